@@ -1,0 +1,99 @@
+# Helpers that declare an area's libraries, programs, tests and benchmarks with
+# explicit source lists and the shared options.
+
+add_library(vorn_options INTERFACE)
+target_compile_features(vorn_options INTERFACE cxx_std_20)
+target_compile_options(vorn_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_include_directories(vorn_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(VORN_SANITIZERS)
+  target_compile_options(vorn_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vorn_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Qt code: no implicit conversions between QString and 8-bit text.
+add_library(vorn_qt_options INTERFACE)
+target_compile_definitions(vorn_qt_options INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER)
+target_link_libraries(vorn_qt_options INTERFACE vorn_options)
+
+set(VORN_PCH_CORE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
+set(VORN_PCH_GUI ${PROJECT_SOURCE_DIR}/cmake/pch_gui.h)
+set(VORN_PCH_PLAIN ${PROJECT_SOURCE_DIR}/cmake/pch_plain.h)
+
+# vorn_library(name KIND core|gui|plain SOURCES ... [PUBLIC ...] [PRIVATE ...] [SHARED])
+#   core: Qt Core only (logic); gui: may use Qt Widgets; plain: no Qt at all.
+function(vorn_library name)
+  cmake_parse_arguments(A "SHARED" "KIND" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(NOT A_KIND)
+    set(A_KIND core)
+  endif()
+  if(A_SHARED)
+    add_library(${name} SHARED ${A_SOURCES})
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
+  _vorn_kind(${name} ${A_KIND})
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
+endfunction()
+
+# vorn_program(name KIND core|gui|plain SOURCES ... [LIBS ...])
+function(vorn_program name)
+  cmake_parse_arguments(A "" "KIND" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_KIND)
+    set(A_KIND gui)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  _vorn_kind(${name} ${A_KIND})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
+# vorn_test(name [KIND ...] SOURCES ... [LIBS ...] [ENV ...])
+# One executable per unit; every GoogleTest case becomes one CTest.
+function(vorn_test name)
+  if(NOT VORN_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "KIND" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT A_KIND)
+    set(A_KIND core)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  _vorn_kind(${name} ${A_KIND})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR};${A_ENV}"
+               TIMEOUT 600)
+endfunction()
+
+# vorn_benchmark(name SOURCES ... [LIBS ...]): measured in a Release build.
+function(vorn_benchmark name)
+  if(NOT VORN_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "KIND" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_KIND)
+    set(A_KIND core)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  _vorn_kind(${name} ${A_KIND})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+endfunction()
+
+function(_vorn_kind target kind)
+  if(kind STREQUAL "plain")
+    target_link_libraries(${target} PRIVATE vorn_options)
+    target_precompile_headers(${target} PRIVATE ${VORN_PCH_PLAIN})
+  elseif(kind STREQUAL "core")
+    target_link_libraries(${target} PUBLIC vorn_qt_options Qt6::Core)
+    target_precompile_headers(${target} PRIVATE ${VORN_PCH_CORE})
+  elseif(kind STREQUAL "gui")
+    target_link_libraries(${target} PUBLIC vorn_qt_options Qt6::Core Qt6::Gui Qt6::Widgets)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_precompile_headers(${target} PRIVATE ${VORN_PCH_GUI})
+  else()
+    message(FATAL_ERROR "unknown kind '${kind}' for ${target}")
+  endif()
+endfunction()

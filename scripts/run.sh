@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in Release and starts a program:
+#   scripts/run.sh            starts fiscal
+#   scripts/run.sh folha      starts folha
+# Other arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=fiscal
+if [ $# -gt 0 ] && { [ "$1" = fiscal ] || [ "$1" = folha ]; }; then
+  program=$1
+  shift
+fi
+bash scripts/deps.sh
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF
+cmake --build "$build" -j "$(nproc)"
+exe="$build/$program/$program"
+if [ ! -x "$exe" ]; then
+  echo "O programa '$program' ainda não está construído nesta versão: nada para iniciar."
+  exit 1
+fi
+exec "$exe" "$@"
