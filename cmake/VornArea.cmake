@@ -84,7 +84,7 @@ endfunction()
 
 function(_vorn_kind target kind)
   if(kind STREQUAL "plain")
-    target_link_libraries(${target} PRIVATE vorn_options)
+    target_link_libraries(${target} PUBLIC vorn_options)
     target_precompile_headers(${target} PRIVATE ${VORN_PCH_PLAIN})
   elseif(kind STREQUAL "core")
     target_link_libraries(${target} PUBLIC vorn_qt_options Qt6::Core)
