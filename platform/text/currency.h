@@ -25,6 +25,9 @@ public:
     static constexpr Currency fromUnits(std::int64_t units) { return fromRaw(units * kScale); }
     /// From a double: nearest ten-thousandth, halves away from zero.
     static Currency fromDouble(double value) { return fromRaw(static_cast<std::int64_t>(std::llround(value * kScale))); }
+    /// From a double: nearest ten-thousandth, halves to the even neighbour (as a
+    /// sum computed in floating point is stored into a currency variable).
+    static Currency fromDoubleHalfEven(double value);
     /// Parses "1234.5678", "-0.5", "1.234,56" or "1234,56" (a comma makes it the Brazilian form,
     /// where dots group thousands). Digits past the fourth decimal round half away from zero.
     /// Blank or malformed text gives nothing.
