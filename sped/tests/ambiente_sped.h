@@ -1,0 +1,88 @@
+// Ambiente de teste dos gravadores: uma execução aberta numa pasta temporária com
+// os arquivos .res de exemplo (tests/data), mensagens capturadas, e leitura dos
+// arquivos gerados. Cada teste começa e termina sem execução aberta.
+#pragma once
+
+#include "sped/include/VornSPED.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace sped::teste {
+
+inline std::string LeArquivo(const std::filesystem::path &caminho)
+{
+    std::ifstream arquivo(caminho, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+}
+
+/// Linhas de um texto terminado por CR LF (sem o CR LF).
+inline std::vector<std::string> Linhas(const std::string &texto)
+{
+    std::vector<std::string> linhas;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        const std::size_t fim = texto.find("\r\n", inicio);
+        if (fim == std::string::npos) {
+            linhas.push_back(texto.substr(inicio));
+            break;
+        }
+        linhas.push_back(texto.substr(inicio, fim - inicio));
+        inicio = fim + 2;
+    }
+    return linhas;
+}
+
+class AmbienteSped : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char modelo[] = "/tmp/sped_teste_XXXXXX";
+        ASSERT_NE(mkdtemp(modelo), nullptr);
+        m_pasta = modelo;
+        m_saida = m_pasta / "saida";
+        m_entrada = m_pasta / "entrada";
+        std::filesystem::create_directories(m_saida);
+        std::filesystem::create_directories(m_entrada);
+        const char *dados = SPED_DADOS_TESTE;
+        for (const char *nome : {"cfop.res", "municipio.res", "ncm.res", "pais.res"})
+            std::filesystem::copy_file(std::filesystem::path(dados) / nome, m_entrada / nome);
+        VornSPED_RegistraMensagem(&AmbienteSped::capturaMensagem, this);
+        if (abreExecucao()) {
+            ASSERT_EQ(Inicia_SPED(m_saida.c_str(), m_entrada.c_str()), 0);
+        }
+    }
+
+    void TearDown() override
+    {
+        Finaliza_SPED();
+        VornSPED_RegistraMensagem(nullptr, nullptr);
+        std::error_code erro;
+        std::filesystem::remove_all(m_pasta, erro);
+    }
+
+    /// Os testes que começam sem execução aberta devolvem falso.
+    virtual bool abreExecucao() const { return true; }
+
+    std::vector<std::string> linhasSped() const { return Linhas(LeArquivo(m_saida / "SPED.txt")); }
+    std::string erro() const { return LeArquivo(m_saida / "erro.txt"); }
+    std::string log() const { return LeArquivo(m_saida / "log.txt"); }
+    bool existe(const char *nome) const { return std::filesystem::exists(m_saida / nome); }
+
+    std::filesystem::path m_pasta, m_saida, m_entrada;
+    std::vector<std::string> m_mensagens;
+
+private:
+    static void capturaMensagem(const char *mensagem, void *contexto)
+    {
+        static_cast<AmbienteSped *>(contexto)->m_mensagens.emplace_back(mensagem);
+    }
+};
+
+} // namespace sped::teste

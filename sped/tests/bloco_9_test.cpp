@@ -1,0 +1,131 @@
+// Bloco 9: totalização por registro (9900), encerramentos 9990 e 9999 e o relato
+// dos registros obrigatórios ausentes.
+#include "sped/src/execucao.h"
+#include "sped/tests/ambiente_sped.h"
+
+namespace sped::teste {
+namespace {
+
+SlotRegistro &slot(std::string_view codigo)
+{
+    TabelaRegistros &tabela = Execucao::instancia().tabela();
+    return tabela[tabela.IndiceRegistro(codigo)];
+}
+
+class Bloco9 : public AmbienteSped {
+protected:
+    void gravaBloco0Minimo()
+    {
+        ASSERT_EQ(Registro0000("002", "0", "01/01/2009", "31/01/2009", "Empresa", "11222333000181", "", "SP", "1",
+                               "3550308", "", "", "A", "1"),
+                  0);
+        ASSERT_EQ(Registro0001("0"), 0);
+        ASSERT_EQ(Registro0990(), 0);
+    }
+};
+
+TEST_F(Bloco9, ExemploMinimoTotalizaCadaRegistroEOArquivo)
+{
+    gravaBloco0Minimo();
+    ASSERT_EQ(Registro9001("0"), 0);
+    EXPECT_EQ(Registro9900(), 0);
+    EXPECT_EQ(Registro9990(), 0);
+    EXPECT_EQ(Registro9999(), 0);
+    const std::vector<std::string> linhas = linhasSped();
+    const std::vector<std::string> bloco9(linhas.begin() + 3, linhas.end());
+    EXPECT_EQ(bloco9, (std::vector<std::string>{"|9001|0|", "|9900|0000|1|", "|9900|0001|1|", "|9900|0990|1|",
+                                                "|9900|9001|1|", "|9900|9900|7|", "|9900|9990|1|", "|9900|9999|1|",
+                                                "|9990|10|", "|9999|13|"}));
+    EXPECT_EQ(linhas.size(), 13u);
+    EXPECT_EQ(slot("9900").OK, 6);
+    // Os obrigatórios ausentes (0005 e os blocos C, D, E, H e 1) vêm depois do 9999.
+    const std::string relato = erro();
+    EXPECT_NE(relato.find(" REGISTRO 9999\r\n"), std::string::npos);
+    EXPECT_NE(relato.find("\t  -18 RegistroC001 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo\r\n"),
+              std::string::npos);
+    EXPECT_NE(relato.find("\t  -4 Registro0005 obrigatório"), std::string::npos);
+    EXPECT_EQ(relato.find("Registro0000 obrigatório"), std::string::npos);
+    EXPECT_EQ(relato.find("Registro9900 obrigatório"), std::string::npos);
+}
+
+TEST_F(Bloco9, AusenciaDeObrigatoriosRelatadaNumeradaPelaPosicao)
+{
+    ASSERT_EQ(Registro0001("0"), 0);
+    EXPECT_EQ(Registro9999(), 0);
+    const std::string relato = erro();
+    EXPECT_NE(relato.find("\t  -2 Registro0000 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo\r\n"
+                          "\t  -4 Registro0005 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo\r\n"
+                          "\t  -17 Registro0990 obrigatório"),
+              std::string::npos)
+        << relato;
+    EXPECT_NE(relato.find("\t  -150 Registro9900 obrigatório"), std::string::npos);
+    EXPECT_EQ(relato.find("Registro9999 obrigatório"), std::string::npos);
+    EXPECT_EQ(relato.find("Só deve haver"), std::string::npos);
+    EXPECT_TRUE(Execucao::instancia().erros().empty());
+}
+
+TEST_F(Bloco9, AchadosDoFimNaoContaminamOProximoRegistro)
+{
+    ASSERT_EQ(Registro9999(), 0);
+    const std::size_t tamanho = erro().size();
+    EXPECT_EQ(Registro0190("UN", "Unidade"), 0);  // só relata se houver observação
+    const std::string depois = erro().substr(tamanho);
+    EXPECT_EQ(depois.find("obrigatório"), std::string::npos);
+}
+
+TEST_F(Bloco9, SegundoEncerramentoDoArquivoRecusado)
+{
+    ASSERT_EQ(Registro9999(), 0);
+    EXPECT_EQ(Registro9999(), -1);
+    EXPECT_EQ(linhasSped().size(), 1u);
+    EXPECT_NE(erro().find("-1   Só deve haver 1(um) Registro9999 no arquivo do SPED : Função Registro9999 chamada mais "
+                          "de 1(uma) vez"),
+              std::string::npos);
+}
+
+TEST_F(Bloco9, AberturaConfereOIndicadorEOcorrencia)
+{
+    EXPECT_EQ(Registro9001("2"), -1);
+    EXPECT_NE(erro().find("\t  -2   Indicador de movimento : 2|\r\n"), std::string::npos);
+    EXPECT_EQ(Registro9001("0"), 0);
+    EXPECT_EQ(Registro9001("0"), -1);
+    EXPECT_EQ(Registro9990(), 0);
+    EXPECT_EQ(Registro9990(), -1);
+}
+
+TEST_F(Bloco9, RegistroSoRecusadoNaoTemTotalizacao)
+{
+    ASSERT_EQ(Registro0001("9"), -1);
+    ASSERT_EQ(Registro9001("0"), 0);
+    EXPECT_EQ(Registro9900(), 0);
+    for (const std::string &linha : linhasSped())
+        EXPECT_EQ(linha.find("|9900|0001|"), std::string::npos);
+}
+
+TEST_F(Bloco9, TotalizacaoDepoisDoEncerramentoDoArquivoDeixaObservacaoPendente)
+{
+    gravaBloco0Minimo();
+    ASSERT_EQ(Registro9001("0"), 0);
+    ASSERT_EQ(Registro9999(), 0);
+    const std::size_t tamanho = erro().size();
+    EXPECT_EQ(Registro9900(), 0);
+    EXPECT_EQ(slot("9900").OBS, 1);
+    EXPECT_EQ(erro().size(), tamanho);  // a observação ainda não foi escrita
+    EXPECT_EQ(Registro9990(), 0);        // sai com o próximo registro gravado
+    EXPECT_NE(erro().find("\t  \tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.", tamanho),
+              std::string::npos);
+}
+
+TEST_F(Bloco9, EncerramentosDosBlocosSomamSoOProprioBloco)
+{
+    gravaBloco0Minimo();
+    ASSERT_EQ(Registro0190("UN", "Unidade"), 0);  // depois do 0990: não entra na contagem já gravada
+    ASSERT_EQ(Registro9001("1"), 0);
+    EXPECT_EQ(Registro9990(), 0);
+    const std::vector<std::string> linhas = linhasSped();
+    EXPECT_EQ(linhas[2], "|0990|3|");
+    EXPECT_EQ(linhas.back(), "|9990|4|");
+}
+
+} // namespace
+} // namespace sped::teste
