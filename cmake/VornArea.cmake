@@ -61,12 +61,15 @@ function(vorn_test name)
   add_executable(${name} ${A_SOURCES})
   _vorn_kind(${name} ${A_KIND})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The tests run through `env` so that each gets the whole environment list
+  # (a list-valued ENVIRONMENT property does not survive test discovery).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;QT_QPA_PLATFORM=offscreen;VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR};${A_ENV}")
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR};${A_ENV}"
-               TIMEOUT 600)
+    PROPERTIES TIMEOUT 600)
 endfunction()
 
 # vorn_benchmark(name SOURCES ... [LIBS ...]): measured in a Release build.

@@ -141,8 +141,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     const Ambiente &a = ambiente();
     if (a.segundosSped > 0 && a.segundosFflush > 0 && a.segundosBuffer > 0) {
-        std::printf("ratio sped_write %.2f\n", a.segundosSped / a.segundosFflush);
-        std::printf("ratio sped_write_vs_buffered_fwrite %.2f\n", a.segundosSped / a.segundosBuffer);
+        std::printf("ratio sped_write %.2f\n", a.segundosSped / a.segundosBuffer);
+        std::printf("ratio sped_write_vs_flushed_fwrite %.2f\n", a.segundosSped / a.segundosFflush);
     }
     if (a.biblioteca)
         dlclose(a.biblioteca);
