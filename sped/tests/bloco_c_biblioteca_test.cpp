@@ -1,0 +1,212 @@
+// O bloco C pela biblioteca carregada como um programa de fora a carrega (dlopen):
+// uma empresa com uma nota fiscal e seus itens (C001, C100, C170, C190, C990) entre
+// os blocos 0 e 9, com as contagens do C990, dos 9900 e do 9999 conferidas.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Inicia = int (*)(const char *, const char *);
+using SemArgumentos = int (*)();
+using Finaliza = void (*)();
+using UmTexto = int (*)(const char *);
+using Mensagem = void (*)(const char *, void *);
+using RegistraMensagem = void (*)(Mensagem, void *);
+using C = const char *;
+using Registro0000 = int (*)(C, C, C, C, C, C, C, C, C, C, C, C, C, C);
+using Registro0005 = int (*)(C, C, C, C, C, C, C, C, C);
+using RegistroC100 = int (*)(C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C);
+using RegistroC170 = int (*)(C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C,
+                             C, C, C, C, C, C, C);
+using RegistroC190 = int (*)(C, C, C, C, C, C, C, C, C, C);
+
+std::string leArquivo(const std::filesystem::path &caminho)
+{
+    std::ifstream arquivo(caminho, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> linhas(const std::string &texto)
+{
+    std::vector<std::string> resultado;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        const std::size_t fim = texto.find("\r\n", inicio);
+        EXPECT_NE(fim, std::string::npos) << "linha sem CR LF";
+        if (fim == std::string::npos)
+            break;
+        resultado.push_back(texto.substr(inicio, fim - inicio));
+        inicio = fim + 2;
+    }
+    return resultado;
+}
+
+// A biblioteca compartilhada sai na mesma pasta deste teste.
+std::filesystem::path arquivoDaBiblioteca()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libVornSPED.so";
+}
+
+class BlocoCBiblioteca : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path arquivo = arquivoDaBiblioteca();
+        ASSERT_TRUE(std::filesystem::exists(arquivo)) << "biblioteca não construída: " << arquivo;
+        m_biblioteca = dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_biblioteca, nullptr) << dlerror();
+        char modelo[] = "/tmp/sped_bloco_c_XXXXXX";
+        ASSERT_NE(mkdtemp(modelo), nullptr);
+        m_pasta = modelo;
+        std::filesystem::create_directories(m_pasta / "saida");
+        std::filesystem::create_directories(m_pasta / "entrada");
+        for (const char *nome : {"cfop.res", "municipio.res", "ncm.res", "pais.res"})
+            std::filesystem::copy_file(std::filesystem::path(SPED_DADOS_TESTE) / nome, m_pasta / "entrada" / nome);
+        funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(&BlocoCBiblioteca::captura, this);
+    }
+
+    void TearDown() override
+    {
+        if (m_biblioteca) {
+            funcao<Finaliza>("Finaliza_SPED")();
+            funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(nullptr, nullptr);
+            dlclose(m_biblioteca);
+        }
+        std::error_code erro;
+        std::filesystem::remove_all(m_pasta, erro);
+    }
+
+    template <class F>
+    F funcao(const char *nome)
+    {
+        void *simbolo = dlsym(m_biblioteca, nome);
+        EXPECT_NE(simbolo, nullptr) << nome;
+        return reinterpret_cast<F>(simbolo);
+    }
+
+    static void captura(const char *mensagem, void *contexto)
+    {
+        static_cast<BlocoCBiblioteca *>(contexto)->m_mensagens.emplace_back(mensagem);
+    }
+
+    void *m_biblioteca = nullptr;
+    std::filesystem::path m_pasta;
+    std::vector<std::string> m_mensagens;
+};
+
+TEST_F(BlocoCBiblioteca, ExportaTodosOsGravadoresDoBloco)
+{
+    for (const char *codigo :
+         {"C001", "C100", "C110", "C111", "C112", "C113", "C114", "C115", "C120", "C130", "C140", "C141", "C160",
+          "C165", "C170", "C171", "C172", "C173", "C174", "C175", "C176", "C177", "C178", "C179", "C190", "C195",
+          "C197", "C300", "C310", "C320", "C321", "C350", "C370", "C390", "C400", "C405", "C410", "C420", "C425",
+          "C460", "C470", "C490", "C495", "C500", "C510", "C590", "C600", "C601", "C610", "C690", "C700", "C790",
+          "C791", "C990"})
+        EXPECT_NE(dlsym(m_biblioteca, (std::string("Registro") + codigo).c_str()), nullptr) << codigo;
+}
+
+TEST_F(BlocoCBiblioteca, EmpresaComUmaNotaEItensTemContagensCoerentes)
+{
+    const std::string saida = (m_pasta / "saida").string();
+    const std::string entrada = (m_pasta / "entrada").string();
+    ASSERT_EQ(funcao<Inicia>("Inicia_SPED")(saida.c_str(), entrada.c_str()), 0);
+
+    EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009", "Empresa Teste Ltda",
+                                                   "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "",
+                                                   "A", "1"),
+              0);
+    EXPECT_EQ(funcao<UmTexto>("Registro0001")("0"), 0);
+    EXPECT_EQ(funcao<Registro0005>("Registro0005")("Loja Teste", "01310-100", "Av. Paulista", "1000", "",
+                                                   "Bela Vista", "1133334444", "", "fiscal@teste.com.br"),
+              0);
+    EXPECT_EQ(funcao<SemArgumentos>("Registro0990")(), 0);
+
+    EXPECT_EQ(funcao<UmTexto>("RegistroC001")("0"), 0);
+    EXPECT_EQ(funcao<RegistroC100>("RegistroC100")("1", "0", "CLI01", "55", "00", "1", "321",
+                                                   "35090111222333000181550010000003211000003214", "10/01/2009",
+                                                   "10/01/2009", "118,00", "0", "0", "", "100,00", "0", "0", "0",
+                                                   "0", "100,00", "18,00", "", "", "", "", "", "", ""),
+              0);
+    EXPECT_EQ(funcao<RegistroC170>("RegistroC170")("1", "ITEM1", "", "10", "UN", "100,00", "0", "0", "000", "5102",
+                                                   "", "100,00", "18,00", "18,00", "", "", "", "", "", "", "", "",
+                                                   "", "", "", "", "", "", "", "", "", "", "", "", "", ""),
+              0);
+    // Um item com CFOP que o cfop.res não tem é recusado e fica fora das contagens.
+    EXPECT_EQ(funcao<RegistroC170>("RegistroC170")("2", "ITEM2", "", "1", "UN", "1", "0", "0", "000", "5999", "", "",
+                                                   "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                                   "", "", "", "", "", "", "", ""),
+              -1);
+    EXPECT_EQ(funcao<RegistroC190>("RegistroC190")("000", "5102", "18,00", "118,00", "100,00", "18,00", "0", "0",
+                                                   "0", "0"),
+              0);
+    EXPECT_EQ(funcao<SemArgumentos>("RegistroC990")(), 0);
+
+    EXPECT_EQ(funcao<UmTexto>("Registro9001")("0"), 0);
+    EXPECT_EQ(funcao<SemArgumentos>("Registro9900")(), 0);
+    EXPECT_EQ(funcao<SemArgumentos>("Registro9990")(), 0);
+    EXPECT_EQ(funcao<SemArgumentos>("Registro9999")(), 0);
+    funcao<Finaliza>("Finaliza_SPED")();
+
+    const std::vector<std::string> arquivo = linhas(leArquivo(m_pasta / "saida" / "SPED.txt"));
+    const std::vector<std::string> esperado = {
+        "|0000|002|0|01012009|31012009|Empresa Teste Ltda|11222333000181||SP|123456789|3550308|||A|1|",
+        "|0001|0|",
+        "|0005|Loja Teste|01310100|Av. Paulista|1000||Bela Vista|1133334444||fiscal@teste.com.br|",
+        "|0990|4|",
+        "|C001|0|",
+        "|C100|1|0|CLI01|55|00|1|321|35090111222333000181550010000003211000003214|10012009|10012009|118,00|0|0||"
+        "100,00|0|0|0|0|100,00|18,00||||||||",
+        "|C170|1|ITEM1||10|UN|100,00|0|0|000|5102||100,00|18,00|18,00|||||||||||||||||||||||",
+        "|C190|000|5102|18,00|118,00|100,00|18,00|0|0|0|0|",
+        "|C990|5|",
+        "|9001|0|",
+        "|9900|0000|1|",
+        "|9900|0001|1|",
+        "|9900|0005|1|",
+        "|9900|0990|1|",
+        "|9900|C001|1|",
+        "|9900|C100|1|",
+        "|9900|C170|1|",
+        "|9900|C190|1|",
+        "|9900|C990|1|",
+        "|9900|9001|1|",
+        "|9900|9900|13|",
+        "|9900|9990|1|",
+        "|9900|9999|1|",
+        "|9990|16|",
+        "|9999|25|",
+    };
+    EXPECT_EQ(arquivo, esperado);
+
+    // Cada 9900 conta as linhas do seu registro, o C990 as do bloco C e o 9999 todas.
+    std::map<std::string, int> porRegistro;
+    int linhasDoBlocoC = 0;
+    for (const std::string &linha : arquivo) {
+        ++porRegistro[linha.substr(1, 4)];
+        linhasDoBlocoC += linha[1] == 'C';
+    }
+    for (const std::string &linha : arquivo) {
+        if (linha.rfind("|9900|", 0) == 0)
+            EXPECT_EQ(linha.substr(11, linha.size() - 12), std::to_string(porRegistro[linha.substr(6, 4)])) << linha;
+    }
+    EXPECT_EQ(arquivo.at(8), "|C990|" + std::to_string(linhasDoBlocoC) + "|");
+    EXPECT_EQ(arquivo.back(), "|9999|" + std::to_string(arquivo.size()) + "|");
+    EXPECT_TRUE(m_mensagens.empty());
+
+    // A recusa fica no erro.txt e nas estatísticas.
+    EXPECT_NE(leArquivo(m_pasta / "saida" / "erro.txt").find("-1   Numero de CFOP inválido: 5999|"),
+              std::string::npos);
+    EXPECT_NE(leArquivo(m_pasta / "saida" / "log.txt").find("Registro C170\t1\t0\t1\t50,00%\t2"), std::string::npos)
+        << leArquivo(m_pasta / "saida" / "log.txt");
+}
+
+} // namespace

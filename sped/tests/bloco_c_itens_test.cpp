@@ -1,0 +1,155 @@
+// Gravadores dos itens da nota fiscal, seus complementos e o analítico: CFOP
+// conferido no cfop.res, datas do medicamento e da última entrada, CNPJ opcional da
+// concessionária, ordem entre registros e rótulos longos no rastro.
+#include "sped/src/execucao.h"
+#include "sped/src/registro.h"
+#include "sped/tests/ambiente_sped.h"
+
+#include <functional>
+
+namespace sped::teste {
+namespace {
+
+/// Os erros de um relato do erro.txt, na ordem, sem o recuo.
+std::vector<std::string> ErrosDoRelato(const std::string &relato)
+{
+    std::vector<std::string> erros;
+    for (const std::string &linha : Linhas(relato))
+        if (linha.rfind("\t  -", 0) == 0)
+            erros.push_back(linha.substr(3));
+    return erros;
+}
+
+struct Caso {
+    const char *nome;
+    std::function<int()> grava;
+    std::string linha;               // linha gravada; vazia quando o registro é recusado
+    std::vector<std::string> erros;  // erros do relato, na ordem
+};
+
+class BlocoCItens : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+
+TEST_P(BlocoCItens, GravaOuRecusaComOsErrosNaOrdem)
+{
+    const Caso &caso = GetParam();
+    const int resultado = caso.grava();
+    if (!caso.linha.empty()) {
+        EXPECT_EQ(resultado, 0) << erro();
+        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
+        return;
+    }
+    EXPECT_EQ(resultado, -1);
+    EXPECT_FALSE(existe("SPED.txt"));
+    EXPECT_EQ(ErrosDoRelato(erro()), caso.erros) << erro();
+}
+
+int ItemC170(const char *cfop)
+{
+    return RegistroC170("1", "ITEM1", "Parafuso sextavado", "10,000", "UN", "100,00", "0", "0", "000", cfop, "VENDA",
+                        "100,00", "18,00", "18,00", "", "", "", "0", "50", "999", "", "", "", "01", "100,00", "1,65",
+                        "", "", "1,65", "01", "100,00", "7,6", "", "", "7,60", "1.1.01");
+}
+
+int AnaliticoC190(const char *cfop)
+{
+    return RegistroC190("000", cfop, "18,00", "1000,00", "1000,00", "180,00", "0", "0", "0", "0");
+}
+
+const char *const LinhaC170 = "|C170|1|ITEM1|Parafuso sextavado|10,000|UN|100,00|0|0|000|5102|VENDA|100,00|18,00|18,00||||"
+                              "0|50|999||||01|100,00|1,65|||1,65|01|100,00|7,6|||7,60|1.1.01|";
+
+const Caso Casos[] = {
+    {"C170ComCfopDoArquivo", [] { return ItemC170("5102"); }, LinhaC170, {}},
+    {"C170CfopComPontoViraQuatroDigitos", [] { return ItemC170("5.102"); }, LinhaC170, {}},
+    {"C170CfopForaDoArquivo", [] { return ItemC170("9999"); }, "", {"-1   Numero de CFOP inválido: 9999|"}},
+    {"C170CfopVazio", [] { return ItemC170(""); }, "", {"-1   Numero de CFOP inválido: |"}},
+    {"C171", [] { return RegistroC171("T01", "1.000,5"); }, "|C171|T01|1000,5|", {}},
+    {"C172", [] { return RegistroC172("100", "5,00", "5"); }, "|C172|100|5,00|5|", {}},
+    {"C173", [] { return RegistroC173("L123", "10", "01/01/2009", "01/01/2011", "0", "0", "12,50"); },
+     "|C173|L123|10|01012009|01012011|0|0|12,50|", {}},
+    {"C173ValidadeEIndicadorInvalidos", [] { return RegistroC173("L123", "10", "01/01/2009", "xx", "5", "0", "1"); },
+     "",
+     {"-1   Indicador do tipo de referencia de base inválido : 5|",
+      "-3   Data de expiração da validade do medicamento Inválida (DDMMAAAA) : |"}},
+    {"C173TodosOsErrosNaOrdem", [] { return RegistroC173("L123", "10", "", "", "", "0", "1"); }, "",
+     {"-1   Indicador do tipo de referencia de base inválido : |",
+      "-2   Data de fabricação do medicamento Inválida (DDMMAAAA) : |",
+      "-3   Data de expiração da validade do medicamento Inválida (DDMMAAAA) : |"}},
+    {"C174", [] { return RegistroC174("0", "SN123", "Pistola .40"); }, "|C174|0|SN123|Pistola .40|", {}},
+    {"C175SemCnpj", [] { return RegistroC175("0", "", "SP", "9BWZZZ377VT004251"); },
+     "|C175|0||SP|9BWZZZ377VT004251|", {}},
+    {"C175CnpjValido", [] { return RegistroC175("1", "11.222.333/0001-81", "sp", "9BWZZZ377VT004251"); },
+     "|C175|1|11222333000181|sp|9BWZZZ377VT004251|", {}},
+    {"C175CnpjInvalido", [] { return RegistroC175("0", "11222333000182", "SP", "X"); }, "",
+     {"-1   CNPJ ou CPF Inválido : 11222333000182|"}},
+    {"C175SemUf", [] { return RegistroC175("0", "", "", "X"); }, "",
+     {"-2   Sigla da unidade da federação da Concessionária incorreta : |"}},
+    {"C176", [] { return RegistroC176("55", "123", "1", "10/12/2008", "FORN01", "10", "9,50", "8,00"); },
+     "|C176|55|123|1|10122008|FORN01|10|9,50|8,00|", {}},
+    {"C176ModeloEDataInvalidos", [] { return RegistroC176("5", "123", "1", "", "FORN01", "10", "9,50", "8,00"); }, "",
+     {"-1   Código do modelo do documento fiscal 4.1.1 inválido : 5|",
+      "-2   Data relativa a última entrada da mercadoria Inválida (DDMMAAAA) : |"}},
+    {"C177", [] { return RegistroC177("ABC123", "12"); }, "|C177|ABC123|12|", {}},
+    {"C178", [] { return RegistroC178("ABCDE", "1,5", "10"); }, "|C178|ABCDE|1,5|10|", {}},
+    {"C179", [] { return RegistroC179("1", "2", "3", "4", "5"); }, "|C179|1|2|3|4|5|", {}},
+    {"C190TemDezCampos", [] { return AnaliticoC190("5102"); }, "|C190|000|5102|18,00|1000,00|1000,00|180,00|0|0|0|0|",
+     {}},
+    {"C190CfopForaDoArquivo", [] { return AnaliticoC190("1234"); }, "", {"-1   Numero de CFOP inválido: 1234|"}},
+    {"C195", [] { return RegistroC195("OB1", "Observação"); }, "|C195|OB1|Observação|", {}},
+    {"C197", [] { return RegistroC197("SP10090001", "Ajuste", "ITEM1", "100", "18", "18", "0"); },
+     "|C197|SP10090001|Ajuste|ITEM1|100|18|18|0|", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCItens, testing::ValuesIn(Casos),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+class BlocoCItensOrdem : public AmbienteSped {
+protected:
+    const SlotRegistro &slot(const char *codigo)
+    {
+        TabelaRegistros &tabela = Execucao::instancia().tabela();
+        return tabela[tabela.IndiceRegistro(codigo)];
+    }
+};
+
+TEST_F(BlocoCItensOrdem, ItemDaSegundaNotaDepoisDoAnaliticoDaPrimeiraTemObservacaoEGrava)
+{
+    EXPECT_EQ(ItemC170("5102"), 0);
+    EXPECT_EQ(AnaliticoC190("5102"), 0);
+    EXPECT_FALSE(existe("erro.txt"));
+    EXPECT_EQ(ItemC170("5102"), 0);
+    EXPECT_EQ(linhasSped().size(), 3u);
+    EXPECT_NE(erro().find(std::string(ObservacaoQuebraSequencia)), std::string::npos) << erro();
+    EXPECT_EQ(slot("C170").OK, 2);
+    EXPECT_EQ(slot("C170").OBS, 1);
+}
+
+TEST_F(BlocoCItensOrdem, ComplementoLogoDepoisDoItemNaoQuebraASequencia)
+{
+    EXPECT_EQ(RegistroC171("T01", "1"), 0);
+    EXPECT_EQ(ItemC170("5102"), 0);  // C171 é o registro seguinte ao C170
+    EXPECT_FALSE(existe("erro.txt"));
+}
+
+TEST_F(BlocoCItensOrdem, RecusaContaErroENaoLinha)
+{
+    EXPECT_EQ(ItemC170("9999"), -1);
+    EXPECT_EQ(slot("C170").OK, 0);
+    EXPECT_EQ(slot("C170").ERROS, 1);
+}
+
+TEST_F(BlocoCItensOrdem, RotuloDaArmaPreenchidoAte253)
+{
+    EXPECT_EQ(RegistroC174("01", "", ""), 0);  // indicador longo: a observação leva o rastro ao erro.txt
+    for (const std::string &linha : Linhas(erro())) {
+        if (linha.rfind("\tDescrição da arma", 0) != 0)
+            continue;
+        EXPECT_EQ(linha.find('\t', 1), 254u) << linha;
+        EXPECT_EQ(linha.substr(252, 3), "  \t");  // o rótulo tem 251 caracteres
+        return;
+    }
+    ADD_FAILURE() << "rastro do campo 3 ausente:\n" << erro();
+}
+
+} // namespace
+} // namespace sped::teste
