@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libcurl4-openssl-dev libzip-dev libshp-dev
   qtkeychain-qt6-dev libcups2-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth python3 openssl ca-certificates shared-mime-info
+  fonts-dejavu-core xvfb xauth python3 openssl ca-certificates shared-mime-info fonts-liberation cups-client
 )
 missing=()
 for p in "${packages[@]}"; do

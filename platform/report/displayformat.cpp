@@ -1,0 +1,100 @@
+// Formatting of printed values: numbers through the shared Brazilian formats,
+// dates, times and edit masks here.
+#include "platform/report/displayformat.h"
+
+#include "platform/text/brformat.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+
+namespace platform::report {
+
+namespace {
+
+QString formatDate(const QDateTime &dt, QStringView mask, bool hasDate, bool hasTime)
+{
+    QString pattern;
+    if (mask.isEmpty()) {
+        if (hasDate) pattern = QStringLiteral("dd/MM/yyyy");
+        if (hasTime) pattern += (pattern.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("hh:mm:ss");
+    } else {
+        for (QChar c : mask) {
+            if (c == u'm') pattern.append(u'M');
+            else if (c == u'n') pattern.append(u'm');
+            else if (c == u'd' || c == u'y' || c == u'h' || c == u's') pattern.append(c);
+            else if (c.isLetter()) { pattern.append(u'\''); pattern.append(c); pattern.append(u'\''); }
+            else pattern.append(c);
+        }
+    }
+    return dt.toString(pattern);
+}
+
+} // namespace
+
+QString formatNumber(double value, QStringView mask)
+{
+    if (!std::isfinite(value))
+        return QString();
+    return mask.isEmpty() ? text::BrFormat::shortest(value) : text::BrFormat::format(value, mask);
+}
+
+QString formatCurrency(text::Currency value, QStringView mask)
+{
+    return mask.isEmpty() ? text::BrFormat::shortest(value)
+                          : text::BrFormat::format(value, mask, text::BrFormat::Rounding::HalfAwayFromZero);
+}
+
+QString formatValue(const QVariant &value, QStringView mask)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<text::Currency>())
+        return formatCurrency(value.value<text::Currency>(), mask);
+    switch (type.id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return formatNumber(value.toDouble(), mask);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        if (mask.isEmpty())
+            return value.toString();
+        return formatCurrency(text::Currency::fromUnits(value.toLongLong()), mask);
+    case QMetaType::QDate:
+        return formatDate(QDateTime(value.toDate(), QTime(0, 0)), mask, true, false);
+    case QMetaType::QTime:
+        return formatDate(QDateTime(QDate(2000, 1, 1), value.toTime()), mask, false, true);
+    case QMetaType::QDateTime:
+        return formatDate(value.toDateTime(), mask, true, true);
+    default:
+        return value.toString();
+    }
+}
+
+QString applyEditMask(const QString &text, QStringView mask)
+{
+    const qsizetype semicolon = mask.indexOf(u';');
+    if (semicolon >= 0)
+        mask = mask.left(semicolon);
+    static const QString placeholders = QStringLiteral("90#AaLlCc");
+    QString out;
+    qsizetype i = 0;
+    for (QChar m : mask) {
+        if (i >= text.size())
+            break;
+        if (placeholders.contains(m))
+            out.append(text.at(i++));
+        else
+            out.append(m);
+    }
+    out.append(text.mid(i));
+    return out;
+}
+
+} // namespace platform::report

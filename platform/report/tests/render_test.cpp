@@ -1,0 +1,137 @@
+// Drawing laid-out pages: PDF files, printer output, JPEG page images.
+#include "platform/report/render.h"
+#include "platform/report/report.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+
+namespace {
+
+int pdfPageObjects(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pdf = QString::fromLatin1(f.readAll());
+    return int(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+class RenderFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (int i = 0; i < 150; ++i)
+            rows.append({QStringLiteral("Linha %1").arg(i)});
+        report.data = &rows;
+        report.title = QStringLiteral("Teste");
+        report.detail().height = 14;
+        report.detail().addField(QRectF(0, 0, 200, 14), QStringLiteral("Nome"));
+    }
+
+    QTemporaryDir dir;
+    MemoryDataSource rows{{QStringLiteral("Nome")}};
+    Report report;
+};
+
+TEST_F(RenderFixture, PdfHasOnePageObjectPerPage)
+{
+    const Document doc = report.run();
+    ASSERT_EQ(doc.pageCount(), 3);
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    ASSERT_TRUE(writePdf(doc, path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+    EXPECT_EQ(pdfPageObjects(path), 3);
+}
+
+TEST_F(RenderFixture, PdfOfMixedPaperAndEmptyDocument)
+{
+    Report custom;
+    custom.page.paper = Paper::Custom;
+    custom.page.customMm = QSizeF(240, 140);
+    custom.detail().addLabel(QRectF(0, 0, 100, 12), QStringLiteral("Recibo"));
+    const Document doc = runComposite({&report, &custom});
+    const QString path = dir.filePath(QStringLiteral("mixed.pdf"));
+    ASSERT_TRUE(writePdf(doc, path));
+    EXPECT_EQ(pdfPageObjects(path), 4);
+
+    const auto empty = writePdf(Document{}, dir.filePath(QStringLiteral("empty.pdf")));
+    EXPECT_FALSE(empty);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("empty.pdf"))));
+}
+
+TEST_F(RenderFixture, PrinterToPdfFileHonoursPageRange)
+{
+    const Document doc = report.run();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(printDocument(doc, printer, 2, 3));
+    EXPECT_EQ(pdfPageObjects(path), 2);
+    EXPECT_FALSE(printDocument(doc, printer, 3, 2));
+}
+
+TEST_F(RenderFixture, JpegPageHasThePaperSizeAndShowsText)
+{
+    const Document doc = report.run();
+    const QString path = dir.filePath(QStringLiteral("2010-00001.jpg"));
+    ASSERT_TRUE(savePageJpeg(doc, 0, path));
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), qRound(210 / 25.4 * 96));
+    EXPECT_EQ(image.height(), qRound(297 / 25.4 * 96));
+    // Some dark pixels where the first line is (10 mm from the corner).
+    int dark = 0;
+    for (int y = 38; y < 56; ++y)
+        for (int x = 38; x < 120; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10);
+    EXPECT_FALSE(savePageJpeg(doc, 3, path));
+    EXPECT_FALSE(savePageJpeg(doc, -1, path));
+}
+
+TEST_F(RenderFixture, EveryPageAsJpegByNumber)
+{
+    const Document doc = report.run();
+    const auto name = [&](int page) {
+        return dir.filePath(QStringLiteral("2010-%1.jpg").arg(page, 5, 10, QLatin1Char('0')));
+    };
+    ASSERT_TRUE(savePagesJpeg(doc, name));
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_TRUE(QFile::exists(name(page))) << page;
+    EXPECT_FALSE(QFile::exists(name(4)));
+    const auto failed = savePagesJpeg(doc, [&](int page) { return dir.filePath(QStringLiteral("nao/existe/%1.jpg").arg(page)); });
+    EXPECT_FALSE(failed);
+}
+
+TEST_F(RenderFixture, ImageScalesWithZoom)
+{
+    const Document doc = report.run();
+    const QImage small = pageImage(doc.pages[0], 48);
+    const QImage large = pageImage(doc.pages[0], 192);
+    EXPECT_NEAR(large.width(), small.width() * 4, 4);
+    // The same text covers about sixteen times the pixels.
+    const auto darkPixels = [](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height() / 8; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 160;
+        return n;
+    };
+    const double ratio = double(darkPixels(large)) / std::max(1, darkPixels(small));
+    EXPECT_GT(ratio, 8.0);
+    EXPECT_LT(ratio, 32.0);
+}
+
+} // namespace
