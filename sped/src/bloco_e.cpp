@@ -1,0 +1,382 @@
+// Bloco E do arquivo: apuração do ICMS das operações próprias (E100-E116), as
+// apurações do ICMS por substituição tributária de cada UF (E200-E250), a apuração
+// do IPI (E500-E530), a abertura (E001) e o encerramento do bloco (E990). Quase
+// todos só formatam; alguns conferem datas, o indicador de origem do processo, o
+// modelo do documento ou o CFOP.
+#include "sped/src/registro.h"
+
+using sped::Campo;
+using sped::Registro;
+
+int RegistroE001(const char *IND_MOV)
+{
+    Registro r("E001", " REGISTRO E001", 23);
+    if (!r)
+        return -1;
+    const Campo movimento = r.numero(IND_MOV, 1, "Indicador de movimento:");
+    r.verificaOrdem();
+    r.verificaUnico();
+    if (!sped::vIND_MOV(movimento))
+        r.erro(2, "Indicador de movimento : ", movimento);
+    return r.grava({movimento});
+}
+
+int RegistroE100(const char *DT_INI, const char *DT_FIN)
+{
+    Registro r("E100", " REGISTRO E100", 41);
+    if (!r)
+        return -1;
+    const Campo inicio = r.data(DT_INI, "Data inicial a que a apuração se refere:");
+    const Campo fim = r.data(DT_FIN, "Data final a que a apuração se refere:");
+    r.verificaOrdem();
+    if (!sped::IsSPEDDate(inicio))
+        r.erro(1, "Data Inicial Inválida (DDMMAAAA) : ", inicio);
+    if (!sped::IsSPEDDate(fim))
+        r.erro(2, "Data Final Inválida (DDMMAAAA) : ", fim);
+    return r.grava({inicio, fim});
+}
+
+int RegistroE110(const char *VL_TOT_DEBITOS, const char *VL_AJ_DEBITOS, const char *VL_TOT_AJ_DEBITOS,
+                 const char *VL_ESTORNOS_CRED, const char *VL_TOT_CREDITOS, const char *VL_AJ_CREDITOS,
+                 const char *VL_TOT_AJ_CREDITOS, const char *VL_ESTORNOS_DEB, const char *VL_SLD_CREDOR_ANT,
+                 const char *VL_SLD_APURADO, const char *VL_TOT_DED, const char *VL_ICMS_RECOLHER,
+                 const char *VL_SLD_CREDOR_TRANSPORTAR, const char *DEB_ESP)
+{
+    Registro r("E110", " REGISTRO E110", 80);
+    if (!r)
+        return -1;
+    const Campo debitos =
+        r.numero(VL_TOT_DEBITOS, 255, "Valor total dos débitos por \"Saídas e prestações com débito do imposto\"");
+    const Campo ajustesDebitoDocumento =
+        r.numero(VL_AJ_DEBITOS, 255, "Valor total dos ajustes a débito decorrentes do documento fiscal.");
+    const Campo ajustesDebito = r.numero(VL_TOT_AJ_DEBITOS, 255, "Valor total de \"Ajustes a débito\"");
+    const Campo estornosCredito = r.numero(VL_ESTORNOS_CRED, 255, "Valor total de Ajustes “Estornos de créditos”");
+    const Campo creditos = r.numero(VL_TOT_CREDITOS, 255,
+                                    "Valor total dos créditos por \"Entradas e aquisições com crédito do imposto\"");
+    const Campo ajustesCreditoDocumento =
+        r.numero(VL_AJ_CREDITOS, 255, "Valor total dos ajustes a crédito decorrentes do documento fiscal.");
+    const Campo ajustesCredito = r.numero(VL_TOT_AJ_CREDITOS, 255, "Valor total de \"Ajustes a crédito\"");
+    const Campo estornosDebito = r.numero(VL_ESTORNOS_DEB, 255, "Valor total de Ajustes “Estornos de Débitos”");
+    const Campo credorAnterior =
+        r.numero(VL_SLD_CREDOR_ANT, 255, "Valor total de \"Saldo credor do período anterior\"");
+    const Campo saldoApurado = r.numero(
+        VL_SLD_APURADO, 255, "Valor total de \"Saldo devedor (02+03+04+05-06-07-08-09-10) antes das deduções\"");
+    const Campo deducoes = r.numero(VL_TOT_DED, 255, "Valor total de \"Deduções\"");
+    const Campo recolher = r.numero(VL_ICMS_RECOLHER, 255, "Valor total de \"ICMS a recolher (11-12)");
+    const Campo credorTransportar = r.numero(VL_SLD_CREDOR_TRANSPORTAR, 255,
+                                             "Valor total de \"Saldo credor a transportar para o período seguinte”");
+    const Campo extraApuracao = r.numero(DEB_ESP, 255, "Valores recolhidos ou a recolher, extra-apuração.");
+    r.verificaOrdem();
+    return r.grava({debitos, ajustesDebitoDocumento, ajustesDebito, estornosCredito, creditos,
+                    ajustesCreditoDocumento, ajustesCredito, estornosDebito, credorAnterior, saldoApurado, deducoes,
+                    recolher, credorTransportar, extraApuracao});
+}
+
+int RegistroE111(const char *COD_AJ_APUR, const char *DESCR_COMPL_AJ, const char *VL_AJ_APUR)
+{
+    Registro r("E111", " REGISTRO E111", 114);
+    if (!r)
+        return -1;
+    const Campo codigo = r.texto(COD_AJ_APUR, 8,
+                                 "Código do ajuste da apuração e dedução, conforme a Tabela indicada no item 5.1.1.");
+    const Campo descricao = r.texto(DESCR_COMPL_AJ, 255, "Descrição complementar do ajuste da apuração.");
+    const Campo valor = r.numero(VL_AJ_APUR, 255, "Valor do ajuste da apuração");
+    r.verificaOrdem();
+    return r.grava({codigo, descricao, valor});
+}
+
+int RegistroE112(const char *NUM_DA, const char *NUM_PROC, const char *IND_PROC, const char *PROC,
+                 const char *TXT_COMPL)
+{
+    Registro r("E112", " REGISTRO E112", 114);
+    if (!r)
+        return -1;
+    const Campo arrecadacao = r.texto(NUM_DA, 255, "Número do documento de arrecadação estadual, se houver");
+    const Campo processo = r.texto(NUM_PROC, 255, "Número do processo ao qual o ajuste está vinculado, se houver");
+    const Campo origem = r.texto(IND_PROC, 1, "Indicador da origem do processo:");
+    const Campo resumo = r.texto(PROC, 255, "Descrição resumida do processo que embasou o lançamento");
+    const Campo complemento = r.texto(TXT_COMPL, 255, "Descrição complementar");
+    r.verificaOrdem();
+    if (!sped::vInd_origem_processo(origem))
+        r.erro(1, "Indicador da origem do processo : ", origem);
+    return r.grava({arrecadacao, processo, origem, resumo, complemento});
+}
+
+int RegistroE113(const char *COD_PART, const char *COD_MOD, const char *SER, const char *SUB, const char *NUM_DOC,
+                 const char *DT_DOC, const char *CHV_NFE, const char *COD_ITEM, const char *VL_AJ_ITEM)
+{
+    Registro r("E113", " REGISTRO E113", 114);
+    if (!r)
+        return -1;
+    const Campo participante = r.texto(COD_PART, 255, "Código do participante (campo 02 do Registro 0150):");
+    const Campo modelo = r.texto(COD_MOD, 2, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1");
+    const Campo serie = r.texto(SER, 255, "Série do documento fiscal");
+    const Campo subserie = r.numero(SUB, 255, "Subserie do documento fiscal");
+    const Campo numero = r.numero(NUM_DOC, 255, "Número do documento fiscal");
+    const Campo emissao = r.data(DT_DOC, "Data da emissão do documento fiscal");
+    const Campo chave = r.numero(CHV_NFE, 44, "Chave da Nota Fiscal Eletrônica");
+    const Campo item = r.texto(COD_ITEM, 255, "Código do item (campo 02 do Registro 0200)");
+    const Campo valor = r.numero(VL_AJ_ITEM, 255, "Valor do ajuste para a operação/item");
+    r.verificaOrdem();
+    if (!sped::vCod_modelo_documento_fiscal_4_1_1(modelo))
+        r.erro(1, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : ", modelo);
+    if (!sped::IsSPEDDate(emissao))
+        r.erro(2, "Data da emissão do documento fiscal Inválida (DDMMAAAA) : ", emissao);
+    return r.grava({participante, modelo, serie, subserie, numero, emissao, chave, item, valor});
+}
+
+int RegistroE115(const char *COD_INF_ADIC, const char *VL_INF_ADIC, const char *DESCR_COMPL_AJ)
+{
+    Registro r("E115", " REGISTRO E115", 114);
+    if (!r)
+        return -1;
+    const Campo codigo = r.numero(COD_INF_ADIC, 255,
+                                  "Código da informação adicional conforme tabela a ser definida pelas SEFAZ, "
+                                  "conforme tabela definida no item 5.2.");
+    const Campo valor = r.numero(VL_INF_ADIC, 255, "Valor referente à informação adicional");
+    const Campo descricao = r.texto(DESCR_COMPL_AJ, 255, "Descrição complementar do ajuste");
+    r.verificaOrdem();
+    return r.grava({codigo, valor, descricao});
+}
+
+int RegistroE116(const char *COD_OR, const char *VL_OR, const char *DT_VCTO, const char *COD_REC,
+                 const char *NUM_PROC, const char *IND_PROC, const char *PROC, const char *TXT_COMPL)
+{
+    Registro r("E116", " REGISTRO E116", 105);
+    if (!r)
+        return -1;
+    const Campo obrigacao = r.texto(COD_OR, 3, "Código da obrigação a recolher, conforme a Tabela 5.4");
+    const Campo valor = r.numero(VL_OR, 255, "Valor da obrigação a recolher");
+    const Campo vencimento = r.data(DT_VCTO, "Data de vencimento da obrigação", 106);
+    const Campo receita = r.texto(COD_REC, 255,
+                                  "Código de receita referente à obrigação, próprio da unidade da federação, "
+                                  "conforme legislação estadual,",
+                                  103);
+    const Campo processo = r.texto(
+        NUM_PROC, 255, "Número do processo ou auto de infração ao qual a obrigação está vinculada, se houver.");
+    const Campo origem = r.texto(IND_PROC, 1, "Indicador da origem do processo:");
+    const Campo resumo = r.texto(PROC, 255, "Descrição resumida do processo que embasou o lançamento");
+    const Campo complemento = r.texto(TXT_COMPL, 255, "Descrição complementar das obrigações a recolher.");
+    r.verificaOrdem();
+    if (!sped::IsSPEDDate(vencimento))
+        r.erro(1, "Data de vencimento da obrigação Inválida (DDMMAAAA) : ", vencimento);
+    return r.grava({obrigacao, valor, vencimento, receita, processo, origem, resumo, complemento});
+}
+
+int RegistroE200(const char *UF, const char *DT_INI, const char *DT_FIN)
+{
+    Registro r("E200", " REGISTRO E200", 218);
+    if (!r)
+        return -1;
+    // A UF da apuração não é conferida.
+    const Campo uf = r.texto(UF, 2, "Sigla da unidade da federação a que se refere a apuração do ICMS ST");
+    const Campo inicio = r.data(DT_INI, "Data inicial a que a apuração se refere");
+    const Campo fim = r.data(DT_FIN, "Data final a que a apuração se refere");
+    r.verificaOrdem();
+    if (!sped::IsSPEDDate(inicio))
+        r.erro(1, "Data Inicial Inválida (DDMMAAAA) :: ", inicio);
+    if (!sped::IsSPEDDate(fim))
+        r.erro(2, "Data Final Inválida (DDMMAAAA) :: ", fim);
+    return r.grava({uf, inicio, fim});
+}
+
+int RegistroE210(const char *IND_MOV_ST, const char *VL_SLD_CRED_ANT_ST, const char *VL_DEVOL_ST,
+                 const char *VL_RESSARC_ST, const char *VL_OUT_CRED_ST, const char *VL_AJ_CREDITOS_ST,
+                 const char *VL_RETENCAO_ST, const char *VL_OUT_DEB_ST, const char *VL_AJ_DEBITOS_ST,
+                 const char *VL_SLD_DEV_ANT_ST, const char *VL_DEDUCOES_ST, const char *VL_ICMS_RECOL_ST,
+                 const char *VL_SLD_CRED_ST_TRANSPORTAR, const char *DEB_ESP_ST)
+{
+    Registro r("E210", " REGISTRO E210", 218);
+    if (!r)
+        return -1;
+    const Campo movimento =
+        r.texto(IND_MOV_ST, 1, "Indicador de movimento: 0 - Sem operações com ST; 1 - Com operações de ST");
+    const Campo credorAnterior = r.numero(
+        VL_SLD_CRED_ANT_ST, 255, "Valor do \"Saldo credor de período anterior - Substituição Tributária\"");
+    const Campo devolucao = r.numero(VL_DEVOL_ST, 255, "Valor total do ICMS ST de devolução de mercadorias");
+    const Campo ressarcimento = r.numero(VL_RESSARC_ST, 255, "Valor total do ICMS ST de ressarcimentos");
+    const Campo outrosCreditos = r.numero(
+        VL_OUT_CRED_ST, 255, "Valor total de Ajustes \"Outros créditos ST\" e \"Estorno de débitos ST\"");
+    const Campo ajustesCredito = r.numero(
+        VL_AJ_CREDITOS_ST, 255,
+        "Valor total dos ajustes a crédito de ICMS ST, provenientes de ajustes do documento fiscal.");
+    const Campo retido = r.numero(VL_RETENCAO_ST, 255, "Valor Total do ICMS retido por Substituição Tributária");
+    const Campo outrosDebitos = r.numero(
+        VL_OUT_DEB_ST, 255, "Valor Total dos ajustes \"Outros débitos ST\" e \"Estorno de créditos ST\"");
+    const Campo ajustesDebito = r.numero(
+        VL_AJ_DEBITOS_ST, 255,
+        "Valor total dos ajustes a débito de ICMS ST, provenientes de ajustes do documento fiscal.");
+    const Campo devedor = r.numero(
+        VL_SLD_DEV_ANT_ST, 255,
+        "Valor total de \"Saldo devedor antes das deduções\" = (08+09+10)-(03+04+05+06+07)]");
+    const Campo deducoes = r.numero(VL_DEDUCOES_ST, 255, "Valor total dos ajustes \"Deduções ST\"");
+    const Campo recolher = r.numero(VL_ICMS_RECOL_ST, 255, "Imposto a recolher ST (11-12)");
+    const Campo credorTransportar = r.numero(
+        VL_SLD_CRED_ST_TRANSPORTAR, 255,
+        "Saldo credor de ST a transportar para o período seguinte [(03+04+05+06+07)– (08+09+10)].");
+    const Campo extraApuracao =
+        r.numero(DEB_ESP_ST, 255, "Valores   recolhidos   ou   a   recolher,   extra-apuração.");
+    r.verificaOrdem();
+    return r.grava({movimento, credorAnterior, devolucao, ressarcimento, outrosCreditos, ajustesCredito, retido,
+                    outrosDebitos, ajustesDebito, devedor, deducoes, recolher, credorTransportar, extraApuracao});
+}
+
+int RegistroE220(const char *COD_AJ_APUR, const char *DESCR_COMPL_AJ, const char *VL_AJ_APUR)
+{
+    Registro r("E220", " REGISTRO E220", 82);
+    if (!r)
+        return -1;
+    const Campo codigo = r.texto(COD_AJ_APUR, 8,
+                                 "Código do ajuste da apuração e dedução, conforme a Tabela indicada no item 5.1.1");
+    const Campo descricao = r.texto(DESCR_COMPL_AJ, 255, "Descrição complementar do ajuste da apuração");
+    const Campo valor = r.numero(VL_AJ_APUR, 255, "Valor do ajuste da apuração");
+    r.verificaOrdem();
+    return r.grava({codigo, descricao, valor});
+}
+
+int RegistroE230(const char *NUM_DA, const char *NUM_PROC, const char *IND_PROC, const char *PROC,
+                 const char *TXT_COMPL)
+{
+    Registro r("E230", " REGISTRO E230", 82);
+    if (!r)
+        return -1;
+    const Campo arrecadacao = r.texto(NUM_DA, 255, "Número do documento de arrecadação estadual, se houver");
+    const Campo processo = r.texto(NUM_PROC, 255, "Número do processo ao qual o ajuste está vinculado, se houver");
+    // Diferente do E112, o indicador passa pelo formatador numérico.
+    const Campo origem = r.numero(IND_PROC, 1, "Indicador da origem do processo:");
+    const Campo resumo = r.texto(PROC, 255, "Descrição resumida do processo que embasou o lançamento");
+    const Campo complemento = r.texto(TXT_COMPL, 255, "Descrição complementar");
+    r.verificaOrdem();
+    if (!sped::vInd_origem_processo(origem))
+        r.erro(1, "Indicador da origem do processo : ", origem);
+    return r.grava({arrecadacao, processo, origem, resumo, complemento});
+}
+
+int RegistroE240(const char *COD_PART, const char *COD_MOD, const char *SER, const char *SUB, const char *NUM_DOC,
+                 const char *DT_DOC, const char *CHV_NFE, const char *COD_ITEM, const char *VL_AJ_ITEM)
+{
+    Registro r("E240", " REGISTRO E240", 82);
+    if (!r)
+        return -1;
+    const Campo participante = r.texto(COD_PART, 255, "Código do participante (campo 02 do Registro 0150):");
+    // Diferente do E113, o modelo do documento não é conferido.
+    const Campo modelo = r.texto(COD_MOD, 2, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1");
+    const Campo serie = r.texto(SER, 255, "Série do documento fiscal");
+    const Campo subserie = r.numero(SUB, 255, "Subserie do documento fiscal");
+    const Campo numero = r.numero(NUM_DOC, 255, "Número do documento fiscal");
+    const Campo emissao = r.data(DT_DOC, "Data da emissão do documento fiscal");
+    const Campo chave = r.numero(CHV_NFE, 44, "Chave da Nota Fiscal Eletrônica");
+    const Campo item = r.texto(COD_ITEM, 255, "Código do item (campo 02 do Registro 0200)");
+    const Campo valor = r.numero(VL_AJ_ITEM, 255, "Valor do ajuste para a operação/item");
+    r.verificaOrdem();
+    if (!sped::IsSPEDDate(emissao))
+        r.erro(1, "Data da emissão do documento fiscal Inválida (DDMMAAAA) : ", emissao);
+    return r.grava({participante, modelo, serie, subserie, numero, emissao, chave, item, valor});
+}
+
+int RegistroE250(const char *COD_OR, const char *VL_OR, const char *DT_VCTO, const char *COD_REC,
+                 const char *NUM_PROC, const char *IND_PROC, const char *PROC, const char *TXT_COMPL)
+{
+    Registro r("E250", " REGISTRO E250", 218);
+    if (!r)
+        return -1;
+    const Campo obrigacao = r.texto(COD_OR, 3, "Código da obrigação a recolher, conforme a Tabela 5.4");
+    const Campo valor = r.numero(VL_OR, 255, "Valor da obrigação ICMS ST a recolher");
+    const Campo vencimento = r.data(DT_VCTO, "Data de vencimento da obrigação");
+    const Campo receita = r.texto(
+        COD_REC, 255, "Código   de   receita   referente   à   obrigação,   próprio da unidade da federação");
+    const Campo processo = r.texto(
+        NUM_PROC, 15, "Número do processo ou auto de infração ao qual a obrigação está vinculada, se houver");
+    const Campo origem = r.texto(
+        IND_PROC, 1,
+        "Indicador da origem do processo: 0- Sefaz; 1- Justiça Federal; 2- Justiça Estadual; 9- Outros");
+    const Campo resumo = r.texto(PROC, 255, "Descrição resumida do processo que embasou o lançamento");
+    const Campo complemento = r.texto(TXT_COMPL, 255, "Descrição complementar das obrigações a recolher");
+    r.verificaOrdem();
+    if (!sped::IsSPEDDate(vencimento))
+        r.erro(1, "Data de vencimento da obrigação Inválida (DDMMAAAA) : ", vencimento);
+    return r.grava({obrigacao, valor, vencimento, receita, processo, origem, resumo, complemento});
+}
+
+int RegistroE500(const char *IND_APUR, const char *DT_INI, const char *DT_FIN)
+{
+    Registro r("E500", " REGISTRO E500", 43);
+    if (!r)
+        return -1;
+    // O indicador de período não é conferido.
+    const Campo periodo = r.texto(IND_APUR, 1, "Indicador de período de apuração do IPI:");
+    const Campo inicio = r.data(DT_INI, "Data inicial a que a apuração se refere");
+    const Campo fim = r.data(DT_FIN, "Data final a que a apuração se refere");
+    r.verificaOrdem();
+    if (!sped::IsSPEDDate(inicio))
+        r.erro(1, "Data Inicial Inválida (DDMMAAAA) : ", inicio);
+    if (!sped::IsSPEDDate(fim))
+        r.erro(2, "Data Final Inválida (DDMMAAAA) : ", fim);
+    return r.grava({periodo, inicio, fim});
+}
+
+int RegistroE510(const char *CFOP, const char *CST_IPI, const char *VL_CONT_IPI, const char *VL_BC_IPI,
+                 const char *VL_IPI)
+{
+    Registro r("E510", " REGISTRO E510", 62);
+    if (!r)
+        return -1;
+    const Campo cfop = r.texto(CFOP, 4, "Código Fiscal de Operação e Prestação do agrupamento de itens:");
+    const Campo tributacao = r.numero(CST_IPI, 2, "Código de Tributação do IPI creditado/debitado:");
+    const Campo contabil = r.numero(VL_CONT_IPI, 255, "Parcela correspondente ao \"Valor Contábil\":");
+    const Campo base =
+        r.numero(VL_BC_IPI, 255, "Parcela correspondente ao \"Valor da base de cálculo do IPI\":");
+    const Campo ipi = r.numero(VL_IPI, 255, "Parcela correspondente ao \"Valor do IPI\":");
+    r.verificaOrdem();
+    if (!sped::vCOD_CFOP(cfop))
+        r.erro(1, "Numero de CFOP inválido : ", cfop);
+    return r.grava({cfop, tributacao, contabil, base, ipi});
+}
+
+int RegistroE520(const char *VL_SD_ANT_IPI, const char *VL_DEB_IPI, const char *VL_CRED_IPI, const char *VL_OD_IPI,
+                 const char *VL_OC_IPI, const char *VL_SC_IPI, const char *VL_SD_IPI)
+{
+    Registro r("E520", " REGISTRO E520", 76);
+    if (!r)
+        return -1;
+    const Campo credorAnterior =
+        r.numero(VL_SD_ANT_IPI, 255, "Saldo credor do IPI transferido do per íodo anterior:");
+    const Campo debitos =
+        r.numero(VL_DEB_IPI, 255, "Valor total dos débitos por \"Saídas com débito do imposto\":");
+    const Campo creditos = r.numero(
+        VL_CRED_IPI, 255, "Valor total dos créditos por \"Entradas e aquisições com crédito do imposto\":");
+    const Campo outrosDebitos =
+        r.numero(VL_OD_IPI, 255, "Valor de \"Outros débitos\" do IPI (inclusive estornos de crédito):");
+    const Campo outrosCreditos =
+        r.numero(VL_OC_IPI, 255, "Valor de \"Outros cr éditos\" do IPI (inclusive estornos de crédito):");
+    const Campo credorTransportar =
+        r.numero(VL_SC_IPI, 255, "Valor do saldo credor do IPI a transportar para o per íodo seguinte:");
+    const Campo devedor = r.numero(VL_SD_IPI, 255, "Valor do saldo devedor do IPI a recolher:");
+    r.verificaOrdem();
+    return r.grava({credorAnterior, debitos, creditos, outrosDebitos, outrosCreditos, credorTransportar, devedor});
+}
+
+int RegistroE530(const char *IND_AJ, const char *VL_AJ, const char *COD_AJ, const char *IND_DOC,
+                 const char *NUM_DOC, const char *DESCR_AJ)
+{
+    Registro r("E530", " REGISTRO E530", 218);
+    if (!r)
+        return -1;
+    const Campo tipo = r.texto(IND_AJ, 1, "Indicador do tipo de ajuste: 0- Ajuste a débito; 1- Ajuste a crédito");
+    const Campo valor = r.numero(VL_AJ, 255, "Valor do ajuste");
+    const Campo codigo =
+        r.texto(COD_AJ, 3, "Código do ajuste da apuração, conforme a Tabela indicada no item 4.5.4.");
+    const Campo origem = r.texto(IND_DOC, 1,
+                                 "Indicador da origem do documento vinculado ao ajuste: 0 - Processo Judicial; "
+                                 "1 - Processo Administrativo; 2 - PER/DCOMP; 9 - Outros.");
+    const Campo documento = r.texto(
+        NUM_DOC, 255, "Número do documento / processo / declaração ao qual o ajuste está vinculado, se houver");
+    const Campo descricao = r.texto(DESCR_AJ, 255, "Descrição resumida do ajuste.");
+    r.verificaOrdem();
+    return r.grava({tipo, valor, codigo, origem, documento, descricao});
+}
+
+int RegistroE990(void)
+{
+    return sped::FechaBloco("E990", " REGISTRO E990", 0);
+}
