@@ -35,7 +35,9 @@ int Registro1100(const char *IND_DOC, const char *NRO_DE, const char *DT_DE, con
     const Campo natureza = r.numero(NAT_EXP, 1, "Preencher com:");
     const Campo registro = r.numero(NRO_RE, 12, "Nº do registro de Exportação");
     const Campo dataRegistro = r.data(DT_RE, "Data do Registro de Exportação (DDMMAAAA)");
-    const Campo conhecimento = r.numero(CHC_EMB, 16, "Nº do conhecimento de embarque");
+    // O conhecimento de embarque traz letras e separadores ("BL-2009/0001"): vai pelo
+    // formatador de texto, senão o número sairia mutilado no arquivo.
+    const Campo conhecimento = r.texto(CHC_EMB, 16, "Nº do conhecimento de embarque");
     const Campo dataConhecimento = r.data(DT_CHC, "Data do conhecimento de embarque (DDMMAAAA)");
     const Campo dataAverbacao = r.data(DT_AVB, "Data da averbação da Declaração de exportação (ddmmaaaa)");
     const Campo tipoConhecimento = r.numero(TP_CHC, 2,

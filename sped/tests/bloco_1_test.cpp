@@ -72,9 +72,10 @@ int r1510(const char *cfop, const char *receita)
 const Caso Casos[] = {
     {"1001SemDados", [] { return Registro1001("1"); }, "|1001|1|", {}},
     {"1001IndicadorDois", [] { return Registro1001("2"); }, nullptr, {"-2   Indicador de movimento : 2|"}},
-    // Exportação: todos os campos do 1100 pelo formatador numérico
+    // Exportação: os campos do 1100 pelo formatador numérico, menos o conhecimento de
+    // embarque, que guarda letras e separadores
     {"1100DatasConvertidas", [] { return r1100("05/01/2009", "06/01/2009", "07/01/2009", "20/01/2009"); },
-     "|1100|0|09123456789|05012009|0|091234567890|06012009|20090001|07012009|20012009|01|249|", {}},
+     "|1100|0|09123456789|05012009|0|091234567890|06012009|BL-2009/0001|07012009|20012009|01|249|", {}},
     {"1100SoATerceiraDataVazia", [] { return r1100("05/01/2009", "06/01/2009", "", "20/01/2009"); }, nullptr,
      {"-3   Data do conhecimento de embarque Inválida (DDMMAAAA) : |"}},
     {"1100TodasAsDatasInvalidas", [] { return r1100("", "32/01/2009", "05012009", "x"); }, nullptr,

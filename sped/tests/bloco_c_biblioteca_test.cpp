@@ -195,8 +195,9 @@ TEST_F(BlocoCBiblioteca, EmpresaComUmaNotaEItensTemContagensCoerentes)
         linhasDoBlocoC += linha[1] == 'C';
     }
     for (const std::string &linha : arquivo) {
-        if (linha.rfind("|9900|", 0) == 0)
+        if (linha.rfind("|9900|", 0) == 0) {
             EXPECT_EQ(linha.substr(11, linha.size() - 12), std::to_string(porRegistro[linha.substr(6, 4)])) << linha;
+        }
     }
     EXPECT_EQ(arquivo.at(8), "|C990|" + std::to_string(linhasDoBlocoC) + "|");
     EXPECT_EQ(arquivo.back(), "|9999|" + std::to_string(arquivo.size()) + "|");

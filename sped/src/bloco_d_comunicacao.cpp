@@ -1,0 +1,352 @@
+// Bloco D, serviços de comunicação e telecomunicação: a nota fiscal de serviço
+// (D500, com itens D510, terminais faturados D530 e analítico D590), a consolidação
+// por modelo, município, série e classe de consumo (D600, D610, D690), a
+// consolidação por volume do arquivo mestre (D695, D696, D697) e o encerramento
+// do bloco (D990).
+#include "sped/src/registro.h"
+
+using sped::Campo;
+using sped::Registro;
+
+int RegistroD500(const char *IND_OPER, const char *IND_EMIT, const char *COD_PART, const char *COD_MOD,
+                 const char *COD_SIT, const char *SER, const char *SUB, const char *NUM_DOC, const char *DT_DOC,
+                 const char *DT_A_P, const char *VL_DOC, const char *VL_DESC, const char *VL_SERV,
+                 const char *VL_SERV_NT, const char *VL_TERC, const char *VL_DA, const char *VL_BC_ICMS,
+                 const char *VL_ICMS, const char *COD_INF, const char *VL_PIS, const char *VL_COFINS,
+                 const char *COD_CTA)
+{
+    Registro r("D500", " REGISTRO D500", 66);
+    if (!r)
+        return -1;
+    const Campo operacao = r.texto(IND_OPER, 1, "Indicador do tipo de operação:");
+    const Campo emitente = r.texto(IND_EMIT, 1, "Indicador do emitente do documento fiscal:");
+    const Campo participante = r.texto(COD_PART, 255, "Código do participante (campo 02 do Registro 0150):");
+    const Campo modelo = r.texto(COD_MOD, 2, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1");
+    // O rótulo começa mesmo por "Çódigo".
+    const Campo situacao = r.numero(COD_SIT, 2, "Çódigo da situação do documento fiscal, conforme a Tabela 4.1.2");
+    const Campo serie = r.texto(SER, 255, "Série do documento fiscal");
+    const Campo subserie = r.numero(SUB, 255, "Subsérie do documento fiscal");
+    const Campo numero = r.numero(NUM_DOC, 9, "Número do documento fiscal");
+    const Campo emissao = r.data(DT_DOC, "Data da emissão do documento fiscal");
+    const Campo entradaSaida = r.data(DT_A_P, "Data da entrada (aquisição) ou da saída (prestação do serviço)");
+    const Campo valorDocumento = r.numero(VL_DOC, 255, "Valor total do documento fiscal");
+    const Campo desconto = r.numero(VL_DESC, 255, "Valor total do desconto");
+    const Campo servico = r.numero(VL_SERV, 255, "Valor da prestação de serviços");
+    const Campo naoTributados = r.numero(VL_SERV_NT, 255, "Valor total dos serviços não-tributados pelo ICMS");
+    const Campo terceiros = r.numero(VL_TERC, 255, "Valores cobrados em nome de terceiros");
+    const Campo despesas = r.numero(VL_DA, 255, "Valor de outras despesas indicadas no documento fiscal");
+    const Campo baseIcms = r.numero(VL_BC_ICMS, 255, "Valor da base de cálculo do ICMS");
+    const Campo icms = r.numero(VL_ICMS, 255, "Valor do ICMS");
+    const Campo informacao = r.texto(COD_INF, 255, "Código da informação complementar (campo 02 do Registro 0450)");
+    const Campo pis = r.numero(VL_PIS, 255, "Valor do PIS");
+    const Campo cofins = r.numero(VL_COFINS, 255, "Valor da COFINS");
+    const Campo conta = r.texto(COD_CTA, 255, "Código da conta analítica contábil debitada/creditada");
+    r.verificaOrdem();
+    if (!sped::vInd_tipo_operacao(operacao))
+        r.erro(1, "Indicador do tipo de operação : ", operacao);
+    if (!sped::vInd_emitente_documento_fiscal(emitente))
+        r.erro(2, "Indicador do emitente do documento fiscal : ", emitente);
+    if (!sped::IsSPEDDate(emissao))
+        r.erro(3, "Data da emissão do documento fiscal Inválida (DDMMAAAA) : ", emissao);
+    if (!sped::IsSPEDDate(entradaSaida))
+        r.erro(4, "Data da entrada ou da saída Inválida (DDMMAAAA) : ", entradaSaida);
+    return r.grava({operacao, emitente, participante, modelo, situacao, serie, subserie, numero, emissao,
+                    entradaSaida, valorDocumento, desconto, servico, naoTributados, terceiros, despesas, baseIcms,
+                    icms, informacao, pis, cofins, conta});
+}
+
+int RegistroD510(const char *NUM_ITEM, const char *COD_ITEM, const char *COD_CLASS, const char *QTD,
+                 const char *UNID, const char *VL_ITEM, const char *VL_DESC, const char *CST_ICMS, const char *CFOP,
+                 const char *VL_BC_ICMS, const char *ALIQ_ICMS, const char *VL_ICMS, const char *VL_BC_ICMS_ST,
+                 const char *VL_ICMS_ST, const char *IND_REC, const char *COD_PART, const char *VL_PIS,
+                 const char *VL_COFINS, const char *COD_CTA)
+{
+    Registro r("D510", " REGISTRO D510", 106);
+    if (!r)
+        return -1;
+    const Campo item = r.numero(NUM_ITEM, 255, "Número seqüencial do item no documento fiscal");
+    const Campo codigo = r.texto(COD_ITEM, 255, "Código do item (campo 02 do Registro 0200)");
+    // Classificação e indicador de receita não são conferidos no D510.
+    const Campo classificacao = r.numero(COD_CLASS, 4,
+                                         "Código de classificação do item do serviço de comunicação ou de "
+                                         "telecomunicação, conforme a Tabela 4.4.1");
+    const Campo quantidade = r.numero(QTD, 255, "Quantidade do item");
+    const Campo unidade = r.texto(UNID, 255, "Unidade do item  (Campo 02 do registro 0190)");
+    const Campo valorItem = r.numero(VL_ITEM, 255, "Valor do item");
+    const Campo desconto = r.numero(VL_DESC, 255, "Valor total do desconto");
+    const Campo cst = r.numero(CST_ICMS, 3, "Código da Situação Tributária, conforme a Tabela indicada no item 4.3.1");
+    const Campo cfop = r.numero(CFOP, 4, "Código Fiscal de Operação e Prestação");
+    const Campo baseIcms = r.numero(VL_BC_ICMS, 255, "Valor da base de cálculo do ICMS");
+    const Campo aliquota = r.numero(ALIQ_ICMS, 255, "Alíquota do ICMS");
+    const Campo icms = r.numero(VL_ICMS, 255, "Valor do ICMS creditado/debitado");
+    const Campo baseSt = r.numero(VL_BC_ICMS_ST, 255, "Valor da base de cálculo do ICMS substituição tributária");
+    const Campo icmsSt = r.numero(VL_ICMS_ST, 255, "Valor do ICMS retido por substituição tributária");
+    const Campo receita = r.texto(IND_REC, 1, "Indicador do tipo de receita:");
+    const Campo participante = r.texto(COD_PART, 255,
+                                       "Código do participante (campo 02 do Registro 0150) receptor da receita, "
+                                       "terceiro da operação, se houver.");
+    const Campo pis = r.numero(VL_PIS, 255, "Valor do PIS");
+    const Campo cofins = r.numero(VL_COFINS, 255, "Valor da COFINS");
+    const Campo conta = r.texto(COD_CTA, 255, "Código da conta analítica contábil debitada/creditada");
+    r.verificaOrdem();
+    if (!sped::vCOD_CFOP(cfop))
+        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    return r.grava({item, codigo, classificacao, quantidade, unidade, valorItem, desconto, cst, cfop, baseIcms,
+                    aliquota, icms, baseSt, icmsSt, receita, participante, pis, cofins, conta});
+}
+
+int RegistroD530(const char *IND_SERV, const char *DT_INI_SERV, const char *DT_FIN_SERV, const char *PER_FISCAL,
+                 const char *COD_AREA, const char *TERMINAL)
+{
+    Registro r("D530", " REGISTRO D530", 106);
+    if (!r)
+        return -1;
+    const Campo servico = r.texto(IND_SERV, 1, "Indicador do tipo de serviço prestado:");
+    const Campo inicio = r.data(DT_INI_SERV, "Data em que se iniciou a prestação do serviço");
+    const Campo fim = r.data(DT_FIN_SERV, "Data em que se encerrou a prestação do serviço");
+    // O período (MMAAAA) não é conferido.
+    const Campo periodo = r.numero(PER_FISCAL, 6, "Período fiscal da prestação do serviço (MMAAAA)");
+    const Campo area = r.texto(COD_AREA, 255, "Código de área do terminal faturado, próprio da prestadora");
+    const Campo terminal = r.numero(TERMINAL, 255, "Identificação do terminal faturado");
+    r.verificaOrdem();
+    if (!sped::vInd_tipo_servico_prestado(servico))
+        r.erro(1, "Indicador do tipo de serviço prestado : ", servico);
+    if (!sped::IsSPEDDate(inicio))
+        r.erro(3, "Data Inicial Inválida (DDMMAAAA) : ", inicio);
+    if (!sped::IsSPEDDate(fim))
+        r.erro(4, "Data Final Inválida (DDMMAAAA) : ", fim);
+    return r.grava({servico, inicio, fim, periodo, area, terminal});
+}
+
+int RegistroD590(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, const char *VL_OPR,
+                 const char *VL_BC_ICMS, const char *VL_ICMS, const char *VL_BC_ICMS_ST, const char *VL_ICMS_ST,
+                 const char *VL_RED_BC, const char *COD_OBS)
+{
+    Registro r("D590", " REGISTRO D590", 150);
+    if (!r)
+        return -1;
+    const Campo cst = r.numero(CST_ICMS, 3, "Código da Situação Tributária, conforme a tabela indicada no item 4.3.1");
+    const Campo cfop =
+        r.numero(CFOP, 4, "Código Fiscal de Operação e Prestação, conforme a tabela indicada no item 4.2.2");
+    const Campo aliquota = r.numero(ALIQ_ICMS, 255, "Alíquota do ICMS");
+    const Campo operacao = r.numero(VL_OPR, 255,
+                                    "Valor da operação correspondente à combinação de CST_ICMS, CFOP, e alíquota do "
+                                    "ICMS, incluídas as despesas acessórias e acréscimos");
+    const Campo baseIcms = r.numero(VL_BC_ICMS, 255,
+                                    "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" referente à "
+                                    "combinação CST_ICMS, CFOP, e alíquota do ICMS");
+    const Campo icms = r.numero(VL_ICMS, 255,
+                                "Parcela correspondente ao \"Valor do ICMS\" referente à combinação CST_ICMS,  CFOP, "
+                                "e alíquota do ICMS");
+    const Campo baseSt = r.numero(VL_BC_ICMS_ST, 255,
+                                  "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" da substituição "
+                                  "tributária referente à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
+    const Campo icmsSt = r.numero(VL_ICMS_ST, 255,
+                                  "Parcela correspondente ao valor creditado/debitado do ICMS da substituição "
+                                  "tributária, referente à combinação de CST_ICMS, CFOP, e alíquota do ICMS.");
+    const Campo reducao = r.numero(VL_RED_BC, 255,
+                                   "Valor não tributado em função da redução da base de cálculo do ICMS, referente "
+                                   "à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
+    // Os brancos duplos fazem parte do rótulo.
+    const Campo observacao = r.texto(COD_OBS, 255, "Código  da observação  (campo 02 do Registro 0460)");
+    r.verificaOrdem();
+    if (!sped::vCOD_CFOP(cfop))
+        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    return r.grava({cst, cfop, aliquota, operacao, baseIcms, icms, baseSt, icmsSt, reducao, observacao});
+}
+
+int RegistroD600(const char *COD_MOD, const char *COD_MUN, const char *SER, const char *SUB, const char *COD_CONS,
+                 const char *QTD_CONS, const char *DT_DOC, const char *VL_DOC, const char *VL_DESC,
+                 const char *VL_SERV, const char *VL_SERV_NT, const char *VL_TERC, const char *VL_DA,
+                 const char *VL_BC_ICMS, const char *VL_ICMS, const char *VL_PIS, const char *VL_COFINS)
+{
+    Registro r("D600", " REGISTRO D600", 150);
+    if (!r)
+        return -1;
+    const Campo modelo = r.texto(COD_MOD, 2, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1");
+    const Campo municipio =
+        r.numero(COD_MUN, 7, "Código do município dos terminais faturados, conforme a tabela IBGE");
+    const Campo serie = r.texto(SER, 255, "Série do documento fiscal");
+    const Campo subserie = r.numero(SUB, 255, "Subsérie do documento fiscal");
+    const Campo consumo = r.numero(COD_CONS, 2,
+                                   "Código de classe de consumo dos serviços de comunicação ou de telecomunicação, "
+                                   "conforme a Tabela 4.4.4");
+    const Campo quantidade = r.numero(QTD_CONS, 255, "Quantidade de documentos consolidados neste registro");
+    const Campo data = r.data(DT_DOC, "Data dos documentos consolidados");
+    const Campo valorDocumentos = r.numero(VL_DOC, 255, "Valor total acumulado dos documentos fiscais");
+    const Campo descontos = r.numero(VL_DESC, 255, "Valor acumulado dos descontos");
+    const Campo servicos = r.numero(VL_SERV, 255, "Valor acumulado das prestações de serviços tributados pelo ICMS");
+    const Campo naoTributados = r.numero(VL_SERV_NT, 255, "Valor acumulado dos serviços não-tributados pelo ICMS");
+    const Campo terceiros = r.numero(VL_TERC, 255, "Valores cobrados em nome de terceiros");
+    const Campo despesas = r.numero(VL_DA, 255, "Valor acumulado das despesas acessórias");
+    const Campo baseIcms = r.numero(VL_BC_ICMS, 255, "Valor acumulado da base de cálculo do ICMS");
+    const Campo icms = r.numero(VL_ICMS, 255, "Valor acumulado do ICMS");
+    const Campo pis = r.numero(VL_PIS, 255, "Valor do PIS");
+    const Campo cofins = r.numero(VL_COFINS, 255, "Valor da COFINS");
+    r.verificaOrdem();
+    if (!sped::vCod_modelo_documento_fiscal_4_1_1(modelo))
+        r.erro(1, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : ", modelo);
+    if (!sped::vCod_Municipio(municipio))
+        r.erro(2, "Código do município dos terminais faturados, conforme a tabela IBGE : ", municipio);
+    if (!sped::IsSPEDDate(data))
+        r.erro(3, "Data dos documentos consolidados Inválida (DDMMAAAA) : ", data);
+    return r.grava({modelo, municipio, serie, subserie, consumo, quantidade, data, valorDocumentos, descontos,
+                    servicos, naoTributados, terceiros, despesas, baseIcms, icms, pis, cofins});
+}
+
+int RegistroD610(const char *COD_CLASS, const char *COD_ITEM, const char *QTD, const char *UNID, const char *VL_ITEM,
+                 const char *VL_DESC, const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS,
+                 const char *VL_BC_ICMS, const char *VL_ICMS, const char *VL_BC_ICMS_ST, const char *VL_ICMS_ST,
+                 const char *VL_RED_BC, const char *VL_PIS, const char *VL_COFINS, const char *COD_CTA)
+{
+    Registro r("D610", " REGISTRO D610", 151);
+    if (!r)
+        return -1;
+    const Campo classificacao = r.numero(COD_CLASS, 4,
+                                         "Código de classificação do item do serviço de comunicação ou de "
+                                         "telecomunicação, conforme a Tabela 4.4.1");
+    const Campo codigo = r.texto(COD_ITEM, 255, "Código do item (campo 02 do Registro 0200)");
+    const Campo quantidade = r.numero(QTD, 255, "Quantidade acumulada do item");
+    const Campo unidade = r.texto(UNID, 255, "Unidade do item (Campo 02 do registro 0190)");
+    const Campo valorItem = r.numero(VL_ITEM, 255, "Valor acumulado do item");
+    const Campo descontos = r.numero(VL_DESC, 255, "Valor acumulado dos descontos");
+    const Campo cst = r.numero(CST_ICMS, 3, "Código da Situação Tributária, conforme a Tabela indicada no item 4.3.1");
+    const Campo cfop = r.numero(CFOP, 4, "Código Fiscal de Operação e Prestação preponderante");
+    const Campo aliquota = r.numero(ALIQ_ICMS, 6, "Alíquota do ICMS");
+    const Campo baseIcms = r.numero(VL_BC_ICMS, 255, "Valor acumulado da base de cálculo do ICMS");
+    const Campo icms = r.numero(VL_ICMS, 255, "Valor acumulado do ICMS debitado");
+    const Campo baseSt = r.numero(VL_BC_ICMS_ST, 255, "Valor da base de cálculo do ICMS substituição tributária");
+    const Campo icmsSt = r.numero(VL_ICMS_ST, 255, "Valor do ICMS retido por substituição tributária");
+    const Campo reducao = r.numero(VL_RED_BC, 255,
+                                   "Valor não tributado em função da redução da base de cálculo do ICMS, referente "
+                                   "à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
+    const Campo pis = r.numero(VL_PIS, 255, "Valor acumulado do PIS");
+    const Campo cofins = r.numero(VL_COFINS, 255, "Valor acumulado da COFINS");
+    const Campo conta = r.texto(COD_CTA, 255, "Código da conta analítica contábil debitada/creditada");
+    r.verificaOrdem();
+    // Ordem das verificações: CFOP, classificação.
+    if (!sped::vCOD_CFOP(cfop))
+        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    if (!sped::vCod_classific_item_4_4_2(classificacao))
+        r.erro(2,
+               "Código de classificação do item do serviço de comunicação ou de telecomunicação, conforme a Tabela "
+               "4.4.1: ",
+               classificacao);
+    return r.grava({classificacao, codigo, quantidade, unidade, valorItem, descontos, cst, cfop, aliquota, baseIcms,
+                    icms, baseSt, icmsSt, reducao, pis, cofins, conta});
+}
+
+int RegistroD690(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, const char *VL_OPR,
+                 const char *VL_BC_ICMS, const char *VL_ICMS, const char *VL_BC_ICMS_ST, const char *VL_ICMS_ST,
+                 const char *VL_RED_BC, const char *COD_OBS)
+{
+    Registro r("D690", " REGISTRO D690", 151);
+    if (!r)
+        return -1;
+    const Campo cst = r.numero(CST_ICMS, 3, "Código da Situação Tributária, conforme a tabela indicada no item 4.3.1");
+    const Campo cfop =
+        r.numero(CFOP, 4, "Código Fiscal de Operação e Prestação, conforme a tabela indicada no item 4.2.2");
+    const Campo aliquota = r.numero(ALIQ_ICMS, 255, "Alíquota do ICMS");
+    const Campo operacao = r.numero(VL_OPR, 255,
+                                    "Valor da operação correspondente à combinação de CST_ICMS, CFOP, e alíquota do "
+                                    "ICMS, incluídas as despesas acessórias e acréscimos");
+    const Campo baseIcms = r.numero(VL_BC_ICMS, 255,
+                                    "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" referente à "
+                                    "combinação CST_ICMS,  CFOP, e alíquota do ICMS");
+    const Campo icms = r.numero(VL_ICMS, 255,
+                                "Parcela correspondente ao \"Valor do ICMS\" referente à combinação CST_ICMS,  CFOP, "
+                                "e alíquota do ICMS");
+    const Campo baseSt = r.numero(VL_BC_ICMS_ST, 255,
+                                  "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" da substituição "
+                                  "tributária referente à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
+    const Campo icmsSt = r.numero(VL_ICMS_ST, 255,
+                                  "Parcela correspondente ao valor creditado/debitado do ICMS da substituição "
+                                  "tributária, referente à combinação de CST_ICMS,  CFOP, e alíquota do ICMS.");
+    const Campo reducao = r.numero(VL_RED_BC, 255,
+                                   "Valor não tributado em função da redução da base de cálculo do ICMS, referente "
+                                   "à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
+    const Campo observacao =
+        r.texto(COD_OBS, 255, "Código da observação do lançamento fiscal (campo 02 do Registro 0460)");
+    r.verificaOrdem();
+    if (!sped::vCOD_CFOP(cfop))
+        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    return r.grava({cst, cfop, aliquota, operacao, baseIcms, icms, baseSt, icmsSt, reducao, observacao});
+}
+
+int RegistroD695(const char *COD_MOD, const char *SER, const char *NRO_ORD_INI, const char *NRO_ORD_FIN,
+                 const char *DT_DOC_INI, const char *DT_DOC_FIN, const char *NOM_MEST, const char *CHV_COD_DIG)
+{
+    Registro r("D695", " REGISTRO D695", 151);
+    if (!r)
+        return -1;
+    const Campo modelo = r.texto(COD_MOD, 2, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1");
+    const Campo serie = r.texto(SER, 255, "Série do documento fiscal");
+    const Campo ordemInicial = r.numero(NRO_ORD_INI, 255, "Número de ordem inicial");
+    const Campo ordemFinal = r.numero(NRO_ORD_FIN, 255, "Número de ordem final");
+    const Campo inicio = r.data(DT_DOC_INI, "Data de emissão inicial dos documentos");
+    const Campo fim = r.data(DT_DOC_FIN, "Data de emissão final dos documentos");
+    const Campo volume = r.texto(NOM_MEST, 15, "Nome do Volume do arquivo Mestre de Documento Fiscal");
+    const Campo chave = r.texto(CHV_COD_DIG, 32, "Chave de codificação digital do arquivo Mestre de Documento Fiscal");
+    r.verificaOrdem();
+    // Ordem das verificações: data inicial, data final, modelo; as datas valem cada uma por si.
+    if (!sped::IsSPEDDate(inicio))
+        r.erro(1, "Data Inicial Inválida (DDMMAAAA) : ", inicio);
+    if (!sped::IsSPEDDate(fim))
+        r.erro(2, "Data Final Inválida (DDMMAAAA) : ", fim);
+    if (!sped::vCod_modelo_documento_fiscal_4_1_1(modelo))
+        r.erro(3, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : ", modelo);
+    return r.grava({modelo, serie, ordemInicial, ordemFinal, inicio, fim, volume, chave});
+}
+
+int RegistroD696(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, const char *VL_OPR,
+                 const char *VL_BC_ICMS, const char *VL_ICMS, const char *VL_BC_ICMS_ST, const char *VL_ICMS_ST,
+                 const char *VL_RED_BC, const char *COD_OBS)
+{
+    Registro r("D696", " REGISTRO D696", 151);
+    if (!r)
+        return -1;
+    const Campo cst = r.numero(CST_ICMS, 3, "Código da Situação Tributária, conforme a tabela indicada no item 4.3.1");
+    const Campo cfop =
+        r.numero(CFOP, 4, "Código Fiscal de Operação e Prestação, conforme a tabela indicada no item 4.2.2");
+    const Campo aliquota = r.numero(ALIQ_ICMS, 255, "Alíquota do ICMS");
+    const Campo operacao = r.numero(VL_OPR, 255,
+                                    "Valor da operação correspondente à combinação de CST_ICMS, CFOP, e alíquota do "
+                                    "ICMS, incluídas as despesas acessórias e acréscimos");
+    const Campo baseIcms = r.numero(VL_BC_ICMS, 255,
+                                    "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" referente à "
+                                    "combinação CST_ICMS,  CFOP, e alíquota do ICMS");
+    const Campo icms = r.numero(VL_ICMS, 255,
+                                "Parcela correspondente ao \"Valor do ICMS\" referente à combinação CST_ICMS,  CFOP, "
+                                "e alíquota do ICMS");
+    const Campo baseSt = r.numero(VL_BC_ICMS_ST, 255, "Valor da base de cálculo do ICMS substituição tributária");
+    const Campo icmsSt = r.numero(VL_ICMS_ST, 255, "Valor do ICMS retido por substituição tributária");
+    const Campo reducao = r.numero(VL_RED_BC, 255,
+                                   "Valor não tributado em função da redução da base de cálculo do ICMS, referente "
+                                   "à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
+    const Campo observacao =
+        r.texto(COD_OBS, 255, "Código da observação do lançamento fiscal (campo 02 do Registro 0460)");
+    r.verificaOrdem();
+    if (!sped::vCOD_CFOP(cfop))
+        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    return r.grava({cst, cfop, aliquota, operacao, baseIcms, icms, baseSt, icmsSt, reducao, observacao});
+}
+
+int RegistroD697(const char *UF, const char *VL_BC_ICMS, const char *VL_ICMS)
+{
+    Registro r("D697", " REGISTRO D697", 151);
+    if (!r)
+        return -1;
+    const Campo uf = r.texto(UF, 2, "Sigla da unidade da federação a que se refere a retenção ST");
+    const Campo baseSt = r.numero(VL_BC_ICMS, 255, "Valor da base de cálculo do ICMS substituição tributária");
+    const Campo icmsSt = r.numero(VL_ICMS, 255, "Valor do ICMS retido por substituição tributária");
+    r.verificaOrdem();
+    if (!sped::vUF(uf))
+        r.erro(1, "Sigla da unidade da federação a que se refere a retenção ST : ", uf);
+    return r.grava({uf, baseSt, icmsSt});
+}
+
+int RegistroD990(void)
+{
+    // Sem o branco inicial no cabeçalho do rastro e sem preenchimento do rótulo.
+    return sped::FechaBloco("D990", "REGISTRO D990", 0);
+}

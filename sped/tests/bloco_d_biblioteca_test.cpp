@@ -1,0 +1,191 @@
+// O bloco D pela biblioteca carregada como um programa de fora a usa (dlopen,
+// funções procuradas pelo nome): um arquivo completo com um documento de
+// transporte (D001, D100, D190, D990) entre os blocos 0 e 9, conferido linha a
+// linha, com a contagem do D990 e os totais de 9900, 9990 e 9999.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Inicia = int (*)(const char *, const char *);
+using Finaliza = void (*)();
+using SemArgumentos = int (*)();
+using UmTexto = int (*)(const char *);
+using Mensagem = void (*)(const char *, void *);
+using RegistraMensagem = void (*)(Mensagem, void *);
+using T = const char *;
+using Registro0000 = int (*)(T, T, T, T, T, T, T, T, T, T, T, T, T, T);
+using RegistroD100 = int (*)(T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T);
+using RegistroD190 = int (*)(T, T, T, T, T, T, T, T);
+
+// A biblioteca fica ao lado do executável de teste na árvore de construção.
+std::filesystem::path arquivoBiblioteca()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libVornSPED.so";
+}
+
+std::vector<std::string> linhas(const std::filesystem::path &caminho)
+{
+    std::ifstream arquivo(caminho, std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+    std::vector<std::string> resultado;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        const std::size_t fim = texto.find("\r\n", inicio);
+        EXPECT_NE(fim, std::string::npos) << "linha sem CR LF";
+        if (fim == std::string::npos)
+            break;
+        resultado.push_back(texto.substr(inicio, fim - inicio));
+        inicio = fim + 2;
+    }
+    return resultado;
+}
+
+class BibliotecaBlocoD : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path caminho = arquivoBiblioteca();
+        ASSERT_TRUE(std::filesystem::exists(caminho)) << caminho << " não existe: construa o alvo VornSPED";
+        m_biblioteca = dlopen(caminho.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_biblioteca, nullptr) << dlerror();
+        char modelo[] = "/tmp/sped_bloco_d_XXXXXX";
+        ASSERT_NE(mkdtemp(modelo), nullptr);
+        m_pasta = modelo;
+        std::filesystem::create_directories(m_pasta / "saida");
+        std::filesystem::create_directories(m_pasta / "entrada");
+        for (const char *nome : {"cfop.res", "municipio.res", "ncm.res", "pais.res"})
+            std::filesystem::copy_file(std::filesystem::path(SPED_DADOS_TESTE) / nome, m_pasta / "entrada" / nome);
+        funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(&BibliotecaBlocoD::captura, this);
+    }
+
+    void TearDown() override
+    {
+        if (m_biblioteca) {
+            funcao<Finaliza>("Finaliza_SPED")();
+            funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(nullptr, nullptr);
+            dlclose(m_biblioteca);
+        }
+        std::error_code erro;
+        std::filesystem::remove_all(m_pasta, erro);
+    }
+
+    template <class F>
+    F funcao(const char *nome)
+    {
+        void *simbolo = dlsym(m_biblioteca, nome);
+        EXPECT_NE(simbolo, nullptr) << nome;
+        return reinterpret_cast<F>(simbolo);
+    }
+
+    static void captura(const char *mensagem, void *contexto)
+    {
+        static_cast<BibliotecaBlocoD *>(contexto)->m_mensagens.emplace_back(mensagem);
+    }
+
+    void *m_biblioteca = nullptr;
+    std::filesystem::path m_pasta;
+    std::vector<std::string> m_mensagens;
+};
+
+TEST_F(BibliotecaBlocoD, ExportaOsGravadoresDoBlocoPeloNome)
+{
+    for (const char *nome :
+         {"RegistroD001", "RegistroD100", "RegistroD110", "RegistroD120", "RegistroD130", "RegistroD140",
+          "RegistroD150", "RegistroD160", "RegistroD161", "RegistroD162", "RegistroD170", "RegistroD180",
+          "RegistroD190", "RegistroD300", "RegistroD301", "RegistroD310", "RegistroD350", "RegistroD355",
+          "RegistroD360", "RegistroD365", "RegistroD370", "RegistroD390", "RegistroD400", "RegistroD410",
+          "RegistroD411", "RegistroD420", "RegistroD500", "RegistroD510", "RegistroD530", "RegistroD590",
+          "RegistroD600", "RegistroD610", "RegistroD690", "RegistroD695", "RegistroD696", "RegistroD697",
+          "RegistroD990"})
+        EXPECT_NE(dlsym(m_biblioteca, nome), nullptr) << nome;
+}
+
+TEST_F(BibliotecaBlocoD, ArquivoComUmDocumentoDeTransporteTemTotaisCoerentes)
+{
+    const std::string saida = (m_pasta / "saida").string();
+    const std::string entrada = (m_pasta / "entrada").string();
+    ASSERT_EQ(funcao<Inicia>("Inicia_SPED")(saida.c_str(), entrada.c_str()), 0);
+
+    EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009", "Transportes Teste Ltda",
+                                                   "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "",
+                                                   "A", "1"),
+              0);
+    EXPECT_EQ(funcao<UmTexto>("Registro0001")("0"), 0);
+    EXPECT_EQ(funcao<SemArgumentos>("Registro0990")(), 0);
+    EXPECT_EQ(funcao<UmTexto>("RegistroD001")("0"), 0);
+    EXPECT_EQ(funcao<RegistroD100>("RegistroD100")("1", "0", "CLI01", "08", "00", "1", "", "4521", "", "05/01/2009",
+                                                   "05/01/2009", "", "", "1.200,00", "0", "1", "1.200,00", "1.200,00",
+                                                   "144,00", "0", "", "3.1.01"),
+              0);
+    // Um D100 recusado não entra em nenhuma contagem do arquivo.
+    EXPECT_EQ(funcao<RegistroD100>("RegistroD100")("1", "0", "CLI01", "08", "00", "1", "", "4522", "", "", "", "",
+                                                   "", "", "", "", "", "", "", "", "", ""),
+              -1);
+    EXPECT_EQ(funcao<RegistroD190>("RegistroD190")("000", "5353", "12,00", "1.200,00", "1.200,00", "144,00", "0", ""),
+              0);
+    EXPECT_EQ(funcao<SemArgumentos>("RegistroD990")(), 0);
+    EXPECT_EQ(funcao<UmTexto>("Registro9001")("0"), 0);
+    EXPECT_EQ(funcao<SemArgumentos>("Registro9900")(), 0);
+    EXPECT_EQ(funcao<SemArgumentos>("Registro9990")(), 0);
+    EXPECT_EQ(funcao<SemArgumentos>("Registro9999")(), 0);
+    funcao<Finaliza>("Finaliza_SPED")();
+
+    const std::vector<std::string> arquivo = linhas(m_pasta / "saida" / "SPED.txt");
+    const std::vector<std::string> esperado = {
+        "|0000|002|0|01012009|31012009|Transportes Teste Ltda|11222333000181||SP|123456789|3550308|||A|1|",
+        "|0001|0|",
+        "|0990|3|",
+        "|D001|0|",
+        "|D100|1|0|CLI01|08|00|1||4521||05012009|05012009|||1200,00|0|1|1200,00|1200,00|144,00|0||3.1.01|",
+        "|D190|000|5353|12,00|1200,00|1200,00|144,00|0||",
+        "|D990|4|",
+        "|9001|0|",
+        "|9900|0000|1|",
+        "|9900|0001|1|",
+        "|9900|0990|1|",
+        "|9900|D001|1|",
+        "|9900|D100|1|",
+        "|9900|D190|1|",
+        "|9900|D990|1|",
+        "|9900|9001|1|",
+        "|9900|9900|11|",
+        "|9900|9990|1|",
+        "|9900|9999|1|",
+        "|9990|14|",
+        "|9999|21|",
+    };
+    EXPECT_EQ(arquivo, esperado);
+
+    // Cada 9900 conta exatamente as linhas do seu registro; 9999 conta todas.
+    std::map<std::string, int> porRegistro;
+    for (const std::string &linha : arquivo)
+        ++porRegistro[linha.substr(1, 4)];
+    for (const std::string &linha : arquivo) {
+        if (linha.rfind("|9900|", 0) != 0)
+            continue;
+        EXPECT_EQ(std::to_string(porRegistro[linha.substr(6, 4)]), linha.substr(11, linha.size() - 12)) << linha;
+    }
+    int linhasDoBlocoD = 0;
+    for (const std::string &linha : arquivo)
+        linhasDoBlocoD += linha.rfind("|D", 0) == 0;
+    EXPECT_EQ("|D990|" + std::to_string(linhasDoBlocoD) + "|", arquivo[6]);
+    EXPECT_EQ(arquivo.back(), "|9999|" + std::to_string(arquivo.size()) + "|");
+    EXPECT_TRUE(m_mensagens.empty());
+
+    // O log conta o D100 recusado ao lado do gravado.
+    std::ifstream log(m_pasta / "saida" / "log.txt", std::ios::binary);
+    const std::string estatisticas((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(estatisticas.find("Registro D100\t1\t0\t1\t50,00%\t2"), std::string::npos) << estatisticas;
+}
+
+} // namespace
