@@ -1,0 +1,138 @@
+// As relações de empresas para o controle do processamento.
+#include "common/relatorios/relacaocontrole.h"
+
+#include "platform/report/displayformat.h"
+
+namespace comum {
+
+using platform::report::Align;
+using platform::report::Band;
+using platform::report::DataSource;
+using platform::report::mmRect;
+using platform::report::Report;
+using platform::report::SystemField;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Relação de Empresas p/ Controle do Processamento");
+
+QString texto(const DataSource &fonte, const char16_t *campo)
+{
+    return fonte.value(QString::fromUtf16(campo)).toString();
+}
+
+std::unique_ptr<Report> novoRelatorio(DataSource &empresas)
+{
+    auto r = std::make_unique<Report>();
+    r->title = kTitulo;
+    r->page.paper = platform::report::Paper::Letter;
+    r->page.orientation = platform::report::Orientation::Portrait;
+    r->data = &empresas;
+    r->printIfEmpty = false;
+    r->firstPageHeader = true;
+    r->lastPageFooter = true;
+    return r;
+}
+
+// Título, mês e finalidade a preencher à mão, e a data e hora da impressão.
+void montarTitulo(Band &titulo, double tamanhoFonte)
+{
+    titulo.height = platform::report::mm(28);
+    auto &cabecalho = titulo.addLabel(mmRect(0, 0, 195.9, 9), kTitulo, Align::Center);
+    cabecalho.font = platform::report::defaultFont(tamanhoFonte);
+    cabecalho.font.setBold(true);
+    titulo.addLabel(mmRect(0, 12, 80, 5), QStringLiteral("Mês: _________________"));
+    titulo.addSystem(mmRect(135.9, 12, 60, 5), SystemField::DateTime, {}, Align::Right);
+    titulo.addLabel(mmRect(0, 19, 195.9, 5),
+                    QStringLiteral("Finalidade: ____________________________________________________________"));
+}
+
+void cabecalhoColuna(Band &banda, double esquerda, double largura, const QString &texto)
+{
+    auto &rotulo = banda.addLabel(mmRect(esquerda, 1, largura, 5), texto);
+    rotulo.font.setBold(true);
+}
+
+} // namespace
+
+EnderecoEmpresa EnderecoEmpresa::daLinha(const DataSource &empresas)
+{
+    EnderecoEmpresa e;
+    e.Endereco = texto(empresas, u"Endereço");
+    e.Numero = texto(empresas, u"Número");
+    e.Complemento = texto(empresas, u"Complemento");
+    e.Bairro = texto(empresas, u"Bairro");
+    e.Municipio = texto(empresas, u"Município");
+    e.UF = texto(empresas, u"UF");
+    e.Cep = texto(empresas, u"Cep");
+    return e;
+}
+
+QString LinhaEnderecoEmpresa(const EnderecoEmpresa &e)
+{
+    QString linha = e.Endereco + QStringLiteral(", ") + e.Numero;
+    if (!e.Complemento.isEmpty())
+        linha += QStringLiteral(" - ") + e.Complemento;
+    if (!e.Bairro.isEmpty())
+        linha += QStringLiteral(" - ") + e.Bairro;
+    // O Cep sai como o cadastro o mostra, com a máscara do campo.
+    const QString cep = e.Cep.isEmpty() ? QString() : platform::report::applyEditMask(e.Cep, u"99.999-999;0;_");
+    linha += QStringLiteral(" - ") + e.Municipio + u'/' + e.UF + QStringLiteral(" - Cep: ") + cep;
+    return linha;
+}
+
+std::unique_ptr<Report> RelacaoEmpresasControle(DataSource &empresas)
+{
+    auto r = novoRelatorio(empresas);
+    montarTitulo(r->titleBand(), 16);
+
+    Band &colunas = r->columnHeader();
+    colunas.height = platform::report::mm(7);
+    cabecalhoColuna(colunas, 0, 15, QStringLiteral("Código"));
+    cabecalhoColuna(colunas, 17, 90, QStringLiteral("Razão Social"));
+    cabecalhoColuna(colunas, 110, 85, QStringLiteral("Atos"));
+    colunas.addLine(mmRect(0, 6.5, 195.9, 0));
+
+    // Cinco quadros por empresa, um para cada etapa marcada à mão.
+    Band &detalhe = r->detail();
+    detalhe.height = platform::report::mm(7);
+    detalhe.addField(mmRect(0, 1, 15, 5), QStringLiteral("Código"));
+    detalhe.addField(mmRect(17, 1, 90, 5), QStringLiteral("Razão Social"));
+    constexpr double kLargura = 17;
+    for (int i = 0; i < 5; ++i) {
+        const double esquerda = 110 + i * kLargura;
+        detalhe.addLine(mmRect(esquerda, 0, 0, 7));
+        detalhe.addLine(mmRect(esquerda + kLargura, 0, 0, 7));
+    }
+    detalhe.addLine(mmRect(0, 7, 195.9, 0));
+    return r;
+}
+
+std::unique_ptr<Report> RelacaoEmpresasComCNPJ(DataSource &empresas)
+{
+    auto r = novoRelatorio(empresas);
+    montarTitulo(r->titleBand(), 10);
+
+    Band &colunas = r->columnHeader();
+    colunas.height = platform::report::mm(7);
+    cabecalhoColuna(colunas, 0, 12, QStringLiteral("Cód."));
+    cabecalhoColuna(colunas, 13, 112, QStringLiteral("Razão Social/Endereço"));
+    cabecalhoColuna(colunas, 127, 40, QStringLiteral("CNPJ/CEI/IE"));
+    cabecalhoColuna(colunas, 169, 27, QStringLiteral("Telefone"));
+    colunas.addLine(mmRect(0, 6.5, 195.9, 0));
+
+    Band &detalhe = r->detail();
+    detalhe.height = platform::report::mm(10);
+    detalhe.addField(mmRect(0, 0.5, 12, 4.5), QStringLiteral("Código"));
+    detalhe.addField(mmRect(13, 0.5, 112, 4.5), QStringLiteral("Razão Social"));
+    DataSource *fonte = &empresas;
+    detalhe.addExpression(mmRect(13, 5, 112, 4.5),
+                          [fonte] { return LinhaEnderecoEmpresa(EnderecoEmpresa::daLinha(*fonte)); });
+    auto &cnpj = detalhe.addField(mmRect(127, 0.5, 40, 4.5), QStringLiteral("CGC/MF"));
+    cnpj.editMask = QStringLiteral("99.999.999/9999-99;0;_");
+    detalhe.addField(mmRect(127, 5, 40, 4.5), QStringLiteral("Inscrição Estadual"));
+    detalhe.addField(mmRect(169, 0.5, 27, 4.5), QStringLiteral("Telefone"));
+    return r;
+}
+
+} // namespace comum

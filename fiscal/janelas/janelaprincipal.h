@@ -1,0 +1,133 @@
+// A janela principal do programa fiscal: a barra de menus montada da árvore de
+// menus, os botões da barra de ferramentas, o botão do exercício atual, o nome da
+// empresa atual e a caixa "FIXAR EMPRESA", a troca de módulo e a saída. Ela
+// mostra o EstadoPrincipal e entrega cada comando ao PadraoComando; as janelas de
+// outras partes do programa entram pelo registro de destinos.
+#pragma once
+
+#include "fiscal/shell/comandos.h"
+#include "fiscal/shell/estadoprincipal.h"
+#include "fiscal/shell/senhamenu.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+
+namespace platform::settings {
+class RegistryIni;
+}
+
+namespace fiscal::janelas {
+
+class TEFPrinc : public QMainWindow, private shell::DestinosComando, private shell::InteracaoComando {
+    Q_OBJECT
+public:
+    /// Abre uma janela (ou executa uma ação) de um comando: `no` é o item da árvore
+    /// de menus, `doMenu` diz se quem chamou foi o item do menu.
+    using Abridor = std::function<platform::Status(int no, bool doMenu)>;
+
+    /// Cria a janela (os passos de criação): lê a configuração do usuário, monta os
+    /// menus no módulo Escrita Fiscal e pergunta a senha do menu quando há uma.
+    /// `estado` já tem as pastas de dados; `dados` são os módulos de dados.
+    TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados,
+             platform::settings::RegistryIni &configuracao, QWidget *parent = nullptr);
+    ~TEFPrinc() override;
+
+    /// Os passos da primeira exibição (escritório, menus por estado, módulo pedido
+    /// na partida, unidade de dados, aviso do orientador, primeiro acesso).
+    void FormShow(const QString &parametroInicial);
+
+    shell::EstadoPrincipal &estado() { return m_estado; }
+    shell::PadraoComando &comandos() { return *m_comandos; }
+    const shell::ArvoreMenu &arvore() const { return m_arvore; }
+
+    /// A ação do menu do nó `no` (para submenus, a que abre o submenu).
+    QAction *acao(int no) const;
+    /// A ação do botão da barra de ferramentas do comando `nome`.
+    QAction *botao(const QString &nome) const;
+    QPushButton *botaoExercicio() const { return m_botaoExercicio; }
+    /// A caixa "FIXAR EMPRESA (Ctrl+E)" está marcada: o seletor de empresa confirma
+    /// a empresa atual sozinho.
+    bool fixarEmpresa() const;
+
+    /// Registra a janela ou ação de um destino (a classe da janela, como na árvore).
+    void registrarJanela(const QString &destino, Abridor abridor);
+
+    /// Visibilidade dos menus do módulo ativo, do estado do escritório e o atalho Ctrl+M.
+    void HabilitaMenu();
+    /// Verifica o ano e mostra as mensagens; true quando o ano não pode ser usado.
+    bool ExercicioFalso(const QString &ano);
+    /// Aplica a troca de exercício para `ano` (pasta, configuração, estado, botão, máscaras).
+    void aplicarExercicio(int ano);
+
+    /// Traz a janela para a frente, restaurando-a quando minimizada.
+    void restaurar();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    // DestinosComando
+    bool disponivel(const QString &destino) const override;
+    platform::Status abrir(const QString &destino, int no, bool doMenu) override;
+    // InteracaoComando
+    void mensagem(const QString &texto) override;
+    void erro(const QString &texto) override;
+    std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada) override;
+    bool shiftPressionado() override;
+    void copiarParaAreaTransferencia(const QString &texto) override;
+
+    void montarMenus();
+    void montarMenu(QMenu *menu, int pai);
+    void montarBarra();
+    void montarCentro();
+    void registrarDestinosDaCasca();
+    void executarItem(int no, bool doMenu);
+    void executarBotao(const QString &nome);
+    void atualizarCabecalho();
+
+    platform::Status AlterarExercicioAtualClick();
+    platform::Status SeguranaTrocardeSenha1Click();
+    platform::Status Calendrio1Click();
+    platform::Status MostrarNoticiasClick();
+    platform::Status SpdBttnOrientadorClick();
+    platform::Status ExecutarVornExportador1Click();
+    platform::Status PromptdoMSDOS1Click();
+    platform::Status DBText1Click();
+    platform::Status IntegraodoDepartamentoPessoal1Click();
+    platform::Status abrirPaginaSite(const QString &pagina, bool avisarSemEndereco);
+    void AbrirHelp(QWidget *janelaAtiva);
+
+    shell::EstadoPrincipal &m_estado;
+    shell::ModulosDados &m_dados;
+    platform::settings::RegistryIni &m_cfg;
+    const shell::ArvoreMenu &m_arvore;
+    shell::SenhaMenu m_senha;
+    std::unique_ptr<shell::PadraoComando> m_comandos;
+
+    std::vector<QAction *> m_acoes;
+    QHash<QString, QAction *> m_botoes;
+    QHash<QString, Abridor> m_destinos;
+    QPushButton *m_botaoExercicio = nullptr;
+    QStackedWidget *m_imagens = nullptr;
+    QLabel *m_image1 = nullptr;
+    QLabel *m_image2 = nullptr;
+    QLabel *m_nomeEmpresa = nullptr;
+    QCheckBox *m_fixarEmpresa = nullptr;
+    QLabel *m_telefone = nullptr;
+    bool m_fechando = false;
+};
+
+} // namespace fiscal::janelas

@@ -1,0 +1,377 @@
+// Dataset layer against raw SQLite doing the same work, in the same run: a scan of
+// a million-row table in index order, key searches, an append of 100,000 rows in one
+// transaction and a filtered scan. Ends with one line per operation
+// "ratio NAME VALUE" (our time over raw SQLite's) and "ms open_position VALUE" (open
+// the million-row table and read its first row).
+#include "platform/db/collation.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/db/transaction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+
+using namespace platform::db;
+
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr int kAppend = 100000;
+
+QString S(const char *s) { return QString::fromUtf8(s); }
+
+QTemporaryDir &dir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+QString nameFor(int i)
+{
+    // Spread names so the name index order differs from insertion order.
+    const quint32 h = quint32(i) * 2654435761u;
+    return QStringLiteral("Cliente %1").arg(h % 900000 + 100000);
+}
+
+TableDef benchDef()
+{
+    TableDef def;
+    def.fields = {{S("ID"), FieldKind::AutoIncrement, 0}, {S("Nome"), FieldKind::Text, 40},
+                  {S("Valor"), FieldKind::Money, 0}, {S("Data"), FieldKind::Date, 0}, {S("Grupo"), FieldKind::Text, 2}};
+    IndexDef pk;
+    pk.primary = pk.unique = true;
+    pk.fields = {S("ID")};
+    IndexDef nome;
+    nome.name = S("NOME INDEX");
+    nome.fields = {S("Nome")};
+    def.indexes = {pk, nome};
+    return def;
+}
+
+// Builds BIG.DB once: a million rows written straight through SQLite.
+void ensureBigTable()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const TableFile file(dir().path(), S("BIG.DB"));
+    if (!file.create(benchDef()).ok())
+        std::abort();
+    auto c = Connection::open(file.path(), false);
+    if (!c)
+        std::abort();
+    Connection &conn = **c;
+    if (!conn.exec(S("PRAGMA synchronous=OFF; BEGIN")).ok())
+        std::abort();
+    auto ins = conn.prepare(S("INSERT INTO data(ID, Nome, Valor, Data, Grupo) VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 1; i <= kRows; ++i) {
+        ins->bindAll({qint64(i), nameFor(i), (i % 10000) / 100.0,
+                      QDate(2020, 1, 1).addDays(i % 1500).toString(Qt::ISODate), QString::number(i % 50).rightJustified(2, QLatin1Char('0'))});
+        if (!ins->step())
+            std::abort();
+        ins->reset();
+    }
+    if (!conn.exec(S("UPDATE _vorn_counter SET value = %1; COMMIT").arg(kRows)).ok())
+        std::abort();
+}
+
+sqlite3 *rawOpen(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    registerCollations(db);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+QString bigPath() { return TableFile(dir().path(), S("BIG.DB")).path(); }
+
+// --- scan in index order ----------------------------------------------------------------
+
+void BM_ours_scan_index(benchmark::State &state)
+{
+    ensureBigTable();
+    Session session;
+    Table t(&session);
+    t.setDatabaseName(dir().path());
+    t.setTableName(S("BIG.DB"));
+    (void)t.setIndexName(S("NOME INDEX"));
+    if (!t.open().ok())
+        std::abort();
+    Field &nome = t.field(S("Nome"));
+    Field &valor = t.field(S("Valor"));
+    for (auto _ : state) {
+        qint64 n = 0;
+        double sum = 0;
+        (void)t.first();
+        while (!t.eof()) {
+            benchmark::DoNotOptimize(nome.asString());
+            sum += valor.asFloat();
+            ++n;
+            (void)t.next();
+        }
+        benchmark::DoNotOptimize(sum);
+        if (n != kRows)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+void BM_raw_scan_index(benchmark::State &state)
+{
+    ensureBigTable();
+    sqlite3 *db = rawOpen(bigPath());
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, ID, Nome, Valor, Data, Grupo FROM data ORDER BY Nome COLLATE PTBR, rowid", -1, &st,
+                       nullptr);
+    for (auto _ : state) {
+        qint64 n = 0;
+        double sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 2));
+            benchmark::DoNotOptimize(QString::fromUtf8(text, sqlite3_column_bytes(st, 2)));
+            sum += sqlite3_column_double(st, 3);
+            ++n;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(sum);
+        if (n != kRows)
+            state.SkipWithError("wrong row count");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// --- key search ----------------------------------------------------------------------------
+
+void BM_ours_find_key(benchmark::State &state)
+{
+    ensureBigTable();
+    Session session;
+    Table t(&session);
+    t.setDatabaseName(dir().path());
+    t.setTableName(S("BIG.DB"));
+    (void)t.setIndexName(S("NOME INDEX"));
+    if (!t.open().ok())
+        std::abort();
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        const QString key = nameFor(int(rng() % kRows) + 1);
+        auto r = t.findKey({key});
+        if (!r || !*r)
+            state.SkipWithError("key not found");
+        benchmark::DoNotOptimize(t.field(S("Valor")).asFloat());
+    }
+}
+
+void BM_raw_find_key(benchmark::State &state)
+{
+    ensureBigTable();
+    sqlite3 *db = rawOpen(bigPath());
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rowid, ID, Nome, Valor, Data, Grupo FROM data WHERE Nome COLLATE PTBR = ? "
+                       "ORDER BY Nome COLLATE PTBR, rowid LIMIT 1",
+                       -1, &st, nullptr);
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        const QByteArray key = nameFor(int(rng() % kRows) + 1).toUtf8();
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_ROW)
+            state.SkipWithError("key not found");
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// --- append in one transaction -----------------------------------------------------------
+
+void BM_ours_append_100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TableFile file(dir().path(), S("APP1.DB"));
+        if (!file.create(benchDef()).ok())
+            std::abort();
+        Session session;
+        Table t(&session);
+        t.setDatabaseName(dir().path());
+        t.setTableName(S("APP1.DB"));
+        if (!t.open().ok())
+            std::abort();
+        Field &nome = t.field(S("Nome"));
+        Field &valor = t.field(S("Valor"));
+        Field &data = t.field(S("Data"));
+        Field &grupo = t.field(S("Grupo"));
+        const QDate base(2020, 1, 1);
+        state.ResumeTiming();
+        Transaction tx(t);
+        for (int i = 1; i <= kAppend; ++i) {
+            (void)t.append();
+            nome.setValue(nameFor(i));
+            valor.setValue((i % 10000) / 100.0);
+            data.setValue(base.addDays(i % 1500));
+            grupo.setValue(QString::number(i % 50));
+            if (!t.post().ok())
+                std::abort();
+        }
+        if (!tx.commit().ok())
+            std::abort();
+    }
+}
+
+void BM_raw_append_100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const TableFile file(dir().path(), S("APP2.DB"));
+        if (!file.create(benchDef()).ok())
+            std::abort();
+        sqlite3 *db = rawOpen(file.path());
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO data(ID, Nome, Valor, Data, Grupo) VALUES (?, ?, ?, ?, ?)", -1, &st, nullptr);
+        const QDate base(2020, 1, 1);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 1; i <= kAppend; ++i) {
+            const QByteArray nome = nameFor(i).toUtf8();
+            const QByteArray data = base.addDays(i % 1500).toString(Qt::ISODate).toUtf8();
+            const QByteArray grupo = QString::number(i % 50).toUtf8();
+            sqlite3_bind_int64(st, 1, i);
+            sqlite3_bind_text(st, 2, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 3, (i % 10000) / 100.0);
+            sqlite3_bind_text(st, 4, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 5, grupo.constData(), int(grupo.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) != SQLITE_DONE)
+                std::abort();
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(db, "UPDATE _vorn_counter SET value = 100000; COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+
+// --- filtered scan -------------------------------------------------------------------------
+
+void BM_ours_filtered_scan(benchmark::State &state)
+{
+    ensureBigTable();
+    Session session;
+    Table t(&session);
+    t.setDatabaseName(dir().path());
+    t.setTableName(S("BIG.DB"));
+    if (!t.open().ok() || !t.setFilter(S("[Grupo] = '07' and [Valor] > '10,00'")).ok() || !t.setFiltered(true).ok())
+        std::abort();
+    Field &valor = t.field(S("Valor"));
+    for (auto _ : state) {
+        double sum = 0;
+        qint64 n = 0;
+        (void)t.first();
+        while (!t.eof()) {
+            sum += valor.asFloat();
+            ++n;
+            (void)t.next();
+        }
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows"] = double(n);
+    }
+}
+
+void BM_raw_filtered_scan(benchmark::State &state)
+{
+    ensureBigTable();
+    sqlite3 *db = rawOpen(bigPath());
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rowid, ID, Nome, Valor, Data, Grupo FROM data WHERE Grupo = ? AND Valor > ? ORDER BY rowid",
+                       -1, &st, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, "07", 2, SQLITE_STATIC);
+        sqlite3_bind_double(st, 2, 10.0);
+        double sum = 0;
+        qint64 n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sum += sqlite3_column_double(st, 3);
+            ++n;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows"] = double(n);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+BENCHMARK(BM_ours_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_raw_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ours_find_key)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_raw_find_key)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ours_append_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_raw_append_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ours_filtered_scan)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_raw_filtered_scan)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Keeps each run's time per iteration so the pairs can be compared at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            times[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+double openPositionMs()
+{
+    ensureBigTable();
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        Session session;
+        Table t(&session);
+        t.setDatabaseName(dir().path());
+        t.setTableName(S("big.db"));
+        if (!t.open().ok())
+            std::abort();
+        benchmark::DoNotOptimize(t.field(S("Nome")).asString());
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char *op : {"scan_index", "find_key", "append_100k", "filtered_scan"}) {
+        const auto ours = reporter.times.find(std::string("BM_ours_") + op);
+        const auto raw = reporter.times.find(std::string("BM_raw_") + op);
+        if (ours != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
+            std::printf("ratio %s %.3f\n", op, ours->second / raw->second);
+    }
+    std::printf("ms open_position %.3f\n", openPositionMs());
+    benchmark::Shutdown();
+    return 0;
+}

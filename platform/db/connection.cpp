@@ -1,0 +1,299 @@
+// SQLite connection and statement wrappers; every SQLite failure leaves here as an Error.
+#include "platform/db/connection.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/errors.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+Error sqliteError(sqlite3 *db, int rc, const QString &context)
+{
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return dbError(DbErrorCode::KeyViolation, keyViolationText(), context);
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return dbError(DbErrorCode::Busy, QStringLiteral("Tabela bloqueada por outro usuário."), context);
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        return dbError(DbErrorCode::CorruptFile, QStringLiteral("Corrupt table/index header: ") + detail, context);
+    if (primary == SQLITE_CANTOPEN)
+        return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), context);
+    return Error{detail, context, static_cast<int>(DbErrorCode::SqlError)};
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    QString out = name;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+// --- Statement ----------------------------------------------------------------
+
+Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(m_stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::LongLong: case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long:
+    case QMetaType::Short: case QMetaType::UShort:
+        sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+        break;
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(m_stmt, index, static_cast<sqlite3_int64>(value.toULongLong()));
+        break;
+    case QMetaType::Bool:
+        sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Double: case QMetaType::Float:
+        sqlite3_bind_double(m_stmt, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob64(m_stmt, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDate:
+        sqlite3_bind_text(m_stmt, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        break;
+    case QMetaType::QTime:
+        sqlite3_bind_text(m_stmt, index, value.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8().constData(), -1,
+                          SQLITE_TRANSIENT);
+        break;
+    case QMetaType::QDateTime:
+        sqlite3_bind_text(m_stmt, index,
+                          value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(), -1,
+                          SQLITE_TRANSIENT);
+        break;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text64(m_stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    }
+    }
+}
+
+void Statement::bindAll(const QVariantList &values, int first)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(first + i, values[i]);
+}
+
+int Statement::parameterIndex(const QByteArray &name) const
+{
+    return sqlite3_bind_parameter_index(m_stmt, name.constData());
+}
+
+int Statement::parameterCount() const { return sqlite3_bind_parameter_count(m_stmt); }
+
+Result<bool> Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    Error e = sqliteError(m_db, rc);
+    sqlite3_reset(m_stmt);
+    return e;
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QVariant Statement::column(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QString Statement::columnName(int index) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, index)); }
+
+bool Statement::columnIsNull(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
+
+// --- Connection ---------------------------------------------------------------
+
+Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool create)
+{
+    if (!create && !QFileInfo::exists(path))
+        return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), path);
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = sqliteError(db, rc, path);
+        sqlite3_close_v2(db);
+        return e;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 10000);
+    registerCollations(db);
+    std::shared_ptr<Connection> connection(new Connection(db, path));
+    // Rollback journal, not WAL: several workstations may share the folder, and WAL
+    // needs shared memory that network file systems do not give.
+    if (Status s = connection->exec(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
+        !s) {
+        Error e = s.error();
+        e.context = path;
+        return e;
+    }
+    return connection;
+}
+
+Connection::~Connection()
+{
+    clearCache();
+    sqlite3_close_v2(m_db);
+}
+
+Status Connection::exec(const QString &sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        return sqliteError(m_db, rc, m_path);
+    return {};
+}
+
+Result<Statement> Connection::prepare(const QString &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        return sqliteError(m_db, rc, m_path);
+    return Statement(m_db, stmt);
+}
+
+Result<Statement *> Connection::cached(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) {
+        (*it)->reset();
+        return *it;
+    }
+    auto prepared = prepare(sql);
+    if (!prepared)
+        return prepared.error();
+    auto *stmt = new Statement(std::move(*prepared));
+    m_cache.insert(sql, stmt);
+    return stmt;
+}
+
+void Connection::clearCache()
+{
+    qDeleteAll(m_cache);
+    m_cache.clear();
+}
+
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+Status Connection::begin()
+{
+    ++m_transactionSerial;
+    return exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+std::optional<qint64> Connection::cachedCounter(const QString &field) const
+{
+    if (!inTransaction() || m_counterSerial != m_transactionSerial)
+        return std::nullopt;
+    const auto it = m_counters.constFind(field);
+    if (it == m_counters.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void Connection::setCachedCounter(const QString &field, qint64 value)
+{
+    if (m_counterSerial != m_transactionSerial) {
+        m_counters.clear();
+        m_counterSerial = m_transactionSerial;
+    }
+    m_counters.insert(field, value);
+}
+
+Status Connection::commit()
+{
+    // Counters handed out from the cache are written once, just before the commit.
+    if (m_counterSerial == m_transactionSerial && !m_counters.isEmpty() && inTransaction()) {
+        auto set = cached(QStringLiteral("UPDATE _vorn_counter SET value = max(value, ?) WHERE field = ?"));
+        if (!set) {
+            rollback();
+            return set.error();
+        }
+        for (auto it = m_counters.constBegin(); it != m_counters.constEnd(); ++it) {
+            (*set)->bindAll({it.value(), it.key()});
+            auto r = (*set)->step();
+            (*set)->reset();
+            if (!r) {
+                rollback();
+                return r.error();
+            }
+        }
+    }
+    m_counters.clear();
+    Status s = exec(QStringLiteral("COMMIT"));
+    if (!s && inTransaction())
+        rollback();
+    return s;
+}
+
+void Connection::rollback()
+{
+    m_counters.clear();
+    if (inTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+} // namespace platform::db

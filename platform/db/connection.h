@@ -1,0 +1,107 @@
+// One SQLite connection to one table file, with the settings every connection of
+// the layer shares (rollback journal, full sync, busy timeout, PTBR collation) and a
+// cache of prepared statements. Datasets on the same file share one connection, so
+// that a Transaction spans every dataset of that file.
+#pragma once
+
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+/// A prepared statement. Values bind from QVariant (invalid = NULL); columns read back
+/// as QVariant in SQLite's storage form (qint64, double, QString, QByteArray, invalid).
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+    sqlite3_stmt *handle() const { return m_stmt; }
+
+    void bind(int index, const QVariant &value);   ///< 1-based
+    void bindAll(const QVariantList &values, int first = 1);
+    int parameterIndex(const QByteArray &name) const;  ///< 0 when absent
+    int parameterCount() const;
+
+    /// Steps once: true when a row is ready, false when done; error on failure.
+    Result<bool> step();
+    void reset();
+    int columnCount() const;
+    QVariant column(int index) const;
+    QString columnName(int index) const;
+    bool columnIsNull(int index) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class Connection {
+public:
+    /// Opens (or, with `create`, creates) the SQLite file at `path`.
+    static Result<std::shared_ptr<Connection>> open(const QString &path, bool create);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+    const QString &path() const { return m_path; }
+
+    /// Runs one or more statements without results.
+    Status exec(const QString &sql);
+    /// Prepares a statement that the caller owns.
+    Result<Statement> prepare(const QString &sql);
+    /// A cached prepared statement, reset and unbound; valid until the connection closes.
+    Result<Statement *> cached(const QString &sql);
+    void clearCache();
+
+    /// True while a transaction is open on this connection.
+    bool inTransaction() const;
+    /// Starts a write transaction (BEGIN IMMEDIATE: takes the write lock at once, so
+    /// two writers wait for each other instead of failing mid-way).
+    Status begin();
+    Status commit();
+    void rollback();
+
+    /// Incremented by every write through the layer, so datasets on this connection
+    /// can tell their cached counts and windows are stale.
+    quint64 changeCounter() const { return m_changes; }
+    void noteChange() { ++m_changes; }
+
+    /// Autoincrement values handed out in the current write transaction: while it
+    /// lasts no one else can write the file, so the next value needs no re-read.
+    /// commit() writes them to the counter records before committing.
+    std::optional<qint64> cachedCounter(const QString &field) const;
+    void setCachedCounter(const QString &field, qint64 value);
+
+private:
+    Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QHash<QString, Statement *> m_cache;
+    quint64 m_changes = 0;
+    quint64 m_transactionSerial = 0;
+    quint64 m_counterSerial = 0;
+    QHash<QString, qint64> m_counters;
+};
+
+/// The file's name quoted as an SQL identifier: "x" with inner quotes doubled.
+QString quoteIdentifier(const QString &name);
+
+} // namespace platform::db

@@ -1,0 +1,315 @@
+// The common dataset: a current row over an ordered set of rows, with the engine's
+// state machine (browse, edit, insert; a pending edit is posted when the cursor
+// moves), its events, typed fields, calculated and lookup fields, filters, locate,
+// bookmarks, master-detail links and the disable/enable-controls counter. Table and
+// Query supply the rows through the protected cursor hooks.
+#pragma once
+
+#include "platform/db/errors.h"
+#include "platform/db/field.h"
+#include "platform/db/filterexpression.h"
+#include "platform/db/tabledef.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+
+class Session;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+/// Answer of a post-error, delete-error or edit-error handler.
+enum class ErrorAction {
+    Fail,   ///< the operation fails with the error (the default)
+    Abort,  ///< the operation fails with the silent abort
+    Retry,  ///< the operation runs again
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;  ///< texts compared under PTBR
+    bool partialKey = false;       ///< a text value matches the fields that start with it
+};
+
+/// What a view is told when the dataset changes.
+enum class DatasetChange {
+    Data,      ///< the rows may all have changed (open, close, refresh, filter, post...)
+    Record,    ///< the values of the current row changed
+    Scroll,    ///< another row became current
+    State,     ///< the state changed (browse, edit, insert, inactive)
+    FieldValue, ///< one field of the current row changed (its index is passed)
+    UpdateRecord ///< a post is about to run: views write the values they hold into the fields
+};
+
+/// Identity of a row, to come back to it later (Dataset::gotoBookmark).
+struct Bookmark {
+    qint64 rowId = -1;
+    QVariantList key;
+    bool isValid() const { return rowId >= 0; }
+    friend bool operator==(const Bookmark &a, const Bookmark &b) { return a.rowId == b.rowId; }
+};
+
+class Dataset;
+
+/// Dataset events. Before-events and handlers that return an error cancel the
+/// operation with that error (abortError() for a silent abort).
+struct DatasetEvents {
+    using Handler = std::function<Status(Dataset &)>;
+    using ErrorHandler = std::function<ErrorAction(Dataset &, const Error &)>;
+    Handler beforeOpen, afterOpen, beforeClose, afterClose;
+    Handler beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Handler beforePost, afterPost, beforeCancel, afterCancel;
+    Handler beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Handler beforeRefresh, afterRefresh;
+    Handler onNewRecord;   ///< fills the defaults of a new row; does not mark it modified
+    Handler onCalcFields;  ///< sets the calculated fields of the current row
+    ErrorHandler onPostError, onDeleteError, onEditError;
+};
+
+class Dataset {
+public:
+    /// One row as read: the row id and the stored values of the data fields.
+    struct Row {
+        qint64 rowId = -1;
+        QVariantList values;
+    };
+
+    explicit Dataset(Session *session = nullptr);
+    virtual ~Dataset();
+    Dataset(const Dataset &) = delete;
+    Dataset &operator=(const Dataset &) = delete;
+
+    /// Name of the dataset object (for messages, e.g. "Entradas").
+    QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    Session &session() const { return *m_session; }
+    /// Full path of the table file behind the dataset (empty for queries).
+    virtual QString filePath() const { return {}; }
+
+    // --- open and close ---------------------------------------------------------
+    Status open();
+    /// Closes; a pending edit or insert is discarded, as the engine does.
+    void close();
+    bool isActive() const { return m_state != DatasetState::Inactive; }
+    DatasetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
+    /// True when the row being edited or inserted holds values written since.
+    bool isModified() const { return m_modified; }
+
+    // --- navigation (a pending edit or insert is posted first) -------------------
+    Status first();
+    Status last();
+    Status next();
+    Status prior();
+    /// Moves `distance` rows forward (negative: back); stops at either end.
+    Status moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return !m_hasRow && m_state != DatasetState::Insert; }
+    /// Rows in the current view (range, master link, filters); cached until a change.
+    qint64 recordCount();
+
+    // --- editing -----------------------------------------------------------------
+    Status insert();
+    Status append();
+    /// Puts the current row in edit state; on an empty dataset it inserts instead.
+    Status edit();
+    /// Writes the row being edited or inserted, in one transaction (or in the
+    /// caller's Transaction when one is open), and makes it the current row.
+    Status post();
+    Status cancel();
+    /// Deletes the current row; the next row becomes current (the prior at the end).
+    Status deleteRecord();
+    /// Reads the rows again, keeping the current row when it still exists.
+    Status refresh();
+
+    // --- fields ------------------------------------------------------------------
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    Field &field(int index) { return *m_fields[static_cast<size_t>(index)]; }
+    /// Field by name, case-insensitive; nullptr when absent.
+    Field *findField(const QString &name) const;
+    /// Field by name; for an unknown name, an invalid stand-in (reads blank, writes
+    /// fail) and lastError() says which.
+    Field &field(const QString &name);
+    QStringList fieldNames() const;
+    /// The declared data fields (without calculated fields).
+    const std::vector<FieldDef> &fieldDefs() const { return m_defs; }
+    /// Adds a calculated field (before open); its value comes from onCalcFields.
+    Status addCalculatedField(const FieldDef &def);
+    /// Adds a lookup field (before open).
+    Status addLookupField(const FieldDef &def, const QString &keys, Dataset *source, const QString &sourceKeys,
+                          const QString &resultField);
+
+    // --- filters -----------------------------------------------------------------
+    /// The filter text, in the engine's expression syntax; applied while filtered.
+    Status setFilter(const QString &expression);
+    QString filter() const { return m_filterText; }
+    Status setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    Status setFilterOptions(const FilterOptions &options);
+    FilterOptions filterOptions() const { return m_filterOptions; }
+    /// A C++ predicate applied (while filtered) to each row after the expression;
+    /// it reads the row through the dataset's fields.
+    Status setFilterCallback(std::function<bool(Dataset &)> accept);
+
+    // --- searching ---------------------------------------------------------------
+    /// Makes the first row (in the current order) whose `fields` (";"-list) match
+    /// `values` current. Gives false (cursor unmoved) when none matches.
+    Result<bool> locate(const QString &fields, const QVariantList &values, const LocateOptions &options = {});
+    /// The values of `resultFields` of the first row matching, without moving the
+    /// cursor: one value, or a list for several result fields; invalid when none.
+    QVariant lookup(const QString &keyFields, const QVariantList &values, const QString &resultFields);
+
+    /// Up to `limit` rows after `after` (from the first row when null) in the current
+    /// order and view, without moving the cursor or running events: for views that
+    /// show many rows at once.
+    Status readAhead(const Row *after, int limit, std::vector<Row> &out);
+    /// The current row as read (the last posted values while browsing).
+    const Row &currentRowData() const { return m_row; }
+
+    Bookmark bookmark() const;
+    Status gotoBookmark(const Bookmark &bookmark);
+    bool bookmarkValid(const Bookmark &bookmark);
+
+    // --- master-detail -------------------------------------------------------------
+    /// Shows only the rows whose `detailFields` equal the master's `masterFields` in
+    /// its current row, following the master as it moves. nullptr removes the link.
+    Status setMasterSource(Dataset *master, const QString &masterFields, const QString &detailFields);
+    Dataset *masterSource() const { return m_master; }
+
+    // --- views -----------------------------------------------------------------------
+    void disableControls() { ++m_disableCount; }
+    /// Ends one disableControls(); the last one tells views and details that
+    /// everything may have changed.
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+    using Listener = std::function<void(DatasetChange change, int fieldIndex)>;
+    int addListener(Listener listener);
+    void removeListener(int id);
+
+    DatasetEvents &events() { return m_events; }
+    /// The error of the last failed operation (also of field writes and counts).
+    const Error &lastError() const { return m_lastError; }
+
+    /// Internal: reads of fields go through these.
+    const QVariant &storedValue(int fieldIndex) const;
+    const QVariant &oldStoredValue(int fieldIndex) const;
+    bool writeField(Field &field, const QVariant &value);
+    void detachSession() { m_session = nullptr; }
+
+protected:
+    // Cursor hooks. Each loads the row it reaches into `row` and returns true, or
+    // returns false when there is none (the cursor then stays where it was).
+    virtual Status cursorOpen(std::vector<FieldDef> &defs) = 0;
+    virtual void cursorClose() = 0;
+    virtual Result<bool> cursorFirst(Row &row) = 0;
+    virtual Result<bool> cursorLast(Row &row) = 0;
+    virtual Result<bool> cursorNext(Row &row) = 0;
+    virtual Result<bool> cursorPrior(Row &row) = 0;
+    /// Positions on the row with this bookmark (false when it left the view).
+    virtual Result<bool> cursorGoto(const Bookmark &bookmark, Row &row) = 0;
+    virtual Result<qint64> cursorCount() = 0;
+    /// Re-reads after a change of view (filter, range, master) or a refresh.
+    virtual void cursorInvalidate() = 0;
+    virtual Status cursorApplyFilter(const FilterExpression &expression, const FilterOptions &options, bool on) = 0;
+    virtual Status cursorApplyMaster(const QStringList &detailFields, const std::optional<QVariantList> &values) = 0;
+    /// Writes: the inserted row's id comes back in `row.rowId`.
+    virtual Status cursorInsert(Row &row) = 0;
+    virtual Status cursorUpdate(Row &row, const std::vector<bool> &changed) = 0;
+    virtual Status cursorDelete(const Row &row) = 0;
+    /// Moves onto `row` (already read) after a write, keeping index order.
+    virtual Result<bool> cursorSeekRow(qint64 rowId, Row &row) = 0;
+    /// SQL-backed datasets locate with a query; the default scans the rows.
+    virtual Result<bool> cursorLocate(const QStringList &fields, const QVariantList &values,
+                                      const LocateOptions &options, Row &row);
+    /// Rows after `after` (from the start when null), leaving the cursor where it is.
+    virtual Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) = 0;
+    /// Bookmark key of a row (the index key values); default none.
+    virtual QVariantList rowKey(const Row &row) const;
+
+    /// True when the row passes the filter callback (always true without one).
+    bool acceptRow(const Row &row);
+    bool hasFilterCallback() const { return m_filtered && static_cast<bool>(m_filterCallback); }
+    Error fail(Error error);
+    Status failStatus(Error error) { return fail(std::move(error)); }
+    void notify(DatasetChange change, int fieldIndex = -1);
+    /// Asks views to write the values they hold (also while controls are disabled).
+    void updateRecord();
+    /// Positions on `row` after a cursor move: loads it, clears eof/bof.
+    void setCurrent(const Row &row);
+    void setNoRow();
+    Status checkBrowseMode();
+    Status runEvent(const DatasetEvents::Handler &handler);
+    /// Called by datasets that change the set of rows (range, index) to move to
+    /// the first row and tell views and details.
+    Status resetToFirst();
+    Status afterViewChange();
+    void followMaster();
+    /// Makes `row` (found by a subclass's own search) current, with the scroll events.
+    Status positionOn(const Row &row);
+    bool hasRow() const { return m_hasRow; }
+    const Row &currentRow() const { return m_row; }
+    void setEofFlag(bool on) { m_eof = on; }
+    /// Closes without events or notifications, for destructors.
+    void closeForDestruction();
+    const FieldDef &defAt(int index) const { return m_defs[static_cast<size_t>(index)]; }
+
+    Session *m_session = nullptr;
+
+private:
+    Status moveTo(Result<bool> (Dataset::*step)(Row &), bool forward);
+    Status scrolled();
+    void computeCalculatedFields() const;
+    Status doPost();
+    void buildFields();
+    Status applyFilter();
+    QVariantList masterValues() const;
+
+    QString m_name;
+    DatasetState m_state = DatasetState::Inactive;
+    std::vector<FieldDef> m_defs;             // data fields as the cursor reports them
+    std::vector<FieldDef> m_extraDefs;        // calculated and lookup fields
+    std::vector<Field::LookupLink> m_extraLinks;
+    std::vector<std::unique_ptr<Field>> m_fields;   // in field order; objects kept across reopen
+    std::vector<std::unique_ptr<Field>> m_retired;  // fields a reopen no longer has
+    std::unique_ptr<Field> m_invalidField;
+    Row m_row;                                // current row as read
+    Row m_buffer;                             // row being edited or inserted
+    std::vector<bool> m_changed;              // data fields written since edit/insert
+    mutable QVariantList m_calcValues;
+    mutable bool m_calcValid = false;
+    mutable bool m_inCalc = false;
+    bool m_hasRow = false;
+    bool m_eof = true;
+    bool m_bof = true;
+    bool m_modified = false;
+    Row m_savedRow;                           // current row before an insert
+    bool m_savedHasRow = false;
+    DatasetEvents m_events;
+    Error m_lastError;
+
+    QString m_filterText;
+    bool m_filtered = false;
+    FilterOptions m_filterOptions;
+    FilterExpression m_filterExpression;
+    std::function<bool(Dataset &)> m_filterCallback;
+    const Row *m_probe = nullptr;             // row read by fields while a filter callback runs
+
+    Dataset *m_master = nullptr;
+    QStringList m_masterFields, m_detailFields;
+    std::optional<QVariantList> m_masterValuesApplied;
+    std::vector<Dataset *> m_details;
+
+    int m_disableCount = 0;
+    std::vector<std::pair<int, Listener>> m_listeners;
+    int m_nextListener = 1;
+};
+
+} // namespace platform::db

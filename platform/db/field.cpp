@@ -1,0 +1,173 @@
+// Typed access to a field's value; conversions between natural and stored forms.
+#include "platform/db/field.h"
+
+#include "platform/db/dataset.h"
+
+#include <cmath>
+
+namespace platform::db {
+
+QString storedToString(FieldKind kind, const QVariant &stored)
+{
+    if (!stored.isValid())
+        return {};
+    switch (kind) {
+    case FieldKind::Money:
+    case FieldKind::Number: {
+        QString s = QString::number(stored.toDouble(), 'g', 15);
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+        return s;
+    }
+    case FieldKind::Logical:
+        return stored.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Date: {
+        const QDate d = QDate::fromString(stored.toString().left(10), Qt::ISODate);
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : stored.toString();
+    }
+    case FieldKind::Timestamp: {
+        const QDateTime dt = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : stored.toString();
+    }
+    case FieldKind::Graphic:
+    case FieldKind::Binary:
+        return QString::fromUtf8(stored.toByteArray());
+    default:
+        if (stored.typeId() == QMetaType::Double) {
+            QString s = QString::number(stored.toDouble(), 'g', 15);
+            return s.replace(QLatin1Char('.'), QLatin1Char(','));
+        }
+        return stored.toString();
+    }
+}
+
+Field::Field(Dataset *dataset, int index, FieldDef def, Origin origin)
+    : m_dataset(dataset), m_index(index), m_def(std::move(def)), m_origin(origin)
+{
+}
+
+QVariant Field::storedValue() const
+{
+    return m_dataset ? m_dataset->storedValue(m_index) : QVariant();
+}
+
+QVariant Field::oldValue() const
+{
+    if (!m_dataset)
+        return {};
+    const QVariant &v = m_dataset->oldStoredValue(m_index);
+    return v;
+}
+
+bool Field::isNull() const { return !storedValue().isValid(); }
+
+QVariant Field::value() const
+{
+    const QVariant v = storedValue();
+    if (!v.isValid())
+        return {};
+    switch (m_def.kind) {
+    case FieldKind::Money: case FieldKind::Number: return v.toDouble();
+    case FieldKind::Logical: return v.toLongLong() != 0;
+    case FieldKind::Date: return asDate();
+    case FieldKind::Time: return asTime();
+    case FieldKind::Timestamp: return asDateTime();
+    case FieldKind::Integer: case FieldKind::SmallInt: case FieldKind::AutoIncrement: return v.toLongLong();
+    case FieldKind::Graphic: case FieldKind::Binary: return v.toByteArray();
+    default: return v.toString();
+    }
+}
+
+QString Field::asString() const { return storedToString(m_def.kind, storedValue()); }
+
+text::Currency Field::asCurrency() const
+{
+    const QVariant v = storedValue();
+    if (!v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QString)
+        return text::Currency::parse(v.toString().toStdString()).value_or(text::Currency());
+    return text::Currency::fromDouble(v.toDouble());
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = storedValue();
+    if (!v.isValid())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        auto parsed = toStorage(FieldDef{m_def.name, FieldKind::Number, 0}, v);
+        return parsed && parsed->isValid() ? parsed->toDouble() : 0.0;
+    }
+    return v.toDouble();
+}
+
+qint64 Field::asInteger() const
+{
+    const QVariant v = storedValue();
+    if (!v.isValid())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return std::llround(v.toDouble());
+    return v.toLongLong();
+}
+
+bool Field::asBool() const
+{
+    const QVariant v = storedValue();
+    if (!v.isValid())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        auto parsed = toStorage(FieldDef{m_def.name, FieldKind::Logical, 0}, v);
+        return parsed && parsed->toLongLong() != 0;
+    }
+    return v.toLongLong() != 0;
+}
+
+QDate Field::asDate() const
+{
+    const QVariant v = storedValue();
+    if (!v.isValid())
+        return {};
+    const QString s = v.toString();
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QTime Field::asTime() const
+{
+    const QString s = storedValue().toString();
+    if (s.size() > 8)
+        return QTime::fromString(s.right(8), QStringLiteral("HH:mm:ss"));
+    return QTime::fromString(s, QStringLiteral("HH:mm:ss"));
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QString s = storedValue().toString();
+    if (s.isEmpty())
+        return {};
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant v = storedValue();
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
+bool Field::setValue(const QVariant &value)
+{
+    if (!m_dataset)
+        return false;
+    return m_dataset->writeField(*this, value);
+}
+
+} // namespace platform::db

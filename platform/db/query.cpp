@@ -1,0 +1,374 @@
+// Query dataset: translation, ATTACH of the table files, binding and the result rows.
+#include "platform/db/query.h"
+
+#include "platform/db/alterstatement.h"
+#include "platform/db/errors.h"
+#include "platform/db/localsql.h"
+#include "platform/db/session.h"
+#include "platform/db/tablefile.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+struct Query::Prepared {
+    std::shared_ptr<Connection> conn;
+    Statement statement;
+    QHash<QString, TableDef> defsBySchema;  // schema -> structure of the attached file
+    QStringList writtenPaths;
+};
+
+Query::Query(Session *session) : Dataset(session) {}
+
+Query::~Query() { closeForDestruction(); }
+
+void Query::setParam(const QString &name, const QVariant &value)
+{
+    QString key = name.trimmed().toLower();
+    if (key.startsWith(QLatin1Char(':')))
+        key.remove(0, 1);
+    m_params.insert(key, value);
+}
+
+QVariant Query::param(const QString &name) const
+{
+    QString key = name.trimmed().toLower();
+    if (key.startsWith(QLatin1Char(':')))
+        key.remove(0, 1);
+    return m_params.value(key);
+}
+
+Result<std::unique_ptr<Query::Prepared>> Query::prepare(bool forRows)
+{
+    if (!m_session)
+        return dbError(DbErrorCode::InvalidState, QStringLiteral("Sessão encerrada."));
+    Session &session = *m_session;
+    auto resolvePath = [&](const SqlTableRef &ref) -> Result<QString> {
+        const QString database = ref.database.isEmpty() ? m_database : ref.database;
+        auto folder = session.resolveFolder(database);
+        if (!folder)
+            return folder.error();
+        return platform::db::tablePath(*folder, ref.file);
+    };
+    QHash<QString, TableDef> defsByPath;
+    auto definitionOf = [&](const QString &path) -> std::optional<TableDef> {
+        if (auto it = defsByPath.constFind(path); it != defsByPath.constEnd())
+            return *it;
+        if (!QFileInfo::exists(path))
+            return std::nullopt;
+        auto def = TableFile(path).definition();
+        if (!def)
+            return std::nullopt;
+        defsByPath.insert(path, *def);
+        return *def;
+    };
+    auto translated = translateLocalSql(m_sql, [&](const SqlTableRef &ref) -> std::optional<QStringList> {
+        auto path = resolvePath(ref);
+        if (!path)
+            return std::nullopt;
+        auto def = definitionOf(*path);
+        if (!def)
+            return std::nullopt;
+        QStringList names;
+        for (const FieldDef &f : def->fields)
+            names << f.name;
+        return names;
+    });
+    if (!translated)
+        return translated.error();
+    if (forRows && !translated->isSelect)
+        return dbError(DbErrorCode::SqlError, QStringLiteral("A consulta não devolve registros: use execSql."));
+
+    auto prepared = std::make_unique<Prepared>();
+    auto conn = Connection::open(QStringLiteral(":memory:"), true);
+    if (!conn)
+        return conn.error();
+    prepared->conn = *conn;
+    registerLocalSqlFunctions(prepared->conn->handle());
+    QSet<QString> attached;
+    for (const SqlTableRef &ref : translated->tables) {
+        if (attached.contains(ref.schema))
+            continue;
+        auto path = resolvePath(ref);
+        if (!path)
+            return path.error();
+        if (!QFileInfo::exists(*path))
+            return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), *path);
+        auto attach = prepared->conn->prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(ref.schema));
+        if (!attach)
+            return attach.error();
+        attach->bind(1, *path);
+        if (auto r = attach->step(); !r) {
+            Error e = r.error();
+            e.context = *path;
+            return e;
+        }
+        attached.insert(ref.schema);
+        if (auto def = definitionOf(*path))
+            prepared->defsBySchema.insert(ref.schema, *def);
+        if (ref.written)
+            prepared->writtenPaths << *path;
+    }
+    QString sql = translated->sql;
+    if (forRows && m_filterOn && !m_filter.sql.isEmpty())
+        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE ") + m_filter.sql;
+    auto statement = prepared->conn->prepare(sql);
+    if (!statement)
+        return statement.error();
+    prepared->statement = std::move(*statement);
+    Statement &st = prepared->statement;
+    const int count = st.parameterCount();
+    int positional = 0;
+    for (int i = 1; i <= count; ++i) {
+        const char *raw = sqlite3_bind_parameter_name(st.handle(), i);
+        if (!raw || raw[0] == '?') {
+            // Positional marks come from the filter wrapped around the query.
+            if (positional < m_filter.binds.size())
+                st.bind(i, m_filter.binds[positional++]);
+            continue;
+        }
+        const QString name = QString::fromUtf8(raw + 1).toLower();
+        auto it = m_params.constFind(name);
+        if (it == m_params.constEnd())
+            return dbError(DbErrorCode::InvalidValue, QStringLiteral("Parâmetro sem valor: ") + QString::fromUtf8(raw + 1));
+        st.bind(i, *it);
+    }
+    return prepared;
+}
+
+Result<qint64> Query::execSql()
+{
+    if (isAlterStatement(m_sql)) {
+        auto statement = parseAlterStatement(m_sql);
+        if (!statement)
+            return fail(statement.error());
+        auto folder = m_session->resolveFolder(statement->database.isEmpty() ? m_database : statement->database);
+        if (!folder)
+            return fail(folder.error());
+        const QString path = platform::db::tablePath(*folder, statement->file);
+        if (Status s = applyAlterStatement(path, *statement); !s)
+            return fail(s.error());
+        return qint64(0);
+    }
+    auto prepared = prepare(false);
+    if (!prepared)
+        return fail(prepared.error());
+    Prepared &p = **prepared;
+    sqlite3 *db = p.conn->handle();
+    const qint64 before = sqlite3_total_changes64(db);
+    while (true) {
+        auto r = p.statement.step();
+        if (!r)
+            return fail(r.error());
+        if (!*r)
+            break;
+    }
+    const qint64 changed = sqlite3_total_changes64(db) - before;
+    for (const QString &path : p.writtenPaths)
+        if (auto c = m_session->connection(path))
+            (*c)->noteChange();
+    return changed;
+}
+
+Status Query::run()
+{
+    auto prepared = prepare(true);
+    if (!prepared)
+        return prepared.error();
+    Prepared &p = **prepared;
+    Statement &st = p.statement;
+    m_rows.clear();
+    const int columns = st.columnCount();
+    std::vector<FieldDef> defs;
+    for (int i = 0; i < columns; ++i) {
+        FieldDef def;
+        def.name = st.columnName(i);
+        def.kind = FieldKind::Memo;
+        const char *schema = sqlite3_column_database_name(st.handle(), i);
+        const char *origin = sqlite3_column_origin_name(st.handle(), i);
+        bool known = false;
+        if (schema && origin) {
+            auto it = p.defsBySchema.constFind(QString::fromUtf8(schema));
+            if (it != p.defsBySchema.constEnd())
+                if (const FieldDef *f = it->field(QString::fromUtf8(origin))) {
+                    def.kind = f->kind;
+                    def.size = f->size;
+                    known = true;
+                }
+        }
+        def.size = known ? def.size : 0;
+        defs.push_back(def);
+    }
+    std::vector<bool> inferred(size_t(columns), false);
+    qint64 index = 0;
+    while (true) {
+        auto r = st.step();
+        if (!r)
+            return r.error();
+        if (!*r)
+            break;
+        Row row;
+        row.rowId = index++;
+        row.values.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
+            QVariant v = st.column(i);
+            FieldDef &def = defs[size_t(i)];
+            if (def.kind == FieldKind::Memo && def.size == 0 && !inferred[size_t(i)] && v.isValid()) {
+                // An expression column: its kind follows the first value it gives.
+                inferred[size_t(i)] = true;
+                switch (v.typeId()) {
+                case QMetaType::LongLong: def.kind = FieldKind::Integer; break;
+                case QMetaType::Double: def.kind = FieldKind::Number; break;
+                case QMetaType::QByteArray: def.kind = FieldKind::Binary; break;
+                default: break;
+                }
+            }
+            row.values.append(v);
+        }
+        m_rows.push_back(std::move(row));
+    }
+    m_resultDefs = defs;
+    m_visible.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (acceptRow(m_rows[i]))
+            m_visible.push_back(i);
+    m_pos = m_visible.empty() ? -1 : 0;
+    return {};
+}
+
+Status Query::cursorOpen(std::vector<FieldDef> &defs)
+{
+    if (Status s = run(); !s)
+        return s;
+    defs = m_resultDefs;
+    return {};
+}
+
+void Query::cursorClose()
+{
+    m_rows.clear();
+    m_visible.clear();
+    m_pos = -1;
+}
+
+Result<bool> Query::cursorFirst(Row &row)
+{
+    if (m_visible.empty())
+        return false;
+    m_pos = 0;
+    row = m_rows[m_visible.front()];
+    return true;
+}
+
+Result<bool> Query::cursorLast(Row &row)
+{
+    if (m_visible.empty())
+        return false;
+    m_pos = static_cast<int>(m_visible.size()) - 1;
+    row = m_rows[m_visible.back()];
+    return true;
+}
+
+Result<bool> Query::cursorNext(Row &row)
+{
+    if (m_pos < 0 || m_pos + 1 >= static_cast<int>(m_visible.size()))
+        return false;
+    row = m_rows[m_visible[size_t(++m_pos)]];
+    return true;
+}
+
+Result<bool> Query::cursorPrior(Row &row)
+{
+    if (m_pos <= 0)
+        return false;
+    row = m_rows[m_visible[size_t(--m_pos)]];
+    return true;
+}
+
+Result<bool> Query::cursorGoto(const Bookmark &bookmark, Row &row)
+{
+    for (size_t i = 0; i < m_visible.size(); ++i) {
+        if (m_rows[m_visible[i]].rowId == bookmark.rowId) {
+            m_pos = static_cast<int>(i);
+            row = m_rows[m_visible[i]];
+            return true;
+        }
+    }
+    return false;
+}
+
+Result<bool> Query::cursorSeekRow(qint64 rowId, Row &row) { return cursorGoto(Bookmark{rowId, {}}, row); }
+
+Status Query::cursorPeek(const Row *after, int limit, std::vector<Row> &out)
+{
+    size_t start = 0;
+    if (after) {
+        start = m_visible.size();
+        for (size_t i = 0; i < m_visible.size(); ++i)
+            if (m_rows[m_visible[i]].rowId == after->rowId) {
+                start = i + 1;
+                break;
+            }
+    }
+    for (size_t i = start; i < m_visible.size() && static_cast<int>(out.size()) < limit; ++i)
+        out.push_back(m_rows[m_visible[i]]);
+    return {};
+}
+
+Result<qint64> Query::cursorCount() { return static_cast<qint64>(m_visible.size()); }
+
+void Query::cursorInvalidate()
+{
+    // Refresh runs the statement again.
+    if (Status s = run(); !s)
+        fail(s.error());
+}
+
+Status Query::cursorApplyFilter(const FilterExpression &expression, const FilterOptions &options, bool on)
+{
+    m_filterOn = on && !expression.isEmpty();
+    m_filter = {};
+    if (m_filterOn) {
+        auto sql = expression.toSql(
+            [this](const QString &name, QString *column) -> const FieldDef * {
+                for (const FieldDef &f : m_resultDefs)
+                    if (f.name.compare(name, Qt::CaseInsensitive) == 0) {
+                        *column = quoteIdentifier(f.name);
+                        return &f;
+                    }
+                return nullptr;
+            },
+            options);
+        if (!sql)
+            return sql.error();
+        m_filter = *sql;
+    }
+    return run();
+}
+
+Status Query::cursorApplyMaster(const QStringList &detailFields, const std::optional<QVariantList> &values)
+{
+    // The master's values fill the parameters named by the detail fields.
+    for (int i = 0; i < detailFields.size(); ++i)
+        setParam(detailFields[i], values && i < values->size() ? (*values)[i] : QVariant());
+    return run();
+}
+
+Status Query::cursorInsert(Row &)
+{
+    return dbError(DbErrorCode::InvalidState, QStringLiteral("Consulta somente leitura."));
+}
+
+Status Query::cursorUpdate(Row &, const std::vector<bool> &)
+{
+    return dbError(DbErrorCode::InvalidState, QStringLiteral("Consulta somente leitura."));
+}
+
+Status Query::cursorDelete(const Row &)
+{
+    return dbError(DbErrorCode::InvalidState, QStringLiteral("Consulta somente leitura."));
+}
+
+} // namespace platform::db

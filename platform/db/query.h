@@ -1,0 +1,72 @@
+// A query dataset: local SQL (file-named tables, :named parameters) translated to
+// SQLite, each table file ATTACHed to a private connection, parameters bound (never
+// spliced), and the result rows kept as a read-only dataset. execSql() runs
+// statements without rows (INSERT, UPDATE, DELETE, ALTER TABLE).
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+
+class Query : public Dataset {
+public:
+    explicit Query(Session *session = nullptr);
+    ~Query() override;
+
+    /// The database of tables named without a folder or alias: an alias or a folder.
+    void setDatabaseName(const QString &database) { m_database = database; }
+    QString databaseName() const { return m_database; }
+    void setSql(const QString &sql) { m_sql = sql; }
+    QString sql() const { return m_sql; }
+
+    /// Value of the named parameter `name` (":Name" in the text; case-insensitive).
+    /// QDate, QTime and QDateTime bind in the stored forms; invalid binds NULL.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    void clearParams() { m_params.clear(); }
+
+    /// Runs a statement that returns no rows; gives the number of rows it changed.
+    Result<qint64> execSql();
+
+protected:
+    Status cursorOpen(std::vector<FieldDef> &defs) override;
+    void cursorClose() override;
+    Result<bool> cursorFirst(Row &row) override;
+    Result<bool> cursorLast(Row &row) override;
+    Result<bool> cursorNext(Row &row) override;
+    Result<bool> cursorPrior(Row &row) override;
+    Result<bool> cursorGoto(const Bookmark &bookmark, Row &row) override;
+    Result<qint64> cursorCount() override;
+    void cursorInvalidate() override;
+    Status cursorApplyFilter(const FilterExpression &expression, const FilterOptions &options, bool on) override;
+    Status cursorApplyMaster(const QStringList &detailFields, const std::optional<QVariantList> &values) override;
+    Status cursorInsert(Row &row) override;
+    Status cursorUpdate(Row &row, const std::vector<bool> &changed) override;
+    Status cursorDelete(const Row &row) override;
+    Result<bool> cursorSeekRow(qint64 rowId, Row &row) override;
+    Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) override;
+
+private:
+    struct Prepared;
+    Result<std::unique_ptr<Prepared>> prepare(bool forRows);
+    Status run();
+
+    QString m_database, m_sql;
+    QHash<QString, QVariant> m_params;  // lower-case name -> value
+    std::vector<FieldDef> m_resultDefs;
+    std::vector<Row> m_rows;            // every result row (rowId = position in the full result)
+    std::vector<size_t> m_visible;      // rows shown (after the filter)
+    int m_pos = -1;
+    SqlCondition m_filter;
+    bool m_filterOn = false;
+};
+
+} // namespace platform::db

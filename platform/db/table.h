@@ -1,0 +1,116 @@
+// A table dataset: the rows of one table file in the order of its primary key or of
+// a named index, read in small windows with keyset queries (never the whole table),
+// with key search, nearest key, ranges on the index fields and emptying. Each post
+// is one transaction unless a Transaction is open on the file.
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/tabledef.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+
+class Table : public Dataset {
+public:
+    explicit Table(Session *session = nullptr);
+    ~Table() override;
+
+    /// An alias (JubFisc2, ":JubFisc2:") or a folder path.
+    void setDatabaseName(const QString &database) { m_database = database; }
+    QString databaseName() const { return m_database; }
+    /// The table file, e.g. "ENTR0001.DB" (any case; ".DB" added when missing).
+    void setTableName(const QString &file) { m_tableName = file; }
+    QString tableName() const { return m_tableName; }
+    /// Orders by the named secondary index; empty orders by the primary key (or by
+    /// insertion when the table has none). The current row stays current.
+    Status setIndexName(const QString &name);
+    QString indexName() const { return m_indexName; }
+    /// The fields of the current order's key.
+    QStringList indexFields() const;
+
+    QString filePath() const override { return m_path; }
+    const TableDef &definition() const { return m_def; }
+    /// The shared connection to the file (while open).
+    std::shared_ptr<Connection> connection() const { return m_conn; }
+    /// True when the table file exists.
+    bool exists() const;
+
+    /// Makes current the first row whose leading index fields equal `values`.
+    /// False (cursor unmoved) when none does.
+    Result<bool> findKey(const QVariantList &values);
+    /// Makes current the first row whose key is at or after `values` (the last row,
+    /// at eof, when every key is before them).
+    Status findNearest(const QVariantList &values);
+    /// Shows only the rows whose index key lies between `start` and `end`
+    /// (inclusive; compared on as many leading fields as the values give).
+    Status setRange(const QVariantList &start, const QVariantList &end);
+    Status cancelRange();
+    /// Deletes every row of the table file.
+    Status emptyTable();
+
+protected:
+    Status cursorOpen(std::vector<FieldDef> &defs) override;
+    void cursorClose() override;
+    Result<bool> cursorFirst(Row &row) override;
+    Result<bool> cursorLast(Row &row) override;
+    Result<bool> cursorNext(Row &row) override;
+    Result<bool> cursorPrior(Row &row) override;
+    Result<bool> cursorGoto(const Bookmark &bookmark, Row &row) override;
+    Result<qint64> cursorCount() override;
+    void cursorInvalidate() override;
+    Status cursorApplyFilter(const FilterExpression &expression, const FilterOptions &options, bool on) override;
+    Status cursorApplyMaster(const QStringList &detailFields, const std::optional<QVariantList> &values) override;
+    Status cursorInsert(Row &row) override;
+    Status cursorUpdate(Row &row, const std::vector<bool> &changed) override;
+    Status cursorDelete(const Row &row) override;
+    Result<bool> cursorSeekRow(qint64 rowId, Row &row) override;
+    Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) override;
+    Result<bool> cursorLocate(const QStringList &fields, const QVariantList &values, const LocateOptions &options,
+                              Row &row) override;
+    QVariantList rowKey(const Row &row) const override;
+
+private:
+    struct OrderColumn {
+        int field;
+        QString expr;  // quoted column with its collation
+        bool descending;
+    };
+    struct Condition {
+        QString sql;
+        QVariantList binds;
+    };
+    enum class Direction { Forward, Backward };
+
+    Status buildOrder();
+    QString orderBy(Direction direction) const;
+    QString whereClause() const;
+    QVariantList whereBinds() const;
+    Result<bool> readRows(const QString &sql, const QVariantList &binds, int limit, std::vector<Row> &out);
+    /// Rows after (Forward) or before (Backward) `anchor` in index order, nearest first.
+    Status fetch(Direction direction, const Row *anchor, int limit, std::vector<Row> &out);
+    Result<bool> loadRow(qint64 rowId, Row &row);
+    Result<qint64> nextCounterValue(int field);
+    bool stale() const;
+    Status positionOnFound(std::vector<Row> &found);
+
+    QString m_database, m_tableName, m_indexName, m_path;
+    std::shared_ptr<Connection> m_conn;
+    TableDef m_def;
+    const IndexDef *m_index = nullptr;
+    std::vector<OrderColumn> m_order;
+    QString m_select;  // "rowid, "a", "b" ..."
+    QString m_insertSql, m_counterUpdateSql, m_counterInsertSql;
+    Row m_written;     // the row the last insert or update wrote, as stored
+    Condition m_filter, m_master, m_range;
+    bool m_masterEmpty = false;
+    std::vector<Row> m_window;
+    int m_pos = -1;
+    quint64 m_stamp = 0;
+    std::optional<qint64> m_count;
+    quint64 m_countStamp = 0;
+};
+
+} // namespace platform::db

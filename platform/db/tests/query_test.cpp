@@ -1,0 +1,173 @@
+// Query dataset: local SQL over table files named by file, alias or folder, bound
+// parameters, result kinds, filters on the result, and statements without rows.
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include "dbfixture.h"
+
+#include <QDir>
+
+using namespace platform::db;
+using namespace platform::db::testing;
+
+namespace {
+
+class QueryTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        TableDef entr;
+        entr.fields = {kind("ID", FieldKind::AutoIncrement), text("Nota", 6), kind("Valor Contábil", FieldKind::Money),
+                       kind("Data", FieldKind::Date), text("CFOP", 4)};
+        entr.indexes = {primary("ID")};
+        create("ENTR0001.DB", entr);
+        TableDef cfop;
+        cfop.fields = {text("CFOP", 4), text("Descrição", 30)};
+        cfop.indexes = {primary("CFOP")};
+        ASSERT_TRUE(QDir().mkpath(folder() + S("/sistema")));
+        m_session.setAlias(S("JubFisc2"), folder() + S("/sistema"));
+        ASSERT_TRUE(TableFile(folder() + S("/sistema"), S("CFOP.DB")).create(cfop).ok());
+        auto t = openTable("ENTR0001.DB");
+        Transaction tx(*t);
+        add(*t, {{"Nota", "1"}, {"Valor Contábil", 100.10}, {"Data", QDate(2024, 1, 10)}, {"CFOP", "1102"}});
+        add(*t, {{"Nota", "2"}, {"Valor Contábil", 50.05}, {"Data", QDate(2024, 2, 10)}, {"CFOP", "1102"}});
+        add(*t, {{"Nota", "3"}, {"Valor Contábil", 7.0}, {"Data", QDate(2024, 2, 20)}, {"CFOP", "2102"}});
+        ASSERT_TRUE(tx.commit().ok());
+        Table c(&m_session);
+        c.setDatabaseName(S("JubFisc2"));
+        c.setTableName(S("cfop.db"));
+        ASSERT_TRUE(c.open().ok());
+        add(c, {{"CFOP", "1102"}, {"Descrição", "Compra"}});
+        add(c, {{"CFOP", "2102"}, {"Descrição", "Compra fora"}});
+    }
+
+    std::unique_ptr<Query> query(const char *sql)
+    {
+        auto q = std::make_unique<Query>(&m_session);
+        q->setDatabaseName(S("Dados"));
+        q->setSql(S(sql));
+        return q;
+    }
+};
+
+TEST_F(QueryTest, SelectsWithDateParameterInOrder)
+{
+    auto q = query("SELECT Nota, E.\"Valor Contábil\", Data FROM \"Entr0001.DB\" E WHERE Data >= :Inicio ORDER BY Nota DESC");
+    q->setParam(S("Inicio"), QDate(2024, 2, 1));
+    ASSERT_TRUE(q->open().ok()) << q->lastError().text().toStdString();
+    EXPECT_EQ(q->recordCount(), 2);
+    EXPECT_EQ(q->field(S("Nota")).asString(), S("3"));
+    EXPECT_EQ(q->field(S("Data")).asString(), S("20/02/2024"));  // kind comes from the table
+    EXPECT_EQ(q->field(S("Valor Contábil")).kind(), FieldKind::Money);
+    ASSERT_TRUE(q->next().ok());
+    EXPECT_EQ(q->field(S("Valor Contábil")).asCurrency(), platform::text::Currency::parse("50.05").value());
+    ASSERT_TRUE(q->next().ok());
+    EXPECT_TRUE(q->eof());
+}
+
+TEST_F(QueryTest, JoinsATableOfAnotherFolderByAlias)
+{
+    auto q = query("SELECT E.Nota, C.\"Descrição\" FROM \"ENTR0001.DB\" E INNER JOIN \":JubFisc2:CFOP.DB\" C "
+                   "ON (E.CFOP = C.CFOP) ORDER BY E.Nota");
+    ASSERT_TRUE(q->open().ok()) << q->lastError().text().toStdString();
+    EXPECT_EQ(q->recordCount(), 3);
+    ASSERT_TRUE(q->last().ok());
+    EXPECT_EQ(q->field(S("Descrição")).asString(), S("Compra fora"));
+}
+
+TEST_F(QueryTest, AggregatesGetAKindFromTheirValues)
+{
+    auto q = query("SELECT COUNT(*) TOTAL, SUM(E.\"Valor Contábil\") SOMA FROM ENTR0001.DB E WHERE CFOP = :C");
+    q->setParam(S(":c"), S("1102"));
+    ASSERT_TRUE(q->open().ok()) << q->lastError().text().toStdString();
+    EXPECT_EQ(q->field(S("TOTAL")).asInteger(), 2);
+    EXPECT_EQ(q->field(S("SOMA")).asCurrency(), platform::text::Currency::parse("150.15").value());
+}
+
+TEST_F(QueryTest, ParameterValuesAreNeverSpliced)
+{
+    auto q = query("SELECT * FROM ENTR0001.DB WHERE Nota = :N");
+    q->setParam(S("N"), S("1' OR '1'='1"));
+    ASSERT_TRUE(q->open().ok());
+    EXPECT_TRUE(q->isEmpty());
+}
+
+TEST_F(QueryTest, MissingParameterOrTableFails)
+{
+    auto q = query("SELECT * FROM ENTR0001.DB WHERE Nota = :N");
+    Status s = q->open();
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().message.contains(S("N")));
+    auto missing = query("SELECT * FROM SAID0001.DB");
+    s = missing->open();
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(isError(s.error(), DbErrorCode::TableNotFound)) << s.error().text().toStdString();
+}
+
+TEST_F(QueryTest, IsReadOnly)
+{
+    auto q = query("SELECT * FROM ENTR0001.DB");
+    ASSERT_TRUE(q->open().ok());
+    ASSERT_TRUE(q->edit().ok());
+    ASSERT_TRUE(q->field(S("Nota")).setValue(S("9")));
+    EXPECT_FALSE(q->post().ok());
+    ASSERT_TRUE(q->cancel().ok());
+}
+
+TEST_F(QueryTest, FilterAndLocateOnTheResult)
+{
+    auto q = query("SELECT Nota, E.\"Valor Contábil\", CFOP FROM ENTR0001.DB E ORDER BY Nota");
+    ASSERT_TRUE(q->open().ok());
+    ASSERT_TRUE(q->setFilter(S("[Valor Contábil] < '60,00'")).ok());
+    ASSERT_TRUE(q->setFiltered(true).ok()) << q->lastError().text().toStdString();
+    EXPECT_EQ(q->recordCount(), 2);
+    auto found = q->locate(S("CFOP"), {S("2102")});
+    ASSERT_TRUE(found.ok());
+    EXPECT_TRUE(*found);
+    EXPECT_EQ(q->field(S("Nota")).asString(), S("3"));
+    EXPECT_EQ(q->lookup(S("Nota"), {S("2")}, S("CFOP")), QVariant(S("1102")));
+    EXPECT_EQ(q->field(S("Nota")).asString(), S("3"));  // lookup does not move
+}
+
+TEST_F(QueryTest, ExecSqlReportsRowsAndOpenTablesSeeTheChange)
+{
+    auto t = openTable("ENTR0001.DB");
+    EXPECT_EQ(t->recordCount(), 3);
+    auto del = query("DELETE FROM \"ENTR0001.DB\" WHERE CFOP = :C");
+    del->setParam(S("C"), S("1102"));
+    auto n = del->execSql();
+    ASSERT_TRUE(n.ok()) << n.error().text().toStdString();
+    EXPECT_EQ(*n, 2);
+    EXPECT_EQ(t->recordCount(), 1);
+    auto upd = query("UPDATE ENTR0001.DB SET Nota = :N");
+    upd->setParam(S("N"), S("x"));
+    EXPECT_EQ(upd->execSql().valueOr(-1), 1);
+}
+
+TEST_F(QueryTest, RefreshRunsTheStatementAgain)
+{
+    auto q = query("SELECT * FROM ENTR0001.DB");
+    ASSERT_TRUE(q->open().ok());
+    auto t = openTable("ENTR0001.DB");
+    add(*t, {{"Nota", "4"}});
+    EXPECT_EQ(q->recordCount(), 3);
+    ASSERT_TRUE(q->refresh().ok());
+    EXPECT_EQ(q->recordCount(), 4);
+}
+
+TEST_F(QueryTest, DetailQueryTakesTheMasterValuesAsParameters)
+{
+    auto master = query("SELECT CFOP FROM \":JubFisc2:CFOP.DB\" ORDER BY CFOP");
+    ASSERT_TRUE(master->open().ok());
+    auto detail = query("SELECT Nota FROM ENTR0001.DB WHERE CFOP = :CFOP ORDER BY Nota");
+    detail->setParam(S("CFOP"), QVariant());
+    ASSERT_TRUE(detail->open().ok());
+    ASSERT_TRUE(detail->setMasterSource(master.get(), S("CFOP"), S("CFOP")).ok());
+    EXPECT_EQ(detail->recordCount(), 2);
+    ASSERT_TRUE(master->next().ok());
+    EXPECT_EQ(detail->recordCount(), 1);
+    EXPECT_EQ(detail->field(S("Nota")).asString(), S("3"));
+}
+
+} // namespace

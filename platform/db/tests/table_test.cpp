@@ -1,0 +1,566 @@
+// Table dataset: index order, navigation across windows, keys, ranges, locate,
+// editing with post on move, autoincrement, key violations, transactions.
+#include "platform/db/table.h"
+#include "platform/db/transaction.h"
+
+#include "dbfixture.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+using namespace platform::db;
+using namespace platform::db::testing;
+
+namespace {
+
+TableDef peopleDef()
+{
+    TableDef def;
+    def.fields = {kind("ID", FieldKind::AutoIncrement), text("Nome", 10), kind("Valor", FieldKind::Money),
+                  kind("Data", FieldKind::Date), text("Grupo", 2), kind("Ativo", FieldKind::Logical)};
+    def.indexes = {primary("ID"), secondary("NOME INDEX", "Nome"), secondary("GRUPO DATA", "Grupo;Data"),
+                   secondary("NOME DESC", "Nome", true)};
+    return def;
+}
+
+class TableTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        create("PESSOAS.DB", peopleDef());
+    }
+};
+
+TEST_F(TableTest, OpensEmptyAtEofAndBof)
+{
+    auto t = openTable("PESSOAS.DB");
+    EXPECT_TRUE(t->isEmpty());
+    EXPECT_TRUE(t->eof());
+    EXPECT_TRUE(t->bof());
+    EXPECT_EQ(t->recordCount(), 0);
+    EXPECT_TRUE(t->next().ok());
+    EXPECT_TRUE(t->eof());
+}
+
+TEST_F(TableTest, FileNameMatchesWithoutRegardToCase)
+{
+    auto t = openTable("pessoas.db");
+    EXPECT_TRUE(t->isActive());
+    EXPECT_TRUE(t->filePath().endsWith(QStringLiteral("PESSOAS.DB")));
+    auto bare = openTable("Pessoas");
+    EXPECT_TRUE(bare->isActive());
+}
+
+TEST_F(TableTest, MissingTableFailsWithTableNotFound)
+{
+    Table t(&m_session);
+    t.setDatabaseName(QStringLiteral("Dados"));
+    t.setTableName(QStringLiteral("NADA.DB"));
+    const Status s = t.open();
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(isError(s.error(), DbErrorCode::TableNotFound));
+    EXPECT_FALSE(t.isActive());
+}
+
+TEST_F(TableTest, UnknownIndexFailsWithTextNamingTheIndex)
+{
+    Table t(&m_session);
+    t.setDatabaseName(QStringLiteral("Dados"));
+    t.setTableName(QStringLiteral("PESSOAS.DB"));
+    ASSERT_TRUE(t.setIndexName(QStringLiteral("NAO EXISTE")).ok());
+    const Status s = t.open();
+    ASSERT_FALSE(s.ok());
+    // Callers look for "index" in the text to decide on a re-index.
+    EXPECT_TRUE(s.error().message.contains(QLatin1String("Index")));
+}
+
+TEST_F(TableTest, AutoIncrementNumbersRowsInInsertionOrder)
+{
+    auto t = openTable("PESSOAS.DB");
+    for (const char *n : {"Carlos", "Ana", "Bia"})
+        add(*t, {{"Nome", QString::fromUtf8(n)}});
+    EXPECT_EQ(walk(*t, "ID"), L({"1", "2", "3"}));
+    EXPECT_EQ(walk(*t, "Nome"), L({"Carlos", "Ana", "Bia"}));
+    EXPECT_EQ(t->recordCount(), 3);
+}
+
+TEST_F(TableTest, SecondaryIndexOrdersCaseAndAccentInsensitive)
+{
+    auto t = openTable("PESSOAS.DB");
+    for (const char *n : {"beto", "Álvaro", "ana", "Bruno", "Caio", "aNTONIO"})
+        add(*t, {{"Nome", QString::fromUtf8(n)}});
+    ASSERT_TRUE(t->setIndexName(QStringLiteral("NOME INDEX")).ok());
+    EXPECT_EQ(walk(*t, "Nome"), L({"Álvaro", "ana", "aNTONIO", "beto", "Bruno", "Caio"}));
+    EXPECT_EQ(walk(*t, "Nome", true), L({"Caio", "Bruno", "beto", "aNTONIO", "ana", "Álvaro"}));
+    ASSERT_TRUE(t->setIndexName(QStringLiteral("NOME DESC")).ok());
+    EXPECT_EQ(walk(*t, "Nome"), L({"Caio", "Bruno", "beto", "aNTONIO", "ana", "Álvaro"}));
+}
+
+TEST_F(TableTest, ChangingIndexKeepsCurrentRow)
+{
+    auto t = openTable("PESSOAS.DB");
+    for (const char *n : {"Caio", "Ana", "Bia"})
+        add(*t, {{"Nome", QString::fromUtf8(n)}});
+    ASSERT_TRUE(t->first().ok());  // Caio, ID 1
+    ASSERT_TRUE(t->setIndexName(QStringLiteral("NOME INDEX")).ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Caio"));
+    ASSERT_TRUE(t->prior().ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Bia"));
+}
+
+// Walking forward and backward over many rows with duplicate and blank keys must
+// give exactly the sorted order, across every window boundary.
+TEST_F(TableTest, KeysetWalkMatchesSortedOrderWithDuplicatesAndBlanks)
+{
+    auto t = openTable("PESSOAS.DB");
+    struct Expect { QString grupo; QString data; qint64 id; };
+    std::vector<Expect> rows;
+    {
+        Transaction tx(*t);
+        ASSERT_TRUE(tx.status().ok());
+        auto *rng = QRandomGenerator::global();
+        for (int i = 1; i <= 700; ++i) {
+            const int g = int(rng->bounded(6));
+            const QString grupo = g == 0 ? QString() : QString::number(g);
+            const int d = int(rng->bounded(8));
+            const QDate date = d == 0 ? QDate() : QDate(2024, 1, d);
+            add(*t, {{"Grupo", grupo}, {"Data", date}});
+            rows.push_back({grupo, date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString(), i});
+        }
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Expect &a, const Expect &b) {
+        if (a.grupo != b.grupo)
+            return a.grupo < b.grupo;  // blank first
+        const QDate da = QDate::fromString(a.data, QStringLiteral("dd/MM/yyyy"));
+        const QDate db = QDate::fromString(b.data, QStringLiteral("dd/MM/yyyy"));
+        if (da != db)
+            return !da.isValid() ? db.isValid() : (db.isValid() && da < db);
+        return a.id < b.id;
+    });
+    QStringList expected;
+    for (const Expect &e : rows)
+        expected << QString::number(e.id);
+    ASSERT_TRUE(t->setIndexName(QStringLiteral("GRUPO DATA")).ok());
+    EXPECT_EQ(walk(*t, "ID"), expected);
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(walk(*t, "ID", true), reversed);
+    EXPECT_EQ(t->recordCount(), 700);
+}
+
+TEST_F(TableTest, FindKeyAndFindNearest)
+{
+    auto t = openTable("PESSOAS.DB", "NOME INDEX");
+    for (const char *n : {"Ana", "Carla", "Eva"})
+        add(*t, {{"Nome", QString::fromUtf8(n)}});
+    auto found = t->findKey({QStringLiteral("CARLA")});
+    ASSERT_TRUE(found.ok());
+    EXPECT_TRUE(*found);
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Carla"));
+    auto missing = t->findKey({QStringLiteral("Bia")});
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(*missing);
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Carla"));  // unmoved
+    ASSERT_TRUE(t->findNearest({QStringLiteral("Bia")}).ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Carla"));
+    ASSERT_TRUE(t->findNearest({QStringLiteral("Zé")}).ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Eva"));
+    EXPECT_TRUE(t->eof());
+}
+
+TEST_F(TableTest, RangeOnLeadingFieldsAndDates)
+{
+    auto t = openTable("PESSOAS.DB", "GRUPO DATA");
+    add(*t, {{"Grupo", "01"}, {"Data", QDate(2024, 1, 5)}});
+    add(*t, {{"Grupo", "01"}, {"Data", QDate(2024, 2, 5)}});
+    add(*t, {{"Grupo", "01"}, {"Data", QDate(2024, 3, 5)}});
+    add(*t, {{"Grupo", "02"}, {"Data", QDate(2024, 2, 1)}});
+    ASSERT_TRUE(t->setRange({S("01"), S("01/02/2024")}, {S("01"), S("31/03/2024")}).ok());
+    EXPECT_EQ(walk(*t, "Data"), L({"05/02/2024", "05/03/2024"}));
+    EXPECT_EQ(t->recordCount(), 2);
+    ASSERT_TRUE(t->setRange({S("02")}, {S("02")}).ok());
+    EXPECT_EQ(walk(*t, "ID"), L({"4"}));
+    ASSERT_TRUE(t->cancelRange().ok());
+    EXPECT_EQ(t->recordCount(), 4);
+}
+
+struct LocateCase {
+    const char *name;
+    const char *value;
+    bool caseInsensitive;
+    bool partial;
+    const char *expected;  // Nome found, or "" for none
+};
+
+class LocateTest : public TableTest, public ::testing::WithParamInterface<LocateCase> {};
+
+TEST_P(LocateTest, FindsFirstMatchInIndexOrder)
+{
+    auto t = openTable("PESSOAS.DB");
+    for (const char *n : {"Maria", "mário", "Marcos", "José"})
+        add(*t, {{"Nome", QString::fromUtf8(n)}});
+    ASSERT_TRUE(t->first().ok());
+    const LocateCase &c = GetParam();
+    auto r = t->locate(QStringLiteral("Nome"), {QString::fromUtf8(c.value)}, {c.caseInsensitive, c.partial});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(*r, *c.expected != 0);
+    if (*r)
+        EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QString::fromUtf8(c.expected));
+    else
+        EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Maria"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locate, LocateTest,
+                         ::testing::Values(LocateCase{"exact", "Marcos", false, false, "Marcos"},
+                                           LocateCase{"exactWrongCase", "marcos", false, false, ""},
+                                           LocateCase{"caseInsensitive", "MARCOS", true, false, "Marcos"},
+                                           LocateCase{"accentFolded", "MARIO", true, false, "mário"},
+                                           LocateCase{"partial", "Mar", false, true, "Maria"},
+                                           LocateCase{"partialInsensitive", "mÁr", true, true, "Maria"},
+                                           LocateCase{"partialNone", "Zé", true, true, ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TableTest, TextIsCutToItsSizeOnStore)
+{
+    auto t = openTable("PESSOAS.DB");
+    add(*t, {{"Nome", QStringLiteral("Joãozinho da Silva")}});
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Joãozinho "));
+    auto again = openTable("PESSOAS.DB");
+    EXPECT_EQ(again->field(QStringLiteral("Nome")).asString().size(), 10);
+}
+
+TEST_F(TableTest, MovingOffAnEditedRowPostsIt)
+{
+    auto t = openTable("PESSOAS.DB");
+    add(*t, {{"Nome", "Ana"}, {"Valor", 1.0}});
+    add(*t, {{"Nome", "Bia"}, {"Valor", 2.0}});
+    ASSERT_TRUE(t->first().ok());
+    ASSERT_TRUE(t->edit().ok());
+    ASSERT_TRUE(t->field(QStringLiteral("Valor")).setAsCurrency(platform::text::Currency::parse("10.25").value()));
+    ASSERT_TRUE(t->next().ok());
+    EXPECT_EQ(t->state(), DatasetState::Browse);
+    auto other = openTable("PESSOAS.DB");
+    EXPECT_EQ(other->field(QStringLiteral("Valor")).asCurrency(), platform::text::Currency::parse("10.25").value());
+}
+
+TEST_F(TableTest, InsertWithoutChangesIsDroppedOnMove)
+{
+    auto t = openTable("PESSOAS.DB");
+    add(*t, {{"Nome", "Ana"}});
+    t->events().onNewRecord = [](Dataset &d) {
+        d.field(QStringLiteral("Grupo")).setValue(QStringLiteral("01"));
+        return Status();
+    };
+    ASSERT_TRUE(t->insert().ok());
+    EXPECT_EQ(t->field(QStringLiteral("Grupo")).asString(), QStringLiteral("01"));
+    ASSERT_TRUE(t->first().ok());
+    EXPECT_EQ(t->recordCount(), 1);
+}
+
+TEST_F(TableTest, CancelRestoresValuesAndPosition)
+{
+    auto t = openTable("PESSOAS.DB");
+    add(*t, {{"Nome", "Ana"}});
+    add(*t, {{"Nome", "Bia"}});
+    ASSERT_TRUE(t->first().ok());
+    ASSERT_TRUE(t->edit().ok());
+    ASSERT_TRUE(t->field(QStringLiteral("Nome")).setValue(QStringLiteral("Zzz")));
+    ASSERT_TRUE(t->cancel().ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Ana"));
+    ASSERT_TRUE(t->insert().ok());
+    ASSERT_TRUE(t->field(QStringLiteral("Nome")).setValue(QStringLiteral("Novo")));
+    ASSERT_TRUE(t->cancel().ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("Ana"));
+    EXPECT_EQ(t->recordCount(), 2);
+}
+
+TEST_F(TableTest, WritingOutsideEditFails)
+{
+    auto t = openTable("PESSOAS.DB");
+    add(*t, {{"Nome", "Ana"}});
+    EXPECT_FALSE(t->field(QStringLiteral("Nome")).setValue(QStringLiteral("X")));
+    EXPECT_TRUE(isError(t->lastError(), DbErrorCode::InvalidState));
+    EXPECT_FALSE(t->field(QStringLiteral("Inexistente")).isValid());
+    EXPECT_TRUE(isError(t->lastError(), DbErrorCode::FieldNotFound));
+}
+
+TEST_F(TableTest, EditOnEmptyTableInserts)
+{
+    auto t = openTable("PESSOAS.DB");
+    ASSERT_TRUE(t->edit().ok());
+    EXPECT_EQ(t->state(), DatasetState::Insert);
+}
+
+TEST_F(TableTest, DeleteMovesToNextRowAndToPriorAtTheEnd)
+{
+    auto t = openTable("PESSOAS.DB");
+    for (const char *n : {"A", "B", "C"})
+        add(*t, {{"Nome", QString::fromUtf8(n)}});
+    ASSERT_TRUE(t->first().ok());
+    ASSERT_TRUE(t->deleteRecord().ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("B"));
+    ASSERT_TRUE(t->last().ok());
+    ASSERT_TRUE(t->deleteRecord().ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("B"));
+    EXPECT_TRUE(t->eof());
+    ASSERT_TRUE(t->deleteRecord().ok());
+    EXPECT_TRUE(t->isEmpty());
+    EXPECT_FALSE(t->deleteRecord().ok());
+}
+
+// The payroll pass: take the count, then that many times delete or move on.
+TEST_F(TableTest, CountedPassWithDeletesVisitsEveryRowOnce)
+{
+    auto t = openTable("PESSOAS.DB");
+    {
+        Transaction tx(*t);
+        for (int i = 0; i < 300; ++i)
+            add(*t, {{"Grupo", i % 3 == 0 ? QStringLiteral("19") : QStringLiteral("01")}});
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    Transaction pass(*t);
+    const qint64 n = t->recordCount();
+    ASSERT_TRUE(t->first().ok());
+    int visited = 0;
+    for (qint64 i = 0; i < n; ++i) {
+        ++visited;
+        if (t->field(QStringLiteral("Grupo")).asString() == QLatin1String("19"))
+            ASSERT_TRUE(t->deleteRecord().ok());
+        else
+            ASSERT_TRUE(t->next().ok());
+    }
+    EXPECT_EQ(visited, 300);
+    EXPECT_EQ(t->recordCount(), 200);
+}
+
+TEST_F(TableTest, DuplicateKeyGivesKeyViolationAndKeepsEditState)
+{
+    TableDef def;
+    def.fields = {text("Codigo", 4), text("Nome", 20)};
+    def.indexes = {primary("Codigo")};
+    create("CODIGOS.DB", def);
+    auto t = openTable("CODIGOS.DB");
+    add(*t, {{"Codigo", "0001"}});
+    ASSERT_TRUE(t->insert().ok());
+    ASSERT_TRUE(t->field(QStringLiteral("Codigo")).setValue(QStringLiteral("0001")));
+    const Status s = t->post();
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().message, QStringLiteral("Key violation."));
+    EXPECT_EQ(t->state(), DatasetState::Insert);
+    ASSERT_TRUE(t->cancel().ok());
+    EXPECT_EQ(t->recordCount(), 1);
+}
+
+TEST_F(TableTest, CounterBehindRowsWrittenByOtherMeansStillGivesFreeNumbers)
+{
+    auto t = openTable("PESSOAS.DB");
+    add(*t, {{"Nome", "A"}});
+    ASSERT_TRUE(t->connection()->exec(QStringLiteral("INSERT INTO data(ID, Nome) VALUES (9, 'X')")).ok());
+    add(*t, {{"Nome", "B"}});
+    EXPECT_EQ(t->field(QStringLiteral("ID")).asInteger(), 10);
+}
+
+TEST_F(TableTest, AutoIncrementInBatchesSurvivesCommitRollbackAndNesting)
+{
+    auto t = openTable("PESSOAS.DB");
+    {
+        Transaction tx(*t);
+        for (int i = 0; i < 3; ++i)
+            add(*t, {{"Nome", "lote1"}});
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    {
+        Transaction tx(*t);
+        add(*t, {{"Nome", "perdido"}});
+        add(*t, {{"Nome", "perdido"}});
+    }  // rolled back: the numbers go back too
+    add(*t, {{"Nome", "avulso"}});
+    EXPECT_EQ(t->field(S("ID")).asInteger(), 4);
+    {
+        Transaction outer(*t);
+        add(*t, {{"Nome", "fora"}});  // 5
+        {
+            Transaction inner(*t);
+            add(*t, {{"Nome", "dentro"}});  // 6, undone below
+        }
+        add(*t, {{"Nome", "fora"}});  // 7: a number is never handed out twice
+        EXPECT_EQ(t->field(S("ID")).asInteger(), 7);
+        ASSERT_TRUE(outer.commit().ok());
+    }
+    auto repair = TableFile(folder(), S("PESSOAS.DB")).repairAutoIncrement();
+    ASSERT_TRUE(repair.ok());
+    EXPECT_EQ(repair->counterBefore, 7);
+    EXPECT_FALSE(repair->changed);
+    Session other;
+    Table again(&other);
+    again.setDatabaseName(folder());
+    again.setTableName(S("PESSOAS.DB"));
+    ASSERT_TRUE(again.open().ok());
+    add(again, {{"Nome", "outra sessão"}});
+    EXPECT_EQ(again.field(S("ID")).asInteger(), 8);
+    EXPECT_EQ(again.recordCount(), 7);
+}
+
+TEST_F(TableTest, TypedGettersUseBrazilianForms)
+{
+    auto t = openTable("PESSOAS.DB");
+    add(*t, {{"Valor", "1.234,5"}, {"Data", "07/09/2022"}, {"Ativo", true}});
+    Field &valor = t->field(QStringLiteral("valor"));
+    EXPECT_EQ(valor.asString(), QStringLiteral("1234,5"));
+    EXPECT_EQ(valor.asCurrency(), platform::text::Currency::parse("1234.5").value());
+    EXPECT_DOUBLE_EQ(valor.asFloat(), 1234.5);
+    EXPECT_EQ(t->field(QStringLiteral("Data")).asDate(), QDate(2022, 9, 7));
+    EXPECT_EQ(t->field(QStringLiteral("Data")).asString(), QStringLiteral("07/09/2022"));
+    EXPECT_TRUE(t->field(QStringLiteral("Ativo")).asBool());
+    EXPECT_TRUE(t->field(QStringLiteral("Nome")).isNull());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QString());
+    ASSERT_TRUE(t->edit().ok());
+    EXPECT_FALSE(t->field(QStringLiteral("Data")).setValue(QStringLiteral("31/02/2022")));
+    EXPECT_FALSE(t->field(QStringLiteral("Valor")).setValue(QStringLiteral("abc")));
+    ASSERT_TRUE(t->field(QStringLiteral("Nome")).setAsString(QString()));
+    EXPECT_TRUE(t->field(QStringLiteral("Nome")).isNull());
+}
+
+TEST_F(TableTest, BookmarksReturnToTheRow)
+{
+    auto t = openTable("PESSOAS.DB");
+    Transaction tx(*t);
+    for (int i = 0; i < 200; ++i)
+        add(*t, {{"Nome", QString::number(i)}});
+    ASSERT_TRUE(t->first().ok());
+    ASSERT_TRUE(t->moveBy(150).ok());
+    const Bookmark mark = t->bookmark();
+    ASSERT_TRUE(t->first().ok());
+    ASSERT_TRUE(t->gotoBookmark(mark).ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("150"));
+    ASSERT_TRUE(t->next().ok());
+    EXPECT_EQ(t->field(QStringLiteral("Nome")).asString(), QStringLiteral("151"));
+    ASSERT_TRUE(t->deleteRecord().ok());
+    EXPECT_TRUE(t->bookmarkValid(mark));
+}
+
+TEST_F(TableTest, RefreshShowsRowsWrittenThroughAnotherDataset)
+{
+    auto a = openTable("PESSOAS.DB");
+    auto b = openTable("PESSOAS.DB");
+    add(*a, {{"Nome", "Ana"}});
+    ASSERT_TRUE(b->refresh().ok());
+    EXPECT_EQ(b->recordCount(), 1);
+    EXPECT_EQ(b->field(QStringLiteral("Nome")).asString(), QStringLiteral("Ana"));
+}
+
+TEST_F(TableTest, TransactionRollsBackUnlessCommitted)
+{
+    auto t = openTable("PESSOAS.DB");
+    {
+        Transaction tx(*t);
+        ASSERT_TRUE(tx.status().ok());
+        add(*t, {{"Nome", "Ana"}});
+        add(*t, {{"Nome", "Bia"}});
+        EXPECT_EQ(t->recordCount(), 2);
+    }
+    ASSERT_TRUE(t->refresh().ok());
+    EXPECT_EQ(t->recordCount(), 0);
+    {
+        Transaction tx(*t);
+        add(*t, {{"Nome", "Caio"}});
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_EQ(openTable("PESSOAS.DB")->recordCount(), 1);
+}
+
+TEST_F(TableTest, EmptyTableDeletesEveryRow)
+{
+    auto t = openTable("PESSOAS.DB");
+    for (int i = 0; i < 5; ++i)
+        add(*t, {{"Nome", QString::number(i)}});
+    ASSERT_TRUE(t->emptyTable().ok());
+    EXPECT_TRUE(t->isEmpty());
+    EXPECT_EQ(t->recordCount(), 0);
+}
+
+TEST_F(TableTest, MasterDetailFollowsTheMaster)
+{
+    TableDef empresas;
+    empresas.fields = {text("Código", 4), text("Razão Social", 30)};
+    empresas.indexes = {primary("Código")};
+    create("EMPRESA2.DB", empresas);
+    TableDef contas;
+    contas.fields = {kind("ID", FieldKind::AutoIncrement), text("CodigoEmpresa", 4), text("Doc", 10)};
+    contas.indexes = {primary("ID"), secondary("EMPRESA", "CodigoEmpresa")};
+    create("CONTCORR.DB", contas);
+    auto master = openTable("EMPRESA2.DB");
+    add(*master, {{"Código", "0001"}});
+    add(*master, {{"Código", "0002"}});
+    auto detail = openTable("CONTCORR.DB", "EMPRESA");
+    add(*detail, {{"CodigoEmpresa", "0001"}, {"Doc", "a"}});
+    add(*detail, {{"CodigoEmpresa", "0002"}, {"Doc", "b"}});
+    add(*detail, {{"CodigoEmpresa", "0001"}, {"Doc", "c"}});
+    ASSERT_TRUE(detail->setMasterSource(master.get(), QStringLiteral("Código"), QStringLiteral("CodigoEmpresa")).ok());
+    ASSERT_TRUE(master->first().ok());
+    EXPECT_EQ(walk(*detail, "Doc"), L({"a", "c"}));
+    ASSERT_TRUE(master->next().ok());
+    EXPECT_EQ(walk(*detail, "Doc"), L({"b"}));
+    master->disableControls();
+    ASSERT_TRUE(master->first().ok());
+    EXPECT_EQ(detail->recordCount(), 1);  // not followed while controls are disabled
+    master->enableControls();
+    EXPECT_EQ(detail->recordCount(), 2);
+}
+
+TEST_F(TableTest, CalculatedAndLookupFields)
+{
+    TableDef grupos;
+    grupos.fields = {text("Grupo", 2), text("Descricao", 20)};
+    grupos.indexes = {primary("Grupo")};
+    create("GRUPOS.DB", grupos);
+    auto g = openTable("GRUPOS.DB");
+    add(*g, {{"Grupo", "01"}, {"Descricao", "Vendas"}});
+
+    Table t(&m_session);
+    t.setDatabaseName(QStringLiteral("Dados"));
+    t.setTableName(QStringLiteral("PESSOAS.DB"));
+    ASSERT_TRUE(t.addCalculatedField(kind("Dobro", FieldKind::Money)).ok());
+    ASSERT_TRUE(t.addLookupField(text("NomeGrupo", 20), QStringLiteral("Grupo"), g.get(), QStringLiteral("Grupo"),
+                                 QStringLiteral("Descricao"))
+                    .ok());
+    t.events().onCalcFields = [](Dataset &d) {
+        d.field(QStringLiteral("Dobro")).setAsFloat(d.field(QStringLiteral("Valor")).asFloat() * 2);
+        return Status();
+    };
+    ASSERT_TRUE(t.open().ok());
+    add(t, {{"Grupo", "01"}, {"Valor", 2.5}});
+    EXPECT_DOUBLE_EQ(t.field(QStringLiteral("Dobro")).asFloat(), 5.0);
+    EXPECT_EQ(t.field(QStringLiteral("NomeGrupo")).asString(), QStringLiteral("Vendas"));
+    EXPECT_FALSE(t.field(QStringLiteral("Dobro")).setValue(1));
+}
+
+TEST_F(TableTest, FilterCallbackSkipsRowsInNavigationAndCount)
+{
+    auto t = openTable("PESSOAS.DB");
+    Transaction tx(*t);
+    for (int i = 0; i < 300; ++i)
+        add(*t, {{"Valor", double(i)}});
+    ASSERT_TRUE(t->setFilterCallback([](Dataset &d) { return qint64(d.field(QStringLiteral("Valor")).asFloat()) % 7 == 0; }).ok());
+    ASSERT_TRUE(t->setFiltered(true).ok());
+    EXPECT_EQ(t->recordCount(), 43);
+    const QStringList values = walk(*t, "Valor");
+    ASSERT_EQ(values.size(), 43);
+    EXPECT_EQ(values.at(1), QStringLiteral("7"));
+    EXPECT_EQ(values.last(), QStringLiteral("294"));
+    EXPECT_EQ(walk(*t, "Valor", true).size(), 43);
+}
+
+TEST_F(TableTest, SessionClosesDatasetsOfAFolderGroup)
+{
+    auto t = openTable("PESSOAS.DB");
+    EXPECT_EQ(m_session.closeFolder(QStringLiteral("/outra/pasta")), 0);
+    EXPECT_TRUE(t->isActive());
+    EXPECT_EQ(m_session.closeFolderTree(folder()), 1);
+    EXPECT_FALSE(t->isActive());
+}
+
+} // namespace

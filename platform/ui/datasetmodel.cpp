@@ -1,0 +1,204 @@
+// The grid model over a dataset.
+#include "platform/ui/datasetmodel.h"
+
+namespace platform::ui {
+
+using db::DatasetChange;
+
+namespace {
+
+// Models walking a dataset right now. The walk ends by telling every view that the
+// data may have changed; it has not, and another model re-reading then would walk
+// again and bounce the notice back.
+int g_walking = 0;
+
+} // namespace
+
+DatasetModel::DatasetModel(DataSource *source, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_source(source)
+{
+    if (m_source)
+        connect(m_source, &DataSource::changed, this, &DatasetModel::onChanged);
+    reload();
+}
+
+void DatasetModel::setColumns(const QList<Column> &columns)
+{
+    m_columns = columns;
+    reload();
+}
+
+QStringList DatasetModel::fieldNames() const
+{
+    QStringList names;
+    if (!m_columns.isEmpty()) {
+        for (const Column &c : m_columns)
+            names << c.field;
+        return names;
+    }
+    if (m_source && m_source->dataset() && m_source->dataset()->isActive())
+        names = m_source->dataset()->fieldNames();
+    return names;
+}
+
+QStringList DatasetModel::currentTexts() const
+{
+    QStringList texts;
+    db::Dataset *ds = m_source->dataset();
+    for (const QString &name : fieldNames()) {
+        const db::Field *f = ds->findField(name);
+        texts << (f ? f->asString() : QString());
+    }
+    return texts;
+}
+
+void DatasetModel::reload()
+{
+    if (m_loading)
+        return;
+    db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
+    // Walking would post or drop the row being edited: keep the rows read before.
+    if (ds && ds->isEditing())
+        return;
+    beginResetModel();
+    m_lines.clear();
+    m_current = -1;
+    m_complete = !ds || !ds->isActive() || ds->isEmpty();
+    endResetModel();
+    if (!m_complete)
+        readMore(kBatch, true);
+    findCurrent();
+}
+
+void DatasetModel::readMore(int atLeast, bool untilCurrent)
+{
+    db::Dataset *ds = m_source->dataset();
+    const db::Bookmark here = ds->bookmark();
+    std::vector<Line> read;
+    m_loading = true;
+    ++g_walking;
+    ds->disableControls();
+    Status walked = m_lines.empty() ? ds->first() : ds->gotoBookmark(m_lines.back().bookmark);
+    if (walked && !m_lines.empty())
+        walked = ds->next();
+    bool sawCurrent = !untilCurrent;
+    while (walked && !ds->eof() && (static_cast<int>(read.size()) < atLeast || !sawCurrent)) {
+        read.push_back({ds->bookmark(), currentTexts()});
+        sawCurrent = sawCurrent || read.back().bookmark == here;
+        walked = ds->next();
+    }
+    const bool atEnd = !walked || ds->eof();
+    (void)ds->gotoBookmark(here);
+    ds->enableControls();
+    --g_walking;
+    m_loading = false;
+
+    m_complete = atEnd;
+    if (read.empty())
+        return;
+    const int first = static_cast<int>(m_lines.size());
+    beginInsertRows({}, first, first + static_cast<int>(read.size()) - 1);
+    for (Line &line : read)
+        m_lines.push_back(std::move(line));
+    endInsertRows();
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_complete && m_source && m_source->dataset()
+           && !m_source->dataset()->isEditing();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        readMore(kBatch, false);
+}
+
+void DatasetModel::findCurrent()
+{
+    int row = -1;
+    db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
+    if (ds && ds->isActive() && !ds->isEmpty()) {
+        const db::Bookmark here = ds->bookmark();
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i].bookmark == here) {
+                row = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    if (row != m_current) {
+        m_current = row;
+        emit currentRowChanged(row);
+    }
+}
+
+void DatasetModel::onChanged(int change, int)
+{
+    if (m_loading || g_walking > 0)
+        return;
+    switch (static_cast<DatasetChange>(change)) {
+    case DatasetChange::Data: reload(); break;
+    case DatasetChange::Scroll:
+        findCurrent();
+        if (m_current < 0 && !m_complete) {
+            readMore(0, true);
+            findCurrent();
+        }
+        break;
+    case DatasetChange::Record:
+    case DatasetChange::FieldValue:
+    case DatasetChange::State:
+        if (m_current >= 0 && m_source->dataset()->state() != db::DatasetState::Insert) {
+            m_lines[static_cast<size_t>(m_current)].texts = currentTexts();
+            emit dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
+        }
+        break;
+    }
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(fieldNames().size());
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        return {};
+    const QStringList &texts = m_lines[static_cast<size_t>(index.row())].texts;
+    return index.column() < texts.size() ? QVariant(texts.at(index.column())) : QVariant();
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section < m_columns.size() && !m_columns.at(section).title.isEmpty())
+        return m_columns.at(section).title;
+    const QStringList names = fieldNames();
+    return section < names.size() ? QVariant(names.at(section)) : QVariant();
+}
+
+Status DatasetModel::setCurrentRow(int row)
+{
+    if (!m_source || row < 0 || row >= rowCount())
+        return {};
+    db::Dataset *ds = m_source->dataset();
+    if (ds->isEditing()) {
+        if (Status s = m_source->updateRecord(); !s)
+            return s;
+    }
+    const Status s = ds->gotoBookmark(m_lines[static_cast<size_t>(row)].bookmark);
+    findCurrent();
+    return s;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,266 @@
+// The field-bound controls.
+#include "platform/ui/fieldcontrols.h"
+
+#include "platform/db/errors.h"
+#include "platform/text/brdate.h"
+#include "platform/text/brformat.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/messagebox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace platform::ui {
+
+using text::BrDate;
+using text::BrFormat;
+
+namespace {
+
+bool leavesTheControl(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+Status written(db::Field &field, bool ok)
+{
+    if (ok)
+        return {};
+    return field.dataset().lastError();
+}
+
+Error refused(const QString &message)
+{
+    return db::dbError(db::DbErrorCode::InvalidValue, message);
+}
+
+} // namespace
+
+void installTypingAid(QLineEdit *edit, TypingAid aid)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, aid] {
+        const auto [text, cursor] = aid(edit->text(), edit->cursorPosition());
+        if (text != edit->text())
+            edit->setText(text);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+// --- DbLineEdit -------------------------------------------------------------------
+
+DbLineEdit::DbLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setReadOnly(true);
+    connect(this, &QLineEdit::textEdited, this, &DbLineEdit::onTextEdited);
+}
+
+void DbLineEdit::onTextEdited()
+{
+    if (!userEdited())
+        return;
+    if (m_aid) {
+        const auto [text, cursor] = m_aid(this->text(), cursorPosition());
+        if (text != this->text())
+            setText(text);
+        setCursorPosition(cursor);
+    }
+}
+
+void DbLineEdit::showValue(db::Field *field)
+{
+    const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
+    setMaxLength(sized ? field->size() : 32767);
+    setText(field ? field->asString() : QString());
+}
+
+Status DbLineEdit::storeValue(db::Field &field) { return written(field, field.setAsString(text())); }
+
+void DbLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (leavesTheControl(event))
+        commitOnLeave();
+}
+
+void DbLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasPendingValue()) {
+        if (Status s = commit(); !s && !isSilentAbort(s))
+            showError(this, s.error());
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// --- DbDateEdit -------------------------------------------------------------------
+
+DbDateEdit::DbDateEdit(QWidget *parent)
+    : DbLineEdit(parent)
+{
+    setMaxLength(10);
+}
+
+void DbDateEdit::showValue(db::Field *field)
+{
+    setMaxLength(10);
+    setText(field && !field->isNull() ? BrDate::formatDate(field->asDate()) : QString());
+}
+
+Status DbDateEdit::storeValue(db::Field &field)
+{
+    const QString typed = text().trimmed();
+    if (typed.isEmpty())
+        return written(field, field.clear());
+    const QDate date = BrDate::parseDate(typed);
+    if (!date.isValid())
+        return refused(QStringLiteral("'") % typed % QStringLiteral("' não é uma data válida."));
+    return written(field, field.setAsDate(date));
+}
+
+// --- DbCurrencyEdit ---------------------------------------------------------------
+
+DbCurrencyEdit::DbCurrencyEdit(QWidget *parent)
+    : DbLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight);
+}
+
+void DbCurrencyEdit::showValue(db::Field *field)
+{
+    setMaxLength(32767);
+    setText(field && !field->isNull() ? BrFormat::number(field->asCurrency(), BrFormat::kCurrencyDecimals)
+                                      : QString());
+}
+
+Status DbCurrencyEdit::storeValue(db::Field &field)
+{
+    const QString typed = text().trimmed();
+    if (typed.isEmpty())
+        return written(field, field.clear());
+    const auto amount = BrFormat::parseCurrency(typed);
+    if (!amount)
+        return refused(QStringLiteral("'") % typed % QStringLiteral("' não é um valor válido."));
+    return written(field, field.setAsCurrency(*amount));
+}
+
+// --- DbCheckBox -------------------------------------------------------------------
+
+DbCheckBox::DbCheckBox(const QString &caption, QWidget *parent)
+    : QCheckBox(caption, parent)
+{
+    connect(this, &QCheckBox::clicked, this, [this] {
+        if (!m_editable || !userEdited()) {
+            reload();
+            return;
+        }
+        if (Status s = commit(); !s) {
+            if (!isSilentAbort(s))
+                showError(this, s.error());
+            reload();
+        }
+    });
+}
+
+void DbCheckBox::setTextValues(const QString &checked, const QString &unchecked)
+{
+    m_checked = checked;
+    m_unchecked = unchecked;
+    reload();
+}
+
+void DbCheckBox::showValue(db::Field *field)
+{
+    if (!field) {
+        setChecked(false);
+        return;
+    }
+    if (field->kind() == db::FieldKind::Logical)
+        setChecked(field->asBool());
+    else
+        setChecked(field->asString().compare(m_checked, Qt::CaseInsensitive) == 0);
+}
+
+Status DbCheckBox::storeValue(db::Field &field)
+{
+    if (field.kind() == db::FieldKind::Logical)
+        return written(field, field.setAsBool(isChecked()));
+    return written(field, field.setAsString(isChecked() ? m_checked : m_unchecked));
+}
+
+// --- DbComboBox -------------------------------------------------------------------
+
+DbComboBox::DbComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!m_editable || !userEdited()) {
+            reload();
+            return;
+        }
+        if (Status s = commit(); !s) {
+            if (!isSilentAbort(s))
+                showError(this, s.error());
+            reload();
+        }
+    });
+}
+
+void DbComboBox::setEditAllowed(bool editable)
+{
+    m_editable = editable;
+    if (QLineEdit *edit = lineEdit()) {
+        edit->setReadOnly(!editable);
+        // Typing over an editable combo is an edit of the field as well.
+        disconnect(edit, &QLineEdit::textEdited, this, nullptr);
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (!m_editable)
+                reload();
+            else
+                userEdited();
+        });
+    }
+}
+
+void DbComboBox::showValue(db::Field *field)
+{
+    const QString value = field ? field->asString() : QString();
+    if (isEditable()) {
+        setEditText(value);
+        return;
+    }
+    setCurrentIndex(value.isEmpty() ? -1 : findText(value));
+}
+
+Status DbComboBox::storeValue(db::Field &field) { return written(field, field.setAsString(currentText())); }
+
+void DbComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (leavesTheControl(event))
+        commitOnLeave();
+}
+
+// --- DbMemo -----------------------------------------------------------------------
+
+DbMemo::DbMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!isReadOnly())
+            userEdited();
+    });
+}
+
+void DbMemo::showValue(db::Field *field) { setPlainText(field ? field->asString() : QString()); }
+
+Status DbMemo::storeValue(db::Field &field) { return written(field, field.setAsString(toPlainText())); }
+
+void DbMemo::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (leavesTheControl(event))
+        commitOnLeave();
+}
+
+} // namespace platform::ui

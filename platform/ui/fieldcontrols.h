@@ -1,0 +1,125 @@
+// The controls bound to one field of a dataset (see datasource.h for when values
+// are shown and committed):
+//   DbLineEdit      any field as its text ("1234,5", "dd/mm/yyyy", "True")
+//   DbDateEdit      a date typed and shown as dd/mm/yyyy
+//   DbCurrencyEdit  an amount shown as 1.234,56 and typed in the Brazilian form
+//   DbCheckBox      a logical field, or a text field with a checked and an unchecked text
+//   DbComboBox      the text of a field chosen from (or typed over) a list
+//   DbMemo          a memo or long text field
+// A value that the field refuses (a malformed date or amount, a validate event's
+// error) is shown when the user leaves the control, and the focus goes back to it.
+#pragma once
+
+#include "platform/ui/datasource.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <functional>
+
+namespace platform::ui {
+
+/// A typing aid: given the text as typed and the cursor position, the text and
+/// cursor to show instead (e.g. the "/" completed in a date).
+using TypingAid = std::function<std::pair<QString, int>(const QString &text, int cursor)>;
+
+/// Runs `aid` on every change the user makes to a plain (unbound) line edit.
+void installTypingAid(QLineEdit *edit, TypingAid aid);
+
+class DbLineEdit : public QLineEdit, public FieldControl {
+    Q_OBJECT
+public:
+    explicit DbLineEdit(QWidget *parent = nullptr);
+    QWidget *widget() override { return this; }
+    /// Runs `aid` on each change the user makes while the dataset is editable.
+    void setTypingAid(TypingAid aid) { m_aid = std::move(aid); }
+
+protected:
+    void showValue(db::Field *field) override;
+    Status storeValue(db::Field &field) override;
+    void setEditAllowed(bool editable) override { setReadOnly(!editable); }
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void onTextEdited();
+    TypingAid m_aid;
+};
+
+class DbDateEdit : public DbLineEdit {
+    Q_OBJECT
+public:
+    explicit DbDateEdit(QWidget *parent = nullptr);
+
+protected:
+    void showValue(db::Field *field) override;
+    /// Blank clears the field; a text that is no real dd/mm/yyyy date is refused
+    /// with "'<text>' não é uma data válida.".
+    Status storeValue(db::Field &field) override;
+};
+
+class DbCurrencyEdit : public DbLineEdit {
+    Q_OBJECT
+public:
+    explicit DbCurrencyEdit(QWidget *parent = nullptr);
+
+protected:
+    void showValue(db::Field *field) override;
+    /// Blank clears the field; "1.234,56" or "1234,56" are taken; anything else is
+    /// refused with "'<text>' não é um valor válido.".
+    Status storeValue(db::Field &field) override;
+};
+
+class DbCheckBox : public QCheckBox, public FieldControl {
+    Q_OBJECT
+public:
+    explicit DbCheckBox(const QString &caption = {}, QWidget *parent = nullptr);
+    QWidget *widget() override { return this; }
+    /// For a text field: the texts stored when checked and unchecked (default "S"
+    /// and "N"). Any other stored text shows unchecked.
+    void setTextValues(const QString &checked, const QString &unchecked);
+
+protected:
+    void showValue(db::Field *field) override;
+    Status storeValue(db::Field &field) override;
+    void setEditAllowed(bool editable) override { m_editable = editable; }
+
+private:
+    QString m_checked = QStringLiteral("S");
+    QString m_unchecked = QStringLiteral("N");
+    bool m_editable = false;
+};
+
+class DbComboBox : public QComboBox, public FieldControl {
+    Q_OBJECT
+public:
+    explicit DbComboBox(QWidget *parent = nullptr);
+    QWidget *widget() override { return this; }
+
+protected:
+    /// A value missing from a fixed list shows no item; an editable combo shows it.
+    void showValue(db::Field *field) override;
+    Status storeValue(db::Field &field) override;
+    void setEditAllowed(bool editable) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool m_editable = false;
+};
+
+class DbMemo : public QPlainTextEdit, public FieldControl {
+    Q_OBJECT
+public:
+    explicit DbMemo(QWidget *parent = nullptr);
+    QWidget *widget() override { return this; }
+
+protected:
+    void showValue(db::Field *field) override;
+    Status storeValue(db::Field &field) override;
+    void setEditAllowed(bool editable) override { setReadOnly(!editable); }
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,76 @@
+// The record navigator: a bar of buttons that move through a DataSource's dataset
+// and edit it (first, prior, next, last, insert, delete, edit, post, cancel,
+// refresh). Every action, from a button or from code (a menu shortcut), goes through
+// run(): the before-action step first, then the dataset operation.
+//
+// The default before-action step asks the record windows' confirmations (Yes/No;
+// No is the silent abort and leaves the dataset as it was):
+//   delete                                  "Confirma a exclusão destes dados ?"
+//   first, prior, next, last, insert in edit "Confirma a gravação destes dados ?"
+//   cancel                                  "Deseja cancelar as últimas alterações ?"
+// A record action that has nothing to act on (a move or delete on an empty dataset,
+// post or cancel while browsing) does nothing and asks nothing.
+#pragma once
+
+#include "platform/result.h"
+#include "platform/ui/datasource.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QToolButton;
+
+namespace platform::ui {
+
+class Navigator : public QWidget {
+    Q_OBJECT
+public:
+    enum class Action { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+    static constexpr int kActionCount = 10;
+
+    /// The step run before each action; a failure stops the action (the silent
+    /// abort stops it without a message).
+    using BeforeAction = std::function<Status(Action)>;
+
+    explicit Navigator(QWidget *parent = nullptr);
+
+    void setDataSource(DataSource *source);
+    DataSource *dataSource() const { return m_source; }
+
+    /// Replaces the before-action step (an empty function: none).
+    void setBeforeAction(BeforeAction step) { m_before = std::move(step); }
+    /// The record windows' confirmations described above, for `dataset`.
+    static Status recordConfirmations(db::Dataset &dataset, Action action, QWidget *parent);
+
+    /// Shows only these buttons (all ten by default).
+    void setVisibleActions(const QList<Action> &actions);
+    QToolButton *button(Action action) const { return m_buttons[static_cast<size_t>(action)]; }
+    /// The button's hint, e.g. "Move para o primeiro registro".
+    static QString hint(Action action);
+
+    /// Runs `action` as its button does. Values typed in the bound controls are
+    /// committed before a post and before anything that leaves the row.
+    Status run(Action action);
+
+    /// Enables the buttons that can act now (as the dataset's state and position allow).
+    void updateButtons();
+
+signals:
+    /// An action ran to its end.
+    void actionDone(platform::ui::Navigator::Action action);
+
+private:
+    bool hasNothingToDo(Action action) const;
+    Status perform(db::Dataset &dataset, Action action);
+
+    QPointer<DataSource> m_source;
+    BeforeAction m_before;
+    std::array<QToolButton *, kActionCount> m_buttons{};
+    QMetaObject::Connection m_changed;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,314 @@
+// Controls bound to fields: what they show, how typing starts the edit, when the
+// typed value reaches the field, and how a refused value keeps the focus.
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/abort.h"
+#include "platform/ui/exitchecks.h"
+#include "platform/ui/messagebox.h"
+#include "qtprint.h"
+#include "tablefixture.h"
+
+#include <QVBoxLayout>
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+class FieldControlsTest : public TableFixture {
+protected:
+    void SetUp() override
+    {
+        TableFixture::SetUp();
+        add("0001", "Ana", QDate(2010, 3, 5), 1234.5, true, "SP");
+        add("0002", "Bia", {}, 0, false, "MG");
+        ASSERT_TRUE(table->first().ok());
+
+        window = std::make_unique<QWidget>();
+        source = new DataSource(table.get(), window.get());
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(name = new DbLineEdit);
+        layout->addWidget(date = new DbDateEdit);
+        layout->addWidget(amount = new DbCurrencyEdit);
+        layout->addWidget(active = new DbCheckBox(QStringLiteral("Ativo")));
+        layout->addWidget(uf = new DbComboBox);
+        layout->addWidget(notes = new DbMemo);
+        layout->addWidget(other = new QLineEdit);
+        uf->addItems({QStringLiteral("MG"), QStringLiteral("RJ"), QStringLiteral("SP")});
+        name->bind(source, QStringLiteral("Nome"));
+        date->bind(source, QStringLiteral("Data"));
+        amount->bind(source, QStringLiteral("Valor"));
+        active->bind(source, QStringLiteral("Ativo"));
+        uf->bind(source, QStringLiteral("UF"));
+        notes->bind(source, QStringLiteral("Obs"));
+        showActive(window.get());
+    }
+
+    void TearDown() override { window.reset(); }
+
+    void typeInto(QWidget *w, const QString &text)
+    {
+        w->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(w, text);
+    }
+
+    void leave()
+    {
+        other->setFocus();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<QWidget> window;
+    DataSource *source = nullptr;
+    DbLineEdit *name = nullptr;
+    DbDateEdit *date = nullptr;
+    DbCurrencyEdit *amount = nullptr;
+    DbCheckBox *active = nullptr;
+    DbComboBox *uf = nullptr;
+    DbMemo *notes = nullptr;
+    QLineEdit *other = nullptr;
+};
+
+TEST_F(FieldControlsTest, ShowTheCurrentRowAndFollowMoves)
+{
+    EXPECT_EQ(name->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(date->text(), QStringLiteral("05/03/2010"));
+    EXPECT_EQ(amount->text(), QStringLiteral("1.234,50"));
+    EXPECT_TRUE(active->isChecked());
+    EXPECT_EQ(uf->currentText(), QStringLiteral("SP"));
+    EXPECT_EQ(name->maxLength(), 20);
+
+    ASSERT_TRUE(table->next().ok());
+    EXPECT_EQ(name->text(), QStringLiteral("Bia"));
+    EXPECT_EQ(date->text(), QString());
+    EXPECT_EQ(amount->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_EQ(uf->currentText(), QStringLiteral("MG"));
+}
+
+TEST_F(FieldControlsTest, TypingStartsTheEditAndLeavingWritesTheField)
+{
+    typeInto(name, QStringLiteral("na"));
+    EXPECT_EQ(table->state(), db::DatasetState::Edit);
+    EXPECT_EQ(name->text(), QStringLiteral("Anana"));
+    EXPECT_EQ(value("Nome"), QStringLiteral("Ana"));  // not yet committed
+    leave();
+    EXPECT_EQ(value("Nome"), QStringLiteral("Anana"));
+    ASSERT_TRUE(table->post().ok());
+    ASSERT_TRUE(table->refresh().ok());
+    EXPECT_EQ(value("Nome"), QStringLiteral("Anana"));
+}
+
+TEST_F(FieldControlsTest, UpdateRecordWritesWhatIsStillBeingTyped)
+{
+    typeInto(notes, QStringLiteral("linha"));
+    EXPECT_TRUE(notes->hasPendingValue());
+    ASSERT_TRUE(source->updateRecord().ok());
+    EXPECT_EQ(value("Obs"), QStringLiteral("linha"));
+    EXPECT_FALSE(notes->hasPendingValue());
+}
+
+TEST_F(FieldControlsTest, RefusedEditRevertsTheKeystrokeQuietly)
+{
+    table->events().beforeEdit = [](db::Dataset &) -> Status { return silentAbort(); };
+    typeInto(name, QStringLiteral("x"));
+    EXPECT_EQ(name->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(table->state(), db::DatasetState::Browse);
+    EXPECT_TRUE(user.requests().empty());
+}
+
+TEST_F(FieldControlsTest, MoveDropsNothingTheUserCommitted)
+{
+    typeInto(name, QStringLiteral("!"));
+    leave();
+    ASSERT_TRUE(table->next().ok());  // posts the pending edit
+    ASSERT_TRUE(table->first().ok());
+    EXPECT_EQ(name->text(), QStringLiteral("Ana!"));
+}
+
+struct RefusalCase {
+    const char *name;
+    const char *field;  // which control
+    const char16_t *typed;
+    const char16_t *message;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *out) { *out << c.name; }
+
+class RefusedValueTest : public FieldControlsTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedValueTest, IsShownAndKeepsTheFocus)
+{
+    const RefusalCase &c = GetParam();
+    DbLineEdit *edit = QByteArray(c.field) == "Data" ? static_cast<DbLineEdit *>(date) : amount;
+    const QString before = value(c.field);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf16(c.typed));
+    leave();
+    QApplication::processEvents();
+    EXPECT_EQ(user.texts(), QStringList{QString::fromUtf16(c.message)});
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(value(c.field), before);
+    EXPECT_TRUE(edit->hasPendingValue());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedValueTest,
+    testing::Values(RefusalCase{"DateThatDoesNotExist", "Data", u"31/02/2010", u"'31/02/2010' não é uma data válida."},
+                    RefusalCase{"DateHalfTyped", "Data", u"12/03", u"'12/03' não é uma data válida."},
+                    RefusalCase{"AmountWithLetters", "Valor", u"12a", u"'12a' não é um valor válido."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct AcceptedCase {
+    const char *name;
+    const char *field;
+    const char16_t *typed;
+    const char16_t *stored;  // Field::asString
+    const char16_t *shown;   // the control's text afterwards
+};
+
+void PrintTo(const AcceptedCase &c, std::ostream *out) { *out << c.name; }
+
+class AcceptedValueTest : public FieldControlsTest, public testing::WithParamInterface<AcceptedCase> {};
+
+TEST_P(AcceptedValueTest, IsStoredAndShownFormatted)
+{
+    const AcceptedCase &c = GetParam();
+    DbLineEdit *edit = QByteArray(c.field) == "Data" ? static_cast<DbLineEdit *>(date) : amount;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf16(c.typed));
+    if (QString::fromUtf16(c.typed).isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    leave();
+    EXPECT_TRUE(user.requests().empty());
+    EXPECT_EQ(value(c.field), QString::fromUtf16(c.stored));
+    EXPECT_EQ(edit->text(), QString::fromUtf16(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AcceptedValueTest,
+    testing::Values(AcceptedCase{"Date", "Data", u"01/02/2011", u"01/02/2011", u"01/02/2011"},
+                    AcceptedCase{"DateCleared", "Data", u"", u"", u""},
+                    AcceptedCase{"AmountGrouped", "Valor", u"1.234,56", u"1234,56", u"1.234,56"},
+                    AcceptedCase{"AmountPlain", "Valor", u"99,5", u"99,5", u"99,50"},
+                    AcceptedCase{"AmountNegative", "Valor", u"-0,25", u"-0,25", u"-0,25"},
+                    AcceptedCase{"AmountCleared", "Valor", u"", u"", u""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FieldControlsTest, CheckBoxWritesAtOnce)
+{
+    QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(5, active->height() / 2));
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_EQ(table->state(), db::DatasetState::Edit);
+    EXPECT_FALSE(table->field(QStringLiteral("Ativo")).asBool());
+}
+
+TEST_F(FieldControlsTest, CheckBoxOnATextField)
+{
+    DbCheckBox simples(QStringLiteral("Simples"), window.get());
+    simples.setTextValues(QStringLiteral("S"), QStringLiteral("N"));
+    simples.bind(source, QStringLiteral("Simples"));
+    simples.show();
+    EXPECT_FALSE(simples.isChecked());
+    QTest::mouseClick(&simples, Qt::LeftButton, {}, QPoint(5, simples.height() / 2));
+    EXPECT_EQ(value("Simples"), QStringLiteral("S"));
+    QTest::mouseClick(&simples, Qt::LeftButton, {}, QPoint(5, simples.height() / 2));
+    EXPECT_EQ(value("Simples"), QStringLiteral("N"));
+}
+
+TEST_F(FieldControlsTest, ComboBoxChoiceIsWritten)
+{
+    uf->setFocus();
+    QTest::keyClick(uf, Qt::Key_Up);  // SP -> RJ, as a user choice
+    EXPECT_EQ(uf->currentText(), QStringLiteral("RJ"));
+    EXPECT_EQ(value("UF"), QStringLiteral("RJ"));
+}
+
+TEST_F(FieldControlsTest, ComboBoxValueMissingFromItsListShowsNothing)
+{
+    ASSERT_TRUE(table->edit().ok());
+    ASSERT_TRUE(table->field(QStringLiteral("UF")).setAsString(QStringLiteral("PR")));
+    EXPECT_EQ(uf->currentIndex(), -1);
+}
+
+TEST_F(FieldControlsTest, CalculatedOrMissingFieldIsReadOnly)
+{
+    DbLineEdit missing(window.get());
+    missing.bind(source, QStringLiteral("NaoExiste"));
+    EXPECT_TRUE(missing.isReadOnly());
+    EXPECT_EQ(missing.text(), QString());
+    EXPECT_FALSE(name->isReadOnly());
+}
+
+TEST_F(FieldControlsTest, TypingAidOnABoundEdit)
+{
+    // The date aid of the entry windows: "/" after the day and after the month.
+    date->setTypingAid([](const QString &text, int) {
+        QString t = text;
+        if (t.count(QLatin1Char('/')) != 2 && (t.size() == 2 || t.size() == 5))
+            t += QLatin1Char('/');
+        return std::pair<QString, int>(t, static_cast<int>(t.size()));
+    });
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    QTest::keyClicks(date, QStringLiteral("1203"));
+    EXPECT_EQ(date->text(), QStringLiteral("12/03/"));
+}
+
+TEST_F(FieldControlsTest, ExitCheckJudgesTheValueJustTyped)
+{
+    ExitChecks checks(window.get());
+    QString judged;
+    checks.attach(name, [&](FieldExit &) -> Status {
+        judged = value("Nome");
+        if (judged.size() > 4) {
+            showError(window.get(), QStringLiteral("Nome longo."));
+            return silentAbort();
+        }
+        return {};
+    });
+    name->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(name, QStringLiteral("xy"));
+    QTest::keyClick(name, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(judged, QStringLiteral("Anaxy"));
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(user.texts(), QStringList{QStringLiteral("Nome longo.")});
+}
+
+TEST_F(FieldControlsTest, ControlsAndSourceMayGoInEitherOrder)
+{
+    auto *early = new DbLineEdit(window.get());
+    early->bind(source, QStringLiteral("Codigo"));
+    delete early;  // the source forgets it
+    ASSERT_TRUE(table->next().ok());
+
+    auto *late = new DataSource(table.get());
+    DbLineEdit survivor(window.get());
+    survivor.bind(late, QStringLiteral("Codigo"));
+    EXPECT_EQ(survivor.text(), QStringLiteral("0002"));
+    delete late;  // the control is left unbound
+    EXPECT_EQ(survivor.dataSource(), nullptr);
+    ASSERT_TRUE(table->first().ok());
+    EXPECT_EQ(survivor.text(), QStringLiteral("0002"));
+}
+
+TEST(TypingAidTest, PlainEditRunsTheAidOnUserChangesOnly)
+{
+    QLineEdit edit;
+    installTypingAid(&edit, [](const QString &text, int) {
+        const QString t = text.size() == 2 ? text + QStringLiteral("/") : text;
+        return std::pair<QString, int>(t, static_cast<int>(t.size()));
+    });
+    edit.setText(QStringLiteral("12"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12"));
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("12"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12/"));
+}
+
+} // namespace
