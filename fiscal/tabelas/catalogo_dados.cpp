@@ -1165,7 +1165,7 @@ constexpr DefCampo cEMPRESA2[] = {
     {"NumrReciboUltmIRPF", Texto, 25},
     {"SN_VariosAnexos", Texto, 1},
     {"SN_AnexoPrincipal", Texto, 2},
-    {"SN_FatAnoAnterior", Texto, 2},
+    {"SN_FatAnoAnterior", Moeda, 0},
     {"SN_UltmAliq", Texto, 5},
     {"CodEmpresaDP", Texto, 4},
     {"CodEmprMatriz", Texto, 4},
@@ -1193,6 +1193,11 @@ constexpr DefCampo cEMPRESA2[] = {
     {"RGSocio", Texto, 30},
     {"CPFContador", Texto, 20},
     {"RGContador", Texto, 30},
+    {"COD_MUN", Texto, 7},
+    {"Sped_Path", Texto, 254},
+    {"CtaRP_Ind_Emit", Texto, 1},
+    {"CtaRP_Ind_Tit", Texto, 2},
+    {"CtaRP_Descr_Tit", Texto, 100},
 };
 constexpr DefIndice iEMPRESA2[] = {
     {"", "NUMEMPRESA", false},
@@ -2603,10 +2608,10 @@ constexpr DefCampo cMAPAFISC[] = {
     {"ID", AutoIncremento, 0},
     {"DtEmissao", Data, 0},
     {"NumrMaqn", Texto, 3},
-    {"NumrSerieFabric", Texto, 15},
+    {"NumrSerieFabric", Texto, 20},
     {"ModDocmFiscal", Texto, 2},
     {"NumrContadorRedZ", Texto, 6},
-    {"NCOOID", Texto, 6},
+    {"NCOOID", Texto, 20},
     {"NCOOFD", Texto, 6},
     {"VlrGrndTotalInicDia", Moeda, 0},
     {"VlrGrndTotalFinDia", Moeda, 0},
@@ -2684,7 +2689,7 @@ constexpr DefCampo cNOVOCFOP[] = {
     {"CfTotDevCmpr", Texto, 1},
     {"CfDifAliq", Numero, 0},
     {"CfCodHst", Texto, 4},
-    {"SN_CodAnexo", Texto, 4},
+    {"SN_CodAnexo", Texto, 2},
 };
 constexpr DefIndice iNOVOCFOP[] = {
     {"", "CFOP", false},
@@ -2801,6 +2806,9 @@ constexpr DefCampo cPGAR[] = {
     {"CCA", Texto, 4},
     {"BANCO", Texto, 50},
     {"NUMRCHEQUE", Texto, 20},
+    {"Ind_Emit", Texto, 1},
+    {"Ind_Tit", Texto, 2},
+    {"Descr_Tit", Texto, 100},
 };
 constexpr DefIndice iPGAR[] = {
     {"", "ID", false},
@@ -2855,6 +2863,9 @@ constexpr DefCampo cRCBR[] = {
     {"CCA", Texto, 4},
     {"BANCO", Texto, 50},
     {"NUMRCHEQUE", Texto, 20},
+    {"Ind_Emit", Texto, 1},
+    {"Ind_Tit", Texto, 2},
+    {"Descr_Tit", Texto, 100},
 };
 constexpr DefIndice iRCBR[] = {
     {"", "ID", false},
@@ -2864,10 +2875,10 @@ constexpr DefIndice iRCBR[] = {
 constexpr DefCampo cRCPE[] = {
     {"ID", AutoIncremento, 0},
     {"Data", Data, 0},
-    {"Especie", Texto, 4},
+    {"Especie", Texto, 20},
     {"Serie", Texto, 4},
-    {"Nota", Texto, 7},
-    {"NotaA", Texto, 7},
+    {"Nota", Texto, 20},
+    {"NotaA", Texto, 20},
     {"RazaoSocial", Texto, 40},
     {"CNPJ", Texto, 18},
     {"InscricaoEstadual", Texto, 18},
@@ -2947,6 +2958,8 @@ constexpr DefCampo cRCPE[] = {
     {"VlrCanc", Moeda, 0},
     {"CodClass", Texto, 4},
     {"IndRec", Texto, 1},
+    {"CodigoServico", Texto, 11},
+    {"CodigoTerminal", Texto, 10},
 };
 constexpr DefIndice iRCPE[] = {
     {"", "ID", false},
@@ -3440,7 +3453,7 @@ constexpr DefCampo cSERV[] = {
     {"SubSerieNF", Texto, 2},
     {"MunpPrestServ", Texto, 30},
     {"UFPrestServ", Texto, 2},
-    {"NatzOprc", Texto, 2},
+    {"NatzOprc", Texto, 1},
 };
 constexpr DefIndice iSERV[] = {
     {"", "ID", false},

@@ -34,11 +34,17 @@ std::size_t caracteresUtf8(const char *s)
 
 struct Grupo { GrupoTabela grupo; const char *nome; int tabelas; int campos; };
 
+// Os números publicados da estrutura, mais os campos que as atualizações de
+// estrutura acrescentam aos arquivos antigos e que um arquivo novo também precisa
+// ter: 5 no cadastro de empresas (escritório), 3 em títulos a receber, 3 em títulos
+// a pagar e 2 no controle de estoque (outros livros). Nos tipos, 13 textos a mais e
+// o faturamento do ano anterior, que passa de texto a moeda.
+
 const Grupo kGrupos[] = {
-    {GrupoTabela::Escritorio, "escritorio", 17, 329},
+    {GrupoTabela::Escritorio, "escritorio", 17, 329 + 5},
     {GrupoTabela::Participantes, "participantes", 13, 107},
     {GrupoTabela::Livros, "livros", 3, 291},
-    {GrupoTabela::OutrosLivros, "outros_livros", 15, 278},
+    {GrupoTabela::OutrosLivros, "outros_livros", 15, 278 + 8},
     {GrupoTabela::ControleMensal, "controle_mensal", 24, 378},
     {GrupoTabela::Contabilidade, "contabilidade", 12, 324},
     {GrupoTabela::Sped, "sped", 21, 370},
@@ -81,8 +87,8 @@ TEST(Catalogo, TotaisPorEscopoETipo)
     EXPECT_EQ(porEscopo[EscopoTabela::Instalacao], 2);
     EXPECT_EQ(porEscopo[EscopoTabela::Sistema], 87);
     EXPECT_EQ(porEscopo[EscopoTabela::Empresa], 72);
-    EXPECT_EQ(porTipo[TipoCampo::Texto], 1722);
-    EXPECT_EQ(porTipo[TipoCampo::Moeda], 866);
+    EXPECT_EQ(porTipo[TipoCampo::Texto], 1722 + 13 - 1);
+    EXPECT_EQ(porTipo[TipoCampo::Moeda], 866 + 1);
     EXPECT_EQ(porTipo[TipoCampo::Numero], 280);
     EXPECT_EQ(porTipo[TipoCampo::Logico], 189);
     EXPECT_EQ(porTipo[TipoCampo::Data], 115);
@@ -170,7 +176,7 @@ TEST(Catalogo, IndicesParticulares)
 
     const DefTabela *empresa = CarregarEstrutura("EMPRESA2.DB");
     ASSERT_TRUE(empresa);
-    EXPECT_EQ(empresa->quantidadeCampos, 120u);
+    EXPECT_EQ(empresa->quantidadeCampos, 120u + 5);
     EXPECT_STREQ(empresa->campos[1].nome, "Código");
     EXPECT_EQ(empresa->campos[1].tamanho, 4);
 }

@@ -31,6 +31,61 @@ GROUPS = {
 }
 
 
+# Correções aplicadas depois da leitura do documento. O documento dá a estrutura
+# como ela ficou em cada tabela, mas algumas tabelas não trazem campos que as
+# atualizações de estrutura feitas na abertura acrescentam aos arquivos antigos;
+# um arquivo novo precisa nascer com todos eles, senão só os arquivos antigos os
+# teriam. Outros campos vêm mais estreitos do que os valores que recebem.
+#
+# Campos acrescentados ao fim da tabela, na ordem das atualizações que os criam.
+ACRESCIMOS = {
+    # Cadastro de empresas: município, pasta do arquivo SPED e dados de títulos
+    # de contas a receber/pagar usados pelo cadastro e pelas regras de títulos.
+    "EMPRESA2.DB": [
+        ("COD_MUN", "Texto", 7),
+        ("Sped_Path", "Texto", 254),
+        ("CtaRP_Ind_Emit", "Texto", 1),
+        ("CtaRP_Ind_Tit", "Texto", 2),
+        ("CtaRP_Descr_Tit", "Texto", 100),
+    ],
+    # Títulos a receber e a pagar: emitente, espécie e descrição do título.
+    "RCBR.DB": [("Ind_Emit", "Texto", 1), ("Ind_Tit", "Texto", 2), ("Descr_Tit", "Texto", 100)],
+    "PGAR.DB": [("Ind_Emit", "Texto", 1), ("Ind_Tit", "Texto", 2), ("Descr_Tit", "Texto", 100)],
+    # Controle de produção e estoque: código do serviço e do terminal.
+    "RCPE.DB": [("CodigoServico", "Texto", 11), ("CodigoTerminal", "Texto", 10)],
+}
+# Campos cujo tipo ou tamanho muda: (tabela, campo) -> (tipo, tamanho).
+CORRECOES = {
+    # Faturamento do ano anterior é um valor em reais, como a atualização o cria.
+    ("EMPRESA2.DB", "SN_FatAnoAnterior"): ("Moeda", 0),
+    # Anexo do Simples Nacional e natureza da operação: o tamanho das atualizações.
+    ("NOVOCFOP.DB", "SN_CodAnexo"): ("Texto", 2),
+    ("SERV.DB", "NatzOprc"): ("Texto", 1),
+    # O documento do controle de estoque é copiado dos livros e ligado a eles por
+    # Espécie, Série, Nota e NotaA: precisa da largura dos livros (20).
+    ("RCPE.DB", "Especie"): ("Texto", 20),
+    ("RCPE.DB", "Nota"): ("Texto", 20),
+    ("RCPE.DB", "NotaA"): ("Texto", 20),
+    # O mapa fiscal recebe o número da nota e o número de série do equipamento.
+    ("MAPAFISC.DB", "NCOOID"): ("Texto", 20),
+    ("MAPAFISC.DB", "NumrSerieFabric"): ("Texto", 20),
+}
+
+
+def corrigir(tables):
+    for (tabela, campo), (tipo, tamanho) in CORRECOES.items():
+        campos = tables[tabela]["fields"]
+        pos = [i for i, c in enumerate(campos) if c[0] == campo]
+        assert len(pos) == 1, (tabela, campo)
+        campos[pos[0]] = (campo, tipo, tamanho)
+    for tabela, novos in ACRESCIMOS.items():
+        campos = tables[tabela]["fields"]
+        existentes = {c[0] for c in campos}
+        for campo in novos:
+            assert campo[0] not in existentes, (tabela, campo[0])
+            campos.append(campo)
+
+
 def cstr(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -90,6 +145,7 @@ def main():
     with open(src, encoding="utf-8") as f:
         lines = f.read().splitlines()
     order, tables = parse(lines)
+    corrigir(tables)
     names = [n for n, _, _ in order]
     assert len(names) == len(set(names)) == len(tables), (len(names), len(tables))
     o = []
