@@ -1,0 +1,111 @@
+// Abertura de tabelas com criação do conjunto da empresa e nova tentativa após
+// refazer os índices.
+#include "fiscal/tabelas/abrirtabela.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+
+#include <QFile>
+
+namespace fiscal::tabelas {
+
+using platform::Status;
+using platform::db::DbErrorCode;
+
+AberturaTabelas::AberturaTabelas(ManutencaoSistema &manutencao, CriacaoTabelas &criacao)
+    : m_manutencao(manutencao), m_criacao(criacao)
+{
+}
+
+QString AberturaTabelas::TextoDiagnostico(const PedidoAbertura &pedido, const QString &mensagem)
+{
+    const QString filtro = pedido.escolhaFiltro == EscolhaFiltro::Definir ? pedido.filtro : QString();
+    return QStringLiteral("Alias: ") + pedido.pasta + QStringLiteral("\rTabela: ") + pedido.arquivo
+           + QStringLiteral("\rÍndice: ") + pedido.indice + QStringLiteral("\rFiltro: ") + filtro
+           + QStringLiteral("\r\rMensagem para suporte: \r") + mensagem;
+}
+
+bool AberturaTabelas::ErroDeIndice(const platform::Error &erro)
+{
+    return platform::db::isError(erro, DbErrorCode::IndexNotFound) || platform::db::isError(erro, DbErrorCode::CorruptFile)
+           || erro.message.contains(QStringLiteral("index")) || erro.message.contains(QStringLiteral("INDEX"))
+           || erro.message.contains(QStringLiteral("Index")) || erro.message.contains(QStringLiteral("índice"));
+}
+
+Status AberturaTabelas::apontarEAbrir(const PedidoAbertura &pedido)
+{
+    platform::db::Table &t = *pedido.tabela;
+    if (t.databaseName() != pedido.pasta || t.tableName() != pedido.arquivo || !t.isActive()) {
+        t.close();
+        t.setDatabaseName(pedido.pasta);
+        t.setTableName(pedido.arquivo);
+        if (Status s = t.open(); !s)
+            return s;
+    }
+    if (pedido.escolhaFiltro == EscolhaFiltro::Limpar && !t.filter().isEmpty()) {
+        if (Status s = t.setFilter(QString()); !s)
+            return s;
+    } else if (pedido.escolhaFiltro == EscolhaFiltro::Definir && pedido.filtro != t.filter()) {
+        if (Status s = t.setFilter(pedido.filtro); !s)
+            return s;
+    }
+    if (Status s = t.setFiltered(!t.filter().isEmpty()); !s)
+        return s;
+    if (!pedido.indice.isEmpty() && pedido.indice != t.indexName())
+        if (Status s = t.setIndexName(pedido.indice); !s)
+            return s;
+    return {};
+}
+
+Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
+{
+    Interacao &ui = m_manutencao.ui();
+    ModulosDados &modulos = m_manutencao.modulos();
+    const PastasFiscais &pastas = m_manutencao.pastas();
+    ui.ampulheta(true);
+    struct Cursor {
+        Interacao &ui;
+        ~Cursor() { ui.ampulheta(false); }
+    } cursor{ui};
+
+    if (!pedido.tabela)
+        return platform::makeError(QStringLiteral("Tabela não informada."));
+    if (!pastas.exercicio.isEmpty() && pedido.pasta == pastas.exercicio
+        && !QFile::exists(platform::db::tablePath(pastas.exercicio, pedido.arquivo))) {
+        if (!ui.confirmar(QStringLiteral("O sistema precisa criar algumas tabelas para a empresa \r")
+                          + modulos.razaoSocialAtual() + QStringLiteral("\rno exercício de ") + pastas.exercicioAtual
+                          + QStringLiteral(". \rDeseja criá-las agora?")))
+            return platform::db::abortError();
+        auto r = m_criacao.VerificarTabelas(modulos.codigoEmpresaAtual());
+        if (!r || !*r)
+            return platform::db::abortError();
+    }
+
+    Status primeira = apontarEAbrir(pedido);
+    if (primeira)
+        return {};
+    bool repetiu = false;
+    if (ErroDeIndice(primeira.error())) {
+        if (!pastas.exercicio.isEmpty() && pedido.pasta == pastas.exercicio) {
+            ui.mostrar(Interacao::Tipo::Informacao,
+                       QStringLiteral("O sistema irá  reindexar os índices\r   da empresa selecionada apenas.  \r"
+                                      "É necessário que ele esteja fechado\r     nos outros micros da rede.    \r"
+                                      " Clique em OK para reindexar agora."));
+            (void)m_criacao.VerificarTabelas(modulos.codigoEmpresaAtual());
+            repetiu = true;
+        } else if (pedido.pasta == pastas.dados) {
+            ui.mostrar(Interacao::Tipo::Informacao,
+                       QStringLiteral("O sistema irá reindexar os índices.É necessário que ele esteja fechado\r"
+                                      "     nos outros micros da rede.    \r Clique em OK para reindexar agora."));
+            (void)m_criacao.VerificarTabelas(QString());
+            repetiu = true;
+        }
+    }
+    if (repetiu && apontarEAbrir(pedido))
+        return {};
+    ui.mostrar(Interacao::Tipo::Simples, TextoDiagnostico(pedido, primeira.error().message));
+    return primeira;
+}
+
+} // namespace fiscal::tabelas

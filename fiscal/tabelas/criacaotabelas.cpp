@@ -1,0 +1,223 @@
+// Criação e verificação dos arquivos de tabela a partir do catálogo.
+#include "fiscal/tabelas/criacaotabelas.h"
+
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/codigoservico.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/db/errors.h"
+#include "platform/db/tablefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace fiscal::tabelas {
+
+using platform::Result;
+using platform::Status;
+using platform::db::abortError;
+
+CriacaoTabelas::CriacaoTabelas(platform::db::Session &sessao, ManutencaoSistema &manutencao)
+    : m_sessao(sessao), m_manutencao(manutencao)
+{
+}
+
+QString CriacaoTabelas::TextoErroCriacao(const QString &caminho, const QString &mensagem)
+{
+    return QStringLiteral("Erro na criação da tabela: \r") + caminho + QStringLiteral("\r\rMensagem para suporte: \r")
+           + mensagem;
+}
+
+QString CriacaoTabelas::TextoErroIndice(const QString &caminho, const QString &mensagem)
+{
+    return QStringLiteral("Erro na criação do índice da tabela: \r") + caminho
+           + QStringLiteral("\r\rMensagem para suporte: \r") + mensagem;
+}
+
+void CriacaoTabelas::CarregarEstrutura(const QString &nome)
+{
+    m_manutencao.ui().mostrarTabela(nome);
+    m_estrutura = {};
+    if (const DefTabela *t = fiscal::tabelas::CarregarEstrutura(nome.toStdString()))
+        m_estrutura = DefinicaoTabela(*t);
+}
+
+bool CriacaoTabelas::CriarTabela(const QString &caminho)
+{
+    Status s = m_estrutura.fields.empty()
+                   ? Status(platform::makeError(QStringLiteral("A tabela não tem campos declarados.")))
+                   : platform::db::TableFile(caminho).create(m_estrutura);
+    if (!s) {
+        m_manutencao.ui().mostrar(Interacao::Tipo::Informacao, TextoErroCriacao(caminho, s.error().message));
+        return false;
+    }
+    return true;
+}
+
+Status CriacaoTabelas::CriarIndice(const QString &caminho)
+{
+    const platform::db::TableFile arquivo(caminho);
+    if (auto def = arquivo.definition(); !def)
+        return def.error();
+    for (const platform::db::IndexDef &ix : m_estrutura.indexes)
+        if (Status s = arquivo.addIndex(ix); !s) {
+            m_manutencao.ui().mostrar(Interacao::Tipo::Informacao, TextoErroIndice(caminho, s.error().message));
+            break;
+        }
+    return {};
+}
+
+Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
+{
+    if (!codigo.isEmpty() && !CodigoEmpresaValido(codigo))
+        return platform::makeError(QStringLiteral("Código de empresa inválido: ") + codigo);
+    const PastasFiscais &pastas = m_manutencao.pastas();
+    if (!codigo.isEmpty() && pastas.exercicio.isEmpty())
+        return platform::makeError(QStringLiteral("Nenhum exercício escolhido."));
+    Interacao &ui = m_manutencao.ui();
+    ModulosDados &modulos = m_manutencao.modulos();
+    const QString empresaAntes = modulos.codigoEmpresaAtual();
+    const QString destino = codigo.isEmpty() ? pastas.dados : pastas.exercicio;
+
+    // Volta ao estado de antes em qualquer saída, também num erro.
+    struct Restaurar {
+        Interacao &ui;
+        ModulosDados &modulos;
+        QString codigo;
+        ~Restaurar()
+        {
+            ui.andamento(0, -1);
+            modulos.posicionarEmpresa(codigo);
+        }
+    } restaurar{ui, modulos, empresaAntes};
+
+    if (!QDir().mkpath(pastas.instalacao) || !QDir().mkpath(destino))
+        return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + destino);
+    m_manutencao.DesconectarTudo();
+    ui.andamento(1, 200);
+    int passo = 1;
+    for (const DefTabela &t : Catalogo()) {
+        QString caminho;
+        switch (t.escopo) {
+        case EscopoTabela::Instalacao:
+            if (!codigo.isEmpty())
+                continue;
+            caminho = QDir(pastas.instalacao).filePath(QString::fromUtf8(t.nome));
+            break;
+        case EscopoTabela::Sistema:
+            if (!codigo.isEmpty())
+                continue;
+            caminho = QDir(destino).filePath(QString::fromUtf8(t.nome));
+            break;
+        case EscopoTabela::Empresa: {
+            auto nome = NomeArquivoEmpresa(PrefixoTabela(t), codigo);
+            if (!nome)
+                return nome.error();
+            caminho = QDir(destino).filePath(*nome);
+            break;
+        }
+        }
+        CarregarEstrutura(QString::fromUtf8(t.nome));
+        if (platform::db::TableFile(caminho).exists()) {
+            if (Status s = CriarIndice(caminho); !s)
+                return s.error();
+        } else {
+            CriarTabela(caminho);
+        }
+        ui.andamento(std::min(++passo, 200), 200);
+    }
+    (void)m_manutencao.RdxrTbSstm(Remetente::Aplicacao);
+    return true;
+}
+
+Status CriacaoTabelas::ForcarCriacaoTabela()
+{
+    Interacao &ui = m_manutencao.ui();
+    const PastasFiscais &pastas = m_manutencao.pastas();
+    if (!ui.confirmar(QStringLiteral("Esta opção deve ser utilizada somente sob a orientação\rde um consultor da Vorn "
+                                     "Redidudadad. Deve-se realizar\rum backup em uma mídia nova antes de prosseguir.\r"
+                                     "Deseja continuar?")))
+        return abortError();
+    const auto codigoServico =
+        ui.perguntar(QStringLiteral("Pergunte ao Consultor Vorn"), QStringLiteral("Informe o código de segurança:"));
+    if (!codigoServico || !ConferirCodigoServico(*codigoServico, QStringLiteral("Sobrescrever tabela")))
+        return abortError();
+    const auto escolhida = ui.escolherPasta(QStringLiteral("Selecione o diretório:"), pastas.instalacao);
+    if (!escolhida || escolhida->isEmpty())
+        return abortError();
+
+    // Só as pastas do programa: a de instalação, a de dados ou uma de exercício
+    // logo abaixo dela. Nas de exercício o arquivo é de uma empresa.
+    const QString pasta = QDir::cleanPath(QFileInfo(*escolhida).absoluteFilePath());
+    const QString instalacao = QDir::cleanPath(pastas.instalacao), dados = QDir::cleanPath(pastas.dados);
+    QString codigo;
+    if (pasta != instalacao && pasta != dados) {
+        if (QDir::cleanPath(QFileInfo(pasta).path()) != dados)
+            return abortError();
+        if (!m_manutencao.modulos().escolherEmpresa())
+            return abortError();
+        codigo = m_manutencao.modulos().codigoEmpresaAtual();
+    }
+    auto resposta = ui.perguntar(QStringLiteral("Consulte o Consultor Vorn!"), QStringLiteral("Informe o nome do arquivo:"));
+    if (!resposta || resposta->trimmed().isEmpty())
+        return abortError();
+    m_manutencao.DesconectarTudo();
+    QString nome = resposta->trimmed();
+    if (const auto pos = nome.indexOf(QStringLiteral(".DB"), 0, Qt::CaseInsensitive); pos >= 0)
+        nome.truncate(pos);
+    auto arquivo = NomeArquivoEmpresa(nome, codigo);
+    if (!arquivo) {
+        ui.mostrar(Interacao::Tipo::Informacao, TextoErroCriacao(QDir(pasta).filePath(nome), arquivo.error().message));
+    } else {
+        CarregarEstrutura(nome + QStringLiteral(".DB"));
+        CriarTabela(QDir(pasta).filePath(*arquivo));
+    }
+    (void)m_manutencao.RdxrTbSstm(Remetente::Aplicacao);
+    return {};
+}
+
+Status CriacaoTabelas::ReindexarSistema()
+{
+    return m_manutencao.RdxrTbSstm(Remetente::MenuReindexar, [this] { return VerificarTabelas(QString()); });
+}
+
+Status CriacaoTabelas::ReindexarEmpresa()
+{
+    ModulosDados &modulos = m_manutencao.modulos();
+    if (!modulos.haEmpresas()) {
+        m_manutencao.ui().mostrar(Interacao::Tipo::Simples, QStringLiteral("Primeiramente, cadastre uma empresa."));
+        return abortError();
+    }
+    if (!modulos.escolherEmpresa())
+        return abortError();
+    const QString codigo = modulos.codigoEmpresaAtual();
+    (void)m_manutencao.RdxrTbSstm(Remetente::Aplicacao);
+    modulos.posicionarEmpresa(codigo);
+    auto r = VerificarTabelas(codigo);
+    if (!r)
+        return r.error();
+    return {};
+}
+
+Result<bool> CriacaoTabelas::CriaIndices(const QString &modo)
+{
+    struct Fim {
+        Interacao &ui;
+        ~Fim()
+        {
+            ui.andamento(0, -1);
+            ui.ampulheta(false);
+        }
+    } fim{m_manutencao.ui()};
+    if (modo == QStringLiteral("S")) {
+        m_manutencao.DesconectarTudo();
+        return VerificarTabelas(QString());
+    }
+    if (modo == QStringLiteral("E")) {
+        m_manutencao.DesconectarJubFiscEmpresa();
+        return VerificarTabelas(m_manutencao.modulos().codigoEmpresaAtual());
+    }
+    return VerificarTabelas(QString());
+}
+
+} // namespace fiscal::tabelas

@@ -1,0 +1,65 @@
+// Mensagem comum de falha de gravação e reparo do contador de autoincremento.
+#include "fiscal/tabelas/errosgravacao.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/table.h"
+
+namespace fiscal::tabelas {
+
+using platform::db::ErrorAction;
+
+QString TextoErroGravacao(const platform::db::Table &tabela, const platform::Error &erro)
+{
+    return QStringLiteral("Erro ao salvar o registro.\rTabela: ") + tabela.tableName() + QStringLiteral("\rObjeto: ")
+           + tabela.name() + QStringLiteral("\rPasta/Alias: ") + tabela.databaseName() + QStringLiteral("\rMensagem: ")
+           + erro.message;
+}
+
+QString TextoSituacaoRepetida()
+{
+    return QStringLiteral("Os valores desta situação tributária \r  já foram lançados anteriormente.   ");
+}
+
+ErrosGravacao::ErrosGravacao(Interacao &ui) : m_ui(ui)
+{
+}
+
+void ErrosGravacao::Instalar(platform::db::Table &tabela, TipoEventoErro tipo)
+{
+    if (tipo == TipoEventoErro::E) {
+        tabela.events().onPostError = {};
+        return;
+    }
+    tabela.events().onPostError = [this, &tabela, tipo](platform::db::Dataset &, const platform::Error &erro) {
+        return TratarErroGravacao(tabela, erro, tipo);
+    };
+}
+
+platform::Result<platform::db::AutoIncrementRepair> ErrosGravacao::CorrigirKeyViolation(const QString &caminho)
+{
+    auto reparo = platform::db::TableFile(caminho).repairAutoIncrement();
+    if (!reparo)
+        m_ui.mostrar(Interacao::Tipo::Informacao, QStringLiteral("Erro na recuperação do campo Auto-Incremento."),
+                     QStringLiteral("Atenção"));
+    return reparo;
+}
+
+ErrorAction ErrosGravacao::TratarErroGravacao(platform::db::Table &tabela, const platform::Error &erro,
+                                              TipoEventoErro tipo)
+{
+    if (tipo == TipoEventoErro::E)
+        return ErrorAction::Fail;
+    // Só o texto exato da chave violada leva ao reparo.
+    if (tipo != TipoEventoErro::C && erro.message == platform::db::keyViolationText()) {
+        auto reparo = CorrigirKeyViolation(tabela.filePath());
+        if (reparo && reparo->changed)
+            return ErrorAction::Retry;
+    }
+    if (tipo == TipoEventoErro::A || tipo == TipoEventoErro::C)
+        m_ui.mostrar(Interacao::Tipo::Informacao, TextoErroGravacao(tabela, erro));
+    else if (tipo == TipoEventoErro::D)
+        m_ui.mostrar(Interacao::Tipo::Erro, TextoSituacaoRepetida());
+    return ErrorAction::Fail;
+}
+
+} // namespace fiscal::tabelas

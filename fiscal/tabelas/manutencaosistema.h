@@ -1,0 +1,72 @@
+// Fechar e reabrir as tabelas do sistema e desligar as pastas do programa antes de
+// criar, indexar, reestruturar ou substituir arquivos de tabela. As tabelas vêm dos
+// módulos de dados (ModulosDados); as conexões, da sessão da camada de dados.
+#pragma once
+
+#include "fiscal/tabelas/interacao.h"
+#include "fiscal/tabelas/modulosdados.h"
+#include "fiscal/tabelas/pastasfiscais.h"
+#include "platform/db/session.h"
+
+#include <functional>
+
+namespace fiscal::tabelas {
+
+/// Grupo de uma pasta para os desligamentos: a de instalação (termina em
+/// "DuroDazu"), a de dados (termina em "Dados", também a da folha) ou uma pasta de
+/// exercício (abaixo de uma pasta "Dados").
+enum class GrupoPasta { Nenhum, Instalacao, Dados, Empresa };
+GrupoPasta GrupoDaPasta(const QString &pasta);
+
+/// Quem pede o fechamento e a reabertura.
+enum class Remetente {
+    MenuReindexar,  ///< "Criar/Reindexar tabelas (sistema)": confirma, fecha, verifica, reabre
+    Aplicacao,      ///< partida, fim de verificação, cópia de segurança concluída: fecha e reabre
+    CopiaSeguranca, ///< a cópia de segurança antes de ler ou gravar: só fecha
+};
+
+class ManutencaoSistema {
+public:
+    ManutencaoSistema(platform::db::Session &sessao, const PastasFiscais &pastas, Interacao &ui,
+                      ModulosDados &modulos);
+
+    /// Fecha todas as tabelas dos módulos de dados.
+    void DesabilitarTabelas();
+    /// Abre as tabelas do sistema em ordem. Numa falha mostra o texto do erro e
+    /// "Mensagem para suporte: erro na tabela " + rótulo, e para: as seguintes ficam
+    /// fechadas. False quando parou numa falha.
+    bool HabilitarTabelasDoSistema();
+
+    /// Fecham todas as tabelas cujos arquivos estão nas pastas do grupo. True sempre:
+    /// uma tabela que não fecha é deixada como está.
+    bool DesconectarJubFisc1();
+    bool DesconectarJubFisc2();
+    bool DesconectarJubFiscEmpresa();
+    /// Os três desligamentos, em ordem.
+    void DesconectarTudo();
+
+    /// Fecha e, conforme o remetente, reabre as tabelas do sistema e de preferências
+    /// e ajusta a máscara do CFOP pelo exercício. Com MenuReindexar pergunta antes
+    /// (Cancelar dá o cancelamento silencioso) e roda `passagemSistema`, reabrindo
+    /// quando ela devolve true.
+    platform::Status RdxrTbSstm(Remetente remetente,
+                                const std::function<platform::Result<bool>()> &passagemSistema = {});
+
+    /// Reabre as tabelas do sistema e as de preferências, como no fim de um reparo.
+    void ReabrirSistemaEPreferencias();
+
+    /// Texto da caixa de erro quando uma tabela do sistema não abre ao reabrir.
+    static QString TextoErroIndiceSistema(const QString &mensagem);
+
+    Interacao &ui() { return m_ui; }
+    ModulosDados &modulos() { return m_modulos; }
+    const PastasFiscais &pastas() const { return m_pastas; }
+
+private:
+    platform::db::Session &m_sessao;
+    const PastasFiscais &m_pastas;
+    Interacao &m_ui;
+    ModulosDados &m_modulos;
+};
+
+} // namespace fiscal::tabelas
