@@ -1,0 +1,78 @@
+// Regras dos campos do cadastro de empresas.
+#include "fiscal/cadastros/regrasempresa.h"
+
+namespace fiscal::cadastros {
+
+platform::Status AoMudarRegime(platform::db::Dataset &empresas)
+{
+    if (!empresas.isEditing() || empresas.field(QStringLiteral("Regime")).asString() != QLatin1String("05"))
+        return {};
+    platform::db::Field &icms = empresas.field(QStringLiteral("ICMS fixado p/ período"));
+    if (!icms.setAsFloat(0))
+        return empresas.lastError();
+    return {};
+}
+
+platform::Status AoSairRegime(platform::db::Dataset &empresas)
+{
+    if (!empresas.isEditing())
+        return {};
+    const QString regime = empresas.field(QStringLiteral("Regime")).asString();
+    if (regime == QLatin1String("01") || regime == QLatin1String("03"))
+        return {};
+    for (const QString &nome : {QStringLiteral("No. Empreg. Produção"), QStringLiteral("No. Empreg. Outros")}) {
+        if (!empresas.field(nome).clear())
+            return empresas.lastError();
+    }
+    return {};
+}
+
+platform::Status PreencherNomeSped(platform::db::Dataset &empresas, const QString &campoSped,
+                                   const QString &campoOrigem)
+{
+    if (!empresas.isEditing() || !empresas.field(campoSped).asString().isEmpty())
+        return {};
+    if (!empresas.field(campoSped).setAsString(empresas.field(campoOrigem).asString()))
+        return empresas.lastError();
+    return {};
+}
+
+QString TextoAtividadesImpeditivas()
+{
+    return QStringLiteral(
+        "Art. 17. Não poderão recolher os impostos e contribuições na forma do Simples Nacional a microempresa ou a "
+        "empresa de pequeno porte:\n"
+        "\n"
+        "I - que explore atividade de prestação cumulativa e contínua de serviços de assessoria creditícia, gestão "
+        "de crédito, seleção e riscos, administração de contas a pagar e a receber, gerenciamento de ativos "
+        "(asset management), compras de direitos creditórios resultantes de vendas mercantis a prazo ou de "
+        "prestação de serviços (factoring);\n"
+        "II - que tenha sócio domiciliado no exterior;\n"
+        "III - de cujo capital participe entidade da administração pública, direta ou indireta, federal, estadual "
+        "ou municipal;\n"
+        "IV - que preste serviço de comunicação;\n"
+        "V - que possua débito com o Instituto Nacional do Seguro Social - INSS, ou com as Fazendas Públicas "
+        "Federal, Estadual ou Municipal, cuja exigibilidade não esteja suspensa;\n"
+        "VI - que preste serviço de transporte intermunicipal e interestadual de passageiros;\n"
+        "VII - que seja geradora, transmissora, distribuidora ou comercializadora de energia elétrica;\n"
+        "VIII - que exerça atividade de importação ou fabricação de automóveis e motocicletas;\n"
+        "IX - que exerça atividade de importação de combustíveis;\n"
+        "X - que exerça atividade de produção ou venda no atacado de: a) bebidas alcoólicas, cigarros, cigarrilhas, "
+        "charutos, filtros para cigarros, armas de fogo, munições e pólvoras, explosivos e detonantes; b) bebidas "
+        "a seguir descritas: refrigerantes, cervejas sem álcool, preparações compostas para elaboração de bebida "
+        "refrigerante e águas saborizadas gaseificadas;\n"
+        "XI - que tenha por finalidade a prestação de serviços decorrentes do exercício de atividade intelectual, "
+        "de natureza técnica, científica, desportiva, artística ou cultural, que constitua profissão "
+        "regulamentada ou não, bem como a que preste serviços de instrutor, de corretor, de despachante ou de "
+        "qualquer tipo de intermediação de negócios;\n"
+        "XII - que realize cessão ou locação de mão-de-obra;\n"
+        "XIII - que realize atividade de consultoria;\n"
+        "XIV - que se dedique ao loteamento e à incorporação de imóveis.");
+}
+
+QString LegendaExercicio(const QString &ano)
+{
+    return QStringLiteral("Exercício Atual: ") + ano;
+}
+
+} // namespace fiscal::cadastros
