@@ -1,0 +1,55 @@
+// As janelas de pesquisa incremental (plano de contas, centros de custo, CCA e
+// modelos de nota): campos de pesquisa no alto, a grade do conjunto embaixo; cada
+// tecla leva o conjunto à primeira linha que começa com o texto. Quem abre lê a
+// linha atual do conjunto depois de fechar e sabe, pelo resultado, se foi "&Ok".
+#pragma once
+
+#include "fiscal/pesquisas/pesquisaincremental.h"
+
+#include <QDialog>
+#include <QList>
+
+class QLineEdit;
+class QPushButton;
+
+namespace platform::db {
+class Dataset;
+}
+namespace platform::ui {
+class DataSource;
+class DbGrid;
+}
+
+namespace fiscal::janelas {
+
+class TPesquisaIncremental : public QDialog {
+    Q_OBJECT
+public:
+    /// `conjunto`: o conjunto do módulo de dados, aberto, vivo enquanto a janela existir.
+    TPesquisaIncremental(QWidget *parent, pesquisas::TipoPesquisaIncremental tipo, platform::db::Dataset &conjunto);
+
+    /// O campo de pesquisa de posição `i` (na ordem dos rótulos).
+    QLineEdit *campoPesquisa(int i) const { return m_campos.value(i); }
+    QPushButton *BitBtnOk() const { return m_ok; }
+    QPushButton *BitBtnCancelar() const { return m_cancelar; }
+    platform::ui::DbGrid *DBGrid1() const { return m_grade; }
+
+    /// A mudança do campo `i`: leva o conjunto à primeira linha que começa com o texto.
+    void EditChange(int i);
+    /// Clique duplo na grade: o mesmo que "&Ok".
+    void DBGrid1DblClick();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    pesquisas::TipoPesquisaIncremental m_tipo;
+    platform::db::Dataset &m_conjunto;
+    platform::ui::DataSource *m_fonte = nullptr;
+    QList<QLineEdit *> m_campos;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancelar = nullptr;
+    platform::ui::DbGrid *m_grade = nullptr;
+};
+
+} // namespace fiscal::janelas

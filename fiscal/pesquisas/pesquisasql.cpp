@@ -1,0 +1,142 @@
+#include "fiscal/pesquisas/pesquisasql.h"
+
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/db/query.h"
+
+namespace fiscal::pesquisas {
+
+namespace {
+
+QString s(const char *texto) { return QString::fromUtf8(texto); }
+
+const DefinicaoPesquisa &definicaoMunicipio()
+{
+    static const DefinicaoPesquisa d{s("Pesquisa de Código de Município"),
+                                     s("Informe o nome do municipio para pesquisa"),
+                                     {{s("CoMunicipio"), s("Código")}, {s("NoMunicipio"), s("Município")}},
+                                     s("CoMunicipio"),
+                                     s("NoMunicipio"),
+                                     true,
+                                     true};
+    return d;
+}
+
+const DefinicaoPesquisa &definicaoPais()
+{
+    static const DefinicaoPesquisa d{s("Pesquisa de Código de País"),
+                                     s("Informe o nome do municipio para pesquisa"),
+                                     {{s("CoPais"), s("Código")}, {s("NoPais"), s("País")}},
+                                     s("CoPais"),
+                                     s("NoPais"),
+                                     true,
+                                     true};
+    return d;
+}
+
+const DefinicaoPesquisa &definicaoNatureza()
+{
+    static const DefinicaoPesquisa d{s("Pesquisar Cadastro de Natureza da Operação"),
+                                     s("Informe a natureza para pesquisa"),
+                                     {{s("Cod_Nat"), s("Código")}, {s("Descr_Nat"), s("Natureza da Operação")}},
+                                     s("Cod_Nat"),
+                                     {},
+                                     false,
+                                     false};
+    return d;
+}
+
+const DefinicaoPesquisa &definicaoInformacoes()
+{
+    static const DefinicaoPesquisa d{s("Pesquisa no Cadastro de Informações Complementares de NFs"),
+                                     s("Informe a 1ª linha para pesquisa"),
+                                     {{s("Cod_Inf"), s("Código")},
+                                      {s("Txt1"), s("Informação Complementar - Linha 1")},
+                                      {s("Txt2"), s("Informação Complementar - Linha 2")},
+                                      {s("Txt3"), s("Informação Complementar - Linha 3")}},
+                                     s("Cod_Inf"),
+                                     {},
+                                     false,
+                                     false};
+    return d;
+}
+
+} // namespace
+
+const DefinicaoPesquisa &Definicao(TipoPesquisa tipo)
+{
+    switch (tipo) {
+    case TipoPesquisa::Municipio: return definicaoMunicipio();
+    case TipoPesquisa::Pais: return definicaoPais();
+    case TipoPesquisa::NaturezaOperacao: return definicaoNatureza();
+    case TipoPesquisa::InformacoesComplementares: return definicaoInformacoes();
+    }
+    return definicaoMunicipio();
+}
+
+QString PadraoContem(const QString &texto)
+{
+    QString padrao = QStringLiteral("%");
+    for (const QChar c : texto.toUpper()) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            padrao += QLatin1Char('\\');
+        padrao += c;
+    }
+    padrao += QLatin1Char('%');
+    return padrao;
+}
+
+platform::Result<ConsultaPesquisa> MontarPesquisa(TipoPesquisa tipo, const QString &texto, const LocalPesquisa &local)
+{
+    // Uma só condição por coluna, com o padrão como parâmetro e "\" como escape.
+    const auto contem = [](const char *campo) -> QString {
+        return QStringLiteral("(UPPER(") + QString::fromUtf8(campo) + QStringLiteral(") LIKE :Padrao ESCAPE '\\')");
+    };
+    ConsultaPesquisa c;
+    c.padrao = PadraoContem(texto);
+    switch (tipo) {
+    case TipoPesquisa::Municipio:
+        c.pasta = local.pastaDados;
+        c.sql = QStringLiteral("SELECT NoMunicipio, CoMunicipio FROM MUNIC.DB WHERE ") + contem("NoMunicipio") +
+                QStringLiteral(" ORDER BY NoMunicipio");
+        return c;
+    case TipoPesquisa::Pais:
+        c.pasta = local.pastaDados;
+        c.sql = QStringLiteral("SELECT NoPais, CoPais FROM PAISES.DB WHERE ") + contem("NoPais") +
+                QStringLiteral(" ORDER BY NoPais");
+        return c;
+    case TipoPesquisa::NaturezaOperacao:
+    case TipoPesquisa::InformacoesComplementares: {
+        // As naturezas e os textos são de cada empresa: os modelos da pasta de dados
+        // ficam sempre vazios.
+        if (local.codigoEmpresa.isEmpty())
+            return platform::makeError(QStringLiteral("Nenhuma empresa escolhida para a pesquisa."));
+        const bool natureza = tipo == TipoPesquisa::NaturezaOperacao;
+        auto arquivo = tabelas::NomeArquivoEmpresa(natureza ? QStringLiteral("NATZ") : QStringLiteral("INFC"),
+                                                   local.codigoEmpresa);
+        if (!arquivo)
+            return arquivo.error();
+        c.pasta = local.pastaExercicio;
+        if (natureza)
+            c.sql = QStringLiteral("SELECT * FROM ") + *arquivo + QStringLiteral(" WHERE ") + contem("Descr_Nat") +
+                    QStringLiteral(" ORDER BY Descr_Nat");
+        else
+            c.sql = QStringLiteral("SELECT * FROM ") + *arquivo + QStringLiteral(" WHERE ") + contem("Txt1") +
+                    QStringLiteral(" OR ") + contem("Txt2") + QStringLiteral(" OR ") + contem("Txt3") +
+                    QStringLiteral(" ORDER BY Txt1");
+        return c;
+    }
+    }
+    return platform::makeError(QStringLiteral("Pesquisa desconhecida."));
+}
+
+platform::Status AbrirPesquisa(platform::db::Query &consulta, const ConsultaPesquisa &pesquisa)
+{
+    consulta.close();
+    consulta.setDatabaseName(pesquisa.pasta);
+    consulta.setSql(pesquisa.sql);
+    consulta.clearParams();
+    consulta.setParam(QStringLiteral("Padrao"), pesquisa.padrao);
+    return consulta.open();
+}
+
+} // namespace fiscal::pesquisas

@@ -1,0 +1,50 @@
+#include "fiscal/pesquisas/senhacontador.h"
+
+#include <gtest/gtest.h>
+
+using fiscal::pesquisas::ConfereSenhaContador;
+using fiscal::pesquisas::RecusaConfirmacaoSenha;
+using fiscal::pesquisas::ResumoSenhaContador;
+
+namespace {
+
+TEST(SenhaContadorTeste, GravaResumoQueCabeNoCampoESemOTexto)
+{
+    const QString senha = QStringLiteral("Contabil@2010");
+    const QString gravada = ResumoSenhaContador(senha);
+    EXPECT_TRUE(gravada.startsWith(QLatin1Char('$')));
+    EXPECT_LE(gravada.size(), 20);  // "Senha" tem 20 caracteres: cortado, o resumo não conferiria
+    EXPECT_FALSE(gravada.contains(senha));
+    EXPECT_NE(gravada, ResumoSenhaContador(senha)) << "cada gravação tem sal novo";
+}
+
+TEST(SenhaContadorTeste, ConfereSoASenhaCerta)
+{
+    const QString gravada = ResumoSenhaContador(QStringLiteral("segredo"));
+    EXPECT_TRUE(ConfereSenhaContador(QStringLiteral("segredo"), gravada));
+    EXPECT_FALSE(ConfereSenhaContador(QStringLiteral("Segredo"), gravada));
+    EXPECT_FALSE(ConfereSenhaContador(QString(), gravada));
+    EXPECT_FALSE(ConfereSenhaContador(gravada, gravada)) << "o próprio resumo não é a senha";
+}
+
+TEST(SenhaContadorTeste, SemSenhaEValoresAntigos)
+{
+    EXPECT_EQ(ResumoSenhaContador(QString()), QString());
+    EXPECT_TRUE(ConfereSenhaContador(QString(), QString()));
+    EXPECT_FALSE(ConfereSenhaContador(QStringLiteral("x"), QString()));
+    // Gravada em claro por versão antiga.
+    EXPECT_TRUE(ConfereSenhaContador(QStringLiteral("antiga"), QStringLiteral("antiga")));
+    EXPECT_FALSE(ConfereSenhaContador(QStringLiteral("outra"), QStringLiteral("antiga")));
+    // Resumo estragado não confere com nada.
+    EXPECT_FALSE(ConfereSenhaContador(QStringLiteral("a"), QStringLiteral("$!!")));
+    EXPECT_FALSE(ConfereSenhaContador(QString(), QStringLiteral("$")));
+}
+
+TEST(SenhaContadorTeste, ConfirmacaoDiferenteEhRecusada)
+{
+    EXPECT_EQ(RecusaConfirmacaoSenha(QStringLiteral("abc"), QStringLiteral("abd")),
+              QString::fromUtf8("Senha não confirmada corretamente !"));
+    EXPECT_EQ(RecusaConfirmacaoSenha(QStringLiteral("abc"), QStringLiteral("abc")), QString());
+}
+
+} // namespace
