@@ -1,3 +1,4 @@
+// Conjuntos do segundo módulo de dados e a ligação dos seus eventos às regras.
 #include "fiscal/dados/tdm2.h"
 
 #include "fiscal/regras/camposregras.h"
@@ -249,74 +250,74 @@ void TDM2::registrar()
         {&TbMenuUsr2, QStringLiteral("MENUUSR2.DB"), false, false},
         {&Rltr_Texto, QStringLiteral("RLTRTXT.DB"), false, false},
     };
-    Caixa.setIndexName(QStringLiteral("DATA E/S INDEX"));
-    Entradas.setIndexName(QStringLiteral("DIA MES INDEX"));
-    EntradasAliq.setIndexName(QStringLiteral("DIA MES INDEX"));
-    Saidas.setIndexName(QStringLiteral("DIA MES INDEX"));
-    SaidasAliq.setIndexName(QStringLiteral("DATA INDEX"));
-    Servicos.setIndexName(QStringLiteral("DATA INDEX"));
-    SimplesP.setIndexName(QStringLiteral("MES INDEX"));
-    IcmO.setIndexName(QStringLiteral("MES INDEX"));
-    Inventario.setIndexName(QStringLiteral("DISCRIMINACAO INDEX"));
-    PesqInv.setIndexName(QStringLiteral("DISCRIMINACAO INDEX"));
-    PlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO"));
-    PesqPlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO"));
-    Demo.setIndexName(QStringLiteral("CODIGO INDEX"));
-    HistCont.setIndexName(QStringLiteral("CODHIST INDEX"));
-    HCCA.setIndexName(QStringLiteral("CCA INDEX"));
-    DCCA.setIndexName(QStringLiteral("CCA INDEX"));
-    LotD.setIndexName(QStringLiteral("DATA LOTE INDEX"));
-    Diario.setIndexName(QStringLiteral("LOTE INDEX"));
-    DiarioSemEventos.setIndexName(QStringLiteral("LOTE INDEX"));
-    LalurParteA.setIndexName(QStringLiteral("DATA INDEX"));
-    LalurADemo.setIndexName(QStringLiteral("CODIGO EMPRESA"));
-    Razao.setIndexName(QStringLiteral("CodCta Data Contrapartida"));
-    Honorarios.setIndexName(QStringLiteral("INDICE DOCUMENTO"));
-    TbECFM.setIndexName(QStringLiteral("DATA INDEX"));
-    TbECFA.setIndexName(QStringLiteral("DATA E NUMERO MAQUINA"));
-    Duplicatas.setIndexName(QStringLiteral("Ftur Index"));
-    CtasPgar.setIndexName(QStringLiteral("CNPJCPF INDEX"));
-    CtasRcbr.setIndexName(QStringLiteral("CNPJCPF INDEX"));
-    Itens.setIndexName(QStringLiteral("DSCRITEM INDEX"));
-    RCPE.setIndexName(QStringLiteral("DATA INDEX"));
-    TbMenuUsr2.setIndexName(QStringLiteral("INDEX MENU"));
-    PB8801.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8802.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8804.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8806.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8814.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8815.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8816.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8817.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8818.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8819.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8820.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    PB8850.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)Caixa.setIndexName(QStringLiteral("DATA E/S INDEX"));
+    (void)Entradas.setIndexName(QStringLiteral("DIA MES INDEX"));
+    (void)EntradasAliq.setIndexName(QStringLiteral("DIA MES INDEX"));
+    (void)Saidas.setIndexName(QStringLiteral("DIA MES INDEX"));
+    (void)SaidasAliq.setIndexName(QStringLiteral("DATA INDEX"));
+    (void)Servicos.setIndexName(QStringLiteral("DATA INDEX"));
+    (void)SimplesP.setIndexName(QStringLiteral("MES INDEX"));
+    (void)IcmO.setIndexName(QStringLiteral("MES INDEX"));
+    (void)Inventario.setIndexName(QStringLiteral("DISCRIMINACAO INDEX"));
+    (void)PesqInv.setIndexName(QStringLiteral("DISCRIMINACAO INDEX"));
+    (void)PlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO"));
+    (void)PesqPlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO"));
+    (void)Demo.setIndexName(QStringLiteral("CODIGO INDEX"));
+    (void)HistCont.setIndexName(QStringLiteral("CODHIST INDEX"));
+    (void)HCCA.setIndexName(QStringLiteral("CCA INDEX"));
+    (void)DCCA.setIndexName(QStringLiteral("CCA INDEX"));
+    (void)LotD.setIndexName(QStringLiteral("DATA LOTE INDEX"));
+    (void)Diario.setIndexName(QStringLiteral("LOTE INDEX"));
+    (void)DiarioSemEventos.setIndexName(QStringLiteral("LOTE INDEX"));
+    (void)LalurParteA.setIndexName(QStringLiteral("DATA INDEX"));
+    (void)LalurADemo.setIndexName(QStringLiteral("CODIGO EMPRESA"));
+    (void)Razao.setIndexName(QStringLiteral("CodCta Data Contrapartida"));
+    (void)Honorarios.setIndexName(QStringLiteral("INDICE DOCUMENTO"));
+    (void)TbECFM.setIndexName(QStringLiteral("DATA INDEX"));
+    (void)TbECFA.setIndexName(QStringLiteral("DATA E NUMERO MAQUINA"));
+    (void)Duplicatas.setIndexName(QStringLiteral("Ftur Index"));
+    (void)CtasPgar.setIndexName(QStringLiteral("CNPJCPF INDEX"));
+    (void)CtasRcbr.setIndexName(QStringLiteral("CNPJCPF INDEX"));
+    (void)Itens.setIndexName(QStringLiteral("DSCRITEM INDEX"));
+    (void)RCPE.setIndexName(QStringLiteral("DATA INDEX"));
+    (void)TbMenuUsr2.setIndexName(QStringLiteral("INDEX MENU"));
+    (void)PB8801.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8802.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8804.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8806.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8814.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8815.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8816.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8817.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8818.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8819.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8820.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    (void)PB8850.setIndexName(QStringLiteral("CODIGO_INDEX"));
 
-    EntradasAliq.setFilter(QStringLiteral("[Nota]='?'"));
-    EntradasAliq.setFiltered(true);
-    SaidasAliq.setFilter(QStringLiteral("[Nota]='?'"));
-    SaidasAliq.setFiltered(true);
-    ContaCorrente.setFilter(QStringLiteral("[FornCli]='F'"));
-    ContaCorrente.setFiltered(true);
+    (void)EntradasAliq.setFilter(QStringLiteral("[Nota]='?'"));
+    (void)EntradasAliq.setFiltered(true);
+    (void)SaidasAliq.setFilter(QStringLiteral("[Nota]='?'"));
+    (void)SaidasAliq.setFiltered(true);
+    (void)ContaCorrente.setFilter(QStringLiteral("[FornCli]='F'"));
+    (void)ContaCorrente.setFiltered(true);
 
-    DCCA.setMasterSource(&HCCA, QStringLiteral("CCA"), QStringLiteral("CCA"));
-    Diario.setMasterSource(&LotD, QStringLiteral("Lote"), QStringLiteral("Lote"));
-    DiarioSemEventos.setMasterSource(&LotD, QStringLiteral("Lote"), QStringLiteral("Lote"));
-    TbECFA.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn"));
-    TbECFT.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn"));
-    TbItem_Alt.setMasterSource(&Itens, QStringLiteral("ID"), QStringLiteral("ID"));
-    TbMenuUsr2.setMasterSource(&TbMenuUsr1, QStringLiteral("UsoVorn"), QStringLiteral("IDMenuUsr1"));
+    (void)DCCA.setMasterSource(&HCCA, QStringLiteral("CCA"), QStringLiteral("CCA"));
+    (void)Diario.setMasterSource(&LotD, QStringLiteral("Lote"), QStringLiteral("Lote"));
+    (void)DiarioSemEventos.setMasterSource(&LotD, QStringLiteral("Lote"), QStringLiteral("Lote"));
+    (void)TbECFA.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn"));
+    (void)TbECFT.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn"));
+    (void)TbItem_Alt.setMasterSource(&Itens, QStringLiteral("ID"), QStringLiteral("ID"));
+    (void)TbMenuUsr2.setMasterSource(&TbMenuUsr1, QStringLiteral("UsoVorn"), QStringLiteral("IDMenuUsr1"));
 
     QuryQlqrUso.setDatabaseName(QStringLiteral("JubFisc2"));
 }
 
 void TDM2::LigarPrimeiroModulo(Dataset *empresas, Dataset *fornecedores)
 {
-    ContaCorrente.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodigoEmpresa"));
-    LalurADemo.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodigoEmpresa"));
-    CtasPgar.setMasterSource(fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJCPF"));
-    CtasRcbr.setMasterSource(fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJCPF"));
+    (void)ContaCorrente.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodigoEmpresa"));
+    (void)LalurADemo.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodigoEmpresa"));
+    (void)CtasPgar.setMasterSource(fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJCPF"));
+    (void)CtasRcbr.setMasterSource(fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJCPF"));
 }
 
 Status TDM2::ApontarEmpresa(const QString &pastaExercicio, const QString &pastaDados, const QString &codigo,

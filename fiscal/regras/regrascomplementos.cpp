@@ -1,0 +1,107 @@
+// Regras de gravação dos complementos de documentos, dos equipamentos e do LMC.
+#include "fiscal/regras/regrascomplementos.h"
+
+#include "fiscal/regras/camposregras.h"
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace fiscal::regras {
+
+Status ComplementoLivroAposInserir(Conjunto &c, const QString &tipoNF)
+{
+    Conjunto *livro = c.masterSource();
+    if (!livro)
+        return platform::Status(platform::db::dbError(platform::db::DbErrorCode::InvalidState,
+                                                      QStringLiteral("Complemento sem o documento do livro."), c.name()));
+    for (const char *campo : {"ID", "Data", "Espécie", "Série", "Nota", "NotaA"})
+        c.field(QString::fromUtf8(campo)).setValue(livro->field(QString::fromUtf8(campo)).value());
+    Gravar(c, QStringLiteral("CNPJ"), Texto(*livro, QStringLiteral("CGCCPF")));
+    Gravar(c, QStringLiteral("TipoNF"), tipoNF);
+    return {};
+}
+
+Status ComplementoEstoqueAposInserir(Conjunto &c)
+{
+    Conjunto *rcpe = c.masterSource();
+    if (!rcpe)
+        return platform::Status(platform::db::dbError(platform::db::DbErrorCode::InvalidState,
+                                                      QStringLiteral("Complemento sem o documento do estoque."), c.name()));
+    for (const char *campo : {"ID", "Data", "Nota", "NotaA", "CNPJ"})
+        c.field(QString::fromUtf8(campo)).setValue(rcpe->field(QString::fromUtf8(campo)).value());
+    Gravar(c, QStringLiteral("Espécie"), Texto(*rcpe, QStringLiteral("Especie")));
+    Gravar(c, QStringLiteral("Série"), Texto(*rcpe, QStringLiteral("Serie")));
+    return {};
+}
+
+Status UmaLinhaPorNota(Conjunto &c, const AmbienteRegras &ambiente)
+{
+    if (c.recordCount() >= 1)
+        return RecusaInformacao(ambiente.avisos, QStringLiteral("Somente pode existir um 1 registro para cada NF do livro."));
+    return {};
+}
+
+Status LMCDetalheAntesInserir(Conjunto &lmc1)
+{
+    if (!lmc1.isActive() || lmc1.isEmpty())
+        return platform::Status(platform::db::abortError());
+    return {};
+}
+
+Status LMC1AposInserir(Conjunto &lmc1, Conjunto &itens, const AmbienteRegras &ambiente)
+{
+    ZerarCampos(lmc1, ambiente.avisos);
+    Gravar(lmc1, QStringLiteral("CodgItem"), itens.isActive() ? Texto(itens, QStringLiteral("CodgItem")) : QString());
+    lmc1.field(QStringLiteral("DtFech")).setAsDate(QDate::currentDate());
+    return {};
+}
+
+Status LMCDetalheAposInserir(Conjunto &d, Conjunto &lmc1, const AmbienteRegras &ambiente)
+{
+    ZerarCampos(d, ambiente.avisos);
+    d.field(QStringLiteral("ID_LMC1")).setValue(lmc1.field(QStringLiteral("ID")).value());
+    d.field(QStringLiteral("CodgItem")).setValue(lmc1.field(QStringLiteral("CodgItem")).value());
+    d.field(QStringLiteral("DtFech")).setValue(lmc1.field(QStringLiteral("DtFech")).value());
+    return {};
+}
+
+Status LMC4AntesGravar(Conjunto &lmc4, const AmbienteRegras &ambiente)
+{
+    ZerarCampos(lmc4, ambiente.avisos);
+    const double vendas = lmc4.field(QStringLiteral("Val_Fecha")).asFloat() - lmc4.field(QStringLiteral("Val_Abert")).asFloat()
+        - lmc4.field(QStringLiteral("Vol_Aferi")).asFloat();
+    // Volumes em milésimos de litro, como o livro os mostra.
+    lmc4.field(QStringLiteral("Vol_Vendas")).setAsFloat(std::round(vendas * 1000.0) / 1000.0);
+    return {};
+}
+
+Status GarantirFechamento(Conjunto &lmc5, const QVariant &tanque, const QVariant &dtFech)
+{
+    if (!lmc5.isActive())
+        return {};
+    if (lmc5.lookup(QStringLiteral("Tanque"), {tanque}, QStringLiteral("Tanque")).isValid())
+        return {};
+    if (Status s = lmc5.append(); !s)
+        return s;
+    if (dtFech.isValid())
+        lmc5.field(QStringLiteral("DtFech")).setValue(dtFech);
+    lmc5.field(QStringLiteral("Tanque")).setValue(tanque);
+    return lmc5.post();
+}
+
+Status ApagarDetalhes(Conjunto &detalhe)
+{
+    if (!detalhe.isActive())
+        return {};
+    if (Status s = detalhe.first(); !s)
+        return s;
+    while (!detalhe.isEmpty())
+        if (Status s = detalhe.deleteRecord(); !s)
+            return s;
+    return {};
+}
+
+} // namespace fiscal::regras

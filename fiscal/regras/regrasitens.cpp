@@ -1,0 +1,300 @@
+// Regras de gravação do cadastro de itens e do livro de controle do estoque.
+#include "fiscal/regras/regrasitens.h"
+
+#include "fiscal/regras/camposregras.h"
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
+#include "platform/db/table.h"
+
+#include <QDate>
+
+namespace fiscal::regras {
+
+using platform::db::DatasetState;
+
+namespace {
+
+bool Editando(Conjunto *dados) { return dados && dados->isActive() && dados->isEditing(); }
+
+// Fator da conversão da unidade `de` para `para`; nada sem a linha de conversão.
+std::optional<double> Fator(const AmbienteRegras &ambiente, const QString &de, const QString &para)
+{
+    if (!ambiente.unidadesMedida || !ambiente.unidadesMedida->isActive())
+        return std::nullopt;
+    const QVariant fator = ambiente.unidadesMedida->lookup(QStringLiteral("UnddMdda;UnddMddaAltv"), {de, para},
+                                                            QStringLiteral("FtorCnvs"));
+    if (!fator.isValid())
+        return std::nullopt;
+    return fator.toDouble();
+}
+
+bool ItemExiste(Conjunto &itens, const QVariant &id)
+{
+    return itens.isActive() && itens.lookup(QStringLiteral("ID"), {id}, QStringLiteral("ID")).isValid();
+}
+
+void CopiarNota(Conjunto &rcpe, Conjunto &livro)
+{
+    rcpe.field(QStringLiteral("Data")).setValue(livro.field(QStringLiteral("Data")).value());
+    const std::pair<const char *, const char *> campos[] = {
+        {"Espécie", "Especie"}, {"Série", "Serie"}, {"Nota", "Nota"}, {"NotaA", "NotaA"}, {"CFOP", "CFOP"},
+        {"Razão Social", "RazaoSocial"}, {"UF", "UF"}, {"CGCCPF", "CNPJ"},
+        {"Inscrição Estadual", "InscricaoEstadual"}, {"Observações", "Obsv"},
+    };
+    for (const auto &[de, para] : campos)
+        Gravar(rcpe, QString::fromUtf8(para), Texto(livro, QString::fromUtf8(de)));
+}
+
+QString CodigoValorFiscal(double aliquota, bool colunaIsentas)
+{
+    if (aliquota != 0)
+        return QStringLiteral("1");
+    return colunaIsentas ? QStringLiteral("2") : QStringLiteral("3");
+}
+
+} // namespace
+
+const std::array<QString, 10> &PadroesItem::campos()
+{
+    static const std::array<QString, 10> nomes{
+        QStringLiteral("Undd"),         QStringLiteral("CVFIcmsCmpr"),  QStringLiteral("CVFIcmsVnda"),
+        QStringLiteral("AliqIcmsCmpr"), QStringLiteral("AliqIcmsVnda"), QStringLiteral("CVFIpiCmpr"),
+        QStringLiteral("CVFIpiVnda"),   QStringLiteral("AliqIpiCmpr"),  QStringLiteral("AliqIpiVnda"),
+        QStringLiteral("CNPJForn")};
+    return nomes;
+}
+
+QString FormatarCnpjCpf(const QString &t)
+{
+    if (t.size() == 11)
+        return t.left(3) + QLatin1Char('.') + t.mid(3, 3) + QLatin1Char('.') + t.mid(6, 3) + QLatin1Char('-')
+            + t.mid(9, 2);
+    if (t.size() == 14 && t.at(3) != QLatin1Char('.'))
+        return t.left(2) + QLatin1Char('.') + t.mid(2, 3) + QLatin1Char('.') + t.mid(5, 3) + QLatin1Char('/')
+            + t.mid(8, 4) + QLatin1Char('-') + t.mid(12, 2);
+    return t;
+}
+
+Status ItensAposInserir(Conjunto &itens, const PadroesItem &padroes)
+{
+    Gravar(itens, QStringLiteral("StucTrbt"), QStringLiteral("000"));
+    for (size_t i = 0; i < padroes.valores.size(); ++i)
+        Gravar(itens, PadroesItem::campos()[i], padroes.valores[i]);
+    return {};
+}
+
+Status ItensAntesGravar(Conjunto &itens, const AmbienteRegras &ambiente)
+{
+    ZerarCampos(itens, ambiente.avisos);
+    // O item novo ainda não tem número: o código é dado depois da gravação.
+    if (Texto(itens, QStringLiteral("CodgItem")).isEmpty() && !itens.field(QStringLiteral("ID")).isNull())
+        Gravar(itens, QStringLiteral("CodgItem"), Texto(itens, QStringLiteral("ID")));
+
+    const std::pair<const char *, const char *> codigos[] = {
+        {"CVFIcmsCmpr", "Entradas: Cód. de Valor Fiscal Icms inválido"},
+        {"CVFIpiCmpr", "Entradas: Cód. de Valor Fiscal Ipi inválido"},
+        {"CVFIcmsVnda", "Saídas: Cód. de Valor Fiscal Icms inválido"},
+        {"CVFIpiVnda", "Saídas: Cód. de Valor Fiscal Ipi inválido"},
+    };
+    for (const auto &[campo, mensagem] : codigos) {
+        const QString valor = Texto(itens, QString::fromLatin1(campo));
+        if (valor != QStringLiteral("1") && valor != QStringLiteral("2") && valor != QStringLiteral("3"))
+            return RecusaErro(ambiente.avisos, QString::fromUtf8(mensagem));
+    }
+
+    QString cnpj = Texto(itens, QStringLiteral("CNPJForn"));
+    if (!cnpj.isEmpty()) {
+        if (ambiente.avisos)
+            ambiente.avisos->ampulheta(true);
+        cnpj = FormatarCnpjCpf(cnpj);
+        Gravar(itens, QStringLiteral("CNPJForn"), cnpj);
+        if (ambiente.avisos)
+            ambiente.avisos->ampulheta(false);
+        // Sem CNPJ não há fornecedor a procurar nem a cadastrar.
+        const bool cadastrado = ambiente.fornecedores && ambiente.fornecedores->isActive()
+            && ambiente.fornecedores->lookup(QStringLiteral("CGC"), {cnpj}, QStringLiteral("CGC")).isValid();
+        if (!cadastrado && ambiente.avisos
+            && ambiente.avisos->simCancelar(QStringLiteral("Tabela: cadastro de itens.\r\rFornecedor não cadastrado. \rCNPJ: ")
+                                            + cnpj + QStringLiteral("\r") + QStringLiteral("Deseja cadastrá-lo agora ?"))
+            && ambiente.cadastrarFornecedor)
+            ambiente.cadastrarFornecedor(cnpj);
+    }
+
+    const QString unidade = Texto(itens, QStringLiteral("Undd"));
+    const bool unidadeExiste = ambiente.unidadesMedida && ambiente.unidadesMedida->isActive()
+        && ambiente.unidadesMedida->lookup(QStringLiteral("UnddMdda"), {unidade}, QStringLiteral("UnddMdda")).isValid();
+    if (!unidadeExiste)
+        return RecusaErro(ambiente.avisos,
+                          QStringLiteral(" Unidade de medida não cadastrada.  \rPressione F2 para listar as unidades\r de "
+                                         "medida padronizadas no sistema.\r\rUnidade do cadastro do item: ")
+                              + unidade + QStringLiteral("\r") + QStringLiteral("Item: ") + Texto(itens, QStringLiteral("ID"))
+                              + QStringLiteral(" - ") + Texto(itens, QStringLiteral("CodgItem")) + QStringLiteral(" - ")
+                              + Texto(itens, QStringLiteral("DscrItem")));
+    return {};
+}
+
+Status ItensAposGravar(Conjunto &itens, PadroesItem &padroes)
+{
+    for (size_t i = 0; i < padroes.valores.size(); ++i)
+        padroes.valores[i] = Texto(itens, PadroesItem::campos()[i]);
+    if (Texto(itens, QStringLiteral("CodgItem")).isEmpty() && !itens.field(QStringLiteral("ID")).isNull()) {
+        // Item novo: o número já existe, o código passa a ser ele.
+        auto cursor = SegundoCursor(itens);
+        if (!cursor)
+            return cursor.error();
+        platform::db::Table &t = **cursor;
+        auto achou = t.locate(QStringLiteral("ID"), {itens.field(QStringLiteral("ID")).value()});
+        if (!achou)
+            return achou.error();
+        if (*achou) {
+            if (Status s = t.edit(); !s)
+                return s;
+            t.field(QStringLiteral("CodgItem")).setAsString(Texto(itens, QStringLiteral("ID")));
+            if (Status s = t.post(); !s)
+                return s;
+        }
+    }
+    return SalvaRede(itens);
+}
+
+Status ItemAltAposInserir(Conjunto &itemAlt, Conjunto &itens)
+{
+    itemAlt.field(QStringLiteral("ID")).setValue(itens.field(QStringLiteral("ID")).value());
+    return {};
+}
+
+Status RCPEAposInserir(Conjunto &rcpe, const LivrosOrigem &livros, const AmbienteRegras &ambiente)
+{
+    ZerarCampos(rcpe, ambiente.avisos);
+    rcpe.field(QStringLiteral("Qtde")).setAsFloat(1.0);
+    Gravar(rcpe, QStringLiteral("Ind_Mov"), QStringLiteral("0"));
+    Gravar(rcpe, QStringLiteral("CodCta"), ambiente.empresa(QStringLiteral("Sped_Cod_Cta_Padr")));
+    Gravar(rcpe, QStringLiteral("Especie"), ambiente.preferencia(QStringLiteral("Espécie Entradas")));
+    Gravar(rcpe, QStringLiteral("Serie"), ambiente.preferencia(QStringLiteral("Série Entradas")));
+    Gravar(rcpe, QStringLiteral("CodgEtrdSaid"), QStringLiteral("1"));
+    if (Editando(livros.entradas)) {
+        CopiarNota(rcpe, *livros.entradas);
+        Gravar(rcpe, QStringLiteral("TipoNF"), QStringLiteral("1"));
+    }
+    if (Editando(livros.saidas)) {
+        CopiarNota(rcpe, *livros.saidas);
+        Gravar(rcpe, QStringLiteral("TipoNF"), QStringLiteral("2"));
+    }
+    if (Editando(livros.ecfm) || Editando(livros.ecfa)) {
+        Conjunto &ecfm = *livros.ecfm;
+        rcpe.field(QStringLiteral("Data")).setValue(ecfm.field(QStringLiteral("DtEmissao")).value());
+        const QString modelo = Texto(ecfm, QStringLiteral("ModDocmFiscal"));
+        if (ambiente.modelosNota && ambiente.modelosNota->isActive()) {
+            const QVariant especie =
+                ambiente.modelosNota->lookup(QStringLiteral("Modelo"), {modelo}, QStringLiteral("Especie"));
+            if (especie.isValid()) {
+                Gravar(rcpe, QStringLiteral("Especie"), especie.toString());
+                Gravar(rcpe, QStringLiteral("Serie"), modelo);
+            }
+        }
+        Gravar(rcpe, QStringLiteral("Nota"), Texto(ecfm, QStringLiteral("NCOOID")));
+        Gravar(rcpe, QStringLiteral("NotaA"), Texto(ecfm, QStringLiteral("NCOOFD")));
+        Gravar(rcpe, QStringLiteral("CFOP"),
+               ambiente.exercicio().toInt() < 2003 ? QStringLiteral("5.12") : QStringLiteral("5102"));
+        for (const char *campo : {"RazaoSocial", "CNPJ", "InscricaoEstadual", "Obsv"})
+            Gravar(rcpe, QString::fromLatin1(campo), QString());
+        Gravar(rcpe, QStringLiteral("UF"), ambiente.empresa(QStringLiteral("UF")));
+        Gravar(rcpe, QStringLiteral("NumrMaqn"), Texto(ecfm, QStringLiteral("NumrMaqn")));
+        Gravar(rcpe, QStringLiteral("TipoNF"), QStringLiteral("3"));
+    }
+    return {};
+}
+
+Status RCPEAntesGravar(Conjunto &rcpe, Conjunto &itens, const AmbienteRegras &ambiente)
+{
+    ZerarCampos(rcpe, ambiente.avisos);
+    const QString tipo = Texto(rcpe, QStringLiteral("TipoNF"));
+    const QVariant idItem = rcpe.field(QStringLiteral("IDItem")).value();
+    const bool itemExiste = ItemExiste(itens, idItem);
+    if (!ambiente.sintegraAberta()) {
+        const auto vazio = [&](const char *campo) { return Texto(rcpe, QString::fromLatin1(campo)).isEmpty(); };
+        struct Conferencia {
+            bool falhou;
+            const char *texto;
+        };
+        const Conferencia conferencias[] = {
+            {tipo != QStringLiteral("1") && tipo != QStringLiteral("2") && tipo != QStringLiteral("3"),
+             "Tipo da NF não informada. Informe o Tipo da NF.\rNF: "},
+            {vazio("Data"), "Data da NF não informada. Especifique a data da NF\rNF: "},
+            {vazio("Especie"), "Espécie da NF não informada. Especifique a espécie da NF\rNF: "},
+            {vazio("Serie"), "Série da NF não informada. Especifique a série da NF\rNF: "},
+            {vazio("Nota"), "Número da NF não informada. Especifique o número da NF\rNF: "},
+            {vazio("CFOP"), "CFOP da NF não informada. Especifique o CFOP da NF\rNF: "},
+            {vazio("UF"), "UF não informada. Especifique a UF\rNF: "},
+            {tipo == QStringLiteral("3") && vazio("NumrMaqn"),
+             "Número da máquina do ECF não informada. Informe o número da máquina.\rNF: "},
+            {tipo == QStringLiteral("1") && vazio("CNPJ"),
+             "Tabela: lançamento RCPE.\r\rFornecedor não informado. Informe o fornecedor.\rNF: "},
+            {vazio("Undd"), "Unidade não informada.\rNF: "},
+            {!itemExiste, "Item não encontrado.  Se for necessário\r  acesse o Menu Arquivo e cadastre-o.  \rNF: "},
+            {vazio("CodgEtrdSaid"), "Código de Entrada e Saídas não informado.\rNF: "},
+        };
+        for (const Conferencia &c : conferencias)
+            if (c.falhou)
+                return RecusaErro(ambiente.avisos, QString::fromUtf8(c.texto) + Texto(rcpe, QStringLiteral("Nota"))
+                                                       + QStringLiteral(" de ") + Texto(rcpe, QStringLiteral("Data")));
+    }
+    if (tipo == QStringLiteral("1")) {
+        rcpe.field(QStringLiteral("EtrdCustUntr")).setAsFloat(rcpe.field(QStringLiteral("VlrUntr")).asFloat());
+        rcpe.field(QStringLiteral("EtrdCustTotl")).setAsCurrency(rcpe.field(QStringLiteral("VlrContabil")).asCurrency());
+    }
+    if (itemExiste && Texto(rcpe, QStringLiteral("Ind_Mov")) == QStringLiteral("0")) {
+        const QString unidade = Texto(rcpe, QStringLiteral("Undd"));
+        const QString unidadeItem =
+            itens.lookup(QStringLiteral("ID"), {idItem}, QStringLiteral("Undd")).toString();
+        const double qtde = rcpe.field(QStringLiteral("Qtde")).asFloat();
+        std::optional<std::pair<double, QString>> convertido;
+        if (unidade == unidadeItem)
+            convertido = std::pair{qtde, unidade};
+        else if (const auto fator = Fator(ambiente, unidade, unidadeItem))
+            convertido = std::pair{qtde * *fator, unidadeItem};
+        if (convertido && (tipo == QStringLiteral("1") || tipo == QStringLiteral("2") || tipo == QStringLiteral("3"))) {
+            const QString prefixo = tipo == QStringLiteral("1") ? QStringLiteral("Etrd") : QStringLiteral("Said");
+            rcpe.field(prefixo + QStringLiteral("QtdeConv")).setAsFloat(convertido->first);
+            Gravar(rcpe, prefixo + QStringLiteral("Undd"), convertido->second);
+        }
+    }
+    return {};
+}
+
+Status RCPEAposGravar(Conjunto &rcpe, Conjunto &itens, const AmbienteRegras &ambiente)
+{
+    const QString tipo = Texto(rcpe, QStringLiteral("TipoNF"));
+    if (!itens.isActive() || (tipo != QStringLiteral("1") && tipo != QStringLiteral("2") && tipo != QStringLiteral("3")))
+        return {};
+    auto achou = itens.locate(QStringLiteral("ID"), {rcpe.field(QStringLiteral("IDItem")).value()});
+    if (!achou)
+        return achou.error();
+    if (!*achou)
+        return {};
+    if (Status s = itens.edit(); !s)
+        return s;
+    const bool compra = tipo == QStringLiteral("1");
+    const QString unidade = Texto(rcpe, QStringLiteral("Undd"));
+    const QString unidadeItem = Texto(itens, QStringLiteral("Undd"));
+    const double preco = rcpe.field(QStringLiteral("VlrUntr")).asFloat();
+    const QString campoPreco = compra ? QStringLiteral("PrcoUntrCmpr") : QStringLiteral("PrcoUntrVnda");
+    if (unidade == unidadeItem)
+        itens.field(campoPreco).setAsFloat(preco);
+    else if (const auto fator = Fator(ambiente, unidadeItem, unidade))
+        itens.field(campoPreco).setAsFloat(preco * *fator);
+    const bool isentas = ambiente.preferencias && ambiente.preferencias->isActive() && !ambiente.preferencias->isEmpty()
+        && ambiente.preferencias->field(QStringLiteral("ColunaIsentas")).asBool();
+    const QString sufixo = compra ? QStringLiteral("Cmpr") : QStringLiteral("Vnda");
+    for (const QString &imposto : {QStringLiteral("Icms"), QStringLiteral("Ipi")}) {
+        const double aliquota = rcpe.field(QStringLiteral("Aliq") + imposto).asFloat();
+        Gravar(itens, QStringLiteral("CVF") + imposto + sufixo, CodigoValorFiscal(aliquota, isentas));
+        itens.field(QStringLiteral("Aliq") + imposto + sufixo).setAsFloat(aliquota);
+    }
+    Status s = itens.post();
+    if (!s)
+        (void)itens.cancel();  // o item recusado não fica preso em edição
+    return s;
+}
+
+} // namespace fiscal::regras

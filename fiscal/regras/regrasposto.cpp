@@ -1,0 +1,61 @@
+// Regras de gravação das tabelas dos postos de combustível.
+#include "fiscal/regras/regrasposto.h"
+
+#include "common/regras/textos.h"
+#include "fiscal/regras/camposregras.h"
+#include "platform/db/dataset.h"
+
+#include <QDate>
+
+namespace fiscal::regras {
+
+Status PostoAposInserir(Conjunto &tabela, const QString &detalhe, const AmbienteRegras &ambiente)
+{
+    Gravar(tabela, QStringLiteral("Tipo"), QStringLiteral("88"));
+    Gravar(tabela, QStringLiteral("Detalhe"), detalhe);
+    const QString inscricao = comum::SomenteNumeros(ambiente.empresa(QStringLiteral("Inscrição Estadual")));
+    if (detalhe == QStringLiteral("01") || detalhe == QStringLiteral("02") || detalhe == QStringLiteral("04")
+        || detalhe == QStringLiteral("06")) {
+        Gravar(tabela, QStringLiteral("InscricaoEstadual"), inscricao);
+        Gravar(tabela, QStringLiteral("TipoDecl"), QStringLiteral("N"));
+    }
+    if (detalhe == QStringLiteral("04")) {
+        tabela.field(QStringLiteral("DtInic")).setValue(
+            ambiente.empresas ? ambiente.empresas->field(QStringLiteral("Data de reg. na Junta")).value() : QVariant());
+        Gravar(tabela, QStringLiteral("VersaoPrograma"), QStringLiteral("2.81"));
+        Gravar(tabela, QStringLiteral("RegimePagamento"), QStringLiteral("1"));
+        Gravar(tabela, QStringLiteral("EmailCtrb"), ambiente.empresa(QStringLiteral("Correio Eletrônico")));
+    }
+    if (detalhe == QStringLiteral("18") || detalhe == QStringLiteral("50"))
+        Gravar(tabela, QStringLiteral("InscricaoEstadual"), inscricao);
+    if (detalhe == QStringLiteral("50"))
+        Gravar(tabela, QStringLiteral("CNPJ"), comum::SomenteNumeros(ambiente.empresa(QStringLiteral("CGC/MF"))));
+    ZerarCampos(tabela, ambiente.avisos);
+    return {};
+}
+
+Status PostoAntesGravar(Conjunto &tabela, const QString &detalhe, const AmbienteRegras &ambiente)
+{
+    const bool produto = detalhe == QStringLiteral("19") || detalhe == QStringLiteral("20");
+    const auto recusa = [&](const QString &texto, bool focar) {
+        if (focar && produto && ambiente.postosAberta() && ambiente.focarProdutoPosto)
+            ambiente.focarProdutoPosto();
+        return RecusaInformacao(ambiente.avisos, texto);
+    };
+    const QString periodo = Texto(tabela, QStringLiteral("Periodo"));
+    if (periodo.size() != 7)
+        return recusa(QStringLiteral("Período informado incorretamente."), true);
+    if (!QDate::fromString(QStringLiteral("01/") + periodo, QStringLiteral("dd/MM/yyyy")).isValid())
+        return recusa(detalhe == QStringLiteral("02") || detalhe == QStringLiteral("20")
+                          ? QStringLiteral("Período 2 informado incorretamente.")
+                          : QStringLiteral("Período informado incorretamente."),
+                      true);
+    if (periodo.mid(3, 4) != ambiente.exercicio())
+        return recusa(QStringLiteral("Período informado incorretamente. Exercício inválido."), false);
+    if (produto)
+        GravarSeVazio(tabela, QStringLiteral("CodigoProduto"), QStringLiteral("0"));
+    ZerarCampos(tabela, ambiente.avisos);
+    return {};
+}
+
+} // namespace fiscal::regras
