@@ -11,7 +11,7 @@ vorn_library(fiscal_regras KIND core
     regras/regrascomplementos.cpp
     dados/tdm2.cpp
     dados/tdm3.cpp
-  PUBLIC fiscal_tabelas common platform_db platform_text)
+  PUBLIC fiscal_dados fiscal_tabelas common platform_db platform_text)
 
 vorn_library(fiscal_regras_ui KIND gui
   SOURCES

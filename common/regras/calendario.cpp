@@ -1,6 +1,8 @@
 // Datas e competências: as regras de mês, ano de dois dígitos e nomes dos meses.
 #include "common/regras/calendario.h"
 
+#include "platform/text/brdate.h"
+
 #include <algorithm>
 #include <array>
 
@@ -109,26 +111,15 @@ bool AnoBissexto(int ano) { return ano % 4 == 0; }
 
 std::optional<QDate> LerData(const QString &texto)
 {
-    const QList<QStringView> partes = QStringView(texto).split(u'/');
-    if (partes.size() != 3)
+    // O texto vale como veio: brancos em volta não fazem parte de uma data.
+    if (texto != texto.trimmed())
         return std::nullopt;
-    const auto soDigitos = [](QStringView p, qsizetype minimo, qsizetype maximo) {
-        return p.size() >= minimo && p.size() <= maximo && std::all_of(p.begin(), p.end(), ehDigito);
-    };
-    if (!soDigitos(partes[0], 1, 2) || !soDigitos(partes[1], 1, 2) || !soDigitos(partes[2], 4, 4))
-        return std::nullopt;
-    const QDate data(partes[2].toInt(), partes[1].toInt(), partes[0].toInt());
+    const QDate data = platform::text::BrDate::parseDate(texto);
     if (!data.isValid())
         return std::nullopt;
     return data;
 }
 
-QString FormatarData(const QDate &data)
-{
-    if (!data.isValid())
-        return {};
-    return QStringLiteral("%1/%2/%3")
-        .arg(doisDigitos(data.day()), doisDigitos(data.month()), QStringLiteral("%1").arg(data.year(), 4, 10, QChar(u'0')));
-}
+QString FormatarData(const QDate &data) { return platform::text::BrDate::formatDate(data); }
 
 } // namespace comum

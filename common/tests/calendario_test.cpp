@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoData{"TrintaEUmDeAbril", u"31/04/2010", QDate()},
                     CasoData{"AnoComDoisAlgarismos", u"01/01/10", QDate()},
                     CasoData{"Hifens", u"01-01-2010", QDate()},
+                    CasoData{"BrancosEmVolta", u" 01/01/2010 ", QDate()},
                     CasoData{"MascaraVazia", u"  /  /    ", QDate()},
                     CasoData{"Vazio", u"", QDate()}),
     [](const testing::TestParamInfo<CasoData> &info) { return std::string(info.param.nome); });

@@ -55,6 +55,11 @@ bool editando(const Dataset &ds) { return ds.isEditing(); }
 
 void ZerarCampos(Dataset &dataset, Interacao &ui)
 {
+    ZerarCampos(dataset, [&ui](const QString &texto) { ui.mostrar(Interacao::Tipo::Informacao, texto); });
+}
+
+void ZerarCampos(Dataset &dataset, const std::function<void(const QString &)> &avisar)
+{
     if (!editando(dataset))
         return;
     for (int i = dataset.fieldCount() - 1; i >= 0; --i) {
@@ -75,10 +80,9 @@ void ZerarCampos(Dataset &dataset, Interacao &ui)
             const Currency arredondado = Currency::fromDouble(f.asFloat()).roundedHalfEven(2);
             ok = f.setAsCurrency(arredondado);
         }
-        if (!ok)
-            ui.mostrar(Interacao::Tipo::Informacao, QStringLiteral("Erro ao zerar o campo ") + f.name()
-                                                        + QStringLiteral(" - ") + QStringLiteral("Valor: ")
-                                                        + f.asString());
+        if (!ok && avisar)
+            avisar(QStringLiteral("Erro ao zerar o campo ") + f.name() + QStringLiteral(" - ") + QStringLiteral("Valor: ")
+                   + f.asString());
     }
 }
 

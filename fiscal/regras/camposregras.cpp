@@ -1,6 +1,8 @@
 // Rotinas de campo comuns às regras de gravação.
 #include "fiscal/regras/camposregras.h"
 
+#include "fiscal/dados/tdm1.h"
+
 #include "fiscal/regras/ambienteregras.h"
 #include "fiscal/regras/avisos.h"
 #include "platform/db/dataset.h"
@@ -23,12 +25,6 @@ using platform::Status;
 
 namespace {
 
-bool numerico(FieldKind tipo)
-{
-    return tipo == FieldKind::Money || tipo == FieldKind::Number || tipo == FieldKind::Integer
-        || tipo == FieldKind::SmallInt;
-}
-
 // Número digitado à brasileira ("1.234,5") ou com ponto decimal.
 std::optional<double> numeroDeTexto(QString texto)
 {
@@ -48,24 +44,10 @@ std::optional<double> numeroDeTexto(QString texto)
 
 void ZerarCampos(Dataset &dados, Avisos *avisos)
 {
-    for (int i = dados.fieldCount() - 1; i >= 0; --i) {
-        Field &campo = dados.field(i);
-        if (campo.isCalculated() || !numerico(campo.kind()))
-            continue;
-        bool ok = true;
-        if (campo.isNull()) {
-            ok = campo.kind() == FieldKind::Money || campo.kind() == FieldKind::Number ? campo.setAsFloat(0.0)
-                                                                                        : campo.setAsInteger(0);
-        } else if (campo.kind() == FieldKind::Money) {
-            const double atual = campo.asFloat();
-            const double arredondado = Currency::fromDouble(atual).roundedHalfEven(2).toDouble();
-            if (arredondado != atual)
-                ok = campo.setAsFloat(arredondado);
-        }
-        if (!ok && avisos)
-            avisos->informar(QStringLiteral("Erro ao zerar o campo ") + campo.name() + QStringLiteral(" - ")
-                             + QStringLiteral("Valor: ") + campo.asString());
-    }
+    fiscal::dados::ZerarCampos(dados, [avisos](const QString &texto) {
+        if (avisos)
+            avisos->informar(texto);
+    });
 }
 
 double TruncaCasaDecimalValor(double valor)

@@ -1,6 +1,10 @@
 // The grid model over a dataset.
 #include "platform/ui/datasetmodel.h"
 
+#include "platform/db/field.h"
+
+#include <algorithm>
+
 namespace platform::ui {
 
 using db::DatasetChange;
@@ -53,6 +57,18 @@ QStringList DatasetModel::currentTexts() const
     return texts;
 }
 
+bool DatasetModel::columnsAreData() const
+{
+    db::Dataset *ds = m_source->dataset();
+    const auto dataFields = static_cast<int>(ds->fieldDefs().size());
+    for (const QString &name : fieldNames()) {
+        const db::Field *f = ds->findField(name);
+        if (f && (f->isCalculated() || f->index() >= dataFields))
+            return false;
+    }
+    return true;
+}
+
 void DatasetModel::reload()
 {
     if (m_loading)
@@ -65,6 +81,8 @@ void DatasetModel::reload()
     m_lines.clear();
     m_current = -1;
     m_complete = !ds || !ds->isActive() || ds->isEmpty();
+    m_hasLastRead = false;
+    m_readAhead = !m_complete && columnsAreData();
     endResetModel();
     if (!m_complete)
         readMore(kBatch, true);
@@ -72,6 +90,47 @@ void DatasetModel::reload()
 }
 
 void DatasetModel::readMore(int atLeast, bool untilCurrent)
+{
+    if (m_readAhead)
+        readAhead(atLeast, untilCurrent);
+    else
+        walk(atLeast, untilCurrent);
+}
+
+void DatasetModel::readAhead(int atLeast, bool untilCurrent)
+{
+    db::Dataset *ds = m_source->dataset();
+    const db::Bookmark here = ds->bookmark();
+    std::vector<Line> read;
+    bool sawCurrent = !untilCurrent || !here.isValid();
+    bool atEnd = false;
+    while (!atEnd && (static_cast<int>(read.size()) < atLeast || !sawCurrent)) {
+        std::vector<db::Dataset::Row> rows;
+        const int want = std::max(kBatch, atLeast - static_cast<int>(read.size()));
+        if (!ds->readAhead(m_hasLastRead ? &m_lastRead : nullptr, want, rows)) {
+            atEnd = true;
+            break;
+        }
+        atEnd = static_cast<int>(rows.size()) < want;
+        for (const db::Dataset::Row &row : rows) {
+            QStringList texts;
+            for (const QString &name : fieldNames()) {
+                const db::Field *f = ds->findField(name);
+                texts << (f ? db::storedToString(f->kind(), row.values.value(f->index())) : QString());
+            }
+            read.push_back({db::Bookmark{row.rowId, {}}, texts});
+            sawCurrent = sawCurrent || read.back().bookmark == here;
+        }
+        if (!rows.empty()) {
+            m_lastRead = std::move(rows.back());
+            m_hasLastRead = true;
+        }
+    }
+    m_complete = atEnd;
+    appendLines(read);
+}
+
+void DatasetModel::walk(int atLeast, bool untilCurrent)
 {
     db::Dataset *ds = m_source->dataset();
     const db::Bookmark here = ds->bookmark();
@@ -95,6 +154,11 @@ void DatasetModel::readMore(int atLeast, bool untilCurrent)
     m_loading = false;
 
     m_complete = atEnd;
+    appendLines(read);
+}
+
+void DatasetModel::appendLines(std::vector<Line> &read)
+{
     if (read.empty())
         return;
     const int first = static_cast<int>(m_lines.size());
@@ -155,6 +219,9 @@ void DatasetModel::onChanged(int change, int)
             m_lines[static_cast<size_t>(m_current)].texts = currentTexts();
             emit dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
         }
+        break;
+    case DatasetChange::UpdateRecord:
+        // The controls write their pending text; the row is read again when it posts.
         break;
     }
 }

@@ -5,11 +5,15 @@
 // change of the view reads the rows again. The grid's current row and the
 // dataset's current row are kept the same (setCurrentRow / currentRowChanged).
 //
-// The rows are read by walking the dataset itself while its controls are disabled,
-// then returning to the row it was on; this happens when the view changes while
-// browsing, never while a row is being edited. Rows are read in batches as the grid
-// scrolls down (at least up to the current row), so a large table opens at once.
-// Walking runs the dataset's scroll events. The model is read-only.
+// When every column is a data field the rows are read ahead of the cursor
+// (Dataset::readAhead), without moving the dataset or running its events. A column
+// on a calculated or lookup field needs the dataset's own field values: then the
+// rows are read by walking the dataset with its controls disabled and returning to
+// the row it was on (this runs the scroll events). Either way the rows are read
+// again when the view changes while browsing, never while a row is being edited,
+// and in batches as the grid scrolls down (at least up to the current row), so a
+// large table opens at once. Nothing is read or announced while the dataset's
+// controls are disabled. The model is read-only.
 #pragma once
 
 #include "platform/db/dataset.h"
@@ -63,6 +67,11 @@ private:
     };
     QStringList currentTexts() const;
     QStringList fieldNames() const;
+    /// True when every column is a data field of the dataset (rows can be read ahead).
+    bool columnsAreData() const;
+    void readAhead(int atLeast, bool untilCurrent);
+    void walk(int atLeast, bool untilCurrent);
+    void appendLines(std::vector<Line> &read);
     void onChanged(int change, int fieldIndex);
     void findCurrent();
     /// Reads rows after the last one read, at least `atLeast`, and on until the
@@ -75,6 +84,9 @@ private:
     int m_current = -1;
     bool m_loading = false;
     bool m_complete = true;
+    bool m_readAhead = false;       // chosen at each reload
+    db::Dataset::Row m_lastRead;    // where reading ahead goes on from
+    bool m_hasLastRead = false;
 };
 
 } // namespace platform::ui

@@ -172,10 +172,30 @@ void FieldControl::commitOnLeave()
     });
 }
 
+void FieldControl::commitChoice(bool editable)
+{
+    if (!editable || !userEdited()) {
+        reload();
+        return;
+    }
+    if (Status s = commit(); !s) {
+        if (!isSilentAbort(s))
+            showError(widget(), s.error());
+        reload();
+    }
+}
+
 void FieldControl::datasetChanged(int change, int fieldIndex)
 {
     if (m_busy)
         return;
+    if (static_cast<DatasetChange>(change) == DatasetChange::UpdateRecord) {
+        // A post (or a move that posts) is about to run: what is still being typed
+        // goes into the field first, or it would be lost.
+        if (const Status s = commit(); !s && !isSilentAbort(s))
+            showError(widget(), s.error());
+        return;
+    }
     if (static_cast<DatasetChange>(change) == DatasetChange::FieldValue) {
         db::Field *f = field();
         if (!f || f->index() != fieldIndex)

@@ -2,7 +2,7 @@
 // show the fields of the current row and follow the dataset as it moves, changes
 // state or changes a value. What the user types stays in the control until it is
 // committed: when the user leaves the control or presses Enter, when the window
-// calls updateRecord(), and before the navigator posts or moves. Typing into a bound
+// calls updateRecord(), and before the dataset posts (a move posts too). Typing into a bound
 // control puts a browsing dataset into edit first (auto-edit), as the user expects.
 //
 // The dataset belongs to a data module and must outlive the DataSource.
@@ -93,6 +93,10 @@ protected:
     /// Commits when the user leaves the control; a refusal is shown and the focus
     /// goes back to the control.
     void commitOnLeave();
+    /// For controls whose every change is a whole choice (a box ticked, an item
+    /// picked): starts the edit and writes the value at once; a refusal is shown
+    /// and the control shows the field again. `editable` false: nothing changes.
+    void commitChoice(bool editable);
 
 private:
     friend class DataSource;

@@ -148,17 +148,7 @@ Status DbCurrencyEdit::storeValue(db::Field &field)
 DbCheckBox::DbCheckBox(const QString &caption, QWidget *parent)
     : QCheckBox(caption, parent)
 {
-    connect(this, &QCheckBox::clicked, this, [this] {
-        if (!m_editable || !userEdited()) {
-            reload();
-            return;
-        }
-        if (Status s = commit(); !s) {
-            if (!isSilentAbort(s))
-                showError(this, s.error());
-            reload();
-        }
-    });
+    connect(this, &QCheckBox::clicked, this, [this] { commitChoice(m_editable); });
 }
 
 void DbCheckBox::setTextValues(const QString &checked, const QString &unchecked)
@@ -192,17 +182,7 @@ Status DbCheckBox::storeValue(db::Field &field)
 DbComboBox::DbComboBox(QWidget *parent)
     : QComboBox(parent)
 {
-    connect(this, &QComboBox::activated, this, [this] {
-        if (!m_editable || !userEdited()) {
-            reload();
-            return;
-        }
-        if (Status s = commit(); !s) {
-            if (!isSilentAbort(s))
-                showError(this, s.error());
-            reload();
-        }
-    });
+    connect(this, &QComboBox::activated, this, [this] { commitChoice(m_editable); });
 }
 
 void DbComboBox::setEditAllowed(bool editable)

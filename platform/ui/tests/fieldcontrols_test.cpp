@@ -126,6 +126,40 @@ TEST_F(FieldControlsTest, MoveDropsNothingTheUserCommitted)
     EXPECT_EQ(name->text(), QStringLiteral("Ana!"));
 }
 
+TEST_F(FieldControlsTest, MoveWritesWhatIsStillBeingTyped)
+{
+    name->selectAll();
+    typeInto(name, QStringLiteral("Carla"));
+    EXPECT_EQ(table->state(), db::DatasetState::Edit);
+    ASSERT_TRUE(table->next().ok());  // no focus change: the move itself writes the text
+    EXPECT_EQ(name->text(), QStringLiteral("Bia"));
+    ASSERT_TRUE(table->first().ok());
+    EXPECT_EQ(value("Nome"), QStringLiteral("Carla"));
+    EXPECT_EQ(name->text(), QStringLiteral("Carla"));
+}
+
+TEST_F(FieldControlsTest, ValueRefusedOnAMoveIsShownAndNotStored)
+{
+    date->selectAll();
+    typeInto(date, QStringLiteral("31/02/2024"));
+    ASSERT_TRUE(table->next().ok());
+    EXPECT_EQ(user.texts(), QStringList{QStringLiteral("'31/02/2024' não é uma data válida.")});
+    ASSERT_TRUE(table->first().ok());
+    EXPECT_EQ(value("Data"), QStringLiteral("05/03/2010"));
+    EXPECT_EQ(date->text(), QStringLiteral("05/03/2010"));
+}
+
+TEST_F(FieldControlsTest, CancelShowsTheRowAsItWas)
+{
+    QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(5, active->height() / 2));
+    EXPECT_FALSE(table->field(QStringLiteral("Ativo")).asBool());
+    typeInto(name, QStringLiteral("Ze"));
+    ASSERT_TRUE(table->cancel().ok());
+    EXPECT_EQ(name->text(), QStringLiteral("Ana"));
+    EXPECT_TRUE(active->isChecked());
+    EXPECT_FALSE(name->hasPendingValue());
+}
+
 struct RefusalCase {
     const char *name;
     const char *field;  // which control
