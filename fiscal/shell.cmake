@@ -21,7 +21,7 @@ vorn_library(fiscal_janelas KIND gui
     janelas/janelatrocasenha.cpp
   PUBLIC fiscal_shell platform_ui)
 
-vorn_program(fiscal KIND gui SOURCES programa/main.cpp LIBS fiscal_janelas)
+vorn_program(fiscal KIND gui SOURCES programa/main.cpp LIBS fiscal_integracao)
 set_target_properties(fiscal PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 vorn_test(fiscal_shell_test KIND core

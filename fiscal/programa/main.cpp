@@ -1,10 +1,14 @@
 // O programa fiscal: prepara a sessão de dados, recusa uma segunda cópia, força os
-// formatos brasileiros, cria a janela principal e roda o laço de mensagens.
+// formatos brasileiros, liga os módulos de dados e as janelas dos cadastros à janela
+// principal, abre as tabelas do sistema e roda o laço de mensagens.
+#include "fiscal/integracao/janelasfiscais.h"
+#include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/janelas/janelaprincipal.h"
 #include "fiscal/janelas/janelasplash.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "fiscal/shell/inicializacao.h"
 #include "fiscal/shell/instanciaunica.h"
+#include "fiscal/tabelas/interacaoui.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -41,16 +45,17 @@ int main(int argc, char *argv[])
                                                  QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao"));
     shell::EstadoPrincipal estado = shell::EstadoPrincipal::criar(
         configuracao, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases), QDateTime::currentDateTime());
-    shell::ModulosDadosAusentes dados;
+    tabelas::InteracaoUi interacao;
+    integracao::ModulosFiscais dados(sessao, estado, configuracao, interacao);
 
     janelas::TEFPrinc principal(estado, dados, configuracao);
+    integracao::RegistrarJanelasFiscais(principal, dados);
     QObject::connect(&instancia, &shell::InstanciaUnica::ativacaoPedida, &principal, &janelas::TEFPrinc::restaurar);
     {
         janelas::TFormSplash splash(QDate::currentDate());
         splash.show();
         app.processEvents();
-        // As tabelas do sistema abrem aqui quando a camada de dados estiver ligada.
-        (void)dados.RdxrTbSstm(false);
+        dados.abrirNaPartida();
         dados.aplicarMascaraCfop(estado.MascaraCfop);
     }
     principal.show();
