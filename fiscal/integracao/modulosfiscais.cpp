@@ -2,6 +2,9 @@
 #include "fiscal/integracao/modulosfiscais.h"
 
 #include "fiscal/janelas/seletorempresa.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "folha/tabelas/catalogofolha.h"
+#include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/abort.h"
 
@@ -224,6 +227,22 @@ shell::DadosEscritorio ModulosFiscais::escritorio()
     return e;
 }
 
+Status ModulosFiscais::garantirMunicipiosDaFolha()
+{
+    const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFolha2"));
+    if (!pasta)
+        return {};  // sem o apelido da folha a tabela não é procurada
+    platform::db::TableFile arquivo(*pasta, QStringLiteral("MUNIC.DB"));
+    if (arquivo.exists())
+        return {};
+    const auto *estrutura = folha::tabelas::CarregarEstruturaFolha("MUNIC.DB");
+    if (!estrutura)
+        return {};
+    if (!QDir().mkpath(*pasta))
+        return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), *pasta);
+    return arquivo.create(tabelas::DefinicaoTabela(*estrutura));
+}
+
 Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
 {
     const tabelas::PastasFiscais &p = pastas();
@@ -233,6 +252,11 @@ Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
         if (!pasta.isEmpty() && !QDir().mkpath(pasta))
             return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
     }
+    // O cadastro de municípios é da folha e fica na pasta de dados dela; numa estação
+    // sem a folha ele ainda não existe, e sem ele as tabelas do sistema que vêm depois
+    // ficariam fechadas. Cria-se vazio, com a estrutura da folha.
+    if (auto status = garantirMunicipiosDaFolha(); !status)
+        return status;
     auto verificou = m_criacao.CriaIndices(QStringLiteral("S"));
     if (!verificou)
         return verificou.error();

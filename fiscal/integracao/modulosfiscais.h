@@ -81,6 +81,8 @@ private:
     /// Um campo da empresa atual; nada sem empresa.
     platform::db::Field *campoEmpresa(const QString &nome);
 
+    platform::Status garantirMunicipiosDaFolha();
+
     platform::db::Session &m_sessao;
     shell::EstadoPrincipal &m_estado;
     platform::settings::RegistryIni &m_configuracao;

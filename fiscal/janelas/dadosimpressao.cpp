@@ -44,8 +44,6 @@ private:
     std::function<void()> m_aoClicar;
 };
 
-QDate data(const QString &texto) { return QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")); }
-
 } // namespace
 
 TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao contexto)

@@ -587,7 +587,7 @@ Status TEFPrinc::IntegraodoDepartamentoPessoal1Click()
     // O programa da folha na pasta fixa da unidade C:, ou instalado ao lado deste.
     QString programa = programaInstalado(QStringLiteral("C:\\Jub\\Vezav\\Vezav.exe"));
     const QString aqui = QCoreApplication::applicationDirPath();
-    for (const QString &vizinho : {aqui + QStringLiteral("/../folha/folha"), aqui + QStringLiteral("/folha")})
+    for (const QString &vizinho : QStringList{aqui + QStringLiteral("/../folha/folha"), aqui + QStringLiteral("/folha")})
         if (programa.isEmpty() && QFileInfo(vizinho).isExecutable())
             programa = QFileInfo(vizinho).absoluteFilePath();
     if (programa.isEmpty()) {

@@ -93,14 +93,8 @@ protected:
         qputenv("VORN_ROOT", raiz.path().toUtf8());
         Paths::setRoot({});
         ASSERT_TRUE(Paths::ensureLayout());
-        // A folha instalada nesta estação traz o cadastro de municípios que o
-        // programa fiscal lê da pasta dela.
-        const QString folha = nativa("C:\\Jub\\Vezav\\Dados");
-        ASSERT_TRUE(QDir().mkpath(folha));
-        const auto *munic = folha::tabelas::CarregarEstruturaFolha("MUNIC.DB");
-        ASSERT_NE(munic, nullptr);
-        ASSERT_TRUE(platform::db::TableFile(folha, QStringLiteral("MUNIC.DB"))
-                        .create(tabelas::DefinicaoTabela(*munic)));
+        // Estação sem a folha: o primeiro acesso cria o cadastro de municípios que o
+        // programa fiscal lê da pasta de dados dela.
     }
     void TearDown() override
     {
