@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <ostream>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +84,45 @@ private:
     static void capturaMensagem(const char *mensagem, void *contexto)
     {
         static_cast<AmbienteSped *>(contexto)->m_mensagens.emplace_back(mensagem);
+    }
+};
+
+/// Os erros de um relato do erro.txt ("\t  -n ..."), sem o recuo, na ordem em que saíram.
+inline std::vector<std::string> ErrosDoRelato(const std::string &relato)
+{
+    std::vector<std::string> erros;
+    for (const std::string &linha : Linhas(relato))
+        if (linha.rfind("\t  -", 0) == 0)
+            erros.push_back(linha.substr(3));
+    return erros;
+}
+
+/// Um caso de gravação de um registro: a única linha que ele grava, ou a recusa com
+/// os erros do relato, na ordem.
+struct CasoGravacao {
+    const char *nome;
+    std::function<int()> grava;
+    const char *linha;               // linha gravada; nula ou vazia quando o registro é recusado
+    std::vector<std::string> erros;  // erros do relato, na ordem
+};
+
+inline void PrintTo(const CasoGravacao &caso, std::ostream *saida) { *saida << caso.nome; }
+
+/// Os casos de gravação de um bloco: gravado, o registro é a única linha do SPED.txt;
+/// recusado, a chamada devolve -1, nada é gravado e o relato traz os erros esperados.
+class GravacaoDeRegistro : public AmbienteSped, public testing::WithParamInterface<CasoGravacao> {
+protected:
+    void confere(const CasoGravacao &caso)
+    {
+        const int resultado = caso.grava();
+        if (caso.linha && *caso.linha) {
+            EXPECT_EQ(resultado, 0) << erro();
+            EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
+            return;
+        }
+        EXPECT_EQ(resultado, -1);
+        EXPECT_FALSE(existe("SPED.txt"));
+        EXPECT_EQ(ErrosDoRelato(erro()), caso.erros) << erro();
     }
 };
 

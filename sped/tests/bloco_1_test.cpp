@@ -9,40 +9,11 @@
 namespace sped::teste {
 namespace {
 
-struct Caso {
-    const char *nome;
-    std::function<int()> grava;
-    const char *linha;               // linha gravada, ou nullptr quando recusado
-    std::vector<std::string> erros;  // recusado: as mensagens, na ordem
-};
-
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
-
-class Bloco1Gravador : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class Bloco1Gravador : public GravacaoDeRegistro {};
 
 TEST_P(Bloco1Gravador, GravaOuRecusaComOsErrosNaOrdem)
 {
-    const Caso &caso = GetParam();
-    const int resultado = caso.grava();
-    if (caso.linha) {
-        EXPECT_EQ(resultado, 0) << erro();
-        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
-        return;
-    }
-    EXPECT_EQ(resultado, -1);
-    EXPECT_FALSE(existe("SPED.txt"));
-    const std::string relato = erro();
-    std::size_t posicao = 0;
-    for (const std::string &esperado : caso.erros) {
-        const std::size_t achado = relato.find("\t  " + esperado + "\r\n", posicao);
-        EXPECT_NE(achado, std::string::npos) << esperado << "\nem:\n" << relato;
-        if (achado != std::string::npos)
-            posicao = achado;
-    }
-    std::size_t linhasDeErro = 0;
-    for (std::size_t p = relato.find("\t  -"); p != std::string::npos; p = relato.find("\t  -", p + 1))
-        ++linhasDeErro;
-    EXPECT_EQ(linhasDeErro, caso.erros.size()) << relato;
+    confere(GetParam());
 }
 
 int r1100(const char *dtDe, const char *dtRe, const char *dtChc, const char *dtAvb)
@@ -69,7 +40,7 @@ int r1510(const char *cfop, const char *receita)
                         "120,00", "0", "0", "0", receita, "", "6,50", "30,00", "3.1.1");
 }
 
-const Caso Casos[] = {
+const CasoGravacao Casos[] = {
     {"1001SemDados", [] { return Registro1001("1"); }, "|1001|1|", {}},
     {"1001IndicadorDois", [] { return Registro1001("2"); }, nullptr, {"-2   Indicador de movimento : 2|"}},
     // Exportação: os campos do 1100 pelo formatador numérico, menos o conhecimento de

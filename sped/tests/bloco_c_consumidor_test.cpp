@@ -8,37 +8,11 @@
 namespace sped::teste {
 namespace {
 
-/// Os erros de um relato do erro.txt, na ordem, sem o recuo.
-std::vector<std::string> ErrosDoRelato(const std::string &relato)
-{
-    std::vector<std::string> erros;
-    for (const std::string &linha : Linhas(relato))
-        if (linha.rfind("\t  -", 0) == 0)
-            erros.push_back(linha.substr(3));
-    return erros;
-}
-
-struct Caso {
-    const char *nome;
-    std::function<int()> grava;
-    std::string linha;               // linha gravada; vazia quando o registro é recusado
-    std::vector<std::string> erros;  // erros do relato, na ordem
-};
-
-class BlocoCConsumidor : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class BlocoCConsumidor : public GravacaoDeRegistro {};
 
 TEST_P(BlocoCConsumidor, GravaOuRecusaComOsErrosNaOrdem)
 {
-    const Caso &caso = GetParam();
-    const int resultado = caso.grava();
-    if (!caso.linha.empty()) {
-        EXPECT_EQ(resultado, 0) << erro();
-        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
-        return;
-    }
-    EXPECT_EQ(resultado, -1);
-    EXPECT_FALSE(existe("SPED.txt"));
-    EXPECT_EQ(ErrosDoRelato(erro()), caso.erros) << erro();
+    confere(GetParam());
 }
 
 int NotaC350(const char *serie, const char *data, const char *destinatario)
@@ -46,7 +20,7 @@ int NotaC350(const char *serie, const char *data, const char *destinatario)
     return RegistroC350(serie, "", "123", data, destinatario, "100", "100", "0", "0", "0", "");
 }
 
-const Caso Casos[] = {
+const CasoGravacao Casos[] = {
     {"C300", [] { return RegistroC300("02", "D1", "", "1", "50", "05/01/2009", "1.500,00", "0", "0", "1.1.01"); },
      "|C300|02|D1||1|50|05012009|1500,00|0|0|1.1.01|", {}},
     {"C300SemData", [] { return RegistroC300("02", "D1", "", "1", "50", "", "1", "0", "0", ""); }, "",

@@ -9,37 +9,11 @@
 namespace sped::teste {
 namespace {
 
-/// Os erros de um relato do erro.txt, na ordem, sem o recuo.
-std::vector<std::string> ErrosDoRelato(const std::string &relato)
-{
-    std::vector<std::string> erros;
-    for (const std::string &linha : Linhas(relato))
-        if (linha.rfind("\t  -", 0) == 0)
-            erros.push_back(linha.substr(3));
-    return erros;
-}
-
-struct Caso {
-    const char *nome;
-    std::function<int()> grava;
-    std::string linha;               // linha gravada; vazia quando o registro é recusado
-    std::vector<std::string> erros;  // erros do relato, na ordem
-};
-
-class BlocoCDocumentos : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class BlocoCDocumentos : public GravacaoDeRegistro {};
 
 TEST_P(BlocoCDocumentos, GravaOuRecusaComOsErrosNaOrdem)
 {
-    const Caso &caso = GetParam();
-    const int resultado = caso.grava();
-    if (!caso.linha.empty()) {
-        EXPECT_EQ(resultado, 0) << erro();
-        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
-        return;
-    }
-    EXPECT_EQ(resultado, -1);
-    EXPECT_FALSE(existe("SPED.txt"));
-    EXPECT_EQ(ErrosDoRelato(erro()), caso.erros) << erro();
+    confere(GetParam());
 }
 
 struct NotaC100 {
@@ -66,7 +40,7 @@ std::function<int()> C100(std::function<void(NotaC100 &)> altera)
     };
 }
 
-const Caso Casos[] = {
+const CasoGravacao Casos[] = {
     {"C001ComMovimento", [] { return RegistroC001("0"); }, "|C001|0|", {}},
     {"C001IndicadorInvalido", [] { return RegistroC001("2"); }, "", {"-2   Indicador de movimento : 2|"}},
     {"C100DatasConvertidas", C100([](NotaC100 &) {}),

@@ -10,37 +10,11 @@
 namespace sped::teste {
 namespace {
 
-/// Os erros de um relato do erro.txt, na ordem, sem o recuo.
-std::vector<std::string> ErrosDoRelato(const std::string &relato)
-{
-    std::vector<std::string> erros;
-    for (const std::string &linha : Linhas(relato))
-        if (linha.rfind("\t  -", 0) == 0)
-            erros.push_back(linha.substr(3));
-    return erros;
-}
-
-struct Caso {
-    const char *nome;
-    std::function<int()> grava;
-    std::string linha;               // linha gravada; vazia quando o registro é recusado
-    std::vector<std::string> erros;  // erros do relato, na ordem
-};
-
-class BlocoCEnergia : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class BlocoCEnergia : public GravacaoDeRegistro {};
 
 TEST_P(BlocoCEnergia, GravaOuRecusaComOsErrosNaOrdem)
 {
-    const Caso &caso = GetParam();
-    const int resultado = caso.grava();
-    if (!caso.linha.empty()) {
-        EXPECT_EQ(resultado, 0) << erro();
-        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
-        return;
-    }
-    EXPECT_EQ(resultado, -1);
-    EXPECT_FALSE(existe("SPED.txt"));
-    EXPECT_EQ(ErrosDoRelato(erro()), caso.erros) << erro();
+    confere(GetParam());
 }
 
 int ContaC500(const char *emissao, const char *entrada)
@@ -59,7 +33,7 @@ int ConsolidacaoC700(const char *inicial, const char *final)
     return RegistroC700("06", "U", "1", "100", inicial, final, "MESTRE01", "0123456789abcdef0123456789abcdef");
 }
 
-const Caso Casos[] = {
+const CasoGravacao Casos[] = {
     {"C500TemDozeCampos", [] { return ContaC500("05/01/2009", "06/01/2009"); },
      "|C500|0|1|CEMIG|06|00|U||01|12345|05012009|06012009|250,00|", {}},
     {"C500SemEmissao", [] { return ContaC500("", "06/01/2009"); }, "", {"-1   Data Inválida (DDMMAAAA) :: |"}},

@@ -10,37 +10,11 @@
 namespace sped::teste {
 namespace {
 
-/// Os erros de um relato do erro.txt, na ordem, sem o recuo.
-std::vector<std::string> ErrosDoRelato(const std::string &relato)
-{
-    std::vector<std::string> erros;
-    for (const std::string &linha : Linhas(relato))
-        if (linha.rfind("\t  -", 0) == 0)
-            erros.push_back(linha.substr(3));
-    return erros;
-}
-
-struct Caso {
-    const char *nome;
-    std::function<int()> grava;
-    std::string linha;               // linha gravada; vazia quando o registro é recusado
-    std::vector<std::string> erros;  // erros do relato, na ordem
-};
-
-class BlocoCItens : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class BlocoCItens : public GravacaoDeRegistro {};
 
 TEST_P(BlocoCItens, GravaOuRecusaComOsErrosNaOrdem)
 {
-    const Caso &caso = GetParam();
-    const int resultado = caso.grava();
-    if (!caso.linha.empty()) {
-        EXPECT_EQ(resultado, 0) << erro();
-        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
-        return;
-    }
-    EXPECT_EQ(resultado, -1);
-    EXPECT_FALSE(existe("SPED.txt"));
-    EXPECT_EQ(ErrosDoRelato(erro()), caso.erros) << erro();
+    confere(GetParam());
 }
 
 int ItemC170(const char *cfop)
@@ -58,7 +32,7 @@ int AnaliticoC190(const char *cfop)
 const char *const LinhaC170 = "|C170|1|ITEM1|Parafuso sextavado|10,000|UN|100,00|0|0|000|5102|VENDA|100,00|18,00|18,00||||"
                               "0|50|999||||01|100,00|1,65|||1,65|01|100,00|7,6|||7,60|1.1.01|";
 
-const Caso Casos[] = {
+const CasoGravacao Casos[] = {
     {"C170ComCfopDoArquivo", [] { return ItemC170("5102"); }, LinhaC170, {}},
     {"C170CfopComPontoViraQuatroDigitos", [] { return ItemC170("5.102"); }, LinhaC170, {}},
     {"C170CfopForaDoArquivo", [] { return ItemC170("9999"); }, "", {"-1   Numero de CFOP inválido: 9999|"}},

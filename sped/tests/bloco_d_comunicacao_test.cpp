@@ -9,15 +9,6 @@
 namespace sped::teste {
 namespace {
 
-std::vector<std::string> linhasDeErro(const std::string &relato)
-{
-    std::vector<std::string> erros;
-    for (const std::string &linha : Linhas(relato))
-        if (linha.rfind("\t  -", 0) == 0)
-            erros.push_back(linha.substr(3));
-    return erros;
-}
-
 // D500 e D600 válidos; cada caso muda só o que testa.
 struct DadosD500 {
     const char *operacao = "0", *emitente = "1", *participante = "TELE01", *modelo = "22", *situacao = "00";
@@ -63,32 +54,14 @@ int gravaD695(const char *modelo, const char *inicio, const char *fim)
     return RegistroD695(modelo, "A", "1", "350", inicio, fim, "SP_A_N_200901", "0123456789ABCDEF0123456789ABCDEF");
 }
 
-struct Caso {
-    const char *nome;
-    std::function<int()> grava;
-    const char *linha;               // linha gravada; nullptr quando recusado
-    std::vector<std::string> erros;  // mensagens da recusa, na ordem
-};
-
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
-
-class BlocoDComunicacao : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class BlocoDComunicacao : public GravacaoDeRegistro {};
 
 TEST_P(BlocoDComunicacao, GravaOuRecusaComAsMensagensNaOrdem)
 {
-    const Caso &caso = GetParam();
-    const int resultado = caso.grava();
-    if (caso.linha) {
-        EXPECT_EQ(resultado, 0) << erro();
-        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
-        return;
-    }
-    EXPECT_EQ(resultado, -1);
-    EXPECT_FALSE(existe("SPED.txt"));
-    EXPECT_EQ(linhasDeErro(erro()), caso.erros) << erro();
+    confere(GetParam());
 }
 
-const Caso Casos[] = {
+const CasoGravacao Casos[] = {
     {"D500Valido", [] { return DadosD500{}.grava(); },
      "|D500|0|1|TELE01|22|00|U||98765|10012009|12012009|250,00|0|250,00|0|0|0|250,00|62,50||1,63|7,50|4.1.07|", {}},
     {"D500SegundaDataVaziaSoErro4",
@@ -229,7 +202,7 @@ TEST_F(BlocoDEncerramento, SegundoD990RecusadoERastroSemBrancoInicial)
     const std::string relato = erro();
     EXPECT_EQ(relato.rfind("\r\nREGISTRO D990\r\n\tQuantidade total de linhas do Bloco D:\t3 -> 3|\r\n", 0), 0u)
         << relato;
-    EXPECT_EQ(linhasDeErro(relato),
+    EXPECT_EQ(ErrosDoRelato(relato),
               std::vector<std::string>{"-1   Só deve haver 1(um) RegistroD990 no arquivo do SPED : Função RegistroD990 "
                                        "chamada mais de 1(uma) vez"});
 }

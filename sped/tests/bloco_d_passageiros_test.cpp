@@ -9,15 +9,6 @@
 namespace sped::teste {
 namespace {
 
-std::vector<std::string> linhasDeErro(const std::string &relato)
-{
-    std::vector<std::string> erros;
-    for (const std::string &linha : Linhas(relato))
-        if (linha.rfind("\t  -", 0) == 0)
-            erros.push_back(linha.substr(3));
-    return erros;
-}
-
 // D300 e D410 válidos; cada caso muda só o que testa.
 struct DadosD300 {
     const char *modelo = "13", *serie = "1", *subserie = "", *primeiro = "100", *ultimo = "250", *cst = "000";
@@ -44,32 +35,14 @@ struct DadosD410 {
     }
 };
 
-struct Caso {
-    const char *nome;
-    std::function<int()> grava;
-    const char *linha;               // linha gravada; nullptr quando recusado
-    std::vector<std::string> erros;  // mensagens da recusa, na ordem
-};
-
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
-
-class BlocoDPassageiros : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class BlocoDPassageiros : public GravacaoDeRegistro {};
 
 TEST_P(BlocoDPassageiros, GravaOuRecusaComAsMensagensNaOrdem)
 {
-    const Caso &caso = GetParam();
-    const int resultado = caso.grava();
-    if (caso.linha) {
-        EXPECT_EQ(resultado, 0) << erro();
-        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
-        return;
-    }
-    EXPECT_EQ(resultado, -1);
-    EXPECT_FALSE(existe("SPED.txt"));
-    EXPECT_EQ(linhasDeErro(erro()), caso.erros) << erro();
+    confere(GetParam());
 }
 
-const Caso Casos[] = {
+const CasoGravacao Casos[] = {
     {"D300Valido", [] { return DadosD300{}.grava(); },
      "|D300|13|1||100|250|000|5102|12,00|15012009|3000,00|0|3000,00|0|0|3000,00|360,00|0||3.1.02|", {}},
     {"D300CfopForaDoArquivoGrava",

@@ -9,16 +9,6 @@
 namespace sped::teste {
 namespace {
 
-// Linhas de erro do erro.txt ("\t  -n ..."), sem o recuo, na ordem em que saíram.
-std::vector<std::string> linhasDeErro(const std::string &relato)
-{
-    std::vector<std::string> erros;
-    for (const std::string &linha : Linhas(relato))
-        if (linha.rfind("\t  -", 0) == 0)
-            erros.push_back(linha.substr(3));
-    return erros;
-}
-
 std::string preenchido(std::string rotulo, std::size_t largura)
 {
     if (rotulo.size() < largura)
@@ -52,32 +42,14 @@ struct DadosD161 {
     }
 };
 
-struct Caso {
-    const char *nome;
-    std::function<int()> grava;
-    const char *linha;               // linha gravada; nullptr quando recusado
-    std::vector<std::string> erros;  // mensagens da recusa, na ordem
-};
-
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
-
-class BlocoDTransporte : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class BlocoDTransporte : public GravacaoDeRegistro {};
 
 TEST_P(BlocoDTransporte, GravaOuRecusaComAsMensagensNaOrdem)
 {
-    const Caso &caso = GetParam();
-    const int resultado = caso.grava();
-    if (caso.linha) {
-        EXPECT_EQ(resultado, 0) << erro();
-        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
-        return;
-    }
-    EXPECT_EQ(resultado, -1);
-    EXPECT_FALSE(existe("SPED.txt"));
-    EXPECT_EQ(linhasDeErro(erro()), caso.erros) << erro();
+    confere(GetParam());
 }
 
-const Caso Casos[] = {
+const CasoGravacao Casos[] = {
     {"D001SemMovimento", [] { return RegistroD001("0"); }, "|D001|0|", {}},
     {"D001ComMovimento", [] { return RegistroD001("1"); }, "|D001|1|", {}},
     {"D001IndicadorForaDaTabela", [] { return RegistroD001("2"); }, nullptr,
@@ -236,7 +208,7 @@ TEST_F(BlocoDAbertura, SegundoD001RecusadoComOcorrenciaUnica)
     EXPECT_EQ(RegistroD001("0"), 0);
     EXPECT_EQ(RegistroD001("1"), -1);
     EXPECT_EQ(linhasSped(), std::vector<std::string>{"|D001|0|"});
-    EXPECT_EQ(linhasDeErro(erro()),
+    EXPECT_EQ(ErrosDoRelato(erro()),
               std::vector<std::string>{"-1   Só deve haver 1(um) RegistroD001 no arquivo do SPED : Função RegistroD001 "
                                        "chamada mais de 1(uma) vez"});
     EXPECT_EQ(slot("D001").OK, 1);

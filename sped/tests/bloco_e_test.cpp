@@ -9,40 +9,11 @@
 namespace sped::teste {
 namespace {
 
-struct Caso {
-    const char *nome;
-    std::function<int()> grava;
-    const char *linha;               // linha gravada, ou nullptr quando recusado
-    std::vector<std::string> erros;  // recusado: as mensagens, na ordem
-};
-
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
-
-class BlocoEGravador : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class BlocoEGravador : public GravacaoDeRegistro {};
 
 TEST_P(BlocoEGravador, GravaOuRecusaComOsErrosNaOrdem)
 {
-    const Caso &caso = GetParam();
-    const int resultado = caso.grava();
-    if (caso.linha) {
-        EXPECT_EQ(resultado, 0) << erro();
-        EXPECT_EQ(linhasSped(), std::vector<std::string>{caso.linha});
-        return;
-    }
-    EXPECT_EQ(resultado, -1);
-    EXPECT_FALSE(existe("SPED.txt"));
-    const std::string relato = erro();
-    std::size_t posicao = 0;
-    for (const std::string &esperado : caso.erros) {
-        const std::size_t achado = relato.find("\t  " + esperado + "\r\n", posicao);
-        EXPECT_NE(achado, std::string::npos) << esperado << "\nem:\n" << relato;
-        if (achado != std::string::npos)
-            posicao = achado;
-    }
-    std::size_t linhasDeErro = 0;
-    for (std::size_t p = relato.find("\t  -"); p != std::string::npos; p = relato.find("\t  -", p + 1))
-        ++linhasDeErro;
-    EXPECT_EQ(linhasDeErro, caso.erros.size()) << relato;
+    confere(GetParam());
 }
 
 int e113(const char *modelo, const char *data)
@@ -56,7 +27,7 @@ int e240(const char *modelo, const char *data)
     return RegistroE240("P1", modelo, "1", "", "123", data, "", "ITEM1", "10,00");
 }
 
-const Caso Casos[] = {
+const CasoGravacao Casos[] = {
     // Abertura
     {"E001ComMovimento", [] { return RegistroE001("0"); }, "|E001|0|", {}},
     {"E001IndicadorInvalido", [] { return RegistroE001("2"); }, nullptr, {"-2   Indicador de movimento : 2|"}},

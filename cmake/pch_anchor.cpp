@@ -1,0 +1,1 @@
+// Empty unit: gives the shared precompiled headers a target to be built in.
