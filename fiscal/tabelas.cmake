@@ -11,6 +11,7 @@ vorn_library(fiscal_tabelas KIND core
     tabelas/pastasfiscais.cpp
     tabelas/manutencaosistema.cpp
     tabelas/criacaotabelas.cpp
+    tabelas/linhasiniciais.cpp
     tabelas/abrirtabela.cpp
     tabelas/atualizacaoestrutura.cpp
     tabelas/atualizacaoestrutura_dados.cpp
@@ -26,11 +27,13 @@ vorn_test(fiscal_tabelas_test KIND core
     tests/tabelas_definicaotabela_test.cpp
   LIBS fiscal_tabelas)
 
-# Dialogs of the table operations and the SQL console window.
+# Dialogs of the table operations, the SQL console and the table repair window.
 vorn_library(fiscal_tabelas_ui KIND gui
   SOURCES
     tabelas/interacaoui.cpp
     janelas/consultasql.cpp
+    janelas/reparotabela.cpp
+    janelas/reparotabela.h
   PUBLIC fiscal_tabelas platform_ui)
 set_target_properties(fiscal_tabelas_ui PROPERTIES AUTOMOC ON)
 
@@ -42,4 +45,10 @@ vorn_test(fiscal_tabelas_operacoes_test KIND gui
     tests/tabelas_mesesmensais_test.cpp
     tests/tabelas_errosgravacao_test.cpp
     tests/tabelas_execucaosql_test.cpp
+    tests/tabelas_reparotabela_test.cpp
   LIBS fiscal_tabelas_ui SQLite::SQLite3)
+
+vorn_test(fiscal_janelas_reparotabela_test KIND gui
+  SOURCES
+    tests/janelas_reparotabela_test.cpp
+  LIBS fiscal_tabelas_ui SQLite::SQLite3 Qt6::Test)

@@ -8,6 +8,10 @@
 #include "fiscal/tabelas/errosgravacao.h"
 #include "fiscal/tabelas/nomearquivo.h"
 
+#include "platform/db/session.h"
+#include "platform/db/tablefile.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace fiscal::dados {
@@ -323,6 +327,8 @@ void TDM2::LigarPrimeiroModulo(Dataset *empresas, Dataset *fornecedores)
 Status TDM2::ApontarEmpresa(const QString &pastaExercicio, const QString &pastaDados, const QString &codigo,
                             const QString &pastaDadosFolha)
 {
+    m_pastaDados = pastaDados;
+    m_pastaExercicio = pastaExercicio;
     for (const Registro &r : m_tabelas) {
         r.tabela->close();
         if (r.porEmpresa) {
@@ -359,6 +365,131 @@ Status TDM2::ApagaRede(Dataset &dados) { return regras::ApagaRede(dados); }
 Status TDM2::SomarTotalLotD() { return regras::SomarTotalLotD(Diario, LotD); }
 int TDM2::FormulaDoLancamento() { return regras::FormulaDoLancamento(Diario); }
 Status TDM2::ArrumaCodCtaGrupo() { return regras::ArrumaCodCtaGrupo(PlanCont, Estado, m_ambiente); }
+
+namespace {
+
+bool MesmaPasta(const QString &a, const QString &b)
+{
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
+        return false;
+    return QDir::cleanPath(QDir::fromNativeSeparators(a.trimmed()))
+           == QDir::cleanPath(QDir::fromNativeSeparators(b.trimmed()));
+}
+
+bool EhApelido(const QString &database, const QString &apelido)
+{
+    QString nome = database.trimmed();
+    if (nome.startsWith(u':') && nome.endsWith(u':') && nome.size() > 2)
+        nome = nome.mid(1, nome.size() - 2);
+    return nome.compare(apelido, Qt::CaseInsensitive) == 0;
+}
+
+// Liga o cursor de espera enquanto vive.
+class Ampulheta {
+public:
+    explicit Ampulheta(Avisos *avisos) : m_avisos(avisos)
+    {
+        if (m_avisos)
+            m_avisos->ampulheta(true);
+    }
+    ~Ampulheta()
+    {
+        if (m_avisos)
+            m_avisos->ampulheta(false);
+    }
+    Ampulheta(const Ampulheta &) = delete;
+    Ampulheta &operator=(const Ampulheta &) = delete;
+
+private:
+    Avisos *m_avisos;
+};
+
+} // namespace
+
+QString NomeTabelaNoIndice(const QString &tableName, const QString &databaseName, const tabelas::PastasFiscais &pastas)
+{
+    QString nome = QDir::fromNativeSeparators(tableName.trimmed());
+    nome = nome.mid(nome.lastIndexOf(u'/') + 1);
+    if ((EhApelido(databaseName, QStringLiteral("JubFisc1")) || MesmaPasta(databaseName, pastas.dados))
+        && nome.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive)) {
+        nome.chop(3);
+        nome = nome.toUpper();
+    }
+    if (EhApelido(databaseName, QStringLiteral("JubFisc2")) || MesmaPasta(databaseName, pastas.exercicio)) {
+        if (nome.size() == 11 || nome.size() == 8)
+            nome.truncate(4);
+        else if (nome.size() == 10 || nome.size() == 7)
+            nome.truncate(3);
+    }
+    return nome;
+}
+
+tabelas::PastasFiscais TDM2::pastasAtuais(platform::db::Session &sessao) const
+{
+    if (Pastas)
+        return Pastas();
+    tabelas::PastasFiscais p;
+    p.dados = m_pastaDados;
+    p.exercicio = m_pastaExercicio;
+    if (p.dados.isEmpty())
+        if (auto pasta = sessao.resolveFolder(QStringLiteral("JubFisc2")))
+            p.dados = *pasta;
+    return p;
+}
+
+Status TDM2::ReindexarTabela(Table &tabela)
+{
+    Ampulheta ampulheta(m_ambiente.avisos);
+    platform::db::Session &sessao = tabela.session();
+    const tabelas::PastasFiscais pastas = pastasAtuais(sessao);
+    const QString pastaIndice =
+        sessao.hasAlias(QStringLiteral("JubFisc2")) ? QStringLiteral("JubFisc2") : pastas.dados;
+    if (pastaIndice.isEmpty())
+        return {};
+    auto caminhoIndice = sessao.tablePath(pastaIndice, QStringLiteral("Indice.db"));
+    if (!caminhoIndice || !QFileInfo::exists(*caminhoIndice))
+        return {};
+    auto arquivo = sessao.tablePath(tabela.databaseName(), tabela.tableName());
+    if (!arquivo)
+        return arquivo.error();
+
+    Table indice(&sessao);
+    indice.setName(QStringLiteral("Indice"));
+    indice.setDatabaseName(pastaIndice);
+    indice.setTableName(QStringLiteral("Indice.db"));
+    if (Status s = indice.open(); !s)
+        return s;
+    const QString nome = NomeTabelaNoIndice(tabela.tableName(), tabela.databaseName(), pastas);
+    const auto texto = [&indice](const char *campo) { return indice.field(QString::fromLatin1(campo)).asString(); };
+    // Os nomes de tabela valem sem distinção de maiúsculas, como os nomes de arquivo.
+    const auto daTabela = [&] { return texto("Tabela").trimmed().compare(nome, Qt::CaseInsensitive) == 0; };
+    Status s = indice.first();
+    while (s && !indice.eof() && !daTabela())
+        s = indice.next();
+    const platform::db::TableFile destino(*arquivo);
+    for (; s && !indice.eof() && daTabela(); s = indice.next()) {
+        const QString nomeIndice = texto("Indice").trimmed();
+        const QString campos = texto("Campos");
+        platform::db::IndexDef ix;
+        ix.fields = platform::db::IndexDef::splitFields(campos);
+        if (nomeIndice.compare(QStringLiteral("PRIMARIO"), Qt::CaseInsensitive) == 0) {
+            ix.primary = ix.unique = true;
+            ix.caseInsensitive = false;
+        } else {
+            ix.name = nomeIndice;
+            ix.caseInsensitive = true;
+        }
+        const Status criado = ix.fields.isEmpty() || (!ix.primary && nomeIndice.isEmpty())
+                                  ? Status(platform::makeError(QStringLiteral("Índice sem nome ou sem campos.")))
+                                  : destino.addIndex(ix);
+        if (!criado && m_ambiente.avisos)
+            m_ambiente.avisos->informar(QStringLiteral("Não foi possivel criar o índice:\rTabela: ") + nome
+                                        + QStringLiteral("\rÍndice: ") + nomeIndice + QStringLiteral("\rCampos: ")
+                                        + campos);
+    }
+    indice.close();
+    return s;
+}
 
 void TDM2::ligarEventos()
 {
@@ -518,6 +649,7 @@ void TDM2::ligarContabeis()
     LalurADemo.events().afterInsert = [&a](Dataset &d) { return LalurADemoAposInserir(d, a); };
     Razao.events().beforePost = Zerar(a);
     Honorarios.events().beforePost = [&a](Dataset &d) { return HonorariosAntesGravar(d, a); };
+    Honorarios.events().beforeOpen = [this](Dataset &) { return ReindexarTabela(Honorarios); };
 }
 
 void TDM2::ligarCupomItens()

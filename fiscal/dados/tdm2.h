@@ -11,6 +11,7 @@
 #include "fiscal/regras/ambienteregras.h"
 #include "fiscal/regras/regrascontabeis.h"
 #include "fiscal/regras/regrasitens.h"
+#include "fiscal/tabelas/pastasfiscais.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 
@@ -24,6 +25,15 @@ class ErrosGravacao;
 }
 
 namespace fiscal::dados {
+
+/// O nome com que uma tabela aparece na coluna Tabela de Indice.db: o nome do
+/// arquivo de `tableName`. Na pasta de dados (ou no apelido JubFisc1), sem a
+/// extensão ".db" e em maiúsculas ("HONORARI.DB" dá "HONORARI"). Na pasta do
+/// exercício (ou no apelido JubFisc2), sem o código da empresa: nomes de 11 ou 8
+/// caracteres ficam com os 4 primeiros, de 10 ou 7 com os 3 primeiros ("Entr0001.DB"
+/// e "Entr0001" dão "Entr", "PIS0001.DB" dá "PIS"). Noutra pasta, o nome do arquivo.
+QString NomeTabelaNoIndice(const QString &tableName, const QString &databaseName,
+                           const tabelas::PastasFiscais &pastas);
 
 using platform::Status;
 using platform::db::Dataset;
@@ -96,6 +106,19 @@ public:
     Status SomarTotalLotD();
     int FormulaDoLancamento();
     Status ArrumaCodCtaGrupo();
+    /// Refaz em `tabela` (fechada) os índices que a tabela Indice.db da pasta de dados
+    /// lista para ela (NomeTabelaNoIndice): a primeira linha com o seu nome e as que
+    /// vêm logo depois com o mesmo nome. "PRIMARIO" é a chave primária; os demais,
+    /// índices secundários sem distinção de maiúsculas com o nome da linha. Um índice
+    /// que falha é avisado ("Não foi possivel criar o índice: ...") e os seguintes
+    /// continuam. Sem Indice.db não há o que refazer. É o evento antes de abrir de
+    /// Honorarios. Erro quando Indice.db existe mas não abre.
+    Status ReindexarTabela(Table &tabela);
+
+    /// As pastas de dados e do exercício atuais (as da janela principal), que decidem
+    /// o nome em ReindexarTabela. Sem ela valem as do último ApontarEmpresa e, para
+    /// a pasta de dados, a do apelido JubFisc2.
+    std::function<tabelas::PastasFiscais()> Pastas;
 
     const regras::AmbienteRegras &Ambiente() const { return m_ambiente; }
 
@@ -106,9 +129,11 @@ private:
     void ligarContabeis();
     void ligarCupomItens();
     void ligarPostos();
+    tabelas::PastasFiscais pastasAtuais(platform::db::Session &sessao) const;
 
     regras::AmbienteRegras m_ambiente;
     std::vector<Registro> m_tabelas;
+    QString m_pastaDados, m_pastaExercicio;
 };
 
 } // namespace fiscal::dados

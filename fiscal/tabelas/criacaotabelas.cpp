@@ -4,6 +4,7 @@
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/codigoservico.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/linhasiniciais.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
 #include "platform/db/tablefile.h"
@@ -38,6 +39,7 @@ void CriacaoTabelas::CarregarEstrutura(const QString &nome)
 {
     m_manutencao.ui().mostrarTabela(nome);
     m_estrutura = {};
+    m_nomeEstrutura = nome;
     if (const DefTabela *t = fiscal::tabelas::CarregarEstrutura(nome.toStdString()))
         m_estrutura = DefinicaoTabela(*t);
 }
@@ -47,6 +49,8 @@ bool CriacaoTabelas::CriarTabela(const QString &caminho)
     Status s = m_estrutura.fields.empty()
                    ? Status(platform::makeError(QStringLiteral("A tabela não tem campos declarados.")))
                    : platform::db::TableFile(caminho).create(m_estrutura);
+    if (s)
+        s = GarantirLinhasIniciais(m_sessao, caminho, m_nomeEstrutura);
     if (!s) {
         m_manutencao.ui().mostrar(Interacao::Tipo::Informacao, TextoErroCriacao(caminho, s.error().message));
         return false;
@@ -121,6 +125,8 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
         if (platform::db::TableFile(caminho).exists()) {
             if (Status s = CriarIndice(caminho); !s)
                 return s.error();
+            if (Status s = GarantirLinhasIniciais(m_sessao, caminho, m_nomeEstrutura); !s)
+                ui.mostrar(Interacao::Tipo::Informacao, TextoErroCriacao(caminho, s.error().message));
         } else {
             CriarTabela(caminho);
         }

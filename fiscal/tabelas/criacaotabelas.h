@@ -23,7 +23,7 @@ public:
     const platform::db::TableDef &estrutura() const { return m_estrutura; }
 
     /// Cria o arquivo `caminho` pela declaração carregada, substituindo um arquivo de
-    /// mesmo nome. Numa falha mostra "Erro na criação da tabela: " com o caminho e a
+    /// mesmo nome, com as linhas de entrega da tabela (IMPR.DB). Numa falha mostra "Erro na criação da tabela: " com o caminho e a
     /// mensagem para o suporte, e devolve false.
     bool CriarTabela(const QString &caminho);
     /// Acrescenta ao arquivo existente `caminho` cada índice declarado, em ordem (um
@@ -35,7 +35,8 @@ public:
     /// A passagem de verificação. Código vazio: as tabelas de instalação, as do
     /// sistema e os modelos das tabelas de empresa na pasta de dados. Com código: as
     /// tabelas da empresa na pasta do exercício. Cria o que falta e refaz os índices do
-    /// que existe, nunca recria um arquivo existente. Depois fecha e reabre as tabelas
+    /// que existe, nunca recria um arquivo existente; uma tabela de entrega vazia
+    /// (IMPR.DB) recebe de novo a sua linha. Depois fecha e reabre as tabelas
     /// do sistema e devolve a empresa atual à de antes. Recusa um código que não seja
     /// de quatro letras ou algarismos.
     platform::Result<bool> VerificarTabelas(const QString &codigo);
@@ -62,6 +63,7 @@ private:
     platform::db::Session &m_sessao;
     ManutencaoSistema &m_manutencao;
     platform::db::TableDef m_estrutura;
+    QString m_nomeEstrutura;
 };
 
 } // namespace fiscal::tabelas

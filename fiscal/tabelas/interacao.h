@@ -26,6 +26,13 @@ public:
     virtual std::optional<QString> perguntar(const QString &titulo, const QString &pergunta) = 0;
     /// Escolha de uma pasta a partir de `raiz`; nada quando o usuário cancela.
     virtual std::optional<QString> escolherPasta(const QString &titulo, const QString &raiz) = 0;
+    /// Escolha de um arquivo a partir de `pasta`, com o filtro de tipos `filtro`
+    /// ("DB Files (*.db)"); nada quando o usuário cancela.
+    virtual std::optional<QString> escolherArquivo(const QString & /*titulo*/, const QString & /*filtro*/,
+                                                   const QString & /*pasta*/)
+    {
+        return std::nullopt;
+    }
     /// Mostra o nome da tabela em trabalho ("Tabela: " + nome).
     virtual void mostrarTabela(const QString &) {}
     /// Andamento de uma passagem: posição de 0 a `maximo`; `maximo` < 0 esconde a barra.

@@ -65,6 +65,25 @@ std::optional<QString> InteracaoUi::escolherPasta(const QString &titulo, const Q
     return pasta;
 }
 
+std::optional<QString> InteracaoUi::escolherArquivo(const QString &titulo, const QString &filtro, const QString &pasta)
+{
+    if (ui::hasDialogAnswerer()) {
+        ui::DialogRequest pedido;
+        pedido.type = ui::DialogRequest::Type::Input;
+        pedido.caption = titulo;
+        pedido.text = titulo;
+        pedido.defaultText = pasta;
+        const ui::DialogAnswer resposta = ui::answerDialog(pedido);
+        if (resposta.button != ui::Button::Ok)
+            return std::nullopt;
+        return resposta.text;
+    }
+    const QString arquivo = QFileDialog::getOpenFileName(m_janela, titulo, pasta, filtro);
+    if (arquivo.isEmpty())
+        return std::nullopt;
+    return arquivo;
+}
+
 void InteracaoUi::mostrarTabela(const QString &nome)
 {
     if (aoMostrarTabela)

@@ -22,6 +22,9 @@ public:
     /// Com o respondedor de diálogos instalado, a pasta é a resposta a um pedido de
     /// texto com o título dado.
     std::optional<QString> escolherPasta(const QString &titulo, const QString &raiz) override;
+    /// Com o respondedor de diálogos instalado, o arquivo é a resposta a um pedido de
+    /// texto com o título dado.
+    std::optional<QString> escolherArquivo(const QString &titulo, const QString &filtro, const QString &pasta) override;
     void mostrarTabela(const QString &nome) override;
     void andamento(int posicao, int maximo) override;
     void ampulheta(bool ligada) override;

@@ -46,7 +46,7 @@ void ManutencaoSistema::DesabilitarTabelas()
             t.tabela->close();
 }
 
-bool ManutencaoSistema::HabilitarTabelasDoSistema()
+Status ManutencaoSistema::abrirTabelasDoSistema(QString &rotuloFalha)
 {
     // O arquivo de menus do usuário é procurado sempre no mesmo lugar, qualquer que
     // seja a pasta de dados.
@@ -57,10 +57,20 @@ bool ManutencaoSistema::HabilitarTabelasDoSistema()
         if (!t.tabela || (t.menuDoUsuario && !menusExistem))
             continue;
         if (Status s = t.tabela->open(); !s) {
-            m_ui.mostrar(Interacao::Tipo::Informacao, s.error().message + QStringLiteral("\r\rMensagem para suporte: erro na tabela ")
-                                                          + t.rotulo);
-            return false;
+            rotuloFalha = t.rotulo;
+            return s;
         }
+    }
+    return {};
+}
+
+bool ManutencaoSistema::HabilitarTabelasDoSistema()
+{
+    QString rotulo;
+    if (Status s = abrirTabelasDoSistema(rotulo); !s) {
+        m_ui.mostrar(Interacao::Tipo::Informacao, s.error().message + QStringLiteral("\r\rMensagem para suporte: erro na tabela ")
+                                                      + rotulo);
+        return false;
     }
     return true;
 }
@@ -98,11 +108,17 @@ QString ManutencaoSistema::TextoErroIndiceSistema(const QString &mensagem)
            + mensagem;
 }
 
-void ManutencaoSistema::ReabrirSistemaEPreferencias()
+bool ManutencaoSistema::ReabrirSistemaEPreferencias()
 {
-    HabilitarTabelasDoSistema();
-    if (Status s = m_modulos.abrirPreferencias(); !s)
+    QString rotulo;
+    Status s = abrirTabelasDoSistema(rotulo);
+    if (s)
+        s = m_modulos.abrirPreferencias();
+    if (!s) {
         m_ui.mostrar(Interacao::Tipo::Erro, TextoErroIndiceSistema(s.error().message));
+        return false;
+    }
+    return true;
 }
 
 Status ManutencaoSistema::RdxrTbSstm(Remetente remetente, const std::function<platform::Result<bool>()> &passagemSistema)

@@ -52,17 +52,24 @@ public:
     platform::Status RdxrTbSstm(Remetente remetente,
                                 const std::function<platform::Result<bool>()> &passagemSistema = {});
 
-    /// Reabre as tabelas do sistema e as de preferências, como no fim de um reparo.
-    void ReabrirSistemaEPreferencias();
+    /// Reabre as tabelas do sistema, na ordem, e depois as de preferências, como no fim
+    /// do reparo de uma tabela. A primeira que não abre interrompe a reabertura e
+    /// mostra, como erro, TextoErroIndiceSistema com o texto da falha; false então.
+    bool ReabrirSistemaEPreferencias();
 
     /// Texto da caixa de erro quando uma tabela do sistema não abre ao reabrir.
     static QString TextoErroIndiceSistema(const QString &mensagem);
 
     Interacao &ui() { return m_ui; }
+    platform::db::Session &sessao() { return m_sessao; }
     ModulosDados &modulos() { return m_modulos; }
     const PastasFiscais &pastas() const { return m_pastas; }
 
 private:
+    /// Abre as tabelas do sistema em ordem até a primeira falha (as de menus do
+    /// usuário só quando o arquivo de menus existe); a falha e o rótulo da tabela.
+    platform::Status abrirTabelasDoSistema(QString &rotuloFalha);
+
     platform::db::Session &m_sessao;
     const PastasFiscais &m_pastas;
     Interacao &m_ui;

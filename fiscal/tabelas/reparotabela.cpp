@@ -1,6 +1,9 @@
 // Verificação, reorganização e reparo de chave de um arquivo de tabela.
 #include "fiscal/tabelas/reparotabela.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace fiscal::tabelas {
 
 using platform::db::VerifyLevel;
@@ -31,8 +34,62 @@ QString ReorganizarArquivo(const QString &caminho, const platform::db::RepairPro
 
 QString CorrigirChavePrimaria(ErrosGravacao &erros, const QString &caminho)
 {
-    (void)erros.CorrigirKeyViolation(caminho);
+    if (!erros.CorrigirKeyViolation(caminho))
+        return {};
     return QStringLiteral("Chave primária reorganizada.");
+}
+
+platform::Result<std::array<QString, 10>> PropriedadesArquivo(const QString &caminho)
+{
+    auto info = platform::db::TableFile(caminho).info();
+    if (!info)
+        return info.error();
+    const auto n = [](qint64 v) { return QString::number(v); };
+    return std::array<QString, 10>{
+        n(info->fieldCount), n(info->recordSize), n(info->indexCount), n(0), n(0),
+        n(0),                n(0),                n(65001),            n(info->pageSize / 1024), n(info->formatVersion),
+    };
+}
+
+QStringList TabelasDaPasta(const QString &pasta)
+{
+    QStringList tabelas;
+    const QStringList arquivos =
+        QDir(pasta).entryList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    for (const QString &arquivo : arquivos)
+        if (QFileInfo(arquivo).suffix().compare(QStringLiteral("db"), Qt::CaseInsensitive) == 0)
+            tabelas << arquivo;
+    return tabelas;
+}
+
+platform::Result<QString> ArquivoDentroDaRaiz(const QString &escolhido, const QString &raiz)
+{
+    const auto fora = [&] {
+        return platform::makeError(QStringLiteral("O arquivo escolhido não está na pasta de dados do programa:\r")
+                                   + QDir::toNativeSeparators(escolhido));
+    };
+    if (escolhido.trimmed().isEmpty() || raiz.trimmed().isEmpty())
+        return fora();
+    // Um ".." no caminho recebido é recusado antes de limpar, para que não sirva de
+    // atalho para fora da raiz.
+    const QStringList partes = QDir::fromNativeSeparators(escolhido).split(u'/');
+    if (partes.contains(QStringLiteral("..")) || !QFileInfo(escolhido).isAbsolute())
+        return fora();
+    const QString arquivo = QDir::cleanPath(QFileInfo(escolhido).absoluteFilePath());
+    const QString base = QDir::cleanPath(QFileInfo(raiz).absoluteFilePath());
+    const auto dentro = [](const QString &caminho, const QString &pasta) {
+        return !pasta.isEmpty() && caminho.startsWith(pasta + u'/');
+    };
+    // Pela grafia, ou pelo caminho real quando a raiz ou uma unidade são ligações
+    // simbólicas (uma unidade numa pasta de rede montada).
+    const QString real = QFileInfo(arquivo).canonicalFilePath();
+    const QString raizReal = QFileInfo(base).canonicalFilePath();
+    if (!dentro(arquivo, base) && !dentro(real, raizReal))
+        return fora();
+    const QFileInfo info(arquivo);
+    if (!info.exists() || !info.isFile())
+        return platform::makeError(QStringLiteral("Arquivo não encontrado:\r") + QDir::toNativeSeparators(arquivo));
+    return arquivo;
 }
 
 } // namespace fiscal::tabelas

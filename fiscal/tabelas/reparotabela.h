@@ -1,11 +1,17 @@
 // Verificação, reorganização e reparo da chave primária de um arquivo de tabela
-// escolhido pelo suporte: os textos que a janela de reparo mostra para cada resultado.
+// escolhido pelo suporte: os textos que a janela de reparo mostra para cada
+// resultado, as propriedades do arquivo, as tabelas de uma pasta e a conferência de
+// que um arquivo escolhido pelo usuário fica dentro da raiz de dados do programa.
 #pragma once
 
 #include "fiscal/tabelas/errosgravacao.h"
 #include "platform/db/tablefile.h"
+#include "platform/result.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 namespace fiscal::tabelas {
 
@@ -17,8 +23,25 @@ QString VerificarArquivo(const QString &caminho, const platform::db::RepairProgr
 /// Reorganiza o arquivo: "Reorganizado com sucesso." ou "Tabela corrompida. Não foi
 /// possível reorganizar.".
 QString ReorganizarArquivo(const QString &caminho, const platform::db::RepairProgress &andamento = {});
-/// Corrige o contador de autoincremento; sempre "Chave primária reorganizada." (as
-/// falhas são avisadas por `erros`).
+/// Corrige o contador de autoincremento: "Chave primária reorganizada.", também
+/// quando não havia nada a corrigir. Quando o arquivo não pôde ser lido ou gravado,
+/// `erros` já avisou e o texto é vazio: a falha não aparece como sucesso.
 QString CorrigirChavePrimaria(ErrosGravacao &erros, const QString &caminho);
+
+/// As dez propriedades da janela de reparo, na ordem dos rótulos: campos, tamanho
+/// do registro, índices, validações, referências, versão de reestruturação, senhas
+/// auxiliares, página de código, tamanho do bloco (em KB) e nível da tabela. As
+/// que o formato dos arquivos não tem valem "0"; a página de código é a do texto
+/// guardado (UTF-8, 65001).
+platform::Result<std::array<QString, 10>> PropriedadesArquivo(const QString &caminho);
+
+/// Os arquivos de tabela (".DB", qualquer caixa) da pasta, com a extensão, em ordem
+/// de nome; os arquivos de trabalho da camada de dados ficam de fora.
+QStringList TabelasDaPasta(const QString &pasta);
+
+/// O arquivo `escolhido` pelo usuário, limpo e absoluto, quando ele existe e fica
+/// dentro de `raiz` (a raiz de dados do programa); erro com a mensagem para o
+/// usuário nos demais casos (fora da raiz, "..", inexistente ou não é arquivo).
+platform::Result<QString> ArquivoDentroDaRaiz(const QString &escolhido, const QString &raiz);
 
 } // namespace fiscal::tabelas

@@ -168,4 +168,73 @@ TEST_F(CriacaoTabelasTest, ReindexarSistemaPerguntaAntes)
     EXPECT_EQ(arquivosEm(pastas.dados), 87 + 72);
 }
 
+// A tabela de impressão sai com uma linha marcada para impressão: os livros a usam
+// como mestre e sem ela não imprimem. Nenhuma passagem a repete ou esvazia.
+class TabelaImpressaoTest : public CriacaoTabelasTest {
+protected:
+    QString impr() const { return QDir(pastas.instalacao).filePath(QStringLiteral("IMPR.DB")); }
+
+    /// As marcas ParaImpressao das linhas de IMPR.DB, em ordem.
+    std::vector<bool> linhas()
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.instalacao);
+        t.setTableName(QStringLiteral("Impr.db"));
+        std::vector<bool> marcas;
+        if (!t.open().ok())
+            return marcas;
+        for (bool lido = t.first().ok(); lido && !t.eof(); lido = t.next().ok())
+            marcas.push_back(t.field(QStringLiteral("ParaImpressao")).asBool());
+        return marcas;
+    }
+};
+
+TEST_F(TabelaImpressaoTest, CriadaComUmaLinhaParaImpressaoQueNaoSeRepete)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas(), std::vector<bool>{true});
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas(), std::vector<bool>{true}) << "a segunda passagem não repete a linha";
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+}
+
+TEST_F(TabelaImpressaoTest, PassagemNaoMexeEmLinhasExistentesERepoeALinhaQueFalta)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    {
+        // O escritório desmarcou a linha e acrescentou outra: a passagem não toca nelas.
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.instalacao);
+        t.setTableName(QStringLiteral("IMPR.DB"));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.edit().ok());
+        ASSERT_TRUE(t.field(QStringLiteral("ParaImpressao")).setAsBool(false));
+        ASSERT_TRUE(t.post().ok());
+        ASSERT_TRUE(t.append().ok());
+        ASSERT_TRUE(t.field(QStringLiteral("ParaImpressao")).setAsBool(true));
+        ASSERT_TRUE(t.post().ok());
+    }
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas(), (std::vector<bool>{false, true}));
+
+    // Um arquivo que ficou vazio recebe de novo a linha de entrega.
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.instalacao);
+        t.setTableName(QStringLiteral("IMPR.DB"));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.emptyTable().ok());
+    }
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas(), std::vector<bool>{true});
+}
+
+TEST_F(TabelaImpressaoTest, RecriacaoForcadaDevolveALinhaDeEntrega)
+{
+    usuario.press(Button::Yes).type(CodigoServicoDoDia()).type(pastas.instalacao).type(QStringLiteral("impr.db"));
+    EXPECT_TRUE(criacao.ForcarCriacaoTabela().ok());
+    EXPECT_EQ(usuario.pending(), 0);
+    EXPECT_EQ(linhas(), std::vector<bool>{true});
+}
+
 } // namespace
