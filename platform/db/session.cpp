@@ -45,14 +45,22 @@ Session &Session::defaultSession()
 
 void Session::setAlias(const QString &alias, const QString &folder)
 {
-    m_aliases.insert(alias.trimmed().toLower(), QDir::cleanPath(folder));
+    const QString key = alias.trimmed().toLower();
+    m_aliases.insert(key, QDir::cleanPath(folder));
+    if (!m_aliasNames.contains(key))
+        m_aliasNames.insert(key, alias.trimmed());
 }
 
-void Session::removeAlias(const QString &alias) { m_aliases.remove(alias.trimmed().toLower()); }
+void Session::removeAlias(const QString &alias)
+{
+    const QString key = alias.trimmed().toLower();
+    m_aliases.remove(key);
+    m_aliasNames.remove(key);
+}
 
 bool Session::hasAlias(const QString &alias) const { return m_aliases.contains(alias.trimmed().toLower()); }
 
-QStringList Session::aliases() const { return m_aliases.keys(); }
+QStringList Session::aliases() const { return m_aliasNames.values(); }
 
 Result<QString> Session::resolveFolder(const QString &database) const
 {

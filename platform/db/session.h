@@ -33,6 +33,7 @@ public:
     void setAlias(const QString &alias, const QString &folder);
     void removeAlias(const QString &alias);
     bool hasAlias(const QString &alias) const;
+    /// The alias names as they were first given, in no set order.
     QStringList aliases() const;
 
     /// The folder of a database name: an alias (also written ":Alias:") or a folder
@@ -61,7 +62,8 @@ public:
     void unregisterDataset(Dataset *dataset);
 
 private:
-    QHash<QString, QString> m_aliases;  // lower-case alias -> folder
+    QHash<QString, QString> m_aliases;      // lower-case alias -> folder
+    QHash<QString, QString> m_aliasNames;   // lower-case alias -> the name as given
     QHash<QString, std::weak_ptr<Connection>> m_connections;
     std::vector<Dataset *> m_datasets;
 };

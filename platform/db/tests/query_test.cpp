@@ -76,6 +76,16 @@ TEST_F(QueryTest, JoinsATableOfAnotherFolderByAlias)
     EXPECT_EQ(q->field(S("Descrição")).asString(), S("Compra fora"));
 }
 
+TEST_F(QueryTest, AliasesResolveWithoutRegardToCaseAndKeepTheirSpelling)
+{
+    m_session.setAlias(S("jubfisc2"), folder());  // a later call replaces the folder, not the name
+    EXPECT_EQ(m_session.resolveFolder(S("JUBFISC2")).value(), QDir::cleanPath(folder()));
+    EXPECT_TRUE(m_session.aliases().contains(S("JubFisc2")));
+    m_session.removeAlias(S("JUBFISC2"));
+    EXPECT_FALSE(m_session.hasAlias(S("JubFisc2")));
+    EXPECT_FALSE(m_session.aliases().contains(S("JubFisc2")));
+}
+
 TEST_F(QueryTest, AggregatesGetAKindFromTheirValues)
 {
     auto q = query("SELECT COUNT(*) TOTAL, SUM(E.\"Valor Contábil\") SOMA FROM ENTR0001.DB E WHERE CFOP = :C");
