@@ -10,6 +10,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QMainWindow>
+#include <QStatusBar>
 
 namespace fiscal::integracao {
 
@@ -69,6 +71,7 @@ ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrinc
                                platform::settings::RegistryIni &configuracao, tabelas::Interacao &ui)
     : m_sessao(sessao), m_estado(estado), m_configuracao(configuracao), m_ui(ui),
       m_atualizacao(sessao, ui, [this] { return m_dm1.empresasAberta(); }),
+      m_preferencia(&sessao), m_erros(ui),
       m_dm1(sessao, ui,
             dados::ContextoDM1{
                 .exercicioAtual = [this] { return m_estado.ExercicioAtual; },
@@ -80,16 +83,106 @@ ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrinc
                     [this](platform::db::Table &tabela, const QString &nome) {
                         return m_atualizacao.VerificarAlteracoesEstrutura(tabela, nome);
                     },
-                .statusBar = {},
-                .tabelasDoSistemaDM2 = {},
-                .outrasTabelasParaFechar = {},
-                .abrirPreferencias = {},
-                .definirMascaraCfop = {},
+                .statusBar =
+                    [this](const QString &texto) {
+                        if (auto *principal = qobject_cast<QMainWindow *>(m_janela.data()))
+                            principal->statusBar()->showMessage(texto);
+                    },
+                .tabelasDoSistemaDM2 =
+                    [this] {
+                        return std::vector<tabelas::TabelaDoSistema>{
+                            {&m_dm2.TbItem_Alt, QStringLiteral("Item_Alt.db"), false},
+                            {&m_dm2.TbMenuUsr1, QStringLiteral("MenuUsr1.db"), true},
+                            {&m_dm2.TbMenuUsr2, QStringLiteral("MenuUsr2.db"), true},
+                        };
+                    },
+                .outrasTabelasParaFechar = [this] { return outrasTabelasParaFechar(); },
+                .abrirPreferencias = [this] { return m_preferencia.open(); },
+                .definirMascaraCfop = [this](const QString &mascara) { m_mascaraCfop = mascara; },
                 .escolherEmpresa = [this] { return mostrarSeletorEmpresa(); },
             }),
+      m_dm2(ambienteRegras(), &sessao), m_dm3(ambienteRegras(), m_dm2, &sessao),
       m_manutencao(sessao, m_pastas, ui, m_dm1), m_criacao(sessao, m_manutencao), m_abertura(m_manutencao, m_criacao)
 {
     (void)pastas();
+    m_preferencia.setName(QStringLiteral("Preferencia"));
+    m_preferencia.setDatabaseName(QStringLiteral("JubFisc2"));
+    m_preferencia.setTableName(QStringLiteral("SETUP.DB"));
+
+    const auto atualizar = [this](platform::db::Table &tabela, const QString &catalogo) {
+        return m_atualizacao.VerificarAlteracoesEstrutura(tabela, catalogo);
+    };
+    m_dm2.VerificarAlteracoesEstrutura = atualizar;
+    m_dm3.VerificarAlteracoesEstrutura = atualizar;
+    m_dm2.LigarPrimeiroModulo(&m_dm1.Empresas(), &m_dm1.Fornecedores());
+    m_dm3.LigarPrimeiroModulo(&m_dm1.Empresas());
+    m_dm2.InstalarErrosGravacao(m_erros);
+    m_dm3.InstalarErrosGravacao(m_erros);
+    apontarTabelasDoSistema();
+}
+
+regras::AmbienteRegras ModulosFiscais::ambienteRegras()
+{
+    // Chamado na construção do segundo e do terceiro módulo, depois do primeiro: as
+    // tabelas do primeiro já existem (fechadas); as janelas são lidas a cada uso.
+    regras::AmbienteRegras a;
+    a.avisos = &m_avisos;
+    a.exercicioAtual = [this] { return m_estado.ExercicioAtual; };
+    a.empresas = &m_dm1.Empresas();
+    a.fornecedores = &m_dm1.Fornecedores();
+    a.unidadesMedida = &m_dm1.UnddMdda();
+    a.modelosNota = &m_dm1.TbNFMod();
+    a.preferencias = &m_preferencia;
+    a.lerConfiguracao = [this](const QString &secao, const QString &chave) {
+        return m_configuracao.readString(secao, chave);
+    };
+    a.gravarConfiguracao = [this](const QString &secao, const QString &chave, const QString &valor) {
+        (void)m_configuracao.writeString(secao, chave, valor);
+    };
+    a.janelaCupomAberta = [this] { return m_janelasRegras.cupomAberta && m_janelasRegras.cupomAberta(); };
+    a.janelaSintegraAberta = [this] { return m_janelasRegras.sintegraAberta && m_janelasRegras.sintegraAberta(); };
+    a.janelaPostosAberta = [this] { return m_janelasRegras.postosAberta && m_janelasRegras.postosAberta(); };
+    a.focarProdutoPosto = [this] {
+        if (m_janelasRegras.focarProdutoPosto)
+            m_janelasRegras.focarProdutoPosto();
+    };
+    a.cadastrarFornecedor = [this](const QString &cnpj) {
+        if (m_janelasRegras.cadastrarFornecedor)
+            m_janelasRegras.cadastrarFornecedor(cnpj);
+    };
+    return a;
+}
+
+void ModulosFiscais::apontarTabelasDoSistema()
+{
+    for (const dados::TDM2::Registro &r : m_dm2.Tabelas()) {
+        if (r.porEmpresa)
+            continue;
+        const bool daFolha = r.tabela == &m_dm2.Rltr_Texto;
+        r.tabela->setDatabaseName(daFolha ? QStringLiteral("JubFolha2") : QStringLiteral("JubFisc2"));
+        r.tabela->setTableName(r.catalogo);
+    }
+    for (const dados::TDM2::Registro &r : m_dm3.Tabelas()) {
+        if (r.porEmpresa)
+            continue;
+        r.tabela->setDatabaseName(QStringLiteral("JubFisc2"));
+        r.tabela->setTableName(r.catalogo);
+    }
+}
+
+std::vector<platform::db::Dataset *> ModulosFiscais::outrasTabelasParaFechar()
+{
+    // As tabelas do segundo e do terceiro módulo, na ordem dos componentes, as
+    // preferências e só as duas consultas que dependem da empresa aberta.
+    std::vector<platform::db::Dataset *> lista;
+    for (const dados::TDM2::Registro &r : m_dm2.Tabelas())
+        lista.push_back(r.tabela);
+    for (const dados::TDM2::Registro &r : m_dm3.Tabelas())
+        lista.push_back(r.tabela);
+    lista.push_back(&m_preferencia);
+    lista.push_back(&m_dm2.QueryCaixa);
+    lista.push_back(&m_dm2.DemoContab);
+    return lista;
 }
 
 ModulosFiscais::~ModulosFiscais() = default;
@@ -116,13 +209,25 @@ const tabelas::PastasFiscais &ModulosFiscais::pastas()
 
 platform::db::Table *ModulosFiscais::tabelaDoConjunto(const QString &conjunto)
 {
-    static const QString kPrefixo = QStringLiteral("DM1.");
-    if (!conjunto.startsWith(kPrefixo))
+    const qsizetype ponto = conjunto.indexOf(QLatin1Char('.'));
+    if (ponto < 0)
         return nullptr;
-    const QStringView nome = QStringView(conjunto).mid(kPrefixo.size());
-    for (const ConjuntoDM1 &c : kConjuntosDM1)
-        if (nome == QStringView(c.nome))
-            return &(m_dm1.*(c.tabela))();
+    const QStringView modulo = QStringView(conjunto).left(ponto);
+    const QStringView nome = QStringView(conjunto).mid(ponto + 1);
+    if (modulo == u"DM1") {
+        for (const ConjuntoDM1 &c : kConjuntosDM1)
+            if (nome == QStringView(c.nome))
+                return &(m_dm1.*(c.tabela))();
+        return nullptr;
+    }
+    const std::vector<dados::TDM2::Registro> *tabelas = modulo == u"DM2"   ? &m_dm2.Tabelas()
+                                                        : modulo == u"DM3" ? &m_dm3.Tabelas()
+                                                                           : nullptr;
+    if (!tabelas)
+        return nullptr;
+    for (const dados::TDM2::Registro &r : *tabelas)
+        if (r.tabela->name() == nome)
+            return r.tabela;
     return nullptr;
 }
 
@@ -203,6 +308,9 @@ Status ModulosFiscais::AbrirTabela(const shell::PedidoAbertura &pedido)
     if (!pasta)
         return pasta.error();
     (void)pastas();
+    if (tabela == &m_dm1.Paises() || tabela == &m_dm1.Munic())
+        if (Status s = garantirReferenciasFiscais(); !s)
+            return s;
     tabelas::PedidoAbertura p;
     p.tabela = tabela;
     p.pasta = *pasta;
@@ -243,19 +351,72 @@ Status ModulosFiscais::garantirMunicipiosDaFolha()
     return arquivo.create(tabelas::DefinicaoTabela(*estrutura));
 }
 
-Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
+namespace {
+
+// Uma tabela de referência de código e nome, com chave no código, criada vazia em
+// `pasta` quando ainda não existe; um arquivo que já existe nunca é tocado.
+Status GarantirTabelaCodigoNome(const QString &pasta, const QString &arquivo, const QString &campoCodigo,
+                                int tamanhoCodigo, const QString &campoNome)
 {
-    const tabelas::PastasFiscais &p = pastas();
-    if (!primeiroAcesso)
-        return m_manutencao.RdxrTbSstm(tabelas::Remetente::Aplicacao);
-    for (const QString &pasta : {p.dados, p.exercicio}) {
-        if (!pasta.isEmpty() && !QDir().mkpath(pasta))
-            return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
-    }
+    platform::db::TableFile tabela(pasta, arquivo);
+    if (tabela.exists())
+        return {};
+    if (!QDir().mkpath(pasta))
+        return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
+    platform::db::TableDef definicao;
+    definicao.fields = {
+        {campoCodigo, platform::db::FieldKind::Text, tamanhoCodigo},
+        {campoNome, platform::db::FieldKind::Text, 60},
+    };
+    platform::db::IndexDef chave;
+    chave.fields = {campoCodigo};
+    chave.primary = true;
+    chave.unique = true;
+    definicao.indexes.push_back(chave);
+    return tabela.create(definicao);
+}
+
+} // namespace
+
+Status ModulosFiscais::garantirReferenciasFiscais()
+{
+    // Os cadastros de países e de municípios que as pesquisas e DM1.Paises leem da
+    // pasta de dados fiscal não têm lugar no catálogo.
+    const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFisc2"));
+    if (!pasta)
+        return {};  // sem o apelido nenhuma tabela da pasta de dados abre
+    if (Status s = GarantirTabelaCodigoNome(*pasta, QStringLiteral("PAISES.DB"), QStringLiteral("CoPais"), 5,
+                                            QStringLiteral("NoPais"));
+        !s)
+        return s;
+    return GarantirTabelaCodigoNome(*pasta, QStringLiteral("MUNIC.DB"), QStringLiteral("CoMunicipio"), 7,
+                                    QStringLiteral("NoMunicipio"));
+}
+
+Status ModulosFiscais::garantirTabelasDeReferencia()
+{
     // O cadastro de municípios é da folha e fica na pasta de dados dela; numa estação
     // sem a folha ele ainda não existe, e sem ele as tabelas do sistema que vêm depois
     // ficariam fechadas. Cria-se vazio, com a estrutura da folha.
     if (auto status = garantirMunicipiosDaFolha(); !status)
+        return status;
+    return garantirReferenciasFiscais();
+}
+
+Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
+{
+    const tabelas::PastasFiscais &p = pastas();
+    if (!primeiroAcesso) {
+        // Uma instalação anterior a estas tabelas as ganha na partida seguinte; a falha
+        // aparece quando a tabela abrir.
+        (void)garantirTabelasDeReferencia();
+        return m_manutencao.RdxrTbSstm(tabelas::Remetente::Aplicacao);
+    }
+    for (const QString &pasta : {p.dados, p.exercicio}) {
+        if (!pasta.isEmpty() && !QDir().mkpath(pasta))
+            return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
+    }
+    if (auto status = garantirTabelasDeReferencia(); !status)
         return status;
     auto verificou = m_criacao.CriaIndices(QStringLiteral("S"));
     if (!verificou)

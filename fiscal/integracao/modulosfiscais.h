@@ -1,17 +1,24 @@
-// Os módulos de dados do programa fiscal como a janela principal os vê: o primeiro
-// módulo de dados (TDM1) com a manutenção das tabelas do sistema, a criação das
-// tabelas e a abertura pedida pelos comandos. É o único ponto que liga a interface
-// da casca (empresa atual, abertura de tabelas, tabelas do sistema) à interface da
-// manutenção de tabelas; a casca guarda as pastas na forma do Windows e aqui elas
-// passam a caminhos desta máquina antes de chegar à camada de dados.
+// Os módulos de dados do programa fiscal como a janela principal os vê: os três
+// módulos de dados (TDM1, TDM2, TDM3), a tabela de preferências, a manutenção das
+// tabelas do sistema, a criação das tabelas e a abertura pedida pelos comandos. É o
+// único ponto que liga a interface da casca (empresa atual, abertura de tabelas,
+// tabelas do sistema) à interface da manutenção de tabelas; a casca guarda as pastas
+// na forma do Windows e aqui elas passam a caminhos desta máquina antes de chegar à
+// camada de dados. Aqui também se monta o ambiente das regras de gravação do segundo
+// e do terceiro módulo e se ligam os seus eventos de erro de gravação.
 #pragma once
 
 #include "fiscal/dados/tdm1.h"
+#include "fiscal/dados/tdm2.h"
+#include "fiscal/dados/tdm3.h"
+#include "fiscal/regras/ambienteregras.h"
+#include "fiscal/regras/avisosui.h"
 #include "fiscal/shell/comandos.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "fiscal/tabelas/abrirtabela.h"
 #include "fiscal/tabelas/atualizacaoestrutura.h"
 #include "fiscal/tabelas/criacaotabelas.h"
+#include "fiscal/tabelas/errosgravacao.h"
 #include "fiscal/tabelas/interacao.h"
 #include "fiscal/tabelas/manutencaosistema.h"
 #include "fiscal/tabelas/pastasfiscais.h"
@@ -25,6 +32,16 @@
 
 namespace fiscal::integracao {
 
+/// As janelas cuja existência muda as regras de gravação (ver regras::AmbienteRegras).
+/// Cada uma é ligada quando a sua janela passa a existir; vazia, vale "fechada".
+struct JanelasDasRegras {
+    std::function<bool()> cupomAberta;
+    std::function<bool()> sintegraAberta;
+    std::function<bool()> postosAberta;
+    std::function<void()> focarProdutoPosto;
+    std::function<void(const QString &cnpj)> cadastrarFornecedor;
+};
+
 class ModulosFiscais : public shell::ModulosDados {
 public:
     /// `sessao` com os apelidos do programa; `estado` dá as pastas e o exercício
@@ -37,17 +54,30 @@ public:
     ModulosFiscais(const ModulosFiscais &) = delete;
     ModulosFiscais &operator=(const ModulosFiscais &) = delete;
 
-    /// A janela dona do seletor de empresa e a caixa "FIXAR EMPRESA" que ele lê.
+    /// A janela dona do seletor de empresa e a caixa "FIXAR EMPRESA" que ele lê; sendo
+    /// a janela principal, a sua barra de estado mostra o andamento do envio de e-mail.
     void definirJanelaPrincipal(QWidget *janela, std::function<bool()> fixarEmpresa);
 
+    /// A configuração do usuário da janela principal.
+    platform::settings::RegistryIni &configuracao() { return m_configuracao; }
     dados::TDM1 &dm1() { return m_dm1; }
+    dados::TDM2 &dm2() { return m_dm2; }
+    dados::TDM3 &dm3() { return m_dm3; }
+    /// A linha de preferências do programa (SETUP.db da pasta de dados), aberta com
+    /// as tabelas do sistema.
+    platform::db::Table &Preferencia() { return m_preferencia; }
+    /// Onde ligar as janelas que as regras consultam.
+    JanelasDasRegras &janelasDasRegras() { return m_janelasRegras; }
+    /// A máscara do campo "CFOP" dos livros de entradas e saídas no exercício atual
+    /// ("9.99;1;_" até 2002, vazia depois), para as janelas dos livros.
+    const QString &mascaraCfop() const { return m_mascaraCfop; }
     tabelas::ManutencaoSistema &manutencao() { return m_manutencao; }
     tabelas::CriacaoTabelas &criacao() { return m_criacao; }
     /// As pastas fiscais do estado atual, como caminhos desta máquina.
     const tabelas::PastasFiscais &pastas();
 
-    /// A tabela de um conjunto nomeado como na árvore de menus ("DM1.Empresas");
-    /// nullptr quando o conjunto não existe nesta versão.
+    /// A tabela de um conjunto nomeado como na árvore de menus ("DM1.Empresas",
+    /// "DM2.Itens", "DM3.TbTnqu"); nullptr quando o conjunto não existe nesta versão.
     platform::db::Table *tabelaDoConjunto(const QString &conjunto);
 
     /// A abertura das tabelas do sistema na partida, antes da primeira exibição. No
@@ -70,13 +100,24 @@ public:
     shell::DadosEscritorio escritorio() override;
     /// Sem primeiro acesso: fecha e reabre as tabelas do sistema. No primeiro acesso:
     /// cria as pastas de dados e do exercício e roda a passagem de verificação do
-    /// sistema (cria as tabelas que faltam), que termina reabrindo as tabelas.
+    /// sistema (cria as tabelas que faltam), que termina reabrindo as tabelas. Nos
+    /// dois casos as tabelas de referência sem lugar no catálogo (países e municípios
+    /// na pasta de dados fiscal, municípios na da folha) são criadas vazias quando faltam.
     platform::Status RdxrTbSstm(bool primeiroAcesso) override;
     void aplicarMascaraCfop(const QString &mascara) override;
     QString CodDemoAtual() override;
+    /// Fecha as tabelas dos três módulos, as preferências e as consultas do caixa e
+    /// dos demonstrativos (as outras consultas ficam como estão).
     void CloseAll() override;
 
 private:
+    regras::AmbienteRegras ambienteRegras();
+    /// Aponta as tabelas do sistema do segundo e do terceiro módulo para os apelidos
+    /// da pasta de dados (a de textos de relatório, para a pasta de dados da folha).
+    void apontarTabelasDoSistema();
+    platform::Status garantirTabelasDeReferencia();
+    platform::Status garantirReferenciasFiscais();
+    std::vector<platform::db::Dataset *> outrasTabelasParaFechar();
     bool mostrarSeletorEmpresa();
     /// Um campo da empresa atual; nada sem empresa.
     platform::db::Field *campoEmpresa(const QString &nome);
@@ -89,7 +130,15 @@ private:
     tabelas::Interacao &m_ui;
     tabelas::PastasFiscais m_pastas;
     tabelas::AtualizacaoEstrutura m_atualizacao;
+    regras::AvisosUi m_avisos;
+    JanelasDasRegras m_janelasRegras;
+    platform::db::Table m_preferencia;
+    QString m_mascaraCfop;
+    // Os eventos de erro de gravação dos módulos usam m_erros: ele vive mais que eles.
+    tabelas::ErrosGravacao m_erros;
     dados::TDM1 m_dm1;
+    dados::TDM2 m_dm2;
+    dados::TDM3 m_dm3;
     tabelas::ManutencaoSistema m_manutencao;
     tabelas::CriacaoTabelas m_criacao;
     tabelas::AberturaTabelas m_abertura;

@@ -6,11 +6,13 @@
 #include "fiscal/janelas/janelatrocasenha.h"
 #include "fiscal/shell/exercicio.h"
 #include "fiscal/shell/inicializacao.h"
+#include "platform/db/dataset.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/calculatordialog.h"
 #include "platform/ui/command.h"
+#include "platform/ui/datasource.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 
@@ -154,6 +156,11 @@ void TEFPrinc::registrarJanela(const QString &destino, Abridor abridor)
     m_destinos.insert(destino, std::move(abridor));
 }
 
+void TEFPrinc::registrarDialogo(const QString &dialogo, AbridorDialogo abridor)
+{
+    m_dialogos.insert(dialogo, std::move(abridor));
+}
+
 void TEFPrinc::montarMenus()
 {
     m_acoes.assign(m_arvore.nos().size(), nullptr);
@@ -247,10 +254,35 @@ void TEFPrinc::montarCentro()
     setFixedSize(880, 600);
 }
 
+void TEFPrinc::ligarEmpresas(platform::db::Dataset *empresas)
+{
+    delete m_fonteEmpresas;
+    m_fonteEmpresas = nullptr;
+    if (empresas) {
+        m_fonteEmpresas = new platform::ui::DataSource(empresas, this);
+        connect(m_fonteEmpresas, &platform::ui::DataSource::changed, this, [this] { atualizarCabecalho(); });
+    }
+    atualizarCabecalho();
+}
+
 void TEFPrinc::atualizarCabecalho()
 {
     m_botaoExercicio->setText(m_estado.ExercicioAtual);
-    m_nomeEmpresa->setText(m_dados.existeEmpresa() ? m_dados.razaoSocial() : QString());
+    QString nome;
+    if (platform::db::Dataset *empresas = m_fonteEmpresas ? m_fonteEmpresas->dataset() : nullptr) {
+        // Como um rótulo ligado ao campo: a linha atual, também a que está sendo incluída.
+        if (empresas->isActive() && (!empresas->isEmpty() || empresas->state() == platform::db::DatasetState::Insert))
+            if (platform::db::Field *campo = empresas->findField(QStringLiteral("Razão Social")))
+                nome = campo->asString();
+    } else if (m_dados.existeEmpresa()) {
+        nome = m_dados.razaoSocial();
+    }
+    m_nomeEmpresa->setText(nome);
+}
+
+QString TEFPrinc::nomeEmpresaExibido() const
+{
+    return m_nomeEmpresa->text();
 }
 
 void TEFPrinc::HabilitaMenu()
@@ -279,6 +311,8 @@ void TEFPrinc::HabilitaMenu()
 void TEFPrinc::executarItem(int no, bool doMenu)
 {
     platform::ui::runCommand(this, [this, no, doMenu] { return m_comandos->executar(no, doMenu); });
+    // O seletor de um comando pode ter trocado a empresa, mesmo sem tabela ligada.
+    atualizarCabecalho();
 }
 
 void TEFPrinc::executarBotao(const QString &nome)
@@ -288,6 +322,7 @@ void TEFPrinc::executarBotao(const QString &nome)
         return;
     }
     platform::ui::runCommand(this, [this, nome] { return m_comandos->executarComando(nome, false); });
+    atualizarCabecalho();
 }
 
 void TEFPrinc::FormShow(const QString &parametroInicial)
@@ -340,7 +375,7 @@ void TEFPrinc::aplicarExercicio(int ano)
     const auto troca = shell::AlterarExercicio(m_estado, m_cfg, ano);
     if (!troca.mensagem.isEmpty())
         platform::ui::showPlain(this, troca.mensagem);
-    m_botaoExercicio->setText(m_estado.ExercicioAtual);
+    atualizarCabecalho();
     m_dados.aplicarMascaraCfop(m_estado.MascaraCfop);
 }
 
@@ -456,7 +491,15 @@ void TEFPrinc::registrarDestinosDaCasca()
 
 bool TEFPrinc::disponivel(const QString &destino) const
 {
-    return m_destinos.contains(destino);
+    return m_destinos.contains(destino) || m_dialogos.contains(destino);
+}
+
+Status TEFPrinc::abrirDialogo(const shell::DialogoComando &dialogo, int no)
+{
+    const auto it = m_dialogos.constFind(dialogo.dialogo);
+    if (it == m_dialogos.constEnd())
+        return platform::ui::silentAbort();
+    return (*it)(dialogo, no);
 }
 
 Status TEFPrinc::abrir(const QString &destino, int no, bool doMenu)
@@ -492,6 +535,11 @@ bool TEFPrinc::shiftPressionado()
 void TEFPrinc::copiarParaAreaTransferencia(const QString &texto)
 {
     QGuiApplication::clipboard()->setText(texto);
+}
+
+void TEFPrinc::barraDeEstado(const QString &texto)
+{
+    statusBar()->showMessage(texto);
 }
 
 // --- comandos da casca ---------------------------------------------------------

@@ -26,6 +26,12 @@ class QStackedWidget;
 namespace platform::settings {
 class RegistryIni;
 }
+namespace platform::db {
+class Dataset;
+}
+namespace platform::ui {
+class DataSource;
+}
 
 namespace fiscal::janelas {
 
@@ -35,6 +41,8 @@ public:
     /// Abre uma janela (ou executa uma ação) de um comando: `no` é o item da árvore
     /// de menus, `doMenu` diz se quem chamou foi o item do menu.
     using Abridor = std::function<platform::Status(int no, bool doMenu)>;
+    /// Mostra o diálogo de parâmetros de um relatório; cancelado: o cancelamento silencioso.
+    using AbridorDialogo = std::function<platform::Status(const shell::DialogoComando &dialogo, int no)>;
 
     /// Cria a janela (os passos de criação): lê a configuração do usuário, monta os
     /// menus no módulo Escrita Fiscal e pergunta a senha do menu quando há uma.
@@ -62,6 +70,20 @@ public:
 
     /// Registra a janela ou ação de um destino (a classe da janela, como na árvore).
     void registrarJanela(const QString &destino, Abridor abridor);
+    /// Registra um diálogo de parâmetros de relatório pela classe ("TDadosImpressao").
+    void registrarDialogo(const QString &dialogo, AbridorDialogo abridor);
+
+    /// Liga o nome da empresa ao cadastro de empresas (DM1.Empresas): o nome mostrado
+    /// passa a ser a "Razão Social" da linha atual e acompanha cada mudança da tabela
+    /// (outra empresa escolhida, nome alterado, tabela fechada ou reaberta). O
+    /// conjunto vive mais que a janela.
+    void ligarEmpresas(platform::db::Dataset *empresas);
+    /// Mostra de novo o exercício atual no botão do exercício e o nome da empresa
+    /// atual (vazio sem empresa). Quem muda o exercício ou a empresa por fora dos
+    /// comandos (a janela de preferências, por exemplo) chama esta função.
+    void atualizarCabecalho();
+    /// O nome da empresa como a janela o mostra agora.
+    QString nomeEmpresaExibido() const;
 
     /// Visibilidade dos menus do módulo ativo, do estado do escritório e o atalho Ctrl+M.
     void HabilitaMenu();
@@ -82,12 +104,14 @@ private:
     // DestinosComando
     bool disponivel(const QString &destino) const override;
     platform::Status abrir(const QString &destino, int no, bool doMenu) override;
+    platform::Status abrirDialogo(const shell::DialogoComando &dialogo, int no) override;
     // InteracaoComando
     void mensagem(const QString &texto) override;
     void erro(const QString &texto) override;
     std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada) override;
     bool shiftPressionado() override;
     void copiarParaAreaTransferencia(const QString &texto) override;
+    void barraDeEstado(const QString &texto) override;
 
     void montarMenus();
     void montarMenu(QMenu *menu, int pai);
@@ -96,7 +120,6 @@ private:
     void registrarDestinosDaCasca();
     void executarItem(int no, bool doMenu);
     void executarBotao(const QString &nome);
-    void atualizarCabecalho();
 
     platform::Status AlterarExercicioAtualClick();
     platform::Status SeguranaTrocardeSenha1Click();
@@ -120,11 +143,13 @@ private:
     std::vector<QAction *> m_acoes;
     QHash<QString, QAction *> m_botoes;
     QHash<QString, Abridor> m_destinos;
+    QHash<QString, AbridorDialogo> m_dialogos;
     QPushButton *m_botaoExercicio = nullptr;
     QStackedWidget *m_imagens = nullptr;
     QLabel *m_image1 = nullptr;
     QLabel *m_image2 = nullptr;
     QLabel *m_nomeEmpresa = nullptr;
+    platform::ui::DataSource *m_fonteEmpresas = nullptr;
     QCheckBox *m_fixarEmpresa = nullptr;
     QLabel *m_telefone = nullptr;
     bool m_fechando = false;

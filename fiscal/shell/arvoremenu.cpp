@@ -37,6 +37,7 @@ const char16_t *const kGrau5 = u"[GrauCta]='5'";
 const char16_t *const kCodigoDescricao = u"CODIGO E DESCRICAO";
 
 void marcarTabelasExigidas(std::vector<NoMenu> &nos);
+void marcarDialogosRelatorio(std::vector<NoMenu> &nos);
 
 // Monta a árvore em profundidade: abre() entra num submenu, fecha() volta ao pai.
 class Construtor {
@@ -75,6 +76,7 @@ public:
     ArvoreMenu constroi()
     {
         marcarTabelasExigidas(m_nos);
+        marcarDialogosRelatorio(m_nos);
         return ArvoreMenu(std::move(m_nos), std::move(m_botoes));
     }
 
@@ -584,6 +586,12 @@ void marcarTabelasExigidas(std::vector<NoMenu> &nos)
         {u"PlanodeContas1Click", u"Cont"},
         {u"PlanodeContasUtilizadas1Click", u"Cont"},
         {u"RelacaoCCAClick", u"HCCA"},
+        {u"MapaFiscalNFsdeSadas1Click", u"ECFM"},
+        {u"RelatorioClculodoDifdeAlquotas1Click", u"Entr"},
+        {u"ClculodoDifdeAlquotasporEstado1Click", u"Entr"},
+        {u"ControledeIcmsretidoporSubstTributria1Click", u"Entr"},
+        {u"ControledeIcmsretidoporSubstTributriaLivroSadas1Click", u"Said"},
+        {u"ControledeIcmsporSubstituioTributriaAntecipao1Click", u"Entr"},
     };
     for (NoMenu &no : nos)
         for (const auto &[comando, prefixo] : exigidas)
@@ -591,6 +599,60 @@ void marcarTabelasExigidas(std::vector<NoMenu> &nos)
                 no.comando.prefixoArquivo = T(prefixo);
                 no.comando.passos |= Passo::Arquivo;
             }
+}
+
+// Relatórios que, depois das verificações e das tabelas, pedem os seus parâmetros no
+// diálogo dos dados de impressão: só o mês ("Mes") ou as datas inicial e final, com
+// ou sem o centro de custo, e o texto da barra de estado enquanto o pedem.
+void marcarDialogosRelatorio(std::vector<NoMenu> &nos)
+{
+    const char16_t *const mes = u"Mes";
+    const char16_t *const anual = u"Anual";
+    const char16_t *const datas = u"Data Inicial e Data Final";
+    struct Relatorio {
+        const char16_t *comando;
+        const char16_t *tipo;
+        bool centroCusto;
+        const char16_t *textoStatus;
+    };
+    const Relatorio relatorios[] = {
+        {u"BalancetedeVerificao1Click", datas, true, u"Balancete de Verificação"},
+        {u"BalancetedeVerificaoantesdoencerramento1Click", datas, true, u"Balancete de Verificação"},
+        {u"ExportarBalanceteVerificacaoExcelClick", datas, true, u"Balancete de Verificação"},
+        {u"BalanoPatrimonial1Click", mes, true, u"Balanço Patrimonial"},
+        {u"BalanodeAbertura1Click", mes, true, u"Balanço Patrimonial"},
+        {u"BalanoPatrimonialSomenteContasSintticas1Click", mes, true, u"Balanço Patrimonial"},
+        {u"DiarioClick", anual, false, u"Impressão do Livro Diário"},
+        {u"ExportarLivroDirioparaMicrosoftExcelClick", anual, false, u"Impressão do Livro Diário"},
+        {u"Lalur2Click", anual, true, u"Impressão da Parte A do Lalur - Ajustes"},
+        {u"ParteAdoLalurDemonstraodoLucroReal1Click", anual, true,
+         u"Impressão da Parte A do Lalur - Demonstração do Lucro Real"},
+        {u"ParteBdoLalur1Click", anual, true, u"Impressão do Lalur - Parte B"},
+        {u"PlanodeContas1Click", mes, false, u"Listagem de Plano de Contas"},
+        {u"PlanodeContasUtilizadas1Click", mes, false, u"Listagem de Plano de Contas"},
+        {u"RelacaoCCAClick", mes, false, u""},
+        {u"RelatHistoricosPadroesClick", mes, false, u""},
+        {u"RelatorioClculodoDifdeAlquotas1Click", datas, false, u"Cálculo do Diferencial de Alíquotas"},
+        {u"ClculodoDifdeAlquotasporEstado1Click", datas, false, u"Cálculo do Diferencial de Alíquotas"},
+        {u"ControledeIcmsretidoporSubstTributria1Click", datas, false, u"Controle de Icms retido por Subst. Trib."},
+        {u"ControledeIcmsretidoporSubstTributriaLivroSadas1Click", datas, false,
+         u"Controle de Icms retido por Subst. Trib."},
+        {u"ControledeIcmsporSubstituioTributriaAntecipao1Click", datas, false,
+         u"Controle de Icms Subst. Trib. Antecipação"},
+        {u"MapaFiscalNFsdeSadas1Click", anual, false, u"Impressão do Mapa Fiscal de NFs de saídas"},
+    };
+    for (NoMenu &no : nos) {
+        for (const Relatorio &r : relatorios) {
+            if (no.comando.nome != QStringView(r.comando))
+                continue;
+            no.comando.dialogo = {QStringLiteral("TDadosImpressao"), T(r.tipo), r.centroCusto, T(r.textoStatus)};
+            no.comando.passos |= Passo::Dialogo;
+            // O balancete abre o cadastro de centros de custo antes de pedir o período.
+            if (no.comando.nome.startsWith(u"BalancetedeVerificao")
+                || no.comando.nome == u"ExportarBalanceteVerificacaoExcelClick")
+                comTabelas(no.comando, {tabelaDados(u"DM2.CentCust", u"CentCust")});
+        }
+    }
 }
 
 ArvoreMenu construir()

@@ -36,6 +36,7 @@ enum class Passo : unsigned {
     Arquivo = 0x040,   ///< a tabela da empresa no exercício precisa existir
     Tabelas = 0x080,   ///< abre as tabelas da janela
     Janela = 0x100,    ///< mostra a janela ou executa a ação da casca
+    Dialogo = 0x200,   ///< depois das tabelas: o diálogo dos parâmetros do relatório
 };
 Q_DECLARE_FLAGS(Passos, Passo)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Passos)
@@ -71,6 +72,15 @@ struct TabelaComando {
     QString textoFiltro;  ///< com Definir; "<CodDemoAtual>" é trocado pelo demonstrativo atual
 };
 
+/// O diálogo de parâmetros que um relatório mostra antes da sua janela.
+struct DialogoComando {
+    QString dialogo;      ///< a classe do diálogo ("TDadosImpressao")
+    QString tipo;         ///< "Mes": só o mês; qualquer outro texto: data inicial e final
+    bool centroCusto = false;  ///< mostra o centro de custo
+    /// Texto da barra de estado antes do diálogo; com ele, cancelar o diálogo volta a "Pronto".
+    QString textoStatus;
+};
+
 /// O que um item executa.
 struct Comando {
     QString nome;          ///< o tratador publicado, ex. "Lanamentos1Click"
@@ -81,6 +91,7 @@ struct Comando {
     QString ufPadrao;      ///< UF dada à empresa sem UF (Verificacao::UfPadrao)
     QString prefixoArquivo;  ///< passo Arquivo: prefixo da tabela que precisa existir
     std::vector<TabelaComando> tabelas;
+    DialogoComando dialogo;  ///< com Passo::Dialogo
     QString destino;       ///< a janela (classe) ou a ação da casca
 };
 

@@ -110,6 +110,15 @@ Status PadraoComando::executar(int indice, bool doMenu)
     if (c.passos & Passo::Tabelas)
         if (auto s = passoTabelas(c, doMenu ? legenda : QString()); !s)
             return s;
+    if (c.passos & Passo::Dialogo) {
+        // Um diálogo que esta versão não tem é avisado como a janela que falta.
+        if (!m_destinos.disponivel(c.dialogo.dialogo)) {
+            m_interacao.mensagem(MensagemJanelaIndisponivel());
+            return {};
+        }
+        if (auto s = passoDialogo(c, indice); !s)
+            return s;
+    }
     if (!(c.passos & Passo::Janela))
         return {};
     if (!m_destinos.disponivel(c.destino)) {
@@ -176,6 +185,16 @@ Status PadraoComando::passoArquivo(const Comando &c)
                          + QStringLiteral(". Entre na opção Criar Tabelas do menu") + QStringLiteral("\r")
                          + QStringLiteral("Ferramentas!"));
     return silentAbort();
+}
+
+Status PadraoComando::passoDialogo(const Comando &c, int no)
+{
+    if (!c.dialogo.textoStatus.isEmpty())
+        m_interacao.barraDeEstado(c.dialogo.textoStatus);
+    Status s = m_destinos.abrirDialogo(c.dialogo, no);
+    if (!s && platform::ui::isSilentAbort(s.error()) && !c.dialogo.textoStatus.isEmpty())
+        m_interacao.barraDeEstado(QStringLiteral("Pronto"));
+    return s;
 }
 
 Status PadraoComando::passoTabelas(const Comando &c, const QString &remetente)

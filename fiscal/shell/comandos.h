@@ -1,9 +1,10 @@
 // O padrão de comando da janela principal: cada item do menu (e cada botão da
 // barra) roda, na ordem, os passos que o seu comando usa — cópia do caminho do
 // menu, senha do menu, legenda clicada, empresa cadastrada, seletor de empresa,
-// verificações do cadastro, tabela presente, abertura das tabelas — e por fim
-// mostra a janela ou executa a ação. Também aqui a cópia do caminho do menu, a
-// pesquisa de palavra no menu e a listagem das opções.
+// verificações do cadastro, tabela presente, abertura das tabelas, o diálogo dos
+// parâmetros do relatório — e por fim mostra a janela ou executa a ação. Também
+// aqui a cópia do caminho do menu, a pesquisa de palavra no menu e a listagem das
+// opções.
 //
 // Tudo o que depende de janelas ou dos módulos de dados chega por interfaces, de
 // modo que os passos rodam e se testam sem janela. Um passo que encerra o
@@ -103,6 +104,15 @@ public:
     virtual bool disponivel(const QString &destino) const = 0;
     /// Mostra a janela (modal) ou executa a ação. `doMenu`: quem chamou foi o item do menu.
     virtual platform::Status abrir(const QString &destino, int no, bool doMenu) = 0;
+    /// Mostra, modal, o diálogo de parâmetros `dialogo` do comando do nó `no` (só
+    /// chamado quando disponivel(dialogo.dialogo)). OK segue o comando; cancelado
+    /// devolve o cancelamento silencioso.
+    virtual platform::Status abrirDialogo(const DialogoComando &dialogo, int no)
+    {
+        (void)dialogo;
+        (void)no;
+        return {};
+    }
 };
 
 /// O que os comandos perguntam e mostram ao usuário.
@@ -118,6 +128,8 @@ public:
     /// A tecla Shift está pressionada agora.
     virtual bool shiftPressionado() = 0;
     virtual void copiarParaAreaTransferencia(const QString &texto) = 0;
+    /// O primeiro painel da barra de estado da janela principal.
+    virtual void barraDeEstado(const QString &texto) { (void)texto; }
 };
 
 /// Uma linha da listagem das opções do menu (tabela de legendas de relatório).
@@ -137,7 +149,8 @@ public:
 
     /// Executa o comando do nó `no`. `doMenu`: quem chamou foi o item do menu (senão
     /// um botão ou outro código). Devolve o cancelamento silencioso quando um passo
-    /// encerra o comando.
+    /// encerra o comando. Um diálogo ou uma janela que esta versão ainda não tem é
+    /// avisado (MensagemJanelaIndisponivel) depois dos passos que vêm antes dele.
     platform::Status executar(int no, bool doMenu);
     /// Executa pelo nome do tratador (os botões da barra: `doMenu` falso).
     platform::Status executarComando(QStringView nome, bool doMenu);
@@ -169,6 +182,7 @@ private:
     platform::Status passoVerifica(const Comando &c);
     platform::Status passoArquivo(const Comando &c);
     platform::Status passoTabelas(const Comando &c, const QString &remetente);
+    platform::Status passoDialogo(const Comando &c, int no);
 
     const ArvoreMenu &m_arvore;
     EstadoPrincipal &m_estado;

@@ -1,11 +1,17 @@
 // O programa fiscal montado como na partida, na plataforma offscreen e numa raiz
 // vazia: a primeira partida cria as pastas e as tabelas do sistema, os menus dos
 // dois módulos aparecem, uma empresa é cadastrada pela janela aberta do menu, o
-// exercício muda e as tabelas da empresa no ano nascem na primeira abertura.
+// exercício muda e as tabelas da empresa no ano nascem na primeira abertura. Os
+// três módulos de dados respondem aos comandos pelo nome dos conjuntos, com as
+// regras de gravação ligadas ao programa, e fecham juntos.
+#include "fiscal/integracao/dialogosrelatorio.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/janelas/cadastroempresa.h"
+#include "fiscal/janelas/dadosimpressao.h"
 #include "fiscal/janelas/janelaprincipal.h"
+#include "fiscal/janelas/seletorempresa.h"
+#include "fiscal/shell/comandos.h"
 #include "fiscal/shell/inicializacao.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
@@ -22,13 +28,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <tuple>
 #include <memory>
 
 using namespace fiscal;
@@ -277,4 +288,322 @@ TEST_F(ProgramaFiscalTest, AberturaRecusadaNaoCriaNadaEConjuntoDesconhecidoFalha
     const platform::Status desconhecido = dados->AbrirTabela(pedido);
     ASSERT_FALSE(desconhecido);
     EXPECT_EQ(desconhecido.error().message, integracao::MensagemConjuntoIndisponivel(QStringLiteral("DM9.Inexistente")));
+}
+
+namespace {
+
+/// Escolhe a empresa `codigo` no próximo seletor de empresa e confirma.
+void escolherNoSeletor(integracao::ModulosFiscais &dados, const QString &codigo)
+{
+    quandoAbrir<janelas::TPesquisaEmpresa>([&dados, codigo](janelas::TPesquisaEmpresa *seletor) {
+        EXPECT_TRUE(dados.dm1().Empresas().locate(QStringLiteral("Código"), {codigo}).valueOr(false));
+        seletor->accept();
+    });
+}
+
+bool contem(const QStringList &textos, const QString &trecho)
+{
+    for (const QString &t : textos)
+        if (t.contains(trecho))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
+{
+    partir();
+    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    usuario.clearRequests();
+
+    // O comando escolhe a empresa, cria o conjunto do ano (confirmado) e abre Item0007.
+    escolherNoSeletor(*dados, QStringLiteral("0007"));
+    usuario.press(Button::Yes);
+    acao(u"CadastroDeItensClick")->trigger();
+    dados::TDM2 &dm2 = dados->dm2();
+    ASSERT_TRUE(dm2.Itens.isActive()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dm2.Itens.tableName().compare(QStringLiteral("Item0007.DB"), Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(usuario.texts().contains(shell::MensagemJanelaIndisponivel()))
+        << "a janela dos itens ainda não existe";
+    EXPECT_EQ(unscripted(), QString());
+
+    // A regra do item consulta as unidades de medida do primeiro módulo do programa.
+    usuario.clearRequests();
+    ASSERT_TRUE(dm2.Itens.insert().ok());
+    dm2.Itens.field(QStringLiteral("DscrItem")).setAsString(QStringLiteral("PARAFUSO"));
+    dm2.Itens.field(QStringLiteral("Undd")).setAsString(QStringLiteral("UN"));
+    const platform::Status recusada = dm2.Itens.post();
+    ASSERT_FALSE(recusada);
+    EXPECT_TRUE(platform::ui::isSilentAbort(recusada.error()));
+    EXPECT_TRUE(contem(usuario.texts(), QStringLiteral("Unidade de medida não cadastrada.")))
+        << unscripted().toStdString();
+    EXPECT_EQ(dm2.Itens.state(), platform::db::DatasetState::Insert) << "a linha digitada continua em edição";
+
+    platform::db::Table &unidades = dados->dm1().UnddMdda();
+    ASSERT_TRUE(unidades.isActive());
+    ASSERT_TRUE(unidades.insert().ok());
+    unidades.field(QStringLiteral("UnddMdda")).setAsString(QStringLiteral("UN"));
+    ASSERT_TRUE(unidades.post().ok());
+    const platform::Status gravada = dm2.Itens.post();
+    ASSERT_TRUE(gravada) << gravada.error().text().toStdString();
+    EXPECT_EQ(dm2.Itens.recordCount(), 1);
+}
+
+TEST_F(ProgramaFiscalTest, ConjuntosDosTresModulosPeloNome)
+{
+    partir();
+    dados::TDM2 &dm2 = dados->dm2();
+    dados::TDM3 &dm3 = dados->dm3();
+    const struct {
+        const char *conjunto;
+        platform::db::Table *esperada;
+    } casos[] = {
+        {"DM1.Empresas", &dados->dm1().Empresas()},
+        {"DM2.Itens", &dm2.Itens},
+        {"DM2.PesqPlanCont", &dm2.PesqPlanCont},
+        {"DM2.Rltr_Texto", &dm2.Rltr_Texto},
+        {"DM3.TbTnqu", &dm3.TbTnqu},
+        {"DM3.TbLMC_ImprLivro", &dm3.TbLMC_ImprLivro},
+        {"DM2.QueryCaixa", nullptr},  // consulta, não tabela
+        {"DM3.Itens", nullptr},
+        {"DM2.", nullptr},
+        {"DM4.Itens", nullptr},
+        {"Itens", nullptr},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(dados->tabelaDoConjunto(QString::fromUtf8(c.conjunto)), c.esperada) << c.conjunto;
+}
+
+TEST_F(ProgramaFiscalTest, TodaTabelaQueUmComandoAbreExisteNosModulos)
+{
+    partir();
+    int tabelas = 0;
+    for (const shell::NoMenu &no : shell::ArvoreMenu::padrao().nos())
+        for (const shell::TabelaComando &t : no.comando.tabelas) {
+            ++tabelas;
+            EXPECT_NE(dados->tabelaDoConjunto(t.conjunto), nullptr) << no.comando.nome.toStdString() << ": "
+                                                                    << t.conjunto.toStdString();
+        }
+    EXPECT_GT(tabelas, 20);
+}
+
+TEST_F(ProgramaFiscalTest, ErrosDeGravacaoDoSegundoETerceiroModuloPeloTipoDeCadaTabela)
+{
+    partir();
+    dados::TDM2 &dm2 = dados->dm2();
+    dados::TDM3 &dm3 = dados->dm3();
+    const struct {
+        const char *conjunto;
+        platform::db::Table *tabela;
+        bool comEvento;
+        bool mostraMensagem;  ///< a mensagem comum, que nomeia a tabela
+    } casos[] = {
+        {"Simples (reparo e mensagem)", &dm2.Simples, true, true},
+        {"PB8801 (só a mensagem)", &dm2.PB8801, true, true},
+        {"TbMenuUsr1 (só o reparo)", &dm2.TbMenuUsr1, true, false},
+        {"DiarioSemEventos (nenhum evento)", &dm2.DiarioSemEventos, false, false},
+        {"TbNFRf (só o reparo)", &dm3.TbNFRf, true, false},
+        {"TbLMC_ImprLivro (só o reparo)", &dm3.TbLMC_ImprLivro, true, false},
+    };
+    const platform::Error falha = platform::makeError(QStringLiteral("Falha de gravação no disco."));
+    for (const auto &c : casos) {
+        usuario.clearRequests();
+        const auto &evento = c.tabela->events().onPostError;
+        ASSERT_EQ(bool(evento), c.comEvento) << c.conjunto;
+        if (!evento)
+            continue;
+        EXPECT_EQ(evento(*c.tabela, falha), platform::db::ErrorAction::Fail) << c.conjunto;
+        EXPECT_EQ(contem(usuario.texts(), QStringLiteral("Erro ao salvar o registro.")), c.mostraMensagem) << c.conjunto;
+    }
+}
+
+TEST_F(ProgramaFiscalTest, CloseAllFechaAsTabelasDosTresModulosEAsPreferencias)
+{
+    partir();
+    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    EXPECT_TRUE(dados->Preferencia().isActive()) << "as preferências abrem com as tabelas do sistema";
+    EXPECT_TRUE(dados->dm2().TbItem_Alt.isActive()) << "tabela do sistema do segundo módulo";
+
+    usuario.press(Button::Yes);
+    const struct {
+        const char *conjunto;
+        bool porEmpresa;
+        const char *arquivo;
+    } aberturas[] = {
+        {"DM2.Itens", true, "Item0007.DB"},
+        {"DM2.HistCont", false, "HistCont.DB"},
+        {"DM3.TbTnqu", false, "Tnqu.DB"},
+        {"DM3.TbLMC1", true, "LMC10007.DB"},
+    };
+    for (const auto &a : aberturas) {
+        shell::PedidoAbertura pedido;
+        pedido.conjunto = QString::fromUtf8(a.conjunto);
+        pedido.pasta = a.porEmpresa ? estado.PastaExercicio : estado.PastaDados;
+        pedido.arquivo = QString::fromUtf8(a.arquivo);
+        const platform::Status aberta = dados->AbrirTabela(pedido);
+        ASSERT_TRUE(aberta) << a.conjunto << ": " << aberta.error().text().toStdString();
+        EXPECT_TRUE(dados->tabelaDoConjunto(pedido.conjunto)->isActive()) << a.conjunto;
+    }
+
+    dados->CloseAll();
+    for (const auto &a : aberturas)
+        EXPECT_FALSE(dados->tabelaDoConjunto(QString::fromUtf8(a.conjunto))->isActive()) << a.conjunto;
+    for (const auto &r : dados->dm2().Tabelas())
+        EXPECT_FALSE(r.tabela->isActive()) << r.tabela->name().toStdString();
+    for (const auto &r : dados->dm3().Tabelas())
+        EXPECT_FALSE(r.tabela->isActive()) << r.tabela->name().toStdString();
+    EXPECT_FALSE(dados->Preferencia().isActive());
+    EXPECT_FALSE(dados->dm1().Empresas().isActive());
+
+    // A reabertura das tabelas do sistema volta a abrir as do segundo módulo.
+    ASSERT_TRUE(dados->RdxrTbSstm(false));
+    EXPECT_TRUE(dados->dm2().TbItem_Alt.isActive());
+    EXPECT_TRUE(dados->Preferencia().isActive());
+}
+
+TEST_F(ProgramaFiscalTest, PaisesCriadoVazioNoPrimeiroAcessoEAbertoComoDM1Paises)
+{
+    partir();
+    const QString pastaDados = nativa("C:\\Jub\\DuroDazu\\Dados");
+    // As duas tabelas de código e nome que as pesquisas leem da pasta de dados fiscal.
+    for (const auto &[arquivo, codigo, nome] : {std::tuple{"PAISES.DB", "CoPais", "NoPais"},
+                                                std::tuple{"MUNIC.DB", "CoMunicipio", "NoMunicipio"}}) {
+        const platform::db::TableFile tabela(pastaDados, QString::fromUtf8(arquivo));
+        ASSERT_TRUE(tabela.exists()) << arquivo;
+        const auto definicao = tabela.definition();
+        ASSERT_TRUE(definicao) << arquivo;
+        EXPECT_GE(definicao->fieldIndex(QString::fromUtf8(codigo)), 0) << arquivo;
+        EXPECT_GE(definicao->fieldIndex(QString::fromUtf8(nome)), 0) << arquivo;
+    }
+
+    shell::PedidoAbertura pedido;
+    pedido.conjunto = QStringLiteral("DM1.Paises");
+    pedido.pasta = estado.PastaDados;
+    pedido.arquivo = QStringLiteral("Paises.DB");
+    ASSERT_TRUE(dados->AbrirTabela(pedido));
+    platform::db::Table &tabela = dados->dm1().Paises();
+    EXPECT_EQ(tabela.recordCount(), 0);
+    ASSERT_TRUE(tabela.insert().ok());
+    tabela.field(QStringLiteral("CoPais")).setAsString(QStringLiteral("01058"));
+    tabela.field(QStringLiteral("NoPais")).setAsString(QStringLiteral("BRASIL"));
+    ASSERT_TRUE(tabela.post().ok());
+
+    // Um arquivo que já existe nunca é refeito: a linha gravada continua lá.
+    ASSERT_TRUE(dados->RdxrTbSstm(false));
+    ASSERT_TRUE(dados->AbrirTabela(pedido));
+    EXPECT_EQ(dados->dm1().Paises().recordCount(), 1);
+
+    // Uma instalação de antes, sem o arquivo, o ganha na primeira abertura.
+    dados->CloseAll();
+    tabela.close();
+    ASSERT_TRUE(QFile::remove(platform::db::tablePath(pastaDados, QStringLiteral("PAISES.DB"))));
+    const platform::Status reaberta = dados->AbrirTabela(pedido);
+    ASSERT_TRUE(reaberta) << reaberta.error().text().toStdString();
+    EXPECT_TRUE(dados->dm1().Paises().isActive());
+    EXPECT_EQ(dados->dm1().Paises().recordCount(), 0);
+}
+
+TEST_F(ProgramaFiscalTest, CabecalhoMostraAEmpresaAtualEOExercicio)
+{
+    partir();
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QString()) << "sem empresa, sem nome";
+    EXPECT_EQ(principal->botaoExercicio()->text(), estado.ExercicioAtual);
+    cadastrarPeloMenu("0001", "Primeira Ltda");
+    cadastrarPeloMenu("0002", "Segunda Ltda");
+    platform::db::Table &empresas = dados->dm1().Empresas();
+
+    // A empresa escolhida no seletor de um comando aparece ao fim do comando.
+    usuario.press(Button::Yes);
+    escolherNoSeletor(*dados, QStringLiteral("0001"));
+    acao(u"CadastroDeItensClick")->trigger();
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QStringLiteral("Primeira Ltda"));
+
+    // Qualquer movimento ou alteração do cadastro aparece na hora.
+    ASSERT_TRUE(empresas.locate(QStringLiteral("Código"), {QStringLiteral("0002")}).valueOr(false));
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QStringLiteral("Segunda Ltda"));
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QStringLiteral("Razão Social")).setAsString(QStringLiteral("Segunda Comercio Ltda"));
+    ASSERT_TRUE(empresas.post().ok());
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QStringLiteral("Segunda Comercio Ltda"));
+
+    // Fechadas as tabelas, o nome some; a troca de exercício muda o botão.
+    dados->CloseAll();
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QString());
+    const int ano = estado.ExercicioAtual.toInt() + 1;
+    principal->aplicarExercicio(ano);
+    EXPECT_EQ(principal->botaoExercicio()->text(), QString::number(ano));
+}
+
+namespace {
+
+struct CasoDisposicao {
+    const char *tipo;
+    bool centroCusto;
+    bool mes;    ///< o mês aparece (as datas não)
+};
+
+class DisposicaoDadosImpressaoTest : public testing::TestWithParam<CasoDisposicao> {};
+
+} // namespace
+
+TEST_P(DisposicaoDadosImpressaoTest, MesOuDatasECentroDeCusto)
+{
+    const CasoDisposicao &c = GetParam();
+    janelas::TDadosImpressao dialogo(nullptr, {});
+    integracao::TipoDadosImpressao(dialogo, QString::fromUtf8(c.tipo), c.centroCusto);
+    auto *form = qobject_cast<QFormLayout *>(dialogo.Mes()->parentWidget()->layout());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->isRowVisible(dialogo.Mes()), c.mes);
+    EXPECT_EQ(form->isRowVisible(dialogo.DataInicial()), !c.mes);
+    EXPECT_EQ(form->isRowVisible(dialogo.DataFinal()), !c.mes);
+    EXPECT_EQ(form->isRowVisible(dialogo.EdtCodgCentroCusto()), c.centroCusto);
+    int notas = 0;
+    for (int linha = 0; linha < form->rowCount(); ++linha)
+        if (QLayoutItem *item = form->itemAt(linha, QFormLayout::SpanningRole))
+            if (auto *nota = qobject_cast<QLabel *>(item->widget());
+                nota && nota->text().startsWith(u"Deixe o centro")) {
+                ++notas;
+                EXPECT_EQ(form->isRowVisible(linha), c.centroCusto);
+            }
+    EXPECT_EQ(notas, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tipos, DisposicaoDadosImpressaoTest,
+                         testing::Values(CasoDisposicao{"Mes", true, true}, CasoDisposicao{"Mes", false, true},
+                                         CasoDisposicao{"Anual", false, false},
+                                         CasoDisposicao{"Data Inicial e Data Final", true, false}),
+                         [](const testing::TestParamInfo<CasoDisposicao> &info) {
+                             std::string nome;
+                             for (const char *c = info.param.tipo; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     nome += *c;
+                             return nome + (info.param.centroCusto ? "ComCentroDeCusto" : "SemCentroDeCusto");
+                         });
+
+TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDeAvisarQueFalta)
+{
+    partir();
+    usuario.clearRequests();
+    bool viuDialogo = false;
+    quandoAbrir<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *dialogo) {
+        viuDialogo = true;
+        auto *form = qobject_cast<QFormLayout *>(dialogo->Mes()->parentWidget()->layout());
+        EXPECT_TRUE(form->isRowVisible(dialogo->Mes()));
+        EXPECT_FALSE(form->isRowVisible(dialogo->DataInicial()));
+        dialogo->Mes()->setText(QStringLiteral("03"));
+        dialogo->ButtonOK()->click();
+    });
+    acao(u"RelatHistoricosPadroesClick")->trigger();
+    EXPECT_TRUE(viuDialogo);
+    EXPECT_EQ(usuario.texts(), QStringList{shell::MensagemJanelaIndisponivel()});
+    EXPECT_EQ(estado.MesBalancete, QStringLiteral("03")) << "o mês do diálogo vale para o próximo balancete";
+    EXPECT_EQ(cfg.readString(u"DadosImpressao", u"Mes"), QStringLiteral("03"));
+
+    // Cancelado, o comando para sem aviso.
+    usuario.clearRequests();
+    quandoAbrir<janelas::TDadosImpressao>(
+        [](janelas::TDadosImpressao *dialogo) { dialogo->ButtonCancelar()->click(); });
+    acao(u"RelatHistoricosPadroesClick")->trigger();
+    EXPECT_TRUE(usuario.texts().isEmpty());
 }

@@ -196,3 +196,54 @@ TEST(ArvoreMenu, RelatoriosContabeisExigemATabelaDaEmpresa)
     ASSERT_GE(mensal, 0);
     EXPECT_EQ(arvore().no(mensal).comando.prefixoArquivo, QStringLiteral("Cont"));
 }
+
+namespace {
+
+struct CasoDialogo {
+    const char16_t *comando;
+    const char16_t *tipo;
+    bool centroCusto;
+    const char16_t *prefixoArquivo;
+};
+
+class DialogoRelatorioTest : public testing::TestWithParam<CasoDialogo> {};
+
+} // namespace
+
+TEST_P(DialogoRelatorioTest, PedeOsDadosDeImpressaoDepoisDaTabelaDaEmpresa)
+{
+    const CasoDialogo &c = GetParam();
+    const int no = porComando(c.comando);
+    ASSERT_GE(no, 0);
+    const Comando &comando = arvore().no(no).comando;
+    EXPECT_TRUE(comando.passos & Passo::Dialogo);
+    EXPECT_EQ(comando.dialogo.dialogo, QStringLiteral("TDadosImpressao"));
+    EXPECT_EQ(comando.dialogo.tipo, QString::fromUtf16(c.tipo));
+    EXPECT_EQ(comando.dialogo.centroCusto, c.centroCusto);
+    EXPECT_EQ(comando.prefixoArquivo, QString::fromUtf16(c.prefixoArquivo));
+    EXPECT_EQ(bool(comando.passos & Passo::Arquivo), !comando.prefixoArquivo.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Relatorios, DialogoRelatorioTest,
+    testing::Values(CasoDialogo{u"BalancetedeVerificao1Click", u"Data Inicial e Data Final", true, u"Cont"},
+                    CasoDialogo{u"BalanoPatrimonial1Click", u"Mes", true, u"Cont"},
+                    CasoDialogo{u"DiarioClick", u"Anual", false, u"Diar"},
+                    CasoDialogo{u"ParteBdoLalur1Click", u"Anual", true, u"Lalu"},
+                    CasoDialogo{u"PlanodeContasUtilizadas1Click", u"Mes", false, u"Cont"},
+                    CasoDialogo{u"RelatHistoricosPadroesClick", u"Mes", false, u""},
+                    CasoDialogo{u"ControledeIcmsretidoporSubstTributriaLivroSadas1Click", u"Data Inicial e Data Final",
+                                false, u"Said"},
+                    CasoDialogo{u"MapaFiscalNFsdeSadas1Click", u"Anual", false, u"ECFM"}),
+    [](const testing::TestParamInfo<CasoDialogo> &info) {
+        return QString::fromUtf16(info.param.comando).toStdString();
+    });
+
+TEST(ArvoreMenu, RelatoriosSemDialogoNaoOPedem)
+{
+    // A entrada da parte A do LALUR pergunta o mês numa caixa de entrada, não no diálogo.
+    for (const char16_t *nome :
+         {u"ParteARegistroAjusteLucroExercicioClick", u"RazaoClick", u"FichasdosBensdoAtivo1Click"})
+        EXPECT_FALSE(arvore().no(porComando(nome)).comando.passos & Passo::Dialogo)
+            << QString::fromUtf16(nome).toStdString();
+}

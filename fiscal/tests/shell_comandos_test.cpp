@@ -63,11 +63,18 @@ class DestinosFalsos : public DestinosComando {
 public:
     QStringList existentes;
     QStringList abertos;
+    std::vector<DialogoComando> dialogos;
+    bool dialogoConfirmado = true;
     bool disponivel(const QString &destino) const override { return existentes.contains(destino); }
     Status abrir(const QString &destino, int, bool) override
     {
         abertos << destino;
         return {};
+    }
+    Status abrirDialogo(const DialogoComando &dialogo, int) override
+    {
+        dialogos.push_back(dialogo);
+        return dialogoConfirmado ? Status() : Status(platform::ui::silentAbort());
     }
 };
 
@@ -93,6 +100,8 @@ public:
     }
     bool shiftPressionado() override { return shift; }
     void copiarParaAreaTransferencia(const QString &t) override { areaTransferencia = t; }
+    QStringList barra;
+    void barraDeEstado(const QString &t) override { barra << t; }
 };
 
 class ComandosTest : public testing::Test {
@@ -423,4 +432,80 @@ TEST_F(ComandosTest, TabelaDaEmpresaAusenteNoExercicio)
     arquivo.close();
     EXPECT_TRUE(comandos(arvore).executar(1, true).ok());
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TRelatorio")});
+}
+
+namespace {
+
+// O balancete: plano de contas da empresa no exercício, centros de custo, depois o
+// diálogo das datas com centro de custo, depois a janela do relatório.
+class DialogoRelatorioTest : public ComandosTest {
+protected:
+    void criarPlanoDaEmpresa()
+    {
+        const QString pasta = raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Dados/2010");
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        QFile arquivo(pasta + QStringLiteral("/CONT0001.DB"));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    }
+};
+
+} // namespace
+
+TEST_F(DialogoRelatorioTest, DialogoDepoisDasTabelasEJanelaQueFaltaAvisada)
+{
+    criarPlanoDaEmpresa();
+    destinos.existentes << QStringLiteral("TDadosImpressao");
+    EXPECT_TRUE(executar(u"BalancetedeVerificao1Click").ok());
+
+    ASSERT_EQ(dados.aberturas.size(), 1u);
+    EXPECT_EQ(dados.aberturas[0].conjunto, QStringLiteral("DM2.CentCust"));
+    ASSERT_EQ(destinos.dialogos.size(), 1u);
+    EXPECT_EQ(destinos.dialogos[0].dialogo, QStringLiteral("TDadosImpressao"));
+    EXPECT_EQ(destinos.dialogos[0].tipo, QStringLiteral("Data Inicial e Data Final"));
+    EXPECT_TRUE(destinos.dialogos[0].centroCusto);
+    EXPECT_EQ(usuario.barra, QStringList{QStringLiteral("Balancete de Verificação")});
+    EXPECT_EQ(usuario.mensagens, QStringList{MensagemJanelaIndisponivel()}) << "o relatório ainda não existe";
+    EXPECT_TRUE(destinos.abertos.isEmpty());
+}
+
+TEST_F(DialogoRelatorioTest, DialogoCanceladoParaSemMensagemEVoltaAoPronto)
+{
+    criarPlanoDaEmpresa();
+    destinos.existentes << QStringLiteral("TDadosImpressao") << QStringLiteral("TBalancete");
+    destinos.dialogoConfirmado = false;
+    EXPECT_TRUE(abortou(executar(u"BalancetedeVerificao1Click")));
+    EXPECT_EQ(destinos.dialogos.size(), 1u);
+    EXPECT_TRUE(usuario.mensagens.isEmpty());
+    EXPECT_EQ(usuario.barra, (QStringList{QStringLiteral("Balancete de Verificação"), QStringLiteral("Pronto")}));
+    EXPECT_TRUE(destinos.abertos.isEmpty());
+}
+
+TEST_F(DialogoRelatorioTest, TabelaAusenteNaoMostraODialogo)
+{
+    destinos.existentes << QStringLiteral("TDadosImpressao");
+    EXPECT_TRUE(abortou(executar(u"BalancetedeVerificao1Click")));
+    EXPECT_TRUE(destinos.dialogos.empty());
+    ASSERT_EQ(usuario.mensagens.size(), 1);
+    EXPECT_TRUE(usuario.mensagens[0].startsWith(QStringLiteral("Não existe tabela para a empresa")));
+}
+
+TEST_F(DialogoRelatorioTest, DialogoQueNaoExisteAvisaComoAJanela)
+{
+    criarPlanoDaEmpresa();
+    EXPECT_TRUE(executar(u"BalancetedeVerificao1Click").ok());
+    EXPECT_TRUE(destinos.dialogos.empty());
+    EXPECT_EQ(usuario.mensagens, QStringList{MensagemJanelaIndisponivel()});
+}
+
+TEST_F(DialogoRelatorioTest, HistoricosPadroesSemEmpresaNemBarraDeEstado)
+{
+    dados.temEmpresa = false;
+    destinos.existentes << QStringLiteral("TDadosImpressao");
+    destinos.dialogoConfirmado = false;
+    EXPECT_TRUE(abortou(executar(u"RelatHistoricosPadroesClick")));
+    ASSERT_EQ(destinos.dialogos.size(), 1u) << "a tabela dos históricos é de todas as empresas";
+    EXPECT_EQ(destinos.dialogos[0].tipo, QStringLiteral("Mes"));
+    EXPECT_FALSE(destinos.dialogos[0].centroCusto);
+    EXPECT_TRUE(usuario.barra.isEmpty());
+    EXPECT_EQ(dados.escolhas, 0);
 }

@@ -1,0 +1,76 @@
+// O diálogo dos dados de impressão pedido pelos comandos de relatório.
+#include "fiscal/integracao/dialogosrelatorio.h"
+
+#include "platform/settings/registry.h"
+#include "platform/ui/abort.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace fiscal::integracao {
+
+namespace {
+
+// A nota do centro de custo é a linha de um só rótulo logo depois do campo.
+QLabel *notaCentroCusto(QFormLayout &form, QWidget *centro)
+{
+    int linha = -1;
+    QFormLayout::ItemRole papel{};
+    form.getWidgetPosition(centro, &linha, &papel);
+    if (linha < 0 || linha + 1 >= form.rowCount())
+        return nullptr;
+    QLayoutItem *item = form.itemAt(linha + 1, QFormLayout::SpanningRole);
+    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+}
+
+} // namespace
+
+void TipoDadosImpressao(janelas::TDadosImpressao &dialogo, const QString &tipo, bool mostrarCentroCusto)
+{
+    auto *form = qobject_cast<QFormLayout *>(dialogo.Mes()->parentWidget()->layout());
+    if (!form)
+        return;
+    const bool mes = tipo == u"Mes";
+    form->setRowVisible(dialogo.Mes(), mes);
+    form->setRowVisible(dialogo.DataInicial(), !mes);
+    form->setRowVisible(dialogo.DataFinal(), !mes);
+    if (QLabel *nota = notaCentroCusto(*form, dialogo.EdtCodgCentroCusto()))
+        form->setRowVisible(nota, mostrarCentroCusto);
+    form->setRowVisible(dialogo.EdtCodgCentroCusto(), mostrarCentroCusto);
+    dialogo.adjustSize();
+}
+
+janelas::ContextoDadosImpressao ContextoDadosImpressaoDoPrograma(shell::EstadoPrincipal &estado,
+                                                                 platform::settings::RegistryIni &configuracao,
+                                                                 comum::PeriodoImpressao &periodo)
+{
+    janelas::ContextoDadosImpressao c;
+    c.ler = [&configuracao](const QString &nome, const QString &padrao) {
+        return configuracao.readString(u"DadosImpressao", nome, padrao);
+    };
+    c.gravar = [&configuracao](const QString &nome, const QString &valor) {
+        return configuracao.writeString(u"DadosImpressao", nome, valor);
+    };
+    c.exercicio = estado.ExercicioAtual;
+    c.mesBalancete = &estado.MesBalancete;
+    c.periodo = &periodo;
+    return c;
+}
+
+platform::Status MostrarDadosImpressao(QWidget *dono, shell::EstadoPrincipal &estado,
+                                       platform::settings::RegistryIni &configuracao,
+                                       const shell::DialogoComando &dialogo)
+{
+    comum::PeriodoImpressao periodo{estado.DtInicImpressao, estado.DtFinlImpressao};
+    janelas::TDadosImpressao DadosImpressao(dono, ContextoDadosImpressaoDoPrograma(estado, configuracao, periodo));
+    TipoDadosImpressao(DadosImpressao, dialogo.tipo, dialogo.centroCusto);
+    const int resultado = DadosImpressao.exec();
+    estado.DtInicImpressao = periodo.DtInicImpressao;
+    estado.DtFinlImpressao = periodo.DtFinlImpressao;
+    if (resultado != QDialog::Accepted)
+        return platform::ui::silentAbort();
+    return {};
+}
+
+} // namespace fiscal::integracao
