@@ -5,7 +5,8 @@ vorn_library(fiscal_integracao KIND gui
     integracao/modulosfiscais.cpp
     integracao/janelasfiscais.cpp
     integracao/dialogosrelatorio.cpp
-  PUBLIC fiscal_janelas fiscal_dados fiscal_regras_ui fiscal_tabelas fiscal_tabelas_ui fiscal_cadastros_janelas folha_tabelas)
+  PUBLIC fiscal_janelas fiscal_dados fiscal_regras_ui fiscal_tabelas fiscal_tabelas_ui fiscal_cadastros_janelas
+         fiscal_preferencias_janelas folha_tabelas)
 
 # The program on an empty root: first start, the company register from its menu,
 # the exercise change and a company's yearly tables. The payroll catalogue gives

@@ -4,12 +4,16 @@
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "fiscal/janelas/cadastroempresa.h"
 #include "fiscal/janelas/modelform.h"
+#include "fiscal/janelas/preferencias.h"
+#include "fiscal/janelas/reparotabela.h"
 #include "fiscal/janelas/seletorempresa.h"
 #include "platform/ui/abort.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QPointer>
+
+#include <memory>
 
 namespace fiscal::integracao {
 
@@ -55,6 +59,52 @@ void registrarDialogosRelatorio(const QPointer<janelas::TEFPrinc> &janela, Modul
                              });
 }
 
+// As preferências: a janela é criada no primeiro uso e vive com a janela principal,
+// que só a esconde ao fechar.
+void registrarPreferencias(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    auto setup = std::make_shared<QPointer<janelas::TSETUP>>();
+    janela->registrarJanela(QStringLiteral("TSETUP"), [janela, &dados, setup](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        if (!*setup) {
+            dados::TDM1 &dm1 = dados.dm1();
+            janelas::ContextoPreferencias c;
+            c.preferencias = &dados.tabelaPreferencias();
+            c.cfopFat = &dm1.CFOPFat();
+            c.cfopFatD = &dm1.CFOPFatD();
+            c.cfopComp = &dm1.CFOPComp();
+            c.cfopComD = &dm1.CFOPComD();
+            c.configuracao = &dados.configuracao();
+            c.definirMostrarDscrMenuShift = [janela](bool mostrar) {
+                if (janela)
+                    janela->estado().MostrarDscrMenuShift = mostrar;
+            };
+            c.aoGravarEmail = [&dados] {
+                dados.dm1().definirConfiguracaoEmail(
+                    dados::LerConfiguracaoEmail(dados.configuracao(), dados::ArquivoSenhaEmailPadrao()));
+            };
+            c.reabrirPreferenciaPrincipal = [janela, &dados]() -> platform::Status {
+                dados.Preferencia().close();
+                const platform::Status aberta = dados.Preferencia().open();
+                if (janela)
+                    janela->atualizarCabecalho();
+                return aberta;
+            };
+            *setup = new janelas::TSETUP(janela, std::move(c));
+        }
+        return janelas::MostrarPreferencias(**setup);
+    });
+}
+
+// A verificação e o reparo de uma tabela escolhida pelo suporte.
+void registrarManutencao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    janela->registrarJanela(QStringLiteral("TFrmReorganizarTabela"), [janela, &dados](int, bool) {
+        return janelas::ReorganizarTabelaEspecifica(dados.manutencao(), janela.data());
+    });
+}
+
 } // namespace
 
 void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -65,6 +115,8 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
 
     registrarCadastros(janela, dados);
     registrarDialogosRelatorio(janela, dados);
+    registrarPreferencias(janela, dados);
+    registrarManutencao(janela, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });

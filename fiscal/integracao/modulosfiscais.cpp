@@ -71,7 +71,7 @@ ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrinc
                                platform::settings::RegistryIni &configuracao, tabelas::Interacao &ui)
     : m_sessao(sessao), m_estado(estado), m_configuracao(configuracao), m_ui(ui),
       m_atualizacao(sessao, ui, [this] { return m_dm1.empresasAberta(); }),
-      m_preferencia(&sessao), m_erros(ui),
+      m_preferencia(&sessao), m_tabelaPreferencias(sessao), m_erros(ui),
       m_dm1(sessao, ui,
             dados::ContextoDM1{
                 .exercicioAtual = [this] { return m_estado.ExercicioAtual; },
@@ -97,7 +97,11 @@ ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrinc
                         };
                     },
                 .outrasTabelasParaFechar = [this] { return outrasTabelasParaFechar(); },
-                .abrirPreferencias = [this] { return m_preferencia.open(); },
+                .abrirPreferencias =
+                    [this] {
+                        const platform::Status aberta = m_preferencia.open();
+                        return aberta ? m_tabelaPreferencias.abrir() : aberta;
+                    },
                 .definirMascaraCfop = [this](const QString &mascara) { m_mascaraCfop = mascara; },
                 .escolherEmpresa = [this] { return mostrarSeletorEmpresa(); },
             }),
@@ -113,6 +117,7 @@ ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrinc
         return m_atualizacao.VerificarAlteracoesEstrutura(tabela, catalogo);
     };
     m_dm2.VerificarAlteracoesEstrutura = atualizar;
+    m_dm2.Pastas = [this] { return pastas(); };
     m_dm3.VerificarAlteracoesEstrutura = atualizar;
     m_dm2.LigarPrimeiroModulo(&m_dm1.Empresas(), &m_dm1.Fornecedores());
     m_dm3.LigarPrimeiroModulo(&m_dm1.Empresas());
@@ -180,6 +185,7 @@ std::vector<platform::db::Dataset *> ModulosFiscais::outrasTabelasParaFechar()
     for (const dados::TDM2::Registro &r : m_dm3.Tabelas())
         lista.push_back(r.tabela);
     lista.push_back(&m_preferencia);
+    lista.push_back(&m_tabelaPreferencias.Table1());
     lista.push_back(&m_dm2.QueryCaixa);
     lista.push_back(&m_dm2.DemoContab);
     return lista;
@@ -428,6 +434,8 @@ Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
 
 void ModulosFiscais::abrirNaPartida()
 {
+    // A conta de e-mail das prévias e dos envios: a senha vem do arquivo só do dono.
+    m_dm1.definirConfiguracaoEmail(dados::LerConfiguracaoEmail(m_configuracao, dados::ArquivoSenhaEmailPadrao()));
     if (m_configuracao.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) != u"S")
         (void)RdxrTbSstm(false);
 }

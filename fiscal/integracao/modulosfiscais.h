@@ -8,6 +8,7 @@
 // e do terceiro módulo e se ligam os seus eventos de erro de gravação.
 #pragma once
 
+#include "fiscal/cadastros/preferencias.h"
 #include "fiscal/dados/tdm1.h"
 #include "fiscal/dados/tdm2.h"
 #include "fiscal/dados/tdm3.h"
@@ -66,6 +67,8 @@ public:
     /// A linha de preferências do programa (SETUP.db da pasta de dados), aberta com
     /// as tabelas do sistema.
     platform::db::Table &Preferencia() { return m_preferencia; }
+    /// A tabela de preferências da janela de preferências (aberta com a da janela principal).
+    cadastros::TabelaPreferencias &tabelaPreferencias() { return m_tabelaPreferencias; }
     /// Onde ligar as janelas que as regras consultam.
     JanelasDasRegras &janelasDasRegras() { return m_janelasRegras; }
     /// A máscara do campo "CFOP" dos livros de entradas e saídas no exercício atual
@@ -133,6 +136,7 @@ private:
     regras::AvisosUi m_avisos;
     JanelasDasRegras m_janelasRegras;
     platform::db::Table m_preferencia;
+    cadastros::TabelaPreferencias m_tabelaPreferencias;
     QString m_mascaraCfop;
     // Os eventos de erro de gravação dos módulos usam m_erros: ele vive mais que eles.
     tabelas::ErrosGravacao m_erros;

@@ -7,6 +7,8 @@
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/janelas/preferencias.h"
+#include "fiscal/janelas/reparotabela.h"
 #include "fiscal/janelas/cadastroempresa.h"
 #include "fiscal/janelas/dadosimpressao.h"
 #include "fiscal/janelas/janelaprincipal.h"
@@ -606,4 +608,31 @@ TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDeAvisarQueFalta)
         [](janelas::TDadosImpressao *dialogo) { dialogo->ButtonCancelar()->click(); });
     acao(u"RelatHistoricosPadroesClick")->trigger();
     EXPECT_TRUE(usuario.texts().isEmpty());
+}
+
+TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
+{
+    partir();
+    usuario.clearRequests();
+    bool viuPreferencias = false;
+    quandoAbrir<janelas::TSETUP>([&](janelas::TSETUP *janela) {
+        viuPreferencias = true;
+        EXPECT_TRUE(janela->Table1().isActive());
+        janela->reject();
+    });
+    acao(u"ConfiguraodoSistema2Click")->trigger();
+    EXPECT_TRUE(viuPreferencias) << unscripted().toStdString();
+    EXPECT_TRUE(dados->Preferencia().isActive()) << "a tabela da janela principal é reaberta ao fechar";
+
+    // O reparo desliga as tabelas, mostra a janela e reabre as do sistema ao fechar.
+    bool viuReparo = false;
+    usuario.press(Button::Yes);
+    quandoAbrir<janelas::TMainFormUtil32>([&](janelas::TMainFormUtil32 *janela) {
+        viuReparo = true;
+        janela->reject();
+    });
+    acao(u"ReoganizarTabelaEspecfica1Click")->trigger();
+    EXPECT_TRUE(viuReparo) << unscripted().toStdString();
+    EXPECT_TRUE(dados->dm1().Empresas().isActive());
+    EXPECT_TRUE(dados->Preferencia().isActive());
 }
