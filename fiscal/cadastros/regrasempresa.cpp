@@ -1,6 +1,8 @@
 // Regras dos campos do cadastro de empresas.
 #include "fiscal/cadastros/regrasempresa.h"
 
+#include <QStringList>
+
 namespace fiscal::cadastros {
 
 platform::Status AoMudarRegime(platform::db::Dataset &empresas)
@@ -73,6 +75,59 @@ QString TextoAtividadesImpeditivas()
 QString LegendaExercicio(const QString &ano)
 {
     return QStringLiteral("Exercício Atual: ") + ano;
+}
+
+bool UsaTeclaDecimal(const QString &campo)
+{
+    static const QStringList campos = {
+        QStringLiteral("Capital Nominal"),        QStringLiteral("Capital Integralizado"),
+        QStringLiteral("Perc. de acréscimo"),     QStringLiteral("Fat. do ano anterior"),
+        QStringLiteral("Alíq. do Lucro Presumido"), QStringLiteral("Alíq. do IR"),
+        QStringLiteral("Alíq. da BC da CS"),      QStringLiteral("Alíq. da CS"),
+        QStringLiteral("Alíq. do Cofins"),        QStringLiteral("Alíq. do PIS"),
+        QStringLiteral("ICMS fixado p/ período"), QStringLiteral("AliqISS"),
+        QStringLiteral("AliqIcms"),               QStringLiteral("BC Simples Estadual"),
+        QStringLiteral("Aliq. Simples Estadual"), QStringLiteral("SN_FatAnoAnterior"),
+        QStringLiteral("SN_UltmAliq"),
+    };
+    return campos.contains(campo);
+}
+
+bool CampoCodificado(const QString &campo)
+{
+    static const QStringList campos = {
+        QStringLiteral("Razão Social"),          QStringLiteral("Descrição do porte"),
+        QStringLiteral("Alíq. do Simples"),      QStringLiteral("Tipo de empresa"),
+        QStringLiteral("Tipo de estabelecimento"), QStringLiteral("Alíq. do Lucro Presumido"),
+        QStringLiteral("Alíq. do IR"),           QStringLiteral("Alíq. da BC da CS"),
+        QStringLiteral("Alíq. da CS"),           QStringLiteral("Alíq. do Cofins"),
+        QStringLiteral("Alíq. do PIS"),          QStringLiteral("Regime"),
+        QStringLiteral("Tipo de Gia"),
+    };
+    return campos.contains(campo);
+}
+
+QString CampoAoMostrarPagina(PaginaEmpresa pagina)
+{
+    switch (pagina) {
+    case PaginaEmpresa::Identificacao: return QStringLiteral("Razão Social");
+    case PaginaEmpresa::ImpostosFederais: return QStringLiteral("Optante pelo Simples");
+    case PaginaEmpresa::IcmsIss: return QStringLiteral("Contribuinte do ICMS");
+    case PaginaEmpresa::OutrasInformacoes: return QStringLiteral("CodgEmprRedoZazo");
+    case PaginaEmpresa::Sped: break;
+    }
+    return {};
+}
+
+std::optional<PaginaEmpresa> PaginaAoSairDoCampo(const QString &campo)
+{
+    if (campo == QStringLiteral("Descrição do porte"))
+        return PaginaEmpresa::ImpostosFederais;
+    if (campo == QLatin1String("Tipo de estabelecimento"))
+        return PaginaEmpresa::IcmsIss;
+    if (campo == QLatin1String("Sped_Cod_Cta_Padr"))
+        return PaginaEmpresa::Identificacao;
+    return std::nullopt;
 }
 
 } // namespace fiscal::cadastros

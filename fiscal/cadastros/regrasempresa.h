@@ -1,6 +1,7 @@
 // As regras dos campos do cadastro de empresas que a janela aciona: o regime de
-// ICMS, os nomes do SPED preenchidos a
-// partir dos nomes da empresa e o texto das atividades impeditivas do Simples.
+// ICMS, os nomes do SPED preenchidos a partir dos nomes da empresa, o texto das
+// atividades impeditivas do Simples, os campos onde o ponto vira vírgula, os campos
+// codificados que a pesquisa pelo teclado atende e o caminho do foco entre as páginas.
 #pragma once
 
 #include "platform/db/dataset.h"
@@ -8,6 +9,7 @@
 
 #include <QString>
 
+#include <optional>
 
 namespace fiscal::cadastros {
 
@@ -28,5 +30,27 @@ QString TextoAtividadesImpeditivas();
 
 /// "Exercício Atual: " + o ano.
 QString LegendaExercicio(const QString &ano);
+
+/// Os campos numéricos em que o ponto digitado não entra: vira uma vírgula no fim
+/// do texto ("Capital Nominal", as alíquotas federais, as do ICMS e ISS, as do
+/// Simples Estadual e do Simples Nacional...). Os ajustes de alíquota do Simples
+/// Nacional e os valores em reais fora da lista guardam o ponto como digitado.
+bool UsaTeclaDecimal(const QString &campo);
+
+/// Os treze campos codificados (a razão social e os campos com diálogo de escolha):
+/// só com o foco num deles o item "Pesquisar no campo atual" do menu de contexto
+/// fica ligado. O F2 atende também o código do município, que não está na lista.
+bool CampoCodificado(const QString &campo);
+
+/// As páginas do cadastro, na ordem das abas.
+enum class PaginaEmpresa { Identificacao, ImpostosFederais, IcmsIss, OutrasInformacoes, Sped };
+
+/// O campo que recebe o foco quando a página aparece (vazio na página do SPED, que
+/// deixa o foco onde estiver). Em "Impostos Federais" é a opção do Simples.
+QString CampoAoMostrarPagina(PaginaEmpresa pagina);
+
+/// A página mostrada quando o usuário deixa `campo` seguindo em frente (o último
+/// campo da sua página); nada para os demais campos.
+std::optional<PaginaEmpresa> PaginaAoSairDoCampo(const QString &campo);
 
 } // namespace fiscal::cadastros

@@ -2,8 +2,10 @@
 // cadastro (a empresa atual do programa), com a conferência do código ao sair do
 // campo, os diálogos de escolha dos campos codificados, o seletor de empresa, as
 // inscrições estaduais de substituto tributário em outras unidades da federação e
-// a cópia da empresa para a folha. As regras ficam em fiscal/cadastros; a recusa do
-// código repetido na gravação é regra do módulo de dados.
+// a cópia da empresa para a folha; e o caminho do foco: cada página que aparece põe
+// o foco no seu primeiro campo e o último campo de uma página leva à seguinte. As
+// regras ficam em fiscal/cadastros; a recusa do código repetido na gravação é regra
+// do módulo de dados.
 #pragma once
 
 #include "fiscal/janelas/modelform.h"
@@ -19,7 +21,10 @@
 #include <optional>
 #include <utility>
 
+class QAction;
+class QFormLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -31,6 +36,8 @@ class FieldControl;
 }
 
 namespace fiscal::janelas {
+
+struct DefCampoEmpresa;
 
 /// Os conjuntos do módulo de dados que o cadastro usa (TDM1::Empresas(),
 /// TDM1::Codigos(), TDM1::TbIE_ST_UF()); todos abertos e vivos enquanto a janela existir.
@@ -65,6 +72,11 @@ public:
     QLabel *LbelExercicio() const { return m_exercicio; }
     QLabel *rotuloRazaoSocial() const { return m_razaoRodape; }
     platform::ui::ExitChecks *verificacoes() const { return m_verificacoes; }
+    /// Os dados da GIA (motivo da substituição, GIA anterior em disquete, tipo da GIA e
+    /// número de empregados): ligados ao cadastro mas escondidos na página "Icms/Iss".
+    QWidget *grupoGia() const { return m_grupoGia; }
+    /// O item "Pesquisar no campo atual" (F2) do menu de contexto.
+    QAction *PesquisaCampo() const { return m_pesquisaCampo; }
 
     /// O botão ao lado do código: o seletor de empresa.
     platform::Status SpeedButton2Click();
@@ -72,6 +84,9 @@ public:
     platform::Status Button1Click();
     /// "Pesquisar no campo atual" (F2): o botão do campo com o foco.
     void PesquisaCampoClick();
+    /// Ao abrir o menu de contexto: o item de pesquisa só fica ligado com o foco num
+    /// dos campos codificados.
+    void PopupMenu1Popup();
     /// "VornFolha": cadastra a empresa atual no cadastro de empresas da folha.
     platform::Status BttnVornFolhaClick();
     /// O cadastro de empresas da folha (apelido JubFolha2, Empresas.DB), aberto só pela cópia.
@@ -82,10 +97,17 @@ protected:
     void DBNavigator1Click(Action acao) override;
     QStringList camposForaDaCopia() const override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     QWidget *montarPagina(int pagina);
-    QWidget *montarInscricoesSubstituto();
+    void montarCampo(const DefCampoEmpresa &def, QWidget *quadro, QFormLayout *form);
+    QWidget *montarInscricoesSubstituto(QWidget *pai);
+    /// O foco da página que aparece (só quando o campo pode recebê-lo).
+    void focarPagina(int pagina);
+    /// Põe no fim do Tab da página o campo que leva à página seguinte.
+    void ordenarUltimoCampo(int pagina);
+    void mostrarMenuContexto(const QPoint &onde);
     void ligarCodigo();
     void atualizarRodape();
     void liberarCodigo(bool liberado);
@@ -103,6 +125,9 @@ private:
     QToolButton *m_botaoPesquisa = nullptr;
     QLabel *m_exercicio = nullptr;
     QLabel *m_razaoRodape = nullptr;
+    QWidget *m_grupoGia = nullptr;
+    QMenu *m_menuContexto = nullptr;
+    QAction *m_pesquisaCampo = nullptr;
     QHash<QString, QWidget *> m_controles;
     QHash<QString, QToolButton *> m_botoes;
     QHash<QWidget *, QToolButton *> m_botaoDoControle;

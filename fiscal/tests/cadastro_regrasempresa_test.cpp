@@ -73,3 +73,41 @@ TEST(AtividadesImpeditivasTest, ComecaPeloArtigoEVaiAteOItemXIV)
 }
 
 } // namespace
+
+namespace {
+
+// Os campos em que o ponto vira vírgula e os que ligam a pesquisa do menu de
+// contexto: listas diferentes, que um campo pode estar numa e não na outra.
+struct CasoCampo {
+    const char *nome;
+    const char *campo;
+    bool teclaDecimal;
+    bool codificado;
+};
+
+void PrintTo(const CasoCampo &caso, std::ostream *os) { *os << caso.nome; }
+
+class ListasDeCamposTest : public testing::TestWithParam<CasoCampo> {};
+
+TEST_P(ListasDeCamposTest, CadaCampoNaSuaLista)
+{
+    const QString campo = QString::fromUtf8(GetParam().campo);
+    EXPECT_EQ(UsaTeclaDecimal(campo), GetParam().teclaDecimal);
+    EXPECT_EQ(CampoCodificado(campo), GetParam().codificado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campos, ListasDeCamposTest,
+    testing::Values(CasoCampo{"CapitalNominal", "Capital Nominal", true, false},
+                    CasoCampo{"AliquotaIrpjComEscolha", "Alíq. do IR", true, true},
+                    CasoCampo{"UltimaAliquotaSimplesNacional", "SN_UltmAliq", true, false},
+                    CasoCampo{"IcmsFixado", "ICMS fixado p/ período", true, false},
+                    CasoCampo{"HonorarioGuardaOPonto", "Vlr. Honorário Contador", false, false},
+                    CasoCampo{"AjusteSimplesNacionalGuardaOPonto", "SN_AliqIRPJ", false, false},
+                    CasoCampo{"TipoDeGia", "Tipo de Gia", false, true},
+                    CasoCampo{"RazaoSocial", "Razão Social", false, true},
+                    CasoCampo{"MunicipioSoPeloF2", "COD_MUN", false, false},
+                    CasoCampo{"ContaPadraoDoSped", "Sped_Cod_Cta_Padr", false, false}),
+    [](const testing::TestParamInfo<CasoCampo> &info) { return std::string(info.param.nome); });
+
+} // namespace

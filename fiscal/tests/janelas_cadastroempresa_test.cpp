@@ -1,7 +1,8 @@
 // O cadastro de empresas pela janela: incluir uma empresa, a conferência do código
 // ao sair do campo, a recusa do código repetido na gravação, o cancelamento que não
 // muda nada, o seletor indisponível em edição, a tecla decimal, o regime pela sua
-// escolha e a cópia sem o código de acesso.
+// escolha, a cópia sem o código de acesso, os dados escondidos da GIA, o caminho do
+// foco entre as páginas, o Enter e a pesquisa pelo teclado.
 #include "fiscal/janelas/cadastroempresa.h"
 
 #include "cadastro_tabelaempresas_test.h"
@@ -150,6 +151,23 @@ TEST_F(CadastroEmpresaTest, CancelarInclusaoNaoGrava)
     EXPECT_EQ(valor("Código"), QStringLiteral("0001"));
 }
 
+// A conferência do código não prende quem desiste: o clique em "&Cancelar" com um
+// código incompleto fecha sem aviso e não grava nada.
+TEST_F(CadastroEmpresaTest, CancelarComCodigoIncompletoFechaSemAviso)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    novaEmpresa();
+    ASSERT_TRUE(janela->DBEdit1()->hasFocus());
+    QTest::keyClicks(janela->DBEdit1(), QStringLiteral("01"));
+    QTest::mouseClick(janela->BitBtn3(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(usuario.requests().empty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(janela.isNull() || !janela->isVisible());
+    EXPECT_EQ(empresas->state(), DatasetState::Browse);
+    EXPECT_EQ(empresas->recordCount(), 1);
+}
+
 TEST_F(CadastroEmpresaTest, SeletorIndisponivelEmEdicao)
 {
     incluir("0001", "Alfa");
@@ -230,6 +248,300 @@ TEST_F(CadastroEmpresaTest, VornFolhaSemAFolhaInstaladaAvisa)
     botao->click();
     EXPECT_EQ(usuario.texts().last(), QStringLiteral("O VornFolha não está instalado neste computador."));
     EXPECT_TRUE(valor("CodEmpresaDP").isEmpty());
+}
+
+// Os dados da GIA ficam escondidos mas ligados à linha: o arquivo da GIA lê o que
+// está gravado, e a regra do regime ainda esvazia os empregados.
+TEST_F(CadastroEmpresaTest, DadosDaGiaEscondidosELigados)
+{
+    incluir("0001", "Alfa");
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(QStringLiteral("Tipo de Gia")).setAsString(QStringLiteral("2"));
+    empresas->field(QStringLiteral("Motivo p/ substituição")).setAsString(QStringLiteral("Erro de valores"));
+    empresas->field(QStringLiteral("No. Empreg. Produção")).setAsFloat(4);
+    empresas->field(QStringLiteral("Regime")).setAsString(QStringLiteral("01"));
+    ASSERT_TRUE(empresas->post().ok());
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(2);
+    QApplication::processEvents();
+    QWidget *gia = janela->grupoGia();
+    ASSERT_NE(gia, nullptr);
+    EXPECT_FALSE(gia->isVisible());
+    for (const char *campo : {"Motivo p/ substituição", "Gia anterior em disquete", "Tipo de Gia",
+                              "No. Empreg. Produção", "No. Empreg. Outros"}) {
+        SCOPED_TRACE(campo);
+        ASSERT_NE(controle(campo), nullptr);
+        EXPECT_TRUE(gia->isAncestorOf(controle(campo)));
+    }
+    EXPECT_TRUE(gia->isAncestorOf(janela->botaoDoCampo(QStringLiteral("Tipo de Gia"))));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(controle("Tipo de Gia"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(controle("Motivo p/ substituição"))->text(),
+              QStringLiteral("Erro de valores"));
+
+    // Regime 02 ao sair do campo: os empregados, mesmo escondidos, ficam vazios.
+    QWidget *regime = controle("Regime");
+    regime->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(regime, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(regime, QStringLiteral("02"));
+    QTest::keyClick(regime, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(valor("Regime"), QStringLiteral("02"));
+    EXPECT_TRUE(empresas->field(QStringLiteral("No. Empreg. Produção")).isNull());
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(controle("No. Empreg. Produção"))->text().isEmpty());
+}
+
+// A página que aparece põe o foco no seu campo de entrada.
+struct CasoPagina {
+    const char *nome;
+    int pagina;
+    const char *campo;
+};
+
+void PrintTo(const CasoPagina &caso, std::ostream *os) { *os << caso.nome; }
+
+class FocoAoMostrarPaginaTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoPagina> {};
+
+TEST_P(FocoAoMostrarPaginaTest, FocoNoCampoDeEntrada)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(4);
+    QApplication::processEvents();
+    janela->paginas()->setCurrentIndex(GetParam().pagina);
+    QApplication::processEvents();
+    QWidget *esperado = controle(GetParam().campo);
+    ASSERT_NE(esperado, nullptr);
+    QWidget *foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == esperado || esperado->isAncestorOf(foco))
+        << (foco ? foco->metaObject()->className() : "nenhum");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, FocoAoMostrarPaginaTest,
+                         testing::Values(CasoPagina{"Identificacao", 0, "Razão Social"},
+                                         CasoPagina{"ImpostosFederais", 1, "Optante pelo Simples"},
+                                         CasoPagina{"IcmsIss", 2, "Contribuinte do ICMS"},
+                                         CasoPagina{"OutrasInformacoes", 3, "CodgEmprRedoZazo"}),
+                         [](const testing::TestParamInfo<CasoPagina> &info) { return std::string(info.param.nome); });
+
+TEST_F(CadastroEmpresaTest, AoAbrirOFocoEstaNaRazaoSocial)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    QApplication::processEvents();
+    EXPECT_EQ(janela->paginas()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), controle("Razão Social"));
+}
+
+// O Tab no último campo de uma página leva à página seguinte, já com o foco no
+// campo de entrada dela.
+struct CasoUltimoCampo {
+    const char *nome;
+    const char *campo;
+    int paginaDoCampo;
+    int paginaSeguinte;
+    const char *focoSeguinte;
+};
+
+void PrintTo(const CasoUltimoCampo &caso, std::ostream *os) { *os << caso.nome; }
+
+class TabNoUltimoCampoTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoUltimoCampo> {};
+
+TEST_P(TabNoUltimoCampoTest, MostraAPaginaSeguinte)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    const CasoUltimoCampo &caso = GetParam();
+    janela->paginas()->setCurrentIndex(caso.paginaDoCampo);
+    QApplication::processEvents();
+    QWidget *campo = controle(caso.campo);
+    ASSERT_NE(campo, nullptr);
+    campo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(campo->hasFocus());
+    QTest::keyClick(campo, Qt::Key_Tab);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(janela->paginas()->currentIndex(), caso.paginaSeguinte);
+    QWidget *esperado = controle(caso.focoSeguinte);
+    QWidget *foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == esperado || esperado->isAncestorOf(foco))
+        << (foco ? foco->metaObject()->className() : "nenhum");
+    EXPECT_TRUE(usuario.requests().empty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UltimosCampos, TabNoUltimoCampoTest,
+    testing::Values(CasoUltimoCampo{"PorteLevaAosImpostosFederais", "Descrição do porte", 0, 1, "Optante pelo Simples"},
+                    CasoUltimoCampo{"EstabelecimentoLevaAoIcms", "Tipo de estabelecimento", 1, 2,
+                                    "Contribuinte do ICMS"},
+                    CasoUltimoCampo{"ContaDoSpedVoltaAIdentificacao", "Sped_Cod_Cta_Padr", 4, 0, "Razão Social"}),
+    [](const testing::TestParamInfo<CasoUltimoCampo> &info) { return std::string(info.param.nome); });
+
+// Os campos que vêm depois do último na tela ainda se alcançam pelo Tab antes dele:
+// na identificação, o CNAE antigo e o botão da folha vêm antes do porte.
+TEST_F(CadastroEmpresaTest, TabAlcancaOsCamposAntesDoUltimo)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    controle("Capital Integralizado")->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QWidget *porte = controle("Descrição do porte");
+    QList<QWidget *> caminho;
+    while (caminho.size() < 6 && QApplication::focusWidget() != porte) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        caminho << QApplication::focusWidget();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), porte);
+    EXPECT_EQ(janela->paginas()->currentIndex(), 0);
+    EXPECT_TRUE(caminho.contains(controle("CNAE")));
+    EXPECT_TRUE(caminho.contains(janela->findChild<QPushButton *>(QStringLiteral("BttnVornFolha"))));
+}
+
+// O Enter num campo grava o valor digitado no campo e não aciona botão nenhum (nem
+// a cópia para a folha, nem o anexo, nem o OK).
+TEST_F(CadastroEmpresaTest, EnterNumCampoNaoAcionaBotao)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    for (int pagina : {0, 1}) {
+        janela->paginas()->setCurrentIndex(pagina);
+        QApplication::processEvents();
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    janela->paginas()->setCurrentIndex(0);
+    digitar("Razão Social", " Nova");
+    QTest::keyClick(controle("Razão Social"), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(usuario.requests().empty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(empresas->state(), DatasetState::Edit);
+    EXPECT_EQ(valor("Razão Social"), QStringLiteral("Alfa Nova"));
+}
+
+// "Pesquisar no campo atual" fica ligado no menu só com o foco num campo codificado.
+struct CasoMenu {
+    const char *nome;
+    int pagina;
+    const char *campo;
+    bool ligado;
+};
+
+void PrintTo(const CasoMenu &caso, std::ostream *os) { *os << caso.nome; }
+
+class MenuPesquisaTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoMenu> {};
+
+TEST_P(MenuPesquisaTest, LigadoSoNosCamposCodificados)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(GetParam().pagina);
+    QApplication::processEvents();
+    QWidget *campo = controle(GetParam().campo);
+    ASSERT_NE(campo, nullptr);
+    campo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    janela->PopupMenu1Popup();
+    EXPECT_EQ(janela->PesquisaCampo()->isEnabled(), GetParam().ligado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campos, MenuPesquisaTest,
+                         testing::Values(CasoMenu{"Regime", 2, "Regime", true},
+                                         CasoMenu{"AliquotaCofins", 1, "Alíq. do Cofins", true},
+                                         CasoMenu{"RazaoSocial", 0, "Razão Social", true},
+                                         CasoMenu{"NomeFantasia", 0, "Nome Fantasia", false},
+                                         CasoMenu{"CodigoMunicipio", 0, "COD_MUN", false}),
+                         [](const testing::TestParamInfo<CasoMenu> &info) { return std::string(info.param.nome); });
+
+// O F2 no código do município abre a pesquisa mesmo com o item desligado no menu, e
+// o município escolhido vai para os dois campos.
+TEST_F(CadastroEmpresaTest, F2NoCodigoDoMunicipioPesquisa)
+{
+    incluir("0001", "Alfa");
+    int chamadas = 0;
+    abrirJanela({{}, [&](QWidget *) {
+                     ++chamadas;
+                     return std::optional<std::pair<QString, QString>>(
+                         std::pair{QStringLiteral("3550308"), QStringLiteral("São Paulo")});
+                 }});
+    QWidget *municipio = controle("COD_MUN");
+    municipio->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    janela->PopupMenu1Popup();
+    ASSERT_FALSE(janela->PesquisaCampo()->isEnabled());
+    janela->PesquisaCampo()->setEnabled(true);  // o menu fechou
+    QTest::keyClick(municipio, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(valor("COD_MUN"), QStringLiteral("3550308"));
+    EXPECT_EQ(valor("Município"), QStringLiteral("São Paulo"));
+    EXPECT_EQ(QApplication::focusWidget(), controle("Município"));
+}
+
+TEST_F(CadastroEmpresaTest, F2NaRazaoSocialAbreOSeletorDeEmpresa)
+{
+    incluir("0001", "Alfa");
+    int chamadas = 0;
+    abrirJanela({[&](QWidget *) { return ++chamadas, true; }, {}});
+    QWidget *razao = controle("Razão Social");
+    razao->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(razao, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_TRUE(usuario.requests().empty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// O ponto vira vírgula só nos campos numéricos da lista; nos demais fica o ponto.
+struct CasoPonto {
+    const char *nome;
+    int pagina;
+    const char *campo;
+    const char *digitado;
+    const char *esperado;
+};
+
+void PrintTo(const CasoPonto &caso, std::ostream *os) { *os << caso.nome; }
+
+class TeclaDecimalTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoPonto> {};
+
+TEST_P(TeclaDecimalTest, PontoNosCamposDaLista)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(GetParam().pagina);
+    QApplication::processEvents();
+    digitar(GetParam().campo, GetParam().digitado);
+    auto *edit = qobject_cast<QLineEdit *>(controle(GetParam().campo));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campos, TeclaDecimalTest,
+    testing::Values(CasoPonto{"AliquotaIrpj", 1, "Alíq. do IR", "8.5", "8,5"},
+                    CasoPonto{"UltimaAliquotaSimplesNacional", 1, "SN_UltmAliq", "4.5", "4,5"},
+                    CasoPonto{"AliquotaIcms", 2, "AliqIcms", "18.", "18,"},
+                    CasoPonto{"ContaDoSpedGuardaOPonto", 4, "Sped_Cod_Cta_Padr", "1.1.01", "1.1.01"},
+                    CasoPonto{"RazaoSocialGuardaOPonto", 0, "Razão Social", "S.A.", "AlfaS.A."}),
+    [](const testing::TestParamInfo<CasoPonto> &info) { return std::string(info.param.nome); });
+
+TEST_F(CadastroEmpresaTest, DataDaJuntaGanhaAsBarrasAoDigitar)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    digitar("Data de reg. na Junta", "15032019");
+    auto *edit = qobject_cast<QLineEdit *>(controle("Data de reg. na Junta"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("15/03/2019"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(empresas->field(QStringLiteral("Data de reg. na Junta")).asDate(), QDate(2019, 3, 15));
 }
 
 } // namespace
