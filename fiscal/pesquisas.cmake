@@ -1,6 +1,7 @@
 # Pesquisas do programa fiscal: as consultas por descrição e as buscas incrementais,
 # a senha do contabilista e a localização de CFOP (fiscal_pesquisas), e as janelas
-# de pesquisa, do cadastro do contabilista e do cadastro de CFOP (fiscal_pesquisas_janelas).
+# de pesquisa, do cadastro do contabilista, do cadastro de CFOP e da pesquisa de CFOP
+# (fiscal_pesquisas_janelas).
 vorn_library(fiscal_pesquisas KIND core
   SOURCES
     pesquisas/pesquisasql.cpp
@@ -23,6 +24,7 @@ vorn_library(fiscal_pesquisas_janelas KIND gui
     janelas/pesquisaincremental.cpp
     janelas/cadastrocontador.cpp
     janelas/cadastrocfop.cpp
+    janelas/pesquisacfop.cpp
   PUBLIC fiscal_pesquisas fiscal_shell fiscal_cadastros_janelas platform_ui)
 set_target_properties(fiscal_pesquisas_janelas PROPERTIES AUTOMOC ON)
 
@@ -31,4 +33,5 @@ vorn_test(fiscal_pesquisas_janelas_test KIND gui
     tests/janelas_pesquisasql_test.cpp
     tests/janelas_pesquisaincremental_test.cpp
     tests/janelas_pesquisacadastros_test.cpp
+    tests/janelas_pesquisacfop_test.cpp
   LIBS fiscal_pesquisas_janelas Qt6::Test)

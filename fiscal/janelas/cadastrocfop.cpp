@@ -1,14 +1,16 @@
 #include "fiscal/janelas/cadastrocfop.h"
 
 #include "fiscal/janelas/escolhas.h"
+#include "fiscal/janelas/pesquisacfop.h"
 #include "fiscal/pesquisas/localizacfop.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/messagebox.h"
+#include "platform/ui/command.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,21 +38,28 @@ TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform:
 
     auto *novos = new QGroupBox(s("Novo CFOP (utilização a partir de 01/01/2003)"), this);
     auto *ln = new QVBoxLayout(novos);
+    // As marcas de totalização escolhem "S= Sim" ou "N= Não"; o campo de um
+    // caractere guarda a letra.
+    const auto marca = [](const char *campo, const char *titulo) {
+        platform::ui::DatasetModel::Column c{s(campo), s(titulo)};
+        c.pickList = {s("S= Sim"), s("N= Não")};
+        return c;
+    };
+    platform::ui::DatasetModel::Column anexo{s("SN_CodAnexo"), s("Anexo SN")};
+    anexo.button = true;
     m_grade1 = new platform::ui::DbGrid(novos);
+    m_grade1->setReadOnly(false);
     m_grade1->setDataSource(m_fonteNovo, {{s("CFOP"), s("CFOP")},
                                           {s("Descrição"), s("Descrição")},
-                                          {s("CfTotFat"), s("Fat.")},
-                                          {s("CfTotDevFat"), s("Dev. Fat.")},
-                                          {s("CfTotCmpr"), s("Compra")},
-                                          {s("CfTotDevCmpr"), s("Dev. Compra")},
-                                          {s("SN_CodAnexo"), s("Anexo SN")}});
+                                          marca("CfTotFat", "Fat."),
+                                          marca("CfTotDevFat", "Dev. Fat."),
+                                          marca("CfTotCmpr", "Compra"),
+                                          marca("CfTotDevCmpr", "Dev. Compra"),
+                                          anexo});
     ln->addWidget(m_grade1);
     auto *acoes = new QHBoxLayout;
-    m_anexo = new QPushButton(s("Anexo SN ..."), novos);
     m_localizar = new QPushButton(s("&Localizar"), novos);
-    m_anexo->setAutoDefault(false);
     m_localizar->setAutoDefault(false);
-    acoes->addWidget(m_anexo);
     acoes->addStretch();
     acoes->addWidget(m_localizar);
     ln->addLayout(acoes);
@@ -59,20 +68,25 @@ TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform:
     auto *antigos = new QGroupBox(s("CFOP utilizado até 31/12/2002"), this);
     auto *la = new QVBoxLayout(antigos);
     m_grade2 = new platform::ui::DbGrid(antigos);
+    m_grade2->setReadOnly(false);
     m_grade2->setDataSource(m_fonteAntigo, {{s("CFOP"), s("C.F.O.P.")}, {s("Descrição"), s("Descrição")}});
     la->addWidget(m_grade2);
     corpo()->addWidget(antigos, 1);
 
     m_grade1->installEventFilter(this);
     m_grade2->installEventFilter(this);
-    connect(m_anexo, &QPushButton::clicked, this, [this] {
-        if (const platform::Status st = DBGrid1EditButtonClick(); !st)
-            platform::ui::showError(this, st.error());
+    connect(m_grade1, &platform::ui::DbGrid::editButtonClicked, this, [this](const QString &campo) {
+        if (campo == s("SN_CodAnexo"))
+            platform::ui::runCommand(this, [this] { return DBGrid1EditButtonClick(); });
     });
-    connect(m_localizar, &QPushButton::clicked, this, [this] {
-        if (const platform::Status st = BttnLocalizarClick(); !st)
-            platform::ui::showError(this, st.error());
-    });
+    connect(m_localizar, &QPushButton::clicked, this,
+            [this] { platform::ui::runCommand(this, [this] { return BttnLocalizarClick(); }); });
+    if (!m_pesquisarCfop) {
+        m_pesquisarCfop = [this](QWidget *janela) {
+            ExecutarPesquisaCFOP(janela, m_estado, QFileInfo(m_novoCfop.filePath()).absolutePath(),
+                                 &m_novoCfop.session());
+        };
+    }
 
     // O navegador começa nos CFOP novos.
     setDataSource(m_fonteNovo);

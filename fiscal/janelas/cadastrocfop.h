@@ -1,7 +1,8 @@
 // O cadastro dos códigos fiscais de operações e prestações, comum a todas as
 // empresas: em cima os CFOP de quatro algarismos (de 2003 em diante), com as
 // marcas de totalização e o anexo do Simples Nacional; embaixo os de três
-// algarismos (até 2002). O navegador da janela-modelo segue a grade com o foco.
+// algarismos (até 2002). As duas grades são editáveis; o navegador da janela-modelo
+// segue a grade com o foco.
 #pragma once
 
 #include "fiscal/janelas/modelform.h"
@@ -31,6 +32,7 @@ public:
     using PesquisaCFOP = std::function<void(QWidget *janela)>;
 
     /// `novoCfop` e `cfop`: DM1.NovoCFOP e DM1.CFOP, abertos e vivos enquanto a janela existir.
+    /// Sem `pesquisarCfop`, a pesquisa é a TPesquisaCFOP sobre a pasta e a sessão de `novoCfop`.
     TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform::db::Dataset &cfop,
               shell::EstadoPrincipal &estado, PesquisaCFOP pesquisarCfop = {});
 
@@ -39,7 +41,6 @@ public:
     platform::ui::DataSource *DSNovoCFOP() const { return m_fonteNovo; }
     platform::ui::DataSource *DSCFOP() const { return m_fonteAntigo; }
     QPushButton *BttnLocalizar() const { return m_localizar; }
-    QPushButton *botaoAnexo() const { return m_anexo; }
 
     /// A grade de cima recebeu o foco: o navegador passa aos CFOP novos.
     void DBGrid1Enter();
@@ -63,7 +64,6 @@ private:
     platform::ui::DbGrid *m_grade1 = nullptr;
     platform::ui::DbGrid *m_grade2 = nullptr;
     QPushButton *m_localizar = nullptr;
-    QPushButton *m_anexo = nullptr;
 };
 
 } // namespace fiscal::janelas

@@ -1,5 +1,6 @@
 // O cadastro do contabilista (com o diálogo da senha e a pesquisa de município) e o
-// cadastro de CFOP (navegador, localizar), sobre tabelas criadas pelo catálogo.
+// cadastro de CFOP (navegador, localizar, grades editáveis), sobre tabelas criadas
+// pelo catálogo.
 #include "fiscal/janelas/cadastrocfop.h"
 #include "fiscal/janelas/cadastrocontador.h"
 
@@ -11,8 +12,10 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,6 +182,89 @@ TEST_F(CadastroCfopTeste, NavegadorSegueAGradeComFoco)
     EXPECT_EQ(novo->recordCount(), 3);
     janela.DBGrid1Enter();
     EXPECT_EQ(janela.conjunto(), novo.get());
+}
+
+TEST_F(CadastroCfopTeste, GradesEditaveisComAsColunasDoCadastro)
+{
+    TFormCFOP janela(nullptr, *novo, *antigo, estado);
+    ASSERT_FALSE(janela.DBGrid1()->isReadOnly());
+    ASSERT_FALSE(janela.DBGrid2()->isReadOnly());
+    const platform::ui::DatasetModel *modelo = janela.DBGrid1()->datasetModel();
+    QStringList titulos, comLista, comBotao;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        titulos << modelo->headerData(c, Qt::Horizontal).toString();
+        if (!modelo->column(c).pickList.isEmpty())
+            comLista << modelo->column(c).field;
+        if (modelo->column(c).button)
+            comBotao << modelo->column(c).field;
+    }
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("CFOP"), QString::fromUtf8("Descrição"), QStringLiteral("Fat."),
+                                    QStringLiteral("Dev. Fat."), QStringLiteral("Compra"),
+                                    QStringLiteral("Dev. Compra"), QStringLiteral("Anexo SN")}));
+    EXPECT_EQ(comLista, (QStringList{QStringLiteral("CfTotFat"), QStringLiteral("CfTotDevFat"),
+                                     QStringLiteral("CfTotCmpr"), QStringLiteral("CfTotDevCmpr")}));
+    EXPECT_EQ(comBotao, QStringList{QStringLiteral("SN_CodAnexo")});
+}
+
+TEST_F(CadastroCfopTeste, EscolherSimEmFatGuardaS)
+{
+    TFormCFOP janela(nullptr, *novo, *antigo, estado);
+    janela.show();
+    platform::ui::DbGrid *grade = janela.DBGrid1();
+    const QModelIndex fat = grade->model()->index(1, 2);
+    grade->setFocus();
+    grade->setCurrentIndex(fat);
+    grade->edit(fat);
+    auto *lista = qobject_cast<QComboBox *>(grade->cellEditor());
+    ASSERT_NE(lista, nullptr);
+    const int sim = lista->findText(QStringLiteral("S= Sim"));
+    ASSERT_GE(sim, 0);
+    EXPECT_GE(lista->findText(QString::fromUtf8("N= Não")), 0);
+    lista->setCurrentIndex(sim);
+    emit lista->activated(sim);
+    ASSERT_TRUE(janela.acaoRegistro(TFormCFOP::Action::Post).ok());
+    ASSERT_TRUE(novo->locate(QStringLiteral("CFOP"), {QStringLiteral("5102")}).value());
+    EXPECT_EQ(novo->field(QStringLiteral("CfTotFat")).asString(), QStringLiteral("S"));
+}
+
+TEST_F(CadastroCfopTeste, DescricaoDigitadaNaGradeDeBaixoEGravada)
+{
+    TFormCFOP janela(nullptr, *novo, *antigo, estado);
+    janela.show();
+    platform::ui::DbGrid *grade = janela.DBGrid2();
+    const QModelIndex descricao = grade->model()->index(0, 1);
+    grade->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(janela.conjunto(), antigo.get()) << "o foco na grade de baixo leva o navegador";
+    grade->setCurrentIndex(descricao);
+    grade->edit(descricao);
+    auto *texto = qobject_cast<QLineEdit *>(grade->cellEditor());
+    ASSERT_NE(texto, nullptr);
+    texto->selectAll();
+    QTest::keyClicks(texto, QStringLiteral("Compra para revenda"));
+    EXPECT_TRUE(antigo->isEditing()) << "digitar põe a linha em edição";
+    ASSERT_TRUE(janela.acaoRegistro(TFormCFOP::Action::Post).ok());
+    ASSERT_TRUE(antigo->first().ok());
+    EXPECT_EQ(antigo->field(QString::fromUtf8("Descrição")).asString(), QStringLiteral("Compra para revenda"));
+}
+
+TEST_F(CadastroCfopTeste, CtrlDelNaGradeDeBaixoPerguntaEApagaOCodigoAntigo)
+{
+    TFormCFOP janela(nullptr, *novo, *antigo, estado);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    platform::ui::DbGrid *grade = janela.DBGrid2();
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(0, 0));
+    QApplication::processEvents();
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);
+    QTest::keyClick(grade, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8("Confirma a exclusão destes dados ?")});
+    EXPECT_EQ(antigo->recordCount(), 1);
+    EXPECT_EQ(antigo->field(QStringLiteral("CFOP")).asString(), QStringLiteral("512"));
+    EXPECT_EQ(novo->recordCount(), 3);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The grid model over a dataset.
 #include "platform/ui/datasetmodel.h"
 
+#include "platform/db/errors.h"
 #include "platform/db/field.h"
 
 #include <algorithm>
@@ -31,6 +32,26 @@ void DatasetModel::setColumns(const QList<Column> &columns)
 {
     m_columns = columns;
     reload();
+}
+
+DatasetModel::Column DatasetModel::column(int column) const
+{
+    if (column >= 0 && column < m_columns.size())
+        return m_columns.at(column);
+    const QStringList names = fieldNames();
+    Column c;
+    if (column >= 0 && column < names.size())
+        c.field = names.at(column);
+    return c;
+}
+
+void DatasetModel::setReadOnly(bool on)
+{
+    if (m_readOnly == on)
+        return;
+    m_readOnly = on;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QStringList DatasetModel::fieldNames() const
@@ -80,6 +101,7 @@ void DatasetModel::reload()
     beginResetModel();
     m_lines.clear();
     m_current = -1;
+    m_inserting = -1;
     m_complete = !ds || !ds->isActive() || ds->isEmpty();
     m_hasLastRead = false;
     m_readAhead = !m_complete && columnsAreData();
@@ -184,7 +206,10 @@ void DatasetModel::findCurrent()
 {
     int row = -1;
     db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
-    if (ds && ds->isActive() && !ds->isEmpty()) {
+    if (m_inserting >= 0) {
+        // The dataset's bookmark is still the row the insert started on.
+        row = m_inserting;
+    } else if (ds && ds->isActive() && !ds->isEmpty()) {
         const db::Bookmark here = ds->bookmark();
         for (size_t i = 0; i < m_lines.size(); ++i) {
             if (m_lines[i].bookmark == here) {
@@ -212,17 +237,49 @@ void DatasetModel::onChanged(int change, int)
             findCurrent();
         }
         break;
-    case DatasetChange::Record:
-    case DatasetChange::FieldValue:
     case DatasetChange::State:
-        if (m_current >= 0 && m_source->dataset()->state() != db::DatasetState::Insert) {
+        followInsert();
+        [[fallthrough]];
+    case DatasetChange::Record:
+    case DatasetChange::FieldValue: {
+        // While inserting, the current row shown is the new one: never write the
+        // new row's values over the row the insert started on.
+        const bool inserting = m_source->dataset()->state() == db::DatasetState::Insert;
+        if (m_current >= 0 && m_current < rowCount() && (!inserting || m_current == m_inserting)) {
             m_lines[static_cast<size_t>(m_current)].texts = currentTexts();
             emit dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
         }
         break;
+    }
     case DatasetChange::UpdateRecord:
         // The controls write their pending text; the row is read again when it posts.
+        emit updateRecordRequested();
         break;
+    }
+}
+
+void DatasetModel::followInsert()
+{
+    db::Dataset *ds = m_source->dataset();
+    const bool inserting = ds && ds->state() == db::DatasetState::Insert;
+    if (inserting && m_inserting < 0) {
+        const int rows = rowCount();
+        const int at = m_appending ? rows : std::clamp(m_current, 0, rows);
+        m_appending = false;
+        beginInsertRows({}, at, at);
+        m_lines.insert(m_lines.begin() + at, Line{db::Bookmark{}, currentTexts()});
+        endInsertRows();
+        m_inserting = at;
+        m_current = at;
+        emit currentRowChanged(at);
+    } else if (!inserting && m_inserting >= 0) {
+        const int at = m_inserting;
+        m_inserting = -1;
+        beginRemoveRows({}, at, at);
+        m_lines.erase(m_lines.begin() + at);
+        endRemoveRows();
+        m_current = -1;
+        findCurrent();
     }
 }
 
@@ -238,10 +295,15 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || index.row() >= rowCount())
         return {};
     const QStringList &texts = m_lines[static_cast<size_t>(index.row())].texts;
-    return index.column() < texts.size() ? QVariant(texts.at(index.column())) : QVariant();
+    if (index.column() >= texts.size())
+        return {};
+    const QString &text = texts.at(index.column());
+    if (role == Qt::DisplayRole && index.column() < m_columns.size() && m_columns.at(index.column()).format)
+        return m_columns.at(index.column()).format(text);
+    return text;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -256,16 +318,108 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 
 Status DatasetModel::setCurrentRow(int row)
 {
-    if (!m_source || row < 0 || row >= rowCount())
+    if (!m_source || row < 0 || row >= rowCount() || row == m_inserting)
         return {};
+    // A copy: posting the pending edit reads the rows again.
+    const db::Bookmark target = m_lines[static_cast<size_t>(row)].bookmark;
     db::Dataset *ds = m_source->dataset();
     if (ds->isEditing()) {
         if (Status s = m_source->updateRecord(); !s)
             return s;
     }
-    const Status s = ds->gotoBookmark(m_lines[static_cast<size_t>(row)].bookmark);
+    const Status s = ds->gotoBookmark(target);
     findCurrent();
     return s;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (canEdit(index))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::canEdit(const QModelIndex &index) const
+{
+    if (m_readOnly || !index.isValid() || index.row() >= rowCount() || !m_source)
+        return false;
+    db::Dataset *ds = m_source->dataset();
+    if (!ds || !ds->isActive())
+        return false;
+    if (index.column() < m_columns.size() && m_columns.at(index.column()).readOnly)
+        return false;
+    const QStringList names = fieldNames();
+    if (index.column() >= names.size())
+        return false;
+    const db::Field *f = ds->findField(names.at(index.column()));
+    if (!f || f->isCalculated())
+        return false;
+    return ds->isEditing() || m_source->autoEdit();
+}
+
+Status DatasetModel::beginEdit(int row)
+{
+    if (!m_source || !m_source->dataset() || !m_source->dataset()->isActive())
+        return {};
+    if (row != m_current) {
+        if (Status s = setCurrentRow(row); !s)
+            return s;
+    }
+    if (m_source->dataset()->isEditing())
+        return {};
+    return m_source->edit();
+}
+
+Status DatasetModel::setCell(const QModelIndex &index, const QString &text)
+{
+    const QString name = column(index.column()).field;
+    if (!canEdit(index))
+        return db::dbError(db::DbErrorCode::InvalidState, QStringLiteral("O campo %1 não pode ser alterado.").arg(name));
+    if (Status s = beginEdit(index.row()); !s)
+        return s;
+    db::Dataset *ds = m_source->dataset();
+    db::Field *f = ds->findField(name);
+    if (!f)
+        return db::dbError(db::DbErrorCode::InvalidState, QStringLiteral("O campo %1 não existe.").arg(name));
+    if (!f->setAsString(text))
+        return ds->lastError();
+    return {};
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole)
+        return false;
+    const Status s = setCell(index, value.toString());
+    if (!s) {
+        m_lastError = s.error();
+        return false;
+    }
+    return true;
+}
+
+Status DatasetModel::appendRow()
+{
+    db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
+    if (!ds || !ds->isActive())
+        return {};
+    if (ds->state() == db::DatasetState::Insert && !ds->isModified())
+        return {};
+    m_appending = true;
+    const Status s = ds->append();
+    m_appending = false;
+    return s;
+}
+
+Status DatasetModel::insertRow()
+{
+    db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
+    if (!ds || !ds->isActive())
+        return {};
+    if (ds->state() == db::DatasetState::Insert && !ds->isModified())
+        return {};
+    return ds->insert();
 }
 
 } // namespace platform::ui

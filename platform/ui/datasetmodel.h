@@ -13,7 +13,16 @@
 // again when the view changes while browsing, never while a row is being edited,
 // and in batches as the grid scrolls down (at least up to the current row), so a
 // large table opens at once. Nothing is read or announced while the dataset's
-// controls are disabled. The model is read-only.
+// controls are disabled.
+//
+// Editing (when the model is not read-only): a cell takes a text, which goes into
+// the field of that row as a control's text does (cut to the field's size,
+// converted to the field's kind, through the field's validate and change events);
+// the row becomes the dataset's current row first (posting a pending edit, as any
+// move does) and a browsing dataset goes into edit. While the dataset inserts a row,
+// the model shows that row: at the end when it was appended through appendRow(),
+// before the current row otherwise; it goes away when the insert is cancelled and
+// takes its place in index order when it is posted.
 #pragma once
 
 #include "platform/db/dataset.h"
@@ -23,6 +32,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace platform::ui {
@@ -31,18 +41,43 @@ class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Column {
-        QString field;  ///< the field's name
-        QString title;  ///< the header; the field's name when empty
+        Column() = default;
+        Column(QString fieldName, QString header)
+            : field(std::move(fieldName))
+            , title(std::move(header))
+        {
+        }
+        QString field;         ///< the field's name
+        QString title;         ///< the header; the field's name when empty
+        bool readOnly = false; ///< never edited in the grid
+        /// Texts offered in a drop-down; the chosen text goes into the field as
+        /// typed text does (a one-character field keeps the first letter of "S= Sim").
+        QStringList pickList;
+        bool button = false;   ///< the cell editor shows an ellipsis button
+        /// The text shown for the field's text ("112" shown "1.12"); the editor
+        /// still takes and shows the field's own text. None: shown as it is.
+        std::function<QString(const QString &)> format;
     };
 
     explicit DatasetModel(DataSource *source, QObject *parent = nullptr);
 
+    DataSource *dataSource() const { return m_source; }
+
     /// The columns shown, in order; with none set, every field of the dataset.
     void setColumns(const QList<Column> &columns);
+    /// The column `column` as set (a default one for a field shown by default).
+    Column column(int column) const;
+
+    /// Read-only (the default): no cell can be edited.
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    /// Edit role: setCell(); the reason of a refusal is in lastError().
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
@@ -57,8 +92,34 @@ public:
     /// Reads the rows again.
     void reload();
 
+    /// True when the cell can be edited now: the model and its column are not
+    /// read-only, the column is a data field and the dataset is editing or lets
+    /// its controls start an edit.
+    bool canEdit(const QModelIndex &index) const;
+    /// Writes `text` into the cell's field: the row becomes current, a browsing
+    /// dataset goes into edit, the field takes the text. On refusal nothing of
+    /// the row changes and the dataset's message comes back.
+    Status setCell(const QModelIndex &index, const QString &text);
+    /// Puts the dataset in edit on `row` (making it current first), as typing in
+    /// a cell does.
+    Status beginEdit(int row);
+    /// Appends a row at the end (posting a pending edit first). An inserted row not
+    /// changed yet is left as it is.
+    Status appendRow();
+    /// Inserts a row before the current one (posting a pending edit first).
+    Status insertRow();
+    /// The row being inserted; -1 when none.
+    int insertingRow() const { return m_inserting; }
+    /// True when every row of the view has been read.
+    bool isComplete() const { return m_complete; }
+    /// Why the last setData() failed.
+    const Error &lastError() const { return m_lastError; }
+
 signals:
     void currentRowChanged(int row);
+    /// The dataset is about to post: views write into the fields what the user
+    /// is still typing.
+    void updateRecordRequested();
 
 private:
     struct Line {
@@ -74,6 +135,8 @@ private:
     void appendLines(std::vector<Line> &read);
     void onChanged(int change, int fieldIndex);
     void findCurrent();
+    /// Shows or drops the row being inserted as the dataset's state says.
+    void followInsert();
     /// Reads rows after the last one read, at least `atLeast`, and on until the
     /// dataset's current row is among them when `untilCurrent`.
     void readMore(int atLeast, bool untilCurrent);
@@ -87,6 +150,10 @@ private:
     bool m_readAhead = false;       // chosen at each reload
     db::Dataset::Row m_lastRead;    // where reading ahead goes on from
     bool m_hasLastRead = false;
+    bool m_readOnly = true;
+    int m_inserting = -1;           // the row shown for the dataset's insert
+    bool m_appending = false;       // the next insert shows at the end
+    Error m_lastError;
 };
 
 } // namespace platform::ui

@@ -1,14 +1,143 @@
-// The dataset grid.
+// The dataset grid and its cell editors.
 #include "platform/ui/dbgrid.h"
 
+#include "platform/db/dataset.h"
+#include "platform/db/errors.h"
 #include "platform/ui/command.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/navigator.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace platform::ui {
+
+namespace {
+
+QIcon ellipsisIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("..."));
+    return QIcon(pixmap);
+}
+
+// Marks a drop-down whose value the user picked.
+constexpr char kChosen[] = "vornChosen";
+
+// The text a field of `size` characters keeps of `text` (0: no limit).
+QString keptText(const QString &text, int size) { return size > 0 ? text.left(size) : text; }
+
+} // namespace
+
+// Editors of the grid's cells: a line edit (with an ellipsis for button columns)
+// or a drop-down for pick-list columns. The values go through the grid, which
+// writes them into the dataset and keeps a refused text in its editor.
+class DbGridDelegate : public QStyledItemDelegate {
+public:
+    explicit DbGridDelegate(DbGrid *grid)
+        : QStyledItemDelegate(grid)
+        , m_grid(grid)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        DbGrid *grid = m_grid;
+        const DatasetModel::Column column = grid->m_model->column(index.column());
+        QWidget *editor = nullptr;
+        if (!column.pickList.isEmpty()) {
+            auto *box = new QComboBox(parent);
+            box->addItems(column.pickList);
+            // A choice is a whole value: it goes into the field at once.
+            connect(box, &QComboBox::activated, grid, [grid, box] {
+                box->setProperty(kChosen, true);
+                grid->editorTyped(box);
+                grid->commitData(box);
+            });
+            editor = box;
+        } else {
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            const int size = fieldSize(index);
+            if (size > 0)
+                line->setMaxLength(size);
+            connect(line, &QLineEdit::textEdited, grid, [grid, line] { grid->editorTyped(line); });
+            if (column.button) {
+                QAction *ellipsis = line->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
+                ellipsis->setToolTip(QStringLiteral("..."));
+                connect(ellipsis, &QAction::triggered, grid, [grid, line] { grid->editorButton(line); });
+            }
+            editor = line;
+        }
+        grid->editorOpened(editor, index);
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            // As with typed text, the user's choice stays while the row changes.
+            if (box->property(kChosen).toBool())
+                return;
+            const int size = fieldSize(index);
+            int at = -1;
+            for (int i = 0; i < box->count() && at < 0; ++i) {
+                if (keptText(box->itemText(i), size) == text)
+                    at = i;
+            }
+            // A value outside the list stays as it is until the user picks another.
+            if (at < 0) {
+                box->insertItem(0, text);
+                at = 0;
+            }
+            box->setCurrentIndex(at);
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            // The row changes under an open editor (the edit starts at the first key,
+            // a change event sets another field): what the user typed stays.
+            if (!line->isModified())
+                line->setText(text);
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        QString text;
+        if (auto *box = qobject_cast<QComboBox *>(editor))
+            text = box->currentText();
+        else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            text = line->text();
+            // Starting the edit shows the row again: a refused text must stay.
+            line->setModified(true);
+        }
+        m_grid->storeEditor(editor, text, index);
+    }
+
+    /// Size of the text field behind the cell (0 for other kinds).
+    int fieldSize(const QModelIndex &index) const
+    {
+        DataSource *source = m_grid->m_model->dataSource();
+        db::Dataset *ds = source ? source->dataset() : nullptr;
+        const db::Field *f = ds ? ds->findField(m_grid->m_model->column(index.column()).field) : nullptr;
+        return f && f->kind() == db::FieldKind::Text ? f->size() : 0;
+    }
+
+private:
+    DbGrid *m_grid;
+};
 
 DbGrid::DbGrid(QWidget *parent)
     : QTableView(parent)
@@ -16,6 +145,7 @@ DbGrid::DbGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new DbGridDelegate(this));
     verticalHeader()->hide();
 }
 
@@ -23,15 +153,27 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
 {
     QAbstractItemModel *old = model();
     m_model = new DatasetModel(source, this);
+    m_model->setReadOnly(m_readOnly);
     if (!columns.isEmpty())
         m_model->setColumns(columns);
     setModel(m_model);
     delete old;
     connect(m_model, &DatasetModel::currentRowChanged, this, &DbGrid::selectCurrent);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { selectCurrent(m_model->currentRow()); });
+    connect(m_model, &DatasetModel::updateRecordRequested, this, &DbGrid::commitOpenEditor);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { userMoved(current); });
     selectCurrent(m_model->currentRow());
+}
+
+void DbGrid::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    if (m_model)
+        m_model->setReadOnly(on);
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
 }
 
 void DbGrid::selectCurrent(int row)
@@ -46,13 +188,185 @@ void DbGrid::selectCurrent(int row)
 
 void DbGrid::userMoved(const QModelIndex &current)
 {
-    if (m_following || !current.isValid() || current.row() == m_model->currentRow())
+    // A refused cell keeps the grid on its row (the editor is given back the focus).
+    if (m_following || m_refused || !current.isValid() || current.row() == m_model->currentRow())
         return;
     const int row = current.row();
     runCommand(this, [this, row] { return m_model->setCurrentRow(row); });
     // A refused move leaves the dataset where it was: show that row again.
     if (m_model->currentRow() != row)
         selectCurrent(m_model->currentRow());
+}
+
+void DbGrid::editorOpened(QWidget *editor, const QModelIndex &index)
+{
+    m_editor = editor;
+    m_editorIndex = index;
+    m_refused = nullptr;
+}
+
+void DbGrid::editorTyped(QWidget *editor)
+{
+    if (editor != m_editor || !m_editorIndex.isValid())
+        return;
+    db::Dataset *ds = m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
+    if (!ds || ds->isEditing())
+        return;
+    const Status s = m_model->beginEdit(m_editorIndex.row());
+    if (s)
+        return;
+    // The dataset refused the edit: what was typed is dropped.
+    if (!isSilentAbort(s.error()))
+        showError(this, s.error());
+    m_refused = nullptr;
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+bool DbGrid::storeEditor(QWidget *editor, const QString &text, const QModelIndex &index)
+{
+    // A message box shown while storing takes the focus from the editor, which
+    // would store the same text again.
+    if (m_storing || !index.isValid())
+        return true;
+    const DatasetModel::Column column = m_model->column(index.column());
+    QString compared = text;
+    if (!column.pickList.isEmpty()) {
+        db::Dataset *ds = m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
+        const db::Field *f = ds ? ds->findField(column.field) : nullptr;
+        if (f && f->kind() == db::FieldKind::Text)
+            compared = keptText(text, f->size());
+    }
+    // Opening and leaving a cell without a change writes nothing.
+    if (compared == index.data(Qt::EditRole).toString()) {
+        m_refused = nullptr;
+        return true;
+    }
+    m_storing = true;
+    const Status s = m_model->setCell(index, text);
+    if (!s) {
+        m_refused = editor;
+        if (!isSilentAbort(s.error()))
+            showError(this, s.error());
+    } else {
+        m_refused = nullptr;
+    }
+    m_storing = false;
+    return s.ok();
+}
+
+void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor && editor == m_refused) {
+        // The field refused the text: the editor stays open on it, on its cell.
+        QTimer::singleShot(0, this, [this] {
+            m_refused = nullptr;
+            if (!m_editor)
+                return;
+            if (m_editorIndex.isValid() && currentIndex() != QModelIndex(m_editorIndex)) {
+                m_following = true;
+                setCurrentIndex(m_editorIndex);
+                m_following = false;
+            }
+            m_editor->setFocus(Qt::OtherFocusReason);
+        });
+        return;
+    }
+    if (editor == m_editor) {
+        m_editor = nullptr;
+        m_editorIndex = QPersistentModelIndex();
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void DbGrid::commitOpenEditor()
+{
+    if (m_editor && !m_storing)
+        commitData(m_editor);
+}
+
+void DbGrid::editorButton(QWidget *editor)
+{
+    if (editor != m_editor || !m_editorIndex.isValid())
+        return;
+    const QString field = m_model->column(m_editorIndex.column()).field;
+    // What was typed goes in first; the handler then writes the field and the grid
+    // shows its value, not the editor's.
+    commitData(editor);
+    if (m_refused == editor) {
+        m_refused = nullptr;
+        return;
+    }
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    emit editButtonClicked(field);
+}
+
+void DbGrid::pressButton(const QModelIndex &index)
+{
+    const DatasetModel::Column column = m_model->column(index.column());
+    if (column.button)
+        emit editButtonClicked(column.field);
+}
+
+Status DbGrid::deleteCurrent()
+{
+    db::Dataset *ds = m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
+    if (!ds || !ds->isActive() || ds->isEmpty())
+        return {};
+    if (Status s = Navigator::recordConfirmations(*ds, Navigator::Action::Delete, this); !s)
+        return s;
+    if (ds->state() == db::DatasetState::Insert)
+        return ds->cancel();
+    return ds->deleteRecord();
+}
+
+void DbGrid::keyPressEvent(QKeyEvent *event)
+{
+    db::Dataset *ds = m_model && m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
+    const bool editable = !m_readOnly && ds && ds->isActive();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (editable) {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            if (mods == Qt::NoModifier && ds->isEditing()) {
+                runCommand(this, [ds] { return ds->cancel(); });
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Insert:
+            if (mods == Qt::NoModifier) {
+                runCommand(this, [this] { return m_model->insertRow(); });
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Delete:
+            if (mods == Qt::ControlModifier) {
+                runCommand(this, [this] { return deleteCurrent(); });
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Down:
+            if (mods == Qt::NoModifier && m_model->isComplete()
+                && (m_model->rowCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)) {
+                runCommand(this, [this] { return m_model->appendRow(); });
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (mods == Qt::ControlModifier && currentIndex().isValid()) {
+                pressButton(currentIndex());
+                event->accept();
+                return;
+            }
+            break;
+        default: break;
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 } // namespace platform::ui

@@ -1,11 +1,34 @@
 // A grid over a DataSource's dataset: a table view of a DatasetModel whose
 // selected row is the dataset's current row. Clicking or moving to another row
 // moves the dataset (posting a pending edit, as any move does); a move of the
-// dataset selects its row in the grid. Read-only.
+// dataset selects its row in the grid.
+//
+// The grid is read-only until setReadOnly(false). Then it edits the dataset the
+// way the record windows expect of a data grid:
+//   - typing in a cell (or F2, a double click, a click on the current cell) opens
+//     the cell's editor; the first change typed puts the dataset in edit on that
+//     row; the text goes into the field when the editor closes (Enter, Tab, leaving
+//     the cell), cut to size and converted as the field does, through its events;
+//     a refused text is shown and the editor stays open on it;
+//   - moving to another row posts; post errors go through the dataset's handlers
+//     and a refused post keeps the grid on the row;
+//   - Esc in the editor drops what was typed in the cell; Esc again cancels the
+//     row's changes;
+//   - Insert inserts a row before the current one; Down on the last row (or on an
+//     empty grid) appends one, unless the row being inserted was not changed;
+//   - Ctrl+Delete deletes the current row after the navigator's question
+//     ("Confirma a exclusão destes dados ?"); a row being inserted is dropped;
+//   - read-only columns and calculated fields are never edited; a pick-list column
+//     edits in a drop-down; a button column shows an ellipsis in its editor (also
+//     Ctrl+Enter), reported by editButtonClicked().
+// What is typed in an open editor goes into the field before the dataset posts,
+// whoever asks for the post (a navigator button, a menu shortcut).
 #pragma once
 
 #include "platform/ui/datasetmodel.h"
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 
 namespace platform::ui {
@@ -19,12 +42,47 @@ public:
     void setDataSource(DataSource *source, const QList<DatasetModel::Column> &columns = {});
     DatasetModel *datasetModel() const { return m_model; }
 
+    /// Read-only (the default): the grid only shows and moves.
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
+
+    /// The editor open on a cell, or null.
+    QWidget *cellEditor() const { return m_editor; }
+
+signals:
+    /// The ellipsis button of the column on `field` was pressed (or Ctrl+Enter); the
+    /// cell's typed text has gone into the field and the editor is closed.
+    void editButtonClicked(const QString &field);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
+    friend class DbGridDelegate;
+
     void selectCurrent(int row);
     void userMoved(const QModelIndex &current);
+    /// The delegate opened `editor` on `index`.
+    void editorOpened(QWidget *editor, const QModelIndex &index);
+    /// The user changed the editor's text: the dataset goes into edit on its row.
+    void editorTyped(QWidget *editor);
+    /// Writes the editor's text into its cell; false (after showing why) when refused.
+    bool storeEditor(QWidget *editor, const QString &text, const QModelIndex &index);
+    /// The ellipsis of `editor` was pressed.
+    void editorButton(QWidget *editor);
+    /// Writes what the open editor holds (before a post).
+    void commitOpenEditor();
+    void pressButton(const QModelIndex &index);
+    Status deleteCurrent();
 
     DatasetModel *m_model = nullptr;
     bool m_following = false;
+    bool m_readOnly = true;
+    QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_editorIndex;
+    QPointer<QWidget> m_refused;  // the editor whose text the field refused
+    bool m_storing = false;
 };
 
 } // namespace platform::ui

@@ -247,4 +247,202 @@ TEST_F(PagedDatasetModelTest, QuietWhileControlsAreDisabled)
     EXPECT_EQ(cell(0, 1), QStringLiteral("A000"));
 }
 
+// --- editing -------------------------------------------------------------------------
+
+// An editable model over Codigo, Nome, Data, Valor and Simples of three rows.
+class EditableModelTest : public ModelFixture {
+protected:
+    void SetUp() override
+    {
+        TableFixture::SetUp();
+        add("0001", "Ana", QDate(2010, 1, 31), 10);
+        add("0002", "Bia", {}, 20);
+        add("0003", "Caio", {}, 30);
+        openModel({{QStringLiteral("Codigo"), {}}, {QStringLiteral("Nome"), {}}, {QStringLiteral("Data"), {}},
+                   {QStringLiteral("Valor"), {}}, {QStringLiteral("Simples"), {}}});
+        model->setReadOnly(false);
+    }
+    QModelIndex at(int row, int column) const { return model->index(row, column); }
+};
+
+struct CellCase {
+    const char *name;
+    int column;
+    const char *typed;
+    const char *stored;    ///< the field's text afterwards
+    const char *refusal;   ///< the message of a refused text; empty when accepted
+};
+
+class CellTextTest : public EditableModelTest, public testing::WithParamInterface<CellCase> {};
+
+TEST_P(CellTextTest, GoesThroughTheFieldOfThatRow)
+{
+    const CellCase &c = GetParam();
+    const Status s = model->setCell(at(1, c.column), QString::fromUtf8(c.typed));
+    EXPECT_EQ(s.ok() ? QString() : s.error().message, QString::fromUtf8(c.refusal));
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0002")) << "the cell's row became current";
+    EXPECT_EQ(table->state(), db::DatasetState::Edit);
+    const QString field = model->column(c.column).field;
+    EXPECT_EQ(table->field(field).asString(), QString::fromUtf8(c.stored));
+    EXPECT_EQ(cell(1, c.column), QString::fromUtf8(c.stored)) << "the grid shows the field";
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Ana")) << "the other rows keep their texts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CellTextTest,
+    testing::Values(CellCase{"texto_cortado_no_tamanho", 1, "Beatriz Aparecida dos Santos", "Beatriz Aparecida do", ""},
+                    CellCase{"valor_com_virgula_e_milhar", 3, "1.234,56", "1234,56", ""},
+                    CellCase{"data_ddmmaaaa", 2, "29/02/2024", "29/02/2024", ""},
+                    CellCase{"vazio_apaga", 3, "", "", ""},
+                    CellCase{"valor_invalido_recusado", 3, "abc", "20",
+                             "'abc' não é um valor válido para o campo Valor."},
+                    CellCase{"data_invalida_recusada", 2, "31/02/2024", "",
+                             "'31/02/2024' não é um valor válido para o campo Data."}),
+    [](const testing::TestParamInfo<CellCase> &info) { return std::string(info.param.name); });
+
+TEST_F(EditableModelTest, ValidateAndChangeEventsRunAndARefusalKeepsTheValue)
+{
+    QStringList changed;
+    table->field(QStringLiteral("Nome")).setOnValidate([](db::Field &f) -> Status {
+        if (f.asString().startsWith(QLatin1Char('X')))
+            return makeError(QStringLiteral("Nome não pode começar com X."));
+        return {};
+    });
+    table->field(QStringLiteral("Nome")).setOnChange([&changed](db::Field &f) -> Status {
+        changed << f.asString();
+        return {};
+    });
+    const Status refused = model->setCell(at(0, 1), QStringLiteral("Xavier"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, QStringLiteral("Nome não pode começar com X."));
+    EXPECT_EQ(value("Nome"), QStringLiteral("Ana"));
+    ASSERT_TRUE(model->setCell(at(0, 1), QStringLiteral("Ana Paula")).ok());
+    EXPECT_EQ(changed, QStringList{QStringLiteral("Ana Paula")});
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_FALSE(model->setData(at(0, 1), QStringLiteral("Xuxa")));
+    EXPECT_EQ(model->lastError().message, QStringLiteral("Nome não pode começar com X."));
+}
+
+TEST_F(EditableModelTest, FormatChangesOnlyTheTextShown)
+{
+    DatasetModel::Column codigo{QStringLiteral("Codigo"), {}};
+    codigo.format = [](const QString &text) -> QString { return text.left(1) + QLatin1Char('.') + text.mid(1); };
+    model->setColumns({codigo, {QStringLiteral("Nome"), {}}});
+    EXPECT_EQ(cell(1, 0), QStringLiteral("0.002"));
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::EditRole).toString(), QStringLiteral("0002"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Bia"));
+    ASSERT_TRUE(model->setCell(model->index(1, 0), QStringLiteral("0009")).ok());
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0009")) << "the field takes the typed text, not the shown one";
+}
+
+TEST_F(EditableModelTest, WritingAnotherRowPostsThePendingEdit)
+{
+    ASSERT_TRUE(model->setCell(at(0, 1), QStringLiteral("Ana Paula")).ok());
+    ASSERT_TRUE(model->setCell(at(2, 1), QStringLiteral("Caio César")).ok());
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0003"));
+    ASSERT_TRUE(table->post().ok());
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Ana Paula"));
+    EXPECT_EQ(cell(2, 1), QString::fromUtf8("Caio César"));
+    ASSERT_TRUE(table->first().ok());
+    EXPECT_EQ(value("Nome"), QStringLiteral("Ana Paula")) << "stored, not only shown";
+}
+
+TEST_F(EditableModelTest, RefusedPostGoesThroughTheHandlerAndKeepsTheRow)
+{
+    int handled = 0;
+    table->events().onPostError = [&handled](db::Dataset &, const Error &) {
+        ++handled;
+        return db::ErrorAction::Fail;
+    };
+    ASSERT_TRUE(model->setCell(at(0, 0), QStringLiteral("0002")).ok());
+    const Status moved = model->setCurrentRow(2);
+    ASSERT_FALSE(moved.ok());
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(table->isEditing());
+    EXPECT_EQ(model->currentRow(), 0);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("0002")) << "what was typed is still there to be mended";
+}
+
+struct EditableCase {
+    const char *name;
+    bool modelReadOnly;
+    bool columnReadOnly;
+    const char *field;
+    bool editable;
+};
+
+class EditableColumnTest : public ModelFixture, public testing::WithParamInterface<EditableCase> {};
+
+TEST_P(EditableColumnTest, OnlyDataFieldsOfAnEditableModel)
+{
+    const EditableCase &c = GetParam();
+    add("0001", "Ana", {}, 10);
+    table->close();
+    ASSERT_TRUE(table->addCalculatedField({QStringLiteral("Dobro"), db::FieldKind::Money, 0}).ok());
+    ASSERT_TRUE(table->open().ok());
+    DatasetModel::Column column{QString::fromUtf8(c.field), {}};
+    column.readOnly = c.columnReadOnly;
+    openModel({column});
+    model->setReadOnly(c.modelReadOnly);
+    const QModelIndex index = model->index(0, 0);
+    EXPECT_EQ(model->canEdit(index), c.editable);
+    EXPECT_EQ((model->flags(index) & Qt::ItemIsEditable) != 0, c.editable);
+    const Status s = model->setCell(index, QStringLiteral("9"));
+    EXPECT_EQ(s.ok(), c.editable);
+    EXPECT_EQ(table->isEditing(), c.editable) << "a refused cell starts no edit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, EditableColumnTest,
+                         testing::Values(EditableCase{"campo_de_dados", false, false, "Nome", true},
+                                         EditableCase{"modelo_somente_leitura", true, false, "Nome", false},
+                                         EditableCase{"coluna_somente_leitura", false, true, "Nome", false},
+                                         EditableCase{"campo_calculado", false, false, "Dobro", false}),
+                         [](const testing::TestParamInfo<EditableCase> &info) { return std::string(info.param.name); });
+
+TEST_F(EditableModelTest, AppendedRowShowsAtTheEndUntilCancelled)
+{
+    ASSERT_TRUE(model->setCurrentRow(1).ok());
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_TRUE(model->appendRow().ok());
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->insertingRow(), 3);
+    EXPECT_EQ(model->currentRow(), 3);
+    EXPECT_TRUE(model->appendRow().ok());
+    EXPECT_EQ(model->rowCount(), 4) << "an untouched new row is not appended twice";
+    ASSERT_TRUE(model->setCell(model->index(3, 1), QStringLiteral("Davi")).ok());
+    EXPECT_EQ(cell(3, 1), QStringLiteral("Davi"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Bia")) << "the row the insert started on keeps its texts";
+    ASSERT_TRUE(table->cancel().ok());
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->insertingRow(), -1);
+    EXPECT_EQ(model->currentRow(), 1);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Bia"));
+}
+
+TEST_F(EditableModelTest, InsertedRowShowsBeforeTheCurrentAndTakesItsPlaceWhenPosted)
+{
+    ASSERT_TRUE(model->setCurrentRow(2).ok());
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_TRUE(model->insertRow().ok());
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->insertingRow(), 2);
+    ASSERT_TRUE(model->setCell(model->index(2, 0), QStringLiteral("0000")).ok());
+    ASSERT_TRUE(model->setCell(model->index(2, 1), QStringLiteral("Zeca")).ok());
+    // Moving away posts the new row; the rows are read again in index order.
+    ASSERT_TRUE(model->setCurrentRow(3).ok());
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Zeca"));
+    EXPECT_EQ(value("Nome"), QStringLiteral("Caio"));
+    EXPECT_EQ(model->currentRow(), 3);
+}
+
+TEST_F(EditableModelTest, UntouchedNewRowIsDroppedWhenLeft)
+{
+    ASSERT_TRUE(model->appendRow().ok());
+    ASSERT_TRUE(model->setCurrentRow(0).ok());
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(table->recordCount(), 3);
+    EXPECT_EQ(model->currentRow(), 0);
+}
+
 } // namespace

@@ -4,6 +4,11 @@
 #include "qtprint.h"
 #include "tablefixture.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+
 using namespace platform;
 using namespace platform::ui;
 
@@ -62,6 +67,250 @@ TEST_F(DbGridTest, RefusedMoveKeepsTheGridOnTheDatasetRow)
     EXPECT_EQ(value("Nome"), QStringLiteral("Ana"));
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_TRUE(user.requests().empty());
+}
+
+// --- editing -------------------------------------------------------------------------
+
+// An editable grid over Codigo, Nome, Valor, Simples (pick list) and UF (button).
+class EditableGridTest : public DbGridTest {
+protected:
+    enum Col { Codigo, Nome, Valor, Simples, UF };
+
+    void SetUp() override
+    {
+        DbGridTest::SetUp();
+        DatasetModel::Column simples{QStringLiteral("Simples"), {}};
+        simples.pickList = {QStringLiteral("S= Sim"), QString::fromUtf8("N= Não")};
+        DatasetModel::Column uf{QStringLiteral("UF"), {}};
+        uf.button = true;
+        grid->setReadOnly(false);
+        grid->setDataSource(source.get(), {{QStringLiteral("Codigo"), {}}, {QStringLiteral("Nome"), {}},
+                                           {QStringLiteral("Valor"), {}}, simples, uf});
+    }
+
+    QModelIndex at(int row, int column) const { return grid->model()->index(row, column); }
+
+    /// Makes the cell current and opens its editor, as a double click does.
+    QWidget *openEditor(int row, int column)
+    {
+        grid->setFocus();
+        grid->setCurrentIndex(at(row, column));
+        grid->edit(at(row, column));
+        QApplication::processEvents();
+        return grid->cellEditor();
+    }
+
+    QLineEdit *openLineEditor(int row, int column)
+    {
+        auto *line = qobject_cast<QLineEdit *>(openEditor(row, column));
+        if (line)
+            line->selectAll();
+        return line;
+    }
+
+    /// Lets queued work run (the editor commits an Enter after the key is handled).
+    static void settle()
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+    /// The only message shown ends with `text` (the dataset may put its name first).
+    void expectOneMessageEndingWith(const QString &text)
+    {
+        ASSERT_EQ(user.texts().size(), 1) << user.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(user.texts().first().endsWith(text)) << user.texts().first().toStdString();
+    }
+
+    QString stored(const char *code, const char *field)
+    {
+        platform::db::Table check(&m_session);
+        check.setDatabaseName(QStringLiteral("Dados"));
+        check.setTableName(QStringLiteral("CADASTRO.DB"));
+        if (!check.open().ok() || !check.locate(QStringLiteral("Codigo"), {QString::fromUtf8(code)}).value())
+            return QStringLiteral("<sem linha>");
+        return check.field(QString::fromUtf8(field)).asString();
+    }
+};
+
+TEST_F(EditableGridTest, TypingEditsTheRowAndMovingPostsIt)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(at(1, Nome));
+    QTest::keyClick(grid.get(), 'B');
+    auto *editor = qobject_cast<QLineEdit *>(grid->cellEditor());
+    ASSERT_NE(editor, nullptr) << "a key typed on the grid opens the cell";
+    QTest::keyClicks(editor, QStringLiteral("eto"));
+    EXPECT_EQ(editor->text(), QStringLiteral("Beto")) << "the typed key replaced the old text";
+    EXPECT_EQ(table->state(), db::DatasetState::Edit) << "typing starts the edit";
+    EXPECT_EQ(value("Nome"), QStringLiteral("Bia")) << "the field takes the text when the cell is left";
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(value("Nome"), QStringLiteral("Beto"));
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    EXPECT_EQ(table->state(), db::DatasetState::Browse);
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0003"));
+    EXPECT_EQ(stored("0002", "Nome"), QStringLiteral("Beto"));
+    EXPECT_TRUE(user.requests().empty());
+}
+
+TEST_F(EditableGridTest, RefusedTextKeepsTheEditorAndTheRow)
+{
+    QLineEdit *editor = openLineEditor(0, Valor);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("abc"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    expectOneMessageEndingWith(QString::fromUtf8("'abc' não é um valor válido para o campo Valor."));
+    ASSERT_EQ(grid->cellEditor(), editor) << "the editor stays open on the refused text";
+    EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+
+    QTest::keyClick(editor, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0001")) << "no move while the cell holds a refused text";
+    EXPECT_EQ(grid->currentIndex(), at(0, Valor));
+    ASSERT_EQ(grid->cellEditor(), editor);
+
+    editor->setText(QStringLiteral("12,5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(value("Valor"), QStringLiteral("12,5"));
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+}
+
+TEST_F(EditableGridTest, APostFromOutsideTakesTheTextStillBeingTyped)
+{
+    QLineEdit *editor = openLineEditor(0, Nome);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Ana Lu"));
+    ASSERT_TRUE(table->post().ok());  // as the navigator's post button does
+    EXPECT_EQ(stored("0001", "Nome"), QStringLiteral("Ana Lu"));
+}
+
+TEST_F(EditableGridTest, PickListKeepsWhatTheFieldHoldsOfTheChoice)
+{
+    auto *box = qobject_cast<QComboBox *>(openEditor(1, Simples));
+    ASSERT_NE(box, nullptr);
+    const int nao = box->findText(QString::fromUtf8("N= Não"));
+    ASSERT_GE(nao, 0);
+    box->setCurrentIndex(nao);
+    emit box->activated(nao);
+    EXPECT_EQ(table->state(), db::DatasetState::Edit);
+    EXPECT_EQ(value("Simples"), QStringLiteral("N"));
+    ASSERT_TRUE(table->post().ok());
+    EXPECT_EQ(stored("0002", "Simples"), QStringLiteral("N"));
+
+    box = qobject_cast<QComboBox *>(openEditor(1, Simples));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QString::fromUtf8("N= Não")) << "the editor starts on the stored choice";
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(table->state(), db::DatasetState::Browse) << "opening and leaving a cell changes nothing";
+}
+
+TEST_F(EditableGridTest, EllipsisWritesTheTypedTextThenSignals)
+{
+    QSignalSpy pressed(grid.get(), &DbGrid::editButtonClicked);
+    QLineEdit *editor = openLineEditor(0, UF);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->actions().size(), 1);
+    QTest::keyClicks(editor, QStringLiteral("RJ"));
+    QString seen;
+    QObject::connect(grid.get(), &DbGrid::editButtonClicked, grid.get(), [&] { seen = value("UF"); });
+    editor->actions().first()->trigger();
+    settle();
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed.first().first().toString(), QStringLiteral("UF"));
+    EXPECT_EQ(seen, QStringLiteral("RJ"));
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+
+    grid->setCurrentIndex(at(0, Nome));
+    QTest::keyClick(grid.get(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(pressed.count(), 1) << "a column without a button";
+    grid->setCurrentIndex(at(0, UF));
+    QTest::keyClick(grid.get(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(pressed.count(), 2) << "Ctrl+Enter on a button column";
+}
+
+TEST_F(EditableGridTest, RefusedPostKeepsTheGridOnTheRow)
+{
+    QLineEdit *editor = openLineEditor(0, Codigo);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("0002"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    clickRow(2);
+    expectOneMessageEndingWith(QStringLiteral("Key violation."));
+    EXPECT_TRUE(table->isEditing());
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(stored("0001", "Nome"), QStringLiteral("Ana"));
+}
+
+struct KeyCase {
+    const char *name;
+    bool readOnly;
+    int row;                ///< the current row before the key
+    bool editing;           ///< the row was changed before the key (Nome := "Alterado")
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Button answer;          ///< to a question, when one comes
+    const char *question;   ///< empty: none expected
+    int rows;               ///< rows shown afterwards
+    db::DatasetState state; ///< the dataset's state afterwards
+    int current;            ///< the grid's current row afterwards
+};
+
+class GridKeyTest : public DbGridTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(GridKeyTest, ActsOnTheDataset)
+{
+    const KeyCase &c = GetParam();
+    grid->setReadOnly(c.readOnly);
+    ASSERT_TRUE(grid->datasetModel()->setCurrentRow(c.row).ok());
+    if (c.editing) {
+        ASSERT_TRUE(table->edit().ok());
+        ASSERT_TRUE(table->field(QStringLiteral("Nome")).setAsString(QStringLiteral("Alterado")));
+    }
+    if (*c.question)
+        user.press(c.answer);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), c.key, c.modifiers);
+    EXPECT_EQ(user.texts(), *c.question ? QStringList{QString::fromUtf8(c.question)} : QStringList{});
+    EXPECT_EQ(grid->model()->rowCount(), c.rows);
+    EXPECT_EQ(table->state(), c.state);
+    EXPECT_EQ(grid->currentIndex().row(), c.current);
+    EXPECT_EQ(grid->datasetModel()->currentRow(), c.current);
+    if (c.editing && c.state == db::DatasetState::Browse) {
+        EXPECT_EQ(value("Nome"), QStringLiteral("Ana")) << "Esc drops the row's changes";
+    }
+}
+
+using S = db::DatasetState;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridKeyTest,
+    testing::Values(
+        KeyCase{"insert_abre_linha_antes_da_atual", false, 1, false, Qt::Key_Insert, {}, Button::Ok, "", 4, S::Insert, 1},
+        KeyCase{"seta_abaixo_na_ultima_acrescenta", false, 2, false, Qt::Key_Down, {}, Button::Ok, "", 4, S::Insert, 3},
+        KeyCase{"seta_abaixo_no_meio_so_move", false, 0, false, Qt::Key_Down, {}, Button::Ok, "", 3, S::Browse, 1},
+        KeyCase{"esc_cancela_as_alteracoes", false, 0, true, Qt::Key_Escape, {}, Button::Ok, "", 3, S::Browse, 0},
+        KeyCase{"ctrl_del_confirmado_apaga", false, 0, false, Qt::Key_Delete, Qt::ControlModifier, Button::Yes,
+                "Confirma a exclusão destes dados ?", 2, S::Browse, 0},
+        KeyCase{"ctrl_del_negado_mantem", false, 0, false, Qt::Key_Delete, Qt::ControlModifier, Button::No,
+                "Confirma a exclusão destes dados ?", 3, S::Browse, 0},
+        KeyCase{"somente_leitura_nao_inclui", true, 2, false, Qt::Key_Down, {}, Button::Ok, "", 3, S::Browse, 2},
+        KeyCase{"somente_leitura_nao_apaga", true, 0, false, Qt::Key_Delete, Qt::ControlModifier, Button::Yes, "", 3,
+                S::Browse, 0}),
+    [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DbGridTest, ReadOnlyByDefault)
+{
+    EXPECT_TRUE(grid->isReadOnly());
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable);
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClick(grid.get(), Qt::Key_X);
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+    EXPECT_EQ(table->state(), db::DatasetState::Browse);
 }
 
 } // namespace
