@@ -6,7 +6,7 @@ vorn_library(fiscal_integracao KIND gui
     integracao/janelasfiscais.cpp
     integracao/dialogosrelatorio.cpp
   PUBLIC fiscal_janelas fiscal_dados fiscal_regras_ui fiscal_tabelas fiscal_tabelas_ui fiscal_cadastros_janelas
-         fiscal_preferencias_janelas folha_tabelas)
+         fiscal_preferencias_janelas fiscal_pesquisas_janelas folha_tabelas)
 
 # The program on an empty root: first start, the company register from its menu,
 # the exercise change and a company's yearly tables. The payroll catalogue gives

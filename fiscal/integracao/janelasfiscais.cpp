@@ -2,11 +2,16 @@
 #include "fiscal/integracao/janelasfiscais.h"
 
 #include "fiscal/integracao/dialogosrelatorio.h"
+#include "fiscal/janelas/cadastrocfop.h"
+#include "fiscal/janelas/cadastrocontador.h"
 #include "fiscal/janelas/cadastroempresa.h"
+#include "fiscal/janelas/consultasql.h"
 #include "fiscal/janelas/modelform.h"
+#include "fiscal/janelas/pesquisasql.h"
 #include "fiscal/janelas/preferencias.h"
 #include "fiscal/janelas/reparotabela.h"
 #include "fiscal/janelas/seletorempresa.h"
+#include "fiscal/tabelas/interacaoui.h"
 #include "platform/ui/abort.h"
 
 #include <QAction>
@@ -31,6 +36,24 @@ void dispararComando(const QPointer<janelas::TEFPrinc> &principal, QStringView n
         acao->trigger();
 }
 
+// A pesquisa de municípios dos cadastros: código e nome escolhidos, ou nada.
+std::function<std::optional<std::pair<QString, QString>>(QWidget *)>
+pesquisaMunicipio(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    return [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+        if (!janela)
+            return std::nullopt;
+        shell::EstadoPrincipal &estado = janela->estado();
+        const tabelas::PastasFiscais &pastas = dados.pastas();
+        janelas::ExecutarPesquisa(dono, pesquisas::TipoPesquisa::Municipio,
+                                  pesquisas::LocalPesquisa{pastas.dados, pastas.exercicio, dados.codigoEmpresa()},
+                                  estado);
+        if (estado.CodMunPesquisado.isEmpty())
+            return std::nullopt;
+        return std::make_pair(estado.CodMunPesquisado, estado.NomeMunPesquisado);
+    };
+}
+
 // O cadastro de empresas, pelo item do menu e pelo botão.
 void registrarCadastros(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
@@ -43,6 +66,7 @@ void registrarCadastros(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscai
                                               [janela] { return janela && janela->fixarEmpresa(); });
             return seletor.exec() == QDialog::Accepted;
         };
+        servicos.pesquisarMunicipio = pesquisaMunicipio(janela, dados);
         return janelas::MostrarCadastroEmpresas(janela, conjuntos, janela ? janela->estado().ExercicioAtual : QString(),
                                                  std::move(servicos));
     });
@@ -57,6 +81,27 @@ void registrarDialogosRelatorio(const QPointer<janelas::TEFPrinc> &janela, Modul
                                      return platform::ui::silentAbort();
                                  return MostrarDadosImpressao(janela, janela->estado(), dados.configuracao(), dialogo);
                              });
+}
+
+// Os cadastros do escritório que vivem nas tabelas do sistema: o contabilista e os CFOP.
+void registrarCadastrosDoSistema(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    janela->registrarJanela(QStringLiteral("TForm3"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        janelas::TForm3 cadastro(janela, dados.dm1().Contador(), pesquisaMunicipio(janela, dados));
+        cadastro.exec();
+        return {};
+    });
+    janela->registrarJanela(QStringLiteral("TFormCFOP"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        // A janela se libera ao fechar.
+        QPointer<janelas::TFormCFOP> cadastro =
+            new janelas::TFormCFOP(janela, dados.dm1().NovoCFOP(), dados.dm1().CFOP(), janela->estado());
+        cadastro->exec();
+        return {};
+    });
 }
 
 // As preferências: a janela é criada no primeiro uso e vive com a janela principal,
@@ -103,6 +148,13 @@ void registrarManutencao(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
     janela->registrarJanela(QStringLiteral("TFrmReorganizarTabela"), [janela, &dados](int, bool) {
         return janelas::ReorganizarTabelaEspecifica(dados.manutencao(), janela.data());
     });
+    janela->registrarJanela(QStringLiteral("TFrmConsultasSQL"), [janela, &dados](int, bool) -> platform::Status {
+        tabelas::InteracaoUi ui;
+        if (!janelas::ConsultaSql::Abrir(dados.dm1().QuryQlqrUso(), dados.pastas(), dados.manutencao().modulos(), ui,
+                                          janela.data()))
+            return platform::ui::silentAbort();
+        return {};
+    });
 }
 
 } // namespace
@@ -115,6 +167,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
 
     registrarCadastros(janela, dados);
     registrarDialogosRelatorio(janela, dados);
+    registrarCadastrosDoSistema(janela, dados);
     registrarPreferencias(janela, dados);
     registrarManutencao(janela, dados);
 

@@ -9,6 +9,8 @@
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/janelas/preferencias.h"
 #include "fiscal/janelas/reparotabela.h"
+#include "fiscal/janelas/cadastrocfop.h"
+#include "fiscal/janelas/cadastrocontador.h"
 #include "fiscal/janelas/cadastroempresa.h"
 #include "fiscal/janelas/dadosimpressao.h"
 #include "fiscal/janelas/janelaprincipal.h"
@@ -635,4 +637,38 @@ TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
     EXPECT_TRUE(viuReparo) << unscripted().toStdString();
     EXPECT_TRUE(dados->dm1().Empresas().isActive());
     EXPECT_TRUE(dados->Preferencia().isActive());
+}
+
+TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)
+{
+    partir();
+    usuario.clearRequests();
+    struct Caso {
+        const char16_t *comando;
+        std::function<void(bool &)> quandoAbrir;
+    };
+    const Caso casos[] = {
+        {u"Contabilista1Click",
+         [](bool &viu) {
+             quandoAbrir<janelas::TForm3>([&viu](janelas::TForm3 *janela) {
+                 viu = true;
+                 EXPECT_TRUE(janela->BttnPesquisar()->isEnabled()) << "a pesquisa de municípios está ligada";
+                 janela->BitBtn3Click();
+             });
+         }},
+        {u"MenuCFOPClick",
+         [](bool &viu) {
+             quandoAbrir<janelas::TFormCFOP>([&viu](janelas::TFormCFOP *janela) {
+                 viu = true;
+                 janela->reject();
+             });
+         }},
+    };
+    for (const Caso &caso : casos) {
+        bool viu = false;
+        caso.quandoAbrir(viu);
+        acao(caso.comando)->trigger();
+        EXPECT_TRUE(viu) << QString::fromUtf16(caso.comando).toStdString() << ' ' << unscripted().toStdString();
+    }
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
 }
