@@ -60,10 +60,13 @@ janelas::ContextoDadosImpressao ContextoDadosImpressaoDoPrograma(shell::EstadoPr
 
 platform::Status MostrarDadosImpressao(QWidget *dono, shell::EstadoPrincipal &estado,
                                        platform::settings::RegistryIni &configuracao,
-                                       const shell::DialogoComando &dialogo)
+                                       const shell::DialogoComando &dialogo,
+                                       std::function<std::optional<QString>(QWidget *)> pesquisarCentroCusto)
 {
     comum::PeriodoImpressao periodo{estado.DtInicImpressao, estado.DtFinlImpressao};
-    janelas::TDadosImpressao DadosImpressao(dono, ContextoDadosImpressaoDoPrograma(estado, configuracao, periodo));
+    janelas::ContextoDadosImpressao contexto = ContextoDadosImpressaoDoPrograma(estado, configuracao, periodo);
+    contexto.pesquisarCentroCusto = std::move(pesquisarCentroCusto);
+    janelas::TDadosImpressao DadosImpressao(dono, std::move(contexto));
     TipoDadosImpressao(DadosImpressao, dialogo.tipo, dialogo.centroCusto);
     const int resultado = DadosImpressao.exec();
     estado.DtInicImpressao = periodo.DtInicImpressao;

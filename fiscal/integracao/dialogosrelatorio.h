@@ -9,6 +9,9 @@
 #include "fiscal/shell/estadoprincipal.h"
 #include "platform/result.h"
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 namespace platform::settings {
@@ -31,9 +34,10 @@ janelas::ContextoDadosImpressao ContextoDadosImpressaoDoPrograma(shell::EstadoPr
 /// Cria o diálogo com `dono`, dispõe-no como `dialogo` pede e o mostra (modal). O
 /// período escolhido no seletor volta ao estado da janela principal (DtInicImpressao,
 /// DtFinlImpressao) também quando o diálogo é cancelado. Cancelado: o cancelamento
-/// silencioso; OK: sucesso.
+/// silencioso; OK: sucesso. `pesquisarCentroCusto` é a pesquisa do F2 no centro de custo.
 platform::Status MostrarDadosImpressao(QWidget *dono, shell::EstadoPrincipal &estado,
                                        platform::settings::RegistryIni &configuracao,
-                                       const shell::DialogoComando &dialogo);
+                                       const shell::DialogoComando &dialogo,
+                                       std::function<std::optional<QString>(QWidget *)> pesquisarCentroCusto = {});
 
 } // namespace fiscal::integracao

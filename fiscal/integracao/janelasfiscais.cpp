@@ -7,6 +7,7 @@
 #include "fiscal/janelas/cadastroempresa.h"
 #include "fiscal/janelas/consultasql.h"
 #include "fiscal/janelas/modelform.h"
+#include "fiscal/janelas/pesquisaincremental.h"
 #include "fiscal/janelas/pesquisasql.h"
 #include "fiscal/janelas/preferencias.h"
 #include "fiscal/janelas/reparotabela.h"
@@ -54,6 +55,30 @@ pesquisaMunicipio(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dad
     };
 }
 
+// A pesquisa de centros de custo do diálogo dos relatórios: abre DM2.CentCust da pasta
+// de dados e, depois da pesquisa (confirmada ou não), dá o código da linha em que a
+// tabela ficou; nada quando a tabela não abre.
+std::function<std::optional<QString>(QWidget *)> pesquisaCentroCusto(const QPointer<janelas::TEFPrinc> &janela,
+                                                                     ModulosFiscais &dados)
+{
+    return [janela, &dados](QWidget *dono) -> std::optional<QString> {
+        if (!janela)
+            return std::nullopt;
+        shell::PedidoAbertura pedido;
+        pedido.conjunto = QStringLiteral("DM2.CentCust");
+        pedido.pasta = janela->estado().PastaDados;
+        pedido.arquivo = QStringLiteral("CentCust.DB");
+        if (!dados.AbrirTabela(pedido))
+            return std::nullopt;
+        platform::db::Table &centros = dados.dm2().CentCust;
+        janelas::TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::CentroCusto, centros);
+        pesquisa.exec();
+        if (!centros.isActive() || centros.recordCount() == 0)
+            return QString();
+        return centros.field(QStringLiteral("CodCentCust")).asString();
+    };
+}
+
 // O cadastro de empresas, pelo item do menu e pelo botão.
 void registrarCadastros(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
@@ -79,7 +104,8 @@ void registrarDialogosRelatorio(const QPointer<janelas::TEFPrinc> &janela, Modul
                              [janela, &dados](const shell::DialogoComando &dialogo, int) -> platform::Status {
                                  if (!janela)
                                      return platform::ui::silentAbort();
-                                 return MostrarDadosImpressao(janela, janela->estado(), dados.configuracao(), dialogo);
+                                 return MostrarDadosImpressao(janela, janela->estado(), dados.configuracao(), dialogo,
+                                                              pesquisaCentroCusto(janela, dados));
                              });
 }
 

@@ -14,6 +14,7 @@
 #include "fiscal/janelas/cadastroempresa.h"
 #include "fiscal/janelas/dadosimpressao.h"
 #include "fiscal/janelas/janelaprincipal.h"
+#include "fiscal/janelas/pesquisaincremental.h"
 #include "fiscal/janelas/seletorempresa.h"
 #include "fiscal/shell/comandos.h"
 #include "fiscal/shell/inicializacao.h"
@@ -671,4 +672,47 @@ TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)
         EXPECT_TRUE(viu) << QString::fromUtf16(caso.comando).toStdString() << ' ' << unscripted().toStdString();
     }
     EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ProgramaFiscalTest, CentroDeCustoPesquisadoNoDialogoDoBalancete)
+{
+    partir();
+    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    {
+        platform::db::Table centros(&sessao);
+        centros.setDatabaseName(QStringLiteral("JubFisc2"));
+        centros.setTableName(QStringLiteral("CENTCUST.DB"));
+        ASSERT_TRUE(centros.open().ok());
+        ASSERT_TRUE(centros.append().ok());
+        centros.field(QStringLiteral("CodCentCust")).setAsString(QStringLiteral("0010"));
+        centros.field(QStringLiteral("DescrCentCust")).setAsString(QStringLiteral("ADMINISTRATIVO"));
+        ASSERT_TRUE(centros.post().ok());
+    }
+    // As tabelas do ano da empresa, criadas na primeira abertura (confirmada).
+    usuario.clearRequests();
+    usuario.press(Button::Yes);
+    shell::PedidoAbertura pedido;
+    pedido.conjunto = QStringLiteral("DM1.TbNatZ");
+    pedido.pasta = estado.PastaExercicio;
+    pedido.arquivo = QStringLiteral("NatZ0007.DB");
+    ASSERT_TRUE(dados->AbrirTabela(pedido).ok()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    escolherNoSeletor(*dados, QStringLiteral("0007"));
+
+    QString codigoNoCampo;
+    bool viuPesquisa = false;
+    quandoAbrir<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *dialogo) {
+        EXPECT_TRUE(dialogo->EdtCodgCentroCusto()->isVisibleTo(dialogo));
+        quandoAbrir<janelas::TPesquisaIncremental>([&](janelas::TPesquisaIncremental *pesquisa) {
+            viuPesquisa = true;
+            pesquisa->BitBtnOk()->click();
+        });
+        dialogo->EdtCodgCentroCusto()->setFocus();
+        dialogo->PesquisaCampoAtualClick();
+        codigoNoCampo = dialogo->EdtCodgCentroCusto()->text();
+        dialogo->ButtonCancelar()->click();
+    });
+    acao(u"BalancetedeVerificao1Click")->trigger();
+    EXPECT_TRUE(viuPesquisa) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(codigoNoCampo, QStringLiteral("0010"));
+    EXPECT_TRUE(dados->dm2().CentCust.isActive());
 }
