@@ -667,24 +667,18 @@ QWidget *TCadastraEmpresa::montarInscricoesSubstituto(QWidget *pai)
         return grupo;
     }
     m_fonteIe = new DataSource(m_conjuntos.ieStUf, this);
-    auto *grade = new platform::ui::DbGrid(grupo);
-    grade->setDataSource(m_fonteIe);
-    l->addWidget(grade);
-    auto *linha = new QHBoxLayout;
-    auto *uf = new DbComboBox(grupo);
-    uf->setEditable(true);
-    uf->addItems(cadastros::UnidadesFederacao());
-    uf->bind(m_fonteIe, QStringLiteral("UF_ST"));
-    auto *ie = new DbLineEdit(grupo);
-    ie->bind(m_fonteIe, QStringLiteral("IE_ST"));
+    // A grade edita as inscrições: a UF escolhida na lista ("SP - São Paulo") fica
+    // com as duas letras, que é o que cabe no campo.
+    m_gradeIe = new platform::ui::DbGrid(grupo);
+    platform::ui::DatasetModel::Column uf(QStringLiteral("UF_ST"), QStringLiteral("UF_ST"));
+    uf.pickList = cadastros::UnidadesFederacao();
+    m_gradeIe->setDataSource(m_fonteIe, {uf, platform::ui::DatasetModel::Column(QStringLiteral("IE_ST"),
+                                                                                 QStringLiteral("IE_ST"))});
+    m_gradeIe->setReadOnly(false);
+    l->addWidget(m_gradeIe);
     auto *navegador = new platform::ui::Navigator(grupo);
     navegador->setDataSource(m_fonteIe);
-    linha->addWidget(uf);
-    linha->addWidget(ie, 1);
-    linha->addWidget(navegador);
-    l->addLayout(linha);
-    m_controles.insert(QStringLiteral("UF_ST"), uf);
-    m_controles.insert(QStringLiteral("IE_ST"), ie);
+    l->addWidget(navegador);
     return grupo;
 }
 

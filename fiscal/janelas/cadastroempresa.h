@@ -70,6 +70,8 @@ public:
     QToolButton *botaoDoCampo(const QString &campo) const { return m_botoes.value(campo); }
     QToolButton *SpeedButton2() const { return m_botaoPesquisa; }
     QLabel *LbelExercicio() const { return m_exercicio; }
+    /// A grade das inscrições de substituto tributário em outras UF (nula sem a tabela).
+    platform::ui::DbGrid *gradeInscricoesSubstituto() const { return m_gradeIe; }
     QLabel *rotuloRazaoSocial() const { return m_razaoRodape; }
     platform::ui::ExitChecks *verificacoes() const { return m_verificacoes; }
     /// Os dados da GIA (motivo da substituição, GIA anterior em disquete, tipo da GIA e
@@ -119,6 +121,7 @@ private:
     ServicosCadastroEmpresa m_servicos;
     platform::ui::DataSource *m_fonte = nullptr;
     platform::ui::DataSource *m_fonteIe = nullptr;
+    platform::ui::DbGrid *m_gradeIe = nullptr;
     platform::ui::ExitChecks *m_verificacoes = nullptr;
     QTabWidget *m_paginas = nullptr;
     platform::ui::DbLineEdit *m_codigo = nullptr;

@@ -8,12 +8,15 @@
 #include "cadastro_tabelaempresas_test.h"
 #include "fiscal/cadastros/codigoempresa.h"
 #include "fiscal/janelas/escolhas.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -545,3 +548,37 @@ TEST_F(CadastroEmpresaTest, DataDaJuntaGanhaAsBarrasAoDigitar)
 }
 
 } // namespace
+
+TEST_F(CadastroEmpresaTest, InscricaoDeSubstitutoDigitadaNaGradeGuardaASiglaDaUf)
+{
+    abrirJanela();
+    platform::ui::DbGrid *grade = janela->gradeInscricoesSubstituto();
+    ASSERT_NE(grade, nullptr);
+    ASSERT_TRUE(ieStUf->append().ok());
+    ieStUf->field(QStringLiteral("CodgEmpr")).setAsString(QStringLiteral("0001"));
+    QApplication::processEvents();
+
+    const QModelIndex uf = grade->model()->index(0, 0);
+    grade->setFocus();
+    grade->setCurrentIndex(uf);
+    grade->edit(uf);
+    auto *lista = qobject_cast<QComboBox *>(grade->cellEditor());
+    ASSERT_NE(lista, nullptr);
+    EXPECT_GE(lista->findText(QStringLiteral("AC - Acre")), 0);
+    EXPECT_GE(lista->findText(QStringLiteral("TO - Tocantins")), 0);
+    const int sp = lista->findText(QString::fromUtf8("SP - São Paulo"));
+    ASSERT_GE(sp, 0);
+    lista->setCurrentIndex(sp);
+    emit lista->activated(sp);
+
+    const QModelIndex ie = grade->model()->index(0, 1);
+    grade->setCurrentIndex(ie);
+    grade->edit(ie);
+    auto *texto = qobject_cast<QLineEdit *>(grade->cellEditor());
+    ASSERT_NE(texto, nullptr);
+    QTest::keyClicks(texto, QStringLiteral("110042490114"));
+    ASSERT_TRUE(ieStUf->post().ok());
+    ASSERT_TRUE(ieStUf->first().ok());
+    EXPECT_EQ(ieStUf->field(QStringLiteral("UF_ST")).asString(), QStringLiteral("SP"));
+    EXPECT_EQ(ieStUf->field(QStringLiteral("IE_ST")).asString(), QStringLiteral("110042490114"));
+}
