@@ -28,6 +28,7 @@
 #include "platform/settings/registry.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/fieldcontrols.h"
 
 #include <QAction>
@@ -75,26 +76,6 @@ private:
 };
 
 testing::Environment *const kAmbiente = testing::AddGlobalTestEnvironment(new AplicacaoGrafica);
-
-// Roda `acao` na próxima janela modal do tipo T, de dentro do laço dela.
-template <class T>
-void quandoAbrir(std::function<void(T *)> acao)
-{
-    auto tentativas = std::make_shared<int>(0);
-    auto verificar = std::make_shared<std::function<void()>>();
-    *verificar = [acao, tentativas, verificar] {
-        if (auto *janela = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            acao(janela);
-            *verificar = nullptr;
-            return;
-        }
-        if (++*tentativas < 300) {
-            auto de_novo = *verificar;
-            QTimer::singleShot(10, [de_novo] { de_novo(); });
-        }
-    };
-    QTimer::singleShot(0, [v = *verificar] { v(); });
-}
 
 QString nativa(const char *pastaWindows)
 {
@@ -152,7 +133,7 @@ protected:
     void cadastrarPeloMenu(const char *codigo, const char *razao)
     {
         bool viuJanela = false;
-        quandoAbrir<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
             viuJanela = true;
             janela->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
@@ -300,7 +281,7 @@ namespace {
 /// Escolhe a empresa `codigo` no próximo seletor de empresa e confirma.
 void escolherNoSeletor(integracao::ModulosFiscais &dados, const QString &codigo)
 {
-    quandoAbrir<janelas::TPesquisaEmpresa>([&dados, codigo](janelas::TPesquisaEmpresa *seletor) {
+    whenModalShows<janelas::TPesquisaEmpresa>([&dados, codigo](janelas::TPesquisaEmpresa *seletor) {
         EXPECT_TRUE(dados.dm1().Empresas().locate(QStringLiteral("Código"), {codigo}).valueOr(false));
         seletor->accept();
     });
@@ -591,7 +572,7 @@ TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDeAvisarQueFalta)
     partir();
     usuario.clearRequests();
     bool viuDialogo = false;
-    quandoAbrir<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *dialogo) {
+    whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *dialogo) {
         viuDialogo = true;
         auto *form = qobject_cast<QFormLayout *>(dialogo->Mes()->parentWidget()->layout());
         EXPECT_TRUE(form->isRowVisible(dialogo->Mes()));
@@ -607,7 +588,7 @@ TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDeAvisarQueFalta)
 
     // Cancelado, o comando para sem aviso.
     usuario.clearRequests();
-    quandoAbrir<janelas::TDadosImpressao>(
+    whenModalShows<janelas::TDadosImpressao>(
         [](janelas::TDadosImpressao *dialogo) { dialogo->ButtonCancelar()->click(); });
     acao(u"RelatHistoricosPadroesClick")->trigger();
     EXPECT_TRUE(usuario.texts().isEmpty());
@@ -618,7 +599,7 @@ TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
     partir();
     usuario.clearRequests();
     bool viuPreferencias = false;
-    quandoAbrir<janelas::TSETUP>([&](janelas::TSETUP *janela) {
+    whenModalShows<janelas::TSETUP>([&](janelas::TSETUP *janela) {
         viuPreferencias = true;
         EXPECT_TRUE(janela->Table1().isActive());
         janela->reject();
@@ -630,7 +611,7 @@ TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
     // O reparo desliga as tabelas, mostra a janela e reabre as do sistema ao fechar.
     bool viuReparo = false;
     usuario.press(Button::Yes);
-    quandoAbrir<janelas::TMainFormUtil32>([&](janelas::TMainFormUtil32 *janela) {
+    whenModalShows<janelas::TMainFormUtil32>([&](janelas::TMainFormUtil32 *janela) {
         viuReparo = true;
         janela->reject();
     });
@@ -651,7 +632,7 @@ TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)
     const Caso casos[] = {
         {u"Contabilista1Click",
          [](bool &viu) {
-             quandoAbrir<janelas::TForm3>([&viu](janelas::TForm3 *janela) {
+             whenModalShows<janelas::TForm3>([&viu](janelas::TForm3 *janela) {
                  viu = true;
                  EXPECT_TRUE(janela->BttnPesquisar()->isEnabled()) << "a pesquisa de municípios está ligada";
                  janela->BitBtn3Click();
@@ -659,7 +640,7 @@ TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)
          }},
         {u"MenuCFOPClick",
          [](bool &viu) {
-             quandoAbrir<janelas::TFormCFOP>([&viu](janelas::TFormCFOP *janela) {
+             whenModalShows<janelas::TFormCFOP>([&viu](janelas::TFormCFOP *janela) {
                  viu = true;
                  janela->reject();
              });
@@ -700,9 +681,9 @@ TEST_F(ProgramaFiscalTest, CentroDeCustoPesquisadoNoDialogoDoBalancete)
 
     QString codigoNoCampo;
     bool viuPesquisa = false;
-    quandoAbrir<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *dialogo) {
+    whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *dialogo) {
         EXPECT_TRUE(dialogo->EdtCodgCentroCusto()->isVisibleTo(dialogo));
-        quandoAbrir<janelas::TPesquisaIncremental>([&](janelas::TPesquisaIncremental *pesquisa) {
+        whenModalShows<janelas::TPesquisaIncremental>([&](janelas::TPesquisaIncremental *pesquisa) {
             viuPesquisa = true;
             pesquisa->BitBtnOk()->click();
         });

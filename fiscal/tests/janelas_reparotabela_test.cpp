@@ -7,6 +7,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/ui/abort.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "tabelas_fixture.h"
 
 #include <QApplication>
@@ -50,25 +51,6 @@ private:
 };
 
 testing::Environment *const kAplicacao = testing::AddGlobalTestEnvironment(new AplicacaoJanelas);
-
-// Roda `acao` na janela de reparo quando ela estiver aberta (modal), de dentro do laço dela.
-void quandoAbrir(std::function<void(TMainFormUtil32 *)> acao)
-{
-    auto tentativas = std::make_shared<int>(0);
-    auto verificar = std::make_shared<std::function<void()>>();
-    *verificar = [acao, tentativas, verificar] {
-        if (auto *janela = qobject_cast<TMainFormUtil32 *>(QApplication::activeModalWidget())) {
-            acao(janela);
-            *verificar = nullptr;
-            return;
-        }
-        if (++*tentativas < 300) {
-            auto de_novo = *verificar;
-            QTimer::singleShot(10, [de_novo] { de_novo(); });
-        }
-    };
-    QTimer::singleShot(0, [v = *verificar] { v(); });
-}
 
 class ReparoJanelaTest : public teste::AmbienteTabelas {
 protected:
@@ -313,7 +295,7 @@ TEST_F(ComandoReparoTest, FechaAsTabelasMostraAJanelaEReabreOSistema)
     modulos.sistema = {{&tabela, QStringLiteral("HistCont.db"), false}};
     bool fechadaDuranteAJanela = false;
     QString titulo;
-    quandoAbrir([&](TMainFormUtil32 *j) {
+    whenModalShows<TMainFormUtil32>([&](TMainFormUtil32 *j) {
         fechadaDuranteAJanela = !tabela.isActive();
         titulo = j->windowTitle();
         j->ExitBtn()->click();
@@ -332,7 +314,7 @@ TEST_F(ComandoReparoTest, TabelaDoSistemaQueNaoAbreMostraOCaminhoDaReindexacao)
     perdida.setDatabaseName(QStringLiteral("JubFisc2"));
     perdida.setTableName(QStringLiteral("NaoHa.db"));
     modulos.sistema = {{&perdida, QStringLiteral("NaoHa.db"), false}, {&tabela, QStringLiteral("HistCont.db"), false}};
-    quandoAbrir([](TMainFormUtil32 *j) { j->ExitBtn()->click(); });
+    whenModalShows<TMainFormUtil32>([](TMainFormUtil32 *j) { j->ExitBtn()->click(); });
     usuario.press(Button::Yes);
     EXPECT_TRUE(fiscal::janelas::ReorganizarTabelaEspecifica(manutencao).ok());
     ASSERT_EQ(usuario.texts().size(), 2);

@@ -9,6 +9,7 @@
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,26 +57,6 @@ private:
 };
 
 testing::Environment *const kAmbiente = testing::AddGlobalTestEnvironment(new AplicacaoGrafica);
-
-// Roda `acao` na próxima janela modal do tipo T, de dentro do laço dela.
-template <class T>
-void quandoAbrir(std::function<void(T *)> acao)
-{
-    auto tentativas = std::make_shared<int>(0);
-    auto verificar = std::make_shared<std::function<void()>>();
-    *verificar = [acao, tentativas, verificar] {
-        if (auto *janela = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            acao(janela);
-            *verificar = nullptr;
-            return;
-        }
-        if (++*tentativas < 300) {
-            auto de_novo = *verificar;
-            QTimer::singleShot(10, [de_novo] { de_novo(); });
-        }
-    };
-    QTimer::singleShot(0, [v = *verificar] { v(); });
-}
 
 class JanelaPrincipalTest : public testing::Test {
 protected:
@@ -174,7 +155,7 @@ TEST_F(JanelaPrincipalTest, PgUpCriaAPastaDoExercicio)
 TEST_F(JanelaPrincipalTest, DialogoDoExercicioAplicaOAnoAoFecharComEsc)
 {
     abrir();
-    quandoAbrir<janelas::TFormExercicioAtual>([](janelas::TFormExercicioAtual *d) {
+    whenModalShows<janelas::TFormExercicioAtual>([](janelas::TFormExercicioAtual *d) {
         EXPECT_EQ(d->campo()->value(), 2004);
         d->campo()->setValue(2002);
         d->reject();  // Esc

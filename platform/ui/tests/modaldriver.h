@@ -29,3 +29,25 @@ inline void whenModalShows(std::function<void(QWidget *)> action)
     };
     QTimer::singleShot(0, [p = *poll] { p(); });
 }
+
+/// Runs `action` on the next modal window of class `T` (a Q_OBJECT class) that
+/// shows, from inside its event loop; a modal window of another class is left alone
+/// (a message box the call shows first, say).
+template <class T>
+void whenModalShows(std::function<void(T *)> action)
+{
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [action, tries, poll] {
+        if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            action(modal);
+            *poll = nullptr;  // breaks the self-reference
+            return;
+        }
+        if (++*tries < 300) {
+            auto again = *poll;
+            QTimer::singleShot(10, [again] { again(); });
+        }
+    };
+    QTimer::singleShot(0, [p = *poll] { p(); });
+}
