@@ -17,6 +17,28 @@
 #include <memory>
 #include <utility>
 
+/// Cria `nome` (NOVOCFOP.DB ou CFOP.DB, com a estrutura do catálogo) em `pasta`, com
+/// as linhas (CFOP, Descrição) dadas.
+inline void CriarTabelaCfop(platform::db::Session &sessao, const QString &pasta, const char *nome,
+                            std::initializer_list<std::pair<const char *, const char *>> linhas)
+{
+    const auto *def = fiscal::tabelas::CarregarEstrutura(nome);
+    ASSERT_NE(def, nullptr);
+    ASSERT_TRUE(platform::db::TableFile(pasta, QString::fromUtf8(nome))
+                    .create(fiscal::tabelas::DefinicaoTabela(*def))
+                    .ok());
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pasta);
+    t.setTableName(QString::fromUtf8(nome));
+    ASSERT_TRUE(t.open().ok());
+    for (const auto &[codigo, descricao] : linhas) {
+        ASSERT_TRUE(t.append().ok());
+        t.field(QStringLiteral("CFOP")).setAsString(QString::fromUtf8(codigo));
+        t.field(QString::fromUtf8("Descrição")).setAsString(QString::fromUtf8(descricao));
+        ASSERT_TRUE(t.post().ok());
+    }
+}
+
 class PesquisasTeste : public testing::Test {
 protected:
     void SetUp() override

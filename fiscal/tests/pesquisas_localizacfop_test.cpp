@@ -3,7 +3,7 @@
 // exercício; o começo nas saídas; o código entregue.
 #include "fiscal/pesquisas/localizacfop.h"
 
-#include "fiscal/tabelas/catalogo.h"
+#include "pesquisas_fixture.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -70,33 +70,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        criar("NOVOCFOP.DB", {{"1102", "Compra para comercialização"},
-                              {"5102", "Venda de mercadoria adquirida"},
-                              {"5405", "Venda de mercadoria com ST"},
-                              {"5910", "Remessa em bonificação 100%"},
-                              {"5949", "Outra saída - caixa d'água"},
-                              {"6102", "Venda interestadual 10 itens"}});
-        criar("CFOP.DB", {{"112", "Compra para comercialização"}, {"512", "Venda de mercadoria"}});
+        CriarTabelaCfop(sessao, pasta.path(), "NOVOCFOP.DB",
+                        {{"1102", "Compra para comercialização"},
+                         {"5102", "Venda de mercadoria adquirida"},
+                         {"5405", "Venda de mercadoria com ST"},
+                         {"5910", "Remessa em bonificação 100%"},
+                         {"5949", "Outra saída - caixa d'água"},
+                         {"6102", "Venda interestadual 10 itens"}});
+        CriarTabelaCfop(sessao, pasta.path(), "CFOP.DB",
+                        {{"112", "Compra para comercialização"}, {"512", "Venda de mercadoria"}});
     }
 
-    void criar(const char *nome, std::initializer_list<std::pair<const char *, const char *>> linhas)
-    {
-        const auto *def = fiscal::tabelas::CarregarEstrutura(nome);
-        ASSERT_NE(def, nullptr);
-        ASSERT_TRUE(platform::db::TableFile(pasta.path(), QString::fromUtf8(nome))
-                        .create(fiscal::tabelas::DefinicaoTabela(*def))
-                        .ok());
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta.path());
-        t.setTableName(QString::fromUtf8(nome));
-        ASSERT_TRUE(t.open().ok());
-        for (const auto &[codigo, descricao] : linhas) {
-            ASSERT_TRUE(t.append().ok());
-            t.field(QStringLiteral("CFOP")).setAsString(QString::fromUtf8(codigo));
-            t.field(QString::fromUtf8("Descrição")).setAsString(QString::fromUtf8(descricao));
-            ASSERT_TRUE(t.post().ok());
-        }
-    }
 
     QStringList codigos()
     {
