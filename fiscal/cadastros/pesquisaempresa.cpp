@@ -29,17 +29,19 @@ platform::Result<bool> PesquisarCodigo(platform::db::Dataset &empresas, const QS
     return pesquisar(empresas, QStringLiteral("Código"), texto);
 }
 
-platform::Status MoverRegistro(platform::db::Dataset &empresas, TeclaRegistro tecla)
+platform::Status MoverRegistro(platform::db::Dataset &conjunto, TeclaRegistro tecla)
 {
+    if (!conjunto.isActive() || conjunto.isEmpty())
+        return {};
     switch (tecla) {
     case TeclaRegistro::Primeiro:
-        return empresas.first();
+        return conjunto.first();
     case TeclaRegistro::Anterior:
-        return empresas.bof() ? platform::Status{} : empresas.prior();
+        return conjunto.bof() ? platform::Status{} : conjunto.prior();
     case TeclaRegistro::Proximo:
-        return empresas.eof() ? platform::Status{} : empresas.next();
+        return conjunto.eof() ? platform::Status{} : conjunto.next();
     case TeclaRegistro::Ultimo:
-        return empresas.last();
+        return conjunto.last();
     }
     return {};
 }

@@ -17,11 +17,11 @@ platform::Result<bool> PesquisarRazaoSocial(platform::db::Dataset &empresas, con
 /// O mesmo pelo "Código".
 platform::Result<bool> PesquisarCodigo(platform::db::Dataset &empresas, const QString &texto);
 
-/// As teclas de registro do seletor.
+/// As teclas de registro do seletor e das pesquisas.
 enum class TeclaRegistro { Primeiro, Anterior, Proximo, Ultimo };
 /// Home e End vão ao primeiro e ao último; PgUp volta um, a não ser no começo;
-/// PgDn avança um, a não ser no fim.
-platform::Status MoverRegistro(platform::db::Dataset &empresas, TeclaRegistro tecla);
+/// PgDn avança um, a não ser no fim. Num conjunto fechado ou vazio nada acontece.
+platform::Status MoverRegistro(platform::db::Dataset &conjunto, TeclaRegistro tecla);
 
 /// Prepara o cadastro para o seletor: relê quando está navegando (para ver as
 /// gravações de outras estações) e ordena pelo índice "CODIGO INDEX" quando o conjunto

@@ -1,5 +1,6 @@
 #include "fiscal/janelas/pesquisacfop.h"
 
+#include "fiscal/cadastros/pesquisaempresa.h"
 #include "fiscal/pesquisas/localizacfop.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "platform/ui/datasource.h"
@@ -167,26 +168,22 @@ void TPesquisaCFOP::closeEvent(QCloseEvent *evento)
 
 void TPesquisaCFOP::Primeiroregistro1Click()
 {
-    if (temLinhas() && !m_consulta.bof())
-        (void)m_consulta.first();
+    (void)cadastros::MoverRegistro(m_consulta, cadastros::TeclaRegistro::Primeiro);
 }
 
 void TPesquisaCFOP::Registroanterior1Click()
 {
-    if (temLinhas() && !m_consulta.bof())
-        (void)m_consulta.prior();
+    (void)cadastros::MoverRegistro(m_consulta, cadastros::TeclaRegistro::Anterior);
 }
 
 void TPesquisaCFOP::Prximoregistro1Click()
 {
-    if (temLinhas() && !m_consulta.eof())
-        (void)m_consulta.next();
+    (void)cadastros::MoverRegistro(m_consulta, cadastros::TeclaRegistro::Proximo);
 }
 
 void TPesquisaCFOP::ltimoregistro1Click()
 {
-    if (temLinhas() && !m_consulta.eof())
-        (void)m_consulta.last();
+    (void)cadastros::MoverRegistro(m_consulta, cadastros::TeclaRegistro::Ultimo);
 }
 
 bool ExecutarPesquisaCFOP(QWidget *parent, shell::EstadoPrincipal &estado, const QString &pastaDados,

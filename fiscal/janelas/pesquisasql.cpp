@@ -1,5 +1,6 @@
 #include "fiscal/janelas/pesquisasql.h"
 
+#include "fiscal/cadastros/pesquisaempresa.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -173,26 +174,22 @@ void TPesquisaSql::closeEvent(QCloseEvent *evento)
 
 void TPesquisaSql::Primeiroregistro1Click()
 {
-    if (temLinhas())
-        (void)m_consulta.first();
+    (void)cadastros::MoverRegistro(m_consulta, cadastros::TeclaRegistro::Primeiro);
 }
 
 void TPesquisaSql::Registroanterior1Click()
 {
-    if (temLinhas() && !m_consulta.bof())
-        (void)m_consulta.prior();
+    (void)cadastros::MoverRegistro(m_consulta, cadastros::TeclaRegistro::Anterior);
 }
 
 void TPesquisaSql::Prximoregistro1Click()
 {
-    if (temLinhas() && !m_consulta.eof())
-        (void)m_consulta.next();
+    (void)cadastros::MoverRegistro(m_consulta, cadastros::TeclaRegistro::Proximo);
 }
 
 void TPesquisaSql::ltimoregistro1Click()
 {
-    if (temLinhas() && !m_consulta.eof())
-        (void)m_consulta.last();
+    (void)cadastros::MoverRegistro(m_consulta, cadastros::TeclaRegistro::Ultimo);
 }
 
 void ExecutarPesquisa(QWidget *parent, TipoPesquisa tipo, const pesquisas::LocalPesquisa &local,

@@ -165,6 +165,9 @@ TEST_F(PesquisaCfopJanela, CancelarEntregaVazioMesmoDepoisDaPesquisa)
 TEST_F(PesquisaCfopJanela, CliqueDuploETeclasDeRegistro)
 {
     auto janela = abrir();
+    // Antes da pesquisa não há linhas: as teclas de registro não fazem nada.
+    janela->ltimoregistro1Click();
+    janela->Primeiroregistro1Click();
     janela->BttnPesquisarClick();
     EXPECT_TRUE(janela->DBGrid1()->isReadOnly());
     janela->ltimoregistro1Click();
