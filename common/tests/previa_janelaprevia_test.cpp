@@ -10,6 +10,7 @@
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,25 +41,6 @@ using platform::report::Document;
 using platform::settings::Hive;
 using platform::settings::Paths;
 using platform::settings::RegistryIni;
-
-class AplicacaoComJanelas : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            m_app = new QApplication(m_argc, m_argv);
-        }
-    }
-
-private:
-    int m_argc = 1;
-    char m_nome[8] = "previa";
-    char *m_argv[2] = {m_nome, nullptr};
-    QApplication *m_app = nullptr;
-};
-
-testing::Environment *const kAmbiente = testing::AddGlobalTestEnvironment(new AplicacaoComJanelas);
 
 // Servidor sem TLS; `autenticacao` vazia: não oferece AUTH.
 TestSmtpServer::Options servidorSemTls(const QByteArray &autenticacao)

@@ -5,6 +5,7 @@
 
 #include "impressaoqt.h"
 #include "platform/report/exports.h"
+#include "platform/ui/tests/testapplication.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -17,25 +18,6 @@ namespace {
 using namespace comum;
 using platform::report::Document;
 using platform::report::MemoryDataSource;
-
-class AplicacaoGrafica : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QGuiApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            m_app = new QGuiApplication(m_argc, m_argv);
-        }
-    }
-
-private:
-    int m_argc = 1;
-    char m_nome[10] = "relatorio";
-    char *m_argv[2] = {m_nome, nullptr};
-    QGuiApplication *m_app = nullptr;
-};
-
-testing::Environment *const kAmbiente = testing::AddGlobalTestEnvironment(new AplicacaoGrafica);
 
 struct CasoEndereco {
     const char *nome;

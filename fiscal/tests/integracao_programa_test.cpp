@@ -7,14 +7,14 @@
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
-#include "fiscal/janelas/preferencias.h"
-#include "fiscal/janelas/reparotabela.h"
 #include "fiscal/janelas/cadastrocfop.h"
 #include "fiscal/janelas/cadastrocontador.h"
 #include "fiscal/janelas/cadastroempresa.h"
 #include "fiscal/janelas/dadosimpressao.h"
 #include "fiscal/janelas/janelaprincipal.h"
 #include "fiscal/janelas/pesquisaincremental.h"
+#include "fiscal/janelas/preferencias.h"
+#include "fiscal/janelas/reparotabela.h"
 #include "fiscal/janelas/seletorempresa.h"
 #include "fiscal/shell/comandos.h"
 #include "fiscal/shell/inicializacao.h"
@@ -28,8 +28,9 @@
 #include "platform/settings/registry.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/dialoghook.h"
-#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,24 +59,6 @@ using platform::ui::Button;
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6Gui\nleak:libdbus\nleak:libglib\n"; }
 
 namespace {
-
-class AplicacaoGrafica : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(m_argc, m_argv);
-        }
-    }
-
-private:
-    int m_argc = 1;
-    char m_nome[10] = "integra";
-    char *m_argv[2] = {m_nome, nullptr};
-};
-
-testing::Environment *const kAmbiente = testing::AddGlobalTestEnvironment(new AplicacaoGrafica);
 
 QString nativa(const char *pastaWindows)
 {
@@ -687,6 +670,8 @@ TEST_F(ProgramaFiscalTest, CentroDeCustoPesquisadoNoDialogoDoBalancete)
             viuPesquisa = true;
             pesquisa->BitBtnOk()->click();
         });
+        dialogo->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo));
         dialogo->EdtCodgCentroCusto()->setFocus();
         dialogo->PesquisaCampoAtualClick();
         codigoNoCampo = dialogo->EdtCodgCentroCusto()->text();

@@ -6,6 +6,7 @@
 #include "cadastro_tabelaempresas_test.h"
 #include "fiscal/cadastros/copiaplanilha.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,26 +18,6 @@
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-
-class AplicacaoJanelas : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            m_app = new QApplication(m_argc, m_argv);
-            QApplication::setApplicationDisplayName(QStringLiteral("Vorn"));
-        }
-    }
-
-private:
-    int m_argc = 1;
-    char m_nome[8] = "janelas";
-    char *m_argv[2] = {m_nome, nullptr};
-    QApplication *m_app = nullptr;
-};
-
-testing::Environment *const kAplicacao = testing::AddGlobalTestEnvironment(new AplicacaoJanelas);
 
 using fiscal::janelas::TModelForm;
 using platform::db::DatasetState;

@@ -5,6 +5,7 @@
 #include "fiscal/shell/estadoprincipal.h"
 #include "fiscal/tests/pesquisas_fixture.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,24 +17,6 @@
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-
-class AplicacaoPesquisas : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(m_argc, m_argv);
-        }
-    }
-
-private:
-    int m_argc = 1;
-    char m_nome[9] = "pesquisa";
-    char *m_argv[2] = {m_nome, nullptr};
-};
-
-testing::Environment *const kAplicacao = testing::AddGlobalTestEnvironment(new AplicacaoPesquisas);
 
 using fiscal::janelas::TPesquisaSql;
 using fiscal::pesquisas::LocalPesquisa;

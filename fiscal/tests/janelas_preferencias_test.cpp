@@ -11,6 +11,7 @@
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,25 +33,6 @@
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-
-class AplicacaoPreferencias : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(m_argc, m_argv);
-            QApplication::setApplicationDisplayName(QStringLiteral("Vorn"));
-        }
-    }
-
-private:
-    int m_argc = 1;
-    char m_nome[13] = "preferencias";
-    char *m_argv[2] = {m_nome, nullptr};
-};
-
-testing::Environment *const kAplicacao = testing::AddGlobalTestEnvironment(new AplicacaoPreferencias);
 
 using fiscal::janelas::TSETUP;
 using platform::db::DatasetState;

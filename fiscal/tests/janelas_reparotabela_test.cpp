@@ -8,6 +8,7 @@
 #include "platform/db/tablefile.h"
 #include "platform/ui/abort.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
 #include "tabelas_fixture.h"
 
 #include <QApplication>
@@ -32,25 +33,6 @@ using platform::db::RepairPhase;
 using platform::ui::Button;
 
 namespace {
-
-class AplicacaoJanelas : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            m_app = new QApplication(m_argc, m_argv);
-        }
-    }
-
-private:
-    int m_argc = 1;
-    char m_nome[8] = "reparo";
-    char *m_argv[2] = {m_nome, nullptr};
-    QApplication *m_app = nullptr;
-};
-
-testing::Environment *const kAplicacao = testing::AddGlobalTestEnvironment(new AplicacaoJanelas);
 
 class ReparoJanelaTest : public teste::AmbienteTabelas {
 protected:

@@ -10,6 +10,7 @@
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,24 +40,6 @@ using platform::ui::ScriptedDialogs;
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6Gui\nleak:libdbus\nleak:libglib\n"; }
 
 namespace {
-
-class AplicacaoGrafica : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(m_argc, m_argv);
-        }
-    }
-
-private:
-    int m_argc = 1;
-    char m_nome[8] = "janelas";
-    char *m_argv[2] = {m_nome, nullptr};
-};
-
-testing::Environment *const kAmbiente = testing::AddGlobalTestEnvironment(new AplicacaoGrafica);
 
 class JanelaPrincipalTest : public testing::Test {
 protected:
