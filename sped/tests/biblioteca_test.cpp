@@ -1,7 +1,7 @@
 // A biblioteca como um programa de fora a usa: carregada com dlopen, funções
 // procuradas pelo nome, um arquivo mínimo completo (blocos 0 e 9) gravado e
 // conferido linha a linha, e as chamadas fora de ordem recusadas sem queda.
-#include <gtest/gtest.h>
+#include "sped/tests/biblioteca_carregada.h"
 
 #include <dlfcn.h>
 
@@ -15,12 +15,8 @@
 
 namespace {
 
-using Inicia = int (*)(const char *, const char *);
-using SemArgumentos = int (*)();
-using Finaliza = void (*)();
-using UmTexto = int (*)(const char *);
-using Mensagem = void (*)(const char *, void *);
-using RegistraMensagem = void (*)(Mensagem, void *);
+using namespace sped::teste;
+
 using Registro0000 = int (*)(const char *, const char *, const char *, const char *, const char *, const char *,
                              const char *, const char *, const char *, const char *, const char *, const char *,
                              const char *, const char *);
@@ -32,72 +28,7 @@ using Converte = void (*)(char **);
 using DataHora = double (*)(const char *);
 using ClassObject = int (*)(const void *, const void *, void **);
 
-std::string leArquivo(const std::filesystem::path &caminho)
-{
-    std::ifstream arquivo(caminho, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> linhas(const std::string &texto)
-{
-    std::vector<std::string> resultado;
-    std::size_t inicio = 0;
-    while (inicio < texto.size()) {
-        const std::size_t fim = texto.find("\r\n", inicio);
-        EXPECT_NE(fim, std::string::npos) << "linha sem CR LF";
-        if (fim == std::string::npos)
-            break;
-        resultado.push_back(texto.substr(inicio, fim - inicio));
-        inicio = fim + 2;
-    }
-    return resultado;
-}
-
-class Biblioteca : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_biblioteca = dlopen(VORNSPED_ARQUIVO, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_biblioteca, nullptr) << dlerror();
-        char modelo[] = "/tmp/sped_biblioteca_XXXXXX";
-        ASSERT_NE(mkdtemp(modelo), nullptr);
-        m_pasta = modelo;
-        std::filesystem::create_directories(m_pasta / "saida");
-        std::filesystem::create_directories(m_pasta / "entrada");
-        const char *dados = SPED_DADOS_TESTE;
-        for (const char *nome : {"cfop.res", "municipio.res", "ncm.res", "pais.res"})
-            std::filesystem::copy_file(std::filesystem::path(dados) / nome, m_pasta / "entrada" / nome);
-        funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(&Biblioteca::captura, this);
-    }
-
-    void TearDown() override
-    {
-        if (m_biblioteca) {
-            funcao<Finaliza>("Finaliza_SPED")();
-            funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(nullptr, nullptr);
-            dlclose(m_biblioteca);
-        }
-        std::error_code erro;
-        std::filesystem::remove_all(m_pasta, erro);
-    }
-
-    template <class F>
-    F funcao(const char *nome)
-    {
-        void *simbolo = dlsym(m_biblioteca, nome);
-        EXPECT_NE(simbolo, nullptr) << nome;
-        return reinterpret_cast<F>(simbolo);
-    }
-
-    static void captura(const char *mensagem, void *contexto)
-    {
-        static_cast<Biblioteca *>(contexto)->m_mensagens.emplace_back(mensagem);
-    }
-
-    void *m_biblioteca = nullptr;
-    std::filesystem::path m_pasta;
-    std::vector<std::string> m_mensagens;
-};
+class Biblioteca : public BibliotecaCarregada {};
 
 TEST_F(Biblioteca, ExportaAInterfaceInteiraPeloNome)
 {

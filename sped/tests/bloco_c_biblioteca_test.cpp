@@ -1,7 +1,7 @@
 // O bloco C pela biblioteca carregada como um programa de fora a carrega (dlopen):
 // uma empresa com uma nota fiscal e seus itens (C001, C100, C170, C190, C990) entre
 // os blocos 0 e 9, com as contagens do C990, dos 9900 e do 9999 conferidas.
-#include <gtest/gtest.h>
+#include "sped/tests/biblioteca_carregada.h"
 
 #include <dlfcn.h>
 
@@ -15,12 +15,8 @@
 
 namespace {
 
-using Inicia = int (*)(const char *, const char *);
-using SemArgumentos = int (*)();
-using Finaliza = void (*)();
-using UmTexto = int (*)(const char *);
-using Mensagem = void (*)(const char *, void *);
-using RegistraMensagem = void (*)(Mensagem, void *);
+using namespace sped::teste;
+
 using C = const char *;
 using Registro0000 = int (*)(C, C, C, C, C, C, C, C, C, C, C, C, C, C);
 using Registro0005 = int (*)(C, C, C, C, C, C, C, C, C);
@@ -29,79 +25,7 @@ using RegistroC170 = int (*)(C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, C, 
                              C, C, C, C, C, C, C);
 using RegistroC190 = int (*)(C, C, C, C, C, C, C, C, C, C);
 
-std::string leArquivo(const std::filesystem::path &caminho)
-{
-    std::ifstream arquivo(caminho, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> linhas(const std::string &texto)
-{
-    std::vector<std::string> resultado;
-    std::size_t inicio = 0;
-    while (inicio < texto.size()) {
-        const std::size_t fim = texto.find("\r\n", inicio);
-        EXPECT_NE(fim, std::string::npos) << "linha sem CR LF";
-        if (fim == std::string::npos)
-            break;
-        resultado.push_back(texto.substr(inicio, fim - inicio));
-        inicio = fim + 2;
-    }
-    return resultado;
-}
-
-// A biblioteca compartilhada sai na mesma pasta deste teste.
-std::filesystem::path arquivoDaBiblioteca()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libVornSPED.so";
-}
-
-class BlocoCBiblioteca : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::filesystem::path arquivo = arquivoDaBiblioteca();
-        ASSERT_TRUE(std::filesystem::exists(arquivo)) << "biblioteca não construída: " << arquivo;
-        m_biblioteca = dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_biblioteca, nullptr) << dlerror();
-        char modelo[] = "/tmp/sped_bloco_c_XXXXXX";
-        ASSERT_NE(mkdtemp(modelo), nullptr);
-        m_pasta = modelo;
-        std::filesystem::create_directories(m_pasta / "saida");
-        std::filesystem::create_directories(m_pasta / "entrada");
-        for (const char *nome : {"cfop.res", "municipio.res", "ncm.res", "pais.res"})
-            std::filesystem::copy_file(std::filesystem::path(SPED_DADOS_TESTE) / nome, m_pasta / "entrada" / nome);
-        funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(&BlocoCBiblioteca::captura, this);
-    }
-
-    void TearDown() override
-    {
-        if (m_biblioteca) {
-            funcao<Finaliza>("Finaliza_SPED")();
-            funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(nullptr, nullptr);
-            dlclose(m_biblioteca);
-        }
-        std::error_code erro;
-        std::filesystem::remove_all(m_pasta, erro);
-    }
-
-    template <class F>
-    F funcao(const char *nome)
-    {
-        void *simbolo = dlsym(m_biblioteca, nome);
-        EXPECT_NE(simbolo, nullptr) << nome;
-        return reinterpret_cast<F>(simbolo);
-    }
-
-    static void captura(const char *mensagem, void *contexto)
-    {
-        static_cast<BlocoCBiblioteca *>(contexto)->m_mensagens.emplace_back(mensagem);
-    }
-
-    void *m_biblioteca = nullptr;
-    std::filesystem::path m_pasta;
-    std::vector<std::string> m_mensagens;
-};
+class BlocoCBiblioteca : public BibliotecaCarregada {};
 
 TEST_F(BlocoCBiblioteca, ExportaTodosOsGravadoresDoBloco)
 {

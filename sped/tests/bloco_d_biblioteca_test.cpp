@@ -2,7 +2,7 @@
 // funções procuradas pelo nome): um arquivo completo com um documento de
 // transporte (D001, D100, D190, D990) entre os blocos 0 e 9, conferido linha a
 // linha, com a contagem do D990 e os totais de 9900, 9990 e 9999.
-#include <gtest/gtest.h>
+#include "sped/tests/biblioteca_carregada.h"
 
 #include <dlfcn.h>
 
@@ -16,86 +16,14 @@
 
 namespace {
 
-using Inicia = int (*)(const char *, const char *);
-using Finaliza = void (*)();
-using SemArgumentos = int (*)();
-using UmTexto = int (*)(const char *);
-using Mensagem = void (*)(const char *, void *);
-using RegistraMensagem = void (*)(Mensagem, void *);
+using namespace sped::teste;
+
 using T = const char *;
 using Registro0000 = int (*)(T, T, T, T, T, T, T, T, T, T, T, T, T, T);
 using RegistroD100 = int (*)(T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T);
 using RegistroD190 = int (*)(T, T, T, T, T, T, T, T);
 
-// A biblioteca fica ao lado do executável de teste na árvore de construção.
-std::filesystem::path arquivoBiblioteca()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libVornSPED.so";
-}
-
-std::vector<std::string> linhas(const std::filesystem::path &caminho)
-{
-    std::ifstream arquivo(caminho, std::ios::binary);
-    const std::string texto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-    std::vector<std::string> resultado;
-    std::size_t inicio = 0;
-    while (inicio < texto.size()) {
-        const std::size_t fim = texto.find("\r\n", inicio);
-        EXPECT_NE(fim, std::string::npos) << "linha sem CR LF";
-        if (fim == std::string::npos)
-            break;
-        resultado.push_back(texto.substr(inicio, fim - inicio));
-        inicio = fim + 2;
-    }
-    return resultado;
-}
-
-class BibliotecaBlocoD : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::filesystem::path caminho = arquivoBiblioteca();
-        ASSERT_TRUE(std::filesystem::exists(caminho)) << caminho << " não existe: construa o alvo VornSPED";
-        m_biblioteca = dlopen(caminho.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_biblioteca, nullptr) << dlerror();
-        char modelo[] = "/tmp/sped_bloco_d_XXXXXX";
-        ASSERT_NE(mkdtemp(modelo), nullptr);
-        m_pasta = modelo;
-        std::filesystem::create_directories(m_pasta / "saida");
-        std::filesystem::create_directories(m_pasta / "entrada");
-        for (const char *nome : {"cfop.res", "municipio.res", "ncm.res", "pais.res"})
-            std::filesystem::copy_file(std::filesystem::path(SPED_DADOS_TESTE) / nome, m_pasta / "entrada" / nome);
-        funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(&BibliotecaBlocoD::captura, this);
-    }
-
-    void TearDown() override
-    {
-        if (m_biblioteca) {
-            funcao<Finaliza>("Finaliza_SPED")();
-            funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(nullptr, nullptr);
-            dlclose(m_biblioteca);
-        }
-        std::error_code erro;
-        std::filesystem::remove_all(m_pasta, erro);
-    }
-
-    template <class F>
-    F funcao(const char *nome)
-    {
-        void *simbolo = dlsym(m_biblioteca, nome);
-        EXPECT_NE(simbolo, nullptr) << nome;
-        return reinterpret_cast<F>(simbolo);
-    }
-
-    static void captura(const char *mensagem, void *contexto)
-    {
-        static_cast<BibliotecaBlocoD *>(contexto)->m_mensagens.emplace_back(mensagem);
-    }
-
-    void *m_biblioteca = nullptr;
-    std::filesystem::path m_pasta;
-    std::vector<std::string> m_mensagens;
-};
+class BibliotecaBlocoD : public BibliotecaCarregada {};
 
 TEST_F(BibliotecaBlocoD, ExportaOsGravadoresDoBlocoPeloNome)
 {
@@ -140,7 +68,7 @@ TEST_F(BibliotecaBlocoD, ArquivoComUmDocumentoDeTransporteTemTotaisCoerentes)
     EXPECT_EQ(funcao<SemArgumentos>("Registro9999")(), 0);
     funcao<Finaliza>("Finaliza_SPED")();
 
-    const std::vector<std::string> arquivo = linhas(m_pasta / "saida" / "SPED.txt");
+    const std::vector<std::string> arquivo = linhasDoArquivo(m_pasta / "saida" / "SPED.txt");
     const std::vector<std::string> esperado = {
         "|0000|002|0|01012009|31012009|Transportes Teste Ltda|11222333000181||SP|123456789|3550308|||A|1|",
         "|0001|0|",

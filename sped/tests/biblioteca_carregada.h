@@ -1,0 +1,99 @@
+// A biblioteca como um programa de fora a usa: carregada com dlopen, funções
+// procuradas pelo nome, mensagens capturadas, e uma pasta temporária com a entrada
+// (os .res de exemplo de tests/data) e a saída. Cada teste carrega e descarrega.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace sped::teste {
+
+using Inicia = int (*)(const char *, const char *);
+using SemArgumentos = int (*)();
+using Finaliza = void (*)();
+using UmTexto = int (*)(const char *);
+using Mensagem = void (*)(const char *, void *);
+using RegistraMensagem = void (*)(Mensagem, void *);
+
+inline std::string leArquivo(const std::filesystem::path &caminho)
+{
+    std::ifstream arquivo(caminho, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+}
+
+/// As linhas de um texto em que toda linha termina em CR LF (uma sem ele é falha).
+inline std::vector<std::string> linhas(const std::string &texto)
+{
+    std::vector<std::string> resultado;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        const std::size_t fim = texto.find("\r\n", inicio);
+        EXPECT_NE(fim, std::string::npos) << "linha sem CR LF";
+        if (fim == std::string::npos)
+            break;
+        resultado.push_back(texto.substr(inicio, fim - inicio));
+        inicio = fim + 2;
+    }
+    return resultado;
+}
+
+inline std::vector<std::string> linhasDoArquivo(const std::filesystem::path &caminho)
+{
+    return linhas(leArquivo(caminho));
+}
+
+class BibliotecaCarregada : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_biblioteca = dlopen(VORNSPED_ARQUIVO, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_biblioteca, nullptr) << dlerror();
+        char modelo[] = "/tmp/sped_biblioteca_XXXXXX";
+        ASSERT_NE(mkdtemp(modelo), nullptr);
+        m_pasta = modelo;
+        std::filesystem::create_directories(m_pasta / "saida");
+        std::filesystem::create_directories(m_pasta / "entrada");
+        for (const char *nome : {"cfop.res", "municipio.res", "ncm.res", "pais.res"})
+            std::filesystem::copy_file(std::filesystem::path(SPED_DADOS_TESTE) / nome, m_pasta / "entrada" / nome);
+        funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(&BibliotecaCarregada::captura, this);
+    }
+
+    void TearDown() override
+    {
+        if (m_biblioteca) {
+            funcao<Finaliza>("Finaliza_SPED")();
+            funcao<RegistraMensagem>("VornSPED_RegistraMensagem")(nullptr, nullptr);
+            dlclose(m_biblioteca);
+        }
+        std::error_code erro;
+        std::filesystem::remove_all(m_pasta, erro);
+    }
+
+    /// A função exportada `nome`, com o tipo F; uma que falta é falha do teste.
+    template <class F>
+    F funcao(const char *nome)
+    {
+        void *simbolo = dlsym(m_biblioteca, nome);
+        EXPECT_NE(simbolo, nullptr) << nome;
+        return reinterpret_cast<F>(simbolo);
+    }
+
+    static void captura(const char *mensagem, void *contexto)
+    {
+        static_cast<BibliotecaCarregada *>(contexto)->m_mensagens.emplace_back(mensagem);
+    }
+
+    void *m_biblioteca = nullptr;
+    std::filesystem::path m_pasta;
+    std::vector<std::string> m_mensagens;
+};
+
+} // namespace sped::teste
