@@ -341,34 +341,23 @@ shell::DadosEscritorio ModulosFiscais::escritorio()
     return e;
 }
 
-Status ModulosFiscais::garantirMunicipiosDaFolha()
-{
-    const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFolha2"));
-    if (!pasta)
-        return {};  // sem o apelido da folha a tabela não é procurada
-    platform::db::TableFile arquivo(*pasta, QStringLiteral("MUNIC.DB"));
-    if (arquivo.exists())
-        return {};
-    const auto *estrutura = folha::tabelas::CarregarEstruturaFolha("MUNIC.DB");
-    if (!estrutura)
-        return {};
-    if (!QDir().mkpath(*pasta))
-        return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), *pasta);
-    return arquivo.create(tabelas::DefinicaoTabela(*estrutura));
-}
-
 namespace {
 
-// Uma tabela de referência de código e nome, com chave no código, criada vazia em
-// `pasta` quando ainda não existe; um arquivo que já existe nunca é tocado.
-Status GarantirTabelaCodigoNome(const QString &pasta, const QString &arquivo, const QString &campoCodigo,
-                                int tamanhoCodigo, const QString &campoNome)
+// `arquivo` criado vazio em `pasta`, com `definicao`, quando ainda não existe; um
+// arquivo que já existe nunca é tocado.
+Status CriarSeFaltar(const QString &pasta, const QString &arquivo, const platform::db::TableDef &definicao)
 {
     platform::db::TableFile tabela(pasta, arquivo);
     if (tabela.exists())
         return {};
     if (!QDir().mkpath(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
+    return tabela.create(definicao);
+}
+
+// Uma tabela de referência de código e nome, com chave no código.
+platform::db::TableDef TabelaCodigoNome(const QString &campoCodigo, int tamanhoCodigo, const QString &campoNome)
+{
     platform::db::TableDef definicao;
     definicao.fields = {
         {campoCodigo, platform::db::FieldKind::Text, tamanhoCodigo},
@@ -379,10 +368,21 @@ Status GarantirTabelaCodigoNome(const QString &pasta, const QString &arquivo, co
     chave.primary = true;
     chave.unique = true;
     definicao.indexes.push_back(chave);
-    return tabela.create(definicao);
+    return definicao;
 }
 
 } // namespace
+
+Status ModulosFiscais::garantirMunicipiosDaFolha()
+{
+    const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFolha2"));
+    if (!pasta)
+        return {};  // sem o apelido da folha a tabela não é procurada
+    const auto *estrutura = folha::tabelas::CarregarEstruturaFolha("MUNIC.DB");
+    if (!estrutura)
+        return {};
+    return CriarSeFaltar(*pasta, QStringLiteral("MUNIC.DB"), tabelas::DefinicaoTabela(*estrutura));
+}
 
 Status ModulosFiscais::garantirReferenciasFiscais()
 {
@@ -391,12 +391,12 @@ Status ModulosFiscais::garantirReferenciasFiscais()
     const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFisc2"));
     if (!pasta)
         return {};  // sem o apelido nenhuma tabela da pasta de dados abre
-    if (Status s = GarantirTabelaCodigoNome(*pasta, QStringLiteral("PAISES.DB"), QStringLiteral("CoPais"), 5,
-                                            QStringLiteral("NoPais"));
+    if (Status s = CriarSeFaltar(*pasta, QStringLiteral("PAISES.DB"),
+                                 TabelaCodigoNome(QStringLiteral("CoPais"), 5, QStringLiteral("NoPais")));
         !s)
         return s;
-    return GarantirTabelaCodigoNome(*pasta, QStringLiteral("MUNIC.DB"), QStringLiteral("CoMunicipio"), 7,
-                                    QStringLiteral("NoMunicipio"));
+    return CriarSeFaltar(*pasta, QStringLiteral("MUNIC.DB"),
+                         TabelaCodigoNome(QStringLiteral("CoMunicipio"), 7, QStringLiteral("NoMunicipio")));
 }
 
 Status ModulosFiscais::garantirTabelasDeReferencia()

@@ -202,8 +202,8 @@ protected:
         t.setDatabaseName(dm2->DCCA.databaseName());
         t.setTableName(dm2->DCCA.tableName());
         EXPECT_TRUE(t.open().ok());
-        t.setFilter(QStringLiteral("[CCA]='") + cca + u'\'');
-        t.setFiltered(true);
+        EXPECT_TRUE(t.setFilter(QStringLiteral("[CCA]='") + cca + u'\'').ok());
+        EXPECT_TRUE(t.setFiltered(true).ok());
         return t.recordCount();
     }
 };

@@ -39,7 +39,7 @@ protected:
         tabela.setTableName(QStringLiteral("Caix0001.DB"));
         ASSERT_TRUE(tabela.open().ok());
         for (const char *n : {"a", "b", "c"})
-            inserir(QString::fromLatin1(n));
+            ASSERT_TRUE(inserir(QString::fromLatin1(n)).ok());
     }
     platform::Status inserir(const QString &nome)
     {

@@ -46,21 +46,23 @@ Session &Session::defaultSession()
 void Session::setAlias(const QString &alias, const QString &folder)
 {
     const QString key = alias.trimmed().toLower();
-    m_aliases.insert(key, QDir::cleanPath(folder));
-    if (!m_aliasNames.contains(key))
-        m_aliasNames.insert(key, alias.trimmed());
+    Alias &entry = m_aliases[key];
+    if (entry.name.isEmpty())
+        entry.name = alias.trimmed();
+    entry.folder = QDir::cleanPath(folder);
 }
 
-void Session::removeAlias(const QString &alias)
-{
-    const QString key = alias.trimmed().toLower();
-    m_aliases.remove(key);
-    m_aliasNames.remove(key);
-}
+void Session::removeAlias(const QString &alias) { m_aliases.remove(alias.trimmed().toLower()); }
 
 bool Session::hasAlias(const QString &alias) const { return m_aliases.contains(alias.trimmed().toLower()); }
 
-QStringList Session::aliases() const { return m_aliasNames.values(); }
+QStringList Session::aliases() const
+{
+    QStringList names;
+    for (const Alias &entry : m_aliases)
+        names << entry.name;
+    return names;
+}
 
 Result<QString> Session::resolveFolder(const QString &database) const
 {
@@ -71,7 +73,7 @@ Result<QString> Session::resolveFolder(const QString &database) const
         return dbError(DbErrorCode::TableNotFound, QStringLiteral("Banco de dados não informado."));
     const auto it = m_aliases.constFind(name.toLower());
     if (it != m_aliases.constEnd())
-        return *it;
+        return it->folder;
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return QDir::cleanPath(QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return dbError(DbErrorCode::TableNotFound, QStringLiteral("Alias não encontrado: ") + name);

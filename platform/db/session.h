@@ -62,8 +62,11 @@ public:
     void unregisterDataset(Dataset *dataset);
 
 private:
-    QHash<QString, QString> m_aliases;      // lower-case alias -> folder
-    QHash<QString, QString> m_aliasNames;   // lower-case alias -> the name as given
+    struct Alias {
+        QString name;    // as first given
+        QString folder;
+    };
+    QHash<QString, Alias> m_aliases;  // lower-case alias -> its name and folder
     QHash<QString, std::weak_ptr<Connection>> m_connections;
     std::vector<Dataset *> m_datasets;
 };
