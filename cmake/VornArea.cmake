@@ -13,6 +13,13 @@ if(VORN_SANITIZERS)
   target_link_options(vorn_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# lld links the sanitizer builds several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" VORN_HAS_LLD)
+if(VORN_HAS_LLD)
+  target_link_options(vorn_options INTERFACE -fuse-ld=lld)
+endif()
+
 # Qt code: no implicit conversions between QString and 8-bit text.
 add_library(vorn_qt_options INTERFACE)
 target_compile_definitions(vorn_qt_options INTERFACE
@@ -32,6 +39,7 @@ set(VORN_PCH_PLAIN ${PROJECT_SOURCE_DIR}/cmake/pch_plain.h)
 function(vorn_pch_owner name)
   cmake_parse_arguments(A "" "KIND" "LIBS" ${ARGN})
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
+  set_target_properties(${name} PROPERTIES VORN_ROLE build)
   _vorn_kind_links(${name} ${A_KIND})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   if(A_KIND STREQUAL "plain")
@@ -50,6 +58,14 @@ function(vorn_library name)
   if(NOT A_KIND)
     set(A_KIND core)
   endif()
+  if(NOT A_SOURCES)
+    # Headers only: an interface target that carries its links and options.
+    add_library(${name} INTERFACE)
+    _vorn_kind_links_interface(${name} ${A_KIND})
+    target_link_libraries(${name} INTERFACE ${A_PUBLIC})
+    set_target_properties(${name} PROPERTIES VORN_ROLE library VORN_KIND ${A_KIND})
+    return()
+  endif()
   if(A_SHARED)
     add_library(${name} SHARED ${A_SOURCES})
   else()
@@ -57,6 +73,7 @@ function(vorn_library name)
   endif()
   _vorn_kind(${name} ${A_KIND} "${A_PCH}")
   target_link_libraries(${name} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
+  set_target_properties(${name} PROPERTIES VORN_ROLE library VORN_KIND ${A_KIND})
 endfunction()
 
 # vorn_program(name KIND core|gui|plain SOURCES ... [LIBS ...] [PCH owner])
@@ -68,10 +85,14 @@ function(vorn_program name)
   add_executable(${name} ${A_SOURCES})
   _vorn_kind(${name} ${A_KIND} "${A_PCH}")
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  set_target_properties(${name} PROPERTIES VORN_ROLE program VORN_KIND ${A_KIND})
 endfunction()
 
 # vorn_test(name [KIND ...] SOURCES ... [LIBS ...] [ENV ...] [PCH owner])
-# One executable per unit; every GoogleTest case becomes one CTest.
+# One executable per folder of tests (or per group of units), run once as one CTest:
+# a process per test case would pay the sanitizers' and Qt's start-up thousands of
+# times. GoogleTest prints the name of every failing case, and ctest shows that
+# output when the program fails.
 function(vorn_test name)
   if(NOT VORN_TESTS)
     return()
@@ -83,15 +104,26 @@ function(vorn_test name)
   add_executable(${name} ${A_SOURCES})
   _vorn_kind(${name} ${A_KIND} "${A_PCH}")
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # The tests run through `env` so that each gets the whole environment list
-  # (a list-valued ENVIRONMENT property does not survive test discovery).
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "env;QT_QPA_PLATFORM=offscreen;VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR};${A_ENV}")
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${name}."
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 600)
+  set_target_properties(${name} PROPERTIES VORN_ROLE test)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR};${A_ENV}")
+endfunction()
+
+# vorn_test_support(name [KIND ...] SOURCES ... [LIBS ...]): code that tests of
+# several folders share (a test server, a fixture); built only with the tests.
+function(vorn_test_support name)
+  if(NOT VORN_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "KIND;PCH" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_KIND)
+    set(A_KIND core)
+  endif()
+  add_library(${name} STATIC ${A_SOURCES})
+  _vorn_kind(${name} ${A_KIND} "${A_PCH}")
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  set_target_properties(${name} PROPERTIES VORN_ROLE test)
 endfunction()
 
 # vorn_benchmark(name SOURCES ... [LIBS ...] [PCH owner]): measured in a Release build.
@@ -106,6 +138,7 @@ function(vorn_benchmark name)
   add_executable(${name} ${A_SOURCES})
   _vorn_kind(${name} ${A_KIND} "${A_PCH}")
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES VORN_ROLE benchmark)
 endfunction()
 
 function(_vorn_kind_links target kind)
@@ -117,6 +150,16 @@ function(_vorn_kind_links target kind)
     target_link_libraries(${target} PUBLIC vorn_qt_options Qt6::Core Qt6::Gui Qt6::Widgets)
   else()
     message(FATAL_ERROR "unknown kind '${kind}' for ${target}")
+  endif()
+endfunction()
+
+function(_vorn_kind_links_interface target kind)
+  if(kind STREQUAL "plain")
+    target_link_libraries(${target} INTERFACE vorn_options)
+  elseif(kind STREQUAL "core")
+    target_link_libraries(${target} INTERFACE vorn_qt_options Qt6::Core)
+  else()
+    target_link_libraries(${target} INTERFACE vorn_qt_options Qt6::Core Qt6::Gui Qt6::Widgets)
   endif()
 endfunction()
 

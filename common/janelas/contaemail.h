@@ -13,7 +13,7 @@
 #pragma once
 
 #include "platform/mail/smtpclient.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

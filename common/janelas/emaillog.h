@@ -4,7 +4,7 @@
 // o arquivo sempre foi.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QDateTime>
 #include <QString>

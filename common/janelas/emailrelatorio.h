@@ -5,7 +5,7 @@
 
 #include "common/janelas/contaemail.h"
 #include "platform/mail/message.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QStringList>
 

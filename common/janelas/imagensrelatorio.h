@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/report/page.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <functional>

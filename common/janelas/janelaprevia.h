@@ -12,7 +12,7 @@
 
 #include "common/janelas/imagensrelatorio.h"
 #include "platform/report/page.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QDialog>
 #include <QString>

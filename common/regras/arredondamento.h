@@ -1,7 +1,7 @@
 // Arredondamento de valores em moeda ao centavo pela regra das janelas fiscais.
 #pragma once
 
-#include "platform/text/currency.h"
+#include "platform/plain/currency.h"
 
 namespace comum {
 

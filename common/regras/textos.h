@@ -2,7 +2,7 @@
 // texto e o CNPJ/CPF sem pontuação, como os arquivos e as buscas esperam.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

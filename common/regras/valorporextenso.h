@@ -4,8 +4,8 @@
 // caracteres) e "Um Mil,  e Cinco Reais." leva dois brancos depois da vírgula.
 #pragma once
 
-#include "platform/result.h"
-#include "platform/text/currency.h"
+#include "platform/errors/result.h"
+#include "platform/plain/currency.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/table.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/db/dataset.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QStringList>

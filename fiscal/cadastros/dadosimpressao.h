@@ -4,7 +4,7 @@
 // de cancelar).
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 // As tabelas do sistema do programa fiscal e as regras dos seus registros.
 #include "fiscal/dados/tdm1.h"
+#include "fiscal/regras/camposregras.h"
 
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
@@ -7,7 +8,7 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
 #include "platform/db/tablefile.h"
-#include "platform/text/currency.h"
+#include "platform/plain/currency.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,35 +56,7 @@ bool editando(const Dataset &ds) { return ds.isEditing(); }
 
 void ZerarCampos(Dataset &dataset, Interacao &ui)
 {
-    ZerarCampos(dataset, [&ui](const QString &texto) { ui.mostrar(Interacao::Tipo::Informacao, texto); });
-}
-
-void ZerarCampos(Dataset &dataset, const std::function<void(const QString &)> &avisar)
-{
-    if (!editando(dataset))
-        return;
-    for (int i = dataset.fieldCount() - 1; i >= 0; --i) {
-        platform::db::Field &f = dataset.field(i);
-        if (f.isCalculated())
-            continue;
-        const FieldKind tipo = f.kind();
-        const bool numerico = tipo == FieldKind::SmallInt || tipo == FieldKind::Integer || tipo == FieldKind::Number
-                              || tipo == FieldKind::Money;
-        if (!numerico)
-            continue;
-        bool ok = true;
-        if (f.isNull()) {
-            ok = f.setValue(0);
-        } else if (tipo == FieldKind::Money) {
-            // O valor vai primeiro ao décimo de milésimo (a precisão da moeda) e só
-            // então ao centavo, metade para o centavo par.
-            const Currency arredondado = Currency::fromDouble(f.asFloat()).roundedHalfEven(2);
-            ok = f.setAsCurrency(arredondado);
-        }
-        if (!ok && avisar)
-            avisar(QStringLiteral("Erro ao zerar o campo ") + f.name() + QStringLiteral(" - ") + QStringLiteral("Valor: ")
-                   + f.asString());
-    }
+    regras::ZerarCampos(dataset, [&ui](const QString &texto) { ui.mostrar(Interacao::Tipo::Informacao, texto); });
 }
 
 bool CodigoReservadoCaixa(const QString &codigo)

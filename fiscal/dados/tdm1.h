@@ -18,7 +18,7 @@
 #include "platform/db/table.h"
 #include "platform/mail/message.h"
 #include "platform/mail/smtpclient.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 #include "platform/settings/registry.h"
 
 #include <QByteArray>
@@ -69,9 +69,6 @@ struct ContextoDM1 {
 /// campo é mostrada ("Erro ao zerar o campo " ...) e o campo seguinte é tratado.
 /// Só atua com o conjunto em edição ou inclusão.
 void ZerarCampos(platform::db::Dataset &dataset, tabelas::Interacao &ui);
-/// O mesmo, com a falha de um campo entregue a `avisar` (quem não usa a interação
-/// dos módulos de dados, como as regras dos livros).
-void ZerarCampos(platform::db::Dataset &dataset, const std::function<void(const QString &)> &avisar);
 
 /// Os códigos de histórico e de conta do caixa reservados ao sistema ("0000" a "0003").
 bool CodigoReservadoCaixa(const QString &codigo);

@@ -2,7 +2,7 @@
 #include "fiscal/integracao/dialogosrelatorio.h"
 
 #include "platform/settings/registry.h"
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 // último balancete e o período dos relatórios guardados pela janela principal.
 #pragma once
 
-#include "fiscal/janelas/dadosimpressao.h"
+#include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/shell/arvoremenu.h"
 #include "fiscal/shell/estadoprincipal.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <functional>
 #include <optional>

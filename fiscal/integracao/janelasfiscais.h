@@ -7,7 +7,7 @@
 #pragma once
 
 #include "fiscal/integracao/modulosfiscais.h"
-#include "fiscal/janelas/janelaprincipal.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
 
 namespace fiscal::integracao {
 

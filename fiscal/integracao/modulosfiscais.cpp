@@ -1,12 +1,12 @@
 // Os módulos de dados do programa fiscal ligados à janela principal.
 #include "fiscal/integracao/modulosfiscais.h"
 
-#include "fiscal/janelas/seletorempresa.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/tabelas/definicaotabela.h"
-#include "folha/tabelas/catalogofolha.h"
+#include "common/tabelas/catalogofolha.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 
 #include <QDialog>
 #include <QDir>

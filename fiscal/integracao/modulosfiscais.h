@@ -8,12 +8,12 @@
 // e do terceiro módulo e se ligam os seus eventos de erro de gravação.
 #pragma once
 
-#include "fiscal/cadastros/preferencias.h"
+#include "fiscal/preferencias/preferencias.h"
 #include "fiscal/dados/tdm1.h"
 #include "fiscal/dados/tdm2.h"
 #include "fiscal/dados/tdm3.h"
 #include "fiscal/regras/ambienteregras.h"
-#include "fiscal/regras/avisosui.h"
+#include "fiscal/regras/janelas/avisosui.h"
 #include "fiscal/shell/comandos.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "fiscal/tabelas/abrirtabela.h"

@@ -12,7 +12,7 @@
 // cujo código é exatamente o entregue pela pesquisa.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

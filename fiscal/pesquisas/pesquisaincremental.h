@@ -4,7 +4,7 @@
 // acha nada deixa a linha onde estava. Quem abre a janela lê a linha atual depois.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QList>
 #include <QPair>

@@ -8,7 +8,7 @@
 // complementares são da empresa atual, nos arquivos dela na pasta do exercício.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,6 @@
 // Rotinas de campo comuns às regras de gravação.
 #include "fiscal/regras/camposregras.h"
 
-#include "fiscal/dados/tdm1.h"
 
 #include "fiscal/regras/ambienteregras.h"
 #include "fiscal/regras/avisos.h"
@@ -11,7 +10,7 @@
 #include "platform/db/table.h"
 
 #include <QFileInfo>
-#include "platform/text/currency.h"
+#include "platform/plain/currency.h"
 
 #include <cmath>
 
@@ -42,9 +41,37 @@ std::optional<double> numeroDeTexto(QString texto)
 
 } // namespace
 
+void ZerarCampos(Dataset &dataset, const std::function<void(const QString &)> &avisar)
+{
+    if (!dataset.isEditing())
+        return;
+    for (int i = dataset.fieldCount() - 1; i >= 0; --i) {
+        platform::db::Field &f = dataset.field(i);
+        if (f.isCalculated())
+            continue;
+        const FieldKind tipo = f.kind();
+        const bool numerico = tipo == FieldKind::SmallInt || tipo == FieldKind::Integer || tipo == FieldKind::Number
+                              || tipo == FieldKind::Money;
+        if (!numerico)
+            continue;
+        bool ok = true;
+        if (f.isNull()) {
+            ok = f.setValue(0);
+        } else if (tipo == FieldKind::Money) {
+            // O valor vai primeiro ao décimo de milésimo (a precisão da moeda) e só
+            // então ao centavo, metade para o centavo par.
+            const Currency arredondado = Currency::fromDouble(f.asFloat()).roundedHalfEven(2);
+            ok = f.setAsCurrency(arredondado);
+        }
+        if (!ok && avisar)
+            avisar(QStringLiteral("Erro ao zerar o campo ") + f.name() + QStringLiteral(" - ") + QStringLiteral("Valor: ")
+                   + f.asString());
+    }
+}
+
 void ZerarCampos(Dataset &dados, Avisos *avisos)
 {
-    fiscal::dados::ZerarCampos(dados, [avisos](const QString &texto) {
+    ZerarCampos(dados, [avisos](const QString &texto) {
         if (avisos)
             avisos->informar(texto);
     });

@@ -5,12 +5,13 @@
 // para que as outras estações vejam a mudança.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace platform::db {
@@ -29,6 +30,8 @@ class Avisos;
 /// Um campo que não aceita o valor gera o aviso "Erro ao zerar o campo ..." e o
 /// percurso continua. O conjunto deve estar em edição ou inclusão.
 void ZerarCampos(platform::db::Dataset &dados, Avisos *avisos);
+/// O mesmo, com a falha de um campo entregue a `avisar`.
+void ZerarCampos(platform::db::Dataset &dataset, const std::function<void(const QString &)> &avisar);
 
 /// Corta um valor de moeda ao centavo somando meio centavo e descartando o resto
 /// (10,005 → 10,01; 10,004 → 10,00; -1,234 → -1,22; 1.234,565 → 1.234,57). Grava só

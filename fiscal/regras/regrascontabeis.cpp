@@ -7,7 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 #include "platform/db/table.h"
-#include "platform/text/currency.h"
+#include "platform/plain/currency.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fiscal/regras/ambienteregras.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 namespace platform::db {
 class Dataset;

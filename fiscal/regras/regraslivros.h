@@ -5,7 +5,7 @@
 #pragma once
 
 #include "fiscal/regras/ambienteregras.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QDate>
 

@@ -4,7 +4,7 @@
 
 #include "fiscal/shell/senhamenu.h"
 #include "platform/settings/paths.h"
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 
 #include <QFileInfo>
 

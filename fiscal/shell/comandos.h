@@ -13,7 +13,7 @@
 
 #include "fiscal/shell/arvoremenu.h"
 #include "fiscal/shell/estadoprincipal.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <optional>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "fiscal/shell/arvoremenu.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QDate>
 #include <QDateTime>

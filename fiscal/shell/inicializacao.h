@@ -3,7 +3,7 @@
 // brasileiros para todo o programa e o campo que a tabela de preferências ganhou.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // Também aqui: as regras da janela de troca de senha, sem a janela.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 
 #include "fiscal/tabelas/criacaotabelas.h"
 #include "fiscal/tabelas/manutencaosistema.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

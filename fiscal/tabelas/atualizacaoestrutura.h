@@ -7,7 +7,7 @@
 
 #include "fiscal/tabelas/interacao.h"
 #include "platform/db/session.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "fiscal/tabelas/pastasfiscais.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledef.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 namespace fiscal::tabelas {
 

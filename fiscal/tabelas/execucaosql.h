@@ -4,7 +4,7 @@
 // roda depois que o usuário confirma, e então relata quantas linhas mudou.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/db/session.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // da apuração, a tabela precisa ter exatamente uma linha para cada mês, "01" a "12".
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // de dados implementam esta interface.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

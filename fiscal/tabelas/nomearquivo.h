@@ -3,7 +3,7 @@
 // por isso é sempre conferido aqui, e todo nome de arquivo de empresa sai daqui.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QStringView>

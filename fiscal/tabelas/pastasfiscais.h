@@ -3,7 +3,7 @@
 // tabelas de cada empresa no ano), como caminhos do sistema.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 
 #include "fiscal/tabelas/errosgravacao.h"
 #include "platform/db/tablefile.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QStringList>

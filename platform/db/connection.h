@@ -4,7 +4,7 @@
 // that a Transaction spans every dataset of that file.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -9,7 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/db/filterexpression.h"
 #include "platform/db/tabledef.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QStringList>

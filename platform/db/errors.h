@@ -3,7 +3,7 @@
 // where stored code compares it, the engine's own text ("Key violation.").
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/db/tabledef.h"
-#include "platform/result.h"
-#include "platform/text/currency.h"
+#include "platform/errors/result.h"
+#include "platform/plain/currency.h"
 
 #include <QDate>
 #include <QDateTime>

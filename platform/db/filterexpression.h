@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/db/tabledef.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QVariantList>

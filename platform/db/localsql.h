@@ -11,7 +11,7 @@
 // named parameters, and the constants of the original text stay constants.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QHash>
 #include <QString>

@@ -10,7 +10,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/tabledef.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QStringList>

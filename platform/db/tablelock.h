@@ -5,7 +5,7 @@
 // process that died on this machine is taken over.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 

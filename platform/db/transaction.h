@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <memory>
 

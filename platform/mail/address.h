@@ -4,7 +4,7 @@
 // refusal half-way through.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QByteArray>
 #include <QList>

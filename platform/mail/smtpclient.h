@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/mail/message.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <functional>

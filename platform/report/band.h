@@ -9,7 +9,7 @@
 
 #include "platform/report/datasource.h"
 #include "platform/report/page.h"
-#include "platform/text/currency.h"
+#include "platform/plain/currency.h"
 
 #include <functional>
 #include <memory>

@@ -13,7 +13,7 @@
 // the shared Brazilian formatter's (platform/text/brformat.h).
 #pragma once
 
-#include "platform/text/currency.h"
+#include "platform/plain/currency.h"
 
 #include <QString>
 #include <QStringView>

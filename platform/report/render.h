@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/report/page.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QPainter>
 #include <functional>

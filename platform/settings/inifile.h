@@ -12,7 +12,7 @@
 // hand) is read as such.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 // paths are resolved component by component against what exists.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QString>
 #include <QStringView>

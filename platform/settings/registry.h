@@ -10,7 +10,7 @@
 // key whose subkeys are "sections" holding the values.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 #include "platform/settings/inifile.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 // style mask ("#,##0.00", "0.00", "0.00###", "###,##0.00;;0.00").
 #pragma once
 
-#include "platform/text/currency.h"
+#include "platform/plain/currency.h"
 
 #include <QString>
 #include <QStringView>

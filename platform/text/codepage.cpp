@@ -1,7 +1,7 @@
 // QString <-> Windows-1252 over the shared table in cp1252.cpp.
 #include "platform/text/codepage.h"
 
-#include "platform/text/cp1252.h"
+#include "platform/plain/cp1252.h"
 
 namespace platform::text {
 

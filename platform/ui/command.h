@@ -4,8 +4,8 @@
 // the silent abort this boundary drops.
 #pragma once
 
-#include "platform/result.h"
-#include "platform/ui/abort.h"
+#include "platform/errors/result.h"
+#include "platform/errors/abort.h"
 
 #include <functional>
 

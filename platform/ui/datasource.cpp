@@ -1,7 +1,7 @@
 // Dataset-to-controls link and the binding of one control to one field.
 #include "platform/ui/datasource.h"
 
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/db/dataset.h"
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QObject>
 #include <QString>

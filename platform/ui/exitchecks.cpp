@@ -3,7 +3,7 @@
 // it moves the focus), and judging it right after it everywhere else.
 #include "platform/ui/exitchecks.h"
 
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messagebox.h"
 

@@ -23,7 +23,7 @@
 // not leaving the field.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QList>
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "platform/db/errors.h"
 #include "platform/text/brdate.h"
 #include "platform/text/brformat.h"
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 
 #include <QFocusEvent>

@@ -7,7 +7,7 @@
 // handed to the answerer and its button is returned.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 #include "platform/ui/dialoghook.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The record navigator.
 #include "platform/ui/navigator.h"
 
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/command.h"
 #include "platform/ui/messagebox.h"
 

@@ -12,7 +12,7 @@
 // post or cancel while browsing) does nothing and asks nothing.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 #include "platform/ui/datasource.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // e as exportações de execução, mensagens e liberação de textos.
 #include "sped/src/execucao.h"
 
-#include "platform/text/cp1252.h"
+#include "platform/plain/cp1252.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // The command boundary: a silent abort ends quietly, wherever it came from; any
 // other failure is shown once; an escaping exception never reaches Qt.
+#include "platform/db/errors.h"
 #include "platform/ui/command.h"
 #include "platform/ui/dialoghook.h"
 #include "qtprint.h"

@@ -1,6 +1,6 @@
 // The grid and the dataset keep one current row, whichever side moves.
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 #include "qtprint.h"
 #include "tablefixture.h"
 

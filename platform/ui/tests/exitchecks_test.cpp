@@ -2,7 +2,7 @@
 // platform: Tab, clicks through the window, focus moved by code, the close button,
 // a closing window, and the two ways a refusal can end (stays, focus back).
 #include "platform/ui/exitchecks.h"
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/messagebox.h"
 #include "qtprint.h"

@@ -1,7 +1,7 @@
 // Controls bound to fields: what they show, how typing starts the edit, when the
 // typed value reaches the field, and how a refused value keeps the focus.
 #include "platform/ui/fieldcontrols.h"
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
 #include "qtprint.h"

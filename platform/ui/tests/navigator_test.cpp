@@ -1,7 +1,7 @@
 // The record navigator: the confirmations of the record windows, the actions that
 // have nothing to do, values still being typed, and the buttons' states.
 #include "platform/ui/navigator.h"
-#include "platform/ui/abort.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/command.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/fieldcontrols.h"

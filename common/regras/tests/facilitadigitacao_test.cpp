@@ -1,0 +1,78 @@
+// Auxílios de digitação dos campos de data: a barra completada, a barra dobrada
+// de um texto colado e o texto que já está completo.
+#include "common/regras/facilitadigitacao.h"
+#include "common/regras/tests/impressaoqt.h"
+
+#include <gtest/gtest.h>
+
+using namespace comum;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Regra = TextoDigitado (*)(TextoDigitado);
+
+struct Caso {
+    const char *nome;
+    Regra regra;
+    std::u16string_view texto;
+    qsizetype cursor;
+    std::u16string_view esperado;
+    qsizetype cursorEsperado;
+};
+
+void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
+
+class FacilitaDigitacaoTest : public testing::TestWithParam<Caso> {};
+
+TEST_P(FacilitaDigitacaoTest, AjustaTextoECursor)
+{
+    const Caso &c = GetParam();
+    const TextoDigitado resultado = c.regra({QString::fromUtf16(c.texto.data(), c.texto.size()), c.cursor});
+    EXPECT_EQ(resultado.texto, QString::fromUtf16(c.esperado.data(), c.esperado.size()));
+    EXPECT_EQ(resultado.cursor, c.cursorEsperado);
+}
+
+constexpr Regra kData = &FacilitaDigitacaoCampoData;
+constexpr Regra kDiaMes = &FacilitaDigitacaoCampoDiaMes;
+constexpr Regra kMesAno = &FacilitaDigitacaoCampoMesAno;
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FacilitaDigitacaoTest,
+    testing::Values(
+        Caso{"DataUmAlgarismo", kData, u"1", 1, u"1", 1},
+        Caso{"DataDiaCompletoGanhaBarra", kData, u"12", 2, u"12/", 3},
+        Caso{"DataMesPelaMetade", kData, u"12/3", 4, u"12/3", 4},
+        Caso{"DataMesCompletoGanhaBarra", kData, u"12/03", 5, u"12/03/", 6},
+        Caso{"DataColadaComBarraDobrada", kData, u"12//03/2010", 11, u"12/03/2010", 10},
+        Caso{"DataComDuasBarrasNaoMuda", kData, u"12/03/2010", 3, u"12/03/2010", 3},
+        Caso{"DataComDuasBarrasEDobradaNaoMuda", kData, u"1//2", 1, u"1//2", 1},
+        Caso{"DataCursorNoMeioVaiAoFim", kData, u"1203", 1, u"1203", 4},
+        Caso{"DataBarraApagadaVolta", kData, u"12", 1, u"12/", 3},
+        Caso{"DataTresBarrasUmaPassada", kData, u"1///", 4, u"1//", 3},
+        Caso{"DataVazia", kData, u"", 0, u"", 0},
+        Caso{"DiaMesDiaCompletoGanhaBarra", kDiaMes, u"05", 2, u"05/", 3},
+        Caso{"DiaMesCincoCaracteresSemBarra", kDiaMes, u"05061", 5, u"05061", 5},
+        Caso{"DiaMesComUmaBarraNaoMuda", kDiaMes, u"05/0", 2, u"05/0", 2},
+        Caso{"DiaMesColadoComBarraDobrada", kDiaMes, u"05//06", 6, u"05/06", 5},
+        Caso{"MesAnoMesCompletoGanhaBarra", kMesAno, u"03", 2, u"03/", 3},
+        Caso{"MesAnoCompletoNaoMuda", kMesAno, u"03/2010", 0, u"03/2010", 0},
+        Caso{"MesAnoColadoComBarraDobrada", kMesAno, u"03//2010", 8, u"03/2010", 7}),
+    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+
+// Digitação tecla a tecla num campo de data vazio, como o usuário faz.
+TEST(FacilitaDigitacaoCampoData, DigitacaoCompletaDeUmaData)
+{
+    TextoDigitado campo;
+    QStringList passos;
+    for (const QChar tecla : QStringView(u"12032010")) {
+        campo.texto.insert(campo.cursor, tecla);
+        ++campo.cursor;
+        campo = FacilitaDigitacaoCampoData(campo);
+        passos << campo.texto;
+    }
+    EXPECT_EQ(passos, (QStringList{u"1"_s, u"12/"_s, u"12/0"_s, u"12/03/"_s, u"12/03/2"_s,
+                                   u"12/03/20"_s, u"12/03/201"_s, u"12/03/2010"_s}));
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// A janela-modelo das janelas de registro.
+#include "fiscal/cadastros/janelas/modelform.h"
+
+#include "fiscal/cadastros/copiaplanilha.h"
+#include "platform/ui/calculatordialog.h"
+#include "platform/ui/command.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+namespace {
+
+std::function<void()> &orientador()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void(QWidget *)> &ajuda()
+{
+    static std::function<void(QWidget *)> f;
+    return f;
+}
+
+} // namespace
+
+void TModelForm::definirOrientador(std::function<void()> f) { orientador() = std::move(f); }
+
+void TModelForm::definirAjuda(std::function<void(QWidget *)> f) { ajuda() = std::move(f); }
+
+TModelForm::TModelForm(QWidget *parent) : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Vorn"));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    resize(985, 657);
+
+    auto *layout = new QVBoxLayout(this);
+    m_menuBar = new QMenuBar(this);
+    layout->setMenuBar(m_menuBar);
+
+    m_painel = new QWidget(this);
+    m_painel->setFixedHeight(100);
+    auto *painel = new QHBoxLayout(m_painel);
+    m_titulo = new QLabel(m_painel);
+    m_titulo->setAlignment(Qt::AlignCenter);
+    m_titulo->setAutoFillBackground(true);
+    m_titulo->setStyleSheet(QStringLiteral("background-color: navy; color: white;"));
+    QFont fonte(QStringLiteral("Times New Roman"));
+    fonte.setBold(true);
+    fonte.setPixelSize(35);
+    m_titulo->setFont(fonte);
+    painel->addWidget(m_titulo);
+    layout->addWidget(m_painel);
+
+    m_corpo = new QVBoxLayout;
+    layout->addLayout(m_corpo, 1);
+    m_area = new QScrollArea(this);
+    m_area->setWidgetResizable(true);
+    m_corpo->addWidget(m_area);
+
+    auto *rodape = new QHBoxLayout;
+    m_grupoNavegador = new QGroupBox(QStringLiteral(" Consulta / Atualização "), this);
+    auto *grupo = new QHBoxLayout(m_grupoNavegador);
+    m_navegador = new platform::ui::Navigator(m_grupoNavegador);
+    m_navegador->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last, Action::Insert,
+                                    Action::Delete, Action::Edit, Action::Post, Action::Cancel});
+    m_navegador->setBeforeAction([this](Action a) { return DBNavigator1BeforeAction(a); });
+    connect(m_navegador, &platform::ui::Navigator::actionDone, this, [this](Action a) { DBNavigator1Click(a); });
+    grupo->addWidget(m_navegador);
+    rodape->addWidget(m_grupoNavegador);
+    rodape->addStretch();
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setToolTip(QStringLiteral("Fecha a janela"));
+    m_ok->setAutoDefault(false);
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cancelar->setToolTip(QStringLiteral("Cancela e sai"));
+    m_cancelar->setAutoDefault(false);
+    // Alt+C é do item "&Cancela alterações" do menu, como sempre foi: o botão fica sem o atalho.
+    m_cancelar->setShortcut(QKeySequence());
+    m_ajuda = new QPushButton(QStringLiteral("&Ajuda"), this);
+    m_ajuda->setToolTip(QStringLiteral("Ajuda on-line"));
+    m_ajuda->setVisible(false);
+    m_ajuda->setEnabled(false);
+    rodape->addWidget(m_ok);
+    rodape->addWidget(m_cancelar);
+    rodape->addWidget(m_ajuda);
+    layout->addLayout(rodape);
+
+    connect(m_ok, &QPushButton::clicked, this, [this] { platform::ui::runCommand(this, [this] { return BitBtn2Click(); }); });
+    connect(m_cancelar, &QPushButton::clicked, this, [this] { reject(); });
+    montarMenu();
+}
+
+void TModelForm::montarMenu()
+{
+    m_menu = m_menuBar->addMenu(QStringLiteral("&Arquivo"));
+    auto item = [this](const QString &texto, const QKeySequence &atalho, std::function<void()> f) {
+        QAction *a = m_menu->addAction(texto);
+        a->setShortcut(atalho);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);  // o atalho vale com o menu fechado
+        connect(a, &QAction::triggered, this, std::move(f));
+        return a;
+    };
+    auto registro = [this, item](const QString &texto, const QKeySequence &atalho, Action acao) {
+        m_itensRegistro[static_cast<int>(acao)] = item(texto, atalho, [this, acao] {
+            platform::ui::runCommand(this, [this, acao] { return acaoRegistro(acao); });
+        });
+    };
+    item(QStringLiteral("Para obter Ajuda pressione F1 no formulário"), QKeySequence(Qt::Key_F1), [this] {
+        if (ajuda())
+            ajuda()(this);
+    });
+    registro(QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home), Action::First);
+    registro(QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), Action::Prior);
+    registro(QStringLiteral("Próximo &registro"), QKeySequence(Qt::Key_PageDown), Action::Next);
+    registro(QStringLiteral("Últi&mo registro"), QKeySequence(Qt::CTRL | Qt::Key_End), Action::Last);
+    m_menu->addSeparator();
+    registro(QStringLiteral("&Inclui um registro"), QKeySequence(Qt::CTRL | Qt::Key_Insert), Action::Insert);
+    registro(QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete), Action::Delete);
+    m_menu->addSeparator();
+    registro(QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), Action::Post);
+    registro(QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C), Action::Cancel);
+    m_itemCalculadora = item(QStringLiteral("&Calculadora"), QKeySequence(Qt::Key_F9), [this] { Calculadora1Click(); });
+    m_itemCalculadora->setToolTip(QStringLiteral("Calculadora"));
+    item(QStringLiteral("Orientador Vorn + Suporte Técnico"), QKeySequence(Qt::CTRL | Qt::Key_O),
+         [this] { OrientadorVornSuporteTcnico1Click(); });
+    m_itemCopia = item(QStringLiteral("Exportar dados para Microsoft Excel"), QKeySequence(), [this] {
+        platform::ui::runCommand(this, [this] { return ExportardadosparaMicrosoftExcel1Click(); });
+    });
+}
+
+QAction *TModelForm::itemMenu(Action acao) const { return m_itensRegistro[static_cast<int>(acao)]; }
+
+void TModelForm::setDataSource(platform::ui::DataSource *fonte)
+{
+    m_fonte = fonte;
+    m_navegador->setDataSource(fonte);
+}
+
+platform::ui::DataSource *TModelForm::dataSource() const { return m_fonte; }
+
+platform::db::Dataset *TModelForm::conjunto() const { return m_fonte ? m_fonte->dataset() : nullptr; }
+
+platform::Status TModelForm::acaoRegistro(Action acao)
+{
+    platform::db::Dataset *ds = conjunto();
+    if (!ds || !ds->isActive())
+        return {};
+    const bool comRegistros = !ds->isEmpty();
+    bool age = true;
+    switch (acao) {
+    case Action::First:
+    case Action::Last:
+    case Action::Delete: age = comRegistros; break;
+    case Action::Prior: age = comRegistros && !ds->bof(); break;
+    case Action::Next: age = comRegistros && !ds->eof(); break;
+    case Action::Post:
+    case Action::Cancel: age = ds->isEditing(); break;
+    default: break;
+    }
+    if (!age)
+        return {};
+    return m_navegador->run(acao);
+}
+
+platform::Status TModelForm::DBNavigator1BeforeAction(Action acao)
+{
+    platform::db::Dataset *ds = conjunto();
+    if (!ds)
+        return {};
+    return platform::ui::Navigator::recordConfirmations(*ds, acao, this);
+}
+
+void TModelForm::DBNavigator1Click(Action) {}
+
+platform::Status TModelForm::BitBtn2Click()
+{
+    if (platform::db::Dataset *ds = conjunto(); ds && ds->isEditing()) {
+        if (platform::Status s = m_navegador->run(Action::Post); !s)
+            return s;
+    }
+    accept();
+    return {};
+}
+
+platform::Status TModelForm::BitBtn3Click()
+{
+    if (platform::db::Dataset *ds = conjunto(); ds && ds->isEditing()) {
+        if (platform::Status s = m_navegador->run(Action::Cancel); !s)
+            return s;
+    }
+    QDialog::reject();
+    return {};
+}
+
+void TModelForm::reject()
+{
+    platform::ui::runCommand(this, [this] { return BitBtn3Click(); });
+}
+
+void TModelForm::Calculadora1Click() { (void)platform::ui::showCalculator(this); }
+
+void TModelForm::OrientadorVornSuporteTcnico1Click()
+{
+    if (orientador()) {
+        orientador()();
+        return;
+    }
+    platform::ui::showInformation(this, QStringLiteral("O Orientador Vorn não está instalado neste computador.\r     "
+                                                       "Você pode baixar o instalador pelo site Vorn."));
+}
+
+platform::Status TModelForm::ExportardadosparaMicrosoftExcel1Click()
+{
+    platform::db::Dataset *ds = conjunto();
+    if (!ds)
+        return {};
+    const platform::Result<QString> texto = cadastros::TextoConjuntoParaPlanilha(*ds, camposForaDaCopia());
+    if (!texto)
+        return texto.error();
+    QApplication::clipboard()->setText(*texto);
+    platform::ui::showInformation(this, cadastros::MensagemDadosCopiados());
+    return {};
+}
+
+} // namespace fiscal::janelas

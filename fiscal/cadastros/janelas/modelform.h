@@ -1,0 +1,114 @@
+// A janela-modelo das janelas de registro do programa fiscal: painel de título,
+// botões "&OK" e "&Cancelar", o navegador sobre o conjunto principal da janela com
+// as confirmações, o menu "&Arquivo" cujos atalhos movem e editam os registros
+// (sempre pelo navegador, para que as confirmações valham também no teclado), a
+// calculadora no F9, o orientador no Ctrl+O, a ajuda no F1 e a cópia do conjunto
+// para a área de transferência. A janela se libera ao fechar.
+#pragma once
+
+#include "platform/errors/result.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/navigator.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace fiscal::janelas {
+
+class TModelForm : public QDialog {
+    Q_OBJECT
+public:
+    using Action = platform::ui::Navigator::Action;
+
+    explicit TModelForm(QWidget *parent = nullptr);
+
+    /// O conjunto da janela: o navegador, os atalhos e a cópia trabalham sobre ele.
+    void setDataSource(platform::ui::DataSource *fonte);
+    platform::ui::DataSource *dataSource() const;
+    /// O conjunto de dados da fonte, ou nullptr.
+    platform::db::Dataset *conjunto() const;
+
+    /// Executa `acao` como o item do menu: só quando há o que fazer (mover e excluir
+    /// com registros, gravar e cancelar em edição, anterior fora do começo e próximo
+    /// fora do fim); sempre pelo navegador.
+    platform::Status acaoRegistro(Action acao);
+
+    /// "&OK": grava quando em edição e fecha. Uma gravação recusada mantém a janela.
+    platform::Status BitBtn2Click();
+    /// "&Cancelar" (Esc): cancela quando em edição e fecha; "Não" à pergunta do
+    /// cancelamento mantém a janela aberta com as alterações.
+    platform::Status BitBtn3Click();
+    /// "&Calculadora" (F9).
+    void Calculadora1Click();
+    /// "Orientador Vorn + Suporte Técnico" (Ctrl+O).
+    void OrientadorVornSuporteTcnico1Click();
+    /// "Exportar dados para Microsoft Excel": copia o conjunto e avisa.
+    platform::Status ExportardadosparaMicrosoftExcel1Click();
+
+    /// Quem a janela principal põe para o orientador e a ajuda (F1).
+    static void definirOrientador(std::function<void()> orientador);
+    static void definirAjuda(std::function<void(QWidget *janela)> ajuda);
+
+    // Componentes herdados, que as janelas derivadas movem, escondem ou estendem.
+    QLabel *Panel4() const { return m_titulo; }
+    QWidget *Panel1() const { return m_painel; }
+    QPushButton *BitBtn2() const { return m_ok; }
+    QPushButton *BitBtn3() const { return m_cancelar; }
+    QPushButton *BitBtn4() const { return m_ajuda; }
+    QGroupBox *GroupBox1() const { return m_grupoNavegador; }
+    platform::ui::Navigator *DBNavigator1() const { return m_navegador; }
+    QScrollArea *ScrollBox1() const { return m_area; }
+    QMenuBar *MainMenu1() const { return m_menuBar; }
+    QMenu *menuArquivo() const { return m_menu; }
+    /// O item do menu que executa `acao` (nullptr para Refresh).
+    QAction *itemMenu(Action acao) const;
+    QAction *itemCalculadora() const { return m_itemCalculadora; }
+    QAction *itemCopia() const { return m_itemCopia; }
+    /// A área abaixo do painel e acima dos botões, onde a janela derivada põe o seu conteúdo.
+    QVBoxLayout *corpo() const { return m_corpo; }
+
+public slots:
+    void reject() override;
+
+protected:
+    /// O passo antes de cada ação do navegador; o padrão são as confirmações das
+    /// janelas de registro.
+    virtual platform::Status DBNavigator1BeforeAction(Action acao);
+    /// Depois de cada ação do navegador.
+    virtual void DBNavigator1Click(Action acao);
+    /// Campos que a cópia para a área de transferência não leva.
+    virtual QStringList camposForaDaCopia() const { return {}; }
+
+private:
+    void montarMenu();
+
+    platform::ui::DataSource *m_fonte = nullptr;
+    QWidget *m_painel = nullptr;
+    QLabel *m_titulo = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancelar = nullptr;
+    QPushButton *m_ajuda = nullptr;
+    QGroupBox *m_grupoNavegador = nullptr;
+    platform::ui::Navigator *m_navegador = nullptr;
+    QScrollArea *m_area = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QMenu *m_menu = nullptr;
+    QVBoxLayout *m_corpo = nullptr;
+    QAction *m_itensRegistro[platform::ui::Navigator::kActionCount] = {};
+    QAction *m_itemCalculadora = nullptr;
+    QAction *m_itemCopia = nullptr;
+};
+
+} // namespace fiscal::janelas

@@ -1,0 +1,584 @@
+// O cadastro de empresas pela janela: incluir uma empresa, a conferência do código
+// ao sair do campo, a recusa do código repetido na gravação, o cancelamento que não
+// muda nada, o seletor indisponível em edição, a tecla decimal, o regime pela sua
+// escolha, a cópia sem o código de acesso, os dados escondidos da GIA, o caminho do
+// foco entre as páginas, o Enter e a pesquisa pelo teclado.
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
+
+#include "fiscal/cadastros/tests/tabelaempresas_fixture.h"
+#include "fiscal/cadastros/codigoempresa.h"
+#include "fiscal/cadastros/janelas/escolhas.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using fiscal::janelas::TCadastraEmpresa;
+using platform::db::DatasetState;
+using platform::ui::Button;
+
+class CadastroEmpresaTest : public TabelaEmpresasTeste {
+protected:
+    void SetUp() override
+    {
+        TabelaEmpresasTeste::SetUp();
+        // O módulo de dados recusa o código repetido na gravação; aqui a regra é ligada
+        // direto nas tabelas de teste.
+        fiscal::cadastros::InstalarConsistenciaCodigo(*empresas, *codigos, [](const QString &m) {
+            platform::ui::showPlain(nullptr, m);
+        });
+    }
+    void TearDown() override { delete janela.data(); }
+
+    void abrirJanela(fiscal::janelas::ServicosCadastroEmpresa servicos = {})
+    {
+        janela = new TCadastraEmpresa(nullptr, {empresas.get(), codigos.get(), ieStUf.get()}, QStringLiteral("2026"),
+                                      std::move(servicos));
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    }
+
+    QWidget *controle(const char *campo) { return janela->controle(QString::fromUtf8(campo)); }
+
+    /// Começa uma inclusão como o usuário: Ctrl+Insert.
+    void novaEmpresa()
+    {
+        QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+        ASSERT_EQ(empresas->state(), DatasetState::Insert);
+    }
+
+    void digitarCodigoESair(const char *codigo)
+    {
+        ASSERT_TRUE(janela->DBEdit1()->hasFocus());
+        QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
+        QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    void digitar(const char *campo, const char *texto)
+    {
+        QWidget *w = controle(campo);
+        ASSERT_NE(w, nullptr);
+        w->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(w, QString::fromUtf8(texto));
+    }
+
+    platform::ui::ScriptedDialogs usuario;
+    QPointer<TCadastraEmpresa> janela;
+};
+
+TEST_F(CadastroEmpresaTest, IncluiEmpresaPelaJanela)
+{
+    abrirJanela();
+    EXPECT_EQ(janela->LbelExercicio()->text(), QStringLiteral("Exercício Atual: 2026"));
+    novaEmpresa();
+    EXPECT_FALSE(janela->DBEdit1()->isReadOnly()) << "o código só se digita na inclusão";
+    digitarCodigoESair("0007");
+    digitar("Razão Social", "Sete Comercio Ltda");
+    digitar("UF", "SP");
+    janela->BitBtn2()->click();
+    EXPECT_TRUE(usuario.requests().empty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(janela.isNull() || !janela->isVisible());
+    EXPECT_EQ(empresas->state(), DatasetState::Browse);
+    ASSERT_EQ(empresas->recordCount(), 1);
+    EXPECT_EQ(valor("Código"), QStringLiteral("0007"));
+    EXPECT_EQ(valor("Razão Social"), QStringLiteral("Sete Comercio Ltda"));
+    EXPECT_EQ(valor("UF"), QStringLiteral("SP"));
+}
+
+TEST_F(CadastroEmpresaTest, CodigoDeDoisCaracteresPrendeOFoco)
+{
+    abrirJanela();
+    novaEmpresa();
+    digitarCodigoESair("01");
+    EXPECT_EQ(usuario.texts(), QStringList{fiscal::cadastros::MensagemCodigoQuatroCaracteres()});
+    EXPECT_TRUE(janela->DBEdit1()->hasFocus());
+}
+
+TEST_F(CadastroEmpresaTest, CodigoRepetidoAvisaAoSairERecusaNaGravacao)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    novaEmpresa();
+    digitarCodigoESair("0001");
+    EXPECT_EQ(usuario.texts(), QStringList{fiscal::cadastros::MensagemCodigoJaExistente()});
+    EXPECT_TRUE(janela->DBEdit1()->hasFocus()) << "o foco volta ao código";
+    // Gravar sem sair do campo também não passa.
+    janela->BitBtn2()->click();
+    EXPECT_EQ(usuario.texts().size(), 2);
+    EXPECT_EQ(usuario.texts().last(), fiscal::cadastros::MensagemCodigoJaExistente());
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_TRUE(janela->isVisible()) << "a gravação recusada mantém a janela";
+    EXPECT_EQ(empresas->state(), DatasetState::Insert);
+    ASSERT_TRUE(empresas->cancel().ok());
+    EXPECT_EQ(empresas->recordCount(), 1);
+}
+
+TEST_F(CadastroEmpresaTest, CancelarNaoMudaNada)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    digitar("Razão Social", " Mudada");
+    EXPECT_EQ(empresas->state(), DatasetState::Edit);
+    janela->BitBtn3()->click();
+    EXPECT_TRUE(janela.isNull() || !janela->isVisible());
+    EXPECT_EQ(empresas->state(), DatasetState::Browse);
+    EXPECT_EQ(valor("Razão Social"), QStringLiteral("Alfa"));
+    EXPECT_EQ(empresas->recordCount(), 1);
+}
+
+TEST_F(CadastroEmpresaTest, CancelarInclusaoNaoGrava)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    novaEmpresa();
+    digitarCodigoESair("0002");
+    janela->BitBtn3()->click();
+    EXPECT_EQ(empresas->recordCount(), 1);
+    EXPECT_EQ(valor("Código"), QStringLiteral("0001"));
+}
+
+// A conferência do código não prende quem desiste: o clique em "&Cancelar" com um
+// código incompleto fecha sem aviso e não grava nada.
+TEST_F(CadastroEmpresaTest, CancelarComCodigoIncompletoFechaSemAviso)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    novaEmpresa();
+    ASSERT_TRUE(janela->DBEdit1()->hasFocus());
+    QTest::keyClicks(janela->DBEdit1(), QStringLiteral("01"));
+    QTest::mouseClick(janela->BitBtn3(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(usuario.requests().empty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(janela.isNull() || !janela->isVisible());
+    EXPECT_EQ(empresas->state(), DatasetState::Browse);
+    EXPECT_EQ(empresas->recordCount(), 1);
+}
+
+TEST_F(CadastroEmpresaTest, SeletorIndisponivelEmEdicao)
+{
+    incluir("0001", "Alfa");
+    int chamadas = 0;
+    abrirJanela({[&](QWidget *) { return ++chamadas, true; }, {}});
+    digitar("Nome Fantasia", "X");
+    janela->SpeedButton2()->click();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("         Opção indisponível.         ")});
+    EXPECT_EQ(chamadas, 0);
+    ASSERT_TRUE(empresas->cancel().ok());
+    janela->SpeedButton2()->click();
+    EXPECT_EQ(chamadas, 1);
+}
+
+TEST_F(CadastroEmpresaTest, SeletorSemEmpresaAvisa)
+{
+    abrirJanela({[](QWidget *) { return true; }, {}});
+    janela->SpeedButton2()->click();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Não existe empresa cadastrada no sistema")});
+}
+
+TEST_F(CadastroEmpresaTest, PontoViraVirgulaNoFim)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(0);
+    digitar("Capital Nominal", "1250.");
+    auto *edit = qobject_cast<QLineEdit *>(controle("Capital Nominal"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("1250,"));
+}
+
+TEST_F(CadastroEmpresaTest, RegimeNormalPelaEscolhaZeraIcmsFixado)
+{
+    incluir("0001", "Alfa");
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(QStringLiteral("ICMS fixado p/ período")).setAsFloat(80);
+    empresas->field(QStringLiteral("Regime")).setAsString(QStringLiteral("01"));
+    ASSERT_TRUE(empresas->post().ok());
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(2);
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<fiscal::janelas::TDialogoEscolha *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->opcao(4)->isChecked()) << "abre sempre no padrão, 05 - Normal";
+        d->Button1()->click();
+    });
+    janela->botaoDoCampo(QStringLiteral("Regime"))->click();
+    EXPECT_EQ(valor("Regime"), QStringLiteral("05"));
+    EXPECT_EQ(valor("ICMS fixado p/ período"), QStringLiteral("0"));
+    EXPECT_EQ(empresas->state(), DatasetState::Edit) << "a escolha não grava";
+}
+
+TEST_F(CadastroEmpresaTest, CopiaNaoLevaOCodigoDeAcesso)
+{
+    incluir("0001", "Alfa");
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(QStringLiteral("CodAcessoRFB")).setAsString(QStringLiteral("SEGREDO123"));
+    ASSERT_TRUE(empresas->post().ok());
+    abrirJanela();
+    auto *acesso = qobject_cast<QLineEdit *>(controle("CodAcessoRFB"));
+    ASSERT_NE(acesso, nullptr);
+    EXPECT_EQ(acesso->echoMode(), QLineEdit::Password);
+    janela->itemCopia()->trigger();
+    const QString texto = QApplication::clipboard()->text();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Alfa")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("SEGREDO123")));
+}
+
+TEST_F(CadastroEmpresaTest, VornFolhaSemAFolhaInstaladaAvisa)
+{
+    incluir("0001", "Alfa");
+    sessao.setAlias(QStringLiteral("JubFolha2"), pasta.path() + QStringLiteral("/nao-existe"));
+    abrirJanela();
+    usuario.press(Button::Yes).type(QStringLiteral("0001"));
+    auto *botao = janela->findChild<QPushButton *>(QStringLiteral("BttnVornFolha"));
+    ASSERT_NE(botao, nullptr);
+    botao->click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("O VornFolha não está instalado neste computador."));
+    EXPECT_TRUE(valor("CodEmpresaDP").isEmpty());
+}
+
+// Os dados da GIA ficam escondidos mas ligados à linha: o arquivo da GIA lê o que
+// está gravado, e a regra do regime ainda esvazia os empregados.
+TEST_F(CadastroEmpresaTest, DadosDaGiaEscondidosELigados)
+{
+    incluir("0001", "Alfa");
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(QStringLiteral("Tipo de Gia")).setAsString(QStringLiteral("2"));
+    empresas->field(QStringLiteral("Motivo p/ substituição")).setAsString(QStringLiteral("Erro de valores"));
+    empresas->field(QStringLiteral("No. Empreg. Produção")).setAsFloat(4);
+    empresas->field(QStringLiteral("Regime")).setAsString(QStringLiteral("01"));
+    ASSERT_TRUE(empresas->post().ok());
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(2);
+    QApplication::processEvents();
+    QWidget *gia = janela->grupoGia();
+    ASSERT_NE(gia, nullptr);
+    EXPECT_FALSE(gia->isVisible());
+    for (const char *campo : {"Motivo p/ substituição", "Gia anterior em disquete", "Tipo de Gia",
+                              "No. Empreg. Produção", "No. Empreg. Outros"}) {
+        SCOPED_TRACE(campo);
+        ASSERT_NE(controle(campo), nullptr);
+        EXPECT_TRUE(gia->isAncestorOf(controle(campo)));
+    }
+    EXPECT_TRUE(gia->isAncestorOf(janela->botaoDoCampo(QStringLiteral("Tipo de Gia"))));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(controle("Tipo de Gia"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(controle("Motivo p/ substituição"))->text(),
+              QStringLiteral("Erro de valores"));
+
+    // Regime 02 ao sair do campo: os empregados, mesmo escondidos, ficam vazios.
+    QWidget *regime = controle("Regime");
+    regime->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(regime, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(regime, QStringLiteral("02"));
+    QTest::keyClick(regime, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(valor("Regime"), QStringLiteral("02"));
+    EXPECT_TRUE(empresas->field(QStringLiteral("No. Empreg. Produção")).isNull());
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(controle("No. Empreg. Produção"))->text().isEmpty());
+}
+
+// A página que aparece põe o foco no seu campo de entrada.
+struct CasoPagina {
+    const char *nome;
+    int pagina;
+    const char *campo;
+};
+
+void PrintTo(const CasoPagina &caso, std::ostream *os) { *os << caso.nome; }
+
+class FocoAoMostrarPaginaTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoPagina> {};
+
+TEST_P(FocoAoMostrarPaginaTest, FocoNoCampoDeEntrada)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(4);
+    QApplication::processEvents();
+    janela->paginas()->setCurrentIndex(GetParam().pagina);
+    QApplication::processEvents();
+    QWidget *esperado = controle(GetParam().campo);
+    ASSERT_NE(esperado, nullptr);
+    QWidget *foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == esperado || esperado->isAncestorOf(foco))
+        << (foco ? foco->metaObject()->className() : "nenhum");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, FocoAoMostrarPaginaTest,
+                         testing::Values(CasoPagina{"Identificacao", 0, "Razão Social"},
+                                         CasoPagina{"ImpostosFederais", 1, "Optante pelo Simples"},
+                                         CasoPagina{"IcmsIss", 2, "Contribuinte do ICMS"},
+                                         CasoPagina{"OutrasInformacoes", 3, "CodgEmprRedoZazo"}),
+                         [](const testing::TestParamInfo<CasoPagina> &info) { return std::string(info.param.nome); });
+
+TEST_F(CadastroEmpresaTest, AoAbrirOFocoEstaNaRazaoSocial)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    QApplication::processEvents();
+    EXPECT_EQ(janela->paginas()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), controle("Razão Social"));
+}
+
+// O Tab no último campo de uma página leva à página seguinte, já com o foco no
+// campo de entrada dela.
+struct CasoUltimoCampo {
+    const char *nome;
+    const char *campo;
+    int paginaDoCampo;
+    int paginaSeguinte;
+    const char *focoSeguinte;
+};
+
+void PrintTo(const CasoUltimoCampo &caso, std::ostream *os) { *os << caso.nome; }
+
+class TabNoUltimoCampoTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoUltimoCampo> {};
+
+TEST_P(TabNoUltimoCampoTest, MostraAPaginaSeguinte)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    const CasoUltimoCampo &caso = GetParam();
+    janela->paginas()->setCurrentIndex(caso.paginaDoCampo);
+    QApplication::processEvents();
+    QWidget *campo = controle(caso.campo);
+    ASSERT_NE(campo, nullptr);
+    campo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(campo->hasFocus());
+    QTest::keyClick(campo, Qt::Key_Tab);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(janela->paginas()->currentIndex(), caso.paginaSeguinte);
+    QWidget *esperado = controle(caso.focoSeguinte);
+    QWidget *foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == esperado || esperado->isAncestorOf(foco))
+        << (foco ? foco->metaObject()->className() : "nenhum");
+    EXPECT_TRUE(usuario.requests().empty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UltimosCampos, TabNoUltimoCampoTest,
+    testing::Values(CasoUltimoCampo{"PorteLevaAosImpostosFederais", "Descrição do porte", 0, 1, "Optante pelo Simples"},
+                    CasoUltimoCampo{"EstabelecimentoLevaAoIcms", "Tipo de estabelecimento", 1, 2,
+                                    "Contribuinte do ICMS"},
+                    CasoUltimoCampo{"ContaDoSpedVoltaAIdentificacao", "Sped_Cod_Cta_Padr", 4, 0, "Razão Social"}),
+    [](const testing::TestParamInfo<CasoUltimoCampo> &info) { return std::string(info.param.nome); });
+
+// Os campos que vêm depois do último na tela ainda se alcançam pelo Tab antes dele:
+// na identificação, o CNAE antigo e o botão da folha vêm antes do porte.
+TEST_F(CadastroEmpresaTest, TabAlcancaOsCamposAntesDoUltimo)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    controle("Capital Integralizado")->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QWidget *porte = controle("Descrição do porte");
+    QList<QWidget *> caminho;
+    while (caminho.size() < 6 && QApplication::focusWidget() != porte) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        caminho << QApplication::focusWidget();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), porte);
+    EXPECT_EQ(janela->paginas()->currentIndex(), 0);
+    EXPECT_TRUE(caminho.contains(controle("CNAE")));
+    EXPECT_TRUE(caminho.contains(janela->findChild<QPushButton *>(QStringLiteral("BttnVornFolha"))));
+}
+
+// O Enter num campo grava o valor digitado no campo e não aciona botão nenhum (nem
+// a cópia para a folha, nem o anexo, nem o OK).
+TEST_F(CadastroEmpresaTest, EnterNumCampoNaoAcionaBotao)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    for (int pagina : {0, 1}) {
+        janela->paginas()->setCurrentIndex(pagina);
+        QApplication::processEvents();
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    janela->paginas()->setCurrentIndex(0);
+    digitar("Razão Social", " Nova");
+    QTest::keyClick(controle("Razão Social"), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(usuario.requests().empty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(empresas->state(), DatasetState::Edit);
+    EXPECT_EQ(valor("Razão Social"), QStringLiteral("Alfa Nova"));
+}
+
+// "Pesquisar no campo atual" fica ligado no menu só com o foco num campo codificado.
+struct CasoMenu {
+    const char *nome;
+    int pagina;
+    const char *campo;
+    bool ligado;
+};
+
+void PrintTo(const CasoMenu &caso, std::ostream *os) { *os << caso.nome; }
+
+class MenuPesquisaTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoMenu> {};
+
+TEST_P(MenuPesquisaTest, LigadoSoNosCamposCodificados)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(GetParam().pagina);
+    QApplication::processEvents();
+    QWidget *campo = controle(GetParam().campo);
+    ASSERT_NE(campo, nullptr);
+    campo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    janela->PopupMenu1Popup();
+    EXPECT_EQ(janela->PesquisaCampo()->isEnabled(), GetParam().ligado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campos, MenuPesquisaTest,
+                         testing::Values(CasoMenu{"Regime", 2, "Regime", true},
+                                         CasoMenu{"AliquotaCofins", 1, "Alíq. do Cofins", true},
+                                         CasoMenu{"RazaoSocial", 0, "Razão Social", true},
+                                         CasoMenu{"NomeFantasia", 0, "Nome Fantasia", false},
+                                         CasoMenu{"CodigoMunicipio", 0, "COD_MUN", false}),
+                         [](const testing::TestParamInfo<CasoMenu> &info) { return std::string(info.param.nome); });
+
+// O F2 no código do município abre a pesquisa mesmo com o item desligado no menu, e
+// o município escolhido vai para os dois campos.
+TEST_F(CadastroEmpresaTest, F2NoCodigoDoMunicipioPesquisa)
+{
+    incluir("0001", "Alfa");
+    int chamadas = 0;
+    abrirJanela({{}, [&](QWidget *) {
+                     ++chamadas;
+                     return std::optional<std::pair<QString, QString>>(
+                         std::pair{QStringLiteral("3550308"), QStringLiteral("São Paulo")});
+                 }});
+    QWidget *municipio = controle("COD_MUN");
+    municipio->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    janela->PopupMenu1Popup();
+    ASSERT_FALSE(janela->PesquisaCampo()->isEnabled());
+    janela->PesquisaCampo()->setEnabled(true);  // o menu fechou
+    QTest::keyClick(municipio, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(valor("COD_MUN"), QStringLiteral("3550308"));
+    EXPECT_EQ(valor("Município"), QStringLiteral("São Paulo"));
+    EXPECT_EQ(QApplication::focusWidget(), controle("Município"));
+}
+
+TEST_F(CadastroEmpresaTest, F2NaRazaoSocialAbreOSeletorDeEmpresa)
+{
+    incluir("0001", "Alfa");
+    int chamadas = 0;
+    abrirJanela({[&](QWidget *) { return ++chamadas, true; }, {}});
+    QWidget *razao = controle("Razão Social");
+    razao->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(razao, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_TRUE(usuario.requests().empty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// O ponto vira vírgula só nos campos numéricos da lista; nos demais fica o ponto.
+struct CasoPonto {
+    const char *nome;
+    int pagina;
+    const char *campo;
+    const char *digitado;
+    const char *esperado;
+};
+
+void PrintTo(const CasoPonto &caso, std::ostream *os) { *os << caso.nome; }
+
+class TeclaDecimalTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoPonto> {};
+
+TEST_P(TeclaDecimalTest, PontoNosCamposDaLista)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(GetParam().pagina);
+    QApplication::processEvents();
+    digitar(GetParam().campo, GetParam().digitado);
+    auto *edit = qobject_cast<QLineEdit *>(controle(GetParam().campo));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campos, TeclaDecimalTest,
+    testing::Values(CasoPonto{"AliquotaIrpj", 1, "Alíq. do IR", "8.5", "8,5"},
+                    CasoPonto{"UltimaAliquotaSimplesNacional", 1, "SN_UltmAliq", "4.5", "4,5"},
+                    CasoPonto{"AliquotaIcms", 2, "AliqIcms", "18.", "18,"},
+                    CasoPonto{"ContaDoSpedGuardaOPonto", 4, "Sped_Cod_Cta_Padr", "1.1.01", "1.1.01"},
+                    CasoPonto{"RazaoSocialGuardaOPonto", 0, "Razão Social", "S.A.", "AlfaS.A."}),
+    [](const testing::TestParamInfo<CasoPonto> &info) { return std::string(info.param.nome); });
+
+TEST_F(CadastroEmpresaTest, DataDaJuntaGanhaAsBarrasAoDigitar)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    digitar("Data de reg. na Junta", "15032019");
+    auto *edit = qobject_cast<QLineEdit *>(controle("Data de reg. na Junta"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("15/03/2019"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(empresas->field(QStringLiteral("Data de reg. na Junta")).asDate(), QDate(2019, 3, 15));
+}
+
+} // namespace
+
+TEST_F(CadastroEmpresaTest, InscricaoDeSubstitutoDigitadaNaGradeGuardaASiglaDaUf)
+{
+    abrirJanela();
+    platform::ui::DbGrid *grade = janela->gradeInscricoesSubstituto();
+    ASSERT_NE(grade, nullptr);
+    ASSERT_TRUE(ieStUf->append().ok());
+    ieStUf->field(QStringLiteral("CodgEmpr")).setAsString(QStringLiteral("0001"));
+    QApplication::processEvents();
+
+    const QModelIndex uf = grade->model()->index(0, 0);
+    grade->setFocus();
+    grade->setCurrentIndex(uf);
+    grade->edit(uf);
+    auto *lista = qobject_cast<QComboBox *>(grade->cellEditor());
+    ASSERT_NE(lista, nullptr);
+    EXPECT_GE(lista->findText(QStringLiteral("AC - Acre")), 0);
+    EXPECT_GE(lista->findText(QStringLiteral("TO - Tocantins")), 0);
+    const int sp = lista->findText(QString::fromUtf8("SP - São Paulo"));
+    ASSERT_GE(sp, 0);
+    lista->setCurrentIndex(sp);
+    emit lista->activated(sp);
+
+    const QModelIndex ie = grade->model()->index(0, 1);
+    grade->setCurrentIndex(ie);
+    grade->edit(ie);
+    auto *texto = qobject_cast<QLineEdit *>(grade->cellEditor());
+    ASSERT_NE(texto, nullptr);
+    QTest::keyClicks(texto, QStringLiteral("110042490114"));
+    ASSERT_TRUE(ieStUf->post().ok());
+    ASSERT_TRUE(ieStUf->first().ok());
+    EXPECT_EQ(ieStUf->field(QStringLiteral("UF_ST")).asString(), QStringLiteral("SP"));
+    EXPECT_EQ(ieStUf->field(QStringLiteral("IE_ST")).asString(), QStringLiteral("110042490114"));
+}

@@ -1,0 +1,106 @@
+// O seletor de empresa (pesquisa incremental, confirmação automática com a empresa
+// fixada) e a filtragem de empresas.
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+
+#include "fiscal/cadastros/tests/tabelaempresas_fixture.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using fiscal::janelas::TPesquisaEmpresa;
+using fiscal::janelas::TSelEmpresas;
+
+class SeletorEmpresaTest : public TabelaEmpresasTeste {
+protected:
+    void SetUp() override
+    {
+        TabelaEmpresasTeste::SetUp();
+        incluir("0100", "Beta Serviços");
+        incluir("0010", "Alfa Comércio");
+        incluir("0200", "Gama Indústria");
+        ASSERT_TRUE(empresas->first().ok());
+    }
+};
+
+TEST_F(SeletorEmpresaTest, PesquisaIncrementalPorCodigoERazao)
+{
+    TPesquisaEmpresa seletor(nullptr, *empresas);
+    seletor.show();
+    QTest::keyClicks(seletor.Edit2(), QStringLiteral("01"));
+    EXPECT_EQ(valor("Código"), QStringLiteral("0100"));
+    QTest::keyClicks(seletor.Edit2(), QStringLiteral("9"));
+    EXPECT_EQ(valor("Código"), QStringLiteral("0100")) << "código inexistente não move";
+    QTest::keyClicks(seletor.Edit1(), QStringLiteral("gama"));
+    EXPECT_EQ(valor("Código"), QStringLiteral("0200"));
+    seletor.Button1()->click();
+    EXPECT_EQ(seletor.result(), QDialog::Accepted);
+    EXPECT_EQ(valor("Razão Social"), QStringLiteral("Gama Indústria"));
+}
+
+TEST_F(SeletorEmpresaTest, EmpresaFixadaConfirmaSozinho)
+{
+    TPesquisaEmpresa seletor(nullptr, *empresas, [] { return true; });
+    QTimer::singleShot(5000, &seletor, [&] { seletor.reject(); });  // rede de segurança
+    EXPECT_EQ(seletor.exec(), QDialog::Accepted);
+    EXPECT_FALSE(seletor.TimerCursor()->isActive());
+}
+
+TEST_F(SeletorEmpresaTest, SemFixarEsperaOUsuario)
+{
+    bool fixada = false;
+    TPesquisaEmpresa seletor(nullptr, *empresas, [&] { return fixada; });
+    seletor.show();
+    QTest::qWait(TPesquisaEmpresa::kConfirmacaoAutomaticaMs * 3);
+    EXPECT_TRUE(seletor.isVisible());
+    seletor.Button2()->click();
+    EXPECT_EQ(seletor.result(), QDialog::Rejected);
+}
+
+class SelEmpresasTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *nome : {"A", "B", "C", "D"})
+            dialogo.listas().acrescentarDisponivel({QString::fromUtf8(nome), {}, false});
+        dialogo.show();
+    }
+    QStringList itens(QListWidget *lista)
+    {
+        QStringList t;
+        for (int i = 0; i < lista->count(); ++i)
+            t << lista->item(i)->text();
+        return t;
+    }
+    TSelEmpresas dialogo;
+};
+
+TEST_F(SelEmpresasTest, TresMarcadasChegamInvertidas)
+{
+    EXPECT_FALSE(dialogo.ExcludeBtn()->isEnabled());
+    for (int i : {0, 1, 2})
+        dialogo.SrcList()->item(i)->setSelected(true);
+    dialogo.IncludeBtn()->click();
+    EXPECT_EQ(itens(dialogo.DstList()), (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_TRUE(dialogo.ExcludeBtn()->isEnabled());
+    EXPECT_TRUE(dialogo.ExAllBtn()->isEnabled());
+}
+
+TEST_F(SelEmpresasTest, UltimaIncluidaDesligaIncluir)
+{
+    for (int i : {0, 1, 2, 3})
+        dialogo.SrcList()->item(i)->setSelected(true);
+    dialogo.IncludeBtn()->click();
+    EXPECT_EQ(dialogo.SrcList()->count(), 0);
+    EXPECT_FALSE(dialogo.IncludeBtn()->isEnabled());
+    EXPECT_FALSE(dialogo.IncAllBtn()->isEnabled());
+    dialogo.ExAllBtn()->click();
+    EXPECT_EQ(itens(dialogo.SrcList()),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
+}
+
+} // namespace

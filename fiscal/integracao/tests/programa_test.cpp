@@ -1,0 +1,684 @@
+// O programa fiscal montado como na partida, na plataforma offscreen e numa raiz
+// vazia: a primeira partida cria as pastas e as tabelas do sistema, os menus dos
+// dois módulos aparecem, uma empresa é cadastrada pela janela aberta do menu, o
+// exercício muda e as tabelas da empresa no ano nascem na primeira abertura. Os
+// três módulos de dados respondem aos comandos pelo nome dos conjuntos, com as
+// regras de gravação ligadas ao programa, e fecham juntos.
+#include "fiscal/integracao/dialogosrelatorio.h"
+#include "fiscal/integracao/janelasfiscais.h"
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/pesquisas/janelas/cadastrocfop.h"
+#include "fiscal/pesquisas/janelas/cadastrocontador.h"
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/dadosimpressao.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "fiscal/preferencias/janelas/preferencias.h"
+#include "fiscal/tabelas/janelas/reparotabela.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/shell/comandos.h"
+#include "fiscal/shell/inicializacao.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/janelas/interacaoui.h"
+#include "common/tabelas/catalogofolha.h"
+#include "platform/db/session.h"
+#include "platform/db/tablefile.h"
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <tuple>
+#include <memory>
+
+using namespace fiscal;
+using platform::settings::Hive;
+using platform::settings::Paths;
+using platform::settings::RegistryIni;
+using platform::ui::Button;
+
+// As bibliotecas de fontes e do Qt guardam caches até o fim do processo.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6Gui\nleak:libdbus\nleak:libglib\n"; }
+
+namespace {
+
+QString nativa(const char *pastaWindows)
+{
+    return *Paths::nativePath(QString::fromUtf8(pastaWindows));
+}
+
+class ProgramaFiscalTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        Paths::setRoot({});
+        ASSERT_TRUE(Paths::ensureLayout());
+        // Estação sem a folha: o primeiro acesso cria o cadastro de municípios que o
+        // programa fiscal lê da pasta de dados dela.
+    }
+    void TearDown() override
+    {
+        principal.reset();
+        dados.reset();
+        qunsetenv("VORN_ROOT");
+    }
+
+    /// Monta o programa como a partida faz e mostra a janela principal.
+    void partir()
+    {
+        shell::RegistrarAliases(sessao, aliases);
+        estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
+                                               QDateTime::currentDateTime());
+        dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
+        principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
+        integracao::RegistrarJanelasFiscais(*principal, *dados);
+        dados->abrirNaPartida();
+        dados->aplicarMascaraCfop(estado.MascaraCfop);
+        principal->show();
+        usuario.press(Button::Yes);  // o aviso do orientador
+        principal->FormShow({});
+    }
+
+    QAction *acao(const char16_t *comando)
+    {
+        return principal->acao(principal->arvore().porComando(QStringView(comando)));
+    }
+    QAction *topo(int ordem) { return principal->acao(principal->arvore().menusTopo().at(static_cast<size_t>(ordem))); }
+    QString unscripted() const
+    {
+        QStringList t;
+        for (const auto &r : usuario.unscripted())
+            t << r.text;
+        return t.join(QLatin1Char('|'));
+    }
+
+    /// Cadastra a empresa `codigo` pela janela aberta do item do menu.
+    void cadastrarPeloMenu(const char *codigo, const char *razao)
+    {
+        bool viuJanela = false;
+        whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+            viuJanela = true;
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+            EXPECT_EQ(dados->dm1().Empresas().state(), platform::db::DatasetState::Insert);
+            janela->DBEdit1()->setFocus();
+            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
+            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
+            QWidget *campo = janela->controle(QStringLiteral("Razão Social"));
+            ASSERT_NE(campo, nullptr);
+            campo->setFocus();
+            QTest::keyClicks(campo, QString::fromUtf8(razao));
+            janela->BitBtn2()->click();
+            EXPECT_FALSE(janela->isVisible()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+            if (janela->isVisible())
+                janela->reject();
+        });
+        acao(u"EmpresasContribuintes1Click")->trigger();
+        EXPECT_TRUE(viuJanela);
+    }
+
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    shell::TabelaAliases aliases;
+    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    shell::EstadoPrincipal estado;
+    tabelas::InteracaoUi interacao;
+    platform::ui::ScriptedDialogs usuario;
+    std::unique_ptr<integracao::ModulosFiscais> dados;
+    std::unique_ptr<janelas::TEFPrinc> principal;
+};
+
+} // namespace
+
+TEST_F(ProgramaFiscalTest, PrimeiraPartidaCriaPastasETabelasDoSistema)
+{
+    partir();
+    EXPECT_EQ(unscripted(), QString());
+    const QString pastaDados = nativa("C:\\Jub\\DuroDazu\\Dados");
+    EXPECT_TRUE(QDir(pastaDados).exists());
+    EXPECT_TRUE(QDir(pastaDados + QLatin1Char('/') + estado.ExercicioAtual).exists());
+
+    // EMPRESA2.DB existe com todos os campos declarados.
+    const platform::db::TableFile empresa2(pastaDados, QStringLiteral("EMPRESA2.DB"));
+    ASSERT_TRUE(empresa2.exists());
+    const auto definicao = empresa2.definition();
+    ASSERT_TRUE(definicao) << definicao.error().text().toStdString();
+    const auto *declarada = tabelas::CarregarEstrutura("EMPRESA2.DB");
+    ASSERT_NE(declarada, nullptr);
+    ASSERT_EQ(definicao->fields.size(), declarada->quantidadeCampos);
+    for (std::size_t i = 0; i < declarada->quantidadeCampos; ++i)
+        EXPECT_GE(definicao->fieldIndex(QString::fromUtf8(declarada->campos[i].nome)), 0) << declarada->campos[i].nome;
+
+    // As tabelas do sistema abertas e o primeiro acesso feito.
+    EXPECT_TRUE(dados->dm1().Empresas().isActive());
+    EXPECT_TRUE(dados->dm1().Contador().isActive());
+    EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")), QStringLiteral("N"));
+    EXPECT_FALSE(dados->existeEmpresa());
+
+    // Os menus dos dois módulos.
+    EXPECT_TRUE(topo(1)->isVisible());
+    EXPECT_TRUE(acao(u"EmpresasContribuintes1Click")->isVisible());
+    acao(u"ContabilidadeClick")->trigger();
+    EXPECT_TRUE(topo(2)->isVisible());
+    EXPECT_TRUE(acao(u"MenuPlanoContasClick")->isVisible());
+    EXPECT_TRUE(acao(u"EmpresasContribuintes1Click")->isVisible());
+}
+
+TEST_F(ProgramaFiscalTest, SegundaPartidaReabreEPosicionaAUltimaEmpresa)
+{
+    partir();
+    cadastrarPeloMenu("0001", "Primeira Ltda");
+    cadastrarPeloMenu("0002", "Segunda Ltda");
+    ASSERT_EQ(dados->dm1().Empresas().recordCount(), 2);
+    ASSERT_TRUE(cfg.writeString(u"Tabelas", u"UltmEmpresa", QStringLiteral("0002")));
+    principal.reset();
+    dados.reset();
+
+    dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
+    dados->abrirNaPartida();
+    EXPECT_TRUE(dados->dm1().Empresas().isActive());
+    EXPECT_EQ(dados->codigoEmpresa(), QStringLiteral("0002"));
+    EXPECT_EQ(dados->razaoSocial(), QStringLiteral("Segunda Ltda"));
+}
+
+TEST_F(ProgramaFiscalTest, EmpresaCadastradaTrocaDeExercicioETabelasDoAnoNaPrimeiraAbertura)
+{
+    partir();
+    usuario.clearRequests();
+    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    EXPECT_EQ(unscripted(), QString());
+    EXPECT_TRUE(dados->existeEmpresa());
+    EXPECT_EQ(dados->codigoEmpresa(), QStringLiteral("0007"));
+    EXPECT_EQ(dados->razaoSocial(), QStringLiteral("Sete Comercio Ltda"));
+    EXPECT_TRUE(dados->contribuinteIcms()) << "o valor inicial de uma empresa nova";
+
+    // Troca de exercício: a pasta do novo ano passa a valer para as aberturas.
+    const int ano = estado.ExercicioAtual.toInt() + 1;
+    principal->aplicarExercicio(ano);
+    ASSERT_EQ(estado.ExercicioAtual, QString::number(ano));
+    const QString pastaAno = nativa("C:\\Jub\\DuroDazu\\Dados") + QLatin1Char('/') + QString::number(ano);
+    EXPECT_EQ(QDir(dados->pastas().exercicio).absolutePath(), QDir(pastaAno).absolutePath());
+    EXPECT_FALSE(platform::db::TableFile(pastaAno, QStringLiteral("NATZ0007.DB")).exists());
+
+    // A primeira abertura de uma tabela da empresa no ano pergunta e cria o conjunto.
+    usuario.clearRequests();
+    usuario.press(Button::Yes);
+    shell::PedidoAbertura pedido;
+    pedido.conjunto = QStringLiteral("DM1.TbNatZ");
+    pedido.pasta = estado.PastaExercicio;
+    pedido.arquivo = QStringLiteral("NatZ0007.DB");
+    const platform::Status aberta = dados->AbrirTabela(pedido);
+    ASSERT_TRUE(aberta) << aberta.error().text().toStdString() << " " << usuario.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(usuario.pending(), 0) << "a criação foi confirmada";
+    EXPECT_TRUE(dados->dm1().TbNatZ().isActive());
+    EXPECT_TRUE(platform::db::TableFile(pastaAno, QStringLiteral("NATZ0007.DB")).exists());
+    EXPECT_TRUE(platform::db::TableFile(pastaAno, QStringLiteral("OBSV0007.DB")).exists()) << "todo o conjunto";
+}
+
+TEST_F(ProgramaFiscalTest, AberturaRecusadaNaoCriaNadaEConjuntoDesconhecidoFalha)
+{
+    partir();
+    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    const QString pastaAno = nativa("C:\\Jub\\DuroDazu\\Dados") + QLatin1Char('/') + estado.ExercicioAtual;
+
+    usuario.clearRequests();
+    usuario.press(Button::No);
+    shell::PedidoAbertura pedido;
+    pedido.conjunto = QStringLiteral("DM1.TbObsv");
+    pedido.pasta = estado.PastaExercicio;
+    pedido.arquivo = QStringLiteral("Obsv0007.DB");
+    const platform::Status recusada = dados->AbrirTabela(pedido);
+    ASSERT_FALSE(recusada);
+    EXPECT_TRUE(platform::ui::isSilentAbort(recusada.error()));
+    EXPECT_FALSE(platform::db::TableFile(pastaAno, QStringLiteral("OBSV0007.DB")).exists());
+
+    pedido.conjunto = QStringLiteral("DM9.Inexistente");
+    const platform::Status desconhecido = dados->AbrirTabela(pedido);
+    ASSERT_FALSE(desconhecido);
+    EXPECT_EQ(desconhecido.error().message, integracao::MensagemConjuntoIndisponivel(QStringLiteral("DM9.Inexistente")));
+}
+
+namespace {
+
+/// Escolhe a empresa `codigo` no próximo seletor de empresa e confirma.
+void escolherNoSeletor(integracao::ModulosFiscais &dados, const QString &codigo)
+{
+    whenModalShows<janelas::TPesquisaEmpresa>([&dados, codigo](janelas::TPesquisaEmpresa *seletor) {
+        EXPECT_TRUE(dados.dm1().Empresas().locate(QStringLiteral("Código"), {codigo}).valueOr(false));
+        seletor->accept();
+    });
+}
+
+bool contem(const QStringList &textos, const QString &trecho)
+{
+    for (const QString &t : textos)
+        if (t.contains(trecho))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
+{
+    partir();
+    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    usuario.clearRequests();
+
+    // O comando escolhe a empresa, cria o conjunto do ano (confirmado) e abre Item0007.
+    escolherNoSeletor(*dados, QStringLiteral("0007"));
+    usuario.press(Button::Yes);
+    acao(u"CadastroDeItensClick")->trigger();
+    dados::TDM2 &dm2 = dados->dm2();
+    ASSERT_TRUE(dm2.Itens.isActive()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dm2.Itens.tableName().compare(QStringLiteral("Item0007.DB"), Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(usuario.texts().contains(shell::MensagemJanelaIndisponivel()))
+        << "a janela dos itens ainda não existe";
+    EXPECT_EQ(unscripted(), QString());
+
+    // A regra do item consulta as unidades de medida do primeiro módulo do programa.
+    usuario.clearRequests();
+    ASSERT_TRUE(dm2.Itens.insert().ok());
+    dm2.Itens.field(QStringLiteral("DscrItem")).setAsString(QStringLiteral("PARAFUSO"));
+    dm2.Itens.field(QStringLiteral("Undd")).setAsString(QStringLiteral("UN"));
+    const platform::Status recusada = dm2.Itens.post();
+    ASSERT_FALSE(recusada);
+    EXPECT_TRUE(platform::ui::isSilentAbort(recusada.error()));
+    EXPECT_TRUE(contem(usuario.texts(), QStringLiteral("Unidade de medida não cadastrada.")))
+        << unscripted().toStdString();
+    EXPECT_EQ(dm2.Itens.state(), platform::db::DatasetState::Insert) << "a linha digitada continua em edição";
+
+    platform::db::Table &unidades = dados->dm1().UnddMdda();
+    ASSERT_TRUE(unidades.isActive());
+    ASSERT_TRUE(unidades.insert().ok());
+    unidades.field(QStringLiteral("UnddMdda")).setAsString(QStringLiteral("UN"));
+    ASSERT_TRUE(unidades.post().ok());
+    const platform::Status gravada = dm2.Itens.post();
+    ASSERT_TRUE(gravada) << gravada.error().text().toStdString();
+    EXPECT_EQ(dm2.Itens.recordCount(), 1);
+}
+
+TEST_F(ProgramaFiscalTest, ConjuntosDosTresModulosPeloNome)
+{
+    partir();
+    dados::TDM2 &dm2 = dados->dm2();
+    dados::TDM3 &dm3 = dados->dm3();
+    const struct {
+        const char *conjunto;
+        platform::db::Table *esperada;
+    } casos[] = {
+        {"DM1.Empresas", &dados->dm1().Empresas()},
+        {"DM2.Itens", &dm2.Itens},
+        {"DM2.PesqPlanCont", &dm2.PesqPlanCont},
+        {"DM2.Rltr_Texto", &dm2.Rltr_Texto},
+        {"DM3.TbTnqu", &dm3.TbTnqu},
+        {"DM3.TbLMC_ImprLivro", &dm3.TbLMC_ImprLivro},
+        {"DM2.QueryCaixa", nullptr},  // consulta, não tabela
+        {"DM3.Itens", nullptr},
+        {"DM2.", nullptr},
+        {"DM4.Itens", nullptr},
+        {"Itens", nullptr},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(dados->tabelaDoConjunto(QString::fromUtf8(c.conjunto)), c.esperada) << c.conjunto;
+}
+
+TEST_F(ProgramaFiscalTest, TodaTabelaQueUmComandoAbreExisteNosModulos)
+{
+    partir();
+    int tabelas = 0;
+    for (const shell::NoMenu &no : shell::ArvoreMenu::padrao().nos())
+        for (const shell::TabelaComando &t : no.comando.tabelas) {
+            ++tabelas;
+            EXPECT_NE(dados->tabelaDoConjunto(t.conjunto), nullptr) << no.comando.nome.toStdString() << ": "
+                                                                    << t.conjunto.toStdString();
+        }
+    EXPECT_GT(tabelas, 20);
+}
+
+TEST_F(ProgramaFiscalTest, ErrosDeGravacaoDoSegundoETerceiroModuloPeloTipoDeCadaTabela)
+{
+    partir();
+    dados::TDM2 &dm2 = dados->dm2();
+    dados::TDM3 &dm3 = dados->dm3();
+    const struct {
+        const char *conjunto;
+        platform::db::Table *tabela;
+        bool comEvento;
+        bool mostraMensagem;  ///< a mensagem comum, que nomeia a tabela
+    } casos[] = {
+        {"Simples (reparo e mensagem)", &dm2.Simples, true, true},
+        {"PB8801 (só a mensagem)", &dm2.PB8801, true, true},
+        {"TbMenuUsr1 (só o reparo)", &dm2.TbMenuUsr1, true, false},
+        {"DiarioSemEventos (nenhum evento)", &dm2.DiarioSemEventos, false, false},
+        {"TbNFRf (só o reparo)", &dm3.TbNFRf, true, false},
+        {"TbLMC_ImprLivro (só o reparo)", &dm3.TbLMC_ImprLivro, true, false},
+    };
+    const platform::Error falha = platform::makeError(QStringLiteral("Falha de gravação no disco."));
+    for (const auto &c : casos) {
+        usuario.clearRequests();
+        const auto &evento = c.tabela->events().onPostError;
+        ASSERT_EQ(bool(evento), c.comEvento) << c.conjunto;
+        if (!evento)
+            continue;
+        EXPECT_EQ(evento(*c.tabela, falha), platform::db::ErrorAction::Fail) << c.conjunto;
+        EXPECT_EQ(contem(usuario.texts(), QStringLiteral("Erro ao salvar o registro.")), c.mostraMensagem) << c.conjunto;
+    }
+}
+
+TEST_F(ProgramaFiscalTest, CloseAllFechaAsTabelasDosTresModulosEAsPreferencias)
+{
+    partir();
+    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    EXPECT_TRUE(dados->Preferencia().isActive()) << "as preferências abrem com as tabelas do sistema";
+    EXPECT_TRUE(dados->dm2().TbItem_Alt.isActive()) << "tabela do sistema do segundo módulo";
+
+    usuario.press(Button::Yes);
+    const struct {
+        const char *conjunto;
+        bool porEmpresa;
+        const char *arquivo;
+    } aberturas[] = {
+        {"DM2.Itens", true, "Item0007.DB"},
+        {"DM2.HistCont", false, "HistCont.DB"},
+        {"DM3.TbTnqu", false, "Tnqu.DB"},
+        {"DM3.TbLMC1", true, "LMC10007.DB"},
+    };
+    for (const auto &a : aberturas) {
+        shell::PedidoAbertura pedido;
+        pedido.conjunto = QString::fromUtf8(a.conjunto);
+        pedido.pasta = a.porEmpresa ? estado.PastaExercicio : estado.PastaDados;
+        pedido.arquivo = QString::fromUtf8(a.arquivo);
+        const platform::Status aberta = dados->AbrirTabela(pedido);
+        ASSERT_TRUE(aberta) << a.conjunto << ": " << aberta.error().text().toStdString();
+        EXPECT_TRUE(dados->tabelaDoConjunto(pedido.conjunto)->isActive()) << a.conjunto;
+    }
+
+    dados->CloseAll();
+    for (const auto &a : aberturas)
+        EXPECT_FALSE(dados->tabelaDoConjunto(QString::fromUtf8(a.conjunto))->isActive()) << a.conjunto;
+    for (const auto &r : dados->dm2().Tabelas())
+        EXPECT_FALSE(r.tabela->isActive()) << r.tabela->name().toStdString();
+    for (const auto &r : dados->dm3().Tabelas())
+        EXPECT_FALSE(r.tabela->isActive()) << r.tabela->name().toStdString();
+    EXPECT_FALSE(dados->Preferencia().isActive());
+    EXPECT_FALSE(dados->dm1().Empresas().isActive());
+
+    // A reabertura das tabelas do sistema volta a abrir as do segundo módulo.
+    ASSERT_TRUE(dados->RdxrTbSstm(false));
+    EXPECT_TRUE(dados->dm2().TbItem_Alt.isActive());
+    EXPECT_TRUE(dados->Preferencia().isActive());
+}
+
+TEST_F(ProgramaFiscalTest, PaisesCriadoVazioNoPrimeiroAcessoEAbertoComoDM1Paises)
+{
+    partir();
+    const QString pastaDados = nativa("C:\\Jub\\DuroDazu\\Dados");
+    // As duas tabelas de código e nome que as pesquisas leem da pasta de dados fiscal.
+    for (const auto &[arquivo, codigo, nome] : {std::tuple{"PAISES.DB", "CoPais", "NoPais"},
+                                                std::tuple{"MUNIC.DB", "CoMunicipio", "NoMunicipio"}}) {
+        const platform::db::TableFile tabela(pastaDados, QString::fromUtf8(arquivo));
+        ASSERT_TRUE(tabela.exists()) << arquivo;
+        const auto definicao = tabela.definition();
+        ASSERT_TRUE(definicao) << arquivo;
+        EXPECT_GE(definicao->fieldIndex(QString::fromUtf8(codigo)), 0) << arquivo;
+        EXPECT_GE(definicao->fieldIndex(QString::fromUtf8(nome)), 0) << arquivo;
+    }
+
+    shell::PedidoAbertura pedido;
+    pedido.conjunto = QStringLiteral("DM1.Paises");
+    pedido.pasta = estado.PastaDados;
+    pedido.arquivo = QStringLiteral("Paises.DB");
+    ASSERT_TRUE(dados->AbrirTabela(pedido));
+    platform::db::Table &tabela = dados->dm1().Paises();
+    EXPECT_EQ(tabela.recordCount(), 0);
+    ASSERT_TRUE(tabela.insert().ok());
+    tabela.field(QStringLiteral("CoPais")).setAsString(QStringLiteral("01058"));
+    tabela.field(QStringLiteral("NoPais")).setAsString(QStringLiteral("BRASIL"));
+    ASSERT_TRUE(tabela.post().ok());
+
+    // Um arquivo que já existe nunca é refeito: a linha gravada continua lá.
+    ASSERT_TRUE(dados->RdxrTbSstm(false));
+    ASSERT_TRUE(dados->AbrirTabela(pedido));
+    EXPECT_EQ(dados->dm1().Paises().recordCount(), 1);
+
+    // Uma instalação de antes, sem o arquivo, o ganha na primeira abertura.
+    dados->CloseAll();
+    tabela.close();
+    ASSERT_TRUE(QFile::remove(platform::db::tablePath(pastaDados, QStringLiteral("PAISES.DB"))));
+    const platform::Status reaberta = dados->AbrirTabela(pedido);
+    ASSERT_TRUE(reaberta) << reaberta.error().text().toStdString();
+    EXPECT_TRUE(dados->dm1().Paises().isActive());
+    EXPECT_EQ(dados->dm1().Paises().recordCount(), 0);
+}
+
+TEST_F(ProgramaFiscalTest, CabecalhoMostraAEmpresaAtualEOExercicio)
+{
+    partir();
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QString()) << "sem empresa, sem nome";
+    EXPECT_EQ(principal->botaoExercicio()->text(), estado.ExercicioAtual);
+    cadastrarPeloMenu("0001", "Primeira Ltda");
+    cadastrarPeloMenu("0002", "Segunda Ltda");
+    platform::db::Table &empresas = dados->dm1().Empresas();
+
+    // A empresa escolhida no seletor de um comando aparece ao fim do comando.
+    usuario.press(Button::Yes);
+    escolherNoSeletor(*dados, QStringLiteral("0001"));
+    acao(u"CadastroDeItensClick")->trigger();
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QStringLiteral("Primeira Ltda"));
+
+    // Qualquer movimento ou alteração do cadastro aparece na hora.
+    ASSERT_TRUE(empresas.locate(QStringLiteral("Código"), {QStringLiteral("0002")}).valueOr(false));
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QStringLiteral("Segunda Ltda"));
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QStringLiteral("Razão Social")).setAsString(QStringLiteral("Segunda Comercio Ltda"));
+    ASSERT_TRUE(empresas.post().ok());
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QStringLiteral("Segunda Comercio Ltda"));
+
+    // Fechadas as tabelas, o nome some; a troca de exercício muda o botão.
+    dados->CloseAll();
+    EXPECT_EQ(principal->nomeEmpresaExibido(), QString());
+    const int ano = estado.ExercicioAtual.toInt() + 1;
+    principal->aplicarExercicio(ano);
+    EXPECT_EQ(principal->botaoExercicio()->text(), QString::number(ano));
+}
+
+namespace {
+
+struct CasoDisposicao {
+    const char *tipo;
+    bool centroCusto;
+    bool mes;    ///< o mês aparece (as datas não)
+};
+
+class DisposicaoDadosImpressaoTest : public testing::TestWithParam<CasoDisposicao> {};
+
+} // namespace
+
+TEST_P(DisposicaoDadosImpressaoTest, MesOuDatasECentroDeCusto)
+{
+    const CasoDisposicao &c = GetParam();
+    janelas::TDadosImpressao dialogo(nullptr, {});
+    integracao::TipoDadosImpressao(dialogo, QString::fromUtf8(c.tipo), c.centroCusto);
+    auto *form = qobject_cast<QFormLayout *>(dialogo.Mes()->parentWidget()->layout());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->isRowVisible(dialogo.Mes()), c.mes);
+    EXPECT_EQ(form->isRowVisible(dialogo.DataInicial()), !c.mes);
+    EXPECT_EQ(form->isRowVisible(dialogo.DataFinal()), !c.mes);
+    EXPECT_EQ(form->isRowVisible(dialogo.EdtCodgCentroCusto()), c.centroCusto);
+    int notas = 0;
+    for (int linha = 0; linha < form->rowCount(); ++linha)
+        if (QLayoutItem *item = form->itemAt(linha, QFormLayout::SpanningRole))
+            if (auto *nota = qobject_cast<QLabel *>(item->widget());
+                nota && nota->text().startsWith(u"Deixe o centro")) {
+                ++notas;
+                EXPECT_EQ(form->isRowVisible(linha), c.centroCusto);
+            }
+    EXPECT_EQ(notas, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tipos, DisposicaoDadosImpressaoTest,
+                         testing::Values(CasoDisposicao{"Mes", true, true}, CasoDisposicao{"Mes", false, true},
+                                         CasoDisposicao{"Anual", false, false},
+                                         CasoDisposicao{"Data Inicial e Data Final", true, false}),
+                         [](const testing::TestParamInfo<CasoDisposicao> &info) {
+                             std::string nome;
+                             for (const char *c = info.param.tipo; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     nome += *c;
+                             return nome + (info.param.centroCusto ? "ComCentroDeCusto" : "SemCentroDeCusto");
+                         });
+
+TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDeAvisarQueFalta)
+{
+    partir();
+    usuario.clearRequests();
+    bool viuDialogo = false;
+    whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *dialogo) {
+        viuDialogo = true;
+        auto *form = qobject_cast<QFormLayout *>(dialogo->Mes()->parentWidget()->layout());
+        EXPECT_TRUE(form->isRowVisible(dialogo->Mes()));
+        EXPECT_FALSE(form->isRowVisible(dialogo->DataInicial()));
+        dialogo->Mes()->setText(QStringLiteral("03"));
+        dialogo->ButtonOK()->click();
+    });
+    acao(u"RelatHistoricosPadroesClick")->trigger();
+    EXPECT_TRUE(viuDialogo);
+    EXPECT_EQ(usuario.texts(), QStringList{shell::MensagemJanelaIndisponivel()});
+    EXPECT_EQ(estado.MesBalancete, QStringLiteral("03")) << "o mês do diálogo vale para o próximo balancete";
+    EXPECT_EQ(cfg.readString(u"DadosImpressao", u"Mes"), QStringLiteral("03"));
+
+    // Cancelado, o comando para sem aviso.
+    usuario.clearRequests();
+    whenModalShows<janelas::TDadosImpressao>(
+        [](janelas::TDadosImpressao *dialogo) { dialogo->ButtonCancelar()->click(); });
+    acao(u"RelatHistoricosPadroesClick")->trigger();
+    EXPECT_TRUE(usuario.texts().isEmpty());
+}
+
+TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
+{
+    partir();
+    usuario.clearRequests();
+    bool viuPreferencias = false;
+    whenModalShows<janelas::TSETUP>([&](janelas::TSETUP *janela) {
+        viuPreferencias = true;
+        EXPECT_TRUE(janela->Table1().isActive());
+        janela->reject();
+    });
+    acao(u"ConfiguraodoSistema2Click")->trigger();
+    EXPECT_TRUE(viuPreferencias) << unscripted().toStdString();
+    EXPECT_TRUE(dados->Preferencia().isActive()) << "a tabela da janela principal é reaberta ao fechar";
+
+    // O reparo desliga as tabelas, mostra a janela e reabre as do sistema ao fechar.
+    bool viuReparo = false;
+    usuario.press(Button::Yes);
+    whenModalShows<janelas::TMainFormUtil32>([&](janelas::TMainFormUtil32 *janela) {
+        viuReparo = true;
+        janela->reject();
+    });
+    acao(u"ReoganizarTabelaEspecfica1Click")->trigger();
+    EXPECT_TRUE(viuReparo) << unscripted().toStdString();
+    EXPECT_TRUE(dados->dm1().Empresas().isActive());
+    EXPECT_TRUE(dados->Preferencia().isActive());
+}
+
+TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)
+{
+    partir();
+    usuario.clearRequests();
+    struct Caso {
+        const char16_t *comando;
+        std::function<void(bool &)> quandoAbrir;
+    };
+    const Caso casos[] = {
+        {u"Contabilista1Click",
+         [](bool &viu) {
+             whenModalShows<janelas::TForm3>([&viu](janelas::TForm3 *janela) {
+                 viu = true;
+                 EXPECT_TRUE(janela->BttnPesquisar()->isEnabled()) << "a pesquisa de municípios está ligada";
+                 janela->BitBtn3Click();
+             });
+         }},
+        {u"MenuCFOPClick",
+         [](bool &viu) {
+             whenModalShows<janelas::TFormCFOP>([&viu](janelas::TFormCFOP *janela) {
+                 viu = true;
+                 janela->reject();
+             });
+         }},
+    };
+    for (const Caso &caso : casos) {
+        bool viu = false;
+        caso.quandoAbrir(viu);
+        acao(caso.comando)->trigger();
+        EXPECT_TRUE(viu) << QString::fromUtf16(caso.comando).toStdString() << ' ' << unscripted().toStdString();
+    }
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ProgramaFiscalTest, CentroDeCustoPesquisadoNoDialogoDoBalancete)
+{
+    partir();
+    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    {
+        platform::db::Table centros(&sessao);
+        centros.setDatabaseName(QStringLiteral("JubFisc2"));
+        centros.setTableName(QStringLiteral("CENTCUST.DB"));
+        ASSERT_TRUE(centros.open().ok());
+        ASSERT_TRUE(centros.append().ok());
+        centros.field(QStringLiteral("CodCentCust")).setAsString(QStringLiteral("0010"));
+        centros.field(QStringLiteral("DescrCentCust")).setAsString(QStringLiteral("ADMINISTRATIVO"));
+        ASSERT_TRUE(centros.post().ok());
+    }
+    // As tabelas do ano da empresa, criadas na primeira abertura (confirmada).
+    usuario.clearRequests();
+    usuario.press(Button::Yes);
+    shell::PedidoAbertura pedido;
+    pedido.conjunto = QStringLiteral("DM1.TbNatZ");
+    pedido.pasta = estado.PastaExercicio;
+    pedido.arquivo = QStringLiteral("NatZ0007.DB");
+    ASSERT_TRUE(dados->AbrirTabela(pedido).ok()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    escolherNoSeletor(*dados, QStringLiteral("0007"));
+
+    QString codigoNoCampo;
+    bool viuPesquisa = false;
+    whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *dialogo) {
+        EXPECT_TRUE(dialogo->EdtCodgCentroCusto()->isVisibleTo(dialogo));
+        whenModalShows<janelas::TPesquisaIncremental>([&](janelas::TPesquisaIncremental *pesquisa) {
+            viuPesquisa = true;
+            pesquisa->BitBtnOk()->click();
+        });
+        dialogo->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo));
+        dialogo->EdtCodgCentroCusto()->setFocus();
+        dialogo->PesquisaCampoAtualClick();
+        codigoNoCampo = dialogo->EdtCodgCentroCusto()->text();
+        dialogo->ButtonCancelar()->click();
+    });
+    acao(u"BalancetedeVerificao1Click")->trigger();
+    EXPECT_TRUE(viuPesquisa) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(codigoNoCampo, QStringLiteral("0010"));
+    EXPECT_TRUE(dados->dm2().CentCust.isActive());
+}

@@ -1,0 +1,244 @@
+#include "fiscal/pesquisas/janelas/cadastrocontador.h"
+
+#include "fiscal/pesquisas/senhacontador.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+namespace {
+
+QString s(const char *texto) { return QString::fromUtf8(texto); }
+
+/// O tipo de inscrição: a lista mostra "1 - Cnpj"...; o campo de um caractere guarda
+/// só o algarismo.
+class ComboTipoInscricao : public platform::ui::DbComboBox {
+public:
+    using DbComboBox::DbComboBox;
+
+protected:
+    void showValue(platform::db::Field *campo) override
+    {
+        const QString valor = campo ? campo->asString() : QString();
+        int indice = -1;
+        for (int i = 0; !valor.isEmpty() && i < count(); ++i)
+            if (itemText(i).startsWith(valor))
+                indice = i;
+        setCurrentIndex(indice);
+    }
+    platform::Status storeValue(platform::db::Field &campo) override
+    {
+        campo.setAsString(currentText().left(1));
+        return {};
+    }
+};
+
+} // namespace
+
+TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicipio pesquisarMunicipio)
+    : QDialog(parent), m_contador(contador), m_pesquisarMunicipio(std::move(pesquisarMunicipio))
+{
+    setWindowTitle(QStringLiteral("Contabilista"));
+    m_fonte = new platform::ui::DataSource(&m_contador, this);
+    m_fonte->setAutoEdit(true);
+
+    auto *layout = new QVBoxLayout(this);
+    const auto texto = [this](QFormLayout *form, const char *rotulo, const char *campo, int maximo = 0) {
+        auto *edit = new platform::ui::DbLineEdit(this);
+        edit->bind(m_fonte, s(campo));
+        if (maximo > 0)
+            edit->setMaxLength(maximo);
+        form->addRow(s(rotulo), edit);
+        m_controles.insert(s(campo), edit);
+        return edit;
+    };
+
+    auto *gerais = new QGroupBox(s(" Dados Gerais "), this);
+    auto *fg = new QFormLayout(gerais);
+    texto(fg, "Razão Social / Denominação", "Razão Social");
+    texto(fg, "Especificação / Ramo de atividade", "Especificação");
+    texto(fg, "Endereço", "Endereço");
+    texto(fg, "Número", "Número");
+    texto(fg, "Complemento", "Complemento");
+    texto(fg, "Bairro", "Bairro");
+    texto(fg, "Cidade", "Cidade");
+    texto(fg, "Cep", "Cep", 10);
+    texto(fg, "UF", "Estado");
+    texto(fg, "CNPJ/CEI/CPF  (com ponto)", "CGC/CEI");
+    texto(fg, "Telefone", "Telefone");
+    texto(fg, "Fax", "Fax");
+    auto *tipo = new ComboTipoInscricao(this);
+    tipo->addItems({s("1 - Cnpj"), s("2 - Cei"), s("3 - Cpf")});
+    tipo->setToolTip(s("Tipo de Inscrição"));
+    tipo->bind(m_fonte, s("TipoInscr"));
+    fg->addRow(s("Tipo Inscrição"), tipo);
+    m_controles.insert(s("TipoInscr"), tipo);
+    auto *municipio = new QHBoxLayout;
+    auto *codMun = new platform::ui::DbLineEdit(this);
+    codMun->bind(m_fonte, s("Cod_Mun"));
+    codMun->setToolTip(s("Código do Município para Rais"));
+    m_controles.insert(s("Cod_Mun"), codMun);
+    m_pesquisar = new QPushButton(s("Pesquisar"), this);
+    m_pesquisar->setAutoDefault(false);
+    m_pesquisar->setEnabled(static_cast<bool>(m_pesquisarMunicipio));
+    municipio->addWidget(codMun, 1);
+    municipio->addWidget(m_pesquisar);
+    fg->addRow(s("Cód. Mun. SPED"), municipio);
+    layout->addWidget(gerais);
+
+    auto *contabilista = new QGroupBox(s(" Dados do Contabilista "), this);
+    auto *fc = new QFormLayout(contabilista);
+    texto(fc, "Nome", "Nome do Contabilista");
+    texto(fc, "Endereço", "Endereço residencial");
+    texto(fc, "Bairro", "Bairro 2");
+    texto(fc, "Cidade", "Cidade 2");
+    texto(fc, "U.F.", "Estado 2");
+    texto(fc, "C.P.F./M.F.", "CPF")->setInputMask(s("999.999.999-99;_"));
+    texto(fc, "Identidade (R.G.)", "RG");
+    texto(fc, "C.R.C.", "CRC");
+    texto(fc, "Email", "Email");
+    texto(fc, "Cargo", "Cargo");
+    auto *assina = new platform::ui::DbCheckBox(s("Assina documentos"), this);
+    assina->bind(m_fonte, s("Assina documentos"));
+    fc->addRow(assina);
+    m_controles.insert(s("Assina documentos"), assina);
+    // O diálogo da senha fica escondido, como sempre esteve; a senha nunca é mostrada.
+    m_definirSenha = new QPushButton(s("&Definir Senha  ..."), this);
+    m_definirSenha->setAutoDefault(false);
+    m_definirSenha->setVisible(false);
+    fc->addRow(m_definirSenha);
+    layout->addWidget(contabilista);
+
+    auto *botoes = new QHBoxLayout;
+    m_ok = new QPushButton(s("&OK"), this);
+    m_cancelar = new QPushButton(s("&Cancelar"), this);
+    m_ok->setAutoDefault(false);
+    m_cancelar->setAutoDefault(false);
+    botoes->addStretch();
+    botoes->addWidget(m_ok);
+    botoes->addWidget(m_cancelar);
+    layout->addLayout(botoes);
+
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (const platform::Status st = BitBtn2Click(); !st)
+            platform::ui::showError(this, st.error());
+    });
+    connect(m_cancelar, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(m_pesquisar, &QPushButton::clicked, this, [this] {
+        if (const platform::Status st = BttnPesquisarClick(); !st)
+            platform::ui::showError(this, st.error());
+    });
+    connect(m_definirSenha, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+platform::Status TForm3::BitBtn2Click()
+{
+    if (const platform::Status valores = m_fonte->updateRecord(); !valores)
+        return valores;
+    if (m_contador.isEditing()) {
+        const platform::Status gravada = m_contador.post();
+        if (!gravada)
+            return gravada;
+    }
+    done(QDialog::Accepted);
+    return {};
+}
+
+void TForm3::BitBtn3Click()
+{
+    if (m_contador.isEditing())
+        (void)m_contador.cancel();
+    done(QDialog::Rejected);
+}
+
+void TForm3::reject() { BitBtn3Click(); }
+
+platform::Status TForm3::BttnPesquisarClick()
+{
+    if (!m_pesquisarMunicipio)
+        return {};
+    if (!m_contador.isEditing()) {
+        const platform::Status editando = m_contador.isEmpty() ? m_contador.append() : m_contador.edit();
+        if (!editando)
+            return editando;
+    }
+    const auto escolhido = m_pesquisarMunicipio(this);
+    if (escolhido && !escolhido->first.isEmpty()) {
+        m_contador.field(s("Cod_Mun")).setAsString(escolhido->first);
+        m_contador.field(s("Cidade")).setAsString(escolhido->second);
+    }
+    return {};
+}
+
+void TForm3::BitBtn1Click()
+{
+    TForm4 senha(this, m_contador, m_fonte);
+    senha.exec();
+}
+
+TForm4::TForm4(QWidget *parent, platform::db::Dataset &contador, platform::ui::DataSource *fonte)
+    : QDialog(parent), m_contador(contador)
+{
+    setWindowTitle(s("Vorn"));
+    auto *layout = new QVBoxLayout(this);
+    auto *grupo = new QGroupBox(s(" Entre com os dados "), this);
+    auto *form = new QFormLayout(grupo);
+    m_identificacao = new platform::ui::DbLineEdit(this);
+    m_identificacao->bind(fonte, s("Identificação"));
+    m_senha = new QLineEdit(this);
+    m_confirmacao = new QLineEdit(this);
+    for (QLineEdit *e : {m_senha, m_confirmacao}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setMaxLength(20);
+    }
+    form->addRow(s("Identificação do Usuário"), m_identificacao);
+    form->addRow(s("Senha"), m_senha);
+    form->addRow(s("Confirmação da Senha"), m_confirmacao);
+    layout->addWidget(grupo);
+    auto *botoes = new QHBoxLayout;
+    m_ok = new QPushButton(s("OK"), this);
+    m_ok->setDefault(true);
+    auto *cancelar = new QPushButton(s("Cancelar"), this);
+    botoes->addStretch();
+    botoes->addWidget(m_ok);
+    botoes->addWidget(cancelar);
+    layout->addLayout(botoes);
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (const platform::Status st = Button1Click(); !st)
+            platform::ui::showError(this, st.error());
+    });
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    m_identificacao->setFocus();
+}
+
+platform::Status TForm4::Button1Click()
+{
+    const QString recusa = pesquisas::RecusaConfirmacaoSenha(m_senha->text(), m_confirmacao->text());
+    if (!recusa.isEmpty()) {
+        platform::ui::showWarning(this, recusa);
+        m_senha->setFocus();
+        return {};
+    }
+    if (!m_contador.isEditing()) {
+        const platform::Status editando = m_contador.isEmpty() ? m_contador.append() : m_contador.edit();
+        if (!editando)
+            return editando;
+    }
+    m_contador.field(s("Senha")).setAsString(pesquisas::ResumoSenhaContador(m_senha->text()));
+    m_senha->clear();
+    m_confirmacao->clear();
+    done(QDialog::Accepted);
+    return {};
+}
+
+} // namespace fiscal::janelas

@@ -1,0 +1,75 @@
+// A janela de pesquisa incremental sobre um plano de contas de teste.
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using fiscal::janelas::TPesquisaIncremental;
+using fiscal::pesquisas::TipoPesquisaIncremental;
+
+class JanelaIncrementalTeste : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        platform::db::TableDef def;
+        def.fields = {{QStringLiteral("CCA"), platform::db::FieldKind::Text, 4},
+                      {QStringLiteral("DescrCCA"), platform::db::FieldKind::Text, 60}};
+        def.indexes = {{QString(), {QStringLiteral("CCA")}, true, true}};
+        ASSERT_TRUE(platform::db::TableFile(pasta.path(), QStringLiteral("HCCA.DB")).create(def).ok());
+        cca.setDatabaseName(pasta.path());
+        cca.setTableName(QStringLiteral("HCCA.DB"));
+        ASSERT_TRUE(cca.open().ok());
+        for (auto [codigo, descricao] :
+             {std::pair{"0010", "Vendas à vista"}, std::pair{"0020", "Compras"}, std::pair{"0105", "Vendas a prazo"}}) {
+            ASSERT_TRUE(cca.append().ok());
+            cca.field(QStringLiteral("CCA")).setAsString(QString::fromUtf8(codigo));
+            cca.field(QStringLiteral("DescrCCA")).setAsString(QString::fromUtf8(descricao));
+            ASSERT_TRUE(cca.post().ok());
+        }
+        ASSERT_TRUE(cca.first().ok());
+    }
+    QString atual() { return cca.field(QStringLiteral("CCA")).asString(); }
+
+    QTemporaryDir pasta;
+    platform::db::Session sessao;
+    platform::db::Table cca{&sessao};
+};
+
+TEST_F(JanelaIncrementalTeste, CadaTeclaMoveOConjunto)
+{
+    TPesquisaIncremental janela(nullptr, TipoPesquisaIncremental::CCA, cca);
+    janela.show();
+    EXPECT_EQ(janela.focusWidget(), janela.campoPesquisa(0));
+    QTest::keyClicks(janela.campoPesquisa(0), QStringLiteral("01"));
+    EXPECT_EQ(atual(), QStringLiteral("0105"));
+    QTest::keyClicks(janela.campoPesquisa(1), QStringLiteral("com"));
+    EXPECT_EQ(atual(), QStringLiteral("0020"));
+    QTest::keyClicks(janela.campoPesquisa(1), QStringLiteral("x"));
+    EXPECT_EQ(atual(), QStringLiteral("0020")) << "sem achar, fica onde estava";
+    janela.campoPesquisa(1)->clear();
+    EXPECT_EQ(atual(), QStringLiteral("0020")) << "texto vazio nada faz fora do plano de contas";
+    janela.DBGrid1DblClick();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+TEST_F(JanelaIncrementalTeste, CancelarDeixaALinhaParaQuemAbriuDecidir)
+{
+    TPesquisaIncremental janela(nullptr, TipoPesquisaIncremental::CCA, cca);
+    janela.show();
+    QTest::keyClicks(janela.campoPesquisa(1), QStringLiteral("vendas a p"));
+    EXPECT_EQ(atual(), QStringLiteral("0105"));
+    janela.BitBtnCancelar()->click();
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
+}
+
+} // namespace

@@ -1,0 +1,669 @@
+// A janela principal do programa fiscal.
+#include "fiscal/shell/janelas/janelaprincipal.h"
+
+#include "fiscal/shell/janelas/janelacalendario.h"
+#include "fiscal/shell/janelas/janelaexercicio.h"
+#include "fiscal/shell/janelas/janelatrocasenha.h"
+#include "fiscal/shell/exercicio.h"
+#include "fiscal/shell/inicializacao.h"
+#include "platform/db/dataset.h"
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/calculatordialog.h"
+#include "platform/ui/command.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+using platform::Status;
+using platform::settings::Hive;
+using platform::settings::Paths;
+using platform::settings::RegistryIni;
+using platform::settings::RegistryKey;
+using shell::ArvoreMenu;
+using shell::Modulo;
+using shell::NoMenu;
+using shell::SemAcelerador;
+
+namespace {
+
+const QString kAvisoOrientador = QStringLiteral(
+    "Você pode solucionar suas dúvidas sobre o sistema clicando\r\r      no botão    ORIENTADOR VORN + SUPORTE "
+    "TÉCNICO\r             ou pressionando as teclas Ctrl+O.\r\rEsta mensagem deve ser exibida novamente?");
+const QString kMapeamento = QStringLiteral(
+    "Não foi possível abrir a tela do mapeamento.\rVocê deve realizar o mapeamento da unidade de\r      rede através "
+    "do Windows Explorer.      \rVocê pode ainda entrar em contato com o técnico\rresponsável pela manutenção em "
+    "sua rede.");
+const QString kConfirmaSaida = QStringLiteral(
+    "Lembrete: faça cópia de segurança (backup)\rperiodicamente ou após ter realizado muitos\r        lançamentos no "
+    "sistema.\r\r\r      Confirma a saída do sistema?");
+const QString kOrientadorAusente = QStringLiteral(
+    "O Orientador Vorn não está instalado neste computador.\r     Você pode baixar o instalador pelo site Vorn.");
+const QString kSiteNaoConfigurado = QStringLiteral("O endereço do site Vorn não está configurado neste computador.");
+
+// Chave da máquina onde ficam a unidade de dados e o endereço do site do produto.
+const QString kChaveProduto = QStringLiteral("Software\\Vorn\\VornEscrita");
+
+// Programa fixo na unidade C: desta máquina, ou vazio quando não existe.
+QString programaInstalado(const QString &caminhoWindows)
+{
+    const auto nativo = Paths::nativePath(caminhoWindows);
+    return nativo && QFileInfo(*nativo).isFile() ? *nativo : QString();
+}
+
+QString enderecoSite()
+{
+    const auto chave = RegistryKey::open(Hive::LocalMachine, kChaveProduto, RegistryKey::Mode::Existing);
+    return chave ? chave->readString(u"EnderecoSite").trimmed() : QString();
+}
+
+QLabel *imagemModulo(QWidget *pai, const QString &nome, const QString &texto, const QString &cor)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMouseTracking(true);
+    l->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-size: 28pt; font-weight: bold; }")
+                         .arg(cor));
+    return l;
+}
+
+} // namespace
+
+TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, RegistryIni &configuracao,
+                   QWidget *parent)
+    : QMainWindow(parent), m_estado(estado), m_dados(dados), m_cfg(configuracao), m_arvore(ArvoreMenu::padrao()),
+      m_senha(configuracao)
+{
+    setObjectName(QStringLiteral("EFPrinc"));
+    setWindowTitle(QString::fromUtf16(shell::kLegendaJanelaPrincipal));
+    setStatusTip(QStringLiteral("Pronto"));
+    setCursor(Qt::WaitCursor);
+    shell::DestinosComando &destinos = *this;
+    shell::InteracaoComando &interacao = *this;
+    m_comandos = std::make_unique<shell::PadraoComando>(m_arvore, m_estado, m_senha, m_dados, destinos, interacao);
+
+    m_estado.MenuClicado.clear();
+    m_estado.ModoPesquisaMenu = false;
+    m_estado.ApurarSaldoCompleto = true;
+    m_estado.SenhaMenuInformada = false;
+    m_estado.NoticiasExibidas = false;
+    m_estado.ModuloAtivo = Modulo::EscritaFiscal;
+
+    // A pasta dos relatórios do usuário.
+    if (const auto rltr = Paths::nativePath(QStringLiteral("C:\\Jub\\DuroDazu\\RltrUser")))
+        QDir().mkpath(*rltr);
+
+    montarMenus();
+    montarBarra();
+    montarCentro();
+    statusBar()->showMessage(QStringLiteral("Pronto"));
+    registrarDestinosDaCasca();
+    qApp->installEventFilter(this);
+
+    atualizarCabecalho();
+    HabilitaMenu();
+    if (const int noticias = m_arvore.porComando(u"MostrarNoticiasClick"); noticias >= 0)
+        acao(noticias)->setChecked(m_estado.MostrarNoticias);
+}
+
+TEFPrinc::~TEFPrinc()
+{
+    qApp->removeEventFilter(this);
+}
+
+QAction *TEFPrinc::acao(int no) const
+{
+    return no >= 0 && static_cast<size_t>(no) < m_acoes.size() ? m_acoes[static_cast<size_t>(no)] : nullptr;
+}
+
+QAction *TEFPrinc::botao(const QString &nome) const
+{
+    return m_botoes.value(nome);
+}
+
+bool TEFPrinc::fixarEmpresa() const
+{
+    return m_fixarEmpresa->isChecked();
+}
+
+void TEFPrinc::registrarJanela(const QString &destino, Abridor abridor)
+{
+    m_destinos.insert(destino, std::move(abridor));
+}
+
+void TEFPrinc::registrarDialogo(const QString &dialogo, AbridorDialogo abridor)
+{
+    m_dialogos.insert(dialogo, std::move(abridor));
+}
+
+void TEFPrinc::montarMenus()
+{
+    m_acoes.assign(m_arvore.nos().size(), nullptr);
+    for (int topo : m_arvore.menusTopo()) {
+        QMenu *menu = menuBar()->addMenu(m_arvore.no(topo).legenda);
+        m_acoes[static_cast<size_t>(topo)] = menu->menuAction();
+        montarMenu(menu, topo);
+    }
+}
+
+void TEFPrinc::montarMenu(QMenu *menu, int pai)
+{
+    for (int filho : m_arvore.no(pai).filhos) {
+        const NoMenu &no = m_arvore.no(filho);
+        QAction *a = nullptr;
+        if (no.separador()) {
+            a = menu->addSeparator();
+        } else if (no.submenu()) {
+            QMenu *sub = menu->addMenu(no.legenda);
+            a = sub->menuAction();
+            montarMenu(sub, filho);
+        } else {
+            a = menu->addAction(no.legenda);
+            if (!no.atalho.isEmpty())
+                a->setShortcut(QKeySequence::fromString(no.atalho, QKeySequence::PortableText));
+            a->setCheckable(no.marcavel);
+            a->setStatusTip(SemAcelerador(no.legenda));
+            connect(a, &QAction::triggered, this, [this, filho] { executarItem(filho, true); });
+        }
+        m_acoes[static_cast<size_t>(filho)] = a;
+    }
+}
+
+void TEFPrinc::montarBarra()
+{
+    auto *barra = addToolBar(QStringLiteral("Ferramentas"));
+    barra->setObjectName(QStringLiteral("Panel1"));
+    barra->setMovable(false);
+    for (const auto &b : m_arvore.botoes()) {
+        QAction *a = barra->addAction(b.dica);
+        a->setToolTip(b.dica);
+        a->setStatusTip(b.dica);
+        const QString nome = b.comando;
+        connect(a, &QAction::triggered, this, [this, nome] { executarBotao(nome); });
+        m_botoes.insert(nome, a);
+    }
+    auto *espaco = new QWidget(barra);
+    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    barra->addWidget(espaco);
+    m_botaoExercicio = new QPushButton(barra);
+    m_botaoExercicio->setObjectName(QStringLiteral("LbelExercAtual"));
+    m_botaoExercicio->setToolTip(QStringLiteral("Altera o exercício atual para lançamentos"));
+    QFont fonte = m_botaoExercicio->font();
+    fonte.setBold(true);
+    m_botaoExercicio->setFont(fonte);
+    connect(m_botaoExercicio, &QPushButton::clicked, this,
+            [this] { executarBotao(QStringLiteral("AlterarExercicioAtualClick")); });
+    barra->addWidget(m_botaoExercicio);
+}
+
+void TEFPrinc::montarCentro()
+{
+    auto *centro = new QWidget(this);
+    m_imagens = new QStackedWidget(centro);
+    m_image1 = imagemModulo(m_imagens, QStringLiteral("Image1"), QStringLiteral("ESCRITA FISCAL"),
+                            QStringLiteral("#1f4e79"));
+    m_image2 = imagemModulo(m_imagens, QStringLiteral("Image2"), QStringLiteral("CONTABILIDADE"),
+                            QStringLiteral("#385723"));
+    m_imagens->addWidget(m_image1);
+    m_imagens->addWidget(m_image2);
+
+    m_nomeEmpresa = new QLabel(centro);
+    m_nomeEmpresa->setObjectName(QStringLiteral("DBText1"));
+    m_nomeEmpresa->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; background: #404040; }"));
+    m_nomeEmpresa->setCursor(Qt::PointingHandCursor);
+    m_fixarEmpresa = new QCheckBox(QStringLiteral("FIXAR EMPRESA (Ctrl+E)"), centro);
+    m_fixarEmpresa->setObjectName(QStringLiteral("CkBxFixarEmpresa"));
+    m_fixarEmpresa->setToolTip(QStringLiteral("Fixa esta empresa em todas as opções do sistema"));
+    m_telefone = new QLabel(QStringLiteral("- - -"), centro);
+    m_telefone->setObjectName(QStringLiteral("LbelTelefone"));
+
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(m_fixarEmpresa);
+    rodape->addStretch();
+    rodape->addWidget(m_telefone);
+    auto *layout = new QVBoxLayout(centro);
+    layout->addWidget(m_nomeEmpresa);
+    layout->addWidget(m_imagens, 1);
+    layout->addLayout(rodape);
+    setCentralWidget(centro);
+    setFixedSize(880, 600);
+}
+
+void TEFPrinc::ligarEmpresas(platform::db::Dataset *empresas)
+{
+    delete m_fonteEmpresas;
+    m_fonteEmpresas = nullptr;
+    if (empresas) {
+        m_fonteEmpresas = new platform::ui::DataSource(empresas, this);
+        connect(m_fonteEmpresas, &platform::ui::DataSource::changed, this, [this] { atualizarCabecalho(); });
+    }
+    atualizarCabecalho();
+}
+
+void TEFPrinc::atualizarCabecalho()
+{
+    m_botaoExercicio->setText(m_estado.ExercicioAtual);
+    QString nome;
+    if (platform::db::Dataset *empresas = m_fonteEmpresas ? m_fonteEmpresas->dataset() : nullptr) {
+        // Como um rótulo ligado ao campo: a linha atual, também a que está sendo incluída.
+        if (empresas->isActive() && (!empresas->isEmpty() || empresas->state() == platform::db::DatasetState::Insert))
+            if (platform::db::Field *campo = empresas->findField(QStringLiteral("Razão Social")))
+                nome = campo->asString();
+    } else if (m_dados.existeEmpresa()) {
+        nome = m_dados.razaoSocial();
+    }
+    m_nomeEmpresa->setText(nome);
+}
+
+QString TEFPrinc::nomeEmpresaExibido() const
+{
+    return m_nomeEmpresa->text();
+}
+
+void TEFPrinc::HabilitaMenu()
+{
+    const QString &uf = m_estado.EstadoEscritorio;
+    for (size_t i = 1; i < m_acoes.size(); ++i) {
+        QAction *a = m_acoes[i];
+        const NoMenu &no = m_arvore.no(static_cast<int>(i));
+        a->setVisible(ArvoreMenu::visivel(no, m_estado.ModuloAtivo, uf));
+        if (!no.submenu() && !no.separador())
+            a->setText(ArvoreMenu::legendaExibida(no, uf));
+    }
+    const int fiscal = m_arvore.porComando(u"EscritaFiscalClick");
+    const int contabil = m_arvore.porComando(u"ContabilidadeClick");
+    const bool ef = m_estado.ModuloAtivo == Modulo::EscritaFiscal;
+    acao(fiscal)->setChecked(ef);
+    acao(contabil)->setChecked(!ef);
+    const QKeySequence ctrlM(Qt::CTRL | Qt::Key_M);
+    acao(fiscal)->setShortcut(ef ? QKeySequence() : ctrlM);
+    acao(contabil)->setShortcut(ef ? ctrlM : QKeySequence());
+    m_imagens->setCurrentWidget(ef ? m_image1 : m_image2);
+    // Mudar o menu pede a senha do menu enquanto ela não foi dada nesta execução.
+    (void)m_comandos->MainMenu1Change(-1);
+}
+
+void TEFPrinc::executarItem(int no, bool doMenu)
+{
+    platform::ui::runCommand(this, [this, no, doMenu] { return m_comandos->executar(no, doMenu); });
+    // O seletor de um comando pode ter trocado a empresa, mesmo sem tabela ligada.
+    atualizarCabecalho();
+}
+
+void TEFPrinc::executarBotao(const QString &nome)
+{
+    if (nome == u"SpdBttnOrientadorClick") {
+        platform::ui::runCommand(this, [this] { return SpdBttnOrientadorClick(); });
+        return;
+    }
+    platform::ui::runCommand(this, [this, nome] { return m_comandos->executarComando(nome, false); });
+    atualizarCabecalho();
+}
+
+void TEFPrinc::FormShow(const QString &parametroInicial)
+{
+    const shell::DadosEscritorio escritorio = m_dados.escritorio();
+    m_estado.NomeEscritorio = escritorio.razaoSocial;
+    m_estado.EstadoEscritorio = escritorio.estado;
+
+    RegistryIni atualizador(Hive::CurrentUser, QStringLiteral("Software\\Vorn\\Atualizador\\Configuracao"));
+    (void)atualizador.writeString(u"EF", u"Vers_Atual", QStringLiteral("2010.10"));
+    (void)atualizador.writeString(u"EF", u"VG_Dt_Atual", QStringLiteral("27/09/2010"));
+    (void)atualizador.writeString(u"Geral", u"Nome", escritorio.razaoSocial);
+
+    HabilitaMenu();
+    if (parametroInicial == QStringView(shell::kParametroContabil))
+        executarBotao(QStringLiteral("EscritaFiscalClick"));
+    unsetCursor();
+
+    // Uma unidade de dados que não é a C: precisa estar montada nesta máquina.
+    const QString pasta = m_estado.PastaDados;
+    if (!pasta.startsWith(QStringLiteral("C:"), Qt::CaseInsensitive)) {
+        const bool letra = pasta.size() >= 2 && pasta.at(0).isLetter() && pasta.at(1) == QLatin1Char(':');
+        if (!letra || !QFileInfo(Paths::root() + QLatin1Char('/') + pasta.at(0).toUpper()).isDir())
+            platform::ui::showInformation(this, kMapeamento);
+    }
+
+    if (m_cfg.readString(u"Msg", u"Orientador", QStringLiteral("N")) != u"S"
+        && !platform::ui::askYesNo(this, kAvisoOrientador))
+        (void)m_cfg.writeString(u"Msg", u"Orientador", QStringLiteral("S"));
+
+    if (m_cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) == u"S") {
+        // Cancelado ou com erro, o primeiro acesso fica para a próxima partida.
+        if (!m_dados.RdxrTbSstm(true))
+            return;
+        (void)m_cfg.writeString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("N"));
+    }
+    atualizarCabecalho();
+}
+
+bool TEFPrinc::ExercicioFalso(const QString &ano)
+{
+    const auto v = shell::ExercicioFalso(m_estado, ano);
+    for (const QString &m : v.mensagens)
+        platform::ui::showPlain(this, m);
+    return v.falso;
+}
+
+void TEFPrinc::aplicarExercicio(int ano)
+{
+    const auto troca = shell::AlterarExercicio(m_estado, m_cfg, ano);
+    if (!troca.mensagem.isEmpty())
+        platform::ui::showPlain(this, troca.mensagem);
+    atualizarCabecalho();
+    m_dados.aplicarMascaraCfop(m_estado.MascaraCfop);
+}
+
+void TEFPrinc::restaurar()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void TEFPrinc::closeEvent(QCloseEvent *event)
+{
+    if (m_fechando) {
+        event->accept();
+        return;
+    }
+    if (!platform::ui::askYesCancel(this, kConfirmaSaida)) {
+        event->ignore();
+        return;
+    }
+    if (auto s = m_estado.gravarNaSaida(m_cfg, m_dados.codigoEmpresa(), m_dados.escritorio()); !s)
+        platform::ui::showError(this, s.error());
+    m_dados.CloseAll();
+    m_fechando = true;
+    for (QWidget *janela : QApplication::topLevelWidgets())
+        if (janela != this && janela->isVisible())
+            janela->close();
+    event->accept();
+}
+
+void TEFPrinc::changeEvent(QEvent *evento)
+{
+    // Minimizada, a janela mostra o título espaçado; ele não volta ao restaurar.
+    if (evento->type() == QEvent::WindowStateChange && isMinimized()
+        && !(static_cast<QWindowStateChangeEvent *>(evento)->oldState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        QApplication::setApplicationDisplayName(QStringLiteral(" E s c r i t a    F i s c a l"));
+    QMainWindow::changeEvent(evento);
+}
+
+bool TEFPrinc::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1
+        && objeto->isWidgetType()) {
+        AbrirHelp(QApplication::activeWindow());
+        return true;
+    }
+    if (evento->type() == QEvent::MouseMove && (objeto == m_image1 || objeto == m_image2)) {
+        // As notícias abrem uma vez por execução, no primeiro movimento do mouse.
+        if (m_estado.MostrarNoticias && !m_estado.NoticiasExibidas) {
+            m_estado.NoticiasExibidas = true;
+            (void)abrirPaginaSite(QStringLiteral("Noticias.htm"), false);
+        }
+    }
+    if (evento->type() == QEvent::MouseButtonRelease && objeto == m_nomeEmpresa)
+        platform::ui::runCommand(this, [this] { return DBText1Click(); });
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+// --- destinos ------------------------------------------------------------------
+
+void TEFPrinc::registrarDestinosDaCasca()
+{
+    const auto acao = [this](Status (TEFPrinc::*f)()) { return [this, f](int, bool) { return (this->*f)(); }; };
+    registrarJanela(QStringLiteral("Sair"), [this](int, bool) {
+        close();
+        return Status();
+    });
+    registrarJanela(QStringLiteral("ModuloEscritaFiscal"), [this](int, bool) {
+        m_estado.alternarModulo(Modulo::EscritaFiscal);
+        HabilitaMenu();
+        return Status();
+    });
+    registrarJanela(QStringLiteral("ModuloContabilidade"), [this](int, bool) {
+        m_estado.alternarModulo(Modulo::Contabilidade);
+        HabilitaMenu();
+        return Status();
+    });
+    registrarJanela(QStringLiteral("TFormExercicioAtual"), acao(&TEFPrinc::AlterarExercicioAtualClick));
+    registrarJanela(QStringLiteral("ExercicioProximo"), [this](int, bool) {
+        aplicarExercicio(m_estado.ExercicioAtual.toInt() + 1);
+        return Status();
+    });
+    registrarJanela(QStringLiteral("ExercicioAnterior"), [this](int, bool) {
+        aplicarExercicio(m_estado.ExercicioAtual.toInt() - 1);
+        return Status();
+    });
+    registrarJanela(QStringLiteral("TFrmTrocSenh"), acao(&TEFPrinc::SeguranaTrocardeSenha1Click));
+    registrarJanela(QStringLiteral("TCalendario"), acao(&TEFPrinc::Calendrio1Click));
+    registrarJanela(QStringLiteral("CalendarioObrigacoes"),
+                    [this](int, bool) { return abrirPaginaSite(QStringLiteral("Calendar.asp"), true); });
+    registrarJanela(QStringLiteral("Noticias"), acao(&TEFPrinc::MostrarNoticiasClick));
+    registrarJanela(QStringLiteral("FixarEmpresa"), [this](int, bool) {
+        m_fixarEmpresa->setChecked(!m_fixarEmpresa->isChecked());
+        return Status();
+    });
+    registrarJanela(QStringLiteral("LocalizarPalavra"), [this](int, bool) { return m_comandos->Localizarpalavranomenu(); });
+    registrarJanela(QStringLiteral("Ajuda"), [this](int, bool) {
+        AbrirHelp(QApplication::activeWindow());
+        return Status();
+    });
+    registrarJanela(QStringLiteral("Orientador"), acao(&TEFPrinc::SpdBttnOrientadorClick));
+    registrarJanela(QStringLiteral("Exportador"), acao(&TEFPrinc::ExecutarVornExportador1Click));
+    registrarJanela(QStringLiteral("PromptComando"), acao(&TEFPrinc::PromptdoMSDOS1Click));
+    registrarJanela(QStringLiteral("ProgramaFolhaItgrCtbl"), acao(&TEFPrinc::IntegraodoDepartamentoPessoal1Click));
+    registrarJanela(QStringLiteral("Calculadora"), [this](int, bool) {
+        (void)platform::ui::showCalculator(this);
+        return Status();
+    });
+}
+
+bool TEFPrinc::disponivel(const QString &destino) const
+{
+    return m_destinos.contains(destino) || m_dialogos.contains(destino);
+}
+
+Status TEFPrinc::abrirDialogo(const shell::DialogoComando &dialogo, int no)
+{
+    const auto it = m_dialogos.constFind(dialogo.dialogo);
+    if (it == m_dialogos.constEnd())
+        return platform::ui::silentAbort();
+    return (*it)(dialogo, no);
+}
+
+Status TEFPrinc::abrir(const QString &destino, int no, bool doMenu)
+{
+    const auto it = m_destinos.constFind(destino);
+    if (it == m_destinos.constEnd())
+        return platform::ui::silentAbort();
+    return (*it)(no, doMenu);
+}
+
+// --- interação -----------------------------------------------------------------
+
+void TEFPrinc::mensagem(const QString &texto)
+{
+    platform::ui::showPlain(this, texto);
+}
+
+void TEFPrinc::erro(const QString &texto)
+{
+    platform::ui::showError(this, texto);
+}
+
+std::optional<QString> TEFPrinc::perguntar(const QString &titulo, const QString &pergunta, bool mascarada)
+{
+    return platform::ui::inputQuery(this, titulo, pergunta, QString(), mascarada);
+}
+
+bool TEFPrinc::shiftPressionado()
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+void TEFPrinc::copiarParaAreaTransferencia(const QString &texto)
+{
+    QGuiApplication::clipboard()->setText(texto);
+}
+
+void TEFPrinc::barraDeEstado(const QString &texto)
+{
+    statusBar()->showMessage(texto);
+}
+
+// --- comandos da casca ---------------------------------------------------------
+
+Status TEFPrinc::AlterarExercicioAtualClick()
+{
+    TFormExercicioAtual dialogo(this, shell::ExercicioDaConfiguracao(m_cfg));
+    dialogo.exec();
+    // Fechar o diálogo de qualquer jeito aplica o ano mostrado.
+    aplicarExercicio(dialogo.exercicio());
+    return {};
+}
+
+Status TEFPrinc::SeguranaTrocardeSenha1Click()
+{
+    TFrmTrocSenh janela(this, m_senha);
+    janela.exec();
+    return {};
+}
+
+Status TEFPrinc::Calendrio1Click()
+{
+    TCalendario janela(this, m_estado.DataCalendario);
+    janela.exec();
+    return {};
+}
+
+Status TEFPrinc::MostrarNoticiasClick()
+{
+    m_estado.MostrarNoticias = !m_estado.MostrarNoticias;
+    if (QAction *a = acao(m_arvore.porComando(u"MostrarNoticiasClick")))
+        a->setChecked(m_estado.MostrarNoticias);
+    (void)m_cfg.writeString(u"Config", u"MostrarNoticias",
+                            m_estado.MostrarNoticias ? QStringLiteral("S") : QStringLiteral("N"));
+    m_estado.NoticiasExibidas = true;
+    return abrirPaginaSite(QStringLiteral("Noticias.htm"), true);
+}
+
+Status TEFPrinc::abrirPaginaSite(const QString &pagina, bool avisarSemEndereco)
+{
+    QString endereco = enderecoSite();
+    if (endereco.isEmpty()) {
+        if (avisarSemEndereco)
+            platform::ui::showInformation(this, kSiteNaoConfigurado);
+        return {};
+    }
+    if (!endereco.endsWith(QLatin1Char('/')))
+        endereco += QLatin1Char('/');
+    const QUrl url(endereco + pagina);
+    // Só páginas da internet: o endereço vem da configuração, não abre arquivos nem programas.
+    if (url.scheme() == u"https" || url.scheme() == u"http")
+        QDesktopServices::openUrl(url);
+    return {};
+}
+
+Status TEFPrinc::SpdBttnOrientadorClick()
+{
+    m_estado.MenuClicado = QStringLiteral("Orientador Vorn");
+    const QString programa = programaInstalado(QStringLiteral("C:\\Vorn\\Orientador\\Orientador.exe"));
+    if (programa.isEmpty()) {
+        platform::ui::showInformation(this, kOrientadorAusente);
+        return platform::ui::silentAbort();
+    }
+    QProcess::startDetached(programa, {});
+    return {};
+}
+
+Status TEFPrinc::ExecutarVornExportador1Click()
+{
+    const QString programa = programaInstalado(QStringLiteral("C:\\Vorn\\Exportador\\Exportador.exe"));
+    if (programa.isEmpty()) {
+        platform::ui::showInformation(this, QStringLiteral("O VornExportador não está instalado neste computador.\r"
+                                                           "Faça download deste aplicativo através do site ")
+                                                + enderecoSite());
+        return {};
+    }
+    QProcess::startDetached(programa, {});
+    return {};
+}
+
+Status TEFPrinc::PromptdoMSDOS1Click()
+{
+    // O terminal da área de trabalho, iniciado com a lista de argumentos (nenhuma).
+    QProcess::startDetached(QStringLiteral("x-terminal-emulator"), {});
+    return {};
+}
+
+Status TEFPrinc::IntegraodoDepartamentoPessoal1Click()
+{
+    if (!platform::ui::askYesCancel(this, QStringLiteral("A integração é feita através do sistema VornFolha.\r  Deseja "
+                                                         "executá-lo para realizar a integração?  ")))
+        return platform::ui::silentAbort();
+    // O programa da folha na pasta fixa da unidade C:, ou instalado ao lado deste.
+    QString programa = programaInstalado(QStringLiteral("C:\\Jub\\Vezav\\Vezav.exe"));
+    const QString aqui = QCoreApplication::applicationDirPath();
+    for (const QString &vizinho : QStringList{aqui + QStringLiteral("/../folha/folha"), aqui + QStringLiteral("/folha")})
+        if (programa.isEmpty() && QFileInfo(vizinho).isExecutable())
+            programa = QFileInfo(vizinho).absoluteFilePath();
+    if (programa.isEmpty()) {
+        platform::ui::showError(this, QStringLiteral("Este computador não possui o VornFolha instalado."));
+        return platform::ui::silentAbort();
+    }
+    QProcess::startDetached(programa, {QStringLiteral("ItgrCtbl")});
+    return {};
+}
+
+Status TEFPrinc::DBText1Click()
+{
+    if (!m_dados.existeEmpresa())
+        return {};
+    m_fixarEmpresa->setChecked(false);
+    if (!m_dados.escolherEmpresa())
+        return platform::ui::silentAbort();
+    atualizarCabecalho();
+    return {};
+}
+
+void TEFPrinc::AbrirHelp(QWidget *janelaAtiva)
+{
+    const QString programa = programaInstalado(QStringLiteral("C:\\Vorn\\VornHelp\\AjudaVorn.exe"));
+    if (programa.isEmpty() || !janelaAtiva)
+        return;
+    QProcess::startDetached(programa, {QStringLiteral("EF"), janelaAtiva->objectName(),
+                                       janelaAtiva->windowTitle().left(25)});
+}
+
+} // namespace fiscal::janelas

@@ -1,0 +1,321 @@
+// As janelas da casca na plataforma offscreen: a janela principal numa raiz vazia,
+// a troca de módulo e de exercício, a saída, a troca de senha, o calendário e a
+// cópia única do programa.
+#include "fiscal/shell/janelas/janelacalendario.h"
+#include "fiscal/shell/janelas/janelaexercicio.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+#include "fiscal/shell/janelas/janelatrocasenha.h"
+#include "fiscal/shell/instanciaunica.h"
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace fiscal;
+using platform::settings::Hive;
+using platform::settings::RegistryIni;
+using platform::ui::Button;
+using platform::ui::ScriptedDialogs;
+
+// As bibliotecas de fontes e do Qt guardam caches até o fim do processo; o verificador
+// de vazamentos as contaria contra cada teste que monta uma janela.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6Gui\nleak:libdbus\nleak:libglib\n"; }
+
+namespace {
+
+class JanelaPrincipalTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        platform::settings::Paths::setRoot(raiz.path());
+        estado = shell::EstadoPrincipal::criar(cfg, QStringLiteral("C:\\Jub\\DuroDazu\\Dados"),
+                                               QStringLiteral("C:\\Jub\\Vezav\\Dados"), QDateTime::currentDateTime());
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        platform::settings::Paths::setRoot({});
+    }
+
+    janelas::TEFPrinc &abrir(const QString &parametro = {})
+    {
+        janela = std::make_unique<janelas::TEFPrinc>(estado, dados, cfg);
+        janela->show();
+        dialogos.press(Button::Yes);  // o aviso do orientador continua a aparecer
+        janela->FormShow(parametro);
+        return *janela;
+    }
+    QAction *acao(const char16_t *comando) { return janela->acao(janela->arvore().porComando(QStringView(comando))); }
+    QAction *topo(int ordem) { return janela->acao(janela->arvore().menusTopo().at(static_cast<size_t>(ordem))); }
+
+    QTemporaryDir raiz;
+    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    shell::EstadoPrincipal estado;
+    shell::ModulosDadosAusentes dados;
+    ScriptedDialogs dialogos;
+    std::unique_ptr<janelas::TEFPrinc> janela;
+};
+
+} // namespace
+
+TEST_F(JanelaPrincipalTest, AbreNumaRaizVaziaNoModuloEscritaFiscal)
+{
+    auto &j = abrir();
+    EXPECT_EQ(j.windowTitle(),
+              QStringLiteral("Contabilidade/Ativo Imobilizado/Lalur  e  Escrita Fiscal - Versão 2010.10"));
+    EXPECT_TRUE(QDir(raiz.path() + QStringLiteral("/C/Jub/DuroDazu/RltrUser")).exists());
+    EXPECT_EQ(j.botaoExercicio()->text(), QStringLiteral("2004"));
+    EXPECT_TRUE(topo(1)->isVisible());   // Lançamentos da escrita fiscal
+    EXPECT_FALSE(topo(2)->isVisible());  // Lançamentos da contabilidade
+    EXPECT_TRUE(topo(3)->isVisible());
+    EXPECT_TRUE(acao(u"MenuCadFornClick")->isVisible());
+    EXPECT_FALSE(acao(u"MenuPlanoContasClick")->isVisible());
+    EXPECT_TRUE(acao(u"EscritaFiscalClick")->isChecked());
+    EXPECT_EQ(acao(u"ContabilidadeClick")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    EXPECT_EQ(acao(u"Lanamentos1Click")->shortcut(), QKeySequence(Qt::Key_F5));
+    // Sem camada de dados o primeiro acesso fica pendente; o aviso foi respondido Sim.
+    EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")), QStringLiteral("S"));
+    EXPECT_EQ(cfg.readString(u"Msg", u"Orientador", QStringLiteral("N")), QStringLiteral("N"));
+    EXPECT_EQ(dialogos.texts().value(0).left(30), QStringLiteral("Você pode solucionar suas dúvi"));
+}
+
+TEST_F(JanelaPrincipalTest, TrocaDeModuloMostraOsMenusDaContabilidade)
+{
+    abrir();
+    acao(u"ContabilidadeClick")->trigger();
+    EXPECT_EQ(estado.ModuloAtivo, shell::Modulo::Contabilidade);
+    EXPECT_FALSE(topo(1)->isVisible());
+    EXPECT_TRUE(topo(2)->isVisible());
+    EXPECT_TRUE(topo(5)->isVisible());
+    EXPECT_FALSE(topo(3)->isVisible());
+    EXPECT_TRUE(acao(u"MenuPlanoContasClick")->isVisible());
+    EXPECT_TRUE(acao(u"ContabilidadeClick")->isChecked());
+    EXPECT_EQ(acao(u"EscritaFiscalClick")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    EXPECT_TRUE(acao(u"ContabilidadeClick")->shortcut().isEmpty());
+    // Clicar o item marcado volta ao outro módulo.
+    acao(u"ContabilidadeClick")->trigger();
+    EXPECT_EQ(estado.ModuloAtivo, shell::Modulo::EscritaFiscal);
+}
+
+TEST_F(JanelaPrincipalTest, ArgumentoContabilAbreNaContabilidade)
+{
+    abrir(QStringLiteral("VornContábil"));
+    EXPECT_EQ(estado.ModuloAtivo, shell::Modulo::Contabilidade);
+    EXPECT_TRUE(topo(2)->isVisible());
+}
+
+TEST_F(JanelaPrincipalTest, PgUpCriaAPastaDoExercicio)
+{
+    abrir();
+    dialogos.clearRequests();
+    acao(u"ExerccioPrximo1Click")->trigger();
+    EXPECT_EQ(janela->botaoExercicio()->text(), QStringLiteral("2005"));
+    EXPECT_EQ(cfg.readString(u"Exercicio", u"ExercicioAtual"), QStringLiteral("2005"));
+    EXPECT_TRUE(QDir(raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Dados/2005")).exists());
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("O diretório \rC:\\Jub\\DuroDazu\\Dados\\2005\rfoi criado com sucesso.")});
+}
+
+TEST_F(JanelaPrincipalTest, DialogoDoExercicioAplicaOAnoAoFecharComEsc)
+{
+    abrir();
+    whenModalShows<janelas::TFormExercicioAtual>([](janelas::TFormExercicioAtual *d) {
+        EXPECT_EQ(d->campo()->value(), 2004);
+        d->campo()->setValue(2002);
+        d->reject();  // Esc
+    });
+    janela->botaoExercicio()->click();
+    EXPECT_EQ(estado.ExercicioAtual, QStringLiteral("2002"));
+    EXPECT_EQ(estado.MascaraCfop, QStringLiteral("9.99;1;_"));
+    EXPECT_EQ(janela->botaoExercicio()->text(), QStringLiteral("2002"));
+    EXPECT_EQ(estado.MenuClicado, QString());  // o botão não é item de menu
+}
+
+TEST_F(JanelaPrincipalTest, ComandosSemEmpresaOuSemJanela)
+{
+    abrir();
+    dialogos.clearRequests();
+    acao(u"UnidadesDeMedidaClick")->trigger();
+    acao(u"Lanamentos1Click")->trigger();
+    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Esta janela ainda não está disponível nesta versão."),
+                                             QStringLiteral("Primeiramente, cadastre uma empresa.")}));
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Livro Reg. Entradas"));
+}
+
+TEST_F(JanelaPrincipalTest, SaidaCanceladaContinuaEConfirmadaGrava)
+{
+    abrir();
+    estado.MesBalancete = QStringLiteral("06");
+    dialogos.press(Button::Cancel);
+    janela->close();
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(cfg.readString(u"Mes_Balancete", u"Mes_Balancete"), QString());
+    dialogos.press(Button::Yes);
+    janela->close();
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(cfg.readString(u"Mes_Balancete", u"Mes_Balancete"), QStringLiteral("06"));
+}
+
+TEST_F(JanelaPrincipalTest, SenhaGuardadaEPedidaAoCriarAJanela)
+{
+    shell::SenhaMenu senha(cfg);
+    ASSERT_TRUE(senha.gravar(QStringLiteral("1234")).ok());
+    dialogos.type(QStringLiteral("1234"));
+    janela = std::make_unique<janelas::TEFPrinc>(estado, dados, cfg);
+    EXPECT_TRUE(estado.SenhaMenuInformada);
+    ASSERT_FALSE(dialogos.requests().empty());
+    EXPECT_TRUE(dialogos.requests().front().password);
+    EXPECT_EQ(dialogos.requests().front().caption, QStringLiteral("Segurança"));
+}
+
+TEST_F(JanelaPrincipalTest, ExercicioFalsoMostraAsDuasMensagens)
+{
+    abrir();
+    dialogos.clearRequests();
+    EXPECT_TRUE(janela->ExercicioFalso(QStringLiteral("209")));
+    EXPECT_EQ(dialogos.texts().size(), 2);
+}
+
+TEST(TrocaSenha, PrimeiraSenhaGravadaDepoisDeConfirmar)
+{
+    QTemporaryDir raiz;
+    platform::settings::Paths::setRoot(raiz.path());
+    RegistryIni cfg(Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao"));
+    shell::SenhaMenu senha(cfg);
+    ScriptedDialogs dialogos;
+    {
+        janelas::TFrmTrocSenh janela(nullptr, senha);
+        janela.EdtSenhUsr()->setText(QStringLiteral("123"));
+        janela.EdtCfmrSenhUsr()->setText(QStringLiteral("123"));
+        janela.BttnOKClick();
+        EXPECT_EQ(dialogos.texts().value(0), QStringLiteral("A nova senha (campo 2) deve ter 4 dígitos."));
+        EXPECT_TRUE(janela.EdtCfmrSenhUsr()->text().isEmpty());
+        EXPECT_EQ(janela.result(), 0);
+
+        janela.EdtSenhUsr()->setText(QStringLiteral("1234"));
+        janela.EdtCfmrSenhUsr()->setText(QStringLiteral("1234"));
+        dialogos.press(Button::Yes);
+        janela.BttnOKClick();
+        EXPECT_EQ(janela.result(), int(QDialog::Accepted));
+    }
+    EXPECT_TRUE(senha.definida());
+    EXPECT_TRUE(senha.confere(QStringLiteral("1234")));
+    EXPECT_EQ(dialogos.texts().value(1), QStringLiteral("Confirma a gravação da nova senha?"));
+    platform::settings::Paths::setRoot({});
+}
+
+TEST(Calendario, DataEscolhidaFicaNoPrograma)
+{
+    QDateTime data(QDate(2009, 1, 10), QTime(8, 0));
+    {
+        janelas::TCalendario janela(nullptr, data);
+        janela.show();
+        EXPECT_EQ(janela.mes()->value(), 1);
+        janela.calendario()->setSelectedDate(QDate(2010, 3, 15));
+        EXPECT_EQ(data.date(), QDate(2010, 3, 15));
+        janela.ano()->setValue(2011);
+        EXPECT_EQ(data.date(), QDate(2011, 3, 15));
+        janela.reject();
+    }
+    janelas::TCalendario outra(nullptr, data);
+    outra.show();
+    EXPECT_EQ(outra.mes()->value(), 3);
+    EXPECT_EQ(outra.ano()->value(), 2011);
+    EXPECT_EQ(outra.calendario()->selectedDate(), QDate(2011, 3, 15));
+}
+
+TEST(Programa, SegundaPartidaTerminaEAPrimeiraContinua)
+{
+    const QString programa = qEnvironmentVariable("VORN_FISCAL_PROGRAMA");
+    ASSERT_FALSE(programa.isEmpty());
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VORN_ROOT"), raiz.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess primeira;
+    primeira.setProcessEnvironment(ambiente);
+    primeira.start(programa, {});
+    ASSERT_TRUE(primeira.waitForStarted());
+
+    // Espera a primeira escutar no soquete da cópia única.
+    platform::settings::Paths::setRoot(raiz.path());
+    const QString nome = shell::InstanciaUnica(QStringLiteral("fiscal")).nomeServidor();
+    platform::settings::Paths::setRoot({});
+    bool escutando = false;
+    for (int i = 0; i < 300 && !escutando; ++i) {
+        QLocalSocket socket;
+        socket.connectToServer(nome);
+        escutando = socket.waitForConnected(100);
+        if (!escutando)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(escutando);
+
+    QProcess segunda;
+    segunda.setProcessEnvironment(ambiente);
+    segunda.start(programa, {});
+    ASSERT_TRUE(segunda.waitForFinished(20000));
+    EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda.exitCode(), 0);
+    EXPECT_EQ(primeira.state(), QProcess::Running);
+    primeira.kill();
+    primeira.waitForFinished(5000);
+}
+
+TEST_F(JanelaPrincipalTest, TodoAtalhoDaArvoreViraTeclaDoMenu)
+{
+    abrir();
+    for (size_t i = 1; i < janela->arvore().nos().size(); ++i) {
+        const auto &no = janela->arvore().nos()[i];
+        if (no.atalho.isEmpty() || no.comando.nome == u"ContabilidadeClick")
+            continue;  // Ctrl+M fica no módulo que não está marcado
+        EXPECT_FALSE(janela->acao(static_cast<int>(i))->shortcut().isEmpty()) << no.atalho.toStdString();
+    }
+    EXPECT_EQ(acao(u"ExerccioPrximo1Click")->shortcut(), QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(acao(u"ExerccioAnterior1Click")->shortcut(), QKeySequence(Qt::Key_PageDown));
+}
+
+TEST_F(JanelaPrincipalTest, CtrlEInverteFixarEmpresa)
+{
+    abrir();
+    EXPECT_FALSE(janela->fixarEmpresa());
+    acao(u"FixarEmpresa1Click")->trigger();
+    EXPECT_TRUE(janela->fixarEmpresa());
+    janela->botao(QStringLiteral("Lanamentos1Click"))->trigger();
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Livro Reg. Entradas"));
+    acao(u"FixarEmpresa1Click")->trigger();
+    EXPECT_FALSE(janela->fixarEmpresa());
+}
+
+TEST_F(JanelaPrincipalTest, IntegracaoDaFolhaCanceladaNaoIniciaNada)
+{
+    abrir();
+    dialogos.clearRequests();
+    dialogos.press(Button::Cancel);
+    acao(u"IntegraodoDepartamentoPessoal1Click")->trigger();
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("A integração é feita através do sistema VornFolha.\r  "
+                                                           "Deseja executá-lo para realizar a integração?  ")});
+    EXPECT_EQ(dialogos.pending(), 0);
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Integração do Departamento Pessoal"));
+}

@@ -1,0 +1,240 @@
+// Criação e verificação das tabelas a partir do catálogo: a passagem do sistema e a
+// de uma empresa criam cada arquivo com todos os campos e índices, uma segunda
+// passagem não perde linhas, e a recriação forçada só anda com o código do dia.
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/codigoservico.h"
+#include "fiscal/tabelas/criacaotabelas.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/db/errors.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "fiscal/tabelas/tests/tabelas_fixture.h"
+
+#include <QDirIterator>
+
+using namespace fiscal::tabelas;
+using platform::ui::Button;
+
+namespace {
+
+class CriacaoTabelasTest : public teste::AmbienteTabelas {
+protected:
+    ManutencaoSistema manutencao{sessao, pastas, ui, modulos};
+    CriacaoTabelas criacao{sessao, manutencao};
+
+    static int arquivosEm(const QString &pasta)
+    {
+        return static_cast<int>(QDir(pasta).entryList({QStringLiteral("*.DB")}, QDir::Files).size());
+    }
+
+    /// Confere um arquivo contra o catálogo: os mesmos campos, na ordem, e os mesmos índices.
+    static void confereComCatalogo(const QString &caminho, const DefTabela &t)
+    {
+        SCOPED_TRACE(caminho.toStdString());
+        auto lida = platform::db::TableFile(caminho).definition();
+        ASSERT_TRUE(lida.ok()) << lida.error().text().toStdString();
+        const platform::db::TableDef esperada = DefinicaoTabela(t);
+        EXPECT_EQ(lida->fields, esperada.fields);
+        ASSERT_EQ(lida->indexes.size(), esperada.indexes.size());
+        for (size_t i = 0; i < esperada.indexes.size(); ++i) {
+            EXPECT_EQ(lida->indexes[i].name, esperada.indexes[i].name);
+            EXPECT_EQ(lida->indexes[i].fields, esperada.indexes[i].fields);
+            EXPECT_EQ(lida->indexes[i].descending, esperada.indexes[i].descending);
+        }
+    }
+};
+
+TEST_F(CriacaoTabelasTest, PassagemDoSistemaCriaInstalacaoSistemaEModelos)
+{
+    modulos.codigo = QStringLiteral("0001");
+    auto r = criacao.VerificarTabelas(QString());
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_TRUE(*r);
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(arquivosEm(pastas.instalacao), 2);
+    EXPECT_EQ(arquivosEm(pastas.dados), 87 + 72);
+    EXPECT_EQ(arquivosEm(pastas.exercicio), 0);
+    for (const DefTabela &t : Catalogo()) {
+        const QString pasta = t.escopo == EscopoTabela::Instalacao ? pastas.instalacao : pastas.dados;
+        confereComCatalogo(QDir(pasta).filePath(QString::fromUtf8(t.nome)), t);
+    }
+    EXPECT_EQ(modulos.posicionadaEm, QStringLiteral("0001")) << "a empresa atual volta a ser a de antes";
+}
+
+TEST_F(CriacaoTabelasTest, PassagemDaEmpresaCriaAsTabelasDoExercicio)
+{
+    auto r = criacao.VerificarTabelas(QStringLiteral("0001"));
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_EQ(arquivosEm(pastas.exercicio), 72);
+    EXPECT_EQ(arquivosEm(pastas.dados), 0) << "nada na pasta de dados";
+    EXPECT_FALSE(QDir(pastas.instalacao).exists(QStringLiteral("ARQUIVOS.DB")));
+    for (const DefTabela &t : Catalogo())
+        if (t.escopo == EscopoTabela::Empresa)
+            confereComCatalogo(QDir(pastas.exercicio).filePath(*NomeArquivoEmpresa(PrefixoTabela(t), u"0001")), t);
+}
+
+TEST_F(CriacaoTabelasTest, SegundaPassagemMantemAsLinhasERefazIndices)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QStringLiteral("0001")).ok());
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.exercicio);
+        t.setTableName(QStringLiteral("Entr0001.DB"));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        ASSERT_TRUE(t.field(QStringLiteral("Nota")).setAsString(QStringLiteral("000123")));
+        ASSERT_TRUE(t.post().ok());
+        t.close();
+    }
+    ASSERT_TRUE(criacao.VerificarTabelas(QStringLiteral("0001")).ok());
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastas.exercicio);
+    t.setTableName(QStringLiteral("ENTR0001.DB"));
+    ASSERT_TRUE(t.open().ok());
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.field(QStringLiteral("Nota")).asString(), QStringLiteral("000123"));
+    EXPECT_EQ(t.definition().indexes.size(), CarregarEstrutura("ENTR.DB")->quantidadeIndices);
+}
+
+TEST_F(CriacaoTabelasTest, CodigoDeEmpresaInvalidoNaoCriaNada)
+{
+    for (const QString &codigo : {QStringLiteral("../x"), QStringLiteral("00 1"), QStringLiteral("00001"),
+                                  QStringLiteral("0\"1;")}) {
+        SCOPED_TRACE(codigo.toStdString());
+        EXPECT_FALSE(criacao.VerificarTabelas(codigo).ok());
+    }
+    EXPECT_EQ(arquivosEm(pastas.exercicio), 0);
+    EXPECT_EQ(arquivosEm(pastas.dados), 0);
+}
+
+TEST_F(CriacaoTabelasTest, TabelaForaDoCatalogoMostraErroDeCriacao)
+{
+    criacao.CarregarEstrutura(QStringLiteral("naoexiste.db"));
+    const QString caminho = QDir(pastas.dados).filePath(QStringLiteral("NAOEXISTE.DB"));
+    EXPECT_FALSE(criacao.CriarTabela(caminho));
+    ASSERT_EQ(usuario.texts().size(), 1);
+    EXPECT_TRUE(usuario.texts().first().startsWith(QStringLiteral("Erro na criação da tabela: \r") + caminho));
+    EXPECT_TRUE(usuario.texts().first().contains(QStringLiteral("\r\rMensagem para suporte: \r")));
+}
+
+TEST_F(CriacaoTabelasTest, TabelaSemIndiceNaoGanhaIndice)
+{
+    criacao.CarregarEstrutura(QStringLiteral("bens.db"));
+    EXPECT_TRUE(criacao.estrutura().indexes.empty());
+    const QString caminho = QDir(pastas.exercicio).filePath(QStringLiteral("BENS0001.DB"));
+    ASSERT_TRUE(criacao.CriarTabela(caminho));
+    EXPECT_TRUE(criacao.CriarIndice(caminho).ok());
+    EXPECT_TRUE(usuario.texts().isEmpty());
+}
+
+TEST_F(CriacaoTabelasTest, RecriacaoForcadaSoComOCodigoDoDia)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QStringLiteral("0001")).ok());
+    const QString entr = QDir(pastas.exercicio).filePath(QStringLiteral("ENTR0001.DB"));
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.exercicio);
+        t.setTableName(QStringLiteral("ENTR0001.DB"));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        ASSERT_TRUE(t.post().ok());
+    }
+    // Código errado: termina sem mensagem e sem mexer no arquivo.
+    usuario.press(Button::Yes).type(QStringLiteral("xxxxx"));
+    EXPECT_TRUE(platform::db::isSilentAbort(criacao.ForcarCriacaoTabela().error()));
+    EXPECT_EQ(usuario.pending(), 0);
+    EXPECT_EQ(platform::db::TableFile(entr).info()->recordCount, 1);
+
+    // Código certo, pasta do exercício, empresa 0001, resposta "Entr.db": o arquivo é recriado vazio.
+    modulos.escolha = QStringLiteral("0001");
+    usuario.press(Button::Yes).type(CodigoServicoDoDia()).type(pastas.exercicio).type(QStringLiteral("Entr.db"));
+    EXPECT_TRUE(criacao.ForcarCriacaoTabela().ok());
+    EXPECT_EQ(usuario.pending(), 0);
+    EXPECT_EQ(platform::db::TableFile(entr).info()->recordCount, 0);
+
+    // Uma pasta fora das do programa é recusada.
+    usuario.press(Button::Yes).type(CodigoServicoDoDia()).type(raiz.path()).type(QStringLiteral("Entr.db"));
+    EXPECT_FALSE(criacao.ForcarCriacaoTabela().ok());
+}
+
+TEST_F(CriacaoTabelasTest, ReindexarSistemaPerguntaAntes)
+{
+    usuario.press(Button::Cancel);
+    EXPECT_TRUE(platform::db::isSilentAbort(criacao.ReindexarSistema().error()));
+    EXPECT_EQ(arquivosEm(pastas.dados), 0);
+    usuario.press(Button::Yes);
+    EXPECT_TRUE(criacao.ReindexarSistema().ok());
+    EXPECT_EQ(arquivosEm(pastas.dados), 87 + 72);
+}
+
+// A tabela de impressão sai com uma linha marcada para impressão: os livros a usam
+// como mestre e sem ela não imprimem. Nenhuma passagem a repete ou esvazia.
+class TabelaImpressaoTest : public CriacaoTabelasTest {
+protected:
+    QString impr() const { return QDir(pastas.instalacao).filePath(QStringLiteral("IMPR.DB")); }
+
+    /// As marcas ParaImpressao das linhas de IMPR.DB, em ordem.
+    std::vector<bool> linhas()
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.instalacao);
+        t.setTableName(QStringLiteral("Impr.db"));
+        std::vector<bool> marcas;
+        if (!t.open().ok())
+            return marcas;
+        for (bool lido = t.first().ok(); lido && !t.eof(); lido = t.next().ok())
+            marcas.push_back(t.field(QStringLiteral("ParaImpressao")).asBool());
+        return marcas;
+    }
+};
+
+TEST_F(TabelaImpressaoTest, CriadaComUmaLinhaParaImpressaoQueNaoSeRepete)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas(), std::vector<bool>{true});
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas(), std::vector<bool>{true}) << "a segunda passagem não repete a linha";
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+}
+
+TEST_F(TabelaImpressaoTest, PassagemNaoMexeEmLinhasExistentesERepoeALinhaQueFalta)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    {
+        // O escritório desmarcou a linha e acrescentou outra: a passagem não toca nelas.
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.instalacao);
+        t.setTableName(QStringLiteral("IMPR.DB"));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.edit().ok());
+        ASSERT_TRUE(t.field(QStringLiteral("ParaImpressao")).setAsBool(false));
+        ASSERT_TRUE(t.post().ok());
+        ASSERT_TRUE(t.append().ok());
+        ASSERT_TRUE(t.field(QStringLiteral("ParaImpressao")).setAsBool(true));
+        ASSERT_TRUE(t.post().ok());
+    }
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas(), (std::vector<bool>{false, true}));
+
+    // Um arquivo que ficou vazio recebe de novo a linha de entrega.
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.instalacao);
+        t.setTableName(QStringLiteral("IMPR.DB"));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.emptyTable().ok());
+    }
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas(), std::vector<bool>{true});
+}
+
+TEST_F(TabelaImpressaoTest, RecriacaoForcadaDevolveALinhaDeEntrega)
+{
+    usuario.press(Button::Yes).type(CodigoServicoDoDia()).type(pastas.instalacao).type(QStringLiteral("impr.db"));
+    EXPECT_TRUE(criacao.ForcarCriacaoTabela().ok());
+    EXPECT_EQ(usuario.pending(), 0);
+    EXPECT_EQ(linhas(), std::vector<bool>{true});
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+// Ambiente comum aos testes das operações de tabelas: uma raiz de dados temporária,
+// as pastas de costume num exercício, módulos de dados de mentira e o usuário
+// roteirizado dos diálogos.
+#pragma once
+
+#include "fiscal/tabelas/janelas/interacaoui.h"
+#include "fiscal/tabelas/modulosdados.h"
+#include "fiscal/tabelas/pastasfiscais.h"
+#include "platform/db/session.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/dialoghook.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace fiscal::tabelas::teste {
+
+/// Módulos de dados sem tabelas, com uma empresa atual que o teste escolhe.
+class ModulosDeTeste : public ModulosDados {
+public:
+    std::vector<TabelaDoSistema> tabelasDoSistema() override { return sistema; }
+    std::vector<platform::db::Dataset *> tabelasParaFechar() override { return fechar; }
+    QString codigoEmpresaAtual() const override { return codigo; }
+    QString razaoSocialAtual() const override { return razao; }
+    bool empresasAberta() const override { return true; }
+    bool haEmpresas() override { return !codigo.isEmpty(); }
+    bool posicionarEmpresa(const QString &c) override
+    {
+        posicionadaEm = c;
+        codigo = c;
+        return true;
+    }
+    bool escolherEmpresa() override
+    {
+        if (escolha.isEmpty())
+            return false;
+        codigo = escolha;
+        return true;
+    }
+
+    std::vector<TabelaDoSistema> sistema;
+    std::vector<platform::db::Dataset *> fechar;
+    QString codigo = QStringLiteral("0001");
+    QString razao = QStringLiteral("Comércio Exemplo Ltda");
+    QString escolha;
+    QString posicionadaEm;
+};
+
+class AmbienteTabelas : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        platform::settings::Paths::setRoot(raiz.path());
+        auto p = PastasPadrao(QStringLiteral("2010"));
+        ASSERT_TRUE(p.ok()) << p.error().text().toStdString();
+        pastas = *p;
+        ASSERT_TRUE(QDir().mkpath(pastas.exercicio));
+    }
+    void TearDown() override { platform::settings::Paths::setRoot(QString()); }
+
+    QTemporaryDir raiz;
+    PastasFiscais pastas;
+    platform::db::Session sessao;
+    ModulosDeTeste modulos;
+    platform::ui::ScriptedDialogs usuario;
+    InteracaoUi ui;
+};
+
+} // namespace fiscal::tabelas::teste
