@@ -217,6 +217,8 @@ Status Table::setIndexName(const QString &name)
 
 // --- queries ------------------------------------------------------------------------
 
+QString Table::firstOnly() const { return hasFilterCallback() ? QString() : QStringLiteral(" LIMIT 1"); }
+
 bool Table::stale() const { return m_conn && m_conn->changeCounter() != m_stamp; }
 
 QString Table::orderBy(Direction direction) const
@@ -878,7 +880,8 @@ Result<bool> Table::findKey(const QVariantList &values)
     }
     std::vector<Row> found;
     // Rejected rows (filter callback) come back as anchors: read on until one passes.
-    auto r = readRows(where + orderBy(Direction::Forward), binds, INT_MAX, found);
+    // Without a callback the first row in index order is the answer: one index seek.
+    auto r = readRows(where + orderBy(Direction::Forward) + firstOnly(), binds, INT_MAX, found);
     if (!r)
         return fail(r.error());
     found.erase(std::remove_if(found.begin(), found.end(), [](const Row &row) { return row.rowId < 0; }), found.end());
@@ -900,8 +903,8 @@ Status Table::findNearest(const QVariantList &values)
             return first();
         std::vector<Row> found;
         auto r = readRows(QStringLiteral("SELECT ") + m_select + QStringLiteral(" FROM data WHERE ") + whereClause()
-                              + QStringLiteral(" AND rowid >= ?") + orderBy(Direction::Forward) + QStringLiteral(" LIMIT 1"),
-                          whereBinds() + QVariantList{values.first().toLongLong()}, 1, found);
+                              + QStringLiteral(" AND rowid >= ?") + orderBy(Direction::Forward) + firstOnly(),
+                          whereBinds() + QVariantList{values.first().toLongLong()}, INT_MAX, found);
         if (!r)
             return failStatus(r.error());
         if (found.empty() || found.front().rowId < 0)
@@ -949,7 +952,7 @@ Status Table::findNearest(const QVariantList &values)
             }
         }
         std::vector<Row> found;
-        auto r = readRows(sql + orderBy(Direction::Forward), binds, INT_MAX, found);
+        auto r = readRows(sql + orderBy(Direction::Forward) + firstOnly(), binds, INT_MAX, found);
         if (!r)
             return failStatus(r.error());
         found.erase(std::remove_if(found.begin(), found.end(), [](const Row &row) { return row.rowId < 0; }), found.end());
@@ -1042,6 +1045,26 @@ Result<bool> Table::cursorLocate(const QStringList &fields, const QVariantList &
             continue;
         }
         const QString collate = (isTextKind(f->kind) && options.caseInsensitive) ? QStringLiteral(" COLLATE PTBR") : QString();
+        // A condition in the collation of an index that leads with the field lets the
+        // search seek instead of reading the table; the exact test follows it.
+        if (isTextKind(f->kind)) {
+            for (const IndexDef &ix : m_def.indexes) {
+                if (ix.fields.isEmpty() || ix.fields.first().compare(f->name, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (!ix.caseInsensitive && options.caseInsensitive)
+                    continue;  // a binary index cannot narrow a folded search
+                const QString ixCol = col + (ix.caseInsensitive ? QStringLiteral(" COLLATE PTBR") : QString());
+                const QString text = stored->toString();
+                if (options.partialKey) {
+                    sql += QStringLiteral(" AND ") + ixCol + QStringLiteral(" >= ? AND ") + ixCol + QStringLiteral(" < ?");
+                    binds << text << QString(text + QString::fromUcs4(U"\U0010FFFF"));
+                } else if (ix.caseInsensitive && !options.caseInsensitive) {
+                    sql += QStringLiteral(" AND ") + ixCol + QStringLiteral(" = ?");
+                    binds << text;
+                }
+                break;
+            }
+        }
         if (isTextKind(f->kind) && options.partialKey) {
             const QString text = stored->toString();
             sql += QStringLiteral(" AND substr(") + col + QStringLiteral(", 1, %1)").arg(text.size()) + collate
@@ -1053,8 +1076,7 @@ Result<bool> Table::cursorLocate(const QStringList &fields, const QVariantList &
         }
     }
     std::vector<Row> found;
-    auto r = readRows(sql + orderBy(Direction::Forward) + (hasFilterCallback() ? QString() : QStringLiteral(" LIMIT 1")),
-                      binds, INT_MAX, found);
+    auto r = readRows(sql + orderBy(Direction::Forward) + firstOnly(), binds, INT_MAX, found);
     if (!r)
         return r.error();
     found.erase(std::remove_if(found.begin(), found.end(), [](const Row &x) { return x.rowId < 0; }), found.end());

@@ -99,6 +99,8 @@ private:
     Result<bool> loadRow(qint64 rowId, Row &row);
     Result<qint64> nextCounterValue(int field);
     bool stale() const;
+    /// " LIMIT 1" unless a filter callback may reject rows (then rows are read on).
+    QString firstOnly() const;
     /// Runs one write in its own transaction, or inside the caller's open batch.
     Status runWrite(const std::function<Status()> &work);
     /// Fails when the stored row differs from the one read when the edit began.

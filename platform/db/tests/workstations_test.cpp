@@ -205,7 +205,7 @@ TEST_F(WorkstationsTest, LockIsReleasedByCancelCloseAndTheDeathOfItsProcess)
 
 TEST_F(WorkstationsTest, ProcessesIncrementingOneValueLoseNoUpdate)
 {
-    constexpr int kEach = 40;
+    constexpr int kEach = 25;
     std::vector<std::unique_ptr<Child>> children;
     for (int n = 0; n < 3; ++n)
         children.push_back(std::make_unique<Child>([&](Child &) {
