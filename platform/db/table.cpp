@@ -520,7 +520,12 @@ Result<qint64> Table::cursorCount()
             anchor = &last;
         }
     } else {
-        auto stmt = m_conn->cached(QStringLiteral("SELECT count(*) FROM data WHERE ") + whereClause());
+        // The rows themselves, not an index: a damaged index must not make rows vanish
+        // from the count (a damaged table gives an error here).
+        const QString where = whereClause();
+        auto stmt = m_conn->cached(QStringLiteral("SELECT count(*) FROM data")
+                                   + (where == QLatin1String("1") ? QStringLiteral(" NOT INDEXED") : QString())
+                                   + QStringLiteral(" WHERE ") + where);
         if (!stmt)
             return stmt.error();
         (*stmt)->bindAll(whereBinds());
