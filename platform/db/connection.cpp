@@ -222,10 +222,11 @@ int Connection::busyHandler(void *self, int count)
         if (count < 2)
             return 1;
     }
-    // Writing (readers finish their read), or a holder outside the layer: short sleeps.
-    static constexpr int kDelaysMs[] = {1, 1, 2, 2, 5, 10, 10, 20, 25, 50};
-    const int delay = std::min<int>(kDelaysMs[std::min<int>(count, int(std::size(kDelaysMs)) - 1)], int(remaining));
-    struct timespec ts {delay / 1000, long(delay % 1000) * 1000000L};
+    // Writing (the readers in front finish a short read), or a holder outside the
+    // layer: short sleeps, so a commit goes through as soon as the readers are done.
+    static constexpr long kDelaysUs[] = {50, 100, 200, 500, 1000, 2000};
+    const long delay = kDelaysUs[std::min<int>(count, int(std::size(kDelaysUs)) - 1)];
+    struct timespec ts {0, delay * 1000L};
     ::nanosleep(&ts, nullptr);
     return 1;
 }
