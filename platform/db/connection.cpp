@@ -3,8 +3,11 @@
 
 #include "platform/db/collation.h"
 #include "platform/db/errors.h"
+#include "platform/db/filelocks.h"
 
 #include <QFileInfo>
+
+#include <time.h>
 
 #include <sqlite3.h>
 
@@ -35,7 +38,7 @@ QString quoteIdentifier(const QString &name)
 
 // --- Statement ----------------------------------------------------------------
 
-Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt), m_owner(other.m_owner)
 {
     other.m_stmt = nullptr;
 }
@@ -47,6 +50,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
             sqlite3_finalize(m_stmt);
         m_db = other.m_db;
         m_stmt = other.m_stmt;
+        m_owner = other.m_owner;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -119,6 +123,8 @@ int Statement::parameterCount() const { return sqlite3_bind_parameter_count(m_st
 Result<bool> Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);
+    if (m_owner)
+        m_owner->afterStep();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -175,9 +181,9 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
         return e;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 10000);
     registerCollations(db);
     std::shared_ptr<Connection> connection(new Connection(db, path));
+    sqlite3_busy_handler(db, &Connection::busyHandler, connection.get());
     // Rollback journal, not WAL: several workstations may share the folder, and WAL
     // needs shared memory that network file systems do not give.
     if (Status s = connection->exec(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
@@ -189,10 +195,74 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
     return connection;
 }
 
+Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path))
+{
+    if (!m_path.isEmpty() && m_path != QLatin1String(":memory:"))
+        m_turn = std::make_unique<WriteTurn>(m_path);
+}
+
 Connection::~Connection()
 {
     clearCache();
     sqlite3_close_v2(m_db);
+}
+
+int Connection::busyHandler(void *self, int count)
+{
+    auto *c = static_cast<Connection *>(self);
+    if (count == 0)
+        c->m_busySince.start();
+    const qint64 remaining = kBusyTimeoutMs - c->m_busySince.elapsed();
+    if (remaining <= 0)
+        return 0;
+    if (c->m_turn && !c->m_turn->writing()) {
+        // Wait in line for the writer in front to finish, then try at once.
+        if (!c->m_turn->waitForReadTurn(int(remaining)))
+            return c->m_busySince.elapsed() < kBusyTimeoutMs ? 1 : 0;
+        if (count < 2)
+            return 1;
+    }
+    // Writing (the readers in front finish a short read), or a holder outside the
+    // layer: short sleeps, so a commit goes through as soon as the readers are done.
+    static constexpr long kDelaysUs[] = {50, 100, 200, 500, 1000, 2000};
+    const long delay = kDelaysUs[std::min<int>(count, int(std::size(kDelaysUs)) - 1)];
+    struct timespec ts {0, delay * 1000L};
+    ::nanosleep(&ts, nullptr);
+    return 1;
+}
+
+void Connection::afterStep()
+{
+    if (m_turn && m_turn->holdingReadTurn())
+        m_turn->releaseReadTurn();
+}
+
+void Connection::leaveBatch()
+{
+    if (m_batchDepth > 0 && --m_batchDepth == 0)
+        m_batchError.reset();
+}
+
+Status Connection::batchStatus()
+{
+    if (m_batchDepth == 0)
+        return {};
+    if (!m_batchError && !inTransaction())
+        m_batchError = dbError(DbErrorCode::BatchFailed,
+                               QStringLiteral("A transação foi desfeita: nada do lote foi gravado."), m_path);
+    if (m_batchError)
+        return *m_batchError;
+    return {};
+}
+
+void Connection::noteWriteFailure(const Error &error)
+{
+    if (m_batchDepth == 0 || m_batchError)
+        return;
+    // A refused row (key violation, a row changed or locked elsewhere) leaves the
+    // batch whole; the database undoing it, or a disk or I/O failure, does not.
+    if (!inTransaction() || isError(error, DbErrorCode::SqlError) || isError(error, DbErrorCode::CorruptFile))
+        m_batchError = error;
 }
 
 Status Connection::exec(const QString &sql)
@@ -200,6 +270,7 @@ Status Connection::exec(const QString &sql)
     char *message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     sqlite3_free(message);
+    afterStep();
     if (rc != SQLITE_OK)
         return sqliteError(m_db, rc, m_path);
     return {};
@@ -210,9 +281,10 @@ Result<Statement> Connection::prepare(const QString &sql)
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    afterStep();
     if (rc != SQLITE_OK)
         return sqliteError(m_db, rc, m_path);
-    return Statement(m_db, stmt);
+    return Statement(m_db, stmt, this);
 }
 
 Result<Statement *> Connection::cached(const QString &sql)
@@ -241,7 +313,13 @@ bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 
 Status Connection::begin()
 {
     ++m_transactionSerial;
-    return exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (m_turn)
+        if (Status s = m_turn->enterWrite(kBusyTimeoutMs); !s)
+            return s;
+    Status s = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!s && m_turn)
+        m_turn->leaveWrite();
+    return s;
 }
 
 std::optional<qint64> Connection::cachedCounter(const QString &field) const
@@ -286,6 +364,8 @@ Status Connection::commit()
     Status s = exec(QStringLiteral("COMMIT"));
     if (!s && inTransaction())
         rollback();
+    if (!inTransaction() && m_turn)
+        m_turn->leaveWrite();
     return s;
 }
 
@@ -294,6 +374,9 @@ void Connection::rollback()
     m_counters.clear();
     if (inTransaction())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    afterStep();
+    if (m_turn)
+        m_turn->leaveWrite();
 }
 
 } // namespace platform::db

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+#include <QElapsedTimer>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -21,10 +23,13 @@ namespace platform::db {
 
 /// A prepared statement. Values bind from QVariant (invalid = NULL); columns read back
 /// as QVariant in SQLite's storage form (qint64, double, QString, QByteArray, invalid).
+class Connection;
+class WriteTurn;
+
 class Statement {
 public:
     Statement() = default;
-    Statement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(sqlite3 *db, sqlite3_stmt *stmt, Connection *owner = nullptr) : m_db(db), m_stmt(stmt), m_owner(owner) {}
     Statement(Statement &&other) noexcept;
     Statement &operator=(Statement &&other) noexcept;
     Statement(const Statement &) = delete;
@@ -50,6 +55,7 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    Connection *m_owner = nullptr;
 };
 
 class Connection {
@@ -74,10 +80,26 @@ public:
     /// True while a transaction is open on this connection.
     bool inTransaction() const;
     /// Starts a write transaction (BEGIN IMMEDIATE: takes the write lock at once, so
-    /// two writers wait for each other instead of failing mid-way).
+    /// two writers wait for each other instead of failing mid-way). It first waits for
+    /// this connection's turn among the workstations (WriteTurn), held to the end.
     Status begin();
     Status commit();
     void rollback();
+
+    /// Batches: a caller's Transaction open on this connection. Every write made while
+    /// one is open joins it; a write that fails so that the batch cannot be trusted
+    /// (the database undid it, a disk or I/O error) fails the batch: every later write
+    /// and the commit report that error, until the outermost Transaction ends.
+    bool inBatch() const { return m_batchDepth > 0 || inTransaction(); }
+    void enterBatch() { ++m_batchDepth; }
+    void leaveBatch();
+    /// The error that failed the open batch; ok when none (or when no batch is open).
+    Status batchStatus();
+    /// Tells the connection that a write inside the open batch failed with `error`.
+    void noteWriteFailure(const Error &error);
+
+    /// Called by statements after they step: a read that waited for its turn has begun.
+    void afterStep();
 
     /// Incremented by every write through the layer, so datasets on this connection
     /// can tell their cached counts and windows are stale.
@@ -91,7 +113,8 @@ public:
     void setCachedCounter(const QString &field, qint64 value);
 
 private:
-    Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+    Connection(sqlite3 *db, QString path);
+    static int busyHandler(void *self, int count);
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, Statement *> m_cache;
@@ -99,7 +122,14 @@ private:
     quint64 m_transactionSerial = 0;
     quint64 m_counterSerial = 0;
     QHash<QString, qint64> m_counters;
+    std::unique_ptr<WriteTurn> m_turn;  // null for memory databases
+    QElapsedTimer m_busySince;
+    int m_batchDepth = 0;
+    std::optional<Error> m_batchError;
 };
+
+/// How long a connection waits for another workstation before it reports Busy.
+constexpr int kBusyTimeoutMs = 10000;
 
 /// The file's name quoted as an SQL identifier: "x" with inner quotes doubled.
 QString quoteIdentifier(const QString &name);

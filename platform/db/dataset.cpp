@@ -571,9 +571,9 @@ Status Dataset::edit()
     if (Status s = runEvent(m_events.beforeEdit); !s)
         return s;
     while (true) {
-        // Read the row again: another workstation may have changed it since.
+        // Lock the row and read it again: another workstation may have changed it since.
         Row fresh;
-        auto r = cursorSeekRow(m_row.rowId, fresh);
+        auto r = cursorBeginEdit(m_row.rowId, fresh);
         if (r && *r) {
             m_row = fresh;
             break;
@@ -624,6 +624,7 @@ Status Dataset::post()
         return fail(action == ErrorAction::Abort ? abortError() : s.error());
     }
     const qint64 rowId = m_buffer.rowId;
+    cursorEndEdit();
     m_state = DatasetState::Browse;
     m_modified = false;
     Row row;
@@ -652,6 +653,7 @@ Status Dataset::cancel()
     if (Status s = runEvent(m_events.beforeCancel); !s)
         return s;
     const bool wasInsert = m_state == DatasetState::Insert;
+    cursorEndEdit();
     m_state = DatasetState::Browse;
     m_modified = false;
     m_calcValid = false;

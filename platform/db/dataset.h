@@ -226,6 +226,11 @@ protected:
     virtual Status cursorDelete(const Row &row) = 0;
     /// Moves onto `row` (already read) after a write, keeping index order.
     virtual Result<bool> cursorSeekRow(qint64 rowId, Row &row) = 0;
+    /// Puts the row in edit: locks it against other processes where the dataset can,
+    /// and reads it afresh. The default only reads it.
+    virtual Result<bool> cursorBeginEdit(qint64 rowId, Row &row) { return cursorSeekRow(rowId, row); }
+    /// The edit ended (posted, cancelled): releases what cursorBeginEdit took.
+    virtual void cursorEndEdit() {}
     /// SQL-backed datasets locate with a query; the default scans the rows.
     virtual Result<bool> cursorLocate(const QStringList &fields, const QVariantList &values,
                                       const LocateOptions &options, Row &row);

@@ -24,7 +24,29 @@ enum class DbErrorCode : int {
     FilterSyntax,          ///< a filter expression that does not parse
     SqlError,              ///< any other SQLite failure
     Aborted,               ///< the silent abort: an event cancelled the operation without a message
+    RecordLocked,          ///< another process has the row in edit
+    RecordChanged,         ///< another process changed the row since it was read for edit
+    TableInUse,            ///< another process has the table open (restructure refused)
+    BatchFailed,           ///< an earlier write of the open transaction failed: it was undone
 };
+
+/// The engine's texts of a row in edit elsewhere, a row changed under an edit, and a
+/// table that another workstation has open.
+inline const QString &recordLockedText()
+{
+    static const QString text = QStringLiteral("Record locked by another user.");
+    return text;
+}
+inline const QString &recordChangedText()
+{
+    static const QString text = QStringLiteral("Couldn't perform the edit because another user changed the record.");
+    return text;
+}
+inline const QString &tableInUseText()
+{
+    static const QString text = QStringLiteral("Table is busy.");
+    return text;
+}
 
 /// The engine's text of a unique-key failure; callers compare it exactly.
 inline const QString &keyViolationText()

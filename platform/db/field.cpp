@@ -4,6 +4,8 @@
 #include "platform/db/dataset.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace platform::db {
 
@@ -86,6 +88,15 @@ text::Currency Field::asCurrency() const
         return {};
     if (v.typeId() == QMetaType::QString)
         return text::Currency::parse(v.toString().toStdString()).value_or(text::Currency());
+    // The largest amounts do not fit a double exactly: the nearest double lies past
+    // the type's end and would wrap to the other sign. They stay at the end instead.
+    const double scaled = v.toDouble() * double(text::Currency::kScale);
+    if (scaled >= 9223372036854775807.0)
+        return text::Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
+    if (scaled <= -9223372036854775808.0)
+        return text::Currency::fromRaw(std::numeric_limits<std::int64_t>::min());
+    if (!std::isfinite(scaled))
+        return {};
     return text::Currency::fromDouble(v.toDouble());
 }
 

@@ -101,6 +101,11 @@ Result<std::vector<Token>> tokenize(const QString &s)
     return out;
 }
 
+// Nesting (parentheses, "not") and chained terms are bounded: the tree is walked
+// recursively, and a hostile text must not run the stack out.
+constexpr int kMaxDepth = 64;
+constexpr int kMaxTerms = 1000;
+
 class Parser {
 public:
     explicit Parser(std::vector<Token> tokens) : m_t(std::move(tokens)) {}
@@ -130,6 +135,8 @@ private:
         std::shared_ptr<const Node> node = *left;
         while (isKeyword("or")) {
             ++m_i;
+            if (++m_terms > kMaxTerms)
+                return tooLong();
             auto right = parseAnd();
             if (!right)
                 return right;
@@ -150,6 +157,8 @@ private:
         std::shared_ptr<const Node> node = *left;
         while (isKeyword("and")) {
             ++m_i;
+            if (++m_terms > kMaxTerms)
+                return tooLong();
             auto right = parseNot();
             if (!right)
                 return right;
@@ -162,8 +171,23 @@ private:
         return node;
     }
 
+    Error tooLong() const
+    {
+        return syntaxError(QStringLiteral("expressão longa demais (até %1 condições)").arg(kMaxTerms));
+    }
+
+    /// Counts one level of nesting for the life of the object.
+    struct Level {
+        explicit Level(int &depth) : m_depth(depth) { ++m_depth; }
+        ~Level() { --m_depth; }
+        int &m_depth;
+    };
+
     Result<std::shared_ptr<const Node>> parseNot()
     {
+        const Level level(m_depth);
+        if (m_depth > kMaxDepth)
+            return syntaxError(QStringLiteral("parênteses aninhados demais (até %1 níveis)").arg(kMaxDepth));
         if (isKeyword("not")) {
             ++m_i;
             auto inner = parseNot();
@@ -268,6 +292,8 @@ private:
 
     std::vector<Token> m_t;
     size_t m_i = 0;
+    int m_depth = 0;
+    int m_terms = 0;
 };
 
 struct Translator {

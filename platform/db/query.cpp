@@ -7,11 +7,56 @@
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 namespace platform::db {
+namespace {
+
+bool insideFolder(const QString &path, const QString &root)
+{
+    const QString r = QDir::cleanPath(root);
+    return path == r || path.startsWith(r == QLatin1String("/") ? r : r + QLatin1Char('/'));
+}
+
+// The file a statement names: `written` is the alias or folder written before the
+// file (empty: the query's own database `base`). A folder written in the text must
+// lie inside the query's folder or an alias's folder, and the file inside it.
+Result<QString> statementTablePath(const Session &session, const QString &base, const QString &written,
+                                   const QString &file)
+{
+    auto own = session.resolveFolder(base);
+    QString trimmed = written.trimmed();
+    if (trimmed.isEmpty()) {
+        if (!own)
+            return own.error();
+        return checkedTablePath(*own, file);
+    }
+    QString alias = trimmed;
+    if (alias.size() > 2 && alias.startsWith(QLatin1Char(':')) && alias.endsWith(QLatin1Char(':')))
+        alias = alias.mid(1, alias.size() - 2);
+    if (session.hasAlias(alias)) {
+        auto folder = session.resolveFolder(alias);
+        if (!folder)
+            return folder.error();
+        return checkedTablePath(*folder, file);
+    }
+    QString folder = trimmed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isRelativePath(folder) && own)
+        folder = *own + QLatin1Char('/') + folder;
+    folder = QDir::cleanPath(folder);
+    bool allowed = own && insideFolder(folder, *own);
+    for (const QString &name : session.aliases())
+        if (auto aliasFolder = session.resolveFolder(name); aliasFolder && insideFolder(folder, *aliasFolder))
+            allowed = true;
+    if (!allowed)
+        return dbError(DbErrorCode::InvalidValue, QStringLiteral("Pasta fora da pasta de dados: ") + written, file);
+    return checkedTablePath(folder, file);
+}
+
+} // namespace
 
 struct Query::Prepared {
     std::shared_ptr<Connection> conn;
@@ -46,11 +91,7 @@ Result<std::unique_ptr<Query::Prepared>> Query::prepare(bool forRows)
         return dbError(DbErrorCode::InvalidState, QStringLiteral("Sessão encerrada."));
     Session &session = *m_session;
     auto resolvePath = [&](const SqlTableRef &ref) -> Result<QString> {
-        const QString database = ref.database.isEmpty() ? m_database : ref.database;
-        auto folder = session.resolveFolder(database);
-        if (!folder)
-            return folder.error();
-        return platform::db::tablePath(*folder, ref.file);
+        return statementTablePath(session, m_database, ref.database, ref.file);
     };
     QHash<QString, TableDef> defsByPath;
     auto definitionOf = [&](const QString &path) -> std::optional<TableDef> {
@@ -144,11 +185,10 @@ Result<qint64> Query::execSql()
         auto statement = parseAlterStatement(m_sql);
         if (!statement)
             return fail(statement.error());
-        auto folder = m_session->resolveFolder(statement->database.isEmpty() ? m_database : statement->database);
-        if (!folder)
-            return fail(folder.error());
-        const QString path = platform::db::tablePath(*folder, statement->file);
-        if (Status s = applyAlterStatement(path, *statement); !s)
+        auto path = statementTablePath(*m_session, m_database, statement->database, statement->file);
+        if (!path)
+            return fail(path.error());
+        if (Status s = applyAlterStatement(*path, *statement); !s)
             return fail(s.error());
         return qint64(0);
     }

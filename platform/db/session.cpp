@@ -29,6 +29,16 @@ QString tablePath(const QString &folder, const QString &file)
     return QDir::cleanPath(dir.filePath(name));
 }
 
+Result<QString> checkedTablePath(const QString &folder, const QString &file)
+{
+    const QString name = file.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1Char(':')) || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QChar(0)))
+        return dbError(DbErrorCode::InvalidValue, QStringLiteral("Nome de tabela inválido: ") + file, folder);
+    return tablePath(folder, name);
+}
+
 Session::Session() = default;
 
 Session::~Session()
@@ -84,7 +94,7 @@ Result<QString> Session::tablePath(const QString &database, const QString &file)
     auto folder = resolveFolder(database);
     if (!folder)
         return folder.error();
-    return platform::db::tablePath(*folder, file);
+    return checkedTablePath(*folder, file);
 }
 
 Result<std::shared_ptr<Connection>> Session::connection(const QString &path)

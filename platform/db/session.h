@@ -41,7 +41,7 @@ public:
     /// separator fails.
     Result<QString> resolveFolder(const QString &database) const;
     /// Full path of the table file `file` of `database`, the file name matched without
-    /// regard to case (see tablePath()).
+    /// regard to case (see checkedTablePath(): the file stays inside the folder).
     Result<QString> tablePath(const QString &database, const QString &file) const;
 
     /// The shared connection to the file at `path`, opened on first use.
@@ -76,5 +76,10 @@ private:
 /// name as given. A name without an extension gets ".DB". Every open, create,
 /// delete and exists test of the layer goes through this function.
 QString tablePath(const QString &folder, const QString &file);
+
+/// tablePath() for a name that comes from a caller, a catalogue or a statement: a
+/// name with a folder separator, a drive, or that is "." or ".." would reach a file
+/// outside `folder` and is refused.
+Result<QString> checkedTablePath(const QString &folder, const QString &file);
 
 } // namespace platform::db

@@ -7,6 +7,7 @@
 // first) get their own level, so no query scans from the start of the table.
 #include "platform/db/table.h"
 
+#include "platform/db/filelocks.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
 
@@ -104,20 +105,36 @@ Status Table::cursorOpen(std::vector<FieldDef> &defs)
     m_path = *path;
     if (!QFileInfo::exists(m_path))
         return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), m_path);
+    // Count this dataset among the table's users; waits while another process
+    // restructures the file.
+    m_locks = TableLocks::of(m_path);
+    if (m_locks)
+        if (Status s = m_locks->holdOpen(kBusyTimeoutMs); !s) {
+            m_locks.reset();
+            return s;
+        }
+    auto release = [this] {
+        m_conn.reset();
+        if (m_locks)
+            m_locks->releaseOpen();
+        m_locks.reset();
+    };
     auto conn = m_session->connection(m_path);
-    if (!conn)
+    if (!conn) {
+        release();
         return conn.error();
+    }
     m_conn = *conn;
     auto def = TableFile::readDefinition(*m_conn);
     if (!def) {
-        m_conn.reset();
+        release();
         Error e = def.error();
         e.context = m_path;
         return e;
     }
     m_def = *def;
     if (Status s = buildOrder(); !s) {
-        m_conn.reset();
+        release();
         return s;
     }
     QStringList cols{QStringLiteral("rowid")};
@@ -157,10 +174,14 @@ Status Table::cursorOpen(std::vector<FieldDef> &defs)
 
 void Table::cursorClose()
 {
+    cursorEndEdit();
     m_window.clear();
     m_pos = -1;
     m_count.reset();
     m_conn.reset();
+    if (m_locks)
+        m_locks->releaseOpen();
+    m_locks.reset();
 }
 
 Status Table::setIndexName(const QString &name)
@@ -195,6 +216,8 @@ Status Table::setIndexName(const QString &name)
 }
 
 // --- queries ------------------------------------------------------------------------
+
+QString Table::firstOnly() const { return hasFilterCallback() ? QString() : QStringLiteral(" LIMIT 1"); }
 
 bool Table::stale() const { return m_conn && m_conn->changeCounter() != m_stamp; }
 
@@ -497,7 +520,12 @@ Result<qint64> Table::cursorCount()
             anchor = &last;
         }
     } else {
-        auto stmt = m_conn->cached(QStringLiteral("SELECT count(*) FROM data WHERE ") + whereClause());
+        // The rows themselves, not an index: a damaged index must not make rows vanish
+        // from the count (a damaged table gives an error here).
+        const QString where = whereClause();
+        auto stmt = m_conn->cached(QStringLiteral("SELECT count(*) FROM data")
+                                   + (where == QLatin1String("1") ? QStringLiteral(" NOT INDEXED") : QString())
+                                   + QStringLiteral(" WHERE ") + where);
         if (!stmt)
             return stmt.error();
         (*stmt)->bindAll(whereBinds());
@@ -618,45 +646,102 @@ Result<qint64> Table::nextCounterValue(int field)
     return value;
 }
 
-Status Table::cursorInsert(Row &row)
+Status Table::runWrite(const std::function<Status()> &work)
 {
-    const bool own = !m_conn->inTransaction();
+    if (Status failed = m_conn->batchStatus(); !failed)
+        return failed;
+    const bool own = !m_conn->inBatch();
     if (own)
         if (Status s = m_conn->begin(); !s)
             return s;
+    Status result = work();
+    if (own) {
+        if (result)
+            result = m_conn->commit();
+        else
+            m_conn->rollback();
+    } else if (!result) {
+        m_conn->noteWriteFailure(result.error());
+    }
+    m_conn->noteChange();
+    return result;
+}
+
+Status Table::cursorInsert(Row &row)
+{
     const int autoField = m_def.autoIncrementField();
     const bool assign = autoField >= 0 && isNull(row.values[autoField]);
-    auto undo = [&](Error e) -> Status {
+    Status s = runWrite([&]() -> Status {
+        if (assign) {
+            auto next = nextCounterValue(autoField);
+            if (!next)
+                return next.error();
+            row.values[autoField] = *next;
+        }
+        auto stmt = m_conn->cached(m_insertSql);
+        if (!stmt)
+            return stmt.error();
+        (*stmt)->bindAll(row.values);
+        auto r = (*stmt)->step();
+        (*stmt)->reset();
+        if (!r) {
+            Error e = r.error();
+            e.context = m_path;
+            return e;
+        }
+        row.rowId = sqlite3_last_insert_rowid(m_conn->handle());
+        return {};
+    });
+    if (!s) {
         if (assign)
             row.values[autoField] = QVariant();
-        if (own)
-            m_conn->rollback();
-        m_conn->noteChange();
-        return e;
-    };
-    if (assign) {
-        auto next = nextCounterValue(autoField);
-        if (!next)
-            return undo(next.error());
-        row.values[autoField] = *next;
+        return s;
     }
-    auto stmt = m_conn->cached(m_insertSql);
-    if (!stmt)
-        return undo(stmt.error());
-    (*stmt)->bindAll(row.values);
-    auto r = (*stmt)->step();
-    (*stmt)->reset();
-    if (!r) {
-        Error e = r.error();
-        e.context = m_path;
-        return undo(e);
-    }
-    row.rowId = sqlite3_last_insert_rowid(m_conn->handle());
-    if (own)
-        if (Status s = m_conn->commit(); !s)
-            return undo(s.error());
-    m_conn->noteChange();
     m_written = row;
+    return {};
+}
+
+namespace {
+
+// Stored values compared as the database compares them (an integral REAL may come
+// back as an integer).
+bool sameStored(const QVariant &a, const QVariant &b)
+{
+    if (isNull(a) || isNull(b))
+        return isNull(a) && isNull(b);
+    const auto numeric = [](const QVariant &v) {
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
+    };
+    if (numeric(a) && numeric(b))
+        return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+} // namespace
+
+Status Table::checkUnchanged(const Row &row)
+{
+    if (m_editBase.rowId != row.rowId)
+        return {};
+    auto stmt = m_conn->cached(QStringLiteral("SELECT ") + m_select + QStringLiteral(" FROM data WHERE rowid = ?"));
+    if (!stmt)
+        return stmt.error();
+    (*stmt)->bind(1, row.rowId);
+    auto r = (*stmt)->step();
+    if (!r) {
+        (*stmt)->reset();
+        return r.error();
+    }
+    if (!*r) {
+        (*stmt)->reset();
+        return dbError(DbErrorCode::InvalidState, QStringLiteral("O registro foi apagado por outro usuário."), m_path);
+    }
+    bool same = true;
+    for (int i = 0; i < m_editBase.values.size() && same; ++i)
+        same = sameStored((*stmt)->column(i + 1), m_editBase.values[i]);
+    (*stmt)->reset();
+    if (!same)
+        return dbError(DbErrorCode::RecordChanged, recordChangedText(), m_path);
     return {};
 }
 
@@ -673,65 +758,84 @@ Status Table::cursorUpdate(Row &row, const std::vector<bool> &changed)
     if (sets.isEmpty())
         return {};
     binds << row.rowId;
-    const bool own = !m_conn->inTransaction();
-    if (own)
-        if (Status s = m_conn->begin(); !s)
+    Status result = runWrite([&]() -> Status {
+        // The row must still be as it was read when the edit began.
+        if (Status s = checkUnchanged(row); !s)
             return s;
-    auto stmt = m_conn->cached(QStringLiteral("UPDATE data SET ") + sets.join(QStringLiteral(", "))
-                               + QStringLiteral(" WHERE rowid = ?"));
-    Status result;
-    if (!stmt) {
-        result = stmt.error();
-    } else {
+        auto stmt = m_conn->cached(QStringLiteral("UPDATE data SET ") + sets.join(QStringLiteral(", "))
+                                   + QStringLiteral(" WHERE rowid = ?"));
+        if (!stmt)
+            return stmt.error();
         (*stmt)->bindAll(binds);
         auto r = (*stmt)->step();
         (*stmt)->reset();
         if (!r) {
             Error e = r.error();
             e.context = m_path;
-            result = e;
-        } else if (sqlite3_changes(m_conn->handle()) == 0) {
-            result = dbError(DbErrorCode::InvalidState, QStringLiteral("O registro foi apagado por outro usuário."), m_path);
+            return e;
         }
-    }
-    if (own) {
-        if (result)
-            result = m_conn->commit();
-        else
-            m_conn->rollback();
-    }
-    m_conn->noteChange();
-    if (result)
+        if (sqlite3_changes(m_conn->handle()) == 0)
+            return dbError(DbErrorCode::InvalidState, QStringLiteral("O registro foi apagado por outro usuário."), m_path);
+        return {};
+    });
+    if (result) {
         m_written = row;
+        m_editBase = row;  // a post that fails later in the batch compares with what this one wrote
+    }
     return result;
 }
 
 Status Table::cursorDelete(const Row &row)
 {
-    const bool own = !m_conn->inTransaction();
-    if (own)
-        if (Status s = m_conn->begin(); !s)
+    // A row in edit in another process cannot be deleted here.
+    const bool ownLock = m_lockedRow != row.rowId;
+    if (ownLock && m_locks)
+        if (Status s = m_locks->lockRecord(row.rowId); !s)
             return s;
-    auto stmt = m_conn->cached(QStringLiteral("DELETE FROM data WHERE rowid = ?"));
-    Status result;
-    if (!stmt) {
-        result = stmt.error();
-    } else {
+    Status result = runWrite([&]() -> Status {
+        auto stmt = m_conn->cached(QStringLiteral("DELETE FROM data WHERE rowid = ?"));
+        if (!stmt)
+            return stmt.error();
         (*stmt)->bind(1, row.rowId);
         auto r = (*stmt)->step();
         (*stmt)->reset();
         if (!r)
-            result = r.error();
-    }
-    if (own) {
-        if (result)
-            result = m_conn->commit();
-        else
-            m_conn->rollback();
-    }
-    m_conn->noteChange();
+            return r.error();
+        return {};
+    });
+    if (ownLock && m_locks)
+        m_locks->unlockRecord(row.rowId);
     // The window keeps the deleted row as the anchor: the next move goes on from its key.
     return result;
+}
+
+Result<bool> Table::cursorBeginEdit(qint64 rowId, Row &row)
+{
+    if (m_locks && m_lockedRow != rowId) {
+        cursorEndEdit();
+        if (Status s = m_locks->lockRecord(rowId); !s)
+            return s.error();
+        m_lockedRow = rowId;
+    }
+    // Read under the lock: the values the post will check against.
+    m_written = Row();
+    auto r = loadRow(rowId, row);
+    if (!r || !*r) {
+        cursorEndEdit();
+        return r;
+    }
+    m_editBase = row;
+    return true;
+}
+
+void Table::cursorEndEdit()
+{
+    m_editBase = Row();
+    if (m_lockedRow < 0)
+        return;
+    if (m_locks)
+        m_locks->unlockRecord(m_lockedRow);
+    m_lockedRow = -1;
 }
 
 Status Table::emptyTable()
@@ -740,18 +844,7 @@ Status Table::emptyTable()
         return failStatus(dbError(DbErrorCode::InvalidState, QStringLiteral("Operação não permitida: tabela fechada.")));
     if (Status s = checkBrowseMode(); !s)
         return s;
-    const bool own = !m_conn->inTransaction();
-    if (own)
-        if (Status s = m_conn->begin(); !s)
-            return failStatus(s.error());
-    Status s = m_conn->exec(QStringLiteral("DELETE FROM data"));
-    if (own) {
-        if (s)
-            s = m_conn->commit();
-        else
-            m_conn->rollback();
-    }
-    m_conn->noteChange();
+    Status s = runWrite([&]() { return m_conn->exec(QStringLiteral("DELETE FROM data")); });
     if (!s)
         return failStatus(s.error());
     return resetToFirst();
@@ -792,7 +885,8 @@ Result<bool> Table::findKey(const QVariantList &values)
     }
     std::vector<Row> found;
     // Rejected rows (filter callback) come back as anchors: read on until one passes.
-    auto r = readRows(where + orderBy(Direction::Forward), binds, INT_MAX, found);
+    // Without a callback the first row in index order is the answer: one index seek.
+    auto r = readRows(where + orderBy(Direction::Forward) + firstOnly(), binds, INT_MAX, found);
     if (!r)
         return fail(r.error());
     found.erase(std::remove_if(found.begin(), found.end(), [](const Row &row) { return row.rowId < 0; }), found.end());
@@ -814,8 +908,8 @@ Status Table::findNearest(const QVariantList &values)
             return first();
         std::vector<Row> found;
         auto r = readRows(QStringLiteral("SELECT ") + m_select + QStringLiteral(" FROM data WHERE ") + whereClause()
-                              + QStringLiteral(" AND rowid >= ?") + orderBy(Direction::Forward) + QStringLiteral(" LIMIT 1"),
-                          whereBinds() + QVariantList{values.first().toLongLong()}, 1, found);
+                              + QStringLiteral(" AND rowid >= ?") + orderBy(Direction::Forward) + firstOnly(),
+                          whereBinds() + QVariantList{values.first().toLongLong()}, INT_MAX, found);
         if (!r)
             return failStatus(r.error());
         if (found.empty() || found.front().rowId < 0)
@@ -863,7 +957,7 @@ Status Table::findNearest(const QVariantList &values)
             }
         }
         std::vector<Row> found;
-        auto r = readRows(sql + orderBy(Direction::Forward), binds, INT_MAX, found);
+        auto r = readRows(sql + orderBy(Direction::Forward) + firstOnly(), binds, INT_MAX, found);
         if (!r)
             return failStatus(r.error());
         found.erase(std::remove_if(found.begin(), found.end(), [](const Row &row) { return row.rowId < 0; }), found.end());
@@ -956,6 +1050,26 @@ Result<bool> Table::cursorLocate(const QStringList &fields, const QVariantList &
             continue;
         }
         const QString collate = (isTextKind(f->kind) && options.caseInsensitive) ? QStringLiteral(" COLLATE PTBR") : QString();
+        // A condition in the collation of an index that leads with the field lets the
+        // search seek instead of reading the table; the exact test follows it.
+        if (isTextKind(f->kind)) {
+            for (const IndexDef &ix : m_def.indexes) {
+                if (ix.fields.isEmpty() || ix.fields.first().compare(f->name, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (!ix.caseInsensitive && options.caseInsensitive)
+                    continue;  // a binary index cannot narrow a folded search
+                const QString ixCol = col + (ix.caseInsensitive ? QStringLiteral(" COLLATE PTBR") : QString());
+                const QString text = stored->toString();
+                if (options.partialKey) {
+                    sql += QStringLiteral(" AND ") + ixCol + QStringLiteral(" >= ? AND ") + ixCol + QStringLiteral(" < ?");
+                    binds << text << QString(text + QString::fromUcs4(U"\U0010FFFF"));
+                } else if (ix.caseInsensitive && !options.caseInsensitive) {
+                    sql += QStringLiteral(" AND ") + ixCol + QStringLiteral(" = ?");
+                    binds << text;
+                }
+                break;
+            }
+        }
         if (isTextKind(f->kind) && options.partialKey) {
             const QString text = stored->toString();
             sql += QStringLiteral(" AND substr(") + col + QStringLiteral(", 1, %1)").arg(text.size()) + collate
@@ -967,8 +1081,7 @@ Result<bool> Table::cursorLocate(const QStringList &fields, const QVariantList &
         }
     }
     std::vector<Row> found;
-    auto r = readRows(sql + orderBy(Direction::Forward) + (hasFilterCallback() ? QString() : QStringLiteral(" LIMIT 1")),
-                      binds, INT_MAX, found);
+    auto r = readRows(sql + orderBy(Direction::Forward) + firstOnly(), binds, INT_MAX, found);
     if (!r)
         return r.error();
     found.erase(std::remove_if(found.begin(), found.end(), [](const Row &x) { return x.rowId < 0; }), found.end());

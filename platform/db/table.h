@@ -8,10 +8,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/tabledef.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace platform::db {
+
+class TableLocks;
 
 class Table : public Dataset {
 public:
@@ -67,6 +70,8 @@ protected:
     Status cursorUpdate(Row &row, const std::vector<bool> &changed) override;
     Status cursorDelete(const Row &row) override;
     Result<bool> cursorSeekRow(qint64 rowId, Row &row) override;
+    Result<bool> cursorBeginEdit(qint64 rowId, Row &row) override;
+    void cursorEndEdit() override;
     Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) override;
     Result<bool> cursorLocate(const QStringList &fields, const QVariantList &values, const LocateOptions &options,
                               Row &row) override;
@@ -94,6 +99,12 @@ private:
     Result<bool> loadRow(qint64 rowId, Row &row);
     Result<qint64> nextCounterValue(int field);
     bool stale() const;
+    /// " LIMIT 1" unless a filter callback may reject rows (then rows are read on).
+    QString firstOnly() const;
+    /// Runs one write in its own transaction, or inside the caller's open batch.
+    Status runWrite(const std::function<Status()> &work);
+    /// Fails when the stored row differs from the one read when the edit began.
+    Status checkUnchanged(const Row &row);
     Status positionOnFound(std::vector<Row> &found);
 
     QString m_database, m_tableName, m_indexName, m_path;
@@ -104,6 +115,9 @@ private:
     QString m_select;  // "rowid, "a", "b" ..."
     QString m_insertSql, m_counterUpdateSql, m_counterInsertSql;
     Row m_written;     // the row the last insert or update wrote, as stored
+    std::shared_ptr<TableLocks> m_locks;  // this process's locks on the file
+    qint64 m_lockedRow = -1;               // row locked for the current edit
+    Row m_editBase;                        // that row as read under the lock
     Condition m_filter, m_master, m_range;
     bool m_masterEmpty = false;
     std::vector<Row> m_window;

@@ -83,6 +83,9 @@ std::optional<QDateTime> parseTimestamp(const QString &text)
 QString isoTime(const QTime &t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 QString isoTimestamp(const QDateTime &dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
+// Dates are stored as "yyyy-mm-dd": years 1 to 9999 only.
+bool storableYear(const QDate &d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; }
+
 bool isNumeric(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -212,13 +215,17 @@ std::optional<QVariant> toStorage(const FieldDef &field, const QVariant &value)
     }
     case FieldKind::Money:
     case FieldKind::Number: {
+        std::optional<double> d;
         if (isNumeric(value))
-            return QVariant(value.toDouble());
-        if (value.typeId() == QMetaType::Bool)
-            return QVariant(value.toBool() ? 1.0 : 0.0);
-        if (auto d = parseNumber(value.toString()))
-            return QVariant(*d);
-        return std::nullopt;
+            d = value.toDouble();
+        else if (value.typeId() == QMetaType::Bool)
+            d = value.toBool() ? 1.0 : 0.0;
+        else
+            d = parseNumber(value.toString());
+        // Not-a-number and infinity are no amount.
+        if (!d || !std::isfinite(*d))
+            return std::nullopt;
+        return QVariant(*d);
     }
     case FieldKind::Logical: {
         if (value.typeId() == QMetaType::Bool || isNumeric(value))
@@ -253,13 +260,19 @@ std::optional<QVariant> toStorage(const FieldDef &field, const QVariant &value)
         return QVariant(n);
     }
     case FieldKind::Date: {
-        if (value.typeId() == QMetaType::QDate)
-            return value.toDate().isValid() ? QVariant(value.toDate().toString(Qt::ISODate)) : QVariant();
-        if (value.typeId() == QMetaType::QDateTime)
-            return QVariant(value.toDateTime().date().toString(Qt::ISODate));
-        if (auto d = parseDate(value.toString()))
-            return QVariant(d->toString(Qt::ISODate));
-        return std::nullopt;
+        QDate d;
+        if (value.typeId() == QMetaType::QDate) {
+            if (!value.toDate().isValid())
+                return QVariant();
+            d = value.toDate();
+        } else if (value.typeId() == QMetaType::QDateTime) {
+            d = value.toDateTime().date();
+        } else if (auto parsed = parseDate(value.toString())) {
+            d = *parsed;
+        }
+        if (!storableYear(d))
+            return std::nullopt;
+        return QVariant(d.toString(Qt::ISODate));
     }
     case FieldKind::Time: {
         if (value.typeId() == QMetaType::QTime)
@@ -271,13 +284,19 @@ std::optional<QVariant> toStorage(const FieldDef &field, const QVariant &value)
         return std::nullopt;
     }
     case FieldKind::Timestamp: {
-        if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().isValid() ? QVariant(isoTimestamp(value.toDateTime())) : QVariant();
-        if (value.typeId() == QMetaType::QDate)
-            return QVariant(isoTimestamp(QDateTime(value.toDate(), QTime(0, 0))));
-        if (auto dt = parseTimestamp(value.toString()))
-            return QVariant(isoTimestamp(*dt));
-        return std::nullopt;
+        QDateTime dt;
+        if (value.typeId() == QMetaType::QDateTime) {
+            if (!value.toDateTime().isValid())
+                return QVariant();
+            dt = value.toDateTime();
+        } else if (value.typeId() == QMetaType::QDate) {
+            dt = QDateTime(value.toDate(), QTime(0, 0));
+        } else if (auto parsed = parseTimestamp(value.toString())) {
+            dt = *parsed;
+        }
+        if (!storableYear(dt.date()))
+            return std::nullopt;
+        return QVariant(isoTimestamp(dt));
     }
     case FieldKind::Graphic:
     case FieldKind::Binary: {

@@ -2,11 +2,14 @@
 #include "platform/db/tablefile.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/filelocks.h"
 #include "platform/db/session.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -202,6 +205,47 @@ FieldKind kindFromDeclaredType(const QString &declared)
     return FieldKind::Memo;
 }
 
+// The structure to rebuild with: the recorded one, mended against the columns the
+// data table really has, so that damaged or stale records cost no row.
+Result<TableDef> salvageDefinition(Connection &c)
+{
+    std::vector<std::pair<QString, QString>> columns;
+    {
+        auto stmt = c.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info('data') ORDER BY cid"));
+        if (!stmt)
+            return stmt.error();
+        while (true) {
+            auto row = stmt->step();
+            if (!row)
+                return row.error();
+            if (!*row)
+                break;
+            columns.emplace_back(stmt->column(0).toString(), stmt->column(1).toString());
+        }
+    }
+    if (columns.empty())
+        return dbError(DbErrorCode::CorruptFile, QStringLiteral("Corrupt table/index header."), c.path());
+    auto recorded = TableFile::readDefinition(c);
+    TableDef def;
+    for (const auto &[name, type] : columns) {
+        const FieldDef *f = recorded ? recorded->field(name) : nullptr;
+        if (f && f->name == name)
+            def.fields.push_back(*f);
+        else
+            def.fields.push_back({name, kindFromDeclaredType(type), 0});
+    }
+    if (recorded) {
+        for (const IndexDef &ix : recorded->indexes) {
+            bool whole = !ix.fields.isEmpty();
+            for (const QString &name : ix.fields)
+                whole = whole && def.field(name);
+            if (whole)
+                def.indexes.push_back(ix);
+        }
+    }
+    return def;
+}
+
 } // namespace
 
 bool TableFile::primaryKeyIsRowId(const TableDef &def)
@@ -224,14 +268,24 @@ TableFile::TableFile(const QString &path)
 }
 
 TableFile::TableFile(const QString &folder, const QString &fileName)
-    : m_path(platform::db::tablePath(folder, fileName))
 {
+    auto path = checkedTablePath(folder, fileName);
+    if (path)
+        m_path = *path;
+    else
+        m_invalid = path.error();
 }
 
-bool TableFile::exists() const { return QFileInfo::exists(m_path); }
+bool TableFile::exists() const { return !m_invalid && QFileInfo::exists(m_path); }
 
 Status TableFile::create(const TableDef &def) const
 {
+    if (m_invalid)
+        return *m_invalid;
+    // Refused while another workstation has the table open.
+    auto guard = MaintenanceGuard::take(m_path);
+    if (!guard)
+        return guard.error();
     if (def.fields.empty())
         return dbError(DbErrorCode::SqlError, QStringLiteral("Tabela sem campos."), m_path);
     if (!QDir().mkpath(QFileInfo(m_path).path()))
@@ -318,6 +372,8 @@ Result<TableDef> TableFile::readDefinition(Connection &c)
 
 Result<TableDef> TableFile::definition() const
 {
+    if (m_invalid)
+        return *m_invalid;
     auto c = openExisting(m_path);
     if (!c)
         return c.error();
@@ -332,6 +388,12 @@ Result<TableDef> TableFile::definition() const
 
 Status TableFile::addIndex(const IndexDef &index) const
 {
+    if (m_invalid)
+        return *m_invalid;
+    // Refused while another workstation has the table open.
+    auto guard = MaintenanceGuard::take(m_path);
+    if (!guard)
+        return guard.error();
     auto c = openExisting(m_path);
     if (!c)
         return c.error();
@@ -363,6 +425,12 @@ Status TableFile::addIndex(const IndexDef &index) const
 
 Status TableFile::addField(const FieldDef &field) const
 {
+    if (m_invalid)
+        return *m_invalid;
+    // Refused while another workstation has the table open.
+    auto guard = MaintenanceGuard::take(m_path);
+    if (!guard)
+        return guard.error();
     auto c = openExisting(m_path);
     if (!c)
         return c.error();
@@ -393,6 +461,12 @@ Status TableFile::addField(const FieldDef &field) const
 
 Status TableFile::dropField(const QString &name) const
 {
+    if (m_invalid)
+        return *m_invalid;
+    // Refused while another workstation has the table open.
+    auto guard = MaintenanceGuard::take(m_path);
+    if (!guard)
+        return guard.error();
     auto c = openExisting(m_path);
     if (!c)
         return c.error();
@@ -460,6 +534,12 @@ Status TableFile::dropField(const QString &name) const
 
 Status TableFile::changeField(const QString &name, const FieldDef &newDef) const
 {
+    if (m_invalid)
+        return *m_invalid;
+    // Refused while another workstation has the table open.
+    auto guard = MaintenanceGuard::take(m_path);
+    if (!guard)
+        return guard.error();
     auto c = openExisting(m_path);
     if (!c)
         return c.error();
@@ -534,6 +614,12 @@ Status TableFile::changeField(const QString &name, const FieldDef &newDef) const
 
 Status TableFile::remove() const
 {
+    if (m_invalid)
+        return *m_invalid;
+    // Refused while another workstation has the table open.
+    auto guard = MaintenanceGuard::take(m_path);
+    if (!guard)
+        return guard.error();
     if (!exists())
         return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), m_path);
     if (!QFile::remove(m_path))
@@ -544,6 +630,8 @@ Status TableFile::remove() const
 
 Result<VerifyResult> TableFile::verify(const RepairProgress &progress) const
 {
+    if (m_invalid)
+        return *m_invalid;
     auto report = [&](RepairPhase phase, int percent) {
         if (progress)
             progress(phase, percent);
@@ -614,6 +702,12 @@ Result<VerifyResult> TableFile::verify(const RepairProgress &progress) const
 
 Status TableFile::rebuild(const RepairProgress &progress) const
 {
+    if (m_invalid)
+        return *m_invalid;
+    // Refused while another workstation has the table open.
+    auto guard = MaintenanceGuard::take(m_path);
+    if (!guard)
+        return guard.error();
     auto report = [&](RepairPhase phase, int percent) {
         if (progress)
             progress(phase, percent);
@@ -622,37 +716,37 @@ Status TableFile::rebuild(const RepairProgress &progress) const
     if (!source)
         return source.error();
     report(RepairPhase::Header, 0);
-    auto def = readDefinition(**source);
+    auto def = salvageDefinition(**source);
     if (!def)
         return withContext(def.error(), m_path);
     report(RepairPhase::Header, 100);
     const QString temp = m_path + QStringLiteral(".rebuild");
-    QFile::remove(temp);
-    QFile::remove(temp + QStringLiteral("-journal"));
-    {
+    auto removeTemp = [&] {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+        QFile::remove(lockFilePath(temp));
+    };
+    removeTemp();
+    Status built = [&]() -> Status {
         auto target = Connection::open(temp, true);
         if (!target)
             return target.error();
         Connection &t = **target;
-        Status built = inTransaction(t, [&]() -> Status {
+        Status created = inTransaction(t, [&]() -> Status {
             if (Status s = createStructure(t, *def); !s)
                 return s;
             report(RepairPhase::Indexes, 100);
             report(RepairPhase::Data, 0);
             return {};
         });
-        if (!built) {
-            QFile::remove(temp);
-            return withContext(built, m_path);
-        }
+        if (!created)
+            return created;
         auto attach = t.prepare(QStringLiteral("ATTACH DATABASE ? AS src"));
         if (!attach)
             return attach.error();
         attach->bind(1, m_path);
-        if (auto r = attach->step(); !r) {
-            QFile::remove(temp);
-            return withContext(r.error(), m_path);
-        }
+        if (auto r = attach->step(); !r)
+            return r.error();
         QStringList cols;
         for (const FieldDef &f : def->fields)
             cols << q(f.name);
@@ -662,28 +756,68 @@ Status TableFile::rebuild(const RepairProgress &progress) const
                                   + QStringLiteral(" FROM src.data ORDER BY rowid"));
                 !s)
                 return s;
-            return t.exec(QStringLiteral("INSERT OR REPLACE INTO main._vorn_counter SELECT * FROM src._vorn_counter"));
+            // The counter: copied when its record is readable, never behind the rows.
+            if (Status s = t.exec(QStringLiteral("SAVEPOINT counter")); !s)
+                return s;
+            if (!t.exec(QStringLiteral("INSERT OR REPLACE INTO main._vorn_counter SELECT field, value FROM "
+                                       "src._vorn_counter WHERE field IN (SELECT field FROM main._vorn_counter)")))
+                (void)t.exec(QStringLiteral("ROLLBACK TO counter"));
+            if (Status s = t.exec(QStringLiteral("RELEASE counter")); !s)
+                return s;
+            const int autoField = def->autoIncrementField();
+            if (autoField >= 0) {
+                const QString name = def->fields[size_t(autoField)].name;
+                auto set = t.prepare(QStringLiteral("UPDATE main._vorn_counter SET value = max(value, (SELECT coalesce(max(")
+                                     + q(name) + QStringLiteral("), 0) FROM main.data)) WHERE field = ?"));
+                if (!set)
+                    return set.error();
+                set->bind(1, name);
+                if (auto r = set->step(); !r)
+                    return r.error();
+            }
+            return {};
         });
         (void)t.exec(QStringLiteral("DETACH DATABASE src"));
-        if (!copied) {
-            QFile::remove(temp);
-            return withContext(copied, m_path);
-        }
-        report(RepairPhase::Data, 100);
+        return copied;
+    }();
+    if (!built) {
+        removeTemp();
+        return withContext(built, m_path);
     }
-    source->reset();
+    report(RepairPhase::Data, 100);
     report(RepairPhase::Rebuild, 50);
-    // rename(2) replaces the old file in one step: a crash leaves the old or the new file.
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_path).constData()) != 0) {
-        QFile::remove(temp);
-        return dbError(DbErrorCode::Busy, QStringLiteral("Não foi possível substituir a tabela."), m_path);
-    }
+    // The new pages go into the same file in one journaled write: a crash leaves the
+    // old or the new content, and the file keeps its owner, group and mode.
+    Status copied = [&]() -> Status {
+        auto rebuilt = Connection::open(temp, false);
+        if (!rebuilt)
+            return rebuilt.error();
+        Connection &dst = **source;
+        dst.clearCache();
+        sqlite3_backup *backup = sqlite3_backup_init(dst.handle(), "main", (*rebuilt)->handle(), "main");
+        if (!backup)
+            return sqliteError(dst.handle(), sqlite3_errcode(dst.handle()), m_path);
+        int rc = SQLITE_OK;
+        do {
+            rc = sqlite3_backup_step(backup, -1);
+        } while (rc == SQLITE_OK);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            return sqliteError(dst.handle(), rc, m_path);
+        return {};
+    }();
+    source->reset();
+    removeTemp();
+    if (!copied)
+        return withContext(copied, m_path);
     report(RepairPhase::Rebuild, 100);
     return {};
 }
 
 Result<AutoIncrementRepair> TableFile::repairAutoIncrement() const
 {
+    if (m_invalid)
+        return *m_invalid;
     auto c = openExisting(m_path);
     if (!c)
         return c.error();
@@ -728,6 +862,8 @@ Result<AutoIncrementRepair> TableFile::repairAutoIncrement() const
 
 Result<TableInfo> TableFile::info() const
 {
+    if (m_invalid)
+        return *m_invalid;
     auto c = openExisting(m_path);
     if (!c)
         return c.error();

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace platform::db {
 
@@ -57,11 +58,16 @@ class TableFile {
 public:
     /// The file at `path` (its name matched without regard to case).
     explicit TableFile(const QString &path);
-    /// The file `fileName` in `folder` (matched without regard to case).
+    /// The file `fileName` in `folder` (matched without regard to case). A name that
+    /// would leave the folder (a path, "..") makes every operation fail.
     TableFile(const QString &folder, const QString &fileName);
 
     const QString &path() const { return m_path; }
     bool exists() const;
+
+    // Creating, restructuring, rebuilding and deleting are refused with the engine's
+    // "in use" error (DbErrorCode::TableInUse) while another process has the table
+    // open in a dataset.
 
     /// Creates the file from `def`, replacing an existing file of that name and its rows.
     Status create(const TableDef &def) const;
@@ -80,8 +86,10 @@ public:
     Status remove() const;
 
     Result<VerifyResult> verify(const RepairProgress &progress = {}) const;
-    /// Rewrites the file from its rows and structure, rebuilding every index. A row that
-    /// breaks a unique key makes the rebuild fail and leaves the file as it was.
+    /// Rewrites the file from its rows and structure, rebuilding every index, in place:
+    /// the file keeps its owner and mode. Damaged structure records are mended from
+    /// the stored columns, so every readable row is kept. A row that breaks a unique
+    /// key makes the rebuild fail and leaves the file as it was.
     Status rebuild(const RepairProgress &progress = {}) const;
     /// Sets the autoincrement counter to the highest value stored when it is behind.
     Result<AutoIncrementRepair> repairAutoIncrement() const;
@@ -96,6 +104,7 @@ public:
 
 private:
     QString m_path;
+    std::optional<Error> m_invalid;  // the name given would leave its folder
 };
 
 } // namespace platform::db

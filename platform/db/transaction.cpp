@@ -16,7 +16,11 @@ void Transaction::start()
         m_status = dbError(DbErrorCode::InvalidState, QStringLiteral("Tabela fechada: transação não iniciada."));
         return;
     }
-    if (m_conn->inTransaction()) {
+    if (m_conn->inBatch()) {
+        if (Status failed = m_conn->batchStatus(); !failed) {
+            m_status = failed;
+            return;
+        }
         static int counter = 0;
         m_savepoint = QStringLiteral("vorn_sp%1").arg(++counter);
         m_status = m_conn->exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
@@ -24,6 +28,8 @@ void Transaction::start()
         m_status = m_conn->begin();
     }
     m_active = m_status.ok();
+    if (m_active)
+        m_conn->enterBatch();
 }
 
 Transaction::~Transaction()
@@ -36,11 +42,19 @@ Status Transaction::commit()
 {
     if (!m_active)
         return m_status.ok() ? Status(dbError(DbErrorCode::InvalidState, QStringLiteral("Transação encerrada."))) : m_status;
+    if (Status failed = m_conn->batchStatus(); !failed) {
+        // An earlier write failed the batch: nothing of it is written.
+        rollback();
+        return failed;
+    }
     Status s = m_savepoint.isEmpty() ? m_conn->commit() : m_conn->exec(QStringLiteral("RELEASE ") + m_savepoint);
     m_active = false;
     m_conn->noteChange();
-    if (!s && !m_savepoint.isEmpty())
+    if (!s && !m_savepoint.isEmpty()) {
         (void)m_conn->exec(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral("; RELEASE ") + m_savepoint);
+        m_conn->noteWriteFailure(s.error());
+    }
+    m_conn->leaveBatch();
     return s;
 }
 
@@ -50,10 +64,11 @@ void Transaction::rollback()
         return;
     if (m_savepoint.isEmpty())
         m_conn->rollback();
-    else
+    else if (m_conn->inTransaction())
         (void)m_conn->exec(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral("; RELEASE ") + m_savepoint);
     m_active = false;
     m_conn->noteChange();
+    m_conn->leaveBatch();
 }
 
 } // namespace platform::db

@@ -1,8 +1,10 @@
 // Dataset layer against raw SQLite doing the same work, in the same run: a scan of
 // a million-row table in index order, key searches, an append of 100,000 rows in one
-// transaction and a filtered scan. Ends with one line per operation
-// "ratio NAME VALUE" (our time over raw SQLite's) and "ms open_position VALUE" (open
-// the million-row table and read its first row).
+// transaction, a filtered scan, and the positioning users wait on (nearest key,
+// key search on the leading field of a two-field index, a range on that field).
+// Ends with one line per operation "ratio NAME VALUE" (our time over raw SQLite's),
+// "ms open_position VALUE" (open the million-row table and read its first row) and
+// "ms open_position_key VALUE" (open it on a secondary index and find a key).
 #include "platform/db/collation.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -54,7 +56,10 @@ TableDef benchDef()
     IndexDef nome;
     nome.name = S("NOME INDEX");
     nome.fields = {S("Nome")};
-    def.indexes = {pk, nome};
+    IndexDef grupo;
+    grupo.name = S("GRUPO NOME");
+    grupo.fields = {S("Grupo"), S("Nome")};
+    def.indexes = {pk, nome, grupo};
     return def;
 }
 
@@ -318,6 +323,146 @@ void BM_raw_filtered_scan(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// --- positioning ---------------------------------------------------------------------------
+
+QString groupFor(quint32 r) { return QString::number(r % 50).rightJustified(2, QLatin1Char('0')); }
+
+std::unique_ptr<Table> openBig(Session &session, const char *index)
+{
+    auto t = std::make_unique<Table>(&session);
+    t->setDatabaseName(dir().path());
+    t->setTableName(S("BIG.DB"));
+    (void)t->setIndexName(S(index));
+    if (!t->open().ok())
+        std::abort();
+    return t;
+}
+
+sqlite3_stmt *rawPrepare(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        std::abort();
+    return st;
+}
+
+void bindText(sqlite3_stmt *st, int i, const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+// A part of a name: the nearest row at or after it.
+void BM_ours_find_nearest(benchmark::State &state)
+{
+    ensureBigTable();
+    Session session;
+    auto t = openBig(session, "NOME INDEX");
+    std::mt19937 rng(11);
+    for (auto _ : state) {
+        if (!t->findNearest({nameFor(int(rng() % kRows) + 1).left(11)}).ok())
+            state.SkipWithError("findNearest failed");
+        benchmark::DoNotOptimize(t->field(S("Valor")).asFloat());
+    }
+}
+
+void BM_raw_find_nearest(benchmark::State &state)
+{
+    ensureBigTable();
+    sqlite3 *db = rawOpen(bigPath());
+    sqlite3_stmt *st = rawPrepare(db, "SELECT rowid, ID, Nome, Valor, Data, Grupo FROM data WHERE Nome COLLATE PTBR >= ? "
+                                      "ORDER BY Nome COLLATE PTBR, rowid LIMIT 1");
+    std::mt19937 rng(11);
+    for (auto _ : state) {
+        bindText(st, 1, nameFor(int(rng() % kRows) + 1).left(11));
+        if (sqlite3_step(st) != SQLITE_ROW)
+            state.SkipWithError("no row");
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// The leading field of a two-field key: the first row of a group.
+void BM_ours_find_key_partial(benchmark::State &state)
+{
+    ensureBigTable();
+    Session session;
+    auto t = openBig(session, "GRUPO NOME");
+    std::mt19937 rng(13);
+    for (auto _ : state) {
+        auto r = t->findKey({groupFor(rng())});
+        if (!r || !*r)
+            state.SkipWithError("key not found");
+        benchmark::DoNotOptimize(t->field(S("Valor")).asFloat());
+    }
+}
+
+void BM_raw_find_key_partial(benchmark::State &state)
+{
+    ensureBigTable();
+    sqlite3 *db = rawOpen(bigPath());
+    sqlite3_stmt *st = rawPrepare(db, "SELECT rowid, ID, Nome, Valor, Data, Grupo FROM data WHERE Grupo COLLATE PTBR = ? "
+                                      "ORDER BY Grupo COLLATE PTBR, Nome COLLATE PTBR, rowid LIMIT 1");
+    std::mt19937 rng(13);
+    for (auto _ : state) {
+        bindText(st, 1, groupFor(rng()));
+        if (sqlite3_step(st) != SQLITE_ROW)
+            state.SkipWithError("no row");
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// A range on the leading field, and its first screenful of rows.
+void BM_ours_range_leading(benchmark::State &state)
+{
+    ensureBigTable();
+    Session session;
+    auto t = openBig(session, "GRUPO NOME");
+    Field &valor = t->field(S("Valor"));
+    std::mt19937 rng(17);
+    for (auto _ : state) {
+        const QString g = groupFor(rng());
+        if (!t->setRange({g}, {g}).ok())
+            state.SkipWithError("setRange failed");
+        double sum = 0;
+        for (int i = 0; i < 30 && !t->eof(); ++i) {
+            sum += valor.asFloat();
+            (void)t->next();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_raw_range_leading(benchmark::State &state)
+{
+    ensureBigTable();
+    sqlite3 *db = rawOpen(bigPath());
+    sqlite3_stmt *st = rawPrepare(db, "SELECT rowid, ID, Nome, Valor, Data, Grupo FROM data WHERE Grupo COLLATE PTBR = ? "
+                                      "ORDER BY Grupo COLLATE PTBR, Nome COLLATE PTBR, rowid LIMIT 128");
+    std::mt19937 rng(17);
+    for (auto _ : state) {
+        bindText(st, 1, groupFor(rng()));
+        double sum = 0;
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            // The same screenful is read and converted as a dataset window holds it.
+            for (int c = 0; c < 6; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            if (n++ < 30)
+                sum += sqlite3_column_double(st, 3);
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 BENCHMARK(BM_ours_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_raw_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ours_find_key)->Unit(benchmark::kMicrosecond);
@@ -326,6 +471,12 @@ BENCHMARK(BM_ours_append_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_raw_append_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ours_filtered_scan)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_raw_filtered_scan)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ours_find_nearest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_raw_find_nearest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ours_find_key_partial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_raw_find_key_partial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ours_range_leading)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_raw_range_leading)->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's time per iteration so the pairs can be compared at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -358,6 +509,31 @@ double openPositionMs()
     return best;
 }
 
+double openPositionKeyMs()
+{
+    ensureBigTable();
+    double best = 1e9;
+    std::mt19937 rng(19);
+    for (int i = 0; i < 5; ++i) {
+        const int row = int(rng() % kRows) + 1;
+        QElapsedTimer timer;
+        timer.start();
+        Session session;
+        Table t(&session);
+        t.setDatabaseName(dir().path());
+        t.setTableName(S("big.db"));
+        (void)t.setIndexName(S("GRUPO NOME"));
+        if (!t.open().ok())
+            std::abort();
+        auto found = t.findKey({QString::number(row % 50).rightJustified(2, QLatin1Char('0')), nameFor(row)});
+        if (!found || !*found)
+            std::abort();
+        benchmark::DoNotOptimize(t.field(S("Valor")).asFloat());
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -365,13 +541,15 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char *op : {"scan_index", "find_key", "append_100k", "filtered_scan"}) {
+    for (const char *op : {"scan_index", "find_key", "append_100k", "filtered_scan", "find_nearest", "find_key_partial",
+                           "range_leading"}) {
         const auto ours = reporter.times.find(std::string("BM_ours_") + op);
         const auto raw = reporter.times.find(std::string("BM_raw_") + op);
         if (ours != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
             std::printf("ratio %s %.3f\n", op, ours->second / raw->second);
     }
     std::printf("ms open_position %.3f\n", openPositionMs());
+    std::printf("ms open_position_key %.3f\n", openPositionKeyMs());
     benchmark::Shutdown();
     return 0;
 }

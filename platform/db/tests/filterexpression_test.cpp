@@ -132,4 +132,22 @@ TEST_F(FilterFixture, FilterTextIsKeptWhileOff)
     EXPECT_EQ(m_table->filter(), S("[GrauCta]='5'"));
 }
 
+// A hostile text cannot run the stack out: deep nesting and endless chains are
+// refused with a plain syntax error, ordinary depths still parse.
+TEST(FilterExpressionLimits, DeepNestingAndLongChainsAreRefusedWithAClearError)
+{
+    const auto nested = [](int depth) {
+        return QString(QString(depth, QLatin1Char('(')) + S("[A] = '1'") + QString(depth, QLatin1Char(')')));
+    };
+    EXPECT_TRUE(FilterExpression::parse(nested(20)).ok());
+    const QStringList hostile = {nested(100000), QString(S("not ").repeated(100000) + S("[A] = '1'")),
+                                 QString(S("[A] = '1' and ").repeated(100000) + S("[A] = '1'"))};
+    for (const QString &text : hostile) {
+        auto parsed = FilterExpression::parse(text);
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_TRUE(isError(parsed.error(), DbErrorCode::FilterSyntax));
+        EXPECT_TRUE(parsed.error().message.startsWith(S("Filtro inválido"))) << parsed.error().message.toStdString();
+    }
+}
+
 } // namespace

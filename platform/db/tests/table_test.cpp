@@ -8,6 +8,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <functional>
+
+#include <sqlite3.h>
 
 using namespace platform::db;
 using namespace platform::db::testing;
@@ -564,3 +567,75 @@ TEST_F(TableTest, SessionClosesDatasetsOfAFolderGroup)
 }
 
 } // namespace
+
+// Every positioning operation seeks through an index: the work it asks of the
+// database does not depend on how many rows lie after the key. Counted in SQLite
+// virtual-machine steps, on a table where reading every row would take far more.
+class PositioningTest : public DbFixture {
+protected:
+    static constexpr int kRows = 4000;
+
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        TableDef def;
+        def.fields = {kind("ID", FieldKind::AutoIncrement), text("Grupo", 4), text("Nome", 20), kind("Valor", FieldKind::Integer)};
+        def.indexes = {primary("ID"), secondary("GRUPO NOME", "Grupo;Nome"), secondary("NOME", "Nome")};
+        create("POS.DB", def);
+        auto c = Connection::open(TableFile(folder(), S("POS.DB")).path(), false);
+        ASSERT_TRUE(c.ok());
+        ASSERT_TRUE((*c)->exec(S("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                 "INSERT INTO data(ID, Grupo, Nome, Valor) SELECT i, printf('G%02d', i % 4), "
+                                 "printf('Nome %05d', (i * 7919) % %1), i FROM n")
+                                  .arg(kRows))
+                        .ok());
+    }
+
+    /// SQLite steps that `work` runs on the table's connection.
+    static qint64 steps(Table &t, const std::function<void()> &work)
+    {
+        qint64 count = 0;
+        sqlite3_progress_handler(
+            t.connection()->handle(), 1,
+            [](void *n) {
+                ++*static_cast<qint64 *>(n);
+                return 0;
+            },
+            &count);
+        work();
+        sqlite3_progress_handler(t.connection()->handle(), 0, nullptr, nullptr);
+        return count;
+    }
+};
+
+TEST_F(PositioningTest, KeySearchesRangesAndLocateSeekInsteadOfReadingOn)
+{
+    // A scan of the table costs at least this many steps.
+    constexpr qint64 kBound = kRows;
+    auto byGroup = openTable("POS.DB", "GRUPO NOME");
+    EXPECT_LT(steps(*byGroup, [&] { EXPECT_TRUE(byGroup->findKey({S("G00")}).valueOr(false)); }), kBound);
+    EXPECT_EQ(byGroup->field(S("Grupo")).asString(), S("G00"));
+    EXPECT_LT(steps(*byGroup, [&] { EXPECT_TRUE(byGroup->findNearest({S("G00"), S("Nome 0")}).ok()); }), kBound);
+    EXPECT_EQ(byGroup->field(S("Grupo")).asString(), S("G00"));
+    EXPECT_LT(steps(*byGroup, [&] { EXPECT_TRUE(byGroup->findNearest({S("G005")}).ok()); }), kBound);
+    EXPECT_EQ(byGroup->field(S("Grupo")).asString(), S("G01"));
+    EXPECT_LT(steps(*byGroup, [&] { EXPECT_TRUE(byGroup->setRange({S("G01")}, {S("G01")}).ok()); }), kBound);
+    EXPECT_EQ(byGroup->field(S("Grupo")).asString(), S("G01"));
+    EXPECT_EQ(byGroup->recordCount(), kRows / 4);
+    ASSERT_TRUE(byGroup->cancelRange().ok());
+
+    auto byName = openTable("POS.DB", "NOME");
+    for (const bool partial : {false, true})
+        for (const bool folded : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "partial " << partial << " folded " << folded);
+            const QString key = partial ? S("nome 0001") : S("Nome 00010");
+            LocateOptions options;
+            options.partialKey = partial;
+            options.caseInsensitive = folded;
+            bool found = false;
+            EXPECT_LT(steps(*byName, [&] { found = byName->locate(S("Nome"), {key}, options).valueOr(false); }), kBound);
+            EXPECT_EQ(found, partial ? folded : true);
+            if (found)
+                EXPECT_TRUE(byName->field(S("Nome")).asString().startsWith(S("Nome 0001")));
+        }
+}

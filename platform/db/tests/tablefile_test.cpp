@@ -6,7 +6,12 @@
 
 #include "dbfixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -315,5 +320,104 @@ INSTANTIATE_TEST_SUITE_P(
         AlterCase{"dropMissing", "ALTER TABLE \"ENTR0001.DB\" DROP Nada", false, "", FieldKind::Text, 0},
         AlterCase{"unknownType", "ALTER TABLE \"ENTR0001.DB\" ADD X WIDGET", false, "", FieldKind::Text, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Names that would reach a file outside the data folder are refused by the layer
+// itself, whoever gives them: a dataset, a table file, a local SQL statement.
+TEST_F(TableFileTest, NamesLeavingTheDataFolderAreRefused)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString victim = outside.path() + S("/ALVO.DB");
+    ASSERT_TRUE(TableFile(victim).create(entriesDef()).ok());
+    const QString relative = S("../") + QFileInfo(outside.path()).fileName() + S("/ALVO.DB");
+    for (const QString &name : {relative, victim, S(".."), S("sub/../../x.DB"), S("..\\x.DB")}) {
+        SCOPED_TRACE(name.toStdString());
+        const TableFile escaped(folder(), name);
+        EXPECT_FALSE(escaped.exists());
+        EXPECT_FALSE(escaped.create(entriesDef()).ok());
+        EXPECT_FALSE(escaped.remove().ok());
+        Table t(&m_session);
+        t.setDatabaseName(S("Dados"));
+        t.setTableName(name);
+        EXPECT_FALSE(t.open().ok());
+    }
+    for (const char *sql : {"SELECT * FROM \"../%1/ALVO.DB\"", "DELETE FROM \"%2\"", "SELECT * FROM \"%2\"",
+                            "ALTER TABLE \"../%1/ALVO.DB\" DROP Nota"}) {
+        SCOPED_TRACE(sql);
+        Query q(&m_session);
+        q.setDatabaseName(S("Dados"));
+        q.setSql(QString::fromUtf8(sql).arg(QFileInfo(outside.path()).fileName(), victim));
+        EXPECT_FALSE(QString::fromUtf8(sql).startsWith(S("SELECT")) ? q.open().ok() : q.execSql().ok());
+    }
+    EXPECT_TRUE(TableFile(victim).definition()->field(S("Nota")));
+    // A folder below the data folder, and an alias, still work.
+    ASSERT_TRUE(QDir(folder()).mkdir(S("sub")));
+    ASSERT_TRUE(TableFile(folder() + S("/sub"), S("X.DB")).create(entriesDef()).ok());
+    Query q(&m_session);
+    q.setDatabaseName(S("Dados"));
+    q.setSql(S("SELECT * FROM \"sub/X.DB\", \":Dados:ENTR0001.DB\""));
+    EXPECT_TRUE(q.open().ok()) << q.lastError().text().toStdString();
+}
+
+// Values a field cannot hold are refused instead of being stored as something else.
+TEST_F(TableFileTest, DatesOutsideTheYearsAndAmountsThatAreNoNumberAreRefused)
+{
+    auto t = openTable("ENTR0001.DB");
+    ASSERT_TRUE(t->append().ok());
+    for (const QVariant &date : {QVariant(QDate(10000, 1, 1)), QVariant(QDate(-5, 3, 1)),
+                                 QVariant(QDateTime(QDate(12000, 1, 1), QTime(0, 0)))})
+        EXPECT_FALSE(t->field(S("Data")).setValue(date)) << date.toString().toStdString();
+    EXPECT_TRUE(t->field(S("Data")).setValue(QDate(9999, 12, 31)));
+    EXPECT_TRUE(t->field(S("Data")).setValue(QDate(1, 1, 1)));
+    for (const double amount : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+        EXPECT_FALSE(t->field(S("Valor Contábil")).setValue(amount)) << amount;
+    for (const char *text : {"nan", "inf", "-infinity"})
+        EXPECT_FALSE(t->field(S("Valor Contábil")).setValue(S(text))) << text;
+    // The largest and smallest currency amounts come back with their sign.
+    using platform::text::Currency;
+    for (const auto raw : {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+        ASSERT_TRUE(t->field(S("Valor Contábil")).setAsCurrency(Currency::fromRaw(raw)));
+        ASSERT_TRUE(t->post().ok());
+        EXPECT_EQ(t->field(S("Valor Contábil")).asCurrency().raw(), raw);
+        ASSERT_TRUE(t->edit().ok());
+    }
+    ASSERT_TRUE(t->cancel().ok());
+    EXPECT_EQ(t->field(S("Data")).asDate(), QDate(1, 1, 1));
+}
+
+TEST_F(TableFileTest, RecordCountIsNotFooledByADamagedIndex)
+{
+    fill(40);
+    // The secondary index loses its entries (its root page becomes an empty leaf), as
+    // a torn write would leave it: the rows are all still there.
+    qint64 root = 0, pageSize = 0;
+    {
+        auto c = Connection::open(file().path(), false);
+        ASSERT_TRUE(c.ok());
+        auto s = (*c)->prepare(S("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                                 "WHERE name = '_vorn_ix DATA INDEX'"));
+        ASSERT_TRUE(s.ok() && s->step().valueOr(false));
+        root = s->column(0).toLongLong();
+        pageSize = s->column(1).toLongLong();
+    }
+    QFile f(file().path());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((root - 1) * pageSize));
+    QByteArray emptyLeaf(int(pageSize), '\0');
+    emptyLeaf[0] = '\x0a';
+    ASSERT_EQ(f.write(emptyLeaf), pageSize);
+    f.close();
+    auto t = openTable("ENTR0001.DB");
+    const qint64 n = t->recordCount();
+    if (n != 40)
+        EXPECT_TRUE(isError(t->lastError(), DbErrorCode::CorruptFile)) << "count " << n << " with no error";
+    EXPECT_EQ(TableFile(file()).verify()->level, VerifyLevel::MustRebuild);
+    ASSERT_TRUE(file().rebuild().ok());
+    EXPECT_EQ(openTable("ENTR0001.DB", "DATA INDEX")->recordCount(), 40);
+}
 
 } // namespace
