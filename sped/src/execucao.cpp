@@ -4,6 +4,7 @@
 
 #include "platform/text/cp1252.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,23 @@ bool arquivoExiste(const std::string &caminho)
 {
     std::error_code erro;
     return std::filesystem::exists(caminho, erro);
+}
+
+// Por que um arquivo de saída não pôde ser gravado, para a mensagem.
+std::string motivoFalha(int erro)
+{
+    switch (erro) {
+    case ENOENT: return "a pasta de saída não existe mais";
+    case ENOTDIR: return "a pasta de saída não é mais uma pasta";
+    case EISDIR: return "há uma pasta com o nome do arquivo";
+    case EACCES:
+    case EPERM: return "sem permissão de escrita";
+    case ENOSPC:
+    case EDQUOT: return "sem espaço em disco";
+    case EFBIG: return "o arquivo passou do tamanho máximo permitido";
+    case EROFS: return "o disco está protegido contra gravação";
+    default: return "erro de sistema " + std::to_string(erro);
+    }
 }
 
 // "###,##0.00": vírgula decimal e ponto de milhar, fixos.
@@ -177,9 +195,17 @@ void Execucao::Finaliza()
 
 bool Execucao::acrescenta(ArquivoSaida &arquivo, std::string_view bytes)
 {
-    if (arquivo.acrescenta(bytes))
+    const bool gravou = arquivo.acrescenta(bytes);
+    if (arquivo.substituidoDesdeAUltimaConsulta()) {
+        // As linhas já gravadas ficaram no arquivo que saiu do lugar (ou foram apagadas).
+        mensagem("Aviso: o arquivo " + arquivo.caminho()
+                 + " foi apagado, movido ou substituído durante a geração; o que já tinha sido gravado nele não"
+                   " está no arquivo que o caminho indica agora, e a gravação continua nele.");
+    }
+    if (gravou)
         return true;
-    mensagem("Erro ao tentar escrever no arquivo " + arquivo.caminho());
+    mensagem("Erro ao tentar escrever no arquivo " + arquivo.caminho() + " (" + motivoFalha(arquivo.ultimoErro())
+             + ")");
     return false;
 }
 
@@ -220,7 +246,14 @@ bool Execucao::GravaRegistro(std::string_view linha)
 {
     m_linha.assign(linha);
     m_linha += FimLinha;
-    bool gravou = acrescenta(m_sped, m_linha);
+    const bool gravou = acrescenta(m_sped, m_linha);
+    if (!gravou) {
+        // A recusa fica relatada no erro.txt, com o rastro, como a de um campo.
+        m_erros.push_back("-0   Linha não gravada: erro ao tentar escrever no arquivo " + m_sped.caminho() + " ("
+                          + motivoFalha(m_sped.ultimoErro()) + ")");
+        GravaErro();
+        return false;
+    }
     if (!m_observacoes.empty()) {
         m_relatorio.clear();
         m_relatorio += FimLinha;

@@ -49,8 +49,10 @@ public:
 
     /// Acrescenta `linha` (sem o fim de linha) ao SPED.txt; havendo observações,
     /// relata-as em erro.txt com o rastro; esvazia as listas. Falso (depois da
-    /// mensagem) quando a linha não entrou no SPED.txt; uma falha só no erro.txt
-    /// é mostrada mas não desfaz a linha gravada.
+    /// mensagem) quando a linha não entrou no SPED.txt, e então o registro fica
+    /// relatado em erro.txt como recusado; uma falha só no erro.txt é mostrada mas
+    /// não desfaz a linha gravada. Um arquivo apagado ou substituído durante a
+    /// geração é avisado, e a gravação segue no arquivo que o caminho indica agora.
     bool GravaRegistro(std::string_view linha);
 
     /// Mostra uma mensagem ao usuário (função registrada ou saída de erro padrão).
