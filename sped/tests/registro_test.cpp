@@ -118,6 +118,52 @@ TEST_F(Moldura, RegistroAceitoComObservacaoEhGravadoERelatado)
     EXPECT_EQ(slot("0190").OBS, 1);
 }
 
+// Um argumento não forja linhas no erro.txt: o rastro mostra os caracteres de
+// controle escritos (\r, \n, \t, \xHH); o campo gravado é o de sempre.
+TEST_F(Moldura, ArgumentoComQuebrasDeLinhaNaoForjaLinhasNoErro)
+{
+    GravaAbertos({"0000", "0001"});
+    const char *forjado = "UNIDADE\r\n\r\n\tErro(s) do Registro:\r\n\t  -9   forjado\x81";
+    EXPECT_EQ(Registro0190(forjado, "Unidade"), 0);
+    EXPECT_EQ(linhasSped().back(), "|0190|UNIDAD|Unidade|");
+    const std::string relato = erro();
+    for (const std::string &linha : Linhas(relato))
+        EXPECT_NE(linha, "\tErro(s) do Registro:") << relato;
+    EXPECT_TRUE(ErrosDoRelato(relato).empty()) << relato;
+    EXPECT_NE(relato.find("\tUNIDADE\\r\\n\\r\\n\\tErro(s) do Registro:\\r\\n\\t  -9   forjado\\x81 -> UNIDAD|\r\n"),
+              std::string::npos)
+        << relato;
+}
+
+// Um argumento enorme não enche o erro.txt: o rastro o corta em LimiteEco caracteres,
+// com a marca do corte e o tamanho recebido; o campo sai cortado no máximo, como sempre.
+TEST_F(Moldura, ArgumentoEnormeCortadoNoRastro)
+{
+    GravaAbertos({"0000", "0001"});
+    const std::string enorme(1 << 20, 'A');
+    EXPECT_EQ(Registro0190("UN", enorme.c_str()), 0);
+    EXPECT_EQ(linhasSped().back(), "|0190|UN|" + std::string(255, 'A') + "|");
+    const std::string relato = erro();
+    EXPECT_LT(relato.size(), 2000u);
+    EXPECT_NE(relato.find("\t" + std::string(LimiteEco, 'A') + " [...] (argumento cortado: 1048576 caracteres "
+                          "recebidos) -> " + std::string(255, 'A') + "|\r\n"),
+              std::string::npos)
+        << relato.substr(0, 600);
+    EXPECT_NE(relato.find("Quantidade de caracteres maior que o permitido - Permitido: 255; Passados: 1048576"),
+              std::string::npos);
+}
+
+TEST_F(Moldura, ObservacaoDeValorNegativoMostraOArgumentoEscrito)
+{
+    Registro r("0190", "REGISTRO 0190", 0);
+    const Campo campo = r.numero("-1\r\n\tforjado", 255, "Valor:");
+    EXPECT_EQ(campo.valor(), "1|");
+    ASSERT_EQ(Execucao::instancia().observacoes().size(), 1u);
+    EXPECT_EQ(Execucao::instancia().observacoes()[0],
+              "Valor:\tValor negativo não permitido; o sinal foi descartado - Passado: -1\\r\\n\\tforjado");
+    EXPECT_EQ(r.grava({campo}), 0);
+}
+
 TEST_F(Moldura, RegistroAceitoSemObservacaoNaoDeixaRastro)
 {
     GravaAbertos({"0000", "0001"});
