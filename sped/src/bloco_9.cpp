@@ -109,7 +109,7 @@ int Registro9999(void)
         execucao.erros().push_back(std::move(achado));
     }
     if (!execucao.erros().empty()) {
-        execucao.rastro() += " REGISTRO 9999\r\n";
+        execucao.rastro().linha(" REGISTRO 9999");
         execucao.GravaErro();
     }
     return 0;

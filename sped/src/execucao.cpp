@@ -88,7 +88,6 @@ long long percentualTotalCentesimos(long long erros, long long total)
 
 Execucao::Execucao()
 {
-    m_rastro.reserve(4096);
     m_linha.reserve(4096);
     m_relatorio.reserve(4096);
 }
@@ -175,6 +174,7 @@ int Execucao::Inicia(std::string_view diretorioSaida, std::string_view diretorio
     }
 
     m_aberta = true;
+    m_vigiaSaida.vigia(caminhoSistema(saida));
     if (!m_observacoes.empty())
         GravaErro();
     m_tabela.reinicia();
@@ -190,11 +190,17 @@ void Execucao::Finaliza()
     m_sped.fecha();
     m_erro.fecha();
     m_log.fecha();
+    m_vigiaSaida.para();
     m_aberta = false;
 }
 
 bool Execucao::acrescenta(ArquivoSaida &arquivo, std::string_view bytes)
 {
+    if (m_vigiaSaida.houveMudanca()) {
+        m_sped.confereNaProximaEscrita();
+        m_erro.confereNaProximaEscrita();
+        m_log.confereNaProximaEscrita();
+    }
     const bool gravou = arquivo.acrescenta(bytes);
     if (arquivo.substituidoDesdeAUltimaConsulta()) {
         // As linhas já gravadas ficaram no arquivo que saiu do lugar (ou foram apagadas).
@@ -225,7 +231,7 @@ bool Execucao::GravaErro()
 {
     m_relatorio.clear();
     m_relatorio += FimLinha;
-    m_relatorio += m_rastro;
+    m_rastro.escreve(m_relatorio);
     if (!m_erros.empty()) {
         m_relatorio += FimLinha;
         m_relatorio += "\tErro(s) do Registro:";
@@ -257,7 +263,7 @@ bool Execucao::GravaRegistro(std::string_view linha)
     if (!m_observacoes.empty()) {
         m_relatorio.clear();
         m_relatorio += FimLinha;
-        m_relatorio += m_rastro;
+        m_rastro.escreve(m_relatorio);
         relataObservacoes(m_relatorio);
         acrescenta(m_erro, m_relatorio);
     }

@@ -74,52 +74,12 @@ bool valorComPontoDecimal(std::string_view valor)
 
 } // namespace
 
-void EcoaArgumento(std::string &saida, std::string_view recebido)
-{
-    const std::size_t ate = std::min(recebido.size(), LimiteEco);
-    std::size_t trecho = 0;  // início do trecho ainda não copiado
-    for (std::size_t i = 0; i < ate; ++i) {
-        const auto c = static_cast<unsigned char>(recebido[i]);
-        if (ecoaComoVeio(c))
-            continue;
-        saida.append(recebido.data() + trecho, i - trecho);
-        trecho = i + 1;
-        switch (c) {
-        case '\t': saida += "\\t"; break;
-        case '\r': saida += "\\r"; break;
-        case '\n': saida += "\\n"; break;
-        default: {
-            static constexpr char Hex[] = "0123456789ABCDEF";
-            const char escrito[4] = {'\\', 'x', Hex[c >> 4], Hex[c & 0xF]};
-            saida.append(escrito, 4);
-        }
-        }
-    }
-    saida.append(recebido.data() + trecho, ate - trecho);
-    if (recebido.size() > LimiteEco) {
-        saida += " [...] (argumento cortado: ";
-        saida += std::to_string(recebido.size());
-        saida += " caracteres recebidos)";
-    }
-}
-
 // Os dois formatadores de campo; escrevem direto no campo e no rastro.
 struct Formatador {
-    static void rastro(Execucao &execucao, std::string_view rotulo, std::string_view recebido, const Campo &campo)
+    static void excesso(Execucao &execucao, const Rotulo &rotulo, int maximo, std::size_t passados)
     {
-        std::string &r = execucao.rastro();
-        r += '\t';
-        r += rotulo;
-        r += '\t';
-        EcoaArgumento(r, recebido);
-        r += " -> ";
-        r += campo.valor();
-        r += FimLinha;
-    }
-
-    static void excesso(Execucao &execucao, std::string_view rotulo, int maximo, std::size_t passados)
-    {
-        std::string observacao(rotulo);
+        std::string observacao;
+        rotulo.acrescenta(observacao);
         observacao += "\tQuantidade de caracteres maior que o permitido - Permitido: ";
         observacao += std::to_string(maximo);
         observacao += "; Passados: ";
@@ -131,7 +91,7 @@ struct Formatador {
     // observado); `troca` dá o caractere gravado no lugar de cada um mantido.
     template <class Aceita, class Troca>
     static Campo formata(Execucao &execucao, std::string_view recebido, std::size_t inicio, int maximo,
-                         std::string_view rotulo, Aceita aceita, Troca troca)
+                         const Rotulo &rotulo, Aceita aceita, Troca troca)
     {
         maximo = limitaMaximo(maximo);
         Campo campo;
@@ -149,11 +109,11 @@ struct Formatador {
         const std::size_t tamanho = std::min(mantidos, static_cast<std::size_t>(maximo));
         campo.m_dados[tamanho] = '|';
         campo.m_tamanho = static_cast<std::uint16_t>(tamanho + 1);
-        rastro(execucao, rotulo, recebido, campo);
+        execucao.rastro().campo(rotulo, recebido, campo.valor());
         return campo;
     }
 
-    static Campo texto(Execucao &execucao, std::string_view recebido, int maximo, std::string_view rotulo)
+    static Campo texto(Execucao &execucao, std::string_view recebido, int maximo, const Rotulo &rotulo)
     {
         std::size_t inicio = 0;
         while (inicio < recebido.size() && static_cast<unsigned char>(recebido[inicio]) <= ' ')
@@ -170,7 +130,8 @@ struct Formatador {
                 return static_cast<unsigned char>(' ');
             });
         if (trocados > 0) {
-            std::string observacao(rotulo);
+            std::string observacao;
+            rotulo.acrescenta(observacao);
             observacao += "\tCaractere de controle ou sem representação em Windows-1252 substituído por branco - "
                           "Quantidade: ";
             observacao += std::to_string(trocados);
@@ -179,20 +140,22 @@ struct Formatador {
         return campo;
     }
 
-    static Campo numero(Execucao &execucao, std::string_view recebido, int maximo, std::string_view rotulo)
+    static Campo numero(Execucao &execucao, std::string_view recebido, int maximo, const Rotulo &rotulo)
     {
         // O campo numérico não tem sinal: um valor negativo sairia positivo sem aviso.
         const std::string_view aparado = Apara(recebido);
         if (!aparado.empty() && aparado.front() == '-'
             && aparado.find_first_of("0123456789") != std::string_view::npos) {
-            std::string observacao(rotulo);
+            std::string observacao;
+            rotulo.acrescenta(observacao);
             observacao += "\tValor negativo não permitido; o sinal foi descartado - Passado: ";
             EcoaArgumento(observacao, recebido);
             execucao.observacoes().push_back(std::move(observacao));
         }
         // Só a vírgula separa decimais: "1234.56" sairia 123456.
         if (valorComPontoDecimal(aparado)) {
-            std::string observacao(rotulo);
+            std::string observacao;
+            rotulo.acrescenta(observacao);
             observacao += "\tValor com ponto decimal e sem vírgula: o ponto foi descartado e os dígitos mantidos "
                           "(o separador decimal é a vírgula) - Passado: ";
             EcoaArgumento(observacao, recebido);
@@ -216,33 +179,18 @@ Registro::Registro(std::string_view codigo, std::string_view cabecalho, int larg
         return;
     m_aberto = true;
     m_indice = m_execucao.tabela().IndiceRegistro(codigo);
-    if (!cabecalho.empty()) {
-        std::string &rastro = m_execucao.rastro();
-        rastro += cabecalho;
-        rastro += FimLinha;
-    }
-}
-
-std::string_view Registro::rotuloPreenchido(std::string_view rotulo, int largura)
-{
-    // Reaproveitado entre chamadas (a biblioteca atende uma chamada por vez): um
-    // rótulo novo a cada campo custaria uma alocação.
-    static std::string preenchido;
-    const int ate = largura < 0 ? m_largura : largura;
-    preenchido.assign(rotulo);
-    if (static_cast<int>(preenchido.size()) < ate)
-        preenchido.append(static_cast<std::size_t>(ate) - preenchido.size(), ' ');
-    return preenchido;
+    if (!cabecalho.empty())
+        m_execucao.rastro().linha(cabecalho);
 }
 
 Campo Registro::texto(Argumento argumento, int maximo, std::string_view rotulo, int largura)
 {
-    return Formatador::texto(m_execucao, argumento.texto(), maximo, rotuloPreenchido(rotulo, largura));
+    return Formatador::texto(m_execucao, argumento.texto(), maximo, rotuloDoCampo(rotulo, largura));
 }
 
 Campo Registro::numero(Argumento argumento, int maximo, std::string_view rotulo, int largura)
 {
-    return Formatador::numero(m_execucao, argumento.texto(), maximo, rotuloPreenchido(rotulo, largura));
+    return Formatador::numero(m_execucao, argumento.texto(), maximo, rotuloDoCampo(rotulo, largura));
 }
 
 Campo Registro::data(Argumento argumento, std::string_view rotulo, int largura)

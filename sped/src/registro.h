@@ -42,6 +42,8 @@
 //    formata como número de 8; `contagem` formata um número calculado. Todo campo
 //    termina em "|"; `Campo()` é o campo vazio "|". Um rótulo é preenchido com
 //    brancos até a largura do gravador; passe `largura` para um rótulo que tem outra.
+//    O rastro guarda o rótulo por referência até `grava`: passe um literal, ou um
+//    texto que viva até lá (uma variável local do gravador), nunca um temporário.
 //
 // 4. Erros e observações: `erro(n, texto, campo)` acrescenta "-n" alinhado em cinco
 //    posições, o texto e o valor do campo; `erro(n, texto)` sem valor; `erroLinha`
@@ -62,6 +64,7 @@
 
 #include "sped/include/VornSPED.h"
 #include "sped/src/execucao.h"
+#include "sped/src/rastro.h"
 #include "sped/src/validadores.h"
 
 #include <cstdint>
@@ -157,7 +160,7 @@ public:
     Execucao &execucao() { return m_execucao; }
 
 private:
-    std::string_view rotuloPreenchido(std::string_view rotulo, int largura);
+    Rotulo rotuloDoCampo(std::string_view texto, int largura) const { return {texto, largura < 0 ? m_largura : largura}; }
 
     Execucao &m_execucao;
     std::string_view m_codigo;
@@ -169,15 +172,6 @@ private:
 /// Encerramento do bloco do registro `codigo` (0990, C990, D990, E990, H990, 1990):
 /// grava a quantidade de linhas do bloco, a própria incluída. Ocorrência única.
 int FechaBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo);
-
-/// Quantos caracteres de um argumento o rastro ecoa; o resto é cortado, com a marca.
-inline constexpr std::size_t LimiteEco = 300;
-
-/// Acrescenta a `saida` o argumento como o rastro e as observações o mostram:
-/// caracteres de controle e bytes que Windows-1252 não define escritos como \t, \r,
-/// \n ou \xHH (um argumento não abre linhas no erro.txt) e, passados LimiteEco
-/// caracteres, cortado com a marca " [...] (argumento cortado: N caracteres recebidos)".
-void EcoaArgumento(std::string &saida, std::string_view recebido);
 
 /// "-1   Só deve haver 1(um) Registro<código> ..." de um registro repetido.
 std::string ErroRegistroUnico(std::string_view codigo);

@@ -100,6 +100,19 @@ TEST_F(ArquivosDeSaida, PastaTrocadaRecebeALinhaNaPastaNova)
     EXPECT_EQ(m_mensagens, std::vector<std::string>{aviso("SPED.txt")});
 }
 
+TEST_F(ArquivosDeSaida, PastaDeCimaTrocadaRecebeALinhaNoCaminhoNovo)
+{
+    const std::filesystem::path antiga = m_pasta.string() + ".antiga";
+    std::filesystem::rename(m_pasta, antiga);
+    std::filesystem::create_directories(m_saida);
+    EXPECT_EQ(Registro0190("UN", "Unidade"), 0);
+    EXPECT_EQ(linhasSped(), std::vector<std::string>{"|0190|UN|Unidade|"});
+    EXPECT_EQ(Linhas(LeArquivo(antiga / "saida" / "SPED.txt")), (std::vector<std::string>{"|0000|", "|0001|"}));
+    EXPECT_EQ(m_mensagens, std::vector<std::string>{aviso("SPED.txt")});
+    std::error_code erro;
+    std::filesystem::remove_all(antiga, erro);
+}
+
 TEST_F(ArquivosDeSaida, LogComAPastaApagadaMostraMensagem)
 {
     std::filesystem::remove_all(m_saida);
