@@ -12,7 +12,17 @@
  *
  * Arquivos: SPED.txt, erro.txt e log.txt em DiretorioSaida; cfop.res, municipio.res,
  * ncm.res e pais.res (lidos) em DiretorioEntrada. Cada chamada deixa os arquivos
- * completos no disco ao retornar.
+ * completos no disco ao retornar. Se SPED.txt, erro.txt ou log.txt, ou a própria
+ * pasta de saída, for apagado, movido ou substituído durante a execução, a chamada
+ * seguinte grava no arquivo que o caminho indica agora (criado se faltar), com uma
+ * mensagem de aviso, ou devolve -1 com a mensagem do motivo; nunca 0 para uma
+ * linha que não está no arquivo.
+ *
+ * erro.txt relata os registros recusados e os aceitos com observação (campo longo
+ * cortado, valor negativo, valor com ponto decimal, caractere de controle ou que
+ * Windows-1252 não tem trocado por branco, quebra da hierarquia do leiaute). O
+ * rastro mostra cada argumento como chegou, com os caracteres de controle escritos
+ * (\r, \n, \t, \xHH) e cortado em 300 caracteres, com a marca do corte.
  *
  * Tipos dos argumentos e resultados:
  *   texto      const char *: texto terminado em NUL, em Windows-1252 (caracteres

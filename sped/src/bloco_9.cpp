@@ -30,6 +30,9 @@ int Registro9900(void)
     sped::Execucao &execucao = r.execucao();
     sped::TabelaRegistros &tabela = execucao.tabela();
     const int proprio = r.indice();
+    // A ordem antes da primeira linha: uma quebra sai com o rastro desta chamada.
+    r.verificaOrdem();
+    const bool observou = !execucao.observacoes().empty();
     bool gravouTudo = true;
     auto grava = [&](std::string_view linha) {
         if (execucao.GravaRegistro(linha))
@@ -60,9 +63,7 @@ int Registro9900(void)
     grava("|9900|9990|1|");
     grava("|9900|9999|1|");
 
-    // A observação de ordem fica pendente e sai com o próximo registro relatado.
-    r.verificaOrdem();
-    if (!execucao.observacoes().empty())
+    if (observou)
         ++tabela[proprio].OBS;
     tabela.contaGravado(proprio);
     return gravouTudo ? 0 : -1;
@@ -108,7 +109,7 @@ int Registro9999(void)
         execucao.erros().push_back(std::move(achado));
     }
     if (!execucao.erros().empty()) {
-        execucao.rastro() += " REGISTRO 9999\r\n";
+        execucao.rastro().linha(" REGISTRO 9999");
         execucao.GravaErro();
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include "platform/plain/cp1252.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,23 @@ bool arquivoExiste(const std::string &caminho)
     return std::filesystem::exists(caminho, erro);
 }
 
+// Por que um arquivo de saída não pôde ser gravado, para a mensagem.
+std::string motivoFalha(int erro)
+{
+    switch (erro) {
+    case ENOENT: return "a pasta de saída não existe mais";
+    case ENOTDIR: return "a pasta de saída não é mais uma pasta";
+    case EISDIR: return "há uma pasta com o nome do arquivo";
+    case EACCES:
+    case EPERM: return "sem permissão de escrita";
+    case ENOSPC:
+    case EDQUOT: return "sem espaço em disco";
+    case EFBIG: return "o arquivo passou do tamanho máximo permitido";
+    case EROFS: return "o disco está protegido contra gravação";
+    default: return "erro de sistema " + std::to_string(erro);
+    }
+}
+
 // "###,##0.00": vírgula decimal e ponto de milhar, fixos.
 std::string formataDuasCasas(long long centesimos)
 {
@@ -70,7 +88,6 @@ long long percentualTotalCentesimos(long long erros, long long total)
 
 Execucao::Execucao()
 {
-    m_rastro.reserve(4096);
     m_linha.reserve(4096);
     m_relatorio.reserve(4096);
 }
@@ -157,6 +174,7 @@ int Execucao::Inicia(std::string_view diretorioSaida, std::string_view diretorio
     }
 
     m_aberta = true;
+    m_vigiaSaida.vigia(caminhoSistema(saida));
     if (!m_observacoes.empty())
         GravaErro();
     m_tabela.reinicia();
@@ -172,14 +190,28 @@ void Execucao::Finaliza()
     m_sped.fecha();
     m_erro.fecha();
     m_log.fecha();
+    m_vigiaSaida.para();
     m_aberta = false;
 }
 
 bool Execucao::acrescenta(ArquivoSaida &arquivo, std::string_view bytes)
 {
-    if (arquivo.acrescenta(bytes))
+    if (m_vigiaSaida.houveMudanca()) {
+        m_sped.confereNaProximaEscrita();
+        m_erro.confereNaProximaEscrita();
+        m_log.confereNaProximaEscrita();
+    }
+    const bool gravou = arquivo.acrescenta(bytes);
+    if (arquivo.substituidoDesdeAUltimaConsulta()) {
+        // As linhas já gravadas ficaram no arquivo que saiu do lugar (ou foram apagadas).
+        mensagem("Aviso: o arquivo " + arquivo.caminho()
+                 + " foi apagado, movido ou substituído durante a geração; o que já tinha sido gravado nele não"
+                   " está no arquivo que o caminho indica agora, e a gravação continua nele.");
+    }
+    if (gravou)
         return true;
-    mensagem("Erro ao tentar escrever no arquivo " + arquivo.caminho());
+    mensagem("Erro ao tentar escrever no arquivo " + arquivo.caminho() + " (" + motivoFalha(arquivo.ultimoErro())
+             + ")");
     return false;
 }
 
@@ -199,7 +231,7 @@ bool Execucao::GravaErro()
 {
     m_relatorio.clear();
     m_relatorio += FimLinha;
-    m_relatorio += m_rastro;
+    m_rastro.escreve(m_relatorio);
     if (!m_erros.empty()) {
         m_relatorio += FimLinha;
         m_relatorio += "\tErro(s) do Registro:";
@@ -220,11 +252,18 @@ bool Execucao::GravaRegistro(std::string_view linha)
 {
     m_linha.assign(linha);
     m_linha += FimLinha;
-    bool gravou = acrescenta(m_sped, m_linha);
+    const bool gravou = acrescenta(m_sped, m_linha);
+    if (!gravou) {
+        // A recusa fica relatada no erro.txt, com o rastro, como a de um campo.
+        m_erros.push_back("-0   Linha não gravada: erro ao tentar escrever no arquivo " + m_sped.caminho() + " ("
+                          + motivoFalha(m_sped.ultimoErro()) + ")");
+        GravaErro();
+        return false;
+    }
     if (!m_observacoes.empty()) {
         m_relatorio.clear();
         m_relatorio += FimLinha;
-        m_relatorio += m_rastro;
+        m_rastro.escreve(m_relatorio);
         relataObservacoes(m_relatorio);
         acrescenta(m_erro, m_relatorio);
     }

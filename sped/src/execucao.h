@@ -8,6 +8,7 @@
 #include "sped/include/VornSPED.h"
 #include "sped/src/arquivo_referencia.h"
 #include "sped/src/arquivo_saida.h"
+#include "sped/src/rastro.h"
 #include "sped/src/tabela_registros.h"
 
 #include <string>
@@ -37,8 +38,8 @@ public:
 
     TabelaRegistros &tabela() { return m_tabela; }
 
-    /// Rastro do registro em curso: linhas já terminadas por CR LF.
-    std::string &rastro() { return m_rastro; }
+    /// Rastro do registro em curso (escrito só quando vai a um relato).
+    Rastro &rastro() { return m_rastro; }
     std::vector<std::string> &observacoes() { return m_observacoes; }
     std::vector<std::string> &erros() { return m_erros; }
     void limpaListas();
@@ -49,8 +50,10 @@ public:
 
     /// Acrescenta `linha` (sem o fim de linha) ao SPED.txt; havendo observações,
     /// relata-as em erro.txt com o rastro; esvazia as listas. Falso (depois da
-    /// mensagem) quando a linha não entrou no SPED.txt; uma falha só no erro.txt
-    /// é mostrada mas não desfaz a linha gravada.
+    /// mensagem) quando a linha não entrou no SPED.txt, e então o registro fica
+    /// relatado em erro.txt como recusado; uma falha só no erro.txt é mostrada mas
+    /// não desfaz a linha gravada. Um arquivo apagado ou substituído durante a
+    /// geração é avisado, e a gravação segue no arquivo que o caminho indica agora.
     bool GravaRegistro(std::string_view linha);
 
     /// Mostra uma mensagem ao usuário (função registrada ou saída de erro padrão).
@@ -71,12 +74,13 @@ private:
 
     bool m_aberta = false;
     TabelaRegistros m_tabela;
-    std::string m_rastro;
+    Rastro m_rastro;
     std::vector<std::string> m_observacoes;
     std::vector<std::string> m_erros;
     std::string m_linha;      // linha do SPED.txt em montagem
     std::string m_relatorio;  // relato do erro.txt em montagem
     ArquivoSaida m_sped, m_erro, m_log;
+    VigiaPasta m_vigiaSaida;  // a pasta de saída: os três arquivos conferem o caminho depois de uma mudança
     ArquivoReferencia m_cfop{4, false}, m_municipio{7, false}, m_ncm{8, false}, m_pais{4, true};
     VornSPED_FuncaoMensagem m_funcaoMensagem = nullptr;
     void *m_contextoMensagem = nullptr;

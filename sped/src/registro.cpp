@@ -25,25 +25,61 @@ std::string &linhaEmMontagem()
     return linha;
 }
 
+// Bytes que a página de código Windows-1252 não define.
+bool semRepresentacao(unsigned char c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+bool controle(unsigned char c)
+{
+    return c < 32 || c == 0x7F;
+}
+
+bool ecoaComoVeio(unsigned char c)
+{
+    return !controle(c) && !semRepresentacao(c);
+}
+
+// Um valor escrito com ponto decimal e sem vírgula ("1234.56", "1.234.5"): o
+// formatador numérico tiraria o ponto e o valor sairia multiplicado. Um ponto
+// seguido de três dígitos é de milhar; "7318.15.00" (NCM) não é valor.
+bool valorComPontoDecimal(std::string_view valor)
+{
+    valor = Apara(valor);
+    if (!valor.empty() && (valor.front() == '-' || valor.front() == '+'))
+        valor.remove_prefix(1);
+    const std::size_t ponto = valor.rfind('.');
+    if (ponto == std::string_view::npos || valor.find(',') != std::string_view::npos)
+        return false;
+    const auto digitos = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view decimais = valor.substr(ponto + 1);
+    if (decimais.size() < 1 || decimais.size() > 2 || !digitos(decimais))
+        return false;
+    const std::string_view inteiro = valor.substr(0, ponto);
+    if (digitos(inteiro))
+        return true;
+    // Com pontos de milhar: 1 a 3 dígitos, depois grupos ".ddd".
+    const std::size_t primeiro = inteiro.find('.');
+    if (primeiro == 0 || primeiro > 3 || !digitos(inteiro.substr(0, primeiro)))
+        return false;
+    for (std::size_t i = primeiro; i < inteiro.size(); i += 4) {
+        if (inteiro[i] != '.' || i + 4 > inteiro.size() || !digitos(inteiro.substr(i + 1, 3)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Os dois formatadores de campo; escrevem direto no campo e no rastro.
 struct Formatador {
-    static void rastro(Execucao &execucao, std::string_view rotulo, std::string_view recebido, const Campo &campo)
+    static void excesso(Execucao &execucao, const Rotulo &rotulo, int maximo, std::size_t passados)
     {
-        std::string &r = execucao.rastro();
-        r += '\t';
-        r += rotulo;
-        r += '\t';
-        r += recebido;
-        r += " -> ";
-        r += campo.valor();
-        r += FimLinha;
-    }
-
-    static void excesso(Execucao &execucao, std::string_view rotulo, int maximo, std::size_t passados)
-    {
-        std::string observacao(rotulo);
+        std::string observacao;
+        rotulo.acrescenta(observacao);
         observacao += "\tQuantidade de caracteres maior que o permitido - Permitido: ";
         observacao += std::to_string(maximo);
         observacao += "; Passados: ";
@@ -51,9 +87,11 @@ struct Formatador {
         execucao.observacoes().push_back(std::move(observacao));
     }
 
-    template <class Aceita>
+    // Mantém os caracteres que `aceita` aceita, na ordem, até `maximo` (o excesso é
+    // observado); `troca` dá o caractere gravado no lugar de cada um mantido.
+    template <class Aceita, class Troca>
     static Campo formata(Execucao &execucao, std::string_view recebido, std::size_t inicio, int maximo,
-                         std::string_view rotulo, Aceita aceita)
+                         const Rotulo &rotulo, Aceita aceita, Troca troca)
     {
         maximo = limitaMaximo(maximo);
         Campo campo;
@@ -63,7 +101,7 @@ struct Formatador {
             if (!aceita(c))
                 continue;
             if (mantidos < static_cast<std::size_t>(maximo))
-                campo.m_dados[mantidos] = static_cast<char>(c);
+                campo.m_dados[mantidos] = static_cast<char>(troca(c));
             ++mantidos;
         }
         if (mantidos > static_cast<std::size_t>(maximo))
@@ -71,32 +109,61 @@ struct Formatador {
         const std::size_t tamanho = std::min(mantidos, static_cast<std::size_t>(maximo));
         campo.m_dados[tamanho] = '|';
         campo.m_tamanho = static_cast<std::uint16_t>(tamanho + 1);
-        rastro(execucao, rotulo, recebido, campo);
+        execucao.rastro().campo(rotulo, recebido, campo.valor());
         return campo;
     }
 
-    static Campo texto(Execucao &execucao, std::string_view recebido, int maximo, std::string_view rotulo)
+    static Campo texto(Execucao &execucao, std::string_view recebido, int maximo, const Rotulo &rotulo)
     {
         std::size_t inicio = 0;
         while (inicio < recebido.size() && static_cast<unsigned char>(recebido[inicio]) <= ' ')
             ++inicio;
-        return formata(execucao, recebido, inicio, maximo, rotulo,
-                       [](unsigned char c) { return !CaractereAlfaInvalido(c); });
+        // Depois do início, um caractere de controle ou um byte que a página de código
+        // não tem vira branco, com observação: tirá-lo juntaria as palavras em volta.
+        std::size_t trocados = 0;
+        Campo campo = formata(
+            execucao, recebido, inicio, maximo, rotulo, [](unsigned char c) { return c != '!' && c != '|'; },
+            [&trocados](unsigned char c) {
+                if (ecoaComoVeio(c))
+                    return c;
+                ++trocados;
+                return static_cast<unsigned char>(' ');
+            });
+        if (trocados > 0) {
+            std::string observacao;
+            rotulo.acrescenta(observacao);
+            observacao += "\tCaractere de controle ou sem representação em Windows-1252 substituído por branco - "
+                          "Quantidade: ";
+            observacao += std::to_string(trocados);
+            execucao.observacoes().push_back(std::move(observacao));
+        }
+        return campo;
     }
 
-    static Campo numero(Execucao &execucao, std::string_view recebido, int maximo, std::string_view rotulo)
+    static Campo numero(Execucao &execucao, std::string_view recebido, int maximo, const Rotulo &rotulo)
     {
         // O campo numérico não tem sinal: um valor negativo sairia positivo sem aviso.
         const std::string_view aparado = Apara(recebido);
         if (!aparado.empty() && aparado.front() == '-'
             && aparado.find_first_of("0123456789") != std::string_view::npos) {
-            std::string observacao(rotulo);
+            std::string observacao;
+            rotulo.acrescenta(observacao);
             observacao += "\tValor negativo não permitido; o sinal foi descartado - Passado: ";
-            observacao += recebido;
+            EcoaArgumento(observacao, recebido);
             execucao.observacoes().push_back(std::move(observacao));
         }
-        return formata(execucao, recebido, 0, maximo, rotulo,
-                       [](unsigned char c) { return CaractereNumValido(c); });
+        // Só a vírgula separa decimais: "1234.56" sairia 123456.
+        if (valorComPontoDecimal(aparado)) {
+            std::string observacao;
+            rotulo.acrescenta(observacao);
+            observacao += "\tValor com ponto decimal e sem vírgula: o ponto foi descartado e os dígitos mantidos "
+                          "(o separador decimal é a vírgula) - Passado: ";
+            EcoaArgumento(observacao, recebido);
+            execucao.observacoes().push_back(std::move(observacao));
+        }
+        return formata(
+            execucao, recebido, 0, maximo, rotulo, [](unsigned char c) { return CaractereNumValido(c); },
+            [](unsigned char c) { return c; });
     }
 };
 
@@ -112,33 +179,18 @@ Registro::Registro(std::string_view codigo, std::string_view cabecalho, int larg
         return;
     m_aberto = true;
     m_indice = m_execucao.tabela().IndiceRegistro(codigo);
-    if (!cabecalho.empty()) {
-        std::string &rastro = m_execucao.rastro();
-        rastro += cabecalho;
-        rastro += FimLinha;
-    }
-}
-
-std::string_view Registro::rotuloPreenchido(std::string_view rotulo, int largura)
-{
-    // Reaproveitado entre chamadas (a biblioteca atende uma chamada por vez): um
-    // rótulo novo a cada campo custaria uma alocação.
-    static std::string preenchido;
-    const int ate = largura < 0 ? m_largura : largura;
-    preenchido.assign(rotulo);
-    if (static_cast<int>(preenchido.size()) < ate)
-        preenchido.append(static_cast<std::size_t>(ate) - preenchido.size(), ' ');
-    return preenchido;
+    if (!cabecalho.empty())
+        m_execucao.rastro().linha(cabecalho);
 }
 
 Campo Registro::texto(Argumento argumento, int maximo, std::string_view rotulo, int largura)
 {
-    return Formatador::texto(m_execucao, argumento.texto(), maximo, rotuloPreenchido(rotulo, largura));
+    return Formatador::texto(m_execucao, argumento.texto(), maximo, rotuloDoCampo(rotulo, largura));
 }
 
 Campo Registro::numero(Argumento argumento, int maximo, std::string_view rotulo, int largura)
 {
-    return Formatador::numero(m_execucao, argumento.texto(), maximo, rotuloPreenchido(rotulo, largura));
+    return Formatador::numero(m_execucao, argumento.texto(), maximo, rotuloDoCampo(rotulo, largura));
 }
 
 Campo Registro::data(Argumento argumento, std::string_view rotulo, int largura)
@@ -157,8 +209,61 @@ Campo Registro::contagem(long long valor, std::string_view rotulo, int largura)
 
 void Registro::verificaOrdem()
 {
-    if (m_execucao.tabela().ExisteRegistroPosterior(m_indice + 1))
-        m_execucao.observacoes().emplace_back(ObservacaoQuebraSequencia);
+    const TabelaRegistros &tabela = m_execucao.tabela();
+    if (const QuebraOrdem quebra = tabela.verificaOrdem(m_indice))
+        m_execucao.observacoes().push_back(ObservacaoOrdem(tabela, m_indice, quebra));
+}
+
+std::string ObservacaoOrdem(const TabelaRegistros &tabela, int indice, const QuebraOrdem &quebra)
+{
+    const auto codigo = [&](int i) { return i > 0 ? tabela[i].codigo() : std::string_view("?"); };
+    std::string texto(ObservacaoQuebraSequencia);
+    texto += ": registro ";
+    texto += codigo(indice);
+    switch (quebra.tipo) {
+    case QuebraOrdem::Nenhuma:
+        break;
+    case QuebraOrdem::SemPai:
+        texto += " sem o registro pai ";
+        texto += codigo(quebra.referencia);
+        texto += " aberto (";
+        if (tabela.ultimoGravado() > 0) {
+            texto += "último registro gravado: ";
+            texto += codigo(tabela.ultimoGravado());
+        } else {
+            texto += "nenhum registro gravado antes";
+        }
+        texto += ')';
+        break;
+    case QuebraOrdem::BlocoAnterior:
+        texto += " do bloco ";
+        texto += tabela[indice].Bloco;
+        texto += " depois de registro do bloco ";
+        texto += tabela[quebra.referencia].Bloco;
+        texto += " (";
+        texto += codigo(quebra.referencia);
+        texto += ')';
+        break;
+    case QuebraOrdem::BlocoEncerrado:
+        texto += " depois do encerramento do bloco ";
+        texto += tabela[indice].Bloco;
+        texto += " (";
+        texto += codigo(quebra.referencia);
+        texto += ')';
+        break;
+    case QuebraOrdem::ArquivoEncerrado:
+        texto += " depois do encerramento do arquivo (";
+        texto += codigo(quebra.referencia);
+        texto += ')';
+        break;
+    case QuebraOrdem::ForaDoInicio:
+        texto += " depois de outros registros (último registro gravado: ";
+        texto += codigo(quebra.referencia);
+        texto += "): ele abre o arquivo";
+        break;
+    }
+    texto += '.';
+    return texto;
 }
 
 bool Registro::verificaUnico()

@@ -42,6 +42,8 @@
 //    formata como número de 8; `contagem` formata um número calculado. Todo campo
 //    termina em "|"; `Campo()` é o campo vazio "|". Um rótulo é preenchido com
 //    brancos até a largura do gravador; passe `largura` para um rótulo que tem outra.
+//    O rastro guarda o rótulo por referência até `grava`: passe um literal, ou um
+//    texto que viva até lá (uma variável local do gravador), nunca um temporário.
 //
 // 4. Erros e observações: `erro(n, texto, campo)` acrescenta "-n" alinhado em cinco
 //    posições, o texto e o valor do campo; `erro(n, texto)` sem valor; `erroLinha`
@@ -62,6 +64,7 @@
 
 #include "sped/include/VornSPED.h"
 #include "sped/src/execucao.h"
+#include "sped/src/rastro.h"
 #include "sped/src/validadores.h"
 
 #include <cstdint>
@@ -120,11 +123,14 @@ public:
     /// Falso sem execução aberta: o gravador devolve -1 sem fazer mais nada.
     explicit operator bool() const { return m_aberto; }
 
-    /// Campo alfanumérico: tira brancos e controles do início, os caracteres que
-    /// RemoveAlfaInvalid tira e corta em `maximo` (com observação).
+    /// Campo alfanumérico: tira brancos e controles do início, "!" e "|"; um caractere
+    /// de controle depois do início ou um byte que Windows-1252 não define (0x81,
+    /// 0x8D, 0x8F, 0x90, 0x9D) vira branco, com observação; corta em `maximo` (com
+    /// observação).
     Campo texto(Argumento argumento, int maximo, std::string_view rotulo, int largura = -1);
     /// Campo numérico: só "0"-"9" e ","; corta em `maximo` (com observação); um
-    /// sinal de menos à esquerda é descartado com observação.
+    /// sinal de menos à esquerda é descartado com observação; um valor com ponto
+    /// decimal e sem vírgula ("1234.56") sai só com os dígitos, com observação.
     Campo numero(Argumento argumento, int maximo, std::string_view rotulo, int largura = -1);
     /// Data "dd/mm/aaaa" convertida para DDMMAAAA (vazia quando não é data) e
     /// formatada como número de 8; o rastro mostra o valor já convertido.
@@ -132,8 +138,8 @@ public:
     /// Número calculado pela biblioteca (as contagens), formatado como número de até 255.
     Campo contagem(long long valor, std::string_view rotulo, int largura = -1);
 
-    /// Observação de quebra de sequência quando já há linhas gravadas de um registro
-    /// posterior ao seguinte deste na tabela.
+    /// Observação de quebra de sequência quando a linha deste registro, gravada
+    /// agora, romperia a hierarquia do leiaute (ver TabelaRegistros::verificaOrdem).
     void verificaOrdem();
     /// Erro -1 quando este registro já tem linha gravada; verdadeiro quando o acrescentou.
     bool verificaUnico();
@@ -154,7 +160,7 @@ public:
     Execucao &execucao() { return m_execucao; }
 
 private:
-    std::string_view rotuloPreenchido(std::string_view rotulo, int largura);
+    Rotulo rotuloDoCampo(std::string_view texto, int largura) const { return {texto, largura < 0 ? m_largura : largura}; }
 
     Execucao &m_execucao;
     std::string_view m_codigo;
@@ -170,8 +176,12 @@ int FechaBloco(std::string_view codigo, std::string_view cabecalho, int larguraR
 /// "-1   Só deve haver 1(um) Registro<código> ..." de um registro repetido.
 std::string ErroRegistroUnico(std::string_view codigo);
 
-/// Observação de quebra de sequência (com a tabulação inicial).
+/// Início da observação de quebra de sequência (com a tabulação inicial); o resto
+/// diz qual registro rompeu a ordem e por quê.
 inline constexpr std::string_view ObservacaoQuebraSequencia =
-    "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.";
+    "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros";
+
+/// A observação da quebra `quebra` do registro da posição `indice`.
+std::string ObservacaoOrdem(const TabelaRegistros &tabela, int indice, const QuebraOrdem &quebra);
 
 } // namespace sped

@@ -9,50 +9,82 @@ namespace {
 struct Definicao {
     const char *codigo;
     const char *ocorrencia;
+    int nivel;
+    const char *pai;  // nulo no nível 0
 };
 
-// Ordem do leiaute; a posição na lista + 1 é a posição na tabela.
+// Ordem e hierarquia do leiaute; a posição na lista + 1 é a posição na tabela.
+// Código, ocorrência, nível e registro pai.
 constexpr Definicao Leiaute[TabelaRegistros::Tamanho - 1] = {
     // Bloco 0 (1-16)
-    {"0000", "1"}, {"0001", "1"}, {"0005", "1"}, {"0015", "V"}, {"0100", "1"}, {"0150", "V"},
-    {"0175", "1:N"}, {"0190", "V"}, {"0200", "V"}, {"0205", "1:N"}, {"0206", "1:1"},
-    {"0220", "1:N"}, {"0400", "V"}, {"0450", "V"}, {"0460", "V"}, {"0990", "1"},
+    {"0000", "1", 0, nullptr}, {"0001", "1", 1, "0000"}, {"0005", "1", 2, "0001"}, {"0015", "V", 2, "0001"},
+    {"0100", "1", 2, "0001"}, {"0150", "V", 2, "0001"}, {"0175", "1:N", 3, "0150"}, {"0190", "V", 2, "0001"},
+    {"0200", "V", 2, "0001"}, {"0205", "1:N", 3, "0200"}, {"0206", "1:1", 3, "0200"}, {"0220", "1:N", 3, "0200"},
+    {"0400", "V", 2, "0001"}, {"0450", "V", 2, "0001"}, {"0460", "V", 2, "0001"}, {"0990", "1", 1, "0000"},
     // Bloco C (17-70)
-    {"C001", "1"}, {"C100", "V"}, {"C110", "1:N"}, {"C111", "1:N"}, {"C112", "1:N"},
-    {"C113", "1:N"}, {"C114", "1:N"}, {"C115", "1:N"}, {"C120", "1:N"}, {"C130", "1:1"},
-    {"C140", "1:1"}, {"C141", "1:N"}, {"C160", "1:1"}, {"C165", "1:N"}, {"C170", "1:N"},
-    {"C171", "1:N"}, {"C172", "1:1"}, {"C173", "1:N"}, {"C174", "1:N"}, {"C175", "1:N"},
-    {"C176", "1:1"}, {"C177", "1:1"}, {"C178", "1:1"}, {"C179", "1:1"}, {"C190", "1:N"},
-    {"C195", "1:N"}, {"C197", "1:N"}, {"C300", "V"}, {"C310", "1:N"}, {"C320", "1:N"},
-    {"C321", "1:N"}, {"C350", "V"}, {"C370", "1:N"}, {"C390", "1:N"}, {"C400", "1:N"},
-    {"C405", "1:N"}, {"C410", "1:1"}, {"C420", "1:N"}, {"C425", "1:N"}, {"C460", "1:N"},
-    {"C470", "1:N"}, {"C490", "1:N"}, {"C495", "V"}, {"C500", "V"}, {"C510", "1:N"},
-    {"C590", "1:N"}, {"C600", "V"}, {"C601", "1:N"}, {"C610", "1:N"}, {"C690", "1:N"},
-    {"C700", "V"}, {"C790", "1:N"}, {"C791", "1:N"}, {"C990", "1"},
+    {"C001", "1", 1, "0000"}, {"C100", "V", 2, "C001"}, {"C110", "1:N", 3, "C100"}, {"C111", "1:N", 4, "C110"},
+    {"C112", "1:N", 4, "C110"}, {"C113", "1:N", 4, "C110"}, {"C114", "1:N", 4, "C110"}, {"C115", "1:N", 4, "C110"},
+    {"C120", "1:N", 3, "C100"}, {"C130", "1:1", 3, "C100"}, {"C140", "1:1", 3, "C100"}, {"C141", "1:N", 4, "C140"},
+    {"C160", "1:1", 3, "C100"}, {"C165", "1:N", 3, "C100"}, {"C170", "1:N", 3, "C100"}, {"C171", "1:N", 4, "C170"},
+    {"C172", "1:1", 4, "C170"}, {"C173", "1:N", 4, "C170"}, {"C174", "1:N", 4, "C170"}, {"C175", "1:N", 4, "C170"},
+    {"C176", "1:1", 4, "C170"}, {"C177", "1:1", 4, "C170"}, {"C178", "1:1", 4, "C170"}, {"C179", "1:1", 4, "C170"},
+    {"C190", "1:N", 3, "C100"}, {"C195", "1:N", 3, "C100"}, {"C197", "1:N", 4, "C195"}, {"C300", "V", 2, "C001"},
+    {"C310", "1:N", 3, "C300"}, {"C320", "1:N", 3, "C300"}, {"C321", "1:N", 4, "C320"}, {"C350", "V", 2, "C001"},
+    {"C370", "1:N", 3, "C350"}, {"C390", "1:N", 3, "C350"}, {"C400", "1:N", 2, "C001"}, {"C405", "1:N", 3, "C400"},
+    {"C410", "1:1", 4, "C405"}, {"C420", "1:N", 4, "C405"}, {"C425", "1:N", 5, "C420"}, {"C460", "1:N", 4, "C405"},
+    {"C470", "1:N", 5, "C460"}, {"C490", "1:N", 4, "C405"}, {"C495", "V", 2, "C001"}, {"C500", "V", 2, "C001"},
+    {"C510", "1:N", 3, "C500"}, {"C590", "1:N", 3, "C500"}, {"C600", "V", 2, "C001"}, {"C601", "1:N", 3, "C600"},
+    {"C610", "1:N", 3, "C600"}, {"C690", "1:N", 3, "C600"}, {"C700", "V", 2, "C001"}, {"C790", "1:N", 3, "C700"},
+    {"C791", "1:N", 4, "C790"}, {"C990", "1", 1, "0000"},
     // Bloco D (71-107)
-    {"D001", "1"}, {"D100", "V"}, {"D110", "1:N"}, {"D120", "1:1"}, {"D130", "1:N"},
-    {"D140", "1:1"}, {"D150", "1:1"}, {"D160", "1:N"}, {"D161", "1:1"}, {"D162", "1:N"},
-    {"D170", "1:1"}, {"D180", "1:N"}, {"D190", "1:N"}, {"D300", "V"}, {"D301", "1:N"},
-    {"D310", "1:N"}, {"D350", "1:N"}, {"D355", "1:N"}, {"D360", "1:1"}, {"D365", "1:N"},
-    {"D370", "1:N"}, {"D390", "1:N"}, {"D400", "V"}, {"D410", "1:N"}, {"D411", "1:N"},
-    {"D420", "1:N"}, {"D500", "V"}, {"D510", "1:N"}, {"D530", "1:N"}, {"D590", "1:N"},
-    {"D600", "V"}, {"D610", "1:N"}, {"D690", "1:N"}, {"D695", "V"}, {"D696", "1:N"},
-    {"D697", "1:N"}, {"D990", "1"},
+    {"D001", "1", 1, "0000"}, {"D100", "V", 2, "D001"}, {"D110", "1:N", 3, "D100"}, {"D120", "1:1", 4, "D110"},
+    {"D130", "1:N", 3, "D100"}, {"D140", "1:1", 3, "D100"}, {"D150", "1:1", 3, "D100"}, {"D160", "1:N", 3, "D100"},
+    {"D161", "1:1", 4, "D160"}, {"D162", "1:N", 4, "D160"}, {"D170", "1:1", 3, "D100"}, {"D180", "1:N", 3, "D100"},
+    {"D190", "1:N", 3, "D100"}, {"D300", "V", 2, "D001"}, {"D301", "1:N", 3, "D300"}, {"D310", "1:N", 3, "D300"},
+    {"D350", "1:N", 2, "D001"}, {"D355", "1:N", 3, "D350"}, {"D360", "1:1", 4, "D355"}, {"D365", "1:N", 4, "D355"},
+    {"D370", "1:N", 5, "D365"}, {"D390", "1:N", 4, "D355"}, {"D400", "V", 2, "D001"}, {"D410", "1:N", 3, "D400"},
+    {"D411", "1:N", 4, "D410"}, {"D420", "1:N", 3, "D400"}, {"D500", "V", 2, "D001"}, {"D510", "1:N", 3, "D500"},
+    {"D530", "1:N", 3, "D500"}, {"D590", "1:N", 3, "D500"}, {"D600", "V", 2, "D001"}, {"D610", "1:N", 3, "D600"},
+    {"D690", "1:N", 3, "D600"}, {"D695", "V", 2, "D001"}, {"D696", "1:N", 3, "D695"}, {"D697", "1:N", 4, "D696"},
+    {"D990", "1", 1, "0000"},
     // Bloco E (108-126)
-    {"E001", "1"}, {"E100", "1:N"}, {"E110", "1:1"}, {"E111", "1:N"}, {"E112", "1:N"},
-    {"E113", "1:N"}, {"E115", "1:N"}, {"E116", "1:N"}, {"E200", "1:N"}, {"E210", "1:1"},
-    {"E220", "1:N"}, {"E230", "1:N"}, {"E240", "1:N"}, {"E250", "1:N"}, {"E500", "1:N"},
-    {"E510", "1:N"}, {"E520", "1:1"}, {"E530", "1:N"}, {"E990", "1"},
+    {"E001", "1", 1, "0000"}, {"E100", "1:N", 2, "E001"}, {"E110", "1:1", 3, "E100"}, {"E111", "1:N", 4, "E110"},
+    {"E112", "1:N", 5, "E111"}, {"E113", "1:N", 5, "E111"}, {"E115", "1:N", 4, "E110"}, {"E116", "1:N", 4, "E110"},
+    {"E200", "1:N", 2, "E001"}, {"E210", "1:1", 3, "E200"}, {"E220", "1:N", 4, "E210"}, {"E230", "1:N", 5, "E220"},
+    {"E240", "1:N", 5, "E220"}, {"E250", "1:N", 4, "E210"}, {"E500", "1:N", 2, "E001"}, {"E510", "1:N", 3, "E500"},
+    {"E520", "1:1", 3, "E500"}, {"E530", "1:N", 4, "E520"}, {"E990", "1", 1, "0000"},
     // Bloco H (127-130)
-    {"H001", "1"}, {"H005", "1:N"}, {"H010", "1:N"}, {"H990", "1"},
+    {"H001", "1", 1, "0000"}, {"H005", "1:N", 2, "H001"}, {"H010", "1:N", 3, "H005"}, {"H990", "1", 1, "0000"},
     // Bloco 1 (131-147)
-    {"1001", "1"}, {"1100", "1:N"}, {"1105", "1:N"}, {"1110", "1:N"}, {"1200", "1:N"},
-    {"1210", "1:N"}, {"1300", "1:N"}, {"1310", "1:N"}, {"1320", "1:N"}, {"1350", "1:N"},
-    {"1360", "1:N"}, {"1370", "1:N"}, {"1400", "1:N"}, {"1500", "1:N"}, {"1510", "1:N"},
-    {"1600", "1:N"}, {"1990", "1"},
+    {"1001", "1", 1, "0000"}, {"1100", "1:N", 2, "1001"}, {"1105", "1:N", 3, "1100"}, {"1110", "1:N", 4, "1105"},
+    {"1200", "1:N", 2, "1001"}, {"1210", "1:N", 3, "1200"}, {"1300", "1:N", 2, "1001"}, {"1310", "1:N", 3, "1300"},
+    {"1320", "1:N", 4, "1310"}, {"1350", "1:N", 2, "1001"}, {"1360", "1:N", 3, "1350"}, {"1370", "1:N", 3, "1350"},
+    {"1400", "1:N", 2, "1001"}, {"1500", "1:N", 2, "1001"}, {"1510", "1:N", 3, "1500"}, {"1600", "1:N", 2, "1001"},
+    {"1990", "1", 1, "0000"},
     // Bloco 9 (148-151)
-    {"9001", "1"}, {"9900", "V"}, {"9990", "1"}, {"9999", "1"},
+    {"9001", "1", 1, "0000"}, {"9900", "V", 2, "9001"}, {"9990", "1", 1, "0000"}, {"9999", "1", 0, nullptr},
 };
+
+// Posição do bloco na ordem do arquivo; -1 fora da tabela.
+int posicaoBloco(char bloco)
+{
+    switch (bloco) {
+    case '0': return 0;
+    case 'C': return 1;
+    case 'D': return 2;
+    case 'E': return 3;
+    case 'H': return 4;
+    case '1': return 5;
+    case '9': return 6;
+    default: return -1;
+    }
+}
+
+// O encerramento de bloco (X990) e o encerramento do arquivo (9999).
+bool encerraBloco(const SlotRegistro &slot)
+{
+    return slot.Nivel == 1 && slot.Codigo[1] == '9' && slot.Codigo[2] == '9' && slot.Codigo[3] == '0';
+}
 
 bool obrigatorio(std::string_view codigo)
 {
@@ -79,8 +111,14 @@ void TabelaRegistros::reinicia()
         slot.Bloco = def.codigo[0];
         slot.Ocorrencia = def.ocorrencia;
         slot.Obrigatorio = obrigatorio(slot.codigo());
+        slot.Nivel = static_cast<std::int8_t>(def.nivel);
+        slot.Pai = static_cast<std::int16_t>(def.pai ? IndiceRegistro(def.pai) : -1);
     }
-    m_maiorGravado = 0;
+    m_aberto.fill(0);
+    m_profundidade = -1;
+    m_ultimo = 0;
+    m_blocoEncerrado.fill(false);
+    m_arquivoEncerrado = false;
 }
 
 int TabelaRegistros::IndiceRegistro(std::string_view codigo) const
@@ -96,9 +134,67 @@ int TabelaRegistros::IndiceRegistro(std::string_view codigo) const
 
 void TabelaRegistros::contaGravado(int indice, int linhas)
 {
-    m_slots[indice].OK += linhas;
-    if (m_slots[indice].OK > 0 && indice > m_maiorGravado)
-        m_maiorGravado = indice;
+    SlotRegistro &slot = m_slots[indice];
+    slot.OK += linhas;
+    if (indice <= 0 || slot.Nivel < 0 || linhas <= 0)
+        return;
+    // O registro gravado passa a ser o aberto no seu nível; os níveis abaixo se
+    // fecham, e um nível pulado (filho gravado sem o pai) fica sem registro aberto.
+    const int nivel = slot.Nivel;
+    for (int n = m_profundidade + 1; n < nivel; ++n)
+        m_aberto[static_cast<std::size_t>(n)] = 0;
+    m_aberto[static_cast<std::size_t>(nivel)] = indice;
+    m_profundidade = nivel;
+    m_ultimo = indice;
+    if (encerraBloco(slot))
+        m_blocoEncerrado[static_cast<std::size_t>(posicaoBloco(slot.Bloco))] = true;
+    if (slot.Nivel == 0 && indice != 1)
+        m_arquivoEncerrado = true;
+}
+
+QuebraOrdem TabelaRegistros::verificaOrdem(int indice) const
+{
+    const SlotRegistro &slot = m_slots[indice];
+    if (indice <= 0 || slot.Nivel < 0 || m_profundidade < 0) {
+        // Nada gravado ainda: só o 0000 abre o arquivo.
+        if (indice > 0 && slot.Nivel > 0 && m_profundidade < 0)
+            return {QuebraOrdem::SemPai, slot.Pai};
+        return {};
+    }
+    const SlotRegistro &ultimo = m_slots[m_ultimo];
+    // Cada quebra é relatada na passagem: o registro seguinte a um fora de ordem,
+    // no mesmo contexto, não repete a observação.
+    if (m_arquivoEncerrado)
+        return m_ultimo == indice || ultimo.Nivel != 0 ? QuebraOrdem{} : QuebraOrdem{QuebraOrdem::ArquivoEncerrado, m_ultimo};
+    const int bloco = posicaoBloco(slot.Bloco);
+    if (bloco < posicaoBloco(ultimo.Bloco))
+        return {QuebraOrdem::BlocoAnterior, m_ultimo};
+    if (slot.Nivel == 0)
+        return indice == 1 ? QuebraOrdem{QuebraOrdem::ForaDoInicio, m_ultimo} : QuebraOrdem{};
+    if (m_blocoEncerrado[static_cast<std::size_t>(bloco)]) {
+        if (ultimo.Bloco != slot.Bloco || encerraBloco(ultimo))
+            return {QuebraOrdem::BlocoEncerrado, encerramento(slot.Bloco)};
+        // Já relatado com o primeiro registro depois do encerramento.
+    }
+    const int nivel = slot.Nivel;
+    if (m_profundidade >= nivel - 1 && m_aberto[static_cast<std::size_t>(nivel - 1)] == slot.Pai)
+        return {};
+    // Irmão de um registro já gravado sem o pai: a falta do pai já foi relatada.
+    if (m_profundidade >= nivel) {
+        const int irmao = m_aberto[static_cast<std::size_t>(nivel)];
+        if (irmao > 0 && m_slots[irmao].Pai == slot.Pai)
+            return {};
+    }
+    return {QuebraOrdem::SemPai, slot.Pai};
+}
+
+int TabelaRegistros::encerramento(char bloco) const
+{
+    for (int i = 1; i < Tamanho; ++i) {
+        if (m_slots[i].Bloco == bloco && encerraBloco(m_slots[i]))
+            return i;
+    }
+    return 0;
 }
 
 long long TabelaRegistros::somaBloco(char bloco) const

@@ -1,8 +1,10 @@
 // Tabela de registros do arquivo: os 151 tipos de registro do leiaute EFD ICMS/IPI
 // na ordem do leiaute, com o bloco, a ocorrência, a obrigatoriedade e os contadores
 // de linhas gravadas, recusadas e com observação de uma execução. É dela que saem
-// as contagens dos registros de encerramento (X990, 9900, 9990, 9999), a verificação
-// de ordem entre registros e as estatísticas do log.txt.
+// as contagens dos registros de encerramento (X990, 9900, 9990, 9999) e as
+// estatísticas do log.txt. A tabela guarda também a hierarquia do leiaute (nível e
+// registro pai de cada tipo) e, pelas linhas gravadas, os registros abertos em cada
+// nível: é por eles que a ordem entre registros é verificada.
 #pragma once
 
 #include <array>
@@ -10,6 +12,21 @@
 #include <string_view>
 
 namespace sped {
+
+/// Como um registro romperia a ordem entre registros.
+struct QuebraOrdem {
+    enum Tipo {
+        Nenhuma,
+        SemPai,            ///< filho sem o registro pai aberto (`referencia`: o pai)
+        BlocoAnterior,     ///< registro de um bloco anterior ao do último gravado (`referencia`: o último)
+        BlocoEncerrado,    ///< depois do encerramento do seu bloco (`referencia`: o X990)
+        ArquivoEncerrado,  ///< depois do 9999 (`referencia`: o 9999)
+        ForaDoInicio,      ///< 0000 depois de outros registros (`referencia`: o último)
+    };
+    Tipo tipo = Nenhuma;
+    int referencia = 0;
+    explicit operator bool() const { return tipo != Nenhuma; }
+};
 
 /// Uma posição da tabela. A posição 0 não tem código e nunca recebe contagens.
 struct SlotRegistro {
@@ -20,6 +37,8 @@ struct SlotRegistro {
     std::int32_t OBS = 0;      ///< chamadas com ao menos uma observação
     bool Obrigatorio = false;  ///< deve constar num arquivo completo
     std::string_view Ocorrencia; ///< "1", "V", "1:1" ou "1:N"
+    std::int8_t Nivel = -1;    ///< nível hierárquico: 0 (0000, 9999), 1 (abertura e encerramento de bloco), 2-5
+    std::int16_t Pai = -1;     ///< posição do registro pai; -1 no nível 0 e na posição 0
 
     std::string_view codigo() const { return Bloco ? std::string_view(Codigo, 4) : std::string_view(); }
 };
@@ -42,9 +61,17 @@ public:
     /// Soma uma linha gravada ao registro da posição `indice`.
     void contaGravado(int indice, int linhas = 1);
 
-    /// Verdadeiro quando alguma posição depois de `indice` (até a última) já tem
-    /// linhas gravadas.
-    bool ExisteRegistroPosterior(int indice) const { return m_maiorGravado > indice; }
+    /// Como uma linha do registro da posição `indice` gravada agora romperia a
+    /// ordem entre registros, dadas as linhas já gravadas (Quebra::Nenhuma quando
+    /// está em ordem). Um registro pode seguir o seu pai, um irmão, ou qualquer
+    /// registro abaixo de um registro do seu nível ou acima: o C100 seguinte depois
+    /// do C170 e do C190 da nota anterior está em ordem. Uma quebra é relatada uma
+    /// vez: os registros que seguem o registro fora de ordem como seguiriam um em
+    /// ordem não repetem a observação.
+    QuebraOrdem verificaOrdem(int indice) const;
+
+    /// Posição do último registro gravado; 0 antes da primeira linha.
+    int ultimoGravado() const { return m_ultimo; }
 
     /// Soma de `OK` das posições do bloco `bloco` ('0', 'C', 'D', 'E', 'H', '1', '9').
     long long somaBloco(char bloco) const;
@@ -53,8 +80,21 @@ public:
     long long somaGeral() const;
 
 private:
+    /// Posição do encerramento (X990) do bloco `bloco`.
+    int encerramento(char bloco) const;
+
+    static constexpr int Niveis = 6;     ///< níveis 0 a 5
+    static constexpr int Blocos = 7;     ///< 0, C, D, E, H, 1, 9
+
     std::array<SlotRegistro, Tamanho> m_slots;
-    int m_maiorGravado = 0;  ///< maior posição com OK > 0 (os OK só crescem numa execução)
+    // Estado da ordem, pelas linhas gravadas: o registro aberto em cada nível até
+    // `m_profundidade` (-1: nada gravado; 0: nenhum registro naquele nível), o último
+    // registro gravado, os blocos já encerrados e o encerramento do arquivo (9999).
+    std::array<int, Niveis> m_aberto{};
+    int m_profundidade = -1;
+    int m_ultimo = 0;
+    std::array<bool, Blocos> m_blocoEncerrado{};
+    bool m_arquivoEncerrado = false;
 };
 
 } // namespace sped

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "sped/include/VornSPED.h"
+#include "sped/src/registro.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +41,17 @@ inline std::vector<std::string> Linhas(const std::string &texto)
         inicio = fim + 2;
     }
     return linhas;
+}
+
+/// Linhas vazias ("|código|") dos registros `codigos`, na ordem, sem verificação
+/// nenhuma: abrem os registros pais que o registro de um teste pede (o arquivo e o
+/// bloco, por exemplo {"0000", "0001"}), para que a ordem entre registros não o observe.
+inline void GravaAbertos(std::initializer_list<const char *> codigos)
+{
+    for (const char *codigo : codigos) {
+        Registro r(codigo, "", 0);
+        ASSERT_EQ(r.grava({}), 0) << codigo;
+    }
 }
 
 class AmbienteSped : public testing::Test {

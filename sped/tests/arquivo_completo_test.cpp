@@ -251,4 +251,82 @@ TEST_F(ArquivoCompleto, TodosOsBlocosComContagensCoerentes)
     EXPECT_EQ(arquivo.back(), "|9999|" + std::to_string(arquivo.size()) + "|");
 }
 
+// Muitas notas de uma empresa, cada uma com oito itens e um analítico, como um
+// programa de fora as grava: um arquivo em ordem não deixa observação nenhuma no
+// erro.txt (a nota seguinte depois do C190 da anterior não quebra a sequência), e
+// as contagens do C990 e dos 9900 batem com as linhas.
+TEST_F(ArquivoCompleto, NotasComItensEAnaliticoNaoDeixamObservacao)
+{
+    // 2.000 notas aqui, para o teste caber na rodada comum com os sanitizadores;
+    // bench_sped grava o arquivo inteiro (cerca de 100.000 notas) e confere o erro.txt.
+    constexpr int Notas = 2000;
+    constexpr int ItensPorNota = 8;
+    const std::string saida = (m_pasta / "saida").string();
+    const std::string entrada = (m_pasta / "entrada").string();
+    ASSERT_EQ(grava("Inicia_SPED", saida.c_str(), entrada.c_str()), 0);
+    ASSERT_EQ(grava("Registro0000", "002", "0", "01/01/2009", "31/01/2009", "Empresa Teste Ltda",
+                    "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "", "A", "0"),
+              0);
+    ASSERT_EQ(grava("Registro0001", "0"), 0);
+    ASSERT_EQ(grava("Registro0005", "Loja Teste", "01310-100", "Av. Paulista", "1000", "", "Bela Vista",
+                    "1133334444", "", "fiscal@teste.com.br"),
+              0);
+    ASSERT_EQ(grava("Registro0150", "P1", "Cliente Ltda", "1058", "11222333000181", "", "", "3550308", "", "Rua C",
+                    "1", "", "Centro"),
+              0);
+    ASSERT_EQ(grava("Registro0200", "ITEM1", "Parafuso", "", "", "UN", "00", "73181500", "", "73", "", "18,00"), 0);
+    ASSERT_EQ(grava("Registro0990"), 0);
+    ASSERT_EQ(grava("RegistroC001", "0"), 0);
+    int recusados = 0;
+    for (int nota = 1; nota <= Notas; ++nota) {
+        const std::string numero = std::to_string(nota);
+        recusados += grava("RegistroC100", "1", "0", "P1", "55", "00", "1", numero.c_str(), "", "05/01/2009",
+                           "05/01/2009", "800,00", "0", "0", "0", "800,00", "0", "0", "0", "0", "800,00", "144,00",
+                           "0", "0", "0", "0", "0", "0", "0")
+            != 0;
+        for (int item = 1; item <= ItensPorNota; ++item) {
+            const std::string sequencia = std::to_string(item);
+            recusados += grava("RegistroC170", sequencia.c_str(), "ITEM1", "", "1", "UN", "100,00", "0", "0", "000",
+                               "5102", "", "100,00", "18,00", "18,00", "0", "0", "0", "0", "50", "", "0", "0", "0",
+                               "01", "100,00", "0,65", "", "", "0,65", "01", "100,00", "3,00", "", "", "3,00", "")
+                != 0;
+        }
+        recusados += grava("RegistroC190", "000", "5102", "18,00", "800,00", "800,00", "144,00", "0", "0", "0", "0")
+            != 0;
+    }
+    EXPECT_EQ(recusados, 0);
+    EXPECT_EQ(grava("RegistroC990"), 0);
+    // Os blocos sem movimento: abertura e encerramento.
+    for (const char *bloco : {"D", "E", "H", "1"}) {
+        EXPECT_EQ(grava((std::string("Registro") + bloco + "001").c_str(), "1"), 0) << bloco;
+        EXPECT_EQ(grava((std::string("Registro") + bloco + "990").c_str()), 0) << bloco;
+    }
+    EXPECT_EQ(grava("Registro9001", "0"), 0);
+    EXPECT_EQ(grava("Registro9900"), 0);
+    EXPECT_EQ(grava("Registro9990"), 0);
+    EXPECT_EQ(grava("Registro9999"), 0);
+    reinterpret_cast<void (*)()>(simbolo("Finaliza_SPED"))();
+
+    EXPECT_TRUE(m_mensagens.empty());
+    const std::string erro = leArquivo(m_pasta / "saida" / "erro.txt");
+    EXPECT_EQ(erro.find("Observa\xE7\xE3o do Registro"), std::string::npos) << erro.substr(0, 2000);
+    EXPECT_EQ(erro.find("Quebra de sequ\xEAncia"), std::string::npos);
+    EXPECT_EQ(erro.find("Erro(s) do Registro"), std::string::npos) << erro.substr(0, 2000);
+
+    const std::vector<std::string> arquivo = linhas(leArquivo(m_pasta / "saida" / "SPED.txt"));
+    constexpr int LinhasBlocoC = 2 + Notas * (2 + ItensPorNota);
+    // Bloco 0, bloco C, blocos D, E, H e 1, 9001, 9900 (20 registros gravados, mais
+    // 9900, 9990 e 9999), 9990, 9999.
+    ASSERT_EQ(arquivo.size(), 6u + LinhasBlocoC + 8 + 1 + 23 + 2);
+    EXPECT_EQ(arquivo[6 + LinhasBlocoC - 1], "|C990|" + std::to_string(LinhasBlocoC) + "|");
+    std::map<std::string, std::string> declarados;
+    for (const std::string &linha : arquivo)
+        if (campo(linha, 1) == "9900")
+            declarados[campo(linha, 2)] = campo(linha, 3);
+    EXPECT_EQ(declarados["C100"], std::to_string(Notas));
+    EXPECT_EQ(declarados["C170"], std::to_string(Notas * ItensPorNota));
+    EXPECT_EQ(declarados["C190"], std::to_string(Notas));
+    EXPECT_EQ(arquivo.back(), "|9999|" + std::to_string(arquivo.size()) + "|");
+}
+
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(Bloco9, RegistroSoRecusadoNaoTemTotalizacao)
         EXPECT_EQ(linha.find("|9900|0001|"), std::string::npos);
 }
 
-TEST_F(Bloco9, TotalizacaoDepoisDoEncerramentoDoArquivoDeixaObservacaoPendente)
+TEST_F(Bloco9, TotalizacaoDepoisDoEncerramentoDoArquivoRelataAQuebraComORastroDoProprio9900)
 {
     gravaBloco0Minimo();
     ASSERT_EQ(Registro9001("0"), 0);
@@ -110,10 +110,20 @@ TEST_F(Bloco9, TotalizacaoDepoisDoEncerramentoDoArquivoDeixaObservacaoPendente)
     const std::size_t tamanho = erro().size();
     EXPECT_EQ(Registro9900(), 0);
     EXPECT_EQ(slot("9900").OBS, 1);
-    EXPECT_EQ(erro().size(), tamanho);  // a observação ainda não foi escrita
-    EXPECT_EQ(Registro9990(), 0);        // sai com o próximo registro gravado
-    EXPECT_NE(erro().find("\t  \tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.", tamanho),
-              std::string::npos);
+    // Relatada uma vez, já nesta chamada, com o cabeçalho e o rastro da primeira linha do 9900.
+    const std::string relato = erro().substr(tamanho);
+    EXPECT_EQ(relato.rfind("\r\n REGISTRO 9900\r\n\tRegistro que será totalizado no próximo campo:\t0000 -> 0000|\r\n",
+                           0),
+              0u)
+        << relato;
+    EXPECT_NE(relato.find("\t  " + std::string(ObservacaoQuebraSequencia)
+                          + ": registro 9900 depois do encerramento do arquivo (9999).\r\n"),
+              std::string::npos)
+        << relato;
+    EXPECT_EQ(relato.find(std::string(ObservacaoQuebraSequencia), relato.find("9999).") + 1), std::string::npos);
+    const std::size_t depois9900 = erro().size();
+    EXPECT_EQ(Registro9990(), 0);
+    EXPECT_EQ(erro().find(std::string(ObservacaoQuebraSequencia), depois9900), std::string::npos);
 }
 
 TEST_F(Bloco9, EncerramentosDosBlocosSomamSoOProprioBloco)

@@ -114,18 +114,21 @@ TEST_F(BlocoCEncerramento, ContaSoAsLinhasGravadasDoBloco)
 
 TEST_F(BlocoCEncerramento, SegundoEncerramentoRecusadoEAContagemFica)
 {
+    GravaAbertos({"0000"});
     EXPECT_EQ(RegistroC001("0"), 0);
     EXPECT_EQ(RegistroC990(), 0);
-    EXPECT_EQ(RegistroC791("SP", "1", "1"), 0);  // o C990 é o registro seguinte: sem quebra
     EXPECT_FALSE(existe("erro.txt"));
-    EXPECT_EQ(NotaC100(), 0);  // o C990 vem depois do seguinte do C100: quebra, mas grava
-    EXPECT_NE(erro().find(std::string(ObservacaoQuebraSequencia)), std::string::npos);
+    EXPECT_EQ(NotaC100(), 0);  // depois do encerramento do bloco: quebra, mas grava
+    EXPECT_NE(erro().find(std::string(ObservacaoQuebraSequencia)
+                          + ": registro C100 depois do encerramento do bloco C (C990).\r\n"),
+              std::string::npos)
+        << erro();
     EXPECT_EQ(RegistroC990(), -1);
     const std::vector<std::string> linhas = linhasSped();
     ASSERT_EQ(linhas.size(), 4u);
-    EXPECT_EQ(linhas[1], "|C990|2|");
+    EXPECT_EQ(linhas[2], "|C990|2|");
     const std::string relato = erro();
-    EXPECT_NE(relato.find("\r\nREGISTRO C990\r\n\tQuantidade total de linhas do Bloco C:\t5 -> 5|\r\n"),
+    EXPECT_NE(relato.find("\r\nREGISTRO C990\r\n\tQuantidade total de linhas do Bloco C:\t4 -> 4|\r\n"),
               std::string::npos)
         << relato;
     EXPECT_EQ(ErrosDoRelato(relato), std::vector<std::string>{"-1   Só deve haver 1(um) RegistroC990 no arquivo do "

@@ -86,23 +86,53 @@ protected:
     }
 };
 
-TEST_F(BlocoCItensOrdem, ItemDaSegundaNotaDepoisDoAnaliticoDaPrimeiraTemObservacaoEGrava)
+int NotaC100()
 {
-    EXPECT_EQ(ItemC170("5102"), 0);
-    EXPECT_EQ(AnaliticoC190("5102"), 0);
-    EXPECT_FALSE(existe("erro.txt"));
-    EXPECT_EQ(ItemC170("5102"), 0);
-    EXPECT_EQ(linhasSped().size(), 3u);
-    EXPECT_NE(erro().find(std::string(ObservacaoQuebraSequencia)), std::string::npos) << erro();
-    EXPECT_EQ(slot("C170").OK, 2);
-    EXPECT_EQ(slot("C170").OBS, 1);
+    return RegistroC100("0", "1", "FORN01", "55", "00", "1", "123", "", "05/01/2009", "06/01/2009", "100", "0", "0",
+                        "", "100", "1", "0", "0", "0", "100", "18", "", "", "", "", "", "", "");
 }
 
-TEST_F(BlocoCItensOrdem, ComplementoLogoDepoisDoItemNaoQuebraASequencia)
+TEST_F(BlocoCItensOrdem, NotaSeguinteDepoisDoAnaliticoDaAnteriorNaoQuebraASequencia)
 {
+    GravaAbertos({"0000", "C001"});
+    for (int nota = 0; nota < 3; ++nota) {
+        EXPECT_EQ(NotaC100(), 0);
+        EXPECT_EQ(ItemC170("5102"), 0);
+        EXPECT_EQ(ItemC170("5102"), 0);
+        EXPECT_EQ(AnaliticoC190("5102"), 0);
+    }
+    EXPECT_EQ(linhasSped().size(), 14u);
+    EXPECT_FALSE(existe("erro.txt")) << erro();
+    EXPECT_EQ(slot("C100").OBS, 0);
+    EXPECT_EQ(slot("C170").OBS, 0);
+}
+
+TEST_F(BlocoCItensOrdem, ItemDepoisDoComplementoDoItemAnteriorNaoQuebraASequencia)
+{
+    GravaAbertos({"0000", "C001", "C100"});
+    EXPECT_EQ(ItemC170("5102"), 0);
     EXPECT_EQ(RegistroC171("T01", "1"), 0);
-    EXPECT_EQ(ItemC170("5102"), 0);  // C171 é o registro seguinte ao C170
-    EXPECT_FALSE(existe("erro.txt"));
+    EXPECT_EQ(ItemC170("5102"), 0);
+    EXPECT_EQ(AnaliticoC190("5102"), 0);
+    EXPECT_FALSE(existe("erro.txt")) << erro();
+}
+
+TEST_F(BlocoCItensOrdem, ItensSemNotaQuebramASequenciaUmaVez)
+{
+    GravaAbertos({"0000", "C001"});
+    EXPECT_EQ(ItemC170("5102"), 0);
+    EXPECT_EQ(ItemC170("5102"), 0);
+    EXPECT_EQ(AnaliticoC190("5102"), 0);
+    EXPECT_EQ(linhasSped().size(), 5u);
+    const std::string relato = erro();
+    const std::string observacao = "\t  " + std::string(ObservacaoQuebraSequencia)
+        + ": registro C170 sem o registro pai C100 aberto (último registro gravado: C001).\r\n";
+    const std::size_t onde = relato.find(observacao);
+    ASSERT_NE(onde, std::string::npos) << relato;
+    EXPECT_EQ(relato.rfind("\r\n REGISTRO C170\r\n", 0), 0u) << relato;  // com o rastro do próprio item
+    EXPECT_EQ(relato.find(std::string(ObservacaoQuebraSequencia), onde + observacao.size()), std::string::npos) << relato;
+    EXPECT_EQ(slot("C170").OBS, 1);
+    EXPECT_EQ(slot("C190").OBS, 0);
 }
 
 TEST_F(BlocoCItensOrdem, RecusaContaErroENaoLinha)

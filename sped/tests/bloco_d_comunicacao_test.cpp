@@ -195,10 +195,11 @@ TEST_F(BlocoDEncerramento, ContaSoAsLinhasGravadasDoBloco)
 
 TEST_F(BlocoDEncerramento, SegundoD990RecusadoERastroSemBrancoInicial)
 {
+    GravaAbertos({"0000"});
     EXPECT_EQ(RegistroD001("0"), 0);
     EXPECT_EQ(RegistroD990(), 0);
     EXPECT_EQ(RegistroD990(), -1);
-    EXPECT_EQ(linhasSped(), (std::vector<std::string>{"|D001|0|", "|D990|2|"}));
+    EXPECT_EQ(linhasSped(), (std::vector<std::string>{"|0000|", "|D001|0|", "|D990|2|"}));
     const std::string relato = erro();
     EXPECT_EQ(relato.rfind("\r\nREGISTRO D990\r\n\tQuantidade total de linhas do Bloco D:\t3 -> 3|\r\n", 0), 0u)
         << relato;
@@ -207,19 +208,22 @@ TEST_F(BlocoDEncerramento, SegundoD990RecusadoERastroSemBrancoInicial)
                                        "chamada mais de 1(uma) vez"});
 }
 
-TEST_F(BlocoDEncerramento, DepoisDoD990SoOSeguinteNaTabelaNaoQuebraASequencia)
+TEST_F(BlocoDEncerramento, DepoisDoD990QuebraASequenciaUmaVez)
 {
+    GravaAbertos({"0000"});
     EXPECT_EQ(RegistroD001("0"), 0);
     EXPECT_EQ(RegistroD990(), 0);
-    // D697 é a posição logo antes do D990: a verificação pula a seguinte.
-    EXPECT_EQ(RegistroD697("SP", "1", "1"), 0);
     EXPECT_FALSE(existe("erro.txt"));
     EXPECT_EQ(DadosD500{}.grava(), 0);
-    EXPECT_NE(erro().find(" REGISTRO D500\r\n"), std::string::npos);
-    EXPECT_NE(erro().find("\t  " + std::string(ObservacaoQuebraSequencia) + "\r\n"), std::string::npos) << erro();
+    EXPECT_EQ(DadosD500{}.grava(), 0);
+    EXPECT_EQ(erro().rfind("\r\n REGISTRO D500\r\n", 0), 0u) << erro();
+    const std::string observacao = "\t  " + std::string(ObservacaoQuebraSequencia)
+        + ": registro D500 depois do encerramento do bloco D (D990).\r\n";
+    EXPECT_NE(erro().find(observacao), std::string::npos) << erro();
+    EXPECT_EQ(erro().find(std::string(ObservacaoQuebraSequencia), erro().find(observacao) + observacao.size()), std::string::npos);
     EXPECT_EQ(slot("D500").OBS, 1);
-    EXPECT_EQ(slot("D500").OK, 1);
-    EXPECT_EQ(linhasSped().size(), 4u);
+    EXPECT_EQ(slot("D500").OK, 2);
+    EXPECT_EQ(linhasSped().size(), 5u);
 }
 
 } // namespace

@@ -248,22 +248,28 @@ TEST_F(BlocoDAbertura, TextoLongoCortadoComObservacao)
     EXPECT_EQ(slot("D120").OK, 1);
 }
 
-TEST_F(BlocoDAbertura, FilhoDepoisDeRegistroPosteriorGravaComQuebraDeSequencia)
+TEST_F(BlocoDAbertura, FilhosSemODocumentoGravamComQuebraDeSequenciaUmaVez)
 {
+    GravaAbertos({"0000", "D001"});
     EXPECT_EQ(RegistroD190("000", "5102", "0", "0", "0", "0", "0", ""), 0);
     EXPECT_EQ(RegistroD110("1", "FRETE01", "10,00", "0"), 0);
-    EXPECT_EQ(linhasSped().size(), 2u);
-    EXPECT_NE(erro().find(" REGISTRO D110\r\n"), std::string::npos);
-    EXPECT_NE(erro().find("\t  " + std::string(ObservacaoQuebraSequencia) + "\r\n"), std::string::npos) << erro();
-    EXPECT_EQ(slot("D110").OBS, 1);
+    EXPECT_EQ(linhasSped().size(), 4u);
+    EXPECT_EQ(erro().rfind("\r\n REGISTRO D190\r\n", 0), 0u) << erro();
+    EXPECT_NE(erro().find("\t  " + std::string(ObservacaoQuebraSequencia)
+                          + ": registro D190 sem o registro pai D100 aberto (último registro gravado: D001).\r\n"),
+              std::string::npos)
+        << erro();
+    EXPECT_EQ(erro().find(" REGISTRO D110\r\n"), std::string::npos) << erro();
+    EXPECT_EQ(slot("D190").OBS, 1);
+    EXPECT_EQ(slot("D110").OBS, 0);
 }
 
-TEST_F(BlocoDAbertura, RegistroSeguinteNaTabelaNaoQuebraASequencia)
+TEST_F(BlocoDAbertura, ComplementosDoMesmoDocumentoNaoQuebramASequencia)
 {
-    // D180 é a posição seguinte à do D170: já gravado, não gera observação.
+    GravaAbertos({"0000", "D001", "D100"});
     EXPECT_EQ(RegistroD180("1", "0", "", "SP", ""), 0);
     EXPECT_EQ(RegistroD170("", "", "", ""), 0);
-    EXPECT_FALSE(existe("erro.txt"));
+    EXPECT_FALSE(existe("erro.txt")) << erro();
 }
 
 class BlocoDSemExecucao : public AmbienteSped {

@@ -178,11 +178,19 @@ TEST_F(BlocoE, RotulosComAspasDoLeiaute)
 
 TEST_F(BlocoE, ForaDaOrdemGravaComObservacao)
 {
-    EXPECT_EQ(RegistroE500("0", "01/01/2009", "31/01/2009"), 0);
+    GravaAbertos({"0000", "E001"});
     EXPECT_EQ(RegistroE100("01/01/2009", "31/01/2009"), 0);
-    EXPECT_NE(erro().find(" REGISTRO E100"), std::string::npos);
-    EXPECT_NE(erro().find("Quebra de sequência conforme Lógica de Ordenação Inter-Registros."), std::string::npos);
-    EXPECT_EQ(linhasSped().size(), 2u);
+    EXPECT_EQ(RegistroE500("0", "01/01/2009", "31/01/2009"), 0);  // períodos irmãos sob o E001
+    EXPECT_FALSE(existe("erro.txt")) << erro();
+    EXPECT_EQ(RegistroE520("0", "100,00", "0", "0", "0", "0", "100,00"), 0);
+    EXPECT_EQ(RegistroE116("000", "156,00", "10/02/2009", "046-2", "", "", "", ""), 0);  // sem o E110
+    EXPECT_EQ(erro().find(" REGISTRO E520"), std::string::npos) << erro();
+    EXPECT_NE(erro().find(" REGISTRO E116"), std::string::npos) << erro();
+    EXPECT_NE(erro().find("Quebra de sequência conforme Lógica de Ordenação Inter-Registros: registro E116 sem o "
+                          "registro pai E110 aberto (último registro gravado: E520)."),
+              std::string::npos)
+        << erro();
+    EXPECT_EQ(linhasSped().size(), 6u);
 }
 
 class BlocoESemExecucao : public AmbienteSped {

@@ -148,7 +148,9 @@ class Estatisticas : public AmbienteSped {};
 
 TEST_F(Estatisticas, ListaSoRegistrosComAtividadeComPercentualDeErro)
 {
-    // 0190: 7 gravados (1 com observação) e 1 recusado; 0990: 1 gravado; 9001: só recusado.
+    // 0190: 7 gravados (1 com observação) e 1 recusado; 0990: 1 gravado; 9001: só
+    // recusado, e o 9900 sem ele tem a observação de quebra de sequência.
+    GravaAbertos({"0000", "0001"});
     for (int i = 0; i < 6; ++i)
         ASSERT_EQ(Registro0190("UN", "Unidade"), 0);
     ASSERT_EQ(Registro0190("UNIDADE", "Unidade"), 0);
@@ -162,13 +164,15 @@ TEST_F(Estatisticas, ListaSoRegistrosComAtividadeComPercentualDeErro)
     ASSERT_EQ(Registro9900(), 0);
     Finaliza_SPED();
     const std::vector<std::string> linhas = Linhas(log());
-    ASSERT_EQ(linhas.size(), 10u);
-    EXPECT_EQ(linhas[4], "Registro 0190\t7\t1\t1\t12,50%\t8");
-    EXPECT_EQ(linhas[5], "Registro 0990\t1\t0\t0\t0,00%\t1");
-    EXPECT_EQ(linhas[6], "Registro 9001\t0\t0\t1\t100,00%\t1");
-    EXPECT_EQ(linhas[7], "Registro 9900\t4\t0\t0\t0,00%\t4");
-    EXPECT_EQ(linhas[8], Tracos);
-    EXPECT_EQ(linhas[9], "Total\t\t12\t1\t2\t14,29%\t14");
+    ASSERT_EQ(linhas.size(), 12u);
+    EXPECT_EQ(linhas[4], "Registro 0000\t1\t0\t0\t0,00%\t1");
+    EXPECT_EQ(linhas[5], "Registro 0001\t1\t0\t0\t0,00%\t1");
+    EXPECT_EQ(linhas[6], "Registro 0190\t7\t1\t1\t12,50%\t8");
+    EXPECT_EQ(linhas[7], "Registro 0990\t1\t0\t0\t0,00%\t1");
+    EXPECT_EQ(linhas[8], "Registro 9001\t0\t0\t1\t100,00%\t1");
+    EXPECT_EQ(linhas[9], "Registro 9900\t6\t1\t0\t0,00%\t6");
+    EXPECT_EQ(linhas[10], Tracos);
+    EXPECT_EQ(linhas[11], "Total\t\t16\t2\t2\t11,11%\t18");
     // O registro só recusado não tem linha 9900.
     for (const std::string &linha : linhasSped())
         EXPECT_EQ(linha.find("|9900|9001|"), std::string::npos);
@@ -176,6 +180,7 @@ TEST_F(Estatisticas, ListaSoRegistrosComAtividadeComPercentualDeErro)
 
 TEST_F(Estatisticas, PercentualArredondaParaDuasCasas)
 {
+    GravaAbertos({"0000", "0001"});
     ASSERT_EQ(Registro0190("UN", "Unidade"), 0);
     ASSERT_EQ(Registro0190("UN", "Unidade"), 0);
     {
@@ -191,9 +196,9 @@ TEST_F(Estatisticas, PercentualArredondaParaDuasCasas)
     }
     Finaliza_SPED();
     const std::vector<std::string> linhas = Linhas(log());
-    EXPECT_EQ(linhas[4], "Registro 0190\t2\t0\t1\t33,33%\t3");
-    EXPECT_EQ(linhas[5], "Registro 0400\t1\t0\t2\t66,67%\t3");
-    EXPECT_EQ(linhas[7], "Total\t\t3\t0\t3\t50,00%\t6");
+    EXPECT_EQ(linhas[6], "Registro 0190\t2\t0\t1\t33,33%\t3");
+    EXPECT_EQ(linhas[7], "Registro 0400\t1\t0\t2\t66,67%\t3");
+    EXPECT_EQ(linhas[9], "Total\t\t5\t0\t3\t37,50%\t8");
 }
 
 } // namespace

@@ -38,7 +38,13 @@ TEST_P(FormataCampo, FormataComoOLeiautePede)
 const CasoCampo CasosCampo[] = {
     {"TextoSemBrancosIniciaisNemSeparadores", false, "  a|b!c", 255, "abc|", false},
     {"TextoMantemBrancosInternosEFinais", false, "Rua  A ", 255, "Rua  A |", false},
-    {"TextoTiraControlesDoInicioEDoMeio", false, "\t\x01x\ty", 255, "xy|", false},
+    {"TextoTiraControlesDoInicio", false, "\t\x01xy", 255, "xy|", false},
+    // Depois do início, controles e bytes que Windows-1252 não define viram branco.
+    {"TextoTrocaControleDoMeioPorBrancoComObservacao", false, "\t\x01x\ty", 255, "x y|", true},
+    {"TextoTrocaQuebraDeLinhaPorBrancos", false, "Rua A\r\nfundos", 255, "Rua A  fundos|", true},
+    {"TextoTrocaBytesSemRepresentacao", false, "a\x81""b\x8D""c\x8F""d\x90""e\x9D""f\x7F", 255, "a b c d e f |",
+     true},
+    {"TextoMantemOsDemaisDaFaixa80a9F", false, "\x80\x85\x8C\x9C\x9F", 255, "\x80\x85\x8C\x9C\x9F|", false},
     {"TextoMantemAcentos", false, "Açúcar", 255, "Açúcar|", false},
     {"TextoLongoCortadoComObservacao", false, "ABCDEFGHIJKL", 10, "ABCDEFGHIJ|", true},
     {"TextoNoLimiteSemObservacao", false, "ABCDEFGHIJ", 10, "ABCDEFGHIJ|", false},
@@ -51,6 +57,14 @@ const CasoCampo CasosCampo[] = {
     {"NumeroComTracoNoMeioNaoEhNegativo", true, "01310-100", 8, "01310100|", false},
     {"NumeroSoComSinaisFicaVazio", true, "-", 255, "|", false},
     {"NumeroLongoCortadoComObservacao", true, "123456789", 8, "12345678|", true},
+    // O ponto decimal não é separador: o valor sai como o leiaute lê, com observação.
+    {"NumeroComPontoDecimalObservado", true, "1234.56", 255, "123456|", true},
+    {"NumeroComUmaCasaDepoisDoPontoObservado", true, " 10.5 ", 255, "105|", true},
+    {"NumeroComMilharEPontoDecimalObservado", true, "1.234.56", 255, "123456|", true},
+    {"NumeroComPontoDeMilharSemObservacao", true, "1.234", 255, "1234|", false},
+    {"NumeroComPontoEVirgulaSemObservacao", true, "1234.5,60", 255, "12345,60|", false},
+    {"NcmFormatadoSemObservacao", true, "7318.15.00", 8, "73181500|", false},
+    {"DataComPontosSemObservacao", true, "05.01.2009", 8, "05012009|", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moldura, FormataCampo, testing::ValuesIn(CasosCampo),
@@ -88,8 +102,9 @@ TEST_F(Moldura, RelataRecusaComRastroErrosEObservacoesNaOrdem)
 
 TEST_F(Moldura, RegistroAceitoComObservacaoEhGravadoERelatado)
 {
+    GravaAbertos({"0000", "0001"});
     EXPECT_EQ(Registro0190("UNIDADE", "Unidade"), 0);
-    EXPECT_EQ(linhasSped(), std::vector<std::string>{"|0190|UNIDAD|Unidade|"});
+    EXPECT_EQ(linhasSped(), (std::vector<std::string>{"|0000|", "|0001|", "|0190|UNIDAD|Unidade|"}));
     EXPECT_EQ(erro(),
               "\r\n"
               "REGISTRO 0190\r\n"
@@ -103,8 +118,55 @@ TEST_F(Moldura, RegistroAceitoComObservacaoEhGravadoERelatado)
     EXPECT_EQ(slot("0190").OBS, 1);
 }
 
+// Um argumento não forja linhas no erro.txt: o rastro mostra os caracteres de
+// controle escritos (\r, \n, \t, \xHH); o campo gravado é o de sempre.
+TEST_F(Moldura, ArgumentoComQuebrasDeLinhaNaoForjaLinhasNoErro)
+{
+    GravaAbertos({"0000", "0001"});
+    const char *forjado = "UNIDADE\r\n\r\n\tErro(s) do Registro:\r\n\t  -9   forjado\x81";
+    EXPECT_EQ(Registro0190(forjado, "Unidade"), 0);
+    EXPECT_EQ(linhasSped().back(), "|0190|UNIDAD|Unidade|");
+    const std::string relato = erro();
+    for (const std::string &linha : Linhas(relato))
+        EXPECT_NE(linha, "\tErro(s) do Registro:") << relato;
+    EXPECT_TRUE(ErrosDoRelato(relato).empty()) << relato;
+    EXPECT_NE(relato.find("\tUNIDADE\\r\\n\\r\\n\\tErro(s) do Registro:\\r\\n\\t  -9   forjado\\x81 -> UNIDAD|\r\n"),
+              std::string::npos)
+        << relato;
+}
+
+// Um argumento enorme não enche o erro.txt: o rastro o corta em LimiteEco caracteres,
+// com a marca do corte e o tamanho recebido; o campo sai cortado no máximo, como sempre.
+TEST_F(Moldura, ArgumentoEnormeCortadoNoRastro)
+{
+    GravaAbertos({"0000", "0001"});
+    const std::string enorme(1 << 20, 'A');
+    EXPECT_EQ(Registro0190("UN", enorme.c_str()), 0);
+    EXPECT_EQ(linhasSped().back(), "|0190|UN|" + std::string(255, 'A') + "|");
+    const std::string relato = erro();
+    EXPECT_LT(relato.size(), 2000u);
+    EXPECT_NE(relato.find("\t" + std::string(LimiteEco, 'A') + " [...] (argumento cortado: 1048576 caracteres "
+                          "recebidos) -> " + std::string(255, 'A') + "|\r\n"),
+              std::string::npos)
+        << relato.substr(0, 600);
+    EXPECT_NE(relato.find("Quantidade de caracteres maior que o permitido - Permitido: 255; Passados: 1048576"),
+              std::string::npos);
+}
+
+TEST_F(Moldura, ObservacaoDeValorNegativoMostraOArgumentoEscrito)
+{
+    Registro r("0190", "REGISTRO 0190", 0);
+    const Campo campo = r.numero("-1\r\n\tforjado", 255, "Valor:");
+    EXPECT_EQ(campo.valor(), "1|");
+    ASSERT_EQ(Execucao::instancia().observacoes().size(), 1u);
+    EXPECT_EQ(Execucao::instancia().observacoes()[0],
+              "Valor:\tValor negativo não permitido; o sinal foi descartado - Passado: -1\\r\\n\\tforjado");
+    EXPECT_EQ(r.grava({campo}), 0);
+}
+
 TEST_F(Moldura, RegistroAceitoSemObservacaoNaoDeixaRastro)
 {
+    GravaAbertos({"0000", "0001"});
     EXPECT_EQ(Registro0190("UN", "Unidade"), 0);
     EXPECT_FALSE(existe("erro.txt"));
     EXPECT_TRUE(Execucao::instancia().rastro().empty());
@@ -114,38 +176,51 @@ struct CasoOrdem {
     const char *nome;
     std::vector<std::string> antes;
     const char *codigo;
-    bool quebra;
+    const char *observacao;  // nula quando está em ordem
 };
 
 class OrdemEntreRegistros : public AmbienteSped, public testing::WithParamInterface<CasoOrdem> {};
 
-// Grava os registros de `antes` e então `codigo`: só os posteriores ao seguinte contam.
+// Grava os registros de `antes` e então `codigo`: a observação diz qual registro
+// rompeu a hierarquia e por quê.
 TEST_P(OrdemEntreRegistros, ObservaQuebraDeSequencia)
 {
     const CasoOrdem &caso = GetParam();
-    for (const std::string &codigo : caso.antes) {
-        Registro r(codigo, "", 0);
-        ASSERT_EQ(r.grava({}), 0);
-    }
+    for (const std::string &codigo : caso.antes)
+        GravaAbertos({codigo.c_str()});
     {
         Registro r(caso.codigo, "REGISTRO", 0);
         r.verificaOrdem();
         EXPECT_EQ(r.grava({}), 0);
     }
-    EXPECT_EQ(slot(caso.codigo).OBS, caso.quebra ? 1 : 0);
-    EXPECT_EQ(erro().find("\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros.")
-                  != std::string::npos,
-              caso.quebra);
+    EXPECT_EQ(slot(caso.codigo).OBS, caso.observacao ? 1 : 0);
+    if (caso.observacao) {
+        EXPECT_NE(erro().find("\r\nREGISTRO\r\n\r\n\tObservação do Registro:\r\n\t  "
+                              + std::string(ObservacaoQuebraSequencia) + ": " + caso.observacao + "\r\n"),
+                  std::string::npos)
+            << erro();
+    } else {
+        EXPECT_FALSE(existe("erro.txt")) << erro();
+    }
 }
 
 const CasoOrdem CasosOrdem[] = {
-    {"SoOAnterior", {"0000"}, "0001", false},
-    {"OSeguinteNaoQuebra", {"0000", "0005"}, "0001", false},
-    {"OProprioNaoQuebra", {"0190", "0190"}, "0190", false},
-    {"DoisDepoisQuebra", {"0000", "0015"}, "0001", true},
-    {"AberturaDoBlocoSeguinteNaoQuebra", {"C001"}, "0990", false},
-    {"OutroBlocoQuebra", {"C100"}, "0990", true},
-    {"NetoQuebra", {"0205"}, "0190", true},
+    {"SoOAnterior", {"0000"}, "0001", nullptr},
+    {"FilhoDepoisDoPai", {"0000", "0001"}, "0005", nullptr},
+    {"IrmaoDepoisDoNeto", {"0000", "0001", "0200", "0205"}, "0190", nullptr},
+    {"AberturaDoBlocoDepoisDoFilhoOrfao", {"0000", "0005"}, "0001", nullptr},
+    {"IrmaoDeUmOrfaoJaRelatado", {"0190", "0190"}, "0190", nullptr},
+    {"AberturaDoBlocoSeguinte", {"0000", "0001", "0990"}, "C001", nullptr},
+    {"FilhoSemPai", {"0000", "0001", "0190"}, "0205",
+     "registro 0205 sem o registro pai 0200 aberto (último registro gravado: 0190)."},
+    {"PrimeiroRegistroSemAbertura", {}, "0001",
+     "registro 0001 sem o registro pai 0000 aberto (nenhum registro gravado antes)."},
+    {"BlocoAnteriorDepoisDoPosterior", {"0000", "C001", "C100"}, "0990",
+     "registro 0990 do bloco 0 depois de registro do bloco C (C100)."},
+    {"DepoisDoEncerramentoDoBloco", {"0000", "0001", "0990"}, "0190",
+     "registro 0190 depois do encerramento do bloco 0 (0990)."},
+    {"DepoisDoEncerramentoDoArquivo", {"0000", "9001", "9990", "9999"}, "9001",
+     "registro 9001 depois do encerramento do arquivo (9999)."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moldura, OrdemEntreRegistros, testing::ValuesIn(CasosOrdem),
@@ -177,7 +252,8 @@ TEST_F(Moldura, FalhaAoGravarOSpedMostraMensagemENaoContaALinha)
     std::filesystem::create_directory(m_saida / "SPED.txt");
     EXPECT_EQ(Registro0190("UN", "Unidade"), -1);
     ASSERT_EQ(m_mensagens.size(), 1u);
-    EXPECT_EQ(m_mensagens[0], "Erro ao tentar escrever no arquivo " + (m_saida / "SPED.txt").string());
+    EXPECT_EQ(m_mensagens[0], "Erro ao tentar escrever no arquivo " + (m_saida / "SPED.txt").string()
+                                  + " (há uma pasta com o nome do arquivo)");
     EXPECT_EQ(slot("0190").OK, 0);
     EXPECT_EQ(slot("0190").ERROS, 1);
     EXPECT_TRUE(Execucao::instancia().rastro().empty());

@@ -1,7 +1,10 @@
-// Tabela de registros: posições, blocos, obrigatoriedade e contagens de ordem.
+// Tabela de registros: posições, blocos, obrigatoriedade, hierarquia, contagens e ordem.
 #include "sped/src/tabela_registros.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace sped {
 namespace {
@@ -70,12 +73,98 @@ TEST(TabelaRegistros, SomasEOrdemSeguemAsLinhasGravadas)
     EXPECT_EQ(tabela.somaBloco('0'), 4);
     EXPECT_EQ(tabela.somaBloco('C'), 1);
     EXPECT_EQ(tabela.somaGeral(), 5);
-    EXPECT_TRUE(tabela.ExisteRegistroPosterior(17));
-    EXPECT_FALSE(tabela.ExisteRegistroPosterior(18));
+    EXPECT_EQ(tabela.ultimoGravado(), tabela.IndiceRegistro("C100"));
     tabela.reinicia();
     EXPECT_EQ(tabela.somaGeral(), 0);
-    EXPECT_FALSE(tabela.ExisteRegistroPosterior(0));
+    EXPECT_EQ(tabela.ultimoGravado(), 0);
+    EXPECT_FALSE(tabela.verificaOrdem(tabela.IndiceRegistro("0000")));
 }
+
+// A hierarquia do leiaute: todo pai está um nível acima, antes do filho e, abaixo
+// do nível 1, no mesmo bloco; os registros de nível 1 ficam sob o 0000.
+TEST(TabelaRegistros, HierarquiaCoerente)
+{
+    const TabelaRegistros tabela;
+    for (int i = 1; i < TabelaRegistros::Tamanho; ++i) {
+        const SlotRegistro &slot = tabela[i];
+        ASSERT_GE(slot.Nivel, 0) << slot.codigo();
+        ASSERT_LE(slot.Nivel, 5) << slot.codigo();
+        if (slot.Nivel == 0) {
+            EXPECT_EQ(slot.Pai, -1) << slot.codigo();
+            continue;
+        }
+        ASSERT_GT(slot.Pai, 0) << slot.codigo();
+        ASSERT_LT(slot.Pai, i) << slot.codigo();
+        const SlotRegistro &pai = tabela[slot.Pai];
+        EXPECT_EQ(pai.Nivel, slot.Nivel - 1) << slot.codigo();
+        if (slot.Nivel > 1)
+            EXPECT_EQ(pai.Bloco, slot.Bloco) << slot.codigo();
+        else
+            EXPECT_EQ(pai.codigo(), "0000") << slot.codigo();
+    }
+    EXPECT_EQ(tabela[tabela.IndiceRegistro("C170")].Nivel, 3);
+    EXPECT_EQ(tabela[tabela.IndiceRegistro("C425")].Pai, tabela.IndiceRegistro("C420"));
+    EXPECT_EQ(tabela[tabela.IndiceRegistro("9999")].Nivel, 0);
+}
+
+struct CasoOrdemTabela {
+    const char *nome;
+    std::vector<const char *> gravados;  // linhas já gravadas, na ordem
+    const char *codigo;                  // o registro verificado
+    QuebraOrdem::Tipo quebra;
+    const char *referencia;              // o registro que a quebra aponta
+};
+
+class OrdemNaTabela : public testing::TestWithParam<CasoOrdemTabela> {};
+
+TEST_P(OrdemNaTabela, SegueAHierarquiaDoLeiaute)
+{
+    const CasoOrdemTabela &caso = GetParam();
+    TabelaRegistros tabela;
+    for (const char *codigo : caso.gravados)
+        tabela.contaGravado(tabela.IndiceRegistro(codigo));
+    const QuebraOrdem quebra = tabela.verificaOrdem(tabela.IndiceRegistro(caso.codigo));
+    EXPECT_EQ(quebra.tipo, caso.quebra);
+    if (caso.referencia) {
+        EXPECT_EQ(tabela[quebra.referencia].codigo(), caso.referencia);
+    }
+}
+
+const CasoOrdemTabela CasosOrdemTabela[] = {
+    {"AberturaDoArquivo", {}, "0000", QuebraOrdem::Nenhuma, nullptr},
+    {"PrimeiroRegistroSemO0000", {}, "0001", QuebraOrdem::SemPai, "0000"},
+    {"FilhoDepoisDoPai", {"0000", "0001"}, "0005", QuebraOrdem::Nenhuma, nullptr},
+    {"NotaSeguinteDepoisDoAnalitico", {"0000", "C001", "C100", "C170", "C170", "C190"}, "C100",
+     QuebraOrdem::Nenhuma, nullptr},
+    {"NotaSeguinteDepoisDoComplementoDoItem", {"0000", "C001", "C100", "C170", "C171"}, "C100",
+     QuebraOrdem::Nenhuma, nullptr},
+    {"ItemDepoisDoComplementoDoItem", {"0000", "C001", "C100", "C170", "C171"}, "C170", QuebraOrdem::Nenhuma,
+     nullptr},
+    {"ItemDepoisDoAnaliticoDaMesmaNota", {"0000", "C001", "C100", "C190"}, "C170", QuebraOrdem::Nenhuma, nullptr},
+    {"EncerramentoDepoisDeNivelQuatro", {"0000", "C001", "C100", "C170", "C171"}, "C990", QuebraOrdem::Nenhuma,
+     nullptr},
+    {"BlocoSeguinteDepoisDoEncerramento", {"0000", "0001", "0990"}, "C001", QuebraOrdem::Nenhuma, nullptr},
+    {"BlocoPuladoNaoQuebra", {"0000", "0001", "0990"}, "E001", QuebraOrdem::Nenhuma, nullptr},
+    {"ArquivoEncerradoDepoisDoBloco9", {"0000", "9001", "9900", "9990"}, "9999", QuebraOrdem::Nenhuma, nullptr},
+    {"ItemSemNota", {"0000", "C001"}, "C170", QuebraOrdem::SemPai, "C100"},
+    {"NetoSemFilho", {"0000", "0001", "0190"}, "0205", QuebraOrdem::SemPai, "0200"},
+    {"ItemDeOutroPai", {"0000", "C001", "C300"}, "C170", QuebraOrdem::SemPai, "C100"},
+    {"IrmaoDeUmOrfaoJaRelatado", {"0000", "C001", "C170"}, "C170", QuebraOrdem::Nenhuma, nullptr},
+    {"AnaliticoIrmaoDeUmOrfaoJaRelatado", {"0000", "C001", "C170"}, "C190", QuebraOrdem::Nenhuma, nullptr},
+    {"BlocoAnteriorDepoisDoPosterior", {"0000", "0001", "C001", "C100"}, "0150", QuebraOrdem::BlocoAnterior,
+     "C100"},
+    {"DepoisDoEncerramentoDoBloco", {"0000", "C001", "C100", "C990"}, "C100", QuebraOrdem::BlocoEncerrado, "C990"},
+    {"SegundoDepoisDoEncerramentoJaRelatado", {"0000", "C001", "C990", "C100"}, "C100", QuebraOrdem::Nenhuma,
+     nullptr},
+    {"FilhoDeBlocoEncerradoDepoisDeOutroBloco", {"0000", "C001", "C990", "D001"}, "C100",
+     QuebraOrdem::BlocoAnterior, "D001"},
+    {"DepoisDoEncerramentoDoArquivo", {"0000", "9001", "9990", "9999"}, "9900", QuebraOrdem::ArquivoEncerrado,
+     "9999"},
+    {"AberturaDepoisDeOutros", {"0001"}, "0000", QuebraOrdem::ForaDoInicio, "0001"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TabelaRegistros, OrdemNaTabela, testing::ValuesIn(CasosOrdemTabela),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace
 } // namespace sped
