@@ -8,7 +8,7 @@
 //
 // Tudo o que depende de janelas ou dos módulos de dados chega por interfaces, de
 // modo que os passos rodam e se testam sem janela. Um passo que encerra o
-// comando devolve o cancelamento silencioso (platform/ui/abort.h).
+// comando devolve o cancelamento silencioso (platform/errors/abort.h).
 #pragma once
 
 #include "fiscal/shell/arvoremenu.h"

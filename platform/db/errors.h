@@ -3,6 +3,7 @@
 // where stored code compares it, the engine's own text ("Key violation.").
 #pragma once
 
+#include "platform/errors/abort.h"
 #include "platform/errors/result.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ enum class DbErrorCode : int {
     InvalidValue,          ///< a value that does not convert to the field's kind
     FilterSyntax,          ///< a filter expression that does not parse
     SqlError,              ///< any other SQLite failure
-    Aborted,               ///< the silent abort: an event cancelled the operation without a message
+    Aborted = kSilentAbortCode,  ///< the silent abort: an event cancelled the operation without a message
     RecordLocked,          ///< another process has the row in edit
     RecordChanged,         ///< another process changed the row since it was read for edit
     TableInUse,            ///< another process has the table open (restructure refused)
@@ -61,7 +62,7 @@ inline Error dbError(DbErrorCode code, QString message, QString context = {})
 }
 
 /// The silent abort: cancels the current operation; callers end without a message.
-inline Error abortError() { return dbError(DbErrorCode::Aborted, QStringLiteral("Operação cancelada.")); }
+inline Error abortError() { return ui::silentAbort(); }
 
 inline bool isError(const Error &e, DbErrorCode code) { return e.code == static_cast<int>(code); }
 inline bool isSilentAbort(const Error &e) { return isError(e, DbErrorCode::Aborted); }

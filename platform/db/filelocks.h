@@ -12,7 +12,7 @@
 //   bytes from kRecordBase + row id: the record locks of rows in edit.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/errors/result.h"
 
 #include <QHash>
 #include <QString>
