@@ -147,11 +147,14 @@ QString exportHtml(const Document &doc)
         for (const PageItem &item : page.items) {
             if (const auto *t = std::get_if<TextItem>(&item)) {
                 const double top = t->origin.y() - TextMetrics::ascent(t->font);
-                out += QStringLiteral("<div style=\"left:%1;top:%2;font-family:'%3';font-size:%4;%5%6\">%7</div>\n")
+                const QString scale = t->widthScale != 1.0
+                    ? QStringLiteral("transform:scaleX(%1);transform-origin:0 0;").arg(t->widthScale)
+                    : QString();
+                out += QStringLiteral("<div style=\"left:%1;top:%2;font-family:'%3';font-size:%4;%5%6%7\">%8</div>\n")
                            .arg(pt(t->origin.x()), pt(top), t->font.family().toHtmlEscaped(),
                                 pt(t->font.pointSizeF()),
                                 t->font.bold() ? QStringLiteral("font-weight:bold;") : QString(),
-                                t->font.italic() ? QStringLiteral("font-style:italic;") : QString(),
+                                t->font.italic() ? QStringLiteral("font-style:italic;") : QString(), scale,
                                 t->text.toHtmlEscaped());
             } else if (const auto *l = std::get_if<LineItem>(&item)) {
                 const QRectF r = QRectF(l->line.p1(), l->line.p2()).normalized();

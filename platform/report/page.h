@@ -51,6 +51,9 @@ struct TextItem {
     Align align = Align::Left;
     QColor color = Qt::black;
     int band = -1;     ///< Index into Page::bands, -1 when the item belongs to no band.
+    /// Horizontal scale of the glyphs from the origin: 2 draws double-width
+    /// letters. Applied by the painter, so it holds at every resolution.
+    double widthScale = 1.0;
 };
 
 struct LineItem {
@@ -103,6 +106,11 @@ struct Document {
 /// Needs a QGuiApplication (fonts come from the platform).
 class TextMetrics {
 public:
+    /// Dots per inch fonts are resolved at for measuring; drawing resolves
+    /// them at the same size, so that drawn advances are the measured ones
+    /// on every device.
+    static constexpr double kResolution = 720.0;
+
     static double width(const QFont &font, const QString &text);
     static double ascent(const QFont &font);
     static double descent(const QFont &font);
