@@ -78,11 +78,21 @@ struct ImageItem {
 
 using PageItem = std::variant<TextItem, LineItem, RectItem, ImageItem>;
 
-/// A band as it was printed on the page: its kind and its area.
+/// The value of one text element of a printed band, whole (as formatted,
+/// before it was wrapped or cut to its box), at its box's left edge and top.
+/// A blank value or a hidden element is an empty cell: the CSV export keeps
+/// its column.
+struct BandCell {
+    QPointF position;
+    QString text;
+};
+
+/// A band as it was printed on the page: its kind, its area and its cells.
 struct PrintedBand {
     BandKind kind = BandKind::Detail;
     QString name;
     QRectF rect;
+    std::vector<BandCell> cells;  ///< One per text element, in the band's order.
 };
 
 struct Page {
