@@ -19,24 +19,54 @@ namespace {
 // up along a line.
 constexpr double kTextUnits = TextMetrics::kResolution / kPointsPerInch;
 
-// Draws `text` with its baseline starting at `origin` (points); `base` maps
-// points to the device.
-void drawTextAt(QPainter &painter, const QTransform &base, QPointF origin, const QString &text,
-                double widthScale = 1.0)
-{
-    QTransform t = base;
-    t.translate(origin.x(), origin.y());
-    t.scale(widthScale / kTextUnits, 1.0 / kTextUnits);
-    painter.setTransform(t);
-    painter.drawText(QPointF(0, 0), text);
-}
+// The painter's transform while texts are drawn: `base` (points to the
+// device) scaled down by kTextUnits, so that text is placed in measuring units.
+class TextTransform {
+public:
+    TextTransform(QPainter &painter, const QTransform &base) : m_painter(painter), m_base(base)
+    {
+        m_text = base;
+        m_text.scale(1.0 / kTextUnits, 1.0 / kTextUnits);
+    }
+
+    void restore()
+    {
+        if (m_state != State::Base)
+            m_painter.setTransform(m_base);
+        m_state = State::Base;
+    }
+
+    // Draws `text` with its baseline starting at `origin` (points).
+    void draw(QPointF origin, const QString &text, double widthScale = 1.0)
+    {
+        if (widthScale == 1.0) {
+            if (m_state != State::Text)
+                m_painter.setTransform(m_text);
+            m_state = State::Text;
+            m_painter.drawText(origin * kTextUnits, text);
+            return;
+        }
+        QTransform t = m_base;
+        t.translate(origin.x(), origin.y());
+        t.scale(widthScale / kTextUnits, 1.0 / kTextUnits);
+        m_painter.setTransform(t);
+        m_state = State::Other;
+        m_painter.drawText(QPointF(0, 0), text);
+    }
+
+private:
+    enum class State { Base, Text, Other };
+    QPainter &m_painter;
+    QTransform m_base, m_text;
+    State m_state = State::Base;
+};
 
 // Spreads the free room of a justified line over its blanks.
-void drawJustified(QPainter &painter, const QTransform &base, const TextItem &t)
+void drawJustified(TextTransform &out, const TextItem &t)
 {
     const QStringList words = t.text.split(u' ', Qt::SkipEmptyParts);
     if (words.size() < 2) {
-        drawTextAt(painter, base, t.origin, t.text);
+        out.draw(t.origin, t.text);
         return;
     }
     double used = 0;
@@ -49,7 +79,7 @@ void drawJustified(QPainter &painter, const QTransform &base, const TextItem &t)
     const double gap = (t.box.width() - used) / double(words.size() - 1);
     double x = t.box.left();
     for (qsizetype i = 0; i < words.size(); ++i) {
-        drawTextAt(painter, base, QPointF(x, t.origin.y()), words.at(i));
+        out.draw(QPointF(x, t.origin.y()), words.at(i));
         x += widths[size_t(i)] + gap;
     }
 }
@@ -105,16 +135,13 @@ void drawPage(QPainter &painter, const Page &page, double scale)
     // each is given the size that makes it kTextUnits units per point.
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : kPointsPerInch;
     const double fontFactor = kPointsPerInch / dpi * kTextUnits;
-    const QTransform base = painter.transform();
-    bool scaled = false;  // the painter holds a text transform
+    TextTransform text(painter, painter.transform());
     const QFont *lastFont = nullptr;
     QColor lastColor = Qt::black;
     painter.setPen(lastColor);
     for (const PageItem &item : page.items) {
-        if (scaled && !std::holds_alternative<TextItem>(item)) {
-            painter.setTransform(base);
-            scaled = false;
-        }
+        if (!std::holds_alternative<TextItem>(item))
+            text.restore();
         if (const auto *t = std::get_if<TextItem>(&item)) {
             if (t->text.isEmpty())
                 continue;
@@ -129,11 +156,10 @@ void drawPage(QPainter &painter, const Page &page, double scale)
                 lastColor = t->color;
                 painter.setPen(lastColor);
             }
-            scaled = true;
             if (t->align == Align::Justify && t->widthScale == 1.0)
-                drawJustified(painter, base, *t);
+                drawJustified(text, *t);
             else
-                drawTextAt(painter, base, t->origin, t->text, t->widthScale);
+                text.draw(t->origin, t->text, t->widthScale);
         } else if (const auto *l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, l->width, l->style));
             painter.drawLine(l->line);
