@@ -4,6 +4,7 @@
 #include "common/janelas/contaemail.h"
 #include "common/janelas/emaillog.h"
 #include "common/janelas/emailrelatorio.h"
+#include "platform/print/printdocument.h"
 #include "platform/report/render.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -284,7 +285,7 @@ void JanelaPrevia::btnPrintClick()
         return;
     const CursorEspera espera;
     const auto imprimiu =
-        platform::report::printDocument(m_documento, impressora, std::max(1, impressora.fromPage()), impressora.toPage());
+        platform::print::printDocument(m_documento, impressora, std::max(1, impressora.fromPage()), impressora.toPage());
     if (!imprimiu.ok())
         platform::ui::showError(this, imprimiu.error());
 }
