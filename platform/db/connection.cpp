@@ -189,12 +189,11 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
     // PERSIST: the journal stays, and a commit ends by zeroing its header and syncing
     // it, so a commit is on the disk when COMMIT returns (deleting the journal, the
     // commit would rest on an unsynced directory entry) and no file is created and
-    // removed per post. NORMAL syncs the journal once, after its pages and header
-    // are written and before the table is touched: a power loss before that sync
-    // leaves the table as it was, and journal pages that did not reach the disk fail
-    // their checksums and are not played back. Three syncs per post instead of four.
+    // removed per post. FULL keeps the journal's own sync before its header is
+    // written: the books of an office are worth the extra sync per post, whatever
+    // file system the shared folder sits on.
     if (Status s = connection->exec(QStringLiteral(
-            "PRAGMA journal_mode=PERSIST; PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304;"));
+            "PRAGMA journal_mode=PERSIST; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"));
         !s) {
         Error e = s.error();
         e.context = path;
