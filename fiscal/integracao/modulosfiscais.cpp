@@ -397,7 +397,7 @@ Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
     if (!primeiroAcesso) {
         // Uma instalação anterior a estas tabelas as ganha na partida seguinte; a falha
         // aparece quando a tabela abrir.
-        (void)garantirTabelasDeReferencia();
+        platform::logFailure(garantirTabelasDeReferencia(), u"Módulos fiscais: tabelas de referência");
         return m_manutencao.RdxrTbSstm(tabelas::Remetente::Aplicacao);
     }
     for (const QString &pasta : {p.dados, p.exercicio}) {

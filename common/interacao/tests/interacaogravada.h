@@ -133,13 +133,13 @@ public:
         c.proposta = raiz;
         return responderTexto(c);
     }
-    std::optional<QString> escolherArquivo(const QString &titulo, const QString &filtro, const QString &pasta) override
+    std::optional<QString> escolherArquivo(const QString &titulo, const QString & /*filtro*/,
+                                           const QString &pasta) override
     {
         Chamada c;
         c.pedido = Pedido::EscolherArquivo;
         c.titulo = c.texto = titulo;
         c.proposta = pasta;
-        (void)filtro;
         return responderTexto(c);
     }
     void mostrarTabela(const QString &nome) override

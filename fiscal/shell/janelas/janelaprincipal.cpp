@@ -305,7 +305,7 @@ void TEFPrinc::HabilitaMenu()
     acao(contabil)->setShortcut(ef ? ctrlM : QKeySequence());
     m_imagens->setCurrentWidget(ef ? m_image1 : m_image2);
     // Mudar o menu pede a senha do menu enquanto ela não foi dada nesta execução.
-    (void)m_comandos->MainMenu1Change(-1);
+    platform::logFailure(m_comandos->MainMenu1Change(-1), u"Janela principal: senha do menu");
 }
 
 void TEFPrinc::executarItem(int no, bool doMenu)
@@ -434,7 +434,7 @@ bool TEFPrinc::eventFilter(QObject *objeto, QEvent *evento)
         // As notícias abrem uma vez por execução, no primeiro movimento do mouse.
         if (m_estado.MostrarNoticias && !m_estado.NoticiasExibidas) {
             m_estado.NoticiasExibidas = true;
-            (void)abrirPaginaSite(QStringLiteral("Noticias.htm"), false);
+            platform::logFailure(abrirPaginaSite(QStringLiteral("Noticias.htm"), false), u"Janela principal: notícias");
         }
     }
     if (evento->type() == QEvent::MouseButtonRelease && objeto == m_nomeEmpresa)
