@@ -1,9 +1,11 @@
 // Cópia da empresa fiscal para o cadastro de empresas da folha.
 #include "fiscal/cadastros/copiaempresafolha.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/cadastros/codigoempresa.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
+#include "platform/db/transaction.h"
 
 #include <QFileInfo>
 
@@ -109,13 +111,26 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
         return platform::db::abortError();
     }
 
+    // A linha da folha e o código na empresa fiscal ficam juntos ou nenhum fica: as
+    // duas gravações correm em transações nos dois arquivos, confirmadas só no fim
+    // (a da folha primeiro, para que a empresa fiscal nunca aponte para o vazio).
+    platform::db::Transaction naFolha(folha);
+    if (!naFolha.status())
+        return naFolha.status();
+    auto conexaoEmpresa = empresa.session().connection(empresa.filePath());
+    if (!conexaoEmpresa)
+        return conexaoEmpresa.error();
+    platform::db::Transaction naEmpresa(*conexaoEmpresa);
+    if (!naEmpresa.status())
+        return naEmpresa.status();
+
     if (platform::Status s = folha.append(); !s)
         return s;
     platform::Status preenchida = preencherLinhaFolha(empresa, folha, codigo);
     if (preenchida)
         preenchida = folha.post();
     if (!preenchida) {
-        (void)folha.cancel();
+        platform::logFailure(folha.cancel(), u"Cópia para a folha: cancelamento");
         return preenchida;
     }
 
@@ -127,9 +142,17 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     if (!empresa.field(u("CodEmpresaDP")).setAsString(codigo))
         return empresa.lastError();
     if (empresa.state() == platform::db::DatasetState::Edit) {
-        if (platform::Status s = empresa.post(); !s)
+        if (platform::Status s = empresa.post(); !s) {
+            naEmpresa.rollback();
+            naFolha.rollback();
+            platform::logFailure(folha.refresh(), u"Cópia para a folha: releitura depois de desfeita");
             return s;
+        }
     }
+    if (platform::Status s = naFolha.commit(); !s)
+        return s;
+    if (platform::Status s = naEmpresa.commit(); !s)
+        return s;
     dialogos.informar(u("Cadastro realizado com sucesso."));
     return {};
 }

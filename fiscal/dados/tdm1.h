@@ -11,7 +11,7 @@
 // cada gravação ou exclusão. A linha atual de Empresas é a empresa atual do programa.
 #pragma once
 
-#include "fiscal/tabelas/interacao.h"
+#include "common/interacao/interacao.h"
 #include "fiscal/tabelas/modulosdados.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -68,7 +68,7 @@ struct ContextoDM1 {
 /// nunca são tocados. Os campos são percorridos do último ao primeiro; a falha num
 /// campo é mostrada ("Erro ao zerar o campo " ...) e o campo seguinte é tratado.
 /// Só atua com o conjunto em edição ou inclusão.
-void ZerarCampos(platform::db::Dataset &dataset, tabelas::Interacao &ui);
+void ZerarCampos(platform::db::Dataset &dataset, common::Interacao &ui);
 
 /// Os códigos de histórico e de conta do caixa reservados ao sistema ("0000" a "0003").
 bool CodigoReservadoCaixa(const QString &codigo);
@@ -173,7 +173,7 @@ class TDM1 : public tabelas::ModulosDados {
 public:
     /// `sessao` com os apelidos JubFisc1, JubFisc2 e JubFolha2 definidos; `ui` mostra
     /// as mensagens das regras. Nenhuma tabela é aberta aqui.
-    TDM1(platform::db::Session &sessao, tabelas::Interacao &ui, ContextoDM1 contexto = {});
+    TDM1(platform::db::Session &sessao, common::Interacao &ui, ContextoDM1 contexto = {});
     ~TDM1() override;
     TDM1(const TDM1 &) = delete;
     TDM1 &operator=(const TDM1 &) = delete;
@@ -291,7 +291,7 @@ private:
     QString pastaDados() const;
 
     platform::db::Session &m_sessao;
-    tabelas::Interacao &m_ui;
+    common::Interacao &m_ui;
     ContextoDM1 m_contexto;
 
     platform::db::Table m_empresas, m_codigos, m_contador, m_cfop, m_novoCfop, m_cfopFat, m_cfopFatD, m_cfopComp,

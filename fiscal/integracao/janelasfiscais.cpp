@@ -12,7 +12,7 @@
 #include "fiscal/preferencias/janelas/preferencias.h"
 #include "fiscal/tabelas/janelas/reparotabela.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
-#include "fiscal/tabelas/janelas/interacaoui.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/errors/abort.h"
 
 #include <QAction>
@@ -47,7 +47,7 @@ pesquisaMunicipio(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dad
         shell::EstadoPrincipal &estado = janela->estado();
         const tabelas::PastasFiscais &pastas = dados.pastas();
         janelas::ExecutarPesquisa(dono, pesquisas::TipoPesquisa::Municipio,
-                                  pesquisas::LocalPesquisa{pastas.dados, pastas.exercicio, dados.codigoEmpresa()},
+                                  pesquisas::LocalPesquisa{pastas.dados, pastas.exercicio, dados.empresaAtual().codigoEmpresaAtual()},
                                   estado);
         if (estado.CodMunPesquisado.isEmpty())
             return std::nullopt;
@@ -175,7 +175,7 @@ void registrarManutencao(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
         return janelas::ReorganizarTabelaEspecifica(dados.manutencao(), janela.data());
     });
     janela->registrarJanela(QStringLiteral("TFrmConsultasSQL"), [janela, &dados](int, bool) -> platform::Status {
-        tabelas::InteracaoUi ui;
+        common::InteracaoJanelas ui;
         if (!janelas::ConsultaSql::Abrir(dados.dm1().QuryQlqrUso(), dados.pastas(), dados.manutencao().modulos(), ui,
                                           janela.data()))
             return platform::ui::silentAbort();

@@ -1,6 +1,9 @@
 // Regras de gravação do cadastro de itens e do livro de controle do estoque.
 #include "fiscal/regras/regrasitens.h"
 
+#include "common/interacao/achados.h"
+#include "platform/errors/logfailure.h"
+
 #include "fiscal/regras/camposregras.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
@@ -83,6 +86,26 @@ Status ItensAposInserir(Conjunto &itens, const PadroesItem &padroes)
     return {};
 }
 
+common::Achados FornecedorDoItem(Conjunto &itens, const AmbienteRegras &ambiente)
+{
+    QString cnpj = Texto(itens, QStringLiteral("CNPJForn"));
+    // Sem CNPJ não há fornecedor a procurar nem a cadastrar.
+    if (cnpj.isEmpty())
+        return {};
+    cnpj = FormatarCnpjCpf(cnpj);
+    Gravar(itens, QStringLiteral("CNPJForn"), cnpj);
+    const bool cadastrado = ambiente.fornecedores && ambiente.fornecedores->isActive()
+        && ambiente.fornecedores->lookup(QStringLiteral("CGC"), {cnpj}, QStringLiteral("CGC")).isValid();
+    if (cadastrado)
+        return {};
+    return {common::Achado::oferta(QStringLiteral("Tabela: cadastro de itens.\r\rFornecedor não cadastrado. \rCNPJ: ") + cnpj
+                                       + QStringLiteral("\r") + QStringLiteral("Deseja cadastrá-lo agora ?"),
+                                   [cadastrar = ambiente.cadastrarFornecedor, cnpj] {
+                                       if (cadastrar)
+                                           cadastrar(cnpj);
+                                   })};
+}
+
 Status ItensAntesGravar(Conjunto &itens, const AmbienteRegras &ambiente)
 {
     ZerarCampos(itens, ambiente.avisos);
@@ -102,23 +125,8 @@ Status ItensAntesGravar(Conjunto &itens, const AmbienteRegras &ambiente)
             return RecusaErro(ambiente.avisos, QString::fromUtf8(mensagem));
     }
 
-    QString cnpj = Texto(itens, QStringLiteral("CNPJForn"));
-    if (!cnpj.isEmpty()) {
-        if (ambiente.avisos)
-            ambiente.avisos->ampulheta(true);
-        cnpj = FormatarCnpjCpf(cnpj);
-        Gravar(itens, QStringLiteral("CNPJForn"), cnpj);
-        if (ambiente.avisos)
-            ambiente.avisos->ampulheta(false);
-        // Sem CNPJ não há fornecedor a procurar nem a cadastrar.
-        const bool cadastrado = ambiente.fornecedores && ambiente.fornecedores->isActive()
-            && ambiente.fornecedores->lookup(QStringLiteral("CGC"), {cnpj}, QStringLiteral("CGC")).isValid();
-        if (!cadastrado && ambiente.avisos
-            && ambiente.avisos->simCancelar(QStringLiteral("Tabela: cadastro de itens.\r\rFornecedor não cadastrado. \rCNPJ: ")
-                                            + cnpj + QStringLiteral("\r") + QStringLiteral("Deseja cadastrá-lo agora ?"))
-            && ambiente.cadastrarFornecedor)
-            ambiente.cadastrarFornecedor(cnpj);
-    }
+    if (Status s = common::Aplicar(ambiente.avisos, [&] { return FornecedorDoItem(itens, ambiente); }); !s)
+        return s;
 
     const QString unidade = Texto(itens, QStringLiteral("Undd"));
     const bool unidadeExiste = ambiente.unidadesMedida && ambiente.unidadesMedida->isActive()
@@ -293,7 +301,7 @@ Status RCPEAposGravar(Conjunto &rcpe, Conjunto &itens, const AmbienteRegras &amb
     }
     Status s = itens.post();
     if (!s)
-        (void)itens.cancel();  // o item recusado não fica preso em edição
+        platform::logFailure(itens.cancel(), u"Itens: cancelamento");  // o item recusado não fica preso em edição
     return s;
 }
 
