@@ -48,8 +48,6 @@ QGroupBox *grupo(const char *titulo, QWidget *pai) { return new QGroupBox(u8(tit
 TSETUP::TSETUP(QWidget *parent, ContextoPreferencias contexto) : QDialog(parent), m_contexto(std::move(contexto))
 {
     setObjectName(QStringLiteral("SETUP"));
-    if (m_contexto.arquivoSenha.isEmpty())
-        m_contexto.arquivoSenha = dados::ArquivoSenhaEmailPadrao();
     setWindowTitle(QStringLiteral("Vorn"));
     auto *layout = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Preferências"), this);
@@ -99,8 +97,7 @@ TSETUP::TSETUP(QWidget *parent, ContextoPreferencias contexto) : QDialog(parent)
             [this] { platform::ui::runCommand(this, [this] { return PesquisaCampoClick(); }); });
 
     if (m_contexto.configuracao)
-        mostrarPreferenciasUsuario(
-            cadastros::LerPreferenciasUsuario(*m_contexto.configuracao, m_contexto.arquivoSenha));
+        mostrarPreferenciasUsuario(cadastros::LerPreferenciasUsuario(*m_contexto.configuracao));
 }
 
 TSETUP::~TSETUP() = default;
@@ -446,9 +443,7 @@ Status TSETUP::BitBtn1Click()
         return s;
     if (m_contexto.configuracao) {
         const auto senha = cadastros::AlteracaoSenhaEmail::daCaixa(m_senha->text(), m_apagarSenha->isChecked());
-        if (Status s = cadastros::GravarPreferenciasUsuario(*m_contexto.configuracao, m_contexto.arquivoSenha,
-                                                            preferenciasDaTela(), senha);
-            !s)
+        if (Status s = cadastros::GravarPreferenciasUsuario(*m_contexto.configuracao, preferenciasDaTela(), senha); !s)
             return s;
         // A senha já está guardada: a caixa volta a ficar em branco.
         m_senhaGravada = senha.acao == cadastros::AlteracaoSenhaEmail::Acao::Trocar
