@@ -17,8 +17,6 @@ namespace fiscal::janelas {
 
 namespace {
 
-QString s(const char *texto) { return QString::fromUtf8(texto); }
-
 // A ampulheta enquanto a consulta roda; o cursor normal volta também depois de um erro.
 class CursorEspera {
 public:
@@ -34,34 +32,34 @@ TPesquisaCFOP::TPesquisaCFOP(QWidget *parent, shell::EstadoPrincipal &estado, co
                              platform::db::Session *sessao)
     : LookupDialog(parent), m_estado(estado), m_pasta(pastaDados), m_consulta(sessao)
 {
-    setWindowTitle(s("Vorn - Pesquisa de CFOP"));
+    setWindowTitle(QStringLiteral("Vorn - Pesquisa de CFOP"));
     setSizeGripEnabled(true);
 
     auto *layout = new QVBoxLayout(this);
     auto *campos = new QGridLayout;
     m_codigo = new QLineEdit(this);
     m_descricao = new QLineEdit(this);
-    m_pesquisar = new QPushButton(s("&Pesquisar"), this);
-    campos->addWidget(new QLabel(s("CFOP"), this), 0, 0);
-    campos->addWidget(new QLabel(s("Descrição do Cód. Fiscal de Oper. e Prestacões"), this), 0, 1);
+    m_pesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
+    campos->addWidget(new QLabel(QStringLiteral("CFOP"), this), 0, 0);
+    campos->addWidget(new QLabel(QStringLiteral("Descrição do Cód. Fiscal de Oper. e Prestacões"), this), 0, 1);
     campos->addWidget(m_codigo, 1, 0);
     campos->addWidget(m_descricao, 1, 1);
     campos->addWidget(m_pesquisar, 1, 2);
     campos->setColumnStretch(1, 1);
     layout->addLayout(campos);
 
-    layout->addWidget(new QLabel(s("Selecione um CFOP dando um clique duplo sobre sua descrição"), this));
-    platform::ui::DatasetModel::Column codigo{s("CFOP"), s("CFOP")};
+    layout->addWidget(new QLabel(QStringLiteral("Selecione um CFOP dando um clique duplo sobre sua descrição"), this));
+    platform::ui::DatasetModel::Column codigo{QStringLiteral("CFOP"), QStringLiteral("CFOP")};
     if (pesquisas::ExercicioCfopAntigo(m_estado.ExercicioAtual)) {
         // Os códigos de três algarismos aparecem como "9.99".
         const QString exercicio = m_estado.ExercicioAtual;
         codigo.format = [exercicio](const QString &cfop) { return pesquisas::CodigoEntregue(cfop, exercicio); };
     }
-    setDataset(m_consulta, {codigo, {s("Descrição"), s("Descrição")}});
+    setDataset(m_consulta, {codigo, {QStringLiteral("Descrição"), QStringLiteral("Descrição")}});
     layout->addWidget(grid(), 1);
-    createButtons(s("&Ok"), s("&Cancelar"));
+    createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
     layout->addLayout(buttonRow());
-    layout->addWidget(new QLabel(s("Home= primeiro registro      PgUp= registro anterior      "
+    layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      "
                                    "PgDn= próximo registro      End= último registro"),
                                  this));
     m_pesquisar->setAutoDefault(false);
@@ -111,7 +109,7 @@ void TPesquisaCFOP::BttnPesquisarClick()
 bool TPesquisaCFOP::confirm()
 {
     if (!hasRecords()) {
-        platform::ui::showInformation(this, s("Primeiramente, localize o CFOP desejado."));
+        platform::ui::showInformation(this, QStringLiteral("Primeiramente, localize o CFOP desejado."));
         return false;
     }
     m_estado.CFOPPesquisado =

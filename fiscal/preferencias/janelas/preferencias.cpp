@@ -141,16 +141,16 @@ QWidget *TSETUP::montarAtalhos()
     auto *entradas = grupo(" Padronização dos lançamentos - Entradas ", pagina);
     auto *ge = new QGridLayout(entradas);
     auto *emissao = new DbCheckBox(QStringLiteral("Repete a Data de Entrada no campo Data de Emissão"), entradas);
-    emissao->bind(m_fonteSetup, u8("Emissão Entradas"));
-    m_controles.insert(u8("Emissão Entradas"), emissao);
+    emissao->bind(m_fonteSetup, QStringLiteral("Emissão Entradas"));
+    m_controles.insert(QStringLiteral("Emissão Entradas"), emissao);
     ge->addWidget(emissao, 0, 0, 1, 4);
     auto *saidas = grupo(" Padronização dos lançamentos - Saídas ", pagina);
     auto *gs = new QGridLayout(saidas);
     const std::pair<QGridLayout *, const char *> especies[] = {{ge, "Entradas"}, {gs, "Saídas"}};
     for (const auto &[g, sufixo] : especies) {
         const int linha = g == ge ? 1 : 0;
-        const QString especie = u8("Espécie ") + u8(sufixo);
-        const QString serie = u8("Série ") + u8(sufixo);
+        const QString especie = QStringLiteral("Espécie ") + u8(sufixo);
+        const QString serie = QStringLiteral("Série ") + u8(sufixo);
         DbLineEdit *e = campoTexto(m_fonteSetup, especie, 4);
         DbLineEdit *s = campoTexto(m_fonteSetup, serie, 4);
         m_controles.insert(especie, e);
