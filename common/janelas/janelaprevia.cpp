@@ -1,7 +1,7 @@
 // A janela de visualização dos relatórios.
 #include "common/janelas/janelaprevia.h"
 
-#include "common/janelas/contaemail.h"
+#include "common/email/contaemail.h"
 #include "common/janelas/emaillog.h"
 #include "common/janelas/emailrelatorio.h"
 #include "platform/print/printdocument.h"
@@ -319,7 +319,8 @@ void JanelaPrevia::BttnEnviarEmailClick()
         platform::ui::showError(this, imagens.error());
         return;
     }
-    const ContaEmail conta = LerContaEmail(m_contexto.chaveConfiguracao);
+    const ContaEmail conta =
+        LerContaEmail(platform::settings::RegistryIni(platform::settings::Hive::CurrentUser, m_contexto.chaveConfiguracao));
     const platform::mail::Message mensagem = MensagemDoRelatorio(m_documento.title, *destinatarios, conta, *imagens);
     m_pastaAnexos = std::move(pasta);
     m_destinatarios = digitados;

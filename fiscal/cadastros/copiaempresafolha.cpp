@@ -30,7 +30,7 @@ platform::Status escrever(Dataset &ds, const QString &campo, const QVariant &val
 
 platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QString &codigoFolha)
 {
-    if (platform::Status s = escrever(folha, u("Código"), codigoFolha); !s)
+    if (platform::Status s = escrever(folha, QStringLiteral("Código"), codigoFolha); !s)
         return s;
     static const char *const copiados[] = {
         "Razão Social", "Nome Fantasia", "Cód. da natureza jurídica", "Endereço", "Número", "Complemento", "Bairro",
@@ -41,15 +41,15 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
         if (platform::Status s = escrever(folha, u(nome), empresa.field(u(nome)).value()); !s)
             return s;
     }
-    if (platform::Status s = escrever(folha, u("CNAE7"), empresa.field(u("NovoCNAE")).value()); !s)
+    if (platform::Status s = escrever(folha, QStringLiteral("CNAE7"), empresa.field(QStringLiteral("NovoCNAE")).value()); !s)
         return s;
-    const bool temCnpj = !empresa.field(u("CGC/MF")).asString().isEmpty();
-    if (platform::Status s = escrever(folha, u("TipodeInscricaoResp"), temCnpj ? u("1") : u("2")); !s)
+    const bool temCnpj = !empresa.field(QStringLiteral("CGC/MF")).asString().isEmpty();
+    if (platform::Status s = escrever(folha, QStringLiteral("TipodeInscricaoResp"), temCnpj ? QStringLiteral("1") : QStringLiteral("2")); !s)
         return s;
     for (const char *nome : {"Percentual de Empregador", "Percentual de Autonômos", "Percentual de Terceiros",
                              "Percentual de SAT"}) {
         const Field *f = folha.findField(u(nome));
-        const QVariant zero = f && platform::db::isFloatKind(f->kind()) ? QVariant(0.0) : QVariant(u("0"));
+        const QVariant zero = f && platform::db::isFloatKind(f->kind()) ? QVariant(0.0) : QVariant(QStringLiteral("0"));
         if (platform::Status s = escrever(folha, u(nome), zero); !s)
             return s;
     }
@@ -59,9 +59,9 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
     for (const char *nome : {"IndicadorAlteracaoEnd", "IndicadorAlteracaoCnae"})
         if (platform::Status s = escrever(folha, u(nome), false); !s)
             return s;
-    if (platform::Status s = escrever(folha, u("CodRecSefip"), u("115")); !s)
+    if (platform::Status s = escrever(folha, QStringLiteral("CodRecSefip"), QStringLiteral("115")); !s)
         return s;
-    if (platform::Status s = escrever(folha, u("CodgEmprVNEF"), empresa.field(u("Código")).asString()); !s)
+    if (platform::Status s = escrever(folha, QStringLiteral("CodgEmprVNEF"), empresa.field(QStringLiteral("Código")).asString()); !s)
         return s;
     // Os demais campos da folha (códigos FPAS, SAT, terceiros, observações, CAGED,
     // FGTS, RAIS, sindicatos, contas da integração contábil) nascem vazios numa
@@ -74,13 +74,13 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
 platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &folha,
                                         const DialogosCopiaFolha &dialogos)
 {
-    const QString razao = empresa.field(u("Razão Social")).asString();
-    if (!dialogos.confirmar(u("Esta opção irá cadastrar no VornFolha a empresa\r") + razao + u(".") + u("\r\r")
-                            + u("Confirma o cadastro no VornFolha?")))
+    const QString razao = empresa.field(QStringLiteral("Razão Social")).asString();
+    if (!dialogos.confirmar(QStringLiteral("Esta opção irá cadastrar no VornFolha a empresa\r") + razao + QStringLiteral(".") + QStringLiteral("\r\r")
+                            + QStringLiteral("Confirma o cadastro no VornFolha?")))
         return platform::db::abortError();
     const std::optional<QString> resposta =
-        dialogos.perguntar(u("Código da empresa no VornFolha"), u("Informe o código que será cadastrado:"),
-                           empresa.field(u("Código")).asString());
+        dialogos.perguntar(QStringLiteral("Código da empresa no VornFolha"), QStringLiteral("Informe o código que será cadastrado:"),
+                           empresa.field(QStringLiteral("Código")).asString());
     if (!resposta)
         return platform::db::abortError();
     const QString codigo = *resposta;
@@ -91,7 +91,7 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     // A folha está instalada quando existe o arquivo que a tabela vai abrir.
     const platform::Result<QString> caminho = folha.session().tablePath(folha.databaseName(), folha.tableName());
     if (!caminho || !QFileInfo::exists(*caminho)) {
-        dialogos.informar(u("O VornFolha não está instalado neste computador."));
+        dialogos.informar(QStringLiteral("O VornFolha não está instalado neste computador."));
         return platform::db::abortError();
     }
     if (!folha.isActive()) {
@@ -100,13 +100,13 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     }
     platform::db::LocateOptions semCaixa;
     semCaixa.caseInsensitive = true;
-    const platform::Result<bool> existe = folha.locate(u("Código"), {codigo}, semCaixa);
+    const platform::Result<bool> existe = folha.locate(QStringLiteral("Código"), {codigo}, semCaixa);
     if (!existe)
         return existe.error();
     if (*existe) {
-        dialogos.informar(u("A empresa: ") + folha.field(u("Razão Social")).asString() + u("\r")
-                          + u("já está cadastrada no VornFolha com este código: ") + u("\r") + codigo + u("\r\r")
-                          + u("Informe outro código para cadastro."));
+        dialogos.informar(QStringLiteral("A empresa: ") + folha.field(QStringLiteral("Razão Social")).asString() + QStringLiteral("\r")
+                          + QStringLiteral("já está cadastrada no VornFolha com este código: ") + QStringLiteral("\r") + codigo + QStringLiteral("\r\r")
+                          + QStringLiteral("Informe outro código para cadastro."));
         folha.close();
         return platform::db::abortError();
     }
@@ -139,7 +139,7 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
         if (platform::Status s = empresa.edit(); !s)
             return s;
     }
-    if (!empresa.field(u("CodEmpresaDP")).setAsString(codigo))
+    if (!empresa.field(QStringLiteral("CodEmpresaDP")).setAsString(codigo))
         return empresa.lastError();
     if (empresa.state() == platform::db::DatasetState::Edit) {
         if (platform::Status s = empresa.post(); !s) {
@@ -153,7 +153,7 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
         return s;
     if (platform::Status s = naEmpresa.commit(); !s)
         return s;
-    dialogos.informar(u("Cadastro realizado com sucesso."));
+    dialogos.informar(QStringLiteral("Cadastro realizado com sucesso."));
     return {};
 }
 

@@ -7,7 +7,7 @@ namespace fiscal::cadastros {
 
 platform::Status AoMudarRegime(platform::db::Dataset &empresas)
 {
-    if (!empresas.isEditing() || empresas.field(QStringLiteral("Regime")).asString() != QLatin1String("05"))
+    if (!empresas.isEditing() || empresas.field(QStringLiteral("Regime")).asString() != QStringLiteral("05"))
         return {};
     platform::db::Field &icms = empresas.field(QStringLiteral("ICMS fixado p/ período"));
     if (!icms.setAsFloat(0))
@@ -20,7 +20,7 @@ platform::Status AoSairRegime(platform::db::Dataset &empresas)
     if (!empresas.isEditing())
         return {};
     const QString regime = empresas.field(QStringLiteral("Regime")).asString();
-    if (regime == QLatin1String("01") || regime == QLatin1String("03"))
+    if (regime == QStringLiteral("01") || regime == QStringLiteral("03"))
         return {};
     for (const QString &nome : {QStringLiteral("No. Empreg. Produção"), QStringLiteral("No. Empreg. Outros")}) {
         if (!empresas.field(nome).clear())
@@ -123,9 +123,9 @@ std::optional<PaginaEmpresa> PaginaAoSairDoCampo(const QString &campo)
 {
     if (campo == QStringLiteral("Descrição do porte"))
         return PaginaEmpresa::ImpostosFederais;
-    if (campo == QLatin1String("Tipo de estabelecimento"))
+    if (campo == QStringLiteral("Tipo de estabelecimento"))
         return PaginaEmpresa::IcmsIss;
-    if (campo == QLatin1String("Sped_Cod_Cta_Padr"))
+    if (campo == QStringLiteral("Sped_Cod_Cta_Padr"))
         return PaginaEmpresa::Identificacao;
     return std::nullopt;
 }

@@ -153,7 +153,7 @@ void registrarPreferencias(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
             };
             c.aoGravarEmail = [&dados] {
                 dados.dm1().definirConfiguracaoEmail(
-                    dados::LerConfiguracaoEmail(dados.configuracao(), dados::ArquivoSenhaEmailPadrao()));
+                    comum::LerContaEmail(dados.configuracao()));
             };
             c.reabrirPreferenciaPrincipal = [janela, &dados]() -> platform::Status {
                 dados.Preferencia().close();

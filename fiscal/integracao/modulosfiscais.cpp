@@ -417,7 +417,7 @@ Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
 void ModulosFiscais::abrirNaPartida()
 {
     // A conta de e-mail das prévias e dos envios: a senha vem do arquivo só do dono.
-    m_dm1.definirConfiguracaoEmail(dados::LerConfiguracaoEmail(m_configuracao, dados::ArquivoSenhaEmailPadrao()));
+    m_dm1.definirConfiguracaoEmail(comum::LerContaEmail(m_configuracao));
     if (m_configuracao.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) != u"S")
         (void)RdxrTbSstm(false);
 }

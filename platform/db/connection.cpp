@@ -204,7 +204,7 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
 
 Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path))
 {
-    if (!m_path.isEmpty() && m_path != QLatin1String(":memory:"))
+    if (!m_path.isEmpty() && m_path != QStringLiteral(":memory:"))
         m_turn = std::make_unique<WriteTurn>(m_path);
 }
 
