@@ -1,4 +1,4 @@
-// Gerado por folha/tabelas/ferramentas/gerar_catalogo_folha.py: não editar à mão.
+// A declaração das tabelas da folha que o programa fiscal abre: editada aqui, à mão; é a única.
 // Estrutura das tabelas da folha de pagamento que o programa fiscal também abre.
 #include "common/tabelas/catalogofolha.h"
 

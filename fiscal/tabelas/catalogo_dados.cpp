@@ -1,4 +1,4 @@
-// Gerado por fiscal/tabelas/ferramentas/gerar_catalogo.py: não editar à mão.
+// A declaração das tabelas do programa fiscal: editada aqui, à mão; é a única.
 // Estrutura de todas as tabelas do programa fiscal, na ordem da verificação.
 #include "fiscal/tabelas/catalogo.h"
 
