@@ -16,7 +16,7 @@ namespace {
 using platform::db::Dataset;
 using platform::db::Field;
 
-QString u(const char *t) { return QString::fromUtf8(t); }
+QString deUtf8(const char *t) { return QString::fromUtf8(t); }
 
 platform::Status escrever(Dataset &ds, const QString &campo, const QVariant &valor)
 {
@@ -38,7 +38,7 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
         "CGC/MF", "CEI/INSS", "Inscrição Estadual", "Inscrição Municipal", "NIRC", "Data de reg. na Junta",
         "Ramo de atividade", "Capital Nominal", "Capital Integralizado", "Porte da empresa"};
     for (const char *nome : copiados) {
-        if (platform::Status s = escrever(folha, u(nome), empresa.field(u(nome)).value()); !s)
+        if (platform::Status s = escrever(folha, deUtf8(nome), empresa.field(deUtf8(nome)).value()); !s)
             return s;
     }
     if (platform::Status s = escrever(folha, QStringLiteral("CNAE7"), empresa.field(QStringLiteral("NovoCNAE")).value()); !s)
@@ -48,16 +48,16 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
         return s;
     for (const char *nome : {"Percentual de Empregador", "Percentual de Autonômos", "Percentual de Terceiros",
                              "Percentual de SAT"}) {
-        const Field *f = folha.findField(u(nome));
+        const Field *f = folha.findField(deUtf8(nome));
         const QVariant zero = f && platform::db::isFloatKind(f->kind()) ? QVariant(0.0) : QVariant(QStringLiteral("0"));
-        if (platform::Status s = escrever(folha, u(nome), zero); !s)
+        if (platform::Status s = escrever(folha, deUtf8(nome), zero); !s)
             return s;
     }
     for (const char *nome : {"Empresa optante Simples", "CAGED em disquete", "FGTS em disquete", "RAIS em disquete"})
-        if (platform::Status s = escrever(folha, u(nome), true); !s)
+        if (platform::Status s = escrever(folha, deUtf8(nome), true); !s)
             return s;
     for (const char *nome : {"IndicadorAlteracaoEnd", "IndicadorAlteracaoCnae"})
-        if (platform::Status s = escrever(folha, u(nome), false); !s)
+        if (platform::Status s = escrever(folha, deUtf8(nome), false); !s)
             return s;
     if (platform::Status s = escrever(folha, QStringLiteral("CodRecSefip"), QStringLiteral("115")); !s)
         return s;

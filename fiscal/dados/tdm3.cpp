@@ -143,7 +143,7 @@ void TDM3::ligarEventos()
         if (t == &TbLMC_ImprLivro)
             continue;
         t->events().beforePost = [&a](Dataset &d) {
-            ZerarCampos(d, a.avisos);
+            regras::ZerarCampos(d, a.avisos);
             return Status();
         };
         t->events().afterPost = [](Dataset &d) { return SalvaRede(d); };

@@ -216,7 +216,7 @@ struct Assignment {
     ExprPtr value;
 };
 
-struct Statement {
+struct ParsedStatement {
     enum Kind { SelectStmt, InsertStmt, UpdateStmt, DeleteStmt } kind = SelectStmt;
     std::unique_ptr<Select> select;      // SELECT, or INSERT ... SELECT
     Source target;                       // INSERT/UPDATE/DELETE
@@ -262,15 +262,15 @@ class Parser {
 public:
     explicit Parser(std::vector<Token> tokens) : m_t(std::move(tokens)) {}
 
-    Result<Statement> parseStatement()
+    Result<ParsedStatement> parseStatement()
     {
-        Statement st;
+        ParsedStatement st;
         const Token &first = peek();
         if (isWord(first, "SELECT")) {
-            st.kind = Statement::SelectStmt;
+            st.kind = ParsedStatement::SelectStmt;
             st.select = parseSelect();
         } else if (isWord(first, "INSERT")) {
-            st.kind = Statement::InsertStmt;
+            st.kind = ParsedStatement::InsertStmt;
             next();
             expectWord("INTO");
             st.target = parseSource(true, false);
@@ -299,7 +299,7 @@ public:
                 fail(QStringLiteral("VALUES ou SELECT esperado"), peek().pos);
             }
         } else if (isWord(first, "UPDATE")) {
-            st.kind = Statement::UpdateStmt;
+            st.kind = ParsedStatement::UpdateStmt;
             next();
             st.target = parseSource(true, true);
             expectWord("SET");
@@ -319,7 +319,7 @@ public:
             if (acceptWord("WHERE"))
                 st.where = parseExpr();
         } else if (isWord(first, "DELETE")) {
-            st.kind = Statement::DeleteStmt;
+            st.kind = ParsedStatement::DeleteStmt;
             next();
             expectWord("FROM");
             st.target = parseSource(true, true);
@@ -973,11 +973,11 @@ public:
 
     std::optional<Error> error;
 
-    QString statement(const Statement &st)
+    QString statement(const ParsedStatement &st)
     {
         switch (st.kind) {
-        case Statement::SelectStmt: return select(*st.select, nullptr);
-        case Statement::InsertStmt: {
+        case ParsedStatement::SelectStmt: return select(*st.select, nullptr);
+        case ParsedStatement::InsertStmt: {
             QString out = QStringLiteral("INSERT INTO ") + tableName(st.target.table);
             if (!st.insertColumns.isEmpty()) {
                 QStringList cols;
@@ -999,7 +999,7 @@ public:
             }
             return out;
         }
-        case Statement::UpdateStmt: {
+        case ParsedStatement::UpdateStmt: {
             std::vector<Source> sources;
             sources.push_back(Source{st.target.table, st.target.alias, st.target.pos, {}, nullptr});
             const Scope scope{&sources, nullptr};
@@ -1015,7 +1015,7 @@ public:
                 out += QStringLiteral(" WHERE ") + expr(*st.where, &scope);
             return out;
         }
-        case Statement::DeleteStmt: {
+        case ParsedStatement::DeleteStmt: {
             std::vector<Source> sources;
             sources.push_back(Source{st.target.table, st.target.alias, st.target.pos, {}, nullptr});
             const Scope scope{&sources, nullptr};
@@ -1517,7 +1517,7 @@ Result<TranslatedSql> translateLocalSql(const QString &localSql, const SqlFieldL
 
     TranslatedSql out;
     out.tables = parser.tables;
-    out.isSelect = st->kind == Statement::SelectStmt;
+    out.isSelect = st->kind == ParsedStatement::SelectStmt;
     Writer writer(out.tables, fields);
     out.sql = writer.statement(*st);
     if (writer.error)

@@ -17,7 +17,6 @@ static_assert(sizeof("ç") == 2 && "ç"[0] == '\xE7', "compile com -fexec-charse
 namespace sped {
 namespace {
 
-constexpr std::string_view FimLinha = "\r\n";
 
 std::string caminhoSistema(std::string_view caminho)
 {

@@ -6,7 +6,6 @@
 namespace sped {
 namespace {
 
-constexpr std::string_view FimLinha = "\r\n";
 
 // Caracteres de controle e bytes que a página de código Windows-1252 não define.
 bool ecoaComoVeio(unsigned char c)

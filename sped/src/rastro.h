@@ -13,6 +13,9 @@
 
 namespace sped {
 
+// Fim de linha dos arquivos gerados e do rastro.
+inline constexpr std::string_view FimLinha = "\r\n";
+
 /// Quantos caracteres de um argumento o rastro ecoa; o resto é cortado, com a marca.
 inline constexpr std::size_t LimiteEco = 300;
 

@@ -7,7 +7,6 @@
 namespace sped {
 namespace {
 
-constexpr std::string_view FimLinha = "\r\n";
 
 int limitaMaximo(int maximo)
 {
@@ -36,7 +35,7 @@ bool controle(unsigned char c)
     return c < 32 || c == 0x7F;
 }
 
-bool ecoaComoVeio(unsigned char c)
+bool ecoaNoCampo(unsigned char c)
 {
     return !controle(c) && !semRepresentacao(c);
 }
@@ -124,7 +123,7 @@ struct Formatador {
         Campo campo = formata(
             execucao, recebido, inicio, maximo, rotulo, [](unsigned char c) { return c != '!' && c != '|'; },
             [&trocados](unsigned char c) {
-                if (ecoaComoVeio(c))
+                if (ecoaNoCampo(c))
                     return c;
                 ++trocados;
                 return static_cast<unsigned char>(' ');

@@ -54,7 +54,7 @@ inline void GravaAbertos(std::initializer_list<const char *> codigos)
     }
 }
 
-class AmbienteSped : public testing::Test {
+class AmbienteSped : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -123,7 +123,7 @@ inline void PrintTo(const CasoGravacao &caso, std::ostream *saida) { *saida << c
 
 /// Os casos de gravação de um bloco: gravado, o registro é a única linha do SPED.txt;
 /// recusado, a chamada devolve -1, nada é gravado e o relato traz os erros esperados.
-class GravacaoDeRegistro : public AmbienteSped, public testing::WithParamInterface<CasoGravacao> {
+class GravacaoDeRegistro : public AmbienteSped, public ::testing::WithParamInterface<CasoGravacao> {
 protected:
     void confere(const CasoGravacao &caso)
     {

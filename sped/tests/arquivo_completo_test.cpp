@@ -48,7 +48,7 @@ std::string campo(const std::string &linha, int n)
     return linha.substr(inicio, linha.find('|', inicio) - inicio);
 }
 
-class ArquivoCompleto : public testing::Test {
+class ArquivoCompleto : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -50,7 +50,7 @@ inline std::vector<std::string> linhasDoArquivo(const std::filesystem::path &cam
     return linhas(leArquivo(caminho));
 }
 
-class BibliotecaCarregada : public testing::Test {
+class BibliotecaCarregada : public ::testing::Test {
 protected:
     void SetUp() override
     {

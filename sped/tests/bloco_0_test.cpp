@@ -27,7 +27,7 @@ struct Caso0000 {
     std::vector<std::string> erros;
 };
 
-class Bloco0Abertura : public AmbienteSped, public testing::WithParamInterface<Caso0000> {};
+class Bloco0Abertura : public AmbienteSped, public ::testing::WithParamInterface<Caso0000> {};
 
 TEST_P(Bloco0Abertura, GravaOuRecusaComOsErrosNaOrdem)
 {
@@ -90,7 +90,7 @@ const Caso0000 Casos0000[] = {
       "-11  Indicador de tipo de atividade Inválido : 2|"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Abertura, testing::ValuesIn(Casos0000),
+INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Abertura, ::testing::ValuesIn(Casos0000),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 class Bloco0 : public AmbienteSped {};
@@ -141,7 +141,7 @@ struct Caso0150 {
     bool gravado;
 };
 
-class Bloco0Participante : public AmbienteSped, public testing::WithParamInterface<Caso0150> {};
+class Bloco0Participante : public AmbienteSped, public ::testing::WithParamInterface<Caso0150> {};
 
 TEST_P(Bloco0Participante, ConfereIdentificadorMunicipioEPais)
 {
@@ -168,7 +168,7 @@ const Caso0150 Casos0150[] = {
      "-4   Código do país do participante Inválido : 9999|", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Participante, testing::ValuesIn(Casos0150),
+INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Participante, ::testing::ValuesIn(Casos0150),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(Bloco0, CadastrosSemVerificacoesGravamComoRecebem)

@@ -40,7 +40,7 @@ int r1510(const char *cfop, const char *receita)
                         "120,00", "0", "0", "0", receita, "", "6,50", "30,00", "3.1.1");
 }
 
-const CasoGravacao Casos[] = {
+const CasoGravacao CasosBloco1[] = {
     {"1001SemDados", [] { return Registro1001("1"); }, "|1001|1|", {}},
     {"1001IndicadorDois", [] { return Registro1001("2"); }, nullptr, {"-2   Indicador de movimento : 2|"}},
     // Exportação: os campos do 1100 pelo formatador numérico, menos o conhecimento de
@@ -113,7 +113,7 @@ const CasoGravacao Casos[] = {
     {"1600", [] { return Registro1600("ADM1", "1.500,00", "700,00"); }, "|1600|ADM1|1500,00|700,00|", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Bloco1, Bloco1Gravador, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(Bloco1, Bloco1Gravador, ::testing::ValuesIn(CasosBloco1),
                          [](const auto &info) { return "R" + std::string(info.param.nome); });
 
 class Bloco1 : public AmbienteSped {};

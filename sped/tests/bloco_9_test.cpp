@@ -6,7 +6,7 @@
 namespace sped::teste {
 namespace {
 
-SlotRegistro &slot(std::string_view codigo)
+SlotRegistro &slotBloco9(std::string_view codigo)
 {
     TabelaRegistros &tabela = Execucao::instancia().tabela();
     return tabela[tabela.IndiceRegistro(codigo)];
@@ -37,7 +37,7 @@ TEST_F(Bloco9, ExemploMinimoTotalizaCadaRegistroEOArquivo)
                                                 "|9900|9001|1|", "|9900|9900|7|", "|9900|9990|1|", "|9900|9999|1|",
                                                 "|9990|10|", "|9999|13|"}));
     EXPECT_EQ(linhas.size(), 13u);
-    EXPECT_EQ(slot("9900").OK, 6);
+    EXPECT_EQ(slotBloco9("9900").OK, 6);
     // Os obrigatórios ausentes (0005 e os blocos C, D, E, H e 1) vêm depois do 9999.
     const std::string relato = erro();
     EXPECT_NE(relato.find(" REGISTRO 9999\r\n"), std::string::npos);
@@ -109,7 +109,7 @@ TEST_F(Bloco9, TotalizacaoDepoisDoEncerramentoDoArquivoRelataAQuebraComORastroDo
     ASSERT_EQ(Registro9999(), 0);
     const std::size_t tamanho = erro().size();
     EXPECT_EQ(Registro9900(), 0);
-    EXPECT_EQ(slot("9900").OBS, 1);
+    EXPECT_EQ(slotBloco9("9900").OBS, 1);
     // Relatada uma vez, já nesta chamada, com o cabeçalho e o rastro da primeira linha do 9900.
     const std::string relato = erro().substr(tamanho);
     EXPECT_EQ(relato.rfind("\r\n REGISTRO 9900\r\n\tRegistro que será totalizado no próximo campo:\t0000 -> 0000|\r\n",

@@ -76,7 +76,7 @@ const CasoGravacao Casos[] = {
      "|C495|18|ITEM1|10|0|UN|100|0|0|0|100|18|0|0|0|", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCConsumidor, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCConsumidor, ::testing::ValuesIn(Casos),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -40,7 +40,7 @@ std::function<int()> C100(std::function<void(NotaC100 &)> altera)
     };
 }
 
-const CasoGravacao Casos[] = {
+const CasoGravacao CasosBlocoCDocumentos[] = {
     {"C001ComMovimento", [] { return RegistroC001("0"); }, "|C001|0|", {}},
     {"C001IndicadorInvalido", [] { return RegistroC001("2"); }, "", {"-2   Indicador de movimento : 2|"}},
     {"C100DatasConvertidas", C100([](NotaC100 &) {}),
@@ -134,7 +134,7 @@ const CasoGravacao Casos[] = {
      "", {"-1   CPF do motorista incorreto : 52998224726|", "-2   Sigla da UF da placa do veículo incorreta : XX|"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCDocumentos, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCDocumentos, ::testing::ValuesIn(CasosBlocoCDocumentos),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 class BlocoCAbertura : public AmbienteSped {};

@@ -33,7 +33,7 @@ int ConsolidacaoC700(const char *inicial, const char *final)
     return RegistroC700("06", "U", "1", "100", inicial, final, "MESTRE01", "0123456789abcdef0123456789abcdef");
 }
 
-const CasoGravacao Casos[] = {
+const CasoGravacao CasosBlocoCEnergia[] = {
     {"C500TemDozeCampos", [] { return ContaC500("05/01/2009", "06/01/2009"); },
      "|C500|0|1|CEMIG|06|00|U||01|12345|05012009|06012009|250,00|", {}},
     {"C500SemEmissao", [] { return ContaC500("", "06/01/2009"); }, "", {"-1   Data Inválida (DDMMAAAA) :: |"}},
@@ -81,7 +81,7 @@ const CasoGravacao Casos[] = {
     {"C791UfInvalida", [] { return RegistroC791("XX", "10", "2"); }, "", {"-1   Unidade da Federação Inválida : XX|"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCEnergia, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCEnergia, ::testing::ValuesIn(CasosBlocoCEnergia),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 int NotaC100()

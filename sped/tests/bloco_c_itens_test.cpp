@@ -32,7 +32,7 @@ int AnaliticoC190(const char *cfop)
 const char *const LinhaC170 = "|C170|1|ITEM1|Parafuso sextavado|10,000|UN|100,00|0|0|000|5102|VENDA|100,00|18,00|18,00||||"
                               "0|50|999||||01|100,00|1,65|||1,65|01|100,00|7,6|||7,60|1.1.01|";
 
-const CasoGravacao Casos[] = {
+const CasoGravacao CasosBlocoCItens[] = {
     {"C170ComCfopDoArquivo", [] { return ItemC170("5102"); }, LinhaC170, {}},
     {"C170CfopComPontoViraQuatroDigitos", [] { return ItemC170("5.102"); }, LinhaC170, {}},
     {"C170CfopForaDoArquivo", [] { return ItemC170("9999"); }, "", {"-1   Numero de CFOP inválido: 9999|"}},
@@ -74,7 +74,7 @@ const CasoGravacao Casos[] = {
      "|C197|SP10090001|Ajuste|ITEM1|100|18|18|0|", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCItens, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCItens, ::testing::ValuesIn(CasosBlocoCItens),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 class BlocoCItensOrdem : public AmbienteSped {

@@ -61,7 +61,7 @@ TEST_P(BlocoDComunicacao, GravaOuRecusaComAsMensagensNaOrdem)
     confere(GetParam());
 }
 
-const CasoGravacao Casos[] = {
+const CasoGravacao CasosBlocoDComunicacao[] = {
     {"D500Valido", [] { return DadosD500{}.grava(); },
      "|D500|0|1|TELE01|22|00|U||98765|10012009|12012009|250,00|0|250,00|0|0|0|250,00|62,50||1,63|7,50|4.1.07|", {}},
     {"D500SegundaDataVaziaSoErro4",
@@ -160,7 +160,7 @@ const CasoGravacao Casos[] = {
      {"-1   Sigla da unidade da federação a que se refere a retenção ST : XX|"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BlocoD, BlocoDComunicacao, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(BlocoD, BlocoDComunicacao, ::testing::ValuesIn(CasosBlocoDComunicacao),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 class BlocoDEncerramento : public AmbienteSped {

@@ -42,7 +42,7 @@ TEST_P(BlocoDPassageiros, GravaOuRecusaComAsMensagensNaOrdem)
     confere(GetParam());
 }
 
-const CasoGravacao Casos[] = {
+const CasoGravacao CasosBlocoDPassageiros[] = {
     {"D300Valido", [] { return DadosD300{}.grava(); },
      "|D300|13|1||100|250|000|5102|12,00|15012009|3000,00|0|3000,00|0|0|3000,00|360,00|0||3.1.02|", {}},
     {"D300CfopForaDoArquivoGrava",
@@ -124,7 +124,7 @@ const CasoGravacao Casos[] = {
      {"-1   Código do município de origem do serviço, conforme a tabela IBGE : 1234567|"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BlocoD, BlocoDPassageiros, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(BlocoD, BlocoDPassageiros, ::testing::ValuesIn(CasosBlocoDPassageiros),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 class BlocoDCupom : public AmbienteSped {

@@ -49,7 +49,7 @@ TEST_P(BlocoDTransporte, GravaOuRecusaComAsMensagensNaOrdem)
     confere(GetParam());
 }
 
-const CasoGravacao Casos[] = {
+const CasoGravacao CasosBlocoDTransporte[] = {
     {"D001SemMovimento", [] { return RegistroD001("0"); }, "|D001|0|", {}},
     {"D001ComMovimento", [] { return RegistroD001("1"); }, "|D001|1|", {}},
     {"D001IndicadorForaDaTabela", [] { return RegistroD001("2"); }, nullptr,
@@ -191,7 +191,7 @@ const CasoGravacao Casos[] = {
      "|D190|000|9999|12,00|100,00|100,00|12,00|0|OBS1|", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BlocoD, BlocoDTransporte, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(BlocoD, BlocoDTransporte, ::testing::ValuesIn(CasosBlocoDTransporte),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 class BlocoDAbertura : public AmbienteSped {

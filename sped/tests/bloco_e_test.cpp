@@ -98,7 +98,7 @@ const CasoGravacao Casos[] = {
      "|E530|0|5,00|001|9|DOC-1|Ajuste|", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BlocoE, BlocoEGravador, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(BlocoE, BlocoEGravador, ::testing::ValuesIn(Casos),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 class BlocoE : public AmbienteSped {};

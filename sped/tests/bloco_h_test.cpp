@@ -17,7 +17,7 @@ struct Caso {
 
 void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class BlocoHGravador : public AmbienteSped, public testing::WithParamInterface<Caso> {};
+class BlocoHGravador : public AmbienteSped, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(BlocoHGravador, GravaOuRecusa)
 {
@@ -54,7 +54,7 @@ const Caso Casos[] = {
      "|H010|I|UNIDAD|1|1|1|2|P1|||", nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(BlocoH, BlocoHGravador, testing::ValuesIn(Casos),
+INSTANTIATE_TEST_SUITE_P(BlocoH, BlocoHGravador, ::testing::ValuesIn(Casos),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 class BlocoH : public AmbienteSped {};

@@ -69,7 +69,7 @@ struct CasoReferencia {
     const char *nome;
 };
 
-class ReferenciaAusente : public Abertura, public testing::WithParamInterface<CasoReferencia> {};
+class ReferenciaAusente : public Abertura, public ::testing::WithParamInterface<CasoReferencia> {};
 
 TEST_P(ReferenciaAusente, RecusaNomeandoOArquivo)
 {
@@ -82,7 +82,7 @@ TEST_P(ReferenciaAusente, RecusaNomeandoOArquivo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Abertura, ReferenciaAusente,
-                         testing::Values(CasoReferencia{"cfop.res", "CFOP.RES"},
+                         ::testing::Values(CasoReferencia{"cfop.res", "CFOP.RES"},
                                          CasoReferencia{"municipio.res", "MUNICIPIO.RES"},
                                          CasoReferencia{"ncm.res", "NCM.RES"},
                                          CasoReferencia{"pais.res", "PAIS.RES"}),

@@ -21,7 +21,7 @@ struct CasoCampo {
     bool observacao;
 };
 
-class FormataCampo : public AmbienteSped, public testing::WithParamInterface<CasoCampo> {};
+class FormataCampo : public AmbienteSped, public ::testing::WithParamInterface<CasoCampo> {};
 
 TEST_P(FormataCampo, FormataComoOLeiautePede)
 {
@@ -67,7 +67,7 @@ const CasoCampo CasosCampo[] = {
     {"DataComPontosSemObservacao", true, "05.01.2009", 8, "05012009|", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Moldura, FormataCampo, testing::ValuesIn(CasosCampo),
+INSTANTIATE_TEST_SUITE_P(Moldura, FormataCampo, ::testing::ValuesIn(CasosCampo),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 class Moldura : public AmbienteSped {};
@@ -179,7 +179,7 @@ struct CasoOrdem {
     const char *observacao;  // nula quando está em ordem
 };
 
-class OrdemEntreRegistros : public AmbienteSped, public testing::WithParamInterface<CasoOrdem> {};
+class OrdemEntreRegistros : public AmbienteSped, public ::testing::WithParamInterface<CasoOrdem> {};
 
 // Grava os registros de `antes` e então `codigo`: a observação diz qual registro
 // rompeu a hierarquia e por quê.
@@ -223,7 +223,7 @@ const CasoOrdem CasosOrdem[] = {
      "registro 9001 depois do encerramento do arquivo (9999)."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Moldura, OrdemEntreRegistros, testing::ValuesIn(CasosOrdem),
+INSTANTIATE_TEST_SUITE_P(Moldura, OrdemEntreRegistros, ::testing::ValuesIn(CasosOrdem),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(Moldura, OcorrenciaUnicaRecusaASegundaChamada)

@@ -16,7 +16,7 @@ struct CasoPosicao {
     bool obrigatorio;
 };
 
-class PosicaoNaTabela : public testing::TestWithParam<CasoPosicao> {};
+class PosicaoNaTabela : public ::testing::TestWithParam<CasoPosicao> {};
 
 TEST_P(PosicaoNaTabela, SegueOLeiaute)
 {
@@ -32,7 +32,7 @@ TEST_P(PosicaoNaTabela, SegueOLeiaute)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, PosicaoNaTabela,
-    testing::Values(CasoPosicao{"0000", 1, "1", true}, CasoPosicao{"0005", 3, "1", true},
+    ::testing::Values(CasoPosicao{"0000", 1, "1", true}, CasoPosicao{"0005", 3, "1", true},
                     CasoPosicao{"0100", 5, "1", false}, CasoPosicao{"0206", 11, "1:1", false},
                     CasoPosicao{"0990", 16, "1", true}, CasoPosicao{"C001", 17, "1", true},
                     CasoPosicao{"C100", 18, "V", false}, CasoPosicao{"C990", 70, "1", true},
@@ -115,7 +115,7 @@ struct CasoOrdemTabela {
     const char *referencia;              // o registro que a quebra aponta
 };
 
-class OrdemNaTabela : public testing::TestWithParam<CasoOrdemTabela> {};
+class OrdemNaTabela : public ::testing::TestWithParam<CasoOrdemTabela> {};
 
 TEST_P(OrdemNaTabela, SegueAHierarquiaDoLeiaute)
 {
@@ -163,7 +163,7 @@ const CasoOrdemTabela CasosOrdemTabela[] = {
     {"AberturaDepoisDeOutros", {"0001"}, "0000", QuebraOrdem::ForaDoInicio, "0001"},
 };
 
-INSTANTIATE_TEST_SUITE_P(TabelaRegistros, OrdemNaTabela, testing::ValuesIn(CasosOrdemTabela),
+INSTANTIATE_TEST_SUITE_P(TabelaRegistros, OrdemNaTabela, ::testing::ValuesIn(CasosOrdemTabela),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -16,7 +16,7 @@ struct CasoValidador {
     bool esperado;
 };
 
-class Validadores : public testing::TestWithParam<CasoValidador> {};
+class Validadores : public ::testing::TestWithParam<CasoValidador> {};
 
 TEST_P(Validadores, AceitaSoOQueORegistroPermite)
 {
@@ -110,7 +110,7 @@ const CasoValidador CasosValidadores[] = {
     {"DataVazia", IsSPEDDate, "|", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Campos, Validadores, testing::ValuesIn(CasosValidadores),
+INSTANTIATE_TEST_SUITE_P(Campos, Validadores, ::testing::ValuesIn(CasosValidadores),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(InscricaoEstadual, NaoEhConferida)
@@ -125,7 +125,7 @@ struct CasoConversao {
     const char *esperado;
 };
 
-class ConverteData : public testing::TestWithParam<CasoConversao> {};
+class ConverteData : public ::testing::TestWithParam<CasoConversao> {};
 
 TEST_P(ConverteData, EscreveDDMMAAAA)
 {
@@ -144,7 +144,7 @@ const CasoConversao CasosConversao[] = {
     {"BrancosFicamComoEstao", "   ", "   "},
 };
 
-INSTANTIATE_TEST_SUITE_P(Datas, ConverteData, testing::ValuesIn(CasosConversao),
+INSTANTIATE_TEST_SUITE_P(Datas, ConverteData, ::testing::ValuesIn(CasosConversao),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(DataHora, ContaDiasDesdeTrintaDeDezembroDe1899)

@@ -3,6 +3,7 @@
 #include "common/janelas/imagensrelatorio.h"
 
 #include "common/regras/tests/impressaoqt.h"
+#include "documentoteste.h"
 #include "platform/report/page.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -16,27 +17,10 @@
 namespace {
 
 using namespace comum;
+using comum::testes::documentoDe;
 using platform::report::Document;
 using platform::report::Page;
 using platform::settings::Paths;
-
-Document documentoDe(int paginas)
-{
-    Document d;
-    d.title = QStringLiteral("Livro Registro de Apuração do ICMS");
-    for (int n = 1; n <= paginas; ++n) {
-        Page p;
-        p.size = QSizeF(595, 842);
-        platform::report::TextItem t;
-        t.box = QRectF(72, 72, 300, 14);
-        t.origin = QPointF(72, 82);
-        t.text = QStringLiteral("Página %1").arg(n);
-        t.font = platform::report::defaultFont(10);
-        p.items.push_back(t);
-        d.pages.push_back(std::move(p));
-    }
-    return d;
-}
 
 struct CasoNome {
     const char *nome;
@@ -165,7 +149,7 @@ TEST_F(PortalTest, GravaCadaPaginaEmJpegComOTamanhoDaPaginaEmPixels)
     const QString prefixo = m_dir.path() + QStringLiteral("/2010");
     std::vector<std::pair<int, int>> andamento;
     const auto gravados = GravarPaginasJpeg(
-        documentoDe(3), [&](int n) { return NomeImagemPortal(prefixo, n); },
+        documentoDe(3, QStringLiteral("Livro Registro de Apuração do ICMS")), [&](int n) { return NomeImagemPortal(prefixo, n); },
         [&](int n, int total) { andamento.emplace_back(n, total); });
     ASSERT_TRUE(gravados.ok()) << gravados.error().text().toStdString();
     ASSERT_EQ(gravados->size(), 3);
@@ -183,7 +167,7 @@ TEST_F(PortalTest, FalhaNaGravacaoParaENomeiaOArquivo)
     const QString prefixo = m_dir.path() + QStringLiteral("/nao/existe/2010");
     int chamadas = 0;
     const auto gravados = GravarPaginasJpeg(
-        documentoDe(3), [&](int n) { ++chamadas; return NomeImagemPortal(prefixo, n); });
+        documentoDe(3, QStringLiteral("Livro Registro de Apuração do ICMS")), [&](int n) { ++chamadas; return NomeImagemPortal(prefixo, n); });
     ASSERT_FALSE(gravados.ok());
     EXPECT_EQ(chamadas, 1);
     EXPECT_TRUE(gravados.error().context.contains(QStringLiteral("2010-00001.jpg")));

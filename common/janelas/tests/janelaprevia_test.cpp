@@ -4,6 +4,7 @@
 #include "common/janelas/janelaprevia.h"
 
 #include "common/email/contaemail.h"
+#include "documentoteste.h"
 
 #include "common/regras/tests/impressaoqt.h"
 #include "platform/mail/tests/testsmtpserver.h"
@@ -35,8 +36,10 @@ extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
+using comum::testes::documentoDe;
+
 using namespace comum;
-using platform::mail::testing::TestSmtpServer;
+using platform::mail::fixtures::TestSmtpServer;
 using platform::report::Document;
 using platform::settings::Hive;
 using platform::settings::Paths;
@@ -52,24 +55,6 @@ TestSmtpServer::Options servidorSemTls(const QByteArray &autenticacao)
 }
 
 const QString kChave = QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao");
-
-Document documentoDe(int paginas, const QString &titulo = QStringLiteral("Livro de Apuracao"))
-{
-    Document d;
-    d.title = titulo;
-    for (int n = 1; n <= paginas; ++n) {
-        platform::report::Page p;
-        p.size = QSizeF(595, 842);
-        platform::report::TextItem t;
-        t.box = QRectF(72, 72, 300, 14);
-        t.origin = QPointF(72, 82);
-        t.text = QStringLiteral("Página %1").arg(n);
-        t.font = platform::report::defaultFont(10);
-        p.items.push_back(t);
-        d.pages.push_back(std::move(p));
-    }
-    return d;
-}
 
 class JanelaPreviaTest : public testing::Test {
 protected:

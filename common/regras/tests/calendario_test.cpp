@@ -20,16 +20,16 @@ struct CasoTexto {
 
 void PrintTo(const CasoTexto &caso, std::ostream *saida) { *saida << caso.nome; }
 
-std::string nomeDoCaso(const testing::TestParamInfo<CasoTexto> &info) { return info.param.nome; }
+std::string nomeDoCaso(const ::testing::TestParamInfo<CasoTexto> &info) { return info.param.nome; }
 
-class UltimoDiaMesTest : public testing::TestWithParam<CasoTexto> {};
+class UltimoDiaMesTest : public ::testing::TestWithParam<CasoTexto> {};
 TEST_P(UltimoDiaMesTest, DiaPeloMes)
 {
     EXPECT_EQ(UltimoDiaMes(texto(GetParam().entrada)), texto(GetParam().esperado));
 }
 INSTANTIATE_TEST_SUITE_P(
     Casos, UltimoDiaMesTest,
-    testing::Values(CasoTexto{"Janeiro", u"01/10", u"31"}, CasoTexto{"Dezembro", u"12/10", u"31"},
+    ::testing::Values(CasoTexto{"Janeiro", u"01/10", u"31"}, CasoTexto{"Dezembro", u"12/10", u"31"},
                     CasoTexto{"Novembro", u"11/09", u"30"}, CasoTexto{"Abril", u"04/10", u"30"},
                     CasoTexto{"FevereiroAno00", u"02/00", u"29"}, CasoTexto{"FevereiroAno01", u"02/01", u"28"},
                     CasoTexto{"FevereiroAno12", u"02/12", u"29"}, CasoTexto{"FevereiroAno10", u"02/10", u"28"},
@@ -37,52 +37,52 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoTexto{"FevereiroAnoNaoNumerico", u"02/ab", u""}, CasoTexto{"Vazio", u"", u""}),
     nomeDoCaso);
 
-class ProximaCompetenciaTest : public testing::TestWithParam<CasoTexto> {};
+class ProximaCompetenciaTest : public ::testing::TestWithParam<CasoTexto> {};
 TEST_P(ProximaCompetenciaTest, MesSeguinteComAnoDeQuatroDigitos)
 {
     EXPECT_EQ(ProximaCompetencia(texto(GetParam().entrada)), texto(GetParam().esperado));
 }
 INSTANTIATE_TEST_SUITE_P(
     Casos, ProximaCompetenciaTest,
-    testing::Values(CasoTexto{"ViradaDoSeculo", u"12/99", u"01/2000"}, CasoTexto{"Ano49", u"05/49", u"06/2049"},
+    ::testing::Values(CasoTexto{"ViradaDoSeculo", u"12/99", u"01/2000"}, CasoTexto{"Ano49", u"05/49", u"06/2049"},
                     CasoTexto{"Ano50", u"05/50", u"06/1950"}, CasoTexto{"DezembroDe49VaiA1950", u"12/49", u"01/1950"},
                     CasoTexto{"DezembroDe10", u"12/10", u"01/2011"}, CasoTexto{"Setembro", u"09/10", u"10/2010"},
                     CasoTexto{"MesTreze", u"13/10", u""}, CasoTexto{"MesDeUmAlgarismo", u"1/10", u""},
                     CasoTexto{"AnoNaoNumerico", u"05/ab", u""}),
     nomeDoCaso);
 
-class CompetenciaAnteriorTest : public testing::TestWithParam<CasoTexto> {};
+class CompetenciaAnteriorTest : public ::testing::TestWithParam<CasoTexto> {};
 TEST_P(CompetenciaAnteriorTest, MesAnteriorComAnoDeQuatroDigitos)
 {
     EXPECT_EQ(CompetenciaAnterior(texto(GetParam().entrada)), texto(GetParam().esperado));
 }
 INSTANTIATE_TEST_SUITE_P(
     Casos, CompetenciaAnteriorTest,
-    testing::Values(CasoTexto{"ViradaDoSeculo", u"01/00", u"12/1999"}, CasoTexto{"JaneiroDe10", u"01/10", u"12/2009"},
+    ::testing::Values(CasoTexto{"ViradaDoSeculo", u"01/00", u"12/1999"}, CasoTexto{"JaneiroDe10", u"01/10", u"12/2009"},
                     CasoTexto{"JaneiroDe50VaiA2049", u"01/50", u"12/2049"}, CasoTexto{"Outubro", u"10/10", u"09/2010"},
                     CasoTexto{"Ano50", u"05/50", u"04/1950"}, CasoTexto{"MesZero", u"00/10", u""},
                     CasoTexto{"Vazio", u"", u""}),
     nomeDoCaso);
 
-class DataPrimeiroDiaMesTest : public testing::TestWithParam<CasoTexto> {};
+class DataPrimeiroDiaMesTest : public ::testing::TestWithParam<CasoTexto> {};
 TEST_P(DataPrimeiroDiaMesTest, DiaUmDoMes)
 {
     EXPECT_EQ(DataPrimeiroDiaMes(texto(GetParam().entrada)), texto(GetParam().esperado));
 }
 INSTANTIATE_TEST_SUITE_P(Casos, DataPrimeiroDiaMesTest,
-                         testing::Values(CasoTexto{"Ano49", u"05/49", u"01/05/2049"},
+                         ::testing::Values(CasoTexto{"Ano49", u"05/49", u"01/05/2049"},
                                          CasoTexto{"Ano50", u"05/50", u"01/05/1950"},
                                          CasoTexto{"MesTreze", u"13/10", u""}),
                          nomeDoCaso);
 
-class MesPorExtensoTest : public testing::TestWithParam<CasoTexto> {};
+class MesPorExtensoTest : public ::testing::TestWithParam<CasoTexto> {};
 TEST_P(MesPorExtensoTest, NomeDoMes)
 {
     EXPECT_EQ(MesPorExtenso(texto(GetParam().entrada)), texto(GetParam().esperado));
 }
 INSTANTIATE_TEST_SUITE_P(
     Casos, MesPorExtensoTest,
-    testing::Values(CasoTexto{"UmAlgarismo", u"3", u"Março"}, CasoTexto{"DoisAlgarismos", u"03", u"Março"},
+    ::testing::Values(CasoTexto{"UmAlgarismo", u"3", u"Março"}, CasoTexto{"DoisAlgarismos", u"03", u"Março"},
                     CasoTexto{"Janeiro", u"01", u"Janeiro"}, CasoTexto{"Dezembro", u"12", u"Dezembro"},
                     CasoTexto{"Treze", u"13", u""}, CasoTexto{"Zero", u"0", u""}, CasoTexto{"Vazio", u"", u""}),
     nomeDoCaso);
@@ -111,7 +111,7 @@ struct CasoData {
 
 void PrintTo(const CasoData &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class LerDataTest : public testing::TestWithParam<CasoData> {};
+class LerDataTest : public ::testing::TestWithParam<CasoData> {};
 TEST_P(LerDataTest, LeDiaMesAno)
 {
     const auto data = LerData(texto(GetParam().entrada));
@@ -124,7 +124,7 @@ TEST_P(LerDataTest, LeDiaMesAno)
 }
 INSTANTIATE_TEST_SUITE_P(
     Casos, LerDataTest,
-    testing::Values(CasoData{"Completa", u"12/03/2010", QDate(2010, 3, 12)},
+    ::testing::Values(CasoData{"Completa", u"12/03/2010", QDate(2010, 3, 12)},
                     CasoData{"SemZeros", u"1/2/2010", QDate(2010, 2, 1)},
                     CasoData{"VinteENoveDeFevereiroBissexto", u"29/02/2012", QDate(2012, 2, 29)},
                     CasoData{"VinteENoveDeFevereiroComum", u"29/02/2011", QDate()},
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoData{"BrancosEmVolta", u" 01/01/2010 ", QDate()},
                     CasoData{"MascaraVazia", u"  /  /    ", QDate()},
                     CasoData{"Vazio", u"", QDate()}),
-    [](const testing::TestParamInfo<CasoData> &info) { return std::string(info.param.nome); });
+    [](const ::testing::TestParamInfo<CasoData> &info) { return std::string(info.param.nome); });
 
 TEST(FormatarData, SempreDiaMesAnoComZeros)
 {

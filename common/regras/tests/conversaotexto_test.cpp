@@ -9,22 +9,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString texto(std::u16string_view v) { return QString::fromUtf16(v.data(), static_cast<qsizetype>(v.size())); }
+QString textoConversaotexto(std::u16string_view v) { return QString::fromUtf16(v.data(), static_cast<qsizetype>(v.size())); }
 
-struct Caso {
+struct CasoConversaotexto {
     const char *nome;
     std::u16string_view entrada;
     OpcaoConversao opcao;
     std::u16string_view esperado;
 };
 
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
+void PrintTo(const CasoConversaotexto &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class ConverteTextoTest : public testing::TestWithParam<Caso> {};
+class ConverteTextoTest : public ::testing::TestWithParam<CasoConversaotexto> {};
 
 TEST_P(ConverteTextoTest, Converte)
 {
-    EXPECT_EQ(ConverteTexto(texto(GetParam().entrada), GetParam().opcao), texto(GetParam().esperado));
+    EXPECT_EQ(ConverteTexto(textoConversaotexto(GetParam().entrada), GetParam().opcao), textoConversaotexto(GetParam().esperado));
 }
 
 constexpr auto kMaiusculo = OpcaoConversao::TudoMaiusculo;
@@ -34,34 +34,34 @@ constexpr auto kIniciais = OpcaoConversao::IniciaisMaiusculas;
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ConverteTextoTest,
-    testing::Values(
-        Caso{"MaiusculoComAcentos", u"ação de graças à vista", kMaiusculo, u"AÇÃO DE GRAÇAS À VISTA"},
-        Caso{"MaiusculoTodasAsAcentuadas", u"àáâãäèéêëìíîïòóôõöùúûüç", kMaiusculo, u"ÀÁÂÃÄÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜÇ"},
-        Caso{"MaiusculoLetraForaDaTabelaFica", u"ñandu", kMaiusculo, u"ñANDU"},
-        Caso{"MinusculoComAcentos", u"JOÃO ÇÃO ÀS ÖRE", kMinusculo, u"joão ção às öre"},
-        Caso{"MinusculoLetraForaDaTabelaFica", u"ÑANDU", kMinusculo, u"Ñandu"},
-        Caso{"PrimeiraLetra", u"CASA DE PEDRA", kPrimeira, u"Casa de pedra"},
-        Caso{"PrimeiraLetraAcentuada", u"ÉDSON ARANTES", kPrimeira, u"Édson arantes"},
-        Caso{"PrimeiraLetraCedilha", u"ÇAPATEIRO", kPrimeira, u"Çapateiro"},
-        Caso{"PrimeiraLetraNaoLetra", u"1A LOJA", kPrimeira, u"1a loja"},
-        Caso{"IniciaisRazaoSocial", u"JOSÉ DA SILVA E FILHOS S/A", kIniciais, u"José da Silva e Filhos S/A"},
-        Caso{"IniciaisDepoisDeHifen", u"água-marinha", kIniciais, u"Água-Marinha"},
-        Caso{"IniciaisAcentuadaDepoisDeHifenFica", u"ÁGUA-ÉLAN", kIniciais, u"Água-élan"},
-        Caso{"IniciaisTodasAsPalavrasPequenas",
+    ::testing::Values(
+        CasoConversaotexto{"MaiusculoComAcentos", u"ação de graças à vista", kMaiusculo, u"AÇÃO DE GRAÇAS À VISTA"},
+        CasoConversaotexto{"MaiusculoTodasAsAcentuadas", u"àáâãäèéêëìíîïòóôõöùúûüç", kMaiusculo, u"ÀÁÂÃÄÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜÇ"},
+        CasoConversaotexto{"MaiusculoLetraForaDaTabelaFica", u"ñandu", kMaiusculo, u"ñANDU"},
+        CasoConversaotexto{"MinusculoComAcentos", u"JOÃO ÇÃO ÀS ÖRE", kMinusculo, u"joão ção às öre"},
+        CasoConversaotexto{"MinusculoLetraForaDaTabelaFica", u"ÑANDU", kMinusculo, u"Ñandu"},
+        CasoConversaotexto{"PrimeiraLetra", u"CASA DE PEDRA", kPrimeira, u"Casa de pedra"},
+        CasoConversaotexto{"PrimeiraLetraAcentuada", u"ÉDSON ARANTES", kPrimeira, u"Édson arantes"},
+        CasoConversaotexto{"PrimeiraLetraCedilha", u"ÇAPATEIRO", kPrimeira, u"Çapateiro"},
+        CasoConversaotexto{"PrimeiraLetraNaoLetra", u"1A LOJA", kPrimeira, u"1a loja"},
+        CasoConversaotexto{"IniciaisRazaoSocial", u"JOSÉ DA SILVA E FILHOS S/A", kIniciais, u"José da Silva e Filhos S/A"},
+        CasoConversaotexto{"IniciaisDepoisDeHifen", u"água-marinha", kIniciais, u"Água-Marinha"},
+        CasoConversaotexto{"IniciaisAcentuadaDepoisDeHifenFica", u"ÁGUA-ÉLAN", kIniciais, u"Água-élan"},
+        CasoConversaotexto{"IniciaisTodasAsPalavrasPequenas",
              u"X DE DA DAS DO DOS PARA PELO PELOS E/OU POR A O E OU COM SEM ENTRE FORA APÓS ANTES NA NO NAS NOS EM X",
              kIniciais,
              u"X de da das do dos para pelo pelos e/ou por a o e ou com sem entre fora após antes na no nas nos em X"},
-        Caso{"IniciaisPalavraPequenaNoFimSobe", u"MARIA DA", kIniciais, u"Maria Da"},
-        Caso{"IniciaisPalavraPequenaNoComecoSobe", u"DA SILVA", kIniciais, u"Da Silva"},
-        Caso{"IniciaisPalavraQueComecaComPalavraPequena", u"DONA DEDE", kIniciais, u"Dona Dede"},
-        Caso{"IniciaisBrancoNoComeco", u" INÍCIO COM BRANCO", kIniciais, u" Início com Branco"},
-        Caso{"IniciaisAcentuadaDepoisDeBranco", u"ÚNICA ÓTICA", kIniciais, u"Única Ótica"},
-        Caso{"IniciaisDuasSiglasSA", u"ALFA S/A E BETA S/A", kIniciais, u"Alfa S/A e Beta S/A"},
-        Caso{"IniciaisSAColadaNaoMuda", u"ALFAS/A", kIniciais, u"Alfas/a"},
-        Caso{"Vazio", u"", kIniciais, u""}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+        CasoConversaotexto{"IniciaisPalavraPequenaNoFimSobe", u"MARIA DA", kIniciais, u"Maria Da"},
+        CasoConversaotexto{"IniciaisPalavraPequenaNoComecoSobe", u"DA SILVA", kIniciais, u"Da Silva"},
+        CasoConversaotexto{"IniciaisPalavraQueComecaComPalavraPequena", u"DONA DEDE", kIniciais, u"Dona Dede"},
+        CasoConversaotexto{"IniciaisBrancoNoComeco", u" INÍCIO COM BRANCO", kIniciais, u" Início com Branco"},
+        CasoConversaotexto{"IniciaisAcentuadaDepoisDeBranco", u"ÚNICA ÓTICA", kIniciais, u"Única Ótica"},
+        CasoConversaotexto{"IniciaisDuasSiglasSA", u"ALFA S/A E BETA S/A", kIniciais, u"Alfa S/A e Beta S/A"},
+        CasoConversaotexto{"IniciaisSAColadaNaoMuda", u"ALFAS/A", kIniciais, u"Alfas/a"},
+        CasoConversaotexto{"Vazio", u"", kIniciais, u""}),
+    [](const ::testing::TestParamInfo<CasoConversaotexto> &info) { return std::string(info.param.nome); });
 
-// A sigla " S/A" é recomposta e o texto depois dela fica com até 100 caracteres,
+// A sigla " S/A" é recomposta e o textoConversaotexto depois dela fica com até 100 caracteres,
 // como sempre foi gravado.
 TEST(ConverteTexto, TextoDepoisDaSiglaFicaComCemCaracteres)
 {

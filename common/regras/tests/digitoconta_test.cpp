@@ -8,15 +8,15 @@ using namespace comum;
 
 namespace {
 
-struct Caso {
+struct CasoDigitoconta {
     const char *nome;
     std::u16string_view conta;
     int esperado;
 };
 
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
+void PrintTo(const CasoDigitoconta &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class DigitoVerificadorContaTest : public testing::TestWithParam<Caso> {};
+class DigitoVerificadorContaTest : public ::testing::TestWithParam<CasoDigitoconta> {};
 
 TEST_P(DigitoVerificadorContaTest, PesosDoQuintoEDoSextoCaractere)
 {
@@ -27,12 +27,12 @@ TEST_P(DigitoVerificadorContaTest, PesosDoQuintoEDoSextoCaractere)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, DigitoVerificadorContaTest,
-    testing::Values(Caso{"QuintoZeroSextoUm", u"110101", 5}, Caso{"QuintoDoisSextoNove", u"110129", 7},
-                    Caso{"LetraForaDoQuintoESexto", u"11a101", 5}, Caso{"QuintoNaoAlgarismoContaZero", u"1101x1", 6},
-                    Caso{"MenorSomaPossivel", u"000058", 0}, Caso{"MaiorSomaPossivel", u"000020", 9},
-                    Caso{"CincoCaracteres", u"11010", 99}, Caso{"SextoNaoAlgarismo", u"11010a", 99},
-                    Caso{"Vazio", u"", 99}, Caso{"SeteCaracteresUsaOSexto", u"1101011", 5}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+    ::testing::Values(CasoDigitoconta{"QuintoZeroSextoUm", u"110101", 5}, CasoDigitoconta{"QuintoDoisSextoNove", u"110129", 7},
+                    CasoDigitoconta{"LetraForaDoQuintoESexto", u"11a101", 5}, CasoDigitoconta{"QuintoNaoAlgarismoContaZero", u"1101x1", 6},
+                    CasoDigitoconta{"MenorSomaPossivel", u"000058", 0}, CasoDigitoconta{"MaiorSomaPossivel", u"000020", 9},
+                    CasoDigitoconta{"CincoCaracteres", u"11010", 99}, CasoDigitoconta{"SextoNaoAlgarismo", u"11010a", 99},
+                    CasoDigitoconta{"Vazio", u"", 99}, CasoDigitoconta{"SeteCaracteresUsaOSexto", u"1101011", 5}),
+    [](const ::testing::TestParamInfo<CasoDigitoconta> &info) { return std::string(info.param.nome); });
 
 // Qualquer par de algarismos no quinto e sexto caractere dá um dígito de 0 a 9,
 // que cabe no nono caractere do código.

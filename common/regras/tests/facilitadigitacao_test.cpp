@@ -12,7 +12,7 @@ namespace {
 
 using Regra = TextoDigitado (*)(TextoDigitado);
 
-struct Caso {
+struct CasoFacilitadigitacao {
     const char *nome;
     Regra regra;
     std::u16string_view texto;
@@ -21,13 +21,13 @@ struct Caso {
     qsizetype cursorEsperado;
 };
 
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
+void PrintTo(const CasoFacilitadigitacao &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class FacilitaDigitacaoTest : public testing::TestWithParam<Caso> {};
+class FacilitaDigitacaoTest : public ::testing::TestWithParam<CasoFacilitadigitacao> {};
 
 TEST_P(FacilitaDigitacaoTest, AjustaTextoECursor)
 {
-    const Caso &c = GetParam();
+    const CasoFacilitadigitacao &c = GetParam();
     const TextoDigitado resultado = c.regra({QString::fromUtf16(c.texto.data(), c.texto.size()), c.cursor});
     EXPECT_EQ(resultado.texto, QString::fromUtf16(c.esperado.data(), c.esperado.size()));
     EXPECT_EQ(resultado.cursor, c.cursorEsperado);
@@ -39,26 +39,26 @@ constexpr Regra kMesAno = &FacilitaDigitacaoCampoMesAno;
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FacilitaDigitacaoTest,
-    testing::Values(
-        Caso{"DataUmAlgarismo", kData, u"1", 1, u"1", 1},
-        Caso{"DataDiaCompletoGanhaBarra", kData, u"12", 2, u"12/", 3},
-        Caso{"DataMesPelaMetade", kData, u"12/3", 4, u"12/3", 4},
-        Caso{"DataMesCompletoGanhaBarra", kData, u"12/03", 5, u"12/03/", 6},
-        Caso{"DataColadaComBarraDobrada", kData, u"12//03/2010", 11, u"12/03/2010", 10},
-        Caso{"DataComDuasBarrasNaoMuda", kData, u"12/03/2010", 3, u"12/03/2010", 3},
-        Caso{"DataComDuasBarrasEDobradaNaoMuda", kData, u"1//2", 1, u"1//2", 1},
-        Caso{"DataCursorNoMeioVaiAoFim", kData, u"1203", 1, u"1203", 4},
-        Caso{"DataBarraApagadaVolta", kData, u"12", 1, u"12/", 3},
-        Caso{"DataTresBarrasUmaPassada", kData, u"1///", 4, u"1//", 3},
-        Caso{"DataVazia", kData, u"", 0, u"", 0},
-        Caso{"DiaMesDiaCompletoGanhaBarra", kDiaMes, u"05", 2, u"05/", 3},
-        Caso{"DiaMesCincoCaracteresSemBarra", kDiaMes, u"05061", 5, u"05061", 5},
-        Caso{"DiaMesComUmaBarraNaoMuda", kDiaMes, u"05/0", 2, u"05/0", 2},
-        Caso{"DiaMesColadoComBarraDobrada", kDiaMes, u"05//06", 6, u"05/06", 5},
-        Caso{"MesAnoMesCompletoGanhaBarra", kMesAno, u"03", 2, u"03/", 3},
-        Caso{"MesAnoCompletoNaoMuda", kMesAno, u"03/2010", 0, u"03/2010", 0},
-        Caso{"MesAnoColadoComBarraDobrada", kMesAno, u"03//2010", 8, u"03/2010", 7}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+    ::testing::Values(
+        CasoFacilitadigitacao{"DataUmAlgarismo", kData, u"1", 1, u"1", 1},
+        CasoFacilitadigitacao{"DataDiaCompletoGanhaBarra", kData, u"12", 2, u"12/", 3},
+        CasoFacilitadigitacao{"DataMesPelaMetade", kData, u"12/3", 4, u"12/3", 4},
+        CasoFacilitadigitacao{"DataMesCompletoGanhaBarra", kData, u"12/03", 5, u"12/03/", 6},
+        CasoFacilitadigitacao{"DataColadaComBarraDobrada", kData, u"12//03/2010", 11, u"12/03/2010", 10},
+        CasoFacilitadigitacao{"DataComDuasBarrasNaoMuda", kData, u"12/03/2010", 3, u"12/03/2010", 3},
+        CasoFacilitadigitacao{"DataComDuasBarrasEDobradaNaoMuda", kData, u"1//2", 1, u"1//2", 1},
+        CasoFacilitadigitacao{"DataCursorNoMeioVaiAoFim", kData, u"1203", 1, u"1203", 4},
+        CasoFacilitadigitacao{"DataBarraApagadaVolta", kData, u"12", 1, u"12/", 3},
+        CasoFacilitadigitacao{"DataTresBarrasUmaPassada", kData, u"1///", 4, u"1//", 3},
+        CasoFacilitadigitacao{"DataVazia", kData, u"", 0, u"", 0},
+        CasoFacilitadigitacao{"DiaMesDiaCompletoGanhaBarra", kDiaMes, u"05", 2, u"05/", 3},
+        CasoFacilitadigitacao{"DiaMesCincoCaracteresSemBarra", kDiaMes, u"05061", 5, u"05061", 5},
+        CasoFacilitadigitacao{"DiaMesComUmaBarraNaoMuda", kDiaMes, u"05/0", 2, u"05/0", 2},
+        CasoFacilitadigitacao{"DiaMesColadoComBarraDobrada", kDiaMes, u"05//06", 6, u"05/06", 5},
+        CasoFacilitadigitacao{"MesAnoMesCompletoGanhaBarra", kMesAno, u"03", 2, u"03/", 3},
+        CasoFacilitadigitacao{"MesAnoCompletoNaoMuda", kMesAno, u"03/2010", 0, u"03/2010", 0},
+        CasoFacilitadigitacao{"MesAnoColadoComBarraDobrada", kMesAno, u"03//2010", 8, u"03/2010", 7}),
+    [](const ::testing::TestParamInfo<CasoFacilitadigitacao> &info) { return std::string(info.param.nome); });
 
 // Digitação tecla a tecla num campo de data vazio, como o usuário faz.
 TEST(FacilitaDigitacaoCampoData, DigitacaoCompletaDeUmaData)

@@ -11,16 +11,16 @@ namespace {
 
 const PeriodoImpressao kAnterior{QDate(2009, 1, 1), QDate(2009, 12, 31)};
 
-struct Caso {
+struct CasoPeriodoimpressao {
     const char *nome;
     std::u16string_view dataInicial;
     std::u16string_view dataFinal;
     PeriodoImpressao esperado;
 };
 
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
+void PrintTo(const CasoPeriodoimpressao &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class AtribuirPeriodoImpressaoTest : public testing::TestWithParam<Caso> {};
+class AtribuirPeriodoImpressaoTest : public ::testing::TestWithParam<CasoPeriodoimpressao> {};
 
 TEST_P(AtribuirPeriodoImpressaoTest, ParaNoPrimeiroTextoInvalido)
 {
@@ -34,12 +34,12 @@ TEST_P(AtribuirPeriodoImpressaoTest, ParaNoPrimeiroTextoInvalido)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AtribuirPeriodoImpressaoTest,
-    testing::Values(
-        Caso{"DuasDatasValidas", u"01/03/2010", u"31/03/2010", {QDate(2010, 3, 1), QDate(2010, 3, 31)}},
-        Caso{"InicialInvalidaNaoMudaNada", u"31/02/2010", u"31/03/2010", kAnterior},
-        Caso{"InicialVaziaNaoMudaNada", u"", u"31/03/2010", kAnterior},
-        Caso{"FinalInvalidaMudaSoAInicial", u"01/03/2010", u"  /  /    ", {QDate(2010, 3, 1), QDate(2009, 12, 31)}},
-        Caso{"FinalAntesDaInicialEAceita", u"31/03/2010", u"01/03/2010", {QDate(2010, 3, 31), QDate(2010, 3, 1)}}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+    ::testing::Values(
+        CasoPeriodoimpressao{"DuasDatasValidas", u"01/03/2010", u"31/03/2010", {QDate(2010, 3, 1), QDate(2010, 3, 31)}},
+        CasoPeriodoimpressao{"InicialInvalidaNaoMudaNada", u"31/02/2010", u"31/03/2010", kAnterior},
+        CasoPeriodoimpressao{"InicialVaziaNaoMudaNada", u"", u"31/03/2010", kAnterior},
+        CasoPeriodoimpressao{"FinalInvalidaMudaSoAInicial", u"01/03/2010", u"  /  /    ", {QDate(2010, 3, 1), QDate(2009, 12, 31)}},
+        CasoPeriodoimpressao{"FinalAntesDaInicialEAceita", u"31/03/2010", u"01/03/2010", {QDate(2010, 3, 31), QDate(2010, 3, 1)}}),
+    [](const ::testing::TestParamInfo<CasoPeriodoimpressao> &info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString texto(std::u16string_view v) { return QString::fromUtf16(v.data(), static_cast<qsizetype>(v.size())); }
+QString textoTextos(std::u16string_view v) { return QString::fromUtf16(v.data(), static_cast<qsizetype>(v.size())); }
 
 struct CasoContagem {
     const char *nome;
@@ -20,14 +20,14 @@ struct CasoContagem {
 
 void PrintTo(const CasoContagem &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class QtdeRepeticoesCaractereTest : public testing::TestWithParam<CasoContagem> {};
+class QtdeRepeticoesCaractereTest : public ::testing::TestWithParam<CasoContagem> {};
 TEST_P(QtdeRepeticoesCaractereTest, Conta)
 {
-    EXPECT_EQ(QtdeRepeticoesCaractere(texto(GetParam().texto), texto(GetParam().caractere)), GetParam().esperado);
+    EXPECT_EQ(QtdeRepeticoesCaractere(textoTextos(GetParam().texto), textoTextos(GetParam().caractere)), GetParam().esperado);
 }
 INSTANTIATE_TEST_SUITE_P(
     Casos, QtdeRepeticoesCaractereTest,
-    testing::Values(CasoContagem{"BarrasDeUmaData", u"12/03/2010", u"/", 2},
+    ::testing::Values(CasoContagem{"BarrasDeUmaData", u"12/03/2010", u"/", 2},
                     CasoContagem{"ContaOUltimoCaractere", u"12/03/", u"/", 2},
                     CasoContagem{"Ausente", u"12032010", u"/", 0},
                     CasoContagem{"CaractereAcentuado", u"ação ção", u"ç", 2},
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoContagem{"DoisCaracteresNuncaCasam", u"////", u"//", 0},
                     CasoContagem{"CaractereVazio", u"abc", u"", 0},
                     CasoContagem{"TextoVazio", u"", u"/", 0}),
-    [](const testing::TestParamInfo<CasoContagem> &info) { return std::string(info.param.nome); });
+    [](const ::testing::TestParamInfo<CasoContagem> &info) { return std::string(info.param.nome); });
 
 TEST(SomenteNumeros, GuardaSoOsAlgarismosNaOrdem)
 {
@@ -52,23 +52,23 @@ struct CasoCnpj {
 
 void PrintTo(const CasoCnpj &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class TiraCaracteresEspeciaisTest : public testing::TestWithParam<CasoCnpj> {};
+class TiraCaracteresEspeciaisTest : public ::testing::TestWithParam<CasoCnpj> {};
 TEST_P(TiraCaracteresEspeciaisTest, TiraOsSeparadores)
 {
     for (const bool avisar : {false, true}) {
-        const auto resultado = TiraCaracteresEspeciaisCNPJCPF(texto(GetParam().entrada), u"000123"_s, avisar);
+        const auto resultado = TiraCaracteresEspeciaisCNPJCPF(textoTextos(GetParam().entrada), u"000123"_s, avisar);
         ASSERT_TRUE(resultado.ok());
-        EXPECT_EQ(*resultado, texto(GetParam().esperado));
+        EXPECT_EQ(*resultado, textoTextos(GetParam().esperado));
     }
 }
 INSTANTIATE_TEST_SUITE_P(
     Casos, TiraCaracteresEspeciaisTest,
-    testing::Values(CasoCnpj{"Cnpj", u"12.345.678/0001-90", u"12345678000190"},
+    ::testing::Values(CasoCnpj{"Cnpj", u"12.345.678/0001-90", u"12345678000190"},
                     CasoCnpj{"Cpf", u"123.456.789-09", u"12345678909"},
                     CasoCnpj{"TodosOsSeparadores", u"1.2-3/4;5,6|7\\8=9_0", u"1234567890"},
                     CasoCnpj{"BrancosELetrasFicam", u"12 345 abc", u"12 345 abc"},
                     CasoCnpj{"SoBrancos", u"   ", u"   "}),
-    [](const testing::TestParamInfo<CasoCnpj> &info) { return std::string(info.param.nome); });
+    [](const ::testing::TestParamInfo<CasoCnpj> &info) { return std::string(info.param.nome); });
 
 TEST(TiraCaracteresEspeciaisCNPJCPF, VazioSemAvisoDaCatorzeZeros)
 {

@@ -17,7 +17,7 @@ struct Caso {
 
 void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class TextoDoTrechoTest : public testing::TestWithParam<Caso> {};
+class TextoDoTrechoTest : public ::testing::TestWithParam<Caso> {};
 
 TEST_P(TextoDoTrechoTest, CortaABCDEFGH)
 {
@@ -27,7 +27,7 @@ TEST_P(TextoDoTrechoTest, CortaABCDEFGH)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, TextoDoTrechoTest,
-    testing::Values(Caso{"SemCorte", {0, 0, false}, u"ABCDEFGH"},
+    ::testing::Values(Caso{"SemCorte", {0, 0, false}, u"ABCDEFGH"},
                     Caso{"SemCorteDaEsquerda", {0, 0, true}, u"ABCDEFGH"},
                     Caso{"DaEsquerda", {2, 3, true}, u"BCD"},
                     Caso{"DaEsquerdaPassaDoFim", {7, 5, true}, u"GH"},
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Caso{"DaDireitaPassaDoFim", {2, 5, false}, u"GH"},
                     Caso{"DaDireitaTextoMaisCurtoQueAPosicao", {9, 1, false}, u""},
                     Caso{"DaDireitaPosicaoZero", {0, 3, false}, u""}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+    [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
 
 TEST(TextoDoTrecho, TextoVazio)
 {

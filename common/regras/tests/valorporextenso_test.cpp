@@ -10,15 +10,15 @@ using platform::text::Currency;
 
 namespace {
 
-struct Caso {
+struct CasoValorporextenso {
     const char *nome;
     std::string_view valor;
     std::u16string_view esperado;
 };
 
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
+void PrintTo(const CasoValorporextenso &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class ValorPorExtensoTest : public testing::TestWithParam<Caso> {};
+class ValorPorExtensoTest : public ::testing::TestWithParam<CasoValorporextenso> {};
 
 TEST_P(ValorPorExtensoTest, EscreveComoNosRecibos)
 {
@@ -31,41 +31,41 @@ TEST_P(ValorPorExtensoTest, EscreveComoNosRecibos)
 
 INSTANTIATE_TEST_SUITE_P(
     Modelos, ValorPorExtensoTest,
-    testing::Values(
-        Caso{"UmCentavo", "0,01", u"Um Centavo."},
-        Caso{"VinteECincoCentavos", "0,25", u"Vinte e Cinco Centavos."},
-        Caso{"UmReal", "1,00", u" e Um Real."},
-        Caso{"UmRealEUmCentavo", "1,01", u"Um Real, e Um Centavo."},
-        Caso{"CincoReaisEVinteECinco", "5,25", u"Cinco Reais, e Vinte e Cinco Centavos."},
-        Caso{"Cem", "100,00", u" e cem Reais."},
-        Caso{"CentoEUm", "101,00", u" e Cento e Um Reais."},
-        Caso{"UmMil", "1.000,00", u"Um Mil Reais."},
-        Caso{"UmMilECinquentaCentavos", "1.000,50", u"Um Mil Reais, e Cinquenta Centavos."},
-        Caso{"UmMilECincoComDoisBrancos", "1.005,00", u"Um Mil,  e Cinco Reais."},
-        Caso{"UmMilEQuinhentos", "1.500,25", u"Um Mil, Quinhentos Reais, e Vinte e Cinco Centavos."},
-        Caso{"DoisMilTrezentos", "2.345,67",
+    ::testing::Values(
+        CasoValorporextenso{"UmCentavo", "0,01", u"Um Centavo."},
+        CasoValorporextenso{"VinteECincoCentavos", "0,25", u"Vinte e Cinco Centavos."},
+        CasoValorporextenso{"UmReal", "1,00", u" e Um Real."},
+        CasoValorporextenso{"UmRealEUmCentavo", "1,01", u"Um Real, e Um Centavo."},
+        CasoValorporextenso{"CincoReaisEVinteECinco", "5,25", u"Cinco Reais, e Vinte e Cinco Centavos."},
+        CasoValorporextenso{"Cem", "100,00", u" e cem Reais."},
+        CasoValorporextenso{"CentoEUm", "101,00", u" e Cento e Um Reais."},
+        CasoValorporextenso{"UmMil", "1.000,00", u"Um Mil Reais."},
+        CasoValorporextenso{"UmMilECinquentaCentavos", "1.000,50", u"Um Mil Reais, e Cinquenta Centavos."},
+        CasoValorporextenso{"UmMilECincoComDoisBrancos", "1.005,00", u"Um Mil,  e Cinco Reais."},
+        CasoValorporextenso{"UmMilEQuinhentos", "1.500,25", u"Um Mil, Quinhentos Reais, e Vinte e Cinco Centavos."},
+        CasoValorporextenso{"DoisMilTrezentos", "2.345,67",
              u"Dois Mil, Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos."},
-        Caso{"CemMil", "100.000,00", u"cem Mil Reais."},
-        Caso{"MaiorValor", "999.999,99",
+        CasoValorporextenso{"CemMil", "100.000,00", u"cem Mil Reais."},
+        CasoValorporextenso{"MaiorValor", "999.999,99",
              u"Novecentos e Noventa e Nove Mil, Novecentos e Noventa e Nove Reais, e Noventa e Nove Centavos."}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+    [](const ::testing::TestParamInfo<CasoValorporextenso> &info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
     Grupos, ValorPorExtensoTest,
-    testing::Values(
-        Caso{"Onze", "11,00", u" e Onze Reais."},
-        Caso{"DezReaisEDezCentavos", "10,10", u"Dez Reais, e Dez Centavos."},
-        Caso{"CentoEDez", "110,00", u" e Cento e Dez Reais."},
-        Caso{"UmRealEDezCentavos", "1,10", u"Um Real, e Dez Centavos."},
-        Caso{"UmMilEUm", "1.001,00", u"Um Mil,  e Um Reais."},
-        Caso{"UmMilEDez", "1.010,00", u"Um Mil,  e Dez Reais."},
-        Caso{"UmMilEDezComCentavos", "1.010,05", u"Um Mil, Dez Reais, e Cinco Centavos."},
-        Caso{"DuzentosMilEDoisCentavos", "200.000,02", u"Duzentos Mil Reais, e Dois Centavos."},
-        Caso{"MeioCentavoSobe", "0,005", u"Um Centavo."},
-        Caso{"CentavoArredondaParaCima", "2,999", u" e Tres Reais."},
-        Caso{"AbaixoDeMeioCentavoEVazio", "0,004", u""},
-        Caso{"Zero", "0", u""}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+    ::testing::Values(
+        CasoValorporextenso{"Onze", "11,00", u" e Onze Reais."},
+        CasoValorporextenso{"DezReaisEDezCentavos", "10,10", u"Dez Reais, e Dez Centavos."},
+        CasoValorporextenso{"CentoEDez", "110,00", u" e Cento e Dez Reais."},
+        CasoValorporextenso{"UmRealEDezCentavos", "1,10", u"Um Real, e Dez Centavos."},
+        CasoValorporextenso{"UmMilEUm", "1.001,00", u"Um Mil,  e Um Reais."},
+        CasoValorporextenso{"UmMilEDez", "1.010,00", u"Um Mil,  e Dez Reais."},
+        CasoValorporextenso{"UmMilEDezComCentavos", "1.010,05", u"Um Mil, Dez Reais, e Cinco Centavos."},
+        CasoValorporextenso{"DuzentosMilEDoisCentavos", "200.000,02", u"Duzentos Mil Reais, e Dois Centavos."},
+        CasoValorporextenso{"MeioCentavoSobe", "0,005", u"Um Centavo."},
+        CasoValorporextenso{"CentavoArredondaParaCima", "2,999", u" e Tres Reais."},
+        CasoValorporextenso{"AbaixoDeMeioCentavoEVazio", "0,004", u""},
+        CasoValorporextenso{"Zero", "0", u""}),
+    [](const ::testing::TestParamInfo<CasoValorporextenso> &info) { return std::string(info.param.nome); });
 
 TEST(ValorPorExtenso, ForaDoIntervaloDaMensagem)
 {

@@ -9,16 +9,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Caso {
+struct CasoVerificacnpjcpf {
     const char *nome;
     std::u16string_view texto;
     bool valido;
     std::u16string_view tipo;  ///< TipoDocumento depois de Verifica
 };
 
-void PrintTo(const Caso &caso, std::ostream *saida) { *saida << caso.nome; }
+void PrintTo(const CasoVerificacnpjcpf &caso, std::ostream *saida) { *saida << caso.nome; }
 
-class TVerificaCnpjCpfTest : public testing::TestWithParam<Caso> {};
+class TVerificaCnpjCpfTest : public ::testing::TestWithParam<CasoVerificacnpjcpf> {};
 
 TEST_P(TVerificaCnpjCpfTest, Verifica)
 {
@@ -30,36 +30,36 @@ TEST_P(TVerificaCnpjCpfTest, Verifica)
 
 INSTANTIATE_TEST_SUITE_P(
     Cpf, TVerificaCnpjCpfTest,
-    testing::Values(Caso{"ValidoPontuado", u"123.456.789-09", true, u"Cpf"},
-                    Caso{"ValidoSoAlgarismos", u"12345678909", true, u"Cpf"},
-                    Caso{"UltimoDigitoTrocado", u"123.456.789-08", false, u"Cpf"},
-                    Caso{"PrimeiroDigitoErradoSegundoConfereComODigitado", u"123.456.789-17", false, u"Cpf"},
-                    Caso{"DigitosRestoZeroOuUm", u"100.000.037-00", true, u"Cpf"},
-                    Caso{"UmsRepetidos", u"111.111.111-11", true, u"Cpf"},
-                    Caso{"ZerosRepetidos", u"000.000.000-00", true, u"Cpf"},
-                    Caso{"LetraNoFimIgnorada", u"123.456.789-09x", true, u"Cpf"},
-                    Caso{"LetrasNoMeioIgnoradas", u"123a456b789c09", true, u"Cpf"}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+    ::testing::Values(CasoVerificacnpjcpf{"ValidoPontuado", u"123.456.789-09", true, u"Cpf"},
+                    CasoVerificacnpjcpf{"ValidoSoAlgarismos", u"12345678909", true, u"Cpf"},
+                    CasoVerificacnpjcpf{"UltimoDigitoTrocado", u"123.456.789-08", false, u"Cpf"},
+                    CasoVerificacnpjcpf{"PrimeiroDigitoErradoSegundoConfereComODigitado", u"123.456.789-17", false, u"Cpf"},
+                    CasoVerificacnpjcpf{"DigitosRestoZeroOuUm", u"100.000.037-00", true, u"Cpf"},
+                    CasoVerificacnpjcpf{"UmsRepetidos", u"111.111.111-11", true, u"Cpf"},
+                    CasoVerificacnpjcpf{"ZerosRepetidos", u"000.000.000-00", true, u"Cpf"},
+                    CasoVerificacnpjcpf{"LetraNoFimIgnorada", u"123.456.789-09x", true, u"Cpf"},
+                    CasoVerificacnpjcpf{"LetrasNoMeioIgnoradas", u"123a456b789c09", true, u"Cpf"}),
+    [](const ::testing::TestParamInfo<CasoVerificacnpjcpf> &info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
     Cnpj, TVerificaCnpjCpfTest,
-    testing::Values(Caso{"ValidoPontuado", u"11.222.333/0001-81", true, u"Cnpj"},
-                    Caso{"UltimoDigitoTrocado", u"11.222.333/0001-82", false, u"Cnpj"},
-                    Caso{"DigitosRestoZeroOuUm", u"10.000.017/0001-00", true, u"Cnpj"},
-                    Caso{"SegundoDigitoZero", u"10.000.001/0001-90", true, u"Cnpj"},
-                    Caso{"PrimeiroDigitoZero", u"10.000.008/0001-01", true, u"Cnpj"},
-                    Caso{"DigitosInvertidos", u"11.222.333/0001-18", false, u"Cnpj"}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+    ::testing::Values(CasoVerificacnpjcpf{"ValidoPontuado", u"11.222.333/0001-81", true, u"Cnpj"},
+                    CasoVerificacnpjcpf{"UltimoDigitoTrocado", u"11.222.333/0001-82", false, u"Cnpj"},
+                    CasoVerificacnpjcpf{"DigitosRestoZeroOuUm", u"10.000.017/0001-00", true, u"Cnpj"},
+                    CasoVerificacnpjcpf{"SegundoDigitoZero", u"10.000.001/0001-90", true, u"Cnpj"},
+                    CasoVerificacnpjcpf{"PrimeiroDigitoZero", u"10.000.008/0001-01", true, u"Cnpj"},
+                    CasoVerificacnpjcpf{"DigitosInvertidos", u"11.222.333/0001-18", false, u"Cnpj"}),
+    [](const ::testing::TestParamInfo<CasoVerificacnpjcpf> &info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
     OutrosTamanhos, TVerificaCnpjCpfTest,
-    testing::Values(Caso{"DozeAlgarismos", u"123456789012", false, u""},
-                    Caso{"TrezeAlgarismos", u"1234567890123", false, u""},
-                    Caso{"DezAlgarismos", u"1234567890", false, u""},
-                    Caso{"QuinzeAlgarismos", u"112223330001810", false, u""},
-                    Caso{"SemAlgarismos", u"abc.-/", false, u""},
-                    Caso{"Vazio", u"", false, u""}),
-    [](const testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+    ::testing::Values(CasoVerificacnpjcpf{"DozeAlgarismos", u"123456789012", false, u""},
+                    CasoVerificacnpjcpf{"TrezeAlgarismos", u"1234567890123", false, u""},
+                    CasoVerificacnpjcpf{"DezAlgarismos", u"1234567890", false, u""},
+                    CasoVerificacnpjcpf{"QuinzeAlgarismos", u"112223330001810", false, u""},
+                    CasoVerificacnpjcpf{"SemAlgarismos", u"abc.-/", false, u""},
+                    CasoVerificacnpjcpf{"Vazio", u"", false, u""}),
+    [](const ::testing::TestParamInfo<CasoVerificacnpjcpf> &info) { return std::string(info.param.nome); });
 
 TEST(TVerificaCnpjCpf, TipoVazioAntesDeVerificar)
 {

@@ -13,7 +13,7 @@ namespace {
 
 using namespace comum;
 using namespace platform::db;
-using namespace platform::db::testing;
+using namespace platform::db::fixtures;
 
 class FonteDatasetTest : public DbFixture {
 protected:

@@ -19,10 +19,6 @@
 
 namespace fiscal::janelas {
 
-namespace {
-QString s(const char *texto) { return QString::fromUtf8(texto); }
-} // namespace
-
 TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform::db::Dataset &cfop,
                      shell::EstadoPrincipal &estado, PesquisaCFOP pesquisarCfop)
     : TModelForm(parent), m_novoCfop(novoCfop), m_cfop(cfop), m_estado(estado),
@@ -41,7 +37,7 @@ TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform:
     // As marcas de totalização escolhem "S= Sim" ou "N= Não"; o campo de um
     // caractere guarda a letra.
     const auto marca = [](const char *campo, const char *titulo) {
-        platform::ui::DatasetModel::Column c{s(campo), s(titulo)};
+        platform::ui::DatasetModel::Column c{QString::fromUtf8(campo), QString::fromUtf8(titulo)};
         c.pickList = {QStringLiteral("S= Sim"), QStringLiteral("N= Não")};
         return c;
     };

@@ -17,7 +17,7 @@ using namespace fiscal::pesquisas;
 
 namespace {
 
-class LocalizaCfopTeste : public testing::Test {
+class LocalizaCfopTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -65,7 +65,7 @@ TEST_F(LocalizaCfopTeste, VazioParcialOuComPontoNaoMove)
 }
 
 // NovoCfop.db e Cfop.db com descrições, numa pasta temporária.
-class PesquisaCfopTeste : public testing::Test {
+class PesquisaCfopTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -95,7 +95,7 @@ protected:
     platform::db::Query consulta{&sessao};
 };
 
-struct CasoPesquisa {
+struct CasoPesquisaLocalizacfop {
     const char *nome;
     const char *exercicio;
     const char *codigo;
@@ -103,11 +103,11 @@ struct CasoPesquisa {
     const char *achados;  ///< os códigos achados, em ordem, separados por "|"
 };
 
-class PesquisaCfopCasos : public PesquisaCfopTeste, public testing::WithParamInterface<CasoPesquisa> {};
+class PesquisaCfopCasos : public PesquisaCfopTeste, public ::testing::WithParamInterface<CasoPesquisaLocalizacfop> {};
 
 TEST_P(PesquisaCfopCasos, AchaOsCodigosEmOrdem)
 {
-    const CasoPesquisa &c = GetParam();
+    const CasoPesquisaLocalizacfop &c = GetParam();
     const ConsultaCFOP montada =
         MontarPesquisaCFOP(QString::fromUtf8(c.codigo), QString::fromUtf8(c.descricao), QString::fromUtf8(c.exercicio));
     if (*c.descricao)
@@ -120,20 +120,20 @@ TEST_P(PesquisaCfopCasos, AchaOsCodigosEmOrdem)
 
 INSTANTIATE_TEST_SUITE_P(
     Consultas, PesquisaCfopCasos,
-    testing::Values(
-        CasoPesquisa{"descricao_em_qualquer_caixa", "2010", "", "venda", "5102|5405|6102"},
-        CasoPesquisa{"descricao_com_acento", "2010", "", "comercialização", "1102"},
-        CasoPesquisa{"codigo_exato", "2010", "5102", "", "5102"},
-        CasoPesquisa{"codigo_com_espacos", "2010", " 5102 ", "", "5102"},
-        CasoPesquisa{"codigo_parcial_nao_acha", "2010", "51", "", ""},
-        CasoPesquisa{"nenhum_lista_todos", "2010", "", "", "1102|5102|5405|5910|5949|6102"},
-        CasoPesquisa{"apostrofo_e_so_texto", "2010", "", "d'água", "5949"},
-        CasoPesquisa{"porcento_e_so_texto", "2010", "", "0%", "5910"},
-        CasoPesquisa{"sublinhado_e_so_texto", "2010", "", "1_", ""},
-        CasoPesquisa{"codigo_vale_sobre_descricao", "2010", "5405", "compra", "5405"},
-        CasoPesquisa{"ate_2002_tabela_antiga", "2002", "", "venda", "512"},
-        CasoPesquisa{"ate_2002_codigo_de_tres", "2002", "112", "", "112"}),
-    [](const testing::TestParamInfo<CasoPesquisa> &info) { return std::string(info.param.nome); });
+    ::testing::Values(
+        CasoPesquisaLocalizacfop{"descricao_em_qualquer_caixa", "2010", "", "venda", "5102|5405|6102"},
+        CasoPesquisaLocalizacfop{"descricao_com_acento", "2010", "", "comercialização", "1102"},
+        CasoPesquisaLocalizacfop{"codigo_exato", "2010", "5102", "", "5102"},
+        CasoPesquisaLocalizacfop{"codigo_com_espacos", "2010", " 5102 ", "", "5102"},
+        CasoPesquisaLocalizacfop{"codigo_parcial_nao_acha", "2010", "51", "", ""},
+        CasoPesquisaLocalizacfop{"nenhum_lista_todos", "2010", "", "", "1102|5102|5405|5910|5949|6102"},
+        CasoPesquisaLocalizacfop{"apostrofo_e_so_texto", "2010", "", "d'água", "5949"},
+        CasoPesquisaLocalizacfop{"porcento_e_so_texto", "2010", "", "0%", "5910"},
+        CasoPesquisaLocalizacfop{"sublinhado_e_so_texto", "2010", "", "1_", ""},
+        CasoPesquisaLocalizacfop{"codigo_vale_sobre_descricao", "2010", "5405", "compra", "5405"},
+        CasoPesquisaLocalizacfop{"ate_2002_tabela_antiga", "2002", "", "venda", "512"},
+        CasoPesquisaLocalizacfop{"ate_2002_codigo_de_tres", "2002", "112", "", "112"}),
+    [](const ::testing::TestParamInfo<CasoPesquisaLocalizacfop> &info) { return std::string(info.param.nome); });
 
 struct CasoSaidas {
     const char *nome;
@@ -141,7 +141,7 @@ struct CasoSaidas {
     const char *atual;  ///< o CFOP em que a pesquisa de todos fica
 };
 
-class SaidasCasos : public PesquisaCfopTeste, public testing::WithParamInterface<CasoSaidas> {};
+class SaidasCasos : public PesquisaCfopTeste, public ::testing::WithParamInterface<CasoSaidas> {};
 
 TEST_P(SaidasCasos, ComecaNoPrimeiroCincoSoNasSaidas)
 {
@@ -154,11 +154,11 @@ TEST_P(SaidasCasos, ComecaNoPrimeiroCincoSoNasSaidas)
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, SaidasCasos,
-    testing::Values(CasoSaidas{"livro_de_saidas", "Livro Reg. Saídas", "5102"},
+    ::testing::Values(CasoSaidas{"livro_de_saidas", "Livro Reg. Saídas", "5102"},
                     CasoSaidas{"lancamento_de_ecf", "Lançamento de ECF", "5102"},
                     CasoSaidas{"consumidor_final_nao", "Livro Reg. Saídas - Vendas a Consumidor Final", "1102"},
                     CasoSaidas{"outro_menu", "Livro Reg. Entradas", "1102"}),
-    [](const testing::TestParamInfo<CasoSaidas> &info) { return std::string(info.param.nome); });
+    [](const ::testing::TestParamInfo<CasoSaidas> &info) { return std::string(info.param.nome); });
 
 TEST_F(PesquisaCfopTeste, SemCincoFicaNoPrimeiro)
 {
@@ -173,7 +173,7 @@ struct CasoEntregue {
     const char *entregue;
 };
 
-class CodigoEntregueCasos : public testing::TestWithParam<CasoEntregue> {};
+class CodigoEntregueCasos : public ::testing::TestWithParam<CasoEntregue> {};
 
 TEST_P(CodigoEntregueCasos, PontoDepoisDoPrimeiroAlgarismoAte2002)
 {
@@ -182,7 +182,7 @@ TEST_P(CodigoEntregueCasos, PontoDepoisDoPrimeiroAlgarismoAte2002)
 }
 
 INSTANTIATE_TEST_SUITE_P(Exercicios, CodigoEntregueCasos,
-                         testing::Values(CasoEntregue{"112", "2002", "1.12"}, CasoEntregue{"599", "1999", "5.99"},
+                         ::testing::Values(CasoEntregue{"112", "2002", "1.12"}, CasoEntregue{"599", "1999", "5.99"},
                                          CasoEntregue{"1102", "2003", "1102"}, CasoEntregue{"", "2002", ""},
                                          CasoEntregue{"1102", "", "1102"}));
 

@@ -439,7 +439,7 @@ namespace {
 
 // O balancete: plano de contas da empresa no exercício, centros de custo, depois o
 // diálogo das datas com centro de custo, depois a janela do relatório.
-class DialogoRelatorioTest : public ComandosTest {
+class DialogoRelatorioTestComandos : public ComandosTest {
 protected:
     void criarPlanoDaEmpresa()
     {
@@ -452,7 +452,7 @@ protected:
 
 } // namespace
 
-TEST_F(DialogoRelatorioTest, DialogoDepoisDasTabelasEJanelaQueFaltaAvisada)
+TEST_F(DialogoRelatorioTestComandos, DialogoDepoisDasTabelasEJanelaQueFaltaAvisada)
 {
     criarPlanoDaEmpresa();
     destinos.existentes << QStringLiteral("TDadosImpressao");
@@ -469,7 +469,7 @@ TEST_F(DialogoRelatorioTest, DialogoDepoisDasTabelasEJanelaQueFaltaAvisada)
     EXPECT_TRUE(destinos.abertos.isEmpty());
 }
 
-TEST_F(DialogoRelatorioTest, DialogoCanceladoParaSemMensagemEVoltaAoPronto)
+TEST_F(DialogoRelatorioTestComandos, DialogoCanceladoParaSemMensagemEVoltaAoPronto)
 {
     criarPlanoDaEmpresa();
     destinos.existentes << QStringLiteral("TDadosImpressao") << QStringLiteral("TBalancete");
@@ -481,7 +481,7 @@ TEST_F(DialogoRelatorioTest, DialogoCanceladoParaSemMensagemEVoltaAoPronto)
     EXPECT_TRUE(destinos.abertos.isEmpty());
 }
 
-TEST_F(DialogoRelatorioTest, TabelaAusenteNaoMostraODialogo)
+TEST_F(DialogoRelatorioTestComandos, TabelaAusenteNaoMostraODialogo)
 {
     destinos.existentes << QStringLiteral("TDadosImpressao");
     EXPECT_TRUE(abortou(executar(u"BalancetedeVerificao1Click")));
@@ -490,7 +490,7 @@ TEST_F(DialogoRelatorioTest, TabelaAusenteNaoMostraODialogo)
     EXPECT_TRUE(mensagens()[0].startsWith(QStringLiteral("Não existe tabela para a empresa")));
 }
 
-TEST_F(DialogoRelatorioTest, DialogoQueNaoExisteAvisaComoAJanela)
+TEST_F(DialogoRelatorioTestComandos, DialogoQueNaoExisteAvisaComoAJanela)
 {
     criarPlanoDaEmpresa();
     EXPECT_TRUE(executar(u"BalancetedeVerificao1Click").ok());
@@ -498,7 +498,7 @@ TEST_F(DialogoRelatorioTest, DialogoQueNaoExisteAvisaComoAJanela)
     EXPECT_EQ(mensagens(), QStringList{MensagemJanelaIndisponivel()});
 }
 
-TEST_F(DialogoRelatorioTest, HistoricosPadroesSemEmpresaNemBarraDeEstado)
+TEST_F(DialogoRelatorioTestComandos, HistoricosPadroesSemEmpresaNemBarraDeEstado)
 {
     dados.temEmpresa = false;
     destinos.existentes << QStringLiteral("TDadosImpressao");

@@ -13,7 +13,7 @@
 using platform::Error;
 using platform::Status;
 
-namespace platform::db::testing {
+namespace platform::db::fixtures {
 
 inline QString S(const char *s) { return QString::fromUtf8(s); }
 inline QStringList L(std::initializer_list<const char *> items)
@@ -106,4 +106,4 @@ protected:
     Session m_session;
 };
 
-} // namespace platform::db::testing
+} // namespace platform::db::fixtures

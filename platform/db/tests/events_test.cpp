@@ -5,7 +5,7 @@
 #include "dbfixture.h"
 
 using namespace platform::db;
-using namespace platform::db::testing;
+using namespace platform::db::fixtures;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QDir>
 
 using namespace platform::db;
-using namespace platform::db::testing;
+using namespace platform::db::fixtures;
 
 namespace {
 

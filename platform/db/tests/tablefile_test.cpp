@@ -16,7 +16,7 @@
 #include <sqlite3.h>
 
 using namespace platform::db;
-using namespace platform::db::testing;
+using namespace platform::db::fixtures;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 using namespace platform::db;
-using namespace platform::db::testing;
+using namespace platform::db::fixtures;
 
 namespace {
 

@@ -63,7 +63,7 @@ TEST(MailAddressTest, HeaderEncodesTheNameAndKeepsTheAddress)
 
     const QByteArray accented = Address{QStringLiteral("Escritório São João"), QStringLiteral("a@x.com")}.header();
     EXPECT_TRUE(accented.endsWith(" <a@x.com>"));
-    EXPECT_EQ(platform::mail::testing::decodeWords(accented.chopped(10)), QStringLiteral("Escritório São João"));
+    EXPECT_EQ(platform::mail::fixtures::decodeWords(accented.chopped(10)), QStringLiteral("Escritório São João"));
 
     const QByteArray injected = Address{QStringLiteral("Nome\r\nBcc: b@y.com"), QStringLiteral("a@x.com")}.header();
     EXPECT_FALSE(injected.contains('\r'));

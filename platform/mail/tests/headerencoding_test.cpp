@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace platform::mail;
-using platform::mail::testing::decodeWords;
-using platform::mail::testing::parameter;
-using platform::mail::testing::wellFormedLines;
+using platform::mail::fixtures::decodeWords;
+using platform::mail::fixtures::parameter;
+using platform::mail::fixtures::wellFormedLines;
 
 namespace {
 

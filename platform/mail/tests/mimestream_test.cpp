@@ -14,13 +14,13 @@
 #include <gtest/gtest.h>
 
 using namespace platform::mail;
-using platform::mail::testing::decodeBase64Body;
-using platform::mail::testing::decodeWords;
-using platform::mail::testing::MimeEntity;
-using platform::mail::testing::parameter;
-using platform::mail::testing::parseEntity;
-using platform::mail::testing::splitMultipart;
-using platform::mail::testing::wellFormedLines;
+using platform::mail::fixtures::decodeBase64Body;
+using platform::mail::fixtures::decodeWords;
+using platform::mail::fixtures::MimeEntity;
+using platform::mail::fixtures::parameter;
+using platform::mail::fixtures::parseEntity;
+using platform::mail::fixtures::splitMultipart;
+using platform::mail::fixtures::wellFormedLines;
 
 namespace {
 

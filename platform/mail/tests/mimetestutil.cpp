@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-namespace platform::mail::testing {
+namespace platform::mail::fixtures {
 
 QByteArray MimeEntity::header(const QByteArray &name) const
 {
@@ -141,4 +141,4 @@ bool wellFormedLines(const QByteArray &text, int limit)
     return text.size() - lineStart <= limit;
 }
 
-} // namespace platform::mail::testing
+} // namespace platform::mail::fixtures

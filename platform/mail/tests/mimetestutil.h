@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace platform::mail::testing {
+namespace platform::mail::fixtures {
 
 struct MimeEntity {
     QList<std::pair<QByteArray, QByteArray>> headers;  ///< Names as written, values unfolded.
@@ -37,4 +37,4 @@ QByteArray decodeBase64Body(const MimeEntity &part);
 /// Whether every line is at most `limit` characters before its CR LF and no bare CR or LF occurs.
 bool wellFormedLines(const QByteArray &text, int limit);
 
-} // namespace platform::mail::testing
+} // namespace platform::mail::fixtures

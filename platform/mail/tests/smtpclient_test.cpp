@@ -17,13 +17,13 @@
 #include <mutex>
 
 using namespace platform::mail;
-using platform::mail::testing::decodeBase64Body;
-using platform::mail::testing::decodeWords;
-using platform::mail::testing::parameter;
-using platform::mail::testing::parseEntity;
-using platform::mail::testing::splitMultipart;
-using platform::mail::testing::TestCertificate;
-using platform::mail::testing::TestSmtpServer;
+using platform::mail::fixtures::decodeBase64Body;
+using platform::mail::fixtures::decodeWords;
+using platform::mail::fixtures::parameter;
+using platform::mail::fixtures::parseEntity;
+using platform::mail::fixtures::splitMultipart;
+using platform::mail::fixtures::TestCertificate;
+using platform::mail::fixtures::TestSmtpServer;
 using Mode = TestSmtpServer::Mode;
 
 namespace {

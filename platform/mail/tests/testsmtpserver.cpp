@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace platform::mail::testing {
+namespace platform::mail::fixtures {
 
 namespace {
 
@@ -288,4 +288,4 @@ void TestSmtpServer::serve(qintptr descriptor)
     }
 }
 
-} // namespace platform::mail::testing
+} // namespace platform::mail::fixtures

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-namespace platform::mail::testing {
+namespace platform::mail::fixtures {
 
 /// A self-signed certificate and its key, made by the openssl program.
 struct TestCertificate {
@@ -83,4 +83,4 @@ private:
     Record m_record;
 };
 
-} // namespace platform::mail::testing
+} // namespace platform::mail::fixtures

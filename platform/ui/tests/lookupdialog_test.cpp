@@ -54,20 +54,20 @@ protected:
     }
 };
 
-struct KeyCase {
+struct KeyCaseLookupdialog {
     const char *name;
     const char *start;  ///< the current code before the key
     Qt::Key key;
     const char *expected;
 };
 
-void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KeyCaseLookupdialog &c, std::ostream *os) { *os << c.name; }
 
-class RecordKeyTest : public LookupDialogTest, public testing::WithParamInterface<KeyCase> {};
+class RecordKeyTest : public LookupDialogTest, public testing::WithParamInterface<KeyCaseLookupdialog> {};
 
 TEST_P(RecordKeyTest, KeysStayInsideTheDataset)
 {
-    const KeyCase &c = GetParam();
+    const KeyCaseLookupdialog &c = GetParam();
     Lookup window(*table, false);
     showActive(&window);
     while (value("Codigo") != QString::fromUtf8(c.start))
@@ -80,13 +80,13 @@ TEST_P(RecordKeyTest, KeysStayInsideTheDataset)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordKeyTest,
-                         testing::Values(KeyCase{"HomeGoesToTheFirst", "0003", Qt::Key_Home, "0001"},
-                                         KeyCase{"EndGoesToTheLast", "0001", Qt::Key_End, "0003"},
-                                         KeyCase{"PageUpGoesBackOne", "0003", Qt::Key_PageUp, "0002"},
-                                         KeyCase{"PageUpAtTheStartStays", "0001", Qt::Key_PageUp, "0001"},
-                                         KeyCase{"PageDownGoesOnOne", "0001", Qt::Key_PageDown, "0002"},
-                                         KeyCase{"PageDownAtTheEndStays", "0003", Qt::Key_PageDown, "0003"}),
-                         [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+                         testing::Values(KeyCaseLookupdialog{"HomeGoesToTheFirst", "0003", Qt::Key_Home, "0001"},
+                                         KeyCaseLookupdialog{"EndGoesToTheLast", "0001", Qt::Key_End, "0003"},
+                                         KeyCaseLookupdialog{"PageUpGoesBackOne", "0003", Qt::Key_PageUp, "0002"},
+                                         KeyCaseLookupdialog{"PageUpAtTheStartStays", "0001", Qt::Key_PageUp, "0001"},
+                                         KeyCaseLookupdialog{"PageDownGoesOnOne", "0001", Qt::Key_PageDown, "0002"},
+                                         KeyCaseLookupdialog{"PageDownAtTheEndStays", "0003", Qt::Key_PageDown, "0003"}),
+                         [](const testing::TestParamInfo<KeyCaseLookupdialog> &info) { return std::string(info.param.name); });
 
 TEST_F(LookupDialogTest, RecordKeysOnAClosedDatasetDoNothing)
 {

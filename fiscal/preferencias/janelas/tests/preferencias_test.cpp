@@ -396,7 +396,7 @@ struct CasoContaNaPrevia {
     const char *nome;
     int seguranca;  ///< a linha da caixa: 0 TLS, 1 SSL, 2 Nenhuma
     platform::mail::Security esperada;
-    platform::mail::testing::TestSmtpServer::Mode servidor;
+    platform::mail::fixtures::TestSmtpServer::Mode servidor;
 };
 
 void PrintTo(const CasoContaNaPrevia &c, std::ostream *os) { *os << c.nome; }
@@ -406,7 +406,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_certificados = new QTemporaryDir;
-        s_certificado = platform::mail::testing::TestCertificate::make(s_certificados->path(), QStringLiteral("smtp"),
+        s_certificado = platform::mail::fixtures::TestCertificate::make(s_certificados->path(), QStringLiteral("smtp"),
                                                                        QStringLiteral("localhost"));
     }
     static void TearDownTestSuite()
@@ -415,12 +415,12 @@ protected:
         s_certificados = nullptr;
     }
     static inline QTemporaryDir *s_certificados = nullptr;
-    static inline platform::mail::testing::TestCertificate s_certificado;
+    static inline platform::mail::fixtures::TestCertificate s_certificado;
 };
 
 TEST_P(ContaNaPreviaTest, GravadaNasPreferenciasEnviadaPelaPrevia)
 {
-    using platform::mail::testing::TestSmtpServer;
+    using platform::mail::fixtures::TestSmtpServer;
     const CasoContaNaPrevia &c = GetParam();
     TestSmtpServer::Options opcoes;
     opcoes.mode = c.servidor;
@@ -485,11 +485,11 @@ TEST_P(ContaNaPreviaTest, GravadaNasPreferenciasEnviadaPelaPrevia)
 INSTANTIATE_TEST_SUITE_P(
     Casos, ContaNaPreviaTest,
     testing::Values(CasoContaNaPrevia{"Tls", 0, platform::mail::Security::StartTls,
-                                      platform::mail::testing::TestSmtpServer::Mode::StartTls},
+                                      platform::mail::fixtures::TestSmtpServer::Mode::StartTls},
                     CasoContaNaPrevia{"Ssl", 1, platform::mail::Security::Smtps,
-                                      platform::mail::testing::TestSmtpServer::Mode::ImplicitTls},
+                                      platform::mail::fixtures::TestSmtpServer::Mode::ImplicitTls},
                     CasoContaNaPrevia{"Nenhuma", 2, platform::mail::Security::None,
-                                      platform::mail::testing::TestSmtpServer::Mode::Plain}),
+                                      platform::mail::fixtures::TestSmtpServer::Mode::Plain}),
     [](const testing::TestParamInfo<CasoContaNaPrevia> &info) { return std::string(info.param.nome); });
 
 } // namespace
