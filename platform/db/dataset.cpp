@@ -4,6 +4,8 @@
 #include "platform/db/collation.h"
 #include "platform/db/session.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace platform::db {
@@ -150,11 +152,33 @@ void Dataset::buildFields()
     m_calcValid = false;
 }
 
+namespace {
+
+FieldNameCheck &installedFieldNameCheck()
+{
+    static FieldNameCheck check;
+    return check;
+}
+
+} // namespace
+
+void setFieldNameCheck(FieldNameCheck check)
+{
+    installedFieldNameCheck() = std::move(check);
+}
+
 Field *Dataset::findField(const QString &name) const
 {
     for (const auto &f : m_fields)
         if (f->name().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
+    // Calculated and lookup fields are the dataset's own, before open too.
+    for (const FieldDef &def : m_extraDefs)
+        if (def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return nullptr;
+    if (const FieldNameCheck &check = installedFieldNameCheck(); check && !check(filePath(), name))
+        qFatal("Field \"%s\" is not declared for table %s (dataset %s)", qUtf8Printable(name),
+               qUtf8Printable(filePath()), qUtf8Printable(m_name));
     return nullptr;
 }
 

@@ -58,6 +58,14 @@ struct Bookmark {
 
 class Dataset;
 
+/// Answers whether `field` is declared for the table in `tableFile` (the dataset's
+/// file path; empty for queries). Consulted only when a field looked up by name is
+/// not in the dataset: a declared field that an old file lacks must answer true; a
+/// false answer is a programming error and stops the program (qFatal) naming the
+/// table and the field. Installed once at start-up, before any lookup; none by default.
+using FieldNameCheck = std::function<bool(const QString &tableFile, const QString &field)>;
+void setFieldNameCheck(FieldNameCheck check);
+
 /// Dataset events. Before-events and handlers that return an error cancel the
 /// operation with that error (abortError() for a silent abort).
 struct DatasetEvents {
@@ -133,7 +141,8 @@ public:
     // --- fields ------------------------------------------------------------------
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     Field &field(int index) { return *m_fields[static_cast<size_t>(index)]; }
-    /// Field by name, case-insensitive; nullptr when absent.
+    /// Field by name, case-insensitive; nullptr when absent (and the name passes
+    /// the FieldNameCheck, if one is installed).
     Field *findField(const QString &name) const;
     /// Field by name; for an unknown name, an invalid stand-in (reads blank, writes
     /// fail) and lastError() says which.
