@@ -1,6 +1,7 @@
 // As relações de empresas para o controle do processamento.
 #include "common/relatorios/relacaocontrole.h"
 
+#include "common/tabelas/camposfolha.h"
 #include "platform/report/displayformat.h"
 
 namespace comum {
@@ -58,13 +59,13 @@ void cabecalhoColuna(Band &banda, double esquerda, double largura, const QString
 EnderecoEmpresa EnderecoEmpresa::daLinha(const DataSource &empresas)
 {
     EnderecoEmpresa e;
-    e.Endereco = texto(empresas, u"Endereço");
-    e.Numero = texto(empresas, u"Número");
-    e.Complemento = texto(empresas, u"Complemento");
-    e.Bairro = texto(empresas, u"Bairro");
-    e.Municipio = texto(empresas, u"Município");
-    e.UF = texto(empresas, u"UF");
-    e.Cep = texto(empresas, u"Cep");
+    e.Endereco = texto(empresas, folha::campos::Endereco);
+    e.Numero = texto(empresas, folha::campos::Numero);
+    e.Complemento = texto(empresas, folha::campos::Complemento);
+    e.Bairro = texto(empresas, folha::campos::Bairro);
+    e.Municipio = texto(empresas, folha::campos::Municipio);
+    e.UF = texto(empresas, folha::campos::UF);
+    e.Cep = texto(empresas, folha::campos::Cep);
     return e;
 }
 

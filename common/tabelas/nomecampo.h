@@ -2,7 +2,8 @@
 // de catálogo (fiscal/tabelas/campos.h, common/tabelas/camposfolha.h) são deste
 // tipo. Guarda o nome em UTF-16 e em UTF-8, ambos literais; vira QString sem
 // alocar nem contar referências (como QStringLiteral), para field(), findField() e
-// afins, e const char * nas tabelas de nomes em UTF-8.
+// afins, const char * nas tabelas de nomes em UTF-8 e const char16_t * onde se
+// recebe um literal u"...".
 #pragma once
 
 #include <QString>
@@ -24,6 +25,8 @@ public:
     operator QString() const { return QString(QStringPrivate(nullptr, const_cast<char16_t *>(m_utf16), m_tamanho)); }
     QString texto() const { return *this; }
     constexpr QStringView vista() const { return QStringView(m_utf16, m_tamanho); }
+    /// O nome em UTF-16, terminado em zero (para quem recebe `u"..."`).
+    constexpr operator const char16_t *() const { return m_utf16; }
     /// O nome em UTF-8, terminado em zero, como nas declarações do catálogo.
     constexpr operator const char *() const { return m_utf8; }
     constexpr const char *utf8() const { return m_utf8; }

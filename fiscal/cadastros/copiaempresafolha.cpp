@@ -1,7 +1,9 @@
 // Cópia da empresa fiscal para o cadastro de empresas da folha.
 #include "fiscal/cadastros/copiaempresafolha.h"
 
+#include "common/tabelas/camposfolha.h"
 #include "fiscal/cadastros/codigoempresa.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
 
@@ -28,7 +30,7 @@ platform::Status escrever(Dataset &ds, const QString &campo, const QVariant &val
 
 platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QString &codigoFolha)
 {
-    if (platform::Status s = escrever(folha, u("Código"), codigoFolha); !s)
+    if (platform::Status s = escrever(folha, fiscal::campos::Codigo, codigoFolha); !s)
         return s;
     static const char *const copiados[] = {
         "Razão Social", "Nome Fantasia", "Cód. da natureza jurídica", "Endereço", "Número", "Complemento", "Bairro",
@@ -39,27 +41,27 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
         if (platform::Status s = escrever(folha, u(nome), empresa.field(u(nome)).value()); !s)
             return s;
     }
-    if (platform::Status s = escrever(folha, u("CNAE7"), empresa.field(u("NovoCNAE")).value()); !s)
+    if (platform::Status s = escrever(folha, folha::campos::CNAE7, empresa.field(fiscal::campos::NovoCNAE).value()); !s)
         return s;
-    const bool temCnpj = !empresa.field(u("CGC/MF")).asString().isEmpty();
-    if (platform::Status s = escrever(folha, u("TipodeInscricaoResp"), temCnpj ? u("1") : u("2")); !s)
+    const bool temCnpj = !empresa.field(fiscal::campos::CGC_MF).asString().isEmpty();
+    if (platform::Status s = escrever(folha, folha::campos::TipodeInscricaoResp, temCnpj ? u("1") : u("2")); !s)
         return s;
-    for (const char *nome : {"Percentual de Empregador", "Percentual de Autonômos", "Percentual de Terceiros",
-                             "Percentual de SAT"}) {
+    for (const char *nome : {folha::campos::Percentual_de_Empregador, folha::campos::Percentual_de_Autonomos, folha::campos::Percentual_de_Terceiros,
+                             folha::campos::Percentual_de_SAT}) {
         const Field *f = folha.findField(u(nome));
         const QVariant zero = f && platform::db::isFloatKind(f->kind()) ? QVariant(0.0) : QVariant(u("0"));
         if (platform::Status s = escrever(folha, u(nome), zero); !s)
             return s;
     }
-    for (const char *nome : {"Empresa optante Simples", "CAGED em disquete", "FGTS em disquete", "RAIS em disquete"})
+    for (const char *nome : {folha::campos::Empresa_optante_Simples, folha::campos::CAGED_em_disquete, folha::campos::FGTS_em_disquete, folha::campos::RAIS_em_disquete})
         if (platform::Status s = escrever(folha, u(nome), true); !s)
             return s;
-    for (const char *nome : {"IndicadorAlteracaoEnd", "IndicadorAlteracaoCnae"})
+    for (const char *nome : {folha::campos::IndicadorAlteracaoEnd, folha::campos::IndicadorAlteracaoCnae})
         if (platform::Status s = escrever(folha, u(nome), false); !s)
             return s;
-    if (platform::Status s = escrever(folha, u("CodRecSefip"), u("115")); !s)
+    if (platform::Status s = escrever(folha, folha::campos::CodRecSefip, u("115")); !s)
         return s;
-    if (platform::Status s = escrever(folha, u("CodgEmprVNEF"), empresa.field(u("Código")).asString()); !s)
+    if (platform::Status s = escrever(folha, folha::campos::CodgEmprVNEF, empresa.field(fiscal::campos::Codigo).asString()); !s)
         return s;
     // Os demais campos da folha (códigos FPAS, SAT, terceiros, observações, CAGED,
     // FGTS, RAIS, sindicatos, contas da integração contábil) nascem vazios numa
@@ -72,13 +74,13 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
 platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &folha,
                                         const DialogosCopiaFolha &dialogos)
 {
-    const QString razao = empresa.field(u("Razão Social")).asString();
+    const QString razao = empresa.field(fiscal::campos::Razao_Social).asString();
     if (!dialogos.confirmar(u("Esta opção irá cadastrar no VornFolha a empresa\r") + razao + u(".") + u("\r\r")
                             + u("Confirma o cadastro no VornFolha?")))
         return platform::db::abortError();
     const std::optional<QString> resposta =
         dialogos.perguntar(u("Código da empresa no VornFolha"), u("Informe o código que será cadastrado:"),
-                           empresa.field(u("Código")).asString());
+                           empresa.field(fiscal::campos::Codigo).asString());
     if (!resposta)
         return platform::db::abortError();
     const QString codigo = *resposta;
@@ -98,11 +100,11 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     }
     platform::db::LocateOptions semCaixa;
     semCaixa.caseInsensitive = true;
-    const platform::Result<bool> existe = folha.locate(u("Código"), {codigo}, semCaixa);
+    const platform::Result<bool> existe = folha.locate(fiscal::campos::Codigo, {codigo}, semCaixa);
     if (!existe)
         return existe.error();
     if (*existe) {
-        dialogos.informar(u("A empresa: ") + folha.field(u("Razão Social")).asString() + u("\r")
+        dialogos.informar(u("A empresa: ") + folha.field(fiscal::campos::Razao_Social).asString() + u("\r")
                           + u("já está cadastrada no VornFolha com este código: ") + u("\r") + codigo + u("\r\r")
                           + u("Informe outro código para cadastro."));
         folha.close();
@@ -124,7 +126,7 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
         if (platform::Status s = empresa.edit(); !s)
             return s;
     }
-    if (!empresa.field(u("CodEmpresaDP")).setAsString(codigo))
+    if (!empresa.field(fiscal::campos::CodEmpresaDP).setAsString(codigo))
         return empresa.lastError();
     if (empresa.state() == platform::db::DatasetState::Edit) {
         if (platform::Status s = empresa.post(); !s)

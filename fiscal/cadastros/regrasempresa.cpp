@@ -1,5 +1,7 @@
 // Regras dos campos do cadastro de empresas.
 #include "fiscal/cadastros/regrasempresa.h"
+#include "fiscal/tabelas/campos.h"
+
 
 #include <QStringList>
 
@@ -7,9 +9,9 @@ namespace fiscal::cadastros {
 
 platform::Status AoMudarRegime(platform::db::Dataset &empresas)
 {
-    if (!empresas.isEditing() || empresas.field(QStringLiteral("Regime")).asString() != QLatin1String("05"))
+    if (!empresas.isEditing() || empresas.field(fiscal::campos::Regime).asString() != QLatin1String("05"))
         return {};
-    platform::db::Field &icms = empresas.field(QStringLiteral("ICMS fixado p/ período"));
+    platform::db::Field &icms = empresas.field(fiscal::campos::ICMS_fixado_p_periodo);
     if (!icms.setAsFloat(0))
         return empresas.lastError();
     return {};
@@ -19,7 +21,7 @@ platform::Status AoSairRegime(platform::db::Dataset &empresas)
 {
     if (!empresas.isEditing())
         return {};
-    const QString regime = empresas.field(QStringLiteral("Regime")).asString();
+    const QString regime = empresas.field(fiscal::campos::Regime).asString();
     if (regime == QLatin1String("01") || regime == QLatin1String("03"))
         return {};
     for (const QString &nome : {QStringLiteral("No. Empreg. Produção"), QStringLiteral("No. Empreg. Outros")}) {

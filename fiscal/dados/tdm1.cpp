@@ -1,5 +1,6 @@
 // As tabelas do sistema do programa fiscal e as regras dos seus registros.
 #include "fiscal/dados/tdm1.h"
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/regras/camposregras.h"
 
 #include "fiscal/tabelas/catalogo.h"
@@ -158,10 +159,10 @@ void TDM1::configurarTabelas()
     m_query.setName(QStringLiteral("QuryQlqrUso"));
     m_query.setDatabaseName(QStringLiteral("JubFisc2"));
 
-    (void)m_fornAlt.setMasterSource(&m_fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJ"));
-    (void)m_ieStUf.setMasterSource(&m_empresas, kCodigo, QStringLiteral("CodgEmpr"));
-    (void)m_cadEcf.setMasterSource(&m_empresas, kCodigo, QStringLiteral("CodgEmpr"));
-    (void)m_spedPrmt.setMasterSource(&m_empresas, kCodigo, QStringLiteral("CodgEmpr"));
+    (void)m_fornAlt.setMasterSource(&m_fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJ);
+    (void)m_ieStUf.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr);
+    (void)m_cadEcf.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr);
+    (void)m_spedPrmt.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr);
 }
 
 std::vector<Dataset *> TDM1::conjuntos()
@@ -290,7 +291,7 @@ QString TDM1::razaoSocialAtual() const
     auto &e = const_cast<Table &>(m_empresas);
     if (!e.isActive() || e.isEmpty())
         return {};
-    return e.field(QStringLiteral("Razão Social")).asString();
+    return e.field(fiscal::campos::Razao_Social).asString();
 }
 
 void TDM1::posicionarUltimaEmpresa()
@@ -322,14 +323,14 @@ Status TDM1::codigoRepetido(Dataset &ds)
         (void)m_codigos.refresh();
     else if (Status s = m_codigos.open(); !s)
         return s;
-    const QVariant proprio = ds.state() == DatasetState::Edit ? ds.field(QStringLiteral("NUMEMPRESA")).oldValue()
+    const QVariant proprio = ds.state() == DatasetState::Edit ? ds.field(fiscal::campos::NUMEMPRESA).oldValue()
                                                                : QVariant();
     bool repetido = false;
     if (auto achou = m_codigos.findKey({codigo}); achou && *achou) {
         for (; !m_codigos.eof(); (void)m_codigos.next()) {
             if (m_codigos.field(kCodigo).asString().compare(codigo, Qt::CaseInsensitive) != 0)
                 break;
-            if (!proprio.isValid() || m_codigos.field(QStringLiteral("NUMEMPRESA")).value() != proprio) {
+            if (!proprio.isValid() || m_codigos.field(fiscal::campos::NUMEMPRESA).value() != proprio) {
                 repetido = true;
                 break;
             }
@@ -346,12 +347,12 @@ Status TDM1::codigoRepetido(Dataset &ds)
 Status TDM1::EmpresasBeforePost(Dataset &ds)
 {
     ZerarCampos(ds);
-    for (const char *nome : {"Sped_Ind_Perfil", "Sped_Ind_Ativ"})
+    for (const char *nome : {fiscal::campos::Sped_Ind_Perfil, fiscal::campos::Sped_Ind_Ativ})
         if (auto *f = campo(ds, QString::fromUtf8(nome)); f && !f->asString().isEmpty())
             f->setAsString(f->asString().left(1));
-    for (const char *nome : {"Perc. de acréscimo", "Alíq. do Lucro Presumido", "Alíq. do IR", "Alíq. da BC da CS",
-                             "Alíq. da CS", "Alíq. do Cofins", "Alíq. do PIS", "BC Simples Estadual",
-                             "Aliq. Simples Estadual", "Alíq. do Simples"})
+    for (const char *nome : {fiscal::campos::Perc_de_acrescimo, fiscal::campos::Aliq_do_Lucro_Presumido, fiscal::campos::Aliq_do_IR, fiscal::campos::Aliq_da_BC_da_CS,
+                             fiscal::campos::Aliq_da_CS, fiscal::campos::Aliq_do_Cofins, fiscal::campos::Aliq_do_PIS, fiscal::campos::BC_Simples_Estadual,
+                             fiscal::campos::Aliq_Simples_Estadual, fiscal::campos::Aliq_do_Simples})
         if (auto *f = campo(ds, QString::fromUtf8(nome)); f && f->asString().isEmpty())
             f->setAsString(QStringLiteral("0"));
     if (vazio(texto(ds, kCodigo))) {
@@ -364,7 +365,7 @@ Status TDM1::EmpresasBeforePost(Dataset &ds)
 Status TDM1::empresasAntesExcluir(Dataset &ds)
 {
     if (!m_ui.confirmar(QStringLiteral("Tem certeza que deseja apagar todas as tabelas\rda empresa ")
-                        + texto(ds, QStringLiteral("Razão Social")) + QStringLiteral(" ?")))
+                        + texto(ds, fiscal::campos::Razao_Social) + QStringLiteral(" ?")))
         return platform::db::abortError();
     return excluirTabelasEmpresa(texto(ds, kCodigo));
 }
@@ -388,7 +389,7 @@ Status TDM1::excluirTabelasEmpresa(const QString &codigo)
         resultado = m_arquivos.open();
     if (resultado) {
         for (Status s = m_arquivos.first(); s && !m_arquivos.eof(); s = m_arquivos.next()) {
-            auto nome = tabelas::NomeArquivoEmpresa(m_arquivos.field(QStringLiteral("Arquivo")).asString().trimmed(),
+            auto nome = tabelas::NomeArquivoEmpresa(m_arquivos.field(fiscal::campos::Arquivo).asString().trimmed(),
                                                     codigo);
             if (!nome)
                 continue;
@@ -496,22 +497,22 @@ void TDM1::ligarEventos()
         definir(ds, QStringLiteral("Alíq. do Simples"), QStringLiteral("0"));
         if (m_contador.isActive() && !m_contador.isEmpty()) {
             definir(ds, QStringLiteral("Blco_NomeContador"),
-                    m_contador.field(QStringLiteral("Nome do Contabilista")).asString());
+                    m_contador.field(fiscal::campos::Nome_do_Contabilista).asString());
             definir(ds, QStringLiteral("Blco_CargoContador"),
-                    QString(QStringLiteral("Contador  -  CRC: ") + m_contador.field(QStringLiteral("CRC")).asString()));
+                    QString(QStringLiteral("Contador  -  CRC: ") + m_contador.field(fiscal::campos::CRC).asString()));
         }
         definir(ds, QStringLiteral("Blco_CargoSocio"), QStringLiteral("Sócio Administrador"));
         return {};
     };
     m_empresas.events().afterEdit = [this](Dataset &ds) -> Status {
         if (m_contador.isActive() && !m_contador.isEmpty()) {
-            seVazio(ds, QStringLiteral("Blco_NomeContador"),
-                    m_contador.field(QStringLiteral("Nome do Contabilista")).asString());
-            seVazio(ds, QStringLiteral("Blco_CargoContador"),
-                    QStringLiteral("Contador  -  CRC: ") + m_contador.field(QStringLiteral("CRC")).asString());
+            seVazio(ds, fiscal::campos::Blco_NomeContador,
+                    m_contador.field(fiscal::campos::Nome_do_Contabilista).asString());
+            seVazio(ds, fiscal::campos::Blco_CargoContador,
+                    QStringLiteral("Contador  -  CRC: ") + m_contador.field(fiscal::campos::CRC).asString());
         }
-        seVazio(ds, QStringLiteral("Blco_NomeSocio"), texto(ds, QStringLiteral("Pessoa p/ Contato")));
-        seVazio(ds, QStringLiteral("Blco_CargoSocio"), QStringLiteral("Sócio Administrador"));
+        seVazio(ds, fiscal::campos::Blco_NomeSocio, texto(ds, fiscal::campos::Pessoa_p_Contato));
+        seVazio(ds, fiscal::campos::Blco_CargoSocio, QStringLiteral("Sócio Administrador"));
         return {};
     };
     m_empresas.events().beforePost = [this](Dataset &ds) { return EmpresasBeforePost(ds); };
@@ -528,14 +529,14 @@ void TDM1::ligarEventos()
         return {};
     };
     m_fornecedores.events().beforePost = [this](Dataset &ds) -> Status {
-        seVazio(ds, QStringLiteral("Pais"), QStringLiteral("BRASIL"));
-        seVazio(ds, QStringLiteral("FornMEouEPP"), QStringLiteral("00"));
+        seVazio(ds, fiscal::campos::Pais, QStringLiteral("BRASIL"));
+        seVazio(ds, fiscal::campos::FornMEouEPP, QStringLiteral("00"));
         ZerarCampos(ds);
         return {};
     };
     m_fornAlt.events().onNewRecord = [this](Dataset &ds) -> Status {
         if (m_fornecedores.isActive())
-            definir(ds, QStringLiteral("CNPJ"), m_fornecedores.field(QStringLiteral("CGC")).asString());
+            definir(ds, QStringLiteral("CNPJ"), m_fornecedores.field(fiscal::campos::CGC).asString());
         return {};
     };
 
@@ -546,7 +547,7 @@ void TDM1::ligarEventos()
             return {};
         };
     m_unddMdda.events().onNewRecord = [](Dataset &ds) -> Status {
-        if (auto *f = campo(ds, QStringLiteral("FtorCnvs")))
+        if (auto *f = campo(ds, fiscal::campos::FtorCnvs))
             f->setValue(platform::db::isTextKind(f->kind()) ? QVariant(QStringLiteral("1")) : QVariant(1));
         return {};
     };
@@ -580,9 +581,9 @@ void TDM1::ligarEventos()
         return {};
     };
     m_mailing.events().beforePost = [](Dataset &ds) -> Status {
-        if (auto *g = campo(ds, QStringLiteral("ID_Grupo")); g && !g->asString().isEmpty())
+        if (auto *g = campo(ds, fiscal::campos::ID_Grupo); g && !g->asString().isEmpty())
             g->setAsString(NormalizarGruposMailing(g->asString()));
-        if (vazio(texto(ds, QStringLiteral("ID_Empresa")))) {
+        if (vazio(texto(ds, fiscal::campos::ID_Empresa))) {
             definir(ds, QStringLiteral("ID_Empresa"), QVariant());
             definir(ds, QStringLiteral("RazaoSocialEmpresa"), QVariant());
         }

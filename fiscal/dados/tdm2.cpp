@@ -5,6 +5,7 @@
 #include "fiscal/regras/regrascupom.h"
 #include "fiscal/regras/regraslivros.h"
 #include "fiscal/regras/regrasposto.h"
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/errosgravacao.h"
 #include "fiscal/tabelas/nomearquivo.h"
 
@@ -305,23 +306,23 @@ void TDM2::registrar()
     (void)ContaCorrente.setFilter(QStringLiteral("[FornCli]='F'"));
     (void)ContaCorrente.setFiltered(true);
 
-    (void)DCCA.setMasterSource(&HCCA, QStringLiteral("CCA"), QStringLiteral("CCA"));
-    (void)Diario.setMasterSource(&LotD, QStringLiteral("Lote"), QStringLiteral("Lote"));
-    (void)DiarioSemEventos.setMasterSource(&LotD, QStringLiteral("Lote"), QStringLiteral("Lote"));
+    (void)DCCA.setMasterSource(&HCCA, fiscal::campos::CCA, fiscal::campos::CCA);
+    (void)Diario.setMasterSource(&LotD, fiscal::campos::Lote, fiscal::campos::Lote);
+    (void)DiarioSemEventos.setMasterSource(&LotD, fiscal::campos::Lote, fiscal::campos::Lote);
     (void)TbECFA.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn"));
     (void)TbECFT.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn"));
-    (void)TbItem_Alt.setMasterSource(&Itens, QStringLiteral("ID"), QStringLiteral("ID"));
-    (void)TbMenuUsr2.setMasterSource(&TbMenuUsr1, QStringLiteral("UsoVorn"), QStringLiteral("IDMenuUsr1"));
+    (void)TbItem_Alt.setMasterSource(&Itens, fiscal::campos::ID, fiscal::campos::ID);
+    (void)TbMenuUsr2.setMasterSource(&TbMenuUsr1, fiscal::campos::UsoVorn, fiscal::campos::IDMenuUsr1);
 
     QuryQlqrUso.setDatabaseName(QStringLiteral("JubFisc2"));
 }
 
 void TDM2::LigarPrimeiroModulo(Dataset *empresas, Dataset *fornecedores)
 {
-    (void)ContaCorrente.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodigoEmpresa"));
-    (void)LalurADemo.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodigoEmpresa"));
-    (void)CtasPgar.setMasterSource(fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJCPF"));
-    (void)CtasRcbr.setMasterSource(fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJCPF"));
+    (void)ContaCorrente.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodigoEmpresa);
+    (void)LalurADemo.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodigoEmpresa);
+    (void)CtasPgar.setMasterSource(fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJCPF);
+    (void)CtasRcbr.setMasterSource(fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJCPF);
 }
 
 Status TDM2::ApontarEmpresa(const QString &pastaExercicio, const QString &pastaDados, const QString &codigo,
@@ -569,7 +570,7 @@ void TDM2::ligarLivros()
     GravarEmRede(Caixa);
     QueryCaixa.events().afterScroll = [this](Dataset &q) {
         if (q.isActive() && Caixa.isActive() && !q.masterSource() && !q.isEmpty()) {
-            auto achou = Caixa.locate(QStringLiteral("ID"), {q.field(QStringLiteral("ID")).value()});
+            auto achou = Caixa.locate(fiscal::campos::ID, {q.field(fiscal::campos::ID).value()});
             if (!achou)
                 return Status(achou.error());
         }
@@ -608,7 +609,7 @@ void TDM2::ligarContabeis()
     HCCA.events().beforePost = [&a](Dataset &d) { return HCCAAntesGravar(d, a); };
     HCCA.events().beforeDelete = [this](Dataset &d) { return HCCAAntesApagar(d, DCCA); };
     HCCA.events().afterOpen = [this](Dataset &d) {
-        if (platform::db::Field *f = d.findField(QStringLiteral("CCA")))
+        if (platform::db::Field *f = d.findField(fiscal::campos::CCA))
             f->setOnChange([this](platform::db::Field &campo) {
                 return HCCATrocaCodigo(HCCA, DCCA, campo.oldValue().toString(), campo.asString());
             });
@@ -624,7 +625,7 @@ void TDM2::ligarContabeis()
     LotD.events().afterPost = [this](Dataset &d) { return LotDAposGravar(d, DiarioSemEventos, Diario); };
     LotD.events().beforeDelete = [this](Dataset &d) { return LotDAntesApagar(d, Diario); };
     LotD.events().afterOpen = [](Dataset &d) {
-        if (platform::db::Field *f = d.findField(QStringLiteral("Data")))
+        if (platform::db::Field *f = d.findField(fiscal::campos::Data))
             f->setOnChange([](platform::db::Field &campo) { return VerData(campo); });
         return Status();
     };

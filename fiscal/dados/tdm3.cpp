@@ -3,6 +3,7 @@
 
 #include "fiscal/regras/camposregras.h"
 #include "fiscal/regras/regrascomplementos.h"
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/errosgravacao.h"
 #include "fiscal/tabelas/nomearquivo.h"
 
@@ -53,7 +54,7 @@ TDM3::TDM3(regras::AmbienteRegras ambiente, TDM2 &dm2, platform::db::Session *se
         (void)t->setMasterSource(&TbBomb, QStringLiteral("CodgEmpr;Tanque;Serie;Fabricante"),
                            QStringLiteral("CodgEmpr;Tanque;Bomba_Serie;Bomba_Fabricante"));
     (void)TbLMC1.setIndexName(QStringLiteral("INDEX"));
-    (void)TbLMC1.setMasterSource(&m_dm2.Itens, QStringLiteral("CodgItem"), QStringLiteral("CodgItem"));
+    (void)TbLMC1.setMasterSource(&m_dm2.Itens, fiscal::campos::CodgItem, fiscal::campos::CodgItem);
     for (Table *t : {&TbLMC2, &TbLMC3, &TbLMC4, &TbLMC5}) {
         (void)t->setIndexName(QStringLiteral("INDEX"));
         (void)t->setMasterSource(&TbLMC1, QStringLiteral("ID;CodgItem;DtFech"), QStringLiteral("ID_LMC1;CodgItem;DtFech"));
@@ -77,7 +78,7 @@ std::vector<Dataset *> TDM3::Conjuntos()
 
 void TDM3::LigarPrimeiroModulo(Dataset *empresas)
 {
-    (void)TbTnqu.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodgEmpr"));
+    (void)TbTnqu.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodgEmpr);
 }
 
 void TDM3::DefinirLivro(Table &complemento, Table &livro)
@@ -148,20 +149,20 @@ void TDM3::ligarEventos()
         t->events().afterInsert = [](Dataset &d) { return ComplementoEstoqueAposInserir(d); };
 
     TbTnqu.events().afterInsert = [&a](Dataset &d) {
-        Gravar(d, QStringLiteral("CodgEmpr"), a.empresa(QStringLiteral("Código")));
+        Gravar(d, fiscal::campos::CodgEmpr, a.empresa(fiscal::campos::Codigo));
         return Status();
     };
     TbBomb.events().afterInsert = [this](Dataset &d) {
-        Gravar(d, QStringLiteral("CodgEmpr"), Texto(TbTnqu, QStringLiteral("CodgEmpr")));
-        d.field(QStringLiteral("Tanque")).setValue(TbTnqu.field(QStringLiteral("Tanque")).value());
+        Gravar(d, fiscal::campos::CodgEmpr, Texto(TbTnqu, fiscal::campos::CodgEmpr));
+        d.field(fiscal::campos::Tanque).setValue(TbTnqu.field(fiscal::campos::Tanque).value());
         return Status();
     };
     for (Table *t : {&TbLacr, &TbBico})
         t->events().afterInsert = [this](Dataset &d) {
-            Gravar(d, QStringLiteral("CodgEmpr"), Texto(TbBomb, QStringLiteral("CodgEmpr")));
-            d.field(QStringLiteral("Tanque")).setValue(TbBomb.field(QStringLiteral("Tanque")).value());
-            Gravar(d, QStringLiteral("Bomba_Serie"), Texto(TbBomb, QStringLiteral("Serie")));
-            Gravar(d, QStringLiteral("Bomba_Fabricante"), Texto(TbBomb, QStringLiteral("Fabricante")));
+            Gravar(d, fiscal::campos::CodgEmpr, Texto(TbBomb, fiscal::campos::CodgEmpr));
+            d.field(fiscal::campos::Tanque).setValue(TbBomb.field(fiscal::campos::Tanque).value());
+            Gravar(d, fiscal::campos::Bomba_Serie, Texto(TbBomb, fiscal::campos::Serie_SemAcento));
+            Gravar(d, fiscal::campos::Bomba_Fabricante, Texto(TbBomb, fiscal::campos::Fabricante));
             return Status();
         };
     TbTnqu.events().beforeDelete = [this](Dataset &) { return ApagarDetalhes(TbBomb); };
@@ -179,19 +180,19 @@ void TDM3::ligarEventos()
     TbLMC2.events().afterInsert = [this](Dataset &d) {
         if (Status s = LMCDetalheAposInserir(d, TbLMC1, m_ambiente); !s)
             return s;
-        d.field(QStringLiteral("Tanque")).setAsInteger(1);
+        d.field(fiscal::campos::Tanque).setAsInteger(1);
         return Status();
     };
     TbLMC4.events().beforePost = [&a](Dataset &d) { return LMC4AntesGravar(d, a); };
     TbLMC2.events().afterPost = [this](Dataset &d) {
         if (Status s = SalvaRede(d); !s)
             return s;
-        return GarantirFechamento(TbLMC5, d.field(QStringLiteral("Tanque")).value(), d.field(QStringLiteral("DtFech")).value());
+        return GarantirFechamento(TbLMC5, d.field(fiscal::campos::Tanque).value(), d.field(fiscal::campos::DtFech).value());
     };
     TbLMC3.events().afterPost = [this](Dataset &d) {
         if (Status s = SalvaRede(d); !s)
             return s;
-        return GarantirFechamento(TbLMC5, d.field(QStringLiteral("TanqueDescarga")).value(), {});
+        return GarantirFechamento(TbLMC5, d.field(fiscal::campos::TanqueDescarga).value(), {});
     };
 }
 

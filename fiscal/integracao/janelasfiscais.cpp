@@ -5,6 +5,7 @@
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/janelas/consultasql.h"
 #include "fiscal/cadastros/janelas/modelform.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -75,7 +76,7 @@ std::function<std::optional<QString>(QWidget *)> pesquisaCentroCusto(const QPoin
         pesquisa.exec();
         if (!centros.isActive() || centros.recordCount() == 0)
             return QString();
-        return centros.field(QStringLiteral("CodCentCust")).asString();
+        return centros.field(fiscal::campos::CodCentCust).asString();
     };
 }
 

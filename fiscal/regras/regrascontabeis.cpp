@@ -3,6 +3,7 @@
 
 #include "common/regras/valorporextenso.h"
 #include "fiscal/regras/camposregras.h"
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
@@ -31,19 +32,19 @@ bool HistoricoVazio(Conjunto &dados)
 
 void CopiarHistorico(Conjunto &de, Conjunto &para)
 {
-    Gravar(para, QStringLiteral("CodHist"), Texto(de, QStringLiteral("CodHist")));
+    Gravar(para, fiscal::campos::CodHist, Texto(de, fiscal::campos::CodHist));
     for (const QString &campo : kHist)
         Gravar(para, campo, Texto(de, campo));
 }
 
 void PadroesSintetica(Conjunto &plano)
 {
-    for (const char *campo : {"CorrCta", "ParteBLalurCta", "EncerraParaBalanco", "ContabPagtoAutom"})
+    for (const char *campo : {fiscal::campos::CorrCta, fiscal::campos::ParteBLalurCta, fiscal::campos::EncerraParaBalanco, fiscal::campos::ContabPagtoAutom})
         Gravar(plano, QString::fromLatin1(campo), QStringLiteral("N"));
-    Gravar(plano, QStringLiteral("IRPJCta"), QStringLiteral("00"));
-    plano.field(QStringLiteral("TaxaDeprCta")).setAsFloat(0.0);
-    Gravar(plano, QStringLiteral("BaseParaIR"), QString());
-    Gravar(plano, QStringLiteral("BaseParaCSL"), QString());
+    Gravar(plano, fiscal::campos::IRPJCta, QStringLiteral("00"));
+    plano.field(fiscal::campos::TaxaDeprCta).setAsFloat(0.0);
+    Gravar(plano, fiscal::campos::BaseParaIR, QString());
+    Gravar(plano, fiscal::campos::BaseParaCSL, QString());
 }
 
 // Procura `valores` em `campos` num segundo cursor; devolve o id da linha achada.
@@ -70,7 +71,7 @@ platform::Result<std::optional<qint64>> Procurar(Conjunto &dados, const QString 
 Status PlanContAposInserir(Conjunto &plano, EstadoContabil &estado)
 {
     PadroesSintetica(plano);
-    plano.field(QStringLiteral("SaldoInicial")).setAsFloat(0.0);
+    plano.field(fiscal::campos::SaldoInicial).setAsFloat(0.0);
     estado.CodCtaSinteticaAnterior.clear();
     estado.CodCtaSinteticaNova.clear();
     return {};
@@ -78,22 +79,22 @@ Status PlanContAposInserir(Conjunto &plano, EstadoContabil &estado)
 
 Status PlanContAntesGravar(Conjunto &plano, const AmbienteRegras &ambiente)
 {
-    if (Texto(plano, QStringLiteral("DescrCta")).isEmpty() && Texto(plano, QStringLiteral("CodCta")).isEmpty()) {
+    if (Texto(plano, fiscal::campos::DescrCta).isEmpty() && Texto(plano, fiscal::campos::CodCta).isEmpty()) {
         if (Status s = plano.cancel(); !s)
             return s;
         return platform::Status(platform::db::abortError());
     }
-    if (plano.state() == platform::db::DatasetState::Insert && Texto(plano, QStringLiteral("GrauCta")) != QStringLiteral("5"))
+    if (plano.state() == platform::db::DatasetState::Insert && Texto(plano, fiscal::campos::GrauCta) != QStringLiteral("5"))
         PadroesSintetica(plano);
-    const Currency saldo = plano.field(QStringLiteral("SaldoAtual")).asCurrency();
+    const Currency saldo = plano.field(fiscal::campos::SaldoAtual).asCurrency();
     // Acima de um centésimo de milionésimo: em décimos de milésimo, qualquer valor positivo.
     if (saldo > Currency() && saldo <= Currency::fromRaw(100))
-        ambiente.informar(QStringLiteral("A conta ") + Texto(plano, QStringLiteral("CodCta")) + QStringLiteral(" ")
-                          + Texto(plano, QStringLiteral("DescrCta")) + QStringLiteral("\r")
+        ambiente.informar(QStringLiteral("A conta ") + Texto(plano, fiscal::campos::CodCta) + QStringLiteral(" ")
+                          + Texto(plano, fiscal::campos::DescrCta) + QStringLiteral("\r")
                           + QStringLiteral("possui saldo atual menor/igual a R$ 0,01"));
     ZerarCampos(plano, ambiente.avisos);
-    if (plano.field(QStringLiteral("GrauCta")).asFloat() < 5)
-        Gravar(plano, QStringLiteral("CodContaReduzido"), QString());
+    if (plano.field(fiscal::campos::GrauCta).asFloat() < 5)
+        Gravar(plano, fiscal::campos::CodContaReduzido, QString());
     return {};
 }
 
@@ -114,7 +115,7 @@ Status ArrumaCodCtaGrupo(Conjunto &plano, EstadoContabil &estado, const Ambiente
 {
     const QString filtro = plano.filter();
     const bool filtrado = plano.isFiltered();
-    const int grau = static_cast<int>(plano.field(QStringLiteral("GrauCta")).asFloat());
+    const int grau = static_cast<int>(plano.field(fiscal::campos::GrauCta).asFloat());
     Status resultado;
     if (estado.ContaSinteticaAlterada && grau < 5 && ambiente.avisos
         && ambiente.avisos->simNao(
@@ -123,15 +124,15 @@ Status ArrumaCodCtaGrupo(Conjunto &plano, EstadoContabil &estado, const Ambiente
         const double proximo = grau + 1;
         (void)plano.setFilter(QString());
         (void)plano.setFilterCallback(
-            [proximo](Conjunto &d) { return d.field(QStringLiteral("GrauCta")).asFloat() == proximo; });
+            [proximo](Conjunto &d) { return d.field(fiscal::campos::GrauCta).asFloat() == proximo; });
         (void)plano.setFiltered(true);
         estado.ContaSinteticaAlterada = false;
         resultado = plano.first();
         while (resultado && !plano.eof()) {
-            if (Texto(plano, QStringLiteral("CodCtaGrupo")) == estado.CodCtaSinteticaAnterior) {
+            if (Texto(plano, fiscal::campos::CodCtaGrupo) == estado.CodCtaSinteticaAnterior) {
                 resultado = plano.edit();
                 if (resultado) {
-                    Gravar(plano, QStringLiteral("CodCtaGrupo"), estado.CodCtaSinteticaNova);
+                    Gravar(plano, fiscal::campos::CodCtaGrupo, estado.CodCtaSinteticaNova);
                     resultado = plano.post();
                 }
             }
@@ -152,7 +153,7 @@ Status PlanContAntesApagar(Conjunto &plano, const AmbienteRegras &ambiente)
     const QString arquivo = QFileInfo(plano.filePath()).fileName();
     if (arquivo.compare(QStringLiteral("CONT.DB"), Qt::CaseInsensitive) == 0)
         return {};
-    const QString conta = Texto(plano, QStringLiteral("CodCta"));
+    const QString conta = Texto(plano, fiscal::campos::CodCta);
     if (conta.isEmpty())
         return {};
     // O diário da mesma empresa: o código vem do nome do arquivo do plano aberto.
@@ -165,7 +166,7 @@ Status PlanContAntesApagar(Conjunto &plano, const AmbienteRegras &ambiente)
         return diario.error();
     if (!*diario)
         return {};
-    auto achou = (*diario)->locate(QStringLiteral("CodCta"), {conta});
+    auto achou = (*diario)->locate(fiscal::campos::CodCta, {conta});
     if (!achou)
         return achou.error();
     if (*achou)
@@ -177,8 +178,8 @@ Status PlanContAntesApagar(Conjunto &plano, const AmbienteRegras &ambiente)
 
 Status DemoAposInserir(Conjunto &demo, const EstadoContabil &estado)
 {
-    Gravar(demo, QStringLiteral("CodDemo"), estado.CodDemoAtual);
-    Gravar(demo, QStringLiteral("Periodo"), estado.PeriodoDemo);
+    Gravar(demo, fiscal::campos::CodDemo, estado.CodDemoAtual);
+    Gravar(demo, fiscal::campos::Periodo, estado.PeriodoDemo);
     return {};
 }
 
@@ -186,7 +187,7 @@ Status DemoAntesGravar(Conjunto &demo, const AmbienteRegras &ambiente)
 {
     if (demo.state() != platform::db::DatasetState::Insert)
         return {};
-    auto achou = Procurar(demo, QStringLiteral("Codigo"), {Texto(demo, QStringLiteral("Codigo"))}, true);
+    auto achou = Procurar(demo, fiscal::campos::Codigo_SemAcento, {Texto(demo, fiscal::campos::Codigo_SemAcento)}, true);
     if (!achou)
         return achou.error();
     if (*achou)
@@ -198,7 +199,7 @@ Status HistContAntesGravar(Conjunto &historicos, const AmbienteRegras &ambiente)
 {
     if (historicos.state() != platform::db::DatasetState::Insert)
         return {};
-    auto achou = Procurar(historicos, QStringLiteral("CodHist"), {Texto(historicos, QStringLiteral("CodHist"))}, true);
+    auto achou = Procurar(historicos, fiscal::campos::CodHist, {Texto(historicos, fiscal::campos::CodHist)}, true);
     if (!achou)
         return achou.error();
     if (*achou)
@@ -208,7 +209,7 @@ Status HistContAntesGravar(Conjunto &historicos, const AmbienteRegras &ambiente)
 
 Status HCCAAntesGravar(Conjunto &hcca, const AmbienteRegras &ambiente)
 {
-    auto achou = Procurar(hcca, QStringLiteral("CCA"), {Texto(hcca, QStringLiteral("CCA"))}, false,
+    auto achou = Procurar(hcca, fiscal::campos::CCA, {Texto(hcca, fiscal::campos::CCA)}, false,
                           QStringLiteral("CCA INDEX"));
     if (!achou)
         return achou.error();
@@ -236,7 +237,7 @@ Status HCCATrocaCodigo(Conjunto &, Conjunto &dcca, const QString &antigo, const 
     while (!t.isEmpty()) {
         if (Status s = t.edit(); !s)
             return s;
-        t.field(QStringLiteral("CCA")).setAsString(novo);
+        t.field(fiscal::campos::CCA).setAsString(novo);
         if (Status s = t.post(); !s)
             return s;
         if (Status s = t.first(); !s)
@@ -249,13 +250,13 @@ Status HCCAAntesApagar(Conjunto &hcca, Conjunto &dcca)
 {
     if (dcca.filePath().isEmpty())
         return {};
-    return ApagarFaixa(dcca, QStringLiteral("CCA INDEX"), {Texto(hcca, QStringLiteral("CCA"))});
+    return ApagarFaixa(dcca, QStringLiteral("CCA INDEX"), {Texto(hcca, fiscal::campos::CCA)});
 }
 
 Status DCCAAposInserir(Conjunto &dcca, Conjunto &hcca)
 {
-    Gravar(dcca, QStringLiteral("CCA"), Texto(hcca, QStringLiteral("CCA")));
-    Gravar(dcca, QStringLiteral("Variavel"), QStringLiteral("00"));
+    Gravar(dcca, fiscal::campos::CCA, Texto(hcca, fiscal::campos::CCA));
+    Gravar(dcca, fiscal::campos::Variavel, QStringLiteral("00"));
     return {};
 }
 
@@ -267,32 +268,32 @@ Status DCCAAntesGravar(Conjunto &dcca, const AmbienteRegras &ambiente)
                 return false;
         return !t.isEmpty();
     };
-    QString variavel = Texto(dcca, QStringLiteral("Variavel"));
+    QString variavel = Texto(dcca, fiscal::campos::Variavel);
     while (variavel.endsWith(QLatin1Char(' ')))
         variavel.chop(1);
     if (variavel.size() == 4) {
         // Chamada de outro código de contabilização: tem de ser um código numérico.
         if (!algarismos(variavel))
             return RecusaInformacao(ambiente.avisos, QStringLiteral("CCA inválido."));
-        Gravar(dcca, QStringLiteral("DebCred"), QString());
-        Gravar(dcca, QStringLiteral("CodCta"), QString());
-        Gravar(dcca, QStringLiteral("Observacoes"), QStringLiteral("Chama outro CCA para efeito de integração."));
+        Gravar(dcca, fiscal::campos::DebCred, QString());
+        Gravar(dcca, fiscal::campos::CodCta, QString());
+        Gravar(dcca, fiscal::campos::Observacoes_SemAcento, QStringLiteral("Chama outro CCA para efeito de integração."));
         return {};
     }
     if (!algarismos(variavel.left(2)))
-        Gravar(dcca, QStringLiteral("Variavel"), QStringLiteral("00"));
-    const QString debCred = Texto(dcca, QStringLiteral("DebCred"));
+        Gravar(dcca, fiscal::campos::Variavel, QStringLiteral("00"));
+    const QString debCred = Texto(dcca, fiscal::campos::DebCred);
     if (debCred != QStringLiteral("D") && debCred != QStringLiteral("C"))
         return RecusaInformacao(ambiente.avisos,
                                 QStringLiteral("Informe se o lançamento é um D= débito ou um C= crédito."));
-    if (Texto(dcca, QStringLiteral("CodCta")).isEmpty())
+    if (Texto(dcca, fiscal::campos::CodCta).isEmpty())
         return RecusaInformacao(ambiente.avisos, QStringLiteral("Informe a conta"));
     return {};
 }
 
 Status LotDAposInserir(Conjunto &lotd, const AmbienteRegras &)
 {
-    Gravar(lotd, QStringLiteral("Ind_Lcto"), QStringLiteral("N"));
+    Gravar(lotd, fiscal::campos::Ind_Lcto, QStringLiteral("N"));
     auto cursor = SegundoCursor(lotd);
     if (!cursor)
         return cursor.error();
@@ -301,27 +302,27 @@ Status LotDAposInserir(Conjunto &lotd, const AmbienteRegras &)
     if (Status s = t.first(); !s)
         return s;
     while (!t.eof()) {
-        maior = std::max(maior, t.field(QStringLiteral("CodigoRelatorioGerencial")).asFloat());
+        maior = std::max(maior, t.field(fiscal::campos::CodigoRelatorioGerencial).asFloat());
         if (Status s = t.next(); !s)
             return s;
     }
-    lotd.field(QStringLiteral("CodigoRelatorioGerencial")).setAsFloat(maior + 1);
+    lotd.field(fiscal::campos::CodigoRelatorioGerencial).setAsFloat(maior + 1);
     return {};
 }
 
 Status LotDAntesGravar(Conjunto &lotd, Conjunto &diario, const AmbienteRegras &ambiente)
 {
     ZerarCampos(lotd, ambiente.avisos);
-    if (HistoricoVazio(lotd) && diario.isActive() && !diario.isEmpty() && !Texto(diario, QStringLiteral("Hist1")).isEmpty())
+    if (HistoricoVazio(lotd) && diario.isActive() && !diario.isEmpty() && !Texto(diario, fiscal::campos::Hist1).isEmpty())
         CopiarHistorico(diario, lotd);
-    const Currency debitos = lotd.field(QStringLiteral("TotalDebitos")).asCurrency();
-    const Currency creditos = lotd.field(QStringLiteral("TotalCreditos")).asCurrency();
+    const Currency debitos = lotd.field(fiscal::campos::TotalDebitos).asCurrency();
+    const Currency creditos = lotd.field(fiscal::campos::TotalCreditos).asCurrency();
     const bool correto = debitos == creditos && creditos != Currency();
-    Gravar(lotd, QStringLiteral("Situacao"), correto ? QStringLiteral("CORRETO") : QStringLiteral("INCORRETO"));
+    Gravar(lotd, fiscal::campos::Situacao_SemAcento, correto ? QStringLiteral("CORRETO") : QStringLiteral("INCORRETO"));
     int formula = 0;
     if (diario.isActive() && diario.masterSource() == &lotd && lotd.state() != platform::db::DatasetState::Insert)
         formula = FormulaDoLancamento(diario);
-    lotd.field(QStringLiteral("Formula")).setAsFloat(formula);
+    lotd.field(fiscal::campos::Formula).setAsFloat(formula);
     return {};
 }
 
@@ -333,19 +334,19 @@ Status LotDAposGravar(Conjunto &lotd, Conjunto &diarioSemEventos, Conjunto &diar
     if (!cursor)
         return cursor.error();
     platform::db::Table &t = **cursor;
-    const QDate data = lotd.field(QStringLiteral("Data")).asDate();
+    const QDate data = lotd.field(fiscal::campos::Data).asDate();
     if (Status s = t.setIndexName(QStringLiteral("LOTE INDEX")); !s)
         return s;
-    const QVariant lote = lotd.field(QStringLiteral("Lote")).value();
+    const QVariant lote = lotd.field(fiscal::campos::Lote).value();
     if (Status s = t.setRange({lote}, {lote}); !s)
         return s;
     if (Status s = t.first(); !s)
         return s;
     while (!t.eof()) {
-        if (t.field(QStringLiteral("Data")).asDate() != data) {
+        if (t.field(fiscal::campos::Data).asDate() != data) {
             if (Status s = t.edit(); !s)
                 return s;
-            t.field(QStringLiteral("Data")).setAsDate(data);
+            t.field(fiscal::campos::Data).setAsDate(data);
             if (Status s = t.post(); !s)
                 return s;
         }
@@ -361,13 +362,13 @@ Status LotDAntesApagar(Conjunto &lotd, Conjunto &diario)
 {
     if (diario.filePath().isEmpty())
         return {};
-    return ApagarFaixa(diario, QStringLiteral("LOTE INDEX"), {lotd.field(QStringLiteral("Lote")).value()});
+    return ApagarFaixa(diario, QStringLiteral("LOTE INDEX"), {lotd.field(fiscal::campos::Lote).value()});
 }
 
 Status DiarioAposInserir(Conjunto &diario, Conjunto &lotd, const AmbienteRegras &ambiente)
 {
-    diario.field(QStringLiteral("Data")).setValue(lotd.field(QStringLiteral("Data")).value());
-    diario.field(QStringLiteral("Lote")).setValue(lotd.field(QStringLiteral("Lote")).value());
+    diario.field(fiscal::campos::Data).setValue(lotd.field(fiscal::campos::Data).value());
+    diario.field(fiscal::campos::Lote).setValue(lotd.field(fiscal::campos::Lote).value());
     ZerarCampos(diario, ambiente.avisos);
     return {};
 }
@@ -375,12 +376,12 @@ Status DiarioAposInserir(Conjunto &diario, Conjunto &lotd, const AmbienteRegras 
 Status DiarioAntesGravar(Conjunto &diario, Conjunto &lotd, const AmbienteRegras &ambiente)
 {
     const QDateTime agora = QDateTime::currentDateTime();
-    diario.field(QStringLiteral("DataLancto")).setAsDate(agora.date());
-    diario.field(QStringLiteral("HoraLancto")).setAsTime(agora.time());
-    if (Texto(diario, QStringLiteral("DebCred")) == QStringLiteral("D"))
-        diario.field(QStringLiteral("ValorCred")).setAsFloat(0.0);
+    diario.field(fiscal::campos::DataLancto).setAsDate(agora.date());
+    diario.field(fiscal::campos::HoraLancto).setAsTime(agora.time());
+    if (Texto(diario, fiscal::campos::DebCred) == QStringLiteral("D"))
+        diario.field(fiscal::campos::ValorCred).setAsFloat(0.0);
     else
-        diario.field(QStringLiteral("ValorDeb")).setAsFloat(0.0);
+        diario.field(fiscal::campos::ValorDeb).setAsFloat(0.0);
     ZerarCampos(diario, ambiente.avisos);
     if (HistoricoVazio(diario) && lotd.isActive())
         CopiarHistorico(lotd, diario);
@@ -396,15 +397,15 @@ Status SomarTotalLotD(Conjunto &diario, Conjunto &lotd)
     diario.disableControls();
     Status s = diario.first();
     while (s && !diario.eof()) {
-        debitos += diario.field(QStringLiteral("ValorDeb")).asCurrency();
-        creditos += diario.field(QStringLiteral("ValorCred")).asCurrency();
+        debitos += diario.field(fiscal::campos::ValorDeb).asCurrency();
+        creditos += diario.field(fiscal::campos::ValorCred).asCurrency();
         s = diario.next();
     }
     if (s && !lotd.isEditing() && !lotd.isEmpty())
         s = lotd.edit();
     if (s && lotd.isEditing()) {
-        lotd.field(QStringLiteral("TotalDebitos")).setAsCurrency(debitos);
-        lotd.field(QStringLiteral("TotalCreditos")).setAsCurrency(creditos);
+        lotd.field(fiscal::campos::TotalDebitos).setAsCurrency(debitos);
+        lotd.field(fiscal::campos::TotalCreditos).setAsCurrency(creditos);
         if (lotd.state() == platform::db::DatasetState::Edit)
             s = lotd.post();
     }
@@ -432,7 +433,7 @@ int FormulaDoLancamento(Conjunto &diario)
     int debitos = 0, creditos = 0;
     Status s = diario.first();
     while (s && !diario.eof()) {
-        if (Texto(diario, QStringLiteral("DebCred")) == QStringLiteral("D"))
+        if (Texto(diario, fiscal::campos::DebCred) == QStringLiteral("D"))
             ++debitos;
         else
             ++creditos;
@@ -443,16 +444,16 @@ int FormulaDoLancamento(Conjunto &diario)
 
 Status BensAtivoAposInserir(Conjunto &bens)
 {
-    bens.field(QStringLiteral("Ativo")).setAsBool(true);
-    bens.field(QStringLiteral("FatorDeprAcelerLeg")).setAsFloat(1.0);
+    bens.field(fiscal::campos::Ativo).setAsBool(true);
+    bens.field(fiscal::campos::FatorDeprAcelerLeg).setAsFloat(1.0);
     return {};
 }
 
 Status BensAtivoAntesGravar(Conjunto &bens, const AmbienteRegras &ambiente)
 {
-    if (bens.field(QStringLiteral("DeprLegalDataInicial")).isNull())
+    if (bens.field(fiscal::campos::DeprLegalDataInicial).isNull())
         return RecusaInformacao(ambiente.avisos, QStringLiteral("Data inicial para depreciação não preenchida."));
-    if (bens.field(QStringLiteral("DeprLegalDataFinal")).isNull())
+    if (bens.field(fiscal::campos::DeprLegalDataFinal).isNull())
         return RecusaInformacao(ambiente.avisos,
                                 QStringLiteral("Data final (Término) para depreciação não preenchida."));
     ZerarCampos(bens, ambiente.avisos);
@@ -461,7 +462,7 @@ Status BensAtivoAntesGravar(Conjunto &bens, const AmbienteRegras &ambiente)
 
 Status LalurADemoAposInserir(Conjunto &lalur, const AmbienteRegras &ambiente)
 {
-    Gravar(lalur, QStringLiteral("CodigoEmpresa"), ambiente.empresa(QStringLiteral("Código")));
+    Gravar(lalur, fiscal::campos::CodigoEmpresa, ambiente.empresa(fiscal::campos::Codigo));
     ZerarCampos(lalur, ambiente.avisos);
     return {};
 }
@@ -479,11 +480,11 @@ Status HonorariosAntesGravar(Conjunto &honorarios, const AmbienteRegras &ambient
     Currency total;
     for (int i = 1; i <= 10; ++i)
         total += honorarios.field(QStringLiteral("Valor") + QString::number(i)).asCurrency();
-    honorarios.field(QStringLiteral("ValorTotal")).setAsCurrency(total);
+    honorarios.field(fiscal::campos::ValorTotal).setAsCurrency(total);
     const auto extenso = comum::ValorPorExtenso(total);
     if (!extenso)
         return extenso.error();
-    Gravar(honorarios, QStringLiteral("ValorTotalExtenso"), ValorTotalExtenso(*extenso));
+    Gravar(honorarios, fiscal::campos::ValorTotalExtenso, ValorTotalExtenso(*extenso));
     return {};
 }
 

@@ -1,6 +1,7 @@
 // As linhas de entrega das tabelas do programa.
 #include "fiscal/tabelas/linhasiniciais.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 
 #include <QFileInfo>
@@ -39,7 +40,7 @@ platform::Status GarantirLinhasIniciais(platform::db::Session &sessao, const QSt
         return {};
     if (platform::Status s = tabela.append(); !s)
         return s;
-    if (!tabela.field(QStringLiteral("ParaImpressao")).setAsBool(true)) {
+    if (!tabela.field(fiscal::campos::ParaImpressao).setAsBool(true)) {
         platform::Error erro = tabela.lastError();
         (void)tabela.cancel();
         return erro;

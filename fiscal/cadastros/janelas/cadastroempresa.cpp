@@ -8,6 +8,7 @@
 #include "fiscal/cadastros/regrasempresa.h"
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/cadastros/janelas/escolhas.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/ui/command.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
@@ -740,7 +741,7 @@ QStringList TCadastraEmpresa::camposForaDaCopia() const { return {QStringLiteral
 void TCadastraEmpresa::atualizarRodape()
 {
     const platform::db::Dataset *ds = m_conjuntos.empresas;
-    m_razaoRodape->setText(ds && ds->isActive() ? m_conjuntos.empresas->field(QStringLiteral("Razão Social")).asString()
+    m_razaoRodape->setText(ds && ds->isActive() ? m_conjuntos.empresas->field(fiscal::campos::Razao_Social).asString()
                                                 : QString());
 }
 
@@ -791,8 +792,8 @@ platform::Status TCadastraEmpresa::pesquisarMunicipio()
     }
     const auto achado = m_servicos.pesquisarMunicipio(this);
     if (achado && !achado->first.isEmpty()) {
-        if (!ds.field(QStringLiteral("COD_MUN")).setAsString(achado->first)
-            || !ds.field(QStringLiteral("Município")).setAsString(achado->second))
+        if (!ds.field(fiscal::campos::COD_MUN).setAsString(achado->first)
+            || !ds.field(fiscal::campos::Municipio).setAsString(achado->second))
             return ds.lastError();
     }
     if (QWidget *municipio = m_controles.value(QStringLiteral("Município")))
@@ -899,9 +900,9 @@ bool TCadastraEmpresa::eventFilter(QObject *objeto, QEvent *evento)
     if (edit && evento->type() == QEvent::FocusIn) {
         const QString campo = m_controles.key(edit);
         if (campo == QLatin1String("RazaoSocial60"))
-            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, QStringLiteral("Razão Social"));
+            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Razao_Social);
         else if (campo == QLatin1String("Fantasia"))
-            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, QStringLiteral("Nome Fantasia"));
+            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Nome_Fantasia);
     }
     return TModelForm::eventFilter(objeto, evento);
 }

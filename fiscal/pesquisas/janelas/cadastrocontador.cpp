@@ -1,6 +1,7 @@
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 
 #include "fiscal/pesquisas/senhacontador.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldcontrols.h"
@@ -67,16 +68,16 @@ TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicip
     auto *fg = new QFormLayout(gerais);
     texto(fg, "Razão Social / Denominação", "Razão Social");
     texto(fg, "Especificação / Ramo de atividade", "Especificação");
-    texto(fg, "Endereço", "Endereço");
-    texto(fg, "Número", "Número");
-    texto(fg, "Complemento", "Complemento");
-    texto(fg, "Bairro", "Bairro");
-    texto(fg, "Cidade", "Cidade");
-    texto(fg, "Cep", "Cep", 10);
-    texto(fg, "UF", "Estado");
+    texto(fg, fiscal::campos::Endereco, "Endereço");
+    texto(fg, fiscal::campos::Numero, "Número");
+    texto(fg, fiscal::campos::Complemento, "Complemento");
+    texto(fg, fiscal::campos::Bairro, "Bairro");
+    texto(fg, fiscal::campos::Cidade, "Cidade");
+    texto(fg, fiscal::campos::Cep, "Cep", 10);
+    texto(fg, fiscal::campos::UF, "Estado");
     texto(fg, "CNPJ/CEI/CPF  (com ponto)", "CGC/CEI");
-    texto(fg, "Telefone", "Telefone");
-    texto(fg, "Fax", "Fax");
+    texto(fg, fiscal::campos::Telefone, "Telefone");
+    texto(fg, fiscal::campos::Fax, "Fax");
     auto *tipo = new ComboTipoInscricao(this);
     tipo->addItems({s("1 - Cnpj"), s("2 - Cei"), s("3 - Cpf")});
     tipo->setToolTip(s("Tipo de Inscrição"));
@@ -98,16 +99,16 @@ TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicip
 
     auto *contabilista = new QGroupBox(s(" Dados do Contabilista "), this);
     auto *fc = new QFormLayout(contabilista);
-    texto(fc, "Nome", "Nome do Contabilista");
-    texto(fc, "Endereço", "Endereço residencial");
-    texto(fc, "Bairro", "Bairro 2");
-    texto(fc, "Cidade", "Cidade 2");
+    texto(fc, fiscal::campos::Nome, "Nome do Contabilista");
+    texto(fc, fiscal::campos::Endereco, "Endereço residencial");
+    texto(fc, fiscal::campos::Bairro, "Bairro 2");
+    texto(fc, fiscal::campos::Cidade, "Cidade 2");
     texto(fc, "U.F.", "Estado 2");
     texto(fc, "C.P.F./M.F.", "CPF")->setInputMask(s("999.999.999-99;_"));
     texto(fc, "Identidade (R.G.)", "RG");
     texto(fc, "C.R.C.", "CRC");
-    texto(fc, "Email", "Email");
-    texto(fc, "Cargo", "Cargo");
+    texto(fc, fiscal::campos::Email, "Email");
+    texto(fc, fiscal::campos::Cargo, "Cargo");
     auto *assina = new platform::ui::DbCheckBox(s("Assina documentos"), this);
     assina->bind(m_fonte, s("Assina documentos"));
     fc->addRow(assina);
@@ -174,8 +175,8 @@ platform::Status TForm3::BttnPesquisarClick()
     }
     const auto escolhido = m_pesquisarMunicipio(this);
     if (escolhido && !escolhido->first.isEmpty()) {
-        m_contador.field(s("Cod_Mun")).setAsString(escolhido->first);
-        m_contador.field(s("Cidade")).setAsString(escolhido->second);
+        m_contador.field(fiscal::campos::Cod_Mun).setAsString(escolhido->first);
+        m_contador.field(fiscal::campos::Cidade).setAsString(escolhido->second);
     }
     return {};
 }
@@ -234,7 +235,7 @@ platform::Status TForm4::Button1Click()
         if (!editando)
             return editando;
     }
-    m_contador.field(s("Senha")).setAsString(pesquisas::ResumoSenhaContador(m_senha->text()));
+    m_contador.field(fiscal::campos::Senha).setAsString(pesquisas::ResumoSenhaContador(m_senha->text()));
     m_senha->clear();
     m_confirmacao->clear();
     done(QDialog::Accepted);

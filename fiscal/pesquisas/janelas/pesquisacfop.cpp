@@ -3,6 +3,7 @@
 #include "fiscal/cadastros/pesquisaempresa.h"
 #include "fiscal/pesquisas/localizacfop.h"
 #include "fiscal/shell/estadoprincipal.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
@@ -146,7 +147,7 @@ void TPesquisaCFOP::BttnOkClick()
         return;
     }
     m_estado.CFOPPesquisado =
-        pesquisas::CodigoEntregue(m_consulta.field(QStringLiteral("CFOP")).asString(), m_estado.ExercicioAtual);
+        pesquisas::CodigoEntregue(m_consulta.field(fiscal::campos::CFOP).asString(), m_estado.ExercicioAtual);
     done(QDialog::Accepted);
 }
 
