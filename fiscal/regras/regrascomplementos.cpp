@@ -83,7 +83,7 @@ Status GarantirFechamento(Conjunto &lmc5, const QVariant &tanque, const QVariant
 {
     if (!lmc5.isActive())
         return {};
-    if (lmc5.lookup(fiscal::campos::Tanque, {tanque}, QStringLiteral("Tanque")).isValid())
+    if (lmc5.lookup(fiscal::campos::Tanque, {tanque}, fiscal::campos::Tanque).isValid())
         return {};
     if (Status s = lmc5.append(); !s)
         return s;

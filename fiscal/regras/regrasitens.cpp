@@ -31,7 +31,7 @@ std::optional<double> Fator(const AmbienteRegras &ambiente, const QString &de, c
 
 bool ItemExiste(Conjunto &itens, const QVariant &id)
 {
-    return itens.isActive() && itens.lookup(fiscal::campos::ID, {id}, QStringLiteral("ID")).isValid();
+    return itens.isActive() && itens.lookup(fiscal::campos::ID, {id}, fiscal::campos::ID).isValid();
 }
 
 void CopiarNota(Conjunto &rcpe, Conjunto &livro)
@@ -113,7 +113,7 @@ Status ItensAntesGravar(Conjunto &itens, const AmbienteRegras &ambiente)
             ambiente.avisos->ampulheta(false);
         // Sem CNPJ não há fornecedor a procurar nem a cadastrar.
         const bool cadastrado = ambiente.fornecedores && ambiente.fornecedores->isActive()
-            && ambiente.fornecedores->lookup(fiscal::campos::CGC, {cnpj}, QStringLiteral("CGC")).isValid();
+            && ambiente.fornecedores->lookup(fiscal::campos::CGC, {cnpj}, fiscal::campos::CGC).isValid();
         if (!cadastrado && ambiente.avisos
             && ambiente.avisos->simCancelar(QStringLiteral("Tabela: cadastro de itens.\r\rFornecedor não cadastrado. \rCNPJ: ")
                                             + cnpj + QStringLiteral("\r") + QStringLiteral("Deseja cadastrá-lo agora ?"))
@@ -123,7 +123,7 @@ Status ItensAntesGravar(Conjunto &itens, const AmbienteRegras &ambiente)
 
     const QString unidade = Texto(itens, fiscal::campos::Undd);
     const bool unidadeExiste = ambiente.unidadesMedida && ambiente.unidadesMedida->isActive()
-        && ambiente.unidadesMedida->lookup(fiscal::campos::UnddMdda, {unidade}, QStringLiteral("UnddMdda")).isValid();
+        && ambiente.unidadesMedida->lookup(fiscal::campos::UnddMdda, {unidade}, fiscal::campos::UnddMdda).isValid();
     if (!unidadeExiste)
         return RecusaErro(ambiente.avisos,
                           QStringLiteral(" Unidade de medida não cadastrada.  \rPressione F2 para listar as unidades\r de "
@@ -187,7 +187,7 @@ Status RCPEAposInserir(Conjunto &rcpe, const LivrosOrigem &livros, const Ambient
         const QString modelo = Texto(ecfm, fiscal::campos::ModDocmFiscal);
         if (ambiente.modelosNota && ambiente.modelosNota->isActive()) {
             const QVariant especie =
-                ambiente.modelosNota->lookup(fiscal::campos::Modelo, {modelo}, QStringLiteral("Especie"));
+                ambiente.modelosNota->lookup(fiscal::campos::Modelo, {modelo}, fiscal::campos::Especie_SemAcento);
             if (especie.isValid()) {
                 Gravar(rcpe, fiscal::campos::Especie_SemAcento, especie.toString());
                 Gravar(rcpe, fiscal::campos::Serie_SemAcento, modelo);
@@ -247,7 +247,7 @@ Status RCPEAntesGravar(Conjunto &rcpe, Conjunto &itens, const AmbienteRegras &am
     if (itemExiste && Texto(rcpe, fiscal::campos::Ind_Mov) == QStringLiteral("0")) {
         const QString unidade = Texto(rcpe, fiscal::campos::Undd);
         const QString unidadeItem =
-            itens.lookup(fiscal::campos::ID, {idItem}, QStringLiteral("Undd")).toString();
+            itens.lookup(fiscal::campos::ID, {idItem}, fiscal::campos::Undd).toString();
         const double qtde = rcpe.field(fiscal::campos::Qtde).asFloat();
         std::optional<std::pair<double, QString>> convertido;
         if (unidade == unidadeItem)
