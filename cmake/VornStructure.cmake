@@ -6,7 +6,7 @@
 #   - no target depends upward (platform <- common <- the programs) or across
 #     programs, logic never depends on windows, and there are no cycles;
 #   - a source includes only headers of its own target or of a target it links;
-#   - logic folders include no QtWidgets or QtPrintSupport header.
+#   - logic folders neither link nor include QtWidgets or QtPrintSupport.
 # A failure stops the configure with the folder, the target and the file at fault.
 
 # Folders whose single target has a name of its own.
@@ -14,10 +14,10 @@ set(VORN_TARGET_NAME_fiscal/programa fiscal)
 set(VORN_TARGET_NAME_sped/biblioteca VornSPED)
 # Subfolders that belong to their parent's target.
 set(_vorn_inner_folders tests bench src include ferramentas data sql_cases)
-# Logic folders whose library may use Qt Gui or Widgets: the composition root of
-# a program and the reports, which paint pages.
-set(_vorn_gui_logic_folders fiscal/integracao fiscal/programa common/relatorios platform/ui platform/report
-    platform/print platform/textprint)
+# Folders outside janelas/ whose library may use Qt Widgets: the window toolkit,
+# printing, and the composition root of a program.
+set(_vorn_gui_logic_folders fiscal/integracao fiscal/programa folha/integracao folha/programa platform/ui
+    platform/print)
 
 function(_vorn_layer folder out)
   string(REGEX MATCH "^[^/]+" top "${folder}")
@@ -75,6 +75,11 @@ function(vorn_check_structure)
     endif()
     if(NOT main STREQUAL expected)
       string(APPEND errors "  ${area}: its target is ${main}; it must be named ${expected}\n")
+    endif()
+    get_target_property(kind ${main} VORN_KIND)
+    _vorn_is_window_folder(${area} is_window)
+    if(kind STREQUAL "gui" AND NOT is_window AND NOT area IN_LIST _vorn_gui_logic_folders)
+      string(APPEND errors "  ${area}: logic target ${main} is declared KIND gui; windows go in ${area}/janelas\n")
     endif()
     set(_folder_of_${main} ${area})
     set(_target_of_${area} ${main})

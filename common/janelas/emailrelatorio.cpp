@@ -15,7 +15,7 @@ platform::mail::Message MensagemDoRelatorio(const QString &titulo, const QList<p
                                             const ContaEmail &conta, const QStringList &anexos)
 {
     platform::mail::Message mensagem;
-    mensagem.from.email = conta.CfgEmailEdrc.trimmed();
+    mensagem.from.email = conta.remetente.trimmed();
     mensagem.to = destinatarios;
     mensagem.subject = titulo;
     mensagem.highestPriority = true;

@@ -3,7 +3,7 @@
 // texto e com as páginas em JPEG anexadas, na prioridade mais alta.
 #pragma once
 
-#include "common/janelas/contaemail.h"
+#include "common/email/contaemail.h"
 #include "platform/mail/message.h"
 #include "platform/errors/result.h"
 

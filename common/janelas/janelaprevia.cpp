@@ -1,9 +1,10 @@
 // A janela de visualização dos relatórios.
 #include "common/janelas/janelaprevia.h"
 
-#include "common/janelas/contaemail.h"
+#include "common/email/contaemail.h"
 #include "common/janelas/emaillog.h"
 #include "common/janelas/emailrelatorio.h"
+#include "platform/print/printdocument.h"
 #include "platform/report/render.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -284,7 +285,7 @@ void JanelaPrevia::btnPrintClick()
         return;
     const CursorEspera espera;
     const auto imprimiu =
-        platform::report::printDocument(m_documento, impressora, std::max(1, impressora.fromPage()), impressora.toPage());
+        platform::print::printDocument(m_documento, impressora, std::max(1, impressora.fromPage()), impressora.toPage());
     if (!imprimiu.ok())
         platform::ui::showError(this, imprimiu.error());
 }
@@ -318,7 +319,8 @@ void JanelaPrevia::BttnEnviarEmailClick()
         platform::ui::showError(this, imagens.error());
         return;
     }
-    const ContaEmail conta = LerContaEmail(m_contexto.chaveConfiguracao);
+    const ContaEmail conta =
+        LerContaEmail(platform::settings::RegistryIni(platform::settings::Hive::CurrentUser, m_contexto.chaveConfiguracao));
     const platform::mail::Message mensagem = MensagemDoRelatorio(m_documento.title, *destinatarios, conta, *imagens);
     m_pastaAnexos = std::move(pasta);
     m_destinatarios = digitados;

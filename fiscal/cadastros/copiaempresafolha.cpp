@@ -1,11 +1,13 @@
 // Cópia da empresa fiscal para o cadastro de empresas da folha.
 #include "fiscal/cadastros/copiaempresafolha.h"
-
 #include "common/tabelas/camposfolha.h"
-#include "fiscal/cadastros/codigoempresa.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/errors/logfailure.h"
+
+#include "fiscal/cadastros/codigoempresa.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
+#include "platform/db/transaction.h"
 
 #include <QFileInfo>
 
@@ -44,12 +46,12 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
     if (platform::Status s = escrever(folha, folha::campos::CNAE7, empresa.field(fiscal::campos::NovoCNAE).value()); !s)
         return s;
     const bool temCnpj = !empresa.field(fiscal::campos::CGC_MF).asString().isEmpty();
-    if (platform::Status s = escrever(folha, folha::campos::TipodeInscricaoResp, temCnpj ? u("1") : u("2")); !s)
+    if (platform::Status s = escrever(folha, folha::campos::TipodeInscricaoResp, temCnpj ? QStringLiteral("1") : QStringLiteral("2")); !s)
         return s;
     for (const char *nome : {folha::campos::Percentual_de_Empregador, folha::campos::Percentual_de_Autonomos, folha::campos::Percentual_de_Terceiros,
                              folha::campos::Percentual_de_SAT}) {
         const Field *f = folha.findField(u(nome));
-        const QVariant zero = f && platform::db::isFloatKind(f->kind()) ? QVariant(0.0) : QVariant(u("0"));
+        const QVariant zero = f && platform::db::isFloatKind(f->kind()) ? QVariant(0.0) : QVariant(QStringLiteral("0"));
         if (platform::Status s = escrever(folha, u(nome), zero); !s)
             return s;
     }
@@ -59,7 +61,7 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
     for (const char *nome : {folha::campos::IndicadorAlteracaoEnd, folha::campos::IndicadorAlteracaoCnae})
         if (platform::Status s = escrever(folha, u(nome), false); !s)
             return s;
-    if (platform::Status s = escrever(folha, folha::campos::CodRecSefip, u("115")); !s)
+    if (platform::Status s = escrever(folha, folha::campos::CodRecSefip, QStringLiteral("115")); !s)
         return s;
     if (platform::Status s = escrever(folha, folha::campos::CodgEmprVNEF, empresa.field(fiscal::campos::Codigo).asString()); !s)
         return s;
@@ -75,11 +77,11 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
                                         const DialogosCopiaFolha &dialogos)
 {
     const QString razao = empresa.field(fiscal::campos::Razao_Social).asString();
-    if (!dialogos.confirmar(u("Esta opção irá cadastrar no VornFolha a empresa\r") + razao + u(".") + u("\r\r")
-                            + u("Confirma o cadastro no VornFolha?")))
+    if (!dialogos.confirmar(QStringLiteral("Esta opção irá cadastrar no VornFolha a empresa\r") + razao + QStringLiteral(".") + QStringLiteral("\r\r")
+                            + QStringLiteral("Confirma o cadastro no VornFolha?")))
         return platform::db::abortError();
     const std::optional<QString> resposta =
-        dialogos.perguntar(u("Código da empresa no VornFolha"), u("Informe o código que será cadastrado:"),
+        dialogos.perguntar(QStringLiteral("Código da empresa no VornFolha"), QStringLiteral("Informe o código que será cadastrado:"),
                            empresa.field(fiscal::campos::Codigo).asString());
     if (!resposta)
         return platform::db::abortError();
@@ -91,7 +93,7 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     // A folha está instalada quando existe o arquivo que a tabela vai abrir.
     const platform::Result<QString> caminho = folha.session().tablePath(folha.databaseName(), folha.tableName());
     if (!caminho || !QFileInfo::exists(*caminho)) {
-        dialogos.informar(u("O VornFolha não está instalado neste computador."));
+        dialogos.informar(QStringLiteral("O VornFolha não está instalado neste computador."));
         return platform::db::abortError();
     }
     if (!folha.isActive()) {
@@ -104,12 +106,25 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     if (!existe)
         return existe.error();
     if (*existe) {
-        dialogos.informar(u("A empresa: ") + folha.field(fiscal::campos::Razao_Social).asString() + u("\r")
-                          + u("já está cadastrada no VornFolha com este código: ") + u("\r") + codigo + u("\r\r")
-                          + u("Informe outro código para cadastro."));
+        dialogos.informar(QStringLiteral("A empresa: ") + folha.field(fiscal::campos::Razao_Social).asString() + QStringLiteral("\r")
+                          + QStringLiteral("já está cadastrada no VornFolha com este código: ") + QStringLiteral("\r") + codigo + QStringLiteral("\r\r")
+                          + QStringLiteral("Informe outro código para cadastro."));
         folha.close();
         return platform::db::abortError();
     }
+
+    // A linha da folha e o código na empresa fiscal ficam juntos ou nenhum fica: as
+    // duas gravações correm em transações nos dois arquivos, confirmadas só no fim
+    // (a da folha primeiro, para que a empresa fiscal nunca aponte para o vazio).
+    platform::db::Transaction naFolha(folha);
+    if (!naFolha.status())
+        return naFolha.status();
+    auto conexaoEmpresa = empresa.session().connection(empresa.filePath());
+    if (!conexaoEmpresa)
+        return conexaoEmpresa.error();
+    platform::db::Transaction naEmpresa(*conexaoEmpresa);
+    if (!naEmpresa.status())
+        return naEmpresa.status();
 
     if (platform::Status s = folha.append(); !s)
         return s;
@@ -117,7 +132,7 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     if (preenchida)
         preenchida = folha.post();
     if (!preenchida) {
-        (void)folha.cancel();
+        platform::logFailure(folha.cancel(), u"Cópia para a folha: cancelamento");
         return preenchida;
     }
 
@@ -129,10 +144,18 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     if (!empresa.field(fiscal::campos::CodEmpresaDP).setAsString(codigo))
         return empresa.lastError();
     if (empresa.state() == platform::db::DatasetState::Edit) {
-        if (platform::Status s = empresa.post(); !s)
+        if (platform::Status s = empresa.post(); !s) {
+            naEmpresa.rollback();
+            naFolha.rollback();
+            platform::logFailure(folha.refresh(), u"Cópia para a folha: releitura depois de desfeita");
             return s;
+        }
     }
-    dialogos.informar(u("Cadastro realizado com sucesso."));
+    if (platform::Status s = naFolha.commit(); !s)
+        return s;
+    if (platform::Status s = naEmpresa.commit(); !s)
+        return s;
+    dialogos.informar(QStringLiteral("Cadastro realizado com sucesso."));
     return {};
 }
 

@@ -30,7 +30,7 @@ ValoresDadosImpressao ValoresIniciaisDadosImpressao(const LerDadosImpressao &ler
         v.DataInicial = QStringLiteral("01/") + v.Mes + QStringLiteral("/") + exercicio;
         v.DataFinal = comum::UltimoDiaMes(v.Mes + QStringLiteral("/") + exercicio.right(2)) + QStringLiteral("/")
                       + v.Mes + QStringLiteral("/") + exercicio;
-        if (v.Mes == QLatin1String("01"))
+        if (v.Mes == QStringLiteral("01"))
             v.FolhaInicial = QStringLiteral("2");
     }
     if (v.Mes.isEmpty())

@@ -57,12 +57,12 @@ DialogoEscolha tabelaSimples()
         {"2.160.000,01", "2.280.000,00", "12,2", "2"},
         {"2.280.000,01", "2.400.000,00", "12,6", "2"},
     };
-    DialogoEscolha d{u("TTabelaSimples"), u(" Tabela e percentual do imposto \"Simples\" "), {},
-                     u("Tabela de ME:|Tabela de EPP:|Alíq."), {}, 0};
+    DialogoEscolha d{QStringLiteral("TTabelaSimples"), QStringLiteral(" Tabela e percentual do imposto \"Simples\" "), {},
+                     QStringLiteral("Tabela de ME:|Tabela de EPP:|Alíq."), {}, 0};
     for (const Faixa &f : faixas) {
-        const QString faixa = *f.de ? u("De R$ %1 a R$ %2").arg(u(f.de), u(f.ate)) : u("Até R$  %1").arg(u(f.ate));
-        const QString legenda = faixa.leftJustified(54, QLatin1Char(' ')) + u(f.aliquota) + u(" %");
-        d.opcoes.push_back({legenda, {{u("Alíq. do Simples"), u(f.aliquota)}, {u("Tabela de ME/EPP"), u(f.tabela)}}});
+        const QString faixa = *f.de ? QStringLiteral("De R$ %1 a R$ %2").arg(u(f.de), u(f.ate)) : QStringLiteral("Até R$  %1").arg(u(f.ate));
+        const QString legenda = faixa.leftJustified(54, QLatin1Char(' ')) + u(f.aliquota) + QStringLiteral(" %");
+        d.opcoes.push_back({legenda, {{QStringLiteral("Alíq. do Simples"), u(f.aliquota)}, {QStringLiteral("Tabela de ME/EPP"), u(f.tabela)}}});
     }
     return d;
 }
@@ -70,14 +70,14 @@ DialogoEscolha tabelaSimples()
 std::vector<DialogoEscolha> montarDialogos()
 {
     std::vector<DialogoEscolha> ds;
-    DialogoEscolha porte{u("TPorte"), u(" Porte da empresa "), {}, {}, {}, 0};
+    DialogoEscolha porte{QStringLiteral("TPorte"), QStringLiteral(" Porte da empresa "), {}, {}, {}, 0};
     const std::pair<const char *, const char *> portes[] = {{"Microempresa", "1"},
                                                             {"Empresa de pequeno porte", "2"},
                                                             {"Empresa de grande porte", "3"},
                                                             {"Outros", "4"}};
     for (const auto &[descricao, codigo] : portes)
         porte.opcoes.push_back(
-            {u(descricao), {{u("Descrição do porte"), u(descricao)}, {u("Porte da empresa"), u(codigo)}}});
+            {u(descricao), {{QStringLiteral("Descrição do porte"), u(descricao)}, {QStringLiteral("Porte da empresa"), u(codigo)}}});
     ds.push_back(porte);
     ds.push_back(simples("TAliqLP", "Alíq. do Lucro Presumido ", "Alíq. do Lucro Presumido",
                          {{"Comércio   8%", "8,0"}, {"Prest. Serv.   16%", "16,0"}, {"Prest. Serv.   32%", "32,0"},
@@ -148,45 +148,45 @@ platform::Status AplicarEscolha(platform::db::Dataset &empresas, const DialogoEs
 const std::vector<AnexoSimples> &AnexosSimplesNacional()
 {
     static const std::vector<AnexoSimples> anexos = {
-        {u("Anexo I: Comércio"), {u("01. Atividades comerciais")}},
-        {u("Anexo II: Indústria"), {u("02. Atividades industriais")}},
-        {u("Anexo III: Serviços"),
-         {u("03. Atividade de locação de bens móveis (sem iss)"),
-          u("03. creche, pré-escola e estabelecimento de ensino fundamental"),
-          u("03. agência terceirizada de correios"), u("03. agência de viagem e turismo"),
-          u("03. centro de formação de condutores de veículos automotores de transporte terrestre de passageiros e "
+        {QStringLiteral("Anexo I: Comércio"), {QStringLiteral("01. Atividades comerciais")}},
+        {QStringLiteral("Anexo II: Indústria"), {QStringLiteral("02. Atividades industriais")}},
+        {QStringLiteral("Anexo III: Serviços"),
+         {QStringLiteral("03. Atividade de locação de bens móveis (sem iss)"),
+          QStringLiteral("03. creche, pré-escola e estabelecimento de ensino fundamental"),
+          QStringLiteral("03. agência terceirizada de correios"), QStringLiteral("03. agência de viagem e turismo"),
+          QStringLiteral("03. centro de formação de condutores de veículos automotores de transporte terrestre de passageiros e "
             "de carga"),
-          u("03. agência lotérica"),
-          u("03. serviços de manutenção e reparação de automóveis, caminhões, ônibus, outros veículos pesados, "
+          QStringLiteral("03. agência lotérica"),
+          QStringLiteral("03. serviços de manutenção e reparação de automóveis, caminhões, ônibus, outros veículos pesados, "
             "tratores, máquinas e equipamentos agrícolas"),
-          u("03. serviços de instalação, manutenção e reparação de acessórios para veículos automotores"),
-          u("03. serviços de manutenção e reparação de motocicletas, motonetas e bicicletas"),
-          u("03. serviços de instalação, manutenção e reparação de máquinas de escritório e de informática"),
-          u("03. serviços de reparos hidráulicos, elétricos, pintura e carpintaria em residências ou "
+          QStringLiteral("03. serviços de instalação, manutenção e reparação de acessórios para veículos automotores"),
+          QStringLiteral("03. serviços de manutenção e reparação de motocicletas, motonetas e bicicletas"),
+          QStringLiteral("03. serviços de instalação, manutenção e reparação de máquinas de escritório e de informática"),
+          QStringLiteral("03. serviços de reparos hidráulicos, elétricos, pintura e carpintaria em residências ou "
             "estabelecimentos civis ou empresariais, bem como manutenção e reparação de aparelhos "
             "eletrodomésticos"),
-          u("03. serviços de instalação e manutenção de aparelhos e sistemas de ar condicionado, refrigeração, "
+          QStringLiteral("03. serviços de instalação e manutenção de aparelhos e sistemas de ar condicionado, refrigeração, "
             "ventilação, aquecimento e tratamento de ar em ambientes controlados"),
-          u("03. veículos de comunicação, de radiodifusão sonora e de sons e imagens, e mídia externa"),
-          u("03. transporte municipal de passageiros"),
-          u("03. outros serviços que não tenham sido objeto de vedação expressa no caput do artigo 17 da Lei "
+          QStringLiteral("03. veículos de comunicação, de radiodifusão sonora e de sons e imagens, e mídia externa"),
+          QStringLiteral("03. transporte municipal de passageiros"),
+          QStringLiteral("03. outros serviços que não tenham sido objeto de vedação expressa no caput do artigo 17 da Lei "
             "123/2006")}},
-        {u("Anexo IV: Serviços"),
-         {u("04. construção de imóveis e obras de engenharia em geral, inclusive sob a forma de subempreitada"),
-          u("04. empresas montadoras de estandes para feiras"),
-          u("04. escolas livres, de línguas estrangeiras, artes, cursos técnicos e gerenciais"),
-          u("04. produção cultural e artística"), u("04. produção cinematográfica e de artes cênicas")}},
-        {u("Anexo V: Serviços"),
-         {u("05. cumulativamente administração e locação de imóveis de terceiros"),
-          u("05. academias de dança, de capoeira, de ioga e de artes marciais"),
-          u("05. academias de atividades físicas, desportivas, de natação e escolas de esportes"),
-          u("05. elaboração de programas de computadores, inclusive jogos eletrônicos, desde que desenvolvidos em "
+        {QStringLiteral("Anexo IV: Serviços"),
+         {QStringLiteral("04. construção de imóveis e obras de engenharia em geral, inclusive sob a forma de subempreitada"),
+          QStringLiteral("04. empresas montadoras de estandes para feiras"),
+          QStringLiteral("04. escolas livres, de línguas estrangeiras, artes, cursos técnicos e gerenciais"),
+          QStringLiteral("04. produção cultural e artística"), QStringLiteral("04. produção cinematográfica e de artes cênicas")}},
+        {QStringLiteral("Anexo V: Serviços"),
+         {QStringLiteral("05. cumulativamente administração e locação de imóveis de terceiros"),
+          QStringLiteral("05. academias de dança, de capoeira, de ioga e de artes marciais"),
+          QStringLiteral("05. academias de atividades físicas, desportivas, de natação e escolas de esportes"),
+          QStringLiteral("05. elaboração de programas de computadores, inclusive jogos eletrônicos, desde que desenvolvidos em "
             "estabelecimento do optante"),
-          u("05. licenciamento ou cessão de direito de uso de programas de computação"),
-          u("05. planejamento, confecção, manutenção e atualização de páginas eletrônicas, desde que realizados em "
+          QStringLiteral("05. licenciamento ou cessão de direito de uso de programas de computação"),
+          QStringLiteral("05. planejamento, confecção, manutenção e atualização de páginas eletrônicas, desde que realizados em "
             "estabelecimento do optante"),
-          u("05. escritórios de serviços contábeis"), u("05. serviço de vigilância, limpeza ou conservação"),
-          u("05. serviços de transportes intermunicipais e interestaduais")}},
+          QStringLiteral("05. escritórios de serviços contábeis"), QStringLiteral("05. serviço de vigilância, limpeza ou conservação"),
+          QStringLiteral("05. serviços de transportes intermunicipais e interestaduais")}},
     };
     return anexos;
 }
@@ -201,12 +201,12 @@ QString CodigoAnexoDoNo(const QString &texto)
 std::optional<DestinoAnexo> DestinoDoContexto(const QString &contexto)
 {
     static const std::pair<const char *, DestinoAnexo> destinos[] = {
-        {"CadastroEmpresas", {u("DM1.Empresas"), u("SN_AnexoPrincipal")}},
-        {"LanctoSaidas", {u("DM2.Saidas"), u("SN_CodAnexo")}},
-        {"LanctoServicos", {u("DM2.Servicos"), u("SN_CodAnexo")}},
-        {"LanctoECF", {u("DM2.TbECFA"), u("SN_CodAnexo")}},
-        {"LanctoEntradas", {u("DM2.Entradas"), u("SN_CodAnexo")}},
-        {"NovoCFOP", {u("DM1.NovoCFOP"), u("SN_CodAnexo")}},
+        {"CadastroEmpresas", {QStringLiteral("DM1.Empresas"), QStringLiteral("SN_AnexoPrincipal")}},
+        {"LanctoSaidas", {QStringLiteral("DM2.Saidas"), QStringLiteral("SN_CodAnexo")}},
+        {"LanctoServicos", {QStringLiteral("DM2.Servicos"), QStringLiteral("SN_CodAnexo")}},
+        {"LanctoECF", {QStringLiteral("DM2.TbECFA"), QStringLiteral("SN_CodAnexo")}},
+        {"LanctoEntradas", {QStringLiteral("DM2.Entradas"), QStringLiteral("SN_CodAnexo")}},
+        {"NovoCFOP", {QStringLiteral("DM1.NovoCFOP"), QStringLiteral("SN_CodAnexo")}},
     };
     for (const auto &[nome, destino] : destinos)
         if (contexto == QLatin1String(nome))
@@ -217,13 +217,13 @@ std::optional<DestinoAnexo> DestinoDoContexto(const QString &contexto)
 const QStringList &UnidadesFederacao()
 {
     static const QStringList ufs = {
-        u("AC - Acre"),          u("AL - Alagoas"),         u("AM - Amazonas"),       u("AP - Amapá"),
-        u("BA - Bahia"),         u("CE - Ceará"),           u("DF - Distrito Federal"), u("ES - Espírito Santo"),
-        u("GO - Goiás"),         u("MA - Maranhão"),        u("MG - Minas Gerais"),   u("MS - Mato Grosso do Sul"),
-        u("MT - Mato Grosso"),   u("PA - Pará"),            u("PB - Paraíba"),        u("PE - Pernambuco"),
-        u("PI - Piauí"),         u("PR - Paraná"),          u("RJ - Rio de Janeiro"), u("RN - Rio Grande do Norte"),
-        u("RO - Rondônia"),      u("RR - Roraima"),         u("RS - Rio Grande do Sul"), u("SC - Santa Catarina"),
-        u("SE - Sergipe"),       u("SP - São Paulo"),       u("TO - Tocantins"),
+        QStringLiteral("AC - Acre"),          QStringLiteral("AL - Alagoas"),         QStringLiteral("AM - Amazonas"),       QStringLiteral("AP - Amapá"),
+        QStringLiteral("BA - Bahia"),         QStringLiteral("CE - Ceará"),           QStringLiteral("DF - Distrito Federal"), QStringLiteral("ES - Espírito Santo"),
+        QStringLiteral("GO - Goiás"),         QStringLiteral("MA - Maranhão"),        QStringLiteral("MG - Minas Gerais"),   QStringLiteral("MS - Mato Grosso do Sul"),
+        QStringLiteral("MT - Mato Grosso"),   QStringLiteral("PA - Pará"),            QStringLiteral("PB - Paraíba"),        QStringLiteral("PE - Pernambuco"),
+        QStringLiteral("PI - Piauí"),         QStringLiteral("PR - Paraná"),          QStringLiteral("RJ - Rio de Janeiro"), QStringLiteral("RN - Rio Grande do Norte"),
+        QStringLiteral("RO - Rondônia"),      QStringLiteral("RR - Roraima"),         QStringLiteral("RS - Rio Grande do Sul"), QStringLiteral("SC - Santa Catarina"),
+        QStringLiteral("SE - Sergipe"),       QStringLiteral("SP - São Paulo"),       QStringLiteral("TO - Tocantins"),
     };
     return ufs;
 }

@@ -12,11 +12,11 @@ const std::vector<PeriodoPronto> &PeriodosProntos()
         for (int m = 1; m <= 12; ++m)
             p.push_back({QString::fromLatin1(meses[m - 1]), m, m});
         for (int b = 1; b <= 6; ++b)
-            p.push_back({QString::fromUtf8("%1º BIM.").arg(b), 2 * b - 1, 2 * b});
+            p.push_back({QStringLiteral("%1º BIM.").arg(b), 2 * b - 1, 2 * b});
         for (int t = 1; t <= 4; ++t)
-            p.push_back({QString::fromUtf8("%1º TRIM.").arg(t), 3 * t - 2, 3 * t});
+            p.push_back({QStringLiteral("%1º TRIM.").arg(t), 3 * t - 2, 3 * t});
         for (int s = 1; s <= 2; ++s)
-            p.push_back({QString::fromUtf8("%1º SEM.").arg(s), 6 * s - 5, 6 * s});
+            p.push_back({QStringLiteral("%1º SEM.").arg(s), 6 * s - 5, 6 * s});
         p.push_back({QStringLiteral("ANUAL"), 1, 12});
         return p;
     }();

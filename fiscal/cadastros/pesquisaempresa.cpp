@@ -29,23 +29,6 @@ platform::Result<bool> PesquisarCodigo(platform::db::Dataset &empresas, const QS
     return pesquisar(empresas, QStringLiteral("Código"), texto);
 }
 
-platform::Status MoverRegistro(platform::db::Dataset &conjunto, TeclaRegistro tecla)
-{
-    if (!conjunto.isActive() || conjunto.isEmpty())
-        return {};
-    switch (tecla) {
-    case TeclaRegistro::Primeiro:
-        return conjunto.first();
-    case TeclaRegistro::Anterior:
-        return conjunto.bof() ? platform::Status{} : conjunto.prior();
-    case TeclaRegistro::Proximo:
-        return conjunto.eof() ? platform::Status{} : conjunto.next();
-    case TeclaRegistro::Ultimo:
-        return conjunto.last();
-    }
-    return {};
-}
-
 platform::Status PrepararPesquisa(platform::db::Dataset &empresas)
 {
     if (empresas.state() == platform::db::DatasetState::Browse) {

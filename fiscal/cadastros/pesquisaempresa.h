@@ -1,6 +1,6 @@
 // A pesquisa de empresa: a procura incremental por razão social ou por código no
-// cadastro de empresas e as teclas de registro do seletor. A linha atual do
-// cadastro quando o seletor fecha é a empresa com que o comando trabalha.
+// cadastro de empresas. A linha atual do cadastro quando o seletor fecha é a
+// empresa com que o comando trabalha.
 #pragma once
 
 #include "platform/db/dataset.h"
@@ -16,12 +16,6 @@ namespace fiscal::cadastros {
 platform::Result<bool> PesquisarRazaoSocial(platform::db::Dataset &empresas, const QString &texto);
 /// O mesmo pelo "Código".
 platform::Result<bool> PesquisarCodigo(platform::db::Dataset &empresas, const QString &texto);
-
-/// As teclas de registro do seletor e das pesquisas.
-enum class TeclaRegistro { Primeiro, Anterior, Proximo, Ultimo };
-/// Home e End vão ao primeiro e ao último; PgUp volta um, a não ser no começo;
-/// PgDn avança um, a não ser no fim. Num conjunto fechado ou vazio nada acontece.
-platform::Status MoverRegistro(platform::db::Dataset &conjunto, TeclaRegistro tecla);
 
 /// Prepara o cadastro para o seletor: relê quando está navegando (para ver as
 /// gravações de outras estações) e ordena pelo índice "CODIGO INDEX" quando o conjunto

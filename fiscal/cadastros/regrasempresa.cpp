@@ -9,7 +9,7 @@ namespace fiscal::cadastros {
 
 platform::Status AoMudarRegime(platform::db::Dataset &empresas)
 {
-    if (!empresas.isEditing() || empresas.field(fiscal::campos::Regime).asString() != QLatin1String("05"))
+    if (!empresas.isEditing() || empresas.field(fiscal::campos::Regime).asString() != QStringLiteral("05"))
         return {};
     platform::db::Field &icms = empresas.field(fiscal::campos::ICMS_fixado_p_periodo);
     if (!icms.setAsFloat(0))
@@ -22,7 +22,7 @@ platform::Status AoSairRegime(platform::db::Dataset &empresas)
     if (!empresas.isEditing())
         return {};
     const QString regime = empresas.field(fiscal::campos::Regime).asString();
-    if (regime == QLatin1String("01") || regime == QLatin1String("03"))
+    if (regime == QStringLiteral("01") || regime == QStringLiteral("03"))
         return {};
     for (const QString &nome : {QStringLiteral("No. Empreg. Produção"), QStringLiteral("No. Empreg. Outros")}) {
         if (!empresas.field(nome).clear())
@@ -125,9 +125,9 @@ std::optional<PaginaEmpresa> PaginaAoSairDoCampo(const QString &campo)
 {
     if (campo == QStringLiteral("Descrição do porte"))
         return PaginaEmpresa::ImpostosFederais;
-    if (campo == QLatin1String("Tipo de estabelecimento"))
+    if (campo == QStringLiteral("Tipo de estabelecimento"))
         return PaginaEmpresa::IcmsIss;
-    if (campo == QLatin1String("Sped_Cod_Cta_Padr"))
+    if (campo == QStringLiteral("Sped_Cod_Cta_Padr"))
         return PaginaEmpresa::Identificacao;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // As tabelas do sistema do programa fiscal e as regras dos seus registros.
 #include "fiscal/dados/tdm1.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/errors/logfailure.h"
 #include "fiscal/regras/camposregras.h"
 
 #include "fiscal/tabelas/catalogo.h"
@@ -8,10 +9,12 @@
 #include "fiscal/tabelas/errosgravacao.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
+#include "platform/db/filelocks.h"
 #include "platform/db/tablefile.h"
 #include "platform/plain/currency.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace fiscal::dados {
@@ -22,7 +25,6 @@ using platform::db::DatasetState;
 using platform::db::FieldKind;
 using platform::db::Table;
 using platform::text::Currency;
-using tabelas::Interacao;
 
 namespace {
 
@@ -53,11 +55,46 @@ QString texto(Dataset &ds, const QString &nome)
 
 bool editando(const Dataset &ds) { return ds.isEditing(); }
 
+/// Apaga os arquivos de tabela `caminhos` todos ou nenhum. Primeiro confere cada
+/// um (um arquivo de verdade, sem outra estação com ele aberto) e o põe de lado
+/// com outro nome; qualquer falha devolve os já postos de lado aos seus nomes e
+/// nada se perde. Só com todos de lado eles são apagados.
+Status ApagarArquivosJuntos(const QStringList &caminhos)
+{
+    const QString kDeLado = QStringLiteral(".apagando");
+    std::vector<std::unique_ptr<platform::db::MaintenanceGuard>> travas;
+    for (const QString &caminho : caminhos) {
+        if (!QFileInfo(caminho).isFile())
+            return platform::makeError(QStringLiteral("Não foi possível apagar a tabela."), caminho);
+        auto trava = platform::db::MaintenanceGuard::take(caminho);
+        if (!trava)
+            return trava.error();
+        travas.push_back(std::move(*trava));
+    }
+    QStringList deLado;
+    for (const QString &caminho : caminhos) {
+        QFile::remove(caminho + kDeLado);
+        if (!QFile::rename(caminho, caminho + kDeLado)) {
+            for (const QString &volta : deLado)
+                if (!QFile::rename(volta + kDeLado, volta))
+                    qWarning("tdm1: não voltou ao nome %s", qPrintable(volta));
+            return platform::makeError(QStringLiteral("Não foi possível apagar a tabela."), caminho);
+        }
+        deLado << caminho;
+    }
+    for (const QString &caminho : deLado) {
+        if (!QFile::remove(caminho + kDeLado))
+            qWarning("tdm1: arquivo posto de lado e não apagado: %s", qPrintable(caminho + kDeLado));
+        QFile::remove(caminho + QStringLiteral("-journal"));
+    }
+    return {};
+}
+
 } // namespace
 
-void ZerarCampos(Dataset &dataset, Interacao &ui)
+void ZerarCampos(Dataset &dataset, common::Interacao &ui)
 {
-    regras::ZerarCampos(dataset, [&ui](const QString &texto) { ui.mostrar(Interacao::Tipo::Informacao, texto); });
+    regras::ZerarCampos(dataset, [&ui](const QString &texto) { ui.informar(texto); });
 }
 
 bool CodigoReservadoCaixa(const QString &codigo)
@@ -83,7 +120,7 @@ QString NormalizarGruposMailing(const QString &grupos)
 
 // --- o módulo ----------------------------------------------------------------------
 
-TDM1::TDM1(platform::db::Session &sessao, Interacao &ui, ContextoDM1 contexto)
+TDM1::TDM1(platform::db::Session &sessao, common::Interacao &ui, ContextoDM1 contexto)
     : m_sessao(sessao), m_ui(ui), m_contexto(std::move(contexto)), m_empresas(&sessao), m_codigos(&sessao),
       m_contador(&sessao), m_cfop(&sessao), m_novoCfop(&sessao), m_cfopFat(&sessao), m_cfopFatD(&sessao),
       m_cfopComp(&sessao), m_cfopComD(&sessao), m_arquivos(&sessao), m_fornecedores(&sessao), m_fornAlt(&sessao),
@@ -102,7 +139,7 @@ TDM1::~TDM1()
     // Os detalhes seguem os mestres: fecham primeiro.
     for (Dataset *ds : {static_cast<Dataset *>(&m_fornAlt), static_cast<Dataset *>(&m_ieStUf),
                         static_cast<Dataset *>(&m_cadEcf), static_cast<Dataset *>(&m_spedPrmt)}) {
-        (void)ds->setMasterSource(nullptr, {}, {});
+        platform::logFailure(ds->setMasterSource(nullptr, {}, {}), QString(QStringLiteral("TDM1 ") + (*ds).name() + QStringLiteral(": ligação ao mestre")));
         ds->close();
     }
 }
@@ -154,15 +191,19 @@ void TDM1::configurarTabelas()
         d.tabela->setName(QString::fromUtf8(d.nome));
         d.tabela->setDatabaseName(QString::fromUtf8(d.apelido));
         d.tabela->setTableName(QString::fromUtf8(d.arquivo));
-        (void)d.tabela->setIndexName(QString::fromUtf8(d.indice));
+        platform::logFailure(d.tabela->setIndexName(QString::fromUtf8(d.indice)), QString(QStringLiteral("TDM1 ") + (*d.tabela).name() + QStringLiteral(": índice")));
     }
     m_query.setName(QStringLiteral("QuryQlqrUso"));
     m_query.setDatabaseName(QStringLiteral("JubFisc2"));
 
-    (void)m_fornAlt.setMasterSource(&m_fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJ);
-    (void)m_ieStUf.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr);
-    (void)m_cadEcf.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr);
-    (void)m_spedPrmt.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr);
+    platform::logFailure(m_fornAlt.setMasterSource(&m_fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJ),
+                          u"TDM1 fornAlt: ligação ao mestre");
+    platform::logFailure(m_ieStUf.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr),
+                          u"TDM1 ieStUf: ligação ao mestre");
+    platform::logFailure(m_cadEcf.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr),
+                          u"TDM1 cadEcf: ligação ao mestre");
+    platform::logFailure(m_spedPrmt.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr),
+                          u"TDM1 spedPrmt: ligação ao mestre");
 }
 
 std::vector<Dataset *> TDM1::conjuntos()
@@ -233,7 +274,7 @@ bool TDM1::escolherEmpresa() { return m_contexto.escolherEmpresa && m_contexto.e
 
 void TDM1::PostError_Global(Table &tabela, const platform::Error &erro)
 {
-    m_ui.mostrar(Interacao::Tipo::Informacao, tabelas::TextoErroGravacao(tabela, erro));
+    m_ui.informar(tabelas::TextoErroGravacao(tabela, erro));
 }
 
 void TDM1::instalarErrosGravacao()
@@ -260,13 +301,13 @@ void TDM1::SalvaRede(Dataset &dataset)
     // Cada gravação já vai ao disco na sua transação; resta reler para ver o que as
     // outras estações gravaram. A falha da releitura é ignorada, como a da gravação.
     if (dataset.state() == DatasetState::Browse)
-        (void)dataset.refresh();
+        platform::logFailure(dataset.refresh(), QString(QStringLiteral("TDM1 ") + dataset.name() + QStringLiteral(": releitura")));
 }
 
 void TDM1::ApagaRede(Dataset &dataset)
 {
     if (dataset.state() == DatasetState::Browse)
-        (void)dataset.refresh();
+        platform::logFailure(dataset.refresh(), QString(QStringLiteral("TDM1 ") + dataset.name() + QStringLiteral(": releitura")));
 }
 
 Status TDM1::Flush(Dataset &dataset)
@@ -299,7 +340,7 @@ void TDM1::posicionarUltimaEmpresa()
     const QString codigo = m_contexto.ultimaEmpresa ? m_contexto.ultimaEmpresa() : QStringLiteral("0001");
     auto achou = m_empresas.locate(kCodigo, {codigo.isEmpty() ? QStringLiteral("0001") : codigo});
     if (!achou || !*achou)
-        (void)m_empresas.first();
+        platform::logFailure(m_empresas.first(), u"TDM1 Empresas: primeira linha");
 }
 
 QString TDM1::pastaDados() const
@@ -320,27 +361,30 @@ Status TDM1::codigoRepetido(Dataset &ds)
     // dos arquivos da empresa não distinguem maiúsculas: nem o código.
     const bool estavaAberta = m_codigos.isActive();
     if (estavaAberta)
-        (void)m_codigos.refresh();
+        platform::logFailure(m_codigos.refresh(), u"TDM1 Codigos: releitura");
     else if (Status s = m_codigos.open(); !s)
         return s;
     const QVariant proprio = ds.state() == DatasetState::Edit ? ds.field(fiscal::campos::NUMEMPRESA).oldValue()
                                                                : QVariant();
     bool repetido = false;
     if (auto achou = m_codigos.findKey({codigo}); achou && *achou) {
-        for (; !m_codigos.eof(); (void)m_codigos.next()) {
+        // Uma leitura que falha encerra a procura em vez de rodar na mesma linha.
+        for (; !m_codigos.eof(); ) {
             if (m_codigos.field(kCodigo).asString().compare(codigo, Qt::CaseInsensitive) != 0)
                 break;
             if (!proprio.isValid() || m_codigos.field(fiscal::campos::NUMEMPRESA).value() != proprio) {
                 repetido = true;
                 break;
             }
+            if (!platform::logFailure(m_codigos.next(), u"TDM1 Codigos: próxima linha"))
+                break;
         }
     }
     if (!estavaAberta)
         m_codigos.close();
     if (!repetido)
         return {};
-    m_ui.mostrar(Interacao::Tipo::Informacao, QStringLiteral("       Código já existente.       "));
+    m_ui.informar(QStringLiteral("       Código já existente.       "));
     return platform::db::abortError();
 }
 
@@ -356,7 +400,7 @@ Status TDM1::EmpresasBeforePost(Dataset &ds)
         if (auto *f = campo(ds, QString::fromUtf8(nome)); f && f->asString().isEmpty())
             f->setAsString(QStringLiteral("0"));
     if (vazio(texto(ds, kCodigo))) {
-        m_ui.mostrar(Interacao::Tipo::Informacao, QStringLiteral("O campo código é de preenchimento obrigatório."));
+        m_ui.informar(QStringLiteral("O campo código é de preenchimento obrigatório."));
         return platform::db::abortError();
     }
     return codigoRepetido(ds);
@@ -364,7 +408,7 @@ Status TDM1::EmpresasBeforePost(Dataset &ds)
 
 Status TDM1::empresasAntesExcluir(Dataset &ds)
 {
-    if (!m_ui.confirmar(QStringLiteral("Tem certeza que deseja apagar todas as tabelas\rda empresa ")
+    if (!m_ui.simCancelar(QStringLiteral("Tem certeza que deseja apagar todas as tabelas\rda empresa ")
                         + texto(ds, fiscal::campos::Razao_Social) + QStringLiteral(" ?")))
         return platform::db::abortError();
     return excluirTabelasEmpresa(texto(ds, kCodigo));
@@ -382,30 +426,26 @@ Status TDM1::excluirTabelasEmpresa(const QString &codigo)
         return platform::makeError(QStringLiteral("Pasta de dados não definida."), QStringLiteral("JubFisc2"));
     const QString pasta = QDir(dados).filePath(exercicio);
 
-    m_ui.ampulheta(true);
+    common::Ampulheta ampulheta(m_ui);
     const bool estavaAberta = m_arquivos.isActive();
-    Status resultado;
     if (!estavaAberta)
-        resultado = m_arquivos.open();
-    if (resultado) {
-        for (Status s = m_arquivos.first(); s && !m_arquivos.eof(); s = m_arquivos.next()) {
-            auto nome = tabelas::NomeArquivoEmpresa(m_arquivos.field(fiscal::campos::Arquivo).asString().trimmed(),
-                                                    codigo);
-            if (!nome)
-                continue;
-            const platform::db::TableFile arquivo(pasta, *nome);
-            if (!arquivo.exists())
-                continue;
-            if (Status s2 = arquivo.remove(); !s2) {
-                resultado = s2;
-                break;
-            }
-        }
-        if (!estavaAberta)
-            m_arquivos.close();
+        if (Status s = m_arquivos.open(); !s)
+            return s;
+    QStringList caminhos;
+    Status lida;
+    for (lida = m_arquivos.first(); lida && !m_arquivos.eof(); lida = m_arquivos.next()) {
+        auto nome = tabelas::NomeArquivoEmpresa(m_arquivos.field(fiscal::campos::Arquivo).asString().trimmed(), codigo);
+        if (!nome)
+            continue;
+        const platform::db::TableFile arquivo(pasta, *nome);
+        if (arquivo.exists())
+            caminhos << arquivo.path();
     }
-    m_ui.ampulheta(false);
-    return resultado;
+    if (!estavaAberta)
+        m_arquivos.close();
+    if (!lida)
+        return lida;
+    return ApagarArquivosJuntos(caminhos);
 }
 
 // --- eventos ----------------------------------------------------------------------------
@@ -561,13 +601,13 @@ void TDM1::ligarEventos()
     auto caixa = [this](Table &t, const QString &campoCodigo) {
         t.events().beforePost = [this, campoCodigo](Dataset &ds) -> Status {
             if (texto(ds, campoCodigo).isEmpty())
-                m_ui.mostrar(Interacao::Tipo::Informacao, QStringLiteral("Código não preenchido"));
+                m_ui.informar(QStringLiteral("Código não preenchido"));
             return {};
         };
         t.events().beforeDelete = [this, campoCodigo](Dataset &ds) -> Status {
             if (!CodigoReservadoCaixa(texto(ds, campoCodigo)))
                 return {};
-            m_ui.mostrar(Interacao::Tipo::Informacao, QStringLiteral("Este código é para uso interno do sistema"));
+            m_ui.informar(QStringLiteral("Este código é para uso interno do sistema"));
             return platform::db::abortError();
         };
     };

@@ -11,7 +11,8 @@
 // cada gravação ou exclusão. A linha atual de Empresas é a empresa atual do programa.
 #pragma once
 
-#include "fiscal/tabelas/interacao.h"
+#include "common/email/contaemail.h"
+#include "common/interacao/interacao.h"
 #include "fiscal/tabelas/modulosdados.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -68,7 +69,7 @@ struct ContextoDM1 {
 /// nunca são tocados. Os campos são percorridos do último ao primeiro; a falha num
 /// campo é mostrada ("Erro ao zerar o campo " ...) e o campo seguinte é tratado.
 /// Só atua com o conjunto em edição ou inclusão.
-void ZerarCampos(platform::db::Dataset &dataset, tabelas::Interacao &ui);
+void ZerarCampos(platform::db::Dataset &dataset, common::Interacao &ui);
 
 /// Os códigos de histórico e de conta do caixa reservados ao sistema ("0000" a "0003").
 bool CodigoReservadoCaixa(const QString &codigo);
@@ -92,40 +93,6 @@ struct AjusteCampo {
 std::span<const AjusteCampo> AjustesCampos();
 /// O ajuste do campo `campo` do conjunto `conjunto` (nomes exatos); nullptr sem ajuste.
 const AjusteCampo *AjusteDoCampo(const QString &conjunto, const QString &campo);
-
-/// O servidor de e-mail e a conta que enviam os relatórios do programa. A senha só
-/// sai daqui para o cliente SMTP: nunca vai para um registro de log nem para a tela
-/// (senhaMascarada()).
-struct ConfiguracaoEmail {
-    QString nomeRemetente;  ///< CfgEmailNomeRmtt
-    QString remetente;      ///< CfgEmailEdrc: endereço do remetente
-    QString servidor;       ///< CfgEmailSmtp
-    QString conta;          ///< CfgEmailCta
-    QString senha;          ///< CfgEmailCodg, guardada à parte (arquivo só do dono)
-    int porta = 0;          ///< CfgEmailPorta; 0: a porta padrão da segurança escolhida
-    /// CfgEmailSeguranca: "TLS" (padrão, STARTTLS), "SSL" (TLS desde o início) ou
-    /// "Nenhuma" (só por escolha do usuário).
-    platform::mail::Security seguranca = platform::mail::Security::StartTls;
-    /// CfgEmailSenhaSemTls = "S": com segurança "Nenhuma", permite mandar a senha sem TLS.
-    bool senhaSemTls = false;
-
-    /// A senha como a tela a mostra: um "*" por caractere.
-    QString senhaMascarada() const { return QString(senha.size(), QLatin1Char('*')); }
-    /// Os parâmetros do cliente SMTP: autenticação LOGIN, TLS salvo escolha explícita.
-    platform::mail::SmtpSettings parametrosSmtp() const;
-};
-
-/// Lê a configuração de e-mail: os textos da seção "Outros1" da configuração do
-/// usuário e a senha do arquivo `arquivoSenha`, legível só pelo dono. Uma senha
-/// antiga ainda gravada na configuração é lida quando o arquivo não tem nenhuma.
-ConfiguracaoEmail LerConfiguracaoEmail(const platform::settings::RegistryIni &configuracao,
-                                       const QString &arquivoSenha);
-/// Grava a configuração: os textos na seção "Outros1", a senha só no arquivo
-/// `arquivoSenha` (criado só para o dono); uma senha antiga da configuração é apagada.
-platform::Status GravarConfiguracaoEmail(platform::settings::RegistryIni &configuracao, const QString &arquivoSenha,
-                                         const ConfiguracaoEmail &config);
-/// O arquivo padrão da senha de e-mail, na raiz de dados do usuário.
-QString ArquivoSenhaEmailPadrao();
 
 /// A impressora em modo texto dos relatórios matriciais: modelo personalizado
 /// Epson, porta "LPT1", sem acentos, 66 linhas de 80 colunas a 6 linhas por
@@ -173,7 +140,7 @@ class TDM1 : public tabelas::ModulosDados {
 public:
     /// `sessao` com os apelidos JubFisc1, JubFisc2 e JubFolha2 definidos; `ui` mostra
     /// as mensagens das regras. Nenhuma tabela é aberta aqui.
-    TDM1(platform::db::Session &sessao, tabelas::Interacao &ui, ContextoDM1 contexto = {});
+    TDM1(platform::db::Session &sessao, common::Interacao &ui, ContextoDM1 contexto = {});
     ~TDM1() override;
     TDM1(const TDM1 &) = delete;
     TDM1 &operator=(const TDM1 &) = delete;
@@ -270,9 +237,9 @@ public:
     QString codigoEmpresaAtual() const override;
     QString razaoSocialAtual() const override;
 
-    /// A conta de e-mail usada por enviarEmail (lida com LerConfiguracaoEmail).
-    void definirConfiguracaoEmail(ConfiguracaoEmail config) { m_configEmail = std::move(config); }
-    const ConfiguracaoEmail &configuracaoEmail() const { return m_configEmail; }
+    /// A conta de e-mail usada por enviarEmail (lida com comum::LerContaEmail).
+    void definirConfiguracaoEmail(comum::ContaEmail conta) { m_configEmail = std::move(conta); }
+    const comum::ContaEmail &configuracaoEmail() const { return m_configEmail; }
     /// A mensagem com os valores padrão ("Suporte Vorn", "Backup para Suporte Vorn",
     /// HTML, prioridade mais alta); quem envia define destinatários, assunto e corpo.
     platform::mail::Message IdMsgSend() const;
@@ -291,7 +258,7 @@ private:
     QString pastaDados() const;
 
     platform::db::Session &m_sessao;
-    tabelas::Interacao &m_ui;
+    common::Interacao &m_ui;
     ContextoDM1 m_contexto;
 
     platform::db::Table m_empresas, m_codigos, m_contador, m_cfop, m_novoCfop, m_cfopFat, m_cfopFatD, m_cfopComp,
@@ -301,7 +268,7 @@ private:
     platform::db::Query m_query;
     std::unique_ptr<tabelas::ErrosGravacao> m_erros;
 
-    ConfiguracaoEmail m_configEmail;
+    comum::ContaEmail m_configEmail;
     ConfiguracaoImpressoraTexto m_rdPrint;
 };
 

@@ -1,11 +1,12 @@
 // Conjuntos do segundo módulo de dados e a ligação dos seus eventos às regras.
 #include "fiscal/dados/tdm2.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/regras/camposregras.h"
 #include "fiscal/regras/regrascupom.h"
 #include "fiscal/regras/regraslivros.h"
 #include "fiscal/regras/regrasposto.h"
-#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/errosgravacao.h"
 #include "fiscal/tabelas/nomearquivo.h"
 
@@ -255,74 +256,95 @@ void TDM2::registrar()
         {&TbMenuUsr2, QStringLiteral("MENUUSR2.DB"), false, false},
         {&Rltr_Texto, QStringLiteral("RLTRTXT.DB"), false, false},
     };
-    (void)Caixa.setIndexName(QStringLiteral("DATA E/S INDEX"));
-    (void)Entradas.setIndexName(QStringLiteral("DIA MES INDEX"));
-    (void)EntradasAliq.setIndexName(QStringLiteral("DIA MES INDEX"));
-    (void)Saidas.setIndexName(QStringLiteral("DIA MES INDEX"));
-    (void)SaidasAliq.setIndexName(QStringLiteral("DATA INDEX"));
-    (void)Servicos.setIndexName(QStringLiteral("DATA INDEX"));
-    (void)SimplesP.setIndexName(QStringLiteral("MES INDEX"));
-    (void)IcmO.setIndexName(QStringLiteral("MES INDEX"));
-    (void)Inventario.setIndexName(QStringLiteral("DISCRIMINACAO INDEX"));
-    (void)PesqInv.setIndexName(QStringLiteral("DISCRIMINACAO INDEX"));
-    (void)PlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO"));
-    (void)PesqPlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO"));
-    (void)Demo.setIndexName(QStringLiteral("CODIGO INDEX"));
-    (void)HistCont.setIndexName(QStringLiteral("CODHIST INDEX"));
-    (void)HCCA.setIndexName(QStringLiteral("CCA INDEX"));
-    (void)DCCA.setIndexName(QStringLiteral("CCA INDEX"));
-    (void)LotD.setIndexName(QStringLiteral("DATA LOTE INDEX"));
-    (void)Diario.setIndexName(QStringLiteral("LOTE INDEX"));
-    (void)DiarioSemEventos.setIndexName(QStringLiteral("LOTE INDEX"));
-    (void)LalurParteA.setIndexName(QStringLiteral("DATA INDEX"));
-    (void)LalurADemo.setIndexName(QStringLiteral("CODIGO EMPRESA"));
-    (void)Razao.setIndexName(QStringLiteral("CodCta Data Contrapartida"));
-    (void)Honorarios.setIndexName(QStringLiteral("INDICE DOCUMENTO"));
-    (void)TbECFM.setIndexName(QStringLiteral("DATA INDEX"));
-    (void)TbECFA.setIndexName(QStringLiteral("DATA E NUMERO MAQUINA"));
-    (void)Duplicatas.setIndexName(QStringLiteral("Ftur Index"));
-    (void)CtasPgar.setIndexName(QStringLiteral("CNPJCPF INDEX"));
-    (void)CtasRcbr.setIndexName(QStringLiteral("CNPJCPF INDEX"));
-    (void)Itens.setIndexName(QStringLiteral("DSCRITEM INDEX"));
-    (void)RCPE.setIndexName(QStringLiteral("DATA INDEX"));
-    (void)TbMenuUsr2.setIndexName(QStringLiteral("INDEX MENU"));
-    (void)PB8801.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8802.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8804.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8806.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8814.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8815.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8816.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8817.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8818.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8819.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8820.setIndexName(QStringLiteral("CODIGO_INDEX"));
-    (void)PB8850.setIndexName(QStringLiteral("CODIGO_INDEX"));
+    platform::logFailure(Caixa.setIndexName(QStringLiteral("DATA E/S INDEX")), u"TDM2 Caixa: índice DATA E/S INDEX");
+    platform::logFailure(Entradas.setIndexName(QStringLiteral("DIA MES INDEX")), u"TDM2 Entradas: índice DIA MES INDEX");
+    platform::logFailure(EntradasAliq.setIndexName(QStringLiteral("DIA MES INDEX")),
+                          u"TDM2 EntradasAliq: índice DIA MES INDEX");
+    platform::logFailure(Saidas.setIndexName(QStringLiteral("DIA MES INDEX")), u"TDM2 Saidas: índice DIA MES INDEX");
+    platform::logFailure(SaidasAliq.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 SaidasAliq: índice DATA INDEX");
+    platform::logFailure(Servicos.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 Servicos: índice DATA INDEX");
+    platform::logFailure(SimplesP.setIndexName(QStringLiteral("MES INDEX")), u"TDM2 SimplesP: índice MES INDEX");
+    platform::logFailure(IcmO.setIndexName(QStringLiteral("MES INDEX")), u"TDM2 IcmO: índice MES INDEX");
+    platform::logFailure(Inventario.setIndexName(QStringLiteral("DISCRIMINACAO INDEX")),
+                          u"TDM2 Inventario: índice DISCRIMINACAO INDEX");
+    platform::logFailure(PesqInv.setIndexName(QStringLiteral("DISCRIMINACAO INDEX")),
+                          u"TDM2 PesqInv: índice DISCRIMINACAO INDEX");
+    platform::logFailure(PlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO")),
+                          u"TDM2 PlanCont: índice CODIGO E DESCRICAO");
+    platform::logFailure(PesqPlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO")),
+                          u"TDM2 PesqPlanCont: índice CODIGO E DESCRICAO");
+    platform::logFailure(Demo.setIndexName(QStringLiteral("CODIGO INDEX")), u"TDM2 Demo: índice CODIGO INDEX");
+    platform::logFailure(HistCont.setIndexName(QStringLiteral("CODHIST INDEX")), u"TDM2 HistCont: índice CODHIST INDEX");
+    platform::logFailure(HCCA.setIndexName(QStringLiteral("CCA INDEX")), u"TDM2 HCCA: índice CCA INDEX");
+    platform::logFailure(DCCA.setIndexName(QStringLiteral("CCA INDEX")), u"TDM2 DCCA: índice CCA INDEX");
+    platform::logFailure(LotD.setIndexName(QStringLiteral("DATA LOTE INDEX")), u"TDM2 LotD: índice DATA LOTE INDEX");
+    platform::logFailure(Diario.setIndexName(QStringLiteral("LOTE INDEX")), u"TDM2 Diario: índice LOTE INDEX");
+    platform::logFailure(DiarioSemEventos.setIndexName(QStringLiteral("LOTE INDEX")),
+                          u"TDM2 DiarioSemEventos: índice LOTE INDEX");
+    platform::logFailure(LalurParteA.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 LalurParteA: índice DATA INDEX");
+    platform::logFailure(LalurADemo.setIndexName(QStringLiteral("CODIGO EMPRESA")),
+                          u"TDM2 LalurADemo: índice CODIGO EMPRESA");
+    platform::logFailure(Razao.setIndexName(QStringLiteral("CodCta Data Contrapartida")),
+                          u"TDM2 Razao: índice CodCta Data Contrapartida");
+    platform::logFailure(Honorarios.setIndexName(QStringLiteral("INDICE DOCUMENTO")),
+                          u"TDM2 Honorarios: índice INDICE DOCUMENTO");
+    platform::logFailure(TbECFM.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 TbECFM: índice DATA INDEX");
+    platform::logFailure(TbECFA.setIndexName(QStringLiteral("DATA E NUMERO MAQUINA")),
+                          u"TDM2 TbECFA: índice DATA E NUMERO MAQUINA");
+    platform::logFailure(Duplicatas.setIndexName(QStringLiteral("Ftur Index")), u"TDM2 Duplicatas: índice Ftur Index");
+    platform::logFailure(CtasPgar.setIndexName(QStringLiteral("CNPJCPF INDEX")), u"TDM2 CtasPgar: índice CNPJCPF INDEX");
+    platform::logFailure(CtasRcbr.setIndexName(QStringLiteral("CNPJCPF INDEX")), u"TDM2 CtasRcbr: índice CNPJCPF INDEX");
+    platform::logFailure(Itens.setIndexName(QStringLiteral("DSCRITEM INDEX")), u"TDM2 Itens: índice DSCRITEM INDEX");
+    platform::logFailure(RCPE.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 RCPE: índice DATA INDEX");
+    platform::logFailure(TbMenuUsr2.setIndexName(QStringLiteral("INDEX MENU")), u"TDM2 TbMenuUsr2: índice INDEX MENU");
+    platform::logFailure(PB8801.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8801: índice CODIGO_INDEX");
+    platform::logFailure(PB8802.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8802: índice CODIGO_INDEX");
+    platform::logFailure(PB8804.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8804: índice CODIGO_INDEX");
+    platform::logFailure(PB8806.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8806: índice CODIGO_INDEX");
+    platform::logFailure(PB8814.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8814: índice CODIGO_INDEX");
+    platform::logFailure(PB8815.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8815: índice CODIGO_INDEX");
+    platform::logFailure(PB8816.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8816: índice CODIGO_INDEX");
+    platform::logFailure(PB8817.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8817: índice CODIGO_INDEX");
+    platform::logFailure(PB8818.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8818: índice CODIGO_INDEX");
+    platform::logFailure(PB8819.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8819: índice CODIGO_INDEX");
+    platform::logFailure(PB8820.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8820: índice CODIGO_INDEX");
+    platform::logFailure(PB8850.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8850: índice CODIGO_INDEX");
 
-    (void)EntradasAliq.setFilter(QStringLiteral("[Nota]='?'"));
-    (void)EntradasAliq.setFiltered(true);
-    (void)SaidasAliq.setFilter(QStringLiteral("[Nota]='?'"));
-    (void)SaidasAliq.setFiltered(true);
-    (void)ContaCorrente.setFilter(QStringLiteral("[FornCli]='F'"));
-    (void)ContaCorrente.setFiltered(true);
+    platform::logFailure(EntradasAliq.setFilter(QStringLiteral("[Nota]='?'")), u"TDM2 EntradasAliq: filtro");
+    platform::logFailure(EntradasAliq.setFiltered(true), u"TDM2 EntradasAliq: filtro ligado");
+    platform::logFailure(SaidasAliq.setFilter(QStringLiteral("[Nota]='?'")), u"TDM2 SaidasAliq: filtro");
+    platform::logFailure(SaidasAliq.setFiltered(true), u"TDM2 SaidasAliq: filtro ligado");
+    platform::logFailure(ContaCorrente.setFilter(QStringLiteral("[FornCli]='F'")), u"TDM2 ContaCorrente: filtro");
+    platform::logFailure(ContaCorrente.setFiltered(true), u"TDM2 ContaCorrente: filtro ligado");
 
-    (void)DCCA.setMasterSource(&HCCA, fiscal::campos::CCA, fiscal::campos::CCA);
-    (void)Diario.setMasterSource(&LotD, fiscal::campos::Lote, fiscal::campos::Lote);
-    (void)DiarioSemEventos.setMasterSource(&LotD, fiscal::campos::Lote, fiscal::campos::Lote);
-    (void)TbECFA.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn"));
-    (void)TbECFT.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn"));
-    (void)TbItem_Alt.setMasterSource(&Itens, fiscal::campos::ID, fiscal::campos::ID);
-    (void)TbMenuUsr2.setMasterSource(&TbMenuUsr1, fiscal::campos::UsoVorn, fiscal::campos::IDMenuUsr1);
+    platform::logFailure(DCCA.setMasterSource(&HCCA, fiscal::campos::CCA, fiscal::campos::CCA),
+                          u"TDM2 DCCA: ligação ao mestre");
+    platform::logFailure(Diario.setMasterSource(&LotD, fiscal::campos::Lote, fiscal::campos::Lote),
+                          u"TDM2 Diario: ligação ao mestre");
+    platform::logFailure(DiarioSemEventos.setMasterSource(&LotD, fiscal::campos::Lote, fiscal::campos::Lote),
+                          u"TDM2 DiarioSemEventos: ligação ao mestre");
+    platform::logFailure(TbECFA.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn")),
+                          u"TDM2 TbECFA: ligação ao mestre");
+    platform::logFailure(TbECFT.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn")),
+                          u"TDM2 TbECFT: ligação ao mestre");
+    platform::logFailure(TbItem_Alt.setMasterSource(&Itens, fiscal::campos::ID, fiscal::campos::ID),
+                          u"TDM2 TbIteAlt: ligação ao mestre");
+    platform::logFailure(TbMenuUsr2.setMasterSource(&TbMenuUsr1, fiscal::campos::UsoVorn, fiscal::campos::IDMenuUsr1),
+                          u"TDM2 TbMenuUsr2: ligação ao mestre");
 
     QuryQlqrUso.setDatabaseName(QStringLiteral("JubFisc2"));
 }
 
 void TDM2::LigarPrimeiroModulo(Dataset *empresas, Dataset *fornecedores)
 {
-    (void)ContaCorrente.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodigoEmpresa);
-    (void)LalurADemo.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodigoEmpresa);
-    (void)CtasPgar.setMasterSource(fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJCPF);
-    (void)CtasRcbr.setMasterSource(fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJCPF);
+    platform::logFailure(ContaCorrente.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodigoEmpresa),
+                          u"TDM2 ContaCorrente: ligação ao mestre");
+    platform::logFailure(LalurADemo.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodigoEmpresa),
+                          u"TDM2 LalurADemo: ligação ao mestre");
+    platform::logFailure(CtasPgar.setMasterSource(fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJCPF),
+                          u"TDM2 CtasPgar: ligação ao mestre");
+    platform::logFailure(CtasRcbr.setMasterSource(fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJCPF),
+                          u"TDM2 CtasRcbr: ligação ao mestre");
 }
 
 Status TDM2::ApontarEmpresa(const QString &pastaExercicio, const QString &pastaDados, const QString &codigo,
@@ -385,26 +407,6 @@ bool EhApelido(const QString &database, const QString &apelido)
     return nome.compare(apelido, Qt::CaseInsensitive) == 0;
 }
 
-// Liga o cursor de espera enquanto vive.
-class Ampulheta {
-public:
-    explicit Ampulheta(Avisos *avisos) : m_avisos(avisos)
-    {
-        if (m_avisos)
-            m_avisos->ampulheta(true);
-    }
-    ~Ampulheta()
-    {
-        if (m_avisos)
-            m_avisos->ampulheta(false);
-    }
-    Ampulheta(const Ampulheta &) = delete;
-    Ampulheta &operator=(const Ampulheta &) = delete;
-
-private:
-    Avisos *m_avisos;
-};
-
 } // namespace
 
 QString NomeTabelaNoIndice(const QString &tableName, const QString &databaseName, const tabelas::PastasFiscais &pastas)
@@ -440,7 +442,7 @@ tabelas::PastasFiscais TDM2::pastasAtuais(platform::db::Session &sessao) const
 
 Status TDM2::ReindexarTabela(Table &tabela)
 {
-    Ampulheta ampulheta(m_ambiente.avisos);
+    common::Ampulheta ampulheta(m_ambiente.avisos);
     platform::db::Session &sessao = tabela.session();
     const tabelas::PastasFiscais pastas = pastasAtuais(sessao);
     const QString pastaIndice =

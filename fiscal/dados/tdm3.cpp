@@ -1,9 +1,10 @@
 // Conjuntos do terceiro módulo de dados e a ligação dos seus eventos às regras.
 #include "fiscal/dados/tdm3.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/regras/camposregras.h"
 #include "fiscal/regras/regrascomplementos.h"
-#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/errosgravacao.h"
 #include "fiscal/tabelas/nomearquivo.h"
 
@@ -46,18 +47,24 @@ TDM3::TDM3(regras::AmbienteRegras ambiente, TDM2 &dm2, platform::db::Session *se
     }
 
     for (Table *t : {&TbNFRf, &TbCCRC, &TbCCAC, &TbCCAR})
-        (void)t->setMasterSource(&m_dm2.Entradas, kChaveLivro, kChaveComplemento);
+        platform::logFailure(t->setMasterSource(&m_dm2.Entradas, kChaveLivro, kChaveComplemento),
+                              QString(QStringLiteral("TDM3 ") + t->name() + QStringLiteral(": ligação ao mestre")));
     for (Table *t : {&TbSdCb, &TbOpMd, &TbOpAF, &TbOpVc})
-        (void)t->setMasterSource(&m_dm2.RCPE, kChaveEstoque, kChaveComplemento);
-    (void)TbBomb.setMasterSource(&TbTnqu, QStringLiteral("CodgEmpr;Tanque"), QStringLiteral("CodgEmpr;Tanque"));
+        platform::logFailure(t->setMasterSource(&m_dm2.RCPE, kChaveEstoque, kChaveComplemento),
+                              QString(QStringLiteral("TDM3 ") + t->name() + QStringLiteral(": ligação ao mestre")));
+    platform::logFailure(TbBomb.setMasterSource(&TbTnqu, QStringLiteral("CodgEmpr;Tanque"), QStringLiteral("CodgEmpr;Tanque")),
+                          u"TDM3 TbBomb: ligação ao mestre");
     for (Table *t : {&TbLacr, &TbBico})
-        (void)t->setMasterSource(&TbBomb, QStringLiteral("CodgEmpr;Tanque;Serie;Fabricante"),
-                           QStringLiteral("CodgEmpr;Tanque;Bomba_Serie;Bomba_Fabricante"));
-    (void)TbLMC1.setIndexName(QStringLiteral("INDEX"));
-    (void)TbLMC1.setMasterSource(&m_dm2.Itens, fiscal::campos::CodgItem, fiscal::campos::CodgItem);
+        platform::logFailure(t->setMasterSource(&TbBomb, QStringLiteral("CodgEmpr;Tanque;Serie;Fabricante"),
+                                                QStringLiteral("CodgEmpr;Tanque;Bomba_Serie;Bomba_Fabricante")),
+                             QString(QStringLiteral("TDM3 ") + t->name() + QStringLiteral(": ligação ao mestre")));
+    platform::logFailure(TbLMC1.setIndexName(QStringLiteral("INDEX")), u"TDM3 TbLMC1: índice INDEX");
+    platform::logFailure(TbLMC1.setMasterSource(&m_dm2.Itens, fiscal::campos::CodgItem, fiscal::campos::CodgItem),
+                          u"TDM3 TbLMC1: ligação ao mestre");
     for (Table *t : {&TbLMC2, &TbLMC3, &TbLMC4, &TbLMC5}) {
-        (void)t->setIndexName(QStringLiteral("INDEX"));
-        (void)t->setMasterSource(&TbLMC1, QStringLiteral("ID;CodgItem;DtFech"), QStringLiteral("ID_LMC1;CodgItem;DtFech"));
+        platform::logFailure(t->setIndexName(QStringLiteral("INDEX")), QString(QStringLiteral("TDM3 ") + t->name() + QStringLiteral(": índice INDEX")));
+        platform::logFailure(t->setMasterSource(&TbLMC1, QStringLiteral("ID;CodgItem;DtFech"), QStringLiteral("ID_LMC1;CodgItem;DtFech")),
+                              QString(QStringLiteral("TDM3 ") + t->name() + QStringLiteral(": ligação ao mestre")));
     }
     ligarEventos();
 }
@@ -78,14 +85,16 @@ std::vector<Dataset *> TDM3::Conjuntos()
 
 void TDM3::LigarPrimeiroModulo(Dataset *empresas)
 {
-    (void)TbTnqu.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodgEmpr);
+    platform::logFailure(TbTnqu.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodgEmpr),
+                          u"TDM3 TbTnqu: ligação ao mestre");
 }
 
 void TDM3::DefinirLivro(Table &complemento, Table &livro)
 {
     complemento.close();
-    (void)complemento.setMasterSource(nullptr, {}, {});
-    (void)complemento.setMasterSource(&livro, kChaveLivro, kChaveComplemento);
+    platform::logFailure(complemento.setMasterSource(nullptr, {}, {}), QString(QStringLiteral("TDM3 ") + complemento.name() + QStringLiteral(": ligação ao mestre")));
+    platform::logFailure(complemento.setMasterSource(&livro, kChaveLivro, kChaveComplemento),
+                          QString(QStringLiteral("TDM3 ") + complemento.name() + QStringLiteral(": ligação ao mestre")));
 }
 
 Status TDM3::ApontarEmpresa(const QString &pastaExercicio, const QString &pastaDados, const QString &codigo)

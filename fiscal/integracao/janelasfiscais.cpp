@@ -13,7 +13,7 @@
 #include "fiscal/preferencias/janelas/preferencias.h"
 #include "fiscal/tabelas/janelas/reparotabela.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
-#include "fiscal/tabelas/janelas/interacaoui.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/errors/abort.h"
 
 #include <QAction>
@@ -48,7 +48,7 @@ pesquisaMunicipio(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dad
         shell::EstadoPrincipal &estado = janela->estado();
         const tabelas::PastasFiscais &pastas = dados.pastas();
         janelas::ExecutarPesquisa(dono, pesquisas::TipoPesquisa::Municipio,
-                                  pesquisas::LocalPesquisa{pastas.dados, pastas.exercicio, dados.codigoEmpresa()},
+                                  pesquisas::LocalPesquisa{pastas.dados, pastas.exercicio, dados.empresaAtual().codigoEmpresaAtual()},
                                   estado);
         if (estado.CodMunPesquisado.isEmpty())
             return std::nullopt;
@@ -154,7 +154,7 @@ void registrarPreferencias(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
             };
             c.aoGravarEmail = [&dados] {
                 dados.dm1().definirConfiguracaoEmail(
-                    dados::LerConfiguracaoEmail(dados.configuracao(), dados::ArquivoSenhaEmailPadrao()));
+                    comum::LerContaEmail(dados.configuracao()));
             };
             c.reabrirPreferenciaPrincipal = [janela, &dados]() -> platform::Status {
                 dados.Preferencia().close();
@@ -176,7 +176,7 @@ void registrarManutencao(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
         return janelas::ReorganizarTabelaEspecifica(dados.manutencao(), janela.data());
     });
     janela->registrarJanela(QStringLiteral("TFrmConsultasSQL"), [janela, &dados](int, bool) -> platform::Status {
-        tabelas::InteracaoUi ui;
+        common::InteracaoJanelas ui;
         if (!janelas::ConsultaSql::Abrir(dados.dm1().QuryQlqrUso(), dados.pastas(), dados.manutencao().modulos(), ui,
                                           janela.data()))
             return platform::ui::silentAbort();

@@ -1,5 +1,6 @@
 // Os módulos de dados do programa fiscal ligados à janela principal.
 #include "fiscal/integracao/modulosfiscais.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/tabelas/campos.h"
@@ -69,7 +70,7 @@ QString MensagemConjuntoIndisponivel(const QString &conjunto)
 }
 
 ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrincipal &estado,
-                               platform::settings::RegistryIni &configuracao, tabelas::Interacao &ui)
+                               platform::settings::RegistryIni &configuracao, common::Interacao &ui)
     : m_sessao(sessao), m_estado(estado), m_configuracao(configuracao), m_ui(ui),
       m_atualizacao(sessao, ui, [this] { return m_dm1.empresasAberta(); }),
       m_preferencia(&sessao), m_tabelaPreferencias(sessao), m_erros(ui),
@@ -132,7 +133,7 @@ regras::AmbienteRegras ModulosFiscais::ambienteRegras()
     // Chamado na construção do segundo e do terceiro módulo, depois do primeiro: as
     // tabelas do primeiro já existem (fechadas); as janelas são lidas a cada uso.
     regras::AmbienteRegras a;
-    a.avisos = &m_avisos;
+    a.avisos = &m_ui;
     a.exercicioAtual = [this] { return m_estado.ExercicioAtual; };
     a.empresas = &m_dm1.Empresas();
     a.fornecedores = &m_dm1.Fornecedores();
@@ -143,7 +144,8 @@ regras::AmbienteRegras ModulosFiscais::ambienteRegras()
         return m_configuracao.readString(secao, chave);
     };
     a.gravarConfiguracao = [this](const QString &secao, const QString &chave, const QString &valor) {
-        (void)m_configuracao.writeString(secao, chave, valor);
+        platform::logFailure(m_configuracao.writeString(secao, chave, valor),
+                              u"Módulos fiscais configuracao: gravação da configuração");
     };
     a.janelaCupomAberta = [this] { return m_janelasRegras.cupomAberta && m_janelasRegras.cupomAberta(); };
     a.janelaSintegraAberta = [this] { return m_janelasRegras.sintegraAberta && m_janelasRegras.sintegraAberta(); };
@@ -253,26 +255,6 @@ platform::db::Field *ModulosFiscais::campoEmpresa(const QString &nome)
     return campo.isValid() ? &campo : nullptr;
 }
 
-bool ModulosFiscais::existeEmpresa()
-{
-    return m_dm1.haEmpresas();
-}
-
-bool ModulosFiscais::escolherEmpresa()
-{
-    return m_dm1.escolherEmpresa();
-}
-
-QString ModulosFiscais::codigoEmpresa()
-{
-    return m_dm1.codigoEmpresaAtual();
-}
-
-QString ModulosFiscais::razaoSocial()
-{
-    return m_dm1.razaoSocialAtual();
-}
-
 bool ModulosFiscais::contribuinteIcms()
 {
     platform::db::Field *campo = campoEmpresa(fiscal::campos::Contribuinte_do_ICMS);
@@ -300,7 +282,7 @@ Status ModulosFiscais::gravarUfEmpresa(const QString &uf)
         return s;
     empresas.field(fiscal::campos::UF).setAsString(uf);
     if (Status s = empresas.post(); !s) {
-        (void)empresas.cancel();
+        platform::logFailure(empresas.cancel(), u"Empresas: cancelamento");
         return s;
     }
     return {};
@@ -416,7 +398,7 @@ Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
     if (!primeiroAcesso) {
         // Uma instalação anterior a estas tabelas as ganha na partida seguinte; a falha
         // aparece quando a tabela abrir.
-        (void)garantirTabelasDeReferencia();
+        platform::logFailure(garantirTabelasDeReferencia(), u"Módulos fiscais: tabelas de referência");
         return m_manutencao.RdxrTbSstm(tabelas::Remetente::Aplicacao);
     }
     for (const QString &pasta : {p.dados, p.exercicio}) {
@@ -436,7 +418,7 @@ Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
 void ModulosFiscais::abrirNaPartida()
 {
     // A conta de e-mail das prévias e dos envios: a senha vem do arquivo só do dono.
-    m_dm1.definirConfiguracaoEmail(dados::LerConfiguracaoEmail(m_configuracao, dados::ArquivoSenhaEmailPadrao()));
+    m_dm1.definirConfiguracaoEmail(comum::LerContaEmail(m_configuracao));
     if (m_configuracao.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) != u"S")
         (void)RdxrTbSstm(false);
 }

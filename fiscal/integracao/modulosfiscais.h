@@ -13,14 +13,13 @@
 #include "fiscal/dados/tdm2.h"
 #include "fiscal/dados/tdm3.h"
 #include "fiscal/regras/ambienteregras.h"
-#include "fiscal/regras/janelas/avisosui.h"
 #include "fiscal/shell/comandos.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "fiscal/tabelas/abrirtabela.h"
 #include "fiscal/tabelas/atualizacaoestrutura.h"
 #include "fiscal/tabelas/criacaotabelas.h"
 #include "fiscal/tabelas/errosgravacao.h"
-#include "fiscal/tabelas/interacao.h"
+#include "common/interacao/interacao.h"
 #include "fiscal/tabelas/manutencaosistema.h"
 #include "fiscal/tabelas/pastasfiscais.h"
 #include "platform/db/session.h"
@@ -50,7 +49,7 @@ public:
     /// hora); `configuracao` dá a última empresa usada; `ui` fala com o usuário.
     /// Nenhuma tabela é aberta aqui.
     ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrincipal &estado,
-                   platform::settings::RegistryIni &configuracao, tabelas::Interacao &ui);
+                   platform::settings::RegistryIni &configuracao, common::Interacao &ui);
     ~ModulosFiscais() override;
     ModulosFiscais(const ModulosFiscais &) = delete;
     ModulosFiscais &operator=(const ModulosFiscais &) = delete;
@@ -88,11 +87,8 @@ public:
     /// ainda podem não existir: a primeira exibição as cria e abre, e aqui nada abre.
     void abrirNaPartida();
 
-    // EmpresasComando
-    bool existeEmpresa() override;
-    bool escolherEmpresa() override;
-    QString codigoEmpresa() override;
-    QString razaoSocial() override;
+    // ModulosDados: a empresa atual é a do primeiro módulo.
+    tabelas::EmpresaAtual &empresaAtual() override { return m_dm1; }
     bool contribuinteIcms() override;
     bool contribuinteIpi() override;
     QString ufEmpresa() override;
@@ -130,10 +126,9 @@ private:
     platform::db::Session &m_sessao;
     shell::EstadoPrincipal &m_estado;
     platform::settings::RegistryIni &m_configuracao;
-    tabelas::Interacao &m_ui;
+    common::Interacao &m_ui;
     tabelas::PastasFiscais m_pastas;
     tabelas::AtualizacaoEstrutura m_atualizacao;
-    regras::AvisosUi m_avisos;
     JanelasDasRegras m_janelasRegras;
     platform::db::Table m_preferencia;
     cadastros::TabelaPreferencias m_tabelaPreferencias;

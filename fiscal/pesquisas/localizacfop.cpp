@@ -36,7 +36,7 @@ ConsultaCFOP MontarPesquisaCFOP(const QString &codigo, const QString &descricao,
         c.sql += QStringLiteral("WHERE CFOP = :Codigo ");
     } else if (!descricao.isEmpty()) {
         c.padrao = PadraoContem(descricao);
-        c.sql += QString::fromUtf8("WHERE UPPER(Descrição) LIKE :Padrao ESCAPE '\\' ");
+        c.sql += QStringLiteral("WHERE UPPER(Descrição) LIKE :Padrao ESCAPE '\\' ");
     }
     c.sql += QStringLiteral("ORDER BY CFOP");
     return c;
@@ -57,7 +57,7 @@ platform::Status AbrirPesquisaCFOP(platform::db::Query &consulta, const QString 
 
 bool PesquisaDeSaidas(const QString &menuClicado)
 {
-    return menuClicado == QString::fromUtf8("Livro Reg. Saídas") || menuClicado == QString::fromUtf8("Lançamento de ECF");
+    return menuClicado == QStringLiteral("Livro Reg. Saídas") || menuClicado == QStringLiteral("Lançamento de ECF");
 }
 
 platform::Status PosicionarSaidas(platform::db::Query &consulta)

@@ -4,44 +4,40 @@
 
 namespace fiscal::pesquisas {
 
-namespace {
-QString s(const char *texto) { return QString::fromUtf8(texto); }
-} // namespace
-
 const DefinicaoPesquisaIncremental &Definicao(TipoPesquisaIncremental tipo)
 {
     static const DefinicaoPesquisaIncremental planoContas{
-        s("Vorn - Pesquisa no Plano de Contas Contábil"),
-        {{s("Conta"), s("CodCta"), 9},
-         {s("Descrição da Conta Contábil"), s("DescrCta"), 0},
-         {s("Cód. Red."), s("CodContaReduzido"), 9}},
-        {{s("CodCta"), s("Conta")},
-         {s("CodContaReduzido"), s("Cód. Red.")},
-         {s("DescrCta"), s("Descrição da Conta Contábil")},
-         {s("NatCta"), s("D/C")},
-         {s("GrauCta"), s("Grau")}},
-        s("Selecione uma Conta dando um clique duplo sobre sua descrição"),
+        QStringLiteral("Vorn - Pesquisa no Plano de Contas Contábil"),
+        {{QStringLiteral("Conta"), QStringLiteral("CodCta"), 9},
+         {QStringLiteral("Descrição da Conta Contábil"), QStringLiteral("DescrCta"), 0},
+         {QStringLiteral("Cód. Red."), QStringLiteral("CodContaReduzido"), 9}},
+        {{QStringLiteral("CodCta"), QStringLiteral("Conta")},
+         {QStringLiteral("CodContaReduzido"), QStringLiteral("Cód. Red.")},
+         {QStringLiteral("DescrCta"), QStringLiteral("Descrição da Conta Contábil")},
+         {QStringLiteral("NatCta"), QStringLiteral("D/C")},
+         {QStringLiteral("GrauCta"), QStringLiteral("Grau")}},
+        QStringLiteral("Selecione uma Conta dando um clique duplo sobre sua descrição"),
         true,
         false};
     static const DefinicaoPesquisaIncremental centroCusto{
-        s("Pesquisa de Centro Custo"),
-        {{s("Código"), s("CodCentCust"), 0}, {s("Descrição do Centro de Custo"), s("DescrCentCust"), 0}},
-        {{s("CodCentCust"), s("Código")}, {s("DescrCentCust"), s("Descrição")}},
-        s("Selecione um centro de custo dando um clique duplo sobre sua descrição"),
+        QStringLiteral("Pesquisa de Centro Custo"),
+        {{QStringLiteral("Código"), QStringLiteral("CodCentCust"), 0}, {QStringLiteral("Descrição do Centro de Custo"), QStringLiteral("DescrCentCust"), 0}},
+        {{QStringLiteral("CodCentCust"), QStringLiteral("Código")}, {QStringLiteral("DescrCentCust"), QStringLiteral("Descrição")}},
+        QStringLiteral("Selecione um centro de custo dando um clique duplo sobre sua descrição"),
         false,
         true};
     static const DefinicaoPesquisaIncremental cca{
-        s("Pesquisa de Código de Contabilização Automática"),
-        {{s("CCA"), s("CCA"), 0}, {s("Descrição do CCA"), s("DescrCCA"), 0}},
-        {{s("CCA"), s("Código")}, {s("DescrCCA"), s("Descrição")}},
-        s("Selecione um CCA dando um clique duplo sobre sua descrição"),
+        QStringLiteral("Pesquisa de Código de Contabilização Automática"),
+        {{QStringLiteral("CCA"), QStringLiteral("CCA"), 0}, {QStringLiteral("Descrição do CCA"), QStringLiteral("DescrCCA"), 0}},
+        {{QStringLiteral("CCA"), QStringLiteral("Código")}, {QStringLiteral("DescrCCA"), QStringLiteral("Descrição")}},
+        QStringLiteral("Selecione um CCA dando um clique duplo sobre sua descrição"),
         false,
         true};
     static const DefinicaoPesquisaIncremental modeloNF{
-        s("Vorn - Pesquisa de Modelo de NF"),
-        {{s("Espécie"), s("Especie"), 0}, {s("Descrição "), s("Descricao"), 0}},
-        {{s("Especie"), s("Especie")}, {s("Modelo"), s("Modelo")}, {s("Descricao"), s("Descricao")}},
-        s("Selecione um modelo de NF dando um clique duplo sobre sua descrição"),
+        QStringLiteral("Vorn - Pesquisa de Modelo de NF"),
+        {{QStringLiteral("Espécie"), QStringLiteral("Especie"), 0}, {QStringLiteral("Descrição "), QStringLiteral("Descricao"), 0}},
+        {{QStringLiteral("Especie"), QStringLiteral("Especie")}, {QStringLiteral("Modelo"), QStringLiteral("Modelo")}, {QStringLiteral("Descricao"), QStringLiteral("Descricao")}},
+        QStringLiteral("Selecione um modelo de NF dando um clique duplo sobre sua descrição"),
         false,
         true};
     switch (tipo) {

@@ -7,15 +7,13 @@ namespace fiscal::pesquisas {
 
 namespace {
 
-QString s(const char *texto) { return QString::fromUtf8(texto); }
-
 const DefinicaoPesquisa &definicaoMunicipio()
 {
-    static const DefinicaoPesquisa d{s("Pesquisa de Código de Município"),
-                                     s("Informe o nome do municipio para pesquisa"),
-                                     {{s("CoMunicipio"), s("Código")}, {s("NoMunicipio"), s("Município")}},
-                                     s("CoMunicipio"),
-                                     s("NoMunicipio"),
+    static const DefinicaoPesquisa d{QStringLiteral("Pesquisa de Código de Município"),
+                                     QStringLiteral("Informe o nome do municipio para pesquisa"),
+                                     {{QStringLiteral("CoMunicipio"), QStringLiteral("Código")}, {QStringLiteral("NoMunicipio"), QStringLiteral("Município")}},
+                                     QStringLiteral("CoMunicipio"),
+                                     QStringLiteral("NoMunicipio"),
                                      true,
                                      true};
     return d;
@@ -23,11 +21,11 @@ const DefinicaoPesquisa &definicaoMunicipio()
 
 const DefinicaoPesquisa &definicaoPais()
 {
-    static const DefinicaoPesquisa d{s("Pesquisa de Código de País"),
-                                     s("Informe o nome do municipio para pesquisa"),
-                                     {{s("CoPais"), s("Código")}, {s("NoPais"), s("País")}},
-                                     s("CoPais"),
-                                     s("NoPais"),
+    static const DefinicaoPesquisa d{QStringLiteral("Pesquisa de Código de País"),
+                                     QStringLiteral("Informe o nome do municipio para pesquisa"),
+                                     {{QStringLiteral("CoPais"), QStringLiteral("Código")}, {QStringLiteral("NoPais"), QStringLiteral("País")}},
+                                     QStringLiteral("CoPais"),
+                                     QStringLiteral("NoPais"),
                                      true,
                                      true};
     return d;
@@ -35,10 +33,10 @@ const DefinicaoPesquisa &definicaoPais()
 
 const DefinicaoPesquisa &definicaoNatureza()
 {
-    static const DefinicaoPesquisa d{s("Pesquisar Cadastro de Natureza da Operação"),
-                                     s("Informe a natureza para pesquisa"),
-                                     {{s("Cod_Nat"), s("Código")}, {s("Descr_Nat"), s("Natureza da Operação")}},
-                                     s("Cod_Nat"),
+    static const DefinicaoPesquisa d{QStringLiteral("Pesquisar Cadastro de Natureza da Operação"),
+                                     QStringLiteral("Informe a natureza para pesquisa"),
+                                     {{QStringLiteral("Cod_Nat"), QStringLiteral("Código")}, {QStringLiteral("Descr_Nat"), QStringLiteral("Natureza da Operação")}},
+                                     QStringLiteral("Cod_Nat"),
                                      {},
                                      false,
                                      false};
@@ -47,13 +45,13 @@ const DefinicaoPesquisa &definicaoNatureza()
 
 const DefinicaoPesquisa &definicaoInformacoes()
 {
-    static const DefinicaoPesquisa d{s("Pesquisa no Cadastro de Informações Complementares de NFs"),
-                                     s("Informe a 1ª linha para pesquisa"),
-                                     {{s("Cod_Inf"), s("Código")},
-                                      {s("Txt1"), s("Informação Complementar - Linha 1")},
-                                      {s("Txt2"), s("Informação Complementar - Linha 2")},
-                                      {s("Txt3"), s("Informação Complementar - Linha 3")}},
-                                     s("Cod_Inf"),
+    static const DefinicaoPesquisa d{QStringLiteral("Pesquisa no Cadastro de Informações Complementares de NFs"),
+                                     QStringLiteral("Informe a 1ª linha para pesquisa"),
+                                     {{QStringLiteral("Cod_Inf"), QStringLiteral("Código")},
+                                      {QStringLiteral("Txt1"), QStringLiteral("Informação Complementar - Linha 1")},
+                                      {QStringLiteral("Txt2"), QStringLiteral("Informação Complementar - Linha 2")},
+                                      {QStringLiteral("Txt3"), QStringLiteral("Informação Complementar - Linha 3")}},
+                                     QStringLiteral("Cod_Inf"),
                                      {},
                                      false,
                                      false};

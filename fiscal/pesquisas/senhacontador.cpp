@@ -56,7 +56,7 @@ bool ConfereSenhaContador(const QString &digitada, const QString &gravada)
 QString RecusaConfirmacaoSenha(const QString &senha, const QString &confirmacao)
 {
     if (senha != confirmacao)
-        return QString::fromUtf8("Senha não confirmada corretamente !");
+        return QStringLiteral("Senha não confirmada corretamente !");
     return {};
 }
 

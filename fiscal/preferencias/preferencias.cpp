@@ -105,10 +105,10 @@ AlteracaoSenhaEmail AlteracaoSenhaEmail::daCaixa(const QString &digitada, bool a
     return {apagar ? Acao::Apagar : Acao::Manter, {}};
 }
 
-PreferenciasUsuario LerPreferenciasUsuario(const RegistryIni &cfg, const QString &arquivoSenha)
+PreferenciasUsuario LerPreferenciasUsuario(const RegistryIni &cfg)
 {
     PreferenciasUsuario p;
-    p.email = dados::LerConfiguracaoEmail(cfg, arquivoSenha);
+    p.email = comum::LerContaEmail(cfg);
     p.senhaGravada = !p.email.senha.isEmpty();
     p.email.senha.clear();
     p.email.nomeRemetente =
@@ -126,20 +126,19 @@ PreferenciasUsuario LerPreferenciasUsuario(const RegistryIni &cfg, const QString
     return p;
 }
 
-Status GravarPreferenciasUsuario(RegistryIni &cfg, const QString &arquivoSenha, const PreferenciasUsuario &p,
-                                 const AlteracaoSenhaEmail &senha)
+Status GravarPreferenciasUsuario(RegistryIni &cfg, const PreferenciasUsuario &p, const AlteracaoSenhaEmail &senha)
 {
     if (Status s = cfg.writeString(kSecao, u"SalvarRltrEmJpg", sn(p.salvarRltrEmJpg)); !s)
         return s;
     if (Status s = cfg.writeString(kSecao, u"PastaRltrJpg", SemBarraFinal(p.pastaRltrJpg)); !s)
         return s;
 
-    dados::ConfiguracaoEmail email = p.email;
+    comum::ContaEmail email = p.email;
     switch (senha.acao) {
     case AlteracaoSenhaEmail::Acao::Manter:
-        // A guardada é relida aqui (também a de versões antigas, ainda na
-        // configuração comum, que a gravação passa para o arquivo do dono).
-        email.senha = dados::LerConfiguracaoEmail(cfg, arquivoSenha).senha;
+        // A guardada é relida aqui (também a de versões antigas, que a gravação
+        // passa para o arquivo do dono).
+        email.senha = comum::LerContaEmail(cfg).senha;
         break;
     case AlteracaoSenhaEmail::Acao::Trocar:
         email.senha = senha.novaSenha;
@@ -148,7 +147,7 @@ Status GravarPreferenciasUsuario(RegistryIni &cfg, const QString &arquivoSenha, 
         email.senha.clear();
         break;
     }
-    if (Status s = dados::GravarConfiguracaoEmail(cfg, arquivoSenha, email); !s)
+    if (Status s = comum::GravarContaEmail(cfg, email); !s)
         return s;
 
     const std::pair<const char16_t *, QString> demais[] = {

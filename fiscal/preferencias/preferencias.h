@@ -5,12 +5,12 @@
 // pasta das imagens jpg, o proxy, o diretório privativo e a cópia do caminho do menu.
 //
 // A senha da conta de e-mail nunca vai para a configuração comum: ela é guardada
-// no arquivo só do dono (GravarConfiguracaoEmail) e nem chega à janela, que só
+// no arquivo só do dono (comum::GravarContaEmail) e nem chega à janela, que só
 // sabe se há uma gravada. Regra da caixa da senha: em branco mantém a gravada; uma
 // senha digitada a troca; apagar a gravada é uma escolha explícita.
 #pragma once
 
-#include "fiscal/dados/tdm1.h"
+#include "common/email/contaemail.h"
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -70,7 +70,7 @@ QString PastaRltrJpgPadrao();
 struct PreferenciasUsuario {
     bool salvarRltrEmJpg = false;                  ///< SalvarRltrEmJpg
     QString pastaRltrJpg = PastaRltrJpgPadrao();   ///< PastaRltrJpg, forma do Windows, sem "\" final
-    dados::ConfiguracaoEmail email;                ///< CfgEmail*, com `senha` sempre vazia
+    comum::ContaEmail email;                       ///< CfgEmail*, com `senha` sempre vazia
     bool senhaGravada = false;                     ///< há uma senha de e-mail guardada
     bool privateDir = false;                       ///< PrivateDir
     bool mostrarDscrMenuShift = false;             ///< MostrarDscrMenu_Shift
@@ -98,18 +98,15 @@ struct AlteracaoSenhaEmail {
 /// de cada valor ausente: remetente "Coloque aqui o nome Fantasia ou Razão Social",
 /// endereço e servidor de exemplo, conta "voce", segurança TLS, porta padrão da
 /// segurança, pasta PastaRltrJpgPadrao(), demais marcas "N" e textos vazios.
-/// `arquivoSenha`: o arquivo só do dono onde a senha fica.
-PreferenciasUsuario LerPreferenciasUsuario(const platform::settings::RegistryIni &configuracao,
-                                           const QString &arquivoSenha);
+PreferenciasUsuario LerPreferenciasUsuario(const platform::settings::RegistryIni &configuracao);
 
 /// Grava as preferências do usuário na ordem da confirmação: SalvarRltrEmJpg,
-/// PastaRltrJpg, a conta de e-mail (a senha só em `arquivoSenha`, conforme
-/// `senha`; uma senha antiga da configuração comum sai de lá), PrivateDir,
+/// PastaRltrJpg, a conta de e-mail (comum::GravarContaEmail; a senha conforme
+/// `senha`), PrivateDir,
 /// MostrarDscrMenu_Shift e o proxy ("N" e servidor e porta vazios com ele desligado).
 /// A pasta é gravada sem "\" final. Para na primeira falha de gravação.
 platform::Status GravarPreferenciasUsuario(platform::settings::RegistryIni &configuracao,
-                                           const QString &arquivoSenha, const PreferenciasUsuario &preferencias,
-                                           const AlteracaoSenhaEmail &senha);
+                                           const PreferenciasUsuario &preferencias, const AlteracaoSenhaEmail &senha);
 
 /// A porta do servidor de e-mail digitada: vazia é 0 (a porta padrão da segurança
 /// escolhida); senão um número de 1 a 65535. Recusa com a mensagem para o usuário.

@@ -2,13 +2,14 @@
 // formatos brasileiros, liga os módulos de dados e as janelas dos cadastros à janela
 // principal, abre as tabelas do sistema e roda o laço de mensagens.
 #include "fiscal/integracao/janelasfiscais.h"
+#include "platform/errors/logfailure.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "fiscal/shell/janelas/janelasplash.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "fiscal/shell/inicializacao.h"
 #include "fiscal/shell/instanciaunica.h"
-#include "fiscal/tabelas/janelas/interacaoui.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -25,9 +26,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("fiscal"));
     QApplication::setApplicationDisplayName(QString::fromUtf16(shell::kTituloAplicacao));
 
-    (void)platform::settings::Paths::ensureLayout();
+    platform::logFailure(platform::settings::Paths::ensureLayout(), u"Partida: criação das pastas do programa");
     platform::db::Session &sessao = platform::db::Session::defaultSession();
-    (void)shell::CriarPastaTemp();
+    platform::logFailure(shell::CriarPastaTemp(), u"Partida: criação da pasta temporária");
     shell::TabelaAliases &aliases = shell::TabelaAliases::programa();
     shell::RegistrarAliases(sessao, aliases);
 
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
                                                  QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao"));
     shell::EstadoPrincipal estado = shell::EstadoPrincipal::criar(
         configuracao, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases), QDateTime::currentDateTime());
-    tabelas::InteracaoUi interacao;
+    common::InteracaoJanelas interacao;
     integracao::ModulosFiscais dados(sessao, estado, configuracao, interacao);
 
     janelas::TEFPrinc principal(estado, dados, configuracao);

@@ -5,7 +5,7 @@
 // abertas. A janela principal preenche tudo; os testes preenchem o que usam.
 #pragma once
 
-#include "fiscal/regras/avisos.h"
+#include "common/interacao/interacao.h"
 
 #include <QString>
 
@@ -19,7 +19,8 @@ class Table;
 namespace fiscal::regras {
 
 struct AmbienteRegras {
-    Avisos *avisos = nullptr;
+    /// Com quem as regras falam (nulo: ninguém; as perguntas valem Não).
+    common::Interacao *avisos = nullptr;
     /// Ano do exercício atual, como texto de quatro algarismos ("2010").
     std::function<QString()> exercicioAtual;
 

@@ -3,11 +3,13 @@
 
 
 #include "fiscal/regras/ambienteregras.h"
-#include "fiscal/regras/avisos.h"
+#include "common/interacao/interacao.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
 
 #include <QFileInfo>
 #include "platform/plain/currency.h"
@@ -69,7 +71,7 @@ void ZerarCampos(Dataset &dataset, const std::function<void(const QString &)> &a
     }
 }
 
-void ZerarCampos(Dataset &dados, Avisos *avisos)
+void ZerarCampos(Dataset &dados, common::Interacao *avisos)
 {
     ZerarCampos(dados, [avisos](const QString &texto) {
         if (avisos)
@@ -140,14 +142,14 @@ platform::Status ApagaRede(Dataset &dados)
 
 platform::Status Aborta(Dataset &) { return platform::Status(platform::db::abortError()); }
 
-platform::Status RecusaErro(Avisos *avisos, const QString &texto)
+platform::Status RecusaErro(common::Interacao *avisos, const QString &texto)
 {
     if (avisos)
         avisos->erro(texto);
     return platform::Status(platform::db::abortError());
 }
 
-platform::Status RecusaInformacao(Avisos *avisos, const QString &texto)
+platform::Status RecusaInformacao(common::Interacao *avisos, const QString &texto)
 {
     if (avisos)
         avisos->informar(texto);
@@ -231,15 +233,33 @@ platform::Status ApagarFaixa(Dataset &dados, const QString &indice, const QVaria
             return s;
     if (Status s = t.setRange(chave, chave); !s)
         return s;
-    if (Status s = t.first(); !s)
-        return s;
-    while (!t.isEmpty())
-        if (Status s = t.deleteRecord(); !s)
+    {
+        platform::db::Transaction transacao(t);
+        if (!transacao.status())
+            return transacao.status();
+        if (Status s = t.first(); !s)
             return s;
+        while (!t.isEmpty())
+            if (Status s = t.deleteRecord(); !s)
+                return s;
+        if (Status s = transacao.commit(); !s)
+            return s;
+    }
     t.close();
     if (dados.isActive() && !dados.isEditing())
         return dados.refresh();
     return {};
+}
+
+platform::Result<std::unique_ptr<platform::db::Transaction>> TransacaoNoArquivo(Dataset &dados)
+{
+    auto conexao = dados.session().connection(dados.filePath());
+    if (!conexao)
+        return conexao.error();
+    auto transacao = std::make_unique<platform::db::Transaction>(*conexao);
+    if (!transacao->status())
+        return transacao->status().error();
+    return transacao;
 }
 
 QString AmbienteRegras::empresa(const QString &campo) const

@@ -18,18 +18,21 @@ namespace platform::db {
 class Dataset;
 class Field;
 class Table;
+class Transaction;
 } // namespace platform::db
 
-namespace fiscal::regras {
+namespace common {
+class Interacao;
+}
 
-class Avisos;
+namespace fiscal::regras {
 
 /// Percorre os campos do último ao primeiro: número, inteiro ou moeda vazio passa a
 /// 0; moeda preenchida é arredondada ao centavo com meio centavo para o centavo par
 /// (2,125 → 2,12; 2,375 → 2,38). Números de ponto flutuante não são arredondados.
 /// Um campo que não aceita o valor gera o aviso "Erro ao zerar o campo ..." e o
 /// percurso continua. O conjunto deve estar em edição ou inclusão.
-void ZerarCampos(platform::db::Dataset &dados, Avisos *avisos);
+void ZerarCampos(platform::db::Dataset &dados, common::Interacao *avisos);
 /// O mesmo, com a falha de um campo entregue a `avisar`.
 void ZerarCampos(platform::db::Dataset &dataset, const std::function<void(const QString &)> &avisar);
 
@@ -55,9 +58,9 @@ platform::Status ApagaRede(platform::db::Dataset &dados);
 platform::Status Aborta(platform::db::Dataset &dados);
 
 /// Recusa de uma regra: mostra `texto` como erro e devolve o cancelamento silencioso.
-platform::Status RecusaErro(Avisos *avisos, const QString &texto);
+platform::Status RecusaErro(common::Interacao *avisos, const QString &texto);
 /// Recusa de uma regra com caixa de informação.
-platform::Status RecusaInformacao(Avisos *avisos, const QString &texto);
+platform::Status RecusaInformacao(common::Interacao *avisos, const QString &texto);
 
 /// Texto do campo (vazio quando o conjunto não tem o campo).
 QString Texto(platform::db::Dataset &dados, const QString &campo);
@@ -78,6 +81,13 @@ platform::Result<std::unique_ptr<platform::db::Table>> CursorVizinho(platform::d
 
 /// Apaga, pelo índice `indice` (vazio: chave primária), as linhas do arquivo de `dados`
 /// cuja chave começa por `chave`, sem passar pelos eventos do conjunto; relê `dados`.
+/// Tudo ou nada: as linhas saem numa transação, e uma falha no meio deixa a faixa
+/// inteira no arquivo. Dentro de uma transação de quem chamou (TransacaoNoArquivo),
+/// a faixa só sai de vez quando aquela for confirmada.
 platform::Status ApagarFaixa(platform::db::Dataset &dados, const QString &indice, const QVariantList &chave);
+
+/// Uma transação no arquivo de `dados` (aberto ou não): as gravações de qualquer
+/// conjunto sobre o mesmo arquivo entram nela até commit(); sem commit, nada fica.
+platform::Result<std::unique_ptr<platform::db::Transaction>> TransacaoNoArquivo(platform::db::Dataset &dados);
 
 } // namespace fiscal::regras

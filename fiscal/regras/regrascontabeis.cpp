@@ -1,9 +1,10 @@
 // Regras de gravação das tabelas contábeis.
 #include "fiscal/regras/regrascontabeis.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/errors/logfailure.h"
 
 #include "common/regras/valorporextenso.h"
 #include "fiscal/regras/camposregras.h"
-#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
@@ -122,10 +123,12 @@ Status ArrumaCodCtaGrupo(Conjunto &plano, EstadoContabil &estado, const Ambiente
             QStringLiteral("   O código de uma conta sintética foi alterado.\rDeseja que as contas de nível inferior "
                            "pertencentes \r          a este grupo sejam atualizadas?"))) {
         const double proximo = grau + 1;
-        (void)plano.setFilter(QString());
-        (void)plano.setFilterCallback(
-            [proximo](Conjunto &d) { return d.field(fiscal::campos::GrauCta).asFloat() == proximo; });
-        (void)plano.setFiltered(true);
+        platform::logFailure(plano.setFilter(QString()), u"Plano de contas: filtro");
+        platform::logFailure(plano.setFilterCallback([proximo](Conjunto &d) {
+                                 return d.field(fiscal::campos::GrauCta).asFloat() == proximo;
+                             }),
+                             u"Plano de contas: filtro");
+        platform::logFailure(plano.setFiltered(true), u"Plano de contas: filtro ligado");
         estado.ContaSinteticaAlterada = false;
         resultado = plano.first();
         while (resultado && !plano.eof()) {
@@ -139,9 +142,9 @@ Status ArrumaCodCtaGrupo(Conjunto &plano, EstadoContabil &estado, const Ambiente
             if (resultado)
                 resultado = plano.next();
         }
-        (void)plano.setFilterCallback({});
-        (void)plano.setFilter(filtro);
-        (void)plano.setFiltered(filtrado);
+        platform::logFailure(plano.setFilterCallback({}), u"Plano de contas: filtro");
+        platform::logFailure(plano.setFilter(filtro), u"Plano de contas: filtro");
+        platform::logFailure(plano.setFiltered(filtrado), u"Plano de contas: filtro ligado");
     }
     estado.CodCtaSinteticaAnterior.clear();
     estado.CodCtaSinteticaNova.clear();
@@ -410,7 +413,7 @@ Status SomarTotalLotD(Conjunto &diario, Conjunto &lotd)
             s = lotd.post();
     }
     if (linha.isValid() && diario.bookmarkValid(linha))
-        (void)diario.gotoBookmark(linha);
+        platform::logFailure(diario.gotoBookmark(linha), u"Diário: volta à linha marcada");
     diario.enableControls();
     return s;
 }

@@ -5,8 +5,11 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/db/transaction.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace fiscal::regras {
 
@@ -78,6 +81,17 @@ Status ECFMAntesApagar(Conjunto &ecfm, Conjunto &ecfa, Conjunto &ecft)
 {
     const QVariantList chave{ecfm.field(fiscal::campos::DtEmissao).value(),
                              ecfm.field(fiscal::campos::NumrMaqn).value()};
+    // As duas faixas saem juntas ou nenhuma sai: as transações nos dois arquivos só
+    // são confirmadas depois das duas exclusões.
+    std::vector<std::unique_ptr<platform::db::Transaction>> transacoes;
+    for (Conjunto *c : {&ecfa, &ecft}) {
+        if (c->filePath().isEmpty())
+            continue;
+        auto t = TransacaoNoArquivo(*c);
+        if (!t)
+            return t.error();
+        transacoes.push_back(std::move(*t));
+    }
     if (!ecfa.filePath().isEmpty())
         if (Status s = ApagarFaixa(ecfa, QStringLiteral("DATA E NUMERO MAQUINA"), chave); !s)
             return s;
@@ -85,6 +99,9 @@ Status ECFMAntesApagar(Conjunto &ecfm, Conjunto &ecfa, Conjunto &ecft)
     // da mesma data e máquina.
     if (!ecft.filePath().isEmpty())
         if (Status s = ApagarFaixa(ecft, QString(), chave); !s)
+            return s;
+    for (auto &t : transacoes)
+        if (Status s = t->commit(); !s)
             return s;
     return {};
 }

@@ -1,8 +1,11 @@
 // Regras de gravação do cadastro de itens e do livro de controle do estoque.
 #include "fiscal/regras/regrasitens.h"
 
-#include "fiscal/regras/camposregras.h"
+#include "common/interacao/achados.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/errors/logfailure.h"
+
+#include "fiscal/regras/camposregras.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 #include "platform/db/table.h"
@@ -84,6 +87,26 @@ Status ItensAposInserir(Conjunto &itens, const PadroesItem &padroes)
     return {};
 }
 
+common::Achados FornecedorDoItem(Conjunto &itens, const AmbienteRegras &ambiente)
+{
+    QString cnpj = Texto(itens, fiscal::campos::CNPJForn);
+    // Sem CNPJ não há fornecedor a procurar nem a cadastrar.
+    if (cnpj.isEmpty())
+        return {};
+    cnpj = FormatarCnpjCpf(cnpj);
+    Gravar(itens, fiscal::campos::CNPJForn, cnpj);
+    const bool cadastrado = ambiente.fornecedores && ambiente.fornecedores->isActive()
+        && ambiente.fornecedores->lookup(fiscal::campos::CGC, {cnpj}, fiscal::campos::CGC).isValid();
+    if (cadastrado)
+        return {};
+    return {common::Achado::oferta(QStringLiteral("Tabela: cadastro de itens.\r\rFornecedor não cadastrado. \rCNPJ: ") + cnpj
+                                       + QStringLiteral("\r") + QStringLiteral("Deseja cadastrá-lo agora ?"),
+                                   [cadastrar = ambiente.cadastrarFornecedor, cnpj] {
+                                       if (cadastrar)
+                                           cadastrar(cnpj);
+                                   })};
+}
+
 Status ItensAntesGravar(Conjunto &itens, const AmbienteRegras &ambiente)
 {
     ZerarCampos(itens, ambiente.avisos);
@@ -103,23 +126,8 @@ Status ItensAntesGravar(Conjunto &itens, const AmbienteRegras &ambiente)
             return RecusaErro(ambiente.avisos, QString::fromUtf8(mensagem));
     }
 
-    QString cnpj = Texto(itens, fiscal::campos::CNPJForn);
-    if (!cnpj.isEmpty()) {
-        if (ambiente.avisos)
-            ambiente.avisos->ampulheta(true);
-        cnpj = FormatarCnpjCpf(cnpj);
-        Gravar(itens, fiscal::campos::CNPJForn, cnpj);
-        if (ambiente.avisos)
-            ambiente.avisos->ampulheta(false);
-        // Sem CNPJ não há fornecedor a procurar nem a cadastrar.
-        const bool cadastrado = ambiente.fornecedores && ambiente.fornecedores->isActive()
-            && ambiente.fornecedores->lookup(fiscal::campos::CGC, {cnpj}, fiscal::campos::CGC).isValid();
-        if (!cadastrado && ambiente.avisos
-            && ambiente.avisos->simCancelar(QStringLiteral("Tabela: cadastro de itens.\r\rFornecedor não cadastrado. \rCNPJ: ")
-                                            + cnpj + QStringLiteral("\r") + QStringLiteral("Deseja cadastrá-lo agora ?"))
-            && ambiente.cadastrarFornecedor)
-            ambiente.cadastrarFornecedor(cnpj);
-    }
+    if (Status s = common::Aplicar(ambiente.avisos, [&] { return FornecedorDoItem(itens, ambiente); }); !s)
+        return s;
 
     const QString unidade = Texto(itens, fiscal::campos::Undd);
     const bool unidadeExiste = ambiente.unidadesMedida && ambiente.unidadesMedida->isActive()
@@ -294,7 +302,7 @@ Status RCPEAposGravar(Conjunto &rcpe, Conjunto &itens, const AmbienteRegras &amb
     }
     Status s = itens.post();
     if (!s)
-        (void)itens.cancel();  // o item recusado não fica preso em edição
+        platform::logFailure(itens.cancel(), u"Itens: cancelamento");  // o item recusado não fica preso em edição
     return s;
 }
 

@@ -5,6 +5,7 @@
 // e das alíquotas do item.
 #pragma once
 
+#include "common/interacao/achados.h"
 #include "fiscal/regras/ambienteregras.h"
 #include "platform/errors/result.h"
 
@@ -43,6 +44,10 @@ struct LivrosOrigem {
 QString FormatarCnpjCpf(const QString &texto);
 
 Status ItensAposInserir(Conjunto &itens, const PadroesItem &padroes);
+/// O fornecedor do item: formata o CNPJ/CPF e, quando o fornecedor não está no
+/// cadastro, devolve a oferta de cadastrá-lo (que não impede a gravação). Não fala
+/// com o usuário: quem chama apresenta o achado.
+common::Achados FornecedorDoItem(Conjunto &itens, const AmbienteRegras &ambiente);
 /// Zera, confere os códigos de valor fiscal, formata o CNPJ/CPF do fornecedor,
 /// oferece cadastrar o fornecedor desconhecido e recusa unidade não cadastrada.
 Status ItensAntesGravar(Conjunto &itens, const AmbienteRegras &ambiente);

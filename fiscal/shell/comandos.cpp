@@ -59,7 +59,7 @@ QString MaiusculasSemAcento(const QString &texto)
 }
 
 PadraoComando::PadraoComando(const ArvoreMenu &arvore, EstadoPrincipal &estado, SenhaMenu &senha,
-                             ModulosDados &dados, DestinosComando &destinos, InteracaoComando &interacao)
+                             ModulosDados &dados, DestinosComando &destinos, common::Interacao &interacao)
     : m_arvore(arvore), m_estado(estado), m_senha(senha), m_dados(dados), m_destinos(destinos),
       m_interacao(interacao)
 {
@@ -95,11 +95,11 @@ Status PadraoComando::executar(int indice, bool doMenu)
         else if (doMenu)
             m_estado.MenuClicado = legenda;
     }
-    if (c.passos & Passo::Existe && !m_dados.existeEmpresa()) {
+    if (c.passos & Passo::Existe && !m_dados.empresaAtual().haEmpresas()) {
         m_interacao.mensagem(kSemEmpresa);
         return silentAbort();
     }
-    if (c.passos & Passo::Escolha && !m_dados.escolherEmpresa())
+    if (c.passos & Passo::Escolha && !m_dados.empresaAtual().escolherEmpresa())
         return silentAbort();
     if (c.passos & Passo::Verifica)
         if (auto s = passoVerifica(c); !s)
@@ -176,11 +176,11 @@ Status PadraoComando::passoVerifica(const Comando &c)
 Status PadraoComando::passoArquivo(const Comando &c)
 {
     const QString arquivo = JuntarPasta(JuntarPasta(m_estado.PastaDados, m_estado.ExercicioAtual),
-                                        c.prefixoArquivo + m_dados.codigoEmpresa() + QStringLiteral(".DB"));
+                                        c.prefixoArquivo + m_dados.empresaAtual().codigoEmpresaAtual() + QStringLiteral(".DB"));
     const auto nativo = platform::settings::Paths::nativePath(arquivo);
     if (nativo && QFileInfo(*nativo).isFile())
         return {};
-    m_interacao.mensagem(QStringLiteral("Não existe tabela para a empresa ") + m_dados.razaoSocial()
+    m_interacao.mensagem(QStringLiteral("Não existe tabela para a empresa ") + m_dados.empresaAtual().razaoSocialAtual()
                          + QStringLiteral("\r") + QStringLiteral("no exercício de ") + m_estado.ExercicioAtual
                          + QStringLiteral(". Entre na opção Criar Tabelas do menu") + QStringLiteral("\r")
                          + QStringLiteral("Ferramentas!"));
@@ -203,7 +203,7 @@ Status PadraoComando::passoTabelas(const Comando &c, const QString &remetente)
         PedidoAbertura p;
         p.conjunto = t.conjunto;
         p.pasta = t.pasta == PastaTabela::Dados ? m_estado.PastaDados : m_estado.PastaExercicio;
-        p.arquivo = t.porEmpresa ? t.arquivo + m_dados.codigoEmpresa() + QStringLiteral(".DB") : t.arquivo;
+        p.arquivo = t.porEmpresa ? t.arquivo + m_dados.empresaAtual().codigoEmpresaAtual() + QStringLiteral(".DB") : t.arquivo;
         p.indice = t.indice;
         p.filtro = t.filtro;
         p.textoFiltro = t.textoFiltro;

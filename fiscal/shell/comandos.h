@@ -13,6 +13,8 @@
 
 #include "fiscal/shell/arvoremenu.h"
 #include "fiscal/shell/estadoprincipal.h"
+#include "common/interacao/interacao.h"
+#include "fiscal/tabelas/empresaatual.h"
 #include "platform/errors/result.h"
 
 #include <QString>
@@ -22,23 +24,6 @@
 namespace fiscal::shell {
 
 class SenhaMenu;
-
-/// A empresa atual e o seletor de empresa (o primeiro módulo de dados).
-class EmpresasComando {
-public:
-    virtual ~EmpresasComando() = default;
-    /// Há ao menos uma empresa no cadastro.
-    virtual bool existeEmpresa() = 0;
-    /// Mostra o seletor de empresa; true quando confirmado (a escolhida fica atual).
-    virtual bool escolherEmpresa() = 0;
-    virtual QString codigoEmpresa() = 0;
-    virtual QString razaoSocial() = 0;
-    virtual bool contribuinteIcms() = 0;
-    virtual bool contribuinteIpi() = 0;
-    virtual QString ufEmpresa() = 0;
-    /// Grava a UF da empresa atual.
-    virtual platform::Status gravarUfEmpresa(const QString &uf) = 0;
-};
 
 /// Uma abertura de tabela pedida por um comando, com os argumentos já resolvidos.
 struct PedidoAbertura {
@@ -61,8 +46,16 @@ public:
 };
 
 /// Os módulos de dados, como a janela principal os vê.
-class ModulosDados : public EmpresasComando, public AberturaTabelas {
+class ModulosDados : public AberturaTabelas {
 public:
+    /// A empresa atual e o seletor de empresa (o primeiro módulo de dados).
+    virtual tabelas::EmpresaAtual &empresaAtual() = 0;
+    /// A empresa atual contribui para o ICMS ou para o IPI, segundo o seu cadastro.
+    virtual bool contribuinteIcms() = 0;
+    virtual bool contribuinteIpi() = 0;
+    virtual QString ufEmpresa() = 0;
+    /// Grava a UF da empresa atual.
+    virtual platform::Status gravarUfEmpresa(const QString &uf) = 0;
     /// O cadastro do contabilista (escritório).
     virtual DadosEscritorio escritorio() = 0;
     /// Fecha e reabre as tabelas do sistema; no primeiro acesso cria as que faltam.
@@ -80,10 +73,7 @@ public:
 /// escritório vazio, nenhuma tabela abre.
 class ModulosDadosAusentes : public ModulosDados {
 public:
-    bool existeEmpresa() override { return false; }
-    bool escolherEmpresa() override { return false; }
-    QString codigoEmpresa() override { return {}; }
-    QString razaoSocial() override { return {}; }
+    tabelas::EmpresaAtual &empresaAtual() override { return m_empresa; }
     bool contribuinteIcms() override { return false; }
     bool contribuinteIpi() override { return false; }
     QString ufEmpresa() override { return {}; }
@@ -94,6 +84,18 @@ public:
     void aplicarMascaraCfop(const QString &) override {}
     QString CodDemoAtual() override { return QStringLiteral("01"); }
     void CloseAll() override {}
+
+private:
+    class SemEmpresa : public tabelas::EmpresaAtual {
+    public:
+        QString codigoEmpresaAtual() const override { return {}; }
+        QString razaoSocialAtual() const override { return {}; }
+        bool empresasAberta() const override { return false; }
+        bool haEmpresas() override { return false; }
+        bool posicionarEmpresa(const QString &) override { return false; }
+        bool escolherEmpresa() override { return false; }
+    };
+    SemEmpresa m_empresa;
 };
 
 /// As janelas e ações que os comandos mostram, pelo nome do destino.
@@ -115,23 +117,6 @@ public:
     }
 };
 
-/// O que os comandos perguntam e mostram ao usuário.
-class InteracaoComando {
-public:
-    virtual ~InteracaoComando() = default;
-    /// Caixa de mensagem simples com OK.
-    virtual void mensagem(const QString &texto) = 0;
-    /// Caixa de erro com OK.
-    virtual void erro(const QString &texto) = 0;
-    /// Caixa de entrada; `mascarada` mostra "*" no lugar do texto. Nada quando cancelada.
-    virtual std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada) = 0;
-    /// A tecla Shift está pressionada agora.
-    virtual bool shiftPressionado() = 0;
-    virtual void copiarParaAreaTransferencia(const QString &texto) = 0;
-    /// O primeiro painel da barra de estado da janela principal.
-    virtual void barraDeEstado(const QString &texto) { (void)texto; }
-};
-
 /// Uma linha da listagem das opções do menu (tabela de legendas de relatório).
 struct LinhaListagemMenu {
     QString Texto1;  ///< menu do topo
@@ -145,7 +130,7 @@ QString MensagemJanelaIndisponivel();
 class PadraoComando {
 public:
     PadraoComando(const ArvoreMenu &arvore, EstadoPrincipal &estado, SenhaMenu &senha, ModulosDados &dados,
-                  DestinosComando &destinos, InteracaoComando &interacao);
+                  DestinosComando &destinos, common::Interacao &interacao);
 
     /// Executa o comando do nó `no`. `doMenu`: quem chamou foi o item do menu (senão
     /// um botão ou outro código). Devolve o cancelamento silencioso quando um passo
@@ -189,7 +174,7 @@ private:
     SenhaMenu &m_senha;
     ModulosDados &m_dados;
     DestinosComando &m_destinos;
-    InteracaoComando &m_interacao;
+    common::Interacao &m_interacao;
 };
 
 /// Maiúsculas só de a-z, como a pesquisa do menu sempre fez.

@@ -1,5 +1,6 @@
 // Troca do exercício atual e verificação do ano digitado.
 #include "fiscal/shell/exercicio.h"
+#include "platform/errors/logfailure.h"
 
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -34,7 +35,8 @@ TrocaExercicio AlterarExercicio(EstadoPrincipal &estado, platform::settings::Reg
                              + QStringLiteral("foi criado com sucesso.");
         }
     }
-    (void)configuracao.writeString(u"Exercicio", u"ExercicioAtual", QString::number(ano));
+    platform::logFailure(configuracao.writeString(u"Exercicio", u"ExercicioAtual", QString::number(ano)),
+                          u"Exercício configuracao: gravação da configuração Exercicio/ExercicioAtual");
     estado.definirExercicio(ano);
     return troca;
 }

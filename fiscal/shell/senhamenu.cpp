@@ -1,5 +1,6 @@
 // Senha do menu guardada como resumo salgado, e as regras da troca de senha.
 #include "fiscal/shell/senhamenu.h"
+#include "platform/errors/logfailure.h"
 
 #include "platform/settings/registry.h"
 
@@ -81,7 +82,7 @@ bool SenhaMenu::confere(const QString &digitada)
     const QString guardada = m_cfg.readString(u"Sgnc", u"Pswd");
     const bool ok = ConfereSenha(digitada, guardada);
     if (ok && SenhaEmClaro(guardada))
-        (void)gravar(digitada);
+        platform::logFailure(gravar(digitada), u"Senha do menu: gravação da senha");
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // Abertura de tabelas com criação do conjunto da empresa e nova tentativa após
 // refazer os índices.
 #include "fiscal/tabelas/abrirtabela.h"
+#include "platform/errors/logfailure.h"
 
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
@@ -60,12 +61,12 @@ Status AberturaTabelas::apontarEAbrir(const PedidoAbertura &pedido)
 
 Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
 {
-    Interacao &ui = m_manutencao.ui();
+    common::Interacao &ui = m_manutencao.ui();
     ModulosDados &modulos = m_manutencao.modulos();
     const PastasFiscais &pastas = m_manutencao.pastas();
     ui.ampulheta(true);
     struct Cursor {
-        Interacao &ui;
+        common::Interacao &ui;
         ~Cursor() { ui.ampulheta(false); }
     } cursor{ui};
 
@@ -73,7 +74,7 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
         return platform::makeError(QStringLiteral("Tabela não informada."));
     if (!pastas.exercicio.isEmpty() && pedido.pasta == pastas.exercicio
         && !QFile::exists(platform::db::tablePath(pastas.exercicio, pedido.arquivo))) {
-        if (!ui.confirmar(QStringLiteral("O sistema precisa criar algumas tabelas para a empresa \r")
+        if (!ui.simCancelar(QStringLiteral("O sistema precisa criar algumas tabelas para a empresa \r")
                           + modulos.razaoSocialAtual() + QStringLiteral("\rno exercício de ") + pastas.exercicioAtual
                           + QStringLiteral(". \rDeseja criá-las agora?")))
             return platform::db::abortError();
@@ -88,23 +89,23 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
     bool repetiu = false;
     if (ErroDeIndice(primeira.error())) {
         if (!pastas.exercicio.isEmpty() && pedido.pasta == pastas.exercicio) {
-            ui.mostrar(Interacao::Tipo::Informacao,
-                       QStringLiteral("O sistema irá  reindexar os índices\r   da empresa selecionada apenas.  \r"
+            ui.informar(QStringLiteral("O sistema irá  reindexar os índices\r   da empresa selecionada apenas.  \r"
                                       "É necessário que ele esteja fechado\r     nos outros micros da rede.    \r"
                                       " Clique em OK para reindexar agora."));
-            (void)m_criacao.VerificarTabelas(modulos.codigoEmpresaAtual());
+            platform::valueOrLogged(m_criacao.VerificarTabelas(modulos.codigoEmpresaAtual()), false,
+                                    u"Abertura de tabelas: reindexação das tabelas da empresa");
             repetiu = true;
         } else if (pedido.pasta == pastas.dados) {
-            ui.mostrar(Interacao::Tipo::Informacao,
-                       QStringLiteral("O sistema irá reindexar os índices.É necessário que ele esteja fechado\r"
+            ui.informar(QStringLiteral("O sistema irá reindexar os índices.É necessário que ele esteja fechado\r"
                                       "     nos outros micros da rede.    \r Clique em OK para reindexar agora."));
-            (void)m_criacao.VerificarTabelas(QString());
+            platform::valueOrLogged(m_criacao.VerificarTabelas(QString()), false,
+                                    u"Abertura de tabelas: reindexação das tabelas do sistema");
             repetiu = true;
         }
     }
     if (repetiu && apontarEAbrir(pedido))
         return {};
-    ui.mostrar(Interacao::Tipo::Simples, TextoDiagnostico(pedido, primeira.error().message));
+    ui.mensagem(TextoDiagnostico(pedido, primeira.error().message));
     return primeira;
 }
 

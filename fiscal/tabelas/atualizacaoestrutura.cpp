@@ -45,7 +45,7 @@ const FieldDef *campoExato(const platform::db::TableDef &def, const QString &nom
 
 } // namespace
 
-AtualizacaoEstrutura::AtualizacaoEstrutura(platform::db::Session &sessao, Interacao &ui,
+AtualizacaoEstrutura::AtualizacaoEstrutura(platform::db::Session &sessao, common::Interacao &ui,
                                            std::function<bool()> empresasAberta)
     : m_sessao(sessao), m_ui(ui), m_empresasAberta(std::move(empresasAberta))
 {
@@ -80,8 +80,7 @@ Status AtualizacaoEstrutura::AtualizarArquivo(const QString &caminho, const QStr
         return {};
     const QString nomeArquivo = QFileInfo(arquivo.path()).fileName();
     auto falha = [&](const QString &clausula, const platform::Error &e) {
-        m_ui.mostrar(Interacao::Tipo::Informacao,
-                     TextoFalha(m_empresasAberta && m_empresasAberta(), nomeArquivo, clausula, e.message));
+        m_ui.informar(TextoFalha(m_empresasAberta && m_empresasAberta(), nomeArquivo, clausula, e.message));
     };
     auto def = arquivo.definition();
     if (!def) {

@@ -5,7 +5,7 @@
 // lá e só a aplica quando falta, mantendo as linhas e os valores.
 #pragma once
 
-#include "fiscal/tabelas/interacao.h"
+#include "common/interacao/interacao.h"
 #include "platform/db/session.h"
 #include "platform/errors/result.h"
 
@@ -55,7 +55,7 @@ public:
     /// `empresasAberta` diz se o cadastro de empresas já está aberto: escolhe o
     /// título da caixa de falha (na partida, antes de abrir as tabelas do sistema,
     /// o título é outro).
-    AtualizacaoEstrutura(platform::db::Session &sessao, Interacao &ui, std::function<bool()> empresasAberta = {});
+    AtualizacaoEstrutura(platform::db::Session &sessao, common::Interacao &ui, std::function<bool()> empresasAberta = {});
 
     /// Atualiza o arquivo da tabela `tabela` (fechada, com pasta e nome definidos)
     /// pela lista de `nomeCatalogo`. Cada passo confere o arquivo por si: um passo
@@ -71,7 +71,7 @@ public:
 
 private:
     platform::db::Session &m_sessao;
-    Interacao &m_ui;
+    common::Interacao &m_ui;
     std::function<bool()> m_empresasAberta;
 };
 

@@ -1,5 +1,6 @@
 // Criação e verificação dos arquivos de tabela a partir do catálogo.
 #include "fiscal/tabelas/criacaotabelas.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/codigoservico.h"
@@ -52,7 +53,7 @@ bool CriacaoTabelas::CriarTabela(const QString &caminho)
     if (s)
         s = GarantirLinhasIniciais(m_sessao, caminho, m_nomeEstrutura);
     if (!s) {
-        m_manutencao.ui().mostrar(Interacao::Tipo::Informacao, TextoErroCriacao(caminho, s.error().message));
+        m_manutencao.ui().informar(TextoErroCriacao(caminho, s.error().message));
         return false;
     }
     return true;
@@ -65,7 +66,7 @@ Status CriacaoTabelas::CriarIndice(const QString &caminho)
         return def.error();
     for (const platform::db::IndexDef &ix : m_estrutura.indexes)
         if (Status s = arquivo.addIndex(ix); !s) {
-            m_manutencao.ui().mostrar(Interacao::Tipo::Informacao, TextoErroIndice(caminho, s.error().message));
+            m_manutencao.ui().informar(TextoErroIndice(caminho, s.error().message));
             break;
         }
     return {};
@@ -78,14 +79,14 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
     const PastasFiscais &pastas = m_manutencao.pastas();
     if (!codigo.isEmpty() && pastas.exercicio.isEmpty())
         return platform::makeError(QStringLiteral("Nenhum exercício escolhido."));
-    Interacao &ui = m_manutencao.ui();
+    common::Interacao &ui = m_manutencao.ui();
     ModulosDados &modulos = m_manutencao.modulos();
     const QString empresaAntes = modulos.codigoEmpresaAtual();
     const QString destino = codigo.isEmpty() ? pastas.dados : pastas.exercicio;
 
     // Volta ao estado de antes em qualquer saída, também num erro.
     struct Restaurar {
-        Interacao &ui;
+        common::Interacao &ui;
         ModulosDados &modulos;
         QString codigo;
         ~Restaurar()
@@ -126,21 +127,21 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
             if (Status s = CriarIndice(caminho); !s)
                 return s.error();
             if (Status s = GarantirLinhasIniciais(m_sessao, caminho, m_nomeEstrutura); !s)
-                ui.mostrar(Interacao::Tipo::Informacao, TextoErroCriacao(caminho, s.error().message));
+                ui.informar(TextoErroCriacao(caminho, s.error().message));
         } else {
             CriarTabela(caminho);
         }
         ui.andamento(std::min(++passo, 200), 200);
     }
-    (void)m_manutencao.RdxrTbSstm(Remetente::Aplicacao);
+    platform::logFailure(m_manutencao.RdxrTbSstm(Remetente::Aplicacao), u"Criação de tabelas: reabertura das tabelas do sistema");
     return true;
 }
 
 Status CriacaoTabelas::ForcarCriacaoTabela()
 {
-    Interacao &ui = m_manutencao.ui();
+    common::Interacao &ui = m_manutencao.ui();
     const PastasFiscais &pastas = m_manutencao.pastas();
-    if (!ui.confirmar(QStringLiteral("Esta opção deve ser utilizada somente sob a orientação\rde um consultor da Vorn "
+    if (!ui.simCancelar(QStringLiteral("Esta opção deve ser utilizada somente sob a orientação\rde um consultor da Vorn "
                                      "Redidudadad. Deve-se realizar\rum backup em uma mídia nova antes de prosseguir.\r"
                                      "Deseja continuar?")))
         return abortError();
@@ -173,12 +174,12 @@ Status CriacaoTabelas::ForcarCriacaoTabela()
         nome.truncate(pos);
     auto arquivo = NomeArquivoEmpresa(nome, codigo);
     if (!arquivo) {
-        ui.mostrar(Interacao::Tipo::Informacao, TextoErroCriacao(QDir(pasta).filePath(nome), arquivo.error().message));
+        ui.informar(TextoErroCriacao(QDir(pasta).filePath(nome), arquivo.error().message));
     } else {
         CarregarEstrutura(nome + QStringLiteral(".DB"));
         CriarTabela(QDir(pasta).filePath(*arquivo));
     }
-    (void)m_manutencao.RdxrTbSstm(Remetente::Aplicacao);
+    platform::logFailure(m_manutencao.RdxrTbSstm(Remetente::Aplicacao), u"Criação de tabelas: reabertura das tabelas do sistema");
     return {};
 }
 
@@ -191,13 +192,13 @@ Status CriacaoTabelas::ReindexarEmpresa()
 {
     ModulosDados &modulos = m_manutencao.modulos();
     if (!modulos.haEmpresas()) {
-        m_manutencao.ui().mostrar(Interacao::Tipo::Simples, QStringLiteral("Primeiramente, cadastre uma empresa."));
+        m_manutencao.ui().mensagem(QStringLiteral("Primeiramente, cadastre uma empresa."));
         return abortError();
     }
     if (!modulos.escolherEmpresa())
         return abortError();
     const QString codigo = modulos.codigoEmpresaAtual();
-    (void)m_manutencao.RdxrTbSstm(Remetente::Aplicacao);
+    platform::logFailure(m_manutencao.RdxrTbSstm(Remetente::Aplicacao), u"Criação de tabelas: reabertura das tabelas do sistema");
     modulos.posicionarEmpresa(codigo);
     auto r = VerificarTabelas(codigo);
     if (!r)
@@ -208,7 +209,7 @@ Status CriacaoTabelas::ReindexarEmpresa()
 Result<bool> CriacaoTabelas::CriaIndices(const QString &modo)
 {
     struct Fim {
-        Interacao &ui;
+        common::Interacao &ui;
         ~Fim()
         {
             ui.andamento(0, -1);

@@ -4,7 +4,7 @@
 // exercício, e a recriação forçada de um arquivo, liberada pelo código de serviço.
 #pragma once
 
-#include "fiscal/tabelas/interacao.h"
+#include "common/interacao/interacao.h"
 #include "fiscal/tabelas/manutencaosistema.h"
 #include "fiscal/tabelas/pastasfiscais.h"
 #include "platform/db/session.h"

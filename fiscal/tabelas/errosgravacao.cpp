@@ -20,7 +20,7 @@ QString TextoSituacaoRepetida()
     return QStringLiteral("Os valores desta situação tributária \r  já foram lançados anteriormente.   ");
 }
 
-ErrosGravacao::ErrosGravacao(Interacao &ui) : m_ui(ui)
+ErrosGravacao::ErrosGravacao(common::Interacao &ui) : m_ui(ui)
 {
 }
 
@@ -39,7 +39,7 @@ platform::Result<platform::db::AutoIncrementRepair> ErrosGravacao::CorrigirKeyVi
 {
     auto reparo = platform::db::TableFile(caminho).repairAutoIncrement();
     if (!reparo)
-        m_ui.mostrar(Interacao::Tipo::Informacao, QStringLiteral("Erro na recuperação do campo Auto-Incremento."),
+        m_ui.mostrar(common::Interacao::Tipo::Informacao, QStringLiteral("Erro na recuperação do campo Auto-Incremento."),
                      QStringLiteral("Atenção"));
     return reparo;
 }
@@ -56,9 +56,9 @@ ErrorAction ErrosGravacao::TratarErroGravacao(platform::db::Table &tabela, const
             return ErrorAction::Retry;
     }
     if (tipo == TipoEventoErro::A || tipo == TipoEventoErro::C)
-        m_ui.mostrar(Interacao::Tipo::Informacao, TextoErroGravacao(tabela, erro));
+        m_ui.informar(TextoErroGravacao(tabela, erro));
     else if (tipo == TipoEventoErro::D)
-        m_ui.mostrar(Interacao::Tipo::Erro, TextoSituacaoRepetida());
+        m_ui.erro(TextoSituacaoRepetida());
     return ErrorAction::Fail;
 }
 

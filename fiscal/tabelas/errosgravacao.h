@@ -8,7 +8,7 @@
 // chave de fato repetida, a linha fica em edição para o usuário corrigir.
 #pragma once
 
-#include "fiscal/tabelas/interacao.h"
+#include "common/interacao/interacao.h"
 #include "platform/db/dataset.h"
 #include "platform/db/tablefile.h"
 
@@ -35,7 +35,7 @@ QString TextoSituacaoRepetida();
 
 class ErrosGravacao {
 public:
-    explicit ErrosGravacao(Interacao &ui);
+    explicit ErrosGravacao(common::Interacao &ui);
 
     /// Liga o evento de erro de gravação do tipo `tipo` em `tabela` (o tipo E desliga).
     void Instalar(platform::db::Table &tabela, TipoEventoErro tipo);
@@ -51,7 +51,7 @@ public:
     platform::Result<platform::db::AutoIncrementRepair> CorrigirKeyViolation(const QString &caminho);
 
 private:
-    Interacao &m_ui;
+    common::Interacao &m_ui;
 };
 
 } // namespace fiscal::tabelas

@@ -1,5 +1,6 @@
 // As linhas de entrega das tabelas do programa.
 #include "fiscal/tabelas/linhasiniciais.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -42,7 +43,7 @@ platform::Status GarantirLinhasIniciais(platform::db::Session &sessao, const QSt
         return s;
     if (!tabela.field(fiscal::campos::ParaImpressao).setAsBool(true)) {
         platform::Error erro = tabela.lastError();
-        (void)tabela.cancel();
+        platform::logFailure(tabela.cancel(), QString(QStringLiteral("Linhas iniciais ") + tabela.name() + QStringLiteral(": cancelamento")));
         return erro;
     }
     return tabela.post();

@@ -30,7 +30,7 @@ GrupoPasta GrupoDaPasta(const QString &pasta)
     return GrupoPasta::Nenhum;
 }
 
-ManutencaoSistema::ManutencaoSistema(platform::db::Session &sessao, const PastasFiscais &pastas, Interacao &ui,
+ManutencaoSistema::ManutencaoSistema(platform::db::Session &sessao, const PastasFiscais &pastas, common::Interacao &ui,
                                      ModulosDados &modulos)
     : m_sessao(sessao), m_pastas(pastas), m_ui(ui), m_modulos(modulos)
 {
@@ -68,7 +68,7 @@ bool ManutencaoSistema::HabilitarTabelasDoSistema()
 {
     QString rotulo;
     if (Status s = abrirTabelasDoSistema(rotulo); !s) {
-        m_ui.mostrar(Interacao::Tipo::Informacao, s.error().message + QStringLiteral("\r\rMensagem para suporte: erro na tabela ")
+        m_ui.informar(s.error().message + QStringLiteral("\r\rMensagem para suporte: erro na tabela ")
                                                       + rotulo);
         return false;
     }
@@ -115,7 +115,7 @@ bool ManutencaoSistema::ReabrirSistemaEPreferencias()
     if (s)
         s = m_modulos.abrirPreferencias();
     if (!s) {
-        m_ui.mostrar(Interacao::Tipo::Erro, TextoErroIndiceSistema(s.error().message));
+        m_ui.erro(TextoErroIndiceSistema(s.error().message));
         return false;
     }
     return true;
@@ -124,7 +124,7 @@ bool ManutencaoSistema::ReabrirSistemaEPreferencias()
 Status ManutencaoSistema::RdxrTbSstm(Remetente remetente, const std::function<platform::Result<bool>()> &passagemSistema)
 {
     if (remetente == Remetente::MenuReindexar
-        && !m_ui.confirmar(QStringLiteral("Para executar a reindexação das tabelas é necessário\rque o Sistema de "
+        && !m_ui.simCancelar(QStringLiteral("Para executar a reindexação das tabelas é necessário\rque o Sistema de "
                                           "Contabilidade e Escrita Fiscal esteja\rfechado em todas as estações da "
                                           "rede, se for o caso.\rEsta opção deve ser executada no servidor.\r"
                                           "Continuar?")))
@@ -143,7 +143,7 @@ Status ManutencaoSistema::RdxrTbSstm(Remetente remetente, const std::function<pl
         return resultado;
     HabilitarTabelasDoSistema();
     if (Status s = m_modulos.abrirPreferencias(); !s) {
-        m_ui.mostrar(Interacao::Tipo::Erro, TextoErroIndiceSistema(s.error().message));
+        m_ui.erro(TextoErroIndiceSistema(s.error().message));
         return resultado;
     }
     if (!m_pastas.exercicioAtual.isEmpty())

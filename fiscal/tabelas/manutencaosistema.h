@@ -3,7 +3,7 @@
 // módulos de dados (ModulosDados); as conexões, da sessão da camada de dados.
 #pragma once
 
-#include "fiscal/tabelas/interacao.h"
+#include "common/interacao/interacao.h"
 #include "fiscal/tabelas/modulosdados.h"
 #include "fiscal/tabelas/pastasfiscais.h"
 #include "platform/db/session.h"
@@ -27,7 +27,7 @@ enum class Remetente {
 
 class ManutencaoSistema {
 public:
-    ManutencaoSistema(platform::db::Session &sessao, const PastasFiscais &pastas, Interacao &ui,
+    ManutencaoSistema(platform::db::Session &sessao, const PastasFiscais &pastas, common::Interacao &ui,
                       ModulosDados &modulos);
 
     /// Fecha todas as tabelas dos módulos de dados.
@@ -60,7 +60,7 @@ public:
     /// Texto da caixa de erro quando uma tabela do sistema não abre ao reabrir.
     static QString TextoErroIndiceSistema(const QString &mensagem);
 
-    Interacao &ui() { return m_ui; }
+    common::Interacao &ui() { return m_ui; }
     platform::db::Session &sessao() { return m_sessao; }
     ModulosDados &modulos() { return m_modulos; }
     const PastasFiscais &pastas() const { return m_pastas; }
@@ -72,7 +72,7 @@ private:
 
     platform::db::Session &m_sessao;
     const PastasFiscais &m_pastas;
-    Interacao &m_ui;
+    common::Interacao &m_ui;
     ModulosDados &m_modulos;
 };
 

@@ -1,9 +1,10 @@
 // O que as operações de manutenção de tabelas pedem aos módulos de dados (TDM1,
 // TDM2, TDM3) e à janela principal: as tabelas do sistema na ordem em que reabrem,
-// todas as tabelas a fechar, a empresa atual e o seletor de empresas. Os módulos
-// de dados implementam esta interface.
+// todas as tabelas a fechar e a empresa atual (EmpresaAtual). Os módulos de dados
+// implementam esta interface.
 #pragma once
 
+#include "fiscal/tabelas/empresaatual.h"
 #include "platform/errors/result.h"
 
 #include <QString>
@@ -26,10 +27,8 @@ struct TabelaDoSistema {
     bool menuDoUsuario = false;
 };
 
-class ModulosDados {
+class ModulosDados : public EmpresaAtual {
 public:
-    virtual ~ModulosDados() = default;
-
     /// As tabelas do sistema, na ordem de reabertura: Empresas, TbIE_ST_UF, TbSitDocF,
     /// Munic, Forn_Alt, TbItem_Alt, Codigos, Contador, Arquivos, Fornecedores, TbNFMod,
     /// CFOP, NovoCFOP, CFOPFat, CFOPFatD, CFOPComp, CFOPComD, Historic, ContasCx,
@@ -43,18 +42,6 @@ public:
     virtual platform::Status abrirPreferencias() { return {}; }
     /// Máscara de edição do campo "CFOP" das entradas e saídas (e suas alíquotas).
     virtual void definirMascaraCfop(const QString &) {}
-
-    /// "Código" da empresa atual, como mostrado; vazio sem empresa.
-    virtual QString codigoEmpresaAtual() const = 0;
-    virtual QString razaoSocialAtual() const = 0;
-    /// True quando a tabela de empresas está aberta.
-    virtual bool empresasAberta() const = 0;
-    /// True quando o cadastro de empresas tem ao menos uma empresa.
-    virtual bool haEmpresas() = 0;
-    /// Torna atual a empresa de código `codigo`; false quando não a acha.
-    virtual bool posicionarEmpresa(const QString &codigo) = 0;
-    /// Mostra o seletor de empresas; true quando o usuário escolhe uma (ela fica atual).
-    virtual bool escolherEmpresa() = 0;
 };
 
 } // namespace fiscal::tabelas

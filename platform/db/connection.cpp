@@ -186,7 +186,14 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
     sqlite3_busy_handler(db, &Connection::busyHandler, connection.get());
     // Rollback journal, not WAL: several workstations may share the folder, and WAL
     // needs shared memory that network file systems do not give.
-    if (Status s = connection->exec(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
+    // PERSIST: the journal stays, and a commit ends by zeroing its header and syncing
+    // it, so a commit is on the disk when COMMIT returns (deleting the journal, the
+    // commit would rest on an unsynced directory entry) and no file is created and
+    // removed per post. FULL keeps the journal's own sync before its header is
+    // written: the books of an office are worth the extra sync per post, whatever
+    // file system the shared folder sits on.
+    if (Status s = connection->exec(QStringLiteral(
+            "PRAGMA journal_mode=PERSIST; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"));
         !s) {
         Error e = s.error();
         e.context = path;
@@ -197,7 +204,7 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
 
 Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path))
 {
-    if (!m_path.isEmpty() && m_path != QLatin1String(":memory:"))
+    if (!m_path.isEmpty() && m_path != QStringLiteral(":memory:"))
         m_turn = std::make_unique<WriteTurn>(m_path);
 }
 
@@ -215,15 +222,12 @@ int Connection::busyHandler(void *self, int count)
     const qint64 remaining = kBusyTimeoutMs - c->m_busySince.elapsed();
     if (remaining <= 0)
         return 0;
-    if (c->m_turn && !c->m_turn->writing()) {
-        // Wait in line for the writer in front to finish, then try at once.
-        if (!c->m_turn->waitForReadTurn(int(remaining)))
-            return c->m_busySince.elapsed() < kBusyTimeoutMs ? 1 : 0;
-        if (count < 2)
-            return 1;
-    }
-    // Writing (the readers in front finish a short read), or a holder outside the
-    // layer: short sleeps, so a commit goes through as soon as the readers are done.
+    // Not writing: wait in the queue for a turn to read, then try again at once.
+    if (c->m_turn && !c->m_turn->writing() && c->m_turn->waitForReadTurn(int(remaining)))
+        return 1;
+    // Writing (the readers in front finish a short read), reading in a turn already
+    // given, or a holder outside the layer: short sleeps, so the statement goes
+    // through as soon as the holder is done.
     static constexpr long kDelaysUs[] = {50, 100, 200, 500, 1000, 2000};
     const long delay = kDelaysUs[std::min<int>(count, int(std::size(kDelaysUs)) - 1)];
     struct timespec ts {0, delay * 1000L};
@@ -233,8 +237,8 @@ int Connection::busyHandler(void *self, int count)
 
 void Connection::afterStep()
 {
-    if (m_turn && m_turn->holdingReadTurn())
-        m_turn->releaseReadTurn();
+    if (m_turn)
+        m_turn->releaseReadTurnIfExpired();
 }
 
 void Connection::leaveBatch()

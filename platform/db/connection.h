@@ -1,5 +1,5 @@
 // One SQLite connection to one table file, with the settings every connection of
-// the layer shares (rollback journal, full sync, busy timeout, PTBR collation) and a
+// the layer shares (persistent rollback journal, synced commits, fair busy waits, PTBR collation) and a
 // cache of prepared statements. Datasets on the same file share one connection, so
 // that a Transaction spans every dataset of that file.
 #pragma once

@@ -8,7 +8,11 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <fcntl.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,9 +20,15 @@ namespace platform::db {
 namespace {
 
 constexpr off_t kOpenByte = 0;
-constexpr off_t kTurnstileByte = 1;
-constexpr off_t kGateByte = 2;
+constexpr off_t kTicketGuardByte = 1;
+constexpr off_t kTicketCounter = 8;
 constexpr off_t kRecordBase = 64;
+// Record offsets stay below 2^62 (see recordOffset); the queue lies above them.
+constexpr off_t kQueueBase = off_t(1) << 62;
+constexpr quint64 kSlots = 1u << 16;  // far more than workstations can ever wait at once
+
+off_t slotOffset(quint64 ticket) { return kQueueBase + off_t(ticket % kSlots); }
+off_t leaseOffset(quint64 ticket) { return kQueueBase + off_t(kSlots) + off_t(ticket % kSlots); }
 
 enum class LockResult { Taken, Conflict, Failed };
 
@@ -77,6 +87,75 @@ LockResult lockWithin(int fd, short type, off_t start, int timeoutMs)
     }
 }
 
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+enum class WaitResult { Free, TimedOut };
+
+struct WaitState {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+};
+
+/// Waits until no other description holds a lock on the byte at `offset`, blocked
+/// in the kernel (no polling): a helper thread asks for a shared lock on it through
+/// a descriptor of its own, which the kernel grants once the holder lets go or dies.
+/// The caller waits for that thread up to `timeoutMs`; a helper that is left behind
+/// on timeout finishes by itself when the holder lets go, and its descriptor, closed
+/// then, takes its lock with it.
+WaitResult waitUntilFree(const QByteArray &lockFile, int fd, off_t offset, int timeoutMs)
+{
+    if (!conflicting(fd, F_WRLCK, offset))
+        return WaitResult::Free;
+    if (timeoutMs <= 0)
+        return WaitResult::TimedOut;
+    const int probe = ::open(lockFile.constData(), O_RDWR | O_CLOEXEC);
+    auto state = std::make_shared<WaitState>();
+    bool started = false;
+    if (probe >= 0) {
+        try {
+            std::thread([probe, offset, state] {
+                struct flock fl {};
+                fl.l_type = F_RDLCK;
+                fl.l_whence = SEEK_SET;
+                fl.l_start = offset;
+                fl.l_len = 1;
+                while (::fcntl(probe, F_OFD_SETLKW, &fl) != 0 && errno == EINTR) {
+                }
+                ::close(probe);  // the probe's lock goes with it
+                {
+                    std::lock_guard guard(state->mutex);
+                    state->finished = true;
+                }
+                state->done.notify_all();
+            }).detach();
+            started = true;
+        } catch (const std::system_error &) {
+            ::close(probe);
+        }
+    }
+    if (started) {
+        std::unique_lock guard(state->mutex);
+        return state->done.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return state->finished; })
+                   ? WaitResult::Free
+                   : WaitResult::TimedOut;
+    }
+    // No second descriptor or no thread to spare: look again now and then.
+    QElapsedTimer timer;
+    timer.start();
+    int step = 0;
+    while (conflicting(fd, F_WRLCK, offset)) {
+        if (timer.elapsed() >= timeoutMs)
+            return WaitResult::TimedOut;
+        pause(step);
+    }
+    return WaitResult::Free;
+}
+
 int openLockFile(const QString &tablePath)
 {
     const QByteArray name = QFile::encodeName(lockFilePath(tablePath));
@@ -89,6 +168,17 @@ off_t recordOffset(qint64 rowId)
     // Row ids are positive in practice; a negative one still gets a byte of its own.
     const quint64 id = quint64(rowId) & 0x3fffffffffffffffull;
     return kRecordBase + off_t(id % 0x3fffffffffff0000ull);
+}
+
+quint64 readTicketCounter(int fd)
+{
+    unsigned char bytes[8] = {};
+    if (::pread(fd, bytes, sizeof bytes, kTicketCounter) != ssize_t(sizeof bytes))
+        return 0;
+    quint64 value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
 }
 
 std::mutex &registryMutex()
@@ -106,6 +196,16 @@ QHash<QString, std::weak_ptr<TableLocks>> &registry()
 } // namespace
 
 QString lockFilePath(const QString &tablePath) { return tablePath + QStringLiteral("-lock"); }
+
+quint64 ticketsDrawn(const QString &tablePath)
+{
+    const int fd = ::open(QFile::encodeName(lockFilePath(tablePath)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const quint64 n = readTicketCounter(fd);
+    ::close(fd);
+    return n;
+}
 
 // --- TableLocks -----------------------------------------------------------------------
 
@@ -235,7 +335,7 @@ MaintenanceGuard::~MaintenanceGuard()
 WriteTurn::~WriteTurn()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        ::close(m_fd);  // lets the slot and the lease go
 }
 
 bool WriteTurn::ensureOpen()
@@ -249,22 +349,67 @@ bool WriteTurn::ensureOpen()
     return !m_failed;
 }
 
+bool WriteTurn::drawTicket()
+{
+    // The guard is held only for a read and a write of the counter; blocking on it
+    // is safe (a holder that dies lets it go).
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kTicketGuardByte;
+    fl.l_len = 1;
+    int rc;
+    while ((rc = ::fcntl(m_fd, F_OFD_SETLKW, &fl)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0)
+        return false;
+    const quint64 ticket = readTicketCounter(m_fd);
+    unsigned char bytes[8];
+    quint64 next = ticket + 1;
+    for (unsigned char &b : bytes) {
+        b = (unsigned char)(next & 0xff);
+        next >>= 8;
+    }
+    const bool written = ::pwrite(m_fd, bytes, sizeof bytes, kTicketCounter) == ssize_t(sizeof bytes);
+    // The slot is locked before the guard goes, so the next ticket always finds it held.
+    const bool slot = written && setLock(m_fd, F_WRLCK, slotOffset(ticket)) == LockResult::Taken;
+    unlock(m_fd, kTicketGuardByte);
+    if (!slot)
+        return false;
+    m_ticket = ticket;
+    m_slotHeld = true;
+    return true;
+}
+
+bool WriteTurn::waitForTurn(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray file = QFile::encodeName(lockFilePath(m_path));
+    const quint64 ahead = m_ticket - 1;  // wraps harmlessly for the very first ticket
+    bool ok = waitUntilFree(file, m_fd, slotOffset(ahead), timeoutMs) == WaitResult::Free;
+    if (ok) {
+        // The one ahead was a reader still reading: give it its lease, no more.
+        const int left = int(std::max<qint64>(0, timeoutMs - timer.elapsed()));
+        (void)waitUntilFree(file, m_fd, leaseOffset(ahead), std::min(left, kReadLeaseMs));
+    }
+    if (!ok) {
+        unlock(m_fd, slotOffset(m_ticket));
+        m_slotHeld = false;
+    }
+    return ok;
+}
+
 Status WriteTurn::enterWrite(int timeoutMs)
 {
     if (m_writing || !ensureOpen())
         return {};
     releaseReadTurn();
-    QElapsedTimer timer;
-    timer.start();
-    const LockResult t = lockWithin(m_fd, F_WRLCK, kTurnstileByte, timeoutMs);
-    if (t == LockResult::Conflict)
+    if (!drawTicket())
+        return {};  // no usable lock file: SQLite's locks alone decide
+    if (!waitForTurn(timeoutMs))
         return dbError(DbErrorCode::Busy, QStringLiteral("Tabela bloqueada por outro usuário."), m_path);
-    const LockResult g = lockWithin(m_fd, F_WRLCK, kGateByte, int(std::max<qint64>(0, timeoutMs - timer.elapsed())));
-    if (t == LockResult::Taken)
-        unlock(m_fd, kTurnstileByte);
-    if (g == LockResult::Conflict)
-        return dbError(DbErrorCode::Busy, QStringLiteral("Tabela bloqueada por outro usuário."), m_path);
-    m_writing = g == LockResult::Taken;
+    m_writing = true;
     return {};
 }
 
@@ -273,36 +418,41 @@ void WriteTurn::leaveWrite()
     if (!m_writing)
         return;
     m_writing = false;
-    unlock(m_fd, kGateByte);
+    if (m_slotHeld) {
+        m_slotHeld = false;
+        unlock(m_fd, slotOffset(m_ticket));
+    }
 }
 
 bool WriteTurn::waitForReadTurn(int timeoutMs)
 {
-    if (m_writing || !ensureOpen())
+    if (m_writing || m_leaseHeld || !ensureOpen())
         return false;
-    QElapsedTimer timer;
-    timer.start();
-    if (!m_readTurn) {
-        if (lockWithin(m_fd, F_WRLCK, kTurnstileByte, timeoutMs) != LockResult::Taken)
-            return false;
-        m_readTurn = true;
-    }
-    // Holding the turnstile, no new writer can start; wait for the current one.
-    int step = 0;
-    while (conflicting(m_fd, F_RDLCK, kGateByte)) {
-        if (timer.elapsed() >= timeoutMs)
-            return false;
-        pause(step);
-    }
+    if (!drawTicket())
+        return false;
+    if (!waitForTurn(timeoutMs))
+        return false;
+    // Our turn: keep a lease so that the rest of this read runs before the next
+    // writer, and let the slot go so that the queue moves on behind the lease.
+    m_leaseHeld = setLock(m_fd, F_WRLCK, leaseOffset(m_ticket)) == LockResult::Taken;
+    m_leaseSince = monotonicMs();
+    unlock(m_fd, slotOffset(m_ticket));
+    m_slotHeld = false;
     return true;
+}
+
+void WriteTurn::releaseReadTurnIfExpired()
+{
+    if (m_leaseHeld && monotonicMs() - m_leaseSince >= kReadLeaseMs)
+        releaseReadTurn();
 }
 
 void WriteTurn::releaseReadTurn()
 {
-    if (!m_readTurn)
+    if (!m_leaseHeld)
         return;
-    m_readTurn = false;
-    unlock(m_fd, kTurnstileByte);
+    m_leaseHeld = false;
+    unlock(m_fd, leaseOffset(m_ticket));
 }
 
 } // namespace platform::db

@@ -5,11 +5,14 @@
 // working POSIX locks (local disks, NFS with its lock manager, SMB with unix
 // extensions).
 //
-// Layout of the lock file (no byte is ever written; only ranges are locked):
+// Layout of the lock file (only bytes 8 to 15 are ever written; the rest are
+// ranges that are locked, never written):
 //   byte 0  the open marker: shared while a process has the table open in a
 //           dataset; exclusive while one process restructures the file.
-//   byte 1  the turnstile and byte 2 the gate of fair write turns (WriteTurn).
+//   byte 1  guards the ticket counter of the write queue (WriteTurn).
+//   bytes 8 to 15  the ticket counter, a little-endian 64-bit number.
 //   bytes from kRecordBase + row id: the record locks of rows in edit.
+//   bytes from 2^62: the slots of the write queue, then their read leases.
 #pragma once
 
 #include "platform/errors/result.h"
@@ -24,6 +27,10 @@ namespace platform::db {
 
 /// The lock file of the table file at `tablePath`.
 QString lockFilePath(const QString &tablePath);
+
+/// How many turns have been asked for in the write queue of the table file at
+/// `tablePath` so far (0 when none or no lock file).
+quint64 ticketsDrawn(const QString &tablePath);
 
 /// The locks one process holds on one table file. One object per file per process
 /// (TableLocks::of), shared by every dataset of the process: a process does not
@@ -81,12 +88,19 @@ private:
 /// Fair turns on one table file for one connection (its own descriptor of the
 /// lock file, so two connections of one process take turns like two processes).
 ///
-/// A writer takes the turnstile, then the gate exclusively, and lets the turnstile
-/// go: it holds the gate for the whole write transaction. A process that finds the
-/// file busy takes the turnstile and waits, holding it, until the gate is free,
-/// then retries; it lets the turnstile go once it has read. A writer that has just
-/// committed must pass the turnstile to write again, so whoever waited gets the
-/// file first: no one waits longer than about one post of each other workstation.
+/// A strict first-come queue: whoever wants to write, or finds the file busy for a
+/// read, draws the next ticket from the counter in the lock file and locks the slot
+/// of that ticket. It then waits, blocked in the kernel, until the holder of the
+/// ticket before it lets its slot go: a writer when its transaction ends, a reader
+/// as soon as its turn comes (it keeps a short read lease instead, so that the few
+/// statements of one read, such as opening a table, run before the next writer
+/// takes the file; whoever waits behind a lease waits at most kReadLeaseMs).
+/// No one waits longer than about one post of each workstation ahead of it, and a
+/// holder that dies lets its place go with its descriptor.
+///
+/// The queue only orders the turns: SQLite's own locks still keep every
+/// transaction whole, so a waiter that gives up (timeout) or a program outside
+/// the layer makes the order less fair, never the data wrong.
 class WriteTurn {
 public:
     explicit WriteTurn(QString tablePath) : m_path(std::move(tablePath)) {}
@@ -94,26 +108,41 @@ public:
     WriteTurn(const WriteTurn &) = delete;
     WriteTurn &operator=(const WriteTurn &) = delete;
 
-    /// Waits (up to `timeoutMs`) for this connection's turn to write.
+    /// How long a read keeps its turn after it came, and so the longest a waiter
+    /// behind a reader waits for it.
+    static constexpr int kReadLeaseMs = 20;
+
+    /// Waits (up to `timeoutMs`) for this connection's turn to write. Busy on timeout.
     Status enterWrite(int timeoutMs);
     void leaveWrite();
     bool writing() const { return m_writing; }
 
-    /// Called while the file is busy and this connection is not writing: takes the
-    /// turnstile and waits until no writer holds the gate. False on timeout or when
-    /// locks are not available (the caller then sleeps and retries as usual).
+    /// Called while the file is busy and this connection is not writing: waits in
+    /// the queue (up to `timeoutMs`) for a turn to read. True when the turn came (the
+    /// read should be retried at once); false on timeout, when a read lease is
+    /// already held, or when locks are not available (the caller then sleeps briefly
+    /// and retries as usual).
     bool waitForReadTurn(int timeoutMs);
-    /// Lets the turnstile go after the read that waited for it has started.
+    /// Ends the read lease once it has lasted kReadLeaseMs (called after each step).
+    void releaseReadTurnIfExpired();
+    /// Ends the read lease now.
     void releaseReadTurn();
-    bool holdingReadTurn() const { return m_readTurn; }
+    bool holdingReadTurn() const { return m_leaseHeld; }
 
 private:
     bool ensureOpen();
+    /// Draws a ticket and locks its slot; false when the lock file cannot be used.
+    bool drawTicket();
+    /// Waits for the turn of the ticket drawn; false on timeout (the slot is let go).
+    bool waitForTurn(int timeoutMs);
     QString m_path;
     int m_fd = -1;
     bool m_failed = false;
     bool m_writing = false;
-    bool m_readTurn = false;
+    bool m_slotHeld = false;
+    bool m_leaseHeld = false;
+    quint64 m_ticket = 0;
+    qint64 m_leaseSince = 0;  // monotonic ms
 };
 
 } // namespace platform::db

@@ -72,9 +72,9 @@ Result<std::vector<Token>> tokenize(const QString &s)
             if (i + 1 < n && (s.at(i + 1) == QLatin1Char('=') || (c == QLatin1Char('<') && s.at(i + 1) == QLatin1Char('>'))))
                 op += s.at(++i);
             ++i;
-            if (op == QLatin1String("!="))
+            if (op == QStringLiteral("!="))
                 op = QStringLiteral("<>");
-            if (op == QLatin1String("!") || op == QLatin1String("=="))
+            if (op == QStringLiteral("!") || op == QStringLiteral("=="))
                 return syntaxError(op);
             out.push_back({Token::Type::Op, op});
             continue;
@@ -228,15 +228,15 @@ private:
             o.text = t.text;
             break;
         case Token::Type::Ident:
-            if (t.text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+            if (t.text.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0)
                 o.isNull = true;
-            else if (t.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-                     || t.text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            else if (t.text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0
+                     || t.text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
                 o.text = t.text;
-            else if (t.text.compare(QLatin1String("and"), Qt::CaseInsensitive) == 0
-                     || t.text.compare(QLatin1String("or"), Qt::CaseInsensitive) == 0
-                     || t.text.compare(QLatin1String("not"), Qt::CaseInsensitive) == 0
-                     || t.text.compare(QLatin1String("is"), Qt::CaseInsensitive) == 0)
+            else if (t.text.compare(QStringLiteral("and"), Qt::CaseInsensitive) == 0
+                     || t.text.compare(QStringLiteral("or"), Qt::CaseInsensitive) == 0
+                     || t.text.compare(QStringLiteral("not"), Qt::CaseInsensitive) == 0
+                     || t.text.compare(QStringLiteral("is"), Qt::CaseInsensitive) == 0)
                 return syntaxError(QStringLiteral("operando esperado antes de ") + t.text);
             else {
                 o.isField = true;  // a bare field name
@@ -280,10 +280,10 @@ private:
         if (!n->a.isField && n->b.isField) {
             // Literal on the left: mirror the comparison.
             std::swap(n->a, n->b);
-            if (n->op == QLatin1String("<")) n->op = QStringLiteral(">");
-            else if (n->op == QLatin1String(">")) n->op = QStringLiteral("<");
-            else if (n->op == QLatin1String("<=")) n->op = QStringLiteral(">=");
-            else if (n->op == QLatin1String(">=")) n->op = QStringLiteral("<=");
+            if (n->op == QStringLiteral("<")) n->op = QStringLiteral(">");
+            else if (n->op == QStringLiteral(">")) n->op = QStringLiteral("<");
+            else if (n->op == QStringLiteral("<=")) n->op = QStringLiteral(">=");
+            else if (n->op == QStringLiteral(">=")) n->op = QStringLiteral("<=");
         }
         if (!n->a.isField)
             return syntaxError(QStringLiteral("a comparação precisa de um campo"));
@@ -365,23 +365,23 @@ struct Translator {
         const bool blank = n.b.isNull || (n.b.text.isEmpty());
         if (blank) {
             // Blank is stored as NULL; "= ''" and "= null" both find the blank rows.
-            if (op == QLatin1String("="))
+            if (op == QStringLiteral("="))
                 return QString(QLatin1Char('(') + *col + QStringLiteral(" IS NULL") + (text ? QStringLiteral(" OR ") + *col + QStringLiteral(" = '')") : QStringLiteral(")")));
-            if (op == QLatin1String("<>"))
+            if (op == QStringLiteral("<>"))
                 return QString(QLatin1Char('(') + *col + QStringLiteral(" IS NOT NULL") + (text ? QStringLiteral(" AND ") + *col + QStringLiteral(" <> '')") : QStringLiteral(")")));
-            if (op == QLatin1String(">"))
+            if (op == QStringLiteral(">"))
                 return QString(QLatin1Char('(') + *col + QStringLiteral(" IS NOT NULL") + (text ? QStringLiteral(" AND ") + *col + QStringLiteral(" <> '')") : QStringLiteral(")")));
-            if (op == QLatin1String(">="))
+            if (op == QStringLiteral(">="))
                 return QStringLiteral("(1)");
             return QStringLiteral("(0)");  // nothing is below blank
         }
         QString literal = n.b.text;
         if (!options.noPartialCompare && n.b.quoted && literal.endsWith(QLatin1Char('*'))
-            && (op == QLatin1String("=") || op == QLatin1String("<>"))) {
+            && (op == QStringLiteral("=") || op == QStringLiteral("<>"))) {
             literal.chop(1);
             binds << literal;
             const QString prefix = QStringLiteral("substr(") + *col + QStringLiteral(", 1, %1)").arg(literal.size());
-            if (op == QLatin1String("="))
+            if (op == QStringLiteral("="))
                 return QString(QLatin1Char('(') + prefix + collate + QStringLiteral(" = ?)"));
             return QString(QStringLiteral("(") + *col + QStringLiteral(" IS NULL OR ") + prefix + collate + QStringLiteral(" <> ?)"));
         }
@@ -390,7 +390,7 @@ struct Translator {
             return dbError(DbErrorCode::InvalidValue,
                            QStringLiteral("Valor inválido no filtro para o campo ") + def->name + QStringLiteral(": ") + n.b.text);
         binds << *value;
-        if (op == QLatin1String("<>"))  // a blank field differs from any value
+        if (op == QStringLiteral("<>"))  // a blank field differs from any value
             return QString(QLatin1Char('(') + *col + QStringLiteral(" IS NULL OR ") + *col + collate + QStringLiteral(" <> ?)"));
         return QString(QLatin1Char('(') + *col + collate + QLatin1Char(' ') + op + QStringLiteral(" ?)"));
     }

@@ -571,7 +571,7 @@ private:
             }
             Source src = parseSource(false, true);
             src.join = join;
-            if (join != QLatin1String(",") && join != QLatin1String("CROSS JOIN")) {
+            if (join != QStringLiteral(",") && join != QStringLiteral("CROSS JOIN")) {
                 expectWord("ON");
                 src.on = parseExpr();
             }
@@ -702,7 +702,7 @@ private:
         for (const char *op : comparisons) {
             if (isSymbol(peek(), op)) {
                 next();
-                const QString sqlOp = QLatin1String(op) == QLatin1String("!=") ? QStringLiteral("<>")
+                const QString sqlOp = QLatin1String(op) == QStringLiteral("!=") ? QStringLiteral("<>")
                                                                                : QString::fromLatin1(op);
                 return binary(sqlOp, std::move(l), parseAdditive(), pos);
             }
@@ -775,7 +775,7 @@ private:
             // Aspas duplas soltas numa expressão são texto, como no motor antigo.
             return make(Expr::String, t.pos, t.text);
         case Tok::Symbol:
-            if (t.text == QLatin1String("(")) {
+            if (t.text == QStringLiteral("(")) {
                 if (isWord(peek(), "SELECT")) {
                     auto e = make(Expr::Subquery, t.pos);
                     e->sub = parseSelect();
@@ -790,19 +790,19 @@ private:
             break;
         case Tok::Word: {
             const QString up = t.text.toUpper();
-            if (up == QLatin1String("NULL"))
+            if (up == QStringLiteral("NULL"))
                 return make(Expr::Null, t.pos);
-            if (up == QLatin1String("TRUE") || up == QLatin1String("FALSE"))  // campo lógico: 1/0
-                return make(Expr::Number, t.pos, up == QLatin1String("TRUE") ? QStringLiteral("1") : QStringLiteral("0"));
-            if (up == QLatin1String("CAST") && isSymbol(peek(), "("))
+            if (up == QStringLiteral("TRUE") || up == QStringLiteral("FALSE"))  // campo lógico: 1/0
+                return make(Expr::Number, t.pos, up == QStringLiteral("TRUE") ? QStringLiteral("1") : QStringLiteral("0"));
+            if (up == QStringLiteral("CAST") && isSymbol(peek(), "("))
                 return parseCast(t.pos);
-            if (up == QLatin1String("SUBSTRING") && isSymbol(peek(), "("))
+            if (up == QStringLiteral("SUBSTRING") && isSymbol(peek(), "("))
                 return parseSubstring(t.pos);
-            if (up == QLatin1String("EXTRACT") && isSymbol(peek(), "("))
+            if (up == QStringLiteral("EXTRACT") && isSymbol(peek(), "("))
                 return parseExtract(t.pos);
-            if (up == QLatin1String("TRIM") && isSymbol(peek(), "("))
+            if (up == QStringLiteral("TRIM") && isSymbol(peek(), "("))
                 return parseTrim(t.pos);
-            if (up == QLatin1String("EXISTS") && isSymbol(peek(), "(")) {
+            if (up == QStringLiteral("EXISTS") && isSymbol(peek(), "(")) {
                 next();
                 auto e = make(Expr::Exists, t.pos);
                 e->sub = parseSelect();
@@ -856,7 +856,7 @@ private:
             return e;
         }
         e->a = type.text.toUpper();
-        if (e->a == QLatin1String("DOUBLE"))
+        if (e->a == QStringLiteral("DOUBLE"))
             acceptWord("PRECISION");
         if (acceptSymbol("(")) {
             QStringList args;
@@ -1119,8 +1119,8 @@ private:
 
     static bool isComparison(const QString &op)
     {
-        return op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
-               op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">=");
+        return op == QStringLiteral("=") || op == QStringLiteral("<>") || op == QStringLiteral("<") ||
+               op == QStringLiteral(">") || op == QStringLiteral("<=") || op == QStringLiteral(">=");
     }
 
     /// A text 'mm/dd/yyyy' compared with a field is a date, as the engine
@@ -1171,7 +1171,7 @@ private:
             return u':' + m_paramSpelling.value(key);
         }
         case Expr::Unary:
-            return e.a == QLatin1String("NOT") ? QStringLiteral("NOT ") + operand(*e.kids[0], scope)
+            return e.a == QStringLiteral("NOT") ? QStringLiteral("NOT ") + operand(*e.kids[0], scope)
                                                : e.a + operand(*e.kids[0], scope);
         case Expr::Binary: {
             const Expr &l = *e.kids[0];
@@ -1185,7 +1185,7 @@ private:
                     dateLiteral(l, ls);
             }
             // Campo em branco é NULL aqui; no motor antigo ele era igual a ''.
-            if (e.a == QLatin1String("=") || e.a == QLatin1String("<>")) {
+            if (e.a == QStringLiteral("=") || e.a == QStringLiteral("<>")) {
                 if (isEmptyText(r) && !isEmptyText(l))
                     ls = QStringLiteral("coalesce(") + expr(l, scope) + QStringLiteral(", '')");
                 else if (isEmptyText(l) && !isEmptyText(r))
@@ -1212,8 +1212,8 @@ private:
                    expr(*e.kids[0], scope) + QStringLiteral(") AS INTEGER)");
         }
         case Expr::Trim: {
-            const QString fn = e.a == QLatin1String("LEADING")    ? QStringLiteral("ltrim(")
-                               : e.a == QLatin1String("TRAILING") ? QStringLiteral("rtrim(")
+            const QString fn = e.a == QStringLiteral("LEADING")    ? QStringLiteral("ltrim(")
+                               : e.a == QStringLiteral("TRAILING") ? QStringLiteral("rtrim(")
                                                                   : QStringLiteral("trim(");
             QString s = fn + expr(*e.kids[0], scope);
             if (e.kids.size() > 1)
@@ -1273,10 +1273,10 @@ private:
             fail(QStringLiteral("função %1 desconhecida").arg(e.a), e.pos);
             return {};
         }
-        const bool aggregate = e.a != QLatin1String("UPPER") && e.a != QLatin1String("LOWER");
+        const bool aggregate = e.a != QStringLiteral("UPPER") && e.a != QStringLiteral("LOWER");
         const size_t wanted = 1;
         const bool star = !e.kids.empty() && e.kids[0]->kind == Expr::Star && e.kids[0]->a.isEmpty();
-        if (e.kids.size() != wanted || (star && e.a != QLatin1String("COUNT")) || (e.distinct && !aggregate)) {
+        if (e.kids.size() != wanted || (star && e.a != QStringLiteral("COUNT")) || (e.distinct && !aggregate)) {
             fail(QStringLiteral("argumentos inválidos para %1").arg(e.a), e.pos);
             return {};
         }
@@ -1289,7 +1289,7 @@ private:
     {
         const Expr &value = *e.kids[0];
         const QString &type = e.a;
-        if (type == QLatin1String("DATE")) {
+        if (type == QStringLiteral("DATE")) {
             if (value.kind == Expr::String) {
                 const auto iso = isoFromMonthFirst(value.a);
                 if (!iso) {
@@ -1300,14 +1300,14 @@ private:
             }
             return QStringLiteral("vorn_cast_date(") + expr(value, scope) + u')';
         }
-        if (type == QLatin1String("CHAR") || type == QLatin1String("CHARACTER") || type == QLatin1String("VARCHAR")) {
+        if (type == QStringLiteral("CHAR") || type == QStringLiteral("CHARACTER") || type == QStringLiteral("VARCHAR")) {
             return QStringLiteral("vorn_cast_char(") + expr(value, scope) + QStringLiteral(", ") +
                    (e.b.isEmpty() ? QStringLiteral("NULL") : e.b) + u')';
         }
-        if (type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("SMALLINT"))
+        if (type == QStringLiteral("INTEGER") || type == QStringLiteral("INT") || type == QStringLiteral("SMALLINT"))
             return QStringLiteral("vorn_cast_integer(") + expr(value, scope) + u')';
-        if (type == QLatin1String("NUMERIC") || type == QLatin1String("DECIMAL") || type == QLatin1String("FLOAT") ||
-            type == QLatin1String("DOUBLE") || type == QLatin1String("MONEY")) {
+        if (type == QStringLiteral("NUMERIC") || type == QStringLiteral("DECIMAL") || type == QStringLiteral("FLOAT") ||
+            type == QStringLiteral("DOUBLE") || type == QStringLiteral("MONEY")) {
             const QStringList args = e.b.split(u',', Qt::SkipEmptyParts);
             if (args.size() == 2)
                 return QStringLiteral("vorn_cast_number(") + expr(value, scope) + QStringLiteral(", ") + args[0] +
@@ -1378,7 +1378,7 @@ private:
         out += QStringLiteral(" FROM ");
         for (const Source &src : c.from) {
             if (!src.join.isEmpty())
-                out += src.join == QLatin1String(",") ? QStringLiteral(", ") : u' ' + src.join + u' ';
+                out += src.join == QStringLiteral(",") ? QStringLiteral(", ") : u' ' + src.join + u' ';
             out += tableName(src.table) + QStringLiteral(" AS ") + quoteName(src.alias);
             if (src.on)
                 out += QStringLiteral(" ON ") + expr(*src.on, &scope);

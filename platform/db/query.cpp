@@ -18,7 +18,7 @@ namespace {
 bool insideFolder(const QString &path, const QString &root)
 {
     const QString r = QDir::cleanPath(root);
-    return path == r || path.startsWith(r == QLatin1String("/") ? r : r + QLatin1Char('/'));
+    return path == r || path.startsWith(r == QStringLiteral("/") ? r : r + QLatin1Char('/'));
 }
 
 // The file a statement names: `written` is the alias or folder written before the

@@ -33,7 +33,7 @@ Result<QString> checkedTablePath(const QString &folder, const QString &file)
 {
     const QString name = file.trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QLatin1Char(':')) || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char(':')) || name == QStringLiteral(".") || name == QStringLiteral("..")
         || name.contains(QChar(0)))
         return dbError(DbErrorCode::InvalidValue, QStringLiteral("Nome de tabela inválido: ") + file, folder);
     return tablePath(folder, name);

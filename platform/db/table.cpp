@@ -524,7 +524,7 @@ Result<qint64> Table::cursorCount()
         // from the count (a damaged table gives an error here).
         const QString where = whereClause();
         auto stmt = m_conn->cached(QStringLiteral("SELECT count(*) FROM data")
-                                   + (where == QLatin1String("1") ? QStringLiteral(" NOT INDEXED") : QString())
+                                   + (where == QStringLiteral("1") ? QStringLiteral(" NOT INDEXED") : QString())
                                    + QStringLiteral(" WHERE ") + where);
         if (!stmt)
             return stmt.error();

@@ -231,12 +231,12 @@ std::optional<QVariant> toStorage(const FieldDef &field, const QVariant &value)
         if (value.typeId() == QMetaType::Bool || isNumeric(value))
             return QVariant(qint64(value.toBool() ? 1 : 0));
         const QString t = value.toString().trimmed().toLower();
-        if (t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("1")
-            || t == QLatin1String("sim") || t == QLatin1String("s") || t == QLatin1String("verdadeiro"))
+        if (t == QStringLiteral("true") || t == QStringLiteral("t") || t == QStringLiteral("1")
+            || t == QStringLiteral("sim") || t == QStringLiteral("s") || t == QStringLiteral("verdadeiro"))
             return QVariant(qint64(1));
-        if (t == QLatin1String("false") || t == QLatin1String("f") || t == QLatin1String("0")
-            || t == QLatin1String("não") || t == QLatin1String("nao") || t == QLatin1String("n")
-            || t == QLatin1String("falso"))
+        if (t == QStringLiteral("false") || t == QStringLiteral("f") || t == QStringLiteral("0")
+            || t == QStringLiteral("não") || t == QStringLiteral("nao") || t == QStringLiteral("n")
+            || t == QStringLiteral("falso"))
             return QVariant(qint64(0));
         return std::nullopt;
     }

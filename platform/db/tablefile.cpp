@@ -195,12 +195,12 @@ Status inTransaction(Connection &c, Work &&work)
 FieldKind kindFromDeclaredType(const QString &declared)
 {
     const QString t = declared.toUpper();
-    if (t.contains(QLatin1String("INT")))
+    if (t.contains(QStringLiteral("INT")))
         return FieldKind::Integer;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
-        || t.contains(QLatin1String("NUM")))
+    if (t.contains(QStringLiteral("REAL")) || t.contains(QStringLiteral("FLOA")) || t.contains(QStringLiteral("DOUB"))
+        || t.contains(QStringLiteral("NUM")))
         return FieldKind::Number;
-    if (t.contains(QLatin1String("BLOB")))
+    if (t.contains(QStringLiteral("BLOB")))
         return FieldKind::Binary;
     return FieldKind::Memo;
 }
@@ -691,7 +691,7 @@ Result<VerifyResult> TableFile::verify(const RepairProgress &progress) const
         if (!*row)
             break;
         const QString line = stmt->column(0).toString();
-        if (line != QLatin1String("ok")) {
+        if (line != QStringLiteral("ok")) {
             result.level = std::max(result.level, VerifyLevel::MustRebuild);
             result.findings << line;
         }

@@ -36,6 +36,14 @@ enum class SystemField {
 enum class AggregateKind { Sum, Count };
 
 /// One element of a band. Fields that do not apply to a kind are ignored.
+///
+/// A text never leaves its box. With `wordWrap` it breaks into lines at the
+/// box width; with `stretch` the box (and its band) grows to all its lines,
+/// otherwise the lines below the box are left out (the first always prints).
+/// A line wider than the box is fitted: a number (a text with digits and no
+/// letter: amounts, dates, codes, CNPJ) is never cut, it prints whole in a
+/// smaller face down to half size, or else as '#' marks across the box; any
+/// other text is cut after its last whole character that fits.
 struct Element {
     ElementKind kind = ElementKind::Label;
     QRectF rect;                  ///< Points from the band's top-left corner.
@@ -94,7 +102,11 @@ struct PrintContext {
 
 class Band {
 public:
-    explicit Band(BandKind kind, double height = 0.0) : kind(kind), height(height) {}
+    explicit Band(BandKind kind, double height = 0.0)
+        : kind(kind), height(height), keepWithNext(kind == BandKind::GroupHeader),
+          keepWithPrevious(kind == BandKind::GroupFooter || kind == BandKind::Child)
+    {
+    }
     Band(const Band &) = delete;
     Band &operator=(const Band &) = delete;
 
@@ -103,6 +115,13 @@ public:
     double height;              ///< Points; may grow with stretching elements.
     bool enabled = true;
     bool forceNewPage = false;  ///< Start a new page before printing (unless the page is still empty).
+    /// Never the last band of a page: when the band after it starts a new
+    /// page, this one goes along (group headers keep with their first row).
+    bool keepWithNext;
+    /// Never the first band of a page: when it starts a new page, the row
+    /// before it goes along, with the headers kept with that row (group
+    /// footers keep with their group's last row, child bands with their parent).
+    bool keepWithPrevious;
     BandFrame frame;
     std::function<void(PrintContext &)> beforePrint;
     std::function<void(PrintContext &)> afterPrint;

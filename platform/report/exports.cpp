@@ -52,7 +52,7 @@ QStringList pageTextLines(const Page &page, const TextExportOptions &options)
 {
     std::vector<Placed> texts;
     for (const PageItem &item : page.items)
-        if (const auto *t = std::get_if<TextItem>(&item))
+        if (const auto *t = std::get_if<TextItem>(&item); t && !t->text.isEmpty())
             texts.push_back(Placed{t->origin.y(), t->origin.x(), t});
     std::stable_sort(texts.begin(), texts.end(), [](const Placed &a, const Placed &b) { return a.y < b.y; });
 
@@ -94,6 +94,33 @@ QString exportText(const Document &doc, const TextExportOptions &options)
     return out;
 }
 
+namespace {
+
+// The fields of a band laid out with its cells: every text element, blank or
+// not, in order of its left edge (then its top); the lines of a text joined
+// by a blank.
+QStringList cellFields(const PrintedBand &band)
+{
+    std::vector<const BandCell *> cells;
+    for (const BandCell &c : band.cells)
+        cells.push_back(&c);
+    std::stable_sort(cells.begin(), cells.end(), [](const BandCell *a, const BandCell *b) {
+        if (a->position.x() != b->position.x())
+            return a->position.x() < b->position.x();
+        return a->position.y() < b->position.y();
+    });
+    QStringList fields;
+    for (const BandCell *c : cells) {
+        QString text = c->text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(u'\n', u' ');
+        fields.append(text);
+    }
+    return fields;
+}
+
+} // namespace
+
 QString exportCsv(const Document &doc, const CsvExportOptions &options)
 {
     QString out;
@@ -106,6 +133,14 @@ QString exportCsv(const Document &doc, const CsvExportOptions &options)
             const BandKind kind = page.bands[b].kind;
             if (options.detailOnly && kind != BandKind::Detail && kind != BandKind::SubDetail)
                 continue;
+            if (!page.bands[b].cells.empty()) {
+                QStringList fields = cellFields(page.bands[b]);
+                for (QString &f : fields)
+                    f = csvField(f, options.separator);
+                out += fields.join(options.separator) + QStringLiteral("\r\n");
+                continue;
+            }
+            // Pages put together without the band engine: their texts, as placed.
             auto &items = perBand[b];
             if (items.empty())
                 continue;
@@ -147,11 +182,14 @@ QString exportHtml(const Document &doc)
         for (const PageItem &item : page.items) {
             if (const auto *t = std::get_if<TextItem>(&item)) {
                 const double top = t->origin.y() - TextMetrics::ascent(t->font);
-                out += QStringLiteral("<div style=\"left:%1;top:%2;font-family:'%3';font-size:%4;%5%6\">%7</div>\n")
+                const QString scale = t->widthScale != 1.0
+                    ? QStringLiteral("transform:scaleX(%1);transform-origin:0 0;").arg(t->widthScale)
+                    : QString();
+                out += QStringLiteral("<div style=\"left:%1;top:%2;font-family:'%3';font-size:%4;%5%6%7\">%8</div>\n")
                            .arg(pt(t->origin.x()), pt(top), t->font.family().toHtmlEscaped(),
                                 pt(t->font.pointSizeF()),
                                 t->font.bold() ? QStringLiteral("font-weight:bold;") : QString(),
-                                t->font.italic() ? QStringLiteral("font-style:italic;") : QString(),
+                                t->font.italic() ? QStringLiteral("font-style:italic;") : QString(), scale,
                                 t->text.toHtmlEscaped());
             } else if (const auto *l = std::get_if<LineItem>(&item)) {
                 const QRectF r = QRectF(l->line.p1(), l->line.p2()).normalized();

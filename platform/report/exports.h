@@ -30,9 +30,12 @@ struct CsvExportOptions {
     bool detailOnly = false;  ///< Only detail and sub-detail bands.
 };
 
-/// One CSV line per printed band that holds text: its texts from left to right
-/// (the lines of one wrapped element joined by a blank), quoted when they hold
-/// the separator, a quote or a line break. Lines end with "\r\n".
+/// One CSV line per printed band that holds text elements: the value of each
+/// from left to right, whole (as formatted, before it was cut to its box; the
+/// lines of a wrapped text joined by a blank), a blank value as an empty field
+/// so that every line keeps its columns; quoted when they hold the separator,
+/// a quote or a line break. Bands of pages made without the band engine give
+/// their placed texts. Lines end with "\r\n".
 QString exportCsv(const Document &doc, const CsvExportOptions &options = {});
 
 /// An HTML page holding every page as a block of absolutely placed texts,

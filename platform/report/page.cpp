@@ -16,7 +16,7 @@ namespace {
 
 // Fonts are measured at this resolution, where hinting no longer moves widths,
 // and scaled back to points.
-constexpr double kMeasureDpi = 720.0;
+constexpr double kMeasureDpi = TextMetrics::kResolution;
 constexpr double kScale = kPointsPerInch / kMeasureDpi;
 
 class MeasureCache {

@@ -51,6 +51,9 @@ struct TextItem {
     Align align = Align::Left;
     QColor color = Qt::black;
     int band = -1;     ///< Index into Page::bands, -1 when the item belongs to no band.
+    /// Horizontal scale of the glyphs from the origin: 2 draws double-width
+    /// letters. Applied by the painter, so it holds at every resolution.
+    double widthScale = 1.0;
 };
 
 struct LineItem {
@@ -75,11 +78,21 @@ struct ImageItem {
 
 using PageItem = std::variant<TextItem, LineItem, RectItem, ImageItem>;
 
-/// A band as it was printed on the page: its kind and its area.
+/// The value of one text element of a printed band, whole (as formatted,
+/// before it was wrapped or cut to its box), at its box's left edge and top.
+/// A blank value or a hidden element is an empty cell: the CSV export keeps
+/// its column.
+struct BandCell {
+    QPointF position;
+    QString text;
+};
+
+/// A band as it was printed on the page: its kind, its area and its cells.
 struct PrintedBand {
     BandKind kind = BandKind::Detail;
     QString name;
     QRectF rect;
+    std::vector<BandCell> cells;  ///< One per text element, in the band's order.
 };
 
 struct Page {
@@ -103,6 +116,11 @@ struct Document {
 /// Needs a QGuiApplication (fonts come from the platform).
 class TextMetrics {
 public:
+    /// Dots per inch fonts are resolved at for measuring; drawing resolves
+    /// them at the same size, so that drawn advances are the measured ones
+    /// on every device.
+    static constexpr double kResolution = 720.0;
+
     static double width(const QFont &font, const QString &text);
     static double ascent(const QFont &font);
     static double descent(const QFont &font);

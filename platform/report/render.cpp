@@ -7,18 +7,66 @@
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace platform::report {
 
 namespace {
 
+// Texts are drawn with their fonts resolved at the measuring resolution (a
+// font of p points is p * kTextUnits units high) and scaled back to points:
+// the advances on any device, 96 dpi preview or 1200 dpi PDF, are then the
+// advances the layout measured, and no rounding of a small pixel size piles
+// up along a line.
+constexpr double kTextUnits = TextMetrics::kResolution / kPointsPerInch;
+
+// The painter's transform while texts are drawn: `base` (points to the
+// device) scaled down by kTextUnits, so that text is placed in measuring units.
+class TextTransform {
+public:
+    TextTransform(QPainter &painter, const QTransform &base) : m_painter(painter), m_base(base)
+    {
+        m_text = base;
+        m_text.scale(1.0 / kTextUnits, 1.0 / kTextUnits);
+    }
+
+    void restore()
+    {
+        if (m_state != State::Base)
+            m_painter.setTransform(m_base);
+        m_state = State::Base;
+    }
+
+    // Draws `text` with its baseline starting at `origin` (points).
+    void draw(QPointF origin, const QString &text, double widthScale = 1.0)
+    {
+        if (widthScale == 1.0) {
+            if (m_state != State::Text)
+                m_painter.setTransform(m_text);
+            m_state = State::Text;
+            m_painter.drawText(origin * kTextUnits, text);
+            return;
+        }
+        QTransform t = m_base;
+        t.translate(origin.x(), origin.y());
+        t.scale(widthScale / kTextUnits, 1.0 / kTextUnits);
+        m_painter.setTransform(t);
+        m_state = State::Other;
+        m_painter.drawText(QPointF(0, 0), text);
+    }
+
+private:
+    enum class State { Base, Text, Other };
+    QPainter &m_painter;
+    QTransform m_base, m_text;
+    State m_state = State::Base;
+};
+
 // Spreads the free room of a justified line over its blanks.
-void drawJustified(QPainter &painter, const TextItem &t)
+void drawJustified(TextTransform &out, const TextItem &t)
 {
     const QStringList words = t.text.split(u' ', Qt::SkipEmptyParts);
     if (words.size() < 2) {
-        painter.drawText(t.origin, t.text);
+        out.draw(t.origin, t.text);
         return;
     }
     double used = 0;
@@ -31,7 +79,7 @@ void drawJustified(QPainter &painter, const TextItem &t)
     const double gap = (t.box.width() - used) / double(words.size() - 1);
     double x = t.box.left();
     for (qsizetype i = 0; i < words.size(); ++i) {
-        painter.drawText(QPointF(x, t.origin.y()), words.at(i));
+        out.draw(QPointF(x, t.origin.y()), words.at(i));
         x += widths[size_t(i)] + gap;
     }
 }
@@ -45,7 +93,9 @@ QPageLayout layoutFor(const Page &page)
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-Status drawAll(QPagedPaintDevice &device, const Document &doc, int from, int to, const QString &what)
+} // namespace
+
+Status drawPages(QPagedPaintDevice &device, const Document &doc, int from, int to, const QString &what)
 {
     if (doc.pages.empty())
         return makeError(QStringLiteral("O relatório não tem páginas."), what);
@@ -74,23 +124,27 @@ Status drawAll(QPagedPaintDevice &device, const Document &doc, int from, int to,
     return {};
 }
 
-} // namespace
-
 void drawPage(QPainter &painter, const Page &page, double scale)
 {
     painter.save();
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // Fonts are sized in points; the painter's scale already maps points to
-    // the device, so each font is resolved as if the device had 72 dpi.
+    // Fonts are sized in points and drawn kTextUnits times larger under a
+    // transform that scales them back: resolved for the device's resolution,
+    // each is given the size that makes it kTextUnits units per point.
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : kPointsPerInch;
-    const double fontFactor = kPointsPerInch / dpi;
+    const double fontFactor = kPointsPerInch / dpi * kTextUnits;
+    TextTransform text(painter, painter.transform());
     const QFont *lastFont = nullptr;
     QColor lastColor = Qt::black;
     painter.setPen(lastColor);
     for (const PageItem &item : page.items) {
+        if (!std::holds_alternative<TextItem>(item))
+            text.restore();
         if (const auto *t = std::get_if<TextItem>(&item)) {
+            if (t->text.isEmpty())
+                continue;
             if (!lastFont || !(*lastFont == t->font)) {
                 QFont f = t->font;
                 f.setPointSizeF(t->font.pointSizeF() * fontFactor);
@@ -102,10 +156,10 @@ void drawPage(QPainter &painter, const Page &page, double scale)
                 lastColor = t->color;
                 painter.setPen(lastColor);
             }
-            if (t->align == Align::Justify)
-                drawJustified(painter, *t);
+            if (t->align == Align::Justify && t->widthScale == 1.0)
+                drawJustified(text, *t);
             else
-                painter.drawText(t->origin, t->text);
+                text.draw(t->origin, t->text, t->widthScale);
         } else if (const auto *l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, l->width, l->style));
             painter.drawLine(l->line);
@@ -168,18 +222,10 @@ Status writePdf(const Document &doc, const QString &path)
     QPdfWriter writer(path);
     writer.setTitle(doc.title);
     writer.setCreator(QStringLiteral("Vorn"));
-    Status st = drawAll(writer, doc, 1, 0, path);
+    Status st = drawPages(writer, doc, 1, 0, path);
     if (!st)
         QFile::remove(path);
     return st;
-}
-
-Status printDocument(const Document &doc, QPrinter &printer, int from, int to)
-{
-    printer.setFullPage(true);
-    if (!doc.title.isEmpty())
-        printer.setDocName(doc.title);
-    return drawAll(printer, doc, from, to, printer.printerName());
 }
 
 } // namespace platform::report

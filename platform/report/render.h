@@ -1,15 +1,14 @@
 // Drawing laid-out pages: on any QPainter (a preview widget at a zoom, a
 // printer, a PDF writer, an image), as JPEG page images, as a PDF file and on
-// a printer.
+// any paged device. Needs Qt Gui only; the printer is platform/print's.
 #pragma once
 
 #include "platform/report/page.h"
 #include "platform/errors/result.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <functional>
-
-class QPrinter;
 
 namespace platform::report {
 
@@ -34,8 +33,11 @@ Status savePagesJpeg(const Document &doc, const std::function<QString(int page)>
 /// Writes every page to a PDF file, each page with its own paper size.
 Status writePdf(const Document &doc, const QString &path);
 
-/// Prints pages `from`..`to` (1-based, inclusive; 0 for `to` means the last)
-/// on a configured printer, each page with its paper size and orientation.
-Status printDocument(const Document &doc, QPrinter &printer, int from = 1, int to = 0);
+/// Draws pages `from`..`to` (1-based, inclusive; 0 for `to` means the last)
+/// on a paged device (a PDF writer, a printer), each page with its own paper
+/// size and orientation, at the device's resolution. `what` names the output
+/// in errors. Printing on a printer is platform/print's printDocument.
+Status drawPages(QPagedPaintDevice &device, const Document &doc, int from = 1, int to = 0,
+                 const QString &what = {});
 
 } // namespace platform::report

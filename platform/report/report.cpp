@@ -4,6 +4,9 @@
 #include "platform/report/displayformat.h"
 #include "platform/report/textwrap.h"
 
+#include <cmath>
+#include <optional>
+
 namespace platform::report {
 
 QSizeF PageSetup::sizePoints() const
@@ -78,10 +81,38 @@ private:
     // Header bands never break a page; overlay bands take no room.
     enum class Mode { Body, Header, Footer, Overlay };
 
+    // A page-count text, fixed once the run knows its pages.
     struct PageCountItem {
         int page;
         size_t item;
+        size_t band;
+        size_t cell;
         Element *element;
+    };
+    struct CountRef {
+        size_t item;
+        size_t cell;
+        Element *element;
+    };
+
+    // A change of an aggregate while a band printed: a value added, or a
+    // restart (with the values it dropped).
+    struct Change {
+        Element *element;
+        bool reset;
+        text::Currency sum;
+        qint64 count;
+    };
+
+    // Where a run of bands that must stay together starts on its page.
+    struct Mark {
+        int page = -1;
+        size_t item = 0;
+        size_t band = 0;
+        size_t pageCount = 0;      // first entry of m_pageCounts after the mark
+        double y = 0;
+        std::vector<bool> groupOpen;
+        bool bodyBefore = false;   // other body bands stand above it on the page
     };
 
     int pageNumber() const { return m_r.firstPageNumber + m_pageIndex; }
@@ -89,15 +120,20 @@ private:
     void newPage();
     void finishPage(bool last);
     bool printBand(Band &band, DataSource *data, Mode mode);
-    double layoutBand(Band &band, DataSource *data, std::vector<PageItem> &items,
-                      std::vector<std::pair<size_t, Element *>> &countItems);
+    double layoutBand(Band &band, DataSource *data, std::vector<PageItem> &items, std::vector<BandCell> &cells,
+                      std::vector<CountRef> &countItems);
     QString resolveText(Element &e, DataSource *data);
     void accumulate(Band &band, DataSource *data);
+    void resetAggregate(Element &e);
     void collectAggregates(Band *band);
     std::vector<QVariant> groupKeys();
     void closeGroups(size_t level);
     void runSubDetails();
     void fixPageCounts();
+    Mark markHere() const;
+    bool canMove(const Mark &mark) const { return mark.page == m_pageIndex && mark.bodyBefore; }
+    Mark moveToNewPage(const Mark &mark);
+    void forgetMarks();
 
     Report &m_r;
     Document m_doc;
@@ -110,6 +146,12 @@ private:
     std::vector<Element *> m_aggregates;
     std::vector<bool> m_groupOpen;
     std::vector<PageCountItem> m_pageCounts;
+    // Keeping bands together: the group headers waiting for their first row,
+    // the last row (with the headers kept with it), and the aggregate changes
+    // made since the older of the two, to be taken back when they move.
+    std::optional<Mark> m_headers;
+    std::optional<Mark> m_lastRow;
+    std::vector<Change> m_changes;
 };
 
 namespace {
@@ -139,6 +181,110 @@ double alignedX(const QRectF &box, double width, Align align)
     case Align::Justify: break;
     }
     return box.left();
+}
+
+// A text with digits and no letter: an amount, a date, a code, a CNPJ.
+bool readsAsNumber(const QString &text)
+{
+    bool digit = false;
+    for (QChar c : text) {
+        if (c.isLetter())
+            return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
+QFont scaledFont(const QFont &font, double factor)
+{
+    QFont f = font;
+    f.setPointSizeF(font.pointSizeF() * factor);
+    return f;
+}
+
+struct Fitted {
+    QString text;
+    QFont font;
+    double width;
+};
+
+// The text and face a line prints in so that it is no wider than `width`
+// (see Element): as it is when it fits; a number whole in a smaller face, at
+// least half the size, or else '#' marks; other text cut after its last whole
+// character that fits.
+Fitted fitText(const QString &text, const QFont &font, double width)
+{
+    const double full = TextMetrics::width(font, text);
+    if (full <= width + 1e-9)
+        return {text, font, full};
+    const auto fits = [&](const QFont &f, const QString &s) {
+        const double w = TextMetrics::width(f, s);
+        return w <= width + 1e-9 ? std::optional<Fitted>(Fitted{s, f, w}) : std::nullopt;
+    };
+    if (readsAsNumber(text)) {
+        if (font.pointSizeF() > 0) {
+            double factor = width / full;
+            for (int tries = 0; tries < 20 && factor >= 0.5; ++tries, factor *= 0.98)
+                if (auto f = fits(scaledFont(font, factor), text))
+                    return *f;
+        }
+        const QString mark(1, u'#');
+        const double markWidth = TextMetrics::width(font, mark);
+        const int marks = markWidth > 0 ? int(std::floor((width + 1e-9) / markWidth)) : 0;
+        if (marks >= 1)
+            return {QString(marks, u'#'), font, marks * markWidth};
+        if (font.pointSizeF() > 0 && markWidth > 0)
+            for (double factor = width / markWidth; factor > 0.01; factor *= 0.95)
+                if (auto f = fits(scaledFont(font, factor), mark))
+                    return *f;
+        return {QString(), font, 0.0};
+    }
+    // The longest start that fits.
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (TextMetrics::width(font, text.left(mid)) <= width + 1e-9)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && text.at(lo - 1).isHighSurrogate())
+        --lo;
+    QString cut = text.left(lo);
+    while (cut.endsWith(u' '))
+        cut.chop(1);
+    return {cut, font, TextMetrics::width(font, cut)};
+}
+
+// One line of an element's text, fitted to the element's box and aligned in it.
+TextItem lineItem(const Element &e, const QString &text, double top, double height, Align align)
+{
+    Fitted fitted = fitText(text, e.font, e.rect.width());
+    TextItem t;
+    t.box = QRectF(e.rect.left(), top, e.rect.width(), height);
+    t.text = std::move(fitted.text);
+    t.font = std::move(fitted.font);
+    t.color = e.color;
+    t.align = align;
+    t.origin = QPointF(alignedX(t.box, fitted.width, align), top + TextMetrics::ascent(e.font));
+    return t;
+}
+
+bool isText(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::Label:
+    case ElementKind::Field:
+    case ElementKind::Expression:
+    case ElementKind::System:
+    case ElementKind::Aggregate:
+        return true;
+    case ElementKind::Line:
+    case ElementKind::Box:
+    case ElementKind::Image:
+        break;
+    }
+    return false;
 }
 
 text::Currency toCurrency(const QVariant &v)
@@ -313,6 +459,8 @@ void Runner::newPage()
         if (m_groupOpen[g] && m_r.m_groups[g]->repeatHeader)
             printBand(m_r.m_groups[g]->header, m_r.data, Mode::Header);
     }
+    // Nothing printed before the page break moves any more.
+    forgetMarks();
 }
 
 void Runner::finishPage(bool last)
@@ -364,15 +512,19 @@ QString Runner::resolveText(Element &e, DataSource *data)
 }
 
 double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &items,
-                          std::vector<std::pair<size_t, Element *>> &countItems)
+                          std::vector<BandCell> &cells, std::vector<CountRef> &countItems)
 {
     items.clear();
+    cells.clear();
     countItems.clear();
     double height = band.height;
     for (const auto &ep : band.elements()) {
         Element &e = *ep;
-        if (!e.visible)
+        if (!e.visible) {
+            if (isText(e.kind))
+                cells.push_back(BandCell{e.rect.topLeft(), QString()});
             continue;
+        }
         switch (e.kind) {
         case ElementKind::Line:
             items.push_back(LineItem{QLineF(e.rect.topLeft(), e.rect.bottomRight()), e.penWidth, e.color});
@@ -387,7 +539,7 @@ double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &i
             break;
         }
         const QString s = resolveText(e, data);
-        const double ascent = TextMetrics::ascent(e.font);
+        const bool pageCount = e.kind == ElementKind::System && e.system == SystemField::PageCount;
         const double spacing = TextMetrics::lineSpacing(e.font);
         std::vector<WrappedLine> lines;
         if (e.wordWrap)
@@ -397,25 +549,114 @@ double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &i
         else
             for (const QString &l : s.split(u'\n'))
                 lines.push_back(WrappedLine{l, true});
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].text.isEmpty())
-                continue;
-            TextItem t;
-            t.box = QRectF(e.rect.left(), e.rect.top() + double(i) * spacing, e.rect.width(), spacing);
-            t.text = lines[i].text;
-            t.font = e.font;
-            t.color = e.color;
-            t.align = (e.align == Align::Justify && lines[i].endsParagraph) ? Align::Left : e.align;
-            t.origin = QPointF(alignedX(t.box, TextMetrics::width(e.font, t.text), t.align),
-                               t.box.top() + ascent);
-            if (e.kind == ElementKind::System && e.system == SystemField::PageCount)
-                countItems.emplace_back(items.size(), &e);
-            items.push_back(std::move(t));
+        // Lines below a box that does not stretch are left out; the first always prints.
+        size_t shown = lines.size();
+        if (!e.stretch && spacing > 0)
+            shown = std::min(shown, std::max<size_t>(1, size_t(std::floor((e.rect.height() + 0.01) / spacing))));
+        if (pageCount) {
+            // One text, replaced once the run knows its pages.
+            countItems.push_back(CountRef{items.size(), cells.size(), &e});
+            items.push_back(lineItem(e, s, e.rect.top(), spacing, e.align == Align::Justify ? Align::Left : e.align));
+        } else {
+            for (size_t i = 0; i < shown; ++i) {
+                if (lines[i].text.isEmpty())
+                    continue;
+                const Align align = (e.align == Align::Justify && lines[i].endsParagraph) ? Align::Left : e.align;
+                items.push_back(lineItem(e, lines[i].text, e.rect.top() + double(i) * spacing, spacing, align));
+            }
         }
+        cells.push_back(BandCell{e.rect.topLeft(), s});
         if (e.stretch)
             height = std::max(height, e.rect.top() + std::max(e.rect.height(), double(lines.size()) * spacing));
     }
     return height;
+}
+
+Runner::Mark Runner::markHere() const
+{
+    const Page &p = m_doc.pages.back();
+    return Mark{m_pageIndex, p.items.size(), p.bands.size(), m_pageCounts.size(), m_y, m_groupOpen, !m_fresh};
+}
+
+void Runner::forgetMarks()
+{
+    m_headers.reset();
+    m_lastRow.reset();
+    m_changes.clear();
+}
+
+// Takes the bands printed since `mark` off this page, ends the page and puts
+// them at the top of the next one, with their totals counted there: the page
+// footer and the next page's header see the aggregates as they stood at the mark.
+Runner::Mark Runner::moveToNewPage(const Mark &mark)
+{
+    Page &old = page();
+    std::vector<PageItem> items(std::make_move_iterator(old.items.begin() + long(mark.item)),
+                                std::make_move_iterator(old.items.end()));
+    old.items.erase(old.items.begin() + long(mark.item), old.items.end());
+    std::vector<PrintedBand> bands(std::make_move_iterator(old.bands.begin() + long(mark.band)),
+                                   std::make_move_iterator(old.bands.end()));
+    old.bands.erase(old.bands.begin() + long(mark.band), old.bands.end());
+    std::vector<PageCountItem> counts(m_pageCounts.begin() + long(mark.pageCount), m_pageCounts.end());
+    m_pageCounts.erase(m_pageCounts.begin() + long(mark.pageCount), m_pageCounts.end());
+    std::vector<Change> changes = std::move(m_changes);
+    m_changes.clear();
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+        Element &e = *it->element;
+        if (it->reset) {
+            e.sum = it->sum;
+            e.count = it->count;
+        } else {
+            e.sum -= it->sum;
+            e.count -= it->count;
+        }
+    }
+    const double blockHeight = m_y - mark.y;
+    m_y = mark.y;
+    // The groups the block opens are not open yet for the next page's repeated headers.
+    std::vector<bool> open = std::move(m_groupOpen);
+    m_groupOpen = mark.groupOpen;
+    newPage();
+    m_groupOpen = std::move(open);
+
+    Page &p = page();
+    const double dy = m_y - mark.y;
+    const size_t itemBase = p.items.size(), bandBase = p.bands.size();
+    for (PrintedBand &b : bands) {
+        b.rect.translate(0, dy);
+        for (BandCell &c : b.cells)
+            c.position += QPointF(0, dy);
+        p.bands.push_back(std::move(b));
+    }
+    for (PageItem &item : items) {
+        translate(item, 0, dy);
+        if (auto *t = std::get_if<TextItem>(&item); t && t->band >= 0)
+            t->band = int(size_t(t->band) - mark.band + bandBase);
+        p.items.push_back(std::move(item));
+    }
+    const size_t countBase = m_pageCounts.size();
+    for (PageCountItem c : counts) {
+        c.page = m_pageIndex;
+        c.item = c.item - mark.item + itemBase;
+        c.band = c.band - mark.band + bandBase;
+        m_pageCounts.push_back(c);
+    }
+    for (Change &c : changes) {
+        Element &e = *c.element;
+        if (c.reset) {
+            c.sum = e.sum;
+            c.count = e.count;
+            e.resetAggregate();
+        } else {
+            e.sum += c.sum;
+            e.count += c.count;
+        }
+    }
+    m_changes = std::move(changes);
+    Mark moved{m_pageIndex, itemBase, bandBase, countBase, m_y, mark.groupOpen, false};
+    m_y += blockHeight;
+    m_fresh = false;
+    return moved;
 }
 
 bool Runner::printBand(Band &band, DataSource *data, Mode mode)
@@ -432,27 +673,60 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
         newPage();
 
     std::vector<PageItem> items;
-    std::vector<std::pair<size_t, Element *>> countItems;
-    double height = layoutBand(band, data, items, countItems);
+    std::vector<BandCell> cells;
+    std::vector<CountRef> countItems;
+    double height = layoutBand(band, data, items, cells, countItems);
     if (mode == Mode::Body && !m_fresh && m_y + height > m_bottom + 0.01) {
-        newPage();
+        // Headers waiting for their first row go along to the next page; a
+        // band kept with the one before takes that row (and its headers) along.
+        if (m_headers && canMove(*m_headers)) {
+            m_headers = moveToNewPage(*m_headers);
+        } else if (!m_headers && band.keepWithPrevious && m_lastRow && canMove(*m_lastRow)) {
+            m_lastRow = moveToNewPage(*m_lastRow);
+        } else {
+            newPage();
+        }
         // Page numbers and other texts may change on the new page.
-        height = layoutBand(band, data, items, countItems);
+        height = layoutBand(band, data, items, cells, countItems);
+    }
+
+    if (mode == Mode::Body && band.kind != BandKind::Child) {
+        if (band.keepWithNext) {
+            if (!m_headers) {
+                forgetMarks();
+                m_headers = markHere();
+            }
+        } else if (band.keepWithPrevious) {
+            if (m_headers) {
+                m_lastRow = std::move(m_headers);
+                m_headers.reset();
+            }
+        } else if (band.kind == BandKind::Summary) {
+            forgetMarks();
+        } else if (m_headers) {
+            m_lastRow = std::move(m_headers);
+            m_headers.reset();
+        } else {
+            forgetMarks();
+            m_lastRow = markHere();
+        }
     }
 
     const QPointF origin = mode == Mode::Overlay ? QPointF(0, 0) : QPointF(m_body.left(), m_y);
     Page &p = page();
-    const int bandIndex = static_cast<int>(p.bands.size());
-    p.bands.push_back(PrintedBand{band.kind, band.name, QRectF(origin, QSizeF(m_body.width(), height))});
+    const size_t bandIndex = p.bands.size();
+    for (BandCell &c : cells)
+        c.position += origin;
+    p.bands.push_back(PrintedBand{band.kind, band.name, QRectF(origin, QSizeF(m_body.width(), height)), std::move(cells)});
     const size_t base = p.items.size();
     for (auto &item : items) {
         translate(item, origin.x(), origin.y());
         if (auto *t = std::get_if<TextItem>(&item))
-            t->band = bandIndex;
+            t->band = int(bandIndex);
         p.items.push_back(std::move(item));
     }
-    for (const auto &[index, element] : countItems)
-        m_pageCounts.push_back(PageCountItem{m_pageIndex, base + index, element});
+    for (const CountRef &c : countItems)
+        m_pageCounts.push_back(PageCountItem{m_pageIndex, base + c.item, bandIndex, c.cell, c.element});
     const QRectF r(origin, QSizeF(m_body.width(), height));
     const auto frameLine = [&](QPointF a, QPointF b) {
         p.items.push_back(LineItem{QLineF(a, b), band.frame.width});
@@ -470,7 +744,7 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
     accumulate(band, data);
     for (const auto &e : band.elements())
         if (e->kind == ElementKind::Aggregate && e->resetAfterPrint)
-            e->resetAggregate();
+            resetAggregate(*e);
     if (band.afterPrint) {
         ctx.pageNumber = pageNumber();
         ctx.pageIndex = m_pageIndex;
@@ -481,6 +755,12 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
     return true;
 }
 
+void Runner::resetAggregate(Element &e)
+{
+    m_changes.push_back(Change{&e, true, e.sum, e.count});
+    e.resetAggregate();
+}
+
 void Runner::accumulate(Band &band, DataSource *data)
 {
     Band *detail = m_r.m_detail.get();
@@ -488,13 +768,16 @@ void Runner::accumulate(Band &band, DataSource *data)
         Band *on = e->accumulateOn ? e->accumulateOn : detail;
         if (on != &band)
             continue;
-        ++e->count;
+        text::Currency value;
         if (e->aggregate == AggregateKind::Sum) {
             DataSource *src = e->source ? e->source : data;
             const QVariant v = e->aggregateValue ? e->aggregateValue()
                                                  : (src ? src->value(e->field) : QVariant());
-            e->sum += toCurrency(v);
+            value = toCurrency(v);
         }
+        ++e->count;
+        e->sum += value;
+        m_changes.push_back(Change{e, false, value, 1});
     }
 }
 
@@ -502,11 +785,15 @@ void Runner::fixPageCounts()
 {
     const QString count = QString::number(m_doc.pageCount());
     for (const PageCountItem &pc : m_pageCounts) {
-        auto &t = std::get<TextItem>(m_doc.pages[size_t(pc.page)].items[pc.item]);
-        t.text = pc.element->text + count;
+        Page &page = m_doc.pages[size_t(pc.page)];
+        auto &t = std::get<TextItem>(page.items[pc.item]);
+        QString text = pc.element->text + count;
         if (pc.element->onPrint)
-            pc.element->onPrint(t.text);
-        t.origin.setX(alignedX(t.box, TextMetrics::width(t.font, t.text), t.align));
+            pc.element->onPrint(text);
+        const int band = t.band;
+        t = lineItem(*pc.element, text, t.box.top(), t.box.height(), t.align);
+        t.band = band;
+        page.bands[pc.band].cells[pc.cell].text = text;
     }
 }
 

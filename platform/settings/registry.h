@@ -71,6 +71,10 @@ class RegistryIni {
 public:
     RegistryIni(Hive hive, QString baseKeyPath);
 
+    Hive hive() const { return m_hive; }
+    /// The base key as given ("Software\Vorn\VornEscrita\Configuracao").
+    const QString &baseKeyPath() const { return m_base; }
+
     QString readString(QStringView section, QStringView name, const QString &fallback = {}) const;
     int readInteger(QStringView section, QStringView name, int fallback = 0) const;
     bool readBool(QStringView section, QStringView name, bool fallback = false) const;

@@ -28,13 +28,12 @@ QFont monospaceFor(const TextStyle &style)
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setUnderline(style.underline);
-    // A size whose advance is exactly one character of the pitch.
+    // A size whose advance is one character of the pitch (as near as the
+    // font engine's sizes allow; the pages scale the rest away).
     font.setPointSizeF(10.0);
     const double at10 = report::TextMetrics::width(font, QStringLiteral("MMMMMMMMMM")) / 10.0;
     const double wanted = report::kPointsPerInch / cpi(style.pitch);
     font.setPointSizeF(10.0 * wanted / at10);
-    if (style.expanded)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, wanted);
     return font;
 }
 
@@ -147,6 +146,14 @@ report::Document TextDocument::toDocument() const
             report::TextItem t;
             t.font = monospaceFor(r.style);
             t.text = r.text;
+            // Each character advances exactly one cell of its pitch: the font
+            // engine sizes faces in whole pixels at the measuring resolution,
+            // so the face's own advance is scaled to the cell. Expanded letters
+            // are the pitch's glyphs drawn twice as wide, as the printer prints
+            // them. The painter applies the scale at any resolution.
+            const double cell = pt / cpi(r.style.pitch);
+            const double drawn = report::TextMetrics::width(t.font, QStringLiteral("M"));
+            t.widthScale = (r.style.expanded ? 2.0 : 1.0) * (drawn > 0 ? cell / drawn : 1.0);
             t.box = QRectF((kSideMargin + r.x) * pt, double(r.line - 1) * lineHeight, r.width() * pt, lineHeight);
             // Baseline where a printer's would be: the glyphs sit in the line's cell.
             const double ascent = report::TextMetrics::ascent(t.font);

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MensagemRelatorioTest, RemetenteAssuntoPrioridadeEAnexos)
 {
     ContaEmail conta;
-    conta.CfgEmailEdrc = QStringLiteral(" escritorio@contabil.com.br ");
+    conta.remetente = QStringLiteral(" escritorio@contabil.com.br ");
     const auto destinatarios = DestinatariosDoRelatorio(QStringLiteral("a@b.com.br"));
     ASSERT_TRUE(destinatarios.ok());
     const auto m = MensagemDoRelatorio(QStringLiteral("Balancete"), *destinatarios, conta,

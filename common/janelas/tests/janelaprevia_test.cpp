@@ -3,7 +3,7 @@
 // servidor SMTP de teste na própria máquina, com o registro "Email.log".
 #include "common/janelas/janelaprevia.h"
 
-#include "common/janelas/contaemail.h"
+#include "common/email/contaemail.h"
 
 #include "common/regras/tests/impressaoqt.h"
 #include "platform/mail/tests/testsmtpserver.h"
@@ -386,7 +386,10 @@ TEST_F(EmailJanelaTest, SenhaSemTlsSemPermissaoNaoSaiENaoAparece)
     TestSmtpServer servidor(servidorSemTls("PLAIN LOGIN"));
     configurar(u"CfgEmailPorta", QString::number(servidor.port()));
     configurar(u"CfgEmailCta", QStringLiteral("escritorio"));
-    ASSERT_TRUE(GravarSenhaEmail(kChave, QStringLiteral("S3nh@Secreta")).ok());
+    RegistryIni configuracao(Hive::CurrentUser, kChave);
+    ContaEmail conta = LerContaEmail(configuracao);
+    conta.senha = QStringLiteral("S3nh@Secreta");
+    ASSERT_TRUE(GravarContaEmail(configuracao, conta).ok());
     JanelaPrevia janela(documentoDe(1), m_contexto);
 
     bool enviado = true;

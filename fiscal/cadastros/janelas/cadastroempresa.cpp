@@ -231,7 +231,7 @@ std::vector<Secao> secoesDaPagina(int pagina)
                 {"Pis não cumulativo", "PisNaoCumulativo", Tipo::SimNao, "",
                  "Aproveita o crédito do imposto nas compras"},
                 {"Período de apuração IRPJ/CSSL", "PrdoAprcIRPJCSSL", Tipo::Combo, "", "",
-                 {u("10- Mensal"), u("30- Trimestral")}},
+                 {QStringLiteral("10- Mensal"), QStringLiteral("30- Trimestral")}},
             }},
             {"", "", {
                 {" Cód. Empresa Matriz ", "CodEmprMatriz", Tipo::Texto, "", "", {}, true},
@@ -319,26 +319,26 @@ std::vector<Secao> secoesDaPagina(int pagina)
         return {
             {"", "", {
                 {"Cód. da Finalidade  do Arquivo", "Sped_Cod_Fin", Tipo::Combo, "", "",
-                 {u("0 - Remessa do arquivo original"), u("1 - Remessa do arquivo substituto")}},
+                 {QStringLiteral("0 - Remessa do arquivo original"), QStringLiteral("1 - Remessa do arquivo substituto")}},
                 {"Data inicial", "Sped_Dt_Ini", Tipo::Data},
                 {"Data final", "Sped_Dt_Fin", Tipo::Data},
                 {"Inscrição Suframa", "Suframa"},
                 {"Razão Social com até 60 caracteres", "RazaoSocial60"},
                 {"Nome Fantasia com até 60 caracteres", "Fantasia"},
                 {"Perfil de apresentação do arquivo", "Sped_Ind_Perfil", Tipo::Combo, "", "",
-                 {u("A - Perfil A"), u("B - Perfil B"), u("C - Perfil C")}},
+                 {QStringLiteral("A - Perfil A"), QStringLiteral("B - Perfil B"), QStringLiteral("C - Perfil C")}},
                 {"Indicador de tipo de atividade", "Sped_Ind_Ativ", Tipo::Combo, "", "",
-                 {u("0 - Industrial ou equiparado a industrial"), u("1 - Outros")}},
+                 {QStringLiteral("0 - Industrial ou equiparado a industrial"), QStringLiteral("1 - Outros")}},
                 {"Exporta para o SPED", "ExportaSped", Tipo::SimNao},
                 {"Período Apuração do IPI", "Sped_Ind_PerApurIpi", Tipo::Combo, "", "",
-                 {u("   - Não apura IPI"), u("0 - Mensal"), u("1 - Decendial")}},
+                 {QStringLiteral("   - Não apura IPI"), QStringLiteral("0 - Mensal"), QStringLiteral("1 - Decendial")}},
                 {"Conta contábil analítica padrão", "Sped_Cod_Cta_Padr"},
             }},
             {" Padrão para Contas a Receber e a Pagar ", "", {
-                {"Emitente", "CtaRP_Ind_Emit", Tipo::Combo, "", "", {u("0 - Emissão própria"), u("1 - Terceiros")}},
+                {"Emitente", "CtaRP_Ind_Emit", Tipo::Combo, "", "", {QStringLiteral("0 - Emissão própria"), QStringLiteral("1 - Terceiros")}},
                 {"Tipo de Título", "CtaRP_Ind_Tit", Tipo::Combo, "", "",
-                 {u("00 - Duplicata"), u("01 - Cheque"), u("02 - Promissória"), u("03 - Recibo"),
-                  u("99 - Outros (use o campo descrição)")}},
+                 {QStringLiteral("00 - Duplicata"), QStringLiteral("01 - Cheque"), QStringLiteral("02 - Promissória"), QStringLiteral("03 - Recibo"),
+                  QStringLiteral("99 - Outros (use o campo descrição)")}},
                 {"Descrição (somente quando tipo igual a 99)", "CtaRP_Descr_Tit"},
             }},
         };
@@ -424,7 +424,7 @@ TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresa con
         atualizarRodape();
         auto *ds = m_conjuntos.empresas;
         if (mudanca == static_cast<int>(platform::db::DatasetChange::FieldValue) && indice >= 0
-            && indice < ds->fieldCount() && ds->field(indice).name() == QLatin1String("Regime"))
+            && indice < ds->fieldCount() && ds->field(indice).name() == QStringLiteral("Regime"))
             (void)cadastros::AoMudarRegime(*ds);
     });
     setDataSource(m_fonte);
@@ -600,10 +600,10 @@ void TCadastraEmpresa::montarCampo(const DefCampoEmpresa &c, QWidget *quadro, QF
     if (*c.dica)
         w->setToolTip(u(c.dica));
     // A tecla decimal, os nomes do SPED ao entrar e a página seguinte ao sair.
-    if (cadastros::UsaTeclaDecimal(campo) || campo == QLatin1String("RazaoSocial60")
-        || campo == QLatin1String("Fantasia") || cadastros::PaginaAoSairDoCampo(campo))
+    if (cadastros::UsaTeclaDecimal(campo) || campo == QStringLiteral("RazaoSocial60")
+        || campo == QStringLiteral("Fantasia") || cadastros::PaginaAoSairDoCampo(campo))
         w->installEventFilter(this);
-    if (cadastros::CampoCodificado(campo) || campo == QLatin1String("COD_MUN")) {
+    if (cadastros::CampoCodificado(campo) || campo == QStringLiteral("COD_MUN")) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &p) { mostrarMenuContexto(w->mapToGlobal(p)); });
@@ -611,16 +611,16 @@ void TCadastraEmpresa::montarCampo(const DefCampoEmpresa &c, QWidget *quadro, QF
     m_controles.insert(campo, w);
 
     QAbstractButton *botao = nullptr;
-    if (campo == QLatin1String("SN_AnexoPrincipal")) {
+    if (campo == QStringLiteral("SN_AnexoPrincipal")) {
         auto *anexo = botaoSemPadrao(QStringLiteral("..."), pai);
         anexo->setObjectName(QStringLiteral("Button1"));
         connect(anexo, &QPushButton::clicked, this,
                 [this] { platform::ui::runCommand(this, [this] { return Button1Click(); }); });
         botao = anexo;
-    } else if (*c.escolha || campo == QLatin1String("COD_MUN")) {
+    } else if (*c.escolha || campo == QStringLiteral("COD_MUN")) {
         QToolButton *escolha = botaoEscolha(pai);
         const QString dialogo = u(c.escolha);
-        if (campo == QLatin1String("COD_MUN")) {
+        if (campo == QStringLiteral("COD_MUN")) {
             escolha->setEnabled(static_cast<bool>(m_servicos.pesquisarMunicipio));
             connect(escolha, &QToolButton::clicked, this,
                     [this] { platform::ui::runCommand(this, [this] { return pesquisarMunicipio(); }); });
@@ -899,9 +899,9 @@ bool TCadastraEmpresa::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (edit && evento->type() == QEvent::FocusIn) {
         const QString campo = m_controles.key(edit);
-        if (campo == QLatin1String("RazaoSocial60"))
+        if (campo == QStringLiteral("RazaoSocial60"))
             (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Razao_Social);
-        else if (campo == QLatin1String("Fantasia"))
+        else if (campo == QStringLiteral("Fantasia"))
             (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Nome_Fantasia);
     }
     return TModelForm::eventFilter(objeto, evento);

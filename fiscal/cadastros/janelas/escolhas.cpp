@@ -29,7 +29,7 @@ TDialogoEscolha::TDialogoEscolha(QWidget *parent, const cadastros::DialogoEscolh
     m_grupo = new QButtonGroup(this);
     // A tabela do Simples tem duas colunas: as faixas de ME e, a partir da primeira
     // faixa de EPP, as de EPP.
-    const bool duasColunas = dialogo.nome == QLatin1String("TTabelaSimples");
+    const bool duasColunas = dialogo.nome == QStringLiteral("TTabelaSimples");
     if (duasColunas) {
         const QStringList rotulos = dialogo.rotulo.split(QLatin1Char('|'));
         grade->addWidget(new QLabel(rotulos.value(0), quadro), 0, 0);

@@ -20,7 +20,7 @@
 namespace fiscal::janelas {
 
 TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empresas, std::function<bool()> fixar)
-    : QDialog(parent), m_empresas(empresas), m_fixar(std::move(fixar))
+    : LookupDialog(parent), m_empresas(empresas), m_fixar(std::move(fixar))
 {
     setWindowTitle(QStringLiteral("Vorn - Pesquisa de empresa"));
     auto *layout = new QVBoxLayout(this);
@@ -38,58 +38,32 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
     layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      PgDn= "
                                                 "próximo registro      End= último registro"),
                                  this));
-    m_fonte = new platform::ui::DataSource(&m_empresas, this);
-    m_grade = new platform::ui::DbGrid(this);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setDataSource(m_fonte, {{QStringLiteral("Código"), QStringLiteral("Código")},
-                                     {QStringLiteral("CGC/MF"), QStringLiteral("CNPJ/MF")},
-                                     {QStringLiteral("Razão Social"), QStringLiteral("Razão Social")},
-                                     {QStringLiteral("Inscrição Estadual"), QStringLiteral("Inscrição Estadual")}});
-    layout->addWidget(m_grade, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
-    m_ok->setToolTip(QStringLiteral("Confirma e fecha esta janela"));
-    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cancelar->setToolTip(QStringLiteral("Cancela e fecha esta janela"));
-    botoes->addWidget(m_ok);
-    botoes->addWidget(m_cancelar);
-    layout->addLayout(botoes);
+    setDataset(m_empresas, {{QStringLiteral("Código"), QStringLiteral("Código")},
+                            {QStringLiteral("CGC/MF"), QStringLiteral("CNPJ/MF")},
+                            {QStringLiteral("Razão Social"), QStringLiteral("Razão Social")},
+                            {QStringLiteral("Inscrição Estadual"), QStringLiteral("Inscrição Estadual")}});
+    grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(grid(), 1);
+    createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
+    okButton()->setToolTip(QStringLiteral("Confirma e fecha esta janela"));
+    cancelButton()->setToolTip(QStringLiteral("Cancela e fecha esta janela"));
+    // Enter num campo de pesquisa confirma a empresa da linha atual.
+    okButton()->setAutoDefault(true);
+    cancelButton()->setAutoDefault(true);
+    layout->addLayout(buttonRow());
 
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grade, &QAbstractItemView::doubleClicked, m_ok, &QPushButton::click);
+    chooseOnDoubleClick();
     connect(m_razao, &QLineEdit::textChanged, this,
             [this](const QString &t) { (void)cadastros::PesquisarRazaoSocial(m_empresas, t); });
     connect(m_codigo, &QLineEdit::textChanged, this,
             [this](const QString &t) { (void)cadastros::PesquisarCodigo(m_empresas, t); });
-
-    const std::pair<const char *, Qt::Key> teclas[] = {{"Primeiro registro", Qt::Key_Home},
-                                                       {"Registro anterior", Qt::Key_PageUp},
-                                                       {"Próximo registro", Qt::Key_PageDown},
-                                                       {"Último registro", Qt::Key_End}};
-    m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
-    for (int i = 0; i < 4; ++i) {
-        auto *a = new QAction(QString::fromUtf8(teclas[i].first), this);
-        a->setShortcut(QKeySequence(teclas[i].second));
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        m_grade->addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { tecla(i); });
-    }
+    addRecordKeys(grid());
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(kConfirmacaoAutomaticaMs);
     connect(m_timer, &QTimer::timeout, this, [this] { TimerCursorTimer(); });
     resize(640, 420);
-}
-
-void TPesquisaEmpresa::tecla(int qual)
-{
-    const platform::Status s = cadastros::MoverRegistro(m_empresas, static_cast<cadastros::TeclaRegistro>(qual));
-    if (!s && !platform::ui::isSilentAbort(s))
-        platform::ui::showError(this, s.error());
 }
 
 void TPesquisaEmpresa::showEvent(QShowEvent *evento)
@@ -104,8 +78,8 @@ void TPesquisaEmpresa::showEvent(QShowEvent *evento)
 void TPesquisaEmpresa::TimerCursorTimer()
 {
     // A caixa é lida na hora: o usuário pode desmarcá-la com o seletor aberto.
-    if (m_fixar && m_fixar() && m_ok->isEnabled() && m_ok->isVisible())
-        m_ok->click();
+    if (m_fixar && m_fixar() && okButton()->isEnabled() && okButton()->isVisible())
+        okButton()->click();
 }
 
 void TPesquisaEmpresa::done(int resultado)

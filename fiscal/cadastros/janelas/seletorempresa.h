@@ -9,6 +9,7 @@
 
 #include "fiscal/cadastros/listaselecao.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/lookupdialog.h"
 
 #include <QDialog>
 
@@ -19,14 +20,9 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
-namespace platform::ui {
-class DataSource;
-class DbGrid;
-}
-
 namespace fiscal::janelas {
 
-class TPesquisaEmpresa : public QDialog {
+class TPesquisaEmpresa : public platform::ui::LookupDialog {
     Q_OBJECT
 public:
     /// Tempo entre aparecer e confirmar sozinho, com a empresa fixada (o tempo em que
@@ -39,9 +35,9 @@ public:
 
     QLineEdit *Edit1() const { return m_razao; }
     QLineEdit *Edit2() const { return m_codigo; }
-    QPushButton *Button1() const { return m_ok; }
-    QPushButton *Button2() const { return m_cancelar; }
-    platform::ui::DbGrid *DBGrid1() const { return m_grade; }
+    QPushButton *Button1() const { return okButton(); }
+    QPushButton *Button2() const { return cancelButton(); }
+    platform::ui::DbGrid *DBGrid1() const { return grid(); }
     /// O temporizador da confirmação automática (ativo entre aparecer e confirmar).
     QTimer *TimerCursor() const { return m_timer; }
 
@@ -51,16 +47,11 @@ protected:
 
 private:
     void TimerCursorTimer();
-    void tecla(int qual);
 
     platform::db::Dataset &m_empresas;
     std::function<bool()> m_fixar;
-    platform::ui::DataSource *m_fonte;
     QLineEdit *m_razao;
     QLineEdit *m_codigo;
-    QPushButton *m_ok;
-    QPushButton *m_cancelar;
-    platform::ui::DbGrid *m_grade;
     QTimer *m_timer;
 };
 

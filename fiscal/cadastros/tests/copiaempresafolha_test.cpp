@@ -99,6 +99,20 @@ TEST_F(CopiaFolhaTest, CopiaEDepoisGuardaOCodigoDaFolha)
     EXPECT_EQ(folha->field(QStringLiteral("Percentual de SAT")).asFloat(), 0.0);
 }
 
+// A empresa fiscal que não aceita o código da folha (aqui uma regra de gravação
+// que recusa, no lugar do disco que falha) desfaz também a linha já gravada na folha.
+TEST_F(CopiaFolhaTest, FalhaAoGuardarOCodigoDesfazALinhaDaFolha)
+{
+    empresas->events().beforePost = [](platform::db::Dataset &) -> platform::Status {
+        return platform::makeError(QStringLiteral("Disco cheio."));
+    };
+    const platform::Status s = CopiarEmpresaParaFolha(*empresas, *folha, dialogos);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().message, QStringLiteral("Disco cheio."));
+    EXPECT_EQ(linhasFolha(), 0) << "a linha da folha não fica sem o código na empresa fiscal";
+    EXPECT_NE(textos.last(), QStringLiteral("Cadastro realizado com sucesso."));
+}
+
 struct CasoRecusa {
     const char *nome;
     bool confirma;

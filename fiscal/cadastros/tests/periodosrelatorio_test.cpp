@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Botoes, PeriodoProntoTest,
 TEST(PeriodosProntosTest, VinteECincoBotoes)
 {
     EXPECT_EQ(PeriodosProntos().size(), 25u);
-    EXPECT_EQ(PeriodosProntos()[12].legenda, QString::fromUtf8("1º BIM."));
+    EXPECT_EQ(PeriodosProntos()[12].legenda, QStringLiteral("1º BIM."));
     EXPECT_EQ(PeriodosProntos().back().legenda, QStringLiteral("ANUAL"));
 }
 

@@ -4,6 +4,8 @@
 // direta e a conta de e-mail com a senha guardada à parte.
 #include "fiscal/dados/tdm1.h"
 
+#include "common/interacao/tests/interacaogravada.h"
+
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "common/tabelas/catalogofolha.h"
@@ -23,31 +25,12 @@
 #include <ostream>
 
 using fiscal::dados::TDM1;
-using fiscal::tabelas::Interacao;
+using common::testes::InteracaoGravada;
 using platform::db::DatasetState;
 using platform::db::Table;
 using platform::db::TableFile;
 
 namespace {
-
-/// Guarda as mensagens mostradas e responde às confirmações com `resposta`.
-class InteracaoGravada : public Interacao {
-public:
-    void mostrar(Tipo, const QString &texto, const QString & = {}) override { mensagens << texto; }
-    bool confirmar(const QString &texto) override
-    {
-        confirmacoes << texto;
-        return resposta;
-    }
-    bool confirmarOk(const QString &texto) override { return confirmar(texto); }
-    std::optional<QString> perguntar(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> escolherPasta(const QString &, const QString &) override { return std::nullopt; }
-    void ampulheta(bool ligada) override { esperando = ligada; }
-
-    QStringList mensagens, confirmacoes;
-    bool resposta = true;
-    bool esperando = false;
-};
 
 class TDM1Test : public testing::Test {
 protected:
@@ -149,7 +132,7 @@ TEST_F(TDM1Test, NovaEmpresaRecebeValoresIniciaisEZerosAoGravar)
     // Número de ponto flutuante: zerado quando vazio, nunca arredondado.
     EXPECT_DOUBLE_EQ(e.field(QStringLiteral("AliqISS")).asFloat(), 2.125);
     EXPECT_FALSE(e.field(QStringLiteral("SN_AliqIRPJ")).isNull());
-    EXPECT_TRUE(m_ui.mensagens.isEmpty()) << m_ui.mensagens.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(m_ui.mensagens().isEmpty()) << m_ui.mensagens().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(TDM1Test, EdicaoPreencheOsResponsaveisVazios)
@@ -173,7 +156,7 @@ TEST_F(TDM1Test, CodigoVazioRecusaAGravacaoEMantemAEdicao)
     ASSERT_FALSE(s);
     EXPECT_TRUE(platform::db::isSilentAbort(s.error()));
     EXPECT_EQ(e.state(), DatasetState::Insert);
-    EXPECT_EQ(m_ui.mensagens, QStringList{QStringLiteral("O campo código é de preenchimento obrigatório.")});
+    EXPECT_EQ(m_ui.mensagens(), QStringList{QStringLiteral("O campo código é de preenchimento obrigatório.")});
     ASSERT_TRUE(e.cancel());
     EXPECT_EQ(e.recordCount(), 0);
 }
@@ -194,7 +177,7 @@ TEST_P(CodigoRepetidoTest, SegundaEmpresaComOMesmoCodigoERecusada)
     const auto s = incluirEmpresa(QString::fromUtf8(GetParam().novo));
     ASSERT_FALSE(s);
     EXPECT_TRUE(platform::db::isSilentAbort(s.error()));
-    EXPECT_EQ(m_ui.mensagens, QStringList{QStringLiteral("       Código já existente.       ")});
+    EXPECT_EQ(m_ui.mensagens(), QStringList{QStringLiteral("       Código já existente.       ")});
     Table &e = m_dm1->Empresas();
     EXPECT_EQ(e.state(), DatasetState::Insert);
     ASSERT_TRUE(e.cancel());
@@ -221,7 +204,7 @@ TEST_F(TDM1Test, EditarEmpresaSemMudarOCodigoGrava_MudarParaCodigoExistenteNao)
     ASSERT_TRUE(e.edit());
     e.field(QStringLiteral("Código")).setAsString(QStringLiteral("0001"));
     EXPECT_FALSE(e.post());
-    EXPECT_EQ(m_ui.mensagens, QStringList{QStringLiteral("       Código já existente.       ")});
+    EXPECT_EQ(m_ui.mensagens(), QStringList{QStringLiteral("       Código já existente.       ")});
     ASSERT_TRUE(e.cancel());
 }
 
@@ -289,8 +272,9 @@ protected:
 
 TEST_F(ExclusaoEmpresaTest, ApagaAsTabelasDaEmpresaSoNoExercicioAtual)
 {
+    m_ui.sim();
     ASSERT_TRUE(m_dm1->Empresas().deleteRecord()) << m_dm1->Empresas().lastError().text().toStdString();
-    EXPECT_EQ(m_ui.confirmacoes,
+    EXPECT_EQ(m_ui.perguntas(),
               QStringList{QStringLiteral("Tem certeza que deseja apagar todas as tabelas\rda empresa Sete Comércio ?")});
     EXPECT_FALSE(existe("2010/ENTR0007.DB"));
     EXPECT_FALSE(existe("2010/Said0007.db"));
@@ -304,18 +288,24 @@ TEST_F(ExclusaoEmpresaTest, ArquivoQueNaoSaiMantemAEmpresaEDevolveOErro)
 {
     // Uma pasta no lugar do arquivo: nem o administrador a apaga como arquivo.
     ASSERT_TRUE(QDir(m_dados).mkpath(QStringLiteral("2010/Apur0007.DB")));
+    m_ui.sim();
     const auto s = m_dm1->Empresas().deleteRecord();
     ASSERT_FALSE(s);
     EXPECT_FALSE(platform::db::isSilentAbort(s.error()));
     EXPECT_EQ(m_dm1->Empresas().recordCount(), 2);
     EXPECT_EQ(m_dm1->codigoEmpresaAtual(), QStringLiteral("0007"));
     EXPECT_FALSE(m_dm1->Arquivos().isActive());
-    EXPECT_FALSE(m_ui.esperando);
+    EXPECT_EQ(m_ui.ampulhetasLigadas(), 0);
+    // Tudo ou nada: as tabelas que sairiam antes da que falha continuam no lugar.
+    EXPECT_TRUE(existe("2010/ENTR0007.DB"));
+    EXPECT_TRUE(existe("2010/Said0007.db"));
+    EXPECT_FALSE(existe("2010/ENTR0007.DB.apagando"));
+    EXPECT_FALSE(existe("2010/Said0007.db.apagando"));
 }
 
 TEST_F(ExclusaoEmpresaTest, CancelarNaoApagaNadaEMantemAEmpresa)
 {
-    m_ui.resposta = false;
+    m_ui.nao();
     const auto s = m_dm1->Empresas().deleteRecord();
     ASSERT_FALSE(s);
     EXPECT_TRUE(platform::db::isSilentAbort(s.error()));
@@ -372,7 +362,7 @@ TEST_F(TDM1Test, ZerarCamposForaDeEdicaoNaoMexeNemAvisa)
     Table &darf = m_dm1->DARFNormal();
     ASSERT_TRUE(darf.open());
     fiscal::dados::ZerarCampos(darf, m_ui);
-    EXPECT_TRUE(m_ui.mensagens.isEmpty());
+    EXPECT_TRUE(m_ui.mensagens().isEmpty());
 }
 
 // --- caixa ---------------------------------------------------------------------------------
@@ -394,7 +384,7 @@ TEST_P(CodigoReservadoTest, HistoricoEContaReservadosNaoSaoApagados)
         const char *campo;
     };
     for (const Tabela &t : {Tabela{&m_dm1->Historic(), "CodHist"}, Tabela{&m_dm1->ContasCx(), "CodConta"}}) {
-        m_ui.mensagens.clear();
+        m_ui.esquecer();
         ASSERT_TRUE(t.tabela->open());
         ASSERT_TRUE(t.tabela->append());
         t.tabela->field(QString::fromUtf8(t.campo)).setAsString(QString::fromUtf8(GetParam().codigo));
@@ -402,7 +392,7 @@ TEST_P(CodigoReservadoTest, HistoricoEContaReservadosNaoSaoApagados)
         const auto s = t.tabela->deleteRecord();
         EXPECT_EQ(!s, GetParam().recusado) << t.campo;
         EXPECT_EQ(t.tabela->recordCount(), GetParam().recusado ? 1 : 0) << t.campo;
-        EXPECT_EQ(m_ui.mensagens.contains(QStringLiteral("Este código é para uso interno do sistema")),
+        EXPECT_EQ(m_ui.mensagens().contains(QStringLiteral("Este código é para uso interno do sistema")),
                   GetParam().recusado);
     }
 }
@@ -421,7 +411,7 @@ TEST_F(TDM1Test, HistoricoSemCodigoAvisaEGravaMesmoAssim)
     ASSERT_TRUE(h.append());
     h.field(QStringLiteral("Descricao")).setAsString(QStringLiteral("Venda à vista"));
     EXPECT_TRUE(h.post());
-    EXPECT_EQ(m_ui.mensagens, QStringList{QStringLiteral("Código não preenchido")});
+    EXPECT_EQ(m_ui.mensagens(), QStringList{QStringLiteral("Código não preenchido")});
     EXPECT_EQ(h.recordCount(), 1);
 }
 
@@ -490,9 +480,9 @@ TEST_F(TDM1Test, ChaveRepetidaMostraAMensagemComumENaoGrava)
         const auto s = cfop.post();
         EXPECT_EQ(static_cast<bool>(s), vez == 0);
     }
-    ASSERT_EQ(m_ui.mensagens.size(), 1);
-    EXPECT_TRUE(m_ui.mensagens.front().startsWith(QStringLiteral("Erro ao salvar o registro.")))
-        << m_ui.mensagens.front().toStdString();
+    ASSERT_EQ(m_ui.mensagens().size(), 1);
+    EXPECT_TRUE(m_ui.mensagens().front().startsWith(QStringLiteral("Erro ao salvar o registro.")))
+        << m_ui.mensagens().front().toStdString();
     EXPECT_EQ(cfop.state(), DatasetState::Insert);
     ASSERT_TRUE(cfop.cancel());
     EXPECT_EQ(cfop.recordCount(), 1);
@@ -577,71 +567,6 @@ TEST_F(TDM1Test, AjustesDeCampoNomeiamCamposDasTabelas)
     ASSERT_NE(cnae, nullptr);
     EXPECT_STREQ(cnae->rotulo, "CNAE");
     EXPECT_STREQ(cnae->mascara, "99.99-9/99;1;_");
-}
-
-// --- conta de e-mail ------------------------------------------------------------------------------
-
-class EmailTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_raiz.isValid());
-        platform::settings::Paths::setRoot(m_raiz.path());
-    }
-    QTemporaryDir m_raiz;
-};
-
-TEST_F(EmailTest, SenhaFicaSoNoArquivoDoDonoEATelaAMostraMascarada)
-{
-    platform::settings::RegistryIni config(platform::settings::Hive::CurrentUser,
-                                           QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao"));
-    // Uma senha de versão antiga, gravada às claras na configuração comum.
-    ASSERT_TRUE(config.writeString(QStringLiteral("Outros1"), QStringLiteral("CfgEmailCodg"), QStringLiteral("antiga")));
-    const QString arquivo = fiscal::dados::ArquivoSenhaEmailPadrao();
-    auto lida = fiscal::dados::LerConfiguracaoEmail(config, arquivo);
-    EXPECT_EQ(lida.senha, QStringLiteral("antiga"));
-
-    lida.servidor = QStringLiteral("smtp.escritorio.com.br");
-    lida.conta = QStringLiteral("fiscal");
-    lida.senha = QStringLiteral("s3gr3d0");
-    ASSERT_TRUE(fiscal::dados::GravarConfiguracaoEmail(config, arquivo, lida));
-
-    EXPECT_TRUE(config.readString(QStringLiteral("Outros1"), QStringLiteral("CfgEmailCodg")).isEmpty());
-    EXPECT_EQ(QFile(arquivo).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther
-                                              | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-              QFileDevice::Permissions{});
-    const auto relida = fiscal::dados::LerConfiguracaoEmail(config, arquivo);
-    EXPECT_EQ(relida.senha, QStringLiteral("s3gr3d0"));
-    EXPECT_EQ(relida.senhaMascarada(), QStringLiteral("*******"));
-    EXPECT_EQ(relida.servidor, QStringLiteral("smtp.escritorio.com.br"));
-
-    // Nenhum arquivo de configuração comum guarda a senha.
-    for (const QString &nome : QDir(m_raiz.path()).entryList(QDir::Files)) {
-        if (QDir(m_raiz.path()).filePath(nome) == arquivo)
-            continue;
-        QFile f(QDir(m_raiz.path()).filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(f.readAll().contains("s3gr3d0")) << nome.toStdString();
-    }
-}
-
-TEST_F(EmailTest, EnvioUsaTlsSalvoEscolhaExplicita)
-{
-    fiscal::dados::ConfiguracaoEmail c;
-    c.servidor = QStringLiteral(" smtp.escritorio.com.br ");
-    c.conta = QStringLiteral("fiscal");
-    c.senha = QStringLiteral("x");
-    auto p = c.parametrosSmtp();
-    EXPECT_EQ(p.security, platform::mail::Security::StartTls);
-    EXPECT_EQ(p.authentication, platform::mail::Authentication::Login);
-    EXPECT_FALSE(p.allowPasswordWithoutTls);
-    EXPECT_EQ(p.host, QStringLiteral("smtp.escritorio.com.br"));
-
-    // A marca de senha sem TLS só vale com a segurança desligada pelo usuário.
-    c.senhaSemTls = true;
-    EXPECT_FALSE(c.parametrosSmtp().allowPasswordWithoutTls);
-    c.seguranca = platform::mail::Security::None;
-    EXPECT_TRUE(c.parametrosSmtp().allowPasswordWithoutTls);
 }
 
 } // namespace

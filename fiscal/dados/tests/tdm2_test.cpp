@@ -19,7 +19,7 @@ TEST_F(Tdm2Test, TodasAsTabelasAbremNosArquivosDaEmpresa)
         EXPECT_TRUE(r.tabela->open().ok()) << r.tabela->name().toStdString() << ": "
                                            << r.tabela->lastError().text().toStdString();
     }
-    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }
 
 TEST_F(Tdm2Test, CodigoDeEmpresaInvalidoNaoApontaArquivo)
@@ -60,7 +60,7 @@ TEST_F(Tdm2Test, VisaoDeAliquotasDasSaidasSoMostraNotaInterrogacaoECancelarEncer
     ASSERT_TRUE(dm2->SaidasAliq.edit().ok());
     const platform::Status s = dm2->SaidasAliq.cancel();
     EXPECT_TRUE(platform::ui::isSilentAbort(s));
-    EXPECT_TRUE(dialogos.texts().isEmpty());
+    EXPECT_TRUE(dialogos.textos().isEmpty());
 }
 
 TEST_F(Tdm2Test, AtualizacaoDeEstruturaRodaAntesDeAbrir)
@@ -171,7 +171,7 @@ TEST_F(ReindexarTabelaTest, AbrirHonorariosRefazOsIndicesListadosParaEla)
     EXPECT_EQ(indicesDoArquivo(),
               (QStringList{QStringLiteral("(primario)"), QStringLiteral("INDICE DOCUMENTO"), QStringLiteral("VALOR INDEX")}))
         << "só a sequência de linhas da tabela, a partir da primeira";
-    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Não foi possivel criar o índice:\rTabela: HONORARI\rÍndice: "
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Não foi possivel criar o índice:\rTabela: HONORARI\rÍndice: "
                                                            "RUIM\rCampos: CampoQueNaoHa")});
     EXPECT_EQ(dm2->Honorarios.indexName(), QStringLiteral("INDICE DOCUMENTO"));
 }
@@ -181,7 +181,7 @@ TEST_F(ReindexarTabelaTest, SemLinhasParaATabelaNadaMuda)
     listar({{"Entr", "DIA MES INDEX", "Dia / Mês"}});
     EXPECT_TRUE(dm2->ReindexarTabela(dm2->Honorarios).ok());
     EXPECT_EQ(indicesDoArquivo(), QStringList{QStringLiteral("(primario)")});
-    EXPECT_TRUE(dialogos.texts().isEmpty());
+    EXPECT_TRUE(dialogos.textos().isEmpty());
 }
 
 } // namespace

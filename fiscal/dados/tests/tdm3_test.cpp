@@ -69,7 +69,7 @@ TEST_F(Tdm3Test, SoUmComplementoDeTransportePorNota)
     ASSERT_TRUE(dm3->TbCCRC.insert().ok());
     ASSERT_TRUE(dm3->TbCCRC.post().ok());
     EXPECT_TRUE(platform::ui::isSilentAbort(dm3->TbCCRC.insert()));
-    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Somente pode existir um 1 registro para cada NF do livro.")});
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Somente pode existir um 1 registro para cada NF do livro.")});
     EXPECT_EQ(dm3->TbCCRC.state(), platform::db::DatasetState::Browse);
 }
 
@@ -118,7 +118,7 @@ protected:
 TEST_F(LmcTest, DetalheSemDiaNaoEntraNemAvisa)
 {
     EXPECT_TRUE(platform::ui::isSilentAbort(dm3->TbLMC4.insert()));
-    EXPECT_TRUE(dialogos.texts().isEmpty());
+    EXPECT_TRUE(dialogos.textos().isEmpty());
 }
 
 TEST_F(LmcTest, DiaNovoAberturaNoTanqueUmCriaFechamentoEVendasDoBico)

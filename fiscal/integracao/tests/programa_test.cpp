@@ -20,7 +20,7 @@
 #include "fiscal/shell/inicializacao.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
-#include "fiscal/tabelas/janelas/interacaoui.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "common/tabelas/catalogofolha.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
@@ -143,7 +143,7 @@ protected:
     shell::TabelaAliases aliases;
     RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
     shell::EstadoPrincipal estado;
-    tabelas::InteracaoUi interacao;
+    common::InteracaoJanelas interacao;
     platform::ui::ScriptedDialogs usuario;
     std::unique_ptr<integracao::ModulosFiscais> dados;
     std::unique_ptr<janelas::TEFPrinc> principal;
@@ -174,7 +174,7 @@ TEST_F(ProgramaFiscalTest, PrimeiraPartidaCriaPastasETabelasDoSistema)
     EXPECT_TRUE(dados->dm1().Empresas().isActive());
     EXPECT_TRUE(dados->dm1().Contador().isActive());
     EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")), QStringLiteral("N"));
-    EXPECT_FALSE(dados->existeEmpresa());
+    EXPECT_FALSE(dados->empresaAtual().haEmpresas());
 
     // Os menus dos dois módulos.
     EXPECT_TRUE(topo(1)->isVisible());
@@ -198,8 +198,8 @@ TEST_F(ProgramaFiscalTest, SegundaPartidaReabreEPosicionaAUltimaEmpresa)
     dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
     dados->abrirNaPartida();
     EXPECT_TRUE(dados->dm1().Empresas().isActive());
-    EXPECT_EQ(dados->codigoEmpresa(), QStringLiteral("0002"));
-    EXPECT_EQ(dados->razaoSocial(), QStringLiteral("Segunda Ltda"));
+    EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0002"));
+    EXPECT_EQ(dados->empresaAtual().razaoSocialAtual(), QStringLiteral("Segunda Ltda"));
 }
 
 TEST_F(ProgramaFiscalTest, EmpresaCadastradaTrocaDeExercicioETabelasDoAnoNaPrimeiraAbertura)
@@ -208,9 +208,9 @@ TEST_F(ProgramaFiscalTest, EmpresaCadastradaTrocaDeExercicioETabelasDoAnoNaPrime
     usuario.clearRequests();
     cadastrarPeloMenu("0007", "Sete Comercio Ltda");
     EXPECT_EQ(unscripted(), QString());
-    EXPECT_TRUE(dados->existeEmpresa());
-    EXPECT_EQ(dados->codigoEmpresa(), QStringLiteral("0007"));
-    EXPECT_EQ(dados->razaoSocial(), QStringLiteral("Sete Comercio Ltda"));
+    EXPECT_TRUE(dados->empresaAtual().haEmpresas());
+    EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0007"));
+    EXPECT_EQ(dados->empresaAtual().razaoSocialAtual(), QStringLiteral("Sete Comercio Ltda"));
     EXPECT_TRUE(dados->contribuinteIcms()) << "o valor inicial de uma empresa nova";
 
     // Troca de exercício: a pasta do novo ano passa a valer para as aberturas.

@@ -28,29 +28,29 @@ TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform:
     : TModelForm(parent), m_novoCfop(novoCfop), m_cfop(cfop), m_estado(estado),
       m_pesquisarCfop(std::move(pesquisarCfop))
 {
-    setWindowTitle(s("Cfop"));
-    Panel4()->setText(s("Cfop"));
-    Panel4()->setToolTip(s("Código Fiscal de Operações e Prestações"));
+    setWindowTitle(QStringLiteral("Cfop"));
+    Panel4()->setText(QStringLiteral("Cfop"));
+    Panel4()->setToolTip(QStringLiteral("Código Fiscal de Operações e Prestações"));
     m_fonteNovo = new platform::ui::DataSource(&m_novoCfop, this);
     m_fonteAntigo = new platform::ui::DataSource(&m_cfop, this);
 
-    corpo()->addWidget(new QLabel(s("Ctrl + Del    Apaga registro"), this));
+    corpo()->addWidget(new QLabel(QStringLiteral("Ctrl + Del    Apaga registro"), this));
 
-    auto *novos = new QGroupBox(s("Novo CFOP (utilização a partir de 01/01/2003)"), this);
+    auto *novos = new QGroupBox(QStringLiteral("Novo CFOP (utilização a partir de 01/01/2003)"), this);
     auto *ln = new QVBoxLayout(novos);
     // As marcas de totalização escolhem "S= Sim" ou "N= Não"; o campo de um
     // caractere guarda a letra.
     const auto marca = [](const char *campo, const char *titulo) {
         platform::ui::DatasetModel::Column c{s(campo), s(titulo)};
-        c.pickList = {s("S= Sim"), s("N= Não")};
+        c.pickList = {QStringLiteral("S= Sim"), QStringLiteral("N= Não")};
         return c;
     };
-    platform::ui::DatasetModel::Column anexo{s("SN_CodAnexo"), s("Anexo SN")};
+    platform::ui::DatasetModel::Column anexo{QStringLiteral("SN_CodAnexo"), QStringLiteral("Anexo SN")};
     anexo.button = true;
     m_grade1 = new platform::ui::DbGrid(novos);
     m_grade1->setReadOnly(false);
-    m_grade1->setDataSource(m_fonteNovo, {{s("CFOP"), s("CFOP")},
-                                          {s("Descrição"), s("Descrição")},
+    m_grade1->setDataSource(m_fonteNovo, {{QStringLiteral("CFOP"), QStringLiteral("CFOP")},
+                                          {QStringLiteral("Descrição"), QStringLiteral("Descrição")},
                                           marca("CfTotFat", "Fat."),
                                           marca("CfTotDevFat", "Dev. Fat."),
                                           marca("CfTotCmpr", "Compra"),
@@ -58,25 +58,25 @@ TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform:
                                           anexo});
     ln->addWidget(m_grade1);
     auto *acoes = new QHBoxLayout;
-    m_localizar = new QPushButton(s("&Localizar"), novos);
+    m_localizar = new QPushButton(QStringLiteral("&Localizar"), novos);
     m_localizar->setAutoDefault(false);
     acoes->addStretch();
     acoes->addWidget(m_localizar);
     ln->addLayout(acoes);
     corpo()->addWidget(novos, 2);
 
-    auto *antigos = new QGroupBox(s("CFOP utilizado até 31/12/2002"), this);
+    auto *antigos = new QGroupBox(QStringLiteral("CFOP utilizado até 31/12/2002"), this);
     auto *la = new QVBoxLayout(antigos);
     m_grade2 = new platform::ui::DbGrid(antigos);
     m_grade2->setReadOnly(false);
-    m_grade2->setDataSource(m_fonteAntigo, {{s("CFOP"), s("C.F.O.P.")}, {s("Descrição"), s("Descrição")}});
+    m_grade2->setDataSource(m_fonteAntigo, {{QStringLiteral("CFOP"), QStringLiteral("C.F.O.P.")}, {QStringLiteral("Descrição"), QStringLiteral("Descrição")}});
     la->addWidget(m_grade2);
     corpo()->addWidget(antigos, 1);
 
     m_grade1->installEventFilter(this);
     m_grade2->installEventFilter(this);
     connect(m_grade1, &platform::ui::DbGrid::editButtonClicked, this, [this](const QString &campo) {
-        if (campo == s("SN_CodAnexo"))
+        if (campo == QStringLiteral("SN_CodAnexo"))
             platform::ui::runCommand(this, [this] { return DBGrid1EditButtonClick(); });
     });
     connect(m_localizar, &QPushButton::clicked, this,
@@ -114,7 +114,7 @@ platform::Status TFormCFOP::DBGrid1EditButtonClick()
         if (!editando)
             return editando;
     }
-    TFrmAnexosSimplesNacional anexos(this, s("NovoCFOP"), &m_novoCfop);
+    TFrmAnexosSimplesNacional anexos(this, QStringLiteral("NovoCFOP"), &m_novoCfop);
     anexos.exec();
     return {};
 }

@@ -64,7 +64,7 @@ TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicip
         return edit;
     };
 
-    auto *gerais = new QGroupBox(s(" Dados Gerais "), this);
+    auto *gerais = new QGroupBox(QStringLiteral(" Dados Gerais "), this);
     auto *fg = new QFormLayout(gerais);
     texto(fg, "Razão Social / Denominação", "Razão Social");
     texto(fg, "Especificação / Ramo de atividade", "Especificação");
@@ -79,50 +79,50 @@ TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicip
     texto(fg, fiscal::campos::Telefone, "Telefone");
     texto(fg, fiscal::campos::Fax, "Fax");
     auto *tipo = new ComboTipoInscricao(this);
-    tipo->addItems({s("1 - Cnpj"), s("2 - Cei"), s("3 - Cpf")});
-    tipo->setToolTip(s("Tipo de Inscrição"));
-    tipo->bind(m_fonte, s("TipoInscr"));
-    fg->addRow(s("Tipo Inscrição"), tipo);
-    m_controles.insert(s("TipoInscr"), tipo);
+    tipo->addItems({QStringLiteral("1 - Cnpj"), QStringLiteral("2 - Cei"), QStringLiteral("3 - Cpf")});
+    tipo->setToolTip(QStringLiteral("Tipo de Inscrição"));
+    tipo->bind(m_fonte, QStringLiteral("TipoInscr"));
+    fg->addRow(QStringLiteral("Tipo Inscrição"), tipo);
+    m_controles.insert(QStringLiteral("TipoInscr"), tipo);
     auto *municipio = new QHBoxLayout;
     auto *codMun = new platform::ui::DbLineEdit(this);
-    codMun->bind(m_fonte, s("Cod_Mun"));
-    codMun->setToolTip(s("Código do Município para Rais"));
-    m_controles.insert(s("Cod_Mun"), codMun);
-    m_pesquisar = new QPushButton(s("Pesquisar"), this);
+    codMun->bind(m_fonte, QStringLiteral("Cod_Mun"));
+    codMun->setToolTip(QStringLiteral("Código do Município para Rais"));
+    m_controles.insert(QStringLiteral("Cod_Mun"), codMun);
+    m_pesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
     m_pesquisar->setAutoDefault(false);
     m_pesquisar->setEnabled(static_cast<bool>(m_pesquisarMunicipio));
     municipio->addWidget(codMun, 1);
     municipio->addWidget(m_pesquisar);
-    fg->addRow(s("Cód. Mun. SPED"), municipio);
+    fg->addRow(QStringLiteral("Cód. Mun. SPED"), municipio);
     layout->addWidget(gerais);
 
-    auto *contabilista = new QGroupBox(s(" Dados do Contabilista "), this);
+    auto *contabilista = new QGroupBox(QStringLiteral(" Dados do Contabilista "), this);
     auto *fc = new QFormLayout(contabilista);
     texto(fc, fiscal::campos::Nome, "Nome do Contabilista");
     texto(fc, fiscal::campos::Endereco, "Endereço residencial");
     texto(fc, fiscal::campos::Bairro, "Bairro 2");
     texto(fc, fiscal::campos::Cidade, "Cidade 2");
     texto(fc, "U.F.", "Estado 2");
-    texto(fc, "C.P.F./M.F.", "CPF")->setInputMask(s("999.999.999-99;_"));
+    texto(fc, "C.P.F./M.F.", "CPF")->setInputMask(QStringLiteral("999.999.999-99;_"));
     texto(fc, "Identidade (R.G.)", "RG");
     texto(fc, "C.R.C.", "CRC");
     texto(fc, fiscal::campos::Email, "Email");
     texto(fc, fiscal::campos::Cargo, "Cargo");
-    auto *assina = new platform::ui::DbCheckBox(s("Assina documentos"), this);
-    assina->bind(m_fonte, s("Assina documentos"));
+    auto *assina = new platform::ui::DbCheckBox(QStringLiteral("Assina documentos"), this);
+    assina->bind(m_fonte, QStringLiteral("Assina documentos"));
     fc->addRow(assina);
-    m_controles.insert(s("Assina documentos"), assina);
+    m_controles.insert(QStringLiteral("Assina documentos"), assina);
     // O diálogo da senha fica escondido, como sempre esteve; a senha nunca é mostrada.
-    m_definirSenha = new QPushButton(s("&Definir Senha  ..."), this);
+    m_definirSenha = new QPushButton(QStringLiteral("&Definir Senha  ..."), this);
     m_definirSenha->setAutoDefault(false);
     m_definirSenha->setVisible(false);
     fc->addRow(m_definirSenha);
     layout->addWidget(contabilista);
 
     auto *botoes = new QHBoxLayout;
-    m_ok = new QPushButton(s("&OK"), this);
-    m_cancelar = new QPushButton(s("&Cancelar"), this);
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_ok->setAutoDefault(false);
     m_cancelar->setAutoDefault(false);
     botoes->addStretch();
@@ -190,26 +190,26 @@ void TForm3::BitBtn1Click()
 TForm4::TForm4(QWidget *parent, platform::db::Dataset &contador, platform::ui::DataSource *fonte)
     : QDialog(parent), m_contador(contador)
 {
-    setWindowTitle(s("Vorn"));
+    setWindowTitle(QStringLiteral("Vorn"));
     auto *layout = new QVBoxLayout(this);
-    auto *grupo = new QGroupBox(s(" Entre com os dados "), this);
+    auto *grupo = new QGroupBox(QStringLiteral(" Entre com os dados "), this);
     auto *form = new QFormLayout(grupo);
     m_identificacao = new platform::ui::DbLineEdit(this);
-    m_identificacao->bind(fonte, s("Identificação"));
+    m_identificacao->bind(fonte, QStringLiteral("Identificação"));
     m_senha = new QLineEdit(this);
     m_confirmacao = new QLineEdit(this);
     for (QLineEdit *e : {m_senha, m_confirmacao}) {
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(20);
     }
-    form->addRow(s("Identificação do Usuário"), m_identificacao);
-    form->addRow(s("Senha"), m_senha);
-    form->addRow(s("Confirmação da Senha"), m_confirmacao);
+    form->addRow(QStringLiteral("Identificação do Usuário"), m_identificacao);
+    form->addRow(QStringLiteral("Senha"), m_senha);
+    form->addRow(QStringLiteral("Confirmação da Senha"), m_confirmacao);
     layout->addWidget(grupo);
     auto *botoes = new QHBoxLayout;
-    m_ok = new QPushButton(s("OK"), this);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
-    auto *cancelar = new QPushButton(s("Cancelar"), this);
+    auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     botoes->addStretch();
     botoes->addWidget(m_ok);
     botoes->addWidget(cancelar);

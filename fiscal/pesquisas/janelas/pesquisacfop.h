@@ -7,19 +7,13 @@
 #pragma once
 
 #include "platform/db/query.h"
+#include "platform/ui/lookupdialog.h"
 
-#include <QDialog>
-
-class QAction;
 class QLineEdit;
 class QPushButton;
 
 namespace platform::db {
 class Session;
-}
-namespace platform::ui {
-class DataSource;
-class DbGrid;
 }
 namespace fiscal::shell {
 class EstadoPrincipal;
@@ -27,7 +21,7 @@ class EstadoPrincipal;
 
 namespace fiscal::janelas {
 
-class TPesquisaCFOP : public QDialog {
+class TPesquisaCFOP : public platform::ui::LookupDialog {
     Q_OBJECT
 public:
     /// `pastaDados`: a pasta (caminho ou apelido da sessão) das tabelas de CFOP.
@@ -38,9 +32,9 @@ public:
     QLineEdit *EdtCFOP() const { return m_codigo; }
     QLineEdit *EdtDescricao() const { return m_descricao; }
     QPushButton *BttnPesquisar() const { return m_pesquisar; }
-    QPushButton *BttnOk() const { return m_ok; }
-    QPushButton *BttnCancelar() const { return m_cancelar; }
-    platform::ui::DbGrid *DBGrid1() const { return m_grade; }
+    QPushButton *BttnOk() const { return okButton(); }
+    QPushButton *BttnCancelar() const { return cancelButton(); }
+    platform::ui::DbGrid *DBGrid1() const { return grid(); }
     platform::db::Query &QuryCFOP() { return m_consulta; }
 
     /// "&Pesquisar": refaz a consulta com o código ou a descrição; nas saídas, vai
@@ -50,34 +44,26 @@ public:
     /// "&Ok" (e o clique duplo na grade): sem pesquisa com linhas avisa
     /// "Primeiramente, localize o CFOP desejado." e continua aberta; senão entrega
     /// o código da linha atual e fecha.
-    void BttnOkClick();
+    void BttnOkClick() { choose(); }
     /// "&Cancelar", Esc e o botão de fechar: entrega um código vazio e fecha.
-    void BttnCancelarClick();
-    void Primeiroregistro1Click();
-    void Registroanterior1Click();
-    void Prximoregistro1Click();
-    void ltimoregistro1Click();
-
-public slots:
-    void reject() override;
+    void BttnCancelarClick() { reject(); }
+    void Primeiroregistro1Click() { moveTo(platform::ui::RecordKey::First); }
+    void Registroanterior1Click() { moveTo(platform::ui::RecordKey::Prior); }
+    void Prximoregistro1Click() { moveTo(platform::ui::RecordKey::Next); }
+    void ltimoregistro1Click() { moveTo(platform::ui::RecordKey::Last); }
 
 protected:
     void showEvent(QShowEvent *evento) override;
-    void closeEvent(QCloseEvent *evento) override;
+    bool confirm() override;
+    void cancelled() override;
 
 private:
-    bool temLinhas() const;
-
     shell::EstadoPrincipal &m_estado;
     QString m_pasta;
     platform::db::Query m_consulta;
-    platform::ui::DataSource *m_fonte = nullptr;
     QLineEdit *m_codigo = nullptr;
     QLineEdit *m_descricao = nullptr;
     QPushButton *m_pesquisar = nullptr;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_cancelar = nullptr;
-    platform::ui::DbGrid *m_grade = nullptr;
 };
 
 /// Cria a pesquisa de CFOP, mostra-a modal e a libera. True quando fechada com OK;

@@ -1,6 +1,5 @@
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 
-#include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
@@ -16,7 +15,7 @@ namespace fiscal::janelas {
 
 TPesquisaIncremental::TPesquisaIncremental(QWidget *parent, pesquisas::TipoPesquisaIncremental tipo,
                                            platform::db::Dataset &conjunto)
-    : QDialog(parent), m_tipo(tipo), m_conjunto(conjunto)
+    : LookupDialog(parent), m_tipo(tipo), m_conjunto(conjunto)
 {
     const pesquisas::DefinicaoPesquisaIncremental &def = pesquisas::Definicao(tipo);
     setWindowTitle(def.titulo);
@@ -35,30 +34,21 @@ TPesquisaIncremental::TPesquisaIncremental(QWidget *parent, pesquisas::TipoPesqu
         connect(campo, &QLineEdit::textChanged, this, [this, i] { EditChange(i); });
     }
     topo->addLayout(buscas, 1);
-    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
-    m_ok->setToolTip(QStringLiteral("Confirma e fecha esta janela"));
-    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cancelar->setToolTip(QStringLiteral("Cancela e fecha esta janela"));
-    m_ok->setAutoDefault(false);
-    m_cancelar->setAutoDefault(false);
-    topo->addWidget(m_ok);
-    topo->addWidget(m_cancelar);
+    createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
+    okButton()->setToolTip(QStringLiteral("Confirma e fecha esta janela"));
+    cancelButton()->setToolTip(QStringLiteral("Cancela e fecha esta janela"));
+    topo->addWidget(okButton());
+    topo->addWidget(cancelButton());
     layout->addLayout(topo);
 
     layout->addWidget(new QLabel(def.instrucao, this));
-    m_fonte = new platform::ui::DataSource(&m_conjunto, this);
-    m_fonte->setAutoEdit(false);
-    m_grade = new platform::ui::DbGrid(this);
     QList<platform::ui::DatasetModel::Column> colunas;
     for (const auto &[campo, titulo] : def.colunas)
         colunas.append({campo, titulo});
-    m_grade->setDataSource(m_fonte, colunas);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    layout->addWidget(m_grade, 1);
-
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grade, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    setDataset(m_conjunto, colunas, false);
+    grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(grid(), 1);
+    chooseOnDoubleClick();
 }
 
 void TPesquisaIncremental::showEvent(QShowEvent *evento)
@@ -79,6 +69,6 @@ void TPesquisaIncremental::EditChange(int i)
         platform::ui::showError(this, achou.error());
 }
 
-void TPesquisaIncremental::DBGrid1DblClick() { m_ok->click(); }
+void TPesquisaIncremental::DBGrid1DblClick() { okButton()->click(); }
 
 } // namespace fiscal::janelas

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "fiscal/pesquisas/pesquisaincremental.h"
+#include "platform/ui/lookupdialog.h"
 
-#include <QDialog>
 #include <QList>
 
 class QLineEdit;
@@ -15,14 +15,10 @@ class QPushButton;
 namespace platform::db {
 class Dataset;
 }
-namespace platform::ui {
-class DataSource;
-class DbGrid;
-}
 
 namespace fiscal::janelas {
 
-class TPesquisaIncremental : public QDialog {
+class TPesquisaIncremental : public platform::ui::LookupDialog {
     Q_OBJECT
 public:
     /// `conjunto`: o conjunto do módulo de dados, aberto, vivo enquanto a janela existir.
@@ -30,9 +26,9 @@ public:
 
     /// O campo de pesquisa de posição `i` (na ordem dos rótulos).
     QLineEdit *campoPesquisa(int i) const { return m_campos.value(i); }
-    QPushButton *BitBtnOk() const { return m_ok; }
-    QPushButton *BitBtnCancelar() const { return m_cancelar; }
-    platform::ui::DbGrid *DBGrid1() const { return m_grade; }
+    QPushButton *BitBtnOk() const { return okButton(); }
+    QPushButton *BitBtnCancelar() const { return cancelButton(); }
+    platform::ui::DbGrid *DBGrid1() const { return grid(); }
 
     /// A mudança do campo `i`: leva o conjunto à primeira linha que começa com o texto.
     void EditChange(int i);
@@ -45,11 +41,7 @@ protected:
 private:
     pesquisas::TipoPesquisaIncremental m_tipo;
     platform::db::Dataset &m_conjunto;
-    platform::ui::DataSource *m_fonte = nullptr;
     QList<QLineEdit *> m_campos;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_cancelar = nullptr;
-    platform::ui::DbGrid *m_grade = nullptr;
 };
 
 } // namespace fiscal::janelas

@@ -7,8 +7,7 @@
 
 #include "fiscal/pesquisas/pesquisasql.h"
 #include "platform/db/query.h"
-
-#include <QDialog>
+#include "platform/ui/lookupdialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -16,17 +15,13 @@ class QPushButton;
 namespace platform::db {
 class Session;
 }
-namespace platform::ui {
-class DataSource;
-class DbGrid;
-}
 namespace fiscal::shell {
 class EstadoPrincipal;
 }
 
 namespace fiscal::janelas {
 
-class TPesquisaSql : public QDialog {
+class TPesquisaSql : public platform::ui::LookupDialog {
     Q_OBJECT
 public:
     TPesquisaSql(QWidget *parent, pesquisas::TipoPesquisa tipo, pesquisas::LocalPesquisa local,
@@ -35,45 +30,37 @@ public:
 
     QLineEdit *EdtPesquisa() const { return m_pesquisa; }
     QPushButton *BttnPesquisar() const { return m_pesquisar; }
-    QPushButton *BttnOK() const { return m_ok; }
-    QPushButton *BttnCancelar() const { return m_cancelar; }
-    platform::ui::DbGrid *DBGrdPesquisa() const { return m_grade; }
+    QPushButton *BttnOK() const { return okButton(); }
+    QPushButton *BttnCancelar() const { return cancelButton(); }
+    platform::ui::DbGrid *DBGrdPesquisa() const { return grid(); }
     platform::db::Query &QuPesq() { return m_consulta; }
 
     /// "&Pesquisar": refaz a consulta com o texto; com linhas, o foco vai ao "&OK".
     /// Um erro da consulta é mostrado e a janela continua aberta.
     void BttnPesquisarClick();
     /// "&OK": com a consulta aberta e com linhas, copia a linha atual; fecha.
-    void BttnOKClick();
+    void BttnOKClick() { choose(); }
     /// "&Cancelar" e Esc: esvazia os resultados desta pesquisa; fecha.
-    void BttnCancelarClick();
-    void Primeiroregistro1Click();
-    void Registroanterior1Click();
-    void Prximoregistro1Click();
-    void ltimoregistro1Click();
-
-public slots:
-    void reject() override;
+    void BttnCancelarClick() { reject(); }
+    void Primeiroregistro1Click() { moveTo(platform::ui::RecordKey::First); }
+    void Registroanterior1Click() { moveTo(platform::ui::RecordKey::Prior); }
+    void Prximoregistro1Click() { moveTo(platform::ui::RecordKey::Next); }
+    void ltimoregistro1Click() { moveTo(platform::ui::RecordKey::Last); }
 
 protected:
     void showEvent(QShowEvent *evento) override;
     /// O botão de fechar da janela fecha sem mexer nos resultados.
     void closeEvent(QCloseEvent *evento) override;
+    bool confirm() override;
+    void cancelled() override;
 
 private:
-    bool temLinhas() const;
-    void limparResultados();
-
     pesquisas::TipoPesquisa m_tipo;
     pesquisas::LocalPesquisa m_local;
     shell::EstadoPrincipal &m_estado;
     platform::db::Query m_consulta;
-    platform::ui::DataSource *m_fonte = nullptr;
     QLineEdit *m_pesquisa = nullptr;
     QPushButton *m_pesquisar = nullptr;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_cancelar = nullptr;
-    platform::ui::DbGrid *m_grade = nullptr;
 };
 
 /// Cria a pesquisa `tipo`, mostra-a modal e a libera; os resultados ficam em `estado`.

@@ -34,7 +34,7 @@ inline void CriarTabelaCfop(platform::db::Session &sessao, const QString &pasta,
     for (const auto &[codigo, descricao] : linhas) {
         ASSERT_TRUE(t.append().ok());
         t.field(QStringLiteral("CFOP")).setAsString(QString::fromUtf8(codigo));
-        t.field(QString::fromUtf8("Descrição")).setAsString(QString::fromUtf8(descricao));
+        t.field(QStringLiteral("Descrição")).setAsString(QString::fromUtf8(descricao));
         ASSERT_TRUE(t.post().ok());
     }
 }

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, PesquisaSqlTeste, testing::ValuesIn(kCasos),
 
 TEST(PadraoContemTeste, EscapaOsCuringasEPoeEmMaiusculas)
 {
-    EXPECT_EQ(PadraoContem(QStringLiteral("são")), QString::fromUtf8("%SÃO%"));
+    EXPECT_EQ(PadraoContem(QStringLiteral("são")), QStringLiteral("%SÃO%"));
     EXPECT_EQ(PadraoContem(QStringLiteral("a%b_c\\")), QStringLiteral("%A\\%B\\_C\\\\%"));
     EXPECT_EQ(PadraoContem(QStringLiteral("d'a")), QStringLiteral("%D'A%"));
 }

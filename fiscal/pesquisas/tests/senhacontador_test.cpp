@@ -43,7 +43,7 @@ TEST(SenhaContadorTeste, SemSenhaEValoresAntigos)
 TEST(SenhaContadorTeste, ConfirmacaoDiferenteEhRecusada)
 {
     EXPECT_EQ(RecusaConfirmacaoSenha(QStringLiteral("abc"), QStringLiteral("abd")),
-              QString::fromUtf8("Senha não confirmada corretamente !"));
+              QStringLiteral("Senha não confirmada corretamente !"));
     EXPECT_EQ(RecusaConfirmacaoSenha(QStringLiteral("abc"), QStringLiteral("abc")), QString());
 }
 

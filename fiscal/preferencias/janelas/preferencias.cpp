@@ -48,8 +48,6 @@ QGroupBox *grupo(const char *titulo, QWidget *pai) { return new QGroupBox(u8(tit
 TSETUP::TSETUP(QWidget *parent, ContextoPreferencias contexto) : QDialog(parent), m_contexto(std::move(contexto))
 {
     setObjectName(QStringLiteral("SETUP"));
-    if (m_contexto.arquivoSenha.isEmpty())
-        m_contexto.arquivoSenha = dados::ArquivoSenhaEmailPadrao();
     setWindowTitle(QStringLiteral("Vorn"));
     auto *layout = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Preferências"), this);
@@ -99,8 +97,7 @@ TSETUP::TSETUP(QWidget *parent, ContextoPreferencias contexto) : QDialog(parent)
             [this] { platform::ui::runCommand(this, [this] { return PesquisaCampoClick(); }); });
 
     if (m_contexto.configuracao)
-        mostrarPreferenciasUsuario(
-            cadastros::LerPreferenciasUsuario(*m_contexto.configuracao, m_contexto.arquivoSenha));
+        mostrarPreferenciasUsuario(cadastros::LerPreferenciasUsuario(*m_contexto.configuracao));
 }
 
 TSETUP::~TSETUP() = default;
@@ -144,16 +141,16 @@ QWidget *TSETUP::montarAtalhos()
     auto *entradas = grupo(" Padronização dos lançamentos - Entradas ", pagina);
     auto *ge = new QGridLayout(entradas);
     auto *emissao = new DbCheckBox(QStringLiteral("Repete a Data de Entrada no campo Data de Emissão"), entradas);
-    emissao->bind(m_fonteSetup, u8("Emissão Entradas"));
-    m_controles.insert(u8("Emissão Entradas"), emissao);
+    emissao->bind(m_fonteSetup, QStringLiteral("Emissão Entradas"));
+    m_controles.insert(QStringLiteral("Emissão Entradas"), emissao);
     ge->addWidget(emissao, 0, 0, 1, 4);
     auto *saidas = grupo(" Padronização dos lançamentos - Saídas ", pagina);
     auto *gs = new QGridLayout(saidas);
     const std::pair<QGridLayout *, const char *> especies[] = {{ge, "Entradas"}, {gs, "Saídas"}};
     for (const auto &[g, sufixo] : especies) {
         const int linha = g == ge ? 1 : 0;
-        const QString especie = u8("Espécie ") + u8(sufixo);
-        const QString serie = u8("Série ") + u8(sufixo);
+        const QString especie = QStringLiteral("Espécie ") + u8(sufixo);
+        const QString serie = QStringLiteral("Série ") + u8(sufixo);
         DbLineEdit *e = campoTexto(m_fonteSetup, especie, 4);
         DbLineEdit *s = campoTexto(m_fonteSetup, serie, 4);
         m_controles.insert(especie, e);
@@ -446,9 +443,7 @@ Status TSETUP::BitBtn1Click()
         return s;
     if (m_contexto.configuracao) {
         const auto senha = cadastros::AlteracaoSenhaEmail::daCaixa(m_senha->text(), m_apagarSenha->isChecked());
-        if (Status s = cadastros::GravarPreferenciasUsuario(*m_contexto.configuracao, m_contexto.arquivoSenha,
-                                                            preferenciasDaTela(), senha);
-            !s)
+        if (Status s = cadastros::GravarPreferenciasUsuario(*m_contexto.configuracao, preferenciasDaTela(), senha); !s)
             return s;
         // A senha já está guardada: a caixa volta a ficar em branco.
         m_senhaGravada = senha.acao == cadastros::AlteracaoSenhaEmail::Acao::Trocar

@@ -54,8 +54,6 @@ struct ContextoPreferencias {
     platform::db::Dataset *cfopComD = nullptr;
     /// A configuração do usuário (HKCU "Software\Vorn\VornEscrita\Configuracao").
     platform::settings::RegistryIni *configuracao = nullptr;
-    /// O arquivo só do dono da senha de e-mail; vazio: dados::ArquivoSenhaEmailPadrao().
-    QString arquivoSenha;
 
     /// A marca TEFPrinc.MostrarDscrMenuShift, posta na hora pelo OK.
     std::function<void(bool)> definirMostrarDscrMenuShift;

@@ -76,7 +76,7 @@ protected:
     {
         ASSERT_TRUE(raiz.isValid());
         Paths::setRoot(raiz.path());
-        arquivoSenha = fiscal::dados::ArquivoSenhaEmailPadrao();
+        arquivoSenha = Paths::root() + QStringLiteral("/mail.ini");
     }
     void TearDown() override { Paths::setRoot({}); }
 
@@ -91,7 +91,7 @@ protected:
         QFile f(caminho);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QString senhaGuardada() const { return fiscal::dados::LerConfiguracaoEmail(cfg, arquivoSenha).senha; }
+    QString senhaGuardada() const { return comum::LerContaEmail(cfg).senha; }
 
     QTemporaryDir raiz;
     platform::settings::RegistryIni cfg{platform::settings::Hive::CurrentUser,
@@ -103,7 +103,7 @@ using PreferenciasUsuarioTest = ConfiguracaoTeste;
 
 TEST_F(PreferenciasUsuarioTest, SemNadaGravadoDaOsPadroes)
 {
-    const auto p = fiscal::cadastros::LerPreferenciasUsuario(cfg, arquivoSenha);
+    const auto p = fiscal::cadastros::LerPreferenciasUsuario(cfg);
     EXPECT_EQ(p.email.nomeRemetente, QStringLiteral("Coloque aqui o nome Fantasia ou Razão Social"));
     EXPECT_FALSE(p.email.remetente.isEmpty());
     EXPECT_FALSE(p.email.servidor.isEmpty());
@@ -134,7 +134,7 @@ TEST_F(PreferenciasUsuarioTest, GravaELeDeVoltaComASenhaSoNoArquivoDoDono)
     p.proxyServidor = QStringLiteral("192.168.0.1");
     p.proxyPorta = QStringLiteral("21");
     const QString segredo = QStringLiteral("s3gr3d0-Único");
-    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, arquivoSenha, p,
+    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, p,
                                                              {AlteracaoSenhaEmail::Acao::Trocar, segredo}));
 
     EXPECT_EQ(ler("SalvarRltrEmJpg"), QStringLiteral("S"));
@@ -152,7 +152,7 @@ TEST_F(PreferenciasUsuarioTest, GravaELeDeVoltaComASenhaSoNoArquivoDoDono)
                                                         | QFile::WriteOther),
               QFile::Permissions());
 
-    const auto lida = fiscal::cadastros::LerPreferenciasUsuario(cfg, arquivoSenha);
+    const auto lida = fiscal::cadastros::LerPreferenciasUsuario(cfg);
     EXPECT_TRUE(lida.salvarRltrEmJpg);
     EXPECT_EQ(lida.pastaRltrJpg, QStringLiteral("C:\\Relatorios\\Jpg"));
     EXPECT_EQ(lida.email.nomeRemetente, p.email.nomeRemetente);
@@ -174,9 +174,9 @@ TEST_F(PreferenciasUsuarioTest, ProxyDesligadoGravaNEValoresVazios)
     p.usarProxy = true;
     p.proxyServidor = QStringLiteral("proxy.local");
     p.proxyPorta = QStringLiteral("8080");
-    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, arquivoSenha, p, {}));
+    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, p, {}));
     p.usarProxy = false;
-    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, arquivoSenha, p, {}));
+    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, p, {}));
     EXPECT_EQ(ler("CfgFTPProxy"), QStringLiteral("N"));
     EXPECT_TRUE(existe("CfgFTPProxyServer"));
     EXPECT_TRUE(ler("CfgFTPProxyServer").isEmpty());
@@ -186,9 +186,9 @@ TEST_F(PreferenciasUsuarioTest, ProxyDesligadoGravaNEValoresVazios)
 TEST_F(PreferenciasUsuarioTest, SenhaAntigaDaConfiguracaoComumFicaEPassaParaOArquivo)
 {
     ASSERT_TRUE(cfg.writeString(u"Outros1", u"CfgEmailCodg", QStringLiteral("antiga")));
-    const auto lida = fiscal::cadastros::LerPreferenciasUsuario(cfg, arquivoSenha);
+    const auto lida = fiscal::cadastros::LerPreferenciasUsuario(cfg);
     EXPECT_TRUE(lida.senhaGravada);
-    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, arquivoSenha, lida, {}));
+    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, lida, {}));
     EXPECT_FALSE(existe("CfgEmailCodg"));
     EXPECT_EQ(senhaGuardada(), QStringLiteral("antiga"));
 }
@@ -212,12 +212,12 @@ TEST_P(SenhaEmailTest, CaixaDaSenha)
     fiscal::cadastros::PreferenciasUsuario p;
     if (c.guardada) {
         ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(
-            cfg, arquivoSenha, p, {AlteracaoSenhaEmail::Acao::Trocar, QString::fromUtf8(*c.guardada)}));
+            cfg, p, {AlteracaoSenhaEmail::Acao::Trocar, QString::fromUtf8(*c.guardada)}));
     }
     const auto alteracao = AlteracaoSenhaEmail::daCaixa(QString::fromUtf8(c.caixa), c.apagar);
-    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, arquivoSenha, p, alteracao));
+    ASSERT_TRUE(fiscal::cadastros::GravarPreferenciasUsuario(cfg, p, alteracao));
     EXPECT_EQ(senhaGuardada(), QString::fromUtf8(c.esperada));
-    EXPECT_EQ(fiscal::cadastros::LerPreferenciasUsuario(cfg, arquivoSenha).senhaGravada, *c.esperada != '\0');
+    EXPECT_EQ(fiscal::cadastros::LerPreferenciasUsuario(cfg).senhaGravada, *c.esperada != '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(

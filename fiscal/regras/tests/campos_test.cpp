@@ -6,11 +6,10 @@
 #include "fiscal/regras/regrascupom.h"
 #include "fiscal/regras/regrasitens.h"
 #include "fiscal/regras/regraslivros.h"
-#include "fiscal/regras/janelas/avisosui.h"
+#include "common/interacao/tests/interacaogravada.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
-#include "platform/ui/dialoghook.h"
 
 #include <QTemporaryDir>
 
@@ -45,8 +44,7 @@ protected:
     QTemporaryDir m_pasta;
     platform::db::Session m_sessao;
     platform::db::Table m_tabela{&m_sessao};
-    platform::ui::ScriptedDialogs m_dialogos;
-    AvisosUi m_avisos;
+    common::testes::InteracaoGravada m_avisos;
 };
 
 TEST_F(CamposTest, ZerarCamposZeraNumerosVaziosEDeixaTextosEDatas)
@@ -59,7 +57,7 @@ TEST_F(CamposTest, ZerarCamposZeraNumerosVaziosEDeixaTextosEDatas)
     EXPECT_TRUE(m_tabela.field(QStringLiteral("Nome")).isNull());
     EXPECT_TRUE(m_tabela.field(QStringLiteral("Data")).isNull());
     EXPECT_TRUE(m_tabela.field(QStringLiteral("ID")).isNull());
-    EXPECT_TRUE(m_dialogos.texts().isEmpty());
+    EXPECT_TRUE(m_avisos.textos().isEmpty());
 }
 
 struct CasoArredonda {

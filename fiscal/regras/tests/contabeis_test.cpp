@@ -48,7 +48,7 @@ TEST_P(SaldoBaixo, AvisaSaldoDeAteUmCentavoEGrava)
     gravar(dm2->PlanCont, "SaldoAtual", GetParam().saldo);
     ASSERT_TRUE(dm2->PlanCont.post().ok());
     const QString aviso = QStringLiteral("A conta 110101005 CAIXA\rpossui saldo atual menor/igual a R$ 0,01");
-    EXPECT_EQ(dialogos.texts().contains(aviso), GetParam().avisa);
+    EXPECT_EQ(dialogos.textos().contains(aviso), GetParam().avisa);
     EXPECT_FALSE(dm2->PlanCont.isEmpty());
 }
 
@@ -84,7 +84,7 @@ TEST_F(RegrasContabeis, TrocaDoCodigoDaSinteticaLevaAsContasDoGrauSeguinte)
     gravar(dm2->PlanCont, "CodCta", QStringLiteral("110000000"));
     dm2->Estado.CodCtaSinteticaNova = QStringLiteral("110000000");
     dm2->Estado.ContaSinteticaAlterada = true;
-    dialogos.press(platform::ui::Button::Yes);
+    dialogos.sim();
     ASSERT_TRUE(dm2->PlanCont.post().ok());
     EXPECT_EQ(texto(dm2->PlanCont, "CodCta"), QStringLiteral("110000000"));
     EXPECT_FALSE(dm2->PlanCont.isFiltered());
@@ -106,7 +106,7 @@ TEST_F(RegrasContabeis, RespostaNaoMantemAsContasEOAvisoPendente)
     ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("100000000")}).value());
     ASSERT_TRUE(dm2->PlanCont.edit().ok());
     dm2->Estado = {QStringLiteral("01"), {}, true, QStringLiteral("100000000"), QStringLiteral("110000000")};
-    dialogos.press(platform::ui::Button::No);
+    dialogos.nao();
     ASSERT_TRUE(dm2->PlanCont.post().ok());
     EXPECT_TRUE(dm2->Estado.ContaSinteticaAlterada);
     ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("101000000")}).value());
@@ -128,7 +128,7 @@ TEST_F(RegrasContabeis, ContaComLancamentosNoDiarioDaEmpresaNaoPodeSerApagada)
 
     ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("110101005")}).value());
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->PlanCont.deleteRecord()));
-    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral(
+    EXPECT_TRUE(dialogos.textos().contains(QStringLiteral(
         "Existem lançamentos realizados nesta conta no Livro Diário.\r        Por este motivo, você não pode apagá-la.")));
     ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("110101013")}).value());
     EXPECT_TRUE(dm2->PlanCont.deleteRecord().ok());
@@ -157,7 +157,7 @@ TEST_F(RegrasContabeis, HistoricoRepetidoERecusadoENaoCadastroDeCentroDeCusto)
         const platform::Status s = dm2->HistCont.post();
         EXPECT_EQ(s.ok(), i == 0);
     }
-    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Código de histórico já existente.")));
+    EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Código de histórico já existente.")));
     EXPECT_TRUE(dm2->HistCont.isEditing());
     // O centro de custo não passa pela regra dos históricos.
     ASSERT_TRUE(dm2->CentCust.insert().ok());
@@ -177,7 +177,7 @@ TEST_F(RegrasContabeis, DemonstracaoRepetidaAvisaEGrava)
         gravar(dm2->Demo, "Codigo", QStringLiteral("0100"));
         EXPECT_TRUE(dm2->Demo.post().ok());
     }
-    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Código de demonstração já existente.")});
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Código de demonstração já existente.")});
     EXPECT_EQ(dm2->Demo.recordCount(), 2);
 }
 
@@ -219,7 +219,7 @@ TEST_F(CabecalhoCca, CodigoRepetidoERecusadoTrocaLevaAsLinhasEApagarLevaTudo)
     ASSERT_TRUE(dm2->HCCA.insert().ok());
     gravar(dm2->HCCA, "CCA", QStringLiteral("0101"));
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->HCCA.post()));
-    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Código de Contabilização Automática já existente.")));
+    EXPECT_TRUE(dialogos.textos().contains(QStringLiteral("Código de Contabilização Automática já existente.")));
     ASSERT_TRUE(dm2->HCCA.cancel().ok());
 
     ASSERT_TRUE(dm2->HCCA.locate(QStringLiteral("CCA"), {QStringLiteral("0101")}).value());
@@ -258,7 +258,7 @@ TEST_P(VariavelDaLinha, DoisAlgarismosOuChamadaDeOutroCodigo)
     const QString mensagem = QString::fromUtf8(GetParam().mensagem);
     if (!mensagem.isEmpty()) {
         EXPECT_TRUE(platform::ui::isSilentAbort(s));
-        EXPECT_EQ(dialogos.texts(), QStringList{mensagem});
+        EXPECT_EQ(dialogos.textos(), QStringList{mensagem});
         return;
     }
     ASSERT_TRUE(s.ok());
@@ -384,7 +384,7 @@ TEST_F(RegrasContabeis, BemSemDatasDeDepreciacaoERecusadoEValoresCortadosAoCenta
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->BensAtivo.post()));
     gravar(dm2->BensAtivo, "DeprLegalDataInicial", QDate(2010, 1, 1));
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->BensAtivo.post()));
-    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Data inicial para depreciação não preenchida."),
+    EXPECT_EQ(dialogos.textos(), (QStringList{QStringLiteral("Data inicial para depreciação não preenchida."),
                                              QStringLiteral("Data final (Término) para depreciação não preenchida.")}));
     gravar(dm2->BensAtivo, "DeprLegalDataFinal", QDate(2019, 12, 31));
     EXPECT_TRUE(dm2->BensAtivo.post().ok());

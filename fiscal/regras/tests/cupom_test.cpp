@@ -3,6 +3,8 @@
 
 #include "platform/errors/abort.h"
 
+#include <sqlite3.h>
+
 namespace fiscal::testes {
 namespace {
 
@@ -58,7 +60,7 @@ TEST_F(RegrasCupom, LinhaSoEntraComCabecalhoGravado)
     ASSERT_TRUE(dm2->TbECFM.insert().ok());
     gravar(dm2->TbECFM, "DtEmissao", QDate(2010, 3, 1));
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->TbECFT.insert()));
-    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Primeiramente, inclua um registro mestre."),
+    EXPECT_EQ(dialogos.textos(), (QStringList{QStringLiteral("Primeiramente, inclua um registro mestre."),
                                              QStringLiteral("Primeiramente, salve as alterações no registro mestre.")}));
     ASSERT_TRUE(dm2->TbECFM.post().ok());
     ASSERT_TRUE(dm2->TbECFA.insert().ok());
@@ -90,6 +92,44 @@ TEST_F(RegrasCupom, ApagarODiaApagaLinhasETotalizadoresSoDesseDia)
         EXPECT_EQ(todas.recordCount(), 2) << detalhe->name().toStdString();
         ASSERT_TRUE(todas.first().ok());
         EXPECT_EQ(todas.field(QStringLiteral("DtEmissao")).asDate(), QDate(2010, 3, 2));
+    }
+}
+
+// As linhas e os totalizadores do dia saem juntos ou nenhum sai: uma exclusão
+// recusada no meio dos totalizadores (um gatilho no arquivo faz as vezes do disco
+// que falha) deixa o dia inteiro, linhas incluídas.
+TEST_F(RegrasCupom, FalhaAoApagarOsTotalizadoresDeixaODiaInteiro)
+{
+    abrir({&dm2->TbECFM, &dm2->TbECFA, &dm2->TbECFT});
+    novoDia(QDate(2010, 3, 1), "000001", 0);
+    for (const char *st : {"T", "F"}) {
+        ASSERT_TRUE(dm2->TbECFA.insert().ok());
+        gravar(dm2->TbECFA, "StucTrib", QString::fromLatin1(st));
+        ASSERT_TRUE(dm2->TbECFA.post().ok());
+        ASSERT_TRUE(dm2->TbECFT.insert().ok());
+        gravar(dm2->TbECFT, "StucTrib", QString::fromLatin1(st));
+        ASSERT_TRUE(dm2->TbECFT.post().ok());
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(dm2->TbECFT.filePath().toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER recusa BEFORE DELETE ON data WHEN old.\"StucTrib\" = 'F' "
+                           "BEGIN SELECT RAISE(ABORT, 'disco cheio'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(dm2->TbECFM.first().ok());
+    const platform::Status s = dm2->TbECFM.deleteRecord();
+    EXPECT_FALSE(s.ok());
+    EXPECT_FALSE(platform::ui::isSilentAbort(s));
+    for (platform::db::Table *t : {&dm2->TbECFM, &dm2->TbECFA, &dm2->TbECFT}) {
+        platform::db::Table todas(&amb.sessao);
+        todas.setDatabaseName(t->databaseName());
+        todas.setTableName(t->tableName());
+        ASSERT_TRUE(todas.open().ok());
+        EXPECT_EQ(todas.recordCount(), t == &dm2->TbECFM ? 1 : 2) << t->name().toStdString();
     }
 }
 

@@ -30,7 +30,7 @@ TEST_F(RegrasItens, ItemNovoSemCodigoRecebeOProprioNumero)
     EXPECT_FALSE(id.isEmpty());
     EXPECT_EQ(texto(dm2->Itens, "CodgItem"), id);
     EXPECT_EQ(texto(dm2->Itens, "StucTrbt"), QStringLiteral("000"));
-    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }
 
 TEST_F(RegrasItens, ProximoItemComecaComUnidadeEAliquotasDoAnterior)
@@ -59,7 +59,7 @@ TEST_P(CodigoValorFiscal, SoUmDoisOuTres)
     ASSERT_TRUE(dm2->Itens.insert().ok());
     gravar(dm2->Itens, GetParam().campo, QStringLiteral("4"));
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->Itens.post()));
-    EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8(GetParam().mensagem)});
+    EXPECT_EQ(dialogos.textos(), QStringList{QString::fromUtf8(GetParam().mensagem)});
     EXPECT_TRUE(dm2->Itens.isEditing());
 }
 
@@ -77,7 +77,7 @@ TEST_F(RegrasItens, UnidadeNaoCadastradaERecusada)
     gravar(dm2->Itens, "CodgItem", QStringLiteral("A1"));
     gravar(dm2->Itens, "DscrItem", QStringLiteral("PREGO"));
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->Itens.post()));
-    EXPECT_EQ(dialogos.texts().value(0),
+    EXPECT_EQ(dialogos.textos().value(0),
               QStringLiteral(" Unidade de medida não cadastrada.  \rPressione F2 para listar as unidades\r de medida "
                              "padronizadas no sistema.\r\rUnidade do cadastro do item: XX\rItem:  - A1 - PREGO"));
 }
@@ -85,17 +85,36 @@ TEST_F(RegrasItens, UnidadeNaoCadastradaERecusada)
 TEST_F(RegrasItens, CnpjDoFornecedorFormatadoEPerguntaSoQuandoHaCnpj)
 {
     novoItem("UN");
-    EXPECT_TRUE(dialogos.texts().isEmpty());  // sem CNPJ, nada a perguntar
-    dialogos.press(platform::ui::Button::Yes);
+    EXPECT_TRUE(dialogos.textos().isEmpty());  // sem CNPJ, nada a perguntar
+    dialogos.sim();
     novoItem("UN", "12345678000190");
     EXPECT_EQ(texto(dm2->Itens, "CNPJForn"), QStringLiteral("12.345.678/0001-90"));
-    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Tabela: cadastro de itens.\r\rFornecedor não cadastrado. "
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Tabela: cadastro de itens.\r\rFornecedor não cadastrado. "
                                                            "\rCNPJ: 12.345.678/0001-90\rDeseja cadastrá-lo agora ?")});
     EXPECT_EQ(amb.fornecedoresPedidos, QStringList{QStringLiteral("12.345.678/0001-90")});
-    dialogos.clearRequests();
+    dialogos.esquecer();
+    dialogos.nao();
     novoItem("UN", "12345678901");  // cancelar não impede a gravação
     EXPECT_EQ(texto(dm2->Itens, "CNPJForn"), QStringLiteral("123.456.789-01"));
-    EXPECT_EQ(dialogos.texts().size(), 1);
+    EXPECT_EQ(dialogos.textos().size(), 1);
+    EXPECT_EQ(amb.fornecedoresPedidos.size(), 1) << "cancelado, nada a cadastrar";
+    EXPECT_EQ(dialogos.ampulhetasLigadas(), 0);
+}
+
+// A regra do fornecedor não fala com o usuário: devolve a oferta como achado, e só
+// quem o apresenta pergunta e abre o cadastro.
+TEST_F(RegrasItens, FornecedorDesconhecidoEUmAchadoComOferta)
+{
+    ASSERT_TRUE(dm2->Itens.insert().ok());
+    gravar(dm2->Itens, "CNPJForn", QStringLiteral("12345678000190"));
+    const common::Achados achados = regras::FornecedorDoItem(dm2->Itens, amb.ambiente());
+    EXPECT_TRUE(dialogos.chamadas().empty());
+    ASSERT_EQ(achados.size(), 1u);
+    EXPECT_FALSE(achados[0].impede);
+    EXPECT_TRUE(achados[0].mensagem.contains(QStringLiteral("CNPJ: 12.345.678/0001-90")));
+    achados[0].aceitar();
+    EXPECT_EQ(amb.fornecedoresPedidos, QStringList{QStringLiteral("12.345.678/0001-90")});
+    EXPECT_TRUE(dm2->Itens.cancel().ok());
 }
 
 TEST_F(RegrasItens, EntradaDeCaixasConverteParaAUnidadeDoItemEAtualizaOItem)
@@ -121,7 +140,7 @@ TEST_F(RegrasItens, EntradaDeCaixasConverteParaAUnidadeDoItemEAtualizaOItem)
     gravar(dm2->RCPE, "Qtde", 10.0);
     gravar(dm2->RCPE, "VlrUntr", 24.0);
     gravar(dm2->RCPE, "AliqIcms", 12.0);
-    ASSERT_TRUE(dm2->RCPE.post().ok()) << dialogos.texts().join(u'|').toStdString();
+    ASSERT_TRUE(dm2->RCPE.post().ok()) << dialogos.textos().join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(dm2->RCPE.field(QStringLiteral("EtrdQtdeConv")).asFloat(), 120.0);
     EXPECT_EQ(texto(dm2->RCPE, "EtrdUndd"), QStringLiteral("UN"));
     EXPECT_DOUBLE_EQ(dm2->RCPE.field(QStringLiteral("EtrdCustUntr")).asFloat(), 24.0);
@@ -157,7 +176,7 @@ TEST_P(ConferenciaDoEstoque, CadaFaltaTemSuaMensagem)
     gravar(dm2->RCPE, GetParam().campo, QVariant());
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->RCPE.post()));
     const QString nota = texto(dm2->RCPE, "Nota") + QStringLiteral(" de ") + texto(dm2->RCPE, "Data");
-    EXPECT_EQ(dialogos.texts().value(0), QString::fromUtf8(GetParam().texto) + nota);
+    EXPECT_EQ(dialogos.textos().value(0), QString::fromUtf8(GetParam().texto) + nota);
     // Com a geração do SINTEGRA aberta, nada é conferido.
     amb.sintegraAberta = true;
     EXPECT_TRUE(dm2->RCPE.post().ok());

@@ -48,10 +48,10 @@ TEST_P(PeriodoDoPosto, MesEAnoDoExercicio)
             EXPECT_TRUE(s.ok());
         } else {
             EXPECT_TRUE(platform::ui::isSilentAbort(s));
-            EXPECT_EQ(dialogos.texts().value(0), mensagem);
+            EXPECT_EQ(dialogos.textos().value(0), mensagem);
             EXPECT_TRUE(t->isEditing());
         }
-        dialogos.clearRequests();
+        dialogos.esquecer();
     }
     if (QString::fromUtf8(GetParam().mensagem).isEmpty())
         EXPECT_EQ(texto(dm2->PB8819, "CodigoProduto"), QStringLiteral("0"));
@@ -72,7 +72,7 @@ TEST_F(RegrasPosto, PeriodoDoisTemMensagemPropriaEFocoNoProduto)
     ASSERT_TRUE(dm2->PB8820.insert().ok());
     gravar(dm2->PB8820, "Periodo", QStringLiteral("13/2010"));
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->PB8820.post()));
-    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Período 2 informado incorretamente.")});
+    EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Período 2 informado incorretamente.")});
     EXPECT_EQ(amb.focosProduto, 1);
 }
 
@@ -81,7 +81,7 @@ TEST_F(RegrasPosto, CancelarOProdutoEncerraSemMensagem)
     abrir({&dm2->PB8819});
     ASSERT_TRUE(dm2->PB8819.insert().ok());
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->PB8819.cancel()));
-    EXPECT_TRUE(dialogos.texts().isEmpty());
+    EXPECT_TRUE(dialogos.textos().isEmpty());
 }
 
 } // namespace

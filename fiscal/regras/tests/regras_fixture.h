@@ -1,18 +1,17 @@
 // Ambiente de teste das regras de gravação: uma pasta temporária com as tabelas do
 // catálogo criadas vazias, as tabelas do primeiro módulo que as regras consultam
-// (empresa, fornecedores, unidades, modelos de nota, preferências) e os avisos
-// respondidos pelo respondedor de diálogos.
+// (empresa, fornecedores, unidades, modelos de nota, preferências) e o usuário
+// gravado, que anota os avisos e responde às perguntas de uma fila.
 #pragma once
 
 #include "fiscal/regras/ambienteregras.h"
-#include "fiscal/regras/janelas/avisosui.h"
+#include "common/interacao/tests/interacaogravada.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
-#include "platform/ui/dialoghook.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -27,7 +26,7 @@ class AmbienteTeste {
 public:
     QTemporaryDir pasta;
     platform::db::Session sessao;
-    regras::AvisosUi avisos;
+    common::testes::InteracaoGravada usuario;
     platform::db::Table empresas{&sessao}, fornecedores{&sessao}, unidades{&sessao}, modelos{&sessao},
         preferencias{&sessao};
     QMap<QString, QString> configuracao;
@@ -99,7 +98,7 @@ public:
     regras::AmbienteRegras ambiente()
     {
         regras::AmbienteRegras a;
-        a.avisos = &avisos;
+        a.avisos = &usuario;
         a.exercicioAtual = [this] { return exercicio; };
         a.empresas = &empresas;
         a.fornecedores = &fornecedores;
@@ -156,8 +155,8 @@ protected:
         ASSERT_TRUE(d.field(QString::fromUtf8(campo)).setValue(valor)) << campo;
     }
 
-    platform::ui::ScriptedDialogs dialogos;
     AmbienteTeste amb;
+    common::testes::InteracaoGravada &dialogos = amb.usuario;
     std::unique_ptr<dados::TDM2> dm2;
 };
 

@@ -1,5 +1,6 @@
 // A janela principal do programa fiscal.
 #include "fiscal/shell/janelas/janelaprincipal.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/shell/janelas/janelacalendario.h"
 #include "fiscal/shell/janelas/janelaexercicio.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -97,15 +97,15 @@ QLabel *imagemModulo(QWidget *pai, const QString &nome, const QString &texto, co
 TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, RegistryIni &configuracao,
                    QWidget *parent)
     : QMainWindow(parent), m_estado(estado), m_dados(dados), m_cfg(configuracao), m_arvore(ArvoreMenu::padrao()),
-      m_senha(configuracao)
+      m_senha(configuracao), m_interacao(this)
 {
     setObjectName(QStringLiteral("EFPrinc"));
     setWindowTitle(QString::fromUtf16(shell::kLegendaJanelaPrincipal));
     setStatusTip(QStringLiteral("Pronto"));
     setCursor(Qt::WaitCursor);
     shell::DestinosComando &destinos = *this;
-    shell::InteracaoComando &interacao = *this;
-    m_comandos = std::make_unique<shell::PadraoComando>(m_arvore, m_estado, m_senha, m_dados, destinos, interacao);
+    m_interacao.aoBarraDeEstado = [this](const QString &texto) { statusBar()->showMessage(texto); };
+    m_comandos = std::make_unique<shell::PadraoComando>(m_arvore, m_estado, m_senha, m_dados, destinos, m_interacao);
 
     m_estado.MenuClicado.clear();
     m_estado.ModoPesquisaMenu = false;
@@ -274,8 +274,8 @@ void TEFPrinc::atualizarCabecalho()
         if (empresas->isActive() && (!empresas->isEmpty() || empresas->state() == platform::db::DatasetState::Insert))
             if (platform::db::Field *campo = empresas->findField(QStringLiteral("Razão Social")))
                 nome = campo->asString();
-    } else if (m_dados.existeEmpresa()) {
-        nome = m_dados.razaoSocial();
+    } else if (m_dados.empresaAtual().haEmpresas()) {
+        nome = m_dados.empresaAtual().razaoSocialAtual();
     }
     m_nomeEmpresa->setText(nome);
 }
@@ -305,7 +305,7 @@ void TEFPrinc::HabilitaMenu()
     acao(contabil)->setShortcut(ef ? ctrlM : QKeySequence());
     m_imagens->setCurrentWidget(ef ? m_image1 : m_image2);
     // Mudar o menu pede a senha do menu enquanto ela não foi dada nesta execução.
-    (void)m_comandos->MainMenu1Change(-1);
+    platform::logFailure(m_comandos->MainMenu1Change(-1), u"Janela principal: senha do menu");
 }
 
 void TEFPrinc::executarItem(int no, bool doMenu)
@@ -332,9 +332,12 @@ void TEFPrinc::FormShow(const QString &parametroInicial)
     m_estado.EstadoEscritorio = escritorio.estado;
 
     RegistryIni atualizador(Hive::CurrentUser, QStringLiteral("Software\\Vorn\\Atualizador\\Configuracao"));
-    (void)atualizador.writeString(u"EF", u"Vers_Atual", QStringLiteral("2010.10"));
-    (void)atualizador.writeString(u"EF", u"VG_Dt_Atual", QStringLiteral("27/09/2010"));
-    (void)atualizador.writeString(u"Geral", u"Nome", escritorio.razaoSocial);
+    platform::logFailure(atualizador.writeString(u"EF", u"Vers_Atual", QStringLiteral("2010.10")),
+                          u"Janela principal atualizador: gravação da configuração EF/Vers_Atual");
+    platform::logFailure(atualizador.writeString(u"EF", u"VG_Dt_Atual", QStringLiteral("27/09/2010")),
+                          u"Janela principal atualizador: gravação da configuração EF/VG_Dt_Atual");
+    platform::logFailure(atualizador.writeString(u"Geral", u"Nome", escritorio.razaoSocial),
+                          u"Janela principal atualizador: gravação da configuração Geral/Nome");
 
     HabilitaMenu();
     if (parametroInicial == QStringView(shell::kParametroContabil))
@@ -351,13 +354,15 @@ void TEFPrinc::FormShow(const QString &parametroInicial)
 
     if (m_cfg.readString(u"Msg", u"Orientador", QStringLiteral("N")) != u"S"
         && !platform::ui::askYesNo(this, kAvisoOrientador))
-        (void)m_cfg.writeString(u"Msg", u"Orientador", QStringLiteral("S"));
+        platform::logFailure(m_cfg.writeString(u"Msg", u"Orientador", QStringLiteral("S")),
+                              u"Janela principal cfg: gravação da configuração Msg/Orientador");
 
     if (m_cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) == u"S") {
         // Cancelado ou com erro, o primeiro acesso fica para a próxima partida.
         if (!m_dados.RdxrTbSstm(true))
             return;
-        (void)m_cfg.writeString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("N"));
+        platform::logFailure(m_cfg.writeString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("N")),
+                              u"Janela principal cfg: gravação da configuração Outros1/PrimeiroAcesso");
     }
     atualizarCabecalho();
 }
@@ -399,7 +404,7 @@ void TEFPrinc::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (auto s = m_estado.gravarNaSaida(m_cfg, m_dados.codigoEmpresa(), m_dados.escritorio()); !s)
+    if (auto s = m_estado.gravarNaSaida(m_cfg, m_dados.empresaAtual().codigoEmpresaAtual(), m_dados.escritorio()); !s)
         platform::ui::showError(this, s.error());
     m_dados.CloseAll();
     m_fechando = true;
@@ -429,7 +434,7 @@ bool TEFPrinc::eventFilter(QObject *objeto, QEvent *evento)
         // As notícias abrem uma vez por execução, no primeiro movimento do mouse.
         if (m_estado.MostrarNoticias && !m_estado.NoticiasExibidas) {
             m_estado.NoticiasExibidas = true;
-            (void)abrirPaginaSite(QStringLiteral("Noticias.htm"), false);
+            platform::logFailure(abrirPaginaSite(QStringLiteral("Noticias.htm"), false), u"Janela principal: notícias");
         }
     }
     if (evento->type() == QEvent::MouseButtonRelease && objeto == m_nomeEmpresa)
@@ -510,38 +515,6 @@ Status TEFPrinc::abrir(const QString &destino, int no, bool doMenu)
     return (*it)(no, doMenu);
 }
 
-// --- interação -----------------------------------------------------------------
-
-void TEFPrinc::mensagem(const QString &texto)
-{
-    platform::ui::showPlain(this, texto);
-}
-
-void TEFPrinc::erro(const QString &texto)
-{
-    platform::ui::showError(this, texto);
-}
-
-std::optional<QString> TEFPrinc::perguntar(const QString &titulo, const QString &pergunta, bool mascarada)
-{
-    return platform::ui::inputQuery(this, titulo, pergunta, QString(), mascarada);
-}
-
-bool TEFPrinc::shiftPressionado()
-{
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-}
-
-void TEFPrinc::copiarParaAreaTransferencia(const QString &texto)
-{
-    QGuiApplication::clipboard()->setText(texto);
-}
-
-void TEFPrinc::barraDeEstado(const QString &texto)
-{
-    statusBar()->showMessage(texto);
-}
-
 // --- comandos da casca ---------------------------------------------------------
 
 Status TEFPrinc::AlterarExercicioAtualClick()
@@ -572,8 +545,9 @@ Status TEFPrinc::MostrarNoticiasClick()
     m_estado.MostrarNoticias = !m_estado.MostrarNoticias;
     if (QAction *a = acao(m_arvore.porComando(u"MostrarNoticiasClick")))
         a->setChecked(m_estado.MostrarNoticias);
-    (void)m_cfg.writeString(u"Config", u"MostrarNoticias",
-                            m_estado.MostrarNoticias ? QStringLiteral("S") : QStringLiteral("N"));
+    platform::logFailure(m_cfg.writeString(u"Config", u"MostrarNoticias",
+                                           m_estado.MostrarNoticias ? QStringLiteral("S") : QStringLiteral("N")),
+                         u"Janela principal: gravação da configuração Config/MostrarNoticias");
     m_estado.NoticiasExibidas = true;
     return abrirPaginaSite(QStringLiteral("Noticias.htm"), true);
 }
@@ -648,10 +622,10 @@ Status TEFPrinc::IntegraodoDepartamentoPessoal1Click()
 
 Status TEFPrinc::DBText1Click()
 {
-    if (!m_dados.existeEmpresa())
+    if (!m_dados.empresaAtual().haEmpresas())
         return {};
     m_fixarEmpresa->setChecked(false);
-    if (!m_dados.escolherEmpresa())
+    if (!m_dados.empresaAtual().escolherEmpresa())
         return platform::ui::silentAbort();
     atualizarCabecalho();
     return {};

@@ -8,6 +8,7 @@
 #include "fiscal/shell/comandos.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "fiscal/shell/senhamenu.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -35,7 +36,7 @@ class DataSource;
 
 namespace fiscal::janelas {
 
-class TEFPrinc : public QMainWindow, private shell::DestinosComando, private shell::InteracaoComando {
+class TEFPrinc : public QMainWindow, private shell::DestinosComando {
     Q_OBJECT
 public:
     /// Abre uma janela (ou executa uma ação) de um comando: `no` é o item da árvore
@@ -105,13 +106,6 @@ private:
     bool disponivel(const QString &destino) const override;
     platform::Status abrir(const QString &destino, int no, bool doMenu) override;
     platform::Status abrirDialogo(const shell::DialogoComando &dialogo, int no) override;
-    // InteracaoComando
-    void mensagem(const QString &texto) override;
-    void erro(const QString &texto) override;
-    std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada) override;
-    bool shiftPressionado() override;
-    void copiarParaAreaTransferencia(const QString &texto) override;
-    void barraDeEstado(const QString &texto) override;
 
     void montarMenus();
     void montarMenu(QMenu *menu, int pai);
@@ -138,6 +132,8 @@ private:
     platform::settings::RegistryIni &m_cfg;
     const shell::ArvoreMenu &m_arvore;
     shell::SenhaMenu m_senha;
+    /// Com quem os comandos falam: as caixas sobre esta janela e a sua barra de estado.
+    common::InteracaoJanelas m_interacao;
     std::unique_ptr<shell::PadraoComando> m_comandos;
 
     std::vector<QAction *> m_acoes;

@@ -1,6 +1,8 @@
 // Os passos do padrão de comando com módulos de dados, janelas e usuário falsos.
 #include "fiscal/shell/comandos.h"
 
+#include "common/interacao/tests/interacaogravada.h"
+
 #include "fiscal/shell/senhamenu.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -14,11 +16,13 @@
 #include <deque>
 
 using namespace fiscal::shell;
+using common::Interacao;
+using common::testes::InteracaoGravada;
 using platform::Status;
 
 namespace {
 
-class DadosFalsos : public ModulosDados {
+class DadosFalsos : public ModulosDados, private fiscal::tabelas::EmpresaAtual {
 public:
     bool temEmpresa = true;
     bool escolhaOk = true;
@@ -30,14 +34,17 @@ public:
     std::vector<PedidoAbertura> aberturas;
     std::vector<QString> ufsGravadas;
 
-    bool existeEmpresa() override { return temEmpresa; }
+    fiscal::tabelas::EmpresaAtual &empresaAtual() override { return *this; }
+    bool haEmpresas() override { return temEmpresa; }
     bool escolherEmpresa() override
     {
         ++escolhas;
         return escolhaOk;
     }
-    QString codigoEmpresa() override { return QStringLiteral("0001"); }
-    QString razaoSocial() override { return QStringLiteral("Padaria Central Ltda"); }
+    QString codigoEmpresaAtual() const override { return QStringLiteral("0001"); }
+    QString razaoSocialAtual() const override { return QStringLiteral("Padaria Central Ltda"); }
+    bool empresasAberta() const override { return true; }
+    bool posicionarEmpresa(const QString &) override { return true; }
     bool contribuinteIcms() override { return icms; }
     bool contribuinteIpi() override { return ipi; }
     QString ufEmpresa() override { return uf; }
@@ -78,32 +85,6 @@ public:
     }
 };
 
-class UsuarioFalso : public InteracaoComando {
-public:
-    QStringList mensagens;
-    QStringList erros;
-    QStringList perguntas;
-    std::deque<std::optional<QString>> respostas;
-    bool shift = false;
-    QString areaTransferencia;
-
-    void mensagem(const QString &t) override { mensagens << t; }
-    void erro(const QString &t) override { erros << t; }
-    std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool) override
-    {
-        perguntas << titulo + QStringLiteral("|") + pergunta;
-        if (respostas.empty())
-            return std::nullopt;
-        auto r = respostas.front();
-        respostas.pop_front();
-        return r;
-    }
-    bool shiftPressionado() override { return shift; }
-    void copiarParaAreaTransferencia(const QString &t) override { areaTransferencia = t; }
-    QStringList barra;
-    void barraDeEstado(const QString &t) override { barra << t; }
-};
-
 class ComandosTest : public testing::Test {
 protected:
     ComandosTest()
@@ -135,7 +116,25 @@ protected:
     EstadoPrincipal estado;
     DadosFalsos dados;
     DestinosFalsos destinos;
-    UsuarioFalso usuario;
+    InteracaoGravada usuario;
+
+    QStringList mensagens() const { return usuario.avisos(Interacao::Tipo::Simples); }
+    QStringList erros() const { return usuario.avisos(Interacao::Tipo::Erro); }
+    /// "título|pergunta" de cada caixa de entrada.
+    QStringList perguntas() const
+    {
+        QStringList r;
+        for (const auto &c : usuario.de(InteracaoGravada::Pedido::Perguntar))
+            r << c.titulo + QStringLiteral("|") + c.texto;
+        return r;
+    }
+    QStringList barras() const
+    {
+        QStringList r;
+        for (const auto &c : usuario.de(InteracaoGravada::Pedido::BarraDeEstado))
+            r << c.texto;
+        return r;
+    }
 };
 
 bool abortou(const Status &s) { return platform::ui::isSilentAbort(s); }
@@ -147,7 +146,7 @@ TEST_F(ComandosTest, SemEmpresaAvisaEParaAntesDoSeletor)
     dados.temEmpresa = false;
     destinos.existentes << QStringLiteral("TEntradas");
     EXPECT_TRUE(abortou(executar(u"Lanamentos1Click")));
-    EXPECT_EQ(usuario.mensagens, QStringList{QStringLiteral("Primeiramente, cadastre uma empresa.")});
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Primeiramente, cadastre uma empresa.")});
     EXPECT_EQ(dados.escolhas, 0);
     EXPECT_TRUE(destinos.abertos.isEmpty());
     EXPECT_EQ(estado.MenuClicado, QStringLiteral("Livro Reg. Entradas"));
@@ -157,7 +156,7 @@ TEST_F(ComandosTest, SeletorCanceladoParaSemMensagem)
 {
     dados.escolhaOk = false;
     EXPECT_TRUE(abortou(executar(u"CadastroDeItensClick")));
-    EXPECT_TRUE(usuario.mensagens.isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
     EXPECT_TRUE(dados.aberturas.empty());
 }
 
@@ -170,7 +169,7 @@ TEST_F(ComandosTest, JanelaQueAindaNaoExisteRodaOsPassosEAvisa)
     EXPECT_EQ(dados.aberturas[0].arquivo, QStringLiteral("Item0001.DB"));
     EXPECT_EQ(dados.aberturas[0].indice, QStringLiteral("DSCRITEM INDEX"));
     EXPECT_EQ(dados.aberturas[0].remetente, QStringLiteral("Itens (Mercadorias/Produtos)"));
-    EXPECT_EQ(usuario.mensagens, QStringList{MensagemJanelaIndisponivel()});
+    EXPECT_EQ(mensagens(), QStringList{MensagemJanelaIndisponivel()});
 }
 
 TEST_F(ComandosTest, JanelaExistenteEMostrada)
@@ -178,7 +177,7 @@ TEST_F(ComandosTest, JanelaExistenteEMostrada)
     destinos.existentes << QStringLiteral("TFrmCadItens");
     EXPECT_TRUE(executar(u"CadastroDeItensClick").ok());
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFrmCadItens")});
-    EXPECT_TRUE(usuario.mensagens.isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 TEST_F(ComandosTest, TabelaQueNaoAbreParaAntesDaJanela)
@@ -188,7 +187,7 @@ TEST_F(ComandosTest, TabelaQueNaoAbreParaAntesDaJanela)
     EXPECT_TRUE(abortou(executar(u"BensAtivoClick")));
     EXPECT_EQ(dados.aberturas.size(), 1u);
     EXPECT_TRUE(destinos.abertos.isEmpty());
-    EXPECT_TRUE(usuario.mensagens.isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 TEST_F(ComandosTest, FiltroDoDemonstrativoUsaOCodigoAtualEPastaDeDados)
@@ -222,7 +221,7 @@ TEST_P(VerificacaoTest, SegueAOrdemDoComando)
     EXPECT_EQ(s.ok(), c.segue);
     EXPECT_EQ(dados.ufsGravadas, c.ufsGravadas);
     if (!c.segue) {
-        EXPECT_EQ(usuario.mensagens.value(0), QStringLiteral("    Esta firma não é contribuinte do ICMS.\r      "
+        EXPECT_EQ(mensagens().value(0), QStringLiteral("    Esta firma não é contribuinte do ICMS.\r      "
                                                              "Verifique o cadastro de empresa.        "));
     }
 }
@@ -271,10 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ComandosTest, SenhaErradaParaEPerguntaDeNovo)
 {
     ASSERT_TRUE(senha.gravar(QStringLiteral("1234")).ok());
-    usuario.respostas = {QStringLiteral("9999"), QStringLiteral("1234")};
+    usuario.digitar(QStringLiteral("9999")).digitar(QStringLiteral("1234"));
     destinos.existentes << QStringLiteral("TEntradas");
     EXPECT_TRUE(abortou(executar(u"Lanamentos1Click")));
-    EXPECT_EQ(usuario.erros,
+    EXPECT_EQ(erros(),
               QStringList{QStringLiteral("Senha inválida!  Entre em contato\r com o administrador do sistema. ")});
     EXPECT_FALSE(estado.SenhaMenuInformada);
     EXPECT_EQ(dados.escolhas, 0);
@@ -282,26 +281,28 @@ TEST_F(ComandosTest, SenhaErradaParaEPerguntaDeNovo)
     EXPECT_TRUE(executar(u"Lanamentos1Click").ok());
     EXPECT_TRUE(estado.SenhaMenuInformada);
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TEntradas")});
-    EXPECT_EQ(usuario.perguntas.size(), 2);
-    EXPECT_EQ(usuario.perguntas[0], QStringLiteral("Segurança|Digite sua senha de 4 dígitos:"));
+    EXPECT_EQ(perguntas().size(), 2);
+    EXPECT_EQ(perguntas()[0], QStringLiteral("Segurança|Digite sua senha de 4 dígitos:"));
+    EXPECT_TRUE(usuario.de(InteracaoGravada::Pedido::Perguntar)[0].mascarada) << "a senha não aparece na tela";
 
     // Dada uma vez, não é pedida de novo nesta execução.
     EXPECT_TRUE(executar(u"Lanamentos1Click").ok());
-    EXPECT_EQ(usuario.perguntas.size(), 2);
+    EXPECT_EQ(perguntas().size(), 2);
 }
 
 TEST_F(ComandosTest, SemSenhaGuardadaNadaEPerguntado)
 {
     EXPECT_TRUE(comandos().MainMenu1Change(-1).ok());
-    EXPECT_TRUE(usuario.perguntas.isEmpty());
+    EXPECT_TRUE(perguntas().isEmpty());
     EXPECT_TRUE(estado.SenhaMenuInformada);
 }
 
 TEST_F(ComandosTest, SenhaCanceladaEInvalida)
 {
     ASSERT_TRUE(senha.gravar(QStringLiteral("1234")).ok());
+    usuario.cancelar();
     EXPECT_TRUE(abortou(comandos().MainMenu1Change(-1)));
-    EXPECT_EQ(usuario.erros.size(), 1);
+    EXPECT_EQ(erros().size(), 1);
 }
 
 TEST_F(ComandosTest, CopiaDoCaminhoComShiftERodaOComando)
@@ -312,9 +313,9 @@ TEST_F(ComandosTest, CopiaDoCaminhoComShiftERodaOComando)
     EXPECT_TRUE(executar(u"Cpiadesegurana1Click").ok());
     EXPECT_EQ(usuario.areaTransferencia,
               QStringLiteral("O caminho para acessar esta opção é:  --> Arquivo --> Cópia de segurança"));
-    ASSERT_EQ(usuario.mensagens.size(), 1);
-    EXPECT_TRUE(usuario.mensagens[0].startsWith(QStringLiteral(" --> Arquivo --> Cópia de segurança\r\rEste caminho")));
-    EXPECT_TRUE(usuario.mensagens[0].endsWith(
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].startsWith(QStringLiteral(" --> Arquivo --> Cópia de segurança\r\rEste caminho")));
+    EXPECT_TRUE(mensagens()[0].endsWith(
         QStringLiteral("\"Mostrar descrição do menu quando a tecla shift estiver pressionada\".")));
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFrmBkp")});
 }
@@ -328,19 +329,19 @@ TEST_F(ComandosTest, CopiaDesligadaOuSemShiftNaoCopia)
     usuario.shift = false;
     EXPECT_TRUE(executar(u"Cpiadesegurana1Click").ok());
     EXPECT_TRUE(usuario.areaTransferencia.isEmpty());
-    EXPECT_TRUE(usuario.mensagens.isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
     EXPECT_EQ(destinos.abertos.size(), 2);
 }
 
 TEST_F(ComandosTest, PesquisaAchaItensDoModuloEscondido)
 {
     estado.ModuloAtivo = Modulo::EscritaFiscal;
-    usuario.respostas = {QStringLiteral("balan")};
+    usuario.digitar(QStringLiteral("balan"));
     EXPECT_TRUE(comandos().Localizarpalavranomenu().ok());
     EXPECT_FALSE(estado.ModoPesquisaMenu);
-    ASSERT_EQ(usuario.mensagens.size(), 1);
-    EXPECT_TRUE(usuario.mensagens[0].contains(QStringLiteral(" --> Relatórios --> Balanço Patrimonial\r")));
-    EXPECT_TRUE(usuario.mensagens[0].endsWith(
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].contains(QStringLiteral(" --> Relatórios --> Balanço Patrimonial\r")));
+    EXPECT_TRUE(mensagens()[0].endsWith(
         QStringLiteral("\r\rEste conteúdo foi copiado para a área de transferência.\rPressione Ctrl+V no Bloco de "
                        "Notas para colá-lo se necessário.")));
     EXPECT_TRUE(usuario.areaTransferencia.startsWith(QStringLiteral("Opções do menu que possuem esta palavra: \r\r")));
@@ -349,9 +350,9 @@ TEST_F(ComandosTest, PesquisaAchaItensDoModuloEscondido)
 
 TEST_F(ComandosTest, PesquisaSemResultadoNaoMostraNada)
 {
-    usuario.respostas = {QStringLiteral("xyzzy")};
+    usuario.digitar(QStringLiteral("xyzzy"));
     EXPECT_TRUE(comandos().Localizarpalavranomenu().ok());
-    EXPECT_TRUE(usuario.mensagens.isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
     EXPECT_TRUE(usuario.areaTransferencia.isEmpty());
 }
 
@@ -421,7 +422,7 @@ TEST_F(ComandosTest, TabelaDaEmpresaAusenteNoExercicio)
     destinos.existentes << QStringLiteral("TRelatorio");
 
     EXPECT_TRUE(abortou(comandos(arvore).executar(1, true)));
-    EXPECT_EQ(usuario.mensagens,
+    EXPECT_EQ(mensagens(),
               QStringList{QStringLiteral("Não existe tabela para a empresa Padaria Central Ltda\rno exercício de 2010. "
                                          "Entre na opção Criar Tabelas do menu\rFerramentas!")});
 
@@ -463,8 +464,8 @@ TEST_F(DialogoRelatorioTest, DialogoDepoisDasTabelasEJanelaQueFaltaAvisada)
     EXPECT_EQ(destinos.dialogos[0].dialogo, QStringLiteral("TDadosImpressao"));
     EXPECT_EQ(destinos.dialogos[0].tipo, QStringLiteral("Data Inicial e Data Final"));
     EXPECT_TRUE(destinos.dialogos[0].centroCusto);
-    EXPECT_EQ(usuario.barra, QStringList{QStringLiteral("Balancete de Verificação")});
-    EXPECT_EQ(usuario.mensagens, QStringList{MensagemJanelaIndisponivel()}) << "o relatório ainda não existe";
+    EXPECT_EQ(barras(), QStringList{QStringLiteral("Balancete de Verificação")});
+    EXPECT_EQ(mensagens(), QStringList{MensagemJanelaIndisponivel()}) << "o relatório ainda não existe";
     EXPECT_TRUE(destinos.abertos.isEmpty());
 }
 
@@ -475,8 +476,8 @@ TEST_F(DialogoRelatorioTest, DialogoCanceladoParaSemMensagemEVoltaAoPronto)
     destinos.dialogoConfirmado = false;
     EXPECT_TRUE(abortou(executar(u"BalancetedeVerificao1Click")));
     EXPECT_EQ(destinos.dialogos.size(), 1u);
-    EXPECT_TRUE(usuario.mensagens.isEmpty());
-    EXPECT_EQ(usuario.barra, (QStringList{QStringLiteral("Balancete de Verificação"), QStringLiteral("Pronto")}));
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(barras(), (QStringList{QStringLiteral("Balancete de Verificação"), QStringLiteral("Pronto")}));
     EXPECT_TRUE(destinos.abertos.isEmpty());
 }
 
@@ -485,8 +486,8 @@ TEST_F(DialogoRelatorioTest, TabelaAusenteNaoMostraODialogo)
     destinos.existentes << QStringLiteral("TDadosImpressao");
     EXPECT_TRUE(abortou(executar(u"BalancetedeVerificao1Click")));
     EXPECT_TRUE(destinos.dialogos.empty());
-    ASSERT_EQ(usuario.mensagens.size(), 1);
-    EXPECT_TRUE(usuario.mensagens[0].startsWith(QStringLiteral("Não existe tabela para a empresa")));
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].startsWith(QStringLiteral("Não existe tabela para a empresa")));
 }
 
 TEST_F(DialogoRelatorioTest, DialogoQueNaoExisteAvisaComoAJanela)
@@ -494,7 +495,7 @@ TEST_F(DialogoRelatorioTest, DialogoQueNaoExisteAvisaComoAJanela)
     criarPlanoDaEmpresa();
     EXPECT_TRUE(executar(u"BalancetedeVerificao1Click").ok());
     EXPECT_TRUE(destinos.dialogos.empty());
-    EXPECT_EQ(usuario.mensagens, QStringList{MensagemJanelaIndisponivel()});
+    EXPECT_EQ(mensagens(), QStringList{MensagemJanelaIndisponivel()});
 }
 
 TEST_F(DialogoRelatorioTest, HistoricosPadroesSemEmpresaNemBarraDeEstado)
@@ -506,6 +507,6 @@ TEST_F(DialogoRelatorioTest, HistoricosPadroesSemEmpresaNemBarraDeEstado)
     ASSERT_EQ(destinos.dialogos.size(), 1u) << "a tabela dos históricos é de todas as empresas";
     EXPECT_EQ(destinos.dialogos[0].tipo, QStringLiteral("Mes"));
     EXPECT_FALSE(destinos.dialogos[0].centroCusto);
-    EXPECT_TRUE(usuario.barra.isEmpty());
+    EXPECT_TRUE(barras().isEmpty());
     EXPECT_EQ(dados.escolhas, 0);
 }

@@ -17,10 +17,9 @@
 
 namespace fiscal::janelas {
 
-using tabelas::Interacao;
 
 ConsultaSql::ConsultaSql(platform::db::Query &consulta, const tabelas::PastasFiscais &pastas,
-                         tabelas::ModulosDados &modulos, tabelas::Interacao &ui, QWidget *parent)
+                         tabelas::ModulosDados &modulos, common::Interacao &ui, QWidget *parent)
     : QDialog(parent), m_consulta(consulta), m_pastas(pastas), m_modulos(modulos), m_ui(ui)
 {
     setWindowTitle(QStringLiteral("Consultas SQL"));
@@ -87,9 +86,9 @@ ConsultaSql::ConsultaSql(platform::db::Query &consulta, const tabelas::PastasFis
 }
 
 bool ConsultaSql::Abrir(platform::db::Query &consulta, const tabelas::PastasFiscais &pastas,
-                        tabelas::ModulosDados &modulos, tabelas::Interacao &ui, QWidget *parent)
+                        tabelas::ModulosDados &modulos, common::Interacao &ui, QWidget *parent)
 {
-    if (!ui.confirmar(QStringLiteral("Esta opção deve ser utilizada somente sob a orientação\rde um consultor da Vorn "
+    if (!ui.simCancelar(QStringLiteral("Esta opção deve ser utilizada somente sob a orientação\rde um consultor da Vorn "
                                      "Redidudadad. Deve-se realizar\rum backup em uma mídia nova antes de prosseguir.\r"
                                      "Deseja continuar?")))
         return false;
@@ -107,9 +106,9 @@ void ConsultaSql::BttnExecutarClick()
     m_situacao->clear();
     const QString pasta = m_empresa->isChecked() ? m_pastas.exercicio : m_pastas.dados;
     auto r = tabelas::ExecutarSql(m_consulta, pasta, m_memo->toPlainText(),
-                                  [this] { return m_ui.confirmar(tabelas::TextoConfirmacaoAlteracao()); });
+                                  [this] { return m_ui.simCancelar(tabelas::TextoConfirmacaoAlteracao()); });
     if (!r) {
-        m_ui.mostrar(Interacao::Tipo::Erro, tabelas::TextoErroExecucao() + QStringLiteral("\r\r") + r.error().message);
+        m_ui.erro(tabelas::TextoErroExecucao() + QStringLiteral("\r\r") + r.error().message);
         return;
     }
     if (!r->comLinhas && !r->cancelado)

@@ -3,7 +3,7 @@
 // na grade. Só leitura, a menos que o usuário confirme um comando que altera dados.
 #pragma once
 
-#include "fiscal/tabelas/interacao.h"
+#include "common/interacao/interacao.h"
 #include "fiscal/tabelas/modulosdados.h"
 #include "fiscal/tabelas/pastasfiscais.h"
 
@@ -29,12 +29,12 @@ class ConsultaSql : public QDialog {
 public:
     /// `consulta` é a consulta de uso geral do primeiro módulo de dados.
     ConsultaSql(platform::db::Query &consulta, const tabelas::PastasFiscais &pastas, tabelas::ModulosDados &modulos,
-                tabelas::Interacao &ui, QWidget *parent = nullptr);
+                common::Interacao &ui, QWidget *parent = nullptr);
 
     /// O comando do menu: confirmação, código de serviço e a janela. Devolve false
     /// quando o usuário desiste ou o código não confere (sem mensagem).
     static bool Abrir(platform::db::Query &consulta, const tabelas::PastasFiscais &pastas,
-                      tabelas::ModulosDados &modulos, tabelas::Interacao &ui, QWidget *parent = nullptr);
+                      tabelas::ModulosDados &modulos, common::Interacao &ui, QWidget *parent = nullptr);
 
     QPlainTextEdit *comando() const { return m_memo; }
     QRadioButton *sistema() const { return m_sistema; }
@@ -52,7 +52,7 @@ private:
     platform::db::Query &m_consulta;
     const tabelas::PastasFiscais &m_pastas;
     tabelas::ModulosDados &m_modulos;
-    tabelas::Interacao &m_ui;
+    common::Interacao &m_ui;
     QPlainTextEdit *m_memo;
     QRadioButton *m_sistema, *m_empresa;
     QLabel *m_codigo, *m_razao, *m_situacao;

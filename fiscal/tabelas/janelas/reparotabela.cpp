@@ -24,25 +24,24 @@
 namespace fiscal::janelas {
 
 using platform::db::RepairPhase;
-using tabelas::Interacao;
 
 namespace {
 
 // Cursor de espera durante uma ação, desligado em qualquer saída.
 class Ampulheta {
 public:
-    explicit Ampulheta(Interacao &ui) : m_ui(ui) { m_ui.ampulheta(true); }
+    explicit Ampulheta(common::Interacao &ui) : m_ui(ui) { m_ui.ampulheta(true); }
     ~Ampulheta() { m_ui.ampulheta(false); }
     Ampulheta(const Ampulheta &) = delete;
     Ampulheta &operator=(const Ampulheta &) = delete;
 
 private:
-    Interacao &m_ui;
+    common::Interacao &m_ui;
 };
 
 } // namespace
 
-TMainFormUtil32::TMainFormUtil32(platform::db::Session &sessao, Interacao &ui, const QString &raiz, QWidget *parent)
+TMainFormUtil32::TMainFormUtil32(platform::db::Session &sessao, common::Interacao &ui, const QString &raiz, QWidget *parent)
     : QDialog(parent), m_sessao(sessao), m_ui(ui), m_raiz(raiz), m_erros(ui)
 {
     setWindowTitle(QStringLiteral("VornEscrita - Reorganização de Tabelas"));
@@ -207,7 +206,7 @@ void TMainFormUtil32::ByDirectBtnClick()
     // O arquivo vem do usuário: só vale dentro da raiz de dados do programa.
     const auto arquivo = tabelas::ArquivoDentroDaRaiz(*escolhido, m_raiz);
     if (!arquivo) {
-        m_ui.mostrar(Interacao::Tipo::Erro, arquivo.error().message);
+        m_ui.erro(arquivo.error().message);
         return;
     }
     m_tableLocEdit->setText(QDir::toNativeSeparators(*arquivo));
@@ -241,7 +240,7 @@ void TMainFormUtil32::RebuildBtnClick()
 void TMainFormUtil32::BttnChavePrimariaClick()
 {
     if (m_tableLocEdit->text().isEmpty()) {
-        m_ui.mostrar(Interacao::Tipo::Informacao, QStringLiteral("Selecione o alias e a tabela."));
+        m_ui.informar(QStringLiteral("Selecione o alias e a tabela."));
         return;
     }
     liberarArquivo();
@@ -250,8 +249,8 @@ void TMainFormUtil32::BttnChavePrimariaClick()
 
 platform::Status ReorganizarTabelaEspecifica(tabelas::ManutencaoSistema &manutencao, QWidget *parent)
 {
-    Interacao &ui = manutencao.ui();
-    if (!ui.confirmar(QStringLiteral("Para executar esta opção é necessário\rque o Sistema de Contabilidade e Escrita "
+    common::Interacao &ui = manutencao.ui();
+    if (!ui.simCancelar(QStringLiteral("Para executar esta opção é necessário\rque o Sistema de Contabilidade e Escrita "
                                      "Fiscal esteja\rfechado em todas as estações da rede, se for o caso.\rEsta opção "
                                      "deve ser executada no servidor.\rContinuar?")))
         return platform::db::abortError();

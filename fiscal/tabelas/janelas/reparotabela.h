@@ -6,7 +6,7 @@
 #pragma once
 
 #include "fiscal/tabelas/errosgravacao.h"
-#include "fiscal/tabelas/interacao.h"
+#include "common/interacao/interacao.h"
 #include "fiscal/tabelas/manutencaosistema.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
@@ -29,7 +29,7 @@ class TMainFormUtil32 : public QDialog {
 public:
     /// Os apelidos de `sessao` formam a lista "Alias:"; `ui` mostra os avisos e o
     /// seletor de arquivos. O arquivo escolhido fica dentro de `raiz` (a raiz de dados).
-    TMainFormUtil32(platform::db::Session &sessao, tabelas::Interacao &ui, const QString &raiz,
+    TMainFormUtil32(platform::db::Session &sessao, common::Interacao &ui, const QString &raiz,
                     QWidget *parent = nullptr);
     ~TMainFormUtil32() override;
 
@@ -65,7 +65,7 @@ private:
     platform::db::RepairProgress andamento();
 
     platform::db::Session &m_sessao;
-    tabelas::Interacao &m_ui;
+    common::Interacao &m_ui;
     QString m_raiz;
     tabelas::ErrosGravacao m_erros;
     QComboBox *m_aliasCombo, *m_tableCombo;

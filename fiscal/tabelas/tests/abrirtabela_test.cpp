@@ -8,7 +8,6 @@
 #include "fiscal/tabelas/tests/tabelas_fixture.h"
 
 using namespace fiscal::tabelas;
-using platform::ui::Button;
 
 namespace {
 
@@ -35,25 +34,25 @@ protected:
 
 TEST_F(AbrirTabelaTest, EmpresaSemArquivosPerguntaUmaVezECria)
 {
-    usuario.press(Button::Yes);
+    usuario.sim();
     ASSERT_TRUE(abertura.AbrirTabela(pedido(QStringLiteral("Rece"))).ok());
     EXPECT_TRUE(tabela.isActive());
-    ASSERT_EQ(usuario.texts().size(), 1);
-    EXPECT_EQ(usuario.texts().first(),
+    ASSERT_EQ(usuario.textos().size(), 1);
+    EXPECT_EQ(usuario.textos().first(),
               QStringLiteral("O sistema precisa criar algumas tabelas para a empresa \rComércio Exemplo Ltda\r"
                              "no exercício de 2010. \rDeseja criá-las agora?"));
     EXPECT_EQ(arquivosDoExercicio(), 72);
-    usuario.clearRequests();
+    usuario.esquecer();
     platform::db::Table outra(&sessao);
     PedidoAbertura p = pedido(QStringLiteral("Entr"));
     p.tabela = &outra;
     EXPECT_TRUE(abertura.AbrirTabela(p).ok());
-    EXPECT_TRUE(usuario.texts().isEmpty());
+    EXPECT_TRUE(usuario.textos().isEmpty());
 }
 
 TEST_F(AbrirTabelaTest, DesistirNaoCriaNadaETerminaEmSilencio)
 {
-    usuario.press(Button::Cancel);
+    usuario.nao();
     const auto r = abertura.AbrirTabela(pedido(QStringLiteral("Rece")));
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(platform::db::isSilentAbort(r.error()));
@@ -63,7 +62,7 @@ TEST_F(AbrirTabelaTest, DesistirNaoCriaNadaETerminaEmSilencio)
 
 TEST_F(AbrirTabelaTest, MesmaTabelaNaoReabreEFiltroVazioMantem)
 {
-    usuario.press(Button::Yes);
+    usuario.sim();
     ASSERT_TRUE(abertura.AbrirTabela(pedido(QStringLiteral("Rece"))).ok());
     for (const char *mes : {"01", "02", "03"}) {
         ASSERT_TRUE(tabela.append().ok());
@@ -99,8 +98,8 @@ TEST_F(AbrirTabelaTest, FalhaMostraDiagnostico)
     p.indice = QStringLiteral("MES INDEX");
     const auto r = abertura.AbrirTabela(p);
     ASSERT_FALSE(r.ok());
-    ASSERT_FALSE(usuario.texts().isEmpty());
-    const QString texto = usuario.texts().last();
+    ASSERT_FALSE(usuario.textos().isEmpty());
+    const QString texto = usuario.textos().last();
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Alias: ") + pastas.dados + QStringLiteral("\rTabela: NAOHA.DB\r"
                                                                                            "Índice: MES INDEX\rFiltro: \r\r"
                                                                                            "Mensagem para suporte: \r")))
@@ -109,16 +108,16 @@ TEST_F(AbrirTabelaTest, FalhaMostraDiagnostico)
 
 TEST_F(AbrirTabelaTest, IndiceInexistenteRefazOsIndicesETentaDeNovo)
 {
-    usuario.press(Button::Yes);
+    usuario.sim();
     ASSERT_TRUE(abertura.AbrirTabela(pedido(QStringLiteral("Entr"))).ok());
     tabela.close();
     PedidoAbertura p = pedido(QStringLiteral("Entr"));
     p.indice = QStringLiteral("INDICE QUE NAO HA");
-    usuario.clearRequests();
+    usuario.esquecer();
     EXPECT_FALSE(abertura.AbrirTabela(p).ok());
-    ASSERT_GE(usuario.texts().size(), 2);
-    EXPECT_TRUE(usuario.texts().first().startsWith(QStringLiteral("O sistema irá  reindexar os índices\r")));
-    EXPECT_TRUE(usuario.texts().last().startsWith(QStringLiteral("Alias: ")));
+    ASSERT_GE(usuario.textos().size(), 2);
+    EXPECT_TRUE(usuario.textos().first().startsWith(QStringLiteral("O sistema irá  reindexar os índices\r")));
+    EXPECT_TRUE(usuario.textos().last().startsWith(QStringLiteral("Alias: ")));
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_P(AtualizacaoArquivoAntigo, GanhaOsCamposEMantemOsValores)
         return atualizacao.VerificarAlteracoesEstrutura(t, QString::fromUtf8(caso.tabela));
     };
     ASSERT_TRUE(t.open().ok()) << t.lastError().text().toStdString();
-    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(usuario.textos().isEmpty()) << usuario.textos().join(u'|').toStdString();
 
     for (const FieldDef &f : atual.fields) {
         const FieldDef *lido = t.definition().field(f.name);

@@ -14,7 +14,6 @@
 #include <QDirIterator>
 
 using namespace fiscal::tabelas;
-using platform::ui::Button;
 
 namespace {
 
@@ -51,7 +50,7 @@ TEST_F(CriacaoTabelasTest, PassagemDoSistemaCriaInstalacaoSistemaEModelos)
     auto r = criacao.VerificarTabelas(QString());
     ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
     EXPECT_TRUE(*r);
-    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(usuario.textos().isEmpty()) << usuario.textos().join(u'|').toStdString();
     EXPECT_EQ(arquivosEm(pastas.instalacao), 2);
     EXPECT_EQ(arquivosEm(pastas.dados), 87 + 72);
     EXPECT_EQ(arquivosEm(pastas.exercicio), 0);
@@ -113,9 +112,9 @@ TEST_F(CriacaoTabelasTest, TabelaForaDoCatalogoMostraErroDeCriacao)
     criacao.CarregarEstrutura(QStringLiteral("naoexiste.db"));
     const QString caminho = QDir(pastas.dados).filePath(QStringLiteral("NAOEXISTE.DB"));
     EXPECT_FALSE(criacao.CriarTabela(caminho));
-    ASSERT_EQ(usuario.texts().size(), 1);
-    EXPECT_TRUE(usuario.texts().first().startsWith(QStringLiteral("Erro na criação da tabela: \r") + caminho));
-    EXPECT_TRUE(usuario.texts().first().contains(QStringLiteral("\r\rMensagem para suporte: \r")));
+    ASSERT_EQ(usuario.textos().size(), 1);
+    EXPECT_TRUE(usuario.textos().first().startsWith(QStringLiteral("Erro na criação da tabela: \r") + caminho));
+    EXPECT_TRUE(usuario.textos().first().contains(QStringLiteral("\r\rMensagem para suporte: \r")));
 }
 
 TEST_F(CriacaoTabelasTest, TabelaSemIndiceNaoGanhaIndice)
@@ -125,7 +124,7 @@ TEST_F(CriacaoTabelasTest, TabelaSemIndiceNaoGanhaIndice)
     const QString caminho = QDir(pastas.exercicio).filePath(QStringLiteral("BENS0001.DB"));
     ASSERT_TRUE(criacao.CriarTabela(caminho));
     EXPECT_TRUE(criacao.CriarIndice(caminho).ok());
-    EXPECT_TRUE(usuario.texts().isEmpty());
+    EXPECT_TRUE(usuario.textos().isEmpty());
 }
 
 TEST_F(CriacaoTabelasTest, RecriacaoForcadaSoComOCodigoDoDia)
@@ -141,29 +140,29 @@ TEST_F(CriacaoTabelasTest, RecriacaoForcadaSoComOCodigoDoDia)
         ASSERT_TRUE(t.post().ok());
     }
     // Código errado: termina sem mensagem e sem mexer no arquivo.
-    usuario.press(Button::Yes).type(QStringLiteral("xxxxx"));
+    usuario.sim().digitar(QStringLiteral("xxxxx"));
     EXPECT_TRUE(platform::db::isSilentAbort(criacao.ForcarCriacaoTabela().error()));
-    EXPECT_EQ(usuario.pending(), 0);
+    EXPECT_EQ(usuario.pendentes(), 0);
     EXPECT_EQ(platform::db::TableFile(entr).info()->recordCount, 1);
 
     // Código certo, pasta do exercício, empresa 0001, resposta "Entr.db": o arquivo é recriado vazio.
     modulos.escolha = QStringLiteral("0001");
-    usuario.press(Button::Yes).type(CodigoServicoDoDia()).type(pastas.exercicio).type(QStringLiteral("Entr.db"));
+    usuario.sim().digitar(CodigoServicoDoDia()).digitar(pastas.exercicio).digitar(QStringLiteral("Entr.db"));
     EXPECT_TRUE(criacao.ForcarCriacaoTabela().ok());
-    EXPECT_EQ(usuario.pending(), 0);
+    EXPECT_EQ(usuario.pendentes(), 0);
     EXPECT_EQ(platform::db::TableFile(entr).info()->recordCount, 0);
 
     // Uma pasta fora das do programa é recusada.
-    usuario.press(Button::Yes).type(CodigoServicoDoDia()).type(raiz.path()).type(QStringLiteral("Entr.db"));
+    usuario.sim().digitar(CodigoServicoDoDia()).digitar(raiz.path()).digitar(QStringLiteral("Entr.db"));
     EXPECT_FALSE(criacao.ForcarCriacaoTabela().ok());
 }
 
 TEST_F(CriacaoTabelasTest, ReindexarSistemaPerguntaAntes)
 {
-    usuario.press(Button::Cancel);
+    usuario.nao();
     EXPECT_TRUE(platform::db::isSilentAbort(criacao.ReindexarSistema().error()));
     EXPECT_EQ(arquivosEm(pastas.dados), 0);
-    usuario.press(Button::Yes);
+    usuario.sim();
     EXPECT_TRUE(criacao.ReindexarSistema().ok());
     EXPECT_EQ(arquivosEm(pastas.dados), 87 + 72);
 }
@@ -195,7 +194,7 @@ TEST_F(TabelaImpressaoTest, CriadaComUmaLinhaParaImpressaoQueNaoSeRepete)
     EXPECT_EQ(linhas(), std::vector<bool>{true});
     ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
     EXPECT_EQ(linhas(), std::vector<bool>{true}) << "a segunda passagem não repete a linha";
-    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(usuario.textos().isEmpty()) << usuario.textos().join(u'|').toStdString();
 }
 
 TEST_F(TabelaImpressaoTest, PassagemNaoMexeEmLinhasExistentesERepoeALinhaQueFalta)
@@ -231,9 +230,9 @@ TEST_F(TabelaImpressaoTest, PassagemNaoMexeEmLinhasExistentesERepoeALinhaQueFalt
 
 TEST_F(TabelaImpressaoTest, RecriacaoForcadaDevolveALinhaDeEntrega)
 {
-    usuario.press(Button::Yes).type(CodigoServicoDoDia()).type(pastas.instalacao).type(QStringLiteral("impr.db"));
+    usuario.sim().digitar(CodigoServicoDoDia()).digitar(pastas.instalacao).digitar(QStringLiteral("impr.db"));
     EXPECT_TRUE(criacao.ForcarCriacaoTabela().ok());
-    EXPECT_EQ(usuario.pending(), 0);
+    EXPECT_EQ(usuario.pendentes(), 0);
     EXPECT_EQ(linhas(), std::vector<bool>{true});
 }
 

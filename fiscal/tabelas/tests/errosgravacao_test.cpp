@@ -68,7 +68,7 @@ TEST_F(ErrosGravacaoTest, ContadorAtrasadoECorrigidoEALinhaFica)
     erros.Instalar(tabela, TipoEventoErro::A);
     atrasarContador(1);
     ASSERT_TRUE(inserir(QStringLiteral("d")).ok()) << tabela.lastError().text().toStdString();
-    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(usuario.textos().isEmpty()) << usuario.textos().join(u'|').toStdString();
     EXPECT_TRUE(tabela.isActive());
     EXPECT_EQ(tabela.recordCount(), 4);
     EXPECT_EQ(tabela.field(QStringLiteral("Nome")).asString(), QStringLiteral("d"));
@@ -82,8 +82,8 @@ TEST_F(ErrosGravacaoTest, ChaveRepetidaMostraMensagemEDeixaALinhaEmEdicao)
     EXPECT_TRUE(tabela.isActive());
     EXPECT_EQ(tabela.state(), platform::db::DatasetState::Insert) << "a linha do usuário não se perde";
     EXPECT_EQ(tabela.field(QStringLiteral("Nome")).asString(), QStringLiteral("b"));
-    ASSERT_EQ(usuario.texts().size(), 1);
-    EXPECT_EQ(usuario.texts().first(), QStringLiteral("Erro ao salvar o registro.\rTabela: Caix0001.DB\rObjeto: Caixa\r"
+    ASSERT_EQ(usuario.textos().size(), 1);
+    EXPECT_EQ(usuario.textos().first(), QStringLiteral("Erro ao salvar o registro.\rTabela: Caix0001.DB\rObjeto: Caixa\r"
                                                       "Pasta/Alias: ")
                                            + pastas.exercicio + QStringLiteral("\rMensagem: Key violation."));
     ASSERT_TRUE(tabela.field(QStringLiteral("Nome")).setAsString(QStringLiteral("e")));
@@ -108,7 +108,7 @@ TEST_P(TiposDeEvento, ReparoEMensagemConformeOTipo)
     atrasarContador(1);
     EXPECT_EQ(erros.TratarErroGravacao(tabela, platform::makeError(QStringLiteral("Key violation.")), GetParam().tipo),
               GetParam().acao);
-    EXPECT_EQ(usuario.texts().size(), GetParam().mensagens);
+    EXPECT_EQ(usuario.textos().size(), GetParam().mensagens);
     const bool reparado = platform::db::TableFile(caminho).repairAutoIncrement()->counterBefore == 3;
     EXPECT_EQ(reparado, GetParam().acao == platform::db::ErrorAction::Retry);
 }
@@ -138,8 +138,8 @@ TEST_F(ErrosGravacaoTest, TipoDMostraASituacaoRepetida)
 {
     erros.Instalar(tabela, TipoEventoErro::D);
     EXPECT_FALSE(inserir(QStringLiteral("a")).ok());
-    ASSERT_EQ(usuario.texts().size(), 1);
-    EXPECT_EQ(usuario.texts().first(), TextoSituacaoRepetida());
+    ASSERT_EQ(usuario.textos().size(), 1);
+    EXPECT_EQ(usuario.textos().first(), TextoSituacaoRepetida());
 }
 
 TEST_F(ErrosGravacaoTest, JanelaDeReparoVerificaReorganizaECorrigeAChave)

@@ -1,7 +1,7 @@
 // O console de consultas SQL: consultas rodam direto; comandos que alteram dados só
 // depois da confirmação, e relatam as linhas alteradas; o código de serviço muda
 // com o dia, segue a chave do escritório quando há uma, e cada uso fica registrado.
-#include "fiscal/tabelas/janelas/consultasql.h"
+// A janela do console é testada em janelas/tests.
 #include "fiscal/tabelas/codigoservico.h"
 #include "fiscal/tabelas/execucaosql.h"
 #include "fiscal/tabelas/nomearquivo.h"
@@ -10,14 +10,9 @@
 #include "platform/settings/registry.h"
 #include "fiscal/tabelas/tests/tabelas_fixture.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 
 using namespace fiscal::tabelas;
-using platform::ui::Button;
 
 namespace {
 
@@ -96,39 +91,6 @@ TEST_F(ConsoleSql, ComandoVazioOuInvalidoFalha)
 {
     EXPECT_FALSE(ExecutarSql(consulta, pastas.dados, QStringLiteral("  "), {}).ok());
     EXPECT_FALSE(ExecutarSql(consulta, pastas.dados, QStringLiteral("SELECT * FROM \"NAOHA.DB\""), {}).ok());
-}
-
-TEST_F(ConsoleSql, JanelaSoAbreComOCodigoDoDia)
-{
-    int argc = 1;
-    char nome[] = "teste";
-    char *argv[] = {nome};
-    std::unique_ptr<QApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QApplication>(argc, argv);
-
-    usuario.press(Button::Cancel);
-    EXPECT_FALSE(fiscal::janelas::ConsultaSql::Abrir(consulta, pastas, modulos, ui));
-    EXPECT_EQ(usuario.requests().size(), 1u) << "desistir não pede o código";
-    usuario.press(Button::Yes).type(QStringLiteral("00000") == CodigoServicoDoDia() ? QStringLiteral("11111")
-                                                                                     : QStringLiteral("00000"));
-    EXPECT_FALSE(fiscal::janelas::ConsultaSql::Abrir(consulta, pastas, modulos, ui));
-
-    fiscal::janelas::ConsultaSql janela(consulta, pastas, modulos, ui);
-    janela.empresa()->setChecked(true);
-    janela.RdBttnSistemaClick();
-    EXPECT_EQ(janela.codigoEmpresa()->text(), QStringLiteral("0001"));
-    EXPECT_FALSE(janela.codigoEmpresa()->isHidden());
-    janela.sistema()->setChecked(true);
-    janela.comando()->setPlainText(QStringLiteral("DELETE FROM \"TESTE.DB\""));
-    usuario.press(Button::Yes);
-    janela.BttnExecutarClick();
-    EXPECT_EQ(janela.situacao()->text(), QStringLiteral("Comando executado. Registros alterados: 3"));
-    janela.comando()->setPlainText(QString());
-    usuario.clearRequests();
-    janela.BttnExecutarClick();
-    ASSERT_EQ(usuario.texts().size(), 1);
-    EXPECT_TRUE(usuario.texts().first().startsWith(QStringLiteral("Erro na execução da query")));
 }
 
 TEST_F(ConsoleSql, CodigoDeServicoMudaComODiaESegueAChave)

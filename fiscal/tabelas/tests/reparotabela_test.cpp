@@ -84,7 +84,7 @@ TEST_F(ReparoTabelaTest, ArquivoQueNaoETabelaNaoTemPropriedadesNemChaveReorganiz
     EXPECT_FALSE(PropriedadesArquivo(caminho).ok());
     ErrosGravacao erros(ui);
     EXPECT_EQ(CorrigirChavePrimaria(erros, caminho), QString());
-    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Erro na recuperação do campo Auto-Incremento.")});
+    EXPECT_EQ(usuario.textos(), QStringList{QStringLiteral("Erro na recuperação do campo Auto-Incremento.")});
     EXPECT_EQ(ReorganizarArquivo(caminho), QStringLiteral("Tabela corrompida. Não foi possível reorganizar."));
 }
 

@@ -1,14 +1,13 @@
 // Ambiente comum aos testes das operações de tabelas: uma raiz de dados temporária,
 // as pastas de costume num exercício, módulos de dados de mentira e o usuário
-// roteirizado dos diálogos.
+// gravado, que responde às perguntas de uma fila.
 #pragma once
 
-#include "fiscal/tabelas/janelas/interacaoui.h"
+#include "common/interacao/tests/interacaogravada.h"
 #include "fiscal/tabelas/modulosdados.h"
 #include "fiscal/tabelas/pastasfiscais.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
-#include "platform/ui/dialoghook.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,8 +64,8 @@ protected:
     PastasFiscais pastas;
     platform::db::Session sessao;
     ModulosDeTeste modulos;
-    platform::ui::ScriptedDialogs usuario;
-    InteracaoUi ui;
+    common::testes::InteracaoGravada usuario;
+    common::Interacao &ui = usuario;
 };
 
 } // namespace fiscal::tabelas::teste

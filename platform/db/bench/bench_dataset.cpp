@@ -48,17 +48,17 @@ QString nameFor(int i)
 TableDef benchDef()
 {
     TableDef def;
-    def.fields = {{S("ID"), FieldKind::AutoIncrement, 0}, {S("Nome"), FieldKind::Text, 40},
-                  {S("Valor"), FieldKind::Money, 0}, {S("Data"), FieldKind::Date, 0}, {S("Grupo"), FieldKind::Text, 2}};
+    def.fields = {{QStringLiteral("ID"), FieldKind::AutoIncrement, 0}, {QStringLiteral("Nome"), FieldKind::Text, 40},
+                  {QStringLiteral("Valor"), FieldKind::Money, 0}, {QStringLiteral("Data"), FieldKind::Date, 0}, {QStringLiteral("Grupo"), FieldKind::Text, 2}};
     IndexDef pk;
     pk.primary = pk.unique = true;
-    pk.fields = {S("ID")};
+    pk.fields = {QStringLiteral("ID")};
     IndexDef nome;
-    nome.name = S("NOME INDEX");
-    nome.fields = {S("Nome")};
+    nome.name = QStringLiteral("NOME INDEX");
+    nome.fields = {QStringLiteral("Nome")};
     IndexDef grupo;
-    grupo.name = S("GRUPO NOME");
-    grupo.fields = {S("Grupo"), S("Nome")};
+    grupo.name = QStringLiteral("GRUPO NOME");
+    grupo.fields = {QStringLiteral("Grupo"), QStringLiteral("Nome")};
     def.indexes = {pk, nome, grupo};
     return def;
 }
@@ -70,16 +70,16 @@ void ensureBigTable()
     if (done)
         return;
     done = true;
-    const TableFile file(dir().path(), S("BIG.DB"));
+    const TableFile file(dir().path(), QStringLiteral("BIG.DB"));
     if (!file.create(benchDef()).ok())
         std::abort();
     auto c = Connection::open(file.path(), false);
     if (!c)
         std::abort();
     Connection &conn = **c;
-    if (!conn.exec(S("PRAGMA synchronous=OFF; BEGIN")).ok())
+    if (!conn.exec(QStringLiteral("PRAGMA synchronous=OFF; BEGIN")).ok())
         std::abort();
-    auto ins = conn.prepare(S("INSERT INTO data(ID, Nome, Valor, Data, Grupo) VALUES (?, ?, ?, ?, ?)"));
+    auto ins = conn.prepare(QStringLiteral("INSERT INTO data(ID, Nome, Valor, Data, Grupo) VALUES (?, ?, ?, ?, ?)"));
     for (int i = 1; i <= kRows; ++i) {
         ins->bindAll({qint64(i), nameFor(i), (i % 10000) / 100.0,
                       QDate(2020, 1, 1).addDays(i % 1500).toString(Qt::ISODate), QString::number(i % 50).rightJustified(2, QLatin1Char('0'))});
@@ -87,7 +87,7 @@ void ensureBigTable()
             std::abort();
         ins->reset();
     }
-    if (!conn.exec(S("UPDATE _vorn_counter SET value = %1; COMMIT").arg(kRows)).ok())
+    if (!conn.exec(QStringLiteral("UPDATE _vorn_counter SET value = %1; COMMIT").arg(kRows)).ok())
         std::abort();
 }
 
@@ -101,7 +101,7 @@ sqlite3 *rawOpen(const QString &path)
     return db;
 }
 
-QString bigPath() { return TableFile(dir().path(), S("BIG.DB")).path(); }
+QString bigPath() { return TableFile(dir().path(), QStringLiteral("BIG.DB")).path(); }
 
 // --- scan in index order ----------------------------------------------------------------
 
@@ -111,12 +111,12 @@ void BM_ours_scan_index(benchmark::State &state)
     Session session;
     Table t(&session);
     t.setDatabaseName(dir().path());
-    t.setTableName(S("BIG.DB"));
-    (void)t.setIndexName(S("NOME INDEX"));
+    t.setTableName(QStringLiteral("BIG.DB"));
+    (void)t.setIndexName(QStringLiteral("NOME INDEX"));
     if (!t.open().ok())
         std::abort();
-    Field &nome = t.field(S("Nome"));
-    Field &valor = t.field(S("Valor"));
+    Field &nome = t.field(QStringLiteral("Nome"));
+    Field &valor = t.field(QStringLiteral("Valor"));
     for (auto _ : state) {
         qint64 n = 0;
         double sum = 0;
@@ -166,8 +166,8 @@ void BM_ours_find_key(benchmark::State &state)
     Session session;
     Table t(&session);
     t.setDatabaseName(dir().path());
-    t.setTableName(S("BIG.DB"));
-    (void)t.setIndexName(S("NOME INDEX"));
+    t.setTableName(QStringLiteral("BIG.DB"));
+    (void)t.setIndexName(QStringLiteral("NOME INDEX"));
     if (!t.open().ok())
         std::abort();
     std::mt19937 rng(7);
@@ -176,7 +176,7 @@ void BM_ours_find_key(benchmark::State &state)
         auto r = t.findKey({key});
         if (!r || !*r)
             state.SkipWithError("key not found");
-        benchmark::DoNotOptimize(t.field(S("Valor")).asFloat());
+        benchmark::DoNotOptimize(t.field(QStringLiteral("Valor")).asFloat());
     }
 }
 
@@ -208,19 +208,19 @@ void BM_ours_append_100k(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        const TableFile file(dir().path(), S("APP1.DB"));
+        const TableFile file(dir().path(), QStringLiteral("APP1.DB"));
         if (!file.create(benchDef()).ok())
             std::abort();
         Session session;
         Table t(&session);
         t.setDatabaseName(dir().path());
-        t.setTableName(S("APP1.DB"));
+        t.setTableName(QStringLiteral("APP1.DB"));
         if (!t.open().ok())
             std::abort();
-        Field &nome = t.field(S("Nome"));
-        Field &valor = t.field(S("Valor"));
-        Field &data = t.field(S("Data"));
-        Field &grupo = t.field(S("Grupo"));
+        Field &nome = t.field(QStringLiteral("Nome"));
+        Field &valor = t.field(QStringLiteral("Valor"));
+        Field &data = t.field(QStringLiteral("Data"));
+        Field &grupo = t.field(QStringLiteral("Grupo"));
         const QDate base(2020, 1, 1);
         state.ResumeTiming();
         Transaction tx(t);
@@ -242,7 +242,7 @@ void BM_raw_append_100k(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        const TableFile file(dir().path(), S("APP2.DB"));
+        const TableFile file(dir().path(), QStringLiteral("APP2.DB"));
         if (!file.create(benchDef()).ok())
             std::abort();
         sqlite3 *db = rawOpen(file.path());
@@ -280,10 +280,10 @@ void BM_ours_filtered_scan(benchmark::State &state)
     Session session;
     Table t(&session);
     t.setDatabaseName(dir().path());
-    t.setTableName(S("BIG.DB"));
-    if (!t.open().ok() || !t.setFilter(S("[Grupo] = '07' and [Valor] > '10,00'")).ok() || !t.setFiltered(true).ok())
+    t.setTableName(QStringLiteral("BIG.DB"));
+    if (!t.open().ok() || !t.setFilter(QStringLiteral("[Grupo] = '07' and [Valor] > '10,00'")).ok() || !t.setFiltered(true).ok())
         std::abort();
-    Field &valor = t.field(S("Valor"));
+    Field &valor = t.field(QStringLiteral("Valor"));
     for (auto _ : state) {
         double sum = 0;
         qint64 n = 0;
@@ -331,7 +331,7 @@ std::unique_ptr<Table> openBig(Session &session, const char *index)
 {
     auto t = std::make_unique<Table>(&session);
     t->setDatabaseName(dir().path());
-    t->setTableName(S("BIG.DB"));
+    t->setTableName(QStringLiteral("BIG.DB"));
     (void)t->setIndexName(S(index));
     if (!t->open().ok())
         std::abort();
@@ -362,7 +362,7 @@ void BM_ours_find_nearest(benchmark::State &state)
     for (auto _ : state) {
         if (!t->findNearest({nameFor(int(rng() % kRows) + 1).left(11)}).ok())
             state.SkipWithError("findNearest failed");
-        benchmark::DoNotOptimize(t->field(S("Valor")).asFloat());
+        benchmark::DoNotOptimize(t->field(QStringLiteral("Valor")).asFloat());
     }
 }
 
@@ -395,7 +395,7 @@ void BM_ours_find_key_partial(benchmark::State &state)
         auto r = t->findKey({groupFor(rng())});
         if (!r || !*r)
             state.SkipWithError("key not found");
-        benchmark::DoNotOptimize(t->field(S("Valor")).asFloat());
+        benchmark::DoNotOptimize(t->field(QStringLiteral("Valor")).asFloat());
     }
 }
 
@@ -423,7 +423,7 @@ void BM_ours_range_leading(benchmark::State &state)
     ensureBigTable();
     Session session;
     auto t = openBig(session, "GRUPO NOME");
-    Field &valor = t->field(S("Valor"));
+    Field &valor = t->field(QStringLiteral("Valor"));
     std::mt19937 rng(17);
     for (auto _ : state) {
         const QString g = groupFor(rng());
@@ -500,10 +500,10 @@ double openPositionMs()
         Session session;
         Table t(&session);
         t.setDatabaseName(dir().path());
-        t.setTableName(S("big.db"));
+        t.setTableName(QStringLiteral("big.db"));
         if (!t.open().ok())
             std::abort();
-        benchmark::DoNotOptimize(t.field(S("Nome")).asString());
+        benchmark::DoNotOptimize(t.field(QStringLiteral("Nome")).asString());
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;
@@ -521,14 +521,14 @@ double openPositionKeyMs()
         Session session;
         Table t(&session);
         t.setDatabaseName(dir().path());
-        t.setTableName(S("big.db"));
-        (void)t.setIndexName(S("GRUPO NOME"));
+        t.setTableName(QStringLiteral("big.db"));
+        (void)t.setIndexName(QStringLiteral("GRUPO NOME"));
         if (!t.open().ok())
             std::abort();
         auto found = t.findKey({QString::number(row % 50).rightJustified(2, QLatin1Char('0')), nameFor(row)});
         if (!found || !*found)
             std::abort();
-        benchmark::DoNotOptimize(t.field(S("Valor")).asFloat());
+        benchmark::DoNotOptimize(t.field(QStringLiteral("Valor")).asFloat());
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;

@@ -28,8 +28,6 @@ constexpr int kProcesses = 4;
 constexpr int kCounters = 8;
 constexpr qint64 kRunMs = 10000;
 
-QString S(const char *s) { return QString::fromUtf8(s); }
-
 struct Samples {
     qint64 added = 0;          // successful increments of the counters
     std::vector<double> opens, posts;
@@ -41,10 +39,10 @@ std::unique_ptr<Table> openTable(Session &session, const QString &folder, double
     timer.start();
     auto t = std::make_unique<Table>(&session);
     t->setDatabaseName(folder);
-    t->setTableName(S("POSTOS.DB"));
+    t->setTableName(QStringLiteral("POSTOS.DB"));
     if (!t->open().ok())
         return nullptr;
-    (void)t->field(S("Valor")).asInteger();
+    (void)t->field(QStringLiteral("Valor")).asInteger();
     if (ms)
         *ms = double(timer.nsecsElapsed()) / 1e6;
     return t;
@@ -83,7 +81,7 @@ std::unique_ptr<Table> openTable(Session &session, const QString &folder, double
             auto found = t->findKey({qint64(rng() % kCounters + 1)});
             if (!found || !*found || !t->edit().ok())
                 _exit(4);
-            if (!t->field(S("Valor")).setValue(t->field(S("Valor")).asInteger() + 1))
+            if (!t->field(QStringLiteral("Valor")).setValue(t->field(QStringLiteral("Valor")).asInteger() + 1))
                 _exit(5);
             timer.start();
             if (!t->post().ok()) {
@@ -92,7 +90,7 @@ std::unique_ptr<Table> openTable(Session &session, const QString &folder, double
             }
             ++samples.added;
         } else {
-            if (!t->append().ok() || !t->field(S("Nome")).setValue(QStringLiteral("Posto %1").arg(id)))
+            if (!t->append().ok() || !t->field(QStringLiteral("Nome")).setValue(QStringLiteral("Posto %1").arg(id)))
                 _exit(6);
             timer.start();
             if (!t->post().ok()) {
@@ -129,18 +127,18 @@ int main()
 {
     QTemporaryDir dir;
     TableDef def;
-    def.fields = {{S("ID"), FieldKind::AutoIncrement, 0}, {S("Nome"), FieldKind::Text, 20}, {S("Valor"), FieldKind::Integer, 0}};
+    def.fields = {{QStringLiteral("ID"), FieldKind::AutoIncrement, 0}, {QStringLiteral("Nome"), FieldKind::Text, 20}, {QStringLiteral("Valor"), FieldKind::Integer, 0}};
     IndexDef pk;
     pk.primary = pk.unique = true;
-    pk.fields = {S("ID")};
+    pk.fields = {QStringLiteral("ID")};
     def.indexes = {pk};
-    if (!TableFile(dir.path(), S("POSTOS.DB")).create(def).ok())
+    if (!TableFile(dir.path(), QStringLiteral("POSTOS.DB")).create(def).ok())
         return 1;
     {
         Session session;
         auto t = openTable(session, dir.path(), nullptr);
         for (int i = 0; i < kCounters; ++i)
-            if (!t || !t->append().ok() || !t->field(S("Valor")).setValue(0) || !t->post().ok())
+            if (!t || !t->append().ok() || !t->field(QStringLiteral("Valor")).setValue(0) || !t->post().ok())
                 return 1;
     }
     std::vector<pid_t> children;
@@ -177,7 +175,7 @@ int main()
         auto t = openTable(session, dir.path(), nullptr);
         for (int i = 1; t && i <= kCounters; ++i)
             if (auto found = t->findKey({qint64(i)}); found && *found)
-                stored += t->field(S("Valor")).asInteger();
+                stored += t->field(QStringLiteral("Valor")).asInteger();
     }
     std::printf("workstations %d failed %d posts %zu opens %zu\n", kProcesses, failed, posts.size(), opens.size());
     std::printf("lost_updates %lld\n", static_cast<long long>(added - stored));

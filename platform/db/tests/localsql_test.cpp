@@ -142,15 +142,15 @@ TEST_P(TableRefTest, NamesEachFileOnce)
 }
 
 const TablesCase tablesCases[] = {
-    {"apelido_de_banco", "SELECT * FROM \":JubFolha2:FUNC.DB\" F", {{q(":JubFolha2:"), q("FUNC.DB"), q("t0"), false}}},
+    {"apelido_de_banco", "SELECT * FROM \":JubFolha2:FUNC.DB\" F", {{QStringLiteral(":JubFolha2:"), QStringLiteral("FUNC.DB"), QStringLiteral("t0"), false}}},
     {"pasta_e_pasta_da_consulta",
      "SELECT * FROM \"C:\\Jub\\Vezav\\Dados\\Func.db\" Func INNER JOIN \"PAGA0001.db\" Paga ON (Func.A = Paga.A)",
-     {{q("C:\\Jub\\Vezav\\Dados"), q("Func.db"), q("t0"), false}, {QString(), q("PAGA0001.db"), q("t1"), false}}},
+     {{QStringLiteral("C:\\Jub\\Vezav\\Dados"), QStringLiteral("Func.db"), QStringLiteral("t0"), false}, {QString(), QStringLiteral("PAGA0001.db"), QStringLiteral("t1"), false}}},
     {"mesmo_arquivo_com_e_sem_extensao_e_caixa",
      "SELECT * FROM \"Cont0001.DB\" A, CONT0001 B, cont0001.db C",
-     {{QString(), q("Cont0001.DB"), q("t0"), false}}},
+     {{QString(), QStringLiteral("Cont0001.DB"), QStringLiteral("t0"), false}}},
     {"alvo_de_update_gravado", "UPDATE \"DIAR0001.DB\" SET A = (SELECT MAX(B) FROM LOTD0001.DB)",
-     {{QString(), q("DIAR0001.DB"), q("t0"), true}, {QString(), q("LOTD0001.DB"), q("t1"), false}}},
+     {{QString(), QStringLiteral("DIAR0001.DB"), QStringLiteral("t0"), true}, {QString(), QStringLiteral("LOTD0001.DB"), QStringLiteral("t1"), false}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(LocalSql, TableRefTest, testing::ValuesIn(tablesCases),
@@ -159,14 +159,14 @@ INSTANTIATE_TEST_SUITE_P(LocalSql, TableRefTest, testing::ValuesIn(tablesCases),
 TEST(LocalSqlParameters, ListedOnceInOrderOfUse)
 {
     const auto r = translateLocalSql(
-        q("SELECT * FROM D.DB WHERE (Data >= :DataInicial) and (Data <= :DataFinal) and (X = :DataInicial)"));
+        QStringLiteral("SELECT * FROM D.DB WHERE (Data >= :DataInicial) and (Data <= :DataFinal) and (X = :DataInicial)"));
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r->parameters, QStringList({q("DataInicial"), q("DataFinal")}));
+    EXPECT_EQ(r->parameters, QStringList({QStringLiteral("DataInicial"), QStringLiteral("DataFinal")}));
     EXPECT_TRUE(r->isSelect);
-    const auto d = translateLocalSql(q("DELETE FROM D.DB WHERE (UsoVorn = :UsoVorn)"));
+    const auto d = translateLocalSql(QStringLiteral("DELETE FROM D.DB WHERE (UsoVorn = :UsoVorn)"));
     ASSERT_TRUE(d.ok());
     EXPECT_FALSE(d->isSelect);
-    EXPECT_EQ(d->parameters, QStringList({q("UsoVorn")}));
+    EXPECT_EQ(d->parameters, QStringList({QStringLiteral("UsoVorn")}));
 }
 
 // ------------------------------------------------------------ errors
@@ -218,9 +218,9 @@ TEST(LocalSqlFieldLookup, UnqualifiedFieldBelongsToTheFirstTableThatHasIt)
     // Diario e PlanoContas têm CodCta; Diario e LotD têm Data: o motor antigo
     // tomava o da primeira tabela da lista, e o SQLite acusaria ambiguidade.
     const QHash<QString, QStringList> fields = {
-        {q("Diar0001.DB"), {q("Lote"), q("Data"), q("CodCta"), q("CodgCentroCusto")}},
-        {q("LotD0001.DB"), {q("Lote"), q("Data"), q("Hist1")}},
-        {q("Cont0001.DB"), {q("CodCta"), q("DescrCta")}},
+        {QStringLiteral("Diar0001.DB"), {QStringLiteral("Lote"), QStringLiteral("Data"), QStringLiteral("CodCta"), QStringLiteral("CodgCentroCusto")}},
+        {QStringLiteral("LotD0001.DB"), {QStringLiteral("Lote"), QStringLiteral("Data"), QStringLiteral("Hist1")}},
+        {QStringLiteral("Cont0001.DB"), {QStringLiteral("CodCta"), QStringLiteral("DescrCta")}},
     };
     const auto lookup = [&](const SqlTableRef &t) -> std::optional<QStringList> {
         if (!fields.contains(t.file))
@@ -228,7 +228,7 @@ TEST(LocalSqlFieldLookup, UnqualifiedFieldBelongsToTheFirstTableThatHasIt)
         return fields.value(t.file);
     };
     const auto r = translateLocalSql(
-        q("SELECT Diario.Lote, LotD.hist1, PlanoContas.DescrCta FROM \"Diar0001.DB\" Diario "
+        QStringLiteral("SELECT Diario.Lote, LotD.hist1, PlanoContas.DescrCta FROM \"Diar0001.DB\" Diario "
           "LEFT OUTER JOIN \"LotD0001.DB\" LotD ON (Diario.Lote = LotD.Lote) "
           "LEFT OUTER JOIN \"Cont0001.DB\" PlanoContas ON (Diario.CodCta = PlanoContas.CodCta) "
           "WHERE (codcta BETWEEN \"0\" AND \"899.999-9\") and (Data >= :DataInicial) ORDER BY CodCta, Data"),
@@ -239,20 +239,20 @@ TEST(LocalSqlFieldLookup, UnqualifiedFieldBelongsToTheFirstTableThatHasIt)
     EXPECT_TRUE(r->sql.contains(q(R"("LotD"."Hist1" AS "Hist1")"))) << r->sql.toStdString();
     EXPECT_TRUE(r->sql.endsWith(q(R"(ORDER BY "Diario"."CodCta", "Diario"."Data")"))) << r->sql.toStdString();
 
-    const auto unknown = translateLocalSql(q("SELECT Diario.Nada FROM \"Diar0001.DB\" Diario"), lookup);
+    const auto unknown = translateLocalSql(QStringLiteral("SELECT Diario.Nada FROM \"Diar0001.DB\" Diario"), lookup);
     ASSERT_FALSE(unknown.ok());
-    EXPECT_TRUE(unknown.error().message.contains(q("\"Nada\" não existe em Diar0001.DB")));
+    EXPECT_TRUE(unknown.error().message.contains(QStringLiteral("\"Nada\" não existe em Diar0001.DB")));
 }
 
 TEST(LocalSqlFieldLookup, StarSpreadsWithRepeatedNamesSuffixed)
 {
     const auto lookup = [](const SqlTableRef &t) -> std::optional<QStringList> {
-        if (t.file == q("FolhServ.db"))
-            return QStringList{q("CPF"), q("Nome")};
-        return QStringList{q("Código"), q("Nome")};
+        if (t.file == QStringLiteral("FolhServ.db"))
+            return QStringList{QStringLiteral("CPF"), QStringLiteral("Nome")};
+        return QStringList{QStringLiteral("Código"), QStringLiteral("Nome")};
     };
     const auto r = translateLocalSql(
-        q("SELECT * FROM FolhServ.db Servicos LEFT OUTER JOIN Empresas.db Empresas ON (Servicos.CPF = Empresas.\"Código\") ORDER BY Nome"),
+        QStringLiteral("SELECT * FROM FolhServ.db Servicos LEFT OUTER JOIN Empresas.db Empresas ON (Servicos.CPF = Empresas.\"Código\") ORDER BY Nome"),
         lookup);
     ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
     EXPECT_EQ(r->sql.toStdString(),
@@ -274,17 +274,17 @@ struct Connection {
     {
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            return q("ERRO: ") + QString::fromUtf8(sqlite3_errmsg(db));
+            return QStringLiteral("ERRO: ") + QString::fromUtf8(sqlite3_errmsg(db));
         QString out;
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
             switch (sqlite3_column_type(st, 0)) {
-            case SQLITE_NULL: out = q("NULL"); break;
+            case SQLITE_NULL: out = QStringLiteral("NULL"); break;
             case SQLITE_FLOAT: out = QString::number(sqlite3_column_double(st, 0), 'f', 4); break;
             default: out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
             }
         } else if (rc != SQLITE_DONE) {
-            out = q("ERRO: ") + QString::fromUtf8(sqlite3_errmsg(db));
+            out = QStringLiteral("ERRO: ") + QString::fromUtf8(sqlite3_errmsg(db));
         }
         sqlite3_finalize(st);
         return out;
@@ -344,7 +344,7 @@ TEST(LocalSqlSum, KeepsTheCentsOfManySmallAmounts)
     // 100 000 parcelas de 0,10: a soma simples em double erra a 13ª casa e
     // arredondamentos posteriores a centavos podem cair no lado errado.
     Connection c;
-    const QString sum = c.scalar(q("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+    const QString sum = c.scalar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                                    "SELECT printf('%.12f', vorn_sum(0.1)) FROM n"));
     EXPECT_EQ(sum.toStdString(), "10000.000000000000");
 }
@@ -358,8 +358,8 @@ QString casesDir()
 {
     const QByteArray env = qgetenv("VORN_SOURCE_DIR");
     if (!env.isEmpty())
-        return QString::fromLocal8Bit(env) + q("/platform/db/tests/sql_cases");
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + q("/sql_cases");
+        return QString::fromLocal8Bit(env) + QStringLiteral("/platform/db/tests/sql_cases");
+    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/sql_cases");
 }
 
 struct SqlCase {
@@ -390,7 +390,7 @@ std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> readBl
             continue;
         if (line.startsWith(u'[') && line.trimmed().endsWith(u']')) {
             blocks.push_back({line.trimmed().mid(1).chopped(1), {}});
-            blocks.back().second.push_back({q("#linha"), QString::number(lineNumber)});
+            blocks.back().second.push_back({QStringLiteral("#linha"), QString::number(lineNumber)});
             continue;
         }
         if (blocks.empty())
@@ -409,24 +409,24 @@ std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> readBl
 std::vector<SqlCase> loadCases()
 {
     std::vector<SqlCase> cases;
-    for (const auto &[name, keys] : readBlocks(casesDir() + q("/cases.txt"))) {
+    for (const auto &[name, keys] : readBlocks(casesDir() + QStringLiteral("/cases.txt"))) {
         SqlCase c;
         c.name = name.toStdString();
         for (const auto &[key, value] : keys) {
-            if (key == q("#linha")) {
+            if (key == QStringLiteral("#linha")) {
                 c.line = value.toInt();
-            } else if (key == q("pasta")) {
+            } else if (key == QStringLiteral("pasta")) {
                 c.folder = value;
-            } else if (key == q("sql")) {
+            } else if (key == QStringLiteral("sql")) {
                 c.sql = value;
-            } else if (key == q("param")) {
+            } else if (key == QStringLiteral("param")) {
                 const int eq = int(value.indexOf(u'='));
                 c.params.push_back({value.left(eq).trimmed(), value.mid(eq + 1).trimmed()});
-            } else if (key == q("linhas")) {
+            } else if (key == QStringLiteral("linhas")) {
                 c.rows = value.toInt();
-            } else if (key == q("linha")) {
+            } else if (key == QStringLiteral("linha")) {
                 c.expected.push_back(value);
-            } else if (key == q("alteradas")) {
+            } else if (key == QStringLiteral("alteradas")) {
                 c.changes = value.toInt();
             }
         }
@@ -439,13 +439,13 @@ std::vector<SqlCase> loadCases()
 const std::map<QString, QString> &folderNames()
 {
     static const std::map<QString, QString> names = {
-        {q(":jubfisc2:"), q("fiscal")},
-        {q(":jubfolha2:"), q("folha")},
-        {q("c:\\jub\\durodazu\\dados"), q("fiscal")},
-        {q("c:\\jub\\durodazu\\dados\\2024"), q("exercicio")},
-        {q("c:\\jub\\durodazu\\dados\\2023"), q("exercicio_anterior")},
-        {q("c:\\jub\\vezav\\dados"), q("folha")},
-        {q("c:\\jub\\vezav\\dados\\0001"), q("empresa_folha")},
+        {QStringLiteral(":jubfisc2:"), QStringLiteral("fiscal")},
+        {QStringLiteral(":jubfolha2:"), QStringLiteral("folha")},
+        {QStringLiteral("c:\\jub\\durodazu\\dados"), QStringLiteral("fiscal")},
+        {q("c:\\jub\\durodazu\\dados\\2024"), QStringLiteral("exercicio")},
+        {q("c:\\jub\\durodazu\\dados\\2023"), QStringLiteral("exercicio_anterior")},
+        {QStringLiteral("c:\\jub\\vezav\\dados"), QStringLiteral("folha")},
+        {q("c:\\jub\\vezav\\dados\\0001"), QStringLiteral("empresa_folha")},
     };
     return names;
 }
@@ -472,7 +472,7 @@ public:
                 return {};
             folder = it->second;
         }
-        QString file = t.file.contains(u'.') ? t.file : t.file + q(".DB");
+        QString file = t.file.contains(u'.') ? t.file : t.file + QStringLiteral(".DB");
         const QDir dir(m_dir.path() + u'/' + folder);
         for (const QString &entry : dir.entryList(QDir::Files))
             if (entry.compare(file, Qt::CaseInsensitive) == 0)
@@ -485,22 +485,22 @@ private:
 
     Fixture()
     {
-        for (const auto &[name, keys] : readBlocks(casesDir() + q("/fixture.txt"))) {
+        for (const auto &[name, keys] : readBlocks(casesDir() + QStringLiteral("/fixture.txt"))) {
             const QString path = m_dir.path() + u'/' + name;
             QDir().mkpath(QFileInfo(path).path());
             sqlite3 *db = nullptr;
             sqlite3_open(path.toUtf8().constData(), &db);
-            QString script = q("PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF; BEGIN;");  // a scratch fixture: no need to wait for the disk
+            QString script = QStringLiteral("PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF; BEGIN;");  // a scratch fixture: no need to wait for the disk
             for (const auto &[key, value] : keys) {
-                if (key == q("campos"))
-                    script += q("CREATE TABLE data (") + value + q(");");
-                else if (key == q("linha"))
-                    script += q("INSERT INTO data VALUES (") + value + q(");");
+                if (key == QStringLiteral("campos"))
+                    script += QStringLiteral("CREATE TABLE data (") + value + QStringLiteral(");");
+                else if (key == QStringLiteral("linha"))
+                    script += QStringLiteral("INSERT INTO data VALUES (") + value + QStringLiteral(");");
             }
-            script += q("COMMIT;");
+            script += QStringLiteral("COMMIT;");
             char *message = nullptr;
             if (sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-                error += name + q(": ") + QString::fromUtf8(message) + u'\n';
+                error += name + QStringLiteral(": ") + QString::fromUtf8(message) + u'\n';
                 sqlite3_free(message);
             }
             sqlite3_close(db);
@@ -515,7 +515,7 @@ class SystemStatementTest : public testing::TestWithParam<SqlCase> {};
 QString cellText(sqlite3_stmt *st, int i)
 {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL: return q("NULL");
+    case SQLITE_NULL: return QStringLiteral("NULL");
     case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(st, i));
     case SQLITE_FLOAT: return QString::number(sqlite3_column_double(st, i), 'f', 2);
     default: return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
@@ -538,13 +538,13 @@ TEST_P(SystemStatementTest, TranslatesAndRuns)
     for (const SqlTableRef &t : first->tables) {
         const QString path = fixture.resolve(t, c.folder);
         ASSERT_FALSE(path.isEmpty()) << "sem arquivo para " << t.database.toStdString() << " " << t.file.toStdString();
-        const QString attach = q("ATTACH DATABASE '") + path + q("' AS ") + t.schema;
+        const QString attach = QStringLiteral("ATTACH DATABASE '") + path + QStringLiteral("' AS ") + t.schema;
         ASSERT_EQ(sqlite3_exec(conn.db, attach.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     }
     const auto lookup = [&conn](const SqlTableRef &t) -> std::optional<QStringList> {
         QStringList fields;
         sqlite3_stmt *st = nullptr;
-        const QString pragma = q("PRAGMA ") + t.schema + q(".table_info(data)");
+        const QString pragma = QStringLiteral("PRAGMA ") + t.schema + QStringLiteral(".table_info(data)");
         sqlite3_prepare_v2(conn.db, pragma.toUtf8().constData(), -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
             fields << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
@@ -566,7 +566,7 @@ TEST_P(SystemStatementTest, TranslatesAndRuns)
         const int index = sqlite3_bind_parameter_index(st, (u':' + name).toUtf8().constData());
         ASSERT_GT(index, 0) << "parâmetro :" << name.toStdString() << " não está na instrução";
         sqlite3_stmt *value = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(conn.db, (q("SELECT ") + literal).toUtf8().constData(), -1, &value, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(conn.db, (QStringLiteral("SELECT ") + literal).toUtf8().constData(), -1, &value, nullptr), SQLITE_OK);
         sqlite3_step(value);
         sqlite3_bind_value(st, index, sqlite3_column_value(value, 0));
         sqlite3_finalize(value);
@@ -585,7 +585,7 @@ TEST_P(SystemStatementTest, TranslatesAndRuns)
         QStringList cells;
         for (int i = 0; i < sqlite3_column_count(st); ++i)
             cells << cellText(st, i);
-        rows.push_back(cells.join(q(" | ")));
+        rows.push_back(cells.join(QStringLiteral(" | ")));
     }
     EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(conn.db) << "\n" << translated->sql.toStdString();
     const int changes = sqlite3_changes(conn.db);

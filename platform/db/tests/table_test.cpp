@@ -77,7 +77,7 @@ TEST_F(TableTest, UnknownIndexFailsWithTextNamingTheIndex)
     const Status s = t.open();
     ASSERT_FALSE(s.ok());
     // Callers look for "index" in the text to decide on a re-index.
-    EXPECT_TRUE(s.error().message.contains(QLatin1String("Index")));
+    EXPECT_TRUE(s.error().message.contains(QStringLiteral("Index")));
 }
 
 TEST_F(TableTest, AutoIncrementNumbersRowsInInsertionOrder)
@@ -374,7 +374,7 @@ TEST_F(TableTest, CountedPassWithDeletesVisitsEveryRowOnce)
     int visited = 0;
     for (qint64 i = 0; i < n; ++i) {
         ++visited;
-        if (t->field(QStringLiteral("Grupo")).asString() == QLatin1String("19"))
+        if (t->field(QStringLiteral("Grupo")).asString() == QStringLiteral("19"))
             ASSERT_TRUE(t->deleteRecord().ok());
         else
             ASSERT_TRUE(t->next().ok());

@@ -183,7 +183,7 @@ TEST_F(TableFileTest, VerifyFindsAMissingIndexAndRebuildRestoresIt)
         ASSERT_TRUE(t.setIndexName(S("DATA INDEX")).ok());
         const Status s = t.open();
         ASSERT_FALSE(s.ok());
-        EXPECT_TRUE(s.error().message.contains(QLatin1String("Index")));
+        EXPECT_TRUE(s.error().message.contains(QStringLiteral("Index")));
     }
     auto damaged = file().verify();
     ASSERT_TRUE(damaged.ok());

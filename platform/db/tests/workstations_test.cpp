@@ -10,7 +10,10 @@
 
 #include "dbfixture.h"
 
+#include <QElapsedTimer>
+
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <poll.h>
 #include <sys/stat.h>
@@ -91,6 +94,20 @@ private:
     pid_t m_pid = -1;
     int m_in = -1, m_out = -1;
 };
+
+/// Checks `condition` until it holds or `timeoutMs` passes; whether it held.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        struct timespec ts {0, 1000000};
+        ::nanosleep(&ts, nullptr);
+    }
+    return true;
+}
 
 class WorkstationsTest : public DbFixture {
 protected:
@@ -407,6 +424,41 @@ TEST_F(WorkstationsTest, OpensAndPostsGetTheirTurnBesideABusyWriter)
     ASSERT_TRUE(t->setFilter(S("[Nome] = 't'")).ok());
     ASSERT_TRUE(t->setFiltered(true).ok());
     EXPECT_EQ(t->recordCount(), 10);
+}
+
+TEST_F(WorkstationsTest, WritersWaitingForABusyTableGetItInTheOrderTheyCame)
+{
+    const QString path = folder() + S("/CONTA.DB");
+    // The workstations start before this one writes (a child must not inherit a
+    // write in progress).
+    std::vector<std::unique_ptr<Child>> writers;
+    for (const char *name : {"b", "c", "d"}) {
+        writers.push_back(std::make_unique<Child>([&, name](Child &c) {
+            Session session;
+            auto table = childTable(session);
+            c.send('o');
+            if (c.receive() != 'g')
+                return 1;
+            if (!table->append().ok() || !table->field(S("Nome")).setValue(S(name)) || !table->post().ok())
+                return 2;
+            return 0;
+        }));
+        ASSERT_EQ(writers.back()->receive(), 'o');
+    }
+    auto t = openTable("CONTA.DB");
+    Transaction tx(*t);
+    add(*t, {{"Nome", "primeiro"}});
+    // While this one writes, they ask to write one after the other.
+    const quint64 drawn = ticketsDrawn(path);
+    for (size_t i = 0; i < writers.size(); ++i) {
+        writers[i]->send('g');
+        ASSERT_TRUE(waitUntil([&] { return ticketsDrawn(path) == drawn + i + 1; }));
+    }
+    ASSERT_TRUE(tx.commit().ok());
+    for (auto &w : writers)
+        EXPECT_EQ(w->finish(), 0);
+    auto check = openTable("CONTA.DB");
+    EXPECT_EQ(walk(*check, "Nome"), L({"um", "dois", "primeiro", "b", "c", "d"}));
 }
 
 } // namespace

@@ -54,6 +54,29 @@ TEST_F(ExportFixture, CsvJoinsTheLinesOfAWrappedField)
     EXPECT_TRUE(exportCsv(doc, {u',', true}).endsWith(QStringLiteral("003,Simples Simples Simples,\"0,00\"\r\n")));
 }
 
+TEST_F(ExportFixture, CsvKeepsBlankCellsInTheirColumns)
+{
+    const QString longName = QStringLiteral("Nome comprido demais para a coluna de cento e cinquenta pontos do relatório");
+    rows.append({QStringLiteral("003"), QVariant(), 0.0});
+    rows.append({QVariant(), QStringLiteral("Sem código"), QVariant()});
+    rows.append({QStringLiteral("004"), longName, QVariant()});
+    const Document doc = report.run();
+    // A blank value is an empty field; a text cut on the page goes out whole.
+    EXPECT_TRUE(exportCsv(doc, {u';', true}).endsWith(QStringLiteral("003;;0,00\r\n;Sem código;\r\n004;")
+                                                       + longName + QStringLiteral(";\r\n")))
+        << exportCsv(doc, {u';', true}).toStdString();
+    // A label hidden on some rows leaves its column empty there.
+    Element &mark = report.detail().addLabel(QRectF(320, 0, 20, 12), QStringLiteral("*"));
+    report.detail().beforePrint = [&](PrintContext &ctx) {
+        mark.visible = ctx.data->value(QStringLiteral("Codigo")).toString() == QStringLiteral("002");
+    };
+    const QStringList lines = exportCsv(report.run(), {u';', true}).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    for (const QString &line : lines)
+        EXPECT_EQ(line.count(u';'), 3) << line.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("002;Simples;1.234,00;*"));
+}
+
 TEST_F(ExportFixture, TextKeepsColumnsAndSeparatesPages)
 {
     MemoryDataSource many({QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Valor")});

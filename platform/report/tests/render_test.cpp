@@ -1,10 +1,10 @@
-// Drawing laid-out pages: PDF files, printer output, JPEG page images.
+// Drawing laid-out pages: PDF files, paged devices, JPEG page images.
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 
 #include <QFile>
 #include <QImageReader>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -68,16 +68,18 @@ TEST_F(RenderFixture, PdfOfMixedPaperAndEmptyDocument)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("empty.pdf"))));
 }
 
-TEST_F(RenderFixture, PrinterToPdfFileHonoursPageRange)
+TEST_F(RenderFixture, PagedDeviceHonoursPageRange)
 {
     const Document doc = report.run();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
-    printer.setOutputFileName(path);
-    ASSERT_TRUE(printDocument(doc, printer, 2, 3));
+    const QString path = dir.filePath(QStringLiteral("range.pdf"));
+    {
+        QPdfWriter writer(path);
+        ASSERT_TRUE(drawPages(writer, doc, 2, 3, path));
+    }
     EXPECT_EQ(pdfPageObjects(path), 2);
-    EXPECT_FALSE(printDocument(doc, printer, 3, 2));
+    QPdfWriter other(dir.filePath(QStringLiteral("other.pdf")));
+    EXPECT_FALSE(drawPages(other, doc, 3, 2));
+    EXPECT_FALSE(drawPages(other, Document{}));
 }
 
 TEST_F(RenderFixture, JpegPageHasThePaperSizeAndShowsText)

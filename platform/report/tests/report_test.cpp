@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <random>
+#include <stdexcept>
 
 using namespace platform::report;
 
@@ -269,6 +271,256 @@ TEST_F(MemoReport, LongWordIsBrokenAndNewlinesStartLines)
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.last().trimmed(), QStringLiteral("fim"));
     EXPECT_EQ(QStringList(lines.mid(0, lines.size() - 1)).join(QString()).count(u'W'), 60);
+}
+
+// Every kind of text element given a value far wider (or longer) than its box.
+class OverflowReport : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        rows.append({address, 12345678.9, QDate(2010, 5, 4), note});
+        report.data = &rows;
+        report.title = QStringLiteral("Relação de empresas para controle do processamento mensal");
+        report.page.leftMm = 0;
+        report.page.topMm = 0;
+        Band &d = report.detail();
+        d.height = 24;
+        add(d.addLabel(QRectF(0, 0, 40, 12), QStringLiteral("Endereço do estabelecimento")), "Label");
+        add(d.addField(QRectF(40, 0, 80, 12), QStringLiteral("Endereco")), "Field");
+        add(d.addField(QRectF(120, 0, 40, 12), QStringLiteral("Data")), "Date");
+        add(d.addExpression(QRectF(160, 0, 40, 12), [] { return QStringLiteral("CNPJ 12.345.678/0001-90 IE 123"); }),
+            "Expression");
+        add(d.addSystem(QRectF(200, 0, 40, 12), SystemField::Title, QStringLiteral("Relatório: ")), "System");
+        add(d.addField(QRectF(240, 0, 30, 12), QStringLiteral("Valor"), QStringLiteral("#,##0.00"), Align::Right),
+            "Number");
+        Band &totals = report.summary();
+        totals.height = 12;
+        add(totals.addSum(QRectF(270, 0, 30, 12), QStringLiteral("Valor"), QStringLiteral("#,##0.00")), "Sum");
+        add(d.addField(QRectF(300, 0, 6, 12), QStringLiteral("Valor"), QStringLiteral("#,##0.00"), Align::Right),
+            "Tiny");
+        add(d.addLabel(QRectF(306, 0, 40, 12), QStringLiteral("primeira\nsegunda\nterceira linha")), "Lines");
+        Element &wrapped = d.addField(QRectF(346, 0, 60, 20), QStringLiteral("Nota"));
+        wrapped.wordWrap = true;
+        add(wrapped, "Wrapped");
+        Element &memo = d.addField(QRectF(406, 0, 80, 12), QStringLiteral("Nota"));
+        memo.wordWrap = true;
+        memo.stretch = true;
+        add(memo, "Memo");
+        add(d.addSystem(QRectF(486, 0, 20, 12), SystemField::PageCount, QStringLiteral("Folhas do livro: ")),
+            "PageCount");
+    }
+
+    Element &add(Element &e, const char *name)
+    {
+        names.emplace_back(&e, name);
+        return e;
+    }
+    Element &memo() { return element("Memo"); }
+    Element &element(const char *name)
+    {
+        for (auto &[e, n] : names)
+            if (std::string(n) == name)
+                return *e;
+        throw std::runtime_error(name);
+    }
+    // The texts printed by an element (matched by its box).
+    std::vector<const TextItem *> printed(const Page &page, const Element &e) const
+    {
+        std::vector<const TextItem *> out;
+        for (const auto &item : page.items)
+            if (const auto *t = std::get_if<TextItem>(&item);
+                t && std::abs(t->box.left() - e.rect.left()) < 1e-6 && std::abs(t->box.width() - e.rect.width()) < 1e-6)
+                out.push_back(t);
+        return out;
+    }
+
+    const QString address = QStringLiteral("Rua Desembargador Doutor Fulano de Tal Sobrinho, 12345, Conjunto 1201, "
+                                           "Bloco B, Jardim das Flores");
+    const QString note = QStringLiteral("Observação longa que não cabe numa linha só e precisa quebrar em várias "
+                                        "linhas dentro da sua caixa");
+    MemoryDataSource rows{{QStringLiteral("Endereco"), QStringLiteral("Valor"), QStringLiteral("Data"),
+                           QStringLiteral("Nota")}};
+    Report report;
+    std::vector<std::pair<Element *, const char *>> names;
+};
+
+TEST_F(OverflowReport, TextStaysInsideItsBox)
+{
+    const Document doc = report.run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const Page &page = doc.pages[0];
+    for (const auto &[e, name] : names) {
+        const auto texts = printed(page, *e);
+        ASSERT_FALSE(texts.empty()) << name;
+        for (const TextItem *t : texts) {
+            const double w = TextMetrics::width(t->font, t->text);
+            EXPECT_GE(t->origin.x(), e->rect.left() - 1e-6) << name << ": " << t->text.toStdString();
+            EXPECT_LE(t->origin.x() + w, e->rect.right() + 1e-6) << name << ": " << t->text.toStdString();
+            const double top = page.bands.at(size_t(t->band)).rect.top();
+            if (!e->stretch)
+                EXPECT_LE(t->box.bottom(), top + e->rect.bottom() + 1e-6) << name << ": " << t->text.toStdString();
+        }
+    }
+    // Nothing overprints: texts on one baseline never share a point.
+    std::vector<const TextItem *> all;
+    for (const auto &item : page.items)
+        if (const auto *t = std::get_if<TextItem>(&item))
+            all.push_back(t);
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            if (std::abs(all[i]->origin.y() - all[j]->origin.y()) > 1.0)
+                continue;
+            const double ai = all[i]->origin.x(), bi = ai + TextMetrics::width(all[i]->font, all[i]->text);
+            const double aj = all[j]->origin.x(), bj = aj + TextMetrics::width(all[j]->font, all[j]->text);
+            EXPECT_TRUE(bi <= aj + 1e-6 || bj <= ai + 1e-6)
+                << all[i]->text.toStdString() << " | " << all[j]->text.toStdString();
+        }
+}
+
+TEST_F(OverflowReport, TextsAreCutNumbersNever)
+{
+    const Document doc = report.run();
+    const Page &page = doc.pages[0];
+    const auto single = [&](const char *name) {
+        const auto texts = printed(page, element(name));
+        return texts.size() == 1 ? texts.front() : nullptr;
+    };
+    // A text keeps its start, cut at the last whole character that fits.
+    const TextItem *field = single("Field");
+    ASSERT_NE(field, nullptr);
+    qsizetype fits = 0;
+    while (TextMetrics::width(field->font, address.left(fits + 1)) <= 80)
+        ++fits;
+    ASSERT_GT(fits, 10);
+    ASSERT_LT(fits, address.size());
+    EXPECT_EQ(field->text, address.left(fits).trimmed());
+    // A number is never cut: it prints whole in a smaller face, or as a mark
+    // that cannot be read as a value.
+    for (const char *name : {"Number", "Sum"}) {
+        const TextItem *t = single(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->text, QStringLiteral("12.345.678,90")) << name;
+        EXPECT_LT(t->font.pointSizeF(), element(name).font.pointSizeF()) << name;
+    }
+    const TextItem *tiny = single("Tiny");
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_FALSE(tiny->text.isEmpty());
+    EXPECT_EQ(tiny->text, QString(tiny->text.size(), u'#'));
+    const TextItem *date = single("Date");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->text, QStringLiteral("04/05/2010"));
+    // Lines beyond the box are left out unless the box stretches.
+    EXPECT_EQ(printed(page, element("Lines")).size(), 1u);
+    const double spacing = TextMetrics::lineSpacing(memo().font);
+    EXPECT_EQ(printed(page, element("Wrapped")).size(), size_t(20 / spacing));
+    // The memo wraps and its band grows to hold it all.
+    const auto memoLines = printed(page, memo());
+    ASSERT_GT(memoLines.size(), 2u);
+    QStringList words;
+    for (const TextItem *t : memoLines)
+        words << t->text;
+    EXPECT_EQ(words.join(u' '), note);
+    EXPECT_NEAR(page.bands.at(0).rect.height(), double(memoLines.size()) * spacing, 1e-6);
+}
+
+// Random layouts and data (seeded, so every run is the same): a group header
+// never ends a page without its first row, a group footer never opens a page
+// without its group's last row, and every row, page total and carried total
+// still comes out once, in order and right.
+TEST(ReportKeepTogetherTest, NoOrphanHeaderNorLoneFooterInRandomLayouts)
+{
+    std::mt19937 rng(20100504);
+    const auto pick = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+    int orphanHeaders = 0, loneFooters = 0, pagesSeen = 0;
+    for (int run = 0; run < 120; ++run) {
+        SCOPED_TRACE(run);
+        MemoryDataSource rows({QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("N"), QStringLiteral("V")});
+        const int count = pick(3, 90);
+        int g1 = 0, g2 = 0;
+        for (int i = 0; i < count; ++i) {
+            if (pick(0, 7) == 0) {
+                ++g1;
+                g2 = 0;
+            } else if (pick(0, 2) == 0) {
+                ++g2;
+            }
+            rows.append({g1, g2, i, 1 + i % 7});
+        }
+        Report report;
+        report.page.paper = Paper::Custom;
+        report.page.customMm = QSizeF(210, pick(90, 220));
+        report.data = &rows;
+        // The page header carries the total of the pages before; the footer totals its page.
+        Band &header = report.pageHeader();
+        header.height = pick(12, 30);
+        Element &carried = header.addSum(QRectF(0, 0, 100, 12), QStringLiteral("V"), QStringLiteral("0"));
+        carried.resetAfterPrint = false;
+        Band &footer = report.pageFooter();
+        footer.height = pick(12, 20);
+        footer.addSum(QRectF(0, 0, 100, 12), QStringLiteral("V"), QStringLiteral("0"));
+        const int groups = pick(1, 2);
+        for (int g = 0; g < groups; ++g) {
+            const QString key = g == 0 ? QStringLiteral("G1") : QStringLiteral("G2");
+            Group &group = report.addGroup(key);
+            group.header.height = pick(8, 24);
+            group.header.addField(QRectF(0, 0, 60, 8), key);
+            group.footer.height = pick(8, 24);
+            group.footer.addSum(QRectF(0, 0, 60, 8), QStringLiteral("V"), QStringLiteral("0"));
+        }
+        Band &detail = report.detail();
+        detail.height = pick(8, 30);
+        detail.addField(QRectF(0, 0, 60, 8), QStringLiteral("N"));
+        detail.addField(QRectF(100, 0, 60, 8), QStringLiteral("V"));
+        const Document doc = report.run();
+
+        int expectedRow = 0, carriedTotal = 0;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const Page &page = doc.pages[size_t(p)];
+            ++pagesSeen;
+            // The texts of each printed band, by band.
+            std::vector<QStringList> texts(page.bands.size());
+            for (const auto &item : page.items)
+                if (const auto *t = std::get_if<TextItem>(&item); t && t->band >= 0)
+                    texts[size_t(t->band)] << t->text;
+            std::vector<size_t> body;
+            int pageTotal = 0, printedPageTotal = -1, printedCarried = -1;
+            for (size_t b = 0; b < page.bands.size(); ++b) {
+                switch (page.bands[b].kind) {
+                case BandKind::PageHeader:
+                    printedCarried = texts[b].value(0).toInt();
+                    break;
+                case BandKind::PageFooter:
+                    printedPageTotal = texts[b].value(0).toInt();
+                    break;
+                case BandKind::Detail:
+                    ASSERT_EQ(texts[b].size(), 2);
+                    EXPECT_EQ(texts[b][0].toInt(), expectedRow);
+                    pageTotal += texts[b][1].toInt();
+                    ++expectedRow;
+                    body.push_back(b);
+                    break;
+                default:
+                    body.push_back(b);
+                }
+            }
+            EXPECT_EQ(printedCarried, carriedTotal) << "page " << p;
+            EXPECT_EQ(printedPageTotal, pageTotal) << "page " << p;
+            carriedTotal += pageTotal;
+            ASSERT_FALSE(body.empty()) << "page " << p;
+            if (p + 1 < doc.pageCount() && page.bands[body.back()].kind == BandKind::GroupHeader) {
+                ++orphanHeaders;
+                ADD_FAILURE() << "page " << p << " ends with a group header";
+            }
+            if (p > 0 && page.bands[body.front()].kind == BandKind::GroupFooter) {
+                ++loneFooters;
+                ADD_FAILURE() << "page " << p << " opens with a group footer";
+            }
+        }
+        EXPECT_EQ(expectedRow, count);
+    }
+    EXPECT_EQ(orphanHeaders, 0);
+    EXPECT_EQ(loneFooters, 0);
+    EXPECT_GT(pagesSeen, 300);  // the runs do break pages
 }
 
 struct AlignCase {

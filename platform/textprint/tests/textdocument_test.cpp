@@ -5,9 +5,11 @@
 #include "platform/report/render.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace platform::textprint;
 using platform::report::TextItem;
@@ -141,7 +143,8 @@ TEST(TextDocumentTest, PreviewPagesUseTheTruePitch)
     for (const auto &item : pages.pages[0].items) {
         const auto &t = std::get<TextItem>(item);
         // The drawn text is as wide as the printer would print it.
-        EXPECT_NEAR(TextMetrics::width(t.font, t.text), t.box.width(), t.box.width() * 0.01) << t.text.toStdString();
+        EXPECT_NEAR(t.widthScale * TextMetrics::width(t.font, t.text), t.box.width(), t.box.width() * 0.001)
+            << t.text.toStdString();
     }
     const auto &first = std::get<TextItem>(pages.pages[0].items[0]);
     EXPECT_NEAR(first.box.center().x(), (0.25 + 5.75) * 72, 1e-6);  // centred on column 58
@@ -153,6 +156,121 @@ TEST(TextDocumentTest, PreviewPagesUseTheTruePitch)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("%PDF-"));
+}
+
+// Where the ink of one page line falls in an image of the page at `dpi`: the
+// runs of columns holding dark pixels (gaps under 0.03 inch closed), in inches
+// from the paper's left edge.
+struct Ink {
+    double left, right;
+};
+
+std::vector<Ink> inkOfLine(const QImage &image, double dpi, int line, int linesPerInch)
+{
+    const int top = int(double(line - 1) / linesPerInch * dpi);
+    const int bottom = std::min(image.height(), int(double(line) / linesPerInch * dpi));
+    std::vector<bool> dark(size_t(image.width()), false);
+    for (int y = top; y < bottom; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(row[x]) < 128)
+                dark[size_t(x)] = true;
+    }
+    const int minGap = std::max(1, int(0.03 * dpi));
+    std::vector<Ink> runs;
+    int start = -1, lastInk = -minGap - 1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (!dark[size_t(x)])
+            continue;
+        if (start < 0 || x - lastInk > minGap) {
+            if (start >= 0)
+                runs.push_back(Ink{start / dpi, (lastInk + 1) / dpi});
+            start = x;
+        }
+        lastInk = x;
+    }
+    if (start >= 0)
+        runs.push_back(Ink{start / dpi, (lastInk + 1) / dpi});
+    return runs;
+}
+
+// Letters one blank apart, so that each letter is one run of ink.
+QString spaced(const QString &letters)
+{
+    QStringList parts;
+    for (QChar c : letters)
+        parts << QString(c);
+    return parts.join(u' ');
+}
+
+TEST(TextDocumentTest, EveryResolutionPutsEachCharacterInItsCell)
+{
+    // Plain text at 10 and 17 cpi across the page, expanded titles at 10 and 12
+    // cpi: the preview (96 dpi), a laser printer (300 dpi) and the PDF writer
+    // (1200 dpi) must put every character in the cell the printer would.
+    constexpr int kLinesPerInch = 6;
+    TextDocument doc(PageFormat{5, 80});
+    const QString tens = spaced(QString(40, u'H'));
+    const QString seventeens = spaced(QString(60, u'H'));
+    const QString title = spaced(QStringLiteral("RECIBO"));
+    const QString twelves = spaced(QStringLiteral("EXTRATO"));
+    TextStyle expanded10;
+    expanded10.expanded = true;
+    TextStyle expanded12{Pitch::Cpi12};
+    expanded12.expanded = true;
+    ASSERT_TRUE(doc.print(1, 1, tens));
+    ASSERT_TRUE(doc.print(2, 1, seventeens, TextAlign::Left, {Pitch::Cpi17}));
+    ASSERT_TRUE(doc.print(3, 11, title, TextAlign::Left, expanded10));
+    ASSERT_TRUE(doc.print(4, 41, twelves, TextAlign::Left, expanded12));
+    const auto pages = doc.toDocument();
+    ASSERT_EQ(pages.pageCount(), 1);
+
+    struct Expected {
+        int line;
+        double start;  // inches from the paper's edge: the side margin plus the column
+        double cell;   // inches per character, as printed
+        int letters;
+    };
+    const Expected lines[] = {
+        {1, 0.25, 1.0 / 10, 40},
+        {2, 0.25, 1.0 / 17, 60},
+        {3, 0.25 + 1.0, 2.0 / 10, 6},
+        {4, 0.25 + 4.0, 2.0 / 12, 7},
+    };
+    std::map<int, std::vector<Ink>> at96;
+    for (double dpi : {96.0, 300.0, 1200.0}) {
+        const QImage image = platform::report::pageImage(pages.pages[0], dpi);
+        const double pixel = 1.0 / dpi;
+        for (const Expected &e : lines) {
+            const std::vector<Ink> ink = inkOfLine(image, dpi, e.line, kLinesPerInch);
+            ASSERT_EQ(int(ink.size()), e.letters) << "line " << e.line << " at " << dpi << " dpi";
+            for (int i = 0; i < e.letters; ++i) {
+                // Letter i of the line stands in character cell 2i.
+                const double cellLeft = e.start + 2 * i * e.cell;
+                EXPECT_GE(ink[size_t(i)].left, cellLeft - pixel) << "line " << e.line << " letter " << i << " at " << dpi;
+                EXPECT_LE(ink[size_t(i)].right, cellLeft + e.cell + pixel)
+                    << "line " << e.line << " letter " << i << " at " << dpi;
+            }
+            if (dpi == 96.0) {
+                at96[e.line] = ink;
+                continue;
+            }
+            // The same page at any resolution: edges agree within two preview pixels.
+            for (int i = 0; i < e.letters; ++i) {
+                EXPECT_NEAR(ink[size_t(i)].left, at96[e.line][size_t(i)].left, 2.0 / 96)
+                    << "line " << e.line << " letter " << i << " at " << dpi;
+                EXPECT_NEAR(ink[size_t(i)].right, at96[e.line][size_t(i)].right, 2.0 / 96)
+                    << "line " << e.line << " letter " << i << " at " << dpi;
+            }
+        }
+        // Expanded letters are double-width glyphs, not plain ones spread apart.
+        const auto width = [](const Ink &ink) { return ink.right - ink.left; };
+        const std::vector<Ink> plain = inkOfLine(image, dpi, 1, kLinesPerInch);
+        const std::vector<Ink> wide = inkOfLine(image, dpi, 3, kLinesPerInch);
+        ASSERT_FALSE(plain.empty());
+        ASSERT_EQ(wide.size(), 6u);
+        EXPECT_GT(width(wide[4]), 1.6 * width(plain[0])) << "B against H at " << dpi << " dpi";
+    }
 }
 
 struct AccentCase {

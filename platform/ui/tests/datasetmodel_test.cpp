@@ -342,7 +342,7 @@ TEST_F(EditableModelTest, WritingAnotherRowPostsThePendingEdit)
     EXPECT_EQ(value("Codigo"), QStringLiteral("0003"));
     ASSERT_TRUE(table->post().ok());
     EXPECT_EQ(cell(0, 1), QStringLiteral("Ana Paula"));
-    EXPECT_EQ(cell(2, 1), QString::fromUtf8("Caio César"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("Caio César"));
     ASSERT_TRUE(table->first().ok());
     EXPECT_EQ(value("Nome"), QStringLiteral("Ana Paula")) << "stored, not only shown";
 }

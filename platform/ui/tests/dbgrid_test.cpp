@@ -80,7 +80,7 @@ protected:
     {
         DbGridTest::SetUp();
         DatasetModel::Column simples{QStringLiteral("Simples"), {}};
-        simples.pickList = {QStringLiteral("S= Sim"), QString::fromUtf8("N= Não")};
+        simples.pickList = {QStringLiteral("S= Sim"), QStringLiteral("N= Não")};
         DatasetModel::Column uf{QStringLiteral("UF"), {}};
         uf.button = true;
         grid->setReadOnly(false);
@@ -162,7 +162,7 @@ TEST_F(EditableGridTest, RefusedTextKeepsTheEditorAndTheRow)
     editor->setText(QStringLiteral("abc"));
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
-    expectOneMessageEndingWith(QString::fromUtf8("'abc' não é um valor válido para o campo Valor."));
+    expectOneMessageEndingWith(QStringLiteral("'abc' não é um valor válido para o campo Valor."));
     ASSERT_EQ(grid->cellEditor(), editor) << "the editor stays open on the refused text";
     EXPECT_EQ(editor->text(), QStringLiteral("abc"));
 
@@ -192,7 +192,7 @@ TEST_F(EditableGridTest, PickListKeepsWhatTheFieldHoldsOfTheChoice)
 {
     auto *box = qobject_cast<QComboBox *>(openEditor(1, Simples));
     ASSERT_NE(box, nullptr);
-    const int nao = box->findText(QString::fromUtf8("N= Não"));
+    const int nao = box->findText(QStringLiteral("N= Não"));
     ASSERT_GE(nao, 0);
     box->setCurrentIndex(nao);
     emit box->activated(nao);
@@ -203,7 +203,7 @@ TEST_F(EditableGridTest, PickListKeepsWhatTheFieldHoldsOfTheChoice)
 
     box = qobject_cast<QComboBox *>(openEditor(1, Simples));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->currentText(), QString::fromUtf8("N= Não")) << "the editor starts on the stored choice";
+    EXPECT_EQ(box->currentText(), QStringLiteral("N= Não")) << "the editor starts on the stored choice";
     QTest::keyClick(box, Qt::Key_Return);
     settle();
     EXPECT_EQ(table->state(), db::DatasetState::Browse) << "opening and leaving a cell changes nothing";

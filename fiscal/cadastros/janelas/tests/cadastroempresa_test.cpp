@@ -566,7 +566,7 @@ TEST_F(CadastroEmpresaTest, InscricaoDeSubstitutoDigitadaNaGradeGuardaASiglaDaUf
     ASSERT_NE(lista, nullptr);
     EXPECT_GE(lista->findText(QStringLiteral("AC - Acre")), 0);
     EXPECT_GE(lista->findText(QStringLiteral("TO - Tocantins")), 0);
-    const int sp = lista->findText(QString::fromUtf8("SP - São Paulo"));
+    const int sp = lista->findText(QStringLiteral("SP - São Paulo"));
     ASSERT_GE(sp, 0);
     lista->setCurrentIndex(sp);
     emit lista->activated(sp);

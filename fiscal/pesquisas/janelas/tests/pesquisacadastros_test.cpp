@@ -70,7 +70,7 @@ TEST_F(CadastrosTeste, SenhaDoContabilistaGravadaComoResumo)
         senha.Edit1()->setText(QStringLiteral("segredo"));
         senha.Edit2()->setText(QStringLiteral("segredx"));
         ASSERT_TRUE(senha.Button1Click().ok());
-        ASSERT_EQ(dialogos.texts(), QStringList{QString::fromUtf8("Senha não confirmada corretamente !")});
+        ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("Senha não confirmada corretamente !")});
         EXPECT_TRUE(senha.isVisible());
         EXPECT_EQ(senha.focusWidget(), senha.Edit1());
         EXPECT_FALSE(contador->isEditing());
@@ -116,10 +116,10 @@ TEST_F(CadastrosTeste, PesquisaDeMunicipioGravaCodigoECidadeSoQuandoEscolhida)
     EXPECT_EQ(contador->field(QStringLiteral("Cidade")).asString(), QStringLiteral("Santos"));
     EXPECT_EQ(contador->field(QStringLiteral("Cod_Mun")).asString(), QStringLiteral("3548500"));
 
-    resposta = std::pair{QStringLiteral("3550308"), QString::fromUtf8("São Paulo")};
+    resposta = std::pair{QStringLiteral("3550308"), QStringLiteral("São Paulo")};
     ASSERT_TRUE(janela.BttnPesquisarClick().ok());
     ASSERT_TRUE(janela.BitBtn2Click().ok());
-    EXPECT_EQ(contador->field(QStringLiteral("Cidade")).asString(), QString::fromUtf8("São Paulo"));
+    EXPECT_EQ(contador->field(QStringLiteral("Cidade")).asString(), QStringLiteral("São Paulo"));
     EXPECT_EQ(contador->field(QStringLiteral("Cod_Mun")).asString(), QStringLiteral("3550308"));
 }
 
@@ -177,7 +177,7 @@ TEST_F(CadastroCfopTeste, NavegadorSegueAGradeComFoco)
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes);
     ASSERT_TRUE(janela.acaoRegistro(TFormCFOP::Action::Delete).ok());
-    EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8("Confirma a exclusão destes dados ?")});
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
     EXPECT_EQ(antigo->recordCount(), 1);
     EXPECT_EQ(novo->recordCount(), 3);
     janela.DBGrid1Enter();
@@ -198,7 +198,7 @@ TEST_F(CadastroCfopTeste, GradesEditaveisComAsColunasDoCadastro)
         if (modelo->column(c).button)
             comBotao << modelo->column(c).field;
     }
-    EXPECT_EQ(titulos, (QStringList{QStringLiteral("CFOP"), QString::fromUtf8("Descrição"), QStringLiteral("Fat."),
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("CFOP"), QStringLiteral("Descrição"), QStringLiteral("Fat."),
                                     QStringLiteral("Dev. Fat."), QStringLiteral("Compra"),
                                     QStringLiteral("Dev. Compra"), QStringLiteral("Anexo SN")}));
     EXPECT_EQ(comLista, (QStringList{QStringLiteral("CfTotFat"), QStringLiteral("CfTotDevFat"),
@@ -219,7 +219,7 @@ TEST_F(CadastroCfopTeste, EscolherSimEmFatGuardaS)
     ASSERT_NE(lista, nullptr);
     const int sim = lista->findText(QStringLiteral("S= Sim"));
     ASSERT_GE(sim, 0);
-    EXPECT_GE(lista->findText(QString::fromUtf8("N= Não")), 0);
+    EXPECT_GE(lista->findText(QStringLiteral("N= Não")), 0);
     lista->setCurrentIndex(sim);
     emit lista->activated(sim);
     ASSERT_TRUE(janela.acaoRegistro(TFormCFOP::Action::Post).ok());
@@ -245,7 +245,7 @@ TEST_F(CadastroCfopTeste, DescricaoDigitadaNaGradeDeBaixoEGravada)
     EXPECT_TRUE(antigo->isEditing()) << "digitar põe a linha em edição";
     ASSERT_TRUE(janela.acaoRegistro(TFormCFOP::Action::Post).ok());
     ASSERT_TRUE(antigo->first().ok());
-    EXPECT_EQ(antigo->field(QString::fromUtf8("Descrição")).asString(), QStringLiteral("Compra para revenda"));
+    EXPECT_EQ(antigo->field(QStringLiteral("Descrição")).asString(), QStringLiteral("Compra para revenda"));
 }
 
 TEST_F(CadastroCfopTeste, CtrlDelNaGradeDeBaixoPerguntaEApagaOCodigoAntigo)
@@ -261,7 +261,7 @@ TEST_F(CadastroCfopTeste, CtrlDelNaGradeDeBaixoPerguntaEApagaOCodigoAntigo)
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes);
     QTest::keyClick(grade, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(dialogos.texts(), QStringList{QString::fromUtf8("Confirma a exclusão destes dados ?")});
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
     EXPECT_EQ(antigo->recordCount(), 1);
     EXPECT_EQ(antigo->field(QStringLiteral("CFOP")).asString(), QStringLiteral("512"));
     EXPECT_EQ(novo->recordCount(), 3);

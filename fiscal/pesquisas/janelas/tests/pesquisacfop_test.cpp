@@ -133,7 +133,7 @@ TEST_F(PesquisaCfopJanela, OkSemPesquisaOuSemLinhasAvisaEContinuaAberta)
 {
     estado.CFOPPesquisado = QStringLiteral("5102");
     auto janela = abrir();
-    const QString aviso = QString::fromUtf8("Primeiramente, localize o CFOP desejado.");
+    const QString aviso = QStringLiteral("Primeiramente, localize o CFOP desejado.");
     janela->BttnOkClick();
     EXPECT_EQ(dialogos.texts(), QStringList{aviso});
     EXPECT_TRUE(janela->isVisible());

@@ -34,7 +34,7 @@ TEST_F(JanelaPesquisaSqlTeste, MunicipioEscolhidoVaiParaOEstado)
     TPesquisaSql janela(nullptr, TipoPesquisa::Municipio, local(), estado, &sessao);
     janela.show();
     EXPECT_TRUE(estado.CodMunPesquisado.isEmpty()) << "a pesquisa de municípios limpa ao abrir";
-    janela.EdtPesquisa()->setText(QString::fromUtf8("são"));
+    janela.EdtPesquisa()->setText(QStringLiteral("são"));
     janela.BttnPesquisarClick();
     EXPECT_EQ(janela.QuPesq().recordCount(), 2);
     EXPECT_EQ(janela.focusWidget(), janela.BttnOK());
@@ -42,7 +42,7 @@ TEST_F(JanelaPesquisaSqlTeste, MunicipioEscolhidoVaiParaOEstado)
     janela.BttnOKClick();
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_EQ(estado.CodMunPesquisado, QStringLiteral("3550308"));
-    EXPECT_EQ(estado.NomeMunPesquisado, QString::fromUtf8("São Paulo"));
+    EXPECT_EQ(estado.NomeMunPesquisado, QStringLiteral("São Paulo"));
 }
 
 TEST_F(JanelaPesquisaSqlTeste, ApostrofoNaPesquisaAchaONome)

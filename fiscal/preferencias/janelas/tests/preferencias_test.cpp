@@ -4,6 +4,10 @@
 // imagens, a pesquisa de histórico gravada na hora e o fechar da janela que cancela.
 #include "fiscal/preferencias/janelas/preferencias.h"
 
+#include "common/email/contaemail.h"
+#include "common/janelas/janelaprevia.h"
+#include "platform/mail/tests/testsmtpserver.h"
+
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/tablefile.h"
@@ -21,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,7 +66,6 @@ protected:
             ASSERT_TRUE(listas[i]->open());
         }
         ASSERT_TRUE(preferencias.abrir());
-        arquivoSenha = fiscal::dados::ArquivoSenhaEmailPadrao();
     }
 
     void TearDown() override
@@ -79,7 +83,6 @@ protected:
         c.cfopComp = listas[2].get();
         c.cfopComD = listas[3].get();
         c.configuracao = &cfg;
-        c.arquivoSenha = arquivoSenha;
         c.definirMostrarDscrMenuShift = [this](bool marca) { mostrarDscrMenuShift = marca; };
         c.aoGravarEmail = [this] { ++emailsGravados; };
         c.reabrirPreferenciaPrincipal = [this]() -> platform::Status {
@@ -136,7 +139,6 @@ protected:
     std::unique_ptr<platform::db::Table> listas[4];
     platform::settings::RegistryIni cfg{platform::settings::Hive::CurrentUser,
                                         QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    QString arquivoSenha;
     platform::ui::ScriptedDialogs usuario;
     std::unique_ptr<TSETUP> janela;
 
@@ -180,7 +182,7 @@ TEST_F(JanelaPreferenciasTeste, CarregaEditaGravaERele)
     EXPECT_EQ(valor("CfgEmailCodg"), QStringLiteral("<ausente>"));
     EXPECT_FALSE(conteudo(Paths::root() + QStringLiteral("/user.ini")).contains("s3gr3d0"))
         << "a senha nunca vai para a configuração comum";
-    EXPECT_EQ(fiscal::dados::LerConfiguracaoEmail(cfg, arquivoSenha).senha, QStringLiteral("s3gr3d0"));
+    EXPECT_EQ(comum::LerContaEmail(cfg).senha, QStringLiteral("s3gr3d0"));
     EXPECT_TRUE(mostrarDscrMenuShift);
     EXPECT_EQ(emailsGravados, 1);
     EXPECT_EQ(reaberturas, 1);
@@ -209,11 +211,11 @@ TEST_F(JanelaPreferenciasTeste, CarregaEditaGravaERele)
 
     // Em branco mantém; apagar é explícito.
     janela->BitBtn1()->click();
-    EXPECT_EQ(fiscal::dados::LerConfiguracaoEmail(cfg, arquivoSenha).senha, QStringLiteral("s3gr3d0"));
+    EXPECT_EQ(comum::LerContaEmail(cfg).senha, QStringLiteral("s3gr3d0"));
     abrirJanela();
     janela->CkBxApagarSenha()->setChecked(true);
     janela->BitBtn1()->click();
-    EXPECT_TRUE(fiscal::dados::LerConfiguracaoEmail(cfg, arquivoSenha).senha.isEmpty());
+    EXPECT_TRUE(comum::LerContaEmail(cfg).senha.isEmpty());
     EXPECT_FALSE(janela->CkBxApagarSenha()->isEnabled());
 }
 
@@ -339,7 +341,7 @@ TEST_F(JanelaPreferenciasTeste, SenhaSemTlsSoComSegurancaNenhuma)
     janela->BitBtn1()->click();
     EXPECT_EQ(valor("CfgEmailSeguranca"), QStringLiteral("Nenhuma"));
     EXPECT_EQ(valor("CfgEmailSenhaSemTls"), QStringLiteral("S"));
-    EXPECT_TRUE(fiscal::dados::LerConfiguracaoEmail(cfg, arquivoSenha).parametrosSmtp().allowPasswordWithoutTls);
+    EXPECT_TRUE(comum::LerContaEmail(cfg).smtp().allowPasswordWithoutTls);
 
     // De volta ao TLS, a permissão não fica gravada.
     abrirJanela();
@@ -387,5 +389,107 @@ TEST_F(JanelaPreferenciasTeste, HistoricoPesquisadoEGravadoNaHora)
     janela->Button1()->click();
     EXPECT_EQ(campoSetup(QStringLiteral("CodHistVenda")), QStringLiteral("0042")) << "gravado antes do cancelar";
 }
+
+// A conta gravada pela janela de preferências é a que a visualização dos relatórios
+// usa para enviar: servidor, conta, senha e a segurança escolhida chegam ao servidor.
+struct CasoContaNaPrevia {
+    const char *nome;
+    int seguranca;  ///< a linha da caixa: 0 TLS, 1 SSL, 2 Nenhuma
+    platform::mail::Security esperada;
+    platform::mail::testing::TestSmtpServer::Mode servidor;
+};
+
+void PrintTo(const CasoContaNaPrevia &c, std::ostream *os) { *os << c.nome; }
+
+class ContaNaPreviaTest : public JanelaPreferenciasTeste, public testing::WithParamInterface<CasoContaNaPrevia> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_certificados = new QTemporaryDir;
+        s_certificado = platform::mail::testing::TestCertificate::make(s_certificados->path(), QStringLiteral("smtp"),
+                                                                       QStringLiteral("localhost"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_certificados;
+        s_certificados = nullptr;
+    }
+    static inline QTemporaryDir *s_certificados = nullptr;
+    static inline platform::mail::testing::TestCertificate s_certificado;
+};
+
+TEST_P(ContaNaPreviaTest, GravadaNasPreferenciasEnviadaPelaPrevia)
+{
+    using platform::mail::testing::TestSmtpServer;
+    const CasoContaNaPrevia &c = GetParam();
+    TestSmtpServer::Options opcoes;
+    opcoes.mode = c.servidor;
+    opcoes.certificate = s_certificado;
+    TestSmtpServer servidor(opcoes);
+
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(3);
+    substituir(janela->EdtEnderecoRemetente(), QStringLiteral("escritorio@contabil.com.br"));
+    substituir(janela->EdtServidorSmtp(), QStringLiteral("127.0.0.1"));
+    substituir(janela->EdtConta(), QStringLiteral("escritorio"));
+    digitar(janela->EdtSenha(), QStringLiteral("S3nh@ da Conta"));
+    janela->CbBxSeguranca()->setCurrentIndex(c.seguranca);
+    digitar(janela->EdtPortaEmail(), QString::number(servidor.port()));
+    if (janela->CkBxSenhaSemTls()->isEnabled())
+        janela->CkBxSenhaSemTls()->setChecked(true);
+    janela->BitBtn1()->click();
+    ASSERT_FALSE(janela->isVisible()) << usuario.texts().join(u'|').toStdString();
+    janela.reset();
+
+    comum::ContextoPrevia previa;
+    previa.chaveConfiguracao = QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao");
+    previa.arquivoEmailLog = QStringLiteral("C:\\Email.log");
+    previa.CorreioEletronico = QStringLiteral("cliente@empresa.com.br");
+    platform::report::Document documento;
+    documento.title = QStringLiteral("Livro de Entradas");
+    documento.pages.push_back(platform::report::Page{});
+    documento.pages.back().size = QSizeF(595, 842);
+    comum::JanelaPrevia janelaPrevia(std::move(documento), previa);
+
+    // O que a visualização lê é o que as preferências gravaram.
+    const auto conta = comum::LerContaEmail(platform::settings::RegistryIni(
+        platform::settings::Hive::CurrentUser, previa.chaveConfiguracao));
+    EXPECT_EQ(conta.senha, QStringLiteral("S3nh@ da Conta"));
+    EXPECT_EQ(conta.seguranca, c.esperada);
+    EXPECT_EQ(conta.porta, servidor.port());
+
+    QSignalSpy concluido(&janelaPrevia, &comum::JanelaPrevia::emailConcluido);
+    auto *enviar = janelaPrevia.findChild<QPushButton *>(QStringLiteral("BttnEnviarEmail"));
+    ASSERT_NE(enviar, nullptr);
+    usuario.clearRequests();
+    enviar->click();
+    ASSERT_TRUE(concluido.size() == 1 || concluido.wait(20000));
+    const TestSmtpServer::Record r = servidor.record();
+    EXPECT_EQ(r.connections, 1);
+    if (c.esperada == platform::mail::Security::None) {
+        // Sem TLS, por escolha explícita: a senha das preferências chega ao servidor.
+        EXPECT_TRUE(concluido.first().first().toBool()) << usuario.texts().join(u'|').toStdString();
+        EXPECT_TRUE(r.authSeen);
+        EXPECT_EQ(r.user, QStringLiteral("escritorio"));
+        EXPECT_EQ(r.password, QStringLiteral("S3nh@ da Conta"));
+    } else {
+        // Com TLS a visualização abre a conexão segura (o certificado de teste não é de
+        // confiança, então ela para aí) e a senha não sai.
+        EXPECT_FALSE(concluido.first().first().toBool());
+        EXPECT_TRUE(r.tlsHandshakeFailed || r.tlsEstablished);
+        EXPECT_FALSE(r.authSeen);
+        EXPECT_FALSE(usuario.texts().join(u'|').contains(QStringLiteral("S3nh@")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ContaNaPreviaTest,
+    testing::Values(CasoContaNaPrevia{"Tls", 0, platform::mail::Security::StartTls,
+                                      platform::mail::testing::TestSmtpServer::Mode::StartTls},
+                    CasoContaNaPrevia{"Ssl", 1, platform::mail::Security::Smtps,
+                                      platform::mail::testing::TestSmtpServer::Mode::ImplicitTls},
+                    CasoContaNaPrevia{"Nenhuma", 2, platform::mail::Security::None,
+                                      platform::mail::testing::TestSmtpServer::Mode::Plain}),
+    [](const testing::TestParamInfo<CasoContaNaPrevia> &info) { return std::string(info.param.nome); });
 
 } // namespace

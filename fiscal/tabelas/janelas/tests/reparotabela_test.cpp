@@ -4,9 +4,11 @@
 // índice perdido, a correção de um contador atrasado, e o comando que fecha as
 // tabelas antes e as reabre depois.
 #include "fiscal/tabelas/janelas/reparotabela.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 #include "fiscal/tabelas/tests/tabelas_fixture.h"
@@ -103,6 +105,9 @@ protected:
     }
     int barra(RepairPhase fase) const { return janela->Barra(fase)->value(); }
 
+    // A janela fala pelas caixas da plataforma, que o roteiro responde.
+    platform::ui::ScriptedDialogs usuario;
+    common::InteracaoJanelas ui;
     QString caminho;
     platform::db::Table tabela{&sessao};
     std::unique_ptr<TMainFormUtil32> janela;

@@ -1,0 +1,132 @@
+// A conversa com o usuário pelas caixas da plataforma.
+#include "common/interacao/janelas/interacaojanelas.h"
+
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+
+namespace common {
+
+namespace ui = platform::ui;
+
+namespace {
+
+// Com o respondedor instalado, a escolha de pasta ou arquivo é um pedido de texto.
+std::optional<QString> escolhaRespondida(const QString &titulo, const QString &proposta)
+{
+    ui::DialogRequest pedido;
+    pedido.type = ui::DialogRequest::Type::Input;
+    pedido.caption = titulo;
+    pedido.text = titulo;
+    pedido.defaultText = proposta;
+    const ui::DialogAnswer resposta = ui::answerDialog(pedido);
+    if (resposta.button != ui::Button::Ok)
+        return std::nullopt;
+    return resposta.text;
+}
+
+bool comJanelas() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
+
+} // namespace
+
+InteracaoJanelas::InteracaoJanelas(QWidget *janela) : m_janela(janela)
+{
+}
+
+InteracaoJanelas::~InteracaoJanelas()
+{
+    if (m_ampulhetas > 0 && comJanelas())
+        QApplication::restoreOverrideCursor();
+}
+
+void InteracaoJanelas::mostrar(Tipo tipo, const QString &texto, const QString &titulo)
+{
+    switch (tipo) {
+    case Tipo::Simples: ui::showPlain(m_janela, texto, titulo); break;
+    case Tipo::Informacao: ui::showInformation(m_janela, texto, titulo); break;
+    case Tipo::Aviso: ui::showWarning(m_janela, texto, titulo); break;
+    case Tipo::Erro: ui::showError(m_janela, texto, titulo); break;
+    }
+}
+
+bool InteracaoJanelas::simNao(const QString &texto) { return ui::askYesNo(m_janela, texto); }
+
+bool InteracaoJanelas::simCancelar(const QString &texto) { return ui::askYesCancel(m_janela, texto); }
+
+bool InteracaoJanelas::okCancelar(const QString &texto) { return ui::askOkCancel(m_janela, texto); }
+
+std::optional<QString> InteracaoJanelas::perguntar(const QString &titulo, const QString &pergunta, bool mascarada)
+{
+    return ui::inputQuery(m_janela, titulo, pergunta, QString(), mascarada);
+}
+
+std::optional<QString> InteracaoJanelas::escolherPasta(const QString &titulo, const QString &raiz)
+{
+    if (ui::hasDialogAnswerer())
+        return escolhaRespondida(titulo, raiz);
+    const QString pasta = QFileDialog::getExistingDirectory(m_janela, titulo, raiz);
+    if (pasta.isEmpty())
+        return std::nullopt;
+    return pasta;
+}
+
+std::optional<QString> InteracaoJanelas::escolherArquivo(const QString &titulo, const QString &filtro,
+                                                         const QString &pasta)
+{
+    if (ui::hasDialogAnswerer())
+        return escolhaRespondida(titulo, pasta);
+    const QString arquivo = QFileDialog::getOpenFileName(m_janela, titulo, pasta, filtro);
+    if (arquivo.isEmpty())
+        return std::nullopt;
+    return arquivo;
+}
+
+void InteracaoJanelas::mostrarTabela(const QString &nome)
+{
+    if (aoMostrarTabela)
+        aoMostrarTabela(QStringLiteral("Tabela: ") + nome);
+}
+
+void InteracaoJanelas::andamento(int posicao, int maximo)
+{
+    if (aoAndamento)
+        aoAndamento(posicao, maximo);
+}
+
+void InteracaoJanelas::ampulheta(bool ligada)
+{
+    if (!comJanelas())
+        return;
+    if (ligada) {
+        if (m_ampulhetas++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_ampulhetas > 0 && --m_ampulhetas == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void InteracaoJanelas::barraDeEstado(const QString &texto)
+{
+    if (aoBarraDeEstado)
+        aoBarraDeEstado(texto);
+}
+
+void InteracaoJanelas::copiarParaAreaTransferencia(const QString &texto)
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        app->clipboard()->setText(texto);
+}
+
+bool InteracaoJanelas::shiftPressionado()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+} // namespace common

@@ -1,0 +1,51 @@
+// A conversa com o usuário feita com as caixas de diálogo da plataforma (que os
+// testes de janelas respondem com o respondedor de diálogos). A janela principal
+// liga aqui o seu rótulo de tabela, a sua barra de andamento e a sua barra de estado.
+#pragma once
+
+#include "common/interacao/interacao.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace common {
+
+class InteracaoJanelas : public Interacao {
+public:
+    explicit InteracaoJanelas(QWidget *janela = nullptr);
+    ~InteracaoJanelas() override;
+    InteracaoJanelas(const InteracaoJanelas &) = delete;
+    InteracaoJanelas &operator=(const InteracaoJanelas &) = delete;
+
+    /// A janela sobre a qual as caixas abrem (pode ser nula).
+    void definirJanela(QWidget *janela) { m_janela = janela; }
+
+    void mostrar(Tipo tipo, const QString &texto, const QString &titulo = {}) override;
+    bool simNao(const QString &texto) override;
+    bool simCancelar(const QString &texto) override;
+    bool okCancelar(const QString &texto) override;
+    std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada = false) override;
+    /// Com o respondedor de diálogos instalado, a pasta é a resposta a um pedido de
+    /// texto com o título dado.
+    std::optional<QString> escolherPasta(const QString &titulo, const QString &raiz) override;
+    /// Com o respondedor de diálogos instalado, o arquivo é a resposta a um pedido de
+    /// texto com o título dado.
+    std::optional<QString> escolherArquivo(const QString &titulo, const QString &filtro, const QString &pasta) override;
+    void mostrarTabela(const QString &nome) override;
+    void andamento(int posicao, int maximo) override;
+    void ampulheta(bool ligada) override;
+    void barraDeEstado(const QString &texto) override;
+    void copiarParaAreaTransferencia(const QString &texto) override;
+    bool shiftPressionado() override;
+
+    std::function<void(const QString &texto)> aoMostrarTabela;
+    std::function<void(int posicao, int maximo)> aoAndamento;
+    std::function<void(const QString &texto)> aoBarraDeEstado;
+
+private:
+    QWidget *m_janela;
+    int m_ampulhetas = 0;
+};
+
+} // namespace common

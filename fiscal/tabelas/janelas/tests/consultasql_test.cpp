@@ -1,0 +1,66 @@
+// A janela do console de consultas SQL: só abre com o código de serviço do dia,
+// mostra a empresa atual e executa um comando que altera dados depois da
+// confirmação, relatando as linhas alteradas e os erros.
+#include "fiscal/tabelas/janelas/consultasql.h"
+#include "fiscal/tabelas/codigoservico.h"
+#include "platform/db/query.h"
+#include "platform/db/tablefile.h"
+#include "platform/ui/tests/testapplication.h"
+#include "fiscal/tabelas/tests/tabelas_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace fiscal::tabelas;
+
+namespace {
+
+class JanelaConsultaSql : public teste::AmbienteTabelas {
+protected:
+    void SetUp() override
+    {
+        AmbienteTabelas::SetUp();
+        platform::db::TableDef def;
+        def.fields = {{QStringLiteral("Código"), platform::db::FieldKind::Text, 4},
+                      {QStringLiteral("Valor"), platform::db::FieldKind::Money, 0}};
+        ASSERT_TRUE(platform::db::TableFile(pastas.dados, QStringLiteral("TESTE.DB")).create(def).ok());
+        platform::db::Query q(&sessao);
+        q.setDatabaseName(pastas.dados);
+        for (const char *c : {"0001", "0002", "0003"}) {
+            q.setSql(QStringLiteral("INSERT INTO \"TESTE.DB\" (\"Código\", \"Valor\") VALUES (:c, 10)"));
+            q.setParam(QStringLiteral("c"), QString::fromLatin1(c));
+            ASSERT_TRUE(q.execSql().ok());
+        }
+    }
+    platform::db::Query consulta{&sessao};
+};
+
+TEST_F(JanelaConsultaSql, JanelaSoAbreComOCodigoDoDia)
+{
+    usuario.nao();
+    EXPECT_FALSE(fiscal::janelas::ConsultaSql::Abrir(consulta, pastas, modulos, ui));
+    EXPECT_EQ(usuario.chamadas().size(), 1u) << "desistir não pede o código";
+    usuario.sim().digitar(QStringLiteral("00000") == CodigoServicoDoDia() ? QStringLiteral("11111")
+                                                                                     : QStringLiteral("00000"));
+    EXPECT_FALSE(fiscal::janelas::ConsultaSql::Abrir(consulta, pastas, modulos, ui));
+
+    fiscal::janelas::ConsultaSql janela(consulta, pastas, modulos, ui);
+    janela.empresa()->setChecked(true);
+    janela.RdBttnSistemaClick();
+    EXPECT_EQ(janela.codigoEmpresa()->text(), QStringLiteral("0001"));
+    EXPECT_FALSE(janela.codigoEmpresa()->isHidden());
+    janela.sistema()->setChecked(true);
+    janela.comando()->setPlainText(QStringLiteral("DELETE FROM \"TESTE.DB\""));
+    usuario.sim();
+    janela.BttnExecutarClick();
+    EXPECT_EQ(janela.situacao()->text(), QStringLiteral("Comando executado. Registros alterados: 3"));
+    janela.comando()->setPlainText(QString());
+    usuario.esquecer();
+    janela.BttnExecutarClick();
+    ASSERT_EQ(usuario.textos().size(), 1);
+    EXPECT_TRUE(usuario.textos().first().startsWith(QStringLiteral("Erro na execução da query")));
+}
+
+} // namespace

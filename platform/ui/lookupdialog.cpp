@@ -1,0 +1,122 @@
+// The look-up window frame: grid, OK and Cancel, record keys, the rule on leaving.
+#include "platform/ui/lookupdialog.h"
+
+#include "platform/db/dataset.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace platform::ui {
+
+Status moveRecord(db::Dataset &dataset, RecordKey key)
+{
+    if (!dataset.isActive() || dataset.isEmpty())
+        return {};
+    switch (key) {
+    case RecordKey::First:
+        return dataset.first();
+    case RecordKey::Prior:
+        return dataset.bof() ? Status{} : dataset.prior();
+    case RecordKey::Next:
+        return dataset.eof() ? Status{} : dataset.next();
+    case RecordKey::Last:
+        return dataset.last();
+    }
+    return {};
+}
+
+LookupDialog::LookupDialog(QWidget *parent) : QDialog(parent) {}
+
+void LookupDialog::createButtons(const QString &okText, const QString &cancelText)
+{
+    m_ok = new QPushButton(okText, this);
+    m_cancel = new QPushButton(cancelText, this);
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, [this] { choose(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+LookupDialog::~LookupDialog() { releaseGrid(); }
+
+void LookupDialog::setDataset(db::Dataset &dataset, const QList<DatasetModel::Column> &columns, bool autoEdit)
+{
+    releaseGrid();
+    m_dataset = &dataset;
+    m_source = new DataSource(&dataset, this);
+    m_source->setAutoEdit(autoEdit);
+    m_grid = new DbGrid(this);
+    m_grid->setDataSource(m_source, columns);
+}
+
+void LookupDialog::releaseGrid()
+{
+    delete m_grid;
+    m_grid = nullptr;
+    delete m_source;
+    m_source = nullptr;
+    m_dataset = nullptr;
+}
+
+QHBoxLayout *LookupDialog::buttonRow()
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(m_ok);
+    row->addWidget(m_cancel);
+    return row;
+}
+
+void LookupDialog::chooseOnDoubleClick()
+{
+    if (m_grid)
+        connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { m_ok->click(); });
+}
+
+void LookupDialog::addRecordKeys(QWidget *menuOwner)
+{
+    const std::pair<QString, Qt::Key> keys[] = {{QStringLiteral("Primeiro registro"), Qt::Key_Home},
+                                                {QStringLiteral("Registro anterior"), Qt::Key_PageUp},
+                                                {QStringLiteral("Próximo registro"), Qt::Key_PageDown},
+                                                {QStringLiteral("Último registro"), Qt::Key_End}};
+    menuOwner->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (int i = 0; i < 4; ++i) {
+        auto *action = new QAction(keys[i].first, this);
+        action->setShortcut(QKeySequence(keys[i].second));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        if (menuOwner != this)
+            menuOwner->addAction(action);
+        connect(action, &QAction::triggered, this, [this, i] { moveTo(static_cast<RecordKey>(i)); });
+    }
+}
+
+bool LookupDialog::hasRecords() const { return m_dataset && m_dataset->isActive() && !m_dataset->isEmpty(); }
+
+void LookupDialog::choose()
+{
+    if (confirm())
+        done(QDialog::Accepted);
+}
+
+void LookupDialog::reject()
+{
+    cancelled();
+    done(QDialog::Rejected);
+}
+
+void LookupDialog::moveTo(RecordKey key)
+{
+    if (!m_dataset)
+        return;
+    const Status moved = moveRecord(*m_dataset, key);
+    if (!moved && !isSilentAbort(moved))
+        showError(this, moved.error());
+}
+
+} // namespace platform::ui

@@ -1,0 +1,86 @@
+// The frame every look-up window shares: a grid over a dataset, the fields the
+// user searches with (the derived window builds them), OK and Cancel, the record
+// keys (Home, PgUp, PgDn, End) and the rule on leaving. OK (or a double click on
+// the grid, where the window wants it) asks the window to hand the current
+// record back (confirm()); Cancel, Esc and closing the window ask it to clear
+// what it hands back (cancelled()) and close rejected.
+#pragma once
+
+#include "platform/errors/result.h"
+#include "platform/ui/datasetmodel.h"
+
+#include <QDialog>
+#include <QList>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace platform::db {
+class Dataset;
+}
+
+namespace platform::ui {
+
+class DataSource;
+class DbGrid;
+
+enum class RecordKey { First, Prior, Next, Last };
+
+/// Home and End go to the first and the last record; PgUp goes back one unless at
+/// the start; PgDn goes forward one unless at the end. Nothing happens on a closed
+/// or empty dataset.
+Status moveRecord(db::Dataset &dataset, RecordKey key);
+
+class LookupDialog : public QDialog {
+    Q_OBJECT
+public:
+    ~LookupDialog() override;
+
+    DbGrid *grid() const { return m_grid; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    /// The dataset in the grid is open and has a record.
+    bool hasRecords() const;
+
+    /// OK: when confirm() agrees, closes accepted; otherwise the window stays open.
+    void choose();
+    /// A record key on the grid's dataset; a failure is shown (a silent abort is not).
+    void moveTo(RecordKey key);
+
+public slots:
+    /// Cancel and Esc: cancelled(), then closes rejected.
+    void reject() override;
+
+protected:
+    explicit LookupDialog(QWidget *parent);
+
+    /// Makes OK and Cancel (not auto-default). Called where the buttons come in the
+    /// window's tab order; the window places them, or takes buttonRow().
+    void createButtons(const QString &okText, const QString &cancelText);
+    /// Shows `dataset` in a new grid with `columns`. The dataset must outlive the
+    /// grid: a window that owns its dataset calls releaseGrid() in its destructor.
+    void setDataset(db::Dataset &dataset, const QList<DatasetModel::Column> &columns, bool autoEdit = true);
+    /// Deletes the grid and its data source before the dataset goes away.
+    void releaseGrid();
+    /// A row with a stretch, OK and Cancel, for the bottom of the window.
+    QHBoxLayout *buttonRow();
+    /// A double click on the grid is OK.
+    void chooseOnDoubleClick();
+    /// The record keys as window shortcuts, also on the context menu of `menuOwner`.
+    void addRecordKeys(QWidget *menuOwner);
+
+    /// What OK does before closing: hand back the current record. False keeps the
+    /// window open (it told the user why).
+    virtual bool confirm() { return true; }
+    /// What Cancel, Esc and closing do before closing: clear what the window hands back.
+    virtual void cancelled() {}
+
+private:
+    db::Dataset *m_dataset = nullptr;
+    DataSource *m_source = nullptr;
+    DbGrid *m_grid = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+} // namespace platform::ui
