@@ -97,8 +97,8 @@ std::unique_ptr<Report> RelacaoEmpresasControle(DataSource &empresas)
     // Cinco quadros por empresa, um para cada etapa marcada à mão.
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(7);
-    detalhe.addField(mmRect(0, 1, 15, 5), QStringLiteral("Código"));
-    detalhe.addField(mmRect(17, 1, 90, 5), QStringLiteral("Razão Social"));
+    detalhe.addField(mmRect(0, 1, 15, 5), folha::campos::Codigo);
+    detalhe.addField(mmRect(17, 1, 90, 5), folha::campos::Razao_Social);
     constexpr double kLargura = 17;
     for (int i = 0; i < 5; ++i) {
         const double esquerda = 110 + i * kLargura;
@@ -124,15 +124,15 @@ std::unique_ptr<Report> RelacaoEmpresasComCNPJ(DataSource &empresas)
 
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(10);
-    detalhe.addField(mmRect(0, 0.5, 12, 4.5), QStringLiteral("Código"));
-    detalhe.addField(mmRect(13, 0.5, 112, 4.5), QStringLiteral("Razão Social"));
+    detalhe.addField(mmRect(0, 0.5, 12, 4.5), folha::campos::Codigo);
+    detalhe.addField(mmRect(13, 0.5, 112, 4.5), folha::campos::Razao_Social);
     DataSource *fonte = &empresas;
     detalhe.addExpression(mmRect(13, 5, 112, 4.5),
                           [fonte] { return LinhaEnderecoEmpresa(EnderecoEmpresa::daLinha(*fonte)); });
-    auto &cnpj = detalhe.addField(mmRect(127, 0.5, 40, 4.5), QStringLiteral("CGC/MF"));
+    auto &cnpj = detalhe.addField(mmRect(127, 0.5, 40, 4.5), folha::campos::CGC_MF);
     cnpj.editMask = QStringLiteral("99.999.999/9999-99;0;_");
-    detalhe.addField(mmRect(127, 5, 40, 4.5), QStringLiteral("Inscrição Estadual"));
-    detalhe.addField(mmRect(169, 0.5, 27, 4.5), QStringLiteral("Telefone"));
+    detalhe.addField(mmRect(127, 5, 40, 4.5), folha::campos::Inscricao_Estadual);
+    detalhe.addField(mmRect(169, 0.5, 27, 4.5), folha::campos::Telefone);
     return r;
 }
 

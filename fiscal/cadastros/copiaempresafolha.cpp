@@ -35,10 +35,10 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
     if (platform::Status s = escrever(folha, fiscal::campos::Codigo, codigoFolha); !s)
         return s;
     static const char *const copiados[] = {
-        "Razão Social", "Nome Fantasia", "Cód. da natureza jurídica", "Endereço", "Número", "Complemento", "Bairro",
-        "Município", "UF", "Cep", "Caixa Postal", "Telefone", "Fax", "Correio Eletrônico", "Pessoa p/ Contato",
-        "CGC/MF", "CEI/INSS", "Inscrição Estadual", "Inscrição Municipal", "NIRC", "Data de reg. na Junta",
-        "Ramo de atividade", "Capital Nominal", "Capital Integralizado", "Porte da empresa"};
+        fiscal::campos::Razao_Social, fiscal::campos::Nome_Fantasia, fiscal::campos::Cod_da_natureza_juridica, fiscal::campos::Endereco, fiscal::campos::Numero, fiscal::campos::Complemento, fiscal::campos::Bairro,
+        fiscal::campos::Municipio, fiscal::campos::UF, fiscal::campos::Cep, fiscal::campos::Caixa_Postal, fiscal::campos::Telefone, fiscal::campos::Fax, fiscal::campos::Correio_Eletronico, fiscal::campos::Pessoa_p_Contato,
+        fiscal::campos::CGC_MF, fiscal::campos::CEI_INSS, fiscal::campos::Inscricao_Estadual, fiscal::campos::Inscricao_Municipal, fiscal::campos::NIRC, fiscal::campos::Data_de_reg_na_Junta,
+        fiscal::campos::Ramo_de_atividade, fiscal::campos::Capital_Nominal, fiscal::campos::Capital_Integralizado, fiscal::campos::Porte_da_empresa};
     for (const char *nome : copiados) {
         if (platform::Status s = escrever(folha, u(nome), empresa.field(u(nome)).value()); !s)
             return s;

@@ -28,7 +28,7 @@ using platform::text::Currency;
 
 namespace {
 
-const QString kCodigo = QStringLiteral("Código");
+const QString kCodigo = fiscal::campos::Codigo;
 
 bool vazio(const QString &texto) { return texto.trimmed().isEmpty(); }
 
@@ -531,17 +531,17 @@ void TDM1::ligarEventos()
         return {};
     };
     m_empresas.events().onNewRecord = [this](Dataset &ds) -> Status {
-        definir(ds, QStringLiteral("Tipo de empresa"), QStringLiteral("2"));
-        definir(ds, QStringLiteral("Tipo de estabelecimento"), QStringLiteral("1"));
-        definir(ds, QStringLiteral("Contribuinte do ICMS"), true);
-        definir(ds, QStringLiteral("Alíq. do Simples"), QStringLiteral("0"));
+        definir(ds, fiscal::campos::Tipo_de_empresa, QStringLiteral("2"));
+        definir(ds, fiscal::campos::Tipo_de_estabelecimento, QStringLiteral("1"));
+        definir(ds, fiscal::campos::Contribuinte_do_ICMS, true);
+        definir(ds, fiscal::campos::Aliq_do_Simples, QStringLiteral("0"));
         if (m_contador.isActive() && !m_contador.isEmpty()) {
-            definir(ds, QStringLiteral("Blco_NomeContador"),
+            definir(ds, fiscal::campos::Blco_NomeContador,
                     m_contador.field(fiscal::campos::Nome_do_Contabilista).asString());
-            definir(ds, QStringLiteral("Blco_CargoContador"),
+            definir(ds, fiscal::campos::Blco_CargoContador,
                     QString(QStringLiteral("Contador  -  CRC: ") + m_contador.field(fiscal::campos::CRC).asString()));
         }
-        definir(ds, QStringLiteral("Blco_CargoSocio"), QStringLiteral("Sócio Administrador"));
+        definir(ds, fiscal::campos::Blco_CargoSocio, QStringLiteral("Sócio Administrador"));
         return {};
     };
     m_empresas.events().afterEdit = [this](Dataset &ds) -> Status {
@@ -565,7 +565,7 @@ void TDM1::ligarEventos()
 
     // Fornecedores.
     m_fornecedores.events().onNewRecord = [](Dataset &ds) -> Status {
-        definir(ds, QStringLiteral("Pais"), QStringLiteral("BRASIL"));
+        definir(ds, fiscal::campos::Pais, QStringLiteral("BRASIL"));
         return {};
     };
     m_fornecedores.events().beforePost = [this](Dataset &ds) -> Status {
@@ -576,14 +576,14 @@ void TDM1::ligarEventos()
     };
     m_fornAlt.events().onNewRecord = [this](Dataset &ds) -> Status {
         if (m_fornecedores.isActive())
-            definir(ds, QStringLiteral("CNPJ"), m_fornecedores.field(fiscal::campos::CGC).asString());
+            definir(ds, fiscal::campos::CNPJ, m_fornecedores.field(fiscal::campos::CGC).asString());
         return {};
     };
 
     // Tabelas por empresa: o código da empresa atual.
     for (Table *t : {&m_ieStUf, &m_cadEcf, &m_spedPrmt})
         t->events().onNewRecord = [this](Dataset &ds) -> Status {
-            definir(ds, QStringLiteral("CodgEmpr"), codigoEmpresaAtual());
+            definir(ds, fiscal::campos::CodgEmpr, codigoEmpresaAtual());
             return {};
         };
     m_unddMdda.events().onNewRecord = [](Dataset &ds) -> Status {
@@ -611,28 +611,28 @@ void TDM1::ligarEventos()
             return platform::db::abortError();
         };
     };
-    caixa(m_historic, QStringLiteral("CodHist"));
-    caixa(m_contasCx, QStringLiteral("CodConta"));
+    caixa(m_historic, fiscal::campos::CodHist);
+    caixa(m_contasCx, fiscal::campos::CodConta);
 
     // Mala direta.
     m_mailing.events().onNewRecord = [](Dataset &ds) -> Status {
-        definir(ds, QStringLiteral("Sexo"), QStringLiteral("M"));
-        definir(ds, QStringLiteral("RcbrEmailPbct"), QStringLiteral("S"));
+        definir(ds, fiscal::campos::Sexo, QStringLiteral("M"));
+        definir(ds, fiscal::campos::RcbrEmailPbct, QStringLiteral("S"));
         return {};
     };
     m_mailing.events().beforePost = [](Dataset &ds) -> Status {
         if (auto *g = campo(ds, fiscal::campos::ID_Grupo); g && !g->asString().isEmpty())
             g->setAsString(NormalizarGruposMailing(g->asString()));
         if (vazio(texto(ds, fiscal::campos::ID_Empresa))) {
-            definir(ds, QStringLiteral("ID_Empresa"), QVariant());
-            definir(ds, QStringLiteral("RazaoSocialEmpresa"), QVariant());
+            definir(ds, fiscal::campos::ID_Empresa, QVariant());
+            definir(ds, fiscal::campos::RazaoSocialEmpresa, QVariant());
         }
         return {};
     };
     m_email.events().onNewRecord = [](Dataset &ds) -> Status {
-        definir(ds, QStringLiteral("OpcEmail"), QStringLiteral("99"));
-        definir(ds, QStringLiteral("FiltroSexo"), QStringLiteral("3"));
-        definir(ds, QStringLiteral("FiltroRcbrEmailPbct"), QStringLiteral("S"));
+        definir(ds, fiscal::campos::OpcEmail, QStringLiteral("99"));
+        definir(ds, fiscal::campos::FiltroSexo, QStringLiteral("3"));
+        definir(ds, fiscal::campos::FiltroRcbrEmailPbct, QStringLiteral("S"));
         return {};
     };
 }

@@ -465,14 +465,14 @@ Status TDM2::ReindexarTabela(Table &tabela)
     const QString nome = NomeTabelaNoIndice(tabela.tableName(), tabela.databaseName(), pastas);
     const auto texto = [&indice](const char *campo) { return indice.field(QString::fromLatin1(campo)).asString(); };
     // Os nomes de tabela valem sem distinção de maiúsculas, como os nomes de arquivo.
-    const auto daTabela = [&] { return texto("Tabela").trimmed().compare(nome, Qt::CaseInsensitive) == 0; };
+    const auto daTabela = [&] { return texto(fiscal::campos::Tabela).trimmed().compare(nome, Qt::CaseInsensitive) == 0; };
     Status s = indice.first();
     while (s && !indice.eof() && !daTabela())
         s = indice.next();
     const platform::db::TableFile destino(*arquivo);
     for (; s && !indice.eof() && daTabela(); s = indice.next()) {
-        const QString nomeIndice = texto("Indice").trimmed();
-        const QString campos = texto("Campos");
+        const QString nomeIndice = texto(fiscal::campos::Indice_SemAcento).trimmed();
+        const QString campos = texto(fiscal::campos::Campos);
         platform::db::IndexDef ix;
         ix.fields = platform::db::IndexDef::splitFields(campos);
         if (nomeIndice.compare(QStringLiteral("PRIMARIO"), Qt::CaseInsensitive) == 0) {
@@ -560,7 +560,7 @@ void TDM2::ligarLivros()
     Servicos.events().beforePost = Zerar(a);
     GravarEmRede(Servicos);
 
-    LigarVerData(Caixa, {"Data"});
+    LigarVerData(Caixa, {fiscal::campos::Data});
     const auto verDataCaixa = Caixa.events().afterOpen;
     Caixa.events().afterOpen = [&a, verDataCaixa](Dataset &d) {
         if (Status s = verDataCaixa(d); !s)
@@ -588,12 +588,12 @@ void TDM2::ligarLivros()
         t->events().beforePost = Zerar(a);
     ICMSResumo.events().afterEdit = Zerar(a);
 
-    LigarVerData(Inventario, {"Data"});
+    LigarVerData(Inventario, {fiscal::campos::Data});
     Inventario.events().afterInsert = [&a](Dataset &d) { return InventarioAposInserir(d, a); };
     Inventario.events().beforePost = [&a](Dataset &d) { return InventarioAntesGravar(d, a); };
     PesqInv.events().beforePost = Zerar(a);
 
-    LigarVerData(ContaCorrente, {"DataEmissaoNF", "DataVencimentoDoc", "DataPagtoDoc"});
+    LigarVerData(ContaCorrente, {fiscal::campos::DataEmissaoNF, fiscal::campos::DataVencimentoDoc, fiscal::campos::DataPagtoDoc});
 }
 
 void TDM2::ligarContabeis()
@@ -631,8 +631,8 @@ void TDM2::ligarContabeis()
             f->setOnChange([](platform::db::Field &campo) { return VerData(campo); });
         return Status();
     };
-    LigarVerData(Diario, {"Data"});
-    LigarVerData(DiarioSemEventos, {"Data"});
+    LigarVerData(Diario, {fiscal::campos::Data});
+    LigarVerData(DiarioSemEventos, {fiscal::campos::Data});
     Diario.events().afterInsert = [this](Dataset &d) { return DiarioAposInserir(d, LotD, m_ambiente); };
     Diario.events().beforePost = [this](Dataset &d) { return DiarioAntesGravar(d, LotD, m_ambiente); };
     Diario.events().afterPost = [this](Dataset &) { return SomarTotalLotD(); };

@@ -379,7 +379,7 @@ Status ModulosFiscais::garantirReferenciasFiscais()
         !s)
         return s;
     return CriarSeFaltar(*pasta, QStringLiteral("MUNIC.DB"),
-                         TabelaCodigoNome(QStringLiteral("CoMunicipio"), 7, QStringLiteral("NoMunicipio")));
+                         TabelaCodigoNome(fiscal::campos::CoMunicipio, 7, fiscal::campos::NoMunicipio));
 }
 
 Status ModulosFiscais::garantirTabelasDeReferencia()

@@ -20,8 +20,8 @@ using platform::text::Currency;
 
 namespace {
 
-const QString kHist[] = {QStringLiteral("Hist1"), QStringLiteral("Hist2"), QStringLiteral("Hist3"),
-                         QStringLiteral("Hist4"), QStringLiteral("Hist5")};
+const QString kHist[] = {fiscal::campos::Hist1, fiscal::campos::Hist2, fiscal::campos::Hist3,
+                         fiscal::campos::Hist4, fiscal::campos::Hist5};
 
 bool HistoricoVazio(Conjunto &dados)
 {

@@ -20,12 +20,12 @@ struct Memoria {
     const char *chave;
 };
 constexpr Memoria kMemoria[] = {
-    {"DtEmissao", "DtEmissao"},
-    {"NumrMaqn", "NumrMaqn"},
-    {"NumrSerieFabric", "NumrSerieFabric"},
-    {"ModDocmFiscal", "ModDocmFiscal"},
-    {"NCOOID", "PrxmNCOOID"},
-    {"VlrGrndTotalInicDia", "PrxmVlrGrndTotalInicDia"},
+    {fiscal::campos::DtEmissao, fiscal::campos::DtEmissao},
+    {fiscal::campos::NumrMaqn, fiscal::campos::NumrMaqn},
+    {fiscal::campos::NumrSerieFabric, fiscal::campos::NumrSerieFabric},
+    {fiscal::campos::ModDocmFiscal, fiscal::campos::ModDocmFiscal},
+    {fiscal::campos::NCOOID, "PrxmNCOOID"},
+    {fiscal::campos::VlrGrndTotalInicDia, "PrxmVlrGrndTotalInicDia"},
 };
 
 QString Secao(const AmbienteRegras &ambiente) { return SecaoMemoriaCupom(ambiente.empresa(fiscal::campos::Codigo)); }

@@ -26,7 +26,7 @@ std::optional<double> Fator(const AmbienteRegras &ambiente, const QString &de, c
     if (!ambiente.unidadesMedida || !ambiente.unidadesMedida->isActive())
         return std::nullopt;
     const QVariant fator = ambiente.unidadesMedida->lookup(QStringLiteral("UnddMdda;UnddMddaAltv"), {de, para},
-                                                            QStringLiteral("FtorCnvs"));
+                                                            fiscal::campos::FtorCnvs);
     if (!fator.isValid())
         return std::nullopt;
     return fator.toDouble();
@@ -41,9 +41,9 @@ void CopiarNota(Conjunto &rcpe, Conjunto &livro)
 {
     rcpe.field(fiscal::campos::Data).setValue(livro.field(fiscal::campos::Data).value());
     const std::pair<const char *, const char *> campos[] = {
-        {"Espécie", "Especie"}, {"Série", "Serie"}, {"Nota", "Nota"}, {"NotaA", "NotaA"}, {"CFOP", "CFOP"},
-        {"Razão Social", "RazaoSocial"}, {"UF", "UF"}, {"CGCCPF", "CNPJ"},
-        {"Inscrição Estadual", "InscricaoEstadual"}, {"Observações", "Obsv"},
+        {fiscal::campos::Especie, fiscal::campos::Especie_SemAcento}, {fiscal::campos::Serie, fiscal::campos::Serie_SemAcento}, {fiscal::campos::Nota, fiscal::campos::Nota}, {fiscal::campos::NotaA, fiscal::campos::NotaA}, {fiscal::campos::CFOP, fiscal::campos::CFOP},
+        {fiscal::campos::Razao_Social, fiscal::campos::RazaoSocial}, {fiscal::campos::UF, fiscal::campos::UF}, {fiscal::campos::CGCCPF, fiscal::campos::CNPJ},
+        {fiscal::campos::Inscricao_Estadual, fiscal::campos::InscricaoEstadual}, {fiscal::campos::Observacoes, fiscal::campos::Obsv},
     };
     for (const auto &[de, para] : campos)
         Gravar(rcpe, QString::fromUtf8(para), Texto(livro, QString::fromUtf8(de)));
@@ -61,10 +61,10 @@ QString CodigoValorFiscal(double aliquota, bool colunaIsentas)
 const std::array<QString, 10> &PadroesItem::campos()
 {
     static const std::array<QString, 10> nomes{
-        QStringLiteral("Undd"),         QStringLiteral("CVFIcmsCmpr"),  QStringLiteral("CVFIcmsVnda"),
-        QStringLiteral("AliqIcmsCmpr"), QStringLiteral("AliqIcmsVnda"), QStringLiteral("CVFIpiCmpr"),
-        QStringLiteral("CVFIpiVnda"),   QStringLiteral("AliqIpiCmpr"),  QStringLiteral("AliqIpiVnda"),
-        QStringLiteral("CNPJForn")};
+        fiscal::campos::Undd,         fiscal::campos::CVFIcmsCmpr,  fiscal::campos::CVFIcmsVnda,
+        fiscal::campos::AliqIcmsCmpr, fiscal::campos::AliqIcmsVnda, fiscal::campos::CVFIpiCmpr,
+        fiscal::campos::CVFIpiVnda,   fiscal::campos::AliqIpiCmpr,  fiscal::campos::AliqIpiVnda,
+        fiscal::campos::CNPJForn};
     return nomes;
 }
 
@@ -115,10 +115,10 @@ Status ItensAntesGravar(Conjunto &itens, const AmbienteRegras &ambiente)
         Gravar(itens, fiscal::campos::CodgItem, Texto(itens, fiscal::campos::ID));
 
     const std::pair<const char *, const char *> codigos[] = {
-        {"CVFIcmsCmpr", "Entradas: Cód. de Valor Fiscal Icms inválido"},
-        {"CVFIpiCmpr", "Entradas: Cód. de Valor Fiscal Ipi inválido"},
-        {"CVFIcmsVnda", "Saídas: Cód. de Valor Fiscal Icms inválido"},
-        {"CVFIpiVnda", "Saídas: Cód. de Valor Fiscal Ipi inválido"},
+        {fiscal::campos::CVFIcmsCmpr, "Entradas: Cód. de Valor Fiscal Icms inválido"},
+        {fiscal::campos::CVFIpiCmpr, "Entradas: Cód. de Valor Fiscal Ipi inválido"},
+        {fiscal::campos::CVFIcmsVnda, "Saídas: Cód. de Valor Fiscal Icms inválido"},
+        {fiscal::campos::CVFIpiVnda, "Saídas: Cód. de Valor Fiscal Ipi inválido"},
     };
     for (const auto &[campo, mensagem] : codigos) {
         const QString valor = Texto(itens, QString::fromLatin1(campo));
@@ -178,8 +178,8 @@ Status RCPEAposInserir(Conjunto &rcpe, const LivrosOrigem &livros, const Ambient
     rcpe.field(fiscal::campos::Qtde).setAsFloat(1.0);
     Gravar(rcpe, fiscal::campos::Ind_Mov, QStringLiteral("0"));
     Gravar(rcpe, fiscal::campos::CodCta, ambiente.empresa(fiscal::campos::Sped_Cod_Cta_Padr));
-    Gravar(rcpe, fiscal::campos::Especie_SemAcento, ambiente.preferencia(QStringLiteral("Espécie Entradas")));
-    Gravar(rcpe, fiscal::campos::Serie_SemAcento, ambiente.preferencia(QStringLiteral("Série Entradas")));
+    Gravar(rcpe, fiscal::campos::Especie_SemAcento, ambiente.preferencia(fiscal::campos::Especie_Entradas));
+    Gravar(rcpe, fiscal::campos::Serie_SemAcento, ambiente.preferencia(fiscal::campos::Serie_Entradas));
     Gravar(rcpe, fiscal::campos::CodgEtrdSaid, QStringLiteral("1"));
     if (Editando(livros.entradas)) {
         CopiarNota(rcpe, *livros.entradas);
@@ -229,19 +229,19 @@ Status RCPEAntesGravar(Conjunto &rcpe, Conjunto &itens, const AmbienteRegras &am
         const Conferencia conferencias[] = {
             {tipo != QStringLiteral("1") && tipo != QStringLiteral("2") && tipo != QStringLiteral("3"),
              "Tipo da NF não informada. Informe o Tipo da NF.\rNF: "},
-            {vazio("Data"), "Data da NF não informada. Especifique a data da NF\rNF: "},
-            {vazio("Especie"), "Espécie da NF não informada. Especifique a espécie da NF\rNF: "},
-            {vazio("Serie"), "Série da NF não informada. Especifique a série da NF\rNF: "},
-            {vazio("Nota"), "Número da NF não informada. Especifique o número da NF\rNF: "},
-            {vazio("CFOP"), "CFOP da NF não informada. Especifique o CFOP da NF\rNF: "},
-            {vazio("UF"), "UF não informada. Especifique a UF\rNF: "},
-            {tipo == QStringLiteral("3") && vazio("NumrMaqn"),
+            {vazio(fiscal::campos::Data), "Data da NF não informada. Especifique a data da NF\rNF: "},
+            {vazio(fiscal::campos::Especie_SemAcento), "Espécie da NF não informada. Especifique a espécie da NF\rNF: "},
+            {vazio(fiscal::campos::Serie_SemAcento), "Série da NF não informada. Especifique a série da NF\rNF: "},
+            {vazio(fiscal::campos::Nota), "Número da NF não informada. Especifique o número da NF\rNF: "},
+            {vazio(fiscal::campos::CFOP), "CFOP da NF não informada. Especifique o CFOP da NF\rNF: "},
+            {vazio(fiscal::campos::UF), "UF não informada. Especifique a UF\rNF: "},
+            {tipo == QStringLiteral("3") && vazio(fiscal::campos::NumrMaqn),
              "Número da máquina do ECF não informada. Informe o número da máquina.\rNF: "},
-            {tipo == QStringLiteral("1") && vazio("CNPJ"),
+            {tipo == QStringLiteral("1") && vazio(fiscal::campos::CNPJ),
              "Tabela: lançamento RCPE.\r\rFornecedor não informado. Informe o fornecedor.\rNF: "},
-            {vazio("Undd"), "Unidade não informada.\rNF: "},
+            {vazio(fiscal::campos::Undd), "Unidade não informada.\rNF: "},
             {!itemExiste, "Item não encontrado.  Se for necessário\r  acesse o Menu Arquivo e cadastre-o.  \rNF: "},
-            {vazio("CodgEtrdSaid"), "Código de Entrada e Saídas não informado.\rNF: "},
+            {vazio(fiscal::campos::CodgEtrdSaid), "Código de Entrada e Saídas não informado.\rNF: "},
         };
         for (const Conferencia &c : conferencias)
             if (c.falhou)
@@ -287,7 +287,7 @@ Status RCPEAposGravar(Conjunto &rcpe, Conjunto &itens, const AmbienteRegras &amb
     const QString unidade = Texto(rcpe, fiscal::campos::Undd);
     const QString unidadeItem = Texto(itens, fiscal::campos::Undd);
     const double preco = rcpe.field(fiscal::campos::VlrUntr).asFloat();
-    const QString campoPreco = compra ? QStringLiteral("PrcoUntrCmpr") : QStringLiteral("PrcoUntrVnda");
+    const QString campoPreco = compra ? fiscal::campos::PrcoUntrCmpr : fiscal::campos::PrcoUntrVnda;
     if (unidade == unidadeItem)
         itens.field(campoPreco).setAsFloat(preco);
     else if (const auto fator = Fator(ambiente, unidadeItem, unidade))

@@ -12,9 +12,9 @@ namespace fiscal::regras {
 
 namespace {
 
-const QString kCgc = QStringLiteral("CGC/MF");
-const QString kIe = QStringLiteral("Inscrição Estadual");
-const QString kUf = QStringLiteral("UF");
+const QString kCgc = fiscal::campos::CGC_MF;
+const QString kIe = fiscal::campos::Inscricao_Estadual;
+const QString kUf = fiscal::campos::UF;
 
 // Data do livro: o dia e o mês digitados, no ano do exercício.
 Status DataDoLivro(Conjunto &livro, const AmbienteRegras &ambiente)
@@ -146,8 +146,8 @@ Status ServicosAposInserir(Conjunto &servicos, const AmbienteRegras &ambiente)
 
 Status CaixaAoAbrir(Conjunto &caixa, const AmbienteRegras &)
 {
-    const QString debito = QStringLiteral("Diário: Conta Debitada");
-    const QString credito = QStringLiteral("Diário: Conta Creditada");
+    const QString debito = fiscal::campos::Diario_Conta_Debitada;
+    const QString credito = fiscal::campos::Diario_Conta_Creditada;
     if (Status s = caixa.first(); !s)
         return s;
     while (!caixa.eof()) {
