@@ -115,7 +115,7 @@ std::set<std::string> NomesDeclarados()
     for (const auto &t : fiscal::tabelas::Catalogo())
         for (const auto &c : t.listaCampos())
             nomes.insert(c.nome);
-    for (const auto &t : common::tabelas::CatalogoFolha())
+    for (const auto &t : folha::tabelas::CatalogoFolha())
         for (const auto &c : t.listaCampos())
             nomes.insert(c.nome);
     return nomes;
