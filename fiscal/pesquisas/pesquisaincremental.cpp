@@ -41,11 +41,22 @@ const DefinicaoPesquisaIncremental &Definicao(TipoPesquisaIncremental tipo)
         QStringLiteral("Selecione um modelo de NF dando um clique duplo sobre sua descrição"),
         false,
         true};
+    static const DefinicaoPesquisaIncremental historico{
+        QStringLiteral("Pesquisa de Históricos Padrões p/ Livro Caixa"),
+        {{QStringLiteral("Código"), QStringLiteral("CodHist"), 4},
+         {QStringLiteral("Descrição do Histórico"), QStringLiteral("Descricao"), 0}},
+        {{QStringLiteral("CodHist"), QStringLiteral("Código")},
+         {QStringLiteral("Descricao"), QStringLiteral("Descrição do Histórico")},
+         {QStringLiteral("CodConta"), QStringLiteral("Conta")}},
+        QStringLiteral("Selecione um histórico dando um clique duplo sobre sua descrição"),
+        false,
+        true};
     switch (tipo) {
     case TipoPesquisaIncremental::PlanoContas: return planoContas;
     case TipoPesquisaIncremental::CentroCusto: return centroCusto;
     case TipoPesquisaIncremental::CCA: return cca;
     case TipoPesquisaIncremental::ModeloNF: return modeloNF;
+    case TipoPesquisaIncremental::Historico: return historico;
     }
     return planoContas;
 }
