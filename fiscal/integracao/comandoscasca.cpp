@@ -8,6 +8,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/preferencias/janelas/historicoemails.h"
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
@@ -170,7 +171,7 @@ std::function<std::optional<QString>(QWidget *)> PesquisaHistoricoCaixa(ModulosF
         janelas::TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::Historico, historicos);
         if (pesquisa.exec() != QDialog::Accepted || historicos.isEmpty())
             return std::nullopt;
-        return historicos.field(QStringLiteral("CodHist")).asString();
+        return historicos.field(fiscal::campos::CodHist).asString();
     };
 }
 

@@ -43,11 +43,11 @@ const DefinicaoPesquisaIncremental &Definicao(TipoPesquisaIncremental tipo)
         true};
     static const DefinicaoPesquisaIncremental historico{
         QStringLiteral("Pesquisa de Históricos Padrões p/ Livro Caixa"),
-        {{QStringLiteral("Código"), QStringLiteral("CodHist"), 4},
-         {QStringLiteral("Descrição do Histórico"), QStringLiteral("Descricao"), 0}},
-        {{QStringLiteral("CodHist"), QStringLiteral("Código")},
-         {QStringLiteral("Descricao"), QStringLiteral("Descrição do Histórico")},
-         {QStringLiteral("CodConta"), QStringLiteral("Conta")}},
+        {{QStringLiteral("Código"), fiscal::campos::CodHist, 4},
+         {QStringLiteral("Descrição do Histórico"), fiscal::campos::Descricao_SemAcento, 0}},
+        {{fiscal::campos::CodHist, QStringLiteral("Código")},
+         {fiscal::campos::Descricao_SemAcento, QStringLiteral("Descrição do Histórico")},
+         {fiscal::campos::CodConta, QStringLiteral("Conta")}},
         QStringLiteral("Selecione um histórico dando um clique duplo sobre sua descrição"),
         false,
         true};
