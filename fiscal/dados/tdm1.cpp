@@ -6,7 +6,6 @@
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "fiscal/tabelas/errosgravacao.h"
-#include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
 #include "platform/db/filelocks.h"
 #include "platform/db/tablefile.h"
@@ -129,6 +128,7 @@ TDM1::TDM1(platform::db::Session &sessao, common::Interacao &ui, ContextoDM1 con
       m_infC(&sessao), m_obsv(&sessao), m_cadEcf(&sessao), m_spedPrmt(&sessao), m_query(&sessao)
 {
     configurarTabelas();
+    AplicarAjustesCampos(AjustesCampos(), conjuntos());
     ligarEventos();
     instalarErrosGravacao();
 }

@@ -1,5 +1,6 @@
 // Conjuntos do segundo módulo de dados e a ligação dos seus eventos às regras.
 #include "fiscal/dados/tdm2.h"
+#include "fiscal/dados/tdm1.h"
 #include "platform/errors/logfailure.h"
 
 #include "fiscal/regras/camposregras.h"
@@ -171,6 +172,7 @@ TDM2::TDM2(regras::AmbienteRegras ambiente, platform::db::Session *sessao)
     QuryCtasReceber.setName(QStringLiteral("QuryCtasReceber"));
     QuryQlqrUso.setName(QStringLiteral("QuryQlqrUso"));
     registrar();
+    AplicarAjustesCampos(AjustesCamposTDM2(), Conjuntos());
     ligarEventos();
 }
 

@@ -113,6 +113,11 @@ void DatasetModel::reload()
     if (m_loading)
         return;
     db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
+    m_alignRight.clear();
+    for (int c = 0; c < columnCount(); ++c) {
+        const db::Field *f = fieldAt(c);
+        m_alignRight.append(f && f->alignsRight() && !(c < m_columns.size() && m_columns.at(c).format));
+    }
     // Walking would post or drop the row being edited: keep the rows read before.
     if (ds && ds->isEditing())
         return;
@@ -322,8 +327,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::TextAlignmentRole) {
-        const db::Field *f = fieldAt(index.column());
-        const bool right = f && f->alignsRight() && !(index.column() < m_columns.size() && m_columns.at(index.column()).format);
+        const bool right = index.column() < m_alignRight.size() && m_alignRight.at(index.column());
         return QVariant::fromValue(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)

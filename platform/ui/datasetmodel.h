@@ -164,6 +164,7 @@ private:
     int m_inserting = -1;           // the row shown for the dataset's insert
     bool m_appending = false;       // the next insert shows at the end
     Error m_lastError;
+    QList<bool> m_alignRight;       // per column, set at each reload
 };
 
 } // namespace platform::ui

@@ -569,4 +569,21 @@ TEST_F(TDM1Test, AjustesDeCampoNomeiamCamposDasTabelas)
     EXPECT_STREQ(cnae->mascara, "99.99-9/99;1;_");
 }
 
+TEST_F(TDM1Test, AjustesDeCampoChegamAosConjuntosDoModulo)
+{
+    // Valem antes de abrir, no campo aberto e depois de fechar e abrir de novo.
+    EXPECT_EQ(m_dm1->Empresas().fieldDisplayOf(QStringLiteral("NovoCNAE")).label, QStringLiteral("CNAE"));
+    empresaSemRegras(QStringLiteral("0001"), QStringLiteral("Alfa"));
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(m_dm1->Empresas().open());
+        const platform::db::Field &cnae = m_dm1->Empresas().field(QStringLiteral("NovoCNAE"));
+        EXPECT_EQ(cnae.displayLabel(), QStringLiteral("CNAE"));
+        EXPECT_EQ(cnae.editMask(), QStringLiteral("99.99-9/99;1;_"));
+        EXPECT_EQ(m_dm1->Empresas().field(QStringLiteral("CGC/MF")).editMask(), QStringLiteral("99.999.999/9999-99;0;_"));
+        m_dm1->Empresas().close();
+    }
+    EXPECT_TRUE(m_dm1->Historic().fieldDisplayOf(QStringLiteral("NumSeq")).readOnly);
+    EXPECT_EQ(m_dm1->ContasCx().fieldDisplayOf(QStringLiteral("EntradaSaida")).label, QStringLiteral("E/S"));
+}
+
 } // namespace
