@@ -507,6 +507,7 @@ void TDM1::ligarEventos()
     m_fornecedores.events().beforeOpen = estrutura(m_fornecedores, "FORNECED.DB");
     m_contador.events().beforeOpen = estrutura(m_contador, "CONTADOR.DB");
     m_novoCfop.events().beforeOpen = estrutura(m_novoCfop, "NOVOCFOP.DB");
+    m_mapaFiscal.events().beforeOpen = estrutura(m_mapaFiscal, "MAPAFISC.DB");
     m_fornAlt.events().beforeOpen = estrutura(m_fornAlt, "FORN_ALT.DB");
     m_cadEcf.events().beforeOpen = estrutura(m_cadEcf, "CAD_ECF.DB");
     m_ieStUf.events().beforeOpen = [this, verificar = estrutura(m_ieStUf, "IE_ST_UF.DB")](Dataset &ds) -> Status {
