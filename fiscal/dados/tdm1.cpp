@@ -6,6 +6,7 @@
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "fiscal/tabelas/errosgravacao.h"
+#include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
 #include "platform/db/filelocks.h"
 #include "platform/db/tablefile.h"
@@ -400,6 +401,14 @@ Status TDM1::EmpresasBeforePost(Dataset &ds)
             f->setAsString(QStringLiteral("0"));
     if (vazio(texto(ds, kCodigo))) {
         m_ui.informar(QStringLiteral("O campo código é de preenchimento obrigatório."));
+        return platform::db::abortError();
+    }
+    // O código dá nome aos arquivos da empresa: quatro letras ou algarismos, seja
+    // qual for a janela que o escreveu.
+    const QString codigo = texto(ds, kCodigo);
+    if (!tabelas::CodigoEmpresaValido(codigo)) {
+        m_ui.informar(codigo.size() != 4 ? QStringLiteral("       Este código deve ter 4 caracteres.       ")
+                                         : QStringLiteral("O código da empresa deve ter somente letras e algarismos."));
         return platform::db::abortError();
     }
     return codigoRepetido(ds);

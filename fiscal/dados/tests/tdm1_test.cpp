@@ -161,6 +161,32 @@ TEST_F(TDM1Test, CodigoVazioRecusaAGravacaoEMantemAEdicao)
     EXPECT_EQ(e.recordCount(), 0);
 }
 
+// Um código que não seja de quatro letras ou algarismos nunca chega ao cadastro,
+// venha de que janela vier: ele dá nome aos arquivos da empresa.
+TEST_F(TDM1Test, CodigoQueNaoServeDeNomeDeArquivoRecusaAGravacao)
+{
+    struct Caso {
+        const char *codigo;
+        const char *mensagem;
+    };
+    for (const Caso &c : {Caso{"../x", "O código da empresa deve ter somente letras e algarismos."},
+                          Caso{"1/2", "       Este código deve ter 4 caracteres.       "},
+                          Caso{"a\\b.", "O código da empresa deve ter somente letras e algarismos."},
+                          Caso{"ab c", "O código da empresa deve ter somente letras e algarismos."}}) {
+        SCOPED_TRACE(c.codigo);
+        m_ui.esquecer();
+        const auto s = incluirEmpresa(QString::fromUtf8(c.codigo));
+        ASSERT_FALSE(s);
+        EXPECT_TRUE(platform::db::isSilentAbort(s.error()));
+        EXPECT_EQ(m_ui.mensagens(), QStringList{QString::fromUtf8(c.mensagem)});
+        Table &e = m_dm1->Empresas();
+        EXPECT_EQ(e.state(), DatasetState::Insert);
+        ASSERT_TRUE(e.cancel());
+        EXPECT_EQ(e.recordCount(), 0);
+    }
+    EXPECT_TRUE(incluirEmpresa(QStringLiteral("Ab01")));
+}
+
 struct CasoRepetido {
     const char *nome;
     const char *existente;
