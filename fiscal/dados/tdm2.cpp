@@ -608,6 +608,7 @@ void TDM2::ligarContabeis()
     Demo.events().afterInsert = [this](Dataset &d) { return DemoAposInserir(d, Estado); };
     Demo.events().beforePost = [&a](Dataset &d) { return DemoAntesGravar(d, a); };
     HistCont.events().beforePost = [&a](Dataset &d) { return HistContAntesGravar(d, a); };
+    CentCust.events().beforePost = [&a](Dataset &d) { return CentCustAntesGravar(d, a); };
 
     HCCA.events().beforePost = [&a](Dataset &d) { return HCCAAntesGravar(d, a); };
     HCCA.events().beforeDelete = [this](Dataset &d) { return HCCAAntesApagar(d, DCCA); };

@@ -209,6 +209,19 @@ Status HistContAntesGravar(Conjunto &historicos, const AmbienteRegras &ambiente)
     return {};
 }
 
+Status CentCustAntesGravar(Conjunto &centros, const AmbienteRegras &ambiente)
+{
+    auto achou = Procurar(centros, QStringLiteral("CodCentCust"), {Texto(centros, QStringLiteral("CodCentCust"))}, true);
+    if (!achou)
+        return achou.error();
+    // O próprio registro em alteração não conta como repetição.
+    const bool outro = *achou && (centros.state() == platform::db::DatasetState::Insert
+                                  || **achou != centros.currentRowData().rowId);
+    if (outro)
+        return RecusaInformacao(ambiente.avisos, QStringLiteral("Código de centro de custo já existente."));
+    return {};
+}
+
 Status HCCAAntesGravar(Conjunto &hcca, const AmbienteRegras &ambiente)
 {
     auto achou = Procurar(hcca, QStringLiteral("CCA"), {Texto(hcca, QStringLiteral("CCA"))}, false,
