@@ -59,7 +59,8 @@ TEST_F(Tdm2Test, AjustesDeCampoChegamAosCamposDasTabelas)
 
 TEST_F(Tdm2Test, CodigoDeEmpresaInvalidoNaoApontaArquivo)
 {
-    EXPECT_FALSE(dm2->ApontarEmpresa(amb.pasta.path(), amb.pasta.path(), QStringLiteral("../x")).ok());
+    for (const char *codigo : {"../x", "1/2", "..", "a b"})
+        EXPECT_FALSE(dm2->ApontarEmpresa(amb.pasta.path(), amb.pasta.path(), QString::fromUtf8(codigo)).ok()) << codigo;
 }
 
 TEST_F(Tdm2Test, LinhasDoCupomSeguemODiaDoCabecalho)

@@ -36,6 +36,12 @@ TEST_F(Tdm3Test, TodasAsTabelasAbrem)
                                            << r.tabela->lastError().text().toStdString();
 }
 
+TEST_F(Tdm3Test, CodigoDeEmpresaInvalidoNaoApontaArquivo)
+{
+    for (const char *codigo : {"../x", "1/2"})
+        EXPECT_FALSE(dm3->ApontarEmpresa(amb.pasta.path(), amb.pasta.path(), QString::fromUtf8(codigo)).ok()) << codigo;
+}
+
 TEST_F(Tdm3Test, LmcMostraLitrosComTresCasasEChavesSoDeLeitura)
 {
     for (const auto &ajuste : dados::AjustesCamposTDM3()) {
