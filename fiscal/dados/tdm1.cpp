@@ -130,6 +130,7 @@ TDM1::TDM1(platform::db::Session &sessao, common::Interacao &ui, ContextoDM1 con
       m_infC(&sessao), m_obsv(&sessao), m_cadEcf(&sessao), m_spedPrmt(&sessao), m_query(&sessao)
 {
     configurarTabelas();
+    AplicarAjustesCampos(AjustesCampos(), conjuntos());
     ligarEventos();
     instalarErrosGravacao();
 }
@@ -403,6 +404,14 @@ Status TDM1::EmpresasBeforePost(Dataset &ds)
         m_ui.informar(QStringLiteral("O campo código é de preenchimento obrigatório."));
         return platform::db::abortError();
     }
+    // O código dá nome aos arquivos da empresa: quatro letras ou algarismos, seja
+    // qual for a janela que o escreveu.
+    const QString codigo = texto(ds, kCodigo);
+    if (!tabelas::CodigoEmpresaValido(codigo)) {
+        m_ui.informar(codigo.size() != 4 ? QStringLiteral("       Este código deve ter 4 caracteres.       ")
+                                         : QStringLiteral("O código da empresa deve ter somente letras e algarismos."));
+        return platform::db::abortError();
+    }
     return codigoRepetido(ds);
 }
 
@@ -508,6 +517,7 @@ void TDM1::ligarEventos()
     m_fornecedores.events().beforeOpen = estrutura(m_fornecedores, "FORNECED.DB");
     m_contador.events().beforeOpen = estrutura(m_contador, "CONTADOR.DB");
     m_novoCfop.events().beforeOpen = estrutura(m_novoCfop, "NOVOCFOP.DB");
+    m_mapaFiscal.events().beforeOpen = estrutura(m_mapaFiscal, "MAPAFISC.DB");
     m_fornAlt.events().beforeOpen = estrutura(m_fornAlt, "FORN_ALT.DB");
     m_cadEcf.events().beforeOpen = estrutura(m_cadEcf, "CAD_ECF.DB");
     m_ieStUf.events().beforeOpen = [this, verificar = estrutura(m_ieStUf, "IE_ST_UF.DB")](Dataset &ds) -> Status {

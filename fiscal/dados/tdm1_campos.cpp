@@ -1,7 +1,9 @@
-// Rótulos, máscaras e campos só de leitura das tabelas do sistema, como as janelas
-// de cadastro e as grades os mostram.
+// Rótulos, máscaras, formatos e campos só de leitura das tabelas dos módulos de
+// dados, como as janelas de cadastro, as grades e os relatórios os mostram.
 #include "fiscal/dados/tdm1.h"
 #include "fiscal/tabelas/campos.h"
+
+#include "platform/db/dataset.h"
 
 #include <iterator>
 
@@ -67,9 +69,158 @@ constexpr AjusteCampo kAjustes[] = {
     {"TbSpedPrmt", fiscal::campos::ID, "", "", true},
 };
 
+constexpr const char *kData = "!99/99/0000;1;_";
+constexpr const char *kConta = "999.999-9;1;_";
+
+constexpr AjusteCampo kAjustesTDM2[] = {
+    // Livros e caixa.
+    {"Caixa", fiscal::campos::ID, "", "", true},
+    {"Caixa", fiscal::campos::Data, "", kData, false},
+    {"Caixa", fiscal::campos::Diario_Conta_Debitada, "Cód. Conta", "", false},
+    {"Caixa", fiscal::campos::Diario_Conta_Creditada, "Cód. Hist.", "", false},
+    {"Entradas", fiscal::campos::ID, "", "", true},
+    {"EntradasAliq", fiscal::campos::ID, "", "", true},
+    {"Saidas", fiscal::campos::ID, "", "", true},
+    {"SaidasAliq", fiscal::campos::ID, "", "", true},
+    {"Servicos", fiscal::campos::ID, "", "", true},
+    {"Inventario", fiscal::campos::ID, "", "", true},
+    // Plano de contas.
+    {"PlanCont", fiscal::campos::UsoVorn, "", "", true},
+    {"PlanCont", fiscal::campos::CodCta, "", kConta, false},
+    {"PlanCont", fiscal::campos::CodCtaGrupo, "", kConta, false},
+    {"PlanCont", fiscal::campos::NatCta, "", ">A;1;_", false},
+    {"PlanCont", fiscal::campos::CorrCta, "", ">a", false},
+    {"PlanCont", fiscal::campos::EncerraParaBalanco, "", ">a", false},
+    {"PlanCont", fiscal::campos::ParteBLalurCta, "", ">a", false},
+    {"PlanCont", fiscal::campos::BaseParaIR, "", ">a", false},
+    {"PlanCont", fiscal::campos::BaseParaCSL, "", ">a", false},
+    {"PlanCont", fiscal::campos::ContabPagtoAutom, "", ">a", false},
+    {"PlanCont", fiscal::campos::Orcamento01, "Orçamento Janeiro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento02, "Orçamento Fevereiro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento03, "Orçamento Março", "", false},
+    {"PlanCont", fiscal::campos::Orcamento04, "Orçamento Abril", "", false},
+    {"PlanCont", fiscal::campos::Orcamento05, "Orçamento Maio", "", false},
+    {"PlanCont", fiscal::campos::Orcamento06, "Orçamento Junho", "", false},
+    {"PlanCont", fiscal::campos::Orcamento07, "Orçamento Julho", "", false},
+    {"PlanCont", fiscal::campos::Orcamento08, "Orçamento Agosto", "", false},
+    {"PlanCont", fiscal::campos::Orcamento09, "Orçamento Setembro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento10, "Orçamento Outubro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento11, "Orçamento Novembro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento12, "Orçamento Dezembro", "", false},
+    // Diário e lotes.
+    {"Diario", fiscal::campos::Data, "", kData, false},
+    {"Diario", fiscal::campos::CodCta, "", kConta, false},
+    {"Diario", fiscal::campos::DebCred, "D/C", ">a", false},
+    {"Diario", fiscal::campos::ValorDeb, "Débito", "", false},
+    {"Diario", fiscal::campos::ValorCred, "Crédito", "", false},
+    {"Diario", fiscal::campos::Hist1, "Histórico - linha 1", "", false},
+    {"Diario", fiscal::campos::Hist2, "Histórico - linha 2", "", false},
+    {"Diario", fiscal::campos::Hist3, "Histórico - linha 3", "", false},
+    {"Diario", fiscal::campos::Hist4, "Histórico - linha 4", "", false},
+    {"Diario", fiscal::campos::Hist5, "Histórico - linha 5", "", false},
+    {"LotD", fiscal::campos::Lote, "", "", true},
+    {"LotD", fiscal::campos::Data, "", kData, false},
+    {"LotD", fiscal::campos::TotalDebitos, "Total Débitos", "", false},
+    {"LotD", fiscal::campos::TotalCreditos, "Total Créditos", "", false},
+    {"LotD", fiscal::campos::Situacao_SemAcento, "Situação", "", false},
+    {"DCCA", fiscal::campos::DebCred, "", ">a;1;_", false},
+    {"Demo", fiscal::campos::VlrConta, "", ">a", false},
+    {"Demo", fiscal::campos::TipoValor, "", ">a", false},
+    // Emissor de cupom.
+    {"TbECFM", fiscal::campos::DtEmissao, "Emissão", "!90/90/0000;1;_", false},
+    {"TbECFM", fiscal::campos::NumrMaqn, "Nº Máq.", "", false},
+    {"TbECFM", fiscal::campos::NumrSerieFabric, "Nº Série Fabric.", "", false},
+    {"TbECFM", fiscal::campos::ModDocmFiscal, "Modelo", "", false},
+    {"TbECFM", fiscal::campos::NCOOID, "Início do dia", "", false},
+    {"TbECFM", fiscal::campos::NCOOFD, "Final do dia", "", false},
+    {"TbECFM", fiscal::campos::VlrGrndTotalInicDia, "Início do dia", "", false},
+    {"TbECFM", fiscal::campos::VlrGrndTotalFinDia, "Final do dia", "", false},
+    {"TbECFM", fiscal::campos::NumrContadorRedZ, "Nº Contador Red. Z", "", false},
+    {"TbECFM", fiscal::campos::CnpjCpf, "CNPJ/CPF", "", false},
+    {"TbECFM", fiscal::campos::VlrPis, "Valor Pis", "", false},
+    {"TbECFM", fiscal::campos::VlrCofins, "Valor Cofins", "", false},
+    {"TbECFM", fiscal::campos::CodECF, "Cód. ECF", "", false},
+    {"TbECFA", fiscal::campos::DtEmissao, "Emissão", "", false},
+    {"TbECFA", fiscal::campos::NumrMaqn, "Nº Máq.", "", false},
+    {"TbECFA", fiscal::campos::StucTrib, "Sit. tributária", "", false},
+    {"TbECFA", fiscal::campos::AliqSubsTrib, "Alíq.", "", false},
+    {"TbECFA", fiscal::campos::VlrAcumTotalizParcial, "Vlr. Acum. Tot. Parcial", "", false},
+    {"TbECFA", fiscal::campos::VlrIcms, "Vlr. Icms", "", false},
+    {"TbECFA", fiscal::campos::Trib, "Trib.", "", false},
+    // Duplicatas.
+    {"Duplicatas", fiscal::campos::NumrSqnc, "Núm. seq.", "", true},
+    {"Duplicatas", fiscal::campos::NumrOrdmFtur, "Núm. Ord. Fatura", "", false},
+    {"Duplicatas", fiscal::campos::DtEmss, "Data de emissão", "", false},
+    {"Duplicatas", fiscal::campos::DtExpd, "Data de expedição", "", false},
+    {"Duplicatas", fiscal::campos::VlrDupl, "Valor duplicata", "", false},
+    {"Duplicatas", fiscal::campos::ImpsPago, "Imposto pago", "", false},
+    {"Duplicatas", fiscal::campos::CnpjCpdr, "Cnpj comprador", "", false},
+    {"Duplicatas", fiscal::campos::NomeCpdr, "Comprador", "", false},
+    {"Duplicatas", fiscal::campos::EdrcCpdr, "Endereço", "", false},
+    {"Duplicatas", fiscal::campos::Prca, "Praça", "", false},
+    {"Duplicatas", fiscal::campos::FlioCpdr, "Fólio Comprador", "", false},
+    {"Duplicatas", fiscal::campos::DtAssn, "Data assinatura", "", false},
+    {"Duplicatas", fiscal::campos::DtDvlc, "Data devolução", "", false},
+    {"Duplicatas", fiscal::campos::DtPrtt, "Data protesto", "", false},
+    {"Duplicatas", fiscal::campos::OfciPrtt, "Ofício Protesto", "", false},
+    {"Duplicatas", fiscal::campos::AOrdm, "À ordem", "", false},
+    {"Duplicatas", fiscal::campos::Przo, "Prazo", "", false},
+    {"Duplicatas", fiscal::campos::DtVcto, "Vencimento", "", false},
+    {"Duplicatas", fiscal::campos::DtPgto, "Data Pagto.", "", false},
+    {"Duplicatas", fiscal::campos::Obsv, "Observações", "", false},
+    // Itens.
+    {"Itens", fiscal::campos::ID, "", "", true},
+    {"Itens", fiscal::campos::Tipo_Item, "Tipo Material", "", false},
+};
+
+// O livro de movimentação de combustíveis: chaves só de leitura, quantidades em
+// litros com três casas.
+constexpr const char *kLitros = "0.000";
+constexpr AjusteCampo kAjustesTDM3[] = {
+    {"TbLMC1", fiscal::campos::ID, "", "", true},
+    {"TbLMC1", "TotalEstoqueAbertura", "", "", false, kLitros},
+    {"TbLMC1", "TotalVolumeRecebido", "", "", false, kLitros},
+    {"TbLMC1", "TotalVolumeDisponivel", "", "", false, kLitros},
+    {"TbLMC1", "TotalVendasNoDia", "", "", false, kLitros},
+    {"TbLMC1", "EstoqueEscritural", "", "", false, kLitros},
+    {"TbLMC1", "AjustePerdas", "", "", false, kLitros},
+    {"TbLMC1", "AjusteGanhos", "", "", false, kLitros},
+    {"TbLMC1", "EstoqueFechamento", "", "", false, kLitros},
+    {"TbLMC2", fiscal::campos::ID, "", "", true},
+    {"TbLMC2", "EstoqueAbertura", "", "", false, kLitros},
+    {"TbLMC3", fiscal::campos::ID, "", "", true},
+    {"TbLMC3", "VolumeRecebido", "", "", false, kLitros},
+    {"TbLMC4", fiscal::campos::ID, "", "", true},
+    {"TbLMC4", "Val_Fecha", "", "", false, kLitros},
+    {"TbLMC4", "Val_Abert", "", "", false, kLitros},
+    {"TbLMC4", "Vol_Aferi", "", "", false, kLitros},
+    {"TbLMC4", "Vol_Vendas", "", "", false, kLitros},
+    {"TbLMC4", "Perdas", "", "", false, kLitros},
+    {"TbLMC4", "Ganhos", "", "", false, kLitros},
+    {"TbLMC5", fiscal::campos::ID, "", "", true},
+    {"TbLMC5", "EstoqueFechamento", "", "", false, kLitros},
+};
+
 } // namespace
 
 std::span<const AjusteCampo> AjustesCampos() { return kAjustes; }
+std::span<const AjusteCampo> AjustesCamposTDM2() { return kAjustesTDM2; }
+std::span<const AjusteCampo> AjustesCamposTDM3() { return kAjustesTDM3; }
+
+void AplicarAjustesCampos(std::span<const AjusteCampo> ajustes, const std::vector<platform::db::Dataset *> &conjuntos)
+{
+    for (platform::db::Dataset *d : conjuntos) {
+        for (const AjusteCampo &a : ajustes) {
+            if (d->name() != QString::fromUtf8(a.conjunto))
+                continue;
+            platform::db::FieldDisplay &exibicao = d->fieldDisplay(QString::fromUtf8(a.campo));
+            exibicao.label = QString::fromUtf8(a.rotulo);
+            exibicao.editMask = QString::fromUtf8(a.mascara);
+            exibicao.readOnly = a.somenteLeitura;
+            exibicao.displayFormat = QString::fromUtf8(a.formato);
+        }
+    }
+}
 
 const AjusteCampo *AjusteDoCampo(const QString &conjunto, const QString &campo)
 {

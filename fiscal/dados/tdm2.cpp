@@ -1,5 +1,6 @@
 // Conjuntos do segundo módulo de dados e a ligação dos seus eventos às regras.
 #include "fiscal/dados/tdm2.h"
+#include "fiscal/dados/tdm1.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 
@@ -172,6 +173,7 @@ TDM2::TDM2(regras::AmbienteRegras ambiente, platform::db::Session *sessao)
     QuryCtasReceber.setName(QStringLiteral("QuryCtasReceber"));
     QuryQlqrUso.setName(QStringLiteral("QuryQlqrUso"));
     registrar();
+    AplicarAjustesCampos(AjustesCamposTDM2(), Conjuntos());
     ligarEventos();
 }
 
@@ -607,6 +609,7 @@ void TDM2::ligarContabeis()
     Demo.events().afterInsert = [this](Dataset &d) { return DemoAposInserir(d, Estado); };
     Demo.events().beforePost = [&a](Dataset &d) { return DemoAntesGravar(d, a); };
     HistCont.events().beforePost = [&a](Dataset &d) { return HistContAntesGravar(d, a); };
+    CentCust.events().beforePost = [&a](Dataset &d) { return CentCustAntesGravar(d, a); };
 
     HCCA.events().beforePost = [&a](Dataset &d) { return HCCAAntesGravar(d, a); };
     HCCA.events().beforeDelete = [this](Dataset &d) { return HCCAAntesApagar(d, DCCA); };

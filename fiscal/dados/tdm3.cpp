@@ -1,5 +1,6 @@
 // Conjuntos do terceiro módulo de dados e a ligação dos seus eventos às regras.
 #include "fiscal/dados/tdm3.h"
+#include "fiscal/dados/tdm1.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 
@@ -66,6 +67,7 @@ TDM3::TDM3(regras::AmbienteRegras ambiente, TDM2 &dm2, platform::db::Session *se
         platform::logFailure(t->setMasterSource(&TbLMC1, QStringLiteral("ID;CodgItem;DtFech"), QStringLiteral("ID_LMC1;CodgItem;DtFech")),
                               QString(QStringLiteral("TDM3 ") + t->name() + QStringLiteral(": ligação ao mestre")));
     }
+    AplicarAjustesCampos(AjustesCamposTDM3(), Conjuntos());
     ligarEventos();
 }
 
@@ -144,7 +146,7 @@ void TDM3::ligarEventos()
         if (t == &TbLMC_ImprLivro)
             continue;
         t->events().beforePost = [&a](Dataset &d) {
-            ZerarCampos(d, a.avisos);
+            regras::ZerarCampos(d, a.avisos);
             return Status();
         };
         t->events().afterPost = [](Dataset &d) { return SalvaRede(d); };

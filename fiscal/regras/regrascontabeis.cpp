@@ -210,6 +210,19 @@ Status HistContAntesGravar(Conjunto &historicos, const AmbienteRegras &ambiente)
     return {};
 }
 
+Status CentCustAntesGravar(Conjunto &centros, const AmbienteRegras &ambiente)
+{
+    auto achou = Procurar(centros, fiscal::campos::CodCentCust, {Texto(centros, fiscal::campos::CodCentCust)}, true);
+    if (!achou)
+        return achou.error();
+    // O próprio registro em alteração não conta como repetição.
+    const bool outro = *achou && (centros.state() == platform::db::DatasetState::Insert
+                                  || **achou != centros.currentRowData().rowId);
+    if (outro)
+        return RecusaInformacao(ambiente.avisos, QStringLiteral("Código de centro de custo já existente."));
+    return {};
+}
+
 Status HCCAAntesGravar(Conjunto &hcca, const AmbienteRegras &ambiente)
 {
     auto achou = Procurar(hcca, fiscal::campos::CCA, {Texto(hcca, fiscal::campos::CCA)}, false,

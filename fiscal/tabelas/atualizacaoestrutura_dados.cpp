@@ -59,6 +59,15 @@ constexpr PassoAtualizacao pRCPE[] = {
     {Alter, "ADD CodigoServico CHARACTER(11), ADD CodigoTerminal CHARACTER(10) ", fiscal::campos::CodigoServico, CampoAusente, 0},
     {Alter, "ADD Cod_Nat CHARACTER(4), ADD Ind_Mov CHARACTER(1),ADD CST_Icms CHARACTER(3), ADD AliqIcmsST NUMERIC, ADD CST_Ipi CHARACTER(2), ADD Cod_Enq CHARACTER(3), ADD CST_Pis CHARACTER(2), ADD BCPis MONEY, ADD AliqPis NUMERIC, ADD VlrPis MONEY, ADD QuantBCPis NUMERIC,  ADD AliqPisReais MONEY, ADD CST_Cofins CHARACTER(2), ADD BCCofins MONEY, ADD AliqCofins NUMERIC, ADD VlrCofins MONEY, ADD QuantBCCofins NUMERIC, ADD AliqCofinsReais MONEY, ADD CodCta CHARACTER(30), ADD VlRedBCIcms MONEY, ADD QtdCanc NUMERIC, ADD VlrCanc MONEY, ADD CodClass CHARACTER(4), ADD IndRec CHARACTER(1) ", fiscal::campos::Cod_Nat, CampoAusente, 0},
     {Alter, "ADD CFOP CHARACTER(4), ADD CCA CHARACTER(4)", fiscal::campos::CFOP, CampoAusente, 0},
+    // O documento do estoque tem as larguras do documento dos livros de onde é copiado.
+    {Alargar, "", fiscal::campos::Especie_SemAcento, Nenhuma, 20},
+    {Alargar, "", fiscal::campos::Nota, Nenhuma, 20},
+    {Alargar, "", fiscal::campos::NotaA, Nenhuma, 20},
+};
+// O mapa fiscal recebe o número da nota no NCOOID e o número de série do emissor.
+constexpr PassoAtualizacao pMAPAFISC[] = {
+    {Alargar, "", fiscal::campos::NCOOID, Nenhuma, 20},
+    {Alargar, "", fiscal::campos::NumrSerieFabric, Nenhuma, 20},
 };
 constexpr PassoAtualizacao pSERV[] = {
     {Alter, "ADD NatzOprc CHARACTER(1) ", fiscal::campos::NatzOprc, CampoAusente, 0},
@@ -155,6 +164,7 @@ extern const ListaAtualizacao kListasAtualizacao[] = {
     {"ECFM.DB", pECFM, std::size(pECFM)},
     {"ECFA.DB", pECFA, std::size(pECFA)},
     {"RCPE.DB", pRCPE, std::size(pRCPE)},
+    {"MAPAFISC.DB", pMAPAFISC, std::size(pMAPAFISC)},
     {"SERV.DB", pSERV, std::size(pSERV)},
     {"RECE.DB", pRECE, std::size(pRECE)},
     {"LOTD.DB", pLOTD, std::size(pLOTD)},

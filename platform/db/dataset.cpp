@@ -167,6 +167,25 @@ void setFieldNameCheck(FieldNameCheck check)
     installedFieldNameCheck() = std::move(check);
 }
 
+FieldDisplay &Dataset::fieldDisplay(const QString &name)
+{
+    const QString key = name.toLower();
+    for (auto &[k, d] : m_display)
+        if (k == key)
+            return d;
+    m_display.emplace_back(key, FieldDisplay{});
+    return m_display.back().second;
+}
+
+FieldDisplay Dataset::fieldDisplayOf(const QString &name) const
+{
+    const QString key = name.toLower();
+    for (const auto &[k, d] : m_display)
+        if (k == key)
+            return d;
+    return {};
+}
+
 Field *Dataset::findField(const QString &name) const
 {
     for (const auto &f : m_fields)

@@ -150,6 +150,11 @@ public:
     QStringList fieldNames() const;
     /// The declared data fields (without calculated fields).
     const std::vector<FieldDef> &fieldDefs() const { return m_defs; }
+    /// The display settings of the field `name` (case-insensitive), created empty
+    /// when none were set; they are kept across close and open.
+    FieldDisplay &fieldDisplay(const QString &name);
+    /// The settings of `name`, or defaults when none were set.
+    FieldDisplay fieldDisplayOf(const QString &name) const;
     /// Adds a calculated field (before open); its value comes from onCalcFields.
     Status addCalculatedField(const FieldDef &def);
     /// Adds a lookup field (before open).
@@ -294,6 +299,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;   // in field order; objects kept across reopen
     std::vector<std::unique_ptr<Field>> m_retired;  // fields a reopen no longer has
     std::unique_ptr<Field> m_invalidField;
+    std::vector<std::pair<QString, FieldDisplay>> m_display;  // by lower-case field name
     Row m_row;                                // current row as read
     Row m_buffer;                             // row being edited or inserted
     std::vector<bool> m_changed;              // data fields written since edit/insert

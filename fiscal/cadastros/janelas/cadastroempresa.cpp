@@ -452,6 +452,7 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
                 [this] { platform::ui::runCommand(this, [this] { return SpeedButton2Click(); }); });
         linha->addWidget(m_codigo);
         linha->addWidget(m_botaoPesquisa);
+        linha->addStretch(1);
         form->addRow(QStringLiteral("Código"), linha);
     }
     if (pagina == 1) {
@@ -640,6 +641,8 @@ void TCadastraEmpresa::montarCampo(const DefCampoEmpresa &c, QWidget *quadro, QF
         auto *linha = new QHBoxLayout;
         linha->addWidget(w);
         linha->addWidget(botao);
+        // A caixa tem a largura do campo; o botão fica junto dela.
+        linha->addStretch(1);
         linhaCampo = linha;
     }
     if (quadroCampo) {
