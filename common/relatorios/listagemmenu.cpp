@@ -3,6 +3,8 @@
 
 #include "platform/errors/logfailure.h"
 
+#include "common/tabelas/camposfolha.h"
+
 namespace comum {
 
 using platform::Status;
@@ -34,7 +36,7 @@ Status GravarTextosRelatorio(platform::db::Dataset &textos, const std::vector<Li
         if (auto s = textos.append(); !s)
             return s;
         const std::pair<const char16_t *, const QString *> campos[] = {
-            {u"Texto1", &linha.Texto1}, {u"Texto2", &linha.Texto2}, {u"Texto3", &linha.Texto3}};
+            {folha::campos::Texto1, &linha.Texto1}, {folha::campos::Texto2, &linha.Texto2}, {folha::campos::Texto3, &linha.Texto3}};
         for (const auto &[nome, valor] : campos) {
             if (valor->isEmpty())
                 continue;

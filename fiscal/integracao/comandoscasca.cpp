@@ -115,9 +115,9 @@ comum::ContextoPrevia ContextoPreviaFiscal(shell::EstadoPrincipal &estado, Modul
     comum::ContextoPrevia c;
     c.chaveConfiguracao = kChaveConfiguracao;
     c.arquivoEmailLog = comum::ArquivoEmailLogFiscal();
-    c.CorreioEletronico = campoEmpresa(dados, QStringLiteral("Correio Eletrônico"));
-    c.empresa.CodgEmprRedoZazo = campoEmpresa(dados, QStringLiteral("CodgEmprRedoZazo"));
-    c.empresa.ExptImgRedoZazo = campoEmpresa(dados, QStringLiteral("ExptImgRedoZazo"));
+    c.CorreioEletronico = campoEmpresa(dados, fiscal::campos::Correio_Eletronico);
+    c.empresa.CodgEmprRedoZazo = campoEmpresa(dados, fiscal::campos::CodgEmprRedoZazo);
+    c.empresa.ExptImgRedoZazo = campoEmpresa(dados, fiscal::campos::ExptImgRedoZazo);
     c.TipoRltrJpg = &estado.TipoRltrJpg;
     c.NomeRltrJpg = &estado.NomeRltrJpg;
     return c;
