@@ -37,4 +37,16 @@ QVariant FonteDataset::value(const QString &field) const
     return campo ? campo->value() : QVariant();
 }
 
+QString FonteDataset::displayFormat(const QString &field) const
+{
+    const platform::db::Field *campo = m_dataset.findField(field);
+    return campo ? campo->displayFormat() : QString();
+}
+
+QString FonteDataset::editMask(const QString &field) const
+{
+    const platform::db::Field *campo = m_dataset.findField(field);
+    return campo && campo->kind() == platform::db::FieldKind::Text ? campo->editMask() : QString();
+}
+
 } // namespace comum

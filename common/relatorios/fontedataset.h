@@ -19,6 +19,10 @@ public:
     bool eof() const override;
     /// O valor do campo (nulo quando em branco); inválido para um campo que não existe.
     QVariant value(const QString &field) const override;
+    /// O formato de exibição declarado no campo (vazio sem campo ou sem formato).
+    QString displayFormat(const QString &field) const override;
+    /// A máscara de edição declarada num campo de texto.
+    QString editMask(const QString &field) const override;
 
 private:
     platform::db::Dataset &m_dataset;

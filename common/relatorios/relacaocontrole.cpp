@@ -1,6 +1,7 @@
 // As relações de empresas para o controle do processamento.
 #include "common/relatorios/relacaocontrole.h"
 
+#include "common/tabelas/camposfolha.h"
 #include "platform/report/displayformat.h"
 
 namespace comum {
@@ -58,13 +59,13 @@ void cabecalhoColuna(Band &banda, double esquerda, double largura, const QString
 EnderecoEmpresa EnderecoEmpresa::daLinha(const DataSource &empresas)
 {
     EnderecoEmpresa e;
-    e.Endereco = texto(empresas, u"Endereço");
-    e.Numero = texto(empresas, u"Número");
-    e.Complemento = texto(empresas, u"Complemento");
-    e.Bairro = texto(empresas, u"Bairro");
-    e.Municipio = texto(empresas, u"Município");
-    e.UF = texto(empresas, u"UF");
-    e.Cep = texto(empresas, u"Cep");
+    e.Endereco = texto(empresas, folha::campos::Endereco);
+    e.Numero = texto(empresas, folha::campos::Numero);
+    e.Complemento = texto(empresas, folha::campos::Complemento);
+    e.Bairro = texto(empresas, folha::campos::Bairro);
+    e.Municipio = texto(empresas, folha::campos::Municipio);
+    e.UF = texto(empresas, folha::campos::UF);
+    e.Cep = texto(empresas, folha::campos::Cep);
     return e;
 }
 
@@ -96,8 +97,8 @@ std::unique_ptr<Report> RelacaoEmpresasControle(DataSource &empresas)
     // Cinco quadros por empresa, um para cada etapa marcada à mão.
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(7);
-    detalhe.addField(mmRect(0, 1, 15, 5), QStringLiteral("Código"));
-    detalhe.addField(mmRect(17, 1, 90, 5), QStringLiteral("Razão Social"));
+    detalhe.addField(mmRect(0, 1, 15, 5), folha::campos::Codigo);
+    detalhe.addField(mmRect(17, 1, 90, 5), folha::campos::Razao_Social);
     constexpr double kLargura = 17;
     for (int i = 0; i < 5; ++i) {
         const double esquerda = 110 + i * kLargura;
@@ -123,15 +124,15 @@ std::unique_ptr<Report> RelacaoEmpresasComCNPJ(DataSource &empresas)
 
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(10);
-    detalhe.addField(mmRect(0, 0.5, 12, 4.5), QStringLiteral("Código"));
-    detalhe.addField(mmRect(13, 0.5, 112, 4.5), QStringLiteral("Razão Social"));
+    detalhe.addField(mmRect(0, 0.5, 12, 4.5), folha::campos::Codigo);
+    detalhe.addField(mmRect(13, 0.5, 112, 4.5), folha::campos::Razao_Social);
     DataSource *fonte = &empresas;
     detalhe.addExpression(mmRect(13, 5, 112, 4.5),
                           [fonte] { return LinhaEnderecoEmpresa(EnderecoEmpresa::daLinha(*fonte)); });
-    auto &cnpj = detalhe.addField(mmRect(127, 0.5, 40, 4.5), QStringLiteral("CGC/MF"));
+    auto &cnpj = detalhe.addField(mmRect(127, 0.5, 40, 4.5), folha::campos::CGC_MF);
     cnpj.editMask = QStringLiteral("99.999.999/9999-99;0;_");
-    detalhe.addField(mmRect(127, 5, 40, 4.5), QStringLiteral("Inscrição Estadual"));
-    detalhe.addField(mmRect(169, 0.5, 27, 4.5), QStringLiteral("Telefone"));
+    detalhe.addField(mmRect(127, 5, 40, 4.5), folha::campos::Inscricao_Estadual);
+    detalhe.addField(mmRect(169, 0.5, 27, 4.5), folha::campos::Telefone);
     return r;
 }
 

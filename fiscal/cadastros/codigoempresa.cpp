@@ -1,14 +1,15 @@
 // O código da empresa: formato e unicidade.
 #include "fiscal/cadastros/codigoempresa.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
 
 namespace fiscal::cadastros {
 
 namespace {
-const QString kCodigo = QStringLiteral("Código");
-const QString kNumero = QStringLiteral("NUMEMPRESA");
+const QString kCodigo = fiscal::campos::Codigo;
+const QString kNumero = fiscal::campos::NUMEMPRESA;
 } // namespace
 
 QString MensagemCodigoQuatroCaracteres()

@@ -1,5 +1,7 @@
 // Cópia da empresa fiscal para o cadastro de empresas da folha.
 #include "fiscal/cadastros/copiaempresafolha.h"
+#include "common/tabelas/camposfolha.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 
 #include "fiscal/cadastros/codigoempresa.h"
@@ -30,38 +32,38 @@ platform::Status escrever(Dataset &ds, const QString &campo, const QVariant &val
 
 platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QString &codigoFolha)
 {
-    if (platform::Status s = escrever(folha, QStringLiteral("Código"), codigoFolha); !s)
+    if (platform::Status s = escrever(folha, fiscal::campos::Codigo, codigoFolha); !s)
         return s;
     static const char *const copiados[] = {
-        "Razão Social", "Nome Fantasia", "Cód. da natureza jurídica", "Endereço", "Número", "Complemento", "Bairro",
-        "Município", "UF", "Cep", "Caixa Postal", "Telefone", "Fax", "Correio Eletrônico", "Pessoa p/ Contato",
-        "CGC/MF", "CEI/INSS", "Inscrição Estadual", "Inscrição Municipal", "NIRC", "Data de reg. na Junta",
-        "Ramo de atividade", "Capital Nominal", "Capital Integralizado", "Porte da empresa"};
+        fiscal::campos::Razao_Social, fiscal::campos::Nome_Fantasia, fiscal::campos::Cod_da_natureza_juridica, fiscal::campos::Endereco, fiscal::campos::Numero, fiscal::campos::Complemento, fiscal::campos::Bairro,
+        fiscal::campos::Municipio, fiscal::campos::UF, fiscal::campos::Cep, fiscal::campos::Caixa_Postal, fiscal::campos::Telefone, fiscal::campos::Fax, fiscal::campos::Correio_Eletronico, fiscal::campos::Pessoa_p_Contato,
+        fiscal::campos::CGC_MF, fiscal::campos::CEI_INSS, fiscal::campos::Inscricao_Estadual, fiscal::campos::Inscricao_Municipal, fiscal::campos::NIRC, fiscal::campos::Data_de_reg_na_Junta,
+        fiscal::campos::Ramo_de_atividade, fiscal::campos::Capital_Nominal, fiscal::campos::Capital_Integralizado, fiscal::campos::Porte_da_empresa};
     for (const char *nome : copiados) {
         if (platform::Status s = escrever(folha, deUtf8(nome), empresa.field(deUtf8(nome)).value()); !s)
             return s;
     }
-    if (platform::Status s = escrever(folha, QStringLiteral("CNAE7"), empresa.field(QStringLiteral("NovoCNAE")).value()); !s)
+    if (platform::Status s = escrever(folha, folha::campos::CNAE7, empresa.field(fiscal::campos::NovoCNAE).value()); !s)
         return s;
-    const bool temCnpj = !empresa.field(QStringLiteral("CGC/MF")).asString().isEmpty();
-    if (platform::Status s = escrever(folha, QStringLiteral("TipodeInscricaoResp"), temCnpj ? QStringLiteral("1") : QStringLiteral("2")); !s)
+    const bool temCnpj = !empresa.field(fiscal::campos::CGC_MF).asString().isEmpty();
+    if (platform::Status s = escrever(folha, folha::campos::TipodeInscricaoResp, temCnpj ? QStringLiteral("1") : QStringLiteral("2")); !s)
         return s;
-    for (const char *nome : {"Percentual de Empregador", "Percentual de Autonômos", "Percentual de Terceiros",
-                             "Percentual de SAT"}) {
+    for (const char *nome : {folha::campos::Percentual_de_Empregador, folha::campos::Percentual_de_Autonomos, folha::campos::Percentual_de_Terceiros,
+                             folha::campos::Percentual_de_SAT}) {
         const Field *f = folha.findField(deUtf8(nome));
         const QVariant zero = f && platform::db::isFloatKind(f->kind()) ? QVariant(0.0) : QVariant(QStringLiteral("0"));
         if (platform::Status s = escrever(folha, deUtf8(nome), zero); !s)
             return s;
     }
-    for (const char *nome : {"Empresa optante Simples", "CAGED em disquete", "FGTS em disquete", "RAIS em disquete"})
+    for (const char *nome : {folha::campos::Empresa_optante_Simples, folha::campos::CAGED_em_disquete, folha::campos::FGTS_em_disquete, folha::campos::RAIS_em_disquete})
         if (platform::Status s = escrever(folha, deUtf8(nome), true); !s)
             return s;
-    for (const char *nome : {"IndicadorAlteracaoEnd", "IndicadorAlteracaoCnae"})
+    for (const char *nome : {folha::campos::IndicadorAlteracaoEnd, folha::campos::IndicadorAlteracaoCnae})
         if (platform::Status s = escrever(folha, deUtf8(nome), false); !s)
             return s;
-    if (platform::Status s = escrever(folha, QStringLiteral("CodRecSefip"), QStringLiteral("115")); !s)
+    if (platform::Status s = escrever(folha, folha::campos::CodRecSefip, QStringLiteral("115")); !s)
         return s;
-    if (platform::Status s = escrever(folha, QStringLiteral("CodgEmprVNEF"), empresa.field(QStringLiteral("Código")).asString()); !s)
+    if (platform::Status s = escrever(folha, folha::campos::CodgEmprVNEF, empresa.field(fiscal::campos::Codigo).asString()); !s)
         return s;
     // Os demais campos da folha (códigos FPAS, SAT, terceiros, observações, CAGED,
     // FGTS, RAIS, sindicatos, contas da integração contábil) nascem vazios numa
@@ -74,13 +76,13 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
 platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &folha,
                                         const DialogosCopiaFolha &dialogos)
 {
-    const QString razao = empresa.field(QStringLiteral("Razão Social")).asString();
+    const QString razao = empresa.field(fiscal::campos::Razao_Social).asString();
     if (!dialogos.confirmar(QStringLiteral("Esta opção irá cadastrar no VornFolha a empresa\r") + razao + QStringLiteral(".") + QStringLiteral("\r\r")
                             + QStringLiteral("Confirma o cadastro no VornFolha?")))
         return platform::db::abortError();
     const std::optional<QString> resposta =
         dialogos.perguntar(QStringLiteral("Código da empresa no VornFolha"), QStringLiteral("Informe o código que será cadastrado:"),
-                           empresa.field(QStringLiteral("Código")).asString());
+                           empresa.field(fiscal::campos::Codigo).asString());
     if (!resposta)
         return platform::db::abortError();
     const QString codigo = *resposta;
@@ -100,11 +102,11 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     }
     platform::db::LocateOptions semCaixa;
     semCaixa.caseInsensitive = true;
-    const platform::Result<bool> existe = folha.locate(QStringLiteral("Código"), {codigo}, semCaixa);
+    const platform::Result<bool> existe = folha.locate(fiscal::campos::Codigo, {codigo}, semCaixa);
     if (!existe)
         return existe.error();
     if (*existe) {
-        dialogos.informar(QStringLiteral("A empresa: ") + folha.field(QStringLiteral("Razão Social")).asString() + QStringLiteral("\r")
+        dialogos.informar(QStringLiteral("A empresa: ") + folha.field(fiscal::campos::Razao_Social).asString() + QStringLiteral("\r")
                           + QStringLiteral("já está cadastrada no VornFolha com este código: ") + QStringLiteral("\r") + codigo + QStringLiteral("\r\r")
                           + QStringLiteral("Informe outro código para cadastro."));
         folha.close();
@@ -139,7 +141,7 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
         if (platform::Status s = empresa.edit(); !s)
             return s;
     }
-    if (!empresa.field(QStringLiteral("CodEmpresaDP")).setAsString(codigo))
+    if (!empresa.field(fiscal::campos::CodEmpresaDP).setAsString(codigo))
         return empresa.lastError();
     if (empresa.state() == platform::db::DatasetState::Edit) {
         if (platform::Status s = empresa.post(); !s) {

@@ -1,6 +1,7 @@
 // Escolhas prontas do cadastro de empresas.
 #include "fiscal/cadastros/escolhasempresa.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/errors.h"
 
 namespace fiscal::cadastros {
@@ -62,7 +63,7 @@ DialogoEscolha tabelaSimples()
     for (const Faixa &f : faixas) {
         const QString faixa = *f.de ? QStringLiteral("De R$ %1 a R$ %2").arg(u(f.de), u(f.ate)) : QStringLiteral("Até R$  %1").arg(u(f.ate));
         const QString legenda = faixa.leftJustified(54, QLatin1Char(' ')) + u(f.aliquota) + QStringLiteral(" %");
-        d.opcoes.push_back({legenda, {{QStringLiteral("Alíq. do Simples"), u(f.aliquota)}, {QStringLiteral("Tabela de ME/EPP"), u(f.tabela)}}});
+        d.opcoes.push_back({legenda, {{fiscal::campos::Aliq_do_Simples, u(f.aliquota)}, {fiscal::campos::Tabela_de_ME_EPP, u(f.tabela)}}});
     }
     return d;
 }
@@ -77,27 +78,27 @@ std::vector<DialogoEscolha> montarDialogos()
                                                             {"Outros", "4"}};
     for (const auto &[descricao, codigo] : portes)
         porte.opcoes.push_back(
-            {u(descricao), {{QStringLiteral("Descrição do porte"), u(descricao)}, {QStringLiteral("Porte da empresa"), u(codigo)}}});
+            {u(descricao), {{fiscal::campos::Descricao_do_porte, u(descricao)}, {fiscal::campos::Porte_da_empresa, u(codigo)}}});
     ds.push_back(porte);
-    ds.push_back(simples("TAliqLP", "Alíq. do Lucro Presumido ", "Alíq. do Lucro Presumido",
+    ds.push_back(simples("TAliqLP", "Alíq. do Lucro Presumido ", fiscal::campos::Aliq_do_Lucro_Presumido,
                          {{"Comércio   8%", "8,0"}, {"Prest. Serv.   16%", "16,0"}, {"Prest. Serv.   32%", "32,0"},
                           {"Outros", "0"}}));
-    ds.push_back(simples("TAliqIRPJ", "Alíq. do I.R.P.J. ", "Alíq. do IR", {{"Normal:  15 %", "15,0"}, {"Outras", "0"}}));
-    ds.push_back(simples("TBCdaCS", " Base de Cálculo", "Alíq. da BC da CS", {{"Normal:  12 %", "12,0"}, {"Outras", ""}},
+    ds.push_back(simples("TAliqIRPJ", "Alíq. do I.R.P.J. ", fiscal::campos::Aliq_do_IR, {{"Normal:  15 %", "15,0"}, {"Outras", "0"}}));
+    ds.push_back(simples("TBCdaCS", " Base de Cálculo", fiscal::campos::Aliq_da_BC_da_CS, {{"Normal:  12 %", "12,0"}, {"Outras", ""}},
                          0, "", "Contrib. Social"));
-    ds.push_back(simples("TAliqCS", "Alíq. da C. Social ", "Alíq. da CS", {{"Normal:  9 %", "9,0"}, {"Outras", "0"}}, 0,
+    ds.push_back(simples("TAliqCS", "Alíq. da C. Social ", fiscal::campos::Aliq_da_CS, {{"Normal:  9 %", "9,0"}, {"Outras", "0"}}, 0,
                          "Até a competência Abril/99 a alíquota era de 8%"));
-    ds.push_back(simples("TAliqCofins", " Alíq. do Cofins ", "Alíq. do Cofins", {{"Normal:  3 %", "3,0"}, {"Outras", "0"}}));
-    ds.push_back(simples("TAliqPIS", " Alíq. do PIS ", "Alíq. do PIS", {{"Normal:  0,65 %", "0,65"}, {"Outras", "0"}}));
-    ds.push_back(simples("TTipodeEmpresa", " Tipo de empresa  (P/ Escrita Fiscal) ", "Tipo de empresa",
+    ds.push_back(simples("TAliqCofins", " Alíq. do Cofins ", fiscal::campos::Aliq_do_Cofins, {{"Normal:  3 %", "3,0"}, {"Outras", "0"}}));
+    ds.push_back(simples("TAliqPIS", " Alíq. do PIS ", fiscal::campos::Aliq_do_PIS, {{"Normal:  0,65 %", "0,65"}, {"Outras", "0"}}));
+    ds.push_back(simples("TTipodeEmpresa", " Tipo de empresa  (P/ Escrita Fiscal) ", fiscal::campos::Tipo_de_empresa,
                          {{"1- Comércio", "1"},
                           {"2- ME  (Microempresa)", "2"},
                           {"3- Comércio / Indústria", "3"},
                           {"5- Prestação de Serviços", "5"},
                           {"9- Outros", "9"}}));
-    ds.push_back(simples("TTipodeEstabelecimento", " Tipo de estab. ", "Tipo de estabelecimento",
+    ds.push_back(simples("TTipodeEstabelecimento", " Tipo de estab. ", fiscal::campos::Tipo_de_estabelecimento,
                          {{"1- Único", "1"}, {"2- Matriz", "2"}, {"3- Filial", "3"}, {"4- Outros", "4"}}));
-    ds.push_back(simples("TRegimeICMS", " Regime ICMS ", "Regime",
+    ds.push_back(simples("TRegimeICMS", " Regime ICMS ", fiscal::campos::Regime,
                          {{"01 - CEC", "01"},
                           {"02 - CEC-ST", "02"},
                           {"03 - RAD-CEC", "03"},
@@ -109,7 +110,7 @@ std::vector<DialogoEscolha> montarDialogos()
                           {"09 - Estimativa", "09"},
                           {"10 - Estimativa-ST", "10"}},
                          4));
-    ds.push_back(simples("TTipoGIA", " Tipo de GIA ", "Tipo de Gia", {{"1- Normal", "1"}, {"2- Substitutiva", "2"}}));
+    ds.push_back(simples("TTipoGIA", " Tipo de GIA ", fiscal::campos::Tipo_de_Gia, {{"1- Normal", "1"}, {"2- Substitutiva", "2"}}));
     ds.push_back(tabelaSimples());
     return ds;
 }
@@ -201,12 +202,12 @@ QString CodigoAnexoDoNo(const QString &texto)
 std::optional<DestinoAnexo> DestinoDoContexto(const QString &contexto)
 {
     static const std::pair<const char *, DestinoAnexo> destinos[] = {
-        {"CadastroEmpresas", {QStringLiteral("DM1.Empresas"), QStringLiteral("SN_AnexoPrincipal")}},
-        {"LanctoSaidas", {QStringLiteral("DM2.Saidas"), QStringLiteral("SN_CodAnexo")}},
-        {"LanctoServicos", {QStringLiteral("DM2.Servicos"), QStringLiteral("SN_CodAnexo")}},
-        {"LanctoECF", {QStringLiteral("DM2.TbECFA"), QStringLiteral("SN_CodAnexo")}},
-        {"LanctoEntradas", {QStringLiteral("DM2.Entradas"), QStringLiteral("SN_CodAnexo")}},
-        {"NovoCFOP", {QStringLiteral("DM1.NovoCFOP"), QStringLiteral("SN_CodAnexo")}},
+        {"CadastroEmpresas", {QStringLiteral("DM1.Empresas"), fiscal::campos::SN_AnexoPrincipal}},
+        {"LanctoSaidas", {QStringLiteral("DM2.Saidas"), fiscal::campos::SN_CodAnexo}},
+        {"LanctoServicos", {QStringLiteral("DM2.Servicos"), fiscal::campos::SN_CodAnexo}},
+        {"LanctoECF", {QStringLiteral("DM2.TbECFA"), fiscal::campos::SN_CodAnexo}},
+        {"LanctoEntradas", {QStringLiteral("DM2.Entradas"), fiscal::campos::SN_CodAnexo}},
+        {"NovoCFOP", {QStringLiteral("DM1.NovoCFOP"), fiscal::campos::SN_CodAnexo}},
     };
     for (const auto &[nome, destino] : destinos)
         if (contexto == QLatin1String(nome))

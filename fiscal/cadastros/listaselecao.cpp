@@ -1,6 +1,8 @@
 // As duas listas da filtragem de empresas.
 #include "fiscal/cadastros/listaselecao.h"
 
+#include <QCollator>
+
 #include <algorithm>
 
 namespace fiscal::cadastros {
@@ -8,9 +10,12 @@ namespace fiscal::cadastros {
 void ListasSelecao::acrescentarDisponivel(ItemLista item)
 {
     item.selecionado = false;
+    // Um comparador próprio, na ordem da localidade como localeAwareCompare: o
+    // comparador padrão do Qt fica guardado por thread e não é liberado na saída.
+    const QCollator ordem;
     const auto lugar = std::upper_bound(m_disponiveis.begin(), m_disponiveis.end(), item,
-                                        [](const ItemLista &a, const ItemLista &b) {
-                                            return QString::localeAwareCompare(a.texto, b.texto) < 0;
+                                        [&ordem](const ItemLista &a, const ItemLista &b) {
+                                            return ordem.compare(a.texto, b.texto) < 0;
                                         });
     m_disponiveis.insert(lugar, std::move(item));
 }

@@ -1,6 +1,7 @@
 // Pesquisa de empresa.
 #include "fiscal/cadastros/pesquisaempresa.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 
 namespace fiscal::cadastros {
@@ -21,12 +22,12 @@ platform::Result<bool> pesquisar(platform::db::Dataset &empresas, const QString 
 
 platform::Result<bool> PesquisarRazaoSocial(platform::db::Dataset &empresas, const QString &texto)
 {
-    return pesquisar(empresas, QStringLiteral("Razão Social"), texto);
+    return pesquisar(empresas, fiscal::campos::Razao_Social, texto);
 }
 
 platform::Result<bool> PesquisarCodigo(platform::db::Dataset &empresas, const QString &texto)
 {
-    return pesquisar(empresas, QStringLiteral("Código"), texto);
+    return pesquisar(empresas, fiscal::campos::Codigo, texto);
 }
 
 platform::Status PrepararPesquisa(platform::db::Dataset &empresas)

@@ -1,5 +1,7 @@
 // Regras dos campos do cadastro de empresas.
 #include "fiscal/cadastros/regrasempresa.h"
+#include "fiscal/tabelas/campos.h"
+
 
 #include <QStringList>
 
@@ -7,9 +9,9 @@ namespace fiscal::cadastros {
 
 platform::Status AoMudarRegime(platform::db::Dataset &empresas)
 {
-    if (!empresas.isEditing() || empresas.field(QStringLiteral("Regime")).asString() != QStringLiteral("05"))
+    if (!empresas.isEditing() || empresas.field(fiscal::campos::Regime).asString() != QStringLiteral("05"))
         return {};
-    platform::db::Field &icms = empresas.field(QStringLiteral("ICMS fixado p/ período"));
+    platform::db::Field &icms = empresas.field(fiscal::campos::ICMS_fixado_p_periodo);
     if (!icms.setAsFloat(0))
         return empresas.lastError();
     return {};
@@ -19,10 +21,10 @@ platform::Status AoSairRegime(platform::db::Dataset &empresas)
 {
     if (!empresas.isEditing())
         return {};
-    const QString regime = empresas.field(QStringLiteral("Regime")).asString();
+    const QString regime = empresas.field(fiscal::campos::Regime).asString();
     if (regime == QStringLiteral("01") || regime == QStringLiteral("03"))
         return {};
-    for (const QString &nome : {QStringLiteral("No. Empreg. Produção"), QStringLiteral("No. Empreg. Outros")}) {
+    for (const QString &nome : {fiscal::campos::No_Empreg_Producao, fiscal::campos::No_Empreg_Outros}) {
         if (!empresas.field(nome).clear())
             return empresas.lastError();
     }
@@ -80,15 +82,15 @@ QString LegendaExercicio(const QString &ano)
 bool UsaTeclaDecimal(const QString &campo)
 {
     static const QStringList campos = {
-        QStringLiteral("Capital Nominal"),        QStringLiteral("Capital Integralizado"),
-        QStringLiteral("Perc. de acréscimo"),     QStringLiteral("Fat. do ano anterior"),
-        QStringLiteral("Alíq. do Lucro Presumido"), QStringLiteral("Alíq. do IR"),
-        QStringLiteral("Alíq. da BC da CS"),      QStringLiteral("Alíq. da CS"),
-        QStringLiteral("Alíq. do Cofins"),        QStringLiteral("Alíq. do PIS"),
-        QStringLiteral("ICMS fixado p/ período"), QStringLiteral("AliqISS"),
-        QStringLiteral("AliqIcms"),               QStringLiteral("BC Simples Estadual"),
-        QStringLiteral("Aliq. Simples Estadual"), QStringLiteral("SN_FatAnoAnterior"),
-        QStringLiteral("SN_UltmAliq"),
+        fiscal::campos::Capital_Nominal,        fiscal::campos::Capital_Integralizado,
+        fiscal::campos::Perc_de_acrescimo,     fiscal::campos::Fat_do_ano_anterior,
+        fiscal::campos::Aliq_do_Lucro_Presumido, fiscal::campos::Aliq_do_IR,
+        fiscal::campos::Aliq_da_BC_da_CS,      fiscal::campos::Aliq_da_CS,
+        fiscal::campos::Aliq_do_Cofins,        fiscal::campos::Aliq_do_PIS,
+        fiscal::campos::ICMS_fixado_p_periodo, fiscal::campos::AliqISS,
+        fiscal::campos::AliqIcms,               fiscal::campos::BC_Simples_Estadual,
+        fiscal::campos::Aliq_Simples_Estadual, fiscal::campos::SN_FatAnoAnterior,
+        fiscal::campos::SN_UltmAliq,
     };
     return campos.contains(campo);
 }
@@ -96,13 +98,13 @@ bool UsaTeclaDecimal(const QString &campo)
 bool CampoCodificado(const QString &campo)
 {
     static const QStringList campos = {
-        QStringLiteral("Razão Social"),          QStringLiteral("Descrição do porte"),
-        QStringLiteral("Alíq. do Simples"),      QStringLiteral("Tipo de empresa"),
-        QStringLiteral("Tipo de estabelecimento"), QStringLiteral("Alíq. do Lucro Presumido"),
-        QStringLiteral("Alíq. do IR"),           QStringLiteral("Alíq. da BC da CS"),
-        QStringLiteral("Alíq. da CS"),           QStringLiteral("Alíq. do Cofins"),
-        QStringLiteral("Alíq. do PIS"),          QStringLiteral("Regime"),
-        QStringLiteral("Tipo de Gia"),
+        fiscal::campos::Razao_Social,          fiscal::campos::Descricao_do_porte,
+        fiscal::campos::Aliq_do_Simples,      fiscal::campos::Tipo_de_empresa,
+        fiscal::campos::Tipo_de_estabelecimento, fiscal::campos::Aliq_do_Lucro_Presumido,
+        fiscal::campos::Aliq_do_IR,           fiscal::campos::Aliq_da_BC_da_CS,
+        fiscal::campos::Aliq_da_CS,           fiscal::campos::Aliq_do_Cofins,
+        fiscal::campos::Aliq_do_PIS,          fiscal::campos::Regime,
+        fiscal::campos::Tipo_de_Gia,
     };
     return campos.contains(campo);
 }
@@ -110,10 +112,10 @@ bool CampoCodificado(const QString &campo)
 QString CampoAoMostrarPagina(PaginaEmpresa pagina)
 {
     switch (pagina) {
-    case PaginaEmpresa::Identificacao: return QStringLiteral("Razão Social");
-    case PaginaEmpresa::ImpostosFederais: return QStringLiteral("Optante pelo Simples");
-    case PaginaEmpresa::IcmsIss: return QStringLiteral("Contribuinte do ICMS");
-    case PaginaEmpresa::OutrasInformacoes: return QStringLiteral("CodgEmprRedoZazo");
+    case PaginaEmpresa::Identificacao: return fiscal::campos::Razao_Social;
+    case PaginaEmpresa::ImpostosFederais: return fiscal::campos::Optante_pelo_Simples;
+    case PaginaEmpresa::IcmsIss: return fiscal::campos::Contribuinte_do_ICMS;
+    case PaginaEmpresa::OutrasInformacoes: return fiscal::campos::CodgEmprRedoZazo;
     case PaginaEmpresa::Sped: break;
     }
     return {};
@@ -121,11 +123,11 @@ QString CampoAoMostrarPagina(PaginaEmpresa pagina)
 
 std::optional<PaginaEmpresa> PaginaAoSairDoCampo(const QString &campo)
 {
-    if (campo == QStringLiteral("Descrição do porte"))
+    if (campo == fiscal::campos::Descricao_do_porte)
         return PaginaEmpresa::ImpostosFederais;
-    if (campo == QStringLiteral("Tipo de estabelecimento"))
+    if (campo == fiscal::campos::Tipo_de_estabelecimento)
         return PaginaEmpresa::IcmsIss;
-    if (campo == QStringLiteral("Sped_Cod_Cta_Padr"))
+    if (campo == fiscal::campos::Sped_Cod_Cta_Padr)
         return PaginaEmpresa::Identificacao;
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // As tabelas do sistema do programa fiscal e as regras dos seus registros.
 #include "fiscal/dados/tdm1.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 #include "fiscal/regras/camposregras.h"
 
@@ -27,7 +28,7 @@ using platform::text::Currency;
 
 namespace {
 
-const QString kCodigo = QStringLiteral("Código");
+const QString kCodigo = fiscal::campos::Codigo;
 
 bool vazio(const QString &texto) { return texto.trimmed().isEmpty(); }
 
@@ -129,6 +130,7 @@ TDM1::TDM1(platform::db::Session &sessao, common::Interacao &ui, ContextoDM1 con
       m_infC(&sessao), m_obsv(&sessao), m_cadEcf(&sessao), m_spedPrmt(&sessao), m_query(&sessao)
 {
     configurarTabelas();
+    AplicarAjustesCampos(AjustesCampos(), conjuntos());
     ligarEventos();
     instalarErrosGravacao();
 }
@@ -195,13 +197,13 @@ void TDM1::configurarTabelas()
     m_query.setName(QStringLiteral("QuryQlqrUso"));
     m_query.setDatabaseName(QStringLiteral("JubFisc2"));
 
-    platform::logFailure(m_fornAlt.setMasterSource(&m_fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJ")),
+    platform::logFailure(m_fornAlt.setMasterSource(&m_fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJ),
                           u"TDM1 fornAlt: ligação ao mestre");
-    platform::logFailure(m_ieStUf.setMasterSource(&m_empresas, kCodigo, QStringLiteral("CodgEmpr")),
+    platform::logFailure(m_ieStUf.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr),
                           u"TDM1 ieStUf: ligação ao mestre");
-    platform::logFailure(m_cadEcf.setMasterSource(&m_empresas, kCodigo, QStringLiteral("CodgEmpr")),
+    platform::logFailure(m_cadEcf.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr),
                           u"TDM1 cadEcf: ligação ao mestre");
-    platform::logFailure(m_spedPrmt.setMasterSource(&m_empresas, kCodigo, QStringLiteral("CodgEmpr")),
+    platform::logFailure(m_spedPrmt.setMasterSource(&m_empresas, kCodigo, fiscal::campos::CodgEmpr),
                           u"TDM1 spedPrmt: ligação ao mestre");
 }
 
@@ -331,7 +333,7 @@ QString TDM1::razaoSocialAtual() const
     auto &e = const_cast<Table &>(m_empresas);
     if (!e.isActive() || e.isEmpty())
         return {};
-    return e.field(QStringLiteral("Razão Social")).asString();
+    return e.field(fiscal::campos::Razao_Social).asString();
 }
 
 void TDM1::posicionarUltimaEmpresa()
@@ -363,7 +365,7 @@ Status TDM1::codigoRepetido(Dataset &ds)
         platform::logFailure(m_codigos.refresh(), u"TDM1 Codigos: releitura");
     else if (Status s = m_codigos.open(); !s)
         return s;
-    const QVariant proprio = ds.state() == DatasetState::Edit ? ds.field(QStringLiteral("NUMEMPRESA")).oldValue()
+    const QVariant proprio = ds.state() == DatasetState::Edit ? ds.field(fiscal::campos::NUMEMPRESA).oldValue()
                                                                : QVariant();
     bool repetido = false;
     if (auto achou = m_codigos.findKey({codigo}); achou && *achou) {
@@ -371,7 +373,7 @@ Status TDM1::codigoRepetido(Dataset &ds)
         for (; !m_codigos.eof(); ) {
             if (m_codigos.field(kCodigo).asString().compare(codigo, Qt::CaseInsensitive) != 0)
                 break;
-            if (!proprio.isValid() || m_codigos.field(QStringLiteral("NUMEMPRESA")).value() != proprio) {
+            if (!proprio.isValid() || m_codigos.field(fiscal::campos::NUMEMPRESA).value() != proprio) {
                 repetido = true;
                 break;
             }
@@ -390,16 +392,24 @@ Status TDM1::codigoRepetido(Dataset &ds)
 Status TDM1::EmpresasBeforePost(Dataset &ds)
 {
     ZerarCampos(ds);
-    for (const char *nome : {"Sped_Ind_Perfil", "Sped_Ind_Ativ"})
+    for (const char *nome : {fiscal::campos::Sped_Ind_Perfil, fiscal::campos::Sped_Ind_Ativ})
         if (auto *f = campo(ds, QString::fromUtf8(nome)); f && !f->asString().isEmpty())
             f->setAsString(f->asString().left(1));
-    for (const char *nome : {"Perc. de acréscimo", "Alíq. do Lucro Presumido", "Alíq. do IR", "Alíq. da BC da CS",
-                             "Alíq. da CS", "Alíq. do Cofins", "Alíq. do PIS", "BC Simples Estadual",
-                             "Aliq. Simples Estadual", "Alíq. do Simples"})
+    for (const char *nome : {fiscal::campos::Perc_de_acrescimo, fiscal::campos::Aliq_do_Lucro_Presumido, fiscal::campos::Aliq_do_IR, fiscal::campos::Aliq_da_BC_da_CS,
+                             fiscal::campos::Aliq_da_CS, fiscal::campos::Aliq_do_Cofins, fiscal::campos::Aliq_do_PIS, fiscal::campos::BC_Simples_Estadual,
+                             fiscal::campos::Aliq_Simples_Estadual, fiscal::campos::Aliq_do_Simples})
         if (auto *f = campo(ds, QString::fromUtf8(nome)); f && f->asString().isEmpty())
             f->setAsString(QStringLiteral("0"));
     if (vazio(texto(ds, kCodigo))) {
         m_ui.informar(QStringLiteral("O campo código é de preenchimento obrigatório."));
+        return platform::db::abortError();
+    }
+    // O código dá nome aos arquivos da empresa: quatro letras ou algarismos, seja
+    // qual for a janela que o escreveu.
+    const QString codigo = texto(ds, kCodigo);
+    if (!tabelas::CodigoEmpresaValido(codigo)) {
+        m_ui.informar(codigo.size() != 4 ? QStringLiteral("       Este código deve ter 4 caracteres.       ")
+                                         : QStringLiteral("O código da empresa deve ter somente letras e algarismos."));
         return platform::db::abortError();
     }
     return codigoRepetido(ds);
@@ -408,7 +418,7 @@ Status TDM1::EmpresasBeforePost(Dataset &ds)
 Status TDM1::empresasAntesExcluir(Dataset &ds)
 {
     if (!m_ui.simCancelar(QStringLiteral("Tem certeza que deseja apagar todas as tabelas\rda empresa ")
-                        + texto(ds, QStringLiteral("Razão Social")) + QStringLiteral(" ?")))
+                        + texto(ds, fiscal::campos::Razao_Social) + QStringLiteral(" ?")))
         return platform::db::abortError();
     return excluirTabelasEmpresa(texto(ds, kCodigo));
 }
@@ -433,7 +443,7 @@ Status TDM1::excluirTabelasEmpresa(const QString &codigo)
     QStringList caminhos;
     Status lida;
     for (lida = m_arquivos.first(); lida && !m_arquivos.eof(); lida = m_arquivos.next()) {
-        auto nome = tabelas::NomeArquivoEmpresa(m_arquivos.field(QStringLiteral("Arquivo")).asString().trimmed(), codigo);
+        auto nome = tabelas::NomeArquivoEmpresa(m_arquivos.field(fiscal::campos::Arquivo).asString().trimmed(), codigo);
         if (!nome)
             continue;
         const platform::db::TableFile arquivo(pasta, *nome);
@@ -507,6 +517,7 @@ void TDM1::ligarEventos()
     m_fornecedores.events().beforeOpen = estrutura(m_fornecedores, "FORNECED.DB");
     m_contador.events().beforeOpen = estrutura(m_contador, "CONTADOR.DB");
     m_novoCfop.events().beforeOpen = estrutura(m_novoCfop, "NOVOCFOP.DB");
+    m_mapaFiscal.events().beforeOpen = estrutura(m_mapaFiscal, "MAPAFISC.DB");
     m_fornAlt.events().beforeOpen = estrutura(m_fornAlt, "FORN_ALT.DB");
     m_cadEcf.events().beforeOpen = estrutura(m_cadEcf, "CAD_ECF.DB");
     m_ieStUf.events().beforeOpen = [this, verificar = estrutura(m_ieStUf, "IE_ST_UF.DB")](Dataset &ds) -> Status {
@@ -530,28 +541,28 @@ void TDM1::ligarEventos()
         return {};
     };
     m_empresas.events().onNewRecord = [this](Dataset &ds) -> Status {
-        definir(ds, QStringLiteral("Tipo de empresa"), QStringLiteral("2"));
-        definir(ds, QStringLiteral("Tipo de estabelecimento"), QStringLiteral("1"));
-        definir(ds, QStringLiteral("Contribuinte do ICMS"), true);
-        definir(ds, QStringLiteral("Alíq. do Simples"), QStringLiteral("0"));
+        definir(ds, fiscal::campos::Tipo_de_empresa, QStringLiteral("2"));
+        definir(ds, fiscal::campos::Tipo_de_estabelecimento, QStringLiteral("1"));
+        definir(ds, fiscal::campos::Contribuinte_do_ICMS, true);
+        definir(ds, fiscal::campos::Aliq_do_Simples, QStringLiteral("0"));
         if (m_contador.isActive() && !m_contador.isEmpty()) {
-            definir(ds, QStringLiteral("Blco_NomeContador"),
-                    m_contador.field(QStringLiteral("Nome do Contabilista")).asString());
-            definir(ds, QStringLiteral("Blco_CargoContador"),
-                    QString(QStringLiteral("Contador  -  CRC: ") + m_contador.field(QStringLiteral("CRC")).asString()));
+            definir(ds, fiscal::campos::Blco_NomeContador,
+                    m_contador.field(fiscal::campos::Nome_do_Contabilista).asString());
+            definir(ds, fiscal::campos::Blco_CargoContador,
+                    QString(QStringLiteral("Contador  -  CRC: ") + m_contador.field(fiscal::campos::CRC).asString()));
         }
-        definir(ds, QStringLiteral("Blco_CargoSocio"), QStringLiteral("Sócio Administrador"));
+        definir(ds, fiscal::campos::Blco_CargoSocio, QStringLiteral("Sócio Administrador"));
         return {};
     };
     m_empresas.events().afterEdit = [this](Dataset &ds) -> Status {
         if (m_contador.isActive() && !m_contador.isEmpty()) {
-            seVazio(ds, QStringLiteral("Blco_NomeContador"),
-                    m_contador.field(QStringLiteral("Nome do Contabilista")).asString());
-            seVazio(ds, QStringLiteral("Blco_CargoContador"),
-                    QStringLiteral("Contador  -  CRC: ") + m_contador.field(QStringLiteral("CRC")).asString());
+            seVazio(ds, fiscal::campos::Blco_NomeContador,
+                    m_contador.field(fiscal::campos::Nome_do_Contabilista).asString());
+            seVazio(ds, fiscal::campos::Blco_CargoContador,
+                    QStringLiteral("Contador  -  CRC: ") + m_contador.field(fiscal::campos::CRC).asString());
         }
-        seVazio(ds, QStringLiteral("Blco_NomeSocio"), texto(ds, QStringLiteral("Pessoa p/ Contato")));
-        seVazio(ds, QStringLiteral("Blco_CargoSocio"), QStringLiteral("Sócio Administrador"));
+        seVazio(ds, fiscal::campos::Blco_NomeSocio, texto(ds, fiscal::campos::Pessoa_p_Contato));
+        seVazio(ds, fiscal::campos::Blco_CargoSocio, QStringLiteral("Sócio Administrador"));
         return {};
     };
     m_empresas.events().beforePost = [this](Dataset &ds) { return EmpresasBeforePost(ds); };
@@ -564,29 +575,29 @@ void TDM1::ligarEventos()
 
     // Fornecedores.
     m_fornecedores.events().onNewRecord = [](Dataset &ds) -> Status {
-        definir(ds, QStringLiteral("Pais"), QStringLiteral("BRASIL"));
+        definir(ds, fiscal::campos::Pais, QStringLiteral("BRASIL"));
         return {};
     };
     m_fornecedores.events().beforePost = [this](Dataset &ds) -> Status {
-        seVazio(ds, QStringLiteral("Pais"), QStringLiteral("BRASIL"));
-        seVazio(ds, QStringLiteral("FornMEouEPP"), QStringLiteral("00"));
+        seVazio(ds, fiscal::campos::Pais, QStringLiteral("BRASIL"));
+        seVazio(ds, fiscal::campos::FornMEouEPP, QStringLiteral("00"));
         ZerarCampos(ds);
         return {};
     };
     m_fornAlt.events().onNewRecord = [this](Dataset &ds) -> Status {
         if (m_fornecedores.isActive())
-            definir(ds, QStringLiteral("CNPJ"), m_fornecedores.field(QStringLiteral("CGC")).asString());
+            definir(ds, fiscal::campos::CNPJ, m_fornecedores.field(fiscal::campos::CGC).asString());
         return {};
     };
 
     // Tabelas por empresa: o código da empresa atual.
     for (Table *t : {&m_ieStUf, &m_cadEcf, &m_spedPrmt})
         t->events().onNewRecord = [this](Dataset &ds) -> Status {
-            definir(ds, QStringLiteral("CodgEmpr"), codigoEmpresaAtual());
+            definir(ds, fiscal::campos::CodgEmpr, codigoEmpresaAtual());
             return {};
         };
     m_unddMdda.events().onNewRecord = [](Dataset &ds) -> Status {
-        if (auto *f = campo(ds, QStringLiteral("FtorCnvs")))
+        if (auto *f = campo(ds, fiscal::campos::FtorCnvs))
             f->setValue(platform::db::isTextKind(f->kind()) ? QVariant(QStringLiteral("1")) : QVariant(1));
         return {};
     };
@@ -610,28 +621,28 @@ void TDM1::ligarEventos()
             return platform::db::abortError();
         };
     };
-    caixa(m_historic, QStringLiteral("CodHist"));
-    caixa(m_contasCx, QStringLiteral("CodConta"));
+    caixa(m_historic, fiscal::campos::CodHist);
+    caixa(m_contasCx, fiscal::campos::CodConta);
 
     // Mala direta.
     m_mailing.events().onNewRecord = [](Dataset &ds) -> Status {
-        definir(ds, QStringLiteral("Sexo"), QStringLiteral("M"));
-        definir(ds, QStringLiteral("RcbrEmailPbct"), QStringLiteral("S"));
+        definir(ds, fiscal::campos::Sexo, QStringLiteral("M"));
+        definir(ds, fiscal::campos::RcbrEmailPbct, QStringLiteral("S"));
         return {};
     };
     m_mailing.events().beforePost = [](Dataset &ds) -> Status {
-        if (auto *g = campo(ds, QStringLiteral("ID_Grupo")); g && !g->asString().isEmpty())
+        if (auto *g = campo(ds, fiscal::campos::ID_Grupo); g && !g->asString().isEmpty())
             g->setAsString(NormalizarGruposMailing(g->asString()));
-        if (vazio(texto(ds, QStringLiteral("ID_Empresa")))) {
-            definir(ds, QStringLiteral("ID_Empresa"), QVariant());
-            definir(ds, QStringLiteral("RazaoSocialEmpresa"), QVariant());
+        if (vazio(texto(ds, fiscal::campos::ID_Empresa))) {
+            definir(ds, fiscal::campos::ID_Empresa, QVariant());
+            definir(ds, fiscal::campos::RazaoSocialEmpresa, QVariant());
         }
         return {};
     };
     m_email.events().onNewRecord = [](Dataset &ds) -> Status {
-        definir(ds, QStringLiteral("OpcEmail"), QStringLiteral("99"));
-        definir(ds, QStringLiteral("FiltroSexo"), QStringLiteral("3"));
-        definir(ds, QStringLiteral("FiltroRcbrEmailPbct"), QStringLiteral("S"));
+        definir(ds, fiscal::campos::OpcEmail, QStringLiteral("99"));
+        definir(ds, fiscal::campos::FiltroSexo, QStringLiteral("3"));
+        definir(ds, fiscal::campos::FiltroRcbrEmailPbct, QStringLiteral("S"));
         return {};
     };
 }

@@ -78,19 +78,27 @@ bool CodigoReservadoCaixa(const QString &codigo);
 /// ("3" → ";3;", "3;4" → ";3;4;"). Vazia continua vazia.
 QString NormalizarGruposMailing(const QString &grupos);
 
-/// Como as janelas de cadastro mostram um campo das tabelas do módulo: rótulo
-/// (vazio: o nome do campo), máscara de edição no formato "máscara;guarda;espaço"
-/// (vazia: nenhuma) e se o campo é só de leitura.
+/// Como as janelas de cadastro, as grades e os relatórios mostram um campo das
+/// tabelas dos módulos: rótulo (vazio: o nome do campo), máscara de edição no
+/// formato "máscara;guarda;espaço" (vazia: nenhuma), se o campo é só de leitura e
+/// o formato de exibição dos números ("0.000"; vazio: o do tipo do campo).
 struct AjusteCampo {
     const char *conjunto;  ///< "Empresas", "Fornecedores"...
     const char *campo;
     const char *rotulo;
     const char *mascara;
     bool somenteLeitura;
+    const char *formato = "";
 };
 
 /// Todos os ajustes declarados dos campos do módulo.
 std::span<const AjusteCampo> AjustesCampos();
+/// Os ajustes dos campos do segundo e do terceiro módulos (TDM2, TDM3).
+std::span<const AjusteCampo> AjustesCamposTDM2();
+std::span<const AjusteCampo> AjustesCamposTDM3();
+/// Passa aos campos de cada conjunto de `conjuntos` os ajustes com o seu nome; eles
+/// valem antes e depois de abrir e ficam de uma abertura para a outra.
+void AplicarAjustesCampos(std::span<const AjusteCampo> ajustes, const std::vector<platform::db::Dataset *> &conjuntos);
 /// O ajuste do campo `campo` do conjunto `conjunto` (nomes exatos); nullptr sem ajuste.
 const AjusteCampo *AjusteDoCampo(const QString &conjunto, const QString &campo);
 

@@ -1,6 +1,9 @@
-// Rótulos, máscaras e campos só de leitura das tabelas do sistema, como as janelas
-// de cadastro e as grades os mostram.
+// Rótulos, máscaras, formatos e campos só de leitura das tabelas dos módulos de
+// dados, como as janelas de cadastro, as grades e os relatórios os mostram.
 #include "fiscal/dados/tdm1.h"
+#include "fiscal/tabelas/campos.h"
+
+#include "platform/db/dataset.h"
 
 #include <iterator>
 
@@ -9,66 +12,215 @@ namespace fiscal::dados {
 namespace {
 
 constexpr AjusteCampo kAjustes[] = {
-    {"Empresas", "Cód. da natureza jurídica", "", "999-9;1;_", false},
-    {"Empresas", "UF", "", ">a>a;0;_", false},
-    {"Empresas", "Cep", "", "99.999-999;0;_", false},
-    {"Empresas", "CGC/MF", "", "99.999.999/9999-99;0;_", false},
-    {"Empresas", "Data de reg. na Junta", "", "!99/99/0000;1;_", false},
-    {"Empresas", "CAE", "", "99.999;1;_", false},
-    {"Empresas", "Classe Simples Estadual", "", ">a;1;_", false},
-    {"Empresas", "NovoCNAE", "CNAE", "99.99-9/99;1;_", false},
-    {"Empresas", "AliqISS", "Alíquota ISS", "", false},
-    {"Empresas", "CodEmprMatriz", "Cód. Empresa Matriz", "", false},
-    {"Contador", "Cep", "", "99.999-999;0;_", false},
-    {"Contador", "CPF", "", "999.999.999-99;1;_", false},
-    {"Fornecedores", "CGC", "Cnpj/MF", "", false},
-    {"Fornecedores", "Estado", "", ">a>a;0;_", false},
-    {"Fornecedores", "CodCtaForn", "Conta Contábil Fornecedor", "", false},
-    {"Fornecedores", "CodCtaClie", "Conta Contábil Cliente", "", false},
-    {"Fornecedores", "FornMEouEPP", "Forn. ME ou EPP", "", false},
-    {"Fornecedores", "Edrc", "Endereço", "", false},
-    {"Fornecedores", "Numr", "Número", "", false},
-    {"Fornecedores", "Cmpl", "Complemento", "", false},
-    {"Fornecedores", "Brro", "Bairro", "", false},
-    {"Fornecedores", "Munp", "Município", "", false},
-    {"Fornecedores", "Pais", "País", "", false},
-    {"Fornecedores", "Tlfn", "Telefone", "", false},
-    {"Fornecedores", "Cod_Pais", "Cód. País", "", false},
-    {"Fornecedores", "Cod_Mun", "Cód. Município", "", false},
-    {"NovoCFOP", "CfTotFat", "", ">a;1;_", false},
-    {"NovoCFOP", "CfTotCmpr", "", ">a;1;_", false},
-    {"NovoCFOP", "CfTotDevFat", "", ">a;1;_", false},
-    {"NovoCFOP", "CfTotDevCmpr", "", ">a;1;_", false},
-    {"Historic", "NumSeq", "", "", true},
-    {"Historic", "CodHist", "Código", "", false},
-    {"Historic", "Descricao", "Descrição", "", false},
-    {"Historic", "CodConta", "Cód. Conta", "", false},
-    {"ContasCx", "NumSeq", "", "", true},
-    {"ContasCx", "CodConta", "Código", "", false},
-    {"ContasCx", "Descricao", "Descrição", "", false},
-    {"ContasCx", "EntradaSaida", "E/S", "", false},
-    {"ContasCx", "CentroCusto", "Centro de Custo", "", false},
-    {"TbIE_ST_UF", "CodgEmpr", "Cód. Empresa", "", false},
-    {"TbIE_ST_UF", "UF_ST", "UF", "", false},
-    {"TbIE_ST_UF", "IE_ST", "Insc. Estadual ST", "", false},
-    {"TbNatZ", "Cod_Nat", "Código", "", false},
-    {"TbNatZ", "Descr_Nat", "Descrição da natureza", "", false},
-    {"TbInfC", "Cod_Inf", "Código", "", false},
-    {"TbInfC", "Txt1", "Linha 1", "", false},
-    {"TbInfC", "Txt2", "Linha 2", "", false},
-    {"TbInfC", "Txt3", "Linha 3", "", false},
-    {"TbObsv", "Cod_Obsv", "Código", "", false},
-    {"TbObsv", "Txt1", "Linha 1", "", false},
-    {"TbObsv", "Txt2", "Linha 2", "", false},
-    {"TbObsv", "Txt3", "Linha 3", "", false},
-    {"TbMailing", "ID", "", "", true},
-    {"TbEmail", "ID", "", "", true},
-    {"TbSpedPrmt", "ID", "", "", true},
+    {"Empresas", fiscal::campos::Cod_da_natureza_juridica, "", "999-9;1;_", false},
+    {"Empresas", fiscal::campos::UF, "", ">a>a;0;_", false},
+    {"Empresas", fiscal::campos::Cep, "", "99.999-999;0;_", false},
+    {"Empresas", fiscal::campos::CGC_MF, "", "99.999.999/9999-99;0;_", false},
+    {"Empresas", fiscal::campos::Data_de_reg_na_Junta, "", "!99/99/0000;1;_", false},
+    {"Empresas", fiscal::campos::CAE, "", "99.999;1;_", false},
+    {"Empresas", fiscal::campos::Classe_Simples_Estadual, "", ">a;1;_", false},
+    {"Empresas", fiscal::campos::NovoCNAE, "CNAE", "99.99-9/99;1;_", false},
+    {"Empresas", fiscal::campos::AliqISS, "Alíquota ISS", "", false},
+    {"Empresas", fiscal::campos::CodEmprMatriz, "Cód. Empresa Matriz", "", false},
+    {"Contador", fiscal::campos::Cep, "", "99.999-999;0;_", false},
+    {"Contador", fiscal::campos::CPF, "", "999.999.999-99;1;_", false},
+    {"Fornecedores", fiscal::campos::CGC, "Cnpj/MF", "", false},
+    {"Fornecedores", fiscal::campos::Estado, "", ">a>a;0;_", false},
+    {"Fornecedores", fiscal::campos::CodCtaForn, "Conta Contábil Fornecedor", "", false},
+    {"Fornecedores", fiscal::campos::CodCtaClie, "Conta Contábil Cliente", "", false},
+    {"Fornecedores", fiscal::campos::FornMEouEPP, "Forn. ME ou EPP", "", false},
+    {"Fornecedores", fiscal::campos::Edrc, "Endereço", "", false},
+    {"Fornecedores", fiscal::campos::Numr, "Número", "", false},
+    {"Fornecedores", fiscal::campos::Cmpl, "Complemento", "", false},
+    {"Fornecedores", fiscal::campos::Brro, "Bairro", "", false},
+    {"Fornecedores", fiscal::campos::Munp, "Município", "", false},
+    {"Fornecedores", fiscal::campos::Pais, "País", "", false},
+    {"Fornecedores", fiscal::campos::Tlfn, "Telefone", "", false},
+    {"Fornecedores", fiscal::campos::Cod_Pais, "Cód. País", "", false},
+    {"Fornecedores", fiscal::campos::Cod_Mun, "Cód. Município", "", false},
+    {"NovoCFOP", fiscal::campos::CfTotFat, "", ">a;1;_", false},
+    {"NovoCFOP", fiscal::campos::CfTotCmpr, "", ">a;1;_", false},
+    {"NovoCFOP", fiscal::campos::CfTotDevFat, "", ">a;1;_", false},
+    {"NovoCFOP", fiscal::campos::CfTotDevCmpr, "", ">a;1;_", false},
+    {"Historic", fiscal::campos::NumSeq, "", "", true},
+    {"Historic", fiscal::campos::CodHist, "Código", "", false},
+    {"Historic", fiscal::campos::Descricao_SemAcento, "Descrição", "", false},
+    {"Historic", fiscal::campos::CodConta, "Cód. Conta", "", false},
+    {"ContasCx", fiscal::campos::NumSeq, "", "", true},
+    {"ContasCx", fiscal::campos::CodConta, "Código", "", false},
+    {"ContasCx", fiscal::campos::Descricao_SemAcento, "Descrição", "", false},
+    {"ContasCx", fiscal::campos::EntradaSaida, "E/S", "", false},
+    {"ContasCx", fiscal::campos::CentroCusto, "Centro de Custo", "", false},
+    {"TbIE_ST_UF", fiscal::campos::CodgEmpr, "Cód. Empresa", "", false},
+    {"TbIE_ST_UF", fiscal::campos::UF_ST, "UF", "", false},
+    {"TbIE_ST_UF", fiscal::campos::IE_ST, "Insc. Estadual ST", "", false},
+    {"TbNatZ", fiscal::campos::Cod_Nat, "Código", "", false},
+    {"TbNatZ", fiscal::campos::Descr_Nat, "Descrição da natureza", "", false},
+    {"TbInfC", fiscal::campos::Cod_Inf, "Código", "", false},
+    {"TbInfC", fiscal::campos::Txt1, "Linha 1", "", false},
+    {"TbInfC", fiscal::campos::Txt2, "Linha 2", "", false},
+    {"TbInfC", fiscal::campos::Txt3, "Linha 3", "", false},
+    {"TbObsv", fiscal::campos::Cod_Obsv, "Código", "", false},
+    {"TbObsv", fiscal::campos::Txt1, "Linha 1", "", false},
+    {"TbObsv", fiscal::campos::Txt2, "Linha 2", "", false},
+    {"TbObsv", fiscal::campos::Txt3, "Linha 3", "", false},
+    {"TbMailing", fiscal::campos::ID, "", "", true},
+    {"TbEmail", fiscal::campos::ID, "", "", true},
+    {"TbSpedPrmt", fiscal::campos::ID, "", "", true},
+};
+
+constexpr const char *kData = "!99/99/0000;1;_";
+constexpr const char *kConta = "999.999-9;1;_";
+
+constexpr AjusteCampo kAjustesTDM2[] = {
+    // Livros e caixa.
+    {"Caixa", fiscal::campos::ID, "", "", true},
+    {"Caixa", fiscal::campos::Data, "", kData, false},
+    {"Caixa", fiscal::campos::Diario_Conta_Debitada, "Cód. Conta", "", false},
+    {"Caixa", fiscal::campos::Diario_Conta_Creditada, "Cód. Hist.", "", false},
+    {"Entradas", fiscal::campos::ID, "", "", true},
+    {"EntradasAliq", fiscal::campos::ID, "", "", true},
+    {"Saidas", fiscal::campos::ID, "", "", true},
+    {"SaidasAliq", fiscal::campos::ID, "", "", true},
+    {"Servicos", fiscal::campos::ID, "", "", true},
+    {"Inventario", fiscal::campos::ID, "", "", true},
+    // Plano de contas.
+    {"PlanCont", fiscal::campos::UsoVorn, "", "", true},
+    {"PlanCont", fiscal::campos::CodCta, "", kConta, false},
+    {"PlanCont", fiscal::campos::CodCtaGrupo, "", kConta, false},
+    {"PlanCont", fiscal::campos::NatCta, "", ">A;1;_", false},
+    {"PlanCont", fiscal::campos::CorrCta, "", ">a", false},
+    {"PlanCont", fiscal::campos::EncerraParaBalanco, "", ">a", false},
+    {"PlanCont", fiscal::campos::ParteBLalurCta, "", ">a", false},
+    {"PlanCont", fiscal::campos::BaseParaIR, "", ">a", false},
+    {"PlanCont", fiscal::campos::BaseParaCSL, "", ">a", false},
+    {"PlanCont", fiscal::campos::ContabPagtoAutom, "", ">a", false},
+    {"PlanCont", fiscal::campos::Orcamento01, "Orçamento Janeiro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento02, "Orçamento Fevereiro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento03, "Orçamento Março", "", false},
+    {"PlanCont", fiscal::campos::Orcamento04, "Orçamento Abril", "", false},
+    {"PlanCont", fiscal::campos::Orcamento05, "Orçamento Maio", "", false},
+    {"PlanCont", fiscal::campos::Orcamento06, "Orçamento Junho", "", false},
+    {"PlanCont", fiscal::campos::Orcamento07, "Orçamento Julho", "", false},
+    {"PlanCont", fiscal::campos::Orcamento08, "Orçamento Agosto", "", false},
+    {"PlanCont", fiscal::campos::Orcamento09, "Orçamento Setembro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento10, "Orçamento Outubro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento11, "Orçamento Novembro", "", false},
+    {"PlanCont", fiscal::campos::Orcamento12, "Orçamento Dezembro", "", false},
+    // Diário e lotes.
+    {"Diario", fiscal::campos::Data, "", kData, false},
+    {"Diario", fiscal::campos::CodCta, "", kConta, false},
+    {"Diario", fiscal::campos::DebCred, "D/C", ">a", false},
+    {"Diario", fiscal::campos::ValorDeb, "Débito", "", false},
+    {"Diario", fiscal::campos::ValorCred, "Crédito", "", false},
+    {"Diario", fiscal::campos::Hist1, "Histórico - linha 1", "", false},
+    {"Diario", fiscal::campos::Hist2, "Histórico - linha 2", "", false},
+    {"Diario", fiscal::campos::Hist3, "Histórico - linha 3", "", false},
+    {"Diario", fiscal::campos::Hist4, "Histórico - linha 4", "", false},
+    {"Diario", fiscal::campos::Hist5, "Histórico - linha 5", "", false},
+    {"LotD", fiscal::campos::Lote, "", "", true},
+    {"LotD", fiscal::campos::Data, "", kData, false},
+    {"LotD", fiscal::campos::TotalDebitos, "Total Débitos", "", false},
+    {"LotD", fiscal::campos::TotalCreditos, "Total Créditos", "", false},
+    {"LotD", fiscal::campos::Situacao_SemAcento, "Situação", "", false},
+    {"DCCA", fiscal::campos::DebCred, "", ">a;1;_", false},
+    {"Demo", fiscal::campos::VlrConta, "", ">a", false},
+    {"Demo", fiscal::campos::TipoValor, "", ">a", false},
+    // Emissor de cupom.
+    {"TbECFM", fiscal::campos::DtEmissao, "Emissão", "!90/90/0000;1;_", false},
+    {"TbECFM", fiscal::campos::NumrMaqn, "Nº Máq.", "", false},
+    {"TbECFM", fiscal::campos::NumrSerieFabric, "Nº Série Fabric.", "", false},
+    {"TbECFM", fiscal::campos::ModDocmFiscal, "Modelo", "", false},
+    {"TbECFM", fiscal::campos::NCOOID, "Início do dia", "", false},
+    {"TbECFM", fiscal::campos::NCOOFD, "Final do dia", "", false},
+    {"TbECFM", fiscal::campos::VlrGrndTotalInicDia, "Início do dia", "", false},
+    {"TbECFM", fiscal::campos::VlrGrndTotalFinDia, "Final do dia", "", false},
+    {"TbECFM", fiscal::campos::NumrContadorRedZ, "Nº Contador Red. Z", "", false},
+    {"TbECFM", fiscal::campos::CnpjCpf, "CNPJ/CPF", "", false},
+    {"TbECFM", fiscal::campos::VlrPis, "Valor Pis", "", false},
+    {"TbECFM", fiscal::campos::VlrCofins, "Valor Cofins", "", false},
+    {"TbECFM", fiscal::campos::CodECF, "Cód. ECF", "", false},
+    {"TbECFA", fiscal::campos::DtEmissao, "Emissão", "", false},
+    {"TbECFA", fiscal::campos::NumrMaqn, "Nº Máq.", "", false},
+    {"TbECFA", fiscal::campos::StucTrib, "Sit. tributária", "", false},
+    {"TbECFA", fiscal::campos::AliqSubsTrib, "Alíq.", "", false},
+    {"TbECFA", fiscal::campos::VlrAcumTotalizParcial, "Vlr. Acum. Tot. Parcial", "", false},
+    {"TbECFA", fiscal::campos::VlrIcms, "Vlr. Icms", "", false},
+    {"TbECFA", fiscal::campos::Trib, "Trib.", "", false},
+    // Duplicatas.
+    {"Duplicatas", fiscal::campos::NumrSqnc, "Núm. seq.", "", true},
+    {"Duplicatas", fiscal::campos::NumrOrdmFtur, "Núm. Ord. Fatura", "", false},
+    {"Duplicatas", fiscal::campos::DtEmss, "Data de emissão", "", false},
+    {"Duplicatas", fiscal::campos::DtExpd, "Data de expedição", "", false},
+    {"Duplicatas", fiscal::campos::VlrDupl, "Valor duplicata", "", false},
+    {"Duplicatas", fiscal::campos::ImpsPago, "Imposto pago", "", false},
+    {"Duplicatas", fiscal::campos::CnpjCpdr, "Cnpj comprador", "", false},
+    {"Duplicatas", fiscal::campos::NomeCpdr, "Comprador", "", false},
+    {"Duplicatas", fiscal::campos::EdrcCpdr, "Endereço", "", false},
+    {"Duplicatas", fiscal::campos::Prca, "Praça", "", false},
+    {"Duplicatas", fiscal::campos::FlioCpdr, "Fólio Comprador", "", false},
+    {"Duplicatas", fiscal::campos::DtAssn, "Data assinatura", "", false},
+    {"Duplicatas", fiscal::campos::DtDvlc, "Data devolução", "", false},
+    {"Duplicatas", fiscal::campos::DtPrtt, "Data protesto", "", false},
+    {"Duplicatas", fiscal::campos::OfciPrtt, "Ofício Protesto", "", false},
+    {"Duplicatas", fiscal::campos::AOrdm, "À ordem", "", false},
+    {"Duplicatas", fiscal::campos::Przo, "Prazo", "", false},
+    {"Duplicatas", fiscal::campos::DtVcto, "Vencimento", "", false},
+    {"Duplicatas", fiscal::campos::DtPgto, "Data Pagto.", "", false},
+    {"Duplicatas", fiscal::campos::Obsv, "Observações", "", false},
+    // Itens.
+    {"Itens", fiscal::campos::ID, "", "", true},
+    {"Itens", fiscal::campos::Tipo_Item, "Tipo Material", "", false},
+};
+
+// O livro de movimentação de combustíveis: chaves só de leitura, quantidades em
+// litros com três casas.
+constexpr const char *kLitros = "0.000";
+constexpr AjusteCampo kAjustesTDM3[] = {
+    {"TbLMC1", fiscal::campos::ID, "", "", true},
+    {"TbLMC1", fiscal::campos::TotalEstoqueAbertura, "", "", false, kLitros},
+    {"TbLMC1", fiscal::campos::TotalVolumeRecebido, "", "", false, kLitros},
+    {"TbLMC1", fiscal::campos::TotalVolumeDisponivel, "", "", false, kLitros},
+    {"TbLMC1", fiscal::campos::TotalVendasNoDia, "", "", false, kLitros},
+    {"TbLMC1", fiscal::campos::EstoqueEscritural, "", "", false, kLitros},
+    {"TbLMC1", fiscal::campos::AjustePerdas, "", "", false, kLitros},
+    {"TbLMC1", fiscal::campos::AjusteGanhos, "", "", false, kLitros},
+    {"TbLMC1", fiscal::campos::EstoqueFechamento, "", "", false, kLitros},
+    {"TbLMC2", fiscal::campos::ID, "", "", true},
+    {"TbLMC2", fiscal::campos::EstoqueAbertura, "", "", false, kLitros},
+    {"TbLMC3", fiscal::campos::ID, "", "", true},
+    {"TbLMC3", fiscal::campos::VolumeRecebido, "", "", false, kLitros},
+    {"TbLMC4", fiscal::campos::ID, "", "", true},
+    {"TbLMC4", fiscal::campos::Val_Fecha, "", "", false, kLitros},
+    {"TbLMC4", fiscal::campos::Val_Abert, "", "", false, kLitros},
+    {"TbLMC4", fiscal::campos::Vol_Aferi, "", "", false, kLitros},
+    {"TbLMC4", fiscal::campos::Vol_Vendas, "", "", false, kLitros},
+    {"TbLMC4", fiscal::campos::Perdas, "", "", false, kLitros},
+    {"TbLMC4", fiscal::campos::Ganhos, "", "", false, kLitros},
+    {"TbLMC5", fiscal::campos::ID, "", "", true},
+    {"TbLMC5", fiscal::campos::EstoqueFechamento, "", "", false, kLitros},
 };
 
 } // namespace
 
 std::span<const AjusteCampo> AjustesCampos() { return kAjustes; }
+std::span<const AjusteCampo> AjustesCamposTDM2() { return kAjustesTDM2; }
+std::span<const AjusteCampo> AjustesCamposTDM3() { return kAjustesTDM3; }
+
+void AplicarAjustesCampos(std::span<const AjusteCampo> ajustes, const std::vector<platform::db::Dataset *> &conjuntos)
+{
+    for (platform::db::Dataset *d : conjuntos) {
+        for (const AjusteCampo &a : ajustes) {
+            if (d->name() != QString::fromUtf8(a.conjunto))
+                continue;
+            platform::db::FieldDisplay &exibicao = d->fieldDisplay(QString::fromUtf8(a.campo));
+            exibicao.label = QString::fromUtf8(a.rotulo);
+            exibicao.editMask = QString::fromUtf8(a.mascara);
+            exibicao.readOnly = a.somenteLeitura;
+            exibicao.displayFormat = QString::fromUtf8(a.formato);
+        }
+    }
+}
 
 const AjusteCampo *AjusteDoCampo(const QString &conjunto, const QString &campo)
 {

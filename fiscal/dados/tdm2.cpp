@@ -1,5 +1,7 @@
 // Conjuntos do segundo módulo de dados e a ligação dos seus eventos às regras.
 #include "fiscal/dados/tdm2.h"
+#include "fiscal/dados/tdm1.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 
 #include "fiscal/regras/camposregras.h"
@@ -171,6 +173,7 @@ TDM2::TDM2(regras::AmbienteRegras ambiente, platform::db::Session *sessao)
     QuryCtasReceber.setName(QStringLiteral("QuryCtasReceber"));
     QuryQlqrUso.setName(QStringLiteral("QuryQlqrUso"));
     registrar();
+    AplicarAjustesCampos(AjustesCamposTDM2(), Conjuntos());
     ligarEventos();
 }
 
@@ -316,19 +319,19 @@ void TDM2::registrar()
     platform::logFailure(ContaCorrente.setFilter(QStringLiteral("[FornCli]='F'")), u"TDM2 ContaCorrente: filtro");
     platform::logFailure(ContaCorrente.setFiltered(true), u"TDM2 ContaCorrente: filtro ligado");
 
-    platform::logFailure(DCCA.setMasterSource(&HCCA, QStringLiteral("CCA"), QStringLiteral("CCA")),
+    platform::logFailure(DCCA.setMasterSource(&HCCA, fiscal::campos::CCA, fiscal::campos::CCA),
                           u"TDM2 DCCA: ligação ao mestre");
-    platform::logFailure(Diario.setMasterSource(&LotD, QStringLiteral("Lote"), QStringLiteral("Lote")),
+    platform::logFailure(Diario.setMasterSource(&LotD, fiscal::campos::Lote, fiscal::campos::Lote),
                           u"TDM2 Diario: ligação ao mestre");
-    platform::logFailure(DiarioSemEventos.setMasterSource(&LotD, QStringLiteral("Lote"), QStringLiteral("Lote")),
+    platform::logFailure(DiarioSemEventos.setMasterSource(&LotD, fiscal::campos::Lote, fiscal::campos::Lote),
                           u"TDM2 DiarioSemEventos: ligação ao mestre");
     platform::logFailure(TbECFA.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn")),
                           u"TDM2 TbECFA: ligação ao mestre");
     platform::logFailure(TbECFT.setMasterSource(&TbECFM, QStringLiteral("DtEmissao;NumrMaqn"), QStringLiteral("DtEmissao;NumrMaqn")),
                           u"TDM2 TbECFT: ligação ao mestre");
-    platform::logFailure(TbItem_Alt.setMasterSource(&Itens, QStringLiteral("ID"), QStringLiteral("ID")),
+    platform::logFailure(TbItem_Alt.setMasterSource(&Itens, fiscal::campos::ID, fiscal::campos::ID),
                           u"TDM2 TbIteAlt: ligação ao mestre");
-    platform::logFailure(TbMenuUsr2.setMasterSource(&TbMenuUsr1, QStringLiteral("UsoVorn"), QStringLiteral("IDMenuUsr1")),
+    platform::logFailure(TbMenuUsr2.setMasterSource(&TbMenuUsr1, fiscal::campos::UsoVorn, fiscal::campos::IDMenuUsr1),
                           u"TDM2 TbMenuUsr2: ligação ao mestre");
 
     QuryQlqrUso.setDatabaseName(QStringLiteral("JubFisc2"));
@@ -336,13 +339,13 @@ void TDM2::registrar()
 
 void TDM2::LigarPrimeiroModulo(Dataset *empresas, Dataset *fornecedores)
 {
-    platform::logFailure(ContaCorrente.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodigoEmpresa")),
+    platform::logFailure(ContaCorrente.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodigoEmpresa),
                           u"TDM2 ContaCorrente: ligação ao mestre");
-    platform::logFailure(LalurADemo.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodigoEmpresa")),
+    platform::logFailure(LalurADemo.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodigoEmpresa),
                           u"TDM2 LalurADemo: ligação ao mestre");
-    platform::logFailure(CtasPgar.setMasterSource(fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJCPF")),
+    platform::logFailure(CtasPgar.setMasterSource(fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJCPF),
                           u"TDM2 CtasPgar: ligação ao mestre");
-    platform::logFailure(CtasRcbr.setMasterSource(fornecedores, QStringLiteral("CGC"), QStringLiteral("CNPJCPF")),
+    platform::logFailure(CtasRcbr.setMasterSource(fornecedores, fiscal::campos::CGC, fiscal::campos::CNPJCPF),
                           u"TDM2 CtasRcbr: ligação ao mestre");
 }
 
@@ -464,14 +467,14 @@ Status TDM2::ReindexarTabela(Table &tabela)
     const QString nome = NomeTabelaNoIndice(tabela.tableName(), tabela.databaseName(), pastas);
     const auto texto = [&indice](const char *campo) { return indice.field(QString::fromLatin1(campo)).asString(); };
     // Os nomes de tabela valem sem distinção de maiúsculas, como os nomes de arquivo.
-    const auto daTabela = [&] { return texto("Tabela").trimmed().compare(nome, Qt::CaseInsensitive) == 0; };
+    const auto daTabela = [&] { return texto(fiscal::campos::Tabela).trimmed().compare(nome, Qt::CaseInsensitive) == 0; };
     Status s = indice.first();
     while (s && !indice.eof() && !daTabela())
         s = indice.next();
     const platform::db::TableFile destino(*arquivo);
     for (; s && !indice.eof() && daTabela(); s = indice.next()) {
-        const QString nomeIndice = texto("Indice").trimmed();
-        const QString campos = texto("Campos");
+        const QString nomeIndice = texto(fiscal::campos::Indice_SemAcento).trimmed();
+        const QString campos = texto(fiscal::campos::Campos);
         platform::db::IndexDef ix;
         ix.fields = platform::db::IndexDef::splitFields(campos);
         if (nomeIndice.compare(QStringLiteral("PRIMARIO"), Qt::CaseInsensitive) == 0) {
@@ -559,7 +562,7 @@ void TDM2::ligarLivros()
     Servicos.events().beforePost = Zerar(a);
     GravarEmRede(Servicos);
 
-    LigarVerData(Caixa, {"Data"});
+    LigarVerData(Caixa, {fiscal::campos::Data});
     const auto verDataCaixa = Caixa.events().afterOpen;
     Caixa.events().afterOpen = [&a, verDataCaixa](Dataset &d) {
         if (Status s = verDataCaixa(d); !s)
@@ -571,7 +574,7 @@ void TDM2::ligarLivros()
     GravarEmRede(Caixa);
     QueryCaixa.events().afterScroll = [this](Dataset &q) {
         if (q.isActive() && Caixa.isActive() && !q.masterSource() && !q.isEmpty()) {
-            auto achou = Caixa.locate(QStringLiteral("ID"), {q.field(QStringLiteral("ID")).value()});
+            auto achou = Caixa.locate(fiscal::campos::ID, {q.field(fiscal::campos::ID).value()});
             if (!achou)
                 return Status(achou.error());
         }
@@ -587,12 +590,12 @@ void TDM2::ligarLivros()
         t->events().beforePost = Zerar(a);
     ICMSResumo.events().afterEdit = Zerar(a);
 
-    LigarVerData(Inventario, {"Data"});
+    LigarVerData(Inventario, {fiscal::campos::Data});
     Inventario.events().afterInsert = [&a](Dataset &d) { return InventarioAposInserir(d, a); };
     Inventario.events().beforePost = [&a](Dataset &d) { return InventarioAntesGravar(d, a); };
     PesqInv.events().beforePost = Zerar(a);
 
-    LigarVerData(ContaCorrente, {"DataEmissaoNF", "DataVencimentoDoc", "DataPagtoDoc"});
+    LigarVerData(ContaCorrente, {fiscal::campos::DataEmissaoNF, fiscal::campos::DataVencimentoDoc, fiscal::campos::DataPagtoDoc});
 }
 
 void TDM2::ligarContabeis()
@@ -606,11 +609,12 @@ void TDM2::ligarContabeis()
     Demo.events().afterInsert = [this](Dataset &d) { return DemoAposInserir(d, Estado); };
     Demo.events().beforePost = [&a](Dataset &d) { return DemoAntesGravar(d, a); };
     HistCont.events().beforePost = [&a](Dataset &d) { return HistContAntesGravar(d, a); };
+    CentCust.events().beforePost = [&a](Dataset &d) { return CentCustAntesGravar(d, a); };
 
     HCCA.events().beforePost = [&a](Dataset &d) { return HCCAAntesGravar(d, a); };
     HCCA.events().beforeDelete = [this](Dataset &d) { return HCCAAntesApagar(d, DCCA); };
     HCCA.events().afterOpen = [this](Dataset &d) {
-        if (platform::db::Field *f = d.findField(QStringLiteral("CCA")))
+        if (platform::db::Field *f = d.findField(fiscal::campos::CCA))
             f->setOnChange([this](platform::db::Field &campo) {
                 return HCCATrocaCodigo(HCCA, DCCA, campo.oldValue().toString(), campo.asString());
             });
@@ -626,12 +630,12 @@ void TDM2::ligarContabeis()
     LotD.events().afterPost = [this](Dataset &d) { return LotDAposGravar(d, DiarioSemEventos, Diario); };
     LotD.events().beforeDelete = [this](Dataset &d) { return LotDAntesApagar(d, Diario); };
     LotD.events().afterOpen = [](Dataset &d) {
-        if (platform::db::Field *f = d.findField(QStringLiteral("Data")))
+        if (platform::db::Field *f = d.findField(fiscal::campos::Data))
             f->setOnChange([](platform::db::Field &campo) { return VerData(campo); });
         return Status();
     };
-    LigarVerData(Diario, {"Data"});
-    LigarVerData(DiarioSemEventos, {"Data"});
+    LigarVerData(Diario, {fiscal::campos::Data});
+    LigarVerData(DiarioSemEventos, {fiscal::campos::Data});
     Diario.events().afterInsert = [this](Dataset &d) { return DiarioAposInserir(d, LotD, m_ambiente); };
     Diario.events().beforePost = [this](Dataset &d) { return DiarioAntesGravar(d, LotD, m_ambiente); };
     Diario.events().afterPost = [this](Dataset &) { return SomarTotalLotD(); };

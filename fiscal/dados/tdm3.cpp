@@ -1,5 +1,7 @@
 // Conjuntos do terceiro módulo de dados e a ligação dos seus eventos às regras.
 #include "fiscal/dados/tdm3.h"
+#include "fiscal/dados/tdm1.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 
 #include "fiscal/regras/camposregras.h"
@@ -58,13 +60,14 @@ TDM3::TDM3(regras::AmbienteRegras ambiente, TDM2 &dm2, platform::db::Session *se
                                                 QStringLiteral("CodgEmpr;Tanque;Bomba_Serie;Bomba_Fabricante")),
                              QString(QStringLiteral("TDM3 ") + t->name() + QStringLiteral(": ligação ao mestre")));
     platform::logFailure(TbLMC1.setIndexName(QStringLiteral("INDEX")), u"TDM3 TbLMC1: índice INDEX");
-    platform::logFailure(TbLMC1.setMasterSource(&m_dm2.Itens, QStringLiteral("CodgItem"), QStringLiteral("CodgItem")),
+    platform::logFailure(TbLMC1.setMasterSource(&m_dm2.Itens, fiscal::campos::CodgItem, fiscal::campos::CodgItem),
                           u"TDM3 TbLMC1: ligação ao mestre");
     for (Table *t : {&TbLMC2, &TbLMC3, &TbLMC4, &TbLMC5}) {
         platform::logFailure(t->setIndexName(QStringLiteral("INDEX")), QString(QStringLiteral("TDM3 ") + t->name() + QStringLiteral(": índice INDEX")));
         platform::logFailure(t->setMasterSource(&TbLMC1, QStringLiteral("ID;CodgItem;DtFech"), QStringLiteral("ID_LMC1;CodgItem;DtFech")),
                               QString(QStringLiteral("TDM3 ") + t->name() + QStringLiteral(": ligação ao mestre")));
     }
+    AplicarAjustesCampos(AjustesCamposTDM3(), Conjuntos());
     ligarEventos();
 }
 
@@ -84,7 +87,7 @@ std::vector<Dataset *> TDM3::Conjuntos()
 
 void TDM3::LigarPrimeiroModulo(Dataset *empresas)
 {
-    platform::logFailure(TbTnqu.setMasterSource(empresas, QStringLiteral("Código"), QStringLiteral("CodgEmpr")),
+    platform::logFailure(TbTnqu.setMasterSource(empresas, fiscal::campos::Codigo, fiscal::campos::CodgEmpr),
                           u"TDM3 TbTnqu: ligação ao mestre");
 }
 
@@ -157,20 +160,20 @@ void TDM3::ligarEventos()
         t->events().afterInsert = [](Dataset &d) { return ComplementoEstoqueAposInserir(d); };
 
     TbTnqu.events().afterInsert = [&a](Dataset &d) {
-        Gravar(d, QStringLiteral("CodgEmpr"), a.empresa(QStringLiteral("Código")));
+        Gravar(d, fiscal::campos::CodgEmpr, a.empresa(fiscal::campos::Codigo));
         return Status();
     };
     TbBomb.events().afterInsert = [this](Dataset &d) {
-        Gravar(d, QStringLiteral("CodgEmpr"), Texto(TbTnqu, QStringLiteral("CodgEmpr")));
-        d.field(QStringLiteral("Tanque")).setValue(TbTnqu.field(QStringLiteral("Tanque")).value());
+        Gravar(d, fiscal::campos::CodgEmpr, Texto(TbTnqu, fiscal::campos::CodgEmpr));
+        d.field(fiscal::campos::Tanque).setValue(TbTnqu.field(fiscal::campos::Tanque).value());
         return Status();
     };
     for (Table *t : {&TbLacr, &TbBico})
         t->events().afterInsert = [this](Dataset &d) {
-            Gravar(d, QStringLiteral("CodgEmpr"), Texto(TbBomb, QStringLiteral("CodgEmpr")));
-            d.field(QStringLiteral("Tanque")).setValue(TbBomb.field(QStringLiteral("Tanque")).value());
-            Gravar(d, QStringLiteral("Bomba_Serie"), Texto(TbBomb, QStringLiteral("Serie")));
-            Gravar(d, QStringLiteral("Bomba_Fabricante"), Texto(TbBomb, QStringLiteral("Fabricante")));
+            Gravar(d, fiscal::campos::CodgEmpr, Texto(TbBomb, fiscal::campos::CodgEmpr));
+            d.field(fiscal::campos::Tanque).setValue(TbBomb.field(fiscal::campos::Tanque).value());
+            Gravar(d, fiscal::campos::Bomba_Serie, Texto(TbBomb, fiscal::campos::Serie_SemAcento));
+            Gravar(d, fiscal::campos::Bomba_Fabricante, Texto(TbBomb, fiscal::campos::Fabricante));
             return Status();
         };
     TbTnqu.events().beforeDelete = [this](Dataset &) { return ApagarDetalhes(TbBomb); };
@@ -188,19 +191,19 @@ void TDM3::ligarEventos()
     TbLMC2.events().afterInsert = [this](Dataset &d) {
         if (Status s = LMCDetalheAposInserir(d, TbLMC1, m_ambiente); !s)
             return s;
-        d.field(QStringLiteral("Tanque")).setAsInteger(1);
+        d.field(fiscal::campos::Tanque).setAsInteger(1);
         return Status();
     };
     TbLMC4.events().beforePost = [&a](Dataset &d) { return LMC4AntesGravar(d, a); };
     TbLMC2.events().afterPost = [this](Dataset &d) {
         if (Status s = SalvaRede(d); !s)
             return s;
-        return GarantirFechamento(TbLMC5, d.field(QStringLiteral("Tanque")).value(), d.field(QStringLiteral("DtFech")).value());
+        return GarantirFechamento(TbLMC5, d.field(fiscal::campos::Tanque).value(), d.field(fiscal::campos::DtFech).value());
     };
     TbLMC3.events().afterPost = [this](Dataset &d) {
         if (Status s = SalvaRede(d); !s)
             return s;
-        return GarantirFechamento(TbLMC5, d.field(QStringLiteral("TanqueDescarga")).value(), {});
+        return GarantirFechamento(TbLMC5, d.field(fiscal::campos::TanqueDescarga).value(), {});
     };
 }
 

@@ -1,10 +1,12 @@
 // O registro das janelas e dos diálogos de relatório na janela principal.
 #include "fiscal/integracao/janelasfiscais.h"
 
+#include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/janelas/consultasql.h"
 #include "fiscal/cadastros/janelas/modelform.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -75,7 +77,7 @@ std::function<std::optional<QString>(QWidget *)> pesquisaCentroCusto(const QPoin
         pesquisa.exec();
         if (!centros.isActive() || centros.recordCount() == 0)
             return QString();
-        return centros.field(QStringLiteral("CodCentCust")).asString();
+        return centros.field(fiscal::campos::CodCentCust).asString();
     };
 }
 
@@ -147,6 +149,8 @@ void registrarPreferencias(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
             c.cfopComp = &dm1.CFOPComp();
             c.cfopComD = &dm1.CFOPComD();
             c.configuracao = &dados.configuracao();
+            c.pesquisarHistorico = PesquisaHistoricoCaixa(dados);
+            c.mostrarHistoricoEmails = MostrarHistoricoEmailsFiscal;
             c.definirMostrarDscrMenuShift = [janela](bool mostrar) {
                 if (janela)
                     janela->estado().MostrarDscrMenuShift = mostrar;
@@ -196,6 +200,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     registrarCadastrosDoSistema(janela, dados);
     registrarPreferencias(janela, dados);
     registrarManutencao(janela, dados);
+    RegistrarComandosDaCasca(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });

@@ -3,6 +3,7 @@
 #include "platform/errors/logfailure.h"
 
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "common/tabelas/catalogofolha.h"
 #include "platform/db/tablefile.h"
@@ -256,30 +257,30 @@ platform::db::Field *ModulosFiscais::campoEmpresa(const QString &nome)
 
 bool ModulosFiscais::contribuinteIcms()
 {
-    platform::db::Field *campo = campoEmpresa(QStringLiteral("Contribuinte do ICMS"));
+    platform::db::Field *campo = campoEmpresa(fiscal::campos::Contribuinte_do_ICMS);
     return campo && campo->asBool();
 }
 
 bool ModulosFiscais::contribuinteIpi()
 {
-    platform::db::Field *campo = campoEmpresa(QStringLiteral("Contribuinte do IPI"));
+    platform::db::Field *campo = campoEmpresa(fiscal::campos::Contribuinte_do_IPI);
     return campo && campo->asBool();
 }
 
 QString ModulosFiscais::ufEmpresa()
 {
-    platform::db::Field *campo = campoEmpresa(QStringLiteral("UF"));
+    platform::db::Field *campo = campoEmpresa(fiscal::campos::UF);
     return campo ? campo->asString() : QString();
 }
 
 Status ModulosFiscais::gravarUfEmpresa(const QString &uf)
 {
     platform::db::Table &empresas = m_dm1.Empresas();
-    if (!campoEmpresa(QStringLiteral("UF")))
+    if (!campoEmpresa(fiscal::campos::UF))
         return platform::makeError(QStringLiteral("Nenhuma empresa selecionada."), QStringLiteral("Empresa2.DB"));
     if (Status s = empresas.edit(); !s)
         return s;
-    empresas.field(QStringLiteral("UF")).setAsString(uf);
+    empresas.field(fiscal::campos::UF).setAsString(uf);
     if (Status s = empresas.post(); !s) {
         platform::logFailure(empresas.cancel(), u"Empresas: cancelamento");
         return s;
@@ -315,11 +316,11 @@ shell::DadosEscritorio ModulosFiscais::escritorio()
     platform::db::Table &contador = m_dm1.Contador();
     if (!contador.isActive() || contador.isEmpty())
         return e;
-    e.razaoSocial = contador.field(QStringLiteral("Razão Social")).asString();
-    e.endereco = contador.field(QStringLiteral("Endereço")).asString();
-    e.numero = contador.field(QStringLiteral("Número")).asString();
-    e.cidade = contador.field(QStringLiteral("Cidade")).asString();
-    e.estado = contador.field(QStringLiteral("Estado")).asString();
+    e.razaoSocial = contador.field(fiscal::campos::Razao_Social).asString();
+    e.endereco = contador.field(fiscal::campos::Endereco).asString();
+    e.numero = contador.field(fiscal::campos::Numero).asString();
+    e.cidade = contador.field(fiscal::campos::Cidade).asString();
+    e.estado = contador.field(fiscal::campos::Estado).asString();
     return e;
 }
 
@@ -378,7 +379,7 @@ Status ModulosFiscais::garantirReferenciasFiscais()
         !s)
         return s;
     return CriarSeFaltar(*pasta, QStringLiteral("MUNIC.DB"),
-                         TabelaCodigoNome(QStringLiteral("CoMunicipio"), 7, QStringLiteral("NoMunicipio")));
+                         TabelaCodigoNome(fiscal::campos::CoMunicipio, 7, fiscal::campos::NoMunicipio));
 }
 
 Status ModulosFiscais::garantirTabelasDeReferencia()

@@ -1,6 +1,7 @@
 #include "fiscal/pesquisas/localizacfop.h"
 
 #include "fiscal/pesquisas/pesquisasql.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
@@ -10,7 +11,7 @@ platform::Result<bool> LocalizarCFOP(platform::db::Dataset &novoCfop, const QStr
 {
     if (codigo.isEmpty())
         return false;
-    return novoCfop.locate(QStringLiteral("CFOP"), {codigo});
+    return novoCfop.locate(fiscal::campos::CFOP, {codigo});
 }
 
 bool ExercicioCfopAntigo(const QString &exercicio)
@@ -65,7 +66,7 @@ platform::Status PosicionarSaidas(platform::db::Query &consulta)
         return {};
     platform::db::LocateOptions opcoes;
     opcoes.partialKey = true;
-    auto achou = consulta.locate(QStringLiteral("CFOP"), {QStringLiteral("5")}, opcoes);
+    auto achou = consulta.locate(fiscal::campos::CFOP, {QStringLiteral("5")}, opcoes);
     if (!achou)
         return achou.error();
     return {};

@@ -1,5 +1,6 @@
 #include "fiscal/pesquisas/pesquisaincremental.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 
 namespace fiscal::pesquisas {
@@ -8,36 +9,46 @@ const DefinicaoPesquisaIncremental &Definicao(TipoPesquisaIncremental tipo)
 {
     static const DefinicaoPesquisaIncremental planoContas{
         QStringLiteral("Vorn - Pesquisa no Plano de Contas Contábil"),
-        {{QStringLiteral("Conta"), QStringLiteral("CodCta"), 9},
-         {QStringLiteral("Descrição da Conta Contábil"), QStringLiteral("DescrCta"), 0},
-         {QStringLiteral("Cód. Red."), QStringLiteral("CodContaReduzido"), 9}},
-        {{QStringLiteral("CodCta"), QStringLiteral("Conta")},
-         {QStringLiteral("CodContaReduzido"), QStringLiteral("Cód. Red.")},
-         {QStringLiteral("DescrCta"), QStringLiteral("Descrição da Conta Contábil")},
-         {QStringLiteral("NatCta"), QStringLiteral("D/C")},
-         {QStringLiteral("GrauCta"), QStringLiteral("Grau")}},
+        {{QStringLiteral("Conta"), fiscal::campos::CodCta, 9},
+         {QStringLiteral("Descrição da Conta Contábil"), fiscal::campos::DescrCta, 0},
+         {QStringLiteral("Cód. Red."), fiscal::campos::CodContaReduzido, 9}},
+        {{fiscal::campos::CodCta, QStringLiteral("Conta")},
+         {fiscal::campos::CodContaReduzido, QStringLiteral("Cód. Red.")},
+         {fiscal::campos::DescrCta, QStringLiteral("Descrição da Conta Contábil")},
+         {fiscal::campos::NatCta, QStringLiteral("D/C")},
+         {fiscal::campos::GrauCta, QStringLiteral("Grau")}},
         QStringLiteral("Selecione uma Conta dando um clique duplo sobre sua descrição"),
         true,
         false};
     static const DefinicaoPesquisaIncremental centroCusto{
         QStringLiteral("Pesquisa de Centro Custo"),
-        {{QStringLiteral("Código"), QStringLiteral("CodCentCust"), 0}, {QStringLiteral("Descrição do Centro de Custo"), QStringLiteral("DescrCentCust"), 0}},
-        {{QStringLiteral("CodCentCust"), QStringLiteral("Código")}, {QStringLiteral("DescrCentCust"), QStringLiteral("Descrição")}},
+        {{QStringLiteral("Código"), fiscal::campos::CodCentCust, 0}, {QStringLiteral("Descrição do Centro de Custo"), fiscal::campos::DescrCentCust, 0}},
+        {{fiscal::campos::CodCentCust, QStringLiteral("Código")}, {fiscal::campos::DescrCentCust, QStringLiteral("Descrição")}},
         QStringLiteral("Selecione um centro de custo dando um clique duplo sobre sua descrição"),
         false,
         true};
     static const DefinicaoPesquisaIncremental cca{
         QStringLiteral("Pesquisa de Código de Contabilização Automática"),
-        {{QStringLiteral("CCA"), QStringLiteral("CCA"), 0}, {QStringLiteral("Descrição do CCA"), QStringLiteral("DescrCCA"), 0}},
-        {{QStringLiteral("CCA"), QStringLiteral("Código")}, {QStringLiteral("DescrCCA"), QStringLiteral("Descrição")}},
+        {{fiscal::campos::CCA, fiscal::campos::CCA, 0}, {QStringLiteral("Descrição do CCA"), fiscal::campos::DescrCCA, 0}},
+        {{fiscal::campos::CCA, QStringLiteral("Código")}, {fiscal::campos::DescrCCA, QStringLiteral("Descrição")}},
         QStringLiteral("Selecione um CCA dando um clique duplo sobre sua descrição"),
         false,
         true};
     static const DefinicaoPesquisaIncremental modeloNF{
         QStringLiteral("Vorn - Pesquisa de Modelo de NF"),
-        {{QStringLiteral("Espécie"), QStringLiteral("Especie"), 0}, {QStringLiteral("Descrição "), QStringLiteral("Descricao"), 0}},
-        {{QStringLiteral("Especie"), QStringLiteral("Especie")}, {QStringLiteral("Modelo"), QStringLiteral("Modelo")}, {QStringLiteral("Descricao"), QStringLiteral("Descricao")}},
+        {{QStringLiteral("Espécie"), fiscal::campos::Especie_SemAcento, 0}, {QStringLiteral("Descrição "), fiscal::campos::Descricao_SemAcento, 0}},
+        {{fiscal::campos::Especie_SemAcento, fiscal::campos::Especie_SemAcento}, {fiscal::campos::Modelo, fiscal::campos::Modelo}, {fiscal::campos::Descricao_SemAcento, fiscal::campos::Descricao_SemAcento}},
         QStringLiteral("Selecione um modelo de NF dando um clique duplo sobre sua descrição"),
+        false,
+        true};
+    static const DefinicaoPesquisaIncremental historico{
+        QStringLiteral("Pesquisa de Históricos Padrões p/ Livro Caixa"),
+        {{QStringLiteral("Código"), fiscal::campos::CodHist, 4},
+         {QStringLiteral("Descrição do Histórico"), fiscal::campos::Descricao_SemAcento, 0}},
+        {{fiscal::campos::CodHist, QStringLiteral("Código")},
+         {fiscal::campos::Descricao_SemAcento, QStringLiteral("Descrição do Histórico")},
+         {fiscal::campos::CodConta, QStringLiteral("Conta")}},
+        QStringLiteral("Selecione um histórico dando um clique duplo sobre sua descrição"),
         false,
         true};
     switch (tipo) {
@@ -45,6 +56,7 @@ const DefinicaoPesquisaIncremental &Definicao(TipoPesquisaIncremental tipo)
     case TipoPesquisaIncremental::CentroCusto: return centroCusto;
     case TipoPesquisaIncremental::CCA: return cca;
     case TipoPesquisaIncremental::ModeloNF: return modeloNF;
+    case TipoPesquisaIncremental::Historico: return historico;
     }
     return planoContas;
 }

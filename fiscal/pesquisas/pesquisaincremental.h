@@ -1,7 +1,7 @@
-// As pesquisas incrementais (plano de contas, centros de custo, CCA e modelos de
-// nota): cada tecla digitada num campo de pesquisa leva o conjunto à primeira
-// linha cujo campo começa com o texto, sem distinguir maiúsculas; um texto que não
-// acha nada deixa a linha onde estava. Quem abre a janela lê a linha atual depois.
+// As pesquisas incrementais (plano de contas, centros de custo, CCA, modelos de
+// nota e históricos padrões do caixa): cada tecla digitada num campo de pesquisa
+// leva o conjunto à primeira linha cujo campo começa com o texto, sem distinguir
+// maiúsculas; um texto que não acha nada deixa a linha onde estava. Quem abre a janela lê a linha atual depois.
 #pragma once
 
 #include "platform/errors/result.h"
@@ -16,7 +16,7 @@ class Dataset;
 
 namespace fiscal::pesquisas {
 
-enum class TipoPesquisaIncremental { PlanoContas, CentroCusto, CCA, ModeloNF };
+enum class TipoPesquisaIncremental { PlanoContas, CentroCusto, CCA, ModeloNF, Historico };
 
 struct CampoBusca {
     QString rotulo;

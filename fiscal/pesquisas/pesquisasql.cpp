@@ -1,5 +1,6 @@
 #include "fiscal/pesquisas/pesquisasql.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/query.h"
 
@@ -11,9 +12,9 @@ const DefinicaoPesquisa &definicaoMunicipio()
 {
     static const DefinicaoPesquisa d{QStringLiteral("Pesquisa de Código de Município"),
                                      QStringLiteral("Informe o nome do municipio para pesquisa"),
-                                     {{QStringLiteral("CoMunicipio"), QStringLiteral("Código")}, {QStringLiteral("NoMunicipio"), QStringLiteral("Município")}},
-                                     QStringLiteral("CoMunicipio"),
-                                     QStringLiteral("NoMunicipio"),
+                                     {{fiscal::campos::CoMunicipio, QStringLiteral("Código")}, {fiscal::campos::NoMunicipio, QStringLiteral("Município")}},
+                                     fiscal::campos::CoMunicipio,
+                                     fiscal::campos::NoMunicipio,
                                      true,
                                      true};
     return d;
@@ -35,8 +36,8 @@ const DefinicaoPesquisa &definicaoNatureza()
 {
     static const DefinicaoPesquisa d{QStringLiteral("Pesquisar Cadastro de Natureza da Operação"),
                                      QStringLiteral("Informe a natureza para pesquisa"),
-                                     {{QStringLiteral("Cod_Nat"), QStringLiteral("Código")}, {QStringLiteral("Descr_Nat"), QStringLiteral("Natureza da Operação")}},
-                                     QStringLiteral("Cod_Nat"),
+                                     {{fiscal::campos::Cod_Nat, QStringLiteral("Código")}, {fiscal::campos::Descr_Nat, QStringLiteral("Natureza da Operação")}},
+                                     fiscal::campos::Cod_Nat,
                                      {},
                                      false,
                                      false};
@@ -47,11 +48,11 @@ const DefinicaoPesquisa &definicaoInformacoes()
 {
     static const DefinicaoPesquisa d{QStringLiteral("Pesquisa no Cadastro de Informações Complementares de NFs"),
                                      QStringLiteral("Informe a 1ª linha para pesquisa"),
-                                     {{QStringLiteral("Cod_Inf"), QStringLiteral("Código")},
-                                      {QStringLiteral("Txt1"), QStringLiteral("Informação Complementar - Linha 1")},
-                                      {QStringLiteral("Txt2"), QStringLiteral("Informação Complementar - Linha 2")},
-                                      {QStringLiteral("Txt3"), QStringLiteral("Informação Complementar - Linha 3")}},
-                                     QStringLiteral("Cod_Inf"),
+                                     {{fiscal::campos::Cod_Inf, QStringLiteral("Código")},
+                                      {fiscal::campos::Txt1, QStringLiteral("Informação Complementar - Linha 1")},
+                                      {fiscal::campos::Txt2, QStringLiteral("Informação Complementar - Linha 2")},
+                                      {fiscal::campos::Txt3, QStringLiteral("Informação Complementar - Linha 3")}},
+                                     fiscal::campos::Cod_Inf,
                                      {},
                                      false,
                                      false};
@@ -94,7 +95,7 @@ platform::Result<ConsultaPesquisa> MontarPesquisa(TipoPesquisa tipo, const QStri
     switch (tipo) {
     case TipoPesquisa::Municipio:
         c.pasta = local.pastaDados;
-        c.sql = QStringLiteral("SELECT NoMunicipio, CoMunicipio FROM MUNIC.DB WHERE ") + contem("NoMunicipio") +
+        c.sql = QStringLiteral("SELECT NoMunicipio, CoMunicipio FROM MUNIC.DB WHERE ") + contem(fiscal::campos::NoMunicipio) +
                 QStringLiteral(" ORDER BY NoMunicipio");
         return c;
     case TipoPesquisa::Pais:
@@ -115,11 +116,11 @@ platform::Result<ConsultaPesquisa> MontarPesquisa(TipoPesquisa tipo, const QStri
             return arquivo.error();
         c.pasta = local.pastaExercicio;
         if (natureza)
-            c.sql = QStringLiteral("SELECT * FROM ") + *arquivo + QStringLiteral(" WHERE ") + contem("Descr_Nat") +
+            c.sql = QStringLiteral("SELECT * FROM ") + *arquivo + QStringLiteral(" WHERE ") + contem(fiscal::campos::Descr_Nat) +
                     QStringLiteral(" ORDER BY Descr_Nat");
         else
-            c.sql = QStringLiteral("SELECT * FROM ") + *arquivo + QStringLiteral(" WHERE ") + contem("Txt1") +
-                    QStringLiteral(" OR ") + contem("Txt2") + QStringLiteral(" OR ") + contem("Txt3") +
+            c.sql = QStringLiteral("SELECT * FROM ") + *arquivo + QStringLiteral(" WHERE ") + contem(fiscal::campos::Txt1) +
+                    QStringLiteral(" OR ") + contem(fiscal::campos::Txt2) + QStringLiteral(" OR ") + contem(fiscal::campos::Txt3) +
                     QStringLiteral(" ORDER BY Txt1");
         return c;
     }

@@ -2,6 +2,7 @@
 #include "fiscal/regras/regrascomplementos.h"
 
 #include "fiscal/regras/camposregras.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
@@ -17,10 +18,10 @@ Status ComplementoLivroAposInserir(Conjunto &c, const QString &tipoNF)
     if (!livro)
         return platform::Status(platform::db::dbError(platform::db::DbErrorCode::InvalidState,
                                                       QStringLiteral("Complemento sem o documento do livro."), c.name()));
-    for (const char *campo : {"ID", "Data", "Espécie", "Série", "Nota", "NotaA"})
+    for (const char *campo : {fiscal::campos::ID, fiscal::campos::Data, fiscal::campos::Especie, fiscal::campos::Serie, fiscal::campos::Nota, fiscal::campos::NotaA})
         c.field(QString::fromUtf8(campo)).setValue(livro->field(QString::fromUtf8(campo)).value());
-    Gravar(c, QStringLiteral("CNPJ"), Texto(*livro, QStringLiteral("CGCCPF")));
-    Gravar(c, QStringLiteral("TipoNF"), tipoNF);
+    Gravar(c, fiscal::campos::CNPJ, Texto(*livro, fiscal::campos::CGCCPF));
+    Gravar(c, fiscal::campos::TipoNF, tipoNF);
     return {};
 }
 
@@ -30,10 +31,10 @@ Status ComplementoEstoqueAposInserir(Conjunto &c)
     if (!rcpe)
         return platform::Status(platform::db::dbError(platform::db::DbErrorCode::InvalidState,
                                                       QStringLiteral("Complemento sem o documento do estoque."), c.name()));
-    for (const char *campo : {"ID", "Data", "Nota", "NotaA", "CNPJ"})
+    for (const char *campo : {fiscal::campos::ID, fiscal::campos::Data, fiscal::campos::Nota, fiscal::campos::NotaA, fiscal::campos::CNPJ})
         c.field(QString::fromUtf8(campo)).setValue(rcpe->field(QString::fromUtf8(campo)).value());
-    Gravar(c, QStringLiteral("Espécie"), Texto(*rcpe, QStringLiteral("Especie")));
-    Gravar(c, QStringLiteral("Série"), Texto(*rcpe, QStringLiteral("Serie")));
+    Gravar(c, fiscal::campos::Especie, Texto(*rcpe, fiscal::campos::Especie_SemAcento));
+    Gravar(c, fiscal::campos::Serie, Texto(*rcpe, fiscal::campos::Serie_SemAcento));
     return {};
 }
 
@@ -54,27 +55,27 @@ Status LMCDetalheAntesInserir(Conjunto &lmc1)
 Status LMC1AposInserir(Conjunto &lmc1, Conjunto &itens, const AmbienteRegras &ambiente)
 {
     ZerarCampos(lmc1, ambiente.avisos);
-    Gravar(lmc1, QStringLiteral("CodgItem"), itens.isActive() ? Texto(itens, QStringLiteral("CodgItem")) : QString());
-    lmc1.field(QStringLiteral("DtFech")).setAsDate(QDate::currentDate());
+    Gravar(lmc1, fiscal::campos::CodgItem, itens.isActive() ? Texto(itens, fiscal::campos::CodgItem) : QString());
+    lmc1.field(fiscal::campos::DtFech).setAsDate(QDate::currentDate());
     return {};
 }
 
 Status LMCDetalheAposInserir(Conjunto &d, Conjunto &lmc1, const AmbienteRegras &ambiente)
 {
     ZerarCampos(d, ambiente.avisos);
-    d.field(QStringLiteral("ID_LMC1")).setValue(lmc1.field(QStringLiteral("ID")).value());
-    d.field(QStringLiteral("CodgItem")).setValue(lmc1.field(QStringLiteral("CodgItem")).value());
-    d.field(QStringLiteral("DtFech")).setValue(lmc1.field(QStringLiteral("DtFech")).value());
+    d.field(fiscal::campos::ID_LMC1).setValue(lmc1.field(fiscal::campos::ID).value());
+    d.field(fiscal::campos::CodgItem).setValue(lmc1.field(fiscal::campos::CodgItem).value());
+    d.field(fiscal::campos::DtFech).setValue(lmc1.field(fiscal::campos::DtFech).value());
     return {};
 }
 
 Status LMC4AntesGravar(Conjunto &lmc4, const AmbienteRegras &ambiente)
 {
     ZerarCampos(lmc4, ambiente.avisos);
-    const double vendas = lmc4.field(QStringLiteral("Val_Fecha")).asFloat() - lmc4.field(QStringLiteral("Val_Abert")).asFloat()
-        - lmc4.field(QStringLiteral("Vol_Aferi")).asFloat();
+    const double vendas = lmc4.field(fiscal::campos::Val_Fecha).asFloat() - lmc4.field(fiscal::campos::Val_Abert).asFloat()
+        - lmc4.field(fiscal::campos::Vol_Aferi).asFloat();
     // Volumes em milésimos de litro, como o livro os mostra.
-    lmc4.field(QStringLiteral("Vol_Vendas")).setAsFloat(std::round(vendas * 1000.0) / 1000.0);
+    lmc4.field(fiscal::campos::Vol_Vendas).setAsFloat(std::round(vendas * 1000.0) / 1000.0);
     return {};
 }
 
@@ -82,13 +83,13 @@ Status GarantirFechamento(Conjunto &lmc5, const QVariant &tanque, const QVariant
 {
     if (!lmc5.isActive())
         return {};
-    if (lmc5.lookup(QStringLiteral("Tanque"), {tanque}, QStringLiteral("Tanque")).isValid())
+    if (lmc5.lookup(fiscal::campos::Tanque, {tanque}, fiscal::campos::Tanque).isValid())
         return {};
     if (Status s = lmc5.append(); !s)
         return s;
     if (dtFech.isValid())
-        lmc5.field(QStringLiteral("DtFech")).setValue(dtFech);
-    lmc5.field(QStringLiteral("Tanque")).setValue(tanque);
+        lmc5.field(fiscal::campos::DtFech).setValue(dtFech);
+    lmc5.field(fiscal::campos::Tanque).setValue(tanque);
     return lmc5.post();
 }
 

@@ -1,5 +1,6 @@
 // Regras de gravação das tabelas contábeis.
 #include "fiscal/regras/regrascontabeis.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 
 #include "common/regras/valorporextenso.h"
@@ -19,8 +20,8 @@ using platform::text::Currency;
 
 namespace {
 
-const QString kHist[] = {QStringLiteral("Hist1"), QStringLiteral("Hist2"), QStringLiteral("Hist3"),
-                         QStringLiteral("Hist4"), QStringLiteral("Hist5")};
+const QString kHist[] = {fiscal::campos::Hist1, fiscal::campos::Hist2, fiscal::campos::Hist3,
+                         fiscal::campos::Hist4, fiscal::campos::Hist5};
 
 bool HistoricoVazio(Conjunto &dados)
 {
@@ -32,19 +33,19 @@ bool HistoricoVazio(Conjunto &dados)
 
 void CopiarHistorico(Conjunto &de, Conjunto &para)
 {
-    Gravar(para, QStringLiteral("CodHist"), Texto(de, QStringLiteral("CodHist")));
+    Gravar(para, fiscal::campos::CodHist, Texto(de, fiscal::campos::CodHist));
     for (const QString &campo : kHist)
         Gravar(para, campo, Texto(de, campo));
 }
 
 void PadroesSintetica(Conjunto &plano)
 {
-    for (const char *campo : {"CorrCta", "ParteBLalurCta", "EncerraParaBalanco", "ContabPagtoAutom"})
+    for (const char *campo : {fiscal::campos::CorrCta, fiscal::campos::ParteBLalurCta, fiscal::campos::EncerraParaBalanco, fiscal::campos::ContabPagtoAutom})
         Gravar(plano, QString::fromLatin1(campo), QStringLiteral("N"));
-    Gravar(plano, QStringLiteral("IRPJCta"), QStringLiteral("00"));
-    plano.field(QStringLiteral("TaxaDeprCta")).setAsFloat(0.0);
-    Gravar(plano, QStringLiteral("BaseParaIR"), QString());
-    Gravar(plano, QStringLiteral("BaseParaCSL"), QString());
+    Gravar(plano, fiscal::campos::IRPJCta, QStringLiteral("00"));
+    plano.field(fiscal::campos::TaxaDeprCta).setAsFloat(0.0);
+    Gravar(plano, fiscal::campos::BaseParaIR, QString());
+    Gravar(plano, fiscal::campos::BaseParaCSL, QString());
 }
 
 // Procura `valores` em `campos` num segundo cursor; devolve o id da linha achada.
@@ -71,7 +72,7 @@ platform::Result<std::optional<qint64>> Procurar(Conjunto &dados, const QString 
 Status PlanContAposInserir(Conjunto &plano, EstadoContabil &estado)
 {
     PadroesSintetica(plano);
-    plano.field(QStringLiteral("SaldoInicial")).setAsFloat(0.0);
+    plano.field(fiscal::campos::SaldoInicial).setAsFloat(0.0);
     estado.CodCtaSinteticaAnterior.clear();
     estado.CodCtaSinteticaNova.clear();
     return {};
@@ -79,22 +80,22 @@ Status PlanContAposInserir(Conjunto &plano, EstadoContabil &estado)
 
 Status PlanContAntesGravar(Conjunto &plano, const AmbienteRegras &ambiente)
 {
-    if (Texto(plano, QStringLiteral("DescrCta")).isEmpty() && Texto(plano, QStringLiteral("CodCta")).isEmpty()) {
+    if (Texto(plano, fiscal::campos::DescrCta).isEmpty() && Texto(plano, fiscal::campos::CodCta).isEmpty()) {
         if (Status s = plano.cancel(); !s)
             return s;
         return platform::Status(platform::db::abortError());
     }
-    if (plano.state() == platform::db::DatasetState::Insert && Texto(plano, QStringLiteral("GrauCta")) != QStringLiteral("5"))
+    if (plano.state() == platform::db::DatasetState::Insert && Texto(plano, fiscal::campos::GrauCta) != QStringLiteral("5"))
         PadroesSintetica(plano);
-    const Currency saldo = plano.field(QStringLiteral("SaldoAtual")).asCurrency();
+    const Currency saldo = plano.field(fiscal::campos::SaldoAtual).asCurrency();
     // Acima de um centésimo de milionésimo: em décimos de milésimo, qualquer valor positivo.
     if (saldo > Currency() && saldo <= Currency::fromRaw(100))
-        ambiente.informar(QStringLiteral("A conta ") + Texto(plano, QStringLiteral("CodCta")) + QStringLiteral(" ")
-                          + Texto(plano, QStringLiteral("DescrCta")) + QStringLiteral("\r")
+        ambiente.informar(QStringLiteral("A conta ") + Texto(plano, fiscal::campos::CodCta) + QStringLiteral(" ")
+                          + Texto(plano, fiscal::campos::DescrCta) + QStringLiteral("\r")
                           + QStringLiteral("possui saldo atual menor/igual a R$ 0,01"));
     ZerarCampos(plano, ambiente.avisos);
-    if (plano.field(QStringLiteral("GrauCta")).asFloat() < 5)
-        Gravar(plano, QStringLiteral("CodContaReduzido"), QString());
+    if (plano.field(fiscal::campos::GrauCta).asFloat() < 5)
+        Gravar(plano, fiscal::campos::CodContaReduzido, QString());
     return {};
 }
 
@@ -115,7 +116,7 @@ Status ArrumaCodCtaGrupo(Conjunto &plano, EstadoContabil &estado, const Ambiente
 {
     const QString filtro = plano.filter();
     const bool filtrado = plano.isFiltered();
-    const int grau = static_cast<int>(plano.field(QStringLiteral("GrauCta")).asFloat());
+    const int grau = static_cast<int>(plano.field(fiscal::campos::GrauCta).asFloat());
     Status resultado;
     if (estado.ContaSinteticaAlterada && grau < 5 && ambiente.avisos
         && ambiente.avisos->simNao(
@@ -124,17 +125,17 @@ Status ArrumaCodCtaGrupo(Conjunto &plano, EstadoContabil &estado, const Ambiente
         const double proximo = grau + 1;
         platform::logFailure(plano.setFilter(QString()), u"Plano de contas: filtro");
         platform::logFailure(plano.setFilterCallback([proximo](Conjunto &d) {
-                                 return d.field(QStringLiteral("GrauCta")).asFloat() == proximo;
+                                 return d.field(fiscal::campos::GrauCta).asFloat() == proximo;
                              }),
                              u"Plano de contas: filtro");
         platform::logFailure(plano.setFiltered(true), u"Plano de contas: filtro ligado");
         estado.ContaSinteticaAlterada = false;
         resultado = plano.first();
         while (resultado && !plano.eof()) {
-            if (Texto(plano, QStringLiteral("CodCtaGrupo")) == estado.CodCtaSinteticaAnterior) {
+            if (Texto(plano, fiscal::campos::CodCtaGrupo) == estado.CodCtaSinteticaAnterior) {
                 resultado = plano.edit();
                 if (resultado) {
-                    Gravar(plano, QStringLiteral("CodCtaGrupo"), estado.CodCtaSinteticaNova);
+                    Gravar(plano, fiscal::campos::CodCtaGrupo, estado.CodCtaSinteticaNova);
                     resultado = plano.post();
                 }
             }
@@ -155,7 +156,7 @@ Status PlanContAntesApagar(Conjunto &plano, const AmbienteRegras &ambiente)
     const QString arquivo = QFileInfo(plano.filePath()).fileName();
     if (arquivo.compare(QStringLiteral("CONT.DB"), Qt::CaseInsensitive) == 0)
         return {};
-    const QString conta = Texto(plano, QStringLiteral("CodCta"));
+    const QString conta = Texto(plano, fiscal::campos::CodCta);
     if (conta.isEmpty())
         return {};
     // O diário da mesma empresa: o código vem do nome do arquivo do plano aberto.
@@ -168,7 +169,7 @@ Status PlanContAntesApagar(Conjunto &plano, const AmbienteRegras &ambiente)
         return diario.error();
     if (!*diario)
         return {};
-    auto achou = (*diario)->locate(QStringLiteral("CodCta"), {conta});
+    auto achou = (*diario)->locate(fiscal::campos::CodCta, {conta});
     if (!achou)
         return achou.error();
     if (*achou)
@@ -180,8 +181,8 @@ Status PlanContAntesApagar(Conjunto &plano, const AmbienteRegras &ambiente)
 
 Status DemoAposInserir(Conjunto &demo, const EstadoContabil &estado)
 {
-    Gravar(demo, QStringLiteral("CodDemo"), estado.CodDemoAtual);
-    Gravar(demo, QStringLiteral("Periodo"), estado.PeriodoDemo);
+    Gravar(demo, fiscal::campos::CodDemo, estado.CodDemoAtual);
+    Gravar(demo, fiscal::campos::Periodo, estado.PeriodoDemo);
     return {};
 }
 
@@ -189,7 +190,7 @@ Status DemoAntesGravar(Conjunto &demo, const AmbienteRegras &ambiente)
 {
     if (demo.state() != platform::db::DatasetState::Insert)
         return {};
-    auto achou = Procurar(demo, QStringLiteral("Codigo"), {Texto(demo, QStringLiteral("Codigo"))}, true);
+    auto achou = Procurar(demo, fiscal::campos::Codigo_SemAcento, {Texto(demo, fiscal::campos::Codigo_SemAcento)}, true);
     if (!achou)
         return achou.error();
     if (*achou)
@@ -201,7 +202,7 @@ Status HistContAntesGravar(Conjunto &historicos, const AmbienteRegras &ambiente)
 {
     if (historicos.state() != platform::db::DatasetState::Insert)
         return {};
-    auto achou = Procurar(historicos, QStringLiteral("CodHist"), {Texto(historicos, QStringLiteral("CodHist"))}, true);
+    auto achou = Procurar(historicos, fiscal::campos::CodHist, {Texto(historicos, fiscal::campos::CodHist)}, true);
     if (!achou)
         return achou.error();
     if (*achou)
@@ -209,9 +210,22 @@ Status HistContAntesGravar(Conjunto &historicos, const AmbienteRegras &ambiente)
     return {};
 }
 
+Status CentCustAntesGravar(Conjunto &centros, const AmbienteRegras &ambiente)
+{
+    auto achou = Procurar(centros, fiscal::campos::CodCentCust, {Texto(centros, fiscal::campos::CodCentCust)}, true);
+    if (!achou)
+        return achou.error();
+    // O próprio registro em alteração não conta como repetição.
+    const bool outro = *achou && (centros.state() == platform::db::DatasetState::Insert
+                                  || **achou != centros.currentRowData().rowId);
+    if (outro)
+        return RecusaInformacao(ambiente.avisos, QStringLiteral("Código de centro de custo já existente."));
+    return {};
+}
+
 Status HCCAAntesGravar(Conjunto &hcca, const AmbienteRegras &ambiente)
 {
-    auto achou = Procurar(hcca, QStringLiteral("CCA"), {Texto(hcca, QStringLiteral("CCA"))}, false,
+    auto achou = Procurar(hcca, fiscal::campos::CCA, {Texto(hcca, fiscal::campos::CCA)}, false,
                           QStringLiteral("CCA INDEX"));
     if (!achou)
         return achou.error();
@@ -239,7 +253,7 @@ Status HCCATrocaCodigo(Conjunto &, Conjunto &dcca, const QString &antigo, const 
     while (!t.isEmpty()) {
         if (Status s = t.edit(); !s)
             return s;
-        t.field(QStringLiteral("CCA")).setAsString(novo);
+        t.field(fiscal::campos::CCA).setAsString(novo);
         if (Status s = t.post(); !s)
             return s;
         if (Status s = t.first(); !s)
@@ -252,13 +266,13 @@ Status HCCAAntesApagar(Conjunto &hcca, Conjunto &dcca)
 {
     if (dcca.filePath().isEmpty())
         return {};
-    return ApagarFaixa(dcca, QStringLiteral("CCA INDEX"), {Texto(hcca, QStringLiteral("CCA"))});
+    return ApagarFaixa(dcca, QStringLiteral("CCA INDEX"), {Texto(hcca, fiscal::campos::CCA)});
 }
 
 Status DCCAAposInserir(Conjunto &dcca, Conjunto &hcca)
 {
-    Gravar(dcca, QStringLiteral("CCA"), Texto(hcca, QStringLiteral("CCA")));
-    Gravar(dcca, QStringLiteral("Variavel"), QStringLiteral("00"));
+    Gravar(dcca, fiscal::campos::CCA, Texto(hcca, fiscal::campos::CCA));
+    Gravar(dcca, fiscal::campos::Variavel, QStringLiteral("00"));
     return {};
 }
 
@@ -270,32 +284,32 @@ Status DCCAAntesGravar(Conjunto &dcca, const AmbienteRegras &ambiente)
                 return false;
         return !t.isEmpty();
     };
-    QString variavel = Texto(dcca, QStringLiteral("Variavel"));
+    QString variavel = Texto(dcca, fiscal::campos::Variavel);
     while (variavel.endsWith(QLatin1Char(' ')))
         variavel.chop(1);
     if (variavel.size() == 4) {
         // Chamada de outro código de contabilização: tem de ser um código numérico.
         if (!algarismos(variavel))
             return RecusaInformacao(ambiente.avisos, QStringLiteral("CCA inválido."));
-        Gravar(dcca, QStringLiteral("DebCred"), QString());
-        Gravar(dcca, QStringLiteral("CodCta"), QString());
-        Gravar(dcca, QStringLiteral("Observacoes"), QStringLiteral("Chama outro CCA para efeito de integração."));
+        Gravar(dcca, fiscal::campos::DebCred, QString());
+        Gravar(dcca, fiscal::campos::CodCta, QString());
+        Gravar(dcca, fiscal::campos::Observacoes_SemAcento, QStringLiteral("Chama outro CCA para efeito de integração."));
         return {};
     }
     if (!algarismos(variavel.left(2)))
-        Gravar(dcca, QStringLiteral("Variavel"), QStringLiteral("00"));
-    const QString debCred = Texto(dcca, QStringLiteral("DebCred"));
+        Gravar(dcca, fiscal::campos::Variavel, QStringLiteral("00"));
+    const QString debCred = Texto(dcca, fiscal::campos::DebCred);
     if (debCred != QStringLiteral("D") && debCred != QStringLiteral("C"))
         return RecusaInformacao(ambiente.avisos,
                                 QStringLiteral("Informe se o lançamento é um D= débito ou um C= crédito."));
-    if (Texto(dcca, QStringLiteral("CodCta")).isEmpty())
+    if (Texto(dcca, fiscal::campos::CodCta).isEmpty())
         return RecusaInformacao(ambiente.avisos, QStringLiteral("Informe a conta"));
     return {};
 }
 
 Status LotDAposInserir(Conjunto &lotd, const AmbienteRegras &)
 {
-    Gravar(lotd, QStringLiteral("Ind_Lcto"), QStringLiteral("N"));
+    Gravar(lotd, fiscal::campos::Ind_Lcto, QStringLiteral("N"));
     auto cursor = SegundoCursor(lotd);
     if (!cursor)
         return cursor.error();
@@ -304,27 +318,27 @@ Status LotDAposInserir(Conjunto &lotd, const AmbienteRegras &)
     if (Status s = t.first(); !s)
         return s;
     while (!t.eof()) {
-        maior = std::max(maior, t.field(QStringLiteral("CodigoRelatorioGerencial")).asFloat());
+        maior = std::max(maior, t.field(fiscal::campos::CodigoRelatorioGerencial).asFloat());
         if (Status s = t.next(); !s)
             return s;
     }
-    lotd.field(QStringLiteral("CodigoRelatorioGerencial")).setAsFloat(maior + 1);
+    lotd.field(fiscal::campos::CodigoRelatorioGerencial).setAsFloat(maior + 1);
     return {};
 }
 
 Status LotDAntesGravar(Conjunto &lotd, Conjunto &diario, const AmbienteRegras &ambiente)
 {
     ZerarCampos(lotd, ambiente.avisos);
-    if (HistoricoVazio(lotd) && diario.isActive() && !diario.isEmpty() && !Texto(diario, QStringLiteral("Hist1")).isEmpty())
+    if (HistoricoVazio(lotd) && diario.isActive() && !diario.isEmpty() && !Texto(diario, fiscal::campos::Hist1).isEmpty())
         CopiarHistorico(diario, lotd);
-    const Currency debitos = lotd.field(QStringLiteral("TotalDebitos")).asCurrency();
-    const Currency creditos = lotd.field(QStringLiteral("TotalCreditos")).asCurrency();
+    const Currency debitos = lotd.field(fiscal::campos::TotalDebitos).asCurrency();
+    const Currency creditos = lotd.field(fiscal::campos::TotalCreditos).asCurrency();
     const bool correto = debitos == creditos && creditos != Currency();
-    Gravar(lotd, QStringLiteral("Situacao"), correto ? QStringLiteral("CORRETO") : QStringLiteral("INCORRETO"));
+    Gravar(lotd, fiscal::campos::Situacao_SemAcento, correto ? QStringLiteral("CORRETO") : QStringLiteral("INCORRETO"));
     int formula = 0;
     if (diario.isActive() && diario.masterSource() == &lotd && lotd.state() != platform::db::DatasetState::Insert)
         formula = FormulaDoLancamento(diario);
-    lotd.field(QStringLiteral("Formula")).setAsFloat(formula);
+    lotd.field(fiscal::campos::Formula).setAsFloat(formula);
     return {};
 }
 
@@ -336,19 +350,19 @@ Status LotDAposGravar(Conjunto &lotd, Conjunto &diarioSemEventos, Conjunto &diar
     if (!cursor)
         return cursor.error();
     platform::db::Table &t = **cursor;
-    const QDate data = lotd.field(QStringLiteral("Data")).asDate();
+    const QDate data = lotd.field(fiscal::campos::Data).asDate();
     if (Status s = t.setIndexName(QStringLiteral("LOTE INDEX")); !s)
         return s;
-    const QVariant lote = lotd.field(QStringLiteral("Lote")).value();
+    const QVariant lote = lotd.field(fiscal::campos::Lote).value();
     if (Status s = t.setRange({lote}, {lote}); !s)
         return s;
     if (Status s = t.first(); !s)
         return s;
     while (!t.eof()) {
-        if (t.field(QStringLiteral("Data")).asDate() != data) {
+        if (t.field(fiscal::campos::Data).asDate() != data) {
             if (Status s = t.edit(); !s)
                 return s;
-            t.field(QStringLiteral("Data")).setAsDate(data);
+            t.field(fiscal::campos::Data).setAsDate(data);
             if (Status s = t.post(); !s)
                 return s;
         }
@@ -364,13 +378,13 @@ Status LotDAntesApagar(Conjunto &lotd, Conjunto &diario)
 {
     if (diario.filePath().isEmpty())
         return {};
-    return ApagarFaixa(diario, QStringLiteral("LOTE INDEX"), {lotd.field(QStringLiteral("Lote")).value()});
+    return ApagarFaixa(diario, QStringLiteral("LOTE INDEX"), {lotd.field(fiscal::campos::Lote).value()});
 }
 
 Status DiarioAposInserir(Conjunto &diario, Conjunto &lotd, const AmbienteRegras &ambiente)
 {
-    diario.field(QStringLiteral("Data")).setValue(lotd.field(QStringLiteral("Data")).value());
-    diario.field(QStringLiteral("Lote")).setValue(lotd.field(QStringLiteral("Lote")).value());
+    diario.field(fiscal::campos::Data).setValue(lotd.field(fiscal::campos::Data).value());
+    diario.field(fiscal::campos::Lote).setValue(lotd.field(fiscal::campos::Lote).value());
     ZerarCampos(diario, ambiente.avisos);
     return {};
 }
@@ -378,12 +392,12 @@ Status DiarioAposInserir(Conjunto &diario, Conjunto &lotd, const AmbienteRegras 
 Status DiarioAntesGravar(Conjunto &diario, Conjunto &lotd, const AmbienteRegras &ambiente)
 {
     const QDateTime agora = QDateTime::currentDateTime();
-    diario.field(QStringLiteral("DataLancto")).setAsDate(agora.date());
-    diario.field(QStringLiteral("HoraLancto")).setAsTime(agora.time());
-    if (Texto(diario, QStringLiteral("DebCred")) == QStringLiteral("D"))
-        diario.field(QStringLiteral("ValorCred")).setAsFloat(0.0);
+    diario.field(fiscal::campos::DataLancto).setAsDate(agora.date());
+    diario.field(fiscal::campos::HoraLancto).setAsTime(agora.time());
+    if (Texto(diario, fiscal::campos::DebCred) == QStringLiteral("D"))
+        diario.field(fiscal::campos::ValorCred).setAsFloat(0.0);
     else
-        diario.field(QStringLiteral("ValorDeb")).setAsFloat(0.0);
+        diario.field(fiscal::campos::ValorDeb).setAsFloat(0.0);
     ZerarCampos(diario, ambiente.avisos);
     if (HistoricoVazio(diario) && lotd.isActive())
         CopiarHistorico(lotd, diario);
@@ -399,15 +413,15 @@ Status SomarTotalLotD(Conjunto &diario, Conjunto &lotd)
     diario.disableControls();
     Status s = diario.first();
     while (s && !diario.eof()) {
-        debitos += diario.field(QStringLiteral("ValorDeb")).asCurrency();
-        creditos += diario.field(QStringLiteral("ValorCred")).asCurrency();
+        debitos += diario.field(fiscal::campos::ValorDeb).asCurrency();
+        creditos += diario.field(fiscal::campos::ValorCred).asCurrency();
         s = diario.next();
     }
     if (s && !lotd.isEditing() && !lotd.isEmpty())
         s = lotd.edit();
     if (s && lotd.isEditing()) {
-        lotd.field(QStringLiteral("TotalDebitos")).setAsCurrency(debitos);
-        lotd.field(QStringLiteral("TotalCreditos")).setAsCurrency(creditos);
+        lotd.field(fiscal::campos::TotalDebitos).setAsCurrency(debitos);
+        lotd.field(fiscal::campos::TotalCreditos).setAsCurrency(creditos);
         if (lotd.state() == platform::db::DatasetState::Edit)
             s = lotd.post();
     }
@@ -435,7 +449,7 @@ int FormulaDoLancamento(Conjunto &diario)
     int debitos = 0, creditos = 0;
     Status s = diario.first();
     while (s && !diario.eof()) {
-        if (Texto(diario, QStringLiteral("DebCred")) == QStringLiteral("D"))
+        if (Texto(diario, fiscal::campos::DebCred) == QStringLiteral("D"))
             ++debitos;
         else
             ++creditos;
@@ -446,16 +460,16 @@ int FormulaDoLancamento(Conjunto &diario)
 
 Status BensAtivoAposInserir(Conjunto &bens)
 {
-    bens.field(QStringLiteral("Ativo")).setAsBool(true);
-    bens.field(QStringLiteral("FatorDeprAcelerLeg")).setAsFloat(1.0);
+    bens.field(fiscal::campos::Ativo).setAsBool(true);
+    bens.field(fiscal::campos::FatorDeprAcelerLeg).setAsFloat(1.0);
     return {};
 }
 
 Status BensAtivoAntesGravar(Conjunto &bens, const AmbienteRegras &ambiente)
 {
-    if (bens.field(QStringLiteral("DeprLegalDataInicial")).isNull())
+    if (bens.field(fiscal::campos::DeprLegalDataInicial).isNull())
         return RecusaInformacao(ambiente.avisos, QStringLiteral("Data inicial para depreciação não preenchida."));
-    if (bens.field(QStringLiteral("DeprLegalDataFinal")).isNull())
+    if (bens.field(fiscal::campos::DeprLegalDataFinal).isNull())
         return RecusaInformacao(ambiente.avisos,
                                 QStringLiteral("Data final (Término) para depreciação não preenchida."));
     ZerarCampos(bens, ambiente.avisos);
@@ -464,7 +478,7 @@ Status BensAtivoAntesGravar(Conjunto &bens, const AmbienteRegras &ambiente)
 
 Status LalurADemoAposInserir(Conjunto &lalur, const AmbienteRegras &ambiente)
 {
-    Gravar(lalur, QStringLiteral("CodigoEmpresa"), ambiente.empresa(QStringLiteral("Código")));
+    Gravar(lalur, fiscal::campos::CodigoEmpresa, ambiente.empresa(fiscal::campos::Codigo));
     ZerarCampos(lalur, ambiente.avisos);
     return {};
 }
@@ -482,11 +496,11 @@ Status HonorariosAntesGravar(Conjunto &honorarios, const AmbienteRegras &ambient
     Currency total;
     for (int i = 1; i <= 10; ++i)
         total += honorarios.field(QStringLiteral("Valor") + QString::number(i)).asCurrency();
-    honorarios.field(QStringLiteral("ValorTotal")).setAsCurrency(total);
+    honorarios.field(fiscal::campos::ValorTotal).setAsCurrency(total);
     const auto extenso = comum::ValorPorExtenso(total);
     if (!extenso)
         return extenso.error();
-    Gravar(honorarios, QStringLiteral("ValorTotalExtenso"), ValorTotalExtenso(*extenso));
+    Gravar(honorarios, fiscal::campos::ValorTotalExtenso, ValorTotalExtenso(*extenso));
     return {};
 }
 

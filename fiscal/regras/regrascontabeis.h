@@ -46,6 +46,8 @@ Status DemoAposInserir(Conjunto &demo, const EstadoContabil &estado);
 Status DemoAntesGravar(Conjunto &demo, const AmbienteRegras &ambiente);
 /// Recusa histórico novo de código repetido.
 Status HistContAntesGravar(Conjunto &historicos, const AmbienteRegras &ambiente);
+/// Recusa um centro de custo, novo ou alterado, com o código de outro centro de custo.
+Status CentCustAntesGravar(Conjunto &centros, const AmbienteRegras &ambiente);
 
 Status HCCAAntesGravar(Conjunto &hcca, const AmbienteRegras &ambiente);
 /// Leva as linhas do código antigo para o novo quando o código do cabeçalho muda.

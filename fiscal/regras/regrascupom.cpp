@@ -2,6 +2,7 @@
 #include "fiscal/regras/regrascupom.h"
 
 #include "fiscal/regras/camposregras.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 #include "platform/db/transaction.h"
@@ -19,15 +20,15 @@ struct Memoria {
     const char *chave;
 };
 constexpr Memoria kMemoria[] = {
-    {"DtEmissao", "DtEmissao"},
-    {"NumrMaqn", "NumrMaqn"},
-    {"NumrSerieFabric", "NumrSerieFabric"},
-    {"ModDocmFiscal", "ModDocmFiscal"},
-    {"NCOOID", "PrxmNCOOID"},
-    {"VlrGrndTotalInicDia", "PrxmVlrGrndTotalInicDia"},
+    {fiscal::campos::DtEmissao, fiscal::campos::DtEmissao},
+    {fiscal::campos::NumrMaqn, fiscal::campos::NumrMaqn},
+    {fiscal::campos::NumrSerieFabric, fiscal::campos::NumrSerieFabric},
+    {fiscal::campos::ModDocmFiscal, fiscal::campos::ModDocmFiscal},
+    {fiscal::campos::NCOOID, "PrxmNCOOID"},
+    {fiscal::campos::VlrGrndTotalInicDia, "PrxmVlrGrndTotalInicDia"},
 };
 
-QString Secao(const AmbienteRegras &ambiente) { return SecaoMemoriaCupom(ambiente.empresa(QStringLiteral("Código"))); }
+QString Secao(const AmbienteRegras &ambiente) { return SecaoMemoriaCupom(ambiente.empresa(fiscal::campos::Codigo)); }
 
 } // namespace
 
@@ -55,11 +56,11 @@ Status ECFMAposInserir(Conjunto &ecfm, const AmbienteRegras &ambiente)
 Status ECFMAntesGravar(Conjunto &ecfm, const AmbienteRegras &ambiente)
 {
     ZerarCampos(ecfm, ambiente.avisos);
-    GravarSeVazio(ecfm, QStringLiteral("NCOOFD"), QStringLiteral("000000"));
-    GravarSeVazio(ecfm, QStringLiteral("NumrContadorRedZ"), QStringLiteral("000000"));
+    GravarSeVazio(ecfm, fiscal::campos::NCOOFD, QStringLiteral("000000"));
+    GravarSeVazio(ecfm, fiscal::campos::NumrContadorRedZ, QStringLiteral("000000"));
     if (!ambiente.cupomAberta() || ecfm.state() != platform::db::DatasetState::Insert || !ambiente.gravarConfiguracao)
         return {};
-    const QString contador = Texto(ecfm, QStringLiteral("NumrContadorRedZ"));
+    const QString contador = Texto(ecfm, fiscal::campos::NumrContadorRedZ);
     const auto proximo = ProximoCoo(contador);
     if (!proximo)
         return platform::Status(platform::db::dbError(platform::db::DbErrorCode::InvalidValue,
@@ -67,10 +68,10 @@ Status ECFMAntesGravar(Conjunto &ecfm, const AmbienteRegras &ambiente)
                                                           + QStringLiteral("' não é um número inteiro válido."),
                                                       ecfm.name()));
     const QString secao = Secao(ambiente);
-    for (const char *campo : {"DtEmissao", "NumrMaqn", "NumrSerieFabric", "ModDocmFiscal"})
+    for (const char *campo : {fiscal::campos::DtEmissao, fiscal::campos::NumrMaqn, fiscal::campos::NumrSerieFabric, fiscal::campos::ModDocmFiscal})
         ambiente.gravarConfiguracao(secao, QString::fromLatin1(campo), Texto(ecfm, QString::fromLatin1(campo)));
     ambiente.gravarConfiguracao(secao, QStringLiteral("PrxmNCOOID"), *proximo);
-    const QString total = Texto(ecfm, QStringLiteral("VlrGrndTotalFinDia"));
+    const QString total = Texto(ecfm, fiscal::campos::VlrGrndTotalFinDia);
     ambiente.gravarConfiguracao(secao, QStringLiteral("PrxmVlrGrndTotalInicDia"),
                                 total.isEmpty() ? QStringLiteral("0") : total);
     return {};
@@ -78,8 +79,8 @@ Status ECFMAntesGravar(Conjunto &ecfm, const AmbienteRegras &ambiente)
 
 Status ECFMAntesApagar(Conjunto &ecfm, Conjunto &ecfa, Conjunto &ecft)
 {
-    const QVariantList chave{ecfm.field(QStringLiteral("DtEmissao")).value(),
-                             ecfm.field(QStringLiteral("NumrMaqn")).value()};
+    const QVariantList chave{ecfm.field(fiscal::campos::DtEmissao).value(),
+                             ecfm.field(fiscal::campos::NumrMaqn).value()};
     // As duas faixas saem juntas ou nenhuma sai: as transações nos dois arquivos só
     // são confirmadas depois das duas exclusões.
     std::vector<std::unique_ptr<platform::db::Transaction>> transacoes;
@@ -116,16 +117,16 @@ Status ECFLinhaAntesInserir(Conjunto &ecfm, const AmbienteRegras &ambiente)
 
 Status ECFAAposInserir(Conjunto &ecfa, Conjunto &ecfm, const AmbienteRegras &ambiente)
 {
-    ecfa.field(QStringLiteral("DtEmissao")).setValue(ecfm.field(QStringLiteral("DtEmissao")).value());
-    Gravar(ecfa, QStringLiteral("NumrMaqn"), Texto(ecfm, QStringLiteral("NumrMaqn")));
-    Gravar(ecfa, QStringLiteral("SN_CodAnexo"), ambiente.empresa(QStringLiteral("SN_AnexoPrincipal")));
+    ecfa.field(fiscal::campos::DtEmissao).setValue(ecfm.field(fiscal::campos::DtEmissao).value());
+    Gravar(ecfa, fiscal::campos::NumrMaqn, Texto(ecfm, fiscal::campos::NumrMaqn));
+    Gravar(ecfa, fiscal::campos::SN_CodAnexo, ambiente.empresa(fiscal::campos::SN_AnexoPrincipal));
     return {};
 }
 
 Status ECFTAposInserir(Conjunto &ecft, Conjunto &ecfm)
 {
-    ecft.field(QStringLiteral("DtEmissao")).setValue(ecfm.field(QStringLiteral("DtEmissao")).value());
-    Gravar(ecft, QStringLiteral("NumrMaqn"), Texto(ecfm, QStringLiteral("NumrMaqn")));
+    ecft.field(fiscal::campos::DtEmissao).setValue(ecfm.field(fiscal::campos::DtEmissao).value());
+    Gravar(ecft, fiscal::campos::NumrMaqn, Texto(ecfm, fiscal::campos::NumrMaqn));
     return {};
 }
 
@@ -133,15 +134,15 @@ Status ContasAposInserir(Conjunto &contas, const AmbienteRegras &ambiente)
 {
     QString cnpj;
     if (ambiente.fornecedores && ambiente.fornecedores->isActive() && !ambiente.fornecedores->isEmpty())
-        cnpj = Texto(*ambiente.fornecedores, QStringLiteral("CGC"));
-    Gravar(contas, QStringLiteral("CNPJCPF"), cnpj);
-    Gravar(contas, QStringLiteral("Ind_Emit"), ambiente.empresa(QStringLiteral("CtaRP_Ind_Emit")));
-    Gravar(contas, QStringLiteral("Ind_Tit"), ambiente.empresa(QStringLiteral("CtaRP_Ind_Tit")));
-    Gravar(contas, QStringLiteral("Descr_Tit"), ambiente.empresa(QStringLiteral("CtaRP_Descr_Tit")));
-    GravarSeVazio(contas, QStringLiteral("Ind_Emit"), QStringLiteral("0"));
-    if (Texto(contas, QStringLiteral("Ind_Tit")).isEmpty()) {
-        Gravar(contas, QStringLiteral("Ind_Tit"), QStringLiteral("99"));
-        GravarSeVazio(contas, QStringLiteral("Descr_Tit"), QStringLiteral("BOLETO BANCÁRIO"));
+        cnpj = Texto(*ambiente.fornecedores, fiscal::campos::CGC);
+    Gravar(contas, fiscal::campos::CNPJCPF, cnpj);
+    Gravar(contas, fiscal::campos::Ind_Emit, ambiente.empresa(fiscal::campos::CtaRP_Ind_Emit));
+    Gravar(contas, fiscal::campos::Ind_Tit, ambiente.empresa(fiscal::campos::CtaRP_Ind_Tit));
+    Gravar(contas, fiscal::campos::Descr_Tit, ambiente.empresa(fiscal::campos::CtaRP_Descr_Tit));
+    GravarSeVazio(contas, fiscal::campos::Ind_Emit, QStringLiteral("0"));
+    if (Texto(contas, fiscal::campos::Ind_Tit).isEmpty()) {
+        Gravar(contas, fiscal::campos::Ind_Tit, QStringLiteral("99"));
+        GravarSeVazio(contas, fiscal::campos::Descr_Tit, QStringLiteral("BOLETO BANCÁRIO"));
     }
     return {};
 }

@@ -2,6 +2,7 @@
 #include "fiscal/regras/regraslivros.h"
 
 #include "fiscal/regras/camposregras.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 
@@ -11,14 +12,14 @@ namespace fiscal::regras {
 
 namespace {
 
-const QString kCgc = QStringLiteral("CGC/MF");
-const QString kIe = QStringLiteral("Inscrição Estadual");
-const QString kUf = QStringLiteral("UF");
+const QString kCgc = fiscal::campos::CGC_MF;
+const QString kIe = fiscal::campos::Inscricao_Estadual;
+const QString kUf = fiscal::campos::UF;
 
 // Data do livro: o dia e o mês digitados, no ano do exercício.
 Status DataDoLivro(Conjunto &livro, const AmbienteRegras &ambiente)
 {
-    const QString diaMes = Texto(livro, QStringLiteral("Dia / Mês"));
+    const QString diaMes = Texto(livro, fiscal::campos::Dia_Mes);
     const auto data = DataDoDiaMes(diaMes, ambiente.exercicio());
     if (!data)
         return platform::Status(platform::db::dbError(
@@ -26,15 +27,15 @@ Status DataDoLivro(Conjunto &livro, const AmbienteRegras &ambiente)
             QStringLiteral("'") + diaMes + QStringLiteral("/") + ambiente.exercicio()
                 + QStringLiteral("' não é uma data válida."),
             livro.name()));
-    livro.field(QStringLiteral("Data")).setAsDate(*data);
+    livro.field(fiscal::campos::Data).setAsDate(*data);
     return {};
 }
 
 void CompletarTransporte(Conjunto &livro)
 {
-    GravarSeVazio(livro, QStringLiteral("TipoEmissao"), QStringLiteral("P"));
-    GravarSeVazio(livro, QStringLiteral("TipoFrete"), QStringLiteral("2"));
-    GravarSeVazio(livro, QStringLiteral("Transp_Modalidade"), QStringLiteral("1"));
+    GravarSeVazio(livro, fiscal::campos::TipoEmissao, QStringLiteral("P"));
+    GravarSeVazio(livro, fiscal::campos::TipoFrete, QStringLiteral("2"));
+    GravarSeVazio(livro, fiscal::campos::Transp_Modalidade, QStringLiteral("1"));
 }
 
 void DadosDaEmpresa(Conjunto &livro, const QString &prefixo, const AmbienteRegras &ambiente)
@@ -58,23 +59,23 @@ std::optional<QDate> DataDoDiaMes(const QString &diaMes, const QString &exercici
 Status EntradasAposInserir(Conjunto &entradas, const AmbienteRegras &ambiente)
 {
     ZerarCampos(entradas, ambiente.avisos);
-    Gravar(entradas, QStringLiteral("Jub"), QStringLiteral("01"));
-    Gravar(entradas, QStringLiteral("Portaria CAT"), QStringLiteral("0"));
-    Gravar(entradas, QStringLiteral("TipoEmissao"), QStringLiteral("P"));
-    Gravar(entradas, QStringLiteral("TipoFrete"), QStringLiteral("2"));
-    Gravar(entradas, QStringLiteral("Transp_Modalidade"), QStringLiteral("1"));
+    Gravar(entradas, fiscal::campos::Jub, QStringLiteral("01"));
+    Gravar(entradas, fiscal::campos::Portaria_CAT, QStringLiteral("0"));
+    Gravar(entradas, fiscal::campos::TipoEmissao, QStringLiteral("P"));
+    Gravar(entradas, fiscal::campos::TipoFrete, QStringLiteral("2"));
+    Gravar(entradas, fiscal::campos::Transp_Modalidade, QStringLiteral("1"));
     DadosDaEmpresa(entradas, QStringLiteral("Entrega"), ambiente);
-    Gravar(entradas, QStringLiteral("NFCanc"), QStringLiteral("N"));
-    Gravar(entradas, QStringLiteral("AliqIntSaid"), QStringLiteral("18"));
-    Gravar(entradas, QStringLiteral("SN_CodAnexo"), ambiente.empresa(QStringLiteral("SN_AnexoPrincipal")));
-    Gravar(entradas, QStringLiteral("Cod_Sit"), QStringLiteral("00"));
+    Gravar(entradas, fiscal::campos::NFCanc, QStringLiteral("N"));
+    Gravar(entradas, fiscal::campos::AliqIntSaid, QStringLiteral("18"));
+    Gravar(entradas, fiscal::campos::SN_CodAnexo, ambiente.empresa(fiscal::campos::SN_AnexoPrincipal));
+    Gravar(entradas, fiscal::campos::Cod_Sit, QStringLiteral("00"));
     return {};
 }
 
 Status EntradasAoEditar(Conjunto &entradas, const AmbienteRegras &ambiente)
 {
     CompletarTransporte(entradas);
-    if (Texto(entradas, QStringLiteral("Entrega_Cnpj")).isEmpty())
+    if (Texto(entradas, fiscal::campos::Entrega_Cnpj).isEmpty())
         DadosDaEmpresa(entradas, QStringLiteral("Entrega"), ambiente);
     return {};
 }
@@ -84,10 +85,10 @@ Status EntradasAntesGravar(Conjunto &entradas, const AmbienteRegras &ambiente)
     if (Status s = DataDoLivro(entradas, ambiente); !s)
         return s;
     ZerarCampos(entradas, ambiente.avisos);
-    const QString descricao = Texto(entradas, QStringLiteral("Descrição CFOP"));
+    const QString descricao = Texto(entradas, fiscal::campos::Descricao_CFOP);
     if (!descricao.isEmpty()) {
-        const QString cfop = Texto(entradas, QStringLiteral("CFOP"));
-        Gravar(entradas, QStringLiteral("Descrição CFOP"),
+        const QString cfop = Texto(entradas, fiscal::campos::CFOP);
+        Gravar(entradas, fiscal::campos::Descricao_CFOP,
                cfop.mid(2, 2) == QStringLiteral("99") ? descricao.left(1) : QString());
     }
     return {};
@@ -96,26 +97,26 @@ Status EntradasAntesGravar(Conjunto &entradas, const AmbienteRegras &ambiente)
 Status SaidasAposInserir(Conjunto &saidas, const AmbienteRegras &ambiente)
 {
     ZerarCampos(saidas, ambiente.avisos);
-    Gravar(saidas, QStringLiteral("Jub"), QStringLiteral("02"));
-    for (const char *campo : {"NFAcbt_UF", "NFAcbt_RazaoSocial", "NFAcbt_Cnpj", "NFAcbt_Nota", "NFAcbt_Especie",
-                              "NFAcbt_Serie"})
+    Gravar(saidas, fiscal::campos::Jub, QStringLiteral("02"));
+    for (const char *campo : {fiscal::campos::NFAcbt_UF, fiscal::campos::NFAcbt_RazaoSocial, fiscal::campos::NFAcbt_Cnpj, fiscal::campos::NFAcbt_Nota, fiscal::campos::NFAcbt_Especie,
+                              fiscal::campos::NFAcbt_Serie})
         Gravar(saidas, QString::fromLatin1(campo), QString());
-    saidas.field(QStringLiteral("NFAcbt_VlrTotl")).setAsFloat(0.0);
-    Gravar(saidas, QStringLiteral("NFAcbt_TipoFrte"), QStringLiteral("1"));
-    Gravar(saidas, QStringLiteral("Transp_Modalidade"), QStringLiteral("1"));
-    Gravar(saidas, QStringLiteral("TipoEmissao"), QStringLiteral("P"));
-    Gravar(saidas, QStringLiteral("TipoFrete"), QStringLiteral("2"));
+    saidas.field(fiscal::campos::NFAcbt_VlrTotl).setAsFloat(0.0);
+    Gravar(saidas, fiscal::campos::NFAcbt_TipoFrte, QStringLiteral("1"));
+    Gravar(saidas, fiscal::campos::Transp_Modalidade, QStringLiteral("1"));
+    Gravar(saidas, fiscal::campos::TipoEmissao, QStringLiteral("P"));
+    Gravar(saidas, fiscal::campos::TipoFrete, QStringLiteral("2"));
     DadosDaEmpresa(saidas, QStringLiteral("Saida"), ambiente);
-    Gravar(saidas, QStringLiteral("NFCanc"), QStringLiteral("N"));
-    Gravar(saidas, QStringLiteral("SN_CodAnexo"), ambiente.empresa(QStringLiteral("SN_AnexoPrincipal")));
-    Gravar(saidas, QStringLiteral("Cod_Sit"), QStringLiteral("00"));
+    Gravar(saidas, fiscal::campos::NFCanc, QStringLiteral("N"));
+    Gravar(saidas, fiscal::campos::SN_CodAnexo, ambiente.empresa(fiscal::campos::SN_AnexoPrincipal));
+    Gravar(saidas, fiscal::campos::Cod_Sit, QStringLiteral("00"));
     return {};
 }
 
 Status SaidasAoEditar(Conjunto &saidas, const AmbienteRegras &ambiente)
 {
     CompletarTransporte(saidas);
-    if (Texto(saidas, QStringLiteral("Saida_Cnpj")).isEmpty())
+    if (Texto(saidas, fiscal::campos::Saida_Cnpj).isEmpty())
         DadosDaEmpresa(saidas, QStringLiteral("Saida"), ambiente);
     return {};
 }
@@ -130,23 +131,23 @@ Status SaidasAntesGravar(Conjunto &saidas, const AmbienteRegras &ambiente)
 
 Status ServicosAposInserir(Conjunto &servicos, const AmbienteRegras &ambiente)
 {
-    Gravar(servicos, QStringLiteral("Jub"), QStringLiteral("03"));
+    Gravar(servicos, fiscal::campos::Jub, QStringLiteral("03"));
     Gravar(servicos, kUf, ambiente.empresa(kUf));
     Gravar(servicos, QStringLiteral("CodGps"), QStringLiteral("2631"));
-    Gravar(servicos, QStringLiteral("NFCanc"), QStringLiteral("N"));
-    Gravar(servicos, QStringLiteral("SN_CodAnexo"), ambiente.empresa(QStringLiteral("SN_AnexoPrincipal")));
-    Gravar(servicos, QStringLiteral("Cod_Sit"), QStringLiteral("00"));
-    Gravar(servicos, QStringLiteral("CNAEAtiv"), ambiente.empresa(QStringLiteral("NovoCNAE")));
-    Gravar(servicos, QStringLiteral("MunpPrestServ"), ambiente.empresa(QStringLiteral("Município")));
-    Gravar(servicos, QStringLiteral("UFPrestServ"), ambiente.empresa(kUf));
-    Gravar(servicos, QStringLiteral("TipoRecolhimentoIss"), QStringLiteral("A"));
+    Gravar(servicos, fiscal::campos::NFCanc, QStringLiteral("N"));
+    Gravar(servicos, fiscal::campos::SN_CodAnexo, ambiente.empresa(fiscal::campos::SN_AnexoPrincipal));
+    Gravar(servicos, fiscal::campos::Cod_Sit, QStringLiteral("00"));
+    Gravar(servicos, fiscal::campos::CNAEAtiv, ambiente.empresa(fiscal::campos::NovoCNAE));
+    Gravar(servicos, fiscal::campos::MunpPrestServ, ambiente.empresa(fiscal::campos::Municipio));
+    Gravar(servicos, fiscal::campos::UFPrestServ, ambiente.empresa(kUf));
+    Gravar(servicos, fiscal::campos::TipoRecolhimentoIss, QStringLiteral("A"));
     return {};
 }
 
 Status CaixaAoAbrir(Conjunto &caixa, const AmbienteRegras &)
 {
-    const QString debito = QStringLiteral("Diário: Conta Debitada");
-    const QString credito = QStringLiteral("Diário: Conta Creditada");
+    const QString debito = fiscal::campos::Diario_Conta_Debitada;
+    const QString credito = fiscal::campos::Diario_Conta_Creditada;
     if (Status s = caixa.first(); !s)
         return s;
     while (!caixa.eof()) {
@@ -166,17 +167,17 @@ Status CaixaAoAbrir(Conjunto &caixa, const AmbienteRegras &)
 
 Status CaixaAposInserir(Conjunto &caixa)
 {
-    Gravar(caixa, QStringLiteral("Entrada/Saída"), QStringLiteral("E"));
+    Gravar(caixa, fiscal::campos::Entrada_Saida, QStringLiteral("E"));
     return {};
 }
 
 Status CaixaAntesGravar(Conjunto &caixa, const AmbienteRegras &ambiente)
 {
     ZerarCampos(caixa, ambiente.avisos);
-    const bool saida = caixa.field(QStringLiteral("Saída")).asCurrency() != platform::text::Currency();
-    Gravar(caixa, QStringLiteral("Entrada/Saída"), saida ? QStringLiteral("S") : QStringLiteral("E"));
-    GravarSeVazio(caixa, QStringLiteral("Diário: Conta Debitada"), QStringLiteral("0000"));
-    GravarSeVazio(caixa, QStringLiteral("Diário: Conta Creditada"), QStringLiteral("0000"));
+    const bool saida = caixa.field(fiscal::campos::Saida).asCurrency() != platform::text::Currency();
+    Gravar(caixa, fiscal::campos::Entrada_Saida, saida ? QStringLiteral("S") : QStringLiteral("E"));
+    GravarSeVazio(caixa, fiscal::campos::Diario_Conta_Debitada, QStringLiteral("0000"));
+    GravarSeVazio(caixa, fiscal::campos::Diario_Conta_Creditada, QStringLiteral("0000"));
     return {};
 }
 
@@ -188,16 +189,16 @@ Status ZerarAntesGravar(Conjunto &dados, const AmbienteRegras &ambiente)
 
 Status InventarioAposInserir(Conjunto &inventario, const AmbienteRegras &ambiente)
 {
-    Gravar(inventario, QStringLiteral("Ind_Prop"), QStringLiteral("0"));
-    Gravar(inventario, QStringLiteral("Cod_Cta"), ambiente.empresa(QStringLiteral("Sped_Cod_Cta_Padr")));
+    Gravar(inventario, fiscal::campos::Ind_Prop, QStringLiteral("0"));
+    Gravar(inventario, fiscal::campos::Cod_Cta, ambiente.empresa(fiscal::campos::Sped_Cod_Cta_Padr));
     return {};
 }
 
 Status InventarioAntesGravar(Conjunto &inventario, const AmbienteRegras &ambiente)
 {
     ZerarCampos(inventario, ambiente.avisos);
-    if (Texto(inventario, QStringLiteral("Ind_Prop")).left(1) == QStringLiteral("0"))
-        Gravar(inventario, QStringLiteral("CNPJProprietario"), QString());
+    if (Texto(inventario, fiscal::campos::Ind_Prop).left(1) == QStringLiteral("0"))
+        Gravar(inventario, fiscal::campos::CNPJProprietario, QString());
     return {};
 }
 

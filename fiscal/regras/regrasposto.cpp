@@ -3,6 +3,7 @@
 
 #include "common/regras/textos.h"
 #include "fiscal/regras/camposregras.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 
 #include <QDate>
@@ -11,25 +12,25 @@ namespace fiscal::regras {
 
 Status PostoAposInserir(Conjunto &tabela, const QString &detalhe, const AmbienteRegras &ambiente)
 {
-    Gravar(tabela, QStringLiteral("Tipo"), QStringLiteral("88"));
-    Gravar(tabela, QStringLiteral("Detalhe"), detalhe);
-    const QString inscricao = comum::SomenteNumeros(ambiente.empresa(QStringLiteral("Inscrição Estadual")));
+    Gravar(tabela, fiscal::campos::Tipo, QStringLiteral("88"));
+    Gravar(tabela, fiscal::campos::Detalhe, detalhe);
+    const QString inscricao = comum::SomenteNumeros(ambiente.empresa(fiscal::campos::Inscricao_Estadual));
     if (detalhe == QStringLiteral("01") || detalhe == QStringLiteral("02") || detalhe == QStringLiteral("04")
         || detalhe == QStringLiteral("06")) {
-        Gravar(tabela, QStringLiteral("InscricaoEstadual"), inscricao);
-        Gravar(tabela, QStringLiteral("TipoDecl"), QStringLiteral("N"));
+        Gravar(tabela, fiscal::campos::InscricaoEstadual, inscricao);
+        Gravar(tabela, fiscal::campos::TipoDecl, QStringLiteral("N"));
     }
     if (detalhe == QStringLiteral("04")) {
-        tabela.field(QStringLiteral("DtInic")).setValue(
-            ambiente.empresas ? ambiente.empresas->field(QStringLiteral("Data de reg. na Junta")).value() : QVariant());
-        Gravar(tabela, QStringLiteral("VersaoPrograma"), QStringLiteral("2.81"));
-        Gravar(tabela, QStringLiteral("RegimePagamento"), QStringLiteral("1"));
-        Gravar(tabela, QStringLiteral("EmailCtrb"), ambiente.empresa(QStringLiteral("Correio Eletrônico")));
+        tabela.field(fiscal::campos::DtInic).setValue(
+            ambiente.empresas ? ambiente.empresas->field(fiscal::campos::Data_de_reg_na_Junta).value() : QVariant());
+        Gravar(tabela, fiscal::campos::VersaoPrograma, QStringLiteral("2.81"));
+        Gravar(tabela, fiscal::campos::RegimePagamento, QStringLiteral("1"));
+        Gravar(tabela, fiscal::campos::EmailCtrb, ambiente.empresa(fiscal::campos::Correio_Eletronico));
     }
     if (detalhe == QStringLiteral("18") || detalhe == QStringLiteral("50"))
-        Gravar(tabela, QStringLiteral("InscricaoEstadual"), inscricao);
+        Gravar(tabela, fiscal::campos::InscricaoEstadual, inscricao);
     if (detalhe == QStringLiteral("50"))
-        Gravar(tabela, QStringLiteral("CNPJ"), comum::SomenteNumeros(ambiente.empresa(QStringLiteral("CGC/MF"))));
+        Gravar(tabela, fiscal::campos::CNPJ, comum::SomenteNumeros(ambiente.empresa(fiscal::campos::CGC_MF)));
     ZerarCampos(tabela, ambiente.avisos);
     return {};
 }
@@ -42,7 +43,7 @@ Status PostoAntesGravar(Conjunto &tabela, const QString &detalhe, const Ambiente
             ambiente.focarProdutoPosto();
         return RecusaInformacao(ambiente.avisos, texto);
     };
-    const QString periodo = Texto(tabela, QStringLiteral("Periodo"));
+    const QString periodo = Texto(tabela, fiscal::campos::Periodo);
     if (periodo.size() != 7)
         return recusa(QStringLiteral("Período informado incorretamente."), true);
     if (!QDate::fromString(QStringLiteral("01/") + periodo, QStringLiteral("dd/MM/yyyy")).isValid())
@@ -53,7 +54,7 @@ Status PostoAntesGravar(Conjunto &tabela, const QString &detalhe, const Ambiente
     if (periodo.mid(3, 4) != ambiente.exercicio())
         return recusa(QStringLiteral("Período informado incorretamente. Exercício inválido."), false);
     if (produto)
-        GravarSeVazio(tabela, QStringLiteral("CodigoProduto"), QStringLiteral("0"));
+        GravarSeVazio(tabela, fiscal::campos::CodigoProduto, QStringLiteral("0"));
     ZerarCampos(tabela, ambiente.avisos);
     return {};
 }

@@ -532,8 +532,8 @@ void menuFerramentas(Construtor &b)
     b.item(u"Executar --> VornExportador", u"", M::Ambos, u"ExecutarVornExportador1Click", Passos(), u"Exportador");
     b.sep();
     b.abre(u"Manutenção no Banco de Dados");
-    b.item(u"Criar/Reindexar tabelas (sistema)", u"", M::Ambos, u"RdxrTbSstmClick", Passos(), u"RdxrTbSstm");
-    b.item(u"Criar/Reindexar tabelas (por empresa)", u"", M::Ambos, u"ReorganizacaoBancoDados1Click", kCLEP,
+    b.item(u"Criar/Reindexar tabelas (sistema)", u"", M::Ambos, u"RdxrTbSstmClick", kCL, u"RdxrTbSstm");
+    b.item(u"Criar/Reindexar tabelas (por empresa)", u"", M::Ambos, u"ReorganizacaoBancoDados1Click", kCL,
            u"ReorganizacaoBancoDados");
     b.sep();
     b.item(u"Sobrescrever tabela (Exige Senha Temporária gerada pela Vorn)", u"", M::Ambos,

@@ -3,6 +3,7 @@
 #include "fiscal/shell/comandos.h"
 
 #include "fiscal/shell/senhamenu.h"
+#include "fiscal/tabelas/nomearquivo.h"
 #include "platform/settings/paths.h"
 #include "platform/errors/abort.h"
 
@@ -173,10 +174,25 @@ Status PadraoComando::passoVerifica(const Comando &c)
     return {};
 }
 
+namespace {
+
+// O arquivo de uma tabela da empresa atual: o código entra no nome só conferido.
+platform::Result<QString> ArquivoDaEmpresa(const QString &prefixo, const QString &codigo)
+{
+    if (!fiscal::tabelas::CodigoEmpresaValido(codigo))
+        return platform::makeError(QStringLiteral("Código de empresa inválido: ") + codigo,
+                                   QStringLiteral("O código da empresa tem quatro letras ou algarismos."));
+    return fiscal::tabelas::NomeArquivoEmpresa(prefixo, codigo);
+}
+
+} // namespace
+
 Status PadraoComando::passoArquivo(const Comando &c)
 {
-    const QString arquivo = JuntarPasta(JuntarPasta(m_estado.PastaDados, m_estado.ExercicioAtual),
-                                        c.prefixoArquivo + m_dados.empresaAtual().codigoEmpresaAtual() + QStringLiteral(".DB"));
+    const auto nome = ArquivoDaEmpresa(c.prefixoArquivo, m_dados.empresaAtual().codigoEmpresaAtual());
+    if (!nome)
+        return nome.error();
+    const QString arquivo = JuntarPasta(JuntarPasta(m_estado.PastaDados, m_estado.ExercicioAtual), *nome);
     const auto nativo = platform::settings::Paths::nativePath(arquivo);
     if (nativo && QFileInfo(*nativo).isFile())
         return {};
@@ -203,7 +219,14 @@ Status PadraoComando::passoTabelas(const Comando &c, const QString &remetente)
         PedidoAbertura p;
         p.conjunto = t.conjunto;
         p.pasta = t.pasta == PastaTabela::Dados ? m_estado.PastaDados : m_estado.PastaExercicio;
-        p.arquivo = t.porEmpresa ? t.arquivo + m_dados.empresaAtual().codigoEmpresaAtual() + QStringLiteral(".DB") : t.arquivo;
+        if (t.porEmpresa) {
+            const auto nome = ArquivoDaEmpresa(t.arquivo, m_dados.empresaAtual().codigoEmpresaAtual());
+            if (!nome)
+                return nome.error();
+            p.arquivo = *nome;
+        } else {
+            p.arquivo = t.arquivo;
+        }
         p.indice = t.indice;
         p.filtro = t.filtro;
         p.textoFiltro = t.textoFiltro;

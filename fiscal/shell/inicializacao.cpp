@@ -1,6 +1,7 @@
 // Passos da partida do programa fiscal que não dependem de janela.
 #include "fiscal/shell/inicializacao.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -123,7 +124,7 @@ QString DiretorioDadosDP(const TabelaAliases &tabela)
 
 CampoSetup AtualizarCampoSetup(platform::db::Session &sessao)
 {
-    const QString campo = QStringLiteral("VariosHistoricosPorLote");
+    const QString campo = fiscal::campos::VariosHistoricosPorLote;
     {
         platform::db::Table setup(&sessao);
         setup.setDatabaseName(kJubFisc2);

@@ -1,5 +1,11 @@
-// Consulta ao catálogo gerado das tabelas do programa fiscal.
+// Consulta ao catálogo gerado das tabelas do programa fiscal e a conferência dos
+// nomes de campo contra ele.
 #include "fiscal/tabelas/catalogo.h"
+
+#include "common/tabelas/catalogofolha.h"
+#include "platform/db/dataset.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cctype>
@@ -28,5 +34,47 @@ const DefTabela *CarregarEstrutura(std::string_view nome)
             return &t;
     return nullptr;
 }
+
+const DefTabela *EstruturaDoArquivo(const QString &caminho)
+{
+    const QString arquivo = QFileInfo(caminho).fileName().toUpper();
+    if (!arquivo.endsWith(QStringLiteral(".DB")))
+        return nullptr;
+    const std::string nome = arquivo.toStdString();
+    if (const DefTabela *t = CarregarEstrutura(nome))
+        return t;
+    if (const DefTabela *t = folha::tabelas::CarregarEstruturaFolha(nome))
+        return t;
+    // Tabela de empresa: prefixo + código de quatro caracteres + ".DB".
+    if (arquivo.size() > 7) {
+        const DefTabela *t = CarregarEstrutura(nome.substr(0, nome.size() - 7));
+        if (t && t->escopo == EscopoTabela::Empresa)
+            return t;
+    }
+    return nullptr;
+}
+
+bool CampoDeclarado(const QString &caminho, const QString &campo)
+{
+    const DefTabela *t = EstruturaDoArquivo(caminho);
+    if (!t)
+        return true;
+    for (const DefCampo &c : t->listaCampos())
+        if (QString::fromUtf8(c.nome).compare(campo, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void InstalarConferenciaCampos()
+{
+    platform::db::setFieldNameCheck(&CampoDeclarado);
+}
+
+#ifndef NDEBUG
+namespace {
+// Todo programa que usa o catálogo confere os nomes de campo desde a partida.
+const bool kConferenciaInstalada = (InstalarConferenciaCampos(), true);
+} // namespace
+#endif
 
 } // namespace fiscal::tabelas

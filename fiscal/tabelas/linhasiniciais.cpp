@@ -2,6 +2,7 @@
 #include "fiscal/tabelas/linhasiniciais.h"
 #include "platform/errors/logfailure.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 
 #include <QFileInfo>
@@ -40,7 +41,7 @@ platform::Status GarantirLinhasIniciais(platform::db::Session &sessao, const QSt
         return {};
     if (platform::Status s = tabela.append(); !s)
         return s;
-    if (!tabela.field(QStringLiteral("ParaImpressao")).setAsBool(true)) {
+    if (!tabela.field(fiscal::campos::ParaImpressao).setAsBool(true)) {
         platform::Error erro = tabela.lastError();
         platform::logFailure(tabela.cancel(), QString(QStringLiteral("Linhas iniciais ") + tabela.name() + QStringLiteral(": cancelamento")));
         return erro;

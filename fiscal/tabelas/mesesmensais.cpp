@@ -1,6 +1,7 @@
 // Preparação das doze linhas de mês das tabelas mensais, sem perder valores.
 #include "fiscal/tabelas/mesesmensais.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/table.h"
 #include "platform/db/transaction.h"
@@ -73,7 +74,7 @@ Result<MesesAjustados> GarantirDozeMeses(platform::db::Table &tabela, const Tabe
     if (tabela.recordCount() == 12)
         return ajuste;
 
-    const QString campoMes = QStringLiteral("Mês");
+    const QString campoMes = fiscal::campos::Mes;
     if (!tabela.findField(campoMes))
         return platform::makeError(QStringLiteral("A tabela não tem o campo Mês."), tabela.tableName());
     platform::db::Transaction transacao(tabela);

@@ -4,6 +4,8 @@
 #include "platform/db/collation.h"
 #include "platform/db/session.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace platform::db {
@@ -150,11 +152,52 @@ void Dataset::buildFields()
     m_calcValid = false;
 }
 
+namespace {
+
+FieldNameCheck &installedFieldNameCheck()
+{
+    static FieldNameCheck check;
+    return check;
+}
+
+} // namespace
+
+void setFieldNameCheck(FieldNameCheck check)
+{
+    installedFieldNameCheck() = std::move(check);
+}
+
+FieldDisplay &Dataset::fieldDisplay(const QString &name)
+{
+    const QString key = name.toLower();
+    for (auto &[k, d] : m_display)
+        if (k == key)
+            return d;
+    m_display.emplace_back(key, FieldDisplay{});
+    return m_display.back().second;
+}
+
+FieldDisplay Dataset::fieldDisplayOf(const QString &name) const
+{
+    const QString key = name.toLower();
+    for (const auto &[k, d] : m_display)
+        if (k == key)
+            return d;
+    return {};
+}
+
 Field *Dataset::findField(const QString &name) const
 {
     for (const auto &f : m_fields)
         if (f->name().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
+    // Calculated and lookup fields are the dataset's own, before open too.
+    for (const FieldDef &def : m_extraDefs)
+        if (def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return nullptr;
+    if (const FieldNameCheck &check = installedFieldNameCheck(); check && !check(filePath(), name))
+        qFatal("Field \"%s\" is not declared for table %s (dataset %s)", qUtf8Printable(name),
+               qUtf8Printable(filePath()), qUtf8Printable(m_name));
     return nullptr;
 }
 

@@ -58,6 +58,14 @@ struct Bookmark {
 
 class Dataset;
 
+/// Answers whether `field` is declared for the table in `tableFile` (the dataset's
+/// file path; empty for queries). Consulted only when a field looked up by name is
+/// not in the dataset: a declared field that an old file lacks must answer true; a
+/// false answer is a programming error and stops the program (qFatal) naming the
+/// table and the field. Installed once at start-up, before any lookup; none by default.
+using FieldNameCheck = std::function<bool(const QString &tableFile, const QString &field)>;
+void setFieldNameCheck(FieldNameCheck check);
+
 /// Dataset events. Before-events and handlers that return an error cancel the
 /// operation with that error (abortError() for a silent abort).
 struct DatasetEvents {
@@ -133,7 +141,8 @@ public:
     // --- fields ------------------------------------------------------------------
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     Field &field(int index) { return *m_fields[static_cast<size_t>(index)]; }
-    /// Field by name, case-insensitive; nullptr when absent.
+    /// Field by name, case-insensitive; nullptr when absent (and the name passes
+    /// the FieldNameCheck, if one is installed).
     Field *findField(const QString &name) const;
     /// Field by name; for an unknown name, an invalid stand-in (reads blank, writes
     /// fail) and lastError() says which.
@@ -141,6 +150,11 @@ public:
     QStringList fieldNames() const;
     /// The declared data fields (without calculated fields).
     const std::vector<FieldDef> &fieldDefs() const { return m_defs; }
+    /// The display settings of the field `name` (case-insensitive), created empty
+    /// when none were set; they are kept across close and open.
+    FieldDisplay &fieldDisplay(const QString &name);
+    /// The settings of `name`, or defaults when none were set.
+    FieldDisplay fieldDisplayOf(const QString &name) const;
     /// Adds a calculated field (before open); its value comes from onCalcFields.
     Status addCalculatedField(const FieldDef &def);
     /// Adds a lookup field (before open).
@@ -285,6 +299,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;   // in field order; objects kept across reopen
     std::vector<std::unique_ptr<Field>> m_retired;  // fields a reopen no longer has
     std::unique_ptr<Field> m_invalidField;
+    std::vector<std::pair<QString, FieldDisplay>> m_display;  // by lower-case field name
     Row m_row;                                // current row as read
     Row m_buffer;                             // row being edited or inserted
     std::vector<bool> m_changed;              // data fields written since edit/insert

@@ -2,6 +2,8 @@
 #include "platform/db/field.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/editmask.h"
+#include "platform/text/brformat.h"
 
 #include <cmath>
 #include <cstdint>
@@ -172,6 +174,163 @@ QByteArray Field::asBytes() const
 {
     const QVariant v = storedValue();
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
+// --- display ---------------------------------------------------------------------
+
+FieldDisplay Field::display() const { return m_dataset ? m_dataset->fieldDisplayOf(m_def.name) : FieldDisplay{}; }
+
+void Field::setDisplay(const FieldDisplay &display)
+{
+    if (m_dataset)
+        m_dataset->fieldDisplay(m_def.name) = display;
+}
+
+QString Field::displayLabel() const
+{
+    const QString label = display().label;
+    return label.isEmpty() ? m_def.name : label;
+}
+
+void Field::setDisplayLabel(const QString &label)
+{
+    if (m_dataset)
+        m_dataset->fieldDisplay(m_def.name).label = label;
+}
+
+void Field::setEditMask(const QString &mask)
+{
+    if (m_dataset)
+        m_dataset->fieldDisplay(m_def.name).editMask = mask;
+}
+
+void Field::setDisplayFormat(const QString &format)
+{
+    if (m_dataset)
+        m_dataset->fieldDisplay(m_def.name).displayFormat = format;
+}
+
+void Field::setEditFormat(const QString &format)
+{
+    if (m_dataset)
+        m_dataset->fieldDisplay(m_def.name).editFormat = format;
+}
+
+void Field::setReadOnly(bool readOnly)
+{
+    if (m_dataset)
+        m_dataset->fieldDisplay(m_def.name).readOnly = readOnly;
+}
+
+void Field::setDisplayWidth(int characters)
+{
+    if (m_dataset)
+        m_dataset->fieldDisplay(m_def.name).displayWidth = characters;
+}
+
+int Field::displayWidth() const
+{
+    const FieldDisplay d = display();
+    if (d.displayWidth > 0)
+        return d.displayWidth;
+    switch (m_def.kind) {
+    case FieldKind::Text: {
+        const EditMask mask(d.editMask);
+        return std::max(mask.isEmpty() ? 0 : mask.length(), m_def.size > 0 ? m_def.size : 20);
+    }
+    case FieldKind::Integer:
+    case FieldKind::AutoIncrement: return 11;
+    case FieldKind::SmallInt: return 6;
+    case FieldKind::Logical: return 5;
+    case FieldKind::Timestamp: return 18;
+    default: return 10;
+    }
+}
+
+bool Field::alignsRight() const
+{
+    const FieldDisplay d = display();
+    if (d.alignRight)
+        return *d.alignRight;
+    return isFloatKind(m_def.kind) || isIntegerKind(m_def.kind);
+}
+
+namespace {
+
+// Date and time pictures: d, m, y, h, n (minutes), s; other letters are literals.
+QString formatDateTime(const QDateTime &dt, const QString &picture)
+{
+    QString pattern;
+    for (QChar c : picture) {
+        if (c == u'm' || c == u'M') pattern.append(u'M');
+        else if (c == u'n' || c == u'N') pattern.append(u'm');
+        else if (c == u'd' || c == u'y' || c == u'h' || c == u's') pattern.append(c);
+        else if (c == u'D' || c == u'Y' || c == u'H' || c == u'S') pattern.append(c.toLower());
+        else if (c.isLetter()) { pattern.append(u'\''); pattern.append(c); pattern.append(u'\''); }
+        else pattern.append(c);
+    }
+    return dt.toString(pattern);
+}
+
+} // namespace
+
+QString Field::displayString(const QVariant &stored) const
+{
+    if (!stored.isValid())
+        return {};
+    const FieldDisplay d = display();
+    switch (m_def.kind) {
+    case FieldKind::Money:
+    case FieldKind::Number: {
+        if (stored.typeId() == QMetaType::QString)
+            return storedToString(m_def.kind, stored);
+        const double value = stored.toDouble();
+        if (!d.displayFormat.isEmpty())
+            return text::BrFormat::format(value, d.displayFormat);
+        if (m_def.kind == FieldKind::Money)
+            return text::BrFormat::currency(text::Currency::fromDouble(value), text::BrFormat::Rounding::HalfAwayFromZero);
+        return storedToString(m_def.kind, stored);
+    }
+    case FieldKind::Integer:
+    case FieldKind::SmallInt:
+    case FieldKind::AutoIncrement:
+        if (!d.displayFormat.isEmpty())
+            return text::BrFormat::format(double(stored.toLongLong()), d.displayFormat);
+        return storedToString(m_def.kind, stored);
+    case FieldKind::Date: {
+        if (d.displayFormat.isEmpty())
+            return storedToString(m_def.kind, stored);
+        const QDate date = QDate::fromString(stored.toString().left(10), Qt::ISODate);
+        return date.isValid() ? formatDateTime(QDateTime(date, QTime(0, 0)), d.displayFormat)
+                              : storedToString(m_def.kind, stored);
+    }
+    case FieldKind::Timestamp: {
+        if (d.displayFormat.isEmpty())
+            return storedToString(m_def.kind, stored);
+        const QDateTime dt = QDateTime::fromString(stored.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? formatDateTime(dt, d.displayFormat) : storedToString(m_def.kind, stored);
+    }
+    case FieldKind::Text:
+        if (!d.editMask.isEmpty())
+            return EditMask(d.editMask).format(stored.toString());
+        return storedToString(m_def.kind, stored);
+    default:
+        return storedToString(m_def.kind, stored);
+    }
+}
+
+QString Field::editString(const QVariant &stored) const
+{
+    if (!stored.isValid())
+        return {};
+    if (isFloatKind(m_def.kind) && stored.typeId() != QMetaType::QString) {
+        const FieldDisplay d = display();
+        if (!d.editFormat.isEmpty())
+            return text::BrFormat::format(stored.toDouble(), d.editFormat);
+        if (m_def.kind == FieldKind::Money)
+            return text::BrFormat::format(stored.toDouble(), u"0.00");
+    }
+    return storedToString(m_def.kind, stored);
 }
 
 bool Field::setValue(const QVariant &value)

@@ -1,7 +1,8 @@
 // A field of a dataset: its declared name, kind and size, and typed access to its
 // value in the current row (or in the row being edited). Reads convert from the
 // stored form; writes convert to it (texts cut to the field's size) and run the
-// field's validate and change events.
+// field's validate and change events. A field also carries how views show and
+// edit it (label, edit mask, display format, read-only, width): see FieldDisplay.
 #pragma once
 
 #include "platform/db/tabledef.h"
@@ -15,10 +16,30 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace platform::db {
 
 class Dataset;
+
+/// How views (controls, grids, reports) show and edit a field. The dataset's owner
+/// sets it, by field name, before or after the dataset opens; it stays with the
+/// dataset across close and open.
+struct FieldDisplay {
+    QString label;          ///< caption and column title; empty: the field's name
+    /// Edit mask in the engine's picture language ("999.999-9;1;_", see editmask.h):
+    /// applied to text fields, shown and typed through it.
+    QString editMask;
+    /// Numbers: a FormatFloat picture ("#,##0.00", "0.000"); dates and times:
+    /// d, m, y, h, n (minutes), s letters ("dd/mm/yyyy"). Empty: the kind's form.
+    QString displayFormat;
+    /// Numbers while edited; empty: the plain form (money with two decimals).
+    QString editFormat;
+    bool readOnly = false;  ///< views never edit it (code may still write it)
+    int displayWidth = 0;   ///< characters a view gives it; 0: from kind and size
+    /// Alignment of the value; nullopt: numbers to the right, the rest to the left.
+    std::optional<bool> alignRight;
+};
 
 class Field {
 public:
@@ -62,6 +83,39 @@ public:
     QTime asTime() const;
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
+
+    // --- display ----------------------------------------------------------------
+    /// The display settings (the dataset's, by this field's name).
+    FieldDisplay display() const;
+    void setDisplay(const FieldDisplay &display);
+    /// The label, or the field's name when none was set.
+    QString displayLabel() const;
+    void setDisplayLabel(const QString &label);
+    QString editMask() const { return display().editMask; }
+    void setEditMask(const QString &mask);
+    QString displayFormat() const { return display().displayFormat; }
+    void setDisplayFormat(const QString &format);
+    QString editFormat() const { return display().editFormat; }
+    void setEditFormat(const QString &format);
+    bool isReadOnly() const { return display().readOnly; }
+    void setReadOnly(bool readOnly);
+    /// The width set, or the kind's: a text's size (or its mask's length), 10 for
+    /// amounts, numbers, dates and times, 11 for integers, 6 for small integers, 5
+    /// for logicals, 18 for timestamps.
+    int displayWidth() const;
+    void setDisplayWidth(int characters);
+    bool alignsRight() const;
+
+    /// The value as a view shows it: numbers through the display format (money
+    /// without one as "1.234,56", negative "(1.234,56)"), dates and times through
+    /// theirs ("dd/mm/yyyy" without), texts through the edit mask; blank gives "".
+    QString displayText() const { return displayString(storedValue()); }
+    /// The value as an editor starts with it: numbers through the edit format
+    /// (money without one with two decimals, "1234,50"), the rest as asString().
+    QString editText() const { return editString(storedValue()); }
+    /// The same for a stored value of this field read elsewhere (a grid's row).
+    QString displayString(const QVariant &stored) const;
+    QString editString(const QVariant &stored) const;
 
     /// Writers: the dataset must be in edit or insert state (calculated fields only
     /// while their values are being computed). False when the value was refused; the

@@ -56,8 +56,8 @@ struct Element {
 
     QString text;                 ///< Label caption, memo text; prefix of system data.
     QString field;                ///< Data field printed, summed or counted.
-    QString format;               ///< Display format (see displayformat.h).
-    QString editMask;             ///< Edit mask applied to a field's text.
+    QString format;               ///< Display format (see displayformat.h); empty: the field's own.
+    QString editMask;             ///< Edit mask applied to a field's text; empty: the field's own.
     DataSource *source = nullptr; ///< Data read by the element; null: the band's.
     std::function<QString()> expression;   ///< Text of an Expression element.
     SystemField system = SystemField::PageNumber;

@@ -26,6 +26,19 @@ public:
     /// The current row's value of a field; an invalid QVariant for an unknown
     /// field or when there is no current row. A blank value is a null QVariant.
     virtual QVariant value(const QString &field) const = 0;
+    /// The display format a field declares (a dataset field's, for example); a
+    /// field element without a format of its own prints through it. Empty: none.
+    virtual QString displayFormat(const QString &field) const
+    {
+        Q_UNUSED(field);
+        return {};
+    }
+    /// The edit mask a text field declares, used the same way. Empty: none.
+    virtual QString editMask(const QString &field) const
+    {
+        Q_UNUSED(field);
+        return {};
+    }
 };
 
 /// Rows held in memory, for tests and for reports built from computed lines.

@@ -85,13 +85,31 @@ QString applyEditMask(const QString &text, QStringView mask)
     static const QString placeholders = QStringLiteral("90#AaLlCc");
     QString out;
     qsizetype i = 0;
-    for (QChar m : mask) {
+    int caseMode = 0;
+    for (qsizetype m = 0; m < mask.size(); ++m) {
+        QChar c = mask[m];
+        if (c == u'>' || c == u'<') {
+            const bool pair = m + 1 < mask.size() && mask[m + 1] == (c == u'>' ? u'<' : u'>');
+            caseMode = pair ? 0 : (c == u'>' ? 1 : -1);
+            m += pair ? 1 : 0;
+            continue;
+        }
+        if (c == u'!')
+            continue;
         if (i >= text.size())
             break;
-        if (placeholders.contains(m))
-            out.append(text.at(i++));
-        else
-            out.append(m);
+        const bool escaped = c == u'\\' && m + 1 < mask.size();
+        if (escaped)
+            c = mask[++m];
+        if (!escaped && placeholders.contains(c)) {
+            const QChar t = text.at(i++);
+            out.append(caseMode > 0 ? t.toUpper() : caseMode < 0 ? t.toLower() : t);
+        } else {
+            // A literal already in the text (a value stored with its literals) is not repeated.
+            if (text.at(i) == c)
+                ++i;
+            out.append(c);
+        }
     }
     out.append(text.mid(i));
     return out;

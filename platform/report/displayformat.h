@@ -34,7 +34,10 @@ QString formatValue(const QVariant &value, QStringView mask = {});
 
 /// Text through an edit mask such as "99.999.999/9999-99": each of 9 0 # A a L
 /// l C c takes the next character of `text`; other characters are inserted
-/// literally while characters remain. A mask's trailing ";0;_" part is ignored.
+/// literally while characters remain (a literal already at its place in `text`,
+/// as in a value stored with its literals, is taken, not repeated); ">" and "<"
+/// turn what follows to upper or lower case, "!" is ignored and "\" makes the
+/// next character a literal. A mask's trailing ";0;_" part is ignored.
 QString applyEditMask(const QString &text, QStringView mask);
 
 } // namespace platform::report

@@ -481,9 +481,12 @@ QString Runner::resolveText(Element &e, DataSource *data)
         break;
     case ElementKind::Field: {
         DataSource *src = e.source ? e.source : data;
-        s = src ? formatValue(src->value(e.field), e.format) : QString();
-        if (!e.editMask.isEmpty())
-            s = applyEditMask(s, e.editMask);
+        // Without a format or mask of its own, the element prints as its field declares.
+        const QString format = e.format.isEmpty() && src ? src->displayFormat(e.field) : e.format;
+        const QString mask = e.editMask.isEmpty() && src ? src->editMask(e.field) : e.editMask;
+        s = src ? formatValue(src->value(e.field), format) : QString();
+        if (!mask.isEmpty() && !s.isEmpty())
+            s = applyEditMask(s, mask);
         break;
     }
     case ElementKind::Expression:

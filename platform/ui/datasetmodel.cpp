@@ -2,6 +2,7 @@
 #include "platform/ui/datasetmodel.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/editmask.h"
 #include "platform/db/field.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@ namespace {
 int g_walking = 0;
 
 } // namespace
+
+QString InvalidMaskedValueMessage()
+{
+    return QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações.");
+}
 
 DatasetModel::DatasetModel(DataSource *source, QObject *parent)
     : QAbstractTableModel(parent)
@@ -67,15 +73,27 @@ QStringList DatasetModel::fieldNames() const
     return names;
 }
 
-QStringList DatasetModel::currentTexts() const
+DatasetModel::Line DatasetModel::currentLine() const
 {
-    QStringList texts;
+    Line line;
     db::Dataset *ds = m_source->dataset();
+    line.bookmark = ds->bookmark();
     for (const QString &name : fieldNames()) {
         const db::Field *f = ds->findField(name);
-        texts << (f ? f->asString() : QString());
+        line.texts << (f ? f->editText() : QString());
+        line.shown << (f ? f->displayText() : QString());
     }
-    return texts;
+    return line;
+}
+
+db::Field *DatasetModel::fieldAt(int column) const
+{
+    if (!m_source || !m_source->dataset() || !m_source->dataset()->isActive())
+        return nullptr;
+    const QStringList names = fieldNames();
+    if (column < 0 || column >= names.size())
+        return nullptr;
+    return m_source->dataset()->findField(names.at(column));
 }
 
 bool DatasetModel::columnsAreData() const
@@ -95,6 +113,11 @@ void DatasetModel::reload()
     if (m_loading)
         return;
     db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
+    m_alignRight.clear();
+    for (int c = 0; c < columnCount(); ++c) {
+        const db::Field *f = fieldAt(c);
+        m_alignRight.append(f && f->alignsRight() && !(c < m_columns.size() && m_columns.at(c).format));
+    }
     // Walking would post or drop the row being edited: keep the rows read before.
     if (ds && ds->isEditing())
         return;
@@ -135,12 +158,14 @@ void DatasetModel::readAhead(int atLeast, bool untilCurrent)
         }
         atEnd = static_cast<int>(rows.size()) < want;
         for (const db::Dataset::Row &row : rows) {
-            QStringList texts;
+            Line line{db::Bookmark{row.rowId, {}}, {}, {}};
             for (const QString &name : fieldNames()) {
                 const db::Field *f = ds->findField(name);
-                texts << (f ? db::storedToString(f->kind(), row.values.value(f->index())) : QString());
+                const QVariant stored = f ? row.values.value(f->index()) : QVariant();
+                line.texts << (f ? f->editString(stored) : QString());
+                line.shown << (f ? f->displayString(stored) : QString());
             }
-            read.push_back({db::Bookmark{row.rowId, {}}, texts});
+            read.push_back(std::move(line));
             sawCurrent = sawCurrent || read.back().bookmark == here;
         }
         if (!rows.empty()) {
@@ -165,7 +190,7 @@ void DatasetModel::walk(int atLeast, bool untilCurrent)
         walked = ds->next();
     bool sawCurrent = !untilCurrent;
     while (walked && !ds->eof() && (static_cast<int>(read.size()) < atLeast || !sawCurrent)) {
-        read.push_back({ds->bookmark(), currentTexts()});
+        read.push_back(currentLine());
         sawCurrent = sawCurrent || read.back().bookmark == here;
         walked = ds->next();
     }
@@ -246,7 +271,9 @@ void DatasetModel::onChanged(int change, int)
         // new row's values over the row the insert started on.
         const bool inserting = m_source->dataset()->state() == db::DatasetState::Insert;
         if (m_current >= 0 && m_current < rowCount() && (!inserting || m_current == m_inserting)) {
-            m_lines[static_cast<size_t>(m_current)].texts = currentTexts();
+            const db::Bookmark kept = m_lines[static_cast<size_t>(m_current)].bookmark;
+            m_lines[static_cast<size_t>(m_current)] = currentLine();
+            m_lines[static_cast<size_t>(m_current)].bookmark = kept;
             emit dataChanged(index(m_current, 0), index(m_current, columnCount() - 1));
         }
         break;
@@ -267,7 +294,9 @@ void DatasetModel::followInsert()
         const int at = m_appending ? rows : std::clamp(m_current, 0, rows);
         m_appending = false;
         beginInsertRows({}, at, at);
-        m_lines.insert(m_lines.begin() + at, Line{db::Bookmark{}, currentTexts()});
+        Line line = currentLine();
+        line.bookmark = {};
+        m_lines.insert(m_lines.begin() + at, std::move(line));
         endInsertRows();
         m_inserting = at;
         m_current = at;
@@ -295,14 +324,22 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const QStringList &texts = m_lines[static_cast<size_t>(index.row())].texts;
-    if (index.column() >= texts.size())
+    if (role == Qt::TextAlignmentRole) {
+        const bool right = index.column() < m_alignRight.size() && m_alignRight.at(index.column());
+        return QVariant::fromValue(Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QString &text = texts.at(index.column());
+    const Line &line = m_lines[static_cast<size_t>(index.row())];
+    if (index.column() >= line.texts.size())
+        return {};
+    const QString &text = line.texts.at(index.column());
     if (role == Qt::DisplayRole && index.column() < m_columns.size() && m_columns.at(index.column()).format)
         return m_columns.at(index.column()).format(text);
+    if (role == Qt::DisplayRole && index.column() < line.shown.size())
+        return line.shown.at(index.column());
     return text;
 }
 
@@ -312,6 +349,8 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section < m_columns.size() && !m_columns.at(section).title.isEmpty())
         return m_columns.at(section).title;
+    if (const db::Field *f = fieldAt(section))
+        return f->displayLabel();
     const QStringList names = fieldNames();
     return section < names.size() ? QVariant(names.at(section)) : QVariant();
 }
@@ -353,7 +392,7 @@ bool DatasetModel::canEdit(const QModelIndex &index) const
     if (index.column() >= names.size())
         return false;
     const db::Field *f = ds->findField(names.at(index.column()));
-    if (!f || f->isCalculated())
+    if (!f || f->isCalculated() || f->isReadOnly())
         return false;
     return ds->isEditing() || m_source->autoEdit();
 }
@@ -382,7 +421,14 @@ Status DatasetModel::setCell(const QModelIndex &index, const QString &text)
     db::Field *f = ds->findField(name);
     if (!f)
         return db::dbError(db::DbErrorCode::InvalidState, QStringLiteral("O campo %1 não existe.").arg(name));
-    if (!f->setAsString(text))
+    QString value = text;
+    if (f->kind() == db::FieldKind::Text && !f->editMask().isEmpty()) {
+        const db::EditMask mask(f->editMask());
+        value = mask.toStored(text);
+        if (!value.isEmpty() && !mask.accepts(text))
+            return db::dbError(db::DbErrorCode::InvalidValue, InvalidMaskedValueMessage());
+    }
+    if (!f->setAsString(value))
         return ds->lastError();
     return {};
 }

@@ -1,6 +1,9 @@
 // A table model over a DataSource's dataset, for a grid (QTableView): one row per
 // row of the dataset's current view (index order, range, filter, master link), one
-// column per chosen field, showing the fields' texts. The model follows the dataset:
+// column per chosen field, showing the fields' texts as the fields' display settings
+// say (db::FieldDisplay: the label as the header, the display format and edit mask
+// in the cells, the edit text in an editor, numbers to the right, read-only fields
+// never edited). The model follows the dataset:
 // the row being edited shows its values as they are typed into the fields, and a
 // change of the view reads the rows again. The grid's current row and the
 // dataset's current row are kept the same (setCurrentRow / currentRowChanged).
@@ -37,6 +40,9 @@
 
 namespace platform::ui {
 
+/// The refusal of a text that leaves a required position of its mask empty.
+QString InvalidMaskedValueMessage();
+
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -48,7 +54,7 @@ public:
         {
         }
         QString field;         ///< the field's name
-        QString title;         ///< the header; the field's name when empty
+        QString title;         ///< the header; the field's label when empty
         bool readOnly = false; ///< never edited in the grid
         /// Texts offered in a drop-down; the chosen text goes into the field as
         /// typed text does (a one-character field keeps the first letter of "S= Sim").
@@ -124,9 +130,13 @@ signals:
 private:
     struct Line {
         db::Bookmark bookmark;
-        QStringList texts;
+        QStringList texts;  // as edited (the field's edit text)
+        QStringList shown;  // as shown (the field's display text)
     };
-    QStringList currentTexts() const;
+    /// The texts of the dataset's current row.
+    Line currentLine() const;
+    /// The field shown in `column`; null when absent or the dataset is closed.
+    db::Field *fieldAt(int column) const;
     QStringList fieldNames() const;
     /// True when every column is a data field of the dataset (rows can be read ahead).
     bool columnsAreData() const;
@@ -154,6 +164,7 @@ private:
     int m_inserting = -1;           // the row shown for the dataset's insert
     bool m_appending = false;       // the next insert shows at the end
     Error m_lastError;
+    QList<bool> m_alignRight;       // per column, set at each reload
 };
 
 } // namespace platform::ui

@@ -80,6 +80,18 @@ void FieldControl::bind(DataSource *source, const QString &fieldName)
     reload();
 }
 
+QString FieldControl::fieldLabel() const
+{
+    if (const db::Field *f = field())
+        return f->displayLabel();
+    if (m_source && m_source->dataset()) {
+        const QString label = m_source->dataset()->fieldDisplayOf(m_fieldName).label;
+        if (!label.isEmpty())
+            return label;
+    }
+    return m_fieldName;
+}
+
 db::Field *FieldControl::field() const
 {
     if (!m_source || !m_source->dataset() || !m_source->dataset()->isActive())
@@ -90,7 +102,7 @@ db::Field *FieldControl::field() const
 bool FieldControl::canEdit() const
 {
     db::Field *f = field();
-    if (!f || f->isCalculated())
+    if (!f || f->isCalculated() || f->isReadOnly())
         return false;
     return m_source->dataset()->isEditing() || m_source->autoEdit();
 }
@@ -110,7 +122,7 @@ bool FieldControl::userEdited()
     if (m_busy)
         return true;
     db::Field *f = field();
-    if (!f || f->isCalculated())
+    if (!f || f->isCalculated() || f->isReadOnly())
         return false;
     db::Dataset *ds = m_source->dataset();
     if (!ds->isEditing()) {

@@ -5,6 +5,10 @@
 // calls updateRecord(), and before the dataset posts (a move posts too). Typing into a bound
 // control puts a browsing dataset into edit first (auto-edit), as the user expects.
 //
+// A control follows its field's display settings (db::FieldDisplay): a read-only
+// field is never edited through it, and the field controls show and take values
+// through the field's edit mask and formats and are as wide as its display width.
+//
 // The dataset belongs to a data module and must outlive the DataSource.
 #pragma once
 
@@ -68,6 +72,9 @@ public:
     /// The field of the current row; null when unbound, the dataset is closed or the
     /// field is unknown.
     db::Field *field() const;
+    /// The field's display label (its name when none was set), also while the
+    /// dataset is closed.
+    QString fieldLabel() const;
 
     /// True when the user typed a value not committed yet.
     bool hasPendingValue() const { return m_modified; }

@@ -2,6 +2,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/editmask.h"
 #include "platform/db/errors.h"
 #include "platform/ui/command.h"
 #include "platform/ui/messagebox.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -72,8 +74,12 @@ public:
             auto *line = new QLineEdit(parent);
             line->setFrame(false);
             const int size = fieldSize(index);
-            if (size > 0)
+            const QString mask = fieldMask(index);
+            if (!mask.isEmpty())
+                line->setInputMask(db::EditMask(mask).qtInputMask());
+            else if (size > 0)
                 line->setMaxLength(size);
+            line->setAlignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment>());
             connect(line, &QLineEdit::textEdited, grid, [grid, line] { grid->editorTyped(line); });
             if (column.button) {
                 QAction *ellipsis = line->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
@@ -119,7 +125,8 @@ public:
         if (auto *box = qobject_cast<QComboBox *>(editor))
             text = box->currentText();
         else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            text = line->text();
+            // Through a mask, every position (blanks too) keeps its place.
+            text = line->inputMask().isEmpty() ? line->text() : line->displayText();
             // Starting the edit shows the row again: a refused text must stay.
             line->setModified(true);
         }
@@ -133,6 +140,15 @@ public:
         db::Dataset *ds = source ? source->dataset() : nullptr;
         const db::Field *f = ds ? ds->findField(m_grid->m_model->column(index.column()).field) : nullptr;
         return f && f->kind() == db::FieldKind::Text ? f->size() : 0;
+    }
+
+    /// Edit mask of the text field behind the cell (empty for none or other kinds).
+    QString fieldMask(const QModelIndex &index) const
+    {
+        DataSource *source = m_grid->m_model->dataSource();
+        db::Dataset *ds = source ? source->dataset() : nullptr;
+        const db::Field *f = ds ? ds->findField(m_grid->m_model->column(index.column()).field) : nullptr;
+        return f && f->kind() == db::FieldKind::Text ? f->editMask() : QString();
     }
 
 private:
@@ -159,11 +175,41 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
     setModel(m_model);
     delete old;
     connect(m_model, &DatasetModel::currentRowChanged, this, &DbGrid::selectCurrent);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { selectCurrent(m_model->currentRow()); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        fitColumns();
+        selectCurrent(m_model->currentRow());
+    });
+    m_fitted = false;
+    fitColumns();
     connect(m_model, &DatasetModel::updateRecordRequested, this, &DbGrid::commitOpenEditor);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { userMoved(current); });
     selectCurrent(m_model->currentRow());
+}
+
+void DbGrid::fitColumns()
+{
+    // Once per column set, when the fields are known: later resizes by the user stay.
+    if (m_fitted || !m_model || m_model->columnCount() == 0)
+        return;
+    DataSource *source = m_model->dataSource();
+    db::Dataset *ds = source ? source->dataset() : nullptr;
+    if (!ds || !ds->isActive())
+        return;
+    const QFontMetrics digits(font());
+    const QFontMetrics titles(horizontalHeader()->font());
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const db::Field *f = ds->findField(m_model->column(c).field);
+        if (!f)
+            continue;
+        const int chars = std::min(f->displayWidth(), 80);
+        const QString title = m_model->headerData(c, Qt::Horizontal).toString();
+        const int width = std::max(digits.horizontalAdvance(QLatin1Char('0')) * chars,
+                                   titles.horizontalAdvance(title) + 4);
+        horizontalHeader()->resizeSection(c, width + padding);
+    }
+    m_fitted = true;
 }
 
 void DbGrid::setReadOnly(bool on)
@@ -230,10 +276,12 @@ bool DbGrid::storeEditor(QWidget *editor, const QString &text, const QModelIndex
         return true;
     const DatasetModel::Column column = m_model->column(index.column());
     QString compared = text;
-    if (!column.pickList.isEmpty()) {
+    {
         db::Dataset *ds = m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
         const db::Field *f = ds ? ds->findField(column.field) : nullptr;
-        if (f && f->kind() == db::FieldKind::Text)
+        if (f && f->kind() == db::FieldKind::Text && !f->editMask().isEmpty())
+            compared = db::EditMask(f->editMask()).toStored(text);
+        else if (f && f->kind() == db::FieldKind::Text && !column.pickList.isEmpty())
             compared = keptText(text, f->size());
     }
     // Opening and leaving a cell without a change writes nothing.

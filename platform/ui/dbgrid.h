@@ -18,9 +18,12 @@
 //     empty grid) appends one, unless the row being inserted was not changed;
 //   - Ctrl+Delete deletes the current row after the navigator's question
 //     ("Confirma a exclusão destes dados ?"); a row being inserted is dropped;
-//   - read-only columns and calculated fields are never edited; a pick-list column
+//   - read-only columns, read-only fields and calculated fields are never edited; a pick-list column
 //     edits in a drop-down; a button column shows an ellipsis in its editor (also
 //     Ctrl+Enter), reported by editButtonClicked().
+// A column's title is the field's label and its width the field's display width
+// (in digits, or the title's width when wider), set once the fields are known; a
+// cell editor of a masked field takes only what the mask allows.
 // What is typed in an open editor goes into the field before the dataset posts,
 // whoever asks for the post (a navigator button, a menu shortcut).
 #pragma once
@@ -62,6 +65,8 @@ private:
     friend class DbGridDelegate;
 
     void selectCurrent(int row);
+    /// Sizes the columns to their fields' display widths (once per column set).
+    void fitColumns();
     void userMoved(const QModelIndex &current);
     /// The delegate opened `editor` on `index`.
     void editorOpened(QWidget *editor, const QModelIndex &index);
@@ -83,6 +88,7 @@ private:
     QPersistentModelIndex m_editorIndex;
     QPointer<QWidget> m_refused;  // the editor whose text the field refused
     bool m_storing = false;
+    bool m_fitted = false;
 };
 
 } // namespace platform::ui

@@ -1,10 +1,12 @@
 // The field-bound controls.
 #include "platform/ui/fieldcontrols.h"
 
+#include "platform/db/editmask.h"
 #include "platform/db/errors.h"
 #include "platform/text/brdate.h"
 #include "platform/text/brformat.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/datasetmodel.h"
 #include "platform/ui/messagebox.h"
 
 #include <QFocusEvent>
@@ -69,18 +71,84 @@ void DbLineEdit::onTextEdited()
 
 void DbLineEdit::showValue(db::Field *field)
 {
-    const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
-    setMaxLength(sized ? field->size() : 32767);
-    setText(field ? field->asString() : QString());
+    const bool masked = field && field->kind() == db::FieldKind::Text && !field->editMask().isEmpty();
+    const QString qtMask = masked ? db::EditMask(field->editMask()).qtInputMask() : QString();
+    if (inputMask() != qtMask)
+        setInputMask(qtMask);
+    if (!masked) {
+        const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
+        setMaxLength(sized ? field->size() : 32767);
+    }
+    if (!field)
+        setText(QString());
+    else if (masked)
+        setText(field->asString());  // the mask places the characters and literals
+    else
+        setText(showsEditText() ? field->editText() : field->displayText());
+    if (field)
+        setAlignment(field->alignsRight() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    fitToField(field);
 }
 
-Status DbLineEdit::storeValue(db::Field &field) { return written(field, field.setAsString(text())); }
+Status DbLineEdit::storeValue(db::Field &field)
+{
+    if (!inputMask().isEmpty() && field.kind() == db::FieldKind::Text && !field.editMask().isEmpty()) {
+        const db::EditMask mask(field.editMask());
+        const QString shown = displayText();
+        const QString stored = mask.toStored(shown);
+        if (!stored.isEmpty() && !mask.accepts(shown))
+            return refused(InvalidMaskedValueMessage());
+        return written(field, field.setAsString(stored));
+    }
+    return written(field, field.setAsString(text()));
+}
+
+void DbLineEdit::fitToField(const db::Field *field)
+{
+    const int chars = field ? std::clamp(field->displayWidth(), 2, 80) : 0;
+    if (chars == m_widthChars)
+        return;
+    m_widthChars = chars;
+    // As wide as the field, never stretched across the window; narrower if need be.
+    if (chars > 0)
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+QSize DbLineEdit::sizeHint() const
+{
+    QSize hint = QLineEdit::sizeHint();
+    if (m_widthChars <= 0)
+        return hint;
+    // The line edit's own hint holds 17 'x'; keep its frame and margins.
+    const QFontMetrics fm(font());
+    const int overhead = hint.width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+    hint.setWidth(std::max(overhead, 0) + fm.horizontalAdvance(QLatin1Char('0')) * m_widthChars + 4);
+    return hint;
+}
+
+void DbLineEdit::refreshForFocus()
+{
+    db::Field *f = field();
+    if (!f || hasPendingValue() || !inputMask().isEmpty())
+        return;
+    if (text() != (showsEditText() ? f->editText() : f->displayText()))
+        reload();
+}
+
+void DbLineEdit::focusInEvent(QFocusEvent *event)
+{
+    refreshForFocus();
+    QLineEdit::focusInEvent(event);
+}
 
 void DbLineEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (leavesTheControl(event))
+    if (leavesTheControl(event)) {
         commitOnLeave();
+        refreshForFocus();
+    }
 }
 
 void DbLineEdit::keyPressEvent(QKeyEvent *event)
@@ -102,8 +170,11 @@ DbDateEdit::DbDateEdit(QWidget *parent)
 
 void DbDateEdit::showValue(db::Field *field)
 {
+    if (!inputMask().isEmpty())
+        setInputMask(QString());
     setMaxLength(10);
     setText(field && !field->isNull() ? BrDate::formatDate(field->asDate()) : QString());
+    fitToField(field);
 }
 
 Status DbDateEdit::storeValue(db::Field &field)
@@ -127,9 +198,18 @@ DbCurrencyEdit::DbCurrencyEdit(QWidget *parent)
 
 void DbCurrencyEdit::showValue(db::Field *field)
 {
+    if (!inputMask().isEmpty())
+        setInputMask(QString());
     setMaxLength(32767);
-    setText(field && !field->isNull() ? BrFormat::number(field->asCurrency(), BrFormat::kCurrencyDecimals)
-                                      : QString());
+    if (!field || field->isNull())
+        setText(QString());
+    else if (showsEditText() && !field->editFormat().isEmpty())
+        setText(field->editText());
+    else if (!showsEditText() && !field->displayFormat().isEmpty())
+        setText(field->displayText());
+    else
+        setText(BrFormat::number(field->asCurrency(), BrFormat::kCurrencyDecimals));
+    fitToField(field);
 }
 
 Status DbCurrencyEdit::storeValue(db::Field &field)
@@ -160,6 +240,13 @@ void DbCheckBox::setTextValues(const QString &checked, const QString &unchecked)
 
 void DbCheckBox::showValue(db::Field *field)
 {
+    // Without a caption of its own, the box shows the field's label.
+    if (!m_captionKnown) {
+        m_captionKnown = true;
+        m_useLabel = text().isEmpty();
+    }
+    if (m_useLabel)
+        setText(field ? field->displayLabel() : QString());
     if (!field) {
         setChecked(false);
         return;

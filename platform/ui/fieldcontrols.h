@@ -1,6 +1,10 @@
 // The controls bound to one field of a dataset (see datasource.h for when values
 // are shown and committed):
-//   DbLineEdit      any field as its text ("1234,5", "dd/mm/yyyy", "True")
+//   DbLineEdit      any field as its text: the display text while the control does
+//                   not have the focus ("1.234,50" for an amount, the display format
+//                   of a number), the edit text while it has ("1234,50"); a text
+//                   field with an edit mask is typed through it and takes only what
+//                   the mask allows; as wide as the field's display width
 //   DbDateEdit      a date typed and shown as dd/mm/yyyy
 //   DbCurrencyEdit  an amount shown as 1.234,56 and typed in the Brazilian form
 //   DbCheckBox      a logical field, or a text field with a checked and an unchecked text
@@ -35,17 +39,28 @@ public:
     QWidget *widget() override { return this; }
     /// Runs `aid` on each change the user makes while the dataset is editable.
     void setTypingAid(TypingAid aid) { m_aid = std::move(aid); }
+    /// The width of the field's display width in digits (the line edit's own
+    /// without a bound field).
+    QSize sizeHint() const override;
 
 protected:
     void showValue(db::Field *field) override;
     Status storeValue(db::Field &field) override;
     void setEditAllowed(bool editable) override { setReadOnly(!editable); }
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// Takes the field's width (and size policy) when it changes.
+    void fitToField(const db::Field *field);
+    /// True while the control shows the edit text (it has the focus).
+    bool showsEditText() const { return hasFocus(); }
 
 private:
     void onTextEdited();
+    /// Shows the field again when what it shows depends on the focus.
+    void refreshForFocus();
     TypingAid m_aid;
+    int m_widthChars = 0;
 };
 
 class DbDateEdit : public DbLineEdit {
@@ -87,6 +102,8 @@ protected:
     void setEditAllowed(bool editable) override { m_editable = editable; }
 
 private:
+    bool m_captionKnown = false;  // whether the box was given a caption is known
+    bool m_useLabel = false;      // no caption of its own: the field's label
     QString m_checked = QStringLiteral("S");
     QString m_unchecked = QStringLiteral("N");
     bool m_editable = false;

@@ -6,6 +6,7 @@
 #include "common/regras/tests/impressaoqt.h"
 #include "platform/db/tests/dbfixture.h"
 #include "platform/report/exports.h"
+#include "platform/report/report.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,27 @@ TEST_F(FonteDatasetTest, RelatorioSobreATabela)
     const QString texto = platform::report::exportText(RelacaoEmpresasComCNPJ(fonte)->run());
     EXPECT_LT(texto.indexOf(QStringLiteral("Alfa Serviços")), texto.indexOf(QStringLiteral("Zeta Comércio")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Av. Brasil, 5 - Recife/PE - Cep: 50.010-000")));
+}
+
+// Um campo do relatório sem formato nem máscara próprios imprime como o campo do
+// dataset declara; os seus próprios prevalecem.
+TEST_F(FonteDatasetTest, CampoDoRelatorioUsaAMascaraDoCampoDoDataset)
+{
+    add(*m_tabela, {{"Código", "0001"}, {"Razão Social", "Alfa"}, {"Cep", "50010000"}, {"UF", "pe"}});
+    m_tabela->fieldDisplay(QStringLiteral("Cep")).editMask = QStringLiteral("99.999-999;0;_");
+    m_tabela->fieldDisplay(QStringLiteral("UF")).editMask = QStringLiteral(">LL;1;_");
+    FonteDataset fonte(*m_tabela);
+    EXPECT_EQ(fonte.editMask(QStringLiteral("Cep")), QStringLiteral("99.999-999;0;_"));
+    platform::report::Report relatorio;
+    relatorio.data = &fonte;
+    relatorio.detail().height = 14;
+    relatorio.detail().addField(QRectF(0, 0, 120, 12), QStringLiteral("Cep"));
+    relatorio.detail().addField(QRectF(130, 0, 40, 12), QStringLiteral("UF"));
+    relatorio.detail().addField(QRectF(180, 0, 120, 12), QStringLiteral("Código")).editMask = QStringLiteral("9-999");
+    const QString texto = platform::report::exportText(relatorio.run());
+    EXPECT_TRUE(texto.contains(QStringLiteral("50.010-000"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("PE"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("0-001"))) << texto.toStdString();
 }
 
 } // namespace

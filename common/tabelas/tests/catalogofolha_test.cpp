@@ -1,7 +1,9 @@
 // O catálogo da folha: as tabelas que o programa fiscal abre na pasta da folha
 // têm os campos e as chaves que o fiscal lê e grava.
 #include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/conferenciacatalogo.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -70,6 +72,11 @@ TEST(CatalogoFolha, EmpresasTemCamposNaOrdemEChaves)
     EXPECT_STREQ(t->listaIndices()[0].campos, "NUMEMPRESA");
     EXPECT_STREQ(t->listaIndices()[2].nome, "CODIGO INDEX");
     EXPECT_STREQ(t->listaIndices()[2].campos, "Código");
+}
+
+TEST(CatalogoFolha, EstruturaCoerente)
+{
+    EXPECT_THAT(common::tabelas::ConferirCatalogo(CatalogoFolha()), testing::IsEmpty());
 }
 
 TEST(CatalogoFolha, NomesSemDistincaoDeCaixaENomesAusentes)

@@ -8,6 +8,7 @@
 #include "fiscal/cadastros/regrasempresa.h"
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/cadastros/janelas/escolhas.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/ui/command.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
@@ -171,174 +172,174 @@ std::vector<Secao> secoesDaPagina(int pagina)
     switch (pagina) {
     case 0:
         return {{"", "", {
-            {"Razão Social", "Razão Social"},
-            {"Nome Fantasia", "Nome Fantasia"},
-            {"Cód. da natureza jurídica", "Cód. da natureza jurídica"},
-            {"CNAE", "NovoCNAE"},
-            {"Mensalidade do Contabilista", "Vlr. Honorário Contador", Tipo::Moeda, "",
+            {fiscal::campos::Razao_Social, fiscal::campos::Razao_Social},
+            {fiscal::campos::Nome_Fantasia, fiscal::campos::Nome_Fantasia},
+            {fiscal::campos::Cod_da_natureza_juridica, fiscal::campos::Cod_da_natureza_juridica},
+            {"CNAE", fiscal::campos::NovoCNAE},
+            {"Mensalidade do Contabilista", fiscal::campos::Vlr_Honorario_Contador, Tipo::Moeda, "",
              "Valor cobrado pelo Contabilista mensalmente"},
-            {"Telefone", "Telefone"},
-            {"Fax", "Fax"},
-            {"Endereço", "Endereço"},
-            {"Número", "Número"},
-            {"Complemento", "Complemento"},
-            {"Bairro", "Bairro"},
-            {"Cód. Mun. (F2)", "COD_MUN"},
-            {"Município", "Município"},
-            {"UF", "UF"},
-            {"Cep", "Cep"},
-            {"Caixa Postal", "Caixa Postal"},
-            {"Correio Eletrônico  -  E-Mail", "Correio Eletrônico"},
-            {"Nome do Titular/Sócio Gerente", "Pessoa p/ Contato"},
-            {"CNPJ/MF", "CGC/MF"},
-            {"CEI/INSS", "CEI/INSS"},
-            {"Insc. Estadual", "Inscrição Estadual"},
-            {"Insc. Municipal", "Inscrição Municipal"},
-            {"NIRE", "NIRC"},
-            {"Data Insc. Junta", "Data de reg. na Junta", Tipo::Data},
-            {"Capital Nominal", "Capital Nominal", Tipo::Moeda},
-            {"Capital Integralizado", "Capital Integralizado", Tipo::Moeda},
-            {"Descrição do porte", "Descrição do porte", Tipo::Leitura, "TPorte"},
-            {"CNAE Ant.", "CNAE"},
+            {fiscal::campos::Telefone, fiscal::campos::Telefone},
+            {fiscal::campos::Fax, fiscal::campos::Fax},
+            {fiscal::campos::Endereco, fiscal::campos::Endereco},
+            {fiscal::campos::Numero, fiscal::campos::Numero},
+            {fiscal::campos::Complemento, fiscal::campos::Complemento},
+            {fiscal::campos::Bairro, fiscal::campos::Bairro},
+            {"Cód. Mun. (F2)", fiscal::campos::COD_MUN},
+            {fiscal::campos::Municipio, fiscal::campos::Municipio},
+            {fiscal::campos::UF, fiscal::campos::UF},
+            {fiscal::campos::Cep, fiscal::campos::Cep},
+            {fiscal::campos::Caixa_Postal, fiscal::campos::Caixa_Postal},
+            {"Correio Eletrônico  -  E-Mail", fiscal::campos::Correio_Eletronico},
+            {"Nome do Titular/Sócio Gerente", fiscal::campos::Pessoa_p_Contato},
+            {"CNPJ/MF", fiscal::campos::CGC_MF},
+            {fiscal::campos::CEI_INSS, fiscal::campos::CEI_INSS},
+            {"Insc. Estadual", fiscal::campos::Inscricao_Estadual},
+            {"Insc. Municipal", fiscal::campos::Inscricao_Municipal},
+            {"NIRE", fiscal::campos::NIRC},
+            {"Data Insc. Junta", fiscal::campos::Data_de_reg_na_Junta, Tipo::Data},
+            {fiscal::campos::Capital_Nominal, fiscal::campos::Capital_Nominal, Tipo::Moeda},
+            {fiscal::campos::Capital_Integralizado, fiscal::campos::Capital_Integralizado, Tipo::Moeda},
+            {fiscal::campos::Descricao_do_porte, fiscal::campos::Descricao_do_porte, Tipo::Leitura, "TPorte"},
+            {"CNAE Ant.", fiscal::campos::CNAE},
         }}};
     case 1:
         return {
             {" Dados p/ apuração do Simples ", "Preencha este quadro para empresa OPTANTES pelo simples", {
-                {"% acrésc.:", "Perc. de acréscimo", Tipo::Numero},
-                {"Fat. do ano ant.", "Fat. do ano anterior", Tipo::Moeda},
-                {" Alíq. do Simples ", "Alíq. do Simples", Tipo::Texto, "TTabelaSimples", "", {}, true},
-                {"Acrescentar 50% na alíq. do simples", "AdicReceServ", Tipo::SimNao},
+                {"% acrésc.:", fiscal::campos::Perc_de_acrescimo, Tipo::Numero},
+                {"Fat. do ano ant.", fiscal::campos::Fat_do_ano_anterior, Tipo::Moeda},
+                {" Alíq. do Simples ", fiscal::campos::Aliq_do_Simples, Tipo::Texto, "TTabelaSimples", "", {}, true},
+                {"Acrescentar 50% na alíq. do simples", fiscal::campos::AdicReceServ, Tipo::SimNao},
                 {"se a receita de serviços acumulada for superior a 30% do faturamento total acumulado", "",
                  Tipo::Nota},
             }},
             {"", "", {
-                {" Tipo de empresa ", "Tipo de empresa", Tipo::Texto, "TTipodeEmpresa", "", {}, true},
-                {" Tipo de Estab. ", "Tipo de estabelecimento", Tipo::Texto, "TTipodeEstabelecimento", "", {}, true},
+                {" Tipo de empresa ", fiscal::campos::Tipo_de_empresa, Tipo::Texto, "TTipodeEmpresa", "", {}, true},
+                {" Tipo de Estab. ", fiscal::campos::Tipo_de_estabelecimento, Tipo::Texto, "TTipodeEstabelecimento", "", {}, true},
             }},
             {" Impostos Federais   (Empresas não optante p/ Simples) ",
              "Preencha este quadro para empresa NÃO OPTANTES pelo simples", {
-                {"L. Presumido", "Alíq. do Lucro Presumido", Tipo::Numero, "TAliqLP"},
-                {"IRPJ", "Alíq. do IR", Tipo::Numero, "TAliqIRPJ"},
-                {"BC da Contrib. Social", "Alíq. da BC da CS", Tipo::Numero, "TBCdaCS"},
-                {"Contrib. Social", "Alíq. da CS", Tipo::Numero, "TAliqCS"},
-                {"Cofins", "Alíq. do Cofins", Tipo::Numero, "TAliqCofins"},
-                {"PIS", "Alíq. do PIS", Tipo::Numero, "TAliqPIS"},
-                {"Apurar IRPJ/CSSL", "IRPJ p/ lançamento", Tipo::Logico, "",
+                {"L. Presumido", fiscal::campos::Aliq_do_Lucro_Presumido, Tipo::Numero, "TAliqLP"},
+                {"IRPJ", fiscal::campos::Aliq_do_IR, Tipo::Numero, "TAliqIRPJ"},
+                {"BC da Contrib. Social", fiscal::campos::Aliq_da_BC_da_CS, Tipo::Numero, "TBCdaCS"},
+                {"Contrib. Social", fiscal::campos::Aliq_da_CS, Tipo::Numero, "TAliqCS"},
+                {"Cofins", fiscal::campos::Aliq_do_Cofins, Tipo::Numero, "TAliqCofins"},
+                {"PIS", fiscal::campos::Aliq_do_PIS, Tipo::Numero, "TAliqPIS"},
+                {"Apurar IRPJ/CSSL", fiscal::campos::IRPJ_p_lancamento, Tipo::Logico, "",
                  "Para empresas com várias alíquotas de IRPJ"},
-                {"Cofins não cumulativo", "CofinsNaoCumulativo", Tipo::SimNao, "",
+                {"Cofins não cumulativo", fiscal::campos::CofinsNaoCumulativo, Tipo::SimNao, "",
                  "Aproveita o crédito do imposto nas compras"},
-                {"Pis não cumulativo", "PisNaoCumulativo", Tipo::SimNao, "",
+                {"Pis não cumulativo", fiscal::campos::PisNaoCumulativo, Tipo::SimNao, "",
                  "Aproveita o crédito do imposto nas compras"},
-                {"Período de apuração IRPJ/CSSL", "PrdoAprcIRPJCSSL", Tipo::Combo, "", "",
+                {"Período de apuração IRPJ/CSSL", fiscal::campos::PrdoAprcIRPJCSSL, Tipo::Combo, "", "",
                  {QStringLiteral("10- Mensal"), QStringLiteral("30- Trimestral")}},
             }},
             {"", "", {
-                {" Cód. Empresa Matriz ", "CodEmprMatriz", Tipo::Texto, "", "", {}, true},
+                {" Cód. Empresa Matriz ", fiscal::campos::CodEmprMatriz, Tipo::Texto, "", "", {}, true},
             }},
             {" Simples Nacional ", "", {
-                {"Anexo Principal", "SN_AnexoPrincipal", Tipo::Leitura},
-                {"Fat. Ano Anterior", "SN_FatAnoAnterior", Tipo::Moeda},
-                {"Alíquota", "SN_UltmAliq", Tipo::Numero},
-                {"Cód. Acesso Portal Simples Nacional", "CodAcessoRFB", Tipo::Senha},
-                {"Múltiplos anexos", "SN_VariosAnexos", Tipo::SimNao},
+                {"Anexo Principal", fiscal::campos::SN_AnexoPrincipal, Tipo::Leitura},
+                {"Fat. Ano Anterior", fiscal::campos::SN_FatAnoAnterior, Tipo::Moeda},
+                {"Alíquota", fiscal::campos::SN_UltmAliq, Tipo::Numero},
+                {"Cód. Acesso Portal Simples Nacional", fiscal::campos::CodAcessoRFB, Tipo::Senha},
+                {"Múltiplos anexos", fiscal::campos::SN_VariosAnexos, Tipo::SimNao},
                 {"Atividades impeditivas", "", Tipo::Ajuda},
                 {"AJUSTES NA ALÍQUOTA DO SIMPLES NACIONAL:", "", Tipo::Nota},
                 {"Obs.: Os ajustes podem ser positivos ou negativos", "", Tipo::Nota},
-                {"IRPJ", "SN_AliqIRPJ", Tipo::Numero},
-                {"CSLL", "SN_AliqCSLL", Tipo::Numero},
-                {"Cofins", "SN_AliqCofins", Tipo::Numero},
-                {"Pis", "SN_AliqPis", Tipo::Numero},
-                {"Inss", "SN_AliqInss", Tipo::Numero},
-                {"Icms", "SN_AliqIcms", Tipo::Numero},
-                {"Ipi", "SN_AliqIpi", Tipo::Numero},
-                {"Iss", "SN_AliqIss", Tipo::Numero},
+                {"IRPJ", fiscal::campos::SN_AliqIRPJ, Tipo::Numero},
+                {"CSLL", fiscal::campos::SN_AliqCSLL, Tipo::Numero},
+                {"Cofins", fiscal::campos::SN_AliqCofins, Tipo::Numero},
+                {"Pis", fiscal::campos::SN_AliqPis, Tipo::Numero},
+                {"Inss", fiscal::campos::SN_AliqInss, Tipo::Numero},
+                {"Icms", fiscal::campos::SN_AliqIcms, Tipo::Numero},
+                {"Ipi", fiscal::campos::SN_AliqIpi, Tipo::Numero},
+                {"Iss", fiscal::campos::SN_AliqIss, Tipo::Numero},
             }},
             {"", "", {
-                {"Contribuinte do Ipi", "Contribuinte do IPI", Tipo::Logico},
+                {"Contribuinte do Ipi", fiscal::campos::Contribuinte_do_IPI, Tipo::Logico},
             }},
         };
     case 2:
         return {
             {"", "", {
-                {"Contribuinte do ICMS", "Contribuinte do ICMS", Tipo::Logico},
-                {"Contribuinte do ISS", "Contribuinte do ISS", Tipo::Logico},
-                {"Alíquota ISS %", "AliqISS", Tipo::Numero},
-                {"Alíquota ICMS %", "AliqIcms", Tipo::Numero},
+                {fiscal::campos::Contribuinte_do_ICMS, fiscal::campos::Contribuinte_do_ICMS, Tipo::Logico},
+                {fiscal::campos::Contribuinte_do_ISS, fiscal::campos::Contribuinte_do_ISS, Tipo::Logico},
+                {"Alíquota ISS %", fiscal::campos::AliqISS, Tipo::Numero},
+                {"Alíquota ICMS %", fiscal::campos::AliqIcms, Tipo::Numero},
             }},
             {" Dados Gerais Icms", "", {
-                {"Redução de BC no ICMS", "Redução de BC no ICMS", Tipo::Logico},
-                {"ICMS Ret. S. Trib.", "ICMS Ret. S. Trib.", Tipo::Logico},
-                {"ICMS fixado p/ período", "ICMS fixado p/ período", Tipo::Moeda},
-                {" Regime ", "Regime", Tipo::Texto, "TRegimeICMS", "", {}, true},
-                {"Sintegra: Registro 88", "ExportaRegistro88", Tipo::SimNao},
-                {"Registro 88 sem movimento", "Registro88SemMov", Tipo::SimNao},
+                {fiscal::campos::Reducao_de_BC_no_ICMS, fiscal::campos::Reducao_de_BC_no_ICMS, Tipo::Logico},
+                {fiscal::campos::ICMS_Ret_S_Trib, fiscal::campos::ICMS_Ret_S_Trib, Tipo::Logico},
+                {fiscal::campos::ICMS_fixado_p_periodo, fiscal::campos::ICMS_fixado_p_periodo, Tipo::Moeda},
+                {" Regime ", fiscal::campos::Regime, Tipo::Texto, "TRegimeICMS", "", {}, true},
+                {"Sintegra: Registro 88", fiscal::campos::ExportaRegistro88, Tipo::SimNao},
+                {"Registro 88 sem movimento", fiscal::campos::Registro88SemMov, Tipo::SimNao},
             }},
             // Os dados da GIA não aparecem na janela: o arquivo da GIA lê os valores
             // gravados (tipo normal quando vazio) e a regra do regime ainda esvazia
             // o número de empregados.
             {"", "", {
-                {"Motivo p/ substituição", "Motivo p/ substituição"},
-                {"Gia anterior em disquete", "Gia anterior em disquete", Tipo::Logico},
-                {" Tipo GIA ", "Tipo de Gia", Tipo::Texto, "TTipoGIA", "", {}, true},
-                {"No. Empreg. Produção", "No. Empreg. Produção", Tipo::Numero},
-                {"No. Empreg. Outros", "No. Empreg. Outros", Tipo::Numero},
+                {fiscal::campos::Motivo_p_substituicao, fiscal::campos::Motivo_p_substituicao},
+                {fiscal::campos::Gia_anterior_em_disquete, fiscal::campos::Gia_anterior_em_disquete, Tipo::Logico},
+                {" Tipo GIA ", fiscal::campos::Tipo_de_Gia, Tipo::Texto, "TTipoGIA", "", {}, true},
+                {fiscal::campos::No_Empreg_Producao, fiscal::campos::No_Empreg_Producao, Tipo::Numero},
+                {fiscal::campos::No_Empreg_Outros, fiscal::campos::No_Empreg_Outros, Tipo::Numero},
             }, true, true},
             {" Inscrição Estadual de Contribuinte Substituto em outras Unidades da Federação ", "", {}, false, false,
              Especial::InscricoesSubstituto},
             {" Dados gerais Icms (Optantes pelo Simples Paulista) ", "", {
-                {"Optante Simples Paulista", "Optante Simples Estadual", Tipo::Logico},
-                {"BC Simples Paulista", "BC Simples Estadual", Tipo::Numero},
-                {"Aliq. Simples Paulista", "Aliq. Simples Estadual", Tipo::Numero},
-                {"Classe Simples Paulista  (A ou B - Preencher somente para EPP)", "Classe Simples Estadual"},
+                {"Optante Simples Paulista", fiscal::campos::Optante_Simples_Estadual, Tipo::Logico},
+                {"BC Simples Paulista", fiscal::campos::BC_Simples_Estadual, Tipo::Numero},
+                {"Aliq. Simples Paulista", fiscal::campos::Aliq_Simples_Estadual, Tipo::Numero},
+                {"Classe Simples Paulista  (A ou B - Preencher somente para EPP)", fiscal::campos::Classe_Simples_Estadual},
             }},
         };
     case 3:
         return {
             {"", "", {
-                {"Cód. Empresa no VornFolha", "CodEmpresaDP"},
+                {"Cód. Empresa no VornFolha", fiscal::campos::CodEmpresaDP},
             }},
             {" Dados para o WebVorn (internet) ", "", {
-                {"Cód. Empresa no WebVorn", "CodgEmprRedoZazo"},
-                {"Exporta imagem no formato jpg? (S/N)", "ExptImgRedoZazo"},
+                {"Cód. Empresa no WebVorn", fiscal::campos::CodgEmprRedoZazo},
+                {"Exporta imagem no formato jpg? (S/N)", fiscal::campos::ExptImgRedoZazo},
             }},
             {" Dados para impressão do Balanço e Simples Nacional ", "", {
-                {"Nome do sócio", "Blco_NomeSocio"},
-                {"Cargo", "Blco_CargoSocio"},
-                {"CPF (sem pontos)", "CPFSocio"},
-                {"RG", "RGSocio"},
-                {"Nº Último IRPF", "NumrReciboUltmIRPF", Tipo::Texto, "",
+                {"Nome do sócio", fiscal::campos::Blco_NomeSocio},
+                {"Cargo", fiscal::campos::Blco_CargoSocio},
+                {"CPF (sem pontos)", fiscal::campos::CPFSocio},
+                {"RG", fiscal::campos::RGSocio},
+                {"Nº Último IRPF", fiscal::campos::NumrReciboUltmIRPF, Tipo::Texto, "",
                  "Número do último recibo de entrega da declaração de IRPF"},
-                {"Nome do contabilista", "Blco_NomeContador"},
-                {"Cargo", "Blco_CargoContador"},
-                {"CPF (sem pontos)", "CPFContador"},
-                {"RG", "RGContador"},
+                {"Nome do contabilista", fiscal::campos::Blco_NomeContador},
+                {"Cargo", fiscal::campos::Blco_CargoContador},
+                {"CPF (sem pontos)", fiscal::campos::CPFContador},
+                {"RG", fiscal::campos::RGContador},
             }},
         };
     default:
         return {
             {"", "", {
-                {"Cód. da Finalidade  do Arquivo", "Sped_Cod_Fin", Tipo::Combo, "", "",
+                {"Cód. da Finalidade  do Arquivo", fiscal::campos::Sped_Cod_Fin, Tipo::Combo, "", "",
                  {QStringLiteral("0 - Remessa do arquivo original"), QStringLiteral("1 - Remessa do arquivo substituto")}},
-                {"Data inicial", "Sped_Dt_Ini", Tipo::Data},
-                {"Data final", "Sped_Dt_Fin", Tipo::Data},
-                {"Inscrição Suframa", "Suframa"},
-                {"Razão Social com até 60 caracteres", "RazaoSocial60"},
-                {"Nome Fantasia com até 60 caracteres", "Fantasia"},
-                {"Perfil de apresentação do arquivo", "Sped_Ind_Perfil", Tipo::Combo, "", "",
+                {"Data inicial", fiscal::campos::Sped_Dt_Ini, Tipo::Data},
+                {"Data final", fiscal::campos::Sped_Dt_Fin, Tipo::Data},
+                {"Inscrição Suframa", fiscal::campos::Suframa},
+                {"Razão Social com até 60 caracteres", fiscal::campos::RazaoSocial60},
+                {"Nome Fantasia com até 60 caracteres", fiscal::campos::Fantasia},
+                {"Perfil de apresentação do arquivo", fiscal::campos::Sped_Ind_Perfil, Tipo::Combo, "", "",
                  {QStringLiteral("A - Perfil A"), QStringLiteral("B - Perfil B"), QStringLiteral("C - Perfil C")}},
-                {"Indicador de tipo de atividade", "Sped_Ind_Ativ", Tipo::Combo, "", "",
+                {"Indicador de tipo de atividade", fiscal::campos::Sped_Ind_Ativ, Tipo::Combo, "", "",
                  {QStringLiteral("0 - Industrial ou equiparado a industrial"), QStringLiteral("1 - Outros")}},
-                {"Exporta para o SPED", "ExportaSped", Tipo::SimNao},
-                {"Período Apuração do IPI", "Sped_Ind_PerApurIpi", Tipo::Combo, "", "",
+                {"Exporta para o SPED", fiscal::campos::ExportaSped, Tipo::SimNao},
+                {"Período Apuração do IPI", fiscal::campos::Sped_Ind_PerApurIpi, Tipo::Combo, "", "",
                  {QStringLiteral("   - Não apura IPI"), QStringLiteral("0 - Mensal"), QStringLiteral("1 - Decendial")}},
-                {"Conta contábil analítica padrão", "Sped_Cod_Cta_Padr"},
+                {"Conta contábil analítica padrão", fiscal::campos::Sped_Cod_Cta_Padr},
             }},
             {" Padrão para Contas a Receber e a Pagar ", "", {
-                {"Emitente", "CtaRP_Ind_Emit", Tipo::Combo, "", "", {QStringLiteral("0 - Emissão própria"), QStringLiteral("1 - Terceiros")}},
-                {"Tipo de Título", "CtaRP_Ind_Tit", Tipo::Combo, "", "",
+                {"Emitente", fiscal::campos::CtaRP_Ind_Emit, Tipo::Combo, "", "", {QStringLiteral("0 - Emissão própria"), QStringLiteral("1 - Terceiros")}},
+                {"Tipo de Título", fiscal::campos::CtaRP_Ind_Tit, Tipo::Combo, "", "",
                  {QStringLiteral("00 - Duplicata"), QStringLiteral("01 - Cheque"), QStringLiteral("02 - Promissória"), QStringLiteral("03 - Recibo"),
                   QStringLiteral("99 - Outros (use o campo descrição)")}},
-                {"Descrição (somente quando tipo igual a 99)", "CtaRP_Descr_Tit"},
+                {"Descrição (somente quando tipo igual a 99)", fiscal::campos::CtaRP_Descr_Tit},
             }},
         };
     }
@@ -423,7 +424,7 @@ TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresa con
         atualizarRodape();
         auto *ds = m_conjuntos.empresas;
         if (mudanca == static_cast<int>(platform::db::DatasetChange::FieldValue) && indice >= 0
-            && indice < ds->fieldCount() && ds->field(indice).name() == QStringLiteral("Regime"))
+            && indice < ds->fieldCount() && ds->field(indice).name() == fiscal::campos::Regime)
             (void)cadastros::AoMudarRegime(*ds);
     });
     setDataSource(m_fonte);
@@ -443,22 +444,23 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
         layout->addLayout(form);
         auto *linha = new QHBoxLayout;
         m_codigo = new CampoCodigo(conteudo);
-        m_codigo->bind(m_fonte, QStringLiteral("Código"));
+        m_codigo->bind(m_fonte, fiscal::campos::Codigo);
         m_codigo->setMaxLength(4);
-        m_controles.insert(QStringLiteral("Código"), m_codigo);
+        m_controles.insert(fiscal::campos::Codigo, m_codigo);
         m_botaoPesquisa = botaoEscolha(conteudo);
         connect(m_botaoPesquisa, &QToolButton::clicked, this,
                 [this] { platform::ui::runCommand(this, [this] { return SpeedButton2Click(); }); });
         linha->addWidget(m_codigo);
         linha->addWidget(m_botaoPesquisa);
+        linha->addStretch(1);
         form->addRow(QStringLiteral("Código"), linha);
     }
     if (pagina == 1) {
         auto *optante = new DbRadioLogico(QStringLiteral(" Apuração de Impostos Federais  "),
                                           QStringLiteral("Optante pelo Simples/Simples Nacional"),
                                           QStringLiteral("Não Optante"), conteudo);
-        optante->bind(m_fonte, QStringLiteral("Optante pelo Simples"));
-        m_controles.insert(QStringLiteral("Optante pelo Simples"), optante);
+        optante->bind(m_fonte, fiscal::campos::Optante_pelo_Simples);
+        m_controles.insert(fiscal::campos::Optante_pelo_Simples, optante);
         layout->addWidget(optante);
     }
 
@@ -496,7 +498,7 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
 
     if (pagina == 0) {
         // A razão social tem no F2 o seletor de empresa.
-        m_botaoDoControle.insert(m_controles.value(QStringLiteral("Razão Social")), m_botaoPesquisa);
+        m_botaoDoControle.insert(m_controles.value(fiscal::campos::Razao_Social), m_botaoPesquisa);
         auto *folha = botaoSemPadrao(QStringLiteral("VornFolha"), conteudo);
         folha->setObjectName(QStringLiteral("BttnVornFolha"));
         connect(folha, &QPushButton::clicked, this,
@@ -504,7 +506,7 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
         layout->addWidget(folha, 0, Qt::AlignLeft);
     }
     if (pagina == 2) {
-        QWidget *regime = m_controles.value(QStringLiteral("Regime"));
+        QWidget *regime = m_controles.value(fiscal::campos::Regime);
         m_verificacoes->attach(regime, [this, regime](platform::ui::FieldExit &) -> platform::Status {
             if (auto *fc = dynamic_cast<FieldControl *>(regime)) {
                 if (platform::Status s = fc->commit(); !s)
@@ -599,10 +601,10 @@ void TCadastraEmpresa::montarCampo(const DefCampoEmpresa &c, QWidget *quadro, QF
     if (*c.dica)
         w->setToolTip(u(c.dica));
     // A tecla decimal, os nomes do SPED ao entrar e a página seguinte ao sair.
-    if (cadastros::UsaTeclaDecimal(campo) || campo == QStringLiteral("RazaoSocial60")
-        || campo == QStringLiteral("Fantasia") || cadastros::PaginaAoSairDoCampo(campo))
+    if (cadastros::UsaTeclaDecimal(campo) || campo == fiscal::campos::RazaoSocial60
+        || campo == fiscal::campos::Fantasia || cadastros::PaginaAoSairDoCampo(campo))
         w->installEventFilter(this);
-    if (cadastros::CampoCodificado(campo) || campo == QStringLiteral("COD_MUN")) {
+    if (cadastros::CampoCodificado(campo) || campo == fiscal::campos::COD_MUN) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &p) { mostrarMenuContexto(w->mapToGlobal(p)); });
@@ -610,16 +612,16 @@ void TCadastraEmpresa::montarCampo(const DefCampoEmpresa &c, QWidget *quadro, QF
     m_controles.insert(campo, w);
 
     QAbstractButton *botao = nullptr;
-    if (campo == QStringLiteral("SN_AnexoPrincipal")) {
+    if (campo == fiscal::campos::SN_AnexoPrincipal) {
         auto *anexo = botaoSemPadrao(QStringLiteral("..."), pai);
         anexo->setObjectName(QStringLiteral("Button1"));
         connect(anexo, &QPushButton::clicked, this,
                 [this] { platform::ui::runCommand(this, [this] { return Button1Click(); }); });
         botao = anexo;
-    } else if (*c.escolha || campo == QStringLiteral("COD_MUN")) {
+    } else if (*c.escolha || campo == fiscal::campos::COD_MUN) {
         QToolButton *escolha = botaoEscolha(pai);
         const QString dialogo = u(c.escolha);
-        if (campo == QStringLiteral("COD_MUN")) {
+        if (campo == fiscal::campos::COD_MUN) {
             escolha->setEnabled(static_cast<bool>(m_servicos.pesquisarMunicipio));
             connect(escolha, &QToolButton::clicked, this,
                     [this] { platform::ui::runCommand(this, [this] { return pesquisarMunicipio(); }); });
@@ -639,6 +641,8 @@ void TCadastraEmpresa::montarCampo(const DefCampoEmpresa &c, QWidget *quadro, QF
         auto *linha = new QHBoxLayout;
         linha->addWidget(w);
         linha->addWidget(botao);
+        // A caixa tem a largura do campo; o botão fica junto dela.
+        linha->addStretch(1);
         linhaCampo = linha;
     }
     if (quadroCampo) {
@@ -670,10 +674,10 @@ QWidget *TCadastraEmpresa::montarInscricoesSubstituto(QWidget *pai)
     // A grade edita as inscrições: a UF escolhida na lista ("SP - São Paulo") fica
     // com as duas letras, que é o que cabe no campo.
     m_gradeIe = new platform::ui::DbGrid(grupo);
-    platform::ui::DatasetModel::Column uf(QStringLiteral("UF_ST"), QStringLiteral("UF_ST"));
+    platform::ui::DatasetModel::Column uf(fiscal::campos::UF_ST, fiscal::campos::UF_ST);
     uf.pickList = cadastros::UnidadesFederacao();
-    m_gradeIe->setDataSource(m_fonteIe, {uf, platform::ui::DatasetModel::Column(QStringLiteral("IE_ST"),
-                                                                                 QStringLiteral("IE_ST"))});
+    m_gradeIe->setDataSource(m_fonteIe, {uf, platform::ui::DatasetModel::Column(fiscal::campos::IE_ST,
+                                                                                 fiscal::campos::IE_ST)});
     m_gradeIe->setReadOnly(false);
     l->addWidget(m_gradeIe);
     auto *navegador = new platform::ui::Navigator(grupo);
@@ -712,7 +716,7 @@ void TCadastraEmpresa::liberarCodigo(bool liberado) { static_cast<CampoCodigo *>
 platform::Status TCadastraEmpresa::DBNavigator1BeforeAction(Action acao)
 {
     // Neste cadastro o navegador não pergunta nada; a exclusão pergunta no módulo de dados.
-    QWidget *razao = m_controles.value(QStringLiteral("Razão Social"));
+    QWidget *razao = m_controles.value(fiscal::campos::Razao_Social);
     switch (acao) {
     case Action::Edit:
     case Action::Post:
@@ -735,12 +739,12 @@ void TCadastraEmpresa::DBNavigator1Click(Action acao)
         m_codigo->setFocus();
 }
 
-QStringList TCadastraEmpresa::camposForaDaCopia() const { return {QStringLiteral("CodAcessoRFB")}; }
+QStringList TCadastraEmpresa::camposForaDaCopia() const { return {fiscal::campos::CodAcessoRFB}; }
 
 void TCadastraEmpresa::atualizarRodape()
 {
     const platform::db::Dataset *ds = m_conjuntos.empresas;
-    m_razaoRodape->setText(ds && ds->isActive() ? m_conjuntos.empresas->field(QStringLiteral("Razão Social")).asString()
+    m_razaoRodape->setText(ds && ds->isActive() ? m_conjuntos.empresas->field(fiscal::campos::Razao_Social).asString()
                                                 : QString());
 }
 
@@ -791,11 +795,11 @@ platform::Status TCadastraEmpresa::pesquisarMunicipio()
     }
     const auto achado = m_servicos.pesquisarMunicipio(this);
     if (achado && !achado->first.isEmpty()) {
-        if (!ds.field(QStringLiteral("COD_MUN")).setAsString(achado->first)
-            || !ds.field(QStringLiteral("Município")).setAsString(achado->second))
+        if (!ds.field(fiscal::campos::COD_MUN).setAsString(achado->first)
+            || !ds.field(fiscal::campos::Municipio).setAsString(achado->second))
             return ds.lastError();
     }
-    if (QWidget *municipio = m_controles.value(QStringLiteral("Município")))
+    if (QWidget *municipio = m_controles.value(fiscal::campos::Municipio))
         municipio->setFocus();
     return {};
 }
@@ -898,10 +902,10 @@ bool TCadastraEmpresa::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (edit && evento->type() == QEvent::FocusIn) {
         const QString campo = m_controles.key(edit);
-        if (campo == QStringLiteral("RazaoSocial60"))
-            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, QStringLiteral("Razão Social"));
-        else if (campo == QStringLiteral("Fantasia"))
-            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, QStringLiteral("Nome Fantasia"));
+        if (campo == fiscal::campos::RazaoSocial60)
+            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Razao_Social);
+        else if (campo == fiscal::campos::Fantasia)
+            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Nome_Fantasia);
     }
     return TModelForm::eventFilter(objeto, evento);
 }

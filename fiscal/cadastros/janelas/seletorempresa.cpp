@@ -2,6 +2,7 @@
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 
 #include "fiscal/cadastros/pesquisaempresa.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
@@ -38,10 +39,10 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
     layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      PgDn= "
                                                 "próximo registro      End= último registro"),
                                  this));
-    setDataset(m_empresas, {{QStringLiteral("Código"), QStringLiteral("Código")},
-                            {QStringLiteral("CGC/MF"), QStringLiteral("CNPJ/MF")},
-                            {QStringLiteral("Razão Social"), QStringLiteral("Razão Social")},
-                            {QStringLiteral("Inscrição Estadual"), QStringLiteral("Inscrição Estadual")}});
+    setDataset(m_empresas, {{fiscal::campos::Codigo, fiscal::campos::Codigo},
+                            {fiscal::campos::CGC_MF, QStringLiteral("CNPJ/MF")},
+                            {fiscal::campos::Razao_Social, fiscal::campos::Razao_Social},
+                            {fiscal::campos::Inscricao_Estadual, fiscal::campos::Inscricao_Estadual}});
     grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(grid(), 1);
     createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));

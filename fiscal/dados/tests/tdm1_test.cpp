@@ -161,6 +161,32 @@ TEST_F(TDM1Test, CodigoVazioRecusaAGravacaoEMantemAEdicao)
     EXPECT_EQ(e.recordCount(), 0);
 }
 
+// Um código que não seja de quatro letras ou algarismos nunca chega ao cadastro,
+// venha de que janela vier: ele dá nome aos arquivos da empresa.
+TEST_F(TDM1Test, CodigoQueNaoServeDeNomeDeArquivoRecusaAGravacao)
+{
+    struct Caso {
+        const char *codigo;
+        const char *mensagem;
+    };
+    for (const Caso &c : {Caso{"../x", "O código da empresa deve ter somente letras e algarismos."},
+                          Caso{"1/2", "       Este código deve ter 4 caracteres.       "},
+                          Caso{"a\\b.", "O código da empresa deve ter somente letras e algarismos."},
+                          Caso{"ab c", "O código da empresa deve ter somente letras e algarismos."}}) {
+        SCOPED_TRACE(c.codigo);
+        m_ui.esquecer();
+        const auto s = incluirEmpresa(QString::fromUtf8(c.codigo));
+        ASSERT_FALSE(s);
+        EXPECT_TRUE(platform::db::isSilentAbort(s.error()));
+        EXPECT_EQ(m_ui.mensagens(), QStringList{QString::fromUtf8(c.mensagem)});
+        Table &e = m_dm1->Empresas();
+        EXPECT_EQ(e.state(), DatasetState::Insert);
+        ASSERT_TRUE(e.cancel());
+        EXPECT_EQ(e.recordCount(), 0);
+    }
+    EXPECT_TRUE(incluirEmpresa(QStringLiteral("Ab01")));
+}
+
 struct CasoRepetido {
     const char *nome;
     const char *existente;
@@ -567,6 +593,23 @@ TEST_F(TDM1Test, AjustesDeCampoNomeiamCamposDasTabelas)
     ASSERT_NE(cnae, nullptr);
     EXPECT_STREQ(cnae->rotulo, "CNAE");
     EXPECT_STREQ(cnae->mascara, "99.99-9/99;1;_");
+}
+
+TEST_F(TDM1Test, AjustesDeCampoChegamAosConjuntosDoModulo)
+{
+    // Valem antes de abrir, no campo aberto e depois de fechar e abrir de novo.
+    EXPECT_EQ(m_dm1->Empresas().fieldDisplayOf(QStringLiteral("NovoCNAE")).label, QStringLiteral("CNAE"));
+    empresaSemRegras(QStringLiteral("0001"), QStringLiteral("Alfa"));
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(m_dm1->Empresas().open());
+        const platform::db::Field &cnae = m_dm1->Empresas().field(QStringLiteral("NovoCNAE"));
+        EXPECT_EQ(cnae.displayLabel(), QStringLiteral("CNAE"));
+        EXPECT_EQ(cnae.editMask(), QStringLiteral("99.99-9/99;1;_"));
+        EXPECT_EQ(m_dm1->Empresas().field(QStringLiteral("CGC/MF")).editMask(), QStringLiteral("99.999.999/9999-99;0;_"));
+        m_dm1->Empresas().close();
+    }
+    EXPECT_TRUE(m_dm1->Historic().fieldDisplayOf(QStringLiteral("NumSeq")).readOnly);
+    EXPECT_EQ(m_dm1->ContasCx().fieldDisplayOf(QStringLiteral("EntradaSaida")).label, QStringLiteral("E/S"));
 }
 
 } // namespace

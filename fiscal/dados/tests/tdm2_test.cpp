@@ -2,6 +2,8 @@
 // seus índices, filtros e ligações mestre-detalhe.
 #include "fiscal/regras/tests/regras_fixture.h"
 
+#include "fiscal/dados/tdm1.h"
+
 #include "platform/errors/abort.h"
 
 namespace fiscal::testes {
@@ -22,9 +24,43 @@ TEST_F(Tdm2Test, TodasAsTabelasAbremNosArquivosDaEmpresa)
     EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join(u'|').toStdString();
 }
 
+// Cada ajuste nomeia um campo do arquivo do seu conjunto e chega ao campo aberto,
+// e continua nele depois de a tabela fechar e abrir de novo.
+TEST_F(Tdm2Test, AjustesDeCampoChegamAosCamposDasTabelas)
+{
+    for (const auto &ajuste : dados::AjustesCamposTDM2()) {
+        const auto *r = [&]() -> const dados::TDM2::Registro * {
+            for (const auto &reg : dm2->Tabelas())
+                if (reg.tabela->name() == QString::fromUtf8(ajuste.conjunto))
+                    return &reg;
+            return nullptr;
+        }();
+        ASSERT_NE(r, nullptr) << ajuste.conjunto;
+        const QString campo = QString::fromUtf8(ajuste.campo);
+        ASSERT_TRUE(r->tabela->open().ok()) << ajuste.conjunto;
+        const platform::db::Field *f = r->tabela->findField(campo);
+        ASSERT_NE(f, nullptr) << ajuste.conjunto << "." << ajuste.campo;
+        EXPECT_EQ(f->displayLabel(), *ajuste.rotulo ? QString::fromUtf8(ajuste.rotulo) : f->name()) << ajuste.campo;
+        EXPECT_EQ(f->editMask(), QString::fromUtf8(ajuste.mascara)) << ajuste.campo;
+        EXPECT_EQ(f->isReadOnly(), ajuste.somenteLeitura) << ajuste.campo;
+    }
+    dm2->Diario.close();
+    ASSERT_TRUE(dm2->LotD.open().ok());
+    ASSERT_TRUE(dm2->Diario.open().ok());
+    EXPECT_EQ(dm2->Diario.field(QStringLiteral("ValorDeb")).displayLabel(), QStringLiteral("Débito"));
+    EXPECT_EQ(dm2->PlanCont.field(QStringLiteral("CodCta")).editMask(), QStringLiteral("999.999-9;1;_"));
+    EXPECT_TRUE(dm2->Entradas.field(QStringLiteral("ID")).isReadOnly());
+    // Os valores em reais aparecem com duas casas e separador de milhar.
+    ASSERT_TRUE(dm2->Duplicatas.insert().ok());
+    gravar(dm2->Duplicatas, "VlrDupl", 1234.5);
+    EXPECT_EQ(dm2->Duplicatas.field(QStringLiteral("VlrDupl")).displayText(), QStringLiteral("1.234,50"));
+    ASSERT_TRUE(dm2->Duplicatas.cancel().ok());
+}
+
 TEST_F(Tdm2Test, CodigoDeEmpresaInvalidoNaoApontaArquivo)
 {
-    EXPECT_FALSE(dm2->ApontarEmpresa(amb.pasta.path(), amb.pasta.path(), QStringLiteral("../x")).ok());
+    for (const char *codigo : {"../x", "1/2", "..", "a b"})
+        EXPECT_FALSE(dm2->ApontarEmpresa(amb.pasta.path(), amb.pasta.path(), QString::fromUtf8(codigo)).ok()) << codigo;
 }
 
 TEST_F(Tdm2Test, LinhasDoCupomSeguemODiaDoCabecalho)

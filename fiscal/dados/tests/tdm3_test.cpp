@@ -2,6 +2,7 @@
 // nota, cascata dos equipamentos do posto e as linhas do LMC.
 #include "fiscal/regras/tests/regras_fixture.h"
 
+#include "fiscal/dados/tdm1.h"
 #include "fiscal/dados/tdm3.h"
 #include "platform/errors/abort.h"
 
@@ -33,6 +34,44 @@ TEST_F(Tdm3Test, TodasAsTabelasAbrem)
     for (const auto &r : dm3->Tabelas())
         EXPECT_TRUE(r.tabela->open().ok()) << r.tabela->name().toStdString() << ": "
                                            << r.tabela->lastError().text().toStdString();
+}
+
+TEST_F(Tdm3Test, CodigoDeEmpresaInvalidoNaoApontaArquivo)
+{
+    for (const char *codigo : {"../x", "1/2"})
+        EXPECT_FALSE(dm3->ApontarEmpresa(amb.pasta.path(), amb.pasta.path(), QString::fromUtf8(codigo)).ok()) << codigo;
+}
+
+TEST_F(Tdm3Test, LmcMostraLitrosComTresCasasEChavesSoDeLeitura)
+{
+    for (const auto &ajuste : dados::AjustesCamposTDM3()) {
+        platform::db::Table *tabela = nullptr;
+        for (const auto &r : dm3->Tabelas())
+            if (r.tabela->name() == QString::fromUtf8(ajuste.conjunto))
+                tabela = r.tabela;
+        ASSERT_NE(tabela, nullptr) << ajuste.conjunto;
+        const platform::db::FieldDisplay d = tabela->fieldDisplayOf(QString::fromUtf8(ajuste.campo));
+        EXPECT_EQ(d.readOnly, ajuste.somenteLeitura) << ajuste.conjunto << "." << ajuste.campo;
+        EXPECT_EQ(d.displayFormat, QString::fromUtf8(ajuste.formato)) << ajuste.conjunto << "." << ajuste.campo;
+    }
+    abrir({&dm2->Itens});
+    ASSERT_TRUE(dm3->TbLMC1.open().ok());
+    ASSERT_TRUE(dm3->TbLMC1.insert().ok());
+    gravar(dm3->TbLMC1, "TotalVendasNoDia", 280.5);
+    EXPECT_EQ(dm3->TbLMC1.field(QStringLiteral("TotalVendasNoDia")).displayText(), QStringLiteral("280,500"));
+    EXPECT_TRUE(dm3->TbLMC1.field(QStringLiteral("ID")).isReadOnly());
+    ASSERT_TRUE(dm3->TbLMC1.cancel().ok());
+    for (const auto &r : dm3->Tabelas()) {
+        if (!r.tabela->name().startsWith(QStringLiteral("TbLMC")) || r.tabela == &dm3->TbLMC_ImprLivro)
+            continue;
+        ASSERT_TRUE(r.tabela->open().ok()) << r.tabela->name().toStdString();
+        for (int i = 0; i < r.tabela->fieldCount(); ++i) {
+            const platform::db::Field &f = r.tabela->field(i);
+            if (f.kind() == platform::db::FieldKind::Number && !f.name().startsWith(QStringLiteral("Vlr")))
+                EXPECT_EQ(f.displayFormat(), QStringLiteral("0.000")) << r.tabela->name().toStdString() << "."
+                                                                      << f.name().toStdString();
+        }
+    }
 }
 
 TEST_F(Tdm3Test, DocumentoReferenciadoDeUmaSaidaRecebeAChaveETipoS)

@@ -4,6 +4,7 @@
 #include "fiscal/pesquisas/janelas/pesquisacfop.h"
 #include "fiscal/pesquisas/localizacfop.h"
 #include "fiscal/shell/estadoprincipal.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -41,16 +42,16 @@ TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform:
         c.pickList = {QStringLiteral("S= Sim"), QStringLiteral("N= Não")};
         return c;
     };
-    platform::ui::DatasetModel::Column anexo{QStringLiteral("SN_CodAnexo"), QStringLiteral("Anexo SN")};
+    platform::ui::DatasetModel::Column anexo{fiscal::campos::SN_CodAnexo, QStringLiteral("Anexo SN")};
     anexo.button = true;
     m_grade1 = new platform::ui::DbGrid(novos);
     m_grade1->setReadOnly(false);
-    m_grade1->setDataSource(m_fonteNovo, {{QStringLiteral("CFOP"), QStringLiteral("CFOP")},
-                                          {QStringLiteral("Descrição"), QStringLiteral("Descrição")},
-                                          marca("CfTotFat", "Fat."),
-                                          marca("CfTotDevFat", "Dev. Fat."),
-                                          marca("CfTotCmpr", "Compra"),
-                                          marca("CfTotDevCmpr", "Dev. Compra"),
+    m_grade1->setDataSource(m_fonteNovo, {{fiscal::campos::CFOP, fiscal::campos::CFOP},
+                                          {fiscal::campos::Descricao, fiscal::campos::Descricao},
+                                          marca(fiscal::campos::CfTotFat, "Fat."),
+                                          marca(fiscal::campos::CfTotDevFat, "Dev. Fat."),
+                                          marca(fiscal::campos::CfTotCmpr, "Compra"),
+                                          marca(fiscal::campos::CfTotDevCmpr, "Dev. Compra"),
                                           anexo});
     ln->addWidget(m_grade1);
     auto *acoes = new QHBoxLayout;
@@ -65,14 +66,14 @@ TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform:
     auto *la = new QVBoxLayout(antigos);
     m_grade2 = new platform::ui::DbGrid(antigos);
     m_grade2->setReadOnly(false);
-    m_grade2->setDataSource(m_fonteAntigo, {{QStringLiteral("CFOP"), QStringLiteral("C.F.O.P.")}, {QStringLiteral("Descrição"), QStringLiteral("Descrição")}});
+    m_grade2->setDataSource(m_fonteAntigo, {{fiscal::campos::CFOP, QStringLiteral("C.F.O.P.")}, {fiscal::campos::Descricao, fiscal::campos::Descricao}});
     la->addWidget(m_grade2);
     corpo()->addWidget(antigos, 1);
 
     m_grade1->installEventFilter(this);
     m_grade2->installEventFilter(this);
     connect(m_grade1, &platform::ui::DbGrid::editButtonClicked, this, [this](const QString &campo) {
-        if (campo == QStringLiteral("SN_CodAnexo"))
+        if (campo == fiscal::campos::SN_CodAnexo)
             platform::ui::runCommand(this, [this] { return DBGrid1EditButtonClick(); });
     });
     connect(m_localizar, &QPushButton::clicked, this,

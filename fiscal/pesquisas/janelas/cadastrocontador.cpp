@@ -1,6 +1,7 @@
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 
 #include "fiscal/pesquisas/senhacontador.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldcontrols.h"
@@ -65,29 +66,29 @@ TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicip
 
     auto *gerais = new QGroupBox(QStringLiteral(" Dados Gerais "), this);
     auto *fg = new QFormLayout(gerais);
-    texto(fg, "Razão Social / Denominação", "Razão Social");
-    texto(fg, "Especificação / Ramo de atividade", "Especificação");
-    texto(fg, "Endereço", "Endereço");
-    texto(fg, "Número", "Número");
-    texto(fg, "Complemento", "Complemento");
-    texto(fg, "Bairro", "Bairro");
-    texto(fg, "Cidade", "Cidade");
-    texto(fg, "Cep", "Cep", 10);
-    texto(fg, "UF", "Estado");
-    texto(fg, "CNPJ/CEI/CPF  (com ponto)", "CGC/CEI");
-    texto(fg, "Telefone", "Telefone");
-    texto(fg, "Fax", "Fax");
+    texto(fg, "Razão Social / Denominação", fiscal::campos::Razao_Social);
+    texto(fg, "Especificação / Ramo de atividade", fiscal::campos::Especificacao);
+    texto(fg, fiscal::campos::Endereco, fiscal::campos::Endereco);
+    texto(fg, fiscal::campos::Numero, fiscal::campos::Numero);
+    texto(fg, fiscal::campos::Complemento, fiscal::campos::Complemento);
+    texto(fg, fiscal::campos::Bairro, fiscal::campos::Bairro);
+    texto(fg, fiscal::campos::Cidade, fiscal::campos::Cidade);
+    texto(fg, fiscal::campos::Cep, fiscal::campos::Cep, 10);
+    texto(fg, fiscal::campos::UF, fiscal::campos::Estado);
+    texto(fg, "CNPJ/CEI/CPF  (com ponto)", fiscal::campos::CGC_CEI);
+    texto(fg, fiscal::campos::Telefone, fiscal::campos::Telefone);
+    texto(fg, fiscal::campos::Fax, fiscal::campos::Fax);
     auto *tipo = new ComboTipoInscricao(this);
     tipo->addItems({QStringLiteral("1 - Cnpj"), QStringLiteral("2 - Cei"), QStringLiteral("3 - Cpf")});
     tipo->setToolTip(QStringLiteral("Tipo de Inscrição"));
-    tipo->bind(m_fonte, QStringLiteral("TipoInscr"));
+    tipo->bind(m_fonte, fiscal::campos::TipoInscr);
     fg->addRow(QStringLiteral("Tipo Inscrição"), tipo);
-    m_controles.insert(QStringLiteral("TipoInscr"), tipo);
+    m_controles.insert(fiscal::campos::TipoInscr, tipo);
     auto *municipio = new QHBoxLayout;
     auto *codMun = new platform::ui::DbLineEdit(this);
-    codMun->bind(m_fonte, QStringLiteral("Cod_Mun"));
+    codMun->bind(m_fonte, fiscal::campos::Cod_Mun);
     codMun->setToolTip(QStringLiteral("Código do Município para Rais"));
-    m_controles.insert(QStringLiteral("Cod_Mun"), codMun);
+    m_controles.insert(fiscal::campos::Cod_Mun, codMun);
     m_pesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
     m_pesquisar->setAutoDefault(false);
     m_pesquisar->setEnabled(static_cast<bool>(m_pesquisarMunicipio));
@@ -98,20 +99,20 @@ TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicip
 
     auto *contabilista = new QGroupBox(QStringLiteral(" Dados do Contabilista "), this);
     auto *fc = new QFormLayout(contabilista);
-    texto(fc, "Nome", "Nome do Contabilista");
-    texto(fc, "Endereço", "Endereço residencial");
-    texto(fc, "Bairro", "Bairro 2");
-    texto(fc, "Cidade", "Cidade 2");
-    texto(fc, "U.F.", "Estado 2");
-    texto(fc, "C.P.F./M.F.", "CPF")->setInputMask(QStringLiteral("999.999.999-99;_"));
-    texto(fc, "Identidade (R.G.)", "RG");
-    texto(fc, "C.R.C.", "CRC");
-    texto(fc, "Email", "Email");
-    texto(fc, "Cargo", "Cargo");
+    texto(fc, fiscal::campos::Nome, fiscal::campos::Nome_do_Contabilista);
+    texto(fc, fiscal::campos::Endereco, fiscal::campos::Endereco_residencial);
+    texto(fc, fiscal::campos::Bairro, fiscal::campos::Bairro_2);
+    texto(fc, fiscal::campos::Cidade, fiscal::campos::Cidade_2);
+    texto(fc, "U.F.", fiscal::campos::Estado_2);
+    texto(fc, "C.P.F./M.F.", fiscal::campos::CPF)->setInputMask(QStringLiteral("999.999.999-99;_"));
+    texto(fc, "Identidade (R.G.)", fiscal::campos::RG);
+    texto(fc, "C.R.C.", fiscal::campos::CRC);
+    texto(fc, fiscal::campos::Email, fiscal::campos::Email);
+    texto(fc, fiscal::campos::Cargo, fiscal::campos::Cargo);
     auto *assina = new platform::ui::DbCheckBox(QStringLiteral("Assina documentos"), this);
-    assina->bind(m_fonte, QStringLiteral("Assina documentos"));
+    assina->bind(m_fonte, fiscal::campos::Assina_documentos);
     fc->addRow(assina);
-    m_controles.insert(QStringLiteral("Assina documentos"), assina);
+    m_controles.insert(fiscal::campos::Assina_documentos, assina);
     // O diálogo da senha fica escondido, como sempre esteve; a senha nunca é mostrada.
     m_definirSenha = new QPushButton(QStringLiteral("&Definir Senha  ..."), this);
     m_definirSenha->setAutoDefault(false);
@@ -174,8 +175,8 @@ platform::Status TForm3::BttnPesquisarClick()
     }
     const auto escolhido = m_pesquisarMunicipio(this);
     if (escolhido && !escolhido->first.isEmpty()) {
-        m_contador.field(QStringLiteral("Cod_Mun")).setAsString(escolhido->first);
-        m_contador.field(QStringLiteral("Cidade")).setAsString(escolhido->second);
+        m_contador.field(fiscal::campos::Cod_Mun).setAsString(escolhido->first);
+        m_contador.field(fiscal::campos::Cidade).setAsString(escolhido->second);
     }
     return {};
 }
@@ -194,7 +195,7 @@ TForm4::TForm4(QWidget *parent, platform::db::Dataset &contador, platform::ui::D
     auto *grupo = new QGroupBox(QStringLiteral(" Entre com os dados "), this);
     auto *form = new QFormLayout(grupo);
     m_identificacao = new platform::ui::DbLineEdit(this);
-    m_identificacao->bind(fonte, QStringLiteral("Identificação"));
+    m_identificacao->bind(fonte, fiscal::campos::Identificacao);
     m_senha = new QLineEdit(this);
     m_confirmacao = new QLineEdit(this);
     for (QLineEdit *e : {m_senha, m_confirmacao}) {
@@ -234,7 +235,7 @@ platform::Status TForm4::Button1Click()
         if (!editando)
             return editando;
     }
-    m_contador.field(QStringLiteral("Senha")).setAsString(pesquisas::ResumoSenhaContador(m_senha->text()));
+    m_contador.field(fiscal::campos::Senha).setAsString(pesquisas::ResumoSenhaContador(m_senha->text()));
     m_senha->clear();
     m_confirmacao->clear();
     done(QDialog::Accepted);

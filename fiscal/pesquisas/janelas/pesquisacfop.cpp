@@ -2,6 +2,7 @@
 
 #include "fiscal/pesquisas/localizacfop.h"
 #include "fiscal/shell/estadoprincipal.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
@@ -49,13 +50,13 @@ TPesquisaCFOP::TPesquisaCFOP(QWidget *parent, shell::EstadoPrincipal &estado, co
     layout->addLayout(campos);
 
     layout->addWidget(new QLabel(QStringLiteral("Selecione um CFOP dando um clique duplo sobre sua descrição"), this));
-    platform::ui::DatasetModel::Column codigo{QStringLiteral("CFOP"), QStringLiteral("CFOP")};
+    platform::ui::DatasetModel::Column codigo{fiscal::campos::CFOP, fiscal::campos::CFOP};
     if (pesquisas::ExercicioCfopAntigo(m_estado.ExercicioAtual)) {
         // Os códigos de três algarismos aparecem como "9.99".
         const QString exercicio = m_estado.ExercicioAtual;
         codigo.format = [exercicio](const QString &cfop) { return pesquisas::CodigoEntregue(cfop, exercicio); };
     }
-    setDataset(m_consulta, {codigo, {QStringLiteral("Descrição"), QStringLiteral("Descrição")}});
+    setDataset(m_consulta, {codigo, {fiscal::campos::Descricao, fiscal::campos::Descricao}});
     layout->addWidget(grid(), 1);
     createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
     layout->addLayout(buttonRow());
@@ -113,7 +114,7 @@ bool TPesquisaCFOP::confirm()
         return false;
     }
     m_estado.CFOPPesquisado =
-        pesquisas::CodigoEntregue(m_consulta.field(QStringLiteral("CFOP")).asString(), m_estado.ExercicioAtual);
+        pesquisas::CodigoEntregue(m_consulta.field(fiscal::campos::CFOP).asString(), m_estado.ExercicioAtual);
     return true;
 }
 

@@ -84,6 +84,7 @@ TEST(DefinicaoIncrementalTeste, SoOPlanoDeContasLocalizaComTextoVazio)
     EXPECT_FALSE(Definicao(TipoPesquisaIncremental::CentroCusto).textoVazioLocaliza);
     EXPECT_FALSE(Definicao(TipoPesquisaIncremental::CCA).textoVazioLocaliza);
     EXPECT_FALSE(Definicao(TipoPesquisaIncremental::ModeloNF).textoVazioLocaliza);
+    EXPECT_FALSE(Definicao(TipoPesquisaIncremental::Historico).textoVazioLocaliza);
 }
 
 } // namespace

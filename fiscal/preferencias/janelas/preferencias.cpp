@@ -1,6 +1,7 @@
 // A janela de preferências.
 #include "fiscal/preferencias/janelas/preferencias.h"
 
+#include "fiscal/tabelas/campos.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/errors/abort.h"
@@ -36,7 +37,7 @@ namespace {
 
 QString u8(const char *texto) { return QString::fromUtf8(texto); }
 
-const char *const kCamposHistorico[] = {"CodHistCompra", "CodHistVenda", "CodHistVendaServ"};
+const char *const kCamposHistorico[] = {fiscal::campos::CodHistCompra, fiscal::campos::CodHistVenda, fiscal::campos::CodHistVendaServ};
 
 // A ordem das escolhas de segurança na caixa.
 const Security kSegurancas[] = {Security::StartTls, Security::Smtps, Security::None};
@@ -141,8 +142,8 @@ QWidget *TSETUP::montarAtalhos()
     auto *entradas = grupo(" Padronização dos lançamentos - Entradas ", pagina);
     auto *ge = new QGridLayout(entradas);
     auto *emissao = new DbCheckBox(QStringLiteral("Repete a Data de Entrada no campo Data de Emissão"), entradas);
-    emissao->bind(m_fonteSetup, QStringLiteral("Emissão Entradas"));
-    m_controles.insert(QStringLiteral("Emissão Entradas"), emissao);
+    emissao->bind(m_fonteSetup, fiscal::campos::Emissao_Entradas);
+    m_controles.insert(fiscal::campos::Emissao_Entradas, emissao);
     ge->addWidget(emissao, 0, 0, 1, 4);
     auto *saidas = grupo(" Padronização dos lançamentos - Saídas ", pagina);
     auto *gs = new QGridLayout(saidas);
@@ -166,8 +167,8 @@ QWidget *TSETUP::montarAtalhos()
     auto *micro = grupo(" Livro Reg. Entradas e Saídas - Microempresa ", pagina);
     auto *gm = new QVBoxLayout(micro);
     auto *isentas = new DbCheckBox(QStringLiteral("Coluna Valor Contábil e Coluna Isentas"), micro);
-    isentas->bind(m_fonteSetup, QStringLiteral("ColunaIsentas"));
-    m_controles.insert(QStringLiteral("ColunaIsentas"), isentas);
+    isentas->bind(m_fonteSetup, fiscal::campos::ColunaIsentas);
+    m_controles.insert(fiscal::campos::ColunaIsentas, isentas);
     gm->addWidget(isentas);
     layout->addWidget(micro, 2, 1);
 
@@ -175,8 +176,8 @@ QWidget *TSETUP::montarAtalhos()
     auto *gd = new QVBoxLayout(diario);
     auto *varios = new DbCheckBox(QStringLiteral("Usar vários históricos por lote no livro diário"), diario);
     varios->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
-    varios->bind(m_fonteSetup, QStringLiteral("VariosHistoricosPorLote"));
-    m_controles.insert(QStringLiteral("VariosHistoricosPorLote"), varios);
+    varios->bind(m_fonteSetup, fiscal::campos::VariosHistoricosPorLote);
+    m_controles.insert(fiscal::campos::VariosHistoricosPorLote, varios);
     gd->addWidget(varios);
     layout->addWidget(diario, 3, 0, 1, 2);
 

@@ -165,6 +165,37 @@ TEST_F(RegrasContabeis, HistoricoRepetidoERecusadoENaoCadastroDeCentroDeCusto)
     EXPECT_TRUE(dm2->CentCust.post().ok());
 }
 
+TEST_F(RegrasContabeis, CentroDeCustoRepetidoERecusado)
+{
+    abrir({&dm2->CentCust});
+    for (const char *codigo : {"0010", "0020"}) {
+        ASSERT_TRUE(dm2->CentCust.insert().ok());
+        gravar(dm2->CentCust, "CodCentCust", QString::fromLatin1(codigo));
+        ASSERT_TRUE(dm2->CentCust.post().ok()) << codigo;
+    }
+    // Um novo com o código de outro.
+    ASSERT_TRUE(dm2->CentCust.insert().ok());
+    gravar(dm2->CentCust, "CodCentCust", QStringLiteral("0010"));
+    const platform::Status novo = dm2->CentCust.post();
+    EXPECT_FALSE(novo.ok());
+    EXPECT_TRUE(platform::ui::isSilentAbort(novo));
+    EXPECT_TRUE(dm2->CentCust.isEditing());
+    ASSERT_TRUE(dm2->CentCust.cancel().ok());
+    // Um existente que passa a ter o código de outro.
+    ASSERT_TRUE(dm2->CentCust.locate(QStringLiteral("CodCentCust"), {QStringLiteral("0020")}).valueOr(false));
+    ASSERT_TRUE(dm2->CentCust.edit().ok());
+    gravar(dm2->CentCust, "CodCentCust", QStringLiteral("0010"));
+    EXPECT_FALSE(dm2->CentCust.post().ok());
+    ASSERT_TRUE(dm2->CentCust.cancel().ok());
+    EXPECT_EQ(dialogos.textos(), (QStringList{QStringLiteral("Código de centro de custo já existente."),
+                                              QStringLiteral("Código de centro de custo já existente.")}));
+    // Alterar outro campo de um centro de custo não o faz repetido de si mesmo.
+    ASSERT_TRUE(dm2->CentCust.edit().ok());
+    gravar(dm2->CentCust, "DescrCentCust", QStringLiteral("Administração"));
+    EXPECT_TRUE(dm2->CentCust.post().ok());
+    EXPECT_EQ(dm2->CentCust.recordCount(), 2);
+}
+
 TEST_F(RegrasContabeis, DemonstracaoRepetidaAvisaEGrava)
 {
     abrir({&dm2->Demo});

@@ -3,6 +3,11 @@
 #include "platform/errors/logfailure.h"
 
 #include "fiscal/shell/janelas/janelacalendario.h"
+#include "fiscal/shell/janelas/janelaconversao.h"
+#include "fiscal/cadastros/janelas/selecaoperiodo.h"
+#include "fiscal/shell/auxiliares.h"
+#include "common/regras/periodoimpressao.h"
+#include "platform/ui/dbgrid.h"
 #include "fiscal/shell/janelas/janelaexercicio.h"
 #include "fiscal/shell/janelas/janelatrocasenha.h"
 #include "fiscal/shell/exercicio.h"
@@ -79,6 +84,14 @@ QString enderecoSite()
 {
     const auto chave = RegistryKey::open(Hive::LocalMachine, kChaveProduto, RegistryKey::Mode::Existing);
     return chave ? chave->readString(u"EnderecoSite").trimmed() : QString();
+}
+
+// O contato do suporte guardado na chave da máquina (seção "Suporte"), pelo nome.
+QString contatoSuporteDaMaquina(const QString &nome)
+{
+    const auto chave =
+        RegistryKey::open(Hive::LocalMachine, QString(kChaveProduto + QStringLiteral("\\Suporte")), RegistryKey::Mode::Existing);
+    return chave ? chave->readString(nome) : QString();
 }
 
 QLabel *imagemModulo(QWidget *pai, const QString &nome, const QString &texto, const QString &cor)
@@ -196,9 +209,19 @@ void TEFPrinc::montarMenu(QMenu *menu, int pai)
 
 void TEFPrinc::montarBarra()
 {
-    auto *barra = addToolBar(QStringLiteral("Ferramentas"));
-    barra->setObjectName(QStringLiteral("Panel1"));
-    barra->setMovable(false);
+    // O painel do alto: os botões à esquerda e, fixo na ponta direita, o botão do
+    // exercício. Os botões que não cabem vão para a extensão da sua própria barra,
+    // nunca o botão do exercício.
+    auto *painel = addToolBar(QStringLiteral("Ferramentas"));
+    painel->setObjectName(QStringLiteral("Panel1"));
+    painel->setMovable(false);
+    painel->setFloatable(false);
+    auto *conteudo = new QWidget(painel);
+    auto *linha = new QHBoxLayout(conteudo);
+    linha->setContentsMargins(0, 0, 0, 0);
+    auto *barra = new QToolBar(conteudo);
+    barra->setObjectName(QStringLiteral("BotoesFerramentas"));
+    barra->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     for (const auto &b : m_arvore.botoes()) {
         QAction *a = barra->addAction(b.dica);
         a->setToolTip(b.dica);
@@ -207,18 +230,20 @@ void TEFPrinc::montarBarra()
         connect(a, &QAction::triggered, this, [this, nome] { executarBotao(nome); });
         m_botoes.insert(nome, a);
     }
-    auto *espaco = new QWidget(barra);
-    espaco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    barra->addWidget(espaco);
-    m_botaoExercicio = new QPushButton(barra);
+    linha->addWidget(barra, 1);
+    m_botaoExercicio = new QPushButton(conteudo);
     m_botaoExercicio->setObjectName(QStringLiteral("LbelExercAtual"));
     m_botaoExercicio->setToolTip(QStringLiteral("Altera o exercício atual para lançamentos"));
+    m_botaoExercicio->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     QFont fonte = m_botaoExercicio->font();
     fonte.setBold(true);
     m_botaoExercicio->setFont(fonte);
     connect(m_botaoExercicio, &QPushButton::clicked, this,
             [this] { executarBotao(QStringLiteral("AlterarExercicioAtualClick")); });
-    barra->addWidget(m_botaoExercicio);
+    linha->addWidget(m_botaoExercicio);
+    auto *acaoConteudo = painel->addWidget(conteudo);
+    acaoConteudo->setVisible(true);
+    conteudo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void TEFPrinc::montarCentro()
@@ -364,7 +389,48 @@ void TEFPrinc::FormShow(const QString &parametroInicial)
         platform::logFailure(m_cfg.writeString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("N")),
                               u"Janela principal cfg: gravação da configuração Outros1/PrimeiroAcesso");
     }
+    // O contato do suporte do estado e da cidade do escritório.
+    if (m_telefone->text() == u"- - -") {
+        m_telefone->setText(shell::TextoContatoSuporte(escritorio.estado, escritorio.cidade, contatoSuporteDaMaquina));
+        m_telefone->repaint();
+    }
     atualizarCabecalho();
+}
+
+Status TEFPrinc::ConverteString(platform::db::Dataset &tabela, const QString &nomeCampo, int quantidade)
+{
+    return shell::ConverteString(tabela, nomeCampo, quantidade,
+                                 [this] { return EscolherConversao(QApplication::activeWindow() ? QApplication::activeWindow() : this); });
+}
+
+Status TEFPrinc::CopiarDBGrid(platform::ui::DbGrid &grade)
+{
+    platform::ui::DatasetModel *modelo = grade.datasetModel();
+    if (!modelo || !modelo->dataSource() || !modelo->dataSource()->dataset())
+        return {};
+    QStringList campos;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        campos << modelo->column(c).field;
+    m_interacao.ampulheta(true);
+    const auto texto = shell::TextoLinhasGrade(*modelo->dataSource()->dataset(), campos);
+    m_interacao.ampulheta(false);
+    if (!texto)
+        return texto.error();
+    m_interacao.copiarParaAreaTransferencia(*texto);
+    return {};
+}
+
+void TEFPrinc::ChamarSelecaoPeriodo(const QString &DataInicial, const QString &DataFinal)
+{
+    const comum::PeriodoImpressao proposto = comum::AtribuirPeriodoImpressao(
+        {m_estado.DtInicImpressao, m_estado.DtFinlImpressao}, {DataInicial, DataFinal});
+    m_estado.DtInicImpressao = proposto.DtInicImpressao;
+    m_estado.DtFinlImpressao = proposto.DtFinlImpressao;
+    QWidget *dono = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    if (const auto escolhido = MostrarSelecaoPeriodo(dono, m_estado.ExercicioAtual.toInt(), proposto)) {
+        m_estado.DtInicImpressao = escolhido->DtInicImpressao;
+        m_estado.DtFinlImpressao = escolhido->DtFinlImpressao;
+    }
 }
 
 bool TEFPrinc::ExercicioFalso(const QString &ano)

@@ -32,6 +32,7 @@ class Dataset;
 }
 namespace platform::ui {
 class DataSource;
+class DbGrid;
 }
 
 namespace fiscal::janelas {
@@ -73,6 +74,8 @@ public:
     void registrarJanela(const QString &destino, Abridor abridor);
     /// Registra um diálogo de parâmetros de relatório pela classe ("TDadosImpressao").
     void registrarDialogo(const QString &dialogo, AbridorDialogo abridor);
+    /// O destino (janela, ação ou diálogo) já tem quem o abra.
+    bool destinoRegistrado(const QString &destino) const { return disponivel(destino); }
 
     /// Liga o nome da empresa ao cadastro de empresas (DM1.Empresas): o nome mostrado
     /// passa a ser a "Razão Social" da linha atual e acompanha cada mudança da tabela
@@ -95,6 +98,24 @@ public:
 
     /// Traz a janela para a frente, restaurando-a quando minimizada.
     void restaurar();
+
+    // Ajudantes que as outras janelas chamam pela janela principal.
+
+    /// Converte maiúsculas e minúsculas do campo `nomeCampo` da linha atual de
+    /// `tabela` e das seguintes, até `quantidade` linhas, pela opção escolhida na
+    /// janela "CONVERSÃO DE DADOS". Tabela vazia, quantidade zero ou cancelada: o
+    /// cancelamento silencioso.
+    platform::Status ConverteString(platform::db::Dataset &tabela, const QString &nomeCampo, int quantidade);
+    /// Põe na área de transferência as linhas do conjunto da grade, com os campos das
+    /// colunas na ordem das colunas, separados por tabulação. A grade fica na linha
+    /// em que estava.
+    platform::Status CopiarDBGrid(platform::ui::DbGrid &grade);
+    /// Propõe as datas ("dd/mm/aaaa") ao período dos relatórios (a primeira que não
+    /// é data interrompe, sem mensagem) e mostra o seletor de período; um período
+    /// clicado passa a ser o dos relatórios.
+    void ChamarSelecaoPeriodo(const QString &DataInicial, const QString &DataFinal);
+    /// O rótulo do contato do suporte, no rodapé.
+    QLabel *LbelTelefone() const { return m_telefone; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -41,7 +41,8 @@ public:
         ++escolhas;
         return escolhaOk;
     }
-    QString codigoEmpresaAtual() const override { return QStringLiteral("0001"); }
+    QString codigo = QStringLiteral("0001");
+    QString codigoEmpresaAtual() const override { return codigo; }
     QString razaoSocialAtual() const override { return QStringLiteral("Padaria Central Ltda"); }
     bool empresasAberta() const override { return true; }
     bool posicionarEmpresa(const QString &) override { return true; }
@@ -433,6 +434,50 @@ TEST_F(ComandosTest, TabelaDaEmpresaAusenteNoExercicio)
     arquivo.close();
     EXPECT_TRUE(comandos(arvore).executar(1, true).ok());
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TRelatorio")});
+}
+
+// Um código de empresa gravado fora do cadastro ("../x", "1/2") nunca vira nome de
+// arquivo: o comando para com o erro, sem conferir nem abrir arquivo algum.
+TEST_F(ComandosTest, CodigoDeEmpresaInvalidoNaoViraNomeDeArquivo)
+{
+    NoMenu raizMenu;
+    raizMenu.filhos = {1, 2};
+    NoMenu arquivo;
+    arquivo.pai = 0;
+    arquivo.legenda = QStringLiteral("Relatório");
+    arquivo.comando.nome = QStringLiteral("RelatorioClick");
+    arquivo.comando.passos = Passo::Arquivo | Passo::Janela;
+    arquivo.comando.prefixoArquivo = QStringLiteral("Entr");
+    arquivo.comando.destino = QStringLiteral("TRelatorio");
+    NoMenu tabela = arquivo;
+    tabela.comando.nome = QStringLiteral("LivroClick");
+    tabela.comando.passos = Passo::Tabelas | Passo::Janela;
+    TabelaComando t;
+    t.conjunto = QStringLiteral("Entradas");
+    t.arquivo = QStringLiteral("Entr");
+    t.porEmpresa = true;
+    tabela.comando.tabelas = {t};
+    const ArvoreMenu arvore({raizMenu, arquivo, tabela}, {});
+    destinos.existentes << QStringLiteral("TRelatorio");
+
+    for (const char *codigo : {"../x", "1/2", "..", "00 1", ""}) {
+        SCOPED_TRACE(codigo);
+        dados.codigo = QString::fromUtf8(codigo);
+        for (int no : {1, 2}) {
+            const Status s = comandos(arvore).executar(no, true);
+            ASSERT_FALSE(s.ok());
+            EXPECT_FALSE(abortou(s));
+            EXPECT_TRUE(s.error().message.startsWith(QStringLiteral("Código de empresa inválido")))
+                << s.error().message.toStdString();
+        }
+    }
+    EXPECT_TRUE(dados.aberturas.empty());
+    EXPECT_TRUE(destinos.abertos.isEmpty());
+
+    dados.codigo = QStringLiteral("0002");
+    EXPECT_TRUE(comandos(arvore).executar(2, true).ok());
+    ASSERT_EQ(dados.aberturas.size(), 1u);
+    EXPECT_EQ(dados.aberturas[0].arquivo, QStringLiteral("Entr0002.DB"));
 }
 
 namespace {

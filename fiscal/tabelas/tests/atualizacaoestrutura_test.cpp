@@ -18,7 +18,7 @@ namespace {
 
 TEST(ListasAtualizacao, CatalogoTrazTodoCampoQueAsAtualizacoesCriam)
 {
-    EXPECT_EQ(ListasAtualizacao().size(), 23u);
+    EXPECT_EQ(ListasAtualizacao().size(), 24u);
     int passos = 0;
     for (const ListaAtualizacao &l : ListasAtualizacao()) {
         const DefTabela *t = CarregarEstrutura(l.tabela);
@@ -48,7 +48,7 @@ TEST(ListasAtualizacao, CatalogoTrazTodoCampoQueAsAtualizacoesCriam)
             }
         }
     }
-    EXPECT_EQ(passos, 88);
+    EXPECT_EQ(passos, 93);
 }
 
 /// Um arquivo antigo: a estrutura do catálogo sem alguns campos e com textos mais estreitos.
@@ -79,6 +79,12 @@ const ArquivoAntigo kArquivos[] = {
     {"servicos_sem_natureza", "SERV.DB", {"NatzOprc"}, {}, {{"Nota", "55"}}},
     {"titulos_a_receber_antigos", "RCBR.DB", {"Ind_Emit", "Ind_Tit", "Descr_Tit"}, {}, {}},
     {"estoque_sem_servico", "RCPE.DB", {"CodigoServico", "CodigoTerminal"}, {}, {{"Nota", "99"}}},
+    {"estoque_com_documento_estreito", "RCPE.DB", {},
+     {{"Especie", 4}, {"Nota", 7}, {"NotaA", 7}},
+     {{"Especie", "NFe"}, {"Nota", "1234567"}, {"NotaA", "7654321"}, {"Serie", "1"}}},
+    {"mapa_fiscal_estreito", "MAPAFISC.DB", {},
+     {{"NCOOID", 6}, {"NumrSerieFabric", 15}},
+     {{"NCOOID", "000123"}, {"NumrSerieFabric", "BE0512345678901"}}},
 };
 
 class AtualizacaoArquivoAntigo : public teste::AmbienteTabelas,

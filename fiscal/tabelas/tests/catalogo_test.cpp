@@ -1,10 +1,17 @@
-// Conferência do catálogo gerado das tabelas do programa fiscal: contagens por
-// assunto, tipos, chaves e índices, contra os números publicados da estrutura.
+// O catálogo das tabelas do programa fiscal: estrutura coerente, listas de
+// atualização que chegam à mesma estrutura, a conferência dos nomes de campo e as
+// disposições de tabela de que os arquivos dos usuários dependem.
 #include "fiscal/tabelas/catalogo.h"
 
+#include "common/tabelas/conferenciacatalogo.h"
+#include "fiscal/tabelas/atualizacaoestrutura.h"
+
+#include <QString>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,121 +21,125 @@ using namespace fiscal::tabelas;
 
 namespace {
 
-std::vector<std::string> dividir(const std::string &lista)
+const DefCampo *campoDeclarado(const DefTabela &t, const std::string &nome)
 {
-    std::vector<std::string> partes;
-    std::stringstream ss(lista);
-    for (std::string p; std::getline(ss, p, ';');)
-        partes.push_back(p);
-    return partes;
+    const QString procurado = QString::fromStdString(nome);
+    for (const DefCampo &c : t.listaCampos())
+        if (QString::fromUtf8(c.nome).compare(procurado, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
 }
 
-std::size_t caracteresUtf8(const char *s)
+std::string aparado(std::string s)
 {
-    std::size_t n = 0;
-    for (; *s; ++s)
-        if ((static_cast<unsigned char>(*s) & 0xC0) != 0x80)
-            ++n;
-    return n;
+    const auto inicio = s.find_first_not_of(' ');
+    const auto fim = s.find_last_not_of(' ');
+    return inicio == std::string::npos ? std::string() : s.substr(inicio, fim - inicio + 1);
 }
 
-struct Grupo { GrupoTabela grupo; const char *nome; int tabelas; int campos; };
+/// Os itens de uma cláusula de ALTER TABLE, separados pelas vírgulas de fora dos
+/// parênteses ("NUMERIC(18,2)" fica inteiro).
+std::vector<std::string> itensDaClausula(const std::string &clausula)
+{
+    std::vector<std::string> itens(1);
+    int profundidade = 0;
+    for (char c : clausula) {
+        profundidade += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (c == ',' && profundidade == 0)
+            itens.emplace_back();
+        else
+            itens.back() += c;
+    }
+    return itens;
+}
 
-// Os números publicados da estrutura, mais os campos que as atualizações de
-// estrutura acrescentam aos arquivos antigos e que um arquivo novo também precisa
-// ter: 5 no cadastro de empresas (escritório), 3 em títulos a receber, 3 em títulos
-// a pagar e 2 no controle de estoque (outros livros). Nos tipos, 13 textos a mais e
-// o faturamento do ano anterior, que passa de texto a moeda.
-
-const Grupo kGrupos[] = {
-    {GrupoTabela::Escritorio, "escritorio", 17, 329 + 5},
-    {GrupoTabela::Participantes, "participantes", 13, 107},
-    {GrupoTabela::Livros, "livros", 3, 291},
-    {GrupoTabela::OutrosLivros, "outros_livros", 15, 278 + 8},
-    {GrupoTabela::ControleMensal, "controle_mensal", 24, 378},
-    {GrupoTabela::Contabilidade, "contabilidade", 12, 324},
-    {GrupoTabela::Sped, "sped", 21, 370},
-    {GrupoTabela::Postos, "postos", 22, 330},
-    {GrupoTabela::Sintegra, "sintegra", 27, 410},
-    {GrupoTabela::Damef, "damef", 4, 307},
-    {GrupoTabela::DesGia, "des_gia", 3, 204},
-};
-
-void PrintTo(const Grupo &g, std::ostream *os) { *os << g.nome; }
-
-class ContagemPorGrupo : public testing::TestWithParam<Grupo> {};
+/// O tipo e o tamanho que a cláusula de ALTER TABLE dá ao campo ("CHARACTER(4)").
+std::pair<TipoCampo, int> tipoDaClausula(std::string tipo)
+{
+    for (char &c : tipo)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (tipo.rfind("CHARACTER(", 0) == 0)
+        return {TipoCampo::Texto, std::stoi(tipo.substr(10))};
+    if (tipo == "MONEY")
+        return {TipoCampo::Moeda, 0};
+    if (tipo.rfind("NUMERIC", 0) == 0)
+        return {TipoCampo::Numero, 0};
+    if (tipo == "DATE")
+        return {TipoCampo::Data, 0};
+    if (tipo == "INTEGER")
+        return {TipoCampo::Inteiro, 0};
+    return {TipoCampo::Grafico, -1};
+}
 
 } // namespace
 
-TEST_P(ContagemPorGrupo, TabelasECamposConferem)
+TEST(Catalogo, EstruturaCoerente)
 {
-    int tabelas = 0, campos = 0;
-    for (const DefTabela &t : Catalogo())
-        if (t.grupo == GetParam().grupo) {
-            ++tabelas;
-            campos += static_cast<int>(t.quantidadeCampos);
-        }
-    EXPECT_EQ(tabelas, GetParam().tabelas);
-    EXPECT_EQ(campos, GetParam().campos);
-}
-INSTANTIATE_TEST_SUITE_P(Catalogo, ContagemPorGrupo, testing::ValuesIn(kGrupos),
-                         [](const auto &info) { return std::string(info.param.nome); });
-
-TEST(Catalogo, TotaisPorEscopoETipo)
-{
-    std::map<EscopoTabela, int> porEscopo;
-    std::map<TipoCampo, int> porTipo;
-    for (const DefTabela &t : Catalogo()) {
-        ++porEscopo[t.escopo];
-        for (const DefCampo &c : t.listaCampos())
-            ++porTipo[c.tipo];
-    }
-    EXPECT_EQ(Catalogo().size(), 161u);
-    EXPECT_EQ(porEscopo[EscopoTabela::Instalacao], 2);
-    EXPECT_EQ(porEscopo[EscopoTabela::Sistema], 87);
-    EXPECT_EQ(porEscopo[EscopoTabela::Empresa], 72);
-    EXPECT_EQ(porTipo[TipoCampo::Texto], 1722 + 13 - 1);
-    EXPECT_EQ(porTipo[TipoCampo::Moeda], 866 + 1);
-    EXPECT_EQ(porTipo[TipoCampo::Numero], 280);
-    EXPECT_EQ(porTipo[TipoCampo::Logico], 189);
-    EXPECT_EQ(porTipo[TipoCampo::Data], 115);
-    EXPECT_EQ(porTipo[TipoCampo::AutoIncremento], 113);
-    EXPECT_EQ(porTipo[TipoCampo::Inteiro], 36);
-    EXPECT_EQ(porTipo[TipoCampo::Hora], 3);
-    EXPECT_EQ(porTipo[TipoCampo::Memo], 2);
-    EXPECT_EQ(porTipo[TipoCampo::Grafico], 2);
+    EXPECT_THAT(common::tabelas::ConferirCatalogo(Catalogo()), testing::IsEmpty());
 }
 
-TEST(Catalogo, ChavesEIndicesSaoCoerentes)
+// Um arquivo novo nasce do catálogo; um antigo, das listas de atualização: os dois
+// caminhos precisam chegar à mesma estrutura.
+TEST(Catalogo, AtualizacoesUsamTabelasECamposDeclarados)
 {
-    int semIndice = 0, secundarios = 0;
-    for (const DefTabela &t : Catalogo()) {
-        SCOPED_TRACE(t.nome);
-        std::set<std::string> nomesCampos, nomesIndices;
-        for (const DefCampo &c : t.listaCampos()) {
-            EXPECT_TRUE(nomesCampos.insert(c.nome).second) << "campo repetido " << c.nome;
-            EXPECT_LE(caracteresUtf8(c.nome), 25u) << c.nome;
-            EXPECT_EQ(c.tamanho > 0, c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Memo) << c.nome;
-        }
-        if (t.quantidadeIndices == 0)
-            ++semIndice;
-        for (std::size_t i = 0; i < t.quantidadeIndices; ++i) {
-            const DefIndice &ix = t.indices[i];
-            const auto campos = dividir(ix.campos);
-            for (const auto &c : campos)
-                EXPECT_TRUE(nomesCampos.count(c)) << "índice " << ix.nome << " usa " << c;
-            if (ix.primario()) {
-                EXPECT_EQ(i, 0u) << "a chave primária vem primeiro";
-                for (std::size_t k = 0; k < campos.size(); ++k)
-                    EXPECT_EQ(campos[k], t.campos[k].nome) << "a chave primária abre a tabela";
-            } else {
-                ++secundarios;
-                EXPECT_TRUE(nomesIndices.insert(ix.nome).second) << "índice repetido " << ix.nome;
+    for (const ListaAtualizacao &lista : ListasAtualizacao()) {
+        const DefTabela *t = CarregarEstrutura(lista.tabela);
+        ASSERT_NE(t, nullptr) << "lista de atualização de " << lista.tabela << ", que o catálogo não declara";
+        for (const PassoAtualizacao &p : lista.lista()) {
+            SCOPED_TRACE(std::string(lista.tabela) + ": " + (p.clausula[0] ? p.clausula : p.campo));
+            const DefCampo *sonda = campoDeclarado(*t, p.campo);
+            ASSERT_NE(sonda, nullptr) << lista.tabela << ": o passo confere o campo " << p.campo
+                                      << ", que o catálogo não declara";
+            if (p.tipo == PassoAtualizacao::Tipo::Alargar || p.sonda == PassoAtualizacao::Sonda::TamanhoDiferente) {
+                EXPECT_EQ(sonda->tamanho, p.tamanho) << lista.tabela << "." << p.campo;
+            }
+            for (const std::string &item : itensDaClausula(p.clausula)) {
+                const std::string clausula = aparado(item);
+                if (clausula.empty())
+                    continue;
+                std::istringstream palavras(clausula);
+                std::string acao, campo, tipo;
+                palavras >> acao >> campo >> tipo;
+                for (char &c : acao)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (acao == "DROP")
+                    continue;  // o campo volta no ADD seguinte, com o tamanho novo
+                ASSERT_EQ(acao, "ADD") << clausula;
+                const DefCampo *c = campoDeclarado(*t, campo);
+                ASSERT_NE(c, nullptr) << lista.tabela << ": a atualização acrescenta " << campo
+                                      << ", que o catálogo não declara";
+                const auto [tipoEsperado, tamanho] = tipoDaClausula(tipo);
+                EXPECT_EQ(c->tipo, tipoEsperado) << lista.tabela << "." << campo << " (" << tipo << ")";
+                if (tipoEsperado == TipoCampo::Texto) {
+                    EXPECT_EQ(c->tamanho, tamanho) << lista.tabela << "." << campo << " (" << tipo << ")";
+                }
             }
         }
     }
-    EXPECT_EQ(semIndice, 9);
-    EXPECT_EQ(secundarios, 123);
+}
+
+TEST(Catalogo, ConferenciaDosCamposPeloNomeDoArquivo)
+{
+    struct Caso { const char *arquivo; const char *campo; bool declarado; };
+    const Caso casos[] = {
+        {"/dados/2024/ENTR0001.DB", "Valor Contábil", true},   // tabela de empresa
+        {"/dados/2024/entr0001.db", "valor contábil", true},   // sem distinção de caixa
+        {"/dados/2024/ENTR0001.DB", "Valor Contabil", false},  // sem o acento é outro nome
+        {"/dados/ENTR.DB", "Nota", true},                      // o modelo
+        {"/dados/EMPRESA2.DB", "Razão Social", true},          // tabela do sistema
+        {"/dados/EMPRESA2.DB", "RazaoSocial", false},
+        {"/folha/EMPRESAS.DB", "EmpresaInativa", true},        // catálogo da folha
+        {"/folha/EMPRESAS.DB", "Inativa", false},
+        {"/tmp/TRABALHO.DB", "Qualquer", true},                // fora dos catálogos: não há como julgar
+        {"", "Qualquer", true},                                // consulta
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(CampoDeclarado(QString::fromUtf8(c.arquivo), QString::fromUtf8(c.campo)), c.declarado)
+            << c.arquivo << " " << c.campo;
+    ASSERT_NE(EstruturaDoArquivo(QStringLiteral("/x/SAID0042.DB")), nullptr);
+    EXPECT_STREQ(EstruturaDoArquivo(QStringLiteral("/x/SAID0042.DB"))->nome, "SAID.DB");
+    // Só tabelas de empresa têm o código no nome.
+    EXPECT_EQ(EstruturaDoArquivo(QStringLiteral("/x/EMPRESA20001.DB")), nullptr);
 }
 
 TEST(Catalogo, EntradasESaidasDividemOsPrimeiros62Campos)

@@ -5,6 +5,7 @@
 
 #include "dbfixture.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -288,6 +289,49 @@ TEST_F(TableTest, WritingOutsideEditFails)
     EXPECT_TRUE(isError(t->lastError(), DbErrorCode::InvalidState));
     EXPECT_FALSE(t->field(QStringLiteral("Inexistente")).isValid());
     EXPECT_TRUE(isError(t->lastError(), DbErrorCode::FieldNotFound));
+}
+
+// The check installed for the test's scope; removed again whatever the outcome.
+class FieldNameCheckScope {
+public:
+    explicit FieldNameCheckScope(FieldNameCheck check) { setFieldNameCheck(std::move(check)); }
+    ~FieldNameCheckScope() { setFieldNameCheck({}); }
+};
+
+TEST_F(TableTest, FieldNameCheckIsAskedOnlyForNamesTheDatasetLacks)
+{
+    auto t = openTable("PESSOAS.DB");
+    QStringList asked;
+    FieldNameCheckScope scope([&](const QString &file, const QString &name) {
+        asked << QFileInfo(file).fileName() + u'|' + name;
+        return true;  // declared, absent from this old file: stays quiet
+    });
+    EXPECT_NE(t->findField(QStringLiteral("nome")), nullptr);
+    EXPECT_EQ(t->findField(QStringLiteral("Acrescido")), nullptr);
+    EXPECT_FALSE(t->field(QStringLiteral("Acrescido")).isValid());
+    EXPECT_TRUE(isError(t->lastError(), DbErrorCode::FieldNotFound));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("PESSOAS.DB|Acrescido"), QStringLiteral("PESSOAS.DB|Acrescido")}));
+}
+
+TEST_F(TableTest, CalculatedFieldsAreNotCheckedBeforeOpen)
+{
+    Table t(&m_session);
+    t.setDatabaseName(QStringLiteral("Dados"));
+    t.setTableName(QStringLiteral("PESSOAS.DB"));
+    ASSERT_TRUE(t.addCalculatedField(text("Rotulo", 10)).ok());
+    FieldNameCheckScope scope([](const QString &, const QString &) { return false; });
+    EXPECT_EQ(t.findField(QStringLiteral("Rotulo")), nullptr);
+}
+
+using TableDeathTest = TableTest;
+
+TEST_F(TableDeathTest, UndeclaredFieldStopsNamingTableAndField)
+{
+    auto t = openTable("PESSOAS.DB");
+    FieldNameCheckScope scope([](const QString &, const QString &name) { return name != QStringLiteral("Nme"); });
+    EXPECT_EQ(t->findField(QStringLiteral("Declarado")), nullptr);
+    EXPECT_DEATH(t->field(QStringLiteral("Nme")), "Field \"Nme\" is not declared for table .*PESSOAS.DB");
+    EXPECT_DEATH(t->findField(QStringLiteral("Nme")), "Nme");
 }
 
 TEST_F(TableTest, EditOnEmptyTableInserts)

@@ -104,6 +104,9 @@ const MaskCase kMasks[] = {
     {"ShortTextStopsAtEnd", u"1234", u"99.999.999/9999-99", u"12.34"},
     {"Empty", u"", u"99.999.999/9999-99", u""},
     {"LongerTextKept", u"12345", u"99-9", u"12-345"},
+    {"LiteralsAlreadyStored", u"110.101-5", u"999.999-9;1;_", u"110.101-5"},
+    {"CaseMarkers", u"sp", u">LL;1;_", u"SP"},
+    {"LeadingBlanksMarker", u"01022010", u"!99/99/0000;1;_", u"01/02/2010"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Masks, EditMaskTest, testing::ValuesIn(kMasks),

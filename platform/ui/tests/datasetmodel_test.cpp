@@ -56,7 +56,7 @@ TEST_F(DatasetModelTest, RowsInIndexOrderWithTheChosenColumns)
     ASSERT_EQ(model->columnCount(), 3);
     EXPECT_EQ(cell(0, 0), QStringLiteral("0001"));
     EXPECT_EQ(cell(1, 1), QStringLiteral("Bia"));
-    EXPECT_EQ(cell(0, 2), QStringLiteral("1234,5"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("1.234,50"));  // an amount as its display says
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
     EXPECT_EQ(model->currentRow(), 0);
@@ -163,8 +163,8 @@ TEST_F(DatasetModelTest, CalculatedColumnIsReadThroughTheDatasetAndLeavesItWhere
     model = std::make_unique<DatasetModel>(source.get());
     model->setColumns({{QStringLiteral("Codigo"), {}}, {QStringLiteral("Dobro"), {}}});
     ASSERT_EQ(model->rowCount(), 3);
-    EXPECT_EQ(cell(0, 1), QStringLiteral("2469"));
-    EXPECT_EQ(cell(1, 1), QStringLiteral("21"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("2.469,00"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("21,00"));
     EXPECT_EQ(value("Codigo"), QStringLiteral("0002"));
     EXPECT_EQ(model->currentRow(), 1);
 
@@ -214,7 +214,7 @@ TEST_F(PagedDatasetModelTest, ReadsPagesInIndexOrder)
     ASSERT_EQ(model->rowCount(), kRows);
     EXPECT_EQ(cell(0, 1), QStringLiteral("N000"));
     EXPECT_EQ(cell(kRows - 1, 1), QStringLiteral("N599"));
-    EXPECT_EQ(cell(0, 2), QStringLiteral("299,5"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("299,50"));
     EXPECT_EQ(value("Nome"), QStringLiteral("N000"));  // reading did not move the dataset
     EXPECT_EQ(scrolls, 0);
     table->events().afterScroll = {};
@@ -284,7 +284,8 @@ TEST_P(CellTextTest, GoesThroughTheFieldOfThatRow)
     EXPECT_EQ(table->state(), db::DatasetState::Edit);
     const QString field = model->column(c.column).field;
     EXPECT_EQ(table->field(field).asString(), QString::fromUtf8(c.stored));
-    EXPECT_EQ(cell(1, c.column), QString::fromUtf8(c.stored)) << "the grid shows the field";
+    EXPECT_EQ(cell(1, c.column), table->field(field).displayText()) << "the grid shows the field";
+    EXPECT_EQ(model->data(at(1, c.column), Qt::EditRole).toString(), table->field(field).editText());
     EXPECT_EQ(cell(0, 1), QStringLiteral("Ana")) << "the other rows keep their texts";
 }
 

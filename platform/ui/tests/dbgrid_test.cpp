@@ -313,4 +313,106 @@ TEST_F(DbGridTest, ReadOnlyByDefault)
     EXPECT_EQ(table->state(), db::DatasetState::Browse);
 }
 
+// --- the fields' display settings ---------------------------------------------------
+
+// A grid over fields with a label, a width, a mask and a read-only flag.
+class DisplaySettingsGridTest : public EditableGridTest {
+protected:
+    void SetUp() override
+    {
+        DbGridTest::SetUp();
+        table->fieldDisplay(QStringLiteral("Codigo")).label = QStringLiteral("Código");
+        table->fieldDisplay(QStringLiteral("Codigo")).readOnly = true;
+        table->fieldDisplay(QStringLiteral("Nome")).editMask = QStringLiteral("99.999-999;0;_");
+        table->fieldDisplay(QStringLiteral("Nome")).label = QStringLiteral("CEP");
+        ASSERT_TRUE(table->first().ok());
+        ASSERT_TRUE(table->edit().ok());
+        table->field(QStringLiteral("Nome")).setAsString(QStringLiteral("01310100"));
+        table->field(QStringLiteral("Valor")).setAsFloat(1234.5);
+        ASSERT_TRUE(table->post().ok());
+        grid->setReadOnly(false);
+        grid->setDataSource(source.get(), {{QStringLiteral("Codigo"), {}}, {QStringLiteral("Nome"), {}},
+                                           {QStringLiteral("Valor"), {}}, {QStringLiteral("UF"), {}}});
+    }
+    enum DCol { DCodigo, DNome, DValor, DUF };
+};
+
+TEST_F(DisplaySettingsGridTest, ColumnsTakeLabelWidthAndFormatFromTheFields)
+{
+    QAbstractItemModel *m = grid->model();
+    EXPECT_EQ(m->headerData(DCodigo, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    EXPECT_EQ(m->headerData(DNome, Qt::Horizontal).toString(), QStringLiteral("CEP"));
+    EXPECT_EQ(m->headerData(DUF, Qt::Horizontal).toString(), QStringLiteral("UF"));
+    EXPECT_EQ(m->data(at(0, DNome)).toString(), QStringLiteral("01.310-100"));
+    EXPECT_EQ(m->data(at(0, DValor)).toString(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(m->data(at(0, DValor), Qt::EditRole).toString(), QStringLiteral("1234,50"));
+    EXPECT_TRUE(m->data(at(0, DValor), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    // Widths in characters: a two-letter state is narrower than a ten-character mask.
+    EXPECT_LT(grid->columnWidth(DUF), grid->columnWidth(DNome));
+    EXPECT_LT(grid->columnWidth(DUF), 80);
+    table->fieldDisplay(QStringLiteral("Valor")).displayFormat = QStringLiteral("#,##0.000");
+    grid->datasetModel()->reload();
+    EXPECT_EQ(m->data(at(0, DValor)).toString(), QStringLiteral("1.234,500"));
+}
+
+TEST_F(DisplaySettingsGridTest, ReadOnlyFieldIsNeverEdited)
+{
+    EXPECT_FALSE(grid->model()->flags(at(0, DCodigo)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid->model()->flags(at(0, DUF)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->datasetModel()->setCell(at(0, DCodigo), QStringLiteral("9999")).ok());
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0001"));
+}
+
+TEST_F(DisplaySettingsGridTest, MaskedCellTakesOnlyWhatTheMaskAllows)
+{
+    QLineEdit *editor = openLineEditor(1, DNome);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->inputMask().isEmpty());
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, QStringLiteral("04a5b38001"));
+    EXPECT_EQ(editor->displayText(), QStringLiteral("04.538-001")) << "letters are not taken";
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(user.requests().empty());
+    EXPECT_EQ(value("Nome"), QStringLiteral("04538001")) << "stored without the literals";
+
+    editor = openLineEditor(2, DNome);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, QStringLiteral("0453"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    // Nome's mask holds no required position: a short value is kept as typed.
+    EXPECT_EQ(value("Nome"), QStringLiteral("0453"));
+}
+
+TEST_F(DisplaySettingsGridTest, MissingRequiredPositionIsRefused)
+{
+    table->fieldDisplay(QStringLiteral("UF")).editMask = QStringLiteral(">LL;1;_");
+    QLineEdit *editor = openLineEditor(1, DUF);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, QStringLiteral("r"));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->displayText(), QStringLiteral("R_"));
+    // Enter does not leave an incomplete value: the editor stays on it.
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(grid->cellEditor(), editor);
+    EXPECT_EQ(value("UF"), QStringLiteral("SP"));
+    // Nor does Tab; leaving the cell otherwise drops the incomplete text.
+    QTest::keyClick(editor, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(grid->cellEditor(), editor);
+    grid->setFocus();
+    settle();
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+    EXPECT_TRUE(user.texts().isEmpty());
+    // Written to the cell by other means, it is refused with the message.
+    const Status s = grid->datasetModel()->setCell(at(1, DUF), QStringLiteral("R_"));
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().message, InvalidMaskedValueMessage());
+    EXPECT_EQ(value("UF"), QStringLiteral("SP"));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "qtprint.h"
 #include "tablefixture.h"
 
+#include <QFormLayout>
 #include <QVBoxLayout>
 
 using namespace platform;
@@ -343,6 +344,115 @@ TEST(TypingAidTest, PlainEditRunsTheAidOnUserChangesOnly)
     edit.clear();
     QTest::keyClicks(&edit, QStringLiteral("12"));
     EXPECT_EQ(edit.text(), QStringLiteral("12/"));
+}
+
+// --- the fields' display settings ---------------------------------------------------
+
+TEST_F(FieldControlsTest, ReadOnlyFieldIsNotEditedThroughItsControl)
+{
+    table->fieldDisplay(QStringLiteral("Nome")).readOnly = true;
+    name->reload();
+    EXPECT_TRUE(name->isReadOnly());
+    typeInto(name, QStringLiteral("xy"));
+    leave();
+    EXPECT_EQ(table->state(), db::DatasetState::Browse);
+    EXPECT_EQ(value("Nome"), QStringLiteral("Ana"));
+}
+
+TEST_F(FieldControlsTest, AmountShowsItsDisplayTextAndEditsItsEditText)
+{
+    DbLineEdit plain(window.get());
+    window->layout()->addWidget(&plain);
+    plain.bind(source, QStringLiteral("Valor"));
+    EXPECT_EQ(plain.text(), QStringLiteral("1.234,50"));
+    plain.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(plain.text(), QStringLiteral("1234,50"));
+    plain.selectAll();
+    QTest::keyClicks(&plain, QStringLiteral("99,5"));
+    leave();
+    EXPECT_EQ(value("Valor"), QStringLiteral("99,5"));
+    EXPECT_EQ(plain.text(), QStringLiteral("99,50"));
+
+    table->fieldDisplay(QStringLiteral("Valor")).displayFormat = QStringLiteral("#,##0.000");
+    amount->reload();
+    plain.reload();
+    EXPECT_EQ(plain.text(), QStringLiteral("99,500"));
+    EXPECT_EQ(amount->text(), QStringLiteral("99,500"));
+    EXPECT_TRUE(plain.alignment() & Qt::AlignRight);
+}
+
+TEST_F(FieldControlsTest, MaskedFieldTakesOnlyWhatItsMaskAllows)
+{
+    table->fieldDisplay(QStringLiteral("Nome")).editMask = QStringLiteral("99.999-999;0;_");
+    ASSERT_TRUE(table->edit().ok());
+    table->field(QStringLiteral("Nome")).setAsString(QStringLiteral("01310100"));
+    ASSERT_TRUE(table->post().ok());
+    name->reload();
+    EXPECT_EQ(name->text(), QStringLiteral("01.310-100"));
+    name->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(name, Qt::Key_Home);
+    QTest::keyClicks(name, QStringLiteral("0x4y538001"));
+    leave();
+    EXPECT_TRUE(user.requests().empty());
+    EXPECT_EQ(value("Nome"), QStringLiteral("04538001"));
+    EXPECT_EQ(name->text(), QStringLiteral("04.538-001"));
+
+    // A required position left blank refuses the value and keeps the focus.
+    table->fieldDisplay(QStringLiteral("UF")).editMask = QStringLiteral(">LL;1;_");
+    DbLineEdit state(window.get());
+    window->layout()->addWidget(&state);
+    state.bind(source, QStringLiteral("UF"));
+    state.setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(&state, Qt::Key_Home);
+    QTest::keyClicks(&state, QStringLiteral("r"));
+    QTest::keyClick(&state, Qt::Key_Delete);
+    leave();
+    QApplication::processEvents();
+    EXPECT_EQ(user.texts(),
+              QStringList{QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações.")});
+    EXPECT_TRUE(state.hasFocus());
+    EXPECT_EQ(value("UF"), QStringLiteral("SP"));
+}
+
+TEST_F(FieldControlsTest, ControlIsAsWideAsItsFieldNotAsTheWindow)
+{
+    QWidget form;
+    auto *layout = new QFormLayout(&form);
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto *uf = new DbLineEdit;
+    auto *nome = new DbLineEdit;
+    auto *percent = new DbLineEdit;
+    layout->addRow(QStringLiteral("UF"), uf);
+    layout->addRow(QStringLiteral("Nome"), nome);
+    layout->addRow(QStringLiteral("Perc."), percent);
+    table->fieldDisplay(QStringLiteral("Simples")).displayWidth = 5;
+    uf->bind(source, QStringLiteral("UF"));
+    nome->bind(source, QStringLiteral("Nome"));
+    percent->bind(source, QStringLiteral("Simples"));
+    form.resize(1200, 300);
+    form.show();
+    QApplication::processEvents();
+    const int digit = uf->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    EXPECT_LT(uf->width(), 300);
+    EXPECT_LT(uf->width(), nome->width());
+    EXPECT_LT(nome->width(), 600) << "20 characters, not the window's width";
+    EXPECT_GE(nome->width(), 20 * digit);
+    EXPECT_GE(percent->width(), 5 * digit);
+    EXPECT_LT(percent->width(), nome->width());
+}
+
+TEST_F(FieldControlsTest, CheckBoxWithoutCaptionShowsTheFieldLabel)
+{
+    table->fieldDisplay(QStringLiteral("Ativo")).label = QStringLiteral("Empresa ativa");
+    DbCheckBox box;
+    box.bind(source, QStringLiteral("Ativo"));
+    EXPECT_EQ(box.text(), QStringLiteral("Empresa ativa"));
+    EXPECT_EQ(box.fieldLabel(), QStringLiteral("Empresa ativa"));
+    EXPECT_EQ(active->text(), QStringLiteral("Ativo"));  // a caption of its own stays
+    EXPECT_EQ(name->fieldLabel(), QStringLiteral("Nome"));
 }
 
 } // namespace

@@ -102,6 +102,35 @@ TEST_F(CadastroEmpresaTest, IncluiEmpresaPelaJanela)
     EXPECT_EQ(valor("UF"), QStringLiteral("SP"));
 }
 
+// Cada caixa tem a largura do seu campo, não a da janela: o percentual de
+// acréscimo (cinco caracteres) fica estreito numa janela larga.
+TEST_F(CadastroEmpresaTest, CaixasTemALarguraDoCampo)
+{
+    abrirJanela();
+    janela->resize(1100, 700);
+    QWidget *percentual = controle("Perc. de acréscimo");
+    QWidget *razao = controle("Razão Social");
+    ASSERT_NE(percentual, nullptr);
+    ASSERT_NE(razao, nullptr);
+    for (int p = 0; p < janela->paginas()->count(); ++p)
+        if (janela->paginas()->widget(p)->isAncestorOf(percentual))
+            janela->paginas()->setCurrentIndex(p);
+    QApplication::processEvents();
+    const int digito = percentual->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    EXPECT_GE(percentual->width(), 5 * digito);
+    EXPECT_LT(percentual->width(), 12 * digito) << "largura " << percentual->width();
+    EXPECT_LT(percentual->width() * 4, janela->width());
+    EXPECT_GT(razao->sizeHint().width(), percentual->sizeHint().width());
+    // Para ver a janela: VORN_CAPTURA=<pasta> grava a página em PNG.
+    const QString pasta = qEnvironmentVariable("VORN_CAPTURA");
+    if (!pasta.isEmpty()) {
+        janela->grab().save(pasta + QStringLiteral("/cadastroempresa.png"));
+        janela->paginas()->setCurrentIndex(0);
+        QApplication::processEvents();
+        janela->grab().save(pasta + QStringLiteral("/cadastroempresa0.png"));
+    }
+}
+
 TEST_F(CadastroEmpresaTest, CodigoDeDoisCaracteresPrendeOFoco)
 {
     abrirJanela();

@@ -2,6 +2,11 @@
 // a troca de módulo e de exercício, a saída, a troca de senha, o calendário e a
 // cópia única do programa.
 #include "fiscal/shell/janelas/janelacalendario.h"
+#include "fiscal/shell/janelas/janelaconversao.h"
+#include "fiscal/cadastros/janelas/selecaoperiodo.h"
+#include "platform/db/tests/dbfixture.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
 #include "fiscal/shell/janelas/janelaexercicio.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "fiscal/shell/janelas/janelatrocasenha.h"
@@ -15,6 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocalSocket>
@@ -318,4 +327,143 @@ TEST_F(JanelaPrincipalTest, IntegracaoDaFolhaCanceladaNaoIniciaNada)
                                                            "Deseja executá-lo para realizar a integração?  ")});
     EXPECT_EQ(dialogos.pending(), 0);
     EXPECT_EQ(estado.MenuClicado, QStringLiteral("Integração do Departamento Pessoal"));
+}
+
+// Módulos de dados cujo primeiro acesso termina bem, com o escritório de Campinas.
+class DadosComEscritorio : public shell::ModulosDadosAusentes {
+public:
+    platform::Status RdxrTbSstm(bool) override { return {}; }
+    shell::DadosEscritorio escritorio() override
+    {
+        shell::DadosEscritorio e;
+        e.razaoSocial = QStringLiteral("Escritório Modelo");
+        e.cidade = QStringLiteral("Campinas");
+        e.estado = QStringLiteral("SP");
+        return e;
+    }
+};
+
+TEST_F(JanelaPrincipalTest, BotaoDoExercicioCabeInteiroNaJanela)
+{
+    abrir();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+    QPushButton *botao = janela->botaoExercicio();
+    ASSERT_TRUE(botao->isVisible());
+    const QRect dentro(botao->mapTo(janela.get(), QPoint(0, 0)), botao->size());
+    EXPECT_TRUE(janela->rect().contains(dentro)) << dentro.x() << "," << dentro.width();
+    EXPECT_GE(botao->width(), botao->fontMetrics().horizontalAdvance(botao->text()));
+    // Os botões que não cabem continuam ao alcance na extensão da barra.
+    EXPECT_NE(janela->botao(QStringLiteral("LivroDiarioClick")), nullptr);
+}
+
+TEST_F(JanelaPrincipalTest, ContatoDoSuporteSoDepoisDoPrimeiroAcesso)
+{
+    // Primeiro acesso pendente (sem camada de dados): o rodapé fica como estava.
+    abrir();
+    EXPECT_EQ(janela->LbelTelefone()->text(), QStringLiteral("- - -"));
+    janela.reset();
+
+    DadosComEscritorio comEscritorio;
+    janela = std::make_unique<janelas::TEFPrinc>(estado, comEscritorio, cfg);
+    janela->show();
+    dialogos.press(Button::Yes);
+    janela->FormShow({});
+    EXPECT_NE(janela->LbelTelefone()->text(), QStringLiteral("- - -"));
+    EXPECT_FALSE(janela->LbelTelefone()->text().isEmpty());
+    EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso"), QStringLiteral("N"));
+    janela.reset();
+}
+
+class AjudantesJanelaPrincipalTest : public platform::db::testing::DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        ASSERT_TRUE(raiz.isValid());
+        platform::settings::Paths::setRoot(raiz.path());
+        estado = shell::EstadoPrincipal::criar(cfg, QStringLiteral("C:\\Jub\\DuroDazu\\Dados"),
+                                               QStringLiteral("C:\\Jub\\Vezav\\Dados"), QDateTime::currentDateTime());
+        janela = std::make_unique<janelas::TEFPrinc>(estado, dados, cfg);
+        platform::db::TableDef def;
+        def.fields = {platform::db::testing::text("CodHist", 4), platform::db::testing::text("Descricao", 82)};
+        create("HISTORIC.DB", def);
+        tabela = openTable("HISTORIC.DB");
+        add(*tabela, {{"CodHist", "0001"}, {"Descricao", "COMPRA DE MERCADORIAS"}});
+        add(*tabela, {{"CodHist", "0002"}, {"Descricao", "VENDA DE SERVIÇOS"}});
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        platform::settings::Paths::setRoot({});
+    }
+
+    QTemporaryDir raiz;
+    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    shell::EstadoPrincipal estado;
+    shell::ModulosDadosAusentes dados;
+    std::unique_ptr<janelas::TEFPrinc> janela;
+    std::unique_ptr<platform::db::Table> tabela;
+};
+
+TEST_F(AjudantesJanelaPrincipalTest, ConversaoDeDadosPelaJanelaDeEscolha)
+{
+    bool viu = false;
+    whenModalShows<janelas::TOpcaoConversao>([&](janelas::TOpcaoConversao *j) {
+        viu = true;
+        EXPECT_EQ(j->windowTitle(), QStringLiteral("CONVERSÃO DE DADOS"));
+        EXPECT_TRUE(j->opcao(comum::OpcaoConversao::TudoMaiusculo)->isChecked());
+        j->opcao(comum::OpcaoConversao::PrimeiraLetraMaiuscula)->click();
+        j->accept();
+    });
+    ASSERT_TRUE(tabela->first());
+    ASSERT_TRUE(janela->ConverteString(*tabela, QStringLiteral("Descricao"), 2));
+    EXPECT_TRUE(viu);
+    ASSERT_TRUE(tabela->post());
+    ASSERT_TRUE(tabela->first());
+    EXPECT_EQ(tabela->field(QStringLiteral("Descricao")).asString(), QStringLiteral("Compra de mercadorias"));
+    ASSERT_TRUE(tabela->next());
+    EXPECT_EQ(tabela->field(QStringLiteral("Descricao")).asString(), QStringLiteral("Venda de serviços"));
+
+    // Cancelada, nada muda.
+    whenModalShows<janelas::TOpcaoConversao>([](janelas::TOpcaoConversao *j) { j->reject(); });
+    ASSERT_TRUE(tabela->first());
+    EXPECT_FALSE(janela->ConverteString(*tabela, QStringLiteral("Descricao"), 2));
+    EXPECT_FALSE(tabela->isEditing());
+}
+
+TEST_F(AjudantesJanelaPrincipalTest, CopiaDaGradeNaOrdemDasColunasSemMudarALinha)
+{
+    platform::ui::DataSource fonte(tabela.get());
+    platform::ui::DbGrid grade;
+    grade.setDataSource(&fonte, {{QStringLiteral("Descricao"), QStringLiteral("Descrição")},
+                                 {QStringLiteral("CodHist"), QStringLiteral("Código")}});
+    ASSERT_TRUE(tabela->last());
+    ASSERT_TRUE(janela->CopiarDBGrid(grade));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("COMPRA DE MERCADORIAS\t0001\r\nVENDA DE SERVIÇOS\t0002\r\n"));
+    EXPECT_EQ(tabela->field(QStringLiteral("CodHist")).asString(), QStringLiteral("0002"));
+}
+
+TEST_F(AjudantesJanelaPrincipalTest, SeletorDePeriodoPelaJanelaPrincipal)
+{
+    estado.ExercicioAtual = QStringLiteral("2010");
+    comum::PeriodoImpressao proposto;
+    whenModalShows<janelas::TFrmSelPeriodo>([&](janelas::TFrmSelPeriodo *j) {
+        proposto = j->periodo();
+        j->botao(1)->click();  // fevereiro
+    });
+    janela->ChamarSelecaoPeriodo(QStringLiteral("01/03/2010"), QStringLiteral("31/03/2010"));
+    EXPECT_EQ(proposto.DtInicImpressao, QDate(2010, 3, 1));
+    EXPECT_EQ(proposto.DtFinlImpressao, QDate(2010, 3, 31));
+    EXPECT_EQ(estado.DtInicImpressao, QDate(2010, 2, 1));
+    EXPECT_EQ(estado.DtFinlImpressao, QDate(2010, 2, 28));
+
+    // Data inicial inválida: nada proposto muda; cancelado, o período fica.
+    whenModalShows<janelas::TFrmSelPeriodo>([&](janelas::TFrmSelPeriodo *j) {
+        proposto = j->periodo();
+        j->BttnCancelar()->click();
+    });
+    janela->ChamarSelecaoPeriodo(QStringLiteral("32/13/2010"), QStringLiteral("31/12/2010"));
+    EXPECT_EQ(proposto.DtInicImpressao, QDate(2010, 2, 1));
+    EXPECT_EQ(estado.DtFinlImpressao, QDate(2010, 2, 28));
 }

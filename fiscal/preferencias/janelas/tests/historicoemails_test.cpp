@@ -1,0 +1,39 @@
+// A janela do histórico dos e-mails enviados: mostra o registro com as contagens,
+// limpa e salva de volta.
+#include "fiscal/preferencias/janelas/historicoemails.h"
+
+#include "platform/ui/tests/testapplication.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HistoricoEmailsJanelaTest, MostraLimpaESalvaORegistro)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("Email.log"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("****\r\nRelat\xf3rio: Livro Caixa\r\nEmail: a@b.com\r\nEnviado em: 01/02/2010 \xe0s 10:00:00 hs.\r\n");
+    }
+    fiscal::janelas::TFrmHistoricoEmails janela(nullptr, QStringLiteral("C:\\Jub\\DuroDazu\\Email.log"), arquivo);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Histórico de Emails enviados --> C:\\Jub\\DuroDazu\\Email.log"));
+    EXPECT_TRUE(janela.Memo1()->toPlainText().contains(QStringLiteral("Relatório: Livro Caixa")));
+    EXPECT_EQ(janela.LbelLinhas()->text(), QStringLiteral("Linhas: 4"));
+    EXPECT_TRUE(janela.LbelCaracteres()->text().startsWith(QStringLiteral("Caracteres: ")));
+
+    janela.BttnLimpar()->click();
+    EXPECT_EQ(janela.LbelLinhas()->text(), QStringLiteral("Linhas: 0"));
+    // Limpar não toca no arquivo; só Salvar.
+    EXPECT_GT(QFile(arquivo).size(), 0);
+    janela.BttnSalvar()->click();
+    EXPECT_EQ(QFile(arquivo).size(), 0);
+}
+
+} // namespace
