@@ -15,7 +15,7 @@ using platform::report::SystemField;
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Relação de Empresas p/ Controle do Processamento");
+const QString kTituloRelacao = QStringLiteral("Relação de Empresas p/ Controle do Processamento");
 
 QString texto(const DataSource &fonte, const char16_t *campo)
 {
@@ -25,7 +25,7 @@ QString texto(const DataSource &fonte, const char16_t *campo)
 std::unique_ptr<Report> novoRelatorio(DataSource &empresas)
 {
     auto r = std::make_unique<Report>();
-    r->title = kTitulo;
+    r->title = kTituloRelacao;
     r->page.paper = platform::report::Paper::Letter;
     r->page.orientation = platform::report::Orientation::Portrait;
     r->data = &empresas;
@@ -39,7 +39,7 @@ std::unique_ptr<Report> novoRelatorio(DataSource &empresas)
 void montarTitulo(Band &titulo, double tamanhoFonte)
 {
     titulo.height = platform::report::mm(28);
-    auto &cabecalho = titulo.addLabel(mmRect(0, 0, 195.9, 9), kTitulo, Align::Center);
+    auto &cabecalho = titulo.addLabel(mmRect(0, 0, 195.9, 9), kTituloRelacao, Align::Center);
     cabecalho.font = platform::report::defaultFont(tamanhoFonte);
     cabecalho.font.setBold(true);
     titulo.addLabel(mmRect(0, 12, 80, 5), QStringLiteral("Mês: _________________"));

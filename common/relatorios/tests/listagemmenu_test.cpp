@@ -15,7 +15,7 @@ namespace {
 
 using namespace comum;
 using namespace platform::db;
-using namespace platform::db::testing;
+using namespace platform::db::fixtures;
 
 class ListagemMenuTest : public DbFixture {
 protected:

@@ -13,7 +13,7 @@ namespace {
 
 using enum TipoCampo;
 
-constexpr DefCampo kCampos[] = {{"ID", AutoIncremento, 0}, {"Código", Texto, 4}, {"Valor", Moeda, 0}};
+constexpr DefCampo kCamposTeste[] = {{"ID", AutoIncremento, 0}, {"Código", Texto, 4}, {"Valor", Moeda, 0}};
 constexpr DefIndice kIndices[] = {{"", "ID", false}, {"CODIGO INDEX", "Código", false}};
 
 DefTabela tabela(const char *nome, std::span<const DefCampo> campos, std::span<const DefIndice> indices)
@@ -60,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(Catalogo, Incoerencia, testing::ValuesIn(kCasos),
 
 TEST(ConferenciaCatalogo, CatalogoCoerentePassaEAcusaTabelaRepetida)
 {
-    const DefTabela boas[] = {tabela("A.DB", kCampos, kIndices), tabela("B.DB", kCampos, {})};
+    const DefTabela boas[] = {tabela("A.DB", kCamposTeste, kIndices), tabela("B.DB", kCamposTeste, {})};
     EXPECT_THAT(ConferirCatalogo(boas), IsEmpty());
-    const DefTabela repetidas[] = {tabela("A.DB", kCampos, kIndices), tabela("A.DB", kCampos, kIndices)};
+    const DefTabela repetidas[] = {tabela("A.DB", kCamposTeste, kIndices), tabela("A.DB", kCamposTeste, kIndices)};
     EXPECT_THAT(ConferirCatalogo(repetidas), ElementsAre("A.DB: tabela declarada duas vezes"));
 }
 

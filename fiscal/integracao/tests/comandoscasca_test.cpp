@@ -3,6 +3,7 @@
 // tabelas roda pelo menu, as pesquisas das preferências abrem, e nenhum item da
 // casca fica sem janela.
 #include "fiscal/integracao/comandoscasca.h"
+#include "pastanativa.h"
 
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -38,10 +39,7 @@ using platform::ui::Button;
 
 namespace {
 
-QString nativa(const char *pastaWindows)
-{
-    return *Paths::nativePath(QString::fromUtf8(pastaWindows));
-}
+using fiscal::testes::nativa;
 
 class ComandosCascaTest : public testing::Test {
 protected:

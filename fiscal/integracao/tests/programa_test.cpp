@@ -5,6 +5,7 @@
 // três módulos de dados respondem aos comandos pelo nome dos conjuntos, com as
 // regras de gravação ligadas ao programa, e fecham juntos.
 #include "fiscal/integracao/dialogosrelatorio.h"
+#include "pastanativa.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
@@ -60,10 +61,7 @@ extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-QString nativa(const char *pastaWindows)
-{
-    return *Paths::nativePath(QString::fromUtf8(pastaWindows));
-}
+using fiscal::testes::nativa;
 
 class ProgramaFiscalTest : public testing::Test {
 protected:

@@ -12,7 +12,7 @@ namespace {
 
 using namespace fiscal::shell;
 using namespace platform::db;
-using namespace platform::db::testing;
+using namespace platform::db::fixtures;
 using comum::OpcaoConversao;
 
 class AuxiliaresTest : public DbFixture {

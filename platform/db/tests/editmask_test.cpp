@@ -1,13 +1,13 @@
 // Edit masks: stored and shown texts, acceptance and the Qt input-mask notation.
 #include "platform/db/editmask.h"
+#include "dbfixture.h"
 
 #include <gtest/gtest.h>
 
 using platform::db::EditMask;
+using platform::db::fixtures::S;
 
 namespace {
-
-QString S(const char *s) { return QString::fromUtf8(s); }
 
 struct CasoMascara {
     const char *mask;

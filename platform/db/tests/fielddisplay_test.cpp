@@ -5,7 +5,7 @@
 #include "platform/db/field.h"
 
 using namespace platform::db;
-using namespace platform::db::testing;
+using namespace platform::db::fixtures;
 
 namespace {
 

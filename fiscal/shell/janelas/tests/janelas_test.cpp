@@ -374,7 +374,7 @@ TEST_F(JanelaPrincipalTest, ContatoDoSuporteSoDepoisDoPrimeiroAcesso)
     janela.reset();
 }
 
-class AjudantesJanelaPrincipalTest : public platform::db::testing::DbFixture {
+class AjudantesJanelaPrincipalTest : public platform::db::fixtures::DbFixture {
 protected:
     void SetUp() override
     {
@@ -385,7 +385,7 @@ protected:
                                                QStringLiteral("C:\\Jub\\Vezav\\Dados"), QDateTime::currentDateTime());
         janela = std::make_unique<janelas::TEFPrinc>(estado, dados, cfg);
         platform::db::TableDef def;
-        def.fields = {platform::db::testing::text("CodHist", 4), platform::db::testing::text("Descricao", 82)};
+        def.fields = {platform::db::fixtures::text("CodHist", 4), platform::db::fixtures::text("Descricao", 82)};
         create("HISTORIC.DB", def);
         tabela = openTable("HISTORIC.DB");
         add(*tabela, {{"CodHist", "0001"}, {"Descricao", "COMPRA DE MERCADORIAS"}});
