@@ -3,7 +3,7 @@
 // tabelas roda pelo menu, as pesquisas das preferências abrem, e nenhum item da
 // casca fica sem janela.
 #include "fiscal/integracao/comandoscasca.h"
-#include "pastanativa.h"
+#include "raizdeteste.h"
 
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -41,14 +41,13 @@ namespace {
 
 using fiscal::testes::nativa;
 
-class ComandosCascaTest : public testing::Test {
+class ComandosCascaTest : public fiscal::testes::RaizDeTeste {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("VORN_ROOT", raiz.path().toUtf8());
-        Paths::setRoot({});
-        ASSERT_TRUE(Paths::ensureLayout());
+        RaizDeTeste::SetUp();
+        if (HasFatalFailure())
+            return;
         shell::RegistrarAliases(sessao, aliases);
         estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
                                                QDateTime::currentDateTime());
@@ -115,7 +114,6 @@ protected:
         return vista;
     }
 
-    QTemporaryDir raiz;
     platform::db::Session sessao;
     shell::TabelaAliases aliases;
     RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};

@@ -5,7 +5,7 @@
 // três módulos de dados respondem aos comandos pelo nome dos conjuntos, com as
 // regras de gravação ligadas ao programa, e fecham juntos.
 #include "fiscal/integracao/dialogosrelatorio.h"
-#include "pastanativa.h"
+#include "raizdeteste.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
@@ -63,14 +63,13 @@ namespace {
 
 using fiscal::testes::nativa;
 
-class ProgramaFiscalTest : public testing::Test {
+class ProgramaFiscalTest : public fiscal::testes::RaizDeTeste {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("VORN_ROOT", raiz.path().toUtf8());
-        Paths::setRoot({});
-        ASSERT_TRUE(Paths::ensureLayout());
+        RaizDeTeste::SetUp();
+        if (HasFatalFailure())
+            return;
         // Estação sem a folha: o primeiro acesso cria o cadastro de municípios que o
         // programa fiscal lê da pasta de dados dela.
     }
@@ -136,7 +135,6 @@ protected:
         EXPECT_TRUE(viuJanela);
     }
 
-    QTemporaryDir raiz;
     platform::db::Session sessao;
     shell::TabelaAliases aliases;
     RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
