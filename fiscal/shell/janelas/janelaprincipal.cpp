@@ -1,5 +1,6 @@
 // A janela principal do programa fiscal.
 #include "fiscal/shell/janelas/janelaprincipal.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 
 #include "fiscal/shell/janelas/janelacalendario.h"
@@ -297,7 +298,7 @@ void TEFPrinc::atualizarCabecalho()
     if (platform::db::Dataset *empresas = m_fonteEmpresas ? m_fonteEmpresas->dataset() : nullptr) {
         // Como um rótulo ligado ao campo: a linha atual, também a que está sendo incluída.
         if (empresas->isActive() && (!empresas->isEmpty() || empresas->state() == platform::db::DatasetState::Insert))
-            if (platform::db::Field *campo = empresas->findField(QStringLiteral("Razão Social")))
+            if (platform::db::Field *campo = empresas->findField(fiscal::campos::Razao_Social))
                 nome = campo->asString();
     } else if (m_dados.empresaAtual().haEmpresas()) {
         nome = m_dados.empresaAtual().razaoSocialAtual();
