@@ -24,7 +24,7 @@ platform::Status AoSairRegime(platform::db::Dataset &empresas)
     const QString regime = empresas.field(fiscal::campos::Regime).asString();
     if (regime == QStringLiteral("01") || regime == QStringLiteral("03"))
         return {};
-    for (const QString &nome : {fiscal::campos::No_Empreg_Producao, fiscal::campos::No_Empreg_Outros}) {
+    for (const common::tabelas::NomeCampo nome : {fiscal::campos::No_Empreg_Producao, fiscal::campos::No_Empreg_Outros}) {
         if (!empresas.field(nome).clear())
             return empresas.lastError();
     }

@@ -53,8 +53,6 @@ QString texto(Dataset &ds, const QString &nome)
     return f ? f->asString() : QString();
 }
 
-bool editando(const Dataset &ds) { return ds.isEditing(); }
-
 /// Apaga os arquivos de tabela `caminhos` todos ou nenhum. Primeiro confere cada
 /// um (um arquivo de verdade, sem outra estação com ele aberto) e o põe de lado
 /// com outro nome; qualquer falha devolve os já postos de lado aos seus nomes e
