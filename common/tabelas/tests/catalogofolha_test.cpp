@@ -286,7 +286,7 @@ const CasoCampo kCampos[] = {
     {"CodigoDoFuncionario", "FUNC.DB", "Código do funcionário", TipoCampo::Texto, 4},
     {"FotoDoFuncionario", "FUNC.DB", "Foto", TipoCampo::Grafico, 1},
     {"FichaAcrescidaNoFim", "FUNC.DB", "CodgFichaFunc", TipoCampo::Texto, 4},
-    {"CompetenciaDoItem", "PAGA.DB", "Competencia", TipoCampo::Texto, 5},
+    {"CompetenciaDoItem", "PAGA.DB", "Competencia", TipoCampo::Texto, 6},
     {"FuncionarioDoItem", "PAGA.DB", "Codigo do funcionario", TipoCampo::Texto, 4},
     {"ObservacaoDasFerias", "PAGF.DB", "Obsv", TipoCampo::Texto, 150},
     {"ObservacaoDaRescisao", "RESC.DB", "Obsv", TipoCampo::Texto, 250},
