@@ -89,8 +89,9 @@ TEST_P(TabelaDaFolha, MarcasCabemNoEscopo)
     const DefTabela &t = tabela();
     const bool marcada = t.tem(common::tabelas::AbertaPeloFiscal) || t.tem(common::tabelas::PastaFixa)
                          || t.tem(common::tabelas::ForaDaVerificacao);
-    if (marcada)
+    if (marcada) {
         EXPECT_EQ(t.escopo, EscopoTabela::Sistema) << t.nome << ": marca numa tabela fora da pasta de dados";
+    }
     EXPECT_FALSE(t.tem(common::tabelas::PastaFixa) && t.tem(common::tabelas::ForaDaVerificacao)) << t.nome;
 }
 
@@ -229,7 +230,9 @@ TEST_P(MesmoLeiaute, CamposEIndicesIguais)
         const DefCampo &a = t->listaCampos()[i];
         const DefCampo &b = m->listaCampos()[i];
         EXPECT_TRUE(std::string_view(a.nome) == b.nome && a.tipo == b.tipo && a.tamanho == b.tamanho)
-            << caso.tabela << " campo " << i + 1 << " \"" << a.nome << "\" difere de \"" << b.nome << "\"";
+            << caso.tabela << " campo " << i + 1 << " \"" << a.nome << "\" (tipo " << static_cast<int>(a.tipo)
+            << ", tamanho " << a.tamanho << ") difere de \"" << b.nome << "\" (tipo " << static_cast<int>(b.tipo)
+            << ", tamanho " << b.tamanho << ") de " << caso.modelo;
     }
     std::set<std::pair<std::string, std::string>> ia, ib;
     for (const auto &ix : t->listaIndices())
