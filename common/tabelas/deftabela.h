@@ -11,9 +11,9 @@ namespace common::tabelas {
 
 enum class TipoCampo { Texto, Moeda, Numero, Logico, Data, AutoIncremento, Inteiro, Hora, Memo, Grafico };
 
-/// Onde fica o arquivo da tabela: pasta de instalação, pasta de dados, ou um
-/// arquivo por empresa (prefixo + código + ".DB") na pasta do exercício, com o
-/// modelo (prefixo + ".DB") na pasta de dados.
+/// Onde fica o arquivo da tabela: pasta de instalação, pasta de dados, ou um arquivo
+/// por empresa (prefixo + código + ".DB") na pasta do exercício (fiscal) ou da
+/// empresa (folha), com o modelo (prefixo + ".DB") na pasta de dados.
 enum class EscopoTabela { Instalacao, Sistema, Empresa };
 
 /// Assunto da tabela, para conferência do catálogo. Os da folha: Referencias
