@@ -9,10 +9,17 @@ namespace folha::tabelas {
 
 extern const common::tabelas::DefTabela kCatalogoFolha[];
 extern const std::size_t kQuantidadeTabelasFolha;
+extern const common::tabelas::IdentificadorCampo kIdentificadoresCamposFolha[];
+extern const std::size_t kIdentificadoresCamposFolhaQuantidade;
 
 std::span<const common::tabelas::DefTabela> CatalogoFolha()
 {
     return {kCatalogoFolha, kQuantidadeTabelasFolha};
+}
+
+std::span<const common::tabelas::IdentificadorCampo> IdentificadoresCamposFolha()
+{
+    return {kIdentificadoresCamposFolha, kIdentificadoresCamposFolhaQuantidade};
 }
 
 const common::tabelas::DefTabela *CarregarEstruturaFolha(std::string_view nome)

@@ -1,7 +1,8 @@
-// Catálogo das tabelas da folha de pagamento: para cada tabela da pasta de dados
-// da folha, seus campos em ordem e seus índices, no mesmo formato do catálogo do
-// programa fiscal. Traz as tabelas da folha que o programa fiscal abre (empresas
-// da folha, municípios e a tabela de trabalho das listagens de menu).
+// Catálogo das tabelas da folha de pagamento: para cada tabela do programa da
+// folha (pasta de instalação, pasta de dados, pasta de cada empresa), seus campos
+// em ordem e seus índices, no mesmo formato do catálogo do programa fiscal. O
+// programa fiscal abre só as marcadas AbertaPeloFiscal (empresas da folha,
+// municípios e a tabela de trabalho das listagens de menu).
 #pragma once
 
 #include "common/tabelas/deftabela.h"
@@ -17,5 +18,9 @@ std::span<const common::tabelas::DefTabela> CatalogoFolha();
 /// A declaração da tabela `nome` (qualquer caixa, com ou sem ".DB"); nullptr
 /// quando o catálogo não a tem.
 const common::tabelas::DefTabela *CarregarEstruturaFolha(std::string_view nome);
+
+/// As constantes de folha::campos (common/tabelas/camposfolha.h), uma por nome de
+/// campo distinto do catálogo, com o identificador que a geração lhes deu.
+std::span<const common::tabelas::IdentificadorCampo> IdentificadoresCamposFolha();
 
 } // namespace folha::tabelas

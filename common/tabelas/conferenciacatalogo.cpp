@@ -51,7 +51,10 @@ std::vector<std::string> ConferirCatalogo(std::span<const DefTabela> tabelas)
             const bool temTamanho = c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Memo;
             if (temTamanho && c.tamanho <= 0)
                 problema(campo + " de texto sem tamanho");
-            if (!temTamanho && c.tamanho != 0)
+            // O gráfico pode declarar os bytes que o registro guarda.
+            if (c.tipo == TipoCampo::Grafico && c.tamanho < 0)
+                problema(campo + " com tamanho negativo");
+            else if (!temTamanho && c.tipo != TipoCampo::Grafico && c.tamanho != 0)
                 problema(campo + " com tamanho num tipo que não o tem");
         }
 

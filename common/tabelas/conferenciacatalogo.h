@@ -13,8 +13,8 @@ namespace common::tabelas {
 
 /// Os problemas do catálogo `tabelas`; vazio quando está coerente:
 /// nomes de tabela únicos; campos únicos (sem distinção de caixa, como a busca de
-/// campos) e com no máximo 25 caracteres; tamanho positivo nos textos e memos e
-/// zero nos demais tipos; a chave primária primeiro, formada pelos primeiros
+/// campos) e com no máximo 25 caracteres; tamanho positivo nos textos e memos,
+/// não negativo nos gráficos e zero nos demais tipos; a chave primária primeiro, formada pelos primeiros
 /// campos da tabela, na ordem; índices com nomes únicos e só com campos da tabela.
 std::vector<std::string> ConferirCatalogo(std::span<const DefTabela> tabelas);
 

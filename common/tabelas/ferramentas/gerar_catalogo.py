@@ -7,13 +7,21 @@ pasta de compilação e não se edita: edita-se o arquivo de catálogo.
 Uso:
   gerar_catalogo.py CATALOGO.txt FONTE.cpp CABECALHO.h \
       --inclui fiscal/tabelas/catalogo.h --namespace fiscal::tabelas \
-      --lista kCatalogo --quantidade kQuantidadeTabelas --campos fiscal::campos
+      --lista kCatalogo --quantidade kQuantidadeTabelas --campos fiscal::campos \
+      [--identificadores kIdentificadoresCampos]
 
 Formato do arquivo de catálogo (uma linha por declaração, "#" comenta):
-  tabela NOME.DB | escopo | grupo
+  tabela NOME.DB | escopo | grupo [| marca marca]
   campo nome | tipo [| tamanho]
   chave campo;campo
   indice NOME | campo;campo [| descendente]
+
+O tamanho é obrigatório nos textos e memos, opcional nos gráficos (bytes guardados no
+registro) e proibido nos demais tipos. As marcas de uma tabela (MARCAS, abaixo)
+viram os bits de DefTabela::marcas.
+
+Com --identificadores, o fonte traz também a lista (identificador, nome) de todas
+as constantes geradas, para os testes conferirem que não colidem.
 
 Identificadores das constantes: o nome do campo sem acentos (decomposição NFKD,
 marcas descartadas), com cada sequência de caracteres fora de [A-Za-z0-9_]
@@ -22,7 +30,10 @@ trocada por "_" e sem "_" nas pontas ("Razão Social" -> Razao_Social,
 algarismo ganha o prefixo "C" ("5.1.1_TQ" -> C5_1_1_TQ); uma palavra reservada
 do C++ ou macro conhecida ganha "_" no fim. Quando um nome escrito sem acentos
 coincide com o de um nome acentuado ("Codigo" e "Código"), o acentuado fica com o
-identificador e o outro ganha o sufixo "_SemAcento" (Codigo_SemAcento). Qualquer
+identificador e o outro ganha o sufixo "_SemAcento" (Codigo_SemAcento). Quando dois
+nomes sem acento coincidem por diferirem só na pontuação ("Juros Multa" e
+"Juros/Multa"), o que só tem letras, algarismos e brancos fica com o identificador e
+o outro ganha o sufixo com o nome dos seus sinais (Juros_Multa_Barra). Qualquer
 outra coincidência é erro: a geração para e diz quais nomes colidem.
 """
 import argparse
@@ -34,7 +45,10 @@ import unicodedata
 TIPOS = ("Texto", "Moeda", "Numero", "Logico", "Data", "AutoIncremento", "Inteiro", "Hora", "Memo", "Grafico")
 ESCOPOS = ("Instalacao", "Sistema", "Empresa")
 GRUPOS = ("Escritorio", "Participantes", "Livros", "OutrosLivros", "ControleMensal", "Contabilidade",
-          "Sped", "Postos", "Sintegra", "Damef", "DesGia")
+          "Sped", "Postos", "Sintegra", "Damef", "DesGia",
+          "Referencias", "Pessoas", "Verbas", "Movimento", "SefipCaged", "RaisGrrf", "Impressao")
+# Marca no arquivo de catálogo -> bit de common::tabelas::MarcaTabela.
+MARCAS = {"fiscal": "AbertaPeloFiscal", "semVerificacao": "ForaDaVerificacao", "pastaFixa": "PastaFixa"}
 # Palavras reservadas do C++ e macros comuns (C, POSIX, Qt) que um identificador não pode ser.
 RESERVADOS = set("""
 alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
@@ -64,14 +78,20 @@ def ler(caminho):
             palavra, _, resto = linha.partition(" ")
             partes = [p.strip() for p in resto.split("|")]
             if palavra == "tabela":
-                if len(partes) != 3 or not re.fullmatch(r"[A-Z0-9_]+\.DB", partes[0]):
-                    raise Erro(f"{onde}: esperado 'tabela NOME.DB | escopo | grupo'")
+                if len(partes) not in (3, 4) or not re.fullmatch(r"[A-Z0-9_]+\.DB", partes[0]):
+                    raise Erro(f"{onde}: esperado 'tabela NOME.DB | escopo | grupo [| marca marca]'")
                 if partes[1] not in ESCOPOS:
                     raise Erro(f"{onde}: escopo desconhecido '{partes[1]}'")
                 if partes[2] not in GRUPOS:
                     raise Erro(f"{onde}: grupo desconhecido '{partes[2]}'")
-                atual = {"nome": partes[0], "escopo": partes[1], "grupo": partes[2], "campos": [],
-                         "indices": [], "onde": onde}
+                marcas = partes[3].split() if len(partes) == 4 else []
+                for m in marcas:
+                    if m not in MARCAS:
+                        raise Erro(f"{onde}: marca desconhecida '{m}'")
+                if len(set(marcas)) != len(marcas) or (len(partes) == 4 and not marcas):
+                    raise Erro(f"{onde}: marcas vazias ou repetidas")
+                atual = {"nome": partes[0], "escopo": partes[1], "grupo": partes[2], "marcas": marcas,
+                         "campos": [], "indices": [], "onde": onde}
                 tabelas.append(atual)
                 continue
             if atual is None:
@@ -80,6 +100,8 @@ def ler(caminho):
                 if len(partes) not in (2, 3) or not partes[0] or partes[1] not in TIPOS:
                     raise Erro(f"{onde}: esperado 'campo nome | tipo [| tamanho]'")
                 tamanho = int(partes[2]) if len(partes) == 3 else 0
+                if (partes[1] in ("Texto", "Memo")) != (len(partes) == 3) and partes[1] != "Grafico":
+                    raise Erro(f"{onde}: tamanho só nos textos e memos (e, opcional, nos gráficos)")
                 atual["campos"].append((partes[0], partes[1], tamanho))
             elif palavra == "chave":
                 if atual["indices"]:
@@ -130,6 +152,26 @@ def identificador_base(nome):
     return s
 
 
+SINAIS = {"/": "Barra", ".": "Ponto", "-": "Traco", "&": "E", "%": "Porcento", "(": "Parenteses",
+          ")": "", "º": "Ordinal", "ª": "Ordinal"}
+
+
+def sinais(nome, lista):
+    """O nome dos sinais de pontuação de `nome`, na ordem em que aparecem."""
+    partes = []
+    for c in nome:
+        if c.isalnum() or c in " _":
+            continue
+        if c not in SINAIS:
+            raise Erro(f"os campos {', '.join(repr(n) for n in lista)} dão o mesmo identificador, e o sinal "
+                       f"'{c}' não tem nome para o sufixo")
+        if SINAIS[c] and SINAIS[c] not in partes:
+            partes.append(SINAIS[c])
+    if not partes:
+        raise Erro(f"os campos {', '.join(repr(n) for n in lista)} dão o mesmo identificador")
+    return "".join(partes)
+
+
 def identificadores(nomes):
     """Nome do campo -> identificador, pela regra do cabeçalho deste arquivo."""
     grupos = {}
@@ -142,10 +184,15 @@ def identificadores(nomes):
             continue
         acentuados = [n for n in lista if sem_acento(n) != n]
         simples = [n for n in lista if sem_acento(n) == n]
-        if len(acentuados) != 1 or len(simples) != 1:
+        lisos = [n for n in simples if re.fullmatch(r"[A-Za-z0-9_ ]+", n)]
+        if len(acentuados) > 1 or (len(simples) > 1 and len(lisos) != 1):
             raise Erro(f"os campos {', '.join(repr(n) for n in lista)} dão o mesmo identificador {ident}")
-        resultado[acentuados[0]] = ident
-        resultado[simples[0]] = ident + "_SemAcento"
+        base = ident
+        if acentuados:
+            resultado[acentuados[0]] = ident
+            base = ident + "_SemAcento"
+        for n in simples:
+            resultado[n] = base if len(simples) == 1 or n in lisos else base + "_" + sinais(n, lista)
     usados = {}
     for n, i in resultado.items():
         if i in usados:
@@ -179,10 +226,17 @@ def gerar_fonte(tabelas, a):
     for t in tabelas:
         ident = t["nome"][:-3]
         idx = f"i{ident}, std::size(i{ident})" if t["indices"] else "nullptr, 0"
+        marcas = " | ".join(f"common::tabelas::{MARCAS[m]}" for m in t["marcas"]) or "0"
         o.append(f"    {{{cstr(t['nome'])}, common::tabelas::EscopoTabela::{t['escopo']}, "
-                 f"common::tabelas::GrupoTabela::{t['grupo']}, c{ident}, std::size(c{ident}), {idx}}},")
-    o += ["};", f"extern const std::size_t {a.quantidade} = std::size({a.lista});", "",
-          f"}} // namespace {a.namespace}"]
+                 f"common::tabelas::GrupoTabela::{t['grupo']}, c{ident}, std::size(c{ident}), {idx}, {marcas}}},")
+    o += ["};", f"extern const std::size_t {a.quantidade} = std::size({a.lista});"]
+    if a.identificadores:
+        ids = identificadores({nome for t in tabelas for nome, _, _ in t["campos"]})
+        o += ["", f"extern const common::tabelas::IdentificadorCampo {a.identificadores}[] = {{"]
+        for nome in sorted(ids, key=lambda n: ids[n]):
+            o.append(f"    {{{cstr(ids[nome])}, {cstr(nome)}}},")
+        o += ["};", f"extern const std::size_t {a.identificadores}Quantidade = std::size({a.identificadores});"]
+    o += ["", f"}} // namespace {a.namespace}"]
     return "\n".join(o) + "\n"
 
 
@@ -227,6 +281,7 @@ def main():
     p.add_argument("--lista", required=True)
     p.add_argument("--quantidade", required=True)
     p.add_argument("--campos", required=True)
+    p.add_argument("--identificadores", help="símbolo da lista (identificador, nome) das constantes")
     a = p.parse_args()
     try:
         tabelas = ler(a.catalogo)

@@ -13,13 +13,14 @@ namespace {
 
 using enum TipoCampo;
 
-constexpr DefCampo kCamposTeste[] = {{"ID", AutoIncremento, 0}, {"Código", Texto, 4}, {"Valor", Moeda, 0}};
+constexpr DefCampo kCamposTeste[] = {
+    {"ID", AutoIncremento, 0}, {"Código", Texto, 4}, {"Valor", Moeda, 0}, {"Foto", Grafico, 1}};
 constexpr DefIndice kIndices[] = {{"", "ID", false}, {"CODIGO INDEX", "Código", false}};
 
 DefTabela tabela(const char *nome, std::span<const DefCampo> campos, std::span<const DefIndice> indices)
 {
     return {nome, EscopoTabela::Sistema, GrupoTabela::Escritorio, campos.data(), campos.size(), indices.data(),
-            indices.size()};
+            indices.size(), 0u};
 }
 
 struct Caso {
@@ -42,6 +43,7 @@ const Caso kCasos[] = {
     {"CampoRepetidoEmOutraCaixa", {{"Nome", Texto, 10}, {"NOME", Texto, 10}}, {}, "campo \"NOME\" repetido"},
     {"TextoSemTamanho", {{"Nome", Texto, 0}}, {}, "campo \"Nome\" de texto sem tamanho"},
     {"MoedaComTamanho", {{"Valor", Moeda, 8}}, {}, "campo \"Valor\" com tamanho num tipo que não o tem"},
+    {"GraficoComTamanhoNegativo", {{"Foto", Grafico, -1}}, {}, "campo \"Foto\" com tamanho negativo"},
     {"NomeLongo", {{"Um nome de campo comprido demais", Texto, 1}}, {},
      "campo \"Um nome de campo comprido demais\" com mais de 25 caracteres"},
     {"IndiceComCampoAusente", {{"Nome", Texto, 10}}, {{"NOME INDEX", "Nome;Data", false}},

@@ -1,9 +1,14 @@
-// Nenhum nome de campo escrito como texto fora do catálogo: o código de fiscal/ e
-// common/ usa as constantes geradas (fiscal::campos, folha::campos). O teste lê os
-// fontes do repositório e falha com arquivo e linha de cada texto igual a um nome de
-// campo declarado. Ficam de fora os testes (conferem o nome gravado), as medições, as
-// ferramentas, os textos brutos R"(...)" (instruções SQL) e o que a lista de
-// exceções (camposliterais_permitidos.txt) justifica.
+// Nenhum nome de campo escrito como texto fora do catálogo: o código de fiscal/,
+// common/ e folha/ usa as constantes geradas (fiscal::campos, folha::campos). O teste
+// lê os fontes do repositório e falha com arquivo e linha de cada texto igual a um
+// nome de campo das tabelas que aquele código pode abrir: em fiscal/, as do catálogo
+// fiscal e as da folha que o programa fiscal abre (marcadas AbertaPeloFiscal); em
+// common/ e folha/, as dos dois catálogos inteiros. Ficam de fora os testes (conferem
+// o nome gravado), as medições, as ferramentas, o código dos alvos que não alcançam a
+// camada de datasets (platform_db, pelas dependências dos CMakeLists.txt: não abrem
+// tabela, e um texto ali nunca é nome de campo, como os nomes dos meses das regras de
+// datas), os textos brutos R"(...)" (instruções SQL) e o que a lista de exceções
+// (camposliterais_permitidos.txt) justifica.
 #include "common/tabelas/catalogofolha.h"
 #include "fiscal/tabelas/catalogo.h"
 
@@ -14,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -109,16 +115,25 @@ std::vector<Literal> Literais(const std::string &fonte)
     return saida;
 }
 
-std::set<std::string> NomesDeclarados()
+// Os nomes de campo das tabelas que o código de uma pasta pode abrir: o programa
+// fiscal, só as tabelas da folha que ele abre; o código comum e o da folha, todas.
+std::set<std::string> NomesDeclarados(bool soAsDaFolhaQueOFiscalAbre)
 {
     std::set<std::string> nomes;
     for (const auto &t : fiscal::tabelas::Catalogo())
         for (const auto &c : t.listaCampos())
             nomes.insert(c.nome);
     for (const auto &t : folha::tabelas::CatalogoFolha())
-        for (const auto &c : t.listaCampos())
-            nomes.insert(c.nome);
+        if (!soAsDaFolhaQueOFiscalAbre || t.tem(common::tabelas::AbertaPeloFiscal))
+            for (const auto &c : t.listaCampos())
+                nomes.insert(c.nome);
     return nomes;
+}
+
+const std::set<std::string> &NomesParaOArquivo(const std::string &relativo, const std::set<std::string> &doFiscal,
+                                               const std::set<std::string> &todos)
+{
+    return relativo.starts_with("fiscal/") ? doFiscal : todos;
 }
 
 // camposliterais_permitidos.txt: "arquivo | texto", comentários com "#".
@@ -154,6 +169,81 @@ std::multimap<std::string, std::string> Permitidos(const fs::path &arquivo, std:
     return lista;
 }
 
+// Os alvos dos CMakeLists.txt de `pastas` (vorn_library, vorn_program) e suas
+// dependências (PUBLIC, PRIVATE, LIBS), pela pasta do CMakeLists.txt relativa à raiz.
+struct AlvosDasPastas {
+    std::map<std::string, std::string> alvoDaPasta;
+    std::map<std::string, std::vector<std::string>> dependencias;
+};
+
+AlvosDasPastas LerAlvos(const fs::path &raiz, std::initializer_list<const char *> pastas)
+{
+    AlvosDasPastas alvos;
+    for (const char *area : pastas) {
+        if (!fs::is_directory(raiz / area))
+            continue;
+        for (const auto &e : fs::recursive_directory_iterator(raiz / area)) {
+            if (!e.is_regular_file() || e.path().filename() != "CMakeLists.txt")
+                continue;
+            std::ifstream in(e.path());
+            std::string texto, linha;
+            while (std::getline(in, linha)) {
+                if (const auto p = linha.find('#'); p != std::string::npos)
+                    linha.erase(p);
+                texto += linha + "\n";
+            }
+            for (const char *comando : {"vorn_library(", "vorn_program("}) {
+                const std::size_t inicio = texto.find(comando);
+                if (inicio == std::string::npos)
+                    continue;
+                const std::size_t abre = inicio + std::string(comando).size();
+                std::istringstream argumentos(texto.substr(abre, texto.find(')', abre) - abre));
+                std::string nome, palavra;
+                argumentos >> nome;
+                bool emDependencias = false;
+                while (argumentos >> palavra) {
+                    if (palavra == "PUBLIC" || palavra == "PRIVATE" || palavra == "LIBS")
+                        emDependencias = true;
+                    else if (palavra == "SOURCES" || palavra == "KIND" || palavra == "PCH" || palavra == "ENV")
+                        emDependencias = false;
+                    else if (emDependencias && palavra.find("::") == std::string::npos)
+                        alvos.dependencias[nome].push_back(palavra);
+                }
+                alvos.alvoDaPasta[fs::relative(e.path().parent_path(), raiz).generic_string()] = nome;
+            }
+        }
+    }
+    return alvos;
+}
+
+bool AlcancaDatasets(const AlvosDasPastas &alvos, const std::string &alvo)
+{
+    std::set<std::string> vistos;
+    std::vector<std::string> pendentes{alvo};
+    while (!pendentes.empty()) {
+        const std::string atual = pendentes.back();
+        pendentes.pop_back();
+        if (atual == "platform_db")
+            return true;
+        if (!vistos.insert(atual).second)
+            continue;
+        if (const auto d = alvos.dependencias.find(atual); d != alvos.dependencias.end())
+            pendentes.insert(pendentes.end(), d->second.begin(), d->second.end());
+    }
+    return false;
+}
+
+// Um fonte fica fora da varredura quando o alvo da sua pasta (src/ e include/ são da
+// pasta de cima) não alcança a camada de datasets. Sem alvo conhecido, é varrido.
+bool NaoAbreTabelas(const AlvosDasPastas &alvos, const std::string &relativo)
+{
+    fs::path pasta = fs::path(relativo).parent_path();
+    if (pasta.filename() == "src" || pasta.filename() == "include")
+        pasta = pasta.parent_path();
+    const auto alvo = alvos.alvoDaPasta.find(pasta.generic_string());
+    return alvo != alvos.alvoDaPasta.end() && !AlcancaDatasets(alvos, alvo->second);
+}
+
 bool ForaDaVarredura(const std::string &relativo)
 {
     for (const char *pasta : {"/tests/", "/bench/", "/ferramentas/"})
@@ -178,13 +268,47 @@ TEST(LiteraisTest, AchaOsTextosForaDeComentariosIncludesETextosBrutos)
     EXPECT_EQ(obtidos, esperados);
 }
 
+TEST(LiteraisTest, CodigoQueNaoAlcancaOsDatasetsNaoEVarrido)
+{
+    const char *raiz = std::getenv("VORN_SOURCE_DIR");
+    ASSERT_NE(raiz, nullptr) << "VORN_SOURCE_DIR não definido (o CTest o define)";
+    const AlvosDasPastas alvos = LerAlvos(raiz, {"platform", "common", "fiscal", "folha"});
+    ASSERT_EQ(alvos.alvoDaPasta.at("common/regras"), "common_regras");
+    EXPECT_TRUE(NaoAbreTabelas(alvos, "common/regras/calendario.cpp"));
+    EXPECT_FALSE(NaoAbreTabelas(alvos, "common/relatorios/relacaocontrole.cpp"));
+    EXPECT_FALSE(NaoAbreTabelas(alvos, "fiscal/dados/tdm1.cpp"));
+    EXPECT_FALSE(NaoAbreTabelas(alvos, "fiscal/tabelas/catalogo.cpp"));
+    // Alcance por dependência indireta: o programa só liga a integração.
+    EXPECT_FALSE(NaoAbreTabelas(alvos, "fiscal/programa/main.cpp"));
+    EXPECT_FALSE(NaoAbreTabelas(alvos, "pasta/sem/alvo.cpp"));
+}
+
+TEST(LiteraisTest, CadaPastaConfereOsNomesDasTabelasQuePodeAbrir)
+{
+    const std::set<std::string> doFiscal = NomesDeclarados(true);
+    const std::set<std::string> todos = NomesDeclarados(false);
+    // "Código do funcionário" só existe nas tabelas da folha que o fiscal não abre;
+    // "Razão Social" está nas empresas da folha, que o fiscal abre.
+    EXPECT_FALSE(doFiscal.contains("Código do funcionário"));
+    EXPECT_TRUE(todos.contains("Código do funcionário"));
+    EXPECT_TRUE(doFiscal.contains("Razão Social"));
+    EXPECT_EQ(&NomesParaOArquivo("fiscal/dados/tdm1.cpp", doFiscal, todos), &doFiscal);
+    EXPECT_EQ(&NomesParaOArquivo("common/relatorios/relacaocontrole.cpp", doFiscal, todos), &todos);
+    EXPECT_EQ(&NomesParaOArquivo("folha/dados/tdm2.cpp", doFiscal, todos), &todos);
+}
+
 TEST(LiteraisTest, NenhumNomeDeCampoEscritoComoTextoForaDoCatalogo)
 {
     const char *raiz = std::getenv("VORN_SOURCE_DIR");
     ASSERT_NE(raiz, nullptr) << "VORN_SOURCE_DIR não definido (o CTest o define)";
     const fs::path fontes(raiz);
-    const std::set<std::string> nomes = NomesDeclarados();
-    ASSERT_GT(nomes.size(), 1000u);
+    const std::set<std::string> nomesDoFiscal = NomesDeclarados(true);
+    const std::set<std::string> todosOsNomes = NomesDeclarados(false);
+    ASSERT_GT(nomesDoFiscal.size(), 1000u);
+    ASSERT_GT(todosOsNomes.size(), nomesDoFiscal.size());
+
+    const AlvosDasPastas alvos = LerAlvos(fontes, {"platform", "common", "fiscal", "folha"});
+    ASSERT_GT(alvos.alvoDaPasta.size(), 20u);
 
     std::vector<std::string> erros;
     const auto permitidos =
@@ -194,20 +318,24 @@ TEST(LiteraisTest, NenhumNomeDeCampoEscritoComoTextoForaDoCatalogo)
     std::set<std::pair<std::string, std::string>> usados;
 
     std::vector<fs::path> arquivos;
-    for (const char *area : {"fiscal", "common"})
+    for (const char *area : {"fiscal", "common", "folha"}) {
+        if (!fs::is_directory(fontes / area))
+            continue;
         for (const auto &e : fs::recursive_directory_iterator(fontes / area))
             if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
                 arquivos.push_back(e.path());
+    }
     std::sort(arquivos.begin(), arquivos.end());
     ASSERT_GT(arquivos.size(), 50u);
 
     for (const auto &arquivo : arquivos) {
         const std::string relativo = fs::relative(arquivo, fontes).generic_string();
-        if (ForaDaVarredura(relativo))
+        if (ForaDaVarredura(relativo) || NaoAbreTabelas(alvos, relativo))
             continue;
         std::ifstream in(arquivo, std::ios::binary);
         std::stringstream conteudo;
         conteudo << in.rdbuf();
+        const std::set<std::string> &nomes = NomesParaOArquivo(relativo, nomesDoFiscal, todosOsNomes);
         for (const auto &l : Literais(conteudo.str())) {
             if (!nomes.contains(l.texto))
                 continue;
