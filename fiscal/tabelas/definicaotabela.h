@@ -1,18 +1,13 @@
-// Conversão da declaração de uma tabela do catálogo para a definição que a camada
-// de dados usa para criar, indexar e comparar arquivos de tabela.
+// Conversão da declaração de uma tabela do catálogo para a definição da camada de
+// dados: a mesma dos dois programas, em common/tabelas.
 #pragma once
 
+#include "common/tabelas/definicaotabela.h"
 #include "fiscal/tabelas/catalogo.h"
-#include "platform/db/tabledef.h"
 
 namespace fiscal::tabelas {
 
-/// Campos na ordem declarada (nomes em UTF-8, tamanhos de texto; o memo não guarda
-/// tamanho) e índices: a chave primária única e os secundários sem distinção de
-/// maiúsculas, descendentes onde declarado.
-platform::db::TableDef DefinicaoTabela(const DefTabela &tabela);
-
-/// Prefixo do arquivo de uma tabela do catálogo: o nome sem ".DB" ("ENTR").
-QString PrefixoTabela(const DefTabela &tabela);
+using common::tabelas::DefinicaoTabela;
+using common::tabelas::PrefixoTabela;
 
 } // namespace fiscal::tabelas

@@ -1,7 +1,7 @@
 // Conversão das declarações do catálogo para definições da camada de dados.
-#include "fiscal/tabelas/definicaotabela.h"
+#include "common/tabelas/definicaotabela.h"
 
-namespace fiscal::tabelas {
+namespace common::tabelas {
 
 namespace {
 
@@ -58,4 +58,4 @@ QString PrefixoTabela(const DefTabela &tabela)
     return nome;
 }
 
-} // namespace fiscal::tabelas
+} // namespace common::tabelas

@@ -1,7 +1,7 @@
 // Nomes de arquivo das tabelas por empresa, com o código conferido.
-#include "fiscal/tabelas/nomearquivo.h"
+#include "common/tabelas/nomearquivo.h"
 
-namespace fiscal::tabelas {
+namespace common::tabelas {
 
 namespace {
 
@@ -39,4 +39,4 @@ platform::Result<QString> NomeArquivoEmpresa(QStringView prefixo, QStringView co
     return QString(base.toString() + codigo.toString() + QStringLiteral(".DB"));
 }
 
-} // namespace fiscal::tabelas
+} // namespace common::tabelas

@@ -1,0 +1,20 @@
+// Conversão da declaração de uma tabela do catálogo para a definição que a camada
+// de dados usa para criar, indexar e comparar arquivos de tabela.
+#pragma once
+
+#include "common/tabelas/deftabela.h"
+#include "platform/db/tabledef.h"
+
+#include <QString>
+
+namespace common::tabelas {
+
+/// Campos na ordem declarada (nomes em UTF-8, tamanhos de texto; o memo não guarda
+/// tamanho) e índices: a chave primária única e os secundários sem distinção de
+/// maiúsculas, descendentes onde declarado.
+platform::db::TableDef DefinicaoTabela(const DefTabela &tabela);
+
+/// Prefixo do arquivo de uma tabela do catálogo: o nome sem ".DB" ("ENTR").
+QString PrefixoTabela(const DefTabela &tabela);
+
+} // namespace common::tabelas
