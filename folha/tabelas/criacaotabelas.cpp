@@ -1,0 +1,189 @@
+// Criação e verificação dos arquivos de tabela da folha a partir do catálogo.
+#include "folha/tabelas/criacaotabelas.h"
+
+#include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
+#include "common/tabelas/nomearquivo.h"
+#include "platform/db/errors.h"
+#include "platform/db/tablefile.h"
+#include "platform/errors/logfailure.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace folha::tabelas {
+
+using common::tabelas::DefTabela;
+using common::tabelas::EscopoTabela;
+using platform::Result;
+using platform::Status;
+using platform::db::abortError;
+
+CriacaoTabelas::CriacaoTabelas(common::Interacao &ui, PastasFolha pastas, GanchosCriacao ganchos)
+    : m_ui(ui), m_pastas(std::move(pastas)), m_ganchos(std::move(ganchos))
+{
+}
+
+QString CriacaoTabelas::TextoErroCriacao(const QString &caminho, const QString &mensagem)
+{
+    return QStringLiteral("Erro na criação da tabela: \r") + caminho + QStringLiteral("\r\rMensagem para suporte: \r")
+           + mensagem;
+}
+
+QString CriacaoTabelas::TextoErroIndice(const QString &caminho, const QString &mensagem)
+{
+    return QStringLiteral("Erro na criação do índice da tabela: \r") + caminho
+           + QStringLiteral("\r\rMensagem para suporte: \r") + mensagem;
+}
+
+void CriacaoTabelas::CarregarEstrutura(const QString &nome)
+{
+    m_ui.mostrarTabela(nome);
+    m_estrutura = {};
+    if (const DefTabela *t = CarregarEstruturaFolha(nome.toStdString()))
+        m_estrutura = common::tabelas::DefinicaoTabela(*t);
+}
+
+bool CriacaoTabelas::CriarTabela(const QString &caminho)
+{
+    const Status s = m_estrutura.fields.empty()
+                         ? Status(platform::makeError(QStringLiteral("A tabela não tem campos declarados.")))
+                         : platform::db::TableFile(caminho).create(m_estrutura);
+    if (!s) {
+        m_ui.informar(TextoErroCriacao(caminho, s.error().message));
+        return false;
+    }
+    return true;
+}
+
+void CriacaoTabelas::CriarIndice(const QString &caminho)
+{
+    const platform::db::TableFile arquivo(caminho);
+    for (const platform::db::IndexDef &ix : m_estrutura.indexes)
+        if (const Status s = arquivo.addIndex(ix); !s) {
+            m_ui.informar(TextoErroIndice(caminho, s.error().message));
+            break;
+        }
+}
+
+Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
+{
+    if (!codigo.isEmpty() && !common::tabelas::CodigoEmpresaValido(codigo))
+        return platform::makeError(QStringLiteral("Código de empresa inválido: ") + codigo,
+                                   QStringLiteral("O código da empresa tem quatro letras ou algarismos."));
+    const bool sistema = codigo.isEmpty();
+    const QString pasta = sistema ? m_pastas.dados : QDir(m_pastas.dados).filePath(codigo);
+    const QString empresaAntes = m_ganchos.empresaAtual ? m_ganchos.empresaAtual() : QString();
+
+    // Esconde o andamento e volta à empresa de antes em qualquer saída.
+    struct Restaurar {
+        common::Interacao &ui;
+        const GanchosCriacao &ganchos;
+        QString codigo;
+        ~Restaurar()
+        {
+            ui.andamento(0, -1);
+            if (ganchos.posicionarEmpresa)
+                ganchos.posicionarEmpresa(codigo);
+        }
+    } restaurar{m_ui, m_ganchos, empresaAntes};
+
+    if (!QDir().mkpath(m_pastas.instalacao) || !QDir().mkpath(pasta))
+        return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
+    if (m_ganchos.desconectar)
+        m_ganchos.desconectar();
+    m_ui.andamento(1, 200);
+    int passo = 1;
+    for (const DefTabela &t : CatalogoFolha()) {
+        if (t.tem(common::tabelas::ForaDaVerificacao))
+            continue;
+        if (!sistema && t.escopo != EscopoTabela::Empresa)
+            continue;
+        QString caminho;
+        switch (t.escopo) {
+        case EscopoTabela::Instalacao:
+            caminho = QDir(m_pastas.instalacao).filePath(QString::fromUtf8(t.nome));
+            break;
+        case EscopoTabela::Sistema: {
+            const QString &destino = t.tem(common::tabelas::PastaFixa) ? m_pastas.fixa : m_pastas.dados;
+            if (!QDir().mkpath(destino))
+                return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + destino);
+            caminho = QDir(destino).filePath(QString::fromUtf8(t.nome));
+            break;
+        }
+        case EscopoTabela::Empresa: {
+            auto nome = common::tabelas::NomeArquivoEmpresa(common::tabelas::PrefixoTabela(t), codigo);
+            if (!nome)
+                return nome.error();
+            caminho = QDir(pasta).filePath(*nome);
+            break;
+        }
+        }
+        CarregarEstrutura(QString::fromUtf8(t.nome));
+        if (platform::db::TableFile(caminho).exists())
+            CriarIndice(caminho);
+        else
+            CriarTabela(caminho);
+        m_ui.andamento(std::min(++passo, 200), 200);
+    }
+    m_ui.andamento(200, 200);
+    if (m_ganchos.ativarTabelasSistema)
+        platform::logFailure(m_ganchos.ativarTabelasSistema(), u"Criação de tabelas: reabertura das tabelas do sistema");
+    return true;
+}
+
+Status CriacaoTabelas::ForcarCriacaoTabela()
+{
+    if (!m_ui.simCancelar(QStringLiteral("Esta opção deve ser utilizada somente sob a orientação\rde um consultor da Vorn "
+                                       "Redidudadad. Deve-se realizar\rum backup em uma mídia nova antes de prosseguir.\r"
+                                       "Deseja continuar?")))
+        return abortError();
+    const auto codigoSeguranca =
+        m_ui.perguntar(QStringLiteral("Pergunte ao Consultor Vorn"), QStringLiteral("Informe o código de segurança:"));
+    if (!codigoSeguranca || !m_ganchos.conferirCodigoSeguranca || !m_ganchos.conferirCodigoSeguranca(*codigoSeguranca))
+        return abortError();
+    const auto escolhida = m_ui.escolherPasta(QStringLiteral("Selecione o diretório:"), m_pastas.instalacao);
+    if (!escolhida || escolhida->isEmpty())
+        return abortError();
+
+    // Só as pastas do programa: instalação, dados, a fixa, ou a pasta de uma empresa
+    // logo abaixo da de dados, cujo nome é o código da empresa.
+    const QString pasta = QDir::cleanPath(QFileInfo(*escolhida).absoluteFilePath());
+    const QString dados = QDir::cleanPath(QFileInfo(m_pastas.dados).absoluteFilePath());
+    QString codigo;
+    const bool pastaDoSistema = pasta == QDir::cleanPath(QFileInfo(m_pastas.instalacao).absoluteFilePath())
+                                || pasta == dados
+                                || pasta == QDir::cleanPath(QFileInfo(m_pastas.fixa).absoluteFilePath());
+    if (!pastaDoSistema) {
+        const QFileInfo info(pasta);
+        if (QDir::cleanPath(info.path()) != dados || !common::tabelas::CodigoEmpresaValido(info.fileName()))
+            return abortError();
+        codigo = info.fileName();
+    }
+    const auto resposta =
+        m_ui.perguntar(QStringLiteral("Consulte o Consultor Vorn!"), QStringLiteral("Informe o nome do arquivo:"));
+    if (!resposta || resposta->trimmed().isEmpty())
+        return abortError();
+    if (m_ganchos.desconectar)
+        m_ganchos.desconectar();
+    QString nome = resposta->trimmed();
+    if (const auto pos = nome.indexOf(QStringLiteral(".DB"), 0, Qt::CaseInsensitive); pos >= 0)
+        nome.truncate(pos);
+    // Só um nome do catálogo vira arquivo; numa pasta de empresa, só uma tabela de empresa.
+    const DefTabela *t = CarregarEstruturaFolha(QString(nome + QStringLiteral(".DB")).toStdString());
+    auto arquivo = common::tabelas::NomeArquivoEmpresa(nome, codigo);
+    if (!t || !arquivo || (!codigo.isEmpty() && t->escopo != EscopoTabela::Empresa)) {
+        m_ui.informar(TextoErroCriacao(QDir(pasta).filePath(nome + codigo + QStringLiteral(".DB")),
+                                       QStringLiteral("Tabela desconhecida: ") + nome));
+    } else {
+        CarregarEstrutura(nome + QStringLiteral(".DB"));
+        CriarTabela(QDir(pasta).filePath(arquivo->toUpper()));
+    }
+    if (m_ganchos.ativarTabelasSistema)
+        platform::logFailure(m_ganchos.ativarTabelasSistema(), u"Criação de tabelas: reabertura das tabelas do sistema");
+    return {};
+}
+
+} // namespace folha::tabelas

@@ -1,0 +1,245 @@
+// Verificação e recriação das tabelas da folha numa raiz temporária: a primeira
+// passagem cria cada tabela verificada com todos os campos e índices, a segunda não
+// cria nada nem perde linhas, uma tabela apagada volta, a recriação forçada só anda
+// com o código certo e só com nomes do catálogo, e um código de empresa fora da
+// regra é recusado antes de tocar em qualquer pasta.
+#include "folha/tabelas/criacaotabelas.h"
+
+#include "common/interacao/tests/interacaogravada.h"
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace folha::tabelas;
+using common::tabelas::DefTabela;
+using common::tabelas::EscopoTabela;
+
+namespace {
+
+class FolhaCriacaoTabelasTest : public ::testing::Test {
+protected:
+    QTemporaryDir raiz;
+    PastasFolha pastas{raiz.filePath(QStringLiteral("Vezav")), raiz.filePath(QStringLiteral("Vezav/Dados")),
+                       raiz.filePath(QStringLiteral("Fixa/Dados"))};
+    common::testes::InteracaoGravada ui;
+    int desconexoes = 0, reaberturas = 0;
+    QString empresa = QStringLiteral("0002");
+    QStringList posicionamentos;
+    GanchosCriacao ganchos{[this] { ++desconexoes; },
+                           [this] {
+                               ++reaberturas;
+                               return platform::Status();
+                           },
+                           [this] { return empresa; },
+                           [this](const QString &c) { posicionamentos << c; },
+                           [](const QString &c) { return c == QStringLiteral("K7Q2M"); }};
+    CriacaoTabelas criacao{ui, pastas, ganchos};
+
+    static int arquivosEm(const QString &pasta)
+    {
+        return static_cast<int>(QDir(pasta).entryList({QStringLiteral("*.DB")}, QDir::Files).size());
+    }
+
+    /// A pasta e o nome do arquivo de `t` na passagem de `codigo`.
+    QString caminhoDe(const DefTabela &t, const QString &codigo) const
+    {
+        const QString nome = QString::fromUtf8(t.nome);
+        switch (t.escopo) {
+        case EscopoTabela::Instalacao: return QDir(pastas.instalacao).filePath(nome);
+        case EscopoTabela::Sistema:
+            return QDir(t.tem(common::tabelas::PastaFixa) ? pastas.fixa : pastas.dados).filePath(nome);
+        case EscopoTabela::Empresa:
+            return QDir(codigo.isEmpty() ? pastas.dados : QDir(pastas.dados).filePath(codigo))
+                .filePath(common::tabelas::PrefixoTabela(t) + codigo + QStringLiteral(".DB"));
+        }
+        return {};
+    }
+
+    static void confereComCatalogo(const QString &caminho, const DefTabela &t)
+    {
+        SCOPED_TRACE(caminho.toStdString());
+        auto lida = platform::db::TableFile(caminho).definition();
+        ASSERT_TRUE(lida.ok()) << lida.error().text().toStdString();
+        const platform::db::TableDef esperada = common::tabelas::DefinicaoTabela(t);
+        EXPECT_EQ(lida->fields, esperada.fields);
+        ASSERT_EQ(lida->indexes.size(), esperada.indexes.size());
+        for (size_t i = 0; i < esperada.indexes.size(); ++i) {
+            EXPECT_EQ(lida->indexes[i].name, esperada.indexes[i].name);
+            EXPECT_EQ(lida->indexes[i].fields, esperada.indexes[i].fields);
+            EXPECT_EQ(lida->indexes[i].descending, esperada.indexes[i].descending);
+        }
+    }
+
+    void gravaUmaLinha(const QString &pasta, const QString &arquivo)
+    {
+        platform::db::Session sessao;
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta);
+        t.setTableName(arquivo);
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        ASSERT_TRUE(t.field(folha::campos::Competencia_SemAcento.texto()).setAsString(QStringLiteral("012026")));
+        ASSERT_TRUE(t.post().ok());
+    }
+
+    static qint64 linhas(const QString &pasta, const QString &arquivo)
+    {
+        platform::db::Session sessao;
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta);
+        t.setTableName(arquivo);
+        if (!t.open().ok())
+            return -1;
+        return t.recordCount();
+    }
+};
+
+TEST_F(FolhaCriacaoTabelasTest, PassagemDoSistemaCriaCadaTabelaVerificadaComCamposEIndices)
+{
+    auto r = criacao.VerificarTabelas(QString());
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_TRUE(*r);
+    EXPECT_TRUE(ui.textos().isEmpty()) << ui.textos().join(u'|').toStdString();
+    int instalacao = 0, dados = 0, fixa = 0;
+    for (const DefTabela &t : CatalogoFolha()) {
+        const QString caminho = caminhoDe(t, QString());
+        if (t.tem(common::tabelas::ForaDaVerificacao)) {
+            EXPECT_FALSE(QFileInfo::exists(caminho)) << caminho.toStdString();
+            continue;
+        }
+        confereComCatalogo(caminho, t);
+        ++(t.escopo == EscopoTabela::Instalacao ? instalacao : t.tem(common::tabelas::PastaFixa) ? fixa : dados);
+    }
+    EXPECT_EQ(arquivosEm(pastas.instalacao), instalacao);
+    EXPECT_EQ(arquivosEm(pastas.dados), dados);
+    EXPECT_EQ(arquivosEm(pastas.fixa), 4);
+    EXPECT_EQ(instalacao, 5);
+    EXPECT_EQ(desconexoes, 1);
+    EXPECT_EQ(reaberturas, 1);
+    EXPECT_EQ(posicionamentos, QStringList{empresa});
+    EXPECT_EQ(ui.de(common::testes::InteracaoGravada::Pedido::Andamento).back().maximo, -1);
+}
+
+TEST_F(FolhaCriacaoTabelasTest, PassagemDaEmpresaCriaSoAsTabelasDaEmpresaNaSuaPasta)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QStringLiteral("0001")).ok());
+    const QString pastaEmpresa = QDir(pastas.dados).filePath(QStringLiteral("0001"));
+    int empresaTabelas = 0;
+    for (const DefTabela &t : CatalogoFolha())
+        if (t.escopo == EscopoTabela::Empresa && !t.tem(common::tabelas::ForaDaVerificacao)) {
+            confereComCatalogo(caminhoDe(t, QStringLiteral("0001")), t);
+            ++empresaTabelas;
+        }
+    EXPECT_EQ(empresaTabelas, 16);
+    EXPECT_EQ(arquivosEm(pastaEmpresa), 16);
+    EXPECT_EQ(arquivosEm(pastas.dados), 0);
+    EXPECT_EQ(arquivosEm(pastas.instalacao), 0);
+    EXPECT_TRUE(ui.mensagens().isEmpty());
+}
+
+TEST_F(FolhaCriacaoTabelasTest, SegundaPassagemNaoCriaNadaEUmaTabelaApagadaVolta)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QStringLiteral("0001")).ok());
+    const QString pastaEmpresa = QDir(pastas.dados).filePath(QStringLiteral("0001"));
+    gravaUmaLinha(pastaEmpresa, QStringLiteral("PAGA0001.DB"));
+    gravaUmaLinha(pastaEmpresa, QStringLiteral("FECH0001.DB"));
+    ASSERT_TRUE(QFile::remove(QDir(pastaEmpresa).filePath(QStringLiteral("FECH0001.DB"))));
+
+    ASSERT_TRUE(criacao.VerificarTabelas(QStringLiteral("0001")).ok());
+    EXPECT_EQ(linhas(pastaEmpresa, QStringLiteral("PAGA0001.DB")), 1);
+    EXPECT_EQ(linhas(pastaEmpresa, QStringLiteral("FECH0001.DB")), 0);
+    EXPECT_EQ(arquivosEm(pastaEmpresa), 16);
+    confereComCatalogo(QDir(pastaEmpresa).filePath(QStringLiteral("FECH0001.DB")), *CarregarEstruturaFolha("FECH.DB"));
+    confereComCatalogo(QDir(pastaEmpresa).filePath(QStringLiteral("PAGA0001.DB")), *CarregarEstruturaFolha("PAGA.DB"));
+    EXPECT_TRUE(ui.mensagens().isEmpty()) << ui.mensagens().join(u'|').toStdString();
+}
+
+TEST_F(FolhaCriacaoTabelasTest, CodigoDeEmpresaForaDaRegraERecusadoSemCriarPasta)
+{
+    for (const QString codigo : {QStringLiteral("001"), QStringLiteral("00001"), QStringLiteral("../x"),
+                                 QStringLiteral("0 01"), QStringLiteral("00/1"), QStringLiteral("Ç001")}) {
+        SCOPED_TRACE(codigo.toStdString());
+        auto r = criacao.VerificarTabelas(codigo);
+        EXPECT_FALSE(r.ok());
+    }
+    EXPECT_FALSE(QFileInfo::exists(pastas.dados));
+    EXPECT_FALSE(QFileInfo::exists(pastas.instalacao));
+    EXPECT_EQ(desconexoes, 0);
+}
+
+struct CasoRecriacao {
+    const char *descricao;
+    const char *subpasta;   ///< relativa à pasta de dados; vazia: a própria
+    const char *resposta;   ///< o nome digitado
+    const char *arquivo;    ///< o arquivo recriado; vazio: nenhum, com a mensagem de erro
+};
+
+class FolhaRecriacaoForcadaTest : public FolhaCriacaoTabelasTest,
+                                  public ::testing::WithParamInterface<CasoRecriacao> {};
+
+TEST_P(FolhaRecriacaoForcadaTest, RecriaVazioSoUmNomeDoCatalogo)
+{
+    const CasoRecriacao &caso = GetParam();
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    ASSERT_TRUE(criacao.VerificarTabelas(QStringLiteral("0001")).ok());
+    const QString pasta = QDir(pastas.dados).filePath(QString::fromUtf8(caso.subpasta));
+    gravaUmaLinha(QDir(pastas.dados).filePath(QStringLiteral("0001")), QStringLiteral("PAGA0001.DB"));
+    gravaUmaLinha(pastas.dados, QStringLiteral("PAGA.DB"));
+    ui.esquecer();
+
+    ui.sim().digitar(QStringLiteral("K7Q2M")).digitar(pasta).digitar(QString::fromUtf8(caso.resposta));
+    ASSERT_TRUE(criacao.ForcarCriacaoTabela().ok());
+    EXPECT_EQ(ui.pendentes(), 0);
+    const QString arquivo = QString::fromUtf8(caso.arquivo);
+    const qint64 empresaDepois = linhas(QDir(pastas.dados).filePath(QStringLiteral("0001")), QStringLiteral("PAGA0001.DB"));
+    const qint64 modeloDepois = linhas(pastas.dados, QStringLiteral("PAGA.DB"));
+    if (arquivo.isEmpty()) {
+        ASSERT_EQ(ui.mensagens().size(), 1);
+        EXPECT_TRUE(ui.mensagens().front().startsWith(QStringLiteral("Erro na criação da tabela: \r")));
+        EXPECT_EQ(empresaDepois, 1);
+        EXPECT_EQ(modeloDepois, 1);
+    } else {
+        EXPECT_TRUE(ui.mensagens().isEmpty()) << ui.mensagens().join(u'|').toStdString();
+        EXPECT_EQ(QDir(pasta).entryList({arquivo}, QDir::Files, QDir::Name), QStringList{arquivo});
+        EXPECT_EQ(linhas(pasta, arquivo), 0);
+        // O outro arquivo de PAGA não é tocado.
+        EXPECT_EQ(empresaDepois + modeloDepois, 1);
+    }
+    EXPECT_EQ(reaberturas, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FolhaRecriacaoForcadaTest,
+    ::testing::Values(CasoRecriacao{"empresa", "0001", "paga.db", "PAGA0001.DB"},
+                      CasoRecriacao{"modelo", "", "Paga", "PAGA.DB"},
+                      CasoRecriacao{"foraDoCatalogo", "0001", "XPTO", ""},
+                      CasoRecriacao{"caminhoNoNome", "", "../PAGA", ""},
+                      CasoRecriacao{"tabelaDoSistemaNaEmpresa", "0001", "FUNC", ""}),
+    [](const auto &info) { return std::string(info.param.descricao); });
+
+TEST_F(FolhaCriacaoTabelasTest, RecriacaoForcadaSemOCodigoCertoNaoMexeEmNada)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    gravaUmaLinha(pastas.dados, QStringLiteral("PAGA.DB"));
+    ui.esquecer();
+    ui.sim().digitar(QStringLiteral("00000"));
+    EXPECT_FALSE(criacao.ForcarCriacaoTabela().ok());
+    EXPECT_TRUE(ui.mensagens().isEmpty());
+    EXPECT_EQ(linhas(pastas.dados, QStringLiteral("PAGA.DB")), 1);
+
+    // Pasta fora das do programa: desiste em silêncio.
+    ui.sim().digitar(QStringLiteral("K7Q2M")).digitar(raiz.path());
+    EXPECT_FALSE(criacao.ForcarCriacaoTabela().ok());
+    EXPECT_TRUE(ui.mensagens().isEmpty());
+    EXPECT_EQ(ui.pendentes(), 0);
+}
+
+} // namespace
