@@ -134,6 +134,30 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
     return true;
 }
 
+Status CriacaoTabelas::CriarTabelasEmpresa(const QString &codigo)
+{
+    if (!common::tabelas::CodigoEmpresaValido(codigo))
+        return platform::makeError(QStringLiteral("Código de empresa inválido: ") + codigo,
+                                   QStringLiteral("O código da empresa tem quatro letras ou algarismos."));
+    const QString pasta = QDir(m_pastas.dados).filePath(codigo);
+    if (!QDir().mkpath(pasta))
+        return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
+    for (const DefTabela &t : CatalogoFolha()) {
+        if (t.escopo != EscopoTabela::Empresa || t.tem(common::tabelas::ForaDaVerificacao))
+            continue;
+        auto nome = common::tabelas::NomeArquivoEmpresa(common::tabelas::PrefixoTabela(t), codigo);
+        if (!nome)
+            return nome.error();
+        const QString caminho = QDir(pasta).filePath(*nome);
+        if (platform::db::TableFile(caminho).exists())
+            continue;
+        CarregarEstrutura(QString::fromUtf8(t.nome));
+        if (!CriarTabela(caminho))
+            return abortError();
+    }
+    return {};
+}
+
 Status CriacaoTabelas::ForcarCriacaoTabela()
 {
     if (!m_ui.simCancelar(QStringLiteral("Esta opção deve ser utilizada somente sob a orientação\rde um consultor da Vorn "

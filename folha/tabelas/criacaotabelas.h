@@ -58,6 +58,13 @@ public:
     /// nada, um código que não seja de quatro letras ou algarismos.
     platform::Result<bool> VerificarTabelas(const QString &codigo);
 
+    /// As tabelas que faltam na pasta da empresa `codigo`, criadas vazias pelo catálogo
+    /// (o mesmo leiaute dos modelos da pasta de dados); os arquivos que existem não são
+    /// tocados. Para na primeira que não pode ser criada, depois da mensagem dela
+    /// (devolve o cancelamento silencioso); as criadas antes ficam. Recusa um código
+    /// que não seja de quatro letras ou algarismos.
+    platform::Status CriarTabelasEmpresa(const QString &codigo);
+
     /// Recriação forçada de um arquivo: confirmação, código de segurança, pasta (a de
     /// instalação, a de dados, a fixa ou a de uma empresa) e nome da tabela, que
     /// precisa estar no catálogo. Desistências terminam com o cancelamento silencioso.
