@@ -58,4 +58,16 @@ QString PrefixoTabela(const DefTabela &tabela)
     return nome;
 }
 
+QString TextoErroCriacao(const QString &caminho, const QString &mensagem)
+{
+    return QStringLiteral("Erro na criação da tabela: \r") + caminho + QStringLiteral("\r\rMensagem para suporte: \r")
+           + mensagem;
+}
+
+QString TextoErroIndice(const QString &caminho, const QString &mensagem)
+{
+    return QStringLiteral("Erro na criação do índice da tabela: \r") + caminho
+           + QStringLiteral("\r\rMensagem para suporte: \r") + mensagem;
+}
+
 } // namespace common::tabelas

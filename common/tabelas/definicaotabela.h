@@ -17,4 +17,9 @@ platform::db::TableDef DefinicaoTabela(const DefTabela &tabela);
 /// Prefixo do arquivo de uma tabela do catálogo: o nome sem ".DB" ("ENTR").
 QString PrefixoTabela(const DefTabela &tabela);
 
+/// "Erro na criação da tabela" com o caminho e a mensagem para o suporte.
+QString TextoErroCriacao(const QString &caminho, const QString &mensagem);
+/// "Erro na criação do índice da tabela" com o caminho e a mensagem para o suporte.
+QString TextoErroIndice(const QString &caminho, const QString &mensagem);
+
 } // namespace common::tabelas

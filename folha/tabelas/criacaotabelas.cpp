@@ -28,14 +28,12 @@ CriacaoTabelas::CriacaoTabelas(common::Interacao &ui, PastasFolha pastas, Gancho
 
 QString CriacaoTabelas::TextoErroCriacao(const QString &caminho, const QString &mensagem)
 {
-    return QStringLiteral("Erro na criação da tabela: \r") + caminho + QStringLiteral("\r\rMensagem para suporte: \r")
-           + mensagem;
+    return common::tabelas::TextoErroCriacao(caminho, mensagem);
 }
 
 QString CriacaoTabelas::TextoErroIndice(const QString &caminho, const QString &mensagem)
 {
-    return QStringLiteral("Erro na criação do índice da tabela: \r") + caminho
-           + QStringLiteral("\r\rMensagem para suporte: \r") + mensagem;
+    return common::tabelas::TextoErroIndice(caminho, mensagem);
 }
 
 void CriacaoTabelas::CarregarEstrutura(const QString &nome)
