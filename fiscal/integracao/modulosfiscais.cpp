@@ -104,7 +104,14 @@ ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrinc
                         const platform::Status aberta = m_preferencia.open();
                         return aberta ? m_tabelaPreferencias.abrir() : aberta;
                     },
-                .definirMascaraCfop = [this](const QString &mascara) { m_mascaraCfop = mascara; },
+                .definirMascaraCfop =
+                    [this](const QString &mascara) {
+                        // O CFOP dos livros de entradas e saídas: com ponto até 2002.
+                        m_mascaraCfop = mascara;
+                        for (platform::db::Table *livro :
+                             {&m_dm2.Entradas, &m_dm2.EntradasAliq, &m_dm2.Saidas, &m_dm2.SaidasAliq})
+                            livro->fieldDisplay(fiscal::campos::CFOP).editMask = mascara;
+                    },
                 .escolherEmpresa = [this] { return mostrarSeletorEmpresa(); },
             }),
       m_dm2(ambienteRegras(), &sessao), m_dm3(ambienteRegras(), m_dm2, &sessao),

@@ -315,6 +315,18 @@ TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
     EXPECT_EQ(dm2.Itens.recordCount(), 1);
 }
 
+TEST_F(ProgramaFiscalTest, MascaraDoCfopNosQuatroLivrosPeloExercicio)
+{
+    partir();
+    auto &dm2 = dados->dm2();
+    for (const char *mascara : {"9.99;1;_", ""}) {
+        dados->aplicarMascaraCfop(QString::fromUtf8(mascara));
+        for (platform::db::Table *livro : {&dm2.Entradas, &dm2.EntradasAliq, &dm2.Saidas, &dm2.SaidasAliq})
+            EXPECT_EQ(livro->fieldDisplayOf(QStringLiteral("CFOP")).editMask, QString::fromUtf8(mascara))
+                << livro->tableName().toStdString();
+    }
+}
+
 TEST_F(ProgramaFiscalTest, ConjuntosDosTresModulosPeloNome)
 {
     partir();
