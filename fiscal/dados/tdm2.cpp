@@ -258,59 +258,60 @@ void TDM2::registrar()
         {&TbMenuUsr2, QStringLiteral("MENUUSR2.DB"), false, false},
         {&Rltr_Texto, QStringLiteral("RLTRTXT.DB"), false, false},
     };
-    platform::logFailure(Caixa.setIndexName(QStringLiteral("DATA E/S INDEX")), u"TDM2 Caixa: índice DATA E/S INDEX");
-    platform::logFailure(Entradas.setIndexName(QStringLiteral("DIA MES INDEX")), u"TDM2 Entradas: índice DIA MES INDEX");
-    platform::logFailure(EntradasAliq.setIndexName(QStringLiteral("DIA MES INDEX")),
-                          u"TDM2 EntradasAliq: índice DIA MES INDEX");
-    platform::logFailure(Saidas.setIndexName(QStringLiteral("DIA MES INDEX")), u"TDM2 Saidas: índice DIA MES INDEX");
-    platform::logFailure(SaidasAliq.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 SaidasAliq: índice DATA INDEX");
-    platform::logFailure(Servicos.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 Servicos: índice DATA INDEX");
-    platform::logFailure(SimplesP.setIndexName(QStringLiteral("MES INDEX")), u"TDM2 SimplesP: índice MES INDEX");
-    platform::logFailure(IcmO.setIndexName(QStringLiteral("MES INDEX")), u"TDM2 IcmO: índice MES INDEX");
-    platform::logFailure(Inventario.setIndexName(QStringLiteral("DISCRIMINACAO INDEX")),
-                          u"TDM2 Inventario: índice DISCRIMINACAO INDEX");
-    platform::logFailure(PesqInv.setIndexName(QStringLiteral("DISCRIMINACAO INDEX")),
-                          u"TDM2 PesqInv: índice DISCRIMINACAO INDEX");
-    platform::logFailure(PlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO")),
-                          u"TDM2 PlanCont: índice CODIGO E DESCRICAO");
-    platform::logFailure(PesqPlanCont.setIndexName(QStringLiteral("CODIGO E DESCRICAO")),
-                          u"TDM2 PesqPlanCont: índice CODIGO E DESCRICAO");
-    platform::logFailure(Demo.setIndexName(QStringLiteral("CODIGO INDEX")), u"TDM2 Demo: índice CODIGO INDEX");
-    platform::logFailure(HistCont.setIndexName(QStringLiteral("CODHIST INDEX")), u"TDM2 HistCont: índice CODHIST INDEX");
-    platform::logFailure(HCCA.setIndexName(QStringLiteral("CCA INDEX")), u"TDM2 HCCA: índice CCA INDEX");
-    platform::logFailure(DCCA.setIndexName(QStringLiteral("CCA INDEX")), u"TDM2 DCCA: índice CCA INDEX");
-    platform::logFailure(LotD.setIndexName(QStringLiteral("DATA LOTE INDEX")), u"TDM2 LotD: índice DATA LOTE INDEX");
-    platform::logFailure(Diario.setIndexName(QStringLiteral("LOTE INDEX")), u"TDM2 Diario: índice LOTE INDEX");
-    platform::logFailure(DiarioSemEventos.setIndexName(QStringLiteral("LOTE INDEX")),
-                          u"TDM2 DiarioSemEventos: índice LOTE INDEX");
-    platform::logFailure(LalurParteA.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 LalurParteA: índice DATA INDEX");
-    platform::logFailure(LalurADemo.setIndexName(QStringLiteral("CODIGO EMPRESA")),
-                          u"TDM2 LalurADemo: índice CODIGO EMPRESA");
-    platform::logFailure(Razao.setIndexName(QStringLiteral("CodCta Data Contrapartida")),
-                          u"TDM2 Razao: índice CodCta Data Contrapartida");
-    platform::logFailure(Honorarios.setIndexName(QStringLiteral("INDICE DOCUMENTO")),
-                          u"TDM2 Honorarios: índice INDICE DOCUMENTO");
-    platform::logFailure(TbECFM.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 TbECFM: índice DATA INDEX");
-    platform::logFailure(TbECFA.setIndexName(QStringLiteral("DATA E NUMERO MAQUINA")),
-                          u"TDM2 TbECFA: índice DATA E NUMERO MAQUINA");
-    platform::logFailure(Duplicatas.setIndexName(QStringLiteral("Ftur Index")), u"TDM2 Duplicatas: índice Ftur Index");
-    platform::logFailure(CtasPgar.setIndexName(QStringLiteral("CNPJCPF INDEX")), u"TDM2 CtasPgar: índice CNPJCPF INDEX");
-    platform::logFailure(CtasRcbr.setIndexName(QStringLiteral("CNPJCPF INDEX")), u"TDM2 CtasRcbr: índice CNPJCPF INDEX");
-    platform::logFailure(Itens.setIndexName(QStringLiteral("DSCRITEM INDEX")), u"TDM2 Itens: índice DSCRITEM INDEX");
-    platform::logFailure(RCPE.setIndexName(QStringLiteral("DATA INDEX")), u"TDM2 RCPE: índice DATA INDEX");
-    platform::logFailure(TbMenuUsr2.setIndexName(QStringLiteral("INDEX MENU")), u"TDM2 TbMenuUsr2: índice INDEX MENU");
-    platform::logFailure(PB8801.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8801: índice CODIGO_INDEX");
-    platform::logFailure(PB8802.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8802: índice CODIGO_INDEX");
-    platform::logFailure(PB8804.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8804: índice CODIGO_INDEX");
-    platform::logFailure(PB8806.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8806: índice CODIGO_INDEX");
-    platform::logFailure(PB8814.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8814: índice CODIGO_INDEX");
-    platform::logFailure(PB8815.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8815: índice CODIGO_INDEX");
-    platform::logFailure(PB8816.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8816: índice CODIGO_INDEX");
-    platform::logFailure(PB8817.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8817: índice CODIGO_INDEX");
-    platform::logFailure(PB8818.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8818: índice CODIGO_INDEX");
-    platform::logFailure(PB8819.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8819: índice CODIGO_INDEX");
-    platform::logFailure(PB8820.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8820: índice CODIGO_INDEX");
-    platform::logFailure(PB8850.setIndexName(QStringLiteral("CODIGO_INDEX")), u"TDM2 PB8850: índice CODIGO_INDEX");
+    // O índice com que cada conjunto abre.
+    struct IndiceInicial {
+        Table *tabela;
+        const char16_t *nome;
+        const char16_t *indice;
+    };
+    const IndiceInicial indices[] = {
+        {&Caixa, u"Caixa", u"DATA E/S INDEX"},
+        {&Entradas, u"Entradas", u"DIA MES INDEX"},
+        {&EntradasAliq, u"EntradasAliq", u"DIA MES INDEX"},
+        {&Saidas, u"Saidas", u"DIA MES INDEX"},
+        {&SaidasAliq, u"SaidasAliq", u"DATA INDEX"},
+        {&Servicos, u"Servicos", u"DATA INDEX"},
+        {&SimplesP, u"SimplesP", u"MES INDEX"},
+        {&IcmO, u"IcmO", u"MES INDEX"},
+        {&Inventario, u"Inventario", u"DISCRIMINACAO INDEX"},
+        {&PesqInv, u"PesqInv", u"DISCRIMINACAO INDEX"},
+        {&PlanCont, u"PlanCont", u"CODIGO E DESCRICAO"},
+        {&PesqPlanCont, u"PesqPlanCont", u"CODIGO E DESCRICAO"},
+        {&Demo, u"Demo", u"CODIGO INDEX"},
+        {&HistCont, u"HistCont", u"CODHIST INDEX"},
+        {&HCCA, u"HCCA", u"CCA INDEX"},
+        {&DCCA, u"DCCA", u"CCA INDEX"},
+        {&LotD, u"LotD", u"DATA LOTE INDEX"},
+        {&Diario, u"Diario", u"LOTE INDEX"},
+        {&DiarioSemEventos, u"DiarioSemEventos", u"LOTE INDEX"},
+        {&LalurParteA, u"LalurParteA", u"DATA INDEX"},
+        {&LalurADemo, u"LalurADemo", u"CODIGO EMPRESA"},
+        {&Razao, u"Razao", u"CodCta Data Contrapartida"},
+        {&Honorarios, u"Honorarios", u"INDICE DOCUMENTO"},
+        {&TbECFM, u"TbECFM", u"DATA INDEX"},
+        {&TbECFA, u"TbECFA", u"DATA E NUMERO MAQUINA"},
+        {&Duplicatas, u"Duplicatas", u"Ftur Index"},
+        {&CtasPgar, u"CtasPgar", u"CNPJCPF INDEX"},
+        {&CtasRcbr, u"CtasRcbr", u"CNPJCPF INDEX"},
+        {&Itens, u"Itens", u"DSCRITEM INDEX"},
+        {&RCPE, u"RCPE", u"DATA INDEX"},
+        {&TbMenuUsr2, u"TbMenuUsr2", u"INDEX MENU"},
+        {&PB8801, u"PB8801", u"CODIGO_INDEX"},
+        {&PB8802, u"PB8802", u"CODIGO_INDEX"},
+        {&PB8804, u"PB8804", u"CODIGO_INDEX"},
+        {&PB8806, u"PB8806", u"CODIGO_INDEX"},
+        {&PB8814, u"PB8814", u"CODIGO_INDEX"},
+        {&PB8815, u"PB8815", u"CODIGO_INDEX"},
+        {&PB8816, u"PB8816", u"CODIGO_INDEX"},
+        {&PB8817, u"PB8817", u"CODIGO_INDEX"},
+        {&PB8818, u"PB8818", u"CODIGO_INDEX"},
+        {&PB8819, u"PB8819", u"CODIGO_INDEX"},
+        {&PB8820, u"PB8820", u"CODIGO_INDEX"},
+        {&PB8850, u"PB8850", u"CODIGO_INDEX"},
+    };
+    for (const IndiceInicial &i : indices)
+        platform::logFailure(i.tabela->setIndexName(QString::fromUtf16(i.indice)),
+                             QStringLiteral("TDM2 %1: índice %2").arg(QString::fromUtf16(i.nome), QString::fromUtf16(i.indice)));
 
     platform::logFailure(EntradasAliq.setFilter(QStringLiteral("[Nota]='?'")), u"TDM2 EntradasAliq: filtro");
     platform::logFailure(EntradasAliq.setFiltered(true), u"TDM2 EntradasAliq: filtro ligado");

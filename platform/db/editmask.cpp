@@ -147,6 +147,14 @@ QString EditMask::toStored(const QString &shown) const
     return out;
 }
 
+std::optional<QString> EditMask::storedIfAccepted(const QString &shown) const
+{
+    QString stored = toStored(shown);
+    if (!stored.isEmpty() && !accepts(shown))
+        return std::nullopt;
+    return stored;
+}
+
 bool EditMask::accepts(const QString &shown) const
 {
     qsizetype i = 0;

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace platform::db {
 
 class EditMask {
@@ -40,6 +42,9 @@ public:
     QString toStored(const QString &shown) const;
     /// True when `shown` fills every required position with a character it takes.
     bool accepts(const QString &shown) const;
+    /// What an editor stores for `shown`: toStored, or nothing when the text is not
+    /// blank and leaves a required position unfilled (the editor then refuses it).
+    std::optional<QString> storedIfAccepted(const QString &shown) const;
     /// The same mask in the notation of Qt's QLineEdit::setInputMask.
     QString qtInputMask() const;
 

@@ -423,10 +423,10 @@ Status DatasetModel::setCell(const QModelIndex &index, const QString &text)
         return db::dbError(db::DbErrorCode::InvalidState, QStringLiteral("O campo %1 não existe.").arg(name));
     QString value = text;
     if (f->kind() == db::FieldKind::Text && !f->editMask().isEmpty()) {
-        const db::EditMask mask(f->editMask());
-        value = mask.toStored(text);
-        if (!value.isEmpty() && !mask.accepts(text))
+        const std::optional<QString> stored = db::EditMask(f->editMask()).storedIfAccepted(text);
+        if (!stored)
             return db::dbError(db::DbErrorCode::InvalidValue, InvalidMaskedValueMessage());
+        value = *stored;
     }
     if (!f->setAsString(value))
         return ds->lastError();

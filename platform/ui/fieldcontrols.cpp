@@ -93,12 +93,10 @@ void DbLineEdit::showValue(db::Field *field)
 Status DbLineEdit::storeValue(db::Field &field)
 {
     if (!inputMask().isEmpty() && field.kind() == db::FieldKind::Text && !field.editMask().isEmpty()) {
-        const db::EditMask mask(field.editMask());
-        const QString shown = displayText();
-        const QString stored = mask.toStored(shown);
-        if (!stored.isEmpty() && !mask.accepts(shown))
+        const std::optional<QString> stored = db::EditMask(field.editMask()).storedIfAccepted(displayText());
+        if (!stored)
             return refused(InvalidMaskedValueMessage());
-        return written(field, field.setAsString(stored));
+        return written(field, field.setAsString(*stored));
     }
     return written(field, field.setAsString(text()));
 }
