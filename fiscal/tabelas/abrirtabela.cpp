@@ -1,6 +1,7 @@
 // Abertura de tabelas com criação do conjunto da empresa e nova tentativa após
 // refazer os índices.
 #include "fiscal/tabelas/abrirtabela.h"
+#include "common/tabelas/reparotabela.h"
 #include "platform/errors/logfailure.h"
 
 #include "platform/db/errors.h"
@@ -29,9 +30,7 @@ QString AberturaTabelas::TextoDiagnostico(const PedidoAbertura &pedido, const QS
 
 bool AberturaTabelas::ErroDeIndice(const platform::Error &erro)
 {
-    return platform::db::isError(erro, DbErrorCode::IndexNotFound) || platform::db::isError(erro, DbErrorCode::CorruptFile)
-           || erro.message.contains(QStringLiteral("index")) || erro.message.contains(QStringLiteral("INDEX"))
-           || erro.message.contains(QStringLiteral("Index")) || erro.message.contains(QStringLiteral("índice"));
+    return common::tabelas::ErroDeIndice(erro);
 }
 
 Status AberturaTabelas::apontarEAbrir(const PedidoAbertura &pedido)

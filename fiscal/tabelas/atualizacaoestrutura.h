@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/interacao/interacao.h"
+#include "common/tabelas/passosatualizacao.h"
 #include "platform/db/session.h"
 #include "platform/errors/result.h"
 
@@ -21,29 +22,8 @@ class Table;
 
 namespace fiscal::tabelas {
 
-struct PassoAtualizacao {
-    enum class Tipo {
-        Alter,   ///< cláusula de ALTER TABLE (ADD e DROP de campos)
-        Alargar, ///< um campo de texto passa a ter `tamanho` caracteres
-    };
-    enum class Sonda {
-        Nenhuma,          ///< alargamentos: o campo é conferido pelo próprio tamanho
-        CampoAusente,     ///< necessário quando o arquivo não tem o campo `campo`
-        TamanhoDiferente, ///< necessário quando o campo `campo` não tem `tamanho` caracteres
-    };
-    Tipo tipo;
-    const char *clausula;  ///< o que segue o nome do arquivo no ALTER TABLE
-    const char *campo;     ///< campo da sonda ou campo alargado
-    Sonda sonda;
-    int tamanho;
-};
-
-struct ListaAtualizacao {
-    const char *tabela;  ///< nome no catálogo ("ENTR.DB")
-    const PassoAtualizacao *passos;
-    std::size_t quantidade;
-    std::span<const PassoAtualizacao> lista() const { return {passos, quantidade}; }
-};
+using PassoAtualizacao = common::tabelas::PassoAtualizacao;
+using ListaAtualizacao = common::tabelas::ListaAtualizacao;
 
 /// Todas as listas.
 std::span<const ListaAtualizacao> ListasAtualizacao();

@@ -1,76 +1,38 @@
-// Código de serviço do dia: regra fixa ou chave do escritório, e o registro de usos.
+// Código de serviço do dia do programa fiscal: a regra e o registro comuns, com a
+// seção de suporte do programa fiscal.
 #include "fiscal/tabelas/codigoservico.h"
 
-#include "platform/settings/paths.h"
-#include "platform/settings/registry.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QMessageAuthenticationCode>
+#include "common/tabelas/codigoservico.h"
 
 namespace fiscal::tabelas {
 
 namespace {
-
-QString cincoAlgarismos(quint64 valor)
-{
-    return QStringLiteral("%1").arg(valor % 100000, 5, 10, QLatin1Char('0'));
+constexpr QStringView kSecaoSuporte = u"Software\\Vorn\\VornEscrita\\Suporte";
 }
-
-QByteArray chaveDaMaquina()
-{
-    auto chave = platform::settings::RegistryKey::open(platform::settings::Hive::LocalMachine,
-                                                       u"Software\\Vorn\\VornEscrita\\Suporte");
-    if (!chave)
-        return {};
-    return chave->readString(u"ChaveSite").trimmed().toUtf8();
-}
-
-} // namespace
 
 QString CodigoServicoRegraFixa(const QDate &dia)
 {
-    const quint64 d = quint64(dia.day()), m = quint64(dia.month()), a = quint64(dia.year());
-    return cincoAlgarismos(a * m * d + 7919 * d + 104729 * m + a);
+    return common::tabelas::CodigoServicoRegraFixa(dia);
 }
 
 QString CodigoServicoComChave(const QDate &dia, const QByteArray &chave)
 {
-    const QByteArray mac = QMessageAuthenticationCode::hash(dia.toString(QStringLiteral("yyyy-MM-dd")).toLatin1(),
-                                                            chave, QCryptographicHash::Sha256);
-    quint64 valor = 0;
-    for (int i = 0; i < 8; ++i)
-        valor = (valor << 8) | quint8(mac[i]);
-    return cincoAlgarismos(valor);
+    return common::tabelas::CodigoServicoComChave(dia, chave);
 }
 
 QString CodigoServicoDoDia(const QDate &dia)
 {
-    const QByteArray chave = chaveDaMaquina();
-    return chave.isEmpty() ? CodigoServicoRegraFixa(dia) : CodigoServicoComChave(dia, chave);
+    return common::tabelas::CodigoServicoDoDia(kSecaoSuporte, dia);
 }
 
 QString ArquivoRegistroSuporte()
 {
-    return QDir(platform::settings::Paths::root()).filePath(QStringLiteral("suporte.log"));
+    return common::tabelas::ArquivoRegistroSuporte();
 }
 
 bool ConferirCodigoServico(const QString &digitado, const QString &operacao, const QDate &dia)
 {
-    const bool aceito = !digitado.isEmpty() && digitado == CodigoServicoDoDia(dia);
-    QFile registro(ArquivoRegistroSuporte());
-    QDir().mkpath(QFileInfo(registro).absolutePath());
-    if (registro.open(QIODevice::Append | QIODevice::Text)) {
-        QString usuario = qEnvironmentVariable("USER");
-        if (usuario.isEmpty())
-            usuario = qEnvironmentVariable("USERNAME");
-        const QString linha = QDateTime::currentDateTime().toString(Qt::ISODate) + u'\t' + usuario + u'\t'
-                              + operacao + u'\t' + (aceito ? QStringLiteral("aceito") : QStringLiteral("recusado"))
-                              + u'\n';
-        registro.write(linha.toUtf8());
-    }
-    return aceito;
+    return common::tabelas::ConferirCodigoServico(kSecaoSuporte, digitado, operacao, dia);
 }
 
 } // namespace fiscal::tabelas

@@ -1,6 +1,7 @@
 // Mensagem comum de falha de gravação e reparo do contador de autoincremento.
 #include "fiscal/tabelas/errosgravacao.h"
 
+#include "common/tabelas/reparotabela.h"
 #include "platform/db/errors.h"
 #include "platform/db/table.h"
 
@@ -10,9 +11,7 @@ using platform::db::ErrorAction;
 
 QString TextoErroGravacao(const platform::db::Table &tabela, const platform::Error &erro)
 {
-    return QStringLiteral("Erro ao salvar o registro.\rTabela: ") + tabela.tableName() + QStringLiteral("\rObjeto: ")
-           + tabela.name() + QStringLiteral("\rPasta/Alias: ") + tabela.databaseName() + QStringLiteral("\rMensagem: ")
-           + erro.message;
+    return common::tabelas::TextoErroGravacao(tabela, erro);
 }
 
 QString TextoSituacaoRepetida()
@@ -37,11 +36,7 @@ void ErrosGravacao::Instalar(platform::db::Table &tabela, TipoEventoErro tipo)
 
 platform::Result<platform::db::AutoIncrementRepair> ErrosGravacao::CorrigirKeyViolation(const QString &caminho)
 {
-    auto reparo = platform::db::TableFile(caminho).repairAutoIncrement();
-    if (!reparo)
-        m_ui.mostrar(common::Interacao::Tipo::Informacao, QStringLiteral("Erro na recuperação do campo Auto-Incremento."),
-                     QStringLiteral("Atenção"));
-    return reparo;
+    return common::tabelas::CorrigirAutoIncremento(m_ui, caminho);
 }
 
 ErrorAction ErrosGravacao::TratarErroGravacao(platform::db::Table &tabela, const platform::Error &erro,

@@ -1,10 +1,13 @@
 // Criação e verificação dos arquivos de tabela da folha a partir do catálogo.
 #include "folha/tabelas/criacaotabelas.h"
 
+#include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
 
@@ -126,10 +129,57 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
             CriarTabela(caminho);
         m_ui.andamento(std::min(++passo, 200), 200);
     }
+    if (sistema)
+        platform::logFailure(SemearArquivos(), u"Criação de tabelas: linhas de ARQUIVOS.DB");
     m_ui.andamento(200, 200);
     if (m_ganchos.ativarTabelasSistema)
         platform::logFailure(m_ganchos.ativarTabelasSistema(), u"Criação de tabelas: reabertura das tabelas do sistema");
     return true;
+}
+
+QString CriacaoTabelas::CaminhoArquivos() const
+{
+    return QDir(m_pastas.instalacao).filePath(QStringLiteral("ARQUIVOS.DB"));
+}
+
+Status CriacaoTabelas::SemearArquivos()
+{
+    const QString caminho = CaminhoArquivos();
+    if (!platform::db::TableFile(caminho).exists()) {
+        CarregarEstrutura(QStringLiteral("ARQUIVOS.DB"));
+        if (!QDir().mkpath(m_pastas.instalacao) || !CriarTabela(caminho))
+            return abortError();
+    }
+    platform::db::Session sessao;
+    platform::db::Table arquivos(&sessao);
+    arquivos.setName(QStringLiteral("Arquivos"));
+    arquivos.setDatabaseName(m_pastas.instalacao);
+    arquivos.setTableName(QStringLiteral("ARQUIVOS.DB"));
+    if (Status s = arquivos.open(); !s)
+        return s;
+    if (arquivos.recordCount() > 0)
+        return {};
+    // As linhas que vêm com a instalação: uma por tabela de empresa, com um índice do
+    // seu modelo.
+    for (const DefTabela &t : CatalogoFolha()) {
+        if (t.escopo != EscopoTabela::Empresa || t.tem(common::tabelas::ForaDaVerificacao))
+            continue;
+        QString indice, camposIndice;
+        for (const common::tabelas::DefIndice &i : t.listaIndices())
+            if (!i.primario()) {
+                indice = QString::fromUtf8(i.nome);
+                camposIndice = QString::fromUtf8(i.campos);
+                break;
+            }
+        if (Status s = arquivos.append(); !s)
+            return s;
+        arquivos.field(folha::campos::Arquivo).setAsString(common::tabelas::PrefixoTabela(t));
+        arquivos.field(folha::campos::Indice).setAsString(indice);
+        arquivos.field(folha::campos::Campo_Indice).setAsString(camposIndice);
+        if (Status s = arquivos.post(); !s)
+            return s;
+    }
+    return {};
 }
 
 Status CriacaoTabelas::CriarTabelasEmpresa(const QString &codigo)
@@ -140,16 +190,52 @@ Status CriacaoTabelas::CriarTabelasEmpresa(const QString &codigo)
     const QString pasta = QDir(m_pastas.dados).filePath(codigo);
     if (!QDir().mkpath(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
-    for (const DefTabela &t : CatalogoFolha()) {
-        if (t.escopo != EscopoTabela::Empresa || t.tem(common::tabelas::ForaDaVerificacao))
-            continue;
-        auto nome = common::tabelas::NomeArquivoEmpresa(common::tabelas::PrefixoTabela(t), codigo);
-        if (!nome)
-            return nome.error();
+    if (Status s = SemearArquivos(); !s)
+        return s;
+
+    // As tabelas que ARQUIVOS.DB lista, lidas antes de criar qualquer uma.
+    QStringList bases;
+    {
+        platform::db::Session sessao;
+        platform::db::Table arquivos(&sessao);
+        arquivos.setName(QStringLiteral("Arquivos"));
+        arquivos.setDatabaseName(m_pastas.instalacao);
+        arquivos.setTableName(QStringLiteral("ARQUIVOS.DB"));
+        if (Status s = arquivos.open(); !s)
+            return s;
+        for (Status s = arquivos.first(); s && !arquivos.eof(); s = arquivos.next())
+            bases << arquivos.field(folha::campos::Arquivo).asString().trimmed();
+    }
+    for (const QString &base : bases) {
+        auto nome = common::tabelas::NomeArquivoEmpresa(base, codigo);
+        auto nomeModelo = common::tabelas::NomeArquivoEmpresa(base, QString());
+        if (!nome || !nomeModelo) {
+            m_ui.informar(TextoErroCriacao(QDir(pasta).filePath(base + codigo + QStringLiteral(".DB")),
+                                           (nome ? nomeModelo : nome).error().message));
+            return abortError();
+        }
         const QString caminho = QDir(pasta).filePath(*nome);
         if (platform::db::TableFile(caminho).exists())
             continue;
-        CarregarEstrutura(QString::fromUtf8(t.nome));
+        // O modelo da pasta de dados dá os campos e os índices. Um modelo que falta é
+        // criado antes pelo catálogo, como a verificação do sistema o criaria.
+        const platform::db::TableFile modelo(m_pastas.dados, *nomeModelo);
+        if (!modelo.exists()) {
+            CarregarEstrutura(*nomeModelo);
+            if (m_estrutura.fields.empty()) {
+                m_ui.informar(TextoErroCriacao(modelo.path(), QStringLiteral("Tabela modelo não encontrada.")));
+                return abortError();
+            }
+            if (!CriarTabela(modelo.path()))
+                return abortError();
+        }
+        auto definicao = modelo.definition();
+        if (!definicao) {
+            m_ui.informar(TextoErroCriacao(caminho, definicao.error().message));
+            return abortError();
+        }
+        m_ui.mostrarTabela(*nome);
+        m_estrutura = *definicao;
         if (!CriarTabela(caminho))
             return abortError();
     }

@@ -58,12 +58,19 @@ public:
     /// nada, um código que não seja de quatro letras ou algarismos.
     platform::Result<bool> VerificarTabelas(const QString &codigo);
 
-    /// As tabelas que faltam na pasta da empresa `codigo`, criadas vazias pelo catálogo
-    /// (o mesmo leiaute dos modelos da pasta de dados); os arquivos que existem não são
-    /// tocados. Para na primeira que não pode ser criada, depois da mensagem dela
-    /// (devolve o cancelamento silencioso); as criadas antes ficam. Recusa um código
-    /// que não seja de quatro letras ou algarismos.
+    /// As tabelas que faltam na pasta da empresa `codigo`: uma para cada linha de
+    /// ARQUIVOS.DB (pasta de instalação), com os campos e índices do modelo de mesmo
+    /// nome da pasta de dados; um modelo que falta é criado antes pelo catálogo. Os
+    /// arquivos que existem não são tocados. Para na primeira que não pode ser criada,
+    /// depois da mensagem dela (devolve o cancelamento silencioso); as criadas antes
+    /// ficam. Recusa um código que não seja de quatro letras ou algarismos.
     platform::Status CriarTabelasEmpresa(const QString &codigo);
+
+    /// ARQUIVOS.DB com as linhas que vêm com a instalação (uma por tabela de empresa
+    /// do catálogo, com um índice do modelo), quando ainda não tem nenhuma; o arquivo
+    /// é criado quando falta. As linhas que já existem ficam como estão.
+    platform::Status SemearArquivos();
+    QString CaminhoArquivos() const;
 
     /// Recriação forçada de um arquivo: confirmação, código de segurança, pasta (a de
     /// instalação, a de dados, a fixa ou a de uma empresa) e nome da tabela, que

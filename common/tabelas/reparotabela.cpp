@@ -1,11 +1,15 @@
 // Verificação, reorganização e reparo de chave de um arquivo de tabela.
-#include "fiscal/tabelas/reparotabela.h"
+#include "common/tabelas/reparotabela.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/table.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace fiscal::tabelas {
+namespace common::tabelas {
 
+using platform::db::DbErrorCode;
 using platform::db::VerifyLevel;
 
 QString TextoVerificacao(VerifyLevel nivel)
@@ -32,9 +36,19 @@ QString ReorganizarArquivo(const QString &caminho, const platform::db::RepairPro
                                                                : QStringLiteral("Tabela corrompida. Não foi possível reorganizar.");
 }
 
-QString CorrigirChavePrimaria(ErrosGravacao &erros, const QString &caminho)
+platform::Result<platform::db::AutoIncrementRepair> CorrigirAutoIncremento(common::Interacao &ui,
+                                                                           const QString &caminho)
 {
-    if (!erros.CorrigirKeyViolation(caminho))
+    auto reparo = platform::db::TableFile(caminho).repairAutoIncrement();
+    if (!reparo)
+        ui.mostrar(common::Interacao::Tipo::Informacao, QStringLiteral("Erro na recuperação do campo Auto-Incremento."),
+                   QStringLiteral("Atenção"));
+    return reparo;
+}
+
+QString CorrigirChavePrimaria(common::Interacao &ui, const QString &caminho)
+{
+    if (!CorrigirAutoIncremento(ui, caminho))
         return {};
     return QStringLiteral("Chave primária reorganizada.");
 }
@@ -92,4 +106,26 @@ platform::Result<QString> ArquivoDentroDaRaiz(const QString &escolhido, const QS
     return arquivo;
 }
 
-} // namespace fiscal::tabelas
+bool ErroDeIndice(const platform::Error &erro)
+{
+    return platform::db::isError(erro, DbErrorCode::IndexNotFound) || platform::db::isError(erro, DbErrorCode::CorruptFile)
+           || erro.message.contains(QStringLiteral("index")) || erro.message.contains(QStringLiteral("INDEX"))
+           || erro.message.contains(QStringLiteral("Index")) || erro.message.contains(QStringLiteral("índice"));
+}
+
+QString TextoErroGravacao(const platform::db::Table &tabela, const platform::Error &erro)
+{
+    return QStringLiteral("Erro ao salvar o registro.\rTabela: ") + tabela.tableName() + QStringLiteral("\rObjeto: ")
+           + tabela.name() + QStringLiteral("\rPasta/Alias: ") + tabela.databaseName() + QStringLiteral("\rMensagem: ")
+           + erro.message;
+}
+
+bool RepararChaveViolada(common::Interacao &ui, const platform::db::Table &tabela, const platform::Error &erro)
+{
+    if (erro.message != platform::db::keyViolationText())
+        return false;
+    auto reparo = CorrigirAutoIncremento(ui, tabela.filePath());
+    return reparo && reparo->changed;
+}
+
+} // namespace common::tabelas

@@ -1,0 +1,93 @@
+// Aplicação dos passos de atualização de estrutura a um arquivo de tabela.
+#include "common/tabelas/passosatualizacao.h"
+
+#include "platform/db/alterstatement.h"
+#include "platform/db/tablefile.h"
+
+#include <QFileInfo>
+
+namespace common::tabelas {
+
+using platform::Status;
+using platform::db::FieldDef;
+using platform::db::FieldKind;
+
+std::span<const PassoAtualizacao> ListaDaTabela(std::span<const ListaAtualizacao> listas, const QString &nome)
+{
+    QString chave = nome.toUpper();
+    if (!chave.endsWith(QStringLiteral(".DB")))
+        chave += QStringLiteral(".DB");
+    for (const ListaAtualizacao &l : listas)
+        if (chave == QLatin1String(l.tabela))
+            return l.lista();
+    return {};
+}
+
+namespace {
+
+/// O campo de nome exatamente `nome` (com a caixa), ou nullptr.
+const FieldDef *campoDeNomeExato(const platform::db::TableDef &def, const QString &nome)
+{
+    for (const FieldDef &f : def.fields)
+        if (f.name == nome)
+            return &f;
+    return nullptr;
+}
+
+} // namespace
+
+Status AplicarPassosAtualizacao(const QString &caminho, std::span<const PassoAtualizacao> lista,
+                                const std::function<void(const QString &, const platform::Error &)> &falha)
+{
+    if (lista.empty())
+        return {};
+    const platform::db::TableFile arquivo(caminho);
+    if (!arquivo.exists())
+        return {};
+    const QString nomeArquivo = QFileInfo(arquivo.path()).fileName();
+    auto def = arquivo.definition();
+    if (!def) {
+        falha(QString::fromUtf8(lista.front().clausula), def.error());
+        return {};
+    }
+    for (const PassoAtualizacao &passo : lista) {
+        const QString campo = QString::fromUtf8(passo.campo);
+        QString clausula = QString::fromUtf8(passo.clausula);
+        const FieldDef *atual = campoDeNomeExato(*def, campo);
+        Status s;
+        if (passo.tipo == PassoAtualizacao::Tipo::Alargar) {
+            if (!atual || atual->kind != FieldKind::Text || atual->size >= passo.tamanho)
+                continue;
+            s = arquivo.changeField(campo, FieldDef{campo, FieldKind::Text, passo.tamanho});
+            if (!s)
+                return s;  // o alargamento que falha faz a abertura falhar, sem aviso
+        } else if (passo.tipo == PassoAtualizacao::Tipo::Remover) {
+            if (!atual)
+                continue;
+            s = arquivo.dropField(campo);
+            clausula = campo;
+        } else if (passo.sonda == PassoAtualizacao::Sonda::TamanhoDiferente) {
+            if (atual && atual->size == passo.tamanho)
+                continue;
+            // A lista apaga o campo e o cria de novo; aqui ele muda de tamanho e os
+            // valores ficam.
+            const FieldDef novo{campo, FieldKind::Text, passo.tamanho};
+            s = atual ? arquivo.changeField(campo, novo) : arquivo.addField(novo);
+        } else {
+            if (atual)
+                continue;
+            auto comando = platform::db::parseAlterStatement(QStringLiteral("ALTER TABLE \"") + nomeArquivo
+                                                             + QStringLiteral("\" ") + clausula);
+            s = comando ? platform::db::applyAlterStatement(arquivo.path(), *comando) : Status(comando.error());
+        }
+        if (!s) {
+            falha(clausula, s.error());
+            continue;
+        }
+        if (auto relida = arquivo.definition(); relida)
+            def = std::move(relida);
+    }
+    return {};
+}
+
+} // namespace common::tabelas

@@ -1,0 +1,46 @@
+// A senha do menu de um programa: quatro caracteres que o usuário da estação pode
+// pôr no menu. Fica na configuração do usuário (Sgnc/Pswd) só como resumo
+// PBKDF2-HMAC-SHA256 com sal aleatório, nunca o texto digitado. É uma trava de
+// conveniência: quem tem acesso aos arquivos do usuário não precisa dela. O mesmo
+// resumo serve a qualquer senha que o programa só precisa conferir.
+#pragma once
+
+#include "platform/errors/result.h"
+
+#include <QString>
+
+namespace platform::settings {
+class RegistryIni;
+}
+
+namespace common::tabelas {
+
+/// Resumo salgado de `senha`: "pbkdf2-sha256$<iterações>$<sal base64>$<resumo base64>".
+QString ResumoSenha(const QString &senha);
+
+/// Confere `digitada` com o valor guardado: vazio guardado aceita só a digitada
+/// vazia; um resumo é recalculado com o seu sal e comparado em tempo constante.
+/// Um valor guardado que não é resumo (gravado em claro por versão antiga) é
+/// comparado em tempo constante com o texto.
+bool ConfereSenha(const QString &digitada, const QString &guardada);
+
+/// True quando o valor guardado está em claro (não é um resumo).
+bool SenhaEmClaro(const QString &guardada);
+
+class SenhaMenu {
+public:
+    explicit SenhaMenu(platform::settings::RegistryIni &configuracao);
+
+    /// Há senha guardada.
+    bool definida() const;
+    /// Confere a senha digitada com a guardada (sem senha, só o texto vazio confere).
+    /// Uma senha antiga em claro que confere passa a ser guardada como resumo.
+    bool confere(const QString &digitada);
+    /// Guarda a senha nova (resumo); vazia remove a senha.
+    platform::Status gravar(const QString &nova);
+
+private:
+    platform::settings::RegistryIni &m_cfg;
+};
+
+} // namespace common::tabelas
