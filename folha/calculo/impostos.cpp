@@ -1,0 +1,385 @@
+// Os passos dos impostos e encargos: INSS (11 e, na rescisão, 84), IRRF (12, 1A e,
+// na rescisão, 85, 86 e 87), salário-família (13) e FGTS (14), com as tabelas de
+// taxas da competência. Uma tabela sem a competência mostra a sua mensagem e o
+// passo para: a linha fica como estava, em vez de ser calculada com as taxas de
+// outro mês.
+#include "folha/calculo/motorinterno.h"
+
+#include "common/tabelas/camposfolha.h"
+
+namespace folha::calculo {
+
+namespace campos = folha::campos;
+using platform::db::Table;
+
+namespace {
+
+bool EmLista(const QString &codigo, std::initializer_list<const char *> lista)
+{
+    for (const char *c : lista)
+        if (codigo == QLatin1String(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+const platform::db::Dataset::Row &MotorCalculo::Estado::linhaTaxa(Table *tabela, const QString &comp,
+                                                                   const QString &mensagem)
+{
+    const QString chave = QString::number(reinterpret_cast<quintptr>(tabela)) + QLatin1Char('|') + comp;
+    auto it = linhasTaxa.constFind(chave);
+    if (it != linhasTaxa.constEnd())
+        return it.value();
+    bool achou = false;
+    if (tabela && tabela->isActive() && !comp.isEmpty()) {
+        auto r = tabela->locate(campos::Competencia, {comp});
+        if (!r.ok())
+            throw FalhaPasso{r.error()};
+        achou = *r;
+    }
+    if (!achou) {
+        ui.mensagem(mensagem);
+        cancelarSilencioso();
+    }
+    return linhasTaxa.insert(chave, tabela->currentRowData()).value();
+}
+
+double MotorCalculo::Estado::taxa(Table *tabela, const platform::db::Dataset::Row &linha, const QString &nome) const
+{
+    platform::db::Field *f = tabela->findField(nome);
+    if (!f)
+        return 0;
+    const QVariant v = linha.values.value(f->index());
+    return v.isValid() ? v.toDouble() : 0.0;
+}
+
+QString MotorCalculo::Estado::taxaTexto(Table *tabela, const platform::db::Dataset::Row &linha,
+                                        const QString &nome) const
+{
+    platform::db::Field *f = tabela->findField(nome);
+    if (!f)
+        return {};
+    const QVariant v = linha.values.value(f->index());
+    return v.isValid() ? v.toString().trimmed() : QString();
+}
+
+// ---------------------------------------------------------------------------------------
+// 11 e 84: INSS
+
+namespace {
+
+/// A alíquota da menor faixa que contém `s`.
+QString AliquotaINSS(MotorCalculo::Estado &e, const platform::db::Dataset::Row &r, Moeda s)
+{
+    Table *t = e.t.TabINSS;
+    QString aliquota = e.taxaTexto(t, r, campos::Percentual4);
+    if (s <= MoedaDe(e.taxa(t, r, campos::INSS3)))
+        aliquota = e.taxaTexto(t, r, campos::Percentual3);
+    if (s <= MoedaDe(e.taxa(t, r, campos::INSS2)))
+        aliquota = e.taxaTexto(t, r, campos::Percentual2);
+    if (s <= MoedaDe(e.taxa(t, r, campos::INSS1)))
+        aliquota = e.taxaTexto(t, r, campos::Percentual1);
+    return aliquota;
+}
+
+/// A base de INSS da primeira linha da rotina 11 de `tabela` do funcionário na competência.
+Moeda BaseINSSDe(Table *tabela, const QString &funcionario, const QString &competencia)
+{
+    if (!tabela || !tabela->isActive())
+        return {};
+    Moeda b;
+    const auto marca = tabela->bookmark();
+    for (platform::Status s = tabela->first(); s && !tabela->eof(); s = tabela->next()) {
+        if (tabela->field(campos::Codigo_rotina_mensal).asString() == QStringLiteral("11")
+            && tabela->field(campos::Codigo_do_funcionario_SemAcento).asString() == funcionario
+            && tabela->field(campos::Competencia_SemAcento).asString() == competencia) {
+            b = tabela->field(campos::Base_de_Calculo).asCurrency();
+            break;
+        }
+    }
+    if (marca.isValid())
+        platform::logFailure(tabela->gotoBookmark(marca), QStringLiteral("Voltar à linha atual"));
+    return b;
+}
+
+} // namespace
+
+QString MotorCalculo::Estado::ref11()
+{
+    const QString msg = QStringLiteral("Tabela de INSS: Competência não encontrada.");
+    textos(QStringLiteral("Verba: "), QStringLiteral("Informações em percentual"));
+    if (motor == Motor::CalcVerb) {
+        const Moeda c = BaseINSSDe(t.PagF, func.codigo, competencia());
+        const auto &r = linhaTaxa(t.TabINSS, competencia(), msg);
+        const Moeda teto = MoedaDe(taxa(t.TabINSS, r, campos::INSS4));
+        if (c + ctx.BaseINSS > teto)
+            ctx.BaseINSS = teto - c;
+        base(ctx.BaseINSS);
+        if (ctx.BaseINSS > teto)
+            ctx.BaseINSS = teto;
+        return AliquotaINSS(*this, r, c + ctx.BaseINSS);
+    }
+    if (motor == Motor::CalcVrbM) {
+        // O intervalo não é reduzido pela base das férias: só limitado ao teto; a
+        // faixa conta a base das férias.
+        const Moeda c = BaseINSSDe(t.PagF, func.codigo, competencia());
+        base(ctx.BaseINSS);
+        const auto &r = linhaTaxa(t.TabINSS, competencia(), msg);
+        const Moeda teto = MoedaDe(taxa(t.TabINSS, r, campos::INSS4));
+        if (ctx.BaseINSS > teto)
+            ctx.BaseINSS = teto;
+        return AliquotaINSS(*this, r, ctx.BaseINSS + c);
+    }
+    // Rescisão (11 e 84) e 2ª parcela: a base sozinha, limitada ao teto.
+    Moeda &b = motor == Motor::CalcResc && L().rotina == QStringLiteral("84") ? ctx.BaseINSS13Salario : ctx.BaseINSS;
+    base(b);
+    const auto &r = linhaTaxa(t.TabINSS, competencia(), msg);
+    const Moeda teto = MoedaDe(taxa(t.TabINSS, r, campos::INSS4));
+    if (b > teto)
+        b = teto;
+    return AliquotaINSS(*this, r, b);
+}
+
+void MotorCalculo::Estado::calc11()
+{
+    if (motor != Motor::CalcVrbM && func.ocorrenciaFgts == QStringLiteral("05")) {
+        referenciaLinha(QStringLiteral("0"));
+        base(0.0);
+        valor(0.0);
+        return;
+    }
+    referenciaLinha(ctx.Resposta);
+    base(motor == Motor::CalcResc && L().rotina == QStringLiteral("84") ? ctx.BaseINSS13Salario : ctx.BaseINSS);
+    valor(baseLinha() / 100 * refLinha());
+}
+
+QString MotorCalculo::Estado::ref11Ferias()
+{
+    ctx.INSSCompetencia1 = ctx.INSSCompetencia2 = {};
+    const Moeda m = BaseINSSDe(t.PagaMensal, func.codigo, janela.PnelComp1);
+    double outra = 0;
+    const double f2 = ctx.FracaoCompetencia2;
+    if (f2 != 0 && f2 != 1) {
+        const double g = 1 - f2;
+        if (tipo134())
+            outra = S() * g;
+        else if (func.tipoSalario == QStringLiteral("2"))
+            outra = S() * horasMensais() * g;
+        else if (func.tipoSalario == QStringLiteral("5"))
+            outra = S() * 30 * g;
+    }
+    const Moeda rOutra = MoedaDe(outra);
+    auto competenciaINSS = [&](const QString &comp, Moeda mensal, Moeda &b, QString &aliquota) {
+        const auto &r = linhaTaxa(t.TabINSS, comp,
+                                  QStringLiteral("Tabela de INSS: Competência ") + comp + QStringLiteral(" não encontrada."));
+        const Moeda teto = MoedaDe(taxa(t.TabINSS, r, campos::INSS4));
+        if (mensal + b > teto)
+            b = teto - mensal;
+        if (b > teto)
+            b = teto;
+        aliquota = AliquotaINSS(*this, r, mensal + b);
+    };
+    QString r1, r2;
+    competenciaINSS(janela.PnelComp1, m, ctx.BaseINSSCompetencia1, r1);
+    if (!janela.PnelComp2.isEmpty())
+        competenciaINSS(janela.PnelComp2, rOutra, ctx.BaseINSSCompetencia2, r2);
+    base(ctx.BaseINSSCompetencia1 + ctx.BaseINSSCompetencia2);
+    textos(QStringLiteral("Verba: "), QStringLiteral("Informações em percentual"));
+    if (!r1.isEmpty())
+        ctx.INSSCompetencia1 = MoedaDe(LerNumero(r1).value_or(0.0) * ctx.BaseINSSCompetencia1.toDouble() / 100);
+    if (!r2.isEmpty())
+        ctx.INSSCompetencia2 = MoedaDe(LerNumero(r2).value_or(0.0) * ctx.BaseINSSCompetencia2.toDouble() / 100);
+    ctx.AliquotaINSSCompetencia1 = r1;
+    ctx.AliquotaINSSCompetencia2 = r2;
+    if (r1 != r2 && ctx.FracaoCompetencia2 != 0) {
+        auto bc = [](Moeda v) { return QString::fromStdString(v.toPlainString(2)).replace(QLatin1Char('.'), QLatin1Char(',')); };
+        escrever().obsv = QStringLiteral("Inss descontado das Férias: Comp. ") + janela.PnelComp1
+            + QStringLiteral(" B.C.: R$ ") + bc(ctx.BaseINSSCompetencia1) + QStringLiteral(" Alíq.: ") + r1
+            + QStringLiteral(" e Comp. ") + janela.PnelComp2 + QStringLiteral(" B.C.: R$ ")
+            + bc(ctx.BaseINSSCompetencia2) + QStringLiteral(" Alíq.: ") + r2;
+        postar(L());
+        return QStringLiteral("000");
+    }
+    return r1;
+}
+
+void MotorCalculo::Estado::calc11Ferias()
+{
+    if (func.ocorrenciaFgts == QStringLiteral("05")) {
+        referenciaLinha(QStringLiteral("0"));
+        base(0.0);
+        valor(0.0);
+        return;
+    }
+    referenciaLinha(ctx.Resposta);
+    base(ctx.BaseINSSCompetencia1 + ctx.BaseINSSCompetencia2);
+    valor(ctx.INSSCompetencia1 + ctx.INSSCompetencia2);
+}
+
+// ---------------------------------------------------------------------------------------
+// 12, 1A, 85, 86 e 87: IRRF
+
+QString MotorCalculo::Estado::refIRRF(const QString &codigo)
+{
+    Table *ir = t.TabIRRF;
+    const auto &r = linhaTaxa(ir, competencia(), QStringLiteral("Tabela de IRRF: Competência não encontrada."));
+    if (platform::db::Field *f = ir->findField(campos::Valor_por_dependente);
+        f && !r.values.value(f->index()).isValid()) {
+        // O valor por dependente vazio vira 0 na tabela (e conta 0 aqui).
+        auto achou = ir->locate(campos::Competencia, {competencia()});
+        if (achou.ok() && *achou && f->isNull()) {
+            platform::Status s = ir->edit();
+            if (s && f->setAsFloat(0))
+                s = ir->post();
+            if (!s)
+                platform::logFailure(ir->cancel(), QStringLiteral("Desfazer o valor por dependente"));
+        }
+    }
+    const double d = taxa(ir, r, campos::Valor_por_dependente) * func.dependentes;
+    double b = 0;
+    if (codigo == QStringLiteral("85"))
+        b = ctx.BaseIRRF13Salario.toDouble() - ctx.INSS13SalarioDescontado.toDouble() - d;
+    else if (codigo == QStringLiteral("86"))
+        b = ctx.BaseIRRFFerias.toDouble() - d;
+    else if (codigo == QStringLiteral("87"))
+        b = ctx.BaseIRRF.toDouble() - d;
+    else
+        b = ctx.BaseIRRF.toDouble() - ctx.INSSDescontado.toDouble() - d;
+    base(b);
+    const Moeda B = L().base;
+    QString aliquota;
+    if (B >= MoedaDe(taxa(ir, r, campos::Limite5)))
+        aliquota = taxaTexto(ir, r, campos::Percentual5);
+    if (B <= MoedaDe(taxa(ir, r, campos::Limite4)))
+        aliquota = taxaTexto(ir, r, campos::Percentual4);
+    if (B <= MoedaDe(taxa(ir, r, campos::Limite3)))
+        aliquota = taxaTexto(ir, r, campos::Percentual3);
+    if (B <= MoedaDe(taxa(ir, r, campos::Limite2)))
+        aliquota = taxaTexto(ir, r, campos::Percentual2);
+    if (B <= MoedaDe(taxa(ir, r, campos::Limite1)))
+        aliquota = taxaTexto(ir, r, campos::Percentual1);
+    textos(QStringLiteral("Verba: "), QStringLiteral("Informações: Alíquota"));
+    return aliquota;
+}
+
+void MotorCalculo::Estado::calcIRRF(bool minimo)
+{
+    Table *ir = t.TabIRRF;
+    const auto &r = linhaTaxa(ir, competencia(), QStringLiteral("Tabela de IRRF: Competência não encontrada."));
+    const Moeda B = L().base;
+    double d = 0;
+    if (B >= MoedaDe(taxa(ir, r, campos::Limite5)))
+        d = taxa(ir, r, campos::Deducao5);
+    if (B <= MoedaDe(taxa(ir, r, campos::Limite4)))
+        d = taxa(ir, r, campos::Deducao4);
+    if (B <= MoedaDe(taxa(ir, r, campos::Limite3)))
+        d = taxa(ir, r, campos::Deducao3);
+    if (B <= MoedaDe(taxa(ir, r, campos::Limite2)))
+        d = taxa(ir, r, campos::Deducao2);
+    if (B <= MoedaDe(taxa(ir, r, campos::Limite1)))
+        d = taxa(ir, r, campos::Deducao1);
+    referenciaLinha(ctx.Resposta);
+    if (B < MoedaDe(taxa(ir, r, campos::Limite1))) {
+        valor(0.0);
+        referenciaLinha(QStringLiteral("0"));
+        return;
+    }
+    const Moeda imposto = MoedaDe(B.toDouble() / 100 * refLinha() - d);
+    if (imposto < Moeda()) {
+        valor(0.0);
+        referenciaLinha(QStringLiteral("0"));
+        return;
+    }
+    valor(imposto);
+    // Imposto abaixo de R$ 10,00 não é retido (rotina 12); a 1A o retém.
+    if (minimo && ArredondarDuasCasas(imposto) < Moeda::fromUnits(10)) {
+        valor(0.0);
+        referenciaLinha(QStringLiteral("0"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// 13: salário-família
+
+QString MotorCalculo::Estado::ref13()
+{
+    Table *sf = t.TabSalFam;
+    const QString msg = motor == Motor::CalcFeri ? QStringLiteral("Tabela de Salário família: Competência não encontrada.")
+                                                 : QStringLiteral("Tabela de Salário Família: Competência não encontrada.");
+    const auto &r = linhaTaxa(sf, competencia(), msg);
+    auto cota = [&](const QString &nome) {
+        const QString texto = taxaTexto(sf, r, nome);
+        if (texto.isEmpty())
+            falhar(QStringLiteral("'' não é um número válido."));
+        return taxa(sf, r, nome);
+    };
+    double quota = 0;
+    if (ctx.BaseINSS <= MoedaDe(taxa(sf, r, campos::Limite1)))
+        quota = cota(campos::Salario1);
+    else if (ctx.BaseINSS <= MoedaDe(taxa(sf, r, campos::Limite2)))
+        quota = cota(campos::Salario2);
+    base(quota);
+    textos(QStringLiteral("Verba: "), QStringLiteral("Qtde. de cotas"));
+    if (motor == Motor::CalcVrbM)
+        return TextoNumero(func.cotaSalarioFamilia);
+    return QString::number(quantidadeDependentesSalarioFamilia());
+}
+
+void MotorCalculo::Estado::calc13()
+{
+    referenciaLinha(ctx.Resposta);
+    if (motor == Motor::CalcDeci || motor == Motor::CalcDec2 || motor == Motor::CalcFeri) {
+        valor(refLinha() * baseLinha());
+        if (motor != Motor::CalcDeci)
+            ctx.ValorSalarioFamilia = L().valor;
+        return;
+    }
+    Moeda dias;
+    bool achou = false;
+    for (const LinhaFolha &l : linhas) {
+        const bool conta = motor == Motor::CalcResc ? l.verba == QStringLiteral("4819")
+                                                    : EmLista(l.verba, {"0001", "0002"});
+        if (!conta)
+            continue;
+        achou = true;
+        const double r = l.referencia.trimmed().isEmpty() ? 0.0 : numero(l.referencia);
+        dias = (dias + MoedaDe(r)).roundedHalfEven(1);
+    }
+    if (motor == Motor::CalcResc && !achou)
+        dias = Moeda::fromUnits(30);
+    if (tipo134())
+        valor(baseLinha() / 30 * dias.toDouble() * refLinha());
+    else if (EmLista(func.tipoSalario, {"2", "5"}))
+        valor(baseLinha() * refLinha());
+    if (motor != Motor::CalcVrbM)
+        ctx.ValorSalarioFamilia = L().valor;
+}
+
+// ---------------------------------------------------------------------------------------
+// 14: FGTS
+
+QString MotorCalculo::Estado::ref14()
+{
+    base(ctx.BaseFGTS);
+    textos(QStringLiteral("Verba: "), QStringLiteral("Informação em percentual"));
+    const QDate d = primeiroDia();
+    QString aliquota = QStringLiteral("8,0");
+    if (d >= QDate(2001, 10, 1) && d <= QDate(2006, 12, 1)) {
+        const bool simples = t.Empresas && t.Empresas->isActive() && !t.Empresas->isEmpty()
+            && t.Empresas->field(campos::Empresa_optante_Simples).asBool();
+        const QString fpas = t.Empresas && t.Empresas->isActive() && !t.Empresas->isEmpty()
+            ? t.Empresas->field(campos::Codigo_FPAS).asString().trimmed()
+            : QString();
+        if (!simples && fpas != QStringLiteral("604"))
+            aliquota = QStringLiteral("8,5");
+    }
+    const bool semOpcaoConta = motor == Motor::CalcVerb || motor == Motor::CalcVrbM;
+    if (func.tipoFgts == QStringLiteral("06") && (!semOpcaoConta || !func.optanteFgts))
+        aliquota = QStringLiteral("0");
+    if (func.tipoFgts == QStringLiteral("07"))
+        aliquota = QStringLiteral("2,0");
+    return aliquota;
+}
+
+} // namespace folha::calculo

@@ -1,0 +1,882 @@
+// O protocolo dos motores: a carga das linhas do funcionário, a passagem dos
+// reservatórios, o despacho de uma linha, o recálculo de todas, a gravação e o
+// texto do rastreamento.
+#include "folha/calculo/motorinterno.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "platform/errors/abort.h"
+
+namespace folha::calculo {
+
+namespace campos = folha::campos;
+using platform::Status;
+using platform::db::Table;
+
+namespace {
+
+const QString &TextoPadraoPergunta()
+{
+    static const QString t = QStringLiteral("Digite uma Referência para a verba: ");
+    return t;
+}
+
+bool Eh(const QString &codigo, std::initializer_list<const char *> lista)
+{
+    for (const char *c : lista)
+        if (codigo == QLatin1String(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Estado
+
+MotorCalculo::Estado::Estado(Motor m, ContextoCalculo &c, const TabelasCalculo &tabelas, JanelaCalculo &j,
+                             common::Interacao &i, PerguntaCalculo &p)
+    : motor(m), ctx(c), t(tabelas), janela(j), ui(i), pergunta(p)
+{
+}
+
+Table *MotorCalculo::Estado::tabelaLinhas() const
+{
+    switch (motor) {
+    case Motor::CalcVerb:
+    case Motor::CalcDeci:
+    case Motor::CalcDec2: return t.Paga;
+    case Motor::CalcVrbM: return t.PagQ;
+    case Motor::CalcFeri: return t.PgF2;
+    case Motor::CalcResc: return t.PagR;
+    }
+    return nullptr;
+}
+
+void MotorCalculo::Estado::falhar(const QString &mensagem) { throw FalhaPasso{platform::makeError(mensagem)}; }
+
+void MotorCalculo::Estado::cancelarSilencioso() { throw FalhaPasso{platform::ui::silentAbort()}; }
+
+double MotorCalculo::Estado::numero(const QString &texto)
+{
+    const auto v = LerNumero(texto);
+    if (!v)
+        falhar(QStringLiteral("'%1' não é um número válido.").arg(texto));
+    return *v;
+}
+
+double MotorCalculo::Estado::dividir(double a, double b)
+{
+    if (b == 0.0)
+        falhar(QStringLiteral("Divisão por zero."));
+    return a / b;
+}
+
+double MotorCalculo::Estado::resposta() const
+{
+    return ctx.Resposta.trimmed().isEmpty() ? 0.0 : numero(ctx.Resposta);
+}
+
+bool MotorCalculo::Estado::tipo134() const
+{
+    return func.tipoSalario == QStringLiteral("1") || func.tipoSalario == QStringLiteral("3")
+        || func.tipoSalario == QStringLiteral("4");
+}
+
+LinhaFolha &MotorCalculo::Estado::escrever()
+{
+    LinhaFolha &l = L();
+    l.emEdicao = true;
+    return l;
+}
+
+QVariant MotorCalculo::Estado::campo(Table *tabela, const QString &nome) const
+{
+    if (!tabela || !tabela->isActive() || tabela->isEmpty())
+        return {};
+    return tabela->field(nome).value();
+}
+
+double MotorCalculo::Estado::setupNumero(const QString &nome)
+{
+    if (!t.Setup || !t.Setup->isActive() || t.Setup->isEmpty())
+        return 0;
+    return t.Setup->field(nome).asFloat();
+}
+
+double MotorCalculo::Estado::S()
+{
+    if (!salarioCompetencia)
+        salarioCompetencia = salarioBaseCompetencia(competencia());
+    return *salarioCompetencia;
+}
+
+double MotorCalculo::Estado::salarioBaseCompetencia(const QString &comp)
+{
+    const QDate ultimo = UltimoDiaCompetencia(comp);
+    const double cadastro = t.Func ? t.Func->field(campos::Salario_Base).asFloat() : 0.0;
+    if (!t.SalAltr || !t.SalAltr->isActive())
+        return cadastro;
+    struct Alteracao {
+        QDate data;
+        bool temSalario;
+        double salario;
+    };
+    std::vector<Alteracao> hist;
+    const auto marca = t.SalAltr->bookmark();
+    for (Status s = t.SalAltr->first(); s && !t.SalAltr->eof(); s = t.SalAltr->next()) {
+        if (t.SalAltr->field(campos::CodgFunc).asString() != func.codigo
+            || t.SalAltr->field(campos::CodgEmpr).asString() != func.empresa)
+            continue;
+        auto &f = t.SalAltr->field(campos::SalarioBase);
+        hist.push_back({t.SalAltr->field(campos::Data).asDate(), !f.isNull(), f.asFloat()});
+    }
+    if (marca.isValid())
+        platform::logFailure(t.SalAltr->gotoBookmark(marca), QStringLiteral("Voltar ao salário atual"));
+    for (auto it = hist.rbegin(); it != hist.rend(); ++it)
+        if (it->data.isValid() && it->data <= ultimo && it->temSalario)
+            return it->salario;
+    for (auto it = hist.rbegin(); it != hist.rend(); ++it)
+        if (it->data.isValid() && it->temSalario)
+            return it->salario != 0 ? it->salario : cadastro;
+    return cadastro;
+}
+
+int MotorCalculo::Estado::quantidadeDependentesSalarioFamilia()
+{
+    if (!t.Dependentes || !t.Dependentes->isActive())
+        return 0;
+    const QDate primeiro = primeiroDia();
+    int n = 0;
+    const auto marca = t.Dependentes->bookmark();
+    for (Status s = t.Dependentes->first(); s && !t.Dependentes->eof(); s = t.Dependentes->next()) {
+        Table &d = *t.Dependentes;
+        if (d.field(campos::Codigo_do_funcionario_SemAcento).asString() != func.codigo
+            || d.field(campos::Codigo_da_empresa_SemAcento).asString() != func.empresa)
+            continue;
+        if (!d.field(campos::Cota_SF).asBool() || !d.field(campos::Situacao).asBool())
+            continue;
+        const QDate nasc = d.field(campos::Data_de_Nascimento).asDate();
+        if (!nasc.isValid() || nasc.daysTo(primeiro) < 5110)
+            ++n;
+    }
+    if (marca.isValid())
+        platform::logFailure(t.Dependentes->gotoBookmark(marca), QStringLiteral("Voltar ao dependente atual"));
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------
+// Carga e gravação
+
+Status MotorCalculo::Estado::carregarCatalogo()
+{
+    if (catalogoCarregado)
+        return {};
+    catalogo.clear();
+    if (!t.Verbas || !t.Verbas->isActive())
+        return platform::makeError(QStringLiteral("O cadastro de verbas não está aberto."));
+    Table &v = *t.Verbas;
+    const auto marca = v.bookmark();
+    static const common::tabelas::NomeCampo reservatorios[10] = {
+        campos::Reservatorio_01, campos::Reservatorio_02, campos::Reservatorio_03, campos::Reservatorio_04,
+        campos::Reservatorio_05, campos::Reservatorio_06, campos::Reservatorio_07, campos::Reservatorio_08,
+        campos::Reservatorio_09, campos::Reservatorio_10};
+    for (Status s = v.first(); !v.eof(); s = v.next()) {
+        if (!s)
+            return s;
+        ItemVerba i;
+        i.codigo = v.field(campos::Codigo_SemAcento).asString();
+        i.descricao = v.field(campos::Descricao).asString();
+        i.provDesc = v.field(campos::Provento_Desconto).asString();
+        i.rotina = v.field(campos::Rotina_mensal).asString();
+        i.percentual = v.field(campos::Percentual_Informacoes).asString();
+        i.codigoTabela = v.field(campos::Codigo_da_Tabela).asString();
+        i.incidir = v.field(campos::Incidir_s_reservatorio).asString();
+        for (int r = 0; r < 10; ++r)
+            i.reservatorio[static_cast<size_t>(r)] = v.field(reservatorios[r]).asBool();
+        i.baseINSS = v.field(campos::Base_para_INSS).asBool();
+        i.baseIRRF = v.field(campos::Base_para_IRRF).asBool();
+        i.baseFGTS = v.field(campos::Base_para_FGTS).asBool();
+        i.baseSalarioFamilia = v.field(campos::Base_para_Salario_Familia).asBool();
+        i.verbaPadrao = v.field(campos::Verba_padrao).asBool();
+        i.valorFixo = v.field(campos::ValorFixo).asCurrency();
+        if (!catalogo.contains(i.codigo))  // a localização acha a primeira
+            catalogo.insert(i.codigo, i);
+    }
+    if (marca.isValid())
+        platform::logFailure(v.gotoBookmark(marca), QStringLiteral("Voltar à verba atual"));
+    catalogoCarregado = true;
+    return {};
+}
+
+Status MotorCalculo::Estado::carregarFuncionario()
+{
+    func = {};
+    salarioCompetencia.reset();
+    funcCarregado = true;
+    if (!t.Func || !t.Func->isActive() || t.Func->isEmpty())
+        return {};
+    Table &f = *t.Func;
+    func.codigo = f.field(campos::Codigo_do_funcionario).asString();
+    func.empresa = f.field(campos::Codigo_da_empresa).asString();
+    func.situacao = f.field(campos::Situacao).asString();
+    func.tipoSalario = f.field(campos::Tipo_Salario).asString();
+    func.horasMensais = f.field(campos::Horas_mensais).asString();
+    func.horasDiarias = f.field(campos::Horas_diarias).asString();
+    func.ocorrenciaFgts = f.field(campos::OcorrenciaFgts).asString();
+    func.tipoFgts = f.field(campos::Tipo_FGTS).asString();
+    func.admissao = f.field(campos::Data_de_admissao).asDate();
+    func.demissao = f.field(campos::Data_de_demissao).asDate();
+    func.optanteFgts = f.field(campos::Optante_pelo_FGTS).asBool();
+    func.cotaSalarioFamilia = f.field(campos::Cota_Salario_Familia).asFloat();
+    auto &dep = f.field(campos::Numero_de_dependentes);
+    if (dep.isNull()) {
+        // O número de dependentes vazio vira 0 no cadastro.
+        Status s = f.edit();
+        if (s && dep.setAsFloat(0))
+            s = f.post();
+        if (!s) {
+            platform::logFailure(f.cancel(), QStringLiteral("Desfazer o número de dependentes"));
+            return s;
+        }
+    }
+    func.dependentes = dep.asFloat();
+    return {};
+}
+
+Status MotorCalculo::Estado::carregarLinhas()
+{
+    linhas.clear();
+    excluidas.clear();
+    atual = -1;
+    Table *tab = tabelaLinhas();
+    if (!tab || !tab->isActive() || tab->isEmpty())
+        return {};
+    if (tab->isEditing())
+        if (Status s = tab->post(); !s)
+            return s;
+    const auto marcaAtual = tab->bookmark();
+    auto *fId = tab->findField(campos::ID);
+    auto *fComp = tab->findField(campos::Competencia_SemAcento);
+    auto *fFunc = tab->findField(campos::Codigo_do_funcionario_SemAcento);
+    auto *fVerba = tab->findField(campos::Codigo_da_verba_SemAcento);
+    auto *fDescr = tab->findField(campos::Descricao_da_verba);
+    auto *fPD = tab->findField(campos::Provento_Desconto);
+    auto *fRot = tab->findField(campos::Codigo_rotina_mensal);
+    auto *fRef = tab->findField(campos::Referencia);
+    auto *fValor = tab->findField(campos::Valor);
+    auto *fBase = tab->findField(campos::Base_de_Calculo);
+    auto *fObsv = tab->findField(campos::Obsv);
+    const qint64 n = tab->recordCount();
+    linhas.reserve(static_cast<size_t>(n));
+    for (Status s = tab->first(); !tab->eof(); s = tab->next()) {
+        if (!s)
+            return s;
+        LinhaFolha l;
+        l.marca = tab->bookmark();
+        l.id = fId ? fId->asInteger() : 0;
+        l.competencia = fComp ? fComp->asString() : QString();
+        l.funcionario = fFunc ? fFunc->asString() : QString();
+        l.verba = fVerba->asString();
+        l.descricao = fDescr ? fDescr->asString() : QString();
+        l.provDesc = fPD ? fPD->asString() : QString();
+        l.rotina = fRot->asString();
+        l.referencia = fRef->asString();
+        l.valorVazio = fValor->isNull();
+        l.valor = fValor->asCurrency();
+        l.baseVazia = fBase->isNull();
+        l.base = fBase->asCurrency();
+        l.obsv = fObsv ? fObsv->asString() : QString();
+        auto it = catalogo.constFind(l.verba);
+        l.item = it == catalogo.constEnd() ? nullptr : &it.value();
+        if (l.marca == marcaAtual)
+            atual = static_cast<int>(linhas.size());
+        linhas.push_back(std::move(l));
+    }
+    if (atual < 0 && !linhas.empty())
+        atual = 0;
+    if (marcaAtual.isValid())
+        platform::logFailure(tab->gotoBookmark(marcaAtual), QStringLiteral("Voltar à verba atual"));
+    return {};
+}
+
+void MotorCalculo::Estado::postar(LinhaFolha &l)
+{
+    // A gravação de uma linha de folha: números vazios viram 0, a referência vazia
+    // vira "0", valor e base vão a centavos (o meio centavo ao centavo par).
+    l.valor = ArredondarDuasCasas(l.valor);
+    l.base = ArredondarDuasCasas(l.base);
+    l.valorVazio = false;
+    l.baseVazia = false;
+    if (l.referencia.isEmpty())
+        l.referencia = QStringLiteral("0");
+    l.emEdicao = false;
+    l.alterada = true;
+}
+
+void MotorCalculo::Estado::postarPendentes()
+{
+    for (LinhaFolha &l : linhas)
+        if (l.emEdicao)
+            postar(l);
+}
+
+Status MotorCalculo::Estado::gravarLinhas()
+{
+    postarPendentes();
+    Table *tab = tabelaLinhas();
+    if (!tab)
+        return {};
+    const bool temObsv = tab->findField(campos::Obsv) != nullptr;
+    const auto marcaAtual = atual >= 0 && atual < static_cast<int>(linhas.size()) ? L().marca : tab->bookmark();
+    for (LinhaFolha &l : linhas) {
+        if (!l.alterada)
+            continue;
+        if (Status s = tab->gotoBookmark(l.marca); !s)
+            return s;
+        auto &fRef = tab->field(campos::Referencia);
+        auto &fValor = tab->field(campos::Valor);
+        auto &fBase = tab->field(campos::Base_de_Calculo);
+        auto &fRot = tab->field(campos::Codigo_rotina_mensal);
+        auto &fPD = tab->field(campos::Provento_Desconto);
+        const bool igual = fRef.asString() == l.referencia && !fValor.isNull() && fValor.asCurrency() == l.valor
+            && !fBase.isNull() && fBase.asCurrency() == l.base && fRot.asString() == l.rotina
+            && fPD.asString() == l.provDesc && (!temObsv || tab->field(campos::Obsv).asString() == l.obsv);
+        if (igual) {
+            l.alterada = false;
+            continue;
+        }
+        Status s = tab->edit();
+        // A linha é gravada inteira ou não é gravada.
+        if (s && !(fRef.setAsString(l.referencia) && fValor.setAsCurrency(l.valor) && fBase.setAsCurrency(l.base)
+                   && fRot.setAsString(l.rotina) && fPD.setAsString(l.provDesc)
+                   && (!temObsv || tab->field(campos::Obsv).setAsString(l.obsv))))
+            s = platform::Status(tab->lastError());
+        if (s)
+            s = tab->post();
+        if (!s) {
+            platform::logFailure(tab->cancel(), QStringLiteral("Desfazer a linha da folha"));
+            return s;
+        }
+        l.alterada = false;
+    }
+    for (const auto &m : excluidas) {
+        if (Status s = tab->gotoBookmark(m); !s)
+            return s;
+        if (Status s = tab->deleteRecord(); !s)
+            return s;
+    }
+    excluidas.clear();
+    if (marcaAtual.isValid() && tab->bookmarkValid(marcaAtual))
+        platform::logFailure(tab->gotoBookmark(marcaAtual), QStringLiteral("Voltar à verba atual"));
+    return {};
+}
+
+void MotorCalculo::Estado::iniciarOperacao()
+{
+    catalogoCarregado = false;
+    funcCarregado = false;
+    linhasTaxa.clear();
+    valoresAnteriores.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// A passagem dos reservatórios
+
+void MotorCalculo::Estado::passagem()
+{
+    // O cursor anda: a linha em edição é gravada antes de ser somada.
+    postarPendentes();
+    const QString codigoAtual = atual >= 0 ? L().rotina : QString();
+    ctx.SalarioBase = {};
+    ctx.Reservatorio.fill({});
+    ctx.BaseINSS = ctx.BaseIRRF = ctx.BaseFGTS = ctx.BaseSalarioFamilia = {};
+    ctx.INSSDescontado = ctx.TotalProventos = ctx.TotalDescontos = ctx.Liquido = {};
+    ctx.TotalFerias = ctx.BaseINSS13Salario = ctx.BaseIRRF13Salario = ctx.BaseIRRFFerias = {};
+    ctx.INSS13SalarioDescontado = {};
+    if (motor == Motor::CalcFeri)
+        ctx.BaseINSSCompetencia1 = ctx.BaseINSSCompetencia2 = {};
+    eventos.clear();
+    const bool rescisao = motor == Motor::CalcResc;
+
+    auto somar = [this](Moeda &acumulador, int rast, const LinhaFolha &l) {
+        const bool soma = l.item->provento();
+        if (soma)
+            acumulador += l.valor;
+        else
+            acumulador -= l.valor;
+        eventos.push_back({rast, soma, l.item});
+    };
+
+    for (LinhaFolha &l : linhas) {
+        if (l.valorVazio) {
+            l.valorVazio = false;
+            l.alterada = true;
+        }
+        if (rescisao && l.baseVazia) {
+            l.baseVazia = false;
+            l.alterada = true;
+        }
+        if (!l.item)
+            continue;  // verba fora do cadastro: não entra em nenhuma soma
+        const ItemVerba &v = *l.item;
+        const QString &cod = l.rotina;
+        if (v.rotina == QStringLiteral("00") && motor != Motor::CalcDeci && motor != Motor::CalcDec2) {
+            ctx.SalarioBase = l.valor;
+            eventos.push_back({RastSalarioBase, true, l.item});
+        }
+        if (rescisao && (cod == QStringLiteral("71") || cod == QStringLiteral("72")))
+            ctx.TotalFerias += l.valor;
+        for (int r = 0; r < 10; ++r)
+            if (v.reservatorio[static_cast<size_t>(r)])
+                somar(ctx.Reservatorio[static_cast<size_t>(r)], RastReservatorio01 + r, l);
+        if (rescisao) {
+            if (v.baseINSS && cod != QStringLiteral("70"))
+                somar(ctx.BaseINSS, RastBaseINSS, l);
+            if (cod == QStringLiteral("70"))
+                somar(ctx.BaseINSS13Salario, RastBaseINSS13Salario, l);
+            if (v.baseIRRF) {
+                if (Eh(v.rotina, {"70", "7B"}))
+                    somar(ctx.BaseIRRF13Salario, RastBaseIRRF13Salario, l);
+                else if (Eh(v.rotina, {"71", "72", "73"}))
+                    somar(ctx.BaseIRRFFerias, RastBaseIRRFFerias, l);
+                else
+                    somar(ctx.BaseIRRF, RastBaseIRRF, l);
+            }
+            if (v.baseFGTS && cod != QStringLiteral("35"))
+                somar(ctx.BaseFGTS, RastBaseFGTS, l);
+        } else {
+            if (v.baseINSS) {
+                somar(ctx.BaseINSS, RastBaseINSS, l);
+                if (motor == Motor::CalcFeri) {
+                    ctx.BaseINSSCompetencia1 = MoedaDe(ctx.BaseINSS.toDouble() * ctx.FracaoCompetencia1);
+                    ctx.BaseINSSCompetencia2 = MoedaDe(ctx.BaseINSS.toDouble() * ctx.FracaoCompetencia2);
+                }
+            }
+            if (v.baseIRRF)
+                somar(ctx.BaseIRRF, RastBaseIRRF, l);
+            if (v.baseFGTS)
+                somar(ctx.BaseFGTS, RastBaseFGTS, l);
+        }
+        if (v.baseSalarioFamilia)
+            somar(ctx.BaseSalarioFamilia, RastBaseSalarioFamilia, l);
+        if (cod == QStringLiteral("11"))
+            ctx.INSSDescontado += l.valor;
+        if (rescisao && cod == QStringLiteral("84"))
+            ctx.INSS13SalarioDescontado += l.valor;
+        if (codigoAtual == QStringLiteral("24") && cod == QStringLiteral("24") && v.provento()) {
+            // O arredondamento anterior não entra no líquido que o novo arredonda.
+            if (l.valor != Moeda()) {
+                l.valor = {};
+                l.alterada = true;
+            }
+        }
+        if (Eh(v.codigo, {"9997", "9998", "9999"}))
+            continue;
+        const bool desconto35 = (motor == Motor::CalcDec2 || rescisao) && cod == QStringLiteral("35");
+        if (v.provento() && !desconto35) {
+            const bool fora = rescisao ? Eh(cod, {"14", "79", "80", "81", "82"}) : cod == QStringLiteral("14");
+            if (!fora) {
+                ctx.TotalProventos += l.valor;
+                eventos.push_back({RastProventos, true, l.item});
+            }
+        } else {
+            ctx.TotalDescontos += l.valor;
+            eventos.push_back({RastDescontos, true, l.item});
+        }
+    }
+    ctx.Liquido = ctx.TotalProventos - ctx.TotalDescontos;
+}
+
+void MotorCalculo::Estado::preencherRastreamentos()
+{
+    for (QString &r : ctx.Rastreamento)
+        r.clear();
+    // Na mensal, a subtração do reservatório 1 se escreve como sempre se escreveu.
+    const bool grafiaAntiga = motor == Motor::CalcVerb;
+    for (const auto &e : eventos) {
+        QString verbo = e.soma ? QStringLiteral("SOMANDO")
+                               : (grafiaAntiga && e.rastreamento == RastReservatorio01 ? QStringLiteral("SUBSTRAINDO")
+                                                                                        : QStringLiteral("SUBTRAINDO"));
+        ctx.Rastreamento[static_cast<size_t>(e.rastreamento)] +=
+            verbo + QStringLiteral(": ") + e.item->codigo + QStringLiteral(" - ") + e.item->descricao
+            + QStringLiteral("\r\n");
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// O despacho de uma linha
+
+QString MotorCalculo::Estado::respostaPonto()
+{
+    Table *p = t.PontoEletronico;
+    if (!p || !p->isActive())
+        return ctx.Resposta;
+    const QString empresa = t.Empresas ? t.Empresas->field(campos::Codigo).asString() : func.empresa;
+    auto achou = p->locate(campos::Competencia_SemAcento + QStringLiteral(";") + campos::CodigoEmpresa
+                               + QStringLiteral(";") + campos::CodigoFuncionario + QStringLiteral(";")
+                               + campos::CodigoEventoVerba,
+                           {competencia(), empresa, func.codigo, L().verba});
+    if (!achou.ok() || !*achou)
+        return ctx.Resposta;
+    auto &q = p->field(campos::QtdeHoras);
+    if (q.isNull())
+        return ctx.Resposta;
+    const QString texto = q.asString();
+    return texto == QStringLiteral("000") ? ctx.Resposta : texto;
+}
+
+Status MotorCalculo::Estado::despachar()
+{
+    LinhaFolha &linha = L();
+    const int indice = atual;
+    const LinhaFolha copia = linha;  // a linha volta a isto se o cálculo falhar
+    try {
+        if (motor == Motor::CalcDec2 && linha.rotina == QStringLiteral("35") && linha.provDesc != QStringLiteral("D")) {
+            linha.provDesc = QStringLiteral("D");
+            postar(linha);
+        }
+        passagem();
+        if (!L().item) {
+            // Uma verba fora do cadastro não é calculada com os dados de outra.
+            ui.informar(QStringLiteral("A verba %1 da linha não está no cadastro de verbas: a linha não foi "
+                                       "calculada.")
+                            .arg(L().verba));
+            return {};
+        }
+        const ItemVerba &v = V();
+        if (L().rotina != v.rotina) {
+            L().rotina = v.rotina;
+            postar(L());
+        }
+        if (motor == Motor::CalcDec2) {
+            const QString pd = L().rotina == QStringLiteral("35") ? QStringLiteral("D") : v.provDesc;
+            if (L().provDesc != pd) {
+                L().provDesc = pd;
+                postar(L());
+            }
+        }
+        textos(TextoPadraoPergunta(), QStringLiteral("Informação"));
+        const QString codigo = L().rotina;
+        // Cada linha começa sem a resposta da anterior: uma rotina sem passo de
+        // referência propõe a referência guardada na própria linha.
+        ctx.Resposta = L().referencia;
+        QString proposta;
+        if (referencia(codigo, proposta))
+            ctx.Resposta = proposta;
+        if (motor == Motor::CalcVerb && codigo == QStringLiteral("11")
+            && Eh(func.ocorrenciaFgts, {"05", "06", "07", "08"}))
+            ui.informar(QStringLiteral("No cadastro deste funcionário (aba Sefip - Campo Ocorrência)\r"
+                                       "foi informado que ele possui mais de um vínculo empregatício.\r"
+                                       "  Ressaltamos que a Sefip não calcula Inss automaticamente\r"
+                                       "para este tipo de ocorrência. Após a exportação dos dados\r"
+                                       "você terá que informar o valor retido a título de Inss\r"
+                                       "manualmente dentro da Sefip."));
+        if (motor == Motor::CalcFeri)
+            janela.RateioPendente = true;
+        if ((motor == Motor::CalcFeri || motor == Motor::CalcResc) && ctx.Resposta.isEmpty())
+            ctx.Resposta = QStringLiteral("0");
+        const bool automatico =
+            janela.ProcessamentoAutomatico && (motor == Motor::CalcVerb || motor == Motor::CalcVrbM);
+        if (automatico) {
+            ctx.Resposta = respostaPonto();
+            if (ctx.Resposta == QStringLiteral("0") || ctx.Resposta.isEmpty())
+                ctx.Resposta = codigo == QStringLiteral("01") ? TextoNumero(L().valor) : L().referencia;
+        } else if (ctx.Resposta != QStringLiteral("NNN") && v.verbaPadrao && v.rotina != QStringLiteral("0A")) {
+            auto r = pergunta.perguntar(ctx.TituloPergunta, ctx.TextoPergunta + L().descricao, ctx.Resposta);
+            if (!r) {
+                ctx.Cancelado = true;
+                if (motor == Motor::CalcFeri)
+                    janela.RateioPendente = false;
+                return {};
+            }
+            ctx.Resposta = *r;
+        }
+        if (ctx.Resposta == QStringLiteral("NNN")) {
+            excluidas.push_back(L().marca);
+            linhas.erase(linhas.begin() + atual);
+            if (atual >= static_cast<int>(linhas.size()))
+                atual = static_cast<int>(linhas.size()) - 1;
+            return {};
+        }
+        calcular(codigo);
+        return {};
+    } catch (const FalhaPasso &f) {
+        // A linha fica como estava antes do despacho; nada pela metade é gravado.
+        if (indice >= 0 && indice < static_cast<int>(linhas.size()))
+            linhas[static_cast<size_t>(indice)] = copia;
+        atual = indice;
+        return f.erro;
+    }
+}
+
+Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
+{
+    // Cada funcionário começa do zero: o salário-família e as linhas de outro
+    // funcionário não entram no cálculo deste.
+    if (Status s = carregarFuncionario(); !s)
+        return s;
+    if (Status s = carregarLinhas(); !s)
+        return s;
+    if (linhas.empty() && janela.LancarVerbas) {
+        if (Status s = janela.LancarVerbas(); !s)
+            return s;
+        if (Status s = carregarLinhas(); !s)
+            return s;
+    }
+    ctx.Cancelado = false;
+    const bool zera = motor != Motor::CalcDec2;
+    if (motor != Motor::CalcVrbM && motor != Motor::CalcDeci)
+        ctx.ValorSalarioFamilia = {};
+    if (zera)
+        for (LinhaFolha &l : linhas) {
+            valoresAnteriores.insert(l.id, l.valor);
+            if (l.valor != Moeda() || l.base != Moeda() || l.valorVazio || l.baseVazia) {
+                l.valor = l.base = {};
+                l.valorVazio = l.baseVazia = false;
+                l.alterada = true;
+            }
+        }
+    const qint64 idAtual = atual >= 0 ? L().id : -1;
+    // As rotinas de outros tipos de folha saem da folha ao recalcular todas.
+    static const std::initializer_list<const char *> nenhuma = {};
+    static const std::initializer_list<const char *> mensal = {"19", "20", "35"};
+    static const std::initializer_list<const char *> decimo1 = {"00", "09", "11", "13", "15", "16",
+                                                                "19", "20", "21", "24", "25"};
+    static const std::initializer_list<const char *> decimo2 = {"09", "13", "15", "16", "19", "20", "21", "24", "25"};
+    const std::initializer_list<const char *> &apagar = motor == Motor::CalcVerb || motor == Motor::CalcVrbM ? mensal
+        : motor == Motor::CalcDeci                                                                           ? decimo1
+        : motor == Motor::CalcDec2                                                                           ? decimo2
+                                                                                                             : nenhuma;
+    for (size_t i = 0; i < linhas.size();) {
+        if (Eh(linhas[i].rotina, apagar)) {
+            excluidas.push_back(linhas[i].marca);
+            linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (ctx.Cancelado) {
+            parar = true;
+            break;
+        }
+        atual = static_cast<int>(i);
+        const size_t antes = linhas.size();
+        Status s = despachar();
+        if (!s) {
+            parar = true;
+            platform::logFailure(gravarLinhas(), QStringLiteral("Gravar as linhas já calculadas"));
+            return s;
+        }
+        if (linhas.size() == antes)
+            ++i;
+    }
+    atual = -1;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].id == idAtual)
+            atual = static_cast<int>(i);
+    if (ctx.Cancelado)
+        parar = true;
+    return gravarLinhas();
+}
+
+// ---------------------------------------------------------------------------------------
+// MotorCalculo
+
+MotorCalculo::MotorCalculo(Motor motor, ContextoCalculo &contexto, const TabelasCalculo &tabelas,
+                           JanelaCalculo &janela, common::Interacao &interacao, PerguntaCalculo &pergunta)
+    : m_e(std::make_unique<Estado>(motor, contexto, tabelas, janela, interacao, pergunta)), m_motor(motor)
+{
+}
+
+MotorCalculo::~MotorCalculo() = default;
+
+Status MotorCalculo::RecalcularVerba()
+{
+    Estado &e = *m_e;
+    e.iniciarOperacao();
+    if (m_motor == Motor::CalcVrbM && (!e.t.PagC || !e.t.PagC->isActive() || e.t.PagC->isEmpty())) {
+        e.ui.informar(QStringLiteral("Primeiramente, informe o intervalo de dias."));
+        return platform::ui::silentAbort();
+    }
+    if (Status s = e.carregarCatalogo(); !s)
+        return s;
+    if (Status s = e.carregarFuncionario(); !s)
+        return s;
+    if (Status s = e.carregarLinhas(); !s)
+        return s;
+    if (e.linhas.empty())
+        return platform::ui::silentAbort();
+    Status s = e.despachar();
+    e.preencherRastreamentos();
+    if (!s)
+        return s;
+    return e.gravarLinhas();
+}
+
+Status MotorCalculo::RecalcularVerbas()
+{
+    Estado &e = *m_e;
+    e.iniciarOperacao();
+    if (m_motor == Motor::CalcVrbM && (!e.t.PagC || !e.t.PagC->isActive() || e.t.PagC->isEmpty())) {
+        e.ui.informar(QStringLiteral("Primeiramente, informe o intervalo de dias."));
+        return platform::ui::silentAbort();
+    }
+    if (Status s = e.carregarCatalogo(); !s)
+        return s;
+    const bool varios = e.janela.ProcessamentoAutomatico && (m_motor == Motor::CalcVerb || m_motor == Motor::CalcVrbM)
+        && e.t.Func && e.t.Func->isActive();
+    for (;;) {
+        bool parar = false;
+        Status s = e.recalcularFuncionario(parar);
+        e.preencherRastreamentos();
+        if (!s)
+            return s;
+        if (parar || !varios)
+            break;
+        if (Status n = e.t.Func->next(); !n)
+            return n;
+        if (e.t.Func->eof())
+            break;
+    }
+    return {};
+}
+
+Status MotorCalculo::AcumularReservatorios()
+{
+    Estado &e = *m_e;
+    e.iniciarOperacao();
+    if (Status s = e.carregarCatalogo(); !s)
+        return s;
+    if (Status s = e.carregarLinhas(); !s)
+        return s;
+    e.passagem();
+    e.preencherRastreamentos();
+    return e.gravarLinhas();
+}
+
+platform::Result<bool> MotorCalculo::Referencia(const QString &codigo)
+{
+    Estado &e = *m_e;
+    if (!TemReferencia(m_motor, codigo))
+        return false;
+    e.iniciarOperacao();
+    if (Status s = e.carregarCatalogo(); !s)
+        return s.error();
+    if (Status s = e.carregarFuncionario(); !s)
+        return s.error();
+    if (Status s = e.carregarLinhas(); !s)
+        return s.error();
+    if (e.linhas.empty() || !e.L().item)
+        return false;
+    const auto copia = e.linhas;
+    try {
+        e.passagem();
+        QString proposta;
+        e.referencia(codigo, proposta);
+        e.ctx.Resposta = proposta;
+    } catch (const FalhaPasso &f) {
+        e.linhas = copia;
+        return f.erro;
+    }
+    e.preencherRastreamentos();
+    if (Status s = e.gravarLinhas(); !s)
+        return s.error();
+    return true;
+}
+
+platform::Result<bool> MotorCalculo::Calcular(const QString &codigo)
+{
+    Estado &e = *m_e;
+    if (!TemCalculo(m_motor, codigo))
+        return false;
+    e.iniciarOperacao();
+    if (Status s = e.carregarCatalogo(); !s)
+        return s.error();
+    if (Status s = e.carregarFuncionario(); !s)
+        return s.error();
+    if (Status s = e.carregarLinhas(); !s)
+        return s.error();
+    if (e.linhas.empty() || !e.L().item)
+        return false;
+    const auto copia = e.linhas;
+    try {
+        e.passagem();
+        e.calcular(codigo);
+    } catch (const FalhaPasso &f) {
+        e.linhas = copia;
+        return f.erro;
+    }
+    if (Status s = e.gravarLinhas(); !s)
+        return s.error();
+    return true;
+}
+
+QString MotorCalculo::TextoRastreamento() const
+{
+    const ContextoCalculo &c = m_e->ctx;
+    QString t;
+    auto bloco = [&](const QString &rotulo, int r) {
+        t += rotulo + QStringLiteral("\r\n") + c.Rastreamento[static_cast<size_t>(r)];
+    };
+    bloco(QStringLiteral("SALÁRIO BASE: "), RastSalarioBase);
+    for (int r = 0; r < 10; ++r)
+        bloco(QStringLiteral("RESERVATÓRIO %1: ").arg(r + 1), RastReservatorio01 + r);
+    bloco(QStringLiteral("BASE DE CÁLCULO DO INSS: "), RastBaseINSS);
+    if (m_motor == Motor::CalcResc)
+        bloco(QStringLiteral("BASE DE CÁLCULO DO INSS SOBRE 13º SALÁRIO: "), RastBaseINSS13Salario);
+    bloco(QStringLiteral("BASE DE CÁLCULO DO IRRF: "), RastBaseIRRF);
+    if (m_motor == Motor::CalcResc)
+        bloco(QStringLiteral("BASE DE CÁLCULO DO IRRF 13º SAL.: "), RastBaseIRRF13Salario);
+    bloco(QStringLiteral("BASE DE CÁLCULO DO FGTS: "), RastBaseFGTS);
+    bloco(QStringLiteral("BASE PARA DIREITO AO SALÁRIO FAMÍLIA: "), RastBaseSalarioFamilia);
+    bloco(QStringLiteral("BASE DE CÁLCULO DO TOTAL DE PROVENTOS: "), RastProventos);
+    bloco(QStringLiteral("BASE DE CÁLCULO DO TOTAL DE DESCONTOS: "), RastDescontos);
+    return t;
+}
+
+QString MotorCalculo::MensagemRastreamento()
+{
+    return QStringLiteral("O rastreamento da formação da base de cálculo foi copiado\r"
+                          "  para a área de transferência. Abra o Bloco de Notas e  \r"
+                          "            pressione Ctrl+V para visualizá-lo.");
+}
+
+platform::Result<Moeda> MotorCalculo::ContarFaltasPeriodoAquisitivo(QDate inicio, QDate fim)
+{
+    Estado &e = *m_e;
+    common::Ampulheta ampulheta(e.ui);
+    if (Status s = e.carregarFuncionario(); !s)
+        return s.error();
+    Table *p = e.t.PagaMensal;
+    if (!p || !p->isActive())
+        return Moeda();
+    double horas = 0, dias = 0;
+    const auto marca = p->bookmark();
+    for (Status s = p->first(); !p->eof(); s = p->next()) {
+        if (!s)
+            return s.error();
+        if (p->field(campos::Codigo_do_funcionario_SemAcento).asString() != e.func.codigo)
+            continue;
+        const QDate d = PrimeiroDiaCompetencia(p->field(campos::Competencia_SemAcento).asString());
+        if (!d.isValid() || d < inicio || d > fim)
+            continue;
+        const QString rot = p->field(campos::Codigo_rotina_mensal).asString();
+        if (rot != QStringLiteral("15") && rot != QStringLiteral("16"))
+            continue;
+        // Uma referência que não é número conta zero; a linha não é regravada.
+        const double r = LerNumero(p->field(campos::Referencia).asString()).value_or(0.0);
+        if (rot == QStringLiteral("15"))
+            horas = ArredondarInteiroPar(horas + r);
+        else
+            dias = ArredondarInteiroPar(dias + r);
+    }
+    if (marca.isValid())
+        platform::logFailure(p->gotoBookmark(marca), QStringLiteral("Voltar à linha atual"));
+    if (horas > 0) {
+        const auto hd = LerNumero(e.func.horasDiarias);
+        if (!hd || *hd == 0)
+            return platform::makeError(QStringLiteral("As horas diárias do funcionário não são um número válido."));
+        return MoedaDe(dias + horas / *hd);
+    }
+    return MoedaDe(dias);
+}
+
+} // namespace folha::calculo

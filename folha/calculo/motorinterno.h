@@ -1,0 +1,192 @@
+// Interno dos motores: o estado de uma operação (as linhas do funcionário em
+// memória, o cadastro de verbas, o funcionário, as tabelas de taxas achadas) e os
+// passos das rotinas, repartidos em arquivos por assunto.
+#pragma once
+
+#include "folha/calculo/motorcalculo.h"
+#include "platform/errors/logfailure.h"
+
+#include <QHash>
+
+namespace folha::calculo {
+
+/// Falha de um passo: termina o despacho da linha, que fica como estava.
+struct FalhaPasso {
+    platform::Error erro;
+};
+
+/// O empregado atual, como os passos o leem.
+struct MotorCalculo::Funcionario {
+    QString codigo, empresa, situacao, tipoSalario, horasMensais, horasDiarias, ocorrenciaFgts, tipoFgts;
+    QDate admissao, demissao;
+    bool optanteFgts = false;
+    double cotaSalarioFamilia = 0;
+    double dependentes = 0;
+};
+
+class MotorCalculo::Estado {
+public:
+    Estado(Motor motor, ContextoCalculo &ctx, const TabelasCalculo &t, JanelaCalculo &janela,
+           common::Interacao &ui, PerguntaCalculo &pergunta);
+
+    Motor motor;
+    ContextoCalculo &ctx;
+    TabelasCalculo t;
+    JanelaCalculo &janela;
+    common::Interacao &ui;
+    PerguntaCalculo &pergunta;
+
+    // --- a operação em curso -------------------------------------------------------
+    QHash<QString, ItemVerba> catalogo;
+    bool catalogoCarregado = false;
+    Funcionario func;
+    bool funcCarregado = false;
+    std::optional<double> salarioCompetencia;
+    std::vector<LinhaFolha> linhas;
+    std::vector<platform::db::Bookmark> excluidas;
+    /// O valor de cada linha antes de "Recalcular verb&as" zerá-la, pelo ID.
+    QHash<qint64, Moeda> valoresAnteriores;
+    int atual = -1;
+    QHash<QString, platform::db::Dataset::Row> linhasTaxa;  // tabela|competência → linha
+    struct EventoRastreamento {
+        int rastreamento;
+        bool soma;
+        const ItemVerba *item;
+    };
+    std::vector<EventoRastreamento> eventos;
+
+    platform::db::Table *tabelaLinhas() const;
+    QString competencia() const { return janela.PanelCompetencia; }
+
+    // --- carga e gravação -------------------------------------------------------------
+    platform::Status carregarCatalogo();
+    platform::Status carregarFuncionario();
+    platform::Status carregarLinhas();
+    platform::Status gravarLinhas();
+    void postar(LinhaFolha &l);
+    void postarPendentes();
+    void iniciarOperacao();
+
+    // --- protocolo ----------------------------------------------------------------------
+    void passagem();
+    void preencherRastreamentos();
+    platform::Status despachar();
+    platform::Status recalcularFuncionario(bool &parar);
+    QString respostaPonto();
+    bool referencia(const QString &codigo, QString &proposta);
+    void calcular(const QString &codigo);
+
+    // --- leitura ------------------------------------------------------------------------
+    LinhaFolha &L() { return linhas[static_cast<size_t>(atual)]; }
+    const ItemVerba &V() const { return *linhas[static_cast<size_t>(atual)].item; }
+    [[noreturn]] static void falhar(const QString &mensagem);
+    [[noreturn]] static void cancelarSilencioso();
+    static double numero(const QString &texto);
+    static double dividir(double a, double b);
+    double S();
+    double horasMensais() const { return numero(func.horasMensais); }
+    double horasDiarias() const { return numero(func.horasDiarias); }
+    double resposta() const;  // Resposta como número; vazia dá 0
+    bool tipo134() const;
+    void base(double valor) { escrever().base = MoedaDe(valor); }
+    void base(Moeda valor) { escrever().base = valor; }
+    void valor(double v) { escrever().valor = MoedaDe(v); }
+    void valor(Moeda v) { escrever().valor = v; }
+    void referenciaLinha(const QString &texto) { escrever().referencia = texto.left(6); }
+    LinhaFolha &escrever();
+    /// A referência gravada na linha, lida como número (vazia: 0).
+    double refLinha() const
+    {
+        const QString &r = linhas[static_cast<size_t>(atual)].referencia;
+        return r.trimmed().isEmpty() ? 0.0 : numero(r);
+    }
+    double baseLinha() { return L().base.toDouble(); }
+    void textos(const QString &texto, const QString &titulo)
+    {
+        ctx.TextoPergunta = texto;
+        ctx.TituloPergunta = titulo;
+    }
+    Moeda reservatorio(const QString &incidir, bool &achou) const;
+    void baseReservatorio();
+    bool baseSalarioMinimo();
+    double percentual() const { return numero(V().percentual); }
+    QDate primeiroDia() const { return PrimeiroDiaCompetencia(competencia()); }
+    QVariant campo(platform::db::Table *tabela, const QString &nome) const;
+    double setupNumero(const QString &nome);
+
+    // Tabelas de taxas: a linha da competência (com a mensagem e a parada quando falta).
+    const platform::db::Dataset::Row &linhaTaxa(platform::db::Table *tabela, const QString &comp,
+                                                 const QString &mensagem);
+    double taxa(platform::db::Table *tabela, const platform::db::Dataset::Row &linha, const QString &campo) const;
+    QString taxaTexto(platform::db::Table *tabela, const platform::db::Dataset::Row &linha,
+                      const QString &campo) const;
+    int quantidadeDependentesSalarioFamilia();
+    double salarioBaseCompetencia(const QString &comp);
+
+    // --- passos -------------------------------------------------------------------------
+    QString ref00();
+    void calc00();
+    QString ref01();
+    QString ref02();
+    QString ref03();
+    QString ref05();
+    void calc05();
+    void calc60(int dias);
+    QString ref07();
+    void calc07();
+    QString ref09();
+    QString ref9A();
+    QString ref9B();
+    QString ref15();
+    QString ref16();
+    QString ref18();
+    void calc18();
+    QString ref21();
+    QString ref24();
+    QString ref26();
+    void calc26();
+    QString ref30();
+    QString ref36();
+    QString refTotal(Moeda total);
+    void calcSegundaPergunta(bool aulista);
+    void calcRefVezesBase();
+    void calcPercentualBase();
+    void calcValorResposta();
+    // impostos
+    QString ref11();
+    void calc11();
+    QString ref11Ferias();
+    void calc11Ferias();
+    QString refIRRF(const QString &codigo);
+    void calcIRRF(bool minimo);
+    QString ref13();
+    void calc13();
+    QString ref14();
+    // férias
+    QString ref00Ferias();
+    QString refTerco(bool abono, int divisor);
+    // rescisão
+    QString ref71(bool proporcionais);
+    void calc72();
+    QString ref73();
+    QString ref75();
+    QString ref79();
+    QString ref70(bool umDozeAvos);
+    void calc70();
+    QString ref35Rescisao();
+    void calc35Rescisao();
+    // 13º
+    int mesesDoAno();
+    QString ref35Decimo();
+    void calc35Decimo();
+    QString ref00Decimo2();
+    void calc00Decimo2();
+    QString ref35Decimo2();
+
+    // Proporção de base do IRRF achada no passo de referência.
+    Moeda baseIRRFAchada;
+    platform::db::Dataset::Row linhaIRRF;
+    platform::db::Dataset::Row linhaINSS;
+};
+
+} // namespace folha::calculo

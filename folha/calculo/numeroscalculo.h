@@ -1,0 +1,54 @@
+// As convenções numéricas e de datas dos motores da folha: números com vírgula
+// decimal (leitura e escrita das propostas), o arredondamento a centavos com o meio
+// centavo indo ao centavo par, as competências "MM/AA" e as contas de dias.
+#pragma once
+
+#include "folha/calculo/contextocalculo.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace folha::calculo {
+
+/// Um número escrito com vírgula decimal ("30,00", "-1,5", " 8 "); um ponto sozinho
+/// também vale como separador decimal. Texto vazio ou mal formado: nada.
+std::optional<double> LerNumero(const QString &texto);
+
+/// O valor com vírgula decimal na forma mais curta (até quatro casas, arredondado
+/// como a moeda): 1000, 666,67, 7,3333, -0,5.
+QString TextoNumero(double valor);
+QString TextoNumero(Moeda valor);
+/// A proposta dos dias e meses: a forma curta, com ",00" depois de um número inteiro
+/// (30 dá "30,00", 5,6 fica "5,6").
+QString TextoProposta(double valor);
+
+/// Um valor calculado em ponto flutuante guardado como moeda: quatro casas, o meio
+/// indo ao vizinho par.
+inline Moeda MoedaDe(double valor) { return Moeda::fromDoubleHalfEven(valor); }
+/// O formato "0.00" lido de volta: centavos inteiros, o meio centavo ao centavo par
+/// (0,125 dá 0,12; 0,135 dá 0,14; -2,345 dá -2,34).
+inline Moeda ArredondarDuasCasas(Moeda valor) { return valor.roundedHalfEven(2); }
+/// O arredondamento a um número inteiro do cálculo dos meses: o meio ao par.
+double ArredondarInteiroPar(double valor);
+
+/// Uma competência "MM/AA" conferida: mês de 01 a 12, barra, dois algarismos.
+bool CompetenciaValida(const QString &competencia);
+/// A data com o ano trazido para 1950..2050.
+QDate VerDataVar(QDate data);
+/// O primeiro dia da competência, com AA 50..99 em 1950..1999 e 00..49 em 2000..2049.
+QDate PrimeiroDiaCompetencia(const QString &competencia);
+/// O último dia da competência (fevereiro tem 29 quando AA é múltiplo de 4).
+QDate UltimoDiaCompetencia(const QString &competencia);
+int UltimoDiaMes(const QString &competencia);
+/// "DD/MM/AA": o século 20 quando AA ≤ 50, senão 19; depois trazida para 1950..2050.
+QDate VerDataStr(int dia, int mes, const QString &ano2);
+/// A competência anterior "MM/AA" (01/10 dá 12/09).
+QString CompetenciaAnterior(const QString &competencia);
+/// Dias de `inicial` a `final`, os dois incluídos (negativo quando o final vem antes).
+/// Com o mês comercial: datas trazidas para 1950..2050, no máximo 30, e um fevereiro
+/// inteiro conta 30.
+int DiferencaEntreDatas(bool mesComercial, const QString &competencia, QDate inicial, QDate final);
+
+} // namespace folha::calculo

@@ -1,0 +1,523 @@
+// O motor da folha mensal numa empresa de teste: a passagem dos reservatórios, o
+// despacho de uma linha e o recálculo de todas, as rotinas de pagamento e os
+// impostos, com os exemplos de cálculo das rotinas; e as falhas que o motor não
+// repete (verba fora do cadastro, tabela sem a competência, resposta que não é
+// número, valor digitado perdido, salário-família de outro funcionário).
+#include "folha/calculo/tests/folhateste.h"
+
+#include "platform/errors/abort.h"
+
+using namespace folha::calculo;
+using namespace folha::calculo::testes;
+
+namespace {
+
+const QString P = QStringLiteral("P"), D = QStringLiteral("D");
+
+class MotorMensalTest : public ::testing::Test {
+protected:
+    FolhaTeste f;
+    MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+
+    /// Recalcula a linha da verba.
+    platform::Status recalcular(const QString &verba)
+    {
+        f.irPara(f.Paga, verba);
+        return motor.RecalcularVerba();
+    }
+    void salarioMes()
+    {
+        f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("00"), {}, {}, {}, {1}, true,
+                 true, true, true});
+    }
+};
+
+TEST_F(MotorMensalTest, PassagemSomaPeloCadastroEAnotaORastreamento)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("00"), {}, {}, {}, {1}});
+    f.verba({QStringLiteral("0002"), QStringLiteral("SALARIO 2"), P, QStringLiteral("00")});
+    f.verba({QStringLiteral("0003"), QStringLiteral("INSS"), P, QStringLiteral("11")});
+    f.verba({QStringLiteral("0004"), QStringLiteral("FGTS"), P, QStringLiteral("14")});
+    f.verba({QStringLiteral("9997"), QStringLiteral("BASE"), P, QStringLiteral("01"), {}, {}, {}, {2}});
+    f.verba({QStringLiteral("0005"), QStringLiteral("DESCONTO"), D, QStringLiteral("01"), {}, {}, {}, {1, 2}});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("00"), {}, 1000.0);
+    f.linha(f.Paga, QStringLiteral("0002"), QStringLiteral("00"), {}, 1200.0);
+    f.linha(f.Paga, QStringLiteral("0003"), QStringLiteral("11"), {}, 80.0);
+    f.linha(f.Paga, QStringLiteral("0004"), QStringLiteral("14"), {}, 96.0);
+    f.linha(f.Paga, QStringLiteral("9997"), QStringLiteral("01"), {}, 50.0);
+    f.linha(f.Paga, QStringLiteral("0005"), QStringLiteral("01"), {}, 30.0);
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(motor.AcumularReservatorios().ok());
+    EXPECT_EQ(f.ctx.SalarioBase, Moeda::fromUnits(1200));           // a última linha da rotina 00
+    EXPECT_EQ(f.ctx.INSSDescontado, Moeda::fromUnits(80));          // rotina 11 soma mesmo como provento
+    EXPECT_EQ(f.ctx.TotalProventos, Moeda::fromUnits(2280));        // sem a 14 e sem a 9997
+    EXPECT_EQ(f.ctx.TotalDescontos, Moeda::fromUnits(30));
+    EXPECT_EQ(f.ctx.Liquido, Moeda::fromUnits(2250));
+    EXPECT_EQ(f.ctx.Reservatorio[0], Moeda::fromUnits(970));
+    EXPECT_EQ(f.ctx.Reservatorio[1], Moeda::fromUnits(20));         // a 9997 alimenta o reservatório
+    EXPECT_TRUE(f.ctx.Rastreamento[RastReservatorio01].contains(QStringLiteral("SUBSTRAINDO: 0005 - DESCONTO\r\n")));
+    EXPECT_TRUE(f.ctx.Rastreamento[RastReservatorio01 + 1].contains(QStringLiteral("SUBTRAINDO: 0005 - DESCONTO\r\n")));
+    EXPECT_EQ(f.ctx.Rastreamento[RastSalarioBase],
+              QStringLiteral("SOMANDO: 0001 - SALARIO\r\nSOMANDO: 0002 - SALARIO 2\r\n"));
+    const QString copia = motor.TextoRastreamento();
+    EXPECT_TRUE(copia.startsWith(QStringLiteral("SALÁRIO BASE: \r\nSOMANDO: 0001 - SALARIO\r\n")));
+    EXPECT_TRUE(copia.contains(QStringLiteral("RESERVATÓRIO 10: \r\n")));
+}
+
+TEST_F(MotorMensalTest, SalarioCortadoPelasFeriasComLembrete)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("00"), {}, {}, {}, {}, false, false,
+             false, false, true});
+    FolhaTeste::inserir(f.Feri, {{cf::Codigo_do_Funcionario, QStringLiteral("0001")},
+                                 {cf::PGDE, QDate(2010, 3, 20)}, {cf::PGA, QDate(2010, 4, 18)}});
+    f.janela.PanelCompetencia = QStringLiteral("03/10");
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("00"));
+    ASSERT_TRUE(recalcular(QStringLiteral("0001")).ok());
+    ASSERT_EQ(f.pergunta.chamadas.size(), 1u);
+    EXPECT_EQ(f.pergunta.chamadas[0].titulo, QStringLiteral("Lembrete: férias de 20/03 a 18/04"));
+    EXPECT_EQ(f.pergunta.chamadas[0].enunciado, QStringLiteral("Verba: VERBA 0001"));
+    EXPECT_EQ(f.pergunta.chamadas[0].proposta, QStringLiteral("19,00"));
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0001")).valor, 1900.0);
+
+    f.janela.PanelCompetencia = QStringLiteral("04/10");
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("00"), {}, {}, QStringLiteral("0001"), QStringLiteral("04/10"));
+    ASSERT_TRUE(f.Paga.last().ok());
+    ASSERT_TRUE(motor.RecalcularVerba().ok());
+    EXPECT_EQ(f.pergunta.chamadas.back().proposta, QStringLiteral("12,00"));
+}
+
+struct CasoSalario {
+    const char *tipo;
+    double salario;
+    QDate inicioFerias, fimFerias;
+    const char *resposta;
+    const char *proposta;
+    double valor;
+};
+
+class MotorSalarioTest : public ::testing::TestWithParam<CasoSalario> {};
+
+TEST_P(MotorSalarioTest, DiasOuHorasDoMes)
+{
+    const CasoSalario c = GetParam();
+    FolhaTeste f;
+    FuncionarioTeste func;
+    func.tipo = QString::fromLatin1(c.tipo);
+    func.salario = c.salario;
+    f.funcionario(func);
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("00"), {}, {}, {}, {}, false, false,
+             false, false, true});
+    if (c.inicioFerias.isValid())
+        FolhaTeste::inserir(f.Feri, {{cf::Codigo_do_Funcionario, QStringLiteral("0001")}, {cf::PGDE, c.inicioFerias},
+                                     {cf::PGA, c.fimFerias}});
+    f.janela.PanelCompetencia = QStringLiteral("03/10");
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("00"));
+    if (c.resposta)
+        f.pergunta.digitar(QString::fromLatin1(c.resposta));
+    MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+    ASSERT_TRUE(motor.RecalcularVerba().ok());
+    ASSERT_EQ(f.pergunta.chamadas.size(), 1u);
+    EXPECT_EQ(f.pergunta.chamadas[0].proposta, QString::fromLatin1(c.proposta));
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0001")).valor, c.valor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Salario, MotorSalarioTest,
+    ::testing::Values(
+        // Mês inteiro do mensalista: o salário inteiro, não S / 30 × 30.
+        CasoSalario{"1", 1000.01, {}, {}, nullptr, "30,00", 1000.01},
+        CasoSalario{"1", 3000, {}, {}, "29", "30,00", 2900},
+        // Horista de 220 horas no mês inteiro.
+        CasoSalario{"2", 10, {}, {}, nullptr, "220,00", 2200},
+        // Férias desde o primeiro dia: zero dias, também para o horista (não um dia).
+        CasoSalario{"1", 3000, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0},
+        CasoSalario{"2", 10, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0}));
+
+TEST_F(MotorMensalTest, ArredondamentoLevaOLiquidoAoRealSeguinte)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("VALOR"), P, QStringLiteral("01")});
+    f.verba({QStringLiteral("0024"), QStringLiteral("ARREDONDAMENTO"), P, QStringLiteral("24")});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 1234.56);
+    f.linha(f.Paga, QStringLiteral("0024"), QStringLiteral("24"));
+    ASSERT_TRUE(recalcular(QStringLiteral("0024")).ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0024")).valor, 0.44);
+    // O arredondamento anterior não entra no líquido que o novo arredonda.
+    ASSERT_TRUE(recalcular(QStringLiteral("0024")).ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0024")).valor, 0.44);
+
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(f.Paga.edit().ok());
+    ASSERT_TRUE(f.Paga.field(cf::Valor).setValue(1234.0));
+    ASSERT_TRUE(f.Paga.post().ok());
+    ASSERT_TRUE(recalcular(QStringLiteral("0024")).ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0024")).valor, 1.0);
+}
+
+TEST_F(MotorMensalTest, ArredondamentoDescontadoVemDaCompetenciaAnterior)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0025"), QStringLiteral("ARRED ANTERIOR"), D, QStringLiteral("24")});
+    f.linha(f.Paga, QStringLiteral("9996"), QStringLiteral("24"), {}, 0.73, QStringLiteral("0001"),
+            QStringLiteral("12/09"));
+    f.linha(f.Paga, QStringLiteral("0025"), QStringLiteral("24"));
+    // As linhas da folha mostram só a competência da janela.
+    ASSERT_TRUE(f.Paga.setFilterCallback([](platform::db::Dataset &d) {
+                          return d.field(cf::Competencia_SemAcento).asString() == QStringLiteral("01/10");
+                      }).ok());
+    ASSERT_TRUE(f.Paga.setFiltered(true).ok());
+    ASSERT_TRUE(recalcular(QStringLiteral("0025")).ok());
+    EXPECT_EQ(f.ctx.TituloPergunta, QStringLiteral("Arredond. da comp. 12/09"));
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0025")).valor, 0.73);
+}
+
+TEST_F(MotorMensalTest, ValorArredondadoNaGravacaoAntesDeSerSomado)
+{
+    // Cada linha vai a centavos quando é gravada, antes que a passagem seguinte a
+    // some: 10,005 + 10,005 dá 20,00 nos totais, não 20,01.
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("BASE"), P, QStringLiteral("01"), {}, {}, {}, {1}});
+    f.verba({QStringLiteral("0005"), QStringLiteral("PERC"), P, QStringLiteral("05"), QStringLiteral("1,0005"),
+             QStringLiteral("001"), QStringLiteral("01")});
+    f.verba({QStringLiteral("0006"), QStringLiteral("PERC 2"), P, QStringLiteral("05"), QStringLiteral("1,0005"),
+             QStringLiteral("001"), QStringLiteral("01")});
+    f.verba({QStringLiteral("9999"), QStringLiteral("TOTAL P"), P, QStringLiteral("90")});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 1000.0);
+    f.linha(f.Paga, QStringLiteral("0005"), QStringLiteral("05"));
+    f.linha(f.Paga, QStringLiteral("0006"), QStringLiteral("05"));
+    f.linha(f.Paga, QStringLiteral("9999"), QStringLiteral("90"));
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0005")).valor, 10.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("9999")).valor, 1020.0);
+}
+
+TEST_F(MotorMensalTest, INSSComABaseDasFeriasDaCompetencia)
+{
+    f.funcionario({});
+    f.inss(QStringLiteral("01/10"), 1000, QStringLiteral("8"), 2000, QStringLiteral("9"), 3000, QStringLiteral("10"),
+           3038.99, QStringLiteral("11"));
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    f.linha(f.PagF, QStringLiteral("0011"), QStringLiteral("11"));
+    ASSERT_TRUE(f.PagF.edit().ok());
+    ASSERT_TRUE(f.PagF.field(cf::Base_de_Calculo).setValue(2000.0));
+    ASSERT_TRUE(f.PagF.post().ok());
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 1500.0);
+    f.linha(f.Paga, QStringLiteral("0011"), QStringLiteral("11"));
+    ASSERT_TRUE(recalcular(QStringLiteral("0011")).ok());
+    auto l = f.linhaDe(f.Paga, QStringLiteral("0011"));
+    EXPECT_DOUBLE_EQ(l.base, 1038.99);
+    EXPECT_EQ(l.referencia, QStringLiteral("11"));
+    EXPECT_DOUBLE_EQ(l.valor, 114.29);
+
+    // Sem férias, uma base igual ao limite da faixa 2 fica na faixa 2.
+    ASSERT_TRUE(f.PagF.first().ok());
+    ASSERT_TRUE(f.PagF.deleteRecord().ok());
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(f.Paga.edit().ok());
+    ASSERT_TRUE(f.Paga.field(cf::Valor).setValue(2000.0));
+    ASSERT_TRUE(f.Paga.post().ok());
+    ASSERT_TRUE(recalcular(QStringLiteral("0011")).ok());
+    l = f.linhaDe(f.Paga, QStringLiteral("0011"));
+    EXPECT_EQ(l.referencia, QStringLiteral("9"));
+    EXPECT_DOUBLE_EQ(l.valor, 180.0);
+}
+
+TEST_F(MotorMensalTest, OcorrenciaDeVariosVinculosAvisaEZeraOINSS)
+{
+    FuncionarioTeste func;
+    func.ocorrenciaFgts = QStringLiteral("05");
+    f.funcionario(func);
+    f.inss2010(QStringLiteral("01/10"));
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 1500.0);
+    f.linha(f.Paga, QStringLiteral("0011"), QStringLiteral("11"));
+    ASSERT_TRUE(recalcular(QStringLiteral("0011")).ok());
+    ASSERT_EQ(f.ui.mensagens().size(), 1);
+    EXPECT_TRUE(f.ui.mensagens()[0].startsWith(QStringLiteral("No cadastro deste funcionário")));
+    const auto l = f.linhaDe(f.Paga, QStringLiteral("0011"));
+    EXPECT_EQ(l.referencia, QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(l.valor, 0.0);
+    EXPECT_DOUBLE_EQ(l.base, 0.0);
+}
+
+struct CasoIRRF {
+    double base;
+    double inss;
+    double dependentes;
+    const char *rotina;
+    double valor;
+    const char *referencia;
+};
+
+class MotorIRRFTest : public ::testing::TestWithParam<CasoIRRF> {};
+
+TEST_P(MotorIRRFTest, FaixaDeducaoDependentesEMinimo)
+{
+    const CasoIRRF c = GetParam();
+    FolhaTeste f;
+    FuncionarioTeste func;
+    func.dependentes = c.dependentes;
+    f.funcionario(func);
+    f.irrf2010(QStringLiteral("01/10"));
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, false, true});
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    f.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), D, QString::fromLatin1(c.rotina)});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, c.base);
+    f.linha(f.Paga, QStringLiteral("0011"), QStringLiteral("11"), {}, c.inss);
+    f.linha(f.Paga, QStringLiteral("0012"), QString::fromLatin1(c.rotina));
+    f.irPara(f.Paga, QStringLiteral("0012"));
+    MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+    ASSERT_TRUE(motor.RecalcularVerba().ok());
+    const auto l = f.linhaDe(f.Paga, QStringLiteral("0012"));
+    EXPECT_DOUBLE_EQ(l.base, c.base - c.inss - 150.69 * c.dependentes);
+    EXPECT_DOUBLE_EQ(l.valor, c.valor);
+    EXPECT_EQ(l.referencia, QString::fromLatin1(c.referencia));
+}
+
+INSTANTIATE_TEST_SUITE_P(IRRF, MotorIRRFTest,
+                         ::testing::Values(
+                             // 3000 − 330 − 2 × 150,69 = 2368,62 na faixa de 15 %.
+                             CasoIRRF{3000, 330, 2, "12", 74.35, "15"},
+                             // Imposto de 9,99: a 12 não retém, a 1A retém.
+                             CasoIRRF{1632.27, 0, 0, "12", 0, "0"}, CasoIRRF{1632.27, 0, 0, "1A", 9.99, "7,5"},
+                             // Abaixo do primeiro limite: nada.
+                             CasoIRRF{1000, 0, 0, "12", 0, "0"},
+                             // Base igual ao limite 4 (= limite 5): faixa 4.
+                             CasoIRRF{3743.19, 0, 0, "12", 336.6, "22,5"}));
+
+TEST_F(MotorMensalTest, SalarioFamiliaProporcionalAosDias)
+{
+    f.funcionario({});
+    f.salfam(QStringLiteral("01/10"), 1000, 25, 2000, 10);
+    FolhaTeste::inserir(f.Depen, {{cf::Codigo_da_empresa_SemAcento, QStringLiteral("0001")},
+                                  {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")},
+                                  {cf::Data_de_Nascimento, QDate(2005, 5, 1)}, {cf::Cota_SF, true},
+                                  {cf::Situacao, true}});
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0013"), QStringLiteral("SAL FAMILIA"), P, QStringLiteral("13")});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), QStringLiteral("15"), 800.0);
+    f.linha(f.Paga, QStringLiteral("0013"), QStringLiteral("13"));
+    ASSERT_TRUE(recalcular(QStringLiteral("0013")).ok());
+    auto l = f.linhaDe(f.Paga, QStringLiteral("0013"));
+    EXPECT_EQ(l.referencia, QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(l.base, 25.0);
+    EXPECT_DOUBLE_EQ(l.valor, 12.5);
+    EXPECT_EQ(f.ctx.ValorSalarioFamilia, MoedaDe(12.5));
+
+    // Base do INSS acima do segundo limite: cota zero.
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(f.Paga.edit().ok());
+    ASSERT_TRUE(f.Paga.field(cf::Valor).setValue(2500.0));
+    ASSERT_TRUE(f.Paga.post().ok());
+    ASSERT_TRUE(recalcular(QStringLiteral("0013")).ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0013")).valor, 0.0);
+}
+
+struct CasoFGTS {
+    const char *competencia;
+    bool simples;
+    const char *fpas;
+    const char *tipoFgts;
+    bool optante;
+    const char *aliquota;
+};
+
+class MotorFGTSTest : public ::testing::TestWithParam<CasoFGTS> {};
+
+TEST_P(MotorFGTSTest, AliquotaPorCompetenciaEmpresaETipo)
+{
+    const CasoFGTS c = GetParam();
+    FolhaTeste f;
+    FuncionarioTeste func;
+    func.tipoFgts = QString::fromLatin1(c.tipoFgts);
+    func.optanteFgts = c.optante;
+    f.funcionario(func);
+    ASSERT_TRUE(f.Empresas.first().ok());
+    ASSERT_TRUE(f.Empresas.edit().ok());
+    ASSERT_TRUE(f.Empresas.field(cf::Empresa_optante_Simples).setValue(c.simples));
+    ASSERT_TRUE(f.Empresas.field(cf::Codigo_FPAS).setValue(QString::fromLatin1(c.fpas)));
+    ASSERT_TRUE(f.Empresas.post().ok());
+    f.janela.PanelCompetencia = QString::fromLatin1(c.competencia);
+    f.verba({QStringLiteral("0014"), QStringLiteral("FGTS"), P, QStringLiteral("14")});
+    f.linha(f.Paga, QStringLiteral("0014"), QStringLiteral("14"));
+    MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+    auto r = motor.Referencia(QStringLiteral("14"));
+    ASSERT_TRUE(r.ok() && *r);
+    EXPECT_EQ(f.ctx.Resposta, QString::fromLatin1(c.aliquota));
+}
+
+INSTANTIATE_TEST_SUITE_P(FGTS, MotorFGTSTest,
+                         ::testing::Values(CasoFGTS{"09/01", false, "507", "01", true, "8,0"},
+                                           CasoFGTS{"10/01", false, "507", "01", true, "8,5"},
+                                           CasoFGTS{"12/06", false, "507", "01", true, "8,5"},
+                                           CasoFGTS{"01/07", false, "507", "01", true, "8,0"},
+                                           CasoFGTS{"12/06", true, "507", "01", true, "8,0"},
+                                           CasoFGTS{"12/06", false, "604", "01", true, "8,0"},
+                                           CasoFGTS{"05/10", false, "507", "07", true, "2,0"},
+                                           CasoFGTS{"05/10", false, "507", "06", false, "0"},
+                                           CasoFGTS{"05/10", false, "507", "06", true, "8,0"}));
+
+TEST_F(MotorMensalTest, FolhaDoMesDeUmFuncionario)
+{
+    f.funcionario({});
+    f.inss2010(QStringLiteral("01/10"));
+    f.irrf2010(QStringLiteral("01/10"));
+    salarioMes();
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    f.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), D, QStringLiteral("12")});
+    f.verba({QStringLiteral("0014"), QStringLiteral("FGTS"), P, QStringLiteral("14")});
+    // Os totais são as verbas 9997, 9998 e 9999, que não entram em nenhum total.
+    f.verba({QStringLiteral("9997"), QStringLiteral("TOTAL PROV"), P, QStringLiteral("90")});
+    f.verba({QStringLiteral("9998"), QStringLiteral("TOTAL DESC"), D, QStringLiteral("91")});
+    f.verba({QStringLiteral("9999"), QStringLiteral("LIQUIDO"), P, QStringLiteral("93")});
+    for (const char *v : {"0001", "0011", "0012", "0014", "7777", "9997", "9998", "9999"})
+        f.linha(f.Paga, QString::fromLatin1(v), QString());
+    // A 7777 não está no cadastro: é avisada e fica fora da conta.
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_EQ(f.ui.mensagens().size(), 1);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0001")).valor, 3000.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0011")).valor, 330.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0012")).valor, 119.56);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0014")).valor, 240.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("9997")).valor, 3000.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("9998")).valor, 449.56);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("9999")).valor, 2550.44);
+    EXPECT_EQ(f.linhaDe(f.Paga, QStringLiteral("0011")).referencia, QStringLiteral("11"));
+}
+
+TEST_F(MotorMensalTest, TabelaSemACompetenciaParaOPassoEDeixaALinha)
+{
+    f.funcionario({});
+    f.inss2010(QStringLiteral("12/09"));
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 1500.0);
+    f.linha(f.Paga, QStringLiteral("0011"), QStringLiteral("11"), QStringLiteral("8"), 123.0);
+    const auto s = recalcular(QStringLiteral("0011"));
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(platform::ui::isSilentAbort(s));
+    EXPECT_EQ(f.ui.mensagens(), QStringList{QStringLiteral("Tabela de INSS: Competência não encontrada.")});
+    const auto l = f.linhaDe(f.Paga, QStringLiteral("0011"));
+    EXPECT_DOUBLE_EQ(l.valor, 123.0);  // não foi calculada com as taxas de 12/09
+    EXPECT_EQ(l.referencia, QStringLiteral("8"));
+}
+
+TEST_F(MotorMensalTest, VerbaForaDoCadastroEAvisadaENaoCalculada)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("FIXO"), P, QStringLiteral("0A"), {}, {}, {}, {}, false, false,
+             false, false, false, 77});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("0A"));
+    f.linha(f.Paga, QStringLiteral("7777"), QStringLiteral("0A"), {}, 5.0);
+    ASSERT_TRUE(recalcular(QStringLiteral("0001")).ok());  // o cadastro fica na 0001
+    ASSERT_TRUE(recalcular(QStringLiteral("7777")).ok());
+    EXPECT_EQ(f.ui.mensagens().size(), 1);
+    EXPECT_TRUE(f.ui.mensagens()[0].contains(QStringLiteral("7777")));
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("7777")).valor, 5.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0001")).valor, 77.0);
+}
+
+TEST_F(MotorMensalTest, RespostaQueNaoENumeroDeixaALinhaInteira)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0002"), QStringLiteral("HORAS"), P, QStringLiteral("02"), QStringLiteral("150"),
+             QStringLiteral("006"), {}, {}, false, false, false, false, true});
+    f.linha(f.Paga, QStringLiteral("0002"), QStringLiteral("02"), QStringLiteral("4"), 81.82);
+    ASSERT_TRUE(f.Paga.edit().ok());
+    ASSERT_TRUE(f.Paga.field(cf::Base_de_Calculo).setValue(20.45));
+    ASSERT_TRUE(f.Paga.post().ok());
+    f.pergunta.digitar(QStringLiteral("dez"));
+    EXPECT_FALSE(recalcular(QStringLiteral("0002")).ok());
+    const auto l = f.linhaDe(f.Paga, QStringLiteral("0002"));
+    EXPECT_EQ(l.referencia, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(l.valor, 81.82);
+    EXPECT_DOUBLE_EQ(l.base, 20.45);
+}
+
+TEST_F(MotorMensalTest, HorasComValorHorarioArredondado)
+{
+    // 1.000,00 / 220 × 150 % = 6,8181… arredondado a 6,82; 10 horas dão 68,20.
+    FuncionarioTeste func;
+    func.salario = 1000;
+    f.funcionario(func);
+    f.verba({QStringLiteral("0002"), QStringLiteral("HORAS"), P, QStringLiteral("02"), QStringLiteral("150"),
+             QStringLiteral("006"), {}, {}, false, false, false, false, true});
+    f.linha(f.Paga, QStringLiteral("0002"), QStringLiteral("02"));
+    f.pergunta.digitar(QStringLiteral("10"));
+    ASSERT_TRUE(recalcular(QStringLiteral("0002")).ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0002")).valor, 68.2);
+}
+
+TEST_F(MotorMensalTest, RecalcularTodasGuardaOValorDigitadoEApagaAsDeOutraFolha)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0050"), QStringLiteral("COMISSAO"), P, QStringLiteral("01")});
+    f.verba({QStringLiteral("0035"), QStringLiteral("ADIANT 13"), D, QStringLiteral("35")});
+    f.linha(f.Paga, QStringLiteral("0050"), QStringLiteral("01"), {}, 250.0);
+    f.linha(f.Paga, QStringLiteral("0035"), QStringLiteral("35"), {}, 100.0);
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    const auto l = f.linhas(f.Paga);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_DOUBLE_EQ(l[0].valor, 250.0);
+}
+
+TEST_F(MotorMensalTest, NNNApagaALinhaECancelarParaORecalculo)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("VALOR"), P, QStringLiteral("01"), {}, {}, {}, {}, false, false,
+             false, false, true});
+    f.verba({QStringLiteral("0002"), QStringLiteral("OUTRO"), P, QStringLiteral("01"), {}, {}, {}, {}, false, false,
+             false, false, true});
+    f.verba({QStringLiteral("0003"), QStringLiteral("TERCEIRO"), P, QStringLiteral("01"), {}, {}, {}, {}, false, false,
+             false, false, true});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 10.0);
+    f.linha(f.Paga, QStringLiteral("0002"), QStringLiteral("01"), {}, 20.0);
+    f.linha(f.Paga, QStringLiteral("0003"), QStringLiteral("01"), {}, 30.0);
+    f.pergunta.digitar(QStringLiteral("NNN")).cancelar();
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_TRUE(f.ctx.Cancelado);
+    const auto l = f.linhas(f.Paga);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].verba, QStringLiteral("0002"));
+    EXPECT_DOUBLE_EQ(l[0].valor, 0.0);   // cancelada: fica zerada pelo recálculo
+    EXPECT_DOUBLE_EQ(l[1].valor, 0.0);   // não chegou a ser calculada
+    EXPECT_EQ(f.pergunta.chamadas.size(), 2u);
+}
+
+TEST_F(MotorMensalTest, SalarioFamiliaDeUmFuncionarioNaoPassaParaOSeguinte)
+{
+    FuncionarioTeste a;
+    a.codigo = QStringLiteral("0001");
+    f.funcionario(a);
+    FuncionarioTeste b;
+    b.codigo = QStringLiteral("0002");
+    f.funcionario(b);
+    f.salfam(QStringLiteral("01/10"), 1000, 25, 2000, 10);
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0013"), QStringLiteral("SAL FAMILIA"), P, QStringLiteral("13")});
+    f.verba({QStringLiteral("0005"), QStringLiteral("PERC S/ PROV"), P, QStringLiteral("05"), QStringLiteral("10"),
+             QStringLiteral("010")});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), QStringLiteral("30"), 800.0, a.codigo);
+    f.linha(f.Paga, QStringLiteral("0013"), QStringLiteral("13"), QStringLiteral("1"), {}, a.codigo);
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), QStringLiteral("30"), 900.0, b.codigo);
+    f.linha(f.Paga, QStringLiteral("0005"), QStringLiteral("05"), {}, {}, b.codigo);
+    f.janela.ProcessamentoAutomatico = true;
+    ASSERT_TRUE(f.Func.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    // O 0001 recebeu o salário-família (sem dependentes cadastrados: 0 cotas, a
+    // referência gravada); o 0002 tem 10 % dos seus proventos, sem desconto alheio.
+    ASSERT_TRUE(f.Func.last().ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0005")).base, 900.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0005")).valor, 90.0);
+    ASSERT_TRUE(f.Func.first().ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0013")).valor, 25.0);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// As convenções numéricas e de datas dos motores: centavos com o meio centavo ao
+// par, as propostas com vírgula e ",00", o arredondamento dos meses ao par, as
+// competências de dois algarismos e a contagem de dias do mês comercial.
+#include "folha/calculo/numeroscalculo.h"
+
+#include <gtest/gtest.h>
+
+using namespace folha::calculo;
+
+namespace {
+
+struct CasoCentavos {
+    double valor;
+    double esperado;
+};
+
+class NumerosCentavosTest : public ::testing::TestWithParam<CasoCentavos> {};
+
+TEST_P(NumerosCentavosTest, MeioCentavoVaiAoCentavoPar)
+{
+    const auto c = GetParam();
+    EXPECT_EQ(ArredondarDuasCasas(MoedaDe(c.valor)), MoedaDe(c.esperado)) << c.valor;
+}
+
+INSTANTIATE_TEST_SUITE_P(Centavos, NumerosCentavosTest,
+                         ::testing::Values(CasoCentavos{0.125, 0.12}, CasoCentavos{0.135, 0.14},
+                                           CasoCentavos{-2.345, -2.34}, CasoCentavos{333.3333, 333.33},
+                                           CasoCentavos{41.6667, 41.67}, CasoCentavos{68.1818, 68.18}));
+
+TEST(NumerosCalculoTest, PropostasComVirgulaEZerosDoInteiro)
+{
+    EXPECT_EQ(TextoProposta(30), QStringLiteral("30,00"));
+    EXPECT_EQ(TextoProposta(0), QStringLiteral("0,00"));
+    EXPECT_EQ(TextoProposta(5.6), QStringLiteral("5,6"));
+    EXPECT_EQ(TextoProposta(220.0 / 30), QStringLiteral("7,3333"));
+    EXPECT_EQ(TextoProposta(220.0 / 30 * 20), QStringLiteral("146,6667"));
+    EXPECT_EQ(TextoNumero(1000.0), QStringLiteral("1000"));
+    EXPECT_EQ(TextoNumero(MoedaDe(1000.0 / 3)), QStringLiteral("333,3333"));
+    EXPECT_EQ(TextoNumero(-0.5), QStringLiteral("-0,5"));
+    EXPECT_EQ(LerNumero(QStringLiteral("146,66")).value(), 146.66);
+    EXPECT_EQ(LerNumero(QStringLiteral(" 8 ")).value(), 8.0);
+    EXPECT_FALSE(LerNumero(QStringLiteral("abc")).has_value());
+    EXPECT_FALSE(LerNumero(QString()).has_value());
+}
+
+TEST(NumerosCalculoTest, MesesArredondamAoPar)
+{
+    // 45 dias: 1,5 → 2; 75 dias: 2,5 → 2; 135 dias: 4,5 → 4; 165 dias: 5,5 → 6.
+    EXPECT_EQ(ArredondarInteiroPar(45.0 / 15 / 2), 2);
+    EXPECT_EQ(ArredondarInteiroPar(75.0 / 15 / 2), 2);
+    EXPECT_EQ(ArredondarInteiroPar(135.0 / 15 / 2), 4);
+    EXPECT_EQ(ArredondarInteiroPar(165.0 / 15 / 2), 6);
+    EXPECT_EQ(ArredondarInteiroPar(15.0 / 15 / 2), 0);
+}
+
+TEST(NumerosCalculoTest, CompetenciasDeDoisAlgarismos)
+{
+    EXPECT_EQ(PrimeiroDiaCompetencia(QStringLiteral("03/95")), QDate(1995, 3, 1));
+    EXPECT_EQ(PrimeiroDiaCompetencia(QStringLiteral("12/49")), QDate(2049, 12, 1));
+    EXPECT_EQ(PrimeiroDiaCompetencia(QStringLiteral("01/50")), QDate(1950, 1, 1));
+    EXPECT_EQ(UltimoDiaCompetencia(QStringLiteral("02/08")), QDate(2008, 2, 29));
+    EXPECT_EQ(UltimoDiaCompetencia(QStringLiteral("02/10")), QDate(2010, 2, 28));
+    EXPECT_EQ(CompetenciaAnterior(QStringLiteral("01/10")), QStringLiteral("12/09"));
+    EXPECT_EQ(CompetenciaAnterior(QStringLiteral("11/10")), QStringLiteral("10/10"));
+    EXPECT_EQ(CompetenciaAnterior(QStringLiteral("01/00")), QStringLiteral("12/99"));
+    // "DD/MM/AA": até 50 é do século 21.
+    EXPECT_EQ(VerDataStr(1, 1, QStringLiteral("50")), QDate(2050, 1, 1));
+    EXPECT_EQ(VerDataStr(31, 12, QStringLiteral("51")), QDate(1951, 12, 31));
+    EXPECT_FALSE(CompetenciaValida(QStringLiteral("13/10")));
+    EXPECT_FALSE(CompetenciaValida(QStringLiteral("01/1'")));
+    EXPECT_TRUE(CompetenciaValida(QStringLiteral("12/99")));
+}
+
+TEST(NumerosCalculoTest, DiasDoMesComercial)
+{
+    const QString fev = QStringLiteral("02/10");
+    EXPECT_EQ(DiferencaEntreDatas(true, fev, QDate(2010, 2, 1), QDate(2010, 2, 28)), 30);
+    EXPECT_EQ(DiferencaEntreDatas(true, QStringLiteral("03/10"), QDate(2010, 3, 1), QDate(2010, 3, 31)), 30);
+    EXPECT_EQ(DiferencaEntreDatas(true, QStringLiteral("03/10"), QDate(2010, 3, 1), QDate(2010, 3, 19)), 19);
+    EXPECT_EQ(DiferencaEntreDatas(false, QStringLiteral("12/10"), QDate(2010, 7, 10), QDate(2010, 12, 31)), 175);
+    EXPECT_EQ(DiferencaEntreDatas(false, QStringLiteral("12/10"), QDate(2011, 2, 1), QDate(2010, 12, 31)), -31);
+}
+
+} // namespace
