@@ -1,6 +1,8 @@
 // Verificação, reorganização e reparo de chave de um arquivo de tabela.
 #include "fiscal/tabelas/reparotabela.h"
 
+#include "common/backup/copia/copiaseguranca.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -90,6 +92,16 @@ platform::Result<QString> ArquivoDentroDaRaiz(const QString &escolhido, const QS
     if (!info.exists() || !info.isFile())
         return platform::makeError(QStringLiteral("Arquivo não encontrado:\r") + QDir::toNativeSeparators(arquivo));
     return arquivo;
+}
+
+platform::Status RestaurarArquivoEspecificoDoBackup(ManutencaoSistema &manutencao)
+{
+    common::backup::ConfiguracaoCopia cfg;
+    cfg.pastaDados = manutencao.pastas().dados;
+    cfg.nomeSistema = QStringLiteral("VornEscrita");
+    return common::backup::RestaurarArquivoEspecifico(
+        cfg, manutencao.ui(), [&manutencao] { manutencao.DesconectarTudo(); },
+        [&manutencao] { manutencao.ReabrirSistemaEPreferencias(); });
 }
 
 } // namespace fiscal::tabelas

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fiscal/tabelas/errosgravacao.h"
+#include "fiscal/tabelas/manutencaosistema.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/result.h"
 
@@ -43,5 +44,13 @@ QStringList TabelasDaPasta(const QString &pasta);
 /// dentro de `raiz` (a raiz de dados do programa); erro com a mensagem para o
 /// usuário nos demais casos (fora da raiz, "..", inexistente ou não é arquivo).
 platform::Result<QString> ArquivoDentroDaRaiz(const QString &escolhido, const QString &raiz);
+
+/// "Restaurar Arquivo Específico do Backup": desliga as pastas do programa, pede o
+/// nome da tabela com extensão e o arquivo de backup, e restaura, sobrescrevendo, só
+/// os arquivos cujo caminho contém o nome até o primeiro ponto (a tabela e os seus
+/// índices, em todos os exercícios do backup), sempre dentro da pasta de dados. O
+/// título do backup não é conferido. As tabelas do sistema e as de preferências
+/// são reabertas em todo caso.
+platform::Status RestaurarArquivoEspecificoDoBackup(ManutencaoSistema &manutencao);
 
 } // namespace fiscal::tabelas
