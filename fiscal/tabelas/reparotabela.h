@@ -6,6 +6,10 @@
 
 #include "common/tabelas/reparotabela.h"
 #include "fiscal/tabelas/errosgravacao.h"
+#include "fiscal/tabelas/manutencaosistema.h"
+#include "platform/errors/result.h"
+
+#include <QString>
 
 namespace fiscal::tabelas {
 
@@ -25,5 +29,13 @@ inline QString CorrigirChavePrimaria(ErrosGravacao &erros, const QString &caminh
         return {};
     return QStringLiteral("Chave primária reorganizada.");
 }
+
+/// "Restaurar Arquivo Específico do Backup": desliga as pastas do programa, pede o
+/// nome da tabela com extensão e o arquivo de backup, e restaura, sobrescrevendo, só
+/// os arquivos cujo caminho contém o nome até o primeiro ponto (a tabela e os seus
+/// índices, em todos os exercícios do backup), sempre dentro da pasta de dados. O
+/// título do backup não é conferido. As tabelas do sistema e as de preferências
+/// são reabertas em todo caso.
+platform::Status RestaurarArquivoEspecificoDoBackup(ManutencaoSistema &manutencao);
 
 } // namespace fiscal::tabelas

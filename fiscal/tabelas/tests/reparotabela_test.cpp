@@ -3,6 +3,8 @@
 // de tabela, e a correção da chave de um arquivo ilegível não diz que deu certo.
 #include "fiscal/tabelas/reparotabela.h"
 #include "fiscal/tabelas/tests/tabelas_fixture.h"
+#include "common/backup/backupfile.h"
+#include "common/backup/copia/copiaseguranca.h"
 
 #include <QFile>
 
@@ -86,6 +88,33 @@ TEST_F(ReparoTabelaTest, ArquivoQueNaoETabelaNaoTemPropriedadesNemChaveReorganiz
     EXPECT_EQ(CorrigirChavePrimaria(erros, caminho), QString());
     EXPECT_EQ(usuario.textos(), QStringList{QStringLiteral("Erro na recuperação do campo Auto-Incremento.")});
     EXPECT_EQ(ReorganizarArquivo(caminho), QStringLiteral("Tabela corrompida. Não foi possível reorganizar."));
+}
+
+} // namespace
+
+namespace {
+
+// A restauração de uma tabela do backup: só os arquivos da tabela pedida, nos
+// exercícios do backup, e as tabelas do sistema reabertas no fim.
+TEST_F(ReparoTabelaTest, RestauraSoATabelaPedidaDoBackup)
+{
+    const QString saidas = QDir(pastas.exercicio).filePath(QStringLiteral("Said0002.DB"));
+    const QString entradas = QDir(pastas.exercicio).filePath(QStringLiteral("Entr0002.DB"));
+    escrever(saidas, "saidas do backup");
+    escrever(entradas, "entradas do backup");
+    common::backup::TBackupFile b;
+    const QString arquivo = QDir(raiz.path()).filePath(QStringLiteral("C/VornEscrita.001"));
+    ASSERT_TRUE(*b.Backup({QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\*.* /s")}, arquivo));
+    escrever(saidas, "atual");
+    escrever(entradas, "atual");
+
+    ManutencaoSistema manutencao(sessao, pastas, ui, modulos);
+    usuario.digitar(QStringLiteral("Said0002.DB")).digitar(arquivo);
+    ASSERT_TRUE(RestaurarArquivoEspecificoDoBackup(manutencao));
+    QFile s(platform::settings::Paths::resolveCaseInsensitive(saidas)), e(entradas);
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly) && e.open(QIODevice::ReadOnly));
+    EXPECT_EQ(s.readAll(), QByteArray("saidas do backup"));
+    EXPECT_EQ(e.readAll(), QByteArray("atual"));
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+// A janela de cópia de segurança do programa fiscal, sem mostrar nada na tela: as
+// máscaras de cada escolha, o backup com as tabelas fechadas em volta, a restauração
+// com título conferido e o envio ao suporte.
+#include "fiscal/backup/janelas/frmbkp.h"
+
+#include "common/interacao/tests/interacaogravada.h"
+#include "fiscal/backup/backupfiscal.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+using fiscal::janelas::ContextoBackupFiscal;
+using fiscal::janelas::TFrmBkp;
+
+class FrmBkpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::settings::Paths::setRoot(m_raiz.path());
+        m_dados = m_raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Dados");
+        QDir().mkpath(m_dados + QStringLiteral("/2010"));
+        m_arquivo = m_raiz.path() + QStringLiteral("/C/VornEscrita.001");
+        m_ctx.pastaDados = m_dados;
+        m_ctx.pastaExercicio = m_dados + QStringLiteral("/2010");
+        m_ctx.ui = &m_ui;
+        m_ctx.fecharTabelas = [this] { m_eventos << QStringLiteral("fechar"); };
+        m_ctx.reabrirTabelas = [this] { m_eventos << QStringLiteral("reabrir"); };
+        m_ctx.haEmpresas = [this] { return m_haEmpresas; };
+        m_ctx.escolherEmpresa = [] { return true; };
+        m_ctx.codigoEmpresa = [] { return QStringLiteral("0001"); };
+        m_ctx.razaoEmpresa = [] { return QStringLiteral("COMERCIO LTDA"); };
+        m_ctx.razaoContador = [] { return QStringLiteral("ESCRITORIO"); };
+        m_ctx.estadoContador = [] { return QStringLiteral("MG"); };
+        m_ctx.escolherGravar = [this](const QString &, const QString &, const QString &) {
+            return std::optional<QString>(m_arquivo);
+        };
+    }
+    void TearDown() override { platform::settings::Paths::setRoot({}); }
+    void gravar(const QString &relativo, const QByteArray &b)
+    {
+        QFile f(m_dados + u'/' + relativo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+
+    QTemporaryDir m_raiz;
+    QString m_dados, m_arquivo;
+    ContextoBackupFiscal m_ctx;
+    common::testes::InteracaoGravada m_ui;
+    QStringList m_eventos;
+    bool m_haEmpresas = true;
+};
+
+TEST_F(FrmBkpTest, MascarasDeCadaEscolha)
+{
+    TFrmBkp janela(m_ctx);
+    EXPECT_EQ(janela.mascaras(), (QStringList{QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\*.*"),
+                                              QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\2010\\*.*")}));
+    janela.CkBxInclArqvIndx()->click();
+    EXPECT_EQ(janela.mascaras().size(), 4);
+    EXPECT_TRUE(janela.LbelEmpresaAtual()->isHidden());
+
+    janela.CkBxBackupGeral()->click();
+    EXPECT_FALSE(janela.LbelEmpresaAtual()->isHidden());
+    EXPECT_EQ(janela.DBTxtCodEmpresa()->text(), QStringLiteral("0001"));
+    EXPECT_EQ(janela.mascaras(), (QStringList{QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\2010\\???0001.db"),
+                                              QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\2010\\???0001.mb"),
+                                              QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\2010\\????0001.db"),
+                                              QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\2010\\????0001.mb")}));
+    // Arquivos específicos: a lista fica como o usuário fez.
+    janela.CkBxArquivosEspecificos()->setChecked(true);
+    janela.BttnLimparTudo()->click();
+    m_ui.digitar(QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\Empresas.db"));
+    janela.BttnAdicionarPath()->click();
+    janela.CkBxInclArqvIndx()->click();
+    EXPECT_EQ(janela.mascaras(), QStringList{QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\Empresas.db")});
+}
+
+TEST_F(FrmBkpTest, SemEmpresasOBackupFicaGeral)
+{
+    m_haEmpresas = false;
+    TFrmBkp janela(m_ctx);
+    janela.CkBxBackupGeral()->click();
+    EXPECT_TRUE(janela.CkBxBackupGeral()->isChecked());
+    EXPECT_EQ(m_ui.textos(), QStringList{QStringLiteral("Primeiramente, cadastre uma empresa.")});
+}
+
+TEST_F(FrmBkpTest, BackupERestauracaoPelaJanela)
+{
+    gravar(QStringLiteral("Empresas.DB"), "empresas");
+    gravar(QStringLiteral("2010/Entr0001.DB"), "entradas");
+    TFrmBkp janela(m_ctx);
+    m_ui.sim();
+    janela.BttnBckp()->click();
+    ASSERT_TRUE(QFile::exists(m_arquivo));
+    EXPECT_EQ(janela.MemoArquivos()->toPlainText(), m_arquivo);
+    EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
+    EXPECT_EQ(janela.ProgressBar1()->value(), 100);
+
+    gravar(QStringLiteral("Empresas.DB"), "mudou");
+    m_eventos.clear();
+    m_ui.digitar(m_arquivo).sim();
+    janela.BttnRstr()->click();
+    EXPECT_EQ(janela.LstBxArqv()->count(), 2);
+    QFile f(platform::settings::Paths::resolveCaseInsensitive(m_dados + QStringLiteral("/Empresas.DB")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("empresas"));
+    // Com os índices incluídos as tabelas ficam fechadas e o usuário é avisado.
+    EXPECT_EQ(m_eventos, QStringList{QStringLiteral("fechar")});
+    EXPECT_EQ(m_ui.textos().last(), fiscal::backup::TextoReiniciar());
+
+    // Sem os índices, reabre.
+    janela.CkBxInclArqvIndx()->click();
+    m_eventos.clear();
+    m_ui.digitar(m_arquivo).sim();
+    janela.BttnRstr()->click();
+    EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
+}
+
+TEST_F(FrmBkpTest, EnvioAoSuportePelaContaDoEscritorio)
+{
+    platform::mail::Message enviada;
+    m_ctx.enviar = [&](const platform::mail::Message &m) {
+        enviada = m;
+        return platform::Status{};
+    };
+    m_ctx.contaEmail = [] {
+        comum::ContaEmail c;
+        c.servidor = QStringLiteral("smtp.escritorio.com.br");
+        c.remetente = QStringLiteral("contato@escritorio.com.br");
+        return c;
+    };
+    m_ctx.enderecos = {QStringLiteral("suporte@exemplo.com.br"), QStringLiteral("mg@exemplo.com.br")};
+    gravar(QStringLiteral("VornEscrita.001"), "x");
+    TFrmBkp janela(m_ctx);
+    janela.MemoArquivos()->setPlainText(m_dados + QStringLiteral("/VornEscrita.001"));
+    m_ui.cancelar().digitar(QStringLiteral("Empresa X")).digitar(QStringLiteral("Erro ao abrir"));
+    janela.BttnEnviar()->click();
+    EXPECT_EQ(enviada.subject, QStringLiteral("Backup para Suporte Vorn MG"));
+    EXPECT_EQ(enviada.body, QStringLiteral("ESCRITORIO - contato@escritorio.com.br\r\n\r\nEmpresa X\r\n\r\nErro ao abrir"));
+    EXPECT_EQ(enviada.attachments.size(), 1);
+    EXPECT_EQ(m_ui.textos().last(), QStringLiteral("O backup foi enviado para o Suporte Técnico Vorn com sucesso!!!"));
+
+    // Sem conta configurada nada é enviado.
+    m_ctx.contaEmail = {};
+    TFrmBkp outra(m_ctx);
+    enviada = {};
+    m_ui.cancelar().cancelar().cancelar();
+    outra.BttnEnviar()->click();
+    EXPECT_TRUE(enviada.subject.isEmpty());
+    EXPECT_TRUE(m_ui.textos().last().startsWith(QStringLiteral("Configure a conta de e-mail")));
+}
+
+} // namespace
