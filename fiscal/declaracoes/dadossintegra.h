@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <vector>
 
@@ -27,6 +28,7 @@ struct EmpresaSintegra {
 
 struct ContadorSintegra {
     QString crc, nome, cpf, telefone, email;
+    QString cgcCei, razaoSocial;
 };
 
 /// Uma linha do cadastro de modelos de nota.
@@ -102,6 +104,14 @@ struct ReducaoZ {
     std::vector<TotalizadorReducao> totalizadores;
 };
 
+/// Uma linha de uma tabela dos postos de combustível da Paraíba: os valores pelo nome do campo.
+using LinhaPostoPB = QHash<QString, QVariant>;
+
+/// As linhas das doze tabelas dos postos, cada tabela na ordem do seu índice.
+struct TabelasPostosPB {
+    std::vector<LinhaPostoPB> pb01, pb02, pb04, pb06, pb14, pb15, pb16, pb17, pb18, pb50, pb19, pb20;
+};
+
 /// Tudo o que o arquivo lê da empresa no período.
 struct DadosSintegra {
     EmpresaSintegra empresa;
@@ -113,8 +123,8 @@ struct DadosSintegra {
     QHash<qint64, ItemCadastro> itens;  ///< por ID
     std::vector<LinhaInventario> inventario;
     std::vector<ReducaoZ> reducoes;
-    /// Linhas prontas do bloco dos postos de combustível da Paraíba (sem CR LF).
-    QStringList blocoPostosPB;
+    /// As tabelas dos postos de combustível (só de uma empresa da Paraíba com os registros 88).
+    TabelasPostosPB postos;
 };
 
 /// As escolhas da janela para um arquivo.

@@ -224,6 +224,8 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
             d.contador.cpf = txt(contador, C::CPF);
             d.contador.telefone = txt(contador, C::Telefone);
             d.contador.email = txt(contador, C::Email);
+            d.contador.cgcCei = txt(contador, C::CGC_CEI);
+            d.contador.razaoSocial = txt(contador, C::Razao_Social);
         }
     }
     for (const bool entradas : {true, false}) {
@@ -363,6 +365,31 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
         });
             !s)
             return s.error();
+    }
+    if (o.registros88 && e.uf == u"PB") {
+        TabelasPostosPB &p = d.postos;
+        const std::pair<const char16_t *, std::vector<LinhaPostoPB> *> tabelas[] = {
+            {u"PB01", &p.pb01}, {u"PB02", &p.pb02}, {u"PB04", &p.pb04}, {u"PB06", &p.pb06},
+            {u"PB14", &p.pb14}, {u"PB15", &p.pb15}, {u"PB16", &p.pb16}, {u"PB17", &p.pb17},
+            {u"PB18", &p.pb18}, {u"PB50", &p.pb50}, {u"PB19", &p.pb19}, {u"PB20", &p.pb20}};
+        for (const auto &[prefixo, linhas] : tabelas) {
+            const auto nome = arquivoEmpresa(QString::fromUtf16(prefixo), e.codigo);
+            if (!nome)
+                return nome.error();
+            Table t(sessao);
+            if (const auto s = t.setIndexName(QStringLiteral("CODIGO_INDEX")); !s)
+                return s.error();
+            if (const auto s = abrirTabela(t, origem.pastaExercicio, *nome); !s)
+                return s.error();
+            if (const auto s = percorrer(t, [&] {
+                    LinhaPostoPB l;
+                    for (int i = 0; i < t.fieldCount(); ++i)
+                        l.insert(t.field(i).name(), t.field(i).value());
+                    linhas->push_back(std::move(l));
+                });
+                !s)
+                return s.error();
+        }
     }
     return d;
 }

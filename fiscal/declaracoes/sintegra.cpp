@@ -2,6 +2,7 @@
 #include "fiscal/declaracoes/sintegra.h"
 
 #include "fiscal/declaracoes/camposdeclaracao.h"
+#include "fiscal/declaracoes/postospb.h"
 #include "fiscal/tabelas/campos.h"
 
 #include <QHash>
@@ -771,9 +772,14 @@ platform::Status MontagemSintegra::montar()
     }
     if (m_o.registros88 && m_d.empresa.uf == u"MS")
         linhasMatoGrossoDoSul();
-    if (m_o.registros88 && m_d.empresa.uf == u"PB")
-        for (const QString &linha : m_d.blocoPostosPB)
+    if (m_o.registros88 && m_d.empresa.uf == u"PB") {
+        m_registro = QStringLiteral("88");
+        const auto bloco = MontarBlocoPostosPB(m_d.postos, m_d.contador, m_o.fim);
+        if (!bloco)
+            return bloco.error();
+        for (const QString &linha : *bloco)
             m_a.linhas88Diretas.push_back(emCp1252(linha));
+    }
     for (ConjuntoRegistros *c : {&m_a.r50, &m_a.r51, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71, &m_a.r74,
                                  &m_a.r88d, &m_a.r88e, &m_a.r88t})
         c->ordenar();
