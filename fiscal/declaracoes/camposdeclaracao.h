@@ -1,0 +1,54 @@
+// Rotinas de campo dos arquivos de declaração (SINTEGRA e os demais arquivos de
+// registros de largura fixa): a limpeza de acentos e sinais dos nomes e endereços,
+// os filtros de algarismos e de letras e algarismos, a conversão de textos e
+// valores para a largura do campo e as datas no formato aaaammdd.
+//
+// Os valores convertidos saem sempre com a largura do campo ou maiores; quem corta
+// é o registro (ver registrofixo.h), que guarda cada campo na sua largura.
+#pragma once
+
+#include "platform/plain/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+namespace fiscal::declaracoes {
+
+using platform::text::Currency;
+
+/// Tira os acentos e os sinais de um nome ou endereço, como os arquivos pedem:
+/// letras acentuadas viram as simples (ç → c), "&" vira "e", aspas, apóstrofo e
+/// ! # $ % ¨ ( ) _ - = \ / | viram um branco, < > , . : ; ? somem, e cada sequência
+/// de brancos fica um só (sem aparar as pontas). Letras e algarismos simples ficam.
+QString TirarCaracteresEspeciais(QStringView texto);
+
+/// Só os algarismos "0" a "9" do texto, na ordem.
+QString SomenteNumero(QStringView texto);
+
+/// Só os algarismos e as letras "A" a "Z" (maiúsculas ou minúsculas) do texto.
+QString SomenteLetra_e_Numero(QStringView texto);
+
+/// Tipos da conversão de campo.
+enum class TipoConv {
+    A,   ///< texto, alinhado à esquerda, completado com brancos
+    AN,  ///< o mesmo que A
+    N,   ///< texto numérico, alinhado à direita, completado com zeros
+    V,   ///< valor com duas casas implícitas (centavos), completado com zeros
+    D3,  ///< quantidade com três casas implícitas (milésimos), completada com zeros
+};
+
+/// O texto de um campo de largura `largura`. A, AN e N usam `texto`; V e D3 usam
+/// `valor`, arredondado às casas implícitas (metade para longe do zero): R$ 12,34
+/// em V de 13 dá nove zeros e 1234, 18 % em V de 4 dá 1800, zero dá só zeros. Um
+/// valor negativo leva o sinal antes dos algarismos ("-000123" em V de 7). Um
+/// texto já maior que a largura volta inteiro.
+QString Conv(QStringView texto, TipoConv tipo, int largura, Currency valor = {});
+
+/// Data como aaaammdd; oito brancos para uma data vazia ou inválida.
+QString DataAAAAMMDD(const QDate &data);
+
+/// Data digitada "dd/mm/aaaa" como aaaammdd (caracteres 7-10, 4-5 e 1-2).
+QString DataDigitadaAAAAMMDD(QStringView ddmmaaaa);
+
+} // namespace fiscal::declaracoes

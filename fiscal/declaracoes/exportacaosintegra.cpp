@@ -1,0 +1,69 @@
+// A exportação do SINTEGRA de uma empresa.
+#include "fiscal/declaracoes/exportacaosintegra.h"
+
+#include <QSaveFile>
+
+namespace fiscal::declaracoes {
+
+namespace {
+
+QDate dataDigitada(const QString &texto)
+{
+    return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+QString MensagemErroExportacao(const platform::Error &erro)
+{
+    return QStringLiteral("Erro na exportação.\rMensagem de erro para suporte: ") + erro.text();
+}
+
+platform::Result<OpcoesSintegra> ConferirPedidoSintegra(const PedidoSintegra &p)
+{
+    OpcoesSintegra o = p.opcoes;
+    o.inicio = dataDigitada(p.dataInicial);
+    if (!o.inicio.isValid())
+        return platform::makeError(QStringLiteral("Data Inicial inválida!"), {}, 1);
+    o.fim = dataDigitada(p.dataFinal);
+    if (!o.fim.isValid())
+        return platform::makeError(QStringLiteral("Data Final inválida!"), {}, 2);
+    if (QString::number(o.inicio.year()) != p.exercicio)
+        return platform::makeError(QStringLiteral("Data inicial pertence a exercício diferente."), {}, 1);
+    if (QString::number(o.fim.year()) != p.exercicio)
+        return platform::makeError(QStringLiteral("Data final pertence a exercício diferente."), {}, 2);
+    o.ufArquivo = p.ufEmpresa;
+    if (o.interestaduais) {
+        const QString uf = p.ufInformada.trimmed().toUpper();
+        if (uf.size() == 2) {
+            if (!UfValida(uf))
+                return platform::makeError(QStringLiteral("Sigla de estado desconhecida: %1.").arg(uf));
+            o.ufArquivo = uf;
+        }
+    }
+    return o;
+}
+
+platform::Result<ArquivoSintegra> ExportarSintegra(const OrigemSintegra &origem, const OpcoesSintegra &opcoes)
+{
+    auto dados = LerDadosSintegra(origem, opcoes);
+    if (!dados)
+        return dados.error();
+    return MontarSintegra(*dados, opcoes);
+}
+
+platform::Status GravarArquivoDeclaracao(const QString &caminho, const QByteArray &conteudo)
+{
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return platform::makeError(arquivo.errorString(), caminho);
+    if (arquivo.write(conteudo) != conteudo.size()) {
+        arquivo.cancelWriting();
+        return platform::makeError(arquivo.errorString(), caminho);
+    }
+    if (!arquivo.commit())
+        return platform::makeError(arquivo.errorString(), caminho);
+    return {};
+}
+
+} // namespace fiscal::declaracoes

@@ -1,0 +1,284 @@
+// A janela do SINTEGRA.
+#include "fiscal/declaracoes/janelas/janelasintegra.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace fiscal::declaracoes::janelas {
+
+namespace {
+
+QLineEdit *editData(QWidget *dono)
+{
+    auto *e = new QLineEdit(dono);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(110);
+    return e;
+}
+
+QString semMascara(const QLineEdit *e)
+{
+    const QString t = e->text();
+    return t.contains(u'_') || t == u"//" ? QString() : t;
+}
+
+} // namespace
+
+TSintegra::TSintegra(QWidget *parent, ServicosSintegra servicos) : QDialog(parent), m_s(std::move(servicos))
+{
+    setWindowTitle(QStringLiteral("Sintegra (Arquivo Magnético)"));
+    auto *raiz = new QVBoxLayout(this);
+
+    auto *grupoEmpresa = new QGroupBox(QStringLiteral(" Empresa "), this);
+    auto *le = new QHBoxLayout(grupoEmpresa);
+    m_codigo = new QLabel(grupoEmpresa);
+    m_razao = new QLabel(grupoEmpresa);
+    m_codigo->setFrameShape(QFrame::StyledPanel);
+    m_razao->setFrameShape(QFrame::StyledPanel);
+    m_razao->setMinimumWidth(300);
+    auto *pesquisa = new QToolButton(grupoEmpresa);
+    pesquisa->setText(QStringLiteral("..."));
+    pesquisa->setToolTip(QStringLiteral("Pesquisa empresa"));
+    le->addWidget(new QLabel(QStringLiteral("Código"), grupoEmpresa));
+    le->addWidget(m_codigo);
+    le->addWidget(new QLabel(QStringLiteral("Razão Social"), grupoEmpresa));
+    le->addWidget(m_razao, 1);
+    le->addWidget(pesquisa);
+    raiz->addWidget(grupoEmpresa);
+
+    auto *grupoDatas = new QGroupBox(QStringLiteral(" Datas (DD/MM/AAAA)  Período: "), this);
+    auto *ld = new QHBoxLayout(grupoDatas);
+    EditDataInicial = editData(grupoDatas);
+    EditDataFinal = editData(grupoDatas);
+    ld->addWidget(new QLabel(QStringLiteral("Inicial"), grupoDatas));
+    ld->addWidget(EditDataInicial);
+    ld->addWidget(new QLabel(QStringLiteral("Final"), grupoDatas));
+    ld->addWidget(EditDataFinal);
+    ld->addStretch();
+    raiz->addWidget(grupoDatas);
+
+    auto *grupoNat = new QGroupBox(QStringLiteral(" Descrição do Código da Natureza das Operações "), this);
+    auto *ln = new QVBoxLayout(grupoNat);
+    RadioButtonTotal = new QRadioButton(QStringLiteral("Totalidade das operações do informante"), grupoNat);
+    RadioButtonInterest =
+        new QRadioButton(QStringLiteral("Interestaduais - operações com ou sem substit. tributária"), grupoNat);
+    RadioButtonTotal->setChecked(true);
+    ln->addWidget(RadioButtonTotal);
+    ln->addWidget(RadioButtonInterest);
+    raiz->addWidget(grupoNat);
+
+    auto *grupoFin = new QGroupBox(QStringLiteral(" Descrição da Finalidade "), this);
+    auto *lf = new QVBoxLayout(grupoFin);
+    RadioButtonNormal = new QRadioButton(QStringLiteral("Normal"), grupoFin);
+    RadioButtonRetif = new QRadioButton(
+        QStringLiteral("Retificação total de arquivo: Substituição total de informações"), grupoFin);
+    RadioButtonNormal->setChecked(true);
+    lf->addWidget(RadioButtonNormal);
+    lf->addWidget(RadioButtonRetif);
+    lf->addWidget(new QLabel(QStringLiteral("prestadas pelo contribuinte referentes a este período"), grupoFin));
+    raiz->addWidget(grupoFin);
+
+    auto *grupoItens = new QGroupBox(QStringLiteral(" Informar Itens? "), this);
+    auto *li = new QGridLayout(grupoItens);
+    CkBxExptRgtr54e75 = new QCheckBox(
+        QStringLiteral("Exportar registro 54 (Itens da NF) e 75 (Código de Produto ou Serviço)"), grupoItens);
+    CkBxExptRgtr54e75->setChecked(true);
+    CkBxExptRgtr74 = new QCheckBox(QStringLiteral("Exportar registro 74 (inventário - registro opcional)"), grupoItens);
+    CkBxExptRgtr74->setToolTip(QStringLiteral("Se necessário faça a integração do RCPE com o Livro de Inventário"));
+    RdBttnAnoAtual = new QRadioButton(QStringLiteral("Ano atual"), grupoItens);
+    RdBttnAnoAnterior = new QRadioButton(QStringLiteral("Ano anterior"), grupoItens);
+    RdBttnAnoAtual->setChecked(true);
+    RdBttnAnoAtual->setVisible(false);
+    RdBttnAnoAnterior->setVisible(false);
+    CkBxExportarRegistro88 = new QCheckBox(QStringLiteral("Exportar registros 88 (combustíveis e solventes)"), grupoItens);
+    CkBx88EC = new QCheckBox(QStringLiteral("Reg. 88EC"), grupoItens);
+    CkBx88EC->setToolTip(QStringLiteral("Registro do Escritório de Contabilidade"));
+    CkBx88SF = new QCheckBox(QStringLiteral("Reg. 88SF"), grupoItens);
+    CkBx88SF->setToolTip(QStringLiteral("Registro da Empresa Produtora do Software"));
+    CkBx88SME = new QCheckBox(QStringLiteral("Reg. 88SME"), grupoItens);
+    CkBx88SME->setToolTip(QStringLiteral("Registro Sem Movimento de Entradas"));
+    CkBx88SMS = new QCheckBox(QStringLiteral("Reg. 88SMS"), grupoItens);
+    CkBx88SMS->setToolTip(QStringLiteral("Registro Sem Movimento de Saídas"));
+    li->addWidget(CkBxExptRgtr54e75, 0, 0, 1, 4);
+    li->addWidget(CkBxExptRgtr74, 1, 0, 1, 2);
+    li->addWidget(RdBttnAnoAtual, 1, 2);
+    li->addWidget(RdBttnAnoAnterior, 1, 3);
+    li->addWidget(CkBxExportarRegistro88, 2, 0, 1, 4);
+    li->addWidget(CkBx88EC, 3, 0);
+    li->addWidget(CkBx88SF, 3, 1);
+    li->addWidget(CkBx88SME, 3, 2);
+    li->addWidget(CkBx88SMS, 3, 3);
+    raiz->addWidget(grupoItens);
+
+    auto *botoes = new QHBoxLayout;
+    ButtonExportar = new QPushButton(QStringLiteral("&Exportar"), this);
+    ButtonExportar->setToolTip(QStringLiteral("Inicia a exportação dos dados para arquivo magnético"));
+    Button1 = new QPushButton(QStringLiteral("&Fechar"), this);
+    Button1->setToolTip(QStringLiteral("Fecha esta tela"));
+    botoes->addStretch();
+    botoes->addWidget(ButtonExportar);
+    botoes->addWidget(Button1);
+    raiz->addLayout(botoes);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    raiz->addWidget(ProgressBar1);
+
+    connect(CkBxExptRgtr74, &QCheckBox::toggled, this, [this](bool marcado) {
+        RdBttnAnoAtual->setVisible(marcado);
+        RdBttnAnoAnterior->setVisible(marcado);
+    });
+    connect(ButtonExportar, &QPushButton::clicked, this, [this] { ExportarClick(); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+    connect(pesquisa, &QToolButton::clicked, this, [this] {
+        if (m_s.pesquisarEmpresa && m_s.pesquisarEmpresa(this)) {
+            if (m_s.empresaAtual)
+                m_s.empresaAtual(m_s);
+            mostrarEmpresa();
+            aplicarEstadoDaEmpresa();
+        }
+    });
+    mostrarEmpresa();
+    aplicarEstadoDaEmpresa();
+    EditDataInicial->setFocus();
+}
+
+void TSintegra::mostrarEmpresa()
+{
+    m_codigo->setText(m_s.codigoEmpresa);
+    m_razao->setText(m_s.razaoSocial);
+}
+
+void TSintegra::aplicarEstadoDaEmpresa()
+{
+    const bool ms = m_s.ufEmpresa == u"MS";
+    for (QCheckBox *c : {CkBx88EC, CkBx88SF, CkBx88SME, CkBx88SMS}) {
+        c->setChecked(ms);
+        c->setVisible(ms);
+    }
+}
+
+void TSintegra::showEvent(QShowEvent *evento)
+{
+    EditDataInicialEnter();
+    QDialog::showEvent(evento);
+}
+
+void TSintegra::EditDataInicialEnter()
+{
+    if (semMascara(EditDataInicial).isEmpty()) {
+        const auto ler = [this](const QString &chave, const QString &padrao) {
+            return m_s.lerConfiguracao ? m_s.lerConfiguracao(chave, padrao) : padrao;
+        };
+        EditDataInicial->setText(ler(QStringLiteral("DataInicialSintegra"), QStringLiteral("01/01/") + m_s.exercicio));
+        EditDataFinal->setText(ler(QStringLiteral("DataFinalSintegra"), QStringLiteral("31/12/") + m_s.exercicio));
+    }
+}
+
+void TSintegra::closeEvent(QCloseEvent *evento)
+{
+    if (m_s.gravarConfiguracao) {
+        m_s.gravarConfiguracao(QStringLiteral("DataInicialSintegra"), EditDataInicial->text());
+        m_s.gravarConfiguracao(QStringLiteral("DataFinalSintegra"), EditDataFinal->text());
+    }
+    QDialog::closeEvent(evento);
+}
+
+bool TSintegra::ExportarClick()
+{
+    PedidoSintegra pedido;
+    pedido.dataInicial = semMascara(EditDataInicial);
+    pedido.dataFinal = semMascara(EditDataFinal);
+    pedido.exercicio = m_s.exercicio;
+    pedido.ufEmpresa = m_s.ufEmpresa;
+    OpcoesSintegra &o = pedido.opcoes;
+    o.interestaduais = RadioButtonInterest->isChecked();
+    o.retificacao = RadioButtonRetif->isChecked();
+    o.itens54e75 = CkBxExptRgtr54e75->isChecked();
+    o.registro74 = CkBxExptRgtr74->isChecked();
+    o.registros88 = CkBxExportarRegistro88->isChecked();
+    o.reg88EC = CkBx88EC->isChecked();
+    o.reg88SF = CkBx88SF->isChecked();
+    o.reg88SME = CkBx88SME->isChecked();
+    o.reg88SMS = CkBx88SMS->isChecked();
+
+    // As datas primeiro; o estado só é perguntado de um período aceito.
+    PedidoSintegra soDatas = pedido;
+    soDatas.opcoes.interestaduais = false;
+    if (const auto datas = ConferirPedidoSintegra(soDatas); !datas) {
+        const platform::Error &e = datas.error();
+        if (e.code == 1 || e.code == 2) {
+            if (e.message.endsWith(u'!'))
+                platform::ui::showPlain(this, e.message);
+            else
+                platform::ui::showInformation(this, e.message);
+            (e.code == 1 ? EditDataInicial : EditDataFinal)->setFocus();
+        } else {
+            platform::ui::showInformation(this, e.message);
+        }
+        return false;
+    }
+    if (o.interestaduais) {
+        const auto uf = m_s.perguntarUf ? m_s.perguntarUf(this, m_s.ufEmpresa) : std::optional<QString>();
+        pedido.ufInformada = uf.value_or(m_s.ufEmpresa);
+    }
+    const auto opcoes = ConferirPedidoSintegra(pedido);
+    if (!opcoes) {
+        platform::ui::showInformation(this, opcoes.error().message);
+        return false;
+    }
+
+    ProgressBar1->setValue(20);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto arquivo = m_s.exportar(*opcoes, RdBttnAnoAnterior->isChecked());
+    QApplication::restoreOverrideCursor();
+    ProgressBar1->setValue(100);
+    if (!arquivo) {
+        ProgressBar1->setValue(0);
+        platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
+        return false;
+    }
+    if (opcoes->registros88 && m_s.ufEmpresa == u"MS") {
+        // O CRC do contabilista está na linha 88EC montada.
+        for (const std::string &l : arquivo->linhas88Diretas)
+            if (l.rfind("88EC", 0) == 0 && l.substr(4 + 39 + 11, 2) != "MS")
+                platform::ui::showInformation(this, QStringLiteral("O CRC do Contabilista deve iniciar com MS."));
+    }
+    const QString pasta = m_s.lerConfiguracao ? m_s.lerConfiguracao(QStringLiteral("DirSintegra"), QString()) : QString();
+    const auto caminho = m_s.salvarComo ? m_s.salvarComo(this, pasta, QStringLiteral("Sintegra.txt")) : std::nullopt;
+    if (!caminho) {
+        ProgressBar1->setValue(0);
+        return false;
+    }
+    if (m_s.gravarConfiguracao)
+        m_s.gravarConfiguracao(QStringLiteral("DirSintegra"), QFileInfo(*caminho).absolutePath());
+    const platform::Status gravado = GravarArquivoDeclaracao(*caminho, arquivo->conteudo());
+    ProgressBar1->setValue(0);
+    if (!gravado) {
+        platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
+        return false;
+    }
+    return true;
+}
+
+void MostrarSintegra(QWidget *parent, ServicosSintegra servicos)
+{
+    TSintegra janela(parent, std::move(servicos));
+    janela.exec();
+}
+
+} // namespace fiscal::declaracoes::janelas

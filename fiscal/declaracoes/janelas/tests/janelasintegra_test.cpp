@@ -1,0 +1,129 @@
+// A janela do SINTEGRA: as datas conferidas antes da exportação, o estado de
+// "Interestaduais", a falha que não oferece o arquivo e o arquivo gravado onde o
+// usuário pediu.
+#include "fiscal/declaracoes/janelas/janelasintegra.h"
+
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A biblioteca de fontes guarda memória que só solta ao fim do processo.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace fiscal::declaracoes::janelas {
+namespace {
+
+class JanelaSintegraTest : public testing::Test {
+protected:
+    ServicosSintegra servicos()
+    {
+        ServicosSintegra s;
+        s.codigoEmpresa = QStringLiteral("0001");
+        s.razaoSocial = QStringLiteral("COMERCIO TESTE LTDA");
+        s.ufEmpresa = QStringLiteral("SP");
+        s.exercicio = QStringLiteral("2010");
+        s.lerConfiguracao = [this](const QString &chave, const QString &padrao) {
+            return configuracao.value(chave, padrao);
+        };
+        s.gravarConfiguracao = [this](const QString &chave, const QString &valor) { configuracao[chave] = valor; };
+        s.perguntarUf = [this](QWidget *, const QString &) { return ufRespondida; };
+        s.salvarComo = [this](QWidget *, const QString &, const QString &nome) -> std::optional<QString> {
+            ++dialogosSalvar;
+            if (cancelarSalvar)
+                return std::nullopt;
+            return pasta.filePath(nome);
+        };
+        s.exportar = [this](const OpcoesSintegra &o, bool) -> platform::Result<ArquivoSintegra> {
+            ultimas = o;
+            ++exportacoes;
+            if (falhar)
+                return platform::makeError(QStringLiteral("Registro 50 da nota 9 de 02/03/2010 (entradas, CFOP 1102): "
+                                                          "o valor 1,00 não cabe."));
+            DadosSintegra d;
+            d.empresa.codigo = QStringLiteral("0001");
+            d.empresa.cnpj = QStringLiteral("12345678000190");
+            d.empresa.uf = QStringLiteral("SP");
+            return MontarSintegra(d, o);
+        };
+        return s;
+    }
+
+    QTemporaryDir pasta;
+    platform::ui::ScriptedDialogs dialogos;
+    QMap<QString, QString> configuracao;
+    std::optional<QString> ufRespondida;
+    OpcoesSintegra ultimas;
+    int exportacoes = 0, dialogosSalvar = 0;
+    bool falhar = false, cancelarSalvar = false;
+};
+
+TEST_F(JanelaSintegraTest, DatasDoExercicioVemDaConfiguracaoEArquivoEGravado)
+{
+    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
+    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
+    TSintegra janela(nullptr, servicos());
+    janela.EditDataInicialEnter();
+    EXPECT_EQ(janela.EditDataInicial->text(), QStringLiteral("01/03/2010"));
+    EXPECT_TRUE(janela.ExportarClick());
+    EXPECT_EQ(ultimas.inicio, QDate(2010, 3, 1));
+    QFile f(pasta.filePath(QStringLiteral("Sintegra.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("10"));
+    EXPECT_EQ(configuracao.value(QStringLiteral("DirSintegra")), QFileInfo(pasta.path()).absoluteFilePath());
+    janela.close();
+    EXPECT_EQ(configuracao.value(QStringLiteral("DataFinalSintegra")), QStringLiteral("31/03/2010"));
+}
+
+TEST_F(JanelaSintegraTest, DataForaDoExercicioNaoExporta)
+{
+    dialogos.press(platform::ui::Button::Ok);
+    TSintegra janela(nullptr, servicos());
+    janela.EditDataInicial->setText(QStringLiteral("01/12/2010"));
+    janela.EditDataFinal->setText(QStringLiteral("31/01/2011"));
+    EXPECT_FALSE(janela.ExportarClick());
+    EXPECT_EQ(exportacoes, 0);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Data final pertence a exercício diferente.")});
+}
+
+// Uma exportação que falha não oferece o arquivo: a mensagem diz onde parou.
+TEST_F(JanelaSintegraTest, FalhaNaMontagemNaoPerguntaOndeSalvar)
+{
+    falhar = true;
+    dialogos.press(platform::ui::Button::Ok);
+    TSintegra janela(nullptr, servicos());
+    janela.EditDataInicial->setText(QStringLiteral("01/03/2010"));
+    janela.EditDataFinal->setText(QStringLiteral("31/03/2010"));
+    EXPECT_FALSE(janela.ExportarClick());
+    EXPECT_EQ(dialogosSalvar, 0);
+    ASSERT_EQ(dialogos.texts().size(), 1);
+    EXPECT_TRUE(dialogos.texts()[0].startsWith(QStringLiteral("Erro na exportação.")));
+    EXPECT_TRUE(dialogos.texts()[0].contains(QStringLiteral("Registro 50 da nota 9")));
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Sintegra.txt"))));
+}
+
+TEST_F(JanelaSintegraTest, EstadoInformadoEmMinusculasEDesconhecidoRecusado)
+{
+    TSintegra janela(nullptr, servicos());
+    janela.EditDataInicial->setText(QStringLiteral("01/03/2010"));
+    janela.EditDataFinal->setText(QStringLiteral("31/03/2010"));
+    janela.RadioButtonInterest->setChecked(true);
+    ufRespondida = QStringLiteral("rj");
+    EXPECT_TRUE(janela.ExportarClick());
+    EXPECT_EQ(ultimas.ufArquivo, QStringLiteral("RJ"));
+    ufRespondida = QStringLiteral("X'");
+    exportacoes = 0;
+    dialogos.press(platform::ui::Button::Ok);
+    EXPECT_FALSE(janela.ExportarClick());
+    EXPECT_EQ(exportacoes, 0);
+    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Sigla de estado desconhecida: X'."));
+}
+
+} // namespace
+} // namespace fiscal::declaracoes::janelas

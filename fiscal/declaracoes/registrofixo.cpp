@@ -1,0 +1,151 @@
+// Registros de largura fixa montados na memória.
+#include "fiscal/declaracoes/registrofixo.h"
+
+#include "fiscal/declaracoes/camposdeclaracao.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "platform/plain/cp1252.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace fiscal::declaracoes {
+
+namespace {
+
+bool ehBrancos(const QString &nome)
+{
+    return nome.startsWith(QStringLiteral("Branco"));
+}
+
+unsigned char maiusculaAscii(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+LayoutRegistro::LayoutRegistro(std::string_view tabela, bool limpa, std::string_view nomeIndice, const QStringList &omitidos)
+    : m_tabela(QString::fromUtf8(tabela.data(), static_cast<qsizetype>(tabela.size()))), m_limpa(limpa)
+{
+    const tabelas::DefTabela *def = tabelas::CarregarEstrutura(tabela);
+    if (!def)
+        std::abort();  // layout sem tabela no catálogo: erro de programação
+    int sobra = 0;
+    bool primeiro = true;
+    for (const auto &c : def->listaCampos()) {
+        if (primeiro) {
+            primeiro = false;
+            continue;
+        }
+        const QString nome = QString::fromUtf8(c.nome);
+        if (omitidos.contains(nome)) {
+            sobra += c.tamanho;
+            continue;
+        }
+        m_campos.push_back(CampoFixo{nome, m_largura, c.tamanho});
+        m_largura += c.tamanho;
+    }
+    if (sobra > 0 && !m_campos.empty()) {
+        m_campos.back().largura += sobra;
+        m_largura += sobra;
+    }
+    if (!nomeIndice.empty()) {
+        for (const auto &ix : def->listaIndices()) {
+            if (std::string_view(ix.nome) != nomeIndice)
+                continue;
+            for (const QString &nome : QString::fromUtf8(ix.campos).split(u';')) {
+                const int i = indice(nome);
+                if (i >= 0)
+                    m_chave.push_back(i);  // a chave automática é a própria ordem de inclusão
+            }
+        }
+        if (m_chave.empty())
+            std::abort();
+    }
+}
+
+int LayoutRegistro::indice(const QString &nome) const
+{
+    for (std::size_t i = 0; i < m_campos.size(); ++i)
+        if (m_campos[i].nome == nome)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Registro::Registro(const LayoutRegistro &layout)
+    : m_layout(&layout), m_linha(static_cast<std::size_t>(layout.largura()), ' ')
+{
+}
+
+void Registro::definir(int campo, QStringView valor)
+{
+    const CampoFixo &c = m_layout->campo(campo);
+    QString limpo;
+    if (m_layout->limpa() && !ehBrancos(c.nome)) {
+        limpo = TirarCaracteresEspeciais(valor);
+        valor = limpo;
+    }
+    char *destino = m_linha.data() + c.inicio;
+    const qsizetype n = std::min<qsizetype>(valor.size(), c.largura);
+    for (qsizetype i = 0; i < n; ++i) {
+        const int b = platform::text::unicodeToCp1252(valor[i].unicode());
+        destino[i] = b < 0 ? '?' : static_cast<char>(b);
+    }
+    std::fill(destino + n, destino + c.largura, ' ');
+}
+
+void Registro::definirTrecho(int inicio, std::string_view bytes)
+{
+    if (inicio < 0 || static_cast<std::size_t>(inicio) >= m_linha.size())
+        return;
+    m_linha.replace(static_cast<std::size_t>(inicio), std::min(bytes.size(), m_linha.size() - static_cast<std::size_t>(inicio)),
+                    bytes.substr(0, m_linha.size() - static_cast<std::size_t>(inicio)));
+}
+
+std::string_view Registro::bruto(int campo) const
+{
+    const CampoFixo &c = m_layout->campo(campo);
+    return std::string_view(m_linha).substr(static_cast<std::size_t>(c.inicio), static_cast<std::size_t>(c.largura));
+}
+
+QString Registro::texto(int campo) const
+{
+    std::string_view b = bruto(campo);
+    while (!b.empty() && b.back() == ' ')
+        b.remove_suffix(1);
+    return QString::fromStdString(platform::text::cp1252ToUtf8(b));
+}
+
+Registro &ConjuntoRegistros::novo()
+{
+    return m_linhas.emplace_back(*m_layout);
+}
+
+int CompararSemCaixa(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = maiusculaAscii(static_cast<unsigned char>(a[i]));
+        const unsigned char y = maiusculaAscii(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+void ConjuntoRegistros::ordenar()
+{
+    const std::vector<int> &chave = m_layout->chave();
+    if (chave.empty())
+        return;
+    std::stable_sort(m_linhas.begin(), m_linhas.end(), [&chave](const Registro &a, const Registro &b) {
+        for (const int c : chave) {
+            const int r = CompararSemCaixa(a.bruto(c), b.bruto(c));
+            if (r != 0)
+                return r < 0;
+        }
+        return false;
+    });
+}
+
+} // namespace fiscal::declaracoes

@@ -1,0 +1,101 @@
+// Registros de largura fixa dos arquivos de declaração, montados na memória.
+//
+// O layout de cada tipo de registro é o da sua tabela de preparação no catálogo
+// (SINTEG50.DB e as demais): os campos depois da chave, na ordem e na largura
+// declaradas. Um registro guarda a linha já em Windows-1252, com cada campo cortado
+// à sua largura e completado com brancos; a ordem em que as linhas vão para o arquivo
+// é a do índice de gravação da tabela (ou a ordem de inclusão).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fiscal::declaracoes {
+
+struct CampoFixo {
+    QString nome;
+    int inicio = 0;   ///< posição na linha, a partir de 0
+    int largura = 0;
+};
+
+class LayoutRegistro {
+public:
+    /// O layout da tabela `tabela` do catálogo ("SINTEG50.DB"): os campos depois do
+    /// primeiro (a chave), menos os `omitidos`, cuja largura passa ao último campo.
+    /// `limpa`: os valores passam por TirarCaracteresEspeciais ao serem guardados
+    /// (menos os campos "Brancos"). `indice`: nome do índice do catálogo cuja ordem
+    /// as linhas seguem no arquivo (vazio: a ordem de inclusão).
+    LayoutRegistro(std::string_view tabela, bool limpa, std::string_view indice = {}, const QStringList &omitidos = {});
+
+    /// Índice do campo `nome`; -1 quando o layout não o tem.
+    int indice(const QString &nome) const;
+    const CampoFixo &campo(int indice) const { return m_campos[static_cast<std::size_t>(indice)]; }
+    int quantidadeCampos() const { return static_cast<int>(m_campos.size()); }
+    int largura() const { return m_largura; }
+    bool limpa() const { return m_limpa; }
+    const std::vector<int> &chave() const { return m_chave; }
+    const QString &tabela() const { return m_tabela; }
+
+private:
+    QString m_tabela;
+    std::vector<CampoFixo> m_campos;
+    std::vector<int> m_chave;
+    int m_largura = 0;
+    bool m_limpa = false;
+};
+
+/// Uma linha de largura fixa, em Windows-1252.
+class Registro {
+public:
+    explicit Registro(const LayoutRegistro &layout);
+
+    /// Guarda `valor` no campo `campo`: limpo quando o layout pede, em Windows-1252
+    /// ("?" no lugar de um caractere que a página de código não tem), cortado à largura
+    /// do campo e completado com brancos.
+    void definir(int campo, QStringView valor);
+    /// Põe `bytes` (Windows-1252) a partir da posição `inicio`, sobre os campos que ali
+    /// estiverem; o que passa do fim da linha fica de fora.
+    void definirTrecho(int inicio, std::string_view bytes);
+    /// O texto do campo, sem os brancos do fim.
+    QString texto(int campo) const;
+    /// Os bytes do campo, com os brancos.
+    std::string_view bruto(int campo) const;
+    const std::string &linha() const { return m_linha; }
+    const LayoutRegistro &layout() const { return *m_layout; }
+
+private:
+    const LayoutRegistro *m_layout;
+    std::string m_linha;
+};
+
+/// As linhas preparadas de um tipo de registro.
+class ConjuntoRegistros {
+public:
+    explicit ConjuntoRegistros(const LayoutRegistro &layout) : m_layout(&layout) {}
+
+    Registro &novo();
+    void removerUltimo() { m_linhas.pop_back(); }
+    void limpar() { m_linhas.clear(); }
+    std::vector<Registro> &linhas() { return m_linhas; }
+    const std::vector<Registro> &linhas() const { return m_linhas; }
+    qsizetype tamanho() const { return static_cast<qsizetype>(m_linhas.size()); }
+    bool vazio() const { return m_linhas.empty(); }
+    const LayoutRegistro &layout() const { return *m_layout; }
+    /// Põe as linhas na ordem do índice de gravação (sem distinção de maiúsculas; as
+    /// linhas de chave igual ficam na ordem de inclusão).
+    void ordenar();
+
+private:
+    const LayoutRegistro *m_layout;
+    std::vector<Registro> m_linhas;
+};
+
+/// Compara dois trechos sem distinção de maiúsculas (letras ASCII).
+int CompararSemCaixa(std::string_view a, std::string_view b);
+
+} // namespace fiscal::declaracoes

@@ -1,0 +1,986 @@
+// Montagem e gravação do arquivo do SINTEGRA.
+#include "fiscal/declaracoes/sintegra.h"
+
+#include "fiscal/declaracoes/camposdeclaracao.h"
+#include "fiscal/declaracoes/postospb.h"
+#include "fiscal/tabelas/campos.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace fiscal::declaracoes {
+
+namespace C = fiscal::campos;
+
+namespace {
+
+// Os layouts de cada registro, uma vez por programa.
+struct LayoutsSintegra {
+    LayoutRegistro l10{"SINTEG10.DB", true};
+    LayoutRegistro l11{"SINTEG11.DB", true};
+    LayoutRegistro l50{"SINTEG50.DB", false, "DATA INDEX"};
+    LayoutRegistro l51{"SINTEG51.DB", false, "DATA INDEX"};
+    LayoutRegistro l54{"SINTEG54.DB", false, "NUMERO INDEX"};
+    LayoutRegistro l60m{"SINTG60M.DB", false, "DATA INDEX"};
+    LayoutRegistro l60a{"SINTG60A.DB", false, "DATA INDEX"};
+    LayoutRegistro l61{"SINTEG61.DB", true, "DATA INDEX"};
+    LayoutRegistro l70{"SINTEG70.DB", false, "DATA INDEX"};
+    LayoutRegistro l71{"SINTEG71.DB", false, "DATA INDEX"};
+    LayoutRegistro l74{"SINTEG74.DB", false, "CODIGO INDEX"};
+    LayoutRegistro l75{"SINTEG75.DB", false};
+    LayoutRegistro l76{"SINTEG76.DB", false};
+    LayoutRegistro l77{"SINTEG77.DB", false};
+    LayoutRegistro l88c{"SINTG88C.DB", false, "NUMERO INDEX"};
+    LayoutRegistro l88d{"SINTG88D.DB", false, "INDICE"};
+    LayoutRegistro l88e{"SINTG88E.DB", false, "INDICE"};
+    LayoutRegistro l88m{"SINTG88M.DB", false};
+    LayoutRegistro l88t{"SINTG88T.DB", false, "INDICE", {C::TipoFrete}};
+    LayoutRegistro l90{"SINTEG90.DB", true};
+};
+
+const LayoutsSintegra &layoutsSintegra()
+{
+    static const LayoutsSintegra l;
+    return l;
+}
+
+constexpr int kLinha = 126;
+constexpr int kParesPorLinha90 = 9;
+
+const QStringList kUfs = {
+    QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"), QStringLiteral("BA"),
+    QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
+    QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"),
+    QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"),
+    QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"), QStringLiteral("SE"),
+    QStringLiteral("SP"), QStringLiteral("TO"), QStringLiteral("EX")};
+
+Currency aliquotaEmMoeda(double percentual)
+{
+    return Currency::fromDouble(percentual).roundedHalfUp(2);
+}
+
+bool cancelado(const QString &observacoes)
+{
+    return observacoes.left(5).toUpper() == u"CANCE";
+}
+
+QString inscricaoDoDocumento(const QString &ie)
+{
+    return ie.left(6).toUpper() == u"ISENTO" ? QStringLiteral("ISENTO") : SomenteNumero(ie);
+}
+
+bool especieEm(const QString &especie, std::initializer_list<const char16_t *> lista)
+{
+    for (const char16_t *e : lista)
+        if (especie == QStringView(e))
+            return true;
+    return false;
+}
+
+// Monta os registros de um arquivo; a primeira falha para tudo.
+class MontagemSintegra {
+public:
+    MontagemSintegra(const DadosSintegra &d, const OpcoesSintegra &o, ArquivoSintegra &a)
+        : m_d(d), m_o(o), m_a(a), m_l(layoutsSintegra()), m_antigo(o.inicio.year() < 2003)
+    {
+    }
+
+    platform::Status montar();
+
+private:
+    // Guarda um valor e confere a largura: um campo numérico não se corta.
+    bool numero(Registro &r, int campo, const QString &digitos)
+    {
+        const CampoFixo &c = r.layout().campo(campo);
+        const QString v = Conv(digitos, TipoConv::N, c.largura);
+        if (v.size() > c.largura)
+            return falhar(QStringLiteral("\"%1\" tem %2 algarismos e o campo \"%3\" tem %4 posições.")
+                              .arg(digitos).arg(digitos.size()).arg(c.nome).arg(c.largura));
+        r.definir(campo, v);
+        return true;
+    }
+    bool valor(Registro &r, int campo, Currency v, TipoConv tipo = TipoConv::V)
+    {
+        const CampoFixo &c = r.layout().campo(campo);
+        const QString t = Conv({}, tipo, c.largura, v);
+        if (t.size() > c.largura)
+            return falhar(QStringLiteral("o valor %1 não cabe nas %2 posições do campo \"%3\".")
+                              .arg(QString::fromStdString(v.toPlainString(tipo == TipoConv::D3 ? 3 : 2)))
+                              .arg(c.largura)
+                              .arg(c.nome));
+        r.definir(campo, t);
+        return true;
+    }
+    static void texto(Registro &r, int campo, const QString &v) { r.definir(campo, v); }
+    static int f(const LayoutRegistro &l, const QString &nome) { return l.indice(nome); }
+
+    bool falhar(const QString &motivo)
+    {
+        if (!m_erro)
+            m_erro = platform::makeError(QStringLiteral("Registro %1%2: %3").arg(m_registro, m_documento, motivo));
+        return false;
+    }
+    void noDocumento(const QString &registro, const DocumentoLivro &doc, bool entrada)
+    {
+        m_registro = registro;
+        m_documento = QStringLiteral(" da nota %1 de %2 (%3, CFOP %4)")
+                          .arg(doc.nota.isEmpty() ? QStringLiteral("sem número") : doc.nota,
+                               doc.data.toString(QStringLiteral("dd/MM/yyyy")),
+                               entrada ? QStringLiteral("entradas") : QStringLiteral("saídas"), doc.cfop);
+    }
+
+    QString cfop(const QString &c) const
+    {
+        if (m_antigo)
+            return c.size() >= 4 ? u'0' + c.left(1) + c.mid(2, 2) : SomenteNumero(c);
+        return SomenteNumero(c);
+    }
+    QString modelo(const QString &especie, const QString &padrao) const
+    {
+        const auto it = m_d.modelos.constFind(especie);
+        return it == m_d.modelos.constEnd() || it->modelo.isEmpty() ? padrao : it->modelo;
+    }
+    bool registradoPara(const QString &especie, QStringView reg) const
+    {
+        const auto it = m_d.modelos.constFind(especie);
+        return it != m_d.modelos.constEnd() && it->regSintegra == reg;
+    }
+    bool documentoComum(Registro &r, const LayoutRegistro &l, const DocumentoLivro &d);
+
+    bool registro10e11();
+    bool registros50(bool entradas);
+    bool combustiveis(const Registro &r50, const DocumentoLivro &d);
+    bool registro76(const DocumentoLivro &d);
+    bool registros51();
+    bool itens();
+    bool registro75DoItem(const LinhaEstoque &e, const ItemCadastro *item, const QString &codigo);
+    bool inventario();
+    bool registros60();
+    bool registros61();
+    bool registros70e71();
+    void linhasMatoGrossoDoSul();
+    void renumerar(ConjuntoRegistros &c, const LayoutRegistro &l, const QString &campoNumero);
+
+    const DadosSintegra &m_d;
+    const OpcoesSintegra &m_o;
+    ArquivoSintegra &m_a;
+    const LayoutsSintegra &m_l;
+    bool m_antigo;
+    std::optional<platform::Error> m_erro;
+    QString m_registro, m_documento;
+    QSet<QString> m_chaves50;
+    QSet<QString> m_codigos75, m_codigos74;
+
+public:
+    std::optional<platform::Error> erro() const { return m_erro; }
+};
+
+bool MontagemSintegra::registro10e11()
+{
+    const EmpresaSintegra &e = m_d.empresa;
+    m_registro = QStringLiteral("10");
+    m_documento = QStringLiteral(" da empresa %1").arg(e.codigo);
+    const LayoutRegistro &l = m_l.l10;
+    Registro &r = m_a.r10.novo();
+    texto(r, f(l, C::Tipo), QStringLiteral("10"));
+    if (!numero(r, f(l, C::CNPJ_MF), SomenteNumero(e.cnpj)))
+        return false;
+    texto(r, f(l, C::Inscricao_Estadual), SomenteNumero(e.inscricao));
+    texto(r, f(l, C::Nome_do_Contribuinte), e.razaoSocial);
+    texto(r, f(l, C::Municipio), e.municipio);
+    texto(r, f(l, C::Unidade_da_Federacao), e.uf);
+    if (!numero(r, f(l, C::Fax), SomenteNumero(e.fax)))
+        return false;
+    texto(r, f(l, C::Data_Inicial), DataAAAAMMDD(m_o.inicio));
+    texto(r, f(l, C::Data_Final), DataAAAAMMDD(m_o.fim));
+    texto(r, f(l, C::Cod_da_Identif_do_Conv), m_o.inicio.year() < 2004 ? QStringLiteral("2") : QStringLiteral("3"));
+    texto(r, f(l, C::Cod_da_Identif_da_Nat), m_o.interestaduais ? QStringLiteral("2") : QStringLiteral("3"));
+    texto(r, f(l, C::Cod_da_finalid_do_arq), m_o.retificacao ? QStringLiteral("2") : QStringLiteral("1"));
+
+    m_registro = QStringLiteral("11");
+    const LayoutRegistro &l11 = m_l.l11;
+    Registro &s = m_a.r11.novo();
+    texto(s, f(l11, C::Tipo), QStringLiteral("11"));
+    texto(s, f(l11, C::Logradouro), e.endereco);
+    if (!numero(s, f(l11, C::Numero), SomenteNumero(e.numero)))
+        return false;
+    texto(s, f(l11, C::Complemento), e.complemento);
+    texto(s, f(l11, C::Bairro), e.bairro);
+    texto(s, f(l11, C::Cep), SomenteNumero(e.cep));
+    texto(s, f(l11, C::Nome_do_Contato), e.contato);
+    return numero(s, f(l11, C::Telefone), SomenteNumero(e.telefone));
+}
+
+// Os campos que os registros 50 e 76 têm em comum com o documento.
+bool MontagemSintegra::documentoComum(Registro &r, const LayoutRegistro &l, const DocumentoLivro &d)
+{
+    if (!numero(r, f(l, C::CNPJ_MF), SomenteNumero(d.cgccpf)))
+        return false;
+    texto(r, f(l, C::Inscricao_Estadual), inscricaoDoDocumento(d.inscricao));
+    texto(r, f(l, C::Data_de_emissao_ou_receb), DataAAAAMMDD(d.data));
+    texto(r, f(l, C::Unidade_da_federacao), d.uf);
+    texto(r, f(l, C::CFOP), cfop(d.cfop));
+    texto(r, f(l, C::Situacao), cancelado(d.observacoes) ? QStringLiteral("S") : QStringLiteral("N"));
+    const Currency zero;
+    const bool vazio = d.valorVazio;
+    return valor(r, f(l, C::Valor_Total), vazio ? zero : d.valorContabil)
+        && valor(r, f(l, C::Base_de_Calc_do_Icms), vazio ? zero : d.bcIcms)
+        && valor(r, f(l, C::Valor_do_Icms), vazio ? zero : d.icms)
+        && valor(r, f(l, C::Isenta_ou_nao_tributada), vazio ? zero : d.isentas)
+        && valor(r, f(l, C::Outras), vazio ? zero : d.outras);
+}
+
+bool MontagemSintegra::registros50(bool entradas)
+{
+    const LayoutRegistro &l = m_l.l50;
+    const auto &docs = entradas ? m_d.entradas : m_d.saidas;
+    const QString cnpjEmpresa = Conv(SomenteNumero(m_d.empresa.cnpj), TipoConv::N, 14);
+    for (const DocumentoLivro &d : docs) {
+        noDocumento(QStringLiteral("50"), d, entradas);
+        if (d.serie.startsWith(u'D'))
+            continue;
+        if (entradas) {
+            if (especieEm(d.especie, {u"PDV", u"ECF", u"CMR", u"CNH", u"NFST", u"CTRC", u"CTAC"}) || d.valorVazio
+                || !registradoPara(d.especie, u"50"))
+                continue;
+        } else {
+            // Uma nota de saída sem número fica fora; as demais seguem.
+            if (d.nota.trimmed().isEmpty())
+                continue;
+            if (d.serie == u"21" || d.serie == u"22") {
+                if (!registro76(d))
+                    return false;
+                continue;
+            }
+            if (especieEm(d.especie, {u"PDV", u"ECF", u"CMR", u"CA", u"CNH", u"NFST", u"CTRC", u"CTAC"})
+                || d.valorVazio)
+                continue;
+        }
+        Registro &r = m_a.r50.novo();
+        texto(r, f(l, C::Tipo), QStringLiteral("50"));
+        if (!documentoComum(r, l, d))
+            return false;
+        QString mod = modelo(d.especie, QStringLiteral("01"));
+        if (!entradas && (mod == u"21" || mod == u"22"))
+            mod = QStringLiteral("01");
+        texto(r, f(l, C::Modelo), mod);
+        texto(r, f(l, C::Serie), d.serie);
+        if (!numero(r, f(l, C::Numero), SomenteNumero(d.nota)))
+            return false;
+        const QString participante = Conv(SomenteNumero(d.cgccpf), TipoConv::N, 14);
+        texto(r, f(l, C::EmitenteNF),
+              !entradas || participante == cnpjEmpresa ? QStringLiteral("P") : QStringLiteral("T"));
+        if (!valor(r, f(l, C::Aliquota), d.valorVazio ? Currency() : aliquotaEmMoeda(d.aliquota)))
+            return false;
+        m_chaves50.insert(r.texto(f(l, C::Modelo)) + u'|' + r.texto(f(l, C::Numero)) + u'|' + r.texto(f(l, C::CFOP))
+                          + u'|' + r.texto(f(l, C::CNPJ_MF)));
+        if (m_o.registros88 && m_d.empresa.uf != u"MS" && !combustiveis(r, d))
+            return false;
+    }
+    return true;
+}
+
+bool MontagemSintegra::combustiveis(const Registro &r50, const DocumentoLivro &d)
+{
+    const CombustivelDocumento &c = d.combustivel;
+    if (c.movimenta != u"S")
+        return true;
+    const LayoutRegistro &l50 = m_l.l50;
+    const LayoutRegistro &ld = m_l.l88d;
+    m_registro = QStringLiteral("88D");
+    Registro &r = m_a.r88d.novo();
+    texto(r, f(ld, C::Tipo), QStringLiteral("88"));
+    texto(r, f(ld, C::SubTipo), QStringLiteral("D"));
+    for (const auto &nome : {C::CNPJ_MF, C::Inscricao_Estadual, C::Unidade_da_federacao, C::Modelo, C::Serie, C::Numero})
+        texto(r, f(ld, nome), r50.texto(f(l50, nome)));
+    texto(r, f(ld, C::Emitente), c.tipoEmissao);
+    texto(r, f(ld, C::DtEmissao), DataAAAAMMDD(d.data));
+    texto(r, f(ld, C::DataSaidaEntrada), DataAAAAMMDD(d.data));
+    if (!numero(r, f(ld, C::Saida_Cnpj), SomenteNumero(c.saidaCnpj)))
+        return false;
+    texto(r, f(ld, C::Saida_IE), SomenteNumero(c.saidaIe));
+    texto(r, f(ld, C::Saida_UF), c.saidaUf);
+    if (!numero(r, f(ld, C::Entrega_Cnpj), SomenteNumero(c.entregaCnpj)))
+        return false;
+    texto(r, f(ld, C::Entrega_IE), SomenteNumero(c.entregaIe));
+    texto(r, f(ld, C::Entrega_UF), c.entregaUf);
+
+    const LayoutRegistro &lt = m_l.l88t;
+    m_registro = QStringLiteral("88T");
+    Registro &t = m_a.r88t.novo();
+    texto(t, f(lt, C::Tipo), QStringLiteral("88"));
+    texto(t, f(lt, C::SubTipo), QStringLiteral("T"));
+    for (const auto &nome : {C::CNPJ_MF, C::Unidade_da_federacao, C::Modelo, C::Serie, C::Numero})
+        texto(t, f(lt, nome), r50.texto(f(l50, nome)));
+    texto(t, f(lt, C::DtEmissao), DataAAAAMMDD(d.data));
+    texto(t, f(lt, C::Emitente), c.tipoFrete);
+    if (!numero(t, f(lt, C::Transp_CnpjCpf), SomenteNumero(c.transpCnpjCpf)))
+        return false;
+    texto(t, f(lt, C::Transp_IE), SomenteNumero(c.transpIe));
+    texto(t, f(lt, C::Transp_UF), c.transpUf);
+    texto(t, f(lt, C::Transp_Modalidade), c.transpModalidade);
+    texto(t, f(lt, C::Transp_Placa1), c.placa[0]);
+    texto(t, f(lt, C::Transp_PlacaUF1), c.placaUf[0]);
+    texto(t, f(lt, C::Transp_Placa2), c.placa[1]);
+    texto(t, f(lt, C::Transp_PlacaUF2), c.placaUf[1]);
+    texto(t, f(lt, C::Transp_Placa3), c.placa[2]);
+    texto(t, f(lt, C::Transp_PlacaUF3), c.placaUf[2]);
+    return true;
+}
+
+bool MontagemSintegra::registro76(const DocumentoLivro &d)
+{
+    if (d.valorVazio)
+        return true;
+    noDocumento(QStringLiteral("76"), d, false);
+    const LayoutRegistro &l = m_l.l76;
+    Registro &r = m_a.r76.novo();
+    texto(r, f(l, C::Tipo), QStringLiteral("76"));
+    if (!documentoComum(r, l, d))
+        return false;
+    texto(r, f(l, C::Modelo), modelo(d.especie, QStringLiteral("21")));
+    texto(r, f(l, C::Serie), d.serie);
+    texto(r, f(l, C::SubSerie), d.subSerie);
+    if (!numero(r, f(l, C::Numero), SomenteNumero(d.nota)))
+        return false;
+    texto(r, f(l, C::TipoReceita), QStringLiteral("1"));
+    const int inteira = static_cast<int>(d.aliquota);
+    return numero(r, f(l, C::Aliquota), QString::number(inteira < 0 ? 0 : inteira));
+}
+
+bool MontagemSintegra::registros51()
+{
+    if (!m_d.empresa.contribuinteIpi)
+        return true;
+    const LayoutRegistro &l = m_l.l51;
+    for (const bool entradas : {true, false}) {
+        for (const DocumentoLivro &d : entradas ? m_d.entradas : m_d.saidas) {
+            if (!registradoPara(d.especie, u"51"))
+                continue;
+            noDocumento(QStringLiteral("51"), d, entradas);
+            Registro &r = m_a.r51.novo();
+            texto(r, f(l, C::Tipo), QStringLiteral("51"));
+            if (!numero(r, f(l, C::CNPJ_MF), SomenteNumero(d.cgccpf)))
+                return false;
+            texto(r, f(l, C::Inscricao_Estadual), inscricaoDoDocumento(d.inscricao));
+            texto(r, f(l, C::Data_de_emissao_ou_receb), DataAAAAMMDD(d.data));
+            texto(r, f(l, C::Unidade_da_federacao), d.uf);
+            texto(r, f(l, C::Serie), d.serie);
+            if (!numero(r, f(l, C::Numero), SomenteNumero(d.nota)))
+                return false;
+            texto(r, f(l, C::CFOP), m_antigo ? cfop(d.cfop) : d.cfop);
+            texto(r, f(l, C::Situacao), cancelado(d.observacoes) ? QStringLiteral("S") : QStringLiteral("N"));
+            if (!valor(r, f(l, C::Valor_Total), d.valorContabil) || !valor(r, f(l, C::Valor_do_Ipi), d.ipi)
+                || !valor(r, f(l, C::Isenta_ou_nao_trib_IPI), d.isentasIpi)
+                || !valor(r, f(l, C::Outras_IPI), d.outrasIpi))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool MontagemSintegra::registro75DoItem(const LinhaEstoque &e, const ItemCadastro *item, const QString &codigo)
+{
+    const LayoutRegistro &l = m_l.l75;
+    m_registro = QStringLiteral("75");
+    Registro &r = m_a.r75.novo();
+    texto(r, f(l, C::Tipo), QStringLiteral("75"));
+    texto(r, f(l, C::DataInicial), DataAAAAMMDD(m_o.inicio));
+    texto(r, f(l, C::DataFinal), DataAAAAMMDD(m_o.fim));
+    texto(r, f(l, C::CodigoProduto), codigo);
+    texto(r, f(l, C::CodigoNCM), item ? item->ncm : e.clsfFscl);
+    texto(r, f(l, C::DescricaoProduto), (item ? item->descricao : e.dscrItem).trimmed());
+    texto(r, f(l, C::UnidadeMedida), item ? item->unidade : e.undd);
+    if (!e.temAliqIpi)
+        texto(r, f(l, C::AliqIpi), QString());
+    else if (!valor(r, f(l, C::AliqIpi), aliquotaEmMoeda(e.aliqIpi)))
+        return false;
+    if (!valor(r, f(l, C::AliqIcms), e.temAliqIcms ? aliquotaEmMoeda(e.aliqIcms) : Currency()))
+        return false;
+    texto(r, f(l, C::PercReducaoBCIcms), QStringLiteral("00000"));
+    m_codigos75.insert(codigo);
+    return valor(r, f(l, C::BCIcmsST), e.bcIcmsST);
+}
+
+bool MontagemSintegra::itens()
+{
+    const LayoutRegistro &l = m_l.l54;
+    const LayoutRegistro &le = m_l.l88e;
+    for (const LinhaEstoque &e : m_d.estoque) {
+        m_registro = QStringLiteral("54");
+        m_documento = QStringLiteral(" da nota %1 de %2 (CFOP %3, item %4)")
+                          .arg(e.nota, e.data.toString(QStringLiteral("dd/MM/yyyy")), e.cfop, e.codgItem);
+        const QString cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
+        if (cnpj.size() > 14)
+            return falhar(QStringLiteral("o CNPJ/CPF \"%1\" tem mais de 14 algarismos.").arg(e.cnpj));
+        const QString mod = modelo(e.especie, QStringLiteral("01"));
+        if (e.serie == u"01" || e.serie == u"06" || e.serie == u"21" || e.serie == u"22") {
+            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|'
+                                  + cfop(e.cfop) + u'|' + cnpj;
+            if (!m_chaves50.contains(chave))
+                continue;
+        }
+        if (e.tipoNF == u"3")
+            continue;
+        const double qtde = e.tipoNF == u"1" ? e.qtdeEntrada : e.qtdeSaida;
+        const Currency quantidade = Currency::fromDouble(qtde).roundedHalfUp(3);
+        if (quantidade == Currency())
+            continue;  // sem quantidade não há item nem produto
+        const auto it = m_d.itens.constFind(e.idItem);
+        const ItemCadastro *item = it == m_d.itens.constEnd() ? nullptr : &*it;
+        const QString codigo = (item && !item->codigo.isEmpty() ? item->codigo : e.codgItem).left(14);
+
+        Registro &r = m_a.r54.novo();
+        texto(r, f(l, C::Tipo), QStringLiteral("54"));
+        texto(r, f(l, C::CNPJMF), cnpj);
+        texto(r, f(l, C::Modelo), mod);
+        texto(r, f(l, C::Serie_SemAcento), e.serie);
+        texto(r, f(l, C::Numero_SemAcento), e.nota);
+        texto(r, f(l, C::Cfop), cfop(e.cfop));
+        texto(r, f(l, C::CST), item ? item->situacao : QString());
+        texto(r, f(l, C::NumeroItem), QStringLiteral("000"));
+        texto(r, f(l, C::CodigoProduto), codigo);
+        if (!valor(r, f(l, C::Quantidade), quantidade, TipoConv::D3) || !valor(r, f(l, C::ValorProduto), e.vlrContabil)
+            || !valor(r, f(l, C::ValorDesconto), e.vlrDesc) || !valor(r, f(l, C::BCIcms), e.bcIcms)
+            || !valor(r, f(l, C::BCIcmsST), e.bcIcmsST) || !valor(r, f(l, C::VlrIpi), e.vlrIpi)
+            || !valor(r, f(l, C::AliqIcms), aliquotaEmMoeda(e.aliqIcms)))
+            return false;
+        const bool exporta88 = item && item->exporta88 == u"S";
+        if (!m_codigos75.contains(codigo)) {
+            if (!registro75DoItem(e, item, codigo))
+                return false;
+            if (exporta88) {
+                Registro &x = m_a.r88e.novo();
+                texto(x, f(le, C::Tipo), QStringLiteral("88"));
+                texto(x, f(le, C::SubTipo), QStringLiteral("E"));
+                texto(x, f(le, C::CNPJ_MF), SomenteNumero(m_d.empresa.cnpj));
+                texto(x, f(le, C::Inscricao_Estadual), SomenteNumero(m_d.empresa.inscricao));
+                texto(x, f(le, C::CodigoProdutoInformante), codigo);
+                texto(x, f(le, C::CodigoProdutoSefaz), codigo);
+            }
+        }
+        if (exporta88) {
+            const LayoutRegistro &lc = m_l.l88c;
+            const Registro &r54 = m_a.r54.linhas().back();
+            Registro &c = m_a.r88c.novo();
+            texto(c, f(lc, C::Tipo), QStringLiteral("88"));
+            texto(c, f(lc, C::SubTipo), QStringLiteral("C"));
+            for (const auto &nome : {C::CNPJMF, C::Modelo, C::Serie_SemAcento, C::Numero_SemAcento, C::Cfop,
+                                     C::CodigoProduto, C::Quantidade, C::BCIcmsST})
+                texto(c, f(lc, nome), r54.texto(f(l, nome)));
+            texto(c, f(lc, C::NumeroItem), QStringLiteral("000"));
+            for (const auto &nome : {C::IcmsST, C::IcmsSTComp, C::BCRetencao, C::ParcImpRetido})
+                texto(c, f(lc, nome), QString(12, u'0'));
+        }
+    }
+    return true;
+}
+
+bool MontagemSintegra::inventario()
+{
+    const LayoutRegistro &l = m_l.l74;
+    const LayoutRegistro &l75 = m_l.l75;
+    for (const LinhaInventario &i : m_d.inventario) {
+        m_registro = QStringLiteral("74");
+        m_documento = QStringLiteral(" do produto %1 do inventário").arg(i.codigo);
+        const QString codigo = i.codigo.left(14);
+        if (!m_codigos74.contains(codigo)) {
+            m_codigos74.insert(codigo);
+            const Currency qtde = Currency::fromDouble(i.qtdeFinal).roundedHalfUp(3);
+            if (qtde != Currency() && i.valorTotal != Currency()) {
+                Registro &r = m_a.r74.novo();
+                texto(r, f(l, C::Tipo), QStringLiteral("74"));
+                texto(r, f(l, C::DataEstoque), DataAAAAMMDD(m_o.fim));
+                texto(r, f(l, C::CodigoProduto), codigo);
+                if (!valor(r, f(l, C::Quantidade), qtde, TipoConv::D3)
+                    || !valor(r, f(l, C::ValorTotalProdutos), i.valorTotal))
+                    return false;
+                texto(r, f(l, C::CodigoPosse), QStringLiteral("1"));
+                texto(r, f(l, C::CNPJPossuidor), QString(14, u'0'));
+                texto(r, f(l, C::UFPossuidor), m_d.empresa.uf);
+            }
+        }
+        // O produto do inventário também precisa do seu registro 75.
+        if (m_codigos75.contains(codigo))
+            continue;
+        m_registro = QStringLiteral("75");
+        Registro &p = m_a.r75.novo();
+        texto(p, f(l75, C::Tipo), QStringLiteral("75"));
+        texto(p, f(l75, C::DataInicial), DataAAAAMMDD(m_o.inicio));
+        texto(p, f(l75, C::DataFinal), DataAAAAMMDD(m_o.fim));
+        texto(p, f(l75, C::CodigoProduto), codigo);
+        texto(p, f(l75, C::CodigoNCM), i.classificacao);
+        texto(p, f(l75, C::DescricaoProduto), i.discriminacao.trimmed());
+        texto(p, f(l75, C::UnidadeMedida), i.unidade);
+        texto(p, f(l75, C::AliqIpi), QStringLiteral("00000"));
+        const auto aliq = Currency::parse(i.aliqTrib.toStdString());
+        if (!valor(p, f(l75, C::AliqIcms), aliq ? aliq->roundedHalfUp(2) : Currency()))
+            return false;
+        texto(p, f(l75, C::PercReducaoBCIcms), QStringLiteral("00000"));
+        texto(p, f(l75, C::BCIcmsST), QString(13, u'0'));
+        m_codigos75.insert(codigo);
+    }
+    return true;
+}
+
+QString situacaoTotalizador(const TotalizadorReducao &t)
+{
+    const QString &s = t.situacao;
+    if (s == u"0")
+        return Conv({}, TipoConv::V, 4, aliquotaEmMoeda(t.aliquota));
+    if (s == u"1" || s == u"2" || s == u"3" || s == u"4")
+        return QStringLiteral("F");
+    if (s == u"5")
+        return QStringLiteral("I");
+    if (s == u"6")
+        return QStringLiteral("N");
+    if (s == u"7")
+        return QStringLiteral("CANC");
+    if (s == u"8")
+        return QStringLiteral("DESC");
+    if (s == u"9")
+        return QStringLiteral("ISS");  // o código do totalizador do ISSQN, não o campo
+    return {};
+}
+
+bool MontagemSintegra::registros60()
+{
+    const LayoutRegistro &lm = m_l.l60m;
+    const LayoutRegistro &la = m_l.l60a;
+    for (const ReducaoZ &z : m_d.reducoes) {
+        m_registro = QStringLiteral("60M");
+        m_documento = QStringLiteral(" da redução Z de %1 da máquina %2")
+                          .arg(z.data.toString(QStringLiteral("dd/MM/yyyy")), z.maquina);
+        Registro &r = m_a.r60m.novo();
+        texto(r, f(lm, C::Tipo), QStringLiteral("60"));
+        texto(r, f(lm, C::MestreAnalitico), QStringLiteral("M"));
+        texto(r, f(lm, C::Data_de_emissao), DataAAAAMMDD(z.data));
+        if (!numero(r, f(lm, C::Numero_de_Serie), z.serie) || !numero(r, f(lm, C::Numero_de_Maquina), z.maquina))
+            return false;
+        texto(r, f(lm, C::Modelo_Doc_Fiscal), z.modelo);
+        if (!numero(r, f(lm, C::NCOOID), z.cooInicial) || !numero(r, f(lm, C::NCOOFD), z.cooFinal)
+            || !numero(r, f(lm, C::NumrContadorRedZ), z.contadorZ))
+            return false;
+        texto(r, f(lm, C::NumrCRO), QStringLiteral("000"));
+        if (!valor(r, f(lm, C::VlrVendaBruta), z.totalFinal - z.totalInicial)
+            || !valor(r, f(lm, C::VlrGrndTotalFinDia), z.totalFinal))
+            return false;
+        const QString serie = r.texto(f(lm, C::Numero_de_Serie));
+        for (const TotalizadorReducao &t : z.totalizadores) {
+            m_registro = QStringLiteral("60A");
+            Registro &a = m_a.r60a.novo();
+            texto(a, f(la, C::Tipo), QStringLiteral("60"));
+            texto(a, f(la, C::MestreAnalitico), QStringLiteral("A"));
+            texto(a, f(la, C::Data_de_emissao), DataAAAAMMDD(t.data));
+            texto(a, f(la, C::Numero_de_Serie), serie);
+            texto(a, f(la, C::Situacao_Tributaria), situacaoTotalizador(t));
+            if (!valor(a, f(la, C::Vlr_Acum_Totaliz_Parcial), t.valor))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool MontagemSintegra::registros61()
+{
+    const LayoutRegistro &l = m_l.l61;
+    for (const bool entradas : {true, false}) {
+        for (const DocumentoLivro &d : entradas ? m_d.entradas : m_d.saidas) {
+            if (!entradas && (d.serie == u"21" || d.serie == u"22"))
+                continue;
+            if (!registradoPara(d.especie, u"61"))
+                continue;
+            noDocumento(QStringLiteral("61"), d, entradas);
+            Registro &r = m_a.r61.novo();
+            texto(r, f(l, C::Tipo), QStringLiteral("61"));
+            texto(r, f(l, C::Data_de_emissao), DataAAAAMMDD(d.data));
+            texto(r, f(l, C::Modelo), QStringLiteral("02"));
+            const QString &s = d.serie;
+            QString serie, subserie;
+            if (s.size() == 2) {
+                if (s.endsWith(u'U'))
+                    serie = s;
+                else
+                    serie = s.left(1), subserie = s.mid(1, 1);
+            } else if (s.size() == 3) {
+                if (s.endsWith(u'U'))
+                    serie = s.left(1) + s.mid(2, 1);
+                else
+                    serie = s.left(1), subserie = s.mid(2, 1);
+            }
+            texto(r, f(l, C::Serie), serie);
+            texto(r, f(l, C::Subserie), subserie);
+            const QString inicial = SomenteNumero(d.nota);
+            QString final_ = SomenteNumero(d.notaA);
+            if (final_.isEmpty() || final_.toULongLong() < inicial.toULongLong())
+                final_ = inicial;
+            if (!numero(r, f(l, C::Numero_inicial_de_ordem), inicial)
+                || !numero(r, f(l, C::Numero_final_de_ordem), final_))
+                return false;
+            if (!valor(r, f(l, C::Valor_Total), d.valorContabil) || !valor(r, f(l, C::Base_de_Calc_do_Icms), d.bcIcms)
+                || !valor(r, f(l, C::Valor_do_Icms), d.icms) || !valor(r, f(l, C::Isenta_ou_nao_tributadas), d.isentas)
+                || !valor(r, f(l, C::Outras), d.outras) || !valor(r, f(l, C::Aliquota), aliquotaEmMoeda(d.aliquota)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool MontagemSintegra::registros70e71()
+{
+    const LayoutRegistro &l = m_l.l70;
+    const LayoutRegistro &l71 = m_l.l71;
+    for (const bool entradas : {true, false}) {
+        for (const DocumentoLivro &d : entradas ? m_d.entradas : m_d.saidas) {
+            if (!especieEm(d.especie, {u"CA", u"CNH", u"CTAC", u"NFST", u"CTRC"}) || d.valorVazio)
+                continue;
+            noDocumento(QStringLiteral("70"), d, entradas);
+            Registro &r = m_a.r70.novo();
+            texto(r, f(l, C::Tipo), QStringLiteral("70"));
+            if (!numero(r, f(l, C::CNPJ_MF), SomenteNumero(d.cgccpf)))
+                return false;
+            texto(r, f(l, C::Inscricao_Estadual), inscricaoDoDocumento(d.inscricao));
+            texto(r, f(l, C::Data_de_emissao_ou_receb), DataAAAAMMDD(d.data));
+            texto(r, f(l, C::Unidade_da_federacao), d.uf);
+            texto(r, f(l, C::Modelo), modelo(d.especie, QStringLiteral("08")));
+            texto(r, f(l, C::Serie), QStringLiteral("U"));
+            if (!numero(r, f(l, C::Numero), SomenteNumero(d.nota)))
+                return false;
+            texto(r, f(l, C::CFOP), cfop(d.cfop));
+            if (!valor(r, f(l, C::Valor_Total), d.valorContabil) || !valor(r, f(l, C::Base_de_Calc_do_Icms), d.bcIcms)
+                || !valor(r, f(l, C::Valor_do_Icms), d.icms) || !valor(r, f(l, C::Isenta_ou_nao_tributada), d.isentas)
+                || !valor(r, f(l, C::Outras), d.outras))
+                return false;
+            texto(r, f(l, C::CIFouFOB), entradas ? d.tipoFrete : d.nfAcbtTipoFrete);
+            texto(r, f(l, C::Situacao), cancelado(d.observacoes) ? QStringLiteral("S") : QStringLiteral("N"));
+            if (entradas || d.especie == u"NFST")
+                continue;
+            noDocumento(QStringLiteral("71"), d, entradas);
+            Registro &t = m_a.r71.novo();
+            texto(t, f(l71, C::Tipo), QStringLiteral("71"));
+            for (const auto &nome : {C::CNPJ_MF, C::Inscricao_Estadual, C::Data_de_emissao_ou_receb,
+                                     C::Unidade_da_federacao, C::Modelo, C::Serie, C::Numero})
+                texto(t, f(l71, nome), r.texto(f(l, nome)));
+            texto(t, f(l71, C::NFAcbt_UF), d.nfAcbtUf);
+            if (!numero(t, f(l71, C::NFAcbt_CNPJ), SomenteNumero(d.nfAcbtCnpj)))
+                return false;
+            texto(t, f(l71, C::NFAcbt_IE), SomenteNumero(d.nfAcbtIe));
+            texto(t, f(l71, C::NFAcbt_DtEmss), d.nfAcbtData.isValid() ? DataAAAAMMDD(d.nfAcbtData) : QString());
+            texto(t, f(l71, C::NFAcbt_Especie), modelo(d.nfAcbtEspecie, QStringLiteral("01")));
+            texto(t, f(l71, C::NFAcbt_Serie), d.nfAcbtSerie);
+            texto(t, f(l71, C::NFAcbt_Nota), d.nfAcbtNota);
+            if (!valor(t, f(l71, C::NFAcbt_VlrTotl), d.nfAcbtValorVazio ? Currency() : d.nfAcbtValor))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Um campo das linhas de Mato Grosso do Sul: cortado ou completado à largura.
+QString larguraFixa(const QString &v, int largura, QChar preenchimento = u' ', bool aDireita = false)
+{
+    if (v.size() >= largura)
+        return v.left(largura);
+    const QString p(largura - v.size(), preenchimento);
+    return aDireita ? p + v : v + p;
+}
+
+std::string emCp1252(const QString &linha)
+{
+    std::string s;
+    s.reserve(static_cast<std::size_t>(linha.size()));
+    for (const QChar c : linha) {
+        const int b = platform::text::unicodeToCp1252(c.unicode());
+        s.push_back(b < 0 ? '?' : static_cast<char>(b));
+    }
+    return s;
+}
+
+void MontagemSintegra::linhasMatoGrossoDoSul()
+{
+    const ContadorSintegra &c = m_d.contador;
+    const EmpresaSintegra &e = m_d.empresa;
+    QString crc = SomenteLetra_e_Numero(c.crc);
+    if (crc.mid(1, 2).toUpper() == u"MS")
+        crc.remove(0, 1);
+    if (m_o.reg88EC)
+        m_a.linhas88Diretas.push_back(emCp1252(
+            QStringLiteral("88EC") + larguraFixa(TirarCaracteresEspeciais(c.nome), 39)
+            + larguraFixa(SomenteNumero(c.cpf), 11, u'0', true) + larguraFixa(crc, 10, u' ')
+            + larguraFixa(SomenteNumero(c.telefone), 11, u'0', true) + larguraFixa(c.email, 50) + u'1'));
+    if (m_o.reg88SF)
+        m_a.linhas88Diretas.push_back(emCp1252(QStringLiteral("88SF") + larguraFixa(QStringLiteral("VORN SISTEMAS"), 35)
+                                               + QString(14, u'0') + QString(11, u'0') + QString(11, u'0')
+                                               + larguraFixa(QString(), 50) + u'1'));
+    const auto semMovimento = [&](const char16_t *tipo, const QString &mensagem) {
+        m_a.linhas88Diretas.push_back(emCp1252(QString::fromUtf16(tipo) + larguraFixa(SomenteNumero(e.cnpj), 14)
+                                               + larguraFixa(SomenteNumero(e.inscricao), 14)
+                                               + larguraFixa(mensagem, 34) + QString(59, u' ')));
+    };
+    if (m_o.reg88SME)
+        semMovimento(u"88SME", QStringLiteral("Sem movimento de entradas"));
+    if (m_o.reg88SMS)
+        semMovimento(u"88SMS", QStringLiteral("Sem movimento de saídas"));
+}
+
+void MontagemSintegra::renumerar(ConjuntoRegistros &c, const LayoutRegistro &l, const QString &campoNumero)
+{
+    c.ordenar();
+    const int numero = l.indice(campoNumero);
+    const int item = l.indice(C::NumeroItem);
+    std::string_view anterior;
+    int contador = 0;
+    for (Registro &r : c.linhas()) {
+        const std::string_view n = r.bruto(numero);
+        contador = (contador > 0 && n == anterior) ? contador + 1 : 1;
+        anterior = n;
+        r.definir(item, Conv(QString::number(contador), TipoConv::N, 3));
+    }
+}
+
+platform::Status MontagemSintegra::montar()
+{
+    if (!registro10e11() || !registros50(true) || !registros50(false) || !registros51())
+        return *m_erro;
+    if (m_o.itens54e75 && !itens())
+        return *m_erro;
+    renumerar(m_a.r54, m_l.l54, C::Numero_SemAcento);
+    renumerar(m_a.r88c, m_l.l88c, C::Numero_SemAcento);
+    if (m_o.registro74 && !inventario())
+        return *m_erro;
+    if (m_o.ufArquivo == m_d.empresa.uf && (!registros60() || !registros61()))
+        return *m_erro;
+    if (!registros70e71())
+        return *m_erro;
+    if (m_a.r88c.vazio() && m_a.r88d.vazio() && m_a.r88e.vazio() && m_a.r88t.vazio()) {
+        const LayoutRegistro &l = m_l.l88m;
+        Registro &r = m_a.r88m.novo();
+        texto(r, f(l, C::Tipo), QStringLiteral("88"));
+        texto(r, f(l, C::SubTipo), QStringLiteral("M"));
+        texto(r, f(l, C::CNPJ_MF), SomenteNumero(m_d.empresa.cnpj));
+        texto(r, f(l, C::Mensagem), QStringLiteral("Sem Movimento de Entradas / Saídas"));
+    }
+    if (m_o.registros88 && m_a.r50.vazio() && m_a.r60m.vazio() && m_a.r61.vazio()) {
+        for (ConjuntoRegistros *c : {&m_a.r54, &m_a.r75, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71})
+            c->limpar();
+        m_a.soCombustiveis = true;
+    }
+    if (m_o.registros88 && m_d.empresa.uf == u"MS")
+        linhasMatoGrossoDoSul();
+    if (m_o.registros88 && m_d.empresa.uf == u"PB") {
+        m_registro = QStringLiteral("88");
+        const auto bloco = MontarBlocoPostosPB(m_d.postos, m_d.contador, m_o.fim);
+        if (!bloco)
+            return bloco.error();
+        for (const QString &linha : *bloco)
+            m_a.linhas88Diretas.push_back(emCp1252(linha));
+    }
+    for (ConjuntoRegistros *c : {&m_a.r50, &m_a.r51, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71, &m_a.r74,
+                                 &m_a.r88d, &m_a.r88e, &m_a.r88t})
+        c->ordenar();
+    return {};
+}
+
+// Uma seção do arquivo: o tipo que o registro 90 totaliza e as suas linhas.
+struct SecaoSintegra {
+    const char *tipo;
+    std::vector<const std::string *> linhas;
+};
+
+} // namespace
+
+ArquivoSintegra::ArquivoSintegra()
+    : r10(layoutsSintegra().l10), r11(layoutsSintegra().l11), r50(layoutsSintegra().l50), r51(layoutsSintegra().l51),
+      r54(layoutsSintegra().l54), r60m(layoutsSintegra().l60m), r60a(layoutsSintegra().l60a),
+      r61(layoutsSintegra().l61), r70(layoutsSintegra().l70), r71(layoutsSintegra().l71), r74(layoutsSintegra().l74),
+      r75(layoutsSintegra().l75), r76(layoutsSintegra().l76), r77(layoutsSintegra().l77), r88c(layoutsSintegra().l88c),
+      r88d(layoutsSintegra().l88d), r88e(layoutsSintegra().l88e), r88m(layoutsSintegra().l88m),
+      r88t(layoutsSintegra().l88t), r90(layoutsSintegra().l90)
+{
+}
+
+namespace {
+
+// As linhas do arquivo na ordem em que são gravadas, por seção; o registro 90 é
+// montado destas mesmas seções, de modo que os totais são os das linhas gravadas.
+std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
+{
+    std::vector<SecaoSintegra> s;
+    const auto de = [](const char *tipo, const ConjuntoRegistros &c) {
+        SecaoSintegra x{tipo, {}};
+        x.linhas.reserve(c.linhas().size());
+        for (const Registro &r : c.linhas())
+            x.linhas.push_back(&r.linha());
+        return x;
+    };
+    s.push_back(de("10", a.r10));
+    s.push_back(de("11", a.r11));
+    if (!a.soCombustiveis) {
+        s.push_back(de("50", a.r50));
+        s.push_back(de("51", a.r51));
+    }
+    if (a.itens54e75)
+        s.push_back(de("54", a.r54));
+    // Cada 60M seguido dos seus 60A (mesma data e mesmo número de série).
+    {
+        const LayoutRegistro &lm = a.r60m.layout();
+        const LayoutRegistro &la = a.r60a.layout();
+        const int dm = lm.indice(C::Data_de_emissao);
+        const int sm = lm.indice(C::Numero_de_Serie);
+        const int da = la.indice(C::Data_de_emissao);
+        const int sa = la.indice(C::Numero_de_Serie);
+        QHash<QByteArray, std::vector<const std::string *>> analiticos;
+        for (const Registro &r : a.r60a.linhas()) {
+            const QByteArray chave = QByteArray(r.bruto(da).data(), 8) + QByteArray(r.bruto(sa).data(), 20);
+            analiticos[chave].push_back(&r.linha());
+        }
+        SecaoSintegra x{"60", {}};
+        for (const Registro &r : a.r60m.linhas()) {
+            x.linhas.push_back(&r.linha());
+            const QByteArray chave = QByteArray(r.bruto(dm).data(), 8) + QByteArray(r.bruto(sm).data(), 20);
+            for (const std::string *l : analiticos.value(chave))
+                x.linhas.push_back(l);
+        }
+        s.push_back(std::move(x));
+    }
+    s.push_back(de("61", a.r61));
+    s.push_back(de("70", a.r70));
+    s.push_back(de("71", a.r71));
+    if (a.registro74)
+        s.push_back(de("74", a.r74));
+    if (a.itens54e75)
+        s.push_back(de("75", a.r75));
+    s.push_back(de("76", a.r76));
+    s.push_back(de("77", a.r77));
+    if (a.registros88) {
+        SecaoSintegra x{"88", {}};
+        if (!a.linhas88Diretas.empty()) {
+            for (const std::string &l : a.linhas88Diretas)
+                x.linhas.push_back(&l);
+        } else {
+            for (const ConjuntoRegistros *c : {&a.r88c, &a.r88d, &a.r88e, &a.r88m, &a.r88t})
+                for (const Registro &r : c->linhas())
+                    x.linhas.push_back(&r.linha());
+        }
+        s.push_back(std::move(x));
+    }
+    s.push_back(de("90", a.r90));
+    return s;
+}
+
+} // namespace
+
+QByteArray ArquivoSintegra::conteudo() const
+{
+    QByteArray b;
+    qsizetype total = 0;
+    const auto secoes = secoesSintegra(*this);
+    for (const SecaoSintegra &s : secoes)
+        for (const std::string *l : s.linhas)
+            total += static_cast<qsizetype>(l->size()) + 2;
+    b.reserve(total);
+    for (const SecaoSintegra &s : secoes)
+        for (const std::string *l : s.linhas) {
+            b.append(l->data(), static_cast<qsizetype>(l->size()));
+            b.append("\r\n", 2);
+        }
+    return b;
+}
+
+bool ArquivoSintegra::gravar(std::FILE *saida) const
+{
+    std::string bloco;
+    bloco.reserve(1 << 20);
+    for (const SecaoSintegra &s : secoesSintegra(*this)) {
+        for (const std::string *l : s.linhas) {
+            bloco.append(*l);
+            bloco.append("\r\n", 2);
+            if (bloco.size() >= (1u << 20) - 256) {
+                if (std::fwrite(bloco.data(), 1, bloco.size(), saida) != bloco.size())
+                    return false;
+                bloco.clear();
+            }
+        }
+    }
+    return std::fwrite(bloco.data(), 1, bloco.size(), saida) == bloco.size() && std::fflush(saida) == 0;
+}
+
+qint64 ArquivoSintegra::quantidadeLinhas() const
+{
+    qint64 n = 0;
+    for (const SecaoSintegra &s : secoesSintegra(*this))
+        n += static_cast<qint64>(s.linhas.size());
+    return n;
+}
+
+bool UfValida(QStringView uf)
+{
+    for (const QString &u : kUfs)
+        if (u == uf)
+            return true;
+    return false;
+}
+
+platform::Result<ArquivoSintegra> MontarSintegra(const DadosSintegra &dados, const OpcoesSintegra &opcoes)
+{
+    ArquivoSintegra a;
+    a.itens54e75 = opcoes.itens54e75;
+    a.registro74 = opcoes.registro74;
+    a.registros88 = opcoes.registros88;
+    MontagemSintegra m(dados, opcoes, a);
+    if (const platform::Status s = m.montar(); !s)
+        return s.error();
+
+    // Registro 90: os pares tipo e total das seções gravadas, nove por linha, o
+    // último "99" com o total de linhas do arquivo; no fim de cada linha, quantas
+    // linhas de tipo 90 há.
+    std::vector<std::pair<QString, qint64>> pares;
+    qint64 linhas = 0;
+    for (const SecaoSintegra &s : secoesSintegra(a)) {
+        linhas += static_cast<qint64>(s.linhas.size());
+        const std::string_view tipo(s.tipo);
+        if (tipo == "10" || tipo == "11" || tipo == "90")
+            continue;
+        if (!s.linhas.empty() || (tipo == "88" && dados.empresa.uf == u"MS"))
+            pares.emplace_back(QString::fromLatin1(s.tipo), static_cast<qint64>(s.linhas.size()));
+    }
+    // Na ordem dos totais do registro 90, que não é a das seções.
+    static const std::vector<QString> kOrdem90 = {QStringLiteral("50"), QStringLiteral("51"), QStringLiteral("54"),
+                                                  QStringLiteral("74"), QStringLiteral("76"), QStringLiteral("77"),
+                                                  QStringLiteral("75"), QStringLiteral("60"), QStringLiteral("61"),
+                                                  QStringLiteral("70"), QStringLiteral("71"), QStringLiteral("88")};
+    std::stable_sort(pares.begin(), pares.end(), [](const auto &a, const auto &b) {
+        return std::find(kOrdem90.begin(), kOrdem90.end(), a.first) < std::find(kOrdem90.begin(), kOrdem90.end(), b.first);
+    });
+    const qsizetype quantos90 = (static_cast<qsizetype>(pares.size()) + 1 + kParesPorLinha90 - 1) / kParesPorLinha90;
+    pares.emplace_back(QStringLiteral("99"), linhas + quantos90);
+    const LayoutRegistro &l = a.r90.layout();
+    const int inicioPares = l.indice(C::Tipo_a_ser_totalizado);
+    for (qsizetype i = 0; i < static_cast<qsizetype>(pares.size()); i += kParesPorLinha90) {
+        Registro &r = a.r90.novo();
+        r.definir(l.indice(C::Tipo), QStringLiteral("90"));
+        r.definir(l.indice(C::CNPJ_MF), Conv(SomenteNumero(dados.empresa.cnpj), TipoConv::N, 14));
+        r.definir(l.indice(C::Inscricao_Estadual), Conv(SomenteNumero(dados.empresa.inscricao), TipoConv::A, 14));
+        QString trecho;
+        for (qsizetype j = i; j < std::min<qsizetype>(i + kParesPorLinha90, pares.size()); ++j) {
+            const QString total = Conv(QString::number(pares[static_cast<std::size_t>(j)].second), TipoConv::N, 8);
+            if (total.size() > 8)
+                return platform::makeError(QStringLiteral("Registro 90: o total de registros %1 não cabe em 8 posições.")
+                                               .arg(total));
+            trecho += pares[static_cast<std::size_t>(j)].first + total;
+        }
+        // Os pares ocupam os campos do tipo, do total e dos brancos, em sequência.
+        r.definirTrecho(l.campo(inicioPares).inicio, trecho.toLatin1().toStdString());
+        r.definir(l.indice(C::Numero_de_registros_90), QString::number(quantos90));
+    }
+    if (l.largura() != kLinha)
+        std::abort();
+    return a;
+}
+
+} // namespace fiscal::declaracoes

@@ -1,0 +1,49 @@
+// O arquivo magnético do SINTEGRA (Convênio ICMS 57/95): a montagem de cada tipo de
+// registro a partir dos dados da empresa no período, a contagem dos registros 90 e
+// a gravação, na ordem do arquivo, em linhas de 126 caracteres Windows-1252 com
+// CR LF.
+//
+// A montagem não grava nada: ou devolve o arquivo completo, ou a falha, com o
+// registro e o documento em que ela aconteceu, e então nenhum arquivo é gravado.
+#pragma once
+
+#include "fiscal/declaracoes/dadossintegra.h"
+#include "fiscal/declaracoes/registrofixo.h"
+#include "platform/errors/result.h"
+
+#include <QByteArray>
+
+#include <string>
+#include <vector>
+
+namespace fiscal::declaracoes {
+
+/// Os registros preparados de um arquivo, por tipo.
+class ArquivoSintegra {
+public:
+    ArquivoSintegra();
+
+    ConjuntoRegistros r10, r11, r50, r51, r54, r60m, r60a, r61, r70, r71, r74, r75, r76, r77;
+    ConjuntoRegistros r88c, r88d, r88e, r88m, r88t, r90;
+    /// Linhas gravadas direto (sem preparação): as de Mato Grosso do Sul e o bloco da Paraíba.
+    std::vector<std::string> linhas88Diretas;
+    /// O arquivo só de combustíveis: sem os registros 50, 51, 54, 60, 61, 70, 71 e 75.
+    bool soCombustiveis = false;
+    bool itens54e75 = true, registro74 = false, registros88 = false;
+
+    /// As linhas do arquivo, cada uma com CR LF, na ordem do arquivo.
+    QByteArray conteudo() const;
+    /// Grava o conteúdo em `saida` (aberto para gravação); falso numa falha de gravação.
+    bool gravar(std::FILE *saida) const;
+    /// Quantas linhas o arquivo tem.
+    qint64 quantidadeLinhas() const;
+};
+
+/// Monta o arquivo da empresa no período. Falha quando um valor não cabe no seu
+/// campo ou um campo numérico recebe outra coisa, dizendo o registro e o documento.
+platform::Result<ArquivoSintegra> MontarSintegra(const DadosSintegra &dados, const OpcoesSintegra &opcoes);
+
+/// Os estados aceitos em "Interestaduais": as 27 unidades da federação e "EX".
+bool UfValida(QStringView uf);
+
+} // namespace fiscal::declaracoes

@@ -1,0 +1,480 @@
+// O arquivo do SINTEGRA de uma pequena empresa num mês: as tabelas preenchidas pela
+// camada de dados, o arquivo montado e comparado byte a byte com o arquivo de
+// referência (tests/dados/sintegra_mes.txt), os totais do registro 90 conferidos
+// contra as linhas gravadas, e as falhas que impedem o arquivo.
+#include "fiscal/declaracoes/exportacaosintegra.h"
+
+#include "common/tabelas/nomearquivo.h"
+#include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace fiscal::declaracoes {
+namespace {
+
+namespace C = fiscal::campos;
+using platform::db::Table;
+
+using Valores = std::initializer_list<std::pair<QString, QVariant>>;
+
+class SintegraTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        for (const char *t : {"EMPRESA2.DB", "NFMOD.DB", "CONTADOR.DB", "FORNECED.DB"})
+            criar(t, false);
+        for (const char *t : {"ENTR.DB", "SAID.DB", "ITEM.DB", "RCPE.DB", "INVE.DB", "ECFM.DB", "ECFA.DB"})
+            criar(t, true);
+        empresa.setDatabaseName(pasta.path());
+        empresa.setTableName(QStringLiteral("EMPRESA2.DB"));
+        ASSERT_TRUE(empresa.open().ok());
+        incluir(empresa, {{C::Codigo, QStringLiteral("0001")},
+                          {C::Razao_Social, QStringLiteral("COMÉRCIO DE PEÇAS SÃO JOSÉ LTDA")},
+                          {C::CGC_MF, QStringLiteral("12345678000190")},
+                          {C::Inscricao_Estadual, QStringLiteral("110.042.490.114")},
+                          {C::Municipio, QStringLiteral("SÃO PAULO")},
+                          {C::UF, QStringLiteral("SP")},
+                          {C::Fax, QStringLiteral("(11) 3333-4444")},
+                          {C::Endereco, QStringLiteral("RUA DAS FLORES")},
+                          {C::Numero, QStringLiteral("120")},
+                          {C::Complemento, QStringLiteral("SALA 2")},
+                          {C::Bairro, QStringLiteral("CENTRO")},
+                          {C::Cep, QStringLiteral("01001000")},
+                          {C::Pessoa_p_Contato, QStringLiteral("JOSÉ DA SILVA")},
+                          {C::Telefone, QStringLiteral("(11) 3333-5555")},
+                          {C::Contribuinte_do_IPI, true}});
+        ASSERT_TRUE(empresa.first().ok());
+        for (const auto &[especie, modelo, registro] :
+             {std::tuple{"NF", "01", "50"}, std::tuple{"NFI", "01", "51"}, std::tuple{"CTRC", "08", "70"},
+              std::tuple{"NFC", "02", "61"}})
+            incluirEm("NFMOD.DB", false,
+                      {{C::Especie_SemAcento, QString::fromLatin1(especie)},
+                       {C::Modelo, QString::fromLatin1(modelo)},
+                       {C::RegSintegra, QString::fromLatin1(registro)}});
+    }
+
+    void criar(const char *catalogo, bool daEmpresa)
+    {
+        const auto *def = tabelas::CarregarEstrutura(catalogo);
+        ASSERT_NE(def, nullptr) << catalogo;
+        ASSERT_TRUE(platform::db::TableFile(pasta.path(), arquivo(catalogo, daEmpresa))
+                        .create(tabelas::DefinicaoTabela(*def))
+                        .ok())
+            << catalogo;
+    }
+
+    static QString arquivo(const char *catalogo, bool daEmpresa)
+    {
+        const QString nome = QString::fromLatin1(catalogo);
+        if (!daEmpresa)
+            return nome;
+        QString prefixo = nome.left(nome.indexOf(u'.'));
+        return *common::tabelas::NomeArquivoEmpresa(prefixo, QStringLiteral("0001"));
+    }
+
+    static void incluir(Table &t, Valores valores)
+    {
+        ASSERT_TRUE(t.append().ok());
+        for (const auto &[campo, valor] : valores)
+            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
+        ASSERT_TRUE(t.post().ok()) << t.name().toStdString();
+    }
+
+    void incluirEm(const char *catalogo, bool daEmpresa, Valores valores)
+    {
+        Table t(&sessao);
+        t.setDatabaseName(pasta.path());
+        t.setTableName(arquivo(catalogo, daEmpresa));
+        ASSERT_TRUE(t.open().ok()) << catalogo;
+        incluir(t, valores);
+    }
+
+    void documento(const char *livro, const QDate &data, const char *especie, const char *serie, const char *nota,
+                   const char *cfop, double valor, Valores outros = {})
+    {
+        Table t(&sessao);
+        t.setDatabaseName(pasta.path());
+        t.setTableName(arquivo(livro, true));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        const std::pair<QString, QVariant> comuns[] = {
+            {C::Data, data},
+            {C::Dia_Mes, data.toString(QStringLiteral("dd/MM"))},
+            {C::Especie, QString::fromLatin1(especie)},
+            {C::Serie, QString::fromLatin1(serie)},
+            {C::Nota, QString::fromLatin1(nota)},
+            {C::CFOP, QString::fromLatin1(cfop)},
+            {C::UF, QStringLiteral("SP")},
+            {C::CGCCPF, QStringLiteral("98.765.432/0001-10")},
+            {C::Inscricao_Estadual, QStringLiteral("ISENTO")},
+            {C::Valor_Contabil, valor},
+        };
+        for (const auto &[campo, v] : comuns)
+            ASSERT_TRUE(t.field(campo).setValue(v)) << campo.toStdString();
+        for (const auto &[campo, v] : outros)
+            ASSERT_TRUE(t.field(campo).setValue(v)) << campo.toStdString();
+        ASSERT_TRUE(t.post().ok());
+    }
+
+    // O mês de março de 2010 da empresa, com pelo menos um documento de cada registro.
+    void preencherMes()
+    {
+        const QDate d5(2010, 3, 5);
+        documento("ENTR.DB", d5, "NF", "1", "101", "1102", 100.0,
+                  {{C::Base_de_Calculo_do_ICMS, 100.0}, {C::Aliquota_do_ICMS, 18.0}, {C::ICMS, 18.0}});
+        documento("ENTR.DB", d5, "NF", "1", "101", "1102", 50.0,
+                  {{C::Base_de_Calculo_do_ICMS, 50.0}, {C::Aliquota_do_ICMS, 18.0}, {C::ICMS, 9.0}});
+        documento("ENTR.DB", d5, "NF", "1", "101", "1403", 30.0, {{C::Outras_ICMS, 30.0}});
+        documento("ENTR.DB", QDate(2010, 3, 8), "NFI", "1", "102", "1101", 200.0,
+                  {{C::CGCCPF, QStringLiteral("11.222.333/0001-81")}, {C::IPI, 20.0}, {C::Outras_IPI, 0.0}});
+        documento("ENTR.DB", QDate(2010, 3, 10), "CTRC", "U", "5001", "1352", 350.0,
+                  {{C::Observacoes, QStringLiteral("Cancelada")}, {C::TipoFrete, QStringLiteral("2")}});
+        documento("ENTR.DB", QDate(2010, 3, 12), "NF", "1", "103", "1652", 1000.0,
+                  {{C::Outras_ICMS, 1000.0},
+                   {C::MovimentaCombustiveis, QStringLiteral("S")},
+                   {C::TipoEmissao, QStringLiteral("T")},
+                   {C::TipoFrete, QStringLiteral("1")},
+                   {C::Transp_CnpjCpf, QStringLiteral("55.666.777/0001-99")},
+                   {C::Transp_UF, QStringLiteral("SP")},
+                   {C::Transp_Modalidade, QStringLiteral("1")},
+                   {C::Transp_Placa1, QStringLiteral("ABC1234")},
+                   {C::Transp_PlacaUF1, QStringLiteral("SP")}});
+        // Uma nota de saída sem número não derruba as outras.
+        documento("SAID.DB", QDate(2010, 3, 15), "NF", "1", "", "5102", 10.0);
+        documento("SAID.DB", QDate(2010, 3, 16), "NF", "1", "2001", "5102", 500.0,
+                  {{C::Base_de_Calculo_do_ICMS, 500.0},
+                   {C::Aliquota_do_ICMS, 18.0},
+                   {C::ICMS, 90.0},
+                   {C::CGCCPF, QStringLiteral("123.456.789-09")},
+                   {C::Inscricao_Estadual, QStringLiteral("Isento")}});
+        documento("SAID.DB", QDate(2010, 3, 17), "NFSC", "21", "301", "5301", 80.0, {{C::Isento_de_ICMS, 80.0}});
+        documento("SAID.DB", QDate(2010, 3, 18), "CTRC", "U", "7001", "5353", 120.0,
+                  {{C::Base_de_Calculo_do_ICMS, 120.0},
+                   {C::Aliquota_do_ICMS, 12.0},
+                   {C::ICMS, 14.4},
+                   {C::NFAcbt_UF, QStringLiteral("RJ")},
+                   {C::NFAcbt_Cnpj, QStringLiteral("33.444.555/0001-66")},
+                   {C::NFAcbt_IE, QStringLiteral("77.888.999")},
+                   {C::NFAcbt_DtEmss, QDate(2010, 3, 17)},
+                   {C::NFAcbt_Especie, QStringLiteral("NF")},
+                   {C::NFAcbt_Serie, QStringLiteral("1")},
+                   {C::NFAcbt_Nota, QStringLiteral("4455")},
+                   {C::NFAcbt_VlrTotl, 3000.0},
+                   {C::NFAcbt_TipoFrte, QStringLiteral("1")}});
+        documento("SAID.DB", QDate(2010, 3, 20), "NFC", "D1", "10", "5102", 300.0,
+                  {{C::NotaA, QStringLiteral("25")},
+                   {C::Base_de_Calculo_do_ICMS, 300.0},
+                   {C::Aliquota_do_ICMS, 18.0},
+                   {C::ICMS, 54.0}});
+        // Um documento de outro mês não entra.
+        documento("SAID.DB", QDate(2010, 4, 1), "NF", "1", "2002", "5102", 999.0);
+
+        incluirEm("ITEM.DB", true,
+                  {{C::CodgItem, QStringLiteral("P001")},
+                   {C::DscrItem, QStringLiteral("PARAFUSO SEXTAVADO ")},
+                   {C::Undd, QStringLiteral("UN")},
+                   {C::ClsfFscl, QStringLiteral("73181500")},
+                   {C::StucTrbt, QStringLiteral("000")}});
+        incluirEm("ITEM.DB", true,
+                  {{C::CodgItem, QStringLiteral("GAS01")},
+                   {C::DscrItem, QStringLiteral("GASOLINA COMUM")},
+                   {C::Undd, QStringLiteral("LT")},
+                   {C::ClsfFscl, QStringLiteral("27101259")},
+                   {C::StucTrbt, QStringLiteral("060")},
+                   {C::ExportaRegistro88, QStringLiteral("S")}});
+        const auto estoque = [this](const QDate &data, const char *nota, const char *cnpj, const char *cfop,
+                                    const char *tipo, int item, const char *codigo, double qtde, double valor) {
+            incluirEm("RCPE.DB", true,
+                      {{C::Data, data},
+                       {C::Especie_SemAcento, QStringLiteral("NF")},
+                       {C::Serie_SemAcento, QStringLiteral("1")},
+                       {C::Nota, QString::fromLatin1(nota)},
+                       {C::CNPJ, QString::fromLatin1(cnpj)},
+                       {C::CFOP, QString::fromLatin1(cfop)},
+                       {C::TipoNF, QString::fromLatin1(tipo)},
+                       {C::IDItem, item},
+                       {C::CodgItem, QString::fromLatin1(codigo)},
+                       {QString::fromLatin1(*tipo == '1' ? "EtrdQtdeConv" : "SaidQtdeConv"), qtde},
+                       {C::VlrContabil, valor},
+                       {C::BCIcms, valor},
+                       {C::AliqIcms, 18.0}});
+        };
+        estoque(QDate(2010, 3, 5), "101", "98.765.432/0001-10", "1102", "1", 1, "P001", 10.0, 100.0);
+        estoque(QDate(2010, 3, 12), "103", "98.765.432/0001-10", "1652", "1", 2, "GAS01", 20.5, 1000.0);
+        estoque(QDate(2010, 3, 16), "2001", "123.456.789-09", "5102", "2", 1, "P001", 4.0, 300.0);
+        estoque(QDate(2010, 3, 16), "2001", "123.456.789-09", "5102", "2", 2, "GAS01", 50.0, 200.0);
+        // Sem quantidade: nem item nem produto.
+        estoque(QDate(2010, 3, 16), "2001", "123.456.789-09", "5102", "2", 1, "P001", 0.0, 0.0);
+
+        incluirEm("INVE.DB", true,
+                  {{C::Codigo_SemAcento, QStringLiteral("P001")},
+                   {C::Discriminacao, QStringLiteral("PARAFUSO SEXTAVADO")},
+                   {C::Unidade, QStringLiteral("UN")},
+                   {C::Classificacao, QStringLiteral("73181500")},
+                   {C::AliqTrib, QStringLiteral("18")},
+                   {C::Qtde_Final, QStringLiteral("150")},
+                   {C::Valor_Total, 300.0}});
+        incluirEm("INVE.DB", true,
+                  {{C::Codigo_SemAcento, QStringLiteral("X999")},
+                   {C::Discriminacao, QStringLiteral("ARRUELA")},
+                   {C::Unidade, QStringLiteral("UN")},
+                   {C::Qtde_Final, QStringLiteral("0")}});
+
+        incluirEm("ECFM.DB", true,
+                  {{C::DtEmissao, QDate(2010, 3, 31)},
+                   {C::NumrMaqn, QStringLiteral("001")},
+                   {C::NumrSerieFabric, QStringLiteral("ABC123")},
+                   {C::ModDocmFiscal, QStringLiteral("2D")},
+                   {C::NCOOID, QStringLiteral("100")},
+                   {C::NCOOFD, QStringLiteral("180")},
+                   {C::NumrContadorRedZ, QStringLiteral("15")},
+                   {C::VlrGrndTotalInicDia, 1000.0},
+                   {C::VlrGrndTotalFinDia, 1250.5}});
+        for (const auto &[situacao, aliquota, valor] : {std::tuple{"0", 18.0, 200.0}, std::tuple{"3", 0.0, 50.5}})
+            incluirEm("ECFA.DB", true,
+                      {{C::DtEmissao, QDate(2010, 3, 31)},
+                       {C::NumrMaqn, QStringLiteral("001")},
+                       {C::StucTrib, QString::fromLatin1(situacao)},
+                       {C::AliqSubsTrib, aliquota},
+                       {C::VlrAcumTotalizParcial, valor}});
+    }
+
+    OrigemSintegra origem()
+    {
+        return OrigemSintegra{&sessao, &empresa, pasta.path(), pasta.path(), pasta.path()};
+    }
+
+    static OpcoesSintegra opcoesMarco()
+    {
+        OpcoesSintegra o;
+        o.inicio = QDate(2010, 3, 1);
+        o.fim = QDate(2010, 3, 31);
+        o.ufArquivo = QStringLiteral("SP");
+        o.itens54e75 = true;
+        o.registro74 = true;
+        o.registros88 = true;
+        return o;
+    }
+
+    static QByteArray referencia(const char *nome)
+    {
+        QFile f(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/declaracoes/tests/dados/")
+                + QString::fromLatin1(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir pasta;
+    platform::db::Session sessao;
+    Table empresa{&sessao};
+};
+
+// As linhas do arquivo, sem o CR LF; falha se alguma não termina em CR LF.
+QList<QByteArray> linhasDoArquivo(const QByteArray &conteudo)
+{
+    QList<QByteArray> linhas;
+    qsizetype inicio = 0;
+    while (inicio < conteudo.size()) {
+        const qsizetype fim = conteudo.indexOf("\r\n", inicio);
+        EXPECT_GE(fim, 0) << "linha sem CR LF";
+        if (fim < 0)
+            break;
+        linhas << conteudo.mid(inicio, fim - inicio);
+        inicio = fim + 2;
+    }
+    return linhas;
+}
+
+// Confere os pares tipo/total dos registros 90 contra as linhas do arquivo.
+void conferirTotais90(const QByteArray &conteudo)
+{
+    const QList<QByteArray> linhas = linhasDoArquivo(conteudo);
+    std::map<QByteArray, qint64> contados;
+    int linhas90 = 0;
+    for (const QByteArray &l : linhas) {
+        ASSERT_EQ(l.size(), 126) << l.toStdString();
+        const QByteArray tipo = l.left(2);
+        ++contados[tipo];
+        linhas90 += tipo == "90";
+    }
+    std::map<QByteArray, qint64> declarados;
+    for (const QByteArray &l : linhas) {
+        if (!l.startsWith("90"))
+            continue;
+        EXPECT_EQ(l.right(1), QByteArray::number(linhas90));
+        for (int p = 30; p + 10 <= 125 && l.mid(p, 2) != "  "; p += 10)
+            declarados[l.mid(p, 2)] += l.mid(p + 2, 8).toLongLong();
+    }
+    ASSERT_TRUE(declarados.count("99"));
+    EXPECT_EQ(declarados["99"], linhas.size());
+    declarados.erase("99");
+    for (const auto &[tipo, total] : declarados)
+        EXPECT_EQ(total, contados[tipo]) << "tipo " << tipo.toStdString();
+    for (const auto &[tipo, total] : contados) {
+        if (tipo != "10" && tipo != "11" && tipo != "90")
+            EXPECT_TRUE(declarados.count(tipo)) << "tipo sem total " << tipo.toStdString();
+    }
+}
+
+TEST_F(SintegraTest, MesDaEmpresaSaiComoOArquivoDeReferencia)
+{
+    preencherMes();
+    auto arquivo = ExportarSintegra(origem(), opcoesMarco());
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    const QByteArray conteudo = arquivo->conteudo();
+    if (qEnvironmentVariableIsSet("VORN_GRAVAR_REFERENCIA")) {
+        QFile f(qEnvironmentVariable("VORN_GRAVAR_REFERENCIA"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    EXPECT_EQ(conteudo, referencia("sintegra_mes.txt"));
+    conferirTotais90(conteudo);
+    // Cada tipo de registro aparece.
+    for (const char *tipo : {"10", "11", "50", "51", "54", "60M", "60A", "61", "70", "71", "74", "75", "76", "88C",
+                             "88D", "88E", "88T", "90"}) {
+        const QByteArray t(tipo);
+        const bool achou = std::any_of(linhasDoArquivo(conteudo).cbegin(), linhasDoArquivo(conteudo).cend(),
+                                       [&t](const QByteArray &l) { return l.startsWith(t.left(2)) && (t.size() == 2 || l.mid(2, 1) == t.mid(2, 1)); });
+        EXPECT_TRUE(achou) << tipo;
+    }
+}
+
+TEST_F(SintegraTest, PeriodoSemDocumentosDaDezEOnzeENoventaComTotalTres)
+{
+    OpcoesSintegra o = opcoesMarco();
+    o.registros88 = false;
+    auto arquivo = ExportarSintegra(origem(), o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    const QList<QByteArray> linhas = linhasDoArquivo(arquivo->conteudo());
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_TRUE(linhas[0].startsWith("10"));
+    EXPECT_TRUE(linhas[1].startsWith("11"));
+    EXPECT_EQ(linhas[2].mid(30, 10), QByteArray("9900000003"));
+    EXPECT_EQ(linhas[2].right(1), QByteArray("1"));
+}
+
+// Uma falha no meio não dá arquivo: diz o registro e o documento.
+TEST_F(SintegraTest, ValorQueNaoCabeNoCampoPesaNoRegistroENaNota)
+{
+    documento("ENTR.DB", QDate(2010, 3, 5), "NF", "1", "1234567", "1102", 10.0);
+    auto arquivo = ExportarSintegra(origem(), opcoesMarco());
+    ASSERT_FALSE(arquivo.ok());
+    const QString texto = MensagemErroExportacao(arquivo.error());
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Erro na exportação.\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Registro 50 da nota 1234567 de 05/03/2010 (entradas, CFOP 1102)")))
+        << texto.toStdString();
+}
+
+TEST_F(SintegraTest, SaidaSemNumeroNaFrenteNaoDerrubaAsOutras)
+{
+    documento("SAID.DB", QDate(2010, 3, 1), "NF", "1", "", "5102", 10.0);
+    documento("SAID.DB", QDate(2010, 3, 2), "NF", "1", "55", "5102", 20.0);
+    auto arquivo = ExportarSintegra(origem(), opcoesMarco());
+    ASSERT_TRUE(arquivo.ok());
+    ASSERT_EQ(arquivo->r50.tamanho(), 1);
+    EXPECT_EQ(arquivo->r50.linhas()[0].texto(arquivo->r50.layout().indice(C::Numero)), QStringLiteral("000055"));
+}
+
+TEST_F(SintegraTest, InterestaduaisSoLeOEstadoInformadoESemCupom)
+{
+    preencherMes();
+    documento("SAID.DB", QDate(2010, 3, 22), "NF", "1", "3001", "6102", 40.0, {{C::UF, QStringLiteral("RJ")}});
+    OpcoesSintegra o = opcoesMarco();
+    o.interestaduais = true;
+    o.ufArquivo = QStringLiteral("RJ");
+    auto arquivo = ExportarSintegra(origem(), o);
+    ASSERT_TRUE(arquivo.ok());
+    ASSERT_EQ(arquivo->r50.tamanho(), 1);
+    EXPECT_TRUE(arquivo->r60m.vazio());
+    EXPECT_TRUE(arquivo->r61.vazio());
+    EXPECT_EQ(arquivo->r10.linhas()[0].linha().substr(124, 1), "2");
+}
+
+TEST_F(SintegraTest, DezTiposDeRegistroCabemNoContadorDoNoventa)
+{
+    // Com todos os tipos, os pares do registro 90 ocupam duas linhas, e o último
+    // caractere de cada uma diz 2, não o primeiro algarismo de um número maior.
+    preencherMes();
+    auto arquivo = ExportarSintegra(origem(), opcoesMarco());
+    ASSERT_TRUE(arquivo.ok());
+    ASSERT_EQ(arquivo->r90.tamanho(), 2);
+    for (const Registro &r : arquivo->r90.linhas())
+        EXPECT_EQ(r.linha().back(), '2');
+}
+
+struct CasoPedido {
+    const char *nome;
+    const char *inicial, *final_, *uf;
+    bool interestaduais;
+    const char16_t *mensagem;  ///< vazio: aceito
+    const char *ufEsperada;
+};
+
+class PedidoSintegraTest : public testing::TestWithParam<CasoPedido> {};
+
+TEST_P(PedidoSintegraTest, ConfereDatasEEstado)
+{
+    const CasoPedido &c = GetParam();
+    PedidoSintegra p;
+    p.dataInicial = QString::fromLatin1(c.inicial);
+    p.dataFinal = QString::fromLatin1(c.final_);
+    p.exercicio = QStringLiteral("2010");
+    p.ufEmpresa = QStringLiteral("SP");
+    p.ufInformada = QString::fromLatin1(c.uf);
+    p.opcoes.interestaduais = c.interestaduais;
+    const auto r = ConferirPedidoSintegra(p);
+    if (*c.mensagem) {
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, QString::fromUtf16(c.mensagem));
+    } else {
+        ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+        EXPECT_EQ(r->ufArquivo, QString::fromLatin1(c.ufEsperada));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PedidoSintegraTest,
+    testing::Values(
+        CasoPedido{"MesDoExercicio", "01/03/2010", "31/03/2010", "", false, u"", "SP"},
+        CasoPedido{"FinalNoAnoSeguinte", "01/12/2010", "31/01/2011", "", false,
+                   u"Data final pertence a exercício diferente.", ""},
+        CasoPedido{"InicialNoAnoAnterior", "01/12/2009", "31/12/2010", "", false,
+                   u"Data inicial pertence a exercício diferente.", ""},
+        CasoPedido{"TrintaEUmDeFevereiro", "01/02/2010", "31/02/2010", "", false, u"Data Final inválida!", ""},
+        CasoPedido{"InicialVazia", "", "31/03/2010", "", false, u"Data Inicial inválida!", ""},
+        CasoPedido{"FinalAntesDaInicialAceita", "31/03/2010", "01/03/2010", "", false, u"", "SP"},
+        CasoPedido{"OutroEstadoEmMinusculas", "01/03/2010", "31/03/2010", "rj", true, u"", "RJ"},
+        CasoPedido{"UmaLetraValeOEstadoDaEmpresa", "01/03/2010", "31/03/2010", "R", true, u"", "SP"},
+        CasoPedido{"TresLetrasValemOEstadoDaEmpresa", "01/03/2010", "31/03/2010", "RJX", true, u"", "SP"},
+        CasoPedido{"Exterior", "01/03/2010", "31/03/2010", "EX", true, u"", "EX"},
+        CasoPedido{"AspasSaoRecusadas", "01/03/2010", "31/03/2010", "'X", true,
+                   u"Sigla de estado desconhecida: 'X.", ""},
+        CasoPedido{"SiglaInexistente", "01/03/2010", "31/03/2010", "XX", true, u"Sigla de estado desconhecida: XX.",
+                   ""}),
+    [](const testing::TestParamInfo<CasoPedido> &i) { return std::string(i.param.nome); });
+
+TEST(GravarArquivoDeclaracaoTest, FalhaNaoDeixaArquivoEArquivoAntigoFica)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("Sintegra.txt"));
+    ASSERT_TRUE(GravarArquivoDeclaracao(caminho, QByteArray("antigo\r\n")).ok());
+    EXPECT_FALSE(GravarArquivoDeclaracao(pasta.filePath(QStringLiteral("naoha/Sintegra.txt")), "x").ok());
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("naoha/Sintegra.txt"))));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("antigo\r\n"));
+}
+
+} // namespace
+} // namespace fiscal::declaracoes
