@@ -136,7 +136,7 @@ const std::set<std::string> &NomesParaOArquivo(const std::string &relativo, cons
     return relativo.starts_with("fiscal/") ? doFiscal : todos;
 }
 
-// camposliterais_permitidos.txt: "arquivo | texto", comentários com "#".
+// camposliterais_permitidos.txt: "arquivo | texto" (ou "pasta/ | texto"), comentários com "#".
 std::multimap<std::string, std::string> Permitidos(const fs::path &arquivo, std::vector<std::string> &erros)
 {
     std::multimap<std::string, std::string> lista;
@@ -339,11 +339,17 @@ TEST(LiteraisTest, NenhumNomeDeCampoEscritoComoTextoForaDoCatalogo)
         for (const auto &l : Literais(conteudo.str())) {
             if (!nomes.contains(l.texto))
                 continue;
-            const auto [de, ate] = permitidos.equal_range(relativo);
-            if (std::any_of(de, ate, [&](const auto &p) { return p.second == l.texto; })) {
-                usados.emplace(relativo, l.texto);
-                continue;
+            // Uma entrada de arquivo, ou de pasta (terminada em "/"), vale para o texto.
+            bool permitido = false;
+            for (const auto &[chave, texto] : permitidos) {
+                const bool cobre = chave == relativo || (chave.ends_with('/') && relativo.starts_with(chave));
+                if (cobre && texto == l.texto) {
+                    usados.emplace(chave, texto);
+                    permitido = true;
+                }
             }
+            if (permitido)
+                continue;
             ADD_FAILURE() << relativo << ":" << l.linha << ": \"" << l.texto
                           << "\" é nome de campo do catálogo: use a constante de fiscal/tabelas/campos.h "
                              "ou common/tabelas/camposfolha.h";
