@@ -410,6 +410,26 @@ TEST_F(BackupFileTest, BackupDanificadoOuTruncadoNaoTrocaNada)
     EXPECT_FALSE(QFileInfo::exists(m_raiz.path() + QStringLiteral("/C/ab")));
 }
 
+TEST_F(BackupFileTest, DestinoQueNaoPodeSerCriadoNaoLevantaEventoNemData)
+{
+    // A pasta permitida fica sob um arquivo: nada pode ser criado nela.
+    escrever(m_raiz.path() + QStringLiteral("/C/arquivo"), "x");
+    BackupManual m;
+    m.entrada("c:\\origem\\tabela.db", "dados");
+    escrever(arquivo(), m.fim());
+    TBackupFile r;
+    r.PastaPermitida = m_raiz.path() + QStringLiteral("/C/arquivo/dados");
+    int eventos = 0, erro = 0;
+    r.OnFileRestored = [&](TBackupFile &, QString &, QIODevice &) { ++eventos; };
+    r.OnError = [&](TBackupFile &, int e, const QString &) { erro = e; };
+    auto ok = r.Restore(arquivo(), QStringLiteral("C:\\arquivo\\dados"));
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(*ok);
+    EXPECT_EQ(erro, 1);
+    EXPECT_EQ(eventos, 0);
+    EXPECT_EQ(r.FilesDone(), 0);
+}
+
 TEST_F(BackupFileTest, ArquivosDeControleNuncaSaoRestaurados)
 {
     BackupManual m;
