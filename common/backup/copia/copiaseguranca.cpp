@@ -191,8 +191,12 @@ platform::Result<QStringList> RestaurarTabelaDoBackup(const QString &arquivo, co
         if (!formaWindows(arquivo).startsWith(QStringLiteral("C:"), Qt::CaseInsensitive))
             segue = ui.okCancelar(CopiaSeguranca::textoPedidoDisquete(volume));
     };
-    ligarMapeamento(b, configuracao.pastaDados, [procura](const QString &alvo) { return alvo.toUpper().contains(procura); },
-                    {});
+    // Sem trocar a pasta guardada pela de hoje: o backup pode ser do outro programa,
+    // cuja pasta de dados também se chama Dados, e os seus arquivos não podem cair
+    // sobre os deste. Um arquivo pedido fora desta pasta recusa a restauração.
+    b.OnRestoreFile = [procura](TBackupFile &, QString &alvo, qint32, bool &restaurar) {
+        restaurar = restaurar && !ArquivoDeControle(alvo) && alvo.toUpper().contains(procura);
+    };
     QStringList restaurados;
     b.OnFileRestored = [&restaurados](TBackupFile &, QString &nome, QIODevice &) {
         if (!restaurados.contains(nome))

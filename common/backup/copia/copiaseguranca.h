@@ -91,8 +91,10 @@ private:
 
 /// Restaura de `arquivo` só os arquivos cujo destino contém `tabela` cortada depois
 /// do primeiro ponto ("Said0002.DB" restaura SAID0002. em todas as pastas do backup,
-/// com os índices), sobrescrevendo, dentro de `pastaDados`. O título não é conferido.
-/// Um nome sem ponto não restaura nada. Os arquivos restaurados; erro com o texto já
+/// com os índices), sobrescrevendo, nos caminhos guardados na unidade da pasta de
+/// dados e só dentro dela: um arquivo pedido fora (de um backup do outro programa,
+/// por exemplo) recusa a restauração. O título não é conferido. Um nome sem ponto
+/// não restaura nada. Os arquivos restaurados; erro com o texto já
 /// mostrado ("Erro ao restaurar arquivos. ...") numa falha.
 platform::Result<QStringList> RestaurarTabelaDoBackup(const QString &arquivo, const QString &tabela,
                                                       const ConfiguracaoCopia &configuracao, common::Interacao &ui);

@@ -91,10 +91,29 @@ TEST(BackupFolhaTest, UmaTabelaSoDoBackupDaFolha)
     EXPECT_EQ(p.readAll(), QByteArray("pagamentos"));
     EXPECT_EQ(f.readAll(), QByteArray("atual"));
 
+    // Um backup do programa fiscal, com uma tabela de mesmo nome na pasta dele: nada
+    // cai sobre a tabela da folha.
+    const QString fiscal = raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Dados/0001");
+    QDir().mkpath(fiscal);
+    QFile tf(fiscal + QStringLiteral("/Paga0001.DB"));
+    ASSERT_TRUE(tf.open(QIODevice::WriteOnly));
+    tf.write("do fiscal");
+    tf.close();
+    common::backup::TBackupFile bf;
+    bf.BackupTitle = QStringLiteral("Backup do Vorn Contabilidade e Escrita Fiscal");
+    const QString arquivoFiscal = raiz.path() + QStringLiteral("/C/VornEscrita.001");
+    ASSERT_TRUE(*bf.Backup({QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\*.* /s")}, arquivoFiscal));
+    ui.digitar(QStringLiteral("Paga0001.db")).digitar(arquivoFiscal);
+    EXPECT_FALSE(RestaurarArquivoEspecificoFolha(dados, ui, [&] { ++desligou; }, [&] { ++reabriu; }));
+    QFile p2(platform::settings::Paths::resolveCaseInsensitive(dados + QStringLiteral("/0001/Paga0001.DB")));
+    ASSERT_TRUE(p2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(p2.readAll(), QByteArray("pagamentos"));
+    EXPECT_EQ(reabriu, 2);
+
     // Sem ponto no nome nada é restaurado, e as tabelas voltam do mesmo jeito.
     ui.digitar(QStringLiteral("Paga0001")).digitar(arquivo);
     EXPECT_FALSE(RestaurarArquivoEspecificoFolha(dados, ui, [&] { ++desligou; }, [&] { ++reabriu; }));
-    EXPECT_EQ(reabriu, 2);
+    EXPECT_EQ(reabriu, 3);
     platform::settings::Paths::setRoot({});
 }
 
