@@ -159,9 +159,18 @@ platform::Result<QStringList> CopiaSeguranca::Restaurar(const QString &arquivo)
         m_ui.erro(feito.error().message);
         return feito.error();
     }
-    if (!*feito)
-        return platform::makeError(QStringLiteral("A restauração não foi concluída; nenhum arquivo foi trocado."),
-                                   arquivo);
+    if (!*feito) {
+        if (m_backup.ArquivosTrocados() == 0)
+            return platform::makeError(QStringLiteral("A restauração não foi concluída; nenhum arquivo foi trocado."),
+                                       arquivo);
+        const platform::Error parcial = platform::makeError(
+            QStringLiteral("A restauração parou no meio da troca dos arquivos; %1 arquivo(s) já foram trocados pelos "
+                           "do backup.")
+                .arg(m_backup.ArquivosTrocados()),
+            arquivo);
+        m_ui.erro(parcial.message);
+        return parcial;
+    }
     return restaurados;
 }
 

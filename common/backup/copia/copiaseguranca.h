@@ -72,12 +72,14 @@ public:
     /// mudou de lugar desde o backup recebe os arquivos no lugar de hoje). Os arquivos
     /// restaurados; cancelamento silencioso quando o usuário desistiu ou o título não
     /// confere; erro (já mostrado) num backup recusado ou danificado. As tabelas ficam
-    /// fechadas: quem chama decide reabrir.
+    /// fechadas: quem chama decide reabrir (ArquivosTrocados() diz se algo mudou).
     platform::Result<QStringList> Restaurar(const QString &arquivo);
 
     /// O nome do arquivo do último backup (ou o padrão), que nomeia os volumes.
     QString nomeBackup() const { return m_nomeBackup; }
     TBackupFile &componente() { return m_backup; }
+    /// Os arquivos da pasta de dados trocados pela última restauração.
+    int ArquivosTrocados() const { return m_backup.ArquivosTrocados(); }
 
 private:
     void ligarEventos();
