@@ -540,6 +540,7 @@ platform::Result<bool> TBackupFile::Restore(const QString &ArchiveName, const QS
         destino += u'\\';
     m_ignorados.clear();
     m_filesDone = 0;
+    m_trocados = 0;
     m_currentFile.clear();
 
     const bool doStream = ArchiveName == nomeStream();
@@ -846,6 +847,7 @@ platform::Result<bool> TBackupFile::Restore(const QString &ArchiveName, const QS
                 completo = false;
                 break;
             }
+            ++m_trocados;
         }
     }
     preparo.reset();

@@ -134,6 +134,9 @@ public:
     const QString &CurrentFile() const { return m_currentFile; }
     /// Interrompe a operação na próxima conferência (como Continue = false num evento).
     void Cancelar() { m_continue = false; }
+    /// Os arquivos atuais que a última restauração trocou pelos do backup (0 quando ela
+    /// parou antes da troca: nada mudou na pasta).
+    int ArquivosTrocados() const { return m_trocados; }
     /// Os destinos que a última restauração deixou de fora por serem arquivos de
     /// controle ou de trava.
     const QStringList &Ignorados() const { return m_ignorados; }
@@ -154,6 +157,7 @@ private:
     qint32 m_fileCount = 0;
     qint64 m_bytesDone = 0;
     int m_filesDone = 0;
+    int m_trocados = 0;
     QString m_currentFile;
     QStringList m_ignorados;
 };

@@ -159,9 +159,18 @@ platform::Result<QStringList> CopiaSeguranca::Restaurar(const QString &arquivo)
         m_ui.erro(feito.error().message);
         return feito.error();
     }
-    if (!*feito)
-        return platform::makeError(QStringLiteral("A restauração não foi concluída; nenhum arquivo foi trocado."),
-                                   arquivo);
+    if (!*feito) {
+        if (m_backup.ArquivosTrocados() == 0)
+            return platform::makeError(QStringLiteral("A restauração não foi concluída; nenhum arquivo foi trocado."),
+                                       arquivo);
+        const platform::Error parcial = platform::makeError(
+            QStringLiteral("A restauração parou no meio da troca dos arquivos; %1 arquivo(s) já foram trocados pelos "
+                           "do backup.")
+                .arg(m_backup.ArquivosTrocados()),
+            arquivo);
+        m_ui.erro(parcial.message);
+        return parcial;
+    }
     return restaurados;
 }
 
@@ -191,8 +200,12 @@ platform::Result<QStringList> RestaurarTabelaDoBackup(const QString &arquivo, co
         if (!formaWindows(arquivo).startsWith(QStringLiteral("C:"), Qt::CaseInsensitive))
             segue = ui.okCancelar(CopiaSeguranca::textoPedidoDisquete(volume));
     };
-    ligarMapeamento(b, configuracao.pastaDados, [procura](const QString &alvo) { return alvo.toUpper().contains(procura); },
-                    {});
+    // Sem trocar a pasta guardada pela de hoje: o backup pode ser do outro programa,
+    // cuja pasta de dados também se chama Dados, e os seus arquivos não podem cair
+    // sobre os deste. Um arquivo pedido fora desta pasta recusa a restauração.
+    b.OnRestoreFile = [procura](TBackupFile &, QString &alvo, qint32, bool &restaurar) {
+        restaurar = restaurar && !ArquivoDeControle(alvo) && alvo.toUpper().contains(procura);
+    };
     QStringList restaurados;
     b.OnFileRestored = [&restaurados](TBackupFile &, QString &nome, QIODevice &) {
         if (!restaurados.contains(nome))

@@ -72,12 +72,14 @@ public:
     /// mudou de lugar desde o backup recebe os arquivos no lugar de hoje). Os arquivos
     /// restaurados; cancelamento silencioso quando o usuário desistiu ou o título não
     /// confere; erro (já mostrado) num backup recusado ou danificado. As tabelas ficam
-    /// fechadas: quem chama decide reabrir.
+    /// fechadas: quem chama decide reabrir (ArquivosTrocados() diz se algo mudou).
     platform::Result<QStringList> Restaurar(const QString &arquivo);
 
     /// O nome do arquivo do último backup (ou o padrão), que nomeia os volumes.
     QString nomeBackup() const { return m_nomeBackup; }
     TBackupFile &componente() { return m_backup; }
+    /// Os arquivos da pasta de dados trocados pela última restauração.
+    int ArquivosTrocados() const { return m_backup.ArquivosTrocados(); }
 
 private:
     void ligarEventos();
@@ -91,8 +93,10 @@ private:
 
 /// Restaura de `arquivo` só os arquivos cujo destino contém `tabela` cortada depois
 /// do primeiro ponto ("Said0002.DB" restaura SAID0002. em todas as pastas do backup,
-/// com os índices), sobrescrevendo, dentro de `pastaDados`. O título não é conferido.
-/// Um nome sem ponto não restaura nada. Os arquivos restaurados; erro com o texto já
+/// com os índices), sobrescrevendo, nos caminhos guardados na unidade da pasta de
+/// dados e só dentro dela: um arquivo pedido fora (de um backup do outro programa,
+/// por exemplo) recusa a restauração. O título não é conferido. Um nome sem ponto
+/// não restaura nada. Os arquivos restaurados; erro com o texto já
 /// mostrado ("Erro ao restaurar arquivos. ...") numa falha.
 platform::Result<QStringList> RestaurarTabelaDoBackup(const QString &arquivo, const QString &tabela,
                                                       const ConfiguracaoCopia &configuracao, common::Interacao &ui);

@@ -4,6 +4,7 @@
 
 #include "common/backup/caminhosbackup.h"
 #include "common/interacao/tests/interacaogravada.h"
+#include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
 
 #include <QBuffer>
@@ -266,6 +267,22 @@ TEST_F(BackupFileTest, LimiteDeVolumePequenoDemaisERecusado)
     EXPECT_FALSE(QFileInfo::exists(arquivo(QStringLiteral("VornEscrita.002"))));
 }
 
+TEST_F(BackupFileTest, MaisDeNovecentosENoventaENoveVolumesEErro)
+{
+    // Com o menor limite cada volume leva um bloco: mil blocos pediriam o volume 1000.
+    gravar(QStringLiteral("A.DB"), aleatorios(1000 * 16384, 8));
+    TBackupFile b;
+    b.MaxSize = TBackupFile::kMenorVolume;
+    int erro = 0;
+    b.OnError = [&](TBackupFile &, int e, const QString &) { erro = e; };
+    auto r = b.Backup({mascaraDados(u"\\*.db")}, arquivo());
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(*r);
+    EXPECT_EQ(erro, 4);
+    EXPECT_TRUE(QFileInfo::exists(arquivo(QStringLiteral("VornEscrita.999"))));
+    EXPECT_FALSE(QFileInfo::exists(arquivo(QStringLiteral("VornEscrita.1000"))));
+}
+
 TEST_F(BackupFileTest, MascarasSemRepetirSemOProprioArquivoESubpastasPrimeiro)
 {
     gravar(QStringLiteral("a.db"), "1");
@@ -410,6 +427,26 @@ TEST_F(BackupFileTest, BackupDanificadoOuTruncadoNaoTrocaNada)
     EXPECT_FALSE(QFileInfo::exists(m_raiz.path() + QStringLiteral("/C/ab")));
 }
 
+TEST_F(BackupFileTest, DestinoQueNaoPodeSerCriadoNaoLevantaEventoNemData)
+{
+    // A pasta permitida fica sob um arquivo: nada pode ser criado nela.
+    escrever(m_raiz.path() + QStringLiteral("/C/arquivo"), "x");
+    BackupManual m;
+    m.entrada("c:\\origem\\tabela.db", "dados");
+    escrever(arquivo(), m.fim());
+    TBackupFile r;
+    r.PastaPermitida = m_raiz.path() + QStringLiteral("/C/arquivo/dados");
+    int eventos = 0, erro = 0;
+    r.OnFileRestored = [&](TBackupFile &, QString &, QIODevice &) { ++eventos; };
+    r.OnError = [&](TBackupFile &, int e, const QString &) { erro = e; };
+    auto ok = r.Restore(arquivo(), QStringLiteral("C:\\arquivo\\dados"));
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(*ok);
+    EXPECT_EQ(erro, 1);
+    EXPECT_EQ(eventos, 0);
+    EXPECT_EQ(r.FilesDone(), 0);
+}
+
 TEST_F(BackupFileTest, ArquivosDeControleNuncaSaoRestaurados)
 {
     BackupManual m;
@@ -457,6 +494,14 @@ TEST_F(BackupFileTest, InformacoesDoBackupEListaDeArquivos)
 
     EXPECT_EQ(*i.GetArchiveInfo(arquivo(QStringLiteral("Nada.001"))), QString());
     EXPECT_EQ(i.ErrorCode(), 0);
+    // Um nome que existe mas não abre (uma pasta): erro 3 e o cancelamento silencioso.
+    QDir().mkpath(arquivo(QStringLiteral("Pasta.001")));
+    int erroAbrir = 0;
+    i.OnError = [&](TBackupFile &, int e, const QString &) { erroAbrir = e; };
+    auto naoAbre = i.GetArchiveInfo(arquivo(QStringLiteral("Pasta.001")));
+    ASSERT_FALSE(naoAbre);
+    EXPECT_TRUE(platform::ui::isSilentAbort(naoAbre.error()));
+    EXPECT_EQ(erroAbrir, 3);
     escrever(arquivo(), QByteArray("\x05\0\0\0Vo", 6));
     int erro = 0;
     i.OnError = [&](TBackupFile &, int e, const QString &) { erro = e; };

@@ -262,6 +262,13 @@ void TFrmBkp::BttnRstrClick()
     // negada) deixa tudo como estava.
     if (!r && platform::ui::isSilentAbort(r.error()))
         return;
+    // Uma restauração recusada ou interrompida antes da troca não mudou nada: as
+    // tabelas voltam a abrir como estavam.
+    if (!r && m_copia->ArquivosTrocados() == 0) {
+        if (m_ctx.reabrirTabelas)
+            m_ctx.reabrirTabelas();
+        return;
+    }
     backup::DepoisDaRestauracao(m_inclIndx->isChecked(), *m_ctx.ui, m_ctx.reabrirTabelas);
 }
 

@@ -131,6 +131,32 @@ TEST_F(FrmBkpTest, BackupERestauracaoPelaJanela)
     EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
 }
 
+TEST_F(FrmBkpTest, BackupHostilERecusadoEAsTabelasVoltam)
+{
+    // Título certo, mas uma entrada que sairia da pasta de dados.
+    const QByteArray titulo = fiscal::backup::TituloBackupFiscal().toLatin1();
+    const auto inteiro = [](qint32 v) {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; ++i)
+            b[i] = char((quint32(v) >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const QByteArray nome("c:\\jub\\durodazu\\dados\\..\\..\\x.sh");
+    QByteArray b = inteiro(qint32(titulo.size())) + titulo + inteiro(4) + inteiro(1);
+    b += inteiro(qint32(nome.size())) + nome + inteiro(0x3C210000) + QByteArray("EC2\0", 4) + inteiro(-4) + "echo" +
+         inteiro(0) + inteiro(0);
+    QFile f(m_arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    TFrmBkp janela(m_ctx);
+    m_ui.digitar(m_arquivo).sim();
+    janela.BttnRstr()->click();
+    EXPECT_TRUE(m_ui.textos().last().startsWith(QStringLiteral("O backup foi recusado"))) << m_ui.textos().last().toStdString();
+    EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
+    EXPECT_FALSE(QFile::exists(m_raiz.path() + QStringLiteral("/C/Jub/x.sh")));
+}
+
 TEST_F(FrmBkpTest, EnvioAoSuportePelaContaDoEscritorio)
 {
     platform::mail::Message enviada;
