@@ -8,7 +8,7 @@
 #include "fiscal/shell/janelas/janelasplash.h"
 #include "fiscal/shell/estadoprincipal.h"
 #include "fiscal/shell/inicializacao.h"
-#include "fiscal/shell/instanciaunica.h"
+#include "common/instancia/instanciaunica.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     shell::RegistrarAliases(sessao, aliases);
 
     // A segunda cópia pede à primeira que se mostre e termina sem janela.
-    shell::InstanciaUnica instancia(QStringLiteral("fiscal"));
+    common::InstanciaUnica instancia(QStringLiteral("fiscal"));
     if (!instancia.tentarSerPrimeira())
         return 0;
 
@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
 
     janelas::TEFPrinc principal(estado, dados, configuracao);
     integracao::RegistrarJanelasFiscais(principal, dados);
-    QObject::connect(&instancia, &shell::InstanciaUnica::ativacaoPedida, &principal, &janelas::TEFPrinc::restaurar);
+    QObject::connect(&instancia, &common::InstanciaUnica::ativacaoPedida, &principal, &janelas::TEFPrinc::restaurar);
     {
         janelas::TFormSplash splash(QDate::currentDate());
         splash.show();

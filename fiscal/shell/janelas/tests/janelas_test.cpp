@@ -10,7 +10,7 @@
 #include "fiscal/shell/janelas/janelaexercicio.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "fiscal/shell/janelas/janelatrocasenha.h"
-#include "fiscal/shell/instanciaunica.h"
+#include "common/instancia/instanciaunica.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
@@ -269,7 +269,7 @@ TEST(Programa, SegundaPartidaTerminaEAPrimeiraContinua)
 
     // Espera a primeira escutar no soquete da cópia única.
     platform::settings::Paths::setRoot(raiz.path());
-    const QString nome = shell::InstanciaUnica(QStringLiteral("fiscal")).nomeServidor();
+    const QString nome = common::InstanciaUnica(QStringLiteral("fiscal")).nomeServidor();
     platform::settings::Paths::setRoot({});
     bool escutando = false;
     for (int i = 0; i < 300 && !escutando; ++i) {

@@ -1,6 +1,6 @@
 // Cópia única do programa: a segunda cópia é recusada e a primeira recebe o pedido
 // de se mostrar; um soquete abandonado não impede a próxima partida.
-#include "fiscal/shell/instanciaunica.h"
+#include "common/instancia/instanciaunica.h"
 
 #include "platform/settings/paths.h"
 
@@ -11,7 +11,7 @@
 
 #include <memory>
 
-using fiscal::shell::InstanciaUnica;
+using common::InstanciaUnica;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Cópia única do programa por um soquete local.
-#include "fiscal/shell/instanciaunica.h"
+#include "common/instancia/instanciaunica.h"
 
 #include "platform/settings/paths.h"
 
@@ -7,7 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-namespace fiscal::shell {
+namespace common {
 
 namespace {
 
@@ -82,4 +82,4 @@ void InstanciaUnica::aoConectar()
     }
 }
 
-} // namespace fiscal::shell
+} // namespace common

@@ -8,7 +8,7 @@
 
 class QLocalServer;
 
-namespace fiscal::shell {
+namespace common {
 
 class InstanciaUnica : public QObject {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
     QLocalServer *m_servidor = nullptr;
 };
 
-} // namespace fiscal::shell
+} // namespace common

@@ -1,0 +1,157 @@
+// O padrão de comando da janela principal da folha.
+#include "folha/shell/comandosfolha.h"
+
+#include "common/tabelas/senhamenu.h"
+#include "folha/shell/competencia.h"
+#include "platform/errors/abort.h"
+
+namespace folha::shell {
+
+using platform::ui::silentAbort;
+
+QString MensagemJanelaIndisponivelFolha()
+{
+    return QStringLiteral("Esta janela ainda não está disponível nesta versão.");
+}
+
+QString MensagemSemEmpresa()
+{
+    return QStringLiteral("Primeiramente, cadastre um empregador.");
+}
+
+QString MensagemSemFuncionario()
+{
+    return QStringLiteral("Primeiramente, cadastre um funcionário.");
+}
+
+QString MensagemSenhaInvalida()
+{
+    return QStringLiteral("Senha inválida!  Entre em contato\r com o administrador do sistema. ");
+}
+
+PadraoComandoFolha::PadraoComandoFolha(const MenuFolha &menu, EstadoFolha &estado,
+                                       common::tabelas::SenhaMenu &senha, DadosComandoFolha &dados,
+                                       DestinosFolha &destinos, common::Interacao &ui, PerguntaCompetencia pergunta,
+                                       std::function<QDate()> hoje)
+    : m_menu(menu), m_estado(estado), m_senha(senha), m_dados(dados), m_destinos(destinos), m_ui(ui),
+      m_pergunta(std::move(pergunta)), m_hoje(hoje ? std::move(hoje) : [] { return QDate::currentDate(); })
+{
+}
+
+platform::Status PadraoComandoFolha::executarComando(QStringView nome, bool doMenu)
+{
+    const int indice = m_menu.porComando(nome);
+    if (indice < 0)
+        return platform::makeError(QStringLiteral("Comando desconhecido."), nome.toString());
+    return executar(indice, doMenu);
+}
+
+platform::Status PadraoComandoFolha::MainMenu1Change(int item, bool naPartida)
+{
+    if (item > 0)
+        m_estado.MenuClicado = m_menu.item(item).legenda;
+    if (m_estado.SenhaMenuConferida)
+        return {};
+    if (!m_senha.definida()) {
+        m_estado.SenhaMenuConferida = true;
+        return {};
+    }
+    const auto digitada = m_ui.perguntar(QStringLiteral("Segurança"), QStringLiteral("Digite sua senha de 4 dígitos:"),
+                                         true);
+    if (digitada && m_senha.confere(*digitada)) {
+        m_estado.SenhaMenuConferida = true;
+        return {};
+    }
+    m_ui.erro(MensagemSenhaInvalida());
+    if (naPartida)
+        return {};
+    return silentAbort();
+}
+
+void PadraoComandoFolha::CopiaPosicaoMenuParaAreaTransferencia(int indice)
+{
+    if (!m_estado.MostrarDscrMenuShift || !m_ui.shiftPressionado())
+        return;
+    const QString caminho = SemAceleradorFolha(m_menu.caminho(indice));
+    m_ui.copiarParaAreaTransferencia(QStringLiteral("O caminho para acessar esta opção é: ") + caminho);
+    m_ui.mensagem(caminho + QStringLiteral("\r\rEste caminho foi copiado para a área de transferência.\r")
+                  + QStringLiteral("Pressione Ctrl+V no Bloco de Notas para colá-lo se necessário."));
+}
+
+QString PadraoComandoFolha::competenciaInicial(const ComandoFolha &comando) const
+{
+    switch (comando.inicio) {
+    case InicioCompetencia::Parcela13_1:
+        return m_estado.Competencia13Parcela1;
+    case InicioCompetencia::Parcela13_2:
+        return m_estado.Competencia13Parcela2;
+    case InicioCompetencia::Atual:
+        break;
+    }
+    // Competência marcada com "*": o mês anterior ao de hoje.
+    if (m_estado.CompetenciaAtual.startsWith(QLatin1Char('*')))
+        return CompetenciaAnteriorCurta(m_hoje().toString(QStringLiteral("MM/yy")));
+    return m_estado.CompetenciaAtual;
+}
+
+platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
+{
+    const ItemMenuFolha &item = m_menu.item(indice);
+    const ComandoFolha &c = item.comando;
+    if (c.vazio())
+        return {};
+    if (doMenu)
+        CopiaPosicaoMenuParaAreaTransferencia(indice);
+    switch (c.prologo) {
+    case Prologo::Nenhum:
+        break;
+    case Prologo::A:
+        if (doMenu)
+            m_estado.MenuClicado = item.legenda;
+        break;
+    case Prologo::B:
+        if (auto s = MainMenu1Change(doMenu ? indice : -1); !s)
+            return s;
+        m_estado.MenuClicado = c.tituloFixo;
+        break;
+    }
+    if (c.passos & PassoFolha::Empresa && !m_dados.haEmpresas()) {
+        m_ui.mensagem(MensagemSemEmpresa());
+        return silentAbort();
+    }
+    if (c.passos & PassoFolha::Seletor && !m_dados.escolherEmpresa())
+        return silentAbort();
+    if (c.passos & PassoFolha::Funcionario && !m_dados.haFuncionarios()) {
+        m_ui.mensagem(MensagemSemFuncionario());
+        return silentAbort();
+    }
+    // As tabelas da empresa abrem depois do seletor: são sempre da empresa escolhida.
+    if (c.passos & PassoFolha::Tabelas)
+        if (auto s = m_dados.abrirTabelas(c); !s)
+            return s;
+    QString competencia;
+    if (c.passos & PassoFolha::Competencia) {
+        competencia = competenciaInicial(c);
+        if (!m_estado.FixarCompetencia) {
+            const auto resposta = m_pergunta(QStringLiteral("Competência"), c.pergunta + m_estado.ExemploCompetencia,
+                                             competencia);
+            if (!resposta)
+                return silentAbort();
+            competencia = *resposta;
+        }
+        if (auto s = VerComp(m_ui, competencia, m_estado.ExemploCompetencia); !s)
+            return s;
+        if (c.passos & PassoFolha::Guardar)
+            m_estado.CompetenciaAtual = competencia;
+        if (c.passos & PassoFolha::Tabelas)
+            if (auto s = m_dados.aplicarCompetencia(c, competencia); !s)
+                return s;
+    }
+    if (!m_destinos.disponivel(c.destino)) {
+        m_ui.mensagem(MensagemJanelaIndisponivelFolha());
+        return {};
+    }
+    return m_destinos.abrir(c.destino, c, competencia);
+}
+
+} // namespace folha::shell

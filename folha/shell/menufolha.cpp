@@ -1,0 +1,294 @@
+// A árvore de menus do programa da folha, item por item.
+#include "folha/shell/menufolha.h"
+
+#include <utility>
+
+namespace folha::shell {
+
+namespace {
+
+QString T(const char16_t *s) { return QString::fromUtf16(s); }
+
+using P = PassoFolha;
+const PassosFolha kSel = P::Seletor;
+const PassosFolha kEmpSel = P::Empresa | P::Seletor;
+const PassosFolha kEmpSelFun = P::Empresa | P::Seletor | P::Funcionario;
+const PassosFolha kRun = kEmpSelFun | P::Tabelas;
+
+const char16_t *const kPerguntaFolha = u"Digite o mês e o ano para folha.  Exemplo: ";
+const char16_t *const kPerguntaMesAno = u"Digite o mês e o ano.  Exemplo: ";
+const char16_t *const kPerguntaIntegracao = u"Digite o mês e o ano para integração. Exemplo: ";
+
+class ConstrutorMenuFolha {
+public:
+    ConstrutorMenuFolha()
+    {
+        m_itens.push_back(ItemMenuFolha{});
+        m_pilha.push_back(0);
+    }
+    void abre(const char16_t *legenda) { m_pilha.push_back(acrescenta(legenda, u"", ComandoFolha{})); }
+    void fecha() { m_pilha.pop_back(); }
+    void sep() { acrescenta(u"-", u"", ComandoFolha{}); }
+
+    ComandoFolha &item(const char16_t *legenda, const char16_t *atalho, const char16_t *nome, Prologo prologo,
+                       PassosFolha passos, const char16_t *destino)
+    {
+        ComandoFolha c;
+        c.nome = T(nome);
+        c.prologo = prologo;
+        c.passos = passos;
+        c.destino = T(destino);
+        const int i = acrescenta(legenda, atalho, std::move(c));
+        return m_itens[static_cast<std::size_t>(i)].comando;
+    }
+    /// Prólogo A.
+    ComandoFolha &a(const char16_t *legenda, const char16_t *nome, PassosFolha passos, const char16_t *destino,
+                    const char16_t *atalho = u"")
+    {
+        return item(legenda, atalho, nome, Prologo::A, passos, destino);
+    }
+    /// Prólogo B com o título fixo.
+    ComandoFolha &b(const char16_t *legenda, const char16_t *nome, const char16_t *titulo, PassosFolha passos,
+                    const char16_t *destino, const char16_t *atalho = u"")
+    {
+        ComandoFolha &c = item(legenda, atalho, nome, Prologo::B, passos, destino);
+        c.tituloFixo = T(titulo);
+        return c;
+    }
+    void marcavel() { m_itens.back().marcavel = true; }
+    void botao(const char16_t *dica, const char16_t *comando) { m_botoes.push_back({T(dica), T(comando)}); }
+
+    MenuFolha constroi() { return MenuFolha(std::move(m_itens), std::move(m_botoes)); }
+
+private:
+    int acrescenta(const char16_t *legenda, const char16_t *atalho, ComandoFolha comando)
+    {
+        ItemMenuFolha item;
+        item.pai = m_pilha.back();
+        item.legenda = T(legenda);
+        item.atalho = T(atalho);
+        item.comando = std::move(comando);
+        const int indice = static_cast<int>(m_itens.size());
+        m_itens.push_back(std::move(item));
+        m_itens[static_cast<std::size_t>(m_pilha.back())].filhos.push_back(indice);
+        return indice;
+    }
+
+    std::vector<ItemMenuFolha> m_itens;
+    std::vector<BotaoFolha> m_botoes;
+    std::vector<int> m_pilha;
+};
+
+ComandoFolha &pergunta(ComandoFolha &c, const char16_t *texto, bool guardar,
+                       InicioCompetencia inicio = InicioCompetencia::Atual)
+{
+    c.passos |= P::Competencia;
+    if (guardar)
+        c.passos |= P::Guardar;
+    c.pergunta = T(texto);
+    c.inicio = inicio;
+    return c;
+}
+
+MenuFolha construir()
+{
+    ConstrutorMenuFolha m;
+    const PassosFolha nada;
+
+    m.abre(u"&Arquivo");
+    m.b(u"Cadastro de &Empresas", u"EmpresasContribuintes1Click", u"Cadastro de Empresas", nada,
+        u"TCadastraEmpresa");
+    m.b(u"&Funcionários / Empregados / Dependentes / Verbas", u"Empregados1Click", u"Cadastro de Funcionários",
+        kEmpSel | P::Tabelas, u"TFuncionarios");
+    m.abre(u"&Verbas");
+    m.a(u"&Cadastro", u"Cadastro1Click", nada, u"TCadastraVerbas");
+    m.a(u"&Padronização Geral de Verbas", u"PadronizaoGeraldeVerbas1Click", nada, u"TPadronizacaoVerbasGeral");
+    m.a(u"&Rotina de cálculo mensal", u"Rotinadeclculomensal1Click", nada, u"TRotinaCalcMensal");
+    m.fecha();
+    m.a(u"&Contabilista", u"Contabilista1Click", nada, u"TForm3");
+    m.a(u"Sindicatos", u"Sindicatos1Click", nada, u"TFrmCadSindicatos");
+    m.a(u"&Contratantes/Cedentes de Mão-de-Obra (Retenção 11%)", u"ContratantesCedentesModeObraReteno111Click",
+        P::Empresa, u"TCadContrCede");
+    m.a(u"Cadastro/Envio de Mala Direta via internet (mailing)",
+        u"CadastroEnviodeMalaDiretaviainternetmailing1Click", P::Tabelas, u"TFrmMailing");
+    m.abre(u"&Tabelas");
+    m.a(u"&I.N.S.S.", u"INSS1Click", P::Tabelas, u"TTabelaINSS");
+    m.a(u"I.N.S.S. (Contribuinte Individual)", u"IRRF1Click", P::Tabelas, u"TTabelaClasseINSS");
+    m.a(u"I.&R.R.F.", u"INSSEmpregadoresAutonomos1Click", P::Tabelas, u"TTabelaIRRF");
+    m.a(u"Salário &Família", u"SalrioFamlia1Click", P::Tabelas, u"TTabelaSalFam");
+    m.a(u"&Salário Mínimo", u"SalrioMnimo1Click", P::Tabelas, u"TTabelaSalarioMinimo");
+    m.b(u"Repetir &Tabelas (todas)", u"RepetirTabelasClick", u"Repetir Tabelas", P::Tabelas,
+        u"TRepeticaoTabelas");
+    m.fecha();
+    m.abre(u"&Exportação");
+    m.a(u"&Sefip (FGTS/GFIP)", u"FgtsExportacaoSefipClick", nada, u"TExportaSefip");
+    m.a(u"&Informações Adicionais para Sefip - Fgts", u"InformacoesAdicParaSefipClick", nada, u"TSefipInfAdic");
+    m.a(u"&Rais - Relação Anual", u"RaisExportaodarela1Click", P::Tabelas, u"TExportaRais");
+    m.a(u"&Caged", u"CagedClick", P::Tabelas, u"TExportaCaged");
+    m.fecha();
+    m.sep();
+    m.a(u"Cópia de segurança", u"Cpiadesegurana1Click", nada, u"TFrmBkp");
+    m.sep();
+    m.item(u"&Sair do Sistema", u"Alt+F4", u"Sair2Click", Prologo::A, nada, u"Sair");
+    m.fecha();
+
+    m.abre(u"&Cálculos");
+    pergunta(m.b(u"--> Pagto. mensal salários empregados", u"Pagtosalriosempregados1Click",
+                 u"Cálculo da Vezav de Pagamento Mensal", kRun, u"TFolhaPagamentoMensal", u"F5"),
+             kPerguntaFolha, true);
+    m.b(u"Pagto. adiantamento salário empregados", u"PagtoAdiantamentoSalrioE1Click",
+        u"Cálculo do Adiantamento de Salários", kRun, u"TFolhaAdiantamento", u"F3");
+    pergunta(m.a(u"Eventos Fixos/Ponto &Eletrônico", u"ImportarDadosCartodePontoEletrnico1Click", kRun,
+                 u"TDadosPontoEletronico"),
+             kPerguntaMesAno, true);
+    m.b(u"&Férias", u"Frias1Click", u"Cálculo de Férias", kRun, u"TDadosFerias", u"F2");
+    m.b(u"&Rescisão", u"Resciso1Click", u"Cálculo de Rescisão", kRun, u"TDadosResc", u"F4");
+    pergunta(m.a(u"Vezav 13º Salário &1ª Parcela", u"N1Parcela1Click", kRun, u"TFolha13Salario", u"F6"),
+             kPerguntaFolha, false, InicioCompetencia::Parcela13_1);
+    pergunta(m.a(u"Vezav 13º Salário &2ª Parcela", u"N2Parcela1Click", kRun, u"TFolha13Salario2", u"Shift+F6"),
+             kPerguntaFolha, false, InicioCompetencia::Parcela13_2);
+    m.abre(u"&Pro-Labore dos sócios");
+    m.a(u"&Pro-Labore dos sócios", u"ProLabore2Click", kEmpSel | P::Tabelas, u"TFolhaProLabore", u"F7");
+    m.fecha();
+    m.abre(u"&Serviços de autonômos");
+    m.b(u"&Serviços de autonômos", u"Serviosdeautonmos1Click", u"Cálculo da Vezav de Autonômos",
+        kEmpSel | P::Tabelas, u"TFolhaServicos", u"F8");
+    m.fecha();
+    m.abre(u"Retenção 11% Tomadores/Cedentes de Serviços (Lei 9711/98)");
+    m.a(u"&Demonstrativo Mensal de Retenção (11% Inss)", u"DemonstrativoMensalRetencaoClick", kEmpSel,
+        u"TDemoRetencao11");
+    pergunta(m.a(u"Alocar Trabalhadores/Tomadores/Obras", u"AlocarTrabalhadoresTomadoresObras1Click",
+                 kEmpSel | P::Tabelas, u"TFrmAlocTrab"),
+             kPerguntaMesAno, true);
+    m.fecha();
+    m.fecha();
+
+    m.abre(u"&Relatórios");
+    m.abre(u"&Vezav de pagamento");
+    m.a(u"Emissão da Vezav de Pagamento/Resumo da Vezav", u"PagamentoMensal1Click", kSel | P::Tabelas,
+        u"TFechaMes", u"Ctrl+F5");
+    m.a(u"&Hollerith  (Recibo)", u"Hollerithdoms1Click", kSel | P::Tabelas, u"TFechaHollerith", u"Ctrl+F6");
+    m.a(u"Relação &Bancária", u"RelaoBancria1Click", kSel, u"TFrmRelBanc");
+    m.a(u"Resumo por &Funcionário - Ficha Financeira", u"Cpiadoresumoporfuncionrio1Click", kSel | P::Tabelas,
+        u"TFormResumoPorFunc");
+    m.a(u"Resumo por Verba", u"Resumoporverba1Click", kEmpSelFun, u"TFrmResumoPorVerba");
+    m.a(u"Resumo para Dirf", u"ResumoparaDirf1Click", kEmpSelFun, u"TFrmResumoDirf");
+    m.fecha();
+    m.abre(u"&G.P.S.");
+    m.a(u"Impressão da GPS/INSS (Contrib. s/ Vezav de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");
+    m.a(u"Antiga GPS &Sócios  (Contribuinte Individual)", u"Scios1Click", P::Tabelas, u"TFechaGPS2");
+    m.b(u"&GPS Acumulada (Empresa)", u"GPSAcumuladaEmpresa1Click", u"Cálculo Gps Acumulada", kSel | P::Tabelas,
+        u"TGPSAcumEmp");
+    m.fecha();
+    m.abre(u"&Outros");
+    m.a(u"Cadastro de funcionários", u"Cadastrodefuncionrios1Click", kSel | P::Tabelas, u"TFrmRelFunc");
+    m.a(u"Ficha Mestra", u"FichaMestra1Click", nada, u"TFrmFichaMestra");
+    m.a(u"Meus relatórios ...", u"MeusRelatoriosClick", nada, u"TFrmMeusRelatorios");
+    m.fecha();
+    m.abre(u"For&mulários");
+    m.a(u"&Advertência p/ empregado", u"Advertncia1Click", kSel | P::Funcionario, u"TFormAdvertencia");
+    m.a(u"Aviso Prévio (Empregado&r para empregado)", u"AvisoPrvioEmpregadorparaempregado1Click",
+        kSel | P::Funcionario, u"TFormAvisoPrevio1");
+    m.a(u"Aviso Prévio (&Empregado para Empregador)", u"AvisoPrvioEmpregadoparaEmpregador1Click",
+        kSel | P::Funcionario, u"TFormAvisoPrevio2");
+    m.a(u"&Termo de Responsabilidade Salário Família", u"TermodeResponsabilidadeSalrioFamlia1Click",
+        kSel | P::Funcionario, u"TFormTermSalFam");
+    m.a(u"CTPS - Recibo de entrega e devolução", u"CTPSRecibodeentregaedevoluo1Click", kSel | P::Funcionario,
+        u"TFrmRcboCtps");
+    m.a(u"Contrato de Experiência", u"ContratodeExperincia1Click", kSel | P::Funcionario,
+        u"TContratoExperiencia");
+    m.a(u"Pedido de Demissão (sem aviso prévio)", u"CartaPedidodeDemisso1Click", kSel | P::Funcionario,
+        u"TFormCartaDemissao");
+    m.a(u"&Autorização p/ transf. de numerário", u"Autorizaoptransfdenumerrio1Click", kSel, u"TFrmAutzNmra");
+    m.a(u"PIS - DCT", u"PISDCT1Click", kEmpSel, u"TFrmPIS");
+    m.a(u"Comprovante de Rendimentos / IRRF", u"ComprovantedeRendimentosIRRF1Click", kEmpSel | P::Tabelas,
+        u"TFrmCRPIRRF");
+    m.a(u"Darf Avulso / Pis sobre Vezav", u"DarfAvulsoPissobreFolha1Click", P::Tabelas, u"TDarf");
+    m.a(u"Outros Relatórios (diversos modelos)", u"OutrosRelatriosdiversosmodelos1Click", nada, u"TFormSelec");
+    m.a(u"Seguro Desemprego", u"SeguroDesemprego1Click", nada, u"TFrmSeguroDesemprego");
+    m.fecha();
+    m.fecha();
+
+    m.abre(u"&Ferramentas");
+    pergunta(m.b(u"Integração com o VornContábil", u"IntegraocomoVornContbil1Click", u"Integração com o VornContábil",
+                 kEmpSel | P::Tabelas, u"TFrmItgrCtbl"),
+             kPerguntaIntegracao, true);
+    pergunta(m.b(u"Integração com o VornEscrita --> Livro Caixa", u"IntegraocomoVornEscritaLivroCaixa1Click",
+                 u"Integração com o VornEscrita --> Livro Caixa", kEmpSel | P::Tabelas, u"TFrmItgrCx"),
+             kPerguntaIntegracao, true);
+    m.sep();
+    m.a(u"&Calendário", u"Calendrio1Click", nada, u"TCalendario", u"Ctrl+F9");
+    m.item(u"Ca&lculadora", u"F9", u"Calculadora1Click", Prologo::Nenhum, nada, u"Calculadora");
+    m.sep();
+    m.item(u"Fixar Empresa", u"Ctrl+E", u"FixarEmpresa1Click", Prologo::Nenhum, nada, u"FixarEmpresa");
+    m.item(u"Fixar Competência", u"Ctrl+T", u"FixarCompetncia1Click", Prologo::Nenhum, nada, u"FixarCompetencia");
+    m.sep();
+    m.a(u"Estatísticas de uso geral", u"MenuEstatisticaDeUsoClick", nada, u"TFrmEstatisticaUso");
+    m.a(u"Estatísticas de uso por empresa", u"Estatsticasporempresa1Click", nada, u"TFrmEstatisticaUsoPorEmpresa");
+    m.sep();
+    m.a(u"&Preferências", u"ConfiguraodoSistema2Click", nada, u"TSETUP");
+    m.abre(u"Segurança");
+    m.a(u"Trocar de Senha", u"SegurancaTrocardeSenha1Click", nada, u"TFrmTrocSenh");
+    m.fecha();
+    m.fecha();
+
+    m.abre(u"&?");
+    m.item(u"&Ajuda          F1", u"", u"Ajudasobre1Click", Prologo::Nenhum, nada, u"Ajuda");
+    m.a(u"Orientador Vorn + Suporte Técnico", u"OrientadorVornSuporteTcnico1Click", nada, u"Orientador",
+        u"Ctrl+O");
+    m.item(u"Mostrar notícias ao iniciar", u"", u"MostrarNoticiasClick", Prologo::Nenhum, nada, u"MostrarNoticias");
+    m.marcavel();
+    m.item(u"&Sobre", u"", u"Sobre2Click", Prologo::A, nada, u"TFrmSobre");
+    m.fecha();
+
+    m.botao(u"Cadastro de Empresas", u"EmpresasContribuintes1Click");
+    m.botao(u"Cadastro de Funcionários", u"Empregados1Click");
+    m.botao(u"Adiantamento de Salários", u"PagtoAdiantamentoSalrioE1Click");
+    m.botao(u"Vezav de Pagamento de Salários dos Funcionários", u"Pagtosalriosempregados1Click");
+    m.botao(u"Férias", u"Frias1Click");
+    m.botao(u"Rescisão Contratual de Funcionários", u"Resciso1Click");
+    m.botao(u"Vezav de Pagamento de Autonômos", u"Serviosdeautonmos1Click");
+    m.botao(u"GPS acumulada", u"GPSAcumuladaEmpresa1Click");
+    m.botao(u"Calculadora", u"Calculadora1Click");
+    m.botao(u"Repetir tabelas (Inss, Irrf, Sal. Família, etc.)", u"RepetirTabelasClick");
+    m.botao(u"Orientador Vorn + Suporte Técnico", u"OrientadorVornSuporteTcnico1Click");
+    return m.constroi();
+}
+
+} // namespace
+
+const MenuFolha &MenuFolha::padrao()
+{
+    static const MenuFolha menu = construir();
+    return menu;
+}
+
+MenuFolha::MenuFolha(std::vector<ItemMenuFolha> itens, std::vector<BotaoFolha> botoes)
+    : m_itens(std::move(itens)), m_botoes(std::move(botoes))
+{
+}
+
+int MenuFolha::porComando(QStringView nome) const
+{
+    for (std::size_t i = 0; i < m_itens.size(); ++i)
+        if (m_itens[i].comando.nome == nome)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QString MenuFolha::caminho(int indice) const
+{
+    QString texto;
+    for (int i = indice; i > 0; i = item(i).pai)
+        texto = QStringLiteral(" --> ") + item(i).legenda + texto;
+    return texto;
+}
+
+QString SemAceleradorFolha(QStringView legenda)
+{
+    QString texto = legenda.toString();
+    texto.remove(QLatin1Char('&'));
+    return texto;
+}
+
+} // namespace folha::shell

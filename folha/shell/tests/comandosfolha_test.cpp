@@ -1,0 +1,216 @@
+// O padrão de comando da folha: a ordem dos passos, o que cada desistência deixa,
+// a competência fixa, o "não disponível" e a senha do menu uma vez por execução.
+#include "folha/shell/comandosfolha.h"
+
+#include "common/interacao/tests/interacaogravada.h"
+#include "common/tabelas/senhamenu.h"
+#include "platform/errors/abort.h"
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace folha::shell;
+
+namespace {
+
+// Módulos de dados anotados: cada chamada entra na lista, na ordem.
+class DadosAnotados : public DadosComandoFolha {
+public:
+    bool empresas = true, escolhe = true, funcionarios = true;
+    QStringList passos;
+    bool haEmpresas() override { passos << QStringLiteral("empresas"); return empresas; }
+    bool escolherEmpresa() override { passos << QStringLiteral("seletor"); return escolhe; }
+    bool haFuncionarios() override { passos << QStringLiteral("funcionarios"); return funcionarios; }
+    platform::Status abrirTabelas(const ComandoFolha &c) override
+    {
+        passos << QStringLiteral("tabelas:") + c.nome;
+        return {};
+    }
+    platform::Status aplicarCompetencia(const ComandoFolha &, const QString &comp) override
+    {
+        passos << QStringLiteral("filtro:") + comp;
+        return {};
+    }
+};
+
+class DestinosAnotados : public DestinosFolha {
+public:
+    QStringList existentes;
+    QStringList abertos;
+    bool disponivel(const QString &d) const override { return existentes.contains(d); }
+    platform::Status abrir(const QString &d, const ComandoFolha &, const QString &comp) override
+    {
+        abertos << d + QLatin1Char('@') + comp;
+        return {};
+    }
+};
+
+} // namespace
+
+class ComandosFolhaTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        platform::settings::Paths::setRoot(raiz.path());
+        estado.CompetenciaAtual = QStringLiteral("05/10");
+        estado.ExemploCompetencia = QStringLiteral("01/09");
+        estado.Competencia13Parcela1 = QStringLiteral("11/10");
+    }
+    void TearDown() override { platform::settings::Paths::setRoot({}); }
+
+    PadraoComandoFolha padrao()
+    {
+        return PadraoComandoFolha(MenuFolha::padrao(), estado, senha, dados, destinos, ui,
+                                  [this](const QString &, const QString &pergunta, const QString &inicial)
+                                      -> std::optional<QString> {
+                                      perguntas << pergunta + QLatin1Char('|') + inicial;
+                                      if (respostas.isEmpty())
+                                          return std::nullopt;
+                                      return respostas.takeFirst();
+                                  },
+                                  [] { return QDate(2010, 3, 15); });
+    }
+
+    QTemporaryDir raiz;
+    platform::settings::RegistryIni cfg{platform::settings::Hive::CurrentUser, QStringLiteral("Software\\Vorn\\DP\\Configuracao")};
+    common::tabelas::SenhaMenu senha{cfg};
+    EstadoFolha estado;
+    DadosAnotados dados;
+    DestinosAnotados destinos;
+    common::testes::InteracaoGravada ui;
+    QStringList perguntas;
+    QStringList respostas;
+};
+
+
+TEST_F(ComandosFolhaTest, TodoItemDoMenuTemDestinoEOsBotoesTemItem)
+{
+    const MenuFolha &menu = MenuFolha::padrao();
+    int comandos = 0;
+    for (const ItemMenuFolha &item : menu.itens()) {
+        if (item.comando.vazio())
+            continue;
+        ++comandos;
+        EXPECT_FALSE(item.comando.destino.isEmpty()) << item.legenda.toStdString();
+        EXPECT_EQ(menu.porComando(item.comando.nome), &item - menu.itens().data()) << item.comando.nome.toStdString();
+    }
+    EXPECT_GT(comandos, 60);
+    for (const BotaoFolha &b : menu.botoes())
+        EXPECT_GE(menu.porComando(b.comando), 0) << b.comando.toStdString();
+}
+
+TEST_F(ComandosFolhaTest, FolhaMensalNaOrdemEGuardaACompetencia)
+{
+    destinos.existentes << QStringLiteral("TFolhaPagamentoMensal");
+    respostas << QStringLiteral("06/10");
+    auto p = padrao();
+    ASSERT_TRUE(p.executarComando(u"Pagtosalriosempregados1Click", true).ok());
+    EXPECT_EQ(dados.passos, (QStringList{QStringLiteral("empresas"), QStringLiteral("seletor"),
+                                         QStringLiteral("funcionarios"),
+                                         QStringLiteral("tabelas:Pagtosalriosempregados1Click"),
+                                         QStringLiteral("filtro:06/10")}));
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Digite o mês e o ano para folha.  Exemplo: 01/09|05/10")});
+    EXPECT_EQ(estado.CompetenciaAtual, QStringLiteral("06/10"));
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Cálculo da Vezav de Pagamento Mensal"));
+    EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFolhaPagamentoMensal@06/10")});
+}
+
+TEST_F(ComandosFolhaTest, DesistenciasCanceladasEmSilencio)
+{
+    auto p = padrao();
+    dados.empresas = false;
+    auto s = p.executarComando(u"Frias1Click", false);
+    EXPECT_TRUE(platform::ui::isSilentAbort(s));
+    EXPECT_EQ(ui.mensagens(), QStringList{MensagemSemEmpresa()});
+
+    dados.empresas = true;
+    dados.escolhe = false;
+    dados.passos.clear();
+    EXPECT_TRUE(platform::ui::isSilentAbort(p.executarComando(u"Frias1Click", false)));
+    EXPECT_FALSE(dados.passos.contains(QStringLiteral("tabelas:Frias1Click")));
+
+    dados.escolhe = true;
+    dados.funcionarios = false;
+    ui.esquecer();
+    EXPECT_TRUE(platform::ui::isSilentAbort(p.executarComando(u"Frias1Click", false)));
+    EXPECT_EQ(ui.mensagens(), QStringList{MensagemSemFuncionario()});
+}
+
+TEST_F(ComandosFolhaTest, CompetenciaInvalidaNaoGuardaNemAbre)
+{
+    destinos.existentes << QStringLiteral("TFolhaPagamentoMensal");
+    respostas << QStringLiteral("13/10");
+    auto p = padrao();
+    EXPECT_TRUE(platform::ui::isSilentAbort(p.executarComando(u"Pagtosalriosempregados1Click", true)));
+    EXPECT_EQ(estado.CompetenciaAtual, QStringLiteral("05/10"));
+    EXPECT_TRUE(destinos.abertos.isEmpty());
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    EXPECT_TRUE(ui.mensagens().front().contains(QStringLiteral("Mês inválido.")));
+}
+
+TEST_F(ComandosFolhaTest, CompetenciaFixaNaoPerguntaEO13UsaOSeuPadrao)
+{
+    destinos.existentes << QStringLiteral("TFolha13Salario");
+    estado.FixarCompetencia = true;
+    auto p = padrao();
+    ASSERT_TRUE(p.executarComando(u"N1Parcela1Click", true).ok());
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFolha13Salario@11/10")});
+    EXPECT_EQ(estado.CompetenciaAtual, QStringLiteral("05/10"));  // o 13º não guarda
+}
+
+// A integração contábil abre as tabelas da empresa depois do seletor: todas são
+// da empresa escolhida. Competência com "*" propõe o mês anterior ao de hoje.
+TEST_F(ComandosFolhaTest, IntegracaoAbreTabelasDepoisDoSeletor)
+{
+    estado.CompetenciaAtual = QStringLiteral("*");
+    respostas << QStringLiteral("02/10");
+    auto p = padrao();
+    ASSERT_TRUE(p.executarComando(u"IntegraocomoVornContbil1Click", false).ok());
+    const auto seletor = dados.passos.indexOf(QStringLiteral("seletor"));
+    const auto tabelas = dados.passos.indexOf(QStringLiteral("tabelas:IntegraocomoVornContbil1Click"));
+    ASSERT_GE(seletor, 0);
+    EXPECT_GT(tabelas, seletor);
+    EXPECT_TRUE(perguntas.front().endsWith(QStringLiteral("|02/10")));
+    // Sem a janela nesta versão: o aviso, sem erro.
+    EXPECT_EQ(ui.mensagens().last(), MensagemJanelaIndisponivelFolha());
+}
+
+TEST_F(ComandosFolhaTest, SenhaDoMenuUmaVezPorExecucao)
+{
+    ASSERT_TRUE(senha.gravar(QStringLiteral("1234")).ok());
+    auto p = padrao();
+    ui.digitar(QStringLiteral("9999"));
+    EXPECT_TRUE(platform::ui::isSilentAbort(p.executarComando(u"RepetirTabelasClick", false)));
+    EXPECT_EQ(ui.avisos(common::Interacao::Tipo::Erro), QStringList{MensagemSenhaInvalida()});
+    ui.digitar(QStringLiteral("1234"));
+    EXPECT_TRUE(p.executarComando(u"RepetirTabelasClick", false).ok());
+    // Conferida: o comando seguinte não pergunta (a fila vazia faria o teste falhar).
+    EXPECT_TRUE(p.executarComando(u"RepetirTabelasClick", false).ok());
+    EXPECT_EQ(ui.pendentes(), 0);
+}
+
+TEST_F(ComandosFolhaTest, SenhaErradaNaPartidaSoAvisa)
+{
+    ASSERT_TRUE(senha.gravar(QStringLiteral("1234")).ok());
+    auto p = padrao();
+    ui.digitar(QStringLiteral("0000"));
+    EXPECT_TRUE(p.MainMenu1Change(-1, true).ok());
+    EXPECT_FALSE(estado.SenhaMenuConferida);
+}
+
+TEST_F(ComandosFolhaTest, CopiaDoCaminhoSoComShiftEPreferencia)
+{
+    auto p = padrao();
+    const int item = MenuFolha::padrao().porComando(u"EmpresasContribuintes1Click");
+    ui.shift = true;
+    p.CopiaPosicaoMenuParaAreaTransferencia(item);
+    EXPECT_TRUE(ui.areaTransferencia.isEmpty());
+    estado.MostrarDscrMenuShift = true;
+    p.CopiaPosicaoMenuParaAreaTransferencia(item);
+    EXPECT_EQ(ui.areaTransferencia,
+              QStringLiteral("O caminho para acessar esta opção é:  --> Arquivo --> Cadastro de Empresas"));
+}
