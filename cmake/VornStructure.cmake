@@ -12,6 +12,7 @@
 # Folders whose single target has a name of its own.
 set(VORN_TARGET_NAME_fiscal/programa fiscal)
 set(VORN_TARGET_NAME_sped/biblioteca VornSPED)
+set(VORN_TARGET_NAME_folha/programa folha)
 # Subfolders that belong to their parent's target.
 set(_vorn_inner_folders tests bench src include ferramentas data sql_cases)
 # Folders outside janelas/ whose library may use Qt Widgets: the window toolkit,

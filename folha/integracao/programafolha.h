@@ -1,0 +1,56 @@
+// O programa da folha montado: as pastas e os apelidos, a configuração do usuário,
+// o estado da janela principal, a manutenção das tabelas, os módulos de dados e as
+// janelas ligadas aos destinos dos menus. A função main só cria este objeto, mostra
+// a janela e roda o laço de mensagens; os testes fazem o mesmo numa raiz vazia.
+#pragma once
+
+#include "folha/shell/comandosfolha.h"
+#include "folha/shell/estadofolha.h"
+#include "folha/shell/inicializacao.h"
+#include "folha/shell/janelas/dpprinc.h"
+#include "folha/tabelas/criacaotabelas.h"
+#include "platform/errors/result.h"
+#include "platform/settings/registry.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace platform::db {
+class Session;
+}
+
+namespace folha::integracao {
+
+class ProgramaFolha {
+public:
+    /// Monta o programa na sessão (os apelidos já registrados em `pastas`). Cria as
+    /// pastas de instalação e de dados quando faltam. Uma falha de pastas volta como erro.
+    static platform::Result<std::unique_ptr<ProgramaFolha>> montar(platform::db::Session &sessao,
+                                                                    const shell::PastasWindows &pastas,
+                                                                    const QDateTime &agora);
+    ~ProgramaFolha();
+
+    janelas::TDPPrinc &principal() { return *m_principal; }
+    shell::EstadoFolha &estado() { return m_estado; }
+    tabelas::CriacaoTabelas &criacao() { return *m_criacao; }
+    const tabelas::PastasFolha &pastas() const { return m_pastas; }
+
+private:
+    ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha pastas, shell::EstadoFolha estado,
+                  QString caminhoVornComp);
+    void registrarJanelas();
+    platform::Status primeiroAcesso();
+
+    platform::db::Session &m_sessao;
+    tabelas::PastasFolha m_pastas;
+    platform::settings::RegistryIni m_configuracao;
+    shell::EstadoFolha m_estado;
+    QString m_caminhoVornComp;
+    std::unique_ptr<common::Interacao> m_interacao;
+    std::unique_ptr<tabelas::CriacaoTabelas> m_criacao;
+    std::unique_ptr<shell::DadosComandoFolha> m_dados;
+    std::unique_ptr<janelas::TDPPrinc> m_principal;
+};
+
+} // namespace folha::integracao

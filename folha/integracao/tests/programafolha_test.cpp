@@ -1,0 +1,111 @@
+// O programa da folha numa raiz vazia: a primeira partida cria as pastas, a
+// competência da estação e as tabelas do sistema e mostra a janela com os menus; o
+// executável recusa uma segunda cópia, que pede à primeira que se mostre.
+#include "folha/integracao/programafolha.h"
+
+#include "common/instancia/instanciaunica.h"
+#include "platform/db/session.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/dialoghook.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace folha;
+
+class ProgramaFolhaTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "teste";
+            static char *argv[] = {nome, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        platform::settings::Paths::setRoot({});
+        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+    }
+    void TearDown() override { platform::settings::Paths::setRoot({}); }
+
+    QTemporaryDir raiz;
+};
+
+TEST_F(ProgramaFolhaTest, PrimeiraPartidaNumaRaizVazia)
+{
+    platform::db::Session sessao;
+    const shell::PastasWindows pastas = shell::RegistrarAliases(sessao);
+    auto programa = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+    ASSERT_TRUE(programa.ok()) << programa.error().text().toStdString();
+    janelas::TDPPrinc &principal = (*programa)->principal();
+    EXPECT_EQ((*programa)->estado().CompetenciaAtual, QStringLiteral("11/10"));
+    EXPECT_TRUE(QFile::exists(*shell::CaminhoVornComp()));
+
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::No);  // o aviso do orientador não volta
+    principal.show();
+    principal.FormShow({});
+    EXPECT_TRUE(dialogos.unscripted().empty()) << dialogos.texts().join(u'|').toStdString();
+    const QString dados = (*programa)->pastas().dados;
+    EXPECT_TRUE(QDir(dados).exists());
+    EXPECT_TRUE(QFile::exists(QDir(dados).filePath(QStringLiteral("Empresas.db")))
+                || QFile::exists(QDir(dados).filePath(QStringLiteral("EMPRESAS.DB"))))
+        << QDir(dados).entryList().join(u' ').toStdString();
+    EXPECT_EQ(principal.menuBar()->actions().size(), 5);
+    EXPECT_TRUE(principal.destinoRegistrado(QStringLiteral("TFrmBkp")));
+
+    // A segunda exibição não refaz o primeiro acesso nem repete o aviso.
+    dialogos.clearRequests();
+    principal.FormShow({});
+    EXPECT_TRUE(dialogos.requests().empty());
+}
+
+TEST_F(ProgramaFolhaTest, SegundaCopiaDoExecutavelERecusada)
+{
+    const QString executavel = qEnvironmentVariable("VORN_FOLHA_PROGRAMA");
+    ASSERT_FALSE(executavel.isEmpty());
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("VORN_ROOT"), raiz.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess primeira;
+    primeira.setProcessEnvironment(ambiente);
+    primeira.start(executavel, {});
+    ASSERT_TRUE(primeira.waitForStarted(20000));
+
+    // A primeira cópia escuta quando o seu soquete aceita uma ligação.
+    const QString nome = common::InstanciaUnica(QString::fromUtf16(shell::kNomePrograma)).nomeServidor();
+    bool escutando = false;
+    QDeadlineTimer prazo(60000);
+    while (!escutando && !prazo.hasExpired() && primeira.state() == QProcess::Running) {
+        QLocalSocket sonda;
+        sonda.connectToServer(nome);
+        escutando = sonda.waitForConnected(200);
+        if (!escutando)
+            primeira.waitForFinished(100);
+    }
+    ASSERT_TRUE(escutando) << primeira.readAllStandardError().toStdString();
+
+    QProcess segunda;
+    segunda.setProcessEnvironment(ambiente);
+    segunda.start(executavel, {QStringLiteral("ItgrCtbl")});
+    ASSERT_TRUE(segunda.waitForFinished(60000));
+    EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda.exitCode(), 0);
+    EXPECT_EQ(primeira.state(), QProcess::Running);
+
+    primeira.kill();
+    primeira.waitForFinished(20000);
+}

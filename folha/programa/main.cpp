@@ -1,0 +1,46 @@
+// O programa da folha: prepara a sessão de dados e as pastas, recusa uma segunda
+// cópia (a primeira se mostra), registra os apelidos, força os formatos
+// brasileiros, monta o programa e roda o laço de mensagens.
+#include "common/instancia/instanciaunica.h"
+#include "folha/integracao/programafolha.h"
+#include "folha/shell/inicializacao.h"
+#include "platform/db/session.h"
+#include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+using namespace folha;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf16(shell::kNomePrograma));
+    QApplication::setApplicationDisplayName(QString::fromUtf16(shell::kTituloAplicacao));
+
+    platform::logFailure(platform::settings::Paths::ensureLayout(), u"Partida: criação das pastas do programa");
+    platform::db::Session &sessao = platform::db::Session::defaultSession();
+    platform::logFailure(shell::CriarPastaTemp(), u"Partida: criação da pasta temporária");
+
+    // A segunda cópia pede à primeira que se mostre e termina sem janela nem apelido.
+    common::InstanciaUnica instancia(QString::fromUtf16(shell::kNomePrograma));
+    if (!instancia.tentarSerPrimeira())
+        return 0;
+
+    const shell::PastasWindows pastas = shell::RegistrarAliases(sessao);
+    const QString parametroInicial = shell::ParametroInicialDe(QApplication::arguments());
+    shell::AplicarFormatosBrasileiros();
+
+    auto programa = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime::currentDateTime());
+    if (!programa) {
+        platform::ui::showError(nullptr, shell::MensagemErroConfiguracao(programa.error().text()));
+        return 1;
+    }
+    janelas::TDPPrinc &principal = (*programa)->principal();
+    QObject::connect(&instancia, &common::InstanciaUnica::ativacaoPedida, &principal, &janelas::TDPPrinc::restaurar);
+    principal.show();
+    principal.FormShow(parametroInicial);
+    return app.exec();
+}

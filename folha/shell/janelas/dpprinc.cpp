@@ -1,0 +1,324 @@
+// A janela principal do programa da folha.
+#include "folha/shell/janelas/dpprinc.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "folha/shell/inicializacao.h"
+#include "platform/db/dataset.h"
+#include "platform/errors/logfailure.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/calculatordialog.h"
+#include "platform/ui/command.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace folha::janelas {
+
+using shell::ComandoFolha;
+using shell::ItemMenuFolha;
+
+namespace {
+
+const QString kConfirmaSaidaFolha =
+    QStringLiteral("Lembrete: faça cópia de segurança (backup)\rperiodicamente ou após ter realizado muitos\r"
+                   "        lançamentos no sistema.\r\r\r      Confirma a saída do sistema?");
+const QString kLembreteOrientador =
+    QStringLiteral("Você pode solucionar suas dúvidas sobre o sistema clicando\r\r      no botão    ORIENTADOR VORN + "
+                   "SUPORTE TÉCNICO\r             ou pressionando as teclas Ctrl+O.\r\rEsta mensagem deve ser exibida "
+                   "novamente?");
+const QString kDicaFixar = QStringLiteral("Fixa esta empresa em todas as opções do sistema");
+
+} // namespace
+
+TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
+                   platform::settings::RegistryIni &configuracao, QString caminhoVornComp, GanchosPrincipal ganchos,
+                   QWidget *parent)
+    : QMainWindow(parent), m_estado(estado), m_dados(dados), m_cfg(configuracao),
+      m_caminhoVornComp(std::move(caminhoVornComp)), m_ganchos(std::move(ganchos)),
+      m_menu(shell::MenuFolha::padrao()), m_senha(configuracao), m_interacao(this)
+{
+    setObjectName(QStringLiteral("DPPrinc"));
+    setWindowTitle(QString::fromUtf16(shell::kTituloAplicacao));
+    resize(1000, 700);
+    m_pergunta = new TFrmInputQueryVorn(this);
+    m_comandos = std::make_unique<shell::PadraoComandoFolha>(
+        m_menu, m_estado, m_senha, m_dados, *this, m_interacao,
+        [this](const QString &titulo, const QString &pergunta, const QString &inicial) {
+            return FazerPergunta(*m_pergunta, titulo, pergunta, inicial);
+        });
+    montarMenus();
+    montarBarra();
+    montarCentro();
+    registrarAcoesDaCasca();
+    statusBar()->showMessage(QStringLiteral("Preparando arquivos ..."));
+    m_rede = new shell::AtualizacaoRede(
+        [this] {
+            return m_ganchos.tabelasCompartilhadas ? m_ganchos.tabelasCompartilhadas()
+                                                   : std::vector<platform::db::Dataset *>{};
+        },
+        shell::kIntervaloAtualizacaoMs, this);
+    m_rede->iniciar();
+    if (const int noticias = m_menu.porComando(u"MostrarNoticiasClick"); noticias >= 0)
+        acao(noticias)->setChecked(m_estado.MostrarNoticias);
+}
+
+TDPPrinc::~TDPPrinc() = default;
+
+void TDPPrinc::montarMenus()
+{
+    m_acoes.assign(m_menu.itens().size(), nullptr);
+    for (int topo : m_menu.menusTopo()) {
+        QMenu *menu = menuBar()->addMenu(m_menu.item(topo).legenda);
+        m_acoes[static_cast<std::size_t>(topo)] = menu->menuAction();
+        montarMenu(menu, topo);
+    }
+}
+
+void TDPPrinc::montarMenu(QMenu *menu, int pai)
+{
+    for (int filho : m_menu.item(pai).filhos) {
+        const ItemMenuFolha &item = m_menu.item(filho);
+        QAction *acao = nullptr;
+        if (item.separador()) {
+            acao = menu->addSeparator();
+        } else if (item.submenu()) {
+            QMenu *sub = menu->addMenu(item.legenda);
+            acao = sub->menuAction();
+            montarMenu(sub, filho);
+        } else {
+            acao = menu->addAction(item.legenda);
+            if (!item.atalho.isEmpty())
+                acao->setShortcut(QKeySequence(item.atalho));
+            acao->setCheckable(item.marcavel);
+            connect(acao, &QAction::triggered, this, [this, filho] { executarItem(filho, true); });
+        }
+        acao->setObjectName(item.comando.nome);
+        m_acoes[static_cast<std::size_t>(filho)] = acao;
+    }
+}
+
+void TDPPrinc::montarBarra()
+{
+    QToolBar *barra = addToolBar(QStringLiteral("Panel1"));
+    barra->setObjectName(QStringLiteral("Panel1"));
+    barra->setMovable(false);
+    for (const shell::BotaoFolha &b : m_menu.botoes()) {
+        QAction *acao = barra->addAction(b.dica);
+        acao->setToolTip(b.dica);
+        const QString nome = b.comando;
+        connect(acao, &QAction::triggered, this, [this, nome] { executarComando(nome, false); });
+        m_botoes.insert(nome, acao);
+    }
+}
+
+void TDPPrinc::montarCentro()
+{
+    auto *centro = new QWidget(this);
+    centro->setObjectName(QStringLiteral("Image1"));
+    auto *layout = new QVBoxLayout(centro);
+    m_nomeEmpresa = new QLabel(centro);
+    m_nomeEmpresa->setObjectName(QStringLiteral("DBText2"));
+    QFont fonte = m_nomeEmpresa->font();
+    fonte.setBold(true);
+    fonte.setPointSize(fonte.pointSize() + 4);
+    m_nomeEmpresa->setFont(fonte);
+    m_fixarEmpresa = new QCheckBox(QStringLiteral("FIXAR EMPRESA (Ctrl+E)"), centro);
+    m_fixarEmpresa->setObjectName(QStringLiteral("CkBxFixarEmpresa"));
+    m_fixarEmpresa->setToolTip(kDicaFixar);
+    m_fixarCompetencia = new QCheckBox(QStringLiteral("FIXAR COMPETÊNCIA (Ctrl+T)"), centro);
+    m_fixarCompetencia->setObjectName(QStringLiteral("CkBxFixarCompetencia"));
+    m_fixarCompetencia->setToolTip(kDicaFixar);
+    connect(m_fixarEmpresa, &QCheckBox::toggled, this, [this](bool marcada) { m_estado.FixarEmpresa = marcada; });
+    connect(m_fixarCompetencia, &QCheckBox::toggled, this,
+            [this](bool marcada) { m_estado.FixarCompetencia = marcada; });
+    m_telefone = new QLabel(QStringLiteral("- - -"), centro);
+    m_telefone->setObjectName(QStringLiteral("LbelTelefone"));
+    m_telefone->setAlignment(Qt::AlignRight);
+    layout->addWidget(m_nomeEmpresa);
+    layout->addStretch();
+    layout->addWidget(m_fixarEmpresa);
+    layout->addWidget(m_fixarCompetencia);
+    layout->addWidget(m_telefone);
+    setCentralWidget(centro);
+}
+
+void TDPPrinc::registrarAcoesDaCasca()
+{
+    registrarJanela(QStringLiteral("Sair"), [this](const ComandoFolha &, const QString &) {
+        close();
+        return platform::Status{};
+    });
+    registrarJanela(QStringLiteral("FixarEmpresa"), [this](const ComandoFolha &, const QString &) {
+        m_fixarEmpresa->toggle();
+        return platform::Status{};
+    });
+    registrarJanela(QStringLiteral("FixarCompetencia"), [this](const ComandoFolha &, const QString &) {
+        m_fixarCompetencia->toggle();
+        return platform::Status{};
+    });
+    registrarJanela(QStringLiteral("Calculadora"), [this](const ComandoFolha &, const QString &) {
+        const auto valor = platform::ui::showCalculator(this);
+        m_interacao.copiarParaAreaTransferencia(valor ? QLocale().toString(*valor) : QStringLiteral("0"));
+        return platform::Status{};
+    });
+    registrarJanela(QStringLiteral("MostrarNoticias"), [this](const ComandoFolha &, const QString &) {
+        m_estado.MostrarNoticias = !m_estado.MostrarNoticias;
+        if (QAction *a = acaoDoComando(u"MostrarNoticiasClick"))
+            a->setChecked(m_estado.MostrarNoticias);
+        return m_cfg.writeString(u"Config", u"MostrarNoticias", m_estado.MostrarNoticias ? u"S" : u"N");
+    });
+}
+
+QAction *TDPPrinc::acao(int item) const
+{
+    return item >= 0 && static_cast<std::size_t>(item) < m_acoes.size() ? m_acoes[static_cast<std::size_t>(item)]
+                                                                       : nullptr;
+}
+
+QAction *TDPPrinc::acaoDoComando(QStringView nome) const
+{
+    return acao(m_menu.porComando(nome));
+}
+
+QAction *TDPPrinc::botao(const QString &nome) const
+{
+    return m_botoes.value(nome);
+}
+
+void TDPPrinc::registrarJanela(const QString &destino, Abridor abridor)
+{
+    m_destinos.insert(destino, std::move(abridor));
+}
+
+bool TDPPrinc::disponivel(const QString &destino) const
+{
+    return m_destinos.contains(destino);
+}
+
+platform::Status TDPPrinc::abrir(const QString &destino, const ComandoFolha &comando, const QString &competencia)
+{
+    const auto abridor = m_destinos.value(destino);
+    if (!abridor)
+        return {};
+    return abridor(comando, competencia);
+}
+
+void TDPPrinc::rodar(const std::function<platform::Status()> &comando)
+{
+    platform::ui::runCommand(this, comando);
+    atualizarCabecalho();
+}
+
+void TDPPrinc::executarItem(int item, bool doMenu)
+{
+    rodar([this, item, doMenu] { return m_comandos->executar(item, doMenu); });
+}
+
+void TDPPrinc::executarComando(const QString &nome, bool doMenu)
+{
+    rodar([this, nome, doMenu] { return m_comandos->executarComando(nome, doMenu); });
+}
+
+void TDPPrinc::ligarEmpresas(platform::db::Dataset *empresas)
+{
+    delete m_fonteEmpresas;
+    m_fonteEmpresas = nullptr;
+    if (empresas) {
+        m_fonteEmpresas = new platform::ui::DataSource(empresas, this);
+        connect(m_fonteEmpresas, &platform::ui::DataSource::changed, this, [this] { atualizarCabecalho(); });
+    }
+    atualizarCabecalho();
+}
+
+void TDPPrinc::atualizarCabecalho()
+{
+    QString nome;
+    if (platform::db::Dataset *empresas = m_fonteEmpresas ? m_fonteEmpresas->dataset() : nullptr) {
+        if (empresas->isActive() && (!empresas->isEmpty() || empresas->state() == platform::db::DatasetState::Insert))
+            if (platform::db::Field *campo = empresas->findField(folha::campos::Razao_Social))
+                nome = campo->asString();
+    }
+    m_nomeEmpresa->setText(nome);
+}
+
+QString TDPPrinc::nomeEmpresaExibido() const
+{
+    return m_nomeEmpresa->text();
+}
+
+void TDPPrinc::restaurar()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TDPPrinc::FormShow(const QString &parametroInicial)
+{
+    if (m_ganchos.nomeEscritorio)
+        m_estado.NomeEscritorio = m_ganchos.nomeEscritorio();
+    m_estado.FiltrarEmpresasInativas = true;
+    m_estado.ExemploCompetencia = QString::fromUtf16(shell::kExemploCompetencia);
+    platform::settings::RegistryIni atualizador(platform::settings::Hive::CurrentUser,
+                                                QString::fromUtf16(shell::kChaveAtualizador));
+    platform::logFailure(atualizador.writeString(u"DP", u"Vers_Atual", u"2010.10"), u"Valores do atualizador");
+    platform::logFailure(atualizador.writeString(u"DP", u"VG_Dt_Atual", u"27/09/2010"), u"Valores do atualizador");
+    platform::logFailure(atualizador.writeString(u"Geral", u"Nome", m_estado.NomeEscritorio),
+                         u"Valores do atualizador");
+    statusBar()->showMessage(QStringLiteral("Pronto"));
+    if (parametroInicial == QStringView(shell::kParametroIntegracao))
+        executarComando(QStringLiteral("IntegraocomoVornContbil1Click"), false);
+    if (m_cfg.readString(u"Msg", u"Orientador", QStringLiteral("N")) != u"S" && !m_interacao.simNao(kLembreteOrientador))
+        platform::logFailure(m_cfg.writeString(u"Msg", u"Orientador", u"S"), u"Aviso do orientador");
+    if (m_cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) == u"S") {
+        if (m_ganchos.primeiroAcesso)
+            rodar(m_ganchos.primeiroAcesso);
+        platform::logFailure(m_cfg.writeString(u"Outros1", u"PrimeiroAcesso", u"N"), u"Primeiro acesso");
+    }
+    if (m_telefone->text() == u"- - -")
+        m_telefone->setText(QStringLiteral("Suporte: consulte o contato do seu revendedor."));
+}
+
+void TDPPrinc::closeEvent(QCloseEvent *evento)
+{
+    if (m_fechando) {
+        evento->accept();
+        return;
+    }
+    if (!m_interacao.simCancelar(kConfirmaSaidaFolha)) {
+        evento->ignore();
+        return;
+    }
+    if (m_ganchos.codigoEmpresaAtual)
+        platform::logFailure(m_cfg.writeString(u"Tabelas", u"UltmEmpresa", m_ganchos.codigoEmpresaAtual()),
+                             u"Saída: última empresa");
+    if (!m_caminhoVornComp.isEmpty())
+        if (auto s = shell::GravarVornComp(m_caminhoVornComp, m_estado.CompetenciaAtual); !s)
+            platform::ui::showError(this, s.error());
+    m_rede->parar();
+    if (m_ganchos.fecharTabelas)
+        m_ganchos.fecharTabelas();
+    m_fechando = true;
+    for (QWidget *janela : QApplication::topLevelWidgets())
+        if (janela != this && janela->isVisible())
+            janela->close();
+    evento->accept();
+}
+
+} // namespace folha::janelas
