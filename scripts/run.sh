@@ -16,7 +16,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
 exe="$build/$program/$program"
 if [ ! -x "$exe" ]; then
-  echo "O programa '$program' ainda não está construído nesta versão: nada para iniciar."
+  echo "O programa '$program' não foi construído em $build: veja as mensagens da compilação acima."
   exit 1
 fi
 exec "$exe" "$@"
