@@ -3,6 +3,9 @@
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "folha/backup/janelas/frmbkp.h"
+#include "folha/shell/janelas/setup.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 
@@ -52,7 +55,12 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     registrarJanelas();
 }
 
-ProgramaFolha::~ProgramaFolha() = default;
+ProgramaFolha::~ProgramaFolha()
+{
+    m_principal.reset();
+    if (m_setup)
+        m_setup->close();
+}
 
 platform::Status ProgramaFolha::primeiroAcesso()
 {
@@ -64,6 +72,23 @@ platform::Status ProgramaFolha::primeiroAcesso()
 
 void ProgramaFolha::registrarJanelas()
 {
+    m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
+        if (!m_setup) {
+            m_setup = std::make_unique<platform::db::Table>(&m_sessao);
+            m_setup->setDatabaseName(QString::fromUtf16(shell::kApelidoInstalacao));
+            m_setup->setTableName(QStringLiteral("SETUP.db"));
+        }
+        // Sem a tabela (ainda não criada), a janela abre com o grupo D.S.R. vazio.
+        if (!m_setup->isActive())
+            platform::logFailure(m_setup->open(), u"Preferências: abertura de SETUP.db");
+        janelas::TSETUP janela(m_configuracao, m_setup->isActive() ? m_setup.get() : nullptr,
+                               [this](const shell::PreferenciasFolha &p) {
+                                   m_estado.MostrarDscrMenuShift = p.MostrarDscrMenu_Shift;
+                               },
+                               m_principal.get());
+        janela.exec();
+        return platform::Status{};
+    });
     m_principal->registrarJanela(QStringLiteral("TFrmBkp"), [this](const shell::ComandoFolha &, const QString &) {
         janelas::ContextoBackupFolha contexto;
         contexto.pastaDados = m_pastas.dados;

@@ -18,6 +18,7 @@
 
 namespace platform::db {
 class Session;
+class Table;
 }
 
 namespace folha::integracao {
@@ -51,6 +52,8 @@ private:
     std::unique_ptr<tabelas::CriacaoTabelas> m_criacao;
     std::unique_ptr<shell::DadosComandoFolha> m_dados;
     std::unique_ptr<janelas::TDPPrinc> m_principal;
+    /// A tabela de preferências (SETUP.db da pasta de instalação).
+    std::unique_ptr<platform::db::Table> m_setup;
 };
 
 } // namespace folha::integracao

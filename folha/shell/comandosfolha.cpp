@@ -75,7 +75,45 @@ void PadraoComandoFolha::CopiaPosicaoMenuParaAreaTransferencia(int indice)
     const QString caminho = SemAceleradorFolha(m_menu.caminho(indice));
     m_ui.copiarParaAreaTransferencia(QStringLiteral("O caminho para acessar esta opção é: ") + caminho);
     m_ui.mensagem(caminho + QStringLiteral("\r\rEste caminho foi copiado para a área de transferência.\r")
+                  + QStringLiteral("Pressione Ctrl+V no Bloco de Notas para colá-lo se necessário.\r\r")
+                  + QStringLiteral("Obs.: Para desabilitar esta mensagem entre no menu Preferências e\r")
+                  + QStringLiteral("desmarque a caixa de seleção do item: \r")
+                  + QStringLiteral("\"Mostrar descrição do menu quando a tecla shift estiver pressionada\"."));
+}
+
+QStringList PadraoComandoFolha::itensComPalavra(const QString &palavra) const
+{
+    QStringList caminhos;
+    if (palavra.isEmpty())
+        return caminhos;
+    const QString procurada = palavra.toUpper();
+    for (std::size_t i = 1; i < m_menu.itens().size(); ++i) {
+        const ItemMenuFolha &item = m_menu.itens()[i];
+        if (!item.separador() && SemAceleradorFolha(item.legenda).toUpper().contains(procurada))
+            caminhos << m_menu.caminho(static_cast<int>(i));
+    }
+    return caminhos;
+}
+
+platform::Status PadraoComandoFolha::Localizarpalavranomenu()
+{
+    const auto palavra =
+        m_ui.perguntar(QStringLiteral("Pesquisa no menu"), QStringLiteral("Informe a palavra a ser pesquisada no menu:"));
+    if (!palavra)
+        return silentAbort();
+    m_estado.PesquisandoMenu = true;
+    const QStringList caminhos = itensComPalavra(*palavra);
+    m_estado.PesquisandoMenu = false;
+    if (caminhos.isEmpty())
+        return {};
+    QString resultado;
+    for (const QString &c : caminhos)
+        resultado += c + QLatin1Char('\r');
+    resultado.remove(QLatin1Char('&'));
+    m_ui.copiarParaAreaTransferencia(QStringLiteral("Opções do menu que possuem esta palavra: \r\r") + resultado);
+    m_ui.mensagem(resultado + QStringLiteral("\r\rEste conteúdo foi copiado para a área de transferência.\r")
                   + QStringLiteral("Pressione Ctrl+V no Bloco de Notas para colá-lo se necessário."));
+    return {};
 }
 
 QString PadraoComandoFolha::competenciaInicial(const ComandoFolha &comando) const

@@ -89,6 +89,12 @@ public:
     /// Com Shift (e a preferência ligada) copia o caminho do item e o mostra.
     void CopiaPosicaoMenuParaAreaTransferencia(int indice);
 
+    /// Pesquisa de palavra no menu: pergunta a palavra, acha os itens que a contêm,
+    /// copia e mostra os caminhos. Nada achado: nada mostrado.
+    platform::Status Localizarpalavranomenu();
+    /// Os caminhos (com "&") dos itens cuja legenda sem "&", em maiúsculas, contém `palavra`.
+    QStringList itensComPalavra(const QString &palavra) const;
+
     /// A competência de onde a pergunta do comando parte.
     QString competenciaInicial(const ComandoFolha &comando) const;
 

@@ -125,6 +125,7 @@ MenuFolha construir()
     m.a(u"&Informações Adicionais para Sefip - Fgts", u"InformacoesAdicParaSefipClick", nada, u"TSefipInfAdic");
     m.a(u"&Rais - Relação Anual", u"RaisExportaodarela1Click", P::Tabelas, u"TExportaRais");
     m.a(u"&Caged", u"CagedClick", P::Tabelas, u"TExportaCaged");
+    m.item(u"Executar --> Vorn Exportador", u"", u"ExecutarVornExportador1Click", Prologo::Nenhum, nada, u"Exportador");
     m.fecha();
     m.sep();
     m.a(u"Cópia de segurança", u"Cpiadesegurana1Click", nada, u"TFrmBkp");
@@ -184,6 +185,7 @@ MenuFolha construir()
     m.a(u"Cadastro de funcionários", u"Cadastrodefuncionrios1Click", kSel | P::Tabelas, u"TFrmRelFunc");
     m.a(u"Ficha Mestra", u"FichaMestra1Click", nada, u"TFrmFichaMestra");
     m.a(u"Meus relatórios ...", u"MeusRelatoriosClick", nada, u"TFrmMeusRelatorios");
+    m.a(u"Listar opções do Menu", u"ListaropesdoMenu1Click", nada, u"TFrmRltr");
     m.fecha();
     m.abre(u"For&mulários");
     m.a(u"&Advertência p/ empregado", u"Advertncia1Click", kSel | P::Funcionario, u"TFormAdvertencia");
@@ -236,6 +238,8 @@ MenuFolha construir()
     m.item(u"&Ajuda          F1", u"", u"Ajudasobre1Click", Prologo::Nenhum, nada, u"Ajuda");
     m.a(u"Orientador Vorn + Suporte Técnico", u"OrientadorVornSuporteTcnico1Click", nada, u"Orientador",
         u"Ctrl+O");
+    m.item(u"Localizar palavra no menu", u"", u"Localizarpalavranomenu1Click", Prologo::Nenhum, nada,
+           u"LocalizarPalavra");
     m.item(u"Mostrar notícias ao iniciar", u"", u"MostrarNoticiasClick", Prologo::Nenhum, nada, u"MostrarNoticias");
     m.marcavel();
     m.item(u"&Sobre", u"", u"Sobre2Click", Prologo::A, nada, u"TFrmSobre");

@@ -7,6 +7,9 @@
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+
+#include <QTimer>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -108,4 +111,33 @@ TEST_F(ProgramaFolhaTest, SegundaCopiaDoExecutavelERecusada)
 
     primeira.kill();
     primeira.waitForFinished(20000);
+}
+
+// As preferências abrem pelo menu com a tabela de preferências criada no primeiro acesso.
+TEST_F(ProgramaFolhaTest, PreferenciasPeloMenu)
+{
+    platform::db::Session sessao;
+    const shell::PastasWindows pastas = shell::RegistrarAliases(sessao);
+    auto programa = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+    ASSERT_TRUE(programa.ok());
+    janelas::TDPPrinc &principal = (*programa)->principal();
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // o aviso do orientador volta
+    principal.show();
+    principal.FormShow({});
+
+    QString titulo;
+    bool dsrLigado = false;
+    QTimer::singleShot(0, &principal, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        titulo = modal->windowTitle();
+        if (auto *dom = modal->findChild<platform::ui::DbLineEdit *>(QStringLiteral("DBEdtDomFer")))
+            dsrLigado = dom->field() != nullptr;
+        static_cast<QDialog *>(modal)->reject();
+    });
+    principal.acaoDoComando(u"ConfiguraodoSistema2Click")->trigger();
+    EXPECT_EQ(titulo, QStringLiteral("Preferências"));
+    EXPECT_TRUE(dsrLigado);
 }

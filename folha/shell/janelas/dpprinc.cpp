@@ -3,6 +3,8 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/shell/inicializacao.h"
+#include "folha/shell/programasexternos.h"
+#include "platform/errors/abort.h"
 #include "platform/db/dataset.h"
 #include "platform/errors/logfailure.h"
 #include "platform/settings/registry.h"
@@ -173,6 +175,34 @@ void TDPPrinc::registrarAcoesDaCasca()
     registrarJanela(QStringLiteral("Calculadora"), [this](const ComandoFolha &, const QString &) {
         const auto valor = platform::ui::showCalculator(this);
         m_interacao.copiarParaAreaTransferencia(valor ? QLocale().toString(*valor) : QStringLiteral("0"));
+        return platform::Status{};
+    });
+    registrarJanela(QStringLiteral("LocalizarPalavra"), [this](const ComandoFolha &, const QString &) {
+        return m_comandos->Localizarpalavranomenu();
+    });
+    registrarJanela(QStringLiteral("Orientador"), [this](const ComandoFolha &, const QString &) {
+        m_estado.MenuClicado = QStringLiteral("Orientador Vorn");
+        const shell::ProgramaExterno orientador = shell::ComandoOrientador();
+        if (!shell::ProgramaInstalado(orientador)) {
+            m_interacao.informar(shell::MensagemOrientadorAusente());
+            return platform::Status(platform::ui::silentAbort());
+        }
+        return shell::IniciarProgramaExterno(orientador);
+    });
+    registrarJanela(QStringLiteral("Exportador"), [this](const ComandoFolha &, const QString &) {
+        const shell::ProgramaExterno exportador = shell::ComandoExportador();
+        if (!shell::ProgramaInstalado(exportador)) {
+            m_interacao.informar(shell::MensagemExportadorAusente());
+            return platform::Status{};
+        }
+        return shell::IniciarProgramaExterno(exportador);
+    });
+    registrarJanela(QStringLiteral("Ajuda"), [this](const ComandoFolha &, const QString &) {
+        // A ajuda da janela ativa; sem o programa de ajuda, nada.
+        QWidget *ativa = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        const shell::ProgramaExterno ajuda = shell::ComandoAjuda(ativa->objectName(), ativa->windowTitle());
+        if (shell::ProgramaInstalado(ajuda))
+            platform::logFailure(shell::IniciarProgramaExterno(ajuda), u"Ajuda");
         return platform::Status{};
     });
     registrarJanela(QStringLiteral("MostrarNoticias"), [this](const ComandoFolha &, const QString &) {

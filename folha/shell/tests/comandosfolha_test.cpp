@@ -214,3 +214,20 @@ TEST_F(ComandosFolhaTest, CopiaDoCaminhoSoComShiftEPreferencia)
     EXPECT_EQ(ui.areaTransferencia,
               QStringLiteral("O caminho para acessar esta opção é:  --> Arquivo --> Cadastro de Empresas"));
 }
+
+TEST_F(ComandosFolhaTest, PalavraNoMenu)
+{
+    auto p = padrao();
+    EXPECT_TRUE(p.itensComPalavra(QString()).isEmpty());
+    const QStringList achados = p.itensComPalavra(QStringLiteral("i.n.s.s."));
+    EXPECT_TRUE(achados.contains(QStringLiteral(" --> &Arquivo --> &Tabelas --> &I.N.S.S.")));
+    ui.digitar(QStringLiteral("sefip"));
+    ASSERT_TRUE(p.Localizarpalavranomenu().ok());
+    EXPECT_TRUE(ui.areaTransferencia.startsWith(QStringLiteral("Opções do menu que possuem esta palavra: ")));
+    EXPECT_TRUE(ui.areaTransferencia.contains(QStringLiteral(" --> Arquivo --> Exportação --> Sefip (FGTS/GFIP)\r")));
+    EXPECT_FALSE(estado.PesquisandoMenu);
+    ui.esquecer();
+    ui.digitar(QStringLiteral("xyzw"));
+    ASSERT_TRUE(p.Localizarpalavranomenu().ok());
+    EXPECT_TRUE(ui.mensagens().isEmpty());
+}

@@ -3,6 +3,7 @@
 // pergunta da competência anda com "<<" e ">>" e a saída grava a competência.
 #include "folha/shell/janelas/dpprinc.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
+#include "folha/shell/janelas/setup.h"
 
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -134,4 +135,20 @@ TEST_F(JanelasFolhaTest, SaidaConfirmadaGravaACompetenciaCanceladaFica)
     QFile arquivo(caminho);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(arquivo.readAll(), QByteArray("09/10\r\n"));
+}
+
+// Preferências: OK grava a pasta sem a barra do fim e liga a cópia do caminho do
+// menu na hora; o proxy desligado apaga servidor e porta.
+TEST_F(JanelasFolhaTest, PreferenciasGravamNoOk)
+{
+    shell::PreferenciasFolha gravadas;
+    janelas::TSETUP setup(cfg, nullptr, [&](const shell::PreferenciasFolha &p) { gravadas = p; });
+    EXPECT_EQ(setup.EdtSenhaEmail()->echoMode(), QLineEdit::Password);
+    setup.EdtPastaRltrJpg()->setText(QStringLiteral("C:\\Vorn\\Imagens\\"));
+    setup.CkBxMostrarDscrMenu_Shift()->setChecked(true);
+    setup.BitBtn1Click();
+    EXPECT_EQ(setup.result(), QDialog::Accepted);
+    EXPECT_TRUE(gravadas.MostrarDscrMenu_Shift);
+    EXPECT_EQ(cfg.readString(u"Outros1", u"PastaRltrJpg"), QStringLiteral("C:\\Vorn\\Imagens"));
+    EXPECT_EQ(cfg.readString(u"Outros1", u"MostrarDscrMenu_Shift"), QStringLiteral("S"));
 }

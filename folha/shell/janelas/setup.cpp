@@ -1,0 +1,181 @@
+// A janela "Preferências" da folha.
+#include "folha/shell/janelas/setup.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "platform/db/dataset.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace folha::janelas {
+
+namespace {
+
+QCheckBox *caixa(const QString &legenda, const char *nome, bool marcada, QWidget *pai)
+{
+    auto *c = new QCheckBox(legenda, pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setChecked(marcada);
+    return c;
+}
+
+QLineEdit *campo(const QString &texto, const char *nome, QWidget *pai)
+{
+    auto *e = new QLineEdit(texto, pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    return e;
+}
+
+} // namespace
+
+TSETUP::TSETUP(platform::settings::RegistryIni &configuracao, platform::db::Dataset *setup,
+               std::function<void(const shell::PreferenciasFolha &)> aoGravar, QWidget *parent)
+    : QDialog(parent), m_cfg(configuracao), m_setup(setup), m_aoGravar(std::move(aoGravar)),
+      m_lidas(shell::LerPreferenciasFolha(configuracao))
+{
+    setObjectName(QStringLiteral("SETUP"));
+    setWindowTitle(QStringLiteral("Preferências"));
+    const shell::PreferenciasFolha &p = m_lidas;
+
+    auto *email = new QGroupBox(QStringLiteral("E-mail"), this);
+    auto *formEmail = new QFormLayout(email);
+    m_nome = campo(p.conta.nomeRemetente, "EdtNomeRmttEmail", email);
+    m_remetente = campo(p.conta.remetente, "EdtEdrcEmail", email);
+    m_servidor = campo(p.conta.servidor, "EdtSmtpEmail", email);
+    m_conta = campo(p.conta.conta, "EdtCtaEmail", email);
+    m_senha = campo(p.conta.senha, "EdtSenhaEmail", email);
+    m_senha->setEchoMode(QLineEdit::Password);
+    m_seguranca = new QComboBox(email);
+    m_seguranca->setObjectName(QStringLiteral("CmbBxSeguranca"));
+    m_seguranca->addItem(QStringLiteral("STARTTLS (587)"), QVariant::fromValue(int(platform::mail::Security::StartTls)));
+    m_seguranca->addItem(QStringLiteral("SSL/TLS (465)"), QVariant::fromValue(int(platform::mail::Security::Smtps)));
+    m_seguranca->addItem(QStringLiteral("Nenhuma (25)"), QVariant::fromValue(int(platform::mail::Security::None)));
+    m_seguranca->setCurrentIndex(m_seguranca->findData(QVariant::fromValue(int(p.conta.seguranca))));
+    formEmail->addRow(QStringLiteral("Nome do remetente"), m_nome);
+    formEmail->addRow(QStringLiteral("Endereço eletrônico do remetente (seu email)"), m_remetente);
+    formEmail->addRow(QStringLiteral("Servidor de mensagens enviadas (SMTP)"), m_servidor);
+    formEmail->addRow(QStringLiteral("Nome da conta"), m_conta);
+    formEmail->addRow(QStringLiteral("Senha da conta"), m_senha);
+    formEmail->addRow(QStringLiteral("Segurança da conexão"), m_seguranca);
+
+    m_dtPgto = caixa(QStringLiteral("Preencher o campo data para pagamento na folha de pro-labore"),
+                     "CkBxDtPgtoFolhProlaboreServicos", p.DtPgtoFolhaProlaboreServicos, this);
+    m_assinatura = caixa(QStringLiteral("Incluir campo para assinatura da empresa no recibo de pagamento de autônomo"),
+                         "CkBxAssinaturaEmpresaRPA", p.IncluirAssinaturaEmpresaRPA, this);
+    m_privado = caixa(QStringLiteral("Utilizar diretório privativo para controle de sessão"), "CkBxPrivateDir",
+                      p.PrivateDir, this);
+    m_gps = caixa(QStringLiteral("Imprimir totalização da GPS no resumo da folha"), "CkBxImprTotlGpsRsmoFolh",
+                  p.ImprTotlGpsRsmoFolh, this);
+    m_menuShift = caixa(QStringLiteral("Mostrar descrição do menu quando a tecla shift estiver pressionada."),
+                        "CkBxMostrarDscrMenu_Shift", p.MostrarDscrMenu_Shift, this);
+    m_jpg = caixa(QStringLiteral("Salvar todos relatórios como jpg no diretório imagens (WebVorn na internet)"),
+                  "CkBxSalvarRltrEmJpg", p.SalvarRltrEmJpg, this);
+    m_pasta = campo(p.PastaRltrJpg, "EdtPastaRltrJpg", this);
+    connect(m_pasta, &QLineEdit::editingFinished, this, [this] { m_pasta->setText(shell::SemBarraFinal(m_pasta->text())); });
+    m_proxy = caixa(QStringLiteral("Usar servidor proxy (este micro deve ser uma estação da rede e não o servidor)"),
+                    "CkBxServidorProxy", p.CfgFTPProxy, this);
+    m_proxyServidor = campo(p.CfgFTPProxyServer, "EdtServidorProxy", this);
+    m_proxyServidor->setToolTip(QStringLiteral("Endereço IP ou nome do Host"));
+    m_proxyPorta = campo(p.CfgFTPProxyPort, "EdtPorta", this);
+
+    auto *dsr = new QGroupBox(QStringLiteral(" D.S.R. "), this);
+    auto *formDsr = new QFormLayout(dsr);
+    auto *domingos = new platform::ui::DbLineEdit(dsr);
+    domingos->setObjectName(QStringLiteral("DBEdtDomFer"));
+    auto *uteis = new platform::ui::DbLineEdit(dsr);
+    uteis->setObjectName(QStringLiteral("DBEdtDiasUteis"));
+    if (m_setup) {
+        m_fonte = new platform::ui::DataSource(m_setup, this);
+        domingos->bind(m_fonte, folha::campos::Numero_de_Dom_Fer);
+        uteis->bind(m_fonte, folha::campos::Numero_Dias_Uteis);
+    }
+    formDsr->addRow(QStringLiteral("Qtde. de Dom/Feriados"), domingos);
+    formDsr->addRow(QStringLiteral("Qtde. Dias Úteis"), uteis);
+
+    auto *outros = new QFormLayout;
+    outros->addRow(QStringLiteral("Pasta para gravação das imagens jpg"), m_pasta);
+    outros->addRow(QStringLiteral("Endereço IP do servidor proxy (Ex.: 192.168.0.1)"), m_proxyServidor);
+    outros->addRow(QStringLiteral("Porta (Exemplo: 21)"), m_proxyPorta);
+
+    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cancelar->setObjectName(QStringLiteral("Button1"));
+    connect(ok, &QPushButton::clicked, this, &TSETUP::BitBtn1Click);
+    connect(cancelar, &QPushButton::clicked, this, [this] {
+        if (m_setup && m_setup->isEditing())
+            platform::logFailure(m_setup->cancel(), u"Preferências: desfazer o D.S.R.");
+        reject();
+    });
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(ok);
+    botoes->addWidget(cancelar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(email);
+    for (QCheckBox *c : {m_dtPgto, m_assinatura, m_privado, m_gps, m_menuShift, m_jpg, m_proxy})
+        layout->addWidget(c);
+    layout->addLayout(outros);
+    layout->addWidget(dsr);
+    layout->addLayout(botoes);
+}
+
+shell::PreferenciasFolha TSETUP::lerControles() const
+{
+    shell::PreferenciasFolha p = m_lidas;
+    p.conta.nomeRemetente = m_nome->text();
+    p.conta.remetente = m_remetente->text();
+    p.conta.servidor = m_servidor->text();
+    p.conta.conta = m_conta->text();
+    p.conta.senha = m_senha->text();
+    p.conta.seguranca = static_cast<platform::mail::Security>(m_seguranca->currentData().toInt());
+    p.DtPgtoFolhaProlaboreServicos = m_dtPgto->isChecked();
+    p.IncluirAssinaturaEmpresaRPA = m_assinatura->isChecked();
+    p.PrivateDir = m_privado->isChecked();
+    p.ImprTotlGpsRsmoFolh = m_gps->isChecked();
+    p.MostrarDscrMenu_Shift = m_menuShift->isChecked();
+    p.SalvarRltrEmJpg = m_jpg->isChecked();
+    p.PastaRltrJpg = m_pasta->text();
+    p.CfgFTPProxy = m_proxy->isChecked();
+    p.CfgFTPProxyServer = m_proxyServidor->text();
+    p.CfgFTPProxyPort = m_proxyPorta->text();
+    return p;
+}
+
+void TSETUP::BitBtn1Click()
+{
+    shell::PreferenciasFolha p = lerControles();
+    p.PastaRltrJpg = shell::SemBarraFinal(p.PastaRltrJpg);
+    m_pasta->setText(p.PastaRltrJpg);
+    if (auto s = shell::GravarPreferenciasFolha(m_cfg, p); !s) {
+        platform::ui::showError(this, s.error());
+        return;
+    }
+    if (!p.CfgFTPProxy) {
+        m_proxyServidor->clear();
+        m_proxyPorta->clear();
+    }
+    m_lidas = p;
+    if (m_setup && m_setup->isEditing())
+        if (auto s = m_setup->post(); !s) {
+            platform::ui::showError(this, s.error());
+            return;
+        }
+    if (m_aoGravar)
+        m_aoGravar(p);
+    accept();
+}
+
+} // namespace folha::janelas

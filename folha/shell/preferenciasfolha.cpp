@@ -1,0 +1,82 @@
+// As preferências da estação no programa da folha.
+#include "folha/shell/preferenciasfolha.h"
+
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
+
+#include <QDir>
+
+namespace folha::shell {
+
+namespace {
+
+constexpr char16_t kSecao[] = u"Outros1";
+
+bool lerSN(const platform::settings::RegistryIni &cfg, QStringView chave, bool padrao)
+{
+    return cfg.readString(kSecao, chave, padrao ? QStringLiteral("S") : QStringLiteral("N")) == u"S";
+}
+
+platform::Status gravarSN(platform::settings::RegistryIni &cfg, QStringView chave, bool valor)
+{
+    return cfg.writeString(kSecao, chave, valor ? u"S" : u"N");
+}
+
+} // namespace
+
+PreferenciasFolha LerPreferenciasFolha(const platform::settings::RegistryIni &cfg)
+{
+    PreferenciasFolha p;
+    p.conta = comum::LerContaEmail(cfg);
+    p.DtPgtoFolhaProlaboreServicos = lerSN(cfg, u"DtPgtoFolhaProlaboreServicos", true);
+    p.IncluirAssinaturaEmpresaRPA = lerSN(cfg, u"IncluirAssinaturaEmpresaRPA", false);
+    p.PrivateDir = lerSN(cfg, u"PrivateDir", false);
+    p.ImprTotlGpsRsmoFolh = lerSN(cfg, u"ImprTotlGpsRsmoFolh", true);
+    p.MostrarDscrMenu_Shift = lerSN(cfg, u"MostrarDscrMenu_Shift", false);
+    p.SalvarRltrEmJpg = lerSN(cfg, u"SalvarRltrEmJpg", true);
+    p.PastaRltrJpg = cfg.readString(kSecao, u"PastaRltrJpg", QString::fromUtf16(kPastaRltrJpgPadrao));
+    p.CfgFTPProxy = lerSN(cfg, u"CfgFTPProxy", false);
+    p.CfgFTPProxyServer = cfg.readString(kSecao, u"CfgFTPProxyServer");
+    p.CfgFTPProxyPort = cfg.readString(kSecao, u"CfgFTPProxyPort");
+    return p;
+}
+
+QString SemBarraFinal(const QString &pasta)
+{
+    return pasta.endsWith(QLatin1Char('\\')) ? pasta.chopped(1) : pasta;
+}
+
+platform::Status GravarPreferenciasFolha(platform::settings::RegistryIni &cfg, PreferenciasFolha p)
+{
+    p.PastaRltrJpg = SemBarraFinal(p.PastaRltrJpg);
+    if (p.PastaRltrJpg.isEmpty())
+        return platform::makeError(QStringLiteral("Informe a pasta para gravação das imagens jpg."));
+    const auto nativa = platform::settings::Paths::nativePath(p.PastaRltrJpg);
+    if (!nativa)
+        return nativa.error();
+    if (!QDir().mkpath(*nativa))
+        return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), p.PastaRltrJpg);
+    if (!p.CfgFTPProxy) {
+        p.CfgFTPProxyServer.clear();
+        p.CfgFTPProxyPort.clear();
+    }
+    const platform::Status passos[] = {
+        comum::GravarContaEmail(cfg, p.conta),
+        gravarSN(cfg, u"DtPgtoFolhaProlaboreServicos", p.DtPgtoFolhaProlaboreServicos),
+        gravarSN(cfg, u"IncluirAssinaturaEmpresaRPA", p.IncluirAssinaturaEmpresaRPA),
+        gravarSN(cfg, u"PrivateDir", p.PrivateDir),
+        gravarSN(cfg, u"ImprTotlGpsRsmoFolh", p.ImprTotlGpsRsmoFolh),
+        gravarSN(cfg, u"MostrarDscrMenu_Shift", p.MostrarDscrMenu_Shift),
+        gravarSN(cfg, u"SalvarRltrEmJpg", p.SalvarRltrEmJpg),
+        cfg.writeString(kSecao, u"PastaRltrJpg", p.PastaRltrJpg),
+        gravarSN(cfg, u"CfgFTPProxy", p.CfgFTPProxy),
+        cfg.writeString(kSecao, u"CfgFTPProxyServer", p.CfgFTPProxyServer),
+        cfg.writeString(kSecao, u"CfgFTPProxyPort", p.CfgFTPProxyPort),
+    };
+    for (const platform::Status &s : passos)
+        if (!s)
+            return s;
+    return {};
+}
+
+} // namespace folha::shell
