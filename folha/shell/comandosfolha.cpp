@@ -4,6 +4,10 @@
 #include "common/tabelas/senhamenu.h"
 #include "folha/shell/competencia.h"
 #include "platform/errors/abort.h"
+#include "platform/settings/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace folha::shell {
 
@@ -36,6 +40,13 @@ PadraoComandoFolha::PadraoComandoFolha(const MenuFolha &menu, EstadoFolha &estad
     : m_menu(menu), m_estado(estado), m_senha(senha), m_dados(dados), m_destinos(destinos), m_ui(ui),
       m_pergunta(std::move(pergunta)), m_hoje(hoje ? std::move(hoje) : [] { return QDate::currentDate(); })
 {
+    // Os arquivos de dados são procurados na pasta de dados configurada.
+    m_existeArquivoDados = [this](const QString &nome) {
+        const auto pasta = platform::settings::Paths::nativePath(m_estado.PastaDados);
+        if (!pasta)
+            return false;
+        return QFileInfo::exists(platform::settings::Paths::resolveCaseInsensitive(QDir(*pasta).filePath(nome)));
+    };
 }
 
 platform::Status PadraoComandoFolha::executarComando(QStringView nome, bool doMenu)
@@ -140,6 +151,12 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
         return {};
     if (doMenu)
         CopiaPosicaoMenuParaAreaTransferencia(indice);
+    if (!c.arquivoDados.isEmpty() && !m_existeArquivoDados(c.arquivoDados)) {
+        if (doMenu)
+            m_estado.MenuClicado = item.legenda;
+        m_ui.informar(c.mensagemSemArquivo);
+        return silentAbort();
+    }
     switch (c.prologo) {
     case Prologo::Nenhum:
         break;

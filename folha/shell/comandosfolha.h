@@ -107,6 +107,7 @@ private:
     common::Interacao &m_ui;
     PerguntaCompetencia m_pergunta;
     std::function<QDate()> m_hoje;
+    std::function<bool(const QString &)> m_existeArquivoDados;
 };
 
 } // namespace folha::shell

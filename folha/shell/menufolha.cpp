@@ -56,6 +56,7 @@ public:
         return c;
     }
     void marcavel() { m_itens.back().marcavel = true; }
+    void oculto() { m_itens.back().oculto = true; }
     void botao(const char16_t *dica, const char16_t *comando) { m_botoes.push_back({T(dica), T(comando)}); }
 
     MenuFolha constroi() { return MenuFolha(std::move(m_itens), std::move(m_botoes)); }
@@ -126,6 +127,17 @@ MenuFolha construir()
     m.a(u"&Rais - Relação Anual", u"RaisExportaodarela1Click", P::Tabelas, u"TExportaRais");
     m.a(u"&Caged", u"CagedClick", P::Tabelas, u"TExportaCaged");
     m.item(u"Executar --> Vorn Exportador", u"", u"ExecutarVornExportador1Click", Prologo::Nenhum, nada, u"Exportador");
+    {
+        ComandoFolha &grrf = m.a(u"Grrf (Guia Rescisória)", u"GRRFGuiaRescisria1Click", P::Empresa, u"TExportaGrrf");
+        grrf.arquivoDados = T(u"GRFC_R00.db");
+        grrf.mensagemSemArquivo =
+            T(u"Arquivos da GRRF ainda não foram criados.\rExecutar a Reindexação de Tabelas do Sistema.");
+    }
+    m.item(u"Acumular Contrib. Sindical/Assist./Confederativa para Rais", u"",
+           u"AcumularContribSindicalAssistConfederativaparaRais1Click", Prologo::Nenhum, nada,
+           u"TFrmAcumularContribSindic");
+    m.item(u"Listagem de Verbas Utilizadas", u"", u"ListagemdeVerbasUtilizadas1Click", Prologo::Nenhum, nada,
+           u"TFrmListarVerbasAnoBase");
     m.fecha();
     m.sep();
     m.a(u"Cópia de segurança", u"Cpiadesegurana1Click", nada, u"TFrmBkp");
@@ -136,6 +148,9 @@ MenuFolha construir()
     m.abre(u"&Cálculos");
     pergunta(m.b(u"--> Pagto. mensal salários empregados", u"Pagtosalriosempregados1Click",
                  u"Cálculo da Vezav de Pagamento Mensal", kRun, u"TFolhaPagamentoMensal", u"F5"),
+             kPerguntaFolha, true);
+    pergunta(m.a(u"Pagto. semanal/quinzenal", u"Pagtosemanalquinzenal1Click", kRun, u"TFolhaPagamentoSemQuinz",
+                 u"F11"),
              kPerguntaFolha, true);
     m.b(u"Pagto. adiantamento salário empregados", u"PagtoAdiantamentoSalrioE1Click",
         u"Cálculo do Adiantamento de Salários", kRun, u"TFolhaAdiantamento", u"F3");
@@ -150,6 +165,9 @@ MenuFolha construir()
              kPerguntaFolha, false, InicioCompetencia::Parcela13_2);
     m.abre(u"&Pro-Labore dos sócios");
     m.a(u"&Pro-Labore dos sócios", u"ProLabore2Click", kEmpSel | P::Tabelas, u"TFolhaProLabore", u"F7");
+    m.item(u"Vezav de Pro-Labore dos Sócios", u"", u"SpeedButton8Click", Prologo::Nenhum, kEmpSel | P::Tabelas,
+           u"TFolhaProLabore");
+    m.oculto();
     m.fecha();
     m.abre(u"&Serviços de autonômos");
     m.b(u"&Serviços de autonômos", u"Serviosdeautonmos1Click", u"Cálculo da Vezav de Autonômos",
@@ -174,6 +192,10 @@ MenuFolha construir()
         u"TFormResumoPorFunc");
     m.a(u"Resumo por Verba", u"Resumoporverba1Click", kEmpSelFun, u"TFrmResumoPorVerba");
     m.a(u"Resumo para Dirf", u"ResumoparaDirf1Click", kEmpSelFun, u"TFrmResumoDirf");
+    m.a(u"Resumo de Verbas por Período", u"ResumodeVerbasporPerodo1Click", kEmpSelFun | P::Tabelas,
+        u"TFrmResumoVerbasPorPeriodo");
+    m.a(u"Relatório para Contab. Mensal da Provisão de 13º/Férias",
+        u"RelatrioparaContabMensaldaProvisode13Frias1Click", kEmpSel | P::Tabelas, u"TRelaQuick4");
     m.fecha();
     m.abre(u"&G.P.S.");
     m.a(u"Impressão da GPS/INSS (Contrib. s/ Vezav de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");
@@ -186,6 +208,8 @@ MenuFolha construir()
     m.a(u"Ficha Mestra", u"FichaMestra1Click", nada, u"TFrmFichaMestra");
     m.a(u"Meus relatórios ...", u"MeusRelatoriosClick", nada, u"TFrmMeusRelatorios");
     m.a(u"Listar opções do Menu", u"ListaropesdoMenu1Click", nada, u"TFrmRltr");
+    m.a(u"Fim de Aviso Prévio (todas empresas)", u"FimdeAvisoPrevioTodasEmpresasClick", P::Empresa | P::Tabelas,
+        u"TRelaQuick");
     m.fecha();
     m.abre(u"For&mulários");
     m.a(u"&Advertência p/ empregado", u"Advertncia1Click", kSel | P::Funcionario, u"TFormAdvertencia");
@@ -208,6 +232,22 @@ MenuFolha construir()
     m.a(u"Darf Avulso / Pis sobre Vezav", u"DarfAvulsoPissobreFolha1Click", P::Tabelas, u"TDarf");
     m.a(u"Outros Relatórios (diversos modelos)", u"OutrosRelatriosdiversosmodelos1Click", nada, u"TFormSelec");
     m.a(u"Seguro Desemprego", u"SeguroDesemprego1Click", nada, u"TFrmSeguroDesemprego");
+    m.a(u"Comunicado de Dispensa com Justa Causa", u"ComunicadodeDispensacomJustaCausa1Click",
+        kSel | P::Funcionario, u"TFrmAvisoPrevio3");
+    m.item(u"Requerimento de Abono Pecuniário de Férias", u"", u"RequerimentodeAbonoPecuniriodeFrias1Click",
+           Prologo::Nenhum, nada, u"TFrmReqAbonoPecuniario");
+    m.item(u"Carta de Preposto - Processo Trabalhista", u"", u"CartadePreposto1Click", Prologo::Nenhum, nada,
+           u"TFrmPreposto");
+    m.item(u"Carta de Abandono de Emprego", u"", u"CartadeAbandonodeEmprego1Click", Prologo::Nenhum, nada,
+           u"TFrmCartaAbandonoEmprego");
+    m.item(u"Convocação de Func. para Homologação de Rescisão", u"",
+           u"ConvocaodeFuncparaHomologaodeResciso1Click", Prologo::Nenhum, nada, u"TFrmConvocacaoHomologacaoResc");
+    m.item(u"Comunicado de Suspensão de Funcionário", u"", u"CartadeSuspensodeFuncionrio1Click", Prologo::Nenhum,
+           nada, u"TFrmSuspensaoFuncionario");
+    pergunta(m.a(u"Vezav Individual de Ponto", u"FolhaIndividualdePonto1Click", kEmpSelFun | P::Tabelas,
+                 u"TFormFolha"),
+             u"Digite o mês e o ano para impressão.  Exemplo: ", true);
+    m.a(u"Planilha de Pagamento", u"PlanilhadePagamento1Click", kEmpSel | P::Tabelas, u"TFrmPlanilhaDePagamento");
     m.fecha();
     m.fecha();
 
@@ -220,6 +260,10 @@ MenuFolha construir()
              kPerguntaIntegracao, true);
     m.sep();
     m.a(u"&Calendário", u"Calendrio1Click", nada, u"TCalendario", u"Ctrl+F9");
+    m.item(u"Calendário de Obrigações", u"", u"CalendriodeObrigaes1Click", Prologo::Nenhum, nada,
+           u"TFrmCalendarioObrigacoes");
+    m.item(u"Abrir Formulário/Documento do Microsoft Word", u"", u"AbrirFormulrioDocumentodoMicrosoftWord1Click",
+           Prologo::Nenhum, nada, u"TFrmWord");
     m.item(u"Ca&lculadora", u"F9", u"Calculadora1Click", Prologo::Nenhum, nada, u"Calculadora");
     m.sep();
     m.item(u"Fixar Empresa", u"Ctrl+E", u"FixarEmpresa1Click", Prologo::Nenhum, nada, u"FixarEmpresa");
@@ -251,6 +295,7 @@ MenuFolha construir()
     m.botao(u"Vezav de Pagamento de Salários dos Funcionários", u"Pagtosalriosempregados1Click");
     m.botao(u"Férias", u"Frias1Click");
     m.botao(u"Rescisão Contratual de Funcionários", u"Resciso1Click");
+    m.botao(u"Vezav de Pro-Labore dos Sócios", u"SpeedButton8Click");
     m.botao(u"Vezav de Pagamento de Autonômos", u"Serviosdeautonmos1Click");
     m.botao(u"GPS acumulada", u"GPSAcumuladaEmpresa1Click");
     m.botao(u"Calculadora", u"Calculadora1Click");

@@ -43,6 +43,10 @@ struct ComandoFolha {
     QString pergunta;     ///< texto da pergunta da competência, sem o exemplo
     InicioCompetencia inicio = InicioCompetencia::Atual;
     QString destino;      ///< a classe da janela ou a ação da casca
+    /// Antes de tudo: o arquivo que precisa existir na pasta de dados configurada
+    /// (a exportação da GRRF exige as suas tabelas de trabalho).
+    QString arquivoDados;
+    QString mensagemSemArquivo;
 
     bool vazio() const { return nome.isEmpty(); }
 };
@@ -52,6 +56,7 @@ struct ItemMenuFolha {
     QString legenda;   ///< "-" é separador
     QString atalho;    ///< texto portátil ("Ctrl+F5")
     bool marcavel = false;
+    bool oculto = false;  ///< comando só de um botão da barra, sem item visível
     std::vector<int> filhos;
     ComandoFolha comando;
 

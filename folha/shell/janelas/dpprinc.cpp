@@ -106,6 +106,7 @@ void TDPPrinc::montarMenu(QMenu *menu, int pai)
             if (!item.atalho.isEmpty())
                 acao->setShortcut(QKeySequence(item.atalho));
             acao->setCheckable(item.marcavel);
+            acao->setVisible(!item.oculto);
             connect(acao, &QAction::triggered, this, [this, filho] { executarItem(filho, true); });
         }
         acao->setObjectName(item.comando.nome);
@@ -321,6 +322,7 @@ void TDPPrinc::FormShow(const QString &parametroInicial)
             rodar(m_ganchos.primeiroAcesso);
         platform::logFailure(m_cfg.writeString(u"Outros1", u"PrimeiroAcesso", u"N"), u"Primeiro acesso");
     }
+    statusBar()->showMessage(QStringLiteral("Pronto"));
     if (m_telefone->text() == u"- - -")
         m_telefone->setText(QStringLiteral("Suporte: consulte o contato do seu revendedor."));
 }

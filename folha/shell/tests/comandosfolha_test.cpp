@@ -8,6 +8,8 @@
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -230,4 +232,29 @@ TEST_F(ComandosFolhaTest, PalavraNoMenu)
     ui.digitar(QStringLiteral("xyzw"));
     ASSERT_TRUE(p.Localizarpalavranomenu().ok());
     EXPECT_TRUE(ui.mensagens().isEmpty());
+}
+
+// A GRRF procura as suas tabelas na pasta de dados configurada: com os dados na
+// unidade D:, um arquivo em C:\Jub\Vezav\Dados não conta.
+TEST_F(ComandosFolhaTest, GrrfConfereAPastaDeDadosConfigurada)
+{
+    const auto criar = [](const char *pastaWindows) {
+        const QString pasta = *platform::settings::Paths::nativePath(QString::fromUtf8(pastaWindows));
+        QDir().mkpath(pasta);
+        QFile f(QDir(pasta).filePath(QStringLiteral("GRFC_R00.db")));
+        return f.open(QIODevice::WriteOnly);
+    };
+    estado.PastaDados = QStringLiteral("D:\\Jub\\Vezav\\Dados");
+    ASSERT_TRUE(criar("C:\\Jub\\Vezav\\Dados"));
+    auto p = padrao();
+    EXPECT_TRUE(platform::ui::isSilentAbort(p.executarComando(u"GRRFGuiaRescisria1Click", true)));
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    EXPECT_TRUE(ui.mensagens().front().startsWith(QStringLiteral("Arquivos da GRRF ainda não foram criados.")));
+    EXPECT_TRUE(dados.passos.isEmpty());
+
+    ASSERT_TRUE(criar("D:\\Jub\\Vezav\\Dados"));
+    ui.esquecer();
+    dados.empresas = false;
+    EXPECT_TRUE(platform::ui::isSilentAbort(p.executarComando(u"GRRFGuiaRescisria1Click", true)));
+    EXPECT_EQ(ui.mensagens(), QStringList{MensagemSemEmpresa()});  // passou da conferência do arquivo
 }
