@@ -4,7 +4,10 @@
 #include "folha/calculo/motorinterno.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "platform/db/transaction.h"
 #include "platform/errors/abort.h"
+
+#include <algorithm>
 
 namespace folha::calculo {
 
@@ -110,57 +113,68 @@ double MotorCalculo::Estado::S()
     return *salarioCompetencia;
 }
 
+const std::vector<QVariantList> &MotorCalculo::Estado::linhasDoFuncionario(PorFuncionario &cache, Table *tabela,
+                                                                          const QString &campoFuncionario,
+                                                                          const QStringList &nomes,
+                                                                          const QString &chave)
+{
+    static const std::vector<QVariantList> nenhuma;
+    if (!cache.carregado) {
+        cache.carregado = true;
+        cache.linhas.clear();
+        if (tabela && tabela->isActive() && !tabela->isEmpty()) {
+            platform::db::Field *fFunc = tabela->findField(campoFuncionario);
+            std::vector<platform::db::Field *> fs;
+            for (const QString &n : nomes)
+                fs.push_back(tabela->findField(n));
+            const auto marca = tabela->bookmark();
+            for (Status s = tabela->first(); s && !tabela->eof(); s = tabela->next()) {
+                QVariantList v;
+                v.reserve(static_cast<qsizetype>(fs.size()));
+                for (auto *f : fs)
+                    v.push_back(f ? f->value() : QVariant());
+                cache.linhas[fFunc ? fFunc->asString() : QString()].push_back(std::move(v));
+            }
+            if (marca.isValid())
+                platform::logFailure(tabela->gotoBookmark(marca), QStringLiteral("Voltar à linha atual"));
+        }
+    }
+    auto it = cache.linhas.constFind(chave);
+    return it == cache.linhas.constEnd() ? nenhuma : it.value();
+}
+
 double MotorCalculo::Estado::salarioBaseCompetencia(const QString &comp)
 {
     const QDate ultimo = UltimoDiaCompetencia(comp);
     const double cadastro = t.Func ? t.Func->field(campos::Salario_Base).asFloat() : 0.0;
-    if (!t.SalAltr || !t.SalAltr->isActive())
-        return cadastro;
-    struct Alteracao {
-        QDate data;
-        bool temSalario;
-        double salario;
-    };
-    std::vector<Alteracao> hist;
-    const auto marca = t.SalAltr->bookmark();
-    for (Status s = t.SalAltr->first(); s && !t.SalAltr->eof(); s = t.SalAltr->next()) {
-        if (t.SalAltr->field(campos::CodgFunc).asString() != func.codigo
-            || t.SalAltr->field(campos::CodgEmpr).asString() != func.empresa)
-            continue;
-        auto &f = t.SalAltr->field(campos::SalarioBase);
-        hist.push_back({t.SalAltr->field(campos::Data).asDate(), !f.isNull(), f.asFloat()});
-    }
-    if (marca.isValid())
-        platform::logFailure(t.SalAltr->gotoBookmark(marca), QStringLiteral("Voltar ao salário atual"));
+    // O histórico do funcionário, do último registro para trás.
+    const auto &hist = linhasDoFuncionario(cacheSalarios, t.SalAltr, campos::CodgFunc,
+                                           {campos::CodgEmpr, campos::Data, campos::SalarioBase}, func.codigo);
+    auto vale = [&](const QVariantList &v) { return v[0].toString() == func.empresa && v[1].toDate().isValid() && v[2].isValid(); };
     for (auto it = hist.rbegin(); it != hist.rend(); ++it)
-        if (it->data.isValid() && it->data <= ultimo && it->temSalario)
-            return it->salario;
+        if (vale(*it) && (*it)[1].toDate() <= ultimo)
+            return (*it)[2].toDouble();
     for (auto it = hist.rbegin(); it != hist.rend(); ++it)
-        if (it->data.isValid() && it->temSalario)
-            return it->salario != 0 ? it->salario : cadastro;
+        if (vale(*it))
+            return (*it)[2].toDouble() != 0 ? (*it)[2].toDouble() : cadastro;
     return cadastro;
 }
 
 int MotorCalculo::Estado::quantidadeDependentesSalarioFamilia()
 {
-    if (!t.Dependentes || !t.Dependentes->isActive())
-        return 0;
     const QDate primeiro = primeiroDia();
     int n = 0;
-    const auto marca = t.Dependentes->bookmark();
-    for (Status s = t.Dependentes->first(); s && !t.Dependentes->eof(); s = t.Dependentes->next()) {
-        Table &d = *t.Dependentes;
-        if (d.field(campos::Codigo_do_funcionario_SemAcento).asString() != func.codigo
-            || d.field(campos::Codigo_da_empresa_SemAcento).asString() != func.empresa)
+    const auto &deps = linhasDoFuncionario(cacheDependentes, t.Dependentes, campos::Codigo_do_funcionario_SemAcento,
+                                           {campos::Codigo_da_empresa_SemAcento, campos::Cota_SF, campos::Situacao,
+                                            campos::Data_de_Nascimento},
+                                           func.codigo);
+    for (const QVariantList &d : deps) {
+        if (d[0].toString() != func.empresa || !d[1].toBool() || !d[2].toBool())
             continue;
-        if (!d.field(campos::Cota_SF).asBool() || !d.field(campos::Situacao).asBool())
-            continue;
-        const QDate nasc = d.field(campos::Data_de_Nascimento).asDate();
+        const QDate nasc = d[3].toDate();
         if (!nasc.isValid() || nasc.daysTo(primeiro) < 5110)
             ++n;
     }
-    if (marca.isValid())
-        platform::logFailure(t.Dependentes->gotoBookmark(marca), QStringLiteral("Voltar ao dependente atual"));
     return n;
 }
 
@@ -328,6 +342,12 @@ Status MotorCalculo::Estado::gravarLinhas()
         return {};
     const bool temObsv = tab->findField(campos::Obsv) != nullptr;
     const auto marcaAtual = atual >= 0 && atual < static_cast<int>(linhas.size()) ? L().marca : tab->bookmark();
+    const bool haGravacao = !excluidas.empty()
+        || std::any_of(linhas.begin(), linhas.end(), [](const LinhaFolha &l) { return l.alterada; });
+    if (!haGravacao)
+        return {};
+    // As linhas do funcionário vão juntas; cada uma, inteira.
+    platform::db::Transaction transacao(*tab);
     for (LinhaFolha &l : linhas) {
         if (!l.alterada)
             continue;
@@ -366,6 +386,9 @@ Status MotorCalculo::Estado::gravarLinhas()
             return s;
     }
     excluidas.clear();
+    if (transacao.isActive())
+        if (Status s = transacao.commit(); !s)
+            return s;
     if (marcaAtual.isValid() && tab->bookmarkValid(marcaAtual))
         platform::logFailure(tab->gotoBookmark(marcaAtual), QStringLiteral("Voltar à verba atual"));
     return {};
@@ -377,6 +400,7 @@ void MotorCalculo::Estado::iniciarOperacao()
     funcCarregado = false;
     linhasTaxa.clear();
     valoresAnteriores.clear();
+    cacheSalarios = cacheDependentes = cacheFerias = cachePonto = {};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -508,21 +532,22 @@ void MotorCalculo::Estado::preencherRastreamentos()
 
 QString MotorCalculo::Estado::respostaPonto()
 {
-    Table *p = t.PontoEletronico;
-    if (!p || !p->isActive())
-        return ctx.Resposta;
-    const QString empresa = t.Empresas ? t.Empresas->field(campos::Codigo).asString() : func.empresa;
-    auto achou = p->locate(campos::Competencia_SemAcento + QStringLiteral(";") + campos::CodigoEmpresa
-                               + QStringLiteral(";") + campos::CodigoFuncionario + QStringLiteral(";")
-                               + campos::CodigoEventoVerba,
-                           {competencia(), empresa, func.codigo, L().verba});
-    if (!achou.ok() || !*achou)
-        return ctx.Resposta;
-    auto &q = p->field(campos::QtdeHoras);
-    if (q.isNull())
-        return ctx.Resposta;
-    const QString texto = q.asString();
-    return texto == QStringLiteral("000") ? ctx.Resposta : texto;
+    const QString empresa = t.Empresas && t.Empresas->isActive() && !t.Empresas->isEmpty()
+        ? t.Empresas->field(campos::Codigo).asString()
+        : func.empresa;
+    const auto &ponto = linhasDoFuncionario(cachePonto, t.PontoEletronico, campos::CodigoFuncionario,
+                                            {campos::Competencia_SemAcento, campos::CodigoEmpresa,
+                                             campos::CodigoEventoVerba, campos::QtdeHoras},
+                                            func.codigo);
+    for (const QVariantList &p : ponto) {
+        if (p[0].toString() != competencia() || p[1].toString() != empresa || p[2].toString() != L().verba)
+            continue;
+        if (!p[3].isValid())
+            return ctx.Resposta;
+        const QString texto = TextoNumero(p[3].toDouble());
+        return texto == QStringLiteral("000") ? ctx.Resposta : texto;
+    }
+    return ctx.Resposta;
 }
 
 Status MotorCalculo::Estado::despachar()

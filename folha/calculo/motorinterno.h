@@ -48,6 +48,17 @@ public:
     QHash<qint64, Moeda> valoresAnteriores;
     int atual = -1;
     QHash<QString, platform::db::Dataset::Row> linhasTaxa;  // tabela|competência → linha
+    /// As linhas de uma tabela agrupadas pelo funcionário, lidas uma vez por operação
+    /// (histórico de salários, dependentes, férias, ponto): os valores dos campos
+    /// pedidos, na ordem da tabela.
+    struct PorFuncionario {
+        bool carregado = false;
+        QHash<QString, std::vector<QVariantList>> linhas;
+    };
+    PorFuncionario cacheSalarios, cacheDependentes, cacheFerias, cachePonto;
+    const std::vector<QVariantList> &linhasDoFuncionario(PorFuncionario &cache, platform::db::Table *tabela,
+                                                         const QString &campoFuncionario, const QStringList &campos,
+                                                         const QString &chave);
     struct EventoRastreamento {
         int rastreamento;
         bool soma;
