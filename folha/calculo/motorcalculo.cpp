@@ -268,48 +268,62 @@ Status MotorCalculo::Estado::carregarLinhas()
     if (tab->isEditing())
         if (Status s = tab->post(); !s)
             return s;
-    const auto marcaAtual = tab->bookmark();
-    auto *fId = tab->findField(campos::ID);
-    auto *fComp = tab->findField(campos::Competencia_SemAcento);
-    auto *fFunc = tab->findField(campos::Codigo_do_funcionario_SemAcento);
-    auto *fVerba = tab->findField(campos::Codigo_da_verba_SemAcento);
-    auto *fDescr = tab->findField(campos::Descricao_da_verba);
-    auto *fPD = tab->findField(campos::Provento_Desconto);
-    auto *fRot = tab->findField(campos::Codigo_rotina_mensal);
-    auto *fRef = tab->findField(campos::Referencia);
-    auto *fValor = tab->findField(campos::Valor);
-    auto *fBase = tab->findField(campos::Base_de_Calculo);
-    auto *fObsv = tab->findField(campos::Obsv);
-    const qint64 n = tab->recordCount();
-    linhas.reserve(static_cast<size_t>(n));
-    for (Status s = tab->first(); !tab->eof(); s = tab->next()) {
-        if (!s)
+    // As linhas como a tabela as mostra (filtro e funcionário), lidas de uma vez,
+    // sem mover o cursor; todas, por mais que sejam.
+    const qint64 idAtual = tab->currentRowData().rowId;
+    auto indice = [tab](const QString &nome) {
+        platform::db::Field *f = tab->findField(nome);
+        return f ? f->index() : -1;
+    };
+    const int iId = indice(campos::ID), iComp = indice(campos::Competencia_SemAcento),
+              iFunc = indice(campos::Codigo_do_funcionario_SemAcento), iVerba = indice(campos::Codigo_da_verba_SemAcento),
+              iDescr = indice(campos::Descricao_da_verba), iPD = indice(campos::Provento_Desconto),
+              iRot = indice(campos::Codigo_rotina_mensal), iRef = indice(campos::Referencia),
+              iValor = indice(campos::Valor), iBase = indice(campos::Base_de_Calculo), iObsv = indice(campos::Obsv);
+    auto texto = [](const platform::db::Dataset::Row &r, int i) {
+        return i >= 0 && i < r.values.size() ? r.values[i].toString() : QString();
+    };
+    auto nulo = [](const platform::db::Dataset::Row &r, int i) {
+        return i < 0 || i >= r.values.size() || !r.values[i].isValid() || r.values[i].isNull();
+    };
+    constexpr int kLote = 512;
+    std::vector<platform::db::Dataset::Row> lidas;
+    for (;;) {
+        const size_t antes = lidas.size();
+        std::vector<platform::db::Dataset::Row> lote;
+        if (Status s = tab->readAhead(lidas.empty() ? nullptr : &lidas.back(), kLote, lote); !s)
             return s;
+        for (auto &r : lote)
+            lidas.push_back(std::move(r));
+        if (lidas.size() - antes < static_cast<size_t>(kLote))
+            break;
+    }
+    linhas.reserve(lidas.size());
+    for (const auto &r : lidas) {
         LinhaFolha l;
-        l.marca = tab->bookmark();
-        l.id = fId ? fId->asInteger() : 0;
-        l.competencia = fComp ? fComp->asString() : QString();
-        l.funcionario = fFunc ? fFunc->asString() : QString();
-        l.verba = fVerba->asString();
-        l.descricao = fDescr ? fDescr->asString() : QString();
-        l.provDesc = fPD ? fPD->asString() : QString();
-        l.rotina = fRot->asString();
-        l.referencia = fRef->asString();
-        l.valorVazio = fValor->isNull();
-        l.valor = fValor->asCurrency();
-        l.baseVazia = fBase->isNull();
-        l.base = fBase->asCurrency();
-        l.obsv = fObsv ? fObsv->asString() : QString();
+        l.marca = platform::db::Bookmark{r.rowId, {}};
+        l.id = iId >= 0 ? r.values[iId].toLongLong() : r.rowId;
+        l.competencia = texto(r, iComp);
+        l.funcionario = texto(r, iFunc);
+        l.verba = texto(r, iVerba);
+        l.descricao = texto(r, iDescr);
+        l.provDesc = texto(r, iPD);
+        l.rotina = texto(r, iRot);
+        l.referencia = texto(r, iRef);
+        l.valorVazio = nulo(r, iValor);
+        l.valor = l.valorVazio ? Moeda() : MoedaDe(r.values[iValor].toDouble());
+        l.baseVazia = nulo(r, iBase);
+        l.base = l.baseVazia ? Moeda() : MoedaDe(r.values[iBase].toDouble());
+        l.obsv = texto(r, iObsv);
+        l.gravada = {l.referencia, l.rotina, l.provDesc, l.obsv, l.valor, l.base, l.valorVazio, l.baseVazia};
         auto it = catalogo.constFind(l.verba);
         l.item = it == catalogo.constEnd() ? nullptr : &it.value();
-        if (l.marca == marcaAtual)
+        if (r.rowId == idAtual)
             atual = static_cast<int>(linhas.size());
         linhas.push_back(std::move(l));
     }
     if (atual < 0 && !linhas.empty())
         atual = 0;
-    if (marcaAtual.isValid())
-        platform::logFailure(tab->gotoBookmark(marcaAtual), QStringLiteral("Voltar à verba atual"));
     return {};
 }
 
@@ -342,6 +356,9 @@ Status MotorCalculo::Estado::gravarLinhas()
         return {};
     const bool temObsv = tab->findField(campos::Obsv) != nullptr;
     const auto marcaAtual = atual >= 0 && atual < static_cast<int>(linhas.size()) ? L().marca : tab->bookmark();
+    for (LinhaFolha &l : linhas)
+        if (l.alterada && l.igualAGravada())
+            l.alterada = false;  // refeita igual ao que está gravado: nada a gravar
     const bool haGravacao = !excluidas.empty()
         || std::any_of(linhas.begin(), linhas.end(), [](const LinhaFolha &l) { return l.alterada; });
     if (!haGravacao)
@@ -378,6 +395,7 @@ Status MotorCalculo::Estado::gravarLinhas()
             return s;
         }
         l.alterada = false;
+        l.gravada = {l.referencia, l.rotina, l.provDesc, l.obsv, l.valor, l.base, false, false};
     }
     for (const auto &m : excluidas) {
         if (Status s = tab->gotoBookmark(m); !s)
@@ -399,7 +417,6 @@ void MotorCalculo::Estado::iniciarOperacao()
     catalogoCarregado = false;
     funcCarregado = false;
     linhasTaxa.clear();
-    valoresAnteriores.clear();
     cacheSalarios = cacheDependentes = cacheFerias = cachePonto = {};
 }
 
@@ -420,6 +437,7 @@ void MotorCalculo::Estado::passagem()
     if (motor == Motor::CalcFeri)
         ctx.BaseINSSCompetencia1 = ctx.BaseINSSCompetencia2 = {};
     eventos.clear();
+    eventos.reserve(linhas.size() * 8);
     const bool rescisao = motor == Motor::CalcResc;
 
     auto somar = [this](Moeda &acumulador, int rast, const LinhaFolha &l) {
@@ -654,7 +672,7 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
         ctx.ValorSalarioFamilia = {};
     if (zera)
         for (LinhaFolha &l : linhas) {
-            valoresAnteriores.insert(l.id, l.valor);
+            l.valorAnterior = l.valor;
             if (l.valor != Moeda() || l.base != Moeda() || l.valorVazio || l.baseVazia) {
                 l.valor = l.base = {};
                 l.valorVazio = l.baseVazia = false;
@@ -751,15 +769,18 @@ Status MotorCalculo::RecalcularVerbas()
     for (;;) {
         bool parar = false;
         Status s = e.recalcularFuncionario(parar);
-        e.preencherRastreamentos();
+        if (!s || parar || !varios)
+            e.preencherRastreamentos();  // os rastreamentos da última passagem
         if (!s)
             return s;
         if (parar || !varios)
             break;
         if (Status n = e.t.Func->next(); !n)
             return n;
-        if (e.t.Func->eof())
+        if (e.t.Func->eof()) {
+            e.preencherRastreamentos();
             break;
+        }
     }
     return {};
 }

@@ -105,7 +105,21 @@ struct LinhaFolha {
     bool valorVazio = false, baseVazia = false;
     const ItemVerba *item = nullptr;  ///< nulo: a verba não está no cadastro
     bool emEdicao = false;            ///< escrita desde a última gravação
-    bool alterada = false;            ///< difere do que está na tabela
+    bool alterada = false;            ///< pode diferir do que está na tabela
+    /// O valor antes de "Recalcular verb&as" zerar a linha (um valor digitado ou uma média).
+    std::optional<Moeda> valorAnterior;
+    /// Os campos como estão na tabela (para não regravar uma linha igual).
+    struct Gravada {
+        QString referencia, rotina, provDesc, obsv;
+        Moeda valor, base;
+        bool valorVazio = false, baseVazia = false;
+    } gravada;
+    bool igualAGravada() const
+    {
+        return !valorVazio && !baseVazia && !gravada.valorVazio && !gravada.baseVazia
+            && referencia == gravada.referencia && rotina == gravada.rotina && provDesc == gravada.provDesc
+            && obsv == gravada.obsv && valor == gravada.valor && base == gravada.base;
+    }
 };
 
 class MotorCalculo {

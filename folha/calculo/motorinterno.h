@@ -44,8 +44,6 @@ public:
     std::optional<double> salarioCompetencia;
     std::vector<LinhaFolha> linhas;
     std::vector<platform::db::Bookmark> excluidas;
-    /// O valor de cada linha antes de "Recalcular verb&as" zerá-la, pelo ID.
-    QHash<qint64, Moeda> valoresAnteriores;
     int atual = -1;
     QHash<QString, platform::db::Dataset::Row> linhasTaxa;  // tabela|competência → linha
     /// As linhas de uma tabela agrupadas pelo funcionário, lidas uma vez por operação

@@ -419,7 +419,7 @@ QString MotorCalculo::Estado::ref01()
     textos(QStringLiteral("Verba: "), QStringLiteral("Informações em reais - R$"));
     // O valor que a linha tinha antes do recálculo zerá-la: um valor digitado ou uma
     // média não se perdem ao recalcular.
-    const Moeda anterior = valoresAnteriores.value(L().id, L().valor);
+    const Moeda anterior = L().valorAnterior.value_or(L().valor);
     if (motor == Motor::CalcVerb || motor == Motor::CalcVrbM)
         return TextoNumero(anterior);
     return anterior == Moeda() ? QString() : TextoNumero(anterior);

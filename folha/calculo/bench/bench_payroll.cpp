@@ -186,6 +186,24 @@ struct Payroll {
         return t;
     }
 
+    /// The floor: walking the employees and reading each one's rows, nothing computed.
+    double readFloor()
+    {
+        Check(Func.first(), "first");
+        QElapsedTimer timer;
+        timer.start();
+        std::size_t rows = 0;
+        while (!Func.eof()) {
+            std::vector<platform::db::Dataset::Row> out;
+            Check(Paga.readAhead(nullptr, 512, out), "read");
+            rows += out.size();
+            Check(Func.next(), "next");
+        }
+        if (rows != std::size_t(kFuncionarios) * 20)
+            std::abort();
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
     double recalculate()
     {
         Check(Func.first(), "first");
@@ -227,6 +245,7 @@ int main(int argc, char **argv)
         best = std::min(best, p.recalculate());
     std::printf("ms payroll_10k %.1f\n", best);
     std::printf("ms payroll_10k_first %.1f\n", firstRunMs);
+    std::printf("ms payroll_10k_read_floor %.1f\n", p.readFloor());
     benchmark::Shutdown();
     return 0;
 }
