@@ -521,3 +521,49 @@ TEST_F(MotorMensalTest, SalarioFamiliaDeUmFuncionarioNaoPassaParaOSeguinte)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MotorMensalTest, MaisDeCinquentaLinhasSaoTodasCalculadas)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("VALOR"), P, QStringLiteral("01")});
+    f.verba({QStringLiteral("9997"), QStringLiteral("TOTAL PROV"), P, QStringLiteral("90")});
+    for (int i = 1; i <= 60; ++i)
+        f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, double(i));
+    f.linha(f.Paga, QStringLiteral("9997"), QStringLiteral("90"));
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    const auto l = f.linhas(f.Paga);
+    ASSERT_EQ(l.size(), 61u);
+    EXPECT_DOUBLE_EQ(l[59].valor, 60.0);
+    EXPECT_DOUBLE_EQ(l[60].valor, 1830.0);  // 1 + 2 + … + 60
+}
+
+TEST_F(MotorMensalTest, ProcessamentoAutomaticoTomaAQuantidadeDoPonto)
+{
+    FuncionarioTeste func;
+    func.salario = 2200;
+    f.funcionario(func);
+    f.verba({QStringLiteral("0002"), QStringLiteral("HORAS EXTRAS"), P, QStringLiteral("02"), QStringLiteral("100"),
+             QStringLiteral("006"), {}, {}, false, false, false, false, true});
+    f.verba({QStringLiteral("0003"), QStringLiteral("DIAS"), P, QStringLiteral("03"), QStringLiteral("100"), {}, {}, {},
+             false, false, false, false, true});
+    FolhaTeste::inserir(f.Ponto, {{cf::CodigoEmpresa, QStringLiteral("0001")}, {cf::CodigoFuncionario, QStringLiteral("0001")},
+                                  {cf::Competencia_SemAcento, QStringLiteral("01/10")},
+                                  {cf::CodigoEventoVerba, QStringLiteral("0002")}, {cf::QtdeHoras, 12.5}});
+    f.linha(f.Paga, QStringLiteral("0002"), QStringLiteral("02"));
+    f.linha(f.Paga, QStringLiteral("0003"), QStringLiteral("03"), QStringLiteral("2"));
+    f.janela.ProcessamentoAutomatico = true;
+    ASSERT_TRUE(f.Func.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_TRUE(f.pergunta.chamadas.empty());  // sem perguntas
+    ASSERT_TRUE(f.Func.first().ok());
+    const auto horas = f.linhaDe(f.Paga, QStringLiteral("0002"));
+    EXPECT_EQ(horas.referencia, QStringLiteral("12,5"));
+    EXPECT_DOUBLE_EQ(horas.valor, 125.0);  // 2.200 / 220 × 100 % × 12,5
+    // Sem linha no ponto, a referência gravada.
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0003")).valor, 146.67);  // 2 × 2.200 / 30
+}
+
+} // namespace
