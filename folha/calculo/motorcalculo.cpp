@@ -243,16 +243,6 @@ Status MotorCalculo::Estado::carregarFuncionario()
     func.optanteFgts = f.field(campos::Optante_pelo_FGTS).asBool();
     func.cotaSalarioFamilia = f.field(campos::Cota_Salario_Familia).asFloat();
     auto &dep = f.field(campos::Numero_de_dependentes);
-    if (dep.isNull()) {
-        // O número de dependentes vazio vira 0 no cadastro.
-        Status s = f.edit();
-        if (s && dep.setAsFloat(0))
-            s = f.post();
-        if (!s) {
-            platform::logFailure(f.cancel(), QStringLiteral("Desfazer o número de dependentes"));
-            return s;
-        }
-    }
     func.dependentes = dep.asFloat();
     return {};
 }
@@ -731,6 +721,16 @@ MotorCalculo::MotorCalculo(Motor motor, ContextoCalculo &contexto, const Tabelas
 
 MotorCalculo::~MotorCalculo() = default;
 
+bool MotorCalculo::LocalizarVerba()
+{
+    Estado &e = *m_e;
+    Table *linhas = e.tabelaLinhas();
+    if (!e.t.Verbas || !linhas || !linhas->isActive() || linhas->isEmpty())
+        return false;
+    auto r = e.t.Verbas->locate(campos::Codigo_SemAcento, {linhas->field(campos::Codigo_da_verba_SemAcento).asString()});
+    return r.ok() && *r;
+}
+
 Status MotorCalculo::RecalcularVerba()
 {
     Estado &e = *m_e;
@@ -739,6 +739,9 @@ Status MotorCalculo::RecalcularVerba()
         e.ui.informar(QStringLiteral("Primeiramente, informe o intervalo de dias."));
         return platform::ui::silentAbort();
     }
+    if (m_motor == Motor::CalcVrbM && e.t.PagC->isEditing())
+        if (Status s = e.t.PagC->post(); !s)
+            return s;
     if (Status s = e.carregarCatalogo(); !s)
         return s;
     if (Status s = e.carregarFuncionario(); !s)

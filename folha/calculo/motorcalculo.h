@@ -137,6 +137,10 @@ public:
     /// automático, também as dos funcionários seguintes), na ordem da tabela.
     platform::Status RecalcularVerbas();
 
+    /// Posiciona o cadastro de verbas na verba da linha atual; false (o cadastro fica
+    /// onde estava) quando a verba não está cadastrada.
+    bool LocalizarVerba();
+
     /// A passagem dos reservatórios sobre as linhas do funcionário, parada na linha
     /// atual; deixa os acumuladores e os rastreamentos no contexto.
     platform::Status AcumularReservatorios();
