@@ -204,6 +204,17 @@ struct Payroll {
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
+    /// Walking the employees alone (the rows follow each one through the master link).
+    double walkFloor()
+    {
+        Check(Func.first(), "first");
+        QElapsedTimer timer;
+        timer.start();
+        while (!Func.eof())
+            Check(Func.next(), "next");
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
     double recalculate()
     {
         Check(Func.first(), "first");
@@ -246,6 +257,7 @@ int main(int argc, char **argv)
     std::printf("ms payroll_10k %.1f\n", best);
     std::printf("ms payroll_10k_first %.1f\n", firstRunMs);
     std::printf("ms payroll_10k_read_floor %.1f\n", p.readFloor());
+    std::printf("ms payroll_10k_walk_floor %.1f\n", p.walkFloor());
     benchmark::Shutdown();
     return 0;
 }
