@@ -818,6 +818,7 @@ platform::Result<bool> MotorCalculo::Referencia(const QString &codigo)
     const auto copia = e.linhas;
     try {
         e.passagem();
+        e.textos(TextoPadraoPergunta(), QStringLiteral("Informação"));
         QString proposta;
         e.referencia(codigo, proposta);
         e.ctx.Resposta = proposta;
@@ -828,6 +829,9 @@ platform::Result<bool> MotorCalculo::Referencia(const QString &codigo)
     e.preencherRastreamentos();
     if (Status s = e.gravarLinhas(); !s)
         return s.error();
+    // O passo de cálculo que vier em seguida usa as bases como esta referência as
+    // deixou (o INSS pode ter reduzido a sua), sem nova passagem.
+    m_referenciaDaLinha = e.L().id;
     return true;
 }
 
@@ -846,8 +850,13 @@ platform::Result<bool> MotorCalculo::Calcular(const QString &codigo)
     if (e.linhas.empty() || !e.L().item)
         return false;
     const auto copia = e.linhas;
+    const bool aposReferencia = m_referenciaDaLinha == e.L().id;
+    m_referenciaDaLinha = -1;
     try {
-        e.passagem();
+        if (aposReferencia)
+            e.postarPendentes();
+        else
+            e.passagem();
         e.calcular(codigo);
     } catch (const FalhaPasso &f) {
         e.linhas = copia;

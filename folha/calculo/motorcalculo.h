@@ -149,6 +149,8 @@ public:
     /// tem passo de referência para a rotina.
     platform::Result<bool> Referencia(const QString &codigo);
     /// O passo de cálculo da rotina `codigo` na linha atual, com a Resposta do contexto.
+    /// Logo depois de Referencia() na mesma linha, sem nova passagem: o cálculo usa as
+    /// bases como a referência as deixou.
     platform::Result<bool> Calcular(const QString &codigo);
 
     /// Os passos que o motor tem para uma rotina.
@@ -170,6 +172,7 @@ public:
 
 private:
     std::unique_ptr<Estado> m_e;
+    qint64 m_referenciaDaLinha = -1;
     Motor m_motor;
 };
 

@@ -567,3 +567,35 @@ TEST_F(MotorMensalTest, ProcessamentoAutomaticoTomaAQuantidadeDoPonto)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MotorMensalTest, ReferenciaECalculoSeparadosUsamABaseReduzida)
+{
+    // Uma janela que chama os dois passos por conta própria: o cálculo do INSS usa
+    // a base que a referência reduziu pela base das férias.
+    f.funcionario({});
+    f.inss(QStringLiteral("01/10"), 1000, QStringLiteral("8"), 2000, QStringLiteral("9"), 3000, QStringLiteral("10"),
+           3038.99, QStringLiteral("11"));
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    f.linha(f.PagF, QStringLiteral("0011"), QStringLiteral("11"));
+    ASSERT_TRUE(f.PagF.edit().ok());
+    ASSERT_TRUE(f.PagF.field(cf::Base_de_Calculo).setValue(2000.0));
+    ASSERT_TRUE(f.PagF.post().ok());
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 1500.0);
+    f.linha(f.Paga, QStringLiteral("0011"), QStringLiteral("11"));
+    f.irPara(f.Paga, QStringLiteral("0011"));
+    auto r = motor.Referencia(QStringLiteral("11"));
+    ASSERT_TRUE(r.ok() && *r);
+    EXPECT_EQ(f.ctx.Resposta, QStringLiteral("11"));
+    EXPECT_EQ(f.ctx.TituloPergunta, QStringLiteral("Informações em percentual"));
+    auto c = motor.Calcular(QStringLiteral("11"));
+    ASSERT_TRUE(c.ok() && *c);
+    const auto l = f.linhaDe(f.Paga, QStringLiteral("0011"));
+    EXPECT_DOUBLE_EQ(l.base, 1038.99);
+    EXPECT_DOUBLE_EQ(l.valor, 114.29);
+    EXPECT_FALSE(*motor.Referencia(QStringLiteral("08")));  // rotina sem passos na mensal
+}
+
+} // namespace
