@@ -521,3 +521,81 @@ TEST_F(MotorMensalTest, SalarioFamiliaDeUmFuncionarioNaoPassaParaOSeguinte)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MotorMensalTest, MaisDeCinquentaLinhasSaoTodasCalculadas)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("VALOR"), P, QStringLiteral("01")});
+    f.verba({QStringLiteral("9997"), QStringLiteral("TOTAL PROV"), P, QStringLiteral("90")});
+    for (int i = 1; i <= 60; ++i)
+        f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, double(i));
+    f.linha(f.Paga, QStringLiteral("9997"), QStringLiteral("90"));
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    const auto l = f.linhas(f.Paga);
+    ASSERT_EQ(l.size(), 61u);
+    EXPECT_DOUBLE_EQ(l[59].valor, 60.0);
+    EXPECT_DOUBLE_EQ(l[60].valor, 1830.0);  // 1 + 2 + … + 60
+}
+
+TEST_F(MotorMensalTest, ProcessamentoAutomaticoTomaAQuantidadeDoPonto)
+{
+    FuncionarioTeste func;
+    func.salario = 2200;
+    f.funcionario(func);
+    f.verba({QStringLiteral("0002"), QStringLiteral("HORAS EXTRAS"), P, QStringLiteral("02"), QStringLiteral("100"),
+             QStringLiteral("006"), {}, {}, false, false, false, false, true});
+    f.verba({QStringLiteral("0003"), QStringLiteral("DIAS"), P, QStringLiteral("03"), QStringLiteral("100"), {}, {}, {},
+             false, false, false, false, true});
+    FolhaTeste::inserir(f.Ponto, {{cf::CodigoEmpresa, QStringLiteral("0001")}, {cf::CodigoFuncionario, QStringLiteral("0001")},
+                                  {cf::Competencia_SemAcento, QStringLiteral("01/10")},
+                                  {cf::CodigoEventoVerba, QStringLiteral("0002")}, {cf::QtdeHoras, 12.5}});
+    f.linha(f.Paga, QStringLiteral("0002"), QStringLiteral("02"));
+    f.linha(f.Paga, QStringLiteral("0003"), QStringLiteral("03"), QStringLiteral("2"));
+    f.janela.ProcessamentoAutomatico = true;
+    ASSERT_TRUE(f.Func.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_TRUE(f.pergunta.chamadas.empty());  // sem perguntas
+    ASSERT_TRUE(f.Func.first().ok());
+    const auto horas = f.linhaDe(f.Paga, QStringLiteral("0002"));
+    EXPECT_EQ(horas.referencia, QStringLiteral("12,5"));
+    EXPECT_DOUBLE_EQ(horas.valor, 125.0);  // 2.200 / 220 × 100 % × 12,5
+    // Sem linha no ponto, a referência gravada.
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0003")).valor, 146.67);  // 2 × 2.200 / 30
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorMensalTest, ReferenciaECalculoSeparadosUsamABaseReduzida)
+{
+    // Uma janela que chama os dois passos por conta própria: o cálculo do INSS usa
+    // a base que a referência reduziu pela base das férias.
+    f.funcionario({});
+    f.inss(QStringLiteral("01/10"), 1000, QStringLiteral("8"), 2000, QStringLiteral("9"), 3000, QStringLiteral("10"),
+           3038.99, QStringLiteral("11"));
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    f.linha(f.PagF, QStringLiteral("0011"), QStringLiteral("11"));
+    ASSERT_TRUE(f.PagF.edit().ok());
+    ASSERT_TRUE(f.PagF.field(cf::Base_de_Calculo).setValue(2000.0));
+    ASSERT_TRUE(f.PagF.post().ok());
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 1500.0);
+    f.linha(f.Paga, QStringLiteral("0011"), QStringLiteral("11"));
+    f.irPara(f.Paga, QStringLiteral("0011"));
+    auto r = motor.Referencia(QStringLiteral("11"));
+    ASSERT_TRUE(r.ok() && *r);
+    EXPECT_EQ(f.ctx.Resposta, QStringLiteral("11"));
+    EXPECT_EQ(f.ctx.TituloPergunta, QStringLiteral("Informações em percentual"));
+    auto c = motor.Calcular(QStringLiteral("11"));
+    ASSERT_TRUE(c.ok() && *c);
+    const auto l = f.linhaDe(f.Paga, QStringLiteral("0011"));
+    EXPECT_DOUBLE_EQ(l.base, 1038.99);
+    EXPECT_DOUBLE_EQ(l.valor, 114.29);
+    EXPECT_FALSE(*motor.Referencia(QStringLiteral("08")));  // rotina sem passos na mensal
+}
+
+} // namespace
