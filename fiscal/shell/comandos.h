@@ -21,9 +21,13 @@
 #include <optional>
 #include <vector>
 
+namespace common::tabelas {
+class SenhaMenu;
+}
+
 namespace fiscal::shell {
 
-class SenhaMenu;
+using common::tabelas::SenhaMenu;
 
 /// Uma abertura de tabela pedida por um comando, com os argumentos já resolvidos.
 struct PedidoAbertura {

@@ -179,6 +179,11 @@ void TDM2::ligarCadastros()
                       + s.error().message);
             return Status(platform::db::abortError());
         }
+        // Os detalhes mostram o que sobrou (o próprio Func não é relido no meio da exclusão).
+        for (Dataset *d : std::initializer_list<Dataset *>{&Dependentes, &FunV, &PontoEletronico, &Paga, &PagF, &PgF2,
+                                                           &PagR, &Adiantamento, &PagQ, &Fech, &CFerias, &Rescisao})
+            if (d->isActive() && d->state() == DatasetState::Browse)
+                platform::logFailure(d->refresh(), u"TDM2: releitura depois da exclusão do funcionário");
         return Status();
     };
     Func.events().afterScroll = [](Dataset &ds) {

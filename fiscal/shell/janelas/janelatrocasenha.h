@@ -6,8 +6,11 @@
 
 class QLineEdit;
 
-namespace fiscal::shell {
+namespace common::tabelas {
 class SenhaMenu;
+}
+namespace fiscal::shell {
+using common::tabelas::SenhaMenu;
 }
 
 namespace fiscal::janelas {
