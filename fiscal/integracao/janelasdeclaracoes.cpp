@@ -1,6 +1,7 @@
 // As janelas dos arquivos de declaração ligadas à janela principal.
 #include "fiscal/integracao/janelasdeclaracoes.h"
 
+#include "common/tabelas/nomearquivo.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/declaracoes/janelas/janelagia.h"
 #include "fiscal/declaracoes/janelas/janelasintegra.h"
@@ -25,6 +26,32 @@ void lerEmpresaSintegra(ModulosFiscais &dados, D::janelas::ServicosSintegra &s)
     s.codigoEmpresa = empresas.field(fiscal::campos::Codigo).asString();
     s.razaoSocial = empresas.field(fiscal::campos::Razao_Social).asString();
     s.ufEmpresa = empresas.field(fiscal::campos::UF).asString();
+}
+
+// As tabelas da empresa que o arquivo lê, abertas pela janela principal, que cria as
+// que faltam depois de perguntar; uma que não abre encerra a exportação sem outra
+// mensagem.
+platform::Status abrirTabelasDaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                       std::initializer_list<std::pair<const char16_t *, const char16_t *>> tabelas,
+                                       bool anoAnterior = false)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    const QString codigo = dados.dm1().Empresas().field(fiscal::campos::Codigo).asString();
+    for (const auto &[conjunto, prefixo] : tabelas) {
+        const auto arquivo = common::tabelas::NomeArquivoEmpresa(QString::fromUtf16(prefixo), codigo);
+        if (!arquivo)
+            return arquivo.error();
+        shell::PedidoAbertura pedido;
+        pedido.conjunto = QString::fromUtf16(conjunto);
+        const bool inventario = QStringView(prefixo) == u"Inve";
+        pedido.pasta = inventario && anoAnterior ? janela->estado().PastaExercicioAnterior
+                                                 : janela->estado().PastaExercicio;
+        pedido.arquivo = *arquivo;
+        if (const platform::Status s = dados.AbrirTabela(pedido); !s)
+            return platform::ui::silentAbort();
+    }
+    return {};
 }
 
 D::janelas::ServicosSintegra servicosSintegra(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
@@ -57,7 +84,18 @@ D::janelas::ServicosSintegra servicosSintegra(const QPointer<janelas::TEFPrinc> 
             return std::nullopt;
         return escolhido;
     };
-    s.exportar = [&dados](const D::OpcoesSintegra &opcoes, bool anoAnterior) {
+    s.exportar = [janela, &dados](const D::OpcoesSintegra &opcoes,
+                                  bool anoAnterior) -> platform::Result<D::ArquivoSintegra> {
+        if (const auto abertas = abrirTabelasDaEmpresa(janela, dados,
+                                                       {{u"DM2.Entradas", u"Entr"}, {u"DM2.Saidas", u"Said"},
+                                                        {u"DM2.Itens", u"Item"}, {u"DM2.RCPE", u"RCPE"},
+                                                        {u"DM2.TbECFM", u"ECFM"}, {u"DM2.TbECFA", u"ECFA"}});
+            !abertas)
+            return abertas.error();
+        if (opcoes.registro74) {
+            if (const auto inv = abrirTabelasDaEmpresa(janela, dados, {{u"DM2.Inventario", u"Inve"}}, anoAnterior); !inv)
+                return inv.error();
+        }
         const tabelas::PastasFiscais &pastas = dados.pastas();
         D::OrigemSintegra origem;
         origem.sessao = &dados.dm1().sessao();
@@ -69,7 +107,13 @@ D::janelas::ServicosSintegra servicosSintegra(const QPointer<janelas::TEFPrinc> 
                                      : pastas.exercicio;
         return D::ExportarSintegra(origem, opcoes);
     };
-    s.exportarNFP = [&dados](const D::OpcoesSintegra &opcoes) {
+    s.exportarNFP = [janela, &dados](const D::OpcoesSintegra &opcoes) -> platform::Result<QByteArray> {
+        if (const auto abertas = abrirTabelasDaEmpresa(janela, dados,
+                                                       {{u"DM2.Entradas", u"Entr"}, {u"DM2.Saidas", u"Said"},
+                                                        {u"DM2.Itens", u"Item"}, {u"DM2.RCPE", u"RCPE"},
+                                                        {u"DM2.TbECFM", u"ECFM"}, {u"DM2.TbECFA", u"ECFA"}});
+            !abertas)
+            return abertas.error();
         const tabelas::PastasFiscais &pastas = dados.pastas();
         D::OrigemSintegra origem;
         origem.sessao = &dados.dm1().sessao();

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -135,7 +136,8 @@ void BM_GravarSintegra(benchmark::State &state)
         std::FILE *f = std::fopen((a.pasta / "Sintegra.txt").c_str(), "wb");
         a.arquivo->gravar(f);
         std::fclose(f);
-        a.sGravar = segundosDesde(t0);
+        const double s = segundosDesde(t0);
+        a.sGravar = a.sGravar > 0 ? std::min(a.sGravar, s) : s;
     }
 }
 
@@ -145,20 +147,26 @@ void BM_FwriteMesmosBytes(benchmark::State &state)
     AmbienteBench &a = ambienteBench();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        std::FILE *f = std::fopen((a.pasta / "fwrite.txt").c_str(), "wb");
+        std::FILE *f = std::fopen((a.pasta / "Sintegra.txt").c_str(), "wb");
         const char *p = a.conteudo.constData();
         const qsizetype fim = a.conteudo.size();
         for (qsizetype i = 0; i < fim; i += 128)
             std::fwrite(p + i, 1, 128, f);
         std::fflush(f);
         std::fclose(f);
-        a.sFwrite = segundosDesde(t0);
+        const double s = segundosDesde(t0);
+        a.sFwrite = a.sFwrite > 0 ? std::min(a.sFwrite, s) : s;
     }
 }
 
 BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Alternados, três vezes cada, sobre o mesmo arquivo: vale o menor tempo de cada um.
+BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // A janela do SINTEGRA.
 #include "fiscal/declaracoes/janelas/janelasintegra.h"
 
+#include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -258,7 +259,9 @@ bool TSintegra::ExportarClick()
     ProgressBar1->setValue(100);
     if (!arquivo) {
         ProgressBar1->setValue(0);
-        platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
+        // A abertura das tabelas já falou com o usuário.
+        if (!platform::ui::isSilentAbort(arquivo.error()))
+            platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
         return false;
     }
     if (opcoes->registros88 && m_s.ufEmpresa == u"MS") {
@@ -290,7 +293,8 @@ bool TSintegra::exportarNFP(const OpcoesSintegra &opcoes)
     const auto arquivo = m_s.exportarNFP ? m_s.exportarNFP(opcoes) : platform::Result<QByteArray>(QByteArray());
     QApplication::restoreOverrideCursor();
     if (!arquivo) {
-        platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
+        if (!platform::ui::isSilentAbort(arquivo.error()))
+            platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
         return false;
     }
     const QString pasta = m_s.lerConfiguracao ? m_s.lerConfiguracao(QStringLiteral("DirSintegra"), QString()) : QString();
