@@ -808,6 +808,15 @@ platform::Status MontagemSintegra::montar()
         for (const QString &linha : *bloco)
             m_a.linhas88Diretas.push_back(emCp1252(linha));
     }
+    if (m_antigo) {
+        // O leiaute dos exercícios até 2002 só tem os registros 10, 11, 50, 51, 60 e 61
+        // (e o 90): os demais ficam fora do arquivo e dos totais, em vez de linhas vazias.
+        for (ConjuntoRegistros *c : {&m_a.r54, &m_a.r70, &m_a.r71, &m_a.r74, &m_a.r75, &m_a.r76, &m_a.r77, &m_a.r88c,
+                                     &m_a.r88d, &m_a.r88e, &m_a.r88m, &m_a.r88t})
+            c->limpar();
+        m_a.linhas88Diretas.clear();
+        m_a.itens54e75 = m_a.registro74 = m_a.registros88 = false;
+    }
     for (ConjuntoRegistros *c : {&m_a.r50, &m_a.r51, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71, &m_a.r74,
                                  &m_a.r88d, &m_a.r88e, &m_a.r88t})
         c->ordenar();
