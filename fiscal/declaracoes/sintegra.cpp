@@ -121,17 +121,28 @@ private:
 
     bool falhar(const QString &motivo)
     {
+        if (m_docAtual) {
+            const DocumentoLivro &doc = *m_docAtual;
+            m_documento = QStringLiteral(" da nota %1 de %2 (%3, CFOP %4)")
+                              .arg(doc.nota.isEmpty() ? QStringLiteral("sem número") : doc.nota,
+                                   doc.data.toString(QStringLiteral("dd/MM/yyyy")),
+                                   m_docEntrada ? QStringLiteral("entradas") : QStringLiteral("saídas"), doc.cfop);
+        }
+        if (m_linhaAtual) {
+            const LinhaEstoque &e = *m_linhaAtual;
+            m_documento = QStringLiteral(" da nota %1 de %2 (CFOP %3, item %4)")
+                              .arg(e.nota, e.data.toString(QStringLiteral("dd/MM/yyyy")), e.cfop, e.codgItem);
+        }
         if (!m_erro)
             m_erro = platform::makeError(QStringLiteral("Registro %1%2: %3").arg(m_registro, m_documento, motivo));
         return false;
     }
     void noDocumento(const QString &registro, const DocumentoLivro &doc, bool entrada)
     {
+        m_linhaAtual = nullptr;
+        m_docAtual = &doc;
+        m_docEntrada = entrada;
         m_registro = registro;
-        m_documento = QStringLiteral(" da nota %1 de %2 (%3, CFOP %4)")
-                          .arg(doc.nota.isEmpty() ? QStringLiteral("sem número") : doc.nota,
-                               doc.data.toString(QStringLiteral("dd/MM/yyyy")),
-                               entrada ? QStringLiteral("entradas") : QStringLiteral("saídas"), doc.cfop);
     }
 
     QString cfop(const QString &c) const
@@ -173,6 +184,11 @@ private:
     bool m_antigo;
     std::optional<platform::Error> m_erro;
     QString m_registro, m_documento;
+    /// A linha do controle de estoque em montagem (a mensagem de falha a descreve).
+    const LinhaEstoque *m_linhaAtual = nullptr;
+    /// O documento do livro em montagem.
+    const DocumentoLivro *m_docAtual = nullptr;
+    bool m_docEntrada = false;
     QSet<QString> m_chaves50;
     QSet<QString> m_codigos75, m_codigos74;
 
@@ -184,6 +200,8 @@ bool MontagemSintegra::registro10e11()
 {
     const EmpresaSintegra &e = m_d.empresa;
     m_registro = QStringLiteral("10");
+    m_linhaAtual = nullptr;
+    m_docAtual = nullptr;
     m_documento = QStringLiteral(" da empresa %1").arg(e.codigo);
     const LayoutRegistro &l = m_l.l10;
     Registro &r = m_a.r10.novo();
@@ -411,14 +429,21 @@ bool MontagemSintegra::itens()
 {
     const LayoutRegistro &l = m_l.l54;
     const LayoutRegistro &le = m_l.l88e;
+    // Os campos do registro 54, procurados uma vez: o laço passa por cada item do período.
+    const int iTipo = f(l, C::Tipo), iCnpj = f(l, C::CNPJMF), iModelo = f(l, C::Modelo),
+              iSerie = f(l, C::Serie_SemAcento), iNumero = f(l, C::Numero_SemAcento), iCfop = f(l, C::Cfop),
+              iCst = f(l, C::CST), iItem = f(l, C::NumeroItem), iCodigo = f(l, C::CodigoProduto),
+              iQtde = f(l, C::Quantidade), iValor = f(l, C::ValorProduto), iDesc = f(l, C::ValorDesconto),
+              iBc = f(l, C::BCIcms), iBcSt = f(l, C::BCIcmsST), iIpi = f(l, C::VlrIpi), iAliq = f(l, C::AliqIcms);
+    const QString tipo54 = QStringLiteral("54"), itemZero = QStringLiteral("000"), modeloPadrao = QStringLiteral("01");
     for (const LinhaEstoque &e : m_d.estoque) {
-        m_registro = QStringLiteral("54");
-        m_documento = QStringLiteral(" da nota %1 de %2 (CFOP %3, item %4)")
-                          .arg(e.nota, e.data.toString(QStringLiteral("dd/MM/yyyy")), e.cfop, e.codgItem);
+        m_registro = tipo54;
+        m_linhaAtual = &e;
+        m_docAtual = nullptr;
         const QString cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
         if (cnpj.size() > 14)
             return falhar(QStringLiteral("o CNPJ/CPF \"%1\" tem mais de 14 algarismos.").arg(e.cnpj));
-        const QString mod = modelo(e.especie, QStringLiteral("01"));
+        const QString mod = modelo(e.especie, modeloPadrao);
         if (e.serie == u"01" || e.serie == u"06" || e.serie == u"21" || e.serie == u"22") {
             const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|'
                                   + cfop(e.cfop) + u'|' + cnpj;
@@ -436,19 +461,18 @@ bool MontagemSintegra::itens()
         const QString codigo = (item && !item->codigo.isEmpty() ? item->codigo : e.codgItem).left(14);
 
         Registro &r = m_a.r54.novo();
-        texto(r, f(l, C::Tipo), QStringLiteral("54"));
-        texto(r, f(l, C::CNPJMF), cnpj);
-        texto(r, f(l, C::Modelo), mod);
-        texto(r, f(l, C::Serie_SemAcento), e.serie);
-        texto(r, f(l, C::Numero_SemAcento), e.nota);
-        texto(r, f(l, C::Cfop), cfop(e.cfop));
-        texto(r, f(l, C::CST), item ? item->situacao : QString());
-        texto(r, f(l, C::NumeroItem), QStringLiteral("000"));
-        texto(r, f(l, C::CodigoProduto), codigo);
-        if (!valor(r, f(l, C::Quantidade), quantidade, TipoConv::D3) || !valor(r, f(l, C::ValorProduto), e.vlrContabil)
-            || !valor(r, f(l, C::ValorDesconto), e.vlrDesc) || !valor(r, f(l, C::BCIcms), e.bcIcms)
-            || !valor(r, f(l, C::BCIcmsST), e.bcIcmsST) || !valor(r, f(l, C::VlrIpi), e.vlrIpi)
-            || !valor(r, f(l, C::AliqIcms), aliquotaEmMoeda(e.aliqIcms)))
+        texto(r, iTipo, tipo54);
+        texto(r, iCnpj, cnpj);
+        texto(r, iModelo, mod);
+        texto(r, iSerie, e.serie);
+        texto(r, iNumero, e.nota);
+        texto(r, iCfop, cfop(e.cfop));
+        texto(r, iCst, item ? item->situacao : QString());
+        texto(r, iItem, itemZero);
+        texto(r, iCodigo, codigo);
+        if (!valor(r, iQtde, quantidade, TipoConv::D3) || !valor(r, iValor, e.vlrContabil)
+            || !valor(r, iDesc, e.vlrDesc) || !valor(r, iBc, e.bcIcms) || !valor(r, iBcSt, e.bcIcmsST)
+            || !valor(r, iIpi, e.vlrIpi) || !valor(r, iAliq, aliquotaEmMoeda(e.aliqIcms)))
             return false;
         const bool exporta88 = item && item->exporta88 == u"S";
         if (!m_codigos75.contains(codigo)) {
@@ -487,6 +511,8 @@ bool MontagemSintegra::inventario()
     const LayoutRegistro &l75 = m_l.l75;
     for (const LinhaInventario &i : m_d.inventario) {
         m_registro = QStringLiteral("74");
+        m_linhaAtual = nullptr;
+        m_docAtual = nullptr;
         m_documento = QStringLiteral(" do produto %1 do inventário").arg(i.codigo);
         const QString codigo = i.codigo.left(14);
         if (!m_codigos74.contains(codigo)) {
@@ -554,6 +580,8 @@ bool MontagemSintegra::registros60()
     const LayoutRegistro &la = m_l.l60a;
     for (const ReducaoZ &z : m_d.reducoes) {
         m_registro = QStringLiteral("60M");
+        m_linhaAtual = nullptr;
+        m_docAtual = nullptr;
         m_documento = QStringLiteral(" da redução Z de %1 da máquina %2")
                           .arg(z.data.toString(QStringLiteral("dd/MM/yyyy")), z.maquina);
         Registro &r = m_a.r60m.novo();
@@ -779,6 +807,15 @@ platform::Status MontagemSintegra::montar()
             return bloco.error();
         for (const QString &linha : *bloco)
             m_a.linhas88Diretas.push_back(emCp1252(linha));
+    }
+    if (m_antigo) {
+        // O leiaute dos exercícios até 2002 só tem os registros 10, 11, 50, 51, 60 e 61
+        // (e o 90): os demais ficam fora do arquivo e dos totais, em vez de linhas vazias.
+        for (ConjuntoRegistros *c : {&m_a.r54, &m_a.r70, &m_a.r71, &m_a.r74, &m_a.r75, &m_a.r76, &m_a.r77, &m_a.r88c,
+                                     &m_a.r88d, &m_a.r88e, &m_a.r88m, &m_a.r88t})
+            c->limpar();
+        m_a.linhas88Diretas.clear();
+        m_a.itens54e75 = m_a.registro74 = m_a.registros88 = false;
     }
     for (ConjuntoRegistros *c : {&m_a.r50, &m_a.r51, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71, &m_a.r74,
                                  &m_a.r88d, &m_a.r88e, &m_a.r88t})

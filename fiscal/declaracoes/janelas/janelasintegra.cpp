@@ -1,6 +1,7 @@
 // A janela do SINTEGRA.
 #include "fiscal/declaracoes/janelas/janelasintegra.h"
 
+#include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ TSintegra::TSintegra(QWidget *parent, ServicosSintegra servicos) : QDialog(paren
     ld->addWidget(new QLabel(QStringLiteral("Final"), grupoDatas));
     ld->addWidget(EditDataFinal);
     ld->addStretch();
+    CkBxNFP = new QCheckBox(QStringLiteral("NF Eletrônica"), grupoDatas);
+    ld->addWidget(CkBxNFP);
     raiz->addWidget(grupoDatas);
 
     auto *grupoNat = new QGroupBox(QStringLiteral(" Descrição do Código da Natureza das Operações "), this);
@@ -138,6 +141,10 @@ TSintegra::TSintegra(QWidget *parent, ServicosSintegra servicos) : QDialog(paren
     ProgressBar1->setValue(0);
     raiz->addWidget(ProgressBar1);
 
+    connect(CkBxNFP, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado)
+            CkBxExptRgtr54e75->setChecked(true);
+    });
     connect(CkBxExptRgtr74, &QCheckBox::toggled, this, [this](bool marcado) {
         RdBttnAnoAtual->setVisible(marcado);
         RdBttnAnoAnterior->setVisible(marcado);
@@ -242,6 +249,9 @@ bool TSintegra::ExportarClick()
         return false;
     }
 
+    if (CkBxNFP->isChecked())
+        return exportarNFP(*opcoes);
+
     ProgressBar1->setValue(20);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto arquivo = m_s.exportar(*opcoes, RdBttnAnoAnterior->isChecked());
@@ -249,7 +259,9 @@ bool TSintegra::ExportarClick()
     ProgressBar1->setValue(100);
     if (!arquivo) {
         ProgressBar1->setValue(0);
-        platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
+        // A abertura das tabelas já falou com o usuário.
+        if (!platform::ui::isSilentAbort(arquivo.error()))
+            platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
         return false;
     }
     if (opcoes->registros88 && m_s.ufEmpresa == u"MS") {
@@ -269,6 +281,27 @@ bool TSintegra::ExportarClick()
     const platform::Status gravado = GravarArquivoDeclaracao(*caminho, arquivo->conteudo());
     ProgressBar1->setValue(0);
     if (!gravado) {
+        platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
+        return false;
+    }
+    return true;
+}
+
+bool TSintegra::exportarNFP(const OpcoesSintegra &opcoes)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto arquivo = m_s.exportarNFP ? m_s.exportarNFP(opcoes) : platform::Result<QByteArray>(QByteArray());
+    QApplication::restoreOverrideCursor();
+    if (!arquivo) {
+        if (!platform::ui::isSilentAbort(arquivo.error()))
+            platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
+        return false;
+    }
+    const QString pasta = m_s.lerConfiguracao ? m_s.lerConfiguracao(QStringLiteral("DirSintegra"), QString()) : QString();
+    const auto caminho = m_s.salvarComo ? m_s.salvarComo(this, pasta, QStringLiteral("NFP.txt")) : std::nullopt;
+    if (!caminho)
+        return false;
+    if (const auto gravado = GravarArquivoDeclaracao(*caminho, *arquivo); !gravado) {
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }

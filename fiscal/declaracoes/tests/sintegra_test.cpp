@@ -413,6 +413,35 @@ TEST_F(SintegraTest, DezTiposDeRegistroCabemNoContadorDoNoventa)
         EXPECT_EQ(r.linha().back(), '2');
 }
 
+// Até 2002 o arquivo leva só os registros do leiaute antigo, com o CFOP antigo, e os
+// totais contam só as linhas gravadas.
+TEST_F(SintegraTest, ExercicioAte2002SoLevaOsRegistrosDoLeiauteAntigo)
+{
+    documento("ENTR.DB", QDate(2002, 3, 5), "NF", "1", "101", "1.12", 100.0, {{C::Aliquota_do_ICMS, 18.0}});
+    documento("ENTR.DB", QDate(2002, 3, 6), "CTRC", "U", "5001", "1.35", 350.0);
+    incluirEm("RCPE.DB", true,
+              {{C::Data, QDate(2002, 3, 5)},
+               {C::Serie_SemAcento, QStringLiteral("1")},
+               {C::Nota, QStringLiteral("101")},
+               {C::CFOP, QStringLiteral("1.12")},
+               {C::TipoNF, QStringLiteral("1")},
+               {C::CodgItem, QStringLiteral("P001")},
+               {C::EtrdQtdeConv, 1.0}});
+    OpcoesSintegra o = opcoesMarco();
+    o.inicio = QDate(2002, 3, 1);
+    o.fim = QDate(2002, 3, 31);
+    auto arquivo = ExportarSintegra(origem(), o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    const QByteArray c = arquivo->conteudo();
+    const QList<QByteArray> linhas = linhasDoArquivo(c);
+    QByteArrayList tipos;
+    for (const QByteArray &l : linhas)
+        tipos << l.left(2);
+    EXPECT_EQ(tipos, (QByteArrayList{"10", "11", "50", "90"}));
+    EXPECT_EQ(linhas[2].mid(51, 4), QByteArray("0112"));
+    conferirTotais90(c);
+}
+
 struct CasoPedido {
     const char *nome;
     const char *inicial, *final_, *uf;
