@@ -131,7 +131,8 @@ private:
     Status receitaListas();
     Status receita12Meses();
     Status folha12Meses();
-    Status irpjPorDocumento(bool novoCfop, Currency aliqIR, Currency lucroPresumido, Currency &total);
+    /// O IRPJ documento a documento: pelas marcas do CFOP (a partir de 2003) ou pelas listas.
+    Status irpjPorDocumento(bool comMarcas, Currency &total);
     Status contribuicao(const QString &campoAliquota, const QString &campoNaoCumulativo, platform::db::Table &tabela,
                         const QString &campoImposto, const QString &campoRetido);
     Currency deducaoSimplesPaulista(Currency base) const;

@@ -205,7 +205,7 @@ Status FechamentoMensal::SimplesPaulista()
 
 // --- IRPJ, CSLL, COFINS e PIS ----------------------------------------------------------
 
-Status FechamentoMensal::irpjPorDocumento(bool comMarcas, Currency, Currency, Currency &total)
+Status FechamentoMensal::irpjPorDocumento(bool comMarcas, Currency &total)
 {
     auto ir = aliquotaEmpresa(fiscal::campos::Aliq_do_IR);
     auto lp = aliquotaEmpresa(fiscal::campos::Aliq_do_Lucro_Presumido);
@@ -258,7 +258,7 @@ Status FechamentoMensal::IRPJ()
             if (Status s = gravarEmpresa({{fiscal::campos::Aliq_do_IR, QStringLiteral("0")}}); !s)
                 return s;
         Currency total;
-        if (Status s = irpjPorDocumento(novoCfop(), {}, {}, total); !s)
+        if (Status s = irpjPorDocumento(novoCfop(), total); !s)
             return s;
         return GravarMes(tabela, m_p.mes, {{fiscal::campos::IRPJ, total}});
     }
