@@ -111,6 +111,16 @@ TFrmUnddMdda::TFrmUnddMdda(QWidget *parent, platform::db::Dataset &unidades) : T
     corpo()->addWidget(nota);
 }
 
+void TFrmUnddMdda::DBNavigator1Click(Action acao)
+{
+    if (acao != Action::Insert)
+        return;
+    m_grade->setFocus();
+    const QModelIndex atual = m_grade->currentIndex();
+    if (atual.isValid())
+        m_grade->setCurrentIndex(m_grade->model()->index(atual.row(), 0));
+}
+
 // --- itens ------------------------------------------------------------------------------------
 
 TFrmCadItens::TFrmCadItens(QWidget *parent, platform::db::Table &itens, platform::db::Table &pesquisaItens,
@@ -127,6 +137,7 @@ TFrmCadItens::TFrmCadItens(QWidget *parent, platform::db::Table &itens, platform
                            bool decimal = false) {
         auto *edit = new platform::ui::DbLineEdit(this);
         edit->bind(fonte, nomeCampoItem(campo));
+        edit->setMaximumWidth(320);
         if (decimal)
             edit->setTypingAid(pontoViraVirgula);
         auto *r = new QLabel(QString::fromUtf8(rotulo), this);
@@ -140,6 +151,7 @@ TFrmCadItens::TFrmCadItens(QWidget *parent, platform::db::Table &itens, platform
                            const QStringList &itensLista, int n) {
         auto *combo = new ComboPrefixo(this, n);
         combo->addItems(itensLista);
+        combo->setMaximumWidth(420);
         combo->bind(fonte, nomeCampoItem(campo));
         g->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, coluna);
         g->addWidget(combo, linha, coluna + 1);
@@ -152,7 +164,7 @@ TFrmCadItens::TFrmCadItens(QWidget *parent, platform::db::Table &itens, platform
     auto *grupos = new QVBoxLayout(conteudo);
     auto *principais = new QGroupBox(QStringLiteral(" DADOS PRINCIPAIS "), this);
     auto *gp = new QGridLayout(principais);
-    texto(gp, 0, 0, "ID", c::ID);
+    texto(gp, 0, 0, "ID", c::ID)->setReadOnly(true);
     texto(gp, 0, 2, "Descrição do item", c::DscrItem);
     texto(gp, 1, 0, "Unid. (F2)", c::Undd);
     texto(gp, 1, 2, "Classif. Fiscal", c::ClsfFscl);

@@ -37,6 +37,10 @@ public:
     TFrmUnddMdda(QWidget *parent, platform::db::Dataset &unidades);
     platform::ui::DbGrid *DBGrid1() const { return m_grade; }
 
+protected:
+    /// Uma inclusão põe o foco na primeira coluna da linha nova.
+    void DBNavigator1Click(Action acao) override;
+
 private:
     platform::ui::DbGrid *m_grade = nullptr;
 };

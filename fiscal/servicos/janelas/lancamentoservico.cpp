@@ -188,6 +188,9 @@ TFrmServicosOutrasInformacoes::TFrmServicosOutrasInformacoes(QWidget *parent, pl
 TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDialog(parent), m_c(std::move(contexto))
 {
     setWindowTitle(QStringLiteral("Lançamento de Serviços"));
+    // O número de ordem e os dados copiados do participante não se digitam.
+    for (const char *campo : {c::No_de_Ordem_do_Lancamento, c::Inscricao_Estadual, c::Razao_Social})
+        m_c.servicos->fieldDisplay(nomeCampoServ(campo)).readOnly = true;
     m_fonte = new platform::ui::DataSource(m_c.servicos, this);
     auto *layout = new QVBoxLayout(this);
     auto *g = new QGridLayout;
@@ -207,6 +210,7 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
     const auto texto = [&](const char *rotulo, const char *campo) {
         auto *e = new platform::ui::DbLineEdit(this);
         e->bind(m_fonte, nomeCampoServ(campo));
+        e->setMinimumWidth(120);
         m_controles.insert(nomeCampoServ(campo), e);
         poe(rotulo, e);
         return e;
@@ -214,6 +218,7 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
     const auto valor = [&](const char *rotulo, const char *campo) {
         auto *e = new platform::ui::DbCurrencyEdit(this);
         e->bind(m_fonte, nomeCampoServ(campo));
+        e->setMinimumWidth(120);
         e->setTypingAid(pontoViraVirgulaServ);
         m_controles.insert(nomeCampoServ(campo), e);
         poe(rotulo, e);
@@ -232,10 +237,10 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
     texto("UF", c::UF);
     texto("Observações", c::Observacoes);
     texto("CCA (F2)", c::CODCONTA);
-    texto("Nº Seq.", c::No_de_Ordem_do_Lancamento)->setReadOnly(true);
+    texto("Nº Seq.", c::No_de_Ordem_do_Lancamento);
     texto("Cnpj/Cpf/MF", c::CGCCPF);
-    texto("Insc. Estadual", c::Inscricao_Estadual)->setReadOnly(true);
-    texto("Razão Social", c::Razao_Social)->setReadOnly(true);
+    texto("Insc. Estadual", c::Inscricao_Estadual);
+    texto("Razão Social", c::Razao_Social)->setMinimumWidth(260);
     auto *cancelada = new platform::ui::DbCheckBox(QStringLiteral("NF cancelada"), this);
     cancelada->bind(m_fonte, nomeCampoServ(c::NFCanc));
     m_controles.insert(nomeCampoServ(c::NFCanc), cancelada);
