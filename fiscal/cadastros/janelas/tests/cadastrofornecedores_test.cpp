@@ -213,4 +213,27 @@ TEST_F(CadastroFornecedoresTest, ConsultaContaUnicaEExclusaoDeTodos)
     EXPECT_EQ(dm1().Fornecedores().recordCount(), 0);
 }
 
+TEST_F(CadastroFornecedoresTest, RegistroDeAlteracoesNaoFechaComLinhaEmDigitacao)
+{
+    incluirPelaJanela("11222333000181", "Alfa");
+    auto &alt = dm1().Forn_Alt();
+    QPointer<fiscal::janelas::TAlteraCadForn> log =
+        new fiscal::janelas::TAlteraCadForn(nullptr, dm1().Fornecedores(), alt);
+    log->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(log));
+    ASSERT_TRUE(alt.append());
+    EXPECT_EQ(alt.field(c::CNPJ).asString(), QStringLiteral("11.222.333/0001-81")) << "a linha nova é do participante";
+    alt.field(c::Nr_Campo).setAsString(QStringLiteral("05"));
+    alt.field(c::Dt_Alt).setAsDate(QDate(2010, 1, 2));
+    log->close();
+    ASSERT_FALSE(log.isNull());
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Primeiramente, salve as alterações realizadas."));
+    ASSERT_TRUE(alt.post());
+    log->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(log.isNull()) << "a janela se libera ao fechar";
+    EXPECT_EQ(alt.recordCount(), 1);
+}
+
 } // namespace
