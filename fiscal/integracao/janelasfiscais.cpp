@@ -6,6 +6,7 @@
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "fiscal/integracao/janelasdeclaracoes.h"
 #include "fiscal/integracao/janelasapuracao.h"
+#include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -207,6 +208,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasBackup(principal, dados);
     RegistrarJanelasDeclaracoes(principal, dados);
     RegistrarJanelasApuracao(principal, dados);
+    RegistrarJanelasCadastros(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });
