@@ -3,6 +3,7 @@
 
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/dialogosrelatorio.h"
+#include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -201,6 +202,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     registrarPreferencias(janela, dados);
     registrarManutencao(janela, dados);
     RegistrarComandosDaCasca(principal, dados);
+    RegistrarJanelasEscrita(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });

@@ -1,6 +1,7 @@
 #include "fiscal/escrita/janelas/lancalivro.h"
 
 #include "fiscal/escrita/janelas/dialogoslivro.h"
+#include "fiscal/escrita/janelas/outrasinformacoes.h"
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
@@ -171,6 +172,11 @@ void TLancaLivro::montar()
     fo->addRow(QStringLiteral("BC Icms ST"), campo(cp::BCIcmsST, true));
     fo->addRow(QStringLiteral("Icms ST"), campo(cp::IMPFONTE, true));
     fo->addRow(QStringLiteral("Ipi não aprov."), campo(cp::IPI_nao_aproveitavel, true));
+    m_outras = new QPushButton(QStringLiteral("&Outras Informações --> SPED"), outros);
+    m_outras->setFocusPolicy(Qt::ClickFocus);
+    m_outras->setAutoDefault(false);
+    connect(m_outras, &QPushButton::clicked, this, &TLancaLivro::OutrasInformacoesClick);
+    fo->addRow(QString(), m_outras);
 
     auto *colunas = new QHBoxLayout;
     auto *esquerda = new QVBoxLayout;
@@ -577,6 +583,30 @@ void TLancaLivro::BttnLancamentoClick()
     m_checks->setClosing(true);
     controle(cp::Dia_Mes)->setFocus(Qt::OtherFocusReason);
     m_checks->setClosing(false);
+}
+
+void TLancaLivro::OutrasInformacoesClick()
+{
+    platform::db::Dataset *d = m_fonte->dataset();
+    if (d->isEmpty()) {
+        ui::showInformation(this, QStringLiteral("Primeiramente, cadastre uma Nota Fiscal."));
+        return;
+    }
+    if (auto s = m_fonte->updateRecord(); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
+    if (!d->isEditing())
+        if (auto s = d->edit(); !s) {
+            ui::showError(this, s.error());
+            return;
+        }
+    if (m_servicos.outrasInformacoes) {
+        m_servicos.outrasInformacoes(this);
+        return;
+    }
+    TFrmOutrasInf dialogo(this, m_lancamento.conjuntos(), m_servicos);
+    dialogo.exec();
 }
 
 void TLancaLivro::reject()

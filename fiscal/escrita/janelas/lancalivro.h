@@ -51,7 +51,8 @@ struct ServicosLancamento {
     std::function<void(QWidget *, platform::ui::DataSource *)> percentualDarf;
     /// Os dados da nota que acoberta o transporte (modelos 08, 09 e 10).
     std::function<void(QWidget *)> notaAcobertada;
-    /// As janelas de outras áreas, abertas por botões: sem elas, o botão fica escondido.
+    /// As janelas de outras áreas, abertas por botões: sem elas, o botão fica escondido
+    /// (as outras informações têm a janela desta área quando não vêm de fora).
     std::function<void(QWidget *)> rcpe, livroCaixa, contas, outrasInformacoes, exclusoes;
 };
 
@@ -85,6 +86,9 @@ public:
     void SomaOutrasAliquotas();
     /// Recalcula o rótulo da conferência do RCPE.
     void ConferirRcpe();
+    /// "&Outras Informações --> SPED": os dados da nota para o SPED, com a nota em edição.
+    void OutrasInformacoesClick();
+    QPushButton *BttnOutrasInformacoes() const { return m_outras; }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -112,7 +116,7 @@ private:
     QHash<QString, QWidget *> m_controles;
     std::vector<QWidget *> m_ordem;  // a ordem do Tab
     QHash<QObject *, QString> m_campoDoControle;
-    QPushButton *m_lancar = nullptr, *m_fechar = nullptr, *m_exclusoes = nullptr;
+    QPushButton *m_lancar = nullptr, *m_fechar = nullptr, *m_exclusoes = nullptr, *m_outras = nullptr;
     QCheckBox *m_fixar = nullptr;
     platform::ui::DbCheckBox *m_cancelada = nullptr, *m_jub = nullptr;
     QLabel *m_rcpe = nullptr, *m_rotuloAnexo = nullptr;
