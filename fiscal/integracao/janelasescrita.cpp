@@ -98,7 +98,8 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
     janelas::ServicosLancamento servicos;
     servicos.pesquisarCfop = pesquisaCfop(janela, dados);
     const QString uf = dados.dm1().Empresas().field(fiscal::campos::UF).asString();
-    janelas::TLivros lista(
+    // A lista se libera ao fechar (janela-modelo).
+    QPointer<janelas::TLivros> lista = new janelas::TLivros(
         janela, livro, notas, uf,
         [livro, janela, &dados, servicos](QWidget *dono) {
             const esc::ConjuntosLancamento c = conjuntosDoLivro(livro, dados, janela);
@@ -114,7 +115,7 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
             if (janela)
                 janela->estado().MenuClicado.clear();
         });
-    lista.exec();
+    lista->exec();
     return {};
 }
 

@@ -31,6 +31,7 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
     setObjectName(saidas ? QStringLiteral("TSaidas") : QStringLiteral("TEntradas"));
     setWindowTitle(QStringLiteral("Vorn"));
     Panel4()->setText(saidas ? QStringLiteral("Saídas") : QStringLiteral("Entradas"));
+    ScrollBox1()->hide();
     m_fonte = new ui::DataSource(&notas, this);
     m_fonte->setAutoEdit(false);
     setDataSource(m_fonte);
