@@ -140,8 +140,11 @@ void TLancaLivro::montar()
     // Valores.
     auto *valores = new QGroupBox(QStringLiteral(" Valor Contábil "), this);
     auto *fv = new QFormLayout(valores);
-    m_jub = new ui::DbCheckBox(QStringLiteral("Lança como venda a vista no Livro Caixa/Diário"), this);
-    m_jub->setTextValues(QStringLiteral("02"), QStringLiteral("Fal"));
+    // O perfil da integração com o livro caixa: "01" nas entradas, "02" nas saídas.
+    m_jub = new ui::DbCheckBox(saidas() ? QStringLiteral("Lança como venda a vista no Livro Caixa/Diário")
+                                        : QStringLiteral("Lança como compra a vista no Livro Caixa/Diário"),
+                               this);
+    m_jub->setTextValues(saidas() ? QStringLiteral("02") : QStringLiteral("01"), QStringLiteral("Fal"));
     m_jub->bind(m_fonte, cp::Jub);
     m_ordem.push_back(m_jub);
     fv->addRow(QString(), m_jub);
