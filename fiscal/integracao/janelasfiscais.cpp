@@ -7,6 +7,7 @@
 #include "fiscal/integracao/janelasdeclaracoes.h"
 #include "fiscal/integracao/janelasapuracao.h"
 #include "fiscal/integracao/janelascadastros.h"
+#include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -209,6 +210,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasDeclaracoes(principal, dados);
     RegistrarJanelasApuracao(principal, dados);
     RegistrarJanelasCadastros(principal, dados);
+    RegistrarJanelasEscrita(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });
