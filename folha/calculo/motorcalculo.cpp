@@ -320,9 +320,10 @@ Status MotorCalculo::Estado::carregarLinhas()
 void MotorCalculo::Estado::postar(LinhaFolha &l)
 {
     // A gravação de uma linha de folha: números vazios viram 0, a referência vazia
-    // vira "0", valor e base vão a centavos (o meio centavo ao centavo par).
-    l.valor = ArredondarDuasCasas(l.valor);
-    l.base = ArredondarDuasCasas(l.base);
+    // vira "0", valor e base vão a centavos pela regra da gravação da folha (o meio
+    // centavo para longe do zero), a mesma das linhas gravadas pelas janelas.
+    l.valor = ArredondarGravacao(l.valor);
+    l.base = ArredondarGravacao(l.base);
     l.valorVazio = false;
     l.baseVazia = false;
     if (l.referencia.isEmpty())

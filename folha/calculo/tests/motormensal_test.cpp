@@ -175,8 +175,9 @@ TEST_F(MotorMensalTest, ArredondamentoDescontadoVemDaCompetenciaAnterior)
 
 TEST_F(MotorMensalTest, ValorArredondadoNaGravacaoAntesDeSerSomado)
 {
-    // Cada linha vai a centavos quando é gravada, antes que a passagem seguinte a
-    // some: 10,005 + 10,005 dá 20,00 nos totais, não 20,01.
+    // Cada linha vai a centavos quando é gravada (o meio centavo para longe do
+    // zero, a regra da gravação da folha), antes que a passagem seguinte a some:
+    // 10,005 + 10,005 dá 10,01 + 10,01 = 20,02 nos totais, não 20,01.
     f.funcionario({});
     f.verba({QStringLiteral("0001"), QStringLiteral("BASE"), P, QStringLiteral("01"), {}, {}, {}, {1}});
     f.verba({QStringLiteral("0005"), QStringLiteral("PERC"), P, QStringLiteral("05"), QStringLiteral("1,0005"),
@@ -189,8 +190,8 @@ TEST_F(MotorMensalTest, ValorArredondadoNaGravacaoAntesDeSerSomado)
     f.linha(f.Paga, QStringLiteral("0006"), QStringLiteral("05"));
     f.linha(f.Paga, QStringLiteral("9999"), QStringLiteral("90"));
     ASSERT_TRUE(motor.RecalcularVerbas().ok());
-    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0005")).valor, 10.0);
-    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("9999")).valor, 1020.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0005")).valor, 10.01);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("9999")).valor, 1020.02);
 }
 
 TEST_F(MotorMensalTest, INSSComABaseDasFeriasDaCompetencia)
