@@ -694,3 +694,35 @@ TEST_F(MotorMensalTest, QuantidadeComValorUnitarioEAdiantamentoDoMes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MotorMensalTest, LancaAsVerbasDoFuncionarioSemLinhasNoRecalculoDeVarios)
+{
+    FuncionarioTeste a;
+    f.funcionario(a);
+    FuncionarioTeste b;
+    b.codigo = QStringLiteral("0002");
+    f.funcionario(b);
+    f.verba({QStringLiteral("0007"), QStringLiteral("FIXO"), P, QStringLiteral("0A"), {}, {}, {}, {}, false, false,
+             false, false, false, 42});
+    f.linha(f.Paga, QStringLiteral("0007"), QStringLiteral("0A"), {}, {}, a.codigo);
+    int lancamentos = 0;
+    f.janela.LancarVerbas = [&] {
+        ++lancamentos;
+        FolhaTeste::inserir(f.Paga, {{cf::Competencia_SemAcento, QStringLiteral("01/10")},
+                                     {cf::Codigo_do_funcionario_SemAcento, f.Func.field(cf::Codigo_do_funcionario).asString()},
+                                     {cf::Codigo_da_verba_SemAcento, QStringLiteral("0007")}});
+        return platform::Status();
+    };
+    f.janela.ProcessamentoAutomatico = true;
+    ASSERT_TRUE(f.Func.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_EQ(lancamentos, 1);
+    ASSERT_TRUE(f.Func.last().ok());
+    const auto l = f.linhas(f.Paga);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_DOUBLE_EQ(l[0].valor, 42.0);
+}
+
+} // namespace
