@@ -252,15 +252,17 @@ Status MotorCalculo::Estado::carregarLinhas()
     linhas.clear();
     excluidas.clear();
     atual = -1;
-    Table *tab = tabelaLinhas();
-    if (!tab || !tab->isActive() || tab->isEmpty())
+    Table *tab = tabelaEscrita();
+    if (!tab || !tab->isActive())
+        return {};
+    if (!bloco && tab->isEmpty())
         return {};
     if (tab->isEditing())
         if (Status s = tab->post(); !s)
             return s;
     // As linhas como a tabela as mostra (filtro e funcionário), lidas de uma vez,
     // sem mover o cursor; todas, por mais que sejam.
-    const qint64 idAtual = tab->currentRowData().rowId;
+    const qint64 idAtual = bloco ? -1 : tab->currentRowData().rowId;
     auto indice = [tab](const QString &nome) {
         platform::db::Field *f = tab->findField(nome);
         return f ? f->index() : -1;
@@ -278,7 +280,9 @@ Status MotorCalculo::Estado::carregarLinhas()
     };
     constexpr int kLote = 512;
     std::vector<platform::db::Dataset::Row> lidas;
-    for (;;) {
+    if (bloco) {
+        lidas = bloco->porFuncionario.value(func.codigo);
+    } else for (;;) {
         const size_t antes = lidas.size();
         std::vector<platform::db::Dataset::Row> lote;
         if (Status s = tab->readAhead(lidas.empty() ? nullptr : &lidas.back(), kLote, lote); !s)
@@ -342,11 +346,13 @@ void MotorCalculo::Estado::postarPendentes()
 Status MotorCalculo::Estado::gravarLinhas()
 {
     postarPendentes();
-    Table *tab = tabelaLinhas();
+    Table *tab = tabelaEscrita();
     if (!tab)
         return {};
     const bool temObsv = tab->findField(campos::Obsv) != nullptr;
-    const auto marcaAtual = atual >= 0 && atual < static_cast<int>(linhas.size()) ? L().marca : tab->bookmark();
+    const auto marcaAtual = bloco ? platform::db::Bookmark()
+        : atual >= 0 && atual < static_cast<int>(linhas.size()) ? L().marca
+                                                                 : tab->bookmark();
     for (LinhaFolha &l : linhas)
         if (l.alterada && l.igualAGravada())
             l.alterada = false;  // refeita igual ao que está gravado: nada a gravar
@@ -654,6 +660,12 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
     if (linhas.empty() && janela.LancarVerbas) {
         if (Status s = janela.LancarVerbas(); !s)
             return s;
+        if (bloco) {
+            // As linhas que a janela acabou de lançar: lidas de novo do arquivo.
+            bloco.reset();
+            if (Status s = lerEmBloco(); !s)
+                return s;
+        }
         if (Status s = carregarLinhas(); !s)
             return s;
     }
@@ -709,6 +721,67 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
     if (ctx.Cancelado)
         parar = true;
     return gravarLinhas();
+}
+
+Status MotorCalculo::Estado::lerEmBloco()
+{
+    Table *tab = tabelaLinhas();
+    if (!tab || !tab->isActive() || tab->masterSource() != t.Func)
+        return {};
+    if (tab->isEditing())
+        if (Status s = tab->post(); !s)
+            return s;
+    LinhasEmBloco b;
+    b.tabela = std::make_unique<Table>(&tab->session());
+    b.tabela->setDatabaseName(tab->databaseName());
+    b.tabela->setTableName(tab->tableName());
+    if (Status s = b.tabela->open(); !s)
+        return s;
+    if (!tab->indexName().isEmpty())
+        if (Status s = b.tabela->setIndexName(tab->indexName()); !s)
+            return s;
+    if (tab->isFiltered() && !tab->filter().isEmpty()) {
+        if (Status s = b.tabela->setFilter(tab->filter()); !s)
+            return s;
+        if (Status s = b.tabela->setFiltered(true); !s)
+            return s;
+    }
+    // Só as linhas da competência da janela (e, na semanal, do intervalo atual),
+    // qualquer que seja o filtro da tabela da janela.
+    QString diaInic, diaFinl;
+    if (motor == Motor::CalcVrbM) {
+        diaInic = t.PagC->field(campos::DiaInic).asString();
+        diaFinl = t.PagC->field(campos::DiaFinl).asString();
+    }
+    auto indice = [&](const QString &nome) {
+        platform::db::Field *f = b.tabela->findField(nome);
+        return f ? f->index() : -1;
+    };
+    const int iFunc = indice(campos::Codigo_do_funcionario_SemAcento), iComp = indice(campos::Competencia_SemAcento),
+              iIni = indice(campos::DiaInic), iFin = indice(campos::DiaFinl);
+    if (iFunc < 0 || iComp < 0)
+        return {};
+    std::vector<platform::db::Dataset::Row> lote;
+    platform::db::Dataset::Row ultima;
+    bool temUltima = false;
+    for (;;) {
+        lote.clear();
+        if (Status s = b.tabela->readAhead(temUltima ? &ultima : nullptr, 4096, lote); !s)
+            return s;
+        for (auto &r : lote) {
+            const bool daCompetencia = r.values[iComp].toString() == competencia();
+            const bool doIntervalo = motor != Motor::CalcVrbM || iIni < 0 || iFin < 0
+                || (r.values[iIni].toString() >= diaInic && r.values[iFin].toString() <= diaFinl);
+            if (daCompetencia && doIntervalo)
+                b.porFuncionario[r.values[iFunc].toString()].push_back(r);
+        }
+        if (lote.size() < 4096)
+            break;
+        ultima = lote.back();
+        temUltima = true;
+    }
+    bloco = std::move(b);
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -770,6 +843,29 @@ Status MotorCalculo::RecalcularVerbas()
         return s;
     const bool varios = e.janela.ProcessamentoAutomatico && (m_motor == Motor::CalcVerb || m_motor == Motor::CalcVrbM)
         && e.t.Func && e.t.Func->isActive();
+    // Vários funcionários: as linhas de todos lidas de uma vez, e as linhas da janela
+    // só voltam a seguir o funcionário no fim.
+    struct Bloco {
+        Estado &e;
+        bool ligado = false;
+        ~Bloco()
+        {
+            if (!ligado)
+                return;
+            e.bloco.reset();
+            e.t.Func->enableControls();
+            if (Table *tab = e.tabelaLinhas())
+                platform::logFailure(tab->refresh(), QStringLiteral("Reler as linhas da folha"));
+        }
+    } emBloco{e};
+    if (varios) {
+        if (Status s = e.lerEmBloco(); !s)
+            return s;
+        if (e.bloco) {
+            e.t.Func->disableControls();
+            emBloco.ligado = true;
+        }
+    }
     for (;;) {
         bool parar = false;
         Status s = e.recalcularFuncionario(parar);

@@ -65,6 +65,16 @@ public:
     std::vector<EventoRastreamento> eventos;
 
     platform::db::Table *tabelaLinhas() const;
+    /// "Recalcular verb&as" de vários funcionários: as linhas da competência lidas de
+    /// uma vez numa tabela própria sobre o mesmo arquivo, por funcionário, e gravadas
+    /// por ela; o cadastro de funcionários anda sem que as linhas da janela o sigam.
+    struct LinhasEmBloco {
+        std::unique_ptr<platform::db::Table> tabela;
+        QHash<QString, std::vector<platform::db::Dataset::Row>> porFuncionario;
+    };
+    std::optional<LinhasEmBloco> bloco;
+    platform::Status lerEmBloco();
+    platform::db::Table *tabelaEscrita() const { return bloco ? bloco->tabela.get() : tabelaLinhas(); }
     QString competencia() const { return janela.PanelCompetencia; }
 
     // --- carga e gravação -------------------------------------------------------------
