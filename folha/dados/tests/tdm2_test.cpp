@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using namespace folha::dados;
 namespace campos = folha::campos;
 using platform::db::DatasetState;
@@ -387,6 +389,42 @@ TEST_F(TDM2FolhaTest, RetencaoTomaACompetenciaDaNotaESemEmpresaNaoFica)
                              {campos::DataEmissaoNF, QDate(2009, 3, 5)}});
     EXPECT_EQ(dm2->Retencao11.field(campos::Competencia_SemAcento).asString(), QStringLiteral("03/2009"));
     EXPECT_EQ(linhasCom(QStringLiteral("RET11.DB"), campos::CodigoEmpresa, QStringLiteral("0001")), 1);
+}
+
+TEST_F(TDM2FolhaTest, DocumentosDaEmpresaDatasCnpjECompetencia)
+{
+    empresaComTabelas();
+    // Datas no primeiro dia do mês vão para o último dia dele quando a tabela abre.
+    {
+        platform::db::Session outra;
+        Table psac(&outra);
+        psac.setDatabaseName(pastaEmpresa());
+        psac.setTableName(QStringLiteral("PSAC0001.DB"));
+        for (const QDate d : {QDate(2009, 2, 1), QDate(2008, 2, 1), QDate(2009, 2, 15)})
+            gravar(psac, {{campos::Data, d}});
+    }
+    ASSERT_TRUE(dm2->PSAC.open().ok());
+    QList<QDate> datas;
+    for (auto s = dm2->PSAC.first(); s && !dm2->PSAC.eof(); s = dm2->PSAC.next())
+        datas << dm2->PSAC.field(campos::Data).asDate();
+    std::sort(datas.begin(), datas.end());
+    EXPECT_EQ(datas, (QList<QDate>{QDate(2008, 2, 29), QDate(2009, 2, 15), QDate(2009, 2, 28)}));
+
+    // O CNPJ ou CEI de quem contrata ou cede fica com 14 caracteres.
+    gravar(dm2->ContrCede, {{campos::CnpjCei, QStringLiteral("12345")}});
+    EXPECT_EQ(dm2->ContrCede.field(campos::CnpjCei).asString(), QStringLiteral("00000000012345"));
+
+    // A informação adicional da SEFIP recusa um mês fora de 1 a 12.
+    ASSERT_TRUE(dm2->SefipAdic.open().ok());
+    ASSERT_TRUE(dm2->SefipAdic.append().ok());
+    dm2->SefipAdic.field(campos::Competencia_SemAcento).setAsString(QStringLiteral("13/26"));
+    ui.esquecer();
+    EXPECT_FALSE(dm2->SefipAdic.post().ok());
+    EXPECT_EQ(ui.mensagens(), QStringList{QStringLiteral("Competência Inválida.")});
+    dm2->SefipAdic.field(campos::Competencia_SemAcento).setAsString(QStringLiteral("12/26"));
+    ASSERT_TRUE(dm2->SefipAdic.post().ok());
+    EXPECT_EQ(dm2->SefipAdic.field(campos::CodigoEmpresa).asString(), QStringLiteral("0001"));
+    EXPECT_EQ(dm2->SefipAdic.field(campos::RazaoSocial).asString(), QStringLiteral("Padaria Modelo Ltda"));
 }
 
 } // namespace
