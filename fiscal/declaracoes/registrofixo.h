@@ -95,7 +95,4 @@ private:
     std::vector<Registro> m_linhas;
 };
 
-/// Compara dois trechos sem distinção de maiúsculas (letras ASCII).
-int CompararSemCaixa(std::string_view a, std::string_view b);
-
 } // namespace fiscal::declaracoes
