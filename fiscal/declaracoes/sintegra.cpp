@@ -798,6 +798,7 @@ platform::Status MontagemSintegra::montar()
             c->limpar();
         m_a.soCombustiveis = true;
     }
+    m_a.so88Diretos = m_d.empresa.uf == u"MS" || m_d.empresa.uf == u"PB";
     if (m_o.registros88 && m_d.empresa.uf == u"MS")
         linhasMatoGrossoDoSul();
     if (m_o.registros88 && m_d.empresa.uf == u"PB") {
@@ -896,7 +897,7 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
     s.push_back(de("77", a.r77));
     if (a.registros88) {
         SecaoSintegra x{"88", {}};
-        if (!a.linhas88Diretas.empty()) {
+        if (a.so88Diretos) {
             for (const std::string &l : a.linhas88Diretas)
                 x.linhas.push_back(&l);
         } else {

@@ -27,6 +27,8 @@ public:
     ConjuntoRegistros r88c, r88d, r88e, r88m, r88t, r90;
     /// Linhas gravadas direto (sem preparação): as de Mato Grosso do Sul e o bloco da Paraíba.
     std::vector<std::string> linhas88Diretas;
+    /// Empresa de Mato Grosso do Sul ou da Paraíba: os registros 88 são só as linhas diretas.
+    bool so88Diretos = false;
     /// O arquivo só de combustíveis: sem os registros 50, 51, 54, 60, 61, 70, 71 e 75.
     bool soCombustiveis = false;
     bool itens54e75 = true, registro74 = false, registros88 = false;

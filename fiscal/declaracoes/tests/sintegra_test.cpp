@@ -3,6 +3,7 @@
 // referência (tests/dados/sintegra_mes.txt), os totais do registro 90 conferidos
 // contra as linhas gravadas, e as falhas que impedem o arquivo.
 #include "fiscal/declaracoes/exportacaosintegra.h"
+#include "fiscal/declaracoes/sintegra.h"
 
 #include "common/tabelas/nomearquivo.h"
 #include "fiscal/tabelas/campos.h"
@@ -440,6 +441,48 @@ TEST_F(SintegraTest, ExercicioAte2002SoLevaOsRegistrosDoLeiauteAntigo)
     EXPECT_EQ(tipos, (QByteArrayList{"10", "11", "50", "90"}));
     EXPECT_EQ(linhas[2].mid(51, 4), QByteArray("0112"));
     conferirTotais90(c);
+}
+
+// As linhas de Mato Grosso do Sul: uma por caixa marcada, cada uma com 126
+// caracteres mesmo com nome e e-mail maiores que os seus campos.
+TEST(LinhasMatoGrossoDoSulTest, CortadasNaLarguraEContadasNoNoventa)
+{
+    DadosSintegra d;
+    d.empresa.codigo = QStringLiteral("0001");
+    d.empresa.cnpj = QStringLiteral("12345678000190");
+    d.empresa.inscricao = QStringLiteral("28.123.456-7");
+    d.empresa.uf = QStringLiteral("MS");
+    d.contador.nome = QStringLiteral("JOSÉ DA SILVA SAURO PEREIRA DOS SANTOS DE OLIVEIRA E SOUZA");
+    d.contador.cpf = QStringLiteral("123.456.789-09");
+    d.contador.crc = QStringLiteral("1MS-012345/O-7");
+    d.contador.telefone = QStringLiteral("(67) 3333-4444");
+    d.contador.email = QStringLiteral("escritorio.contabil.com.um.endereco.muito.comprido@exemplo.com.br");
+    OpcoesSintegra o;
+    o.inicio = QDate(2010, 3, 1);
+    o.fim = QDate(2010, 3, 31);
+    o.ufArquivo = QStringLiteral("MS");
+    o.registros88 = true;
+    o.reg88EC = o.reg88SF = o.reg88SME = o.reg88SMS = true;
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_TRUE(arquivo.ok());
+    const QList<QByteArray> linhas = linhasDoArquivo(arquivo->conteudo());
+    QByteArrayList codigos;
+    for (const QByteArray &l : linhas) {
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
+        if (l.startsWith("88"))
+            codigos << (l.startsWith("88SM") ? l.left(5) : l.left(4));
+    }
+    EXPECT_EQ(codigos, (QByteArrayList{"88EC", "88SF", "88SME", "88SMS"}));
+    EXPECT_TRUE(linhas[2].startsWith("88ECJOSE DA SILVA SAURO PEREIRA DOS SANTOS 12345678909MS012345O7"))
+        << linhas[2].toStdString();
+    conferirTotais90(arquivo->conteudo());
+
+    o.reg88EC = o.reg88SF = o.reg88SME = o.reg88SMS = false;
+    const auto semLinhas = MontarSintegra(d, o);
+    ASSERT_TRUE(semLinhas.ok());
+    const QList<QByteArray> so = linhasDoArquivo(semLinhas->conteudo());
+    ASSERT_EQ(so.size(), 3);
+    EXPECT_EQ(so[2].mid(30, 20), QByteArray("88000000009900000003"));
 }
 
 struct CasoPedido {
