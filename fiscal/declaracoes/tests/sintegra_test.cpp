@@ -485,6 +485,59 @@ TEST(LinhasMatoGrossoDoSulTest, CortadasNaLarguraEContadasNoNoventa)
     EXPECT_EQ(so[2].mid(30, 20), QByteArray("88000000009900000003"));
 }
 
+// SAPI/MG: o estoque (SP02), as entradas (SP03) e os conhecimentos de transporte
+// das entradas (SP04), com a alíquota interna e a marca de microempresa pelo estado.
+TEST(SapiMinasGeraisTest, EstoqueEntradasETransporte)
+{
+    DadosSintegra d;
+    d.empresa.codigo = QStringLiteral("0001");
+    d.empresa.cnpj = QStringLiteral("12345678000190");
+    d.empresa.inscricao = QStringLiteral("062.123.456/0078");
+    d.empresa.uf = QStringLiteral("MG");
+    d.modelos.insert(QStringLiteral("NF"), ModeloNota{QStringLiteral("01"), QStringLiteral("50")});
+    d.microEmpresas.insert(QStringLiteral("98.765.432/0001-10"), QStringLiteral("1"));
+    const auto entrada = [](const char *uf, const char *especie, const char *nota) {
+        DocumentoLivro e;
+        e.data = QDate(2010, 3, 5);
+        e.especie = QString::fromLatin1(especie);
+        e.serie = QStringLiteral("1");
+        e.nota = QString::fromLatin1(nota);
+        e.cfop = QStringLiteral("2102");
+        e.uf = QString::fromLatin1(uf);
+        e.cgccpf = QStringLiteral("98.765.432/0001-10");
+        e.valorContabil = Currency::fromUnits(100);
+        e.aliqIntSaid = 18;
+        e.bnfcFscl = QStringLiteral("1");
+        return e;
+    };
+    d.entradas = {entrada("SP", "NF", "10"), entrada("MG", "NF", "11"), entrada("SP", "CTRC", "12")};
+    d.entradas[1].cgccpf = QStringLiteral("11.111.111/0001-11");
+    d.inventario.push_back(LinhaInventario{QStringLiteral("P001"), {}, QStringLiteral("PARAFUSO"), QStringLiteral("UN"),
+                                           {}, 150, Currency::fromUnits(2), Currency::fromUnits(300)});
+    OpcoesSintegra o;
+    o.inicio = QDate(2010, 3, 1);
+    o.fim = QDate(2010, 3, 31);
+    o.ufArquivo = QStringLiteral("MG");
+    o.sapi = true;
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    ASSERT_EQ(arquivo->rsp02.tamanho(), 1);
+    ASSERT_EQ(arquivo->rsp03.tamanho(), 2);
+    ASSERT_EQ(arquivo->rsp04.tamanho(), 1);
+    EXPECT_EQ(arquivo->rsp02.linhas()[0].linha().size(), 157u);
+    const std::string &sp = arquivo->rsp03.linhas()[0].linha();
+    const std::string &mg = arquivo->rsp03.linhas()[1].linha();
+    ASSERT_EQ(sp.size(), 144u);
+    // Benefício, alíquota interna, data de emissão e marca de microempresa no fim da linha.
+    EXPECT_EQ(sp.substr(130), "1180020100305" "1");
+    EXPECT_EQ(mg.substr(130), "0000020100305" "0");
+    EXPECT_EQ(arquivo->rsp04.linhas()[0].linha().size(), 147u);
+    const QByteArray c = arquivo->conteudo();
+    const qsizetype noventa = c.indexOf("\r\n90");
+    ASSERT_GE(noventa, 0);
+    EXPECT_EQ(c.mid(noventa + 2 + 30, 30), QByteArray("500000000270000000018800000004"));
+}
+
 struct CasoPedido {
     const char *nome;
     const char *inicial, *final_, *uf;
