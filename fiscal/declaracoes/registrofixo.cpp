@@ -94,6 +94,24 @@ void Registro::definir(int campo, QStringView valor)
     std::fill(destino + n, destino + c.largura, ' ');
 }
 
+bool Registro::definirAlgarismos(int campo, quint64 n)
+{
+    const CampoFixo &c = m_layout->campo(campo);
+    char digitos[24];
+    int k = 0;
+    do {
+        digitos[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    if (k > c.largura)
+        return false;
+    char *destino = m_linha.data() + c.inicio;
+    std::fill(destino, destino + (c.largura - k), '0');
+    for (int i = 0; i < k; ++i)
+        destino[c.largura - 1 - i] = digitos[i];
+    return true;
+}
+
 void Registro::definirTrecho(int inicio, std::string_view bytes)
 {
     if (inicio < 0 || static_cast<std::size_t>(inicio) >= m_linha.size())

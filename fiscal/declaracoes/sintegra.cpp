@@ -110,6 +110,12 @@ private:
     }
     bool valor(Registro &r, int campo, Currency v, TipoConv tipo = TipoConv::V)
     {
+        // O caminho comum, sem textos intermediários: valor não negativo em algarismos.
+        if (v.raw() >= 0) {
+            const qint64 divisor = tipo == TipoConv::D3 ? 10 : 100;
+            if (r.definirAlgarismos(campo, static_cast<quint64>((v.raw() + divisor / 2) / divisor)))
+                return true;
+        }
         const CampoFixo &c = r.layout().campo(campo);
         const QString t = Conv({}, tipo, c.largura, v);
         if (t.size() > c.largura)
@@ -527,17 +533,28 @@ bool MontagemSintegra::itens()
               iQtde = f(l, C::Quantidade), iValor = f(l, C::ValorProduto), iDesc = f(l, C::ValorDesconto),
               iBc = f(l, C::BCIcms), iBcSt = f(l, C::BCIcmsST), iIpi = f(l, C::VlrIpi), iAliq = f(l, C::AliqIcms);
     const QString tipo54 = QStringLiteral("54"), itemZero = QStringLiteral("000"), modeloPadrao = QStringLiteral("01");
+    QString cnpjOrigem, cnpj, cfopOrigem, cfopItem;
+    bool primeira = true;
     for (const LinhaEstoque &e : m_d.estoque) {
         m_registro = tipo54;
         m_linhaAtual = &e;
         m_docAtual = nullptr;
-        const QString cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
+        // As linhas de uma nota vêm juntas: o participante convertido serve às seguintes.
+        if (primeira || e.cnpj != cnpjOrigem) {
+            cnpjOrigem = e.cnpj;
+            cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
+        }
         if (cnpj.size() > 14)
             return falhar(QStringLiteral("o CNPJ/CPF \"%1\" tem mais de 14 algarismos.").arg(e.cnpj));
+        if (primeira || e.cfop != cfopOrigem) {
+            cfopOrigem = e.cfop;
+            cfopItem = cfop(e.cfop);
+        }
+        primeira = false;
         const QString mod = modelo(e.especie, modeloPadrao);
         if (e.serie == u"01" || e.serie == u"06" || e.serie == u"21" || e.serie == u"22") {
-            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|'
-                                  + cfop(e.cfop) + u'|' + cnpj;
+            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|' + cfopItem
+                                  + u'|' + cnpj;
             if (!m_chaves50.contains(chave))
                 continue;
         }
@@ -557,7 +574,7 @@ bool MontagemSintegra::itens()
         texto(r, iModelo, mod);
         texto(r, iSerie, e.serie);
         texto(r, iNumero, e.nota);
-        texto(r, iCfop, cfop(e.cfop));
+        texto(r, iCfop, cfopItem);
         texto(r, iCst, item ? item->situacao : QString());
         texto(r, iItem, itemZero);
         texto(r, iCodigo, codigo);
