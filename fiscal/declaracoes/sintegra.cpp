@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -40,6 +41,9 @@ struct LayoutsSintegra {
     LayoutRegistro l88m{"SINTG88M.DB", false};
     LayoutRegistro l88t{"SINTG88T.DB", false, "INDICE", {C::TipoFrete}};
     LayoutRegistro l90{"SINTEG90.DB", true};
+    LayoutRegistro lsp02{"SG88SP02.DB", false, "CODIGO INDEX"};
+    LayoutRegistro lsp03{"SG88SP03.DB", false, "DATA INDEX"};
+    LayoutRegistro lsp04{"SG88SP04.DB", false, "DATA INDEX"};
 };
 
 const LayoutsSintegra &layoutsSintegra()
@@ -106,6 +110,12 @@ private:
     }
     bool valor(Registro &r, int campo, Currency v, TipoConv tipo = TipoConv::V)
     {
+        // O caminho comum, sem textos intermediários: valor não negativo em algarismos.
+        if (v.raw() >= 0) {
+            const qint64 divisor = tipo == TipoConv::D3 ? 10 : 100;
+            if (r.definirAlgarismos(campo, static_cast<quint64>((v.raw() + divisor / 2) / divisor)))
+                return true;
+        }
         const CampoFixo &c = r.layout().campo(campo);
         const QString t = Conv({}, tipo, c.largura, v);
         if (t.size() > c.largura)
@@ -167,6 +177,9 @@ private:
     bool registros50(bool entradas);
     bool combustiveis(const Registro &r50, const DocumentoLivro &d);
     bool registro76(const DocumentoLivro &d);
+    bool sapiEntrada(const Registro &r50, const DocumentoLivro &d);
+    bool sapiTransporte(const DocumentoLivro &d);
+    bool estoqueSapi();
     bool registros51();
     bool itens();
     bool registro75DoItem(const LinhaEstoque &e, const ItemCadastro *item, const QString &codigo);
@@ -299,7 +312,91 @@ bool MontagemSintegra::registros50(bool entradas)
                           + u'|' + r.texto(f(l, C::CNPJ_MF)));
         if (m_o.registros88 && m_d.empresa.uf != u"MS" && !combustiveis(r, d))
             return false;
+        if (entradas && m_o.sapi && !sapiEntrada(r, d))
+            return false;
     }
+    return true;
+}
+
+// Os três campos do SAPI/MG que dependem do estado do participante.
+struct SapiEstado {
+    QString beneficio, aliqInterna, meOuEpp;
+};
+
+SapiEstado sapiDoEstado(const DocumentoLivro &d, const QHash<QString, QString> &microEmpresas)
+{
+    if (d.uf == u"MG" || d.uf == u"EX")
+        return {QStringLiteral("0"), QStringLiteral("0000"), QStringLiteral("0")};
+    const qint64 centesimos = std::llround(d.aliqIntSaid * 100);
+    QString meOuEpp = QStringLiteral("2");
+    const QString marca = microEmpresas.value(d.cgccpf);
+    if (!marca.isEmpty())
+        meOuEpp = marca.left(1);
+    return {d.bnfcFscl, Conv(QString::number(centesimos), TipoConv::N, 4), meOuEpp};
+}
+
+bool MontagemSintegra::sapiEntrada(const Registro &r50, const DocumentoLivro &d)
+{
+    const LayoutRegistro &l50 = m_l.l50;
+    const LayoutRegistro &l = m_l.lsp03;
+    m_registro = QStringLiteral("88 SP03");
+    Registro &r = m_a.rsp03.novo();
+    texto(r, f(l, C::Tipo), QStringLiteral("88"));
+    texto(r, f(l, C::SubTipo), QStringLiteral("SP03"));
+    texto(r, f(l, C::CNPJ), r50.texto(f(l50, C::CNPJ_MF)));
+    texto(r, f(l, C::IE), r50.texto(f(l50, C::Inscricao_Estadual)));
+    texto(r, f(l, C::DataRecebimento), DataAAAAMMDD(d.data));
+    texto(r, f(l, C::UF), d.uf);
+    texto(r, f(l, C::Modelo), r50.texto(f(l50, C::Modelo)));
+    texto(r, f(l, C::Serie_SemAcento), d.serie);
+    texto(r, f(l, C::Numero_SemAcento), r50.texto(f(l50, C::Numero)));
+    texto(r, f(l, C::Cfop), r50.texto(f(l50, C::CFOP)));
+    texto(r, f(l, C::Emitente), r50.texto(f(l50, C::EmitenteNF)));
+    texto(r, f(l, C::VlrTotal), r50.texto(f(l50, C::Valor_Total)));
+    texto(r, f(l, C::BCIcms), r50.texto(f(l50, C::Base_de_Calc_do_Icms)));
+    texto(r, f(l, C::VlrIcms), r50.texto(f(l50, C::Valor_do_Icms)));
+    texto(r, f(l, C::IsentasIcms), r50.texto(f(l50, C::Isenta_ou_nao_tributada)));
+    texto(r, f(l, C::OutrasIcms), r50.texto(f(l50, C::Outras)));
+    texto(r, f(l, C::AliqIcms), r50.texto(f(l50, C::Aliquota)));
+    texto(r, f(l, C::SituacaoNF), d.nfCanc.isEmpty() ? r50.texto(f(l50, C::Situacao)) : d.nfCanc);
+    const SapiEstado e = sapiDoEstado(d, m_d.microEmpresas);
+    texto(r, f(l, C::BeneficioFiscal), e.beneficio);
+    if (!numero(r, f(l, C::AliqInternaSaida), e.aliqInterna))
+        return false;
+    texto(r, f(l, C::DataEmissaoDocEntrada), DataAAAAMMDD(d.data));
+    texto(r, f(l, C::MEouEPP), e.meOuEpp);
+    return true;
+}
+
+bool MontagemSintegra::sapiTransporte(const DocumentoLivro &d)
+{
+    const LayoutRegistro &l = m_l.lsp04;
+    m_registro = QStringLiteral("88 SP04");
+    Registro &r = m_a.rsp04.novo();
+    texto(r, f(l, C::Tipo), QStringLiteral("88"));
+    texto(r, f(l, C::SubTipo), QStringLiteral("SP04"));
+    if (!numero(r, f(l, C::CNPJ), SomenteNumero(d.cgccpf)))
+        return false;
+    texto(r, f(l, C::IE), inscricaoDoDocumento(d.inscricao));
+    texto(r, f(l, C::DataUtilizacao), DataAAAAMMDD(d.data));
+    texto(r, f(l, C::UF), d.uf);
+    texto(r, f(l, C::Modelo), modelo(d.especie, QStringLiteral("01")));
+    texto(r, f(l, C::Serie_SemAcento), d.serie.left(1));
+    if (!numero(r, f(l, C::Numero_SemAcento), SomenteNumero(d.nota)))
+        return false;
+    texto(r, f(l, C::Cfop), cfop(d.cfop));
+    if (!valor(r, f(l, C::VlrTotal), d.valorContabil) || !valor(r, f(l, C::BCIcms), d.bcIcms)
+        || !valor(r, f(l, C::VlrIcms), d.icms) || !valor(r, f(l, C::IsentasIcms), d.isentas)
+        || !valor(r, f(l, C::OutrasIcms), d.outras) || !valor(r, f(l, C::Aliquota_SemAcento), aliquotaEmMoeda(d.aliquota)))
+        return false;
+    texto(r, f(l, C::Frete), d.tipoFrete);
+    texto(r, f(l, C::SituacaoNF),
+          !d.nfCanc.isEmpty() ? d.nfCanc : (cancelado(d.observacoes) ? QStringLiteral("S") : QStringLiteral("N")));
+    const SapiEstado e = sapiDoEstado(d, m_d.microEmpresas);
+    if (!numero(r, f(l, C::AliqInternaSaida), e.aliqInterna))
+        return false;
+    texto(r, f(l, C::DataEmissaoDocEntrada), DataAAAAMMDD(d.data));
+    texto(r, f(l, C::MEouEPP), e.meOuEpp);
     return true;
 }
 
@@ -436,17 +533,28 @@ bool MontagemSintegra::itens()
               iQtde = f(l, C::Quantidade), iValor = f(l, C::ValorProduto), iDesc = f(l, C::ValorDesconto),
               iBc = f(l, C::BCIcms), iBcSt = f(l, C::BCIcmsST), iIpi = f(l, C::VlrIpi), iAliq = f(l, C::AliqIcms);
     const QString tipo54 = QStringLiteral("54"), itemZero = QStringLiteral("000"), modeloPadrao = QStringLiteral("01");
+    QString cnpjOrigem, cnpj, cfopOrigem, cfopItem;
+    bool primeira = true;
     for (const LinhaEstoque &e : m_d.estoque) {
         m_registro = tipo54;
         m_linhaAtual = &e;
         m_docAtual = nullptr;
-        const QString cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
+        // As linhas de uma nota vêm juntas: o participante convertido serve às seguintes.
+        if (primeira || e.cnpj != cnpjOrigem) {
+            cnpjOrigem = e.cnpj;
+            cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
+        }
         if (cnpj.size() > 14)
             return falhar(QStringLiteral("o CNPJ/CPF \"%1\" tem mais de 14 algarismos.").arg(e.cnpj));
+        if (primeira || e.cfop != cfopOrigem) {
+            cfopOrigem = e.cfop;
+            cfopItem = cfop(e.cfop);
+        }
+        primeira = false;
         const QString mod = modelo(e.especie, modeloPadrao);
         if (e.serie == u"01" || e.serie == u"06" || e.serie == u"21" || e.serie == u"22") {
-            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|'
-                                  + cfop(e.cfop) + u'|' + cnpj;
+            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|' + cfopItem
+                                  + u'|' + cnpj;
             if (!m_chaves50.contains(chave))
                 continue;
         }
@@ -466,7 +574,7 @@ bool MontagemSintegra::itens()
         texto(r, iModelo, mod);
         texto(r, iSerie, e.serie);
         texto(r, iNumero, e.nota);
-        texto(r, iCfop, cfop(e.cfop));
+        texto(r, iCfop, cfopItem);
         texto(r, iCst, item ? item->situacao : QString());
         texto(r, iItem, itemZero);
         texto(r, iCodigo, codigo);
@@ -550,6 +658,33 @@ bool MontagemSintegra::inventario()
         texto(p, f(l75, C::PercReducaoBCIcms), QStringLiteral("00000"));
         texto(p, f(l75, C::BCIcmsST), QString(13, u'0'));
         m_codigos75.insert(codigo);
+    }
+    return true;
+}
+
+bool MontagemSintegra::estoqueSapi()
+{
+    const LayoutRegistro &l = m_l.lsp02;
+    for (const LinhaInventario &i : m_d.inventario) {
+        m_registro = QStringLiteral("88 SP02");
+        m_linhaAtual = nullptr;
+        m_docAtual = nullptr;
+        m_documento = QStringLiteral(" do produto %1 do inventário").arg(i.codigo);
+        Registro &r = m_a.rsp02.novo();
+        texto(r, f(l, C::Tipo), QStringLiteral("88"));
+        texto(r, f(l, C::SubTipo), QStringLiteral("SP02"));
+        texto(r, f(l, C::DataEstoque), DataAAAAMMDD(m_o.fim));
+        texto(r, f(l, C::CodigoProduto), i.codigo);
+        texto(r, f(l, C::Descricao_SemAcento), i.discriminacao);
+        texto(r, f(l, C::UnidadeMedida), i.unidade);
+        if (!valor(r, f(l, C::Quantidade), Currency::fromDouble(i.qtdeFinal).roundedHalfUp(3), TipoConv::D3)
+            || !valor(r, f(l, C::ValorUnitario), i.valorUnitario)
+            || !valor(r, f(l, C::ValorTotalProdutos), i.valorTotal))
+            return false;
+        texto(r, f(l, C::CodigoPosse), QStringLiteral("1"));
+        texto(r, f(l, C::CNPJPossuidor), SomenteNumero(m_d.empresa.cnpj));
+        texto(r, f(l, C::IEPossuidor), SomenteNumero(m_d.empresa.inscricao));
+        texto(r, f(l, C::UFPossuidor), m_d.empresa.uf);
     }
     return true;
 }
@@ -686,6 +821,10 @@ bool MontagemSintegra::registros70e71()
                 return false;
             texto(r, f(l, C::CIFouFOB), entradas ? d.tipoFrete : d.nfAcbtTipoFrete);
             texto(r, f(l, C::Situacao), cancelado(d.observacoes) ? QStringLiteral("S") : QStringLiteral("N"));
+            // As saídas não trazem o frete, o cancelamento e a alíquota interna que o SP04 pede.
+            if (entradas && m_o.sapi && !sapiTransporte(d))
+                return false;
+            noDocumento(QStringLiteral("70"), d, entradas);
             if (entradas || d.especie == u"NFST")
                 continue;
             noDocumento(QStringLiteral("71"), d, entradas);
@@ -779,6 +918,8 @@ platform::Status MontagemSintegra::montar()
         return *m_erro;
     renumerar(m_a.r54, m_l.l54, C::Numero_SemAcento);
     renumerar(m_a.r88c, m_l.l88c, C::Numero_SemAcento);
+    if (m_o.sapi && !estoqueSapi())
+        return *m_erro;
     if (m_o.registro74 && !inventario())
         return *m_erro;
     if (m_o.ufArquivo == m_d.empresa.uf && (!registros60() || !registros61()))
@@ -798,6 +939,7 @@ platform::Status MontagemSintegra::montar()
             c->limpar();
         m_a.soCombustiveis = true;
     }
+    m_a.so88Diretos = m_d.empresa.uf == u"MS" || m_d.empresa.uf == u"PB";
     if (m_o.registros88 && m_d.empresa.uf == u"MS")
         linhasMatoGrossoDoSul();
     if (m_o.registros88 && m_d.empresa.uf == u"PB") {
@@ -812,13 +954,13 @@ platform::Status MontagemSintegra::montar()
         // O leiaute dos exercícios até 2002 só tem os registros 10, 11, 50, 51, 60 e 61
         // (e o 90): os demais ficam fora do arquivo e dos totais, em vez de linhas vazias.
         for (ConjuntoRegistros *c : {&m_a.r54, &m_a.r70, &m_a.r71, &m_a.r74, &m_a.r75, &m_a.r76, &m_a.r77, &m_a.r88c,
-                                     &m_a.r88d, &m_a.r88e, &m_a.r88m, &m_a.r88t})
+                                     &m_a.r88d, &m_a.r88e, &m_a.r88m, &m_a.r88t, &m_a.rsp02, &m_a.rsp03, &m_a.rsp04})
             c->limpar();
         m_a.linhas88Diretas.clear();
-        m_a.itens54e75 = m_a.registro74 = m_a.registros88 = false;
+        m_a.itens54e75 = m_a.registro74 = m_a.registros88 = m_a.sapi = false;
     }
     for (ConjuntoRegistros *c : {&m_a.r50, &m_a.r51, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71, &m_a.r74,
-                                 &m_a.r88d, &m_a.r88e, &m_a.r88t})
+                                 &m_a.r88d, &m_a.r88e, &m_a.r88t, &m_a.rsp02, &m_a.rsp03, &m_a.rsp04})
         c->ordenar();
     return {};
 }
@@ -837,7 +979,8 @@ ArquivoSintegra::ArquivoSintegra()
       r61(layoutsSintegra().l61), r70(layoutsSintegra().l70), r71(layoutsSintegra().l71), r74(layoutsSintegra().l74),
       r75(layoutsSintegra().l75), r76(layoutsSintegra().l76), r77(layoutsSintegra().l77), r88c(layoutsSintegra().l88c),
       r88d(layoutsSintegra().l88d), r88e(layoutsSintegra().l88e), r88m(layoutsSintegra().l88m),
-      r88t(layoutsSintegra().l88t), r90(layoutsSintegra().l90)
+      r88t(layoutsSintegra().l88t), r90(layoutsSintegra().l90), rsp02(layoutsSintegra().lsp02),
+      rsp03(layoutsSintegra().lsp03), rsp04(layoutsSintegra().lsp04)
 {
 }
 
@@ -896,7 +1039,7 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
     s.push_back(de("77", a.r77));
     if (a.registros88) {
         SecaoSintegra x{"88", {}};
-        if (!a.linhas88Diretas.empty()) {
+        if (a.so88Diretos) {
             for (const std::string &l : a.linhas88Diretas)
                 x.linhas.push_back(&l);
         } else {
@@ -904,6 +1047,13 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
                 for (const Registro &r : c->linhas())
                     x.linhas.push_back(&r.linha());
         }
+        s.push_back(std::move(x));
+    }
+    if (a.sapi) {
+        SecaoSintegra x{"88", {}};
+        for (const ConjuntoRegistros *c : {&a.rsp02, &a.rsp03, &a.rsp04})
+            for (const Registro &r : c->linhas())
+                x.linhas.push_back(&r.linha());
         s.push_back(std::move(x));
     }
     s.push_back(de("90", a.r90));
@@ -969,6 +1119,7 @@ platform::Result<ArquivoSintegra> MontarSintegra(const DadosSintegra &dados, con
     a.itens54e75 = opcoes.itens54e75;
     a.registro74 = opcoes.registro74;
     a.registros88 = opcoes.registros88;
+    a.sapi = opcoes.sapi;
     MontagemSintegra m(dados, opcoes, a);
     if (const platform::Status s = m.montar(); !s)
         return s.error();

@@ -72,6 +72,8 @@ TSintegra::TSintegra(QWidget *parent, ServicosSintegra servicos) : QDialog(paren
     ld->addStretch();
     CkBxNFP = new QCheckBox(QStringLiteral("NF Eletrônica"), grupoDatas);
     ld->addWidget(CkBxNFP);
+    CkBxSAPI = new QCheckBox(QStringLiteral("SAPI/MG"), grupoDatas);
+    ld->addWidget(CkBxSAPI);
     raiz->addWidget(grupoDatas);
 
     auto *grupoNat = new QGroupBox(QStringLiteral(" Descrição do Código da Natureza das Operações "), this);
@@ -142,8 +144,14 @@ TSintegra::TSintegra(QWidget *parent, ServicosSintegra servicos) : QDialog(paren
     raiz->addWidget(ProgressBar1);
 
     connect(CkBxNFP, &QCheckBox::toggled, this, [this](bool marcado) {
-        if (marcado)
+        if (marcado) {
+            CkBxSAPI->setChecked(false);
             CkBxExptRgtr54e75->setChecked(true);
+        }
+    });
+    connect(CkBxSAPI, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado)
+            CkBxNFP->setChecked(false);
     });
     connect(CkBxExptRgtr74, &QCheckBox::toggled, this, [this](bool marcado) {
         RdBttnAnoAtual->setVisible(marcado);
@@ -172,6 +180,9 @@ void TSintegra::mostrarEmpresa()
 
 void TSintegra::aplicarEstadoDaEmpresa()
 {
+    CkBxSAPI->setVisible(m_s.ufEmpresa == u"MG");
+    if (m_s.ufEmpresa != u"MG")
+        CkBxSAPI->setChecked(false);
     const bool ms = m_s.ufEmpresa == u"MS";
     for (QCheckBox *c : {CkBx88EC, CkBx88SF, CkBx88SME, CkBx88SMS}) {
         c->setChecked(ms);
@@ -218,6 +229,7 @@ bool TSintegra::ExportarClick()
     o.itens54e75 = CkBxExptRgtr54e75->isChecked();
     o.registro74 = CkBxExptRgtr74->isChecked();
     o.registros88 = CkBxExportarRegistro88->isChecked();
+    o.sapi = CkBxSAPI->isChecked();
     o.reg88EC = CkBx88EC->isChecked();
     o.reg88SF = CkBx88SF->isChecked();
     o.reg88SME = CkBx88SME->isChecked();

@@ -51,7 +51,7 @@ public:
 
     QLineEdit *EditDataInicial = nullptr;
     QLineEdit *EditDataFinal = nullptr;
-    QCheckBox *CkBxNFP = nullptr;
+    QCheckBox *CkBxNFP = nullptr, *CkBxSAPI = nullptr;
     QRadioButton *RadioButtonTotal = nullptr, *RadioButtonInterest = nullptr;
     QRadioButton *RadioButtonNormal = nullptr, *RadioButtonRetif = nullptr;
     QCheckBox *CkBxExptRgtr54e75 = nullptr, *CkBxExptRgtr74 = nullptr, *CkBxExportarRegistro88 = nullptr;
