@@ -10,6 +10,7 @@
 #include "fiscal/tabelas/mesesmensais.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "platform/db/table.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 
@@ -156,7 +157,10 @@ void registrarApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
         if (!entradas)
             return entradas.error();
         const QString exercicio = janela->estado().ExercicioAtual;
-        if (!QDir(dados.pastas().exercicio).exists(*entradas)) {
+        platform::db::Table livro(&dados.dm1().Empresas().session());
+        livro.setDatabaseName(dados.pastas().exercicio);
+        livro.setTableName(*entradas);
+        if (!livro.exists()) {
             ui.mostrar(common::Interacao::Tipo::Informacao,
                        QStringLiteral("Não existe tabela para a empresa ") + razao + QStringLiteral("\nno exercício de ") +
                            exercicio + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));

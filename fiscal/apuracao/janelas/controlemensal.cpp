@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -168,6 +169,19 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
 
 } // namespace
 
+QString TextoReais(apuracao::Currency valor)
+{
+    QString s = QString::fromStdString(valor.toPlainString(2));
+    const bool negativo = s.startsWith(u'-');
+    if (negativo)
+        s.remove(0, 1);
+    QString inteiro = s.section(u'.', 0, 0);
+    const QString centavos = s.section(u'.', 1, 1);
+    for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
+        inteiro.insert(i, u'.');
+    return (negativo ? QStringLiteral("-") : QString()) + inteiro + u',' + centavos;
+}
+
 const std::vector<DefinicaoControleMensal> &DefinicoesControleMensal()
 {
     static const std::vector<DefinicaoControleMensal> definicoes = montarDefinicoes();
@@ -194,7 +208,12 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
 {
     setObjectName(m_def.classe);
     setWindowTitle(m_def.nome);
-    Panel4()->setText(m_def.nome + QStringLiteral("   ") + codigoEmpresa + QStringLiteral(" - ") + razaoSocial);
+    Panel4()->setText(m_def.nome);
+    // A área de rolagem da janela-modelo não é usada: a grade ocupa o corpo.
+    ScrollBox1()->hide();
+    auto *empresa = new QLabel(codigoEmpresa + QStringLiteral(" - ") + razaoSocial, this);
+    empresa->setObjectName(QStringLiteral("Empresa"));
+    corpo()->addWidget(empresa);
     m_fonte = new platform::ui::DataSource(&m_tabela, this);
     setDataSource(m_fonte);
 
@@ -215,6 +234,8 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
     m_grade->setObjectName(QStringLiteral("DBGrid1"));
     m_grade->setReadOnly(false);
     m_grade->setDataSource(m_fonte, colunas);
+    // Os doze meses à vista.
+    m_grade->setMinimumHeight(m_grade->verticalHeader()->defaultSectionSize() * 13 + 8);
 
     auto *geral = new QWidget(this);
     auto *lg = new QVBoxLayout(geral);
@@ -265,6 +286,7 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
                                                          {c::FatUltm12, QStringLiteral("Fat. Últimos 12 mêses")},
                                                          {c::TotalFolhaUltm12, QStringLiteral("Total Vezav")},
                                                          {c::RelacaoFolhaFat, QStringLiteral("Relação Vezav/Fat.")}});
+        m_gradeSimplesNacional->setMinimumHeight(m_grade->minimumHeight());
         ls->addWidget(m_gradeSimplesNacional);
         m_abas->addTab(sn, QStringLiteral("Simples Nacional"));
         corpo()->addWidget(m_abas, 1);
@@ -285,7 +307,7 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
     for (Action a : {Action::Insert, Action::Delete})
         if (QAction *item = itemMenu(a))
             item->setVisible(false);
-    resize(820, 520);
+    resize(900, 680);
     platform::logFailure(m_tabela.first(), u"mostrar o primeiro mês");
     atualizarTotais();
 }
@@ -369,7 +391,7 @@ void TControleMensal::atualizarTotais()
         for (const auto &c : m_def.colunas)
             if (c.campo == campo)
                 titulo = c.titulo;
-        partes << titulo + QStringLiteral(": ") + QString::fromStdString(soma.toPlainString(2)).replace(u'.', u',');
+        partes << titulo + QStringLiteral(": ") + TextoReais(soma);
     }
     m_totais->setText(QStringLiteral("Totais:   ") + partes.join(QStringLiteral("    ")));
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "fiscal/cadastros/janelas/modelform.h"
+#include "platform/plain/currency.h"
 
 #include <QString>
 
@@ -23,6 +24,10 @@ class Table;
 }
 namespace platform::ui {
 class DbGrid;
+}
+
+namespace fiscal::apuracao {
+using platform::text::Currency;
 }
 
 namespace fiscal::janelas {
@@ -56,6 +61,9 @@ struct DefinicaoControleMensal {
 /// As onze janelas, pela classe.
 const std::vector<DefinicaoControleMensal> &DefinicoesControleMensal();
 const DefinicaoControleMensal *DefinicaoControleMensalDaClasse(const QString &classe);
+
+/// Um valor em reais como a tela o mostra: "120.000,00".
+QString TextoReais(apuracao::Currency valor);
 
 /// Texto do item do menu "&Arquivo" que zera a tabela.
 QString TextoZerarControle();
