@@ -78,6 +78,8 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     rece.botaoDoZerar = 1;
     rece.observacaoAutomatica = true;
     rece.totais = {c::Receita_Bruta, c::ReceitaServicos, c::Estornos, c::Devolucoes, c::Outros_Acrescimos};
+    rece.relatorio = QStringLiteral("CONTROLE DA RECEITA BRUTA ACUMULADA");
+    rece.nomeJpg = QStringLiteral("RecBrutaAcum");
     d.push_back(rece);
 
     DefinicaoControleMensal comp;
@@ -95,9 +97,12 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     comp.botaoDoZerar = 0;
     comp.observacaoAutomatica = true;
     comp.totais = {c::Compras, c::Estornos, c::Devolucoes, c::Outros_Acrescimos, c::Compras_de_mercadorias};
+    comp.relatorio = QStringLiteral("CONTROLE DE COMPRAS DE MERCADORIAS");
+    comp.nomeJpg = QStringLiteral("ComprasAcum");
     d.push_back(comp);
 
-    const auto imposto = [&](const char *classe, const char *nome, const char *titulo, const QString &campo,
+    const auto imposto = [&](const char *classe, const char *nome, const char *titulo, const char *relatorio,
+                             const char *nomeJpg, const QString &campo,
                              const QString &reducao, const QString &aRecolher, const QString &acumulado, Bot recolher,
                              Bot acumular, bool automatico) {
         DefinicaoControleMensal t;
@@ -109,36 +114,41 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
         t.botaoDoZerar = 1;
         t.observacaoAutomatica = automatico;
         t.totais = {campo, reducao, c::Adicoes};
+        t.relatorio = QString::fromUtf8(relatorio);
+        t.nomeJpg = QString::fromLatin1(nomeJpg);
         return t;
     };
     auto simp = imposto("TSimplesAcumulado", "Simples / Simples Nacional", "Imposto  Simples / Simples Nacional",
+                        "CONTROLE DO SIMPLES FEDERAL", "SimplesAcum",
                         c::Simples, c::Compensacoes, c::Simples_a_recolher, c::Simples_acumulado_no_ano,
                         botao("A &recolher", a::CalcularSimplesARecolher),
                         botao("Acu&mulado", a::CalcularSimplesAcumulado), true);
     simp.aviso = QStringLiteral("A partir de 01/07/2007 o sistema calcula o imposto na\n"
                                 "sistemática do Simples Nacional - Lei 123/2006");
     d.push_back(simp);
-    auto irpj = imposto("TIRPJacumulado", "I.R.P.J.", "Imposto de Renda Pessoa Jurídica", c::IRPJ, c::Compensacoes,
+    auto irpj = imposto("TIRPJacumulado", "I.R.P.J.", "Imposto de Renda Pessoa Jurídica",
+                        "CONTROLE DO IMPOSTO DE RENDA PESSOA JURÍDICA", "IRPJAcum", c::IRPJ, c::Compensacoes,
                         c::IRPJ_a_recolher, c::IRPJ_acumulado_no_ano,
                         botaoPeriodo("A &recolher", a::CalcularIRPJARecolher),
                         botao("Acu&mulado", a::CalcularIRPJAcumulado), true);
     irpj.aviso = QStringLiteral("O Adicional de 10% somente é calculado sobre o valor da parcela do lucro presumido "
                                 "que exceder a R$ 20.000,00 mensal ou R$ 60.000,00 trimestral.");
     d.push_back(irpj);
-    d.push_back(imposto("TConsocAcumulado", "Contribuição Social", "Contribuição Social", c::CSSL, c::Compensacoes,
+    d.push_back(imposto("TConsocAcumulado", "Contribuição Social", "Contribuição Social",
+                        "CONTROLE DA CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO", "CSSLAcum", c::CSSL, c::Compensacoes,
                         c::CSSL_a_recolher, c::CSSL_acumulada_no_ano,
                         botaoPeriodo("A &recolher", a::CalcularCSSLARecolher),
                         botao("Acu&mulado", a::CalcularCSSLAcumulada), true));
-    d.push_back(imposto("TCofinsAcumulado", "Cofins", "Cofins", c::COFINS, c::Compensacoes, c::COFINS_a_recolher,
+    d.push_back(imposto("TCofinsAcumulado", "Cofins", "Cofins", "CONTROLE DO COFINS", "CofinsAcum", c::COFINS, c::Compensacoes, c::COFINS_a_recolher,
                         c::COFINS_acumulado_no_ano, botao("A &recolher", a::CalcularCofinsARecolher),
                         botao("Acu&mulado", a::CalcularCofinsAcumulado), true));
-    d.push_back(imposto("TPISAcumulado", "PIS", "Pis", c::PIS, c::Compensacoes, c::PIS_a_recolher,
+    d.push_back(imposto("TPISAcumulado", "PIS", "Pis", "CONTROLE DO PIS", "PISAcum", c::PIS, c::Compensacoes, c::PIS_a_recolher,
                         c::PIS_acumulado_no_ano, botao("A &recolher", a::CalcularPISARecolher),
                         botao("Acu&mulado", a::CalcularPISAcumulado), true));
-    d.push_back(imposto("TIPIAcumulado", "IPI", "I.P.I.", c::IPI, c::Deducoes, c::IPI_a_recolher,
+    d.push_back(imposto("TIPIAcumulado", "IPI", "I.P.I.", "CONTROLE DO IPI", "IPIAcum", c::IPI, c::Deducoes, c::IPI_a_recolher,
                         c::IPI_acumulado_no_ano, botao("A &recolher", a::CalcularIPIARecolher),
                         botao("Acu&mulado", a::CalcularIPIAcumulado), false));
-    d.push_back(imposto("TICMSAcumulado", "ICMS", "I.C.M.S.", c::ICMS, c::Deducoes, c::ICMS_a_recolher,
+    d.push_back(imposto("TICMSAcumulado", "ICMS", "I.C.M.S.", "CONTROLE DE ICMS", "ICMSAcum", c::ICMS, c::Deducoes, c::ICMS_a_recolher,
                         c::ICMS_acumulado_no_ano, botao("A &recolher", a::CalcularICMSARecolher),
                         botao("Acu&mulado", a::CalcularICMSAcumulado), false));
 
@@ -151,6 +161,8 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
                     {c::IPI_3D, QStringLiteral("3º Decêndio")}};
     cipi.botoes = {botao("A co&mpensar", a::ZerarCompensacoesIPI)};
     cipi.botaoDoZerar = 0;
+    cipi.relatorio = QStringLiteral("COMPENSAÇÕES DO IPI");
+    cipi.nomeJpg = QStringLiteral("CompIPIAcum");
     d.push_back(cipi);
 
     DefinicaoControleMensal cicm;
@@ -163,6 +175,8 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     cicm.botoes = {botao("A co&mpensar", a::ZerarCompensacoesICMS)};
     cicm.zerosDoZerar = {c::ICMS_M_1D, c::ICMS_2D, c::ICMS_3D};
     cicm.mesEditavel = true;
+    cicm.relatorio = QStringLiteral("COMPENSAÇÕES DO ICMS");
+    cicm.nomeJpg = QStringLiteral("CompICMSAcum");
     d.push_back(cicm);
     return d;
 }
@@ -264,7 +278,19 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
         }); });
     }
     lb->addStretch();
-    lg->addWidget(grupo);
+    auto *linhaGrupos = new QHBoxLayout;
+    linhaGrupos->addWidget(grupo, 1);
+    m_grupoRelatorio = new QGroupBox(QStringLiteral(" Relatório "), geral);
+    auto *lr = new QHBoxLayout(m_grupoRelatorio);
+    auto *imprimir = new QPushButton(QStringLiteral("&Imprimir"), m_grupoRelatorio);
+    imprimir->setObjectName(QStringLiteral("Imprimir"));
+    imprimir->setAutoDefault(false);
+    lr->addWidget(imprimir);
+    connect(imprimir, &QPushButton::clicked, this,
+            [this] { platform::ui::runCommand(this, [this] { return Imprimir(); }); });
+    m_grupoRelatorio->setVisible(false);
+    linhaGrupos->addWidget(m_grupoRelatorio);
+    lg->addLayout(linhaGrupos);
 
     if (m_def.classe == u"TReceitaAcumulada") {
         m_abas = new QTabWidget(this);
@@ -394,6 +420,22 @@ void TControleMensal::atualizarTotais()
         partes << titulo + QStringLiteral(": ") + TextoReais(soma);
     }
     m_totais->setText(QStringLiteral("Totais:   ") + partes.join(QStringLiteral("    ")));
+}
+
+void TControleMensal::definirImpressao(Impressao imprimir)
+{
+    m_imprimir = std::move(imprimir);
+    m_grupoRelatorio->setVisible(static_cast<bool>(m_imprimir));
+}
+
+Status TControleMensal::Imprimir()
+{
+    if (!m_imprimir)
+        return {};
+    if (m_tabela.isEditing())
+        if (Status s = m_tabela.post(); !s)
+            return s;
+    return m_imprimir(m_def, m_tabela);
 }
 
 QString TControleMensal::textoTotais() const
