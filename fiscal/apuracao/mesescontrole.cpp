@@ -70,8 +70,8 @@ Result<MesesControle> MesesControle::Ler(platform::db::Table &tabela, const QStr
         completa = completa && v;
     if (!completa)
         return platform::makeError(
-            QStringLiteral("A tabela não tem exatamente as doze linhas dos meses 01 a 12. "
-                           "Feche o mês pela Totalização das notas fiscais, que refaz os meses."),
+            QStringLiteral("A tabela não tem exatamente uma linha para cada mês, de 01 a 12 (há mês "
+                           "repetido, faltando ou inválido). Nada foi gravado nela."),
             tabela.tableName());
     return m;
 }

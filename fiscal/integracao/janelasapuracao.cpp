@@ -5,17 +5,24 @@
 #include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
 #include "fiscal/apuracao/janelas/controlemensal.h"
 #include "fiscal/apuracao/janelas/fechamentodados.h"
+#include "fiscal/apuracao/relatoriocontrole.h"
+#include "fiscal/integracao/comandoscasca.h"
+#include "common/janelas/janelaprevia.h"
+#include "common/relatorios/fontedataset.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/mesesmensais.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "platform/db/table.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace fiscal::integracao {
 
@@ -95,6 +102,39 @@ void registrarFechamento(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
     });
 }
 
+// O relatório da tabela de controle, na visualização.
+Status imprimirControle(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                        const janelas::DefinicaoControleMensal &d, platform::db::Table &meses)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    platform::db::Table &empresas = dados.dm1().Empresas();
+    apuracao::CabecalhoRelatorioControle cabecalho;
+    cabecalho.titulo = d.relatorio;
+    cabecalho.empresa = dados.empresaAtual().razaoSocialAtual();
+    cabecalho.cnpj = empresas.isActive() && !empresas.isEmpty() ? empresas.field(fiscal::campos::CGC_MF).asString()
+                                                                : QString();
+    cabecalho.exercicio = janela->estado().ExercicioAtual;
+    std::vector<apuracao::ColunaRelatorioControle> colunas;
+    for (const auto &c : d.colunas) {
+        const bool somar = std::find(d.totais.begin(), d.totais.end(), c.campo) != d.totais.end();
+        colunas.push_back({c.campo, c.titulo.toUpper(), somar});
+    }
+    const platform::db::Bookmark marca = meses.bookmark();
+    comum::FonteDataset fonte(meses);
+    auto relatorio = apuracao::RelatorioControleMensal(fonte, cabecalho, colunas);
+    meses.disableControls();
+    platform::report::Document documento = relatorio->run();
+    if (marca.isValid())
+        platform::logFailure(meses.gotoBookmark(marca), u"voltar ao mês da grade depois do relatório");
+    meses.enableControls();
+    if (documento.pageCount() == 0)
+        return {};
+    janela->estado().NomeRltrJpg = d.nomeJpg;
+    comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(janela->estado(), dados), true, janela);
+    return {};
+}
+
 void registrarControles(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
     for (const TabelaControle &t : kTabelasControle) {
@@ -130,6 +170,10 @@ void registrarControles(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscai
             janelas::TControleMensal controle(janela, *def, tabela, codigo, dados.empresaAtual().razaoSocialAtual(),
                                               periodo, ui);
             controle.setAttribute(Qt::WA_DeleteOnClose, false);
+            controle.definirImpressao([janela, &dados](const janelas::DefinicaoControleMensal &d,
+                                                       platform::db::Table &meses) -> Status {
+                return imprimirControle(janela, dados, d, meses);
+            });
             controle.exec();
             return {};
         });
@@ -156,7 +200,10 @@ void registrarApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
         if (!entradas)
             return entradas.error();
         const QString exercicio = janela->estado().ExercicioAtual;
-        if (!QDir(dados.pastas().exercicio).exists(*entradas)) {
+        platform::db::Table livro(&dados.dm1().Empresas().session());
+        livro.setDatabaseName(dados.pastas().exercicio);
+        livro.setTableName(*entradas);
+        if (!livro.exists()) {
             ui.mostrar(common::Interacao::Tipo::Informacao,
                        QStringLiteral("Não existe tabela para a empresa ") + razao + QStringLiteral("\nno exercício de ") +
                            exercicio + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));

@@ -1,6 +1,8 @@
 // A janela da apuração do ICMS.
 #include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
 
+#include "fiscal/apuracao/janelas/controlemensal.h"
+
 #include "common/interacao/achados.h"
 #include "common/interacao/interacao.h"
 #include "platform/errors/abort.h"
@@ -22,22 +24,9 @@ using platform::Status;
 
 namespace {
 
-QString reais(apuracao::Currency v)
-{
-    QString s = QString::fromStdString(v.toPlainString(2));
-    const bool negativo = s.startsWith(u'-');
-    if (negativo)
-        s.remove(0, 1);
-    QString inteiro = s.section(u'.', 0, 0);
-    const QString centavos = s.section(u'.', 1, 1);
-    for (int i = inteiro.size() - 3; i > 0; i -= 3)
-        inteiro.insert(i, u'.');
-    return (negativo ? QStringLiteral("-") : QString()) + inteiro + u',' + centavos;
-}
-
 QString linha(const char *texto, apuracao::Currency v)
 {
-    return QString::fromUtf8(texto).leftJustified(58, u'.') + reais(v).rightJustified(16);
+    return QString::fromUtf8(texto).leftJustified(58, u'.') + TextoReais(v).rightJustified(16);
 }
 
 } // namespace

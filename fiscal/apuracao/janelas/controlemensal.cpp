@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -77,6 +78,8 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     rece.botaoDoZerar = 1;
     rece.observacaoAutomatica = true;
     rece.totais = {c::Receita_Bruta, c::ReceitaServicos, c::Estornos, c::Devolucoes, c::Outros_Acrescimos};
+    rece.relatorio = QStringLiteral("CONTROLE DA RECEITA BRUTA ACUMULADA");
+    rece.nomeJpg = QStringLiteral("RecBrutaAcum");
     d.push_back(rece);
 
     DefinicaoControleMensal comp;
@@ -94,9 +97,12 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     comp.botaoDoZerar = 0;
     comp.observacaoAutomatica = true;
     comp.totais = {c::Compras, c::Estornos, c::Devolucoes, c::Outros_Acrescimos, c::Compras_de_mercadorias};
+    comp.relatorio = QStringLiteral("CONTROLE DE COMPRAS DE MERCADORIAS");
+    comp.nomeJpg = QStringLiteral("ComprasAcum");
     d.push_back(comp);
 
-    const auto imposto = [&](const char *classe, const char *nome, const char *titulo, const QString &campo,
+    const auto imposto = [&](const char *classe, const char *nome, const char *titulo, const char *relatorio,
+                             const char *nomeJpg, const QString &campo,
                              const QString &reducao, const QString &aRecolher, const QString &acumulado, Bot recolher,
                              Bot acumular, bool automatico) {
         DefinicaoControleMensal t;
@@ -108,36 +114,41 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
         t.botaoDoZerar = 1;
         t.observacaoAutomatica = automatico;
         t.totais = {campo, reducao, c::Adicoes};
+        t.relatorio = QString::fromUtf8(relatorio);
+        t.nomeJpg = QString::fromLatin1(nomeJpg);
         return t;
     };
     auto simp = imposto("TSimplesAcumulado", "Simples / Simples Nacional", "Imposto  Simples / Simples Nacional",
+                        "CONTROLE DO SIMPLES FEDERAL", "SimplesAcum",
                         c::Simples, c::Compensacoes, c::Simples_a_recolher, c::Simples_acumulado_no_ano,
                         botao("A &recolher", a::CalcularSimplesARecolher),
                         botao("Acu&mulado", a::CalcularSimplesAcumulado), true);
     simp.aviso = QStringLiteral("A partir de 01/07/2007 o sistema calcula o imposto na\n"
                                 "sistemática do Simples Nacional - Lei 123/2006");
     d.push_back(simp);
-    auto irpj = imposto("TIRPJacumulado", "I.R.P.J.", "Imposto de Renda Pessoa Jurídica", c::IRPJ, c::Compensacoes,
+    auto irpj = imposto("TIRPJacumulado", "I.R.P.J.", "Imposto de Renda Pessoa Jurídica",
+                        "CONTROLE DO IMPOSTO DE RENDA PESSOA JURÍDICA", "IRPJAcum", c::IRPJ, c::Compensacoes,
                         c::IRPJ_a_recolher, c::IRPJ_acumulado_no_ano,
                         botaoPeriodo("A &recolher", a::CalcularIRPJARecolher),
                         botao("Acu&mulado", a::CalcularIRPJAcumulado), true);
     irpj.aviso = QStringLiteral("O Adicional de 10% somente é calculado sobre o valor da parcela do lucro presumido "
                                 "que exceder a R$ 20.000,00 mensal ou R$ 60.000,00 trimestral.");
     d.push_back(irpj);
-    d.push_back(imposto("TConsocAcumulado", "Contribuição Social", "Contribuição Social", c::CSSL, c::Compensacoes,
+    d.push_back(imposto("TConsocAcumulado", "Contribuição Social", "Contribuição Social",
+                        "CONTROLE DA CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO", "CSSLAcum", c::CSSL, c::Compensacoes,
                         c::CSSL_a_recolher, c::CSSL_acumulada_no_ano,
                         botaoPeriodo("A &recolher", a::CalcularCSSLARecolher),
                         botao("Acu&mulado", a::CalcularCSSLAcumulada), true));
-    d.push_back(imposto("TCofinsAcumulado", "Cofins", "Cofins", c::COFINS, c::Compensacoes, c::COFINS_a_recolher,
+    d.push_back(imposto("TCofinsAcumulado", "Cofins", "Cofins", "CONTROLE DO COFINS", "CofinsAcum", c::COFINS, c::Compensacoes, c::COFINS_a_recolher,
                         c::COFINS_acumulado_no_ano, botao("A &recolher", a::CalcularCofinsARecolher),
                         botao("Acu&mulado", a::CalcularCofinsAcumulado), true));
-    d.push_back(imposto("TPISAcumulado", "PIS", "Pis", c::PIS, c::Compensacoes, c::PIS_a_recolher,
+    d.push_back(imposto("TPISAcumulado", "PIS", "Pis", "CONTROLE DO PIS", "PISAcum", c::PIS, c::Compensacoes, c::PIS_a_recolher,
                         c::PIS_acumulado_no_ano, botao("A &recolher", a::CalcularPISARecolher),
                         botao("Acu&mulado", a::CalcularPISAcumulado), true));
-    d.push_back(imposto("TIPIAcumulado", "IPI", "I.P.I.", c::IPI, c::Deducoes, c::IPI_a_recolher,
+    d.push_back(imposto("TIPIAcumulado", "IPI", "I.P.I.", "CONTROLE DO IPI", "IPIAcum", c::IPI, c::Deducoes, c::IPI_a_recolher,
                         c::IPI_acumulado_no_ano, botao("A &recolher", a::CalcularIPIARecolher),
                         botao("Acu&mulado", a::CalcularIPIAcumulado), false));
-    d.push_back(imposto("TICMSAcumulado", "ICMS", "I.C.M.S.", c::ICMS, c::Deducoes, c::ICMS_a_recolher,
+    d.push_back(imposto("TICMSAcumulado", "ICMS", "I.C.M.S.", "CONTROLE DE ICMS", "ICMSAcum", c::ICMS, c::Deducoes, c::ICMS_a_recolher,
                         c::ICMS_acumulado_no_ano, botao("A &recolher", a::CalcularICMSARecolher),
                         botao("Acu&mulado", a::CalcularICMSAcumulado), false));
 
@@ -150,6 +161,8 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
                     {c::IPI_3D, QStringLiteral("3º Decêndio")}};
     cipi.botoes = {botao("A co&mpensar", a::ZerarCompensacoesIPI)};
     cipi.botaoDoZerar = 0;
+    cipi.relatorio = QStringLiteral("COMPENSAÇÕES DO IPI");
+    cipi.nomeJpg = QStringLiteral("CompIPIAcum");
     d.push_back(cipi);
 
     DefinicaoControleMensal cicm;
@@ -162,11 +175,26 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     cicm.botoes = {botao("A co&mpensar", a::ZerarCompensacoesICMS)};
     cicm.zerosDoZerar = {c::ICMS_M_1D, c::ICMS_2D, c::ICMS_3D};
     cicm.mesEditavel = true;
+    cicm.relatorio = QStringLiteral("COMPENSAÇÕES DO ICMS");
+    cicm.nomeJpg = QStringLiteral("CompICMSAcum");
     d.push_back(cicm);
     return d;
 }
 
 } // namespace
+
+QString TextoReais(apuracao::Currency valor)
+{
+    QString s = QString::fromStdString(valor.toPlainString(2));
+    const bool negativo = s.startsWith(u'-');
+    if (negativo)
+        s.remove(0, 1);
+    QString inteiro = s.section(u'.', 0, 0);
+    const QString centavos = s.section(u'.', 1, 1);
+    for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
+        inteiro.insert(i, u'.');
+    return (negativo ? QStringLiteral("-") : QString()) + inteiro + u',' + centavos;
+}
 
 const std::vector<DefinicaoControleMensal> &DefinicoesControleMensal()
 {
@@ -194,7 +222,12 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
 {
     setObjectName(m_def.classe);
     setWindowTitle(m_def.nome);
-    Panel4()->setText(m_def.nome + QStringLiteral("   ") + codigoEmpresa + QStringLiteral(" - ") + razaoSocial);
+    Panel4()->setText(m_def.nome);
+    // A área de rolagem da janela-modelo não é usada: a grade ocupa o corpo.
+    ScrollBox1()->hide();
+    auto *empresa = new QLabel(codigoEmpresa + QStringLiteral(" - ") + razaoSocial, this);
+    empresa->setObjectName(QStringLiteral("Empresa"));
+    corpo()->addWidget(empresa);
     m_fonte = new platform::ui::DataSource(&m_tabela, this);
     setDataSource(m_fonte);
 
@@ -215,6 +248,8 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
     m_grade->setObjectName(QStringLiteral("DBGrid1"));
     m_grade->setReadOnly(false);
     m_grade->setDataSource(m_fonte, colunas);
+    // Os doze meses à vista.
+    m_grade->setMinimumHeight(m_grade->verticalHeader()->defaultSectionSize() * 13 + 8);
 
     auto *geral = new QWidget(this);
     auto *lg = new QVBoxLayout(geral);
@@ -243,7 +278,19 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
         }); });
     }
     lb->addStretch();
-    lg->addWidget(grupo);
+    auto *linhaGrupos = new QHBoxLayout;
+    linhaGrupos->addWidget(grupo, 1);
+    m_grupoRelatorio = new QGroupBox(QStringLiteral(" Relatório "), geral);
+    auto *lr = new QHBoxLayout(m_grupoRelatorio);
+    auto *imprimir = new QPushButton(QStringLiteral("&Imprimir"), m_grupoRelatorio);
+    imprimir->setObjectName(QStringLiteral("Imprimir"));
+    imprimir->setAutoDefault(false);
+    lr->addWidget(imprimir);
+    connect(imprimir, &QPushButton::clicked, this,
+            [this] { platform::ui::runCommand(this, [this] { return Imprimir(); }); });
+    m_grupoRelatorio->setVisible(false);
+    linhaGrupos->addWidget(m_grupoRelatorio);
+    lg->addLayout(linhaGrupos);
 
     if (m_def.classe == u"TReceitaAcumulada") {
         m_abas = new QTabWidget(this);
@@ -265,6 +312,7 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
                                                          {c::FatUltm12, QStringLiteral("Fat. Últimos 12 mêses")},
                                                          {c::TotalFolhaUltm12, QStringLiteral("Total Vezav")},
                                                          {c::RelacaoFolhaFat, QStringLiteral("Relação Vezav/Fat.")}});
+        m_gradeSimplesNacional->setMinimumHeight(m_grade->minimumHeight());
         ls->addWidget(m_gradeSimplesNacional);
         m_abas->addTab(sn, QStringLiteral("Simples Nacional"));
         corpo()->addWidget(m_abas, 1);
@@ -285,7 +333,7 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
     for (Action a : {Action::Insert, Action::Delete})
         if (QAction *item = itemMenu(a))
             item->setVisible(false);
-    resize(820, 520);
+    resize(900, 680);
     platform::logFailure(m_tabela.first(), u"mostrar o primeiro mês");
     atualizarTotais();
 }
@@ -369,9 +417,25 @@ void TControleMensal::atualizarTotais()
         for (const auto &c : m_def.colunas)
             if (c.campo == campo)
                 titulo = c.titulo;
-        partes << titulo + QStringLiteral(": ") + QString::fromStdString(soma.toPlainString(2)).replace(u'.', u',');
+        partes << titulo + QStringLiteral(": ") + TextoReais(soma);
     }
     m_totais->setText(QStringLiteral("Totais:   ") + partes.join(QStringLiteral("    ")));
+}
+
+void TControleMensal::definirImpressao(Impressao imprimir)
+{
+    m_imprimir = std::move(imprimir);
+    m_grupoRelatorio->setVisible(static_cast<bool>(m_imprimir));
+}
+
+Status TControleMensal::Imprimir()
+{
+    if (!m_imprimir)
+        return {};
+    if (m_tabela.isEditing())
+        if (Status s = m_tabela.post(); !s)
+            return s;
+    return m_imprimir(m_def, m_tabela);
 }
 
 QString TControleMensal::textoTotais() const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "fiscal/cadastros/janelas/modelform.h"
+#include "platform/plain/currency.h"
 
 #include <QString>
 
@@ -23,6 +24,10 @@ class Table;
 }
 namespace platform::ui {
 class DbGrid;
+}
+
+namespace fiscal::apuracao {
+using platform::text::Currency;
 }
 
 namespace fiscal::janelas {
@@ -51,11 +56,17 @@ struct DefinicaoControleMensal {
     QString aviso;                      ///< texto a mais (Simples, IRPJ)
     /// Os campos somados na linha de totais.
     std::vector<QString> totais;
+    /// O cabeçalho do relatório ("CONTROLE DO SIMPLES FEDERAL") e o nome das páginas
+    /// exportadas como imagem ("SimplesAcum").
+    QString relatorio, nomeJpg;
 };
 
 /// As onze janelas, pela classe.
 const std::vector<DefinicaoControleMensal> &DefinicoesControleMensal();
 const DefinicaoControleMensal *DefinicaoControleMensalDaClasse(const QString &classe);
+
+/// Um valor em reais como a tela o mostra: "120.000,00".
+QString TextoReais(apuracao::Currency valor);
 
 /// Texto do item do menu "&Arquivo" que zera a tabela.
 QString TextoZerarControle();
@@ -75,6 +86,11 @@ public:
     /// "Excluir todos registros e lançar novamente (zerar)": pergunta antes; com Sim,
     /// apaga as linhas, lança os doze meses com zero e refaz a conta do ano.
     platform::Status Zerar();
+    /// Quem imprime a tabela ("&Imprimir"); sem ele, o botão não aparece.
+    using Impressao = std::function<platform::Status(const DefinicaoControleMensal &, platform::db::Table &)>;
+    void definirImpressao(Impressao imprimir);
+    /// "&Imprimir".
+    platform::Status Imprimir();
     /// A linha de totais como está na tela.
     QString textoTotais() const;
     QTabWidget *abas() const { return m_abas; }
@@ -96,6 +112,8 @@ private:
     platform::ui::DbGrid *m_gradeSimplesNacional = nullptr;
     QTabWidget *m_abas = nullptr;
     QLabel *m_totais = nullptr;
+    QWidget *m_grupoRelatorio = nullptr;
+    Impressao m_imprimir;
 };
 
 } // namespace fiscal::janelas

@@ -161,7 +161,7 @@ TEST_F(CalculosTabelaTest, TabelaSemOsDozeMesesERecusada)
     GravarColuna(tabela, QStringLiteral("PIS"), {"50"});
     const Status s = CalcularPISARecolher(tabela);
     ASSERT_FALSE(s.ok());
-    EXPECT_TRUE(s.error().message.contains(QStringLiteral("doze"))) << s.error().text().toStdString();
+    EXPECT_TRUE(s.error().message.contains(QStringLiteral("uma linha para cada mês"))) << s.error().text().toStdString();
     ASSERT_TRUE(tabela.locate(QStringLiteral("Mês"), {QStringLiteral("01")}).valueOr(false));
     EXPECT_TRUE(tabela.field(QStringLiteral("PIS a recolher")).isNull());
     // Um mês repetido também.

@@ -4,7 +4,9 @@
 #include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
 #include "fiscal/apuracao/janelas/controlemensal.h"
 #include "fiscal/apuracao/janelas/fechamentodados.h"
+#include "fiscal/apuracao/relatoriocontrole.h"
 #include "fiscal/apuracao/tests/fechamento_fixture.h"
+#include "common/relatorios/fontedataset.h"
 
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tests/testapplication.h"
@@ -78,7 +80,7 @@ TEST_F(JanelasApuracaoTeste, AsJanelasMostramOsDozeMesesDoAnoFechado)
     ASSERT_NE(sn, nullptr);
     EXPECT_EQ(sn->datasetModel()->rowCount(), 12);
     EXPECT_EQ(celula(sn, 0, 6), QStringLiteral("96.000,00"));  // Fat. últimos 12 meses de janeiro
-    EXPECT_TRUE(receitas->textoTotais().contains(QStringLiteral("Vendas: 120000,00"))) << receitas->textoTotais().toStdString();
+    EXPECT_TRUE(receitas->textoTotais().contains(QStringLiteral("Vendas: 120.000,00"))) << receitas->textoTotais().toStdString();
     receitas->close();
 
     for (const char *classe : {"TCompraMercadoria", "TSimplesAcumulado"}) {
@@ -90,6 +92,31 @@ TEST_F(JanelasApuracaoTeste, AsJanelasMostramOsDozeMesesDoAnoFechado)
     auto simples = janela("TSimplesAcumulado", dm2->Simples);
     EXPECT_EQ(celula(simples->grade(), 0, 4), QStringLiteral("400,00"));     // a recolher em janeiro
     EXPECT_EQ(celula(simples->grade(), 11, 5), QStringLiteral("4.800,00"));  // acumulado no ano
+}
+
+// "&Imprimir" monta o relatório da tabela: os doze meses numa página, com os totais.
+TEST_F(JanelasApuracaoTeste, ImprimirMontaORelatorioDosDozeMeses)
+{
+    fecharAno();
+    auto simples = janela("TSimplesAcumulado", dm2->Simples);
+    EXPECT_FALSE(simples->findChild<QPushButton *>(QStringLiteral("Imprimir"))->isVisibleTo(simples.get()));
+    int paginas = -1;
+    QString titulo;
+    simples->definirImpressao([&](const janelas::DefinicaoControleMensal &d, platform::db::Table &t) -> platform::Status {
+        comum::FonteDataset fonte(t);
+        std::vector<ColunaRelatorioControle> colunas;
+        for (const auto &c : d.colunas)
+            colunas.push_back({c.campo, c.titulo, true});
+        auto r = RelatorioControleMensal(fonte, {d.relatorio, QStringLiteral("COMERCIO TESTE LTDA"), QString(),
+                                                 amb.exercicio}, colunas);
+        paginas = r->run().pageCount();
+        titulo = d.relatorio;
+        return {};
+    });
+    EXPECT_TRUE(simples->findChild<QPushButton *>(QStringLiteral("Imprimir"))->isVisibleTo(simples.get()));
+    ASSERT_TRUE(simples->Imprimir().ok());
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(titulo, QStringLiteral("CONTROLE DO SIMPLES FEDERAL"));
 }
 
 // Zerar exclui os meses só depois do Sim, e refaz o acumulado sobre os zeros.
