@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 // As bibliotecas de fontes guardam caches até o fim do processo.
@@ -201,6 +202,26 @@ TEST_F(LancamentoServicoTest, MicroempresaLevaTudoParaIsentasEUfIncompletaPergun
         EXPECT_FALSE(j.isVisible());
     });
     EXPECT_EQ(serv.recordCount(), 0);
+}
+
+TEST_F(LancamentoServicoTest, PercentualDoDarf)
+{
+    auto &serv = dm2().Servicos;
+    ASSERT_TRUE(serv.append());
+    fiscal::janelas::TDarfServicos darf(nullptr, serv);
+    darf.show();
+    ASSERT_TRUE(darf.opcao(0)->isChecked());
+    darf.opcao(2)->click();
+    EXPECT_EQ(serv.field(c::Perc_de_Fat_p_DARF).asString(), QStringLiteral("16"));
+    serv.field(c::Perc_de_Fat_p_DARF).setAsString(QStringLiteral("1a"));
+    ASSERT_TRUE(darf.FecharClick());
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Caracteres inválidos.")});
+    EXPECT_TRUE(darf.isVisible());
+    serv.field(c::Perc_de_Fat_p_DARF).setAsString(QString());
+    ASSERT_TRUE(darf.FecharClick());
+    EXPECT_EQ(serv.field(c::Perc_de_Fat_p_DARF).asString(), QStringLiteral("0"));
+    EXPECT_FALSE(darf.isVisible());
+    ASSERT_TRUE(serv.cancel());
 }
 
 } // namespace
