@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 // As bibliotecas de fontes guardam caches até o fim do processo.
@@ -172,6 +173,55 @@ TEST_F(LancamentoServicoTest, NotaAlteradaGuardaAAliquotaENumeroComLetrasGrava)
     ASSERT_TRUE(serv.first());
     EXPECT_EQ(valor(serv, c::Base_de_Calculo_do_ISS), Currency::fromUnits(100));
     EXPECT_EQ(valor(serv, c::Isento_de_ISS), Currency::fromUnits(100));
+}
+
+TEST_F(LancamentoServicoTest, MicroempresaLevaTudoParaIsentasEUfIncompletaPergunta)
+{
+    ASSERT_TRUE(m_empresa->edit());
+    m_empresa->field(c::Tipo_de_empresa).setAsString(QStringLiteral("2"));
+    ASSERT_TRUE(m_empresa->post());
+    auto &serv = dm2().Servicos;
+    fiscal::janelas::TServicos livro(nullptr, contexto());
+    livro.show();
+    livro.abrirLancamento(true, [&](TLancaServico &j) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+        digitarESair(j, c::Dia_Mes, "05/03");
+        usuario.press(Button::Yes);
+        digitarESair(j, c::UF, "S");
+        EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Este campo é de preenchimento obrigatório. \r"
+                                                              "                Deseja preenche-lo corretamente ?")});
+        EXPECT_TRUE(edit(j, c::UF)->hasFocus()) << "Sim volta ao campo";
+        usuario.clearRequests();
+        digitarESair(j, c::Valor_Contabil, "300");
+        EXPECT_EQ(valor(serv, c::Base_de_Calculo_do_ISS), Currency{});
+        EXPECT_EQ(valor(serv, c::Isento_de_ISS), Currency::fromUnits(300));
+        EXPECT_TRUE(edit(j, c::Isento_de_ISS)->hasFocus());
+        // Sem gravar: o "Não" descarta a nota e fecha.
+        usuario.press(Button::No);
+        j.BttnLancamento()->click();
+        EXPECT_FALSE(j.isVisible());
+    });
+    EXPECT_EQ(serv.recordCount(), 0);
+}
+
+TEST_F(LancamentoServicoTest, PercentualDoDarf)
+{
+    auto &serv = dm2().Servicos;
+    ASSERT_TRUE(serv.append());
+    fiscal::janelas::TDarfServicos darf(nullptr, serv);
+    darf.show();
+    ASSERT_TRUE(darf.opcao(0)->isChecked());
+    darf.opcao(2)->click();
+    EXPECT_EQ(serv.field(c::Perc_de_Fat_p_DARF).asString(), QStringLiteral("16"));
+    serv.field(c::Perc_de_Fat_p_DARF).setAsString(QStringLiteral("1a"));
+    ASSERT_TRUE(darf.FecharClick());
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Caracteres inválidos.")});
+    EXPECT_TRUE(darf.isVisible());
+    serv.field(c::Perc_de_Fat_p_DARF).setAsString(QString());
+    ASSERT_TRUE(darf.FecharClick());
+    EXPECT_EQ(serv.field(c::Perc_de_Fat_p_DARF).asString(), QStringLiteral("0"));
+    EXPECT_FALSE(darf.isVisible());
+    ASSERT_TRUE(serv.cancel());
 }
 
 } // namespace
