@@ -3,6 +3,7 @@
 
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/escrita/comandoslivros.h"
+#include "fiscal/escrita/errossaidas.h"
 #include "fiscal/escrita/relatoriodiferencial.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
@@ -118,6 +119,21 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
         [janela] {
             if (janela)
                 janela->estado().MenuClicado.clear();
+        });
+    if (livro == esc::Livro::Saidas)
+        lista->definirListaErros([&dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
+            dados::TDM2 &dm2 = dados.dm2();
+            esc::TabelasErrosSaidas t;
+            t.saidas = &dm2.Saidas;
+            t.hcca = &dm2.HCCA;
+            t.dcca = &dm2.DCCA;
+            t.fornecedores = &dados.dm1().Fornecedores();
+            t.planoContas = &dm2.PesqPlanCont;
+            t.consulta = &dm2.QuryQlqrUso;
+            t.pastaExercicio = dados.pastas().exercicio;
+            t.codigoEmpresa = codigo;
+            t.agora = QDateTime::currentDateTime();
+            return esc::ListarErrosSaidas(t);
         });
     lista->exec();
     return {};

@@ -1,5 +1,6 @@
 #include "fiscal/escrita/janelas/livros.h"
 
+#include "fiscal/escrita/errossaidas.h"
 #include "fiscal/escrita/operacoeslivro.h"
 #include "platform/errors/logfailure.h"
 #include "fiscal/tabelas/campos.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -101,6 +104,8 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
         QMenu *integracao = menu->addMenu(QStringLiteral("Integração com VornContábil - Verificações/Correções"));
         QAction *a = integracao->addAction(QStringLiteral("Preencher CNPJs em branco com 00.000.000/0000-00"));
         connect(a, &QAction::triggered, this, [this] { PreencherCnpjs1Click(); });
+        QAction *erros = integracao->addAction(QStringLiteral("Listar erros possíveis"));
+        connect(erros, &QAction::triggered, this, [this] { ListarErros1Click(); });
     }
     m_lancar->setFocus();
 }
@@ -176,6 +181,20 @@ void TLivros::PreencherCnpjs1Click()
         return;
     if (const auto r = escrita::PreencherCnpjsEmBranco(m_notas, m_ufEmpresa); !r)
         ui::showError(this, r.error());
+}
+
+void TLivros::ListarErros1Click()
+{
+    if (!m_listarErros)
+        return;
+    const auto linhas = m_listarErros();
+    if (!linhas) {
+        ui::showError(this, linhas.error());
+        return;
+    }
+    if (linhas->size() >= 3)
+        QGuiApplication::clipboard()->setText(linhas->join(u'\n'));
+    ui::showInformation(this, escrita::MensagemErrosSaidas(*linhas));
 }
 
 void TLivros::done(int resultado)

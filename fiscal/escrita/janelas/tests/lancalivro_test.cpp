@@ -4,6 +4,8 @@
 // pergunta do ICMS que não fecha; o "Não" à gravação que fecha sem gravar; a
 // microempresa e a redução de base escolhida no diálogo.
 #include "fiscal/escrita/janelas/lancalivro.h"
+#include "fiscal/escrita/janelas/outrasinformacoes.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include "fiscal/escrita/tests/escrita_fixture.h"
 #include "platform/ui/dialoghook.h"
@@ -314,6 +316,25 @@ TEST_F(LancaLivroTest, EntradaDigitadaComEmissaoEGravada)
     EXPECT_EQ(entradas().field(cp::Nota).asString(), QStringLiteral("000045"));
     EXPECT_EQ(entradas().field(cp::Emissao).asString(), QStringLiteral("20/04"));
     EXPECT_EQ(entradas().field(cp::Data).asDate(), QDate(2010, 5, 10));
+}
+
+TEST_F(LancaLivroTest, OutrasInformacoesDaNotaEmEdicao)
+{
+    abrir(Livro::Saidas);
+    digitarSaida("77");
+    QString titulo;
+    whenModalShows<fiscal::janelas::TFrmOutrasInf>([&titulo](fiscal::janelas::TFrmOutrasInf *d) {
+        titulo = d->windowTitle();
+        auto *e = qobject_cast<QLineEdit *>(d->controle(fiscal::campos::Transp_CnpjCpf));
+        e->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(e, QStringLiteral("11222333000181"));
+        QTest::mouseClick(d->BttnFechar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(janela->BttnOutrasInformacoes(), Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("Livro Reg. Saídas: Outras Informações para o SPED"));
+    EXPECT_EQ(saidas().state(), platform::db::DatasetState::Insert) << "a nota continua para ser gravada";
+    EXPECT_EQ(saidas().field(cp::Transp_CnpjCpf).asString(), QStringLiteral("11222333000181"))
+        << "ao fechar nada é conferido";
 }
 
 } // namespace
