@@ -4,6 +4,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/escrita/comandoslivros.h"
 #include "fiscal/escrita/errossaidas.h"
+#include "fiscal/escrita/pagarentradas.h"
 #include "fiscal/escrita/relatoriodiferencial.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
@@ -134,6 +135,11 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
             t.codigoEmpresa = codigo;
             t.agora = QDateTime::currentDateTime();
             return esc::ListarErrosSaidas(t);
+        });
+    else
+        lista->definirConferenciaPagar([&dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
+            dados::TDM2 &dm2 = dados.dm2();
+            return esc::ConferirPagarComEntradas(dm2.QuryQlqrUso, dm2.Entradas, dados.pastas().exercicio, codigo);
         });
     lista->exec();
     return {};

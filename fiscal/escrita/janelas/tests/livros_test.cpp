@@ -154,4 +154,17 @@ TEST_F(LivrosTest, ListaDeErrosVaiParaAAreaDeTransferencia)
     EXPECT_EQ(usuario.texts().last(), MensagemErrosSaidas({QString(), QString(), QString()}));
 }
 
+TEST_F(LivrosTest, ConferenciaDasContasAPagar)
+{
+    abrir(Livro::Entradas, {});
+    QStringList erros;
+    janela->definirConferenciaPagar([&erros]() -> platform::Result<QStringList> { return erros; });
+    janela->ConferirPagar1Click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Processo concluído. Nenhum erro foi encontrado."));
+    erros << QStringLiteral("NF: 000001 lançada no Contas a Pagar não está lançada no livro reg. entradas.");
+    janela->ConferirPagar1Click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Os erros foram copiados para a área de transferência."));
+    EXPECT_EQ(QApplication::clipboard()->text(), erros.first());
+}
+
 } // namespace
