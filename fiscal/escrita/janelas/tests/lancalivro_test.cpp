@@ -4,6 +4,8 @@
 // pergunta do ICMS que não fecha; o "Não" à gravação que fecha sem gravar; a
 // microempresa e a redução de base escolhida no diálogo.
 #include "fiscal/escrita/janelas/lancalivro.h"
+#include "fiscal/escrita/janelas/dialogoslivro.h"
+#include "platform/ui/fieldcontrols.h"
 #include "fiscal/escrita/janelas/outrasinformacoes.h"
 #include "platform/ui/tests/modaldriver.h"
 
@@ -335,6 +337,28 @@ TEST_F(LancaLivroTest, OutrasInformacoesDaNotaEmEdicao)
     EXPECT_EQ(saidas().state(), platform::db::DatasetState::Insert) << "a nota continua para ser gravada";
     EXPECT_EQ(saidas().field(cp::Transp_CnpjCpf).asString(), QStringLiteral("11222333000181"))
         << "ao fechar nada é conferido";
+}
+
+TEST_F(LancaLivroTest, ExclusoesSoEmMinasGerais)
+{
+    abrir(Livro::Saidas);
+    EXPECT_FALSE(janela->BttnExclusoes()->isVisible()) << "empresa de SP";
+    delete janela.data();
+    ASSERT_TRUE(saidas().cancel().ok());
+    ex.empresa(cp::UF, QStringLiteral("MG"));
+    abrir(Livro::Entradas);
+    ASSERT_TRUE(janela->BttnExclusoes()->isVisible());
+    int campos = 0;
+    whenModalShows<fiscal::janelas::TFrmExclusoes>([&campos](fiscal::janelas::TFrmExclusoes *d) {
+        campos = d->quantidade();
+        d->Campo(0)->setFocus(Qt::OtherFocusReason);
+        d->Campo(0)->selectAll();
+        QTest::keyClicks(d->Campo(0), QStringLiteral("12,5"));
+        QTest::mouseClick(d->BttnFechar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(janela->BttnExclusoes(), Qt::LeftButton);
+    EXPECT_EQ(campos, 14);
+    EXPECT_EQ(entradas().field(cp::VlrExclusoes44).asCurrency(), *Moeda::parse("12,5"));
 }
 
 } // namespace
