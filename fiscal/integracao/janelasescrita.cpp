@@ -1,7 +1,12 @@
 // O registro das janelas da escrituração dos livros na janela principal.
 #include "fiscal/integracao/janelasescrita.h"
 
+#include "common/janelas/janelaprevia.h"
 #include "fiscal/escrita/comandoslivros.h"
+#include "fiscal/escrita/errossaidas.h"
+#include "fiscal/escrita/pagarentradas.h"
+#include "fiscal/escrita/relatoriodiferencial.h"
+#include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
 #include "fiscal/escrita/janelas/livros.h"
 #include "fiscal/escrita/janelas/nfconsumidor.h"
@@ -9,6 +14,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,6 +121,26 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
             if (janela)
                 janela->estado().MenuClicado.clear();
         });
+    if (livro == esc::Livro::Saidas)
+        lista->definirListaErros([&dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
+            dados::TDM2 &dm2 = dados.dm2();
+            esc::TabelasErrosSaidas t;
+            t.saidas = &dm2.Saidas;
+            t.hcca = &dm2.HCCA;
+            t.dcca = &dm2.DCCA;
+            t.fornecedores = &dados.dm1().Fornecedores();
+            t.planoContas = &dm2.PesqPlanCont;
+            t.consulta = &dm2.QuryQlqrUso;
+            t.pastaExercicio = dados.pastas().exercicio;
+            t.codigoEmpresa = codigo;
+            t.agora = QDateTime::currentDateTime();
+            return esc::ListarErrosSaidas(t);
+        });
+    else
+        lista->definirConferenciaPagar([&dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
+            dados::TDM2 &dm2 = dados.dm2();
+            return esc::ConferirPagarComEntradas(dm2.QuryQlqrUso, dm2.Entradas, dados.pastas().exercicio, codigo);
+        });
     lista->exec();
     return {};
 }
@@ -139,6 +165,42 @@ platform::Status abrirVendaConsumidor(const QPointer<janelas::TEFPrinc> &janela,
     return {};
 }
 
+// Os relatórios do diferencial de alíquotas do período que o diálogo dos dados de
+// impressão guardou; os controles do ICMS retido e antecipado ainda não têm relatório.
+platform::Status abrirDiferencial(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    const QString comando = janela->arvore().no(no).comando.nome;
+    const bool porEstado = comando == u"ClculodoDifdeAlquotasporEstado1Click";
+    if (!porEstado && comando != u"RelatorioClculodoDifdeAlquotas1Click") {
+        platform::ui::showPlain(janela, shell::MensagemJanelaIndisponivel());
+        return {};
+    }
+    shell::EstadoPrincipal &estado = janela->estado();
+    const QString textoInicio = dados.configuracao().readString(u"DadosImpressao", QStringLiteral("DataInicial"));
+    const QString textoFim = dados.configuracao().readString(u"DadosImpressao", QStringLiteral("DataFinal"));
+    const QDate inicio = QDate::fromString(textoInicio, QStringLiteral("dd/MM/yyyy"));
+    const QDate fim = QDate::fromString(textoFim, QStringLiteral("dd/MM/yyyy"));
+    if (!inicio.isValid() || !fim.isValid())
+        return platform::makeError(QStringLiteral("Período inválido: ") + textoInicio + QStringLiteral(" a ") + textoFim);
+    dados::TDM2 &dm2 = dados.dm2();
+    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+    const auto calculo = porEstado ? esc::DiferencialPorEstado(dm2.DemoContab, dados.pastas().exercicio, codigo, inicio, fim)
+                                   : esc::DiferencialPorDocumento(dm2.DemoContab, dados.pastas().exercicio, codigo,
+                                                                  inicio, fim);
+    if (!calculo)
+        return calculo.error();
+    estado.NomeRltrJpg = porEstado ? QStringLiteral("CalcDifAliqPorUF") : QStringLiteral("CalcDifAliq");
+    esc::CabecalhoRelatorioEscrita cabecalho;
+    cabecalho.razaoSocial = dados.empresaAtual().razaoSocialAtual();
+    cabecalho.periodo = QStringLiteral("Período: De ") + textoInicio + QStringLiteral(" a ") + textoFim;
+    platform::report::MemoryDataSource fonte;
+    auto relatorio = esc::RelatorioDiferencial(*calculo, porEstado, cabecalho, fonte);
+    comum::MostrarPrevia(relatorio->run(), ContextoPreviaFiscal(estado, dados), true, janela);
+    return {};
+}
+
 } // namespace
 
 void RegistrarJanelasEscrita(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -152,6 +214,9 @@ void RegistrarJanelasEscrita(janelas::TEFPrinc &principal, ModulosFiscais &dados
     });
     principal.registrarJanela(QStringLiteral("TFrmNFConsumidorFinal"), [janela, &dados](int, bool) {
         return abrirVendaConsumidor(janela, dados);
+    });
+    principal.registrarJanela(QStringLiteral("TFrmDifAliqIcms"), [janela, &dados](int no, bool) {
+        return abrirDiferencial(janela, dados, no);
     });
 }
 

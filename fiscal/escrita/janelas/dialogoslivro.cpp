@@ -136,4 +136,76 @@ std::optional<int> TReduzBCICMS::Escolher(QWidget *parent, const std::array<QStr
     return dialogo.opcao();
 }
 
+namespace {
+
+struct ExclusaoMG {
+    const char16_t *campo;
+    const char *rotulo;
+};
+
+const ExclusaoMG kExclusoesSaidas[] = {
+    {cp::VlrExclusoes25, "25- Com suspensão do imposto"},
+    {cp::VlrExclusoes27, "27- Outras exclusões - Exceto devolução de compras"},
+    {cp::VlrExclusoes29, "29- Outras saídas que não constituem receita operacional"},
+    {cp::VlrExclusoes32, "32- Adquiridas ICMS retido por substituição tributária"},
+    {cp::VlrExclusoes33, "33- Sujeitas a ST (responsável recolhimento entrada)"},
+    {cp::VlrExclusoes35, "35- Não incidência/isenção"},
+    {cp::VlrExclusoes36, "36- Parcela da base de cálculo não tributadas nas saídas"},
+    {cp::VlrExclusoes37, "37- Prestação de serviço de transporte iniciado em outro estado"},
+    {cp::VlrExclusoes39, "39- NF simples fat. emitida nas vendas p/ entrega futura"},
+    {cp::VlrExclusoes40, "40- Outras saídas tributadas - Exceto Transferências"},
+};
+
+const ExclusaoMG kExclusoesEntradas[] = {
+    {cp::VlrExclusoes44, "44- Com suspensão"},
+    {cp::VlrExclusoes45, "45- Não incidência/isenção"},
+    {cp::VlrExclusoes46, "46- Tributada com posterior saída não tributada/isenta"},
+    {cp::VlrExclusoes47, "47- Parcela base cálculo reduzida na entrada"},
+    {cp::VlrExclusoes48, "48- Parcela não tributada na saída com operação anteriormente tributada"},
+    {cp::VlrExclusoes49, "49- Utilização serviço iniciado em outra UF sem saída posterior tributada"},
+    {cp::VlrExclusoes50, "50- Com Icms retido por ST"},
+    {cp::VlrExclusoes51, "51- Com responsabilidade de recolhimento de ST"},
+    {cp::VlrExclusoes52, "52- Combustíveis/Lubrif./Energia elétrica de outra UF não destinada a com./ind."},
+    {cp::VlrExclusoes53, "53- Serviço/Aquisição de ME e EPP inscritas em MG e sem destaque de Icms"},
+    {cp::VlrExclusoes54, "54- NFs no retorno do comércio ambulante"},
+    {cp::VlrExclusoes55, "55- Outras exclusões - Exceto devolução de vendas"},
+    {cp::VlrExclusoes56, "56- Outras exclusões - Exceto parcela Ipi, Energia elétrica e Telefone"},
+    {cp::VlrExclusoes60, "60- Outros produtos considerados na composição do agregado"},
+};
+
+} // namespace
+
+TFrmExclusoes::TFrmExclusoes(QWidget *parent, platform::ui::DataSource *fonte, bool saidas)
+    : QDialog(parent), m_fonte(fonte)
+{
+    setObjectName(saidas ? QStringLiteral("TFrmExclusoesSaidas") : QStringLiteral("TFrmExclusoesEntradas"));
+    setWindowTitle(QStringLiteral("Exclusões"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *grade = new QGridLayout;
+    const auto montar = [&](const auto &lista) {
+        int linha = 0;
+        for (const ExclusaoMG &e : lista) {
+            auto *campo = new platform::ui::DbCurrencyEdit(this);
+            campo->bind(fonte, QString::fromUtf16(e.campo));
+            grade->addWidget(new QLabel(QString::fromUtf8(e.rotulo), this), linha, 0);
+            grade->addWidget(campo, linha++, 1);
+            m_campos.push_back(campo);
+        }
+    };
+    if (saidas)
+        montar(kExclusoesSaidas);
+    else
+        montar(kExclusoesEntradas);
+    raiz->addLayout(grade);
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    connect(m_fechar, &QPushButton::clicked, this, [this] {
+        if (auto s = m_fonte->updateRecord(); !s) {
+            platform::ui::showError(this, s.error());
+            return;
+        }
+        accept();
+    });
+    raiz->addWidget(m_fechar);
+}
+
 } // namespace fiscal::janelas

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -66,6 +67,23 @@ public:
 
 private:
     std::array<QRadioButton *, 11> m_opcoes{};
+};
+
+/// As exclusões da declaração de Minas Gerais da nota (TFrmExclusoesSaidas, dez
+/// campos; TFrmExclusoesEntradas, catorze), escritas direto na linha que a janela de
+/// lançamento grava; "&Fechar" fecha.
+class TFrmExclusoes : public QDialog {
+    Q_OBJECT
+public:
+    TFrmExclusoes(QWidget *parent, platform::ui::DataSource *fonte, bool saidas);
+    platform::ui::DbLineEdit *Campo(int i) const { return m_campos.at(static_cast<size_t>(i)); }
+    int quantidade() const { return static_cast<int>(m_campos.size()); }
+    QPushButton *BttnFechar() const { return m_fechar; }
+
+private:
+    platform::ui::DataSource *m_fonte;
+    std::vector<platform::ui::DbLineEdit *> m_campos;
+    QPushButton *m_fechar = nullptr;
 };
 
 } // namespace fiscal::janelas

@@ -200,10 +200,15 @@ void TLancaLivro::montar()
     connect(m_lancar, &QPushButton::clicked, this, &TLancaLivro::BttnLancamentoClick);
     m_exclusoes = new QPushButton(QStringLiteral("Exclusões"), this);
     m_exclusoes->setAutoDefault(false);
-    m_exclusoes->setVisible(m_lancamento.mostraExclusoes() && static_cast<bool>(m_servicos.exclusoes));
+    // Só para empresas de Minas Gerais.
+    m_exclusoes->setVisible(m_lancamento.mostraExclusoes());
     connect(m_exclusoes, &QPushButton::clicked, this, [this] {
-        if (m_servicos.exclusoes)
+        if (m_servicos.exclusoes) {
             m_servicos.exclusoes(this);
+            return;
+        }
+        TFrmExclusoes dialogo(this, m_fonte, saidas());
+        dialogo.exec();
     });
     conferencia->addWidget(m_exclusoes);
     conferencia->addStretch();

@@ -1,5 +1,6 @@
 #include "fiscal/escrita/janelas/livros.h"
 
+#include "fiscal/escrita/errossaidas.h"
 #include "fiscal/escrita/operacoeslivro.h"
 #include "platform/errors/logfailure.h"
 #include "fiscal/tabelas/campos.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -97,10 +100,16 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
     item(QStringLiteral("Localizar NF"), QKeySequence(Qt::CTRL | Qt::Key_L), &TLivros::LocalizarNF1Click);
     item(QStringLiteral("Excluir lançamentos por mês ..."), {}, &TLivros::ExcluirPorMes1Click);
     item(QStringLiteral("Excluir todos os lançamentos"), {}, &TLivros::ExcluirTodos1Click);
+    if (!saidas) {
+        QAction *a = menu->addAction(QStringLiteral("Localizar NF lançada no Contas a Pagar e não lançada no Reg. Entradas"));
+        connect(a, &QAction::triggered, this, [this] { ConferirPagar1Click(); });
+    }
     if (saidas) {
         QMenu *integracao = menu->addMenu(QStringLiteral("Integração com VornContábil - Verificações/Correções"));
         QAction *a = integracao->addAction(QStringLiteral("Preencher CNPJs em branco com 00.000.000/0000-00"));
         connect(a, &QAction::triggered, this, [this] { PreencherCnpjs1Click(); });
+        QAction *erros = integracao->addAction(QStringLiteral("Listar erros possíveis"));
+        connect(erros, &QAction::triggered, this, [this] { ListarErros1Click(); });
     }
     m_lancar->setFocus();
 }
@@ -176,6 +185,37 @@ void TLivros::PreencherCnpjs1Click()
         return;
     if (const auto r = escrita::PreencherCnpjsEmBranco(m_notas, m_ufEmpresa); !r)
         ui::showError(this, r.error());
+}
+
+void TLivros::ListarErros1Click()
+{
+    if (!m_listarErros)
+        return;
+    const auto linhas = m_listarErros();
+    if (!linhas) {
+        ui::showError(this, linhas.error());
+        return;
+    }
+    if (linhas->size() >= 3)
+        QGuiApplication::clipboard()->setText(linhas->join(u'\n'));
+    ui::showInformation(this, escrita::MensagemErrosSaidas(*linhas));
+}
+
+void TLivros::ConferirPagar1Click()
+{
+    if (!m_conferirPagar)
+        return;
+    const auto erros = m_conferirPagar();
+    if (!erros) {
+        ui::showError(this, erros.error());
+        return;
+    }
+    if (erros->isEmpty()) {
+        ui::showInformation(this, QStringLiteral("Processo concluído. Nenhum erro foi encontrado."));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(erros->join(u'\n'));
+    ui::showInformation(this, QStringLiteral("Os erros foram copiados para a área de transferência."));
 }
 
 void TLivros::done(int resultado)

@@ -47,6 +47,16 @@ public:
     void ExcluirTodos1Click();
     /// "Preencher CNPJs em branco com 00.000.000/0000-00" (saídas).
     void PreencherCnpjs1Click();
+    /// "Listar erros possíveis" (saídas): a lista vai para a área de transferência.
+    void ListarErros1Click();
+    /// Quem monta a lista dos erros possíveis (a integração liga as tabelas).
+    void definirListaErros(std::function<platform::Result<QStringList>()> listar) { m_listarErros = std::move(listar); }
+    /// "Localizar NF lançada no Contas a Pagar e não lançada no Reg. Entradas" (entradas).
+    void ConferirPagar1Click();
+    void definirConferenciaPagar(std::function<platform::Result<QStringList>()> conferir)
+    {
+        m_conferirPagar = std::move(conferir);
+    }
 
 protected:
     void done(int resultado) override;
@@ -57,6 +67,7 @@ private:
     QString m_ufEmpresa;
     std::function<void(QWidget *)> m_abrirLancamento;
     std::function<void()> m_aoFechar;
+    std::function<platform::Result<QStringList>()> m_listarErros, m_conferirPagar;
     platform::ui::DataSource *m_fonte = nullptr;
     platform::ui::DbGrid *m_grade = nullptr;
     QPushButton *m_lancar = nullptr;

@@ -118,7 +118,14 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
     raiz->addWidget(m_paginas);
     m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     m_fechar->setAutoDefault(false);
-    connect(m_fechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_fechar, &QPushButton::clicked, this, [this] {
+        // O que foi digitado fica na nota, que a janela de lançamento grava.
+        if (auto s = m_fonte->updateRecord(); !s) {
+            ui::showError(this, s.error());
+            return;
+        }
+        accept();
+    });
     raiz->addWidget(m_fechar);
     m_checks->addSkipTarget(m_fechar);
 

@@ -4,6 +4,10 @@
 // pergunta do ICMS que não fecha; o "Não" à gravação que fecha sem gravar; a
 // microempresa e a redução de base escolhida no diálogo.
 #include "fiscal/escrita/janelas/lancalivro.h"
+#include "fiscal/escrita/janelas/dialogoslivro.h"
+#include "platform/ui/fieldcontrols.h"
+#include "fiscal/escrita/janelas/outrasinformacoes.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include "fiscal/escrita/tests/escrita_fixture.h"
 #include "platform/ui/dialoghook.h"
@@ -314,6 +318,47 @@ TEST_F(LancaLivroTest, EntradaDigitadaComEmissaoEGravada)
     EXPECT_EQ(entradas().field(cp::Nota).asString(), QStringLiteral("000045"));
     EXPECT_EQ(entradas().field(cp::Emissao).asString(), QStringLiteral("20/04"));
     EXPECT_EQ(entradas().field(cp::Data).asDate(), QDate(2010, 5, 10));
+}
+
+TEST_F(LancaLivroTest, OutrasInformacoesDaNotaEmEdicao)
+{
+    abrir(Livro::Saidas);
+    digitarSaida("77");
+    QString titulo;
+    whenModalShows<fiscal::janelas::TFrmOutrasInf>([&titulo](fiscal::janelas::TFrmOutrasInf *d) {
+        titulo = d->windowTitle();
+        auto *e = qobject_cast<QLineEdit *>(d->controle(fiscal::campos::Transp_CnpjCpf));
+        e->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(e, QStringLiteral("11222333000181"));
+        QTest::mouseClick(d->BttnFechar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(janela->BttnOutrasInformacoes(), Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("Livro Reg. Saídas: Outras Informações para o SPED"));
+    EXPECT_EQ(saidas().state(), platform::db::DatasetState::Insert) << "a nota continua para ser gravada";
+    EXPECT_EQ(saidas().field(cp::Transp_CnpjCpf).asString(), QStringLiteral("11222333000181"))
+        << "ao fechar nada é conferido";
+}
+
+TEST_F(LancaLivroTest, ExclusoesSoEmMinasGerais)
+{
+    abrir(Livro::Saidas);
+    EXPECT_FALSE(janela->BttnExclusoes()->isVisible()) << "empresa de SP";
+    delete janela.data();
+    ASSERT_TRUE(saidas().cancel().ok());
+    ex.empresa(cp::UF, QStringLiteral("MG"));
+    abrir(Livro::Entradas);
+    ASSERT_TRUE(janela->BttnExclusoes()->isVisible());
+    int campos = 0;
+    whenModalShows<fiscal::janelas::TFrmExclusoes>([&campos](fiscal::janelas::TFrmExclusoes *d) {
+        campos = d->quantidade();
+        d->Campo(0)->setFocus(Qt::OtherFocusReason);
+        d->Campo(0)->selectAll();
+        QTest::keyClicks(d->Campo(0), QStringLiteral("12,5"));
+        QTest::mouseClick(d->BttnFechar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(janela->BttnExclusoes(), Qt::LeftButton);
+    EXPECT_EQ(campos, 14);
+    EXPECT_EQ(entradas().field(cp::VlrExclusoes44).asCurrency(), *Moeda::parse("12,5"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // os CNPJs em branco.
 #include "fiscal/escrita/janelas/livros.h"
 
+#include "fiscal/escrita/errossaidas.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
 #include "fiscal/escrita/tests/escrita_fixture.h"
 #include "platform/ui/dbgrid.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -139,6 +141,30 @@ TEST_F(LivrosTest, CnpjsEmBrancoDasSaidas)
     ASSERT_TRUE(ex.dm2->Saidas.first().ok());
     EXPECT_EQ(ex.dm2->Saidas.field(cp::CGCCPF).asString(), QStringLiteral("00.000.000/0000-00"));
     EXPECT_EQ(ex.dm2->Saidas.field(cp::Razao_Social).asString(), QStringLiteral("CONSUMIDOR FINAL"));
+}
+
+TEST_F(LivrosTest, ListaDeErrosVaiParaAAreaDeTransferencia)
+{
+    abrir(Livro::Saidas, {});
+    janela->definirListaErros([]() -> platform::Result<QStringList> {
+        return QStringList{QStringLiteral("REG. SAÍDAS"), QString(), QStringLiteral("ID: 1 - CCA não informado")};
+    });
+    janela->ListarErros1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("REG. SAÍDAS\n\nID: 1 - CCA não informado"));
+    EXPECT_EQ(usuario.texts().last(), MensagemErrosSaidas({QString(), QString(), QString()}));
+}
+
+TEST_F(LivrosTest, ConferenciaDasContasAPagar)
+{
+    abrir(Livro::Entradas, {});
+    QStringList erros;
+    janela->definirConferenciaPagar([&erros]() -> platform::Result<QStringList> { return erros; });
+    janela->ConferirPagar1Click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Processo concluído. Nenhum erro foi encontrado."));
+    erros << QStringLiteral("NF: 000001 lançada no Contas a Pagar não está lançada no livro reg. entradas.");
+    janela->ConferirPagar1Click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Os erros foram copiados para a área de transferência."));
+    EXPECT_EQ(QApplication::clipboard()->text(), erros.first());
 }
 
 } // namespace
