@@ -34,6 +34,15 @@ const FieldDef *campoDeNomeExato(const platform::db::TableDef &def, const QStrin
     return nullptr;
 }
 
+/// A cláusula apaga um campo que o arquivo ainda tem.
+bool apagaCampoPresente(const platform::db::AlterStatement &comando, const platform::db::TableDef &def)
+{
+    for (const platform::db::AlterAction &acao : comando.actions)
+        if (acao.kind == platform::db::AlterAction::Kind::Drop && campoDeNomeExato(def, acao.field.name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Status AplicarPassosAtualizacao(const QString &caminho, std::span<const PassoAtualizacao> lista,
@@ -52,7 +61,7 @@ Status AplicarPassosAtualizacao(const QString &caminho, std::span<const PassoAtu
     }
     for (const PassoAtualizacao &passo : lista) {
         const QString campo = QString::fromUtf8(passo.campo);
-        QString clausula = QString::fromUtf8(passo.clausula);
+        const QString clausula = QString::fromUtf8(passo.clausula);
         const FieldDef *atual = campoDeNomeExato(*def, campo);
         Status s;
         if (passo.tipo == PassoAtualizacao::Tipo::Alargar) {
@@ -61,11 +70,6 @@ Status AplicarPassosAtualizacao(const QString &caminho, std::span<const PassoAtu
             s = arquivo.changeField(campo, FieldDef{campo, FieldKind::Text, passo.tamanho});
             if (!s)
                 return s;  // o alargamento que falha faz a abertura falhar, sem aviso
-        } else if (passo.tipo == PassoAtualizacao::Tipo::Remover) {
-            if (!atual)
-                continue;
-            s = arquivo.dropField(campo);
-            clausula = campo;
         } else if (passo.sonda == PassoAtualizacao::Sonda::TamanhoDiferente) {
             if (atual && atual->size == passo.tamanho)
                 continue;
@@ -74,11 +78,21 @@ Status AplicarPassosAtualizacao(const QString &caminho, std::span<const PassoAtu
             const FieldDef novo{campo, FieldKind::Text, passo.tamanho};
             s = atual ? arquivo.changeField(campo, novo) : arquivo.addField(novo);
         } else {
-            if (atual)
-                continue;
             auto comando = platform::db::parseAlterStatement(QStringLiteral("ALTER TABLE \"") + nomeArquivo
                                                              + QStringLiteral("\" ") + clausula);
-            s = comando ? platform::db::applyAlterStatement(arquivo.path(), *comando) : Status(comando.error());
+            if (!comando) {
+                s = comando.error();
+            } else {
+                if (passo.sonda == PassoAtualizacao::Sonda::CampoApagado ? !apagaCampoPresente(*comando, *def)
+                                                                          : atual != nullptr)
+                    continue;
+                // Só o que falta: um campo da cláusula que o arquivo já tem não a faz falhar.
+                std::erase_if(comando->actions, [&](const platform::db::AlterAction &acao) {
+                    const bool existe = campoDeNomeExato(*def, acao.field.name) != nullptr;
+                    return acao.kind == platform::db::AlterAction::Kind::Add ? existe : !existe;
+                });
+                s = platform::db::applyAlterStatement(arquivo.path(), *comando);
+            }
         }
         if (!s) {
             falha(clausula, s.error());

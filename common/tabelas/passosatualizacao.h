@@ -20,16 +20,16 @@ struct PassoAtualizacao {
     enum class Tipo {
         Alter,   ///< cláusula de ALTER TABLE (ADD e DROP de campos)
         Alargar, ///< um campo de texto passa a ter `tamanho` caracteres
-        Remover, ///< o campo `campo` sai do arquivo com os seus valores
     };
     enum class Sonda {
-        Nenhuma,          ///< alargamentos e remoções: o campo é conferido por si
+        Nenhuma,          ///< alargamentos: o campo é conferido pelo próprio tamanho
         CampoAusente,     ///< necessário quando o arquivo não tem o campo `campo`
         TamanhoDiferente, ///< necessário quando o campo `campo` não tem `tamanho` caracteres
+        CampoApagado,     ///< necessário quando o arquivo ainda tem um campo que a cláusula apaga (DROP)
     };
     Tipo tipo;
     const char *clausula;  ///< o que segue o nome do arquivo no ALTER TABLE
-    const char *campo;     ///< campo da sonda, campo alargado ou campo removido
+    const char *campo;     ///< campo da sonda ou campo alargado (vazio em CampoApagado)
     Sonda sonda;
     int tamanho;
 };
@@ -47,8 +47,7 @@ std::span<const PassoAtualizacao> ListaDaTabela(std::span<const ListaAtualizacao
 
 /// Aplica ao arquivo `caminho` os passos de `lista`, em ordem. Cada passo confere o
 /// arquivo por si (a sonda é o campo de cada passo, não o do primeiro). Um passo
-/// que falha chama `falha` com a sua cláusula (nas remoções, o nome do campo) e o
-/// erro, e os seguintes continuam; um alargamento que falha devolve o erro e para,
+/// que falha chama `falha` com a sua cláusula e o erro, e os seguintes continuam; um alargamento que falha devolve o erro e para,
 /// sem aviso. Um arquivo que não existe fica como está.
 platform::Status AplicarPassosAtualizacao(
     const QString &caminho, std::span<const PassoAtualizacao> lista,

@@ -5,9 +5,10 @@
 #include "platform/settings/registry.h"
 
 #include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace common::tabelas {
 
@@ -19,20 +20,41 @@ constexpr int kTamanhoSal = 16;
 constexpr int kTamanhoResumo = 32;
 
 /// PBKDF2-HMAC-SHA256 (RFC 8018) com um bloco: o resumo tem o tamanho de um SHA-256.
+/// O HMAC é feito à mão sobre o SHA-256, com as chaves internas e externas prontas,
+/// para que cada uma das muitas iterações não aloque memória.
 QByteArray derivar(const QString &senha, const QByteArray &sal, int iteracoes)
 {
     static_assert(kTamanhoResumo == 32);
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, senha.toUtf8());
-    mac.addData(sal);
-    mac.addData("\0\0\0\1", 4);
-    QByteArray u = mac.result();
-    QByteArray t = u;
+    constexpr int kBloco = 64;
+    QByteArray chave = senha.toUtf8();
+    if (chave.size() > kBloco)
+        chave = QCryptographicHash::hash(chave, QCryptographicHash::Sha256);
+    chave.resize(kBloco, '\0');
+    QByteArray interna(kBloco, '\0'), externa(kBloco, '\0');
+    for (int i = 0; i < kBloco; ++i) {
+        interna[i] = static_cast<char>(chave[i] ^ 0x36);
+        externa[i] = static_cast<char>(chave[i] ^ 0x5c);
+    }
+    QCryptographicHash dentro(QCryptographicHash::Sha256), fora(QCryptographicHash::Sha256);
+    const auto hmac = [&](QByteArrayView a, QByteArrayView b, char *saida) {
+        dentro.reset();
+        dentro.addData(interna);
+        dentro.addData(a);
+        dentro.addData(b);
+        fora.reset();
+        fora.addData(externa);
+        fora.addData(dentro.resultView());
+        const QByteArrayView r = fora.resultView();
+        std::copy(r.begin(), r.end(), saida);
+    };
+    char u[kTamanhoResumo];
+    hmac(sal, QByteArrayView("\0\0\0\1", 4), u);
+    QByteArray t(u, kTamanhoResumo);
+    char *acumulado = t.data();
     for (int i = 1; i < iteracoes; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (qsizetype j = 0; j < t.size(); ++j)
-            t[j] = static_cast<char>(t[j] ^ u[j]);
+        hmac(QByteArrayView(u, kTamanhoResumo), {}, u);
+        for (int j = 0; j < kTamanhoResumo; ++j)
+            acumulado[j] = static_cast<char>(acumulado[j] ^ u[j]);
     }
     return t;
 }

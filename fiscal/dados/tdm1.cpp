@@ -1,5 +1,6 @@
 // As tabelas do sistema do programa fiscal e as regras dos seus registros.
 #include "fiscal/dados/tdm1.h"
+#include "common/tabelas/apagararquivos.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 #include "fiscal/regras/camposregras.h"
@@ -51,41 +52,6 @@ QString texto(Dataset &ds, const QString &nome)
 {
     auto *f = campo(ds, nome);
     return f ? f->asString() : QString();
-}
-
-/// Apaga os arquivos de tabela `caminhos` todos ou nenhum. Primeiro confere cada
-/// um (um arquivo de verdade, sem outra estação com ele aberto) e o põe de lado
-/// com outro nome; qualquer falha devolve os já postos de lado aos seus nomes e
-/// nada se perde. Só com todos de lado eles são apagados.
-Status ApagarArquivosJuntos(const QStringList &caminhos)
-{
-    const QString kDeLado = QStringLiteral(".apagando");
-    std::vector<std::unique_ptr<platform::db::MaintenanceGuard>> travas;
-    for (const QString &caminho : caminhos) {
-        if (!QFileInfo(caminho).isFile())
-            return platform::makeError(QStringLiteral("Não foi possível apagar a tabela."), caminho);
-        auto trava = platform::db::MaintenanceGuard::take(caminho);
-        if (!trava)
-            return trava.error();
-        travas.push_back(std::move(*trava));
-    }
-    QStringList deLado;
-    for (const QString &caminho : caminhos) {
-        QFile::remove(caminho + kDeLado);
-        if (!QFile::rename(caminho, caminho + kDeLado)) {
-            for (const QString &volta : deLado)
-                if (!QFile::rename(volta + kDeLado, volta))
-                    qWarning("tdm1: não voltou ao nome %s", qPrintable(volta));
-            return platform::makeError(QStringLiteral("Não foi possível apagar a tabela."), caminho);
-        }
-        deLado << caminho;
-    }
-    for (const QString &caminho : deLado) {
-        if (!QFile::remove(caminho + kDeLado))
-            qWarning("tdm1: arquivo posto de lado e não apagado: %s", qPrintable(caminho + kDeLado));
-        QFile::remove(caminho + QStringLiteral("-journal"));
-    }
-    return {};
 }
 
 } // namespace
@@ -452,7 +418,7 @@ Status TDM1::excluirTabelasEmpresa(const QString &codigo)
         m_arquivos.close();
     if (!lida)
         return lida;
-    return ApagarArquivosJuntos(caminhos);
+    return common::tabelas::ApagarArquivosJuntos(caminhos);
 }
 
 // --- eventos ----------------------------------------------------------------------------

@@ -137,6 +137,8 @@ struct OpcoesSintegra {
     bool itens54e75 = true;
     bool registro74 = false;
     bool registros88 = false;
+    /// "SAPI/MG": os registros 88 SP02, SP03 e SP04.
+    bool sapi = false;
     bool reg88EC = false, reg88SF = false, reg88SME = false, reg88SMS = false;
 };
 

@@ -52,6 +52,14 @@ platform::Result<ArquivoSintegra> ExportarSintegra(const OrigemSintegra &origem,
     return MontarSintegra(*dados, opcoes);
 }
 
+platform::Result<QByteArray> ExportarNFPaulista(const OrigemSintegra &origem, const OpcoesSintegra &opcoes)
+{
+    auto dados = LerDadosSintegra(origem, opcoes);
+    if (!dados)
+        return dados.error();
+    return MontarNFPaulista(*dados, opcoes);
+}
+
 platform::Status GravarArquivoDeclaracao(const QString &caminho, const QByteArray &conteudo)
 {
     QSaveFile arquivo(caminho);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fiscal/declaracoes/fontesintegra.h"
+#include "fiscal/declaracoes/nfpaulista.h"
 #include "fiscal/declaracoes/sintegra.h"
 
 namespace fiscal::declaracoes {
@@ -32,6 +33,9 @@ platform::Result<OpcoesSintegra> ConferirPedidoSintegra(const PedidoSintegra &pe
 
 /// Lê e monta o arquivo (nada é gravado).
 platform::Result<ArquivoSintegra> ExportarSintegra(const OrigemSintegra &origem, const OpcoesSintegra &opcoes);
+
+/// Lê e monta o arquivo da Nota Fiscal Paulista (nada é gravado).
+platform::Result<QByteArray> ExportarNFPaulista(const OrigemSintegra &origem, const OpcoesSintegra &opcoes);
 
 /// Grava `conteudo` em `caminho` por inteiro ou não grava: um arquivo temporário ao
 /// lado é renomeado só no fim, e um arquivo que já existia fica como estava numa falha.

@@ -228,6 +228,18 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
             d.contador.razaoSocial = txt(contador, C::Razao_Social);
         }
     }
+    if (o.sapi) {
+        Table fornecedores(sessao);
+        if (const auto s = abrirTabela(fornecedores, origem.pastaDados, QStringLiteral("FORNECED.DB")); !s)
+            return s.error();
+        if (const auto s = percorrer(fornecedores, [&] {
+                const QString marca = txt(fornecedores, C::FornMEouEPP);
+                if (!marca.isEmpty())
+                    d.microEmpresas.insert(txt(fornecedores, C::CGC), marca);
+            });
+            !s)
+            return s.error();
+    }
     for (const bool entradas : {true, false}) {
         const auto nome = arquivoEmpresa(entradas ? QStringLiteral("Entr") : QStringLiteral("Said"), e.codigo);
         if (!nome)
@@ -298,7 +310,7 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
             !s)
             return s.error();
     }
-    if (o.registro74) {
+    if (o.registro74 || o.sapi) {
         const auto nome = arquivoEmpresa(QStringLiteral("Inve"), e.codigo);
         if (!nome)
             return nome.error();

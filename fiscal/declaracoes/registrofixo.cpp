@@ -94,6 +94,24 @@ void Registro::definir(int campo, QStringView valor)
     std::fill(destino + n, destino + c.largura, ' ');
 }
 
+bool Registro::definirAlgarismos(int campo, quint64 n)
+{
+    const CampoFixo &c = m_layout->campo(campo);
+    char digitos[24];
+    int k = 0;
+    do {
+        digitos[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    if (k > c.largura)
+        return false;
+    char *destino = m_linha.data() + c.inicio;
+    std::fill(destino, destino + (c.largura - k), '0');
+    for (int i = 0; i < k; ++i)
+        destino[c.largura - 1 - i] = digitos[i];
+    return true;
+}
+
 void Registro::definirTrecho(int inicio, std::string_view bytes)
 {
     if (inicio < 0 || static_cast<std::size_t>(inicio) >= m_linha.size())
@@ -121,31 +139,30 @@ Registro &ConjuntoRegistros::novo()
     return m_linhas.emplace_back(*m_layout);
 }
 
-int CompararSemCaixa(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = maiusculaAscii(static_cast<unsigned char>(a[i]));
-        const unsigned char y = maiusculaAscii(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 void ConjuntoRegistros::ordenar()
 {
     const std::vector<int> &chave = m_layout->chave();
-    if (chave.empty())
+    if (chave.empty() || m_linhas.size() < 2)
         return;
-    std::stable_sort(m_linhas.begin(), m_linhas.end(), [&chave](const Registro &a, const Registro &b) {
-        for (const int c : chave) {
-            const int r = CompararSemCaixa(a.bruto(c), b.bruto(c));
-            if (r != 0)
-                return r < 0;
-        }
-        return false;
-    });
+    // Os campos têm largura fixa: a chave de cada linha, os campos do índice em
+    // seguida e em maiúsculas, compara como os campos um a um.
+    std::vector<std::pair<std::string, std::size_t>> chaves;
+    chaves.reserve(m_linhas.size());
+    for (std::size_t i = 0; i < m_linhas.size(); ++i) {
+        std::string k;
+        for (const int c : chave)
+            k.append(m_linhas[i].bruto(c));
+        for (char &ch : k)
+            ch = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(ch)));
+        chaves.emplace_back(std::move(k), i);
+    }
+    std::stable_sort(chaves.begin(), chaves.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<Registro> ordenadas;
+    ordenadas.reserve(m_linhas.size());
+    for (const auto &[k, i] : chaves)
+        ordenadas.push_back(std::move(m_linhas[i]));
+    m_linhas = std::move(ordenadas);
 }
 
 } // namespace fiscal::declaracoes

@@ -58,6 +58,9 @@ public:
     /// ("?" no lugar de um caractere que a página de código não tem), cortado à largura
     /// do campo e completado com brancos.
     void definir(int campo, QStringView valor);
+    /// Guarda `n` no campo em algarismos, com zeros à esquerda até a largura; falso,
+    /// sem mudar nada, quando os algarismos não cabem.
+    bool definirAlgarismos(int campo, quint64 n);
     /// Põe `bytes` (Windows-1252) a partir da posição `inicio`, sobre os campos que ali
     /// estiverem; o que passa do fim da linha fica de fora.
     void definirTrecho(int inicio, std::string_view bytes);
@@ -94,8 +97,5 @@ private:
     const LayoutRegistro *m_layout;
     std::vector<Registro> m_linhas;
 };
-
-/// Compara dois trechos sem distinção de maiúsculas (letras ASCII).
-int CompararSemCaixa(std::string_view a, std::string_view b);
 
 } // namespace fiscal::declaracoes

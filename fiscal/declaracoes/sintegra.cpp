@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -40,6 +41,9 @@ struct LayoutsSintegra {
     LayoutRegistro l88m{"SINTG88M.DB", false};
     LayoutRegistro l88t{"SINTG88T.DB", false, "INDICE", {C::TipoFrete}};
     LayoutRegistro l90{"SINTEG90.DB", true};
+    LayoutRegistro lsp02{"SG88SP02.DB", false, "CODIGO INDEX"};
+    LayoutRegistro lsp03{"SG88SP03.DB", false, "DATA INDEX"};
+    LayoutRegistro lsp04{"SG88SP04.DB", false, "DATA INDEX"};
 };
 
 const LayoutsSintegra &layoutsSintegra()
@@ -106,6 +110,12 @@ private:
     }
     bool valor(Registro &r, int campo, Currency v, TipoConv tipo = TipoConv::V)
     {
+        // O caminho comum, sem textos intermediários: valor não negativo em algarismos.
+        if (v.raw() >= 0) {
+            const qint64 divisor = tipo == TipoConv::D3 ? 10 : 100;
+            if (r.definirAlgarismos(campo, static_cast<quint64>((v.raw() + divisor / 2) / divisor)))
+                return true;
+        }
         const CampoFixo &c = r.layout().campo(campo);
         const QString t = Conv({}, tipo, c.largura, v);
         if (t.size() > c.largura)
@@ -121,17 +131,28 @@ private:
 
     bool falhar(const QString &motivo)
     {
+        if (m_docAtual) {
+            const DocumentoLivro &doc = *m_docAtual;
+            m_documento = QStringLiteral(" da nota %1 de %2 (%3, CFOP %4)")
+                              .arg(doc.nota.isEmpty() ? QStringLiteral("sem número") : doc.nota,
+                                   doc.data.toString(QStringLiteral("dd/MM/yyyy")),
+                                   m_docEntrada ? QStringLiteral("entradas") : QStringLiteral("saídas"), doc.cfop);
+        }
+        if (m_linhaAtual) {
+            const LinhaEstoque &e = *m_linhaAtual;
+            m_documento = QStringLiteral(" da nota %1 de %2 (CFOP %3, item %4)")
+                              .arg(e.nota, e.data.toString(QStringLiteral("dd/MM/yyyy")), e.cfop, e.codgItem);
+        }
         if (!m_erro)
             m_erro = platform::makeError(QStringLiteral("Registro %1%2: %3").arg(m_registro, m_documento, motivo));
         return false;
     }
     void noDocumento(const QString &registro, const DocumentoLivro &doc, bool entrada)
     {
+        m_linhaAtual = nullptr;
+        m_docAtual = &doc;
+        m_docEntrada = entrada;
         m_registro = registro;
-        m_documento = QStringLiteral(" da nota %1 de %2 (%3, CFOP %4)")
-                          .arg(doc.nota.isEmpty() ? QStringLiteral("sem número") : doc.nota,
-                               doc.data.toString(QStringLiteral("dd/MM/yyyy")),
-                               entrada ? QStringLiteral("entradas") : QStringLiteral("saídas"), doc.cfop);
     }
 
     QString cfop(const QString &c) const
@@ -156,6 +177,9 @@ private:
     bool registros50(bool entradas);
     bool combustiveis(const Registro &r50, const DocumentoLivro &d);
     bool registro76(const DocumentoLivro &d);
+    bool sapiEntrada(const Registro &r50, const DocumentoLivro &d);
+    bool sapiTransporte(const DocumentoLivro &d);
+    bool estoqueSapi();
     bool registros51();
     bool itens();
     bool registro75DoItem(const LinhaEstoque &e, const ItemCadastro *item, const QString &codigo);
@@ -173,6 +197,11 @@ private:
     bool m_antigo;
     std::optional<platform::Error> m_erro;
     QString m_registro, m_documento;
+    /// A linha do controle de estoque em montagem (a mensagem de falha a descreve).
+    const LinhaEstoque *m_linhaAtual = nullptr;
+    /// O documento do livro em montagem.
+    const DocumentoLivro *m_docAtual = nullptr;
+    bool m_docEntrada = false;
     QSet<QString> m_chaves50;
     QSet<QString> m_codigos75, m_codigos74;
 
@@ -184,6 +213,8 @@ bool MontagemSintegra::registro10e11()
 {
     const EmpresaSintegra &e = m_d.empresa;
     m_registro = QStringLiteral("10");
+    m_linhaAtual = nullptr;
+    m_docAtual = nullptr;
     m_documento = QStringLiteral(" da empresa %1").arg(e.codigo);
     const LayoutRegistro &l = m_l.l10;
     Registro &r = m_a.r10.novo();
@@ -281,7 +312,91 @@ bool MontagemSintegra::registros50(bool entradas)
                           + u'|' + r.texto(f(l, C::CNPJ_MF)));
         if (m_o.registros88 && m_d.empresa.uf != u"MS" && !combustiveis(r, d))
             return false;
+        if (entradas && m_o.sapi && !sapiEntrada(r, d))
+            return false;
     }
+    return true;
+}
+
+// Os três campos do SAPI/MG que dependem do estado do participante.
+struct SapiEstado {
+    QString beneficio, aliqInterna, meOuEpp;
+};
+
+SapiEstado sapiDoEstado(const DocumentoLivro &d, const QHash<QString, QString> &microEmpresas)
+{
+    if (d.uf == u"MG" || d.uf == u"EX")
+        return {QStringLiteral("0"), QStringLiteral("0000"), QStringLiteral("0")};
+    const qint64 centesimos = std::llround(d.aliqIntSaid * 100);
+    QString meOuEpp = QStringLiteral("2");
+    const QString marca = microEmpresas.value(d.cgccpf);
+    if (!marca.isEmpty())
+        meOuEpp = marca.left(1);
+    return {d.bnfcFscl, Conv(QString::number(centesimos), TipoConv::N, 4), meOuEpp};
+}
+
+bool MontagemSintegra::sapiEntrada(const Registro &r50, const DocumentoLivro &d)
+{
+    const LayoutRegistro &l50 = m_l.l50;
+    const LayoutRegistro &l = m_l.lsp03;
+    m_registro = QStringLiteral("88 SP03");
+    Registro &r = m_a.rsp03.novo();
+    texto(r, f(l, C::Tipo), QStringLiteral("88"));
+    texto(r, f(l, C::SubTipo), QStringLiteral("SP03"));
+    texto(r, f(l, C::CNPJ), r50.texto(f(l50, C::CNPJ_MF)));
+    texto(r, f(l, C::IE), r50.texto(f(l50, C::Inscricao_Estadual)));
+    texto(r, f(l, C::DataRecebimento), DataAAAAMMDD(d.data));
+    texto(r, f(l, C::UF), d.uf);
+    texto(r, f(l, C::Modelo), r50.texto(f(l50, C::Modelo)));
+    texto(r, f(l, C::Serie_SemAcento), d.serie);
+    texto(r, f(l, C::Numero_SemAcento), r50.texto(f(l50, C::Numero)));
+    texto(r, f(l, C::Cfop), r50.texto(f(l50, C::CFOP)));
+    texto(r, f(l, C::Emitente), r50.texto(f(l50, C::EmitenteNF)));
+    texto(r, f(l, C::VlrTotal), r50.texto(f(l50, C::Valor_Total)));
+    texto(r, f(l, C::BCIcms), r50.texto(f(l50, C::Base_de_Calc_do_Icms)));
+    texto(r, f(l, C::VlrIcms), r50.texto(f(l50, C::Valor_do_Icms)));
+    texto(r, f(l, C::IsentasIcms), r50.texto(f(l50, C::Isenta_ou_nao_tributada)));
+    texto(r, f(l, C::OutrasIcms), r50.texto(f(l50, C::Outras)));
+    texto(r, f(l, C::AliqIcms), r50.texto(f(l50, C::Aliquota)));
+    texto(r, f(l, C::SituacaoNF), d.nfCanc.isEmpty() ? r50.texto(f(l50, C::Situacao)) : d.nfCanc);
+    const SapiEstado e = sapiDoEstado(d, m_d.microEmpresas);
+    texto(r, f(l, C::BeneficioFiscal), e.beneficio);
+    if (!numero(r, f(l, C::AliqInternaSaida), e.aliqInterna))
+        return false;
+    texto(r, f(l, C::DataEmissaoDocEntrada), DataAAAAMMDD(d.data));
+    texto(r, f(l, C::MEouEPP), e.meOuEpp);
+    return true;
+}
+
+bool MontagemSintegra::sapiTransporte(const DocumentoLivro &d)
+{
+    const LayoutRegistro &l = m_l.lsp04;
+    m_registro = QStringLiteral("88 SP04");
+    Registro &r = m_a.rsp04.novo();
+    texto(r, f(l, C::Tipo), QStringLiteral("88"));
+    texto(r, f(l, C::SubTipo), QStringLiteral("SP04"));
+    if (!numero(r, f(l, C::CNPJ), SomenteNumero(d.cgccpf)))
+        return false;
+    texto(r, f(l, C::IE), inscricaoDoDocumento(d.inscricao));
+    texto(r, f(l, C::DataUtilizacao), DataAAAAMMDD(d.data));
+    texto(r, f(l, C::UF), d.uf);
+    texto(r, f(l, C::Modelo), modelo(d.especie, QStringLiteral("01")));
+    texto(r, f(l, C::Serie_SemAcento), d.serie.left(1));
+    if (!numero(r, f(l, C::Numero_SemAcento), SomenteNumero(d.nota)))
+        return false;
+    texto(r, f(l, C::Cfop), cfop(d.cfop));
+    if (!valor(r, f(l, C::VlrTotal), d.valorContabil) || !valor(r, f(l, C::BCIcms), d.bcIcms)
+        || !valor(r, f(l, C::VlrIcms), d.icms) || !valor(r, f(l, C::IsentasIcms), d.isentas)
+        || !valor(r, f(l, C::OutrasIcms), d.outras) || !valor(r, f(l, C::Aliquota_SemAcento), aliquotaEmMoeda(d.aliquota)))
+        return false;
+    texto(r, f(l, C::Frete), d.tipoFrete);
+    texto(r, f(l, C::SituacaoNF),
+          !d.nfCanc.isEmpty() ? d.nfCanc : (cancelado(d.observacoes) ? QStringLiteral("S") : QStringLiteral("N")));
+    const SapiEstado e = sapiDoEstado(d, m_d.microEmpresas);
+    if (!numero(r, f(l, C::AliqInternaSaida), e.aliqInterna))
+        return false;
+    texto(r, f(l, C::DataEmissaoDocEntrada), DataAAAAMMDD(d.data));
+    texto(r, f(l, C::MEouEPP), e.meOuEpp);
     return true;
 }
 
@@ -411,17 +526,35 @@ bool MontagemSintegra::itens()
 {
     const LayoutRegistro &l = m_l.l54;
     const LayoutRegistro &le = m_l.l88e;
+    // Os campos do registro 54, procurados uma vez: o laço passa por cada item do período.
+    const int iTipo = f(l, C::Tipo), iCnpj = f(l, C::CNPJMF), iModelo = f(l, C::Modelo),
+              iSerie = f(l, C::Serie_SemAcento), iNumero = f(l, C::Numero_SemAcento), iCfop = f(l, C::Cfop),
+              iCst = f(l, C::CST), iItem = f(l, C::NumeroItem), iCodigo = f(l, C::CodigoProduto),
+              iQtde = f(l, C::Quantidade), iValor = f(l, C::ValorProduto), iDesc = f(l, C::ValorDesconto),
+              iBc = f(l, C::BCIcms), iBcSt = f(l, C::BCIcmsST), iIpi = f(l, C::VlrIpi), iAliq = f(l, C::AliqIcms);
+    const QString tipo54 = QStringLiteral("54"), itemZero = QStringLiteral("000"), modeloPadrao = QStringLiteral("01");
+    QString cnpjOrigem, cnpj, cfopOrigem, cfopItem;
+    bool primeira = true;
     for (const LinhaEstoque &e : m_d.estoque) {
-        m_registro = QStringLiteral("54");
-        m_documento = QStringLiteral(" da nota %1 de %2 (CFOP %3, item %4)")
-                          .arg(e.nota, e.data.toString(QStringLiteral("dd/MM/yyyy")), e.cfop, e.codgItem);
-        const QString cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
+        m_registro = tipo54;
+        m_linhaAtual = &e;
+        m_docAtual = nullptr;
+        // As linhas de uma nota vêm juntas: o participante convertido serve às seguintes.
+        if (primeira || e.cnpj != cnpjOrigem) {
+            cnpjOrigem = e.cnpj;
+            cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
+        }
         if (cnpj.size() > 14)
             return falhar(QStringLiteral("o CNPJ/CPF \"%1\" tem mais de 14 algarismos.").arg(e.cnpj));
-        const QString mod = modelo(e.especie, QStringLiteral("01"));
+        if (primeira || e.cfop != cfopOrigem) {
+            cfopOrigem = e.cfop;
+            cfopItem = cfop(e.cfop);
+        }
+        primeira = false;
+        const QString mod = modelo(e.especie, modeloPadrao);
         if (e.serie == u"01" || e.serie == u"06" || e.serie == u"21" || e.serie == u"22") {
-            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|'
-                                  + cfop(e.cfop) + u'|' + cnpj;
+            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|' + cfopItem
+                                  + u'|' + cnpj;
             if (!m_chaves50.contains(chave))
                 continue;
         }
@@ -436,19 +569,18 @@ bool MontagemSintegra::itens()
         const QString codigo = (item && !item->codigo.isEmpty() ? item->codigo : e.codgItem).left(14);
 
         Registro &r = m_a.r54.novo();
-        texto(r, f(l, C::Tipo), QStringLiteral("54"));
-        texto(r, f(l, C::CNPJMF), cnpj);
-        texto(r, f(l, C::Modelo), mod);
-        texto(r, f(l, C::Serie_SemAcento), e.serie);
-        texto(r, f(l, C::Numero_SemAcento), e.nota);
-        texto(r, f(l, C::Cfop), cfop(e.cfop));
-        texto(r, f(l, C::CST), item ? item->situacao : QString());
-        texto(r, f(l, C::NumeroItem), QStringLiteral("000"));
-        texto(r, f(l, C::CodigoProduto), codigo);
-        if (!valor(r, f(l, C::Quantidade), quantidade, TipoConv::D3) || !valor(r, f(l, C::ValorProduto), e.vlrContabil)
-            || !valor(r, f(l, C::ValorDesconto), e.vlrDesc) || !valor(r, f(l, C::BCIcms), e.bcIcms)
-            || !valor(r, f(l, C::BCIcmsST), e.bcIcmsST) || !valor(r, f(l, C::VlrIpi), e.vlrIpi)
-            || !valor(r, f(l, C::AliqIcms), aliquotaEmMoeda(e.aliqIcms)))
+        texto(r, iTipo, tipo54);
+        texto(r, iCnpj, cnpj);
+        texto(r, iModelo, mod);
+        texto(r, iSerie, e.serie);
+        texto(r, iNumero, e.nota);
+        texto(r, iCfop, cfopItem);
+        texto(r, iCst, item ? item->situacao : QString());
+        texto(r, iItem, itemZero);
+        texto(r, iCodigo, codigo);
+        if (!valor(r, iQtde, quantidade, TipoConv::D3) || !valor(r, iValor, e.vlrContabil)
+            || !valor(r, iDesc, e.vlrDesc) || !valor(r, iBc, e.bcIcms) || !valor(r, iBcSt, e.bcIcmsST)
+            || !valor(r, iIpi, e.vlrIpi) || !valor(r, iAliq, aliquotaEmMoeda(e.aliqIcms)))
             return false;
         const bool exporta88 = item && item->exporta88 == u"S";
         if (!m_codigos75.contains(codigo)) {
@@ -487,6 +619,8 @@ bool MontagemSintegra::inventario()
     const LayoutRegistro &l75 = m_l.l75;
     for (const LinhaInventario &i : m_d.inventario) {
         m_registro = QStringLiteral("74");
+        m_linhaAtual = nullptr;
+        m_docAtual = nullptr;
         m_documento = QStringLiteral(" do produto %1 do inventário").arg(i.codigo);
         const QString codigo = i.codigo.left(14);
         if (!m_codigos74.contains(codigo)) {
@@ -528,6 +662,33 @@ bool MontagemSintegra::inventario()
     return true;
 }
 
+bool MontagemSintegra::estoqueSapi()
+{
+    const LayoutRegistro &l = m_l.lsp02;
+    for (const LinhaInventario &i : m_d.inventario) {
+        m_registro = QStringLiteral("88 SP02");
+        m_linhaAtual = nullptr;
+        m_docAtual = nullptr;
+        m_documento = QStringLiteral(" do produto %1 do inventário").arg(i.codigo);
+        Registro &r = m_a.rsp02.novo();
+        texto(r, f(l, C::Tipo), QStringLiteral("88"));
+        texto(r, f(l, C::SubTipo), QStringLiteral("SP02"));
+        texto(r, f(l, C::DataEstoque), DataAAAAMMDD(m_o.fim));
+        texto(r, f(l, C::CodigoProduto), i.codigo);
+        texto(r, f(l, C::Descricao_SemAcento), i.discriminacao);
+        texto(r, f(l, C::UnidadeMedida), i.unidade);
+        if (!valor(r, f(l, C::Quantidade), Currency::fromDouble(i.qtdeFinal).roundedHalfUp(3), TipoConv::D3)
+            || !valor(r, f(l, C::ValorUnitario), i.valorUnitario)
+            || !valor(r, f(l, C::ValorTotalProdutos), i.valorTotal))
+            return false;
+        texto(r, f(l, C::CodigoPosse), QStringLiteral("1"));
+        texto(r, f(l, C::CNPJPossuidor), SomenteNumero(m_d.empresa.cnpj));
+        texto(r, f(l, C::IEPossuidor), SomenteNumero(m_d.empresa.inscricao));
+        texto(r, f(l, C::UFPossuidor), m_d.empresa.uf);
+    }
+    return true;
+}
+
 QString situacaoTotalizador(const TotalizadorReducao &t)
 {
     const QString &s = t.situacao;
@@ -554,6 +715,8 @@ bool MontagemSintegra::registros60()
     const LayoutRegistro &la = m_l.l60a;
     for (const ReducaoZ &z : m_d.reducoes) {
         m_registro = QStringLiteral("60M");
+        m_linhaAtual = nullptr;
+        m_docAtual = nullptr;
         m_documento = QStringLiteral(" da redução Z de %1 da máquina %2")
                           .arg(z.data.toString(QStringLiteral("dd/MM/yyyy")), z.maquina);
         Registro &r = m_a.r60m.novo();
@@ -658,6 +821,10 @@ bool MontagemSintegra::registros70e71()
                 return false;
             texto(r, f(l, C::CIFouFOB), entradas ? d.tipoFrete : d.nfAcbtTipoFrete);
             texto(r, f(l, C::Situacao), cancelado(d.observacoes) ? QStringLiteral("S") : QStringLiteral("N"));
+            // As saídas não trazem o frete, o cancelamento e a alíquota interna que o SP04 pede.
+            if (entradas && m_o.sapi && !sapiTransporte(d))
+                return false;
+            noDocumento(QStringLiteral("70"), d, entradas);
             if (entradas || d.especie == u"NFST")
                 continue;
             noDocumento(QStringLiteral("71"), d, entradas);
@@ -751,6 +918,8 @@ platform::Status MontagemSintegra::montar()
         return *m_erro;
     renumerar(m_a.r54, m_l.l54, C::Numero_SemAcento);
     renumerar(m_a.r88c, m_l.l88c, C::Numero_SemAcento);
+    if (m_o.sapi && !estoqueSapi())
+        return *m_erro;
     if (m_o.registro74 && !inventario())
         return *m_erro;
     if (m_o.ufArquivo == m_d.empresa.uf && (!registros60() || !registros61()))
@@ -770,6 +939,7 @@ platform::Status MontagemSintegra::montar()
             c->limpar();
         m_a.soCombustiveis = true;
     }
+    m_a.so88Diretos = m_d.empresa.uf == u"MS" || m_d.empresa.uf == u"PB";
     if (m_o.registros88 && m_d.empresa.uf == u"MS")
         linhasMatoGrossoDoSul();
     if (m_o.registros88 && m_d.empresa.uf == u"PB") {
@@ -780,8 +950,17 @@ platform::Status MontagemSintegra::montar()
         for (const QString &linha : *bloco)
             m_a.linhas88Diretas.push_back(emCp1252(linha));
     }
+    if (m_antigo) {
+        // O leiaute dos exercícios até 2002 só tem os registros 10, 11, 50, 51, 60 e 61
+        // (e o 90): os demais ficam fora do arquivo e dos totais, em vez de linhas vazias.
+        for (ConjuntoRegistros *c : {&m_a.r54, &m_a.r70, &m_a.r71, &m_a.r74, &m_a.r75, &m_a.r76, &m_a.r77, &m_a.r88c,
+                                     &m_a.r88d, &m_a.r88e, &m_a.r88m, &m_a.r88t, &m_a.rsp02, &m_a.rsp03, &m_a.rsp04})
+            c->limpar();
+        m_a.linhas88Diretas.clear();
+        m_a.itens54e75 = m_a.registro74 = m_a.registros88 = m_a.sapi = false;
+    }
     for (ConjuntoRegistros *c : {&m_a.r50, &m_a.r51, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71, &m_a.r74,
-                                 &m_a.r88d, &m_a.r88e, &m_a.r88t})
+                                 &m_a.r88d, &m_a.r88e, &m_a.r88t, &m_a.rsp02, &m_a.rsp03, &m_a.rsp04})
         c->ordenar();
     return {};
 }
@@ -800,7 +979,8 @@ ArquivoSintegra::ArquivoSintegra()
       r61(layoutsSintegra().l61), r70(layoutsSintegra().l70), r71(layoutsSintegra().l71), r74(layoutsSintegra().l74),
       r75(layoutsSintegra().l75), r76(layoutsSintegra().l76), r77(layoutsSintegra().l77), r88c(layoutsSintegra().l88c),
       r88d(layoutsSintegra().l88d), r88e(layoutsSintegra().l88e), r88m(layoutsSintegra().l88m),
-      r88t(layoutsSintegra().l88t), r90(layoutsSintegra().l90)
+      r88t(layoutsSintegra().l88t), r90(layoutsSintegra().l90), rsp02(layoutsSintegra().lsp02),
+      rsp03(layoutsSintegra().lsp03), rsp04(layoutsSintegra().lsp04)
 {
 }
 
@@ -859,7 +1039,7 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
     s.push_back(de("77", a.r77));
     if (a.registros88) {
         SecaoSintegra x{"88", {}};
-        if (!a.linhas88Diretas.empty()) {
+        if (a.so88Diretos) {
             for (const std::string &l : a.linhas88Diretas)
                 x.linhas.push_back(&l);
         } else {
@@ -867,6 +1047,13 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
                 for (const Registro &r : c->linhas())
                     x.linhas.push_back(&r.linha());
         }
+        s.push_back(std::move(x));
+    }
+    if (a.sapi) {
+        SecaoSintegra x{"88", {}};
+        for (const ConjuntoRegistros *c : {&a.rsp02, &a.rsp03, &a.rsp04})
+            for (const Registro &r : c->linhas())
+                x.linhas.push_back(&r.linha());
         s.push_back(std::move(x));
     }
     s.push_back(de("90", a.r90));
@@ -932,6 +1119,7 @@ platform::Result<ArquivoSintegra> MontarSintegra(const DadosSintegra &dados, con
     a.itens54e75 = opcoes.itens54e75;
     a.registro74 = opcoes.registro74;
     a.registros88 = opcoes.registros88;
+    a.sapi = opcoes.sapi;
     MontagemSintegra m(dados, opcoes, a);
     if (const platform::Status s = m.montar(); !s)
         return s.error();

@@ -25,11 +25,15 @@ public:
 
     ConjuntoRegistros r10, r11, r50, r51, r54, r60m, r60a, r61, r70, r71, r74, r75, r76, r77;
     ConjuntoRegistros r88c, r88d, r88e, r88m, r88t, r90;
+    /// SAPI/MG: estoque, entradas e conhecimentos de transporte.
+    ConjuntoRegistros rsp02, rsp03, rsp04;
     /// Linhas gravadas direto (sem preparação): as de Mato Grosso do Sul e o bloco da Paraíba.
     std::vector<std::string> linhas88Diretas;
+    /// Empresa de Mato Grosso do Sul ou da Paraíba: os registros 88 são só as linhas diretas.
+    bool so88Diretos = false;
     /// O arquivo só de combustíveis: sem os registros 50, 51, 54, 60, 61, 70, 71 e 75.
     bool soCombustiveis = false;
-    bool itens54e75 = true, registro74 = false, registros88 = false;
+    bool itens54e75 = true, registro74 = false, registros88 = false, sapi = false;
 
     /// As linhas do arquivo, cada uma com CR LF, na ordem do arquivo.
     QByteArray conteudo() const;

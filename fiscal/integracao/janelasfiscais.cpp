@@ -4,6 +4,10 @@
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/janelasbackup.h"
 #include "fiscal/integracao/dialogosrelatorio.h"
+#include "fiscal/integracao/janelasdeclaracoes.h"
+#include "fiscal/integracao/janelasapuracao.h"
+#include "fiscal/integracao/janelascadastros.h"
+#include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -203,6 +207,10 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     registrarManutencao(janela, dados);
     RegistrarComandosDaCasca(principal, dados);
     RegistrarJanelasBackup(principal, dados);
+    RegistrarJanelasDeclaracoes(principal, dados);
+    RegistrarJanelasApuracao(principal, dados);
+    RegistrarJanelasCadastros(principal, dados);
+    RegistrarJanelasEscrita(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });

@@ -14,6 +14,7 @@
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/translations.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("fiscal"));
     QApplication::setApplicationDisplayName(QString::fromUtf16(shell::kTituloAplicacao));
+    // Os textos do próprio Qt (menu de contexto dos campos, seletor de arquivos) em português.
+    platform::ui::installQtTranslations(app);
 
     platform::logFailure(platform::settings::Paths::ensureLayout(), u"Partida: criação das pastas do programa");
     platform::db::Session &sessao = platform::db::Session::defaultSession();

@@ -4,6 +4,9 @@
 #include "common/regras/textograde.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
+
+#include <QDir>
 
 namespace fiscal::shell {
 
@@ -73,6 +76,14 @@ QString TextoContatoSuporte(const QString &uf, const QString &cidade,
             if (const QString texto = contato(nome).trimmed(); !texto.isEmpty())
                 return texto;
     return QStringLiteral("Suporte técnico: Ctrl+O (Orientador Vorn + Suporte Técnico)");
+}
+
+QString LocalNestaMaquina(const QString &caminhoWindows)
+{
+    const auto nativo = platform::settings::Paths::nativePath(caminhoWindows);
+    if (!nativo)
+        return {};
+    return QStringLiteral("Nesta máquina: ") + QDir::toNativeSeparators(*nativo);
 }
 
 } // namespace fiscal::shell

@@ -1,7 +1,8 @@
 // Ajudantes que a janela principal publica às outras janelas e que trabalham
 // sobre um conjunto de dados: a conversão de maiúsculas e minúsculas de um campo
 // de descrição nas linhas seguintes, o texto das linhas de uma grade para a área
-// de transferência e o contato do suporte mostrado no rodapé da janela.
+// de transferência, o contato do suporte mostrado no rodapé da janela e onde um
+// caminho do programa fica nesta máquina.
 #pragma once
 
 #include "common/regras/conversaotexto.h"
@@ -39,5 +40,10 @@ platform::Result<QString> TextoLinhasGrade(platform::db::Dataset &conjunto, cons
 /// caminho do orientador e do suporte pelo próprio programa.
 QString TextoContatoSuporte(const QString &uf, const QString &cidade,
                             const std::function<QString(const QString &nome)> &contato);
+
+/// Para as mensagens que mostram um caminho do programa ("C:\Jub\DuroDazu\Dados\2005"):
+/// onde ele fica neste computador, "Nesta máquina: " + a pasta sob a raiz de dados
+/// (VORN_ROOT ou ~/.local/share/vorn). Vazio quando o texto não é um caminho do programa.
+QString LocalNestaMaquina(const QString &caminhoWindows);
 
 } // namespace fiscal::shell

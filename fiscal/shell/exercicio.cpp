@@ -1,6 +1,7 @@
 // Troca do exercício atual e verificação do ano digitado.
 #include "fiscal/shell/exercicio.h"
 #include "platform/errors/logfailure.h"
+#include "fiscal/shell/auxiliares.h"
 
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -32,7 +33,7 @@ TrocaExercicio AlterarExercicio(EstadoPrincipal &estado, platform::settings::Reg
         if (const auto nativa = Paths::nativePath(troca.pasta); nativa && QDir().mkpath(*nativa)) {
             troca.pastaCriada = true;
             troca.mensagem = QStringLiteral("O diretório \r") + troca.pasta + QStringLiteral("\r")
-                             + QStringLiteral("foi criado com sucesso.");
+                             + QStringLiteral("foi criado com sucesso.\r\r") + LocalNestaMaquina(troca.pasta);
         }
     }
     platform::logFailure(configuracao.writeString(u"Exercicio", u"ExercicioAtual", QString::number(ano)),

@@ -52,9 +52,12 @@ struct ContextoCalculo {
     Moeda INSSDescontado;
     Moeda TotalProventos, TotalDescontos, Liquido;
 
-    // Férias: a divisão entre as duas competências do gozo.
+    // Férias: a divisão entre as duas competências do gozo (a janela das férias as
+    // escreve ao se mostrar; ProporcaoCompetencia1/2 são os mesmos valores).
     double FracaoCompetencia1 = 1.0;
     double FracaoCompetencia2 = 0.0;
+    double &ProporcaoCompetencia1() { return FracaoCompetencia1; }
+    double &ProporcaoCompetencia2() { return FracaoCompetencia2; }
     Moeda BaseINSSCompetencia1, BaseINSSCompetencia2;
     Moeda INSSCompetencia1, INSSCompetencia2;
     QString AliquotaINSSCompetencia1, AliquotaINSSCompetencia2;

@@ -236,6 +236,14 @@ QString MotorCalculo::Estado::refIRRF(const QString &codigo)
                 platform::logFailure(ir->cancel(), QStringLiteral("Desfazer o valor por dependente"));
         }
     }
+    if (t.Func && t.Func->isActive() && !t.Func->isEmpty() && t.Func->field(campos::Numero_de_dependentes).isNull()) {
+        // O número de dependentes vazio vira 0 no cadastro.
+        platform::Status s = t.Func->edit();
+        if (s && t.Func->field(campos::Numero_de_dependentes).setAsFloat(0))
+            s = t.Func->post();
+        if (!s)
+            platform::logFailure(t.Func->cancel(), QStringLiteral("Desfazer o número de dependentes"));
+    }
     const double d = taxa(ir, r, campos::Valor_por_dependente) * func.dependentes;
     double b = 0;
     if (codigo == QStringLiteral("85"))
@@ -293,7 +301,7 @@ void MotorCalculo::Estado::calcIRRF(bool minimo)
     }
     valor(imposto);
     // Imposto abaixo de R$ 10,00 não é retido (rotina 12); a 1A o retém.
-    if (minimo && ArredondarDuasCasas(imposto) < Moeda::fromUnits(10)) {
+    if (minimo && imposto < Moeda::fromUnits(10)) {
         valor(0.0);
         referenciaLinha(QStringLiteral("0"));
     }

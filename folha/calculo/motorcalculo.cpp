@@ -4,7 +4,10 @@
 #include "folha/calculo/motorinterno.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "platform/db/transaction.h"
 #include "platform/errors/abort.h"
+
+#include <algorithm>
 
 namespace folha::calculo {
 
@@ -110,57 +113,68 @@ double MotorCalculo::Estado::S()
     return *salarioCompetencia;
 }
 
+const std::vector<QVariantList> &MotorCalculo::Estado::linhasDoFuncionario(PorFuncionario &cache, Table *tabela,
+                                                                          const QString &campoFuncionario,
+                                                                          const QStringList &nomes,
+                                                                          const QString &chave)
+{
+    static const std::vector<QVariantList> nenhuma;
+    if (!cache.carregado) {
+        cache.carregado = true;
+        cache.linhas.clear();
+        if (tabela && tabela->isActive() && !tabela->isEmpty()) {
+            platform::db::Field *fFunc = tabela->findField(campoFuncionario);
+            std::vector<platform::db::Field *> fs;
+            for (const QString &n : nomes)
+                fs.push_back(tabela->findField(n));
+            const auto marca = tabela->bookmark();
+            for (Status s = tabela->first(); s && !tabela->eof(); s = tabela->next()) {
+                QVariantList v;
+                v.reserve(static_cast<qsizetype>(fs.size()));
+                for (auto *f : fs)
+                    v.push_back(f ? f->value() : QVariant());
+                cache.linhas[fFunc ? fFunc->asString() : QString()].push_back(std::move(v));
+            }
+            if (marca.isValid())
+                platform::logFailure(tabela->gotoBookmark(marca), QStringLiteral("Voltar à linha atual"));
+        }
+    }
+    auto it = cache.linhas.constFind(chave);
+    return it == cache.linhas.constEnd() ? nenhuma : it.value();
+}
+
 double MotorCalculo::Estado::salarioBaseCompetencia(const QString &comp)
 {
     const QDate ultimo = UltimoDiaCompetencia(comp);
     const double cadastro = t.Func ? t.Func->field(campos::Salario_Base).asFloat() : 0.0;
-    if (!t.SalAltr || !t.SalAltr->isActive())
-        return cadastro;
-    struct Alteracao {
-        QDate data;
-        bool temSalario;
-        double salario;
-    };
-    std::vector<Alteracao> hist;
-    const auto marca = t.SalAltr->bookmark();
-    for (Status s = t.SalAltr->first(); s && !t.SalAltr->eof(); s = t.SalAltr->next()) {
-        if (t.SalAltr->field(campos::CodgFunc).asString() != func.codigo
-            || t.SalAltr->field(campos::CodgEmpr).asString() != func.empresa)
-            continue;
-        auto &f = t.SalAltr->field(campos::SalarioBase);
-        hist.push_back({t.SalAltr->field(campos::Data).asDate(), !f.isNull(), f.asFloat()});
-    }
-    if (marca.isValid())
-        platform::logFailure(t.SalAltr->gotoBookmark(marca), QStringLiteral("Voltar ao salário atual"));
+    // O histórico do funcionário, do último registro para trás.
+    const auto &hist = linhasDoFuncionario(cacheSalarios, t.SalAltr, campos::CodgFunc,
+                                           {campos::CodgEmpr, campos::Data, campos::SalarioBase}, func.codigo);
+    auto vale = [&](const QVariantList &v) { return v[0].toString() == func.empresa && v[1].toDate().isValid() && v[2].isValid(); };
     for (auto it = hist.rbegin(); it != hist.rend(); ++it)
-        if (it->data.isValid() && it->data <= ultimo && it->temSalario)
-            return it->salario;
+        if (vale(*it) && (*it)[1].toDate() <= ultimo)
+            return (*it)[2].toDouble();
     for (auto it = hist.rbegin(); it != hist.rend(); ++it)
-        if (it->data.isValid() && it->temSalario)
-            return it->salario != 0 ? it->salario : cadastro;
+        if (vale(*it))
+            return (*it)[2].toDouble() != 0 ? (*it)[2].toDouble() : cadastro;
     return cadastro;
 }
 
 int MotorCalculo::Estado::quantidadeDependentesSalarioFamilia()
 {
-    if (!t.Dependentes || !t.Dependentes->isActive())
-        return 0;
     const QDate primeiro = primeiroDia();
     int n = 0;
-    const auto marca = t.Dependentes->bookmark();
-    for (Status s = t.Dependentes->first(); s && !t.Dependentes->eof(); s = t.Dependentes->next()) {
-        Table &d = *t.Dependentes;
-        if (d.field(campos::Codigo_do_funcionario_SemAcento).asString() != func.codigo
-            || d.field(campos::Codigo_da_empresa_SemAcento).asString() != func.empresa)
+    const auto &deps = linhasDoFuncionario(cacheDependentes, t.Dependentes, campos::Codigo_do_funcionario_SemAcento,
+                                           {campos::Codigo_da_empresa_SemAcento, campos::Cota_SF, campos::Situacao,
+                                            campos::Data_de_Nascimento},
+                                           func.codigo);
+    for (const QVariantList &d : deps) {
+        if (d[0].toString() != func.empresa || !d[1].toBool() || !d[2].toBool())
             continue;
-        if (!d.field(campos::Cota_SF).asBool() || !d.field(campos::Situacao).asBool())
-            continue;
-        const QDate nasc = d.field(campos::Data_de_Nascimento).asDate();
+        const QDate nasc = d[3].toDate();
         if (!nasc.isValid() || nasc.daysTo(primeiro) < 5110)
             ++n;
     }
-    if (marca.isValid())
-        platform::logFailure(t.Dependentes->gotoBookmark(marca), QStringLiteral("Voltar ao dependente atual"));
     return n;
 }
 
@@ -229,16 +243,6 @@ Status MotorCalculo::Estado::carregarFuncionario()
     func.optanteFgts = f.field(campos::Optante_pelo_FGTS).asBool();
     func.cotaSalarioFamilia = f.field(campos::Cota_Salario_Familia).asFloat();
     auto &dep = f.field(campos::Numero_de_dependentes);
-    if (dep.isNull()) {
-        // O número de dependentes vazio vira 0 no cadastro.
-        Status s = f.edit();
-        if (s && dep.setAsFloat(0))
-            s = f.post();
-        if (!s) {
-            platform::logFailure(f.cancel(), QStringLiteral("Desfazer o número de dependentes"));
-            return s;
-        }
-    }
     func.dependentes = dep.asFloat();
     return {};
 }
@@ -248,63 +252,82 @@ Status MotorCalculo::Estado::carregarLinhas()
     linhas.clear();
     excluidas.clear();
     atual = -1;
-    Table *tab = tabelaLinhas();
-    if (!tab || !tab->isActive() || tab->isEmpty())
+    Table *tab = tabelaEscrita();
+    if (!tab || !tab->isActive())
+        return {};
+    if (!bloco && tab->isEmpty())
         return {};
     if (tab->isEditing())
         if (Status s = tab->post(); !s)
             return s;
-    const auto marcaAtual = tab->bookmark();
-    auto *fId = tab->findField(campos::ID);
-    auto *fComp = tab->findField(campos::Competencia_SemAcento);
-    auto *fFunc = tab->findField(campos::Codigo_do_funcionario_SemAcento);
-    auto *fVerba = tab->findField(campos::Codigo_da_verba_SemAcento);
-    auto *fDescr = tab->findField(campos::Descricao_da_verba);
-    auto *fPD = tab->findField(campos::Provento_Desconto);
-    auto *fRot = tab->findField(campos::Codigo_rotina_mensal);
-    auto *fRef = tab->findField(campos::Referencia);
-    auto *fValor = tab->findField(campos::Valor);
-    auto *fBase = tab->findField(campos::Base_de_Calculo);
-    auto *fObsv = tab->findField(campos::Obsv);
-    const qint64 n = tab->recordCount();
-    linhas.reserve(static_cast<size_t>(n));
-    for (Status s = tab->first(); !tab->eof(); s = tab->next()) {
-        if (!s)
+    // As linhas como a tabela as mostra (filtro e funcionário), lidas de uma vez,
+    // sem mover o cursor; todas, por mais que sejam.
+    const qint64 idAtual = bloco ? -1 : tab->currentRowData().rowId;
+    auto indice = [tab](const QString &nome) {
+        platform::db::Field *f = tab->findField(nome);
+        return f ? f->index() : -1;
+    };
+    const int iId = indice(campos::ID), iComp = indice(campos::Competencia_SemAcento),
+              iFunc = indice(campos::Codigo_do_funcionario_SemAcento), iVerba = indice(campos::Codigo_da_verba_SemAcento),
+              iDescr = indice(campos::Descricao_da_verba), iPD = indice(campos::Provento_Desconto),
+              iRot = indice(campos::Codigo_rotina_mensal), iRef = indice(campos::Referencia),
+              iValor = indice(campos::Valor), iBase = indice(campos::Base_de_Calculo), iObsv = indice(campos::Obsv);
+    auto texto = [](const platform::db::Dataset::Row &r, int i) {
+        return i >= 0 && i < r.values.size() ? r.values[i].toString() : QString();
+    };
+    auto nulo = [](const platform::db::Dataset::Row &r, int i) {
+        return i < 0 || i >= r.values.size() || !r.values[i].isValid() || r.values[i].isNull();
+    };
+    constexpr int kLote = 512;
+    std::vector<platform::db::Dataset::Row> lidas;
+    if (bloco) {
+        lidas = bloco->porFuncionario.value(func.codigo);
+    } else for (;;) {
+        const size_t antes = lidas.size();
+        std::vector<platform::db::Dataset::Row> lote;
+        if (Status s = tab->readAhead(lidas.empty() ? nullptr : &lidas.back(), kLote, lote); !s)
             return s;
+        for (auto &r : lote)
+            lidas.push_back(std::move(r));
+        if (lidas.size() - antes < static_cast<size_t>(kLote))
+            break;
+    }
+    linhas.reserve(lidas.size());
+    for (const auto &r : lidas) {
         LinhaFolha l;
-        l.marca = tab->bookmark();
-        l.id = fId ? fId->asInteger() : 0;
-        l.competencia = fComp ? fComp->asString() : QString();
-        l.funcionario = fFunc ? fFunc->asString() : QString();
-        l.verba = fVerba->asString();
-        l.descricao = fDescr ? fDescr->asString() : QString();
-        l.provDesc = fPD ? fPD->asString() : QString();
-        l.rotina = fRot->asString();
-        l.referencia = fRef->asString();
-        l.valorVazio = fValor->isNull();
-        l.valor = fValor->asCurrency();
-        l.baseVazia = fBase->isNull();
-        l.base = fBase->asCurrency();
-        l.obsv = fObsv ? fObsv->asString() : QString();
+        l.marca = platform::db::Bookmark{r.rowId, {}};
+        l.id = iId >= 0 ? r.values[iId].toLongLong() : r.rowId;
+        l.competencia = texto(r, iComp);
+        l.funcionario = texto(r, iFunc);
+        l.verba = texto(r, iVerba);
+        l.descricao = texto(r, iDescr);
+        l.provDesc = texto(r, iPD);
+        l.rotina = texto(r, iRot);
+        l.referencia = texto(r, iRef);
+        l.valorVazio = nulo(r, iValor);
+        l.valor = l.valorVazio ? Moeda() : MoedaDe(r.values[iValor].toDouble());
+        l.baseVazia = nulo(r, iBase);
+        l.base = l.baseVazia ? Moeda() : MoedaDe(r.values[iBase].toDouble());
+        l.obsv = texto(r, iObsv);
+        l.gravada = {l.referencia, l.rotina, l.provDesc, l.obsv, l.valor, l.base, l.valorVazio, l.baseVazia};
         auto it = catalogo.constFind(l.verba);
         l.item = it == catalogo.constEnd() ? nullptr : &it.value();
-        if (l.marca == marcaAtual)
+        if (r.rowId == idAtual)
             atual = static_cast<int>(linhas.size());
         linhas.push_back(std::move(l));
     }
     if (atual < 0 && !linhas.empty())
         atual = 0;
-    if (marcaAtual.isValid())
-        platform::logFailure(tab->gotoBookmark(marcaAtual), QStringLiteral("Voltar à verba atual"));
     return {};
 }
 
 void MotorCalculo::Estado::postar(LinhaFolha &l)
 {
     // A gravação de uma linha de folha: números vazios viram 0, a referência vazia
-    // vira "0", valor e base vão a centavos (o meio centavo ao centavo par).
-    l.valor = ArredondarDuasCasas(l.valor);
-    l.base = ArredondarDuasCasas(l.base);
+    // vira "0", valor e base vão a centavos pela regra da gravação da folha (o meio
+    // centavo para longe do zero), a mesma das linhas gravadas pelas janelas.
+    l.valor = ArredondarGravacao(l.valor);
+    l.base = ArredondarGravacao(l.base);
     l.valorVazio = false;
     l.baseVazia = false;
     if (l.referencia.isEmpty())
@@ -323,11 +346,22 @@ void MotorCalculo::Estado::postarPendentes()
 Status MotorCalculo::Estado::gravarLinhas()
 {
     postarPendentes();
-    Table *tab = tabelaLinhas();
+    Table *tab = tabelaEscrita();
     if (!tab)
         return {};
     const bool temObsv = tab->findField(campos::Obsv) != nullptr;
-    const auto marcaAtual = atual >= 0 && atual < static_cast<int>(linhas.size()) ? L().marca : tab->bookmark();
+    const auto marcaAtual = bloco ? platform::db::Bookmark()
+        : atual >= 0 && atual < static_cast<int>(linhas.size()) ? L().marca
+                                                                 : tab->bookmark();
+    for (LinhaFolha &l : linhas)
+        if (l.alterada && l.igualAGravada())
+            l.alterada = false;  // refeita igual ao que está gravado: nada a gravar
+    const bool haGravacao = !excluidas.empty()
+        || std::any_of(linhas.begin(), linhas.end(), [](const LinhaFolha &l) { return l.alterada; });
+    if (!haGravacao)
+        return {};
+    // As linhas do funcionário vão juntas; cada uma, inteira.
+    platform::db::Transaction transacao(*tab);
     for (LinhaFolha &l : linhas) {
         if (!l.alterada)
             continue;
@@ -358,6 +392,7 @@ Status MotorCalculo::Estado::gravarLinhas()
             return s;
         }
         l.alterada = false;
+        l.gravada = {l.referencia, l.rotina, l.provDesc, l.obsv, l.valor, l.base, false, false};
     }
     for (const auto &m : excluidas) {
         if (Status s = tab->gotoBookmark(m); !s)
@@ -366,6 +401,9 @@ Status MotorCalculo::Estado::gravarLinhas()
             return s;
     }
     excluidas.clear();
+    if (transacao.isActive())
+        if (Status s = transacao.commit(); !s)
+            return s;
     if (marcaAtual.isValid() && tab->bookmarkValid(marcaAtual))
         platform::logFailure(tab->gotoBookmark(marcaAtual), QStringLiteral("Voltar à verba atual"));
     return {};
@@ -376,7 +414,7 @@ void MotorCalculo::Estado::iniciarOperacao()
     catalogoCarregado = false;
     funcCarregado = false;
     linhasTaxa.clear();
-    valoresAnteriores.clear();
+    cacheSalarios = cacheDependentes = cacheFerias = cachePonto = {};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -396,6 +434,7 @@ void MotorCalculo::Estado::passagem()
     if (motor == Motor::CalcFeri)
         ctx.BaseINSSCompetencia1 = ctx.BaseINSSCompetencia2 = {};
     eventos.clear();
+    eventos.reserve(linhas.size() * 8);
     const bool rescisao = motor == Motor::CalcResc;
 
     auto somar = [this](Moeda &acumulador, int rast, const LinhaFolha &l) {
@@ -508,21 +547,22 @@ void MotorCalculo::Estado::preencherRastreamentos()
 
 QString MotorCalculo::Estado::respostaPonto()
 {
-    Table *p = t.PontoEletronico;
-    if (!p || !p->isActive())
-        return ctx.Resposta;
-    const QString empresa = t.Empresas ? t.Empresas->field(campos::Codigo).asString() : func.empresa;
-    auto achou = p->locate(campos::Competencia_SemAcento + QStringLiteral(";") + campos::CodigoEmpresa
-                               + QStringLiteral(";") + campos::CodigoFuncionario + QStringLiteral(";")
-                               + campos::CodigoEventoVerba,
-                           {competencia(), empresa, func.codigo, L().verba});
-    if (!achou.ok() || !*achou)
-        return ctx.Resposta;
-    auto &q = p->field(campos::QtdeHoras);
-    if (q.isNull())
-        return ctx.Resposta;
-    const QString texto = q.asString();
-    return texto == QStringLiteral("000") ? ctx.Resposta : texto;
+    const QString empresa = t.Empresas && t.Empresas->isActive() && !t.Empresas->isEmpty()
+        ? t.Empresas->field(campos::Codigo).asString()
+        : func.empresa;
+    const auto &ponto = linhasDoFuncionario(cachePonto, t.PontoEletronico, campos::CodigoFuncionario,
+                                            {campos::Competencia_SemAcento, campos::CodigoEmpresa,
+                                             campos::CodigoEventoVerba, campos::QtdeHoras},
+                                            func.codigo);
+    for (const QVariantList &p : ponto) {
+        if (p[0].toString() != competencia() || p[1].toString() != empresa || p[2].toString() != L().verba)
+            continue;
+        if (!p[3].isValid())
+            return ctx.Resposta;
+        const QString texto = TextoNumero(p[3].toDouble());
+        return texto == QStringLiteral("000") ? ctx.Resposta : texto;
+    }
+    return ctx.Resposta;
 }
 
 Status MotorCalculo::Estado::despachar()
@@ -620,6 +660,12 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
     if (linhas.empty() && janela.LancarVerbas) {
         if (Status s = janela.LancarVerbas(); !s)
             return s;
+        if (bloco) {
+            // As linhas que a janela acabou de lançar: lidas de novo do arquivo.
+            bloco.reset();
+            if (Status s = lerEmBloco(); !s)
+                return s;
+        }
         if (Status s = carregarLinhas(); !s)
             return s;
     }
@@ -629,7 +675,7 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
         ctx.ValorSalarioFamilia = {};
     if (zera)
         for (LinhaFolha &l : linhas) {
-            valoresAnteriores.insert(l.id, l.valor);
+            l.valorAnterior = l.valor;
             if (l.valor != Moeda() || l.base != Moeda() || l.valorVazio || l.baseVazia) {
                 l.valor = l.base = {};
                 l.valorVazio = l.baseVazia = false;
@@ -677,6 +723,67 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
     return gravarLinhas();
 }
 
+Status MotorCalculo::Estado::lerEmBloco()
+{
+    Table *tab = tabelaLinhas();
+    if (!tab || !tab->isActive() || tab->masterSource() != t.Func)
+        return {};
+    if (tab->isEditing())
+        if (Status s = tab->post(); !s)
+            return s;
+    LinhasEmBloco b;
+    b.tabela = std::make_unique<Table>(&tab->session());
+    b.tabela->setDatabaseName(tab->databaseName());
+    b.tabela->setTableName(tab->tableName());
+    if (Status s = b.tabela->open(); !s)
+        return s;
+    if (!tab->indexName().isEmpty())
+        if (Status s = b.tabela->setIndexName(tab->indexName()); !s)
+            return s;
+    if (tab->isFiltered() && !tab->filter().isEmpty()) {
+        if (Status s = b.tabela->setFilter(tab->filter()); !s)
+            return s;
+        if (Status s = b.tabela->setFiltered(true); !s)
+            return s;
+    }
+    // Só as linhas da competência da janela (e, na semanal, do intervalo atual),
+    // qualquer que seja o filtro da tabela da janela.
+    QString diaInic, diaFinl;
+    if (motor == Motor::CalcVrbM) {
+        diaInic = t.PagC->field(campos::DiaInic).asString();
+        diaFinl = t.PagC->field(campos::DiaFinl).asString();
+    }
+    auto indice = [&](const QString &nome) {
+        platform::db::Field *f = b.tabela->findField(nome);
+        return f ? f->index() : -1;
+    };
+    const int iFunc = indice(campos::Codigo_do_funcionario_SemAcento), iComp = indice(campos::Competencia_SemAcento),
+              iIni = indice(campos::DiaInic), iFin = indice(campos::DiaFinl);
+    if (iFunc < 0 || iComp < 0)
+        return {};
+    std::vector<platform::db::Dataset::Row> lote;
+    platform::db::Dataset::Row ultima;
+    bool temUltima = false;
+    for (;;) {
+        lote.clear();
+        if (Status s = b.tabela->readAhead(temUltima ? &ultima : nullptr, 4096, lote); !s)
+            return s;
+        for (auto &r : lote) {
+            const bool daCompetencia = r.values[iComp].toString() == competencia();
+            const bool doIntervalo = motor != Motor::CalcVrbM || iIni < 0 || iFin < 0
+                || (r.values[iIni].toString() >= diaInic && r.values[iFin].toString() <= diaFinl);
+            if (daCompetencia && doIntervalo)
+                b.porFuncionario[r.values[iFunc].toString()].push_back(r);
+        }
+        if (lote.size() < 4096)
+            break;
+        ultima = lote.back();
+        temUltima = true;
+    }
+    bloco = std::move(b);
+    return {};
+}
+
 // ---------------------------------------------------------------------------------------
 // MotorCalculo
 
@@ -688,6 +795,16 @@ MotorCalculo::MotorCalculo(Motor motor, ContextoCalculo &contexto, const Tabelas
 
 MotorCalculo::~MotorCalculo() = default;
 
+bool MotorCalculo::LocalizarVerba()
+{
+    Estado &e = *m_e;
+    Table *linhas = e.tabelaLinhas();
+    if (!e.t.Verbas || !linhas || !linhas->isActive() || linhas->isEmpty())
+        return false;
+    auto r = e.t.Verbas->locate(campos::Codigo_SemAcento, {linhas->field(campos::Codigo_da_verba_SemAcento).asString()});
+    return r.ok() && *r;
+}
+
 Status MotorCalculo::RecalcularVerba()
 {
     Estado &e = *m_e;
@@ -696,6 +813,9 @@ Status MotorCalculo::RecalcularVerba()
         e.ui.informar(QStringLiteral("Primeiramente, informe o intervalo de dias."));
         return platform::ui::silentAbort();
     }
+    if (m_motor == Motor::CalcVrbM && e.t.PagC->isEditing())
+        if (Status s = e.t.PagC->post(); !s)
+            return s;
     if (Status s = e.carregarCatalogo(); !s)
         return s;
     if (Status s = e.carregarFuncionario(); !s)
@@ -723,18 +843,44 @@ Status MotorCalculo::RecalcularVerbas()
         return s;
     const bool varios = e.janela.ProcessamentoAutomatico && (m_motor == Motor::CalcVerb || m_motor == Motor::CalcVrbM)
         && e.t.Func && e.t.Func->isActive();
+    // Vários funcionários: as linhas de todos lidas de uma vez, e as linhas da janela
+    // só voltam a seguir o funcionário no fim.
+    struct Bloco {
+        Estado &e;
+        bool ligado = false;
+        ~Bloco()
+        {
+            if (!ligado)
+                return;
+            e.bloco.reset();
+            e.t.Func->enableControls();
+            if (Table *tab = e.tabelaLinhas())
+                platform::logFailure(tab->refresh(), QStringLiteral("Reler as linhas da folha"));
+        }
+    } emBloco{e};
+    if (varios) {
+        if (Status s = e.lerEmBloco(); !s)
+            return s;
+        if (e.bloco) {
+            e.t.Func->disableControls();
+            emBloco.ligado = true;
+        }
+    }
     for (;;) {
         bool parar = false;
         Status s = e.recalcularFuncionario(parar);
-        e.preencherRastreamentos();
+        if (!s || parar || !varios)
+            e.preencherRastreamentos();  // os rastreamentos da última passagem
         if (!s)
             return s;
         if (parar || !varios)
             break;
         if (Status n = e.t.Func->next(); !n)
             return n;
-        if (e.t.Func->eof())
+        if (e.t.Func->eof()) {
+            e.preencherRastreamentos();
             break;
+        }
     }
     return {};
 }
@@ -769,6 +915,7 @@ platform::Result<bool> MotorCalculo::Referencia(const QString &codigo)
     const auto copia = e.linhas;
     try {
         e.passagem();
+        e.textos(TextoPadraoPergunta(), QStringLiteral("Informação"));
         QString proposta;
         e.referencia(codigo, proposta);
         e.ctx.Resposta = proposta;
@@ -779,6 +926,9 @@ platform::Result<bool> MotorCalculo::Referencia(const QString &codigo)
     e.preencherRastreamentos();
     if (Status s = e.gravarLinhas(); !s)
         return s.error();
+    // O passo de cálculo que vier em seguida usa as bases como esta referência as
+    // deixou (o INSS pode ter reduzido a sua), sem nova passagem.
+    m_referenciaDaLinha = e.L().id;
     return true;
 }
 
@@ -797,8 +947,13 @@ platform::Result<bool> MotorCalculo::Calcular(const QString &codigo)
     if (e.linhas.empty() || !e.L().item)
         return false;
     const auto copia = e.linhas;
+    const bool aposReferencia = m_referenciaDaLinha == e.L().id;
+    m_referenciaDaLinha = -1;
     try {
-        e.passagem();
+        if (aposReferencia)
+            e.postarPendentes();
+        else
+            e.passagem();
         e.calcular(codigo);
     } catch (const FalhaPasso &f) {
         e.linhas = copia;

@@ -105,7 +105,21 @@ struct LinhaFolha {
     bool valorVazio = false, baseVazia = false;
     const ItemVerba *item = nullptr;  ///< nulo: a verba não está no cadastro
     bool emEdicao = false;            ///< escrita desde a última gravação
-    bool alterada = false;            ///< difere do que está na tabela
+    bool alterada = false;            ///< pode diferir do que está na tabela
+    /// O valor antes de "Recalcular verb&as" zerar a linha (um valor digitado ou uma média).
+    std::optional<Moeda> valorAnterior;
+    /// Os campos como estão na tabela (para não regravar uma linha igual).
+    struct Gravada {
+        QString referencia, rotina, provDesc, obsv;
+        Moeda valor, base;
+        bool valorVazio = false, baseVazia = false;
+    } gravada;
+    bool igualAGravada() const
+    {
+        return !valorVazio && !baseVazia && !gravada.valorVazio && !gravada.baseVazia
+            && referencia == gravada.referencia && rotina == gravada.rotina && provDesc == gravada.provDesc
+            && obsv == gravada.obsv && valor == gravada.valor && base == gravada.base;
+    }
 };
 
 class MotorCalculo {
@@ -123,6 +137,10 @@ public:
     /// automático, também as dos funcionários seguintes), na ordem da tabela.
     platform::Status RecalcularVerbas();
 
+    /// Posiciona o cadastro de verbas na verba da linha atual; false (o cadastro fica
+    /// onde estava) quando a verba não está cadastrada.
+    bool LocalizarVerba();
+
     /// A passagem dos reservatórios sobre as linhas do funcionário, parada na linha
     /// atual; deixa os acumuladores e os rastreamentos no contexto.
     platform::Status AcumularReservatorios();
@@ -131,6 +149,8 @@ public:
     /// tem passo de referência para a rotina.
     platform::Result<bool> Referencia(const QString &codigo);
     /// O passo de cálculo da rotina `codigo` na linha atual, com a Resposta do contexto.
+    /// Logo depois de Referencia() na mesma linha, sem nova passagem: o cálculo usa as
+    /// bases como a referência as deixou.
     platform::Result<bool> Calcular(const QString &codigo);
 
     /// Os passos que o motor tem para uma rotina.
@@ -152,6 +172,7 @@ public:
 
 private:
     std::unique_ptr<Estado> m_e;
+    qint64 m_referenciaDaLinha = -1;
     Motor m_motor;
 };
 

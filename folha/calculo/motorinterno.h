@@ -44,10 +44,19 @@ public:
     std::optional<double> salarioCompetencia;
     std::vector<LinhaFolha> linhas;
     std::vector<platform::db::Bookmark> excluidas;
-    /// O valor de cada linha antes de "Recalcular verb&as" zerá-la, pelo ID.
-    QHash<qint64, Moeda> valoresAnteriores;
     int atual = -1;
     QHash<QString, platform::db::Dataset::Row> linhasTaxa;  // tabela|competência → linha
+    /// As linhas de uma tabela agrupadas pelo funcionário, lidas uma vez por operação
+    /// (histórico de salários, dependentes, férias, ponto): os valores dos campos
+    /// pedidos, na ordem da tabela.
+    struct PorFuncionario {
+        bool carregado = false;
+        QHash<QString, std::vector<QVariantList>> linhas;
+    };
+    PorFuncionario cacheSalarios, cacheDependentes, cacheFerias, cachePonto;
+    const std::vector<QVariantList> &linhasDoFuncionario(PorFuncionario &cache, platform::db::Table *tabela,
+                                                         const QString &campoFuncionario, const QStringList &campos,
+                                                         const QString &chave);
     struct EventoRastreamento {
         int rastreamento;
         bool soma;
@@ -56,6 +65,16 @@ public:
     std::vector<EventoRastreamento> eventos;
 
     platform::db::Table *tabelaLinhas() const;
+    /// "Recalcular verb&as" de vários funcionários: as linhas da competência lidas de
+    /// uma vez numa tabela própria sobre o mesmo arquivo, por funcionário, e gravadas
+    /// por ela; o cadastro de funcionários anda sem que as linhas da janela o sigam.
+    struct LinhasEmBloco {
+        std::unique_ptr<platform::db::Table> tabela;
+        QHash<QString, std::vector<platform::db::Dataset::Row>> porFuncionario;
+    };
+    std::optional<LinhasEmBloco> bloco;
+    platform::Status lerEmBloco();
+    platform::db::Table *tabelaEscrita() const { return bloco ? bloco->tabela.get() : tabelaLinhas(); }
     QString competencia() const { return janela.PanelCompetencia; }
 
     // --- carga e gravação -------------------------------------------------------------

@@ -30,6 +30,10 @@ inline Moeda MoedaDe(double valor) { return Moeda::fromDoubleHalfEven(valor); }
 /// O formato "0.00" lido de volta: centavos inteiros, o meio centavo ao centavo par
 /// (0,125 dá 0,12; 0,135 dá 0,14; -2,345 dá -2,34).
 inline Moeda ArredondarDuasCasas(Moeda valor) { return valor.roundedHalfEven(2); }
+/// A gravação de uma linha de folha (a regra do ZerarCampos da folha): centavos
+/// inteiros, o meio centavo para longe do zero (0,125 dá 0,13; -2,345 dá -2,35).
+/// É outra regra que a do formato "0.00" dos passos de cálculo, acima.
+inline Moeda ArredondarGravacao(Moeda valor) { return valor.roundedHalfUp(2); }
 /// O arredondamento a um número inteiro do cálculo dos meses: o meio ao par.
 double ArredondarInteiroPar(double valor);
 

@@ -339,34 +339,27 @@ QString MotorCalculo::Estado::ref00()
     auto compDe = [](QDate d) {
         return QStringLiteral("%1/%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year() % 100, 2, 10, QLatin1Char('0'));
     };
-    if (t.CFerias && t.CFerias->isActive()) {
-        Table &f = *t.CFerias;
-        const auto marca = f.bookmark();
-        for (platform::Status s = f.first(); s && !f.eof(); s = f.next()) {
-            if (f.field(campos::Codigo_do_Funcionario).asString() != func.codigo)
-                continue;
-            const QDate de = f.field(campos::PGDE).asDate(), a = f.field(campos::PGA).asDate();
-            if (!de.isValid() || !a.isValid())
-                continue;
-            const bool deNaComp = compDe(de) == comp, aNaComp = compDe(a) == comp;
-            if (deNaComp && !aNaComp) {
+    for (const QVariantList &ferias : linhasDoFuncionario(cacheFerias, t.CFerias, campos::Codigo_do_Funcionario,
+                                                          {campos::PGDE, campos::PGA}, func.codigo)) {
+        const QDate de = ferias[0].toDate(), a = ferias[1].toDate();
+        if (!de.isValid() || !a.isValid())
+            continue;
+        const bool deNaComp = compDe(de) == comp, aNaComp = compDe(a) == comp;
+        if (deNaComp && !aNaComp) {
+            fim = de.addDays(-1);
+        } else if (aNaComp && !deNaComp) {
+            inicio = a.addDays(1);
+        } else if (deNaComp && aNaComp) {
+            if (a >= ultimo)
                 fim = de.addDays(-1);
-            } else if (aNaComp && !deNaComp) {
+            else
                 inicio = a.addDays(1);
-            } else if (deNaComp && aNaComp) {
-                if (a >= ultimo)
-                    fim = de.addDays(-1);
-                else
-                    inicio = a.addDays(1);
-            } else {
-                continue;
-            }
-            corte = true;
-            pgde = de.toString(QStringLiteral("dd/MM/yyyy"));
-            pga = a.toString(QStringLiteral("dd/MM/yyyy"));
+        } else {
+            continue;
         }
-        if (marca.isValid())
-            platform::logFailure(f.gotoBookmark(marca), QStringLiteral("Voltar às férias atuais"));
+        corte = true;
+        pgde = de.toString(QStringLiteral("dd/MM/yyyy"));
+        pga = a.toString(QStringLiteral("dd/MM/yyyy"));
     }
     if (motor == Motor::CalcVrbM) {
         // Na semanal as férias só mudam o lembrete; a proposta é o intervalo.
@@ -426,7 +419,7 @@ QString MotorCalculo::Estado::ref01()
     textos(QStringLiteral("Verba: "), QStringLiteral("Informações em reais - R$"));
     // O valor que a linha tinha antes do recálculo zerá-la: um valor digitado ou uma
     // média não se perdem ao recalcular.
-    const Moeda anterior = valoresAnteriores.value(L().id, L().valor);
+    const Moeda anterior = L().valorAnterior.value_or(L().valor);
     if (motor == Motor::CalcVerb || motor == Motor::CalcVrbM)
         return TextoNumero(anterior);
     return anterior == Moeda() ? QString() : TextoNumero(anterior);

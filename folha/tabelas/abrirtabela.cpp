@@ -3,6 +3,7 @@
 #include "folha/tabelas/abrirtabela.h"
 
 #include "common/tabelas/nomearquivo.h"
+#include "common/tabelas/reparotabela.h"
 #include "platform/db/errors.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -14,17 +15,6 @@ namespace folha::tabelas {
 
 using platform::Status;
 
-namespace {
-
-/// Falha de abertura que aponta um índice danificado ou ausente.
-bool falhaDeIndice(const platform::Error &erro)
-{
-    return platform::db::isError(erro, platform::db::DbErrorCode::IndexNotFound)
-           || erro.message.contains(QStringLiteral("index")) || erro.message.contains(QStringLiteral("INDEX"))
-           || erro.message.contains(QStringLiteral("Index"));
-}
-
-} // namespace
 
 AberturaTabelas::AberturaTabelas(common::Interacao &ui, CriacaoTabelas &criacao, PastasFolha pastas,
                                  std::function<EmpresaFolha()> empresaAtual, std::function<Status()> ativarTabelas)
@@ -101,7 +91,7 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
     if (primeira)
         return {};
     bool repetiu = false;
-    if (falhaDeIndice(primeira.error())) {
+    if (common::tabelas::ErroDeIndice(primeira.error())) {
         if (pedido.tabelaEmpresa)
             m_ui.informar(QStringLiteral("O sistema irá  reindexar os índices\r   da empresa selecionada apenas.  \r"
                                          "É necessário que ele esteja fechado\r     nos outros micros da rede.    \r"

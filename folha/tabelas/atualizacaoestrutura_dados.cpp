@@ -85,7 +85,7 @@ constexpr PassoAtualizacao pCTRCED[] = {
 };
 constexpr PassoAtualizacao pCONTADOR[] = {
     // A senha do contabilista não fica numa tabela que todas as estações leem.
-    {Remover, "", folha::campos::Senha, Nenhuma, 0},
+    {Alter, "DROP Senha", "", CampoApagado, 0},
 };
 } // namespace
 

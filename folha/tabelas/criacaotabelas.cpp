@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/codigoservico.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
@@ -12,6 +13,7 @@
 #include "platform/errors/logfailure.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -250,7 +252,13 @@ Status CriacaoTabelas::ForcarCriacaoTabela()
         return abortError();
     const auto codigoSeguranca =
         m_ui.perguntar(QStringLiteral("Pergunte ao Consultor Vorn"), QStringLiteral("Informe o código de segurança:"));
-    if (!codigoSeguranca || !m_ganchos.conferirCodigoSeguranca || !m_ganchos.conferirCodigoSeguranca(*codigoSeguranca))
+    if (!codigoSeguranca)
+        return abortError();
+    const bool codigoCerto = m_ganchos.conferirCodigoSeguranca
+                                 ? m_ganchos.conferirCodigoSeguranca(*codigoSeguranca)
+                                 : common::tabelas::ConferirCodigoServico(kSecaoSuporteFolha, *codigoSeguranca,
+                                                                          QStringLiteral("Sobrescrever tabela"));
+    if (!codigoCerto)
         return abortError();
     const auto escolhida = m_ui.escolherPasta(QStringLiteral("Selecione o diretório:"), m_pastas.instalacao);
     if (!escolhida || escolhida->isEmpty())
@@ -287,7 +295,17 @@ Status CriacaoTabelas::ForcarCriacaoTabela()
                                        QStringLiteral("Tabela desconhecida: ") + nome));
     } else {
         CarregarEstrutura(nome + QStringLiteral(".DB"));
-        CriarTabela(QDir(pasta).filePath(arquivo->toUpper()));
+        const platform::db::TableFile alvo(pasta, arquivo->toUpper());
+        // O arquivo substituído fica guardado ao lado, para voltar atrás.
+        if (alvo.exists()) {
+            const QString guardado = alvo.path() + QStringLiteral(".anterior");
+            QFile::remove(guardado);
+            if (!QFile::copy(alvo.path(), guardado)) {
+                m_ui.informar(TextoErroCriacao(alvo.path(), QStringLiteral("Não foi possível guardar o arquivo anterior.")));
+                return abortError();
+            }
+        }
+        CriarTabela(alvo.path());
     }
     if (m_ganchos.ativarTabelasSistema)
         platform::logFailure(m_ganchos.ativarTabelasSistema(), u"Criação de tabelas: reabertura das tabelas do sistema");

@@ -14,6 +14,10 @@
 
 namespace folha::tabelas {
 
+/// A seção da configuração da máquina com a chave do escritório ("ChaveSite") para o
+/// código de serviço da folha.
+inline constexpr QStringView kSecaoSuporteFolha = u"Software\\Vorn\\DP\\Suporte";
+
 /// As pastas das tabelas da folha, como caminhos do sistema.
 struct PastasFolha {
     QString instalacao;  ///< a pasta de instalação (apelido JubFolha1)
@@ -30,7 +34,8 @@ struct GanchosCriacao {
     /// O código da empresa atual e o reposicionamento nela.
     std::function<QString()> empresaAtual;
     std::function<void(const QString &)> posicionarEmpresa;
-    /// Confere o código de segurança da recriação forçada; sem ele, nenhum código vale.
+    /// Confere o código de segurança da recriação forçada; sem ele vale o código de
+    /// serviço do dia da folha (common/tabelas/codigoservico.h), com o uso registrado.
     std::function<bool(const QString &)> conferirCodigoSeguranca;
 };
 
@@ -75,6 +80,7 @@ public:
     /// Recriação forçada de um arquivo: confirmação, código de segurança, pasta (a de
     /// instalação, a de dados, a fixa ou a de uma empresa) e nome da tabela, que
     /// precisa estar no catálogo. Desistências terminam com o cancelamento silencioso.
+    /// O arquivo que existia fica copiado ao lado, com ".anterior" no fim do nome.
     platform::Status ForcarCriacaoTabela();
 
     static QString TextoErroCriacao(const QString &caminho, const QString &mensagem);

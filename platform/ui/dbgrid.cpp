@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -187,15 +189,29 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
     selectCurrent(m_model->currentRow());
 }
 
+QStringList DbGrid::columnFields() const
+{
+    QStringList fields;
+    for (int c = 0; m_model && c < m_model->columnCount(); ++c)
+        fields << m_model->column(c).field;
+    return fields;
+}
+
 void DbGrid::fitColumns()
 {
-    // Once per column set, when the fields are known: later resizes by the user stay.
-    if (m_fitted || !m_model || m_model->columnCount() == 0)
+    // Once per column set, when the fields are known: later resizes by the user stay
+    // until the columns change (a query reopened with another statement).
+    if (!m_model || m_model->columnCount() == 0)
+        return;
+    const QStringList fields = columnFields();
+    if (m_fitted && fields == m_fittedFields)
         return;
     DataSource *source = m_model->dataSource();
     db::Dataset *ds = source ? source->dataset() : nullptr;
     if (!ds || !ds->isActive())
         return;
+    // The font the grid will show: a class or style font comes with the polish.
+    ensurePolished();
     const QFontMetrics digits(font());
     const QFontMetrics titles(horizontalHeader()->font());
     const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
@@ -210,6 +226,25 @@ void DbGrid::fitColumns()
         horizontalHeader()->resizeSection(c, width + padding);
     }
     m_fitted = true;
+    m_fittedFields = fields;
+    updateGeometry();
+}
+
+QSize DbGrid::sizeHint() const
+{
+    // Wide enough for every column as fitted, so a window laid out around the grid
+    // shows them whole; at most the screen's width.
+    QSize hint = QTableView::sizeHint();
+    if (!m_model || m_model->columnCount() == 0)
+        return hint;
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    if (const QScreen *s = screen())
+        width = std::min(width, s->availableGeometry().width() - 40);
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
 }
 
 void DbGrid::setReadOnly(bool on)

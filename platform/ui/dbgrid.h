@@ -22,7 +22,8 @@
 //     edits in a drop-down; a button column shows an ellipsis in its editor (also
 //     Ctrl+Enter), reported by editButtonClicked().
 // A column's title is the field's label and its width the field's display width
-// (in digits, or the title's width when wider), set once the fields are known; a
+// (in digits, or the title's width when wider), set once the fields are known and
+// again when the columns change; the grid asks for the width of all its columns; a
 // cell editor of a masked field takes only what the mask allows.
 // What is typed in an open editor goes into the field before the dataset posts,
 // whoever asks for the post (a navigator button, a menu shortcut).
@@ -52,6 +53,9 @@ public:
     /// The editor open on a cell, or null.
     QWidget *cellEditor() const { return m_editor; }
 
+    /// Wide enough for every visible column at its width (at most the screen's).
+    QSize sizeHint() const override;
+
 signals:
     /// The ellipsis button of the column on `field` was pressed (or Ctrl+Enter); the
     /// cell's typed text has gone into the field and the editor is closed.
@@ -67,6 +71,7 @@ private:
     void selectCurrent(int row);
     /// Sizes the columns to their fields' display widths (once per column set).
     void fitColumns();
+    QStringList columnFields() const;
     void userMoved(const QModelIndex &current);
     /// The delegate opened `editor` on `index`.
     void editorOpened(QWidget *editor, const QModelIndex &index);
@@ -89,6 +94,7 @@ private:
     QPointer<QWidget> m_refused;  // the editor whose text the field refused
     bool m_storing = false;
     bool m_fitted = false;
+    QStringList m_fittedFields;  // the column set the widths were fitted for
 };
 
 } // namespace platform::ui

@@ -410,10 +410,11 @@ TEST(CatalogoFolha, OndeFicamAsTabelas)
                                      "GRFC_R45.DB"}));
 }
 
-TEST(CatalogoFolha, OFiscalAbreSoEmpresasMunicipiosEListagemDeMenu)
+TEST(CatalogoFolha, OFiscalAbreEmpresasMunicipiosListagemDeMenuEAFolhaDosSocios)
 {
+    // O fechamento mensal do fiscal soma o pró-labore e os autônomos da folha.
     EXPECT_EQ(TabelasFolhaComMarca(common::tabelas::AbertaPeloFiscal),
-              (std::set<std::string>{"EMPRESAS.DB", "MUNIC.DB", "RLTRTXT.DB"}));
+              (std::set<std::string>{"EMPRESAS.DB", "FOLHPROL.DB", "FOLHSERV.DB", "MUNIC.DB", "RLTRTXT.DB"}));
 }
 
 TEST(CatalogoFolha, NomesSemDistincaoDeCaixaENomesAusentes)

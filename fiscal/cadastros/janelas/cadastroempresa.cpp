@@ -116,32 +116,25 @@ private:
     bool m_editavel = false;
 };
 
-// O campo do código: editável só enquanto a janela o libera (numa inclusão).
+// O campo do código: editável só enquanto a empresa está sendo incluída. Mudar o
+// código de uma empresa gravada separaria dela os seus arquivos, que levam o código
+// no nome; por isso o estado vem do próprio cadastro, e uma inclusão cancelada, uma
+// gravação ou uma edição devolvem o campo à leitura.
 class CampoCodigo : public DbLineEdit {
 public:
     using DbLineEdit::DbLineEdit;
-    void liberar(bool liberado)
-    {
-        m_liberado = liberado;
-        setEditAllowed(m_podeEditar);
-    }
 
 protected:
     void setEditAllowed(bool editavel) override
     {
-        m_podeEditar = editavel;
-        setReadOnly(!editavel || !m_liberado);
-        setBackgroundRole(m_liberado ? QPalette::Base : QPalette::Button);
-        setAutoFillBackground(true);
+        const platform::db::Dataset *ds = dataSource() ? dataSource()->dataset() : nullptr;
+        const bool incluindo = ds && ds->state() == platform::db::DatasetState::Insert;
+        setReadOnly(!editavel || !incluindo);
         QPalette p = palette();
-        p.setColor(QPalette::Base, m_liberado ? QApplication::palette().color(QPalette::Base)
-                                              : QApplication::palette().color(QPalette::Button));
+        p.setColor(QPalette::Base, QApplication::palette().color(incluindo ? QPalette::Base : QPalette::Button));
         setPalette(p);
+        setAutoFillBackground(true);
     }
-
-private:
-    bool m_liberado = false;
-    bool m_podeEditar = false;
 };
 
 // Um campo mostrado e preenchido só pelo seu diálogo.
@@ -199,8 +192,10 @@ std::vector<Secao> secoesDaPagina(int pagina)
             {"Data Insc. Junta", fiscal::campos::Data_de_reg_na_Junta, Tipo::Data},
             {fiscal::campos::Capital_Nominal, fiscal::campos::Capital_Nominal, Tipo::Moeda},
             {fiscal::campos::Capital_Integralizado, fiscal::campos::Capital_Integralizado, Tipo::Moeda},
-            {fiscal::campos::Descricao_do_porte, fiscal::campos::Descricao_do_porte, Tipo::Leitura, "TPorte"},
+            // O porte, que leva à página seguinte ao sair, é o último campo da página:
+            // o Tab segue a tela de cima para baixo.
             {"CNAE Ant.", fiscal::campos::CNAE},
+            {fiscal::campos::Descricao_do_porte, fiscal::campos::Descricao_do_porte, Tipo::Leitura, "TPorte"},
         }}};
     case 1:
         return {
@@ -499,11 +494,6 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
     if (pagina == 0) {
         // A razão social tem no F2 o seletor de empresa.
         m_botaoDoControle.insert(m_controles.value(fiscal::campos::Razao_Social), m_botaoPesquisa);
-        auto *folha = botaoSemPadrao(QStringLiteral("VornFolha"), conteudo);
-        folha->setObjectName(QStringLiteral("BttnVornFolha"));
-        connect(folha, &QPushButton::clicked, this,
-                [this] { platform::ui::runCommand(this, [this] { return BttnVornFolhaClick(); }); });
-        layout->addWidget(folha, 0, Qt::AlignLeft);
     }
     if (pagina == 2) {
         QWidget *regime = m_controles.value(fiscal::campos::Regime);
@@ -612,7 +602,14 @@ void TCadastraEmpresa::montarCampo(const DefCampoEmpresa &c, QWidget *quadro, QF
     m_controles.insert(campo, w);
 
     QAbstractButton *botao = nullptr;
-    if (campo == fiscal::campos::SN_AnexoPrincipal) {
+    if (campo == fiscal::campos::CNAE) {
+        // A cópia para a folha fica ao lado do CNAE antigo, antes do porte no Tab.
+        auto *folha = botaoSemPadrao(QStringLiteral("VornFolha"), pai);
+        folha->setObjectName(QStringLiteral("BttnVornFolha"));
+        connect(folha, &QPushButton::clicked, this,
+                [this] { platform::ui::runCommand(this, [this] { return BttnVornFolhaClick(); }); });
+        botao = folha;
+    } else if (campo == fiscal::campos::SN_AnexoPrincipal) {
         auto *anexo = botaoSemPadrao(QStringLiteral("..."), pai);
         anexo->setObjectName(QStringLiteral("Button1"));
         connect(anexo, &QPushButton::clicked, this,
@@ -703,28 +700,32 @@ void TCadastraEmpresa::ligarCodigo()
             if (!existe)
                 return existe.error();
             if (*existe) {
-                platform::ui::showPlain(this, cadastros::MensagemCodigoJaExistente());
-                saida.keepFocus();
+                // Uma vez por código digitado: sair de novo com o mesmo código não
+                // repete o aviso (a gravação ainda o recusa). O foco volta com o
+                // código selecionado, e o que já foi digitado nos outros campos fica.
+                if (codigo.compare(m_codigoAvisado, Qt::CaseInsensitive) != 0) {
+                    m_codigoAvisado = codigo;
+                    platform::ui::showPlain(this, cadastros::MensagemCodigoJaExistente());
+                    saida.keepFocus();
+                    QTimer::singleShot(0, m_codigo, [this] { m_codigo->selectAll(); });
+                }
             }
         }
         return {};
     });
 }
 
-void TCadastraEmpresa::liberarCodigo(bool liberado) { static_cast<CampoCodigo *>(m_codigo)->liberar(liberado); }
-
 platform::Status TCadastraEmpresa::DBNavigator1BeforeAction(Action acao)
 {
     // Neste cadastro o navegador não pergunta nada; a exclusão pergunta no módulo de dados.
     QWidget *razao = m_controles.value(fiscal::campos::Razao_Social);
     switch (acao) {
+    case Action::Insert: m_codigoAvisado.clear(); break;
     case Action::Edit:
     case Action::Post:
-        liberarCodigo(false);
         if (razao && razao->isVisible())
             razao->setFocus();
         break;
-    case Action::Insert: liberarCodigo(true); break;
     default: break;
     }
     return {};

@@ -112,7 +112,6 @@ private:
     void mostrarMenuContexto(const QPoint &onde);
     void ligarCodigo();
     void atualizarRodape();
-    void liberarCodigo(bool liberado);
     platform::Status escolher(const QString &dialogo);
     platform::Status pesquisarMunicipio();
 
@@ -134,6 +133,8 @@ private:
     QHash<QString, QWidget *> m_controles;
     QHash<QString, QToolButton *> m_botoes;
     QHash<QWidget *, QToolButton *> m_botaoDoControle;
+    /// O código repetido já avisado ao sair do campo nesta inclusão.
+    QString m_codigoAvisado;
 };
 
 /// O comando do menu "&Empresas  (Contribuintes)" e do botão "Cadastro de Empresas":

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fiscal::janelas {
 
 TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empresas, std::function<bool()> fixar)
@@ -64,7 +66,8 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
     m_timer->setSingleShot(true);
     m_timer->setInterval(kConfirmacaoAutomaticaMs);
     connect(m_timer, &QTimer::timeout, this, [this] { TimerCursorTimer(); });
-    resize(640, 420);
+    // Larga o bastante para as quatro colunas inteiras.
+    resize(std::max(640, sizeHint().width()), 420);
 }
 
 void TPesquisaEmpresa::showEvent(QShowEvent *evento)

@@ -1,6 +1,7 @@
 // A janela do SINTEGRA.
 #include "fiscal/declaracoes/janelas/janelasintegra.h"
 
+#include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -69,6 +70,10 @@ TSintegra::TSintegra(QWidget *parent, ServicosSintegra servicos) : QDialog(paren
     ld->addWidget(new QLabel(QStringLiteral("Final"), grupoDatas));
     ld->addWidget(EditDataFinal);
     ld->addStretch();
+    CkBxNFP = new QCheckBox(QStringLiteral("NF Eletrônica"), grupoDatas);
+    ld->addWidget(CkBxNFP);
+    CkBxSAPI = new QCheckBox(QStringLiteral("SAPI/MG"), grupoDatas);
+    ld->addWidget(CkBxSAPI);
     raiz->addWidget(grupoDatas);
 
     auto *grupoNat = new QGroupBox(QStringLiteral(" Descrição do Código da Natureza das Operações "), this);
@@ -138,6 +143,16 @@ TSintegra::TSintegra(QWidget *parent, ServicosSintegra servicos) : QDialog(paren
     ProgressBar1->setValue(0);
     raiz->addWidget(ProgressBar1);
 
+    connect(CkBxNFP, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado) {
+            CkBxSAPI->setChecked(false);
+            CkBxExptRgtr54e75->setChecked(true);
+        }
+    });
+    connect(CkBxSAPI, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado)
+            CkBxNFP->setChecked(false);
+    });
     connect(CkBxExptRgtr74, &QCheckBox::toggled, this, [this](bool marcado) {
         RdBttnAnoAtual->setVisible(marcado);
         RdBttnAnoAnterior->setVisible(marcado);
@@ -165,6 +180,9 @@ void TSintegra::mostrarEmpresa()
 
 void TSintegra::aplicarEstadoDaEmpresa()
 {
+    CkBxSAPI->setVisible(m_s.ufEmpresa == u"MG");
+    if (m_s.ufEmpresa != u"MG")
+        CkBxSAPI->setChecked(false);
     const bool ms = m_s.ufEmpresa == u"MS";
     for (QCheckBox *c : {CkBx88EC, CkBx88SF, CkBx88SME, CkBx88SMS}) {
         c->setChecked(ms);
@@ -211,6 +229,7 @@ bool TSintegra::ExportarClick()
     o.itens54e75 = CkBxExptRgtr54e75->isChecked();
     o.registro74 = CkBxExptRgtr74->isChecked();
     o.registros88 = CkBxExportarRegistro88->isChecked();
+    o.sapi = CkBxSAPI->isChecked();
     o.reg88EC = CkBx88EC->isChecked();
     o.reg88SF = CkBx88SF->isChecked();
     o.reg88SME = CkBx88SME->isChecked();
@@ -242,6 +261,9 @@ bool TSintegra::ExportarClick()
         return false;
     }
 
+    if (CkBxNFP->isChecked())
+        return exportarNFP(*opcoes);
+
     ProgressBar1->setValue(20);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto arquivo = m_s.exportar(*opcoes, RdBttnAnoAnterior->isChecked());
@@ -249,7 +271,9 @@ bool TSintegra::ExportarClick()
     ProgressBar1->setValue(100);
     if (!arquivo) {
         ProgressBar1->setValue(0);
-        platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
+        // A abertura das tabelas já falou com o usuário.
+        if (!platform::ui::isSilentAbort(arquivo.error()))
+            platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
         return false;
     }
     if (opcoes->registros88 && m_s.ufEmpresa == u"MS") {
@@ -269,6 +293,27 @@ bool TSintegra::ExportarClick()
     const platform::Status gravado = GravarArquivoDeclaracao(*caminho, arquivo->conteudo());
     ProgressBar1->setValue(0);
     if (!gravado) {
+        platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
+        return false;
+    }
+    return true;
+}
+
+bool TSintegra::exportarNFP(const OpcoesSintegra &opcoes)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto arquivo = m_s.exportarNFP ? m_s.exportarNFP(opcoes) : platform::Result<QByteArray>(QByteArray());
+    QApplication::restoreOverrideCursor();
+    if (!arquivo) {
+        if (!platform::ui::isSilentAbort(arquivo.error()))
+            platform::ui::showError(this, MensagemErroExportacao(arquivo.error()));
+        return false;
+    }
+    const QString pasta = m_s.lerConfiguracao ? m_s.lerConfiguracao(QStringLiteral("DirSintegra"), QString()) : QString();
+    const auto caminho = m_s.salvarComo ? m_s.salvarComo(this, pasta, QStringLiteral("NFP.txt")) : std::nullopt;
+    if (!caminho)
+        return false;
+    if (const auto gravado = GravarArquivoDeclaracao(*caminho, *arquivo); !gravado) {
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }

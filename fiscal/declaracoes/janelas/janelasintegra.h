@@ -35,6 +35,8 @@ struct ServicosSintegra {
     std::function<std::optional<QString>(QWidget *, const QString &pasta, const QString &nome)> salvarComo;
     /// Lê e monta o arquivo com as opções; `anoAnterior` escolhe o inventário.
     std::function<platform::Result<ArquivoSintegra>(const OpcoesSintegra &, bool anoAnterior)> exportar;
+    /// Lê e monta o arquivo da Nota Fiscal Paulista ("NF Eletrônica").
+    std::function<platform::Result<QByteArray>(const OpcoesSintegra &)> exportarNFP;
 };
 
 class TSintegra : public QDialog {
@@ -49,6 +51,7 @@ public:
 
     QLineEdit *EditDataInicial = nullptr;
     QLineEdit *EditDataFinal = nullptr;
+    QCheckBox *CkBxNFP = nullptr, *CkBxSAPI = nullptr;
     QRadioButton *RadioButtonTotal = nullptr, *RadioButtonInterest = nullptr;
     QRadioButton *RadioButtonNormal = nullptr, *RadioButtonRetif = nullptr;
     QCheckBox *CkBxExptRgtr54e75 = nullptr, *CkBxExptRgtr74 = nullptr, *CkBxExportarRegistro88 = nullptr;
@@ -62,6 +65,7 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
+    bool exportarNFP(const OpcoesSintegra &opcoes);
     void mostrarEmpresa();
     void aplicarEstadoDaEmpresa();
 

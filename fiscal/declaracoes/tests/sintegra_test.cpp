@@ -3,6 +3,7 @@
 // referência (tests/dados/sintegra_mes.txt), os totais do registro 90 conferidos
 // contra as linhas gravadas, e as falhas que impedem o arquivo.
 #include "fiscal/declaracoes/exportacaosintegra.h"
+#include "fiscal/declaracoes/sintegra.h"
 
 #include "common/tabelas/nomearquivo.h"
 #include "fiscal/tabelas/campos.h"
@@ -411,6 +412,130 @@ TEST_F(SintegraTest, DezTiposDeRegistroCabemNoContadorDoNoventa)
     ASSERT_EQ(arquivo->r90.tamanho(), 2);
     for (const Registro &r : arquivo->r90.linhas())
         EXPECT_EQ(r.linha().back(), '2');
+}
+
+// Até 2002 o arquivo leva só os registros do leiaute antigo, com o CFOP antigo, e os
+// totais contam só as linhas gravadas.
+TEST_F(SintegraTest, ExercicioAte2002SoLevaOsRegistrosDoLeiauteAntigo)
+{
+    documento("ENTR.DB", QDate(2002, 3, 5), "NF", "1", "101", "1.12", 100.0, {{C::Aliquota_do_ICMS, 18.0}});
+    documento("ENTR.DB", QDate(2002, 3, 6), "CTRC", "U", "5001", "1.35", 350.0);
+    incluirEm("RCPE.DB", true,
+              {{C::Data, QDate(2002, 3, 5)},
+               {C::Serie_SemAcento, QStringLiteral("1")},
+               {C::Nota, QStringLiteral("101")},
+               {C::CFOP, QStringLiteral("1.12")},
+               {C::TipoNF, QStringLiteral("1")},
+               {C::CodgItem, QStringLiteral("P001")},
+               {C::EtrdQtdeConv, 1.0}});
+    OpcoesSintegra o = opcoesMarco();
+    o.inicio = QDate(2002, 3, 1);
+    o.fim = QDate(2002, 3, 31);
+    auto arquivo = ExportarSintegra(origem(), o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    const QByteArray c = arquivo->conteudo();
+    const QList<QByteArray> linhas = linhasDoArquivo(c);
+    QByteArrayList tipos;
+    for (const QByteArray &l : linhas)
+        tipos << l.left(2);
+    EXPECT_EQ(tipos, (QByteArrayList{"10", "11", "50", "90"}));
+    EXPECT_EQ(linhas[2].mid(51, 4), QByteArray("0112"));
+    conferirTotais90(c);
+}
+
+// As linhas de Mato Grosso do Sul: uma por caixa marcada, cada uma com 126
+// caracteres mesmo com nome e e-mail maiores que os seus campos.
+TEST(LinhasMatoGrossoDoSulTest, CortadasNaLarguraEContadasNoNoventa)
+{
+    DadosSintegra d;
+    d.empresa.codigo = QStringLiteral("0001");
+    d.empresa.cnpj = QStringLiteral("12345678000190");
+    d.empresa.inscricao = QStringLiteral("28.123.456-7");
+    d.empresa.uf = QStringLiteral("MS");
+    d.contador.nome = QStringLiteral("JOSÉ DA SILVA SAURO PEREIRA DOS SANTOS DE OLIVEIRA E SOUZA");
+    d.contador.cpf = QStringLiteral("123.456.789-09");
+    d.contador.crc = QStringLiteral("1MS-012345/O-7");
+    d.contador.telefone = QStringLiteral("(67) 3333-4444");
+    d.contador.email = QStringLiteral("escritorio.contabil.com.um.endereco.muito.comprido@exemplo.com.br");
+    OpcoesSintegra o;
+    o.inicio = QDate(2010, 3, 1);
+    o.fim = QDate(2010, 3, 31);
+    o.ufArquivo = QStringLiteral("MS");
+    o.registros88 = true;
+    o.reg88EC = o.reg88SF = o.reg88SME = o.reg88SMS = true;
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_TRUE(arquivo.ok());
+    const QList<QByteArray> linhas = linhasDoArquivo(arquivo->conteudo());
+    QByteArrayList codigos;
+    for (const QByteArray &l : linhas) {
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
+        if (l.startsWith("88"))
+            codigos << (l.startsWith("88SM") ? l.left(5) : l.left(4));
+    }
+    EXPECT_EQ(codigos, (QByteArrayList{"88EC", "88SF", "88SME", "88SMS"}));
+    EXPECT_TRUE(linhas[2].startsWith("88ECJOSE DA SILVA SAURO PEREIRA DOS SANTOS 12345678909MS012345O7"))
+        << linhas[2].toStdString();
+    conferirTotais90(arquivo->conteudo());
+
+    o.reg88EC = o.reg88SF = o.reg88SME = o.reg88SMS = false;
+    const auto semLinhas = MontarSintegra(d, o);
+    ASSERT_TRUE(semLinhas.ok());
+    const QList<QByteArray> so = linhasDoArquivo(semLinhas->conteudo());
+    ASSERT_EQ(so.size(), 3);
+    EXPECT_EQ(so[2].mid(30, 20), QByteArray("88000000009900000003"));
+}
+
+// SAPI/MG: o estoque (SP02), as entradas (SP03) e os conhecimentos de transporte
+// das entradas (SP04), com a alíquota interna e a marca de microempresa pelo estado.
+TEST(SapiMinasGeraisTest, EstoqueEntradasETransporte)
+{
+    DadosSintegra d;
+    d.empresa.codigo = QStringLiteral("0001");
+    d.empresa.cnpj = QStringLiteral("12345678000190");
+    d.empresa.inscricao = QStringLiteral("062.123.456/0078");
+    d.empresa.uf = QStringLiteral("MG");
+    d.modelos.insert(QStringLiteral("NF"), ModeloNota{QStringLiteral("01"), QStringLiteral("50")});
+    d.microEmpresas.insert(QStringLiteral("98.765.432/0001-10"), QStringLiteral("1"));
+    const auto entrada = [](const char *uf, const char *especie, const char *nota) {
+        DocumentoLivro e;
+        e.data = QDate(2010, 3, 5);
+        e.especie = QString::fromLatin1(especie);
+        e.serie = QStringLiteral("1");
+        e.nota = QString::fromLatin1(nota);
+        e.cfop = QStringLiteral("2102");
+        e.uf = QString::fromLatin1(uf);
+        e.cgccpf = QStringLiteral("98.765.432/0001-10");
+        e.valorContabil = Currency::fromUnits(100);
+        e.aliqIntSaid = 18;
+        e.bnfcFscl = QStringLiteral("1");
+        return e;
+    };
+    d.entradas = {entrada("SP", "NF", "10"), entrada("MG", "NF", "11"), entrada("SP", "CTRC", "12")};
+    d.entradas[1].cgccpf = QStringLiteral("11.111.111/0001-11");
+    d.inventario.push_back(LinhaInventario{QStringLiteral("P001"), {}, QStringLiteral("PARAFUSO"), QStringLiteral("UN"),
+                                           {}, 150, Currency::fromUnits(2), Currency::fromUnits(300)});
+    OpcoesSintegra o;
+    o.inicio = QDate(2010, 3, 1);
+    o.fim = QDate(2010, 3, 31);
+    o.ufArquivo = QStringLiteral("MG");
+    o.sapi = true;
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    ASSERT_EQ(arquivo->rsp02.tamanho(), 1);
+    ASSERT_EQ(arquivo->rsp03.tamanho(), 2);
+    ASSERT_EQ(arquivo->rsp04.tamanho(), 1);
+    EXPECT_EQ(arquivo->rsp02.linhas()[0].linha().size(), 157u);
+    const std::string &sp = arquivo->rsp03.linhas()[0].linha();
+    const std::string &mg = arquivo->rsp03.linhas()[1].linha();
+    ASSERT_EQ(sp.size(), 144u);
+    // Benefício, alíquota interna, data de emissão e marca de microempresa no fim da linha.
+    EXPECT_EQ(sp.substr(130), "1180020100305" "1");
+    EXPECT_EQ(mg.substr(130), "0000020100305" "0");
+    EXPECT_EQ(arquivo->rsp04.linhas()[0].linha().size(), 147u);
+    const QByteArray c = arquivo->conteudo();
+    const qsizetype noventa = c.indexOf("\r\n90");
+    ASSERT_GE(noventa, 0);
+    EXPECT_EQ(c.mid(noventa + 2 + 30, 30), QByteArray("500000000270000000018800000004"));
 }
 
 struct CasoPedido {

@@ -11,6 +11,7 @@
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/cadastroitens.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -285,12 +286,17 @@ TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
     // O comando escolhe a empresa, cria o conjunto do ano (confirmado) e abre Item0007.
     escolherNoSeletor(*dados, QStringLiteral("0007"));
     usuario.press(Button::Yes);
+    bool viuCadastro = false;
+    whenModalShows<janelas::TFrmCadItens>([&](janelas::TFrmCadItens *cadastro) {
+        viuCadastro = true;
+        cadastro->BitBtn3()->click();
+    });
     acao(u"CadastroDeItensClick")->trigger();
     dados::TDM2 &dm2 = dados->dm2();
     ASSERT_TRUE(dm2.Itens.isActive()) << usuario.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dm2.Itens.tableName().compare(QStringLiteral("Item0007.DB"), Qt::CaseInsensitive), 0);
-    EXPECT_TRUE(usuario.texts().contains(shell::MensagemJanelaIndisponivel()))
-        << "a janela dos itens ainda não existe";
+    EXPECT_TRUE(viuCadastro) << "o menu abre o cadastro de itens da empresa";
+    EXPECT_FALSE(usuario.texts().contains(shell::MensagemJanelaIndisponivel()));
     EXPECT_EQ(unscripted(), QString());
 
     // A regra do item consulta as unidades de medida do primeiro módulo do programa.
@@ -493,6 +499,7 @@ TEST_F(ProgramaFiscalTest, CabecalhoMostraAEmpresaAtualEOExercicio)
     // A empresa escolhida no seletor de um comando aparece ao fim do comando.
     usuario.press(Button::Yes);
     escolherNoSeletor(*dados, QStringLiteral("0001"));
+    whenModalShows<janelas::TFrmCadItens>([](janelas::TFrmCadItens *cadastro) { cadastro->BitBtn3()->click(); });
     acao(u"CadastroDeItensClick")->trigger();
     EXPECT_EQ(principal->nomeEmpresaExibido(), QStringLiteral("Primeira Ltda"));
 

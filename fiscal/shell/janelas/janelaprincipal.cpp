@@ -317,9 +317,15 @@ void TEFPrinc::HabilitaMenu()
     for (size_t i = 1; i < m_acoes.size(); ++i) {
         QAction *a = m_acoes[i];
         const NoMenu &no = m_arvore.no(static_cast<int>(i));
-        a->setVisible(ArvoreMenu::visivel(no, m_estado.ModuloAtivo, uf));
-        if (!no.submenu() && !no.separador())
-            a->setText(ArvoreMenu::legendaExibida(no, uf));
+        const bool visivel = ArvoreMenu::visivel(no, m_estado.ModuloAtivo, uf);
+        a->setVisible(visivel);
+        if (no.separador())
+            continue;
+        // Um menu escondido não tem tecla de acesso: a barra de menus guarda a tecla
+        // de cada menu, visível ou não, e duas com a mesma letra se alternariam, uma
+        // pressão no menu à vista e a seguinte no escondido.
+        const QString legenda = no.submenu() ? no.legenda : ArvoreMenu::legendaExibida(no, uf);
+        a->setText(visivel ? legenda : SemAcelerador(legenda));
     }
     const int fiscal = m_arvore.porComando(u"EscritaFiscalClick");
     const int contabil = m_arvore.porComando(u"ContabilidadeClick");
@@ -374,8 +380,15 @@ void TEFPrinc::FormShow(const QString &parametroInicial)
     const QString pasta = m_estado.PastaDados;
     if (!pasta.startsWith(QStringLiteral("C:"), Qt::CaseInsensitive)) {
         const bool letra = pasta.size() >= 2 && pasta.at(0).isLetter() && pasta.at(1) == QLatin1Char(':');
-        if (!letra || !QFileInfo(Paths::root() + QLatin1Char('/') + pasta.at(0).toUpper()).isDir())
-            platform::ui::showInformation(this, kMapeamento);
+        const QString unidade = letra ? Paths::root() + QLatin1Char('/') + pasta.at(0).toUpper() : QString();
+        if (!letra || !QFileInfo(unidade).isDir()) {
+            // A unidade é uma pasta da raiz de dados: diz qual, para quem liga a pasta da rede.
+            const QString onde = letra ? QStringLiteral("\r\rA unidade ") + pasta.left(2).toUpper()
+                                             + QStringLiteral(" deste computador é a pasta ")
+                                             + QDir::toNativeSeparators(unidade) + QLatin1Char('.')
+                                       : QString();
+            platform::ui::showInformation(this, kMapeamento + onde);
+        }
     }
 
     if (m_cfg.readString(u"Msg", u"Orientador", QStringLiteral("N")) != u"S"
@@ -483,10 +496,12 @@ void TEFPrinc::closeEvent(QCloseEvent *event)
 
 void TEFPrinc::changeEvent(QEvent *evento)
 {
-    // Minimizada, a janela mostra o título espaçado; ele não volta ao restaurar.
+    // Minimizada, a janela mostra o título espaçado; ele não volta ao restaurar. É o
+    // título do ícone desta janela (o que a área de trabalho mostra dela minimizada),
+    // não o nome do programa, que o Qt acrescenta ao título de toda janela.
     if (evento->type() == QEvent::WindowStateChange && isMinimized()
         && !(static_cast<QWindowStateChangeEvent *>(evento)->oldState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        QApplication::setApplicationDisplayName(QStringLiteral(" E s c r i t a    F i s c a l"));
+        setWindowIconText(QStringLiteral(" E s c r i t a    F i s c a l"));
     QMainWindow::changeEvent(evento);
 }
 

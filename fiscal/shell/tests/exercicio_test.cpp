@@ -42,8 +42,10 @@ TEST_F(ExercicioTest, PastaNovaECriadaComMensagemUmaVezSo)
     const TrocaExercicio primeira = AlterarExercicio(estado, cfg, 2011);
     EXPECT_TRUE(primeira.pastaCriada);
     EXPECT_TRUE(QDir(pastaNativa(2011)).exists());
+    // O caminho do programa e, para quem procura a pasta, onde ela fica nesta máquina.
     EXPECT_EQ(primeira.mensagem,
-              QStringLiteral("O diretório \rC:\\Jub\\DuroDazu\\Dados\\2011\rfoi criado com sucesso."));
+              QStringLiteral("O diretório \rC:\\Jub\\DuroDazu\\Dados\\2011\rfoi criado com sucesso.\r\rNesta máquina: ")
+                  + QDir::toNativeSeparators(pastaNativa(2011)));
     EXPECT_EQ(cfg.readString(u"Exercicio", u"ExercicioAtual"), QStringLiteral("2011"));
     EXPECT_EQ(ExercicioDaConfiguracao(cfg), 2011);
 

@@ -17,6 +17,10 @@
 
 namespace fiscal::janelas {
 
+QString ConsultaSql::TextoCodigoSegurancaInvalido()
+{
+    return QStringLiteral("Código de segurança inválido!  Peça o código do dia\r ao consultor Vorn. ");
+}
 
 ConsultaSql::ConsultaSql(platform::db::Query &consulta, const tabelas::PastasFiscais &pastas,
                          tabelas::ModulosDados &modulos, common::Interacao &ui, QWidget *parent)
@@ -94,8 +98,13 @@ bool ConsultaSql::Abrir(platform::db::Query &consulta, const tabelas::PastasFisc
         return false;
     const auto codigo =
         ui.perguntar(QStringLiteral("Pergunte ao Consultor Vorn"), QStringLiteral("Informe o código de segurança:"));
-    if (!codigo || !tabelas::ConferirCodigoServico(*codigo, QStringLiteral("Consultas SQL")))
+    if (!codigo)
         return false;
+    // Como a senha do menu: um código errado é dito, para o usuário não esperar a janela.
+    if (!tabelas::ConferirCodigoServico(*codigo, QStringLiteral("Consultas SQL"))) {
+        ui.erro(TextoCodigoSegurancaInvalido());
+        return false;
+    }
     ConsultaSql janela(consulta, pastas, modulos, ui, parent);
     janela.exec();
     return true;
@@ -113,6 +122,10 @@ void ConsultaSql::BttnExecutarClick()
     }
     if (!r->comLinhas && !r->cancelado)
         m_situacao->setText(tabelas::TextoLinhasAlteradas(r->linhasAlteradas));
+    // As colunas do resultado com a largura dos seus campos: a janela cresce para
+    // mostrá-las inteiras (até a largura da tela; além dela, a grade rola).
+    if (const int largura = sizeHint().width(); largura > width())
+        resize(largura, height());
 }
 
 void ConsultaSql::RdBttnSistemaClick()

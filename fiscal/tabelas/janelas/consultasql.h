@@ -32,9 +32,13 @@ public:
                 common::Interacao &ui, QWidget *parent = nullptr);
 
     /// O comando do menu: confirmação, código de serviço e a janela. Devolve false
-    /// quando o usuário desiste ou o código não confere (sem mensagem).
+    /// quando o usuário desiste (sem mensagem) ou o código não confere (com o erro
+    /// TextoCodigoSegurancaInvalido).
     static bool Abrir(platform::db::Query &consulta, const tabelas::PastasFiscais &pastas,
                       tabelas::ModulosDados &modulos, common::Interacao &ui, QWidget *parent = nullptr);
+
+    /// O erro de um código de segurança que não é o do dia.
+    static QString TextoCodigoSegurancaInvalido();
 
     QPlainTextEdit *comando() const { return m_memo; }
     QRadioButton *sistema() const { return m_sistema; }

@@ -254,12 +254,17 @@ platform::Status ReorganizarTabelaEspecifica(tabelas::ManutencaoSistema &manuten
                                      "Fiscal esteja\rfechado em todas as estações da rede, se for o caso.\rEsta opção "
                                      "deve ser executada no servidor.\rContinuar?")))
         return platform::db::abortError();
+    // Reabrir o cadastro de empresas o põe na empresa gravada na última saída; o
+    // usuário continua na que escolheu nesta execução.
+    tabelas::EmpresaAtual &empresa = manutencao.modulos();
+    const QString empresaEscolhida = empresa.codigoEmpresaAtual();
     manutencao.DesconectarTudo();
     {
         TMainFormUtil32 janela(manutencao.sessao(), ui, platform::settings::Paths::root(), parent);
         janela.exec();
     }
-    manutencao.ReabrirSistemaEPreferencias();
+    if (manutencao.ReabrirSistemaEPreferencias() && !empresaEscolhida.isEmpty())
+        empresa.posicionarEmpresa(empresaEscolhida);
     return {};
 }
 

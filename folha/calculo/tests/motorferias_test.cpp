@@ -218,3 +218,22 @@ TEST_F(MotorFeriasTest, FaltasDoPeriodoAquisitivoSemRegravarAFolha)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MotorFeriasTest, HorasDoHoristaCortadasNosSeisCaracteresDaReferencia)
+{
+    FuncionarioTeste func;
+    func.tipo = QStringLiteral("2");
+    func.salario = 10;
+    f.funcionario(func);
+    ferias(QDate(2010, 7, 1), QDate(2010, 7, 20));
+    f.verba({QStringLiteral("0001"), QStringLiteral("FERIAS"), Pf, QStringLiteral("00")});
+    linha(QStringLiteral("0001"), QStringLiteral("00"));
+    ASSERT_TRUE(motor.RecalcularVerba().ok());
+    const auto l = f.linhaDe(f.PgF2, QStringLiteral("0001"));
+    EXPECT_EQ(l.referencia, QStringLiteral("146,66"));  // proposto 146,6667
+    EXPECT_DOUBLE_EQ(l.valor, 1466.6);
+}
+
+} // namespace

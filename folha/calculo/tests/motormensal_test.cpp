@@ -175,8 +175,9 @@ TEST_F(MotorMensalTest, ArredondamentoDescontadoVemDaCompetenciaAnterior)
 
 TEST_F(MotorMensalTest, ValorArredondadoNaGravacaoAntesDeSerSomado)
 {
-    // Cada linha vai a centavos quando é gravada, antes que a passagem seguinte a
-    // some: 10,005 + 10,005 dá 20,00 nos totais, não 20,01.
+    // Cada linha vai a centavos quando é gravada (o meio centavo para longe do
+    // zero, a regra da gravação da folha), antes que a passagem seguinte a some:
+    // 10,005 + 10,005 dá 10,01 + 10,01 = 20,02 nos totais, não 20,01.
     f.funcionario({});
     f.verba({QStringLiteral("0001"), QStringLiteral("BASE"), P, QStringLiteral("01"), {}, {}, {}, {1}});
     f.verba({QStringLiteral("0005"), QStringLiteral("PERC"), P, QStringLiteral("05"), QStringLiteral("1,0005"),
@@ -189,8 +190,8 @@ TEST_F(MotorMensalTest, ValorArredondadoNaGravacaoAntesDeSerSomado)
     f.linha(f.Paga, QStringLiteral("0006"), QStringLiteral("05"));
     f.linha(f.Paga, QStringLiteral("9999"), QStringLiteral("90"));
     ASSERT_TRUE(motor.RecalcularVerbas().ok());
-    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0005")).valor, 10.0);
-    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("9999")).valor, 1020.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0005")).valor, 10.01);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("9999")).valor, 1020.02);
 }
 
 TEST_F(MotorMensalTest, INSSComABaseDasFeriasDaCompetencia)
@@ -518,6 +519,211 @@ TEST_F(MotorMensalTest, SalarioFamiliaDeUmFuncionarioNaoPassaParaOSeguinte)
     EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0005")).valor, 90.0);
     ASSERT_TRUE(f.Func.first().ok());
     EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0013")).valor, 25.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorMensalTest, MaisDeCinquentaLinhasSaoTodasCalculadas)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("VALOR"), P, QStringLiteral("01")});
+    f.verba({QStringLiteral("9997"), QStringLiteral("TOTAL PROV"), P, QStringLiteral("90")});
+    for (int i = 1; i <= 60; ++i)
+        f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, double(i));
+    f.linha(f.Paga, QStringLiteral("9997"), QStringLiteral("90"));
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    const auto l = f.linhas(f.Paga);
+    ASSERT_EQ(l.size(), 61u);
+    EXPECT_DOUBLE_EQ(l[59].valor, 60.0);
+    EXPECT_DOUBLE_EQ(l[60].valor, 1830.0);  // 1 + 2 + … + 60
+}
+
+TEST_F(MotorMensalTest, ProcessamentoAutomaticoTomaAQuantidadeDoPonto)
+{
+    FuncionarioTeste func;
+    func.salario = 2200;
+    f.funcionario(func);
+    f.verba({QStringLiteral("0002"), QStringLiteral("HORAS EXTRAS"), P, QStringLiteral("02"), QStringLiteral("100"),
+             QStringLiteral("006"), {}, {}, false, false, false, false, true});
+    f.verba({QStringLiteral("0003"), QStringLiteral("DIAS"), P, QStringLiteral("03"), QStringLiteral("100"), {}, {}, {},
+             false, false, false, false, true});
+    FolhaTeste::inserir(f.Ponto, {{cf::CodigoEmpresa, QStringLiteral("0001")}, {cf::CodigoFuncionario, QStringLiteral("0001")},
+                                  {cf::Competencia_SemAcento, QStringLiteral("01/10")},
+                                  {cf::CodigoEventoVerba, QStringLiteral("0002")}, {cf::QtdeHoras, 12.5}});
+    f.linha(f.Paga, QStringLiteral("0002"), QStringLiteral("02"));
+    f.linha(f.Paga, QStringLiteral("0003"), QStringLiteral("03"), QStringLiteral("2"));
+    f.janela.ProcessamentoAutomatico = true;
+    ASSERT_TRUE(f.Func.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_TRUE(f.pergunta.chamadas.empty());  // sem perguntas
+    ASSERT_TRUE(f.Func.first().ok());
+    const auto horas = f.linhaDe(f.Paga, QStringLiteral("0002"));
+    EXPECT_EQ(horas.referencia, QStringLiteral("12,5"));
+    EXPECT_DOUBLE_EQ(horas.valor, 125.0);  // 2.200 / 220 × 100 % × 12,5
+    // Sem linha no ponto, a referência gravada.
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0003")).valor, 146.67);  // 2 × 2.200 / 30
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorMensalTest, ReferenciaECalculoSeparadosUsamABaseReduzida)
+{
+    // Uma janela que chama os dois passos por conta própria: o cálculo do INSS usa
+    // a base que a referência reduziu pela base das férias.
+    f.funcionario({});
+    f.inss(QStringLiteral("01/10"), 1000, QStringLiteral("8"), 2000, QStringLiteral("9"), 3000, QStringLiteral("10"),
+           3038.99, QStringLiteral("11"));
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    f.linha(f.PagF, QStringLiteral("0011"), QStringLiteral("11"));
+    ASSERT_TRUE(f.PagF.edit().ok());
+    ASSERT_TRUE(f.PagF.field(cf::Base_de_Calculo).setValue(2000.0));
+    ASSERT_TRUE(f.PagF.post().ok());
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 1500.0);
+    f.linha(f.Paga, QStringLiteral("0011"), QStringLiteral("11"));
+    f.irPara(f.Paga, QStringLiteral("0011"));
+    auto r = motor.Referencia(QStringLiteral("11"));
+    ASSERT_TRUE(r.ok() && *r);
+    EXPECT_EQ(f.ctx.Resposta, QStringLiteral("11"));
+    EXPECT_EQ(f.ctx.TituloPergunta, QStringLiteral("Informações em percentual"));
+    auto c = motor.Calcular(QStringLiteral("11"));
+    ASSERT_TRUE(c.ok() && *c);
+    const auto l = f.linhaDe(f.Paga, QStringLiteral("0011"));
+    EXPECT_DOUBLE_EQ(l.base, 1038.99);
+    EXPECT_DOUBLE_EQ(l.valor, 114.29);
+    EXPECT_FALSE(*motor.Referencia(QStringLiteral("08")));  // rotina sem passos na mensal
+}
+
+} // namespace
+
+namespace {
+
+struct CasoRotinaMensal {
+    const char *rotina;
+    const char *percentual, *tabela, *incidir;
+    const char *descricao;
+    double base;
+    const char *proposta;
+    double valor;
+};
+
+class MotorRotinasMensaisTest : public ::testing::TestWithParam<CasoRotinaMensal> {};
+
+TEST_P(MotorRotinasMensaisTest, BasePropostaEValor)
+{
+    // Mensalista de 3.000,00 (220 horas, 8 por dia), admitido em 01/01/2003, com uma
+    // linha de 1.500,00 no reservatório 1 e salário-família de 50,00 já calculado.
+    const auto c = GetParam();
+    FolhaTeste f;
+    FuncionarioTeste func;
+    func.admissao = QDate(2003, 1, 1);
+    f.funcionario(func);
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), QStringLiteral("P"), QStringLiteral("01"), {}, {}, {}, {1}});
+    f.verba({QStringLiteral("0002"), QString::fromLatin1(c.descricao), QStringLiteral("P"), QString::fromLatin1(c.rotina),
+             QString::fromLatin1(c.percentual), QString::fromLatin1(c.tabela), QString::fromLatin1(c.incidir)});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 1500.0);
+    f.linha(f.Paga, QStringLiteral("0002"), QString::fromLatin1(c.rotina), QStringLiteral("2"));
+    f.ctx.ValorSalarioFamilia = Moeda::fromUnits(50);
+    MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+    f.irPara(f.Paga, QStringLiteral("0002"));
+    ASSERT_TRUE(motor.RecalcularVerba().ok());
+    EXPECT_EQ(f.ctx.Resposta, QString::fromLatin1(c.proposta));
+    const auto l = f.linhaDe(f.Paga, QStringLiteral("0002"));
+    EXPECT_DOUBLE_EQ(l.base, c.base);
+    EXPECT_DOUBLE_EQ(l.valor, c.valor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotinas, MotorRotinasMensaisTest,
+    ::testing::Values(
+        CasoRotinaMensal{"03", "100", "", "", "DIAS", 100, "2", 200},
+        CasoRotinaMensal{"15", "", "", "", "FALTAS HORAS", 13.64, "2", 27.27},
+        CasoRotinaMensal{"16", "", "", "", "FALTAS DIAS", 100, "2", 200},
+        CasoRotinaMensal{"07", "", "", "01", "DSR", 1500, "5", 300},
+        CasoRotinaMensal{"21", "6", "", "01", "VALE TRANSPORTE", 1500, "6", 90},
+        CasoRotinaMensal{"05", "10", "010", "", "PERC S/ PROV", 1450, "10", 145},
+        CasoRotinaMensal{"9B", "", "", "", "SINDICAL", 48.33, "1,0", 48.33},
+        CasoRotinaMensal{"36", "50", "", "", "REFLEXOS", 6.82, "", 0},
+        CasoRotinaMensal{"0A", "", "", "", "FIXO", 0, "0", 0},
+        // 7 anos de casa em períodos de 12 meses: 7, triênio → 6 → 2; bases na tabela 001.
+        CasoRotinaMensal{"18", "12", "001", "01", "TRIENIO", 1500, "2", 360},
+        CasoRotinaMensal{"18", "12", "001", "01", "ANUENIO", 1500, "7", 1260}));
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorMensalTest, QuantidadeComValorUnitarioEAdiantamentoDoMes)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0004"), QStringLiteral("PECAS"), P, QStringLiteral("04"), {}, {}, {}, {}, false, false,
+             false, false, true});
+    f.verba({QStringLiteral("0030"), QStringLiteral("ADIANTAMENTO"), D, QStringLiteral("30")});
+    f.linha(f.Paga, QStringLiteral("0004"), QStringLiteral("04"), QStringLiteral("2"), 10.0);
+    f.linha(f.Paga, QStringLiteral("0030"), QStringLiteral("30"), {}, 99.0);
+    f.pergunta.digitar(QStringLiteral("3")).digitar(QStringLiteral("12,5"));
+    ASSERT_TRUE(recalcular(QStringLiteral("0004")).ok());
+    EXPECT_EQ(f.pergunta.chamadas[0].proposta, QStringLiteral("2"));
+    EXPECT_EQ(f.pergunta.chamadas[1].titulo, QStringLiteral("Vlr. unitário em reais - R$"));
+    auto l = f.linhaDe(f.Paga, QStringLiteral("0004"));
+    EXPECT_DOUBLE_EQ(l.base, 12.5);
+    EXPECT_DOUBLE_EQ(l.valor, 37.5);
+    // Cancelar o valor unitário guarda a nova quantidade e deixa base e valor.
+    f.pergunta.digitar(QStringLiteral("4")).cancelar();
+    ASSERT_TRUE(recalcular(QStringLiteral("0004")).ok());
+    l = f.linhaDe(f.Paga, QStringLiteral("0004"));
+    EXPECT_EQ(l.referencia, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(l.valor, 37.5);
+
+    // Sem adiantamento na competência: base 0 e valor 0.
+    ASSERT_TRUE(recalcular(QStringLiteral("0030")).ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0030")).valor, 0.0);
+    FolhaTeste::inserir(f.PagN, {{cf::Competencia_SemAcento, QStringLiteral("01/10")},
+                                 {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")},
+                                 {cf::Referencia, QStringLiteral("40")}, {cf::Valor, 1200.0},
+                                 {cf::Base_de_Calculo, 3000.0}});
+    ASSERT_TRUE(recalcular(QStringLiteral("0030")).ok());
+    l = f.linhaDe(f.Paga, QStringLiteral("0030"));
+    EXPECT_DOUBLE_EQ(l.valor, 1200.0);
+    EXPECT_DOUBLE_EQ(l.base, 3000.0);
+    EXPECT_EQ(l.referencia, QStringLiteral("40"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorMensalTest, LancaAsVerbasDoFuncionarioSemLinhasNoRecalculoDeVarios)
+{
+    FuncionarioTeste a;
+    f.funcionario(a);
+    FuncionarioTeste b;
+    b.codigo = QStringLiteral("0002");
+    f.funcionario(b);
+    f.verba({QStringLiteral("0007"), QStringLiteral("FIXO"), P, QStringLiteral("0A"), {}, {}, {}, {}, false, false,
+             false, false, false, 42});
+    f.linha(f.Paga, QStringLiteral("0007"), QStringLiteral("0A"), {}, {}, a.codigo);
+    int lancamentos = 0;
+    f.janela.LancarVerbas = [&] {
+        ++lancamentos;
+        FolhaTeste::inserir(f.Paga, {{cf::Competencia_SemAcento, QStringLiteral("01/10")},
+                                     {cf::Codigo_do_funcionario_SemAcento, f.Func.field(cf::Codigo_do_funcionario).asString()},
+                                     {cf::Codigo_da_verba_SemAcento, QStringLiteral("0007")}});
+        return platform::Status();
+    };
+    f.janela.ProcessamentoAutomatico = true;
+    ASSERT_TRUE(f.Func.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_EQ(lancamentos, 1);
+    ASSERT_TRUE(f.Func.last().ok());
+    const auto l = f.linhas(f.Paga);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_DOUBLE_EQ(l[0].valor, 42.0);
 }
 
 } // namespace

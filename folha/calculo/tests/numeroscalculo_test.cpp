@@ -27,6 +27,16 @@ INSTANTIATE_TEST_SUITE_P(Centavos, NumerosCentavosTest,
                                            CasoCentavos{-2.345, -2.34}, CasoCentavos{333.3333, 333.33},
                                            CasoCentavos{41.6667, 41.67}, CasoCentavos{68.1818, 68.18}));
 
+// A gravação de uma linha segue a regra da folha, não a dos passos: o meio centavo
+// vai para longe do zero, e o que já tem dois decimais fica como está.
+TEST(NumerosCalculoTest, GravacaoDaLinhaLevaOMeioCentavoParaLongeDoZero)
+{
+    EXPECT_EQ(ArredondarGravacao(MoedaDe(0.125)), MoedaDe(0.13));
+    EXPECT_EQ(ArredondarGravacao(MoedaDe(-2.345)), MoedaDe(-2.35));
+    EXPECT_EQ(ArredondarGravacao(MoedaDe(0.1249)), MoedaDe(0.12));
+    EXPECT_EQ(ArredondarGravacao(MoedaDe(41.67)), MoedaDe(41.67));
+}
+
 TEST(NumerosCalculoTest, PropostasComVirgulaEZerosDoInteiro)
 {
     EXPECT_EQ(TextoProposta(30), QStringLiteral("30,00"));

@@ -243,3 +243,104 @@ TEST_F(FolhaCriacaoTabelasTest, RecriacaoForcadaSemOCodigoCertoNaoMexeEmNada)
 }
 
 } // namespace
+
+namespace {
+
+/// Cada campo e cada índice do catálogo de `t` no arquivo `caminho`, nomeando a
+/// tabela e o campo (ou índice) que não confere.
+void confereCampoACampo(const QString &caminho, const DefTabela &t)
+{
+    auto lida = platform::db::TableFile(caminho).definition();
+    ASSERT_TRUE(lida.ok()) << t.nome << ": " << lida.error().text().toStdString();
+    const platform::db::TableDef esperada = common::tabelas::DefinicaoTabela(t);
+    ASSERT_EQ(lida->fields.size(), esperada.fields.size()) << t.nome << ": quantidade de campos";
+    for (size_t i = 0; i < esperada.fields.size(); ++i) {
+        const auto &e = esperada.fields[i];
+        const auto &l = lida->fields[i];
+        EXPECT_EQ(l.name, e.name) << t.nome << ", campo " << e.name.toStdString() << ": nome";
+        EXPECT_EQ(l.kind, e.kind) << t.nome << ", campo " << e.name.toStdString() << ": tipo";
+        EXPECT_EQ(l.size, e.size) << t.nome << ", campo " << e.name.toStdString() << ": tamanho";
+    }
+    ASSERT_EQ(lida->indexes.size(), esperada.indexes.size()) << t.nome << ": quantidade de índices";
+    for (size_t i = 0; i < esperada.indexes.size(); ++i) {
+        const auto &e = esperada.indexes[i];
+        const auto &l = lida->indexes[i];
+        const std::string nome = e.primary ? std::string("chave primária") : e.name.toStdString();
+        EXPECT_EQ(l.name, e.name) << t.nome << ", índice " << nome;
+        EXPECT_EQ(l.fields, e.fields) << t.nome << ", índice " << nome << ": campos";
+        EXPECT_EQ(l.primary, e.primary) << t.nome << ", índice " << nome << ": primário";
+        EXPECT_EQ(l.descending, e.descending) << t.nome << ", índice " << nome << ": descendente";
+    }
+}
+
+} // namespace
+
+// A primeira partida numa estação: a passagem do sistema e depois as tabelas de uma
+// empresa, criadas dos modelos da pasta de dados pelas linhas de ARQUIVOS.DB, cada
+// uma com todos os campos e índices do catálogo.
+TEST_F(FolhaCriacaoTabelasTest, PrimeiraPartidaCriaOSistemaEAsTabelasDeUmaEmpresaComTudo)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas(pastas.instalacao, QStringLiteral("ARQUIVOS.DB")), 16);
+    ASSERT_TRUE(criacao.CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    EXPECT_TRUE(ui.mensagens().isEmpty()) << ui.mensagens().join(u'|').toStdString();
+    int sistema = 0, empresaTabelas = 0;
+    for (const DefTabela &t : CatalogoFolha()) {
+        if (t.tem(common::tabelas::ForaDaVerificacao))
+            continue;
+        confereCampoACampo(caminhoDe(t, QString()), t);
+        ++sistema;
+        if (t.escopo == EscopoTabela::Empresa) {
+            confereCampoACampo(caminhoDe(t, QStringLiteral("0001")), t);
+            ++empresaTabelas;
+        }
+    }
+    EXPECT_EQ(empresaTabelas, 16);
+    EXPECT_GT(sistema, 100);
+    EXPECT_EQ(arquivosEm(QDir(pastas.dados).filePath(QStringLiteral("0001"))), 16);
+}
+
+// A tabela da empresa copia o modelo da pasta de dados (um modelo atualizado passa os
+// seus campos), só as tabelas que ARQUIVOS.DB lista são criadas, e uma linha com um
+// nome que sairia da pasta é recusada com a mensagem.
+TEST_F(FolhaCriacaoTabelasTest, TabelasDaEmpresaSaemDosModelosQueArquivosLista)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    const platform::db::TableFile modeloPaga(pastas.dados, QStringLiteral("PAGA.DB"));
+    ASSERT_TRUE(modeloPaga.addField({QStringLiteral("CampoDoModelo"), platform::db::FieldKind::Text, 7}).ok());
+    {
+        platform::db::Session sessao;
+        platform::db::Table arquivos(&sessao);
+        arquivos.setDatabaseName(pastas.instalacao);
+        arquivos.setTableName(QStringLiteral("ARQUIVOS.DB"));
+        ASSERT_TRUE(arquivos.open().ok());
+        auto achou = arquivos.locate(folha::campos::Arquivo, {QStringLiteral("TOMA")});
+        ASSERT_TRUE(achou.ok() && *achou);
+        ASSERT_TRUE(arquivos.deleteRecord().ok());
+    }
+    ASSERT_TRUE(criacao.CriarTabelasEmpresa(QStringLiteral("0002")).ok());
+    const QString pasta = QDir(pastas.dados).filePath(QStringLiteral("0002"));
+    EXPECT_EQ(arquivosEm(pasta), 15);
+    EXPECT_FALSE(platform::db::TableFile(pasta, QStringLiteral("TOMA0002.DB")).exists());
+    auto paga = platform::db::TableFile(pasta, QStringLiteral("PAGA0002.DB")).definition();
+    ASSERT_TRUE(paga.ok());
+    EXPECT_EQ(paga->fields.back().name, QStringLiteral("CampoDoModelo"));
+    EXPECT_EQ(paga->fields.back().size, 7);
+
+    {
+        platform::db::Session sessao;
+        platform::db::Table arquivos(&sessao);
+        arquivos.setDatabaseName(pastas.instalacao);
+        arquivos.setTableName(QStringLiteral("ARQUIVOS.DB"));
+        ASSERT_TRUE(arquivos.open().ok());
+        ASSERT_TRUE(arquivos.append().ok());
+        arquivos.field(folha::campos::Arquivo).setAsString(QStringLiteral("../x"));
+        ASSERT_TRUE(arquivos.post().ok());
+    }
+    const platform::Status s = criacao.CriarTabelasEmpresa(QStringLiteral("0003"));
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(platform::db::isSilentAbort(s.error()));
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    EXPECT_TRUE(ui.mensagens().front().startsWith(QStringLiteral("Erro na criação da tabela: ")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pastas.dados).filePath(QStringLiteral("x0003.DB"))));
+}

@@ -1,10 +1,12 @@
 // The grid and the dataset keep one current row, whichever side moves.
 #include "platform/ui/dbgrid.h"
 #include "platform/errors/abort.h"
+#include "platform/db/query.h"
 #include "qtprint.h"
 #include "tablefixture.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -413,6 +415,34 @@ TEST_F(DisplaySettingsGridTest, MissingRequiredPositionIsRefused)
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().message, InvalidMaskedValueMessage());
     EXPECT_EQ(value("UF"), QStringLiteral("SP"));
+}
+
+// A console's query reopened with another statement brings other columns: they are
+// sized to their fields and titles too, and the grid asks for the width of all of
+// them, so a window laid out around it shows them whole.
+TEST_F(DbGridTest, ColumnsOfEveryStatementAreSizedAndTheGridAsksForThem)
+{
+    db::Query query(&m_session);
+    query.setDatabaseName(QStringLiteral("Dados"));
+    query.setSql(QStringLiteral("SELECT Codigo FROM \"CADASTRO.DB\""));
+    ASSERT_TRUE(query.open().ok());
+    DataSource querySource(&query);
+    DbGrid console;
+    console.setDataSource(&querySource);
+    showActive(&console);
+    query.close();
+    query.setSql(QStringLiteral("SELECT Nome, UF, Codigo FROM \"CADASTRO.DB\""));
+    ASSERT_TRUE(query.open().ok());
+    QApplication::processEvents();
+    ASSERT_EQ(console.model()->columnCount(), 3);
+    const int digit = console.fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    EXPECT_GE(console.columnWidth(0), 20 * digit) << "Nome holds 20 characters";
+    const QFontMetrics titles(console.horizontalHeader()->font());
+    EXPECT_GE(console.columnWidth(1), titles.horizontalAdvance(QStringLiteral("UF")));
+    int all = 0;
+    for (int c = 0; c < 3; ++c)
+        all += console.columnWidth(c);
+    EXPECT_GE(console.sizeHint().width(), all);
 }
 
 } // namespace

@@ -159,6 +159,94 @@ TEST_F(CadastroEmpresaTest, CodigoRepetidoAvisaAoSairERecusaNaGravacao)
     EXPECT_EQ(empresas->recordCount(), 1);
 }
 
+// O código repetido avisa uma vez e devolve o foco com o código selecionado (o que
+// se digita troca o código inteiro); sair de novo com o mesmo código não repete o
+// aviso, a gravação o recusa sem perder o resto, e basta trocar o código.
+TEST_F(CadastroEmpresaTest, CodigoRepetidoAvisaUmaVezECorrigeSoOCodigo)
+{
+    const QString aviso = fiscal::cadastros::MensagemCodigoJaExistente();
+    incluir("0001", "Alfa");
+    abrirJanela();
+    novaEmpresa();
+    digitarCodigoESair("0001");
+    EXPECT_EQ(usuario.texts(), QStringList{aviso});
+    ASSERT_TRUE(janela->DBEdit1()->hasFocus());
+    EXPECT_EQ(janela->DBEdit1()->selectedText(), QStringLiteral("0001")) << "digitar troca o código inteiro";
+    QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(usuario.texts(), QStringList{aviso}) << "o mesmo código não avisa de novo";
+    digitar("Razão Social", "Gama Ltda");
+    janela->BitBtn2()->click();
+    EXPECT_EQ(usuario.texts(), (QStringList{aviso, aviso})) << "a gravação recusa o código repetido";
+    ASSERT_EQ(empresas->state(), DatasetState::Insert);
+    janela->DBEdit1()->setFocus();
+    janela->DBEdit1()->selectAll();
+    QApplication::processEvents();
+    digitarCodigoESair("0003");
+    janela->BitBtn2()->click();
+    EXPECT_EQ(usuario.texts().size(), 2) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(empresas->state(), DatasetState::Browse);
+    EXPECT_EQ(empresas->recordCount(), 2);
+    EXPECT_EQ(valor("Código"), QStringLiteral("0003"));
+    EXPECT_EQ(valor("Razão Social"), QStringLiteral("Gama Ltda"));
+}
+
+// O código só se edita na inclusão: depois de uma inclusão cancelada (pelo
+// navegador ou pela tecla Esc) a empresa atual não tem o código editável, e uma
+// tecla no campo não começa a trocá-lo.
+TEST_F(CadastroEmpresaTest, InclusaoCanceladaDevolveOCodigoALeitura)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    EXPECT_TRUE(janela->DBEdit1()->isReadOnly());
+    novaEmpresa();
+    EXPECT_FALSE(janela->DBEdit1()->isReadOnly());
+    ASSERT_TRUE(empresas->cancel().ok());
+    QApplication::processEvents();
+    EXPECT_EQ(empresas->state(), DatasetState::Browse);
+    EXPECT_TRUE(janela->DBEdit1()->isReadOnly()) << "a inclusão cancelada deixou o código editável";
+    janela->DBEdit1()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(janela->DBEdit1(), Qt::Key_End);
+    QTest::keyClick(janela->DBEdit1(), Qt::Key_Backspace);
+    QTest::keyClicks(janela->DBEdit1(), QStringLiteral("9"));
+    EXPECT_EQ(empresas->state(), DatasetState::Browse);
+    EXPECT_EQ(valor("Código"), QStringLiteral("0001"));
+    // Editar a empresa (outro campo) também não libera o código.
+    digitar("Nome Fantasia", "A");
+    EXPECT_EQ(empresas->state(), DatasetState::Edit);
+    EXPECT_TRUE(janela->DBEdit1()->isReadOnly());
+}
+
+// Na identificação o Tab segue a página de cima para baixo e, numa linha, da
+// esquerda para a direita, até o porte, que leva à página seguinte.
+TEST_F(CadastroEmpresaTest, TabDaIdentificacaoSegueAPaginaDeCimaParaBaixo)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    QWidget *pagina = janela->paginas()->widget(0);
+    QWidget *porte = controle("Descrição do porte");
+    controle("Razão Social")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QWidget *anterior = QApplication::focusWidget();
+    int passos = 0;
+    while (anterior != porte && passos++ < 60) {
+        QTest::keyClick(anterior, Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget *atual = QApplication::focusWidget();
+        ASSERT_NE(atual, nullptr);
+        ASSERT_TRUE(pagina->isAncestorOf(atual)) << "o Tab saiu da página antes do porte";
+        const QRect a(anterior->mapTo(pagina, QPoint(0, 0)), anterior->size());
+        const QRect b(atual->mapTo(pagina, QPoint(0, 0)), atual->size());
+        const bool mesmaLinha = b.center().y() >= a.top() && b.center().y() <= a.bottom();
+        EXPECT_TRUE(mesmaLinha ? b.left() > a.left() : b.top() > a.top())
+            << anterior->metaObject()->className() << " em " << a.y() << " -> " << atual->metaObject()->className()
+            << " em " << b.y();
+        anterior = atual;
+    }
+    EXPECT_EQ(anterior, porte);
+}
+
 TEST_F(CadastroEmpresaTest, CancelarNaoMudaNada)
 {
     incluir("0001", "Alfa");

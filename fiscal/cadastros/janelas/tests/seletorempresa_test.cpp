@@ -4,6 +4,10 @@
 
 #include "fiscal/cadastros/tests/tabelaempresas_fixture.h"
 
+#include "platform/ui/dbgrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,6 +44,39 @@ TEST_F(SeletorEmpresaTest, PesquisaIncrementalPorCodigoERazao)
     seletor.Button1()->click();
     EXPECT_EQ(seletor.result(), QDialog::Accepted);
     EXPECT_EQ(valor("Razão Social"), QStringLiteral("Gama Indústria"));
+}
+
+// Nas grades, uma fonte maior que a de costume pela duração do teste.
+struct FonteMaiorNasGrades {
+    FonteMaiorNasGrades()
+    {
+        QFont maior = antes;
+        maior.setPointSizeF(antes.pointSizeF() * 1.2);
+        QApplication::setFont(maior, "QTableView");
+    }
+    ~FonteMaiorNasGrades() { QApplication::setFont(antes, "QTableView"); }
+    const QFont antes = QApplication::font();
+};
+
+// As quatro colunas cabem inteiras na janela, cada uma com a largura do seu campo,
+// também com uma fonte maior na grade.
+TEST_F(SeletorEmpresaTest, ColunasInteirasNaJanela)
+{
+    FonteMaiorNasGrades fonte;
+    TPesquisaEmpresa seletor(nullptr, *empresas);
+    seletor.show();
+    QApplication::processEvents();
+    platform::ui::DbGrid *grade = seletor.grid();
+    ASSERT_EQ(grade->model()->columnCount(), 4);
+    const int digito = grade->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < 4; ++c) {
+        const platform::db::Field *campo = empresas->findField(grade->datasetModel()->column(c).field);
+        ASSERT_NE(campo, nullptr);
+        EXPECT_GE(grade->columnWidth(c), campo->displayWidth() * digito) << c;
+    }
+    const QHeaderView *cabecalho = grade->horizontalHeader();
+    const int fim = cabecalho->sectionViewportPosition(3) + cabecalho->sectionSize(3);
+    EXPECT_LE(fim, grade->viewport()->width()) << "a última coluna é cortada pela janela";
 }
 
 TEST_F(SeletorEmpresaTest, EmpresaFixadaConfirmaSozinho)

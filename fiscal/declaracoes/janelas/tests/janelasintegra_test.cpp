@@ -52,6 +52,10 @@ protected:
             d.empresa.uf = QStringLiteral("SP");
             return MontarSintegra(d, o);
         };
+        s.exportarNFP = [this](const OpcoesSintegra &o) -> platform::Result<QByteArray> {
+            ultimas = o;
+            return QByteArray("10|1.00\r\n");
+        };
         return s;
     }
 
@@ -123,6 +127,21 @@ TEST_F(JanelaSintegraTest, EstadoInformadoEmMinusculasEDesconhecidoRecusado)
     EXPECT_FALSE(janela.ExportarClick());
     EXPECT_EQ(exportacoes, 0);
     EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Sigla de estado desconhecida: X'."));
+}
+
+TEST_F(JanelaSintegraTest, NotaFiscalPaulistaGravaNFPComItens)
+{
+    TSintegra janela(nullptr, servicos());
+    janela.EditDataInicial->setText(QStringLiteral("01/03/2010"));
+    janela.EditDataFinal->setText(QStringLiteral("31/03/2010"));
+    janela.CkBxExptRgtr54e75->setChecked(false);
+    janela.CkBxNFP->setChecked(true);
+    EXPECT_TRUE(janela.CkBxExptRgtr54e75->isChecked());
+    EXPECT_TRUE(janela.ExportarClick());
+    EXPECT_EQ(exportacoes, 0);
+    QFile f(pasta.filePath(QStringLiteral("NFP.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("10|1.00\r\n"));
 }
 
 } // namespace

@@ -125,6 +125,62 @@ TEST_F(JanelaPrincipalTest, TrocaDeModuloMostraOsMenusDaContabilidade)
     EXPECT_EQ(estado.ModuloAtivo, shell::Modulo::EscritaFiscal);
 }
 
+// Cada Alt+letra abre o menu à vista já na primeira pressão, também na segunda e
+// na terceira: os menus do módulo escondido (que têm as mesmas letras) não têm tecla
+// de acesso. Vale nos dois módulos.
+TEST_F(JanelaPrincipalTest, AltComALetraAbreSempreOMenuVisivel)
+{
+    abrir();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    for (const shell::Modulo modulo : {shell::Modulo::EscritaFiscal, shell::Modulo::Contabilidade}) {
+        if (estado.ModuloAtivo != modulo)
+            acao(u"ContabilidadeClick")->trigger();
+        ASSERT_EQ(estado.ModuloAtivo, modulo);
+        for (int topoMenu : janela->arvore().menusTopo()) {
+            QAction *menu = janela->acao(topoMenu);
+            const QString legenda = menu->text();
+            const qsizetype e = legenda.indexOf(u'&');
+            if (!menu->isVisible()) {
+                EXPECT_LT(e, 0) << "menu escondido com tecla de acesso: " << legenda.toStdString();
+                continue;
+            }
+            if (e < 0 || e + 1 >= legenda.size() || !legenda.at(e + 1).isLetter())
+                continue;
+            const QChar letra = legenda.at(e + 1).toLower();
+            for (int vez = 1; vez <= 3; ++vez) {
+                QTest::keyClick(janela.get(), letra.toLatin1(), Qt::AltModifier);
+                QApplication::processEvents();
+                QWidget *aberto = QApplication::activePopupWidget();
+                EXPECT_EQ(aberto, menu->menu()) << legenda.toStdString() << ", pressão " << vez;
+                if (aberto)
+                    aberto->close();
+                QApplication::processEvents();
+            }
+        }
+    }
+    // Nenhuma tecla chegou aos itens do módulo escondido.
+    EXPECT_EQ(estado.ModuloAtivo, shell::Modulo::Contabilidade);
+}
+
+// Minimizar mostra o título espaçado no ícone da janela principal, e só nele: o
+// nome do programa, que o Qt põe no título de toda janela, não muda, e os diálogos
+// abertos depois não o levam.
+TEST_F(JanelaPrincipalTest, TituloDeMinimizadaFicaSoNaJanelaPrincipal)
+{
+    abrir();
+    const QString nomePrograma = QGuiApplication::applicationDisplayName();
+    janela->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    ASSERT_TRUE(janela->isMinimized());
+    EXPECT_EQ(janela->windowIconText(), QStringLiteral(" E s c r i t a    F i s c a l"));
+    janela->restaurar();
+    QApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), nomePrograma);
+    EXPECT_EQ(janela->windowTitle(),
+              QStringLiteral("Contabilidade/Ativo Imobilizado/Lalur  e  Escrita Fiscal - Versão 2010.10"));
+}
+
 TEST_F(JanelaPrincipalTest, ArgumentoContabilAbreNaContabilidade)
 {
     abrir(QStringLiteral("VornContábil"));
@@ -141,7 +197,25 @@ TEST_F(JanelaPrincipalTest, PgUpCriaAPastaDoExercicio)
     EXPECT_EQ(cfg.readString(u"Exercicio", u"ExercicioAtual"), QStringLiteral("2005"));
     EXPECT_TRUE(QDir(raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Dados/2005")).exists());
     EXPECT_EQ(dialogos.texts(),
-              QStringList{QStringLiteral("O diretório \rC:\\Jub\\DuroDazu\\Dados\\2005\rfoi criado com sucesso.")});
+              QStringList{QStringLiteral("O diretório \rC:\\Jub\\DuroDazu\\Dados\\2005\rfoi criado com sucesso.\r\r"
+                                         "Nesta máquina: ")
+                          + QDir::toNativeSeparators(raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Dados/2005"))});
+}
+
+// Com os dados noutra unidade que não existe nesta máquina, o aviso do mapeamento
+// diz qual pasta faz as vezes da unidade.
+TEST_F(JanelaPrincipalTest, UnidadeDeDadosAusenteDizAPastaDaUnidade)
+{
+    estado = shell::EstadoPrincipal::criar(cfg, QStringLiteral("F:\\Jub\\DuroDazu\\Dados"),
+                                           QStringLiteral("C:\\Jub\\Vezav\\Dados"), QDateTime::currentDateTime());
+    abrir();
+    QString aviso;
+    for (const QString &t : dialogos.texts())
+        if (t.startsWith(QStringLiteral("Não foi possível abrir a tela do mapeamento.")))
+            aviso = t;
+    EXPECT_TRUE(aviso.endsWith(QStringLiteral("\r\rA unidade F: deste computador é a pasta ")
+                               + QDir::toNativeSeparators(raiz.path() + QStringLiteral("/F")) + QLatin1Char('.')))
+        << aviso.toStdString();
 }
 
 TEST_F(JanelaPrincipalTest, DialogoDoExercicioAplicaOAnoAoFecharComEsc)

@@ -5,9 +5,11 @@
 #include "fiscal/tabelas/codigoservico.h"
 #include "platform/db/query.h"
 #include "platform/db/tablefile.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/tests/testapplication.h"
 #include "fiscal/tabelas/tests/tabelas_fixture.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,6 +63,52 @@ TEST_F(JanelaConsultaSql, JanelaSoAbreComOCodigoDoDia)
     janela.BttnExecutarClick();
     ASSERT_EQ(usuario.textos().size(), 1);
     EXPECT_TRUE(usuario.textos().first().startsWith(QStringLiteral("Erro na execução da query")));
+}
+
+// Cada comando traz as suas colunas, com a largura do campo e do título, e a grade
+// as mostra inteiras.
+TEST_F(JanelaConsultaSql, ColunasDeCadaComandoComALarguraDoCampo)
+{
+    fiscal::janelas::ConsultaSql janela(consulta, pastas, modulos, ui);
+    janela.show();
+    auto *grade = janela.findChild<platform::ui::DbGrid *>();
+    ASSERT_NE(grade, nullptr);
+    for (const char *comando : {"SELECT T.\"Código\" FROM \"TESTE.DB\" T",
+                                "SELECT T.Valor, T.\"Código\" AS \"Código da empresa no cadastro\" FROM \"TESTE.DB\" T"}) {
+        janela.comando()->setPlainText(QString::fromUtf8(comando));
+        janela.BttnExecutarClick();
+        QApplication::processEvents();
+        ASSERT_TRUE(usuario.mensagens().isEmpty()) << usuario.mensagens().join(u'|').toStdString();
+        const QHeaderView *cabecalho = grade->horizontalHeader();
+        const QFontMetrics titulos(cabecalho->font());
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            const QString titulo = grade->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(cabecalho->sectionSize(c), titulos.horizontalAdvance(titulo)) << comando << " " << c;
+        }
+        const int ultima = grade->model()->columnCount() - 1;
+        EXPECT_LE(cabecalho->sectionViewportPosition(ultima) + cabecalho->sectionSize(ultima),
+                  grade->viewport()->width())
+            << comando;
+    }
+}
+
+// Um código errado diz que está errado, como a senha do menu; desistir na caixa do
+// código continua sem mensagem.
+TEST_F(JanelaConsultaSql, CodigoErradoDizQueEstaErrado)
+{
+    const QString errado = CodigoServicoDoDia() == QStringLiteral("12345") ? QStringLiteral("54321") : QStringLiteral("12345");
+    for (const QString &digitado : {errado, QString()}) {
+        usuario.esquecer();
+        usuario.sim().digitar(digitado);
+        EXPECT_FALSE(fiscal::janelas::ConsultaSql::Abrir(consulta, pastas, modulos, ui));
+        ASSERT_EQ(usuario.mensagens().size(), 1) << digitado.toStdString();
+        EXPECT_EQ(usuario.mensagens().first(), fiscal::janelas::ConsultaSql::TextoCodigoSegurancaInvalido());
+        EXPECT_EQ(usuario.chamadas().back().tipo, common::Interacao::Tipo::Erro);
+    }
+    usuario.esquecer();
+    usuario.sim().cancelar();
+    EXPECT_FALSE(fiscal::janelas::ConsultaSql::Abrir(consulta, pastas, modulos, ui));
+    EXPECT_TRUE(usuario.mensagens().isEmpty());
 }
 
 } // namespace

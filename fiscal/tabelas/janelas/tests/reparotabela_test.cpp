@@ -295,6 +295,32 @@ TEST_F(ComandoReparoTest, FechaAsTabelasMostraAJanelaEReabreOSistema)
     EXPECT_EQ(usuario.texts().size(), 1) << usuario.texts().join(u'|').toStdString();
 }
 
+// Como o primeiro módulo de dados: reabrir as tabelas põe o cadastro de empresas na
+// empresa gravada na última saída.
+class ModulosQueVoltamAEmpresaGravada : public teste::ModulosDeTeste {
+public:
+    platform::Status abrirPreferencias() override
+    {
+        codigo = QStringLiteral("0001");
+        return {};
+    }
+};
+
+class ComandoReparoEmpresaTest : public ReparoJanelaTest {
+protected:
+    ModulosQueVoltamAEmpresaGravada modulosEmpresa;
+    ManutencaoSistema manutencaoEmpresa{sessao, pastas, ui, modulosEmpresa};
+};
+
+TEST_F(ComandoReparoEmpresaTest, FecharAJanelaMantemAEmpresaEscolhida)
+{
+    modulosEmpresa.codigo = QStringLiteral("0002");  // escolhida nesta execução; a gravada é a 0001
+    whenModalShows<TMainFormUtil32>([](TMainFormUtil32 *j) { j->ExitBtn()->click(); });
+    usuario.press(Button::Yes);
+    EXPECT_TRUE(fiscal::janelas::ReorganizarTabelaEspecifica(manutencaoEmpresa).ok());
+    EXPECT_EQ(modulosEmpresa.codigoEmpresaAtual(), QStringLiteral("0002"));
+}
+
 TEST_F(ComandoReparoTest, TabelaDoSistemaQueNaoAbreMostraOCaminhoDaReindexacao)
 {
     platform::db::Table perdida(&sessao);

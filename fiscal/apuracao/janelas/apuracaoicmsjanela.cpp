@@ -1,0 +1,128 @@
+// A janela da apuração do ICMS.
+#include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
+
+#include "fiscal/apuracao/janelas/controlemensal.h"
+
+#include "common/interacao/achados.h"
+#include "common/interacao/interacao.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/command.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+using platform::Status;
+
+namespace {
+
+QString linha(const char *texto, apuracao::Currency v)
+{
+    return QString::fromUtf8(texto).leftJustified(58, u'.') + TextoReais(v).rightJustified(16);
+}
+
+} // namespace
+
+QString TextoResumoIcms(const apuracao::SaldoIcms &s, int mes, const QString &exercicio, int folhaInicial)
+{
+    QStringList l;
+    l << QStringLiteral("RESUMO DA APURAÇÃO DO IMPOSTO");
+    l << QStringLiteral("MÊS/ANO: ") + apuracao::NomeMesLivro(mes) + exercicio +
+             QStringLiteral("      VEZAV Nº ") + QStringLiteral("%1").arg(folhaInicial + 1, 4, 10, QLatin1Char('0'));
+    l << QString();
+    l << QStringLiteral("DÉBITO DO IMPOSTO");
+    l << linha("004 - SUBTOTAL DOS DÉBITOS", s.debitos);
+    l << QStringLiteral("CRÉDITO DO IMPOSTO");
+    l << linha("008 - SUBTOTAL DOS CRÉDITOS", s.creditos);
+    l << linha("009 - SALDO CREDOR DO PERÍODO ANTERIOR", s.saldoAnterior);
+    l << linha("010 - TOTAL", s.creditos + s.saldoAnterior);
+    l << QStringLiteral("APURAÇÃO DO SALDO");
+    l << linha("011 - SALDO DEVEDOR (DÉBITO MENOS CRÉDITO)", s.saldoDevedor);
+    l << linha("012 - DEDUÇÕES", s.deducoes);
+    l << linha("013 - IMPOSTO A RECOLHER", s.impostoARecolher);
+    l << linha("014 - SALDO CREDOR A TRANSPORTAR P/ O PERÍODO SEGUINTE", s.saldoATransportar);
+    return l.join(u'\n');
+}
+
+TApuraDados::TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos, common::Interacao &interacao)
+    : QDialog(parent), m_servicos(std::move(servicos)), m_interacao(interacao)
+{
+    setObjectName(QStringLiteral("TApuraDados"));
+    setWindowTitle(QStringLiteral("Vorn  -  Escrita Fiscal"));
+    auto *principal = new QVBoxLayout(this);
+    auto *grupo = new QGroupBox(QStringLiteral(" Seleção de empresa p/ apuração do ICMS "), this);
+    auto *lg = new QGridLayout(grupo);
+    lg->addWidget(new QLabel(QStringLiteral("Código"), grupo), 0, 0);
+    lg->addWidget(new QLabel(m_servicos.codigo, grupo), 0, 1);
+    lg->addWidget(new QLabel(QStringLiteral("Razão Social"), grupo), 1, 0);
+    lg->addWidget(new QLabel(m_servicos.razaoSocial, grupo), 1, 1);
+    lg->addWidget(new QLabel(QStringLiteral("Mês"), grupo), 2, 0);
+    m_mes = new QSpinBox(grupo);
+    m_mes->setRange(1, 12);
+    m_mes->setValue(1);
+    lg->addWidget(m_mes, 2, 1);
+    lg->addWidget(new QLabel(QStringLiteral("Vezav Inicial"), grupo), 3, 0);
+    m_folha = new QSpinBox(grupo);
+    m_folha->setRange(1, 30000);
+    m_folha->setValue(2);
+    lg->addWidget(m_folha, 3, 1);
+    principal->addWidget(grupo);
+    principal->addWidget(new QLabel(QStringLiteral("Apuração do ICMS ..."), this));
+    m_andamento = new QProgressBar(this);
+    m_andamento->setRange(0, 200);
+    principal->addWidget(m_andamento);
+    m_resumo = new QPlainTextEdit(this);
+    m_resumo->setReadOnly(true);
+    principal->addWidget(m_resumo, 1);
+    auto *botoes = new QHBoxLayout;
+    m_botao = new QPushButton(QStringLiteral("&Iniciar"), this);
+    m_botao->setDefault(true);
+    auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cancelar->setAutoDefault(false);
+    botoes->addStretch();
+    botoes->addWidget(m_botao);
+    botoes->addWidget(cancelar);
+    principal->addLayout(botoes);
+    connect(m_botao, &QPushButton::clicked, this, [this] { platform::ui::runCommand(this, [this] { return BitBtn1Click(); }); });
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(620, 480);
+}
+
+QString TApuraDados::resumo() const
+{
+    return m_resumo->toPlainText();
+}
+
+Status TApuraDados::BitBtn1Click()
+{
+    if (m_botao->text() == u"&Fechar") {
+        m_andamento->setValue(0);
+        m_botao->setText(QStringLiteral("&Iniciar"));
+        accept();
+        return {};
+    }
+    m_andamento->setValue(0);
+    auto conjuntos = m_servicos.abrirTabelas ? m_servicos.abrirTabelas()
+                                             : platform::Result<apuracao::ConjuntosApuracaoIcms>(
+                                                   platform::makeError(QStringLiteral("Sem tabelas.")));
+    if (!conjuntos)
+        return conjuntos.error();
+    m_andamento->setValue(48);
+    const auto r = apuracao::ApurarIcms(*conjuntos, m_mes->value());
+    if (!r.ok())
+        return common::Apresentar(&m_interacao, r.achados());
+    m_andamento->setValue(200);
+    m_resumo->setPlainText(TextoResumoIcms(r.valor(), m_mes->value(), m_servicos.exercicio, m_folha->value()));
+    m_botao->setText(QStringLiteral("&Fechar"));
+    return {};
+}
+
+} // namespace fiscal::janelas

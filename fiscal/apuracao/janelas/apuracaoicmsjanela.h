@@ -1,0 +1,56 @@
+// A apuração do ICMS pela janela: a empresa, o mês e o número da primeira folha; o
+// botão "&Iniciar" apura o mês e mostra o resumo da apuração do imposto (débitos,
+// créditos, saldo), e passa a "&Fechar".
+#pragma once
+
+#include "fiscal/apuracao/apuracaoicms.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+namespace common {
+class Interacao;
+}
+
+namespace fiscal::janelas {
+
+struct ServicosApuracaoIcms {
+    QString codigo, razaoSocial, exercicio;
+    /// Abre as tabelas da apuração da empresa.
+    std::function<platform::Result<apuracao::ConjuntosApuracaoIcms>()> abrirTabelas;
+};
+
+class TApuraDados : public QDialog {
+    Q_OBJECT
+public:
+    TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos, common::Interacao &interacao);
+
+    /// "&Iniciar" apura; depois da apuração o botão é "&Fechar" e fecha.
+    platform::Status BitBtn1Click();
+
+    QSpinBox *mes() const { return m_mes; }
+    QSpinBox *folhaInicial() const { return m_folha; }
+    QPushButton *botao() const { return m_botao; }
+    QString resumo() const;
+
+private:
+    ServicosApuracaoIcms m_servicos;
+    common::Interacao &m_interacao;
+    QSpinBox *m_mes = nullptr;
+    QSpinBox *m_folha = nullptr;
+    QPushButton *m_botao = nullptr;
+    QProgressBar *m_andamento = nullptr;
+    QPlainTextEdit *m_resumo = nullptr;
+};
+
+/// As linhas do resumo da apuração do imposto (001 a 014) do saldo.
+QString TextoResumoIcms(const apuracao::SaldoIcms &saldo, int mes, const QString &exercicio, int folhaInicial);
+
+} // namespace fiscal::janelas

@@ -1,0 +1,198 @@
+// As janelas das apurações sobre o ano fechado de uma pequena empresa: a grade de
+// cada tabela mostra os doze meses; zerar pergunta antes; o fechamento pela janela
+// termina em "Concluído." ou, cancelado, em "Cancelado".
+#include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
+#include "fiscal/apuracao/janelas/controlemensal.h"
+#include "fiscal/apuracao/janelas/fechamentodados.h"
+#include "fiscal/apuracao/relatoriocontrole.h"
+#include "fiscal/apuracao/tests/fechamento_fixture.h"
+#include "common/relatorios/fontedataset.h"
+
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+// A biblioteca de fontes do sistema guarda os seus caches até o fim do programa.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace fiscal::apuracao::testes {
+namespace {
+
+class JanelasApuracaoTeste : public FechamentoTeste {
+protected:
+    void SetUp() override
+    {
+        FechamentoTeste::SetUp();
+        empresa({{"Optante pelo Simples", true}});
+        receitaAnterior({"8000", "8000", "8000", "8000", "8000", "8000", "8000", "8000", "8000", "8000", "8000",
+                         "8000"});
+        for (int m = 1; m <= 12; ++m) {
+            const QByteArray dia = QStringLiteral("10/%1").arg(m, 2, 10, QLatin1Char('0')).toLatin1();
+            nota(dm2->Saidas, dia, "5102", "10000", "01");
+            nota(dm2->Entradas, dia, "1102", "4000");
+        }
+    }
+
+    void fecharAno()
+    {
+        for (int m = 1; m <= 12; ++m)
+            fechar(m);
+    }
+
+    static QString celula(platform::ui::DbGrid *grade, int linha, int coluna)
+    {
+        auto *modelo = grade->datasetModel();
+        return modelo->data(modelo->index(linha, coluna)).toString();
+    }
+
+    std::unique_ptr<janelas::TControleMensal> janela(const char *classe, platform::db::Table &tabela)
+    {
+        const auto *def = janelas::DefinicaoControleMensalDaClasse(QString::fromLatin1(classe));
+        EXPECT_NE(def, nullptr);
+        auto j = std::make_unique<janelas::TControleMensal>(nullptr, *def, tabela, amb.codigo,
+                                                            QStringLiteral("COMERCIO TESTE LTDA"), QString(), dialogos);
+        j->setAttribute(Qt::WA_DeleteOnClose, false);
+        j->show();
+        return j;
+    }
+};
+
+TEST_F(JanelasApuracaoTeste, AsJanelasMostramOsDozeMesesDoAnoFechado)
+{
+    fecharAno();
+    auto receitas = janela("TReceitaAcumulada", dm2->Receitas);
+    ASSERT_EQ(receitas->grade()->datasetModel()->rowCount(), 12);
+    for (int m = 0; m < 12; ++m)
+        EXPECT_EQ(celula(receitas->grade(), m, 0), TextoMes(m + 1));
+    EXPECT_EQ(celula(receitas->grade(), 11, 1), QStringLiteral("10.000,00"));  // Vendas de dezembro
+    EXPECT_EQ(celula(receitas->grade(), 11, 7), QStringLiteral("120.000,00"));  // B.C. acumulada
+    ASSERT_NE(receitas->abas(), nullptr);
+    EXPECT_EQ(receitas->abas()->tabText(1), QStringLiteral("Simples Nacional"));
+    auto *sn = receitas->findChild<platform::ui::DbGrid *>(QStringLiteral("DBGrid2"));
+    ASSERT_NE(sn, nullptr);
+    EXPECT_EQ(sn->datasetModel()->rowCount(), 12);
+    EXPECT_EQ(celula(sn, 0, 6), QStringLiteral("96.000,00"));  // Fat. últimos 12 meses de janeiro
+    EXPECT_TRUE(receitas->textoTotais().contains(QStringLiteral("Vendas: 120.000,00"))) << receitas->textoTotais().toStdString();
+    receitas->close();
+
+    for (const char *classe : {"TCompraMercadoria", "TSimplesAcumulado"}) {
+        platform::db::Table &t = QByteArray(classe) == "TCompraMercadoria" ? dm2->Compras : dm2->Simples;
+        auto j = janela(classe, t);
+        EXPECT_EQ(j->grade()->datasetModel()->rowCount(), 12) << classe;
+        EXPECT_EQ(celula(j->grade(), 11, 0), QStringLiteral("12")) << classe;
+    }
+    auto simples = janela("TSimplesAcumulado", dm2->Simples);
+    EXPECT_EQ(celula(simples->grade(), 0, 4), QStringLiteral("400,00"));     // a recolher em janeiro
+    EXPECT_EQ(celula(simples->grade(), 11, 5), QStringLiteral("4.800,00"));  // acumulado no ano
+}
+
+// "&Imprimir" monta o relatório da tabela: os doze meses numa página, com os totais.
+TEST_F(JanelasApuracaoTeste, ImprimirMontaORelatorioDosDozeMeses)
+{
+    fecharAno();
+    auto simples = janela("TSimplesAcumulado", dm2->Simples);
+    EXPECT_FALSE(simples->findChild<QPushButton *>(QStringLiteral("Imprimir"))->isVisibleTo(simples.get()));
+    int paginas = -1;
+    QString titulo;
+    simples->definirImpressao([&](const janelas::DefinicaoControleMensal &d, platform::db::Table &t) -> platform::Status {
+        comum::FonteDataset fonte(t);
+        std::vector<ColunaRelatorioControle> colunas;
+        for (const auto &c : d.colunas)
+            colunas.push_back({c.campo, c.titulo, true});
+        auto r = RelatorioControleMensal(fonte, {d.relatorio, QStringLiteral("COMERCIO TESTE LTDA"), QString(),
+                                                 amb.exercicio}, colunas);
+        paginas = r->run().pageCount();
+        titulo = d.relatorio;
+        return {};
+    });
+    EXPECT_TRUE(simples->findChild<QPushButton *>(QStringLiteral("Imprimir"))->isVisibleTo(simples.get()));
+    ASSERT_TRUE(simples->Imprimir().ok());
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(titulo, QStringLiteral("CONTROLE DO SIMPLES FEDERAL"));
+}
+
+// Zerar exclui os meses só depois do Sim, e refaz o acumulado sobre os zeros.
+TEST_F(JanelasApuracaoTeste, ZerarPerguntaAntesDeExcluir)
+{
+    fecharAno();
+    auto simples = janela("TSimplesAcumulado", dm2->Simples);
+    dialogos.nao();
+    EXPECT_FALSE(simples->Zerar().ok());
+    EXPECT_EQ(valor(dm2->Simples, 1, "Simples"), Reais("400"));
+    dialogos.sim();
+    ASSERT_TRUE(simples->Zerar().ok());
+    EXPECT_EQ(dialogos.perguntas().size(), 2);
+    EXPECT_EQ(dm2->Simples.recordCount(), 12);
+    EXPECT_EQ(simples->grade()->datasetModel()->rowCount(), 12);
+    EXPECT_EQ(valor(dm2->Simples, 1, "Simples"), Reais("0"));
+    EXPECT_EQ(valor(dm2->Simples, 12, "Simples acumulado no ano"), Reais("0"));
+    // Incluir uma linha não vale: a tabela fica com os doze meses.
+    EXPECT_FALSE(simples->acaoRegistro(janelas::TModelForm::Action::Insert).ok());
+    EXPECT_EQ(dm2->Simples.recordCount(), 12);
+}
+
+TEST_F(JanelasApuracaoTeste, FechamentoPelaJanelaConcluiECancela)
+{
+    janelas::ServicosFechamento s;
+    s.conjuntos = conjuntos();
+    s.parametros = parametros(1);
+    QString ultimo = QStringLiteral("3");
+    s.lerUltimoMes = [&] { return ultimo; };
+    s.gravarUltimoMes = [&](const QString &m) { ultimo = m; };
+    janelas::TFechamentoDados j(nullptr, s, dialogos);
+    j.show();
+    EXPECT_EQ(j.mes()->value(), 3);
+    j.mes()->setValue(1);
+    QTest::mouseClick(j.botaoIniciar(), Qt::LeftButton);
+    EXPECT_EQ(j.rotuloTabela()->text(), QStringLiteral("Concluído."));
+    EXPECT_EQ(valor(dm2->Simples, 1, "Simples"), Reais("400"));
+    EXPECT_TRUE(j.botaoIniciar()->isVisible());
+
+    // Cancelar durante a primeira empresa de um lote: o botão mostra "Cancelado" e o
+    // rótulo diz que o lote foi cancelado, não "Concluído.".
+    ASSERT_TRUE(amb.empresas.append().ok());
+    gravar(amb.empresas, "Código", QStringLiteral("0002"));
+    ASSERT_TRUE(amb.empresas.post().ok());
+    ASSERT_TRUE(amb.empresas.first().ok());
+    j.subsequentes()->setChecked(true);
+    j.mes()->setValue(2);
+    QObject::connect(j.findChild<QProgressBar *>(), &QProgressBar::valueChanged, &j, [&](int v) {
+        if (v == 200)
+            j.BtnCancelarClick();
+    });
+    ASSERT_TRUE(j.BitBtn1Click().ok());
+    EXPECT_EQ(j.botaoCancelar()->text(), QStringLiteral("Cancelado"));
+    EXPECT_EQ(j.rotuloTabela()->text(), QStringLiteral("Cancelado (1 empresa fechada)."));
+    j.close();
+    EXPECT_EQ(ultimo, QStringLiteral("2"));
+}
+
+TEST_F(JanelasApuracaoTeste, ApuracaoDoIcmsMostraOResumo)
+{
+    janelas::ServicosApuracaoIcms s;
+    s.codigo = amb.codigo;
+    s.razaoSocial = QStringLiteral("COMERCIO TESTE LTDA");
+    s.exercicio = amb.exercicio;
+    s.abrirTabelas = [&] { return AbrirTabelasApuracaoIcms(*dm2, amb.pasta.path(), amb.pasta.path(), amb.codigo); };
+    nota(dm2->Saidas, "15/03", "5102", "1000", "", "180");
+    nota(dm2->Entradas, "16/03", "1102", "500", "", "60");
+    janelas::TApuraDados j(nullptr, s, dialogos);
+    j.show();
+    j.mes()->setValue(3);
+    ASSERT_TRUE(j.BitBtn1Click().ok());
+    EXPECT_EQ(j.botao()->text(), QStringLiteral("&Fechar"));
+    EXPECT_TRUE(j.resumo().contains(QStringLiteral("Março/2010"))) << j.resumo().toStdString();
+    EXPECT_TRUE(j.resumo().contains(QStringLiteral("120,00")));
+    EXPECT_EQ(valor(dm2->RICMS, 3, "ICMS a recolher"), Reais("120"));
+}
+
+} // namespace
+} // namespace fiscal::apuracao::testes

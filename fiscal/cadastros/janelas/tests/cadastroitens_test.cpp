@@ -1,0 +1,198 @@
+// As janelas do estoque sobre os módulos de dados: a unidade incluída na grade, o
+// item incluído com as conferências da unidade e do fornecedor ao sair dos campos,
+// o código repetido, a pesquisa de itens e a exclusão.
+#include "fiscal/cadastros/janelas/cadastroitens.h"
+
+#include "fiscal/cadastros/tests/modulocadastros_fixture.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+namespace c = fiscal::campos;
+using platform::ui::Button;
+using Action = fiscal::janelas::TModelForm::Action;
+
+class CadastroItensTest : public fiscal::cadastros::testes::ModuloCadastrosFixture {
+protected:
+    void SetUp() override
+    {
+        ModuloCadastrosFixture::SetUp();
+        m_pesquisa = std::make_unique<platform::db::Table>(&dm2().Itens.session());
+        m_pesquisa->setDatabaseName(dm2().Itens.databaseName());
+        m_pesquisa->setTableName(dm2().Itens.tableName());
+        ASSERT_TRUE(dm2().Itens.open());
+        ASSERT_TRUE(m_pesquisa->open());
+        auto &u = dm1().UnddMdda();
+        ASSERT_TRUE(u.append());
+        u.field(c::UnddMdda).setAsString(QStringLiteral("UN"));
+        u.field(c::UnddMddaAltv).setAsString(QStringLiteral("UN"));
+        ASSERT_TRUE(u.post());
+        // O fornecedor "sem CNPJ" está no cadastro: a gravação dos itens de teste não pergunta.
+        auto &f = dm1().Fornecedores();
+        ASSERT_TRUE(f.append());
+        f.field(c::CGC).setAsString(QStringLiteral("00.000.000/0000-00"));
+        f.field(c::Razao_Social).setAsString(QStringLiteral("SEM FORNECEDOR"));
+        ASSERT_TRUE(f.post());
+    }
+    void TearDown() override
+    {
+        delete janela.data();
+        m_pesquisa.reset();
+        ModuloCadastrosFixture::TearDown();
+    }
+
+    void abrir()
+    {
+        fiscal::janelas::ServicosItens servicos;
+        servicos.abrirUnidades = [this](QWidget *) { ++unidadesAbertas; };
+        servicos.escolherFornecedor = [this](QWidget *, const QString &cnpj) -> std::optional<QString> {
+            fornecedoresPedidos << cnpj;
+            return std::nullopt;
+        };
+        janela = new fiscal::janelas::TFrmCadItens(nullptr, dm2().Itens, *m_pesquisa, dm1().UnddMdda(),
+                                                   dm1().Fornecedores(), servicos);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    }
+
+    QLineEdit *edit(const char *campo)
+    {
+        return qobject_cast<QLineEdit *>(janela->controle(QString::fromUtf8(campo)));
+    }
+
+    void digitarESair(const char *campo, const char *texto)
+    {
+        QLineEdit *e = edit(campo);
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(texto));
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    platform::ui::ScriptedDialogs usuario;
+    QPointer<fiscal::janelas::TFrmCadItens> janela;
+    std::unique_ptr<platform::db::Table> m_pesquisa;
+    int unidadesAbertas = 0;
+    QStringList fornecedoresPedidos;
+};
+
+TEST_F(CadastroItensTest, UnidadeIncluidaNaGrade)
+{
+    fiscal::janelas::TFrmUnddMdda unidades(nullptr, dm1().UnddMdda());
+    unidades.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&unidades));
+    ASSERT_TRUE(unidades.acaoRegistro(Action::Insert));
+    platform::ui::DbGrid *grade = unidades.DBGrid1();
+    grade->setFocus();
+    QApplication::processEvents();
+    // Digita numa célula (o editor abre com a primeira tecla) e passa à seguinte.
+    const auto celula = [&](int coluna, const QString &texto) {
+        grade->setCurrentIndex(grade->model()->index(grade->currentIndex().row(), coluna));
+        grade->setFocus();
+        QApplication::processEvents();
+        for (const QChar ch : texto) {
+            QWidget *alvo = grade->cellEditor() ? grade->cellEditor() : grade;
+            QTest::keyClicks(alvo, QString(ch));
+        }
+        ASSERT_NE(grade->cellEditor(), nullptr);
+        QTest::keyClick(grade->cellEditor(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    celula(0, QStringLiteral("CX"));
+    celula(1, QStringLiteral("UN"));
+    celula(2, QStringLiteral("12"));
+    ASSERT_TRUE(unidades.acaoRegistro(Action::Post)) << usuario.texts().join(u'|').toStdString();
+    auto &u = dm1().UnddMdda();
+    EXPECT_EQ(u.recordCount(), 2);
+    ASSERT_TRUE(*u.locate(QString(c::UnddMdda), {QStringLiteral("CX")}));
+    EXPECT_EQ(u.field(c::UnddMddaAltv).asString(), QStringLiteral("UN"));
+    EXPECT_DOUBLE_EQ(u.field(c::FtorCnvs).asFloat(), 12);
+}
+
+TEST_F(CadastroItensTest, IncluiItemComConferenciasAchaEExclui)
+{
+    abrir();
+    QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(dm2().Itens.state(), platform::db::DatasetState::Insert);
+    EXPECT_TRUE(edit(c::DscrItem)->hasFocus());
+    QTest::keyClicks(edit(c::DscrItem), QStringLiteral("Parafuso sextavado"));
+
+    // Unidade que não existe: pergunta e o foco volta à unidade.
+    usuario.press(Button::Yes);
+    digitarESair(c::Undd, "ZZ");
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral(" Unidade de medida não cadastrada.  \rDeseja cadastrar esta unidade agora?")});
+    EXPECT_EQ(unidadesAbertas, 1);
+    EXPECT_TRUE(edit(c::Undd)->hasFocus());
+    usuario.clearRequests();
+    digitarESair(c::Undd, "UN");
+    EXPECT_TRUE(usuario.texts().isEmpty());
+    EXPECT_FALSE(edit(c::Undd)->hasFocus());
+
+    // Fornecedor não cadastrado: o CNPJ é formatado e a oferta de cadastrá-lo aparece.
+    usuario.press(Button::Yes);
+    digitarESair(c::CNPJForn, "11222333000181");
+    EXPECT_EQ(dm2().Itens.field(c::CNPJForn).asString(), QStringLiteral("11.222.333/0001-81"));
+    ASSERT_EQ(usuario.texts().size(), 1);
+    EXPECT_TRUE(usuario.texts().first().startsWith(QStringLiteral("Tabela: Cadastro Itens:")));
+    EXPECT_EQ(fornecedoresPedidos, QStringList{QStringLiteral("11.222.333/0001-81")});
+
+    usuario.clearRequests();
+    // O módulo de dados pergunta de novo ao gravar; "Não" grava o item assim mesmo.
+    ModuloCadastrosFixture::usuario().nao();
+    janela->BitBtn2()->click();
+    auto &itens = dm2().Itens;
+    ASSERT_EQ(itens.recordCount(), 1) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(itens.field(c::StucTrbt).asString(), QStringLiteral("000"));
+    EXPECT_EQ(itens.field(c::CodgItem).asString(), itens.field(c::ID).asString()) << "código vazio vira o ID";
+
+    // A pesquisa de itens acha pelo começo da descrição, sem distinguir caixa.
+    fiscal::janelas::TPesquisaItens pesquisa(nullptr, itens);
+    pesquisa.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pesquisa));
+    ASSERT_TRUE(itens.first());
+    QTest::keyClicks(pesquisa.EdtDscrItem(), QStringLiteral("para"));
+    EXPECT_EQ(itens.field(c::DscrItem).asString(), QStringLiteral("Parafuso sextavado"));
+    EXPECT_EQ(fiscal::janelas::TPesquisaItens::ultimoCampo(), QStringLiteral("EdtDscrItem"));
+    pesquisa.close();
+
+    // Excluir pelo menu, depois da confirmação.
+    abrir();
+    usuario.press(Button::Yes);
+    ASSERT_TRUE(janela->acaoRegistro(Action::Delete));
+    EXPECT_EQ(itens.recordCount(), 0);
+}
+
+TEST_F(CadastroItensTest, CodigoRepetidoAvisaNaInclusao)
+{
+    auto &itens = dm2().Itens;
+    ASSERT_TRUE(itens.append());
+    itens.field(c::DscrItem).setAsString(QStringLiteral("Porca"));
+    itens.field(c::CodgItemForn).setAsString(QStringLiteral("F-10"));
+    itens.field(c::CNPJForn).setAsString(QStringLiteral("00.000.000/0000-00"));
+    ASSERT_TRUE(itens.post()) << itens.lastError().text().toStdString();
+    const QString id = itens.field(c::ID).asString();
+
+    abrir();
+    QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClicks(edit(c::DscrItem), QStringLiteral("Porca 2"));
+    digitarESair(c::CodgItemForn, "F-10");
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("O item registrado com o ID ") + id
+                                           + QStringLiteral(" possui este mesmo código.\rVerifique para que não haja "
+                                                            "cadastro em duplicidade.")});
+    EXPECT_FALSE(edit(c::CodgItemForn)->hasFocus()) << "o aviso não prende o foco";
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// Custo de montar e gravar o arquivo do SINTEGRA de uma empresa com 1.000.000 de
+// itens de nota (registros 54): 100.000 notas de saída de dez itens cada, 1.000
+// produtos (registros 75), os registros 50 e o 90. Os dados já lidos das tabelas
+// entram prontos; mede-se a montagem dos registros (conversões, ordem do arquivo,
+// numeração dos itens, totais do 90) e a gravação.
+//
+// "ms sintegra_1m" é montar e gravar; "ratio sintegra_write" compara a gravação do
+// arquivo montado com a de fwrite dos mesmos bytes, linha a linha, em buffer.
+#include "fiscal/declaracoes/sintegra.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+using fiscal::declaracoes::ArquivoSintegra;
+using fiscal::declaracoes::Currency;
+using fiscal::declaracoes::DadosSintegra;
+using fiscal::declaracoes::OpcoesSintegra;
+
+constexpr int kNotasBench = 100000;
+constexpr int kItensPorNotaBench = 10;
+
+struct AmbienteBench {
+    DadosSintegra dados;
+    OpcoesSintegra opcoes;
+    std::optional<ArquivoSintegra> arquivo;
+    QByteArray conteudo;
+    std::filesystem::path pasta;
+    double msMontarGravar = 0, sGravar = 0, sFwrite = 0;
+};
+
+AmbienteBench &ambienteBench()
+{
+    static AmbienteBench a;
+    return a;
+}
+
+void prepararBench()
+{
+    AmbienteBench &a = ambienteBench();
+    a.pasta = std::filesystem::temp_directory_path() / "bench_sintegra";
+    std::filesystem::create_directories(a.pasta);
+    DadosSintegra &d = a.dados;
+    d.empresa.codigo = QStringLiteral("0001");
+    d.empresa.cnpj = QStringLiteral("12345678000190");
+    d.empresa.inscricao = QStringLiteral("110042490114");
+    d.empresa.razaoSocial = QStringLiteral("COMERCIO DE TESTE LTDA");
+    d.empresa.uf = QStringLiteral("SP");
+    d.modelos.insert(QStringLiteral("NF"), {QStringLiteral("01"), QStringLiteral("50")});
+    for (qint64 p = 1; p <= 1000; ++p)
+        d.itens.insert(p, {QStringLiteral("PROD%1").arg(p, 6, 10, QChar(u'0')), QStringLiteral("84713012"),
+                           QStringLiteral("PRODUTO DE TESTE NUMERO %1").arg(p), QStringLiteral("UN"), QStringLiteral("000"),
+                           {}});
+    const QDate inicio(2010, 3, 1);
+    d.saidas.reserve(kNotasBench);
+    d.estoque.reserve(static_cast<std::size_t>(kNotasBench) * kItensPorNotaBench);
+    for (int n = 1; n <= kNotasBench; ++n) {
+        fiscal::declaracoes::DocumentoLivro doc;
+        doc.data = inicio.addDays(n % 31);
+        doc.especie = QStringLiteral("NF");
+        doc.serie = QStringLiteral("1");
+        doc.nota = QString::number(n);
+        doc.cfop = QStringLiteral("5102");
+        doc.cgccpf = QStringLiteral("98.765.432/0001-%1").arg(n % 100, 2, 10, QChar(u'0'));
+        doc.inscricao = QStringLiteral("ISENTO");
+        doc.uf = QStringLiteral("SP");
+        doc.aliquota = 18;
+        doc.valorContabil = Currency::fromUnits(100 * kItensPorNotaBench);
+        doc.bcIcms = doc.valorContabil;
+        doc.icms = Currency::fromUnits(18 * kItensPorNotaBench);
+        for (int i = 0; i < kItensPorNotaBench; ++i) {
+            fiscal::declaracoes::LinhaEstoque e;
+            e.data = doc.data;
+            e.especie = doc.especie;
+            e.serie = doc.serie;
+            e.nota = doc.nota;
+            e.cfop = doc.cfop;
+            e.cnpj = doc.cgccpf;
+            e.tipoNF = QStringLiteral("2");
+            e.idItem = 1 + (n * kItensPorNotaBench + i) % 1000;
+            e.qtdeSaida = 1.5 + i;
+            e.vlrContabil = Currency::fromUnits(100);
+            e.bcIcms = e.vlrContabil;
+            e.temAliqIcms = true;
+            e.aliqIcms = 18;
+            d.estoque.push_back(std::move(e));
+        }
+        d.saidas.push_back(std::move(doc));
+    }
+    a.opcoes.inicio = inicio;
+    a.opcoes.fim = QDate(2010, 3, 31);
+    a.opcoes.ufArquivo = QStringLiteral("SP");
+    a.opcoes.itens54e75 = true;
+}
+
+double segundosDesde(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_MontarEGravarSintegra(benchmark::State &state)
+{
+    AmbienteBench &a = ambienteBench();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto arquivo = fiscal::declaracoes::MontarSintegra(a.dados, a.opcoes);
+        if (!arquivo) {
+            state.SkipWithError("montagem falhou");
+            return;
+        }
+        std::FILE *f = std::fopen((a.pasta / "Sintegra.txt").c_str(), "wb");
+        const bool ok = arquivo->gravar(f);
+        std::fclose(f);
+        a.msMontarGravar = segundosDesde(t0) * 1000;
+        if (!ok) {
+            state.SkipWithError("gravação falhou");
+            return;
+        }
+        a.arquivo.emplace(std::move(*arquivo));
+    }
+    a.conteudo = a.arquivo->conteudo();
+    state.counters["linhas"] = static_cast<double>(a.arquivo->quantidadeLinhas());
+}
+
+void BM_GravarSintegra(benchmark::State &state)
+{
+    AmbienteBench &a = ambienteBench();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::FILE *f = std::fopen((a.pasta / "Sintegra.txt").c_str(), "wb");
+        a.arquivo->gravar(f);
+        std::fclose(f);
+        const double s = segundosDesde(t0);
+        a.sGravar = a.sGravar > 0 ? std::min(a.sGravar, s) : s;
+    }
+}
+
+// Os mesmos bytes, linha a linha (126 caracteres e CR LF), com fwrite em buffer.
+void BM_FwriteMesmosBytes(benchmark::State &state)
+{
+    AmbienteBench &a = ambienteBench();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::FILE *f = std::fopen((a.pasta / "Sintegra.txt").c_str(), "wb");
+        const char *p = a.conteudo.constData();
+        const qsizetype fim = a.conteudo.size();
+        for (qsizetype i = 0; i < fim; i += 128)
+            std::fwrite(p + i, 1, 128, f);
+        std::fflush(f);
+        std::fclose(f);
+        const double s = segundosDesde(t0);
+        a.sFwrite = a.sFwrite > 0 ? std::min(a.sFwrite, s) : s;
+    }
+}
+
+BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Alternados, três vezes cada, sobre o mesmo arquivo: vale o menor tempo de cada um.
+BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    prepararBench();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const AmbienteBench &a = ambienteBench();
+    std::printf("ms sintegra_1m %.0f\n", a.msMontarGravar);
+    if (a.sFwrite > 0)
+        std::printf("ratio sintegra_write %.2f\n", a.sGravar / a.sFwrite);
+    std::filesystem::remove_all(a.pasta);
+    return 0;
+}

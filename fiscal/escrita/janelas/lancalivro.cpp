@@ -1,0 +1,648 @@
+#include "fiscal/escrita/janelas/lancalivro.h"
+
+#include "fiscal/escrita/janelas/dialogoslivro.h"
+#include "fiscal/escrita/janelas/outrasinformacoes.h"
+#include "common/regras/facilitadigitacao.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/dataset.h"
+#include "platform/errors/logfailure.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/exitchecks.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+namespace cp = fiscal::campos;
+using platform::Status;
+using platform::db::DatasetState;
+namespace ui = platform::ui;
+namespace esc = fiscal::escrita;
+
+namespace {
+
+// Os campos de valor, em que o "." do teclado numérico vira a vírgula decimal.
+bool campoDeValorLanca(const QString &campo)
+{
+    static const QStringList valores{cp::Valor_Contabil, cp::Base_de_Calculo_do_ICMS, cp::BC_Dif_de_Aliquotas,
+                                     cp::Aliquota_do_ICMS, cp::ICMS, cp::Isento_de_ICMS, cp::Outras_ICMS,
+                                     cp::Base_de_Calculo_do_IPI, cp::Aliquota_do_IPI, cp::IPI, cp::Isento_de_IPI,
+                                     cp::Outras_IPI, cp::BCIcmsST, cp::IMPFONTE, cp::IPI_nao_aproveitavel};
+    return valores.contains(campo);
+}
+
+std::pair<QString, int> auxilioDiaMesLanca(const QString &texto, int cursor)
+{
+    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoDiaMes({texto, cursor});
+    return {r.texto, static_cast<int>(r.cursor)};
+}
+
+} // namespace
+
+TLancaLivro::TLancaLivro(QWidget *parent, esc::ConjuntosLancamento conjuntos, ServicosLancamento servicos)
+    : QDialog(parent), m_lancamento(std::move(conjuntos)), m_servicos(std::move(servicos))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(QStringLiteral("Vorn"));
+    m_fonte = new ui::DataSource(m_lancamento.conjuntos().notas, this);
+    if (m_lancamento.conjuntos().mesmaNota)
+        m_fonteMesmaNota = new ui::DataSource(m_lancamento.conjuntos().mesmaNota, this);
+    m_checks = new ui::ExitChecks(this);
+    montar();
+    ligarConferencias();
+    // A memória da última nota começa vazia a cada janela.
+    esc::MemoriaDoLivro(m_lancamento.livro()) = {};
+}
+
+TLancaLivro::~TLancaLivro() = default;
+
+ui::DbLineEdit *TLancaLivro::campo(const QString &nome, bool moeda)
+{
+    ui::DbLineEdit *e = moeda ? new ui::DbCurrencyEdit(this) : new ui::DbLineEdit(this);
+    e->setObjectName(nome);
+    e->bind(m_fonte, nome);
+    e->installEventFilter(this);
+    m_controles.insert(nome, e);
+    m_ordem.push_back(e);
+    m_campoDoControle.insert(e, nome);
+    return e;
+}
+
+void TLancaLivro::montar()
+{
+    auto *raiz = new QVBoxLayout(this);
+    auto *titulo = new QLabel(saidas() ? QStringLiteral("Saídas") : QStringLiteral("Entradas"), this);
+    titulo->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt"));
+    raiz->addWidget(titulo);
+
+    // Documento fiscal.
+    auto *documento = new QGroupBox(QStringLiteral(" Documento Fiscal "), this);
+    auto *fd = new QFormLayout(documento);
+    auto *diaMes = campo(cp::Dia_Mes);
+    diaMes->setTypingAid(auxilioDiaMesLanca);
+    fd->addRow(QStringLiteral("Dia/Mês"), diaMes);
+    if (!saidas()) {
+        auto *emissao = campo(cp::Emissao);
+        emissao->setTypingAid(auxilioDiaMesLanca);
+        fd->addRow(QStringLiteral("Emissão"), emissao);
+    }
+    fd->addRow(QStringLiteral("Espécie"), campo(cp::Especie));
+    fd->addRow(QStringLiteral("Mod."), campo(cp::Serie));
+    if (saidas())
+        fd->addRow(QStringLiteral("SubS."), campo(cp::SubSerie));
+    fd->addRow(QStringLiteral("NF. nº"), campo(cp::Nota));
+    fd->addRow(QStringLiteral("a NF. nº"), campo(cp::NotaA));
+    fd->addRow(QStringLiteral("UF"), campo(cp::UF));
+    fd->addRow(QStringLiteral("CFOP"), campo(cp::CFOP));
+    auto *subitem = campo(cp::Descricao_CFOP);
+    subitem->setEnabled(false);
+    fd->addRow(QStringLiteral("Subitem"), subitem);
+    fd->addRow(QStringLiteral("CCA (F2)"), campo(cp::CODCONTA));
+    fd->addRow(QStringLiteral("Observações"), campo(cp::Observacoes));
+    auto *seq = campo(cp::No_de_Ordem_do_Lancamento);
+    seq->setReadOnly(true);
+    seq->setFocusPolicy(Qt::ClickFocus);
+    fd->addRow(QStringLiteral("Nº Seq. *"), seq);
+    fd->addRow(QStringLiteral("Cnpj/Cpf/MF"), campo(cp::CGCCPF));
+    for (const QString &somenteLeitura : {QString(cp::Inscricao_Estadual), QString(cp::Razao_Social)}) {
+        auto *e = campo(somenteLeitura);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setStyleSheet(QStringLiteral("background: lightgray"));
+        fd->addRow(somenteLeitura == cp::Razao_Social ? QStringLiteral("Razão Social")
+                                                       : QStringLiteral("Inscrição Estadual"),
+                   e);
+    }
+    m_cancelada = new ui::DbCheckBox(QStringLiteral("NF canc."), this);
+    m_cancelada->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
+    m_cancelada->bind(m_fonte, cp::NFCanc);
+    m_cancelada->setFocusPolicy(Qt::ClickFocus);
+    fd->addRow(QString(), m_cancelada);
+    m_rcpe = new QLabel(this);
+    m_rcpe->setObjectName(QStringLiteral("LbelConfereTotaisRCPE"));
+    m_rcpe->setStyleSheet(QStringLiteral("color: red"));
+    fd->addRow(QString(), m_rcpe);
+
+    // Valores.
+    auto *valores = new QGroupBox(QStringLiteral(" Valor Contábil "), this);
+    auto *fv = new QFormLayout(valores);
+    // O perfil da integração com o livro caixa: "01" nas entradas, "02" nas saídas.
+    m_jub = new ui::DbCheckBox(saidas() ? QStringLiteral("Lança como venda a vista no Livro Caixa/Diário")
+                                        : QStringLiteral("Lança como compra a vista no Livro Caixa/Diário"),
+                               this);
+    m_jub->setTextValues(saidas() ? QStringLiteral("02") : QStringLiteral("01"), QStringLiteral("Fal"));
+    m_jub->bind(m_fonte, cp::Jub);
+    m_ordem.push_back(m_jub);
+    fv->addRow(QString(), m_jub);
+    fv->addRow(QStringLiteral("Valor Contábil"), campo(cp::Valor_Contabil, true));
+
+    auto *icms = new QGroupBox(QStringLiteral(" Icms - Valores Fiscais "), this);
+    auto *fi = new QFormLayout(icms);
+    fi->addRow(QStringLiteral("Base de Cálculo"), campo(cp::Base_de_Calculo_do_ICMS, true));
+    fi->addRow(QStringLiteral("BC Dif. de Alíq."), campo(cp::BC_Dif_de_Aliquotas, true));
+    fi->addRow(QStringLiteral("Alíq."), campo(cp::Aliquota_do_ICMS));
+    fi->addRow(QStringLiteral("ICMS"), campo(cp::ICMS, true));
+    fi->addRow(QStringLiteral("Isentas/N.Trib."), campo(cp::Isento_de_ICMS, true));
+    fi->addRow(QStringLiteral("Outras"), campo(cp::Outras_ICMS, true));
+    m_rotuloAnexo = new QLabel(QStringLiteral("Anexo Simples Nacional (F2)"), this);
+    auto *anexo = campo(cp::SN_CodAnexo);
+    fi->addRow(m_rotuloAnexo, anexo);
+
+    m_grupoIpi = new QGroupBox(QStringLiteral(" Ipi - Valores Fiscais "), this);
+    auto *fp = new QFormLayout(m_grupoIpi);
+    fp->addRow(QStringLiteral("Base de Cálculo"), campo(cp::Base_de_Calculo_do_IPI, true));
+    fp->addRow(QStringLiteral("Alíq."), campo(cp::Aliquota_do_IPI));
+    fp->addRow(QStringLiteral("IPI"), campo(cp::IPI, true));
+    fp->addRow(QStringLiteral("Isentas/Não Trib."), campo(cp::Isento_de_IPI, true));
+    fp->addRow(QStringLiteral("Outras"), campo(cp::Outras_IPI, true));
+
+    auto *outros = new QGroupBox(QStringLiteral(" Outros Valores "), this);
+    auto *fo = new QFormLayout(outros);
+    fo->addRow(QStringLiteral("BC Icms ST"), campo(cp::BCIcmsST, true));
+    fo->addRow(QStringLiteral("Icms ST"), campo(cp::IMPFONTE, true));
+    fo->addRow(QStringLiteral("Ipi não aprov."), campo(cp::IPI_nao_aproveitavel, true));
+    m_outras = new QPushButton(QStringLiteral("&Outras Informações --> SPED"), outros);
+    m_outras->setFocusPolicy(Qt::ClickFocus);
+    m_outras->setAutoDefault(false);
+    connect(m_outras, &QPushButton::clicked, this, &TLancaLivro::OutrasInformacoesClick);
+    fo->addRow(QString(), m_outras);
+
+    auto *colunas = new QHBoxLayout;
+    auto *esquerda = new QVBoxLayout;
+    esquerda->addWidget(documento);
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(valores);
+    direita->addWidget(icms);
+    direita->addWidget(m_grupoIpi);
+    direita->addWidget(outros);
+    colunas->addLayout(esquerda);
+    colunas->addLayout(direita);
+    raiz->addLayout(colunas);
+
+    auto *conferencia = new QHBoxLayout;
+    m_lancar = new QPushButton(QStringLiteral("&Lançamento"), this);
+    m_lancar->setToolTip(QStringLiteral("Confere o lançamento atual e insere outro registro"));
+    m_lancar->setAutoDefault(false);
+    connect(m_lancar, &QPushButton::clicked, this, &TLancaLivro::BttnLancamentoClick);
+    m_exclusoes = new QPushButton(QStringLiteral("Exclusões"), this);
+    m_exclusoes->setAutoDefault(false);
+    // Só para empresas de Minas Gerais.
+    m_exclusoes->setVisible(m_lancamento.mostraExclusoes());
+    connect(m_exclusoes, &QPushButton::clicked, this, [this] {
+        if (m_servicos.exclusoes) {
+            m_servicos.exclusoes(this);
+            return;
+        }
+        TFrmExclusoes dialogo(this, m_fonte, saidas());
+        dialogo.exec();
+    });
+    conferencia->addWidget(m_exclusoes);
+    conferencia->addStretch();
+    conferencia->addWidget(m_lancar);
+    raiz->addLayout(conferencia);
+
+    // As linhas já lançadas da mesma nota.
+    m_grupoMesmaNota = new QGroupBox(QStringLiteral(" * Icms - Lançto. anterior "), this);
+    auto *fm = new QVBoxLayout(m_grupoMesmaNota);
+    m_grade = new ui::DbGrid(m_grupoMesmaNota);
+    m_grade->setFocusPolicy(Qt::NoFocus);
+    if (m_fonteMesmaNota)
+        m_grade->setDataSource(m_fonteMesmaNota, {{cp::No_de_Ordem_do_Lancamento, QStringLiteral("Nº Seq.")},
+                                                  {cp::Valor_Contabil, QStringLiteral("Valor Contábil")},
+                                                  {cp::Base_de_Calculo_do_ICMS, QStringLiteral("Base de Cálculo")},
+                                                  {cp::Isento_de_ICMS, QStringLiteral("Isentas")},
+                                                  {cp::Outras_ICMS, QStringLiteral("Outras")},
+                                                  {cp::Aliquota_do_ICMS, QStringLiteral("Alíquota")}});
+    m_grade->setMaximumHeight(110);
+    fm->addWidget(m_grade);
+    auto *somas = new QHBoxLayout;
+    for (size_t i = 0; i < m_somas.size(); ++i) {
+        m_somas[i] = new QLabel(QStringLiteral("0,00"), m_grupoMesmaNota);
+        somas->addWidget(m_somas[i]);
+    }
+    somas->insertWidget(4, new QLabel(QStringLiteral("Soma de B.C. + Isentas + Outras"), m_grupoMesmaNota));
+    fm->addLayout(somas);
+    raiz->addWidget(m_grupoMesmaNota);
+
+    auto *rodape = new QHBoxLayout;
+    m_fixar = new QCheckBox(QStringLiteral("Fixar &dados da última NF para facilitar o próximo lanctº"), this);
+    m_fixar->setToolTip(QStringLiteral("Fixa os dados da última NF para facilitar o próximo lançamento"));
+    m_fixar->setChecked(true);
+    m_fixar->setFocusPolicy(Qt::ClickFocus);
+    connect(m_fixar, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (!marcado)
+            esc::MemoriaDoLivro(m_lancamento.livro()) = {};
+    });
+    rodape->addWidget(m_fixar);
+    rodape->addStretch();
+    if (m_servicos.livroCaixa) {
+        auto *caixa = new QPushButton(QStringLiteral("Livro Cai&xa"), this);
+        caixa->setAutoDefault(false);
+        connect(caixa, &QPushButton::clicked, this, [this] { m_servicos.livroCaixa(this); });
+        rodape->addWidget(caixa);
+    }
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    m_fechar->setAutoDefault(false);
+    connect(m_fechar, &QPushButton::clicked, this, &TLancaLivro::reject);
+    rodape->addWidget(m_fechar);
+    raiz->addLayout(rodape);
+
+    m_checks->addSkipTarget(m_fechar);
+    m_ordem.push_back(m_exclusoes);
+    m_ordem.push_back(m_lancar);
+    m_ordem.push_back(m_fechar);
+    for (size_t i = 1; i < m_ordem.size(); ++i)
+        QWidget::setTabOrder(m_ordem[i - 1], m_ordem[i]);
+
+    connect(m_cancelada, &QCheckBox::clicked, this, [this](bool marcada) {
+        if (marcada)
+            m_lancamento.MarcarCancelada(true);
+    });
+    connect(m_fonte, &ui::DataSource::changed, this, [this](int mudanca, int) {
+        if (mudanca == static_cast<int>(platform::db::DatasetChange::FieldValue))
+            return;
+        atualizarIpi();
+        if (mudanca == static_cast<int>(platform::db::DatasetChange::Scroll))
+            ConferirRcpe();
+    });
+    atualizarIpi();
+}
+
+void TLancaLivro::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    const bool anexo = m_lancamento.variosAnexos() && saidas();
+    m_rotuloAnexo->setVisible(anexo);
+    controle(cp::SN_CodAnexo)->setVisible(anexo);
+    controle(cp::Dia_Mes)->setFocus(Qt::OtherFocusReason);
+}
+
+void TLancaLivro::atualizarIpi()
+{
+    const bool ipi = m_lancamento.contribuinteIpi();
+    m_grupoIpi->setEnabled(ipi);
+}
+
+Status TLancaLivro::mostrar(const esc::Checagem &c, QWidget *campoAtual)
+{
+    for (const QString &m : c.mensagens)
+        ui::showPlain(this, m);
+    if (c.recusa)
+        return platform::ui::silentAbort();
+    if (c.voltaFoco)
+        focarDepois(campoAtual);
+    return {};
+}
+
+void TLancaLivro::focarDepois(QWidget *w)
+{
+    QPointer<QWidget> alvo(w);
+    QTimer::singleShot(0, this, [alvo] {
+        if (alvo)
+            alvo->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TLancaLivro::ligarConferencias()
+{
+    const auto gravarDigitado = [this]() -> Status { return m_fonte->updateRecord(); };
+    const auto anexar = [this, gravarDigitado](const QString &nome, std::function<Status(ui::FieldExit &)> regra,
+                                               const QList<QWidget *> &pular = {}) {
+        m_checks->attach(
+            controle(nome),
+            [gravarDigitado, regra](ui::FieldExit &saida) -> Status {
+                if (auto s = gravarDigitado(); !s)
+                    return s;
+                return regra(saida);
+            },
+            pular);
+    };
+    anexar(cp::Dia_Mes, [this](ui::FieldExit &s) { return mostrar(m_lancamento.SairDiaMes(), s.field()); });
+    if (!saidas()) {
+        anexar(cp::Emissao, [this](ui::FieldExit &s) {
+            const esc::Checagem c = m_lancamento.SairEmissao();
+            if (c.voltaFoco)
+                s.keepFocus();
+            return mostrar({c.mensagens, c.recusa, false}, s.field());
+        });
+    }
+    anexar(cp::Especie, [this](ui::FieldExit &s) { return mostrar(m_lancamento.SairEspecie(), s.field()); });
+    anexar(cp::Nota, [this](ui::FieldExit &) -> Status {
+        m_lancamento.SairNota(cp::Nota);
+        return {};
+    });
+    anexar(cp::NotaA, [this](ui::FieldExit &) -> Status {
+        m_lancamento.SairNota(cp::NotaA);
+        return {};
+    });
+    anexar(cp::CFOP, [this](ui::FieldExit &) { return sairCfop(); }, {controle(cp::UF)});
+    if (saidas()) {
+        anexar(cp::Observacoes, [this](ui::FieldExit &) -> Status {
+            m_lancamento.NumerarSequencia();
+            return {};
+        });
+    }
+    anexar(cp::CGCCPF, [this](ui::FieldExit &) { return sairParticipante(); });
+    anexar(cp::Valor_Contabil, [this](ui::FieldExit &) { return sairValorContabil(); });
+    anexar(cp::Base_de_Calculo_do_ICMS, [this](ui::FieldExit &) -> Status {
+        if (m_lancamento.emEdicao())
+            m_lancamento.SairBaseIcms(false);
+        return {};
+    });
+    anexar(cp::Aliquota_do_ICMS, [this](ui::FieldExit &) { return sairAliquota(true); });
+    anexar(cp::Aliquota_do_IPI, [this](ui::FieldExit &) { return sairAliquota(false); });
+}
+
+Status TLancaLivro::sairCfop()
+{
+    const esc::SaidaCfop r = m_lancamento.SairCfop();
+    if (r.mostrarAnexo) {
+        m_rotuloAnexo->setVisible(*r.mostrarAnexo);
+        controle(cp::SN_CodAnexo)->setVisible(*r.mostrarAnexo);
+    }
+    for (const QString &m : r.checagem.mensagens) {
+        if (m == esc::mensagens::AnexoDevolucao())
+            ui::showInformation(this, m);
+        else
+            ui::showError(this, m);
+    }
+    if (r.checagem.recusa)
+        return platform::ui::silentAbort();
+    SomaOutrasAliquotas();
+    if (r.perguntarUf && !ui::askYesNo(this, esc::mensagens::CfopInvalidoContinua()))
+        return platform::ui::silentAbort();
+    QWidget *subitem = controle(cp::Descricao_CFOP);
+    subitem->setEnabled(r.subitem);
+    subitem->setStyleSheet(r.subitem ? QString() : QStringLiteral("background: lightgray"));
+    return {};
+}
+
+Status TLancaLivro::sairParticipante()
+{
+    const QString texto = m_fonte->dataset()->field(cp::CGCCPF).asString();
+    if (texto.isEmpty()) {
+        if (saidas())
+            return {};
+        if (ui::askYesNo(this, esc::mensagens::CnpjEmBranco()))
+            return {};
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const esc::SaidaParticipante p = m_lancamento.SairParticipante();
+    QApplication::restoreOverrideCursor();
+    if (p.achado)
+        return {};
+    const bool cadastrar = ui::askYesCancel(this, p.pergunta);
+    if (cadastrar && m_servicos.cadastrarParticipante)
+        m_servicos.cadastrarParticipante(this, p.texto);
+    return platform::ui::silentAbort();
+}
+
+Status TLancaLivro::sairValorContabil()
+{
+    if (!m_lancamento.emEdicao())
+        return {};
+    ConferirRcpe();
+    if (m_lancamento.pedeDarf()) {
+        if (m_servicos.percentualDarf)
+            m_servicos.percentualDarf(this, m_fonte);
+        else
+            TDarfSaidas::Executar(this, m_fonte);
+    }
+    m_lancamento.ZeraCampos();
+    if (m_lancamento.PrepararNotaAcobertada() && m_servicos.notaAcobertada)
+        m_servicos.notaAcobertada(this);
+    std::optional<int> opcao;
+    if (m_lancamento.pedeReducao()) {
+        const auto percentuais = m_lancamento.percentuaisReducao();
+        opcao = m_servicos.escolherReducao ? m_servicos.escolherReducao(this, percentuais)
+                                           : TReduzBCICMS::Escolher(this, percentuais);
+    }
+    switch (m_lancamento.ComporValorContabil(opcao)) {
+    case esc::FocoComposicao::IsentoIcms:
+        focarDepois(controle(cp::Isento_de_ICMS));
+        break;
+    case esc::FocoComposicao::OutrasIcms:
+        focarDepois(controle(cp::Outras_ICMS));
+        break;
+    case esc::FocoComposicao::BaseIcms:
+        focarDepois(controle(cp::Base_de_Calculo_do_ICMS));
+        break;
+    case esc::FocoComposicao::Nenhum:
+        break;
+    }
+    return {};
+}
+
+Status TLancaLivro::sairAliquota(bool icms)
+{
+    auto *edit = qobject_cast<QLineEdit *>(controle(icms ? cp::Aliquota_do_ICMS : cp::Aliquota_do_IPI));
+    const QString texto = edit ? edit->text() : QString();
+    const esc::Aliquota a = icms && saidas() ? esc::ConferirAliquotaIcmsSaida(texto) : esc::ConferirAliquotaInteira(texto);
+    if (a == esc::Aliquota::Perguntar) {
+        if (!ui::askYesNo(this, esc::mensagens::CaractereInvalidoContinua()))
+            return platform::ui::silentAbort();
+        focarDepois(controle(icms ? cp::ICMS : cp::IPI));
+    }
+    if (texto.isEmpty())
+        return {};
+    if (icms)
+        m_lancamento.CalcularIcms();
+    else
+        m_lancamento.CalcularIpi();
+    return {};
+}
+
+bool TLancaLivro::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const auto it = m_campoDoControle.constFind(objeto);
+    if (it == m_campoDoControle.constEnd())
+        return QDialog::eventFilter(objeto, evento);
+    const QString &nome = it.value();
+    auto *edit = qobject_cast<QLineEdit *>(objeto);
+    if (evento->type() == QEvent::FocusIn && edit) {
+        const bool subitem = controle(cp::Descricao_CFOP)->isEnabled();
+        const bool preencheu = m_lancamento.PreencherAoEntrar(nome, subitem);
+        if (nome == cp::BC_Dif_de_Aliquotas && !saidas())
+            m_lancamento.EntrarDiferencial();
+        if (nome == cp::No_de_Ordem_do_Lancamento)
+            m_lancamento.NumerarSequencia();
+        QPointer<QLineEdit> alvo(edit);
+        const bool dia = nome == cp::Dia_Mes || nome == cp::Emissao;
+        QTimer::singleShot(0, this, [alvo, dia, preencheu] {
+            if (!alvo)
+                return;
+            if (dia && !alvo->text().isEmpty())
+                alvo->setSelection(0, 2);
+            else if (preencheu)
+                alvo->selectAll();
+        });
+    }
+    if (evento->type() == QEvent::KeyPress && edit) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (campoDeValorLanca(nome) && tecla->text() == u"." && !edit->isReadOnly()) {
+            edit->end(false);
+            QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
+            QCoreApplication::sendEvent(edit, &virgula);
+            return true;
+        }
+        if (nome == cp::Valor_Contabil && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+            if (!m_lancamento.emEdicao())
+                platform::logFailure(m_fonte->edit(), u"lançamento: editar para repetir o valor");
+            const QString anterior = esc::MemoriaDoLivro(m_lancamento.livro()).valorContabil;
+            edit->setText(anterior);
+            m_fonte->dataset()->field(cp::Valor_Contabil).setAsString(anterior);
+            return true;
+        }
+        if (tecla->key() == Qt::Key_F2) {
+            if (nome == cp::CFOP && m_servicos.pesquisarCfop) {
+                if (const auto c = m_servicos.pesquisarCfop(this)) {
+                    platform::logFailure(m_fonte->edit(), u"lançamento: editar para o CFOP");
+                    m_fonte->dataset()->field(cp::CFOP).setAsString(*c);
+                }
+                return true;
+            }
+            if (nome == cp::CODCONTA && m_servicos.pesquisarCca) {
+                if (const auto c = m_servicos.pesquisarCca(this)) {
+                    platform::logFailure(m_fonte->edit(), u"lançamento: editar para o CCA");
+                    m_fonte->dataset()->field(cp::CODCONTA).setAsString(*c);
+                }
+                return true;
+            }
+            if (nome == cp::Especie && m_servicos.pesquisarModelo) {
+                if (const auto m = m_servicos.pesquisarModelo(this)) {
+                    platform::logFailure(m_fonte->edit(), u"lançamento: editar para o modelo");
+                    m_fonte->dataset()->field(cp::Especie).setAsString(m->first);
+                    m_fonte->dataset()->field(cp::Serie).setAsString(m->second == u"02" ? QStringLiteral("D-1")
+                                                                                        : m->second);
+                }
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TLancaLivro::SomaOutrasAliquotas()
+{
+    const esc::SomasMesmaNota s = m_lancamento.SomarMesmaNota();
+    m_somas[0]->setText(esc::FormatarSemCasas(s.valorContabil));
+    m_somas[1]->setText(esc::FormatarSemCasas(s.base));
+    m_somas[2]->setText(esc::FormatarSemCasas(s.isentas));
+    m_somas[3]->setText(esc::FormatarSemCasas(s.outras));
+    m_somas[4]->setText(esc::FormatarSemCasas(s.total()));
+    m_grupoMesmaNota->setTitle(m_lancamento.LegendaMesmaNota());
+}
+
+void TLancaLivro::ConferirRcpe()
+{
+    m_rcpe->clear();
+    m_rcpe->setToolTip(QString());
+    if (const auto dica = m_lancamento.ConferirRcpe()) {
+        m_rcpe->setText(esc::mensagens::TotaisRcpeNaoConferem());
+        m_rcpe->setToolTip(*dica);
+    }
+}
+
+void TLancaLivro::BttnLancamentoClick()
+{
+    if (auto s = m_fonte->updateRecord(); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
+    const esc::ConferenciaGravacao c = m_lancamento.Conferir();
+    if (!c.icmsConfere
+        && !ui::askYesNo(this, saidas() ? esc::mensagens::IcmsIncorretoSaidas() : esc::mensagens::IcmsIncorretoEntradas())) {
+        controle(cp::Base_de_Calculo_do_ICMS)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!c.ipiConfere
+        && !ui::askYesNo(this, saidas() ? esc::mensagens::IpiIncorretoSaidas() : esc::mensagens::IpiIncorretoEntradas())) {
+        controle(cp::Base_de_Calculo_do_IPI)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!ui::askYesNo(this, esc::mensagens::DesejaGravar())) {
+        reject();
+        return;
+    }
+    const auto g = m_lancamento.Gravar(m_fixar->isChecked());
+    if (!g) {
+        if (!platform::ui::isSilentAbort(g.error()))
+            ui::showError(this, g.error());
+        return;
+    }
+    if (g->semProximoNumero)
+        ui::showInformation(this, esc::mensagens::NumeroNaoNumerico());
+    SomaOutrasAliquotas();
+    ConferirRcpe();
+    m_checks->setClosing(true);
+    controle(cp::Dia_Mes)->setFocus(Qt::OtherFocusReason);
+    m_checks->setClosing(false);
+}
+
+void TLancaLivro::OutrasInformacoesClick()
+{
+    platform::db::Dataset *d = m_fonte->dataset();
+    if (d->isEmpty()) {
+        ui::showInformation(this, QStringLiteral("Primeiramente, cadastre uma Nota Fiscal."));
+        return;
+    }
+    if (auto s = m_fonte->updateRecord(); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
+    if (!d->isEditing())
+        if (auto s = d->edit(); !s) {
+            ui::showError(this, s.error());
+            return;
+        }
+    if (m_servicos.outrasInformacoes) {
+        m_servicos.outrasInformacoes(this);
+        return;
+    }
+    TFrmOutrasInf dialogo(this, m_lancamento.conjuntos(), m_servicos);
+    dialogo.exec();
+}
+
+void TLancaLivro::reject()
+{
+    m_fechando = true;
+    m_checks->setClosing(true);
+    platform::db::Dataset *d = m_fonte->dataset();
+    if (d && d->isEditing())
+        platform::logFailure(d->cancel(), u"lançamento: cancelar ao fechar");
+    QDialog::reject();
+}
+
+TLancaSaida::TLancaSaida(QWidget *parent, esc::ConjuntosLancamento conjuntos, ServicosLancamento servicos)
+    : TLancaLivro(parent, [&] {
+          conjuntos.livro = esc::Livro::Saidas;
+          return std::move(conjuntos);
+      }(), std::move(servicos))
+{
+    setObjectName(QStringLiteral("TLancaSaida"));
+}
+
+TLancaEntrada::TLancaEntrada(QWidget *parent, esc::ConjuntosLancamento conjuntos, ServicosLancamento servicos)
+    : TLancaLivro(parent, [&] {
+          conjuntos.livro = esc::Livro::Entradas;
+          return std::move(conjuntos);
+      }(), std::move(servicos))
+{
+    setObjectName(QStringLiteral("TLancaEntrada"));
+}
+
+} // namespace fiscal::janelas

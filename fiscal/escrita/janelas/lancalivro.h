@@ -1,0 +1,143 @@
+// As janelas de lançamento dos livros de saídas (TLancaSaida) e de entradas
+// (TLancaEntrada): os campos da nota ligados ao conjunto do livro, conferidos ao
+// sair de cada um pelas regras de fiscal/escrita, a composição das colunas fiscais
+// ao sair do valor contábil, as linhas já lançadas da mesma nota com as somas, a
+// conferência e a gravação em "&Lançamento", que começa a próxima nota. As
+// pesquisas, o cadastro de participantes e as janelas de outras áreas chegam como
+// funções que a integração preenche; sem elas, a tecla ou o botão não faz nada.
+#pragma once
+
+#include "fiscal/escrita/lancamentolivro.h"
+#include "platform/errors/result.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform::ui {
+class DataSource;
+class DbCheckBox;
+class DbGrid;
+class DbLineEdit;
+class ExitChecks;
+} // namespace platform::ui
+
+namespace fiscal::janelas {
+
+/// O que a janela de lançamento pede de fora.
+struct ServicosLancamento {
+    /// Pesquisa de CFOP: o código escolhido, ou nada.
+    std::function<std::optional<QString>(QWidget *)> pesquisarCfop;
+    /// Pesquisa de modelos de nota: espécie e modelo escolhidos, ou nada.
+    std::function<std::optional<std::pair<QString, QString>>(QWidget *)> pesquisarModelo;
+    /// Pesquisa de CCA: o código escolhido, ou nada.
+    std::function<std::optional<QString>(QWidget *)> pesquisarCca;
+    /// Cadastro de participantes, modal, com o CNPJ digitado.
+    std::function<void(QWidget *, const QString &cnpj)> cadastrarParticipante;
+    /// A escolha da redução de base: a opção 0..10 confirmada, ou nada quando o
+    /// diálogo foi fechado de outro modo. Sem ela, o diálogo TReduzBCICMS.
+    std::function<std::optional<int>(QWidget *, const std::array<QString, 10> &percentuais)> escolherReducao;
+    /// O percentual do faturamento para o DARF. Sem ela, o diálogo TDarfSaidas.
+    std::function<void(QWidget *, platform::ui::DataSource *)> percentualDarf;
+    /// Os dados da nota que acoberta o transporte (modelos 08, 09 e 10).
+    std::function<void(QWidget *)> notaAcobertada;
+    /// As janelas de outras áreas, abertas por botões: sem elas, o botão fica escondido
+    /// (as outras informações têm a janela desta área quando não vêm de fora).
+    std::function<void(QWidget *)> rcpe, livroCaixa, contas, outrasInformacoes, exclusoes;
+};
+
+class TLancaLivro : public QDialog {
+    Q_OBJECT
+public:
+    TLancaLivro(QWidget *parent, escrita::ConjuntosLancamento conjuntos, ServicosLancamento servicos = {});
+    ~TLancaLivro() override;
+
+    escrita::LancamentoLivro &lancamento() { return m_lancamento; }
+    platform::ui::DataSource *fonte() const { return m_fonte; }
+
+    /// O controle do campo `campo` do livro (nullptr quando a janela não o tem).
+    QWidget *controle(const QString &campo) const { return m_controles.value(campo); }
+    QPushButton *BttnLancamento() const { return m_lancar; }
+    QPushButton *BttnFechar() const { return m_fechar; }
+    QPushButton *BttnExclusoes() const { return m_exclusoes; }
+    QCheckBox *CkBxFixar() const { return m_fixar; }
+    QLabel *LbelConfereTotaisRCPE() const { return m_rcpe; }
+    QGroupBox *GrupoMesmaNota() const { return m_grupoMesmaNota; }
+    platform::ui::DbGrid *GradeMesmaNota() const { return m_grade; }
+    /// As cinco somas: valor contábil, base, isentas, outras e base + isentas + outras.
+    QLabel *Soma(int i) const { return m_somas[static_cast<size_t>(i)]; }
+    QLabel *RotuloAnexo() const { return m_rotuloAnexo; }
+
+    /// "&Lançamento": confere, pergunta e grava; a próxima nota começa em seguida.
+    void BttnLancamentoClick();
+    /// "&Fechar" e Esc: cancela a nota pendente e fecha.
+    void reject() override;
+    /// As somas das linhas da mesma nota (SomaOutrasAliquotas).
+    void SomaOutrasAliquotas();
+    /// Recalcula o rótulo da conferência do RCPE.
+    void ConferirRcpe();
+    /// "&Outras Informações --> SPED": os dados da nota para o SPED, com a nota em edição.
+    void OutrasInformacoesClick();
+    QPushButton *BttnOutrasInformacoes() const { return m_outras; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    platform::ui::DbLineEdit *campo(const QString &nome, bool moeda = false);
+    void montar();
+    void ligarConferencias();
+    platform::Status mostrar(const escrita::Checagem &c, QWidget *campo);
+    platform::Status sairCfop();
+    platform::Status sairParticipante();
+    platform::Status sairValorContabil();
+    platform::Status sairAliquota(bool icms);
+    void focarDepois(QWidget *w);
+    void atualizarMesmaNota();
+    void atualizarIpi();
+    bool saidas() const { return m_lancamento.livro() == escrita::Livro::Saidas; }
+
+    escrita::LancamentoLivro m_lancamento;
+    ServicosLancamento m_servicos;
+    platform::ui::DataSource *m_fonte = nullptr;
+    platform::ui::DataSource *m_fonteMesmaNota = nullptr;
+    platform::ui::ExitChecks *m_checks = nullptr;
+    QHash<QString, QWidget *> m_controles;
+    std::vector<QWidget *> m_ordem;  // a ordem do Tab
+    QHash<QObject *, QString> m_campoDoControle;
+    QPushButton *m_lancar = nullptr, *m_fechar = nullptr, *m_exclusoes = nullptr, *m_outras = nullptr;
+    QCheckBox *m_fixar = nullptr;
+    platform::ui::DbCheckBox *m_cancelada = nullptr, *m_jub = nullptr;
+    QLabel *m_rcpe = nullptr, *m_rotuloAnexo = nullptr;
+    QGroupBox *m_grupoMesmaNota = nullptr, *m_grupoIpi = nullptr;
+    platform::ui::DbGrid *m_grade = nullptr;
+    std::array<QLabel *, 5> m_somas{};
+    bool m_fechando = false;
+};
+
+/// O lançamento do livro de saídas ("Saídas").
+class TLancaSaida : public TLancaLivro {
+    Q_OBJECT
+public:
+    TLancaSaida(QWidget *parent, escrita::ConjuntosLancamento conjuntos, ServicosLancamento servicos = {});
+};
+
+/// O lançamento do livro de entradas ("Entradas").
+class TLancaEntrada : public TLancaLivro {
+    Q_OBJECT
+public:
+    TLancaEntrada(QWidget *parent, escrita::ConjuntosLancamento conjuntos, ServicosLancamento servicos = {});
+};
+
+} // namespace fiscal::janelas

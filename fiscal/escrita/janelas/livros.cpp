@@ -1,0 +1,228 @@
+#include "fiscal/escrita/janelas/livros.h"
+
+#include "fiscal/escrita/errossaidas.h"
+#include "fiscal/escrita/operacoeslivro.h"
+#include "platform/errors/logfailure.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/table.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace fiscal::janelas {
+
+namespace cp = fiscal::campos;
+namespace ui = platform::ui;
+using Acao = platform::ui::Navigator::Action;
+
+TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &notas, QString ufEmpresa,
+                 std::function<void(QWidget *)> abrirLancamento, std::function<void()> aoFechar)
+    : TModelForm(parent), m_livro(livro), m_notas(notas), m_ufEmpresa(std::move(ufEmpresa)),
+      m_abrirLancamento(std::move(abrirLancamento)), m_aoFechar(std::move(aoFechar))
+{
+    const bool saidas = livro == escrita::Livro::Saidas;
+    setObjectName(saidas ? QStringLiteral("TSaidas") : QStringLiteral("TEntradas"));
+    setWindowTitle(QStringLiteral("Vorn"));
+    Panel4()->setText(saidas ? QStringLiteral("Saídas") : QStringLiteral("Entradas"));
+    ScrollBox1()->hide();
+    m_fonte = new ui::DataSource(&notas, this);
+    m_fonte->setAutoEdit(false);
+    setDataSource(m_fonte);
+    DBNavigator1()->setVisibleActions({Acao::First, Acao::Prior, Acao::Next, Acao::Last, Acao::Delete});
+
+    auto *cabecalho = new QLabel(saidas ? QStringLiteral("REGISTRO DE SAÍDAS") : QStringLiteral("REGISTRO DE ENTRADAS"),
+                                 this);
+    cabecalho->setAlignment(Qt::AlignCenter);
+    corpo()->addWidget(cabecalho);
+    m_grade = new ui::DbGrid(this);
+    QList<ui::DatasetModel::Column> colunas{{cp::Dia_Mes, QStringLiteral("Data")},
+                                            {cp::Especie, QStringLiteral("Espécie")},
+                                            {cp::Serie, QStringLiteral("Série")},
+                                            {cp::Nota, QStringLiteral("NF nº")},
+                                            {cp::NotaA, QStringLiteral("a N.F. nº")},
+                                            {cp::UF, QStringLiteral("UF")},
+                                            {cp::Valor_Contabil, QStringLiteral("Valor Contábil")},
+                                            {cp::CFOP, QStringLiteral("CFOP")},
+                                            {cp::Base_de_Calculo_do_ICMS, QStringLiteral("B. C. ICMS")},
+                                            {cp::Aliquota_do_ICMS, QStringLiteral("Alíq.")},
+                                            {cp::ICMS, QStringLiteral("ICMS")},
+                                            {cp::Isento_de_ICMS, QStringLiteral("Isentas - ICMS")},
+                                            {cp::Outras_ICMS, QStringLiteral("Outras - ICMS")},
+                                            {cp::Base_de_Calculo_do_IPI, QStringLiteral("B. C. IPI")},
+                                            {cp::Aliquota_do_IPI, QStringLiteral("Alíq.")},
+                                            {cp::IPI, QStringLiteral("IPI")},
+                                            {cp::Isento_de_IPI, QStringLiteral("Isentas - IPI")},
+                                            {cp::Outras_IPI, QStringLiteral("Outras - IPI")},
+                                            {cp::Observacoes, QStringLiteral("Observações")},
+                                            {cp::CGCCPF, QStringLiteral("CNPJ/MF")},
+                                            {cp::Inscricao_Estadual, QStringLiteral("Inscrição Estadual")}};
+    m_grade->setDataSource(m_fonte, colunas);
+    m_grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(m_grade, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    corpo()->addWidget(m_grade, 1);
+
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(new QLabel(QStringLiteral("Duplo clique permite alteração no lançamento selecionado"), this));
+    rodape->addWidget(new QLabel(QStringLiteral("Ctrl + Del    Apaga registro"), this));
+    rodape->addStretch();
+    m_confirma = new QCheckBox(QStringLiteral("Confirma exclusão"), this);
+    m_confirma->setChecked(true);
+    rodape->addWidget(m_confirma);
+    m_lancar = new QPushButton(QStringLiteral("&Lançamento"), this);
+    connect(m_lancar, &QPushButton::clicked, this, [this] { BttnLancamentoClick(); });
+    rodape->addWidget(m_lancar);
+    corpo()->addLayout(rodape);
+
+    for (Acao a : {Acao::Insert, Acao::Delete, Acao::Post, Acao::Cancel})
+        if (QAction *item = itemMenu(a))
+            item->setVisible(false);
+    QMenu *menu = menuArquivo();
+    menu->addSeparator();
+    auto item = [this, menu](const QString &texto, const QKeySequence &atalho, void (TLivros::*f)()) {
+        QAction *a = menu->addAction(texto);
+        if (!atalho.isEmpty()) {
+            a->setShortcut(atalho);
+            a->setShortcutContext(Qt::WindowShortcut);
+            addAction(a);
+        }
+        connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); });
+    };
+    item(QStringLiteral("Localizar NF"), QKeySequence(Qt::CTRL | Qt::Key_L), &TLivros::LocalizarNF1Click);
+    item(QStringLiteral("Excluir lançamentos por mês ..."), {}, &TLivros::ExcluirPorMes1Click);
+    item(QStringLiteral("Excluir todos os lançamentos"), {}, &TLivros::ExcluirTodos1Click);
+    if (!saidas) {
+        QAction *a = menu->addAction(QStringLiteral("Localizar NF lançada no Contas a Pagar e não lançada no Reg. Entradas"));
+        connect(a, &QAction::triggered, this, [this] { ConferirPagar1Click(); });
+    }
+    if (saidas) {
+        QMenu *integracao = menu->addMenu(QStringLiteral("Integração com VornContábil - Verificações/Correções"));
+        QAction *a = integracao->addAction(QStringLiteral("Preencher CNPJs em branco com 00.000.000/0000-00"));
+        connect(a, &QAction::triggered, this, [this] { PreencherCnpjs1Click(); });
+        QAction *erros = integracao->addAction(QStringLiteral("Listar erros possíveis"));
+        connect(erros, &QAction::triggered, this, [this] { ListarErros1Click(); });
+    }
+    m_lancar->setFocus();
+}
+
+void TLivros::BttnLancamentoClick()
+{
+    if (auto s = m_notas.insert(); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
+    if (m_abrirLancamento)
+        m_abrirLancamento(this);
+}
+
+void TLivros::DBGrid1DblClick()
+{
+    if (m_notas.isEmpty())
+        return;
+    if (auto s = m_notas.edit(); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
+    if (m_abrirLancamento)
+        m_abrirLancamento(this);
+}
+
+void TLivros::LocalizarNF1Click()
+{
+    if (m_livro == escrita::Livro::Saidas) {
+        const QString numero = ui::inputBox(this, QStringLiteral("Localizar"), QStringLiteral("Digite o número da NF"));
+        platform::valueOrLogged(escrita::LocalizarNotaPorPrefixo(m_notas, numero), false, u"saídas: localizar NF");
+        return;
+    }
+    if (m_notas.isEditing()) {
+        ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas no registro atual."));
+        return;
+    }
+    const auto numero = ui::inputQuery(this, QStringLiteral("Localizar NF"), QStringLiteral("Informe o número da NF:"));
+    if (numero && !numero->isEmpty())
+        platform::valueOrLogged(escrita::LocalizarNotaExata(m_notas, *numero), false, u"entradas: localizar NF");
+}
+
+void TLivros::ExcluirPorMes1Click()
+{
+    const auto mes = ui::inputQuery(this, QStringLiteral("Atenção: Exclusão de lançamentos!"),
+                                    QStringLiteral("Informe o mês para exclusão dos lançamentos com dois dígitos:"));
+    if (!mes)
+        return;
+    if (const auto recusa = escrita::RecusaMesExclusao(*mes)) {
+        ui::showError(this, *recusa);
+        return;
+    }
+    if (!ui::askYesCancel(this, escrita::PerguntaExclusaoMes(*mes)))
+        return;
+    if (const auto r = escrita::ExcluirLancamentosDoMes(m_notas, *mes); !r)
+        ui::showError(this, r.error());
+}
+
+void TLivros::ExcluirTodos1Click()
+{
+    if (!ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
+        return;
+    if (const auto r = escrita::ExcluirTodosLancamentos(m_notas); !r)
+        ui::showError(this, r.error());
+}
+
+void TLivros::PreencherCnpjs1Click()
+{
+    if (!ui::askYesCancel(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os lançamentos\rde Notas "
+                                               "Fiscais preenchendo os seguintes campos: \rCNPJ com 00.000.000/0000-00, "
+                                               "I.E. com Isento\re nome de fornecedor: CONSUMIDOR FINAL.\r\rConfirma "
+                                               "esta operação?")))
+        return;
+    if (const auto r = escrita::PreencherCnpjsEmBranco(m_notas, m_ufEmpresa); !r)
+        ui::showError(this, r.error());
+}
+
+void TLivros::ListarErros1Click()
+{
+    if (!m_listarErros)
+        return;
+    const auto linhas = m_listarErros();
+    if (!linhas) {
+        ui::showError(this, linhas.error());
+        return;
+    }
+    if (linhas->size() >= 3)
+        QGuiApplication::clipboard()->setText(linhas->join(u'\n'));
+    ui::showInformation(this, escrita::MensagemErrosSaidas(*linhas));
+}
+
+void TLivros::ConferirPagar1Click()
+{
+    if (!m_conferirPagar)
+        return;
+    const auto erros = m_conferirPagar();
+    if (!erros) {
+        ui::showError(this, erros.error());
+        return;
+    }
+    if (erros->isEmpty()) {
+        ui::showInformation(this, QStringLiteral("Processo concluído. Nenhum erro foi encontrado."));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(erros->join(u'\n'));
+    ui::showInformation(this, QStringLiteral("Os erros foram copiados para a área de transferência."));
+}
+
+void TLivros::done(int resultado)
+{
+    if (m_aoFechar)
+        m_aoFechar();
+    TModelForm::done(resultado);
+}
+
+} // namespace fiscal::janelas

@@ -1,0 +1,77 @@
+// As janelas que listam os livros de saídas (TSaidas, "REGISTRO DE SAÍDAS") e de
+// entradas (TEntradas, "REGISTRO DE ENTRADAS"): a grade das notas do livro, o
+// "&Lançamento" que começa uma nota nova e o clique duplo que altera a nota
+// escolhida (as duas abrem a janela de lançamento), a localização de uma nota, a
+// exclusão dos lançamentos de um mês ou de todos e, nas saídas, os CNPJs em branco
+// de consumidor final.
+#pragma once
+
+#include "fiscal/cadastros/janelas/modelform.h"
+#include "fiscal/escrita/lancamentolivro.h"
+
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+
+namespace platform::db {
+class Table;
+}
+namespace platform::ui {
+class DbGrid;
+}
+
+namespace fiscal::janelas {
+
+class TLivros : public TModelForm {
+    Q_OBJECT
+public:
+    /// `abrirLancamento` mostra, modal, a janela de lançamento sobre o livro já posto
+    /// em inclusão ou em edição; `aoFechar` roda quando a janela fecha.
+    TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &notas, QString ufEmpresa,
+            std::function<void(QWidget *)> abrirLancamento, std::function<void()> aoFechar = {});
+
+    platform::ui::DbGrid *DBGrid1() const { return m_grade; }
+    QPushButton *BttnLancamento() const { return m_lancar; }
+    QCheckBox *CkBxConfirmaExclusao() const { return m_confirma; }
+
+    /// "&Lançamento": o livro em inclusão e a janela de lançamento.
+    void BttnLancamentoClick();
+    /// Clique duplo: com notas, a nota atual em edição e a janela de lançamento.
+    void DBGrid1DblClick();
+    /// "Localizar NF" (Ctrl+L).
+    void LocalizarNF1Click();
+    /// "Excluir lançamentos por mês ...".
+    void ExcluirPorMes1Click();
+    /// "Excluir todos os lançamentos".
+    void ExcluirTodos1Click();
+    /// "Preencher CNPJs em branco com 00.000.000/0000-00" (saídas).
+    void PreencherCnpjs1Click();
+    /// "Listar erros possíveis" (saídas): a lista vai para a área de transferência.
+    void ListarErros1Click();
+    /// Quem monta a lista dos erros possíveis (a integração liga as tabelas).
+    void definirListaErros(std::function<platform::Result<QStringList>()> listar) { m_listarErros = std::move(listar); }
+    /// "Localizar NF lançada no Contas a Pagar e não lançada no Reg. Entradas" (entradas).
+    void ConferirPagar1Click();
+    void definirConferenciaPagar(std::function<platform::Result<QStringList>()> conferir)
+    {
+        m_conferirPagar = std::move(conferir);
+    }
+
+protected:
+    void done(int resultado) override;
+
+private:
+    escrita::Livro m_livro;
+    platform::db::Table &m_notas;
+    QString m_ufEmpresa;
+    std::function<void(QWidget *)> m_abrirLancamento;
+    std::function<void()> m_aoFechar;
+    std::function<platform::Result<QStringList>()> m_listarErros, m_conferirPagar;
+    platform::ui::DataSource *m_fonte = nullptr;
+    platform::ui::DbGrid *m_grade = nullptr;
+    QPushButton *m_lancar = nullptr;
+    QCheckBox *m_confirma = nullptr;
+};
+
+} // namespace fiscal::janelas

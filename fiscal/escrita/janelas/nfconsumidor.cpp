@@ -1,0 +1,226 @@
+#include "fiscal/escrita/janelas/nfconsumidor.h"
+
+#include "common/regras/facilitadigitacao.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/dataset.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/exitchecks.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+namespace cp = fiscal::campos;
+namespace ui = platform::ui;
+namespace esc = fiscal::escrita;
+using platform::Status;
+
+TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLancamento conjuntos,
+                                             esc::LerConfiguracao ler, esc::GravarConfiguracao gravar,
+                                             QString ufEmpresa, ServicosLancamento servicos)
+    : QDialog(parent), m_venda(std::move(conjuntos), esc::LerDadosConsumidor(ler, ufEmpresa)),
+      m_gravar(std::move(gravar)), m_servicos(std::move(servicos))
+{
+    setObjectName(QStringLiteral("TFrmNFConsumidorFinal"));
+    setWindowTitle(QStringLiteral("Lançamento Simplificado --> Livro Reg. de Saídas"));
+    m_fonte = new ui::DataSource(m_venda.lancamento().conjuntos().notas, this);
+    m_checks = new ui::ExitChecks(this);
+
+    auto *raiz = new QVBoxLayout(this);
+    auto *fixos = new QGroupBox(QStringLiteral(" Dados fixos - preencher somente no 1o. lançamento "), this);
+    auto *ff = new QFormLayout(fixos);
+    ff->addRow(QStringLiteral("Espécie"), campo(cp::Especie));
+    ff->addRow(QStringLiteral("Série"), campo(cp::Serie));
+    ff->addRow(QStringLiteral("UF"), campo(cp::UF));
+    ff->addRow(QStringLiteral("CFOP"), campo(cp::CFOP));
+    ff->addRow(QStringLiteral("CCA (F2)"), campo(cp::CODCONTA));
+    auto *jub = new ui::DbCheckBox(QStringLiteral("Lança como venda a vista no Livro Caixa/Diário"), fixos);
+    jub->setTextValues(QStringLiteral("02"), QStringLiteral("Fal"));
+    jub->bind(m_fonte, cp::Jub);
+    ff->addRow(QString(), jub);
+    ff->addRow(QStringLiteral("Cnpj/Cpf/MF"), campo(cp::CGCCPF));
+    for (const QString &somenteLeitura : {QString(cp::Inscricao_Estadual), QString(cp::Razao_Social)}) {
+        auto *e = campo(somenteLeitura);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        ff->addRow(somenteLeitura == cp::Razao_Social ? QStringLiteral("Razão Social") : QStringLiteral("Inscrição Estadual"),
+                   e);
+    }
+    raiz->addWidget(fixos);
+
+    auto *nota = new QGroupBox(QStringLiteral(" Lançamento de NF de Venda a Consumidor Final "), this);
+    auto *fn = new QFormLayout(nota);
+    auto *diaMes = campo(cp::Dia_Mes);
+    diaMes->setTypingAid([](const QString &texto, int cursor) {
+        const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoDiaMes({texto, cursor});
+        return std::pair<QString, int>{r.texto, static_cast<int>(r.cursor)};
+    });
+    fn->addRow(QStringLiteral("Dia/Mês"), diaMes);
+    fn->addRow(QStringLiteral("NF. nº"), campo(cp::Nota));
+    fn->addRow(QStringLiteral("a NF. nº"), campo(cp::NotaA));
+    fn->addRow(QStringLiteral("Valor Contábil"), campo(cp::Valor_Contabil, true));
+    auto *cancelada = new ui::DbCheckBox(QStringLiteral("NF canc."), nota);
+    cancelada->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
+    cancelada->bind(m_fonte, cp::NFCanc);
+    fn->addRow(QString(), cancelada);
+    m_lancar = new QPushButton(QStringLiteral("&Lançamento"), nota);
+    m_lancar->setAutoDefault(false);
+    connect(m_lancar, &QPushButton::clicked, this, &TFrmNFConsumidorFinal::BttnLancamentoClick);
+    fn->addRow(QStringLiteral("CONFERÊNCIA"), m_lancar);
+    raiz->addWidget(nota);
+
+    auto *rodape = new QHBoxLayout;
+    m_repetir = new QCheckBox(QStringLiteral("Repetir Dados do Último Lançamento"), this);
+    m_repetir->setChecked(m_venda.mantidos().repete);
+    connect(m_repetir, &QCheckBox::toggled, this, [this](bool marcado) { m_venda.mantidos().repete = marcado; });
+    rodape->addWidget(m_repetir);
+    rodape->addStretch();
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    m_fechar->setAutoDefault(false);
+    connect(m_fechar, &QPushButton::clicked, this, &TFrmNFConsumidorFinal::reject);
+    rodape->addWidget(m_fechar);
+    raiz->addLayout(rodape);
+    m_checks->addSkipTarget(m_fechar);
+
+    esc::LancamentoLivro &l = m_venda.lancamento();
+    const auto anexar = [this](const QString &nome, std::function<Status()> regra, const QList<QWidget *> &pular = {}) {
+        m_checks->attach(
+            controle(nome),
+            [this, regra](ui::FieldExit &) -> Status {
+                if (auto s = m_fonte->updateRecord(); !s)
+                    return s;
+                return regra();
+            },
+            pular);
+    };
+    anexar(cp::Especie, [this, &l] { return mostrar(l.SairEspecie()); });
+    anexar(cp::CFOP, [this, &l]() -> Status {
+        const esc::SaidaCfop r = l.SairCfop();
+        for (const QString &m : r.checagem.mensagens)
+            ui::showError(this, m);
+        if (r.checagem.recusa)
+            return ui::silentAbort();
+        if (r.perguntarUf && !ui::askYesNo(this, esc::mensagens::CfopInvalidoContinua()))
+            return ui::silentAbort();
+        return {};
+    });
+    anexar(cp::CGCCPF, [this, &l]() -> Status {
+        if (m_fonte->dataset()->field(cp::CGCCPF).asString().isEmpty())
+            return {};
+        const esc::SaidaParticipante p = l.SairParticipante();
+        if (p.achado)
+            return {};
+        if (ui::askYesCancel(this, p.pergunta) && m_servicos.cadastrarParticipante)
+            m_servicos.cadastrarParticipante(this, p.texto);
+        return ui::silentAbort();
+    });
+    anexar(cp::Dia_Mes, [this] { return mostrar(m_venda.SairDiaMes()); });
+    anexar(cp::Nota, [&l]() -> Status {
+        l.SairNota(cp::Nota);
+        return {};
+    });
+    anexar(cp::NotaA, [&l]() -> Status {
+        l.SairNota(cp::NotaA);
+        return {};
+    });
+}
+
+TFrmNFConsumidorFinal::~TFrmNFConsumidorFinal() = default;
+
+ui::DbLineEdit *TFrmNFConsumidorFinal::campo(const QString &nome, bool moeda)
+{
+    ui::DbLineEdit *e = moeda ? new ui::DbCurrencyEdit(this) : new ui::DbLineEdit(this);
+    e->setObjectName(nome);
+    e->bind(m_fonte, nome);
+    e->installEventFilter(this);
+    m_controles.insert(nome, e);
+    m_campoDoControle.insert(e, nome);
+    return e;
+}
+
+void TFrmNFConsumidorFinal::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    m_checks->setClosing(false);
+    controle(cp::Especie)->setFocus(Qt::OtherFocusReason);
+}
+
+Status TFrmNFConsumidorFinal::mostrar(const esc::Checagem &c)
+{
+    for (const QString &m : c.mensagens)
+        ui::showPlain(this, m);
+    return c.recusa ? Status(ui::silentAbort()) : Status{};
+}
+
+bool TFrmNFConsumidorFinal::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const auto it = m_campoDoControle.constFind(objeto);
+    if (it != m_campoDoControle.constEnd()) {
+        auto *edit = qobject_cast<QLineEdit *>(objeto);
+        if (evento->type() == QEvent::FocusIn && edit && m_venda.PreencherAoEntrar(it.value())) {
+            QPointer<QLineEdit> alvo(edit);
+            QTimer::singleShot(0, this, [alvo] {
+                if (alvo)
+                    alvo->selectAll();
+            });
+        }
+        if (evento->type() == QEvent::KeyPress && edit && it.value() == cp::Valor_Contabil
+            && static_cast<QKeyEvent *>(evento)->text() == u".") {
+            edit->end(false);
+            QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
+            QCoreApplication::sendEvent(edit, &virgula);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFrmNFConsumidorFinal::BttnLancamentoClick()
+{
+    if (auto s = m_fonte->updateRecord(); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
+    if (m_venda.valorVazio()
+        && !ui::askYesCancel(this, QStringLiteral("O valor contábil não foi informado.\rDeseja continuar com este campo "
+                                                  "zerado?")))
+        return;
+    if (!ui::askYesNo(this, esc::mensagens::DesejaGravar()))
+        return;
+    const auto g = m_venda.Gravar();
+    if (!g) {
+        if (!ui::isSilentAbort(g.error()))
+            ui::showError(this, g.error());
+        return;
+    }
+    if (g->semProximoNumero)
+        ui::showInformation(this, esc::mensagens::NumeroNaoNumerico());
+    controle(cp::CGCCPF)->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmNFConsumidorFinal::reject()
+{
+    m_checks->setClosing(true);
+    if (!m_fechado) {
+        m_fechado = true;
+        esc::GravarDadosConsumidor(m_gravar, m_venda.mantidos());
+    }
+    platform::db::Dataset *d = m_fonte->dataset();
+    if (d && d->isEditing())
+        platform::logFailure(d->cancel(), u"venda a consumidor: cancelar ao fechar");
+    QDialog::reject();
+}
+
+} // namespace fiscal::janelas

@@ -1,0 +1,170 @@
+// As listas dos livros: uma saída lançada pela janela de lançamento aberta do
+// "&Lançamento", achada pelo "Localizar NF", alterada pelo clique duplo e excluída
+// pelo mês; a recusa do mês mal digitado; as entradas localizadas pelo número exato;
+// os CNPJs em branco.
+#include "fiscal/escrita/janelas/livros.h"
+
+#include "fiscal/escrita/errossaidas.h"
+#include "fiscal/escrita/janelas/lancalivro.h"
+#include "fiscal/escrita/tests/escrita_fixture.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using namespace fiscal::escrita;
+using fiscal::escrita::testes::ExercicioEscrita;
+using fiscal::janelas::TLancaLivro;
+using fiscal::janelas::TLancaSaida;
+using fiscal::janelas::TLivros;
+using platform::ui::Button;
+namespace cp = fiscal::campos;
+
+void digitarNoLivro(TLancaLivro *j, const QString &campo, const QString &texto)
+{
+    auto *e = qobject_cast<QLineEdit *>(j->controle(campo));
+    ASSERT_NE(e, nullptr);
+    e->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+class LivrosTest : public testing::Test {
+protected:
+    void SetUp() override { ex.iniciar(); }
+    void TearDown() override { delete janela.data(); }
+
+    void abrir(Livro livro, std::function<void(QWidget *)> lancar)
+    {
+        platform::db::Table &t = livro == Livro::Saidas ? ex.dm2->Saidas : ex.dm2->Entradas;
+        janela = new TLivros(nullptr, livro, t, QStringLiteral("SP"), std::move(lancar), [this] { ++fechamentos; });
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    }
+
+    ExercicioEscrita ex;
+    platform::ui::ScriptedDialogs usuario;
+    QPointer<TLivros> janela;
+    int fechamentos = 0;
+};
+
+TEST_F(LivrosTest, SaidaLancadaAchadaAlteradaEExcluida)
+{
+    std::vector<platform::db::DatasetState> estados;
+    abrir(Livro::Saidas, [&](QWidget *dono) {
+        estados.push_back(ex.dm2->Saidas.state());
+        TLancaSaida lanca(dono, ex.conjuntos(Livro::Saidas));
+        lanca.exec();
+    });
+
+    // "&Lançamento": a janela de lançamento sobre uma nota nova.
+    whenModalShows<TLancaSaida>([this](TLancaSaida *j) {
+        digitarNoLivro(j, cp::Dia_Mes, QStringLiteral("10/03"));
+        digitarNoLivro(j, cp::Especie, QStringLiteral("NF"));
+        digitarNoLivro(j, cp::Nota, QStringLiteral("120"));
+        digitarNoLivro(j, cp::UF, QStringLiteral("SP"));
+        digitarNoLivro(j, cp::CFOP, QStringLiteral("5102"));
+        digitarNoLivro(j, cp::Valor_Contabil, QStringLiteral("250"));
+        usuario.press(Button::Yes);
+        QTest::mouseClick(j->BttnLancamento(), Qt::LeftButton);
+        QTest::mouseClick(j->BttnFechar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    ASSERT_EQ(estados, std::vector{platform::db::DatasetState::Insert});
+    EXPECT_EQ(usuario.texts(), QStringList{mensagens::DesejaGravar()});
+    ASSERT_EQ(ex.dm2->Saidas.recordCount(), 1);
+    ExercicioEscrita::linha(ex.dm2->Saidas, {{cp::Dia_Mes, QStringLiteral("05/04")}, {cp::Nota, QStringLiteral("000300")}});
+
+    // Localizar NF: por começo do número.
+    usuario.type(QStringLiteral("00012"));
+    QTest::keyClick(janela, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(ex.dm2->Saidas.field(cp::Nota).asString(), QStringLiteral("000120"));
+
+    // Clique duplo: a nota atual em edição.
+    whenModalShows<TLancaSaida>([](TLancaSaida *j) { QTest::mouseClick(j->BttnFechar(), Qt::LeftButton); });
+    janela->DBGrid1DblClick();
+    ASSERT_EQ(estados.size(), 2u);
+    EXPECT_EQ(estados[1], platform::db::DatasetState::Edit);
+
+    // O mês mal digitado é recusado; "03" exclui só março.
+    usuario.clearRequests();
+    usuario.type(QStringLiteral("3"));
+    janela->ExcluirPorMes1Click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("O mês deve ser informado com dois dígitos."));
+    usuario.type(QStringLiteral("03")).press(Button::Yes);
+    janela->ExcluirPorMes1Click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Tem certeza que deseja excluir os lançamentos do mês 03?"));
+    ASSERT_EQ(ex.dm2->Saidas.recordCount(), 1);
+    ASSERT_TRUE(ex.dm2->Saidas.first().ok());
+    EXPECT_EQ(ex.dm2->Saidas.field(cp::Nota).asString(), QStringLiteral("000300"));
+
+    janela->close();
+    EXPECT_EQ(fechamentos, 1);
+}
+
+TEST_F(LivrosTest, EntradasLocalizadasPeloNumeroExatoEExcluidasTodas)
+{
+    for (const char *nota : {"000450", "000045"})
+        ExercicioEscrita::linha(ex.dm2->Entradas, {{cp::Dia_Mes, QStringLiteral("01/02")}, {cp::Nota, QString::fromLatin1(nota)}});
+    abrir(Livro::Entradas, {});
+    usuario.type(QStringLiteral("000045"));
+    janela->LocalizarNF1Click();
+    EXPECT_EQ(ex.dm2->Entradas.field(cp::Nota).asString(), QStringLiteral("000045"));
+    usuario.press(Button::Cancel);
+    janela->ExcluirTodos1Click();
+    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 2);
+    usuario.press(Button::Yes);
+    janela->ExcluirTodos1Click();
+    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 0);
+}
+
+TEST_F(LivrosTest, CnpjsEmBrancoDasSaidas)
+{
+    ExercicioEscrita::linha(ex.dm2->Saidas, {{cp::Dia_Mes, QStringLiteral("01/02")}, {cp::Nota, QStringLiteral("000001")}});
+    abrir(Livro::Saidas, {});
+    usuario.press(Button::Yes);
+    janela->PreencherCnpjs1Click();
+    ASSERT_TRUE(ex.dm2->Saidas.first().ok());
+    EXPECT_EQ(ex.dm2->Saidas.field(cp::CGCCPF).asString(), QStringLiteral("00.000.000/0000-00"));
+    EXPECT_EQ(ex.dm2->Saidas.field(cp::Razao_Social).asString(), QStringLiteral("CONSUMIDOR FINAL"));
+}
+
+TEST_F(LivrosTest, ListaDeErrosVaiParaAAreaDeTransferencia)
+{
+    abrir(Livro::Saidas, {});
+    janela->definirListaErros([]() -> platform::Result<QStringList> {
+        return QStringList{QStringLiteral("REG. SAÍDAS"), QString(), QStringLiteral("ID: 1 - CCA não informado")};
+    });
+    janela->ListarErros1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("REG. SAÍDAS\n\nID: 1 - CCA não informado"));
+    EXPECT_EQ(usuario.texts().last(), MensagemErrosSaidas({QString(), QString(), QString()}));
+}
+
+TEST_F(LivrosTest, ConferenciaDasContasAPagar)
+{
+    abrir(Livro::Entradas, {});
+    QStringList erros;
+    janela->definirConferenciaPagar([&erros]() -> platform::Result<QStringList> { return erros; });
+    janela->ConferirPagar1Click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Processo concluído. Nenhum erro foi encontrado."));
+    erros << QStringLiteral("NF: 000001 lançada no Contas a Pagar não está lançada no livro reg. entradas.");
+    janela->ConferirPagar1Click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Os erros foram copiados para a área de transferência."));
+    EXPECT_EQ(QApplication::clipboard()->text(), erros.first());
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// O relatório do diferencial de alíquotas (montado em fiscal/escrita; aqui porque as
+// fontes das páginas pedem a aplicação gráfica): título, empresa, período, uma linha
+// por documento com o valor calculado e os totais, e o agrupamento por estado.
+#include "fiscal/escrita/relatoriodiferencial.h"
+
+#include "platform/report/exports.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fiscal::escrita;
+
+QString textoRelatorioDif(const platform::report::Document &doc)
+{
+    QStringList linhas;
+    for (const auto &p : doc.pages)
+        linhas << platform::report::pageTextLines(p);
+    return linhas.join(u'\n');
+}
+
+CalculoDiferencial calculoDeExemplo()
+{
+    CalculoDiferencial c;
+    LinhaDiferencial a;
+    a.data = QDate(2010, 3, 10);
+    a.especie = QStringLiteral("NF");
+    a.serie = QStringLiteral("01");
+    a.nota = QStringLiteral("000001");
+    a.uf = QStringLiteral("RJ");
+    a.cfop = QStringLiteral("2102");
+    a.base = *Moeda::parse("1000,00");
+    a.aliquota = QStringLiteral("5");
+    a.valor = *Moeda::parse("50,00");
+    LinhaDiferencial b = a;
+    b.nota = QStringLiteral("000002");
+    b.base = *Moeda::parse("50000,00");
+    b.valor = *Moeda::parse("2500,00");
+    c.linhas = {a, b};
+    c.totalBase = *Moeda::parse("51000,00");
+    c.totalValor = *Moeda::parse("2550,00");
+    return c;
+}
+
+TEST(RelatorioDiferencialTest, PorDocumentoComTotais)
+{
+    platform::report::MemoryDataSource fonte;
+    auto r = RelatorioDiferencial(calculoDeExemplo(), false,
+                                  {QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("Período: De 01/03/2010 a 31/03/2010")},
+                                  fonte);
+    const QString texto = textoRelatorioDif(r->run());
+    EXPECT_TRUE(texto.contains(QStringLiteral("CÁLCULO DO DIFERENCIAL DE ALÍQUOTAS DO ICMS"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COMERCIO TESTE LTDA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Período: De 01/03/2010 a 31/03/2010")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("NF 01 000002")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("2500,00"))) << "por documento, sem milhar";
+    EXPECT_TRUE(texto.contains(QStringLiteral("2.550,00"))) << "o total com milhar";
+    EXPECT_TRUE(texto.contains(QStringLiteral("51.000,00")));
+}
+
+TEST(RelatorioDiferencialTest, PorEstadoComMilhar)
+{
+    EXPECT_EQ(FormatarMilhares(*Moeda::parse("2500")), QStringLiteral("2.500,00"));
+    EXPECT_EQ(FormatarMilhares(*Moeda::parse("1234567,8")), QStringLiteral("1.234.567,80"));
+    EXPECT_EQ(FormatarMilhares(*Moeda::parse("-1000")), QStringLiteral("-1.000,00"));
+    EXPECT_EQ(FormatarMilhares(Moeda()), QStringLiteral("0,00"));
+    platform::report::MemoryDataSource fonte;
+    auto r = RelatorioDiferencial(calculoDeExemplo(), true, {}, fonte);
+    const QString texto = textoRelatorioDif(r->run());
+    EXPECT_TRUE(texto.contains(QStringLiteral("AGRUPADO POR ESTADO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("2.500,00")));
+}
+
+} // namespace

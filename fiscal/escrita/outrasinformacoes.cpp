@@ -1,0 +1,118 @@
+#include "fiscal/escrita/outrasinformacoes.h"
+
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/dataset.h"
+#include "platform/errors/logfailure.h"
+
+namespace fiscal::escrita {
+
+namespace cp = fiscal::campos;
+
+OutrasInformacoes::OutrasInformacoes(ConjuntosLancamento conjuntos) : m_c(std::move(conjuntos)) {}
+
+QString OutrasInformacoes::formatar(const QString &campo)
+{
+    platform::db::Dataset &n = *m_c.notas;
+    const QString texto = n.field(campo).asString();
+    if (!n.isEditing() || texto.contains(u'.'))
+        return texto;
+    const QString formatado = FormatarCnpjCpf(texto);
+    if (formatado != texto)
+        n.field(campo).setAsString(formatado);
+    return formatado;
+}
+
+bool OutrasInformacoes::localizar(const QString &cnpj)
+{
+    platform::db::Dataset *f = m_c.fornecedores;
+    if (!f || !f->isActive() || cnpj.isEmpty())
+        return false;
+    const auto achou = f->locate(cp::CGC, {cnpj});
+    return achou && *achou;
+}
+
+QString OutrasInformacoes::pergunta(const QString &cnpj) const
+{
+    const QString livro = m_c.livro == Livro::Saidas ? QStringLiteral("Tabela: Livro Saídas.")
+                                                     : QStringLiteral("Tabela: Livro Entradas.");
+    return livro + QStringLiteral("\r\rCliente/Fornecedor não cadastrado. \rCNPJ: ") + cnpj + QStringLiteral("\rNF: ")
+           + m_c.notas->field(cp::Nota).asString() + QStringLiteral("\rDeseja cadastrá-lo agora ?");
+}
+
+SaidaParticipante OutrasInformacoes::SairLocal(LocalArmazenagem local)
+{
+    const bool saida = local == LocalArmazenagem::Saida;
+    const QString campoCnpj = saida ? cp::Saida_Cnpj : cp::Entrega_Cnpj;
+    const QString campoIe = saida ? cp::Saida_IE : cp::Entrega_IE;
+    const QString campoUf = saida ? cp::Saida_UF : cp::Entrega_UF;
+    const QString campoMun = saida ? cp::Cod_Mun_Col : cp::Cod_Mun_Entg;
+    platform::db::Dataset &n = *m_c.notas;
+    SaidaParticipante r;
+    platform::db::Dataset *e = m_c.empresas;
+    if (e && e->isActive() && !n.field(campoCnpj).asString().isEmpty()
+        && n.field(campoCnpj).asString() == e->field(cp::CGC_MF).asString()) {
+        if (!n.isEditing())
+            platform::logFailure(n.edit(), u"outras informações: editar o local");
+        n.field(campoIe).setAsString(e->field(cp::Inscricao_Estadual).asString());
+        n.field(campoUf).setAsString(e->field(cp::UF).asString());
+        n.field(campoMun).setAsString(QString());
+        r.achado = true;
+        return r;
+    }
+    r.texto = formatar(campoCnpj);
+    if (r.texto.isEmpty()) {
+        r.achado = true;
+        return r;
+    }
+    if (localizar(r.texto)) {
+        platform::db::Dataset &f = *m_c.fornecedores;
+        if (!n.isEditing())
+            platform::logFailure(n.edit(), u"outras informações: editar o local");
+        n.field(campoCnpj).setAsString(f.field(cp::CGC).asString());
+        n.field(campoIe).setAsString(f.field(cp::Inscricao_Estadual).asString());
+        n.field(campoUf).setAsString(f.field(cp::Estado).asString());
+        n.field(campoMun).setAsString(f.field(cp::Cod_Mun).asString());
+        r.achado = true;
+        return r;
+    }
+    r.pergunta = pergunta(r.texto);
+    return r;
+}
+
+bool OutrasInformacoes::EntrarEntrega()
+{
+    platform::db::Dataset &n = *m_c.notas;
+    if (!n.field(cp::Entrega_Cnpj).asString().isEmpty())
+        return false;
+    if (!n.isEditing())
+        platform::logFailure(n.edit(), u"outras informações: editar a entrega");
+    n.field(cp::Entrega_Cnpj).setAsString(n.field(cp::CGCCPF).asString());
+    n.field(cp::Entrega_IE).setAsString(n.field(cp::Inscricao_Estadual).asString());
+    n.field(cp::Entrega_UF).setAsString(n.field(cp::UF).asString());
+    return true;
+}
+
+SaidaParticipante OutrasInformacoes::SairTransportadora()
+{
+    platform::db::Dataset &n = *m_c.notas;
+    SaidaParticipante r;
+    r.texto = formatar(cp::Transp_CnpjCpf);
+    if (r.texto.isEmpty()) {
+        r.achado = true;
+        return r;
+    }
+    if (localizar(r.texto)) {
+        platform::db::Dataset &f = *m_c.fornecedores;
+        if (!n.isEditing())
+            platform::logFailure(n.edit(), u"outras informações: editar a transportadora");
+        n.field(cp::Transp_CnpjCpf).setAsString(f.field(cp::CGC).asString());
+        n.field(cp::Transp_IE).setAsString(f.field(cp::Inscricao_Estadual).asString());
+        n.field(cp::Transp_UF).setAsString(f.field(cp::Estado).asString());
+        r.achado = true;
+        return r;
+    }
+    r.pergunta = pergunta(r.texto);
+    return r;
+}
+
+} // namespace fiscal::escrita

@@ -1,0 +1,35 @@
+// As outras informações de uma nota dos livros de saídas e de entradas (os dados que
+// os arquivos do SPED e do SINTEGRA pedem): os locais de saída e de entrega e a
+// transportadora, cujo CNPJ/CPF é posto na forma do cadastro e procurado nele.
+#pragma once
+
+#include "fiscal/escrita/lancamentolivro.h"
+
+namespace fiscal::escrita {
+
+/// O local de armazenagem: de onde a mercadoria saiu ou onde foi entregue.
+enum class LocalArmazenagem { Saida, Entrega };
+
+class OutrasInformacoes {
+public:
+    explicit OutrasInformacoes(ConjuntosLancamento conjuntos);
+
+    /// Ao sair do CNPJ do local: o da própria empresa traz a inscrição e a UF dela e
+    /// esvazia o município; outro é formatado e procurado no cadastro (achado, traz
+    /// inscrição, UF e município; senão, a pergunta que oferece cadastrá-lo).
+    SaidaParticipante SairLocal(LocalArmazenagem local);
+    /// Ao entrar no CNPJ da entrega vazio: o participante da nota. True quando mudou.
+    bool EntrarEntrega();
+    /// Ao sair do CNPJ da transportadora: vazio fica; formatado e procurado no cadastro.
+    SaidaParticipante SairTransportadora();
+
+private:
+    /// Formata em edição os 14 ou 11 caracteres sem ponto de `campo`.
+    QString formatar(const QString &campo);
+    bool localizar(const QString &cnpj);
+    QString pergunta(const QString &cnpj) const;
+
+    ConjuntosLancamento m_c;
+};
+
+} // namespace fiscal::escrita

@@ -1,0 +1,236 @@
+// As janelas das apurações ligadas à janela principal.
+#include "fiscal/integracao/janelasapuracao.h"
+
+#include "fiscal/apuracao/apuracaoicms.h"
+#include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
+#include "fiscal/apuracao/janelas/controlemensal.h"
+#include "fiscal/apuracao/janelas/fechamentodados.h"
+#include "fiscal/apuracao/relatoriocontrole.h"
+#include "fiscal/integracao/comandoscasca.h"
+#include "common/janelas/janelaprevia.h"
+#include "common/relatorios/fontedataset.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/mesesmensais.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "platform/db/table.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace fiscal::integracao {
+
+namespace {
+
+using platform::Status;
+
+// A tabela de cada janela de controle: o conjunto do segundo módulo, o prefixo do
+// arquivo e, nas do IPI, a operação das doze linhas que o comando roda antes.
+struct TabelaControle {
+    const char *classe;
+    const char *conjunto;
+    platform::db::Table dados::TDM2::*tabela;
+    const char *prefixo;
+    const char *semear;
+};
+
+const TabelaControle kTabelasControle[] = {
+    {"TReceitaAcumulada", "DM2.Receitas", &dados::TDM2::Receitas, "Rece", nullptr},
+    {"TCompraMercadoria", "DM2.Compras", &dados::TDM2::Compras, "Comp", nullptr},
+    {"TSimplesAcumulado", "DM2.Simples", &dados::TDM2::Simples, "Simp", nullptr},
+    {"TIRPJacumulado", "DM2.IRPJ", &dados::TDM2::IRPJ, "IRPJ", nullptr},
+    {"TConsocAcumulado", "DM2.CSSL", &dados::TDM2::CSSL, "CSSL", nullptr},
+    {"TCofinsAcumulado", "DM2.COFINS", &dados::TDM2::COFINS, "Cofi", nullptr},
+    {"TPISAcumulado", "DM2.PIS", &dados::TDM2::PIS, "PIS", nullptr},
+    {"TIPIAcumulado", "DM2.RIPI", &dados::TDM2::RIPI, "RIPI", "CriaCampoRIPI"},
+    {"TCompensaIPI", "DM2.CIPI", &dados::TDM2::CIPI, "CIPI", "CriaCampoCIPI"},
+    {"TICMSAcumulado", "DM2.RICMS", &dados::TDM2::RICMS, "RICM", nullptr},
+    {"TCompensaICMS", "DM2.CICMS", &dados::TDM2::CICMS, "CICM", nullptr},
+};
+
+// As pastas do exercício atual e a da folha, pelo apelido da folha.
+apuracao::ParametrosFechamento parametrosFechamento(janelas::TEFPrinc &janela, ModulosFiscais &dados)
+{
+    apuracao::ParametrosFechamento p;
+    const tabelas::PastasFiscais &pastas = dados.pastas();
+    p.exercicio = janela.estado().ExercicioAtual;
+    p.pastaExercicio = pastas.exercicio;
+    bool ok = false;
+    const int ano = p.exercicio.toInt(&ok);
+    if (ok)
+        p.pastaExercicioAnterior = QDir(pastas.dados).filePath(QString::number(ano - 1));
+    const auto folha = dados.dm1().Empresas().session().resolveFolder(QStringLiteral("JubFolha2"));
+    p.pastaFolha = folha.ok() ? *folha : QString();
+    return p;
+}
+
+void registrarFechamento(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    janela->registrarJanela(QStringLiteral("TFechamentoDados"), [janela, &dados](int, bool) -> Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        dados::TDM1 &dm1 = dados.dm1();
+        janelas::ServicosFechamento s;
+        s.conjuntos.empresas = &dm1.Empresas();
+        s.conjuntos.novoCfop = &dm1.NovoCFOP();
+        s.conjuntos.cfopFat = &dm1.CFOPFat();
+        s.conjuntos.cfopFatD = &dm1.CFOPFatD();
+        s.conjuntos.cfopComp = &dm1.CFOPComp();
+        s.conjuntos.cfopComD = &dm1.CFOPComD();
+        s.conjuntos.dm2 = &dados.dm2();
+        s.conjuntos.sessao = &dm1.Empresas().session();
+        s.parametros = parametrosFechamento(*janela, dados);
+        s.pesquisarEmpresa = [janela, &dm1](QWidget *dono) {
+            janelas::TPesquisaEmpresa seletor(dono, dm1.Empresas(), [janela] { return janela && janela->fixarEmpresa(); });
+            return seletor.exec() == QDialog::Accepted;
+        };
+        s.lerUltimoMes = [&dados] { return dados.configuracao().readString(u"Tabelas", u"UltmMes", QStringLiteral("1")); };
+        s.gravarUltimoMes = [&dados](const QString &mes) {
+            platform::logFailure(dados.configuracao().writeString(u"Tabelas", u"UltmMes", mes), u"gravar o último mês fechado");
+        };
+        common::InteracaoJanelas ui(janela.data());
+        janelas::TFechamentoDados fechamento(janela, std::move(s), ui);
+        fechamento.exec();
+        janela->atualizarCabecalho();
+        return {};
+    });
+}
+
+// O relatório da tabela de controle, na visualização.
+Status imprimirControle(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                        const janelas::DefinicaoControleMensal &d, platform::db::Table &meses)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    platform::db::Table &empresas = dados.dm1().Empresas();
+    apuracao::CabecalhoRelatorioControle cabecalho;
+    cabecalho.titulo = d.relatorio;
+    cabecalho.empresa = dados.empresaAtual().razaoSocialAtual();
+    cabecalho.cnpj = empresas.isActive() && !empresas.isEmpty() ? empresas.field(fiscal::campos::CGC_MF).asString()
+                                                                : QString();
+    cabecalho.exercicio = janela->estado().ExercicioAtual;
+    std::vector<apuracao::ColunaRelatorioControle> colunas;
+    for (const auto &c : d.colunas) {
+        const bool somar = std::find(d.totais.begin(), d.totais.end(), c.campo) != d.totais.end();
+        colunas.push_back({c.campo, c.titulo.toUpper(), somar});
+    }
+    const platform::db::Bookmark marca = meses.bookmark();
+    comum::FonteDataset fonte(meses);
+    auto relatorio = apuracao::RelatorioControleMensal(fonte, cabecalho, colunas);
+    meses.disableControls();
+    platform::report::Document documento = relatorio->run();
+    if (marca.isValid())
+        platform::logFailure(meses.gotoBookmark(marca), u"voltar ao mês da grade depois do relatório");
+    meses.enableControls();
+    if (documento.pageCount() == 0)
+        return {};
+    janela->estado().NomeRltrJpg = d.nomeJpg;
+    comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(janela->estado(), dados), true, janela);
+    return {};
+}
+
+void registrarControles(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    for (const TabelaControle &t : kTabelasControle) {
+        janela->registrarJanela(QString::fromLatin1(t.classe), [janela, &dados, t](int, bool) -> Status {
+            if (!janela)
+                return platform::ui::silentAbort();
+            const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+            auto arquivo = tabelas::NomeArquivoEmpresa(QString::fromLatin1(t.prefixo), codigo);
+            if (!arquivo)
+                return arquivo.error();
+            shell::PedidoAbertura pedido;
+            pedido.conjunto = QString::fromLatin1(t.conjunto);
+            pedido.pasta = janela->estado().PastaExercicio;
+            pedido.arquivo = *arquivo;
+            pedido.indice = QStringLiteral("MES INDEX");
+            if (Status s = dados.AbrirTabela(pedido); !s)
+                return s;
+            platform::db::Table &tabela = dados.dm2().*(t.tabela);
+            if (t.semear) {
+                // As doze linhas sem perder os meses que a tabela já tem.
+                const tabelas::TabelaMensal *mensal = tabelas::TabelaMensalDaOperacao(QString::fromLatin1(t.semear));
+                auto ajuste = tabelas::GarantirDozeMeses(tabela, *mensal, dados.pastas().exercicio, codigo);
+                if (!ajuste)
+                    return ajuste.error();
+                if (Status s = tabela.setIndexName(QStringLiteral("MES INDEX")); !s)
+                    return s;
+            }
+            const janelas::DefinicaoControleMensal *def =
+                janelas::DefinicaoControleMensalDaClasse(QString::fromLatin1(t.classe));
+            const QString periodo =
+                dados.dm1().Empresas().field(fiscal::campos::PrdoAprcIRPJCSSL).asString();
+            common::InteracaoJanelas ui(janela.data());
+            janelas::TControleMensal controle(janela, *def, tabela, codigo, dados.empresaAtual().razaoSocialAtual(),
+                                              periodo, ui);
+            controle.setAttribute(Qt::WA_DeleteOnClose, false);
+            controle.definirImpressao([janela, &dados](const janelas::DefinicaoControleMensal &d,
+                                                       platform::db::Table &meses) -> Status {
+                return imprimirControle(janela, dados, d, meses);
+            });
+            controle.exec();
+            return {};
+        });
+    }
+}
+
+void registrarApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    janela->registrarJanela(QStringLiteral("TApuraDados"), [janela, &dados](int, bool) -> Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        common::InteracaoJanelas ui(janela.data());
+        const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+        const QString razao = dados.empresaAtual().razaoSocialAtual();
+        if (codigo.isEmpty())
+            return platform::ui::silentAbort();
+        if (!dados.contribuinteIcms()) {
+            ui.mostrar(common::Interacao::Tipo::Informacao,
+                       QStringLiteral("    Esta firma não é contribuinte do ICMS.\n      Verifique o cadastro de "
+                                      "empresa.        "));
+            return platform::ui::silentAbort();
+        }
+        auto entradas = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), codigo);
+        if (!entradas)
+            return entradas.error();
+        const QString exercicio = janela->estado().ExercicioAtual;
+        platform::db::Table livro(&dados.dm1().Empresas().session());
+        livro.setDatabaseName(dados.pastas().exercicio);
+        livro.setTableName(*entradas);
+        if (!livro.exists()) {
+            ui.mostrar(common::Interacao::Tipo::Informacao,
+                       QStringLiteral("Não existe tabela para a empresa ") + razao + QStringLiteral("\nno exercício de ") +
+                           exercicio + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));
+            return platform::ui::silentAbort();
+        }
+        janelas::ServicosApuracaoIcms s;
+        s.codigo = codigo;
+        s.razaoSocial = razao;
+        s.exercicio = exercicio;
+        s.abrirTabelas = [&dados, codigo] {
+            return apuracao::AbrirTabelasApuracaoIcms(dados.dm2(), dados.pastas().exercicio, dados.pastas().dados,
+                                                      codigo);
+        };
+        janelas::TApuraDados apuracao(janela, std::move(s), ui);
+        apuracao.exec();
+        return {};
+    });
+}
+
+} // namespace
+
+void RegistrarJanelasApuracao(janelas::TEFPrinc &principal, ModulosFiscais &dados)
+{
+    QPointer<janelas::TEFPrinc> janela(&principal);
+    registrarFechamento(janela, dados);
+    registrarControles(janela, dados);
+    registrarApuracaoIcms(janela, dados);
+}
+
+} // namespace fiscal::integracao

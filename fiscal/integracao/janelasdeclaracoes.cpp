@@ -1,0 +1,185 @@
+// As janelas dos arquivos de declaração ligadas à janela principal.
+#include "fiscal/integracao/janelasdeclaracoes.h"
+
+#include "common/tabelas/nomearquivo.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/declaracoes/janelas/janelagia.h"
+#include "fiscal/declaracoes/janelas/janelasintegra.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/inputbox.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+
+namespace fiscal::integracao {
+
+namespace {
+
+namespace D = fiscal::declaracoes;
+
+void lerEmpresaSintegra(ModulosFiscais &dados, D::janelas::ServicosSintegra &s)
+{
+    platform::db::Dataset &empresas = dados.dm1().Empresas();
+    s.codigoEmpresa = empresas.field(fiscal::campos::Codigo).asString();
+    s.razaoSocial = empresas.field(fiscal::campos::Razao_Social).asString();
+    s.ufEmpresa = empresas.field(fiscal::campos::UF).asString();
+}
+
+// As tabelas da empresa que o arquivo lê, abertas pela janela principal, que cria as
+// que faltam depois de perguntar; uma que não abre encerra a exportação sem outra
+// mensagem.
+platform::Status abrirTabelasDaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                       std::initializer_list<std::pair<const char16_t *, const char16_t *>> tabelas,
+                                       bool anoAnterior = false)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    const QString codigo = dados.dm1().Empresas().field(fiscal::campos::Codigo).asString();
+    for (const auto &[conjunto, prefixo] : tabelas) {
+        const auto arquivo = common::tabelas::NomeArquivoEmpresa(QString::fromUtf16(prefixo), codigo);
+        if (!arquivo)
+            return arquivo.error();
+        shell::PedidoAbertura pedido;
+        pedido.conjunto = QString::fromUtf16(conjunto);
+        const bool inventario = QStringView(prefixo) == u"Inve";
+        pedido.pasta = inventario && anoAnterior ? janela->estado().PastaExercicioAnterior
+                                                 : janela->estado().PastaExercicio;
+        pedido.arquivo = *arquivo;
+        if (const platform::Status s = dados.AbrirTabela(pedido); !s)
+            return platform::ui::silentAbort();
+    }
+    return {};
+}
+
+D::janelas::ServicosSintegra servicosSintegra(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    D::janelas::ServicosSintegra s;
+    lerEmpresaSintegra(dados, s);
+    s.exercicio = dados.pastas().exercicioAtual;
+    s.empresaAtual = [&dados](D::janelas::ServicosSintegra &x) { lerEmpresaSintegra(dados, x); };
+    s.pesquisarEmpresa = [janela, &dados](QWidget *dono) {
+        janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas(),
+                                          [janela] { return janela && janela->fixarEmpresa(); });
+        return seletor.exec() == QDialog::Accepted;
+    };
+    s.lerConfiguracao = [&dados](const QString &chave, const QString &padrao) {
+        return dados.configuracao().readString(u"Tabelas", chave, padrao);
+    };
+    s.gravarConfiguracao = [&dados](const QString &chave, const QString &valor) {
+        platform::logFailure(dados.configuracao().writeString(u"Tabelas", chave, valor),
+                             u"gravando a configuração da exportação do SINTEGRA");
+    };
+    s.perguntarUf = [](QWidget *dono, const QString &padrao) {
+        return platform::ui::inputQuery(dono, QStringLiteral("Informe a UF com 2 caracteres"),
+                                        QStringLiteral("Informe a sigla do estado:"), padrao);
+    };
+    s.salvarComo = [](QWidget *dono, const QString &pasta, const QString &nome) -> std::optional<QString> {
+        const QString inicial = pasta.isEmpty() ? nome : QDir(pasta).filePath(nome);
+        const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar Sintegra"), inicial,
+                                                               QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
+        if (escolhido.isEmpty())
+            return std::nullopt;
+        return escolhido;
+    };
+    s.exportar = [janela, &dados](const D::OpcoesSintegra &opcoes,
+                                  bool anoAnterior) -> platform::Result<D::ArquivoSintegra> {
+        if (const auto abertas = abrirTabelasDaEmpresa(janela, dados,
+                                                       {{u"DM2.Entradas", u"Entr"}, {u"DM2.Saidas", u"Said"},
+                                                        {u"DM2.Itens", u"Item"}, {u"DM2.RCPE", u"RCPE"},
+                                                        {u"DM2.TbECFM", u"ECFM"}, {u"DM2.TbECFA", u"ECFA"}});
+            !abertas)
+            return abertas.error();
+        if (opcoes.registro74) {
+            if (const auto inv = abrirTabelasDaEmpresa(janela, dados, {{u"DM2.Inventario", u"Inve"}}, anoAnterior); !inv)
+                return inv.error();
+        }
+        const tabelas::PastasFiscais &pastas = dados.pastas();
+        D::OrigemSintegra origem;
+        origem.sessao = &dados.dm1().sessao();
+        origem.empresa = &dados.dm1().Empresas();
+        origem.pastaDados = pastas.dados;
+        origem.pastaExercicio = pastas.exercicio;
+        origem.pastaInventario = anoAnterior
+                                     ? QDir(pastas.dados).filePath(QString::number(pastas.exercicioAtual.toInt() - 1))
+                                     : pastas.exercicio;
+        return D::ExportarSintegra(origem, opcoes);
+    };
+    s.exportarNFP = [janela, &dados](const D::OpcoesSintegra &opcoes) -> platform::Result<QByteArray> {
+        if (const auto abertas = abrirTabelasDaEmpresa(janela, dados,
+                                                       {{u"DM2.Entradas", u"Entr"}, {u"DM2.Saidas", u"Said"},
+                                                        {u"DM2.Itens", u"Item"}, {u"DM2.RCPE", u"RCPE"},
+                                                        {u"DM2.TbECFM", u"ECFM"}, {u"DM2.TbECFA", u"ECFA"}});
+            !abertas)
+            return abertas.error();
+        const tabelas::PastasFiscais &pastas = dados.pastas();
+        D::OrigemSintegra origem;
+        origem.sessao = &dados.dm1().sessao();
+        origem.empresa = &dados.dm1().Empresas();
+        origem.pastaDados = pastas.dados;
+        origem.pastaExercicio = pastas.exercicio;
+        origem.pastaInventario = pastas.exercicio;
+        return D::ExportarNFPaulista(origem, opcoes);
+    };
+    return s;
+}
+
+void lerEmpresaGia(ModulosFiscais &dados, D::janelas::ServicosGia &s)
+{
+    platform::db::Dataset &empresas = dados.dm1().Empresas();
+    s.codigoEmpresa = empresas.field(fiscal::campos::Codigo).asString();
+    s.razaoSocial = empresas.field(fiscal::campos::Razao_Social).asString();
+}
+
+D::janelas::ServicosGia servicosGia(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    D::janelas::ServicosGia s;
+    lerEmpresaGia(dados, s);
+    s.exercicio = dados.pastas().exercicioAtual;
+    s.empresaAtual = [&dados](D::janelas::ServicosGia &x) { lerEmpresaGia(dados, x); };
+    s.pesquisarEmpresa = [janela, &dados](QWidget *dono) {
+        janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas(),
+                                          [janela] { return janela && janela->fixarEmpresa(); });
+        return seletor.exec() == QDialog::Accepted;
+    };
+    s.salvarComo = [](QWidget *dono, const QString &nome) -> std::optional<QString> {
+        const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Exportação para GIA - Versão 4.0"),
+                                                               nome, QStringLiteral("Arquivo de texto (*.TXT)"));
+        if (escolhido.isEmpty())
+            return std::nullopt;
+        return escolhido;
+    };
+    s.exportar = [&dados](const QString &codigo, bool subsequentes, const D::OpcoesGia &opcoes)
+        -> platform::Result<D::ArquivoGia> {
+        const tabelas::PastasFiscais &pastas = dados.pastas();
+        auto empresas = D::LerEmpresasGia(
+            D::OrigemGia{&dados.dm1().sessao(), pastas.dados, pastas.exercicio, codigo, subsequentes}, opcoes);
+        if (!empresas)
+            return empresas.error();
+        return D::MontarGia(*empresas, opcoes);
+    };
+    return s;
+}
+
+} // namespace
+
+void RegistrarJanelasDeclaracoes(janelas::TEFPrinc &principal, ModulosFiscais &dados)
+{
+    QPointer<janelas::TEFPrinc> janela(&principal);
+    principal.registrarJanela(QStringLiteral("TSintegra"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        D::janelas::MostrarSintegra(janela, servicosSintegra(janela, dados));
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TDadosGIA"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        D::janelas::MostrarDadosGia(janela, servicosGia(janela, dados));
+        return {};
+    });
+}
+
+} // namespace fiscal::integracao

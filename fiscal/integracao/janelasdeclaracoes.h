@@ -1,0 +1,14 @@
+// As janelas dos arquivos de declaração ligadas à janela principal.
+#pragma once
+
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+
+namespace fiscal::integracao {
+
+/// Registra em `principal` a janela do SINTEGRA ("TSintegra": o menu "Exportação
+/// &Sintegra / NF Eletrônica") e o diálogo da GIA ("TDadosGIA"), sobre a empresa
+/// atual do primeiro módulo de dados.
+void RegistrarJanelasDeclaracoes(janelas::TEFPrinc &principal, ModulosFiscais &dados);
+
+} // namespace fiscal::integracao

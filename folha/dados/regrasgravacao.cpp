@@ -1,0 +1,152 @@
+// Regras de gravação comuns aos conjuntos de dados da folha.
+#include "folha/dados/regrasgravacao.h"
+
+#include "common/tabelas/apagararquivos.h"
+#include "common/tabelas/reparotabela.h"
+#include "platform/db/errors.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/db/transaction.h"
+#include "platform/plain/currency.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace folha::dados {
+
+using platform::Status;
+using platform::db::FieldKind;
+
+void ZerarCampos(platform::db::Dataset &dados)
+{
+    if (!dados.isEditing())
+        return;
+    for (int i = dados.fieldCount() - 1; i >= 0; --i) {
+        platform::db::Field &f = dados.field(i);
+        if (f.isCalculated())
+            continue;
+        switch (f.kind()) {
+        case FieldKind::SmallInt:
+        case FieldKind::Integer:
+        case FieldKind::Number:
+            if (f.isNull())
+                f.setValue(0);
+            break;
+        case FieldKind::Money:
+            if (f.isNull())
+                f.setValue(0);
+            else if (const auto valor = f.asCurrency(); valor.roundedHalfUp(2) != valor)
+                f.setAsCurrency(valor.roundedHalfUp(2));
+            break;
+        case FieldKind::Logical:
+            if (f.isNull())
+                f.setAsBool(true);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TirarEspacosInicioFim(platform::db::Dataset &dados)
+{
+    if (!dados.isEditing())
+        return;
+    for (int i = dados.fieldCount() - 1; i >= 0; --i) {
+        platform::db::Field &f = dados.field(i);
+        if (f.isCalculated() || f.kind() != FieldKind::Text || f.isNull())
+            continue;
+        const QString texto = f.asString();
+        if (texto.trimmed() != texto)
+            f.setAsString(texto.trimmed());
+    }
+}
+
+Status VerData(platform::db::Field &campo)
+{
+    if (campo.kind() != FieldKind::Date || campo.isNull())
+        return {};
+    const QDate data = campo.asDate();
+    int ano = data.year();
+    if (ano < 1950)
+        ano += 100;
+    else if (ano > 2050)
+        ano -= 100;
+    else
+        return {};
+    QDate nova(ano, data.month(), data.day());
+    if (!nova.isValid())  // 29/02 de um ano que não é bissexto
+        nova = QDate(ano, data.month(), 28);
+    if (!campo.setAsDate(nova))
+        return campo.dataset().lastError();
+    return {};
+}
+
+void InstalarErroGravacao(platform::db::Table &tabela, TipoErroGravacao tipo, common::Interacao &ui)
+{
+    tabela.events().onPostError = [&tabela, tipo, &ui](platform::db::Dataset &, const platform::Error &erro) {
+        if (tipo != TipoErroGravacao::C && common::tabelas::RepararChaveViolada(ui, tabela, erro))
+            return platform::db::ErrorAction::Retry;
+        if (tipo == TipoErroGravacao::C)
+            ui.informar(QStringLiteral("Este CNPJ já foi cadastrado anteriormente."));
+        if (tipo != TipoErroGravacao::B)
+            ui.informar(common::tabelas::TextoErroGravacao(tabela, erro));
+        return platform::db::ErrorAction::Fail;
+    };
+}
+
+Status ApagarJuntos(platform::db::Session &sessao, const std::vector<LinhasAApagar> &alvos, const QStringList &arquivos)
+{
+    // As transações são destruídas (e desfeitas, se não confirmadas) antes das tabelas.
+    std::vector<std::unique_ptr<platform::db::Table>> tabelas;
+    std::vector<std::unique_ptr<platform::db::Transaction>> transacoes;
+    for (const LinhasAApagar &alvo : alvos) {
+        if (!platform::db::TableFile(alvo.pasta, alvo.arquivo).exists())
+            continue;
+        auto t = std::make_unique<platform::db::Table>(&sessao);
+        t->setName(alvo.arquivo);
+        t->setDatabaseName(alvo.pasta);
+        t->setTableName(alvo.arquivo);
+        if (Status s = t->open(); !s)
+            return s;
+        auto transacao = std::make_unique<platform::db::Transaction>(*t);
+        if (!transacao->status())
+            return transacao->status();
+        const auto chave = alvo.chave;
+        if (Status s = t->setFilterCallback([chave](platform::db::Dataset &d) {
+                for (const auto &[campo, valor] : chave)
+                    if (d.field(campo).asString().trimmed() != valor.trimmed())
+                        return false;
+                return true;
+            });
+            !s)
+            return s;
+        if (Status s = t->setFiltered(true); !s)
+            return s;
+        for (Status s = t->first(); !t->isEmpty(); s = t->first()) {
+            if (!s)
+                return s;
+            if (Status apagada = t->deleteRecord(); !apagada)
+                return apagada;
+        }
+        tabelas.push_back(std::move(t));
+        transacoes.push_back(std::move(transacao));
+    }
+    std::unique_ptr<common::tabelas::ArquivosDeLado> deLado;
+    if (!arquivos.isEmpty()) {
+        auto lado = common::tabelas::ArquivosDeLado::por(arquivos);
+        if (!lado)
+            return lado.error();
+        deLado = std::move(*lado);
+    }
+    for (auto &transacao : transacoes)
+        if (Status s = transacao->commit(); !s)
+            return s;
+    if (deLado)
+        deLado->apagar();
+    return {};
+}
+
+} // namespace folha::dados

@@ -1,0 +1,113 @@
+// Segundo módulo de dados da folha: as tabelas da empresa atual e do funcionário
+// atual (o cadastro de funcionários e os seus detalhes, sócios, autônomos,
+// pró-labore e serviços), as verbas e os conjuntos padrão de verbas, as tabelas de
+// alíquotas, os manipuladores genéricos que as folhas apontam para os arquivos da
+// empresa, os documentos da empresa, a integração contábil e o caixa, os menus do
+// usuário e a tabela dos textos das listagens. Cada conjunto tem os seus índices,
+// ligações mestre-detalhe e os eventos que aplicam as regras de gravação.
+//
+// Os nomes públicos são os dos conjuntos (TDM2.Paga, TDM2.Verbas ...): as janelas de
+// folha os entregam aos motores de cálculo, que recebem as tabelas de quem chama.
+#pragma once
+
+#include "common/interacao/interacao.h"
+#include "folha/dados/ambientefolha.h"
+#include "folha/dados/janelasfolha.h"
+#include "folha/tabelas/atualizacaoestrutura.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/db/tablelock.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace folha::dados {
+
+class TDM1;
+
+using platform::Status;
+using platform::db::Dataset;
+using platform::db::Query;
+using platform::db::Table;
+
+class TDM2 {
+public:
+    TDM2(platform::db::Session &sessao, common::Interacao &ui, AmbienteFolha ambiente, JanelasFolha &janelas,
+         TDM1 &dm1);
+    ~TDM2();
+    TDM2(const TDM2 &) = delete;
+    TDM2 &operator=(const TDM2 &) = delete;
+
+    // Funcionários e cadastros da empresa.
+    Table Func, Dependentes, Socios, Autonomos, ProLabore, ServAuton, FunV;
+    // Verbas, conjuntos padrão e tabelas de alíquotas.
+    Table Verbas, CodVerba, CodPVerb, Verb, TabINSS, TabIRRF, TabSalFam, TabSalMin, ClasseINSS;
+    // Manipuladores genéricos dos itens das folhas (apontados para os arquivos da empresa).
+    Table Paga, Pg, FechPG, PagF, PgF, FechPGF, PagF2, PgF2, PagR, PgR, FechPGR, Adiantamento, PagQ, PagC;
+    // Fechamento, férias, rescisão e documentos da empresa.
+    Table Fech, CFerias, Rescisao, PSAC, PontoEletronico, Retencao11, ContrCede, Retencao11Hol, SefipAdic, CRPIRRF;
+    Table Toma, Aloc, ItgrCtbl;
+    // Integração contábil, plano de contas e caixa do programa fiscal.
+    Table LotD, Diario, PesqPlanCont, HistCont, Caixa;
+    // Menus do usuário e textos das listagens.
+    Table TbMenuUsr1, TbMenuUsr2, Rltr_Texto;
+    // Consultas de uso livre.
+    Query Relatorios, QuryRltr, DemoContab, QuryQlqrUso, QuryCriaTb;
+
+    /// Aplica as atualizações de estrutura antes de abrir as tabelas que mudaram.
+    void LigarAtualizacao(tabelas::AtualizacaoEstrutura *atualizacao) { m_atualizacao = atualizacao; }
+
+    /// Todas as tabelas e consultas do módulo, para fechar.
+    std::vector<Dataset *> Conjuntos();
+    /// Relê as tabelas abertas (depois de uma exclusão feita por outro objeto).
+    void Reler();
+
+    /// Aponta os manipuladores da empresa para os arquivos da empresa `codigo` na sua
+    /// pasta, fechando os que estavam abertos; não abre nada. Recusa um código que não
+    /// seja de quatro letras ou algarismos.
+    Status ApontarEmpresa(const QString &codigo);
+
+    /// Apaga o funcionário atual com todas as linhas ligadas a ele (empresa e
+    /// funcionário) em todas as tabelas, de todas as competências, sem filtro: as do
+    /// sistema (dependentes, afastamentos, reajustes, ponto, guia da rescisão,
+    /// comprovantes) e as da empresa (itens de cada folha, fechamento, férias,
+    /// rescisão, verbas padrão), tudo ou nada. É o evento antes de apagar de Func.
+    Status ApagarDadosFuncionario();
+
+    // Métodos publicados.
+    void PagCAfterScroll();
+    Status SomarTotalLotD();
+    int FormulaDoLancamento();
+
+    /// A tabela dos textos das listagens de menu (RltrTxt.db) só para esta estação
+    /// enquanto o objeto devolvido vive: outra estação que liste ao mesmo tempo é
+    /// avisada de que a tabela está em uso, em vez de misturar as linhas. Erro (com o
+    /// aviso já mostrado) quando outra estação a tem.
+    platform::Result<std::unique_ptr<platform::db::TableLock>> ReservarRltrTexto();
+    static QString TextoListagemEmUso();
+
+private:
+    void configurar();
+    void ligarCadastros();
+    void ligarVerbasEAliquotas();
+    void ligarItens();
+    void ligarDocumentos();
+    void ligarIntegracao();
+    Status funcAntesDeGravar(Dataset &ds);
+    Status copiarConjuntoPadrao();
+    Status apagarItensDoRegistro(Table &itens, Dataset &registro, const QString &campoFuncionario);
+    Status conferirCompetencia(Dataset &ds, const QString &campo);
+    QString pastaEmpresa() const;
+
+    platform::db::Session &m_sessao;
+    common::Interacao &m_ui;
+    AmbienteFolha m_ambiente;
+    JanelasFolha &m_janelas;
+    TDM1 &m_dm1;
+    tabelas::AtualizacaoEstrutura *m_atualizacao = nullptr;
+    QString m_codigoEmpresa;
+};
+
+} // namespace folha::dados
