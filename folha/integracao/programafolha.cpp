@@ -2,7 +2,9 @@
 #include "folha/integracao/programafolha.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "common/tabelas/camposfolha.h"
 #include "folha/backup/janelas/frmbkp.h"
+#include "folha/shell/competencia.h"
 #include "folha/shell/janelas/setup.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -11,7 +13,29 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace folha::integracao {
+
+namespace {
+
+// Os módulos de dados como os comandos os veem. Até o seletor de empresa existir, a
+// empresa escolhida é a atual.
+class DadosComandoModulos : public shell::DadosComandoFolha {
+public:
+    DadosComandoModulos(dados::TDM1 &dm1, dados::TDM2 &dm2) : m_dm1(dm1), m_dm2(dm2) {}
+    bool haEmpresas() override { return m_dm1.Empresas.isActive() && !m_dm1.Empresas.isEmpty(); }
+    bool escolherEmpresa() override { return haEmpresas(); }
+    bool haFuncionarios() override { return m_dm2.Func.isActive() && !m_dm2.Func.isEmpty(); }
+    platform::Status abrirTabelas(const shell::ComandoFolha &) override { return {}; }
+    platform::Status aplicarCompetencia(const shell::ComandoFolha &, const QString &) override { return {}; }
+
+private:
+    dados::TDM1 &m_dm1;
+    dados::TDM2 &m_dm2;
+};
+
+} // namespace
 
 using platform::settings::Hive;
 using platform::settings::RegistryIni;
@@ -46,13 +70,59 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
 {
     m_interacao = std::make_unique<common::InteracaoJanelas>();
     m_criacao = std::make_unique<tabelas::CriacaoTabelas>(*m_interacao, m_pastas);
-    m_dados = std::make_unique<shell::DadosComandoAusentes>();
+
+    // Os módulos de dados, com o que eles usam da janela principal.
+    m_ambiente.pastas = m_pastas;
+    m_ambiente.pastaDadosFiscal =
+        platform::settings::Paths::nativePath(shell::DiretorioDadosEF()).valueOr(QString());
+    m_ambiente.configuracao = &m_configuracao;
+    m_ambiente.VerComp = [this](const QString &c) {
+        return shell::VerComp(*m_interacao, c, m_estado.ExemploCompetencia).ok();
+    };
+    m_ambiente.PercVerdadeiro = [this](const QString &p) { return shell::PercVerdadeiro(*m_interacao, p); };
+    m_ambiente.SalarioBaseUltimo = [] { return platform::text::Currency(); };
+    m_ambiente.hoje = [] { return QDate::currentDate(); };
+    m_ambiente.agora = [] { return QDateTime::currentDateTime(); };
+    m_janelasDados = std::make_unique<dados::JanelasFolha>();
+    m_dm1 = std::make_unique<dados::TDM1>(m_sessao, *m_interacao, m_ambiente, *m_janelasDados);
+    m_dm2 = std::make_unique<dados::TDM2>(m_sessao, *m_interacao, m_ambiente, *m_janelasDados, *m_dm1);
+    m_dm1->LigarSegundoModulo(m_dm2.get());
+    m_modulos = std::make_unique<dados::ModulosDadosFolha>(*m_dm1, *m_dm2, m_ambiente);
+    m_reabertura = std::make_unique<tabelas::ReaberturaTabelas>(*m_modulos, *m_interacao);
+    m_dados = std::make_unique<DadosComandoModulos>(*m_dm1, *m_dm2);
+
     janelas::GanchosPrincipal ganchos;
     ganchos.primeiroAcesso = [this] { return primeiroAcesso(); };
+    ganchos.codigoEmpresaAtual = [this] { return m_dm1->CodigoEmpresa(); };
+    ganchos.nomeEscritorio = [this] {
+        return m_dm1->Contador.isActive() && !m_dm1->Contador.isEmpty()
+                   ? m_dm1->Contador.field(folha::campos::Razao_Social).asString()
+                   : QString();
+    };
+    ganchos.fecharTabelas = [this] { m_reabertura->FecharTabelas(); };
+    ganchos.tabelasCompartilhadas = [this] { return tabelasCompartilhadas(); };
     m_principal = std::make_unique<janelas::TDPPrinc>(m_estado, *m_dados, m_configuracao, m_caminhoVornComp,
                                                       std::move(ganchos));
     static_cast<common::InteracaoJanelas &>(*m_interacao).definirJanela(m_principal.get());
+    m_principal->ligarEmpresas(&m_dm1->Empresas);
     registrarJanelas();
+    // Na primeira partida as tabelas ainda não existem: o primeiro acesso as cria e
+    // reabre; nas outras, reabrem aqui, antes da janela aparecer.
+    if (m_configuracao.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) != u"S")
+        m_reabertura->RdxrTbSstm(tabelas::RemetenteReabertura::Aplicacao);
+}
+
+std::vector<platform::db::Dataset *> ProgramaFolha::tabelasCompartilhadas()
+{
+    std::vector<platform::db::Dataset *> lista;
+    const platform::db::Dataset *proprias[] = {&m_dm1->Empresas, &m_dm2->Func, &m_dm2->CodPVerb};
+    for (platform::db::Dataset *d : m_dm1->Conjuntos())
+        if (std::find(std::begin(proprias), std::end(proprias), d) == std::end(proprias))
+            lista.push_back(d);
+    for (platform::db::Dataset *d : m_dm2->Conjuntos())
+        if (std::find(std::begin(proprias), std::end(proprias), d) == std::end(proprias))
+            lista.push_back(d);
+    return lista;
 }
 
 ProgramaFolha::~ProgramaFolha()
@@ -60,6 +130,9 @@ ProgramaFolha::~ProgramaFolha()
     m_principal.reset();
     if (m_setup)
         m_setup->close();
+    m_reabertura->FecharTabelas();
+    m_dm2.reset();
+    m_dm1.reset();
 }
 
 platform::Status ProgramaFolha::primeiroAcesso()
@@ -67,7 +140,10 @@ platform::Status ProgramaFolha::primeiroAcesso()
     const auto verificou = m_criacao->VerificarTabelas({});
     if (!verificou)
         return verificou.error();
-    return m_criacao->SemearArquivos();
+    if (auto s = m_criacao->SemearArquivos(); !s)
+        return s;
+    m_reabertura->RdxrTbSstm(tabelas::RemetenteReabertura::Aplicacao);
+    return {};
 }
 
 void ProgramaFolha::registrarJanelas()

@@ -4,11 +4,13 @@
 // a janela e roda o laço de mensagens; os testes fazem o mesmo numa raiz vazia.
 #pragma once
 
+#include "folha/dados/modulosdadosfolha.h"
 #include "folha/shell/comandosfolha.h"
 #include "folha/shell/estadofolha.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/janelas/dpprinc.h"
 #include "folha/tabelas/criacaotabelas.h"
+#include "folha/tabelas/reaberturatabelas.h"
 #include "platform/errors/result.h"
 #include "platform/settings/registry.h"
 
@@ -19,6 +21,7 @@
 namespace platform::db {
 class Session;
 class Table;
+class Dataset;
 }
 
 namespace folha::integracao {
@@ -35,6 +38,11 @@ public:
     janelas::TDPPrinc &principal() { return *m_principal; }
     shell::EstadoFolha &estado() { return m_estado; }
     tabelas::CriacaoTabelas &criacao() { return *m_criacao; }
+    dados::TDM1 &dm1() { return *m_dm1; }
+    dados::TDM2 &dm2() { return *m_dm2; }
+    /// As tabelas que a releitura periódica visita: as dos dois módulos, menos
+    /// Empresas, Func e CodPVerb, que têm a sua própria releitura.
+    std::vector<platform::db::Dataset *> tabelasCompartilhadas();
     const tabelas::PastasFolha &pastas() const { return m_pastas; }
 
 private:
@@ -50,6 +58,12 @@ private:
     QString m_caminhoVornComp;
     std::unique_ptr<common::Interacao> m_interacao;
     std::unique_ptr<tabelas::CriacaoTabelas> m_criacao;
+    dados::AmbienteFolha m_ambiente;
+    std::unique_ptr<dados::JanelasFolha> m_janelasDados;
+    std::unique_ptr<dados::TDM1> m_dm1;
+    std::unique_ptr<dados::TDM2> m_dm2;
+    std::unique_ptr<dados::ModulosDadosFolha> m_modulos;
+    std::unique_ptr<tabelas::ReaberturaTabelas> m_reabertura;
     std::unique_ptr<shell::DadosComandoFolha> m_dados;
     std::unique_ptr<janelas::TDPPrinc> m_principal;
     /// A tabela de preferências (SETUP.db da pasta de instalação).

@@ -4,6 +4,7 @@
 #include "folha/integracao/programafolha.h"
 
 #include "common/instancia/instanciaunica.h"
+#include "common/tabelas/camposfolha.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
@@ -68,6 +69,19 @@ TEST_F(ProgramaFolhaTest, PrimeiraPartidaNumaRaizVazia)
         << QDir(dados).entryList().join(u' ').toStdString();
     EXPECT_EQ(principal.menuBar()->actions().size(), 5);
     EXPECT_TRUE(principal.destinoRegistrado(QStringLiteral("TFrmBkp")));
+
+    // As tabelas do sistema abriram depois do primeiro acesso: uma empresa gravada
+    // aparece na janela, e a releitura periódica deixa de fora as que têm a sua.
+    dados::TDM1 &dm1 = (*programa)->dm1();
+    ASSERT_TRUE(dm1.Empresas.isActive());
+    ASSERT_TRUE(dm1.Empresas.append().ok());
+    dm1.Empresas.field(folha::campos::Codigo).setAsString(QStringLiteral("0001"));
+    dm1.Empresas.field(folha::campos::Razao_Social).setAsString(QStringLiteral("EMPRESA MODELO LTDA"));
+    ASSERT_TRUE(dm1.Empresas.post().ok()) << dm1.Empresas.lastError().text().toStdString();
+    EXPECT_EQ(principal.nomeEmpresaExibido(), QStringLiteral("EMPRESA MODELO LTDA"));
+    const auto compartilhadas = (*programa)->tabelasCompartilhadas();
+    EXPECT_EQ(std::count(compartilhadas.begin(), compartilhadas.end(), &dm1.Empresas), 0);
+    EXPECT_EQ(std::count(compartilhadas.begin(), compartilhadas.end(), &dm1.Contador), 1);
 
     // A segunda exibição não refaz o primeiro acesso nem repete o aviso.
     dialogos.clearRequests();
