@@ -172,6 +172,17 @@ void ProgramaFolha::registrarJanelas()
         contexto.haEmpresas = [this] { return m_dados->haEmpresas(); };
         contexto.escolherEmpresa = [this] { return m_dados->escolherEmpresa(); };
         contexto.barraEstado = [this](const QString &texto) { m_principal->interacao().barraDeEstado(texto); };
+        // A cópia e a restauração trabalham com todas as tabelas fechadas.
+        contexto.fecharTabelas = [this] { m_reabertura->FecharTabelas(); };
+        contexto.reabrirTabelas = [this] { m_reabertura->RdxrTbSstm(tabelas::RemetenteReabertura::Aplicacao); };
+        contexto.codigoEmpresa = [this] { return m_dm1->CodigoEmpresa(); };
+        const auto campoAtual = [](platform::db::Table &t, const common::tabelas::NomeCampo &campo) {
+            return t.isActive() && !t.isEmpty() ? t.field(campo).asString() : QString();
+        };
+        contexto.razaoEmpresa = [this, campoAtual] { return campoAtual(m_dm1->Empresas, folha::campos::Razao_Social); };
+        contexto.razaoContador = [this, campoAtual] { return campoAtual(m_dm1->Contador, folha::campos::Razao_Social); };
+        contexto.estadoContador = [this, campoAtual] { return campoAtual(m_dm1->Contador, folha::campos::Estado); };
+        contexto.contaEmail = [this] { return comum::LerContaEmail(m_configuracao); };
         janelas::TFrmBkp janela(std::move(contexto), m_principal.get());
         janela.exec();
         return platform::Status{};

@@ -3,6 +3,8 @@
 // executável recusa uma segunda cópia, que pede à primeira que se mostre.
 #include "folha/integracao/programafolha.h"
 
+#include "folha/backup/janelas/frmbkp.h"
+
 #include "common/instancia/instanciaunica.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/session.h"
@@ -154,4 +156,16 @@ TEST_F(ProgramaFolhaTest, PreferenciasPeloMenu)
     principal.acaoDoComando(u"ConfiguraodoSistema2Click")->trigger();
     EXPECT_EQ(titulo, QStringLiteral("Preferências"));
     EXPECT_TRUE(dsrLigado);
+
+    // A cópia de segurança abre pelo seu item, com as tabelas do programa abertas.
+    bool copiaAberta = false;
+    QTimer::singleShot(0, &principal, [&] {
+        if (auto *modal = qobject_cast<janelas::TFrmBkp *>(QApplication::activeModalWidget())) {
+            copiaAberta = true;
+            modal->reject();
+        }
+    });
+    principal.acaoDoComando(u"Cpiadesegurana1Click")->trigger();
+    EXPECT_TRUE(copiaAberta);
+    EXPECT_TRUE((*programa)->dm1().Empresas.isActive());
 }
