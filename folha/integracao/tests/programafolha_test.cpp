@@ -24,6 +24,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// As bibliotecas de fontes e do Qt guardam caches até o fim do processo; o verificador
+// de vazamentos não os conta.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6Gui\nleak:libdbus\nleak:libglib\n"; }
+
 using namespace folha;
 
 class ProgramaFolhaTest : public testing::Test {

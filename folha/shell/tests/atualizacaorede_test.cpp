@@ -101,11 +101,15 @@ TEST_F(AtualizacaoRedeTest, OutraEstacaoGravaEEstaVePeloRelogio)
     EXPECT_EQ(AtualizacaoRede([] { return std::vector<platform::db::Dataset *>{}; }).intervalo(), 2500);
 
     ASSERT_EQ(esperarFilho(gravarEmOutroProcesso(QStringLiteral("0001"))), 0);
+    // A linha gravada pela outra estação aparece na posição atual quando o relógio relê.
+    const auto visivel = [&] {
+        return !empresas.isEmpty() && empresas.field(folha::campos::Codigo).asString() == u"0001";
+    };
     QDeadlineTimer prazo(20000);
-    while (empresas.recordCount() != 1 && !prazo.hasExpired())
+    while (!visivel() && !prazo.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(visivel());
     EXPECT_EQ(empresas.recordCount(), 1);
-    EXPECT_EQ(empresas.field(folha::campos::Codigo).asString(), QStringLiteral("0001"));
 }
 
 TEST_F(AtualizacaoRedeTest, TabelaEmEdicaoOuFechadaNaoERelida)

@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+// As bibliotecas de fontes e do Qt guardam caches até o fim do processo; o verificador
+// de vazamentos não os conta.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6Gui\nleak:libdbus\nleak:libglib\n"; }
+
 using namespace folha;
 using platform::ui::Button;
 using platform::ui::ScriptedDialogs;
