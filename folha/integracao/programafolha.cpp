@@ -80,7 +80,8 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
         return shell::VerComp(*m_interacao, c, m_estado.ExemploCompetencia).ok();
     };
     m_ambiente.PercVerdadeiro = [this](const QString &p) { return shell::PercVerdadeiro(*m_interacao, p); };
-    m_ambiente.SalarioBaseUltimo = [] { return platform::text::Currency(); };
+    // SalarioBaseUltimo fica sem ligação até o histórico de salários ser lido aqui: sem
+    // ela, os módulos não preenchem a maior remuneração (em vez de gravar zero).
     m_ambiente.hoje = [] { return QDate::currentDate(); };
     m_ambiente.agora = [] { return QDateTime::currentDateTime(); };
     m_janelasDados = std::make_unique<dados::JanelasFolha>();
