@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 
+// As caches da configuração de fontes vivem até o fim do programa; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 using namespace fiscal::escrita;
