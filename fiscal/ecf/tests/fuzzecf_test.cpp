@@ -1,8 +1,9 @@
-// Entradas mutiladas para a leitura do arquivo do ECF: alguns milhares de variações do
+// Entradas mutiladas para a leitura do arquivo do ECF e do layout Sintegra: alguns milhares de variações do
 // arquivo de exemplo (bytes trocados, linhas cortadas, repetidas ou apagadas), de uma
 // semente fixa. Nenhuma pode derrubar a leitura; cada uma lê ou devolve um erro que
 // nomeia uma linha.
 #include "fiscal/ecf/leituraecf.h"
+#include "fiscal/ecf/leiturasintegra.h"
 
 #include <QFile>
 
@@ -49,6 +50,24 @@ TEST(FuzzEcfTest, EntradasMutiladasNaoDerrubamALeitura)
             ++lidos;
             for (const auto &t : r->totalizadores)
                 EXPECT_GE(t.valor.raw(), 0);
+        } else {
+            ++recusados;
+            EXPECT_TRUE(r.error().message.startsWith(QStringLiteral("Linha "))) << r.error().message.toStdString();
+        }
+    }
+    EXPECT_GT(lidos, 0);
+    EXPECT_GT(recusados, 0);
+}
+
+TEST(FuzzEcfTest, EntradasMutiladasNaoDerrubamALeituraSintegra)
+{
+    const QByteArray base = exemploFuzzEcf("sintegra.txt");
+    std::mt19937 rng(20100310u);
+    int lidos = 0, recusados = 0;
+    for (int i = 0; i < 3000; ++i) {
+        auto r = fiscal::ecf::LerArquivoSintegra(mutiladoEcf(base, rng));
+        if (r) {
+            ++lidos;
         } else {
             ++recusados;
             EXPECT_TRUE(r.error().message.startsWith(QStringLiteral("Linha "))) << r.error().message.toStdString();
