@@ -183,4 +183,12 @@ platform::Result<ArquivoEcf> LerArquivoEcf(const QByteArray &conteudo)
     return a;
 }
 
+platform::Result<ArquivoEcf> AbrirArquivoEcf(const QString &caminho)
+{
+    auto conteudo = ConteudoDoArquivo(caminho);
+    if (!conteudo)
+        return conteudo.error();
+    return LerArquivoEcf(*conteudo);
+}
+
 } // namespace fiscal::ecf

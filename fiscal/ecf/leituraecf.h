@@ -72,6 +72,8 @@ struct ArquivoEcf {
 
 /// Lê o conteúdo do arquivo (Windows-1252, linhas terminadas em CRLF ou LF).
 platform::Result<ArquivoEcf> LerArquivoEcf(const QByteArray &conteudo);
+/// Lê o arquivo `caminho` escolhido pelo usuário.
+platform::Result<ArquivoEcf> AbrirArquivoEcf(const QString &caminho);
 
 /// A situação tributária e a alíquota de um código de totalizador (posições 53-59),
 /// pelas regras em ordem (a última que casa vale); nada quando nenhuma casa ou quando

@@ -209,4 +209,12 @@ platform::Result<ArquivoSintegra> LerArquivoSintegra(const QByteArray &conteudo)
     return a;
 }
 
+platform::Result<ArquivoSintegra> AbrirArquivoSintegra(const QString &caminho)
+{
+    auto conteudo = ConteudoDoArquivo(caminho);
+    if (!conteudo)
+        return conteudo.error();
+    return LerArquivoSintegra(*conteudo);
+}
+
 } // namespace fiscal::ecf

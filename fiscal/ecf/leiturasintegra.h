@@ -79,6 +79,8 @@ struct ArquivoSintegra {
 
 /// Lê o conteúdo do arquivo (Windows-1252, linhas terminadas em CRLF ou LF).
 platform::Result<ArquivoSintegra> LerArquivoSintegra(const QByteArray &conteudo);
+/// Lê o arquivo `caminho` escolhido pelo usuário.
+platform::Result<ArquivoSintegra> AbrirArquivoSintegra(const QString &caminho);
 
 /// "dd.ddd.ddd/dddd-dd" de catorze algarismos (outro texto fica como está).
 QString CnpjPontuado(const QString &algarismos);

@@ -3,6 +3,8 @@
 
 #include "platform/text/codepage.h"
 
+#include <QFile>
+
 namespace fiscal::ecf {
 
 QList<QByteArray> LinhasDoArquivo(const QByteArray &conteudo)
@@ -14,6 +16,17 @@ QList<QByteArray> LinhasDoArquivo(const QByteArray &conteudo)
         if (l.endsWith('\r'))
             l.chop(1);
     return linhas;
+}
+
+platform::Result<QByteArray> ConteudoDoArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return platform::makeError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(caminho, f.errorString()));
+    QByteArray c = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return platform::makeError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, f.errorString()));
+    return c;
 }
 
 QByteArray Posicoes(const QByteArray &linha, int inicio, int fim)

@@ -16,6 +16,9 @@ namespace fiscal::ecf {
 /// As linhas do arquivo, sem o fim de linha (CRLF ou LF); uma última linha vazia não conta.
 QList<QByteArray> LinhasDoArquivo(const QByteArray &conteudo);
 
+/// O conteúdo do arquivo `caminho`; erro com o caminho quando não abre ou não lê.
+platform::Result<QByteArray> ConteudoDoArquivo(const QString &caminho);
+
 /// Posições `inicio` a `fim` (1-based, inclusivas); o que passar do fim da linha falta.
 QByteArray Posicoes(const QByteArray &linha, int inicio, int fim);
 
