@@ -112,4 +112,56 @@ platform::Result<int> PreencherCnpjsEmBranco(platform::db::Table &livro, const Q
     return mudadas;
 }
 
+platform::Result<int> PadronizarCcas(platform::db::Table &livro, bool aVista, const QString &cca)
+{
+    int mudadas = 0;
+    while (!livro.isEmpty() && !livro.eof()) {
+        if ((livro.field(cp::Jub).asString() == u"02") == aVista) {
+            if (auto s = livro.edit(); !s)
+                return s.error();
+            livro.field(cp::CODCONTA).setAsString(cca);
+            if (auto s = livro.post(); !s)
+                return s.error();
+            ++mudadas;
+        }
+        if (auto s = livro.next(); !s)
+            return s.error();
+    }
+    return mudadas;
+}
+
+platform::Result<int> PreencherAnexoPrincipal(platform::db::Table &livro, const QString &anexo)
+{
+    if (auto s = livro.first(); !s)
+        return s.error();
+    int mudadas = 0;
+    while (!livro.isEmpty() && !livro.eof()) {
+        if (auto s = livro.edit(); !s)
+            return s.error();
+        livro.field(cp::SN_CodAnexo).setAsString(anexo);
+        if (auto s = livro.post(); !s)
+            return s.error();
+        ++mudadas;
+        if (auto s = livro.next(); !s)
+            return s.error();
+    }
+    return mudadas;
+}
+
+platform::Status LocalizarAdiante(platform::db::Table &livro, const QString &campo, const QString &valor)
+{
+    if (livro.isEmpty())
+        return {};
+    if (livro.field(campo).asString() == valor)
+        if (auto s = livro.next(); !s)
+            return s;
+    while (!livro.eof()) {
+        if (livro.field(campo).asString() == valor)
+            return {};
+        if (auto s = livro.next(); !s)
+            return s;
+    }
+    return {};
+}
+
 } // namespace fiscal::escrita

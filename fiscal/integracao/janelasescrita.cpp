@@ -121,6 +121,7 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
             if (janela)
                 janela->estado().MenuClicado.clear();
         });
+    lista->definirAnexoPrincipal(dados.dm1().Empresas().field(fiscal::campos::SN_AnexoPrincipal).asString());
     if (livro == esc::Livro::Saidas)
         lista->definirListaErros([&dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
             dados::TDM2 &dm2 = dados.dm2();

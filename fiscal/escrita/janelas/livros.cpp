@@ -110,6 +110,17 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
         connect(a, &QAction::triggered, this, [this] { PreencherCnpjs1Click(); });
         QAction *erros = integracao->addAction(QStringLiteral("Listar erros possíveis"));
         connect(erros, &QAction::triggered, this, [this] { ListarErros1Click(); });
+        connect(integracao->addAction(QStringLiteral("Localizar CCA (a partir do registro atual)")), &QAction::triggered,
+                this, [this] { LocalizarAdiante1Click(false); });
+        connect(integracao->addAction(QStringLiteral("Localizar ID (a partir do registro atual)")), &QAction::triggered,
+                this, [this] { LocalizarAdiante1Click(true); });
+        connect(integracao->addAction(QStringLiteral("Alterar CCA's de NF's à prazo")), &QAction::triggered, this,
+                [this] { AlterarCcas1Click(false); });
+        connect(integracao->addAction(QStringLiteral("Alterar CCA's de NF's à vista")), &QAction::triggered, this,
+                [this] { AlterarCcas1Click(true); });
+        connect(integracao->addAction(
+                    QStringLiteral("Preencher Cód. Anexo com o Anexo Principal informado no Cadastro da Empresa")),
+                &QAction::triggered, this, [this] { PreencherAnexo1Click(); });
     }
     m_lancar->setFocus();
 }
@@ -184,6 +195,51 @@ void TLivros::PreencherCnpjs1Click()
                                                "esta operação?")))
         return;
     if (const auto r = escrita::PreencherCnpjsEmBranco(m_notas, m_ufEmpresa); !r)
+        ui::showError(this, r.error());
+}
+
+void TLivros::LocalizarAdiante1Click(bool id)
+{
+    if (m_notas.isEditing()) {
+        ui::showInformation(this, QStringLiteral("Primeiramente, finalize a edição do registro."));
+        return;
+    }
+    if (m_notas.isEmpty())
+        return;
+    const auto valor = ui::inputQuery(this, QStringLiteral("Localizar"),
+                                      id ? QStringLiteral("Informe o ID") : QStringLiteral("Informe o CCA"), m_ultimaBusca);
+    if (!valor || valor->isEmpty())
+        return;
+    m_ultimaBusca = *valor;
+    if (auto s = escrita::LocalizarAdiante(m_notas, id ? QString(fiscal::campos::ID) : QString(fiscal::campos::CODCONTA),
+                                           *valor);
+        !s)
+        ui::showError(this, s.error());
+}
+
+void TLivros::AlterarCcas1Click(bool aVista)
+{
+    const QString tipo = aVista ? QStringLiteral("à vista") : QStringLiteral("à prazo");
+    if (!ui::askYesCancel(this, QStringLiteral("Cuidado! Esta opção irá padronizar todos os CCAs\r   de todas as NFs ")
+                                    + tipo + QStringLiteral(" a partir do registro\r           atual. Deseja continuar?")))
+        return;
+    const QString cca = ui::inputBox(this, QStringLiteral("Padronização de CCAs NFs ") + tipo,
+                                     QStringLiteral("Informe o novo CCA:"));
+    if (cca.isEmpty())
+        return;
+    if (const auto r = escrita::PadronizarCcas(m_notas, aVista, cca); !r) {
+        ui::showError(this, r.error());
+        return;
+    }
+    ui::showInformation(this, QStringLiteral("Processo concluído com sucesso."));
+}
+
+void TLivros::PreencherAnexo1Click()
+{
+    if (!ui::askYesCancel(this, QStringLiteral("Confirma a alteração do código do anexo\rem todos os lançamentos pelo "
+                                               "anexo principal\rinformado no cadastro da empresa?")))
+        return;
+    if (const auto r = escrita::PreencherAnexoPrincipal(m_notas, m_anexoPrincipal); !r)
         ui::showError(this, r.error());
 }
 

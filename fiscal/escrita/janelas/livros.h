@@ -47,6 +47,13 @@ public:
     void ExcluirTodos1Click();
     /// "Preencher CNPJs em branco com 00.000.000/0000-00" (saídas).
     void PreencherCnpjs1Click();
+    /// "Localizar CCA/ID (a partir do registro atual)" (saídas): `id` escolhe o campo.
+    void LocalizarAdiante1Click(bool id);
+    /// "Alterar CCA's de NF's à prazo/à vista" (saídas).
+    void AlterarCcas1Click(bool aVista);
+    /// "Preencher Cód. Anexo com o Anexo Principal informado no Cadastro da Empresa".
+    void PreencherAnexo1Click();
+    void definirAnexoPrincipal(const QString &anexo) { m_anexoPrincipal = anexo; }
     /// "Listar erros possíveis" (saídas): a lista vai para a área de transferência.
     void ListarErros1Click();
     /// Quem monta a lista dos erros possíveis (a integração liga as tabelas).
@@ -65,6 +72,8 @@ private:
     escrita::Livro m_livro;
     platform::db::Table &m_notas;
     QString m_ufEmpresa;
+    QString m_anexoPrincipal;
+    QString m_ultimaBusca;
     std::function<void(QWidget *)> m_abrirLancamento;
     std::function<void()> m_aoFechar;
     std::function<platform::Result<QStringList>()> m_listarErros, m_conferirPagar;

@@ -81,4 +81,37 @@ TEST_F(OperacoesLivroTest, CnpjsEmBrancoViramConsumidorFinal)
     EXPECT_EQ(s.field(cp::CGCCPF).asString(), QStringLiteral("11.222.333/0001-81"));
 }
 
+TEST_F(OperacoesLivroTest, CcasPadronizadosDoAtualEmDianteEAnexo)
+{
+    auto &s = ex.dm2->Saidas;
+    // Todas as notas do teste à vista, menos a 000121.
+    ASSERT_TRUE(s.first().ok());
+    while (!s.eof()) {
+        ASSERT_TRUE(s.edit().ok());
+        s.field(cp::Jub).setAsString(s.field(cp::Nota).asString() == u"000121" ? QStringLiteral("Fal")
+                                                                              : QStringLiteral("02"));
+        ASSERT_TRUE(s.post().ok());
+        ASSERT_TRUE(s.next().ok());
+    }
+    // Do segundo registro em diante: as à vista depois do primeiro.
+    ASSERT_TRUE(s.first().ok());
+    const QString primeira = s.field(cp::Nota).asString();
+    ASSERT_TRUE(s.next().ok());
+    const int esperadas = primeira == u"000121" ? 3 : 2;
+    EXPECT_EQ(PadronizarCcas(s, true, QStringLiteral("0007")).value(), esperadas);
+    ASSERT_TRUE(LocalizarNotaExata(s, primeira).value());
+    EXPECT_TRUE(s.field(cp::CODCONTA).asString().isEmpty()) << "antes do atual, nada muda";
+    ASSERT_TRUE(LocalizarNotaExata(s, QStringLiteral("000121")).value());
+    EXPECT_TRUE(s.field(cp::CODCONTA).asString().isEmpty()) << "a venda à prazo fica";
+    ASSERT_TRUE(s.first().ok());
+    ASSERT_TRUE(LocalizarAdiante(s, cp::CODCONTA, QStringLiteral("0007")).ok());
+    EXPECT_EQ(s.field(cp::CODCONTA).asString(), QStringLiteral("0007"));
+    const QString achada = s.field(cp::Nota).asString();
+    ASSERT_TRUE(LocalizarAdiante(s, cp::CODCONTA, QStringLiteral("0007")).ok());
+    EXPECT_NE(s.field(cp::Nota).asString(), achada) << "a busca continua depois do atual";
+    EXPECT_EQ(PreencherAnexoPrincipal(s, QStringLiteral("03")).value(), 4);
+    ASSERT_TRUE(s.first().ok());
+    EXPECT_EQ(s.field(cp::SN_CodAnexo).asString(), QStringLiteral("03"));
+}
+
 } // namespace

@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 
+// As caches da configuração de fontes vivem até o fim do programa; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 using namespace fiscal::escrita;
@@ -359,6 +362,23 @@ TEST_F(LancaLivroTest, ExclusoesSoEmMinasGerais)
     QTest::mouseClick(janela->BttnExclusoes(), Qt::LeftButton);
     EXPECT_EQ(campos, 14);
     EXPECT_EQ(entradas().field(cp::VlrExclusoes44).asCurrency(), *Moeda::parse("12,5"));
+}
+
+TEST_F(LancaLivroTest, PontoViraVirgulaEEnterRepeteOValor)
+{
+    abrir(Livro::Saidas);
+    digitarSaida("5", "250");
+    usuario.press(Button::Yes);
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    QLineEdit *valor = edit(cp::Valor_Contabil);
+    valor->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(valor, Qt::Key_Return);
+    EXPECT_EQ(saidas().field(cp::Valor_Contabil).asCurrency(), *Moeda::parse("250")) << "o valor da última nota";
+    valor->selectAll();
+    QTest::keyClick(valor, Qt::Key_Delete);
+    QTest::keyClicks(valor, QStringLiteral("12.5"));
+    EXPECT_EQ(valor->text(), QStringLiteral("12,5")) << "o ponto do teclado numérico é a vírgula";
 }
 
 } // namespace

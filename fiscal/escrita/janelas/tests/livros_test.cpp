@@ -167,4 +167,22 @@ TEST_F(LivrosTest, ConferenciaDasContasAPagar)
     EXPECT_EQ(QApplication::clipboard()->text(), erros.first());
 }
 
+TEST_F(LivrosTest, CcasPadronizadosPeloMenu)
+{
+    for (const char *nota : {"000001", "000002"})
+        ExercicioEscrita::linha(ex.dm2->Saidas, {{cp::Dia_Mes, QStringLiteral("01/02")},
+                                                 {cp::Nota, QString::fromLatin1(nota)},
+                                                 {cp::Jub, QStringLiteral("02")}});
+    abrir(Livro::Saidas, {});
+    ASSERT_TRUE(ex.dm2->Saidas.first().ok());
+    usuario.press(Button::Yes).type(QStringLiteral("0009"));
+    janela->AlterarCcas1Click(true);
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Processo concluído com sucesso."));
+    ASSERT_TRUE(ex.dm2->Saidas.first().ok());
+    EXPECT_EQ(ex.dm2->Saidas.field(cp::CODCONTA).asString(), QStringLiteral("0009"));
+    usuario.type(QStringLiteral("0009"));
+    janela->LocalizarAdiante1Click(false);
+    EXPECT_EQ(ex.dm2->Saidas.field(cp::CODCONTA).asString(), QStringLiteral("0009"));
+}
+
 } // namespace

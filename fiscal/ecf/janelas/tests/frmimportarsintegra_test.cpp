@@ -1,0 +1,80 @@
+// A janela da importação do layout Sintegra, sem mostrar nada na tela: marcados ao
+// abrir, o CNPJ de outra empresa perguntado (Cancelar não grava nada), e a importação
+// confirmada com os avisos antes do sucesso.
+#include "fiscal/ecf/janelas/frmimportarsintegra.h"
+
+#include "common/interacao/tests/interacaogravada.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class FrmImportarSintegraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_sessao.setAlias(QStringLiteral("Livros"), m_pasta.path());
+        const std::pair<const char *, const char *> tabelas[] = {
+            {"ENTR.DB", "ENTR0001.DB"}, {"SAID.DB", "SAID0001.DB"}, {"ECFM.DB", "ECFM0001.DB"},
+            {"ECFA.DB", "ECFA0001.DB"}, {"FORNECED.DB", "FORNECED.DB"}, {"NFMOD.DB", "NFMOD.DB"}};
+        for (const auto &[def, arquivo] : tabelas) {
+            const auto *d = fiscal::tabelas::CarregarEstrutura(def);
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(platform::db::TableFile(m_pasta.path(), QString::fromLatin1(arquivo))
+                            .create(fiscal::tabelas::DefinicaoTabela(*d)));
+            auto t = std::make_unique<platform::db::Table>(&m_sessao);
+            t->setDatabaseName(QStringLiteral("Livros"));
+            t->setTableName(QString::fromLatin1(arquivo));
+            ASSERT_TRUE(t->open());
+            m_tabelas.push_back(std::move(t));
+        }
+        m_destinos = {m_tabelas[0].get(), m_tabelas[1].get(), m_tabelas[2].get(),
+                      m_tabelas[3].get(), m_tabelas[4].get(), m_tabelas[5].get()};
+        m_empresa = {QStringLiteral("0001"), QStringLiteral("OUTRA LTDA"), QStringLiteral("99.999.999/0001-99"), 2010};
+    }
+
+    QTemporaryDir m_pasta;
+    platform::db::Session m_sessao;
+    std::vector<std::unique_ptr<platform::db::Table>> m_tabelas;
+    fiscal::ecf::DestinosSintegra m_destinos;
+    fiscal::janelas::EmpresaSintegra m_empresa;
+};
+
+TEST_F(FrmImportarSintegraTest, PerguntaOInformanteEImporta)
+{
+    common::testes::InteracaoGravada ui;
+    fiscal::janelas::TFrmImportarLancamentosSintegra janela(m_destinos, m_empresa, ui);
+    EXPECT_TRUE(janela.CkBxEntradas()->isChecked());
+    EXPECT_TRUE(janela.CkBxECF()->isChecked());
+    EXPECT_FALSE(janela.CkBxCaixaSaidas()->isChecked());
+    EXPECT_EQ(janela.CmbBxTipoTrib()->currentText(), QStringLiteral("1- Combustível"));
+
+    const QString arquivo = QStringLiteral(ECF_DADOS_TESTE "/sintegra.txt");
+    ui.digitar(arquivo).cancelar();
+    janela.BttnImportar()->click();
+    ASSERT_EQ(ui.perguntas().size(), 1);
+    EXPECT_TRUE(ui.perguntas()[0].startsWith(QStringLiteral("Confirma a importação dos lançamentos da empresa:")));
+    EXPECT_EQ(m_tabelas[1]->recordCount(), 0);
+
+    ui.digitar(arquivo).sim();
+    janela.BttnImportar()->click();
+    EXPECT_EQ(m_tabelas[0]->recordCount(), 1);
+    EXPECT_EQ(m_tabelas[1]->recordCount(), 3);
+    ASSERT_EQ(ui.mensagens().size(), 2);
+    EXPECT_TRUE(ui.mensagens()[0].startsWith(QStringLiteral("Linhas não importadas:\rLinha 13:")));
+    EXPECT_EQ(ui.mensagens()[1], QStringLiteral("Importação realizada com sucesso."));
+}
+
+} // namespace
