@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace folha::dados {
 
 namespace campos = folha::campos;
@@ -224,6 +226,28 @@ Status TDM2::ApontarEmpresa(const QString &codigo)
         t.setTableName(*nome);
     }
     return {};
+}
+
+Status TDM2::ApontarCaixa(const QString &codigoFiscal, const QString &competencia)
+{
+    if (!common::tabelas::CodigoEmpresaValido(codigoFiscal))
+        return platform::makeError(QStringLiteral("Código de empresa inválido: ") + codigoFiscal,
+                                   QStringLiteral("O código da empresa tem quatro letras ou algarismos."));
+    const bool forma = competencia.size() == 5 && competencia.at(2) == u'/'
+                       && std::all_of(competencia.begin(), competencia.end(),
+                                      [](QChar c) { return c == u'/' || (c >= u'0' && c <= u'9'); });
+    if (!forma)
+        return platform::makeError(QStringLiteral("Competência inválida: ") + competencia,
+                                   QStringLiteral("A competência tem a forma MM/AA."));
+    auto nome = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Caix"), codigoFiscal);
+    if (!nome)
+        return nome.error();
+    // O exercício da competência: "20" + os dois algarismos do ano.
+    const QString exercicio = QStringLiteral("20") + competencia.mid(3, 2);
+    Caixa.close();
+    Caixa.setDatabaseName(QDir(m_ambiente.pastaDadosFiscal).filePath(exercicio));
+    Caixa.setTableName(*nome);
+    return Caixa.setIndexName(QStringLiteral("DATA E/S INDEX"));
 }
 
 Status TDM2::ApagarDadosFuncionario()
