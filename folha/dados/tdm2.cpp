@@ -110,7 +110,8 @@ void TDM2::configurar()
     apontarDm2(SefipAdic, QStringLiteral("SefipAdic"), dados, QStringLiteral("SefipAdi.DB"),
                QStringLiteral("CODIGO EMPRESA INDEX"));
     apontarDm2(CRPIRRF, QStringLiteral("CRPIRRF"), dados, QStringLiteral("CRPIRRF.db"));
-    apontarDm2(ItgrCtbl, QStringLiteral("ItgrCtbl"), dados, QStringLiteral("ItgrCtbl.DB"));
+    apontarDm2(ItgrCtbl, QStringLiteral("ItgrCtbl"), dados, QStringLiteral("ItgrCtbl.DB"),
+               QStringLiteral("EMPR FUNC ORGM VERB INDEX"));
     apontarDm2(LotD, QStringLiteral("LotD"), dados, QStringLiteral("LotD.DB"), QStringLiteral("DATA LOTE INDEX"));
     apontarDm2(Diario, QStringLiteral("Diario"), dados, QStringLiteral("Diar.DB"), QStringLiteral("LOTE INDEX"));
     apontarDm2(PesqPlanCont, QStringLiteral("PesqPlanCont"), m_ambiente.pastaDadosFiscal, QStringLiteral("Cont.DB"));
@@ -161,6 +162,8 @@ void TDM2::configurar()
           campos::Codigo_da_empresa_SemAcento + QLatin1Char(';') + campos::Codigo_do_funcionario_SemAcento);
     ligar(FunV, &Func, empresaFuncionario, empresaFuncionario);
     ligar(PontoEletronico, &Func, empresaFuncionario, campos::CodigoEmpresa + QLatin1Char(';') + campos::CodigoFuncionario);
+    // A configuração das verbas da integração contábil: as linhas do funcionário atual.
+    ligar(ItgrCtbl, &Func, empresaFuncionario, campos::CodgEmpr + QLatin1Char(';') + campos::CodgFunc);
     for (Table *t : {&Paga, &PagF, &PagF2, &PgF2, &PagR, &PgR, &Adiantamento, &PagQ, &Pg, &PgF, &Fech})
         ligar(*t, &Func, campos::Codigo_do_funcionario, campos::Codigo_do_funcionario_SemAcento);
     for (Table *t : {&CFerias, &Rescisao})

@@ -300,6 +300,11 @@ const CasoCampo kCampos[] = {
     {"CaixaValorDaSaida", "CAIX.DB", "Saída", TipoCampo::Moeda, 0},
     {"CaixaContaDoDiario", "CAIX.DB", "Diário: Conta Debitada", TipoCampo::Texto, 15},
     {"CaixaHistoricoDoDiario", "CAIX.DB", "Diário: Conta Creditada", TipoCampo::Texto, 15},
+    {"OrigemDaVerbaIntegrada", "ITGRCTBL.DB", "OrgmVerb", TipoCampo::Texto, 15},
+    {"ValorDoLancamentoIntegrado", "ITGRCTBL.DB", "VlrLancto", TipoCampo::Moeda, 0},
+    {"ContaDeProvisaoIntegrada", "ITGRCTBL.DB", "Prvs_CodCtaDebt", TipoCampo::Texto, 9},
+    {"DataDePagamentoIntegrada", "ITGRCTBL.DB", "DtLanctoPgto", TipoCampo::Data, 0},
+    {"ProventoOuDescontoIntegrado", "ITGRCTBL.DB", "ProventoOuDesconto", TipoCampo::Texto, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Catalogo, CampoDaFolha, testing::ValuesIn(kCampos),
                          [](const auto &info) { return std::string(info.param.rotulo); });
@@ -355,6 +360,7 @@ const CasoChaveFolha kChavesFolha[] = {
     {"INFO1.DB", EscopoTabela::Instalacao, "", {}},
     {"CAIX.DB", EscopoTabela::Sistema, "ID",
      {"E/S INDEX=Entrada/Saída", "DATA INDEX=Data", "DATA E/S INDEX=Data;Entrada/Saída"}},
+    {"ITGRCTBL.DB", EscopoTabela::Sistema, "", {"EMPR FUNC ORGM VERB INDEX=CodgEmpr;CodgFunc;OrgmVerb;CodgVerb"}},
 };
 INSTANTIATE_TEST_SUITE_P(Catalogo, ChaveDaFolha, testing::ValuesIn(kChavesFolha),
                          [](const auto &info) { return NomeDeTesteDaTabelaFolha(*CarregarEstruturaFolha(info.param.tabela)); });

@@ -6,6 +6,7 @@
 // que duas estações não misturam.
 #include "folha/dados/tests/ambientedados.h"
 
+#include "platform/db/errors.h"
 #include "platform/db/table.h"
 
 #include <QFile>
@@ -401,6 +402,53 @@ TEST_F(TDM2FolhaTest, LivroCaixaRecusaCodigoOuCompetenciaForaDaForma)
     for (const char *competencia : {"11/1", "1110", "11/../", "ab/10", "11/10/"})
         EXPECT_FALSE(dm2->ApontarCaixa(QStringLiteral("0007"), QString::fromUtf8(competencia)).ok()) << competencia;
     EXPECT_TRUE(dm2->Caixa.databaseName().isEmpty());
+}
+
+// A configuração das verbas da integração: só as linhas do funcionário atual (da
+// empresa dele), por origem e verba; um erro de gravação mostra a mensagem comum.
+TEST_F(TDM2FolhaTest, ConfiguracaoDaIntegracaoSegueOFuncionarioEmOrdemDeOrigemEVerba)
+{
+    empresaComTabelas();
+    novoFuncionario(QStringLiteral("0002"));
+    novoFuncionario(QStringLiteral("0001"));
+    platform::db::Session outra;
+    Table linhas(&outra);
+    linhas.setDatabaseName(ambiente.pastas.dados);
+    linhas.setTableName(QStringLiteral("ITGRCTBL.DB"));
+    const char *const dados[][4] = {
+        {"0001", "0001", "Vezav mensal", "0001"}, {"0001", "0002", "Vezav mensal", "0001"},
+        {"0001", "0001", "13o. Salário 1", "0030"}, {"0002", "0001", "Vezav mensal", "0002"},
+        {"0001", "0001", "Vezav mensal", "0000"}, {"0001", "0001", "13o. Salário 1", "0001"},
+    };
+    for (const auto &d : dados)
+        gravar(linhas, {{campos::CodgEmpr, QString::fromUtf8(d[0])},
+                        {campos::CodgFunc, QString::fromUtf8(d[1])},
+                        {campos::OrgmVerb, QString::fromUtf8(d[2])},
+                        {campos::CodgVerb, QString::fromUtf8(d[3])}});
+    linhas.close();
+
+    const auto vistas = [this] {
+        QStringList v;
+        for (auto s = dm2->ItgrCtbl.first(); s && !dm2->ItgrCtbl.eof() && !dm2->ItgrCtbl.isEmpty();
+             s = dm2->ItgrCtbl.next())
+            v << dm2->ItgrCtbl.field(campos::CodgFunc).asString() + u' ' + dm2->ItgrCtbl.field(campos::OrgmVerb).asString()
+                     + u' ' + dm2->ItgrCtbl.field(campos::CodgVerb).asString();
+        return v;
+    };
+    auto achou = dm2->Func.locate(campos::Codigo_do_funcionario, {QStringLiteral("0001")});
+    ASSERT_TRUE(achou && *achou);
+    ASSERT_TRUE(dm2->ItgrCtbl.open().ok()) << dm2->ItgrCtbl.lastError().text().toStdString();
+    EXPECT_EQ(vistas(), (QStringList{QStringLiteral("0001 13o. Salário 1 0001"), QStringLiteral("0001 13o. Salário 1 0030"),
+                                     QStringLiteral("0001 Vezav mensal 0000"), QStringLiteral("0001 Vezav mensal 0001")}));
+    achou = dm2->Func.locate(campos::Codigo_do_funcionario, {QStringLiteral("0002")});
+    ASSERT_TRUE(achou && *achou);
+    EXPECT_EQ(vistas(), QStringList{QStringLiteral("0002 Vezav mensal 0001")});
+
+    const platform::Error erro = platform::db::dbError(platform::db::DbErrorCode::KeyViolation,
+                                                       platform::db::keyViolationText());
+    EXPECT_EQ(dm2->ItgrCtbl.events().onPostError(dm2->ItgrCtbl, erro), platform::db::ErrorAction::Fail);
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    EXPECT_TRUE(ui.mensagens().front().contains(QStringLiteral("Objeto: ItgrCtbl"))) << ui.mensagens().front().toStdString();
 }
 
 TEST_F(TDM2FolhaTest, MenusDoUsuarioOrdemESubmenuComOPrincipalEmEdicao)
