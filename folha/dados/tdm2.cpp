@@ -4,6 +4,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/exibicaocampos.h"
 #include "folha/dados/regrasgravacao.h"
 #include "folha/dados/tdm1.h"
 #include "platform/db/errors.h"
@@ -75,6 +76,11 @@ TDM2::TDM2(platform::db::Session &sessao, common::Interacao &ui, AmbienteFolha a
     ligarDocumentos();
     ligarIntegracao();
     m_dm1.LigarSegundoModulo(this);
+    // Rótulos, máscaras e campos só de leitura dos dois módulos.
+    std::vector<Dataset *> conjuntos = m_dm1.Conjuntos();
+    for (Dataset *d : Conjuntos())
+        conjuntos.push_back(d);
+    AplicarExibicoesCampos(conjuntos);
 }
 
 TDM2::~TDM2() = default;

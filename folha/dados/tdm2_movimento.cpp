@@ -419,10 +419,11 @@ void TDM2::ligarIntegracao()
         {&TabSalFam, {campos::C1o_dia_do_mes}},
         {&TabSalMin, {campos::C1o_dia_do_mes}},
         {&ClasseINSS, {campos::Data}},
-        {&CFerias, {campos::PGDE, campos::PGA}},
+        {&CFerias, {campos::PADE, campos::PAA, campos::PGDE, campos::PGA}},
         {&Rescisao, {campos::Data_do_Aviso_Previo, campos::Data_do_Afastamento}},
         {&PSAC, {campos::Data}},
         {&Retencao11, {campos::DataEmissaoNF}},
+        {&SefipAdic, {campos::DataCompetencia}},
         {&Diario, {campos::Data}},
         {&Caixa, {campos::Data}},
     };
