@@ -21,6 +21,16 @@ const ExibicaoCampo kExibicoes[] = {
     {"TbEmail", cf::ID, "", "", true},
     {"Afastam", cf::ID, "", "", true},
     {"SalAltr", cf::ID, "", "", true},
+    // Históricos e contas do livro caixa do programa fiscal.
+    {"Historic", cf::NumSeq, "", "", true},
+    {"Historic", cf::CodHist, "Código", "", false},
+    {"Historic", cf::Descricao_SemAcento, "Descrição", "", false},
+    {"Historic", cf::CodConta, "Cód. Conta", "", false},
+    {"ContasCx", cf::NumSeq, "", "", true},
+    {"ContasCx", cf::CodConta, "Código", "", false},
+    {"ContasCx", cf::Descricao_SemAcento, "Descrição", "", false},
+    {"ContasCx", cf::EntradaSaida, "E/S", "", false},
+    {"ContasCx", cf::CentroCusto, "Centro de Custo", "", false},
 
     // Funcionários e cadastros da empresa.
     {"Func", cf::CPF, "", "999.999.999-99;0;_", false},

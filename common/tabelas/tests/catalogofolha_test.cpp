@@ -419,7 +419,7 @@ TEST(CatalogoFolha, OndeFicamAsTabelas)
               (std::set<std::string>{"GRFC_R00.DB", "GRFC_R10.DB", "GRFC_R40.DB", "GRFC_R90.DB"}));
     EXPECT_EQ(TabelasFolhaComMarca(common::tabelas::ForaDaVerificacao),
               (std::set<std::string>{"NACIONAL.DB", "GRFC_R41.DB", "GRFC_R42.DB", "GRFC_R43.DB", "GRFC_R44.DB",
-                                     "GRFC_R45.DB", "CAIX.DB"}));
+                                     "GRFC_R45.DB", "CAIX.DB", "HISTORIC.DB", "CONTACX.DB"}));
 }
 
 TEST(CatalogoFolha, OFiscalAbreEmpresasMunicipiosListagemDeMenuEAFolhaDosSocios)
