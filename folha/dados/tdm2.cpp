@@ -4,6 +4,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/exibicaocampos.h"
 #include "folha/dados/regrasgravacao.h"
 #include "folha/dados/tdm1.h"
 #include "platform/db/errors.h"
@@ -12,6 +13,8 @@
 #include "platform/errors/logfailure.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace folha::dados {
 
@@ -73,6 +76,11 @@ TDM2::TDM2(platform::db::Session &sessao, common::Interacao &ui, AmbienteFolha a
     ligarDocumentos();
     ligarIntegracao();
     m_dm1.LigarSegundoModulo(this);
+    // Rótulos, máscaras e campos só de leitura dos dois módulos.
+    std::vector<Dataset *> conjuntos = m_dm1.Conjuntos();
+    for (Dataset *d : Conjuntos())
+        conjuntos.push_back(d);
+    AplicarExibicoesCampos(conjuntos);
 }
 
 TDM2::~TDM2() = default;
@@ -108,7 +116,8 @@ void TDM2::configurar()
     apontarDm2(SefipAdic, QStringLiteral("SefipAdic"), dados, QStringLiteral("SefipAdi.DB"),
                QStringLiteral("CODIGO EMPRESA INDEX"));
     apontarDm2(CRPIRRF, QStringLiteral("CRPIRRF"), dados, QStringLiteral("CRPIRRF.db"));
-    apontarDm2(ItgrCtbl, QStringLiteral("ItgrCtbl"), dados, QStringLiteral("ItgrCtbl.DB"));
+    apontarDm2(ItgrCtbl, QStringLiteral("ItgrCtbl"), dados, QStringLiteral("ItgrCtbl.DB"),
+               QStringLiteral("EMPR FUNC ORGM VERB INDEX"));
     apontarDm2(LotD, QStringLiteral("LotD"), dados, QStringLiteral("LotD.DB"), QStringLiteral("DATA LOTE INDEX"));
     apontarDm2(Diario, QStringLiteral("Diario"), dados, QStringLiteral("Diar.DB"), QStringLiteral("LOTE INDEX"));
     apontarDm2(PesqPlanCont, QStringLiteral("PesqPlanCont"), m_ambiente.pastaDadosFiscal, QStringLiteral("Cont.DB"));
@@ -159,6 +168,8 @@ void TDM2::configurar()
           campos::Codigo_da_empresa_SemAcento + QLatin1Char(';') + campos::Codigo_do_funcionario_SemAcento);
     ligar(FunV, &Func, empresaFuncionario, empresaFuncionario);
     ligar(PontoEletronico, &Func, empresaFuncionario, campos::CodigoEmpresa + QLatin1Char(';') + campos::CodigoFuncionario);
+    // A configuração das verbas da integração contábil: as linhas do funcionário atual.
+    ligar(ItgrCtbl, &Func, empresaFuncionario, campos::CodgEmpr + QLatin1Char(';') + campos::CodgFunc);
     for (Table *t : {&Paga, &PagF, &PagF2, &PgF2, &PagR, &PgR, &Adiantamento, &PagQ, &Pg, &PgF, &Fech})
         ligar(*t, &Func, campos::Codigo_do_funcionario, campos::Codigo_do_funcionario_SemAcento);
     for (Table *t : {&CFerias, &Rescisao})
@@ -224,6 +235,28 @@ Status TDM2::ApontarEmpresa(const QString &codigo)
         t.setTableName(*nome);
     }
     return {};
+}
+
+Status TDM2::ApontarCaixa(const QString &codigoFiscal, const QString &competencia)
+{
+    if (!common::tabelas::CodigoEmpresaValido(codigoFiscal))
+        return platform::makeError(QStringLiteral("Código de empresa inválido: ") + codigoFiscal,
+                                   QStringLiteral("O código da empresa tem quatro letras ou algarismos."));
+    const bool forma = competencia.size() == 5 && competencia.at(2) == u'/'
+                       && std::all_of(competencia.begin(), competencia.end(),
+                                      [](QChar c) { return c == u'/' || (c >= u'0' && c <= u'9'); });
+    if (!forma)
+        return platform::makeError(QStringLiteral("Competência inválida: ") + competencia,
+                                   QStringLiteral("A competência tem a forma MM/AA."));
+    auto nome = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Caix"), codigoFiscal);
+    if (!nome)
+        return nome.error();
+    // O exercício da competência: "20" + os dois algarismos do ano.
+    const QString exercicio = QStringLiteral("20") + competencia.mid(3, 2);
+    Caixa.close();
+    Caixa.setDatabaseName(QDir(m_ambiente.pastaDadosFiscal).filePath(exercicio));
+    Caixa.setTableName(*nome);
+    return Caixa.setIndexName(QStringLiteral("DATA E/S INDEX"));
 }
 
 Status TDM2::ApagarDadosFuncionario()

@@ -69,6 +69,12 @@ public:
     /// seja de quatro letras ou algarismos.
     Status ApontarEmpresa(const QString &codigo);
 
+    /// Aponta Caixa para o livro caixa do programa fiscal da empresa de código fiscal
+    /// `codigoFiscal` no exercício da competência "MM/AA" (a pasta "20" + AA da pasta de
+    /// dados do fiscal), fechando-o antes; não abre. Recusa um código que não seja de
+    /// quatro letras ou algarismos e uma competência fora da forma "MM/AA".
+    Status ApontarCaixa(const QString &codigoFiscal, const QString &competencia);
+
     /// Apaga o funcionário atual com todas as linhas ligadas a ele (empresa e
     /// funcionário) em todas as tabelas, de todas as competências, sem filtro: as do
     /// sistema (dependentes, afastamentos, reajustes, ponto, guia da rescisão,

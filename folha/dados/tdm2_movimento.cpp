@@ -367,6 +367,19 @@ void TDM2::ligarIntegracao()
     };
     Diario.events().afterPost = [this](Dataset &) { return SomarTotalLotD(); };
 
+    // Livro caixa do programa fiscal: a linha é de saída quando tem valor de saída;
+    // as contas do diário vazias ficam "0000".
+    Caixa.events().beforePost = [this](Dataset &ds) {
+        m_dm1.ZerarCampos(ds);
+        auto *saida = campoMov(ds, campos::Saida);
+        const bool ehSaida = saida && !saida->isNull() && saida->asCurrency() != Currency();
+        definirMov(ds, campos::Entrada_Saida, ehSaida ? QStringLiteral("S") : QStringLiteral("E"));
+        for (const auto &c : {campos::Diario_Conta_Debitada, campos::Diario_Conta_Creditada})
+            if (auto *f = campoMov(ds, c); f && f->asString().isEmpty())
+                f->setAsString(QStringLiteral("0000"));
+        return Status();
+    };
+
     TbMenuUsr1.events().afterInsert = [](Dataset &ds) {
         definirMov(ds, campos::ExecutaPesqEmpr, QStringLiteral("N"));
         definirMov(ds, campos::ExecutaPesqFunc, QStringLiteral("N"));
@@ -406,11 +419,13 @@ void TDM2::ligarIntegracao()
         {&TabSalFam, {campos::C1o_dia_do_mes}},
         {&TabSalMin, {campos::C1o_dia_do_mes}},
         {&ClasseINSS, {campos::Data}},
-        {&CFerias, {campos::PGDE, campos::PGA}},
+        {&CFerias, {campos::PADE, campos::PAA, campos::PGDE, campos::PGA}},
         {&Rescisao, {campos::Data_do_Aviso_Previo, campos::Data_do_Afastamento}},
         {&PSAC, {campos::Data}},
         {&Retencao11, {campos::DataEmissaoNF}},
+        {&SefipAdic, {campos::DataCompetencia}},
         {&Diario, {campos::Data}},
+        {&Caixa, {campos::Data}},
     };
     for (const auto &[tabela, nomes] : datas) {
         auto anterior = tabela->events().afterOpen;

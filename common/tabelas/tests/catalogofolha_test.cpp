@@ -296,6 +296,15 @@ const CasoCampo kCampos[] = {
     {"DicasDasVerbas", "SETUP.DB", "Dicas p/ verbas", TipoCampo::Memo, 240},
     {"PrimeiroDiaDaTabela", "INSS.DB", "1º dia do mês", TipoCampo::Data, 0},
     {"ValorBrutoDoProLabore", "FOLHPROL.DB", "Valor Bruto", TipoCampo::Moeda, 0},
+    {"CaixaEntradaOuSaida", "CAIX.DB", "Entrada/Saída", TipoCampo::Texto, 1},
+    {"CaixaValorDaSaida", "CAIX.DB", "Saída", TipoCampo::Moeda, 0},
+    {"CaixaContaDoDiario", "CAIX.DB", "Diário: Conta Debitada", TipoCampo::Texto, 15},
+    {"CaixaHistoricoDoDiario", "CAIX.DB", "Diário: Conta Creditada", TipoCampo::Texto, 15},
+    {"OrigemDaVerbaIntegrada", "ITGRCTBL.DB", "OrgmVerb", TipoCampo::Texto, 15},
+    {"ValorDoLancamentoIntegrado", "ITGRCTBL.DB", "VlrLancto", TipoCampo::Moeda, 0},
+    {"ContaDeProvisaoIntegrada", "ITGRCTBL.DB", "Prvs_CodCtaDebt", TipoCampo::Texto, 9},
+    {"DataDePagamentoIntegrada", "ITGRCTBL.DB", "DtLanctoPgto", TipoCampo::Data, 0},
+    {"ProventoOuDescontoIntegrado", "ITGRCTBL.DB", "ProventoOuDesconto", TipoCampo::Texto, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Catalogo, CampoDaFolha, testing::ValuesIn(kCampos),
                          [](const auto &info) { return std::string(info.param.rotulo); });
@@ -349,6 +358,9 @@ const CasoChaveFolha kChavesFolha[] = {
     {"MENUUSR1.DB", EscopoTabela::Sistema, "UsoVorn;OrdemMenu", {}},
     {"MUNIC.DB", EscopoTabela::Sistema, "CoMunicipio", {}},
     {"INFO1.DB", EscopoTabela::Instalacao, "", {}},
+    {"CAIX.DB", EscopoTabela::Sistema, "ID",
+     {"E/S INDEX=Entrada/Saída", "DATA INDEX=Data", "DATA E/S INDEX=Data;Entrada/Saída"}},
+    {"ITGRCTBL.DB", EscopoTabela::Sistema, "", {"EMPR FUNC ORGM VERB INDEX=CodgEmpr;CodgFunc;OrgmVerb;CodgVerb"}},
 };
 INSTANTIATE_TEST_SUITE_P(Catalogo, ChaveDaFolha, testing::ValuesIn(kChavesFolha),
                          [](const auto &info) { return NomeDeTesteDaTabelaFolha(*CarregarEstruturaFolha(info.param.tabela)); });
@@ -407,7 +419,7 @@ TEST(CatalogoFolha, OndeFicamAsTabelas)
               (std::set<std::string>{"GRFC_R00.DB", "GRFC_R10.DB", "GRFC_R40.DB", "GRFC_R90.DB"}));
     EXPECT_EQ(TabelasFolhaComMarca(common::tabelas::ForaDaVerificacao),
               (std::set<std::string>{"NACIONAL.DB", "GRFC_R41.DB", "GRFC_R42.DB", "GRFC_R43.DB", "GRFC_R44.DB",
-                                     "GRFC_R45.DB"}));
+                                     "GRFC_R45.DB", "CAIX.DB", "HISTORIC.DB", "CONTACX.DB"}));
 }
 
 TEST(CatalogoFolha, OFiscalAbreEmpresasMunicipiosListagemDeMenuEAFolhaDosSocios)

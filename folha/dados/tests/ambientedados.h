@@ -73,7 +73,7 @@ protected:
                                  "GRFC.DB", "PONTO.DB", "SOCIOS.DB", "AUTON.DB", "FOLHPROL.DB", "FOLHSERV.DB",
                                  "RET11.DB", "CRPIRRF.DB", "SEFIPADI.DB", "VERBAS.DB", "CODPVERB.DB", "VERB.DB",
                                  "INSS.DB", "IRRF.DB", "LOTD.DB", "DIAR.DB", "MENUUSR1.DB", "MENUUSR2.DB",
-                                 "RLTRTXT.DB", "CADSIND.DB", "CTRCED.DB"})
+                                 "RLTRTXT.DB", "CADSIND.DB", "CTRCED.DB", "ITGRCTBL.DB"})
             criar(nome);
         dm1 = std::make_unique<TDM1>(sessao, ui, ambiente, janelas);
         dm2 = std::make_unique<TDM2>(sessao, ui, ambiente, janelas, *dm1);

@@ -6,6 +6,7 @@
 // que duas estações não misturam.
 #include "folha/dados/tests/ambientedados.h"
 
+#include "platform/db/errors.h"
 #include "platform/db/table.h"
 
 #include <QFile>
@@ -345,6 +346,109 @@ TEST_F(TDM2FolhaTest, LoteDoDiarioSomaESituacaoEFormula)
     gravar(dm2->Diario, {{campos::DebCred, QStringLiteral("C")}, {campos::ValorCred, 90.0}});
     EXPECT_EQ(dm2->LotD.field(campos::Situacao_SemAcento).asString(), QStringLiteral("INCORRETO"));
     EXPECT_EQ(dm2->LotD.field(campos::Formula).asInteger(), 1);
+}
+
+// O livro caixa do fiscal, no exercício da competência: a marca de entrada ou saída
+// vem do valor de saída, as contas vazias ficam "0000" e o saldo vazio fica zero.
+TEST_F(TDM2FolhaTest, LivroCaixaDoFiscalMarcaEntradaOuSaidaEContasVazias)
+{
+    const QString exercicio = QDir(ambiente.pastaDadosFiscal).filePath(QStringLiteral("2010"));
+    ASSERT_TRUE(QDir().mkpath(exercicio));
+    ASSERT_TRUE(platform::db::TableFile(QDir(exercicio).filePath(QStringLiteral("CAIX0007.DB")))
+                    .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha("CAIX.DB")))
+                    .ok());
+    // Competência 11/10: o exercício 2010 da pasta do fiscal.
+    ASSERT_TRUE(dm2->ApontarCaixa(QStringLiteral("0007"), QStringLiteral("11/10")).ok());
+    ASSERT_TRUE(dm2->Caixa.open().ok()) << dm2->Caixa.lastError().text().toStdString();
+    EXPECT_EQ(dm2->Caixa.indexName(), QStringLiteral("DATA E/S INDEX"));
+
+    struct Linha {
+        QVariant entrada, saida;
+        QString debitada, creditada;
+        QString marca, debitadaGravada, creditadaGravada;
+    };
+    const Linha linhas[] = {
+        {50.0, 0.0, {}, {}, QStringLiteral("E"), QStringLiteral("0000"), QStringLiteral("0000")},
+        {0.0, 10.0, QStringLiteral("1.01"), {}, QStringLiteral("S"), QStringLiteral("1.01"), QStringLiteral("0000")},
+        {30.0, QVariant(), {}, QStringLiteral("044"), QStringLiteral("E"), QStringLiteral("0000"), QStringLiteral("044")},
+        {0.0, -0.01, {}, {}, QStringLiteral("S"), QStringLiteral("0000"), QStringLiteral("0000")},
+    };
+    for (const Linha &l : linhas) {
+        SCOPED_TRACE(l.saida.toString().toStdString());
+        Table &c = dm2->Caixa;
+        ASSERT_TRUE(c.append().ok());
+        c.field(campos::Data).setAsDate(QDate(2010, 12, 5));
+        c.field(campos::Entrada).setValue(l.entrada);
+        c.field(campos::Saida).setValue(l.saida);
+        if (!l.debitada.isEmpty())
+            c.field(campos::Diario_Conta_Debitada).setAsString(l.debitada);
+        if (!l.creditada.isEmpty())
+            c.field(campos::Diario_Conta_Creditada).setAsString(l.creditada);
+        ASSERT_TRUE(c.post().ok()) << c.lastError().text().toStdString();
+        EXPECT_EQ(c.field(campos::Entrada_Saida).asString(), l.marca);
+        EXPECT_EQ(c.field(campos::Diario_Conta_Debitada).asString(), l.debitadaGravada);
+        EXPECT_EQ(c.field(campos::Diario_Conta_Creditada).asString(), l.creditadaGravada);
+        EXPECT_FALSE(c.field(campos::Saldo).isNull());
+        EXPECT_FALSE(c.field(campos::Saida).isNull());
+    }
+    EXPECT_EQ(linhasCom(QStringLiteral("CAIX0007.DB"), campos::Entrada_Saida, QStringLiteral("S"), exercicio), 2);
+    EXPECT_TRUE(ui.mensagens().isEmpty());
+}
+
+TEST_F(TDM2FolhaTest, LivroCaixaRecusaCodigoOuCompetenciaForaDaForma)
+{
+    for (const char *codigo : {"../x", "00/7", "", "00071"})
+        EXPECT_FALSE(dm2->ApontarCaixa(QString::fromUtf8(codigo), QStringLiteral("11/10")).ok()) << codigo;
+    for (const char *competencia : {"11/1", "1110", "11/../", "ab/10", "11/10/"})
+        EXPECT_FALSE(dm2->ApontarCaixa(QStringLiteral("0007"), QString::fromUtf8(competencia)).ok()) << competencia;
+    EXPECT_TRUE(dm2->Caixa.databaseName().isEmpty());
+}
+
+// A configuração das verbas da integração: só as linhas do funcionário atual (da
+// empresa dele), por origem e verba; um erro de gravação mostra a mensagem comum.
+TEST_F(TDM2FolhaTest, ConfiguracaoDaIntegracaoSegueOFuncionarioEmOrdemDeOrigemEVerba)
+{
+    empresaComTabelas();
+    novoFuncionario(QStringLiteral("0002"));
+    novoFuncionario(QStringLiteral("0001"));
+    platform::db::Session outra;
+    Table linhas(&outra);
+    linhas.setDatabaseName(ambiente.pastas.dados);
+    linhas.setTableName(QStringLiteral("ITGRCTBL.DB"));
+    const char *const dados[][4] = {
+        {"0001", "0001", "Vezav mensal", "0001"}, {"0001", "0002", "Vezav mensal", "0001"},
+        {"0001", "0001", "13o. Salário 1", "0030"}, {"0002", "0001", "Vezav mensal", "0002"},
+        {"0001", "0001", "Vezav mensal", "0000"}, {"0001", "0001", "13o. Salário 1", "0001"},
+    };
+    for (const auto &d : dados)
+        gravar(linhas, {{campos::CodgEmpr, QString::fromUtf8(d[0])},
+                        {campos::CodgFunc, QString::fromUtf8(d[1])},
+                        {campos::OrgmVerb, QString::fromUtf8(d[2])},
+                        {campos::CodgVerb, QString::fromUtf8(d[3])}});
+    linhas.close();
+
+    const auto vistas = [this] {
+        QStringList v;
+        for (auto s = dm2->ItgrCtbl.first(); s && !dm2->ItgrCtbl.eof() && !dm2->ItgrCtbl.isEmpty();
+             s = dm2->ItgrCtbl.next())
+            v << dm2->ItgrCtbl.field(campos::CodgFunc).asString() + u' ' + dm2->ItgrCtbl.field(campos::OrgmVerb).asString()
+                     + u' ' + dm2->ItgrCtbl.field(campos::CodgVerb).asString();
+        return v;
+    };
+    auto achou = dm2->Func.locate(campos::Codigo_do_funcionario, {QStringLiteral("0001")});
+    ASSERT_TRUE(achou && *achou);
+    ASSERT_TRUE(dm2->ItgrCtbl.open().ok()) << dm2->ItgrCtbl.lastError().text().toStdString();
+    EXPECT_EQ(vistas(), (QStringList{QStringLiteral("0001 13o. Salário 1 0001"), QStringLiteral("0001 13o. Salário 1 0030"),
+                                     QStringLiteral("0001 Vezav mensal 0000"), QStringLiteral("0001 Vezav mensal 0001")}));
+    achou = dm2->Func.locate(campos::Codigo_do_funcionario, {QStringLiteral("0002")});
+    ASSERT_TRUE(achou && *achou);
+    EXPECT_EQ(vistas(), QStringList{QStringLiteral("0002 Vezav mensal 0001")});
+
+    const platform::Error erro = platform::db::dbError(platform::db::DbErrorCode::KeyViolation,
+                                                       platform::db::keyViolationText());
+    EXPECT_EQ(dm2->ItgrCtbl.events().onPostError(dm2->ItgrCtbl, erro), platform::db::ErrorAction::Fail);
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    EXPECT_TRUE(ui.mensagens().front().contains(QStringLiteral("Objeto: ItgrCtbl"))) << ui.mensagens().front().toStdString();
 }
 
 TEST_F(TDM2FolhaTest, MenusDoUsuarioOrdemESubmenuComOPrincipalEmEdicao)
