@@ -880,10 +880,13 @@ void MontagemSintegra::linhasMatoGrossoDoSul()
             QStringLiteral("88EC") + larguraFixa(TirarCaracteresEspeciais(c.nome), 39)
             + larguraFixa(SomenteNumero(c.cpf), 11, u'0', true) + larguraFixa(crc, 10, u' ')
             + larguraFixa(SomenteNumero(c.telefone), 11, u'0', true) + larguraFixa(c.email, 50) + u'1'));
-    if (m_o.reg88SF)
-        m_a.linhas88Diretas.push_back(emCp1252(QStringLiteral("88SF") + larguraFixa(QStringLiteral("VORN SISTEMAS"), 35)
-                                               + QString(14, u'0') + QString(11, u'0') + QString(11, u'0')
-                                               + larguraFixa(QString(), 50) + u'1'));
+    if (m_o.reg88SF) {
+        const ProdutorSoftware &p = m_o.produtor;
+        m_a.linhas88Diretas.push_back(emCp1252(
+            QStringLiteral("88SF") + larguraFixa(TirarCaracteresEspeciais(p.nome), 35)
+            + larguraFixa(SomenteNumero(p.cnpj), 14, u'0', true) + larguraFixa(SomenteNumero(p.numero1), 11, u'0', true)
+            + larguraFixa(SomenteNumero(p.numero2), 11, u'0', true) + larguraFixa(p.email, 50) + u'1'));
+    }
     const auto semMovimento = [&](const char16_t *tipo, const QString &mensagem) {
         m_a.linhas88Diretas.push_back(emCp1252(QString::fromUtf16(tipo) + larguraFixa(SomenteNumero(e.cnpj), 14)
                                                + larguraFixa(SomenteNumero(e.inscricao), 14)
