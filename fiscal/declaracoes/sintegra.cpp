@@ -535,6 +535,7 @@ bool MontagemSintegra::itens()
     const QString tipo54 = QStringLiteral("54"), itemZero = QStringLiteral("000"), modeloPadrao = QStringLiteral("01");
     QString cnpjOrigem, cnpj, cfopOrigem, cfopItem;
     bool primeira = true;
+    m_a.r54.reservar(m_a.r54.linhas().size() + m_d.estoque.size());
     for (const LinhaEstoque &e : m_d.estoque) {
         m_registro = tipo54;
         m_linhaAtual = &e;
@@ -909,7 +910,9 @@ void MontagemSintegra::renumerar(ConjuntoRegistros &c, const LayoutRegistro &l, 
         const std::string_view n = r.bruto(numero);
         contador = (contador > 0 && n == anterior) ? contador + 1 : 1;
         anterior = n;
-        r.definir(item, Conv(QString::number(contador), TipoConv::N, 3));
+        // Em algarismos direto; um número que não cabe segue a regra de corte do campo.
+        if (!r.definirAlgarismos(item, static_cast<quint64>(contador)))
+            r.definir(item, Conv(QString::number(contador), TipoConv::N, 3));
     }
 }
 
