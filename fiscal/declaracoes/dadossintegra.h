@@ -127,6 +127,16 @@ struct DadosSintegra {
     TabelasPostosPB postos;
 };
 
+/// A empresa produtora do programa, na linha 88SF de Mato Grosso do Sul. Vem da
+/// configuração; sem ela, o nome abaixo e os números em zeros.
+struct ProdutorSoftware {
+    QString nome = QStringLiteral("VORN SISTEMAS");
+    QString cnpj;
+    /// Os dois números de identificação de 11 algarismos que seguem o CNPJ.
+    QString numero1, numero2;
+    QString email;
+};
+
 /// As escolhas da janela para um arquivo.
 struct OpcoesSintegra {
     QDate inicio, fim;
@@ -140,6 +150,7 @@ struct OpcoesSintegra {
     /// "SAPI/MG": os registros 88 SP02, SP03 e SP04.
     bool sapi = false;
     bool reg88EC = false, reg88SF = false, reg88SME = false, reg88SMS = false;
+    ProdutorSoftware produtor;
 };
 
 } // namespace fiscal::declaracoes

@@ -6,7 +6,9 @@
 #include "platform/plain/cp1252.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace fiscal::declaracoes {
 
@@ -144,25 +146,55 @@ void ConjuntoRegistros::ordenar()
     const std::vector<int> &chave = m_layout->chave();
     if (chave.empty() || m_linhas.size() < 2)
         return;
-    // Os campos têm largura fixa: a chave de cada linha, os campos do índice em
-    // seguida e em maiúsculas, compara como os campos um a um.
-    std::vector<std::pair<std::string, std::size_t>> chaves;
-    chaves.reserve(m_linhas.size());
+    // Os campos têm largura fixa: comparar os campos do índice um a um, em
+    // maiúsculas, é comparar a sua sequência.
+    std::vector<std::pair<int, int>> trechos;  // início e largura de cada campo da chave
+    trechos.reserve(chave.size());
+    for (const int c : chave)
+        trechos.emplace_back(m_layout->campo(c).inicio, m_layout->campo(c).largura);
+    const auto comparar = [&trechos](const Registro &a, const Registro &b) {
+        const char *pa = a.linha().data();
+        const char *pb = b.linha().data();
+        for (const auto &[inicio, largura] : trechos) {
+            for (int i = inicio; i < inicio + largura; ++i) {
+                const unsigned char x = maiusculaAscii(static_cast<unsigned char>(pa[i]));
+                const unsigned char y = maiusculaAscii(static_cast<unsigned char>(pb[i]));
+                if (x != y)
+                    return x < y ? -1 : 1;
+            }
+        }
+        return 0;
+    };
+    bool ordenadas = true;
+    for (std::size_t i = 1; i < m_linhas.size() && ordenadas; ++i)
+        ordenadas = comparar(m_linhas[i - 1], m_linhas[i]) <= 0;
+    if (ordenadas)
+        return;
+    // As chaves, já em maiúsculas, lado a lado num só bloco: a ordenação compara
+    // trechos contíguos em vez de ir a cada linha.
+    std::size_t larguraChave = 0;
+    for (const auto &t : trechos)
+        larguraChave += static_cast<std::size_t>(t.second);
+    std::string chaves(m_linhas.size() * larguraChave, ' ');
     for (std::size_t i = 0; i < m_linhas.size(); ++i) {
-        std::string k;
-        for (const int c : chave)
-            k.append(m_linhas[i].bruto(c));
-        for (char &ch : k)
-            ch = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(ch)));
-        chaves.emplace_back(std::move(k), i);
+        char *destino = chaves.data() + i * larguraChave;
+        const char *origem = m_linhas[i].linha().data();
+        for (const auto &[inicio, largura] : trechos)
+            for (int k = inicio; k < inicio + largura; ++k)
+                *destino++ = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(origem[k])));
     }
-    std::stable_sort(chaves.begin(), chaves.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<Registro> ordenadas;
-    ordenadas.reserve(m_linhas.size());
-    for (const auto &[k, i] : chaves)
-        ordenadas.push_back(std::move(m_linhas[i]));
-    m_linhas = std::move(ordenadas);
+    std::vector<std::uint32_t> ordem(m_linhas.size());
+    for (std::size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = static_cast<std::uint32_t>(i);
+    const char *base = chaves.data();
+    std::stable_sort(ordem.begin(), ordem.end(), [base, larguraChave](std::uint32_t a, std::uint32_t b) {
+        return std::memcmp(base + a * larguraChave, base + b * larguraChave, larguraChave) < 0;
+    });
+    std::vector<Registro> novas;
+    novas.reserve(m_linhas.size());
+    for (const std::uint32_t i : ordem)
+        novas.push_back(std::move(m_linhas[i]));
+    m_linhas = std::move(novas);
 }
 
 } // namespace fiscal::declaracoes

@@ -82,6 +82,8 @@ public:
     explicit ConjuntoRegistros(const LayoutRegistro &layout) : m_layout(&layout) {}
 
     Registro &novo();
+    /// Reserva lugar para `n` linhas (um tipo de registro com muitas linhas).
+    void reservar(std::size_t n) { m_linhas.reserve(n); }
     void removerUltimo() { m_linhas.pop_back(); }
     void limpar() { m_linhas.clear(); }
     std::vector<Registro> &linhas() { return m_linhas; }

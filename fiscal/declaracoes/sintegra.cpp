@@ -535,6 +535,7 @@ bool MontagemSintegra::itens()
     const QString tipo54 = QStringLiteral("54"), itemZero = QStringLiteral("000"), modeloPadrao = QStringLiteral("01");
     QString cnpjOrigem, cnpj, cfopOrigem, cfopItem;
     bool primeira = true;
+    m_a.r54.reservar(m_a.r54.linhas().size() + m_d.estoque.size());
     for (const LinhaEstoque &e : m_d.estoque) {
         m_registro = tipo54;
         m_linhaAtual = &e;
@@ -880,10 +881,13 @@ void MontagemSintegra::linhasMatoGrossoDoSul()
             QStringLiteral("88EC") + larguraFixa(TirarCaracteresEspeciais(c.nome), 39)
             + larguraFixa(SomenteNumero(c.cpf), 11, u'0', true) + larguraFixa(crc, 10, u' ')
             + larguraFixa(SomenteNumero(c.telefone), 11, u'0', true) + larguraFixa(c.email, 50) + u'1'));
-    if (m_o.reg88SF)
-        m_a.linhas88Diretas.push_back(emCp1252(QStringLiteral("88SF") + larguraFixa(QStringLiteral("VORN SISTEMAS"), 35)
-                                               + QString(14, u'0') + QString(11, u'0') + QString(11, u'0')
-                                               + larguraFixa(QString(), 50) + u'1'));
+    if (m_o.reg88SF) {
+        const ProdutorSoftware &p = m_o.produtor;
+        m_a.linhas88Diretas.push_back(emCp1252(
+            QStringLiteral("88SF") + larguraFixa(TirarCaracteresEspeciais(p.nome), 35)
+            + larguraFixa(SomenteNumero(p.cnpj), 14, u'0', true) + larguraFixa(SomenteNumero(p.numero1), 11, u'0', true)
+            + larguraFixa(SomenteNumero(p.numero2), 11, u'0', true) + larguraFixa(p.email, 50) + u'1'));
+    }
     const auto semMovimento = [&](const char16_t *tipo, const QString &mensagem) {
         m_a.linhas88Diretas.push_back(emCp1252(QString::fromUtf16(tipo) + larguraFixa(SomenteNumero(e.cnpj), 14)
                                                + larguraFixa(SomenteNumero(e.inscricao), 14)
@@ -906,7 +910,9 @@ void MontagemSintegra::renumerar(ConjuntoRegistros &c, const LayoutRegistro &l, 
         const std::string_view n = r.bruto(numero);
         contador = (contador > 0 && n == anterior) ? contador + 1 : 1;
         anterior = n;
-        r.definir(item, Conv(QString::number(contador), TipoConv::N, 3));
+        // Em algarismos direto; um número que não cabe segue a regra de corte do campo.
+        if (!r.definirAlgarismos(item, static_cast<quint64>(contador)))
+            r.definir(item, Conv(QString::number(contador), TipoConv::N, 3));
     }
 }
 

@@ -4,8 +4,10 @@
 // entram prontos; mede-se a montagem dos registros (conversões, ordem do arquivo,
 // numeração dos itens, totais do 90) e a gravação.
 //
-// "ms sintegra_1m" é montar e gravar; "ratio sintegra_write" compara a gravação do
-// arquivo montado com a de fwrite dos mesmos bytes, linha a linha, em buffer.
+// "ms sintegra_1m" é montar e gravar (o menor de três tempos); "ratio sintegra_write"
+// compara esse mesmo tempo, dos registros já lidos até o arquivo gravado, com o de
+// fwrite dos mesmos bytes, linha a linha, em buffer. A leitura das tabelas fica de
+// fora: os dados entram prontos na memória.
 #include "fiscal/declaracoes/sintegra.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +34,7 @@ struct AmbienteBench {
     std::optional<ArquivoSintegra> arquivo;
     QByteArray conteudo;
     std::filesystem::path pasta;
-    double msMontarGravar = 0, sGravar = 0, sFwrite = 0;
+    double sMontarGravar = 0, sGravar = 0, sFwrite = 0;
 };
 
 AmbienteBench &ambienteBench()
@@ -117,11 +119,12 @@ void BM_MontarEGravarSintegra(benchmark::State &state)
         std::FILE *f = std::fopen((a.pasta / "Sintegra.txt").c_str(), "wb");
         const bool ok = arquivo->gravar(f);
         std::fclose(f);
-        a.msMontarGravar = segundosDesde(t0) * 1000;
+        const double s = segundosDesde(t0);
         if (!ok) {
             state.SkipWithError("gravação falhou");
             return;
         }
+        a.sMontarGravar = a.sMontarGravar > 0 ? std::min(a.sMontarGravar, s) : s;
         a.arquivo.emplace(std::move(*arquivo));
     }
     a.conteudo = a.arquivo->conteudo();
@@ -159,12 +162,15 @@ void BM_FwriteMesmosBytes(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Alternados, três vezes cada, sobre o mesmo arquivo: vale o menor tempo de cada um.
+// A gravação sozinha, do arquivo já montado, aparece à parte (só informativa).
+BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -177,9 +183,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const AmbienteBench &a = ambienteBench();
-    std::printf("ms sintegra_1m %.0f\n", a.msMontarGravar);
+    std::printf("ms sintegra_1m %.0f\n", a.sMontarGravar * 1000);
     if (a.sFwrite > 0)
-        std::printf("ratio sintegra_write %.2f\n", a.sGravar / a.sFwrite);
+        std::printf("ratio sintegra_write %.2f\n", a.sMontarGravar / a.sFwrite);
     std::filesystem::remove_all(a.pasta);
     return 0;
 }

@@ -234,6 +234,16 @@ bool TSintegra::ExportarClick()
     o.reg88SF = CkBx88SF->isChecked();
     o.reg88SME = CkBx88SME->isChecked();
     o.reg88SMS = CkBx88SMS->isChecked();
+    // A empresa produtora do programa (linha 88SF): da configuração, com os valores
+    // de fábrica quando não há nada gravado.
+    if (m_s.lerConfiguracao) {
+        ProdutorSoftware &p = o.produtor;
+        p.nome = m_s.lerConfiguracao(QStringLiteral("ProdutorSoftwareNome"), p.nome);
+        p.cnpj = m_s.lerConfiguracao(QStringLiteral("ProdutorSoftwareCNPJ"), p.cnpj);
+        p.numero1 = m_s.lerConfiguracao(QStringLiteral("ProdutorSoftwareNumero1"), p.numero1);
+        p.numero2 = m_s.lerConfiguracao(QStringLiteral("ProdutorSoftwareNumero2"), p.numero2);
+        p.email = m_s.lerConfiguracao(QStringLiteral("ProdutorSoftwareEmail"), p.email);
+    }
 
     // As datas primeiro; o estado só é perguntado de um período aceito.
     PedidoSintegra soDatas = pedido;

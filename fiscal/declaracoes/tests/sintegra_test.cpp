@@ -485,6 +485,46 @@ TEST(LinhasMatoGrossoDoSulTest, CortadasNaLarguraEContadasNoNoventa)
     EXPECT_EQ(so[2].mid(30, 20), QByteArray("88000000009900000003"));
 }
 
+// A linha 88SF leva a empresa produtora do programa: a configurada ou, sem
+// configuração, o nome de fábrica com os números em zeros.
+TEST(LinhasMatoGrossoDoSulTest, ProdutorDoProgramaNaLinha88SF)
+{
+    DadosSintegra d;
+    d.empresa.codigo = QStringLiteral("0001");
+    d.empresa.cnpj = QStringLiteral("12345678000190");
+    d.empresa.uf = QStringLiteral("MS");
+    OpcoesSintegra o;
+    o.inicio = QDate(2010, 3, 1);
+    o.fim = QDate(2010, 3, 31);
+    o.ufArquivo = QStringLiteral("MS");
+    o.registros88 = true;
+    o.reg88SF = true;
+    const auto linha88SF = [&]() -> QByteArray {
+        const auto arquivo = MontarSintegra(d, o);
+        if (!arquivo.ok())
+            return {};
+        for (const QByteArray &l : linhasDoArquivo(arquivo->conteudo()))
+            if (l.startsWith("88SF"))
+                return l;
+        return {};
+    };
+    const QByteArray padrao = linha88SF();
+    EXPECT_EQ(padrao, QByteArray("88SF") + QByteArray("VORN SISTEMAS").leftJustified(35) + QByteArray(36, '0')
+                          + QByteArray(50, ' ') + '1');
+
+    o.produtor.nome = QStringLiteral("SISTEMAS CONTÁBEIS DO PANTANAL LIMITADA ME");
+    o.produtor.cnpj = QStringLiteral("11.222.333/0001-81");
+    o.produtor.numero1 = QStringLiteral("123.456.789-09");
+    o.produtor.numero2 = QStringLiteral("6733334444");
+    o.produtor.email = QStringLiteral("suporte@exemplo.com.br");
+    const QByteArray configurada = linha88SF();
+    ASSERT_EQ(configurada.size(), 126);
+    EXPECT_EQ(configurada.mid(4, 35), QByteArray("SISTEMAS CONTABEIS DO PANTANAL LIMI"));
+    EXPECT_EQ(configurada.mid(39, 36), QByteArray("112223330001811234567890906733334444"));
+    EXPECT_EQ(configurada.mid(75, 50), QByteArray("suporte@exemplo.com.br").leftJustified(50));
+    EXPECT_EQ(configurada.right(1), QByteArray("1"));
+}
+
 // SAPI/MG: o estoque (SP02), as entradas (SP03) e os conhecimentos de transporte
 // das entradas (SP04), com a alíquota interna e a marca de microempresa pelo estado.
 TEST(SapiMinasGeraisTest, EstoqueEntradasETransporte)

@@ -85,6 +85,23 @@ TEST_F(JanelaSintegraTest, DatasDoExercicioVemDaConfiguracaoEArquivoEGravado)
     EXPECT_EQ(configuracao.value(QStringLiteral("DataFinalSintegra")), QStringLiteral("31/03/2010"));
 }
 
+// A empresa produtora do programa vem da configuração; o que não está gravado
+// fica com o valor de fábrica.
+TEST_F(JanelaSintegraTest, ProdutorDoProgramaVemDaConfiguracao)
+{
+    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
+    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
+    configuracao[QStringLiteral("ProdutorSoftwareCNPJ")] = QStringLiteral("11222333000181");
+    configuracao[QStringLiteral("ProdutorSoftwareEmail")] = QStringLiteral("suporte@exemplo.com.br");
+    TSintegra janela(nullptr, servicos());
+    janela.EditDataInicialEnter();
+    EXPECT_TRUE(janela.ExportarClick());
+    EXPECT_EQ(ultimas.produtor.nome, QStringLiteral("VORN SISTEMAS"));
+    EXPECT_EQ(ultimas.produtor.cnpj, QStringLiteral("11222333000181"));
+    EXPECT_EQ(ultimas.produtor.email, QStringLiteral("suporte@exemplo.com.br"));
+    EXPECT_TRUE(ultimas.produtor.numero1.isEmpty());
+}
+
 TEST_F(JanelaSintegraTest, DataForaDoExercicioNaoExporta)
 {
     dialogos.press(platform::ui::Button::Ok);
