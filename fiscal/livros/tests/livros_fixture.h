@@ -4,7 +4,7 @@
 // nota de entrada.
 #pragma once
 
-#include "fiscal/livros/livroentradas.h"
+#include "fiscal/livros/livrosregistro.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"

@@ -1,6 +1,7 @@
-// O Livro Registro de Entradas do mês: os documentos de entrada com os códigos de
+// Os livros Registro de Entradas e Registro de Saídas do mês. O de entradas: os documentos de entrada com os códigos de
 // valores fiscais, os totais de ICMS e de IPI, o imposto retido e o IPI não
-// aproveitável, o faturamento da microempresa, o resumo por CFOP e o resumo por UF.
+// aproveitável, o faturamento da microempresa, o resumo por CFOP e o resumo por UF;
+// o de saídas, o mesmo com as notas de saída.
 // A execução grava nas linhas do mês os códigos de valores fiscais (e ":" nas
 // observações em branco), refaz as linhas de trabalho e os resumos e monta as
 // páginas, tudo sob a trava dos resumos.
@@ -67,5 +68,11 @@ struct LivroImpresso {
 /// páginas estarem montadas; erro quando outra execução a tem.
 Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &tabelas, const EmpresaLivro &empresa,
                                             const ParametrosLivro &parametros);
+
+/// O livro de saídas do mês: as mesmas etapas sobre as notas de saída (`tabelas.livro`
+/// é a tabela de saídas; as receitas não são lidas), sem a coluna da descrição do
+/// CFOP e com o resumo por CFOP (grupos 500, 600 e 700) sempre numa folha nova.
+Result<LivroImpresso> ImprimirLivroSaidas(const TabelasLivro &tabelas, const EmpresaLivro &empresa,
+                                          const ParametrosLivro &parametros);
 
 } // namespace fiscal::livros

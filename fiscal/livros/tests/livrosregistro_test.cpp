@@ -2,7 +2,7 @@
 // fiscais, a observação impressa, o número da folha e as páginas de um mês pequeno
 // comparadas com o livro feito à mão (totais, resumos, linhas por tipo de empresa,
 // sem movimento, quebra do resumo, trava dos resumos).
-#include "fiscal/livros/livroentradas.h"
+#include "fiscal/livros/livrosregistro.h"
 
 #include "fiscal/livros/tests/livros_fixture.h"
 #include "platform/report/exports.h"
@@ -294,6 +294,92 @@ TEST_F(LivroEntradasTest, OutraExecucaoComOsResumosEhRecusada)
     EXPECT_EQ(icms.recordCount(), 0);  // nada foi refeito
     outra->reset();
     EXPECT_TRUE(ImprimirLivroEntradas(tabelasEntradas(), empresa(), parametros()).ok());
+}
+
+} // namespace
+
+namespace {
+
+class LivroSaidasTest : public LivroEntradasTest {
+protected:
+    TabelasLivro tabelasSaidas()
+    {
+        TabelasLivro t = tabelasEntradas();
+        t.livro = &saidas;
+        t.receitas = nullptr;
+        return t;
+    }
+};
+
+TEST_F(LivroSaidasTest, MesDeSaidasComExportacao)
+{
+    NotaTeste b{QDate(2010, 10, 5), QStringLiteral("5102")};
+    b.nota = QStringLiteral("000002"); b.contabil = 300; b.baseIcms = 300; b.icms = 54;
+    b.baseIpi = 300; b.ipi = 30; b.impFonte = 3;
+    NotaTeste a{QDate(2010, 10, 5), QStringLiteral("6102"), QStringLiteral("RJ")};
+    a.nota = QStringLiteral("000001"); a.contabil = 1000; a.baseIcms = 1000; a.icms = 120;
+    NotaTeste x{QDate(2010, 10, 9), QStringLiteral("7101"), QStringLiteral("EX")};
+    x.nota = QStringLiteral("000003"); x.contabil = 2000; x.isentasIcms = 2000; x.descricaoCfop = QStringLiteral("1 EXPORT");
+    for (const NotaTeste &n : {b, a, x})
+        gravar(saidas, n);
+    // Uma entrada do mesmo mês não entra no livro de saídas.
+    NotaTeste entrada{QDate(2010, 10, 1), QStringLiteral("1102")};
+    entrada.contabil = 77;
+    gravar(entradas, entrada);
+
+    auto livro = ImprimirLivroSaidas(tabelasSaidas(), empresa(QStringLiteral("3")), parametros(10));
+    ASSERT_TRUE(livro.ok()) << livro.error().text().toStdString();
+    ASSERT_EQ(livro->documento.pageCount(), 2);  // o resumo por CFOP numa folha nova
+    const QString folha1 = textoDaPagina(livro->documento.pages[0]);
+    const QString folha2 = textoDaPagina(livro->documento.pages[1]);
+    EXPECT_TRUE(folha1.contains(u"R E G I S T R O D E S A Í D A S")) << folha1.toStdString();
+    EXPECT_TRUE(folha1.contains(u"MÊS/ANO : Outubro/2010"));
+    EXPECT_FALSE(folha1.contains(u"CÓDIGO DE VALORES FISCAIS"));
+    EXPECT_FALSE(folha1.contains(u"RESUMO MENSAL"));
+    EXPECT_TRUE(folha2.contains(u"VEZAV Nº 0003"));
+    // Duas notas do mesmo dia na ordem do número; a descrição do CFOP não sai.
+    EXPECT_LT(folha1.indexOf(u"000001"), folha1.indexOf(u"000002"));
+    EXPECT_FALSE(folha1.contains(u"EXPORT"));
+    const QString t = folha1 + u'\n' + folha2;
+    EXPECT_EQ(linhasCom(t, QStringLiteral("ICMS .......:")),
+              QStringList{QStringLiteral("ICMS .......: 3.300,00 1.300,00 174,00 2.000,00 0,00")});
+    EXPECT_EQ(linhasCom(t, QStringLiteral("IPI ...........:")),
+              QStringList{QStringLiteral("IPI ...........: 300,00 30,00 0,00 0,00")});
+    EXPECT_EQ(linhasCom(t, QStringLiteral("IPI NÃO APROV.:")), QStringList{QStringLiteral("IPI NÃO APROV.: 0,00 I. RET.: 3,00")});
+    EXPECT_TRUE(folha2.contains(u"IMPOSTO DEBITADO"));
+    EXPECT_EQ(linhasCom(folha2, QStringLiteral("700 - ")),
+              QStringList{QStringLiteral("700 - SAÍDAS E/OU PRESTAÇÕES DE SERVIÇOS PARA O EXTERIOR")});
+    EXPECT_EQ(linhasCom(folha2, QStringLiteral("SUB-TOTAL")),
+              (QStringList{QStringLiteral("SUB-TOTAL 300,00 300,00 54,00 0,00 0,00"),
+                           QStringLiteral("SUB-TOTAL 1.000,00 1.000,00 120,00 0,00 0,00"),
+                           QStringLiteral("SUB-TOTAL 2.000,00 0,00 0,00 2.000,00 0,00")}));
+    EXPECT_TRUE(folha2.contains(u"7101 2.000,00 0,00 0,00 2.000,00 0,00"));
+    EXPECT_EQ(linhasCom(folha2, QStringLiteral("TOTAIS")).first(), u"TOTAIS 3.300,00 1.300,00 174,00 2.000,00 0,00");
+    EXPECT_TRUE(folha2.contains(u"RJ 1.000,00 1.000,00 120,00 0,00 0,00"));
+
+    // Outubro grava "10" nas linhas de trabalho; os resumos trazem os totais de saídas.
+    ASSERT_TRUE(icms.first().ok());
+    EXPECT_EQ(icms.field(QString::fromUtf16(cpt::Mes)).asString(), u"10");
+    ASSERT_TRUE(ipi.first().ok());
+    EXPECT_EQ(ipi.field(QString::fromUtf16(cpt::Mes)).asString(), u"10");
+    EXPECT_EQ(livro->icms.saidas.contabil, reais(3300));
+    EXPECT_EQ(livro->icms.entradas, ValoresFiscais{});
+    ASSERT_TRUE(icmsResumo.first().ok());
+    EXPECT_EQ(icmsResumo.field(QString::fromUtf16(cpt::TICMSSaidas)).asCurrency(), reais(174));
+    // Os códigos de valores fiscais ficam gravados nas saídas, sem sair no livro.
+    ASSERT_TRUE(saidas.setIndexName(QStringLiteral("DATA INDEX")).ok());
+    ASSERT_TRUE(saidas.last().ok());
+    EXPECT_EQ(saidas.field(QString::fromUtf16(cpt::Cod_de_Vlr_Fiscal_ICMS)).asString(), u"2");
+}
+
+TEST_F(LivroSaidasTest, MicroempresaSemLinhaDeFaturamento)
+{
+    ExercicioLivros::linha(receitas, QStringLiteral("03"), 500, 500);
+    auto livro = ImprimirLivroSaidas(tabelasSaidas(), empresa(QStringLiteral("2")), parametros());
+    ASSERT_TRUE(livro.ok());
+    const QString t = platform::report::exportText(livro->documento);
+    EXPECT_FALSE(t.contains(u"FATURAMENTO"));
+    EXPECT_TRUE(t.contains(u"S E M    M O V I M E N T O"));
 }
 
 } // namespace

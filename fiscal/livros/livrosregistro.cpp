@@ -1,5 +1,5 @@
 // O Livro Registro de Entradas.
-#include "fiscal/livros/livroentradas.h"
+#include "fiscal/livros/livrosregistro.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/datasource.h"
@@ -58,7 +58,9 @@ const QString kDia = QStringLiteral("l_dia"), kEsp = QStringLiteral("l_esp"), kS
               kObs = QStringLiteral("l_obs"), kRazao = QStringLiteral("l_razao"), kIe = QStringLiteral("l_ie"),
               kConta = QStringLiteral("l_conta"), kCodIpi = QStringLiteral("l_codipi"),
               kBaseIpi = QStringLiteral("l_baseipi"), kAliqIpi = QStringLiteral("l_aliqipi"),
-              kIpi = QStringLiteral("l_ipi");
+              kIpi = QStringLiteral("l_ipi"), kIsIcms = QStringLiteral("l_isicms"),
+              kOutIcms = QStringLiteral("l_outicms"), kIsIpi = QStringLiteral("l_isipi"),
+              kOutIpi = QStringLiteral("l_outipi"), kNotaA = QStringLiteral("l_notaa");
 
 // As colunas de valores (x, largura) comuns ao documento e aos resumos.
 struct ColunasValores {
@@ -85,14 +87,14 @@ void linhaValores(Band &b, const QString &rotulo, const ValoresFiscais &v)
     texto(b, c.outras, 0, c.largura - 2, valorEnt(v.outras), Align::Right);
 }
 
-void cabecalhoResumo(Band &b, const QString &titulo, const QString &primeiraColuna)
+void cabecalhoResumo(Band &b, const QString &titulo, const QString &primeiraColuna, bool saidas)
 {
     const ColunasValores c;
     texto(b, 0, 0, kLarguraMm, titulo, Align::Center, true);
     texto(b, 0, kLinhaMm, 40, primeiraColuna, Align::Left, true);
     texto(b, c.contabil - 8, kLinhaMm, c.largura + 8, QStringLiteral("VALOR CONTÁBIL"), Align::Right, true);
     texto(b, c.base - 8, kLinhaMm, c.largura + 8, QStringLiteral("BASE CÁLCULO"), Align::Right, true);
-    texto(b, c.imposto - 12, kLinhaMm, c.largura + 10, QStringLiteral("IMPOSTO CREDITADO"), Align::Right, true);
+    texto(b, c.imposto - 12, kLinhaMm, c.largura + 10, saidas ? QStringLiteral("IMPOSTO DEBITADO") : QStringLiteral("IMPOSTO CREDITADO"), Align::Right, true);
     texto(b, c.isentas, kLinhaMm, c.largura - 2, QStringLiteral("ISENTAS"), Align::Right, true);
     texto(b, c.outras, kLinhaMm, c.largura - 2, QStringLiteral("OUTRAS"), Align::Right, true);
 }
@@ -124,7 +126,7 @@ Result<Receita> lerReceita(Table *receitas, const QString &mm)
 
 // Os códigos de valores fiscais e o ":" das observações em branco, gravados linha a
 // linha; devolve as linhas do livro prontas para imprimir.
-Status gravarCodigosEMontar(Table &livro, platform::report::MemoryDataSource &docs)
+Status gravarCodigosEMontar(Table &livro, platform::report::MemoryDataSource &docs, bool saidas)
 {
     if (auto s = livro.first(); !s)
         return s;
@@ -148,7 +150,7 @@ Status gravarCodigosEMontar(Table &livro, platform::report::MemoryDataSource &do
         const auto txt = [&](const char16_t *c) { return livro.field(nome(c)).asString(); };
         const QString descricao = txt(cpt::Descricao_CFOP);
         QString fiscal = txt(cpt::CFOP);
-        if (!descricao.isEmpty() && (descricao.at(0) == u'1' || descricao.at(0) == u'9'))
+        if (!saidas && !descricao.isEmpty() && (descricao.at(0) == u'1' || descricao.at(0) == u'9'))
             fiscal += u'.' + descricao;
         const QString serie = txt(cpt::Serie) == u"55" ? QStringLiteral("01") : txt(cpt::Serie);
         const auto aliq = [&](const char16_t *c) {
@@ -164,19 +166,26 @@ Status gravarCodigosEMontar(Table &livro, platform::report::MemoryDataSource &do
                                         moedaDe(livro, cpt::IPI_nao_aproveitavel)),
                      txt(cpt::Razao_Social), txt(cpt::Inscricao_Estadual), txt(cpt::CODCONTA), codIpi.asString(),
                      valorEnt(moedaDe(livro, cpt::Base_de_Calculo_do_IPI)), aliq(cpt::Aliquota_do_IPI),
-                     valorEnt(moedaDe(livro, cpt::IPI))});
+                     valorEnt(moedaDe(livro, cpt::IPI)), valorEnt(moedaDe(livro, cpt::Isento_de_ICMS)),
+                     valorEnt(moedaDe(livro, cpt::Outras_ICMS)), valorEnt(moedaDe(livro, cpt::Isento_de_IPI)),
+                     valorEnt(moedaDe(livro, cpt::Outras_IPI)), txt(cpt::NotaA)});
         if (auto s = livro.next(); !s)
             return s;
     }
     return {};
 }
 
-void montarCabecalho(Report &r, const EmpresaLivro &e, const ParametrosLivro &p)
+void montarCabecalhoSaidas(Band &h);
+
+void montarCabecalho(Report &r, const EmpresaLivro &e, const ParametrosLivro &p, bool saidas)
 {
     Band &h = r.pageHeader();
     h.height = platform::report::mm(kLinhaMm * 12);
     const double y = kLinhaMm;
-    texto(h, 0, 0, kLarguraMm, QStringLiteral("R E G I S T R O    D E    E N T R A D A S"), Align::Center, true);
+    texto(h, 0, 0, kLarguraMm,
+          saidas ? QStringLiteral("R E G I S T R O    D E    S A Í D A S")
+                 : QStringLiteral("R E G I S T R O    D E    E N T R A D A S"),
+          Align::Center, true);
     texto(h, 0, y, 18, QStringLiteral("EMPRESA:"));
     texto(h, 18, y, 110, e.razaoSocial);
     texto(h, 130, y, 20, QStringLiteral("INSCR. EST."));
@@ -190,14 +199,19 @@ void montarCabecalho(Report &r, const EmpresaLivro &e, const ParametrosLivro &p)
     folha.onPrint = [inicial](QString &t) { t = NumeroFolha(inicial, t.toInt()); };
     texto(h, 0, 3 * y, 40, QStringLiteral("MÊS/ANO             :"));
     texto(h, 40, 3 * y, 60, MesAnoPorExtenso(p.mes, p.exercicio));
+    texto(h, 0, 8 * y, 76, QStringLiteral("************  DOCUMENTOS FISCAIS  ************"));
+    texto(h, 78, 8 * y, 28, QStringLiteral("* CODIFICAÇÃO *"));
+    texto(h, 110, 8 * y, 85.9, QStringLiteral("**********  VALORES FISCAIS  **********"));
+    h.addLine(mmRect(0, 11 * y + 1, kLarguraMm, 0));
+    if (saidas) {
+        montarCabecalhoSaidas(h);
+        return;
+    }
     texto(h, 110, 3 * y, 85.9, QStringLiteral("(a) CÓDIGO DE VALORES FISCAIS"));
     texto(h, 110, 4 * y, 85.9, QStringLiteral("1- OPERAÇÕES COM CRÉDITO DO IMPOSTO"));
     texto(h, 110, 5 * y, 85.9, QStringLiteral("2- OPER. SEM CRÉDITO DO IMPOSTO-ISENTAS"));
     texto(h, 110, 6 * y, 85.9, QStringLiteral("OU NÃO TRIBUTADAS"));
     texto(h, 110, 7 * y, 85.9, QStringLiteral("3- OPER. SEM CRÉDITO DO IMPOSTO-OUTRAS"));
-    texto(h, 0, 8 * y, 76, QStringLiteral("************  DOCUMENTOS FISCAIS  ************"));
-    texto(h, 78, 8 * y, 28, QStringLiteral("* CODIFICAÇÃO *"));
-    texto(h, 110, 8 * y, 85.9, QStringLiteral("**********  VALORES FISCAIS  **********"));
     // Os títulos das colunas, em duas linhas como as do documento.
     struct Titulo { double x, w; const char16_t *cima, *baixo; };
     const Titulo titulos[] = {
@@ -210,7 +224,65 @@ void montarCabecalho(Report &r, const EmpresaLivro &e, const ParametrosLivro &p)
         texto(h, t.x, 9 * y, t.w, QString::fromUtf16(t.cima), Align::Left, true);
         texto(h, t.x, 10 * y, t.w, QString::fromUtf16(t.baixo), Align::Left, true);
     }
-    h.addLine(mmRect(0, 11 * y + 1, kLarguraMm, 0));
+}
+
+// As colunas do livro de saídas: x de cada coluna de valores do documento.
+struct ColunasSaidas {
+    double contabil = 47, fiscal = 69, palavra = 78, base = 84, aliq = 106, imposto = 113, isentas = 133,
+           outras = 153, obs = 174;
+};
+
+void montarCabecalhoSaidas(Band &h)
+{
+    const double y = kLinhaMm;
+    const ColunasSaidas c;
+    texto(h, c.base, 9 * y, 48, QStringLiteral("OPERAÇÕES C/ DÉBITO DO IMPOSTO"), Align::Center, true);
+    texto(h, c.isentas, 9 * y, 40, QStringLiteral("OPERAÇÕES S/ DÉBITO DO IMPOSTO"), Align::Center, true);
+    struct Titulo { double x, w; const char16_t *cima, *baixo; Align a; };
+    const Titulo titulos[] = {
+        {0, 7, u"ESP.", u"", Align::Left},          {8, 9, u"SÉRIE", u"S-SÉR.", Align::Left},
+        {17, 14, u"NÚMERO", u"", Align::Left},       {31, 8, u"DIA", u"", Align::Left},
+        {39, 8, u"UF", u"DEST.", Align::Left},       {c.contabil, 20, u"VALOR", u"CONTÁBIL", Align::Right},
+        {c.fiscal, 9, u"FISCAL", u"CONTÁBIL", Align::Left}, {c.base, 22, u"", u"BASE CÁLCULO", Align::Right},
+        {c.aliq, 7, u"", u"AL.", Align::Right},      {c.imposto, 20, u"", u"IMP. DEBITADO", Align::Right},
+        {c.isentas, 20, u"", u"ISENTAS N/ TRIB.", Align::Right}, {c.outras, 20, u"", u"OUTRAS", Align::Right},
+        {c.obs + 1, 20.9, u"", u"OBSERVAÇÕES", Align::Left}};
+    for (const Titulo &t : titulos) {
+        if (*t.cima)
+            texto(h, t.x, 9 * y, t.w, QString::fromUtf16(t.cima), t.a, true);
+        texto(h, t.x, 10 * y, t.w, QString::fromUtf16(t.baixo), t.a, true);
+    }
+}
+
+void montarDetalheSaidas(Report &r)
+{
+    const ColunasSaidas c;
+    Band &d = r.detail();
+    d.height = platform::report::mm(kLinhaMm * 2 + 0.6);
+    const double y = kLinhaMm;
+    campo(d, 0, 0, 7, kEsp);
+    campo(d, 8, 0, 9, kSerie);
+    campo(d, 17, 0, 14, kNota);
+    campo(d, 17, y, 14, kNotaA);
+    campo(d, 31, 0, 8, kDia);
+    campo(d, 39, 0, 8, kUf);
+    campo(d, c.contabil, 0, 20, kContabil, Align::Right);
+    campo(d, c.fiscal, 0, 9, kFiscal);
+    campo(d, c.fiscal, y, 9, kConta);
+    texto(d, c.palavra, 0, 6, QStringLiteral("ICMS"));
+    texto(d, c.palavra, y, 6, QStringLiteral("IPI"));
+    const QString icms[] = {kBaseIcms, kAliqIcms, kIcms, kIsIcms, kOutIcms};
+    const QString ipi[] = {kBaseIpi, kAliqIpi, kIpi, kIsIpi, kOutIpi};
+    const double xs[] = {c.base, c.aliq, c.imposto, c.isentas, c.outras};
+    const double ws[] = {22, 7, 20, 20, 20};
+    for (int i = 0; i < 5; ++i) {
+        campo(d, xs[i], 0, ws[i], icms[i], Align::Right);
+        campo(d, xs[i], y, ws[i], ipi[i], Align::Right);
+    }
+    auto &obs = d.addField(mmRect(c.obs + 1, 0, kLarguraMm - c.obs - 1, kLinhaMm * 2), kObs);
+    obs.font = fonteLivro();
+    obs.wordWrap = true;
+    obs.stretch = true;
 }
 
 void montarDetalhe(Report &r)
@@ -299,7 +371,9 @@ QString NumeroFolha(int vezavInicial, int pagina)
     return QString::number(vezavInicial + pagina - 1).rightJustified(4, u'0');
 }
 
-Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &t, const EmpresaLivro &e, const ParametrosLivro &p)
+namespace {
+
+Result<LivroImpresso> imprimirLivro(const TabelasLivro &t, const EmpresaLivro &e, const ParametrosLivro &p, bool saidas)
 {
     if (!t.livro || !t.icms || !t.ipi || !t.icmsResumo || !t.ipiResumo || !t.ufs)
         return platform::makeError(QStringLiteral("Tabelas do livro não informadas."));
@@ -340,8 +414,8 @@ Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &t, const Empresa
 
     platform::report::MemoryDataSource docs({kDia, kEsp, kSerie, kNota, kEmissao, kEmitente, kUf, kContabil, kFiscal,
                                              kCodIcms, kBaseIcms, kAliqIcms, kIcms, kObs, kRazao, kIe, kConta, kCodIpi,
-                                             kBaseIpi, kAliqIpi, kIpi});
-    if (auto s = gravarCodigosEMontar(livro, docs); !s)
+                                             kBaseIpi, kAliqIpi, kIpi, kIsIcms, kOutIcms, kIsIpi, kOutIpi, kNotaA});
+    if (auto s = gravarCodigosEMontar(livro, docs, saidas); !s)
         return s.error();
 
     LivroImpresso saida;
@@ -351,47 +425,67 @@ Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &t, const Empresa
         return s.error();
     if (auto s = GravarResumo(*t.ipiResumo, ImpostoLivro::IPI, saida.ipi); !s)
         return s.error();
-    auto receita = lerReceita(e.tipo == u"2" ? t.receitas : nullptr, mm);
+    auto receita = lerReceita(!saidas && e.tipo == u"2" ? t.receitas : nullptr, mm);
     if (!receita)
         return receita.error();
     saida.semMovimento = docs.rowCount() == 0;
 
     Report r;
-    r.title = QStringLiteral("Vorn  -  Livro Reg. de Entradas");
+    r.title = saidas ? QStringLiteral("Vorn - Livro Reg. de Saídas") : QStringLiteral("Vorn  -  Livro Reg. de Entradas");
     r.page.paper = platform::report::Paper::Letter;
     r.page.orientation = platform::report::Orientation::Portrait;
     r.data = &docs;
     r.printIfEmpty = true;
     r.firstPageHeader = true;
     r.lastPageFooter = true;
-    montarCabecalho(r, e, p);
+    montarCabecalho(r, e, p, saidas);
     Band &semMov = r.titleBand();
     semMov.height = platform::report::mm(kLinhaMm * 2);
     semMov.enabled = saida.semMovimento;
     texto(semMov, 0, kLinhaMm / 2, kLarguraMm, QStringLiteral("* * *   S E M    M O V I M E N T O   * * *"),
           Align::Center, true);
-    montarDetalhe(r);
+    if (saidas)
+        montarDetalheSaidas(r);
+    else
+        montarDetalhe(r);
 
     // Os totais e os resumos: uma faixa por linha, para que cada uma possa passar
     // para a folha seguinte.
     Band &totais = r.summary();
     totais.height = platform::report::mm(kLinhaMm + 1);
     totais.addLine(mmRect(0, 0.3, kLarguraMm, 0));
-    const ValoresFiscais &te = saida.icms.entradas;
-    texto(totais, 0, 1, 20, QStringLiteral("ICMS .......:"));
-    texto(totais, 20, 1, 24, valorEnt(te.contabil), Align::Right);
-    texto(totais, 46, 1, 10, QStringLiteral("SOMA 1"));
-    texto(totais, 56, 1, 24, valorEnt(te.base), Align::Right);
-    texto(totais, 82, 1, 10, QStringLiteral("SOMA 2"));
-    texto(totais, 92, 1, 24, valorEnt(te.isentas), Align::Right);
-    texto(totais, 118, 1, 10, QStringLiteral("SOMA 3"));
-    texto(totais, 128, 1, 24, valorEnt(te.outras), Align::Right);
-    texto(totais, 154, 1, 10, QStringLiteral("IMP.:"));
-    texto(totais, 164, 1, 24, valorEnt(te.imposto), Align::Right);
+    const ValoresFiscais &te = saidas ? saida.icms.saidas : saida.icms.entradas;
+    const ValoresFiscais &ti = saidas ? saida.ipi.saidas : saida.ipi.entradas;
     Band *atual = &totais;
-    if (e.tipo == u"3") {
+    if (saidas) {
+        // Os totais sob as colunas dos documentos.
+        const ColunasSaidas c;
+        const auto linhaTotais = [&](Band &b, double y, const QString &rotulo, const ValoresFiscais &v, bool contabil) {
+            texto(b, 0, y, 40, rotulo);
+            if (contabil)
+                texto(b, c.contabil - 6, y, 26, valorEnt(v.contabil), Align::Right);
+            texto(b, c.base - 4, y, 26, valorEnt(v.base), Align::Right);
+            texto(b, c.imposto - 4, y, 24, valorEnt(v.imposto), Align::Right);
+            texto(b, c.isentas - 2, y, 22, valorEnt(v.isentas), Align::Right);
+            texto(b, c.outras - 2, y, 22, valorEnt(v.outras), Align::Right);
+        };
+        linhaTotais(totais, 1, QStringLiteral("ICMS .......:"), te, true);
+        if (e.tipo == u"3")
+            linhaTotais(novaLinha(atual, kLinhaMm), 0, QStringLiteral("IPI ...........:"), ti, false);
+    } else {
+        texto(totais, 0, 1, 20, QStringLiteral("ICMS .......:"));
+        texto(totais, 20, 1, 24, valorEnt(te.contabil), Align::Right);
+        texto(totais, 46, 1, 10, QStringLiteral("SOMA 1"));
+        texto(totais, 56, 1, 24, valorEnt(te.base), Align::Right);
+        texto(totais, 82, 1, 10, QStringLiteral("SOMA 2"));
+        texto(totais, 92, 1, 24, valorEnt(te.isentas), Align::Right);
+        texto(totais, 118, 1, 10, QStringLiteral("SOMA 3"));
+        texto(totais, 128, 1, 24, valorEnt(te.outras), Align::Right);
+        texto(totais, 154, 1, 10, QStringLiteral("IMP.:"));
+        texto(totais, 164, 1, 24, valorEnt(te.imposto), Align::Right);
+    }
+    if (!saidas && e.tipo == u"3") {
         Band &b = novaLinha(atual, kLinhaMm);
-        const ValoresFiscais &ti = saida.ipi.entradas;
         texto(b, 0, 0, 44, QStringLiteral("IPI ...........:"));
         texto(b, 46, 0, 10, QStringLiteral("SOMA 1"));
         texto(b, 56, 0, 24, valorEnt(ti.base), Align::Right);
@@ -409,7 +503,7 @@ Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &t, const Empresa
         texto(b, 60, 0, 16, QStringLiteral("I. RET.:"));
         texto(b, 76, 0, 24, valorEnt(saida.icms.extra), Align::Right);
     }
-    if (e.tipo == u"2") {
+    if (!saidas && e.tipo == u"2") {
         Band &b = novaLinha(atual, kLinhaMm);
         texto(b, 0, 0, 50, QStringLiteral("FATURAMENTO ME ...........:"));
         texto(b, 50, 0, 30, receita->mes, Align::Right);
@@ -418,14 +512,18 @@ Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &t, const Empresa
     }
 
     Band &cabCfop = novaLinha(atual, kLinhaMm * 2 + 2);
-    cabCfop.forceNewPage = p.quebrarResumoCFOP;
+    // No livro de saídas o resumo por CFOP começa sempre numa folha nova.
+    cabCfop.forceNewPage = saidas || p.quebrarResumoCFOP;
     cabCfop.keepWithNext = true;
     cabecalhoResumo(cabCfop, QStringLiteral("RESUMO MENSAL DA ESCRITURAÇÃO POR CÓDIGO FISCAL"),
-                    QStringLiteral("CÓD. FISCAL"));
+                    QStringLiteral("CÓD. FISCAL"), saidas);
     static const char16_t *const kTitulosGrupos[] = {u"100 - ENTRADAS E/OU AQUISIÇÕES DE SERVIÇOS NO ESTADO",
                                                      u"200 - ENTRADAS E/OU AQUISIÇÕES DE SERVIÇOS FORA DO ESTADO",
-                                                     u"300 - ENTRADAS E/OU AQUISIÇÕES DE SERVIÇOS DO EXTERIOR"};
-    for (int g = 0; g < 3; ++g) {
+                                                     u"300 - ENTRADAS E/OU AQUISIÇÕES DE SERVIÇOS DO EXTERIOR",
+                                                     u"500 - SAÍDAS E/OU PRESTAÇÕES DE SERVIÇOS NO ESTADO",
+                                                     u"600 - SAÍDAS E/OU PRESTAÇÕES DE SERVIÇOS PARA OUTROS ESTADOS",
+                                                     u"700 - SAÍDAS E/OU PRESTAÇÕES DE SERVIÇOS PARA O EXTERIOR"};
+    for (int g = saidas ? 3 : 0, fim = g + 3; g < fim; ++g) {
         Band &titulo = novaLinha(atual, kLinhaMm);
         titulo.keepWithNext = true;
         texto(titulo, 0, 0, kLarguraMm, QString::fromUtf16(kTitulosGrupos[g]), Align::Left, true);
@@ -439,7 +537,7 @@ Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &t, const Empresa
     Band &cabUf = novaLinha(atual, kLinhaMm * 2 + 4);
     cabUf.keepWithNext = true;
     cabecalhoResumo(cabUf, QStringLiteral("RESUMO MENSAL DA ESCRITURAÇÃO POR UNIDADE DA FEDERAÇÃO"),
-                    QStringLiteral("UNID. FEDERAÇÃO"));
+                    QStringLiteral("UNID. FEDERAÇÃO"), saidas);
     for (const LinhaUF &l : icms->ufs)
         linhaValores(novaLinha(atual, kLinhaMm), l.uf, l.valores);
     linhaValores(novaLinha(atual, kLinhaMm + 1), QStringLiteral("TOTAIS"), te);
@@ -450,6 +548,18 @@ Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &t, const Empresa
 
     saida.documento = r.run();
     return saida;
+}
+
+} // namespace
+
+Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &t, const EmpresaLivro &e, const ParametrosLivro &p)
+{
+    return imprimirLivro(t, e, p, false);
+}
+
+Result<LivroImpresso> ImprimirLivroSaidas(const TabelasLivro &t, const EmpresaLivro &e, const ParametrosLivro &p)
+{
+    return imprimirLivro(t, e, p, true);
 }
 
 } // namespace fiscal::livros
