@@ -107,11 +107,30 @@ ValoresFiscais ValoresDaLinha(const Dataset &livro, ImpostoLivro imposto)
 
 Result<ApuracaoLivro> ApurarLivro(Dataset &livro, ImpostoLivro imposto, const QString &campoExtra)
 {
-    ApuracaoLivro a;
+    return ApurarLivro(livro, imposto, campoExtra, {});
+}
+
+Result<ApuracaoLivro> ApurarLivro(Dataset &livro, ImpostoLivro imposto, const QString &campoExtra,
+                                  const FiltroLinha &filtro, ApuracaoLivro base)
+{
+    ApuracaoLivro a = std::move(base);
     std::map<QString, ValoresFiscais> porCfop;
+    for (const LinhaCFOP &l : a.cfops)
+        porCfop[l.cfop] += l.valores;
+    a.cfops.clear();
     if (auto s = livro.first(); !s)
         return s.error();
     while (!livro.eof()) {
+        if (filtro) {
+            auto aceita = filtro(livro);
+            if (!aceita)
+                return aceita.error();
+            if (!*aceita) {
+                if (auto s = livro.next(); !s)
+                    return s.error();
+                continue;
+            }
+        }
         const QString cfop = livro.field(nomeCampo(cpt::CFOP)).asString();
         porCfop[cfop] += ValoresDaLinha(livro, imposto);
         const QString uf = livro.field(nomeCampo(cpt::UF)).asString();

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,14 @@ inline ValoresFiscais ValoresDaLinhaUF(const platform::db::Dataset &livro)
 /// Soma as linhas do livro da primeira à última (as do mês: a faixa que o dataset
 /// tem). `campoExtra` vazio: sem valor extra.
 Result<ApuracaoLivro> ApurarLivro(platform::db::Dataset &livro, ImpostoLivro imposto, const QString &campoExtra);
+
+/// Diz se a linha atual do livro entra na apuração; erro para uma linha que não se
+/// pode classificar.
+using FiltroLinha = std::function<Result<bool>(const platform::db::Dataset &livro)>;
+/// Como ApurarLivro, só com as linhas que `filtro` aceita, somadas a `base` (as
+/// linhas por CFOP de `base` continuam, na ordem do CFOP).
+Result<ApuracaoLivro> ApurarLivro(platform::db::Dataset &livro, ImpostoLivro imposto, const QString &campoExtra,
+                                  const FiltroLinha &filtro, ApuracaoLivro base = {});
 
 /// Soma as linhas por grupo; os totais de entradas são 100 + 200 + 300, os de
 /// saídas 500 + 600 + 700.

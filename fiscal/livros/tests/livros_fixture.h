@@ -42,7 +42,7 @@ public:
     QTemporaryDir pasta;
     platform::db::Session sessao;
     platform::db::Table entradas{&sessao}, saidas{&sessao}, icms{&sessao}, ipi{&sessao}, icmsResumo{&sessao},
-        ipiResumo{&sessao}, ufs{&sessao}, receitas{&sessao};
+        ipiResumo{&sessao}, ufs{&sessao}, receitas{&sessao}, ripi{&sessao}, cipi{&sessao};
     QString codigo = QStringLiteral("0001");
 
     void apontar(platform::db::Table &t, const char *catalogo)
@@ -70,6 +70,15 @@ public:
         apontar(ipiResumo, "IPIRESU.DB");
         apontar(ufs, "UFICMS.DB");
         apontar(receitas, "RECE.DB");
+        apontar(ripi, "RIPI.DB");
+        apontar(cipi, "CIPI.DB");
+        // Os controles mensais do IPI têm as doze linhas dos meses.
+        for (platform::db::Table *t : {&ripi, &cipi})
+            for (int m = 1; m <= 12; ++m) {
+                ASSERT_TRUE(t->append().ok());
+                t->field(QString(cpt::Mes)).setValue(QString::number(m).rightJustified(2, u'0'));
+                ASSERT_TRUE(t->post().ok());
+            }
     }
 
     TabelasLivro tabelasEntradas()
