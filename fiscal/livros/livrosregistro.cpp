@@ -217,7 +217,7 @@ void montarCabecalho(Report &r, const EmpresaLivro &e, const ParametrosLivro &p,
     const Titulo titulos[] = {
         {0, 8, u"DATA", u"ENTR."},       {9, 7, u"ESP.", u""},          {17, 9, u"SÉRIE", u"S-SÉR."},
         {27, 12, u"NÚMERO", u""},        {40, 12, u"DATA", u"DOCTO."},  {53, 17, u"CÓDIGO", u"EMITENTE"},
-        {70.5, 8, u"UF", u"ORIGEM"},       {78, 20, u"VALOR", u"CONTÁBIL"}, {100, 20, u"FISCAL", u"CONTÁBIL"},
+        {70, 10, u"UF", u"ORIGEM"},       {81, 17, u"VALOR", u"CONTÁBIL"}, {100, 20, u"FISCAL", u"CONTÁBIL"},
         {122, 8, u"CÓD.", u"(*)"},       {130, 22, u"BASE CÁLCULO", u"VR. OPERAÇÃO"}, {153, 7, u"AL.", u""},
         {160, 18, u"IMPOSTO", u"CREDITADO"}, {178, 17.9, u"OBSERVAÇÕES", u""}};
     for (const Titulo &t : titulos) {
@@ -228,7 +228,7 @@ void montarCabecalho(Report &r, const EmpresaLivro &e, const ParametrosLivro &p,
 
 // As colunas do livro de saídas: x de cada coluna de valores do documento.
 struct ColunasSaidas {
-    double contabil = 47, fiscal = 69, palavra = 78, base = 84, aliq = 106, imposto = 113, isentas = 133,
+    double contabil = 47, fiscal = 67.5, palavra = 79, base = 84, aliq = 106, imposto = 113, isentas = 133,
            outras = 153, obs = 174;
 };
 
@@ -236,14 +236,14 @@ void montarCabecalhoSaidas(Band &h)
 {
     const double y = kLinhaMm;
     const ColunasSaidas c;
-    texto(h, c.base, 9 * y, 48, QStringLiteral("OPERAÇÕES C/ DÉBITO DO IMPOSTO"), Align::Center, true);
-    texto(h, c.isentas, 9 * y, 40, QStringLiteral("OPERAÇÕES S/ DÉBITO DO IMPOSTO"), Align::Center, true);
+    texto(h, c.base - 2, 9 * y, 48, QStringLiteral("OPERAÇÕES C/ DÉBITO DO IMPOSTO"), Align::Center, true);
+    texto(h, c.isentas - 6, 9 * y, 48, QStringLiteral("OPERAÇÕES S/ DÉBITO DO IMPOSTO"), Align::Center, true);
     struct Titulo { double x, w; const char16_t *cima, *baixo; Align a; };
     const Titulo titulos[] = {
         {0, 7, u"ESP.", u"", Align::Left},          {8, 9, u"SÉRIE", u"S-SÉR.", Align::Left},
         {17, 14, u"NÚMERO", u"", Align::Left},       {31, 8, u"DIA", u"", Align::Left},
         {39, 8, u"UF", u"DEST.", Align::Left},       {c.contabil, 20, u"VALOR", u"CONTÁBIL", Align::Right},
-        {c.fiscal, 9, u"FISCAL", u"CONTÁBIL", Align::Left}, {c.base, 22, u"", u"BASE CÁLCULO", Align::Right},
+        {c.fiscal, 11.5, u"FISCAL", u"CONTÁBIL", Align::Left}, {c.base, 22, u"", u"BASE CÁLCULO", Align::Right},
         {c.aliq, 7, u"", u"AL.", Align::Right},      {c.imposto, 20, u"", u"IMP. DEBITADO", Align::Right},
         {c.isentas, 20, u"", u"ISENTAS N/ TRIB.", Align::Right}, {c.outras, 20, u"", u"OUTRAS", Align::Right},
         {c.obs + 1, 20.9, u"", u"OBSERVAÇÕES", Align::Left}};
@@ -267,8 +267,8 @@ void montarDetalheSaidas(Report &r)
     campo(d, 31, 0, 8, kDia);
     campo(d, 39, 0, 8, kUf);
     campo(d, c.contabil, 0, 20, kContabil, Align::Right);
-    campo(d, c.fiscal, 0, 9, kFiscal);
-    campo(d, c.fiscal, y, 9, kConta);
+    campo(d, c.fiscal, 0, 11, kFiscal);
+    campo(d, c.fiscal, y, 11, kConta);
     texto(d, c.palavra, 0, 6, QStringLiteral("ICMS"));
     texto(d, c.palavra, y, 6, QStringLiteral("IPI"));
     const QString icms[] = {kBaseIcms, kAliqIcms, kIcms, kIsIcms, kOutIcms};
