@@ -42,7 +42,8 @@ public:
     QTemporaryDir pasta;
     platform::db::Session sessao;
     platform::db::Table entradas{&sessao}, saidas{&sessao}, icms{&sessao}, ipi{&sessao}, icmsResumo{&sessao},
-        ipiResumo{&sessao}, ufs{&sessao}, receitas{&sessao}, ripi{&sessao}, cipi{&sessao};
+        ipiResumo{&sessao}, ufs{&sessao}, receitas{&sessao}, ripi{&sessao}, cipi{&sessao},
+        servicos{&sessao}, issAliquotas{&sessao}, issResumo{&sessao};
     QString codigo = QStringLiteral("0001");
 
     void apontar(platform::db::Table &t, const char *catalogo)
@@ -72,6 +73,9 @@ public:
         apontar(receitas, "RECE.DB");
         apontar(ripi, "RIPI.DB");
         apontar(cipi, "CIPI.DB");
+        apontar(servicos, "SERV.DB");
+        apontar(issAliquotas, "ISSALIQ.DB");
+        apontar(issResumo, "ISSRESU.DB");
         // Os controles mensais do IPI têm as doze linhas dos meses.
         for (platform::db::Table *t : {&ripi, &cipi})
             for (int m = 1; m <= 12; ++m) {
