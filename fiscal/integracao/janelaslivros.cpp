@@ -5,6 +5,7 @@
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/livros/apuracaoipi.h"
 #include "fiscal/livros/janelas/dialogolivro.h"
+#include "fiscal/livros/livroservicos.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
@@ -20,7 +21,7 @@ namespace {
 using platform::Status;
 using platform::db::Table;
 
-enum class LivroMenu { Entradas, Saidas, IPI };
+enum class LivroMenu { Entradas, Saidas, Servicos, IPI };
 
 QString campoDaTabela(Table &t, const QString &campo)
 {
@@ -31,16 +32,18 @@ QString campoDaTabela(Table &t, const QString &campo)
 // exercício e as do sistema na pasta de dados.
 struct TabelasDaExecucao {
     explicit TabelasDaExecucao(platform::db::Session *s)
-        : entradas(s), saidas(s), icms(s), ipi(s), icmsResumo(s), ipiResumo(s), ufs(s), receitas(s), ripi(s), cipi(s)
+        : entradas(s), saidas(s), icms(s), ipi(s), icmsResumo(s), ipiResumo(s), ufs(s), receitas(s), ripi(s), cipi(s),
+          servicos(s), issAliquotas(s), issResumo(s)
     {
     }
-    Table entradas, saidas, icms, ipi, icmsResumo, ipiResumo, ufs, receitas, ripi, cipi;
+    Table entradas, saidas, icms, ipi, icmsResumo, ipiResumo, ufs, receitas, ripi, cipi, servicos, issAliquotas,
+        issResumo;
 
     Status apontar(const tabelas::PastasFiscais &pastas, const QString &codigo)
     {
         const std::pair<Table *, const char *> daEmpresa[] = {{&entradas, "Entr"}, {&saidas, "Said"}, {&icms, "ICMS"},
                                                               {&ipi, "IPI"},       {&receitas, "Rece"}, {&ripi, "RIPI"},
-                                                              {&cipi, "CIPI"}};
+                                                              {&cipi, "CIPI"},     {&servicos, "Serv"}};
         for (const auto &[t, prefixo] : daEmpresa) {
             auto nome = tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), codigo);
             if (!nome)
@@ -49,7 +52,8 @@ struct TabelasDaExecucao {
             t->setTableName(*nome);
         }
         const std::pair<Table *, const char *> doSistema[] = {
-            {&icmsResumo, "ICMSRESU.DB"}, {&ipiResumo, "IPIRESU.DB"}, {&ufs, "UFICMS.DB"}};
+            {&icmsResumo, "ICMSRESU.DB"}, {&ipiResumo, "IPIRESU.DB"}, {&ufs, "UFICMS.DB"},
+            {&issAliquotas, "ISSALIQ.DB"}, {&issResumo, "ISSRESU.DB"}};
         for (const auto &[t, nome] : doSistema) {
             t->setDatabaseName(pastas.dados);
             t->setTableName(QString::fromLatin1(nome));
@@ -71,6 +75,8 @@ const ComandoLivro kComandosLivros[] = {
      "LivroEntradas"},
     {"TApuraDadosSaidas", LivroMenu::Saidas, u"Impressão do Livro Reg. de Saídas", u"Imprime o Livro Reg. de Saídas",
      "LivroSaidas"},
+    {"TApuraDadosServicos", LivroMenu::Servicos, u"Impressão do Livro Reg. de Serviços",
+     u"Imprime o livro reg. de serviços", "LivroServicos"},
     {"TApuraDadosIPI", LivroMenu::IPI, u"Vorn", u"Apura o IPI e imprime o livro", "LivroIpi"},
 };
 
@@ -134,7 +140,13 @@ Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         QApplication::setOverrideCursor(Qt::WaitCursor);
         platform::report::Document documento;
         Status resultado;
-        if (c.livro == LivroMenu::IPI) {
+        if (c.livro == LivroMenu::Servicos) {
+            auto r = livros::ImprimirLivroServicos({&t.servicos, &t.issAliquotas, &t.issResumo}, empresa, p);
+            if (r)
+                documento = std::move(r->documento);
+            else
+                resultado = r.error();
+        } else if (c.livro == LivroMenu::IPI) {
             auto r = livros::ApurarIPI({&t.entradas, &t.saidas, &t.ipi, &t.ipiResumo, &t.ripi, &t.cipi}, empresa, p,
                                        dialogo.forma());
             if (r)

@@ -1,5 +1,5 @@
 // Os livros fiscais impressos ligados ao menu "Relatórios" / "Livros Fiscais
-// (Impressão)": entradas, saídas e a apuração do IPI.
+// (Impressão)": entradas, saídas, serviços e a apuração do IPI.
 #pragma once
 
 #include "fiscal/integracao/modulosfiscais.h"
@@ -7,8 +7,8 @@
 
 namespace fiscal::integracao {
 
-/// Registra em `principal` "TApuraDadosEntradas", "TApuraDadosSaidas" e
-/// "TApuraDadosIPI": o diálogo do livro para a empresa atual e, a cada "&OK", o
+/// Registra em `principal` "TApuraDadosEntradas", "TApuraDadosSaidas",
+/// "TApuraDadosServicos" e "TApuraDadosIPI": o diálogo do livro para a empresa atual e, a cada "&OK", o
 /// livro do mês na visualização. `principal` e `dados` vivem enquanto as janelas
 /// puderem abrir.
 void RegistrarJanelasLivros(janelas::TEFPrinc &principal, ModulosFiscais &dados);
