@@ -9,6 +9,7 @@
 #include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/integracao/janelasecf.h"
+#include "fiscal/integracao/janelaslivros.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -213,6 +214,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasCadastros(principal, dados);
     RegistrarJanelasEscrita(principal, dados);
     RegistrarJanelasEcf(principal, dados);
+    RegistrarJanelasLivros(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });

@@ -1,0 +1,193 @@
+// Os livros fiscais impressos ligados à janela principal.
+#include "fiscal/integracao/janelaslivros.h"
+
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/livros/apuracaoipi.h"
+#include "fiscal/livros/janelas/dialogolivro.h"
+#include "fiscal/livros/livroservicos.h"
+#include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/errors/abort.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+
+namespace fiscal::integracao {
+
+namespace {
+
+using platform::Status;
+using platform::db::Table;
+
+enum class LivroMenu { Entradas, Saidas, Servicos, IPI };
+
+QString campoDaTabela(Table &t, const QString &campo)
+{
+    return t.isActive() && !t.isEmpty() ? t.field(campo).asString().trimmed() : QString();
+}
+
+// As tabelas de uma execução, abertas só para ela sobre os arquivos da empresa no
+// exercício e as do sistema na pasta de dados.
+struct TabelasDaExecucao {
+    explicit TabelasDaExecucao(platform::db::Session *s)
+        : entradas(s), saidas(s), icms(s), ipi(s), icmsResumo(s), ipiResumo(s), ufs(s), receitas(s), ripi(s), cipi(s),
+          servicos(s), issAliquotas(s), issResumo(s)
+    {
+    }
+    Table entradas, saidas, icms, ipi, icmsResumo, ipiResumo, ufs, receitas, ripi, cipi, servicos, issAliquotas,
+        issResumo;
+
+    Status apontar(const tabelas::PastasFiscais &pastas, const QString &codigo)
+    {
+        const std::pair<Table *, const char *> daEmpresa[] = {{&entradas, "Entr"}, {&saidas, "Said"}, {&icms, "ICMS"},
+                                                              {&ipi, "IPI"},       {&receitas, "Rece"}, {&ripi, "RIPI"},
+                                                              {&cipi, "CIPI"},     {&servicos, "Serv"}};
+        for (const auto &[t, prefixo] : daEmpresa) {
+            auto nome = tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), codigo);
+            if (!nome)
+                return nome.error();
+            t->setDatabaseName(pastas.exercicio);
+            t->setTableName(*nome);
+        }
+        const std::pair<Table *, const char *> doSistema[] = {
+            {&icmsResumo, "ICMSRESU.DB"}, {&ipiResumo, "IPIRESU.DB"}, {&ufs, "UFICMS.DB"},
+            {&issAliquotas, "ISSALIQ.DB"}, {&issResumo, "ISSRESU.DB"}};
+        for (const auto &[t, nome] : doSistema) {
+            t->setDatabaseName(pastas.dados);
+            t->setTableName(QString::fromLatin1(nome));
+        }
+        return {};
+    }
+};
+
+struct ComandoLivro {
+    const char *janela;
+    LivroMenu livro;
+    const char16_t *titulo;
+    const char16_t *dicaOk;
+    const char *tipoRelatorio;
+};
+
+const ComandoLivro kComandosLivros[] = {
+    {"TApuraDadosEntradas", LivroMenu::Entradas, u"Impressão do Livro Reg. Entradas", u"Imprime o Livro Reg. de Entradas",
+     "LivroEntradas"},
+    {"TApuraDadosSaidas", LivroMenu::Saidas, u"Impressão do Livro Reg. de Saídas", u"Imprime o Livro Reg. de Saídas",
+     "LivroSaidas"},
+    {"TApuraDadosServicos", LivroMenu::Servicos, u"Impressão do Livro Reg. de Serviços",
+     u"Imprime o livro reg. de serviços", "LivroServicos"},
+    {"TApuraDadosIPI", LivroMenu::IPI, u"Vorn", u"Apura o IPI e imprime o livro", "LivroIpi"},
+};
+
+Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const ComandoLivro &c)
+{
+    common::InteracaoJanelas ui(janela.data());
+    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+    const QString razao = dados.empresaAtual().razaoSocialAtual();
+    if (codigo.isEmpty()) {
+        ui.mostrar(common::Interacao::Tipo::Informacao, QStringLiteral("Primeiramente, cadastre uma empresa."));
+        return platform::ui::silentAbort();
+    }
+    const QString exercicio = janela->estado().ExercicioAtual;
+    if (c.livro == LivroMenu::IPI) {
+        if (!dados.contribuinteIpi()) {
+            ui.mostrar(common::Interacao::Tipo::Informacao,
+                       QStringLiteral("    Esta firma não é contribuinte do IPI.\n      Verifique o cadastro de "
+                                      "empresa.        "));
+            return platform::ui::silentAbort();
+        }
+        auto entradas = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), codigo);
+        if (!entradas)
+            return entradas.error();
+        if (!QDir(dados.pastas().exercicio).exists(*entradas)) {
+            ui.mostrar(common::Interacao::Tipo::Informacao,
+                       QStringLiteral("Não existe tabela para a empresa ") + razao + QStringLiteral("\nno exercício de ") +
+                           exercicio + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));
+            return platform::ui::silentAbort();
+        }
+    }
+
+    livros::janelas::OpcoesDialogoLivro o;
+    o.titulo = QString::fromUtf16(c.titulo);
+    o.dicaOk = QString::fromUtf16(c.dicaOk);
+    o.codigoEmpresa = codigo;
+    o.razaoSocial = razao;
+    o.quebraResumo = c.livro == LivroMenu::Entradas;
+    o.formaIpi = c.livro == LivroMenu::IPI;
+    o.vezavMinimo = c.livro == LivroMenu::IPI ? 1 : 2;
+    livros::janelas::DialogoLivro dialogo(janela, o);
+
+    Table &empresas = dados.dm1().Empresas();
+    livros::EmpresaLivro empresa{codigo, razao, campoDaTabela(empresas, fiscal::campos::Inscricao_Estadual),
+                                 campoDaTabela(empresas, fiscal::campos::CGC_MF),
+                                 campoDaTabela(empresas, fiscal::campos::Tipo_de_empresa)};
+    const QString escritorio = campoDaTabela(dados.dm1().Contador(), fiscal::campos::Razao_Social);
+
+    // O diálogo fica aberto para outro mês até o usuário cancelar.
+    while (janela && dialogo.exec() == QDialog::Accepted) {
+        livros::ParametrosLivro p;
+        p.mes = dialogo.mes();
+        // Um só ano: o do exercício atual, que dá a pasta das tabelas e o período.
+        p.exercicio = exercicio.toInt();
+        p.vezavInicial = dialogo.vezavInicial();
+        p.quebrarResumoCFOP = dialogo.quebrarResumoCFOP();
+        p.nomeEscritorio = escritorio;
+
+        TabelasDaExecucao t(&empresas.session());
+        if (auto s = t.apontar(dados.pastas(), codigo); !s)
+            return s;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        platform::report::Document documento;
+        Status resultado;
+        if (c.livro == LivroMenu::Servicos) {
+            auto r = livros::ImprimirLivroServicos({&t.servicos, &t.issAliquotas, &t.issResumo}, empresa, p);
+            if (r)
+                documento = std::move(r->documento);
+            else
+                resultado = r.error();
+        } else if (c.livro == LivroMenu::IPI) {
+            auto r = livros::ApurarIPI({&t.entradas, &t.saidas, &t.ipi, &t.ipiResumo, &t.ripi, &t.cipi}, empresa, p,
+                                       dialogo.forma());
+            if (r)
+                documento = std::move(r->documento);
+            else
+                resultado = r.error();
+        } else {
+            const livros::TabelasLivro tl{c.livro == LivroMenu::Entradas ? &t.entradas : &t.saidas,
+                                          &t.icms, &t.ipi, &t.icmsResumo, &t.ipiResumo, &t.ufs,
+                                          &t.receitas};
+            auto r = c.livro == LivroMenu::Entradas ? livros::ImprimirLivroEntradas(tl, empresa, p)
+                                                    : livros::ImprimirLivroSaidas(tl, empresa, p);
+            if (r)
+                documento = std::move(r->documento);
+            else
+                resultado = r.error();
+        }
+        QApplication::restoreOverrideCursor();
+        if (!resultado)
+            return resultado;
+        if (!janela || documento.pageCount() == 0)
+            continue;
+        shell::EstadoPrincipal &estado = janela->estado();
+        estado.TipoRltrJpg = QString::fromLatin1(c.tipoRelatorio);
+        estado.NomeRltrJpg = QString::number(p.mes).rightJustified(2, u'0') + u'-' + exercicio;
+        comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(estado, dados), true, &dialogo);
+    }
+    return {};
+}
+
+} // namespace
+
+void RegistrarJanelasLivros(janelas::TEFPrinc &principal, ModulosFiscais &dados)
+{
+    QPointer<janelas::TEFPrinc> janela(&principal);
+    for (const ComandoLivro &c : kComandosLivros)
+        principal.registrarJanela(QString::fromLatin1(c.janela), [janela, &dados, &c](int, bool) -> Status {
+            if (!janela)
+                return platform::ui::silentAbort();
+            return executarLivro(janela, dados, c);
+        });
+}
+
+} // namespace fiscal::integracao

@@ -1,0 +1,16 @@
+// Os livros fiscais impressos ligados ao menu "Relatórios" / "Livros Fiscais
+// (Impressão)": entradas, saídas, serviços e a apuração do IPI.
+#pragma once
+
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+
+namespace fiscal::integracao {
+
+/// Registra em `principal` "TApuraDadosEntradas", "TApuraDadosSaidas",
+/// "TApuraDadosServicos" e "TApuraDadosIPI": o diálogo do livro para a empresa atual e, a cada "&OK", o
+/// livro do mês na visualização. `principal` e `dados` vivem enquanto as janelas
+/// puderem abrir.
+void RegistrarJanelasLivros(janelas::TEFPrinc &principal, ModulosFiscais &dados);
+
+} // namespace fiscal::integracao

@@ -1,0 +1,87 @@
+// O diálogo dos livros impressos.
+#include "fiscal/livros/janelas/dialogolivro.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace fiscal::livros::janelas {
+
+DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog(dono)
+{
+    setWindowTitle(o.titulo);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *empresa = new QGroupBox(QStringLiteral(" Seleção de empresa "), this);
+    auto *formEmpresa = new QFormLayout(empresa);
+    auto *codigo = new QLineEdit(o.codigoEmpresa, empresa);
+    codigo->setReadOnly(true);
+    auto *razao = new QLineEdit(o.razaoSocial, empresa);
+    razao->setReadOnly(true);
+    razao->setMinimumWidth(300);
+    formEmpresa->addRow(QStringLiteral("Có&digo"), codigo);
+    formEmpresa->addRow(QStringLiteral("Razão Social"), razao);
+    layout->addWidget(empresa);
+
+    auto *parametros = new QGroupBox(QStringLiteral(" Parâmetros "), this);
+    auto *form = new QFormLayout(parametros);
+    m_mes = new QSpinBox(parametros);
+    m_mes->setRange(1, 12);
+    m_mes->setValue(1);
+    m_vezav = new QSpinBox(parametros);
+    m_vezav->setRange(o.vezavMinimo, 30000);
+    m_vezav->setValue(2);
+    form->addRow(QStringLiteral("Mês"), m_mes);
+    form->addRow(QStringLiteral("Vezav Inicial"), m_vezav);
+    if (o.quebraResumo) {
+        m_quebra = new QCheckBox(QStringLiteral("Quebrar Resumo CFOP"), parametros);
+        form->addRow(m_quebra);
+    }
+    layout->addWidget(parametros);
+
+    if (o.formaIpi) {
+        auto *forma = new QGroupBox(QStringLiteral(" Forma "), this);
+        auto *lf = new QVBoxLayout(forma);
+        m_forma = new QButtonGroup(this);
+        const std::pair<const char16_t *, FormaIPI> formas[] = {{u"Mensal", FormaIPI::Mensal},
+                                                                 {u"1º Decêndio", FormaIPI::Decendio1},
+                                                                 {u"2º Decêndio", FormaIPI::Decendio2},
+                                                                 {u"3º Decêndio", FormaIPI::Decendio3}};
+        for (const auto &[texto, valor] : formas) {
+            auto *b = new QRadioButton(QString::fromUtf16(texto), forma);
+            m_forma->addButton(b, static_cast<int>(valor));
+            lf->addWidget(b);
+        }
+        m_forma->button(static_cast<int>(FormaIPI::Mensal))->setChecked(true);
+        layout->addWidget(forma);
+    }
+
+    auto *botoes = new QDialogButtonBox(this);
+    QPushButton *ok = botoes->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    ok->setToolTip(o.dicaOk);
+    ok->setDefault(true);
+    QPushButton *cancelar = botoes->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+    cancelar->setToolTip(QStringLiteral("Cancela e sai"));
+    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(botoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int DialogoLivro::mes() const { return m_mes->value(); }
+int DialogoLivro::vezavInicial() const { return m_vezav->value(); }
+bool DialogoLivro::quebrarResumoCFOP() const { return m_quebra && m_quebra->isChecked(); }
+
+FormaIPI DialogoLivro::forma() const
+{
+    return m_forma ? static_cast<FormaIPI>(m_forma->checkedId()) : FormaIPI::Mensal;
+}
+
+} // namespace fiscal::livros::janelas

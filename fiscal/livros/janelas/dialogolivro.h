@@ -1,0 +1,48 @@
+// O diálogo dos livros impressos e da apuração do IPI: a empresa atual (só leitura),
+// o mês, o número da primeira folha e, conforme o livro, a quebra do resumo por
+// CFOP ou a forma da apuração do IPI. "&OK" aceita; quem abre imprime e mostra o
+// diálogo de novo para outro mês.
+#pragma once
+
+#include "fiscal/livros/apuracaoipi.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QSpinBox;
+
+namespace fiscal::livros::janelas {
+
+struct OpcoesDialogoLivro {
+    QString titulo;
+    QString dicaOk;
+    QString codigoEmpresa, razaoSocial;
+    int vezavMinimo = 2;
+    bool quebraResumo = false;  ///< mostra "Quebrar Resumo CFOP"
+    bool formaIpi = false;      ///< mostra a forma da apuração do IPI
+};
+
+class DialogoLivro : public QDialog {
+    Q_OBJECT
+public:
+    DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &opcoes);
+
+    int mes() const;
+    int vezavInicial() const;
+    bool quebrarResumoCFOP() const;
+    FormaIPI forma() const;
+
+    QSpinBox *campoMes() const { return m_mes; }
+    QSpinBox *campoVezav() const { return m_vezav; }
+    QCheckBox *caixaQuebra() const { return m_quebra; }
+    QButtonGroup *grupoForma() const { return m_forma; }
+
+private:
+    QSpinBox *m_mes = nullptr;
+    QSpinBox *m_vezav = nullptr;
+    QCheckBox *m_quebra = nullptr;
+    QButtonGroup *m_forma = nullptr;
+};
+
+} // namespace fiscal::livros::janelas

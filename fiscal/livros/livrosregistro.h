@@ -1,0 +1,78 @@
+// Os livros Registro de Entradas e Registro de Saídas do mês. O de entradas: os documentos de entrada com os códigos de
+// valores fiscais, os totais de ICMS e de IPI, o imposto retido e o IPI não
+// aproveitável, o faturamento da microempresa, o resumo por CFOP e o resumo por UF;
+// o de saídas, o mesmo com as notas de saída.
+// A execução grava nas linhas do mês os códigos de valores fiscais (e ":" nas
+// observações em branco), refaz as linhas de trabalho e os resumos e monta as
+// páginas, tudo sob a trava dos resumos.
+#pragma once
+
+#include "fiscal/livros/resumocfop.h"
+#include "platform/report/page.h"
+
+#include <QDate>
+
+namespace fiscal::livros {
+
+struct EmpresaLivro {
+    QString codigo, razaoSocial, inscricaoEstadual, cnpj;
+    /// "2" microempresa (linha do faturamento), "3" comércio/indústria (linha do IPI).
+    QString tipo;
+};
+
+struct ParametrosLivro {
+    int mes = 1;             ///< 1..12
+    int exercicio = 0;       ///< o ano do exercício: o do período e o do cabeçalho
+    int vezavInicial = 2;    ///< número da primeira folha
+    bool quebrarResumoCFOP = false;
+    QString nomeEscritorio;
+};
+
+/// As tabelas da execução, apontadas pelo chamador para os arquivos da empresa no
+/// exercício (livro, trabalho, receitas) e da pasta de dados (resumos, UFICMS).
+struct TabelasLivro {
+    platform::db::Table *livro = nullptr;
+    platform::db::Table *icms = nullptr;
+    platform::db::Table *ipi = nullptr;
+    platform::db::Table *icmsResumo = nullptr;
+    platform::db::Table *ipiResumo = nullptr;
+    platform::db::Table *ufs = nullptr;
+    platform::db::Table *receitas = nullptr;  ///< nulo: sem faturamento
+};
+
+struct PeriodoLivro {
+    QDate inicio, fim;
+};
+
+/// Do dia 1 ao último dia do mês do exercício.
+PeriodoLivro PeriodoDoMes(int mes, int exercicio);
+/// "Março/2010".
+QString MesAnoPorExtenso(int mes, int exercicio);
+/// O código de valores fiscais de uma linha: "1" com base; "3" sem base com outras;
+/// "2" sem base com isentas (e sem outras); `atual` quando nada disso e não vazio;
+/// senão "3".
+QString CodigoValorFiscal(Currency base, Currency isentas, Currency outras, const QString &atual);
+/// A observação como o livro a imprime, com as notas do imposto retido e do IPI
+/// não aproveitável.
+QString ObservacaoImpressa(const QString &observacao, Currency impostoFonte, Currency ipiNaoAproveitavel);
+/// O número da folha: vezavInicial + página - 1, com zeros à esquerda até 4 dígitos.
+QString NumeroFolha(int vezavInicial, int pagina);
+
+struct LivroImpresso {
+    platform::report::Document documento;
+    ResumoCFOP icms, ipi;
+    bool semMovimento = false;
+};
+
+/// Executa o livro de entradas do mês. A trava dos resumos fica tomada até as
+/// páginas estarem montadas; erro quando outra execução a tem.
+Result<LivroImpresso> ImprimirLivroEntradas(const TabelasLivro &tabelas, const EmpresaLivro &empresa,
+                                            const ParametrosLivro &parametros);
+
+/// O livro de saídas do mês: as mesmas etapas sobre as notas de saída (`tabelas.livro`
+/// é a tabela de saídas; as receitas não são lidas), sem a coluna da descrição do
+/// CFOP e com o resumo por CFOP (grupos 500, 600 e 700) sempre numa folha nova.
+Result<LivroImpresso> ImprimirLivroSaidas(const TabelasLivro &tabelas, const EmpresaLivro &empresa,
+                                          const ParametrosLivro &parametros);
+
+} // namespace fiscal::livros
