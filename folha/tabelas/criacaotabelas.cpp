@@ -22,6 +22,7 @@ namespace folha::tabelas {
 
 using common::tabelas::DefTabela;
 using common::tabelas::EscopoTabela;
+using common::tabelas::GrupoTabela;
 using platform::Result;
 using platform::Status;
 using platform::db::abortError;
@@ -287,10 +288,13 @@ Status CriacaoTabelas::ForcarCriacaoTabela()
     QString nome = resposta->trimmed();
     if (const auto pos = nome.indexOf(QStringLiteral(".DB"), 0, Qt::CaseInsensitive); pos >= 0)
         nome.truncate(pos);
-    // Só um nome do catálogo vira arquivo; numa pasta de empresa, só uma tabela de empresa.
+    // Só um nome do catálogo vira arquivo; numa pasta de empresa, só uma tabela de
+    // empresa; e nunca um livro do programa fiscal, que o catálogo da folha declara só
+    // pelos nomes dos campos (grupo OutrosLivros).
     const DefTabela *t = CarregarEstruturaFolha(QString(nome + QStringLiteral(".DB")).toStdString());
     auto arquivo = common::tabelas::NomeArquivoEmpresa(nome, codigo);
-    if (!t || !arquivo || (!codigo.isEmpty() && t->escopo != EscopoTabela::Empresa)) {
+    if (!t || !arquivo || (!codigo.isEmpty() && t->escopo != EscopoTabela::Empresa)
+        || t->grupo == GrupoTabela::OutrosLivros) {
         m_ui.informar(TextoErroCriacao(QDir(pasta).filePath(nome + codigo + QStringLiteral(".DB")),
                                        QStringLiteral("Tabela desconhecida: ") + nome));
     } else {

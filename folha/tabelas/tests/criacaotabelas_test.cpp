@@ -222,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRecriacao{"modelo", "", "Paga", "PAGA.DB"},
                       CasoRecriacao{"foraDoCatalogo", "0001", "XPTO", ""},
                       CasoRecriacao{"caminhoNoNome", "", "../PAGA", ""},
-                      CasoRecriacao{"tabelaDoSistemaNaEmpresa", "0001", "FUNC", ""}),
+                      CasoRecriacao{"tabelaDoSistemaNaEmpresa", "0001", "FUNC", ""},
+                      // O livro caixa é do programa fiscal: a folha só conhece os campos.
+                      CasoRecriacao{"livroDoProgramaFiscal", "", "CAIX", ""}),
     [](const auto &info) { return std::string(info.param.descricao); });
 
 TEST_F(FolhaCriacaoTabelasTest, RecriacaoForcadaSemOCodigoCertoNaoMexeEmNada)
