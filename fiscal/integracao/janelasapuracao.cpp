@@ -6,6 +6,7 @@
 #include "fiscal/apuracao/janelas/controlemensal.h"
 #include "fiscal/apuracao/janelas/fechamentodados.h"
 #include "fiscal/apuracao/relatoriocontrole.h"
+#include "fiscal/apuracao/relatoriosimples.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/relatorios/fontedataset.h"
@@ -102,24 +103,20 @@ void registrarFechamento(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
     });
 }
 
-// O relatório da tabela de controle, na visualização.
-Status imprimirControle(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
-                        const janelas::DefinicaoControleMensal &d, platform::db::Table &meses)
+// Um relatório dos doze meses de uma tabela de controle, na visualização.
+Status imprimirMeses(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const QString &titulo,
+                     const std::vector<apuracao::ColunaRelatorioControle> &colunas, const QString &nomeJpg,
+                     platform::db::Table &meses)
 {
     if (!janela)
         return platform::ui::silentAbort();
     platform::db::Table &empresas = dados.dm1().Empresas();
     apuracao::CabecalhoRelatorioControle cabecalho;
-    cabecalho.titulo = d.relatorio;
+    cabecalho.titulo = titulo;
     cabecalho.empresa = dados.empresaAtual().razaoSocialAtual();
     cabecalho.cnpj = empresas.isActive() && !empresas.isEmpty() ? empresas.field(fiscal::campos::CGC_MF).asString()
                                                                 : QString();
     cabecalho.exercicio = janela->estado().ExercicioAtual;
-    std::vector<apuracao::ColunaRelatorioControle> colunas;
-    for (const auto &c : d.colunas) {
-        const bool somar = std::find(d.totais.begin(), d.totais.end(), c.campo) != d.totais.end();
-        colunas.push_back({c.campo, c.titulo.toUpper(), somar});
-    }
     const platform::db::Bookmark marca = meses.bookmark();
     comum::FonteDataset fonte(meses);
     auto relatorio = apuracao::RelatorioControleMensal(fonte, cabecalho, colunas);
@@ -130,8 +127,38 @@ Status imprimirControle(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscai
     meses.enableControls();
     if (documento.pageCount() == 0)
         return {};
-    janela->estado().NomeRltrJpg = d.nomeJpg;
+    // As cópias em JPEG: a subpasta do relatório e o exercício no nome dos arquivos.
+    janela->estado().TipoRltrJpg = nomeJpg;
+    janela->estado().NomeRltrJpg = janela->estado().ExercicioAtual;
     comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(janela->estado(), dados), true, janela);
+    return {};
+}
+
+// O relatório da tabela de controle, na visualização.
+Status imprimirControle(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                        const janelas::DefinicaoControleMensal &d, platform::db::Table &meses)
+{
+    std::vector<apuracao::ColunaRelatorioControle> colunas;
+    for (const auto &c : d.colunas) {
+        const bool somar = std::find(d.totais.begin(), d.totais.end(), c.campo) != d.totais.end();
+        colunas.push_back({c.campo, c.titulo.toUpper(), somar});
+    }
+    return imprimirMeses(janela, dados, d.relatorio, colunas, d.nomeJpg, meses);
+}
+
+// A listagem dos códigos de acesso ao portal do Simples Nacional de todas as empresas.
+// Sem cópias em JPEG nem registro: os códigos só vão para a folha visualizada.
+Status relacionarCodigosAcesso(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    auto lista = apuracao::LerCodigosAcesso(dados.dm1().Empresas());
+    if (!lista)
+        return lista.error();
+    janela->estado().TipoRltrJpg.clear();
+    janela->estado().NomeRltrJpg.clear();
+    comum::MostrarPrevia(apuracao::ListagemCodigosAcesso(*lista), ContextoPreviaFiscal(janela->estado(), dados), true,
+                         janela);
     return {};
 }
 
@@ -174,6 +201,14 @@ void registrarControles(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscai
                                                        platform::db::Table &meses) -> Status {
                 return imprimirControle(janela, dados, d, meses);
             });
+            if (def->classe == u"TReceitaAcumulada")
+                controle.definirPlanilhaSimplesNacional(
+                    [janela, &dados](const janelas::DefinicaoControleMensal &, platform::db::Table &meses) -> Status {
+                        return imprimirMeses(janela, dados, apuracao::TituloPlanilhaSimplesNacional(),
+                                             apuracao::ColunasPlanilhaSimplesNacional(),
+                                             QStringLiteral("PlanilhaSimplesNac"), meses);
+                    },
+                    [janela, &dados] { return relacionarCodigosAcesso(janela, dados); });
             controle.exec();
             return {};
         });
@@ -216,6 +251,19 @@ void registrarApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
         s.abrirTabelas = [&dados, codigo] {
             return apuracao::AbrirTabelasApuracaoIcms(dados.dm2(), dados.pastas().exercicio, dados.pastas().dados,
                                                       codigo);
+        };
+        platform::db::Table &empresas = dados.dm1().Empresas();
+        if (empresas.isActive() && !empresas.isEmpty()) {
+            s.inscricaoEstadual = empresas.field(fiscal::campos::Inscricao_Estadual).asString();
+            s.cnpj = empresas.field(fiscal::campos::CGC_MF).asString();
+        }
+        s.mostrarLivro = [janela, &dados](platform::report::Document livro, const QString &mes) -> Status {
+            if (!janela)
+                return platform::ui::silentAbort();
+            janela->estado().TipoRltrJpg = QStringLiteral("LivroIcms");
+            janela->estado().NomeRltrJpg = mes + QStringLiteral("-") + janela->estado().ExercicioAtual;
+            comum::MostrarPrevia(std::move(livro), ContextoPreviaFiscal(janela->estado(), dados), true, janela);
+            return {};
         };
         janelas::TApuraDados apuracao(janela, std::move(s), ui);
         apuracao.exec();

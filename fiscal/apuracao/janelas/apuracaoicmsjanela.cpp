@@ -2,6 +2,8 @@
 #include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
 
 #include "fiscal/apuracao/janelas/controlemensal.h"
+#include "fiscal/apuracao/livroicms.h"
+#include "fiscal/apuracao/mesescontrole.h"
 
 #include "common/interacao/achados.h"
 #include "common/interacao/interacao.h"
@@ -119,9 +121,24 @@ Status TApuraDados::BitBtn1Click()
     const auto r = apuracao::ApurarIcms(*conjuntos, m_mes->value());
     if (!r.ok())
         return common::Apresentar(&m_interacao, r.achados());
-    m_andamento->setValue(200);
+    m_andamento->setValue(195);
     m_resumo->setPlainText(TextoResumoIcms(r.valor(), m_mes->value(), m_servicos.exercicio, m_folha->value()));
     m_botao->setText(QStringLiteral("&Fechar"));
+
+    // O livro do mês: o resumo por CFOP e os outros valores lidos depois da apuração.
+    auto dados = apuracao::LerDadosLivroIcms(*conjuntos, m_mes->value());
+    if (!dados)
+        return dados.error();
+    dados->razaoSocial = m_servicos.razaoSocial;
+    dados->inscricaoEstadual = m_servicos.inscricaoEstadual;
+    dados->cnpj = m_servicos.cnpj;
+    dados->exercicio = m_servicos.exercicio;
+    dados->folhaInicial = m_folha->value();
+    dados->saldo = r.valor();
+    m_livro = apuracao::LivroApuracaoIcms(*dados);
+    m_andamento->setValue(200);
+    if (m_servicos.mostrarLivro)
+        return m_servicos.mostrarLivro(m_livro, apuracao::TextoMes(m_mes->value()));
     return {};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fiscal/apuracao/apuracaoicms.h"
+#include "platform/report/page.h"
 
 #include <QDialog>
 
@@ -23,8 +24,11 @@ namespace fiscal::janelas {
 
 struct ServicosApuracaoIcms {
     QString codigo, razaoSocial, exercicio;
+    QString inscricaoEstadual, cnpj;  ///< para o cabeçalho do livro
     /// Abre as tabelas da apuração da empresa.
     std::function<platform::Result<apuracao::ConjuntosApuracaoIcms>()> abrirTabelas;
+    /// Mostra o livro do mês apurado (a visualização); `mes` com dois algarismos.
+    std::function<platform::Status(platform::report::Document livro, const QString &mes)> mostrarLivro;
 };
 
 class TApuraDados : public QDialog {
@@ -39,6 +43,8 @@ public:
     QSpinBox *folhaInicial() const { return m_folha; }
     QPushButton *botao() const { return m_botao; }
     QString resumo() const;
+    /// O livro da última apuração (vazio antes dela).
+    const platform::report::Document &livro() const { return m_livro; }
 
 private:
     ServicosApuracaoIcms m_servicos;
@@ -48,6 +54,7 @@ private:
     QPushButton *m_botao = nullptr;
     QProgressBar *m_andamento = nullptr;
     QPlainTextEdit *m_resumo = nullptr;
+    platform::report::Document m_livro;
 };
 
 /// As linhas do resumo da apuração do imposto (001 a 014) do saldo.

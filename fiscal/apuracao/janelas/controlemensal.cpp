@@ -314,6 +314,29 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
                                                          {c::RelacaoFolhaFat, QStringLiteral("Relação Vezav/Fat.")}});
         m_gradeSimplesNacional->setMinimumHeight(m_grade->minimumHeight());
         ls->addWidget(m_gradeSimplesNacional);
+        auto *linhaSn = new QHBoxLayout;
+        m_grupoPlanilha = new QGroupBox(QStringLiteral(" Planilha "), sn);
+        auto *lp = new QHBoxLayout(m_grupoPlanilha);
+        auto *planilha = new QPushButton(QStringLiteral("&Imprimir"), m_grupoPlanilha);
+        planilha->setObjectName(QStringLiteral("ImprimirPlanilha"));
+        planilha->setAutoDefault(false);
+        lp->addWidget(planilha);
+        connect(planilha, &QPushButton::clicked, this,
+                [this] { platform::ui::runCommand(this, [this] { return ImprimirPlanilha(); }); });
+        m_grupoCodigos = new QGroupBox(QStringLiteral(" Códigos de Acesso  "), sn);
+        auto *lc = new QHBoxLayout(m_grupoCodigos);
+        auto *relacionar = new QPushButton(QStringLiteral("&Relacionar"), m_grupoCodigos);
+        relacionar->setObjectName(QStringLiteral("Relacionar"));
+        relacionar->setAutoDefault(false);
+        lc->addWidget(relacionar);
+        connect(relacionar, &QPushButton::clicked, this,
+                [this] { platform::ui::runCommand(this, [this] { return RelacionarCodigosAcesso(); }); });
+        m_grupoPlanilha->setVisible(false);
+        m_grupoCodigos->setVisible(false);
+        linhaSn->addStretch();
+        linhaSn->addWidget(m_grupoPlanilha);
+        linhaSn->addWidget(m_grupoCodigos);
+        ls->addLayout(linhaSn);
         m_abas->addTab(sn, QStringLiteral("Simples Nacional"));
         corpo()->addWidget(m_abas, 1);
         // O menu da grade faz o mesmo que o item do menu "&Arquivo".
@@ -436,6 +459,33 @@ Status TControleMensal::Imprimir()
         if (Status s = m_tabela.post(); !s)
             return s;
     return m_imprimir(m_def, m_tabela);
+}
+
+void TControleMensal::definirPlanilhaSimplesNacional(Impressao planilha, std::function<Status()> listagem)
+{
+    m_imprimirPlanilha = std::move(planilha);
+    m_listagemCodigos = std::move(listagem);
+    if (m_grupoPlanilha)
+        m_grupoPlanilha->setVisible(static_cast<bool>(m_imprimirPlanilha));
+    if (m_grupoCodigos)
+        m_grupoCodigos->setVisible(static_cast<bool>(m_listagemCodigos));
+}
+
+Status TControleMensal::ImprimirPlanilha()
+{
+    if (!m_imprimirPlanilha)
+        return {};
+    if (m_tabela.isEditing())
+        if (Status s = m_tabela.post(); !s)
+            return s;
+    return m_imprimirPlanilha(m_def, m_tabela);
+}
+
+Status TControleMensal::RelacionarCodigosAcesso()
+{
+    if (!m_listagemCodigos)
+        return {};
+    return m_listagemCodigos();
 }
 
 QString TControleMensal::textoTotais() const

@@ -91,6 +91,12 @@ public:
     void definirImpressao(Impressao imprimir);
     /// "&Imprimir".
     platform::Status Imprimir();
+    /// Na aba do Simples Nacional da receita: quem imprime a planilha (" Planilha ",
+    /// "&Imprimir") e quem relaciona os códigos de acesso das empresas (" Códigos de
+    /// Acesso  ", "&Relacionar"); sem eles, os grupos não aparecem.
+    void definirPlanilhaSimplesNacional(Impressao planilha, std::function<platform::Status()> listagem);
+    platform::Status ImprimirPlanilha();
+    platform::Status RelacionarCodigosAcesso();
     /// A linha de totais como está na tela.
     QString textoTotais() const;
     QTabWidget *abas() const { return m_abas; }
@@ -114,6 +120,10 @@ private:
     QLabel *m_totais = nullptr;
     QWidget *m_grupoRelatorio = nullptr;
     Impressao m_imprimir;
+    Impressao m_imprimirPlanilha;
+    std::function<platform::Status()> m_listagemCodigos;
+    QWidget *m_grupoPlanilha = nullptr;
+    QWidget *m_grupoCodigos = nullptr;
 };
 
 } // namespace fiscal::janelas

@@ -5,6 +5,7 @@
 #include "fiscal/apuracao/janelas/controlemensal.h"
 #include "fiscal/apuracao/janelas/fechamentodados.h"
 #include "fiscal/apuracao/relatoriocontrole.h"
+#include "platform/report/exports.h"
 #include "fiscal/apuracao/tests/fechamento_fixture.h"
 #include "common/relatorios/fontedataset.h"
 
@@ -192,6 +193,77 @@ TEST_F(JanelasApuracaoTeste, ApuracaoDoIcmsMostraOResumo)
     EXPECT_TRUE(j.resumo().contains(QStringLiteral("Março/2010"))) << j.resumo().toStdString();
     EXPECT_TRUE(j.resumo().contains(QStringLiteral("120,00")));
     EXPECT_EQ(valor(dm2->RICMS, 3, "ICMS a recolher"), Reais("120"));
+}
+
+// Depois da apuração a janela monta o livro do mês e o entrega à visualização, com o
+// mês em dois algarismos; o resumo do livro fecha com o da tela.
+TEST_F(JanelasApuracaoTeste, ApuracaoDoIcmsEntregaOLivroDoMes)
+{
+    janelas::ServicosApuracaoIcms s;
+    s.codigo = amb.codigo;
+    s.razaoSocial = QStringLiteral("COMERCIO TESTE LTDA");
+    s.exercicio = amb.exercicio;
+    s.cnpj = QStringLiteral("12.345.678/0001-90");
+    s.abrirTabelas = [&] { return AbrirTabelasApuracaoIcms(*dm2, amb.pasta.path(), amb.pasta.path(), amb.codigo); };
+    QString mesEntregue;
+    int folhas = 0;
+    s.mostrarLivro = [&](platform::report::Document livro, const QString &mes) -> platform::Status {
+        mesEntregue = mes;
+        folhas = livro.pageCount();
+        return {};
+    };
+    nota(dm2->Saidas, "15/03", "5102", "1000", "", "180");
+    nota(dm2->Entradas, "16/03", "1102", "500", "", "60");
+    janelas::TApuraDados j(nullptr, s, dialogos);
+    j.show();
+    j.mes()->setValue(3);
+    j.folhaInicial()->setValue(7);
+    ASSERT_TRUE(j.BitBtn1Click().ok());
+    EXPECT_EQ(mesEntregue, QStringLiteral("03"));
+    EXPECT_EQ(folhas, 2);
+    ASSERT_EQ(j.livro().pageCount(), 2);
+    const QString texto = platform::report::exportText(j.livro());
+    EXPECT_TRUE(texto.contains(QStringLiteral("REGISTRO DE APURAÇÃO DO ICMS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("0007")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("12.345.678/0001-90")));
+    const QStringList resumo = platform::report::pageTextLines(j.livro().pages[1]);
+    bool achou = false;
+    for (const QString &l : resumo)
+        if (l.contains(QStringLiteral("013 - IMPOSTO A RECOLHER"))) {
+            achou = true;
+            EXPECT_TRUE(l.contains(QStringLiteral("120,00"))) << l.toStdString();
+        }
+    EXPECT_TRUE(achou);
+}
+
+// A aba do Simples Nacional: a planilha e a listagem dos códigos só aparecem com quem
+// as faça, e cada botão chama o seu.
+TEST_F(JanelasApuracaoTeste, AbaDoSimplesNacionalImprimeAPlanilhaERelacionaOsCodigos)
+{
+    auto receitas = janela("TReceitaAcumulada", dm2->Receitas);
+    auto *planilha = receitas->findChild<QPushButton *>(QStringLiteral("ImprimirPlanilha"));
+    auto *relacionar = receitas->findChild<QPushButton *>(QStringLiteral("Relacionar"));
+    ASSERT_NE(planilha, nullptr);
+    ASSERT_NE(relacionar, nullptr);
+    receitas->abas()->setCurrentIndex(1);
+    EXPECT_FALSE(planilha->isVisibleTo(receitas.get()));
+    int planilhas = 0, listagens = 0;
+    receitas->definirPlanilhaSimplesNacional(
+        [&](const janelas::DefinicaoControleMensal &, platform::db::Table &t) -> platform::Status {
+            EXPECT_EQ(&t, &dm2->Receitas);
+            ++planilhas;
+            return {};
+        },
+        [&]() -> platform::Status {
+            ++listagens;
+            return {};
+        });
+    EXPECT_TRUE(planilha->isVisibleTo(receitas.get()));
+    EXPECT_TRUE(relacionar->isVisibleTo(receitas.get()));
+    QTest::mouseClick(planilha, Qt::LeftButton);
+    QTest::mouseClick(relacionar, Qt::LeftButton);
+    EXPECT_EQ(planilhas, 1);
+    EXPECT_EQ(listagens, 1);
 }
 
 } // namespace
