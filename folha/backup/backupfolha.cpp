@@ -72,4 +72,13 @@ platform::Status RestaurarArquivoEspecificoFolha(const QString &pastaDados, comm
     return common::backup::RestaurarArquivoEspecifico(cfg, ui, desligar, reabrir);
 }
 
+std::function<platform::Status(common::Interacao &, const std::function<void()> &, const std::function<void()> &)>
+RestauracaoArquivoFolha(const QString &pastaDados)
+{
+    return [pastaDados](common::Interacao &ui, const std::function<void()> &desligar,
+                        const std::function<void()> &reabrir) {
+        return RestaurarArquivoEspecificoFolha(pastaDados, ui, desligar, reabrir);
+    };
+}
+
 } // namespace folha::backup

@@ -47,4 +47,11 @@ platform::Status RestaurarArquivoEspecificoFolha(const QString &pastaDados, comm
                                                  const std::function<void()> &desligar,
                                                  const std::function<void()> &reabrir);
 
+/// A restauração de uma tabela pronta para o gancho `restaurarArquivoBackup` dos
+/// comandos de manutenção da folha (folha::tabelas::GanchosManutencao), sobre a
+/// pasta de dados `pastaDados`: quem liga o programa da folha a põe lá.
+std::function<platform::Status(common::Interacao &ui, const std::function<void()> &desligar,
+                               const std::function<void()> &reabrir)>
+RestauracaoArquivoFolha(const QString &pastaDados);
+
 } // namespace folha::backup

@@ -97,6 +97,17 @@ Status ComandosManutencao::ReorganizarTabelaEspecifica()
     return {};
 }
 
+Status ComandosManutencao::RestaurarArquivoEspecificoDoBackup()
+{
+    if (Status s = ConferirSenha(); !s)
+        return s;
+    // Sem a cópia de segurança ligada não há o que restaurar: nada é desligado.
+    if (!m_ganchos.restaurarArquivoBackup)
+        return abortError();
+    return m_ganchos.restaurarArquivoBackup(
+        m_ui, [this] { m_reabertura.FecharTabelas(); }, [this] { m_reabertura.AtivarTabelasSistema(); });
+}
+
 Status ComandosManutencao::ConsultasSQL()
 {
     if (Status s = ConferirSenha(); !s)

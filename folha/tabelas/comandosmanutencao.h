@@ -1,13 +1,14 @@
 // Os comandos de manutenção das tabelas da folha (menu Ferramentas > Manutenção no
 // Banco de Dados): criar e reindexar as tabelas do sistema ou de uma empresa,
-// sobrescrever uma tabela, reorganizar uma tabela escolhida e as consultas SQL.
+// sobrescrever uma tabela, reorganizar uma tabela escolhida, restaurar uma tabela de
+// um backup e as consultas SQL.
 //
 // Cada comando confere antes a senha do menu do usuário (guardada só como resumo
 // salgado). Os dois que o suporte libera (sobrescrever uma tabela e as consultas SQL)
 // pedem ainda o código de serviço do dia: a regra fixa do programa é o padrão, uma
 // chave do escritório na configuração da máquina a substitui, e cada uso fica
-// registrado. As janelas que os comandos mostram (a de reorganização, o console)
-// vêm da casca do programa pelos ganchos.
+// registrado. As janelas que os comandos mostram (a de reorganização, o console) e a
+// restauração de uma tabela vêm da casca do programa pelos ganchos.
 #pragma once
 
 #include "common/interacao/interacao.h"
@@ -34,6 +35,12 @@ struct GanchosManutencao {
     std::function<void()> mostrarConsultasSql;
     /// A data de hoje (o código de serviço muda com ela).
     std::function<QDate()> hoje;
+    /// A restauração de uma tabela de um backup: pede a tabela e o arquivo, chama
+    /// `desligar` antes e `reabrir` em todo caso. Vem da cópia de segurança da folha,
+    /// que fica acima destas tabelas (folha::backup::RestauracaoArquivoFolha).
+    std::function<platform::Status(common::Interacao &ui, const std::function<void()> &desligar,
+                                   const std::function<void()> &reabrir)>
+        restaurarArquivoBackup;
 };
 
 class ComandosManutencao {
@@ -54,6 +61,9 @@ public:
     platform::Status SobrescreverTabela();
     /// "Reorganizar Tabela Específica": fecha tudo, mostra a janela, reabre o sistema.
     platform::Status ReorganizarTabelaEspecifica();
+    /// "Restaurar Arquivo Específico do Backup": desliga as tabelas, restaura pelo
+    /// gancho e reabre as tabelas do sistema em todo caso.
+    platform::Status RestaurarArquivoEspecificoDoBackup();
     /// "Consultas SQL": só com o código de serviço do dia.
     platform::Status ConsultasSQL();
 

@@ -2,9 +2,12 @@
 #include "common/backup/copia/copiaseguranca.h"
 
 #include "common/backup/caminhosbackup.h"
+#include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
+#include "platform/settings/paths.h"
 #include "platform/mail/smtpclient.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace common::backup {
@@ -306,6 +309,47 @@ platform::Status EnviarSuporte(const comum::ContaEmail &conta, const platform::m
     if (andamento)
         cliente.setProgressHandler(andamento);
     return cliente.send(mensagem);
+}
+
+QStringList ReindexarRestaurados(const QStringList &restaurados, const QString &pastaDados,
+                                 const std::function<void(const QString &, int)> &andamento)
+{
+    QStringList falhas;
+    const QString base = QDir::cleanPath(QFileInfo(pastaDados).absoluteFilePath());
+    for (const QString &restaurado : restaurados) {
+        const QString nome = QDir::fromNativeSeparators(restaurado);
+        if (QFileInfo(nome).suffix().compare(QStringLiteral("db"), Qt::CaseInsensitive) != 0)
+            continue;
+        const auto nativo = platform::settings::Paths::nativePath(restaurado);
+        if (!nativo) {
+            falhas << restaurado + QStringLiteral(": ") + nativo.error().message;
+            continue;
+        }
+        // Só o que a restauração pôs na pasta de dados.
+        const QString caminho = QDir::cleanPath(*nativo);
+        if (base.isEmpty() || !caminho.startsWith(base + u'/')) {
+            falhas << restaurado + QStringLiteral(": fora da pasta de dados.");
+            continue;
+        }
+        if (andamento)
+            andamento(restaurado, 0);
+        const platform::Status feito = platform::db::TableFile(caminho).rebuild(
+            [&](platform::db::RepairPhase fase, int porcentagem) {
+                if (andamento && fase == platform::db::RepairPhase::Rebuild)
+                    andamento(restaurado, porcentagem);
+            });
+        if (!feito)
+            falhas << restaurado + QStringLiteral(": ") + feito.error().message;
+        else if (andamento)
+            andamento(restaurado, 100);
+    }
+    return falhas;
+}
+
+QString TextoFalhaReindexacao(const QStringList &falhas)
+{
+    return QStringLiteral("Não foi possível reindexar estas tabelas restauradas:\r") + falhas.join(u'\r')
+           + QStringLiteral("\r\rUse \"Reorganizar Tabela Específica\" em Manutenção no Banco de Dados.");
 }
 
 } // namespace common::backup

@@ -108,6 +108,18 @@ platform::Status RestaurarArquivoEspecifico(const ConfiguracaoCopia &configuraca
                                             const std::function<void()> &desligar,
                                             const std::function<void()> &reabrir);
 
+/// "Reindexar após restauração": refaz os índices de cada tabela (".db") entre os
+/// `restaurados` (caminhos do Windows, como a restauração os devolve), com as tabelas
+/// do programa fechadas. Só arquivos dentro da pasta de dados `pastaDados` são
+/// tocados; os demais restaurados (índices antigos, memos, outros arquivos) ficam
+/// como vieram. As tabelas que não puderam ser refeitas, cada uma com o motivo;
+/// vazio quando todas foram.
+QStringList ReindexarRestaurados(const QStringList &restaurados, const QString &pastaDados,
+                                 const std::function<void(const QString &arquivo, int porcentagem)> &andamento = {});
+
+/// O aviso das tabelas que a reindexação não refez.
+QString TextoFalhaReindexacao(const QStringList &falhas);
+
 /// A tabela digitada cortada depois do primeiro ponto ("Func.db" dá "Func."); vazio
 /// sem ponto.
 QString TabelaARestaurar(const QString &digitado);

@@ -269,6 +269,19 @@ void TFrmBkp::BttnRstrClick()
             m_ctx.reabrirTabelas();
         return;
     }
+    // "Reindexar após restauração": com as tabelas ainda fechadas, refaz os índices
+    // das tabelas que voltaram do backup.
+    if (r && m_rndxRstr->isChecked()) {
+        const QStringList falhas =
+            common::backup::ReindexarRestaurados(*r, m_ctx.pastaDados, [this](const QString &arquivo, int porcentagem) {
+                m_progresso->setText(QStringLiteral("Reindexando ") + arquivo);
+                m_barra->setValue(porcentagem);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        m_progresso->clear();
+        if (!falhas.isEmpty())
+            m_ctx.ui->erro(common::backup::TextoFalhaReindexacao(falhas));
+    }
     backup::DepoisDaRestauracao(m_inclIndx->isChecked(), *m_ctx.ui, m_ctx.reabrirTabelas);
 }
 

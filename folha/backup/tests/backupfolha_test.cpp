@@ -4,6 +4,9 @@
 #include "folha/backup/backupfolha.h"
 
 #include "common/interacao/tests/interacaogravada.h"
+#include "common/tabelas/senhamenu.h"
+#include "folha/tabelas/comandosmanutencao.h"
+#include "platform/settings/registry.h"
 #include "platform/settings/paths.h"
 
 #include <QDir>
@@ -114,6 +117,80 @@ TEST(BackupFolhaTest, UmaTabelaSoDoBackupDaFolha)
     ui.digitar(QStringLiteral("Paga0001")).digitar(arquivo);
     EXPECT_FALSE(RestaurarArquivoEspecificoFolha(dados, ui, [&] { ++desligou; }, [&] { ++reabriu; }));
     EXPECT_EQ(reabriu, 3);
+    platform::settings::Paths::setRoot({});
+}
+
+class ModulosContados : public folha::tabelas::ModulosFolha {
+public:
+    int fechamentos = 0, reaberturas = 0;
+    std::vector<platform::db::Dataset *> tabelasParaFechar() override
+    {
+        ++fechamentos;
+        return {};
+    }
+    std::vector<folha::tabelas::TabelaReaberta> tabelasDoSistema() override
+    {
+        ++reaberturas;
+        return {};
+    }
+    std::vector<folha::tabelas::TabelaReaberta> tabelasDaEmpresa() override { return {}; }
+};
+
+TEST(BackupFolhaTest, ComandoDeManutencaoRestauraUmaTabelaPeloGancho)
+{
+    QTemporaryDir raiz;
+    platform::settings::Paths::setRoot(raiz.path());
+    const QString dados = raiz.path() + QStringLiteral("/C/Jub/Vezav/Dados");
+    QDir().mkpath(dados + QStringLiteral("/0001"));
+    const auto gravar = [&](const QString &rel, const QByteArray &b) {
+        QFile f(dados + u'/' + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    };
+    const auto ler = [&](const QString &rel) {
+        QFile f(platform::settings::Paths::resolveCaseInsensitive(dados + u'/' + rel));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    gravar(QStringLiteral("0001/Func0001.DB"), "funcionarios");
+    gravar(QStringLiteral("0001/Paga0001.DB"), "pagamentos");
+    common::backup::TBackupFile b;
+    b.BackupTitle = TituloBackupFolha();
+    const QString arquivo = raiz.path() + QStringLiteral("/C/VornDP.001");
+    ASSERT_TRUE(*b.Backup({QStringLiteral("C:\\Jub\\Vezav\\Dados\\*.* /s")}, arquivo));
+    gravar(QStringLiteral("0001/Func0001.DB"), "atual");
+    gravar(QStringLiteral("0001/Paga0001.DB"), "atual");
+
+    common::testes::InteracaoGravada ui;
+    folha::tabelas::PastasFolha pastas{raiz.filePath(QStringLiteral("Vezav")), dados, raiz.filePath(QStringLiteral("Fixa"))};
+    platform::settings::RegistryIni configuracao{platform::settings::Hive::CurrentUser,
+                                                 QStringLiteral("Software\\Vorn\\DP\\Configuracao")};
+    common::tabelas::SenhaMenu senha{configuracao};
+    ModulosContados modulos;
+    folha::tabelas::CriacaoTabelas criacao{ui, pastas};
+    folha::tabelas::ReaberturaTabelas reabertura{modulos, ui};
+    folha::tabelas::GanchosManutencao ganchos;
+    ganchos.restaurarArquivoBackup = RestauracaoArquivoFolha(dados);
+    folha::tabelas::ComandosManutencao comandos{ui, criacao, reabertura, senha, ganchos};
+
+    ui.digitar(QStringLiteral("Func0001.db")).digitar(arquivo);
+    ASSERT_TRUE(comandos.RestaurarArquivoEspecificoDoBackup().ok());
+    EXPECT_EQ(ler(QStringLiteral("0001/Func0001.DB")), QByteArray("funcionarios"));
+    EXPECT_EQ(ler(QStringLiteral("0001/Paga0001.DB")), QByteArray("atual"));
+    EXPECT_EQ(modulos.fechamentos, 1);
+    EXPECT_EQ(modulos.reaberturas, 1);
+
+    // Um arquivo que não é backup: nada muda e as tabelas voltam do mesmo jeito.
+    gravar(QStringLiteral("0001/Func0001.DB"), "atual");
+    const QString lixo = raiz.path() + QStringLiteral("/C/Lixo.001");
+    QFile l(lixo);
+    ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+    l.write(QByteArray(300, 'x'));
+    l.close();
+    ui.digitar(QStringLiteral("Func0001.db")).digitar(lixo);
+    EXPECT_FALSE(comandos.RestaurarArquivoEspecificoDoBackup().ok());
+    EXPECT_EQ(ler(QStringLiteral("0001/Func0001.DB")), QByteArray("atual"));
+    EXPECT_EQ(modulos.fechamentos, 2);
+    EXPECT_EQ(modulos.reaberturas, 2);
     platform::settings::Paths::setRoot({});
 }
 

@@ -32,7 +32,12 @@ public:
         ++fechamentos;
         return {};
     }
-    std::vector<TabelaReaberta> tabelasDoSistema() override { return {}; }
+    int reaberturas = 0;
+    std::vector<TabelaReaberta> tabelasDoSistema() override
+    {
+        ++reaberturas;
+        return {};
+    }
     std::vector<TabelaReaberta> tabelasDaEmpresa() override { return {}; }
 };
 
@@ -78,7 +83,8 @@ TEST_F(ComandosManutencaoTest, SenhaGuardadaComoResumoEConferidaPorCadaComando)
 
     using Comando = platform::Status (ComandosManutencao::*)();
     for (Comando c : {&ComandosManutencao::SobrescreverTabela, &ComandosManutencao::ReorganizarTabelaEspecifica,
-                      &ComandosManutencao::ConsultasSQL, &ComandosManutencao::CriarReindexarEmpresa}) {
+                      &ComandosManutencao::ConsultasSQL, &ComandosManutencao::CriarReindexarEmpresa,
+                      &ComandosManutencao::RestaurarArquivoEspecificoDoBackup}) {
         ui.esquecer();
         ui.digitar(QStringLiteral("9999"));
         const platform::Status s = (comandos.*c)();
@@ -100,6 +106,43 @@ TEST_F(ComandosManutencaoTest, SenhaGuardadaComoResumoEConferidaPorCadaComando)
     ASSERT_TRUE(comandos.ReorganizarTabelaEspecifica().ok());
     EXPECT_EQ(reorganizacoes, 1);
     EXPECT_EQ(modulos.fechamentos, 1);
+}
+
+TEST_F(ComandosManutencaoTest, RestaurarArquivoDoBackupPeloGanchoDesligaEReabreEmTodoCaso)
+{
+    // Sem a cópia de segurança ligada, nada é desligado.
+    const platform::Status semGancho = comandos.RestaurarArquivoEspecificoDoBackup();
+    ASSERT_FALSE(semGancho.ok());
+    EXPECT_TRUE(platform::db::isSilentAbort(semGancho.error()));
+    EXPECT_EQ(modulos.fechamentos, 0);
+
+    QStringList ordem;
+    bool falhar = false;
+    GanchosManutencao ganchos;
+    ganchos.restaurarArquivoBackup = [&](common::Interacao &recebida, const std::function<void()> &desligar,
+                                         const std::function<void()> &reabrir) -> platform::Status {
+        EXPECT_EQ(&recebida, &ui);
+        desligar();
+        ordem << QStringLiteral("restaurar:%1").arg(modulos.fechamentos);
+        reabrir();
+        if (falhar)
+            return platform::makeError(QStringLiteral("Erro ao restaurar arquivos."));
+        return {};
+    };
+    ComandosManutencao comRestauracao{ui, criacao, reabertura, senha, ganchos};
+    ASSERT_TRUE(comRestauracao.RestaurarArquivoEspecificoDoBackup().ok());
+    EXPECT_EQ(ordem, QStringList{QStringLiteral("restaurar:1")});
+    EXPECT_EQ(modulos.reaberturas, 1);
+    falhar = true;
+    EXPECT_FALSE(comRestauracao.RestaurarArquivoEspecificoDoBackup().ok());
+    EXPECT_EQ(modulos.reaberturas, 2);
+
+    // Com a senha do menu, uma senha errada não chega à restauração.
+    ASSERT_TRUE(senha.gravar(QStringLiteral("1234")).ok());
+    ui.esquecer();
+    ui.digitar(QStringLiteral("9999"));
+    EXPECT_FALSE(comRestauracao.RestaurarArquivoEspecificoDoBackup().ok());
+    EXPECT_EQ(ordem.size(), 2);
 }
 
 TEST_F(ComandosManutencaoTest, SenhaAntigaEmClaroPassaAResumo)

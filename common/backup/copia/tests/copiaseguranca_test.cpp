@@ -4,6 +4,8 @@
 #include "common/backup/copia/copiaseguranca.h"
 
 #include "common/interacao/tests/interacaogravada.h"
+#include "platform/db/connection.h"
+#include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
 
@@ -200,6 +202,66 @@ TEST_F(CopiaSegurancaTest, MensagemAoSuportePelaContaDoEscritorio)
     EXPECT_EQ(sp->subject, QStringLiteral("Backup para Suporte Vorn SP"));
     // A conta do escritório usa TLS salvo escolha explícita dela.
     EXPECT_EQ(conta.smtp().security, platform::mail::Security::StartTls);
+}
+
+/// Uma tabela com um índice secundário que perdeu o índice, como um índice
+/// danificado que veio no backup.
+void criarTabelaSemIndice(const QString &caminho)
+{
+    using namespace platform::db;
+    TableDef def;
+    def.fields = {FieldDef{QStringLiteral("ID"), FieldKind::AutoIncrement, 0},
+                  FieldDef{QStringLiteral("Nota"), FieldKind::Text, 6}};
+    IndexDef chave;
+    chave.fields = {QStringLiteral("ID")};
+    chave.primary = true;
+    IndexDef porNota;
+    porNota.name = QStringLiteral("NOTA INDEX");
+    porNota.fields = {QStringLiteral("Nota")};
+    def.indexes = {chave, porNota};
+    ASSERT_TRUE(TableFile(caminho).create(def).ok());
+    auto c = Connection::open(caminho, false);
+    ASSERT_TRUE(c.ok());
+    ASSERT_TRUE((*c)->exec(QStringLiteral("DROP INDEX \"_vorn_ix NOTA INDEX\"")).ok());
+    ASSERT_EQ(TableFile(caminho).verify()->level, VerifyLevel::MustRebuild);
+}
+
+TEST_F(CopiaSegurancaTest, ReindexarRefazOsIndicesDasTabelasRestauradas)
+{
+    const QString tabela = m_dados + QStringLiteral("/2010/ENTR0001.DB");
+    criarTabelaSemIndice(tabela);
+    gravar(QStringLiteral("2010/ENTR0001.MB"), "memo");
+    // Um ".db" que não é tabela não é refeito e aparece na lista das falhas.
+    gravar(QStringLiteral("LIXO.DB"), QByteArray(5000, 'x'));
+    QStringList vistos;
+    const QStringList falhas = ReindexarRestaurados(
+        {QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\2010\\ENTR0001.DB"),
+         QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\2010\\ENTR0001.MB"),
+         QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\LIXO.DB")},
+        m_dados, [&](const QString &arquivo, int) {
+            if (!vistos.contains(arquivo))
+                vistos << arquivo;
+        });
+    EXPECT_EQ(platform::db::TableFile(tabela).verify()->level, platform::db::VerifyLevel::NoErrors);
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_TRUE(falhas[0].startsWith(QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\LIXO.DB: ")));
+    // O memo não é tabela: nem aparece no andamento.
+    EXPECT_EQ(vistos.size(), 2);
+    EXPECT_EQ(ler(QStringLiteral("2010/ENTR0001.MB")), QByteArray("memo"));
+}
+
+TEST_F(CopiaSegurancaTest, ReindexarNaoTocaForaDaPastaDeDados)
+{
+    QDir().mkpath(m_raiz.path() + QStringLiteral("/C/Outro"));
+    const QString fora = m_raiz.path() + QStringLiteral("/C/Outro/ENTR0001.DB");
+    criarTabelaSemIndice(fora);
+    const QStringList falhas =
+        ReindexarRestaurados({QStringLiteral("C:\\Outro\\ENTR0001.DB"),
+                              QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\..\\..\\..\\Outro\\ENTR0001.DB")},
+                             m_dados);
+    EXPECT_EQ(falhas.size(), 2);
+    EXPECT_EQ(platform::db::TableFile(fora).verify()->level, platform::db::VerifyLevel::MustRebuild);
+    EXPECT_TRUE(TextoFalhaReindexacao(falhas).startsWith(QStringLiteral("Não foi possível reindexar")));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "common/interacao/tests/interacaogravada.h"
 #include "fiscal/backup/backupfiscal.h"
+#include "platform/db/connection.h"
+#include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -155,6 +157,49 @@ TEST_F(FrmBkpTest, BackupHostilERecusadoEAsTabelasVoltam)
     EXPECT_TRUE(m_ui.textos().last().startsWith(QStringLiteral("O backup foi recusado"))) << m_ui.textos().last().toStdString();
     EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
     EXPECT_FALSE(QFile::exists(m_raiz.path() + QStringLiteral("/C/Jub/x.sh")));
+}
+
+TEST_F(FrmBkpTest, ReindexarAposRestauracaoRefazOsIndices)
+{
+    using namespace platform::db;
+    // Uma tabela cujo índice secundário se perdeu antes do backup.
+    const QString tabela = m_dados + QStringLiteral("/2010/Said0001.DB");
+    TableDef def;
+    def.fields = {FieldDef{QStringLiteral("ID"), FieldKind::AutoIncrement, 0},
+                  FieldDef{QStringLiteral("Nota"), FieldKind::Text, 6}};
+    IndexDef chave;
+    chave.fields = {QStringLiteral("ID")};
+    chave.primary = true;
+    IndexDef porNota;
+    porNota.name = QStringLiteral("NOTA INDEX");
+    porNota.fields = {QStringLiteral("Nota")};
+    def.indexes = {chave, porNota};
+    ASSERT_TRUE(TableFile(tabela).create(def).ok());
+    {
+        auto c = Connection::open(tabela, false);
+        ASSERT_TRUE(c.ok());
+        ASSERT_TRUE((*c)->exec(QStringLiteral("DROP INDEX \"_vorn_ix NOTA INDEX\"")).ok());
+    }
+    TFrmBkp janela(m_ctx);
+    m_ui.sim();
+    janela.BttnBckp()->click();
+    ASSERT_TRUE(QFile::exists(m_arquivo));
+
+    // Sem a marca, a tabela volta como estava no backup.
+    m_ui.digitar(m_arquivo).sim();
+    janela.BttnRstr()->click();
+    EXPECT_EQ(TableFile(tabela).verify()->level, VerifyLevel::MustRebuild);
+
+    // Com a marca, os índices são refeitos antes de as tabelas voltarem a abrir.
+    janela.CkBxRndxRstr()->setChecked(true);
+    janela.CkBxInclArqvIndx()->setChecked(false);
+    m_eventos.clear();
+    m_ui.digitar(m_arquivo).sim();
+    janela.BttnRstr()->click();
+    EXPECT_EQ(TableFile(tabela).verify()->level, VerifyLevel::NoErrors);
+    EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
+    for (const QString &texto : m_ui.textos())
+        EXPECT_FALSE(texto.startsWith(QStringLiteral("Não foi possível reindexar"))) << texto.toStdString();
 }
 
 TEST_F(FrmBkpTest, EnvioAoSuportePelaContaDoEscritorio)

@@ -1,0 +1,217 @@
+// A restauração de uma tabela e a importação do Vorn Gestão pelo menu do programa
+// montado: cada item abre o que deve (a pergunta da tabela, a janela da importação)
+// e um backup recusado não muda nada nos dados nem deixa as tabelas fechadas.
+#include "raizdeteste.h"
+#include "common/backup/backupfile.h"
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "fiscal/backup/backupfiscal.h"
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/importacao/janelas/frmimportarvorngestao.h"
+#include "fiscal/integracao/janelasfiscais.h"
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/shell/inicializacao.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/session.h"
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using platform::settings::Hive;
+using platform::settings::RegistryIni;
+using platform::ui::Button;
+
+class BackupPeloMenuTest : public fiscal::testes::RaizDeTeste {
+protected:
+    void TearDown() override
+    {
+        principal.reset();
+        dados.reset();
+        qunsetenv("VORN_ROOT");
+    }
+    void partir()
+    {
+        fiscal::shell::RegistrarAliases(sessao, aliases);
+        estado = fiscal::shell::EstadoPrincipal::criar(cfg, fiscal::shell::DiretorioDados(aliases),
+                                                       fiscal::shell::DiretorioDadosDP(aliases),
+                                                       QDateTime::currentDateTime());
+        dados = std::make_unique<fiscal::integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
+        principal = std::make_unique<fiscal::janelas::TEFPrinc>(estado, *dados, cfg);
+        fiscal::integracao::RegistrarJanelasFiscais(*principal, *dados);
+        dados->abrirNaPartida();
+        principal->show();
+        usuario.press(Button::Yes);  // o aviso do orientador
+        principal->FormShow({});
+    }
+    QAction *item(const char16_t *comando)
+    {
+        return principal->acao(principal->arvore().porComando(QStringView(comando)));
+    }
+    QString perguntasSemResposta() const
+    {
+        QStringList t;
+        for (const auto &r : usuario.unscripted())
+            t << r.text;
+        return t.join(QLatin1Char('|'));
+    }
+    bool perguntou(const QString &titulo) const
+    {
+        for (const auto &r : usuario.requests())
+            if (r.caption == titulo)
+                return true;
+        return false;
+    }
+    bool avisou(const QString &trecho) const
+    {
+        for (const QString &t : usuario.texts())
+            if (t.contains(trecho))
+                return true;
+        return false;
+    }
+    static void gravarArquivo(const QString &caminho, const QByteArray &conteudo)
+    {
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+    }
+    static QByteArray lerArquivo(const QString &caminho)
+    {
+        QFile f(platform::settings::Paths::resolveCaseInsensitive(caminho));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    /// Cadastra a empresa `codigo` pela janela do item do menu.
+    void cadastrarEmpresa(const char *codigo, const char *razao)
+    {
+        bool viuJanela = false;
+        whenModalShows<fiscal::janelas::TCadastraEmpresa>([&](fiscal::janelas::TCadastraEmpresa *janela) {
+            viuJanela = true;
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+            janela->DBEdit1()->setFocus();
+            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
+            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
+            QWidget *campo = janela->controle(fiscal::campos::Razao_Social);
+            ASSERT_NE(campo, nullptr);
+            campo->setFocus();
+            QTest::keyClicks(campo, QString::fromUtf8(razao));
+            janela->BitBtn2()->click();
+            if (janela->isVisible())
+                janela->reject();
+        });
+        item(u"EmpresasContribuintes1Click")->trigger();
+        ASSERT_TRUE(viuJanela);
+    }
+
+    platform::db::Session sessao;
+    fiscal::shell::TabelaAliases aliases;
+    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    fiscal::shell::EstadoPrincipal estado;
+    common::InteracaoJanelas interacao;
+    platform::ui::ScriptedDialogs usuario;
+    std::unique_ptr<fiscal::integracao::ModulosFiscais> dados;
+    std::unique_ptr<fiscal::janelas::TEFPrinc> principal;
+};
+
+TEST_F(BackupPeloMenuTest, RestauracaoDeUmaTabelaRecusadaNaoMudaNada)
+{
+    partir();
+    ASSERT_TRUE(dados->dm1().Empresas().isActive());
+    // Um backup com a tabela pedida dentro da pasta de dados e também fora dela: um
+    // arquivo que cairia fora da pasta recusa a restauração inteira.
+    const QString pastaDados = fiscal::testes::nativa("C:\\Jub\\DuroDazu\\Dados");
+    const QString dentro = pastaDados + QStringLiteral("/Velho/Entr0001.DB");
+    const QString fora = fiscal::testes::nativa("C:\\Outro") + QStringLiteral("/Entr0001.DB");
+    gravarArquivo(dentro, "do backup");
+    gravarArquivo(fora, "de fora");
+    common::backup::TBackupFile b;
+    b.BackupTitle = fiscal::backup::TituloBackupFiscal();
+    const QString arquivo = fiscal::testes::nativa("C:\\Backup") + QStringLiteral("/VornEscrita.001");
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    const auto feito = b.Backup({QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\Velho\\*.*"), QStringLiteral("C:\\Outro\\*.*")},
+                                arquivo);
+    ASSERT_TRUE(feito && *feito);
+    gravarArquivo(dentro, "atual");
+    ASSERT_TRUE(QFile::remove(fora));
+
+    usuario.clearRequests();
+    usuario.type(QStringLiteral("Entr0001.db")).type(arquivo);
+    item(u"RestaurarArquivoEspecficodoBackup1Click")->trigger();
+
+    EXPECT_TRUE(perguntou(QStringLiteral("Tabela a ser restaurada"))) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(usuario.pending(), 0) << "a tabela e o arquivo foram pedidos";
+    EXPECT_TRUE(avisou(QStringLiteral("Erro ao restaurar arquivos."))) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(lerArquivo(dentro), QByteArray("atual"));
+    EXPECT_FALSE(QFile::exists(fora));
+    // As tabelas do sistema voltaram a abrir.
+    EXPECT_TRUE(dados->dm1().Empresas().isActive());
+    EXPECT_EQ(perguntasSemResposta(), QString());
+}
+
+TEST_F(BackupPeloMenuTest, ImportacaoDoGestaoAbrePeloMenuERecusaBackupDeOutroSistema)
+{
+    partir();
+    cadastrarEmpresa("0007", "Sete Comercio Ltda");
+    ASSERT_TRUE(dados->empresaAtual().haEmpresas());
+    usuario.clearRequests();
+
+    // Um backup do próprio programa fiscal não é um backup do Vorn Gestão.
+    const QString origem = fiscal::testes::nativa("C:\\Jub\\DuroDazu\\Dados");
+    common::backup::TBackupFile b;
+    b.BackupTitle = fiscal::backup::TituloBackupFiscal();
+    const QString arquivo = fiscal::testes::nativa("C:\\Backup") + QStringLiteral("/VERereda.001");
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    const auto feito = b.Backup({QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\*.db")}, arquivo);
+    ASSERT_TRUE(feito && *feito);
+    ASSERT_FALSE(origem.isEmpty());
+
+    // O comando escolhe a empresa e cria, confirmado, o conjunto do ano.
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([](fiscal::janelas::TPesquisaEmpresa *seletor) { seletor->accept(); });
+    usuario.press(Button::Yes);
+    bool viuJanela = false;
+    int entradas = -1, saidas = -1;
+    bool botaoLigado = true;
+    whenModalShows<fiscal::janelas::TFrmImportarVornGestao>([&](fiscal::janelas::TFrmImportarVornGestao *janela) {
+        viuJanela = true;
+        fiscal::dados::TDM2 &dm2 = dados->dm2();
+        const auto entradasAntes = dm2.Entradas.recordCount();
+        const auto saidasAntes = dm2.Saidas.recordCount();
+        usuario.type(arquivo);
+        janela->BttnImpt()->click();
+        entradas = static_cast<int>(dm2.Entradas.recordCount() - entradasAntes);
+        saidas = static_cast<int>(dm2.Saidas.recordCount() - saidasAntes);
+        botaoLigado = janela->BttnImpt()->isEnabled();
+        janela->reject();
+    });
+    item(u"ImportarlanamentosGestoEmpresarial1Click")->trigger();
+
+    ASSERT_TRUE(viuJanela) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(avisou(QStringLiteral("Backup de outro sistema."))) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(entradas, 0);
+    EXPECT_EQ(saidas, 0);
+    EXPECT_FALSE(botaoLigado);
+    // Nada foi posto na pasta de troca da importação.
+    const auto troca = platform::settings::Paths::nativePath(u"C:\\Vorn\\Sistema\\Exportar");
+    ASSERT_TRUE(troca);
+    EXPECT_TRUE(QDir(*troca).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(perguntasSemResposta(), QString());
+}
+
+} // namespace
