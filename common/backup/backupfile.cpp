@@ -24,6 +24,25 @@ namespace common::backup {
 
 namespace {
 
+// Uma operação de cada vez por componente: a marca vale do começo ao fim da
+// operação, qualquer que seja a saída.
+class MarcaOcupado {
+public:
+    explicit MarcaOcupado(bool &ocupado) : m_ocupado(ocupado) { m_ocupado = true; }
+    ~MarcaOcupado() { m_ocupado = false; }
+    MarcaOcupado(const MarcaOcupado &) = delete;
+    MarcaOcupado &operator=(const MarcaOcupado &) = delete;
+
+private:
+    bool &m_ocupado;
+};
+
+platform::Error ErroOcupado()
+{
+    return platform::makeError(QStringLiteral("Outra operação de backup está em andamento."));
+}
+
+
 constexpr int kBlocoBackup = TBackupFile::kBloco;
 constexpr qint32 kMaiorNome = 4096;
 constexpr qint32 kMaiorTitulo = 65536;
@@ -284,12 +303,8 @@ platform::Result<QStringList> TBackupFile::ExpandirMascaras(const QStringList &F
 platform::Result<bool> TBackupFile::Backup(const QStringList &FileMasks, const QString &ArchiveName)
 {
     if (m_ocupado)
-        return platform::makeError(QStringLiteral("Outra operação de backup está em andamento."));
-    m_ocupado = true;
-    struct Livre {
-        bool &b;
-        ~Livre() { b = false; }
-    } livre{m_ocupado};
+        return ErroOcupado();
+    const MarcaOcupado ocupado(m_ocupado);
 
     m_errorCode = 0;
     const bool paraStream = ArchiveName == nomeStream();
@@ -528,12 +543,8 @@ bool substituir(const QString &preparado, const QString &destino)
 platform::Result<bool> TBackupFile::Restore(const QString &ArchiveName, const QString &DestFolder)
 {
     if (m_ocupado)
-        return platform::makeError(QStringLiteral("Outra operação de backup está em andamento."));
-    m_ocupado = true;
-    struct Livre {
-        bool &b;
-        ~Livre() { b = false; }
-    } livre{m_ocupado};
+        return ErroOcupado();
+    const MarcaOcupado ocupado(m_ocupado);
 
     QString destino = DestFolder;
     if (!destino.isEmpty() && !destino.endsWith(u'\\'))
