@@ -75,8 +75,15 @@ int LayoutRegistro::indice(const QString &nome) const
 }
 
 Registro::Registro(const LayoutRegistro &layout)
-    : m_layout(&layout), m_linha(static_cast<std::size_t>(layout.largura()), ' ')
+    : m_layout(&layout), m_propria(new char[static_cast<std::size_t>(std::max(layout.largura(), 1))]),
+      m_dados(m_propria.get())
 {
+    std::memset(m_dados, ' ', static_cast<std::size_t>(layout.largura()));
+}
+
+Registro::Registro(const LayoutRegistro &layout, char *dados) : m_layout(&layout), m_dados(dados)
+{
+    std::memset(m_dados, ' ', static_cast<std::size_t>(layout.largura()));
 }
 
 void Registro::definir(int campo, QStringView valor)
@@ -87,7 +94,7 @@ void Registro::definir(int campo, QStringView valor)
         limpo = TirarCaracteresEspeciais(valor);
         valor = limpo;
     }
-    char *destino = m_linha.data() + c.inicio;
+    char *destino = m_dados + c.inicio;
     const qsizetype n = std::min<qsizetype>(valor.size(), c.largura);
     for (qsizetype i = 0; i < n; ++i) {
         const int b = platform::text::unicodeToCp1252(valor[i].unicode());
@@ -107,7 +114,7 @@ bool Registro::definirAlgarismos(int campo, quint64 n)
     } while (n > 0);
     if (k > c.largura)
         return false;
-    char *destino = m_linha.data() + c.inicio;
+    char *destino = m_dados + c.inicio;
     std::fill(destino, destino + (c.largura - k), '0');
     for (int i = 0; i < k; ++i)
         destino[c.largura - 1 - i] = digitos[i];
@@ -116,16 +123,17 @@ bool Registro::definirAlgarismos(int campo, quint64 n)
 
 void Registro::definirTrecho(int inicio, std::string_view bytes)
 {
-    if (inicio < 0 || static_cast<std::size_t>(inicio) >= m_linha.size())
+    const int largura = m_layout->largura();
+    if (inicio < 0 || inicio >= largura)
         return;
-    m_linha.replace(static_cast<std::size_t>(inicio), std::min(bytes.size(), m_linha.size() - static_cast<std::size_t>(inicio)),
-                    bytes.substr(0, m_linha.size() - static_cast<std::size_t>(inicio)));
+    const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(largura - inicio));
+    std::memcpy(m_dados + inicio, bytes.data(), n);
 }
 
 std::string_view Registro::bruto(int campo) const
 {
     const CampoFixo &c = m_layout->campo(campo);
-    return std::string_view(m_linha).substr(static_cast<std::size_t>(c.inicio), static_cast<std::size_t>(c.largura));
+    return linha().substr(static_cast<std::size_t>(c.inicio), static_cast<std::size_t>(c.largura));
 }
 
 QString Registro::texto(int campo) const
@@ -138,7 +146,42 @@ QString Registro::texto(int campo) const
 
 Registro &ConjuntoRegistros::novo()
 {
-    return m_linhas.emplace_back(*m_layout);
+    const std::size_t largura = static_cast<std::size_t>(std::max(m_layout->largura(), 1));
+    if (m_usadasNoBloco == m_linhasNoBloco) {
+        m_linhasNoBloco = m_proximoBloco;
+        m_blocos.push_back(platform::plain::allocateLargeBuffer(m_linhasNoBloco * largura));
+        m_usadasNoBloco = 0;
+        m_proximoBloco = std::min<std::size_t>(m_proximoBloco * 2, 32768);
+    }
+    char *dados = m_blocos.back().get() + m_usadasNoBloco * largura;
+    ++m_usadasNoBloco;
+    return m_linhas.emplace_back(Registro(*m_layout, dados));
+}
+
+void ConjuntoRegistros::reservar(std::size_t n)
+{
+    m_linhas.reserve(n);
+    // As linhas que faltam vêm num bloco só.
+    const std::size_t faltam = n > m_linhas.size() ? n - m_linhas.size() : 0;
+    if (faltam > m_linhasNoBloco - m_usadasNoBloco)
+        m_proximoBloco = std::max(m_proximoBloco, faltam);
+}
+
+void ConjuntoRegistros::removerUltimo()
+{
+    // Quando a linha do registro é a última do último bloco, o lugar volta ao bloco.
+    const char *dados = m_linhas.back().m_dados;
+    m_linhas.pop_back();
+    const std::size_t largura = static_cast<std::size_t>(std::max(m_layout->largura(), 1));
+    if (m_usadasNoBloco > 0 && dados == m_blocos.back().get() + (m_usadasNoBloco - 1) * largura)
+        --m_usadasNoBloco;
+}
+
+void ConjuntoRegistros::limpar()
+{
+    m_linhas.clear();
+    m_blocos.clear();
+    m_linhasNoBloco = m_usadasNoBloco = 0;
 }
 
 void ConjuntoRegistros::ordenar()
@@ -175,26 +218,37 @@ void ConjuntoRegistros::ordenar()
     std::size_t larguraChave = 0;
     for (const auto &t : trechos)
         larguraChave += static_cast<std::size_t>(t.second);
-    std::string chaves(m_linhas.size() * larguraChave, ' ');
-    for (std::size_t i = 0; i < m_linhas.size(); ++i) {
-        char *destino = chaves.data() + i * larguraChave;
+    const std::size_t n = m_linhas.size();
+    platform::plain::LargeBuffer chaves = platform::plain::allocateLargeBuffer(n * larguraChave);
+    for (std::size_t i = 0; i < n; ++i) {
+        char *destino = chaves.get() + i * larguraChave;
         const char *origem = m_linhas[i].linha().data();
         for (const auto &[inicio, largura] : trechos)
             for (int k = inicio; k < inicio + largura; ++k)
                 *destino++ = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(origem[k])));
     }
-    std::vector<std::uint32_t> ordem(m_linhas.size());
-    for (std::size_t i = 0; i < ordem.size(); ++i)
+    std::vector<std::uint32_t, platform::plain::LargeAllocator<std::uint32_t>> ordem(n);
+    for (std::size_t i = 0; i < n; ++i)
         ordem[i] = static_cast<std::uint32_t>(i);
-    const char *base = chaves.data();
+    const char *base = chaves.get();
     std::stable_sort(ordem.begin(), ordem.end(), [base, larguraChave](std::uint32_t a, std::uint32_t b) {
         return std::memcmp(base + a * larguraChave, base + b * larguraChave, larguraChave) < 0;
     });
-    std::vector<Registro> novas;
-    novas.reserve(m_linhas.size());
-    for (const std::uint32_t i : ordem)
-        novas.push_back(std::move(m_linhas[i]));
-    m_linhas = std::move(novas);
+    // A permutação aplicada no lugar, ciclo a ciclo, sem uma segunda lista de registros.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (ordem[i] == i)
+            continue;
+        Registro guardado = std::move(m_linhas[i]);
+        std::size_t destino = i;
+        while (ordem[destino] != i) {
+            const std::size_t origem = ordem[destino];
+            m_linhas[destino] = std::move(m_linhas[origem]);
+            ordem[destino] = static_cast<std::uint32_t>(destino);
+            destino = origem;
+        }
+        m_linhas[destino] = std::move(guardado);
+        ordem[destino] = static_cast<std::uint32_t>(destino);
+    }
 }
 
 } // namespace fiscal::declaracoes

@@ -7,11 +7,14 @@
 // é a do índice de gravação da tabela (ou a ordem de inclusão).
 #pragma once
 
+#include "platform/plain/largebuffer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
-#include <string>
+#include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -49,10 +52,15 @@ private:
     bool m_limpa = false;
 };
 
-/// Uma linha de largura fixa, em Windows-1252.
+/// Uma linha de largura fixa, em Windows-1252. A linha de um registro avulso é
+/// dele; a de um registro de um ConjuntoRegistros fica nos blocos do conjunto, que
+/// guardam as linhas lado a lado (um arquivo com um milhão de itens não faz um
+/// milhão de alocações). Mover um registro não move a linha.
 class Registro {
 public:
     explicit Registro(const LayoutRegistro &layout);
+    Registro(Registro &&) noexcept = default;
+    Registro &operator=(Registro &&) noexcept = default;
 
     /// Guarda `valor` no campo `campo`: limpo quando o layout pede, em Windows-1252
     /// ("?" no lugar de um caractere que a página de código não tem), cortado à largura
@@ -68,26 +76,35 @@ public:
     QString texto(int campo) const;
     /// Os bytes do campo, com os brancos.
     std::string_view bruto(int campo) const;
-    const std::string &linha() const { return m_linha; }
+    std::string_view linha() const { return {m_dados, static_cast<std::size_t>(m_layout->largura())}; }
     const LayoutRegistro &layout() const { return *m_layout; }
 
 private:
+    friend class ConjuntoRegistros;
+    Registro(const LayoutRegistro &layout, char *dados);
+
     const LayoutRegistro *m_layout;
-    std::string m_linha;
+    std::unique_ptr<char[]> m_propria;  ///< a linha de um registro avulso
+    char *m_dados;
 };
 
 /// As linhas preparadas de um tipo de registro.
 class ConjuntoRegistros {
 public:
+    using Linhas = std::vector<Registro, platform::plain::LargeAllocator<Registro>>;
+
+public:
     explicit ConjuntoRegistros(const LayoutRegistro &layout) : m_layout(&layout) {}
+    ConjuntoRegistros(ConjuntoRegistros &&) noexcept = default;
+    ConjuntoRegistros &operator=(ConjuntoRegistros &&) noexcept = default;
 
     Registro &novo();
     /// Reserva lugar para `n` linhas (um tipo de registro com muitas linhas).
-    void reservar(std::size_t n) { m_linhas.reserve(n); }
-    void removerUltimo() { m_linhas.pop_back(); }
-    void limpar() { m_linhas.clear(); }
-    std::vector<Registro> &linhas() { return m_linhas; }
-    const std::vector<Registro> &linhas() const { return m_linhas; }
+    void reservar(std::size_t n);
+    void removerUltimo();
+    void limpar();
+    Linhas &linhas() { return m_linhas; }
+    const Linhas &linhas() const { return m_linhas; }
     qsizetype tamanho() const { return static_cast<qsizetype>(m_linhas.size()); }
     bool vazio() const { return m_linhas.empty(); }
     const LayoutRegistro &layout() const { return *m_layout; }
@@ -97,7 +114,11 @@ public:
 
 private:
     const LayoutRegistro *m_layout;
-    std::vector<Registro> m_linhas;
+    Linhas m_linhas;
+    std::vector<platform::plain::LargeBuffer> m_blocos;
+    std::size_t m_linhasNoBloco = 0;   ///< quantas linhas cabem no último bloco
+    std::size_t m_usadasNoBloco = 0;   ///< quantas já estão nele
+    std::size_t m_proximoBloco = 16;   ///< linhas do próximo bloco (dobra até um teto)
 };
 
 } // namespace fiscal::declaracoes

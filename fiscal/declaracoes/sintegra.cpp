@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace fiscal::declaracoes {
 
@@ -974,7 +975,7 @@ platform::Status MontagemSintegra::montar()
 // Uma seção do arquivo: o tipo que o registro 90 totaliza e as suas linhas.
 struct SecaoSintegra {
     const char *tipo;
-    std::vector<const std::string *> linhas;
+    std::vector<std::string_view> linhas;
 };
 
 } // namespace
@@ -1001,7 +1002,7 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
         SecaoSintegra x{tipo, {}};
         x.linhas.reserve(c.linhas().size());
         for (const Registro &r : c.linhas())
-            x.linhas.push_back(&r.linha());
+            x.linhas.push_back(r.linha());
         return x;
     };
     s.push_back(de("10", a.r10));
@@ -1020,16 +1021,16 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
         const int sm = lm.indice(C::Numero_de_Serie);
         const int da = la.indice(C::Data_de_emissao);
         const int sa = la.indice(C::Numero_de_Serie);
-        QHash<QByteArray, std::vector<const std::string *>> analiticos;
+        QHash<QByteArray, std::vector<std::string_view>> analiticos;
         for (const Registro &r : a.r60a.linhas()) {
             const QByteArray chave = QByteArray(r.bruto(da).data(), 8) + QByteArray(r.bruto(sa).data(), 20);
-            analiticos[chave].push_back(&r.linha());
+            analiticos[chave].push_back(r.linha());
         }
         SecaoSintegra x{"60", {}};
         for (const Registro &r : a.r60m.linhas()) {
-            x.linhas.push_back(&r.linha());
+            x.linhas.push_back(r.linha());
             const QByteArray chave = QByteArray(r.bruto(dm).data(), 8) + QByteArray(r.bruto(sm).data(), 20);
-            for (const std::string *l : analiticos.value(chave))
+            for (const std::string_view l : analiticos.value(chave))
                 x.linhas.push_back(l);
         }
         s.push_back(std::move(x));
@@ -1047,11 +1048,11 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
         SecaoSintegra x{"88", {}};
         if (a.so88Diretos) {
             for (const std::string &l : a.linhas88Diretas)
-                x.linhas.push_back(&l);
+                x.linhas.push_back(l);
         } else {
             for (const ConjuntoRegistros *c : {&a.r88c, &a.r88d, &a.r88e, &a.r88m, &a.r88t})
                 for (const Registro &r : c->linhas())
-                    x.linhas.push_back(&r.linha());
+                    x.linhas.push_back(r.linha());
         }
         s.push_back(std::move(x));
     }
@@ -1059,7 +1060,7 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
         SecaoSintegra x{"88", {}};
         for (const ConjuntoRegistros *c : {&a.rsp02, &a.rsp03, &a.rsp04})
             for (const Registro &r : c->linhas())
-                x.linhas.push_back(&r.linha());
+                x.linhas.push_back(r.linha());
         s.push_back(std::move(x));
     }
     s.push_back(de("90", a.r90));
@@ -1074,12 +1075,12 @@ QByteArray ArquivoSintegra::conteudo() const
     qsizetype total = 0;
     const auto secoes = secoesSintegra(*this);
     for (const SecaoSintegra &s : secoes)
-        for (const std::string *l : s.linhas)
-            total += static_cast<qsizetype>(l->size()) + 2;
+        for (const std::string_view l : s.linhas)
+            total += static_cast<qsizetype>(l.size()) + 2;
     b.reserve(total);
     for (const SecaoSintegra &s : secoes)
-        for (const std::string *l : s.linhas) {
-            b.append(l->data(), static_cast<qsizetype>(l->size()));
+        for (const std::string_view l : s.linhas) {
+            b.append(l.data(), static_cast<qsizetype>(l.size()));
             b.append("\r\n", 2);
         }
     return b;
@@ -1090,8 +1091,8 @@ bool ArquivoSintegra::gravar(std::FILE *saida) const
     std::string bloco;
     bloco.reserve(1 << 20);
     for (const SecaoSintegra &s : secoesSintegra(*this)) {
-        for (const std::string *l : s.linhas) {
-            bloco.append(*l);
+        for (const std::string_view l : s.linhas) {
+            bloco.append(l);
             bloco.append("\r\n", 2);
             if (bloco.size() >= (1u << 20) - 256) {
                 if (std::fwrite(bloco.data(), 1, bloco.size(), saida) != bloco.size())

@@ -565,8 +565,8 @@ TEST(SapiMinasGeraisTest, EstoqueEntradasETransporte)
     ASSERT_EQ(arquivo->rsp03.tamanho(), 2);
     ASSERT_EQ(arquivo->rsp04.tamanho(), 1);
     EXPECT_EQ(arquivo->rsp02.linhas()[0].linha().size(), 157u);
-    const std::string &sp = arquivo->rsp03.linhas()[0].linha();
-    const std::string &mg = arquivo->rsp03.linhas()[1].linha();
+    const std::string_view sp = arquivo->rsp03.linhas()[0].linha();
+    const std::string_view mg = arquivo->rsp03.linhas()[1].linha();
     ASSERT_EQ(sp.size(), 144u);
     // Benefício, alíquota interna, data de emissão e marca de microempresa no fim da linha.
     EXPECT_EQ(sp.substr(130), "1180020100305" "1");

@@ -1,0 +1,88 @@
+// As linhas de largura fixa guardadas em blocos: a ordem do índice de gravação, a
+// estabilidade entre chaves iguais e o conteúdo de cada linha depois de ordenar e
+// de mover o conjunto.
+#include "fiscal/declaracoes/registrofixo.h"
+
+#include "fiscal/tabelas/campos.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace fiscal::declaracoes {
+namespace {
+
+namespace C = fiscal::campos;
+
+const LayoutRegistro &layout54()
+{
+    static const LayoutRegistro l{"SINTEG54.DB", false, "NUMERO INDEX"};
+    return l;
+}
+
+// Muitas linhas (vários blocos), números em ordem decrescente e cada número três
+// vezes; o código do produto guarda a ordem de inclusão.
+ConjuntoRegistros conjuntoDeTeste(int notas)
+{
+    const LayoutRegistro &l = layout54();
+    ConjuntoRegistros c(l);
+    int inclusao = 0;
+    for (int vez = 0; vez < 3; ++vez)
+        for (int n = notas; n >= 1; --n) {
+            Registro &r = c.novo();
+            r.definir(l.indice(C::CNPJMF), u"12345678000190");
+            r.definir(l.indice(C::Serie_SemAcento), u"1");
+            r.definirAlgarismos(l.indice(C::Numero_SemAcento), static_cast<quint64>(n));
+            r.definirAlgarismos(l.indice(C::CodigoProduto), static_cast<quint64>(inclusao++));
+        }
+    return c;
+}
+
+TEST(ConjuntoRegistrosTest, OrdenaPelaChaveEMantemAOrdemDeInclusaoNasChavesIguais)
+{
+    const int notas = 3000;
+    ConjuntoRegistros c = conjuntoDeTeste(notas);
+    c.ordenar();
+    ConjuntoRegistros movido = std::move(c);  // as linhas ficam nos blocos, que vão junto
+    const LayoutRegistro &l = layout54();
+    const int numero = l.indice(C::Numero_SemAcento), produto = l.indice(C::CodigoProduto);
+    ASSERT_EQ(movido.tamanho(), 3 * notas);
+    for (int i = 0; i < 3 * notas; ++i) {
+        const Registro &r = movido.linhas()[static_cast<std::size_t>(i)];
+        const int n = 1 + i / 3, vez = i % 3;
+        ASSERT_EQ(r.texto(numero).toInt(), n) << "linha " << i;
+        // A vez-ésima inclusão do número n: notas - n + vez * notas.
+        ASSERT_EQ(r.texto(produto).toInt(), notas - n + vez * notas) << "linha " << i;
+        ASSERT_EQ(r.linha().size(), static_cast<std::size_t>(l.largura()));
+    }
+}
+
+TEST(ConjuntoRegistrosTest, RemoverOUltimoDevolveOLugarSemTocarNosOutros)
+{
+    const LayoutRegistro &l = layout54();
+    ConjuntoRegistros c(l);
+    c.novo().definir(l.indice(C::Serie_SemAcento), u"A");
+    c.novo().definir(l.indice(C::Serie_SemAcento), u"B");
+    c.removerUltimo();
+    Registro &r = c.novo();
+    EXPECT_EQ(r.texto(l.indice(C::Serie_SemAcento)), QString());  // a linha nova vem em branco
+    r.definir(l.indice(C::Serie_SemAcento), u"C");
+    ASSERT_EQ(c.tamanho(), 2);
+    EXPECT_EQ(c.linhas()[0].texto(l.indice(C::Serie_SemAcento)), QStringLiteral("A"));
+    EXPECT_EQ(c.linhas()[1].texto(l.indice(C::Serie_SemAcento)), QStringLiteral("C"));
+}
+
+TEST(RegistroTest, RegistroAvulsoLevaALinhaAoSerMovido)
+{
+    const LayoutRegistro &l = layout54();
+    Registro r(l);
+    r.definir(l.indice(C::CNPJMF), u"12345678000190");
+    const std::string antes(r.linha());
+    Registro outro = std::move(r);
+    EXPECT_EQ(std::string(outro.linha()), antes);
+    EXPECT_EQ(outro.texto(l.indice(C::CNPJMF)), QStringLiteral("12345678000190"));
+}
+
+} // namespace
+} // namespace fiscal::declaracoes
