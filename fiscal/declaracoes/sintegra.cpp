@@ -190,6 +190,7 @@ private:
     bool registros70e71();
     void linhasMatoGrossoDoSul();
     void renumerar(ConjuntoRegistros &c, const LayoutRegistro &l, const QString &campoNumero);
+    void linhasDoLeiauteAntigo();
 
     const DadosSintegra &m_d;
     const OpcoesSintegra &m_o;
@@ -969,7 +970,43 @@ platform::Status MontagemSintegra::montar()
     for (ConjuntoRegistros *c : {&m_a.r50, &m_a.r51, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71, &m_a.r74,
                                  &m_a.r88d, &m_a.r88e, &m_a.r88t, &m_a.rsp02, &m_a.rsp03, &m_a.rsp04})
         c->ordenar();
+    if (m_antigo)
+        linhasDoLeiauteAntigo();
     return {};
+}
+
+// O leiaute antigo muda só os registros 50 e 51: o CFOP vai sem os brancos do fim e,
+// no 51, a série vai com os seus dois primeiros caracteres, também sem brancos; os
+// demais campos ficam na sua largura.
+void MontagemSintegra::linhasDoLeiauteAntigo()
+{
+    m_a.leiauteAntigo = true;
+    const auto semBrancosNoFim = [](std::string_view v) {
+        while (!v.empty() && v.back() == ' ')
+            v.remove_suffix(1);
+        return v;
+    };
+    const auto montar = [&](const ConjuntoRegistros &c, bool registro51, std::vector<std::string> &destino) {
+        const LayoutRegistro &l = c.layout();
+        const int cfop = l.indice(C::CFOP);
+        const int serie = registro51 ? l.indice(C::Serie) : -1;
+        destino.reserve(c.linhas().size());
+        for (const Registro &r : c.linhas()) {
+            std::string linha;
+            linha.reserve(static_cast<std::size_t>(l.largura()));
+            for (int i = 0; i < l.quantidadeCampos(); ++i) {
+                if (i == cfop)
+                    linha.append(semBrancosNoFim(r.bruto(i)));
+                else if (i == serie)
+                    linha.append(semBrancosNoFim(r.bruto(i).substr(0, 2)));
+                else
+                    linha.append(r.bruto(i));
+            }
+            destino.push_back(std::move(linha));
+        }
+    };
+    montar(m_a.r50, false, m_a.linhas50Antigas);
+    montar(m_a.r51, true, m_a.linhas51Antigas);
 }
 
 // Uma seção do arquivo: o tipo que o registro 90 totaliza e as suas linhas.
@@ -1007,7 +1044,15 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
     };
     s.push_back(de("10", a.r10));
     s.push_back(de("11", a.r11));
-    if (!a.soCombustiveis) {
+    if (!a.soCombustiveis && a.leiauteAntigo) {
+        const auto antigas = [](const char *tipo, const std::vector<std::string> &linhas) {
+            SecaoSintegra x{tipo, {}};
+            x.linhas.assign(linhas.begin(), linhas.end());
+            return x;
+        };
+        s.push_back(antigas("50", a.linhas50Antigas));
+        s.push_back(antigas("51", a.linhas51Antigas));
+    } else if (!a.soCombustiveis) {
         s.push_back(de("50", a.r50));
         s.push_back(de("51", a.r51));
     }

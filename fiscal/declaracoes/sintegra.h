@@ -29,6 +29,10 @@ public:
     ConjuntoRegistros rsp02, rsp03, rsp04;
     /// Linhas gravadas direto (sem preparação): as de Mato Grosso do Sul e o bloco da Paraíba.
     std::vector<std::string> linhas88Diretas;
+    /// Exercício até 2002: as linhas dos registros 50 e 51 no leiaute antigo (CFOP sem
+    /// brancos; no 51, só os dois primeiros caracteres da série), na ordem de gravação.
+    bool leiauteAntigo = false;
+    std::vector<std::string> linhas50Antigas, linhas51Antigas;
     /// Empresa de Mato Grosso do Sul ou da Paraíba: os registros 88 são só as linhas diretas.
     bool so88Diretos = false;
     /// O arquivo só de combustíveis: sem os registros 50, 51, 54, 60, 61, 70, 71 e 75.

@@ -443,6 +443,37 @@ TEST_F(SintegraTest, ExercicioAte2002SoLevaOsRegistrosDoLeiauteAntigo)
     conferirTotais90(c);
 }
 
+// O leiaute antigo do registro 51: a série com os seus dois primeiros caracteres e o
+// CFOP sem brancos, o resto na largura de cada campo; o 50 guarda a série em três.
+TEST_F(SintegraTest, LeiauteAntigoCortaASerieDo51)
+{
+    documento("ENTR.DB", QDate(2002, 3, 5), "NF", "1", "101", "1.12", 100.0, {{C::Aliquota_do_ICMS, 18.0}});
+    documento("ENTR.DB", QDate(2002, 3, 7), "NFI", "123", "102", "1.12", 200.0,
+              {{C::IPI, 20.0}, {C::Outras_IPI, 0.0}});
+    OpcoesSintegra o = opcoesMarco();
+    o.inicio = QDate(2002, 3, 1);
+    o.fim = QDate(2002, 3, 31);
+    auto arquivo = ExportarSintegra(origem(), o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    const QByteArray c = arquivo->conteudo();
+    QByteArray r50, r51;
+    for (const QByteArray &l : linhasDoArquivo(c)) {
+        if (l.startsWith("50"))
+            r50 = l;
+        if (l.startsWith("51"))
+            r51 = l;
+    }
+    ASSERT_EQ(r50.size(), 126);
+    EXPECT_EQ(r50.mid(51, 4), QByteArray("0112"));
+    ASSERT_EQ(r51.size(), 125);  // um caractere a menos: a série tem dois
+    EXPECT_EQ(r51.mid(40, 2), QByteArray("12"));
+    EXPECT_EQ(r51.mid(42, 6), QByteArray("000102"));
+    EXPECT_EQ(r51.mid(48, 4), QByteArray("0112"));
+    EXPECT_EQ(r51.mid(52, 13), QByteArray("0000000020000"));
+    // O 90 conta a linha do 51 como as demais.
+    EXPECT_TRUE(c.contains("5100000001"));
+}
+
 // As linhas de Mato Grosso do Sul: uma por caixa marcada, cada uma com 126
 // caracteres mesmo com nome e e-mail maiores que os seus campos.
 TEST(LinhasMatoGrossoDoSulTest, CortadasNaLarguraEContadasNoNoventa)
