@@ -1,103 +1,41 @@
 // A janela "Cópia de Segurança (Backup e Restore)" do programa fiscal: as máscaras
 // do backup (todas as empresas ou a atual, com ou sem índices, ou uma lista feita à
-// mão), o backup e a restauração com o andamento, e o envio dos arquivos ao suporte
-// pela conta de e-mail do escritório. O trabalho fica em common/backup/copia e em
-// fiscal/backup.
+// mão), a reindexação depois da restauração, e o resto da janela comum aos dois
+// programas (common/backup/copia/janelas). O trabalho fica em common/backup/copia e
+// em fiscal/backup.
 #pragma once
 
-#include "common/backup/copia/copiaseguranca.h"
-#include "common/interacao/interacao.h"
-
-#include <QDialog>
-
-#include <functional>
-#include <memory>
-#include <optional>
-
-class QCheckBox;
-class QLabel;
-class QListWidget;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
+#include "common/backup/copia/janelas/janelacopia.h"
 
 namespace fiscal::janelas {
 
 /// O que a janela recebe do programa.
-struct ContextoBackupFiscal {
-    QString pastaDados;       ///< desta máquina
-    QString pastaExercicio;   ///< desta máquina; vazia antes da escolha do exercício
-    common::Interacao *ui = nullptr;
-    std::function<void()> fecharTabelas;   ///< fecha todas as tabelas do programa
-    std::function<void()> reabrirTabelas;  ///< fecha e reabre as tabelas do sistema
-    std::function<bool()> haEmpresas;
-    std::function<bool()> escolherEmpresa;  ///< o seletor de empresas; true com OK
-    std::function<QString()> codigoEmpresa, razaoEmpresa;
-    std::function<QString()> razaoContador, estadoContador;
-    std::function<comum::ContaEmail()> contaEmail;
-    common::backup::EnderecosSuporte enderecos;
-    std::function<void(const QString &)> barraEstado;
-    /// O diálogo "salvar como"; vazio: o do sistema.
-    std::function<std::optional<QString>(const QString &titulo, const QString &nome, const QString &filtro)> escolherGravar;
-    /// O envio da mensagem; vazio: pela conta do escritório, fora da linha da janela.
-    std::function<platform::Status(const platform::mail::Message &)> enviar;
+struct ContextoBackupFiscal : common::backup::janelas::ContextoCopia {
+    QString pastaExercicio;  ///< desta máquina; vazia antes da escolha do exercício
 };
 
-class TFrmBkp : public QDialog {
+class TFrmBkp : public common::backup::janelas::JanelaCopia {
     Q_OBJECT
 public:
     explicit TFrmBkp(ContextoBackupFiscal contexto, QWidget *parent = nullptr);
     ~TFrmBkp() override;
 
-    QTabWidget *Paginas() const { return m_paginas; }
-    QCheckBox *CkBxInclArqvIndx() const { return m_inclIndx; }
     QCheckBox *CkBxRndxRstr() const { return m_rndxRstr; }
-    QCheckBox *CkBxBackupGeral() const { return m_geral; }
     QCheckBox *CkBxArquivosEspecificos() const { return m_especificos; }
-    QLabel *LbelEmpresaAtual() const { return m_empresaAtual; }
-    QLabel *DBTxtCodEmpresa() const { return m_codEmpresa; }
-    QLabel *DBTxtRazaoSocial() const { return m_razaoSocial; }
-    QPushButton *BttnBckp() const { return m_bckp; }
-    QPushButton *BttnRstr() const { return m_rstr; }
-    QPushButton *BtnFchr() const { return m_fchr; }
-    QListWidget *LstBxArqv() const { return m_lista; }
     QPushButton *BttnAdicionarPath() const { return m_adicionarPath; }
     QPushButton *BttnLimparTudo() const { return m_limparTudo; }
-    QPlainTextEdit *MemoArquivos() const { return m_memo; }
-    QPushButton *BttnAdicionar() const { return m_adicionar; }
-    QPushButton *BttnLimpar() const { return m_limpar; }
-    QPushButton *BttnEnviar() const { return m_enviar; }
-    QLabel *LbelWork() const { return m_work; }
-    QProgressBar *ProgressBar1() const { return m_barra; }
-    QLabel *LbelProgresso() const { return m_progresso; }
-
-    /// As máscaras da lista, na ordem mostrada.
-    QStringList mascaras() const;
 
 public slots:
-    void CkBxInclArqvIndxClick();
-    void CkBxBackupGeralClick();
-    void BttnBckpClick();
-    void BttnRstrClick();
     void BttnAdicionarPathClick();
-    void BttnAdicionarClick();
-    void BttnEnviarClick();
+
+protected:
+    std::optional<QStringList> mascarasDoBackup() override;
+    void depoisDaRestauracao(const std::optional<QStringList> &restaurados) override;
 
 private:
-    void mostrarEmpresa(bool mostrar);
-
-    ContextoBackupFiscal m_ctx;
-    std::unique_ptr<common::backup::CopiaSeguranca> m_copia;
-    bool m_restaurando = false;
-    QTabWidget *m_paginas;
-    QCheckBox *m_inclIndx, *m_rndxRstr, *m_geral, *m_especificos;
-    QLabel *m_empresaAtual, *m_codEmpresa, *m_razaoSocial;
-    QPushButton *m_bckp, *m_rstr, *m_fchr, *m_adicionarPath, *m_limparTudo, *m_adicionar, *m_limpar, *m_enviar;
-    QListWidget *m_lista;
-    QPlainTextEdit *m_memo;
-    QLabel *m_work, *m_progresso;
-    QProgressBar *m_barra;
+    QString m_pastaExercicio;
+    QCheckBox *m_rndxRstr, *m_especificos;
+    QPushButton *m_adicionarPath, *m_limparTudo;
 };
 
 } // namespace fiscal::janelas

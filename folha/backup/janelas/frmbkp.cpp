@@ -1,325 +1,68 @@
 // A janela de cópia de segurança do programa da folha.
 #include "folha/backup/janelas/frmbkp.h"
 
-#include "common/backup/caminhosbackup.h"
 #include "folha/backup/backupfolha.h"
-#include "platform/errors/abort.h"
-#include "platform/settings/paths.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
-#include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QThread>
-#include <QVBoxLayout>
 
 namespace folha::janelas {
 
 namespace {
 
-QString formaWindowsJanela(const QString &nativo)
+common::backup::janelas::TextosCopia textosFolha()
 {
-    const auto w = common::backup::CaminhoWindows(nativo);
-    return w ? *w : nativo;
-}
-
-QString pastaInicial()
-{
-    const auto c = platform::settings::Paths::driveFolder(u"C:");
-    return c ? *c : QString();
+    common::backup::janelas::TextosCopia t;
+    t.rotuloLembrete = QStringLiteral("Lembrete");
+    t.lembrete = QStringLiteral(
+        "O backup copia todas as tabelas do sistema e das empresas cadastradas com os seus lançamentos.\n"
+        "Em rede, o backup e a restauração devem ser feitos no servidor.\n"
+        "Use conjuntos de mídia diferentes (de preferência novos) para cada cópia.");
+    t.explicacaoSuporte = QStringLiteral(
+        "Utilize a opção abaixo para enviar arquivos de backup\nao suporte, pela conta de e-mail do escritório.");
+    t.rotuloListaSuporte = QStringLiteral("Lista de arquivos");
+    t.filtroSuporte = QStringLiteral("Backup Vorn (VornDP*);;Todos os arquivos (*)");
+    return t;
 }
 
 } // namespace
 
-TFrmBkp::TFrmBkp(ContextoBackupFolha contexto, QWidget *parent) : QDialog(parent), m_ctx(std::move(contexto))
+TFrmBkp::TFrmBkp(ContextoBackupFolha contexto, QWidget *parent)
+    : JanelaCopia(contexto, textosFolha(), backup::ConfiguracaoBackupFolha(contexto.pastaDados), parent),
+      m_empresas(std::move(contexto.empresas))
 {
-    setWindowTitle(QStringLiteral("Cópia de Segurança (Backup e Restore)"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    auto *raiz = new QVBoxLayout(this);
-    m_progresso = new QLabel(this);
-    QFont negrito = m_progresso->font();
-    negrito.setBold(true);
-    m_progresso->setFont(negrito);
-    m_progresso->setStyleSheet(QStringLiteral("color: red"));
-    m_progresso->setToolTip(QStringLiteral("Arquivo que está sendo copiado atualmente"));
-    raiz->addWidget(m_progresso);
-    m_paginas = new QTabWidget(this);
-    raiz->addWidget(m_paginas);
-
-    // "&Backup"
-    auto *pBackup = new QWidget;
-    auto *lb = new QVBoxLayout(pBackup);
-    lb->addWidget(new QLabel(QStringLiteral("Lembrete"), pBackup));
-    auto *memo1 = new QPlainTextEdit(pBackup);
-    memo1->setObjectName(QStringLiteral("Memo1"));
-    memo1->setReadOnly(true);
-    memo1->setPlainText(QStringLiteral(
-        "O backup copia todas as tabelas do sistema e das empresas cadastradas com os seus lançamentos.\n"
-        "Em rede, o backup e a restauração devem ser feitos no servidor.\n"
-        "Use conjuntos de mídia diferentes (de preferência novos) para cada cópia."));
-    lb->addWidget(memo1);
-    m_inclIndx = new QCheckBox(QStringLiteral("Incluir arquivos de índ&ices"), pBackup);
-    m_inclIndx->setChecked(true);
-    m_inclIndx->setToolTip(QStringLiteral("Inclui todos os arquivos do banco de dados, inclusive os índices"));
-    m_geral = new QCheckBox(QStringLiteral("Backup Geral (todas empresas)"), pBackup);
-    m_geral->setChecked(true);
-    lb->addWidget(m_inclIndx);
-    lb->addWidget(m_geral);
-    auto *linhaEmpresa = new QHBoxLayout;
-    m_empresaAtual = new QLabel(QStringLiteral("Empresa Atual:"), pBackup);
-    m_codEmpresa = new QLabel(pBackup);
-    m_razaoSocial = new QLabel(pBackup);
-    linhaEmpresa->addWidget(m_empresaAtual);
-    linhaEmpresa->addWidget(m_codEmpresa);
-    linhaEmpresa->addWidget(m_razaoSocial, 1);
-    lb->addLayout(linhaEmpresa);
-    mostrarEmpresa(false);
-    auto *botoes = new QHBoxLayout;
-    m_bckp = new QPushButton(QStringLiteral("&Backup"), pBackup);
-    m_rstr = new QPushButton(QStringLiteral("&Restaurar"), pBackup);
-    m_fchr = new QPushButton(QStringLiteral("&Fechar"), pBackup);
-    m_bckp->setToolTip(QStringLiteral("Cria cópia de segurança em disquetes"));
-    m_rstr->setToolTip(QStringLiteral("Restaura dados de uma cópia de segurança realizada em disquetes"));
-    botoes->addWidget(m_bckp);
-    botoes->addWidget(m_rstr);
-    botoes->addStretch();
-    botoes->addWidget(m_fchr);
-    lb->addLayout(botoes);
-    m_paginas->addTab(pBackup, QStringLiteral("&Backup"));
-
-    // "&Conteúdo"
-    auto *pConteudo = new QWidget;
-    auto *lc = new QVBoxLayout(pConteudo);
-    m_lista = new QListWidget(pConteudo);
-    m_lista->setSortingEnabled(true);
-    m_lista->setToolTip(QStringLiteral("Conteúdo do backup"));
-    lc->addWidget(m_lista);
-    m_paginas->addTab(pConteudo, QStringLiteral("&Conteúdo"));
-
-    // "&Suporte"
-    auto *pSuporte = new QWidget;
-    auto *ls = new QVBoxLayout(pSuporte);
-    ls->addWidget(new QLabel(QStringLiteral("Utilize a opção abaixo para enviar arquivos de backup\nao suporte, pela "
-                                            "conta de e-mail do escritório."),
-                             pSuporte));
-    ls->addWidget(new QLabel(QStringLiteral("Lista de arquivos"), pSuporte));
-    m_memo = new QPlainTextEdit(pSuporte);
-    ls->addWidget(m_memo);
-    auto *bs = new QHBoxLayout;
-    m_adicionar = new QPushButton(QStringLiteral("&Adicionar"), pSuporte);
-    m_limpar = new QPushButton(QStringLiteral("&Limpar todos"), pSuporte);
-    m_enviar = new QPushButton(QStringLiteral("&Enviar"), pSuporte);
-    m_work = new QLabel(pSuporte);
-    bs->addWidget(m_adicionar);
-    bs->addWidget(m_limpar);
-    bs->addWidget(m_enviar);
-    bs->addWidget(m_work, 1);
-    ls->addLayout(bs);
-    m_paginas->addTab(pSuporte, QStringLiteral("&Suporte"));
-
-    m_barra = new QProgressBar(this);
-    m_barra->setRange(0, 100);
-    m_barra->setValue(0);
-    raiz->addWidget(m_barra);
-    resize(560, 420);
-
-    connect(m_inclIndx, &QCheckBox::clicked, this, &TFrmBkp::CkBxInclArqvIndxClick);
-    connect(m_geral, &QCheckBox::clicked, this, &TFrmBkp::CkBxBackupGeralClick);
-    connect(m_bckp, &QPushButton::clicked, this, &TFrmBkp::BttnBckpClick);
-    connect(m_rstr, &QPushButton::clicked, this, &TFrmBkp::BttnRstrClick);
-    connect(m_fchr, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_adicionar, &QPushButton::clicked, this, &TFrmBkp::BttnAdicionarClick);
-    connect(m_limpar, &QPushButton::clicked, m_memo, &QPlainTextEdit::clear);
-    connect(m_enviar, &QPushButton::clicked, this, &TFrmBkp::BttnEnviarClick);
-
-    common::backup::GanchosCopia g;
-    g.fecharTabelas = [this] {
-        if (m_restaurando)
-            m_lista->clear();
-        if (m_ctx.fecharTabelas)
-            m_ctx.fecharTabelas();
-    };
-    g.reabrirTabelas = m_ctx.reabrirTabelas;
-    g.andamento = [this](const QString &nome, int pct) {
-        m_progresso->setText(nome);
-        if (pct >= 0)
-            m_barra->setValue(pct);
-    };
-    g.restaurado = [this](const QString &nome) {
-        m_lista->addItem(nome);
-        if (nome.toUpper().contains(QStringLiteral(".PX")))
-            m_semIndicePrimario = false;
-    };
-    g.volumeGravado = [this](const QString &volume) { m_memo->appendPlainText(volume); };
-    g.escolherArquivoGravar = [this](const QString &titulo, const QString &nome, const QString &filtro) {
-        std::optional<QString> escolhido;
-        if (m_ctx.escolherGravar) {
-            escolhido = m_ctx.escolherGravar(titulo, nome, filtro);
-        } else {
-            const QString f = QFileDialog::getSaveFileName(this, titulo, pastaInicial() + u'/' + nome, filtro);
-            if (!f.isEmpty())
-                escolhido = f;
-        }
-        if (escolhido) {
-            m_memo->clear();
-            m_memo->appendPlainText(*escolhido);
-        }
-        return escolhido;
-    };
-    g.processarEventos = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    m_copia = std::make_unique<common::backup::CopiaSeguranca>(backup::ConfiguracaoBackupFolha(m_ctx.pastaDados),
-                                                               *m_ctx.ui, std::move(g));
+    LbelProgresso()->setToolTip(QStringLiteral("Arquivo que está sendo copiado atualmente"));
+    CkBxInclArqvIndx()->setToolTip(QStringLiteral("Inclui todos os arquivos do banco de dados, inclusive os índices"));
+    BttnBckp()->setToolTip(QStringLiteral("Cria cópia de segurança em disquetes"));
+    BttnRstr()->setToolTip(QStringLiteral("Restaura dados de uma cópia de segurança realizada em disquetes"));
+    LstBxArqv()->setToolTip(QStringLiteral("Conteúdo do backup"));
     CkBxInclArqvIndxClick();
 }
 
 TFrmBkp::~TFrmBkp() = default;
 
-void TFrmBkp::mostrarEmpresa(bool mostrar)
+std::optional<QStringList> TFrmBkp::mascarasDoBackup()
 {
-    m_empresaAtual->setVisible(mostrar);
-    m_codEmpresa->setVisible(mostrar);
-    m_razaoSocial->setVisible(mostrar);
-    if (mostrar) {
-        m_codEmpresa->setText(m_ctx.codigoEmpresa ? m_ctx.codigoEmpresa() : QString());
-        m_razaoSocial->setText(m_ctx.razaoEmpresa ? m_ctx.razaoEmpresa() : QString());
-    }
-}
-
-QStringList TFrmBkp::mascaras() const
-{
-    QStringList r;
-    for (int i = 0; i < m_lista->count(); ++i)
-        r << m_lista->item(i)->text();
-    return r;
-}
-
-void TFrmBkp::CkBxInclArqvIndxClick()
-{
-    m_lista->clear();
-    const QString codigo = m_ctx.codigoEmpresa ? m_ctx.codigoEmpresa() : QString();
+    const auto &ctx = contexto();
+    const QString codigo = ctx.codigoEmpresa ? ctx.codigoEmpresa() : QString();
     // Todas as empresas, ativas ou não: um backup geral não deixa nenhuma de fora.
-    const QStringList empresas = m_ctx.empresas ? m_ctx.empresas() : backup::EmpresasDaPasta(m_ctx.pastaDados);
-    m_lista->addItems(backup::MascarasBackupFolha(m_geral->isChecked(), m_inclIndx->isChecked(),
-                                                  formaWindowsJanela(m_ctx.pastaDados), empresas, codigo));
+    const QStringList empresas = m_empresas ? m_empresas() : backup::EmpresasDaPasta(ctx.pastaDados);
+    return backup::MascarasBackupFolha(CkBxBackupGeral()->isChecked(), CkBxInclArqvIndx()->isChecked(),
+                                       common::backup::janelas::FormaWindowsJanela(ctx.pastaDados), empresas, codigo);
 }
 
-void TFrmBkp::CkBxBackupGeralClick()
+void TFrmBkp::arquivoRestaurado(const QString &nome)
 {
-    if (!m_geral->isChecked()) {
-        if (m_ctx.haEmpresas && !m_ctx.haEmpresas()) {
-            m_ctx.ui->mensagem(QStringLiteral("Primeiramente, cadastre uma empresa."));
-            m_geral->setChecked(true);
-            return;
-        }
-        if (m_ctx.escolherEmpresa && !m_ctx.escolherEmpresa()) {
-            m_geral->setChecked(true);
-            return;
-        }
-    }
-    mostrarEmpresa(!m_geral->isChecked());
-    CkBxInclArqvIndxClick();
+    if (nome.toUpper().contains(QStringLiteral(".PX")))
+        m_semIndicePrimario = false;
 }
 
-void TFrmBkp::BttnBckpClick()
+void TFrmBkp::depoisDaRestauracao(const std::optional<QStringList> &)
 {
-    m_barra->setValue(0);
-    auto feito = m_copia->FazerBackup([this] {
-        CkBxInclArqvIndxClick();
-        return mascaras();
-    });
-    (void)feito;  // os erros já foram mostrados pela cópia; um cancelamento não diz nada
-}
-
-void TFrmBkp::BttnRstrClick()
-{
-    const auto arquivo = m_ctx.ui->escolherArquivo(QStringLiteral("Restauração de backup"),
-                                                   QStringLiteral("Backup Vorn (*.001);;Todos os arquivos (*)"),
-                                                   pastaInicial());
-    if (!arquivo)
-        return;
-    m_semIndicePrimario = true;
-    m_restaurando = true;
-    auto r = m_copia->Restaurar(*arquivo);
-    m_restaurando = false;
-    // Um cancelamento antes de fechar as tabelas (título de outro sistema, confirmação
-    // negada) deixa tudo como estava.
-    if (!r && platform::ui::isSilentAbort(r.error()))
-        return;
-    // Uma restauração recusada ou interrompida antes da troca não mudou nada: as
-    // tabelas voltam a abrir como estavam.
-    if (!r && m_copia->ArquivosTrocados() == 0) {
-        if (m_ctx.reabrirTabelas)
-            m_ctx.reabrirTabelas();
-        return;
-    }
-    backup::DepoisDaRestauracaoFolha(mascaras(), m_inclIndx->isChecked(), *m_ctx.ui, m_ctx.reabrirTabelas);
-}
-
-void TFrmBkp::BttnAdicionarClick()
-{
-    const auto r = m_ctx.ui->escolherArquivo(QStringLiteral("Envio de backup para o Suporte Vorn"),
-                                             QStringLiteral("Backup Vorn (VornDP*);;Todos os arquivos (*)"),
-                                             pastaInicial());
-    if (r)
-        m_memo->appendPlainText(*r);
-}
-
-void TFrmBkp::BttnEnviarClick()
-{
-    const comum::ContaEmail conta = m_ctx.contaEmail ? m_ctx.contaEmail() : comum::ContaEmail{};
-    const QString razao = m_ctx.razaoContador ? m_ctx.razaoContador() : QString();
-    const QStringList respostas = common::backup::PerguntasSuporte(*m_ctx.ui, razao + QStringLiteral(" - ") + conta.remetente);
-    auto mensagem = common::backup::MensagemSuporte(conta, m_ctx.enderecos,
-                                                    m_ctx.estadoContador ? m_ctx.estadoContador() : QString(),
-                                                    respostas, m_memo->toPlainText().split(u'\n'));
-    if (!mensagem) {
-        m_ctx.ui->erro(mensagem.error().text());
-        return;
-    }
-    platform::Status enviado;
-    if (m_ctx.enviar) {
-        enviado = m_ctx.enviar(*mensagem);
-    } else {
-        // O envio bloqueia: roda fora da linha da janela, que segue redesenhando.
-        QPointer<TFrmBkp> eu(this);
-        const auto andamento = [eu](const platform::mail::SendProgress &p) {
-            QMetaObject::invokeMethod(qApp, [eu, p] {
-                if (!eu)
-                    return;
-                if (p.stage == platform::mail::SendProgress::Stage::Sending)
-                    eu->m_work->setText(QString::number(p.bytesSent));
-                else {
-                    eu->m_progresso->setText(p.text);
-                    if (eu->m_ctx.barraEstado)
-                        eu->m_ctx.barraEstado(p.text);
-                }
-            });
-        };
-        QEventLoop espera;
-        QThread *linha = QThread::create([&] { enviado = common::backup::EnviarSuporte(conta, *mensagem, andamento); });
-        connect(linha, &QThread::finished, &espera, &QEventLoop::quit);
-        setEnabled(false);
-        linha->start();
-        espera.exec();
-        linha->wait();
-        delete linha;
-        setEnabled(true);
-    }
-    if (!enviado) {
-        m_ctx.ui->erro(enviado.error().text());
-        return;
-    }
-    m_ctx.ui->informar(QStringLiteral("O backup foi enviado para o Suporte Técnico Vorn com sucesso!!!"));
-    m_progresso->clear();
-    m_work->clear();
+    const auto &ctx = contexto();
+    backup::DepoisDaRestauracaoFolha(mascaras(), CkBxInclArqvIndx()->isChecked(), *ctx.ui, ctx.reabrirTabelas);
 }
 
 } // namespace folha::janelas
