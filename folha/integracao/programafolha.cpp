@@ -5,6 +5,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/backup/janelas/frmbkp.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/funcionariosfolha.h"
 #include "folha/shell/janelas/setup.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -19,13 +20,15 @@ namespace folha::integracao {
 
 namespace {
 
-// Os módulos de dados como os comandos os veem. Até o seletor de empresa existir, a
-// empresa escolhida é a atual.
+// Os módulos de dados como os comandos os veem; a empresa é escolhida no seletor.
 class DadosComandoModulos : public shell::DadosComandoFolha {
 public:
-    DadosComandoModulos(dados::TDM1 &dm1, dados::TDM2 &dm2) : m_dm1(dm1), m_dm2(dm2) {}
+    DadosComandoModulos(dados::TDM1 &dm1, dados::TDM2 &dm2, std::function<bool()> escolher)
+        : m_dm1(dm1), m_dm2(dm2), m_escolher(std::move(escolher))
+    {
+    }
     bool haEmpresas() override { return m_dm1.Empresas.isActive() && !m_dm1.Empresas.isEmpty(); }
-    bool escolherEmpresa() override { return haEmpresas(); }
+    bool escolherEmpresa() override { return m_escolher(); }
     bool haFuncionarios() override { return m_dm2.Func.isActive() && !m_dm2.Func.isEmpty(); }
     platform::Status abrirTabelas(const shell::ComandoFolha &) override { return {}; }
     platform::Status aplicarCompetencia(const shell::ComandoFolha &, const QString &) override { return {}; }
@@ -33,6 +36,7 @@ public:
 private:
     dados::TDM1 &m_dm1;
     dados::TDM2 &m_dm2;
+    std::function<bool()> m_escolher;
 };
 
 } // namespace
@@ -80,8 +84,10 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
         return shell::VerComp(*m_interacao, c, m_estado.ExemploCompetencia).ok();
     };
     m_ambiente.PercVerdadeiro = [this](const QString &p) { return shell::PercVerdadeiro(*m_interacao, p); };
-    // SalarioBaseUltimo fica sem ligação até o histórico de salários ser lido aqui: sem
-    // ela, os módulos não preenchem a maior remuneração (em vez de gravar zero).
+    // A maior remuneração: o último salário do histórico do funcionário atual.
+    m_ambiente.SalarioBaseUltimo = [this] {
+        return shell::SalarioBaseUltimo(m_dm1->SalAltr, m_dm2->Func).valueOr(platform::text::Currency());
+    };
     m_ambiente.hoje = [] { return QDate::currentDate(); };
     m_ambiente.agora = [] { return QDateTime::currentDateTime(); };
     m_janelasDados = std::make_unique<dados::JanelasFolha>();
@@ -90,7 +96,7 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     m_dm1->LigarSegundoModulo(m_dm2.get());
     m_modulos = std::make_unique<dados::ModulosDadosFolha>(*m_dm1, *m_dm2, m_ambiente);
     m_reabertura = std::make_unique<tabelas::ReaberturaTabelas>(*m_modulos, *m_interacao);
-    m_dados = std::make_unique<DadosComandoModulos>(*m_dm1, *m_dm2);
+    m_dados = std::make_unique<DadosComandoModulos>(*m_dm1, *m_dm2, [this] { return escolherEmpresa(); });
 
     janelas::GanchosPrincipal ganchos;
     ganchos.primeiroAcesso = [this] { return primeiroAcesso(); };
@@ -149,6 +155,8 @@ platform::Status ProgramaFolha::primeiroAcesso()
 
 void ProgramaFolha::registrarJanelas()
 {
+    registrarJanelasCadastros();
+    registrarJanelasManutencao();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

@@ -9,6 +9,7 @@
 #include "folha/shell/estadofolha.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/janelas/dpprinc.h"
+#include "folha/tabelas/comandosmanutencao.h"
 #include "folha/tabelas/criacaotabelas.h"
 #include "folha/tabelas/reaberturatabelas.h"
 #include "platform/errors/result.h"
@@ -50,6 +51,11 @@ private:
                   QString caminhoVornComp);
     void registrarJanelas();
     platform::Status primeiroAcesso();
+    /// O seletor de empresa dos comandos (modal); true com OK.
+    bool escolherEmpresa();
+    void registrarJanelasCadastros();
+    platform::Status listarOpcoesMenu();
+    void registrarJanelasManutencao();
 
     platform::db::Session &m_sessao;
     tabelas::PastasFolha m_pastas;
@@ -66,6 +72,8 @@ private:
     std::unique_ptr<tabelas::ReaberturaTabelas> m_reabertura;
     std::unique_ptr<shell::DadosComandoFolha> m_dados;
     std::unique_ptr<janelas::TDPPrinc> m_principal;
+    std::unique_ptr<common::tabelas::SenhaMenu> m_senhaManutencao;
+    std::unique_ptr<tabelas::ComandosManutencao> m_manutencao;
     /// A tabela de preferências (SETUP.db da pasta de instalação).
     std::unique_ptr<platform::db::Table> m_setup;
 };

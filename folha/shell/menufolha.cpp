@@ -273,6 +273,15 @@ MenuFolha construir()
     m.a(u"Estatísticas de uso por empresa", u"Estatsticasporempresa1Click", nada, u"TFrmEstatisticaUsoPorEmpresa");
     m.sep();
     m.a(u"&Preferências", u"ConfiguraodoSistema2Click", nada, u"TSETUP");
+    m.abre(u"Manutenção no Banco de Dados");
+    m.a(u"Criar/Reindexar tabelas (sistema)", u"Adaptartabelas1Click", nada, u"MnTbSistema");
+    m.a(u"Criar/Reindexar &tabelas (por empresa)", u"CriarTabelas1Click", nada, u"MnTbEmpresa");
+    m.a(u"Sobrescrever tabela (Exige Senha Temporária gerada pela Vorn)",
+        u"SobrescrevertabelasomentesoborientaodaVorn1Click", nada, u"MnTbSobrescrever");
+    m.a(u"Reorganizar Tabela Específica", u"ReoganizarTabelaEspecfica1Click", nada, u"MnTbReorganizar");
+    m.a(u"Restaurar Arquivo Específico do Backup", u"RestaurarArquivoEspecficodoBackup1Click", nada, u"MnTbRestaurar");
+    m.a(u"Consultas SQL", u"ConsultasSQL1Click", nada, u"MnTbConsultasSQL");
+    m.fecha();
     m.abre(u"Segurança");
     m.a(u"Trocar de Senha", u"SegurancaTrocardeSenha1Click", nada, u"TFrmTrocSenh");
     m.fecha();

@@ -419,7 +419,8 @@ TEST(CatalogoFolha, OndeFicamAsTabelas)
               (std::set<std::string>{"GRFC_R00.DB", "GRFC_R10.DB", "GRFC_R40.DB", "GRFC_R90.DB"}));
     EXPECT_EQ(TabelasFolhaComMarca(common::tabelas::ForaDaVerificacao),
               (std::set<std::string>{"NACIONAL.DB", "GRFC_R41.DB", "GRFC_R42.DB", "GRFC_R43.DB", "GRFC_R44.DB",
-                                     "GRFC_R45.DB", "CAIX.DB", "HISTORIC.DB", "CONTACX.DB"}));
+                                     "GRFC_R45.DB", "CAIX.DB", "HISTORIC.DB", "CONTACX.DB",
+                                     "EMPRESA2.DB"}));
 }
 
 TEST(CatalogoFolha, OFiscalAbreEmpresasMunicipiosListagemDeMenuEAFolhaDosSocios)
@@ -435,7 +436,7 @@ TEST(CatalogoFolha, NomesSemDistincaoDeCaixaENomesAusentes)
     EXPECT_EQ(CarregarEstruturaFolha("RltrTxt.db"), CarregarEstruturaFolha("RLTRTXT.DB"));
     EXPECT_EQ(CarregarEstruturaFolha("Func.db"), CarregarEstruturaFolha("FUNC.DB"));
     EXPECT_NE(CarregarEstruturaFolha("grfc_r40"), nullptr);
-    EXPECT_EQ(CarregarEstruturaFolha("EMPRESA2.DB"), nullptr);
+    EXPECT_EQ(CarregarEstruturaFolha("ENTR.DB"), nullptr);
     EXPECT_EQ(CarregarEstruturaFolha("PAGA0001.DB"), nullptr);
     EXPECT_EQ(CarregarEstruturaFolha(""), nullptr);
 }

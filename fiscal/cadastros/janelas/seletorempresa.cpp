@@ -1,224 +1,25 @@
-// O seletor de empresa e a filtragem de empresas.
+// O seletor de empresa do programa fiscal.
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 
-#include "fiscal/cadastros/pesquisaempresa.h"
 #include "fiscal/tabelas/campos.h"
-#include "platform/errors/abort.h"
-#include "platform/ui/dbgrid.h"
-#include "platform/ui/messagebox.h"
-
-#include <QAction>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace fiscal::janelas {
 
+common::janelas::DefinicaoSeletorEmpresa DefinicaoSeletorFiscal()
+{
+    common::janelas::DefinicaoSeletorEmpresa d;
+    d.campoCodigo = fiscal::campos::Codigo.texto();
+    d.campoRazaoSocial = fiscal::campos::Razao_Social.texto();
+    d.colunas = {{fiscal::campos::Codigo, fiscal::campos::Codigo},
+                 {fiscal::campos::CGC_MF, QStringLiteral("CNPJ/MF")},
+                 {fiscal::campos::Razao_Social, fiscal::campos::Razao_Social},
+                 {fiscal::campos::Inscricao_Estadual, fiscal::campos::Inscricao_Estadual}};
+    return d;
+}
+
 TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empresas, std::function<bool()> fixar)
-    : LookupDialog(parent), m_empresas(empresas), m_fixar(std::move(fixar))
+    : common::janelas::TPesquisaEmpresa(parent, empresas, DefinicaoSeletorFiscal(), std::move(fixar))
 {
-    setWindowTitle(QStringLiteral("Vorn - Pesquisa de empresa"));
-    auto *layout = new QVBoxLayout(this);
-    auto *campos = new QGridLayout;
-    m_razao = new QLineEdit(this);
-    m_razao->setToolTip(QStringLiteral("Digite a razão social da empresa para pesquisa"));
-    m_codigo = new QLineEdit(this);
-    m_codigo->setToolTip(QStringLiteral("Digite o código da empresa para pesquisa"));
-    campos->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);
-    campos->addWidget(new QLabel(QStringLiteral("Razão Social"), this), 0, 1);
-    campos->addWidget(m_codigo, 1, 0);
-    campos->addWidget(m_razao, 1, 1);
-    layout->addLayout(campos);
-    layout->addWidget(new QLabel(QStringLiteral("SELECIONE UMA EMPRESA"), this));
-    layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      PgDn= "
-                                                "próximo registro      End= último registro"),
-                                 this));
-    setDataset(m_empresas, {{fiscal::campos::Codigo, fiscal::campos::Codigo},
-                            {fiscal::campos::CGC_MF, QStringLiteral("CNPJ/MF")},
-                            {fiscal::campos::Razao_Social, fiscal::campos::Razao_Social},
-                            {fiscal::campos::Inscricao_Estadual, fiscal::campos::Inscricao_Estadual}});
-    grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    layout->addWidget(grid(), 1);
-    createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
-    okButton()->setToolTip(QStringLiteral("Confirma e fecha esta janela"));
-    cancelButton()->setToolTip(QStringLiteral("Cancela e fecha esta janela"));
-    // Enter num campo de pesquisa confirma a empresa da linha atual.
-    okButton()->setAutoDefault(true);
-    cancelButton()->setAutoDefault(true);
-    layout->addLayout(buttonRow());
-
-    chooseOnDoubleClick();
-    connect(m_razao, &QLineEdit::textChanged, this,
-            [this](const QString &t) { (void)cadastros::PesquisarRazaoSocial(m_empresas, t); });
-    connect(m_codigo, &QLineEdit::textChanged, this,
-            [this](const QString &t) { (void)cadastros::PesquisarCodigo(m_empresas, t); });
-    addRecordKeys(grid());
-
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(kConfirmacaoAutomaticaMs);
-    connect(m_timer, &QTimer::timeout, this, [this] { TimerCursorTimer(); });
-    // Larga o bastante para as quatro colunas inteiras.
-    resize(std::max(640, sizeHint().width()), 420);
-}
-
-void TPesquisaEmpresa::showEvent(QShowEvent *evento)
-{
-    QDialog::showEvent(evento);
-    if (const platform::Status s = cadastros::PrepararPesquisa(m_empresas); !s)
-        platform::ui::showError(this, s.error());
-    m_codigo->setFocus();
-    m_timer->start();
-}
-
-void TPesquisaEmpresa::TimerCursorTimer()
-{
-    // A caixa é lida na hora: o usuário pode desmarcá-la com o seletor aberto.
-    if (m_fixar && m_fixar() && okButton()->isEnabled() && okButton()->isVisible())
-        okButton()->click();
-}
-
-void TPesquisaEmpresa::done(int resultado)
-{
-    m_timer->stop();
-    QDialog::done(resultado);
-}
-
-TSelEmpresas::TSelEmpresas(QWidget *parent) : QDialog(parent)
-{
-    setWindowTitle(QStringLiteral("Filtragem de empresas"));
-    auto *layout = new QVBoxLayout(this);
-    auto *listas = new QGridLayout;
-    m_origem = new QListWidget(this);
-    m_origem->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_origem->setToolTip(QStringLiteral("Empresas disponíveis para seleção"));
-    m_destino = new QListWidget(this);
-    m_destino->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    listas->addWidget(new QLabel(QStringLiteral("Disponíveis para seleção"), this), 0, 0);
-    listas->addWidget(new QLabel(QStringLiteral("Selecionadas"), this), 0, 2);
-    listas->addWidget(m_origem, 1, 0);
-    listas->addWidget(m_destino, 1, 2);
-    auto *meio = new QVBoxLayout;
-    m_incluir = new QPushButton(QStringLiteral(">"), this);
-    m_incluirTodas = new QPushButton(QStringLiteral(">>"), this);
-    m_excluir = new QPushButton(QStringLiteral("<"), this);
-    m_excluirTodas = new QPushButton(QStringLiteral("<<"), this);
-    m_excluir->setEnabled(false);
-    m_excluirTodas->setEnabled(false);
-    for (QPushButton *b : {m_incluir, m_incluirTodas, m_excluir, m_excluirTodas}) {
-        b->setAutoDefault(false);
-        meio->addWidget(b);
-    }
-    meio->addStretch();
-    listas->addLayout(meio, 1, 1);
-    layout->addLayout(listas, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    m_okBtn = new QPushButton(QStringLiteral("&OK"), this);
-    m_okBtn->setToolTip(QStringLiteral("Fecha esta tela confirmando"));
-    m_okBtn->setDefault(true);
-    m_cancelBtn = new QPushButton(QStringLiteral("&Cancelar"), this);
-    m_cancelBtn->setToolTip(QStringLiteral("Fecha esta tela cancelando"));
-    botoes->addWidget(m_okBtn);
-    botoes->addWidget(m_cancelBtn);
-    layout->addLayout(botoes);
-
-    connect(m_okBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_incluir, &QPushButton::clicked, this, [this] { IncludeBtnClick(); });
-    connect(m_incluirTodas, &QPushButton::clicked, this, [this] { IncAllBtnClick(); });
-    connect(m_excluir, &QPushButton::clicked, this, [this] { ExcludeBtnClick(); });
-    connect(m_excluirTodas, &QPushButton::clicked, this, [this] { ExcAllBtnClick(); });
-    connect(m_origem, &QListWidget::itemDoubleClicked, this, [this] { IncludeBtnClick(); });
-    connect(m_destino, &QListWidget::itemDoubleClicked, this, [this] { ExcludeBtnClick(); });
-
-    auto menu = [this](QListWidget *lista, const QString &um, const QString &todos, void (TSelEmpresas::*f1)(),
-                       void (TSelEmpresas::*f2)()) {
-        lista->setContextMenuPolicy(Qt::ActionsContextMenu);
-        auto *a1 = new QAction(um, lista);
-        auto *a2 = new QAction(todos, lista);
-        lista->addAction(a1);
-        lista->addAction(a2);
-        connect(a1, &QAction::triggered, this, [this, f1] { (this->*f1)(); });
-        connect(a2, &QAction::triggered, this, [this, f2] { (this->*f2)(); });
-    };
-    menu(m_origem, QStringLiteral("&Selecionar"), QStringLiteral("Selecionar &todos"), &TSelEmpresas::IncludeBtnClick,
-         &TSelEmpresas::IncAllBtnClick);
-    menu(m_destino, QStringLiteral("&Desfaz seleção"), QStringLiteral("Desfaz seleção de &todos"),
-         &TSelEmpresas::ExcludeBtnClick, &TSelEmpresas::ExcAllBtnClick);
-    resize(620, 400);
-}
-
-void TSelEmpresas::lerMarcas()
-{
-    auto ler = [](QListWidget *lista, std::vector<cadastros::ItemLista> &itens) {
-        for (int i = 0; i < lista->count() && i < static_cast<int>(itens.size()); ++i)
-            itens[static_cast<size_t>(i)].selecionado = lista->item(i)->isSelected();
-    };
-    ler(m_origem, m_listas.disponiveis());
-    ler(m_destino, m_listas.selecionadas());
-}
-
-void TSelEmpresas::mostrar()
-{
-    auto encher = [](QListWidget *lista, const std::vector<cadastros::ItemLista> &itens) {
-        lista->clear();
-        for (const cadastros::ItemLista &item : itens) {
-            auto *w = new QListWidgetItem(item.texto, lista);
-            w->setData(Qt::UserRole, item.objeto);
-            w->setSelected(item.selecionado);
-        }
-    };
-    encher(m_origem, m_listas.disponiveis());
-    encher(m_destino, m_listas.selecionadas());
-    m_incluir->setEnabled(m_listas.podeIncluir());
-    m_incluirTodas->setEnabled(m_listas.podeIncluir());
-    m_excluir->setEnabled(m_listas.podeExcluir());
-    m_excluirTodas->setEnabled(m_listas.podeExcluir());
-}
-
-void TSelEmpresas::IncludeBtnClick()
-{
-    lerMarcas();
-    if (!m_listas.incluir())
-        return;
-    mostrar();
-    m_origem->setFocus();
-}
-
-void TSelEmpresas::ExcludeBtnClick()
-{
-    lerMarcas();
-    if (!m_listas.excluir())
-        return;
-    mostrar();
-    m_destino->setFocus();
-}
-
-void TSelEmpresas::IncAllBtnClick()
-{
-    m_listas.incluirTodas();
-    mostrar();
-}
-
-void TSelEmpresas::ExcAllBtnClick()
-{
-    m_listas.excluirTodas();
-    mostrar();
-}
-
-void TSelEmpresas::showEvent(QShowEvent *evento)
-{
-    QDialog::showEvent(evento);
-    mostrar();
 }
 
 } // namespace fiscal::janelas

@@ -1,93 +1,28 @@
-// A escolha de empresa: o seletor (pesquisa incremental por razão social ou código
-// numa grade do cadastro; a linha atual quando fecha com OK é a empresa escolhida)
-// e a filtragem de empresas (duas listas, disponíveis e selecionadas).
+// A escolha de empresa no programa fiscal: o seletor comum aos dois programas, nas
+// colunas do cadastro fiscal (código, CNPJ, razão social, inscrição estadual), e a
+// filtragem de empresas comum.
 //
 // Com "FIXAR EMPRESA (Ctrl+E)" marcado na janela principal, o seletor se confirma
 // sozinho pouco depois de aparecer, na empresa atual, para que o usuário rode opção
 // após opção na mesma empresa sem escolhê-la de novo.
 #pragma once
 
+#include "common/cadastros/janelas/seletorempresa.h"
 #include "fiscal/cadastros/listaselecao.h"
-#include "platform/db/dataset.h"
-#include "platform/ui/lookupdialog.h"
-
-#include <QDialog>
-
-#include <functional>
-
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTimer;
 
 namespace fiscal::janelas {
 
-class TPesquisaEmpresa : public platform::ui::LookupDialog {
+/// As colunas e os campos de pesquisa do cadastro fiscal.
+common::janelas::DefinicaoSeletorEmpresa DefinicaoSeletorFiscal();
+
+class TPesquisaEmpresa : public common::janelas::TPesquisaEmpresa {
     Q_OBJECT
 public:
-    /// Tempo entre aparecer e confirmar sozinho, com a empresa fixada (o tempo em que
-    /// o ponteiro deslizava 40 pontos até o OK, a 3 ms por passo).
-    static constexpr int kConfirmacaoAutomaticaMs = 120;
-
     /// `empresas`: o cadastro (DM1.Empresas); `fixarEmpresa`: lê a caixa "FIXAR
     /// EMPRESA (Ctrl+E)" da janela principal (vazio: nunca fixada).
     TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empresas, std::function<bool()> fixarEmpresa = {});
-
-    QLineEdit *Edit1() const { return m_razao; }
-    QLineEdit *Edit2() const { return m_codigo; }
-    QPushButton *Button1() const { return okButton(); }
-    QPushButton *Button2() const { return cancelButton(); }
-    platform::ui::DbGrid *DBGrid1() const { return grid(); }
-    /// O temporizador da confirmação automática (ativo entre aparecer e confirmar).
-    QTimer *TimerCursor() const { return m_timer; }
-
-protected:
-    void showEvent(QShowEvent *evento) override;
-    void done(int resultado) override;
-
-private:
-    void TimerCursorTimer();
-
-    platform::db::Dataset &m_empresas;
-    std::function<bool()> m_fixar;
-    QLineEdit *m_razao;
-    QLineEdit *m_codigo;
-    QTimer *m_timer;
 };
 
-class TSelEmpresas : public QDialog {
-    Q_OBJECT
-public:
-    explicit TSelEmpresas(QWidget *parent = nullptr);
-
-    /// As listas: o chamador as enche antes de mostrar e lê as selecionadas depois.
-    cadastros::ListasSelecao &listas() { return m_listas; }
-    QListWidget *SrcList() const { return m_origem; }
-    QListWidget *DstList() const { return m_destino; }
-    QPushButton *IncludeBtn() const { return m_incluir; }
-    QPushButton *IncAllBtn() const { return m_incluirTodas; }
-    QPushButton *ExcludeBtn() const { return m_excluir; }
-    QPushButton *ExAllBtn() const { return m_excluirTodas; }
-    QPushButton *OKBtn() const { return m_okBtn; }
-
-    void IncludeBtnClick();
-    void ExcludeBtnClick();
-    void IncAllBtnClick();
-    void ExcAllBtnClick();
-
-protected:
-    void showEvent(QShowEvent *evento) override;
-
-private:
-    /// Passa as marcas das listas na tela para o modelo.
-    void lerMarcas();
-    /// Mostra o modelo nas listas e liga os botões pela regra.
-    void mostrar();
-
-    cadastros::ListasSelecao m_listas;
-    QListWidget *m_origem;
-    QListWidget *m_destino;
-    QPushButton *m_incluir, *m_incluirTodas, *m_excluir, *m_excluirTodas, *m_okBtn, *m_cancelBtn;
-};
+using common::janelas::TSelEmpresas;
 
 } // namespace fiscal::janelas

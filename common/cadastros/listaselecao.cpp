@@ -1,11 +1,11 @@
 // As duas listas da filtragem de empresas.
-#include "fiscal/cadastros/listaselecao.h"
+#include "common/cadastros/listaselecao.h"
 
 #include <QCollator>
 
 #include <algorithm>
 
-namespace fiscal::cadastros {
+namespace common::cadastros {
 
 void ListasSelecao::acrescentarDisponivel(ItemLista item)
 {
@@ -79,4 +79,4 @@ void ListasSelecao::excluirTodas()
     marcarSomente(m_disponiveis, 0);
 }
 
-} // namespace fiscal::cadastros
+} // namespace common::cadastros

@@ -1,0 +1,113 @@
+// A escolha de empresa dos dois programas: o seletor (pesquisa incremental por razão social ou código
+// numa grade do cadastro; a linha atual quando fecha com OK é a empresa escolhida)
+// e a filtragem de empresas (duas listas, disponíveis e selecionadas).
+//
+// Com "FIXAR EMPRESA (Ctrl+E)" marcado na janela principal, o seletor se confirma
+// sozinho pouco depois de aparecer, na empresa atual, para que o usuário rode opção
+// após opção na mesma empresa sem escolhê-la de novo.
+#pragma once
+
+#include "common/cadastros/listaselecao.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/lookupdialog.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace common::janelas {
+
+/// O que muda de um programa para o outro: os campos da pesquisa, as colunas da grade,
+/// o índice do cadastro e o preparo do cadastro a cada vez que o seletor aparece.
+struct DefinicaoSeletorEmpresa {
+    QString campoCodigo;
+    QString campoRazaoSocial;
+    QList<platform::ui::DatasetModel::Column> colunas;
+    QString indice = QStringLiteral("CODIGO INDEX");
+    /// Antes da releitura, a cada vez que aparece (a folha repõe o filtro das inativas).
+    std::function<void(platform::db::Dataset &empresas)> aoMostrar;
+};
+
+
+class TPesquisaEmpresa : public platform::ui::LookupDialog {
+    Q_OBJECT
+public:
+    /// Tempo entre aparecer e confirmar sozinho, com a empresa fixada (o tempo em que
+    /// o ponteiro deslizava 40 pontos até o OK, a 3 ms por passo).
+    static constexpr int kConfirmacaoAutomaticaMs = 120;
+
+    /// `empresas`: o cadastro (DM1.Empresas); `fixarEmpresa`: lê a caixa "FIXAR
+    /// EMPRESA (Ctrl+E)" da janela principal (vazio: nunca fixada).
+    TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empresas, DefinicaoSeletorEmpresa definicao,
+                     std::function<bool()> fixarEmpresa = {});
+
+    QLineEdit *Edit1() const { return m_razao; }
+    QLineEdit *Edit2() const { return m_codigo; }
+    QPushButton *Button1() const { return okButton(); }
+    QPushButton *Button2() const { return cancelButton(); }
+    platform::ui::DbGrid *DBGrid1() const { return grid(); }
+    /// O temporizador da confirmação automática (ativo entre aparecer e confirmar).
+    QTimer *TimerCursor() const { return m_timer; }
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+    void done(int resultado) override;
+
+private:
+    void TimerCursorTimer();
+
+    platform::db::Dataset &m_empresas;
+    DefinicaoSeletorEmpresa m_definicao;
+    std::function<bool()> m_fixar;
+    QLineEdit *m_razao;
+    QLineEdit *m_codigo;
+    QTimer *m_timer;
+};
+
+class TSelEmpresas : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSelEmpresas(QWidget *parent = nullptr);
+
+    /// Roda a cada fechamento, com OK ou não, com os textos das selecionadas (a folha
+    /// grava a lista em EmprSel.log).
+    void definirAoFechar(std::function<void(const QStringList &selecionadas)> aoFechar) { m_aoFechar = std::move(aoFechar); }
+    void done(int resultado) override;
+
+    /// As listas: o chamador as enche antes de mostrar e lê as selecionadas depois.
+    cadastros::ListasSelecao &listas() { return m_listas; }
+    QListWidget *SrcList() const { return m_origem; }
+    QListWidget *DstList() const { return m_destino; }
+    QPushButton *IncludeBtn() const { return m_incluir; }
+    QPushButton *IncAllBtn() const { return m_incluirTodas; }
+    QPushButton *ExcludeBtn() const { return m_excluir; }
+    QPushButton *ExAllBtn() const { return m_excluirTodas; }
+    QPushButton *OKBtn() const { return m_okBtn; }
+
+    void IncludeBtnClick();
+    void ExcludeBtnClick();
+    void IncAllBtnClick();
+    void ExcAllBtnClick();
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    /// Passa as marcas das listas na tela para o modelo.
+    void lerMarcas();
+    /// Mostra o modelo nas listas e liga os botões pela regra.
+    void mostrar();
+
+    cadastros::ListasSelecao m_listas;
+    std::function<void(const QStringList &)> m_aoFechar;
+    QListWidget *m_origem;
+    QListWidget *m_destino;
+    QPushButton *m_incluir, *m_incluirTodas, *m_excluir, *m_excluirTodas, *m_okBtn, *m_cancelBtn;
+};
+
+} // namespace common::janelas

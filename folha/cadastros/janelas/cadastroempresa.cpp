@@ -1,0 +1,818 @@
+// O cadastro de empresas da folha.
+#include "folha/cadastros/janelas/cadastroempresa.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/copiaempresafiscal.h"
+#include "folha/cadastros/regrasempresafolha.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/command.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/exitchecks.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/navigator.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace folha::janelas {
+
+namespace {
+
+namespace cf = folha::campos;
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::ui::DataSource;
+using platform::ui::Navigator;
+
+enum class Tipo { Texto, Data, Valor, SimNao, Logico, Codigo, Lista, Grupo };
+
+// Um campo de uma página: rótulo, campo e como aparece. Tipo::Grupo abre um quadro
+// com o rótulo por título (sem campo).
+struct DefCampo {
+    const char16_t *rotulo;
+    QString campo;
+    Tipo tipo = Tipo::Texto;
+    QStringList itens = {};
+    QString marcado = QStringLiteral("S");
+    QString desmarcado = QStringLiteral("N");
+};
+
+QString T(const char16_t *s) { return QString::fromUtf16(s); }
+
+const QStringList kTipoInscricao = {QStringLiteral("1 - Cnpj"), QStringLiteral("2 - Cei"), QStringLiteral("3 - Cpf")};
+const QStringList kPorte = {QStringLiteral("0 - MEI: Micro Empreendedor Individual"), QStringLiteral("1 -  Microempresa"),
+                            QStringLiteral("2 -  EPP"),
+                            QStringLiteral("3 -  Empresa não classificada nos itens anteriores")};
+const QStringList kCentralizacao = {QStringLiteral("0  -  Não centraliza"), QStringLiteral("1  -  Centralizadora"),
+                                    QStringLiteral("2  -  Centralizada")};
+const QStringList kCodRecSefip = {
+    QStringLiteral("115"), QStringLiteral("130"), QStringLiteral("135"), QStringLiteral("145"), QStringLiteral("150"),
+    QStringLiteral("155"), QStringLiteral("211"), QStringLiteral("307"), QStringLiteral("317"), QStringLiteral("327"),
+    QStringLiteral("337"), QStringLiteral("345"), QStringLiteral("418"), QStringLiteral("604"), QStringLiteral("608"),
+    QStringLiteral("640"), QStringLiteral("650"), QStringLiteral("660")};
+QStringList codigosGps()
+{
+    QStringList l;
+    for (int c : {1007, 1104, 1120, 1147, 1201, 1406, 1457, 1503, 1554, 1600, 1651, 1708, 2003, 2100, 2119, 2208,
+                  2216, 2305, 2321, 2402, 2429, 2437, 2500, 2607, 2615, 2631, 2640, 2658, 2682, 2704, 2712, 2801,
+                  2810, 2909, 2917, 3000, 3107, 3204, 4006, 4103, 4200, 4308, 6009, 6106, 6203, 6300, 6408, 6432,
+                  6440, 6459, 6467, 8001, 8109, 8133, 8141, 8150, 8168, 8176, 8206, 8257, 9008})
+        l << QString::number(c);
+    return l;
+}
+QStringList categorias()
+{
+    QStringList l;
+    for (int c = 1; c <= 26; ++c)
+        if (c <= 7 || c >= 11)
+            l << QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+    return l;
+}
+const QStringList kOcorrencia = {QString(), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                                 QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
+                                 QStringLiteral("07"), QStringLiteral("08")};
+const QStringList kCodMov = {
+    QStringLiteral("H "), QStringLiteral("I1"), QStringLiteral("I2"), QStringLiteral("I3"), QStringLiteral("I4"),
+    QStringLiteral("J "), QStringLiteral("K "), QStringLiteral("L "), QStringLiteral("M "), QStringLiteral("N1"),
+    QStringLiteral("N2"), QStringLiteral("O1"), QStringLiteral("O2"), QStringLiteral("O3"), QStringLiteral("P1"),
+    QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"),
+    QStringLiteral("Q4"), QStringLiteral("Q5"), QStringLiteral("Q6"), QStringLiteral("R "), QStringLiteral("S2"),
+    QStringLiteral("S3"), QStringLiteral("U1"), QStringLiteral("U3"), QStringLiteral("W "), QStringLiteral("X "),
+    QStringLiteral("Y "), QStringLiteral("Z1"), QStringLiteral("Z2"), QStringLiteral("Z3"), QStringLiteral("Z4"),
+    QStringLiteral("Z5"), QStringLiteral("Z6")};
+
+// Uma lista cujo item começa pelo código: o campo guarda só o código.
+class ComboCodigo : public platform::ui::DbComboBox {
+public:
+    using DbComboBox::DbComboBox;
+
+protected:
+    void showValue(platform::db::Field *f) override
+    {
+        const QString codigo = f && !f->isNull() ? f->asString().trimmed() : QString();
+        int achado = -1;
+        for (int i = 0; i < count() && !codigo.isEmpty(); ++i)
+            if (itemText(i).trimmed().section(QLatin1Char(' '), 0, 0) == codigo)
+                achado = i;
+        setCurrentIndex(achado);
+        if (achado < 0 && isEditable())
+            setEditText(codigo);
+    }
+    platform::Status storeValue(platform::db::Field &f) override
+    {
+        const QString codigo = currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!f.setAsString(codigo))
+            return f.dataset().lastError();
+        return {};
+    }
+};
+
+// Um ponto digitado num valor vira uma vírgula no fim do texto.
+std::pair<QString, int> virgulaNoFim(const QString &texto, int cursor)
+{
+    if (cursor <= 0 || cursor > texto.size() || texto.at(cursor - 1) != QLatin1Char('.'))
+        return {texto, cursor};
+    QString sem = texto;
+    sem.remove(cursor - 1, 1);
+    const QString com = folha::cadastros::TextoComVirgulaNoFim(sem);
+    return {com, static_cast<int>(com.size())};
+}
+
+std::vector<DefCampo> camposDaPagina(int pagina)
+{
+    switch (pagina) {
+    case 0:
+        return {
+            {u" Dados p/ Cálculo ", {}, Tipo::Grupo},
+            {u"Código", cf::Codigo, Tipo::Codigo},
+            {u"Razão Social", cf::Razao_Social},
+            {u"Tipo Inscrição", cf::TipodeInscricaoResp, Tipo::Lista, kTipoInscricao},
+            {u"CNPJ/MF", cf::CGC_MF},
+            {u"CEI/INSS", cf::CEI_INSS},
+            {u"Código FPAS", cf::Codigo_FPAS},
+            {u"Código Terceiros", cf::Codigo_Terceiros},
+            {u"Código SAT", cf::Codigo_SAT},
+            {u"Porte da empresa", cf::Porte_da_empresa, Tipo::Lista, kPorte},
+            {u" Percentuais p/ Cálculo da Gps (Não usar sinal de percentagem: %) ", {}, Tipo::Grupo},
+            {u"Empresa", cf::Percentual_de_Empregador, Tipo::Valor},
+            {u"Empregador/Autonômo", cf::Percentual_de_Autonomos, Tipo::Valor},
+            {u"Terceiros", cf::Percentual_de_Terceiros, Tipo::Valor},
+            {u"SAT", cf::Percentual_de_SAT, Tipo::Valor},
+            {u"Empresa optante pelo Simples", cf::Empresa_optante_Simples, Tipo::SimNao, {}, QStringLiteral("True"),
+             QStringLiteral("False")},
+            {u"Participa do PAT", cf::ParticipaPAT, Tipo::SimNao},
+            {u"Empresa Inativa?", cf::EmpresaInativa, Tipo::SimNao},
+            {u" Endereço ", {}, Tipo::Grupo},
+            {u"Endereço", cf::Endereco},
+            {u"Número", cf::Numero},
+            {u"Complemento", cf::Complemento},
+            {u"Bairro", cf::Bairro},
+            {u"Município", cf::Municipio},
+            {u"UF", cf::UF},
+            {u"Cep", cf::Cep},
+            {u"Caixa Postal", cf::Caixa_Postal},
+            {u"Telefone (ex.: 011 3333-4444)", cf::Telefone},
+            {u"Fax", cf::Fax},
+            {u"Celular Principal", cf::Celular},
+            {u"Email (Até 250 caracteres)", cf::Correio_Eletronico},
+            {u"Inscrição Estadual", cf::Inscricao_Estadual},
+            {u"Inscrição Municipal", cf::Inscricao_Municipal},
+            {u"Pessoa p/ Contato", cf::Pessoa_p_Contato},
+            {u"Nome Fantasia", cf::Nome_Fantasia},
+            {u"Capital Nominal", cf::Capital_Nominal, Tipo::Valor},
+            {u"Capital Integralizado", cf::Capital_Integralizado, Tipo::Valor},
+            {u"Data reg.Junta Com.", cf::Data_de_reg_na_Junta, Tipo::Data},
+            {u"NIRE", cf::NIRC},
+        };
+    case 1:
+        return {
+            {u" Dados para Sefip/Fgts e outros programas ", {}, Tipo::Grupo},
+            {u"Exporta para Sefip/Grrf", cf::FGTS_em_disquete, Tipo::Logico},
+            {u"Endereço alterado", cf::IndicadorAlteracaoEnd, Tipo::Logico},
+            {u"Cnae alterado", cf::IndicadorAlteracaoCnae, Tipo::Logico},
+            {u"Código Empresa Caixa", cf::FGTS_Conta_da_Empresa},
+            {u"FGTS Banco", cf::FGTS_Banco},
+            {u"Agência/UF", cf::FGTS_Agencia},
+            {u"FGTS Código Agência", cf::FGTS_Codigo_Agencia},
+            {u"Código de Centralização", cf::FGTS_Cod_Central_Rec, Tipo::Lista, kCentralizacao},
+            {u"Código da Sefip", cf::CodRecSefip, Tipo::Lista, kCodRecSefip},
+            {u"Código da Gps", cf::CodigoGps, Tipo::Lista, codigosGps()},
+            {u"Ramo de atividade", cf::Ramo_de_atividade},
+            {u" Dados para o WebVorn", {}, Tipo::Grupo},
+            {u"Cód. Empresa no WebVorn", cf::CodgEmprRedoZazo},
+            {u"Exporta imagem no formato jpg? (S/N)", cf::ExptImgRedoZazo},
+            {u" Dados para rescisão ", {}, Tipo::Grupo},
+            {u"Documento: Cpf/Rg", cf::RespResc_CPF},
+            {u"Nome do empregador ou preposto", cf::RespResc_Nome},
+            {u"Cargo", cf::RespResc_Cargo},
+        };
+    case 2:
+        return {
+            {u"Exporta para Rais", cf::RAIS_em_disquete, Tipo::Logico},
+            {u"Cód. Mun.", cf::RAIS_Cod_Municipio},
+            {u"Database", cf::RAIS_Database},
+            {u"Prefixo", cf::RAIS_Prefixo},
+            {u"RAIS Proprietários", cf::RAIS_Proprietarios},
+            {u"CNAE", cf::CNAE7},
+            {u"Cód. da natureza jurídica", cf::Cod_da_natureza_juridica},
+            {u"CNPJ Contrib. Assoc. (F2)", cf::CNPJAssoc},
+            {u"Vlr. Taxa Assoc.", cf::VlrAssoc, Tipo::Valor},
+            {u"CNPJ Sindical (F2)", cf::CNPJSind},
+            {u"Vlr. Sindical", cf::VlrSind, Tipo::Valor},
+            {u"CNPJ Contrib. Assist. (F2)", cf::CNPJAssist},
+            {u"Vlr. Assistencial", cf::VlrAssist, Tipo::Valor},
+            {u"CNPJ Conf. (F2)", cf::CNPJConf},
+            {u"Vlr. Confed.", cf::VlrConf, Tipo::Valor},
+            {u"Teve Atividades no ano-base", cf::AtivSindAnoBase, Tipo::SimNao},
+            {u"Informação Exclusiva da empresa", cf::InformacaoExclusiva},
+        };
+    case 3:
+        return {
+            {u"Exporta para Caged - Cadastro Geral de Empregados e Desempregados", cf::CAGED_em_disquete,
+             Tipo::Logico},
+            {u"É a primeira declaração", cf::CAGED_Primeira_Declaracao, Tipo::SimNao, {}, QStringLiteral("1"),
+             QStringLiteral("2")},
+        };
+    default:
+        return {};
+    }
+}
+
+QString u8(const char *t) { return QString::fromUtf8(t); }
+
+} // namespace
+
+TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresaFolha conjuntos,
+                                   ServicosCadastroEmpresaFolha servicos)
+    : QDialog(parent), m_c(conjuntos), m_s(std::move(servicos))
+{
+    setWindowTitle(QStringLiteral("Vorn"));
+    setObjectName(QStringLiteral("TCadastraEmpresa"));
+    m_fonteEmpresas = new DataSource(m_c.empresas, this);
+    if (m_c.socios)
+        m_fonteSocios = new DataSource(m_c.socios, this);
+    if (m_c.autonomos)
+        m_fonteAutonomos = new DataSource(m_c.autonomos, this);
+    m_verificacoes = new platform::ui::ExitChecks(this);
+    montar();
+}
+
+TCadastraEmpresa::~TCadastraEmpresa() = default;
+
+void TCadastraEmpresa::montar()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *barra = new QMenuBar(this);
+    layout->setMenuBar(barra);
+    QMenu *arquivo = barra->addMenu(QStringLiteral("&Arquivo"));
+    const auto item = [this](QMenu *menu, const QString &legenda, const QKeySequence &tecla,
+                             std::function<platform::Status()> f) {
+        QAction *a = menu->addAction(legenda);
+        a->setShortcut(tecla);
+        connect(a, &QAction::triggered, this, [this, f] { platform::ui::runCommand(this, f); });
+        m_acoes.insert(legenda, a);
+        return a;
+    };
+    const auto acaoRegistro = [this](Navigator::Action a) { return [this, a] { return navegar(static_cast<int>(a)); }; };
+    item(arquivo, QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home),
+         acaoRegistro(Navigator::Action::First));
+    item(arquivo, QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), acaoRegistro(Navigator::Action::Prior));
+    item(arquivo, QStringLiteral("Próximo &registro"), QKeySequence(Qt::Key_PageDown), acaoRegistro(Navigator::Action::Next));
+    item(arquivo, QStringLiteral("Últi&mo registro"), QKeySequence(Qt::CTRL | Qt::Key_End), acaoRegistro(Navigator::Action::Last));
+    arquivo->addSeparator();
+    item(arquivo, QStringLiteral("&Inclui um registro"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+         acaoRegistro(Navigator::Action::Insert));
+    item(arquivo, QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         acaoRegistro(Navigator::Action::Delete));
+    item(arquivo, QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), acaoRegistro(Navigator::Action::Post));
+    item(arquivo, QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C),
+         acaoRegistro(Navigator::Action::Cancel));
+    arquivo->addSeparator();
+    item(arquivo, QStringLiteral("Converter caracteres da razão social (Todos Registros)"), {},
+         [this] { return ConverterRazoesSociais(); });
+    QAction *sefip = item(arquivo, QStringLiteral("Importar cadastro do arquivo Sefip"), {}, [this] {
+        m_s.importarSefip(this);
+        return platform::Status{};
+    });
+    sefip->setEnabled(static_cast<bool>(m_s.importarSefip));
+    QMenu *correcoes = arquivo->addMenu(QStringLiteral("Correções"));
+    QAction *ref = item(correcoes, QStringLiteral("Verificar campo referência Vezav/Férias/Rescisão"), {},
+                        [this] { return m_s.verificarReferencias(this); });
+    ref->setEnabled(static_cast<bool>(m_s.verificarReferencias));
+
+    auto *titulo = new QLabel(QStringLiteral("Empresas"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    titulo->setFont(f);
+    layout->addWidget(titulo);
+
+    auto *consulta = new QGroupBox(QStringLiteral(" Consulta / Atualização "), this);
+    auto *lc = new QHBoxLayout(consulta);
+    m_navegador = new Navigator(consulta);
+    m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
+    m_navegador->setDataSource(m_fonteEmpresas);
+    m_navegador->setBeforeAction([this](Navigator::Action a) -> platform::Status {
+        // Incluir uma empresa: o código recebe o foco; a segunda visão do cadastro é relida.
+        if (a == Navigator::Action::Insert && m_navegador && fonteDaPagina() == m_fonteEmpresas) {
+            m_c.codigos->close();
+            platform::logFailure(m_c.codigos->open(), u"Cadastro de empresas: releitura dos códigos");
+            m_paginas->setCurrentIndex(0);
+        }
+        return Navigator::recordConfirmations(*fonteDaPagina()->dataset(), a, this);
+    });
+    connect(m_navegador, &Navigator::actionDone, this, [this](Navigator::Action a) {
+        if (a == Navigator::Action::Insert && fonteDaPagina() == m_fonteEmpresas)
+            m_codigo->setFocus();
+    });
+    lc->addWidget(m_navegador);
+    lc->addStretch();
+    m_vornEscrita = new QPushButton(QStringLiteral("VornEscrita"), consulta);
+    m_vornEscrita->setObjectName(QStringLiteral("BttnCadastrarVornEscrita"));
+    m_vornEscrita->setToolTip(QStringLiteral("Cadastra esta empresa no VornEscrita"));
+    m_vornEscrita->setAutoDefault(false);
+    connect(m_vornEscrita, &QPushButton::clicked, this,
+            [this] { platform::ui::runCommand(this, [this] { return CadastrarVornEscrita(); }); });
+    lc->addWidget(m_vornEscrita);
+    layout->addWidget(consulta);
+
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(QStringLiteral("PageControl1"));
+    const QStringList nomes = {QStringLiteral("&1- Geral"), QStringLiteral("&2- Sefip/Outros"), QStringLiteral("&3- Rais"),
+                               QStringLiteral("&4- Caged"), QStringLiteral("&5- Sócios"), QStringLiteral("&6- Autonômos")};
+    for (int p = 0; p < nomes.size(); ++p)
+        m_paginas->addTab(montarPagina(p), nomes[p]);
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this](int p) { paginaMostrada(p); });
+    layout->addWidget(m_paginas, 1);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("BitBtnOk"));
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cancelar->setObjectName(QStringLiteral("BitBtnCancelar"));
+    for (QPushButton *b : {m_ok, m_cancelar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    connect(m_ok, &QPushButton::clicked, this, [this] { platform::ui::runCommand(this, [this] { return confirmar(); }); });
+    connect(m_cancelar, &QPushButton::clicked, this, [this] { cancelar(); });
+    m_verificacoes->addSkipTarget(m_cancelar);
+    layout->addLayout(botoes);
+    resize(820, 640);
+}
+
+QWidget *TCadastraEmpresa::montarPagina(int pagina)
+{
+    if (pagina == 4)
+        return grade(m_c.socios,
+                     {{cf::CPF, QStringLiteral("CPF/MF")},
+                      {cf::Nome_Socio, QStringLiteral("Nome do Sócio/Titular de firma individual")},
+                      {cf::No_Insc_INSS, {}},
+                      {cf::No_Conta_Corrente, QStringLiteral("Conta Corrente")},
+                      {cf::NovoCBO, QStringLiteral("Novo CBO")},
+                      {cf::Setor, {}},
+                      {cf::CentroCusto, QStringLiteral("Centro de Custo")},
+                      {cf::Endereco, {}},
+                      {cf::Bairro, {}},
+                      {cf::Cep, {}},
+                      {cf::Cidade, {}},
+                      {cf::UF, {}},
+                      {cf::Data_de_nascimento, QStringLiteral("Nascimento")},
+                      {cf::Data_p_pagto_do_socio, QStringLiteral("Admissão")},
+                      {cf::Qtde_dependente, {}},
+                      {cf::Classe_INSS, {}},
+                      {cf::Valor_Retirada, QStringLiteral("Retirada ProLabore")},
+                      {cf::Retirada_em_no_Sal_Min, QStringLiteral("Nº Sal. Mín.")},
+                      {cf::Categoria, {}},
+                      {cf::Ocorrencia, {}},
+                      {cf::CalcInss, QStringLiteral("Calcula INSS")},
+                      {cf::CalcFgts, QStringLiteral("Calcula FGTS")},
+                      {cf::CodMov, QStringLiteral("Código de movimentação")},
+                      {cf::AfastDe, QStringLiteral("Afast. Dt. Inicial")},
+                      {cf::AfastA, QStringLiteral("Afast. Dt. Final")},
+                      {cf::DtOpcao, QStringLiteral("Dt. Opção Fgts")},
+                      {cf::DtSaida, QStringLiteral("Data de Saída")}},
+                     QStringLiteral("Socio"), pagina);
+    if (pagina == 5)
+        return grade(m_c.autonomos,
+                     {{cf::CPF, QStringLiteral("CPF/MF")},
+                      {cf::Nome_do_Autonomo, {}},
+                      {cf::No_Insc_INSS, {}},
+                      {cf::No_Conta_Corrente, QStringLiteral("Conta Corrente")},
+                      {cf::NovoCBO, QStringLiteral("Novo CBO")},
+                      {cf::Setor, {}},
+                      {cf::CentroCusto, QStringLiteral("Centro de Custo")},
+                      {cf::Endereco, {}},
+                      {cf::Bairro, {}},
+                      {cf::Cep, {}},
+                      {cf::Cidade, {}},
+                      {cf::UF, {}},
+                      {cf::Data_de_nascimento, {}},
+                      {cf::Qtde_dependente, {}},
+                      {cf::Classe_INSS, {}},
+                      {cf::Valor_do_Servico, {}},
+                      {cf::Servico_em_no_Sal_Min, QStringLiteral("Nº Sal. Mín.")},
+                      {cf::Profissao, {}},
+                      {cf::Categoria, {}},
+                      {cf::Ocorrencia, {}},
+                      {cf::CodMov, {}},
+                      {cf::AfastDe, {}},
+                      {cf::AfastA, {}},
+                      {cf::DtOpcao, {}}},
+                     QStringLiteral("Auton"), pagina);
+
+    auto *area = new QScrollArea(this);
+    area->setWidgetResizable(true);
+    auto *conteudo = new QWidget(area);
+    auto *coluna = new QVBoxLayout(conteudo);
+    if (pagina > 0) {
+        // O código e o nome da empresa repetidos no alto das páginas 2 a 4.
+        auto *topo = new QHBoxLayout;
+        for (const QString &campo : {cf::Codigo.texto(), cf::Razao_Social.texto()}) {
+            auto *e = new platform::ui::DbLineEdit(conteudo);
+            e->bind(m_fonteEmpresas, campo);
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+            topo->addWidget(e);
+        }
+        coluna->addLayout(topo);
+    }
+    QFormLayout *form = nullptr;
+    const auto novoGrupo = [&](const QString &titulo) {
+        auto *g = new QGroupBox(titulo, conteudo);
+        form = new QFormLayout(g);
+        coluna->addWidget(g);
+    };
+    for (const DefCampo &d : camposDaPagina(pagina)) {
+        if (d.tipo == Tipo::Grupo) {
+            novoGrupo(T(d.rotulo));
+            continue;
+        }
+        if (!form)
+            novoGrupo(QString());
+        QWidget *w = nullptr;
+        platform::ui::FieldControl *controle = nullptr;
+        switch (d.tipo) {
+        case Tipo::Data: {
+            auto *e = new platform::ui::DbDateEdit(conteudo);
+            controle = e;
+            w = e;
+            break;
+        }
+        case Tipo::SimNao:
+        case Tipo::Logico: {
+            auto *c = new platform::ui::DbCheckBox(T(d.rotulo), conteudo);
+            if (d.tipo == Tipo::SimNao)
+                c->setTextValues(d.marcado, d.desmarcado);
+            controle = c;
+            w = c;
+            break;
+        }
+        case Tipo::Lista: {
+            auto *c = new ComboCodigo(conteudo);
+            c->addItems(d.itens);
+            controle = c;
+            w = c;
+            break;
+        }
+        default: {
+            auto *e = new platform::ui::DbLineEdit(conteudo);
+            if (d.tipo == Tipo::Valor)
+                e->setTypingAid(virgulaNoFim);
+            if (d.tipo == Tipo::Codigo)
+                m_codigo = e;
+            controle = e;
+            w = e;
+            break;
+        }
+        }
+        controle->bind(m_fonteEmpresas, d.campo);
+        w->setObjectName(d.campo);
+        m_controles.insert(d.campo, w);
+        if (d.tipo == Tipo::SimNao || d.tipo == Tipo::Logico)
+            form->addRow(QString(), w);
+        else
+            form->addRow(T(d.rotulo), w);
+    }
+    coluna->addStretch();
+    area->setWidget(conteudo);
+
+    if (pagina == 0) {
+        m_codigo->setToolTip(QStringLiteral("Código da empresa: 4 caracteres"));
+        // Um código de tamanho errado encerra a saída; um código repetido só avisa e
+        // devolve o foco (a gravação o recusa).
+        m_verificacoes->attach(m_codigo, [this](platform::ui::FieldExit &saida) -> platform::Status {
+            if (!codigoSaindo())
+                saida.keepFocus();
+            return {};
+        });
+        m_verificacoes->attach(m_controles.value(cf::Municipio), [this](platform::ui::FieldExit &) -> platform::Status {
+            municipioSaindo();
+            return {};
+        });
+        // A pesquisa da razão social: o seletor de empresa.
+        auto *pesquisa = new QAction(QStringLiteral("&Pesquisa de campo"), this);
+        pesquisa->setShortcut(Qt::Key_F2);
+        pesquisa->setToolTip(QStringLiteral("Pesquisa no campo atual"));
+        pesquisa->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(pesquisa);
+        connect(pesquisa, &QAction::triggered, this, [this] {
+            QWidget *foco = focusWidget();
+            pesquisarCampo(foco ? foco->objectName() : QString());
+        });
+    }
+    return area;
+}
+
+QWidget *TCadastraEmpresa::grade(Dataset *dados, const QList<std::pair<QString, QString>> &colunas,
+                                 const QString &destinoCbo, int pagina)
+{
+    auto *w = new QWidget(this);
+    auto *l = new QVBoxLayout(w);
+    auto *topo = new QHBoxLayout;
+    for (const QString &campo : {cf::Codigo.texto(), cf::Razao_Social.texto()}) {
+        auto *e = new platform::ui::DbLineEdit(w);
+        e->bind(m_fonteEmpresas, campo);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        topo->addWidget(e);
+    }
+    l->addLayout(topo);
+    if (!dados) {
+        l->addStretch();
+        return w;
+    }
+    auto *g = new platform::ui::DbGrid(w);
+    g->setObjectName(pagina == 4 ? QStringLiteral("DBGridSocios") : QStringLiteral("DBGridAutonomos"));
+    QList<platform::ui::DatasetModel::Column> cols;
+    for (const auto &[campo, titulo] : colunas)
+        cols.append({campo, titulo});
+    g->setDataSource(pagina == 4 ? m_fonteSocios : m_fonteAutonomos, cols);
+    g->setReadOnly(false);
+    l->addWidget(g, 1);
+    auto *cbo = new QPushButton(QStringLiteral("Novo CBO..."), w);
+    cbo->setAutoDefault(false);
+    cbo->setEnabled(static_cast<bool>(m_s.pesquisarCBO));
+    connect(cbo, &QPushButton::clicked, this, [this, dados, destinoCbo] {
+        if (!dados->isActive() || dados->isEmpty())
+            return;
+        if (dados->state() == DatasetState::Browse)
+            if (platform::Status s = dados->edit(); !s) {
+                platform::ui::showError(this, s.error());
+                return;
+            }
+        m_s.pesquisarCBO(this, destinoCbo);
+    });
+    auto *baixo = new QHBoxLayout;
+    baixo->addWidget(cbo);
+    baixo->addStretch();
+    l->addLayout(baixo);
+    m_controles.insert(pagina == 4 ? QStringLiteral("DBGridSocios") : QStringLiteral("DBGridAutonomos"), g);
+    return w;
+}
+
+Dataset *TCadastraEmpresa::conjuntoDaPagina() const
+{
+    return fonteDaPagina()->dataset();
+}
+
+DataSource *TCadastraEmpresa::fonteDaPagina() const
+{
+    const int p = m_paginas ? m_paginas->currentIndex() : 0;
+    if (p == 4 && m_fonteSocios)
+        return m_fonteSocios;
+    if (p == 5 && m_fonteAutonomos)
+        return m_fonteAutonomos;
+    return m_fonteEmpresas;
+}
+
+void TCadastraEmpresa::paginaMostrada(int pagina)
+{
+    m_navegador->setDataSource(fonteDaPagina());
+    static const char16_t *const primeiros[] = {nullptr, nullptr, nullptr, nullptr};
+    (void)primeiros;
+    QWidget *primeiro = nullptr;
+    switch (pagina) {
+    case 0: primeiro = m_controles.value(cf::Razao_Social); break;
+    case 1: primeiro = m_controles.value(cf::FGTS_em_disquete); break;
+    case 2: primeiro = m_controles.value(cf::RAIS_em_disquete); break;
+    case 3: primeiro = m_controles.value(cf::CAGED_em_disquete); break;
+    case 4: primeiro = m_controles.value(QStringLiteral("DBGridSocios")); break;
+    case 5: primeiro = m_controles.value(QStringLiteral("DBGridAutonomos")); break;
+    default: break;
+    }
+    if (primeiro)
+        primeiro->setFocus();
+}
+
+platform::Status TCadastraEmpresa::navegar(int acao)
+{
+    const auto a = static_cast<Navigator::Action>(acao);
+    Dataset &empresas = *m_c.empresas;
+    const bool movimento = a == Navigator::Action::First || a == Navigator::Action::Prior ||
+                           a == Navigator::Action::Next || a == Navigator::Action::Last;
+    if ((movimento || a == Navigator::Action::Delete || a == Navigator::Action::Cancel) && empresas.isEmpty())
+        return {};
+    if (movimento || a == Navigator::Action::Insert) {
+        if (platform::Status s = m_fonteEmpresas->updateRecord(); !s)
+            return s;
+        if (empresas.state() == DatasetState::Edit || empresas.state() == DatasetState::Insert) {
+            if (!platform::ui::askYesCancel(this, QStringLiteral("Deseja salvar estes dados?")))
+                return platform::ui::silentAbort();
+            if (platform::Status s = empresas.post(); !s)
+                return s;
+        }
+    }
+    Dataset &dados = *conjuntoDaPagina();
+    if (dados.isEmpty() == false || a == Navigator::Action::Insert) {
+        if (m_paginas->currentIndex() < 4 && a != Navigator::Action::Post)
+            m_paginas->setCurrentIndex(0);
+    }
+    switch (a) {
+    case Navigator::Action::First: return dados.first();
+    case Navigator::Action::Prior: return dados.bof() ? platform::Status{} : dados.prior();
+    case Navigator::Action::Next: return dados.eof() ? platform::Status{} : dados.next();
+    case Navigator::Action::Last: return dados.last();
+    case Navigator::Action::Insert: {
+        if (&dados == m_c.empresas) {
+            m_c.codigos->close();
+            platform::logFailure(m_c.codigos->open(), u"Cadastro de empresas: releitura dos códigos");
+        }
+        if (platform::Status s = dados.append(); !s)
+            return s;
+        if (&dados == m_c.empresas)
+            m_codigo->setFocus();
+        return {};
+    }
+    case Navigator::Action::Delete: {
+        for (Dataset *d : {m_c.empresas, m_c.socios, m_c.autonomos})
+            if (d && d->state() == DatasetState::Edit)
+                platform::logFailure(d->cancel(), u"Cadastro de empresas: cancelamento antes da exclusão");
+        if (dados.isEmpty())
+            return {};
+        if (platform::Status s = Navigator::recordConfirmations(dados, a, this); !s)
+            return s;
+        return dados.deleteRecord();
+    }
+    case Navigator::Action::Post:
+        if (platform::Status s = fonteDaPagina()->updateRecord(); !s)
+            return s;
+        if (dados.state() == DatasetState::Edit || dados.state() == DatasetState::Insert)
+            return dados.post();
+        return {};
+    case Navigator::Action::Cancel:
+        if (dados.state() == DatasetState::Edit || dados.state() == DatasetState::Insert)
+            return dados.cancel();
+        return {};
+    default: return {};
+    }
+}
+
+bool TCadastraEmpresa::codigoSaindo()
+{
+    const QString codigo = m_codigo->text().trimmed();
+    const auto r = cadastros::ConferirCodigoEmpresa(codigo, *m_c.codigos,
+                                                   m_c.empresas->state() == DatasetState::Insert);
+    if (!r) {
+        platform::ui::showError(this, r.error());
+        return false;
+    }
+    switch (*r) {
+    case cadastros::SituacaoCodigoFolha::Tamanho:
+        platform::ui::showInformation(this, cadastros::MensagemCodigoTamanho());
+        return false;
+    case cadastros::SituacaoCodigoFolha::Repetido:
+        // A gravação recusa o código repetido (regra do módulo de dados).
+        platform::ui::showInformation(this, cadastros::MensagemCodigoExistente());
+        return false;
+    case cadastros::SituacaoCodigoFolha::Valido:
+        break;
+    }
+    return true;
+}
+
+void TCadastraEmpresa::municipioSaindo()
+{
+    Dataset &e = *m_c.empresas;
+    if (!m_c.municipios || (e.state() != DatasetState::Edit && e.state() != DatasetState::Insert))
+        return;
+    if (platform::Status s = m_fonteEmpresas->updateRecord(); !s)
+        return;
+    if (!e.field(cf::RAIS_Cod_Municipio).asString().trimmed().isEmpty())
+        return;
+    const auto codigo = cadastros::CodigoMunicipioPorNome(*m_c.municipios, e.field(cf::Municipio).asString());
+    if (codigo && !codigo->isEmpty())
+        e.field(cf::RAIS_Cod_Municipio).setAsString(*codigo);
+}
+
+void TCadastraEmpresa::pesquisarCampo(const QString &campo)
+{
+    Dataset &e = *m_c.empresas;
+    if (campo == cf::Razao_Social) {
+        if (e.state() == DatasetState::Edit || e.state() == DatasetState::Insert) {
+            platform::ui::showInformation(this, QStringLiteral("  Opção indisponível. Primeiramente grave os seus dados"));
+            return;
+        }
+        if (m_s.pesquisarEmpresa)
+            m_s.pesquisarEmpresa(this);
+        return;
+    }
+    const bool sindical = campo == cf::CNPJAssoc || campo == cf::CNPJSind || campo == cf::CNPJAssist
+                          || campo == cf::CNPJConf;
+    if (!sindical || !m_s.escolherSindicato || e.isEmpty())
+        return;
+    if (e.state() == DatasetState::Browse)
+        if (platform::Status s = e.edit(); !s) {
+            platform::ui::showError(this, s.error());
+            return;
+        }
+    const QString cnpj = m_s.escolherSindicato(this);
+    e.field(campo).setAsString(cnpj);
+}
+
+platform::Status TCadastraEmpresa::CadastrarVornEscrita()
+{
+    if (!m_c.empresasFiscal || m_c.empresas->isEmpty())
+        return {};
+    cadastros::DialogosCopiaFiscal d;
+    d.confirmar = [this](const QString &t) { return platform::ui::askYesCancel(this, t); };
+    d.perguntar = [this](const QString &titulo, const QString &pergunta, const QString &padrao) {
+        return platform::ui::inputQuery(this, titulo, pergunta, padrao);
+    };
+    d.informar = [this](const QString &t) { platform::ui::showInformation(this, t); };
+    return cadastros::CopiarEmpresaParaFiscal(*m_c.empresas, *m_c.empresasFiscal, d);
+}
+
+platform::Status TCadastraEmpresa::ConverterRazoesSociais()
+{
+    Dataset &e = *m_c.empresas;
+    if (!m_s.converterTexto || e.isEmpty())
+        return {};
+    const QString codigo = e.field(cf::Codigo).asString();
+    if (platform::Status s = e.first(); !s)
+        return s;
+    while (!e.eof()) {
+        const QString antes = e.field(cf::Razao_Social).asString();
+        const QString depois = m_s.converterTexto(antes);
+        if (depois != antes) {
+            if (platform::Status s = e.edit(); !s)
+                return s;
+            e.field(cf::Razao_Social).setAsString(depois);
+            if (platform::Status s = e.post(); !s)
+                return s;
+        }
+        if (platform::Status s = e.next(); !s)
+            return s;
+    }
+    const auto voltou = e.locate(cf::Codigo, {codigo});
+    return voltou ? platform::Status{} : platform::Status(voltou.error());
+}
+
+platform::Status TCadastraEmpresa::confirmar()
+{
+    for (DataSource *f : {m_fonteEmpresas, m_fonteSocios, m_fonteAutonomos}) {
+        if (!f)
+            continue;
+        if (platform::Status s = f->updateRecord(); !s)
+            return s;
+        Dataset &d = *f->dataset();
+        if (d.state() == DatasetState::Edit || d.state() == DatasetState::Insert)
+            if (platform::Status s = d.post(); !s)
+                return s;
+    }
+    accept();
+    return {};
+}
+
+void TCadastraEmpresa::cancelar()
+{
+    m_verificacoes->setClosing(true);
+    for (Dataset *d : {m_c.empresas, m_c.socios, m_c.autonomos})
+        if (d && (d->state() == DatasetState::Edit || d->state() == DatasetState::Insert))
+            platform::logFailure(d->cancel(), u"Cadastro de empresas: cancelamento");
+    reject();
+}
+
+void TCadastraEmpresa::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    m_navegador->setDataSource(fonteDaPagina());
+    if (m_s.aberto)
+        m_s.aberto(true);
+    if (m_paginas->currentIndex() == 0)
+        paginaMostrada(0);
+}
+
+void TCadastraEmpresa::closeEvent(QCloseEvent *evento)
+{
+    m_verificacoes->setClosing(true);
+    QDialog::closeEvent(evento);
+}
+
+void TCadastraEmpresa::done(int resultado)
+{
+    if (!m_fechado) {
+        m_fechado = true;
+        if (m_s.aberto)
+            m_s.aberto(false);
+    }
+    QDialog::done(resultado);
+}
+
+} // namespace folha::janelas

@@ -1,0 +1,228 @@
+// Percursos dos conjuntos da folha.
+#include "folha/shell/funcionariosfolha.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "common/regras/calendario.h"
+#include "folha/shell/competencia.h"
+#include "platform/errors/abort.h"
+
+#include <vector>
+
+namespace folha::shell {
+
+namespace {
+
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::text::Currency;
+
+QDate dataDe(Dataset &d, const QString &campo)
+{
+    const platform::db::Field &f = d.field(campo);
+    return f.isNull() ? QDate() : f.asDate();
+}
+
+platform::Status editar(Dataset &d)
+{
+    if (d.state() == DatasetState::Browse)
+        return d.edit();
+    return {};
+}
+
+platform::Status gravar(Dataset &d)
+{
+    if (d.state() == DatasetState::Edit || d.state() == DatasetState::Insert)
+        return d.post();
+    return {};
+}
+
+bool verdadeiro(Dataset &d, const QString &campo)
+{
+    const platform::db::Field &f = d.field(campo);
+    if (f.isNull())
+        return false;
+    const QString t = f.asString().trimmed();
+    return f.asBool() || t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || t == u"S";
+}
+
+// O histórico do fim para o começo: o primeiro salário com data e diferente de zero
+// que `aceita` a data. O percurso vai sempre até a primeira linha.
+platform::Result<Currency> ultimoSalario(Dataset &historico, const std::function<bool(const QDate &)> &aceita)
+{
+    Currency achado;
+    bool temAchado = false;
+    if (!historico.isActive() || historico.isEmpty())
+        return achado;
+    if (platform::Status s = historico.last(); !s)
+        return s.error();
+    while (true) {
+        const QDate data = dataDe(historico, folha::campos::Data);
+        const Currency salario = historico.field(folha::campos::SalarioBase).asCurrency();
+        if (!temAchado && data.isValid() && salario != Currency() && aceita(data)) {
+            achado = salario;
+            temAchado = true;
+        }
+        if (historico.bof())
+            break;
+        if (platform::Status s = historico.prior(); !s)
+            return s.error();
+        if (historico.bof())
+            break;
+    }
+    return achado;
+}
+
+} // namespace
+
+platform::Status FiltrarFuncionariosParaCompetencia(Dataset &func, const QString &competencia)
+{
+    if (platform::Status s = func.setFiltered(false); !s)
+        return s;
+    if (platform::Status s = func.setFilter(FiltroFuncionariosCompetencia(competencia)); !s)
+        return s;
+    return func.setFiltered(true);
+}
+
+platform::Status CancelarFiltroFuncionarios(Dataset &func)
+{
+    if (platform::Status s = func.setFiltered(false); !s)
+        return s;
+    return func.setFilter(QString());
+}
+
+platform::Result<int> QtdeSalFamDependAtual(Dataset &dependentes, const QString &competencia)
+{
+    if (!dependentes.isActive())
+        if (platform::Status s = dependentes.open(); !s)
+            return s.error();
+    const QDate inicio = QDate::fromString(comum::DataPrimeiroDiaMes(competencia), QStringLiteral("dd/MM/yyyy"));
+    int cotas = 0;
+    if (platform::Status s = dependentes.first(); !s)
+        return s.error();
+    while (!dependentes.eof()) {
+        const QDate nascimento = dataDe(dependentes, folha::campos::Data_de_nascimento);
+        const bool idade = !nascimento.isValid() || nascimento.daysTo(inicio) < 5110;
+        if (verdadeiro(dependentes, folha::campos::Cota_SF) && verdadeiro(dependentes, folha::campos::Situacao) && idade)
+            ++cotas;
+        if (platform::Status s = dependentes.next(); !s)
+            return s.error();
+    }
+    return cotas;
+}
+
+platform::Result<Currency> SalarioBaseUltimo(Dataset &historico, Dataset &func)
+{
+    const auto r = ultimoSalario(historico, [](const QDate &) { return true; });
+    if (!r)
+        return r;
+    if (*r != Currency())
+        return r;
+    return func.field(folha::campos::Salario_Base).asCurrency();
+}
+
+platform::Result<Currency> SalarioBaseCompetencia(Dataset &historico, Dataset &func, const QString &competencia)
+{
+    const QDate fim = QDate::fromString(DataUltimoDiaMes(competencia), QStringLiteral("dd/MM/yyyy"));
+    const auto r = ultimoSalario(historico, [&fim](const QDate &d) { return !fim.isValid() || d <= fim; });
+    if (!r)
+        return r;
+    if (*r != Currency())
+        return r;
+    return SalarioBaseUltimo(historico, func);
+}
+
+QString MensagemAfastamentoSemInicio(const QString &nome)
+{
+    return QStringLiteral("Data do afastamento não informada.\rFuncionário: ") + nome;
+}
+
+platform::Status AtualizarMovimentacaoFuncionario(Dataset &afastamentos, Dataset &func, const QString &competencia,
+                                                  common::Interacao &ui)
+{
+    namespace cf = folha::campos;
+    if (platform::Status s = editar(func); !s)
+        return s;
+    for (const QString &campo : {cf::Afastamento_de.texto(), cf::Afastamento_a.texto(), cf::Salario_maternidade_de.texto(),
+                                 cf::Salario_maternidade_a.texto(), cf::CodMovFgts.texto(), cf::IndicativoRecFgts.texto()})
+        func.field(campo).clear();
+    if (platform::Status s = gravar(func); !s)
+        return s;
+    if (!afastamentos.isActive() || afastamentos.isEmpty())
+        return {};
+    // As linhas lidas uma vez; vale a última que cruza a competência.
+    std::vector<Afastamento> linhas;
+    std::vector<platform::db::Bookmark> marcas;
+    if (platform::Status s = afastamentos.first(); !s)
+        return s;
+    while (!afastamentos.eof()) {
+        Afastamento a{dataDe(afastamentos, cf::AfastamentoDe), dataDe(afastamentos, cf::AfastamentoA),
+                      dataDe(afastamentos, cf::SalarioMaternidadeDe), dataDe(afastamentos, cf::SalarioMaternidadeA)};
+        if (a.maternidadeA.isValid() && !a.maternidadeDe.isValid())
+            ui.informar(MensagemAfastamentoSemInicio(func.field(cf::Nome).asString()));
+        linhas.push_back(a);
+        marcas.push_back(afastamentos.bookmark());
+        if (platform::Status s = afastamentos.next(); !s)
+            return s;
+    }
+    const auto escolhido = EscolherAfastamento(linhas, competencia);
+    if (!escolhido)
+        return {};
+    if (platform::Status s = afastamentos.gotoBookmark(marcas[*escolhido]); !s)
+        return s;
+    if (platform::Status s = editar(func); !s)
+        return s;
+    const QDate demissao = dataDe(func, cf::Data_de_demissao);
+    const auto copiar = [&](const QString &destino, const QVariant &valor) { func.field(destino).setValue(valor); };
+    copiar(cf::Afastamento_de, afastamentos.field(cf::AfastamentoDe).value());
+    copiar(cf::Afastamento_a, demissao.isValid() ? QVariant(demissao) : afastamentos.field(cf::AfastamentoA).value());
+    copiar(cf::Salario_maternidade_de, afastamentos.field(cf::SalarioMaternidadeDe).value());
+    copiar(cf::Salario_maternidade_a, afastamentos.field(cf::SalarioMaternidadeA).value());
+    copiar(cf::CodMovFgts, afastamentos.field(cf::CodMovFgts).value());
+    copiar(cf::IndicativoRecFgts, afastamentos.field(cf::IndicativoRecFgts).value());
+    return gravar(func);
+}
+
+platform::Status ConverteString(Dataset &dados, const QString &campo, int linhas, comum::OpcaoConversao opcao)
+{
+    if (!dados.isActive() || dados.isEmpty() || linhas == 0)
+        return platform::ui::silentAbort();
+    for (int i = 0; i < linhas && !dados.eof(); ++i) {
+        const QString antes = dados.field(campo).asString();
+        const QString depois = comum::ConverteTexto(antes, opcao);
+        if (depois != antes) {
+            if (platform::Status s = editar(dados); !s)
+                return s;
+            dados.field(campo).setAsString(depois);
+            if (platform::Status s = gravar(dados); !s)
+                return s;
+        }
+        if (platform::Status s = dados.next(); !s)
+            return s;
+    }
+    return {};
+}
+
+platform::Status ExcluirRegistrosRepetidos(Dataset &dados, const QString &campo)
+{
+    if (!dados.isActive() || dados.isEmpty())
+        return {};
+    if (platform::Status s = dados.first(); !s)
+        return s;
+    QString guardado = dados.field(campo).asString();
+    if (platform::Status s = dados.next(); !s)
+        return s;
+    while (!dados.eof()) {
+        const QString texto = dados.field(campo).asString();
+        if (texto != guardado) {
+            guardado = texto;
+            if (platform::Status s = dados.next(); !s)
+                return s;
+            continue;
+        }
+        if (platform::Status s = dados.deleteRecord(); !s)
+            return s;
+    }
+    return {};
+}
+
+} // namespace folha::shell

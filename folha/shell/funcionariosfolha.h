@@ -1,0 +1,50 @@
+// Os percursos dos conjuntos que os comandos e as janelas da folha usam: o filtro dos
+// funcionários da competência, as cotas de salário-família, o salário-base pelo
+// histórico, o afastamento da competência copiado para o funcionário, a conversão de
+// maiúsculas de uma coluna e a exclusão de linhas repetidas.
+#pragma once
+
+#include "common/interacao/interacao.h"
+#include "common/regras/conversaotexto.h"
+#include "platform/db/dataset.h"
+#include "platform/errors/result.h"
+#include "platform/plain/currency.h"
+
+#include <QString>
+
+namespace folha::shell {
+
+/// Liga no cadastro de funcionários o filtro dos ativos na competência.
+platform::Status FiltrarFuncionariosParaCompetencia(platform::db::Dataset &func, const QString &competencia);
+/// Desliga o filtro dos funcionários e o esvazia.
+platform::Status CancelarFiltroFuncionarios(platform::db::Dataset &func);
+
+/// As cotas de salário-família: dependentes com cota e situação ativas e menos de
+/// 5110 dias de vida no primeiro dia da competência (ou sem nascimento).
+platform::Result<int> QtdeSalFamDependAtual(platform::db::Dataset &dependentes, const QString &competencia);
+
+/// O último salário do histórico (com data e diferente de zero), ou o salário-base do
+/// funcionário quando não há. O histórico termina na primeira linha.
+platform::Result<platform::text::Currency> SalarioBaseUltimo(platform::db::Dataset &historico,
+                                                             platform::db::Dataset &func);
+/// O mesmo só com as linhas até o último dia da competência; sem nenhuma, o último.
+platform::Result<platform::text::Currency> SalarioBaseCompetencia(platform::db::Dataset &historico,
+                                                                  platform::db::Dataset &func,
+                                                                  const QString &competencia);
+
+/// Limpa os afastamentos do funcionário e copia o afastamento que vale na competência
+/// (só os que a cruzam; a demissão encerra o afastamento). Uma linha com fim do
+/// salário-maternidade sem início é avisada.
+platform::Status AtualizarMovimentacaoFuncionario(platform::db::Dataset &afastamentos, platform::db::Dataset &func,
+                                                  const QString &competencia, common::Interacao &ui);
+
+/// Converte `campo` de até `linhas` linhas, da atual em diante, pela opção.
+platform::Status ConverteString(platform::db::Dataset &dados, const QString &campo, int linhas,
+                                comum::OpcaoConversao opcao);
+
+/// Apaga as linhas seguidas com o mesmo texto em `campo` (o conjunto ordenado por ele).
+platform::Status ExcluirRegistrosRepetidos(platform::db::Dataset &dados, const QString &campo);
+
+QString MensagemAfastamentoSemInicio(const QString &nome);
+
+} // namespace folha::shell
