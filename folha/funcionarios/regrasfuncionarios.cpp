@@ -211,6 +211,38 @@ Status ImportarVerbasPadrao(dados::TDM2 &dm2, bool todos)
     return dm2.Func.gotoBookmark(atual);
 }
 
+Status ExcluirVerbasRepetidas(dados::TDM2 &dm2)
+{
+    if (!dm2.Func.isActive() || dm2.Func.isEmpty())
+        return {};
+    if (!dm2.FunV.isActive())
+        if (Status s = dm2.FunV.open(); !s)
+            return s;
+    const auto atual = dm2.Func.bookmark();
+    for (Status s = dm2.Func.first(); !dm2.Func.eof() && !dm2.Func.isEmpty(); s = dm2.Func.next()) {
+        if (!s)
+            return s;
+        QString anterior;
+        bool primeira = true;
+        Status v = dm2.FunV.first();
+        while (v && !dm2.FunV.eof() && !dm2.FunV.isEmpty()) {
+            const QString codigo = dm2.FunV.field(campos::Codigo_da_verba).asString().trimmed();
+            if (!primeira && codigo == anterior) {
+                // A exclusão deixa a linha seguinte como atual.
+                if (Status d = dm2.FunV.deleteRecord(); !d)
+                    return d;
+                continue;
+            }
+            primeira = false;
+            anterior = codigo;
+            v = dm2.FunV.next();
+        }
+        if (!v)
+            return v;
+    }
+    return dm2.Func.gotoBookmark(atual);
+}
+
 Status CopiarValeParaTodos(dados::TDM2 &dm2, Vale vale)
 {
     Table &f = dm2.Func;

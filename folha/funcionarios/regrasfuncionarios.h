@@ -65,6 +65,10 @@ QString MensagemNovoCodigoJaExiste();
 /// último (e volta ao que era o atual).
 platform::Status ImportarVerbasPadrao(dados::TDM2 &dm2, bool todos);
 
+/// "Excluir V. Duplicadas": em cada funcionário da empresa, as verbas fixas repetidas
+/// (a mesma verba logo depois dela, na ordem do código) saem; volta ao funcionário atual.
+platform::Status ExcluirVerbasRepetidas(dados::TDM2 &dm2);
+
 enum class Vale { Transporte, Refeicao };
 /// Grava os totais do vale no funcionário atual e copia os valores do vale para
 /// todos os outros funcionários da empresa; volta ao primeiro funcionário.

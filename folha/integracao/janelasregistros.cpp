@@ -75,6 +75,9 @@ void ProgramaFolha::registrarJanelasRegistros()
     };
     // As tabelas da empresa atual (verbas fixas, férias) ficam nos arquivos dela.
     const auto apontarEmpresa = [this]() -> Status {
+        // As tabelas que faltam na pasta da empresa são criadas dos modelos antes.
+        if (Status s = m_criacao->CriarTabelasEmpresa(m_dm1->CodigoEmpresa()); !s)
+            return s;
         if (Status s = m_dm2->ApontarEmpresa(m_dm1->CodigoEmpresa()); !s)
             return s;
         return funcionarios::LigarHistoricosAoFuncionario(*m_dm1, *m_dm2);

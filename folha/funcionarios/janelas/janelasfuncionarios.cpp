@@ -1,6 +1,7 @@
 // As janelas dos funcionários.
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/dados/tdm1.h"
 #include "folha/dados/tdm2.h"
@@ -158,6 +159,13 @@ QStringList codigosMovimentacaoFgts()
     return l;
 }
 
+/// O auxílio de digitação das datas da janela principal: a barra completada.
+std::pair<QString, int> auxilioData(const QString &texto, int cursor)
+{
+    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({texto, cursor});
+    return {r.texto, static_cast<int>(r.cursor)};
+}
+
 void abrirFunc(platform::db::Dataset &ds, QWidget *janela)
 {
     if (!ds.isActive())
@@ -183,6 +191,7 @@ QWidget *criarControle(platform::ui::DataSource &fonte, const QString &campo, QW
     switch (tipo) {
     case FieldKind::Date: {
         auto *c = new DbDateEdit(dono);
+        c->setTypingAid(auxilioData);
         c->bind(&fonte, campo);
         return c;
     }
@@ -338,6 +347,7 @@ TFrmAfastamentosFunc::TFrmAfastamentosFunc(ContextoFuncionarios contexto, QWidge
         {u"Licença Maternidade - De", campos::SalarioMaternidadeDe}, {u"Licença Maternidade - A", campos::SalarioMaternidadeA}};
     for (const auto &[rotulo, campo] : datas) {
         auto *d = new DbDateEdit(mov);
+        d->setTypingAid(auxilioData);
         d->bind(&m_fonte, campo);
         fm->addRow(QString::fromUtf16(rotulo), d);
     }
@@ -391,6 +401,7 @@ TFrmReajusteSalario::TFrmReajusteSalario(ContextoFuncionarios contexto, QWidget 
     auto *fd = new QVBoxLayout(data);
     const QDate hoje = m_ctx.verbas.agora ? m_ctx.verbas.agora().date() : QDate::currentDate();
     m_data = new QLineEdit(QStringLiteral("01/") + hoje.toString(QStringLiteral("MM/yyyy")), data);
+    platform::ui::installTypingAid(m_data, auxilioData);
     fd->addWidget(m_data);
     layout->addWidget(data);
     auto *motivo = new QGroupBox(QStringLiteral(" Motivo Reajuste "), this);
@@ -789,7 +800,8 @@ void TFuncionarios::montarPaginas()
         void (TFuncionarios::*acao)();
     } botoes[] = {{u"Importar &Verbas", &TFuncionarios::importarVerbas},
                   {u"&Excluir Verba Atual", &TFuncionarios::excluirVerbaAtual},
-                  {u"Excluir &Todas Verbas", &TFuncionarios::excluirTodasVerbas}};
+                  {u"Excluir &Todas Verbas", &TFuncionarios::excluirTodasVerbas},
+                  {u"Excluir V. &Duplicadas", &TFuncionarios::excluirVerbasRepetidas}};
     auto *incluir = new QPushButton(QStringLiteral("I&ncluir Verba"), verbas);
     bv->addWidget(incluir);
     connect(incluir, &QPushButton::clicked, this, [this] {
@@ -1013,6 +1025,11 @@ void TFuncionarios::excluirTodasVerbas()
     while (!v.isEmpty())
         if (Status s = v.deleteRecord(); !s)
             return MostrarFalha(this, s);
+}
+
+void TFuncionarios::excluirVerbasRepetidas()
+{
+    MostrarFalha(this, funcionarios::ExcluirVerbasRepetidas(*m_ctx.verbas.dm2));
 }
 
 void TFuncionarios::listarPISDuplicados()

@@ -140,6 +140,7 @@ public:
     void importarVerbas();
     void excluirVerbaAtual();
     void excluirTodasVerbas();
+    void excluirVerbasRepetidas();
     void listarPISDuplicados();
     void copiarCadastro();
     void reajustarSalarios();

@@ -140,6 +140,24 @@ TEST_F(CadastroFuncionariosTest, ImportarVerbasTrocaAsDoFuncionarioPelasDoConjun
     EXPECT_EQ(dm2->Func.field(campos::Nome).asString(), QStringLiteral("Ana"));
 }
 
+TEST_F(CadastroFuncionariosTest, VerbasRepetidasSaemDeCadaFuncionario)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("0001"), QStringLiteral("Ana"));
+    funcionario(QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("Bia"));
+    ASSERT_TRUE(dm2->FunV.open().ok());
+    for (const char *nome : {"Ana", "Bia"}) {
+        ASSERT_TRUE(dm2->Func.locate(campos::Nome, {QString::fromLatin1(nome)}).value());
+        for (const char *verba : {"0011", "0001", "0011", "0011", "0005"})
+            gravar(dm2->FunV, {{campos::Codigo_da_verba, QString::fromLatin1(verba)}});
+    }
+    ASSERT_TRUE(ExcluirVerbasRepetidas(*dm2).ok());
+    const QString funv = QStringLiteral("FUNV0001.DB");
+    EXPECT_EQ(linhasCom(funv, campos::Codigo_do_funcionario, QStringLiteral("0001"), pastaEmpresa()), 3);
+    EXPECT_EQ(linhasCom(funv, campos::Codigo_do_funcionario, QStringLiteral("0002"), pastaEmpresa()), 3);
+    EXPECT_EQ(linhasCom(funv, campos::Codigo_da_verba, QStringLiteral("0011"), pastaEmpresa()), 2);
+    EXPECT_EQ(dm2->Func.field(campos::Nome).asString(), QStringLiteral("Bia"));
+}
+
 TEST_F(CadastroFuncionariosTest, ValeTransporteCopiadoParaTodosDaEmpresa)
 {
     funcionario(QStringLiteral("0001"), QStringLiteral("0001"), QStringLiteral("Ana"));
