@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,6 +34,7 @@ using platform::Status;
 using platform::db::DatasetState;
 using platform::ui::DbCheckBox;
 using platform::ui::DbComboBox;
+using platform::ui::DbDateEdit;
 using platform::ui::DbCurrencyEdit;
 using platform::ui::DbGrid;
 using platform::ui::DbLineEdit;
@@ -224,7 +226,7 @@ TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
         fb->addWidget(c, linha++, 2);
     }
     auto *comoUsarBotao = new QPushButton(QStringLiteral("Como usar?"), bases);
-    fb->addWidget(comoUsarBotao, 5, 0, 1, 3);
+    fb->addWidget(comoUsarBotao, 6, 0, 1, 3);
     grade->addWidget(bases, 1, 1);
 
     // Meses.
@@ -590,10 +592,24 @@ TTabelaAliquota::TTabelaAliquota(verbas::TabelaAliquota tabela, ContextoVerbas c
     platform::db::Table &t = verbas::ConjuntoDaTabela(*m_ctx.dm2, tabela);
     abrirSeFechado(t, this);
     setDataSource(&m_fonte);
+    m_checks = new platform::ui::ExitChecks(this);
+    m_checks->addSkipTarget(botaoCancelar());
+    m_checks->addSkipTarget(navegador());
     m_grade = new DbGrid(this);
-    m_grade->setDataSource(&m_fonte, colunasTabela(tabela));
-    m_grade->setReadOnly(false);
-    corpo()->addWidget(m_grade, 1);
+    const bool formulario = tabela == verbas::TabelaAliquota::IRRF || tabela == verbas::TabelaAliquota::ClasseINSS;
+    if (formulario) {
+        // As competências da tabela, para andar; os valores no formulário abaixo.
+        platform::ui::DatasetModel::Column comp(verbas::CampoCompetenciaTabela(tabela), QStringLiteral("Comp."));
+        comp.readOnly = true;
+        m_grade->setDataSource(&m_fonte, {comp});
+        m_grade->setMaximumHeight(140);
+        corpo()->addWidget(m_grade);
+        montarFormulario();
+    } else {
+        m_grade->setDataSource(&m_fonte, colunasTabela(tabela));
+        m_grade->setReadOnly(false);
+        corpo()->addWidget(m_grade, 1);
+    }
     if (tabela == verbas::TabelaAliquota::ClasseINSS)
         corpo()->addWidget(new QLabel(QStringLiteral("Como as classes de 02 a 09 foram extintas é necessário preencher "
                                                      "somente os valores relativos às classes 01 e 10, piso e teto, "
@@ -605,6 +621,112 @@ TTabelaAliquota::TTabelaAliquota(verbas::TabelaAliquota tabela, ContextoVerbas c
     connect(m_repetir, &QPushButton::clicked, this, [this] { repetir(); });
     if (t.isActive() && !t.isEmpty())
         MostrarFalha(this, t.last());
+    mostrarFaixas();
+}
+
+QWidget *TTabelaAliquota::controle(const QString &campo) const
+{
+    for (const auto &[nome, w] : m_controles)
+        if (nome == campo)
+            return w;
+    return nullptr;
+}
+
+void TTabelaAliquota::mostrarFaixas()
+{
+    platform::db::Dataset &ds = verbas::ConjuntoDaTabela(*m_ctx.dm2, m_tabela);
+    for (const auto &[rotulo, campo] : m_faixasDe)
+        rotulo->setText(ds.isActive() && !ds.isEmpty() && !ds.field(campo).isNull()
+                            ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(ds.field(campo).asFloat(), 'f', 2)
+                            : QString());
+}
+
+void TTabelaAliquota::montarFormulario()
+{
+    auto *area = new QWidget(this);
+    auto *grade = new QGridLayout(area);
+    corpo()->addWidget(area, 1);
+    const auto linha = [this, area](const QString &campo, bool moeda) -> QWidget * {
+        DbLineEdit *e = moeda ? new DbCurrencyEdit(area) : new DbLineEdit(area);
+        e->bind(&m_fonte, campo);
+        m_controles.emplace_back(campo, e);
+        return e;
+    };
+    const QString competencia = verbas::CampoCompetenciaTabela(m_tabela);
+    grade->addWidget(new QLabel(QStringLiteral("Competência:"), area), 0, 0);
+    grade->addWidget(linha(competencia, false), 0, 1);
+    if (m_tabela == verbas::TabelaAliquota::IRRF) {
+        auto *dia = new DbDateEdit(area);
+        dia->bind(&m_fonte, campos::C1o_dia_do_mes);
+        dia->setReadOnly(true);
+        grade->addWidget(new QLabel(QStringLiteral("1º dia do mês"), area), 0, 2);
+        grade->addWidget(dia, 0, 3);
+        grade->addWidget(new QLabel(QStringLiteral("Base de Cálculo Mensal"), area), 1, 1, 1, 2);
+        grade->addWidget(new QLabel(QStringLiteral("Alíquota %"), area), 1, 3);
+        grade->addWidget(new QLabel(QStringLiteral("Parcela a deduzir"), area), 1, 4);
+        const common::tabelas::NomeCampo limites[] = {campos::Limite1, campos::Limite2, campos::Limite3,
+                                                      campos::Limite4, campos::Limite5};
+        const common::tabelas::NomeCampo aliquotas[] = {campos::Percentual1, campos::Percentual2,
+                                                        campos::Percentual3, campos::Percentual4,
+                                                        campos::Percentual5};
+        const common::tabelas::NomeCampo deducoes[] = {campos::Deducao1, campos::Deducao2, campos::Deducao3,
+                                                       campos::Deducao4, campos::Deducao5};
+        for (int i = 0; i < 5; ++i) {
+            const int r = 2 + i;
+            if (i == 0) {
+                grade->addWidget(new QLabel(QStringLiteral("Até"), area), r, 0);
+            } else if (i < 4) {
+                auto *de = new QLabel(area);
+                m_faixasDe.emplace_back(de, limites[i - 1]);
+                grade->addWidget(new QLabel(QStringLiteral("De"), area), r, 0);
+                auto *faixa = new QHBoxLayout;
+                faixa->addWidget(de);
+                faixa->addWidget(new QLabel(QStringLiteral("Até"), area));
+                grade->addLayout(faixa, r, 1);
+            } else {
+                grade->addWidget(new QLabel(QStringLiteral("Acima de"), area), r, 0);
+            }
+            grade->addWidget(linha(limites[i], true), r, 2);
+            QWidget *aliquota = linha(aliquotas[i], false);
+            grade->addWidget(aliquota, r, 3);
+            grade->addWidget(linha(deducoes[i], true), r, 4);
+            const QString campo = aliquotas[i];
+            m_checks->attach(aliquota, [this, campo](platform::ui::FieldExit &) -> Status {
+                platform::db::Dataset &ds = m_ctx.dm2->TabIRRF;
+                if (!ds.isEditing() || !m_ctx.PercVerdadeiro)
+                    return {};
+                if (Status s = m_fonte.updateRecord(); !s)
+                    return s;
+                return m_ctx.PercVerdadeiro(ds.field(campo).asString()) ? Status() : platform::ui::silentAbort();
+            });
+        }
+        grade->addWidget(new QLabel(QStringLiteral("Valor a deduzir por dependente:"), area), 7, 0, 1, 2);
+        grade->addWidget(linha(campos::Valor_por_dependente, true), 7, 2);
+    } else {
+        grade->addWidget(new QLabel(QStringLiteral("Salário Base - R$"), area), 1, 1);
+        grade->addWidget(new QLabel(QStringLiteral("Alíquota"), area), 1, 2);
+        grade->addWidget(new QLabel(QStringLiteral("Contribuição - R$"), area), 1, 3);
+        const QStringList valores = verbas::CamposRepetidos(m_tabela);
+        for (int i = 0; i < 10; ++i) {
+            grade->addWidget(new QLabel(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), area), 2 + i, 0);
+            grade->addWidget(linha(valores.at(3 * i), true), 2 + i, 1);
+            grade->addWidget(linha(valores.at(3 * i + 1), false), 2 + i, 2);
+            grade->addWidget(linha(valores.at(3 * i + 2), true), 2 + i, 3);
+        }
+    }
+    // Competência: a conferência da janela principal (no IRRF, só em edição).
+    m_checks->attach(controle(competencia), [this, competencia](platform::ui::FieldExit &) -> Status {
+        platform::db::Dataset &ds = verbas::ConjuntoDaTabela(*m_ctx.dm2, m_tabela);
+        if (m_tabela == verbas::TabelaAliquota::IRRF && !ds.isEditing())
+            return {};
+        if (!m_ctx.VerComp)
+            return {};
+        if (Status s = m_fonte.updateRecord(); !s)
+            return s;
+        const QString texto = ds.isActive() && !ds.isEmpty() ? ds.field(competencia).asString() : QString();
+        return m_ctx.VerComp(texto) ? Status() : platform::ui::silentAbort();
+    });
+    connect(&m_fonte, &platform::ui::DataSource::changed, this, [this](int, int) { mostrarFaixas(); });
 }
 
 TTabelaAliquota::~TTabelaAliquota() = default;

@@ -167,11 +167,20 @@ public:
     ~TTabelaAliquota() override;
     platform::ui::DbGrid *grade() const { return m_grade; }
     QPushButton *botaoRepetir() const { return m_repetir; }
+    platform::ui::ExitChecks *conferencias() const { return m_checks; }
+    /// O controle do campo `campo` no formulário do IRRF e das classes, ou nullptr.
+    QWidget *controle(const QString &campo) const;
     /// "&Repetir Tabela".
     void repetir();
 
 private:
+    void montarFormulario();
+    void mostrarFaixas();
+
     verbas::TabelaAliquota m_tabela;
+    platform::ui::ExitChecks *m_checks = nullptr;
+    std::vector<std::pair<QString, QWidget *>> m_controles;
+    std::vector<std::pair<QLabel *, QString>> m_faixasDe;
     ContextoVerbas m_ctx;
     platform::ui::DataSource m_fonte;
     platform::ui::DbGrid *m_grade = nullptr;

@@ -190,6 +190,36 @@ TEST_F(JanelasVerbasTest, TabelaRepeteALinhaAtualSemDobrarACompetencia)
     EXPECT_EQ(dm2->TabSalMin.field(campos::Salario_Minimo).asCurrency(), platform::text::Currency::fromUnits(510));
 }
 
+TEST_F(JanelasVerbasTest, IrrfEmFaixasConfereCompetenciaEAliquota)
+{
+    gravar(dm2->TabIRRF, {{campos::Competencia, QStringLiteral("04/10")}, {campos::Limite1, 1499.15},
+                          {campos::Limite2, 2246.75}, {campos::Percentual2, QStringLiteral("007,50")}});
+    platform::ui::ScriptedDialogs dialogos;
+    TTabelaAliquota janela(folha::verbas::TabelaAliquota::IRRF, ctx);
+    janela.show();
+    QWidget *comp = janela.controle(campos::Competencia);
+    QWidget *aliq = janela.controle(campos::Percentual2);
+    ASSERT_NE(comp, nullptr);
+    ASSERT_NE(aliq, nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(janela.controle(campos::Limite1))->text(), QStringLiteral("1.499,15"));
+    // Fora de edição, a competência não é conferida.
+    EXPECT_TRUE(janela.conferencias()->check(comp, aliq));
+    ASSERT_TRUE(janela.acaoRegistro(TTabelaAliquota::Action::Insert).ok());
+    auto *c = qobject_cast<QLineEdit *>(comp);
+    c->setFocus();
+    QTest::keyClicks(c, QStringLiteral("4/10"));
+    EXPECT_FALSE(janela.conferencias()->check(comp, aliq));
+    EXPECT_EQ(ui.mensagens().last(), QStringLiteral("competência inválida: 4/10"));
+    c->selectAll();
+    QTest::keyClicks(c, QStringLiteral("05/10"));
+    EXPECT_TRUE(janela.conferencias()->check(comp, aliq));
+    auto *a = qobject_cast<QLineEdit *>(aliq);
+    a->setFocus();
+    QTest::keyClicks(a, QStringLiteral("7,5"));
+    EXPECT_FALSE(janela.conferencias()->check(aliq, comp));
+    EXPECT_EQ(ui.mensagens().last(), QStringLiteral("percentual inválido: 7,5"));
+}
+
 TEST_F(JanelasVerbasTest, RepeticaoDeTodasDizOQueHouveComCadaTabela)
 {
     gravar(dm2->TabINSS, {{campos::Competencia, QStringLiteral("04/10")}, {campos::Percentual1, QStringLiteral("008,00")},
