@@ -599,6 +599,24 @@ TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
     };
 
     setDataSource(&m_fonteFunc);
+    // Andar ou incluir com alterações do funcionário por gravar pergunta antes: Sim
+    // grava, Cancelar fica. As demais ações têm as confirmações das janelas de registro.
+    navegador()->setBeforeAction([this](Action acao) -> Status {
+        platform::db::Dataset *ds = conjunto();
+        if (!ds)
+            return {};
+        const bool anda = acao == Action::First || acao == Action::Prior || acao == Action::Next
+                          || acao == Action::Last || acao == Action::Insert;
+        dados::TDM2 &d = *m_ctx.verbas.dm2;
+        if (anda && ds == &d.Func && d.Func.isEditing()) {
+            if (Status s = m_fonteFunc.updateRecord(); !s)
+                return s;
+            if (!m_ctx.verbas.ui->simCancelar(QStringLiteral("Deseja salvar estes dados?")))
+                return platform::ui::silentAbort();
+            return d.Func.post();
+        }
+        return platform::ui::Navigator::recordConfirmations(*ds, acao, this);
+    });
     m_checks = new platform::ui::ExitChecks(this);
     m_checks->addSkipTarget(botaoCancelar());
     m_checks->addSkipTarget(navegador());

@@ -573,9 +573,32 @@ QList<platform::ui::DatasetModel::Column> colunasTabela(verbas::TabelaAliquota t
 {
     QList<platform::ui::DatasetModel::Column> colunas;
     colunas.append({verbas::CampoCompetenciaTabela(t), QStringLiteral("Comp.")});
-    for (const QString &c : verbas::CamposRepetidos(t))
-        colunas.append({c, {}});
-    if (t != verbas::TabelaAliquota::ClasseINSS) {
+    switch (t) {
+    case verbas::TabelaAliquota::INSS: {
+        // Quatro pares "Até" / "Percentual".
+        const common::tabelas::NomeCampo ate[] = {campos::INSS1, campos::INSS2, campos::INSS3, campos::INSS4};
+        const common::tabelas::NomeCampo perc[] = {campos::Percentual1, campos::Percentual2, campos::Percentual3,
+                                                   campos::Percentual4};
+        for (int i = 0; i < 4; ++i) {
+            colunas.append({ate[i], QStringLiteral("Até")});
+            colunas.append({perc[i], QStringLiteral("Percentual")});
+        }
+        break;
+    }
+    case verbas::TabelaAliquota::SalarioFamilia:
+        colunas.append({campos::Limite1, QStringLiteral("Até")});
+        colunas.append({campos::Salario1, QStringLiteral("Cota Sal. Família")});
+        colunas.append({campos::Limite2, QStringLiteral("Até")});
+        colunas.append({campos::Salario2, QStringLiteral("Cota Sal. Família")});
+        break;
+    case verbas::TabelaAliquota::SalarioMinimo:
+        colunas.append({campos::Salario_Minimo, QStringLiteral("Valor do Salário Mínimo")});
+        break;
+    default:
+        for (const QString &c : verbas::CamposRepetidos(t))
+            colunas.append({c, {}});
+    }
+    if (t != verbas::TabelaAliquota::ClasseINSS && t != verbas::TabelaAliquota::SalarioFamilia) {
         platform::ui::DatasetModel::Column dia(campos::C1o_dia_do_mes, {});
         dia.readOnly = true;
         colunas.append(dia);

@@ -103,6 +103,17 @@ TEST_F(JanelasFuncionariosTest, CadastroIncluiConfereGravaAchaEExclui)
         EXPECT_TRUE(qobject_cast<QLineEdit *>(codigo)->isReadOnly());
         EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Codigo_do_funcionario, QStringLiteral("0002")), 1);
 
+        // Andar com alterações por gravar pergunta; Cancelar fica na linha em edição.
+        ASSERT_TRUE(dm2->Func.edit().ok());
+        dm2->Func.field(campos::Cargo).setAsString(QStringLiteral("Padeiro"));
+        ui.cancelar();
+        EXPECT_FALSE(janela.acaoRegistro(TFuncionarios::Action::First).ok());
+        EXPECT_EQ(ui.perguntas().last(), QStringLiteral("Deseja salvar estes dados?"));
+        EXPECT_TRUE(dm2->Func.isEditing());
+        ui.sim();
+        ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::First).ok());
+        EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Cargo, QStringLiteral("Padeiro")), 1);
+
         // Um código vazio não é gravado enquanto o cadastro está aberto.
         ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Insert).ok());
         EXPECT_FALSE(janela.acaoRegistro(TFuncionarios::Action::Post).ok());
