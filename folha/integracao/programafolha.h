@@ -50,6 +50,7 @@ private:
     ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha pastas, shell::EstadoFolha estado,
                   QString caminhoVornComp);
     void registrarJanelas();
+    void registrarJanelasRegistros();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

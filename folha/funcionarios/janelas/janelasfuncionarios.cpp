@@ -1,0 +1,1109 @@
+// As janelas dos funcionários.
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+
+#include "common/regras/facilitadigitacao.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/dados/tdm1.h"
+#include "folha/dados/tdm2.h"
+#include "folha/funcionarios/pesquisafuncionario.h"
+#include "folha/funcionarios/reajustesalarial.h"
+#include "folha/funcionarios/regrasfuncionarios.h"
+#include "folha/funcionarios/relatoriosfuncionarios.h"
+#include "platform/db/errors.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace folha::janelas {
+
+namespace campos = folha::campos;
+using platform::Status;
+using platform::db::DatasetState;
+using platform::db::FieldKind;
+using platform::ui::DbCheckBox;
+using platform::ui::DbComboBox;
+using platform::ui::DbCurrencyEdit;
+using platform::ui::DbDateEdit;
+using platform::ui::DbGrid;
+using platform::ui::DbLineEdit;
+
+namespace {
+
+/// As listas dos campos codificados: cada linha começa com o código que o campo guarda.
+const std::map<QString, QStringList> &listasFuncionario()
+{
+    static const std::map<QString, QStringList> listas = {
+        {campos::Situacao,
+         {QStringLiteral("01 -  Ativo"), QStringLiteral("02 -  Inativo"), QStringLiteral("03 -  Serviço Militar"),
+          QStringLiteral("04 -  Acidente Trabalho"), QStringLiteral("05 -  Maternidade"),
+          QStringLiteral("06 -  Tratamento Saúde"), QStringLiteral("07 -  Férias"), QStringLiteral("20 -  Outros")}},
+        {campos::Estado_Civil,
+         {QStringLiteral("1 - Casado"), QStringLiteral("2 - Solteiro"), QStringLiteral("3 - Divorciado"),
+          QStringLiteral("4 - Viúvo"), QStringLiteral("9 - Outros")}},
+        {campos::Tipo_Salario,
+         {QStringLiteral("1 - Mensal"), QStringLiteral("2 - Horista"), QStringLiteral("3 - Comissionista"),
+          QStringLiteral("4 - Aulista"), QStringLiteral("5 - Diário")}},
+        {campos::Tipo_Pagamento,
+         {QStringLiteral("1 - Mensal"), QStringLiteral("2 - Quinzenal"), QStringLiteral("3 - Semanal"),
+          QStringLiteral("4 - Diário"), QStringLiteral("5 - Horário"), QStringLiteral("6 - Tarefa"),
+          QStringLiteral("7 - Outros")}},
+        {campos::Tipo_FGTS,
+         {QStringLiteral("00 - Estagiário (usar somente para informação no MANAD/SINCO)"), QStringLiteral("01 - Empregado"),
+          QStringLiteral("02 - Trabalhador avulso"),
+          QStringLiteral("03 - Trabalhador não vinculado ao RGPS, mas com direito ao FGTS"),
+          QStringLiteral("04 - Empregado sob contrato de trabalho por prazo determinado (Lei 9.601/98)"),
+          QStringLiteral("05 - Contribuinte individual - Diretor não empregado com FGTS"),
+          QStringLiteral("06 - Empregado Doméstico"), QStringLiteral("07 - Menor aprendiz"),
+          QStringLiteral("11 - Contribuinte Individual - Diretor não empregado e demais empresários sem FGTS"),
+          QStringLiteral("12 - Demais Agentes Públicos"), QStringLiteral("13 - Contribuinte individual"),
+          QStringLiteral("19 - Agente Político"),
+          QStringLiteral("20 - Servidor Público ocupante de cargo em comissão ou temporário"),
+          QStringLiteral("21 - Servidor Público titular de cargo efetivo"), QStringLiteral("26 - Dirigente sindical")}},
+        {campos::Causa_Dem_RAIS,
+         {QStringLiteral("10 - Por iniciativa do empregador Com Justa Causa"),
+          QStringLiteral("11 - Por iniciativa do empregador Sem Justa Causa"),
+          QStringLiteral("20 - Por iniciativa do empregado Com Justa Causa"),
+          QStringLiteral("21 - Por iniciativa do empregado Sem Justa Causa"),
+          QStringLiteral("30 - Transferência do empregado com ônus (mesma empresa)"),
+          QStringLiteral("31 - Transferência do empregado sem ônus (mesma empresa)"),
+          QStringLiteral("40 - Mudança de regime trabalhista"), QStringLiteral("50 - Reforma de militar para a reserva"),
+          QStringLiteral("60 - Falecimento"), QStringLiteral("71 - Aposentado por tempo de serviço - com rescisão"),
+          QStringLiteral("72 - Aposentado por idade"), QStringLiteral("73 - Aposentado por invalidez (Acidente de trabalho)"),
+          QStringLiteral("74 - Aposentado por invalidez (Auxílio-doença)"), QStringLiteral("75 - Aposentadoria compulsória"),
+          QStringLiteral("90 - Outros casos não previstos")}},
+        {campos::CAGEDTipoMovimentacao,
+         {QStringLiteral("10 - Primeiro Emprego"), QStringLiteral("20 - Reemprego"),
+          QStringLiteral("25 - Contrato por prazo determinado"), QStringLiteral("70 - Transf. de Entrada"),
+          QStringLiteral("35 - Reintegração"), QStringLiteral("31 - Dispensa Sem Justa Causa"),
+          QStringLiteral("32 - Dispensa Com Justa Causa"), QStringLiteral("40 - A pedido"),
+          QStringLiteral("50 - Aposentadoria"), QStringLiteral("60 - Morte"), QStringLiteral("80 - Transf. de Saída"),
+          QStringLiteral("45 - Término de Contrato")}},
+        {campos::OcorrenciaFgts,
+         {QStringLiteral("01 - Não exposição a agente nocivo"),
+          QStringLiteral("02 - Exposição (aposentadoria especial aos 15 anos de serviço)"),
+          QStringLiteral("03 - Exposição (aposentadoria especial aos 20 anos de serviço)"),
+          QStringLiteral("04 - Exposição (aposentadoria especial aos 25 anos de serviço)"),
+          QStringLiteral("05 - Não exposição a agente nocivo (mais de um vínculo)"),
+          QStringLiteral("06 - Exposição (15 anos, mais de um vínculo)"),
+          QStringLiteral("07 - Exposição (20 anos, mais de um vínculo)"),
+          QStringLiteral("08 - Exposição (25 anos, mais de um vínculo)")}},
+        {campos::TipoDeficiencia,
+         {QStringLiteral("0 - Não é deficiente"), QStringLiteral("1 - Física"), QStringLiteral("2 - Auditiva"),
+          QStringLiteral("3 - Visual"), QStringLiteral("4 - Mental"), QStringLiteral("5 - Múltipla"),
+          QStringLiteral("6 - Reabilitado")}},
+        {campos::Instrucao,
+         {QStringLiteral("1 - Analfabeto"), QStringLiteral("2 - Até a 4a. série incompleta do ensino fundamental"),
+          QStringLiteral("3 - 4a. série completa do ensino fundamental"),
+          QStringLiteral("4 - Da 5a. a 8a. série do ensino fundamental"), QStringLiteral("5 - Ensino fundamental completo"),
+          QStringLiteral("6 - Ensino médio incompleto"), QStringLiteral("7 - Ensino médio completo"),
+          QStringLiteral("8 - Educação superior incompleto"), QStringLiteral("9 - Educação superior completo"),
+          QStringLiteral("A - Mestrado"), QStringLiteral("B - Doutorado")}},
+        {campos::RacaCor,
+         {QStringLiteral("0 - Indígena"), QStringLiteral("2 - Branca"), QStringLiteral("4 - Preta"),
+          QStringLiteral("6 - Amarela"), QStringLiteral("8 - Parda")}},
+        {campos::AvisoIndenizado, {QStringLiteral("1 - Sim"), QStringLiteral("2 - Não")}},
+        {campos::DeficienteFisico, {QStringLiteral("1 - Sim"), QStringLiteral("2 - Não")}},
+        {campos::TipoAcertoCaged, {QStringLiteral("1 - Sim"), QStringLiteral("2 - Não")}},
+    };
+    return listas;
+}
+
+/// Os códigos de movimentação do FGTS dos afastamentos.
+QStringList codigosMovimentacaoFgts()
+{
+    QStringList l;
+    for (const char16_t *c :
+         {u"H - Rescisão com justa causa por iniciativa do empregador", u"I1 - Rescisão sem justa causa por iniciativa do empregador",
+          u"I2 - Rescisão por culpa recíproca ou força maior", u"I3 - Rescisão por término do contrato a termo",
+          u"I4 - Rescisão sem justa causa do empregado doméstico", u"J - Rescisão por iniciativa do empregado",
+          u"K - Rescisão a pedido do empregado ou por justa causa, não optante com menos de um ano",
+          u"L - Outros motivos de rescisão", u"M - Mudança de regime estatutário",
+          u"N1 - Transferência para outro estabelecimento da mesma empresa",
+          u"N2 - Transferência para outra empresa que assumiu os encargos trabalhistas",
+          u"N3 - Empregado proveniente de transferência", u"O1 - Afastamento por acidente de trabalho por mais de 15 dias",
+          u"O2 - Novo afastamento pelo mesmo acidente de trabalho",
+          u"O3 - Afastamento por acidente de trabalho por 15 dias ou menos",
+          u"P1 - Afastamento por doença por mais de 15 dias", u"P2 - Novo afastamento pela mesma doença em 60 dias",
+          u"P3 - Afastamento por doença por 15 dias ou menos", u"Q1 - Licença maternidade (120 dias)",
+          u"Q2 - Prorrogação da licença maternidade", u"Q3 - Aborto não criminoso",
+          u"Q4 - Licença por adoção de criança até um ano (120 dias)",
+          u"Q5 - Licença por adoção de criança de um a quatro anos (60 dias)",
+          u"Q6 - Licença por adoção de criança de quatro a oito anos (30 dias)", u"R - Serviço militar",
+          u"S2 - Falecimento", u"S3 - Falecimento por acidente de trabalho",
+          u"U1 - Aposentadoria por tempo de contribuição ou idade sem continuidade do vínculo",
+          u"U3 - Aposentadoria por invalidez", u"W - Mandato sindical", u"X - Licença sem vencimentos",
+          u"Y - Outros afastamentos temporários", u"Z1 - Retorno de licença maternidade",
+          u"Z2 - Retorno de acidente de trabalho", u"Z3 - Retorno de novo afastamento pelo mesmo acidente",
+          u"Z4 - Retorno do serviço militar", u"Z5 - Outros retornos",
+          u"Z6 - Retorno de acidente de trabalho de 15 dias ou menos"})
+        l << QString::fromUtf16(c);
+    return l;
+}
+
+/// O auxílio de digitação das datas da janela principal: a barra completada.
+std::pair<QString, int> auxilioData(const QString &texto, int cursor)
+{
+    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({texto, cursor});
+    return {r.texto, static_cast<int>(r.cursor)};
+}
+
+void abrirFunc(platform::db::Dataset &ds, QWidget *janela)
+{
+    if (!ds.isActive())
+        MostrarFalha(janela, ds.open());
+}
+
+/// O controle de um campo, pelo tipo do campo.
+QWidget *criarControle(platform::ui::DataSource &fonte, const QString &campo, QWidget *dono)
+{
+    platform::db::Dataset &ds = *fonte.dataset();
+    const auto &listas = listasFuncionario();
+    FieldKind tipo = FieldKind::Text;
+    for (const auto &d : ds.fieldDefs())
+        if (d.name == campo)
+            tipo = d.kind;
+    if (auto it = listas.find(campo); it != listas.end()) {
+        auto *c = new DbComboBox(dono);
+        c->setEditable(true);
+        c->addItems(it->second);
+        c->bind(&fonte, campo);
+        return c;
+    }
+    switch (tipo) {
+    case FieldKind::Date: {
+        auto *c = new DbDateEdit(dono);
+        c->setTypingAid(auxilioData);
+        c->bind(&fonte, campo);
+        return c;
+    }
+    case FieldKind::Money: {
+        auto *c = new DbCurrencyEdit(dono);
+        c->bind(&fonte, campo);
+        return c;
+    }
+    case FieldKind::Logical: {
+        auto *c = new DbCheckBox(campo, dono);
+        c->bind(&fonte, campo);
+        return c;
+    }
+    default: {
+        auto *c = new DbLineEdit(dono);
+        c->bind(&fonte, campo);
+        return c;
+    }
+    }
+}
+
+/// Executa `acao` quando o controle recebe o foco.
+class AoEntrar : public QObject {
+public:
+    AoEntrar(QWidget *alvo, std::function<void()> acao) : QObject(alvo), m_acao(std::move(acao))
+    {
+        alvo->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusIn)
+            m_acao();
+        return false;
+    }
+
+private:
+    std::function<void()> m_acao;
+};
+
+QString textoFunc(platform::db::Dataset &ds, const QString &campo)
+{
+    return ds.isActive() && !ds.isEmpty() ? ds.field(campo).asString() : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- pesquisa
+
+TPesquisaFuncionario::TPesquisaFuncionario(dados::TDM1 &dm1, dados::TDM2 &dm2, QWidget *parent)
+    : LookupDialog(parent), m_dm1(dm1), m_dm2(dm2)
+{
+    setWindowTitle(QStringLiteral("Vorn"));
+    auto *layout = new QVBoxLayout(this);
+    auto *busca = new QGridLayout;
+    m_nome = new QLineEdit(this);
+    m_nome->setToolTip(QStringLiteral("Digite a razão social da empresa para pesquisa"));
+    m_codigo = new QLineEdit(this);
+    m_codigo->setToolTip(QStringLiteral("Digite o código da empresa para pesquisa"));
+    busca->addWidget(new QLabel(QStringLiteral("Nome do Funcionário"), this), 0, 0);
+    busca->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 1);
+    busca->addWidget(m_nome, 1, 0);
+    busca->addWidget(m_codigo, 1, 1);
+    layout->addLayout(busca);
+    m_andamento = new QProgressBar(this);
+    m_andamento->setRange(0, 100);
+    m_andamento->setValue(0);
+    layout->addWidget(m_andamento);
+    MostrarFalha(this, funcionarios::AbrirPesquisaFuncionario(dm2.Func, dm1.CodigoEmpresa()));
+    layout->addWidget(new QLabel(QStringLiteral("Selecione um funcionário dando um clique duplo sobre seu nome"), this));
+    setDataset(dm2.Func, {{campos::Codigo_do_funcionario, QStringLiteral("Cód.")}, {campos::Nome, {}},
+                          {campos::Cargo, {}}, {campos::Situacao, {}}, {campos::Data_de_admissao, QStringLiteral("Admissão")},
+                          {campos::Data_de_demissao, QStringLiteral("Demissão")}, {campos::Salario_Base, {}}},
+               false);
+    grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(grid(), 1);
+    layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      PgDn= "
+                                                "próximo registro      End= último registro"),
+                                 this));
+    createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
+    okButton()->setToolTip(QStringLiteral("Confirma e fecha esta janela"));
+    cancelButton()->setToolTip(QStringLiteral("Cancela e fecha esta janela"));
+    layout->addLayout(buttonRow());
+    chooseOnDoubleClick();
+    addRecordKeys(grid());
+    connect(m_nome, &QLineEdit::textChanged, this, [this](const QString &t) { localizar(campos::Nome, t); });
+    connect(m_codigo, &QLineEdit::textChanged, this,
+            [this](const QString &t) { localizar(campos::Codigo_do_funcionario, t); });
+    okButton()->setFocus();
+    resize(760, 520);
+}
+
+TPesquisaFuncionario::~TPesquisaFuncionario()
+{
+    releaseGrid();
+    if (!m_fechada)
+        platform::logFailure(funcionarios::FecharPesquisaFuncionario(m_dm2.Func), u"Pesquisa de funcionário: fechar");
+}
+
+void TPesquisaFuncionario::done(int resultado)
+{
+    if (!m_fechada) {
+        m_fechada = true;
+        MostrarFalha(this, funcionarios::FecharPesquisaFuncionario(m_dm2.Func));
+    }
+    LookupDialog::done(resultado);
+}
+
+void TPesquisaFuncionario::localizar(const QString &campo, const QString &texto)
+{
+    for (int p : {30, 50, 60, 80})
+        m_andamento->setValue(p);
+    platform::valueOrLogged(funcionarios::LocalizarFuncionario(m_dm2.Func, campo, texto), false, u"Pesquisa de funcionário");
+    m_andamento->setValue(100);
+    m_andamento->setValue(0);
+}
+
+// ---------------------------------------------------------------- afastamentos
+
+TFrmAfastamentosFunc::TFrmAfastamentosFunc(ContextoFuncionarios contexto, QWidget *parent)
+    : QDialog(parent), m_ctx(std::move(contexto)), m_fonte(&m_ctx.dm1->Afastam)
+{
+    setWindowTitle(QStringLiteral("Controle de Afastamentos"));
+    dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
+    MostrarFalha(this, funcionarios::LigarHistoricosAoFuncionario(*m_ctx.dm1, dm2));
+    abrirFunc(m_ctx.dm1->Afastam, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(textoFunc(dm2.Func, campos::Codigo_do_funcionario) + QStringLiteral(" - ")
+                                     + textoFunc(dm2.Func, campos::Nome) + QStringLiteral("   Admissão: ")
+                                     + textoFunc(dm2.Func, campos::Data_de_admissao) + QStringLiteral("   Registro: ")
+                                     + textoFunc(dm2.Func, campos::Numero_Registro),
+                                 this));
+    m_grade = new DbGrid(this);
+    m_grade->setDataSource(&m_fonte, {{campos::SalarioMaternidadeDe, QStringLiteral("Sal. Matern. De")},
+                                      {campos::SalarioMaternidadeA, QStringLiteral("Sal. Matern. Até")},
+                                      {campos::AfastamentoDe, QStringLiteral("Afastamento De")},
+                                      {campos::AfastamentoA, QStringLiteral("Afastamento Até")},
+                                      {campos::CodMovFgts, QStringLiteral("Cód. Mov. Fgts")},
+                                      {campos::IndicativoRecFgts, QStringLiteral("Indicativo Rec. Fgts")},
+                                      {campos::Observacao, QStringLiteral("Observação")}});
+    layout->addWidget(m_grade, 1);
+    auto *mov = new QGroupBox(QStringLiteral(" Movimentação "), this);
+    auto *fm = new QFormLayout(mov);
+    auto *codigo = new DbComboBox(mov);
+    codigo->setEditable(true);
+    codigo->addItems(codigosMovimentacaoFgts());
+    codigo->bind(&m_fonte, campos::CodMovFgts);
+    auto *indicativo = new DbCheckBox(QStringLiteral("Indicativo de recolhimento GRRF"), mov);
+    indicativo->bind(&m_fonte, campos::IndicativoRecFgts);
+    fm->addRow(QStringLiteral("Código de movimentação"), codigo);
+    fm->addRow(QString(), indicativo);
+    const std::pair<const char16_t *, common::tabelas::NomeCampo> datas[] = {
+        {u"Outros Afastamentos - De", campos::AfastamentoDe}, {u"Outros Afastamentos - A", campos::AfastamentoA},
+        {u"Licença Maternidade - De", campos::SalarioMaternidadeDe}, {u"Licença Maternidade - A", campos::SalarioMaternidadeA}};
+    for (const auto &[rotulo, campo] : datas) {
+        auto *d = new DbDateEdit(mov);
+        d->setTypingAid(auxilioData);
+        d->bind(&m_fonte, campo);
+        fm->addRow(QString::fromUtf16(rotulo), d);
+    }
+    layout->addWidget(mov);
+    auto *rodape = new QHBoxLayout;
+    m_navegador = new platform::ui::Navigator(this);
+    m_navegador->setDataSource(&m_fonte);
+    m_navegador->setBeforeAction([this](platform::ui::Navigator::Action a) {
+        return platform::ui::Navigator::recordConfirmations(m_ctx.dm1->Afastam, a, this);
+    });
+    rodape->addWidget(m_navegador);
+    rodape->addStretch();
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    fechar->setAutoDefault(false);
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    rodape->addWidget(fechar);
+    layout->addLayout(rodape);
+    resize(820, 560);
+}
+
+TFrmAfastamentosFunc::~TFrmAfastamentosFunc()
+{
+    if (m_ctx.dm1->Afastam.isEditing())
+        platform::logFailure(m_ctx.dm1->Afastam.post(), u"Afastamentos: gravação ao fechar");
+}
+
+// ---------------------------------------------------------------- reajuste
+
+TFrmReajusteSalario::TFrmReajusteSalario(ContextoFuncionarios contexto, QWidget *parent)
+    : QDialog(parent), m_ctx(std::move(contexto))
+{
+    setWindowTitle(QStringLiteral("Reajuste de Salários (TODOS FUNCIONÁRIOS)"));
+    dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(textoFunc(dm2.Func, campos::Codigo_do_funcionario) + QStringLiteral(" - ")
+                                     + textoFunc(dm2.Func, campos::Nome),
+                                 this));
+    auto *filtro = new QGroupBox(QStringLiteral(" Filtro "), this);
+    auto *ff = new QFormLayout(filtro);
+    m_centro = new QLineEdit(filtro);
+    m_setor = new QLineEdit(filtro);
+    ff->addRow(QStringLiteral("C.Custo"), m_centro);
+    ff->addRow(QStringLiteral("Setor"), m_setor);
+    layout->addWidget(filtro);
+    auto *perc = new QGroupBox(QStringLiteral(" Percentual sem sinais "), this);
+    auto *fp = new QFormLayout(perc);
+    m_percentual = new QLineEdit(QStringLiteral("0"), perc);
+    fp->addRow(QStringLiteral("Exemplo: 21,75"), m_percentual);
+    layout->addWidget(perc);
+    auto *data = new QGroupBox(QStringLiteral(" Data Reajuste "), this);
+    auto *fd = new QVBoxLayout(data);
+    const QDate hoje = m_ctx.verbas.agora ? m_ctx.verbas.agora().date() : QDate::currentDate();
+    m_data = new QLineEdit(QStringLiteral("01/") + hoje.toString(QStringLiteral("MM/yyyy")), data);
+    platform::ui::installTypingAid(m_data, auxilioData);
+    fd->addWidget(m_data);
+    layout->addWidget(data);
+    auto *motivo = new QGroupBox(QStringLiteral(" Motivo Reajuste "), this);
+    auto *fmo = new QVBoxLayout(motivo);
+    m_motivo = new QLineEdit(QStringLiteral("REAJUSTE SALARIAL"), motivo);
+    fmo->addWidget(m_motivo);
+    layout->addWidget(motivo);
+    m_confirmar = new QCheckBox(QStringLiteral("Confirmar cada"), this);
+    layout->addWidget(m_confirmar);
+    auto *botoes = new QHBoxLayout;
+    auto *reajustarBotao = new QPushButton(QStringLiteral("&Reajustar"), this);
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    reajustarBotao->setAutoDefault(false);
+    fechar->setAutoDefault(false);
+    botoes->addWidget(reajustarBotao);
+    botoes->addWidget(fechar);
+    layout->addLayout(botoes);
+    connect(reajustarBotao, &QPushButton::clicked, this, [this] { reajustar(); });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit *e : {m_percentual, m_data})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+            if (!t.contains(u'.'))
+                return;
+            QString s = t;
+            s.remove(u'.');
+            e->setText(s + u',');
+            e->setCursorPosition(e->text().size());
+        });
+}
+
+void TFrmReajusteSalario::reajustar()
+{
+    funcionarios::ParametrosReajuste p;
+    p.data = m_data->text();
+    p.percentual = m_percentual->text();
+    p.centroCusto = m_centro->text();
+    p.setor = m_setor->text();
+    p.motivo = m_motivo->text();
+    p.confirmarCada = m_confirmar->isChecked();
+    const auto n = funcionarios::ReajustarSalarios(*m_ctx.dm1, *m_ctx.verbas.dm2, p, *m_ctx.verbas.ui);
+    if (!n) {
+        m_ctx.verbas.ui->erro(n.error().message);
+        return;
+    }
+    m_ctx.verbas.ui->informar(QStringLiteral("Operação concluída."));
+}
+
+// ---------------------------------------------------------------- ficha mestra
+
+TFrmFichaMestra::TFrmFichaMestra(ContextoFuncionarios contexto, QWidget *parent)
+    : QDialog(parent), m_ctx(std::move(contexto))
+{
+    setWindowTitle(QStringLiteral("Impressão Ficha Mestra"));
+    auto *layout = new QVBoxLayout(this);
+    auto *empresa = new QHBoxLayout;
+    m_empresa = new QLineEdit(this);
+    m_empresa->setReadOnly(true);
+    auto *escolher = new QPushButton(QStringLiteral("..."), this);
+    empresa->addWidget(m_empresa, 1);
+    empresa->addWidget(escolher);
+    layout->addLayout(empresa);
+    auto *form = new QFormLayout;
+    for (const char16_t *rotulo :
+         {u"Negócio de (ramo de atividade)", u"Inscrição INSS Nr.", u"Grupo de Fichas Inicial Nr.",
+          u"Grupo de Fichas Inicial - Nr. por extenso", u"Grupo de Fichas Final Nr.",
+          u"Grupo de Fichas Final - Nr. por extenso", u"Livro Anterior Nr.", u"Fichas Mestras Ant. - De",
+          u"Fichas Mestras Ant. - A", u"Cidade", u"Dia", u"Mês", u"Ano", u"Ficha Nr."}) {
+        auto *e = new QLineEdit(this);
+        form->addRow(QString::fromUtf16(rotulo), e);
+        m_caixas.emplace_back(QString::fromUtf16(rotulo), e);
+    }
+    layout->addLayout(form);
+    auto *botoes = new QHBoxLayout;
+    auto *preencherBotao = new QPushButton(QStringLiteral("&Preencher"), this);
+    auto *imprimirBotao = new QPushButton(QStringLiteral("&Imprimir"), this);
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    for (QPushButton *b : {preencherBotao, imprimirBotao, fechar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    layout->addLayout(botoes);
+    connect(preencherBotao, &QPushButton::clicked, this, [this] { preencher(); });
+    connect(imprimirBotao, &QPushButton::clicked, this, [this] { imprimir(); });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(escolher, &QPushButton::clicked, this, [this] {
+        if (m_ctx.escolherEmpresa && m_ctx.escolherEmpresa())
+            mostrarEmpresa();
+    });
+    mostrarEmpresa();
+}
+
+void TFrmFichaMestra::mostrarEmpresa()
+{
+    platform::db::Table &e = m_ctx.dm1->Empresas;
+    m_empresa->setText(textoFunc(e, campos::Codigo) + QStringLiteral(" - ") + textoFunc(e, campos::Razao_Social));
+}
+
+QLineEdit *TFrmFichaMestra::caixa(const QString &rotulo) const
+{
+    for (const auto &[r, e] : m_caixas)
+        if (r == rotulo)
+            return e;
+    return nullptr;
+}
+
+void TFrmFichaMestra::preencher()
+{
+    platform::db::Table &e = m_ctx.dm1->Empresas;
+    const QDate hoje = m_ctx.verbas.agora ? m_ctx.verbas.agora().date() : QDate::currentDate();
+    caixa(QStringLiteral("Negócio de (ramo de atividade)"))->setText(textoFunc(e, campos::Ramo_de_atividade));
+    caixa(QStringLiteral("Inscrição INSS Nr."))->setText(textoFunc(e, campos::CEI_INSS));
+    caixa(QStringLiteral("Cidade"))->setText(textoFunc(e, campos::Municipio));
+    caixa(QStringLiteral("Dia"))->setText(QStringLiteral("%1").arg(1, 2, 10, QLatin1Char('0')));
+    caixa(QStringLiteral("Mês"))->setText(funcionarios::NomeMes(hoje.month()));
+    caixa(QStringLiteral("Ano"))->setText(QString::number(hoje.year()));
+}
+
+void TFrmFichaMestra::imprimir()
+{
+    platform::db::Table &e = m_ctx.dm1->Empresas;
+    funcionarios::DadosFichaMestra d;
+    d.razaoSocial = textoFunc(e, campos::Razao_Social);
+    d.endereco = textoFunc(e, campos::Endereco);
+    d.numero = textoFunc(e, campos::Numero);
+    const auto t = [this](const char16_t *r) { return caixa(QString::fromUtf16(r))->text(); };
+    d.negocio = t(u"Negócio de (ramo de atividade)");
+    d.inscricaoINSS = t(u"Inscrição INSS Nr.");
+    d.fichaInicial = t(u"Grupo de Fichas Inicial Nr.");
+    d.fichaInicialExtenso = t(u"Grupo de Fichas Inicial - Nr. por extenso");
+    d.fichaFinal = t(u"Grupo de Fichas Final Nr.");
+    d.fichaFinalExtenso = t(u"Grupo de Fichas Final - Nr. por extenso");
+    d.livroAnterior = t(u"Livro Anterior Nr.");
+    d.fichasAnterioresDe = t(u"Fichas Mestras Ant. - De");
+    d.fichasAnterioresA = t(u"Fichas Mestras Ant. - A");
+    d.cidade = t(u"Cidade");
+    d.dia = t(u"Dia");
+    d.mes = t(u"Mês");
+    d.ano = t(u"Ano");
+    d.fichaNumero = t(u"Ficha Nr.");
+    if (m_ctx.verbas.mostrarRelatorio)
+        m_ctx.verbas.mostrarRelatorio(
+            funcionarios::FichaMestra(d, m_ctx.verbas.agora ? m_ctx.verbas.agora() : QDateTime::currentDateTime()),
+            this);
+}
+
+// ---------------------------------------------------------------- cadastro de funcionários
+
+TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
+    : TModelFormFolha(QStringLiteral("Funcionários"), parent), m_ctx(std::move(contexto)),
+      m_fonteFunc(&m_ctx.verbas.dm2->Func), m_fonteDependentes(&m_ctx.verbas.dm2->Dependentes),
+      m_fonteVerbas(&m_ctx.verbas.dm2->FunV), m_fonteSalarios(&m_ctx.dm1->SalAltr),
+      m_fonteAfastamentos(&m_ctx.dm1->Afastam), m_fonteFerias(&m_ctx.verbas.dm2->CFerias)
+{
+    setWindowTitle(QStringLiteral("Cadastro de Funcionários - Vorn"));
+    resize(1000, 700);
+    dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
+    dados::TDM1 &dm1 = *m_ctx.dm1;
+    MostrarFalha(this, funcionarios::LigarHistoricosAoFuncionario(dm1, dm2));
+    for (platform::db::Dataset *ds :
+         std::initializer_list<platform::db::Dataset *>{&dm2.Func, &dm2.Dependentes, &dm2.FunV, &dm1.SalAltr, &dm1.Afastam})
+        abrirFunc(*ds, this);
+    if (!dm2.CFerias.isActive())
+        platform::logFailure(dm2.CFerias.open(), u"Cadastro de funcionários: férias");
+    // Enquanto o cadastro está aberto, todos os funcionários da empresa aparecem.
+    MostrarFalha(this, funcionarios::TirarFiltroSituacao(dm2.Func));
+
+    // O que o módulo de dados faz quando o cadastro está aberto: os padrões de um
+    // funcionário novo e a recusa de um código vazio.
+    m_depoisIncluirAnterior = dm2.Func.events().afterInsert;
+    m_antesGravarAnterior = dm2.Func.events().beforePost;
+    dm2.Func.events().afterInsert = [this](platform::db::Dataset &ds) -> Status {
+        if (m_depoisIncluirAnterior)
+            if (Status s = m_depoisIncluirAnterior(ds); !s)
+                return s;
+        platform::db::Table &emp = m_ctx.dm1->Empresas;
+        ds.field(campos::Codigo_da_empresa).setAsString(m_ctx.dm1->CodigoEmpresa());
+        ds.field(campos::Razao_Social).setAsString(textoFunc(emp, campos::Razao_Social));
+        ds.field(campos::Horas_semanais).setAsString(QStringLiteral("44"));
+        ds.field(campos::Horas_mensais).setAsString(QStringLiteral("220"));
+        ds.field(campos::Horas_diarias).setAsString(QStringLiteral("8"));
+        ds.field(campos::MuncLcalTrbl).setAsString(textoFunc(emp, campos::RAIS_Cod_Municipio));
+        ds.field(campos::Situacao).setAsString(QStringLiteral("%1").arg(1, 2, 10, QLatin1Char('0')));
+        ds.field(campos::Tipo_Salario).setAsString(QStringLiteral("1"));
+        ds.field(campos::Tipo_Pagamento).setAsString(QStringLiteral("1"));
+        ds.field(campos::ParticAdntmtSal).setAsString(QStringLiteral("S"));
+        m_paginas->setCurrentIndex(0);
+        return Status();
+    };
+    dm2.Func.events().beforePost = [this](platform::db::Dataset &ds) -> Status {
+        if (ds.field(campos::Codigo_do_funcionario).asString().trimmed().isEmpty()) {
+            m_ctx.verbas.ui->mensagem(QStringLiteral("   O campo Código do Funcionário deve ter 4 caracteres.   "));
+            return platform::db::abortError();
+        }
+        return m_antesGravarAnterior ? m_antesGravarAnterior(ds) : Status();
+    };
+
+    setDataSource(&m_fonteFunc);
+    // Andar ou incluir com alterações do funcionário por gravar pergunta antes: Sim
+    // grava, Cancelar fica. As demais ações têm as confirmações das janelas de registro.
+    navegador()->setBeforeAction([this](Action acao) -> Status {
+        platform::db::Dataset *ds = conjunto();
+        if (!ds)
+            return {};
+        const bool anda = acao == Action::First || acao == Action::Prior || acao == Action::Next
+                          || acao == Action::Last || acao == Action::Insert;
+        dados::TDM2 &d = *m_ctx.verbas.dm2;
+        if (anda && ds == &d.Func && d.Func.isEditing()) {
+            if (Status s = m_fonteFunc.updateRecord(); !s)
+                return s;
+            if (!m_ctx.verbas.ui->simCancelar(QStringLiteral("Deseja salvar estes dados?")))
+                return platform::ui::silentAbort();
+            return d.Func.post();
+        }
+        return platform::ui::Navigator::recordConfirmations(*ds, acao, this);
+    });
+    m_checks = new platform::ui::ExitChecks(this);
+    m_checks->addSkipTarget(botaoCancelar());
+    m_checks->addSkipTarget(navegador());
+    m_paginas = new QTabWidget(this);
+    corpo()->addWidget(m_paginas, 1);
+    auto *rodape = new QLabel(textoFunc(dm1.Empresas, campos::Razao_Social), this);
+    QFont grande = rodape->font();
+    grande.setPointSize(16);
+    grande.setBold(true);
+    rodape->setFont(grande);
+    corpo()->addWidget(rodape);
+    montarPaginas();
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this](int i) { paginaMostrada(i); });
+    connect(&m_fonteFunc, &platform::ui::DataSource::changed, this, [this](int, int) { mostrarLinha(); });
+
+    auto *copiar = menuRegistro()->addAction(QStringLiteral("Copiar o cadastro do funcionário atual"));
+    connect(copiar, &QAction::triggered, this, [this] { copiarCadastro(); });
+    auto *reajuste = menuRegistro()->addAction(QStringLiteral("Reajuste de salário em percentual"));
+    connect(reajuste, &QAction::triggered, this, [this] { reajustarSalarios(); });
+    QMenu *correcoes = menuRegistro()->addMenu(QStringLiteral("Correções"));
+    auto *pis = correcoes->addAction(QStringLiteral("Listar PIS duplicados"));
+    connect(pis, &QAction::triggered, this, [this] { listarPISDuplicados(); });
+    mostrarLinha();
+}
+
+TFuncionarios::~TFuncionarios()
+{
+    m_checks->setClosing(true);
+    dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
+    dm2.Func.events().afterInsert = m_depoisIncluirAnterior;
+    dm2.Func.events().beforePost = m_antesGravarAnterior;
+    platform::logFailure(funcionarios::RestaurarFiltroSituacao(dm2.Func), u"Cadastro de funcionários: filtro");
+}
+
+std::vector<platform::db::Dataset *> TFuncionarios::conjuntosEditaveis() const
+{
+    dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
+    return {&dm2.Func, &dm2.Dependentes, &dm2.FunV};
+}
+
+QWidget *TFuncionarios::controle(const QString &campo) const
+{
+    for (const auto &[nome, w] : m_controles)
+        if (nome == campo)
+            return w;
+    return nullptr;
+}
+
+void TFuncionarios::montarPaginas()
+{
+    dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
+    const auto pagina = [this](const QString &titulo, std::initializer_list<common::tabelas::NomeCampo> lista) {
+        auto *area = new QScrollArea(m_paginas);
+        area->setWidgetResizable(true);
+        auto *conteudo = new QWidget(area);
+        auto *grade = new QGridLayout(conteudo);
+        int i = 0;
+        for (const common::tabelas::NomeCampo &c : lista) {
+            QWidget *w = criarControle(m_fonteFunc, c, conteudo);
+            m_controles.emplace_back(c, w);
+            const int linha = i / 2;
+            const int coluna = (i % 2) * 2;
+            if (qobject_cast<QCheckBox *>(w))
+                grade->addWidget(w, linha, coluna, 1, 2);
+            else {
+                grade->addWidget(new QLabel(c, conteudo), linha, coluna);
+                grade->addWidget(w, linha, coluna + 1);
+            }
+            ++i;
+        }
+        grade->setRowStretch(i / 2 + 1, 1);
+        area->setWidget(conteudo);
+        m_paginas->addTab(area, titulo);
+        return grade;
+    };
+    pagina(QStringLiteral("&1- Identificação"),
+           {campos::Codigo_do_funcionario, campos::Nome, campos::Data_de_admissao, campos::Salario_Contratual,
+            campos::Salario_Base, campos::Situacao, campos::Tipo_Salario, campos::Tipo_Pagamento, campos::Horas_semanais,
+            campos::Horas_mensais, campos::Horas_diarias, campos::Fim_de_contrato_a_prazo, campos::Contrato_de_Experiencia,
+            campos::Data_de_nascimento, campos::Data_de_demissao, campos::Setor, campos::Centro_Custo,
+            campos::Numero_de_dependentes, campos::Cota_Salario_Familia, campos::Sexo_Masculino, campos::Sexo_Feminino,
+            campos::SAT, campos::CodTomador, campos::Horario_de, campos::Horario_a, campos::Intervalo_de,
+            campos::Intervalo_a, campos::Dia_de_repouso, campos::Endereco, campos::Bairro, campos::Cidade, campos::Cep,
+            campos::UF, campos::Mes_Contrib_Sindical, campos::Conta_Corrente, campos::Ultimo_exame_realizado,
+            campos::Estado_Civil, campos::Numero_Registro, campos::Cargo, campos::Carteira_Profissional,
+            campos::Serie_da_CTPS, campos::UF_da_CTPS, campos::CtpsDtExp, campos::NomePai, campos::NomeMae,
+            campos::Pensionista, campos::Tlfn, campos::Cmpl, campos::Funcao, campos::Data_inicial_Aviso_Previo,
+            campos::Data_final_Aviso_Previo, campos::Aviso_Previo_reduz_2_hs, campos::Aviso_Previo_reduz_7_dias,
+            campos::AvisoIndenizado});
+    auto *p2 = pagina(QStringLiteral("&2- Identificação"),
+                      {campos::MuncNasc, campos::UFMuncNasc, campos::RG, campos::RGOrgExp, campos::RGUFOrgExp,
+                       campos::RGDt, campos::TituloEleitor, campos::TituloEleitorDV, campos::Email, campos::CertReserv,
+                       campos::CertReservCateg, campos::CNH, campos::CNHCateg, campos::CPF, campos::PIS_PASEP,
+                       campos::DSR, campos::ParticipaCIPA, campos::PisDt, campos::PasepDt, campos::HabilitProf,
+                       campos::NomeCR, campos::SiglaCR, campos::RegCR, campos::RegiaoCR, campos::Estrang_DtChegada,
+                       campos::Estrang_TipoVisto, campos::Estrang_VlddIdent, campos::Estrang_VlddCtps,
+                       campos::CodgFichaFunc});
+    auto *foto = new QPushButton(QStringLiteral("&Buscar"), m_paginas);
+    p2->addWidget(new QLabel(QStringLiteral("Foto 3 x 4"), m_paginas), 100, 0);
+    p2->addWidget(foto, 100, 1);
+    connect(foto, &QPushButton::clicked, this, [this] {
+        dados::TDM2 &d = *m_ctx.verbas.dm2;
+        if (d.Func.isEmpty()) {
+            m_ctx.verbas.ui->informar(QStringLiteral("Primeiramente, inclua um funcionário."));
+            return;
+        }
+        const auto arquivo = m_ctx.verbas.ui->escolherArquivo(QStringLiteral("Selecionar Foto em Bitmap"),
+                                                              QStringLiteral("Bitmaps (*.bmp);;Todos os arquivos (*)"),
+                                                              QDir::homePath());
+        if (!arquivo)
+            return;
+        QImage imagem(*arquivo);
+        if (imagem.isNull())
+            return;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        imagem.save(&buffer, "BMP");
+        if (Status s = m_fonteFunc.edit(); !s)
+            return MostrarFalha(this, s);
+        d.Func.field(campos::Foto).setValue(bytes);
+    });
+    pagina(QStringLiteral("&3- Sefip/Fgts"),
+           {campos::OcorrenciaFgts, campos::Tipo_FGTS, campos::Optante_pelo_FGTS, campos::Data_da_opcao,
+            campos::Conta_FGTS, campos::NomeCompleto, campos::MesAntePenSal, campos::VlrAntePenSal, campos::MesPenSal,
+            campos::VlrPenSal, campos::MesUltmSal, campos::VlrUltmSal, campos::SomaTresUltmSal,
+            campos::QtdeMesesTrabUltm36, campos::RecbSalUltmSeisMeses});
+
+    // 4: históricos.
+    auto *historicos = new QTabWidget(m_paginas);
+    auto *salarios = new QWidget(historicos);
+    auto *ls = new QVBoxLayout(salarios);
+    auto *gradeSal = new DbGrid(salarios);
+    gradeSal->setDataSource(&m_fonteSalarios, {{campos::Data, {}}, {campos::SalarioBase, QStringLiteral("Salário Base em vigor")},
+                                               {campos::Cargo, {}}, {campos::MotivoAlteracao, QStringLiteral("Motivo")}});
+    gradeSal->setReadOnly(false);
+    ls->addWidget(gradeSal, 1);
+    auto *reajusteBotao = new QPushButton(QStringLiteral("&Reajuste Automático de Salários"), salarios);
+    ls->addWidget(reajusteBotao, 0, Qt::AlignLeft);
+    connect(reajusteBotao, &QPushButton::clicked, this, [this] { reajustarSalarios(); });
+    historicos->addTab(salarios, QStringLiteral("&Salários"));
+    auto *afast = new QWidget(historicos);
+    auto *la = new QVBoxLayout(afast);
+    auto *gradeAf = new DbGrid(afast);
+    gradeAf->setDataSource(&m_fonteAfastamentos, {{campos::CodMovFgts, {}}, {campos::IndicativoRecFgts, {}},
+                                                  {campos::AfastamentoDe, {}}, {campos::AfastamentoA, {}},
+                                                  {campos::SalarioMaternidadeDe, {}}, {campos::SalarioMaternidadeA, {}}});
+    gradeAf->setReadOnly(false);
+    la->addWidget(gradeAf, 1);
+    la->addWidget(new QLabel(QStringLiteral(" Tabela de Movimentações Casadas : Q1 a Q6 com Z1, O1 com Z2, O2 com Z3, "
+                                            "O3 com Z6, R com Z4; N1, N2, P1, P2, P3, U2, U3, W, X e Y com Z5"),
+                             afast));
+    historicos->addTab(afast, QStringLiteral("&Afastamentos"));
+    connect(historicos, &QTabWidget::currentChanged, this, [this](int i) {
+        setDataSource(i == 0 ? &m_fonteSalarios : &m_fonteAfastamentos);
+    });
+    m_paginas->addTab(historicos, QStringLiteral("&4- Históricos"));
+
+    pagina(QStringLiteral("&5- Rais"),
+           {campos::NovoCBO, campos::CBO, campos::Tipo_RAIS, campos::Nacionalidade_RAIS, campos::Vinculo,
+            campos::Causa_Dem_RAIS, campos::RacaCor, campos::TipoDeficiencia, campos::Instrucao,
+            campos::VlrFeriasIndenizadas, campos::VlrBcoHs, campos::QttvCompBcoHs, campos::VlrDissidio,
+            campos::QttvCompDissidio, campos::VlrOutrasGratif, campos::QttvCompOutrasGratif, campos::MuncLcalTrbl,
+            campos::InformacaoExclusiva, campos::CNPJAssoc, campos::VlrAssoc, campos::CNPJSind, campos::VlrSind,
+            campos::CNPJAssist, campos::VlrAssist, campos::CNPJConf, campos::VlrConf});
+    pagina(QStringLiteral("&6- Caged"), {campos::CAGEDTipoMovimentacao, campos::DeficienteFisico, campos::TipoAcertoCaged,
+                                        campos::MesRefAcertoCaged, campos::Ctps2});
+    auto *p7 = pagina(QStringLiteral("&7- Outros"),
+                      {campos::ValeTransp_QtdeDia, campos::ValeTransp_VlrUntr, campos::ValeTransp_VlrTotlDia,
+                       campos::ValeTransp_QtdeMes, campos::ValeTransp_VlrTotlMes, campos::ValeRef_VlrUntr,
+                       campos::ValeRef_QtdeMes, campos::ValeRef_VlrTotlMes});
+    auto *copiaVT = new QPushButton(QStringLiteral("Copiar estes valores (Vale Transporte)"), m_paginas);
+    auto *copiaVR = new QPushButton(QStringLiteral("Copiar estes valores (Vale Refeição)"), m_paginas);
+    p7->addWidget(copiaVT, 100, 0, 1, 2);
+    p7->addWidget(copiaVR, 100, 2, 1, 2);
+    connect(copiaVT, &QPushButton::clicked, this, [this] { copiarVale(true); });
+    connect(copiaVR, &QPushButton::clicked, this, [this] { copiarVale(false); });
+
+    // 8: dependentes.
+    auto *gradeDep = new DbGrid(m_paginas);
+    gradeDep->setDataSource(&m_fonteDependentes,
+                            {{campos::Nome, QStringLiteral("Nome do dependente")}, {campos::Data_de_Nascimento, {}},
+                             {campos::Grau_de_Parentesco, QStringLiteral("Parentesco")},
+                             {campos::Cota_SF, QStringLiteral("Cota SF *")}, {campos::Cota_IR, QStringLiteral("Cota IR *")},
+                             {campos::Situacao, QStringLiteral("Ativo *")}});
+    gradeDep->setReadOnly(false);
+    m_paginas->addTab(gradeDep, QStringLiteral("&8- Dependentes"));
+
+    // 9: verbas fixas.
+    auto *verbas = new QWidget(m_paginas);
+    auto *lv = new QVBoxLayout(verbas);
+    m_gradeVerbas = new DbGrid(verbas);
+    m_gradeVerbas->setDataSource(&m_fonteVerbas, {{campos::Codigo_da_verba, {}}, {campos::Descricao_da_verba, {}},
+                                                  {campos::Provento_Desconto, QStringLiteral("P/D")}});
+    lv->addWidget(m_gradeVerbas, 1);
+    auto *bv = new QHBoxLayout;
+    const struct {
+        const char16_t *texto;
+        void (TFuncionarios::*acao)();
+    } botoes[] = {{u"Importar &Verbas", &TFuncionarios::importarVerbas},
+                  {u"&Excluir Verba Atual", &TFuncionarios::excluirVerbaAtual},
+                  {u"Excluir &Todas Verbas", &TFuncionarios::excluirTodasVerbas},
+                  {u"Excluir V. &Duplicadas", &TFuncionarios::excluirVerbasRepetidas}};
+    auto *incluir = new QPushButton(QStringLiteral("I&ncluir Verba"), verbas);
+    bv->addWidget(incluir);
+    connect(incluir, &QPushButton::clicked, this, [this] {
+        dados::TDM2 &d = *m_ctx.verbas.dm2;
+        if (d.Func.isEmpty())
+            return;
+        TPesquisaVerba pesquisa(d, this);
+        if (pesquisa.exec() != QDialog::Accepted)
+            return;
+        if (d.FunV.state() == DatasetState::Browse)
+            if (Status s = d.FunV.append(); !s)
+                return MostrarFalha(this, s);
+        d.FunV.field(campos::Codigo_da_verba).setAsString(d.Verbas.field(campos::Codigo_SemAcento).asString());
+        d.FunV.field(campos::Descricao_da_verba).setAsString(d.Verbas.field(campos::Descricao).asString());
+        d.FunV.field(campos::Provento_Desconto).setAsString(d.Verbas.field(campos::Provento_Desconto).asString());
+    });
+    for (const auto &b : botoes) {
+        auto *botao = new QPushButton(QString::fromUtf16(b.texto), verbas);
+        const auto acao = b.acao;
+        connect(botao, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
+        bv->addWidget(botao);
+    }
+    auto *adiantamento = new DbCheckBox(QStringLiteral("Este funcionário participa do Adiantamento de Salário"), verbas);
+    adiantamento->bind(&m_fonteFunc, campos::ParticAdntmtSal);
+    bv->addWidget(adiantamento);
+    lv->addLayout(bv);
+    m_paginas->addTab(verbas, QStringLiteral("&9- Verbas"));
+
+    // 10: férias.
+    auto *gradeFer = new DbGrid(m_paginas);
+    if (dm2.CFerias.isActive())
+        gradeFer->setDataSource(&m_fonteFerias);
+    m_paginas->addTab(gradeFer, QStringLiteral("10- &Férias"));
+
+    // Conferências ao sair dos campos.
+    auto *codigo = controle(campos::Codigo_do_funcionario);
+    m_checks->attach(codigo, [this](platform::ui::FieldExit &saida) -> Status {
+        dados::TDM2 &d = *m_ctx.verbas.dm2;
+        if (Status s = m_fonteFunc.updateRecord(); !s)
+            return s;
+        if (!d.Func.isEditing())
+            return {};
+        const QString codigo = d.Func.field(campos::Codigo_do_funcionario).asString();
+        if (codigo.isEmpty())
+            return {};
+        if (codigo.size() != 4) {
+            m_ctx.verbas.ui->mensagem(QStringLiteral("       Este código deve ter 4 caracteres.       "));
+            return platform::ui::silentAbort();
+        }
+        if (d.Func.state() == DatasetState::Insert) {
+            const auto emUso =
+                funcionarios::CodigoFuncionarioEmUso(d.Func, d.Func.field(campos::Codigo_da_empresa).asString(), codigo);
+            if (!emUso)
+                return emUso.error();
+            if (*emUso) {
+                m_ctx.verbas.ui->mensagem(funcionarios::MensagemCodigoFuncionarioJaExiste());
+                saida.keepFocus();
+            }
+        }
+        return {};
+    });
+    m_checks->attach(controle(campos::Data_de_admissao), [this](platform::ui::FieldExit &) -> Status {
+        dados::TDM2 &d = *m_ctx.verbas.dm2;
+        if (Status s = m_fonteFunc.updateRecord(); !s)
+            return s;
+        if (!d.Func.isEditing())
+            return {};
+        const QDate admissao = d.Func.field(campos::Data_de_admissao).asDate();
+        if (d.Func.field(campos::Data_da_opcao).isNull() && admissao.isValid())
+            d.Func.field(campos::Data_da_opcao).setAsDate(admissao);
+        if (admissao.isValid())
+            d.Func.field(campos::Mes_Contrib_Sindical).setAsString(funcionarios::MesContribSindical(admissao));
+        return {};
+    });
+    const auto sexo = [this](const QString &deixado, const QString &outro) {
+        return [this, deixado, outro](platform::ui::FieldExit &) -> Status {
+            dados::TDM2 &d = *m_ctx.verbas.dm2;
+            if (d.Func.isEditing())
+                d.Func.field(outro).setAsBool(!d.Func.field(deixado).asBool());
+            return {};
+        };
+    };
+    m_checks->attach(controle(campos::Sexo_Masculino), sexo(campos::Sexo_Masculino, campos::Sexo_Feminino));
+    m_checks->attach(controle(campos::Sexo_Feminino), sexo(campos::Sexo_Feminino, campos::Sexo_Masculino));
+    m_checks->attach(controle(campos::Carteira_Profissional), [this](platform::ui::FieldExit &) -> Status {
+        dados::TDM2 &d = *m_ctx.verbas.dm2;
+        if (Status s = m_fonteFunc.updateRecord(); !s)
+            return s;
+        if (d.Func.isEditing() && d.Func.field(campos::Ctps2).isNull())
+            d.Func.field(campos::Ctps2).setAsString(
+                funcionarios::Ctps2DaCarteira(d.Func.field(campos::Carteira_Profissional).asString()));
+        return {};
+    });
+    // Ao entrar nos totais, as contas.
+    const auto aoEntrarNoTotal = [this](const QString &campo, std::function<void(platform::db::Dataset &)> conta) {
+        new AoEntrar(controle(campo), [this, conta] {
+            dados::TDM2 &d = *m_ctx.verbas.dm2;
+            if (d.Func.isEditing()) {
+                platform::logFailure(m_fonteFunc.updateRecord(), u"Cadastro de funcionários: totais");
+                conta(d.Func);
+            }
+        });
+    };
+    aoEntrarNoTotal(campos::ValeTransp_VlrTotlDia, funcionarios::TotaisValeTransporte);
+    aoEntrarNoTotal(campos::ValeTransp_VlrTotlMes, funcionarios::TotaisValeTransporte);
+    aoEntrarNoTotal(campos::ValeRef_VlrTotlMes, funcionarios::TotalValeRefeicao);
+    aoEntrarNoTotal(campos::SomaTresUltmSal, [](platform::db::Dataset &f) {
+        if (!f.field(campos::VlrAntePenSal).isNull() && !f.field(campos::VlrPenSal).isNull()
+            && !f.field(campos::VlrUltmSal).isNull())
+            f.field(campos::SomaTresUltmSal)
+                .setAsCurrency(f.field(campos::VlrAntePenSal).asCurrency() + f.field(campos::VlrPenSal).asCurrency()
+                               + f.field(campos::VlrUltmSal).asCurrency());
+    });
+    aoEntrarNoTotal(campos::NomeCompleto, [](platform::db::Dataset &f) {
+        if (f.field(campos::NomeCompleto).isNull())
+            f.field(campos::NomeCompleto).setAsString(f.field(campos::Nome).asString());
+    });
+    for (const QString &c : {QString(campos::Salario_Contratual), QString(campos::Salario_Base),
+                             QString(campos::Horas_semanais), QString(campos::Horas_mensais), QString(campos::Horas_diarias)})
+        if (auto *e = qobject_cast<QLineEdit *>(controle(c)))
+            connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+                if (!t.contains(u'.'))
+                    return;
+                QString s = t;
+                s.remove(u'.');
+                e->setText(s + u',');
+                e->setCursorPosition(e->text().size());
+            });
+    auto *botaoPesquisa = new QPushButton(QStringLiteral("Pesquisar (F2)"), this);
+    botaoPesquisa->setShortcut(QKeySequence(Qt::Key_F2));
+    botaoPesquisa->setAutoDefault(false);
+    corpo()->addWidget(botaoPesquisa, 0, Qt::AlignLeft);
+    connect(botaoPesquisa, &QPushButton::clicked, this, [this] { pesquisarNome(); });
+}
+
+void TFuncionarios::paginaMostrada(int indice)
+{
+    switch (indice) {
+    case 3:
+        setDataSource(&m_fonteSalarios);
+        break;
+    case 7:
+        setDataSource(&m_fonteDependentes);
+        break;
+    case 8:
+        setDataSource(&m_fonteVerbas);
+        break;
+    case 1:
+    case 6:
+    case 9:
+        break;
+    default:
+        setDataSource(&m_fonteFunc);
+    }
+}
+
+void TFuncionarios::mostrarLinha()
+{
+    auto *codigo = qobject_cast<QLineEdit *>(controle(campos::Codigo_do_funcionario));
+    if (!codigo)
+        return;
+    const bool novo = m_ctx.verbas.dm2->Func.state() == DatasetState::Insert;
+    codigo->setReadOnly(!novo);
+    codigo->setStyleSheet(novo ? QString() : QStringLiteral("background-color: silver;"));
+}
+
+bool TFuncionarios::temAlteracoesPendentes() const
+{
+    dados::TDM2 &d = *m_ctx.verbas.dm2;
+    return d.Func.isEditing() || d.Dependentes.isEditing() || d.FunV.isEditing();
+}
+
+void TFuncionarios::pesquisarNome()
+{
+    if (temAlteracoesPendentes()) {
+        m_ctx.verbas.ui->mensagem(QStringLiteral("  Opção indisponível. Primeiramente grave os seus dados"));
+        return;
+    }
+    {
+        TPesquisaFuncionario pesquisa(*m_ctx.dm1, *m_ctx.verbas.dm2, this);
+        pesquisa.exec();
+    }
+    // A pesquisa tira o filtro; o cadastro continua mostrando todos.
+    MostrarFalha(this, funcionarios::TirarFiltroSituacao(m_ctx.verbas.dm2->Func));
+}
+
+void TFuncionarios::importarVerbas()
+{
+    const auto resposta = platform::ui::showMessage(
+        this, platform::ui::MessageKind::Confirmation,
+        QStringLiteral("Deseja importar as verbas de \"Padronização Geral de Verbas\"\rpara todos os funcionários?"),
+        platform::ui::Button::Yes | platform::ui::Button::No | platform::ui::Button::Cancel);
+    if (resposta == platform::ui::Button::Cancel)
+        return;
+    m_ctx.verbas.ui->ampulheta(true);
+    const Status s = funcionarios::ImportarVerbasPadrao(*m_ctx.verbas.dm2, resposta == platform::ui::Button::Yes);
+    m_ctx.verbas.ui->ampulheta(false);
+    MostrarFalha(this, s);
+}
+
+void TFuncionarios::excluirVerbaAtual()
+{
+    platform::db::Table &v = m_ctx.verbas.dm2->FunV;
+    if (!v.isActive() || v.isEmpty())
+        return;
+    if (!m_ctx.verbas.ui->simCancelar(QStringLiteral("Confirma a exclusão da verba:\r") + v.field(campos::Codigo_da_verba).asString()
+                                      + QStringLiteral(" - ") + v.field(campos::Descricao_da_verba).asString()))
+        return;
+    if (v.state() == DatasetState::Browse)
+        MostrarFalha(this, v.deleteRecord());
+}
+
+void TFuncionarios::excluirTodasVerbas()
+{
+    platform::db::Table &v = m_ctx.verbas.dm2->FunV;
+    if (!v.isActive() || !m_ctx.verbas.ui->simCancelar(QStringLiteral("Confirma a exclusão das verbas")))
+        return;
+    // Uma linha pendente é descartada antes: a exclusão sempre termina.
+    if (v.isEditing())
+        MostrarFalha(this, v.cancel());
+    while (!v.isEmpty())
+        if (Status s = v.deleteRecord(); !s)
+            return MostrarFalha(this, s);
+}
+
+void TFuncionarios::excluirVerbasRepetidas()
+{
+    MostrarFalha(this, funcionarios::ExcluirVerbasRepetidas(*m_ctx.verbas.dm2));
+}
+
+void TFuncionarios::listarPISDuplicados()
+{
+    const auto linhas = funcionarios::ListarPISDuplicados(m_ctx.verbas.dm2->Func);
+    if (!linhas)
+        return MostrarFalha(this, linhas.error());
+    if (linhas->isEmpty()) {
+        m_ctx.verbas.ui->informar(QStringLiteral("Nenhum PIS duplicado foi encontrado."));
+        return;
+    }
+    m_ctx.verbas.ui->copiarParaAreaTransferencia(linhas->join(QStringLiteral("\r\n")));
+    m_ctx.verbas.ui->informar(QStringLiteral("Os resultados foram copiados para a área de transferência."));
+}
+
+void TFuncionarios::copiarCadastro()
+{
+    dados::TDM2 &d = *m_ctx.verbas.dm2;
+    if (d.Func.isEmpty())
+        return;
+    const auto novo = m_ctx.verbas.ui->perguntar(QStringLiteral("Cópia de cadastro de funcionário"),
+                                                 QStringLiteral("Informe o novo código do funcionário:"));
+    if (!novo)
+        return;
+    const Status s = funcionarios::CopiarFuncionario(d, *novo);
+    if (!s) {
+        if (s.error().message == funcionarios::MensagemNovoCodigoJaExiste())
+            m_ctx.verbas.ui->informar(s.error().message);
+        else
+            MostrarFalha(this, s);
+        return;
+    }
+    m_ctx.verbas.ui->informar(QStringLiteral("Processo concluído."));
+}
+
+void TFuncionarios::reajustarSalarios()
+{
+    TFrmReajusteSalario janela(m_ctx, this);
+    janela.exec();
+}
+
+void TFuncionarios::copiarVale(bool transporte)
+{
+    if (m_ctx.verbas.dm2->Func.isEmpty())
+        return;
+    if (!m_ctx.verbas.ui->simCancelar(
+            transporte ? QStringLiteral("Deseja copiar as informações de vale transporte\r    para todos os funcionários cadastrados?")
+                       : QStringLiteral("Deseja copiar as informações de vale refeição\r    para todos os funcionários cadastrados?")))
+        return;
+    if (Status s = m_fonteFunc.updateRecord(); !s)
+        return MostrarFalha(this, s);
+    const Status s = funcionarios::CopiarValeParaTodos(*m_ctx.verbas.dm2,
+                                                        transporte ? funcionarios::Vale::Transporte : funcionarios::Vale::Refeicao);
+    if (!s)
+        return MostrarFalha(this, s);
+    m_ctx.verbas.ui->informar(QStringLiteral("Cópia realizada com sucesso."));
+}
+
+} // namespace folha::janelas

@@ -1,0 +1,111 @@
+// Os relatórios em volta do cadastro: a linha de endereço, as relações de controle,
+// os totais por CPF da retenção dos autônomos e a ficha mestra.
+#include "folha/dados/tests/ambientedados.h"
+#include "folha/funcionarios/relatoriosfuncionarios.h"
+#include "platform/report/exports.h"
+#include "platform/ui/tests/testapplication.h"
+
+// A configuração de fontes guarda caches até o fim do processo; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+using namespace folha::dados;
+using namespace folha::funcionarios;
+namespace campos = folha::campos;
+
+namespace {
+
+const QDateTime kAgoraRel(QDate(2026, 12, 14), QTime(10, 0));
+
+TEST(LinhaEnderecoFolhaTest, ComEsemComplementoEBairro)
+{
+    EXPECT_EQ(LinhaEnderecoEmpresaFolha(QStringLiteral("Rua A"), QStringLiteral("10"), QStringLiteral("Sala 2"),
+                                        QStringLiteral("Centro"), QStringLiteral("Campinas"), QStringLiteral("SP"),
+                                        QStringLiteral("13000000")),
+              QStringLiteral("Rua A, 10 - Sala 2 - Centro - Campinas/SP - Cep: 13000000"));
+    EXPECT_EQ(LinhaEnderecoEmpresaFolha(QStringLiteral("Rua A"), QStringLiteral("10"), {}, {}, QStringLiteral("Campinas"),
+                                        QStringLiteral("SP"), QStringLiteral("13000000")),
+              QStringLiteral("Rua A, 10 - Campinas/SP - Cep: 13000000"));
+}
+
+class RelatoriosFuncionariosTest : public testes::AmbienteDados {};
+
+TEST_F(RelatoriosFuncionariosTest, RetencaoDosAutonomosTotalizaPorCpf)
+{
+    novaEmpresa(QStringLiteral("0001"), QStringLiteral("Padaria Modelo Ltda"));
+    novaEmpresa(QStringLiteral("0002"), QStringLiteral("Oficina Central"));
+    platform::db::Session outra;
+    Table fs(&outra);
+    fs.setDatabaseName(ambiente.pastas.dados);
+    fs.setTableName(QStringLiteral("FOLHSERV.DB"));
+    const auto linha = [&](const char *empresa, const char *cpf, const char *competencia, double servicos, double inss) {
+        gravar(fs, {{campos::Codigo_da_empresa_SemAcento, QString::fromLatin1(empresa)},
+                    {campos::CPF, QString::fromLatin1(cpf)}, {campos::Competencia_SemAcento, QString::fromLatin1(competencia)},
+                    {campos::Nome, QString(QStringLiteral("Autônomo ") + QString::fromLatin1(cpf))},
+                    {campos::Servicos, servicos}, {campos::Carne_I_N_S_S, inss}, {campos::Liquido_a_receber, servicos - inss}});
+    };
+    linha("0001", "11111111111", "11/26", 1000.0, 110.0);
+    linha("0002", "11111111111", "11/26", 500.0, 55.0);
+    linha("0001", "22222222222", "11/26", 300.0, 33.0);
+    linha("0001", "22222222222", "10/26", 9999.0, 999.0);
+    auto l = DemonstrativoRetencaoAutonomos(fs, dm1->Empresas, QStringLiteral("11/26"), kAgoraRel);
+    ASSERT_TRUE(l.ok());
+    EXPECT_EQ(l->dados->rowCount(), 3);
+    const QString texto = platform::report::exportText(l->relatorio->run());
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.500,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("165,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("300,00")));
+    // Os totais do segundo CPF recomeçam: nada soma 1.800,00.
+    EXPECT_FALSE(texto.contains(QStringLiteral("1.800,00")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("9.999,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Oficina Central")));
+}
+
+TEST_F(RelatoriosFuncionariosTest, RelacoesDeControleTrazemCadaEmpresa)
+{
+    novaEmpresa(QStringLiteral("0001"), QStringLiteral("Padaria Modelo Ltda"));
+    ASSERT_TRUE(dm1->Empresas.edit().ok());
+    dm1->Empresas.field(campos::Endereco).setAsString(QStringLiteral("Rua A"));
+    dm1->Empresas.field(campos::Numero).setAsString(QStringLiteral("10"));
+    dm1->Empresas.field(campos::Municipio).setAsString(QStringLiteral("Campinas"));
+    dm1->Empresas.field(campos::UF).setAsString(QStringLiteral("SP"));
+    dm1->Empresas.field(campos::CGC_MF).setAsString(QStringLiteral("12345678000199"));
+    ASSERT_TRUE(dm1->Empresas.post().ok());
+    novaEmpresa(QStringLiteral("0002"), QStringLiteral("Oficina Central"));
+    auto controle = RelacaoEmpresasControle(dm1->Empresas, kAgoraRel);
+    ASSERT_TRUE(controle.ok());
+    const QString t1 = platform::report::exportText(controle->relatorio->run());
+    EXPECT_TRUE(t1.contains(QStringLiteral("Relação de Empresas p/ Controle do Processamento")));
+    EXPECT_TRUE(t1.contains(QStringLiteral("Oficina Central")));
+    EXPECT_TRUE(t1.contains(QStringLiteral("Mês: ")));
+    auto cnpj = RelacaoEmpresasCNPJ(dm1->Empresas, kAgoraRel);
+    ASSERT_TRUE(cnpj.ok());
+    const QString t2 = platform::report::exportText(cnpj->relatorio->run());
+    EXPECT_TRUE(t2.contains(QStringLiteral("Rua A, 10 - Campinas/SP - Cep:"))) << t2.toStdString();
+    EXPECT_TRUE(t2.contains(QStringLiteral("12345678000199")));
+    // Uma empresa sem endereço não ganha uma linha de separadores.
+    EXPECT_FALSE(t2.contains(QStringLiteral(", ")+QStringLiteral(" - /")));
+}
+
+TEST(FichaMestraTest, TermoDeAberturaComOsDados)
+{
+    DadosFichaMestra d;
+    d.razaoSocial = QStringLiteral("Padaria Modelo Ltda");
+    d.fichaInicial = QStringLiteral("1");
+    d.fichaInicialExtenso = QStringLiteral("um");
+    d.fichaFinal = QStringLiteral("100");
+    d.fichaFinalExtenso = QStringLiteral("cem");
+    d.cidade = QStringLiteral("Campinas");
+    d.dia = QStringLiteral("01");
+    d.mes = NomeMes(3);
+    d.ano = QStringLiteral("2026");
+    d.fichaNumero = QStringLiteral("7");
+    const auto doc = FichaMestra(d, kAgoraRel);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString texto = platform::report::exportText(doc);
+    for (const char16_t *t : {u"REGISTRO DE EMPREGADOS", u"FICHA MESTRA", u"FICHA Nr.: 7", u"TERMO DE ABERTURA",
+                              u"Campinas, 01 de Março de 2026.", u"assinatura do empregador", u"artigos 41 e 42 da CLT"})
+        EXPECT_TRUE(texto.simplified().contains(QString::fromUtf16(t))) << QString::fromUtf16(t).toStdString();
+    EXPECT_EQ(NomeMes(12), QStringLiteral("Dezembro"));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// A janela-modelo das janelas de registro da folha.
+#include "folha/verbas/janelas/modelformfolha.h"
+
+#include "platform/db/dataset.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/messagebox.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace folha::janelas {
+
+using platform::Status;
+
+void MostrarFalha(QWidget *janela, const Status &status)
+{
+    if (status.ok() || platform::ui::isSilentAbort(status.error()))
+        return;
+    platform::ui::showError(janela, status.error().message);
+}
+
+TModelFormFolha::TModelFormFolha(const QString &titulo, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Vorn"));
+    resize(900, 620);
+    auto *layout = new QVBoxLayout(this);
+    auto *barra = new QMenuBar(this);
+    layout->setMenuBar(barra);
+    m_menu = barra->addMenu(QStringLiteral("&Registro"));
+
+    m_titulo = new QLabel(titulo, this);
+    m_titulo->setAlignment(Qt::AlignCenter);
+    m_titulo->setAutoFillBackground(true);
+    m_titulo->setStyleSheet(QStringLiteral("background-color: navy; color: white;"));
+    QFont fonte = m_titulo->font();
+    fonte.setBold(true);
+    fonte.setPixelSize(26);
+    m_titulo->setFont(fonte);
+    m_titulo->setFixedHeight(48);
+    layout->addWidget(m_titulo);
+
+    m_corpo = new QVBoxLayout;
+    layout->addLayout(m_corpo, 1);
+
+    auto *rodape = new QHBoxLayout;
+    m_navegador = new platform::ui::Navigator(this);
+    m_navegador->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last, Action::Insert,
+                                    Action::Delete, Action::Edit, Action::Post, Action::Cancel});
+    m_navegador->setBeforeAction([this](Action acao) -> Status {
+        platform::db::Dataset *ds = conjunto();
+        return ds ? platform::ui::Navigator::recordConfirmations(*ds, acao, this) : Status();
+    });
+    rodape->addWidget(m_navegador);
+    rodape->addStretch();
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_ok->setAutoDefault(false);
+    m_cancelar->setAutoDefault(false);
+    rodape->addWidget(m_ok);
+    rodape->addWidget(m_cancelar);
+    layout->addLayout(rodape);
+    connect(m_ok, &QPushButton::clicked, this, [this] { MostrarFalha(this, confirmar()); });
+    connect(m_cancelar, &QPushButton::clicked, this, [this] { cancelar(); });
+
+    const struct {
+        const char16_t *texto;
+        Action acao;
+        QKeySequence tecla;
+    } itens[] = {{u"&Primeiro registro", Action::First, QKeySequence(Qt::CTRL | Qt::Key_Home)},
+                 {u"Registro &anterior", Action::Prior, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                 {u"Pró&ximo registro", Action::Next, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                 {u"Ú&ltimo registro", Action::Last, QKeySequence(Qt::CTRL | Qt::Key_End)},
+                 {u"&Inclui um registro", Action::Insert, QKeySequence(Qt::Key_F4)},
+                 {u"&Exclui registro atual", Action::Delete, QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                 {u"&Grava alterações", Action::Post, QKeySequence(Qt::Key_F10)},
+                 {u"&Cancela alterações", Action::Cancel, QKeySequence()}};
+    for (const auto &i : itens) {
+        QAction *a = m_menu->addAction(QString::fromUtf16(i.texto));
+        a->setShortcut(i.tecla);
+        const Action acao = i.acao;
+        connect(a, &QAction::triggered, this, [this, acao] { MostrarFalha(this, acaoRegistro(acao)); });
+    }
+}
+
+void TModelFormFolha::setDataSource(platform::ui::DataSource *fonte)
+{
+    m_fonte = fonte;
+    m_navegador->setDataSource(fonte);
+}
+
+Status TModelFormFolha::acaoRegistro(Action acao)
+{
+    if (!m_fonte)
+        return {};
+    return m_navegador->run(acao);
+}
+
+std::vector<platform::db::Dataset *> TModelFormFolha::conjuntosEditaveis() const
+{
+    if (platform::db::Dataset *ds = conjunto())
+        return {ds};
+    return {};
+}
+
+Status TModelFormFolha::confirmar()
+{
+    if (m_fonte)
+        if (Status s = m_fonte->updateRecord(); !s)
+            return s;
+    for (platform::db::Dataset *ds : conjuntosEditaveis())
+        if (ds->isEditing())
+            if (Status s = ds->post(); !s)
+                return s;
+    accept();
+    return {};
+}
+
+void TModelFormFolha::cancelar()
+{
+    for (platform::db::Dataset *ds : conjuntosEditaveis())
+        if (ds->isEditing())
+            MostrarFalha(this, ds->cancel());
+    QDialog::reject();
+}
+
+void TModelFormFolha::reject()
+{
+    cancelar();
+}
+
+} // namespace folha::janelas

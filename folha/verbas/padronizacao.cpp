@@ -1,0 +1,173 @@
+// Os conjuntos padrão de verbas e as listagens do cadastro de verbas.
+#include "folha/verbas/padronizacao.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "folha/dados/tdm2.h"
+#include "folha/verbas/rotinascalculo.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+
+#include <map>
+
+namespace folha::verbas {
+
+namespace campos = folha::campos;
+using platform::Status;
+using platform::db::Table;
+using platform::report::MemoryDataSource;
+
+namespace {
+
+void copiarVerbaDoCadastro(dados::TDM2 &dm2)
+{
+    dm2.Verb.field(campos::Codigo_da_verba).setAsString(dm2.Verbas.field(campos::Codigo_SemAcento).asString());
+    dm2.Verb.field(campos::Descricao_da_Verba).setAsString(dm2.Verbas.field(campos::Descricao).asString());
+    dm2.Verb.field(campos::Provento_Desconto).setAsString(dm2.Verbas.field(campos::Provento_Desconto).asString());
+}
+
+Status gravarOuDesfazer(Table &t)
+{
+    if (Status s = t.post(); !s) {
+        platform::logFailure(t.cancel(), u"Padronização: linha recusada desfeita");
+        return s;
+    }
+    return {};
+}
+
+/// Uma cópia do cursor, sobre o mesmo arquivo, para ler sem mexer na linha atual.
+Status abrirCopia(Table &copia, const Table &original)
+{
+    copia.setDatabaseName(original.databaseName());
+    copia.setTableName(original.tableName());
+    return copia.open();
+}
+
+} // namespace
+
+Status IncluirVerbaNoConjunto(dados::TDM2 &dm2)
+{
+    if (!dm2.Verbas.isActive() || dm2.Verbas.isEmpty())
+        return platform::makeError(QStringLiteral("Nenhuma verba escolhida."));
+    if (!dm2.CodPVerb.isActive() || dm2.CodPVerb.isEmpty())
+        return platform::makeError(QStringLiteral("Nenhuma padronização escolhida."));
+    if (dm2.Verb.isEditing())
+        if (Status s = dm2.Verb.post(); !s)
+            return s;
+    if (Status s = dm2.Verb.append(); !s)
+        return s;
+    copiarVerbaDoCadastro(dm2);
+    dm2.Verb.field(campos::RotinaMensal).setAsString(dm2.Verbas.field(campos::Rotina_mensal).asString());
+    return gravarOuDesfazer(dm2.Verb);
+}
+
+Status TrocarVerbaDoConjunto(dados::TDM2 &dm2, bool gravar)
+{
+    if (!dm2.Verbas.isActive() || dm2.Verbas.isEmpty())
+        return platform::makeError(QStringLiteral("Nenhuma verba escolhida."));
+    if (!dm2.Verb.isActive() || dm2.Verb.isEmpty())
+        return platform::makeError(QStringLiteral("A padronização não tem verbas."));
+    if (!dm2.Verb.isEditing())
+        if (Status s = dm2.Verb.edit(); !s)
+            return s;
+    copiarVerbaDoCadastro(dm2);
+    return gravar ? gravarOuDesfazer(dm2.Verb) : Status();
+}
+
+int NumeroConjuntoDigitado(const QString &texto)
+{
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+platform::Result<Listagem> RelatorioPadronizacao(const Table &conjuntos, const Table &verbasDosConjuntos,
+                                                 const QDateTime &agora)
+{
+    Table cab(&conjuntos.session());
+    if (Status s = abrirCopia(cab, conjuntos); !s)
+        return s.error();
+    Table itens(&verbasDosConjuntos.session());
+    if (Status s = abrirCopia(itens, verbasDosConjuntos); !s)
+        return s.error();
+    // Os itens de cada conjunto, em ordem de código da verba.
+    std::map<qint64, std::multimap<QString, std::vector<QVariant>>> porConjunto;
+    for (Status s = itens.first(); !itens.eof() && !itens.isEmpty(); s = itens.next()) {
+        if (!s)
+            return s.error();
+        porConjunto[itens.field(campos::CodigoPadronizacaoVerba).asInteger()].emplace(
+            itens.field(campos::Codigo_da_verba).asString(),
+            std::vector<QVariant>{itens.field(campos::Codigo_da_verba).value(),
+                                  itens.field(campos::Descricao_da_Verba).value(),
+                                  itens.field(campos::Provento_Desconto).value(),
+                                  itens.field(campos::Observacoes_SemAcento).value()});
+    }
+    std::multimap<qint64, QString> ordem;
+    for (Status s = cab.first(); !cab.eof() && !cab.isEmpty(); s = cab.next()) {
+        if (!s)
+            return s.error();
+        ordem.emplace(cab.field(campos::CodigoPadronizacaoVerba).asInteger(),
+                      cab.field(campos::DescricaoPadronizacao).asString());
+    }
+    auto dados = std::make_unique<MemoryDataSource>(
+        QStringList{QStringLiteral("conjunto"), QStringLiteral("descricaoConjunto"), QStringLiteral("verba"),
+                    QStringLiteral("descricaoVerba"), QStringLiteral("pd"), QStringLiteral("observacoes")});
+    for (const auto &[numero, descricao] : ordem) {
+        const auto it = porConjunto.find(numero);
+        if (it == porConjunto.end() || it->second.empty()) {
+            dados->append({numero, descricao});
+            continue;
+        }
+        for (const auto &[codigo, valores] : it->second)
+            dados->append({numero, descricao, valores[0], valores[1], valores[2], valores[3]});
+    }
+    return MontarListagem(QStringLiteral("PADRONIZAÇÃO GERAL DE VERBAS"), {},
+                          {{QStringLiteral("Código"), QStringLiteral("conjunto"), 14, true},
+                           {QStringLiteral("Descrição da Padronização"), QStringLiteral("descricaoConjunto"), 58},
+                           {QStringLiteral("Verba"), QStringLiteral("verba"), 12},
+                           {QStringLiteral("Descrição da Verba"), QStringLiteral("descricaoVerba"), 46},
+                           {QStringLiteral("P/D"), QStringLiteral("pd"), 8},
+                           {QStringLiteral("Observações"), QStringLiteral("observacoes"), 48}},
+                          std::move(dados), agora);
+}
+
+platform::Result<Listagem> RelacaoVerbas(const Table &verbas, const QDateTime &agora)
+{
+    Table copia(&verbas.session());
+    if (Status s = abrirCopia(copia, verbas); !s)
+        return s.error();
+    std::multimap<QString, std::vector<QVariant>> ordem;
+    for (Status s = copia.first(); !copia.eof() && !copia.isEmpty(); s = copia.next()) {
+        if (!s)
+            return s.error();
+        ordem.emplace(copia.field(campos::Codigo_SemAcento).asString(),
+                      std::vector<QVariant>{copia.field(campos::Codigo_SemAcento).value(),
+                                            copia.field(campos::Descricao).value(),
+                                            copia.field(campos::Provento_Desconto).value(),
+                                            copia.field(campos::Rotina_mensal).value(),
+                                            copia.field(campos::Percentual_Informacoes).value()});
+    }
+    auto dados = std::make_unique<MemoryDataSource>(
+        QStringList{QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("pd"),
+                    QStringLiteral("rotina"), QStringLiteral("percentual")});
+    for (const auto &[codigo, valores] : ordem)
+        dados->append(valores);
+    return MontarListagem(QStringLiteral("Relação de Verbas"), {},
+                          {{QStringLiteral("Código"), QStringLiteral("codigo"), 16},
+                           {QStringLiteral("Descrição"), QStringLiteral("descricao"), 70},
+                           {QStringLiteral("P/D"), QStringLiteral("pd"), 12},
+                           {QStringLiteral("Rotina"), QStringLiteral("rotina"), 16},
+                           {QStringLiteral("Percentual"), QStringLiteral("percentual"), 24, true}},
+                          std::move(dados), agora);
+}
+
+Listagem ListaRotinasCalculo(const QDateTime &agora)
+{
+    auto dados = std::make_unique<MemoryDataSource>(QStringList{QStringLiteral("linha")});
+    for (const RotinaCalculo &r : RotinasCalculoImpressas())
+        dados->append({LinhaRotina(r)});
+    return MontarListagem(QStringLiteral("Rotinas de Cálculo Mensal"), {},
+                          {{QStringLiteral("Rotina"), QStringLiteral("linha"), 186}}, std::move(dados), agora);
+}
+
+} // namespace folha::verbas

@@ -1,0 +1,46 @@
+// Os conjuntos padrão de verbas ("padronização de verbas") e as listagens do
+// cadastro de verbas: a inclusão e a troca de uma verba num conjunto a partir da
+// verba escolhida no cadastro, o número de conjunto digitado na pesquisa, a
+// listagem dos conjuntos com as suas verbas, a relação de verbas e a lista das
+// rotinas de cálculo.
+#pragma once
+
+#include "folha/verbas/listagens.h"
+#include "platform/errors/result.h"
+
+namespace platform::db {
+class Table;
+}
+
+namespace folha::dados {
+class TDM2;
+}
+
+namespace folha::verbas {
+
+/// "&Incluir": uma linha nova no conjunto atual com o código, a descrição, o P/D e a
+/// rotina da verba atual do cadastro, gravada.
+platform::Status IncluirVerbaNoConjunto(dados::TDM2 &dm2);
+
+/// "&Alterar": a linha atual do conjunto recebe o código, a descrição e o P/D da
+/// verba atual do cadastro; a rotina fica a que era. Gravada quando `gravar`.
+platform::Status TrocarVerbaDoConjunto(dados::TDM2 &dm2, bool gravar);
+
+/// O número de conjunto que o texto digitado na pesquisa pede: o número, ou 0 para
+/// um texto que não é número ("1a" dá 0).
+int NumeroConjuntoDigitado(const QString &texto);
+
+/// "PADRONIZAÇÃO GERAL DE VERBAS": cada conjunto, em ordem de número, com as suas
+/// verbas em ordem de código; um conjunto sem verbas sai com as colunas das verbas
+/// vazias. Lê os arquivos por cursores próprios.
+platform::Result<Listagem> RelatorioPadronizacao(const platform::db::Table &conjuntos,
+                                                 const platform::db::Table &verbasDosConjuntos,
+                                                 const QDateTime &agora);
+
+/// A relação das verbas do cadastro em ordem de código.
+platform::Result<Listagem> RelacaoVerbas(const platform::db::Table &verbas, const QDateTime &agora);
+
+/// "Rotinas de Cálculo Mensal": as 46 linhas da lista impressa.
+Listagem ListaRotinasCalculo(const QDateTime &agora);
+
+} // namespace folha::verbas
