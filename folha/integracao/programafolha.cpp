@@ -149,6 +149,7 @@ platform::Status ProgramaFolha::primeiroAcesso()
 
 void ProgramaFolha::registrarJanelas()
 {
+    registrarJanelasMovimento();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

@@ -49,6 +49,7 @@ private:
     ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha pastas, shell::EstadoFolha estado,
                   QString caminhoVornComp);
     void registrarJanelas();
+    void registrarJanelasMovimento();
     platform::Status primeiroAcesso();
 
     platform::db::Session &m_sessao;

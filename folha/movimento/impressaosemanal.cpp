@@ -193,11 +193,33 @@ platform::Result<std::vector<FechamentoFuncionario>> FechamentoDaCompetencia(Tab
     return r;
 }
 
-Status GravarFechamento(Table &fech, const QString &competencia, const std::vector<FechamentoFuncionario> &totais)
+namespace {
+Status gravarFechamento(Table &fech, const QString &competencia, const QSet<QString> &funcionarios,
+                        const std::vector<FechamentoFuncionario> &totais);
+}
+
+Status GravarFechamento(Table &fechamento, const QString &competencia, const std::vector<FechamentoFuncionario> &totais)
 {
     QSet<QString> funcionarios;
     for (const auto &t : totais)
         funcionarios.insert(t.funcionario);
+    // Um cursor próprio sobre o arquivo inteiro, qualquer que seja o filtro ou a
+    // ligação do conjunto do módulo de dados.
+    Table fech(&fechamento.session());
+    fech.setDatabaseName(fechamento.databaseName());
+    fech.setTableName(fechamento.tableName());
+    if (Status s = fech.open(); !s)
+        return s;
+    if (Status s = gravarFechamento(fech, competencia, funcionarios, totais); !s)
+        return s;
+    return fechamento.isActive() ? fechamento.refresh() : Status();
+}
+
+namespace {
+
+Status gravarFechamento(Table &fech, const QString &competencia, const QSet<QString> &funcionarios,
+                        const std::vector<FechamentoFuncionario> &totais)
+{
     platform::db::Transaction tx(fech);
     if (!tx.status())
         return tx.status();
@@ -231,6 +253,8 @@ Status GravarFechamento(Table &fech, const QString &competencia, const std::vect
     }
     return tx.commit();
 }
+
+} // namespace
 
 // --- folha de pagamento ---------------------------------------------------------------
 
