@@ -12,6 +12,7 @@
 #include "folha/tabelas/abrirtabela.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
+#include "platform/ui/inputbox.h"
 
 namespace folha::integracao {
 
@@ -113,6 +114,21 @@ void ProgramaFolha::registrarJanelasMovimento()
                                               m_principal->interacao(), pergunta);
             if (platform::Status s = moldura.AplicarCompetencia(comp); !s)
                 return s;
+            // Até a pesquisa de verbas existir, a verba é escolhida pelo código.
+            moldura.EscolherVerba = [this]() -> std::optional<movimento::VerbaEscolhida> {
+                const auto codigo = platform::ui::inputQuery(m_principal.get(), QStringLiteral("Vorn - Seleção de Verba"),
+                                                             QStringLiteral("Código da verba:"));
+                if (!codigo)
+                    return std::nullopt;
+                auto achou = m_dm2->Verbas.locate(folha::campos::Codigo_SemAcento, {codigo->trimmed()});
+                if (!achou || !*achou) {
+                    m_principal->interacao().informar(QStringLiteral("Verba não cadastrada."));
+                    return std::nullopt;
+                }
+                return movimento::VerbaEscolhida{codigo->trimmed(),
+                                                 m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
+                                                 m_dm2->Verbas.field(folha::campos::Descricao).asString()};
+            };
             janelas::ContextoJanelaFolha c;
             c.moldura = &moldura;
             c.ui = &m_principal->interacao();
