@@ -51,6 +51,7 @@ private:
                   QString caminhoVornComp);
     void registrarJanelas();
     void registrarJanelasRegistros();
+    void registrarJanelasMovimento();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -1,0 +1,233 @@
+// As janelas das folhas de pagamento ligadas aos destinos dos menus: a folha
+// mensal, a semanal/quinzenal (com o seu diálogo de impressão), o adiantamento de
+// salários e as folhas de pró-labore e de autônomos.
+#include "folha/integracao/programafolha.h"
+
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/movimento/aberturafolha.h"
+#include "folha/movimento/janelas/janelasfolha.h"
+#include "folha/shell/competencia.h"
+#include "folha/shell/janelas/frminputqueryvorn.h"
+#include "folha/tabelas/abrirtabela.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/inputbox.h"
+
+namespace folha::integracao {
+
+namespace {
+
+/// Os contextos de cálculo vivem enquanto o programa: a resposta, os acumuladores e
+/// os rastreamentos passam de uma janela para a seguinte.
+calculo::ContextoCalculo &contextoDaFolha(movimento::TipoFolha tipo)
+{
+    static calculo::ContextoCalculo mensal, semanal;
+    return tipo == movimento::TipoFolha::Mensal ? mensal : semanal;
+}
+
+/// O filtro dos funcionários enquanto uma janela de folha está aberta; o anterior
+/// volta quando ela fecha.
+class FiltroFuncionarios {
+public:
+    explicit FiltroFuncionarios(platform::db::Table &func)
+        : m_func(func), m_filtro(func.filter()), m_ligado(func.isFiltered())
+    {
+    }
+    ~FiltroFuncionarios()
+    {
+        platform::logFailure(m_func.setFilter(m_filtro), u"Folha: filtro dos funcionários");
+        platform::logFailure(m_func.setFiltered(m_ligado), u"Folha: filtro dos funcionários");
+    }
+    platform::Status competencia(const QString &comp)
+    {
+        if (platform::Status s = m_func.setFilter(comp.isEmpty() ? m_filtro : shell::FiltroFuncionariosCompetencia(comp)); !s)
+            return s;
+        if (platform::Status s = m_func.setFiltered(true); !s)
+            return s;
+        return m_func.isActive() && !m_func.isEmpty() ? m_func.first() : platform::Status();
+    }
+
+private:
+    using Status = platform::Status;
+    platform::db::Table &m_func;
+    QString m_filtro;
+    bool m_ligado;
+};
+
+} // namespace
+
+void ProgramaFolha::registrarJanelasMovimento()
+{
+    const auto abertura = [this]() {
+        return std::make_shared<tabelas::AberturaTabelas>(m_principal->interacao(), *m_criacao, m_pastas, [this] {
+            return tabelas::EmpresaFolha{m_dm1->CodigoEmpresa(),
+                                         m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()
+                                             ? m_dm1->Empresas.field(folha::campos::Razao_Social).asString()
+                                             : QString()};
+        });
+    };
+    const auto perguntar = [this](const QString &titulo, const QString &pergunta) -> std::optional<QString> {
+        auto r = janelas::FazerPergunta(m_principal->perguntaCompetencia(), titulo,
+                                        pergunta + m_estado.ExemploCompetencia, m_estado.CompetenciaAtual);
+        if (!r || !shell::VerComp(m_principal->interacao(), *r, m_estado.ExemploCompetencia))
+            return std::nullopt;
+        m_estado.CompetenciaAtual = *r;
+        return r;
+    };
+    const auto setup = [this]() -> platform::db::Table * {
+        if (!m_setup) {
+            m_setup = std::make_unique<platform::db::Table>(&m_sessao);
+            m_setup->setDatabaseName(QString::fromUtf16(shell::kApelidoInstalacao));
+            m_setup->setTableName(QStringLiteral("SETUP.db"));
+        }
+        if (!m_setup->isActive())
+            platform::logFailure(m_setup->open(), u"Folha: abertura de SETUP.db");
+        return m_setup->isActive() ? m_setup.get() : nullptr;
+    };
+    const auto visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+        comum::ContextoPrevia contexto;
+        comum::JanelaPrevia previa(doc, contexto, m_principal.get());
+        previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
+        previa.exec();
+    };
+
+    const auto folhaDePagamento = [=, this](movimento::TipoFolha tipo) {
+        return [=, this](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            const bool mensal = tipo == movimento::TipoFolha::Mensal;
+            auto ab = abertura();
+            if (platform::Status s = movimento::AbrirTabelasFolha(mensal ? movimento::AberturaFolha::Mensal
+                                                               : movimento::AberturaFolha::Semanal,
+                                                        *m_dm1, *m_dm2, *ab);
+                !s)
+                return s;
+            if (!m_dm2->Func.isActive())
+                if (platform::Status s = m_dm2->Func.open(); !s)
+                    return s;
+            const QString comp = competencia.isEmpty() ? m_estado.CompetenciaAtual : competencia;
+            FiltroFuncionarios filtro(m_dm2->Func);
+            if (platform::Status s = filtro.competencia(comp); !s)
+                return s;
+            janelas::PerguntaCalculoJanela pergunta(m_principal.get());
+            movimento::FolhaMovimento moldura(tipo, contextoDaFolha(tipo), movimento::TabelasDaFolha(tipo, *m_dm1, *m_dm2),
+                                              movimento::TabelasDoMotor(*m_dm1, *m_dm2, setup()),
+                                              m_principal->interacao(), pergunta);
+            if (platform::Status s = moldura.AplicarCompetencia(comp); !s)
+                return s;
+            // Até a pesquisa de verbas existir, a verba é escolhida pelo código.
+            moldura.EscolherVerba = [this]() -> std::optional<movimento::VerbaEscolhida> {
+                const auto codigo = platform::ui::inputQuery(m_principal.get(), QStringLiteral("Vorn - Seleção de Verba"),
+                                                             QStringLiteral("Código da verba:"));
+                if (!codigo)
+                    return std::nullopt;
+                auto achou = m_dm2->Verbas.locate(folha::campos::Codigo_SemAcento, {codigo->trimmed()});
+                if (!achou || !*achou) {
+                    m_principal->interacao().informar(QStringLiteral("Verba não cadastrada."));
+                    return std::nullopt;
+                }
+                return movimento::VerbaEscolhida{codigo->trimmed(),
+                                                 m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
+                                                 m_dm2->Verbas.field(folha::campos::Descricao).asString()};
+            };
+            janelas::ContextoJanelaFolha c;
+            c.moldura = &moldura;
+            c.ui = &m_principal->interacao();
+            c.Func = &m_dm2->Func;
+            c.Empresas = &m_dm1->Empresas;
+            c.perguntarCompetencia = [=] {
+                return perguntar(QStringLiteral("Competência"), QStringLiteral("Digite o mês e o ano para folha.  Exemplo: "));
+            };
+            c.competenciaMudou = [this, &filtro](const QString &nova) {
+                m_estado.CompetenciaAtual = nova;
+                platform::logFailure(filtro.competencia(nova), u"Folha: funcionários da competência");
+            };
+            if (!mensal)
+                c.imprimir = [=, this, &moldura] {
+                    janelas::ContextoImpressaoSemanal ci;
+                    ci.ui = &m_principal->interacao();
+                    ci.Func = &m_dm2->Func;
+                    ci.Itens = &m_dm2->PagQ;
+                    ci.PagC = &m_dm2->PagC;
+                    ci.Verbas = &m_dm2->Verbas;
+                    ci.Fech = &m_dm2->Fech;
+                    ci.Empresas = &m_dm1->Empresas;
+                    ci.competencia = moldura.competencia();
+                    ci.filtrarIntervalo = [&moldura] { return moldura.FiltrarIntervalo(); };
+                    ci.visualizar = visualizar;
+                    janelas::TFrmImprFolhaHollerithSemQuinz dialogo(ci, m_principal.get());
+                    dialogo.exec();
+                };
+            janelas::TFolhaPagamento janela(c, m_principal.get());
+            pergunta.setDono(&janela);
+            janela.exec();
+            return platform::Status{};
+        };
+    };
+    m_principal->registrarJanela(QStringLiteral("TFolhaPagamentoMensal"), folhaDePagamento(movimento::TipoFolha::Mensal));
+    m_principal->registrarJanela(QStringLiteral("TFolhaPagamentoSemQuinz"),
+                                 folhaDePagamento(movimento::TipoFolha::Semanal));
+
+    m_principal->registrarJanela(QStringLiteral("TFolhaAdiantamento"),
+                                 [=, this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+                                     auto ab = abertura();
+                                     if (platform::Status s = movimento::AbrirTabelasFolha(movimento::AberturaFolha::Adiantamento,
+                                                                                 *m_dm1, *m_dm2, *ab);
+                                         !s)
+                                         return s;
+                                     if (!m_dm2->Func.isActive())
+                                         if (platform::Status s = m_dm2->Func.open(); !s)
+                                             return s;
+                                     FiltroFuncionarios filtro(m_dm2->Func);
+                                     janelas::ContextoAdiantamento c;
+                                     c.ui = &m_principal->interacao();
+                                     c.tabelas = {&m_dm2->Adiantamento, &m_dm2->Func, &m_dm1->SalAltr};
+                                     c.Empresas = &m_dm1->Empresas;
+                                     c.competenciaAtual = m_estado.CompetenciaAtual;
+                                     c.perguntarCompetencia = [=](const QString &t, const QString &p) {
+                                         return perguntar(t, p);
+                                     };
+                                     c.filtrarFuncionarios = [&filtro](const QString &comp) {
+                                         return filtro.competencia(comp);
+                                     };
+                                     c.competenciaMudou = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
+                                     c.PercVerdadeiro = m_ambiente.PercVerdadeiro;
+                                     janelas::TFolhaAdiantamento janela(c, m_principal.get());
+                                     janela.exec();
+                                     return platform::Status{};
+                                 });
+
+    const auto folhaDePessoas = [=, this](movimento::FolhaPessoas tipo) {
+        return [=, this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            const bool proLabore = tipo == movimento::FolhaPessoas::ProLabore;
+            auto ab = abertura();
+            if (platform::Status s = movimento::AbrirTabelasFolha(proLabore ? movimento::AberturaFolha::ProLabore
+                                                                  : movimento::AberturaFolha::Autonomos,
+                                                        *m_dm1, *m_dm2, *ab);
+                !s)
+                return s;
+            janelas::ContextoFolhaPessoas c;
+            c.tipo = tipo;
+            c.ui = &m_principal->interacao();
+            c.tabelas.Folha = proLabore ? &m_dm2->ProLabore : &m_dm2->ServAuton;
+            c.tabelas.Pessoas = proLabore ? &m_dm2->Socios : &m_dm2->Autonomos;
+            c.tabelas.Empresas = &m_dm1->Empresas;
+            c.tabelas.TabINSS = &m_dm2->TabINSS;
+            c.tabelas.TabIRRF = &m_dm2->TabIRRF;
+            c.tabelas.TabSalMin = &m_dm2->TabSalMin;
+            c.tabelas.ClasseINSS = &m_dm2->ClasseINSS;
+            c.perguntarCompetencia = [=] {
+                return perguntar(QStringLiteral("Competência"), QStringLiteral("Digite o mês e o ano para folha.  Ex.: "));
+            };
+            c.dataPagamento =
+                m_configuracao.readString(u"Outros1", u"DtPgtoFolhaProlaboreServicos", QStringLiteral("S")) == u"S";
+            c.selecionarEmpresa = [this] { return m_dados->escolherEmpresa(); };
+            janelas::TFolhaPessoas janela(c, m_principal.get());
+            janela.exec();
+            return platform::Status{};
+        };
+    };
+    m_principal->registrarJanela(QStringLiteral("TFolhaProLabore"), folhaDePessoas(movimento::FolhaPessoas::ProLabore));
+    m_principal->registrarJanela(QStringLiteral("TFolhaServicos"), folhaDePessoas(movimento::FolhaPessoas::Autonomos));
+}
+
+} // namespace folha::integracao

@@ -1,0 +1,22 @@
+// As tabelas que cada folha abre antes de mostrar a janela, pela abertura de
+// tabelas da folha (que confere o código da empresa antes de montar um caminho e
+// cria as tabelas da empresa que faltam). Uma falha já falou com o usuário.
+#pragma once
+
+#include "folha/calculo/motorcalculo.h"
+#include "folha/dados/tdm1.h"
+#include "folha/dados/tdm2.h"
+#include "folha/movimento/folhamovimento.h"
+#include "folha/tabelas/abrirtabela.h"
+
+namespace folha::movimento {
+
+enum class AberturaFolha { Mensal, Semanal, Adiantamento, ProLabore, Autonomos };
+
+Status AbrirTabelasFolha(AberturaFolha folha, dados::TDM1 &dm1, dados::TDM2 &dm2, tabelas::AberturaTabelas &abertura);
+
+/// As tabelas da moldura e do motor de uma folha, dos módulos de dados.
+TabelasMovimento TabelasDaFolha(TipoFolha tipo, dados::TDM1 &dm1, dados::TDM2 &dm2);
+calculo::TabelasCalculo TabelasDoMotor(dados::TDM1 &dm1, dados::TDM2 &dm2, Table *setup);
+
+} // namespace folha::movimento

@@ -1,0 +1,209 @@
+// As janelas das folhas de pagamento: a folha mensal e a semanal/quinzenal (sobre a
+// moldura das folhas), o diálogo de impressão da semanal, o adiantamento de
+// salários e as folhas de pró-labore e de autônomos. Movem valores entre os
+// controles e a lógica de folha/movimento; as contas ficam nos motores.
+#pragma once
+
+#include "common/interacao/interacao.h"
+#include "folha/calculo/motorcalculo.h"
+#include "folha/movimento/adiantamento.h"
+#include "folha/movimento/folhamovimento.h"
+#include "folha/movimento/impressaosemanal.h"
+#include "folha/movimento/prolabore.h"
+#include "platform/report/page.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform::ui {
+class DataSource;
+class DbGrid;
+class Navigator;
+class DbLineEdit;
+}
+
+namespace folha::janelas {
+
+using platform::Status;
+using platform::db::Table;
+
+/// A pergunta de referência dos motores numa caixa de entrada.
+class PerguntaCalculoJanela : public calculo::PerguntaCalculo {
+public:
+    explicit PerguntaCalculoJanela(QWidget *dono) : m_dono(dono) {}
+    std::optional<QString> perguntar(const QString &titulo, const QString &enunciado, const QString &proposta) override;
+    void setDono(QWidget *dono) { m_dono = dono; }
+
+private:
+    QWidget *m_dono;
+};
+
+/// O que as janelas de folha recebem de quem as abre.
+struct ContextoJanelaFolha {
+    movimento::FolhaMovimento *moldura = nullptr;
+    common::Interacao *ui = nullptr;
+    Table *Func = nullptr;
+    Table *Empresas = nullptr;
+    /// A pergunta da competência ("Mudar Competência"), já conferida; nada quando
+    /// cancelada ou recusada.
+    std::function<std::optional<QString>()> perguntarCompetencia;
+    /// A competência passou a ser esta (a janela principal e o filtro de funcionários).
+    std::function<void(const QString &)> competenciaMudou;
+    /// Semanal: o diálogo de impressão do intervalo atual.
+    std::function<void()> imprimir;
+};
+
+/// A folha mensal (TFolhaPagamentoMensal) e a semanal/quinzenal (TFolhaPagamentoSemQuinz).
+class TFolhaPagamento : public QDialog {
+    Q_OBJECT
+public:
+    TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent = nullptr);
+    ~TFolhaPagamento() override;
+
+    QString PanelCompetencia() const;
+    QString LbelInformacoes() const;
+    platform::ui::DbGrid *DBGrid1() const { return m_grid; }
+    QCheckBox *CheckBoxIncluirVerbaNova() const { return m_incluirPadrao; }
+    QCheckBox *ProcessamentoAutomatico() const { return m_automatico; }
+
+    // As ações dos botões e dos itens do menu da grade.
+    void BitBtn1Click();   ///< "&Recalcular"
+    void BitBtn9Click();   ///< "E&xcluir" da verba atual
+    void BitBtn7Click();   ///< "&Excluir" do funcionário
+    void BitBtn10Click();  ///< "Excluir todos &Func."
+    void BitBtn8Click();   ///< "&Lançar verbas"
+    void BitBtn11Click();  ///< "Recalcular verb&as"
+    void BitBtn5Click();   ///< "&Mudar Competência"
+    void Incluirverbanova1Click();
+    void ExcluirZeradas(bool todos);
+    void DBGrid1DblClick();
+    void CopiarRastreamento();
+
+protected:
+    void done(int resultado) override;
+
+private:
+    void montar();
+    void rodar(const std::function<Status()> &acao);
+    void atualizarFuncionario();
+    bool semanal() const;
+
+    ContextoJanelaFolha m_c;
+    platform::ui::DataSource *m_fonteLinhas = nullptr;
+    platform::ui::DataSource *m_fonteFunc = nullptr;
+    platform::ui::DataSource *m_fonteIntervalos = nullptr;
+    platform::ui::DbGrid *m_grid = nullptr;
+    platform::ui::Navigator *m_navFunc = nullptr;
+    platform::ui::Navigator *m_navIntervalos = nullptr;
+    QLabel *m_competencia = nullptr;
+    QLabel *m_informacoes = nullptr;
+    QLabel *m_codigo = nullptr, *m_nome = nullptr, *m_admissao = nullptr, *m_cargo = nullptr, *m_funcao = nullptr;
+    QLabel *m_empresa = nullptr;
+    QCheckBox *m_incluirPadrao = nullptr;
+    QCheckBox *m_automatico = nullptr;
+    int m_ouvinteFunc = -1;
+    int m_ouvinteIntervalos = -1;
+};
+
+/// O diálogo de impressão da folha semanal/quinzenal (TFrmImprFolhaHollerithSemQuinz).
+struct ContextoImpressaoSemanal {
+    common::Interacao *ui = nullptr;
+    Table *Func = nullptr, *Itens = nullptr, *PagC = nullptr, *Verbas = nullptr, *Fech = nullptr,
+          *Empresas = nullptr;
+    QString competencia;
+    /// Põe as linhas no intervalo atual (depois de mudar de intervalo).
+    std::function<Status()> filtrarIntervalo;
+    /// Mostra as páginas prontas (a visualização).
+    std::function<void(const platform::report::Document &, const QString &titulo)> visualizar;
+};
+
+class TFrmImprFolhaHollerithSemQuinz : public QDialog {
+    Q_OBJECT
+public:
+    TFrmImprFolhaHollerithSemQuinz(ContextoImpressaoSemanal contexto, QWidget *parent = nullptr);
+    ~TFrmImprFolhaHollerithSemQuinz() override;
+
+    QRadioButton *OpcaoFolha() const { return m_folha; }
+    QRadioButton *OpcaoHolerite() const { return m_holerite; }
+    QCheckBox *PreImpresso() const { return m_preImpresso; }
+    QCheckBox *ModoDOS() const { return m_modoDos; }
+    QLineEdit *Mensagem1() const { return m_msg1; }
+    QLineEdit *Mensagem2() const { return m_msg2; }
+    void BttnImprimirClick();
+
+private:
+    void atualizarOpcoes();
+    Status imprimir();
+
+    ContextoImpressaoSemanal m_c;
+    platform::ui::DataSource *m_fonte = nullptr;
+    QRadioButton *m_folha = nullptr, *m_holerite = nullptr;
+    QCheckBox *m_preImpresso = nullptr, *m_modoDos = nullptr, *m_preferir = nullptr, *m_dadosEmpresa = nullptr;
+    QLineEdit *m_msg1 = nullptr, *m_msg2 = nullptr;
+};
+
+/// O adiantamento de salários (TFolhaAdiantamento).
+struct ContextoAdiantamento {
+    common::Interacao *ui = nullptr;
+    movimento::TabelasAdiantamento tabelas;
+    Table *Empresas = nullptr;
+    QString competenciaAtual;
+    /// A pergunta da competência (conferida); nada quando cancelada ou recusada.
+    std::function<std::optional<QString>(const QString &titulo, const QString &pergunta)> perguntarCompetencia;
+    /// A lista de funcionários na competência (vazio: sem filtro de competência).
+    std::function<Status(const QString &competencia)> filtrarFuncionarios;
+    std::function<void(const QString &)> competenciaMudou;
+    std::function<bool(const QString &)> PercVerdadeiro;
+};
+
+class TFolhaAdiantamento : public QDialog {
+    Q_OBJECT
+public:
+    TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *parent = nullptr);
+    ~TFolhaAdiantamento() override;
+    platform::ui::DbGrid *DBGrid1() const { return m_grid; }
+    void Button1Click();  ///< "&Gerar Vezav"
+    void Button2Click();  ///< "&Excluir Vezav"
+
+private:
+    ContextoAdiantamento m_c;
+    platform::ui::DataSource *m_fonte = nullptr, *m_fonteFunc = nullptr;
+    platform::ui::DbGrid *m_grid = nullptr;
+};
+
+/// As folhas de pró-labore (TFolhaProLabore) e de autônomos (TFolhaServicos).
+struct ContextoFolhaPessoas {
+    movimento::FolhaPessoas tipo = movimento::FolhaPessoas::ProLabore;
+    common::Interacao *ui = nullptr;
+    movimento::TabelasPessoas tabelas;
+    std::function<std::optional<QString>()> perguntarCompetencia;
+    bool dataPagamento = true;
+    /// "&Selecionar empresa": o seletor; false quando não confirmado.
+    std::function<bool()> selecionarEmpresa;
+};
+
+class TFolhaPessoas : public QDialog {
+    Q_OBJECT
+public:
+    TFolhaPessoas(ContextoFolhaPessoas contexto, QWidget *parent = nullptr);
+    ~TFolhaPessoas() override;
+    platform::ui::DbGrid *DBGrid1() const { return m_grid; }
+    void Button1Click();  ///< "&Fazer nova folha"
+    void BttnSelecionarEmpresaClick();
+
+private:
+    ContextoFolhaPessoas m_c;
+    platform::ui::DataSource *m_fonte = nullptr;
+    platform::ui::DbGrid *m_grid = nullptr;
+    QLabel *m_empresa = nullptr;
+};
+
+} // namespace folha::janelas

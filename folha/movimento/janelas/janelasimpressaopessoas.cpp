@@ -1,0 +1,421 @@
+// O diálogo de impressão da folha semanal, o adiantamento de salários e as folhas
+// de pró-labore e de autônomos.
+#include "folha/movimento/janelas/janelasfolha.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/command.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/navigator.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace folha::janelas {
+
+namespace cf = folha::campos;
+using platform::ui::Navigator;
+
+namespace {
+
+QPushButton *botaoJanela(const QString &texto, QWidget *dono, const char *nome)
+{
+    auto *b = new QPushButton(texto, dono);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString textoTabela(Table *t, const QString &campo)
+{
+    if (!t || !t->isActive() || t->isEmpty())
+        return {};
+    platform::db::Field *f = t->findField(campo);
+    return f ? f->asString() : QString();
+}
+
+} // namespace
+
+// --- impressão da folha semanal -------------------------------------------------------
+
+TFrmImprFolhaHollerithSemQuinz::TFrmImprFolhaHollerithSemQuinz(ContextoImpressaoSemanal contexto, QWidget *parent)
+    : QDialog(parent), m_c(std::move(contexto))
+{
+    setObjectName(QStringLiteral("TFrmImprFolhaHollerithSemQuinz"));
+    setWindowTitle(QStringLiteral("Impressão da Vezav e Hollerith"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *intervalo = new QGroupBox(QStringLiteral("Intervalo de Dias"), this);
+    auto *hi = new QHBoxLayout(intervalo);
+    m_fonte = new platform::ui::DataSource(m_c.PagC, this);
+    m_fonte->setAutoEdit(false);
+    const std::pair<const char16_t *, QString> campos[] = {{u"Competência", cf::Competencia_SemAcento},
+                                                           {u"Início", cf::DiaInic},
+                                                           {u"Fim", cf::DiaFinl},
+                                                           {u"Observacoes", cf::Observacoes_SemAcento}};
+    for (const auto &[rotulo, campo] : campos) {
+        hi->addWidget(new QLabel(QString::fromUtf16(rotulo), intervalo));
+        auto *e = new platform::ui::DbLineEdit(intervalo);
+        e->bind(m_fonte, campo);
+        e->setReadOnly(true);
+        hi->addWidget(e);
+    }
+    auto *nav = new Navigator(intervalo);
+    nav->setObjectName(QStringLiteral("DBNavigator2"));
+    nav->setDataSource(m_fonte);
+    nav->setVisibleActions({Navigator::Action::First, Navigator::Action::Prior, Navigator::Action::Next,
+                            Navigator::Action::Last});
+    connect(nav, &Navigator::actionDone, this, [this] {
+        if (m_c.filtrarIntervalo)
+            platform::ui::runCommand(this, m_c.filtrarIntervalo);
+    });
+    hi->addWidget(nav);
+    raiz->addWidget(intervalo);
+
+    auto *opcao = new QGroupBox(QStringLiteral(" Opção "), this);
+    auto *vo = new QVBoxLayout(opcao);
+    m_folha = new QRadioButton(QStringLiteral("Vezav de Pagamento Sem./Quinzenal"), opcao);
+    m_holerite = new QRadioButton(QStringLiteral("Hollerith (Recibo de Pagamento)"), opcao);
+    m_folha->setChecked(true);
+    vo->addWidget(m_folha);
+    vo->addWidget(m_holerite);
+    raiz->addWidget(opcao);
+    auto *impressao = new QGroupBox(QStringLiteral(" Impressão "), this);
+    auto *vi = new QHBoxLayout(impressao);
+    m_preImpresso = new QCheckBox(QStringLiteral("Pré-Impresso"), impressao);
+    m_preImpresso->setChecked(true);
+    m_modoDos = new QCheckBox(QStringLiteral("Modo DOS"), impressao);
+    vi->addWidget(m_preImpresso);
+    vi->addWidget(m_modoDos);
+    raiz->addWidget(impressao);
+    auto *mensagem = new QGroupBox(QStringLiteral(" Mensagem Hollerith "), this);
+    auto *vm = new QVBoxLayout(mensagem);
+    m_msg1 = new QLineEdit(mensagem);
+    m_msg2 = new QLineEdit(mensagem);
+    m_msg1->setMaxLength(40);
+    m_msg2->setMaxLength(40);
+    m_preferir = new QCheckBox(QStringLiteral("Preferir esta mensagem"), mensagem);
+    m_dadosEmpresa = new QCheckBox(QStringLiteral("&Imprimir dados da empresa"), mensagem);
+    m_dadosEmpresa->setChecked(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_msg1, m_msg2, m_preferir, m_dadosEmpresa})
+        vm->addWidget(w);
+    raiz->addWidget(mensagem);
+    auto *botoes = new QHBoxLayout;
+    auto *imprimir = botaoJanela(QStringLiteral("&Imprimir"), this, "BttnImprimir");
+    auto *fechar = botaoJanela(QStringLiteral("&Fechar"), this, "BttnFechar");
+    botoes->addStretch();
+    botoes->addWidget(imprimir);
+    botoes->addWidget(fechar);
+    raiz->addLayout(botoes);
+    connect(m_folha, &QRadioButton::toggled, this, [this, impressao, mensagem] {
+        atualizarOpcoes();
+        impressao->setEnabled(m_holerite->isChecked());
+        mensagem->setEnabled(m_holerite->isChecked());
+    });
+    impressao->setEnabled(false);
+    mensagem->setEnabled(false);
+    connect(imprimir, &QPushButton::clicked, this, &TFrmImprFolhaHollerithSemQuinz::BttnImprimirClick);
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFrmImprFolhaHollerithSemQuinz::~TFrmImprFolhaHollerithSemQuinz() = default;
+
+void TFrmImprFolhaHollerithSemQuinz::atualizarOpcoes()
+{
+    m_modoDos->setEnabled(m_holerite->isChecked());
+    m_preImpresso->setEnabled(m_holerite->isChecked());
+}
+
+void TFrmImprFolhaHollerithSemQuinz::BttnImprimirClick()
+{
+    platform::ui::runCommand(this, [this] { return imprimir(); });
+}
+
+Status TFrmImprFolhaHollerithSemQuinz::imprimir()
+{
+    if (!m_c.PagC || !m_c.PagC->isActive() || m_c.PagC->isEmpty()) {
+        m_c.ui->informar(movimento::FolhaMovimento::MensagemSemIntervalo());
+        return platform::ui::silentAbort();
+    }
+    for (Table *t : {m_c.Func, m_c.Itens, m_c.Verbas, m_c.Fech, m_c.Empresas})
+        if (!t || !t->isActive()) {
+            m_c.ui->erro(QStringLiteral("Ocorreu um erro na tentativa de abrir uma tabela.\r"
+                                        "  Execute a reindexação de tabelas do sistema.   "));
+            return platform::ui::silentAbort();
+        }
+    const QString diaInic = textoTabela(m_c.PagC, cf::DiaInic);
+    const QString diaFinl = textoTabela(m_c.PagC, cf::DiaFinl);
+    const auto marca = m_c.Func->bookmark();
+    // O fechamento de cada funcionário da lista: as linhas anteriores da
+    // competência dão lugar às novas.
+    QStringList codigos;
+    for (Status s = m_c.Func->first(); s && !m_c.Func->eof() && !m_c.Func->isEmpty(); s = m_c.Func->next())
+        codigos << textoTabela(m_c.Func, cf::Codigo_do_funcionario);
+    auto totais = movimento::FechamentoDaCompetencia(*m_c.Itens, *m_c.Verbas, m_c.competencia, codigos);
+    if (!totais)
+        return totais.error();
+    if (Status s = movimento::GravarFechamento(*m_c.Fech, m_c.competencia, *totais); !s)
+        return s;
+    const auto funcionarios = movimento::LerFuncionarios(*m_c.Func, *m_c.Itens, *m_c.Verbas);
+    if (marca.isValid())
+        (void)m_c.Func->gotoBookmark(marca);
+    const auto empresa = movimento::LerEmpresa(*m_c.Empresas);
+    if (m_folha->isChecked()) {
+        int listados = 0;
+        const auto linhas = movimento::PreparaFolha(funcionarios, &listados);
+        const QString titulo = movimento::TituloFolhaSemanal(m_c.competencia, diaInic, diaFinl);
+        if (m_c.visualizar)
+            m_c.visualizar(movimento::DocumentoFolhaSemanal(empresa, titulo, linhas, listados), titulo);
+        return {};
+    }
+    movimento::OpcoesHolerite o;
+    o.preImpresso = m_preImpresso->isChecked();
+    o.mensagem1 = m_msg1->text();
+    o.mensagem2 = m_msg2->text();
+    o.preferirMensagem = m_preferir->isChecked();
+    o.dadosEmpresa = m_dadosEmpresa->isChecked();
+    const auto holerites = movimento::PreparaHollerith(funcionarios, empresa, m_c.competencia, diaInic, diaFinl, o);
+    const QString titulo = QStringLiteral("Recibo de Pagamento");
+    if (m_c.visualizar) {
+        if (o.preImpresso && m_modoDos->isChecked())
+            m_c.visualizar(movimento::DocumentoHoleritesTexto(holerites, o).toDocument(), titulo);
+        else
+            m_c.visualizar(movimento::DocumentoHolerites(holerites, o), titulo);
+    }
+    return {};
+}
+
+// --- adiantamento de salários ----------------------------------------------------------
+
+TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *parent)
+    : QDialog(parent), m_c(std::move(contexto))
+{
+    setObjectName(QStringLiteral("TFolhaAdiantamento"));
+    setWindowTitle(QStringLiteral("Adiant. de Salários"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *titulo = new QLabel(windowTitle(), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    titulo->setFont(f);
+    raiz->addWidget(titulo);
+    auto *ident = new QHBoxLayout;
+    auto *nome = new QLabel(this);
+    m_fonteFunc = new platform::ui::DataSource(m_c.tabelas.Func, this);
+    auto *nav = new Navigator(this);
+    nav->setDataSource(m_fonteFunc);
+    nav->setVisibleActions({Navigator::Action::First, Navigator::Action::Prior, Navigator::Action::Next,
+                            Navigator::Action::Last});
+    ident->addWidget(nome, 1);
+    ident->addWidget(nav);
+    raiz->addLayout(ident);
+    const auto mostrar = [this, nome] {
+        nome->setText(textoTabela(m_c.tabelas.Func, cf::Codigo_do_funcionario) + QStringLiteral(" - ")
+                      + textoTabela(m_c.tabelas.Func, cf::Nome) + QStringLiteral("   Admissão: ")
+                      + textoTabela(m_c.tabelas.Func, cf::Data_de_admissao));
+    };
+    mostrar();
+    connect(nav, &Navigator::actionDone, this, mostrar);
+    m_grid = new platform::ui::DbGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_fonte = new platform::ui::DataSource(m_c.tabelas.Adiantamento, this);
+    m_grid->setDataSource(m_fonte, {{cf::Competencia_SemAcento, QStringLiteral("Comp.")},
+                                    {cf::Referencia, {}},
+                                    {cf::Valor, {}},
+                                    {cf::Setor, {}},
+                                    {cf::Centro_de_Custo, {}},
+                                    {cf::Base_de_Calculo, {}}});
+    m_grid->setReadOnly(false);
+    raiz->addWidget(m_grid, 1);
+    raiz->addWidget(new QLabel(QStringLiteral("Ctrl+Del  Apaga linha"), this));
+    auto *botoes = new QHBoxLayout;
+    auto *gerar = botaoJanela(QStringLiteral("&Gerar Vezav"), this, "Button1");
+    auto *excluir = botaoJanela(QStringLiteral("&Excluir Vezav"), this, "Button2");
+    auto *ok = botaoJanela(QStringLiteral("OK"), this, "BttnOK");
+    botoes->addWidget(gerar);
+    botoes->addWidget(excluir);
+    botoes->addStretch();
+    botoes->addWidget(ok);
+    raiz->addLayout(botoes);
+    raiz->addWidget(new QLabel(textoTabela(m_c.Empresas, cf::Codigo) + QStringLiteral(" - ")
+                                   + textoTabela(m_c.Empresas, cf::Razao_Social),
+                               this));
+    connect(gerar, &QPushButton::clicked, this, [this, mostrar] {
+        Button1Click();
+        mostrar();
+    });
+    connect(excluir, &QPushButton::clicked, this, &TFolhaAdiantamento::Button2Click);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        platform::ui::runCommand(this, [this]() -> Status {
+            Table *t = m_c.tabelas.Adiantamento;
+            return t && t->isEditing() ? t->post() : Status();
+        });
+        accept();
+    });
+    resize(700, 480);
+}
+
+TFolhaAdiantamento::~TFolhaAdiantamento() = default;
+
+void TFolhaAdiantamento::Button1Click()
+{
+    platform::ui::runCommand(this, [this]() -> Status {
+        const auto comp = m_c.perguntarCompetencia
+                              ? m_c.perguntarCompetencia(QStringLiteral("Competência"),
+                                                         QStringLiteral("Digite o mês e o ano para folha.  Exemplo: "))
+                              : std::nullopt;
+        if (!comp)
+            return platform::ui::silentAbort();
+        QString percentual = QStringLiteral("040,00");
+        if (auto p = m_c.ui->perguntar(QStringLiteral("Percentual s/ Salário Base"),
+                                       QStringLiteral("Digite o percentual a ser aplicado."))) {
+            if (!p->isEmpty()) {
+                if (m_c.PercVerdadeiro && !m_c.PercVerdadeiro(*p))
+                    return platform::ui::silentAbort();
+                percentual = *p;
+            }
+        }
+        if (m_c.filtrarFuncionarios)
+            if (Status s = m_c.filtrarFuncionarios(*comp); !s)
+                return s;
+        Status r;
+        if (m_c.ui->simNao(QStringLiteral("Fazer adiantamento para todos funcionários ?"))) {
+            r = movimento::GerarAdiantamento(m_c.tabelas, *comp, percentual, true);
+        } else {
+            const auto dias = m_c.ui->perguntar(QStringLiteral("Quantidade de dias trabalhados no mês"),
+                                                QStringLiteral("Confirme a quantidade de dias trabalhados no mês:"));
+            bool numero = false;
+            const int d = dias ? (dias->isEmpty() ? 30 : dias->toInt(&numero)) : 30;
+            if (dias && !dias->isEmpty() && !numero) {
+                m_c.ui->erro(QStringLiteral("'%1' não é um número inteiro válido.").arg(*dias));
+                r = platform::ui::silentAbort();
+            } else
+                r = movimento::GerarAdiantamento(m_c.tabelas, *comp, percentual, false, d);
+        }
+        if (m_c.filtrarFuncionarios)
+            platform::logFailure(m_c.filtrarFuncionarios(QString()), u"Adiantamento: filtro dos funcionários");
+        if (m_c.competenciaMudou)
+            m_c.competenciaMudou(*comp);
+        return r;
+    });
+}
+
+void TFolhaAdiantamento::Button2Click()
+{
+    platform::ui::runCommand(this, [this]() -> Status {
+        const auto comp = m_c.perguntarCompetencia
+                              ? m_c.perguntarCompetencia(QStringLiteral("Exclusão de Competência"),
+                                                         QStringLiteral("Digite o mês e o ano para exclusão. Exemplo: "))
+                              : std::nullopt;
+        if (!comp)
+            return platform::ui::silentAbort();
+        if (!m_c.ui->simCancelar(QStringLiteral("Confirma a exclusão da folha para todos os funcionários?")))
+            return platform::ui::silentAbort();
+        if (m_c.filtrarFuncionarios)
+            if (Status s = m_c.filtrarFuncionarios(QString()); !s)
+                return s;
+        return movimento::ExcluirAdiantamento(m_c.tabelas, *comp);
+    });
+}
+
+// --- pró-labore e autônomos --------------------------------------------------------------
+
+TFolhaPessoas::TFolhaPessoas(ContextoFolhaPessoas contexto, QWidget *parent)
+    : QDialog(parent), m_c(std::move(contexto))
+{
+    const bool proLabore = m_c.tipo == movimento::FolhaPessoas::ProLabore;
+    setObjectName(proLabore ? QStringLiteral("TFolhaProLabore") : QStringLiteral("TFolhaServicos"));
+    setWindowTitle(proLabore ? QStringLiteral("Pro-Labore") : QStringLiteral("Remun. de Autonômos"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *titulo = new QLabel(windowTitle(), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    titulo->setFont(f);
+    raiz->addWidget(titulo);
+    m_grid = new platform::ui::DbGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_fonte = new platform::ui::DataSource(m_c.tabelas.Folha, this);
+    using Col = platform::ui::DatasetModel::Column;
+    QList<Col> colunas;
+    if (proLabore)
+        colunas = {Col(cf::Competencia_SemAcento, QStringLiteral("Comp.")), Col(cf::Nome, {}), Col(cf::Valor_Bruto, {}),
+                   Col(cf::I_N_S_S, {}), Col(cf::I_R_R_F, {}), Col(cf::Dependentes, QStringLiteral("Dep.")),
+                   Col(cf::Descontos_diversos, QStringLiteral("Desc. diversos")),
+                   Col(cf::Liquido_a_receber, QStringLiteral("Líq. a receber")), Col(cf::FGTS, QStringLiteral("F.G.T.S.")),
+                   Col(cf::Data_de_pagamento, QStringLiteral("Dt. Pgto."))};
+    else
+        colunas = {Col(cf::Competencia_SemAcento, QStringLiteral("Comp.")), Col(cf::Nome, {}), Col(cf::Servicos, {}),
+                   Col(cf::Sal_Base, {}), Col(cf::Carne_I_N_S_S, QStringLiteral("I.N.S.S.")), Col(cf::I_R_R_F, {}),
+                   Col(cf::Liquido_a_receber, QStringLiteral("Líquido")), Col(cf::FGTS, QStringLiteral("F.G.T.S.")),
+                   Col(cf::Data_de_pagamento, {}), Col(cf::CPF, QStringLiteral("CPF/MF")),
+                   Col(cf::Classe, QStringLiteral("Cl.")), Col(cf::Observacoes, {})};
+    m_grid->setDataSource(m_fonte, colunas);
+    m_grid->setReadOnly(false);
+    raiz->addWidget(m_grid, 1);
+    raiz->addWidget(new QLabel(QStringLiteral("Ctrl+Del  Apaga linha"), this));
+    auto *botoes = new QHBoxLayout;
+    auto *fazer = botaoJanela(QStringLiteral("&Fazer nova folha"), this, "Button1");
+    auto *selecionar = botaoJanela(QStringLiteral("&Selecionar empresa"), this, "BttnSelecionarEmpresa");
+    auto *fechar = botaoJanela(QStringLiteral("Fec&har"), this, "BttnFechar");
+    botoes->addWidget(fazer);
+    botoes->addWidget(selecionar);
+    botoes->addStretch();
+    botoes->addWidget(fechar);
+    raiz->addLayout(botoes);
+    m_empresa = new QLabel(this);
+    raiz->addWidget(m_empresa);
+    const auto mostrarEmpresa = [this] {
+        m_empresa->setText(textoTabela(m_c.tabelas.Empresas, cf::Codigo) + QStringLiteral(" - ")
+                           + textoTabela(m_c.tabelas.Empresas, cf::Razao_Social));
+    };
+    mostrarEmpresa();
+    connect(fazer, &QPushButton::clicked, this, &TFolhaPessoas::Button1Click);
+    connect(selecionar, &QPushButton::clicked, this, [this, mostrarEmpresa] {
+        BttnSelecionarEmpresaClick();
+        mostrarEmpresa();
+    });
+    connect(fechar, &QPushButton::clicked, this, [this] {
+        platform::ui::runCommand(this, [this]() -> Status {
+            Table *t = m_c.tabelas.Folha;
+            return t && t->isEditing() ? t->post() : Status();
+        });
+        accept();
+    });
+    resize(900, 480);
+}
+
+TFolhaPessoas::~TFolhaPessoas() = default;
+
+void TFolhaPessoas::Button1Click()
+{
+    platform::ui::runCommand(this, [this]() -> Status {
+        const auto comp = m_c.perguntarCompetencia ? m_c.perguntarCompetencia() : std::nullopt;
+        if (!comp)
+            return platform::ui::silentAbort();
+        if (Status s = movimento::GerarFolhaPessoas(m_c.tipo, m_c.tabelas, *comp, m_c.dataPagamento, *m_c.ui); !s)
+            return s;
+        return m_c.tabelas.Folha->last();
+    });
+}
+
+void TFolhaPessoas::BttnSelecionarEmpresaClick()
+{
+    platform::ui::runCommand(this, [this]() -> Status {
+        if (!m_c.selecionarEmpresa || !m_c.selecionarEmpresa())
+            return platform::ui::silentAbort();
+        return m_c.tabelas.Folha->isActive() ? m_c.tabelas.Folha->last() : Status();
+    });
+}
+
+} // namespace folha::janelas

@@ -1,0 +1,205 @@
+// As janelas das folhas na plataforma offscreen: a mensal lança e recalcula pela
+// grade, a semanal recusa sem intervalo, o diálogo de impressão manda a folha e os
+// holerites para a visualização, o adiantamento e o pró-labore geram as suas linhas.
+#include "folha/movimento/janelas/janelasfolha.h"
+#include "folha/movimento/tests/empresamovimento.h"
+
+#include "platform/report/exports.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest/QTest>
+
+using namespace folha::movimento;
+using namespace folha::movimento::testes;
+using folha::janelas::TFolhaPagamento;
+
+// As fontes guardam caches pela vida do processo; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+int argcTeste = 1;
+char nomeTeste[] = "janelasfolha";
+char *argvTeste[] = {nomeTeste, nullptr};
+
+class JanelasFolhaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance())
+            new QApplication(argcTeste, argvTeste);
+    }
+    EmpresaMovimento e;
+    void SetUp() override
+    {
+        e.abrir(AberturaFolha::Mensal);
+        e.abrir(AberturaFolha::Semanal);
+        const std::vector<QString> bases = {cf::Base_para_INSS, cf::Base_para_IRRF, cf::Base_para_FGTS,
+                                            cf::Reservatorio_01};
+        e.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), QStringLiteral("P"), QStringLiteral("00"), true, bases});
+        e.verba({QStringLiteral("0011"), QStringLiteral("INSS"), QStringLiteral("D"), QStringLiteral("11")});
+        e.verba({QStringLiteral("0014"), QStringLiteral("FGTS"), QStringLiteral("P"), QStringLiteral("14")});
+        e.verba({QStringLiteral("9999"), QStringLiteral("LIQUIDO"), QStringLiteral("P"), QStringLiteral("93")});
+        e.taxas2010(QStringLiteral("01/10"));
+        e.funcionario(QStringLiteral("0001"), QStringLiteral("JOSE DA SILVA"), 3000);
+        e.padrao({"0001", "0011", "0014", "9999"});
+        ASSERT_TRUE(e.dm2->Func.first().ok());
+    }
+    folha::janelas::ContextoJanelaFolha contexto(FolhaMovimento &m)
+    {
+        folha::janelas::ContextoJanelaFolha c;
+        c.moldura = &m;
+        c.ui = &e.ui;
+        c.Func = &e.dm2->Func;
+        c.Empresas = &e.dm1->Empresas;
+        c.perguntarCompetencia = [] { return std::optional<QString>(QStringLiteral("02/10")); };
+        c.competenciaMudou = [this](const QString &comp) { competencias << comp; };
+        return c;
+    }
+    QStringList competencias;
+};
+
+TEST_F(JanelasFolhaTest, MensalLancaERecalculaPelosBotoes)
+{
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("01/10"));
+    TFolhaPagamento janela(contexto(*m));
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Vezav de Pagto. Mensal"));
+    EXPECT_EQ(janela.PanelCompetencia(), QStringLiteral("01/10"));
+    EXPECT_TRUE(janela.CheckBoxIncluirVerbaNova()->isChecked());
+    EXPECT_FALSE(janela.ProcessamentoAutomatico()->isChecked());
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
+    EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 4);
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn11")), Qt::LeftButton);
+    const auto linhas = m->LinhasDoFuncionario();
+    ASSERT_EQ(linhas.size(), 4u);
+    EXPECT_DOUBLE_EQ(linhas[0].valor.toDouble(), 3000.0);
+    EXPECT_DOUBLE_EQ(linhas[1].valor.toDouble(), 330.0);
+    EXPECT_DOUBLE_EQ(linhas[2].valor.toDouble(), 240.0);
+    EXPECT_DOUBLE_EQ(linhas[3].valor.toDouble(), 2670.0);
+    // A grade mostra o valor calculado.
+    const auto *modelo = janela.DBGrid1()->model();
+    EXPECT_EQ(modelo->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Valor da Verba"));
+    EXPECT_TRUE(modelo->data(modelo->index(1, 4)).toString().contains(QStringLiteral("330")));
+
+    // Informações da verba e troca de competência.
+    ASSERT_TRUE(e.dm2->Paga.first().ok());
+    janela.DBGrid1DblClick();
+    EXPECT_TRUE(e.ui.mensagens().last().startsWith(QStringLiteral("Verba: 0001 - SALARIO")));
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn5")), Qt::LeftButton);
+    EXPECT_EQ(janela.PanelCompetencia(), QStringLiteral("02/10"));
+    EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
+    janela.reject();
+    EXPECT_EQ(competencias.last(), QStringLiteral("02/10"));
+}
+
+TEST_F(JanelasFolhaTest, SemanalSemIntervaloAvisaEImprimeOIntervalo)
+{
+    auto m = e.moldura(TipoFolha::Semanal, QStringLiteral("01/10"));
+    std::vector<std::pair<QString, QString>> vistos;
+    auto c = contexto(*m);
+    c.imprimir = [&] {
+        folha::janelas::ContextoImpressaoSemanal ci;
+        ci.ui = &e.ui;
+        ci.Func = &e.dm2->Func;
+        ci.Itens = &e.dm2->PagQ;
+        ci.PagC = &e.dm2->PagC;
+        ci.Verbas = &e.dm2->Verbas;
+        ci.Fech = &e.dm2->Fech;
+        ci.Empresas = &e.dm1->Empresas;
+        ci.competencia = m->competencia();
+        ci.filtrarIntervalo = [&] { return m->FiltrarIntervalo(); };
+        ci.visualizar = [&](const platform::report::Document &d, const QString &t) {
+            vistos.emplace_back(t, platform::report::exportText(d));
+        };
+        folha::janelas::TFrmImprFolhaHollerithSemQuinz dialogo(ci);
+        dialogo.show();
+        dialogo.BttnImprimirClick();
+        dialogo.OpcaoHolerite()->setChecked(true);
+        EXPECT_TRUE(dialogo.ModoDOS()->isEnabled());
+        dialogo.ModoDOS()->setChecked(true);
+        dialogo.BttnImprimirClick();
+    };
+    TFolhaPagamento janela(c);
+    janela.show();
+    EXPECT_EQ(janela.objectName(), QStringLiteral("TFolhaPagamentoSemQuinz"));
+    e.ui.esquecer();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
+    EXPECT_EQ(e.ui.mensagens(), QStringList{FolhaMovimento::MensagemSemIntervalo()});
+
+    // Um intervalo pelo navegador dos intervalos, e a folha dele.
+    auto &pagc = e.dm2->PagC;
+    ASSERT_TRUE(pagc.append().ok());
+    pagc.field(cf::DiaInic).setAsString(QStringLiteral("01"));
+    pagc.field(cf::DiaFinl).setAsString(QStringLiteral("15"));
+    ASSERT_TRUE(pagc.post().ok());
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn11")), Qt::LeftButton);
+    EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 4);
+    EXPECT_DOUBLE_EQ(m->LinhasDoFuncionario()[0].valor.toDouble(), 1500.0);  // 15 dias de 100,00
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BttnImprimir")), Qt::LeftButton);
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_TRUE(vistos[0].second.contains(QStringLiteral("DIAS: DE 01 A 15")));
+    EXPECT_TRUE(vistos[0].second.contains(QStringLiteral("1.500,00")));
+    EXPECT_EQ(vistos[1].first, QStringLiteral("Recibo de Pagamento"));
+    EXPECT_TRUE(vistos[1].second.contains(QStringLiteral("Janeiro/2010")));
+    // O fechamento ficou com uma linha do funcionário na competência.
+    platform::db::Table fech(&e.sessao);
+    fech.setDatabaseName(e.dm2->Fech.databaseName());
+    fech.setTableName(e.dm2->Fech.tableName());
+    ASSERT_TRUE(fech.open().ok());
+    EXPECT_EQ(fech.recordCount(), 1);
+    EXPECT_EQ(fech.field(cf::BC_INSS).asCurrency(), platform::text::Currency::fromUnits(1500));
+}
+
+TEST_F(JanelasFolhaTest, AdiantamentoGeraParaTodos)
+{
+    e.abrir(AberturaFolha::Adiantamento);
+    folha::janelas::ContextoAdiantamento c;
+    c.ui = &e.ui;
+    c.tabelas = {&e.dm2->Adiantamento, &e.dm2->Func, &e.dm1->SalAltr};
+    c.Empresas = &e.dm1->Empresas;
+    c.perguntarCompetencia = [](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("06/10")); };
+    folha::janelas::TFolhaAdiantamento janela(c);
+    janela.show();
+    e.ui.digitar(QStringLiteral("040,00")).sim();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(e.dm2->Adiantamento.field(cf::Valor).asFloat(), 1200.0);
+    e.ui.sim();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+    EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
+}
+
+TEST_F(JanelasFolhaTest, ProLaboreFazNovaFolha)
+{
+    e.abrir(AberturaFolha::ProLabore);
+    EmpresaMovimento::gravar(e.dm2->TabSalMin, {{cf::Competencia, QStringLiteral("01/10")}, {cf::Salario_Minimo, 510.0}});
+    auto &s = e.dm2->Socios;
+    ASSERT_TRUE(s.append().ok());
+    s.field(cf::Nome_Socio).setAsString(QStringLiteral("ANA"));
+    s.field(cf::Valor_Retirada).setValue(2000.0);
+    s.field(cf::CalcInss).setValue(true);
+    ASSERT_TRUE(s.post().ok());
+    folha::janelas::ContextoFolhaPessoas c;
+    c.ui = &e.ui;
+    c.tabelas = {&e.dm2->ProLabore, &e.dm2->Socios, &e.dm1->Empresas, &e.dm2->TabINSS, &e.dm2->TabIRRF,
+                 &e.dm2->TabSalMin, &e.dm2->ClasseINSS};
+    c.perguntarCompetencia = [] { return std::optional<QString>(QStringLiteral("01/10")); };
+    folha::janelas::TFolhaPessoas janela(c);
+    janela.show();
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Pro-Labore"));
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(e.dm2->ProLabore.field(cf::I_N_S_S).asFloat(), 220.0);
+    // IRRF (2.000,00 - 220,00) × 7,5 % - 112,43 = 21,07.
+    EXPECT_DOUBLE_EQ(e.dm2->ProLabore.field(cf::I_R_R_F).asFloat(), 21.07);
+    EXPECT_DOUBLE_EQ(e.dm2->ProLabore.field(cf::Liquido_a_receber).asFloat(), 1758.93);
+}
+
+} // namespace

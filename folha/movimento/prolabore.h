@@ -1,0 +1,69 @@
+// As folhas de quem não é empregado da empresa: o pró-labore dos sócios e a
+// remuneração dos autônomos. Cada folha grava uma linha por pessoa e competência
+// (FolhProL.DB, FolhServ.DB) com o INSS, o FGTS, o IRRF e o líquido; os relatórios
+// das duas folhas e o recibo do pró-labore saem daqui.
+#pragma once
+
+#include "common/interacao/interacao.h"
+#include "platform/db/table.h"
+#include "platform/errors/result.h"
+#include "platform/plain/currency.h"
+#include "platform/report/page.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace folha::movimento {
+
+using platform::Status;
+using platform::db::Table;
+using Moeda = platform::text::Currency;
+
+/// Uma faixa da tabela do IRRF; limite nulo quando vazio.
+struct FaixaIrrf {
+    std::optional<Moeda> limite;
+    double percentual = 0;
+    Moeda deducao;
+};
+struct TabelaIrrf {
+    std::array<FaixaIrrf, 5> faixas;
+    Moeda valorPorDependente;
+};
+
+/// O IRRF de quem recebe `bruto` com `inss` retido e `dependentes`: a menor faixa
+/// cujo limite não fica abaixo da base (a quinta só acima de todos os limites); as
+/// faixas sem limite não contam. Nada quando o bruto fica abaixo do primeiro limite
+/// (o valor da linha não muda).
+std::optional<Moeda> VlrRotina12(Moeda bruto, Moeda inss, double dependentes, const TabelaIrrf &tabela);
+
+/// A alíquota do FGTS de um sócio ou autônomo na competência.
+double AliquotaFgts(const QString &competencia, bool optanteSimples, const QString &codigoFpas);
+
+struct TabelasPessoas {
+    Table *Folha = nullptr;       ///< FolhProL ou FolhServ, detalhe da empresa
+    Table *Pessoas = nullptr;     ///< Socios ou Autonomos, detalhe da empresa
+    Table *Empresas = nullptr;
+    Table *TabINSS = nullptr, *TabIRRF = nullptr, *TabSalMin = nullptr, *ClasseINSS = nullptr;
+};
+
+enum class FolhaPessoas { ProLabore, Autonomos };
+
+/// A folha da competência: uma linha por pessoa que participa. Antes de gravar, as
+/// tabelas de taxas sem a linha da competência são avisadas uma a uma, e a folha só
+/// segue (com a última linha de cada uma) quando o usuário confirma.
+/// `dataPagamento`: a preferência "DtPgtoFolhaProlaboreServicos" ("S").
+Status GerarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia,
+                         bool dataPagamento, common::Interacao &ui);
+
+/// As mensagens das tabelas sem a competência.
+QString MensagemTabelaSemCompetencia(const QString &tabela);
+
+/// Os relatórios: a folha (pró-labore ou autônomos) das linhas de `folha` e o
+/// recibo do pró-labore.
+platform::report::Document DocumentoFolhaPessoas(FolhaPessoas tipo, Table &folha, Table &empresas,
+                                                 const QString &escritorio);
+platform::report::Document DocumentoRecibosProLabore(Table &folha, Table &socios, Table &empresas);
+
+} // namespace folha::movimento

@@ -1,0 +1,305 @@
+// O adiantamento de salários (a base por tipo de salário, a geração para um ou
+// para todos, a exclusão, o relatório) e as folhas de pró-labore e de autônomos
+// (INSS pelo teto ou pela classe, FGTS, IRRF pelas faixas, as tabelas de taxas sem
+// a competência avisadas antes de gravar).
+#include "folha/movimento/adiantamento.h"
+#include "folha/movimento/prolabore.h"
+#include "folha/movimento/tests/empresamovimento.h"
+
+#include "platform/errors/abort.h"
+#include "platform/report/exports.h"
+#include "platform/ui/tests/testapplication.h"
+
+using namespace folha::movimento;
+using namespace folha::movimento::testes;
+
+namespace {
+
+struct CasoBase {
+    const char *tipo;
+    double salario;
+    QDate admissao;
+    const char *situacao;
+    double base;
+};
+
+class BaseAdiantamentoTest : public ::testing::TestWithParam<CasoBase> {};
+
+TEST_P(BaseAdiantamentoTest, QuantidadeVezesUnidade)
+{
+    const auto c = GetParam();
+    FuncionarioAdiantamento f;
+    f.tipoSalario = QString::fromLatin1(c.tipo);
+    f.situacao = QString::fromLatin1(c.situacao);
+    f.horasMensais = QStringLiteral("220");
+    f.admissao = c.admissao;
+    EXPECT_EQ(BaseAdiantamento(f, QStringLiteral("06/10"), Moeda::fromDouble(c.salario)), Moeda::fromDouble(c.base));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adiantamento, BaseAdiantamentoTest,
+    ::testing::Values(CasoBase{"1", 3000, QDate(2010, 6, 16), "01", 1500},   // 15 dias × 100,00
+                      CasoBase{"1", 3000, QDate(2000, 1, 1), "01", 3000},
+                      CasoBase{"2", 10, QDate(2000, 1, 1), "01", 2200},      // 220 horas × 10,00
+                      CasoBase{"5", 50, QDate(2000, 1, 1), "05", 1500},      // 30 dias × diária
+                      CasoBase{"1", 3000, QDate(2000, 1, 1), "02", 0},
+                      CasoBase{"9", 3000, QDate(2000, 1, 1), "01", 0}));
+
+class AdiantamentoTest : public ::testing::Test {
+protected:
+    EmpresaMovimento e;
+    TabelasAdiantamento t;
+    void SetUp() override
+    {
+        e.abrir(AberturaFolha::Adiantamento);
+        e.funcionario(QStringLiteral("0001"), QStringLiteral("JOSE"), 3000, {{cf::Data_de_admissao, QDate(2010, 6, 16)}});
+        e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA"), 2000,
+                      {{cf::ParticAdntmtSal, QStringLiteral("N")}});
+        t.Adiantamento = &e.dm2->Adiantamento;
+        t.Func = &e.dm2->Func;
+        t.SalAltr = &e.dm1->SalAltr;
+        ASSERT_TRUE(e.dm2->Func.first().ok());
+    }
+    std::vector<LinhaAdiantamento> linhas(const QString &comp)
+    {
+        auto r = LerAdiantamento(e.dm2->Adiantamento, comp);
+        EXPECT_TRUE(r.ok());
+        return r ? *r : std::vector<LinhaAdiantamento>{};
+    }
+};
+
+TEST_F(AdiantamentoTest, UmFuncionarioProporcionalAosDias)
+{
+    ASSERT_TRUE(GerarAdiantamento(t, QStringLiteral("06/10"), QStringLiteral("040,00"), false, 30).ok());
+    ASSERT_TRUE(GerarAdiantamento(t, QStringLiteral("06/10"), QStringLiteral("040,00"), false, 15).ok());
+    const auto l = linhas(QStringLiteral("06/10"));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].valor, Moeda::fromUnits(600));
+    EXPECT_EQ(l[1].valor, Moeda::fromUnits(300));
+    EXPECT_EQ(l[0].referencia, QStringLiteral("040,00"));
+    EXPECT_EQ(e.dm2->Adiantamento.field(cf::Base_de_Calculo).asCurrency(), Moeda::fromUnits(1500));
+}
+
+TEST_F(AdiantamentoTest, TodosMenosQuemNaoParticipaEExclusaoDaCompetencia)
+{
+    for (int vez = 0; vez < 2; ++vez)
+        ASSERT_TRUE(GerarAdiantamento(t, QStringLiteral("06/10"), QStringLiteral("040,00"), true).ok());
+    ASSERT_TRUE(GerarAdiantamento(t, QStringLiteral("07/10"), QStringLiteral("040,00"), true).ok());
+    auto l = linhas(QStringLiteral("06/10"));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].funcionario, QStringLiteral("0001"));
+    EXPECT_EQ(l[0].valor, Moeda::fromUnits(600));
+    // A Maria não participa do adiantamento de todos, mas recebe o seu sozinha.
+    auto achou = e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0002")});
+    ASSERT_TRUE(achou.ok() && *achou);
+    ASSERT_TRUE(GerarAdiantamento(t, QStringLiteral("06/10"), QStringLiteral("050,00"), false, 30).ok());
+    l = linhas(QStringLiteral("06/10"));
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[2].valor, Moeda::fromUnits(1000));
+
+    const auto doc = DocumentoAdiantamento(QStringLiteral("PADARIA"), QStringLiteral("RUA A, 1"), QStringLiteral("1"),
+                                           QStringLiteral("SANTOS"), QStringLiteral("06/10"), l);
+    const QString texto = platform::report::exportText(doc);
+    EXPECT_TRUE(texto.contains(QStringLiteral("VEZAV DE ADIANTAMENTO DE SALÁRIOS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Junho/2010")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("2.200,00")));
+
+    ASSERT_TRUE(ExcluirAdiantamento(t, QStringLiteral("06/10")).ok());
+    EXPECT_TRUE(linhas(QStringLiteral("06/10")).empty());
+    EXPECT_EQ(linhas(QStringLiteral("07/10")).size(), 1u);
+    EXPECT_EQ(e.dm2->Func.field(cf::Codigo_do_funcionario).asString(), QStringLiteral("0002"));
+}
+
+// --- pró-labore e autônomos ----------------------------------------------------------
+
+TabelaIrrf tabela2010()
+{
+    TabelaIrrf t;
+    const double limites[] = {1499.15, 2246.75, 2995.70, 3743.19, 3743.19};
+    const double perc[] = {0, 7.5, 15, 22.5, 27.5};
+    const double ded[] = {0, 112.43, 280.94, 505.62, 692.78};
+    for (size_t i = 0; i < 5; ++i)
+        t.faixas[i] = {Moeda::fromDouble(limites[i]), perc[i], Moeda::fromDouble(ded[i])};
+    t.valorPorDependente = Moeda::fromDouble(150.69);
+    return t;
+}
+
+TEST(ProLaboreTest, ImpostoDeRendaPelasFaixas)
+{
+    const TabelaIrrf t = tabela2010();
+    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(3000), Moeda::fromUnits(330), 0, t), Moeda::fromDouble(119.56));
+    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(5000), Moeda::fromDouble(375.82), 1, t), Moeda::fromDouble(537.43));
+    EXPECT_FALSE(VlrRotina12(Moeda::fromUnits(1000), {}, 0, t).has_value());
+    // Uma base entre o 4º e o 5º limite, quando não são vizinhos, não tem faixa.
+    TabelaIrrf buraco = t;
+    buraco.faixas[4].limite = Moeda::fromUnits(5000);
+    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(4000), {}, 0, buraco), Moeda());
+    // Uma faixa sem limite não conta.
+    TabelaIrrf semQuarta = t;
+    semQuarta.faixas[3].limite.reset();
+    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(3000), {}, 0, t), Moeda::fromDouble(169.38));
+    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(3000), {}, 0, semQuarta), Moeda());
+}
+
+TEST(ProLaboreTest, AliquotaDoFgts)
+{
+    EXPECT_DOUBLE_EQ(AliquotaFgts(QStringLiteral("11/06"), false, QStringLiteral("515")), 8.5);
+    EXPECT_DOUBLE_EQ(AliquotaFgts(QStringLiteral("01/07"), false, QStringLiteral("515")), 8.0);
+    EXPECT_DOUBLE_EQ(AliquotaFgts(QStringLiteral("11/06"), true, QStringLiteral("515")), 8.0);
+    EXPECT_DOUBLE_EQ(AliquotaFgts(QStringLiteral("11/06"), false, QStringLiteral("604")), 8.0);
+    EXPECT_DOUBLE_EQ(AliquotaFgts(QStringLiteral("09/01"), false, QStringLiteral("515")), 8.0);
+}
+
+class FolhaPessoasTest : public ::testing::Test {
+protected:
+    EmpresaMovimento e;
+    TabelasPessoas t;
+    void SetUp() override
+    {
+        e.abrir(AberturaFolha::ProLabore);
+        e.abrir(AberturaFolha::Autonomos);
+        t.Empresas = &e.dm1->Empresas;
+        t.TabINSS = &e.dm2->TabINSS;
+        t.TabIRRF = &e.dm2->TabIRRF;
+        t.TabSalMin = &e.dm2->TabSalMin;
+        t.ClasseINSS = &e.dm2->ClasseINSS;
+    }
+    void tabelas(const QString &comp, double teto = 3416.54)
+    {
+        const QString onze = QStringLiteral("011,00");
+        EmpresaMovimento::gravar(e.dm2->TabINSS, {{cf::Competencia, comp}, {cf::INSS4, teto}, {cf::Percentual1, onze},
+                                                  {cf::Percentual2, onze}, {cf::Percentual3, onze},
+                                                  {cf::Percentual4, onze}});
+        e.irrf2010(comp);
+        EmpresaMovimento::gravar(e.dm2->TabSalMin, {{cf::Competencia, comp}, {cf::Salario_Minimo, 510.0}});
+        EmpresaMovimento::gravar(e.dm2->ClasseINSS, {{cf::Competencia_SemAcento, comp}, {cf::Data, QDate(2003, 3, 1)},
+                                                     {QStringLiteral("Contrib 3"), 150.0},
+                                                     {QStringLiteral("SalBase 3"), 750.0}});
+    }
+    void socio(const QString &nome, double retirada, std::initializer_list<std::pair<QString, QVariant>> mais = {})
+    {
+        auto &s = e.dm2->Socios;
+        ASSERT_TRUE(s.append().ok());
+        s.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        s.field(cf::CPF).setAsString(QStringLiteral("12345678909"));
+        s.field(cf::Nome_Socio).setAsString(nome);
+        s.field(cf::Valor_Retirada).setValue(retirada);
+        s.field(cf::CalcInss).setValue(true);
+        s.field(cf::Classe_INSS).setValue(3);
+        for (const auto &[c, v] : mais)
+            ASSERT_TRUE(s.field(c).setValue(v)) << c.toStdString();
+        ASSERT_TRUE(s.post().ok());
+    }
+    struct Lida {
+        QString nome;
+        double bruto, inss, irrf, liquido, fgts;
+    };
+    std::vector<Lida> folha()
+    {
+        std::vector<Lida> r;
+        auto &f = e.dm2->ProLabore;
+        for (auto s = f.first(); s && !f.eof() && !f.isEmpty(); s = f.next())
+            r.push_back({f.field(cf::Nome).asString(), f.field(cf::Valor_Bruto).asFloat(),
+                         f.field(cf::I_N_S_S).asFloat(), f.field(cf::I_R_R_F).asFloat(),
+                         f.field(cf::Liquido_a_receber).asFloat(), f.field(cf::FGTS).asFloat()});
+        return r;
+    }
+};
+
+TEST_F(FolhaPessoasTest, ProLaboreComTetoClasseESaidaDoSocio)
+{
+    tabelas(QStringLiteral("05/10"));
+    tabelas(QStringLiteral("03/03"));
+    socio(QStringLiteral("ANA"), 5000, {{cf::Qtde_dependente, 1}});
+    socio(QStringLiteral("BIA"), 0, {{cf::Calc_SobreNumSal, true}, {cf::Retirada_em_no_Sal_Min, QStringLiteral("2")},
+                                     {cf::CalcInss, false}});
+    socio(QStringLiteral("CAIO"), 1000, {{cf::DtSaida, QDate(2010, 4, 30)}});
+    socio(QStringLiteral("DANI"), 1000, {{cf::Data_p_pagto_do_socio, QDate(2010, 6, 1)}});
+    t.Folha = &e.dm2->ProLabore;
+    t.Pessoas = &e.dm2->Socios;
+    ASSERT_TRUE(GerarFolhaPessoas(FolhaPessoas::ProLabore, t, QStringLiteral("05/10"), true, e.ui).ok())
+        << e.ui.textos().join(u'|').toStdString();
+    auto f = folha();
+    ASSERT_EQ(f.size(), 2u);
+    // INSS 11 % do teto 3.416,54 = 375,82; IRRF (5.000,00 - 375,82 - 150,69) × 27,5 % - 692,78.
+    EXPECT_EQ(f[0].nome, QStringLiteral("ANA"));
+    EXPECT_DOUBLE_EQ(f[0].inss, 375.82);
+    EXPECT_DOUBLE_EQ(f[0].irrf, 537.43);
+    EXPECT_DOUBLE_EQ(f[0].liquido, 4086.75);
+    EXPECT_DOUBLE_EQ(f[1].bruto, 1020.0);  // dois salários mínimos de 510,00
+    EXPECT_DOUBLE_EQ(f[1].inss, 0.0);
+    EXPECT_EQ(e.dm2->ProLabore.field(cf::Data_de_pagamento).asDate(), QDate(2010, 6, 1));
+
+    // Em 03/2003 o INSS é a contribuição da classe.
+    ASSERT_TRUE(GerarFolhaPessoas(FolhaPessoas::ProLabore, t, QStringLiteral("03/03"), false, e.ui).ok());
+    f = folha();
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_DOUBLE_EQ(f[2].inss, 150.0);
+
+    const QString texto = platform::report::exportText(
+        DocumentoFolhaPessoas(FolhaPessoas::ProLabore, e.dm2->ProLabore, e.dm1->Empresas, QStringLiteral("ESCRITORIO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("VEZAV DE PRO-LABORE")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("TOTAIS:")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("375,82")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Processado por: ESCRITORIO")));
+    const auto recibos = DocumentoRecibosProLabore(e.dm2->ProLabore, e.dm2->Socios, e.dm1->Empresas);
+    // Duas vias de cada uma das cinco linhas.
+    EXPECT_EQ(platform::report::exportText(recibos).count(QStringLiteral("RECIBO DE Pro-Labore")), 10);
+}
+
+TEST_F(FolhaPessoasTest, TabelaSemACompetenciaEAvisadaAntesDeGravar)
+{
+    tabelas(QStringLiteral("04/10"));
+    socio(QStringLiteral("ANA"), 5000);
+    t.Folha = &e.dm2->ProLabore;
+    t.Pessoas = &e.dm2->Socios;
+    e.ui.nao();
+    EXPECT_TRUE(platform::ui::isSilentAbort(
+        GerarFolhaPessoas(FolhaPessoas::ProLabore, t, QStringLiteral("05/10"), true, e.ui)));
+    EXPECT_TRUE(folha().empty());
+    ASSERT_EQ(e.ui.perguntas().size(), 1);
+    const QString aviso = e.ui.perguntas()[0];
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Tabela de INSS: Competência não encontrada.")));
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Tabela de IRRF: Competência não encontrada.")));
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Tabela de Salário Mínimo: Competência não encontrada.")));
+    EXPECT_FALSE(aviso.contains(QStringLiteral("Classes")));
+    e.ui.sim();
+    ASSERT_TRUE(GerarFolhaPessoas(FolhaPessoas::ProLabore, t, QStringLiteral("05/10"), true, e.ui).ok());
+    EXPECT_EQ(folha().size(), 1u);
+}
+
+TEST_F(FolhaPessoasTest, AutonomosCarneAte2003EOnzePorCentoDepois)
+{
+    tabelas(QStringLiteral("03/03"));
+    tabelas(QStringLiteral("05/10"));
+    auto &a = e.dm2->Autonomos;
+    for (bool calc : {true, false}) {
+        ASSERT_TRUE(a.append().ok());
+        a.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        a.field(cf::Nome_do_Autonomo).setAsString(calc ? QStringLiteral("ENCANADOR") : QStringLiteral("PINTOR"));
+        a.field(cf::Valor_do_Servico).setValue(1000.0);
+        a.field(cf::Classe_INSS).setValue(3);
+        a.field(cf::CalcInss).setValue(calc);
+        ASSERT_TRUE(a.post().ok());
+    }
+    t.Folha = &e.dm2->ServAuton;
+    t.Pessoas = &e.dm2->Autonomos;
+    ASSERT_TRUE(GerarFolhaPessoas(FolhaPessoas::Autonomos, t, QStringLiteral("03/03"), true, e.ui).ok());
+    ASSERT_TRUE(GerarFolhaPessoas(FolhaPessoas::Autonomos, t, QStringLiteral("05/10"), true, e.ui).ok());
+    auto &f = e.dm2->ServAuton;
+    std::vector<std::array<double, 3>> r;
+    for (auto s = f.first(); s && !f.eof() && !f.isEmpty(); s = f.next())
+        r.push_back({f.field(cf::Carne_I_N_S_S).asFloat(), f.field(cf::Sal_Base).asFloat(),
+                     f.field(cf::Liquido_a_receber).asFloat()});
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0], (std::array<double, 3>{150, 750, 1000}));  // classe; até 03/2003 o líquido não tira o carnê
+    EXPECT_EQ(r[1], (std::array<double, 3>{200, 1000, 1000}));  // 20 % sem a opção
+    EXPECT_EQ(r[2], (std::array<double, 3>{110, 1000, 890}));   // 11 %
+    EXPECT_EQ(r[3], (std::array<double, 3>{0, 0, 1000}));
+    EXPECT_TRUE(e.dm2->ServAuton.field(cf::Data_de_pagamento).isNull());
+    const QString texto = platform::report::exportText(
+        DocumentoFolhaPessoas(FolhaPessoas::Autonomos, f, e.dm1->Empresas, QStringLiteral("ESCRITORIO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("VEZAV DE AUTONÔMOS")));
+}
+
+} // namespace
