@@ -14,6 +14,7 @@
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/navigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -275,6 +276,37 @@ void TLancaLivro::montar()
     });
     rodape->addWidget(m_fixar);
     rodape->addStretch();
+    // O navegador desta janela não pergunta nada: antes de andar limpa a conferência
+    // do RCPE; antes de incluir, o foco vai ao dia/mês; exclui, grava e cancela direto
+    // (nas entradas, a exclusão ainda pede a confirmação do próprio navegador).
+    m_navegador = new ui::Navigator(this);
+    m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
+    m_navegador->setDataSource(m_fonte);
+    m_navegador->setFocusPolicy(Qt::NoFocus);
+    m_navegador->setBeforeAction([this](ui::Navigator::Action a) -> Status {
+        using A = ui::Navigator::Action;
+        switch (a) {
+        case A::First:
+        case A::Prior:
+        case A::Next:
+        case A::Last:
+            m_rcpe->clear();
+            m_rcpe->setToolTip(QString());
+            break;
+        case A::Insert:
+            focarDepois(controle(cp::Dia_Mes));
+            break;
+        case A::Delete:
+            if (!saidas() && !ui::askYesNo(this, QStringLiteral("Excluir registro?")))
+                return platform::ui::silentAbort();
+            break;
+        default:
+            break;
+        }
+        return {};
+    });
+    m_checks->addSkipTarget(m_navegador);
+    rodape->addWidget(m_navegador);
     if (m_servicos.livroCaixa) {
         auto *caixa = new QPushButton(QStringLiteral("Livro Cai&xa"), this);
         caixa->setObjectName(QStringLiteral("BttnLivroCaixa"));

@@ -32,6 +32,7 @@ class DbCheckBox;
 class DbGrid;
 class DbLineEdit;
 class ExitChecks;
+class Navigator;
 } // namespace platform::ui
 
 namespace fiscal::janelas {
@@ -101,6 +102,7 @@ public:
     QPushButton *BttnContas() const { return m_contas; }
     QPushButton *BttnRcpe() const { return m_botaoRcpe; }
     QMenuBar *MenuVerificar() const { return m_menu; }
+    platform::ui::Navigator *DBNavigator1() const { return m_navegador; }
     /// "Ctas. Receber"/"Ctas. Pagar": só com a nota em edição.
     void ContasClick();
     /// "Localizar diferença entre RCPE e Valor Contábil da NF".
@@ -146,6 +148,7 @@ private:
     QPushButton *m_lancar = nullptr, *m_fechar = nullptr, *m_exclusoes = nullptr, *m_outras = nullptr;
     QPushButton *m_contas = nullptr, *m_botaoRcpe = nullptr;
     QMenuBar *m_menu = nullptr;
+    platform::ui::Navigator *m_navegador = nullptr;
     QCheckBox *m_fixar = nullptr;
     platform::ui::DbCheckBox *m_cancelada = nullptr, *m_jub = nullptr;
     QLabel *m_rcpe = nullptr, *m_rotuloAnexo = nullptr;

@@ -70,6 +70,30 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
                                             {cp::Observacoes, QStringLiteral("Observações")},
                                             {cp::CGCCPF, QStringLiteral("CNPJ/MF")},
                                             {cp::Inscricao_Estadual, QStringLiteral("Inscrição Estadual")}};
+    if (!saidas)
+        // As entradas: a data de entrada, a emissão e o fornecedor logo depois do número.
+        colunas = {{cp::Dia_Mes, QStringLiteral("Entrada")},
+                   {cp::Especie, QStringLiteral("Espécie")},
+                   {cp::Serie, QStringLiteral("Série")},
+                   {cp::Nota, QStringLiteral("NF nº")},
+                   {cp::Emissao, QStringLiteral("Emissão")},
+                   {cp::Razao_Social, QStringLiteral("Razão Social")},
+                   {cp::Inscricao_Estadual, QStringLiteral("Inscrição Estadual")},
+                   {cp::CGCCPF, QStringLiteral("CNPJ/MF")},
+                   {cp::UF, QStringLiteral("UF")},
+                   {cp::Valor_Contabil, QStringLiteral("Valor Contábil")},
+                   {cp::CFOP, QStringLiteral("CFOP")},
+                   {cp::Base_de_Calculo_do_ICMS, QStringLiteral("B. C. ICMS")},
+                   {cp::Aliquota_do_ICMS, QStringLiteral("Alíq.")},
+                   {cp::ICMS, QStringLiteral("ICMS")},
+                   {cp::Isento_de_ICMS, QStringLiteral("Isentas - ICMS")},
+                   {cp::Outras_ICMS, QStringLiteral("Outras - ICMS")},
+                   {cp::Base_de_Calculo_do_IPI, QStringLiteral("B. C. IPI")},
+                   {cp::Aliquota_do_IPI, QStringLiteral("Alíq.")},
+                   {cp::IPI, QStringLiteral("IPI")},
+                   {cp::Isento_de_IPI, QStringLiteral("Isentas - IPI")},
+                   {cp::Outras_IPI, QStringLiteral("Outras - IPI")},
+                   {cp::Observacoes, QStringLiteral("Observações")}};
     m_grade->setDataSource(m_fonte, colunas);
     m_grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(m_grade, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });

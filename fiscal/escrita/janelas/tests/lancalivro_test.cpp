@@ -8,6 +8,8 @@
 #include "fiscal/dados/tdm3.h"
 #include "fiscal/escrita/janelas/dialogoslivro.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/navigator.h"
+#include <QToolButton>
 #include "fiscal/escrita/janelas/outrasinformacoes.h"
 #include "platform/ui/tests/modaldriver.h"
 
@@ -753,6 +755,31 @@ TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
     EXPECT_FALSE(dm3->TbNFTb.insert().ok());
     EXPECT_EQ(dm3->TbNFTb.recordCount(), 1);
     EXPECT_EQ(saidas().state(), platform::db::DatasetState::Edit) << "a nota é gravada pela janela de lançamento";
+}
+
+// O navegador da janela de lançamento não faz as perguntas da janela-modelo: nas
+// saídas a exclusão é direta; nas entradas pede só a confirmação do navegador.
+TEST_F(LancaLivroTest, NavegadorExcluiSemAsPerguntasDaJanelaModelo)
+{
+    for (Livro livro : {Livro::Saidas, Livro::Entradas}) {
+        platform::db::Table &t = livro == Livro::Saidas ? saidas() : entradas();
+        for (const char *nota : {"000001", "000002"})
+            ExercicioEscrita::linha(t, {{cp::Dia_Mes, QStringLiteral("10/03")}, {cp::Nota, QString::fromLatin1(nota)}});
+        ASSERT_TRUE(t.first().ok());
+        ASSERT_TRUE(t.edit().ok());
+        if (livro == Livro::Saidas)
+            janela = new TLancaSaida(nullptr, ex.conjuntos(livro));
+        else
+            janela = new TLancaEntrada(nullptr, ex.conjuntos(livro));
+        janela->show();
+        usuario.clearRequests();
+        if (livro == Livro::Entradas)
+            usuario.press(Button::Yes);
+        QTest::mouseClick(janela->DBNavigator1()->button(platform::ui::Navigator::Action::Delete), Qt::LeftButton);
+        EXPECT_EQ(t.recordCount(), 1);
+        EXPECT_EQ(usuario.texts(), livro == Livro::Saidas ? QStringList{} : QStringList{QStringLiteral("Excluir registro?")});
+        delete janela.data();
+    }
 }
 
 } // namespace
