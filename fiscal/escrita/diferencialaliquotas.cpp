@@ -103,4 +103,44 @@ platform::Result<CalculoDiferencial> DiferencialPorEstado(platform::db::Query &c
     return c;
 }
 
+platform::Result<ControleSubstituicao> ControleIcmsSubstituicao(platform::db::Query &consulta,
+                                                                const QString &pastaExercicio,
+                                                                const QString &codigoEmpresa, TipoSubstituicao tipo,
+                                                                const QDate &inicio, const QDate &fim)
+{
+    const bool saidas = tipo == TipoSubstituicao::RetidoSaidas;
+    const auto arquivo = tabelas::NomeArquivoEmpresa(saidas ? QStringLiteral("Said") : QStringLiteral("Entr"),
+                                                     codigoEmpresa);
+    if (!arquivo)
+        return arquivo.error();
+    const QString sql = QStringLiteral("SELECT * FROM \"") + *arquivo + QStringLiteral("\" E") + periodoDif()
+                        + QStringLiteral(" ORDER BY E.Data, E.Nota");
+    if (auto s = abrirDiferencial(consulta, pastaExercicio, sql, inicio, fim); !s)
+        return s.error();
+    const bool antecipado = tipo == TipoSubstituicao::AntecipadoEntradas;
+    const QString campoBase = antecipado ? QString(cp::BCIcmsAT) : QString(cp::BCIcmsST);
+    const QString campoValor = antecipado ? QString(cp::IcmsAT) : QString(cp::IMPFONTE);
+    ControleSubstituicao c;
+    if (auto s = consulta.first(); !s)
+        return s.error();
+    while (!consulta.isEmpty() && !consulta.eof()) {
+        LinhaSubstituicao l;
+        l.data = consulta.field(cp::Data).asDate();
+        l.especie = consulta.field(cp::Especie).asString();
+        l.serie = consulta.field(cp::Serie).asString();
+        l.nota = consulta.field(cp::Nota).asString();
+        l.cgcCpf = consulta.field(cp::CGCCPF).asString();
+        l.cfop = consulta.field(cp::CFOP).asString();
+        l.base = consulta.field(campoBase).asCurrency();
+        l.valor = consulta.field(campoValor).asCurrency();
+        c.totalBase += l.base;
+        c.totalValor += l.valor;
+        c.linhas.push_back(std::move(l));
+        if (auto s = consulta.next(); !s)
+            return s.error();
+    }
+    consulta.close();
+    return c;
+}
+
 } // namespace fiscal::escrita

@@ -44,4 +44,22 @@ platform::Result<CalculoDiferencial> DiferencialPorEstado(platform::db::Query &c
                                                           const QString &codigoEmpresa, const QDate &inicio,
                                                           const QDate &fim);
 
+/// O controle do ICMS retido por substituição tributária (base e ICMS ST, entradas
+/// ou saídas) ou antecipado (base e ICMS AT das entradas) de um período: as colunas
+/// como gravadas, em ordem de data e nota, e as somas simples.
+struct LinhaSubstituicao {
+    QDate data;
+    QString especie, serie, nota, cgcCpf, cfop;
+    Moeda base, valor;
+};
+struct ControleSubstituicao {
+    std::vector<LinhaSubstituicao> linhas;
+    Moeda totalBase, totalValor;
+};
+enum class TipoSubstituicao { RetidoEntradas, RetidoSaidas, AntecipadoEntradas };
+platform::Result<ControleSubstituicao> ControleIcmsSubstituicao(platform::db::Query &consulta,
+                                                                const QString &pastaExercicio,
+                                                                const QString &codigoEmpresa, TipoSubstituicao tipo,
+                                                                const QDate &inicio, const QDate &fim);
+
 } // namespace fiscal::escrita

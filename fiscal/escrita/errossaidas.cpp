@@ -61,13 +61,30 @@ bool CCA_A_Prazo(platform::db::Dataset &hcca, platform::db::Dataset &dcca, const
         .isValid();
 }
 
+bool CCA_A_PrazoEntradas(platform::db::Dataset &hcca, platform::db::Dataset &dcca, const QString &cca)
+{
+    if (!achaErros(&hcca, cp::CCA, cca) || !dcca.isActive())
+        return false;
+    return dcca.lookup(QStringList{cp::CCA, cp::CodCta, cp::DebCred}.join(u';'),
+                       {cca, QStringLiteral("FFF.FFF-F"), QStringLiteral("C")}, cp::CCA)
+        .isValid();
+}
+
 platform::Result<QStringList> ListarErrosSaidas(const TabelasErrosSaidas &t)
 {
-    const auto arquivo = tabelas::NomeArquivoEmpresa(QStringLiteral("Said"), t.codigoEmpresa);
+    const bool saidas = t.livro == Livro::Saidas;
+    const auto arquivo = tabelas::NomeArquivoEmpresa(saidas ? QStringLiteral("Said") : QStringLiteral("Entr"),
+                                                     t.codigoEmpresa);
     if (!arquivo)
         return arquivo.error();
+    // O que muda de um livro ao outro: a marca da integração à vista, o participante e a sua conta.
+    const QString aVistaMarcado = saidas ? QStringLiteral("02") : QStringLiteral("01");
+    const QString quem = saidas ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor");
+    const QString campoConta = saidas ? QString(cp::CodCtaClie) : QString(cp::CodCtaForn);
+    const QString apelido = saidas ? QStringLiteral("SAID") : QStringLiteral("ENTR");
     QStringList l;
-    l << QStringLiteral("REG. SAÍDAS - LISTAGEM DE ERROS POSSÍVEIS   -   Data: ")
+    l << (saidas ? QStringLiteral("REG. SAÍDAS") : QStringLiteral("REG. ENTRADAS"))
+             + QStringLiteral(" - LISTAGEM DE ERROS POSSÍVEIS   -   Data: ")
              + t.agora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("   Hora: ")
              + t.agora.time().toString(QStringLiteral("hh:mm:ss"))
       << QString();
@@ -88,28 +105,33 @@ platform::Result<QStringList> ListarErrosSaidas(const TabelasErrosSaidas &t)
                 return st.error();
             continue;
         }
-        const bool aPrazo = t.hcca && t.dcca && CCA_A_Prazo(*t.hcca, *t.dcca, cca);
-        if (jub == u"02" && aPrazo)
+        const bool aPrazo = t.hcca && t.dcca
+                            && (saidas ? CCA_A_Prazo(*t.hcca, *t.dcca, cca) : CCA_A_PrazoEntradas(*t.hcca, *t.dcca, cca));
+        if (jub == aVistaMarcado && aPrazo)
             l << id + QStringLiteral(" - CCA à prazo x Integração à vista marcada") + nfNome;
-        if (jub != u"02" && !aPrazo)
+        if (jub != aVistaMarcado && !aPrazo)
             l << id + QStringLiteral(" - CCA à vista x Integração à vista NÃO marcada") + nfNome;
         if (!achaErros(t.hcca, cp::CCA, cca))
             l << id + QStringLiteral(" - CCA não cadastrado: ") + cca;
-        if (!cnpj.isEmpty()) {
+        // Nas saídas o CNPJ vazio encerra a linha; nas entradas é um fornecedor não cadastrado.
+        if (!cnpj.isEmpty() || !saidas) {
             const QString cnpjNome = QStringLiteral(" - CNPJ/CPF: ") + cnpj + QStringLiteral(" - Nome: ") + nome;
             if (!achaErros(t.fornecedores, cp::CGC, cnpj)) {
-                l << id + QStringLiteral(" - Cliente não cadastrado") + cnpjNome;
+                l << id + QStringLiteral(" - ") + quem + QStringLiteral(" não cadastrado") + cnpjNome;
             } else {
-                const QString conta = t.fornecedores->field(cp::CodCtaClie).asString();
+                const QString conta = t.fornecedores->field(campoConta).asString();
                 const QString resumo = QStringLiteral("CNPJ/CPF: ") + cnpj + QStringLiteral(" - Nome: ") + nome;
-                if (conta.size() != 9 && jub != u"02") {
-                    l << id + QStringLiteral(" - Conta Contábil Cliente não informada no Cadastro do Cliente") + cnpjNome;
+                if (conta.size() != 9 && jub != aVistaMarcado) {
+                    l << id + QStringLiteral(" - Conta Contábil ") + quem + QStringLiteral(" não informada no Cadastro do ")
+                             + quem + cnpjNome;
                     if (!cnpjsSinteticos.contains(cnpj)) {
                         cnpjsSinteticos << cnpj;
-                        sintetica << resumo + QStringLiteral(" - Conta Contábil não informada no cadastro de Clientes");
+                        sintetica << resumo + QStringLiteral(" - Conta Contábil não informada no cadastro de ")
+                                         + (saidas ? QStringLiteral("Clientes") : QStringLiteral("Fornecedores"));
                     }
-                } else if (jub != u"02" && !achaErros(t.planoContas, cp::CodCta, conta)) {
-                    l << id + QStringLiteral(" - Conta Contábil Cliente não encontrada no Plano de Contas") + cnpjNome;
+                } else if (jub != aVistaMarcado && !achaErros(t.planoContas, cp::CodCta, conta)) {
+                    l << id + QStringLiteral(" - Conta Contábil ") + quem
+                             + QStringLiteral(" não encontrada no Plano de Contas") + cnpjNome;
                     if (!cnpjsSinteticos.contains(cnpj)) {
                         cnpjsSinteticos << cnpj;
                         sintetica << resumo + QStringLiteral(" - Conta Contábil não encontrada no Plano de Contas");
@@ -127,8 +149,8 @@ platform::Result<QStringList> ListarErrosSaidas(const TabelasErrosSaidas &t)
             t.consulta->close();
             t.consulta->setDatabaseName(pastaAnterior);
         });
-        const QString tabela = QStringLiteral(" FROM \"") + *arquivo + QStringLiteral("\" SAID");
-        const QString cca = QStringLiteral("SAID.") + cp::CODCONTA, cfop = QStringLiteral("SAID.") + cp::CFOP;
+        const QString tabela = QStringLiteral(" FROM \"") + *arquivo + QStringLiteral("\" ") + apelido;
+        const QString cca = apelido + u'.' + cp::CODCONTA, cfop = apelido + u'.' + cp::CFOP;
         if (auto st = resumoErros(
                 *t.consulta, t.pastaExercicio,
                 QStringLiteral("SELECT ") + cca + tabela + QStringLiteral(" GROUP BY ") + cca + QStringLiteral(" ORDER BY ") + cca,
@@ -149,7 +171,10 @@ platform::Result<QStringList> ListarErrosSaidas(const TabelasErrosSaidas &t)
             return st.error();
     }
     if (!sintetica.isEmpty())
-        l << QString() << QStringLiteral("LISTA SINTÉTICA DE CLIENTES COM CONTA CONTÁBIL EM BRANCO") << sintetica;
+        l << QString()
+          << (saidas ? QStringLiteral("LISTA SINTÉTICA DE CLIENTES COM CONTA CONTÁBIL EM BRANCO")
+                     : QStringLiteral("LISTA SINTÉTICA DE FORNECEDORES COM CONTA CONTÁBIL EM BRANCO"))
+          << sintetica;
     return l;
 }
 

@@ -6,6 +6,7 @@
 // saídas da empresa, com o nome formado pelo código conferido.
 #pragma once
 
+#include "fiscal/escrita/lancamentolivro.h"
 #include "platform/errors/result.h"
 
 #include <QDateTime>
@@ -19,6 +20,9 @@ class Query;
 namespace fiscal::escrita {
 
 struct TabelasErrosSaidas {
+    /// O livro da lista: nas entradas, a compra à vista é "01", o código à prazo
+    /// credita a conta do fornecedor ("FFF.FFF-F", "C") e a conta é a do fornecedor.
+    Livro livro = Livro::Saidas;
     platform::db::Dataset *saidas = nullptr;
     platform::db::Dataset *hcca = nullptr;          ///< os códigos de contabilização automática
     platform::db::Dataset *dcca = nullptr;          ///< as linhas dos códigos
@@ -33,6 +37,9 @@ struct TabelasErrosSaidas {
 /// True quando o código existe e uma das suas linhas debita a conta do cliente
 /// ("CCC.CCC-C", "D"): a venda é à prazo.
 bool CCA_A_Prazo(platform::db::Dataset &hcca, platform::db::Dataset &dcca, const QString &cca);
+/// Entradas: true quando o código existe e uma das suas linhas credita a conta do
+/// fornecedor ("FFF.FFF-F", "C"): a compra é à prazo.
+bool CCA_A_PrazoEntradas(platform::db::Dataset &hcca, platform::db::Dataset &dcca, const QString &cca);
 
 /// As linhas da lista, na ordem; o livro fica na última linha.
 platform::Result<QStringList> ListarErrosSaidas(const TabelasErrosSaidas &t);

@@ -532,6 +532,42 @@ std::optional<QString> LancamentoLivro::ConferirRcpe()
     return ConferirTotaisRcpe(total, valor(cp::Valor_Contabil), valor(cp::IMPFONTE), valor(cp::IPI_nao_aproveitavel));
 }
 
+platform::Result<std::optional<QString>> LancamentoLivro::LocalizarDiferencaRcpe()
+{
+    Dataset &n = notas();
+    while (!n.eof()) {
+        if (auto s = n.next(); !s)
+            return s.error();
+        if (n.eof())
+            break;
+        if (auto dica = ConferirRcpe())
+            return dica;
+    }
+    return std::optional<QString>();
+}
+
+platform::Result<QStringList> LancamentoLivro::ListarDiferencasRcpe()
+{
+    Dataset &n = notas();
+    QStringList linhas;
+    if (auto s = n.last(); !s)
+        return s.error();
+    if (auto s = n.first(); !s)
+        return s.error();
+    if (n.isEmpty())
+        return linhas;
+    const QString seguintes = m_c.livro == Livro::Saidas ? QStringLiteral("NF Saída: ") : QStringLiteral("NF Entrada: ");
+    bool primeira = true;
+    while (!n.eof()) {
+        if (auto dica = ConferirRcpe())
+            linhas << (primeira ? QStringLiteral("NF: ") : seguintes) + texto(cp::Nota) + QStringLiteral(" - ") + *dica;
+        primeira = false;
+        if (auto s = n.next(); !s)
+            return s.error();
+    }
+    return linhas;
+}
+
 platform::Status LancamentoLivro::AtualizarMesmaNota()
 {
     Dataset *a = m_c.mesmaNota;

@@ -10,6 +10,7 @@
 #include "platform/errors/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -37,6 +38,13 @@ struct ConjuntosLancamento {
     platform::db::Dataset *empresas = nullptr;   ///< na empresa atual
     platform::db::Dataset *preferencias = nullptr;
     std::function<QString()> exercicio;          ///< "2010"
+    /// Os complementos da nota atual para o SPED, ligados a ela pelo módulo de dados
+    /// (podem faltar): documentos, processos, arrecadações e cupons referenciados;
+    /// nas saídas, os serviços e os transportes; nas entradas, as importações.
+    platform::db::Dataset *nfRf = nullptr, *pcRf = nullptr, *doRf = nullptr, *cfRf = nullptr, *nfTb = nullptr,
+                          *ccRc = nullptr, *ccAc = nullptr, *ccAr = nullptr, *opIm = nullptr;
+    /// As situações do documento fiscal (SitDocF), para a lista do código da situação.
+    platform::db::Dataset *situacoes = nullptr;
 };
 
 /// Os textos da última nota gravada, guardados enquanto o programa roda.
@@ -147,6 +155,14 @@ public:
     platform::Result<Gravacao> Gravar(bool fixar);
     /// A dica da conferência do RCPE, ou nada quando confere (ou não se aplica).
     std::optional<QString> ConferirRcpe();
+    /// "Localizar próxima diferença entre RCPE e Valor Contábil da NF": da linha
+    /// seguinte à atual em diante, uma a uma, até a primeira cuja conferência não
+    /// fecha (devolve a dica dela) ou a última linha (nada).
+    platform::Result<std::optional<QString>> LocalizarDiferencaRcpe();
+    /// "Localizar todas diferenças ...": as linhas da lista, da primeira nota à
+    /// última ("NF: " na primeira, "NF Saída: " ou "NF Entrada: " nas seguintes, o
+    /// número, " - " e a dica). O livro fica na última linha.
+    platform::Result<QStringList> ListarDiferencasRcpe();
 
     // --- a mesma nota -------------------------------------------------------------
     /// Filtra as linhas da nota atual (data, nota, faixa ou participante, espécie e

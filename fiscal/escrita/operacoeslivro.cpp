@@ -112,11 +112,12 @@ platform::Result<int> PreencherCnpjsEmBranco(platform::db::Table &livro, const Q
     return mudadas;
 }
 
-platform::Result<int> PadronizarCcas(platform::db::Table &livro, bool aVista, const QString &cca)
+platform::Result<int> PadronizarCcas(platform::db::Table &livro, bool aVista, const QString &cca,
+                                     const QString &marcaAVista)
 {
     int mudadas = 0;
     while (!livro.isEmpty() && !livro.eof()) {
-        if ((livro.field(cp::Jub).asString() == u"02") == aVista) {
+        if ((livro.field(cp::Jub).asString() == marcaAVista) == aVista) {
             if (auto s = livro.edit(); !s)
                 return s.error();
             livro.field(cp::CODCONTA).setAsString(cca);

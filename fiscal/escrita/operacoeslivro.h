@@ -39,9 +39,11 @@ platform::Result<bool> LocalizarNotaExata(platform::db::Dataset &livro, const QS
 /// "ISENTO" e a UF da empresa. Devolve quantas mudaram.
 platform::Result<int> PreencherCnpjsEmBranco(platform::db::Table &livro, const QString &ufEmpresa);
 
-/// Saídas: do registro atual ao último, as vendas à prazo (`aVista` false: "Jub"
-/// diferente de "02") ou à vista recebem o CCA `cca`. Devolve quantas mudaram.
-platform::Result<int> PadronizarCcas(platform::db::Table &livro, bool aVista, const QString &cca);
+/// Do registro atual ao último, as notas à prazo (`aVista` false: "Jub" diferente
+/// de `marcaAVista`, "02" nas saídas e "01" nas entradas) ou à vista recebem o CCA
+/// `cca`. Devolve quantas mudaram.
+platform::Result<int> PadronizarCcas(platform::db::Table &livro, bool aVista, const QString &cca,
+                                     const QString &marcaAVista = QStringLiteral("02"));
 /// Saídas: o anexo principal da empresa em todas as linhas. Devolve quantas mudaram.
 platform::Result<int> PreencherAnexoPrincipal(platform::db::Table &livro, const QString &anexo);
 /// Saídas: do registro seguinte ao atual (quando o atual já tem o valor) em diante,

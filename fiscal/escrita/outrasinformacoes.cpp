@@ -115,4 +115,72 @@ SaidaParticipante OutrasInformacoes::SairTransportadora()
     return r;
 }
 
+Checagem OutrasInformacoes::SairEspecieAcobertada()
+{
+    platform::db::Dataset &n = *m_c.notas;
+    Checagem c;
+    if (!n.isEditing() || !m_c.modelos)
+        return c;
+    const QVariant modelo =
+        m_c.modelos->lookup(cp::Especie_SemAcento, {n.field(cp::NFAcbt_Especie).asString()}, cp::Modelo);
+    if (!modelo.isValid()) {
+        c.mensagens << mensagens::EspecieNaoCadastrada();
+        c.recusa = true;
+        return c;
+    }
+    const QString m = modelo.toString();
+    n.field(cp::NFAcbt_Serie).setAsString(m == u"02" ? QStringLiteral("D-1") : m);
+    return c;
+}
+
+void OutrasInformacoes::EscolherModeloAcobertada(const QString &especie, const QString &modelo)
+{
+    platform::db::Dataset &n = *m_c.notas;
+    if (!n.isEditing())
+        platform::logFailure(n.edit(), u"nota que acoberta: editar para o modelo");
+    n.field(cp::NFAcbt_Especie).setAsString(especie);
+    n.field(cp::NFAcbt_Serie).setAsString(modelo);
+}
+
+void OutrasInformacoes::SairNotaAcobertada()
+{
+    platform::db::Dataset &n = *m_c.notas;
+    if (!n.isEditing())
+        return;
+    const QString atual = n.field(cp::NFAcbt_Nota).asString();
+    const QString completa = CompletarNota(atual);
+    if (completa != atual)
+        n.field(cp::NFAcbt_Nota).setAsString(completa);
+}
+
+SaidaParticipante OutrasInformacoes::SairCnpjAcobertada()
+{
+    platform::db::Dataset &n = *m_c.notas;
+    SaidaParticipante r;
+    const QString digitado = n.field(cp::NFAcbt_Cnpj).asString();
+    if (digitado.isEmpty()) {
+        r.achado = true;
+        return r;
+    }
+    r.texto = FormatarCnpjCpf(digitado);
+    if (r.texto != digitado) {
+        if (!n.isEditing())
+            platform::logFailure(n.edit(), u"nota que acoberta: editar o CNPJ");
+        n.field(cp::NFAcbt_Cnpj).setAsString(r.texto);
+    }
+    if (localizar(r.texto)) {
+        platform::db::Dataset &f = *m_c.fornecedores;
+        if (!n.isEditing())
+            platform::logFailure(n.edit(), u"nota que acoberta: editar o participante");
+        n.field(cp::NFAcbt_Cnpj).setAsString(f.field(cp::CGC).asString());
+        n.field(cp::NFAcbt_RazaoSocial).setAsString(f.field(cp::Razao_Social).asString());
+        n.field(cp::NFAcbt_IE).setAsString(f.field(cp::Inscricao_Estadual).asString());
+        n.field(cp::NFAcbt_UF).setAsString(f.field(cp::Estado).asString());
+        r.achado = true;
+        return r;
+    }
+    r.pergunta = QStringLiteral("Remetente/Destinatário* não cadastrado. \rDeseja cadastrá-lo agora ?");
+    return r;
+}
+
 } // namespace fiscal::escrita

@@ -23,6 +23,20 @@ public:
     /// Ao sair do CNPJ da transportadora: vazio fica; formatado e procurado no cadastro.
     SaidaParticipante SairTransportadora();
 
+    // --- a nota que acoberta o transporte (modelos 08, 09 e 10) -------------------
+    /// Ao sair da espécie, em edição: a espécie precisa estar nos modelos de nota
+    /// (senão "Espécie de N.F. não cadastrada.", que fica no campo); o modelo vai
+    /// para a série, "D-1" no modelo "02".
+    Checagem SairEspecieAcobertada();
+    /// A espécie e o modelo escolhidos na pesquisa de modelos (o modelo como está).
+    void EscolherModeloAcobertada(const QString &especie, const QString &modelo);
+    /// Ao sair do número: zeros à esquerda até seis caracteres.
+    void SairNotaAcobertada();
+    /// Ao sair do CNPJ/CPF do remetente ou destinatário: vazio fica; formatado e
+    /// procurado no cadastro (achado, traz nome, inscrição e UF; senão a pergunta
+    /// que oferece cadastrá-lo).
+    SaidaParticipante SairCnpjAcobertada();
+
 private:
     /// Formata em edição os 14 ou 11 caracteres sem ponto de `campo`.
     QString formatar(const QString &campo);

@@ -36,6 +36,74 @@ QString FormatarMilhares(Moeda valor)
     return (negativo ? QStringLiteral("-") : QString()) + inteiro + decimais;
 }
 
+namespace {
+
+// O cabeçalho de página dos relatórios desta unidade.
+void cabecalhoEscrita(platform::report::Report &r, const CabecalhoRelatorioEscrita &cabecalho)
+{
+    Band &cab = r.pageHeader();
+    cab.height = platform::report::mm(24);
+    cab.addLabel(mmRect(0, 0, 60, 4), QStringLiteral("Vorn - Escrita Fiscal"));
+    cab.addLabel(mmRect(135.9, 0, 60, 4), QStringLiteral("Contabilidade e Escrita Fiscal"), Align::Right);
+    auto &titulo = cab.addLabel(mmRect(0, 5, 195.9, 6), r.title, Align::Center);
+    titulo.font.setBold(true);
+    cab.addLabel(mmRect(0, 12, 150, 5), cabecalho.razaoSocial);
+    cab.addSystem(mmRect(155.9, 12, 40, 5), platform::report::SystemField::PageNumber, QStringLiteral("Pág. "),
+                  Align::Right);
+    cab.addLabel(mmRect(0, 17, 195.9, 5), cabecalho.periodo);
+    cab.addLine(mmRect(0, 23, 195.9, 0));
+}
+
+} // namespace
+
+std::unique_ptr<platform::report::Report> RelatorioSubstituicao(const ControleSubstituicao &controle,
+                                                                const QString &titulo,
+                                                                const CabecalhoRelatorioEscrita &cabecalho,
+                                                                platform::report::MemoryDataSource &fonte)
+{
+    fonte.setFields({kColDataDif, kColDadosDif, kColBaseDif, kColValorDif});
+    fonte.clear();
+    for (const LinhaSubstituicao &l : controle.linhas) {
+        std::vector<QVariant> linha;
+        linha.emplace_back(l.data.isValid() ? l.data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        linha.emplace_back(QString(l.especie + u' ' + l.serie + u' ' + l.nota + u' ' + l.cgcCpf + u' ' + l.cfop));
+        linha.emplace_back(FormatarMilhares(l.base));
+        linha.emplace_back(FormatarMilhares(l.valor));
+        fonte.append(std::move(linha));
+    }
+    auto r = std::make_unique<platform::report::Report>();
+    r->title = titulo;
+    r->page.paper = platform::report::Paper::Letter;
+    r->page.orientation = platform::report::Orientation::Portrait;
+    r->data = &fonte;
+    r->printIfEmpty = true;
+    cabecalhoEscrita(*r, cabecalho);
+
+    Band &colunas = r->columnHeader();
+    colunas.height = platform::report::mm(7);
+    colunaDif(colunas, 0, 20, QStringLiteral("Data"));
+    colunaDif(colunas, 22, 100, QStringLiteral("Dados da NF"));
+    colunaDif(colunas, 130, 30, QStringLiteral("BC Icms ST"), Align::Right);
+    colunaDif(colunas, 165, 30.9, QStringLiteral("Icms ST"), Align::Right);
+    colunas.addLine(mmRect(0, 6.5, 195.9, 0));
+
+    Band &detalhe = r->detail();
+    detalhe.height = platform::report::mm(5);
+    detalhe.addField(mmRect(0, 0, 20, 5), kColDataDif);
+    detalhe.addField(mmRect(22, 0, 106, 5), kColDadosDif);
+    detalhe.addField(mmRect(130, 0, 30, 5), kColBaseDif, {}, Align::Right);
+    detalhe.addField(mmRect(165, 0, 30.9, 5), kColValorDif, {}, Align::Right);
+
+    Band &soma = r->summary();
+    soma.height = platform::report::mm(8);
+    soma.addLine(mmRect(0, 0.5, 195.9, 0));
+    auto &totais = soma.addLabel(mmRect(22, 2, 40, 5), QStringLiteral("Totais:"));
+    totais.font.setBold(true);
+    soma.addLabel(mmRect(130, 2, 30, 5), FormatarMilhares(controle.totalBase), Align::Right);
+    soma.addLabel(mmRect(165, 2, 30.9, 5), FormatarMilhares(controle.totalValor), Align::Right);
+    return r;
+}
+
 std::unique_ptr<platform::report::Report> RelatorioDiferencial(const CalculoDiferencial &calculo, bool porEstado,
                                                                const CabecalhoRelatorioEscrita &cabecalho,
                                                                platform::report::MemoryDataSource &fonte)

@@ -26,4 +26,11 @@ std::unique_ptr<platform::report::Report> RelatorioDiferencial(const CalculoDife
                                                                const CabecalhoRelatorioEscrita &cabecalho,
                                                                platform::report::MemoryDataSource &fonte);
 
+/// O controle do ICMS retido (QRIcmsST) ou antecipado (QRIcmsAT) com o título dado:
+/// por linha a data, os dados da nota, a base e o ICMS como gravados; no fim as somas.
+std::unique_ptr<platform::report::Report> RelatorioSubstituicao(const ControleSubstituicao &controle,
+                                                                const QString &titulo,
+                                                                const CabecalhoRelatorioEscrita &cabecalho,
+                                                                platform::report::MemoryDataSource &fonte);
+
 } // namespace fiscal::escrita

@@ -6,6 +6,7 @@
 #include "fiscal/cadastros/janelas/catalogossped.h"
 #include "fiscal/cadastros/janelas/duplicatas.h"
 #include "fiscal/servicos/janelas/lancamentoservico.h"
+#include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/shell/exercicio.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -272,6 +273,13 @@ void registrarServicos(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
                 QStringLiteral("Guardando a última alíquota do ISS"));
         };
         ctx.escolherParticipante = PesquisaParticipante(*janela, dados);
+        ctx.pesquisarCca = PesquisaCca(dados);
+        ctx.contasReceber = [janela](QWidget *dono) {
+            AbrirDestinoPeloMenu(janela, dono, QStringLiteral("TFrmContasAReceber"), QStringLiteral("ContasaReceber1Click"));
+        };
+        ctx.livroCaixa = [janela](QWidget *dono) {
+            AbrirDestinoPeloMenu(janela, dono, QStringLiteral("TLivroCaixa"), QStringLiteral("Lanamentos4Click"));
+        };
         QPointer<janelas::TServicos> livro = new janelas::TServicos(janela, std::move(ctx));
         livro->exec();
         return {};
@@ -317,6 +325,36 @@ void registrarDuplicatasECatalogos(const QPointer<janelas::TEFPrinc> &janela, Mo
 }
 
 } // namespace
+
+EscolhaCodigo PesquisaCca(ModulosFiscais &dados)
+{
+    return [&dados](QWidget *dono) -> std::optional<QString> {
+        platform::db::Table &hcca = dados.dm2().HCCA;
+        if (!hcca.isActive())
+            return std::nullopt;
+        janelas::TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::CCA, hcca);
+        if (pesquisa.exec() != QDialog::Accepted || hcca.isEmpty())
+            return std::nullopt;
+        return hcca.field(fiscal::campos::CCA).asString();
+    };
+}
+
+EscolhaModelo PesquisaModeloNF(ModulosFiscais &dados)
+{
+    return [&dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+        platform::db::Table &modelos = dados.dm1().TbNFMod();
+        if (!modelos.isActive())
+            if (platform::Status s = modelos.open(); !s) {
+                platform::ui::showError(dono, s.error());
+                return std::nullopt;
+            }
+        janelas::TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::ModeloNF, modelos);
+        if (pesquisa.exec() != QDialog::Accepted || modelos.isEmpty())
+            return std::nullopt;
+        return std::make_pair(modelos.field(fiscal::campos::Especie_SemAcento).asString(),
+                              modelos.field(fiscal::campos::Modelo).asString());
+    };
+}
 
 EscolhaItem PesquisaItem(janelas::TEFPrinc &principal, ModulosFiscais &dados)
 {

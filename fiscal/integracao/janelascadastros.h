@@ -30,4 +30,13 @@ EscolhaParticipante PesquisaParticipante(janelas::TEFPrinc &principal, ModulosFi
 using EscolhaItem = std::function<std::optional<qint64>(QWidget *janela)>;
 EscolhaItem PesquisaItem(janelas::TEFPrinc &principal, ModulosFiscais &dados);
 
+/// A pesquisa de CCA (DM2.HCCA aberto pelo comando do livro): o código escolhido, ou
+/// nada quando cancelada ou sem a tabela.
+using EscolhaCodigo = std::function<std::optional<QString>(QWidget *janela)>;
+EscolhaCodigo PesquisaCca(ModulosFiscais &dados);
+
+/// A pesquisa de modelos de nota (DM1.NFMod): espécie e modelo escolhidos, ou nada.
+using EscolhaModelo = std::function<std::optional<std::pair<QString, QString>>(QWidget *janela)>;
+EscolhaModelo PesquisaModeloNF(ModulosFiscais &dados);
+
 } // namespace fiscal::integracao

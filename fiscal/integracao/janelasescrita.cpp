@@ -7,18 +7,23 @@
 #include "fiscal/escrita/pagarentradas.h"
 #include "fiscal/escrita/relatoriodiferencial.h"
 #include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
 #include "fiscal/escrita/janelas/livros.h"
 #include "fiscal/escrita/janelas/nfconsumidor.h"
 #include "fiscal/pesquisas/janelas/pesquisacfop.h"
+#include "fiscal/pesquisas/janelas/pesquisasql.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+
+#include <memory>
 
 namespace fiscal::integracao {
 
@@ -51,7 +56,56 @@ esc::ConjuntosLancamento conjuntosDoLivro(esc::Livro livro, ModulosFiscais &dado
     c.empresas = &dm1.Empresas();
     c.preferencias = &dados.Preferencia();
     c.exercicio = [janela] { return janela ? janela->estado().ExercicioAtual : QString(); };
+    // Os complementos da nota que o comando do livro abriu ligados a ela.
+    dados::TDM3 &dm3 = dados.dm3();
+    const auto aberta = [](platform::db::Table &t) -> platform::db::Dataset * { return t.isActive() ? &t : nullptr; };
+    c.nfRf = aberta(dm3.TbNFRf);
+    c.pcRf = aberta(dm3.TbPCRf);
+    c.doRf = aberta(dm3.TbDORf);
+    c.cfRf = aberta(dm3.TbCFRf);
+    if (livro == esc::Livro::Saidas) {
+        c.nfTb = aberta(dm3.TbNFTb);
+        c.ccRc = aberta(dm3.TbCCRC);
+        c.ccAc = aberta(dm3.TbCCAC);
+        c.ccAr = aberta(dm3.TbCCAR);
+    } else {
+        c.opIm = aberta(dm3.TbOpIm);
+    }
+    c.situacoes = aberta(dm1.TbSitDocF());
     return c;
+}
+
+// Os complementos da nota para o SPED, como detalhes do livro: referências (e, nas
+// saídas, serviços e transportes; nas entradas, importações), nos arquivos da empresa.
+platform::Status abrirComplementos(esc::Livro livro, ModulosFiscais &dados, const QPointer<janelas::TEFPrinc> &janela)
+{
+    dados::TDM2 &dm2 = dados.dm2();
+    dados::TDM3 &dm3 = dados.dm3();
+    platform::db::Table &notas = livro == esc::Livro::Saidas ? dm2.Saidas : dm2.Entradas;
+    std::vector<std::pair<platform::db::Table *, const char *>> complementos{
+        {&dm3.TbNFRf, "NFRF"}, {&dm3.TbPCRf, "PCRF"}, {&dm3.TbDORf, "DORF"}, {&dm3.TbCFRf, "CFRF"}};
+    if (livro == esc::Livro::Saidas)
+        complementos.insert(complementos.end(),
+                            {{&dm3.TbNFTb, "NFTB"}, {&dm3.TbCCRC, "CCRC"}, {&dm3.TbCCAC, "CCAC"}, {&dm3.TbCCAR, "CCAR"}});
+    else
+        complementos.push_back({&dm3.TbOpIm, "OPIM"});
+    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+    for (const auto &[tabela, prefixo] : complementos) {
+        const auto arquivo = tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), codigo);
+        if (!arquivo)
+            return arquivo.error();
+        dm3.DefinirLivro(*tabela, notas);
+        shell::PedidoAbertura pedido;
+        pedido.conjunto = QStringLiteral("DM3.") + tabela->name();
+        pedido.pasta = janela->estado().PastaExercicio;
+        pedido.arquivo = *arquivo;
+        if (auto s = dados.AbrirTabela(pedido); !s)
+            return s;
+    }
+    platform::db::Table &situacoes = dados.dm1().TbSitDocF();
+    if (!situacoes.isActive())
+        return situacoes.open();
+    return {};
 }
 
 // As tabelas da empresa que o comando do livro abre, com o RCPE ligado ao livro.
@@ -90,6 +144,59 @@ std::function<std::optional<QString>(QWidget *)> pesquisaCfop(const QPointer<jan
     };
 }
 
+// O que a janela de lançamento pede: as pesquisas de CFOP, de CCA e de modelos, o
+// cadastro de participantes, o livro caixa e as contas a receber (saídas) ou a pagar
+// (entradas) e, nas entradas, a conferência das contas a pagar.
+janelas::ServicosLancamento servicosLancamento(esc::Livro livro, const QPointer<janelas::TEFPrinc> &janela,
+                                               ModulosFiscais &dados)
+{
+    janelas::ServicosLancamento servicos;
+    servicos.pesquisarCfop = pesquisaCfop(janela, dados);
+    servicos.pesquisarCca = PesquisaCca(dados);
+    servicos.pesquisarModelo = PesquisaModeloNF(dados);
+    if (janela) {
+        EscolhaParticipante participante = PesquisaParticipante(*janela, dados);
+        servicos.cadastrarParticipante = [participante](QWidget *dono, const QString &cnpj) {
+            // O CNPJ/CPF gravado fica no cadastro: ao sair de novo do campo, a nota o acha.
+            participante(dono, cnpj);
+        };
+    }
+    const auto pesquisaSql = [janela, &dados](pesquisas::TipoPesquisa tipo) {
+        return [janela, &dados, tipo](QWidget *dono) -> std::optional<QString> {
+            if (!janela)
+                return std::nullopt;
+            shell::EstadoPrincipal &estado = janela->estado();
+            const tabelas::PastasFiscais &pastas = dados.pastas();
+            janelas::ExecutarPesquisa(dono, tipo,
+                                      pesquisas::LocalPesquisa{pastas.dados, pastas.exercicio,
+                                                               dados.empresaAtual().codigoEmpresaAtual()},
+                                      estado);
+            const QString codigo = tipo == pesquisas::TipoPesquisa::Municipio ? estado.CodMunPesquisado
+                                   : tipo == pesquisas::TipoPesquisa::NaturezaOperacao ? estado.CodNatPesquisado
+                                                                                      : estado.CodInfCPesquisado;
+            return codigo.isEmpty() ? std::nullopt : std::optional<QString>(codigo);
+        };
+    };
+    servicos.pesquisarMunicipio = pesquisaSql(pesquisas::TipoPesquisa::Municipio);
+    servicos.pesquisarNatureza = pesquisaSql(pesquisas::TipoPesquisa::NaturezaOperacao);
+    servicos.pesquisarInformacao = pesquisaSql(pesquisas::TipoPesquisa::InformacoesComplementares);
+    servicos.livroCaixa = [janela](QWidget *dono) {
+        AbrirDestinoPeloMenu(janela, dono, QStringLiteral("TLivroCaixa"), QStringLiteral("Lanamentos4Click"));
+    };
+    const bool saidas = livro == esc::Livro::Saidas;
+    const QString contas = saidas ? QStringLiteral("TFrmContasAReceber") : QStringLiteral("TFrmContasAPagar");
+    const QString comandoContas = saidas ? QStringLiteral("ContasaReceber1Click") : QStringLiteral("ContasaPagar1Click");
+    servicos.contas = [janela, contas, comandoContas](QWidget *dono) {
+        AbrirDestinoPeloMenu(janela, dono, contas, comandoContas);
+    };
+    if (livro == esc::Livro::Entradas)
+        servicos.conferirPagar = [&dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
+            dados::TDM2 &dm2 = dados.dm2();
+            return esc::ConferirPagarComEntradas(dm2.QuryQlqrUso, dm2.Entradas, dados.pastas().exercicio, codigo);
+        };
+    return servicos;
+}
+
 // A lista do livro, depois das tabelas da empresa preparadas.
 platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
@@ -98,11 +205,12 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
     const esc::ComandoLivro comando = livro == esc::Livro::Saidas ? esc::ComandoLivro::Saidas : esc::ComandoLivro::Entradas;
     if (auto s = prepararTabelas(comando, janela, dados); !s)
         return s;
+    if (auto s = abrirComplementos(livro, dados, janela); !s)
+        return s;
     dados::TDM2 &dm2 = dados.dm2();
     platform::db::Table &notas = livro == esc::Livro::Saidas ? dm2.Saidas : dm2.Entradas;
 
-    janelas::ServicosLancamento servicos;
-    servicos.pesquisarCfop = pesquisaCfop(janela, dados);
+    const janelas::ServicosLancamento servicos = servicosLancamento(livro, janela, dados);
     const QString uf = dados.dm1().Empresas().field(fiscal::campos::UF).asString();
     // A lista se libera ao fechar (janela-modelo).
     QPointer<janelas::TLivros> lista = new janelas::TLivros(
@@ -122,11 +230,11 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
                 janela->estado().MenuClicado.clear();
         });
     lista->definirAnexoPrincipal(dados.dm1().Empresas().field(fiscal::campos::SN_AnexoPrincipal).asString());
-    if (livro == esc::Livro::Saidas)
-        lista->definirListaErros([&dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
+    lista->definirListaErros([livro, &dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
             dados::TDM2 &dm2 = dados.dm2();
             esc::TabelasErrosSaidas t;
-            t.saidas = &dm2.Saidas;
+            t.livro = livro;
+            t.saidas = livro == esc::Livro::Saidas ? &dm2.Saidas : &dm2.Entradas;
             t.hcca = &dm2.HCCA;
             t.dcca = &dm2.DCCA;
             t.fornecedores = &dados.dm1().Fornecedores();
@@ -137,7 +245,17 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
             t.agora = QDateTime::currentDateTime();
             return esc::ListarErrosSaidas(t);
         });
-    else
+    if (livro == esc::Livro::Entradas) {
+        // O segundo cursor sobre o arquivo de entradas, para a pesquisa de notas; vive
+        // enquanto a lista (que se libera ao fechar).
+        auto pesquisa = std::make_shared<platform::db::Table>(&notas.session());
+        pesquisa->setDatabaseName(notas.databaseName());
+        pesquisa->setTableName(notas.tableName());
+        platform::logFailure(pesquisa->setIndexName(QStringLiteral("DATA INDEX")), u"entradas: índice da pesquisa");
+        lista->definirTabelaPesquisa(pesquisa.get());
+        QObject::connect(lista, &QObject::destroyed, [pesquisa] { pesquisa->close(); });
+    }
+    if (livro == esc::Livro::Entradas)
         lista->definirConferenciaPagar([&dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
             dados::TDM2 &dm2 = dados.dm2();
             return esc::ConferirPagarComEntradas(dm2.QuryQlqrUso, dm2.Entradas, dados.pastas().exercicio, codigo);
@@ -157,8 +275,7 @@ platform::Status abrirVendaConsumidor(const QPointer<janelas::TEFPrinc> &janela,
     if (auto s = dm2.Saidas.append(); !s)
         return s;
     const fiscal::regras::AmbienteRegras &ambiente = dm2.Ambiente();
-    janelas::ServicosLancamento servicos;
-    servicos.pesquisarCfop = pesquisaCfop(janela, dados);
+    const janelas::ServicosLancamento servicos = servicosLancamento(esc::Livro::Saidas, janela, dados);
     janelas::TFrmNFConsumidorFinal venda(janela, conjuntosDoLivro(esc::Livro::Saidas, dados, janela),
                                          ambiente.lerConfiguracao, ambiente.gravarConfiguracao,
                                          dados.dm1().Empresas().field(fiscal::campos::UF).asString(), servicos);
@@ -166,15 +283,34 @@ platform::Status abrirVendaConsumidor(const QPointer<janelas::TEFPrinc> &janela,
     return {};
 }
 
-// Os relatórios do diferencial de alíquotas do período que o diálogo dos dados de
-// impressão guardou; os controles do ICMS retido e antecipado ainda não têm relatório.
+// Os relatórios do diferencial de alíquotas e os controles do ICMS retido e
+// antecipado por substituição tributária, do período que o diálogo dos dados de
+// impressão guardou.
 platform::Status abrirDiferencial(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
     if (!janela)
         return platform::ui::silentAbort();
     const QString comando = janela->arvore().no(no).comando.nome;
+    struct Substituicao {
+        const char16_t *comando;
+        esc::TipoSubstituicao tipo;
+        const char *nomeJpg;
+        const char *titulo;
+    };
+    static const Substituicao substituicoes[] = {
+        {u"ControledeIcmsretidoporSubstTributria1Click", esc::TipoSubstituicao::RetidoEntradas, "EntrIcmsST",
+         "CONTROLE DE ICMS RETIDO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. ENTRADAS"},
+        {u"ControledeIcmsretidoporSubstTributriaLivroSadas1Click", esc::TipoSubstituicao::RetidoSaidas, "SaidIcmsST",
+         "CONTROLE DE ICMS RETIDO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. SAÍDAS"},
+        {u"ControledeIcmsporSubstituioTributriaAntecipao1Click", esc::TipoSubstituicao::AntecipadoEntradas,
+         "EntrIcmsAT", "CONTROLE DE ICMS ANTECIPADO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. ENTRADAS"},
+    };
+    const Substituicao *substituicao = nullptr;
+    for (const Substituicao &s : substituicoes)
+        if (comando == QStringView(s.comando))
+            substituicao = &s;
     const bool porEstado = comando == u"ClculodoDifdeAlquotasporEstado1Click";
-    if (!porEstado && comando != u"RelatorioClculodoDifdeAlquotas1Click") {
+    if (!substituicao && !porEstado && comando != u"RelatorioClculodoDifdeAlquotas1Click") {
         platform::ui::showPlain(janela, shell::MensagemJanelaIndisponivel());
         return {};
     }
@@ -187,22 +323,49 @@ platform::Status abrirDiferencial(const QPointer<janelas::TEFPrinc> &janela, Mod
         return platform::makeError(QStringLiteral("Período inválido: ") + textoInicio + QStringLiteral(" a ") + textoFim);
     dados::TDM2 &dm2 = dados.dm2();
     const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
-    const auto calculo = porEstado ? esc::DiferencialPorEstado(dm2.DemoContab, dados.pastas().exercicio, codigo, inicio, fim)
-                                   : esc::DiferencialPorDocumento(dm2.DemoContab, dados.pastas().exercicio, codigo,
-                                                                  inicio, fim);
-    if (!calculo)
-        return calculo.error();
-    estado.NomeRltrJpg = porEstado ? QStringLiteral("CalcDifAliqPorUF") : QStringLiteral("CalcDifAliq");
     esc::CabecalhoRelatorioEscrita cabecalho;
     cabecalho.razaoSocial = dados.empresaAtual().razaoSocialAtual();
     cabecalho.periodo = QStringLiteral("Período: De ") + textoInicio + QStringLiteral(" a ") + textoFim;
     platform::report::MemoryDataSource fonte;
-    auto relatorio = esc::RelatorioDiferencial(*calculo, porEstado, cabecalho, fonte);
+    std::unique_ptr<platform::report::Report> relatorio;
+    if (substituicao) {
+        const auto controle = esc::ControleIcmsSubstituicao(dm2.DemoContab, dados.pastas().exercicio, codigo,
+                                                            substituicao->tipo, inicio, fim);
+        if (!controle)
+            return controle.error();
+        estado.TipoRltrJpg = QString::fromLatin1(substituicao->nomeJpg);
+        relatorio = esc::RelatorioSubstituicao(*controle, QString::fromUtf8(substituicao->titulo), cabecalho, fonte);
+    } else {
+        const auto calculo = porEstado
+                                 ? esc::DiferencialPorEstado(dm2.DemoContab, dados.pastas().exercicio, codigo, inicio, fim)
+                                 : esc::DiferencialPorDocumento(dm2.DemoContab, dados.pastas().exercicio, codigo,
+                                                                inicio, fim);
+        if (!calculo)
+            return calculo.error();
+        estado.TipoRltrJpg = porEstado ? QStringLiteral("CalcDifAliqPorUF") : QStringLiteral("CalcDifAliq");
+        relatorio = esc::RelatorioDiferencial(*calculo, porEstado, cabecalho, fonte);
+    }
+    // As cópias em JPEG: a subpasta do relatório e, no nome, o dia, o mês e o ano do início.
+    estado.NomeRltrJpg = inicio.toString(QStringLiteral("d-M-yyyy"));
     comum::MostrarPrevia(relatorio->run(), ContextoPreviaFiscal(estado, dados), true, janela);
     return {};
 }
 
 } // namespace
+
+void AbrirDestinoPeloMenu(const QPointer<janelas::TEFPrinc> &janela, QWidget *dono, const QString &destino,
+                  const QString &comando)
+{
+    if (!janela)
+        return;
+    if (!janela->destinoRegistrado(destino)) {
+        platform::ui::showPlain(dono, shell::MensagemJanelaIndisponivel());
+        return;
+    }
+    if (platform::Status s = janela->comandos().executarComando(comando, false);
+        !s && !platform::ui::isSilentAbort(s.error()))
+        platform::ui::showError(dono, s.error());
+}
 
 void RegistrarJanelasEscrita(janelas::TEFPrinc &principal, ModulosFiscais &dados)
 {

@@ -33,6 +33,13 @@ TabelaComando tabelaDados(const char16_t *conjunto, const char16_t *arquivo, con
     return {T(conjunto), PastaTabela::Dados, T(arquivo), false, T(indice), filtro, T(textoFiltro)};
 }
 
+// A tabela da empresa que, sem empresa cadastrada, fica fechada sem parar o comando.
+TabelaComando semEmpresaSegue(TabelaComando t)
+{
+    t.semEmpresaSegue = true;
+    return t;
+}
+
 const char16_t *const kGrau5 = u"[GrauCta]='5'";
 const char16_t *const kCodigoDescricao = u"CODIGO E DESCRICAO";
 
@@ -132,7 +139,8 @@ void menuArquivo(Construtor &b)
                {tabelaDados(u"DM1.Empresas", u"Empresa2.DB", u"CODIGO INDEX")});
     b.sep(M::EscritaFiscal);
     comTabelas(b.item(u"Fornecedores e Clientes", u"", M::EscritaFiscal, u"MenuCadFornClick", kCL, u"TFornecedor"),
-               {tabelaEmpresa(u"DM2.PesqPlanCont", u"Cont", kCodigoDescricao, FiltroTabela::Definir, kGrau5)});
+               {semEmpresaSegue(tabelaEmpresa(u"DM2.PesqPlanCont", u"Cont", kCodigoDescricao, FiltroTabela::Definir,
+                                              kGrau5))});
     comTabelas(b.item(u"Itens (Mercadorias/Produtos)", u"", M::EscritaFiscal, u"CadastroDeItensClick", kCLEP,
                       u"TFrmCadItens"),
                {tabelaEmpresa(u"DM2.Itens", u"Item", u"DSCRITEM INDEX")});

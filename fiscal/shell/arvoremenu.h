@@ -70,6 +70,9 @@ struct TabelaComando {
     QString indice;     ///< vazio: não muda o índice
     FiltroTabela filtro = FiltroTabela::Manter;
     QString textoFiltro;  ///< com Definir; "<CodDemoAtual>" é trocado pelo demonstrativo atual
+    /// Sem empresa cadastrada (código vazio), a tabela da empresa fica fechada e o
+    /// comando segue para a janela, que trabalha sem ela.
+    bool semEmpresaSegue = false;
 };
 
 /// O diálogo de parâmetros que um relatório mostra antes da sua janela.

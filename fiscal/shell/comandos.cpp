@@ -220,6 +220,9 @@ Status PadraoComando::passoTabelas(const Comando &c, const QString &remetente)
         p.conjunto = t.conjunto;
         p.pasta = t.pasta == PastaTabela::Dados ? m_estado.PastaDados : m_estado.PastaExercicio;
         if (t.porEmpresa) {
+            // Sem empresa cadastrada, a janela que não depende da tabela abre sem ela.
+            if (t.semEmpresaSegue && m_dados.empresaAtual().codigoEmpresaAtual().isEmpty())
+                continue;
             const auto nome = ArquivoDaEmpresa(t.arquivo, m_dados.empresaAtual().codigoEmpresaAtual());
             if (!nome)
                 return nome.error();

@@ -7,6 +7,14 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/exitchecks.h"
+#include "platform/db/field.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QToolButton>
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -206,6 +214,156 @@ TFrmExclusoes::TFrmExclusoes(QWidget *parent, platform::ui::DataSource *fonte, b
         accept();
     });
     raiz->addWidget(m_fechar);
+}
+
+TComboCodigo::TComboCodigo(QWidget *parent, const QStringList &itens, int largura)
+    : platform::ui::DbComboBox(parent), m_largura(largura)
+{
+    addItems(itens);
+}
+
+void TComboCodigo::showValue(platform::db::Field *field)
+{
+    const QString valor = field ? field->asString() : QString();
+    int indice = -1;
+    if (!valor.isEmpty())
+        for (int i = 0; i < count(); ++i)
+            if (itemText(i).left(m_largura).trimmed() == valor.trimmed()) {
+                indice = i;
+                break;
+            }
+    setCurrentIndex(indice);
+}
+
+platform::Status TComboCodigo::storeValue(platform::db::Field &field)
+{
+    const QString codigo = currentIndex() < 0 ? QString() : currentText().left(m_largura).trimmed();
+    if (field.setAsString(codigo))
+        return {};
+    return field.dataset().lastError();
+}
+
+TFrmNFAcbt::TFrmNFAcbt(QWidget *parent, escrita::ConjuntosLancamento conjuntos, ServicosLancamento servicos)
+    : QDialog(parent), m_regras(conjuntos), m_servicos(std::move(servicos))
+{
+    setObjectName(QStringLiteral("TFrmNFAcbt"));
+    setWindowTitle(QStringLiteral("Dados da NF que está acobertando o transporte"));
+    m_fonte = new platform::ui::DataSource(conjuntos.notas, this);
+    m_checks = new platform::ui::ExitChecks(this);
+    auto *raiz = new QVBoxLayout(this);
+    m_form = new QFormLayout;
+    raiz->addLayout(m_form);
+
+    auto *data = new platform::ui::DbDateEdit(this);
+    data->setObjectName(cp::NFAcbt_DtEmss);
+    data->bind(m_fonte, cp::NFAcbt_DtEmss);
+    m_controles.insert(cp::NFAcbt_DtEmss, data);
+    m_form->addRow(QStringLiteral("Data de emissão"), data);
+
+    auto *especie = new platform::ui::DbLineEdit(this);
+    especie->setObjectName(cp::NFAcbt_Especie);
+    especie->bind(m_fonte, cp::NFAcbt_Especie);
+    especie->installEventFilter(this);
+    m_controles.insert(cp::NFAcbt_Especie, especie);
+    auto *pesquisa = new QToolButton(this);
+    pesquisa->setText(QStringLiteral("..."));
+    pesquisa->setToolTip(QStringLiteral("Pesquisa de Modelo de NF"));
+    pesquisa->setFocusPolicy(Qt::NoFocus);
+    connect(pesquisa, &QToolButton::clicked, this, &TFrmNFAcbt::PesquisarModeloClick);
+    auto *linhaEspecie = new QHBoxLayout;
+    linhaEspecie->addWidget(especie);
+    linhaEspecie->addWidget(pesquisa);
+    m_form->addRow(QStringLiteral("Espécie"), linhaEspecie);
+
+    campo(cp::NFAcbt_Serie, QStringLiteral("Série"));
+    campo(cp::NFAcbt_Nota, QStringLiteral("NF. nº"));
+    campo(cp::NFAcbt_VlrTotl, QStringLiteral("Valor Total"), true);
+    auto *frete = new TComboCodigo(
+        this, {QStringLiteral("1- CIF (p/cta. remetente)"), QStringLiteral("2- FOB (p/cta. destinatário)")}, 1);
+    frete->setObjectName(cp::NFAcbt_TipoFrte);
+    frete->bind(m_fonte, cp::NFAcbt_TipoFrte);
+    m_controles.insert(cp::NFAcbt_TipoFrte, frete);
+    m_form->addRow(QStringLiteral("Tipo de Frete"), frete);
+    campo(cp::NFAcbt_Cnpj, QStringLiteral("* Cnpj/Cpf/MF"));
+    for (const auto &[nome, rotulo] : {std::pair{QString(cp::NFAcbt_IE), QStringLiteral("* Inscrição Estadual")},
+                                       std::pair{QString(cp::NFAcbt_RazaoSocial), QStringLiteral("* Razão Social")}}) {
+        auto *e = campo(nome, rotulo);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setStyleSheet(QStringLiteral("background: lightgray"));
+    }
+    campo(cp::NFAcbt_UF, QStringLiteral("UF"));
+    raiz->addWidget(new QLabel(QStringLiteral("* Informe os dados do remetente, se o destinatário for o tomador. Os "
+                                              "dados do tomador são informados na tela principal."),
+                               this));
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (auto s = m_fonte->updateRecord(); !s) {
+            platform::ui::showError(this, s.error());
+            return;
+        }
+        accept();
+    });
+    raiz->addWidget(m_ok);
+    m_checks->addSkipTarget(m_ok);
+
+    m_checks->attach(especie, [this](platform::ui::FieldExit &) -> platform::Status {
+        if (auto s = m_fonte->updateRecord(); !s)
+            return s;
+        const escrita::Checagem c = m_regras.SairEspecieAcobertada();
+        for (const QString &m : c.mensagens)
+            platform::ui::showPlain(this, m);
+        return c.recusa ? platform::ui::silentAbort() : platform::Status{};
+    });
+    m_checks->attach(controle(cp::NFAcbt_Nota), [this](platform::ui::FieldExit &) -> platform::Status {
+        if (auto s = m_fonte->updateRecord(); !s)
+            return s;
+        m_regras.SairNotaAcobertada();
+        return {};
+    });
+    m_checks->attach(controle(cp::NFAcbt_Cnpj), [this](platform::ui::FieldExit &) -> platform::Status {
+        if (auto s = m_fonte->updateRecord(); !s)
+            return s;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const escrita::SaidaParticipante p = m_regras.SairCnpjAcobertada();
+        QApplication::restoreOverrideCursor();
+        if (p.achado)
+            return {};
+        if (platform::ui::askYesCancel(this, p.pergunta) && m_servicos.cadastrarParticipante)
+            m_servicos.cadastrarParticipante(this, p.texto);
+        return platform::ui::silentAbort();
+    });
+}
+
+TFrmNFAcbt::~TFrmNFAcbt() = default;
+
+platform::ui::DbLineEdit *TFrmNFAcbt::campo(const QString &nome, const QString &rotulo, bool moeda)
+{
+    platform::ui::DbLineEdit *e = moeda ? new platform::ui::DbCurrencyEdit(this) : new platform::ui::DbLineEdit(this);
+    e->setObjectName(nome);
+    e->bind(m_fonte, nome);
+    m_controles.insert(nome, e);
+    m_form->addRow(rotulo, e);
+    return e;
+}
+
+void TFrmNFAcbt::PesquisarModeloClick()
+{
+    if (!m_servicos.pesquisarModelo)
+        return;
+    if (const auto m = m_servicos.pesquisarModelo(this))
+        m_regras.EscolherModeloAcobertada(m->first, m->second);
+}
+
+bool TFrmNFAcbt::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == controle(cp::NFAcbt_Especie) && evento->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
+        PesquisarModeloClick();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 } // namespace fiscal::janelas

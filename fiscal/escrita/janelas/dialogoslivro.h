@@ -3,13 +3,19 @@
 // entradas) e a escolha da redução da base do ICMS (TReduzBCICMS).
 #pragma once
 
+#include "fiscal/escrita/janelas/lancalivro.h"
+#include "fiscal/escrita/outrasinformacoes.h"
+#include "platform/ui/fieldcontrols.h"
+
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 #include <array>
 #include <optional>
 #include <vector>
 
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -17,6 +23,7 @@ class QRadioButton;
 namespace platform::ui {
 class DataSource;
 class DbLineEdit;
+class ExitChecks;
 } // namespace platform::ui
 
 namespace fiscal::janelas {
@@ -84,6 +91,51 @@ private:
     platform::ui::DataSource *m_fonte;
     std::vector<platform::ui::DbLineEdit *> m_campos;
     QPushButton *m_fechar = nullptr;
+};
+
+/// Uma lista de códigos ligada a um campo de texto curto: cada item começa pelo
+/// código ("1- CIF (p/cta. remetente)"), e o campo guarda só o começo do item
+/// escolhido, cortado à largura do código; o item mostrado é o que começa pelo
+/// valor do campo.
+class TComboCodigo : public platform::ui::DbComboBox {
+    Q_OBJECT
+public:
+    TComboCodigo(QWidget *parent, const QStringList &itens, int largura);
+
+protected:
+    void showValue(platform::db::Field *field) override;
+    platform::Status storeValue(platform::db::Field &field) override;
+
+private:
+    int m_largura;
+};
+
+/// Os dados da nota que acoberta o transporte (modelos 08, 09 e 10), escritos na
+/// linha que a janela de lançamento grava.
+class TFrmNFAcbt : public QDialog {
+    Q_OBJECT
+public:
+    TFrmNFAcbt(QWidget *parent, escrita::ConjuntosLancamento conjuntos, ServicosLancamento servicos = {});
+    ~TFrmNFAcbt() override;
+
+    QWidget *controle(const QString &campo) const { return m_controles.value(campo); }
+    QPushButton *BttnOK() const { return m_ok; }
+    /// A pesquisa de modelos (o botão e o F2 da espécie).
+    void PesquisarModeloClick();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    platform::ui::DbLineEdit *campo(const QString &nome, const QString &rotulo, bool moeda = false);
+
+    escrita::OutrasInformacoes m_regras;
+    ServicosLancamento m_servicos;
+    platform::ui::DataSource *m_fonte = nullptr;
+    platform::ui::ExitChecks *m_checks = nullptr;
+    QHash<QString, QWidget *> m_controles;
+    QFormLayout *m_form = nullptr;
+    QPushButton *m_ok = nullptr;
 };
 
 } // namespace fiscal::janelas

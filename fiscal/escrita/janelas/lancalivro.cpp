@@ -2,6 +2,8 @@
 
 #include "fiscal/escrita/janelas/dialogoslivro.h"
 #include "fiscal/escrita/janelas/outrasinformacoes.h"
+#include "fiscal/escrita/operacoeslivro.h"
+#include "platform/ui/inputbox.h"
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/navigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +23,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -63,6 +70,7 @@ TLancaLivro::TLancaLivro(QWidget *parent, esc::ConjuntosLancamento conjuntos, Se
         m_fonteMesmaNota = new ui::DataSource(m_lancamento.conjuntos().mesmaNota, this);
     m_checks = new ui::ExitChecks(this);
     montar();
+    montarMenu();
     ligarConferencias();
     // A memória da última nota começa vazia a cada janela.
     esc::MemoriaDoLivro(m_lancamento.livro()) = {};
@@ -132,6 +140,18 @@ void TLancaLivro::montar()
     m_cancelada->bind(m_fonte, cp::NFCanc);
     m_cancelada->setFocusPolicy(Qt::ClickFocus);
     fd->addRow(QString(), m_cancelada);
+    if (m_servicos.rcpe) {
+        m_botaoRcpe = new QPushButton(QStringLiteral("&RCPE"), this);
+        m_botaoRcpe->setAutoDefault(false);
+        m_botaoRcpe->setFocusPolicy(Qt::ClickFocus);
+        connect(m_botaoRcpe, &QPushButton::clicked, this, [this] {
+            m_servicos.rcpe(this);
+            m_jub->setFocus(Qt::OtherFocusReason);
+            if (!m_fonte->dataset()->field(cp::Valor_Contabil).isNull())
+                ConferirRcpe();
+        });
+        fd->addRow(QString(), m_botaoRcpe);
+    }
     m_rcpe = new QLabel(this);
     m_rcpe->setObjectName(QStringLiteral("LbelConfereTotaisRCPE"));
     m_rcpe->setStyleSheet(QStringLiteral("color: red"));
@@ -148,6 +168,13 @@ void TLancaLivro::montar()
     m_jub->bind(m_fonte, cp::Jub);
     m_ordem.push_back(m_jub);
     fv->addRow(QString(), m_jub);
+    if (m_servicos.contas) {
+        m_contas = new QPushButton(saidas() ? QStringLiteral("Ctas. Receber") : QStringLiteral("Ctas. Pagar"), this);
+        m_contas->setAutoDefault(false);
+        connect(m_contas, &QPushButton::clicked, this, &TLancaLivro::ContasClick);
+        m_ordem.push_back(m_contas);
+        fv->addRow(QString(), m_contas);
+    }
     fv->addRow(QStringLiteral("Valor Contábil"), campo(cp::Valor_Contabil, true));
 
     auto *icms = new QGroupBox(QStringLiteral(" Icms - Valores Fiscais "), this);
@@ -249,8 +276,40 @@ void TLancaLivro::montar()
     });
     rodape->addWidget(m_fixar);
     rodape->addStretch();
+    // O navegador desta janela não pergunta nada: antes de andar limpa a conferência
+    // do RCPE; antes de incluir, o foco vai ao dia/mês; exclui, grava e cancela direto
+    // (nas entradas, a exclusão ainda pede a confirmação do próprio navegador).
+    m_navegador = new ui::Navigator(this);
+    m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
+    m_navegador->setDataSource(m_fonte);
+    m_navegador->setFocusPolicy(Qt::NoFocus);
+    m_navegador->setBeforeAction([this](ui::Navigator::Action a) -> Status {
+        using A = ui::Navigator::Action;
+        switch (a) {
+        case A::First:
+        case A::Prior:
+        case A::Next:
+        case A::Last:
+            m_rcpe->clear();
+            m_rcpe->setToolTip(QString());
+            break;
+        case A::Insert:
+            focarDepois(controle(cp::Dia_Mes));
+            break;
+        case A::Delete:
+            if (!saidas() && !ui::askYesNo(this, QStringLiteral("Excluir registro?")))
+                return platform::ui::silentAbort();
+            break;
+        default:
+            break;
+        }
+        return {};
+    });
+    m_checks->addSkipTarget(m_navegador);
+    rodape->addWidget(m_navegador);
     if (m_servicos.livroCaixa) {
         auto *caixa = new QPushButton(QStringLiteral("Livro Cai&xa"), this);
+        caixa->setObjectName(QStringLiteral("BttnLivroCaixa"));
         caixa->setAutoDefault(false);
         connect(caixa, &QPushButton::clicked, this, [this] { m_servicos.livroCaixa(this); });
         rodape->addWidget(caixa);
@@ -357,6 +416,18 @@ void TLancaLivro::ligarConferencias()
         });
     }
     anexar(cp::CGCCPF, [this](ui::FieldExit &) { return sairParticipante(); });
+    if (m_contas) {
+        // "Lança como": a prazo, o foco vai às contas (fora da ordem do Tab); à vista,
+        // as contas voltam à ordem e o foco vai ao valor contábil.
+        m_checks->attach(m_jub, [this](ui::FieldExit &) -> Status {
+            if (!m_lancamento.emEdicao())
+                return {};
+            const bool aVista = m_jub->isChecked();
+            m_contas->setFocusPolicy(aVista ? Qt::StrongFocus : Qt::ClickFocus);
+            focarDepois(aVista ? controle(cp::Valor_Contabil) : static_cast<QWidget *>(m_contas));
+            return {};
+        });
+    }
     anexar(cp::Valor_Contabil, [this](ui::FieldExit &) { return sairValorContabil(); });
     anexar(cp::Base_de_Calculo_do_ICMS, [this](ui::FieldExit &) -> Status {
         if (m_lancamento.emEdicao())
@@ -423,8 +494,14 @@ Status TLancaLivro::sairValorContabil()
             TDarfSaidas::Executar(this, m_fonte);
     }
     m_lancamento.ZeraCampos();
-    if (m_lancamento.PrepararNotaAcobertada() && m_servicos.notaAcobertada)
-        m_servicos.notaAcobertada(this);
+    if (m_lancamento.PrepararNotaAcobertada()) {
+        if (m_servicos.notaAcobertada) {
+            m_servicos.notaAcobertada(this);
+        } else {
+            TFrmNFAcbt dialogo(this, m_lancamento.conjuntos(), m_servicos);
+            dialogo.exec();
+        }
+    }
     std::optional<int> opcao;
     if (m_lancamento.pedeReducao()) {
         const auto percentuais = m_lancamento.percentuaisReducao();
@@ -615,6 +692,126 @@ void TLancaLivro::OutrasInformacoesClick()
     }
     TFrmOutrasInf dialogo(this, m_lancamento.conjuntos(), m_servicos);
     dialogo.exec();
+}
+
+void TLancaLivro::montarMenu()
+{
+    m_menu = new QMenuBar(this);
+    layout()->setMenuBar(m_menu);
+    const auto item = [this](QMenu *menu, const QString &texto, void (TLancaLivro::*f)()) {
+        QAction *a = menu->addAction(texto);
+        connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); });
+        return a;
+    };
+    if (!saidas()) {
+        QMenu *arquivo = m_menu->addMenu(QStringLiteral("&Arquivo"));
+        QAction *localizar = item(arquivo, QStringLiteral("Localizar NF"), &TLancaLivro::LocalizarNFClick);
+        localizar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+        localizar->setShortcutContext(Qt::WindowShortcut);
+        addAction(localizar);
+    }
+    QMenu *verificar = m_menu->addMenu(QStringLiteral("Verificar lançamentos"));
+    item(verificar,
+         saidas() ? QStringLiteral("Localizar diferença entre RCPE e Valor Contábil da NF")
+                  : QStringLiteral("Localizar próxima diferença entre RCPE e Valor Contábil da NF"),
+         &TLancaLivro::LocalizarDiferencaRcpeClick);
+    item(verificar, QStringLiteral("Localizar todas diferenças entre RCPE e Valor Contábil da NF"),
+         &TLancaLivro::LocalizarTodasDiferencasRcpeClick);
+    if (!saidas() && m_servicos.conferirPagar)
+        item(verificar, QStringLiteral("Localizar NF lançada no Contas a Pagar e não lançada no Reg. Entradas"),
+             &TLancaLivro::ConferirPagarClick);
+}
+
+bool TLancaLivro::sairDaEdicaoParaAndar()
+{
+    platform::db::Dataset *d = m_fonte->dataset();
+    if (!d->isEditing())
+        return true;
+    if (d->state() != DatasetState::Insert) {
+        if (auto s = m_fonte->updateRecord(); !s) {
+            ui::showError(this, s.error());
+            return false;
+        }
+        if (d->isModified()) {
+            ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas no registro atual."));
+            return false;
+        }
+    }
+    // A nota nova só é gravada pelo "&Lançamento": andar pelo livro a descarta.
+    m_checks->setClosing(true);
+    platform::logFailure(d->cancel(), u"lançamento: cancelar para andar pelo livro");
+    m_checks->setClosing(false);
+    return true;
+}
+
+void TLancaLivro::ContasClick()
+{
+    if (!m_lancamento.emEdicao()) {
+        ui::showInformation(this, QStringLiteral("A NF deve estar no modo de edição."));
+        return;
+    }
+    if (auto s = m_fonte->updateRecord(); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
+    if (m_servicos.contas)
+        m_servicos.contas(this);
+}
+
+void TLancaLivro::LocalizarDiferencaRcpeClick()
+{
+    if (!sairDaEdicaoParaAndar())
+        return;
+    m_rcpe->clear();
+    m_rcpe->setToolTip(QString());
+    if (const auto r = m_lancamento.LocalizarDiferencaRcpe(); !r)
+        ui::showError(this, r.error());
+    ConferirRcpe();
+}
+
+void TLancaLivro::LocalizarTodasDiferencasRcpeClick()
+{
+    if (!sairDaEdicaoParaAndar())
+        return;
+    const auto linhas = m_lancamento.ListarDiferencasRcpe();
+    if (!linhas) {
+        ui::showError(this, linhas.error());
+        return;
+    }
+    ConferirRcpe();
+    QGuiApplication::clipboard()->setText(linhas->join(u'\n'));
+    ui::showInformation(this, linhas->isEmpty()
+                                  ? QStringLiteral("Não foi encontrado nenhum diferença entre RCPE e Valor Contábil da NF.")
+                                  : QStringLiteral("Os erros foram copiados para a área de transferência."));
+}
+
+void TLancaLivro::LocalizarNFClick()
+{
+    if (m_fonte->dataset()->isEditing()) {
+        ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas no registro atual."));
+        return;
+    }
+    const auto numero = ui::inputQuery(this, QStringLiteral("Localizar NF"), QStringLiteral("Informe o número da NF:"));
+    if (numero && !numero->isEmpty())
+        platform::valueOrLogged(escrita::LocalizarNotaExata(*m_fonte->dataset(), *numero), false,
+                                u"entradas: localizar NF");
+}
+
+void TLancaLivro::ConferirPagarClick()
+{
+    if (!m_servicos.conferirPagar || !sairDaEdicaoParaAndar())
+        return;
+    const auto erros = m_servicos.conferirPagar();
+    if (!erros) {
+        ui::showError(this, erros.error());
+        return;
+    }
+    if (erros->isEmpty()) {
+        ui::showInformation(this, QStringLiteral("Processo concluído. Nenhum erro foi encontrado."));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(erros->join(u'\n'));
+    ui::showInformation(this, QStringLiteral("Os erros foram copiados para a área de transferência."));
 }
 
 void TLancaLivro::reject()

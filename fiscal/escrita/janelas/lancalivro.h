@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -22,6 +23,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 
 namespace platform::ui {
@@ -30,6 +32,7 @@ class DbCheckBox;
 class DbGrid;
 class DbLineEdit;
 class ExitChecks;
+class Navigator;
 } // namespace platform::ui
 
 namespace fiscal::janelas {
@@ -42,6 +45,9 @@ struct ServicosLancamento {
     std::function<std::optional<std::pair<QString, QString>>(QWidget *)> pesquisarModelo;
     /// Pesquisa de CCA: o código escolhido, ou nada.
     std::function<std::optional<QString>(QWidget *)> pesquisarCca;
+    /// As pesquisas das outras informações: município, natureza da operação e
+    /// informação complementar; o código escolhido, ou nada.
+    std::function<std::optional<QString>(QWidget *)> pesquisarMunicipio, pesquisarNatureza, pesquisarInformacao;
     /// Cadastro de participantes, modal, com o CNPJ digitado.
     std::function<void(QWidget *, const QString &cnpj)> cadastrarParticipante;
     /// A escolha da redução de base: a opção 0..10 confirmada, ou nada quando o
@@ -54,6 +60,9 @@ struct ServicosLancamento {
     /// As janelas de outras áreas, abertas por botões: sem elas, o botão fica escondido
     /// (as outras informações têm a janela desta área quando não vêm de fora).
     std::function<void(QWidget *)> rcpe, livroCaixa, contas, outrasInformacoes, exclusoes;
+    /// Entradas: as notas das contas a pagar que faltam no livro ou cuja soma difere
+    /// (sem ela, o item do menu fica escondido).
+    std::function<platform::Result<QStringList>()> conferirPagar;
 };
 
 class TLancaLivro : public QDialog {
@@ -89,6 +98,22 @@ public:
     /// "&Outras Informações --> SPED": os dados da nota para o SPED, com a nota em edição.
     void OutrasInformacoesClick();
     QPushButton *BttnOutrasInformacoes() const { return m_outras; }
+    /// "Ctas. Receber" (saídas) ou "Ctas. Pagar" (entradas); nullptr sem a janela das contas.
+    QPushButton *BttnContas() const { return m_contas; }
+    QPushButton *BttnRcpe() const { return m_botaoRcpe; }
+    QMenuBar *MenuVerificar() const { return m_menu; }
+    platform::ui::Navigator *DBNavigator1() const { return m_navegador; }
+    /// "Ctas. Receber"/"Ctas. Pagar": só com a nota em edição.
+    void ContasClick();
+    /// "Localizar diferença entre RCPE e Valor Contábil da NF".
+    void LocalizarDiferencaRcpeClick();
+    /// "Localizar todas diferenças entre RCPE e Valor Contábil da NF": a lista vai
+    /// para a área de transferência.
+    void LocalizarTodasDiferencasRcpeClick();
+    /// Entradas: "Localizar NF" (Ctrl+L), pelo número exato.
+    void LocalizarNFClick();
+    /// Entradas: "Localizar NF lançada no Contas a Pagar e não lançada no Reg. Entradas".
+    void ConferirPagarClick();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -106,6 +131,10 @@ private:
     void focarDepois(QWidget *w);
     void atualizarMesmaNota();
     void atualizarIpi();
+    void montarMenu();
+    /// Antes de andar pelo livro: a nota nova ainda não lançada sai; a alterada e
+    /// não gravada impede (false, com o aviso).
+    bool sairDaEdicaoParaAndar();
     bool saidas() const { return m_lancamento.livro() == escrita::Livro::Saidas; }
 
     escrita::LancamentoLivro m_lancamento;
@@ -117,6 +146,9 @@ private:
     std::vector<QWidget *> m_ordem;  // a ordem do Tab
     QHash<QObject *, QString> m_campoDoControle;
     QPushButton *m_lancar = nullptr, *m_fechar = nullptr, *m_exclusoes = nullptr, *m_outras = nullptr;
+    QPushButton *m_contas = nullptr, *m_botaoRcpe = nullptr;
+    QMenuBar *m_menu = nullptr;
+    platform::ui::Navigator *m_navegador = nullptr;
     QCheckBox *m_fixar = nullptr;
     platform::ui::DbCheckBox *m_cancelada = nullptr, *m_jub = nullptr;
     QLabel *m_rcpe = nullptr, *m_rotuloAnexo = nullptr;

@@ -17,7 +17,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QFormLayout>
+#include <QVBoxLayout>
 
 namespace fiscal::janelas {
 
@@ -66,6 +70,30 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
                                             {cp::Observacoes, QStringLiteral("Observações")},
                                             {cp::CGCCPF, QStringLiteral("CNPJ/MF")},
                                             {cp::Inscricao_Estadual, QStringLiteral("Inscrição Estadual")}};
+    if (!saidas)
+        // As entradas: a data de entrada, a emissão e o fornecedor logo depois do número.
+        colunas = {{cp::Dia_Mes, QStringLiteral("Entrada")},
+                   {cp::Especie, QStringLiteral("Espécie")},
+                   {cp::Serie, QStringLiteral("Série")},
+                   {cp::Nota, QStringLiteral("NF nº")},
+                   {cp::Emissao, QStringLiteral("Emissão")},
+                   {cp::Razao_Social, QStringLiteral("Razão Social")},
+                   {cp::Inscricao_Estadual, QStringLiteral("Inscrição Estadual")},
+                   {cp::CGCCPF, QStringLiteral("CNPJ/MF")},
+                   {cp::UF, QStringLiteral("UF")},
+                   {cp::Valor_Contabil, QStringLiteral("Valor Contábil")},
+                   {cp::CFOP, QStringLiteral("CFOP")},
+                   {cp::Base_de_Calculo_do_ICMS, QStringLiteral("B. C. ICMS")},
+                   {cp::Aliquota_do_ICMS, QStringLiteral("Alíq.")},
+                   {cp::ICMS, QStringLiteral("ICMS")},
+                   {cp::Isento_de_ICMS, QStringLiteral("Isentas - ICMS")},
+                   {cp::Outras_ICMS, QStringLiteral("Outras - ICMS")},
+                   {cp::Base_de_Calculo_do_IPI, QStringLiteral("B. C. IPI")},
+                   {cp::Aliquota_do_IPI, QStringLiteral("Alíq.")},
+                   {cp::IPI, QStringLiteral("IPI")},
+                   {cp::Isento_de_IPI, QStringLiteral("Isentas - IPI")},
+                   {cp::Outras_IPI, QStringLiteral("Outras - IPI")},
+                   {cp::Observacoes, QStringLiteral("Observações")}};
     m_grade->setDataSource(m_fonte, colunas);
     m_grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(m_grade, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
@@ -78,6 +106,11 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
     m_confirma = new QCheckBox(QStringLiteral("Confirma exclusão"), this);
     m_confirma->setChecked(true);
     rodape->addWidget(m_confirma);
+    if (!saidas) {
+        m_pesquisaNF = new QPushButton(QStringLiteral("&Pesquisa NF"), this);
+        connect(m_pesquisaNF, &QPushButton::clicked, this, [this] { PesquisaNFClick(); });
+        rodape->addWidget(m_pesquisaNF);
+    }
     m_lancar = new QPushButton(QStringLiteral("&Lançamento"), this);
     connect(m_lancar, &QPushButton::clicked, this, [this] { BttnLancamentoClick(); });
     rodape->addWidget(m_lancar);
@@ -104,16 +137,19 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
         QAction *a = menu->addAction(QStringLiteral("Localizar NF lançada no Contas a Pagar e não lançada no Reg. Entradas"));
         connect(a, &QAction::triggered, this, [this] { ConferirPagar1Click(); });
     }
-    if (saidas) {
+    {
         QMenu *integracao = menu->addMenu(QStringLiteral("Integração com VornContábil - Verificações/Correções"));
-        QAction *a = integracao->addAction(QStringLiteral("Preencher CNPJs em branco com 00.000.000/0000-00"));
-        connect(a, &QAction::triggered, this, [this] { PreencherCnpjs1Click(); });
+        if (saidas) {
+            QAction *a = integracao->addAction(QStringLiteral("Preencher CNPJs em branco com 00.000.000/0000-00"));
+            connect(a, &QAction::triggered, this, [this] { PreencherCnpjs1Click(); });
+        }
         QAction *erros = integracao->addAction(QStringLiteral("Listar erros possíveis"));
         connect(erros, &QAction::triggered, this, [this] { ListarErros1Click(); });
         connect(integracao->addAction(QStringLiteral("Localizar CCA (a partir do registro atual)")), &QAction::triggered,
                 this, [this] { LocalizarAdiante1Click(false); });
-        connect(integracao->addAction(QStringLiteral("Localizar ID (a partir do registro atual)")), &QAction::triggered,
-                this, [this] { LocalizarAdiante1Click(true); });
+        if (saidas)
+            connect(integracao->addAction(QStringLiteral("Localizar ID (a partir do registro atual)")),
+                    &QAction::triggered, this, [this] { LocalizarAdiante1Click(true); });
         connect(integracao->addAction(QStringLiteral("Alterar CCA's de NF's à prazo")), &QAction::triggered, this,
                 [this] { AlterarCcas1Click(false); });
         connect(integracao->addAction(QStringLiteral("Alterar CCA's de NF's à vista")), &QAction::triggered, this,
@@ -227,7 +263,8 @@ void TLivros::AlterarCcas1Click(bool aVista)
                                      QStringLiteral("Informe o novo CCA:"));
     if (cca.isEmpty())
         return;
-    if (const auto r = escrita::PadronizarCcas(m_notas, aVista, cca); !r) {
+    const QString marca = m_livro == escrita::Livro::Saidas ? QStringLiteral("02") : QStringLiteral("01");
+    if (const auto r = escrita::PadronizarCcas(m_notas, aVista, cca, marca); !r) {
         ui::showError(this, r.error());
         return;
     }
@@ -272,6 +309,140 @@ void TLivros::ConferirPagar1Click()
     }
     QGuiApplication::clipboard()->setText(erros->join(u'\n'));
     ui::showInformation(this, QStringLiteral("Os erros foram copiados para a área de transferência."));
+}
+
+platform::Status TLivros::DBNavigator1BeforeAction(Action acao)
+{
+    if (auto s = TModelForm::DBNavigator1BeforeAction(acao); !s)
+        return s;
+    if (acao == Action::Delete && m_confirma->isChecked() && !ui::askYesNo(this, QStringLiteral("Excluir registro?")))
+        return platform::ui::silentAbort();
+    return {};
+}
+
+void TLivros::PesquisaNFClick()
+{
+    if (!m_tabelaPesquisa)
+        return;
+    // A tabela da pesquisa é reaberta a cada vez, para ver as últimas notas.
+    m_tabelaPesquisa->close();
+    if (auto s = m_tabelaPesquisa->open(); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
+    TPesquisaEntradas pesquisa(this, *m_tabelaPesquisa);
+    if (pesquisa.exec() == QDialog::Accepted && !m_tabelaPesquisa->isEmpty()) {
+        const QVariant id = m_tabelaPesquisa->field(cp::ID).value();
+        if (auto s = m_notas.first(); !s)
+            ui::showError(this, s.error());
+        else
+            platform::valueOrLogged(m_notas.locate(cp::ID, {id}), false, u"entradas: ir à nota pesquisada");
+    }
+    m_tabelaPesquisa->close();
+    const QString dataIndex = QStringLiteral("DATA INDEX");
+    if (m_notas.indexName() != dataIndex) {
+        const QVariant id = m_notas.field(cp::ID).value();
+        platform::logFailure(m_notas.setIndexName(dataIndex), u"entradas: índice das datas");
+        platform::valueOrLogged(m_notas.locate(cp::ID, {id}), false, u"entradas: voltar à nota pesquisada");
+    }
+}
+
+// --- a pesquisa de notas das entradas ----------------------------------------------
+
+TPesquisaEntradas::TPesquisaEntradas(QWidget *parent, platform::db::Table &tabela) : QDialog(parent), m_tabela(tabela)
+{
+    setObjectName(QStringLiteral("TPesquisaEntradas"));
+    setWindowTitle(QStringLiteral("Vorn"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    const std::array<std::pair<QString, QString>, 5> campos{{
+        {QStringLiteral("Entrada"), QStringLiteral("Digite a data de entrada para pesquisa")},
+        {QStringLiteral("NF nº"), QStringLiteral("Digite o número da NF para pesquisa")},
+        {QStringLiteral("CNPJ/MF"), QStringLiteral("Digite o CGC do fornecedor para pesquisa")},
+        {QStringLiteral("UF"), QStringLiteral("Digite a unidade federativa onde se localiza o fornecedor para pesquisa")},
+        {QStringLiteral("ID"), QStringLiteral("Identificação Interna do Registro")},
+    }};
+    for (size_t i = 0; i < campos.size(); ++i) {
+        auto *e = new QLineEdit(this);
+        e->setToolTip(campos[i].second);
+        form->addRow(campos[i].first, e);
+        m_campos[i] = e;
+        connect(e, &QLineEdit::textChanged, this, [this, i] { pesquisar(static_cast<int>(i)); });
+    }
+    raiz->addLayout(form);
+    m_progresso = new QProgressBar(this);
+    m_progresso->setRange(0, 100);
+    m_progresso->setValue(0);
+    m_progresso->setMaximumHeight(6);
+    m_progresso->setTextVisible(false);
+    raiz->addWidget(m_progresso);
+    raiz->addWidget(new QLabel(QStringLiteral("Selecione uma NF dando um clique duplo na sua linha"), this));
+    m_grade = new ui::DbGrid(this);
+    auto *fonte = new ui::DataSource(&tabela, this);
+    fonte->setAutoEdit(false);
+    m_grade->setDataSource(fonte, {{cp::Dia_Mes, QStringLiteral("Entrada")},
+                                   {cp::Especie, QStringLiteral("Espécie")},
+                                   {cp::Emissao, QStringLiteral("Emissão")},
+                                   {cp::Nota, QStringLiteral("Nº Nota")},
+                                   {cp::CGCCPF, QStringLiteral("CNPJ/MF")},
+                                   {cp::Razao_Social, QStringLiteral("Razão Social")},
+                                   {cp::Valor_Contabil, QStringLiteral("Valor Contábil")},
+                                   {cp::UF, QStringLiteral("UF")},
+                                   {cp::ID, QStringLiteral("ID")}});
+    connect(m_grade, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+    raiz->addWidget(m_grade, 1);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_ok->setAutoDefault(false);
+    m_cancelar->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    botoes->addWidget(m_ok);
+    botoes->addWidget(m_cancelar);
+    raiz->addLayout(botoes);
+    resize(760, 480);
+}
+
+void TPesquisaEntradas::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    m_campos[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void TPesquisaEntradas::pesquisar(int i)
+{
+    QLineEdit *e = m_campos[static_cast<size_t>(i)];
+    const QString texto = e->text();
+    if (texto.isEmpty())
+        return;
+    if (i == 4) {
+        bool ok = false;
+        const qlonglong id = texto.toLongLong(&ok);
+        if (!ok) {
+            ui::showInformation(this, QStringLiteral("Informe um número válido."));
+            e->selectAll();
+            e->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        platform::valueOrLogged(m_tabela.locate(cp::ID, {id}), false, u"pesquisa de entradas: ID");
+        return;
+    }
+    static const char *const indices[] = {"DIA MES INDEX", "NOTA INDEX", "CGC INDEX", "UF INDEX"};
+    m_progresso->setValue(30);
+    if (auto s = m_tabela.setIndexName(QString::fromLatin1(indices[i])); !s) {
+        m_progresso->setValue(0);
+        ui::showError(this, s.error());
+        return;
+    }
+    m_progresso->setValue(50);
+    m_progresso->setValue(60);
+    // A chave igual ou a seguinte ao texto, na ordem do índice.
+    platform::logFailure(m_tabela.findNearest({texto}), u"pesquisa de entradas: chave mais próxima");
+    m_progresso->setValue(70);
+    m_progresso->setValue(100);
+    m_progresso->setValue(0);
 }
 
 void TLivros::done(int resultado)

@@ -9,9 +9,14 @@
 #include "fiscal/cadastros/janelas/modelform.h"
 #include "fiscal/escrita/lancamentolivro.h"
 
+#include <QDialog>
+
+#include <array>
 #include <functional>
 
 class QCheckBox;
+class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace platform::db {
@@ -22,6 +27,35 @@ class DbGrid;
 }
 
 namespace fiscal::janelas {
+
+/// A pesquisa de notas das entradas (TPesquisaEntradas): cada letra digitada em
+/// "Entrada", "NF nº", "CNPJ/MF" ou "UF" leva a tabela da pesquisa à primeira linha
+/// cuja chave é igual ou segue o texto, no índice do campo; "ID" leva à linha de
+/// exatamente esse número. "&Ok" (ou o clique duplo) fica com a linha atual.
+class TPesquisaEntradas : public QDialog {
+    Q_OBJECT
+public:
+    /// `tabela`: o segundo cursor sobre o arquivo de entradas, aberto.
+    TPesquisaEntradas(QWidget *parent, platform::db::Table &tabela);
+
+    /// Os campos de pesquisa: 0 "Entrada", 1 "NF nº", 2 "CNPJ/MF", 3 "UF", 4 "ID".
+    QLineEdit *Campo(int i) const { return m_campos.at(static_cast<size_t>(i)); }
+    platform::ui::DbGrid *DBGrid1() const { return m_grade; }
+    QPushButton *BttnOk() const { return m_ok; }
+    QPushButton *BttnCancelar() const { return m_cancelar; }
+
+protected:
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    void pesquisar(int i);
+
+    platform::db::Table &m_tabela;
+    std::array<QLineEdit *, 5> m_campos{};
+    QProgressBar *m_progresso = nullptr;
+    platform::ui::DbGrid *m_grade = nullptr;
+    QPushButton *m_ok = nullptr, *m_cancelar = nullptr;
+};
 
 class TLivros : public TModelForm {
     Q_OBJECT
@@ -41,6 +75,11 @@ public:
     void DBGrid1DblClick();
     /// "Localizar NF" (Ctrl+L).
     void LocalizarNF1Click();
+    /// Entradas, "&Pesquisa NF": a pesquisa sobre a tabela dada; com "&Ok", o livro
+    /// vai à nota escolhida (pelo ID).
+    void PesquisaNFClick();
+    void definirTabelaPesquisa(platform::db::Table *tabela) { m_tabelaPesquisa = tabela; }
+    QPushButton *BttnPesquisaNF() const { return m_pesquisaNF; }
     /// "Excluir lançamentos por mês ...".
     void ExcluirPorMes1Click();
     /// "Excluir todos os lançamentos".
@@ -67,6 +106,9 @@ public:
 
 protected:
     void done(int resultado) override;
+    /// A exclusão pergunta a questão da janela-modelo e, com "Confirma exclusão"
+    /// marcada, também a confirmação do próprio navegador.
+    platform::Status DBNavigator1BeforeAction(Action acao) override;
 
 private:
     escrita::Livro m_livro;
@@ -79,8 +121,9 @@ private:
     std::function<platform::Result<QStringList>()> m_listarErros, m_conferirPagar;
     platform::ui::DataSource *m_fonte = nullptr;
     platform::ui::DbGrid *m_grade = nullptr;
-    QPushButton *m_lancar = nullptr;
+    QPushButton *m_lancar = nullptr, *m_pesquisaNF = nullptr;
     QCheckBox *m_confirma = nullptr;
+    platform::db::Table *m_tabelaPesquisa = nullptr;
 };
 
 } // namespace fiscal::janelas

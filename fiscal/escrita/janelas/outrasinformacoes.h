@@ -15,6 +15,9 @@
 class QPushButton;
 class QTabWidget;
 
+namespace platform::db {
+class Dataset;
+}
 namespace platform::ui {
 class DataSource;
 class ExitChecks;
@@ -29,6 +32,11 @@ public:
     ~TFrmOutrasInf() override;
 
     QWidget *controle(const QString &campo) const { return m_controles.value(campo); }
+    /// O controle do campo `campo` da tabela de complementos `tabela` ("TbNFRf").
+    QWidget *controleDetalhe(const QString &tabela, const QString &campo) const
+    {
+        return m_controlesDetalhe.value(tabela + u'.' + campo);
+    }
     QTabWidget *Paginas() const { return m_paginas; }
     QPushButton *BttnFechar() const { return m_fechar; }
 
@@ -38,6 +46,13 @@ protected:
 private:
     QWidget *campo(QWidget *pagina, const QString &nome, bool moeda = false);
     platform::Status perguntar(const escrita::SaidaParticipante &p);
+    QWidget *lista(QWidget *pagina, const QString &nome, const QStringList &itens, int largura);
+    /// As páginas dos complementos da nota: referências, serviços e transportes (saídas)
+    /// ou importação (entradas), cada uma com o navegador, os campos e a grade.
+    void montarDetalhes(bool saidas);
+    /// O CNPJ/CPF do consignatário ou do redespachante: formatado e procurado no cadastro.
+    platform::Status sairParticipanteTransporte(platform::db::Dataset &detalhe, const QString &campo,
+                                                const QString &tabela);
 
     escrita::ConjuntosLancamento m_conjuntos;
     escrita::OutrasInformacoes m_regras;
@@ -47,6 +62,9 @@ private:
     QTabWidget *m_paginas = nullptr;
     QPushButton *m_fechar = nullptr;
     QHash<QString, QWidget *> m_controles;
+    QHash<QString, QWidget *> m_controlesDetalhe;
+    QHash<QObject *, QString> m_campoDoControle;
+    QHash<QWidget *, QWidget *> m_primeiroDaPagina;
 };
 
 } // namespace fiscal::janelas

@@ -72,4 +72,51 @@ TEST_F(DiferencialAliquotasTest, CodigoDeEmpresaRecusado)
                      .ok());
 }
 
+// Os controles do ICMS por substituição tributária: o retido das entradas (base e
+// ICMS ST), o das saídas e o antecipado das entradas (base e ICMS AT), no período,
+// em ordem de data e nota, com as somas simples.
+TEST_F(DiferencialAliquotasTest, ControlesDoIcmsRetidoEAntecipado)
+{
+    const auto entrada = [this](const char *dia, const char *nota, double st, double icmsSt, double at, double icmsAt) {
+        ExercicioEscrita::linha(ex.dm2->Entradas, {{cp::Dia_Mes, QString::fromLatin1(dia)},
+                                                   {cp::Nota, QString::fromLatin1(nota)},
+                                                   {cp::BCIcmsST, st},
+                                                   {cp::IMPFONTE, icmsSt},
+                                                   {cp::BCIcmsAT, at},
+                                                   {cp::IcmsAT, icmsAt}});
+    };
+    entrada("20/06", "000102", 500, 90, 0, 0);
+    entrada("15/06", "000101", 1000, 180, 200, 36);
+    entrada("01/07", "000103", 300, 54, 300, 54);
+    ExercicioEscrita::linha(ex.dm2->Saidas, {{cp::Dia_Mes, QStringLiteral("16/06")},
+                                             {cp::Nota, QStringLiteral("000900")},
+                                             {cp::BCIcmsST, 700.0},
+                                             {cp::IMPFONTE, 126.0}});
+    const QDate inicio(2010, 6, 1), fim(2010, 6, 30);
+    const auto retido = ControleIcmsSubstituicao(consulta, ex.pasta.path(), ex.codigo,
+                                                 TipoSubstituicao::RetidoEntradas, inicio, fim);
+    ASSERT_TRUE(retido.ok()) << retido.error().text().toStdString();
+    ASSERT_EQ(retido->linhas.size(), 2u) << "julho fica fora";
+    EXPECT_EQ(retido->linhas[0].nota, QStringLiteral("000101")) << "em ordem de data";
+    EXPECT_EQ(retido->totalBase, *Moeda::parse("1500,00"));
+    EXPECT_EQ(retido->totalValor, *Moeda::parse("270,00"));
+
+    const auto antecipado = ControleIcmsSubstituicao(consulta, ex.pasta.path(), ex.codigo,
+                                                     TipoSubstituicao::AntecipadoEntradas, inicio, fim);
+    ASSERT_TRUE(antecipado.ok());
+    EXPECT_EQ(antecipado->totalBase, *Moeda::parse("200,00"));
+    EXPECT_EQ(antecipado->totalValor, *Moeda::parse("36,00"));
+
+    const auto saidas = ControleIcmsSubstituicao(consulta, ex.pasta.path(), ex.codigo, TipoSubstituicao::RetidoSaidas,
+                                                 inicio, fim);
+    ASSERT_TRUE(saidas.ok());
+    ASSERT_EQ(saidas->linhas.size(), 1u);
+    EXPECT_EQ(saidas->linhas[0].nota, QStringLiteral("000900"));
+    EXPECT_EQ(saidas->totalValor, *Moeda::parse("126,00"));
+
+    EXPECT_FALSE(ControleIcmsSubstituicao(consulta, ex.pasta.path(), QStringLiteral("0\"; x"),
+                                          TipoSubstituicao::RetidoSaidas, inicio, fim)
+                     .ok());
+}
+
 } // namespace

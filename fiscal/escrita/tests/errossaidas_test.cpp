@@ -93,4 +93,46 @@ TEST_F(ErrosSaidasTest, CodigoDeEmpresaQueNaoFormaNomeEhRecusado)
     EXPECT_FALSE(ListarErrosSaidas(t).ok());
 }
 
+// As entradas: a compra à vista é "01", o CCA à prazo credita o fornecedor
+// ("FFF.FFF-F", "C"), o CNPJ vazio é fornecedor não cadastrado e a conta é a do
+// fornecedor; os resumos saem do arquivo de entradas.
+TEST_F(ErrosSaidasTest, EntradasComAMarcaEAContaDoFornecedor)
+{
+    ExercicioEscrita::linha(ex.dm2->HCCA, {{cp::CCA, QStringLiteral("0003")}});
+    ExercicioEscrita::linha(ex.dm2->DCCA, {{cp::CCA, QStringLiteral("0003")},
+                                           {cp::CodCta, QStringLiteral("FFF.FFF-F")},
+                                           {cp::DebCred, QStringLiteral("C")}});
+    EXPECT_TRUE(CCA_A_PrazoEntradas(ex.dm2->HCCA, ex.dm2->DCCA, QStringLiteral("0003")));
+    EXPECT_FALSE(CCA_A_PrazoEntradas(ex.dm2->HCCA, ex.dm2->DCCA, QStringLiteral("0001")))
+        << "a linha do cliente não faz a compra à prazo";
+    const auto entrada = [this](const char *numero, const char *cca, const char *jub, const char *cnpj) {
+        ExercicioEscrita::linha(ex.dm2->Entradas, {{cp::Dia_Mes, QStringLiteral("10/03")},
+                                                   {cp::Nota, QString::fromLatin1(numero)},
+                                                   {cp::CODCONTA, QString::fromLatin1(cca)},
+                                                   {cp::CFOP, QStringLiteral("1102")},
+                                                   {cp::Jub, QString::fromLatin1(jub)},
+                                                   {cp::CGCCPF, QString::fromLatin1(cnpj)}});
+    };
+    entrada("000001", "0003", "01", "11.222.333/0001-81");
+    entrada("000002", "0002", "Fal", "11.222.333/0001-81");
+    entrada("000003", "0003", "Fal", "");
+    entrada("000004", "0003", "Fal", "11.222.333/0001-81");
+    t.livro = Livro::Entradas;
+    t.saidas = &ex.dm2->Entradas;
+    const auto l = ListarErrosSaidas(t);
+    ASSERT_TRUE(l.ok()) << l.error().text().toStdString();
+    const QString texto = l->join(u'\n');
+    EXPECT_TRUE(l->first().startsWith(QStringLiteral("REG. ENTRADAS - LISTAGEM DE ERROS POSSÍVEIS   -   Data: ")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(" - CCA à prazo x Integração à vista marcada - NF Nr.: 000001")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral(" - CCA à vista x Integração à vista NÃO marcada - NF Nr.: 000002")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(" - Fornecedor não cadastrado - CNPJ/CPF:  - Nome: ")));
+    EXPECT_EQ(texto.count(QStringLiteral(" - Conta Contábil Fornecedor não informada no Cadastro do Fornecedor")), 2)
+        << "as notas 2 e 4, não a 1 (à vista)";
+    EXPECT_EQ(texto.count(QStringLiteral("Conta Contábil não informada no cadastro de Fornecedores")), 1);
+    EXPECT_TRUE(texto.contains(QStringLiteral("LISTA SINTÉTICA DE FORNECEDORES COM CONTA CONTÁBIL EM BRANCO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("CCA: 0003 - CFOP: 1102"))) << "o resumo do arquivo de entradas";
+    EXPECT_FALSE(texto.contains(QStringLiteral("Cliente")));
+}
+
 } // namespace

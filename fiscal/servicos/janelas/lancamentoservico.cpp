@@ -19,6 +19,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
 #include <QClipboard>
 #include <QDateTime>
 #include <QGridLayout>
@@ -250,6 +252,12 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
     aVista->bind(m_fonte, nomeCampoServ(c::Jub));
     m_controles.insert(nomeCampoServ(c::Jub), aVista);
     poe("", aVista);
+    if (m_c.contasReceber) {
+        m_contas = new QPushButton(QStringLiteral("Ctas. Receber"), this);
+        m_contas->setAutoDefault(false);
+        connect(m_contas, &QPushButton::clicked, this, &TLancaServico::ContasReceberClick);
+        poe("", m_contas);
+    }
     valor("Valor Contábil", c::Valor_Contabil);
     valor("Base de Cálculo", c::Base_de_Calculo_do_ISS);
     texto("Alíq.", c::Aliquota_do_ISS);
@@ -279,6 +287,12 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
     m_outras = new QPushButton(QStringLiteral("&Outras Informações"), this);
     m_lancamento = new QPushButton(QStringLiteral("&Lançamento"), this);
     m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    if (m_c.livroCaixa) {
+        m_caixa = new QPushButton(QStringLiteral("Livro Cai&xa"), this);
+        m_caixa->setAutoDefault(false);
+        connect(m_caixa, &QPushButton::clicked, this, [this] { m_c.livroCaixa(this); });
+        botoes->addWidget(m_caixa);
+    }
     for (QPushButton *b : {m_outras, m_lancamento, m_fechar}) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
@@ -332,8 +346,46 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
                            [this](platform::ui::FieldExit &saida) { return sairDaBase(saida); });
     m_verificacoes->attach(controle(nomeCampoServ(c::Aliquota_do_ISS)),
                            [this](platform::ui::FieldExit &) { return sairDaAliquota(); });
+    if (m_contas) {
+        // "Lança como": fora da edição, ou com o anexo à vista, o foco vai ao anexo; a
+        // prazo, às contas a receber (fora da ordem do Tab); à vista, as contas voltam
+        // à ordem e o foco vai ao valor contábil.
+        m_verificacoes->attach(aVista, [this, aVista](platform::ui::FieldExit &) -> Status {
+            QWidget *anexo = controle(nomeCampoServ(c::SN_CodAnexo));
+            QWidget *alvo = nullptr;
+            if (!m_c.servicos->isEditing() || anexo->isVisible()) {
+                alvo = anexo;
+            } else if (aVista->isChecked()) {
+                m_contas->setFocusPolicy(Qt::StrongFocus);
+                alvo = controle(nomeCampoServ(c::Valor_Contabil));
+            } else {
+                m_contas->setFocusPolicy(Qt::ClickFocus);
+                alvo = m_contas;
+            }
+            QPointer<QWidget> destino(alvo);
+            QTimer::singleShot(0, this, [destino] {
+                if (destino && destino->isVisible())
+                    destino->setFocus(Qt::OtherFocusReason);
+            });
+            return {};
+        });
+    }
     for (const char *campo : {c::Dia_Mes, c::Especie, c::Serie, c::Aliquota_do_ISS})
         controle(nomeCampoServ(campo))->installEventFilter(this);
+}
+
+void TLancaServico::ContasReceberClick()
+{
+    if (!m_c.servicos->isEditing()) {
+        platform::ui::showInformation(this, QStringLiteral("A NF deve estar no modo de edição."));
+        return;
+    }
+    if (Status s = m_fonte->updateRecord(); !s) {
+        platform::ui::showError(this, s.error());
+        return;
+    }
+    if (m_c.contasReceber)
+        m_c.contasReceber(this);
 }
 
 TLancaServico::~TLancaServico() = default;
@@ -637,6 +689,9 @@ TServicos::TServicos(QWidget *parent, ContextoServicos contexto) : TModelForm(pa
     rodape->addWidget(new QLabel(empresa, this), 1);
     rodape->addWidget(new QLabel(QStringLiteral("Duplo clique permite alteração no lançamento selecionado"), this));
     rodape->addWidget(new QLabel(QStringLiteral("Ctrl + Del    Apaga registro"), this));
+    m_confirma = new QCheckBox(QStringLiteral("Confirma exclusão"), this);
+    m_confirma->setChecked(true);
+    rodape->addWidget(m_confirma);
     m_lancamento = new QPushButton(QStringLiteral("&Lançamento"), this);
     m_lancamento->setAutoDefault(false);
     rodape->addWidget(m_lancamento);
@@ -769,6 +824,16 @@ Status TServicos::PreencherAnexoClick()
         if (Status st = s.next(); !st)
             return st;
     }
+    return {};
+}
+
+Status TServicos::DBNavigator1BeforeAction(Action acao)
+{
+    if (Status s = TModelForm::DBNavigator1BeforeAction(acao); !s)
+        return s;
+    if (acao == Action::Delete && m_confirma->isChecked()
+        && !platform::ui::askYesNo(this, QStringLiteral("Excluir registro?")))
+        return platform::ui::silentAbort();
     return {};
 }
 

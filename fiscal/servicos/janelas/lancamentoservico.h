@@ -50,6 +50,9 @@ struct ContextoServicos {
     std::function<std::optional<QString>(QWidget *, const QString &)> escolherParticipante;
     /// A pesquisa de CCA: o código escolhido, ou nada.
     std::function<std::optional<QString>(QWidget *)> pesquisarCca;
+    /// As janelas das contas a receber e do livro caixa (de outra área); sem elas,
+    /// o botão fica escondido.
+    std::function<void(QWidget *)> contasReceber, livroCaixa;
 };
 
 /// O percentual de faturamento para o DARF ("0", "8", "16" ou "32").
@@ -84,6 +87,10 @@ public:
     QWidget *controle(const QString &campo) const { return m_controles.value(campo); }
     QPushButton *BttnLancamento() const { return m_lancamento; }
     QPushButton *BttnFechar() const { return m_fechar; }
+    QPushButton *BttnContasReceber() const { return m_contas; }
+    QPushButton *BttnLivroCaixa() const { return m_caixa; }
+    /// "Ctas. Receber": só com a nota em edição.
+    void ContasReceberClick();
 
     /// "&Lançamento": confere, pergunta, grava e abre a próxima nota.
     platform::Status LancamentoClick();
@@ -118,6 +125,8 @@ private:
     QPushButton *m_lancamento = nullptr;
     QPushButton *m_fechar = nullptr;
     QPushButton *m_outras = nullptr;
+    QPushButton *m_contas = nullptr;
+    QPushButton *m_caixa = nullptr;
 };
 
 /// O livro de serviços da empresa.
@@ -127,6 +136,7 @@ public:
     TServicos(QWidget *parent, ContextoServicos contexto);
     platform::ui::DbGrid *DBGrid1() const { return m_grade; }
     QPushButton *BttnLancamento() const { return m_lancamento; }
+    QCheckBox *CkBxConfirmaExclusao() const { return m_confirma; }
 
     /// Abre o lançamento com a linha em `inclusao` (nova) ou em edição (a atual).
     /// `aoMostrar` (para os testes) recebe a janela antes de ela ficar modal.
@@ -138,8 +148,14 @@ public:
     platform::Status LocalizarClick(bool id);
     platform::Status PreencherAnexoClick();
 
+protected:
+    /// A exclusão pergunta a questão da janela-modelo e, com "Confirma exclusão"
+    /// marcada, também a confirmação do próprio navegador.
+    platform::Status DBNavigator1BeforeAction(Action acao) override;
+
 private:
     ContextoServicos m_c;
+    QCheckBox *m_confirma = nullptr;
     platform::ui::DbGrid *m_grade = nullptr;
     QPushButton *m_lancamento = nullptr;
     QString m_ultimaProcura;

@@ -555,3 +555,27 @@ TEST_F(DialogoRelatorioTestComandos, HistoricosPadroesSemEmpresaNemBarraDeEstado
     EXPECT_TRUE(barras().isEmpty());
     EXPECT_EQ(dados.escolhas, 0);
 }
+
+// "Fornecedores e Clientes" sem empresa cadastrada: o cadastro de participantes abre
+// sem o plano de contas (a pesquisa de contas fica vazia); com empresa, o plano dela
+// abre antes; outro comando com tabela da empresa continua recusando o código vazio.
+TEST_F(ComandosTest, FornecedoresSemEmpresaAbreSemOPlanoDeContas)
+{
+    destinos.existentes << QStringLiteral("TFornecedor") << QStringLiteral("TFrmCadItens");
+    dados.codigo.clear();
+    dados.temEmpresa = false;
+    const Status s = executar(u"MenuCadFornClick");
+    ASSERT_TRUE(s.ok()) << s.error().message.toStdString();
+    EXPECT_TRUE(dados.aberturas.empty());
+    EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFornecedor")});
+    EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join(u'|').toStdString();
+    EXPECT_TRUE(erros().isEmpty()) << erros().join(u'|').toStdString();
+
+    dados.codigo = QStringLiteral("0003");
+    dados.temEmpresa = true;
+    destinos.abertos.clear();
+    ASSERT_TRUE(executar(u"MenuCadFornClick").ok());
+    ASSERT_EQ(dados.aberturas.size(), 1u);
+    EXPECT_EQ(dados.aberturas[0].arquivo, QStringLiteral("Cont0003.DB"));
+    EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFornecedor")});
+}

@@ -4,8 +4,12 @@
 // pergunta do ICMS que não fecha; o "Não" à gravação que fecha sem gravar; a
 // microempresa e a redução de base escolhida no diálogo.
 #include "fiscal/escrita/janelas/lancalivro.h"
+#include "fiscal/escrita/comandoslivros.h"
+#include "fiscal/dados/tdm3.h"
 #include "fiscal/escrita/janelas/dialogoslivro.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/navigator.h"
+#include <QToolButton>
 #include "fiscal/escrita/janelas/outrasinformacoes.h"
 #include "platform/ui/tests/modaldriver.h"
 
@@ -13,8 +17,14 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QClipboard>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -379,6 +389,397 @@ TEST_F(LancaLivroTest, PontoViraVirgulaEEnterRepeteOValor)
     QTest::keyClick(valor, Qt::Key_Delete);
     QTest::keyClicks(valor, QStringLiteral("12.5"));
     EXPECT_EQ(valor->text(), QStringLiteral("12,5")) << "o ponto do teclado numérico é a vírgula";
+}
+
+// O modelo 08 (conhecimento de transporte) abre, ao sair do valor contábil, os
+// dados da nota que acoberta o transporte, com a data da saída: a espécie do modelo
+// 02 vira "D-1", o número ganha os zeros, o CNPJ sem cadastro oferece o cadastro e o
+// foco fica; o cadastrado traz nome, inscrição e UF.
+TEST_F(LancaLivroTest, NotaQueAcobertaOTransporteNoModelo08)
+{
+    QStringList pedidos;
+    ServicosLancamento s;
+    s.cadastrarParticipante = [&pedidos](QWidget *, const QString &cnpj) { pedidos << cnpj; };
+    abrir(Livro::Saidas, s);
+    seguir(cp::Dia_Mes, QStringLiteral("1503"));
+    seguir(cp::Especie, QStringLiteral("CTRC"));
+    EXPECT_EQ(saidas().field(cp::Serie).asString(), QStringLiteral("08"));
+    passar();  // o modelo
+    passar();  // a subsérie
+    seguir(cp::Nota, QStringLiteral("9"));
+    passar();
+    seguir(cp::UF, QStringLiteral("SP"));
+    seguir(cp::CFOP, QStringLiteral("5102"));
+    passar();
+    passar();
+    seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
+    passar();  // "Lança como"
+    bool viu = false;
+    QString data, pergunta;
+    QWidget *focoDepoisDaRecusa = nullptr;
+    whenModalShows<fiscal::janelas::TFrmNFAcbt>([&](fiscal::janelas::TFrmNFAcbt *d) {
+        viu = true;
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        data = saidas().field(cp::NFAcbt_DtEmss).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const auto digitar = [d](const QString &campo, const QString &texto) {
+            auto *e = qobject_cast<QLineEdit *>(d->controle(campo));
+            e->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            e->selectAll();
+            QTest::keyClicks(e, texto);
+            QTest::keyClick(e, Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        digitar(cp::NFAcbt_Especie, QStringLiteral("XX"));
+        EXPECT_EQ(usuario.texts(), QStringList{mensagens::EspecieNaoCadastrada()});
+        EXPECT_EQ(QApplication::focusWidget(), d->controle(cp::NFAcbt_Especie)) << "a espécie recusada fica";
+        usuario.clearRequests();
+        digitar(cp::NFAcbt_Especie, QStringLiteral("NFC"));
+        EXPECT_EQ(saidas().field(cp::NFAcbt_Serie).asString(), QStringLiteral("D-1"));
+        digitar(cp::NFAcbt_Nota, QStringLiteral("45"));
+        EXPECT_EQ(saidas().field(cp::NFAcbt_Nota).asString(), QStringLiteral("000045"));
+        usuario.press(Button::Cancel);
+        digitar(cp::NFAcbt_Cnpj, QStringLiteral("99888777000166"));
+        pergunta = usuario.texts().value(0);
+        focoDepoisDaRecusa = QApplication::focusWidget();
+        EXPECT_EQ(focoDepoisDaRecusa, d->controle(cp::NFAcbt_Cnpj));
+        usuario.clearRequests();
+        usuario.press(Button::Yes);
+        digitar(cp::NFAcbt_Cnpj, QStringLiteral("99888777000166"));
+        usuario.clearRequests();
+        digitar(cp::NFAcbt_Cnpj, QStringLiteral("11222333000181"));
+        EXPECT_EQ(saidas().field(cp::NFAcbt_RazaoSocial).asString(), QStringLiteral("CLIENTE PAULISTA LTDA"));
+        EXPECT_EQ(saidas().field(cp::NFAcbt_UF).asString(), QStringLiteral("SP"));
+        QTest::mouseClick(d->BttnOK(), Qt::LeftButton);
+    });
+    seguir(cp::Valor_Contabil, QStringLiteral("300"));
+    EXPECT_TRUE(viu);
+    EXPECT_EQ(data, QStringLiteral("15/03/2010"));
+    EXPECT_EQ(pergunta, QStringLiteral("Remetente/Destinatário* não cadastrado. \rDeseja cadastrá-lo agora ?"));
+    EXPECT_EQ(pedidos, QStringList{QStringLiteral("99.888.777/0001-66")}) << "só o Sim abre o cadastro";
+    EXPECT_EQ(saidas().field(cp::NFAcbt_Cnpj).asString(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(saidas().state(), platform::db::DatasetState::Insert) << "a nota é gravada pela janela de lançamento";
+}
+
+// O modelo 01 nunca abre a nota que acoberta.
+TEST_F(LancaLivroTest, Modelo01NaoPedeANotaQueAcoberta)
+{
+    bool viu = false;
+    whenModalShows<fiscal::janelas::TFrmNFAcbt>([&viu](fiscal::janelas::TFrmNFAcbt *d) {
+        viu = true;
+        d->reject();
+    });
+    abrir(Livro::Saidas);
+    digitarSaida("12");
+    EXPECT_FALSE(viu);
+}
+
+// As conferências do RCPE pelo menu "Verificar lançamentos": a próxima nota cujos
+// itens não fecham com o valor contábil (menos o ICMS ST e o IPI não aproveitável) e
+// a lista de todas, copiada para a área de transferência.
+class ConferenciaRcpeTest : public LancaLivroTest {
+protected:
+    void SetUp() override
+    {
+        LancaLivroTest::SetUp();
+        platform::db::Table &rcpe = ex.dm2->RCPE;
+        ASSERT_TRUE(rcpe.setMasterSource(&saidas(), CamposMestreRcpe(), CamposDetalheRcpe()).ok());
+        ASSERT_TRUE(rcpe.open().ok());
+        // Três notas: a 1 fecha pelo ICMS ST, a 2 não fecha, a 3 fecha.
+        nota("000001", "1010", "10", "1000");
+        nota("000002", "1010", "0", "1000");
+        nota("000003", "500", "0", "500");
+        // Os itens gravados direto no arquivo, sem as regras do módulo de dados.
+        ASSERT_TRUE(saidas().first().ok());
+    }
+
+    void nota(const char *numero, const char *valor, const char *st, const char *itens)
+    {
+        ExercicioEscrita::linha(saidas(), {{cp::Dia_Mes, QStringLiteral("10/03")},
+                                           {cp::Especie, QStringLiteral("NF")},
+                                           {cp::Serie, QStringLiteral("01")},
+                                           {cp::Nota, QString::fromLatin1(numero)},
+                                           {cp::CGCCPF, QStringLiteral("11.222.333/0001-81")},
+                                           {cp::CFOP, QStringLiteral("5102")},
+                                           {cp::No_de_Ordem_do_Lancamento, QStringLiteral("1")},
+                                           {cp::Valor_Contabil, Moeda::parse(valor)->toDouble()},
+                                           {cp::IMPFONTE, Moeda::parse(st)->toDouble()}});
+        platform::db::Table itensNota(&ex.sessao);
+        itensNota.setDatabaseName(ex.pasta.path());
+        itensNota.setTableName(QStringLiteral("RCPE0001.DB"));
+        ASSERT_TRUE(itensNota.open().ok());
+        ExercicioEscrita::linha(itensNota, {{cp::Data, QDate(2010, 3, 10)},
+                                            {cp::Especie_SemAcento, QStringLiteral("NF")},
+                                            {cp::Serie_SemAcento, QStringLiteral("01")},
+                                            {cp::Nota, QString::fromLatin1(numero)},
+                                            {cp::CNPJ, QStringLiteral("11.222.333/0001-81")},
+                                            {cp::CFOP, QStringLiteral("5102")},
+                                            {cp::NrOrdemLancamento, QStringLiteral("1")},
+                                            {cp::VlrContabil, Moeda::parse(itens)->toDouble()}});
+    }
+
+    void abrirEmEdicao()
+    {
+        ConjuntosLancamento c = ex.conjuntos(Livro::Saidas);
+        c.rcpe = &ex.dm2->RCPE;
+        ASSERT_TRUE(saidas().edit().ok());
+        janela = new TLancaSaida(nullptr, c);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    }
+};
+
+TEST_F(ConferenciaRcpeTest, ProximaDiferencaEATodasNaAreaDeTransferencia)
+{
+    abrirEmEdicao();
+    EXPECT_TRUE(janela->LbelConfereTotaisRCPE()->text().isEmpty()) << "a nota 1 fecha pelo ICMS ST";
+    janela->LocalizarDiferencaRcpeClick();
+    EXPECT_EQ(saidas().field(cp::Nota).asString(), QStringLiteral("000002"));
+    EXPECT_EQ(janela->LbelConfereTotaisRCPE()->text(), mensagens::TotaisRcpeNaoConferem());
+    EXPECT_EQ(janela->LbelConfereTotaisRCPE()->toolTip(),
+              QStringLiteral("Total RCPE: 1000,00     Vlr. Contábil: 1010,00"));
+    EXPECT_EQ(saidas().state(), platform::db::DatasetState::Browse) << "a nota sem alteração sai da edição";
+    janela->LocalizarDiferencaRcpeClick();
+    EXPECT_EQ(saidas().field(cp::Nota).asString(), QStringLiteral("000003")) << "sem outra, para na última";
+    EXPECT_TRUE(janela->LbelConfereTotaisRCPE()->text().isEmpty());
+
+    usuario.clearRequests();
+    janela->LocalizarTodasDiferencasRcpeClick();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("NF Saída: 000002 - Total RCPE: 1000,00     Vlr. Contábil: 1010,00"));
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Os erros foram copiados para a área de transferência.")});
+    EXPECT_EQ(saidas().field(cp::Nota).asString(), QStringLiteral("000003")) << "o livro fica na última nota";
+
+    QAction *todas = nullptr;
+    for (QAction *menu : janela->MenuVerificar()->actions())
+        if (menu->menu() && menu->text() == u"Verificar lançamentos")
+            for (QAction *a : menu->menu()->actions())
+                if (a->text() == u"Localizar todas diferenças entre RCPE e Valor Contábil da NF")
+                    todas = a;
+    ASSERT_NE(todas, nullptr) << "o item do menu";
+}
+
+TEST_F(ConferenciaRcpeTest, SemDiferencaAvisaQueNaoHa)
+{
+    ASSERT_TRUE(saidas().edit().ok());
+    saidas().field(cp::IMPFONTE).setAsCurrency(*Moeda::parse("10"));
+    ASSERT_TRUE(saidas().post().ok());
+    ASSERT_TRUE(saidas().next().ok());
+    ASSERT_TRUE(saidas().edit().ok());
+    saidas().field(cp::IMPFONTE).setAsCurrency(*Moeda::parse("10"));
+    ASSERT_TRUE(saidas().post().ok());
+    ASSERT_TRUE(saidas().first().ok());
+    abrirEmEdicao();
+    janela->LocalizarTodasDiferencasRcpeClick();
+    EXPECT_EQ(usuario.texts(),
+              QStringList{QStringLiteral("Não foi encontrado nenhum diferença entre RCPE e Valor Contábil da NF.")});
+}
+
+// "Ctas. Receber" com a nota só consultada avisa; em edição abre as contas; "Lança
+// como" desmarcado leva o foco às contas, marcado ao valor contábil.
+TEST_F(LancaLivroTest, ContasAReceberSoComANotaEmEdicao)
+{
+    int contas = 0, caixa = 0;
+    ServicosLancamento s;
+    s.contas = [&contas](QWidget *) { ++contas; };
+    s.livroCaixa = [&caixa](QWidget *) { ++caixa; };
+    abrir(Livro::Saidas, s);
+    ASSERT_NE(janela->BttnContas(), nullptr);
+    EXPECT_EQ(janela->BttnContas()->text(), QStringLiteral("Ctas. Receber"));
+    digitarSaida("31");
+    // "Lança como" desmarcado: o foco vai às contas.
+    auto *jub = janela->findChild<QCheckBox *>();
+    QCheckBox *lancaComo = nullptr;
+    for (QCheckBox *c : janela->findChildren<QCheckBox *>())
+        if (c->text().startsWith(u"Lança como"))
+            lancaComo = c;
+    ASSERT_NE(lancaComo, nullptr);
+    (void)jub;
+    lancaComo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(lancaComo, Qt::Key_Space);
+    EXPECT_EQ(saidas().field(cp::Jub).asString(), QStringLiteral("Fal"));
+    QTest::keyClick(lancaComo, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(foco(), janela->BttnContas()) << "venda a prazo: as contas a receber";
+    QTest::mouseClick(janela->BttnContas(), Qt::LeftButton);
+    EXPECT_EQ(contas, 1);
+    lancaComo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(lancaComo, Qt::Key_Space);
+    QTest::keyClick(lancaComo, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(foco(), janela->controle(cp::Valor_Contabil)) << "venda à vista: o valor contábil";
+
+    QPushButton *botaoCaixa = janela->findChild<QPushButton *>(QStringLiteral("BttnLivroCaixa"));
+    ASSERT_NE(botaoCaixa, nullptr);
+    QTest::mouseClick(botaoCaixa, Qt::LeftButton);
+    EXPECT_EQ(caixa, 1);
+
+    ASSERT_TRUE(saidas().cancel().ok());
+    usuario.clearRequests();
+    janela->ContasClick();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("A NF deve estar no modo de edição.")});
+    EXPECT_EQ(contas, 1);
+}
+
+// Sem as janelas das contas e do RCPE, os botões não aparecem.
+TEST_F(LancaLivroTest, SemJanelasDeForaOsBotoesFicamEscondidos)
+{
+    abrir(Livro::Entradas);
+    EXPECT_EQ(janela->BttnContas(), nullptr);
+    EXPECT_EQ(janela->BttnRcpe(), nullptr);
+}
+
+// As outras informações de uma saída gravada, em edição: as listas guardam o código
+// do item escolhido, a situação vem da tabela do sistema, o F2 da natureza escreve o
+// código pesquisado, os documentos referenciados são linhas da nota, o
+// consignatário sem cadastro oferece o cadastro (o foco fica) e o cadastrado é
+// gravado na forma do cadastro; o serviço é um só por nota.
+class OutrasInformacoesTest : public LancaLivroTest {
+protected:
+    void SetUp() override
+    {
+        LancaLivroTest::SetUp();
+        dm3 = std::make_unique<fiscal::dados::TDM3>(ex.ambiente(), *ex.dm2, &ex.sessao);
+        for (const auto &r : dm3->Tabelas())
+            ex.criar(r.catalogo.toUtf8().constData());
+        ASSERT_TRUE(dm3->ApontarEmpresa(ex.pasta.path(), ex.pasta.path(), ex.codigo).ok());
+        for (platform::db::Table *t : {&dm3->TbNFRf, &dm3->TbNFTb, &dm3->TbCCRC}) {
+            dm3->DefinirLivro(*t, saidas());
+            ASSERT_TRUE(t->open().ok()) << t->name().toStdString();
+        }
+        ex.abrirSistema(situacoes, "SITDOCF.DB");
+        ExercicioEscrita::linha(situacoes, {{cp::Cod_Sit, QStringLiteral("00")}, {cp::DescrSit, QStringLiteral("Documento regular")}});
+        ExercicioEscrita::linha(situacoes, {{cp::Cod_Sit, QStringLiteral("02")}, {cp::DescrSit, QStringLiteral("Documento cancelado")}});
+        ExercicioEscrita::linha(saidas(), {{cp::Dia_Mes, QStringLiteral("10/03")},
+                                           {cp::Especie, QStringLiteral("NF")},
+                                           {cp::Serie, QStringLiteral("01")},
+                                           {cp::Nota, QStringLiteral("000077")},
+                                           {cp::CGCCPF, QStringLiteral("11.222.333/0001-81")}});
+        ASSERT_TRUE(saidas().edit().ok());
+    }
+    void TearDown() override
+    {
+        LancaLivroTest::TearDown();
+        dm3.reset();
+    }
+
+    std::unique_ptr<fiscal::dados::TDM3> dm3;
+    platform::db::Table situacoes{&ex.sessao};
+};
+
+TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
+{
+    ConjuntosLancamento c = ex.conjuntos(Livro::Saidas);
+    c.nfRf = &dm3->TbNFRf;
+    c.nfTb = &dm3->TbNFTb;
+    c.ccRc = &dm3->TbCCRC;
+    c.situacoes = &situacoes;
+    QStringList cadastros;
+    ServicosLancamento s;
+    s.pesquisarNatureza = [](QWidget *) -> std::optional<QString> { return QStringLiteral("0101"); };
+    s.cadastrarParticipante = [&cadastros](QWidget *, const QString &cnpj) { cadastros << cnpj; };
+    fiscal::janelas::TFrmOutrasInf d(nullptr, c, s);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+
+    // As listas de códigos.
+    auto *frete = qobject_cast<QComboBox *>(d.controle(cp::TipoFrete));
+    ASSERT_NE(frete, nullptr);
+    EXPECT_EQ(frete->currentText(), QStringLiteral("2- FOB / Destinatário")) << "o padrão da nota nova";
+    frete->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(frete, Qt::Key_Up);
+    EXPECT_EQ(saidas().field(cp::TipoFrete).asString(), QStringLiteral("1"));
+    auto *situacao = qobject_cast<QComboBox *>(d.controle(cp::Cod_Sit));
+    ASSERT_NE(situacao, nullptr);
+    ASSERT_EQ(situacao->count(), 2);
+    EXPECT_EQ(situacao->currentText(), QStringLiteral("00 - Documento regular"));
+    situacao->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(situacao, Qt::Key_Down);
+    EXPECT_EQ(saidas().field(cp::Cod_Sit).asString(), QStringLiteral("02"));
+
+    // F2 na natureza da operação.
+    QWidget *natureza = d.controle(cp::Cod_Nat_Padr);
+    natureza->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(natureza, Qt::Key_F2);
+    EXPECT_EQ(saidas().field(cp::Cod_Nat_Padr).asString(), QStringLiteral("0101"));
+
+    // Um documento referenciado da nota.
+    auto *nota = qobject_cast<QLineEdit *>(d.controleDetalhe(QStringLiteral("TbNFRf"), cp::NotaRef));
+    ASSERT_NE(nota, nullptr);
+    ASSERT_TRUE(dm3->TbNFRf.insert().ok());
+    nota->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(nota, QStringLiteral("000010"));
+    QTest::keyClick(nota, Qt::Key_Tab);
+    ASSERT_TRUE(dm3->TbNFRf.post().ok());
+    EXPECT_EQ(dm3->TbNFRf.recordCount(), 1);
+    EXPECT_EQ(dm3->TbNFRf.field(cp::NotaRef).asString(), QStringLiteral("000010"));
+    EXPECT_EQ(dm3->TbNFRf.field(cp::Nota).asString(), QStringLiteral("000077")) << "a chave da nota";
+    EXPECT_EQ(dm3->TbNFRf.field(cp::TipoNF).asString(), QStringLiteral("S"));
+
+    // O consignatário do transporte rodoviário.
+    auto *consignatario = qobject_cast<QLineEdit *>(d.controleDetalhe(QStringLiteral("TbCCRC"), cp::Cod_Part_Consg));
+    ASSERT_NE(consignatario, nullptr);
+    ASSERT_TRUE(dm3->TbCCRC.insert().ok());
+    // A página do transporte rodoviário à frente, como o usuário a abre.
+    for (QWidget *w = consignatario; w && w != &d; w = w->parentWidget())
+        if (auto *abas = w->parentWidget() ? qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()) : nullptr)
+            if (abas->indexOf(w) >= 0)
+                abas->setCurrentWidget(w);
+    QApplication::processEvents();
+    consignatario->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(consignatario, QStringLiteral("99888777000166"));
+    usuario.clearRequests();
+    usuario.press(Button::Yes);
+    QTest::keyClick(consignatario, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Tabela: CCRC - SPED\r\rCliente/Fornecedor não cadastrado. "
+                                                          "\rCNPJ: 99.888.777/0001-66\rNF: 000077\rDeseja cadastrá-lo agora ?")});
+    EXPECT_EQ(cadastros, QStringList{QStringLiteral("99.888.777/0001-66")});
+    EXPECT_EQ(QApplication::focusWidget(), consignatario) << "o foco fica no campo";
+    consignatario->selectAll();
+    QTest::keyClicks(consignatario, QStringLiteral("11222333000181"));
+    QTest::keyClick(consignatario, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(dm3->TbCCRC.field(cp::Cod_Part_Consg).asString(), QStringLiteral("11.222.333/0001-81"));
+    ASSERT_TRUE(dm3->TbCCRC.post().ok());
+
+    // O serviço: uma só linha por nota.
+    ASSERT_TRUE(dm3->TbNFTb.insert().ok());
+    ASSERT_TRUE(dm3->TbNFTb.post().ok());
+    EXPECT_FALSE(dm3->TbNFTb.insert().ok());
+    EXPECT_EQ(dm3->TbNFTb.recordCount(), 1);
+    EXPECT_EQ(saidas().state(), platform::db::DatasetState::Edit) << "a nota é gravada pela janela de lançamento";
+}
+
+// O navegador da janela de lançamento não faz as perguntas da janela-modelo: nas
+// saídas a exclusão é direta; nas entradas pede só a confirmação do navegador.
+TEST_F(LancaLivroTest, NavegadorExcluiSemAsPerguntasDaJanelaModelo)
+{
+    for (Livro livro : {Livro::Saidas, Livro::Entradas}) {
+        platform::db::Table &t = livro == Livro::Saidas ? saidas() : entradas();
+        for (const char *nota : {"000001", "000002"})
+            ExercicioEscrita::linha(t, {{cp::Dia_Mes, QStringLiteral("10/03")}, {cp::Nota, QString::fromLatin1(nota)}});
+        ASSERT_TRUE(t.first().ok());
+        ASSERT_TRUE(t.edit().ok());
+        if (livro == Livro::Saidas)
+            janela = new TLancaSaida(nullptr, ex.conjuntos(livro));
+        else
+            janela = new TLancaEntrada(nullptr, ex.conjuntos(livro));
+        janela->show();
+        usuario.clearRequests();
+        if (livro == Livro::Entradas)
+            usuario.press(Button::Yes);
+        QTest::mouseClick(janela->DBNavigator1()->button(platform::ui::Navigator::Action::Delete), Qt::LeftButton);
+        EXPECT_EQ(t.recordCount(), 1);
+        EXPECT_EQ(usuario.texts(), livro == Livro::Saidas ? QStringList{} : QStringList{QStringLiteral("Excluir registro?")});
+        delete janela.data();
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "fiscal/escrita/janelas/lancalivro.h"
 #include "fiscal/escrita/tests/escrita_fixture.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/navigator.h"
+#include <QToolButton>
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
@@ -183,6 +185,117 @@ TEST_F(LivrosTest, CcasPadronizadosPeloMenu)
     usuario.type(QStringLiteral("0009"));
     janela->LocalizarAdiante1Click(false);
     EXPECT_EQ(ex.dm2->Saidas.field(cp::CODCONTA).asString(), QStringLiteral("0009"));
+}
+
+// O navegador exclui a nota atual com a questão da janela-modelo e, com "Confirma
+// exclusão" marcada, também a do próprio navegador; desmarcada, só a primeira.
+TEST_F(LivrosTest, ConfirmaExclusaoLigaASegundaPergunta)
+{
+    for (const char *nota : {"000001", "000002", "000003"})
+        ExercicioEscrita::linha(ex.dm2->Entradas, {{cp::Dia_Mes, QStringLiteral("01/02")}, {cp::Nota, QString::fromLatin1(nota)}});
+    abrir(Livro::Entradas, {});
+    ASSERT_TRUE(janela->CkBxConfirmaExclusao()->isChecked()) << "marcada ao abrir";
+    ASSERT_TRUE(ex.dm2->Entradas.first().ok());
+    usuario.press(Button::Yes).press(Button::No);
+    QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
+    EXPECT_EQ(usuario.texts(), (QStringList{QStringLiteral("Confirma a exclusão destes dados ?"),
+                                            QStringLiteral("Excluir registro?")}));
+    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 3) << "o Não da segunda pergunta não exclui";
+    usuario.clearRequests();
+    usuario.press(Button::Yes).press(Button::Yes);
+    QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
+    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 2);
+
+    QTest::mouseClick(janela->CkBxConfirmaExclusao(), Qt::LeftButton);
+    ASSERT_FALSE(janela->CkBxConfirmaExclusao()->isChecked());
+    usuario.clearRequests();
+    usuario.press(Button::Yes);
+    QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
+    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 1);
+    EXPECT_TRUE(usuario.unscripted().empty());
+}
+
+// "&Pesquisa NF" das entradas: a pesquisa incremental pela chave mais próxima no
+// índice de cada campo ("12/0" leva a "12/01"), o ID exato e o ID que não é número;
+// com "&Ok" o livro vai à nota escolhida e volta ao índice das datas.
+TEST_F(LivrosTest, PesquisaDeEntradasPelaChaveMaisProxima)
+{
+    const char *linhas[][4] = {{"05/01", "000010", "33.444.555/0001-81", "MG"},
+                               {"12/01", "000020", "11.222.333/0001-81", "SP"},
+                               {"20/02", "000005", "22.333.444/0001-81", "RJ"}};
+    for (const auto &l : linhas)
+        ExercicioEscrita::linha(ex.dm2->Entradas, {{cp::Dia_Mes, QString::fromLatin1(l[0])},
+                                                   {cp::Nota, QString::fromLatin1(l[1])},
+                                                   {cp::CGCCPF, QString::fromLatin1(l[2])},
+                                                   {cp::UF, QString::fromLatin1(l[3])}});
+    platform::db::Table pesquisa(&ex.sessao);
+    pesquisa.setDatabaseName(ex.dm2->Entradas.databaseName());
+    pesquisa.setTableName(ex.dm2->Entradas.tableName());
+    abrir(Livro::Entradas, {});
+    ASSERT_NE(janela->BttnPesquisaNF(), nullptr);
+    janela->definirTabelaPesquisa(&pesquisa);
+    QStringList achadas;
+    qlonglong idEscolhido = 0;
+    whenModalShows<fiscal::janelas::TPesquisaEntradas>([&](fiscal::janelas::TPesquisaEntradas *d) {
+        EXPECT_TRUE(pesquisa.isActive()) << "a tabela da pesquisa é reaberta";
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        const auto digitar = [d](int i, const QString &texto) {
+            d->Campo(i)->setFocus(Qt::OtherFocusReason);
+            d->Campo(i)->clear();
+            QTest::keyClicks(d->Campo(i), texto);
+        };
+        digitar(0, QStringLiteral("12/0"));
+        achadas << pesquisa.field(cp::Dia_Mes).asString();
+        digitar(1, QStringLiteral("00001"));
+        achadas << pesquisa.field(cp::Nota).asString();
+        digitar(2, QStringLiteral("2"));
+        achadas << pesquisa.field(cp::CGCCPF).asString();
+        digitar(3, QStringLiteral("RJ"));
+        achadas << pesquisa.field(cp::UF).asString();
+        digitar(4, QStringLiteral("x"));
+        EXPECT_EQ(d->focusWidget(), d->Campo(4)) << "o foco fica no ID";
+        d->Campo(4)->clear();
+        QTest::keyClicks(d->Campo(4), QStringLiteral("2"));
+        achadas << pesquisa.field(cp::Nota).asString();
+        idEscolhido = pesquisa.field(cp::ID).value().toLongLong();
+        QTest::mouseClick(d->BttnOk(), Qt::LeftButton);
+    });
+    QTest::mouseClick(janela->BttnPesquisaNF(), Qt::LeftButton);
+    EXPECT_EQ(achadas, (QStringList{QStringLiteral("12/01"), QStringLiteral("000010"),
+                                    QStringLiteral("22.333.444/0001-81"), QStringLiteral("RJ"),
+                                    QStringLiteral("000020")}));
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Informe um número válido.")});
+    EXPECT_EQ(ex.dm2->Entradas.field(cp::ID).value().toLongLong(), idEscolhido);
+    EXPECT_EQ(ex.dm2->Entradas.field(cp::Nota).asString(), QStringLiteral("000020"));
+    EXPECT_EQ(ex.dm2->Entradas.indexName(), QStringLiteral("DATA INDEX"));
+    EXPECT_FALSE(pesquisa.isActive()) << "fechada depois da pesquisa";
+}
+
+// Nas entradas a compra à vista é "01": "Alterar CCA's de NF's à prazo" muda só as
+// outras, do registro atual em diante.
+TEST_F(LivrosTest, CcasDasEntradasAPrazoPelaMarcaDasEntradas)
+{
+    const char *linhas[][2] = {{"000001", "Fal"}, {"000002", "01"}, {"000003", "Fal"}};
+    for (const auto &l : linhas)
+        ExercicioEscrita::linha(ex.dm2->Entradas, {{cp::Dia_Mes, QStringLiteral("01/02")},
+                                                   {cp::Nota, QString::fromLatin1(l[0])},
+                                                   {cp::Jub, QString::fromLatin1(l[1])},
+                                                   {cp::CODCONTA, QStringLiteral("0001")}});
+    abrir(Livro::Entradas, {});
+    ASSERT_TRUE(ex.dm2->Entradas.first().ok());
+    ASSERT_TRUE(ex.dm2->Entradas.next().ok());
+    usuario.press(Button::Yes).type(QStringLiteral("0007"));
+    janela->AlterarCcas1Click(false);
+    QStringList ccas;
+    ASSERT_TRUE(ex.dm2->Entradas.first().ok());
+    while (!ex.dm2->Entradas.eof()) {
+        ccas << ex.dm2->Entradas.field(cp::CODCONTA).asString();
+        ASSERT_TRUE(ex.dm2->Entradas.next().ok());
+    }
+    EXPECT_EQ(ccas, (QStringList{QStringLiteral("0001"), QStringLiteral("0001"), QStringLiteral("0007")}))
+        << "a 1 fica (antes do atual), a 2 é à vista";
 }
 
 } // namespace

@@ -72,4 +72,36 @@ TEST(RelatorioDiferencialTest, PorEstadoComMilhar)
     EXPECT_TRUE(texto.contains(QStringLiteral("2.500,00")));
 }
 
+// O controle do ICMS antecipado: o título com o livro, o período, as colunas como
+// gravadas e as somas.
+TEST(RelatorioDiferencialTest, ControleDoIcmsAntecipado)
+{
+    ControleSubstituicao c;
+    LinhaSubstituicao l;
+    l.data = QDate(2010, 6, 15);
+    l.especie = QStringLiteral("NF");
+    l.serie = QStringLiteral("01");
+    l.nota = QStringLiteral("000101");
+    l.cgcCpf = QStringLiteral("11.222.333/0001-81");
+    l.cfop = QStringLiteral("2102");
+    l.base = *Moeda::parse("1200,00");
+    l.valor = *Moeda::parse("216,00");
+    c.linhas = {l};
+    c.totalBase = l.base;
+    c.totalValor = l.valor;
+    platform::report::MemoryDataSource fonte;
+    auto r = RelatorioSubstituicao(
+        c, QStringLiteral("CONTROLE DE ICMS ANTECIPADO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. ENTRADAS"),
+        {QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("Período: De 01/06/2010 a 30/06/2010")}, fonte);
+    const QString texto = textoRelatorioDif(r->run());
+    EXPECT_TRUE(texto.contains(QStringLiteral("CONTROLE DE ICMS ANTECIPADO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. ENTRADAS")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Período: De 01/06/2010 a 30/06/2010")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("15/06/2010")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("NF 01 000101 11.222.333/0001-81 2102")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.200,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("216,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Totais:")));
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -222,6 +223,76 @@ TEST_F(LancamentoServicoTest, PercentualDoDarf)
     EXPECT_EQ(serv.field(c::Perc_de_Fat_p_DARF).asString(), QStringLiteral("0"));
     EXPECT_FALSE(darf.isVisible());
     ASSERT_TRUE(serv.cancel());
+}
+
+// "Ctas. Receber" e "Livro Caixa" abrem as janelas de fora; as contas só com a nota
+// em edição. "Lança como" desmarcado leva o foco às contas, marcado ao valor.
+TEST_F(LancamentoServicoTest, ContasAReceberELivroCaixa)
+{
+    int contas = 0, caixa = 0;
+    auto ctx = contexto();
+    ctx.contasReceber = [&contas](QWidget *) { ++contas; };
+    ctx.livroCaixa = [&caixa](QWidget *) { ++caixa; };
+    auto &serv = dm2().Servicos;
+    fiscal::janelas::TServicos livro(nullptr, ctx);
+    livro.show();
+    livro.abrirLancamento(true, [&](TLancaServico &j) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+        ASSERT_NE(j.BttnContasReceber(), nullptr);
+        ASSERT_NE(j.BttnLivroCaixa(), nullptr);
+        digitarESair(j, c::Dia_Mes, "05/03");
+        auto *aVista = qobject_cast<QCheckBox *>(j.controle(QString(c::Jub)));
+        ASSERT_NE(aVista, nullptr);
+        aVista->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(aVista, Qt::Key_Space);
+        QTest::keyClick(aVista, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), j.BttnContasReceber()) << "a prazo: as contas a receber";
+        j.BttnContasReceber()->click();
+        EXPECT_EQ(contas, 1);
+        aVista->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(aVista, Qt::Key_Space);
+        QTest::keyClick(aVista, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), j.controle(QString(c::Valor_Contabil))) << "à vista: o valor";
+        j.BttnLivroCaixa()->click();
+        EXPECT_EQ(caixa, 1);
+        ASSERT_TRUE(serv.cancel());
+        usuario.clearRequests();
+        j.ContasReceberClick();
+        EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("A NF deve estar no modo de edição.")});
+        EXPECT_EQ(contas, 1);
+        j.BttnFechar()->click();
+    });
+}
+
+// A exclusão pelo navegador: com "Confirma exclusão" marcada, duas perguntas; sem
+// ela, só a da janela-modelo.
+TEST_F(LancamentoServicoTest, ConfirmaExclusaoDoLivro)
+{
+    auto &serv = dm2().Servicos;
+    for (const char *nota : {"000001", "000002"}) {
+        ASSERT_TRUE(serv.append());
+        serv.field(c::Dia_Mes).setAsString(QStringLiteral("10/04"));
+        serv.field(c::Nota).setAsString(QString::fromLatin1(nota));
+        ASSERT_TRUE(serv.post());
+    }
+    fiscal::janelas::TServicos livro(nullptr, contexto());
+    livro.show();
+    ASSERT_TRUE(livro.CkBxConfirmaExclusao()->isChecked());
+    usuario.press(Button::Yes).press(Button::Yes);
+    ASSERT_TRUE(livro.acaoRegistro(fiscal::janelas::TModelForm::Action::Delete));
+    EXPECT_EQ(usuario.texts(), (QStringList{QStringLiteral("Confirma a exclusão destes dados ?"),
+                                            QStringLiteral("Excluir registro?")}));
+    EXPECT_EQ(serv.recordCount(), 1);
+    livro.CkBxConfirmaExclusao()->setChecked(false);
+    usuario.clearRequests();
+    usuario.press(Button::Yes);
+    ASSERT_TRUE(livro.acaoRegistro(fiscal::janelas::TModelForm::Action::Delete));
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
+    EXPECT_EQ(serv.recordCount(), 0);
 }
 
 } // namespace

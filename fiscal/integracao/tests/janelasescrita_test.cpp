@@ -1,0 +1,187 @@
+// As janelas da escrituração no programa montado: o cadastro de fornecedores e
+// clientes pelo menu sem nenhuma empresa cadastrada; e, com uma empresa, a janela de
+// lançamento das saídas aberta da lista do livro com as pesquisas de CCA e de
+// modelos, o cadastro de participantes e os botões das contas a receber e do livro
+// caixa (janelas de outra área, avisadas enquanto não existem).
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/cadastrofornecedores.h"
+#include "fiscal/escrita/janelas/lancalivro.h"
+#include "fiscal/escrita/janelas/livros.h"
+#include "fiscal/integracao/janelasfiscais.h"
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "fiscal/shell/comandos.h"
+#include "fiscal/shell/inicializacao.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+#include "fiscal/tabelas/campos.h"
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "platform/db/session.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+#include "raizdeteste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace cpe = fiscal::campos;
+using platform::ui::Button;
+
+class ProgramaEscritaTest : public fiscal::testes::RaizDeTeste {
+protected:
+    void TearDown() override
+    {
+        principal.reset();
+        dados.reset();
+        qunsetenv("VORN_ROOT");
+    }
+
+    void partirEscrita()
+    {
+        fiscal::shell::RegistrarAliases(sessao, aliases);
+        estado = fiscal::shell::EstadoPrincipal::criar(cfg, fiscal::shell::DiretorioDados(aliases),
+                                                       fiscal::shell::DiretorioDadosDP(aliases),
+                                                       QDateTime::currentDateTime());
+        dados = std::make_unique<fiscal::integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
+        principal = std::make_unique<fiscal::janelas::TEFPrinc>(estado, *dados, cfg);
+        fiscal::integracao::RegistrarJanelasFiscais(*principal, *dados);
+        dados->abrirNaPartida();
+        dados->aplicarMascaraCfop(estado.MascaraCfop);
+        principal->show();
+        usuario.press(Button::Yes);  // o aviso do orientador
+        principal->FormShow({});
+    }
+
+    QAction *acaoEscrita(const char16_t *comando)
+    {
+        return principal->acao(principal->arvore().porComando(QStringView(comando)));
+    }
+
+    QString textosEscrita() const { return usuario.texts().join(QLatin1Char('|')); }
+
+    platform::db::Session sessao;
+    fiscal::shell::TabelaAliases aliases;
+    platform::settings::RegistryIni cfg{platform::settings::Hive::CurrentUser,
+                                        QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    fiscal::shell::EstadoPrincipal estado;
+    common::InteracaoJanelas interacao;
+    platform::ui::ScriptedDialogs usuario;
+    std::unique_ptr<fiscal::integracao::ModulosFiscais> dados;
+    std::unique_ptr<fiscal::janelas::TEFPrinc> principal;
+};
+
+} // namespace
+
+// Sem empresa cadastrada, "Fornecedores e Clientes" abre o cadastro (sem o plano de
+// contas de empresa alguma) em vez de parar no código da empresa.
+TEST_F(ProgramaEscritaTest, FornecedoresEClientesSemEmpresaAbreOCadastro)
+{
+    partirEscrita();
+    ASSERT_FALSE(dados->empresaAtual().haEmpresas());
+    usuario.clearRequests();
+    bool viu = false;
+    whenModalShows<fiscal::janelas::TFornecedor>([&viu](fiscal::janelas::TFornecedor *janela) {
+        viu = true;
+        janela->BitBtn3()->click();
+    });
+    acaoEscrita(u"MenuCadFornClick")->trigger();
+    EXPECT_TRUE(viu) << textosEscrita().toStdString();
+    EXPECT_FALSE(textosEscrita().contains(QStringLiteral("Código de empresa inválido"))) << textosEscrita().toStdString();
+    EXPECT_FALSE(dados->dm2().PesqPlanCont.isActive()) << "nenhum plano de contas aberto";
+}
+
+// A janela de lançamento das saídas aberta pelo menu: F2 no CCA e na espécie abre
+// as pesquisas; o CNPJ sem cadastro abre a edição de participantes; as contas a
+// receber e o livro caixa, que ainda não têm janela, avisam.
+TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
+{
+    partirEscrita();
+    // Uma empresa contribuinte do ICMS, escolhida no seletor.
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.isActive());
+    ASSERT_TRUE(empresas.append().ok());
+    empresas.field(cpe::Codigo).setAsString(QStringLiteral("0007"));
+    empresas.field(cpe::Razao_Social).setAsString(QStringLiteral("Sete Comercio Ltda"));
+    empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
+    empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
+    ASSERT_TRUE(empresas.post().ok());
+    platform::db::Table &modelos = dados->dm1().TbNFMod();
+    if (!modelos.isActive())
+        ASSERT_TRUE(modelos.open().ok());
+    ASSERT_TRUE(modelos.append().ok());
+    modelos.field(cpe::Especie_SemAcento).setAsString(QStringLiteral("NF"));
+    modelos.field(cpe::Modelo).setAsString(QStringLiteral("01"));
+    ASSERT_TRUE(modelos.post().ok());
+    usuario.clearRequests();
+    // O seletor de empresa confirma a empresa atual; as tabelas do ano são criadas (Sim).
+    whenModalShows([](QWidget *w) {
+        auto *d = qobject_cast<QDialog *>(w);
+        if (d && QString::fromLatin1(w->metaObject()->className()).contains(QStringLiteral("Empresa")))
+            d->accept();
+    });
+    usuario.press(Button::Yes);
+
+    QStringList pesquisas;
+    bool viuParticipante = false, viuLancamento = false;
+    QString textoContas, foco;
+    whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+        whenModalShows<fiscal::janelas::TLancaSaida>([&](fiscal::janelas::TLancaSaida *j) {
+            viuLancamento = true;
+            // A data e a espécie já digitadas, para que os campos possam ser deixados.
+            platform::db::Table &saidas = dados->dm2().Saidas;
+            saidas.field(cpe::Dia_Mes).setAsString(QStringLiteral("15/03"));
+            saidas.field(cpe::Especie).setAsString(QStringLiteral("NF"));
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j));
+            for (const QString &campo : {QString(cpe::CODCONTA), QString(cpe::Especie)}) {
+                whenModalShows<fiscal::janelas::TPesquisaIncremental>([&pesquisas](fiscal::janelas::TPesquisaIncremental *p) {
+                    pesquisas << p->windowTitle();
+                    p->reject();
+                });
+                QWidget *e = j->controle(campo);
+                e->setFocus(Qt::OtherFocusReason);
+                QApplication::processEvents();
+                QTest::keyClick(e, Qt::Key_F2);
+            }
+            ASSERT_NE(j->BttnContas(), nullptr);
+            textoContas = j->BttnContas()->text();
+            usuario.clearRequests();
+            j->ContasClick();
+            EXPECT_EQ(usuario.texts(), QStringList{fiscal::shell::MensagemJanelaIndisponivel()});
+
+            whenModalShows<fiscal::janelas::TFEdtFornLv>([&viuParticipante](fiscal::janelas::TFEdtFornLv *f) {
+                viuParticipante = true;
+                f->reject();
+            });
+            auto *cnpj = qobject_cast<QLineEdit *>(j->controle(cpe::CGCCPF));
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j));
+            cnpj->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(cnpj, QStringLiteral("12345678909"));
+            usuario.press(Button::Yes);
+            QTest::keyClick(cnpj, Qt::Key_Tab);
+            QApplication::processEvents();
+            foco = j->focusWidget() ? j->focusWidget()->objectName() : QString();
+            j->reject();
+        });
+        lista->BttnLancamento()->click();
+        lista->reject();
+    });
+    acaoEscrita(u"Lanamentos2Click")->trigger();
+    EXPECT_TRUE(viuLancamento) << textosEscrita().toStdString();
+    EXPECT_EQ(pesquisas.size(), 2) << "as pesquisas de CCA e de modelos";
+    EXPECT_EQ(textoContas, QStringLiteral("Ctas. Receber"));
+    EXPECT_EQ(foco, QString(cpe::CGCCPF)) << "o foco fica no CNPJ";
+    EXPECT_TRUE(viuParticipante) << "o Sim abre a edição de participantes: " << textosEscrita().toStdString();
+}
