@@ -95,7 +95,7 @@ void TInventario::montar()
         g->addWidget(campo(QString::fromUtf16(nome), valor), i, 1);
         ++i;
     }
-    auto *cvf = new ui::DbComboBox(this);
+    auto *cvf = new ComboCodigo(this, 1);
     cvf->setObjectName(QString(cp::CVF));
     cvf->addItems({QStringLiteral("1 - Produto Tributado"), QStringLiteral("2 - Produto Isento"),
                    QStringLiteral("3 - Produto Outras")});
@@ -103,7 +103,7 @@ void TInventario::montar()
     m_controles.insert(cp::CVF, cvf);
     g->addWidget(new QLabel(QStringLiteral("Código de Valor Fiscal"), this), i, 0);
     g->addWidget(cvf, i++, 1);
-    auto *prop = new ui::DbComboBox(this);
+    auto *prop = new ComboCodigo(this, 1);
     prop->setObjectName(QString(cp::Ind_Prop));
     prop->addItems({QStringLiteral("0 - Item de propriedade do informante e em seu poder"),
                     QStringLiteral("1 - Item de propriedade do informante em posse de terceiros"),

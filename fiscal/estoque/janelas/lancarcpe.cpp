@@ -8,6 +8,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/text/brformat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +63,13 @@ const char16_t *const kCamposNotaRcpe[] = {cp::Data, cp::Especie_SemAcento, cp::
 
 } // namespace
 
+Status ComboCodigo::storeValue(platform::db::Field &field)
+{
+    if (!field.setAsString(currentText().left(m_largura).trimmed()))
+        return platform::makeError(QStringLiteral("Valor inválido: ") + currentText());
+    return {};
+}
+
 bool TrocarPontoPorVirgula(QLineEdit *edit, QEvent *evento)
 {
     if (!edit || evento->type() != QEvent::KeyPress || edit->isReadOnly())
@@ -92,11 +100,11 @@ TLancaRCPE::TLancaRCPE(QWidget *parent, ConjuntosRcpe conjuntos, ServicosRcpe se
 
 ui::DbLineEdit *TLancaRCPE::campo(const QString &nome, bool valor)
 {
-    ui::DbLineEdit *e = new ui::DbLineEdit(this);
+    ui::DbLineEdit *e = nome == cp::Data ? new ui::DbDateEdit(this) : new ui::DbLineEdit(this);
     e->setObjectName(nome);
     e->bind(m_fonte, nome);
-    if (valor)
-        e->installEventFilter(this);
+    (void)valor;
+    e->installEventFilter(this);
     m_controles.insert(nome, e);
     m_campoDoControle.insert(e, nome);
     return e;
@@ -120,7 +128,7 @@ void TLancaRCPE::montar()
     }
     static_cast<ui::DbLineEdit *>(controle(cp::RazaoSocial))->setReadOnly(true);
     static_cast<ui::DbLineEdit *>(controle(cp::InscricaoEstadual))->setReadOnly(true);
-    auto *tipo = new ui::DbComboBox(nota);
+    auto *tipo = new ComboCodigo(nota, 1);
     tipo->setObjectName(QString(cp::TipoNF));
     tipo->addItems({QStringLiteral("1- Entrada"), QStringLiteral("2- Saída"), QStringLiteral("3- ECF")});
     tipo->bind(m_fonte, cp::TipoNF);
@@ -153,7 +161,7 @@ void TLancaRCPE::montar()
     for (const char16_t *somenteLeitura : {cp::CodgItem, cp::DscrItem, cp::EtrdQtdeConv, cp::EtrdUndd,
                                            cp::SaidQtdeConv, cp::SaidUndd})
         static_cast<ui::DbLineEdit *>(controle(QString::fromUtf16(somenteLeitura)))->setReadOnly(true);
-    auto *codigo = new ui::DbComboBox(item);
+    auto *codigo = new ComboCodigo(item, 1);
     codigo->setObjectName(QString(cp::CodgEtrdSaid));
     codigo->addItems({QStringLiteral("1- No próprio estabelecimento"), QStringLiteral("2- Em outro estabelecimento"),
                       QStringLiteral("3- Diversas")});
@@ -210,6 +218,15 @@ void TLancaRCPE::montarMenu()
     item(QStringLiteral("Corrigir Espécie e Série dos lançamentos de ECF"), &TLancaRCPE::CorrigirEcfClick);
     item(QStringLiteral("Recodificar Todos os Itens"), &TLancaRCPE::RecodificarClick);
     item(QStringLiteral("Verificar cadastro de itens"), &TLancaRCPE::VerificarItensClick);
+    item(QStringLiteral("Recalcular Quantidade Dividindo Valor Total por Unitário"), &TLancaRCPE::QuantidadePeloTotalClick);
+    item(QStringLiteral("Conversão de valor unitário"), &TLancaRCPE::ValorUnitarioClick);
+    QAction *pesquisa = m->addAction(QStringLiteral("Pesquisa de campo"));
+    pesquisa->setShortcut(QKeySequence(Qt::Key_F2));
+    pesquisa->setShortcutContext(Qt::WidgetShortcut);
+    connect(pesquisa, &QAction::triggered, this, [this] {
+        if (QWidget *w = QApplication::focusWidget())
+            PesquisaDeCampo(m_campoDoControle.value(w));
+    });
     QAction *inclui = m->addAction(QStringLiteral("&Inclui um registro"));
     inclui->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
     connect(inclui, &QAction::triggered, this, [this] {
@@ -374,10 +391,103 @@ Status TLancaRCPE::DBNavigator1BeforeAction(Action acao)
 bool TLancaRCPE::eventFilter(QObject *objeto, QEvent *evento)
 {
     const auto it = m_campoDoControle.constFind(objeto);
-    if (it != m_campoDoControle.constEnd() && campoValorRcpe(it.value())
-        && TrocarPontoPorVirgula(qobject_cast<QLineEdit *>(objeto), evento))
+    if (it == m_campoDoControle.constEnd())
+        return TModelForm::eventFilter(objeto, evento);
+    const QString &nome = it.value();
+    if (campoValorRcpe(nome) && TrocarPontoPorVirgula(qobject_cast<QLineEdit *>(objeto), evento))
         return true;
+    platform::db::Dataset &d = *m_c.rcpe;
+    if (evento->type() == QEvent::FocusIn && nome == cp::IDItem && d.state() == platform::db::DatasetState::Insert
+        && m_s.pesquisarItem && !m_pesquisandoItem) {
+        // Na linha nova, a pesquisa de itens abre ao entrar no campo.
+        m_pesquisandoItem = true;
+        QTimer::singleShot(0, this, [this] {
+            PesquisaDeCampo(cp::IDItem);
+            m_pesquisandoItem = false;
+        });
+    }
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
+        PesquisaDeCampo(nome);
+        return true;
+    }
     return TModelForm::eventFilter(objeto, evento);
+}
+
+void TLancaRCPE::PesquisaDeCampo(const QString &nome)
+{
+    platform::db::Dataset &d = *m_c.rcpe;
+    const auto editar = [this, &d] { return d.isEditing() || m_fonte->edit().ok(); };
+    if (nome == cp::Especie_SemAcento && m_s.pesquisarModelo) {
+        if (const auto m = m_s.pesquisarModelo(this); m && editar()) {
+            d.field(cp::Especie_SemAcento).setAsString(m->first);
+            d.field(cp::Serie_SemAcento).setAsString(m->second);
+        }
+    } else if (nome == cp::CFOP && m_s.pesquisarCfop) {
+        if (const auto c = m_s.pesquisarCfop(this); c && editar())
+            d.field(cp::CFOP).setAsString(*c);
+    } else if (nome == cp::CNPJ && m_s.cadastrarParticipante) {
+        m_s.cadastrarParticipante(this, d.field(cp::CNPJ).asString());
+    } else if (nome == cp::IDItem && d.isEditing() && m_s.pesquisarItem) {
+        if (const auto id = m_s.pesquisarItem(this))
+            d.field(cp::IDItem).setAsInteger(*id);
+    } else if (nome == cp::Undd && d.isEditing() && m_s.cadastroUnidades) {
+        if (const auto u = m_s.cadastroUnidades(this))
+            d.field(cp::Undd).setAsString(*u);
+    }
+}
+
+void TLancaRCPE::QuantidadePeloTotalClick()
+{
+    platform::db::Dataset &d = *m_c.rcpe;
+    controle(cp::Qtde)->setFocus();
+    if (!d.isEditing())
+        return;
+    if (d.field(cp::VlrContabil).asFloat() != 0) {
+        QuantidadePeloTotal(d);
+        return;
+    }
+    const auto primeiro = ui::inputQuery(this, QStringLiteral("Conversão de quantidade - Fator 1 de 2"),
+                                         QStringLiteral("Informe o primeiro fator:"), d.field(cp::Qtde).asString());
+    if (!primeiro)
+        return;
+    const auto segundo = ui::inputQuery(this, QStringLiteral("Conversão de quantidade - Fator 2 de 2"),
+                                        QStringLiteral("Informe o segundo fator:"));
+    if (!segundo)
+        return;
+    const auto a = platform::text::BrFormat::parseDouble(primeiro->trimmed());
+    const auto b = platform::text::BrFormat::parseDouble(segundo->trimmed());
+    if (!a || !b) {
+        ui::showInformation(this, QStringLiteral("Valores incorretos."));
+        return;
+    }
+    d.field(cp::Qtde).setAsFloat(*a * *b);
+    memoriaRcpe().divisor = *segundo;
+}
+
+void TLancaRCPE::ValorUnitarioClick()
+{
+    platform::db::Dataset &d = *m_c.rcpe;
+    if (!d.isEditing())
+        return;
+    const auto dividendo = ui::inputQuery(this, QStringLiteral("Conversão de valor unitário - Dividendo"),
+                                          QStringLiteral("Informe o valor unitário a ser convertido:"),
+                                          d.field(cp::VlrUntr).asString());
+    if (!dividendo)
+        return;
+    const auto divisor = ui::inputQuery(this, QStringLiteral("Conversão de valor unitário - Divisor"),
+                                        QStringLiteral("Informe a quantidade para dividir o valor unitário:"),
+                                        memoriaRcpe().divisor);
+    if (!divisor)
+        return;
+    auto r = ConverterValorUnitario(*dividendo, *divisor);
+    if (!r) {
+        if (r.error().message == u"Valores incorretos.")
+            ui::showInformation(this, r.error().message);
+        else
+            ui::showError(this, r.error().message);
+        return;
+    }
+    d.field(cp::VlrUntr).setAsFloat(*r);
 }
 
 // --- Operações do menu ------------------------------------------------------------

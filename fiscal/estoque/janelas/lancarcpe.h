@@ -9,6 +9,7 @@
 
 #include "fiscal/cadastros/janelas/modelform.h"
 #include "platform/db/table.h"
+#include "platform/ui/fieldcontrols.h"
 
 #include <QHash>
 
@@ -44,6 +45,19 @@ struct ConjuntosRcpe {
     QString arquivoAnterior; ///< RCPE da empresa no exercício anterior
     /// Aberta por uma nota em edição: os dados da nota vêm dela.
     bool deDocumento = false;
+};
+
+/// Uma lista de códigos com descrição ("1- Entrada"): a escolha grava só o código,
+/// o texto cortado na largura do campo; um código digitado vale como está.
+class ComboCodigo : public platform::ui::DbComboBox {
+public:
+    ComboCodigo(QWidget *parent, int largura) : DbComboBox(parent), m_largura(largura) { setEditable(true); }
+
+protected:
+    platform::Status storeValue(platform::db::Field &field) override;
+
+private:
+    int m_largura;
 };
 
 /// O que a janela pede de fora; sem a função, a tecla ou o item não faz nada.
@@ -90,6 +104,12 @@ public:
     void CorrigirEcfClick();
     void RecodificarClick();
     void VerificarItensClick();
+    /// "Recalcular Quantidade Dividindo Valor Total por Unitário" (rótulo "Quantidade").
+    void QuantidadePeloTotalClick();
+    /// A conversão do valor unitário (rótulo "Valor Unitário").
+    void ValorUnitarioClick();
+    /// F2 ("Pesquisa de campo") no campo `nome`.
+    void PesquisaDeCampo(const QString &nome);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -112,6 +132,7 @@ private:
     QHash<QObject *, QString> m_campoDoControle;
     QHash<QString, QAction *> m_itens;
     QPushButton *m_lancar = nullptr, *m_outras = nullptr;
+    bool m_pesquisandoItem = false;
 };
 
 /// "Livro RCPE: Outras Informações para o SPED": os campos do SPED da linha atual do
@@ -128,6 +149,9 @@ public:
 
     /// As 42 linhas da lista do CST do ICMS.
     static QStringList ListaCstIcms();
+
+    /// "&Fechar": leva ao conjunto o que ainda está digitado e fecha.
+    void accept() override;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

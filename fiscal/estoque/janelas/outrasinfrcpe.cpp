@@ -3,6 +3,7 @@
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
 
 #include <QFormLayout>
@@ -48,12 +49,12 @@ QStringList listaCstPisCofins()
 }
 
 // Uma lista cuja escolha grava só o código: o texto até a largura do campo.
-ui::DbComboBox *listaDeCodigos(QWidget *dono, ui::DataSource *fonte, const QString &campo, const QStringList &linhas)
+ui::DbComboBox *listaDeCodigos(QWidget *dono, ui::DataSource *fonte, const QString &campo, const QStringList &linhas,
+                               int largura)
 {
-    auto *c = new ui::DbComboBox(dono);
+    auto *c = new ComboCodigo(dono, largura);
     c->setObjectName(campo);
     c->addItems(linhas);
-    c->setEditable(true);
     c->bind(fonte, campo);
     return c;
 }
@@ -114,22 +115,22 @@ TFrmRCPE_OutrasInf::TFrmRCPE_OutrasInf(QWidget *parent, ui::DataSource *rcpe, co
 
     auto *geral = new QWidget(m_paginas);
     auto *fg = new QFormLayout(geral);
-    const auto combo = [&](const QString &campo, const QString &rotulo, const QStringList &linhas) {
-        auto *cb = listaDeCodigos(geral, rcpe, campo, linhas);
+    const auto combo = [&](const QString &campo, const QString &rotulo, const QStringList &linhas, int largura) {
+        auto *cb = listaDeCodigos(geral, rcpe, campo, linhas, largura);
         m_controles.insert(campo, cb);
         fg->addRow(rotulo, cb);
     };
-    combo(cp::CST_Icms, QStringLiteral("CST Icms (Código de Situação Tributária)"), ListaCstIcms());
+    combo(cp::CST_Icms, QStringLiteral("CST Icms (Código de Situação Tributária)"), ListaCstIcms(), 3);
     fg->addRow(QStringLiteral("Alíq. Icms ST"), edit(geral, rcpe, cp::AliqIcmsST, m_controles));
-    combo(cp::CST_Ipi, QStringLiteral("CST Ipi (Código de Situação Tributária)"), listaCstIpi());
-    combo(cp::Cod_Enq, QStringLiteral("Cód. de Enquadramento Legal do IPI"), {});
-    combo(cp::CST_Pis, QStringLiteral("CST Pis (Código de Situação Tributária)"), listaCstPisCofins());
+    combo(cp::CST_Ipi, QStringLiteral("CST Ipi (Código de Situação Tributária)"), listaCstIpi(), 2);
+    combo(cp::Cod_Enq, QStringLiteral("Cód. de Enquadramento Legal do IPI"), {}, 3);
+    combo(cp::CST_Pis, QStringLiteral("CST Pis (Código de Situação Tributária)"), listaCstPisCofins(), 2);
     const std::pair<const char16_t *, const char16_t *> pis[] = {
         {cp::BCPis, u"BC Pis"},       {cp::AliqPis, u"Alíq. Pis"},        {cp::VlrPis, u"Valor Pis"},
         {cp::QuantBCPis, u"Quantidade BC Pis"}, {cp::AliqPisReais, u"Alíq. Pis em reais"}};
     for (const auto &[campo, rotulo] : pis)
         fg->addRow(QString::fromUtf16(rotulo), edit(geral, rcpe, QString::fromUtf16(campo), m_controles));
-    combo(cp::CST_Cofins, QStringLiteral("CST Cofins (Código de Situação Tributária)"), listaCstPisCofins());
+    combo(cp::CST_Cofins, QStringLiteral("CST Cofins (Código de Situação Tributária)"), listaCstPisCofins(), 2);
     const std::pair<const char16_t *, const char16_t *> outros[] = {
         {cp::BCCofins, u"BC Cofins"},           {cp::AliqCofins, u"Alíq Cofins"},
         {cp::VlrCofins, u"Valor Cofins"},       {cp::QuantBCCofins, u"Quantidade BC Cofins"},
@@ -139,7 +140,7 @@ TFrmRCPE_OutrasInf::TFrmRCPE_OutrasInf(QWidget *parent, ui::DataSource *rcpe, co
     for (const auto &[campo, rotulo] : outros)
         fg->addRow(QString::fromUtf16(rotulo), edit(geral, rcpe, QString::fromUtf16(campo), m_controles));
     combo(cp::IndRec, QStringLiteral("Indicador do Tipo de Receita"),
-          {QStringLiteral("0 - Receita própria"), QStringLiteral("1 - Receita de terceiros")});
+          {QStringLiteral("0 - Receita própria"), QStringLiteral("1 - Receita de terceiros")}, 1);
     m_paginas->addTab(geral, QStringLiteral("Geral"));
 
     struct Complemento {
@@ -211,6 +212,21 @@ TFrmRCPE_OutrasInf::TFrmRCPE_OutrasInf(QWidget *parent, ui::DataSource *rcpe, co
                 if (QWidget *w = m_complementos[i - 1].value(QString::fromUtf16(f.campo)))
                     QTimer::singleShot(0, w, [w] { w->setFocus(); });
     });
+}
+
+void TFrmRCPE_OutrasInf::accept()
+{
+    std::vector<QWidget *> todos(m_controles.begin(), m_controles.end());
+    for (const auto &pagina : m_complementos)
+        todos.insert(todos.end(), pagina.begin(), pagina.end());
+    for (QWidget *w : todos)
+        if (auto *c = dynamic_cast<ui::FieldControl *>(w); c && c->hasPendingValue())
+            if (auto s = c->commit(); !s) {
+                ui::showError(this, s.error());
+                w->setFocus();
+                return;
+            }
+    QDialog::accept();
 }
 
 QWidget *TFrmRCPE_OutrasInf::controleComplemento(int pagina, const QString &campo) const
