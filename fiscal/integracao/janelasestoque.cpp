@@ -92,11 +92,21 @@ Status abrirRcpe(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dado
     return abrirTabelaEstoque(janela, dados, "DM2.RCPE", "RCPE", indice);
 }
 
+std::function<void(platform::report::Document)> &destinoDosLivrosEstoque()
+{
+    static std::function<void(platform::report::Document)> destino;
+    return destino;
+}
+
 void mostrarDocumento(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono,
                       platform::report::Document documento, const QString &nome)
 {
     if (!janela || documento.pageCount() == 0)
         return;
+    if (destinoDosLivrosEstoque()) {
+        destinoDosLivrosEstoque()(std::move(documento));
+        return;
+    }
     shell::EstadoPrincipal &estado = janela->estado();
     estado.NomeRltrJpg = nome;
     comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(estado, dados), true, dono);
@@ -390,6 +400,11 @@ void RegistrarJanelasEstoque(janelas::TEFPrinc &principal, ModulosFiscais &dados
         dialogo.exec();
         return {};
     });
+}
+
+void DefinirDestinoDosLivrosEstoque(std::function<void(platform::report::Document)> destino)
+{
+    destinoDosLivrosEstoque() = std::move(destino);
 }
 
 void AbrirRcpeDaNota(QWidget *dono, janelas::TEFPrinc &principal, ModulosFiscais &dados)

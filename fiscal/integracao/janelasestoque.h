@@ -5,6 +5,9 @@
 
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
+#include "platform/report/page.h"
+
+#include <functional>
 
 namespace fiscal::integracao {
 
@@ -18,5 +21,9 @@ void RegistrarJanelasEstoque(janelas::TEFPrinc &principal, ModulosFiscais &dados
 /// entradas e saídas e das reduções do emissor de cupom): o RCPE fica como o comando
 /// do livro o ligou, detalhe da nota, e a linha nova recebe os dados dela.
 void AbrirRcpeDaNota(QWidget *dono, janelas::TEFPrinc &principal, ModulosFiscais &dados);
+
+/// Para onde vão as páginas dos livros e da ficha do estoque em vez da visualização
+/// (os testes leem o texto delas); vazio: a visualização.
+void DefinirDestinoDosLivrosEstoque(std::function<void(platform::report::Document)> destino);
 
 } // namespace fiscal::integracao
