@@ -1,0 +1,314 @@
+// As janelas do estoque no vídeo fora da tela: o lançamento do RCPE dirigido pelo
+// teclado (o item, o "." que vira ",", o total, a recusa da data de outro exercício,
+// o mês da exclusão), as informações para o SPED, o inventário e os diálogos que
+// pedem o que imprimir, apurar ou integrar.
+#include "fiscal/estoque/janelas/dialogosestoque.h"
+#include "fiscal/estoque/janelas/inventario.h"
+#include "fiscal/estoque/janelas/lancarcpe.h"
+#include "fiscal/estoque/tests/estoque_fixture.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+// As caches da configuração de fontes vivem até o fim do programa; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+namespace cp = fiscal::campos;
+namespace ej = fiscal::estoque::janelas;
+using platform::ui::Button;
+using platform::ui::ScriptedDialogs;
+using platform::text::Currency;
+
+class LancaRcpeTest : public testing::Test {
+protected:
+    fiscal::estoque::testes::ExercicioEstoque ex;
+    QPointer<ej::TLancaRCPE> janela;
+    qint64 item = 0;
+
+    void SetUp() override
+    {
+        ex.iniciar();
+        item = ex.item(QStringLiteral("P1"), QStringLiteral("PARAFUSO"), 0.125);
+    }
+    void TearDown() override { delete janela.data(); }
+
+    void abrir()
+    {
+        ej::ConjuntosRcpe c;
+        c.rcpe = &ex.dm2->RCPE;
+        c.itens = &ex.dm2->Itens;
+        c.unidades = &ex.unidades;
+        c.modelos = &ex.modelos;
+        c.fornecedores = &ex.fornecedores;
+        c.exercicio = ex.exercicio;
+        c.ufEmpresa = QStringLiteral("SP");
+        janela = new ej::TLancaRCPE(nullptr, c);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    }
+    QLineEdit *edit(const QString &campo) { return qobject_cast<QLineEdit *>(janela->controle(campo)); }
+    void digitar(const QString &campo, const QString &texto)
+    {
+        QLineEdit *e = edit(campo);
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+};
+
+TEST_F(LancaRcpeTest, ItemPontoVirgulaETotalDaLinha)
+{
+    abrir();
+    ASSERT_TRUE(ex.dm2->RCPE.append().ok());
+    ex.dm2->RCPE.field(cp::TipoNF).setAsString(QStringLiteral("1"));
+    ex.dm2->RCPE.field(cp::CFOP).setAsString(QStringLiteral("1102"));
+    digitar(cp::IDItem, QString::number(item));
+    EXPECT_EQ(ex.dm2->RCPE.field(cp::DscrItem).asString(), u"PARAFUSO");
+    EXPECT_EQ(ex.dm2->RCPE.field(cp::Undd).asString(), u"UN");
+    // O "." no meio do texto vira "," no fim.
+    QLineEdit *qtde = edit(cp::Qtde);
+    qtde->setFocus(Qt::OtherFocusReason);
+    qtde->selectAll();
+    QTest::keyClick(qtde, Qt::Key_Delete);
+    QTest::keyClicks(qtde, QStringLiteral("3"));
+    qtde->setCursorPosition(0);
+    QTest::keyClick(qtde, Qt::Key_Period, Qt::NoModifier);
+    EXPECT_EQ(qtde->text(), u"3,");
+    QTest::keyClick(qtde, Qt::Key_Backspace);
+    QTest::keyClick(qtde, Qt::Key_Tab);
+    digitar(cp::AliqIcms, QStringLiteral("18"));
+    EXPECT_EQ(ex.dm2->RCPE.field(cp::VlrContabil).asCurrency(), Currency::fromDouble(0.38));
+    EXPECT_EQ(ex.dm2->RCPE.field(cp::VlrIcms).asCurrency(), Currency::fromDouble(0.0684));
+}
+
+TEST_F(LancaRcpeTest, DataDeOutroExercicioERecusadaEOFocoFica)
+{
+    abrir();
+    ASSERT_TRUE(ex.dm2->RCPE.append().ok());
+    ScriptedDialogs dialogos;
+    dialogos.press(Button::Ok);
+    digitar(cp::Data, QStringLiteral("01/02/2010"));
+    ASSERT_EQ(dialogos.texts().size(), 1);
+    EXPECT_TRUE(dialogos.texts()[0].startsWith(u"O exercício atual é: 2011"));
+    EXPECT_EQ(QApplication::focusWidget(), edit(cp::Data));
+    digitar(cp::Data, QStringLiteral("01/02/2011"));
+    EXPECT_EQ(dialogos.texts().size(), 1);
+    digitar(cp::Nota, QStringLiteral("123"));
+    EXPECT_EQ(ex.dm2->RCPE.field(cp::Nota).asString(), u"000123");
+}
+
+TEST_F(LancaRcpeTest, MesDaExclusaoComUmAlgarismoERecusado)
+{
+    abrir();
+    ScriptedDialogs dialogos;
+    dialogos.type(QStringLiteral("1")).press(Button::Ok);
+    janela->itemMenu(QStringLiteral("Excluir lançamentos por mês"))->trigger();
+    EXPECT_TRUE(dialogos.texts().contains(u"O mês deve ser informado com dois dígitos."));
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
+TEST_F(LancaRcpeTest, OutrasInformacoesGuardamSoOCodigo)
+{
+    abrir();
+    ASSERT_TRUE(ex.dm2->RCPE.append().ok());
+    bool viu = false;
+    whenModalShows<ej::TFrmRCPE_OutrasInf>([&viu](ej::TFrmRCPE_OutrasInf *d) {
+        viu = true;
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(d->Paginas()->count(), 6);
+        EXPECT_EQ(d->Paginas()->tabText(d->Paginas()->currentIndex()), u"Geral");
+        auto *cst = qobject_cast<QComboBox *>(d->controle(cp::CST_Icms));
+        const int i = cst->findText(QStringLiteral("010 - Tributada e com cobrança do ICMS por substituição tributária"));
+        EXPECT_EQ(i, 3);
+        cst->setCurrentIndex(i);
+        emit cst->activated(i);  // a escolha do usuário na lista
+        auto *pis = qobject_cast<QLineEdit *>(d->controle(cp::AliqPis));
+        pis->setFocus(Qt::OtherFocusReason);
+        pis->selectAll();
+        QTest::keyClick(pis, Qt::Key_Delete);
+        QTest::keyClicks(pis, QStringLiteral("1.5"));
+        EXPECT_EQ(pis->text(), u"1,5");
+        QTest::keyClick(pis, Qt::Key_Tab);
+        d->accept();
+    });
+    QTest::mouseClick(janela->BttnOutrasInformacoes(), Qt::LeftButton);
+    EXPECT_TRUE(viu);
+    EXPECT_EQ(ex.dm2->RCPE.field(cp::CST_Icms).asString(), u"010");
+    EXPECT_DOUBLE_EQ(ex.dm2->RCPE.field(cp::AliqPis).asFloat(), 1.5);
+    const QStringList cst = ej::TFrmRCPE_OutrasInf::ListaCstIcms();
+    EXPECT_EQ(cst.size(), 42);
+    EXPECT_EQ(cst.first(), u"NACIONAL:");
+    EXPECT_EQ(cst[2], u"000 - Tributada integralmente");
+    EXPECT_EQ(cst.last(), u"290 - Outras");
+}
+
+class InventarioJanelaTest : public testing::Test {
+protected:
+    fiscal::estoque::testes::ExercicioEstoque ex;
+    QPointer<ej::TInventario> janela;
+    void SetUp() override { ex.iniciar(); }
+    void TearDown() override { delete janela.data(); }
+    void abrir()
+    {
+        janela = new ej::TInventario(nullptr, {&ex.dm2->Inventario, nullptr, &ex.dm2->Itens, &ex.fornecedores,
+                                               ex.exercicio});
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    }
+    QLineEdit *edit(const QString &campo) { return qobject_cast<QLineEdit *>(janela->controle(campo)); }
+};
+
+TEST_F(InventarioJanelaTest, LancamentoCalculaOTotalEGrava)
+{
+    abrir();
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    ASSERT_EQ(ex.dm2->Inventario.state(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), edit(cp::Discriminacao));
+    QTest::keyClicks(edit(cp::Discriminacao), QStringLiteral("PARAFUSO"));
+    for (const auto &[campo, texto] : {std::pair{QString(cp::Qtde_Final), QStringLiteral("2.5")},
+                                      std::pair{QString(cp::Valor_Unitario), QStringLiteral("4")}}) {
+        QLineEdit *e = edit(campo);
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    EXPECT_EQ(ex.dm2->Inventario.field(cp::Qtde_Final).asString(), u"2,5");
+    EXPECT_EQ(ex.dm2->Inventario.field(cp::Valor_Total).asCurrency(), Currency::fromDouble(10));
+    ScriptedDialogs dialogos;
+    dialogos.press(Button::Yes);
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    EXPECT_TRUE(dialogos.texts().contains(u"     Deseja gravar este lançamento ?     "));
+    EXPECT_EQ(ex.dm2->Inventario.recordCount(), 1);
+    EXPECT_EQ(ex.dm2->Inventario.state(), platform::db::DatasetState::Insert);  // a próxima linha
+}
+
+TEST_F(InventarioJanelaTest, AliquotaInvalidaNaoMudaNada)
+{
+    abrir();
+    ScriptedDialogs dialogos;
+    dialogos.type(QStringLiteral("abc")).press(Button::Ok);
+    janela->itemMenu(QStringLiteral("Alterar alíquotas zeradas de produtos tributados"))->trigger();
+    EXPECT_TRUE(dialogos.texts().contains(u"Alíquota inválida."));
+}
+
+TEST(DialogosEstoqueTest, LivroDoRcpeImprimeOMesEscolhido)
+{
+    int mes = 0, vezav = 0;
+    ej::TApuraDadosRCPE d(nullptr, {QStringLiteral("0001"), QStringLiteral("EMPRESA"), {}}, QStringLiteral("2012"),
+                          [&](QWidget *, const QString &codigo, int m, int v) {
+                              EXPECT_EQ(codigo, u"0001");
+                              mes = m;
+                              vezav = v;
+                              return platform::Status{};
+                          });
+    EXPECT_EQ(d.primeiroDia(), QDate(2012, 1, 1));
+    EXPECT_EQ(d.ultimoDia(), QDate(2012, 1, 31));
+    d.SpinMes()->setValue(2);
+    EXPECT_EQ(d.ultimoDia(), QDate(2012, 2, 29));
+    d.SpinVezav()->setValue(7);
+    QTest::mouseClick(d.BttnOk(), Qt::LeftButton);
+    EXPECT_EQ(mes, 2);
+    EXPECT_EQ(vezav, 7);
+}
+
+TEST(DialogosEstoqueTest, ApuracaoDoCmvMostraOValor)
+{
+    QString inicio, fim;
+    ej::TFrmApuraCMV d(nullptr, {QStringLiteral("0001"), QStringLiteral("EMPRESA"), {}}, QStringLiteral("01/01/2011"),
+                       QStringLiteral("31/01/2011"),
+                       [&](const QString &, const QString &i, const QString &f,
+                           const std::function<void(int, int, int)> &progresso)
+                           -> platform::Result<Currency> {
+                           inicio = i;
+                           fim = f;
+                           progresso(2, 3, 4);
+                           return Currency::fromDouble(1234.5);
+                       });
+    EXPECT_EQ(d.EdtDataInicial()->text(), u"01/01/2011");
+    ScriptedDialogs dialogos;
+    dialogos.press(Button::Ok);
+    d.ApurarClick();
+    EXPECT_EQ(fim, u"31/01/2011");
+    EXPECT_EQ(d.LbelProgresso()->text(), u"2. Reg. 3/4");
+    ASSERT_EQ(dialogos.texts().size(), 1);
+    EXPECT_TRUE(dialogos.texts()[0].endsWith(u"é de:\r1234,50"));
+}
+
+TEST(DialogosEstoqueTest, FichaComDataInvalidaNaoImprime)
+{
+    int chamadas = 0;
+    ej::TFrmFichaEstoque d(nullptr, {QStringLiteral("0001"), QStringLiteral("EMPRESA"), {}},
+                           [&](QWidget *, const QString &, const QDate &, const QDate &) {
+                               ++chamadas;
+                               return platform::Status{};
+                           });
+    d.EdtDataInicial()->setText(QStringLiteral("01/03/2011"));
+    d.EdtDataFinal()->setText(QStringLiteral("31/02/2011"));
+    ScriptedDialogs dialogos;
+    dialogos.press(Button::Ok);
+    d.ImprimirClick();
+    EXPECT_EQ(chamadas, 0);
+    d.EdtDataFinal()->setText(QStringLiteral("31/03/2011"));
+    d.ImprimirClick();
+    EXPECT_EQ(chamadas, 1);
+}
+
+TEST(DialogosEstoqueTest, InventarioEIntegracao)
+{
+    QDate data;
+    bool classificacao = true;
+    ej::TApuraDadosInventario livro(nullptr, {QStringLiteral("0001"), QStringLiteral("EMPRESA"), {}},
+                                    QStringLiteral("2011"), [&](QWidget *, const QString &, const QDate &d, bool c, int) {
+                                        data = d;
+                                        classificacao = c;
+                                        return platform::Status{};
+                                    });
+    EXPECT_EQ(livro.EdtData()->date(), QDate(2011, 12, 31));
+    EXPECT_TRUE(livro.RadioDescricao()->isChecked());
+    livro.OkClick();
+    EXPECT_EQ(data, QDate(2011, 12, 31));
+    EXPECT_FALSE(classificacao);
+
+    bool negativos = false;
+    ej::TFrmItgrInventarioRCPE integracao(nullptr, {QStringLiteral("0001"), QStringLiteral("EMPRESA"), {}},
+                                          [&](QWidget *, const QString &, const QDate &d, bool n,
+                                              const std::function<void(int, int)> &) {
+                                              data = d;
+                                              negativos = n;
+                                              return platform::Status{};
+                                          });
+    integracao.EdtData()->setText(QStringLiteral("30/06/2011"));
+    integracao.CkBxNegativo()->setChecked(true);
+    ScriptedDialogs dialogos;
+    dialogos.press(Button::Ok);
+    integracao.IntegrarClick();
+    EXPECT_EQ(data, QDate(2011, 6, 30));
+    EXPECT_TRUE(negativos);
+    EXPECT_TRUE(dialogos.texts().contains(u"Integração realizada com sucesso."));
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+// Os livros do estoque pelo texto das páginas montadas.
+#include "fiscal/estoque/livrosestoque.h"
+#include "fiscal/estoque/tests/estoque_fixture.h"
+#include "fiscal/livros/resumocfop.h"
+#include "platform/report/exports.h"
+#include "platform/ui/tests/testapplication.h"
+
+// A configuração de fontes guarda caches até o fim do processo; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace fiscal::estoque {
+namespace {
+
+namespace cpt = testes::cpt;
+
+QStringList linhasDaPagina(const platform::report::Page &p)
+{
+    QStringList r;
+    for (const QString &l : platform::report::pageTextLines(p))
+        r << l.simplified();
+    return r;
+}
+
+class LivrosEstoqueTest : public ::testing::Test {
+protected:
+    testes::ExercicioEstoque ex;
+    platform::db::Table rcpe{&ex.sessao};
+    EmpresaEstoque empresa{QStringLiteral("COMERCIO ESTOQUE LTDA"), QStringLiteral("110.042.490.114"),
+                           QStringLiteral("11.222.333/0001-81"), QStringLiteral("ESCRITORIO MODELO")};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(ex.pasta.isValid());
+        ex.abrir(rcpe, ex.pasta.path(), "RCPE.DB");
+    }
+    void mov(qint64 item, const QDate &d, const char *tipo, double qtde, double custo = 0, const char *nota = "000010")
+    {
+        const bool entrada = QByteArray(tipo) == "1";
+        testes::ExercicioEstoque::linha(rcpe, {{cpt::IDItem, item},
+                                               {cpt::DscrItem, QString(QStringLiteral("PRODUTO ") + QString::number(item))},
+                                               {cpt::Data, d},
+                                               {cpt::TipoNF, QString::fromLatin1(tipo)},
+                                               {cpt::Especie_SemAcento, QStringLiteral("NF")},
+                                               {cpt::Serie_SemAcento, QStringLiteral("1")},
+                                               {cpt::Nota, QString::fromLatin1(nota)},
+                                               {cpt::CFOP, entrada ? QStringLiteral("1102") : QStringLiteral("5102")},
+                                               {cpt::CodgEtrdSaid, QStringLiteral("1")},
+                                               {cpt::Qtde, qtde},
+                                               {cpt::Undd, QStringLiteral("UN")},
+                                               {cpt::VlrContabil, custo},
+                                               {entrada ? cpt::EtrdQtdeConv : cpt::SaidQtdeConv, qtde},
+                                               {entrada ? cpt::EtrdUndd : cpt::SaidUndd, QStringLiteral("UN")},
+                                               {cpt::EtrdCustTotl, entrada ? QVariant(custo) : QVariant()}});
+    }
+};
+
+TEST_F(LivrosEstoqueTest, LivroDoMesComSaldoDeAberturaEFolhasNumeradas)
+{
+    mov(1, QDate(2011, 1, 10), "1", 10, 100);          // abertura de fevereiro: 10
+    mov(1, QDate(2011, 2, 3), "1", 5, 50, "000011");
+    mov(1, QDate(2011, 2, 9), "2", 3, 0, "000012");
+    mov(2, QDate(2011, 1, 15), "1", 7, 70);            // sem linha em fevereiro: não sai
+    auto livro = ImprimirLivroRcpe(rcpe, empresa, 2, 2011, 2);
+    ASSERT_TRUE(livro.ok()) << livro.error().message.toStdString();
+    ASSERT_EQ(livro->itens.size(), 1u);
+    EXPECT_DOUBLE_EQ(livro->itens.at(1).saldo(), 12.0);
+    ASSERT_GE(livro->documento.pageCount(), 1);
+    const QStringList f = linhasDaPagina(livro->documento.pages[0]);
+    const QString tudo = f.join(u'\n');
+    EXPECT_TRUE(f.contains(u"REGISTRO DE CONTROLE DA PRODUÇÃO E DO ESTOQUE")) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(u"Vezav nº 0002"));
+    EXPECT_TRUE(tudo.contains(u"Período: Fevereiro de 2011"));
+    EXPECT_TRUE(tudo.contains(u"Item: 1 - PRODUTO 1"));
+    EXPECT_TRUE(tudo.contains(u"NF 1 000011 03/02/2011 1102 1 1 5 UN 50,00 0,00"));
+    EXPECT_TRUE(tudo.contains(u"TOTAIS DO PERÍODO: ENTRADA: 5 SAÍDA: 3 DIFERENÇA: 2 SALDO: 12"));
+    EXPECT_FALSE(tudo.contains(u"PRODUTO 2"));
+    EXPECT_TRUE(tudo.contains(u"Processado por: ESCRITORIO MODELO"));
+}
+
+TEST_F(LivrosEstoqueTest, LivroDeMuitasLinhasNumeraAsFolhasSeguintes)
+{
+    for (int i = 0; i < 120; ++i)
+        mov(1, QDate(2011, 12, 1 + i % 31), "1", 1, 1);
+    auto livro = ImprimirLivroRcpe(rcpe, empresa, 12, 2011, 2);
+    ASSERT_TRUE(livro.ok());
+    ASSERT_GE(livro->documento.pageCount(), 2);
+    EXPECT_TRUE(linhasDaPagina(livro->documento.pages[1]).join(u'\n').contains(u"Vezav nº 0003"));
+    EXPECT_EQ(PeriodoDoMesEstoque(2, 2012).second, QDate(2012, 2, 29));
+    EXPECT_EQ(PeriodoDoMesEstoque(12, 2011).second, QDate(2011, 12, 31));
+}
+
+TEST_F(LivrosEstoqueTest, FichaUmItemPorFolhaECmvGeralIgualASomaDasSaidas)
+{
+    mov(1, QDate(2011, 3, 1), "1", 10, 100);
+    mov(1, QDate(2011, 3, 1), "1", 10, 140);
+    mov(1, QDate(2011, 3, 2), "2", 5);   // 60,00
+    mov(2, QDate(2011, 3, 5), "1", 4, 10);
+    mov(2, QDate(2011, 3, 6), "2", 1);   // 2,50
+    mov(2, QDate(2011, 4, 6), "2", 1);   // fora do período
+    auto ficha = ImprimirFichaEstoque(rcpe, empresa, QDate(2011, 3, 1), QDate(2011, 3, 31));
+    ASSERT_TRUE(ficha.ok()) << ficha.error().message.toStdString();
+    EXPECT_EQ(ficha->cmv, Currency::fromDouble(62.5));
+    EXPECT_EQ(ficha->compras, Currency::fromDouble(250));
+    ASSERT_EQ(ficha->documento.pageCount(), 2);
+    const QString p1 = linhasDaPagina(ficha->documento.pages[0]).join(u'\n');
+    const QString p2 = linhasDaPagina(ficha->documento.pages[1]).join(u'\n');
+    EXPECT_TRUE(p1.contains(u"FICHA DE CONTROLE DE ESTOQUE")) << p1.toStdString();
+    EXPECT_TRUE(p1.contains(u"Período: de 01/03/2011 a 31/03/2011"));
+    EXPECT_TRUE(p1.contains(u"Item: 1 Descrição: PRODUTO 1"));
+    EXPECT_TRUE(p1.contains(u"02/03/2011 0,000 0,00 0,00 5,000 UN 12,00 60,00 15,000 UN 12,00 180,00"));
+    EXPECT_TRUE(p1.contains(u"TOTAIS: 20,000 UN 240,00 5,000 UN 60,00")) << p1.toStdString();
+    EXPECT_FALSE(p1.contains(u"PRODUTO 2"));
+    EXPECT_TRUE(p2.contains(u"Item: 2 Descrição: PRODUTO 2"));
+    EXPECT_TRUE(p2.contains(u"CMV GERAL 62,50"));
+    EXPECT_TRUE(p2.contains(u"Página: 2"));
+}
+
+class LivroInventarioTest : public ::testing::Test {
+protected:
+    testes::ExercicioEstoque ex;
+    platform::db::Table inv{&ex.sessao}, resumo{&ex.sessao};
+    void SetUp() override
+    {
+        ASSERT_TRUE(ex.pasta.isValid());
+        ex.abrir(inv, ex.pasta.path(), "INVE.DB");
+        ex.abrir(resumo, ex.pasta.path(), "INVERESU.DB");
+        const struct {
+            const char *cvf, *descricao;
+            double total;
+        } linhas[] = {{"1", "PARAFUSO", 100}, {"1", "ARRUELA", 50}, {"2", "LIVRO", 30}, {"", "SEM CODIGO", 999}};
+        for (const auto &l : linhas)
+            testes::ExercicioEstoque::linha(inv, {{cpt::CVF, QString::fromLatin1(l.cvf)},
+                                                  {cpt::Discriminacao, QString::fromLatin1(l.descricao)},
+                                                  {cpt::Classificacao, QStringLiteral("7318.15.00")},
+                                                  {cpt::Unidade, QStringLiteral("UN")},
+                                                  {cpt::AliqTrib, QStringLiteral("18")},
+                                                  {cpt::Qtde_Final, QStringLiteral("10")},
+                                                  {cpt::Valor_Unitario, l.total / 10},
+                                                  {cpt::Valor_Total, l.total}});
+    }
+};
+
+TEST_F(LivroInventarioTest, TotaisPorCodigoDeValorFiscal)
+{
+    auto livro = ImprimirLivroInventario(inv, resumo, {QStringLiteral("COMERCIO ESTOQUE LTDA"), QStringLiteral("ISENTO"),
+                                                       QStringLiteral("11.222.333/0001-81"), {}},
+                                         QDate(2011, 12, 31), false, 15);
+    ASSERT_TRUE(livro.ok()) << livro.error().message.toStdString();
+    EXPECT_EQ(livro->totais.tributadas, Currency::fromDouble(150));
+    EXPECT_EQ(livro->totais.isentas, Currency::fromDouble(30));
+    EXPECT_EQ(livro->totais.outras, Currency());
+    EXPECT_EQ(livro->totais.total(), Currency::fromDouble(180));
+    ASSERT_EQ(resumo.recordCount(), 1);
+    ASSERT_TRUE(resumo.first().ok());
+    EXPECT_EQ(resumo.field(cpt::Total).asCurrency(), Currency::fromDouble(180));
+    const QStringList f = linhasDaPagina(livro->documento.pages[0]);
+    const QString tudo = f.join(u'\n');
+    EXPECT_TRUE(tudo.contains(u"R E G I S T R O D E I N V E N T Á R I O")) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(u"VEZAV Nº 0015"));
+    EXPECT_TRUE(tudo.contains(u"Estoques existentes em: 31/12/2011"));
+    // Ordem da descrição dentro do grupo; a linha sem código não sai nem soma.
+    const qsizetype arruela = f.indexOf(u"7318.15.00 ARRUELA 18 UN 10 5,00 50,00");
+    const qsizetype parafuso = f.indexOf(u"7318.15.00 PARAFUSO 18 UN 10 10,00 100,00");
+    ASSERT_GE(arruela, 0);
+    EXPECT_GT(parafuso, arruela);
+    EXPECT_GT(f.indexOf(u"*** Tributadas *** 150,00"), parafuso);
+    EXPECT_TRUE(f.contains(u"*** Isentas *** 30,00"));
+    EXPECT_TRUE(f.contains(u"*** Outras *** 0,00"));
+    EXPECT_TRUE(f.contains(u"*** T O T A L *** 180,00"));
+    EXPECT_FALSE(tudo.contains(u"SEM CODIGO"));
+}
+
+TEST_F(LivroInventarioTest, OutraExecucaoComOResumoTravadoERecusada)
+{
+    auto outra = livros::TravaResumos::Tomar({&resumo});
+    ASSERT_TRUE(outra.ok());
+    auto recusado = ImprimirLivroInventario(inv, resumo, {}, QDate(2011, 12, 31), false, 2);
+    ASSERT_FALSE(recusado.ok());
+    EXPECT_EQ(recusado.error().message, livros::MensagemResumoEmUso());
+    EXPECT_EQ(resumo.recordCount(), 0);
+    outra->reset();
+    EXPECT_TRUE(ImprimirLivroInventario(inv, resumo, {}, QDate(2011, 12, 31), true, 2).ok());
+}
+
+} // namespace
+} // namespace fiscal::estoque

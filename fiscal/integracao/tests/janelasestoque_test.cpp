@@ -1,0 +1,172 @@
+// Os comandos do estoque pela janela principal: o lançamento do RCPE e o inventário
+// abrem as suas janelas, e os livros do RCPE e de inventário e a ficha de estoque
+// saem, pelo diálogo de cada item do menu, em páginas montadas pela camada de
+// relatórios.
+#include "raizdeteste.h"
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/estoque/janelas/dialogosestoque.h"
+#include "fiscal/estoque/janelas/inventario.h"
+#include "fiscal/estoque/janelas/lancarcpe.h"
+#include "fiscal/integracao/janelasestoque.h"
+#include "fiscal/integracao/janelasfiscais.h"
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/shell/comandos.h"
+#include "fiscal/shell/inicializacao.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/tabelas/campos.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "platform/db/session.h"
+#include "platform/report/exports.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fiscal;
+using platform::settings::Hive;
+using platform::settings::RegistryIni;
+using platform::ui::Button;
+
+class EstoqueMenuTest : public fiscal::testes::RaizDeTeste {
+protected:
+    void SetUp() override
+    {
+        RaizDeTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        shell::RegistrarAliases(sessao, aliases);
+        estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
+                                               QDateTime::currentDateTime());
+        dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
+        principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
+        integracao::RegistrarJanelasFiscais(*principal, *dados);
+        dados->abrirNaPartida();
+        principal->show();
+        usuario.press(Button::Yes);  // o aviso do orientador
+        principal->FormShow({});
+        cadastrarEmpresa();
+        integracao::DefinirDestinoDosLivrosEstoque([this](platform::report::Document d) {
+            paginas.clear();
+            for (const auto &p : d.pages) {
+                QStringList linhas;
+                for (const QString &l : platform::report::pageTextLines(p))
+                    linhas << l.simplified();
+                paginas << linhas.join(u'\n');
+            }
+        });
+    }
+    void TearDown() override
+    {
+        integracao::DefinirDestinoDosLivrosEstoque({});
+        principal.reset();
+        dados.reset();
+        qunsetenv("VORN_ROOT");
+    }
+    QAction *acaoEstoque(const char16_t *comando)
+    {
+        return principal->acao(principal->arvore().porComando(QStringView(comando)));
+    }
+    void cadastrarEmpresa()
+    {
+        whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+            janela->DBEdit1()->setFocus();
+            QTest::keyClicks(janela->DBEdit1(), QStringLiteral("0007"));
+            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
+            QWidget *campo = janela->controle(fiscal::campos::Razao_Social);
+            campo->setFocus();
+            QTest::keyClicks(campo, QStringLiteral("SETE COMERCIO LTDA"));
+            janela->BitBtn2()->click();
+            if (janela->isVisible())
+                janela->reject();
+        });
+        acaoEstoque(u"EmpresasContribuintes1Click")->trigger();
+    }
+
+    platform::db::Session sessao;
+    shell::TabelaAliases aliases;
+    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    shell::EstadoPrincipal estado;
+    common::InteracaoJanelas interacao;
+    platform::ui::ScriptedDialogs usuario;
+    std::unique_ptr<integracao::ModulosFiscais> dados;
+    std::unique_ptr<janelas::TEFPrinc> principal;
+    QStringList paginas;
+};
+
+TEST_F(EstoqueMenuTest, LivroDoRcpeFichaELivroDeInventarioPeloMenu)
+{
+    const QString ano = estado.ExercicioAtual;
+    usuario.clearRequests();
+    usuario.press(Button::Yes);  // cria o conjunto do ano na primeira abertura
+    whenModalShows<estoque::janelas::TApuraDadosRCPE>([](estoque::janelas::TApuraDadosRCPE *d) {
+        d->SpinMes()->setValue(3);
+        d->OkClick();
+        d->reject();
+    });
+    acaoEstoque(u"LivroRegControleProduoEstoque1Click")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(paginas[0].contains(u"REGISTRO DE CONTROLE DA PRODUÇÃO E DO ESTOQUE")) << paginas[0].toStdString();
+    EXPECT_TRUE(paginas[0].contains(u"Empresa: SETE COMERCIO LTDA"));
+    EXPECT_TRUE(paginas[0].contains(u"Vezav nº 0002"));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Período: Março de ") + ano));
+
+    paginas.clear();
+    whenModalShows<estoque::janelas::TFrmFichaEstoque>([&ano](estoque::janelas::TFrmFichaEstoque *d) {
+        d->EdtDataInicial()->setText(QStringLiteral("01/01/") + ano);
+        d->EdtDataFinal()->setText(QStringLiteral("31/01/") + ano);
+        d->ImprimirClick();
+        d->reject();
+    });
+    acaoEstoque(u"FichadeControledeEstoqueCustoMdio2Click")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(paginas[0].contains(u"FICHA DE CONTROLE DE ESTOQUE"));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Período: de 01/01/") + ano + QStringLiteral(" a 31/01/") + ano));
+    EXPECT_TRUE(paginas[0].contains(u"CMV GERAL 0,00"));
+
+    paginas.clear();
+    whenModalShows<estoque::janelas::TApuraDadosInventario>(
+        [](estoque::janelas::TApuraDadosInventario *d) { d->OkClick(); });
+    acaoEstoque(u"Impresso6Click")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(paginas[0].contains(u"R E G I S T R O D E I N V E N T Á R I O"));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Estoques existentes em: 31/12/") + ano));
+    EXPECT_TRUE(paginas[0].contains(u"*** T O T A L *** 0,00"));
+}
+
+TEST_F(EstoqueMenuTest, LancamentoDoRcpeAbreAJanelaSobreOLivroDaEmpresa)
+{
+    usuario.clearRequests();
+    whenModalShows<janelas::TPesquisaEmpresa>([this](janelas::TPesquisaEmpresa *seletor) {
+        EXPECT_TRUE(dados->dm1().Empresas().locate(fiscal::campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+        seletor->accept();
+    });
+    usuario.press(Button::Yes);  // cria o conjunto do ano
+    bool viuRcpe = false;
+    whenModalShows<estoque::janelas::TLancaRCPE>([&viuRcpe](estoque::janelas::TLancaRCPE *j) {
+        viuRcpe = true;
+        EXPECT_TRUE(j->conjunto()->isActive());
+        EXPECT_EQ(static_cast<platform::db::Table *>(j->conjunto())->tableName().compare(QStringLiteral("RCPE0007.DB"),
+                                                                                        Qt::CaseInsensitive),
+                  0);
+        j->reject();
+    });
+    acaoEstoque(u"LanamentodeRCPEControleEstoqueProduo1Click")->trigger();
+    EXPECT_TRUE(viuRcpe) << usuario.texts().join(u'|').toStdString();
+    EXPECT_FALSE(usuario.texts().contains(shell::MensagemJanelaIndisponivel()));
+}
+
+} // namespace
