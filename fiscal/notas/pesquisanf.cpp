@@ -7,6 +7,9 @@
 #include "platform/db/table.h"
 #include "platform/text/brformat.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 namespace fiscal::notas {
 
 namespace c = fiscal::campos;
@@ -277,6 +280,24 @@ Result<int> AlterarDatasNF(platform::db::Session *sessao, const QString &pastaEx
         }
     }
     return alteradas;
+}
+
+Result<QString> LerHistoricoNF(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return platform::makeError(QStringLiteral("Não foi possível abrir o arquivo ") + caminho + QStringLiteral("."),
+                                   f.errorString());
+    return QString::fromUtf8(f.readAll());
+}
+
+Status GravarHistoricoNF(const QString &caminho, const QString &texto)
+{
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit())
+        return platform::makeError(QStringLiteral("Não foi possível gravar o arquivo ") + caminho + QStringLiteral("."),
+                                   f.errorString());
+    return {};
 }
 
 } // namespace fiscal::notas

@@ -96,4 +96,8 @@ Result<int> AlterarDatasNF(platform::db::Session *sessao, const QString &pastaEx
                            const QString &numero, const QDate &data, MudancaData mudanca,
                            const std::array<bool, kLivrosNF> &livros);
 
+/// O histórico guardado num arquivo de texto (UTF-8).
+Result<QString> LerHistoricoNF(const QString &caminho);
+Status GravarHistoricoNF(const QString &caminho, const QString &texto);
+
 } // namespace fiscal::notas
