@@ -5,11 +5,18 @@
 #include "fiscal/ecf/janelas/frmimportaecf.h"
 #include "fiscal/ecf/janelas/frmimportaecf2.h"
 #include "fiscal/ecf/janelas/frmimportarsintegra.h"
+#include "fiscal/ecf/janelas/frmcadecf.h"
+#include "fiscal/ecf/janelas/frmlancaecf.h"
+#include "fiscal/cadastros/janelas/escolhas.h"
+#include "fiscal/pesquisas/janelas/pesquisacfop.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "fiscal/pesquisas/janelas/pesquisasql.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
 
+#include <QFile>
 #include <QPointer>
 
 namespace fiscal::integracao {
@@ -46,6 +53,76 @@ QString campoEmpresaEcf(ModulosFiscais &dados, const QString &campo)
 platform::Status abrirTabelaSistemaEcf(platform::db::Table &t)
 {
     return t.isActive() ? platform::Status() : t.open();
+}
+
+/// Abre a tabela dos códigos de contabilização automática: a da empresa no exercício
+/// quando existe, senão a geral da pasta de dados.
+bool abrirCcaEcf(janelas::TEFPrinc &janela, ModulosFiscais &dados, const QString &conjunto, const QString &prefixo)
+{
+    const auto arquivo = tabelas::NomeArquivoEmpresa(prefixo, dados.empresaAtual().codigoEmpresaAtual());
+    if (!arquivo)
+        return false;
+    shell::PedidoAbertura pedido;
+    pedido.conjunto = conjunto;
+    if (QFile::exists(dados.pastas().exercicio + u'/' + *arquivo)) {
+        pedido.pasta = janela.estado().PastaExercicio;
+        pedido.arquivo = *arquivo;
+    } else {
+        pedido.pasta = janela.estado().PastaDados;
+        pedido.arquivo = prefixo + QStringLiteral(".DB");
+    }
+    pedido.indice = QStringLiteral("CCA INDEX");
+    return dados.AbrirTabela(pedido).ok();
+}
+
+/// As pesquisas e a consulta de CFOP do lançamento das reduções.
+janelas::ServicosLancaECF servicosLancaEcf(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    janelas::ServicosLancaECF s;
+    const QString pastaDados = dados.pastas().dados;
+    s.pesquisarCfop = [janela, pastaDados](QWidget *dono) -> std::optional<QString> {
+        if (!janela || !janelas::ExecutarPesquisaCFOP(dono, janela->estado(), pastaDados))
+            return std::nullopt;
+        const QString cfop = janela->estado().CFOPPesquisado;
+        return cfop.isEmpty() ? std::nullopt : std::optional<QString>(cfop);
+    };
+    s.pesquisarCca = [&dados](QWidget *dono) -> std::optional<QString> {
+        platform::db::Table &hcca = dados.dm2().HCCA;
+        if (!hcca.isActive())
+            return std::nullopt;
+        janelas::TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::CCA, hcca);
+        if (pesquisa.exec() != QDialog::Accepted || hcca.isEmpty())
+            return std::nullopt;
+        return hcca.field(fiscal::campos::CCA).asString();
+    };
+    s.pesquisarAnexo = [&dados](QWidget *dono) -> std::optional<QString> {
+        janelas::TFrmAnexosSimplesNacional anexos(dono, QStringLiteral("LanctoECF"), &dados.dm2().TbECFA);
+        anexos.exec();
+        return std::nullopt;
+    };
+    s.pesquisarMunicipio = [janela, &dados](QWidget *dono) -> std::optional<QString> {
+        if (!janela)
+            return std::nullopt;
+        shell::EstadoPrincipal &estado = janela->estado();
+        const tabelas::PastasFiscais &pastas = dados.pastas();
+        janelas::ExecutarPesquisa(dono, pesquisas::TipoPesquisa::Municipio,
+                                  pesquisas::LocalPesquisa{pastas.dados, pastas.exercicio,
+                                                           dados.empresaAtual().codigoEmpresaAtual()},
+                                  estado);
+        if (estado.CodMunPesquisado.isEmpty())
+            return std::nullopt;
+        return estado.CodMunPesquisado;
+    };
+    s.consultarCfop = [&dados](const QString &cfop) -> std::optional<QString> {
+        platform::db::Table &novos = dados.dm1().NovoCFOP();
+        if (!novos.isActive() && !novos.open())
+            return std::nullopt;
+        const QVariant anexo = novos.lookup(fiscal::campos::CFOP, {cfop}, fiscal::campos::SN_CodAnexo);
+        if (!anexo.isValid())
+            return std::nullopt;
+        return anexo.toString();
+    };
+    return s;
 }
 
 } // namespace
@@ -111,6 +188,58 @@ void RegistrarJanelasEcf(janelas::TEFPrinc &principal, ModulosFiscais &dados)
         common::InteracaoJanelas ui(janela.data());
         janelas::TFrmImportarLancamentosSintegra importacao(destinos, empresa, ui, janela.data());
         importacao.exec();
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TFrmCadECF"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        platform::db::Table &cadastro = dados.dm1().TbCad_ECF();
+        if (platform::Status s = abrirTabelaSistemaEcf(cadastro); !s)
+            return s;
+        janelas::TFrmCadECF cadEcf(janela.data(), cadastro, dados.empresaAtual().codigoEmpresaAtual(),
+                                   dados.empresaAtual().razaoSocialAtual(),
+                                   [&dados]() -> std::optional<std::pair<QString, QString>> {
+                                       if (!dados.empresaAtual().escolherEmpresa())
+                                           return std::nullopt;
+                                       return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(),
+                                                             dados.empresaAtual().razaoSocialAtual());
+                                   });
+        cadEcf.exec();
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TFormNFMod"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        platform::db::Table &modelos = dados.dm1().TbNFMod();
+        if (platform::Status s = abrirTabelaSistemaEcf(modelos); !s)
+            return s;
+        // A janela-modelo se libera ao fechar.
+        auto *janelaModelos = new janelas::TFormNFMod(janela.data(), modelos);
+        janelaModelos->exec();
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TFrmLancaECF"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        if (!abrirTabelaEcf(*janela, dados, QStringLiteral("DM2.TbECFM"), QStringLiteral("ECFM")) ||
+            !abrirTabelaEcf(*janela, dados, QStringLiteral("DM2.TbECFA"), QStringLiteral("ECFA")) ||
+            !abrirTabelaEcf(*janela, dados, QStringLiteral("DM2.TbECFT"), QStringLiteral("ECFT")) ||
+            !abrirCcaEcf(*janela, dados, QStringLiteral("DM2.HCCA"), QStringLiteral("HCCA")))
+            return platform::ui::silentAbort();
+        platform::db::Table &cadastro = dados.dm1().TbCad_ECF();
+        if (platform::Status s = abrirTabelaSistemaEcf(cadastro); !s)
+            return s;
+        // Desde que o lançamento abriu nesta execução, cada redução nova lembra os seus
+        // números para a próxima da empresa.
+        dados.janelasDasRegras().cupomAberta = [] { return true; };
+        dados::TDM2 &dm2 = dados.dm2();
+        platform::logFailure(dm2.TbECFM.last(), u"lançamento de ECF: última redução");
+        janelas::OpcoesLancaECF opcoes{janela->estado().ExercicioAtual.toInt(), dados.empresaAtual().razaoSocialAtual(),
+                                       campoEmpresaEcf(dados, fiscal::campos::SN_VariosAnexos) == u"S"};
+        // A janela-modelo se libera ao fechar.
+        auto *lancamento = new janelas::TFrmLancaECF(janela.data(), {&dm2.TbECFM, &dm2.TbECFA, &dm2.TbECFT, &cadastro},
+                                                     servicosLancaEcf(janela, dados), opcoes);
+        lancamento->exec();
         return {};
     });
 }

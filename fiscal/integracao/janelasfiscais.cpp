@@ -9,6 +9,8 @@
 #include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/integracao/janelasecf.h"
+#include "fiscal/integracao/janelascombustiveis.h"
+#include "fiscal/integracao/janelasnotas.h"
 #include "fiscal/integracao/janelaslivros.h"
 #include "fiscal/integracao/janelasestoque.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
@@ -215,6 +217,8 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasCadastros(principal, dados);
     RegistrarJanelasEscrita(principal, dados);
     RegistrarJanelasEcf(principal, dados);
+    RegistrarJanelasCombustiveis(principal, dados);
+    RegistrarJanelasNotas(principal, dados);
     RegistrarJanelasLivros(principal, dados);
     RegistrarJanelasEstoque(principal, dados);
 

@@ -1,0 +1,193 @@
+#include "fiscal/combustiveis/janelas/tanquesbombas.h"
+
+#include "common/regras/facilitadigitacao.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/table.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/navigator.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace fiscal::combustiveis::janelas {
+
+namespace c = fiscal::campos;
+using platform::Status;
+
+namespace {
+
+QString campoEquip(const char *campo) { return QString::fromUtf8(campo); }
+
+std::pair<QString, int> barraDataEquip(const QString &texto, int cursor)
+{
+    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({texto, cursor});
+    return {r.texto, int(r.cursor)};
+}
+
+/// As chaves de um grupo: só de escrita na inclusão.
+void travarChaves(const QList<QWidget *> &chaves, bool travadas)
+{
+    for (QWidget *w : chaves)
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setReadOnly(travadas);
+}
+
+} // namespace
+
+TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEquipamentos &tabelas,
+                                               const QString &nomeEmpresa,
+                                               std::function<std::optional<qint64>()> escolherItem)
+    : TModelForm(parent), m_tabelas(tabelas), m_escolherItem(std::move(escolherItem))
+{
+    setWindowTitle(QStringLiteral("Postos de Combustíveis"));
+    Panel4()->setText(QStringLiteral("Tanques, Bombas, Lacres e Bicos"));
+    ScrollBox1()->hide();
+    platform::db::Table *conjuntos[4] = {m_tabelas.tanques, m_tabelas.bombas, m_tabelas.lacres, m_tabelas.bicos};
+    platform::ui::DataSource *fontes[4] = {};
+    for (int i = 0; i < 4; ++i)
+        fontes[i] = new platform::ui::DataSource(conjuntos[i], this);
+    setDataSource(fontes[0]);
+    corpo()->addWidget(new QLabel(nomeEmpresa, this));
+
+    struct Grupo {
+        const char *titulo;
+        std::vector<std::pair<const char *, const char *>> campos;  // rótulo, campo
+    };
+    const Grupo grupos[4] = {
+        {" Tanques de combustíveis ", {{"Tanque", c::Tanque}, {"Localizacao", c::Localizacao}}},
+        {" Bombas ",
+         {{"Série", c::Serie_SemAcento},
+          {"Fabricante", c::Fabricante},
+          {"Modelo", c::Modelo},
+          {"Identificador de medição", c::Tipo_Medicao}}},
+        {" Lacres ",
+         {{"Número do Lacre associado na Bomba", c::Num_Lacre}, {"Data de aplicação do Lacre", c::Dt_Aplicacao}}},
+        {" Bicos ", {{"Número do bico", c::Num_Bico}, {"Código do item comercializado no bico (F2)", c::CodgItem}}},
+    };
+    const char *nomes[4] = {"tanques", "bombas", "lacres", "bicos"};
+    for (int g = 0; g < 4; ++g) {
+        auto *caixa = new QGroupBox(QString::fromUtf8(grupos[g].titulo), this);
+        auto *grade = new QGridLayout(caixa);
+        int linha = 0;
+        if (g > 0) {
+            auto *n = new platform::ui::Navigator(this);
+            n->setDataSource(fontes[g]);
+            m_navegadores[g - 1] = n;
+            n->setBeforeAction([this, g](Action a) { return antesDaAcao(g + 1, a); });
+            grade->addWidget(n, linha++, 0, 1, 2);
+        }
+        for (const auto &[rotulo, campo] : grupos[g].campos) {
+            QWidget *w = nullptr;
+            if (campo == static_cast<const char *>(c::Tipo_Medicao)) {
+                auto *combo = new platform::ui::DbComboBox(this);
+                combo->addItems({QStringLiteral("0"), QStringLiteral("1")});
+                combo->setItemText(0, QStringLiteral("0"));
+                combo->setToolTip(QStringLiteral("0 - analógico, 1 - digital"));
+                combo->bind(fontes[g], campoEquip(campo));
+                w = combo;
+            } else {
+                const bool data = campo == static_cast<const char *>(c::Dt_Aplicacao);
+                platform::ui::DbLineEdit *e =
+                    data ? new platform::ui::DbDateEdit(this) : new platform::ui::DbLineEdit(this);
+                if (data)
+                    e->setTypingAid(barraDataEquip);
+                e->bind(fontes[g], campoEquip(campo));
+                w = e;
+            }
+            auto *r = new QLabel(QString::fromUtf8(rotulo), this);
+            r->setBuddy(w);
+            grade->addWidget(r, linha, 0);
+            grade->addWidget(w, linha++, 1);
+            m_controles.insert(QString::fromLatin1(nomes[g]) + u'.' + campoEquip(campo), w);
+        }
+        corpo()->addWidget(caixa);
+    }
+    travarChaves({controle(QStringLiteral("tanques"), campoEquip(c::Tanque))}, true);
+    travarChaves({controle(QStringLiteral("bombas"), campoEquip(c::Serie_SemAcento)),
+                  controle(QStringLiteral("bombas"), campoEquip(c::Fabricante))},
+                 true);
+    controle(QStringLiteral("bicos"), campoEquip(c::CodgItem))->installEventFilter(this);
+}
+
+Status TFrmTanquesBombasBicos::DBNavigator1BeforeAction(Action acao)
+{
+    if (Status s = TModelForm::DBNavigator1BeforeAction(acao); !s)
+        return s;
+    return antesDaAcao(1, acao);
+}
+
+Status TFrmTanquesBombasBicos::antesDaAcao(int navegador, Action acao)
+{
+    const auto focar = [this](const char *grupo, const char *campo) {
+        QWidget *w = controle(QString::fromLatin1(grupo), campoEquip(campo));
+        QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    };
+    const bool inclui = acao == Action::Insert;
+    const bool edita = acao == Action::Edit;
+    if (!inclui && !edita) {
+        if (acao == Action::Post || acao == Action::Cancel) {
+            if (navegador == 1)
+                travarChaves({controle(QStringLiteral("tanques"), campoEquip(c::Tanque))}, true);
+            if (navegador == 2)
+                travarChaves({controle(QStringLiteral("bombas"), campoEquip(c::Serie_SemAcento)),
+                              controle(QStringLiteral("bombas"), campoEquip(c::Fabricante))},
+                             true);
+        }
+        return {};
+    }
+    switch (navegador) {
+    case 1:
+        travarChaves({controle(QStringLiteral("tanques"), campoEquip(c::Tanque))}, !inclui);
+        focar("tanques", inclui ? c::Tanque : c::Localizacao);
+        break;
+    case 2:
+        travarChaves({controle(QStringLiteral("bombas"), campoEquip(c::Serie_SemAcento)),
+                      controle(QStringLiteral("bombas"), campoEquip(c::Fabricante))},
+                     !inclui);
+        focar("bombas", inclui ? c::Serie_SemAcento : c::Modelo);
+        break;
+    case 3:
+        if (inclui)
+            focar("lacres", c::Num_Lacre);
+        break;
+    default:
+        if (inclui)
+            focar("bicos", c::Num_Bico);
+        break;
+    }
+    return {};
+}
+
+void TFrmTanquesBombasBicos::PesquisaItemBico()
+{
+    if (!m_tabelas.bicos->isEditing() || !m_escolherItem)
+        return;
+    if (const auto id = m_escolherItem())
+        m_tabelas.bicos->field(campoEquip(c::CodgItem)).setAsString(QString::number(*id));
+}
+
+void TFrmTanquesBombasBicos::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_F2 && focusWidget() == controle(QStringLiteral("bicos"), campoEquip(c::CodgItem))) {
+        PesquisaItemBico();
+        return;
+    }
+    if (evento->key() == Qt::Key_Escape) {
+        // Esc é o "&OK" herdado: grava e fecha.
+        if (BitBtn2()->isEnabled() && BitBtn2()->isVisible())
+            BitBtn2()->click();
+        return;
+    }
+    TModelForm::keyPressEvent(evento);
+}
+
+} // namespace fiscal::combustiveis::janelas

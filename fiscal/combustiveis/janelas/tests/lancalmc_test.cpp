@@ -1,0 +1,230 @@
+// As janelas dos postos no lugar do usuário: o LMC totalizado e copiado, a data de
+// outro exercício recusada, o item do bico pelo número, a impressão pedida com a
+// folha e o mês, e os registros da Paraíba (produto pelo código, período, fechar com
+// linha pendente perguntando).
+#include "fiscal/combustiveis/janelas/apuradadoslmc.h"
+#include "fiscal/combustiveis/janelas/lancalmc.h"
+#include "fiscal/combustiveis/janelas/postospbjanela.h"
+#include "fiscal/combustiveis/janelas/tanquesbombas.h"
+#include "fiscal/combustiveis/tests/postos_fixture.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+// A configuração de fontes guarda caches até o fim do processo; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace fiscal::testes {
+namespace {
+
+using namespace fiscal::combustiveis::janelas;
+
+void digitarPosto(QWidget *campo, const QString &texto)
+{
+    auto *e = qobject_cast<QLineEdit *>(campo);
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QApplication::processEvents();
+    e->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, texto);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+class JanelasPostoTest : public PostoTeste {
+protected:
+    TabelasLancaLMC tabelasLmc()
+    {
+        return {&dm2->Itens, &dm3->TbLMC1, &dm3->TbLMC2, &dm3->TbLMC3, &dm3->TbLMC4, &dm3->TbLMC5};
+    }
+    platform::ui::ScriptedDialogs usuario;
+};
+
+TEST_F(JanelasPostoTest, TotalizarECopiarPeloLmc)
+{
+    novoDia(QDate(2010, 3, 5));
+    abertura(1, 1000);
+    recebimento(QStringLiteral("000123"), QDate(2010, 3, 5), 1, 500);
+    recebimento(QStringLiteral("000124"), QDate(2010, 3, 5), 1, 300);
+    bico(1, 1, 1700, 1000, 2, 1);
+    TFrmLancaLMC janela(nullptr, tabelasLmc(), 2010, [] { return false; });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.BttnTotalizacaoVerificacao()->click();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Totalização concluída com sucesso.")});
+    EXPECT_EQ(dm3->TbLMC1.field(n(campos::Situacao_SemAcento)).asString(), QStringLiteral("CORRETO"));
+    EXPECT_DOUBLE_EQ(real(dm3->TbLMC1, campos::EstoqueFechamento), 1099);
+
+    // Copiar para o dia proposto (o seguinte) e confirmar.
+    usuario.clearRequests();
+    usuario.answer({platform::ui::Button::Ok, QStringLiteral("06/03/2010")});
+    usuario.press(platform::ui::Button::Yes);
+    janela.Label23()->click();
+    ASSERT_GE(usuario.requests().size(), 3u);
+    EXPECT_EQ(usuario.requests()[0].defaultText, QStringLiteral("06/03/2010"));
+    EXPECT_EQ(usuario.requests()[1].text, QStringLiteral("Confirma a cópia do fechamento de 05/03/2010\npara 06/03/2010?"));
+    EXPECT_EQ(usuario.requests()[2].text, QStringLiteral("Processo finalizado."));
+    EXPECT_EQ(dm3->TbLMC1.field(n(campos::DtFech)).asDate(), QDate(2010, 3, 6));
+    ASSERT_EQ(dm3->TbLMC2.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(real(dm3->TbLMC2, campos::EstoqueAbertura), 1099);
+
+    // O mesmo dia não é copiado duas vezes; outro exercício também não.
+    ASSERT_TRUE(dm3->TbLMC1.first().ok());
+    usuario.clearRequests();
+    usuario.answer({platform::ui::Button::Ok, QStringLiteral("06/03/2010")});
+    janela.Label23()->click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Já existe lançamento deste combustível em 06/03/2010."));
+    usuario.answer({platform::ui::Button::Ok, QStringLiteral("01/01/2011")});
+    janela.Label23()->click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("A data informada é de um exercício diferente do atual."));
+    usuario.answer({platform::ui::Button::Ok, QStringLiteral("32/01/2010")});
+    janela.Label23()->click();
+    EXPECT_EQ(usuario.texts().last(), QStringLiteral("Data inválida: 32/01/2010"));
+    EXPECT_EQ(dm3->TbLMC1.recordCount(), 2);
+}
+
+TEST_F(JanelasPostoTest, DataDeOutroExercicioNaoDeixaOCampo)
+{
+    novoDia(QDate(2010, 3, 5));
+    TFrmLancaLMC janela(nullptr, tabelasLmc(), 2010, [] { return false; });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QWidget *data = janela.controle(n(campos::DtFech));
+    digitarPosto(data, QStringLiteral("05032009"));
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("A data informada é de um exercício diferente do atual.")});
+    EXPECT_EQ(QApplication::focusWidget(), data);
+    janela.BttnFechar()->click();
+    EXPECT_FALSE(janela.isVisible());
+}
+
+TEST_F(JanelasPostoTest, ItemDoBicoGuardaONumero)
+{
+    abrir({&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico});
+    ASSERT_TRUE(dm3->TbTnqu.insert().ok());
+    dm3->TbTnqu.field(n(campos::Tanque)).setAsInteger(1);
+    ASSERT_TRUE(dm3->TbTnqu.post().ok());
+    ASSERT_TRUE(dm3->TbBomb.insert().ok());
+    dm3->TbBomb.field(n(campos::Serie_SemAcento)).setAsString(QStringLiteral("S1"));
+    dm3->TbBomb.field(n(campos::Fabricante)).setAsString(QStringLiteral("F1"));
+    ASSERT_TRUE(dm3->TbBomb.post().ok());
+    TFrmTanquesBombasBicos janela(nullptr, {&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico},
+                                  QStringLiteral("COMERCIO TESTE LTDA"), [] { return std::optional<qint64>(12); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    ASSERT_TRUE(janela.navegador(4)->run(TFrmTanquesBombasBicos::Action::Insert).ok());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), janela.controle(QStringLiteral("bicos"), n(campos::Num_Bico)));
+    janela.controle(QStringLiteral("bicos"), n(campos::CodgItem))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(dm3->TbBico.field(n(campos::CodgItem)).asString(), QStringLiteral("12"));
+    // A chave do tanque só se digita na inclusão.
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(janela.controle(QStringLiteral("tanques"), n(campos::Tanque)))->isReadOnly());
+    ASSERT_TRUE(dm3->TbBico.cancel().ok());
+}
+
+TEST_F(JanelasPostoTest, ImpressaoPedeFolhaMesECombustivel)
+{
+    TApuraDadosLMC::Opcoes o;
+    o.codigoEmpresa = amb.codigo;
+    o.razaoSocial = QStringLiteral("COMERCIO TESTE LTDA");
+    o.exercicio = 2010;
+    o.escolherItem = [] { return std::optional<ItemEscolhido>(ItemEscolhido{QStringLiteral("GASOLINA"), QStringLiteral("GASOLINA COMUM")}); };
+    TApuraDadosLMC dialogo(nullptr, o);
+    dialogo.show();
+    dialogo.BitBtnOK()->click();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Selecione o combustível do livro.")});
+    EXPECT_TRUE(dialogo.isVisible());
+    dialogo.SpdBttnPesquisaItemClick();
+    dialogo.SpinVezav()->setValue(10);
+    dialogo.SpinMes()->setValue(2);
+    dialogo.BitBtnOK()->click();
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    const auto p = dialogo.parametros();
+    EXPECT_EQ(p.codigoItem, QStringLiteral("GASOLINA"));
+    EXPECT_EQ(p.folhaInicial, 10);
+    EXPECT_EQ(p.mes, 2);
+    EXPECT_EQ(p.exercicio, 2010);
+}
+
+class PostosPBJanelaTest : public PostoTeste {
+protected:
+    void SetUp() override
+    {
+        PostoTeste::SetUp();
+        amb.postosAberta = true;
+        regs = {&dm2->PB8801, &dm2->PB8802, &dm2->PB8804, &dm2->PB8806, &dm2->PB8814, &dm2->PB8815,
+                &dm2->PB8816, &dm2->PB8817, &dm2->PB8818, &dm2->PB8850, &dm2->PB8819, &dm2->PB8820};
+        for (platform::db::Table *t : regs)
+            ASSERT_TRUE(t->open().ok()) << t->name().toStdString();
+    }
+    std::vector<platform::db::Table *> regs;
+    platform::ui::ScriptedDialogs usuario;
+};
+
+TEST_F(PostosPBJanelaTest, ProdutoPeloCodigoPeriodoEFecharPerguntando)
+{
+    novoItem(QStringLiteral("1"), QStringLiteral("ALCOOL"));
+    const qint64 idAlcool = dm2->Itens.field(n(campos::ID)).asInteger();
+    TFrmPostosCombustiveisPB janela(nullptr, {regs, &dm2->Itens}, [idAlcool] { return std::optional<qint64>(idAlcool); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    const QString d19 = QStringLiteral("19");
+    ASSERT_TRUE(janela.navegador(d19)->run(platform::ui::Navigator::Action::Insert).ok());
+    QApplication::processEvents();
+    // Período curto não deixa o campo.
+    digitarPosto(janela.controle(d19, n(campos::Periodo)), QStringLiteral("03/20"));
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Período informado incorretamente.")});
+    usuario.clearRequests();
+    digitarPosto(janela.controle(d19, n(campos::Periodo)), QStringLiteral("03/2010"));
+    // O produto entra pelo número e é gravado pelo código; lido de novo, continua o mesmo item.
+    QWidget *produto = janela.controle(d19, n(campos::CodigoProduto));
+    digitarPosto(produto, QString::number(idAlcool));
+    EXPECT_EQ(regs[10]->field(n(campos::CodigoProduto)).asString(), QStringLiteral("1"));
+    EXPECT_EQ(regs[10]->field(n(campos::Descricao_SemAcento)).asString(), QStringLiteral("ALCOOL"));
+    digitarPosto(produto, QStringLiteral("1"));
+    EXPECT_EQ(regs[10]->field(n(campos::Descricao_SemAcento)).asString(), QStringLiteral("ALCOOL"));
+    digitarPosto(produto, QStringLiteral("DIESEL"));
+    ASSERT_FALSE(usuario.texts().isEmpty());
+    EXPECT_TRUE(usuario.texts().last().startsWith(QStringLiteral("Item não encontrado.")));
+    EXPECT_EQ(QApplication::focusWidget(), produto);
+    qobject_cast<QLineEdit *>(produto)->setText(QStringLiteral("1"));
+    // Fechar com a linha pendente pergunta; "Sim" grava.
+    usuario.clearRequests();
+    usuario.press(platform::ui::Button::Yes);
+    janela.BttnFechar()->click();
+    EXPECT_FALSE(janela.isVisible());
+    ASSERT_FALSE(usuario.texts().isEmpty());
+    EXPECT_TRUE(usuario.texts().first().contains(QStringLiteral("Deseja gravá-las?")));
+    EXPECT_EQ(regs[10]->recordCount(), 1);
+}
+
+TEST_F(PostosPBJanelaTest, TipoDeDeclaracaoERegime)
+{
+    TFrmPostosCombustiveisPB janela(nullptr, {regs, &dm2->Itens}, [] { return std::optional<qint64>(); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.paginas()->setCurrentIndex(3);
+    const QString d04 = QStringLiteral("04");
+    ASSERT_TRUE(janela.navegador(d04)->run(platform::ui::Navigator::Action::Insert).ok());
+    QApplication::processEvents();
+    EXPECT_EQ(regs[2]->field(n(campos::RegimePagamento)).asString(), QStringLiteral("1"));
+    digitarPosto(janela.controle(d04, n(campos::Periodo)), QStringLiteral("03/2010"));
+    digitarPosto(janela.controle(d04, n(campos::TipoDecl)), QStringLiteral("n"));
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Tipo de Declaração incorreta.")});
+    digitarPosto(janela.controle(d04, n(campos::TipoDecl)), QStringLiteral("N"));
+    usuario.clearRequests();
+    digitarPosto(janela.controle(d04, n(campos::RegimePagamento)), QString());
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Regime de Pagamento incorreto.")});
+    // "Não" descarta a linha pendente (a tabela 04 não é das perguntadas).
+    ASSERT_TRUE(regs[2]->cancel().ok());
+}
+
+} // namespace
+} // namespace fiscal::testes
