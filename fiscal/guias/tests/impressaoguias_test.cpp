@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// A biblioteca de fontes do sistema guarda os seus caches até o fim do programa.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace fiscal::guias {
 namespace {
 
