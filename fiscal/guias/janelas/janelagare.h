@@ -64,7 +64,8 @@ public:
     platform::Status BtnImprimirClick();
     platform::Status BtnFecharClick();
 
-protected:
+public slots:
+    /// Esc e o fechar da janela: como "&Fechar".
     void reject() override;
 
 private:
