@@ -67,6 +67,7 @@ TDARFAlteracao::TDARFAlteracao(QWidget *parent, bool simples, platform::db::Tabl
                                   CampoRevisao{c::JUROS, u"Valor dos Juros", 2},
                                   CampoRevisao{c::TOTAL, u"Valor Total", 2}})
         campos.push_back(v);
+    QWidget *primeiro = nullptr;
     for (const CampoRevisao &v : campos) {
         platform::ui::DbLineEdit *e = v.tipo == 1   ? new platform::ui::DbDateEdit(area)
                                       : v.tipo == 2 ? new platform::ui::DbCurrencyEdit(area)
@@ -74,8 +75,12 @@ TDARFAlteracao::TDARFAlteracao(QWidget *parent, bool simples, platform::db::Tabl
         e->bind(fonte, QString::fromUtf8(v.campo));
         e->setObjectName(QString::fromUtf8(v.campo));
         form->addRow(QString::fromUtf16(v.rotulo), e);
+        if (!primeiro)
+            primeiro = e;
     }
     corpo()->addWidget(area);
+    if (primeiro)
+        primeiro->setFocus();
 
     m_preImpresso = new QCheckBox(QStringLiteral("DARF Pré-Impresso"), this);
     m_preImpresso->setToolTip(QStringLiteral("Tamanho:   Largura=3000  Altura=1020  Unidade= 0.1 milímetro"));

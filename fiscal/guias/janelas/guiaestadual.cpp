@@ -37,6 +37,7 @@ TGuiaEstadual::TGuiaEstadual(QWidget *parent, guias::GuiaEstadual guia, Servicos
         m_campos.push_back(e);
     }
     raiz->addLayout(form);
+    m_campos.front()->setFocus();
     auto *botoes = new QHBoxLayout;
     auto *importar = new QPushButton(QStringLiteral("Importar &Icms"), this);
     importar->setToolTip(QStringLiteral("Importa dados do cadastro de empresas"));

@@ -115,6 +115,7 @@ TIcmsOutrasInformacoes::TIcmsOutrasInformacoes(QWidget *parent, platform::db::Ta
     linhaMes->addStretch();
     raiz->addLayout(linhaMes);
     m_todos.push_back(mes);
+    mes->setFocus();
 
     auto *grade = new QGridLayout;
     int indice = 0;

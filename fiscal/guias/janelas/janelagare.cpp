@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace fiscal::janelas {
 
 namespace {
@@ -146,6 +148,8 @@ TGARE::TGARE(QWidget *parent, platform::db::Table &gare, ServicosGare servicos)
             w = e;
         }
         w->setObjectName(QString::fromUtf8(v.campo));
+        if (std::string_view(v.campo) == std::string_view(fiscal::campos::Nome.utf8()))
+            w->setFocus();
         (v.coluna == 0 ? esquerda : direita)->addRow(QString::fromUtf16(v.rotulo), w);
     }
     grade->addLayout(esquerda, 0, 0);
