@@ -150,6 +150,8 @@ TGARE::TGARE(QWidget *parent, platform::db::Table &gare, ServicosGare servicos)
         w->setObjectName(QString::fromUtf8(v.campo));
         if (std::string_view(v.campo) == std::string_view(fiscal::campos::Nome.utf8()))
             w->setFocus();
+        if (v.coluna == 1)
+            w->setMinimumWidth(170);
         (v.coluna == 0 ? esquerda : direita)->addRow(QString::fromUtf16(v.rotulo), w);
     }
     grade->addLayout(esquerda, 0, 0);
