@@ -253,6 +253,37 @@ TEST_F(JanelasGuiasTeste, RevisaoLembraOPreImpressoEPedeAImpressao)
     EXPECT_EQ(outra.objectName(), QStringLiteral("TDARFSimplesAlteracao"));
 }
 
+TEST_F(JanelasGuiasTeste, ImportarSemValoresPedePeriodoEVencimentoEExcluiTodosApaga)
+{
+    abrirSistema(darf, "DARFSIMP.DB");
+    empresa("0001", "ALFA", "12345678000190", {{fiscal::campos::Aliq_do_Simples, QStringLiteral("5,4")}});
+    std::vector<std::pair<QDate, QString>> pedidos;
+    janelas::ServicosRevisaoDarf s;
+    s.importar = [&](QWidget *, const QDate &periodo, const QString &vencimento) {
+        pedidos.emplace_back(periodo, vencimento);
+        return CadastrarDarfSemValores(empresas, darf, periodo, vencimento);
+    };
+    janelas::TDARFAlteracao janela(nullptr, true, darf, s);
+    janela.setAttribute(Qt::WA_DeleteOnClose, false);
+    // Um período que não é data encerra sem gravar.
+    dialogos.type(QStringLiteral("31/13/2010")).press(platform::ui::Button::Ok);
+    EXPECT_FALSE(janela.BtnImportarClick().ok());
+    EXPECT_TRUE(pedidos.empty());
+    dialogos.type(QStringLiteral("30/04/2010")).type(QStringLiteral("20/05/2010"));
+    ASSERT_TRUE(janela.BtnImportarClick().ok());
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].first, QDate(2010, 4, 30));
+    EXPECT_EQ(pedidos[0].second, QStringLiteral("20/05/2010"));
+    EXPECT_EQ(darf.recordCount(), 1);
+    // A próxima pergunta propõe o período da última.
+    dialogos.clearRequests();
+    dialogos.press(platform::ui::Button::Cancel);
+    EXPECT_FALSE(janela.BtnImportarClick().ok());
+    EXPECT_EQ(dialogos.requests().front().defaultText, QStringLiteral("30/04/2010"));
+    ASSERT_TRUE(janela.ExcluiTodos1Click().ok());
+    EXPECT_EQ(darf.recordCount(), 0);
+}
+
 TEST_F(JanelasGuiasTeste, DarjDeDezembroEmJaneiroLeOAnoAnteriorEAReferenciaDiz)
 {
     empresa("0001", "ALFA", "12345678901");
