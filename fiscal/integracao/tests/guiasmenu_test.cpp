@@ -8,6 +8,8 @@
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
 #include "fiscal/guias/janelas/darfalteracao.h"
 #include "fiscal/guias/janelas/guiaestadual.h"
+#include "fiscal/guias/janelas/icmsajustes.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/guias/janelas/impostodarf.h"
 #include "fiscal/guias/janelas/janelagare.h"
 #include "fiscal/guias/janelas/selecaoempresas.h"
@@ -206,6 +208,37 @@ TEST_F(GuiasPeloMenuTest, AvulsoGareDaeEDarjAbremPeloMenu)
         item(comando)->trigger();
         EXPECT_TRUE(viu) << QString::fromUtf16(comando).toStdString();
     }
+}
+
+TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
+{
+    partir();
+    cadastrarEmpresa("0007", "Sete Comercio Ltda");
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(fiscal::campos::Contribuinte_do_ICMS)).setAsBool(true);
+    empresas.field(QString(fiscal::campos::UF)).setAsString(QStringLiteral("SP"));
+    ASSERT_TRUE(empresas.post().ok());
+    usuario.clearRequests();
+    usuario.press(Button::Yes);  // criar as tabelas da empresa no exercício
+    bool viu = false;
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *seletor) {
+        whenModalShows<fiscal::janelas::TIcmsOutrasInformacoes>([&](fiscal::janelas::TIcmsOutrasInformacoes *j) {
+            viu = true;
+            EXPECT_TRUE(dados->dm2().IcmO.isActive());
+            EXPECT_TRUE(dados->dm2().IcmO.tableName().contains(QStringLiteral("0007"), Qt::CaseInsensitive))
+                << dados->dm2().IcmO.tableName().toStdString();
+            EXPECT_TRUE(j->Zerar1Click().ok());
+            EXPECT_EQ(dados->dm2().IcmO.recordCount(), 12);
+            j->reject();
+        });
+        seletor->accept();
+    });
+    item(u"OutrosValoresdeIcms1Click")->trigger();
+    QStringList perguntas;
+    for (const auto &r : usuario.requests())
+        perguntas << r.text;
+    EXPECT_TRUE(viu) << perguntas.join(u'|').toStdString();
 }
 
 } // namespace
