@@ -13,6 +13,7 @@
 #include "fiscal/integracao/janelasnotas.h"
 #include "fiscal/integracao/janelaslivros.h"
 #include "fiscal/integracao/janelasestoque.h"
+#include "fiscal/integracao/janelasguias.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -221,6 +222,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasNotas(principal, dados);
     RegistrarJanelasLivros(principal, dados);
     RegistrarJanelasEstoque(principal, dados);
+    RegistrarJanelasGuias(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });

@@ -1,0 +1,244 @@
+// As guias pelo menu do programa montado: o DARF do IRPJ de uma empresa sai da
+// lista de empresas, passa pela revisão e chega à visualização com o valor da
+// tabela de controle; o DARF avulso, a GARE, o DAE e o DARJ abrem as suas janelas,
+// e cada comando deixa as tabelas do lote como as achou (a GARE fica aberta).
+#include "raizdeteste.h"
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "common/janelas/janelaprevia.h"
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/guias/janelas/darfalteracao.h"
+#include "fiscal/guias/janelas/guiaestadual.h"
+#include "fiscal/guias/janelas/icmsajustes.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/guias/janelas/impostodarf.h"
+#include "fiscal/guias/janelas/janelagare.h"
+#include "fiscal/guias/janelas/selecaoempresas.h"
+#include "fiscal/integracao/janelasfiscais.h"
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/shell/inicializacao.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+#include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using platform::settings::Hive;
+using platform::settings::RegistryIni;
+using platform::ui::Button;
+
+class GuiasPeloMenuTest : public fiscal::testes::RaizDeTeste {
+protected:
+    void TearDown() override
+    {
+        principal.reset();
+        dados.reset();
+        qunsetenv("VORN_ROOT");
+    }
+    void partir()
+    {
+        fiscal::shell::RegistrarAliases(sessao, aliases);
+        estado = fiscal::shell::EstadoPrincipal::criar(cfg, fiscal::shell::DiretorioDados(aliases),
+                                                       fiscal::shell::DiretorioDadosDP(aliases),
+                                                       QDateTime::currentDateTime());
+        dados = std::make_unique<fiscal::integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
+        principal = std::make_unique<fiscal::janelas::TEFPrinc>(estado, *dados, cfg);
+        fiscal::integracao::RegistrarJanelasFiscais(*principal, *dados);
+        dados->abrirNaPartida();
+        principal->show();
+        usuario.press(Button::Yes);  // o aviso do orientador
+        principal->FormShow({});
+    }
+    QAction *item(const char16_t *comando)
+    {
+        return principal->acao(principal->arvore().porComando(QStringView(comando)));
+    }
+    void cadastrarEmpresa(const char *codigo, const char *razao)
+    {
+        bool viuJanela = false;
+        whenModalShows<fiscal::janelas::TCadastraEmpresa>([&](fiscal::janelas::TCadastraEmpresa *janela) {
+            viuJanela = true;
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+            janela->DBEdit1()->setFocus();
+            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
+            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
+            QWidget *campo = janela->controle(fiscal::campos::Razao_Social);
+            ASSERT_NE(campo, nullptr);
+            campo->setFocus();
+            QTest::keyClicks(campo, QString::fromUtf8(razao));
+            janela->BitBtn2()->click();
+            if (janela->isVisible())
+                janela->reject();
+        });
+        item(u"EmpresasContribuintes1Click")->trigger();
+        ASSERT_TRUE(viuJanela);
+    }
+
+    platform::db::Session sessao;
+    fiscal::shell::TabelaAliases aliases;
+    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    fiscal::shell::EstadoPrincipal estado;
+    common::InteracaoJanelas interacao;
+    platform::ui::ScriptedDialogs usuario;
+    std::unique_ptr<fiscal::integracao::ModulosFiscais> dados;
+    std::unique_ptr<fiscal::janelas::TEFPrinc> principal;
+};
+
+TEST_F(GuiasPeloMenuTest, DarfDoIrpjDaListaARevisaoEAVisualizacao)
+{
+    partir();
+    cadastrarEmpresa("0007", "Sete Comercio Ltda");
+    // A tabela de controle do IRPJ da empresa no exercício, com junho.
+    const auto *def = fiscal::tabelas::CarregarEstrutura("IRPJ.DB");
+    ASSERT_NE(def, nullptr);
+    const QString pasta = dados->pastas().exercicio;
+    platform::db::TableFile arquivo(pasta, QStringLiteral("IRPJ0007.DB"));
+    if (!QFile::exists(QDir(pasta).filePath(QStringLiteral("IRPJ0007.DB"))))
+        ASSERT_TRUE(arquivo.create(fiscal::tabelas::DefinicaoTabela(*def)).ok());
+    {
+        platform::db::Table irpj(&sessao);
+        irpj.setDatabaseName(pasta);
+        irpj.setTableName(QStringLiteral("IRPJ0007.DB"));
+        ASSERT_TRUE(irpj.open().ok());
+        ASSERT_TRUE(irpj.emptyTable().ok());
+        for (int m = 1; m <= 12; ++m) {
+            ASSERT_TRUE(irpj.append().ok());
+            irpj.field(QString(fiscal::campos::Mes)).setAsString(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+            irpj.field(QString(fiscal::campos::IRPJ_a_recolher)).setAsFloat(m == 6 ? 1234.56 : 1.0);
+            ASSERT_TRUE(irpj.post().ok());
+        }
+    }
+    usuario.clearRequests();
+    usuario.press(Button::Ok);  // "Informe o mês a ser impresso no campo Comp."
+
+    bool viuLista = false, viuJanela = false, viuRevisao = false, viuPrevia = false;
+    QString textoPrevia;
+    whenModalShows<fiscal::janelas::TSelecaoEmpresas>([&](fiscal::janelas::TSelecaoEmpresas *lista) {
+        viuLista = true;
+        EXPECT_EQ(lista->Panel1()->text(), QStringLiteral("DARF IRPJ"));
+        EXPECT_EQ(estado.TipoRltrJpg, QStringLiteral("DarfIrpj"));
+        lista->selecao().selecionarTodas({});
+        whenModalShows<fiscal::janelas::TImpostoDarf>([&](fiscal::janelas::TImpostoDarf *janela) {
+            viuJanela = true;
+            EXPECT_TRUE(dados->dm1().DARFNormal().isActive());
+            janela->Mensal()->click();
+            janela->Comp()->setValue(6);
+            janela->Vencimento()->setText(QStringLiteral("30/07/") + estado.ExercicioAtual);
+            janela->Multa()->setText(QStringLiteral("2"));
+            whenModalShows<fiscal::janelas::TDARFAlteracao>([&](fiscal::janelas::TDARFAlteracao *revisao) {
+                viuRevisao = true;
+                EXPECT_EQ(revisao->Panel4()->text(), QStringLiteral("IRPJ"));
+                revisao->CheckBoxPreImpresso()->setChecked(false);
+                whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+                    viuPrevia = true;
+                    textoPrevia = previa->windowTitle();
+                    EXPECT_EQ(previa->totalPaginas(), 1);
+                    previa->reject();
+                });
+                revisao->BtnImprimirClick();
+            });
+            EXPECT_TRUE(janela->BtnOkClick().ok());
+        });
+        lista->accept();
+    });
+    item(u"IRPJ1Click")->trigger();
+    EXPECT_TRUE(viuLista && viuJanela && viuRevisao && viuPrevia);
+    EXPECT_TRUE(textoPrevia.startsWith(QStringLiteral("Impressão de Darf Normal"))) << textoPrevia.toStdString();
+    EXPECT_FALSE(dados->dm1().DARFNormal().isActive()) << "o comando fecha a tabela do lote";
+    // A linha do lote: principal 1.234,56, multa 2 % = 24,69, total 1.259,25.
+    platform::db::Table &lote = dados->dm1().DARFNormal();
+    ASSERT_TRUE(lote.open().ok());
+    ASSERT_EQ(lote.recordCount(), 1);
+    ASSERT_TRUE(lote.first().ok());
+    EXPECT_EQ(lote.field(QString(fiscal::campos::NOME)).asString(), QStringLiteral("Sete Comercio Ltda"));
+    EXPECT_EQ(lote.field(QString(fiscal::campos::PRINCIPAL)).asCurrency(), *platform::text::Currency::parse("1234.56"));
+    EXPECT_EQ(lote.field(QString(fiscal::campos::MULTA)).asCurrency(), *platform::text::Currency::parse("24.69"));
+    EXPECT_EQ(lote.field(QString(fiscal::campos::TOTAL)).asCurrency(), *platform::text::Currency::parse("1259.25"));
+    EXPECT_EQ(lote.field(QString(fiscal::campos::CODIGO_DA_RECEITA)).asString(), QStringLiteral("2089"));
+    lote.close();
+    // A escolha do formulário inteiro fica lembrada.
+    EXPECT_EQ(cfg.readString(u"Outros1", u"DARFNormalPreImpresso"), QStringLiteral("N"));
+}
+
+TEST_F(GuiasPeloMenuTest, AvulsoGareDaeEDarjAbremPeloMenu)
+{
+    partir();
+    usuario.clearRequests();
+    bool viu = false;
+    whenModalShows<fiscal::janelas::TDARFAlteracao>([&](fiscal::janelas::TDARFAlteracao *j) {
+        viu = j->objectName() == u"TDARFIRPJAlteracao" && dados->dm1().DARFNormal().isActive();
+        j->reject();
+    });
+    item(u"Avulso2Click")->trigger();
+    EXPECT_TRUE(viu);
+    EXPECT_FALSE(dados->dm1().DARFNormal().isActive());
+
+    viu = false;
+    whenModalShows<fiscal::janelas::TGARE>([&](fiscal::janelas::TGARE *j) {
+        viu = true;
+        j->reject();
+    });
+    item(u"GARE1Click")->trigger();
+    EXPECT_TRUE(viu);
+    EXPECT_TRUE(dados->dm1().Gare().isActive()) << "a GARE fica aberta depois da janela";
+
+    for (const char16_t *comando : {u"DAE1Click", u"DARJ1Click"}) {
+        viu = false;
+        whenModalShows<fiscal::janelas::TGuiaEstadual>([&](fiscal::janelas::TGuiaEstadual *j) {
+            viu = true;
+            j->reject();
+        });
+        item(comando)->trigger();
+        EXPECT_TRUE(viu) << QString::fromUtf16(comando).toStdString();
+    }
+}
+
+TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
+{
+    partir();
+    cadastrarEmpresa("0007", "Sete Comercio Ltda");
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(fiscal::campos::Contribuinte_do_ICMS)).setAsBool(true);
+    empresas.field(QString(fiscal::campos::UF)).setAsString(QStringLiteral("SP"));
+    ASSERT_TRUE(empresas.post().ok());
+    usuario.clearRequests();
+    usuario.press(Button::Yes);  // criar as tabelas da empresa no exercício
+    bool viu = false;
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *seletor) {
+        whenModalShows<fiscal::janelas::TIcmsOutrasInformacoes>([&](fiscal::janelas::TIcmsOutrasInformacoes *j) {
+            viu = true;
+            EXPECT_TRUE(dados->dm2().IcmO.isActive());
+            EXPECT_TRUE(dados->dm2().IcmO.tableName().contains(QStringLiteral("0007"), Qt::CaseInsensitive))
+                << dados->dm2().IcmO.tableName().toStdString();
+            EXPECT_TRUE(j->Zerar1Click().ok());
+            EXPECT_EQ(dados->dm2().IcmO.recordCount(), 12);
+            j->reject();
+        });
+        seletor->accept();
+    });
+    item(u"OutrosValoresdeIcms1Click")->trigger();
+    QStringList perguntas;
+    for (const auto &r : usuario.requests())
+        perguntas << r.text;
+    EXPECT_TRUE(viu) << perguntas.join(u'|').toStdString();
+}
+
+} // namespace
