@@ -33,6 +33,13 @@ QString DataCurta(const QDate &d);
 QString FormatarCnpjCpf(const QString &numero);
 
 struct LinhaCabecalho {
+    LinhaCabecalho() = default;
+    LinhaCabecalho(QString t, Align a = Align::Left, bool n = false) : texto(std::move(t)), alinhamento(a), negrito(n) {}
+    LinhaCabecalho(QString t, Align a, bool n, platform::report::SystemField s, QString prefixo)
+        : texto(std::move(t)), alinhamento(a), negrito(n), sistema(s), prefixoSistema(std::move(prefixo))
+    {
+    }
+
     QString texto;
     Align alinhamento = Align::Left;
     bool negrito = false;
@@ -42,6 +49,8 @@ struct LinhaCabecalho {
 };
 
 struct ColunaTabela {
+    ColunaTabela(QString t, double l, Align a = Align::Left) : titulo(std::move(t)), largura(l), alinhamento(a) {}
+
     QString titulo;
     double largura;  ///< mm
     Align alinhamento = Align::Left;
