@@ -7,6 +7,7 @@
 #include "fiscal/escrita/pagarentradas.h"
 #include "fiscal/escrita/relatoriodiferencial.h"
 #include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/integracao/janelasrelatorios.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
 #include "fiscal/escrita/janelas/livros.h"
 #include "fiscal/escrita/janelas/nfconsumidor.h"
@@ -167,17 +168,15 @@ platform::Status abrirVendaConsumidor(const QPointer<janelas::TEFPrinc> &janela,
 }
 
 // Os relatórios do diferencial de alíquotas do período que o diálogo dos dados de
-// impressão guardou; os controles do ICMS retido e antecipado ainda não têm relatório.
+// impressão guardou; os controles do ICMS retido e antecipado são dos relatórios avulsos.
 platform::Status abrirDiferencial(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
     if (!janela)
         return platform::ui::silentAbort();
     const QString comando = janela->arvore().no(no).comando.nome;
     const bool porEstado = comando == u"ClculodoDifdeAlquotasporEstado1Click";
-    if (!porEstado && comando != u"RelatorioClculodoDifdeAlquotas1Click") {
-        platform::ui::showPlain(janela, shell::MensagemJanelaIndisponivel());
-        return {};
-    }
+    if (!porEstado && comando != u"RelatorioClculodoDifdeAlquotas1Click")
+        return AbrirControleSubstituicao(janela, dados, no);
     shell::EstadoPrincipal &estado = janela->estado();
     const QString textoInicio = dados.configuracao().readString(u"DadosImpressao", QStringLiteral("DataInicial"));
     const QString textoFim = dados.configuracao().readString(u"DadosImpressao", QStringLiteral("DataFinal"));

@@ -10,6 +10,7 @@
 #include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/integracao/janelasecf.h"
 #include "fiscal/integracao/janelaslivros.h"
+#include "fiscal/integracao/janelasrelatorios.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -215,6 +216,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasEscrita(principal, dados);
     RegistrarJanelasEcf(principal, dados);
     RegistrarJanelasLivros(principal, dados);
+    RegistrarJanelasRelatorios(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });
