@@ -1,0 +1,263 @@
+// As listagens de um período sobre os livros da empresa.
+#include "fiscal/relatorios/listagensperiodo.h"
+
+#include "fiscal/relatorios/consultafiscal.h"
+#include "fiscal/tabelas/campos.h"
+
+namespace fiscal::relatorios {
+
+namespace cpp_ = fiscal::campos;
+using platform::report::SystemField;
+
+namespace {
+
+QVariantMap parametrosPeriodo(const PeriodoListagem &p)
+{
+    return {{QStringLiteral("DataInicial"), p.inicio}, {QStringLiteral("DataFinal"), p.fim}};
+}
+
+// Um campo do apelido `a` entre aspas.
+QString campoLp(const QString &a, const QString &campo) { return a + QStringLiteral(".\"") + campo + u'"'; }
+
+QString selecaoUFCFOP(const QString &a, const QString &arquivo)
+{
+    return QStringLiteral("SELECT ") + a + QStringLiteral(".UF AS UF, ") + a + QStringLiteral(".CFOP AS CFOP, SUM(")
+           + campoLp(a, cpp_::Valor_Contabil) + QStringLiteral(") AS VlrContabil, SUM(")
+           + campoLp(a, cpp_::Base_de_Calculo_do_ICMS) + QStringLiteral(") AS BCIcms, SUM(") + campoLp(a, cpp_::ICMS)
+           + QStringLiteral(") AS Icms, SUM(") + campoLp(a, cpp_::Isento_de_ICMS) + QStringLiteral(") AS IsentoIcms, SUM(")
+           + campoLp(a, cpp_::Outras_ICMS) + QStringLiteral(") AS OutrasIcms FROM ") + arquivo + u' ' + a
+           + QStringLiteral(" WHERE (") + a + QStringLiteral(".Data >= :DataInicial) AND (") + a
+           + QStringLiteral(".Data <= :DataFinal) GROUP BY ") + a + QStringLiteral(".UF, ") + a + QStringLiteral(".CFOP");
+}
+
+// O cabeçalho das listagens de período: título, empresa com a página, período.
+std::vector<LinhaCabecalho> cabecalhoPeriodo(const QString &titulo, const QString &razaoSocial,
+                                             const QString &rotuloPeriodo)
+{
+    return {{QString(), Align::Left, false, SystemField::Date, QStringLiteral("Data: ")},
+            {titulo, Align::Center, true},
+            {razaoSocial, Align::Left, false, SystemField::PageNumber, QStringLiteral("Vezav: ")},
+            {rotuloPeriodo}};
+}
+
+} // namespace
+
+QString MensagemSemRegistros() { return QStringLiteral("Não existem registros a exibir."); }
+
+QString PeriodoResumoUFCFOP(const PeriodoListagem &p)
+{
+    return QStringLiteral("Período: ") + DataCurta(p.inicio) + QStringLiteral(" - ") + DataCurta(p.fim);
+}
+
+platform::Result<std::vector<LinhaUFCFOP>> ConsultarResumoUFCFOP(platform::db::Query &consulta,
+                                                                 const QString &pastaExercicio,
+                                                                 const QString &codigoEmpresa,
+                                                                 const PeriodoListagem &periodo)
+{
+    auto entradas = ArquivoNaConsulta(QStringLiteral("ENTR"), codigoEmpresa);
+    if (!entradas)
+        return entradas.error();
+    auto saidas = ArquivoNaConsulta(QStringLiteral("SAID"), codigoEmpresa);
+    if (!saidas)
+        return saidas.error();
+    const QString sql = selecaoUFCFOP(QStringLiteral("ENTR"), *entradas) + QStringLiteral(" UNION ALL ")
+                        + selecaoUFCFOP(QStringLiteral("SAID"), *saidas) + QStringLiteral(" ORDER BY 1, 2");
+    if (auto s = AbrirConsulta(consulta, pastaExercicio, sql, parametrosPeriodo(periodo)); !s)
+        return s.error();
+    std::vector<LinhaUFCFOP> linhas;
+    auto s = LerLinhas(consulta, [&] {
+        LinhaUFCFOP l;
+        l.uf = consulta.field(0).asString();
+        l.cfop = consulta.field(1).asString();
+        Currency *valores[] = {&l.contabil, &l.base, &l.icms, &l.isentas, &l.outras};
+        for (int i = 0; i < 5; ++i)
+            *valores[i] = consulta.field(i + 2).isNull() ? Currency() : consulta.field(i + 2).asCurrency();
+        linhas.push_back(l);
+    });
+    if (!s)
+        return s.error();
+    return linhas;
+}
+
+platform::report::Document ImprimirResumoUFCFOP(const std::vector<LinhaUFCFOP> &linhas, const QString &razaoSocial,
+                                                const QString &rotuloPeriodo, const QDateTime &agora)
+{
+    TabelaImpressa t;
+    t.titulo = QStringLiteral("Resumo Fiscal por CFOP");
+    t.agora = agora;
+    t.cabecalho = cabecalhoPeriodo(QStringLiteral("RESUMO FISCAL POR UF/CFOP"), QString(), QString());
+    t.cabecalho[2] = {razaoSocial, Align::Center, false, SystemField::PageNumber, QStringLiteral("Vezav: ")};
+    t.cabecalho[3] = {rotuloPeriodo, Align::Center};
+    t.colunas = {{QStringLiteral("UF"), 12}, {QStringLiteral("CFOP"), 18},
+                 {QStringLiteral("Vlr. Contábil"), 32, Align::Right}, {QStringLiteral("BC Icms"), 32, Align::Right},
+                 {QStringLiteral("Icms"), 32, Align::Right}, {QStringLiteral("Isentas"), 32, Align::Right},
+                 {QStringLiteral("Outras"), 32, Align::Right}};
+    for (const LinhaUFCFOP &l : linhas)
+        t.linhas.push_back({l.uf, l.cfop, Valor(l.contabil), Valor(l.base), Valor(l.icms), Valor(l.isentas),
+                            Valor(l.outras)});
+    return ImprimirTabela(t);
+}
+
+platform::Result<std::vector<LinhaRetencao>> ConsultarRetencoes(platform::db::Query &consulta,
+                                                                const QString &pastaExercicio,
+                                                                const QString &codigoEmpresa,
+                                                                const PeriodoListagem &periodo)
+{
+    auto arquivo = ArquivoNaConsulta(QStringLiteral("SERV"), codigoEmpresa);
+    if (!arquivo)
+        return arquivo.error();
+    const QString a = QStringLiteral("SERV");
+    QStringList colunas;
+    for (const QString &c : {QString(cpp_::Dia_Mes), QString(cpp_::Especie), QString(cpp_::Serie), QString(cpp_::Nota),
+                             QString(cpp_::NotaA), QString(cpp_::UF), QString(cpp_::IMPFONTE),
+                             QString(cpp_::VlrRetidoCSSL), QString(cpp_::VlrRetidoCofins), QString(cpp_::VlrRetidoPis),
+                             QString(cpp_::VlrRetidoInss), QString(cpp_::Valor_Contabil)})
+        colunas << campoLp(a, c);
+    const QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                        + *arquivo + QStringLiteral(" SERV WHERE (SERV.Data >= :DataInicial) AND (SERV.Data <= :DataFinal)");
+    if (auto s = AbrirConsulta(consulta, pastaExercicio, sql, parametrosPeriodo(periodo)); !s)
+        return s.error();
+    std::vector<LinhaRetencao> linhas;
+    auto s = LerLinhas(consulta, [&] {
+        const auto moeda = [&](int i) { return consulta.field(i).isNull() ? Currency() : consulta.field(i).asCurrency(); };
+        linhas.push_back({consulta.field(0).asString(), consulta.field(1).asString(), consulta.field(2).asString(),
+                          consulta.field(3).asString(), consulta.field(4).asString(), consulta.field(5).asString(),
+                          moeda(11), moeda(6), moeda(7), moeda(8), moeda(9), moeda(10)});
+    });
+    if (!s)
+        return s.error();
+    return linhas;
+}
+
+platform::report::Document ImprimirMapaRetencoes(const std::vector<LinhaRetencao> &linhas, const QString &razaoSocial,
+                                                 const QString &rotuloPeriodo, const QDateTime &agora)
+{
+    TabelaImpressa t;
+    t.titulo = QStringLiteral("Mapa para Controle de Retenção de Impostos Federais");
+    t.papel = platform::report::Paper::Letter;
+    t.orientacao = platform::report::Orientation::Landscape;
+    t.fonte = 7.5;
+    t.agora = agora;
+    t.cabecalho = cabecalhoPeriodo(QStringLiteral("MAPA PARA CONTROLE DE RETENÇÃO DE IMPOSTOS FEDERAIS"), razaoSocial,
+                                   rotuloPeriodo);
+    t.colunas = {{QStringLiteral("Dia/Mês"), 14},
+                 {QStringLiteral("Espécie"), 16},
+                 {QStringLiteral("Série"), 12},
+                 {QStringLiteral("Nota"), 24},
+                 {QStringLiteral("NotaA"), 24},
+                 {QStringLiteral("UF"), 9},
+                 {QStringLiteral("Vlr. Contábil"), 28, Align::Right},
+                 {QStringLiteral("IR Fonte"), 23, Align::Right},
+                 {QStringLiteral("CSLL"), 23, Align::Right},
+                 {QStringLiteral("Cofins"), 23, Align::Right},
+                 {QStringLiteral("Pis"), 23, Align::Right},
+                 {QStringLiteral("INSS"), 23, Align::Right}};
+    LinhaRetencao soma;
+    for (const LinhaRetencao &l : linhas) {
+        t.linhas.push_back({l.diaMes, l.especie, l.serie, l.nota, l.notaA, l.uf, Valor(l.contabil), Valor(l.irrf),
+                            Valor(l.csll), Valor(l.cofins), Valor(l.pis), Valor(l.inss)});
+        soma.contabil += l.contabil;
+        soma.irrf += l.irrf;
+        soma.csll += l.csll;
+        soma.cofins += l.cofins;
+        soma.pis += l.pis;
+        soma.inss += l.inss;
+    }
+    t.rotuloTotais = QStringLiteral("TOTAIS:");
+    t.totais = {QString(), QString(), QString(), QString(), QString(), QString(), Valor(soma.contabil),
+                Valor(soma.irrf), Valor(soma.csll), Valor(soma.cofins), Valor(soma.pis), Valor(soma.inss)};
+    return ImprimirTabela(t);
+}
+
+QString TituloControleST(ControleST c)
+{
+    switch (c) {
+    case ControleST::RetidoEntradas:
+        return QStringLiteral("CONTROLE DE ICMS RETIDO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. ENTRADAS");
+    case ControleST::RetidoSaidas:
+        return QStringLiteral("CONTROLE DE ICMS RETIDO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. SAÍDAS");
+    case ControleST::Antecipacao:
+        break;
+    }
+    return QStringLiteral("CONTROLE DE ICMS ANTECIPADO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. ENTRADAS");
+}
+
+QString TipoJpgControleST(ControleST c)
+{
+    switch (c) {
+    case ControleST::RetidoEntradas:
+        return QStringLiteral("EntrIcmsST");
+    case ControleST::RetidoSaidas:
+        return QStringLiteral("SaidIcmsST");
+    case ControleST::Antecipacao:
+        break;
+    }
+    return QStringLiteral("EntrIcmsAT");
+}
+
+platform::Result<std::vector<LinhaST>> ConsultarControleST(platform::db::Query &consulta, const QString &pastaExercicio,
+                                                           const QString &codigoEmpresa, ControleST controle,
+                                                           const PeriodoListagem &periodo)
+{
+    const bool saidas = controle == ControleST::RetidoSaidas;
+    auto arquivo = ArquivoNaConsulta(saidas ? QStringLiteral("Said") : QStringLiteral("Entr"), codigoEmpresa);
+    if (!arquivo)
+        return arquivo.error();
+    const QString a = saidas ? QStringLiteral("Saidas") : QStringLiteral("Entradas");
+    const QString sql = QStringLiteral("SELECT * FROM ") + *arquivo + u' ' + a + QStringLiteral(" WHERE (") + a
+                        + QStringLiteral(".Data >= :DataInicial) AND (") + a + QStringLiteral(".Data <= :DataFinal) ORDER BY ")
+                        + a + QStringLiteral(".Data, ") + a + QStringLiteral(".Nota");
+    if (auto s = AbrirConsulta(consulta, pastaExercicio, sql, parametrosPeriodo(periodo)); !s)
+        return s.error();
+    const bool antecipacao = controle == ControleST::Antecipacao;
+    std::vector<LinhaST> linhas;
+    auto s = LerLinhas(consulta, [&] {
+        LinhaST l;
+        l.data = consulta.field(cpp_::Data).asDate();
+        l.especie = TextoDaLinha(consulta, cpp_::Especie);
+        l.serie = TextoDaLinha(consulta, cpp_::Serie);
+        l.nota = TextoDaLinha(consulta, cpp_::Nota);
+        l.cgcCpf = TextoDaLinha(consulta, cpp_::CGCCPF);
+        l.cfop = TextoDaLinha(consulta, cpp_::CFOP);
+        l.base = MoedaDaLinha(consulta, antecipacao ? QString(cpp_::BCIcmsAT) : QString(cpp_::BCIcmsST));
+        l.imposto = MoedaDaLinha(consulta, antecipacao ? QString(cpp_::IcmsAT) : QString(cpp_::IMPFONTE));
+        linhas.push_back(l);
+    });
+    if (!s)
+        return s.error();
+    return linhas;
+}
+
+platform::report::Document ImprimirControleST(const std::vector<LinhaST> &linhas, ControleST controle,
+                                              const QString &razaoSocial, const QString &rotuloPeriodo,
+                                              const QDateTime &agora)
+{
+    const bool antecipacao = controle == ControleST::Antecipacao;
+    TabelaImpressa t;
+    t.titulo = TituloControleST(controle);
+    t.papel = platform::report::Paper::Letter;
+    t.fonte = 7.5;
+    t.agora = agora;
+    t.cabecalho = cabecalhoPeriodo(TituloControleST(controle), razaoSocial, rotuloPeriodo);
+    t.colunas = {{QStringLiteral("Data"), 18},
+                 {QStringLiteral("Espécie"), 14},
+                 {QStringLiteral("Série"), 10},
+                 {QStringLiteral("Nota"), 24},
+                 {QStringLiteral("CNPJ/CPF"), 34},
+                 {QStringLiteral("CFOP"), 12},
+                 {antecipacao ? QStringLiteral("BC Icms AT") : QStringLiteral("BC Icms ST"), 41.9, Align::Right},
+                 {antecipacao ? QStringLiteral("Icms AT") : QStringLiteral("Icms ST"), 41.9, Align::Right}};
+    Currency base, imposto;
+    for (const LinhaST &l : linhas) {
+        t.linhas.push_back({DataCurta(l.data), l.especie, l.serie, l.nota, l.cgcCpf, l.cfop, ValorMilhar(l.base),
+                            ValorMilhar(l.imposto)});
+        base += l.base;
+        imposto += l.imposto;
+    }
+    t.rotuloTotais = QStringLiteral("Totais:");
+    t.totais = {QString(), QString(), QString(), QString(), QString(), QString(), ValorMilhar(base),
+                ValorMilhar(imposto)};
+    return ImprimirTabela(t);
+}
+
+} // namespace fiscal::relatorios

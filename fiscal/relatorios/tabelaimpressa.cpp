@@ -1,0 +1,135 @@
+// O molde comum das listagens fiscais.
+#include "fiscal/relatorios/tabelaimpressa.h"
+
+#include "platform/report/datasource.h"
+#include "platform/report/displayformat.h"
+
+namespace fiscal::relatorios {
+
+using platform::report::Band;
+using platform::report::mmRect;
+
+QString Valor(Currency v) { return platform::report::formatCurrency(v, u"0.00"); }
+
+QString ValorMilhar(Currency v) { return platform::report::formatCurrency(v, u"#,##0.00"); }
+
+QString DataCurta(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+QString FormatarCnpjCpf(const QString &numero)
+{
+    QString digitos;
+    for (QChar c : numero)
+        if (c.isDigit())
+            digitos += c;
+    if (digitos.size() == 14)
+        return platform::report::applyEditMask(digitos, u"99.999.999/9999-99");
+    if (digitos.size() == 11)
+        return platform::report::applyEditMask(digitos, u"999.999.999-99");
+    return numero;
+}
+
+namespace {
+
+constexpr double kLinhaTabelaMm = 4.2;
+
+void linhaDeTexto(Band &b, double y, double largura, const LinhaCabecalho &l, double fonte)
+{
+    if (!l.texto.isEmpty()) {
+        auto &e = b.addLabel(mmRect(0, y, largura, kLinhaTabelaMm), l.texto, l.alinhamento);
+        e.font = platform::report::defaultFont(fonte);
+        e.font.setBold(l.negrito);
+    }
+    if (l.sistema) {
+        auto &s = b.addSystem(mmRect(largura - 60, y, 60, kLinhaTabelaMm), *l.sistema, l.prefixoSistema, Align::Right);
+        s.font = platform::report::defaultFont(fonte);
+    }
+}
+
+} // namespace
+
+platform::report::Document ImprimirTabela(const TabelaImpressa &t)
+{
+    QStringList nomes;
+    for (size_t i = 0; i < t.colunas.size(); ++i)
+        nomes << QStringLiteral("c%1").arg(i);
+    platform::report::MemoryDataSource fonte(nomes);
+    for (const QStringList &l : t.linhas) {
+        std::vector<QVariant> linha;
+        for (qsizetype i = 0; i < nomes.size(); ++i)
+            linha.emplace_back(i < l.size() ? l[i] : QString());
+        fonte.append(std::move(linha));
+    }
+
+    platform::report::Report r;
+    r.title = t.titulo;
+    r.page.paper = t.papel;
+    r.page.orientation = t.orientacao;
+    r.page.leftMm = t.margemEsquerda;
+    r.page.topMm = t.margemTopo;
+    r.page.rightMm = t.margemDireita;
+    r.page.bottomMm = t.margemBase;
+    r.data = &fonte;
+    r.printIfEmpty = true;
+    r.setNow(t.agora.isValid() ? t.agora : QDateTime::currentDateTime());
+    const double largura = r.page.bodyPoints().width() / platform::report::mm(1);
+    const double y = kLinhaTabelaMm;
+
+    Band &cab = r.pageHeader();
+    double topo = 0;
+    for (const LinhaCabecalho &l : t.cabecalho) {
+        linhaDeTexto(cab, topo, largura, l, t.fonte);
+        topo += y;
+    }
+    topo += y / 2;
+    double x = 0;
+    for (const ColunaTabela &c : t.colunas) {
+        auto &e = cab.addLabel(mmRect(x, topo, c.largura, y), c.titulo, c.alinhamento);
+        e.font = platform::report::defaultFont(t.fonte);
+        e.font.setBold(true);
+        x += c.largura;
+    }
+    cab.addLine(mmRect(0, topo + y + 0.3, largura, 0));
+    cab.height = platform::report::mm(topo + y + 1.2);
+
+    Band &det = r.detail();
+    det.height = platform::report::mm(y);
+    x = 0;
+    for (size_t i = 0; i < t.colunas.size(); ++i) {
+        const ColunaTabela &c = t.colunas[i];
+        auto &e = det.addField(mmRect(x, 0, c.largura, y), nomes[qsizetype(i)], {}, c.alinhamento);
+        e.font = platform::report::defaultFont(t.fonte);
+        x += c.largura;
+    }
+
+    Band &soma = r.summary();
+    double alto = 0;
+    if (!t.rotuloTotais.isEmpty() || !t.totais.isEmpty()) {
+        soma.addLine(mmRect(0, 0.3, largura, 0));
+        x = 0;
+        for (size_t i = 0; i < t.colunas.size(); ++i) {
+            const ColunaTabela &c = t.colunas[i];
+            const QString texto = i == 0 ? t.rotuloTotais
+                                         : (qsizetype(i) < t.totais.size() ? t.totais[qsizetype(i)] : QString());
+            if (!texto.isEmpty()) {
+                // O rótulo passa para a segunda coluna quando ela não tem total.
+                const bool livre = t.colunas.size() > 1 && (t.totais.size() < 2 || t.totais[1].isEmpty());
+                const double w = i == 0 && livre ? c.largura + t.colunas[1].largura : c.largura;
+                auto &e = soma.addLabel(mmRect(x, 1, w, y), texto, i == 0 ? Align::Left : c.alinhamento);
+                e.font = platform::report::defaultFont(t.fonte);
+                e.font.setBold(true);
+            }
+            x += c.largura;
+        }
+        alto = y + 1.5;
+    }
+    if (!t.fecho.empty())
+        alto += y;
+    for (const LinhaCabecalho &l : t.fecho) {
+        linhaDeTexto(soma, alto, largura, l, t.fonte);
+        alto += y;
+    }
+    soma.height = platform::report::mm(alto + 0.5);
+    return r.run();
+}
+
+} // namespace fiscal::relatorios

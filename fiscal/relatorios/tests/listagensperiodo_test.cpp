@@ -1,0 +1,198 @@
+// As listagens de período: o resumo por UF e CFOP com as entradas e as saídas em
+// linhas separadas, o mapa das retenções federais e os controles da substituição
+// tributária, com os totais conferidos com somas independentes das notas.
+#include "fiscal/relatorios/listagensperiodo.h"
+
+#include "fiscal/relatorios/tests/relatorios_fixture.h"
+#include "platform/ui/tests/testapplication.h"
+
+namespace {
+
+using namespace fiscal::relatorios;
+using namespace fiscal::relatorios::testes;
+
+const PeriodoListagem kMarco{QDate(2010, 3, 1), QDate(2010, 3, 31)};
+const QDateTime kAgora(QDate(2010, 4, 2), QTime(9, 30));
+
+class ListagensPeriodoTest : public testing::Test, public ExercicioRelatorios {
+protected:
+    platform::db::Table entradas{&sessao}, saidas{&sessao}, servicos{&sessao};
+    void SetUp() override
+    {
+        criar(entradas, "ENTR.DB");
+        criar(saidas, "SAID.DB");
+        criar(servicos, "SERV.DB");
+    }
+
+    void servico(int dia, const char *nota, double contabil, double ir, double csll, double cofins, double pis,
+                 double inss)
+    {
+        ASSERT_TRUE(servicos.append().ok());
+        const auto put = [&](const QString &c, const QVariant &v) { servicos.field(c).setValue(v); };
+        const QDate d(2010, 3, 1);
+        put(cpt::Data, d.addDays(dia - 1));
+        put(cpt::Dia_Mes, d.addDays(dia - 1).toString(QStringLiteral("dd/MM")));
+        put(cpt::Especie, QStringLiteral("NFS"));
+        put(cpt::Serie, QStringLiteral("A"));
+        put(cpt::Nota, QString::fromLatin1(nota));
+        put(cpt::UF, QStringLiteral("SP"));
+        put(cpt::Valor_Contabil, contabil);
+        put(cpt::IMPFONTE, ir);
+        put(cpt::VlrRetidoCSSL, csll);
+        put(cpt::VlrRetidoCofins, cofins);
+        put(cpt::VlrRetidoPis, pis);
+        put(cpt::VlrRetidoInss, inss);
+        ASSERT_TRUE(servicos.post().ok());
+    }
+};
+
+TEST_F(ListagensPeriodoTest, ResumoUFCFOPComEntradasESaidasSeparadas)
+{
+    const NotaRel ent[] = {
+        {QDate(2010, 3, 1), QStringLiteral("1"), {}, QStringLiteral("1102"), QStringLiteral("SP"), {}, 1000, 1000, 180},
+        {QDate(2010, 3, 31), QStringLiteral("2"), {}, QStringLiteral("1102"), QStringLiteral("SP"), {}, 500, 0, 0, 500},
+        {QDate(2010, 3, 10), QStringLiteral("3"), {}, QStringLiteral("2102"), QStringLiteral("MG"), {}, 300, 300, 36},
+        {QDate(2010, 4, 1), QStringLiteral("4"), {}, QStringLiteral("1102"), QStringLiteral("SP"), {}, 9999, 9999, 999},
+    };
+    for (const NotaRel &n : ent)
+        gravarNota(entradas, n);
+    gravarNota(saidas,
+               {QDate(2010, 3, 5), QStringLiteral("7"), {}, QStringLiteral("1102"), QStringLiteral("SP"), {}, 200, 0,
+                0, 0, 200},
+               false);
+    gravarNota(saidas,
+               {QDate(2010, 3, 6), QStringLiteral("8"), {}, QStringLiteral("5102"), QStringLiteral("SP"), {}, 800, 800,
+                144},
+               false);
+
+    auto r = ConsultarResumoUFCFOP(consulta, pasta.path(), codigo, kMarco);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->size(), 4u);
+    // MG antes de SP; o 1102 de SP duas vezes, uma por livro.
+    EXPECT_EQ((*r)[0].uf, u"MG");
+    EXPECT_EQ((*r)[1].cfop, u"1102");
+    EXPECT_EQ((*r)[2].cfop, u"1102");
+    EXPECT_EQ((*r)[3].cfop, u"5102");
+    Currency somaEntradas = reais(1000) + reais(500);  // as duas pontas do período
+    const bool primeiroEntradas = (*r)[1].contabil == somaEntradas;
+    const LinhaUFCFOP &e = primeiroEntradas ? (*r)[1] : (*r)[2];
+    const LinhaUFCFOP &s = primeiroEntradas ? (*r)[2] : (*r)[1];
+    EXPECT_EQ(e.contabil, somaEntradas);
+    EXPECT_EQ(e.base, reais(1000));
+    EXPECT_EQ(e.icms, reais(180));
+    EXPECT_EQ(e.isentas, reais(500));
+    EXPECT_EQ(s.contabil, reais(200));
+    EXPECT_EQ(s.outras, reais(200));
+
+    const auto doc = ImprimirResumoUFCFOP(*r, QStringLiteral("COMERCIO TESTE LTDA"), PeriodoResumoUFCFOP(kMarco), kAgora);
+    const QStringList l = linhasDaPagina(doc);
+    const QString tudo = l.join(u'\n');
+    EXPECT_TRUE(l.contains(u"RESUMO FISCAL POR UF/CFOP")) << tudo.toStdString();
+    EXPECT_TRUE(l.contains(u"Período: 01/03/2010 - 31/03/2010"));
+    EXPECT_TRUE(tudo.contains(u"Data: 02/04/2010"));
+    EXPECT_TRUE(l.contains(u"UF CFOP Vlr. Contábil BC Icms Icms Isentas Outras"));
+    EXPECT_TRUE(l.contains(u"MG 2102 300,00 300,00 36,00 0,00 0,00"));
+    EXPECT_TRUE(l.contains(u"SP 1102 1500,00 1000,00 180,00 500,00 0,00"));
+    EXPECT_TRUE(l.contains(u"SP 1102 200,00 0,00 0,00 0,00 200,00"));
+    EXPECT_FALSE(tudo.contains(u"9999"));
+}
+
+TEST_F(ListagensPeriodoTest, ResumoUFCFOPSemNotasNoPeriodo)
+{
+    gravarNota(entradas, {QDate(2010, 2, 28), QStringLiteral("1"), {}, QStringLiteral("1102"), QStringLiteral("SP"), {}, 10});
+    auto r = ConsultarResumoUFCFOP(consulta, pasta.path(), codigo, kMarco);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r->empty());
+    EXPECT_EQ(MensagemSemRegistros(), u"Não existem registros a exibir.");
+}
+
+TEST_F(ListagensPeriodoTest, MapaDeRetencoesComOsTotaisDasColunas)
+{
+    servico(1, "10", 1000, 15, 10, 30, 6.5, 110);
+    servico(15, "11", 2000, 30, 20, 60, 13, 0);
+    servico(31, "12", 500.5, 0, 0, 0, 0, 55.06);
+    ASSERT_TRUE(servicos.append().ok());  // abril: fora
+    servicos.field(cpt::Data).setValue(QDate(2010, 4, 1));
+    servicos.field(cpt::Valor_Contabil).setValue(777.0);
+    ASSERT_TRUE(servicos.post().ok());
+
+    auto r = ConsultarRetencoes(consulta, pasta.path(), codigo, kMarco);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->size(), 3u);
+    Currency contabil, inss;
+    for (const LinhaRetencao &l : *r) {
+        contabil += l.contabil;
+        inss += l.inss;
+    }
+    EXPECT_EQ(contabil, reais(3500.5));
+    EXPECT_EQ(inss, reais(165.06));
+    const auto doc = ImprimirMapaRetencoes(*r, QStringLiteral("SERVICOS LTDA"),
+                                           QStringLiteral("Período: 01/03/2010 a 31/03/2010"), kAgora);
+    const QStringList l = linhasDaPagina(doc);
+    const QString tudo = l.join(u'\n');
+    EXPECT_TRUE(l.contains(u"MAPA PARA CONTROLE DE RETENÇÃO DE IMPOSTOS FEDERAIS")) << tudo.toStdString();
+    EXPECT_TRUE(l.contains(u"01/03 NFS A 10 SP 1000,00 15,00 10,00 30,00 6,50 110,00"));
+    EXPECT_TRUE(l.contains(u"TOTAIS: 3500,50 45,00 30,00 90,00 19,50 165,06"));
+}
+
+TEST_F(ListagensPeriodoTest, MapaDeRetencoesSemServicosImprimeTotaisZerados)
+{
+    auto r = ConsultarRetencoes(consulta, pasta.path(), codigo, kMarco);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r->empty());
+    const QStringList l = linhasDaPagina(ImprimirMapaRetencoes(*r, {}, {}, kAgora));
+    EXPECT_TRUE(l.contains(u"TOTAIS: 0,00 0,00 0,00 0,00 0,00 0,00")) << l.join(u'\n').toStdString();
+}
+
+TEST_F(ListagensPeriodoTest, ControlesDaSubstituicaoListamTodasAsNotasDoPeriodo)
+{
+    NotaRel a{QDate(2010, 3, 31), QStringLiteral("20"), QStringLiteral("11222333000181"), QStringLiteral("1403")};
+    a.bcST = 1200;
+    a.icmsST = 216;
+    a.bcAT = 1000;
+    a.icmsAT = 70;
+    NotaRel b{QDate(2010, 3, 1), QStringLiteral("5"), QStringLiteral("11222333000181"), QStringLiteral("1102")};
+    NotaRel c{QDate(2010, 3, 31), QStringLiteral("19"), QStringLiteral("11222333000181"), QStringLiteral("1403")};
+    c.bcST = 2345.67;
+    c.icmsST = 422.22;
+    NotaRel fora{QDate(2010, 4, 1), QStringLiteral("30"), {}, QStringLiteral("1403")};
+    fora.bcST = 50;
+    for (const NotaRel &n : {a, b, c, fora})
+        gravarNota(entradas, n);
+
+    auto r = ConsultarControleST(consulta, pasta.path(), codigo, ControleST::RetidoEntradas, kMarco);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->size(), 3u);  // também a nota sem valores
+    EXPECT_EQ((*r)[0].nota, u"5");
+    EXPECT_EQ((*r)[1].nota, u"19");  // mesma data: pela nota
+    EXPECT_EQ((*r)[2].nota, u"20");
+    const auto doc = ImprimirControleST(*r, ControleST::RetidoEntradas, QStringLiteral("COMERCIO TESTE LTDA"),
+                                        QStringLiteral("Período: De 01/03/2010 a 31/03/2010"), kAgora);
+    const QStringList l = linhasDaPagina(doc);
+    const QString tudo = l.join(u'\n');
+    EXPECT_TRUE(l.contains(u"CONTROLE DE ICMS RETIDO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. ENTRADAS"))
+        << tudo.toStdString();
+    EXPECT_TRUE(l.contains(u"Período: De 01/03/2010 a 31/03/2010"));
+    EXPECT_TRUE(l.contains(u"31/03/2010 NF 1 19 11222333000181 1403 2.345,67 422,22"));
+    EXPECT_TRUE(l.contains(u"Totais: 3.545,67 638,22"));
+
+    auto at = ConsultarControleST(consulta, pasta.path(), codigo, ControleST::Antecipacao, kMarco);
+    ASSERT_TRUE(at.ok());
+    const QStringList lat = linhasDaPagina(ImprimirControleST(*at, ControleST::Antecipacao, {}, {}, kAgora));
+    EXPECT_TRUE(lat.contains(u"Totais: 1.000,00 70,00")) << lat.join(u'\n').toStdString();
+    EXPECT_EQ(TipoJpgControleST(ControleST::Antecipacao), u"EntrIcmsAT");
+}
+
+TEST_F(ListagensPeriodoTest, ControleDasSaidasSemNotasImprimeCabecalhoETotaisZerados)
+{
+    auto r = ConsultarControleST(consulta, pasta.path(), codigo, ControleST::RetidoSaidas, kMarco);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_TRUE(r->empty());
+    const auto doc = ImprimirControleST(*r, ControleST::RetidoSaidas, {}, {}, kAgora);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList l = linhasDaPagina(doc);
+    EXPECT_TRUE(l.contains(u"CONTROLE DE ICMS RETIDO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. SAÍDAS"));
+    EXPECT_TRUE(l.contains(u"Totais: 0,00 0,00"));
+}
+
+} // namespace
