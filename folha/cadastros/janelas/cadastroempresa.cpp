@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
@@ -636,8 +637,9 @@ platform::Status TCadastraEmpresa::navegar(int acao)
         }
         if (platform::Status s = dados.append(); !s)
             return s;
+        // O foco vai ao código depois que a janela mostrou a linha nova.
         if (&dados == m_c.empresas)
-            m_codigo->setFocus();
+            QTimer::singleShot(0, m_codigo, [c = m_codigo] { c->setFocus(Qt::OtherFocusReason); });
         return {};
     }
     case Navigator::Action::Delete: {

@@ -93,8 +93,7 @@ TEST_F(CadastrosFolhaTest, EmpresaCadastradaPelaJanelaECopiadaParaOFiscal)
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Vorn"));
         janela->acao(QStringLiteral("&Inclui um registro"))->trigger();
         QApplication::processEvents();
-        ASSERT_TRUE(janela->DBEdit1()->hasFocus() || janela->DBEdit1()->isEnabled());
-        janela->DBEdit1()->setFocus();
+        EXPECT_TRUE(janela->DBEdit1()->hasFocus()) << "a inclusão leva o foco ao código";
         QTest::keyClicks(janela->DBEdit1(), QStringLiteral("0042"));
         auto *razao = qobject_cast<QLineEdit *>(janela->controle(cf::Razao_Social));
         ASSERT_NE(razao, nullptr);
