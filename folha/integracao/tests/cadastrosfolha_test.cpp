@@ -91,7 +91,11 @@ TEST_F(CadastrosFolhaTest, EmpresaCadastradaPelaJanelaECopiadaParaOFiscal)
     whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
         abriu = true;
         EXPECT_EQ(janela->windowTitle(), QStringLiteral("Vorn"));
-        janela->acao(QStringLiteral("&Inclui um registro"))->trigger();
+        // Ctrl+Ins com o foco na razão social inclui uma empresa (não é o copiar do campo).
+        QApplication::processEvents();
+        QWidget *razaoAntes = janela->controle(cf::Razao_Social);
+        razaoAntes->setFocus();
+        QTest::keyClick(razaoAntes, Qt::Key_Insert, Qt::ControlModifier);
         QApplication::processEvents();
         EXPECT_TRUE(janela->DBEdit1()->hasFocus()) << "a inclusão leva o foco ao código";
         QTest::keyClicks(janela->DBEdit1(), QStringLiteral("0042"));
