@@ -165,4 +165,26 @@ TEST_F(CadastrosFolhaTest, SeletorDosComandosEscondeInativasEConfirmaComEmpresaF
     EXPECT_EQ(dialogos.texts(), QStringList{shell::MensagemJanelaIndisponivelFolha()});
 }
 
+// As tabelas de um comando abrem depois do seletor, na empresa escolhida: o cadastro
+// de funcionários abre as tabelas de referência e as da empresa (criadas depois de
+// perguntar); uma tabela de alíquotas abre a sua.
+TEST_F(CadastrosFolhaTest, TabelasDoComandoAbremDepoisDoSeletor)
+{
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.append().ok());
+    empresas.field(cf::Codigo).setAsString(QStringLiteral("0003"));
+    empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA TRES"));
+    ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    programa->principal().CkBxFixarEmpresa()->setChecked(true);
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    programa->principal().acaoDoComando(u"Empregados1Click")->trigger();
+    EXPECT_TRUE(programa->dm1().CBO.isActive());
+    EXPECT_TRUE(programa->dm2().FunV.isActive()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(programa->dm2().FunV.tableName().contains(QStringLiteral("0003"), Qt::CaseInsensitive))
+        << programa->dm2().FunV.tableName().toStdString();
+    programa->principal().acaoDoComando(u"INSS1Click")->trigger();
+    EXPECT_TRUE(programa->dm2().TabINSS.isActive());
+}
+
 } // namespace
