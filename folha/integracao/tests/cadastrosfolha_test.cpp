@@ -8,6 +8,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "folha/cadastros/janelas/cadastroempresa.h"
+#include "common/janelas/janelaprevia.h"
 #include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
@@ -185,6 +186,33 @@ TEST_F(CadastrosFolhaTest, TabelasDoComandoAbremDepoisDoSeletor)
         << programa->dm2().FunV.tableName().toStdString();
     programa->principal().acaoDoComando(u"INSS1Click")->trigger();
     EXPECT_TRUE(programa->dm2().TabINSS.isActive());
+}
+
+// A listagem das opções do menu: as legendas vão para a tabela de textos, reservada
+// para esta estação enquanto a listagem roda, e a visualização mostra o relatório.
+TEST_F(CadastrosFolhaTest, ListagemDoMenuPelaTabelaDeTextos)
+{
+    bool previa = false;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *janela) {
+        previa = true;
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"ListaropesdoMenu1Click")->trigger();
+    EXPECT_TRUE(previa) << dialogos.texts().join(u'|').toStdString();
+    platform::db::Table &textos = programa->dm2().Rltr_Texto;
+    EXPECT_FALSE(textos.isActive()) << "a tabela fecha no fim";
+    ASSERT_TRUE(textos.open().ok());
+    ASSERT_TRUE(textos.first().ok());
+    EXPECT_EQ(textos.field(cf::Texto1).asString(), QStringLiteral("Arquivo"));
+    EXPECT_GT(textos.recordCount(), 50);
+    textos.close();
+    // Com a tabela reservada por outra estação, o aviso e nada listado.
+    auto reserva = programa->dm2().ReservarRltrTexto();
+    ASSERT_TRUE(reserva.ok());
+    previa = false;
+    programa->principal().acaoDoComando(u"ListaropesdoMenu1Click")->trigger();
+    EXPECT_FALSE(previa);
 }
 
 } // namespace
