@@ -215,4 +215,24 @@ TEST_F(CadastrosFolhaTest, ListagemDoMenuPelaTabelaDeTextos)
     EXPECT_FALSE(previa);
 }
 
+// Cada item destes cadastros e da manutenção abre a sua janela ou o seu comando: nenhum
+// diz que ainda não está disponível.
+TEST_F(CadastrosFolhaTest, ItensDosCadastrosEDaManutencaoTemDestino)
+{
+    for (const char *destino : {"TCadastraEmpresa", "TForm3", "TFrmCadSindicatos", "TCalendario", "TFrmRltr",
+                                "MnTbSistema", "MnTbEmpresa", "MnTbSobrescrever", "MnTbReorganizar", "MnTbRestaurar",
+                                "MnTbConsultasSQL"})
+        EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
+    QStringList abertas;
+    for (const char16_t *comando : {u"Contabilista1Click", u"Sindicatos1Click", u"Calendrio1Click"}) {
+        whenModalShows([&abertas](QWidget *janela) {
+            abertas << janela->windowTitle();
+            static_cast<QDialog *>(janela)->reject();
+        });
+        programa->principal().acaoDoComando(comando)->trigger();
+    }
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("Vorn"), QStringLiteral("Seleção/Cadastro de Sindicatos"),
+                                    QStringLiteral("Calendário")}));
+}
+
 } // namespace
