@@ -14,6 +14,7 @@
 #include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "folha/shell/utilitariosprincipal.h"
+#include "platform/db/errors.h"
 #include "platform/db/session.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -154,9 +155,12 @@ platform::Status ProgramaFolha::listarOpcoesMenu()
 {
     // A tabela da listagem só para esta estação enquanto a listagem roda.
     auto reserva = m_dm2->ReservarRltrTexto();
-    if (!reserva)
-        return platform::ui::isSilentAbort(reserva.error()) ? platform::Status(reserva.error())
-                                                           : platform::Status(platform::ui::silentAbort());
+    if (!reserva) {
+        // Em uso por outra estação: o aviso já foi mostrado.
+        if (platform::db::isError(reserva.error(), platform::db::DbErrorCode::Busy))
+            return platform::ui::silentAbort();
+        return reserva.error();
+    }
     platform::db::Table &textos = m_dm2->Rltr_Texto;
     struct Fechar {
         platform::db::Table &t;

@@ -23,20 +23,29 @@ namespace {
 // Os módulos de dados como os comandos os veem; a empresa é escolhida no seletor.
 class DadosComandoModulos : public shell::DadosComandoFolha {
 public:
-    DadosComandoModulos(dados::TDM1 &dm1, dados::TDM2 &dm2, std::function<bool()> escolher)
-        : m_dm1(dm1), m_dm2(dm2), m_escolher(std::move(escolher))
+    using Abrir = std::function<platform::Status(const shell::ComandoFolha &)>;
+    using Filtrar = std::function<platform::Status(const shell::ComandoFolha &, const QString &)>;
+    DadosComandoModulos(dados::TDM1 &dm1, dados::TDM2 &dm2, std::function<bool()> escolher, Abrir abrir,
+                        Filtrar filtrar)
+        : m_dm1(dm1), m_dm2(dm2), m_escolher(std::move(escolher)), m_abrir(std::move(abrir)),
+          m_filtrar(std::move(filtrar))
     {
     }
     bool haEmpresas() override { return m_dm1.Empresas.isActive() && !m_dm1.Empresas.isEmpty(); }
     bool escolherEmpresa() override { return m_escolher(); }
     bool haFuncionarios() override { return m_dm2.Func.isActive() && !m_dm2.Func.isEmpty(); }
-    platform::Status abrirTabelas(const shell::ComandoFolha &) override { return {}; }
-    platform::Status aplicarCompetencia(const shell::ComandoFolha &, const QString &) override { return {}; }
+    platform::Status abrirTabelas(const shell::ComandoFolha &c) override { return m_abrir(c); }
+    platform::Status aplicarCompetencia(const shell::ComandoFolha &c, const QString &competencia) override
+    {
+        return m_filtrar(c, competencia);
+    }
 
 private:
     dados::TDM1 &m_dm1;
     dados::TDM2 &m_dm2;
     std::function<bool()> m_escolher;
+    Abrir m_abrir;
+    Filtrar m_filtrar;
 };
 
 } // namespace
@@ -96,7 +105,10 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     m_dm1->LigarSegundoModulo(m_dm2.get());
     m_modulos = std::make_unique<dados::ModulosDadosFolha>(*m_dm1, *m_dm2, m_ambiente);
     m_reabertura = std::make_unique<tabelas::ReaberturaTabelas>(*m_modulos, *m_interacao);
-    m_dados = std::make_unique<DadosComandoModulos>(*m_dm1, *m_dm2, [this] { return escolherEmpresa(); });
+    m_dados = std::make_unique<DadosComandoModulos>(
+        *m_dm1, *m_dm2, [this] { return escolherEmpresa(); },
+        [this](const shell::ComandoFolha &c) { return abrirTabelasComando(c); },
+        [this](const shell::ComandoFolha &c, const QString &competencia) { return aplicarCompetenciaComando(c, competencia); });
 
     janelas::GanchosPrincipal ganchos;
     ganchos.primeiroAcesso = [this] { return primeiroAcesso(); };

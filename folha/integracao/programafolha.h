@@ -58,6 +58,9 @@ private:
     void registrarJanelasCadastros();
     platform::Status listarOpcoesMenu();
     void registrarJanelasManutencao();
+    /// As tabelas do comando, abertas depois do seletor, e os filtros da competência.
+    platform::Status abrirTabelasComando(const shell::ComandoFolha &comando);
+    platform::Status aplicarCompetenciaComando(const shell::ComandoFolha &comando, const QString &competencia);
 
     platform::db::Session &m_sessao;
     tabelas::PastasFolha m_pastas;

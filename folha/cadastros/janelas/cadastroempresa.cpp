@@ -20,6 +20,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
@@ -354,7 +357,23 @@ void TCadastraEmpresa::montar()
     connect(m_cancelar, &QPushButton::clicked, this, [this] { cancelar(); });
     m_verificacoes->addSkipTarget(m_cancelar);
     layout->addLayout(botoes);
+    // Ctrl+Ins e Ctrl+Del são itens do menu de registro também com o foco num campo
+    // (a caixa de texto os tomaria como copiar e apagar).
+    for (QLineEdit *campo : findChildren<QLineEdit *>())
+        campo->installEventFilter(this);
     resize(820, 640);
+}
+
+bool TCadastraEmpresa::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::ShortcutOverride) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        const bool registro = tecla->modifiers() == Qt::ControlModifier
+                              && (tecla->key() == Qt::Key_Insert || tecla->key() == Qt::Key_Delete);
+        if (registro)
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 QWidget *TCadastraEmpresa::montarPagina(int pagina)
@@ -636,8 +655,9 @@ platform::Status TCadastraEmpresa::navegar(int acao)
         }
         if (platform::Status s = dados.append(); !s)
             return s;
+        // O foco vai ao código depois que a janela mostrou a linha nova.
         if (&dados == m_c.empresas)
-            m_codigo->setFocus();
+            QTimer::singleShot(0, m_codigo, [c = m_codigo] { c->setFocus(Qt::OtherFocusReason); });
         return {};
     }
     case Navigator::Action::Delete: {

@@ -84,6 +84,7 @@ protected:
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
     void done(int resultado) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void montar();

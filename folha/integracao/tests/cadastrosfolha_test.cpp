@@ -1,0 +1,238 @@
+// O cadastro de empresas pelo menu, como o usuário o usa: inclui uma empresa digitando
+// o código e a razão social, grava, copia a empresa para o cadastro do fiscal pelo
+// botão "VornEscrita" e fecha com OK. E o seletor de empresa dos comandos, que
+// esconde as empresas inativas fora do cadastro.
+#include "folha/integracao/programafolha.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
+#include "folha/cadastros/janelas/cadastroempresa.h"
+#include "common/janelas/janelaprevia.h"
+#include "folha/cadastros/janelas/seletorempresafolha.h"
+#include "platform/db/session.h"
+#include "platform/db/tablefile.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class CadastrosFolhaTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "teste";
+            static char *argv[] = {nome, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        platform::settings::Paths::setRoot({});
+        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+        pastas = shell::RegistrarAliases(sessao);
+        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
+        programa = std::move(*montado);
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::No);
+        programa->principal().show();
+        programa->principal().FormShow({});
+    }
+    void TearDown() override
+    {
+        programa.reset();
+        platform::settings::Paths::setRoot({});
+    }
+    /// O cadastro de empresas do fiscal, vazio, na pasta de dados do fiscal.
+    QString criarCadastroFiscal()
+    {
+        const QString pasta = platform::settings::Paths::nativePath(shell::DiretorioDadosEF()).valueOr(QString());
+        EXPECT_FALSE(pasta.isEmpty());
+        EXPECT_TRUE(QDir().mkpath(pasta));
+        const auto *def = folha::tabelas::CarregarEstruturaFolha("EMPRESA2.DB");
+        EXPECT_NE(def, nullptr);
+        EXPECT_TRUE(platform::db::TableFile(QDir(pasta).filePath(QStringLiteral("Empresa2.DB")))
+                        .create(common::tabelas::DefinicaoTabela(*def))
+                        .ok());
+        return pasta;
+    }
+
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    shell::PastasWindows pastas;
+    std::unique_ptr<integracao::ProgramaFolha> programa;
+};
+
+TEST_F(CadastrosFolhaTest, EmpresaCadastradaPelaJanelaECopiadaParaOFiscal)
+{
+    const QString pastaFiscal = criarCadastroFiscal();
+    janelas::TDPPrinc &principal = programa->principal();
+    platform::ui::ScriptedDialogs dialogos;
+    bool abriu = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        abriu = true;
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Vorn"));
+        // Ctrl+Ins com o foco na razão social inclui uma empresa (não é o copiar do campo).
+        QApplication::processEvents();
+        QWidget *razaoAntes = janela->controle(cf::Razao_Social);
+        razaoAntes->setFocus();
+        QTest::keyClick(razaoAntes, Qt::Key_Insert, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(janela->DBEdit1()->hasFocus()) << "a inclusão leva o foco ao código";
+        QTest::keyClicks(janela->DBEdit1(), QStringLiteral("0042"));
+        auto *razao = qobject_cast<QLineEdit *>(janela->controle(cf::Razao_Social));
+        ASSERT_NE(razao, nullptr);
+        razao->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(razao, QStringLiteral("IND. DE PECAS MODELO LTDA"));
+        auto *percentual = qobject_cast<QLineEdit *>(janela->controle(cf::Percentual_de_SAT));
+        ASSERT_NE(percentual, nullptr);
+        percentual->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(percentual, QStringLiteral("2.5"));
+        EXPECT_EQ(percentual->text(), QStringLiteral("2,5")) << "o ponto vira vírgula no fim";
+        janela->acao(QStringLiteral("&Grava alterações"))->trigger();
+        // A cópia: confirma, aceita o código proposto (o da folha) e vê o aviso final.
+        dialogos.press(platform::ui::Button::Yes);
+        dialogos.type(QStringLiteral("0042"));
+        janela->BttnCadastrarVornEscrita()->click();
+        janela->BitBtnOk()->click();
+    });
+    principal.acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(abriu);
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Cadastro realizado com sucesso.")))
+        << dialogos.texts().join(u'|').toStdString();
+
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0042")}).value());
+    EXPECT_EQ(empresas.field(cf::Razao_Social).asString(), QStringLiteral("IND. DE PECAS MODELO LTDA"));
+    EXPECT_DOUBLE_EQ(empresas.field(cf::Percentual_de_SAT).asFloat(), 2.5);
+
+    platform::db::Table fiscal(&sessao);
+    fiscal.setDatabaseName(pastaFiscal);
+    fiscal.setTableName(QStringLiteral("Empresa2.DB"));
+    ASSERT_TRUE(fiscal.open().ok());
+    ASSERT_TRUE(fiscal.locate(cf::Codigo, {QStringLiteral("0042")}).value());
+    EXPECT_EQ(fiscal.field(cf::Razao_Social).asString(), QStringLiteral("IND. DE PECAS MODELO LTDA"));
+    EXPECT_TRUE(fiscal.field(cf::Contribuinte_do_IPI).asBool());
+    EXPECT_EQ(fiscal.field(cf::Tipo_de_empresa).asString(), QStringLiteral("3"));
+    EXPECT_TRUE(programa->estado().FiltrarEmpresasInativas) << "o filtro das inativas volta ao fechar";
+}
+
+TEST_F(CadastrosFolhaTest, SeletorDosComandosEscondeInativasEConfirmaComEmpresaFixada)
+{
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    for (const auto &[codigo, inativa] : {std::pair{QStringLiteral("0001"), QStringLiteral("N")},
+                                          std::pair{QStringLiteral("0002"), QStringLiteral("S")}}) {
+        ASSERT_TRUE(empresas.append().ok());
+        empresas.field(cf::Codigo).setAsString(codigo);
+        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA ") + codigo);
+        empresas.field(cf::EmpresaInativa).setAsString(inativa);
+        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    }
+    int linhasNoSeletor = -1;
+    whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+        linhasNoSeletor = static_cast<int>(empresas.recordCount());
+        seletor->Button1()->click();
+    });
+    platform::ui::ScriptedDialogs dialogos;  // a janela do comando ainda não existe: só o aviso
+    programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
+    EXPECT_EQ(linhasNoSeletor, 1) << "a inativa fica fora do seletor";
+
+    // Com a empresa fixada, o seletor confirma sozinho.
+    programa->principal().CkBxFixarEmpresa()->setChecked(true);
+    dialogos.clearRequests();
+    programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
+    EXPECT_EQ(dialogos.texts(), QStringList{shell::MensagemJanelaIndisponivelFolha()});
+}
+
+// As tabelas de um comando abrem depois do seletor, na empresa escolhida: o cadastro
+// de funcionários abre as tabelas de referência e as da empresa (criadas depois de
+// perguntar); uma tabela de alíquotas abre a sua.
+TEST_F(CadastrosFolhaTest, TabelasDoComandoAbremDepoisDoSeletor)
+{
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.append().ok());
+    empresas.field(cf::Codigo).setAsString(QStringLiteral("0003"));
+    empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA TRES"));
+    ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    programa->principal().CkBxFixarEmpresa()->setChecked(true);
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    programa->principal().acaoDoComando(u"Empregados1Click")->trigger();
+    EXPECT_TRUE(programa->dm1().CBO.isActive());
+    EXPECT_TRUE(programa->dm2().FunV.isActive()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(programa->dm2().FunV.tableName().contains(QStringLiteral("0003"), Qt::CaseInsensitive))
+        << programa->dm2().FunV.tableName().toStdString();
+    programa->principal().acaoDoComando(u"INSS1Click")->trigger();
+    EXPECT_TRUE(programa->dm2().TabINSS.isActive());
+}
+
+// A listagem das opções do menu: as legendas vão para a tabela de textos, reservada
+// para esta estação enquanto a listagem roda, e a visualização mostra o relatório.
+TEST_F(CadastrosFolhaTest, ListagemDoMenuPelaTabelaDeTextos)
+{
+    bool previa = false;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *janela) {
+        previa = true;
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"ListaropesdoMenu1Click")->trigger();
+    EXPECT_TRUE(previa) << dialogos.texts().join(u'|').toStdString();
+    platform::db::Table &textos = programa->dm2().Rltr_Texto;
+    EXPECT_FALSE(textos.isActive()) << "a tabela fecha no fim";
+    ASSERT_TRUE(textos.open().ok());
+    ASSERT_TRUE(textos.first().ok());
+    EXPECT_EQ(textos.field(cf::Texto1).asString(), QStringLiteral("Arquivo"));
+    EXPECT_GT(textos.recordCount(), 50);
+    textos.close();
+    // Com a tabela reservada por outra estação, o aviso e nada listado.
+    auto reserva = programa->dm2().ReservarRltrTexto();
+    ASSERT_TRUE(reserva.ok());
+    previa = false;
+    programa->principal().acaoDoComando(u"ListaropesdoMenu1Click")->trigger();
+    EXPECT_FALSE(previa);
+}
+
+// Cada item destes cadastros e da manutenção abre a sua janela ou o seu comando: nenhum
+// diz que ainda não está disponível.
+TEST_F(CadastrosFolhaTest, ItensDosCadastrosEDaManutencaoTemDestino)
+{
+    for (const char *destino : {"TCadastraEmpresa", "TForm3", "TFrmCadSindicatos", "TCalendario", "TFrmRltr",
+                                "MnTbSistema", "MnTbEmpresa", "MnTbSobrescrever", "MnTbReorganizar", "MnTbRestaurar",
+                                "MnTbConsultasSQL"})
+        EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
+    QStringList abertas;
+    for (const char16_t *comando : {u"Contabilista1Click", u"Sindicatos1Click", u"Calendrio1Click"}) {
+        whenModalShows([&abertas](QWidget *janela) {
+            abertas << janela->windowTitle();
+            static_cast<QDialog *>(janela)->reject();
+        });
+        programa->principal().acaoDoComando(comando)->trigger();
+    }
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("Vorn"), QStringLiteral("Seleção/Cadastro de Sindicatos"),
+                                    QStringLiteral("Calendário")}));
+}
+
+} // namespace
