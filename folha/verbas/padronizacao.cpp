@@ -74,6 +74,49 @@ Status TrocarVerbaDoConjunto(dados::TDM2 &dm2, bool gravar)
     return gravar ? gravarOuDesfazer(dm2.Verb) : Status();
 }
 
+Status ConverterCampo(Table &tabela, const QString &campo, comum::OpcaoConversao opcao, bool todas)
+{
+    if (!tabela.isActive() || tabela.isEmpty())
+        return {};
+    const auto converterAtual = [&]() -> Status {
+        const QString antes = tabela.field(campo).asString();
+        const QString depois = comum::ConverteTexto(antes, opcao);
+        if (antes == depois)
+            return {};
+        if (!tabela.isEditing())
+            if (Status s = tabela.edit(); !s)
+                return s;
+        tabela.field(campo).setAsString(depois);
+        return tabela.post();
+    };
+    if (!todas)
+        return converterAtual();
+    for (Status s = tabela.first(); !tabela.eof() && !tabela.isEmpty(); s = tabela.next()) {
+        if (!s)
+            return s;
+        if (Status c = converterAtual(); !c)
+            return c;
+    }
+    return {};
+}
+
+Status ConverterDescricoesDosConjuntos(dados::TDM2 &dm2, comum::OpcaoConversao opcao)
+{
+    for (Table *t : {&dm2.CodPVerb, &dm2.Verb})
+        if (!t->isActive())
+            if (Status s = t->open(); !s)
+                return s;
+    for (Status s = dm2.CodPVerb.first(); !dm2.CodPVerb.eof() && !dm2.CodPVerb.isEmpty(); s = dm2.CodPVerb.next()) {
+        if (!s)
+            return s;
+        if (dm2.Verb.isEmpty())
+            break;
+        if (Status c = ConverterCampo(dm2.Verb, campos::Descricao_da_Verba, opcao, true); !c)
+            return c;
+    }
+    return {};
+}
+
 int NumeroConjuntoDigitado(const QString &texto)
 {
     bool ok = false;

@@ -5,6 +5,7 @@
 // rotinas de cálculo.
 #pragma once
 
+#include "common/regras/conversaotexto.h"
 #include "folha/verbas/listagens.h"
 #include "platform/errors/result.h"
 
@@ -36,6 +37,15 @@ int NumeroConjuntoDigitado(const QString &texto);
 platform::Result<Listagem> RelatorioPadronizacao(const platform::db::Table &conjuntos,
                                                  const platform::db::Table &verbasDosConjuntos,
                                                  const QDateTime &agora);
+
+/// A conversão de maiúsculas e minúsculas de `campo` na linha atual de `tabela`
+/// (gravada), ou em todas as linhas, da primeira à última, com `todas`.
+platform::Status ConverterCampo(platform::db::Table &tabela, const QString &campo, comum::OpcaoConversao opcao,
+                                bool todas);
+
+/// "Conv. &Carac." da padronização: as descrições das verbas de cada conjunto, do
+/// primeiro ao último; para num conjunto sem verbas.
+platform::Status ConverterDescricoesDosConjuntos(dados::TDM2 &dm2, comum::OpcaoConversao opcao);
 
 /// A relação das verbas do cadastro em ordem de código.
 platform::Result<Listagem> RelacaoVerbas(const platform::db::Table &verbas, const QDateTime &agora);

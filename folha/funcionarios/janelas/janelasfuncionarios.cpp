@@ -9,6 +9,7 @@
 #include "folha/funcionarios/reajustesalarial.h"
 #include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/funcionarios/relatoriosfuncionarios.h"
+#include "folha/verbas/padronizacao.h"
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
@@ -632,6 +633,16 @@ TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
     connect(m_paginas, &QTabWidget::currentChanged, this, [this](int i) { paginaMostrada(i); });
     connect(&m_fonteFunc, &platform::ui::DataSource::changed, this, [this](int, int) { mostrarLinha(); });
 
+    auto *nomes = menuRegistro()->addAction(QStringLiteral("Converter caracteres do campo Nome (Todos Registros)"));
+    connect(nomes, &QAction::triggered, this, [this] {
+        platform::db::Table &f = m_ctx.verbas.dm2->Func;
+        const auto opcao = EscolherConversao(this);
+        if (!opcao || f.isEmpty())
+            return;
+        const auto atual = f.bookmark();
+        MostrarFalha(this, verbas::ConverterCampo(f, campos::Nome, *opcao, true));
+        MostrarFalha(this, f.gotoBookmark(atual));
+    });
     auto *copiar = menuRegistro()->addAction(QStringLiteral("Copiar o cadastro do funcionário atual"));
     connect(copiar, &QAction::triggered, this, [this] { copiarCadastro(); });
     auto *reajuste = menuRegistro()->addAction(QStringLiteral("Reajuste de salário em percentual"));
@@ -842,6 +853,22 @@ void TFuncionarios::montarPaginas()
         connect(botao, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
         bv->addWidget(botao);
     }
+    auto *converter = new QPushButton(QStringLiteral("Converter &Caracteres"), verbas);
+    connect(converter, &QPushButton::clicked, this, [this] {
+        dados::TDM2 &d = *m_ctx.verbas.dm2;
+        const auto opcao = EscolherConversao(this);
+        if (!opcao || d.Func.isEmpty())
+            return;
+        const auto atual = d.Func.bookmark();
+        for (Status s = d.Func.first(); !d.Func.eof() && !d.Func.isEmpty(); s = d.Func.next()) {
+            if (!s || d.FunV.isEmpty())
+                break;
+            if (Status c = verbas::ConverterCampo(d.FunV, campos::Descricao_da_verba, *opcao, true); !c)
+                return MostrarFalha(this, c);
+        }
+        MostrarFalha(this, d.Func.gotoBookmark(atual));
+    });
+    bv->addWidget(converter);
     auto *adiantamento = new DbCheckBox(QStringLiteral("Este funcionário participa do Adiantamento de Salário"), verbas);
     adiantamento->bind(&m_fonteFunc, campos::ParticAdntmtSal);
     bv->addWidget(adiantamento);

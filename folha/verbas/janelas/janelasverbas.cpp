@@ -244,6 +244,16 @@ TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
     }
     grade->addWidget(meses, 2, 0, 1, 2);
 
+    auto *converterAtual = menuRegistro()->addAction(QStringLiteral("Converte Caracteres (Registro Atual)"));
+    connect(converterAtual, &QAction::triggered, this, [this] {
+        if (const auto opcao = EscolherConversao(this))
+            MostrarFalha(this, verbas::ConverterCampo(m_ctx.dm2->Verbas, campos::Descricao, *opcao, false));
+    });
+    auto *converterTodos = menuRegistro()->addAction(QStringLiteral("Converte Caracteres (Todos Registros)"));
+    connect(converterTodos, &QAction::triggered, this, [this] {
+        if (const auto opcao = EscolherConversao(this))
+            MostrarFalha(this, verbas::ConverterCampo(m_ctx.dm2->Verbas, campos::Descricao, *opcao, true));
+    });
     auto *imprimir = menuRegistro()->addAction(QStringLiteral("Imprimir Relação de Verbas"));
     connect(imprimir, &QAction::triggered, this, [this] { imprimirRelacao(); });
     connect(comoUsarBotao, &QPushButton::clicked, this, [this] { comoUsar(); });
@@ -448,6 +458,14 @@ TPadronizacaoVerbasGeral::TPadronizacaoVerbasGeral(ContextoVerbas contexto, QWid
         connect(b, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
         botoes->addWidget(b);
     }
+    auto *converter = new QPushButton(QStringLiteral("Conv. &Carac."), this);
+    converter->setToolTip(QStringLiteral("Converte caracteres para maiúsculo, minúsculo, etc."));
+    converter->setAutoDefault(false);
+    connect(converter, &QPushButton::clicked, this, [this] {
+        if (const auto opcao = EscolherConversao(this))
+            MostrarFalha(this, verbas::ConverterDescricoesDosConjuntos(*m_ctx.dm2, *opcao));
+    });
+    botoes->addWidget(converter);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     fechar->setToolTip(QStringLiteral("Fecha esta janela"));
     fechar->setAutoDefault(false);

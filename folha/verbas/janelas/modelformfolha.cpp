@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
@@ -22,6 +23,40 @@ void MostrarFalha(QWidget *janela, const Status &status)
     if (status.ok() || platform::ui::isSilentAbort(status.error()))
         return;
     platform::ui::showError(janela, status.error().message);
+}
+
+std::optional<comum::OpcaoConversao> EscolherConversao(QWidget *dono)
+{
+    QDialog dialogo(dono);
+    dialogo.setWindowTitle(QStringLiteral("CONVERSÃO DE DADOS"));
+    auto *layout = new QVBoxLayout(&dialogo);
+    const std::pair<const char16_t *, comum::OpcaoConversao> opcoes[] = {
+        {u"Tudo em &maiúsculo", comum::OpcaoConversao::TudoMaiusculo},
+        {u"&Tudo em minúsculo", comum::OpcaoConversao::TudoMinusculo},
+        {u"&Primeira letra em maiúsculo", comum::OpcaoConversao::PrimeiraLetraMaiuscula},
+        {u"&Iniciais em maiúsculo", comum::OpcaoConversao::IniciaisMaiusculas}};
+    std::vector<std::pair<QRadioButton *, comum::OpcaoConversao>> botoes;
+    for (const auto &[texto, opcao] : opcoes) {
+        auto *r = new QRadioButton(QString::fromUtf16(texto), &dialogo);
+        layout->addWidget(r);
+        botoes.emplace_back(r, opcao);
+    }
+    botoes.front().first->setChecked(true);
+    auto *linha = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("&OK"), &dialogo);
+    auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), &dialogo);
+    linha->addStretch();
+    linha->addWidget(ok);
+    linha->addWidget(cancelar);
+    layout->addLayout(linha);
+    QObject::connect(ok, &QPushButton::clicked, &dialogo, &QDialog::accept);
+    QObject::connect(cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    for (const auto &[r, opcao] : botoes)
+        if (r->isChecked())
+            return opcao;
+    return std::nullopt;
 }
 
 TModelFormFolha::TModelFormFolha(const QString &titulo, QWidget *parent) : QDialog(parent)

@@ -4,11 +4,14 @@
 // fecha), e o menu "&Registro" com os atalhos do navegador.
 #pragma once
 
+#include "common/regras/conversaotexto.h"
 #include "platform/errors/result.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/navigator.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -60,6 +63,9 @@ private:
     QMenu *m_menu = nullptr;
     QVBoxLayout *m_corpo = nullptr;
 };
+
+/// "CONVERSÃO DE DADOS": as quatro escolhas; nada quando cancelada.
+std::optional<comum::OpcaoConversao> EscolherConversao(QWidget *dono);
 
 /// Mostra um erro de uma ação numa caixa (o cancelamento silencioso não mostra nada).
 void MostrarFalha(QWidget *janela, const platform::Status &status);

@@ -66,6 +66,24 @@ TEST_F(PadronizacaoTest, ListagemTemOConjuntoSemVerbasEAsVerbasEmOrdem)
     EXPECT_TRUE(salario >= 0 && inss > salario && vazio > inss) << texto.toStdString();
 }
 
+TEST_F(PadronizacaoTest, ConversaoDasDescricoes)
+{
+    verba(QStringLiteral("0001"), QStringLiteral("SALÁRIO DE BASE"), QStringLiteral("00"));
+    verba(QStringLiteral("0011"), QStringLiteral("INSS S/A"), QStringLiteral("11"));
+    ASSERT_TRUE(dm2->Verbas.first().ok());
+    ASSERT_TRUE(ConverterCampo(dm2->Verbas, campos::Descricao, comum::OpcaoConversao::IniciaisMaiusculas, false).ok());
+    EXPECT_EQ(dm2->Verbas.field(campos::Descricao).asString(), QStringLiteral("Salário de Base"));
+    ASSERT_TRUE(ConverterCampo(dm2->Verbas, campos::Descricao, comum::OpcaoConversao::TudoMinusculo, true).ok());
+    EXPECT_EQ(linhasCom(QStringLiteral("VERBAS.DB"), campos::Descricao, QStringLiteral("inss s/a")), 1);
+    EXPECT_EQ(linhasCom(QStringLiteral("VERBAS.DB"), campos::Descricao, QStringLiteral("salário de base")), 1);
+
+    gravar(dm2->CodPVerb, {{campos::CodigoPadronizacaoVerba, 200}});
+    ASSERT_TRUE(dm2->Verb.open().ok());
+    gravar(dm2->Verb, {{campos::Codigo_da_verba, QStringLiteral("0001")}, {campos::Descricao_da_Verba, QStringLiteral("HORAS EXTRAS")}});
+    ASSERT_TRUE(ConverterDescricoesDosConjuntos(*dm2, comum::OpcaoConversao::PrimeiraLetraMaiuscula).ok());
+    EXPECT_EQ(linhasCom(QStringLiteral("VERB.DB"), campos::Descricao_da_Verba, QStringLiteral("Horas extras")), 1);
+}
+
 TEST(PadronizacaoNumeroTest, TextoQueNaoENumeroProcuraZero)
 {
     EXPECT_EQ(NumeroConjuntoDigitado(QStringLiteral("1a")), 0);
