@@ -323,6 +323,11 @@ TEST_F(FolhaSemanalTest, DiasDoIntervaloConferidosAoGravar)
         EXPECT_EQ(e.ui.mensagens().isEmpty(), c.aceito);
     }
     EXPECT_EQ(e.dm2->PagC.recordCount(), 1);
+    // Sem janela que diga a competência, o intervalo novo fica com a da folha.
+    e.janelas.competencias.clear();
+    ASSERT_TRUE(intervalo(QStringLiteral("16"), QStringLiteral("31")).ok());
+    EXPECT_EQ(e.dm2->PagC.recordCount(), 2);
+    EXPECT_EQ(e.dm2->PagC.field(cf::Competencia_SemAcento).asString(), QStringLiteral("01/10"));
 }
 
 TEST_F(FolhaSemanalTest, CadaIntervaloMostraSoAsSuasLinhasPorPredicado)
