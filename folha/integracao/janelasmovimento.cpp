@@ -191,6 +191,7 @@ void ProgramaFolha::registrarJanelasMovimento()
                                      };
                                      c.competenciaMudou = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
                                      c.PercVerdadeiro = m_ambiente.PercVerdadeiro;
+                                     c.visualizar = visualizar;
                                      janelas::TFolhaAdiantamento janela(c, m_principal.get());
                                      janela.exec();
                                      return platform::Status{};
@@ -221,6 +222,10 @@ void ProgramaFolha::registrarJanelasMovimento()
             c.dataPagamento =
                 m_configuracao.readString(u"Outros1", u"DtPgtoFolhaProlaboreServicos", QStringLiteral("S")) == u"S";
             c.selecionarEmpresa = [this] { return m_dados->escolherEmpresa(); };
+            c.visualizar = visualizar;
+            c.escritorio = m_dm1->Contador.isActive() && !m_dm1->Contador.isEmpty()
+                               ? m_dm1->Contador.field(folha::campos::Razao_Social).asString()
+                               : QString();
             janelas::TFolhaPessoas janela(c, m_principal.get());
             janela.exec();
             return platform::Status{};

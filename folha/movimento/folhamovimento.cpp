@@ -176,6 +176,9 @@ std::optional<QString> FolhaMovimento::ErroIntervalo(const QString &diaInicial, 
 
 Status FolhaMovimento::conferirIntervaloAoGravar(Dataset &ds)
 {
+    // Um intervalo novo é da competência da folha.
+    if (platform::db::Field *c = ds.findField(cf::Competencia_SemAcento); c && c->asString().isEmpty())
+        c->setAsString(competencia());
     if (auto erro = ErroIntervalo(textoDe(ds, cf::DiaInic), textoDe(ds, cf::DiaFinl))) {
         m_ui.informar(*erro);
         return platform::db::abortError();

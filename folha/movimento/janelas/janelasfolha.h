@@ -162,6 +162,8 @@ struct ContextoAdiantamento {
     std::function<Status(const QString &competencia)> filtrarFuncionarios;
     std::function<void(const QString &)> competenciaMudou;
     std::function<bool(const QString &)> PercVerdadeiro;
+    /// Mostra as páginas prontas do relatório do adiantamento.
+    std::function<void(const platform::report::Document &, const QString &titulo)> visualizar;
 };
 
 class TFolhaAdiantamento : public QDialog {
@@ -172,6 +174,7 @@ public:
     platform::ui::DbGrid *DBGrid1() const { return m_grid; }
     void Button1Click();  ///< "&Gerar Vezav"
     void Button2Click();  ///< "&Excluir Vezav"
+    void ImprimirClick(); ///< o relatório do adiantamento de uma competência
 
 private:
     ContextoAdiantamento m_c;
@@ -188,6 +191,9 @@ struct ContextoFolhaPessoas {
     bool dataPagamento = true;
     /// "&Selecionar empresa": o seletor; false quando não confirmado.
     std::function<bool()> selecionarEmpresa;
+    /// Mostra as páginas prontas da folha ou dos recibos.
+    std::function<void(const platform::report::Document &, const QString &titulo)> visualizar;
+    QString escritorio;
 };
 
 class TFolhaPessoas : public QDialog {
@@ -198,6 +204,8 @@ public:
     platform::ui::DbGrid *DBGrid1() const { return m_grid; }
     void Button1Click();  ///< "&Fazer nova folha"
     void BttnSelecionarEmpresaClick();
+    void ImprimirClick();  ///< a folha das linhas da empresa
+    void RecibosClick();   ///< pró-labore: os recibos
 
 private:
     ContextoFolhaPessoas m_c;

@@ -242,8 +242,11 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     auto *gerar = botaoJanela(QStringLiteral("&Gerar Vezav"), this, "Button1");
     auto *excluir = botaoJanela(QStringLiteral("&Excluir Vezav"), this, "Button2");
     auto *ok = botaoJanela(QStringLiteral("OK"), this, "BttnOK");
+    auto *relatorio = botaoJanela(QStringLiteral("&Imprimir"), this, "BttnImprimir");
     botoes->addWidget(gerar);
     botoes->addWidget(excluir);
+    botoes->addWidget(relatorio);
+    connect(relatorio, &QPushButton::clicked, this, &TFolhaAdiantamento::ImprimirClick);
     botoes->addStretch();
     botoes->addWidget(ok);
     raiz->addLayout(botoes);
@@ -310,6 +313,27 @@ void TFolhaAdiantamento::Button1Click()
     });
 }
 
+void TFolhaAdiantamento::ImprimirClick()
+{
+    platform::ui::runCommand(this, [this]() -> Status {
+        const auto comp = m_c.perguntarCompetencia
+                              ? m_c.perguntarCompetencia(QStringLiteral("Competência (para impressão)"),
+                                                         QStringLiteral("Digite o mês e o ano para folha.  Exemplo: "))
+                              : std::nullopt;
+        if (!comp)
+            return platform::ui::silentAbort();
+        auto linhas = movimento::LerAdiantamento(*m_c.tabelas.Adiantamento, *comp);
+        if (!linhas)
+            return linhas.error();
+        const auto e = movimento::LerEmpresa(*m_c.Empresas);
+        const auto doc = movimento::DocumentoAdiantamento(e.razaoSocial, e.endereco + QStringLiteral(", ") + e.numero,
+                                                          e.cnpj, e.municipio, *comp, *linhas);
+        if (m_c.visualizar)
+            m_c.visualizar(doc, QStringLiteral("VEZAV DE ADIANTAMENTO DE SALÁRIOS"));
+        return {};
+    });
+}
+
 void TFolhaAdiantamento::Button2Click()
 {
     platform::ui::runCommand(this, [this]() -> Status {
@@ -368,8 +392,16 @@ TFolhaPessoas::TFolhaPessoas(ContextoFolhaPessoas contexto, QWidget *parent)
     auto *fazer = botaoJanela(QStringLiteral("&Fazer nova folha"), this, "Button1");
     auto *selecionar = botaoJanela(QStringLiteral("&Selecionar empresa"), this, "BttnSelecionarEmpresa");
     auto *fechar = botaoJanela(QStringLiteral("Fec&har"), this, "BttnFechar");
+    auto *imprimir = botaoJanela(QStringLiteral("&Imprimir"), this, "BttnImprimir");
     botoes->addWidget(fazer);
     botoes->addWidget(selecionar);
+    botoes->addWidget(imprimir);
+    connect(imprimir, &QPushButton::clicked, this, &TFolhaPessoas::ImprimirClick);
+    if (proLabore) {
+        auto *recibos = botaoJanela(QStringLiteral("&Recibos"), this, "BttnRecibos");
+        botoes->addWidget(recibos);
+        connect(recibos, &QPushButton::clicked, this, &TFolhaPessoas::RecibosClick);
+    }
     botoes->addStretch();
     botoes->addWidget(fechar);
     raiz->addLayout(botoes);
@@ -406,6 +438,38 @@ void TFolhaPessoas::Button1Click()
         if (Status s = movimento::GerarFolhaPessoas(m_c.tipo, m_c.tabelas, *comp, m_c.dataPagamento, *m_c.ui); !s)
             return s;
         return m_c.tabelas.Folha->last();
+    });
+}
+
+void TFolhaPessoas::ImprimirClick()
+{
+    platform::ui::runCommand(this, [this]() -> Status {
+        Table *folha = m_c.tabelas.Folha;
+        if (folha->isEditing())
+            if (Status s = folha->post(); !s)
+                return s;
+        const auto marca = folha->bookmark();
+        const auto doc = movimento::DocumentoFolhaPessoas(m_c.tipo, *folha, *m_c.tabelas.Empresas, m_c.escritorio);
+        if (marca.isValid())
+            (void)folha->gotoBookmark(marca);
+        if (m_c.visualizar)
+            m_c.visualizar(doc, m_c.tipo == movimento::FolhaPessoas::ProLabore ? QStringLiteral("VEZAV DE PRO-LABORE")
+                                                                                : QStringLiteral("VEZAV DE AUTONÔMOS"));
+        return {};
+    });
+}
+
+void TFolhaPessoas::RecibosClick()
+{
+    platform::ui::runCommand(this, [this]() -> Status {
+        Table *folha = m_c.tabelas.Folha;
+        const auto marca = folha->bookmark();
+        const auto doc = movimento::DocumentoRecibosProLabore(*folha, *m_c.tabelas.Pessoas, *m_c.tabelas.Empresas);
+        if (marca.isValid())
+            (void)folha->gotoBookmark(marca);
+        if (m_c.visualizar)
+            m_c.visualizar(doc, QStringLiteral("Recibo de Pro-Labore"));
+        return {};
     });
 }
 

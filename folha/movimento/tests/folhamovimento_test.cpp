@@ -167,6 +167,20 @@ TEST_F(FolhaMensalTest, MarcoGanhaAContribuicaoSindicalNaOrdemDosCodigos)
     EXPECT_EQ(linhas[5].rotina, QStringLiteral("01"));
 }
 
+TEST_F(FolhaMensalTest, ForaDeMarcoSoQuemTemOMesDaContribuicao)
+{
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA"), 2000,
+                  {{cf::Mes_Contrib_Sindical, QStringLiteral("05/10")}});
+    e.padrao({"0001", "9999"});
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("05/10"));
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    ASSERT_TRUE(ok(m->LancarVerbas()));
+    EXPECT_FALSE(codigos(*m).contains(QStringLiteral("5009")));
+    ASSERT_TRUE(e.dm2->Func.last().ok());
+    ASSERT_TRUE(ok(m->LancarVerbas()));
+    EXPECT_EQ(codigos(*m), lista({"0001", "5009", "9999"}));
+}
+
 TEST_F(FolhaMensalTest, InclusaoNaoPerdeNenhumaLinhaNemCampoDepoisDaQuinquagesima)
 {
     auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("01/10"));
@@ -323,6 +337,11 @@ TEST_F(FolhaSemanalTest, DiasDoIntervaloConferidosAoGravar)
         EXPECT_EQ(e.ui.mensagens().isEmpty(), c.aceito);
     }
     EXPECT_EQ(e.dm2->PagC.recordCount(), 1);
+    // Sem janela que diga a competência, o intervalo novo fica com a da folha.
+    e.janelas.competencias.clear();
+    ASSERT_TRUE(intervalo(QStringLiteral("16"), QStringLiteral("31")).ok());
+    EXPECT_EQ(e.dm2->PagC.recordCount(), 2);
+    EXPECT_EQ(e.dm2->PagC.field(cf::Competencia_SemAcento).asString(), QStringLiteral("01/10"));
 }
 
 TEST_F(FolhaSemanalTest, CadaIntervaloMostraSoAsSuasLinhasPorPredicado)

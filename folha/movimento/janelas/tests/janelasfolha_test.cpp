@@ -165,12 +165,21 @@ TEST_F(JanelasFolhaTest, AdiantamentoGeraParaTodos)
     c.tabelas = {&e.dm2->Adiantamento, &e.dm2->Func, &e.dm1->SalAltr};
     c.Empresas = &e.dm1->Empresas;
     c.perguntarCompetencia = [](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("06/10")); };
+    QStringList impressos;
+    c.visualizar = [&](const platform::report::Document &d, const QString &) {
+        impressos << platform::report::exportText(d);
+    };
     folha::janelas::TFolhaAdiantamento janela(c);
     janela.show();
     e.ui.digitar(QStringLiteral("040,00")).sim();
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
     EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 1);
     EXPECT_DOUBLE_EQ(e.dm2->Adiantamento.field(cf::Valor).asFloat(), 1200.0);
+    // O relatório da competência.
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BttnImprimir")), Qt::LeftButton);
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("VEZAV DE ADIANTAMENTO DE SALÁRIOS")));
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("1.200,00")));
     e.ui.sim();
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
     EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
@@ -191,6 +200,10 @@ TEST_F(JanelasFolhaTest, ProLaboreFazNovaFolha)
     c.tabelas = {&e.dm2->ProLabore, &e.dm2->Socios, &e.dm1->Empresas, &e.dm2->TabINSS, &e.dm2->TabIRRF,
                  &e.dm2->TabSalMin, &e.dm2->ClasseINSS};
     c.perguntarCompetencia = [] { return std::optional<QString>(QStringLiteral("01/10")); };
+    QStringList impressos;
+    c.visualizar = [&](const platform::report::Document &d, const QString &) {
+        impressos << platform::report::exportText(d);
+    };
     folha::janelas::TFolhaPessoas janela(c);
     janela.show();
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Pro-Labore"));
@@ -200,6 +213,12 @@ TEST_F(JanelasFolhaTest, ProLaboreFazNovaFolha)
     // IRRF (2.000,00 - 220,00) × 7,5 % - 112,43 = 21,07.
     EXPECT_DOUBLE_EQ(e.dm2->ProLabore.field(cf::I_R_R_F).asFloat(), 21.07);
     EXPECT_DOUBLE_EQ(e.dm2->ProLabore.field(cf::Liquido_a_receber).asFloat(), 1758.93);
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BttnImprimir")), Qt::LeftButton);
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BttnRecibos")), Qt::LeftButton);
+    ASSERT_EQ(impressos.size(), 2);
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("VEZAV DE PRO-LABORE")));
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("1.758,93")));
+    EXPECT_EQ(impressos[1].count(QStringLiteral("RECIBO DE Pro-Labore")), 2);
 }
 
 } // namespace
