@@ -204,6 +204,9 @@ TEST_F(InventarioJanelaTest, LancamentoCalculaOTotalEGrava)
     EXPECT_TRUE(dialogos.texts().contains(u"     Deseja gravar este lançamento ?     "));
     EXPECT_EQ(ex.dm2->Inventario.recordCount(), 1);
     EXPECT_EQ(ex.dm2->Inventario.state(), platform::db::DatasetState::Insert);  // a próxima linha
+    EXPECT_TRUE(janela->LbelRegistro()->text().isEmpty());
+    ASSERT_TRUE(ex.dm2->Inventario.cancel().ok());
+    EXPECT_EQ(janela->LbelRegistro()->text(), u"Registro 1 de 1");
 }
 
 TEST_F(InventarioJanelaTest, DescricaoRepetidaLevaAoProdutoExistente)
