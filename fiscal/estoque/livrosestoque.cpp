@@ -57,11 +57,11 @@ QString qtdeRcpe(double v) { return BrFormat::format(v, u"0.#######"); }
 void cabecalhoEmpresa(Band &h, double y, const EmpresaEstoque &e)
 {
     rotuloEstoque(h, 0, y, 16, QStringLiteral("Empresa:"));
-    rotuloEstoque(h, 16, y, 90, e.razaoSocial);
-    rotuloEstoque(h, 110, y, 22, QStringLiteral("Insc. Estadual:"));
-    rotuloEstoque(h, 132, y, 40, e.inscricaoEstadual);
-    rotuloEstoque(h, 0, y + kLinhaEstoqueMm, 16, QStringLiteral("CNPJ:"));
-    rotuloEstoque(h, 16, y + kLinhaEstoqueMm, 60, e.cnpj);
+    rotuloEstoque(h, 16, y, 120, e.razaoSocial);
+    rotuloEstoque(h, 0, y + kLinhaEstoqueMm, 22, QStringLiteral("Insc. Estadual:"));
+    rotuloEstoque(h, 22, y + kLinhaEstoqueMm, 40, e.inscricaoEstadual);
+    rotuloEstoque(h, 64, y + kLinhaEstoqueMm, 10, QStringLiteral("CNPJ:"));
+    rotuloEstoque(h, 74, y + kLinhaEstoqueMm, 40, e.cnpj);
 }
 
 } // namespace
@@ -129,30 +129,30 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
     Band &h = rel.pageHeader();
     h.height = platform::report::mm(y * 9);
     rotuloEstoque(h, 0, 0, 195, QStringLiteral("REGISTRO DE CONTROLE DA PRODUÇÃO E DO ESTOQUE"), Align::Center, true);
-    rotuloEstoque(h, 140, y, 55, QStringLiteral("(a) Código de Entradas e Saídas"));
-    rotuloEstoque(h, 140, 2 * y, 55, QStringLiteral("1. No próprio estabelecimento"));
-    rotuloEstoque(h, 140, 3 * y, 55, QStringLiteral("2. De outro estabelecimento"));
-    rotuloEstoque(h, 140, 4 * y, 55, QStringLiteral("3. Diversas"));
+    rotuloEstoque(h, 145, y, 50, QStringLiteral("(a) Código de Entradas e Saídas"));
+    rotuloEstoque(h, 145, 2 * y, 50, QStringLiteral("1. No próprio estabelecimento"));
+    rotuloEstoque(h, 145, 3 * y, 50, QStringLiteral("2. De outro estabelecimento"));
+    rotuloEstoque(h, 145, 4 * y, 50, QStringLiteral("3. Diversas"));
     cabecalhoEmpresa(h, y, e);
-    rotuloEstoque(h, 80, 2 * y, 20, QStringLiteral("Vezav nº"));
-    auto &folha = h.addSystem(mmRect(100, 2 * y, 20, y), platform::report::SystemField::PageNumber);
+    rotuloEstoque(h, 90, 3 * y, 15, QStringLiteral("Vezav nº"));
+    auto &folha = h.addSystem(mmRect(105, 3 * y, 20, y), platform::report::SystemField::PageNumber);
     folha.font = platform::report::defaultFont(6.5);
     folha.onPrint = [vezavInicial](QString &texto) { texto = livros::NumeroFolha(vezavInicial, texto.toInt()); };
-    rotuloEstoque(h, 0, 3 * y, 80, TextoPeriodoRcpe(mes, exercicio));
+    rotuloEstoque(h, 0, 3 * y, 88, TextoPeriodoRcpe(mes, exercicio));
     rotuloEstoque(h, 0, 6 * y, 100, QStringLiteral("Processado por: ") + e.escritorio);
     struct Coluna {
         double x, w;
         const char16_t *titulo;
         Align a;
     };
-    const Coluna cols[] = {{0, 10, u"ESPÉCIE", Align::Left},     {10, 9, u"SÉRIE", Align::Left},
-                           {19, 14, u"NÚMERO", Align::Left},     {33, 15, u"DATA", Align::Left},
-                           {48, 9, u"CONTÁBIL", Align::Left},    {57, 9, u"FISCAL", Align::Left},
-                           {66, 6, u"E/S", Align::Left},         {72, 6, u"(a)", Align::Left},
-                           {78, 22, u"QUANTIDADE", Align::Right}, {101, 8, u"UN.", Align::Left},
-                           {109, 22, u"VALOR", Align::Right},    {131, 18, u"IPI", Align::Right},
-                           {151, 44, u"Observações", Align::Left}};
-    rotuloEstoque(h, 48, 7 * y, 18, QStringLiteral("CODIFICAÇÃO"), Align::Left, true);
+    const Coluna cols[] = {{0, 12, u"ESPÉCIE", Align::Left},     {12, 10, u"SÉRIE", Align::Left},
+                           {22, 14, u"NÚMERO", Align::Left},     {36, 16, u"DATA", Align::Left},
+                           {52, 13, u"CONTÁBIL", Align::Left},   {65, 10, u"FISCAL", Align::Left},
+                           {75, 6, u"E/S", Align::Left},         {81, 6, u"(a)", Align::Left},
+                           {87, 22, u"QUANTIDADE", Align::Right}, {110, 8, u"UN.", Align::Left},
+                           {118, 22, u"VALOR", Align::Right},    {140, 17, u"IPI", Align::Right},
+                           {159, 36, u"Observações", Align::Left}};
+    rotuloEstoque(h, 52, 7 * y, 23, QStringLiteral("CODIFICAÇÃO"), Align::Left, true);
     for (const Coluna &c : cols)
         rotuloEstoque(h, c.x, 8 * y, c.w, QString::fromUtf16(c.titulo), c.a, true);
     h.addLine(mmRect(0, 9 * y, 195, 0));

@@ -39,6 +39,7 @@ public:
         botao->setMaximumWidth(28);
         m_razao = new QLineEdit(empresa.razaoSocial, this);
         m_razao->setReadOnly(true);
+        m_razao->setMinimumWidth(260);
         linha->addWidget(rotulo);
         linha->addWidget(m_codigo);
         linha->addWidget(botao);

@@ -57,7 +57,12 @@ TInventario::TInventario(QWidget *parent, ConjuntosInventario conjuntos, Servico
     montar();
     montarMenu();
     ligarConferencias();
-    connect(m_fonte, &ui::DataSource::changed, this, [this] { atualizarRegistro(); });
+    connect(m_fonte, &ui::DataSource::changed, this, [this](int mudanca, int) {
+        using C = platform::db::DatasetChange;
+        const auto c = static_cast<C>(mudanca);
+        if (c == C::Scroll || c == C::State || c == C::Data)
+            atualizarRegistro();
+    });
     atualizarRegistro();
 }
 
@@ -147,12 +152,26 @@ void TInventario::montarMenu()
 
 void TInventario::atualizarRegistro()
 {
-    platform::db::Dataset &d = *m_c.inventario;
-    if (!d.isActive() || d.state() == platform::db::DatasetState::Insert) {
+    platform::db::Table &d = *m_c.inventario;
+    if (!d.isActive() || d.state() == platform::db::DatasetState::Insert || d.isEmpty()) {
         m_registro->clear();
         return;
     }
-    m_registro->setText(QString::number(d.recordCount()) + QStringLiteral(" registro(s)"));
+    // A posição na ordem atual: uma leitura própria até a linha de mesmo ID.
+    platform::db::Table leitura(&d.session());
+    leitura.setDatabaseName(d.databaseName());
+    leitura.setTableName(d.tableName());
+    if (!leitura.setIndexName(d.indexName()) || !leitura.open())
+        return;
+    const qint64 id = d.field(cp::ID).asInteger();
+    qint64 numero = 0;
+    for (auto s = leitura.first(); s && !leitura.eof(); s = leitura.next()) {
+        ++numero;
+        if (leitura.field(cp::ID).asInteger() == id)
+            break;
+    }
+    m_registro->setText(QStringLiteral("Registro ") + QString::number(numero) + QStringLiteral(" de ")
+                        + QString::number(leitura.recordCount()));
 }
 
 void TInventario::ligarConferencias()

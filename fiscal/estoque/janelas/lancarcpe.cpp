@@ -103,7 +103,8 @@ ui::DbLineEdit *TLancaRCPE::campo(const QString &nome, bool valor)
     ui::DbLineEdit *e = nome == cp::Data ? new ui::DbDateEdit(this) : new ui::DbLineEdit(this);
     e->setObjectName(nome);
     e->bind(m_fonte, nome);
-    (void)valor;
+    if (valor)
+        e->setMinimumWidth(90);
     e->installEventFilter(this);
     m_controles.insert(nome, e);
     m_campoDoControle.insert(e, nome);
@@ -226,12 +227,6 @@ void TLancaRCPE::montarMenu()
     connect(pesquisa, &QAction::triggered, this, [this] {
         if (QWidget *w = QApplication::focusWidget())
             PesquisaDeCampo(m_campoDoControle.value(w));
-    });
-    QAction *inclui = m->addAction(QStringLiteral("&Inclui um registro"));
-    inclui->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    connect(inclui, &QAction::triggered, this, [this] {
-        if (acaoRegistro(Action::Insert))
-            focarInicio();
     });
     if (m_s.cadastroItens) {
         QAction *a = m->addAction(QStringLiteral("Cadastro de Itens"));
@@ -380,6 +375,13 @@ void TLancaRCPE::showEvent(QShowEvent *evento)
             ui::showError(this, s.error());
         focarInicio();
     }
+}
+
+void TLancaRCPE::DBNavigator1Click(Action acao)
+{
+    TModelForm::DBNavigator1Click(acao);
+    if (acao == Action::Insert)
+        focarInicio();
 }
 
 Status TLancaRCPE::DBNavigator1BeforeAction(Action acao)

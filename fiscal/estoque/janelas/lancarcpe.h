@@ -115,6 +115,7 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     platform::Status DBNavigator1BeforeAction(Action acao) override;
+    void DBNavigator1Click(Action acao) override;
 
 private:
     platform::ui::DbLineEdit *campo(const QString &nome, bool valor = false);

@@ -2,7 +2,10 @@
 #include "fiscal/estoque/livrosestoque.h"
 #include "fiscal/estoque/tests/estoque_fixture.h"
 #include "fiscal/livros/resumocfop.h"
+
+#include <QFile>
 #include "platform/report/exports.h"
+#include "platform/report/render.h"
 #include "platform/ui/tests/testapplication.h"
 
 // A configuração de fontes guarda caches até o fim do processo; não são vazamentos.
@@ -113,6 +116,12 @@ TEST_F(LivrosEstoqueTest, FichaUmItemPorFolhaECmvGeralIgualASomaDasSaidas)
     EXPECT_TRUE(p2.contains(u"Item: 2 Descrição: PRODUTO 2"));
     EXPECT_TRUE(p2.contains(u"CMV GERAL 62,50"));
     EXPECT_TRUE(p2.contains(u"Página: 2"));
+    // As páginas saem em PDF pela camada de relatórios.
+    const QString pdf = ex.pasta.path() + QStringLiteral("/ficha.pdf");
+    ASSERT_TRUE(platform::report::writePdf(ficha->documento, pdf).ok());
+    QFile arquivo(pdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.read(5).startsWith("%PDF"));
 }
 
 class LivroInventarioTest : public ::testing::Test {

@@ -194,3 +194,97 @@ TEST_F(TransporteTest, RecusasSemCadastroOuSemOAnoAnterior)
 
 } // namespace
 } // namespace fiscal::estoque
+
+namespace fiscal::estoque {
+namespace {
+
+// As operações em lote sobre um livro sem as regras de gravação.
+class LoteRcpeTest : public ::testing::Test {
+protected:
+    testes::ExercicioEstoque ex;
+    platform::db::Table rcpe{&ex.sessao}, itens{&ex.sessao};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(ex.pasta.isValid());
+        ex.abrir(rcpe, ex.pasta.path(), "RCPE.DB");
+        ex.abrir(itens, ex.pasta.path(), "ITEM.DB");
+        testes::ExercicioEstoque::linha(itens, {{testes::cpt::CodgItem, QStringLiteral("NOVO")},
+                                                {testes::cpt::CodgItemForn, QStringLiteral("F-1")},
+                                                {testes::cpt::DscrItem, QStringLiteral("ARRUELA")}});
+        const qint64 id = itens.field(testes::cpt::ID).asInteger();
+        const struct {
+            const char *nota, *cnpj, *tipo, *especie;
+            qint64 item;
+            int mes;
+            double entrada;
+        } linhas[] = {{"000010", "", "3", "ECF", id, 1, 0},
+                      {"000020", "11.222.333/0001-81", "1", "NF", id, 2, 5},
+                      {"000010", "", "2", "NF", 99, 2, 0},
+                      {"000030", "", "3", "PDV", id, 3, 0}};
+        for (const auto &l : linhas)
+            testes::ExercicioEstoque::linha(rcpe, {{testes::cpt::Nota, QString::fromLatin1(l.nota)},
+                                                   {testes::cpt::CNPJ, QString::fromLatin1(l.cnpj)},
+                                                   {testes::cpt::TipoNF, QString::fromLatin1(l.tipo)},
+                                                   {testes::cpt::Especie_SemAcento, QString::fromLatin1(l.especie)},
+                                                   {testes::cpt::Serie_SemAcento, QStringLiteral("1")},
+                                                   {testes::cpt::IDItem, l.item},
+                                                   {testes::cpt::CodgItem, QStringLiteral("VELHO")},
+                                                   {testes::cpt::DscrItem, QStringLiteral("ITEM")},
+                                                   {testes::cpt::Data, QDate(2011, l.mes, 5)},
+                                                   {testes::cpt::EtrdQtdeConv, l.entrada}});
+    }
+    QString nota() { return rcpe.field(testes::cpt::Nota).asString(); }
+};
+
+TEST_F(LoteRcpeTest, LocalizacoesDaNotaEDaQuantidadeNaoConvertida)
+{
+    auto r = LocalizarNota(rcpe, QStringLiteral("00002"));
+    ASSERT_TRUE(r.ok() && *r);
+    EXPECT_EQ(nota(), u"000020");
+    // A próxima com o mesmo número: da linha 1 vai à 3; da 3 (última igual) vai ao fim.
+    ASSERT_TRUE(rcpe.first().ok());
+    r = LocalizarProximaNota(rcpe, QStringLiteral("000010"));
+    ASSERT_TRUE(r.ok() && *r);
+    EXPECT_EQ(rcpe.field(testes::cpt::TipoNF).asString(), u"2");
+    r = LocalizarProximaNota(rcpe, QStringLiteral("000010"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(*r);
+    EXPECT_TRUE(rcpe.eof());
+    // A quantidade não convertida conta a linha atual e anda para a frente.
+    ASSERT_TRUE(rcpe.first().ok());
+    ASSERT_TRUE(rcpe.next().ok());
+    r = LocalizarNaoConvertida(rcpe);
+    ASSERT_TRUE(r.ok() && *r);
+    EXPECT_EQ(nota(), u"000010");
+}
+
+TEST_F(LoteRcpeTest, CorrecoesEmLote)
+{
+    auto cnpjs = PreencherCnpjEmBranco(rcpe, QStringLiteral("MG"));
+    ASSERT_TRUE(cnpjs.ok());
+    EXPECT_EQ(*cnpjs, 3);
+    auto ecf = CorrigirEspecieSerieEcf(rcpe, QStringLiteral("PDV"), QStringLiteral("2C"));
+    ASSERT_TRUE(ecf.ok());
+    EXPECT_EQ(*ecf, 2);
+    auto recodificadas = RecodificarItens(rcpe, itens);
+    ASSERT_TRUE(recodificadas.ok());
+    EXPECT_EQ(*recodificadas, 3);
+    auto faltam = ItensNaoCadastrados(rcpe, itens);
+    ASSERT_TRUE(faltam.ok());
+    EXPECT_EQ(*faltam, QStringList{QStringLiteral("Item não cadastrado: VELHO - ITEM - NF: 000010")});
+    ASSERT_TRUE(rcpe.first().ok());
+    EXPECT_EQ(rcpe.field(testes::cpt::CNPJ).asString(), u"00.000.000/0000-00");
+    EXPECT_EQ(rcpe.field(testes::cpt::RazaoSocial).asString(), u"CONSUMIDOR FINAL");
+    EXPECT_EQ(rcpe.field(testes::cpt::UF).asString(), u"MG");
+    EXPECT_EQ(rcpe.field(testes::cpt::Especie_SemAcento).asString(), u"PDV");
+    EXPECT_EQ(rcpe.field(testes::cpt::Serie_SemAcento).asString(), u"2C");
+    EXPECT_EQ(rcpe.field(testes::cpt::CodgItem).asString(), u"NOVO");
+    auto mes = ExcluirMes(rcpe, 2);
+    ASSERT_TRUE(mes.ok());
+    EXPECT_EQ(*mes, 2);
+    EXPECT_EQ(rcpe.recordCount(), 2);
+}
+
+} // namespace
+} // namespace fiscal::estoque

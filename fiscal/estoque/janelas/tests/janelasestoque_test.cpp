@@ -204,6 +204,32 @@ TEST_F(InventarioJanelaTest, LancamentoCalculaOTotalEGrava)
     EXPECT_TRUE(dialogos.texts().contains(u"     Deseja gravar este lançamento ?     "));
     EXPECT_EQ(ex.dm2->Inventario.recordCount(), 1);
     EXPECT_EQ(ex.dm2->Inventario.state(), platform::db::DatasetState::Insert);  // a próxima linha
+    EXPECT_TRUE(janela->LbelRegistro()->text().isEmpty());
+    ASSERT_TRUE(ex.dm2->Inventario.cancel().ok());
+    EXPECT_EQ(janela->LbelRegistro()->text(), u"Registro 1 de 1");
+}
+
+TEST_F(InventarioJanelaTest, DescricaoRepetidaLevaAoProdutoExistente)
+{
+    fiscal::estoque::testes::ExercicioEstoque::linha(ex.dm2->Inventario,
+                                                     {{cp::Discriminacao, QStringLiteral("PARAFUSO")},
+                                                      {cp::Qtde_Final, QStringLiteral("3")}});
+    ASSERT_TRUE(ex.dm2->PesqInv.open().ok());
+    janela = new ej::TInventario(nullptr, {&ex.dm2->Inventario, &ex.dm2->PesqInv, &ex.dm2->Itens, &ex.fornecedores,
+                                           ex.exercicio});
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    ScriptedDialogs dialogos;
+    dialogos.press(Button::Yes);
+    QTest::keyClicks(edit(cp::Discriminacao), QStringLiteral("PARAFUSO"));
+    QTest::keyClick(edit(cp::Discriminacao), Qt::Key_Tab);
+    EXPECT_TRUE(dialogos.texts().contains(
+        u"Já existe um produto cadastrado com esta discriminação. Deseja alterá-lo ?"));
+    EXPECT_EQ(ex.dm2->Inventario.state(), platform::db::DatasetState::Edit);
+    EXPECT_EQ(ex.dm2->Inventario.field(cp::Qtde_Final).asString(), u"3");
+    EXPECT_EQ(ex.dm2->Inventario.recordCount(), 1);
 }
 
 TEST_F(InventarioJanelaTest, AliquotaInvalidaNaoMudaNada)
