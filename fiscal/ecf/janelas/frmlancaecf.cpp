@@ -239,6 +239,11 @@ TFrmLancaECF::TFrmLancaECF(QWidget *parent, const TabelasLancaECF &tabelas, Serv
     auto *ga = new QGridLayout(analitico);
     m_navegadorAnalitico = new platform::ui::Navigator(this);
     m_navegadorAnalitico->setDataSource(m_fonteAnalitica);
+    m_navegadorAnalitico->setVisibleActions({platform::ui::Navigator::Action::First, platform::ui::Navigator::Action::Prior,
+                                             platform::ui::Navigator::Action::Next, platform::ui::Navigator::Action::Last,
+                                             platform::ui::Navigator::Action::Insert, platform::ui::Navigator::Action::Delete,
+                                             platform::ui::Navigator::Action::Edit, platform::ui::Navigator::Action::Post,
+                                             platform::ui::Navigator::Action::Cancel});
     ga->addWidget(m_navegadorAnalitico, 0, 0, 1, 6);
     auto *situacao = new ComboCodigoEcf(this, {QStringLiteral("0 - Tributado"), QStringLiteral("1 - ST CFOP 5401"),
                                                QStringLiteral("2 - ST CFOP 5402"), QStringLiteral("3 - ST CFOP 5403"),

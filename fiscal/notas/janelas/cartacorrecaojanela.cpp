@@ -47,8 +47,10 @@ TFCarCorrDad::TFCarCorrDad(QWidget *parent, Opcoes opcoes) : QDialog(parent), m_
     auto *ld = new QHBoxLayout(de);
     m_codigo = new QLineEdit(m_opcoes.codigoEmpresa, de);
     m_razao = new QLineEdit(m_opcoes.razaoSocial, de);
-    for (QLineEdit *e : {m_codigo, m_razao})
+    for (QLineEdit *e : {m_codigo, m_razao}) {
         e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
     m_codigo->setMaximumWidth(60);
     ld->addWidget(m_codigo);
     ld->addWidget(m_razao, 1);
@@ -163,6 +165,8 @@ void TFCarCorrDad::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     m_verificacoes->setClosing(false);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    campo(QStringLiteral("Edit1"))->setFocus();
 }
 
 void TFCarCorrDad::reject()
