@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -247,8 +248,13 @@ bool TImpostoDarf::conferirCodigo()
 bool TImpostoDarf::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusOut && isVisible()) {
+        // Só quando o usuário sai do campo (Tab, clique): a volta do foco feita aqui
+        // e a troca de janela (uma mensagem) não conferem de novo.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        const bool doUsuario = motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
+                               motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason;
         QWidget *destino = QApplication::focusWidget();
-        if (destino == m_fechar || !isActiveWindow())
+        if (!doUsuario || destino == m_fechar || !isActiveWindow())
             return QDialog::eventFilter(objeto, evento);
         auto *campo = qobject_cast<QLineEdit *>(objeto);
         bool ok = true;

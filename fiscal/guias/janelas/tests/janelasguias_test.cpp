@@ -147,6 +147,30 @@ TEST_F(JanelasGuiasTeste, MultaComPontoECodigoErradoSaoRecusados)
     EXPECT_TRUE(lotes.empty());
 }
 
+TEST_F(JanelasGuiasTeste, SairDaMultaComPontoVoltaOFocoAoCampo)
+{
+    TSelecaoEmpresas selecao(nullptr, QStringLiteral("DARF SIMPLES"), fonteEmpresas());
+    TImpostoDarf janela(nullptr, TipoDarf::Simples, selecao, servicos());
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.Multa()->setFocus();
+    janela.Multa()->setText(QStringLiteral("2.5"));
+    dialogos.press(platform::ui::Button::Ok);
+    QTest::keyClick(janela.Multa(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Caracteres inválidos")});
+    EXPECT_TRUE(janela.Multa()->hasFocus());
+    // Com vírgula, sai.
+    janela.Multa()->setText(QStringLiteral("2,5"));
+    QTest::keyClick(janela.Multa(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(janela.Juros()->hasFocus());
+    EXPECT_EQ(dialogos.texts().size(), 1);
+}
+
 TEST_F(JanelasGuiasTeste, SelecaoDeEmpresasMoveEOrdena)
 {
     TSelecaoEmpresas selecao(nullptr, QStringLiteral("DARF PIS"), fonteEmpresas());
