@@ -145,6 +145,7 @@ TEST_F(RelatoriosMenuTest, ListagemPorCnpjPeloMenuComAspasNaoAchaNada)
     }
     usuario.clearRequests();
     int paginas = -1;
+    QString tipoJpg, nomeJpg;
     whenModalShows<relatorios::janelas::TFrmListagemNFsEntradasSaidas>(
         [&](relatorios::janelas::TFrmListagemNFsEntradasSaidas *j) {
             j->DataInicial()->setText(QStringLiteral("01/01/") + estado.ExercicioAtual);
@@ -154,6 +155,9 @@ TEST_F(RelatoriosMenuTest, ListagemPorCnpjPeloMenuComAspasNaoAchaNada)
             j->ButtonImprimir()->click();
             whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
                 paginas = previa->totalPaginas();
+                // A marca das cópias em imagem já está posta quando a visualização abre.
+                tipoJpg = principal->estado().TipoRltrJpg;
+                nomeJpg = principal->estado().NomeRltrJpg;
                 previa->reject();
             });
             j->Cnpj()->setText(QStringLiteral("11222333000181"));
@@ -163,6 +167,8 @@ TEST_F(RelatoriosMenuTest, ListagemPorCnpjPeloMenuComAspasNaoAchaNada)
     acao(u"ListagemdeNFsdeEntradasSadasporFornecedorCliente1Click")->trigger();
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Não existe registros com o filtro informado.")});
     EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(tipoJpg, u"NFFornClie");
+    EXPECT_EQ(nomeJpg, QString(QStringLiteral("3112") + estado.ExercicioAtual));
 }
 
 } // namespace
