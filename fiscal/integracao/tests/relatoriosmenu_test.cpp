@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace fiscal;
@@ -85,6 +87,17 @@ protected:
                 janela->reject();
         });
         acao(u"EmpresasContribuintes1Click")->trigger();
+    }
+
+    /// Cria o livro `catalogo` ("ENTR.DB", "SAID.DB") da empresa 0001 no exercício.
+    QString criarLivro(const char *catalogo)
+    {
+        const auto *def = tabelas::CarregarEstrutura(catalogo);
+        EXPECT_NE(def, nullptr);
+        const QString nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), QStringLiteral("0001"));
+        EXPECT_TRUE(
+            platform::db::TableFile(dados->pastas().exercicio, nome).create(tabelas::DefinicaoTabela(*def)).ok());
+        return nome;
     }
 
     platform::db::Session sessao;
@@ -169,6 +182,58 @@ TEST_F(RelatoriosMenuTest, ListagemPorCnpjPeloMenuComAspasNaoAchaNada)
     EXPECT_EQ(paginas, 1);
     EXPECT_EQ(tipoJpg, u"NFFornClie");
     EXPECT_EQ(nomeJpg, QString(QStringLiteral("3112") + estado.ExercicioAtual));
+}
+
+TEST_F(RelatoriosMenuTest, ResumoPorUFECFOPPedeOPeriodoEAvisaQuandoNaoHaNotas)
+{
+    partir();
+    cadastrar("0001", "COMERCIO TESTE LTDA");
+    criarLivro("ENTR.DB");
+    const QString saidas = criarLivro("SAID.DB");
+    usuario.clearRequests();
+    // O seletor de empresa e, dentro dele, o diálogo do período; `depois` prepara o
+    // que vem depois do período (a visualização).
+    const auto pedirPeriodo = [](const QString &inicio, const QString &fim, std::function<void()> depois = {}) {
+        whenModalShows<janelas::TPesquisaEmpresa>([inicio, fim, depois](janelas::TPesquisaEmpresa *seletor) {
+            whenModalShows<relatorios::janelas::TDadosImpressaoDtInicFinl>(
+                [inicio, fim, depois](relatorios::janelas::TDadosImpressaoDtInicFinl *d) {
+                    d->DataInicial()->setText(inicio);
+                    d->DataFinal()->setText(fim);
+                    if (depois)
+                        depois();
+                    d->ButtonImprimir()->click();
+                });
+            seletor->accept();
+        });
+    };
+    const QString ano = estado.ExercicioAtual;
+    pedirPeriodo(QStringLiteral("01/03/") + ano, QStringLiteral("31/03/") + ano);
+    usuario.press(Button::Ok);
+    acao(u"ResumoFiscalporCFOP1Click")->trigger();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Não existem registros a exibir.")});
+
+    {
+        platform::db::Table said(&sessao);
+        said.setDatabaseName(dados->pastas().exercicio);
+        said.setTableName(saidas);
+        ASSERT_TRUE(said.open().ok());
+        ASSERT_TRUE(said.append().ok());
+        said.field(campos::Data).setValue(QDate(ano.toInt(), 3, 31));
+        said.field(campos::UF).setValue(QStringLiteral("SP"));
+        said.field(campos::CFOP).setValue(QStringLiteral("5102"));
+        said.field(campos::Valor_Contabil).setValue(800.0);
+        ASSERT_TRUE(said.post().ok());
+    }
+    usuario.clearRequests();
+    int paginas = -1;
+    pedirPeriodo(QStringLiteral("01/03/") + ano, QStringLiteral("31/03/") + ano, [&paginas] {
+        whenModalShows<comum::JanelaPrevia>([&paginas](comum::JanelaPrevia *previa) {
+            paginas = previa->totalPaginas();
+            previa->reject();
+        });
+    });
+    acao(u"ResumoFiscalporCFOP1Click")->trigger();
+    EXPECT_EQ(paginas, 1) << usuario.texts().join(u'|').toStdString();
 }
 
 } // namespace
