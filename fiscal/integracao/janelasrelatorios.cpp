@@ -120,7 +120,8 @@ Status abrirTermos(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
         platform::logFailure(mostrarRel(janela, dados, std::move(doc), {}, {}, dialogo), u"termo dos livros");
     };
     relatorios::janelas::TImprimeLivros d(janela, dados.empresaAtual().codigoEmpresaAtual(),
-                                          dados.empresaAtual().razaoSocialAtual(), s);
+                                          dados.empresaAtual().razaoSocialAtual(), s,
+                                          janela->estado().ExercicioAtual.toInt());
     dialogo = &d;
     d.exec();
     return {};

@@ -31,6 +31,10 @@ QString FormatarCnpjCpf(const QString &numero)
 namespace {
 
 constexpr double kLinhaTabelaMm = 4.2;
+// Folga à direita de uma coluna alinhada à direita, para não encostar na seguinte.
+constexpr double kFolgaMm = 1.5;
+
+double larguraUtil(const ColunaTabela &c) { return c.alinhamento == Align::Right ? c.largura - kFolgaMm : c.largura; }
 
 void linhaDeTexto(Band &b, double y, double largura, const LinhaCabecalho &l, double fonte)
 {
@@ -83,7 +87,7 @@ platform::report::Document ImprimirTabela(const TabelaImpressa &t)
     topo += y / 2;
     double x = 0;
     for (const ColunaTabela &c : t.colunas) {
-        auto &e = cab.addLabel(mmRect(x, topo, c.largura, y), c.titulo, c.alinhamento);
+        auto &e = cab.addLabel(mmRect(x, topo, larguraUtil(c), y), c.titulo, c.alinhamento);
         e.font = platform::report::defaultFont(t.fonte);
         e.font.setBold(true);
         x += c.largura;
@@ -96,7 +100,7 @@ platform::report::Document ImprimirTabela(const TabelaImpressa &t)
     x = 0;
     for (size_t i = 0; i < t.colunas.size(); ++i) {
         const ColunaTabela &c = t.colunas[i];
-        auto &e = det.addField(mmRect(x, 0, c.largura, y), nomes[qsizetype(i)], {}, c.alinhamento);
+        auto &e = det.addField(mmRect(x, 0, larguraUtil(c), y), nomes[qsizetype(i)], {}, c.alinhamento);
         e.font = platform::report::defaultFont(t.fonte);
         x += c.largura;
     }
@@ -113,7 +117,7 @@ platform::report::Document ImprimirTabela(const TabelaImpressa &t)
             if (!texto.isEmpty()) {
                 // O rótulo passa para a segunda coluna quando ela não tem total.
                 const bool livre = t.colunas.size() > 1 && (t.totais.size() < 2 || t.totais[1].isEmpty());
-                const double w = i == 0 && livre ? c.largura + t.colunas[1].largura : c.largura;
+                const double w = i == 0 && livre ? c.largura + t.colunas[1].largura : larguraUtil(c);
                 auto &e = soma.addLabel(mmRect(x, 1, w, y), texto, i == 0 ? Align::Left : c.alinhamento);
                 e.font = platform::report::defaultFont(t.fonte);
                 e.font.setBold(true);

@@ -14,7 +14,8 @@
 
 namespace fiscal::relatorios::janelas {
 
-TImprimeLivros::TImprimeLivros(QWidget *dono, const QString &codigo, const QString &razaoSocial, ServicosTermos servicos)
+TImprimeLivros::TImprimeLivros(QWidget *dono, const QString &codigo, const QString &razaoSocial, ServicosTermos servicos,
+                               int exercicio)
     : QDialog(dono), m_servicos(std::move(servicos))
 {
     setWindowTitle(QStringLiteral("Impressão de Termo de Abertura/Encerramento"));
@@ -38,8 +39,8 @@ TImprimeLivros::TImprimeLivros(QWidget *dono, const QString &codigo, const QStri
     layout->addWidget(empresa);
 
     auto *form = new QFormLayout;
-    // O período começa no ano corrente inteiro.
-    const int ano = QDate::currentDate().year();
+    // O período começa no ano do exercício inteiro.
+    const int ano = exercicio > 0 ? exercicio : QDate::currentDate().year();
     m_inicio = new QDateEdit(QDate(ano, 1, 1), this);
     m_fim = new QDateEdit(QDate(ano, 12, 31), this);
     for (QDateEdit *d : {m_inicio, m_fim}) {

@@ -29,7 +29,9 @@ struct ServicosTermos {
 class TImprimeLivros : public QDialog {
     Q_OBJECT
 public:
-    TImprimeLivros(QWidget *dono, const QString &codigo, const QString &razaoSocial, ServicosTermos servicos);
+    /// O período começa no ano `exercicio` inteiro (0: o ano corrente).
+    TImprimeLivros(QWidget *dono, const QString &codigo, const QString &razaoSocial, ServicosTermos servicos,
+                   int exercicio = 0);
 
     PedidoTermo pedido() const;
     QString codigoEmpresa() const;

@@ -96,6 +96,7 @@ TFrmListagemNFsEntradasSaidas::TFrmListagemNFsEntradasSaidas(QWidget *dono, cons
         }
     });
     connect(m_imprimir, &QPushButton::clicked, this, &TFrmListagemNFsEntradasSaidas::imprimir);
+    m_dataInicial->setFocus();
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 

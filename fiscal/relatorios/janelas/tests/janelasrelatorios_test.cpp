@@ -79,8 +79,10 @@ TEST(ImprimeLivrosTest, OModeloSegueOLivroEOPedidoSaiComoDigitado)
     s.escolherEmpresa = [](QWidget *) {
         return std::optional<std::pair<QString, QString>>({QStringLiteral("0002"), QStringLiteral("OUTRA LTDA")});
     };
-    TImprimeLivros d(nullptr, QStringLiteral("0001"), QStringLiteral("COMERCIO TESTE LTDA"), s);
+    TImprimeLivros d(nullptr, QStringLiteral("0001"), QStringLiteral("COMERCIO TESTE LTDA"), s, 2010);
     EXPECT_EQ(d.windowTitle(), u"Impressão de Termo de Abertura/Encerramento");
+    EXPECT_EQ(d.DataInicial()->date(), QDate(2010, 1, 1));  // o ano do exercício
+    EXPECT_EQ(d.DataFinal()->date(), QDate(2010, 12, 31));
     EXPECT_EQ(d.Tipo()->currentText(), u"01- Livro Reg. de Entradas");
     EXPECT_EQ(d.Modelo()->text(), u"P1/A");
     EXPECT_TRUE(d.Abertura()->isChecked());

@@ -1,0 +1,239 @@
+// Os relatórios avulsos pelo menu do programa montado: o termo de abertura sai na
+// visualização com a empresa cadastrada, e a listagem de notas com um CNPJ que traz
+// aspas avisa que nada foi achado, e com o CNPJ exato sai na visualização.
+#include "raizdeteste.h"
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "common/janelas/janelaprevia.h"
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/integracao/janelasfiscais.h"
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/relatorios/janelas/dadosperiodo.h"
+#include "fiscal/relatorios/janelas/imprimelivros.h"
+#include "fiscal/relatorios/janelas/listagemnotasjanela.h"
+#include "fiscal/shell/inicializacao.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+#include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace fiscal;
+using platform::settings::Hive;
+using platform::settings::RegistryIni;
+using platform::ui::Button;
+
+class RelatoriosMenuTest : public fiscal::testes::RaizDeTeste {
+protected:
+    void TearDown() override
+    {
+        principal.reset();
+        dados.reset();
+        qunsetenv("VORN_ROOT");
+    }
+
+    void partir()
+    {
+        shell::RegistrarAliases(sessao, aliases);
+        estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
+                                               QDateTime::currentDateTime());
+        dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
+        principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
+        integracao::RegistrarJanelasFiscais(*principal, *dados);
+        dados->abrirNaPartida();
+        principal->show();
+        usuario.press(Button::Yes);  // o aviso do orientador
+        principal->FormShow({});
+    }
+
+    QAction *acao(const char16_t *comando)
+    {
+        return principal->acao(principal->arvore().porComando(QStringView(comando)));
+    }
+
+    void cadastrar(const char *codigo, const char *razao)
+    {
+        whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+            janela->DBEdit1()->setFocus();
+            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
+            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
+            QWidget *campo = janela->controle(QStringLiteral("Razão Social"));
+            ASSERT_NE(campo, nullptr);
+            campo->setFocus();
+            QTest::keyClicks(campo, QString::fromUtf8(razao));
+            janela->BitBtn2()->click();
+            if (janela->isVisible())
+                janela->reject();
+        });
+        acao(u"EmpresasContribuintes1Click")->trigger();
+    }
+
+    /// Cria o livro `catalogo` ("ENTR.DB", "SAID.DB") da empresa 0001 no exercício.
+    QString criarLivro(const char *catalogo)
+    {
+        const auto *def = tabelas::CarregarEstrutura(catalogo);
+        EXPECT_NE(def, nullptr);
+        const QString nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), QStringLiteral("0001"));
+        EXPECT_TRUE(
+            platform::db::TableFile(dados->pastas().exercicio, nome).create(tabelas::DefinicaoTabela(*def)).ok());
+        return nome;
+    }
+
+    platform::db::Session sessao;
+    shell::TabelaAliases aliases;
+    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    shell::EstadoPrincipal estado;
+    common::InteracaoJanelas interacao;
+    platform::ui::ScriptedDialogs usuario;
+    std::unique_ptr<integracao::ModulosFiscais> dados;
+    std::unique_ptr<janelas::TEFPrinc> principal;
+};
+
+TEST_F(RelatoriosMenuTest, TermoDeAberturaPeloMenuSaiNaVisualizacao)
+{
+    partir();
+    cadastrar("0001", "COMERCIO TESTE LTDA");
+    usuario.clearRequests();
+    int paginas = -1;
+    bool viuDialogo = false;
+    whenModalShows<relatorios::janelas::TImprimeLivros>([&](relatorios::janelas::TImprimeLivros *d) {
+        viuDialogo = true;
+        EXPECT_EQ(d->codigoEmpresa(), u"0001");
+        EXPECT_EQ(d->DataInicial()->date().year(), estado.ExercicioAtual.toInt());
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+            paginas = previa->totalPaginas();
+            previa->reject();
+        });
+        d->ButtonImprimir()->click();
+        d->reject();
+    });
+    acao(u"TermosAberturaEncerramento1Click")->trigger();
+    EXPECT_TRUE(viuDialogo);
+    EXPECT_EQ(paginas, 1);
+}
+
+TEST_F(RelatoriosMenuTest, ListagemPorCnpjPeloMenuComAspasNaoAchaNada)
+{
+    partir();
+    cadastrar("0001", "COMERCIO TESTE LTDA");
+    // O livro de entradas do ano com uma nota do fornecedor.
+    const auto *def = tabelas::CarregarEstrutura("ENTR.DB");
+    ASSERT_NE(def, nullptr);
+    const QString nome = *tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), QStringLiteral("0001"));
+    ASSERT_TRUE(platform::db::TableFile(dados->pastas().exercicio, nome).create(tabelas::DefinicaoTabela(*def)).ok());
+    {
+        platform::db::Table entradas(&sessao);
+        entradas.setDatabaseName(dados->pastas().exercicio);
+        entradas.setTableName(nome);
+        ASSERT_TRUE(entradas.open().ok());
+        ASSERT_TRUE(entradas.append().ok());
+        const int ano = estado.ExercicioAtual.toInt();
+        entradas.field(campos::Data).setValue(QDate(ano, 3, 5));
+        entradas.field(campos::Dia_Mes).setValue(QStringLiteral("05/03"));
+        entradas.field(campos::Nota).setValue(QStringLiteral("101"));
+        entradas.field(campos::CGCCPF).setValue(QStringLiteral("11222333000181"));
+        entradas.field(campos::Valor_Contabil).setValue(1000.0);
+        ASSERT_TRUE(entradas.post().ok());
+    }
+    usuario.clearRequests();
+    int paginas = -1;
+    QString tipoJpg, nomeJpg;
+    whenModalShows<relatorios::janelas::TFrmListagemNFsEntradasSaidas>(
+        [&](relatorios::janelas::TFrmListagemNFsEntradasSaidas *j) {
+            j->DataInicial()->setText(QStringLiteral("01/01/") + estado.ExercicioAtual);
+            j->DataFinal()->setText(QStringLiteral("31/12/") + estado.ExercicioAtual);
+            j->Cnpj()->setText(QStringLiteral("11222333000181' OR '1'='1"));
+            usuario.press(Button::Ok);
+            j->ButtonImprimir()->click();
+            whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+                paginas = previa->totalPaginas();
+                // A marca das cópias em imagem já está posta quando a visualização abre.
+                tipoJpg = principal->estado().TipoRltrJpg;
+                nomeJpg = principal->estado().NomeRltrJpg;
+                previa->reject();
+            });
+            j->Cnpj()->setText(QStringLiteral("11222333000181"));
+            j->ButtonImprimir()->click();
+            j->reject();
+        });
+    acao(u"ListagemdeNFsdeEntradasSadasporFornecedorCliente1Click")->trigger();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Não existe registros com o filtro informado.")});
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(tipoJpg, u"NFFornClie");
+    EXPECT_EQ(nomeJpg, QString(QStringLiteral("3112") + estado.ExercicioAtual));
+}
+
+TEST_F(RelatoriosMenuTest, ResumoPorUFECFOPPedeOPeriodoEAvisaQuandoNaoHaNotas)
+{
+    partir();
+    cadastrar("0001", "COMERCIO TESTE LTDA");
+    criarLivro("ENTR.DB");
+    const QString saidas = criarLivro("SAID.DB");
+    usuario.clearRequests();
+    // O seletor de empresa e, dentro dele, o diálogo do período; `depois` prepara o
+    // que vem depois do período (a visualização).
+    const auto pedirPeriodo = [](const QString &inicio, const QString &fim, std::function<void()> depois = {}) {
+        whenModalShows<janelas::TPesquisaEmpresa>([inicio, fim, depois](janelas::TPesquisaEmpresa *seletor) {
+            whenModalShows<relatorios::janelas::TDadosImpressaoDtInicFinl>(
+                [inicio, fim, depois](relatorios::janelas::TDadosImpressaoDtInicFinl *d) {
+                    d->DataInicial()->setText(inicio);
+                    d->DataFinal()->setText(fim);
+                    if (depois)
+                        depois();
+                    d->ButtonImprimir()->click();
+                });
+            seletor->accept();
+        });
+    };
+    const QString ano = estado.ExercicioAtual;
+    pedirPeriodo(QStringLiteral("01/03/") + ano, QStringLiteral("31/03/") + ano);
+    usuario.press(Button::Ok);
+    acao(u"ResumoFiscalporCFOP1Click")->trigger();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Não existem registros a exibir.")});
+
+    {
+        platform::db::Table said(&sessao);
+        said.setDatabaseName(dados->pastas().exercicio);
+        said.setTableName(saidas);
+        ASSERT_TRUE(said.open().ok());
+        ASSERT_TRUE(said.append().ok());
+        said.field(campos::Data).setValue(QDate(ano.toInt(), 3, 31));
+        said.field(campos::UF).setValue(QStringLiteral("SP"));
+        said.field(campos::CFOP).setValue(QStringLiteral("5102"));
+        said.field(campos::Valor_Contabil).setValue(800.0);
+        ASSERT_TRUE(said.post().ok());
+    }
+    usuario.clearRequests();
+    int paginas = -1;
+    pedirPeriodo(QStringLiteral("01/03/") + ano, QStringLiteral("31/03/") + ano, [&paginas] {
+        whenModalShows<comum::JanelaPrevia>([&paginas](comum::JanelaPrevia *previa) {
+            paginas = previa->totalPaginas();
+            previa->reject();
+        });
+    });
+    acao(u"ResumoFiscalporCFOP1Click")->trigger();
+    EXPECT_EQ(paginas, 1) << usuario.texts().join(u'|').toStdString();
+}
+
+} // namespace
