@@ -383,37 +383,6 @@ Status abrirListagemNotas(const QPointer<janelas::TEFPrinc> &janela, ModulosFisc
 
 } // namespace
 
-Status AbrirControleSubstituicao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
-{
-    if (!janela)
-        return platform::ui::silentAbort();
-    const QString comando = janela->arvore().no(no).comando.nome;
-    rel::ControleST controle;
-    if (comando == u"ControledeIcmsretidoporSubstTributria1Click")
-        controle = rel::ControleST::RetidoEntradas;
-    else if (comando == u"ControledeIcmsretidoporSubstTributriaLivroSadas1Click")
-        controle = rel::ControleST::RetidoSaidas;
-    else if (comando == u"ControledeIcmsporSubstituioTributriaAntecipao1Click")
-        controle = rel::ControleST::Antecipacao;
-    else {
-        platform::ui::showPlain(janela, shell::MensagemJanelaIndisponivel());
-        return {};
-    }
-    const auto textos = periodoDadosImpressao(dados);
-    if (!textos)
-        return platform::makeError(QStringLiteral("Período inválido."));
-    const rel::PeriodoListagem periodo{rel::LerData(textos->first), rel::LerData(textos->second)};
-    auto linhas = rel::ConsultarControleST(dados.dm2().DemoContab, dados.pastas().exercicio,
-                                           dados.empresaAtual().codigoEmpresaAtual(), controle, periodo);
-    if (!linhas)
-        return linhas.error();
-    return mostrarRel(janela, dados,
-                      rel::ImprimirControleST(*linhas, controle, dados.empresaAtual().razaoSocialAtual(),
-                                              QStringLiteral("Período: De ") + textos->first + QStringLiteral(" a ")
-                                                  + textos->second),
-                      rel::TipoJpgControleST(controle), rel::DataComTracos(textos->first));
-}
-
 void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &dados)
 {
     QPointer<janelas::TEFPrinc> janela(&principal);

@@ -17,9 +17,4 @@ namespace fiscal::integracao {
 /// `dados` vivem enquanto as janelas puderem abrir.
 void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &dados);
 
-/// Os três controles da substituição tributária do item `no` (retido nas entradas,
-/// retido nas saídas e antecipação) com o período que o diálogo dos dados de
-/// impressão guardou; outro item: o aviso de janela indisponível.
-platform::Status AbrirControleSubstituicao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no);
-
 } // namespace fiscal::integracao

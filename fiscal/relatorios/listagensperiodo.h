@@ -42,22 +42,4 @@ platform::Result<std::vector<LinhaRetencao>> ConsultarRetencoes(platform::db::Qu
 platform::report::Document ImprimirMapaRetencoes(const std::vector<LinhaRetencao> &linhas, const QString &razaoSocial,
                                                  const QString &rotuloPeriodo, const QDateTime &agora = {});
 
-// Os controles da substituição tributária.
-enum class ControleST { RetidoEntradas, RetidoSaidas, Antecipacao };
-QString TituloControleST(ControleST controle);
-/// A marca das cópias em imagem ("EntrIcmsST", "SaidIcmsST", "EntrIcmsAT").
-QString TipoJpgControleST(ControleST controle);
-struct LinhaST {
-    QDate data;
-    QString especie, serie, nota, cgcCpf, cfop;
-    Currency base, imposto;
-};
-/// Todas as notas do período, em ordem de data e nota, também as sem valores.
-platform::Result<std::vector<LinhaST>> ConsultarControleST(platform::db::Query &consulta, const QString &pastaExercicio,
-                                                           const QString &codigoEmpresa, ControleST controle,
-                                                           const PeriodoListagem &periodo);
-platform::report::Document ImprimirControleST(const std::vector<LinhaST> &linhas, ControleST controle,
-                                              const QString &razaoSocial, const QString &rotuloPeriodo,
-                                              const QDateTime &agora = {});
-
 } // namespace fiscal::relatorios

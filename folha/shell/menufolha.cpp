@@ -202,6 +202,9 @@ MenuFolha construir()
     m.a(u"Antiga GPS &Sócios  (Contribuinte Individual)", u"Scios1Click", P::Tabelas, u"TFechaGPS2");
     m.b(u"&GPS Acumulada (Empresa)", u"GPSAcumuladaEmpresa1Click", u"Cálculo Gps Acumulada", kSel | P::Tabelas,
         u"TGPSAcumEmp");
+    pergunta(m.a(u"Demonstrativo de &Retenção de Inss de Autonômos", u"DemonstrativodeRetenodeInss1Click", P::Tabelas,
+                 u"TRelacaoControle"),
+             kPerguntaMesAno, false);
     m.fecha();
     m.abre(u"&Outros");
     m.a(u"Cadastro de funcionários", u"Cadastrodefuncionrios1Click", kSel | P::Tabelas, u"TFrmRelFunc");
@@ -210,6 +213,9 @@ MenuFolha construir()
     m.a(u"Listar opções do Menu", u"ListaropesdoMenu1Click", nada, u"TFrmRltr");
     m.a(u"Fim de Aviso Prévio (todas empresas)", u"FimdeAvisoPrevioTodasEmpresasClick", P::Empresa | P::Tabelas,
         u"TRelaQuick");
+    m.a(u"Relação de Empresas para &Controle", u"RelaoparaControle1Click", nada, u"TRelacaoControle");
+    m.a(u"Relação de Empresas (Nome, CNPJ, Endereço, Telefone)", u"RelaodeEmpresasNomeCNPJEndereoTelefone1Click", nada,
+        u"TRelacaoControle");
     m.fecha();
     m.abre(u"For&mulários");
     m.a(u"&Advertência p/ empregado", u"Advertncia1Click", kSel | P::Funcionario, u"TFormAdvertencia");

@@ -104,4 +104,20 @@ TEST(RelatorioDiferencialTest, ControleDoIcmsAntecipado)
     EXPECT_TRUE(texto.contains(QStringLiteral("Totais:")));
 }
 
+// Um período sem notas imprime a página com o título e os totais zerados.
+TEST(RelatorioDiferencialTest, ControleSemNotasSaiComTotaisZerados)
+{
+    platform::report::MemoryDataSource fonte;
+    auto r = RelatorioSubstituicao(
+        ControleSubstituicao{}, QStringLiteral("CONTROLE DE ICMS RETIDO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. SAÍDAS"),
+        {QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("Período: De 01/03/2010 a 31/03/2010")}, fonte);
+    const auto doc = r->run();
+    EXPECT_EQ(doc.pageCount(), 1);
+    const QString texto = textoRelatorioDif(doc);
+    EXPECT_TRUE(texto.contains(QStringLiteral("CONTROLE DE ICMS RETIDO POR SUBSTITUIÇÃO TRIBUTÁRIA - LIVRO REG. SAÍDAS")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Totais:")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("0,00")));
+}
+
 } // namespace
