@@ -217,4 +217,38 @@ QString NomeImagemTermo(const QString &codigoFuncionario, const QString &pis)
     return codigoFuncionario + u'-' + digitos;
 }
 
+
+platform::Result<ImpressaoTermo> ImprimirTermo(ModeloTermo modelo, DadosTermo dados,
+                                               const std::vector<VerbaRescisao> &verbas, const QString &causa,
+                                               const QString &hojePorExtenso, PerguntasTermo &perguntas,
+                                               platform::db::Table *resccomp)
+{
+    const auto perguntar = [&perguntas](const QString &titulo, const QString &pergunta, const QString &proposta) {
+        return perguntas.perguntar(titulo, pergunta, proposta).value_or(proposta);
+    };
+    QString homologacao;
+    if (modelo == ModeloTermo::Antigo)
+        homologacao = perguntar(QStringLiteral("Homologação da rescisão"),
+                                QStringLiteral(" Digite uma DATA. Exemplo: 19/05/1999 "), QString());
+    ImpressaoTermo r;
+    r.pastaImagem = QStringLiteral("Rescisao");
+    r.nomeImagem = NomeImagemTermo(dados.codigoFuncionario, dados.pis);
+    const BufferTermo buffer = MontarBufferTermo(verbas, causa, modelo, homologacao);
+    if (resccomp)
+        if (Status s = GravarBufferTermo(*resccomp, buffer); !s)
+            return s.error();
+    dados.localData = perguntar(QStringLiteral("Local e data"), QStringLiteral("Informe o local e a data:"),
+                                dados.municipio + QStringLiteral("-") + dados.uf + QStringLiteral(", ")
+                                    + hojePorExtenso);
+    dados.codigoAfastamento = perguntar(QStringLiteral("Código de Saque"),
+                                        QStringLiteral("Confirme o campo 26-Código de Afastamento: "),
+                                        dados.codigoSaque);
+    if (modelo == ModeloTermo::Novo)
+        dados.pensao = perguntar(QStringLiteral("Campo 27: Pensão Alimentícia"),
+                                 QStringLiteral("Confirme o conteúdo do campo:"),
+                                 buffer.pensao.isEmpty() ? QStringLiteral("Não") : buffer.pensao);
+    r.documento = DocumentoTermo(modelo, dados, buffer);
+    return r;
+}
+
 } // namespace folha::rescisao

@@ -114,4 +114,29 @@ QString NomeImagemTermo(const QString &codigoFuncionario, const QString &pis);
 /// O termo impresso, no modelo escolhido (uma página).
 platform::report::Document DocumentoTermo(ModeloTermo modelo, const DadosTermo &dados, const BufferTermo &buffer);
 
+/// As perguntas da impressão: cada uma propõe um texto; nulo (cancelar) fica com a proposta.
+class PerguntasTermo {
+public:
+    virtual ~PerguntasTermo() = default;
+    virtual std::optional<QString> perguntar(const QString &titulo, const QString &pergunta,
+                                             const QString &proposta) = 0;
+};
+
+/// O que a impressão do termo entrega à janela: as páginas e o nome da imagem.
+struct ImpressaoTermo {
+    platform::report::Document documento;
+    QString pastaImagem;  ///< "Rescisao"
+    QString nomeImagem;
+};
+
+/// A impressão do termo, na ordem da janela da rescisão: a data de homologação (só
+/// no modelo antigo), a linha da tabela de impressão (`resccomp`; nula: não grava),
+/// o local e a data (proposta: município-UF, `hojePorExtenso`), o código de
+/// afastamento (proposta: o código de saque) e, no modelo novo, a pensão (proposta:
+/// a das linhas, ou "Não").
+platform::Result<ImpressaoTermo> ImprimirTermo(ModeloTermo modelo, DadosTermo dados,
+                                               const std::vector<VerbaRescisao> &verbas, const QString &causa,
+                                               const QString &hojePorExtenso, PerguntasTermo &perguntas,
+                                               platform::db::Table *resccomp);
+
 } // namespace folha::rescisao

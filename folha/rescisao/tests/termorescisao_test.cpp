@@ -259,3 +259,54 @@ TEST(TermoRescisao, ModeloAntigoDaPadaria)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_EQ(texto.count(QStringLiteral("JOSÉ PADEIRO")), 2);  // campos 12 e 59
 }
+
+namespace {
+
+/// As perguntas feitas, em ordem; as respostas dadas, em ordem (nulo: cancelar).
+class PerguntasGravadas : public PerguntasTermo {
+public:
+    std::vector<std::optional<QString>> respostas;
+    QStringList titulos, propostas;
+    std::optional<QString> perguntar(const QString &titulo, const QString &, const QString &proposta) override
+    {
+        titulos << titulo;
+        propostas << proposta;
+        if (respostas.empty())
+            return std::nullopt;
+        auto r = respostas.front();
+        respostas.erase(respostas.begin());
+        return r;
+    }
+};
+
+} // namespace
+
+TEST(TermoRescisao, ImpressaoDoModeloNovoPerguntaLocalCodigoEPensao)
+{
+    PerguntasGravadas p;
+    p.respostas = {std::nullopt, QStringLiteral("I1"), std::nullopt};
+    const auto r = ImprimirTermo(ModeloTermo::Novo, dadosPadaria(), rescisaoPadaria(), QStringLiteral("DISPENSA"),
+                                 QStringLiteral("20 de maio de 2010"), p, nullptr);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(p.titulos, (QStringList{QStringLiteral("Local e data"), QStringLiteral("Código de Saque"),
+                                      QStringLiteral("Campo 27: Pensão Alimentícia")}));
+    EXPECT_EQ(p.propostas, (QStringList{QStringLiteral("CAMPINAS-SP, 20 de maio de 2010"), QStringLiteral("01"),
+                                        QStringLiteral("10%")}));
+    const QString texto = rp::exportText(r->documento);
+    EXPECT_TRUE(texto.contains(QStringLiteral("CAMPINAS-SP, 20 de maio de 2010")));  // cancelar fica com a proposta
+    EXPECT_TRUE(texto.contains(QStringLiteral("I1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("10%")));
+    EXPECT_EQ(r->pastaImagem, QStringLiteral("Rescisao"));
+    EXPECT_EQ(r->nomeImagem, QStringLiteral("0003-12345678901"));
+}
+
+TEST(TermoRescisao, ImpressaoDoModeloAntigoPerguntaAHomologacaoPrimeiro)
+{
+    PerguntasGravadas p;
+    p.respostas = {QStringLiteral("25/05/2010")};
+    const auto r = ImprimirTermo(ModeloTermo::Antigo, dadosPadaria(), {}, QString(), QStringLiteral("hoje"), p, nullptr);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(p.titulos, (QStringList{QStringLiteral("Homologação da rescisão"), QStringLiteral("Local e data"),
+                                      QStringLiteral("Código de Saque")}));
+    EXPECT_TRUE(rp::exportText(r->documento).contains(QStringLiteral("25/05/2010")));
+}
