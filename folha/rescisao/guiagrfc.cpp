@@ -2,6 +2,7 @@
 #include "folha/rescisao/guiagrfc.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/rescisao/mediasvariaveis.h"
 #include "platform/db/field.h"
 
 namespace folha::rescisao {
@@ -226,6 +227,36 @@ QString NomeImagemGuia(const QString &pis, const QString &dtMovimentacao)
         if (c >= u'0' && c <= u'9')
             digitos += c;
     return digitos + u'-' + dtMovimentacao.mid(0, 2) + u'-' + dtMovimentacao.mid(3, 2) + u'-' + dtMovimentacao.mid(6, 4);
+}
+
+
+platform::Result<GuiaGrfc> RecalcularGuia(platform::db::Dataset &empresa, platform::db::Dataset &funcionario,
+                                          platform::db::Dataset &rescisao, platform::db::Dataset &pagr,
+                                          platform::db::Dataset &paga, const QString &competencia,
+                                          platform::db::Table &grfc)
+{
+    const int anoMes = AnoMesMedia(competencia);
+    if (anoMes == 0)
+        return platform::makeError(QStringLiteral("Competência inválida: %1").arg(competencia));
+    const QDate c(anoMes / 100, anoMes % 100, 1);
+    const QDate anterior = c.addMonths(-1);
+    const QString competenciaAnterior = anterior.toString(QStringLiteral("MM/yy"));
+    const QString codigoFuncionario = textoGuia(funcionario, cf::Codigo_do_funcionario);
+    GuiaGrfc g = IdentificacaoGuia(empresa, funcionario, rescisao);
+    EntradaValoresGuia e;
+    e.competencia = c;
+    if (platform::db::Field *f = rescisao.findField(cf::Data_do_Afastamento); f && !f->isNull())
+        e.dataAfastamento = f->asDate();
+    platform::db::Field *simples = empresa.findField(cf::Empresa_optante_Simples);
+    e.optanteSimples = simples && simples->asBool();
+    if (platform::db::Field *f = rescisao.findField(cf::Saldo_40_Multa_FGTS); f && !f->isNull())
+        e.saldoMulta40 = f->asCurrency();
+    e.verbasRescisao = LerVerbasRescisao(pagr, competencia, codigoFuncionario);
+    e.verbasMesAnterior = LerVerbasRescisao(paga, competenciaAnterior, codigoFuncionario);
+    CalcularValoresGuia(g, e);
+    if (Status s = GravarGuia(grfc, textoGuia(empresa, cf::Codigo), codigoFuncionario, g); !s)
+        return s.error();
+    return g;
 }
 
 } // namespace folha::rescisao

@@ -57,4 +57,12 @@ QString NomeImagemGuia(const QString &pis, const QString &dtMovimentacao);
 /// A demonstração impressa da guia (uma página).
 platform::report::Document DocumentoGuia(const GuiaGrfc &guia);
 
+/// "&Recalcular": a guia do empregado corrente na competência da rescisão "MM/AA",
+/// das linhas correntes da empresa, do empregado e da rescisão, da folha de rescisão
+/// (`pagr`) e da folha mensal (`paga`, para o mês anterior), gravada em `grfc`.
+platform::Result<GuiaGrfc> RecalcularGuia(platform::db::Dataset &empresa, platform::db::Dataset &funcionario,
+                                          platform::db::Dataset &rescisao, platform::db::Dataset &pagr,
+                                          platform::db::Dataset &paga, const QString &competencia,
+                                          platform::db::Table &grfc);
+
 } // namespace folha::rescisao

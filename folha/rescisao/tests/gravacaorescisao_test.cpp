@@ -112,3 +112,55 @@ TEST_F(TabelasRescisao, ORecalculoDaGuiaSubstituiSoADoEmpregado)
     EXPECT_EQ(total[QStringLiteral("0003")], Moeda::fromDouble(100));
     EXPECT_EQ(total[QStringLiteral("0004")], Moeda::fromDouble(5360));
 }
+
+TEST_F(TabelasRescisao, RecalcularLeAsTabelasEGravaAGuia)
+{
+    platform::db::Table empresa(&sessao), func(&sessao), resc(&sessao), pagr(&sessao), paga(&sessao), grfc(&sessao);
+    abrir(empresa, "EMPRESAS.DB");
+    abrir(func, "FUNC.DB");
+    abrir(resc, "RESC.DB");
+    abrir(pagr, "PAGR.DB");
+    abrir(paga, "PAGA.DB");
+    abrir(grfc, "GRFC.DB");
+    ASSERT_TRUE(empresa.append().ok());
+    empresa.field(cf::Codigo).setAsString(QStringLiteral("0001"));
+    empresa.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA PÃO BOM LTDA"));
+    empresa.field(cf::TipodeInscricaoResp).setAsString(QStringLiteral("1"));
+    empresa.field(cf::CGC_MF).setAsString(QStringLiteral("12345678000195"));
+    empresa.field(cf::Municipio).setAsString(QStringLiteral("CAMPINAS"));
+    empresa.field(cf::UF).setAsString(QStringLiteral("SP"));
+    empresa.field(cf::Telefone).setAsString(QStringLiteral("019 3232-1000"));
+    ASSERT_TRUE(empresa.post().ok());
+    ASSERT_TRUE(func.append().ok());
+    func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+    func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0003"));
+    func.field(cf::Nome).setAsString(QStringLiteral("JOSÉ PADEIRO"));
+    func.field(cf::Carteira_Profissional).setAsString(QStringLiteral("12345"));
+    func.field(cf::Serie_da_CTPS).setAsString(QStringLiteral("001"));
+    func.field(cf::UF_da_CTPS).setAsString(QStringLiteral("SP"));
+    ASSERT_TRUE(func.post().ok());
+    ASSERT_TRUE(resc.append().ok());
+    resc.field(cf::Data_do_Afastamento).setAsDate(QDate(2010, 5, 6));
+    resc.field(cf::Saldo_40_Multa_FGTS).setAsCurrency(Moeda::fromDouble(10000));
+    ASSERT_TRUE(resc.post().ok());
+    linha(pagr, QStringLiteral("05/10"), QStringLiteral("0003"), QStringLiteral("P"), 78, QStringLiteral("AVISO"), 1000);
+    linha(pagr, QStringLiteral("05/10"), QStringLiteral("0003"), QStringLiteral("P"), 14, QStringLiteral("FGTS"), 240, 3000);
+    linha(paga, QStringLiteral("04/10"), QStringLiteral("0003"), QStringLiteral("P"), 14, QStringLiteral("FGTS"), 200, 2500);
+    linha(paga, QStringLiteral("03/10"), QStringLiteral("0003"), QStringLiteral("P"), 14, QStringLiteral("FGTS"), 999, 9999);
+    const auto g = RecalcularGuia(empresa, func, resc, pagr, paga, QStringLiteral("05/10"), grfc);
+    ASSERT_TRUE(g.ok()) << g.error().text().toStdString();
+    EXPECT_EQ(g->cnpjCei, QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(g->dddContato, QStringLiteral("019"));
+    EXPECT_EQ(g->telefoneContato, QStringLiteral("3232-1000"));
+    EXPECT_EQ(g->carteiraTrabalho, QStringLiteral("12345 / 001 SP "));
+    EXPECT_EQ(g->localData, QStringLiteral("CAMPINAS-SP, 06/05/2010"));
+    EXPECT_EQ(g->mesAnteriorRescisao, Moeda::fromDouble(2500));  // abril, não março
+    EXPECT_EQ(g->rMesAnteriorRescisao, Moeda::fromDouble(200));
+    EXPECT_EQ(g->mesRescisao, Moeda::fromDouble(2000));
+    EXPECT_EQ(g->saldoFinsRescisorios, Moeda::fromDouble(10000 + 200 + 160 + 80));
+    ASSERT_TRUE(grfc.first().ok());
+    EXPECT_EQ(grfc.field(cf::CodgFunc).asString(), QStringLiteral("0003"));
+    EXPECT_EQ(grfc.field(cf::CodgEmpr).asString(), QStringLiteral("0001"));
+    EXPECT_EQ(grfc.field(cf::RMultaRescisoria).asCurrency(), Moeda::fromDouble(5220));
+    EXPECT_FALSE(RecalcularGuia(empresa, func, resc, pagr, paga, QStringLiteral("13/10"), grfc).ok());
+}
