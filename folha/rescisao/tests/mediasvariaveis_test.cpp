@@ -1,0 +1,139 @@
+// As linhas das médias: o empregado e as rotinas vão como parâmetros, e o período é
+// comparado como ano e mês.
+#include "folha/rescisao/mediasvariaveis.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace folha::rescisao;
+namespace cf = folha::campos;
+
+namespace {
+
+class MediasVariaveis : public ::testing::Test {
+protected:
+    QTemporaryDir pasta;
+    platform::db::Session sessao;
+
+    void criarMedia(const char *modelo, const QString &arquivo)
+    {
+        ASSERT_TRUE(platform::db::TableFile(QDir(pasta.path()).filePath(arquivo))
+                        .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha(modelo)))
+                        .ok());
+    }
+    void linhaMedia(const QString &arquivo, const QString &comp, const QString &func, const QString &rotina,
+                    const QString &ref, double valor, const QString &pd = QStringLiteral("P"))
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta.path());
+        t.setTableName(arquivo);
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        t.field(cf::Competencia_SemAcento).setAsString(comp);
+        t.field(cf::Codigo_do_funcionario_SemAcento).setAsString(func);
+        t.field(cf::Codigo_da_verba_SemAcento).setAsString(QStringLiteral("0020"));
+        t.field(cf::Descricao_da_verba).setAsString(QStringLiteral("HORAS EXTRAS"));
+        t.field(cf::Provento_Desconto).setAsString(pd);
+        t.field(cf::Codigo_rotina_mensal).setAsString(rotina);
+        t.field(cf::Referencia).setAsString(ref);
+        t.field(cf::Valor).setAsCurrency(platform::text::Currency::fromDouble(valor));
+        ASSERT_TRUE(t.post().ok());
+    }
+    void SetUp() override
+    {
+        criarMedia("PAGA.DB", QStringLiteral("PAGA0001.DB"));
+        criarMedia("PGF2.DB", QStringLiteral("PGF20001.DB"));
+        const QString paga = QStringLiteral("PAGA0001.DB");
+        linhaMedia(paga, QStringLiteral("11/09"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("10"), 100);
+        linhaMedia(paga, QStringLiteral("12/09"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("12"), 120);
+        linhaMedia(paga, QStringLiteral("01/10"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("8"), 80);
+        linhaMedia(paga, QStringLiteral("11/10"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("5"), 50);
+        linhaMedia(paga, QStringLiteral("12/10"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("9"), 90);
+        linhaMedia(paga, QStringLiteral("01/10"), QStringLiteral("0003"), QStringLiteral("02"), QString(), 70);
+        linhaMedia(paga, QStringLiteral("01/10"), QStringLiteral("0003"), QStringLiteral("10"), QStringLiteral("11"), 30);
+        linhaMedia(paga, QStringLiteral("01/10"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("3"), 30,
+                   QStringLiteral("D"));
+        linhaMedia(paga, QStringLiteral("01/10"), QStringLiteral("0004"), QStringLiteral("02"), QStringLiteral("7"), 70);
+        // As férias já pagas repetem uma linha da folha mensal: conta uma vez.
+        linhaMedia(QStringLiteral("PGF20001.DB"), QStringLiteral("01/10"), QStringLiteral("0003"), QStringLiteral("02"),
+                   QStringLiteral("8"), 80);
+        linhaMedia(QStringLiteral("PGF20001.DB"), QStringLiteral("02/10"), QStringLiteral("0003"), QStringLiteral("01"),
+                   QStringLiteral("30"), 3000);
+    }
+    ConsultaMedias consulta() const
+    {
+        ConsultaMedias c;
+        c.pastaEmpresa = pasta.path();
+        c.codigoEmpresa = QStringLiteral("0001");
+        c.codigoFuncionario = QStringLiteral("0003");
+        c.rotinas = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04")};
+        c.inicio = QDate(2009, 12, 1);  // dezembro: lido ao contrário seria 12 de janeiro
+        c.fim = QDate(2010, 11, 30);
+        return c;
+    }
+    static QStringList competencias(const std::vector<LinhaMedia> &l)
+    {
+        QStringList r;
+        for (const LinhaMedia &x : l)
+            r << x.competencia + u'=' + x.referencia;
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(MediasVariaveis, PeriodoComparadoComoAnoEMes)
+{
+    const auto r = LinhasParaMedia(sessao, consulta());
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_EQ(competencias(*r),
+              (QStringList{QStringLiteral("12/09=12"), QStringLiteral("01/10=8"), QStringLiteral("11/10=5")}));
+}
+
+TEST_F(MediasVariaveis, FeriasPagasEntramSemRepetir)
+{
+    ConsultaMedias c = consulta();
+    c.incluirFeriasPagas = true;
+    const auto r = LinhasParaMedia(sessao, c);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_EQ(competencias(*r), (QStringList{QStringLiteral("12/09=12"), QStringLiteral("01/10=8"),
+                                             QStringLiteral("02/10=30"), QStringLiteral("11/10=5")}));
+}
+
+TEST_F(MediasVariaveis, CodigoDoEmpregadoVaiComoParametro)
+{
+    ConsultaMedias c = consulta();
+    c.codigoFuncionario = QStringLiteral("0003' OR '1'='1");
+    const auto r = LinhasParaMedia(sessao, c);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_TRUE(r->empty());
+    c.codigoFuncionario = QStringLiteral("0003\" OR \"1\"=\"1");
+    const auto r2 = LinhasParaMedia(sessao, c);
+    ASSERT_TRUE(r2.ok());
+    EXPECT_TRUE(r2->empty());
+}
+
+TEST_F(MediasVariaveis, CodigoDeEmpresaInvalidoERecusado)
+{
+    ConsultaMedias c = consulta();
+    c.codigoEmpresa = QStringLiteral("../01");
+    EXPECT_FALSE(LinhasParaMedia(sessao, c).ok());
+}
+
+TEST(AnoMesMedia, CompetenciasDeDoisEQuatroAlgarismos)
+{
+    EXPECT_EQ(AnoMesMedia(QStringLiteral("12/09")), 200912);
+    EXPECT_EQ(AnoMesMedia(QStringLiteral("01/50")), 195001);
+    EXPECT_EQ(AnoMesMedia(QStringLiteral("01/2010")), 201001);
+    EXPECT_EQ(AnoMesMedia(QStringLiteral("13/10")), 0);
+    EXPECT_EQ(AnoMesMedia(QStringLiteral("1/10")), 0);
+}
