@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "platform/db/transaction.h"
 
 #include <QDir>
@@ -276,8 +277,8 @@ platform::Result<std::vector<QString>> lerAtivos(platform::db::Session &sessao, 
     platform::db::Query q(&sessao);
     q.setDatabaseName(origem.pastaDados);
     q.setSql(QStringLiteral("SELECT * FROM \"FUNC.DB\" T WHERE ") + campoT(cf::Codigo_da_empresa)
-             + QStringLiteral(" = :Empresa"));
-    q.setParam(QStringLiteral("Empresa"), origem.codigoEmpresa);
+             + QStringLiteral(" = :CodEmpresa"));
+    q.setParam(QStringLiteral("CodEmpresa"), origem.codigoEmpresa);
     if (Status s = q.open(); !s)
         return s.error();
     std::vector<QString> r;
@@ -306,8 +307,8 @@ Status lerItens(platform::db::Session &sessao, const OrigemFechamento &origem, c
     platform::db::Query q(&sessao);
     q.setDatabaseName(pastaEmpresa(origem));
     q.setSql(QStringLiteral("SELECT * FROM ") + aspas(*arquivo) + QStringLiteral(" T WHERE ")
-             + campoT(cf::Competencia_SemAcento) + QStringLiteral(" = :Competencia ORDER BY ") + campoT(cf::ID));
-    q.setParam(QStringLiteral("Competencia"), competencia);
+             + campoT(cf::Competencia_SemAcento) + QStringLiteral(" = :Comp ORDER BY ") + campoT(cf::ID));
+    q.setParam(QStringLiteral("Comp"), competencia);
     if (Status s = q.open(); !s)
         return s;
     for (Status s = q.first(); s && !q.eof() && !q.isEmpty(); s = q.next()) {
@@ -424,15 +425,42 @@ Status GravarFechamento(platform::db::Session &sessao, const OrigemFechamento &o
     return gravarLinhas(fech, competencia, linhas);
 }
 
+QString MensagemEmpresaSemTabelas()
+{
+    return QStringLiteral("  Primeiramente, crie os bancos de dados desta empresa,  \r"
+                          "  através do Cadastro de Empregadores.");
+}
+
 platform::Result<std::vector<LinhaFech>> FecharMes(platform::db::Session &sessao, const OrigemFechamento &origem,
                                                   const QString &competencia)
 {
+    if (Status s = conferir(origem, competencia); !s)
+        return s.error();
+    // Sem a pasta da empresa ou sem a folha mensal dela, nada é criado nem gravado.
+    auto mensal = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Paga"), origem.codigoEmpresa);
+    if (!mensal)
+        return mensal.error();
+    if (!QDir(pastaEmpresa(origem)).exists() || !platform::db::TableFile(pastaEmpresa(origem), *mensal).exists())
+        return platform::makeError(MensagemEmpresaSemTabelas(), QStringLiteral("Fechamento da folha"));
     auto linhas = MontarFechamento(sessao, origem, competencia);
     if (!linhas)
         return linhas.error();
     if (Status s = GravarFechamento(sessao, origem, competencia, *linhas); !s)
         return s.error();
     return linhas;
+}
+
+platform::Result<std::vector<QString>> FecharLote(platform::db::Session &sessao, const QString &pastaDados,
+                                                 const QStringList &empresas, const QString &competencia)
+{
+    std::vector<QString> fechadas;
+    for (const QString &codigo : empresas) {
+        auto r = FecharMes(sessao, {pastaDados, codigo}, competencia);
+        if (!r)
+            return platform::makeError(r.error().text(), QStringLiteral("Empresa ") + codigo);
+        fechadas.push_back(codigo);
+    }
+    return fechadas;
 }
 
 } // namespace folha::fechamento

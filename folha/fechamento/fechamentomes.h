@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <vector>
@@ -101,8 +102,19 @@ platform::Result<std::vector<LinhaFech>> MontarFechamento(platform::db::Session 
 platform::Status GravarFechamento(platform::db::Session &sessao, const OrigemFechamento &origem,
                                   const QString &competencia, const std::vector<LinhaFech> &linhas);
 
-/// Fecha a competência da empresa: monta e grava.
+/// "Primeiramente, crie os bancos de dados desta empresa, através do Cadastro de
+/// Empregadores." em duas linhas.
+QString MensagemEmpresaSemTabelas();
+
+/// Fecha a competência da empresa: monta e grava. Sem a pasta da empresa ou sem
+/// a tabela da folha mensal dela, o erro traz MensagemEmpresaSemTabelas e nada muda.
 platform::Result<std::vector<LinhaFech>> FecharMes(platform::db::Session &sessao, const OrigemFechamento &origem,
                                                   const QString &competencia);
+
+/// Fecha a mesma competência em cada empresa da lista, na ordem; a primeira que
+/// falha encerra o lote (as seguintes ficam sem fechar) e o erro diz qual foi.
+/// Devolve as empresas fechadas.
+platform::Result<std::vector<QString>> FecharLote(platform::db::Session &sessao, const QString &pastaDados,
+                                                 const QStringList &empresas, const QString &competencia);
 
 } // namespace folha::fechamento

@@ -38,17 +38,24 @@ public:
     EmpresaFechamento()
     {
         dados = raiz.filePath(QStringLiteral("Dados"));
-        QDir().mkpath(dados + QStringLiteral("/0001"));
         origem = {dados, QStringLiteral("0001")};
+        QDir().mkpath(dados);
         criar(dados, "FUNC.DB", QStringLiteral("FUNC.DB"));
         criar(dados, "VERBAS.DB", QStringLiteral("VERBAS.DB"));
-        for (const char *p : {"PAGA", "PAGF", "PAGD", "PGD2", "PAGR", "FECH"})
-            criar(dados + QStringLiteral("/0001"), (std::string(p) + ".DB").c_str(), arquivo(p));
+        criarEmpresa("0001");
     }
 
-    static QString arquivo(const char *prefixo)
+    void criarEmpresa(const char *codigo)
     {
-        return *common::tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), u"0001");
+        const QString pasta = dados + QLatin1Char('/') + QString::fromLatin1(codigo);
+        QDir().mkpath(pasta);
+        for (const char *p : {"PAGA", "PAGF", "PAGD", "PGD2", "PAGR", "FECH"})
+            criar(pasta, (std::string(p) + ".DB").c_str(), arquivo(p, codigo));
+    }
+
+    static QString arquivo(const char *prefixo, const char *codigo = "0001")
+    {
+        return *common::tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), QString::fromLatin1(codigo));
     }
 
     void criar(const QString &pasta, const char *estrutura, const QString &nome)
@@ -118,11 +125,11 @@ public:
 
     /// As linhas do arquivo de fechamento por "competência/funcionário" (mais de uma
     /// com a mesma chave acusa a duplicação).
-    std::multimap<QString, LinhaGravada> fech()
+    std::multimap<QString, LinhaGravada> fech(const char *codigo = "0001")
     {
         platform::db::Table t(&sessao);
-        t.setDatabaseName(dados + QStringLiteral("/0001"));
-        t.setTableName(arquivo("FECH"));
+        t.setDatabaseName(dados + QLatin1Char('/') + QString::fromLatin1(codigo));
+        t.setTableName(arquivo("FECH", codigo));
         EXPECT_TRUE(t.open().ok());
         std::multimap<QString, LinhaGravada> r;
         for (auto s = t.first(); s && !t.eof() && !t.isEmpty(); s = t.next()) {
@@ -334,6 +341,25 @@ TEST(FechamentoMesTest, DuasEstacoesFechandoAMesmaCompetenciaNaoSomamLinhas)
     EXPECT_EQ(f.size(), 4u);
     for (const char *chave : {"12/10/0001", "12/10/0002", "12/10/0003", "12/10/0004"})
         EXPECT_EQ(f.count(QString::fromLatin1(chave)), 1u) << chave;
+}
+
+TEST(FechamentoMesTest, LoteParaNaEmpresaSemTabelasEDeixaAsSeguintes)
+{
+    EmpresaFechamento e;
+    e.mesDezembro();
+    e.criarEmpresa("0003");
+    e.funcionario("0001", QDate(2001, 1, 1), {}, "0003");
+    auto r = FecharLote(e.sessao, e.dados, {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003")},
+                        kDez);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().text().contains(MensagemEmpresaSemTabelas())) << r.error().text().toStdString();
+    EXPECT_EQ(e.fech("0001").size(), 4u);  // a primeira foi fechada
+    EXPECT_TRUE(e.fech("0003").empty());  // a terceira ficou sem fechar
+    EXPECT_FALSE(QDir(e.dados).exists(QStringLiteral("0002")));  // nada foi criado para a segunda
+
+    auto so3 = FecharLote(e.sessao, e.dados, {QStringLiteral("0003")}, kDez);
+    ASSERT_TRUE(so3.ok());
+    EXPECT_EQ(e.fech("0003").size(), 1u);
 }
 
 struct PedidoRecusado {
