@@ -150,6 +150,7 @@ platform::Status ProgramaFolha::primeiroAcesso()
 void ProgramaFolha::registrarJanelas()
 {
     registrarJanelasMovimento();
+    registrarJanelasFechamento();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

@@ -50,6 +50,7 @@ private:
                   QString caminhoVornComp);
     void registrarJanelas();
     void registrarJanelasMovimento();
+    void registrarJanelasFechamento();
     platform::Status primeiroAcesso();
 
     platform::db::Session &m_sessao;
