@@ -343,6 +343,35 @@ TEST(FechamentoMesTest, DuasEstacoesFechandoAMesmaCompetenciaNaoSomamLinhas)
         EXPECT_EQ(f.count(QString::fromLatin1(chave)), 1u) << chave;
 }
 
+TEST(FechamentoMesTest, LinhaComValorOuBaseVaziosValeZero)
+{
+    EmpresaFechamento e;
+    e.mesDezembro();
+    e.gravar(e.dados + QStringLiteral("/0001"), EmpresaFechamento::arquivo("PAGA"),
+             {{cf::Competencia_SemAcento, kDez}, {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0004")},
+              {cf::Codigo_da_verba_SemAcento, QStringLiteral("0014")}, {cf::Valor, QVariant()},
+              {cf::Base_de_Calculo, QVariant()}});
+    e.item("PAGF", "12/10", "0004", "0014", 16.00, 200.00);
+    ASSERT_TRUE(FecharMes(e.sessao, e.origem, kDez).ok());
+    const auto f = e.fech();
+    const auto &d = f.find(QStringLiteral("12/10/0004"))->second;
+    EXPECT_EQ(d.moeda(cf::BC_FGTS), m(200.00));
+    EXPECT_EQ(d.moeda(cf::Valor_FGTS), m(16.00));
+}
+
+TEST(FechamentoMesTest, OitoPorCentoDo13DaRescisaoGravadoEmCentavos)
+{
+    EmpresaFechamento e;
+    e.mesDezembro();
+    e.item("PAGR", "12/10", "0004", "4810", 1234.57);  // 8 % = 98,7656
+    e.item("PAGR", "12/10", "0004", "4810", 0.05);     // 8 % = 0,004
+    ASSERT_TRUE(FecharMes(e.sessao, e.origem, kDez).ok());
+    const auto f = e.fech();
+    const auto &d = f.find(QStringLiteral("12/10/0004"))->second;
+    EXPECT_EQ(d.moeda(cf::C13o_Salario_2a_Parcela), m(1234.62));
+    EXPECT_EQ(d.moeda(cf::FGTS_s_13o_Sal_2a_Parc), m(98.77));  // 98,7696 somados, arredondados uma vez
+}
+
 TEST(FechamentoMesTest, LoteParaNaEmpresaSemTabelasEDeixaAsSeguintes)
 {
     EmpresaFechamento e;
