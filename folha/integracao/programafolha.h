@@ -52,6 +52,7 @@ private:
     void registrarJanelas();
     void registrarJanelasRegistros();
     void registrarJanelasMovimento();
+    void registrarJanelasFechamento();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();
