@@ -67,6 +67,23 @@ platform::Result<Listagem> RelacaoEmpresasControle(const Table &empresas, const 
                                   std::move(dados), agora);
 }
 
+platform::Result<Listagem> RelacaoCBO(const Table &cbo, const QDateTime &agora)
+{
+    Table t(&cbo.session());
+    if (Status s = abrirCopiaRel(t, cbo); !s)
+        return s.error();
+    auto dados = std::make_unique<MemoryDataSource>(QStringList{QStringLiteral("codigo"), QStringLiteral("ocupacao")});
+    for (Status s = t.first(); !t.eof() && !t.isEmpty(); s = t.next()) {
+        if (!s)
+            return s.error();
+        dados->append({textoRel(t, campos::CoCbo), textoRel(t, campos::NoCbo)});
+    }
+    return verbas::MontarListagem(QStringLiteral("Relação de CBO"), {},
+                                  {{QStringLiteral("Código"), QStringLiteral("codigo"), 20},
+                                   {QStringLiteral("Ocupação"), QStringLiteral("ocupacao"), 166}},
+                                  std::move(dados), agora);
+}
+
 platform::Result<Listagem> RelacaoEmpresasCNPJ(const Table &empresas, const QDateTime &agora)
 {
     Table t(&empresas.session());

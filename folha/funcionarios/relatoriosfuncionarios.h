@@ -48,6 +48,9 @@ struct DadosFichaMestra {
     QString cidade, dia, mes, ano, fichaNumero;
 };
 
+/// "Relação de CBO": o código e a descrição de cada ocupação da tabela `cbo`.
+platform::Result<verbas::Listagem> RelacaoCBO(const platform::db::Table &cbo, const QDateTime &agora);
+
 /// O nome do mês ("Janeiro" ... "Dezembro").
 QString NomeMes(int mes);
 

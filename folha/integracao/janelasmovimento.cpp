@@ -10,9 +10,11 @@
 #include "folha/shell/competencia.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "folha/tabelas/abrirtabela.h"
+#include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
-#include "platform/ui/inputbox.h"
+
+#include <QApplication>
 
 namespace folha::integracao {
 
@@ -114,18 +116,13 @@ void ProgramaFolha::registrarJanelasMovimento()
                                               m_principal->interacao(), pergunta);
             if (platform::Status s = moldura.AplicarCompetencia(comp); !s)
                 return s;
-            // Até a pesquisa de verbas existir, a verba é escolhida pelo código.
+            // A verba nova vem da pesquisa de verbas; com OK, a escolhida é a linha atual do catálogo.
             moldura.EscolherVerba = [this]() -> std::optional<movimento::VerbaEscolhida> {
-                const auto codigo = platform::ui::inputQuery(m_principal.get(), QStringLiteral("Vorn - Seleção de Verba"),
-                                                             QStringLiteral("Código da verba:"));
-                if (!codigo)
+                janelas::TPesquisaVerba pesquisa(*m_dm2, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                                            : m_principal.get());
+                if (pesquisa.exec() != QDialog::Accepted || m_dm2->Verbas.isEmpty())
                     return std::nullopt;
-                auto achou = m_dm2->Verbas.locate(folha::campos::Codigo_SemAcento, {codigo->trimmed()});
-                if (!achou || !*achou) {
-                    m_principal->interacao().informar(QStringLiteral("Verba não cadastrada."));
-                    return std::nullopt;
-                }
-                return movimento::VerbaEscolhida{codigo->trimmed(),
+                return movimento::VerbaEscolhida{m_dm2->Verbas.field(folha::campos::Codigo_SemAcento).asString().trimmed(),
                                                  m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
                                                  m_dm2->Verbas.field(folha::campos::Descricao).asString()};
             };

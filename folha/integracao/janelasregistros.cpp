@@ -7,6 +7,7 @@
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/janelas/cadastrosauxiliares.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/funcionarios/relatoriosfuncionarios.h"
@@ -71,6 +72,34 @@ void ProgramaFolha::registrarJanelasRegistros()
         c.dm1 = m_dm1.get();
         c.verbas = contextoVerbas();
         c.escolherEmpresa = [this] { return m_dados->escolherEmpresa(); };
+        c.pesquisarCBO = [this](QWidget *janela) {
+            platform::db::Dataset *func = &m_dm2->Func;
+            janelas::TPesquisaCBO cbo(janela, m_sessao, m_pastas.dados, [func] { return func; });
+            cbo.exec();
+        };
+        c.imprimirCBO = [this](QWidget *janela) {
+            if (!m_dm1->CBO.isActive())
+                if (Status s = m_dm1->CBO.open(); !s) {
+                    platform::logFailure(s, u"Relação de CBO");
+                    return;
+                }
+            auto lista = funcionarios::RelacaoCBO(m_dm1->CBO, QDateTime::currentDateTime());
+            if (!lista) {
+                platform::logFailure(lista.error(), u"Relação de CBO");
+                return;
+            }
+            comum::MostrarPrevia(lista->relatorio->run(), contextoPreviaFolha(m_estado, *m_dm1), true, janela);
+        };
+        c.escolherSindicato = [this](QWidget *janela) {
+            if (!m_dm1->CadSind.isActive())
+                if (Status s = m_dm1->CadSind.open(); !s) {
+                    platform::logFailure(s, u"Seleção de sindicatos");
+                    return QString();
+                }
+            janelas::TFrmCadSindicatos sindicatos(janela, m_sessao, m_pastas.dados, m_dm1->CadSind);
+            sindicatos.exec();
+            return sindicatos.CnpjSindicatoEscolhido();
+        };
         return c;
     };
     // As tabelas da empresa atual (verbas fixas, férias) ficam nos arquivos dela.

@@ -18,6 +18,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -31,7 +32,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
@@ -786,13 +789,20 @@ void TFuncionarios::montarPaginas()
     });
     m_paginas->addTab(historicos, QStringLiteral("&4- Históricos"));
 
-    pagina(QStringLiteral("&5- Rais"),
+    auto *p5 = pagina(QStringLiteral("&5- Rais"),
            {campos::NovoCBO, campos::CBO, campos::Tipo_RAIS, campos::Nacionalidade_RAIS, campos::Vinculo,
             campos::Causa_Dem_RAIS, campos::RacaCor, campos::TipoDeficiencia, campos::Instrucao,
             campos::VlrFeriasIndenizadas, campos::VlrBcoHs, campos::QttvCompBcoHs, campos::VlrDissidio,
             campos::QttvCompDissidio, campos::VlrOutrasGratif, campos::QttvCompOutrasGratif, campos::MuncLcalTrbl,
             campos::InformacaoExclusiva, campos::CNPJAssoc, campos::VlrAssoc, campos::CNPJSind, campos::VlrSind,
             campos::CNPJAssist, campos::VlrAssist, campos::CNPJConf, campos::VlrConf});
+    auto *buscaCBO = new QPushButton(QStringLiteral("..."), m_paginas);
+    buscaCBO->setObjectName(QStringLiteral("BotaoPesquisaCBO"));
+    auto *imprimeCBO = new QPushButton(QStringLiteral("Imprimir CBO"), m_paginas);
+    p5->addWidget(buscaCBO, 100, 0);
+    p5->addWidget(imprimeCBO, 100, 1);
+    connect(buscaCBO, &QPushButton::clicked, this, [this] { pesquisarCBO(); });
+    connect(imprimeCBO, &QPushButton::clicked, this, [this] { imprimirCBO(); });
     pagina(QStringLiteral("&6- Caged"), {campos::CAGEDTipoMovimentacao, campos::DeficienteFisico, campos::TipoAcertoCaged,
                                         campos::MesRefAcertoCaged, campos::Ctps2});
     auto *p7 = pagina(QStringLiteral("&7- Outros"),
@@ -975,11 +985,78 @@ void TFuncionarios::montarPaginas()
                 e->setText(s + u',');
                 e->setCursorPosition(e->text().size());
             });
+    // Deixar alguns campos leva a outra página.
+    const auto levaPara = [this](int pagina) {
+        return [this, pagina](platform::ui::FieldExit &) -> Status {
+            QTimer::singleShot(0, this, [this, pagina] { m_paginas->setCurrentIndex(pagina); });
+            return {};
+        };
+    };
+    m_checks->attach(controle(campos::Aviso_Previo_reduz_7_dias), levaPara(2));
+    m_checks->attach(controle(campos::RacaCor), levaPara(5));
+    m_checks->attach(controle(campos::TipoDeficiencia), levaPara(5));
+
     auto *botaoPesquisa = new QPushButton(QStringLiteral("Pesquisar (F2)"), this);
-    botaoPesquisa->setShortcut(QKeySequence(Qt::Key_F2));
     botaoPesquisa->setAutoDefault(false);
     corpo()->addWidget(botaoPesquisa, 0, Qt::AlignLeft);
     connect(botaoPesquisa, &QPushButton::clicked, this, [this] { pesquisarNome(); });
+    // F2 pesquisa no campo atual; fora dos campos com pesquisa própria, pelo nome.
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, [this] { pesquisarCampo(campoEmFoco()); });
+}
+
+QString TFuncionarios::campoEmFoco() const
+{
+    const QWidget *foco = QApplication::focusWidget();
+    for (const auto &[nome, w] : m_controles)
+        if (w && foco && (w == foco || w->isAncestorOf(foco)))
+            return nome;
+    return {};
+}
+
+void TFuncionarios::pesquisarCampo(const QString &campo)
+{
+    dados::TDM2 &d = *m_ctx.verbas.dm2;
+    const bool cnpj = campo == campos::CNPJAssoc || campo == campos::CNPJSind || campo == campos::CNPJAssist
+                      || campo == campos::CNPJConf;
+    if (campo != campos::CodTomador && !cnpj) {
+        pesquisarNome();
+        return;
+    }
+    if (d.Func.isEmpty())
+        return;
+    if (campo == campos::CodTomador) {
+        if (!m_ctx.pesquisarTomador)
+            return;
+        const std::optional<QString> codigo = m_ctx.pesquisarTomador(this);
+        if (!codigo)
+            return;
+        if (Status s = m_fonteFunc.edit(); !s)
+            return MostrarFalha(this, s);
+        d.Func.field(campos::CodTomador).setAsString(*codigo);
+        return;
+    }
+    if (!m_ctx.escolherSindicato)
+        return;
+    if (Status s = m_fonteFunc.edit(); !s)
+        return MostrarFalha(this, s);
+    d.Func.field(campo).setAsString(m_ctx.escolherSindicato(this));
+}
+
+void TFuncionarios::pesquisarCBO()
+{
+    dados::TDM2 &d = *m_ctx.verbas.dm2;
+    if (!d.Func.isEmpty())
+        if (Status s = m_fonteFunc.edit(); !s)
+            return MostrarFalha(this, s);
+    if (m_ctx.pesquisarCBO)
+        m_ctx.pesquisarCBO(this);
+}
+
+void TFuncionarios::imprimirCBO()
+{
+    if (m_ctx.imprimirCBO)
+        m_ctx.imprimirCBO(this);
 }
 
 void TFuncionarios::paginaMostrada(int indice)

@@ -14,6 +14,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -41,6 +42,14 @@ struct ContextoFuncionarios {
     ContextoVerbas verbas;  ///< o segundo módulo, as mensagens, os relatórios
     /// A empresa atual pelo seletor da janela principal (a ficha mestra); false sem escolha.
     std::function<bool()> escolherEmpresa;
+    /// A pesquisa das ocupações: o código escolhido vai para NovoCBO do funcionário atual.
+    std::function<void(QWidget *)> pesquisarCBO;
+    /// A lista das ocupações em prévia.
+    std::function<void(QWidget *)> imprimirCBO;
+    /// A seleção de sindicatos: o CNPJ escolhido, vazio quando o usuário cancelou.
+    std::function<QString(QWidget *)> escolherSindicato;
+    /// A pesquisa de tomadores e cedentes: o código escolhido; nada quando cancelada.
+    std::function<std::optional<QString>(QWidget *)> pesquisarTomador;
 };
 
 /// A pesquisa de funcionários ("Vorn"): todos os funcionários da empresa atual;
@@ -137,6 +146,12 @@ public:
 
     // Ações dos botões e do menu.
     void pesquisarNome();
+    /// "Pesquisa de campo" (F2) no campo `campo` de Func: nome, tomador ou um dos CNPJs sindicais.
+    void pesquisarCampo(const QString &campo);
+    /// O campo de Func cujo controle tem o foco; vazio fora deles.
+    QString campoEmFoco() const;
+    void pesquisarCBO();
+    void imprimirCBO();
     void importarVerbas();
     void excluirVerbaAtual();
     void excluirTodasVerbas();

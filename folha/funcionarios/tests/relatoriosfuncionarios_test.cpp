@@ -109,3 +109,20 @@ TEST(FichaMestraTest, TermoDeAberturaComOsDados)
 }
 
 } // namespace
+
+TEST_F(RelatoriosFuncionariosTest, RelacaoDeCBOTrazCadaOcupacao)
+{
+    criar("CBO.DB");
+    platform::db::Table cbo(&sessao);
+    cbo.setDatabaseName(ambiente.pastas.dados);
+    cbo.setTableName(QStringLiteral("CBO.DB"));
+    gravar(cbo, {{campos::CoCbo, QStringLiteral("848305")}, {campos::NoCbo, QStringLiteral("PADEIRO")}});
+    gravar(cbo, {{campos::CoCbo, QStringLiteral("514320")}, {campos::NoCbo, QStringLiteral("FAXINEIRO")}});
+    auto lista = RelacaoCBO(cbo, kAgoraRel);
+    ASSERT_TRUE(lista.ok());
+    const QString t = platform::report::exportText(lista->relatorio->run());
+    EXPECT_TRUE(t.contains(QStringLiteral("Relação de CBO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("848305"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("PADEIRO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("FAXINEIRO")));
+}

@@ -13,9 +13,12 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
@@ -195,6 +198,80 @@ TEST_F(JanelasFuncionariosTest, AfastamentosDoFuncionarioAtual)
     EXPECT_EQ(dm1->Afastam.field(campos::CodMovFgts).asString(), QStringLiteral("P1 - Afast"));
     ASSERT_TRUE(dm2->Func.first().ok());
     EXPECT_TRUE(dm1->Afastam.isEmpty());
+}
+
+TEST_F(JanelasFuncionariosTest, PesquisasDeCampoCBOESaltosDePagina)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    QStringList chamadas;
+    QString cnpjDevolvido = QStringLiteral("11222333000181");
+    std::optional<QString> tomadorDevolvido = QStringLiteral("0007");
+    ctx.escolherSindicato = [&](QWidget *) {
+        chamadas << QStringLiteral("sindicato");
+        return cnpjDevolvido;
+    };
+    ctx.pesquisarTomador = [&](QWidget *) {
+        chamadas << QStringLiteral("tomador");
+        return tomadorDevolvido;
+    };
+    ctx.pesquisarCBO = [&](QWidget *) {
+        chamadas << QStringLiteral("cbo");
+        // A pesquisa escreve na linha que o cadastro pôs em edição.
+        EXPECT_TRUE(dm2->Func.isEditing());
+        if (dm2->Func.isEditing())
+            dm2->Func.field(campos::NovoCBO).setAsString(QStringLiteral("848305"));
+    };
+    ctx.imprimirCBO = [&](QWidget *) { chamadas << QStringLiteral("imprimir"); };
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+
+    // F2 no tomador e nos quatro CNPJs: cada campo recebe o que a pesquisa devolve.
+    janela.pesquisarCampo(campos::CodTomador);
+    EXPECT_EQ(dm2->Func.field(campos::CodTomador).asString(), QStringLiteral("0007"));
+    for (const QString c : {QString(campos::CNPJAssoc), QString(campos::CNPJSind), QString(campos::CNPJAssist),
+                            QString(campos::CNPJConf)}) {
+        janela.pesquisarCampo(c);
+        EXPECT_EQ(dm2->Func.field(c).asString(), QStringLiteral("11222333000181")) << c.toStdString();
+    }
+    // Cancelada a seleção de sindicatos, o campo fica vazio; cancelada a de tomadores, fica como estava.
+    cnpjDevolvido.clear();
+    janela.pesquisarCampo(campos::CNPJSind);
+    EXPECT_TRUE(dm2->Func.field(campos::CNPJSind).asString().isEmpty());
+    tomadorDevolvido.reset();
+    janela.pesquisarCampo(campos::CodTomador);
+    EXPECT_EQ(dm2->Func.field(campos::CodTomador).asString(), QStringLiteral("0007"));
+    EXPECT_EQ(chamadas, (QStringList{QStringLiteral("tomador"), QStringLiteral("sindicato"), QStringLiteral("sindicato"),
+                                     QStringLiteral("sindicato"), QStringLiteral("sindicato"), QStringLiteral("sindicato"),
+                                     QStringLiteral("tomador")}));
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok()) << ui.mensagens().join(u'|').toStdString();
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::CNPJAssist, QStringLiteral("11222333000181")), 1);
+
+    // F2 tem o seu atalho na janela.
+    bool temF2 = false;
+    for (QShortcut *sc : janela.findChildren<QShortcut *>())
+        temF2 = temF2 || sc->key() == QKeySequence(Qt::Key_F2);
+    EXPECT_TRUE(temF2);
+
+    // "..." põe a linha em edição e a pesquisa grava o código; "Imprimir CBO" chama a prévia.
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok());
+    janela.pesquisarCBO();
+    EXPECT_EQ(dm2->Func.field(campos::NovoCBO).asString(), QStringLiteral("848305"));
+    janela.imprimirCBO();
+    EXPECT_EQ(chamadas.last(), QStringLiteral("imprimir"));
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok());
+
+    // Deixar raça/cor leva à página 6; deixar a redução de 7 dias, à página 3.
+    janela.paginas()->setCurrentIndex(4);
+    QWidget *raca = janela.controle(campos::RacaCor);
+    EXPECT_TRUE(janela.conferencias()->check(raca, janela.controle(campos::TipoDeficiencia)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.paginas()->currentIndex(), 5);
+    janela.paginas()->setCurrentIndex(0);
+    EXPECT_TRUE(janela.conferencias()->check(janela.controle(campos::Aviso_Previo_reduz_7_dias),
+                                             janela.controle(campos::AvisoIndenizado)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.paginas()->currentIndex(), 2);
 }
 
 } // namespace
