@@ -9,6 +9,7 @@
 #include "common/tabelas/definicaotabela.h"
 #include "folha/cadastros/janelas/cadastroempresa.h"
 #include "common/janelas/janelaprevia.h"
+#include "common/cadastros/janelas/seletorempresa.h"
 #include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
@@ -184,14 +185,19 @@ TEST_F(CadastrosFolhaTest, TabelasDoComandoAbremDepoisDoSeletor)
     programa->principal().CkBxFixarEmpresa()->setChecked(true);
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
-    // Os cadastros abrem as suas janelas: o que estava aberto é anotado quando a
-    // janela aparece, e ela se fecha.
+    // Os cadastros abrem as suas janelas: o seletor de empresas, quando aparece, é
+    // confirmado; na janela do cadastro anota-se o que estava aberto, e ela se fecha.
+    QString funvNaJanela;
     bool funvAtivaNaJanela = false;
     const auto fecharJanelaDoComando = [&] {
         auto tentativas = std::make_shared<int>(0);
         auto espera = std::make_shared<std::function<void()>>();
         *espera = [&, tentativas, espera] {
-            if (auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (janela && qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+                janela->accept();
+            } else if (janela) {
+                funvNaJanela = programa->dm2().FunV.databaseName() + u'/' + programa->dm2().FunV.tableName();
                 funvAtivaNaJanela = programa->dm2().FunV.isActive();
                 janela->reject();
                 *espera = nullptr;
@@ -208,6 +214,7 @@ TEST_F(CadastrosFolhaTest, TabelasDoComandoAbremDepoisDoSeletor)
     programa->principal().acaoDoComando(u"Empregados1Click")->trigger();
     EXPECT_TRUE(programa->dm1().CBO.isActive());
     EXPECT_TRUE(funvAtivaNaJanela) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(funvNaJanela.contains(QStringLiteral("0003"), Qt::CaseInsensitive)) << funvNaJanela.toStdString();
     fecharJanelaDoComando();
     programa->principal().acaoDoComando(u"INSS1Click")->trigger();
     EXPECT_TRUE(programa->dm2().TabINSS.isActive());
