@@ -148,10 +148,12 @@ Registro &ConjuntoRegistros::novo()
 {
     const std::size_t largura = static_cast<std::size_t>(std::max(m_layout->largura(), 1));
     if (m_usadasNoBloco == m_linhasNoBloco) {
-        m_linhasNoBloco = m_proximoBloco;
-        m_blocos.push_back(platform::plain::allocateLargeBuffer(m_linhasNoBloco * largura));
+        // Blocos de até 64 KiB: pequenos o bastante para a memória devolvida voltar a
+        // servir na montagem seguinte, grandes o bastante para poucas alocações.
+        m_linhasNoBloco = std::max<std::size_t>(1, std::min(m_proximoBloco, (std::size_t{64} << 10) / largura));
+        m_blocos.push_back(std::make_unique_for_overwrite<char[]>(m_linhasNoBloco * largura));
         m_usadasNoBloco = 0;
-        m_proximoBloco = std::min<std::size_t>(m_proximoBloco * 2, 32768);
+        m_proximoBloco = m_proximoBloco * 2;
     }
     char *dados = m_blocos.back().get() + m_usadasNoBloco * largura;
     ++m_usadasNoBloco;
@@ -161,10 +163,6 @@ Registro &ConjuntoRegistros::novo()
 void ConjuntoRegistros::reservar(std::size_t n)
 {
     m_linhas.reserve(n);
-    // As linhas que faltam vêm num bloco só.
-    const std::size_t faltam = n > m_linhas.size() ? n - m_linhas.size() : 0;
-    if (faltam > m_linhasNoBloco - m_usadasNoBloco)
-        m_proximoBloco = std::max(m_proximoBloco, faltam);
 }
 
 void ConjuntoRegistros::removerUltimo()
@@ -219,7 +217,7 @@ void ConjuntoRegistros::ordenar()
     for (const auto &t : trechos)
         larguraChave += static_cast<std::size_t>(t.second);
     const std::size_t n = m_linhas.size();
-    platform::plain::LargeBuffer chaves = platform::plain::allocateLargeBuffer(n * larguraChave);
+    const auto chaves = std::make_unique_for_overwrite<char[]>(n * larguraChave);
     for (std::size_t i = 0; i < n; ++i) {
         char *destino = chaves.get() + i * larguraChave;
         const char *origem = m_linhas[i].linha().data();
@@ -227,7 +225,7 @@ void ConjuntoRegistros::ordenar()
             for (int k = inicio; k < inicio + largura; ++k)
                 *destino++ = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(origem[k])));
     }
-    std::vector<std::uint32_t, platform::plain::LargeAllocator<std::uint32_t>> ordem(n);
+    std::vector<std::uint32_t> ordem(n);
     for (std::size_t i = 0; i < n; ++i)
         ordem[i] = static_cast<std::uint32_t>(i);
     const char *base = chaves.get();

@@ -7,8 +7,6 @@
 // é a do índice de gravação da tabela (ou a ordem de inclusão).
 #pragma once
 
-#include "platform/plain/largebuffer.h"
-
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -91,7 +89,7 @@ private:
 /// As linhas preparadas de um tipo de registro.
 class ConjuntoRegistros {
 public:
-    using Linhas = std::vector<Registro, platform::plain::LargeAllocator<Registro>>;
+    using Linhas = std::vector<Registro>;
 
 public:
     explicit ConjuntoRegistros(const LayoutRegistro &layout) : m_layout(&layout) {}
@@ -115,10 +113,10 @@ public:
 private:
     const LayoutRegistro *m_layout;
     Linhas m_linhas;
-    std::vector<platform::plain::LargeBuffer> m_blocos;
+    std::vector<std::unique_ptr<char[]>> m_blocos;
     std::size_t m_linhasNoBloco = 0;   ///< quantas linhas cabem no último bloco
     std::size_t m_usadasNoBloco = 0;   ///< quantas já estão nele
-    std::size_t m_proximoBloco = 16;   ///< linhas do próximo bloco (dobra até um teto)
+    std::size_t m_proximoBloco = 16;   ///< linhas do próximo bloco (dobra até 64 KiB)
 };
 
 } // namespace fiscal::declaracoes
