@@ -1,5 +1,6 @@
 // As janelas do emissor de cupom fiscal ligadas aos menus do programa fiscal.
 #include "fiscal/integracao/janelasecf.h"
+#include "fiscal/integracao/janelasestoque.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "fiscal/ecf/janelas/frmimportaecf.h"
@@ -80,6 +81,11 @@ janelas::ServicosLancaECF servicosLancaEcf(const QPointer<janelas::TEFPrinc> &ja
 {
     janelas::ServicosLancaECF s;
     const QString pastaDados = dados.pastas().dados;
+    // "&RCPE": o lançamento do RCPE sobre os itens da redução atual.
+    s.abrirRcpe = [janela, &dados](QWidget *dono) {
+        if (janela)
+            AbrirRcpeDaNota(dono, *janela, dados);
+    };
     s.pesquisarCfop = [janela, pastaDados](QWidget *dono) -> std::optional<QString> {
         if (!janela || !janelas::ExecutarPesquisaCFOP(dono, janela->estado(), pastaDados))
             return std::nullopt;

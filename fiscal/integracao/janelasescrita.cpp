@@ -8,6 +8,7 @@
 #include "fiscal/escrita/relatoriodiferencial.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/janelascadastros.h"
+#include "fiscal/integracao/janelasestoque.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
 #include "fiscal/escrita/janelas/livros.h"
 #include "fiscal/escrita/janelas/nfconsumidor.h"
@@ -180,6 +181,11 @@ janelas::ServicosLancamento servicosLancamento(esc::Livro livro, const QPointer<
     servicos.pesquisarMunicipio = pesquisaSql(pesquisas::TipoPesquisa::Municipio);
     servicos.pesquisarNatureza = pesquisaSql(pesquisas::TipoPesquisa::NaturezaOperacao);
     servicos.pesquisarInformacao = pesquisaSql(pesquisas::TipoPesquisa::InformacoesComplementares);
+    // "&RCPE": o lançamento do RCPE sobre os itens da nota atual.
+    servicos.rcpe = [janela, &dados](QWidget *dono) {
+        if (janela)
+            AbrirRcpeDaNota(dono, *janela, dados);
+    };
     servicos.livroCaixa = [janela](QWidget *dono) {
         AbrirDestinoPeloMenu(janela, dono, QStringLiteral("TLivroCaixa"), QStringLiteral("Lanamentos4Click"));
     };
