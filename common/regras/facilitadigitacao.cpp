@@ -40,4 +40,45 @@ TextoDigitado FacilitaDigitacaoCampoMesAno(TextoDigitado atual)
     return completarBarras(std::move(atual), 1, {2});
 }
 
+TextoDigitado PontoViraVirgula(TextoDigitado atual)
+{
+    const qsizetype c = atual.cursor;
+    if (c <= 0 || c > atual.texto.size() || atual.texto.at(c - 1) != u'.')
+        return atual;
+    QString t = atual.texto;
+    t.remove(c - 1, 1);
+    t += u',';
+    return {t, t.size()};
+}
+
+namespace {
+
+std::pair<QString, int> noCampo(TextoDigitado (*regra)(TextoDigitado), const QString &texto, int cursor)
+{
+    const TextoDigitado r = regra({texto, cursor});
+    return {r.texto, static_cast<int>(r.cursor)};
+}
+
+} // namespace
+
+std::pair<QString, int> PontoViraVirgulaNoCampo(const QString &texto, int cursor)
+{
+    return noCampo(PontoViraVirgula, texto, cursor);
+}
+
+std::pair<QString, int> BarraDaDataNoCampo(const QString &texto, int cursor)
+{
+    return noCampo(FacilitaDigitacaoCampoData, texto, cursor);
+}
+
+std::pair<QString, int> BarraDoDiaMesNoCampo(const QString &texto, int cursor)
+{
+    return noCampo(FacilitaDigitacaoCampoDiaMes, texto, cursor);
+}
+
+std::pair<QString, int> BarraDoMesAnoNoCampo(const QString &texto, int cursor)
+{
+    return noCampo(FacilitaDigitacaoCampoMesAno, texto, cursor);
+}
+
 } // namespace comum

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <utility>
+
 namespace comum {
 
 /// Texto de um campo de edição e a posição do cursor (0 = antes do primeiro caractere).
@@ -27,5 +29,15 @@ TextoDigitado FacilitaDigitacaoCampoDiaMes(TextoDigitado atual);
 
 /// Campo "MM/AAAA": a mesma regra do campo "DD/MM".
 TextoDigitado FacilitaDigitacaoCampoMesAno(TextoDigitado atual);
+
+/// Campo de valor: um ponto acabado de digitar (o caractere antes do cursor) sai do
+/// lugar e vira uma vírgula no fim do texto, com o cursor no fim; outro texto fica.
+TextoDigitado PontoViraVirgula(TextoDigitado atual);
+
+/// As mesmas regras no formato dos auxílios dos campos de edição (texto e cursor).
+std::pair<QString, int> PontoViraVirgulaNoCampo(const QString &texto, int cursor);
+std::pair<QString, int> BarraDaDataNoCampo(const QString &texto, int cursor);
+std::pair<QString, int> BarraDoDiaMesNoCampo(const QString &texto, int cursor);
+std::pair<QString, int> BarraDoMesAnoNoCampo(const QString &texto, int cursor);
 
 } // namespace comum

@@ -75,4 +75,21 @@ TEST(FacilitaDigitacaoCampoData, DigitacaoCompletaDeUmaData)
                                    u"12/03/20"_s, u"12/03/201"_s, u"12/03/2010"_s}));
 }
 
+// O ponto de um valor: só o que acabou de ser digitado vira a vírgula do fim.
+TEST(PontoViraVirgula, SoOPontoAntesDoCursorViraVirgulaNoFim)
+{
+    struct Caso {
+        const char16_t *texto;
+        int cursor;
+        const char16_t *esperado;
+        int cursorEsperado;
+    };
+    for (const Caso &c : {Caso{u"12.", 3, u"12,", 3}, Caso{u"1.234", 2, u"1234,", 5}, Caso{u"12", 2, u"12", 2},
+                          Caso{u".", 0, u".", 0}, Caso{u"", 0, u"", 0}, Caso{u"1.", 5, u"1.", 5}}) {
+        const auto [texto, cursor] = PontoViraVirgulaNoCampo(QString::fromUtf16(c.texto), c.cursor);
+        EXPECT_EQ(texto, QString::fromUtf16(c.esperado)) << QString::fromUtf16(c.texto).toStdString();
+        EXPECT_EQ(cursor, c.cursorEsperado) << QString::fromUtf16(c.texto).toStdString();
+    }
+}
+
 } // namespace

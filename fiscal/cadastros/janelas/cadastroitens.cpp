@@ -1,5 +1,6 @@
 #include "fiscal/cadastros/janelas/cadastroitens.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "fiscal/cadastros/fornecedores.h"
 #include "fiscal/cadastros/itens.h"
 #include "fiscal/tabelas/campos.h"
@@ -74,17 +75,6 @@ private:
     int m_n;
 };
 
-/// O "." digitado num valor vira "," no fim do texto.
-std::pair<QString, int> pontoViraVirgula(const QString &texto, int cursor)
-{
-    if (cursor <= 0 || cursor > texto.size() || texto.at(cursor - 1) != u'.')
-        return {texto, cursor};
-    QString t = texto;
-    t.remove(cursor - 1, 1);
-    t += u',';
-    return {t, int(t.size())};
-}
-
 } // namespace
 
 // --- unidades -----------------------------------------------------------------------------
@@ -139,7 +129,7 @@ TFrmCadItens::TFrmCadItens(QWidget *parent, platform::db::Table &itens, platform
         edit->bind(fonte, nomeCampoItem(campo));
         edit->setMaximumWidth(320);
         if (decimal)
-            edit->setTypingAid(pontoViraVirgula);
+            edit->setTypingAid(comum::PontoViraVirgulaNoCampo);
         auto *r = new QLabel(QString::fromUtf8(rotulo), this);
         r->setBuddy(edit);
         g->addWidget(r, linha, coluna);

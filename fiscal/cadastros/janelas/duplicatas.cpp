@@ -33,22 +33,6 @@ namespace {
 
 QString nomeCampoDupl(const char *campo) { return QString::fromUtf8(campo); }
 
-std::pair<QString, int> pontoViraVirgulaDupl(const QString &texto, int cursor)
-{
-    if (cursor <= 0 || cursor > texto.size() || texto.at(cursor - 1) != u'.')
-        return {texto, cursor};
-    QString t = texto;
-    t.remove(cursor - 1, 1);
-    t += u',';
-    return {t, int(t.size())};
-}
-
-std::pair<QString, int> barraDaDataDupl(const QString &texto, int cursor)
-{
-    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({texto, cursor});
-    return {r.texto, int(r.cursor)};
-}
-
 } // namespace
 
 TLancaDuplicata::TLancaDuplicata(QWidget *parent, platform::db::Table &duplicatas)
@@ -72,10 +56,10 @@ TLancaDuplicata::TLancaDuplicata(QWidget *parent, platform::db::Table &duplicata
             const bool valor = nomeCampo == nomeCampoDupl(c::VlrDupl) || nomeCampo == nomeCampoDupl(c::ImpsPago);
             if (data) {
                 edit = new platform::ui::DbDateEdit(this);
-                edit->setTypingAid(barraDaDataDupl);
+                edit->setTypingAid(comum::BarraDaDataNoCampo);
             } else if (valor) {
                 edit = new platform::ui::DbCurrencyEdit(this);
-                edit->setTypingAid(pontoViraVirgulaDupl);
+                edit->setTypingAid(comum::PontoViraVirgulaNoCampo);
             } else {
                 edit = new platform::ui::DbLineEdit(this);
             }

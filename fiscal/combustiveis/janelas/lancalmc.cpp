@@ -33,22 +33,6 @@ namespace {
 
 QString campoLmcJ(const char *campo) { return QString::fromUtf8(campo); }
 
-std::pair<QString, int> pontoViraVirgulaLmc(const QString &texto, int cursor)
-{
-    if (cursor <= 0 || cursor > texto.size() || texto.at(cursor - 1) != u'.')
-        return {texto, cursor};
-    QString t = texto;
-    t.remove(cursor - 1, 1);
-    t += u',';
-    return {t, int(t.size())};
-}
-
-std::pair<QString, int> barraDataLmc(const QString &texto, int cursor)
-{
-    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({texto, cursor});
-    return {r.texto, int(r.cursor)};
-}
-
 void mostrarFalhaLmc(QWidget *janela, const Status &s)
 {
     if (!s && !platform::ui::isSilentAbort(s.error()))
@@ -72,9 +56,9 @@ TFrmLancaLMC::TFrmLancaLMC(QWidget *parent, const TabelasLancaLMC &tabelas, int 
                              bool volume = false) {
         platform::ui::DbLineEdit *e = data ? new platform::ui::DbDateEdit(this) : new platform::ui::DbLineEdit(this);
         if (data)
-            e->setTypingAid(barraDataLmc);
+            e->setTypingAid(comum::BarraDaDataNoCampo);
         if (volume)
-            e->setTypingAid(pontoViraVirgulaLmc);
+            e->setTypingAid(comum::PontoViraVirgulaNoCampo);
         e->bind(fonte, campoLmcJ(campo));
         if (!m_controles.contains(campoLmcJ(campo)))
             m_controles.insert(campoLmcJ(campo), e);

@@ -79,28 +79,6 @@ QString legendaPB(const QString &campo)
     return campo;
 }
 
-std::pair<QString, int> pontoViraVirgulaPB(const QString &texto, int cursor)
-{
-    if (cursor <= 0 || cursor > texto.size() || texto.at(cursor - 1) != u'.')
-        return {texto, cursor};
-    QString t = texto;
-    t.remove(cursor - 1, 1);
-    t += u',';
-    return {t, int(t.size())};
-}
-
-std::pair<QString, int> dataPB(const QString &texto, int cursor)
-{
-    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({texto, cursor});
-    return {r.texto, int(r.cursor)};
-}
-
-std::pair<QString, int> mesAnoPB(const QString &texto, int cursor)
-{
-    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoMesAno({texto, cursor});
-    return {r.texto, int(r.cursor)};
-}
-
 void mostrarFalhaPB(QWidget *janela, const Status &s)
 {
     if (!s && !platform::ui::isSilentAbort(s.error()))
@@ -160,13 +138,13 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
                 platform::ui::DbLineEdit *e = nullptr;
                 if (def.kind == platform::db::FieldKind::Date) {
                     e = new platform::ui::DbDateEdit(grupo);
-                    e->setTypingAid(dataPB);
+                    e->setTypingAid(comum::BarraDaDataNoCampo);
                 } else {
                     e = new platform::ui::DbLineEdit(grupo);
                     if (def.name == campoPB(c::Periodo))
-                        e->setTypingAid(mesAnoPB);
+                        e->setTypingAid(comum::BarraDoMesAnoNoCampo);
                     else if (def.kind != platform::db::FieldKind::Text)
-                        e->setTypingAid(pontoViraVirgulaPB);
+                        e->setTypingAid(comum::PontoViraVirgulaNoCampo);
                 }
                 e->bind(m_fontes.value(detalhe), def.name);
                 auto *r = new QLabel(legendaPB(def.name), grupo);

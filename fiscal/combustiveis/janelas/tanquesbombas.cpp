@@ -27,12 +27,6 @@ namespace {
 
 QString campoEquip(const char *campo) { return QString::fromUtf8(campo); }
 
-std::pair<QString, int> barraDataEquip(const QString &texto, int cursor)
-{
-    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({texto, cursor});
-    return {r.texto, int(r.cursor)};
-}
-
 /// As chaves de um grupo: só de escrita na inclusão.
 void travarChaves(const QList<QWidget *> &chaves, bool travadas)
 {
@@ -99,7 +93,7 @@ TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEqu
                 platform::ui::DbLineEdit *e =
                     data ? new platform::ui::DbDateEdit(this) : new platform::ui::DbLineEdit(this);
                 if (data)
-                    e->setTypingAid(barraDataEquip);
+                    e->setTypingAid(comum::BarraDaDataNoCampo);
                 e->bind(fontes[g], campoEquip(campo));
                 w = e;
             }

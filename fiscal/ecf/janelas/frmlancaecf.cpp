@@ -39,22 +39,6 @@ namespace {
 
 QString campoLancaEcf(const char *campo) { return QString::fromUtf8(campo); }
 
-std::pair<QString, int> pontoViraVirgulaEcf(const QString &texto, int cursor)
-{
-    if (cursor <= 0 || cursor > texto.size() || texto.at(cursor - 1) != u'.')
-        return {texto, cursor};
-    QString t = texto;
-    t.remove(cursor - 1, 1);
-    t += u',';
-    return {t, int(t.size())};
-}
-
-std::pair<QString, int> barraDataEcf(const QString &texto, int cursor)
-{
-    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({texto, cursor});
-    return {r.texto, int(r.cursor)};
-}
-
 /// Uma lista "código - descrição" que grava só o código.
 class ComboCodigoEcf : public platform::ui::DbComboBox {
 public:
@@ -186,10 +170,10 @@ TFrmLancaECF::TFrmLancaECF(QWidget *parent, const TabelasLancaECF &tabelas, Serv
         platform::ui::DbLineEdit *e = nullptr;
         if (data) {
             e = new platform::ui::DbDateEdit(this);
-            e->setTypingAid(barraDataEcf);
+            e->setTypingAid(comum::BarraDaDataNoCampo);
         } else if (valor) {
             e = new platform::ui::DbCurrencyEdit(this);
-            e->setTypingAid(pontoViraVirgulaEcf);
+            e->setTypingAid(comum::PontoViraVirgulaNoCampo);
         } else {
             e = new platform::ui::DbLineEdit(this);
         }

@@ -52,12 +52,6 @@ bool campoDeValorLanca(const QString &campo)
     return valores.contains(campo);
 }
 
-std::pair<QString, int> auxilioDiaMesLanca(const QString &texto, int cursor)
-{
-    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoDiaMes({texto, cursor});
-    return {r.texto, static_cast<int>(r.cursor)};
-}
-
 } // namespace
 
 TLancaLivro::TLancaLivro(QWidget *parent, esc::ConjuntosLancamento conjuntos, ServicosLancamento servicos)
@@ -101,11 +95,11 @@ void TLancaLivro::montar()
     auto *documento = new QGroupBox(QStringLiteral(" Documento Fiscal "), this);
     auto *fd = new QFormLayout(documento);
     auto *diaMes = campo(cp::Dia_Mes);
-    diaMes->setTypingAid(auxilioDiaMesLanca);
+    diaMes->setTypingAid(comum::BarraDoDiaMesNoCampo);
     fd->addRow(QStringLiteral("Dia/Mês"), diaMes);
     if (!saidas()) {
         auto *emissao = campo(cp::Emissao);
-        emissao->setTypingAid(auxilioDiaMesLanca);
+        emissao->setTypingAid(comum::BarraDoDiaMesNoCampo);
         fd->addRow(QStringLiteral("Emissão"), emissao);
     }
     fd->addRow(QStringLiteral("Espécie"), campo(cp::Especie));

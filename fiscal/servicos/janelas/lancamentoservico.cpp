@@ -89,16 +89,6 @@ protected:
     }
 };
 
-std::pair<QString, int> pontoViraVirgulaServ(const QString &texto, int cursor)
-{
-    if (cursor <= 0 || cursor > texto.size() || texto.at(cursor - 1) != u'.')
-        return {texto, cursor};
-    QString t = texto;
-    t.remove(cursor - 1, 1);
-    t += u',';
-    return {t, int(t.size())};
-}
-
 } // namespace
 
 // --- DARF ---------------------------------------------------------------------------------
@@ -221,7 +211,7 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
         auto *e = new platform::ui::DbCurrencyEdit(this);
         e->bind(m_fonte, nomeCampoServ(campo));
         e->setMinimumWidth(120);
-        e->setTypingAid(pontoViraVirgulaServ);
+        e->setTypingAid(comum::PontoViraVirgulaNoCampo);
         m_controles.insert(nomeCampoServ(campo), e);
         poe(rotulo, e);
         return e;

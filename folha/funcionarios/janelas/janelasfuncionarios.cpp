@@ -163,13 +163,6 @@ QStringList codigosMovimentacaoFgts()
     return l;
 }
 
-/// O auxílio de digitação das datas da janela principal: a barra completada.
-std::pair<QString, int> auxilioData(const QString &texto, int cursor)
-{
-    const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({texto, cursor});
-    return {r.texto, static_cast<int>(r.cursor)};
-}
-
 void abrirFunc(platform::db::Dataset &ds, QWidget *janela)
 {
     if (!ds.isActive())
@@ -195,7 +188,7 @@ QWidget *criarControle(platform::ui::DataSource &fonte, const QString &campo, QW
     switch (tipo) {
     case FieldKind::Date: {
         auto *c = new DbDateEdit(dono);
-        c->setTypingAid(auxilioData);
+        c->setTypingAid(comum::BarraDaDataNoCampo);
         c->bind(&fonte, campo);
         return c;
     }
@@ -351,7 +344,7 @@ TFrmAfastamentosFunc::TFrmAfastamentosFunc(ContextoFuncionarios contexto, QWidge
         {u"Licença Maternidade - De", campos::SalarioMaternidadeDe}, {u"Licença Maternidade - A", campos::SalarioMaternidadeA}};
     for (const auto &[rotulo, campo] : datas) {
         auto *d = new DbDateEdit(mov);
-        d->setTypingAid(auxilioData);
+        d->setTypingAid(comum::BarraDaDataNoCampo);
         d->bind(&m_fonte, campo);
         fm->addRow(QString::fromUtf16(rotulo), d);
     }
@@ -405,7 +398,7 @@ TFrmReajusteSalario::TFrmReajusteSalario(ContextoFuncionarios contexto, QWidget 
     auto *fd = new QVBoxLayout(data);
     const QDate hoje = m_ctx.verbas.agora ? m_ctx.verbas.agora().date() : QDate::currentDate();
     m_data = new QLineEdit(QStringLiteral("01/") + hoje.toString(QStringLiteral("MM/yyyy")), data);
-    platform::ui::installTypingAid(m_data, auxilioData);
+    platform::ui::installTypingAid(m_data, comum::BarraDaDataNoCampo);
     fd->addWidget(m_data);
     layout->addWidget(data);
     auto *motivo = new QGroupBox(QStringLiteral(" Motivo Reajuste "), this);
