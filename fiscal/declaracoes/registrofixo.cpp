@@ -150,10 +150,11 @@ Registro &ConjuntoRegistros::novo()
     if (m_usadasNoBloco == m_linhasNoBloco) {
         // Blocos de até 64 KiB: pequenos o bastante para a memória devolvida voltar a
         // servir na montagem seguinte, grandes o bastante para poucas alocações.
-        m_linhasNoBloco = std::max<std::size_t>(1, std::min(m_proximoBloco, (std::size_t{64} << 10) / largura));
+        const std::size_t teto = std::max<std::size_t>(1, (std::size_t{64} << 10) / largura);
+        m_linhasNoBloco = std::min(m_proximoBloco, teto);
         m_blocos.push_back(std::make_unique_for_overwrite<char[]>(m_linhasNoBloco * largura));
         m_usadasNoBloco = 0;
-        m_proximoBloco = m_proximoBloco * 2;
+        m_proximoBloco = std::min(m_proximoBloco * 2, teto);
     }
     char *dados = m_blocos.back().get() + m_usadasNoBloco * largura;
     ++m_usadasNoBloco;
