@@ -6,6 +6,7 @@
 #include "platform/plain/cp1252.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,88 @@ bool ehBrancos(const QString &nome)
 unsigned char maiusculaAscii(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+using Trechos = std::vector<std::pair<int, int>>;  // início e largura de cada campo da chave
+
+/// Até este tamanho a chave cabe em palavras de 64 bits comparadas como inteiros.
+constexpr std::size_t kBytesChaveEmPalavras = 32;
+
+/// A chave em maiúsculas, posta em `destino` a partir do primeiro campo.
+void copiarChave(const char *linha, const Trechos &trechos, char *destino)
+{
+    for (const auto &[inicio, largura] : trechos)
+        for (int k = inicio; k < inicio + largura; ++k)
+            *destino++ = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(linha[k])));
+}
+
+/// A ordem das linhas com a chave em `P` palavras de 64 bits, cada uma com os bytes
+/// na ordem de leitura (o primeiro byte no alto), completadas com zeros: comparar as
+/// palavras como inteiros é comparar os bytes, e o índice da linha desempata, o que
+/// mantém as iguais na ordem de inclusão. Sem desvio por uma segunda tabela, a
+/// ordenação de um milhão de linhas não vai à memória a cada comparação.
+template<std::size_t P>
+std::vector<std::uint32_t> ordemEmPalavras(const ConjuntoRegistros::Linhas &linhas, const Trechos &trechos,
+                                           std::size_t larguraChave)
+{
+    struct Chave {
+        std::array<std::uint64_t, P> palavras;
+        std::uint32_t linha;
+    };
+    std::vector<Chave> chaves(linhas.size());
+    char bytes[P * 8];
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        std::memset(bytes + larguraChave, 0, P * 8 - larguraChave);
+        copiarChave(linhas[i].linha().data(), trechos, bytes);
+        for (std::size_t w = 0; w < P; ++w) {
+            std::uint64_t v = 0;
+            for (std::size_t b = 0; b < 8; ++b)
+                v = (v << 8) | static_cast<unsigned char>(bytes[w * 8 + b]);
+            chaves[i].palavras[w] = v;
+        }
+        chaves[i].linha = static_cast<std::uint32_t>(i);
+    }
+    std::sort(chaves.begin(), chaves.end(), [](const Chave &a, const Chave &b) {
+        for (std::size_t w = 0; w < P; ++w)
+            if (a.palavras[w] != b.palavras[w])
+                return a.palavras[w] < b.palavras[w];
+        return a.linha < b.linha;
+    });
+    std::vector<std::uint32_t> ordem(linhas.size());
+    for (std::size_t i = 0; i < chaves.size(); ++i)
+        ordem[i] = chaves[i].linha;
+    return ordem;
+}
+
+std::vector<std::uint32_t> ordemPorPalavras(const ConjuntoRegistros::Linhas &linhas, const Trechos &trechos,
+                                            std::size_t larguraChave)
+{
+    switch ((larguraChave + 7) / 8) {
+    case 0:
+    case 1: return ordemEmPalavras<1>(linhas, trechos, larguraChave);
+    case 2: return ordemEmPalavras<2>(linhas, trechos, larguraChave);
+    case 3: return ordemEmPalavras<3>(linhas, trechos, larguraChave);
+    default: return ordemEmPalavras<4>(linhas, trechos, larguraChave);
+    }
+}
+
+/// A ordem das linhas de chave longa: as chaves lado a lado num só bloco, comparadas
+/// byte a byte, em ordenação estável.
+std::vector<std::uint32_t> ordemPorBytes(const ConjuntoRegistros::Linhas &linhas, const Trechos &trechos,
+                                         std::size_t larguraChave)
+{
+    const std::size_t n = linhas.size();
+    const auto chaves = std::make_unique_for_overwrite<char[]>(n * larguraChave);
+    for (std::size_t i = 0; i < n; ++i)
+        copiarChave(linhas[i].linha().data(), trechos, chaves.get() + i * larguraChave);
+    std::vector<std::uint32_t> ordem(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ordem[i] = static_cast<std::uint32_t>(i);
+    const char *base = chaves.get();
+    std::stable_sort(ordem.begin(), ordem.end(), [base, larguraChave](std::uint32_t a, std::uint32_t b) {
+        return std::memcmp(base + a * larguraChave, base + b * larguraChave, larguraChave) < 0;
+    });
+    return ordem;
 }
 
 } // namespace
@@ -190,7 +273,7 @@ void ConjuntoRegistros::ordenar()
         return;
     // Os campos têm largura fixa: comparar os campos do índice um a um, em
     // maiúsculas, é comparar a sua sequência.
-    std::vector<std::pair<int, int>> trechos;  // início e largura de cada campo da chave
+    Trechos trechos;
     trechos.reserve(chave.size());
     for (const int c : chave)
         trechos.emplace_back(m_layout->campo(c).inicio, m_layout->campo(c).largura);
@@ -212,27 +295,13 @@ void ConjuntoRegistros::ordenar()
         ordenadas = comparar(m_linhas[i - 1], m_linhas[i]) <= 0;
     if (ordenadas)
         return;
-    // As chaves, já em maiúsculas, lado a lado num só bloco: a ordenação compara
-    // trechos contíguos em vez de ir a cada linha.
     std::size_t larguraChave = 0;
     for (const auto &t : trechos)
         larguraChave += static_cast<std::size_t>(t.second);
     const std::size_t n = m_linhas.size();
-    const auto chaves = std::make_unique_for_overwrite<char[]>(n * larguraChave);
-    for (std::size_t i = 0; i < n; ++i) {
-        char *destino = chaves.get() + i * larguraChave;
-        const char *origem = m_linhas[i].linha().data();
-        for (const auto &[inicio, largura] : trechos)
-            for (int k = inicio; k < inicio + largura; ++k)
-                *destino++ = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(origem[k])));
-    }
-    std::vector<std::uint32_t> ordem(n);
-    for (std::size_t i = 0; i < n; ++i)
-        ordem[i] = static_cast<std::uint32_t>(i);
-    const char *base = chaves.get();
-    std::stable_sort(ordem.begin(), ordem.end(), [base, larguraChave](std::uint32_t a, std::uint32_t b) {
-        return std::memcmp(base + a * larguraChave, base + b * larguraChave, larguraChave) < 0;
-    });
+    std::vector<std::uint32_t> ordem = larguraChave <= kBytesChaveEmPalavras
+        ? ordemPorPalavras(m_linhas, trechos, larguraChave)
+        : ordemPorBytes(m_linhas, trechos, larguraChave);
     // A permutação aplicada no lugar, ciclo a ciclo, sem uma segunda lista de registros.
     for (std::size_t i = 0; i < n; ++i) {
         if (ordem[i] == i)

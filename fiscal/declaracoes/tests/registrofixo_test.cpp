@@ -58,6 +58,37 @@ TEST(ConjuntoRegistrosTest, OrdenaPelaChaveEMantemAOrdemDeInclusaoNasChavesIguai
     }
 }
 
+// A chave (CNPJ, série, número) compara os campos na ordem, sem distinguir
+// maiúsculas: o CNPJ decide antes da série, a série antes do número.
+TEST(ConjuntoRegistrosTest, ChaveComparaCampoACampoSemDistinguirMaiusculas)
+{
+    const LayoutRegistro &l = layout54();
+    const int cnpj = l.indice(C::CNPJMF), serie = l.indice(C::Serie_SemAcento), numero = l.indice(C::Numero_SemAcento),
+              produto = l.indice(C::CodigoProduto);
+    struct Linha {
+        const char16_t *cnpj, *serie;
+        int numero;
+    };
+    const Linha entrada[] = {
+        {u"22222222000100", u"a", 1}, {u"11111111000100", u"b", 9}, {u"11111111000100", u"B", 2},
+        {u"11111111000100", u"A", 5}, {u"11111111000199", u"A", 1}, {u"11111111000100", u"a", 5},
+    };
+    ConjuntoRegistros c(l);
+    int inclusao = 0;
+    for (const Linha &e : entrada) {
+        Registro &r = c.novo();
+        r.definir(cnpj, e.cnpj);
+        r.definir(serie, e.serie);
+        r.definirAlgarismos(numero, static_cast<quint64>(e.numero));
+        r.definirAlgarismos(produto, static_cast<quint64>(inclusao++));
+    }
+    c.ordenar();
+    const int esperada[] = {3, 5, 2, 1, 4, 0};  // a ordem de inclusão das linhas ordenadas
+    ASSERT_EQ(c.tamanho(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(c.linhas()[static_cast<std::size_t>(i)].texto(produto).toInt(), esperada[i]) << "linha " << i;
+}
+
 TEST(ConjuntoRegistrosTest, RemoverOUltimoDevolveOLugarSemTocarNosOutros)
 {
     const LayoutRegistro &l = layout54();
