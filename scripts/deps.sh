@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache git lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
-  libsqlite3-dev zlib1g-dev libcurl4-openssl-dev libzip-dev libshp-dev
+  libsqlite3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libzip-dev libshp-dev
   qtkeychain-qt6-dev libcups2-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth python3 openssl ca-certificates shared-mime-info fonts-liberation cups-client

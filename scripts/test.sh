@@ -4,8 +4,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=${VORN_TEST_BUILD:-build/test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZERS=ON
+# The benchmarks measure the Release build (see the README); here they would only
+# add compile time.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZERS=ON -DVORN_BENCHMARKS=OFF
 cmake --build "$build" -j "$(nproc)"
+# The tests create and drop many small database files; on a memory file system their
+# writes and syncs cost next to nothing. Only where it has room (a container may
+# give it 64 MB).
+shm_livre_kb=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && [ "${shm_livre_kb:-0}" -ge 2097152 ]; then
+  TMPDIR=$(mktemp -d /dev/shm/vorn-testes.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}

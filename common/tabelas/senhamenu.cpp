@@ -4,9 +4,12 @@
 #include "platform/errors/logfailure.h"
 #include "platform/settings/registry.h"
 
-#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QStringList>
+
+// O SHA-256 de baixo nível, sem alocação, ficou marcado como antigo na biblioteca.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 #include <algorithm>
 
@@ -20,41 +23,53 @@ constexpr int kTamanhoSal = 16;
 constexpr int kTamanhoResumo = 32;
 
 /// PBKDF2-HMAC-SHA256 (RFC 8018) com um bloco: o resumo tem o tamanho de um SHA-256.
-/// O HMAC é feito à mão sobre o SHA-256, com as chaves internas e externas prontas,
-/// para que cada uma das muitas iterações não aloque memória.
-QByteArray derivar(const QString &senha, const QByteArray &sal, int iteracoes)
+/// O HMAC é feito à mão sobre o SHA-256 da biblioteca de criptografia do sistema: os
+/// estados já com as chaves interna e externa ficam prontos e são copiados a cada
+/// iteração, sem alocar memória, e o SHA-256 da biblioteca usa as instruções do
+/// processador. (As funções de alto nível da biblioteca alocam um contexto por
+/// iteração, o que, sob os verificadores de memória dos testes, custa dez vezes mais.)
+QByteArray derivarPbkdf2(const QString &senha, const QByteArray &sal, int iteracoes)
 {
-    static_assert(kTamanhoResumo == 32);
-    constexpr int kBloco = 64;
-    QByteArray chave = senha.toUtf8();
-    if (chave.size() > kBloco)
-        chave = QCryptographicHash::hash(chave, QCryptographicHash::Sha256);
-    chave.resize(kBloco, '\0');
-    QByteArray interna(kBloco, '\0'), externa(kBloco, '\0');
+    static_assert(kTamanhoResumo == SHA256_DIGEST_LENGTH);
+    constexpr int kBloco = SHA256_CBLOCK;
+    unsigned char chave[kBloco] = {};
+    const QByteArray utf8 = senha.toUtf8();
+    if (utf8.size() > kBloco)
+        SHA256(reinterpret_cast<const unsigned char *>(utf8.constData()), static_cast<std::size_t>(utf8.size()), chave);
+    else
+        std::copy(utf8.begin(), utf8.end(), chave);
+    unsigned char interna[kBloco], externa[kBloco];
     for (int i = 0; i < kBloco; ++i) {
-        interna[i] = static_cast<char>(chave[i] ^ 0x36);
-        externa[i] = static_cast<char>(chave[i] ^ 0x5c);
+        interna[i] = static_cast<unsigned char>(chave[i] ^ 0x36);
+        externa[i] = static_cast<unsigned char>(chave[i] ^ 0x5c);
     }
-    QCryptographicHash dentro(QCryptographicHash::Sha256), fora(QCryptographicHash::Sha256);
-    const auto hmac = [&](QByteArrayView a, QByteArrayView b, char *saida) {
-        dentro.reset();
-        dentro.addData(interna);
-        dentro.addData(a);
-        dentro.addData(b);
-        fora.reset();
-        fora.addData(externa);
-        fora.addData(dentro.resultView());
-        const QByteArrayView r = fora.resultView();
-        std::copy(r.begin(), r.end(), saida);
+    SHA256_CTX dentroPronto, foraPronto;
+    SHA256_Init(&dentroPronto);
+    SHA256_Update(&dentroPronto, interna, kBloco);
+    SHA256_Init(&foraPronto);
+    SHA256_Update(&foraPronto, externa, kBloco);
+    const auto hmac = [&](const unsigned char *a, std::size_t na, const unsigned char *b, std::size_t nb,
+                          unsigned char *saida) {
+        SHA256_CTX ctx = dentroPronto;
+        SHA256_Update(&ctx, a, na);
+        if (nb > 0)
+            SHA256_Update(&ctx, b, nb);
+        unsigned char meio[SHA256_DIGEST_LENGTH];
+        SHA256_Final(meio, &ctx);
+        ctx = foraPronto;
+        SHA256_Update(&ctx, meio, sizeof meio);
+        SHA256_Final(saida, &ctx);
     };
-    char u[kTamanhoResumo];
-    hmac(sal, QByteArrayView("\0\0\0\1", 4), u);
-    QByteArray t(u, kTamanhoResumo);
+    unsigned char u[kTamanhoResumo];
+    static const unsigned char kBloco1[4] = {0, 0, 0, 1};
+    hmac(reinterpret_cast<const unsigned char *>(sal.constData()), static_cast<std::size_t>(sal.size()), kBloco1,
+         sizeof kBloco1, u);
+    QByteArray t(reinterpret_cast<const char *>(u), kTamanhoResumo);
     char *acumulado = t.data();
     for (int i = 1; i < iteracoes; ++i) {
-        hmac(QByteArrayView(u, kTamanhoResumo), {}, u);
+        hmac(u, kTamanhoResumo, nullptr, 0, u);
         for (int j = 0; j < kTamanhoResumo; ++j)
-            acumulado[j] = static_cast<char>(acumulado[j] ^ u[j]);
+            acumulado[j] = static_cast<char>(acumulado[j] ^ static_cast<char>(u[j]));
     }
     return t;
 }
@@ -70,6 +85,11 @@ bool iguaisTempoConstante(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
+QByteArray DerivarPbkdf2Sha256(const QString &senha, const QByteArray &sal, int iteracoes)
+{
+    return derivarPbkdf2(senha, sal, iteracoes);
+}
+
 QString ResumoSenha(const QString &senha)
 {
     QByteArray sal(kTamanhoSal, Qt::Uninitialized);
@@ -77,7 +97,7 @@ QString ResumoSenha(const QString &senha)
                                          reinterpret_cast<quint32 *>(sal.data() + sal.size()));
     return kPrefixo + QLatin1Char('$') + QString::number(kIteracoes) + QLatin1Char('$')
            + QString::fromLatin1(sal.toBase64()) + QLatin1Char('$')
-           + QString::fromLatin1(derivar(senha, sal, kIteracoes).toBase64());
+           + QString::fromLatin1(derivarPbkdf2(senha, sal, kIteracoes).toBase64());
 }
 
 bool SenhaEmClaro(const QString &guardada)
@@ -102,7 +122,7 @@ bool ConfereSenha(const QString &digitada, const QString &guardada)
     const QByteArray esperado = QByteArray::fromBase64(partes[3].toLatin1());
     if (sal.isEmpty() || esperado.isEmpty())
         return false;
-    return iguaisTempoConstante(derivar(digitada, sal, iteracoes), esperado);
+    return iguaisTempoConstante(derivarPbkdf2(digitada, sal, iteracoes), esperado);
 }
 
 SenhaMenu::SenhaMenu(platform::settings::RegistryIni &configuracao) : m_cfg(configuracao) {}

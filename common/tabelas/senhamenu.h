@@ -7,6 +7,7 @@
 
 #include "platform/errors/result.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform::settings {
@@ -14,6 +15,10 @@ class RegistryIni;
 }
 
 namespace common::tabelas {
+
+/// PBKDF2-HMAC-SHA256 (RFC 8018) de `senha` em UTF-8 com `sal`: os 32 bytes do
+/// primeiro bloco (um resumo mais curto é o começo deste).
+QByteArray DerivarPbkdf2Sha256(const QString &senha, const QByteArray &sal, int iteracoes);
 
 /// Resumo salgado de `senha`: "pbkdf2-sha256$<iterações>$<sal base64>$<resumo base64>".
 QString ResumoSenha(const QString &senha);

@@ -1,8 +1,8 @@
 #include "fiscal/pesquisas/senhacontador.h"
 
+#include "common/tabelas/senhamenu.h"
+
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 
 namespace fiscal::pesquisas {
@@ -17,7 +17,7 @@ const auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEqu
 
 QByteArray derivar(const QString &senha, const QByteArray &sal)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, senha.toUtf8(), sal, kIteracoes, kResumo);
+    return common::tabelas::DerivarPbkdf2Sha256(senha, sal, kIteracoes).left(kResumo);
 }
 
 bool iguais(const QByteArray &a, const QByteArray &b)

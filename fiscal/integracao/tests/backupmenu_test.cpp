@@ -17,6 +17,7 @@
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 

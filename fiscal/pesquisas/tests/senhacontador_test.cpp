@@ -27,6 +27,18 @@ TEST(SenhaContadorTeste, ConfereSoASenhaCerta)
     EXPECT_FALSE(ConfereSenhaContador(gravada, gravada)) << "o próprio resumo não é a senha";
 }
 
+// Um resumo gravado antes (PBKDF2-HMAC-SHA256 de 200.000 iterações, 8 bytes, com 6
+// de sal) continua conferindo.
+TEST(SenhaContadorTeste, ResumoJaGravadoContinuaConferindo)
+{
+    const QByteArray sal("\x01\x02\x03\xfa\xfb\xfc", 6);
+    const QByteArray resumo = QByteArray::fromHex("4984103cb023e96f");  // calculado à parte
+    const QString gravada = QLatin1Char('$')
+        + QString::fromLatin1(QByteArray(sal + resumo).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    EXPECT_TRUE(ConfereSenhaContador(QStringLiteral("Contábil"), gravada));
+    EXPECT_FALSE(ConfereSenhaContador(QStringLiteral("Contabil"), gravada));
+}
+
 TEST(SenhaContadorTeste, SemSenhaEValoresAntigos)
 {
     EXPECT_EQ(ResumoSenhaContador(QString()), QString());
