@@ -49,7 +49,7 @@ platform::Result<ArquivoSintegra> ExportarSintegra(const OrigemSintegra &origem,
     auto dados = LerDadosSintegra(origem, opcoes);
     if (!dados)
         return dados.error();
-    return MontarSintegra(*dados, opcoes);
+    return MontarSintegra(std::make_shared<const DadosSintegra>(std::move(*dados)), opcoes);
 }
 
 platform::Result<QByteArray> ExportarNFPaulista(const OrigemSintegra &origem, const OpcoesSintegra &opcoes)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,85 +26,43 @@ unsigned char maiusculaAscii(unsigned char c)
     return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-using Trechos = std::vector<std::pair<int, int>>;  // início e largura de cada campo da chave
-
 /// Até este tamanho a chave cabe em palavras de 64 bits comparadas como inteiros.
 constexpr std::size_t kBytesChaveEmPalavras = 32;
 
-/// A chave em maiúsculas, posta em `destino` a partir do primeiro campo.
-void copiarChave(const char *linha, const Trechos &trechos, char *destino)
-{
-    for (const auto &[inicio, largura] : trechos)
-        for (int k = inicio; k < inicio + largura; ++k)
-            *destino++ = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(linha[k])));
-}
-
-/// A ordem das linhas com a chave em `P` palavras de 64 bits, cada uma com os bytes
-/// na ordem de leitura (o primeiro byte no alto), completadas com zeros: comparar as
-/// palavras como inteiros é comparar os bytes, e o índice da linha desempata, o que
-/// mantém as iguais na ordem de inclusão. Sem desvio por uma segunda tabela, a
-/// ordenação de um milhão de linhas não vai à memória a cada comparação.
+/// A ordem das chaves (lado a lado, cada uma em `passo` bytes, completada com zeros) em `P` palavras de 64
+/// bits, cada uma com os bytes na ordem de leitura (o primeiro byte no alto),
+/// completadas com zeros: comparar as palavras como inteiros é comparar os bytes, e a
+/// posição da linha desempata, o que mantém as iguais na ordem de inclusão. Sem
+/// desvio por uma segunda tabela, a ordenação de um milhão de linhas não vai à
+/// memória a cada comparação.
 template<std::size_t P>
-std::vector<std::uint32_t> ordemEmPalavras(const ConjuntoRegistros::Linhas &linhas, const Trechos &trechos,
-                                           std::size_t larguraChave)
+std::vector<std::uint32_t> ordemEmPalavras(const std::vector<char> &chaves, std::size_t n, std::size_t passo)
 {
     struct Chave {
         std::array<std::uint64_t, P> palavras;
         std::uint32_t linha;
     };
-    std::vector<Chave> chaves(linhas.size());
-    char bytes[P * 8];
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-        std::memset(bytes + larguraChave, 0, P * 8 - larguraChave);
-        copiarChave(linhas[i].linha().data(), trechos, bytes);
+    std::vector<Chave> ordenadas(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char *bytes = chaves.data() + i * passo;
         for (std::size_t w = 0; w < P; ++w) {
-            std::uint64_t v = 0;
-            for (std::size_t b = 0; b < 8; ++b)
-                v = (v << 8) | static_cast<unsigned char>(bytes[w * 8 + b]);
-            chaves[i].palavras[w] = v;
+            std::uint64_t v;
+            std::memcpy(&v, bytes + w * 8, 8);
+            if constexpr (std::endian::native == std::endian::little)
+                v = __builtin_bswap64(v);
+            ordenadas[i].palavras[w] = v;
         }
-        chaves[i].linha = static_cast<std::uint32_t>(i);
+        ordenadas[i].linha = static_cast<std::uint32_t>(i);
     }
-    std::sort(chaves.begin(), chaves.end(), [](const Chave &a, const Chave &b) {
+    std::sort(ordenadas.begin(), ordenadas.end(), [](const Chave &a, const Chave &b) {
         for (std::size_t w = 0; w < P; ++w)
             if (a.palavras[w] != b.palavras[w])
                 return a.palavras[w] < b.palavras[w];
         return a.linha < b.linha;
     });
-    std::vector<std::uint32_t> ordem(linhas.size());
-    for (std::size_t i = 0; i < chaves.size(); ++i)
-        ordem[i] = chaves[i].linha;
-    return ordem;
-}
-
-std::vector<std::uint32_t> ordemPorPalavras(const ConjuntoRegistros::Linhas &linhas, const Trechos &trechos,
-                                            std::size_t larguraChave)
-{
-    switch ((larguraChave + 7) / 8) {
-    case 0:
-    case 1: return ordemEmPalavras<1>(linhas, trechos, larguraChave);
-    case 2: return ordemEmPalavras<2>(linhas, trechos, larguraChave);
-    case 3: return ordemEmPalavras<3>(linhas, trechos, larguraChave);
-    default: return ordemEmPalavras<4>(linhas, trechos, larguraChave);
-    }
-}
-
-/// A ordem das linhas de chave longa: as chaves lado a lado num só bloco, comparadas
-/// byte a byte, em ordenação estável.
-std::vector<std::uint32_t> ordemPorBytes(const ConjuntoRegistros::Linhas &linhas, const Trechos &trechos,
-                                         std::size_t larguraChave)
-{
-    const std::size_t n = linhas.size();
-    const auto chaves = std::make_unique_for_overwrite<char[]>(n * larguraChave);
-    for (std::size_t i = 0; i < n; ++i)
-        copiarChave(linhas[i].linha().data(), trechos, chaves.get() + i * larguraChave);
     std::vector<std::uint32_t> ordem(n);
     for (std::size_t i = 0; i < n; ++i)
-        ordem[i] = static_cast<std::uint32_t>(i);
-    const char *base = chaves.get();
-    std::stable_sort(ordem.begin(), ordem.end(), [base, larguraChave](std::uint32_t a, std::uint32_t b) {
-        return std::memcmp(base + a * larguraChave, base + b * larguraChave, larguraChave) < 0;
-    });
+        ordem[i] = ordenadas[i].linha;
     return ordem;
 }
 
@@ -180,7 +139,12 @@ void Registro::definir(int campo, QStringView valor)
     char *destino = m_dados + c.inicio;
     const qsizetype n = std::min<qsizetype>(valor.size(), c.largura);
     for (qsizetype i = 0; i < n; ++i) {
-        const int b = platform::text::unicodeToCp1252(valor[i].unicode());
+        const char16_t u = valor[i].unicode();
+        if (u < 0x80) {  // o caso comum: o mesmo byte
+            destino[i] = static_cast<char>(u);
+            continue;
+        }
+        const int b = platform::text::unicodeToCp1252(u);
         destino[i] = b < 0 ? '?' : static_cast<char>(b);
     }
     std::fill(destino + n, destino + c.largura, ' ');
@@ -190,17 +154,27 @@ bool Registro::definirAlgarismos(int campo, quint64 n)
 {
     const CampoFixo &c = m_layout->campo(campo);
     char digitos[24];
-    int k = 0;
-    do {
-        digitos[k++] = static_cast<char>('0' + n % 10);
+    int k = 24;
+    while (n >= 100) {  // dois algarismos por divisão
+        static constexpr char kPares[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                         "8081828384858687888990919293949596979899";
+        const unsigned d = static_cast<unsigned>(n % 100);
+        n /= 100;
+        digitos[--k] = kPares[2 * d + 1];
+        digitos[--k] = kPares[2 * d];
+    }
+    if (n >= 10) {
+        digitos[--k] = static_cast<char>('0' + n % 10);
         n /= 10;
-    } while (n > 0);
-    if (k > c.largura)
+    }
+    digitos[--k] = static_cast<char>('0' + n);
+    const int quantos = 24 - k;
+    if (quantos > c.largura)
         return false;
     char *destino = m_dados + c.inicio;
-    std::fill(destino, destino + (c.largura - k), '0');
-    for (int i = 0; i < k; ++i)
-        destino[c.largura - 1 - i] = digitos[i];
+    std::memset(destino, '0', static_cast<std::size_t>(c.largura - quantos));
+    std::memcpy(destino + (c.largura - quantos), digitos + k, static_cast<std::size_t>(quantos));
     return true;
 }
 
@@ -266,42 +240,76 @@ void ConjuntoRegistros::limpar()
     m_linhasNoBloco = m_usadasNoBloco = 0;
 }
 
+OrdemPorChave::OrdemPorChave(const LayoutRegistro &layout)
+{
+    for (const int c : layout.chave()) {
+        m_trechos.emplace_back(layout.campo(c).inicio, layout.campo(c).largura);
+        m_largura += static_cast<std::size_t>(layout.campo(c).largura);
+    }
+}
+
+std::size_t OrdemPorChave::passo() const
+{
+    // Uma chave curta ocupa palavras inteiras, completadas com zeros.
+    return m_largura <= kBytesChaveEmPalavras ? (m_largura + 7) / 8 * 8 : m_largura;
+}
+
+void OrdemPorChave::reservar(std::size_t n)
+{
+    m_chaves.reserve(n * passo());
+}
+
+void OrdemPorChave::acrescentar(std::string_view linha)
+{
+    const std::size_t inicio = m_chaves.size();
+    m_chaves.resize(inicio + passo(), '\0');
+    char *destino = m_chaves.data() + inicio;
+    for (const auto &[comeco, largura] : m_trechos)
+        for (int k = comeco; k < comeco + largura; ++k)
+            *destino++ = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(linha[static_cast<std::size_t>(k)])));
+    ++m_quantidade;
+}
+
+std::vector<std::uint32_t> OrdemPorChave::ordem() const
+{
+    const std::size_t n = m_quantidade;
+    if (m_largura == 0) {
+        std::vector<std::uint32_t> inclusao(n);
+        for (std::size_t i = 0; i < n; ++i)
+            inclusao[i] = static_cast<std::uint32_t>(i);
+        return inclusao;
+    }
+    if (m_largura <= kBytesChaveEmPalavras) {
+        switch ((m_largura + 7) / 8) {
+        case 1: return ordemEmPalavras<1>(m_chaves, n, passo());
+        case 2: return ordemEmPalavras<2>(m_chaves, n, passo());
+        case 3: return ordemEmPalavras<3>(m_chaves, n, passo());
+        default: return ordemEmPalavras<4>(m_chaves, n, passo());
+        }
+    }
+    // Chave longa: comparadas byte a byte, em ordenação estável.
+    std::vector<std::uint32_t> ordem(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ordem[i] = static_cast<std::uint32_t>(i);
+    const char *base = m_chaves.data();
+    const std::size_t largura = m_largura;
+    std::stable_sort(ordem.begin(), ordem.end(), [base, largura](std::uint32_t a, std::uint32_t b) {
+        return std::memcmp(base + a * largura, base + b * largura, largura) < 0;
+    });
+    return ordem;
+}
+
 void ConjuntoRegistros::ordenar()
 {
     const std::vector<int> &chave = m_layout->chave();
     if (chave.empty() || m_linhas.size() < 2)
         return;
-    // Os campos têm largura fixa: comparar os campos do índice um a um, em
-    // maiúsculas, é comparar a sua sequência.
-    Trechos trechos;
-    trechos.reserve(chave.size());
-    for (const int c : chave)
-        trechos.emplace_back(m_layout->campo(c).inicio, m_layout->campo(c).largura);
-    const auto comparar = [&trechos](const Registro &a, const Registro &b) {
-        const char *pa = a.linha().data();
-        const char *pb = b.linha().data();
-        for (const auto &[inicio, largura] : trechos) {
-            for (int i = inicio; i < inicio + largura; ++i) {
-                const unsigned char x = maiusculaAscii(static_cast<unsigned char>(pa[i]));
-                const unsigned char y = maiusculaAscii(static_cast<unsigned char>(pb[i]));
-                if (x != y)
-                    return x < y ? -1 : 1;
-            }
-        }
-        return 0;
-    };
-    bool ordenadas = true;
-    for (std::size_t i = 1; i < m_linhas.size() && ordenadas; ++i)
-        ordenadas = comparar(m_linhas[i - 1], m_linhas[i]) <= 0;
-    if (ordenadas)
-        return;
-    std::size_t larguraChave = 0;
-    for (const auto &t : trechos)
-        larguraChave += static_cast<std::size_t>(t.second);
+    OrdemPorChave chaves(*m_layout);
+    chaves.reservar(m_linhas.size());
+    for (const Registro &r : m_linhas)
+        chaves.acrescentar(r.linha());
+    std::vector<std::uint32_t> ordem = chaves.ordem();
     const std::size_t n = m_linhas.size();
-    std::vector<std::uint32_t> ordem = larguraChave <= kBytesChaveEmPalavras
-        ? ordemPorPalavras(m_linhas, trechos, larguraChave)
-        : ordemPorBytes(m_linhas, trechos, larguraChave);
     // A permutação aplicada no lugar, ciclo a ciclo, sem uma segunda lista de registros.
     for (std::size_t i = 0; i < n; ++i) {
         if (ordem[i] == i)

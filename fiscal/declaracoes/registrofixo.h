@@ -12,8 +12,10 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fiscal::declaracoes {
@@ -84,6 +86,28 @@ private:
     const LayoutRegistro *m_layout;
     std::unique_ptr<char[]> m_propria;  ///< a linha de um registro avulso
     char *m_dados;
+};
+
+/// A ordem de gravação de linhas de um layout, pelo seu índice (sem distinção de
+/// maiúsculas; as linhas de chave igual ficam na ordem de inclusão). Guarda só as
+/// chaves, não as linhas.
+class OrdemPorChave {
+public:
+    explicit OrdemPorChave(const LayoutRegistro &layout);
+    void reservar(std::size_t n);
+    /// A chave da próxima linha (uma linha inteira do layout).
+    void acrescentar(std::string_view linha);
+    std::size_t tamanho() const { return m_quantidade; }
+    /// As posições de inclusão das linhas, na ordem do índice.
+    std::vector<std::uint32_t> ordem() const;
+
+private:
+    std::size_t passo() const;
+
+    std::vector<std::pair<int, int>> m_trechos;  ///< início e largura de cada campo da chave
+    std::size_t m_largura = 0;
+    std::vector<char> m_chaves;
+    std::size_t m_quantidade = 0;
 };
 
 /// As linhas preparadas de um tipo de registro.

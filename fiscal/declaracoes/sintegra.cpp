@@ -87,6 +87,129 @@ bool especieEm(const QString &especie, std::initializer_list<const char16_t *> l
     return false;
 }
 
+// O registro 54 de uma linha do controle de estoque. A linha é montada duas vezes:
+// na montagem do arquivo, onde uma falha para tudo e de onde sai a chave da ordem, e
+// na gravação, direto no bloco de saída. As linhas de itens, a maior parte de um
+// arquivo grande, não ficam guardadas prontas na memória; a montagem guarda só a
+// linha de origem de cada uma, na ordem do arquivo. As duas passagens leem os mesmos
+// dados com as mesmas regras, e dão os mesmos bytes.
+class Linha54 {
+public:
+    Linha54(const DadosSintegra &d, bool antigo) : m_d(d), m_l(layoutsSintegra().l54), m_antigo(antigo)
+    {
+        iTipo = f(C::Tipo), iCnpj = f(C::CNPJMF), iModelo = f(C::Modelo), iSerie = f(C::Serie_SemAcento),
+        iNumero = f(C::Numero_SemAcento), iCfop = f(C::Cfop), iCst = f(C::CST), iItem = f(C::NumeroItem),
+        iCodigo = f(C::CodigoProduto), iQtde = f(C::Quantidade), iValor = f(C::ValorProduto),
+        iDesc = f(C::ValorDesconto), iBc = f(C::BCIcms), iBcSt = f(C::BCIcmsST), iIpi = f(C::VlrIpi),
+        iAliq = f(C::AliqIcms);
+    }
+
+    /// O participante e o CFOP convertidos da linha (as linhas de uma nota vêm
+    /// juntas: a conversão da anterior serve às seguintes).
+    void preparar(const LinhaEstoque &e)
+    {
+        if (m_primeira || e.cnpj != m_cnpjOrigem) {
+            m_cnpjOrigem = e.cnpj;
+            m_cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
+        }
+        if (m_primeira || e.cfop != m_cfopOrigem) {
+            m_cfopOrigem = e.cfop;
+            m_cfopItem = m_antigo && e.cfop.size() >= 4 ? u'0' + e.cfop.left(1) + e.cfop.mid(2, 2)
+                                                        : SomenteNumero(e.cfop);
+        }
+        m_primeira = false;
+    }
+    const QString &cnpj() const { return m_cnpj; }
+    const QString &cfop() const { return m_cfopItem; }
+
+    static Currency quantidade(const LinhaEstoque &e)
+    {
+        const double qtde = e.tipoNF == u"1" ? e.qtdeEntrada : e.qtdeSaida;
+        return Currency::fromDouble(qtde).roundedHalfUp(3);
+    }
+    const ItemCadastro *item(const LinhaEstoque &e) const
+    {
+        const auto it = m_d.itens.constFind(e.idItem);
+        return it == m_d.itens.constEnd() ? nullptr : &*it;
+    }
+    static QString codigo(const LinhaEstoque &e, const ItemCadastro *item)
+    {
+        return (item && !item->codigo.isEmpty() ? item->codigo : e.codgItem).left(14);
+    }
+
+    /// Preenche `r` com o registro da linha `e`, já preparada, com o número do item
+    /// em "000". Falso quando um valor não cabe no seu campo, com o motivo em `falha`.
+    bool preencher(Registro &r, const LinhaEstoque &e, const ItemCadastro *item, const QString &codigo,
+                   QString &falha)
+    {
+        if (m_primeiroModelo || e.especie != m_especie) {
+            const auto mod = m_d.modelos.constFind(e.especie);
+            m_especie = e.especie;
+            m_modelo = mod == m_d.modelos.constEnd() || mod->modelo.isEmpty() ? QStringLiteral("01") : mod->modelo;
+            m_primeiroModelo = false;
+        }
+        r.definir(iTipo, u"54");
+        r.definir(iCnpj, m_cnpj);
+        r.definir(iModelo, m_modelo);
+        r.definir(iSerie, e.serie);
+        r.definir(iNumero, e.nota);
+        r.definir(iCfop, m_cfopItem);
+        r.definir(iCst, item ? QStringView(item->situacao) : QStringView());
+        r.definir(iItem, u"000");
+        r.definir(iCodigo, codigo);
+        return valor(r, iQtde, quantidade(e), TipoConv::D3, falha) && valor(r, iValor, e.vlrContabil, TipoConv::V, falha)
+            && valor(r, iDesc, e.vlrDesc, TipoConv::V, falha) && valor(r, iBc, e.bcIcms, TipoConv::V, falha)
+            && valor(r, iBcSt, e.bcIcmsST, TipoConv::V, falha) && valor(r, iIpi, e.vlrIpi, TipoConv::V, falha)
+            && valor(r, iAliq, aliquotaEmMoeda(e.aliqIcms), TipoConv::V, falha);
+    }
+
+    /// O número do item: a contagem das linhas seguidas do mesmo número de nota, na
+    /// ordem do arquivo (um número que não cabe segue a regra de corte do campo).
+    void numerar(Registro &r)
+    {
+        const std::string_view n = r.bruto(iNumero);
+        m_contador = (m_contador > 0 && n == std::string_view(m_numeroAnterior)) ? m_contador + 1 : 1;
+        m_numeroAnterior.assign(n);
+        if (!r.definirAlgarismos(iItem, static_cast<quint64>(m_contador)))
+            r.definir(iItem, Conv(QString::number(m_contador), TipoConv::N, 3));
+    }
+
+    /// Um valor no seu campo: não negativo, em algarismos; de outro modo pela conversão
+    /// dos campos. Um valor que não cabe não se corta.
+    static bool valor(Registro &r, int campo, Currency v, TipoConv tipo, QString &falha)
+    {
+        if (v.raw() >= 0) {
+            const qint64 divisor = tipo == TipoConv::D3 ? 10 : 100;
+            if (r.definirAlgarismos(campo, static_cast<quint64>((v.raw() + divisor / 2) / divisor)))
+                return true;
+        }
+        const CampoFixo &c = r.layout().campo(campo);
+        const QString t = Conv({}, tipo, c.largura, v);
+        if (t.size() > c.largura) {
+            falha = QStringLiteral("o valor %1 não cabe nas %2 posições do campo \"%3\".")
+                        .arg(QString::fromStdString(v.toPlainString(tipo == TipoConv::D3 ? 3 : 2)))
+                        .arg(c.largura)
+                        .arg(c.nome);
+            return false;
+        }
+        r.definir(campo, t);
+        return true;
+    }
+
+private:
+    int f(const QString &nome) const { return m_l.indice(nome); }
+
+    const DadosSintegra &m_d;
+    const LayoutRegistro &m_l;
+    bool m_antigo;
+    bool m_primeira = true, m_primeiroModelo = true;
+    QString m_cnpjOrigem, m_cnpj, m_cfopOrigem, m_cfopItem, m_especie, m_modelo;
+    std::string m_numeroAnterior;
+    int m_contador = 0;
+    int iTipo, iCnpj, iModelo, iSerie, iNumero, iCfop, iCst, iItem, iCodigo, iQtde, iValor, iDesc, iBc, iBcSt, iIpi,
+        iAliq;
+};
+
 // Monta os registros de um arquivo; a primeira falha para tudo.
 class MontagemSintegra {
 public:
@@ -528,63 +651,39 @@ bool MontagemSintegra::itens()
 {
     const LayoutRegistro &l = m_l.l54;
     const LayoutRegistro &le = m_l.l88e;
-    // Os campos do registro 54, procurados uma vez: o laço passa por cada item do período.
-    const int iTipo = f(l, C::Tipo), iCnpj = f(l, C::CNPJMF), iModelo = f(l, C::Modelo),
-              iSerie = f(l, C::Serie_SemAcento), iNumero = f(l, C::Numero_SemAcento), iCfop = f(l, C::Cfop),
-              iCst = f(l, C::CST), iItem = f(l, C::NumeroItem), iCodigo = f(l, C::CodigoProduto),
-              iQtde = f(l, C::Quantidade), iValor = f(l, C::ValorProduto), iDesc = f(l, C::ValorDesconto),
-              iBc = f(l, C::BCIcms), iBcSt = f(l, C::BCIcmsST), iIpi = f(l, C::VlrIpi), iAliq = f(l, C::AliqIcms);
-    const QString tipo54 = QStringLiteral("54"), itemZero = QStringLiteral("000"), modeloPadrao = QStringLiteral("01");
-    QString cnpjOrigem, cnpj, cfopOrigem, cfopItem;
-    bool primeira = true;
-    m_a.r54.reservar(m_a.r54.linhas().size() + m_d.estoque.size());
+    Linha54 linha54(m_d, m_antigo);
+    Registro r(l);  // a linha em montagem; o arquivo guarda só a origem dela
+    OrdemPorChave ordem(l);
+    ordem.reservar(m_d.estoque.size());
+    std::vector<const LinhaEstoque *> origens;
+    origens.reserve(m_d.estoque.size());
+    const QString tipo54 = QStringLiteral("54");
+    QString falha;
     for (const LinhaEstoque &e : m_d.estoque) {
         m_registro = tipo54;
         m_linhaAtual = &e;
         m_docAtual = nullptr;
-        // As linhas de uma nota vêm juntas: o participante convertido serve às seguintes.
-        if (primeira || e.cnpj != cnpjOrigem) {
-            cnpjOrigem = e.cnpj;
-            cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
-        }
+        linha54.preparar(e);
+        const QString &cnpj = linha54.cnpj();
         if (cnpj.size() > 14)
             return falhar(QStringLiteral("o CNPJ/CPF \"%1\" tem mais de 14 algarismos.").arg(e.cnpj));
-        if (primeira || e.cfop != cfopOrigem) {
-            cfopOrigem = e.cfop;
-            cfopItem = cfop(e.cfop);
-        }
-        primeira = false;
-        const QString mod = modelo(e.especie, modeloPadrao);
         if (e.serie == u"01" || e.serie == u"06" || e.serie == u"21" || e.serie == u"22") {
-            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|' + cfopItem
-                                  + u'|' + cnpj;
+            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|'
+                                  + linha54.cfop() + u'|' + cnpj;
             if (!m_chaves50.contains(chave))
                 continue;
         }
         if (e.tipoNF == u"3")
             continue;
-        const double qtde = e.tipoNF == u"1" ? e.qtdeEntrada : e.qtdeSaida;
-        const Currency quantidade = Currency::fromDouble(qtde).roundedHalfUp(3);
-        if (quantidade == Currency())
+        if (Linha54::quantidade(e) == Currency())
             continue;  // sem quantidade não há item nem produto
-        const auto it = m_d.itens.constFind(e.idItem);
-        const ItemCadastro *item = it == m_d.itens.constEnd() ? nullptr : &*it;
-        const QString codigo = (item && !item->codigo.isEmpty() ? item->codigo : e.codgItem).left(14);
+        const ItemCadastro *item = linha54.item(e);
+        const QString codigo = Linha54::codigo(e, item);
+        if (!linha54.preencher(r, e, item, codigo, falha))
+            return falhar(falha);
+        ordem.acrescentar(r.linha());
+        origens.push_back(&e);
 
-        Registro &r = m_a.r54.novo();
-        texto(r, iTipo, tipo54);
-        texto(r, iCnpj, cnpj);
-        texto(r, iModelo, mod);
-        texto(r, iSerie, e.serie);
-        texto(r, iNumero, e.nota);
-        texto(r, iCfop, cfopItem);
-        texto(r, iCst, item ? item->situacao : QString());
-        texto(r, iItem, itemZero);
-        texto(r, iCodigo, codigo);
-        if (!valor(r, iQtde, quantidade, TipoConv::D3) || !valor(r, iValor, e.vlrContabil)
-            || !valor(r, iDesc, e.vlrDesc) || !valor(r, iBc, e.bcIcms) || !valor(r, iBcSt, e.bcIcmsST)
-            || !valor(r, iIpi, e.vlrIpi) || !valor(r, iAliq, aliquotaEmMoeda(e.aliqIcms)))
-            return false;
         const bool exporta88 = item && item->exporta88 == u"S";
         if (!m_codigos75.contains(codigo)) {
             if (!registro75DoItem(e, item, codigo))
@@ -601,18 +700,21 @@ bool MontagemSintegra::itens()
         }
         if (exporta88) {
             const LayoutRegistro &lc = m_l.l88c;
-            const Registro &r54 = m_a.r54.linhas().back();
             Registro &c = m_a.r88c.novo();
             texto(c, f(lc, C::Tipo), QStringLiteral("88"));
             texto(c, f(lc, C::SubTipo), QStringLiteral("C"));
             for (const auto &nome : {C::CNPJMF, C::Modelo, C::Serie_SemAcento, C::Numero_SemAcento, C::Cfop,
                                      C::CodigoProduto, C::Quantidade, C::BCIcmsST})
-                texto(c, f(lc, nome), r54.texto(f(l, nome)));
+                texto(c, f(lc, nome), r.texto(f(l, nome)));
             texto(c, f(lc, C::NumeroItem), QStringLiteral("000"));
             for (const auto &nome : {C::IcmsST, C::IcmsSTComp, C::BCRetencao, C::ParcImpRetido})
                 texto(c, f(lc, nome), QString(12, u'0'));
         }
     }
+    // As origens na ordem do arquivo.
+    m_a.itens54.reserve(m_a.itens54.size() + origens.size());
+    for (const std::uint32_t i : ordem.ordem())
+        m_a.itens54.push_back(origens[i]);
     return true;
 }
 
@@ -924,7 +1026,6 @@ platform::Status MontagemSintegra::montar()
         return *m_erro;
     if (m_o.itens54e75 && !itens())
         return *m_erro;
-    renumerar(m_a.r54, m_l.l54, C::Numero_SemAcento);
     renumerar(m_a.r88c, m_l.l88c, C::Numero_SemAcento);
     if (m_o.sapi && !estoqueSapi())
         return *m_erro;
@@ -943,8 +1044,9 @@ platform::Status MontagemSintegra::montar()
         texto(r, f(l, C::Mensagem), QStringLiteral("Sem Movimento de Entradas / Saídas"));
     }
     if (m_o.registros88 && m_a.r50.vazio() && m_a.r60m.vazio() && m_a.r61.vazio()) {
-        for (ConjuntoRegistros *c : {&m_a.r54, &m_a.r75, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71})
+        for (ConjuntoRegistros *c : {&m_a.r75, &m_a.r60m, &m_a.r60a, &m_a.r61, &m_a.r70, &m_a.r71})
             c->limpar();
+        m_a.itens54.clear();
         m_a.soCombustiveis = true;
     }
     m_a.so88Diretos = m_d.empresa.uf == u"MS" || m_d.empresa.uf == u"PB";
@@ -961,7 +1063,8 @@ platform::Status MontagemSintegra::montar()
     if (m_antigo) {
         // O leiaute dos exercícios até 2002 só tem os registros 10, 11, 50, 51, 60 e 61
         // (e o 90): os demais ficam fora do arquivo e dos totais, em vez de linhas vazias.
-        for (ConjuntoRegistros *c : {&m_a.r54, &m_a.r70, &m_a.r71, &m_a.r74, &m_a.r75, &m_a.r76, &m_a.r77, &m_a.r88c,
+        m_a.itens54.clear();
+        for (ConjuntoRegistros *c : {&m_a.r70, &m_a.r71, &m_a.r74, &m_a.r75, &m_a.r76, &m_a.r77, &m_a.r88c,
                                      &m_a.r88d, &m_a.r88e, &m_a.r88m, &m_a.r88t, &m_a.rsp02, &m_a.rsp03, &m_a.rsp04})
             c->limpar();
         m_a.linhas88Diretas.clear();
@@ -1009,17 +1112,47 @@ void MontagemSintegra::linhasDoLeiauteAntigo()
     montar(m_a.r51, true, m_a.linhas51Antigas);
 }
 
-// Uma seção do arquivo: o tipo que o registro 90 totaliza e as suas linhas.
+// Uma seção do arquivo: o tipo que o registro 90 totaliza e as suas linhas, prontas
+// ou, nos itens, montadas na gravação a partir das suas origens.
 struct SecaoSintegra {
     const char *tipo;
     std::vector<std::string_view> linhas;
+    const std::vector<const LinhaEstoque *> *itens54 = nullptr;
+
+    qint64 quantidade() const
+    {
+        return static_cast<qint64>(linhas.size()) + (itens54 ? static_cast<qint64>(itens54->size()) : 0);
+    }
 };
+
+// Cada linha de uma seção, na ordem, para `usar(std::string_view)`; falso quando uma
+// linha de item não se monta de novo (não acontece: a montagem já a montou).
+template<typename Usar>
+bool cadaLinha(const ArquivoSintegra &a, const SecaoSintegra &s, Usar &&usar)
+{
+    for (const std::string_view l : s.linhas)
+        usar(l);
+    if (!s.itens54 || s.itens54->empty())
+        return true;
+    Linha54 linha54(*a.dados, a.leiauteAntigo);
+    Registro r(layoutsSintegra().l54);
+    QString falha;
+    for (const LinhaEstoque *e : *s.itens54) {
+        linha54.preparar(*e);
+        const ItemCadastro *item = linha54.item(*e);
+        if (!linha54.preencher(r, *e, item, Linha54::codigo(*e, item), falha))
+            return false;
+        linha54.numerar(r);
+        usar(r.linha());
+    }
+    return true;
+}
 
 } // namespace
 
 ArquivoSintegra::ArquivoSintegra()
     : r10(layoutsSintegra().l10), r11(layoutsSintegra().l11), r50(layoutsSintegra().l50), r51(layoutsSintegra().l51),
-      r54(layoutsSintegra().l54), r60m(layoutsSintegra().l60m), r60a(layoutsSintegra().l60a),
+      r60m(layoutsSintegra().l60m), r60a(layoutsSintegra().l60a),
       r61(layoutsSintegra().l61), r70(layoutsSintegra().l70), r71(layoutsSintegra().l71), r74(layoutsSintegra().l74),
       r75(layoutsSintegra().l75), r76(layoutsSintegra().l76), r77(layoutsSintegra().l77), r88c(layoutsSintegra().l88c),
       r88d(layoutsSintegra().l88d), r88e(layoutsSintegra().l88e), r88m(layoutsSintegra().l88m),
@@ -1057,7 +1190,7 @@ std::vector<SecaoSintegra> secoesSintegra(const ArquivoSintegra &a)
         s.push_back(de("51", a.r51));
     }
     if (a.itens54e75)
-        s.push_back(de("54", a.r54));
+        s.push_back(SecaoSintegra{"54", {}, &a.itens54});
     // Cada 60M seguido dos seus 60A (mesma data e mesmo número de série).
     {
         const LayoutRegistro &lm = a.r60m.layout();
@@ -1120,14 +1253,13 @@ QByteArray ArquivoSintegra::conteudo() const
     qsizetype total = 0;
     const auto secoes = secoesSintegra(*this);
     for (const SecaoSintegra &s : secoes)
-        for (const std::string_view l : s.linhas)
-            total += static_cast<qsizetype>(l.size()) + 2;
+        total += static_cast<qsizetype>(s.quantidade()) * (kLinha + 2);
     b.reserve(total);
     for (const SecaoSintegra &s : secoes)
-        for (const std::string_view l : s.linhas) {
+        cadaLinha(*this, s, [&b](std::string_view l) {
             b.append(l.data(), static_cast<qsizetype>(l.size()));
             b.append("\r\n", 2);
-        }
+        });
     return b;
 }
 
@@ -1135,17 +1267,18 @@ bool ArquivoSintegra::gravar(std::FILE *saida) const
 {
     std::string bloco;
     bloco.reserve(1 << 20);
-    for (const SecaoSintegra &s : secoesSintegra(*this)) {
-        for (const std::string_view l : s.linhas) {
-            bloco.append(l);
-            bloco.append("\r\n", 2);
-            if (bloco.size() >= (1u << 20) - 256) {
-                if (std::fwrite(bloco.data(), 1, bloco.size(), saida) != bloco.size())
-                    return false;
-                bloco.clear();
-            }
+    bool gravou = true;
+    const auto usar = [&](std::string_view l) {
+        bloco.append(l);
+        bloco.append("\r\n", 2);
+        if (bloco.size() >= (1u << 20) - 256) {
+            gravou = gravou && std::fwrite(bloco.data(), 1, bloco.size(), saida) == bloco.size();
+            bloco.clear();
         }
-    }
+    };
+    for (const SecaoSintegra &s : secoesSintegra(*this))
+        if (!cadaLinha(*this, s, usar) || !gravou)
+            return false;
     return std::fwrite(bloco.data(), 1, bloco.size(), saida) == bloco.size() && std::fflush(saida) == 0;
 }
 
@@ -1153,7 +1286,7 @@ qint64 ArquivoSintegra::quantidadeLinhas() const
 {
     qint64 n = 0;
     for (const SecaoSintegra &s : secoesSintegra(*this))
-        n += static_cast<qint64>(s.linhas.size());
+        n += s.quantidade();
     return n;
 }
 
@@ -1167,7 +1300,15 @@ bool UfValida(QStringView uf)
 
 platform::Result<ArquivoSintegra> MontarSintegra(const DadosSintegra &dados, const OpcoesSintegra &opcoes)
 {
+    return MontarSintegra(std::make_shared<const DadosSintegra>(dados), opcoes);
+}
+
+platform::Result<ArquivoSintegra> MontarSintegra(std::shared_ptr<const DadosSintegra> origem,
+                                                 const OpcoesSintegra &opcoes)
+{
+    const DadosSintegra &dados = *origem;
     ArquivoSintegra a;
+    a.dados = std::move(origem);
     a.itens54e75 = opcoes.itens54e75;
     a.registro74 = opcoes.registro74;
     a.registros88 = opcoes.registros88;
@@ -1182,12 +1323,12 @@ platform::Result<ArquivoSintegra> MontarSintegra(const DadosSintegra &dados, con
     std::vector<std::pair<QString, qint64>> pares;
     qint64 linhas = 0;
     for (const SecaoSintegra &s : secoesSintegra(a)) {
-        linhas += static_cast<qint64>(s.linhas.size());
+        linhas += s.quantidade();
         const std::string_view tipo(s.tipo);
         if (tipo == "10" || tipo == "11" || tipo == "90")
             continue;
-        if (!s.linhas.empty() || (tipo == "88" && dados.empresa.uf == u"MS"))
-            pares.emplace_back(QString::fromLatin1(s.tipo), static_cast<qint64>(s.linhas.size()));
+        if (s.quantidade() > 0 || (tipo == "88" && dados.empresa.uf == u"MS"))
+            pares.emplace_back(QString::fromLatin1(s.tipo), s.quantidade());
     }
     // Na ordem dos totais do registro 90, que não é a das seções.
     static const std::vector<QString> kOrdem90 = {QStringLiteral("50"), QStringLiteral("51"), QStringLiteral("54"),

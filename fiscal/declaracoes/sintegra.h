@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,16 @@ class ArquivoSintegra {
 public:
     ArquivoSintegra();
 
-    ConjuntoRegistros r10, r11, r50, r51, r54, r60m, r60a, r61, r70, r71, r74, r75, r76, r77;
+    ConjuntoRegistros r10, r11, r50, r51, r60m, r60a, r61, r70, r71, r74, r75, r76, r77;
     ConjuntoRegistros r88c, r88d, r88e, r88m, r88t, r90;
     /// SAPI/MG: estoque, entradas e conhecimentos de transporte.
     ConjuntoRegistros rsp02, rsp03, rsp04;
+    /// Registros 54: a linha do controle de estoque de cada um, na ordem do arquivo. A
+    /// linha de largura fixa é montada de novo na gravação, dos mesmos dados: num
+    /// arquivo grande os itens são quase todas as linhas, e não ficam prontos na memória.
+    std::vector<const LinhaEstoque *> itens54;
+    /// Os dados de que o arquivo foi montado (as origens dos registros 54).
+    std::shared_ptr<const DadosSintegra> dados;
     /// Linhas gravadas direto (sem preparação): as de Mato Grosso do Sul e o bloco da Paraíba.
     std::vector<std::string> linhas88Diretas;
     /// Exercício até 2002: as linhas dos registros 50 e 51 no leiaute antigo (CFOP sem
@@ -49,6 +56,10 @@ public:
 
 /// Monta o arquivo da empresa no período. Falha quando um valor não cabe no seu
 /// campo ou um campo numérico recebe outra coisa, dizendo o registro e o documento.
+/// O arquivo guarda os dados (`ArquivoSintegra::dados`) até ser gravado.
+platform::Result<ArquivoSintegra> MontarSintegra(std::shared_ptr<const DadosSintegra> dados,
+                                                 const OpcoesSintegra &opcoes);
+/// O mesmo, com uma cópia dos dados.
 platform::Result<ArquivoSintegra> MontarSintegra(const DadosSintegra &dados, const OpcoesSintegra &opcoes);
 
 /// Os estados aceitos em "Interestaduais": as 27 unidades da federação e "EX".

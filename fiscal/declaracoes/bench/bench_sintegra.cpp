@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -29,7 +30,7 @@ constexpr int kNotasBench = 100000;
 constexpr int kItensPorNotaBench = 10;
 
 struct AmbienteBench {
-    DadosSintegra dados;
+    std::shared_ptr<DadosSintegra> dados = std::make_shared<DadosSintegra>();
     OpcoesSintegra opcoes;
     std::optional<ArquivoSintegra> arquivo;
     QByteArray conteudo;
@@ -48,7 +49,7 @@ void prepararBench()
     AmbienteBench &a = ambienteBench();
     a.pasta = std::filesystem::temp_directory_path() / "bench_sintegra";
     std::filesystem::create_directories(a.pasta);
-    DadosSintegra &d = a.dados;
+    DadosSintegra &d = *a.dados;
     d.empresa.codigo = QStringLiteral("0001");
     d.empresa.cnpj = QStringLiteral("12345678000190");
     d.empresa.inscricao = QStringLiteral("110042490114");

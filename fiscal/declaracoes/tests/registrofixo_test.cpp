@@ -104,6 +104,23 @@ TEST(ConjuntoRegistrosTest, RemoverOUltimoDevolveOLugarSemTocarNosOutros)
     EXPECT_EQ(c.linhas()[1].texto(l.indice(C::Serie_SemAcento)), QStringLiteral("C"));
 }
 
+TEST(RegistroTest, AlgarismosComZerosAEsquerdaOuRecusadosQuandoNaoCabem)
+{
+    const LayoutRegistro &l = layout54();
+    const int numero = l.indice(C::Numero_SemAcento);  // seis posições
+    struct Caso {
+        quint64 n;
+        const char *esperado;  // nullptr: não cabe, o campo fica como estava
+    };
+    for (const Caso &c : {Caso{0, "000000"}, Caso{7, "000007"}, Caso{10, "000010"}, Caso{99, "000099"},
+                          Caso{100, "000100"}, Caso{12345, "012345"}, Caso{999999, "999999"}, Caso{1000000, nullptr}}) {
+        Registro r(l);
+        r.definir(numero, u"ABC");
+        EXPECT_EQ(r.definirAlgarismos(numero, c.n), c.esperado != nullptr) << c.n;
+        EXPECT_EQ(std::string(r.bruto(numero)), c.esperado ? c.esperado : "ABC   ") << c.n;
+    }
+}
+
 TEST(RegistroTest, RegistroAvulsoLevaALinhaAoSerMovido)
 {
     const LayoutRegistro &l = layout54();

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 namespace fiscal::declaracoes {
@@ -349,6 +350,18 @@ TEST_F(SintegraTest, MesDaEmpresaSaiComoOArquivoDeReferencia)
                                        [&t](const QByteArray &l) { return l.startsWith(t.left(2)) && (t.size() == 2 || l.mid(2, 1) == t.mid(2, 1)); });
         EXPECT_TRUE(achou) << tipo;
     }
+    // Gravado direto num arquivo, os mesmos bytes; o arquivo montado guarda os dados
+    // de que precisa para gravar, mesmo depois que a leitura das tabelas terminou.
+    QTemporaryDir pasta;
+    const QByteArray caminho = pasta.filePath(QStringLiteral("Sintegra.txt")).toLocal8Bit();
+    std::FILE *f = std::fopen(caminho.constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(arquivo->gravar(f));
+    std::fclose(f);
+    QFile gravado(QString::fromLocal8Bit(caminho));
+    ASSERT_TRUE(gravado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gravado.readAll(), conteudo);
+    EXPECT_EQ(arquivo->quantidadeLinhas(), linhasDoArquivo(conteudo).size());
 }
 
 TEST_F(SintegraTest, PeriodoSemDocumentosDaDezEOnzeENoventaComTotalTres)
