@@ -81,6 +81,8 @@ public:
     FolhaDecimo(Parcela parcela, calculo::ContextoCalculo &contexto, movimento::TabelasMovimento tabelas,
                 calculo::TabelasCalculo tabelasCalculo, TabelasDecimo decimo, common::Interacao &ui,
                 calculo::PerguntaCalculo &pergunta);
+    FolhaDecimo(const FolhaDecimo &) = delete;
+    FolhaDecimo &operator=(const FolhaDecimo &) = delete;
 
     Parcela parcela() const { return m_parcela; }
     movimento::FolhaMovimento &moldura() { return *m_moldura; }

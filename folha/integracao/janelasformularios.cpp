@@ -6,6 +6,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "folha/formularios/formulariosfolha.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/shell/competencia.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
@@ -41,8 +42,18 @@ void ProgramaFolha::registrarJanelasFormularios()
             const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
             const QString &n = comando.nome;
             if (n == u"PedidodeSaldodeFgts1Click") {
-                // Todos os empregados da empresa podem ser escolhidos.
-                platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Formulários: filtro dos funcionários");
+                // Todos os empregados da empresa podem ser escolhidos; o filtro de antes volta no fim.
+                struct FiltroDeVolta {
+                    platform::db::Table &func;
+                    QString filtro;
+                    bool ligado;
+                    ~FiltroDeVolta()
+                    {
+                        platform::logFailure(func.setFilter(filtro), u"Formulários: filtro dos funcionários");
+                        platform::logFailure(func.setFiltered(ligado), u"Formulários: filtro dos funcionários");
+                    }
+                } volta{func, func.filter(), func.isFiltered()};
+                platform::logFailure(func.setFiltered(false), u"Formulários: filtro dos funcionários");
                 if (!escolherFuncionario())
                     return platform::ui::silentAbort();
                 visualizar(formularios::PedidoSaldoFgts(empresa, formularios::LerRegistro(func), agora),
@@ -51,6 +62,11 @@ void ProgramaFolha::registrarJanelasFormularios()
             }
             if (n == u"QuadrodeHorrios1Click" || n == u"QuadrodeHorriosdeMenores1Click") {
                 const bool menores = n == u"QuadrodeHorriosdeMenores1Click";
+                // As cópias das páginas do quadro dos menores levam o nome e o período.
+                if (menores) {
+                    m_estado.TipoRltrJpg = QStringLiteral("QuadroHorario");
+                    m_estado.NomeRltrJpg = shell::PeriodoComTraco(competencia);
+                }
                 // O filtro dos empregados da competência fica, como a competência atual.
                 if (platform::Status s = shell::FiltrarFuncionariosParaCompetencia(func, competencia); !s)
                     return s;
