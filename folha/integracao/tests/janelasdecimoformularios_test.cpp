@@ -9,6 +9,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "folha/decimo/janelas/janelasdecimo.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/shell/competencia.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 using namespace folha;
 namespace cf = folha::campos;
@@ -146,10 +148,16 @@ TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)
                           {u"QuadrodeHorriosdeMenores1Click", "Quadro de Horários de Menores de Idade"},
                           {u"FichadeRegistrodeEmpregados1Click", "Ficha de Registro de Empregados"},
                           {u"FolhaIndividualdePonto1Click", "Vezav Individual de Ponto"}};
+    // O pedido de saldo mostra todos os empregados e devolve o filtro que achou.
+    platform::db::Table &func = programa->dm2().Func;
+    ASSERT_TRUE(func.setFilter(shell::FiltroFuncionariosCompetencia(QStringLiteral("11/10"))).ok());
+    ASSERT_TRUE(func.setFiltered(true).ok());
     for (const Caso &c : casos) {
         platform::ui::ScriptedDialogs dialogos;
         dialogos.press(platform::ui::Button::No);  // a ficha: todos os empregados
         const QString vista = janelaDoComando(c.comando);
+        if (c.comando == std::u16string_view(u"PedidodeSaldodeFgts1Click"))
+            EXPECT_TRUE(func.isFiltered());
         EXPECT_TRUE(vista.contains(QString::fromUtf8(c.titulo))) << vista.toStdString() << " | "
                                                                   << dialogos.texts().join(u'|').toStdString();
         EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
