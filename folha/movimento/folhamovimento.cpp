@@ -103,6 +103,16 @@ FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &context
     }
 }
 
+FolhaMovimento::FolhaMovimento(calculo::Motor motor, std::function<Status()> lancamento,
+                               calculo::ContextoCalculo &contexto, TabelasMovimento tabelas,
+                               calculo::TabelasCalculo tabelasCalculo, common::Interacao &ui,
+                               calculo::PerguntaCalculo &pergunta)
+    : FolhaMovimento(TipoFolha::Mensal, contexto, std::move(tabelas), std::move(tabelasCalculo), ui, pergunta)
+{
+    m_lancamento = std::move(lancamento);
+    m_motor = std::make_unique<calculo::MotorCalculo>(motor, m_ctx, m_tc, m_janela, m_ui, m_pergunta);
+}
+
 FolhaMovimento::~FolhaMovimento()
 {
     if (m_tipo == TipoFolha::Semanal && m_t.PagC)
@@ -267,6 +277,8 @@ Status FolhaMovimento::LancarVerbas()
 
 Status FolhaMovimento::lancar()
 {
+    if (m_lancamento)
+        return m_lancamento();
     if (!m_t.Func || !m_t.Func->isActive() || m_t.Func->isEmpty())
         return platform::ui::silentAbort();
     if (TemLinhas()) {

@@ -59,6 +59,13 @@ class FolhaMovimento {
 public:
     FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &contexto, TabelasMovimento tabelas,
                    calculo::TabelasCalculo tabelasCalculo, common::Interacao &ui, calculo::PerguntaCalculo &pergunta);
+    /// Uma folha na forma da mensal sobre outra tabela de linhas (o 13º salário): o
+    /// motor dado no lugar do CalcVerb e `lancamento` no lugar das verbas padrão do
+    /// funcionário em "&Lançar verbas" (também quando o motor lança para um
+    /// funcionário sem linhas).
+    FolhaMovimento(calculo::Motor motor, std::function<Status()> lancamento, calculo::ContextoCalculo &contexto,
+                   TabelasMovimento tabelas, calculo::TabelasCalculo tabelasCalculo, common::Interacao &ui,
+                   calculo::PerguntaCalculo &pergunta);
     ~FolhaMovimento();
     FolhaMovimento(const FolhaMovimento &) = delete;
     FolhaMovimento &operator=(const FolhaMovimento &) = delete;
@@ -151,6 +158,7 @@ private:
     calculo::JanelaCalculo m_janela;
     std::unique_ptr<calculo::MotorCalculo> m_motor;
     platform::db::DatasetEvents::Handler m_antesGravarIntervalo;
+    std::function<Status()> m_lancamento;
     QString m_diaInic, m_diaFinl;
     bool m_filtroIntervalo = false;
 };

@@ -61,6 +61,8 @@ platform::Result<std::vector<LinhaMedia>> LinhasParaMedia(platform::db::Session 
     QStringList prefixos = {QStringLiteral("PAGA")};
     if (c.incluirFeriasPagas)
         prefixos << QStringLiteral("PGF2");
+    if (c.incluirFeriasCompetencia)
+        prefixos << QStringLiteral("PAGF");
     for (const QString &prefixo : prefixos) {
         auto arquivo = common::tabelas::NomeArquivoEmpresa(prefixo, c.codigoEmpresa);
         if (!arquivo)

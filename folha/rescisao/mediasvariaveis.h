@@ -36,6 +36,7 @@ struct ConsultaMedias {
     QString codigoFuncionario;
     QStringList rotinas;       ///< "01", "02"...
     bool incluirFeriasPagas = false;  ///< também as férias já pagas (PGF2)
+    bool incluirFeriasCompetencia = false;  ///< também as férias por competência (PAGF)
     QDate inicio, fim;         ///< só o mês e o ano contam
 };
 

@@ -208,6 +208,7 @@ MenuFolha construir()
     m.fecha();
     m.abre(u"&Outros");
     m.a(u"Cadastro de funcionários", u"Cadastrodefuncionrios1Click", kSel | P::Tabelas, u"TFrmRelFunc");
+    m.a(u"&Ficha de Registro de Empregados", u"FichadeRegistrodeEmpregados1Click", kEmpSelFun, u"TFormFolha");
     m.a(u"Ficha Mestra", u"FichaMestra1Click", nada, u"TFrmFichaMestra");
     m.a(u"Meus relatórios ...", u"MeusRelatoriosClick", nada, u"TFrmMeusRelatorios");
     m.a(u"Listar opções do Menu", u"ListaropesdoMenu1Click", nada, u"TFrmRltr");
@@ -250,6 +251,11 @@ MenuFolha construir()
            u"ConvocaodeFuncparaHomologaodeResciso1Click", Prologo::Nenhum, nada, u"TFrmConvocacaoHomologacaoResc");
     m.item(u"Comunicado de Suspensão de Funcionário", u"", u"CartadeSuspensodeFuncionrio1Click", Prologo::Nenhum,
            nada, u"TFrmSuspensaoFuncionario");
+    m.a(u"Pedido de Saldo de Fgts", u"PedidodeSaldodeFgts1Click", kEmpSelFun, u"TFormFolha");
+    pergunta(m.a(u"Quadro de Horários", u"QuadrodeHorrios1Click", kEmpSelFun, u"TFormFolha"),
+             u"Digite o mês e o ano para impressão.  Exemplo: ", true);
+    pergunta(m.a(u"Quadro de Horários de Menores de Idade", u"QuadrodeHorriosdeMenores1Click", kEmpSelFun, u"TFormFolha"),
+             u"Digite o mês e o ano para impressão.  Exemplo: ", true);
     pergunta(m.a(u"Vezav Individual de Ponto", u"FolhaIndividualdePonto1Click", kEmpSelFun | P::Tabelas,
                  u"TFormFolha"),
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);

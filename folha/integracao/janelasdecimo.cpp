@@ -1,0 +1,113 @@
+// As janelas das duas parcelas do 13º salário ligadas aos destinos dos menus.
+#include "folha/integracao/programafolha.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "folha/decimo/folhadecimo.h"
+#include "folha/decimo/janelas/janelasdecimo.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/movimento/aberturafolha.h"
+#include "folha/movimento/janelas/janelasfolha.h"
+#include "folha/shell/competencia.h"
+#include "folha/shell/funcionariosfolha.h"
+#include "folha/shell/janelas/frminputqueryvorn.h"
+#include "folha/tabelas/abrirtabela.h"
+#include "folha/verbas/janelas/janelasverbas.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+
+#include <QApplication>
+
+namespace folha::integracao {
+
+void ProgramaFolha::registrarJanelasDecimo()
+{
+    const auto folhaDoDecimo = [this](decimo::Parcela parcela) {
+        return [this, parcela](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            tabelas::AberturaTabelas abertura(m_principal->interacao(), *m_criacao, m_pastas, [this] {
+                return tabelas::EmpresaFolha{m_dm1->CodigoEmpresa(),
+                                             m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()
+                                                 ? m_dm1->Empresas.field(folha::campos::Razao_Social).asString()
+                                                 : QString()};
+            });
+            // Os adiantamentos já pagos: a 1ª parcela e as férias de todas as competências.
+            platform::db::Table adian13(&m_sessao), adian13Ferias(&m_sessao);
+            if (platform::Status s =
+                    decimo::AbrirTabelasDecimo(parcela, *m_dm1, *m_dm2, abertura, &adian13, &adian13Ferias);
+                !s)
+                return s;
+            if (!m_dm2->Func.isActive())
+                if (platform::Status s = m_dm2->Func.open(); !s)
+                    return s;
+            if (!m_setup) {
+                m_setup = std::make_unique<platform::db::Table>(&m_sessao);
+                m_setup->setDatabaseName(QString::fromUtf16(shell::kApelidoInstalacao));
+                m_setup->setTableName(QStringLiteral("SETUP.db"));
+            }
+            if (!m_setup->isActive())
+                platform::logFailure(m_setup->open(), u"Folha: abertura de SETUP.db");
+            const QString comp = competencia.isEmpty() ? m_estado.CompetenciaAtual : competencia;
+            // O filtro de funcionários da competência sai quando a janela fecha.
+            struct SemFiltro {
+                platform::db::Table &func;
+                ~SemFiltro() { platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Folha: filtro dos funcionários"); }
+            } semFiltro{m_dm2->Func};
+            static calculo::ContextoCalculo primeira, segunda;
+            janelas::PerguntaCalculoJanela pergunta(m_principal.get());
+            decimo::FolhaDecimo folha(parcela, parcela == decimo::Parcela::Primeira ? primeira : segunda,
+                                      movimento::TabelasDaFolha(movimento::TipoFolha::Mensal, *m_dm1, *m_dm2),
+                                      decimo::TabelasDoMotorDecimo(*m_dm1, *m_dm2,
+                                                                   m_setup->isActive() ? m_setup.get() : nullptr,
+                                                                   &adian13, &adian13Ferias),
+                                      decimo::TabelasDoDecimo(*m_dm1, *m_dm2), m_principal->interacao(), pergunta);
+            if (platform::Status s = folha.moldura().AplicarCompetencia(comp); !s)
+                return s;
+            folha.moldura().EscolherVerba = [this]() -> std::optional<movimento::VerbaEscolhida> {
+                QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_principal.get();
+                janelas::TPesquisaVerba pesquisa(*m_dm2, dono);
+                if (pesquisa.exec() != QDialog::Accepted || m_dm2->Verbas.isEmpty())
+                    return std::nullopt;
+                return movimento::VerbaEscolhida{m_dm2->Verbas.field(folha::campos::Codigo_SemAcento).asString().trimmed(),
+                                                 m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
+                                                 m_dm2->Verbas.field(folha::campos::Descricao).asString()};
+            };
+            janelas::ContextoJanelaDecimo c;
+            c.folha = &folha;
+            c.ui = &m_principal->interacao();
+            c.Func = &m_dm2->Func;
+            c.Empresas = &m_dm1->Empresas;
+            c.perguntarCompetencia = [this]() -> std::optional<QString> {
+                auto r = janelas::FazerPergunta(m_principal->perguntaCompetencia(), QStringLiteral("Competência"),
+                                                QStringLiteral("Digite o mês e o ano para folha.  Exemplo: ")
+                                                    + m_estado.ExemploCompetencia,
+                                                m_estado.CompetenciaAtual);
+                if (!r || !shell::VerComp(m_principal->interacao(), *r, m_estado.ExemploCompetencia))
+                    return std::nullopt;
+                return r;
+            };
+            c.competenciaMudou = [this](const QString &nova) {
+                m_estado.CompetenciaAtual = nova;
+                platform::logFailure(shell::FiltrarFuncionariosParaCompetencia(m_dm2->Func, nova),
+                                     u"Folha: funcionários da competência");
+            };
+            c.pesquisarFuncionario = [this]() {
+                QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_principal.get();
+                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);
+                return pesquisa.exec() == QDialog::Accepted;
+            };
+            if (parcela == decimo::Parcela::Primeira) {
+                janelas::TFolha13Salario janela(c, m_principal.get());
+                pergunta.setDono(&janela);
+                janela.exec();
+            } else {
+                janelas::TFolha13Salario2 janela(c, m_principal.get());
+                pergunta.setDono(&janela);
+                janela.exec();
+            }
+            return platform::Status{};
+        };
+    };
+    m_principal->registrarJanela(QStringLiteral("TFolha13Salario"), folhaDoDecimo(decimo::Parcela::Primeira));
+    m_principal->registrarJanela(QStringLiteral("TFolha13Salario2"), folhaDoDecimo(decimo::Parcela::Segunda));
+}
+
+} // namespace folha::integracao

@@ -1,0 +1,167 @@
+// Os itens do menu das duas parcelas do 13º e dos formulários de empregados abrem as
+// suas janelas numa empresa com um empregado: a folha da parcela, e a visualização
+// do pedido de saldo de FGTS, dos quadros de horários, da ficha de registro e da
+// folha individual de ponto. Nenhum deles diz que a janela ainda não está disponível.
+#include "folha/integracao/programafolha.h"
+
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "folha/decimo/janelas/janelasdecimo.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/shell/competencia.h"
+#include "platform/db/session.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/dialoghook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class MenusDecimoFormulariosTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "teste";
+            static char *argv[] = {nome, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        platform::settings::Paths::setRoot({});
+        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+        pastas = shell::RegistrarAliases(sessao);
+        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
+        programa = std::move(*montado);
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::No);
+        programa->principal().show();
+        programa->principal().FormShow({});
+
+        // Uma empresa com as suas tabelas e um empregado em atividade.
+        platform::db::Table &empresas = programa->dm1().Empresas;
+        ASSERT_TRUE(empresas.append().ok());
+        empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
+        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA MODELO LTDA"));
+        empresas.field(cf::CGC_MF).setAsString(QStringLiteral("12345678000195"));
+        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+        ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
+        platform::db::Table &func = programa->dm2().Func;
+        if (!func.isActive())
+            ASSERT_TRUE(func.open().ok());
+        ASSERT_TRUE(func.append().ok());
+        func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0001"));
+        func.field(cf::Nome).setAsString(QStringLiteral("MARIA SOUZA"));
+        func.field(cf::Situacao).setAsString(QStringLiteral("01"));
+        func.field(cf::Tipo_Salario).setAsString(QStringLiteral("1"));
+        func.field(cf::Data_de_admissao).setValue(QDate(2009, 3, 1));
+        func.field(cf::Salario_Base).setValue(1500.0);
+        ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
+        programa->principal().CkBxFixarEmpresa()->setChecked(true);
+        programa->principal().CkBxFixarCompetencia()->setChecked(true);
+    }
+    void TearDown() override
+    {
+        programa.reset();
+        platform::settings::Paths::setRoot({});
+    }
+
+    /// Dispara o item e devolve o nome da primeira janela modal que não é um
+    /// seletor (de empresa ou de empregado, confirmados); ela é fechada.
+    QString janelaDoComando(const char16_t *comando)
+    {
+        QString vista;
+        auto tentativas = std::make_shared<int>(0);
+        auto espera = std::make_shared<std::function<void()>>();
+        *espera = [&vista, tentativas, espera] {
+            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (janela && (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
+                           || qobject_cast<janelas::TPesquisaFuncionario *>(janela))) {
+                janela->accept();
+            } else if (janela && janela->isVisible()) {
+                vista = janela->objectName().isEmpty() ? QString::fromLatin1(janela->metaObject()->className())
+                                                       : janela->objectName();
+                vista += u'|' + janela->windowTitle();
+                janela->reject();
+                *espera = nullptr;
+                return;
+            }
+            if (++*tentativas < 3000) {
+                auto outra = *espera;
+                QTimer::singleShot(10, [outra] { outra(); });
+            }
+        };
+        QTimer::singleShot(0, [e = *espera] { e(); });
+        QAction *acao = programa->principal().acaoDoComando(comando);
+        EXPECT_NE(acao, nullptr);
+        if (acao)
+            acao->trigger();
+        return vista;
+    }
+
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    shell::PastasWindows pastas;
+    std::unique_ptr<integracao::ProgramaFolha> programa;
+};
+
+TEST_F(MenusDecimoFormulariosTest, ParcelasDoDecimoTerceiroAbremAsSuasJanelas)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    EXPECT_EQ(janelaDoComando(u"N1Parcela1Click"), QStringLiteral("TFolha13Salario|13º Salário - 1ª Parcela"))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(janelaDoComando(u"N2Parcela1Click"), QStringLiteral("TFolha13Salario2|13º Salário - 2ª Parcela"))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+}
+
+TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)
+{
+    struct Caso {
+        const char16_t *comando;
+        const char *titulo;
+    };
+    const Caso casos[] = {{u"PedidodeSaldodeFgts1Click", "Pedido de Saldo de Fgts"},
+                          {u"QuadrodeHorrios1Click", "Quadro de Horários"},
+                          {u"QuadrodeHorriosdeMenores1Click", "Quadro de Horários de Menores de Idade"},
+                          {u"FichadeRegistrodeEmpregados1Click", "Ficha de Registro de Empregados"},
+                          {u"FolhaIndividualdePonto1Click", "Vezav Individual de Ponto"}};
+    // O pedido de saldo mostra todos os empregados e devolve o filtro que achou.
+    platform::db::Table &func = programa->dm2().Func;
+    ASSERT_TRUE(func.setFilter(shell::FiltroFuncionariosCompetencia(QStringLiteral("11/10"))).ok());
+    ASSERT_TRUE(func.setFiltered(true).ok());
+    for (const Caso &c : casos) {
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::No);  // a ficha: todos os empregados
+        const QString vista = janelaDoComando(c.comando);
+        if (c.comando == std::u16string_view(u"PedidodeSaldodeFgts1Click"))
+            EXPECT_TRUE(func.isFiltered());
+        EXPECT_TRUE(vista.contains(QString::fromUtf8(c.titulo))) << vista.toStdString() << " | "
+                                                                  << dialogos.texts().join(u'|').toStdString();
+        EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+    }
+}
+
+} // namespace
