@@ -52,7 +52,7 @@ void rotulo(rp::Band &b, double x, double y, double w, const QString &texto, boo
 /// A linha tracejada entre os blocos do aviso.
 void tracejado(rp::Band &b, double y)
 {
-    rp::Element &e = b.addLabel(rp::mmRect(0, y, kLargura, 3.5), QString(130, QLatin1Char('-')));
+    rp::Element &e = b.addLabel(rp::mmRect(0, y, kLargura, 3.5), QString(300, QLatin1Char('-')));
     e.font = rp::defaultFont(7);
 }
 

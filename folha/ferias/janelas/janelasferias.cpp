@@ -488,7 +488,7 @@ TFolhaFerias::TFolhaFerias(ferias::FolhaFerias &folha, const ContextoFerias &con
     });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &pt) { menu->popup(m_grid->viewport()->mapToGlobal(pt)); });
-    resize(980, 640);
+    resize(1180, 680);
 }
 
 TFolhaFerias::~TFolhaFerias() = default;
