@@ -203,6 +203,7 @@ TEST_F(FolhaFeriasTest, VinteDiasComAbonoNaPrimeiraCompetencia)
     ASSERT_TRUE(feito(folha->LancarVerbas()));
     EXPECT_EQ(folha->Linhas().at(1).verba, QStringLiteral("0152"));
     conferirLinhas(folha->LinhasRateio(1), {{"0152", "ABONO PECUNIARIO", "0", 0, 0}});
+    EXPECT_TRUE(folha->LinhasRateio(2).empty());
     ASSERT_TRUE(feito(folha->RecalcularVerbas()));
     // 0001: 20 dias × 100,00; abono: 3000 / 3; 0010: (2000 + 51,14 + 10) / 3;
     // INSS: 2748,19 × 11 %; líquido: 3748,19 − 302,30.
@@ -398,6 +399,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMedia{"DozeMeses", QDate(2008, 3, 15),
                   {{"05/08", "02", "12", 0}, {"05/09", "02", "12", 0}, {"02/10", "02", "12", 0}}, "2", 0,
                   QDate(2010, 3, 14)},
+        // Uma verba toda fora do período não impede a média da seguinte.
+        CasoMedia{"ForaNaoImpedeASeguinte", QDate(2009, 3, 15), {{"01/09", "02", "12", 0}, {"08/09", "01", "1", 120}},
+                  "0", 10},
         // Tudo fora do período: nenhuma linha.
         CasoMedia{"ForaDoPeriodo", QDate(2009, 3, 15), {{"01/09", "02", "12", 0}, {"05/10", "02", "12", 0}}, nullptr,
                   0}),
