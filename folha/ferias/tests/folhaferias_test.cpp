@@ -292,6 +292,22 @@ TEST_F(FolhaFeriasTest, ExcluirLancamentosTiraAsLinhasDasTresTabelasDoFuncionari
     EXPECT_EQ(e.ui.mensagens().value(e.ui.mensagens().size() - 1), folha::movimento::FolhaMovimento::MensagemExcluaVerbas());
 }
 
+TEST_F(FolhaFeriasTest, PerguntaCanceladaNaoDeixaOLembreteDoRateio)
+{
+    ferias(QDate(2010, 7, 1), QDate(2010, 7, 30));
+    ASSERT_TRUE(feito(folha->LancarVerbas()));
+    // A verba 0001 pergunta a referência: cancelada, nada foi recalculado.
+    e.pergunta.respostas.push_back(std::nullopt);
+    ASSERT_TRUE(feito(folha->RecalcularVerba()));
+    EXPECT_FALSE(folha->VerbasRecalculadas);
+    EXPECT_TRUE(folha->PodeFechar());
+    // Confirmada, a verba é recalculada e o fechamento lembra o rateio uma vez.
+    ASSERT_TRUE(feito(folha->RecalcularVerba()));
+    EXPECT_DOUBLE_EQ(folha->Linhas().at(0).valor.toDouble(), 3000);
+    EXPECT_FALSE(folha->PodeFechar());
+    EXPECT_TRUE(folha->PodeFechar());
+}
+
 TEST_F(FolhaFeriasTest, VerbaForaDoMesNaoEntraNemOAbonoQueElaTraria)
 {
     // A verba 0001 não é paga em julho: nem ela nem o abono entram.
