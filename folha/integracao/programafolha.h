@@ -55,6 +55,7 @@ private:
     void registrarJanelasFechamento();
     void registrarJanelasDecimo();
     void registrarJanelasFormularios();
+    void registrarJanelasFerias();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -72,6 +72,8 @@ FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &context
 {
     if (m_tipo == TipoFolha::Mensal)
         m_tc.Paga = m_t.Linhas;
+    else if (m_tipo == TipoFolha::Ferias)
+        m_tc.PgF2 = m_t.Linhas;
     else {
         m_tc.PagQ = m_t.Linhas;
         m_tc.PagC = m_t.PagC;
@@ -88,9 +90,10 @@ FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &context
         m_tc.CFerias = m_t.CFerias;
     m_janela.PanelCompetencia = QStringLiteral("00");
     m_janela.LancarVerbas = [this] { return lancar(); };
-    m_motor = std::make_unique<calculo::MotorCalculo>(
-        m_tipo == TipoFolha::Mensal ? calculo::Motor::CalcVerb : calculo::Motor::CalcVrbM, m_ctx, m_tc, m_janela, m_ui,
-        m_pergunta);
+    const calculo::Motor motor = m_tipo == TipoFolha::Mensal ? calculo::Motor::CalcVerb
+                                 : m_tipo == TipoFolha::Ferias ? calculo::Motor::CalcFeri
+                                                               : calculo::Motor::CalcVrbM;
+    m_motor = std::make_unique<calculo::MotorCalculo>(motor, m_ctx, m_tc, m_janela, m_ui, m_pergunta);
     m_ctx.IniciarJanela();
     if (m_tipo == TipoFolha::Semanal && m_t.PagC) {
         // Os dias de um intervalo são conferidos antes de gravar, além da regra do módulo.
@@ -289,6 +292,8 @@ Status FolhaMovimento::lancar()
         m_ui.mensagem(MensagemInativo());
         return platform::ui::silentAbort();
     }
+    if (Lancamento)
+        return Lancamento();
     const QString empresa = campoTexto(m_t.Func, cf::Codigo_da_empresa);
     const QString funcionario = campoTexto(m_t.Func, cf::Codigo_do_funcionario);
     Table &linhas = *m_t.Linhas;

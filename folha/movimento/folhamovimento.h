@@ -29,6 +29,7 @@ using platform::db::Table;
 enum class TipoFolha {
     Mensal,   ///< Paga, motor CalcVerb
     Semanal,  ///< PagQ por intervalo de dias (PagC), motor CalcVrbM
+    Ferias,   ///< PgF2 (as verbas das férias de um funcionário), motor CalcFeri
 };
 
 /// As tabelas da moldura, dos módulos de dados. As linhas seguem o funcionário atual
@@ -88,6 +89,13 @@ public:
 
     /// A pesquisa de verbas da inclusão interativa; nada quando não confirmada.
     std::function<std::optional<VerbaEscolhida>()> EscolherVerba;
+    /// O lançamento próprio de uma folha (as férias lançam o seu conjunto padrão):
+    /// quando ligado, "&Lançar verbas" e o recálculo de um funcionário sem linhas
+    /// lançam por ele, depois das mesmas recusas, no lugar das verbas padrão.
+    std::function<Status()> Lancamento;
+    /// O estado da janela que o motor lê (nas férias, as duas competências do gozo e
+    /// o rateio pendente).
+    calculo::JanelaCalculo &janela() { return m_janela; }
 
     // --- linhas do funcionário atual ----------------------------------------------
     /// As linhas do funcionário atual, na ordem das linhas.

@@ -1,0 +1,551 @@
+// O diálogo dos dados de férias e a folha de férias.
+#include "folha/ferias/janelas/janelasferias.h"
+
+#include "common/regras/facilitadigitacao.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/calculo/numeroscalculo.h"
+#include "folha/movimento/janelas/janelasfolha.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/command.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/exitchecks.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/navigator.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace folha::janelas {
+
+namespace cf = folha::campos;
+using platform::ui::Navigator;
+
+namespace {
+
+QPushButton *botaoFerias(const QString &texto, const QString &dica, const QString &nome, QWidget *dono)
+{
+    auto *b = new QPushButton(texto, dono);
+    b->setToolTip(dica);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString textoDe(Table *t, const QString &campo)
+{
+    if (!t || !t->isActive() || t->isEmpty())
+        return {};
+    platform::db::Field *f = t->findField(campo);
+    return f ? f->asString() : QString();
+}
+
+QString dataDe(Table *t, const QString &campo)
+{
+    if (!t || !t->isActive() || t->isEmpty())
+        return {};
+    const QDate d = t->field(campo).asDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QLabel *painel(const QString &texto, const QString &nome, QWidget *dono)
+{
+    auto *l = new QLabel(texto, dono);
+    l->setObjectName(nome);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(50);
+    return l;
+}
+
+platform::ui::DbGrid *gradeVerbas(Table *tabela, const QString &nome, QWidget *dono)
+{
+    auto *g = new platform::ui::DbGrid(dono);
+    g->setObjectName(nome);
+    auto *fonte = new platform::ui::DataSource(tabela, g);
+    platform::ui::DatasetModel::Column codigo(cf::Codigo_da_verba_SemAcento, QStringLiteral("Cód. Verba"));
+    codigo.readOnly = true;
+    platform::ui::DatasetModel::Column descricao(cf::Descricao_da_verba, QStringLiteral("Descrição/Verba"));
+    descricao.readOnly = true;
+    g->setDataSource(fonte, {codigo, descricao, {cf::Referencia, QStringLiteral("Referência")},
+                             {cf::Base_de_Calculo, QStringLiteral("Base de Cálculo")},
+                             {cf::Valor, QStringLiteral("Valor da Verba")}});
+    g->setReadOnly(false);
+    return g;
+}
+
+/// Uma data digitada "dd/mm/aa" ou "dd/mm/aaaa" (o ano de dois algarismos trazido
+/// para 1950..2050).
+std::optional<QDate> lerData(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) {
+        d = QDate::fromString(t, QStringLiteral("dd/MM/yy"));
+        if (d.isValid())
+            d = calculo::VerDataVar(d);
+    }
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// TDadosFerias
+
+TDadosFerias::TDadosFerias(ContextoFerias contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
+{
+    setObjectName(QStringLiteral("TDadosFerias"));
+    setWindowTitle(QStringLiteral("Férias"));
+    auto *raiz = new QVBoxLayout(this);
+    m_fonte = new platform::ui::DataSource(m_c.CFerias, this);
+    m_checks = new platform::ui::ExitChecks(this);
+
+    auto *consulta = new QGroupBox(QStringLiteral(" Consulta / Atualização "), this);
+    auto *hc = new QHBoxLayout(consulta);
+    m_nav = new Navigator(consulta);
+    m_nav->setObjectName(QStringLiteral("DBNavigator1"));
+    m_nav->setDataSource(m_fonte);
+    m_nav->setToolTip(QStringLiteral("Move para o primeiro registro, anterior, próximo, último; inclui, exclui, "
+                                     "altera, grava ou cancela"));
+    hc->addWidget(m_nav);
+    hc->addStretch();
+    raiz->addWidget(consulta);
+
+    auto *ident = new QGroupBox(QStringLiteral(" Identificação "), this);
+    auto *gi = new QGridLayout(ident);
+    m_codigo = painel(QString(), QStringLiteral("PnelCodigo"), ident);
+    m_nome = painel(QString(), QStringLiteral("PnelNome"), ident);
+    m_admissao = painel(QString(), QStringLiteral("PnelAdmissao"), ident);
+    gi->addWidget(new QLabel(QStringLiteral("Código"), ident), 0, 0);
+    gi->addWidget(new QLabel(QStringLiteral("Nome do empregado"), ident), 0, 1);
+    gi->addWidget(new QLabel(QStringLiteral("Admissão"), ident), 0, 2);
+    gi->addWidget(m_codigo, 1, 0);
+    gi->addWidget(m_nome, 1, 1);
+    gi->addWidget(m_admissao, 1, 2);
+    gi->setColumnStretch(1, 1);
+    raiz->addWidget(ident);
+
+    const auto data = [this](const QString &campo, const QString &nome, QWidget *dono) {
+        auto *e = new platform::ui::DbDateEdit(dono);
+        e->setObjectName(nome);
+        e->bind(m_fonte, campo);
+        e->setTypingAid(comum::BarraDaDataNoCampo);
+        return e;
+    };
+    auto *periodos = new QHBoxLayout;
+    auto *aquisitivo = new QGroupBox(QStringLiteral(" Período Aquisitivo "), this);
+    auto *ga = new QGridLayout(aquisitivo);
+    m_pade = data(cf::PADE, QStringLiteral("DBEdtPADE"), aquisitivo);
+    m_paa = data(cf::PAA, QStringLiteral("DBEdtPAA"), aquisitivo);
+    ga->addWidget(new QLabel(QStringLiteral("Início"), aquisitivo), 0, 0);
+    ga->addWidget(m_pade, 0, 1);
+    ga->addWidget(new QLabel(QStringLiteral("Término"), aquisitivo), 1, 0);
+    ga->addWidget(m_paa, 1, 1);
+    periodos->addWidget(aquisitivo);
+    auto *gozo = new QGroupBox(QStringLiteral(" Período de Gozo das Férias "), this);
+    auto *gg = new QGridLayout(gozo);
+    m_pgde = data(cf::PGDE, QStringLiteral("DBEdtPGDE"), gozo);
+    m_pga = data(cf::PGA, QStringLiteral("DBEdtPGA"), gozo);
+    gg->addWidget(new QLabel(QStringLiteral("Início"), gozo), 0, 0);
+    gg->addWidget(m_pgde, 0, 1);
+    gg->addWidget(new QLabel(QStringLiteral("Término"), gozo), 1, 0);
+    gg->addWidget(m_pga, 1, 1);
+    periodos->addWidget(gozo);
+    raiz->addLayout(periodos);
+
+    auto *outros = new QGroupBox(QStringLiteral(" Outros dados "), this);
+    auto *go = new QGridLayout(outros);
+    auto *maior = new platform::ui::DbCurrencyEdit(outros);
+    maior->setObjectName(QStringLiteral("MaiorRemuneracao"));
+    maior->bind(m_fonte, cf::Maior_Remuneracao);
+    auto *faltas = new platform::ui::DbLineEdit(outros);
+    faltas->setObjectName(QStringLiteral("NumeroFaltas"));
+    faltas->bind(m_fonte, cf::Numero_de_Faltas);
+    auto *recontar = new QToolButton(outros);
+    recontar->setObjectName(QStringLiteral("SpeedButtonFaltas"));
+    recontar->setText(QStringLiteral("..."));
+    recontar->setToolTip(QStringLiteral("Recalcular Faltas não justificadas"));
+    auto *recontarAcao = new QAction(QStringLiteral("Recalcular Faltas não justificadas"), faltas);
+    recontarAcao->setShortcut(QKeySequence(Qt::Key_F2));
+    recontarAcao->setShortcutContext(Qt::WidgetShortcut);
+    faltas->addAction(recontarAcao);
+    faltas->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const QString dicaComp =
+        QStringLiteral("Competências (duas para rateio das verbas quando incidir sobre mais de 1 mês)");
+    auto *comp1 = new platform::ui::DbLineEdit(outros);
+    comp1->setObjectName(QStringLiteral("DBEdtComp"));
+    comp1->bind(m_fonte, cf::Competencia_SemAcento);
+    comp1->setToolTip(dicaComp);
+    auto *comp2 = new platform::ui::DbLineEdit(outros);
+    comp2->setObjectName(QStringLiteral("DBEdtComp2"));
+    comp2->bind(m_fonte, cf::Competencia2);
+    comp2->setToolTip(dicaComp);
+    go->addWidget(new QLabel(QStringLiteral("Maior Remuneração"), outros), 0, 0);
+    go->addWidget(maior, 0, 1);
+    go->addWidget(new QLabel(QStringLiteral("Nº de Faltas Injustif."), outros), 0, 2);
+    go->addWidget(faltas, 0, 3);
+    go->addWidget(recontar, 0, 4);
+    go->addWidget(new QLabel(QStringLiteral("Comp."), outros), 1, 0);
+    go->addWidget(comp1, 1, 1);
+    go->addWidget(new QLabel(QStringLiteral("Comp. 2"), outros), 1, 2);
+    go->addWidget(comp2, 1, 3);
+    raiz->addWidget(outros);
+
+    auto *botoes = new QHBoxLayout;
+    auto *verbas = botaoFerias(QStringLiteral("&Verbas"), QStringLiteral("Acessa a tela com as verbas das férias"),
+                               QStringLiteral("BitBtn1"), this);
+    auto *fechar = botaoFerias(QStringLiteral("&Fechar"), QStringLiteral("Fecha esta janela"), QStringLiteral("BitBtn2"),
+                               this);
+    botoes->addStretch();
+    botoes->addWidget(verbas);
+    botoes->addWidget(fechar);
+    raiz->addLayout(botoes);
+    m_checks->addSkipTarget(fechar);
+    m_checks->addSkipTarget(m_nav);
+
+    connect(verbas, &QPushButton::clicked, this, &TDadosFerias::BitBtn1Click);
+    connect(fechar, &QPushButton::clicked, this, &TDadosFerias::BitBtn2Click);
+    const auto recontarFaltas = [this] { platform::ui::runCommand(this, [this] { return RecalcularFaltas(); }); };
+    connect(recontar, &QToolButton::clicked, this, recontarFaltas);
+    connect(recontarAcao, &QAction::triggered, this, recontarFaltas);
+
+    // Ao deixar o início de um período, o término é proposto.
+    m_checks->attach(m_pade, [this](platform::ui::FieldExit &) -> Status {
+        if (Status s = m_fonte->updateRecord(); !s)
+            return s;
+        Table &f = *m_c.CFerias;
+        if (f.isEditing() && !f.field(cf::PADE).isNull())
+            f.field(cf::PAA).setAsDate(ferias::TerminoAquisitivo(f.field(cf::PADE).asDate()));
+        return {};
+    });
+    m_checks->attach(m_pgde, [this](platform::ui::FieldExit &) -> Status {
+        if (Status s = m_fonte->updateRecord(); !s)
+            return s;
+        if (Status s = InformarCompetencias(); !s)
+            return s;
+        Table &f = *m_c.CFerias;
+        if (f.isEditing() && !f.field(cf::PGDE).isNull()) {
+            f.field(cf::PGA).setAsDate(ferias::TerminoGozo(f.field(cf::PGDE).asDate()));
+            return InformarCompetencias();
+        }
+        return {};
+    });
+    m_checks->attach(m_pga, [this](platform::ui::FieldExit &) -> Status {
+        if (Status s = m_fonte->updateRecord(); !s)
+            return s;
+        return InformarCompetencias();
+    });
+
+    if (m_c.Func)
+        m_ouvinteFunc = m_c.Func->addListener([this](platform::db::DatasetChange, int) { atualizarFuncionario(); });
+    atualizarFuncionario();
+    resize(620, 420);
+}
+
+TDadosFerias::~TDadosFerias()
+{
+    if (m_c.Func && m_ouvinteFunc >= 0)
+        m_c.Func->removeListener(m_ouvinteFunc);
+}
+
+void TDadosFerias::atualizarFuncionario()
+{
+    m_codigo->setText(textoDe(m_c.Func, cf::Codigo_do_funcionario));
+    m_nome->setText(textoDe(m_c.Func, cf::Nome));
+    m_admissao->setText(dataDe(m_c.Func, cf::Data_de_admissao));
+}
+
+Status TDadosFerias::InformarCompetencias()
+{
+    Table &f = *m_c.CFerias;
+    if (!f.isActive() || (f.isEmpty() && !f.isEditing()))
+        return {};
+    if (!f.isEditing())
+        if (Status s = f.edit(); !s)
+            return s;
+    const auto c = ferias::CompetenciasDoGozo(f.field(cf::PGDE).asDate(), f.field(cf::PGA).asDate());
+    if (!f.field(cf::PGDE).isNull())
+        f.field(cf::Competencia_SemAcento).setAsString(c.competencia);
+    f.field(cf::Competencia2).setAsString(c.competencia2);
+    return {};
+}
+
+Status TDadosFerias::RecalcularFaltas()
+{
+    Table &f = *m_c.CFerias;
+    if (!f.isActive() || (f.isEmpty() && !f.isEditing()) || !m_c.contarFaltas)
+        return {};
+    if (Status s = m_fonte->updateRecord(); !s)
+        return s;
+    if (!f.isEditing())
+        if (Status s = f.edit(); !s)
+            return s;
+    auto faltas = m_c.contarFaltas(f.field(cf::PADE).asDate(), f.field(cf::PAA).asDate());
+    if (!faltas)
+        return faltas.error();
+    f.field(cf::Numero_de_Faltas).setAsString(calculo::TextoNumero(*faltas));
+    return {};
+}
+
+Status TDadosFerias::abrirFolha()
+{
+    if (Status s = m_fonte->updateRecord(); !s)
+        return s;
+    Table &f = *m_c.CFerias;
+    const bool temRegistro = f.isActive() && (!f.isEmpty() || f.isEditing());
+    if (!temRegistro || f.field(cf::PGDE).isNull() || f.field(cf::PGA).isNull()) {
+        m_c.ui->mensagem(QStringLiteral("Períodos não informados corretamente."));
+        return platform::ui::silentAbort();
+    }
+    if (Status s = InformarCompetencias(); !s)
+        return s;
+    // O registro é gravado antes: a folha e o motor leem o registro gravado.
+    if (Status s = f.post(); !s)
+        return s;
+    PerguntaCalculoJanela pergunta(this);
+    std::unique_ptr<ferias::FolhaFerias> folha = m_c.criarFolha(pergunta);
+    if (!folha)
+        return platform::ui::silentAbort();
+    folha->moldura().EscolherVerba = m_c.escolherVerba;
+    const QDate pgde = f.field(cf::PGDE).asDate(), pga = f.field(cf::PGA).asDate();
+    if (Status s = folha->Abrir(ferias::PaineisDoRegistro(pgde, pga, f.field(cf::Competencia_SemAcento).asString(),
+                                                          f.field(cf::Competencia2).asString()));
+        !s)
+        return s;
+    TFolhaFerias janela(*folha, m_c, this);
+    pergunta.setDono(&janela);
+    m_folha = &janela;
+    janela.exec();
+    m_folha = nullptr;
+    if (janela.reciboTerminado())
+        QDialog::done(QDialog::Accepted);
+    return {};
+}
+
+void TDadosFerias::BitBtn1Click() { platform::ui::runCommand(this, [this] { return abrirFolha(); }); }
+
+void TDadosFerias::BitBtn2Click() { reject(); }
+
+void TDadosFerias::done(int resultado)
+{
+    bool gravou = true;
+    platform::ui::runCommand(this, [this, &gravou]() -> Status {
+        if (Status s = m_fonte->updateRecord(); !s) {
+            gravou = false;
+            return s;
+        }
+        if (m_c.CFerias->isEditing())
+            if (Status s = m_c.CFerias->post(); !s) {
+                gravou = false;
+                return s;
+            }
+        return {};
+    });
+    if (!gravou)
+        return;
+    m_checks->setClosing(true);
+    QDialog::done(resultado);
+}
+
+// ---------------------------------------------------------------------------------------
+// TFolhaFerias
+
+TFolhaFerias::TFolhaFerias(ferias::FolhaFerias &folha, const ContextoFerias &contexto, QWidget *parent)
+    : QDialog(parent), m_folha(folha), m_c(contexto)
+{
+    setObjectName(QStringLiteral("TFolhaFerias"));
+    setWindowTitle(QStringLiteral("Férias"));
+    const ferias::PaineisFerias &p = m_folha.paineis();
+    const ferias::TabelasFerias &t = m_folha.tabelas();
+    auto *raiz = new QVBoxLayout(this);
+    auto *topo = new QHBoxLayout;
+    auto *titulo = new QLabel(QStringLiteral("Férias"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    titulo->setFont(f);
+    topo->addWidget(titulo);
+    topo->addStretch();
+    topo->addWidget(new QLabel(QStringLiteral("Competência (principal)"), this));
+    topo->addWidget(painel(p.PanelCompetencia, QStringLiteral("PanelCompetencia"), this));
+    raiz->addLayout(topo);
+
+    auto *meio = new QHBoxLayout;
+    auto *esquerda = new QVBoxLayout;
+    m_grid = gradeVerbas(t.PgF2, QStringLiteral("DBGrid1"), this);
+    m_grid->setToolTip(QStringLiteral("Clique com o botão direito do mouse sobre esta planilha para ver mais opções"));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    esquerda->addWidget(m_grid, 2);
+    esquerda->addWidget(new QLabel(QStringLiteral("Rateio:"), this));
+    auto *rateio = new QHBoxLayout;
+    const auto competencia = [&](Table *tabela, const QString &grade, const QString &comp, const QString &nomeComp,
+                                 int dias, const QString &nomeDias) {
+        auto *v = new QVBoxLayout;
+        auto *cab = new QHBoxLayout;
+        cab->addWidget(painel(comp, nomeComp, this));
+        cab->addWidget(painel(QString::number(dias), nomeDias, this));
+        cab->addWidget(new QLabel(QStringLiteral("dia(s)"), this));
+        cab->addStretch();
+        v->addLayout(cab);
+        auto *g = gradeVerbas(tabela, grade, this);
+        v->addWidget(g);
+        rateio->addLayout(v);
+        return g;
+    };
+    m_grid1 = competencia(t.PagF, QStringLiteral("DBGrid2"), p.PnelComp1, QStringLiteral("PnelComp1"), p.PnelQtdeDias1,
+                          QStringLiteral("PnelQtdeDias1"));
+    m_grid2 = competencia(t.PagF2, QStringLiteral("DBGrid3"), p.PnelComp2, QStringLiteral("PnelComp2"), p.PnelQtdeDias2,
+                          QStringLiteral("PnelQtdeDias2"));
+    esquerda->addLayout(rateio, 1);
+    meio->addLayout(esquerda, 1);
+
+    auto *direita = new QVBoxLayout;
+    auto *lado = new QGroupBox(this);
+    auto *gl = new QGridLayout(lado);
+    gl->addWidget(new QLabel(QStringLiteral("Período Aquisitivo"), lado), 0, 0, 1, 2);
+    gl->addWidget(painel(dataDe(t.CFerias, cf::PADE), QStringLiteral("PnelPADE"), lado), 1, 0);
+    gl->addWidget(painel(dataDe(t.CFerias, cf::PAA), QStringLiteral("PnelPAA"), lado), 1, 1);
+    gl->addWidget(new QLabel(QStringLiteral("Férias"), lado), 2, 0, 1, 2);
+    gl->addWidget(painel(dataDe(t.CFerias, cf::PGDE), QStringLiteral("PnelPGDE"), lado), 3, 0);
+    gl->addWidget(painel(dataDe(t.CFerias, cf::PGA), QStringLiteral("PnelPGA"), lado), 3, 1);
+    gl->addWidget(new QLabel(QStringLiteral("Admissão"), lado), 4, 0, 1, 2);
+    gl->addWidget(painel(dataDe(t.Func, cf::Data_de_admissao), QStringLiteral("PnelAdmissaoFolha"), lado), 5, 0);
+    direita->addWidget(lado);
+    auto *lanc = new QGroupBox(QStringLiteral(" Lançamentos "), this);
+    auto *vl = new QVBoxLayout(lanc);
+    auto *lancar = botaoFerias(QStringLiteral("&Lançar verbas"), QStringLiteral("Lança as verbas das férias"),
+                               QStringLiteral("BitBtn8"), lanc);
+    auto *excluirTodas = botaoFerias(QStringLiteral("&Excluir"), QStringLiteral("Exclui os lançamentos deste empregado"),
+                                     QStringLiteral("BitBtn7"), lanc);
+    auto *todas = botaoFerias(QStringLiteral("Recalcular verb&as"),
+                              QStringLiteral("Recalcula todas as verbas automaticamente"), QStringLiteral("BitBtn11"), lanc);
+    auto *ratear = botaoFerias(QStringLiteral("Ra&tear verbas"),
+                               QStringLiteral("Rateia o valor das verbas entre as competências"),
+                               QStringLiteral("BttnRatear"), lanc);
+    for (QPushButton *b : {lancar, excluirTodas, todas, ratear})
+        vl->addWidget(b);
+    direita->addWidget(lanc);
+    auto *atual = new QGroupBox(QStringLiteral(" Verba Atual "), this);
+    auto *va = new QVBoxLayout(atual);
+    auto *recalcular = botaoFerias(QStringLiteral("&Recalcular"), QStringLiteral("Recalcula a verba atual"),
+                                   QStringLiteral("BitBtn1"), atual);
+    auto *excluir = botaoFerias(QStringLiteral("E&xcluir"), QStringLiteral("Exclui a verba atual"),
+                                QStringLiteral("BitBtn9"), atual);
+    va->addWidget(recalcular);
+    va->addWidget(excluir);
+    direita->addWidget(atual);
+    auto *imprimir = botaoFerias(QStringLiteral("&Imprimir recibo"), QStringLiteral("Imprime o aviso e recibo de férias"),
+                                 QStringLiteral("BitBtn5"), this);
+    auto *fechar = botaoFerias(QStringLiteral("Fec&har"), QStringLiteral("Fecha esta janela"), QStringLiteral("BitBtn6"),
+                               this);
+    direita->addWidget(imprimir);
+    direita->addStretch();
+    direita->addWidget(fechar);
+    meio->addLayout(direita);
+    raiz->addLayout(meio, 1);
+    raiz->addWidget(new QLabel(textoDe(t.Empresas, cf::Codigo) + QStringLiteral(" - ")
+                                   + textoDe(t.Empresas, cf::Razao_Social) + QStringLiteral("     ")
+                                   + textoDe(t.Func, cf::Codigo_do_funcionario) + QStringLiteral(" - ")
+                                   + textoDe(t.Func, cf::Nome),
+                               this));
+
+    connect(lancar, &QPushButton::clicked, this, &TFolhaFerias::BitBtn8Click);
+    connect(excluirTodas, &QPushButton::clicked, this, &TFolhaFerias::BitBtn7Click);
+    connect(todas, &QPushButton::clicked, this, &TFolhaFerias::BitBtn11Click);
+    connect(ratear, &QPushButton::clicked, this, &TFolhaFerias::BttnRatearClick);
+    connect(recalcular, &QPushButton::clicked, this, &TFolhaFerias::BitBtn1Click);
+    connect(excluir, &QPushButton::clicked, this, &TFolhaFerias::BitBtn9Click);
+    connect(imprimir, &QPushButton::clicked, this, &TFolhaFerias::BitBtn5Click);
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        const QString texto = m_folha.moldura().TextoInformacoesVerba();
+        if (!texto.isEmpty())
+            m_c.ui->informar(texto);
+    });
+
+    auto *menu = new QMenu(this);
+    menu->addAction(QStringLiteral("&Recalcular a verba atual"), this, &TFolhaFerias::BitBtn1Click);
+    menu->addAction(QStringLiteral("&Excluir a verba atual"), this, &TFolhaFerias::BitBtn9Click);
+    menu->addAction(QStringLiteral("E&xcluir verbas zeradas"), this,
+                    [this] { rodar([this] { return m_folha.ExcluirVerbasZeradas(); }); });
+    menu->addAction(QStringLiteral("Ex&cluir verbas zeradas (todos funcionários)"));
+    menu->addAction(QStringLiteral("&Incluir verba nova"), this,
+                    [this] { rodar([this] { return m_folha.IncluirNovaVerba(); }); });
+    menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), this, [this] {
+        m_c.ui->copiarParaAreaTransferencia(m_folha.moldura().TextoRastreamento());
+        m_c.ui->informar(calculo::MotorCalculo::MensagemRastreamento());
+    });
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &pt) { menu->popup(m_grid->viewport()->mapToGlobal(pt)); });
+    resize(1180, 680);
+}
+
+TFolhaFerias::~TFolhaFerias() = default;
+
+QString TFolhaFerias::PanelCompetencia() const { return m_folha.paineis().PanelCompetencia; }
+
+void TFolhaFerias::rodar(const std::function<Status()> &acao) { platform::ui::runCommand(this, acao); }
+
+void TFolhaFerias::BitBtn8Click() { rodar([this] { return m_folha.LancarVerbas(); }); }
+void TFolhaFerias::BitBtn7Click() { rodar([this] { return m_folha.ExcluirLancamentos(); }); }
+void TFolhaFerias::BitBtn11Click() { rodar([this] { return m_folha.RecalcularVerbas(); }); }
+void TFolhaFerias::BttnRatearClick() { rodar([this] { return m_folha.RatearTodasVerbas(); }); }
+void TFolhaFerias::BitBtn1Click() { rodar([this] { return m_folha.RecalcularVerba(); }); }
+void TFolhaFerias::BitBtn9Click() { rodar([this] { return m_folha.ExcluirVerbaAtual(); }); }
+void TFolhaFerias::BitBtn5Click() { rodar([this] { return imprimirRecibo(); }); }
+
+Status TFolhaFerias::imprimirRecibo()
+{
+    const ferias::TabelasFerias &t = m_folha.tabelas();
+    const QDate pgde = t.CFerias && t.CFerias->isActive() && !t.CFerias->isEmpty() ? t.CFerias->field(cf::PGDE).asDate()
+                                                                                   : QDate();
+    ferias::DatasRecibo datas = ferias::DatasPropostasRecibo(pgde);
+    const auto perguntarData = [this](const QString &titulo, const QString &texto, QDate &data) -> bool {
+        auto r = platform::ui::inputQuery(this, titulo, texto, data.toString(QStringLiteral("dd/MM/yyyy")));
+        if (!r)
+            return false;
+        const auto lida = lerData(*r);
+        if (!lida) {
+            m_c.ui->mensagem(QStringLiteral("'%1' não é uma data válida.").arg(*r));
+            return false;
+        }
+        data = *lida;
+        return true;
+    };
+    // Impresso ou cancelado, a janela e o diálogo fecham depois.
+    m_reciboTerminado = true;
+    const bool confirmou =
+        perguntarData(QStringLiteral("Confirmação de aviso"),
+                      QStringLiteral("Digite a data do aviso de férias.  Exemplo: 28/05/99"), datas.aviso)
+        && perguntarData(QStringLiteral("Confirmação de pagtº"),
+                         QStringLiteral("Digite a data do pagamento de férias.  Exemplo: 01/06/99"), datas.pagamento);
+    if (confirmou) {
+        const ferias::ReciboFerias recibo = ferias::MontarRecibo({t.Func, t.CFerias, t.PgF2, t.Empresas}, datas);
+        if (m_c.visualizar)
+            m_c.visualizar(ferias::DocumentoRecibo(recibo), QStringLiteral("Aviso e Recibo de Férias"),
+                           ferias::NomeImagensRecibo(textoDe(t.Func, cf::Codigo_do_funcionario),
+                                                     textoDe(t.Func, cf::PIS_PASEP)));
+    }
+    accept();
+    return {};
+}
+
+void TFolhaFerias::done(int resultado)
+{
+    if (!m_reciboTerminado && !m_folha.PodeFechar())
+        return;
+    QDialog::done(resultado);
+}
+
+} // namespace folha::janelas

@@ -1,0 +1,172 @@
+// As férias pelo menu, como o usuário as usa: "&Férias" pede a empresa e o
+// funcionário, abre os dados de férias; um registro novo com o gozo de 20/07 a 18/08
+// ganha as duas competências, e "&Verbas" abre a folha de férias nas duas
+// competências com os dias de cada uma.
+#include "folha/integracao/programafolha.h"
+
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/ferias/janelas/janelasferias.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "platform/db/session.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class FeriasFolhaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "teste";
+            static char *argv[] = {nome, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        platform::settings::Paths::setRoot({});
+        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+        pastas = shell::RegistrarAliases(sessao);
+        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
+        programa = std::move(*montado);
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::No);
+        programa->principal().show();
+        programa->principal().FormShow({});
+    }
+    void TearDown() override
+    {
+        programa.reset();
+        platform::settings::Paths::setRoot({});
+    }
+
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    shell::PastasWindows pastas;
+    std::unique_ptr<integracao::ProgramaFolha> programa;
+};
+
+TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
+{
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.append().ok());
+    empresas.field(cf::Codigo).setAsString(QStringLiteral("0003"));
+    empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA TRES"));
+    ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
+    platform::db::Table &func = programa->dm2().Func;
+    if (!func.isActive()) {
+        ASSERT_TRUE(func.open().ok());
+    }
+    ASSERT_TRUE(func.append().ok());
+    func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0003"));
+    func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0001"));
+    func.field(cf::Nome).setAsString(QStringLiteral("JOSE DA SILVA"));
+    func.field(cf::Situacao).setAsString(QStringLiteral("01"));
+    func.field(cf::Data_de_admissao).setAsDate(QDate(2000, 1, 1));
+    ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
+
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 4; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa que faltam
+    bool viuDados = false, viuFolha = false;
+    QString painel, comp1, comp2, dias1, dias2, competencia, competencia2;
+    // As janelas modais em ordem: o seletor de empresa, a pesquisa de funcionários e
+    // os dados de férias.
+    auto tentativas = std::make_shared<int>(0);
+    auto passo = std::make_shared<std::function<void()>>();
+    *passo = [&, tentativas, passo] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *seletor = qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)) {
+            seletor->accept();
+        } else if (auto *pesquisa = qobject_cast<janelas::TPesquisaFuncionario *>(modal)) {
+            pesquisa->accept();
+        } else if (auto *dados = qobject_cast<janelas::TDadosFerias *>(modal); dados && !viuDados) {
+            viuDados = true;
+            // Um registro novo, digitado: o início do gozo propõe o término.
+            platform::db::Table &ferias = programa->dm2().CFerias;
+            EXPECT_TRUE(ferias.append().ok());
+            QApplication::setActiveWindow(dados);
+            dados->PADE()->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(dados->PADE(), QStringLiteral("15/03/2009"));
+            QTest::keyClick(dados->PADE(), Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(ferias.field(cf::PADE).asDate(), QDate(2009, 3, 15)) << dados->PADE()->text().toStdString();
+            EXPECT_EQ(ferias.field(cf::PAA).asDate(), QDate(2010, 3, 14));
+            dados->PGDE()->setFocus();
+            QApplication::processEvents();
+            QTest::keyClicks(dados->PGDE(), QStringLiteral("20/07/2010"));
+            QTest::keyClick(dados->PGDE(), Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(ferias.field(cf::PGA).asDate(), QDate(2010, 8, 18));
+            // "&Verbas" abre a folha (modal): ela é lida e fechada de dentro do seu laço.
+            whenModalShows<janelas::TFolhaFerias>([&](janelas::TFolhaFerias *folhaJanela) {
+                viuFolha = true;
+                const auto texto = [folhaJanela](const char *nome) {
+                    auto *l = folhaJanela->findChild<QLabel *>(QString::fromLatin1(nome));
+                    return l ? l->text() : QStringLiteral("?");
+                };
+                painel = texto("PanelCompetencia");
+                comp1 = texto("PnelComp1");
+                comp2 = texto("PnelComp2");
+                dias1 = texto("PnelQtdeDias1");
+                dias2 = texto("PnelQtdeDias2");
+                // Sem verbas recalculadas, fecha sem o lembrete do rateio.
+                folhaJanela->findChild<QPushButton *>(QStringLiteral("BitBtn6"))->click();
+            });
+            dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+            competencia = ferias.field(cf::Competencia_SemAcento).asString();
+            competencia2 = ferias.field(cf::Competencia2).asString();
+            dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+            *passo = nullptr;
+            return;
+        }
+        if (++*tentativas < 1000) {
+            auto outro = *passo;
+            QTimer::singleShot(10, [outro] { outro(); });
+        }
+    };
+    QTimer::singleShot(0, [p = *passo] { p(); });
+    programa->principal().acaoDoComando(u"Frias1Click")->trigger();
+    ASSERT_TRUE(viuDados) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(viuFolha) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(competencia, QStringLiteral("07/10"));
+    EXPECT_EQ(competencia2, QStringLiteral("08/10"));
+    EXPECT_EQ(painel, QStringLiteral("07/10"));
+    EXPECT_EQ(comp1, QStringLiteral("07/10"));
+    EXPECT_EQ(comp2, QStringLiteral("08/10"));
+    EXPECT_EQ(dias1, QStringLiteral("12"));
+    EXPECT_EQ(dias2, QStringLiteral("18"));
+    // O registro ficou gravado.
+    platform::db::Table &ferias = programa->dm2().CFerias;
+    ASSERT_TRUE(ferias.isActive());
+    ASSERT_FALSE(ferias.isEmpty());
+    EXPECT_EQ(ferias.field(cf::Quantidade_de_Dias).asString(), QStringLiteral("29"));
+    EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+}
+
+} // namespace
