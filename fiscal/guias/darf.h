@@ -5,6 +5,7 @@
 // DARFNORM e DARFSIMP, que guardam só o lote atual.
 #pragma once
 
+#include "common/guias/impressaodarf.h"
 #include "common/interacao/achados.h"
 #include "fiscal/guias/regrasguias.h"
 #include "platform/errors/result.h"
@@ -134,11 +135,7 @@ platform::Status CadastrarDarfSemValores(platform::db::Table &empresas, platform
                                          const QDate &periodo, const QString &vencimento);
 
 /// Uma linha de DARF para a impressão.
-struct LinhaDarf {
-    QString nome, telefone, observacoes, cgc, percentual, codigoReceita, referencia;
-    QDate periodo, vencimento;
-    Currency receitaAcumulada, principal, multa, juros, total;
-};
+using LinhaDarf = common::guias::LinhaDarf;
 
 /// As linhas da tabela do lote, na ordem dela.
 platform::Result<std::vector<LinhaDarf>> LerLinhasDarf(platform::db::Table &darf, bool simples);

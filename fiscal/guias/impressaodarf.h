@@ -1,16 +1,14 @@
 // As quatro impressões do DARF: no formulário pré-impresso (só os valores, no
 // papel de trator de 102 mm) e no formulário inteiro desenhado numa folha carta,
 // duas vias por folha com a linha de corte; para o DARF do Simples e para o DARF
-// das demais receitas. Uma folha (ou meia folha) por linha do lote.
+// das demais receitas. O formulário é o mesmo dos dois programas (common/guias).
 #pragma once
 
+#include "common/guias/impressaodarf.h"
 #include "fiscal/guias/darf.h"
-#include "platform/report/page.h"
 
 namespace fiscal::guias {
 
-/// `simples`: as linhas são do DARFSIMP; `preImpresso`: só os valores, no papel do
-/// formulário; senão o formulário inteiro, duas vias por folha.
-platform::report::Document ImpressaoDarf(const std::vector<LinhaDarf> &linhas, bool simples, bool preImpresso);
+using common::guias::ImpressaoDarf;
 
 } // namespace fiscal::guias

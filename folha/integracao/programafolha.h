@@ -56,6 +56,7 @@ private:
     void registrarJanelasDecimo();
     void registrarJanelasFormularios();
     void registrarJanelasFerias();
+    void registrarJanelasGuias();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -1,14 +1,18 @@
 // As impressões do DARF.
-#include "fiscal/guias/impressaodarf.h"
+#include "common/guias/impressaodarf.h"
 
-#include "fiscal/guias/formularios.h"
+#include "common/guias/formularios.h"
+#include "platform/report/displayformat.h"
 
-namespace fiscal::guias {
+namespace common::guias {
 
+using Currency = platform::text::Currency;
 using platform::report::Align;
 using platform::report::Band;
 
 namespace {
+
+QString TextoReais(Currency valor) { return platform::report::formatCurrency(valor, u"#,##0.00"); }
 
 QString dataDarf(const QDate &d)
 {
@@ -152,4 +156,4 @@ platform::report::Document ImpressaoDarf(const std::vector<LinhaDarf> &linhas, b
     });
 }
 
-} // namespace fiscal::guias
+} // namespace common::guias

@@ -1,7 +1,7 @@
 // O desenho das guias.
-#include "fiscal/guias/formularios.h"
+#include "common/guias/formularios.h"
 
-namespace fiscal::guias {
+namespace common::guias {
 
 using platform::report::Align;
 using platform::report::Band;
@@ -50,4 +50,4 @@ platform::report::Document FolhasDeGuias(const QString &titulo, const platform::
     return documento;
 }
 
-} // namespace fiscal::guias
+} // namespace common::guias

@@ -1,0 +1,224 @@
+// As guias pelo menu, como o usuário as usa: o controle mensal da GPS abre depois do
+// seletor, recalcula os saldos e mostra o demonstrativo; a guia da empresa passa pela
+// edição das guias e vai para a visualização com os valores do controle; a guia dos
+// sócios abre; os DARF da folha imprimem todas as linhas pela visualização.
+#include "folha/integracao/programafolha.h"
+
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/cadastros/janelas/seletorempresafolha.h"
+#include "folha/guias/janelas/janelasguias.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class GuiasFolhaTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "teste";
+            static char *argv[] = {nome, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        platform::settings::Paths::setRoot({});
+        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+        pastas = shell::RegistrarAliases(sessao);
+        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
+        programa = std::move(*montado);
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::No);
+        programa->principal().show();
+        programa->principal().FormShow({});
+        platform::db::Table &empresas = programa->dm1().Empresas;
+        ASSERT_TRUE(empresas.append().ok());
+        empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
+        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA BOM PAO LTDA"));
+        empresas.field(cf::CodigoGps).setAsString(QStringLiteral("2100"));
+        empresas.field(cf::CGC_MF).setAsString(QStringLiteral("12345678000190"));
+        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        // O controle mensal da empresa: janeiro abaixo do mínimo, fevereiro paga os dois.
+        pastaEmpresa = QDir(programa->pastas().dados).filePath(QStringLiteral("0001"));
+        ASSERT_TRUE(QDir().mkpath(pastaEmpresa));
+        psac = *common::tabelas::NomeArquivoEmpresa(QStringLiteral("PSAC"), QStringLiteral("0001"));
+        ASSERT_TRUE(platform::db::TableFile(QDir(pastaEmpresa).filePath(psac))
+                        .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha("PSAC.DB")))
+                        .ok());
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastaEmpresa);
+        t.setTableName(psac);
+        ASSERT_TRUE(t.open().ok());
+        for (const auto &[data, comp, valor] : {std::tuple{QDate(2010, 1, 31), "01/10", 10.0},
+                                                std::tuple{QDate(2010, 2, 28), "02/10", 100.0}}) {
+            ASSERT_TRUE(t.append().ok());
+            t.field(cf::Data).setAsDate(data);
+            t.field(cf::Competencia_SemAcento).setAsString(QString::fromLatin1(comp));
+            t.field(cf::Segurados).setAsFloat(valor);
+            t.field(cf::Total_liquido).setAsFloat(valor);
+            ASSERT_TRUE(t.post().ok());
+        }
+    }
+    void TearDown() override
+    {
+        programa.reset();
+        platform::settings::Paths::setRoot({});
+    }
+
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    shell::PastasWindows pastas;
+    std::unique_ptr<integracao::ProgramaFolha> programa;
+    QString pastaEmpresa, psac;
+};
+
+TEST_F(GuiasFolhaTest, DestinosRegistrados)
+{
+    for (const char *destino : {"TGPSAcumEmp", "TFechaGPS", "TFechaGPS2", "TDarf"})
+        EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
+}
+
+TEST_F(GuiasFolhaTest, ControleMensalRecalculaEMostraODemonstrativo)
+{
+    bool abriu = false;
+    QString demonstrativo;
+    int paginas = 0;
+    whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+        seletor->Button1()->click();
+        whenModalShows<janelas::TGPSAcumEmp>([&](janelas::TGPSAcumEmp *janela) {
+            abriu = true;
+            janela->Button1()->click();
+            whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+                demonstrativo = previa->windowTitle();
+                paginas = previa->totalPaginas();
+                previa->reject();
+                janela->accept();
+            });
+            janela->BotaoDemonstrativo()->click();
+        });
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(demonstrativo.contains(QStringLiteral("DEMONSTRATIVO DE GPS ACUMULADA"))) << demonstrativo.toStdString();
+    EXPECT_EQ(paginas, 1);
+
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastaEmpresa);
+    t.setTableName(psac);
+    ASSERT_TRUE(t.setIndexName(QStringLiteral("DATA INDEX")).ok());
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_TRUE(t.last().ok());
+    EXPECT_EQ(t.field(cf::STotal_Liquido).asCurrency(), platform::text::Currency::fromUnits(110));
+    EXPECT_EQ(t.field(cf::Mes_acumulado_1).asString(), QStringLiteral("01/10 a 02/10"));
+}
+
+TEST_F(GuiasFolhaTest, GuiaDaEmpresaPassaPelaEdicaoEVaiParaAVisualizacao)
+{
+    QString titulo;
+    int guias = -1, paginas = 0;
+    folha::guias::GuiaGps impressa;
+    whenModalShows<janelas::TFechaGPS>([&](janelas::TFechaGPS *janela) {
+        janela->Edit1()->setText(QStringLiteral("02/10"));
+        janela->EdtMulta()->setText(QStringLiteral("2"));
+        janela->EdtJuros()->setText(QStringLiteral("1"));
+        janela->Subsequentes()->setChecked(false);
+        whenModalShows<janelas::TGPSImprimida>([&](janelas::TGPSImprimida *editor) {
+            guias = int(editor->guias().size());
+            editor->caixa(QStringLiteral("12"))->setText(QStringLiteral("AUTENTICADO"));
+            whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+                titulo = previa->windowTitle();
+                paginas = previa->totalPaginas();
+                impressa = editor->guias().front();
+                previa->reject();
+                editor->accept();
+                janela->accept();
+            });
+            editor->Button1()->click();
+        });
+        janela->BitBtn1()->click();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"Empresa1Click")->trigger();
+    EXPECT_EQ(guias, 1) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(paginas, 1) << titulo.toStdString();
+    EXPECT_EQ(impressa.campo4, QStringLiteral("02/2010"));
+    EXPECT_EQ(impressa.campo6, platform::text::Currency::fromUnits(110));
+    // Fevereiro paga janeiro (recálculo feito em memória): sem multa nem juros.
+    EXPECT_EQ(impressa.campo10Valor, platform::text::Currency());
+    EXPECT_EQ(impressa.campo11Valor, platform::text::Currency::fromUnits(110));
+    EXPECT_TRUE(impressa.observacao1.startsWith(QStringLiteral("01/10 a 02/10")));
+    EXPECT_EQ(impressa.campo12Descricao1, QStringLiteral("AUTENTICADO"));
+}
+
+TEST_F(GuiasFolhaTest, GuiaDosSociosAbre)
+{
+    bool abriu = false;
+    whenModalShows<janelas::TFechaGPS2>([&](janelas::TFechaGPS2 *janela) {
+        abriu = true;
+        EXPECT_EQ(janela->Codigos()->count(), 67);
+        janela->accept();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"Scios1Click")->trigger();
+    EXPECT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+}
+
+TEST_F(GuiasFolhaTest, DarfsDaFolhaImprimemTodasAsLinhas)
+{
+    platform::db::Table &darf = programa->dm1().DARFNormal;
+    if (!darf.isActive()) {
+        ASSERT_TRUE(darf.open().ok());
+    }
+    for (const char *nome : {"PADARIA BOM PAO LTDA", "MERCADO DOIS"}) {
+        ASSERT_TRUE(darf.append().ok());
+        darf.field(cf::NOME).setAsString(QString::fromLatin1(nome));
+        darf.field(cf::CODIGO_DA_RECEITA).setAsString(QStringLiteral("8301"));
+        darf.field(cf::PRINCIPAL).setAsFloat(22.2221);
+        darf.field(cf::TOTAL).setAsFloat(22.22);
+        ASSERT_TRUE(darf.post().ok());
+    }
+    int paginas = 0;
+    whenModalShows<janelas::TDarf>([&](janelas::TDarf *janela) {
+        janela->DARFPreImpresso()->setChecked(false);
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+            paginas = previa->totalPaginas();
+            previa->reject();
+        });
+        janela->BitBtn1()->click();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"DarfAvulsoPissobreFolha1Click")->trigger();
+    // Uma folha por DARF no formulário inteiro.
+    EXPECT_EQ(paginas, 2) << dialogos.texts().join(u'|').toStdString();
+}
+
+} // namespace
