@@ -162,7 +162,8 @@ TFechaMes::TFechaMes(ContextoFechaMes contexto, QWidget *parent) : QDialog(paren
     m_visualizar = caixaFechaMes(QStringLiteral("Visualização na tela"), this, "VisualizacaoNaTela");
     m_visualizar->setChecked(true);
     m_modoDos = caixaFechaMes(QStringLiteral("Modo DOS"), this, "CkBxModoDOS");
-    m_semVerbas = caixaFechaMes(QStringLiteral("&Imprimir func. sem verbas"), this, "CheckBoxFuncionariosSemVerbas");
+    // O atalho Alt+I fica com "&Imprimir"; a caixa leva o Alt+V.
+    m_semVerbas = caixaFechaMes(QStringLiteral("Imprimir func. sem &verbas"), this, "CheckBoxFuncionariosSemVerbas");
     m_semVerbas->setToolTip(QStringLiteral(
         "Imprime todos os funcionários, mesmo que não tenham verbas de pagamento, férias ou rescisão"));
     opcoes->addWidget(m_visualizar);
