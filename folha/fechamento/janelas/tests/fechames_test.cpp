@@ -1,5 +1,6 @@
 // A janela de impressão da folha: o lote que para na empresa sem tabelas e deixa as
-// seguintes, a escolha cancelada que não imprime nada, o resumo da 1ª parcela que
+// seguintes, a escolha cancelada e a recusa de criar as tabelas da empresa, que não
+// imprimem nada, o resumo da 1ª parcela que
 // não grava o acúmulo das GPS e o da mensal que grava e recalcula, o filtro que
 // limita a folha mas não o fechamento, e os botões da competência.
 #include "folha/fechamento/janelas/fechames.h"
@@ -12,6 +13,7 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/errors/abort.h"
 #include "platform/report/exports.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/testapplication.h"
@@ -182,6 +184,27 @@ TEST_F(EscritorioFechaMes, LoteParaNaEmpresaSemPastaEDeixaAsSeguintes)
     EXPECT_EQ(impressos, QStringList{QStringLiteral("VEZAV DE PAGAMENTO MENSAL|0001")});
     EXPECT_EQ(ui.textos(), QStringList{folha::fechamento::MensagemEmpresaSemTabelas()});
     EXPECT_EQ(linhas(dados + QStringLiteral("/0003"), arquivo("FECH", "0003")), 0) << "a terceira fica sem fechar";
+}
+
+// Recusar a criação das tabelas da empresa encerra a impressão e o lote: o mês não
+// é fechado e as empresas seguintes ficam sem imprimir.
+TEST_F(EscritorioFechaMes, RecusaDeCriarTabelasEncerraOLote)
+{
+    ContextoFechaMes c = contexto();
+    int aberturas = 0;
+    c.abrirTabelas = [&aberturas]() -> platform::Status {
+        ++aberturas;
+        return platform::ui::silentAbort();
+    };
+    TFechaMes janela(c);
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.choose({QStringLiteral("0001 EMPRESA 0001"), QStringLiteral("0003 EMPRESA 0003")});
+    janela.BttnImprimirLote()->click();
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_TRUE(impressos.isEmpty());
+    EXPECT_TRUE(ui.textos().isEmpty()) << "a recusa não mostra mensagem";
+    EXPECT_EQ(linhas(dados + QStringLiteral("/0001"), arquivo("FECH", "0001")), 0);
+    EXPECT_EQ(linhas(dados + QStringLiteral("/0003"), arquivo("FECH", "0003")), 0);
 }
 
 TEST_F(EscritorioFechaMes, ResumoDaMensalGravaAcumuloEPrimeiraParcelaNao)
