@@ -1,8 +1,8 @@
 // A janela de impressão da folha: o lote que para na empresa sem tabelas e deixa as
 // seguintes, a escolha cancelada e a recusa de criar as tabelas da empresa, que não
-// imprimem nada, o resumo da 1ª parcela que
-// não grava o acúmulo das GPS e o da mensal que grava e recalcula, o filtro que
-// limita a folha mas não o fechamento, e os botões da competência.
+// imprimem nada, o resumo da 1ª parcela que não grava o acúmulo das GPS e o da
+// mensal que grava e recalcula, o filtro que limita a folha mas não o fechamento, e
+// os botões da competência.
 #include "folha/fechamento/janelas/fechames.h"
 
 #include "common/interacao/tests/interacaogravada.h"
