@@ -1,0 +1,372 @@
+// A janela de impressão da folha de pagamento e do resumo da folha.
+#include "folha/fechamento/janelas/fechames.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/shell/competencia.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/duallistdialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace folha::janelas {
+
+namespace cf = folha::campos;
+using fechamento::TipoFolhaFechamento;
+using platform::Status;
+
+QString MensagemErroAbrirTabela()
+{
+    return QStringLiteral("Ocorreu um erro na tentativa de abrir uma tabela.\r"
+                          "  Execute a reindexação de tabelas do sistema.   ");
+}
+
+namespace {
+
+QString textoEmpresaAtual(platform::db::Table *empresas, const QString &campo)
+{
+    if (!empresas || !empresas->isActive() || empresas->isEmpty())
+        return {};
+    platform::db::Field *f = empresas->findField(campo);
+    return f ? f->asString().trimmed() : QString();
+}
+
+QPushButton *botaoFechaMes(const QString &texto, QWidget *dono, const char *nome)
+{
+    auto *b = new QPushButton(texto, dono);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QRadioButton *radioFechaMes(const QString &texto, QWidget *dono, const char *nome)
+{
+    auto *r = new QRadioButton(texto, dono);
+    r->setObjectName(QString::fromLatin1(nome));
+    return r;
+}
+
+QCheckBox *caixaFechaMes(const QString &texto, QWidget *dono, const char *nome)
+{
+    auto *c = new QCheckBox(texto, dono);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+} // namespace
+
+TFechaMes::TFechaMes(ContextoFechaMes contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
+{
+    setObjectName(QStringLiteral("FechaMes"));
+    setWindowTitle(QStringLiteral("Impressão da Vezav de Pagamento"));
+    auto *raiz = new QVBoxLayout(this);
+
+    auto *empresa = new QHBoxLayout;
+    empresa->addWidget(new QLabel(QStringLiteral("Código"), this));
+    m_codigo = new QLineEdit(this);
+    m_codigo->setObjectName(QStringLiteral("DBEdit1"));
+    m_codigo->setReadOnly(true);
+    m_codigo->setMaximumWidth(60);
+    empresa->addWidget(m_codigo);
+    empresa->addWidget(new QLabel(QStringLiteral("Razão Social"), this));
+    m_razao = new QLineEdit(this);
+    m_razao->setObjectName(QStringLiteral("DBEdit2"));
+    m_razao->setReadOnly(true);
+    empresa->addWidget(m_razao, 1);
+    auto *pesquisa = botaoFechaMes(QStringLiteral("..."), this, "SpeedButton2");
+    pesquisa->setToolTip(QStringLiteral("Razão Social"));
+    empresa->addWidget(pesquisa);
+    raiz->addLayout(empresa);
+
+    auto *meio = new QHBoxLayout;
+    auto *grupoComp = new QGroupBox(QStringLiteral(" Competência "), this);
+    auto *lComp = new QHBoxLayout(grupoComp);
+    auto *anterior = botaoFechaMes(QStringLiteral("<<"), this, "BttnCompAnterior");
+    anterior->setToolTip(QStringLiteral("Competência anterior"));
+    m_edit1 = new QLineEdit(this);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_edit1->setMaxLength(5);
+    m_edit1->setMaximumWidth(70);
+    auto *proxima = botaoFechaMes(QStringLiteral(">>"), this, "BttnCompProxima");
+    proxima->setToolTip(QStringLiteral("Próxima competência"));
+    lComp->addWidget(anterior);
+    lComp->addWidget(m_edit1);
+    lComp->addWidget(proxima);
+    meio->addWidget(grupoComp);
+
+    auto *grupoFolha = new QGroupBox(QStringLiteral(" Vezav de "), this);
+    auto *lFolha = new QVBoxLayout(grupoFolha);
+    m_radio[0] = radioFechaMes(QStringLiteral("Pagtº Salário Mensal"), this, "RadioButton1");
+    m_radio[1] = radioFechaMes(QStringLiteral("13º Salário (1ª Parcela)"), this, "RadioButton2");
+    m_radio[2] = radioFechaMes(QStringLiteral("13º Salário (2ª Parcela)"), this, "RadioButton3");
+    auto *gFolha = new QButtonGroup(this);
+    for (int k = 0; k < 3; ++k) {
+        gFolha->addButton(m_radio[k]);
+        lFolha->addWidget(m_radio[k]);
+    }
+    m_radio[0]->setChecked(true);
+    meio->addWidget(grupoFolha);
+
+    auto *grupoRel = new QGroupBox(QStringLiteral(" Imprimir qual relatório ? "), this);
+    auto *lRel = new QVBoxLayout(grupoRel);
+    m_radio[3] = radioFechaMes(QStringLiteral("Vezav de pagamento"), this, "RadioButton4");
+    m_radio[4] = radioFechaMes(QStringLiteral("Resumo da folha"), this, "RadioButton5");
+    auto *gRel = new QButtonGroup(this);
+    gRel->addButton(m_radio[3]);
+    gRel->addButton(m_radio[4]);
+    lRel->addWidget(m_radio[3]);
+    lRel->addWidget(m_radio[4]);
+    m_radio[3]->setChecked(true);
+    meio->addWidget(grupoRel);
+    raiz->addLayout(meio);
+
+    auto *baixo = new QHBoxLayout;
+    auto *grupoFiltro = new QGroupBox(QStringLiteral(" Filtro "), this);
+    auto *lFiltro = new QGridLayout(grupoFiltro);
+    m_centroCusto = new QLineEdit(this);
+    m_centroCusto->setObjectName(QStringLiteral("EdtCntrCust"));
+    m_centroCusto->setMaxLength(4);
+    m_setor = new QLineEdit(this);
+    m_setor->setObjectName(QStringLiteral("EdtStor"));
+    m_setor->setMaxLength(4);
+    lFiltro->addWidget(new QLabel(QStringLiteral("C. Custo"), this), 0, 0);
+    lFiltro->addWidget(m_centroCusto, 0, 1);
+    lFiltro->addWidget(new QLabel(QStringLiteral("Setor"), this), 1, 0);
+    lFiltro->addWidget(m_setor, 1, 1);
+    baixo->addWidget(grupoFiltro);
+
+    auto *grupoOrdem = new QGroupBox(QStringLiteral(" Ordem "), this);
+    auto *lOrdem = new QVBoxLayout(grupoOrdem);
+    m_ordemCodigo = radioFechaMes(QStringLiteral("Código"), this, "RdBttnOrdemCodigo");
+    m_ordemNome = radioFechaMes(QStringLiteral("Nome"), this, "RdBttnOrdemNome");
+    lOrdem->addWidget(m_ordemCodigo);
+    lOrdem->addWidget(m_ordemNome);
+    m_ordemCodigo->setChecked(true);
+    baixo->addWidget(grupoOrdem);
+
+    auto *opcoes = new QVBoxLayout;
+    m_visualizar = caixaFechaMes(QStringLiteral("Visualização na tela"), this, "VisualizacaoNaTela");
+    m_visualizar->setChecked(true);
+    m_modoDos = caixaFechaMes(QStringLiteral("Modo DOS"), this, "CkBxModoDOS");
+    // O atalho Alt+I fica com "&Imprimir"; a caixa leva o Alt+V.
+    m_semVerbas = caixaFechaMes(QStringLiteral("Imprimir func. sem &verbas"), this, "CheckBoxFuncionariosSemVerbas");
+    m_semVerbas->setToolTip(QStringLiteral(
+        "Imprime todos os funcionários, mesmo que não tenham verbas de pagamento, férias ou rescisão"));
+    opcoes->addWidget(m_visualizar);
+    opcoes->addWidget(m_modoDos);
+    opcoes->addWidget(m_semVerbas);
+    baixo->addLayout(opcoes);
+    raiz->addLayout(baixo);
+
+    auto *botoes = new QHBoxLayout;
+    m_imprimir = botaoFechaMes(QStringLiteral("&Imprimir"), this, "BttnImprimir");
+    m_lote = botaoFechaMes(QStringLiteral("Imprimir &Lote"), this, "BttnImprimirLote");
+    m_fechar = botaoFechaMes(QStringLiteral("&Fechar"), this, "BitBtn2");
+    botoes->addStretch();
+    botoes->addWidget(m_imprimir);
+    botoes->addWidget(m_lote);
+    botoes->addWidget(m_fechar);
+    raiz->addLayout(botoes);
+
+    m_edit1->setText(m_c.competencia);
+    m_edit1->installEventFilter(this);
+    mostrarEmpresa();
+
+    connect(pesquisa, &QPushButton::clicked, this, &TFechaMes::SpeedButton2Click);
+    connect(anterior, &QPushButton::clicked, this, &TFechaMes::BttnCompAnteriorClick);
+    connect(proxima, &QPushButton::clicked, this, &TFechaMes::BttnCompProximaClick);
+    connect(m_imprimir, &QPushButton::clicked, this, [this] { (void)BttnImprimirClick(); });
+    connect(m_lote, &QPushButton::clicked, this, &TFechaMes::BttnImprimirLoteClick);
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    const QString *competencias[] = {&m_c.competencia, &m_c.competencia13Parcela1, &m_c.competencia13Parcela2};
+    for (int k = 0; k < 3; ++k)
+        connect(m_radio[k], &QRadioButton::clicked, this, [this, c = competencias[k]] { m_edit1->setText(*c); });
+}
+
+void TFechaMes::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    m_edit1->setFocus();
+}
+
+bool TFechaMes::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_edit1 && evento->type() == QEvent::FocusOut && isVisible())
+        Edit1Exit();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFechaMes::Edit1Exit()
+{
+    // Fechando a janela: sai sem conferir.
+    if (QApplication::focusWidget() == m_fechar || m_fechar->isDown())
+        return;
+    const QString comp = m_edit1->text();
+    if (!shell::VerComp(*m_c.ui, comp, QString::fromUtf16(shell::kExemploCompetencia))) {
+        m_edit1->setFocus();
+        return;
+    }
+    m_c.competencia = comp;
+    if (m_c.competenciaMudou)
+        m_c.competenciaMudou(comp);
+}
+
+void TFechaMes::BttnCompAnteriorClick()
+{
+    if (m_edit1->text().size() == 5)
+        m_edit1->setText(shell::CompetenciaAnteriorCurta(m_edit1->text()));
+}
+
+void TFechaMes::BttnCompProximaClick()
+{
+    if (m_edit1->text().size() == 5)
+        m_edit1->setText(shell::ProximaCompetenciaCurta(m_edit1->text()));
+}
+
+void TFechaMes::SpeedButton2Click()
+{
+    // Cancelado, a empresa atual fica.
+    if (m_c.escolherEmpresa && m_c.escolherEmpresa())
+        mostrarEmpresa();
+}
+
+void TFechaMes::mostrarEmpresa()
+{
+    m_codigo->setText(textoEmpresaAtual(m_c.Empresas, cf::Codigo));
+    m_razao->setText(textoEmpresaAtual(m_c.Empresas, cf::Razao_Social));
+}
+
+TipoFolhaFechamento TFechaMes::tipo() const
+{
+    if (m_radio[1]->isChecked())
+        return TipoFolhaFechamento::PrimeiraParcela;
+    if (m_radio[2]->isChecked())
+        return TipoFolhaFechamento::SegundaParcela;
+    return TipoFolhaFechamento::Mensal;
+}
+
+void TFechaMes::mostrar(const platform::report::Document &doc, const QString &titulo)
+{
+    if (m_visualizar->isChecked() || m_modoDos->isChecked() || !m_c.imprimir) {
+        if (m_c.visualizar)
+            m_c.visualizar(doc, titulo);
+    } else {
+        m_c.imprimir(doc, titulo);
+    }
+}
+
+Status TFechaMes::BttnImprimirClick()
+{
+    const QString comp = m_edit1->text();
+    if (Status s = shell::VerComp(*m_c.ui, comp, QString::fromUtf16(shell::kExemploCompetencia)); !s)
+        return s;
+    const QString codigo = textoEmpresaAtual(m_c.Empresas, cf::Codigo);
+    const fechamento::OrigemFechamento origem{m_c.pastaDados, codigo};
+    // Sem a pasta da empresa ou sem a folha mensal dela: nada se abre nem se grava.
+    auto mensal = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Paga"), codigo);
+    const QString pasta = QDir(m_c.pastaDados).filePath(codigo);
+    if (!mensal || !QDir(pasta).exists() || !platform::db::TableFile(pasta, *mensal).exists()) {
+        m_c.ui->mensagem(fechamento::MensagemEmpresaSemTabelas());
+        return platform::makeError(fechamento::MensagemEmpresaSemTabelas(), windowTitle());
+    }
+    if (m_c.abrirTabelas)
+        if (Status s = m_c.abrirTabelas(); !s)
+            return s;
+    auto linhas = fechamento::FecharMes(*m_c.sessao, origem, comp);
+    if (!linhas) {
+        m_c.ui->erro(MensagemErroAbrirTabela());
+        return linhas.error();
+    }
+    if (m_c.fechamentoGravado)
+        m_c.fechamentoGravado();
+    auto movimento = fechamento::LerMovimentoEmpresa(*m_c.sessao, origem, comp);
+    if (!movimento) {
+        m_c.ui->erro(MensagemErroAbrirTabela());
+        return movimento.error();
+    }
+    const fechamento::FiltroFolha filtro{m_centroCusto->text().trimmed(), m_setor->text().trimmed()};
+    fechamento::CabecalhoFechamento cabecalho{movimento->empresa, movimento->escritorio, comp, QString(),
+                                              filtro.rotulo()};
+    const TipoFolhaFechamento t = tipo();
+    if (m_radio[3]->isChecked()) {
+        fechamento::OpcoesFolha o;
+        o.tipo = t;
+        o.filtro = filtro;
+        o.ordem = m_ordemNome->isChecked() ? fechamento::OrdemFolha::Nome : fechamento::OrdemFolha::Codigo;
+        o.semVerbas = m_semVerbas->isChecked();
+        const fechamento::FolhaMontada folha = fechamento::PreparaFolha(*movimento, o);
+        cabecalho.titulo = folha.titulo;
+        mostrar(m_modoDos->isChecked() ? fechamento::FolhaModoTexto(cabecalho, folha).toDocument()
+                                       : fechamento::DocumentoFolha(cabecalho, folha),
+                folha.titulo);
+        return {};
+    }
+    // Os percentuais vazios da empresa valem zero e assim ficam gravados.
+    if (m_c.Empresas)
+        if (Status s = fechamento::ZerarPercentuaisVazios(*m_c.Empresas); !s) {
+            m_c.ui->erro(QStringLiteral("Erro ao salvar o registro."));
+            return s;
+        }
+    const fechamento::ResumoMontado resumo = fechamento::PreparaResumo(*movimento, t, filtro, comp);
+    cabecalho.titulo = resumo.titulo;
+    if (auto registro = fechamento::RegistroDoMes(resumo, t, comp)) {
+        if (Status s = fechamento::GravarMesContribuicoes(*m_c.sessao, origem, *registro, m_c.recalcularGps); !s) {
+            m_c.ui->erro(QStringLiteral("Erro ao salvar o registro.\r") + s.error().text());
+            return s;
+        }
+    }
+    mostrar(m_modoDos->isChecked() ? fechamento::ResumoModoTexto(cabecalho, resumo).toDocument()
+                                   : fechamento::DocumentoResumo(cabecalho, resumo, m_c.caixaGps),
+            resumo.titulo);
+    return {};
+}
+
+void TFechaMes::BttnImprimirLoteClick()
+{
+    if (!m_c.Empresas || !m_c.Empresas->isActive())
+        return;
+    platform::ui::DualListRequest pedido;
+    pedido.title = QStringLiteral("Selecione as empresas desejadas");
+    pedido.availableLabel = QStringLiteral("&Disponível");
+    pedido.selectedLabel = QStringLiteral("&Selecionado");
+    // Um cursor próprio: o cadastro da janela principal fica na empresa atual.
+    platform::db::Table empresas(&m_c.Empresas->session());
+    empresas.setDatabaseName(m_c.Empresas->databaseName());
+    empresas.setTableName(m_c.Empresas->tableName());
+    if (Status s = empresas.open(); !s) {
+        m_c.ui->erro(MensagemErroAbrirTabela());
+        return;
+    }
+    for (Status s = empresas.first(); s && !empresas.eof() && !empresas.isEmpty(); s = empresas.next())
+        pedido.available << empresas.field(cf::Codigo).asString().leftJustified(4, QLatin1Char(' ')) + QLatin1Char(' ')
+                                + empresas.field(cf::Razao_Social).asString();
+    empresas.close();
+    // Cancelar a escolha encerra o lote: nenhuma empresa é impressa.
+    const auto escolhidas = platform::ui::showDualList(this, pedido);
+    if (!escolhidas || escolhidas->isEmpty())
+        return;
+    for (const QString &linha : *escolhidas) {
+        const QString codigo = linha.left(4).trimmed();
+        if (!m_c.posicionarEmpresa || !m_c.posicionarEmpresa(codigo))
+            break;
+        mostrarEmpresa();
+        if (!BttnImprimirClick())
+            break;
+    }
+}
+
+} // namespace folha::janelas
