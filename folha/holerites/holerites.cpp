@@ -70,7 +70,7 @@ Holerite cabecalho(const FuncionarioHolerite &f, const EmpresaHolerite &e, const
 
 // Os totais e as bases, de todas as linhas do funcionário; a última linha de cada
 // espécie vale.
-void fechamento(Holerite &h, const FuncionarioHolerite &f)
+void fecharRecibo(Holerite &h, const FuncionarioHolerite &f)
 {
     auto &v = h.valor;
     for (const ItemHolerite &i : f.itens) {
@@ -148,7 +148,7 @@ std::vector<Holerite> PreparaHollerith(const std::vector<FuncionarioHolerite> &f
                 r.push_back(std::move(h));
                 continue;
             }
-            fechamento(h, f);
+            fecharRecibo(h, f);
             r.push_back(std::move(h));
             break;
         }

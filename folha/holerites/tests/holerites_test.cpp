@@ -452,6 +452,39 @@ TEST_F(EmpresaHolerites, AdiantamentoPelaTabelaDoAdiantamento)
     EXPECT_EQ((*r)[0].valor[104], rs(400));
 }
 
+// Um lote: cada empresa monta os seus recibos do zero, sem nada da anterior; duas
+// impressões ao mesmo tempo não dividem tabela nenhuma.
+TEST_F(EmpresaHolerites, LoteDeDuasEmpresasNaoMisturaRecibos)
+{
+    const QString pasta2 = dados + QStringLiteral("/0002");
+    QDir().mkpath(pasta2);
+    const QString paga2 = *common::tabelas::NomeArquivoEmpresa(u"Paga", u"0002");
+    criar(pasta2, "PAGA.DB", paga2);
+    gravar(dados, QStringLiteral("EMPRESAS.DB"),
+           {{cf::Codigo, QStringLiteral("0002")}, {cf::Razao_Social, QStringLiteral("Mercado Lua")},
+            {cf::CGC_MF, QStringLiteral("99888777000166")}});
+    item("03/24", "0001", "0010", "P", 1000);
+    gravar(pasta2, paga2,
+           {{cf::Competencia_SemAcento, QStringLiteral("03/24")},
+            {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0003")},
+            {cf::Codigo_da_verba_SemAcento, QStringLiteral("0010")},
+            {cf::Provento_Desconto, QStringLiteral("P")},
+            {cf::Valor, 700.0}});
+    auto primeira = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Codigo);
+    auto segunda = MontarHolerites(sessao, {dados, QStringLiteral("0002")}, QStringLiteral("03/24"), {},
+                                   OrdemHolerites::Codigo);
+    ASSERT_TRUE(primeira.ok());
+    ASSERT_TRUE(segunda.ok()) << segunda.error().text().toStdString();
+    ASSERT_EQ(primeira->size(), 1u);
+    ASSERT_EQ(segunda->size(), 1u);
+    EXPECT_EQ((*primeira)[0].texto[2], QStringLiteral("Padaria Sol Ltda"));
+    EXPECT_EQ((*segunda)[0].texto[2], QStringLiteral("Mercado Lua"));
+    EXPECT_EQ((*segunda)[0].texto[1], QStringLiteral("99888777000166"));
+    EXPECT_EQ((*segunda)[0].texto[5], QStringLiteral("0003"));
+    EXPECT_EQ((*segunda)[0].valor[13], rs(700));
+    EXPECT_EQ((*primeira)[0].valor[13], rs(1000));
+}
+
 struct CasoRecusa {
     const char *nome;
     const char *empresa;
