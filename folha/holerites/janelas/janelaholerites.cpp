@@ -166,6 +166,8 @@ TFechaHollerith::TFechaHollerith(ContextoHolerites contexto, QWidget *parent)
     auto *botoes = new QHBoxLayout;
     auto *imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     imprimir->setObjectName(QStringLiteral("BttnImprimir"));
+    // "&Imprimir" divide a tecla com "&Imprimir dados da empresa": Enter imprime.
+    imprimir->setDefault(true);
     auto *lote = new QPushButton(QStringLiteral("Imprimir &Lote"), this);
     lote->setObjectName(QStringLiteral("BttnImprimirLote"));
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
