@@ -3,6 +3,7 @@
 // empresas do lote, o salário-base pelo histórico e a visualização.
 #include "folha/integracao/programafolha.h"
 
+#include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
@@ -17,6 +18,24 @@
 #include <QDir>
 
 namespace folha::integracao {
+
+namespace {
+
+// A visualização dos recibos: a conta de email do escritório e a marca das cópias
+// em JPEG que o estado da janela principal guarda.
+comum::ContextoPrevia contextoPreviaHolerites(shell::EstadoFolha &estado, dados::TDM1 &dm1)
+{
+    comum::ContextoPrevia c;
+    c.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
+    c.arquivoEmailLog = comum::ArquivoEmailLogFolha();
+    if (dm1.Empresas.isActive() && !dm1.Empresas.isEmpty())
+        c.CorreioEletronico = dm1.Empresas.field(folha::campos::Correio_Eletronico).asString();
+    c.TipoRltrJpg = &estado.TipoRltrJpg;
+    c.NomeRltrJpg = &estado.NomeRltrJpg;
+    return c;
+}
+
+} // namespace
 
 void ProgramaFolha::registrarJanelasHolerites()
 {
@@ -91,14 +110,18 @@ void ProgramaFolha::registrarJanelasHolerites()
                     };
                 return holerites::MontarHolerites(m_sessao, {m_pastas.dados, empresa}, comp, o, ordem, salario);
             };
-            c.visualizar = [](const platform::report::Document &doc, const QString &titulo) {
-                comum::ContextoPrevia contexto;
+            c.marcarCopias = [this](const QString &tipo, const QString &periodo) {
+                m_estado.TipoRltrJpg = tipo;
+                m_estado.NomeRltrJpg = periodo;
+            };
+            c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto = contextoPreviaHolerites(m_estado, *m_dm1);
                 comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
                 previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
                 previa.exec();
             };
-            c.imprimir = [](const platform::report::Document &doc, const QString &titulo) {
-                comum::ContextoPrevia contexto;
+            c.imprimir = [this](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto = contextoPreviaHolerites(m_estado, *m_dm1);
                 comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
                 previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
                 previa.btnPrintClick();

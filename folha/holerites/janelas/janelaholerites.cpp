@@ -288,7 +288,8 @@ Status TFechaHollerith::imprimirEmpresa(const QString &empresa)
         return platform::ui::silentAbort();
     }
     const auto escolhidos = hol::RecibosDoFuncionario(*recibos, m_funcionario);
-    const QString titulo = nomeRelatorio(o.tipo) + QStringLiteral(" ") + shell::PeriodoComTraco(m_competencia->text());
+    const QString periodo = shell::PeriodoComTraco(m_competencia->text());
+    const QString titulo = nomeRelatorio(o.tipo) + QStringLiteral(" ") + periodo;
     platform::report::Document doc;
     if (m_modoDos->isChecked())
         doc = hol::ImprimeHollerithPreImpresso(escolhidos, o).toDocument();
@@ -298,6 +299,8 @@ Status TFechaHollerith::imprimirEmpresa(const QString &empresa)
         doc = hol::FormHolRecibo(escolhidos);
     if (doc.pageCount() == 0)
         return {};
+    if (m_c.marcarCopias)
+        m_c.marcarCopias(nomeRelatorio(o.tipo), periodo);
     const auto &saida = m_visualizar->isChecked() ? m_c.visualizar : m_c.imprimir;
     if (saida)
         saida(doc, titulo);

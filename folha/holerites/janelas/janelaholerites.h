@@ -50,6 +50,9 @@ struct ContextoHolerites {
         const QString &empresa, const QString &competencia, const holerites::OpcoesHolerite &opcoes,
         holerites::OrdemHolerites ordem)>
         montar;
+    /// A marca das cópias em JPEG das páginas: a pasta ("Hollerith", "Hollerith13a",
+    /// "Hollerith13b", "HollerithAdiant") e o período ("03-2024").
+    std::function<void(const QString &tipo, const QString &periodo)> marcarCopias;
     /// Mostra as páginas (visualização) ou as manda à impressora.
     std::function<void(const platform::report::Document &, const QString &titulo)> visualizar;
     std::function<void(const platform::report::Document &, const QString &titulo)> imprimir;

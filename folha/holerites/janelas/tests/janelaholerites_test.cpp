@@ -99,7 +99,10 @@ TEST_F(JanelaHoleritesTest, CompetenciaInvalidaNaoMontaNada)
 
 TEST_F(JanelaHoleritesTest, FolhaEModeloPelasCaixas)
 {
-    janelas::TFechaHollerith janela(contexto());
+    auto c = contexto();
+    QString copias;
+    c.marcarCopias = [&copias](const QString &tipo, const QString &periodo) { copias = tipo + u'/' + periodo; };
+    janelas::TFechaHollerith janela(std::move(c));
     janela.RadioButton2()->click();
     EXPECT_EQ(janela.Edit1()->text(), QStringLiteral("11/24"));
     janela.BttnCompProximaClick();
@@ -110,6 +113,7 @@ TEST_F(JanelaHoleritesTest, FolhaEModeloPelasCaixas)
     EXPECT_EQ(opcoes.tipo, hol::TipoHolerite::PrimeiraParcela13);
     ASSERT_EQ(vistos.size(), 1);
     EXPECT_EQ(vistos[0], QStringLiteral("Hollerith13a 12-2024:1"));
+    EXPECT_EQ(copias, QStringLiteral("Hollerith13a/12-2024")) << "a pasta e o período das cópias em JPEG";
     janela.RadioButton4()->click();
     EXPECT_EQ(janela.Edit1()->text(), QStringLiteral("03/24"));
 }
