@@ -296,7 +296,8 @@ platform::Result<std::vector<FuncionarioHolerite>> LerFuncionarios(platform::db:
         f.centroCusto = texto(qf, cf::Centro_Custo);
         f.setor = texto(qf, cf::Setor);
         f.nascimento = qf.field(cf::Data_de_nascimento).asDate();
-        f.salarioBase = salarioBase ? salarioBase(f.codigo) : qf.field(cf::Salario_Base).asCurrency();
+        const std::optional<Moeda> doHistorico = salarioBase ? salarioBase(f.codigo) : std::nullopt;
+        f.salarioBase = doHistorico ? *doHistorico : qf.field(cf::Salario_Base).asCurrency();
         funcionarios.push_back(std::move(f));
     }
     std::stable_sort(funcionarios.begin(), funcionarios.end(),

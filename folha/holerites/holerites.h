@@ -121,8 +121,9 @@ struct OrigemHolerites {
 
 enum class OrdemHolerites { Nome, Codigo };
 
-/// O salário-base do funcionário na competência (pelo histórico dele).
-using SalarioBase = std::function<Moeda(const QString &funcionario)>;
+/// O salário-base do funcionário na competência (pelo histórico dele); nada quando
+/// não se sabe, e então vale o "Salário Base" do cadastro.
+using SalarioBase = std::function<std::optional<Moeda>(const QString &funcionario)>;
 
 /// "Paga", "PagD", "PgD2" ou "PagN": o prefixo do arquivo da empresa da folha.
 QString PrefixoFolha(TipoHolerite tipo);

@@ -96,13 +96,14 @@ void ProgramaFolha::registrarJanelasHolerites()
                 // histórico acompanha o cadastro aberto); senão o do cadastro.
                 holerites::SalarioBase salario;
                 if (empresa == m_dm1->CodigoEmpresa() && m_dm2->Func.isActive() && m_dm1->SalAltr.isActive())
-                    salario = [this, comp](const QString &funcionario) -> holerites::Moeda {
+                    salario = [this, comp](const QString &funcionario) -> std::optional<holerites::Moeda> {
                         const auto marca = m_dm2->Func.bookmark();
-                        holerites::Moeda r;
+                        std::optional<holerites::Moeda> r;
                         auto achou = m_dm2->Func.locate(folha::campos::Codigo_do_funcionario, {funcionario});
                         if (achou.ok() && *achou) {
                             auto s = shell::SalarioBaseCompetencia(m_dm1->SalAltr, m_dm2->Func, comp);
-                            r = s.ok() ? *s : m_dm2->Func.field(folha::campos::Salario_Base).asCurrency();
+                            if (s.ok())
+                                r = *s;
                         }
                         if (marca.isValid())
                             platform::logFailure(m_dm2->Func.gotoBookmark(marca), u"Holerites: funcionário atual");

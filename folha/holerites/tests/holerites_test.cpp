@@ -431,9 +431,15 @@ TEST_F(EmpresaHolerites, LeSoACompetenciaEAEmpresaNaOrdemDoNome)
     EXPECT_EQ((*r)[0].valor[110], rs(1412));
     EXPECT_EQ((*r)[1].texto[6], QStringLiteral("Zeca"));
 
-    auto porCodigo = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Codigo);
+    // O salário pelo histórico, quando se sabe; senão o do cadastro.
+    const SalarioBase historico = [](const QString &f) -> std::optional<Moeda> {
+        return f == QStringLiteral("0001") ? std::optional<Moeda>(rs(1600)) : std::nullopt;
+    };
+    auto porCodigo = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Codigo, historico);
     ASSERT_TRUE(porCodigo.ok());
     EXPECT_EQ((*porCodigo)[0].texto[5], QStringLiteral("0001"));
+    EXPECT_EQ((*porCodigo)[0].valor[110], rs(1600));
+    EXPECT_EQ((*porCodigo)[1].valor[110], rs(1412));
 }
 
 TEST_F(EmpresaHolerites, AdiantamentoPelaTabelaDoAdiantamento)
