@@ -176,6 +176,8 @@ void ProgramaFolha::registrarJanelas()
     registrarJanelasFormularios();
     registrarJanelasFerias();
     registrarJanelasGuias();
+    registrarJanelasHolerites();
+    registrarJanelasRendimentos();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

@@ -57,6 +57,8 @@ private:
     void registrarJanelasFormularios();
     void registrarJanelasFerias();
     void registrarJanelasGuias();
+    void registrarJanelasHolerites();
+    void registrarJanelasRendimentos();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

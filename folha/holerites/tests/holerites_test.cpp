@@ -1,0 +1,521 @@
+// Os recibos de pagamento: a divisão em recibos de quinze linhas sem perder linha,
+// os totais e as bases no último, os descontos acima dos proventos, as mensagens, o
+// filtro, o adiantamento, o texto de cada modelo impresso e a leitura das tabelas
+// com a competência e a empresa como parâmetros.
+#include "folha/holerites/holerites.h"
+#include "folha/holerites/impressaoholerites.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
+#include "common/tabelas/nomearquivo.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/report/exports.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+// As caches das fontes vivem o processo inteiro; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+using namespace folha::holerites;
+namespace cf = folha::campos;
+
+namespace {
+
+Moeda rs(double v) { return Moeda::fromDouble(v); }
+
+ItemHolerite provento(int codigo, double valor, const char *rotina = "01")
+{
+    return {QString::number(codigo).rightJustified(4, QLatin1Char('0')), QStringLiteral("Provento %1").arg(codigo),
+            QStringLiteral("30"), QStringLiteral("P"), QString::fromLatin1(rotina), rs(valor), Moeda()};
+}
+
+ItemHolerite desconto(int codigo, double valor, const char *rotina = "02", double base = 0)
+{
+    return {QString::number(codigo).rightJustified(4, QLatin1Char('0')), QStringLiteral("Desconto %1").arg(codigo),
+            QString(), QStringLiteral("D"), QString::fromLatin1(rotina), rs(valor), rs(base)};
+}
+
+ItemHolerite total(const char *verba, double valor)
+{
+    return {QString::fromLatin1(verba), QStringLiteral("Total"), QString(), QStringLiteral("P"), QString(), rs(valor),
+            Moeda()};
+}
+
+EmpresaHolerite empresaPequena()
+{
+    return {QStringLiteral("0001"), QStringLiteral("12345678000195"), QString(), QStringLiteral("Padaria Sol Ltda"),
+            QStringLiteral("Rua A"), QStringLiteral("10"), QStringLiteral("Centro")};
+}
+
+FuncionarioHolerite funcionario(const char *codigo, std::vector<ItemHolerite> itens)
+{
+    FuncionarioHolerite f;
+    f.codigo = QString::fromLatin1(codigo);
+    f.nome = QStringLiteral("Ana Souza");
+    f.novoCbo = QStringLiteral("521110");
+    f.carteira = QStringLiteral("1234567");
+    f.serieCtps = QStringLiteral("00012");
+    f.ufCtps = QStringLiteral("SP");
+    f.cargo = QStringLiteral("Balconista");
+    f.centroCusto = QStringLiteral("01");
+    f.setor = QStringLiteral("02");
+    f.nascimento = QDate(1990, 7, 12);
+    f.salarioBase = rs(1500.005);
+    f.itens = std::move(itens);
+    return f;
+}
+
+// n proventos de 10,00 (códigos 1..n) seguidos das linhas de totais e do FGTS.
+std::vector<ItemHolerite> linhasComTotais(int n)
+{
+    std::vector<ItemHolerite> r;
+    for (int i = 1; i <= n; ++i)
+        r.push_back(provento(i, 10));
+    r.push_back(total("9997", 10.0 * n));
+    r.push_back(total("9998", 0));
+    r.push_back(total("9999", 10.0 * n));
+    ItemHolerite fgts = provento(9000, 80, "14");
+    fgts.base = rs(1000);
+    r.push_back(fgts);
+    return r;
+}
+
+std::vector<QString> codigosImpressos(const std::vector<Holerite> &hs)
+{
+    std::vector<QString> r;
+    for (const Holerite &h : hs)
+        for (int k = 0; k < kLinhasPorRecibo; ++k)
+            if (!h.texto[static_cast<size_t>(CampoLinha(k))].isEmpty())
+                r.push_back(h.texto[static_cast<size_t>(CampoLinha(k))]);
+    return r;
+}
+
+// --- divisão em recibos ---------------------------------------------------------------
+
+struct CasoDivisao {
+    const char *nome;
+    int proventos;        ///< linhas que se imprimem, antes das de totais
+    size_t recibos;
+};
+
+class DivisaoRecibos : public testing::TestWithParam<CasoDivisao> {};
+
+TEST_P(DivisaoRecibos, TodaLinhaSaiUmaVezETotaisNoUltimo)
+{
+    const CasoDivisao &c = GetParam();
+    const auto hs = PreparaHollerith({funcionario("0001", linhasComTotais(c.proventos))}, empresaPequena(),
+                                     QStringLiteral("03/24"), {});
+    ASSERT_EQ(hs.size(), c.recibos);
+    const auto codigos = codigosImpressos(hs);
+    ASSERT_EQ(codigos.size(), size_t(c.proventos)) << "nenhuma linha perdida nem repetida";
+    for (int i = 0; i < c.proventos; ++i)
+        EXPECT_EQ(codigos[size_t(i)], QString::number(i + 1).rightJustified(4, QLatin1Char('0')));
+    for (size_t r = 0; r + 1 < hs.size(); ++r) {
+        EXPECT_EQ(hs[r].texto[100], TextoContinua());
+        EXPECT_TRUE(hs[r].texto[103].isEmpty());
+        for (size_t n : {101, 102, 104, 110, 111, 112, 113, 114})
+            EXPECT_EQ(hs[r].valor[n], Moeda()) << n;
+    }
+    const Holerite &ultimo = hs.back();
+    EXPECT_NE(ultimo.texto[100], TextoContinua());
+    EXPECT_EQ(ultimo.valor[101], rs(10.0 * c.proventos));
+    EXPECT_EQ(ultimo.valor[104], rs(10.0 * c.proventos));
+    EXPECT_EQ(ultimo.valor[112], rs(1000));
+    EXPECT_EQ(ultimo.valor[113], rs(80));
+    EXPECT_EQ(ultimo.valor[110], rs(1500.01));
+}
+
+INSTANTIATE_TEST_SUITE_P(Holerites, DivisaoRecibos,
+                         testing::Values(CasoDivisao{"QuinzeNumRecibo", 15, 1},
+                                         // 16 imprimíveis e as linhas de totais: a 16ª não some.
+                                         CasoDivisao{"DezesseisContinua", 16, 2},
+                                         // 36 + 9997/9998/9999 + FGTS = 40 linhas do funcionário.
+                                         CasoDivisao{"QuarentaLinhas", 36, 3}),
+                         [](const auto &i) { return std::string(i.param.nome); });
+
+TEST(Holerites, DescontosAcimaDosProventosSaemTodosComLiquidoNegativo)
+{
+    std::vector<ItemHolerite> itens = {provento(1, 1000), desconto(50, 700), desconto(51, 500),
+                                       desconto(52, 0, "12", 900), total("9997", 1000), total("9998", 1200),
+                                       total("9999", -200)};
+    const auto hs = PreparaHollerith({funcionario("0001", itens)}, empresaPequena(), QStringLiteral("03/24"), {});
+    ASSERT_EQ(hs.size(), 1u);
+    const Holerite &h = hs[0];
+    EXPECT_EQ(h.valor[CampoLinha(1) + 4], rs(700));
+    EXPECT_EQ(h.valor[CampoLinha(2) + 4], rs(500));
+    EXPECT_EQ(TextoValor(h.valor[102]), QStringLiteral("1200,00"));
+    EXPECT_EQ(TextoValor(h.valor[104]), QStringLiteral("-200,00"));
+    EXPECT_EQ(h.texto[103], QStringLiteral("Saldo devedor a compensar: R$ 200,00"));
+    // O IRRF zerado não dá base de IRRF.
+    EXPECT_FALSE(h.valor[114].has_value());
+
+    OpcoesHolerite comum;
+    comum.preImpresso = false;
+    const auto doc = ImprimeHollerithPreImpresso(hs, comum);
+    const QStringList linhas = doc.pageLines(0);
+    EXPECT_TRUE(linhas[27].endsWith(QStringLiteral("-200,00"))) << linhas[27].toStdString();
+    EXPECT_TRUE(linhas[25].contains(QStringLiteral("1200,00"))) << linhas[25].toStdString();
+}
+
+// --- mensagens e filtro --------------------------------------------------------------
+
+struct CasoMensagem {
+    const char *nome;
+    const char *competencia;
+    const char *mensagem1;
+    bool preferir;
+    const char *esperado;
+};
+
+class MensagemRecibo : public testing::TestWithParam<CasoMensagem> {};
+
+TEST_P(MensagemRecibo, AniversarioOuMensagem)
+{
+    const CasoMensagem &c = GetParam();
+    OpcoesHolerite o;
+    o.mensagem1 = QString::fromUtf8(c.mensagem1);
+    o.preferirMensagem = c.preferir;
+    const auto hs = PreparaHollerith({funcionario("0001", linhasComTotais(2))}, empresaPequena(),
+                                     QString::fromLatin1(c.competencia), o);
+    ASSERT_EQ(hs.size(), 1u);
+    EXPECT_EQ(hs[0].texto[100], QString::fromUtf8(c.esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holerites, MensagemRecibo,
+    testing::Values(CasoMensagem{"AniversarioSemMensagem", "07/24", "", false, "FELIZ ANIVERSÁRIO"},
+                    CasoMensagem{"AniversarioGanhaDaMensagem", "07/24", "Boas férias", false, "FELIZ ANIVERSÁRIO"},
+                    CasoMensagem{"MensagemPreferida", "07/24", "Boas férias", true, "Boas férias"},
+                    CasoMensagem{"ForaDoMesDoAniversario", "08/24", "Boas férias", false, "Boas férias"}),
+    [](const auto &i) { return std::string(i.param.nome); });
+
+TEST(Holerites, FiltroDeCentroDeCustoESetorExigeOsDois)
+{
+    FuncionarioHolerite a = funcionario("0001", linhasComTotais(1));
+    FuncionarioHolerite b = funcionario("0002", linhasComTotais(1));
+    b.setor = QStringLiteral("09");
+    OpcoesHolerite o;
+    o.centroCusto = QStringLiteral("01");
+    o.setor = QStringLiteral("02");
+    const auto hs = PreparaHollerith({a, b}, empresaPequena(), QStringLiteral("03/24"), o);
+    ASSERT_EQ(hs.size(), 1u);
+    EXPECT_EQ(hs[0].texto[5], QStringLiteral("0001"));
+    o.setor.clear();
+    EXPECT_EQ(PreparaHollerith({a, b}, empresaPequena(), QStringLiteral("03/24"), o).size(), 2u);
+}
+
+TEST(Holerites, AdiantamentoTemUmaLinhaESemTotalDeDescontos)
+{
+    FuncionarioHolerite f = funcionario("0003", {});
+    f.adiantamento = AdiantamentoHolerite{QStringLiteral("0003"), QStringLiteral("Ana Souza"), QStringLiteral("40%"),
+                                          rs(600), rs(1500)};
+    FuncionarioHolerite sem = funcionario("0004", {});
+    const auto hs = PreparaHollAdian({f, sem}, empresaPequena(), QStringLiteral("03/24"), {});
+    ASSERT_EQ(hs.size(), 1u);
+    const Holerite &h = hs[0];
+    EXPECT_EQ(h.texto[4], QStringLiteral("03/24 - Adiant. de Salário"));
+    EXPECT_EQ(h.texto[10], QStringLiteral("6110"));
+    EXPECT_EQ(h.texto[11], QStringLiteral("Adiantamento de Salário"));
+    EXPECT_EQ(h.valor[13], rs(600));
+    EXPECT_EQ(h.valor[101], rs(600));
+    EXPECT_EQ(h.valor[104], rs(600));
+    EXPECT_EQ(h.valor[110], rs(1500));
+    EXPECT_FALSE(h.valor[102].has_value());
+    EXPECT_TRUE(h.texto[15].isEmpty());
+}
+
+// --- modelos impressos ----------------------------------------------------------------
+
+TEST(ImpressaoHolerites, ModoTextoEmPapelComumTemFiosTituloEBarras)
+{
+    const auto hs = PreparaHollerith({funcionario("0001", linhasComTotais(3))}, empresaPequena(),
+                                     QStringLiteral("03/24"), {});
+    OpcoesHolerite comum;
+    comum.preImpresso = false;
+    const auto doc = ImprimeHollerithPreImpresso(hs, comum);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList l = doc.pageLines(0);
+    EXPECT_EQ(l[0], QString(79, QLatin1Char('=')));
+    EXPECT_TRUE(l[1].startsWith(QStringLiteral("CNPJ/CEI: 12345678000195")));
+    EXPECT_TRUE(l[1].contains(QStringLiteral("RECIBO DE PAGAMENTO DE SALÁRIOS")));
+    EXPECT_TRUE(l[3].contains(QStringLiteral("Período: Março/2024"))) << l[3].toStdString();
+    EXPECT_EQ(l[4], QString(79, QLatin1Char('-')));
+    EXPECT_TRUE(l[7].endsWith(QStringLiteral("DATA E")));
+    EXPECT_TRUE(l[8].endsWith(QStringLiteral("ASS.")));
+    EXPECT_TRUE(l[9].startsWith(QStringLiteral("0001")));
+    EXPECT_TRUE(l[9].contains(QStringLiteral("10,00")));
+    for (int linha = 10; linha <= 22; ++linha)
+        EXPECT_EQ(l[linha - 1].size() >= 76 ? l[linha - 1].at(75) : QChar(), QLatin1Char('|')) << linha;
+    EXPECT_FALSE(l[22].contains(QLatin1Char('|')));
+    EXPECT_EQ(l[30], QString(79, QLatin1Char('=')));
+
+    // O formulário pré-impresso recebe só os dados.
+    const auto dados = ImprimeHollerithPreImpresso(hs, {});
+    const QStringList d = dados.pageLines(0);
+    EXPECT_TRUE(d[0].isEmpty());
+    EXPECT_FALSE(d.join(QLatin1Char('\n')).contains(QStringLiteral("RECIBO DE PAGAMENTO")));
+    EXPECT_FALSE(d.join(QLatin1Char('\n')).contains(QLatin1Char('|')));
+    EXPECT_TRUE(d[3].contains(QStringLiteral("Período: Março/2024")));
+}
+
+TEST(ImpressaoHolerites, ModoTextoMostraSoMesEAnoDo13)
+{
+    OpcoesHolerite o;
+    o.tipo = TipoHolerite::SegundaParcela13;
+    const auto hs = PreparaHollerith({funcionario("0001", linhasComTotais(1))}, empresaPequena(),
+                                     QStringLiteral("12/24"), o);
+    ASSERT_EQ(hs.size(), 1u);
+    EXPECT_EQ(hs[0].texto[4], QStringLiteral("12/24 - 13º Salário 2ª Parcela"));
+    const QStringList l = ImprimeHollerithPreImpresso(hs, o).pageLines(0);
+    EXPECT_TRUE(l[3].contains(QStringLiteral("Período: Dezembro/2024"))) << l[3].toStdString();
+    EXPECT_FALSE(l[3].contains(QStringLiteral("13º")));
+}
+
+QString textoPagina(const platform::report::Document &doc, int pagina)
+{
+    return platform::report::pageTextLines(doc.pages.at(size_t(pagina))).join(QLatin1Char('\n'));
+}
+
+TEST(ImpressaoHolerites, FormularioPreImpressoUmReciboPorPagina)
+{
+    const auto hs = PreparaHollerith({funcionario("0001", linhasComTotais(36))}, empresaPequena(),
+                                     QStringLiteral("03/24"), {});
+    ASSERT_EQ(hs.size(), 3u);
+    const auto doc = FormHollerith(hs, {});
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(240), 0.5);
+    EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(140), 0.5);
+    const QString p0 = textoPagina(doc, 0), p2 = textoPagina(doc, 2);
+    EXPECT_TRUE(p0.contains(QStringLiteral("Padaria Sol Ltda")));
+    EXPECT_TRUE(p0.contains(QStringLiteral("Março/2024")));
+    EXPECT_TRUE(p0.contains(TextoContinua()));
+    EXPECT_TRUE(p2.contains(QStringLiteral("0036")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("360,00")));
+
+    OpcoesHolerite semEmpresa;
+    semEmpresa.dadosEmpresa = false;
+    const QString sem = textoPagina(FormHollerith(hs, semEmpresa), 0);
+    EXPECT_FALSE(sem.contains(QStringLiteral("Padaria Sol Ltda")));
+    EXPECT_FALSE(sem.contains(QStringLiteral("CNPJ/CEI:")));
+
+    OpcoesHolerite decimo;
+    decimo.tipo = TipoHolerite::PrimeiraParcela13;
+    const auto h13 = PreparaHollerith({funcionario("0001", linhasComTotais(1))}, empresaPequena(),
+                                      QStringLiteral("11/24"), decimo);
+    EXPECT_TRUE(textoPagina(FormHollerith(h13, decimo), 0).contains(QStringLiteral("11/24 - 13º Salário 1ª Parcela")));
+    EXPECT_EQ(FormHollerith({}, {}).pageCount(), 0);
+}
+
+TEST(ImpressaoHolerites, ReciboCompletoTemDuasViasNaMesmaPagina)
+{
+    const auto hs = PreparaHollerith({funcionario("0001", linhasComTotais(2))}, empresaPequena(),
+                                     QStringLiteral("03/24"), {});
+    const auto doc = FormHolRecibo(hs);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(215.9), 0.5);
+    const QString p = textoPagina(doc, 0);
+    EXPECT_TRUE(p.contains(QStringLiteral("Recibo de Pagamento de Salários")));
+    EXPECT_TRUE(p.contains(QStringLiteral("Demonstrativo de Pagamento")));
+    EXPECT_EQ(p.count(QStringLiteral("Provento 2")), 2);
+    EXPECT_EQ(p.count(QStringLiteral("Valor Líquido")), 2);
+    EXPECT_EQ(p.count(QStringLiteral("Março/2024")), 2);
+}
+
+TEST(ImpressaoHolerites, FuncionarioEscolhidoSoOsReciboDele)
+{
+    const auto hs = PreparaHollerith({funcionario("0001", linhasComTotais(20)), funcionario("0002", linhasComTotais(1))},
+                                     empresaPequena(), QStringLiteral("03/24"), {});
+    ASSERT_EQ(hs.size(), 3u);
+    EXPECT_EQ(RecibosDoFuncionario(hs, QStringLiteral("0001")).size(), 2u);
+    EXPECT_EQ(RecibosDoFuncionario(hs, QStringLiteral("0002")).size(), 1u);
+    EXPECT_EQ(RecibosDoFuncionario(hs, {}).size(), 3u);
+}
+
+// --- leitura das tabelas ---------------------------------------------------------------
+
+using Valores = std::initializer_list<std::pair<QString, QVariant>>;
+
+class EmpresaHolerites : public testing::Test {
+protected:
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    QString dados;
+    OrigemHolerites origem;
+
+    void SetUp() override
+    {
+        dados = raiz.filePath(QStringLiteral("Dados"));
+        origem = {dados, QStringLiteral("0001")};
+        QDir().mkpath(dados + QStringLiteral("/0001"));
+        criar(dados, "FUNC.DB", QStringLiteral("FUNC.DB"));
+        criar(dados, "EMPRESAS.DB", QStringLiteral("EMPRESAS.DB"));
+        for (const char *p : {"PAGA", "PAGN"})
+            criar(dados + QStringLiteral("/0001"), (std::string(p) + ".DB").c_str(), arquivo(p));
+        gravar(dados, QStringLiteral("EMPRESAS.DB"),
+               {{cf::Codigo, QStringLiteral("0001")}, {cf::Razao_Social, QStringLiteral("Padaria Sol Ltda")},
+                {cf::CEI_INSS, QStringLiteral("123456789012")}});
+        func("0001", "Zeca", "0001");
+        func("0002", "Ana", "0001");
+        func("0003", "Bia", "0002");
+    }
+
+    static QString arquivo(const char *prefixo)
+    {
+        return *common::tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), u"0001");
+    }
+
+    void criar(const QString &pasta, const char *estrutura, const QString &nome)
+    {
+        ASSERT_TRUE(platform::db::TableFile(QDir(pasta).filePath(nome))
+                        .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha(estrutura)))
+                        .ok());
+    }
+
+    void gravar(const QString &pasta, const QString &nome, Valores valores)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta);
+        t.setTableName(nome);
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        for (const auto &[campo, valor] : valores)
+            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
+        ASSERT_TRUE(t.post().ok());
+    }
+
+    void func(const char *codigo, const char *nome, const char *empresa)
+    {
+        gravar(dados, QStringLiteral("FUNC.DB"),
+               {{cf::Codigo_da_empresa, QString::fromLatin1(empresa)},
+                {cf::Codigo_do_funcionario, QString::fromLatin1(codigo)},
+                {cf::Nome, QString::fromLatin1(nome)},
+                {cf::Situacao, QStringLiteral("01")},
+                {cf::Data_de_admissao, QDate(2020, 1, 1)},
+                {cf::Salario_Base, 1412.0}});
+    }
+
+    void item(const char *comp, const char *funcionario, const char *verba, const char *pd, double valor)
+    {
+        gravar(dados + QStringLiteral("/0001"), arquivo("PAGA"),
+               {{cf::Competencia_SemAcento, QString::fromLatin1(comp)},
+                {cf::Codigo_do_funcionario_SemAcento, QString::fromLatin1(funcionario)},
+                {cf::Codigo_da_verba_SemAcento, QString::fromLatin1(verba)},
+                {cf::Provento_Desconto, QString::fromLatin1(pd)},
+                {cf::Valor, valor}});
+    }
+};
+
+TEST_F(EmpresaHolerites, LeSoACompetenciaEAEmpresaNaOrdemDoNome)
+{
+    item("03/24", "0001", "0010", "P", 1000);
+    item("03/24", "0002", "0010", "P", 2000);
+    item("03/24", "0002", "0020", "D", 150);
+    item("04/24", "0002", "0030", "P", 999);  // outra competência
+    auto r = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Nome);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->size(), 2u);
+    EXPECT_EQ((*r)[0].texto[6], QStringLiteral("Ana"));
+    EXPECT_EQ((*r)[0].texto[1], QStringLiteral("123456789012")) << "sem CNPJ, o CEI";
+    EXPECT_EQ((*r)[0].valor[13], rs(2000));
+    EXPECT_EQ((*r)[0].valor[19], rs(150));
+    EXPECT_TRUE((*r)[0].texto[20].isEmpty()) << "a linha de abril não entra";
+    EXPECT_EQ((*r)[0].valor[110], rs(1412));
+    EXPECT_EQ((*r)[1].texto[6], QStringLiteral("Zeca"));
+
+    // O salário pelo histórico, quando se sabe; senão o do cadastro.
+    const SalarioBase historico = [](const QString &f) -> std::optional<Moeda> {
+        return f == QStringLiteral("0001") ? std::optional<Moeda>(rs(1600)) : std::nullopt;
+    };
+    auto porCodigo = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Codigo, historico);
+    ASSERT_TRUE(porCodigo.ok());
+    EXPECT_EQ((*porCodigo)[0].texto[5], QStringLiteral("0001"));
+    EXPECT_EQ((*porCodigo)[0].valor[110], rs(1600));
+    EXPECT_EQ((*porCodigo)[1].valor[110], rs(1412));
+}
+
+TEST_F(EmpresaHolerites, AdiantamentoPelaTabelaDoAdiantamento)
+{
+    gravar(dados + QStringLiteral("/0001"), arquivo("PAGN"),
+           {{cf::Competencia_SemAcento, QStringLiteral("03/24")},
+            {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0002")},
+            {cf::Nome, QStringLiteral("Ana")},
+            {cf::Valor, 400.0},
+            {cf::Base_de_Calculo, 1000.0}});
+    OpcoesHolerite o;
+    o.tipo = TipoHolerite::Adiantamento;
+    auto r = MontarHolerites(sessao, origem, QStringLiteral("03/24"), o, OrdemHolerites::Nome);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r->size(), 1u);
+    EXPECT_EQ((*r)[0].valor[104], rs(400));
+}
+
+// Um lote: cada empresa monta os seus recibos do zero, sem nada da anterior; duas
+// impressões ao mesmo tempo não dividem tabela nenhuma.
+TEST_F(EmpresaHolerites, LoteDeDuasEmpresasNaoMisturaRecibos)
+{
+    const QString pasta2 = dados + QStringLiteral("/0002");
+    QDir().mkpath(pasta2);
+    const QString paga2 = *common::tabelas::NomeArquivoEmpresa(u"Paga", u"0002");
+    criar(pasta2, "PAGA.DB", paga2);
+    gravar(dados, QStringLiteral("EMPRESAS.DB"),
+           {{cf::Codigo, QStringLiteral("0002")}, {cf::Razao_Social, QStringLiteral("Mercado Lua")},
+            {cf::CGC_MF, QStringLiteral("99888777000166")}});
+    item("03/24", "0001", "0010", "P", 1000);
+    gravar(pasta2, paga2,
+           {{cf::Competencia_SemAcento, QStringLiteral("03/24")},
+            {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0003")},
+            {cf::Codigo_da_verba_SemAcento, QStringLiteral("0010")},
+            {cf::Provento_Desconto, QStringLiteral("P")},
+            {cf::Valor, 700.0}});
+    auto primeira = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Codigo);
+    auto segunda = MontarHolerites(sessao, {dados, QStringLiteral("0002")}, QStringLiteral("03/24"), {},
+                                   OrdemHolerites::Codigo);
+    ASSERT_TRUE(primeira.ok());
+    ASSERT_TRUE(segunda.ok()) << segunda.error().text().toStdString();
+    ASSERT_EQ(primeira->size(), 1u);
+    ASSERT_EQ(segunda->size(), 1u);
+    EXPECT_EQ((*primeira)[0].texto[2], QStringLiteral("Padaria Sol Ltda"));
+    EXPECT_EQ((*segunda)[0].texto[2], QStringLiteral("Mercado Lua"));
+    EXPECT_EQ((*segunda)[0].texto[1], QStringLiteral("99888777000166"));
+    EXPECT_EQ((*segunda)[0].texto[5], QStringLiteral("0003"));
+    EXPECT_EQ((*segunda)[0].valor[13], rs(700));
+    EXPECT_EQ((*primeira)[0].valor[13], rs(1000));
+}
+
+struct CasoRecusa {
+    const char *nome;
+    const char *empresa;
+    const char *competencia;
+    const char *mensagem;
+};
+
+class RecusaLeitura : public EmpresaHolerites, public testing::WithParamInterface<CasoRecusa> {};
+
+TEST_P(RecusaLeitura, NadaELido)
+{
+    const CasoRecusa &c = GetParam();
+    OrigemHolerites o = origem;
+    o.codigoEmpresa = QString::fromLatin1(c.empresa);
+    auto r = MontarHolerites(sessao, o, QString::fromLatin1(c.competencia), {}, OrdemHolerites::Nome);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().text().contains(QString::fromUtf8(c.mensagem))) << r.error().text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holerites, RecusaLeitura,
+    testing::Values(CasoRecusa{"CodigoComAspas", "0'1", "03/24", "Código de empresa inválido"},
+                    CasoRecusa{"CodigoComBarra", "../1", "03/24", "Código de empresa inválido"},
+                    CasoRecusa{"AnoComAspas", "0001", "03/2'", ""},
+                    CasoRecusa{"EmpresaSemTabelas", "0009", "03/24", "Primeiramente, crie os bancos de dados"}),
+    [](const auto &i) { return std::string(i.param.nome); });
+
+} // namespace

@@ -1,0 +1,136 @@
+// Os recibos de pagamento de salários ligados ao seu destino no menu: a janela de
+// impressão sobre a empresa escolhida, com a pesquisa de funcionários, a seleção de
+// empresas do lote, o salário-base pelo histórico e a visualização.
+#include "folha/integracao/programafolha.h"
+
+#include "common/janelas/emaillog.h"
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/selecaoempresas.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/holerites/janelas/janelaholerites.h"
+#include "folha/shell/funcionariosfolha.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/duallistdialog.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace folha::integracao {
+
+namespace {
+
+// A visualização dos recibos: a conta de email do escritório e a marca das cópias
+// em JPEG que o estado da janela principal guarda.
+comum::ContextoPrevia contextoPreviaHolerites(shell::EstadoFolha &estado, dados::TDM1 &dm1)
+{
+    comum::ContextoPrevia c;
+    c.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
+    c.arquivoEmailLog = comum::ArquivoEmailLogFolha();
+    if (dm1.Empresas.isActive() && !dm1.Empresas.isEmpty())
+        c.CorreioEletronico = dm1.Empresas.field(folha::campos::Correio_Eletronico).asString();
+    c.TipoRltrJpg = &estado.TipoRltrJpg;
+    c.NomeRltrJpg = &estado.NomeRltrJpg;
+    return c;
+}
+
+} // namespace
+
+void ProgramaFolha::registrarJanelasHolerites()
+{
+    m_principal->registrarJanela(
+        QStringLiteral("TFechaHollerith"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            janelas::ContextoHolerites c;
+            c.ui = &m_principal->interacao();
+            c.configuracao = &m_configuracao;
+            c.empresaAtual = [this] {
+                return std::pair<QString, QString>(m_dm1->CodigoEmpresa(),
+                                                   m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()
+                                                       ? m_dm1->Empresas.field(folha::campos::Razao_Social).asString()
+                                                       : QString());
+            };
+            c.escolherEmpresa = [this] { return m_dados->escolherEmpresa(); };
+            c.escolherFuncionario = [this]() -> std::optional<QString> {
+                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, QApplication::activeModalWidget());
+                if (pesquisa.exec() != QDialog::Accepted || !m_dm2->Func.isActive() || m_dm2->Func.isEmpty())
+                    return std::nullopt;
+                return m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString().trimmed();
+            };
+            c.selecionarEmpresas = [this]() -> std::optional<QStringList> {
+                platform::ui::DualListRequest pedido;
+                pedido.title = QStringLiteral("Seleção de Empresas");
+                pedido.availableLabel = QStringLiteral("&Disponível");
+                pedido.selectedLabel = QStringLiteral("&Selecionado");
+                const QString arquivo = QDir(m_pastas.instalacao).filePath(QStringLiteral("EmprSel.log"));
+                pedido.selected = cadastros::LerEmprSel(arquivo);
+                if (m_dm1->Empresas.isActive()) {
+                    const auto marca = m_dm1->Empresas.bookmark();
+                    for (auto s = m_dm1->Empresas.first(); s && !m_dm1->Empresas.eof() && !m_dm1->Empresas.isEmpty();
+                         s = m_dm1->Empresas.next()) {
+                        const QString linha = cadastros::LinhaEmpresaSelecionada(
+                            m_dm1->Empresas.field(folha::campos::Codigo).asString(),
+                            m_dm1->Empresas.field(folha::campos::Razao_Social).asString());
+                        if (!pedido.selected.contains(linha))
+                            pedido.available << linha;
+                    }
+                    if (marca.isValid())
+                        platform::logFailure(m_dm1->Empresas.gotoBookmark(marca), u"Holerites: empresa atual");
+                }
+                auto escolhidas = platform::ui::showDualList(QApplication::activeModalWidget(), pedido);
+                if (!escolhidas)
+                    return std::nullopt;
+                platform::logFailure(cadastros::GravarEmprSel(arquivo, *escolhidas), u"Holerites: EmprSel.log");
+                QStringList codigos;
+                for (const QString &l : *escolhidas)
+                    codigos << cadastros::CodigoDaLinha(l);
+                return codigos;
+            };
+            c.competencia = m_estado.CompetenciaAtual;
+            c.competencia13Parcela1 = m_estado.Competencia13Parcela1;
+            c.competencia13Parcela2 = m_estado.Competencia13Parcela2;
+            c.competenciaMudou = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
+            c.montar = [this](const QString &empresa, const QString &comp, const holerites::OpcoesHolerite &o,
+                              holerites::OrdemHolerites ordem) {
+                // O salário-base pelo histórico, quando a empresa é a atual (o
+                // histórico acompanha o cadastro aberto); senão o do cadastro.
+                holerites::SalarioBase salario;
+                if (empresa == m_dm1->CodigoEmpresa() && m_dm2->Func.isActive() && m_dm1->SalAltr.isActive())
+                    salario = [this, comp](const QString &funcionario) -> std::optional<holerites::Moeda> {
+                        const auto marca = m_dm2->Func.bookmark();
+                        std::optional<holerites::Moeda> r;
+                        auto achou = m_dm2->Func.locate(folha::campos::Codigo_do_funcionario, {funcionario});
+                        if (achou.ok() && *achou) {
+                            auto s = shell::SalarioBaseCompetencia(m_dm1->SalAltr, m_dm2->Func, comp);
+                            if (s.ok())
+                                r = *s;
+                        }
+                        if (marca.isValid())
+                            platform::logFailure(m_dm2->Func.gotoBookmark(marca), u"Holerites: funcionário atual");
+                        return r;
+                    };
+                return holerites::MontarHolerites(m_sessao, {m_pastas.dados, empresa}, comp, o, ordem, salario);
+            };
+            c.marcarCopias = [this](const QString &tipo, const QString &periodo) {
+                m_estado.TipoRltrJpg = tipo;
+                m_estado.NomeRltrJpg = periodo;
+            };
+            c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto = contextoPreviaHolerites(m_estado, *m_dm1);
+                comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
+                previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
+                previa.exec();
+            };
+            c.imprimir = [this](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto = contextoPreviaHolerites(m_estado, *m_dm1);
+                comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
+                previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
+                previa.btnPrintClick();
+            };
+            janelas::TFechaHollerith janela(std::move(c), m_principal.get());
+            janela.exec();
+            return platform::Status{};
+        });
+}
+
+} // namespace folha::integracao
