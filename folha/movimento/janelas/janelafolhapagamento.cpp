@@ -121,6 +121,7 @@ void TFolhaPagamento::montar()
     pesquisa->setObjectName(QStringLiteral("SpeedButton2"));
     pesquisa->setToolTip(QStringLiteral("Razão Social"));
     pesquisa->setAutoDefault(false);
+    pesquisa->setMaximumWidth(32);
     connect(pesquisa, &QPushButton::clicked, this, &TFolhaPagamento::SpeedButton2Click);
     g->addWidget(pesquisa, 0, 5);
     // Os períodos copiados do controle de afastamentos; o botão abre o controle.

@@ -38,7 +38,9 @@ TEST(AfastamentosFolhaTest, SoOQueCruzaACompetenciaEAListaVoltaAoAtual)
     afastamento("0002", QDate(2006, 1, 1), QDate(2006, 2, 1), "Q1");
     irPara(e, "0002");
 
+    ASSERT_TRUE(e.dm2->Paga.isActive());
     ASSERT_TRUE(CopiarAfastamentosDaLista(e.dm2->Func, afast, QStringLiteral("06/10"), e.ui).ok());
+    EXPECT_TRUE(e.dm2->Paga.isActive()) << "as tabelas da folha continuam abertas";
     EXPECT_EQ(e.dm2->Func.field(cf::Codigo_do_funcionario).asString(), QStringLiteral("0002"))
         << "a lista volta ao funcionário atual";
 

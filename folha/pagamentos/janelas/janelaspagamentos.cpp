@@ -56,6 +56,7 @@ QGroupBox *grupoEmpresa(QWidget *dono, QLabel *&codigo, QLabel *&razao, const st
     b->setObjectName(QStringLiteral("SpeedButton2"));
     b->setToolTip(QStringLiteral("Razão Social"));
     b->setAutoDefault(false);
+    b->setMaximumWidth(32);
     QObject::connect(b, &QPushButton::clicked, dono, [trocar] {
         if (trocar)
             trocar();
@@ -248,6 +249,7 @@ TFrmRelBanc::TFrmRelBanc(ContextoRelBanc contexto, QWidget *parent) : QDialog(pa
     m_saque->setObjectName(QStringLiteral("EdtVlrSaque"));
     m_referencia = new QLineEdit(ReferenciaBanco(FolhaBanco::Mensal), outros);
     m_referencia->setObjectName(QStringLiteral("EdtRef"));
+    m_referencia->setMinimumWidth(220);
     go->addWidget(new QLabel(QStringLiteral("Fator CPMF"), outros), 0, 0);
     go->addWidget(m_fator, 0, 1);
     go->addWidget(new QLabel(QStringLiteral("Valor Saque"), outros), 1, 0);
