@@ -364,9 +364,15 @@ void ProgramaFolha::registrarJanelasMovimento()
             const QString escritorio = m_dm1->Contador.isActive() && !m_dm1->Contador.isEmpty()
                                            ? m_dm1->Contador.field(folha::campos::Razao_Social).asString()
                                            : QString();
-            if (recibo)
-                visualizar(movimento::DocumentoRecibosProLabore(folha, m_dm2->Socios, m_dm1->Empresas),
+            if (recibo) {
+                // Cancelada, a pergunta fica na proposta; o número fica entre 1 e 2.
+                const auto copias = m_principal->interacao().perguntarComProposta(
+                    QStringLiteral("Quantidade de cópias do recibo"),
+                    QStringLiteral("Confirme a quantidade de cópias (máximo 2):"), QStringLiteral("1"));
+                const int vias = copias ? copias->trimmed().toInt() : 1;
+                visualizar(movimento::DocumentoRecibosProLabore(folha, m_dm2->Socios, m_dm1->Empresas, vias),
                            QStringLiteral("Recibo de Pro-Labore"));
+            }
             else
                 visualizar(movimento::DocumentoFolhaPessoas(tipo, folha, m_dm1->Empresas, escritorio),
                            proLabore ? QStringLiteral("VEZAV DE PRO-LABORE") : QStringLiteral("VEZAV DE AUTONÔMOS"));
