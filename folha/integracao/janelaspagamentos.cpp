@@ -11,6 +11,7 @@
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
 #include "platform/print/printdocument.h"
+#include "platform/ui/duallistdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -97,6 +98,32 @@ void ProgramaFolha::registrarJanelasPagamentos()
                 }
                 QPrinter impressora;
                 platform::logFailure(platform::print::printDocument(doc, impressora), u"Relação bancária: impressão");
+            };
+            // O lote: as empresas do cadastro numa lista dupla ("código - razão social").
+            c.selecionarEmpresas = [this]() -> std::optional<QStringList> {
+                platform::db::Table &empresas = m_dm1->Empresas;
+                platform::ui::DualListRequest pedido;
+                pedido.title = QStringLiteral("Seleção de empresas");
+                pedido.availableLabel = QStringLiteral("&Disponível");
+                pedido.selectedLabel = QStringLiteral("&Selecionado");
+                const auto marca = empresas.bookmark();
+                for (platform::Status s = empresas.first(); s && !empresas.eof() && !empresas.isEmpty();
+                     s = empresas.next())
+                    pedido.available << empresas.field(folha::campos::Codigo).asString().trimmed() + QStringLiteral(" - ")
+                                            + empresas.field(folha::campos::Razao_Social).asString();
+                if (marca.isValid())
+                    (void)empresas.gotoBookmark(marca);
+                const auto escolhidas = platform::ui::showDualList(QApplication::activeModalWidget(), pedido);
+                if (!escolhidas)
+                    return std::nullopt;
+                QStringList codigos;
+                for (const QString &e : *escolhidas)
+                    codigos << e.section(QStringLiteral(" - "), 0, 0);
+                return codigos;
+            };
+            c.posicionarEmpresa = [this](const QString &codigo) {
+                const auto achou = m_dm1->Empresas.locate(folha::campos::Codigo, {codigo});
+                return achou.ok() && *achou;
             };
             janelas::TFrmRelBanc janela(c, m_principal.get());
             janela.exec();

@@ -212,11 +212,9 @@ TFrmRelBanc::TFrmRelBanc(ContextoRelBanc contexto, QWidget *parent) : QDialog(pa
     raiz->addWidget(grupoEmpresa(this, m_codigo, m_razao, [this] {
         if (m_c.selecionarEmpresa)
             m_c.selecionarEmpresa();
-        m_codigo->setText(textoEmpresa(m_c.Empresas, cf::Codigo));
-        m_razao->setText(textoEmpresa(m_c.Empresas, cf::Razao_Social));
+        mostrarEmpresa();
     }));
-    m_codigo->setText(textoEmpresa(m_c.Empresas, cf::Codigo));
-    m_razao->setText(textoEmpresa(m_c.Empresas, cf::Razao_Social));
+    mostrarEmpresa();
 
     auto *meio = new QHBoxLayout;
     auto *comp = new QGroupBox(QStringLiteral(" Competência "), this);
@@ -283,18 +281,21 @@ TFrmRelBanc::TFrmRelBanc(ContextoRelBanc contexto, QWidget *parent) : QDialog(pa
     auto *imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     imprimir->setObjectName(QStringLiteral("BttnImprimir"));
     imprimir->setToolTip(QStringLiteral("Imprime a relação bancária"));
+    auto *lote = new QPushButton(QStringLiteral("Imprimir &Lote"), this);
+    lote->setObjectName(QStringLiteral("BttnImprimirLote"));
     m_exportar = new QPushButton(QStringLiteral("Exportar TXT"), this);
     m_exportar->setObjectName(QStringLiteral("BttnRelBancTXT"));
     m_exportar->setVisible(false);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     fechar->setObjectName(QStringLiteral("BitBtn2"));
     fechar->setToolTip(QStringLiteral("Fecha esta janela"));
-    for (QPushButton *b : {imprimir, m_exportar, fechar}) {
+    for (QPushButton *b : {imprimir, lote, m_exportar, fechar}) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
     raiz->addLayout(botoes);
     connect(imprimir, &QPushButton::clicked, this, &TFrmRelBanc::BttnImprimirClick);
+    connect(lote, &QPushButton::clicked, this, &TFrmRelBanc::BttnImprimirLoteClick);
     connect(m_exportar, &QPushButton::clicked, this, &TFrmRelBanc::BttnRelBancTXTClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     // Ao sair das caixas de valores, o texto é conferido e reescrito com a máscara.
@@ -328,17 +329,50 @@ bool TFrmRelBanc::conferirValores()
     return true;
 }
 
-void TFrmRelBanc::BttnImprimirClick()
+void TFrmRelBanc::mostrarEmpresa()
+{
+    m_codigo->setText(textoEmpresa(m_c.Empresas, cf::Codigo));
+    m_razao->setText(textoEmpresa(m_c.Empresas, cf::Razao_Social));
+}
+
+bool TFrmRelBanc::conferirOpcoes()
 {
     const QString comp = m_competencia->text().trimmed();
     if (m_c.conferirCompetencia && !m_c.conferirCompetencia(comp)) {
         m_competencia->setFocus();
-        return;
+        return false;
     }
     if (!conferirValores())
-        return;
+        return false;
     if (m_c.competenciaMudou)
         m_c.competenciaMudou(comp);
+    return true;
+}
+
+void TFrmRelBanc::BttnImprimirClick()
+{
+    if (conferirOpcoes())
+        imprimirEmpresaAtual();
+}
+
+void TFrmRelBanc::BttnImprimirLoteClick()
+{
+    if (!conferirOpcoes() || !m_c.selecionarEmpresas || !m_c.posicionarEmpresa)
+        return;
+    const auto empresas = m_c.selecionarEmpresas();
+    if (!empresas)
+        return;
+    for (const QString &codigo : *empresas) {
+        if (!m_c.posicionarEmpresa(codigo))
+            continue;
+        mostrarEmpresa();
+        imprimirEmpresaAtual();
+    }
+}
+
+void TFrmRelBanc::imprimirEmpresaAtual()
+{
+    const QString comp = m_competencia->text().trimmed();
     ParametrosBanco p;
     p.folha = m_folha;
     p.competencia = comp;

@@ -75,6 +75,10 @@ struct ContextoRelBanc {
     std::function<void()> selecionarEmpresa;
     /// Mostra (`naTela`) ou imprime as páginas.
     std::function<void(const platform::report::Document &, const QString &titulo, bool naTela)> visualizar;
+    /// "Imprimir &Lote": os códigos das empresas escolhidas; nada quando cancelada.
+    std::function<std::optional<QStringList>()> selecionarEmpresas;
+    /// Torna atual a empresa do código; false quando não a encontra.
+    std::function<bool(const QString &)> posicionarEmpresa;
 };
 
 class TFrmRelBanc : public QDialog {
@@ -92,11 +96,16 @@ public:
     void escolherFolha(pagamentos::FolhaBanco folha);
     /// "&Imprimir": monta, mostra e copia a relação.
     void BttnImprimirClick();
+    /// "Imprimir &Lote": a relação de cada empresa escolhida, com as opções da janela.
+    void BttnImprimirLoteClick();
     /// "Exportar TXT": o texto do último relatório na pasta de dados.
     void BttnRelBancTXTClick();
 
 private:
     bool conferirValores();
+    bool conferirOpcoes();
+    void imprimirEmpresaAtual();
+    void mostrarEmpresa();
     pagamentos::FolhaBanco m_folha = pagamentos::FolhaBanco::Mensal;
     ContextoRelBanc m_c;
     QLineEdit *m_competencia = nullptr, *m_fator = nullptr, *m_saque = nullptr, *m_referencia = nullptr;

@@ -135,6 +135,14 @@ TEST_F(JanelasPagamentosTest, RelacaoBancariaMostraCopiaEExporta)
         EXPECT_TRUE(naTela);
         impressos << platform::report::exportText(d);
     };
+    QStringList posicionadas;
+    c.selecionarEmpresas = [] {
+        return std::optional<QStringList>(QStringList{QStringLiteral("0001"), QStringLiteral("0099")});
+    };
+    c.posicionarEmpresa = [&](const QString &codigo) {
+        posicionadas << codigo;
+        return codigo == u"0001";
+    };
     folha::janelas::TFrmRelBanc janela(c);
     janela.show();
     EXPECT_FALSE(janela.BttnRelBancTXT()->isVisible()) << "escondido até o primeiro relatório";
@@ -164,6 +172,12 @@ TEST_F(JanelasPagamentosTest, RelacaoBancariaMostraCopiaEExporta)
     EXPECT_TRUE(QFileInfo::exists(ArquivoTextoBanco(pastaDados())));
     EXPECT_TRUE(e.ui.textos().contains(QStringLiteral("Arquivo ") + ArquivoTextoBanco(pastaDados())
                                        + QStringLiteral(" salvo com sucesso.")));
+
+    // O lote: uma relação por empresa escolhida encontrada, com as opções da janela.
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BttnImprimirLote")), Qt::LeftButton);
+    EXPECT_EQ(posicionadas, (QStringList{QStringLiteral("0001"), QStringLiteral("0099")}));
+    ASSERT_EQ(impressos.size(), 3);
+    EXPECT_EQ(impressos[2], impressos[1]);
 }
 
 } // namespace
