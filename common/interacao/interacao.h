@@ -37,6 +37,13 @@ public:
     /// Caixa de entrada de uma linha; `mascarada` mostra "*" no lugar do que se
     /// digita. Nada quando o usuário cancela.
     virtual std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada = false) = 0;
+    /// Caixa de entrada que já traz `proposta` escrita (o usuário confirma ou muda).
+    /// Nada quando o usuário cancela. Sem uma versão própria, pergunta sem a proposta.
+    virtual std::optional<QString> perguntarComProposta(const QString &titulo, const QString &pergunta,
+                                                        const QString & /*proposta*/)
+    {
+        return perguntar(titulo, pergunta);
+    }
     /// Escolha de uma pasta a partir de `raiz`; nada quando o usuário cancela.
     virtual std::optional<QString> escolherPasta(const QString &titulo, const QString &raiz) = 0;
     /// Escolha de um arquivo a partir de `pasta`, com o filtro de tipos `filtro`

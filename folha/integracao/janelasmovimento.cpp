@@ -5,7 +5,10 @@
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
+#include "folha/movimento/afastamentosfolha.h"
+#include "folha/movimento/impressaosemanal.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
@@ -53,6 +56,32 @@ public:
 private:
     using Status = platform::Status;
     platform::db::Table &m_func;
+    QString m_filtro;
+    bool m_ligado;
+};
+
+/// Os relatórios tirados pelo menu olham só as linhas da competência (ou, nos
+/// recibos, as de data dentro do mês); o filtro anterior volta no fim.
+class FiltroRelatorio {
+public:
+    explicit FiltroRelatorio(platform::db::Table &t) : m_t(t), m_filtro(t.filter()), m_ligado(t.isFiltered()) {}
+    ~FiltroRelatorio()
+    {
+        platform::logFailure(m_t.setFilterCallback({}), u"Folha: filtro do relatório");
+        platform::logFailure(m_t.setFilter(m_filtro), u"Folha: filtro do relatório");
+        platform::logFailure(m_t.setFiltered(m_ligado), u"Folha: filtro do relatório");
+    }
+    platform::Status aplicar(std::function<bool(platform::db::Dataset &)> aceitar)
+    {
+        if (platform::Status s = m_t.setFilter(QString()); !s)
+            return s;
+        if (platform::Status s = m_t.setFilterCallback(std::move(aceitar)); !s)
+            return s;
+        return m_t.setFiltered(true);
+    }
+
+private:
+    platform::db::Table &m_t;
     QString m_filtro;
     bool m_ligado;
 };
@@ -154,6 +183,41 @@ void ProgramaFolha::registrarJanelasMovimento()
                     janelas::TFrmImprFolhaHollerithSemQuinz dialogo(ci, m_principal.get());
                     dialogo.exec();
                 };
+            // A pesquisa tira o filtro da lista; a competência volta a filtrá-la e o
+            // escolhido fica atual.
+            c.pesquisarFuncionario = [this, &filtro, &moldura]() -> bool {
+                QString escolhido;
+                {
+                    janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, QApplication::activeModalWidget()
+                                                                                ? QApplication::activeModalWidget()
+                                                                                : m_principal.get());
+                    if (pesquisa.exec() != QDialog::Accepted || m_dm2->Func.isEmpty())
+                        escolhido.clear();
+                    else
+                        escolhido = m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString();
+                }
+                platform::logFailure(filtro.competencia(moldura.competencia()), u"Folha: funcionários da competência");
+                if (escolhido.isEmpty())
+                    return false;
+                if (const auto achou = m_dm2->Func.locate(folha::campos::Codigo_do_funcionario, {escolhido}); !achou)
+                    platform::logFailure(achou.error(), u"Folha: funcionário escolhido");
+                return true;
+            };
+            c.abrirAfastamentos = [this] {
+                janelas::ContextoFuncionarios cf;
+                cf.dm1 = m_dm1.get();
+                cf.verbas.dm2 = m_dm2.get();
+                cf.verbas.ui = &m_principal->interacao();
+                janelas::TFrmAfastamentosFunc janela(cf, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                                            : m_principal.get());
+                janela.exec();
+            };
+            c.copiarAfastamentos = [this](const QString &comp) -> platform::Status {
+                if (!m_dm1->Afastam.isActive())
+                    if (platform::Status s = m_dm1->Afastam.open(); !s)
+                        return s;
+                return movimento::CopiarAfastamentosDaLista(m_dm2->Func, m_dm1->Afastam, comp, m_principal->interacao());
+            };
             janelas::TFolhaPagamento janela(c, m_principal.get());
             pergunta.setDono(&janela);
             janela.exec();
@@ -230,6 +294,96 @@ void ProgramaFolha::registrarJanelasMovimento()
     };
     m_principal->registrarJanela(QStringLiteral("TFolhaProLabore"), folhaDePessoas(movimento::FolhaPessoas::ProLabore));
     m_principal->registrarJanela(QStringLiteral("TFolhaServicos"), folhaDePessoas(movimento::FolhaPessoas::Autonomos));
+
+    // Os relatórios das folhas pelo menu "Relatórios": a competência do prólogo do
+    // comando (ou perguntada), conferida, na empresa escolhida.
+    const auto competenciaRelatorio = [=, this](const QString &dada, const QString &titulo,
+                                                const QString &pergunta) -> std::optional<QString> {
+        if (dada.isEmpty())
+            return perguntar(titulo, pergunta);
+        if (!shell::VerComp(m_principal->interacao(), dada, m_estado.ExemploCompetencia))
+            return std::nullopt;
+        m_estado.CompetenciaAtual = dada;
+        return dada;
+    };
+    m_principal->registrarJanela(
+        QStringLiteral("TAdiantamentoImp"),
+        [=, this](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            const auto comp = competenciaRelatorio(competencia, QStringLiteral("Competência (para impressão)"),
+                                                   QStringLiteral("Digite o mês e o ano para folha.  Exemplo: "));
+            if (!comp)
+                return {};
+            auto ab = abertura();
+            if (platform::Status s =
+                    movimento::AbrirTabelasFolha(movimento::AberturaFolha::Adiantamento, *m_dm1, *m_dm2, *ab);
+                !s)
+                return s;
+            auto linhas = movimento::LerAdiantamento(m_dm2->Adiantamento, *comp);
+            if (!linhas)
+                return linhas.error();
+            const auto e = movimento::LerEmpresa(m_dm1->Empresas);
+            visualizar(movimento::DocumentoAdiantamento(e.razaoSocial, e.endereco + QStringLiteral(", ") + e.numero,
+                                                        e.cnpj, e.municipio, *comp, *linhas),
+                       QStringLiteral("VEZAV DE ADIANTAMENTO DE SALÁRIOS"));
+            return {};
+        });
+    const auto relatorioDePessoas = [=, this](movimento::FolhaPessoas tipo, bool recibo) {
+        return [=, this](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            const bool proLabore = tipo == movimento::FolhaPessoas::ProLabore;
+            const auto comp = competenciaRelatorio(
+                competencia, recibo ? QStringLiteral("Competência - Recibo de Pro-Labore") : QStringLiteral("Competência"),
+                recibo ? QStringLiteral("Digite o mês e o ano para impressão. Exemplo: ")
+                       : QStringLiteral("Digite o mês e o ano para folha.  Exemplo: "));
+            if (!comp)
+                return {};
+            auto ab = abertura();
+            if (platform::Status s = movimento::AbrirTabelasFolha(proLabore ? movimento::AberturaFolha::ProLabore
+                                                                            : movimento::AberturaFolha::Autonomos,
+                                                                  *m_dm1, *m_dm2, *ab);
+                !s)
+                return s;
+            platform::db::Table &folha = proLabore ? m_dm2->ProLabore : m_dm2->ServAuton;
+            FiltroRelatorio filtro(folha);
+            const QString c = *comp;
+            platform::Status aplicado;
+            if (recibo) {
+                const QDate inicio = QDate::fromString(QStringLiteral("01/") + c, QStringLiteral("dd/MM/yy"))
+                                         .addYears(c.mid(3).toInt() < 50 ? 100 : 0);
+                const QDate fim = inicio.addMonths(1).addDays(-1);
+                aplicado = filtro.aplicar([inicio, fim](platform::db::Dataset &d) {
+                    const QDate data = d.field(folha::campos::Data).asDate();
+                    return data.isValid() && data >= inicio && data <= fim;
+                });
+            } else {
+                aplicado = filtro.aplicar([c](platform::db::Dataset &d) {
+                    return d.field(folha::campos::Competencia_SemAcento).asString().trimmed() == c;
+                });
+            }
+            if (!aplicado)
+                return aplicado;
+            const QString escritorio = m_dm1->Contador.isActive() && !m_dm1->Contador.isEmpty()
+                                           ? m_dm1->Contador.field(folha::campos::Razao_Social).asString()
+                                           : QString();
+            if (recibo) {
+                // Cancelada, a pergunta fica na proposta; o número fica entre 1 e 2.
+                const auto copias = m_principal->interacao().perguntarComProposta(
+                    QStringLiteral("Quantidade de cópias do recibo"),
+                    QStringLiteral("Confirme a quantidade de cópias (máximo 2):"), QStringLiteral("1"));
+                const int vias = copias ? copias->trimmed().toInt() : 1;
+                visualizar(movimento::DocumentoRecibosProLabore(folha, m_dm2->Socios, m_dm1->Empresas, vias),
+                           QStringLiteral("Recibo de Pro-Labore"));
+            }
+            else
+                visualizar(movimento::DocumentoFolhaPessoas(tipo, folha, m_dm1->Empresas, escritorio),
+                           proLabore ? QStringLiteral("VEZAV DE PRO-LABORE") : QStringLiteral("VEZAV DE AUTONÔMOS"));
+            return {};
+        };
+    };
+    m_principal->registrarJanela(QStringLiteral("TFormProLabore"),
+                                 relatorioDePessoas(movimento::FolhaPessoas::ProLabore, false));
+    m_principal->registrarJanela(QStringLiteral("TFormServicos"),
+                                 relatorioDePessoas(movimento::FolhaPessoas::Autonomos, false));
+    m_principal->registrarJanela(QStringLiteral("TQRProLab"), relatorioDePessoas(movimento::FolhaPessoas::ProLabore, true));
 }
 
 } // namespace folha::integracao

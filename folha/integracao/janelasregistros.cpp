@@ -9,6 +9,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/janelas/cadastrosauxiliares.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/funcionarios/janelas/pesquisacontrcede.h"
 #include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/funcionarios/relatoriosfuncionarios.h"
 #include "folha/shell/competencia.h"
@@ -99,6 +100,12 @@ void ProgramaFolha::registrarJanelasRegistros()
             janelas::TFrmCadSindicatos sindicatos(janela, m_sessao, m_pastas.dados, m_dm1->CadSind);
             sindicatos.exec();
             return sindicatos.CnpjSindicatoEscolhido();
+        };
+        c.pesquisarTomador = [this](QWidget *janela) -> std::optional<QString> {
+            janelas::TPesquisaContrCede pesquisa(m_dm2->ContrCede, janela);
+            if (pesquisa.exec() != QDialog::Accepted || pesquisa.CodigoEscolhido().isEmpty())
+                return std::nullopt;
+            return pesquisa.CodigoEscolhido();
         };
         return c;
     };

@@ -59,6 +59,7 @@ private:
     void registrarJanelasGuias();
     void registrarJanelasHolerites();
     void registrarJanelasRendimentos();
+    void registrarJanelasPagamentos();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -9,6 +9,8 @@
 #include "platform/report/report.h"
 #include "platform/text/brformat.h"
 
+#include <algorithm>
+
 namespace folha::movimento {
 
 namespace cf = folha::campos;
@@ -336,8 +338,9 @@ platform::report::Document DocumentoFolhaPessoas(FolhaPessoas tipo, Table &folha
     return rel.run();
 }
 
-platform::report::Document DocumentoRecibosProLabore(Table &folha, Table &socios, Table &empresas)
+platform::report::Document DocumentoRecibosProLabore(Table &folha, Table &socios, Table &empresas, int vias)
 {
+    vias = std::clamp(vias, 1, 2);
     using platform::report::Align;
     const auto brl = [](Moeda v) -> QString { return QStringLiteral("R$ ") + platform::text::BrFormat::format(v, u"#,##0.00"); };
     const bool temEmpresa = empresas.isActive() && !empresas.isEmpty();
@@ -377,9 +380,8 @@ platform::report::Document DocumentoRecibosProLabore(Table &folha, Table &socios
                                             "(assinatura)")
               << QStringLiteral("Nome: ") + textoPes(folha, cf::Nome)
               << QStringLiteral("CPF/MF Nº ") + cpf + QStringLiteral("     Nº Insc. INSS: ") + inscricao;
-            // Duas vias de cada recibo.
-            recibos.push_back(r);
-            recibos.push_back(r);
+            for (int via = 0; via < vias; ++via)
+                recibos.push_back(r);
         }
     for (size_t i = 0; i < recibos.size(); ++i)
         dados.append({QString::number(i)});

@@ -64,6 +64,7 @@ QString MensagemTabelaSemCompetencia(const QString &tabela);
 /// recibo do pró-labore.
 platform::report::Document DocumentoFolhaPessoas(FolhaPessoas tipo, Table &folha, Table &empresas,
                                                  const QString &escritorio);
-platform::report::Document DocumentoRecibosProLabore(Table &folha, Table &socios, Table &empresas);
+/// `vias`: cópias de cada recibo (1 ou 2; fora disso, o limite mais próximo).
+platform::report::Document DocumentoRecibosProLabore(Table &folha, Table &socios, Table &empresas, int vias = 2);
 
 } // namespace folha::movimento

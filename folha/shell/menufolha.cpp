@@ -196,6 +196,14 @@ MenuFolha construir()
         u"TFrmResumoVerbasPorPeriodo");
     m.a(u"Relatório para Contab. Mensal da Provisão de 13º/Férias",
         u"RelatrioparaContabMensaldaProvisode13Frias1Click", kEmpSel | P::Tabelas, u"TRelaQuick4");
+    pergunta(m.a(u"Vezav de A&diantamento de Salários", u"Adiantamentomensal1Click", kEmpSel, u"TAdiantamentoImp"),
+             kPerguntaFolha, true);
+    pergunta(m.a(u"Vezav de &Pro-Labore", u"ProLabore1Click", kEmpSel, u"TFormProLabore", u"Ctrl+Shift+F7"),
+             kPerguntaFolha, true);
+    pergunta(m.a(u"Vezav de &Autonômos", u"Autonmos2Click", kEmpSel, u"TFormServicos", u"Ctrl+Shift+F8"),
+             kPerguntaFolha, true);
+    pergunta(m.a(u"&Recibo de Pro-Labore", u"RecibodeProLabore1Click", kEmpSel, u"TQRProLab", u"Ctrl+F7"),
+             u"Digite o mês e o ano para impressão. Exemplo: ", true);
     m.fecha();
     m.abre(u"&G.P.S.");
     m.a(u"Impressão da GPS/INSS (Contrib. s/ Vezav de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");

@@ -65,6 +65,12 @@ std::optional<QString> InteracaoJanelas::perguntar(const QString &titulo, const 
     return ui::inputQuery(m_janela, titulo, pergunta, QString(), mascarada);
 }
 
+std::optional<QString> InteracaoJanelas::perguntarComProposta(const QString &titulo, const QString &pergunta,
+                                                              const QString &proposta)
+{
+    return ui::inputQuery(m_janela, titulo, pergunta, proposta);
+}
+
 std::optional<QString> InteracaoJanelas::escolherPasta(const QString &titulo, const QString &raiz)
 {
     if (ui::hasDialogAnswerer())

@@ -26,6 +26,8 @@ public:
     bool simCancelar(const QString &texto) override;
     bool okCancelar(const QString &texto) override;
     std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada = false) override;
+    std::optional<QString> perguntarComProposta(const QString &titulo, const QString &pergunta,
+                                                const QString &proposta) override;
     /// Com o respondedor de diálogos instalado, a pasta é a resposta a um pedido de
     /// texto com o título dado.
     std::optional<QString> escolherPasta(const QString &titulo, const QString &raiz) override;

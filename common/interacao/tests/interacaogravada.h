@@ -28,7 +28,7 @@ public:
         Tipo tipo = Tipo::Simples;  ///< avisos
         QString titulo;             ///< avisos com título, caixas de entrada e escolhas
         QString texto;              ///< texto do aviso, da pergunta ou da caixa de entrada
-        QString proposta;           ///< escolhas: a pasta de partida
+        QString proposta;           ///< escolhas: a pasta de partida; caixas de entrada: o texto proposto
         bool mascarada = false;     ///< caixas de entrada
         int posicao = 0, maximo = 0;
         bool ligada = false;        ///< ampulheta
@@ -123,6 +123,16 @@ public:
         c.titulo = titulo;
         c.texto = pergunta;
         c.mascarada = mascarada;
+        return responderTexto(c);
+    }
+    std::optional<QString> perguntarComProposta(const QString &titulo, const QString &pergunta,
+                                                const QString &proposta) override
+    {
+        Chamada c;
+        c.pedido = Pedido::Perguntar;
+        c.titulo = titulo;
+        c.texto = pergunta;
+        c.proposta = proposta;
         return responderTexto(c);
     }
     std::optional<QString> escolherPasta(const QString &titulo, const QString &raiz) override

@@ -2,6 +2,7 @@
 #include "folha/movimento/janelas/janelasfolha.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "platform/ui/calculatordialog.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,6 +59,8 @@ TFolhaPagamento::TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent)
     setWindowTitle(semanal() ? QStringLiteral("Vezav de Pagto. Sem./Quinzenal") : QStringLiteral("Vezav de Pagto. Mensal"));
     m_c.moldura->contexto().IniciarJanela();
     montar();
+    if (m_c.copiarAfastamentos)
+        platform::ui::runCommand(this, [this] { return m_c.copiarAfastamentos(m_c.moldura->competencia()); });
     atualizarFuncionario();
 }
 
@@ -113,6 +117,27 @@ void TFolhaPagamento::montar()
                                   Navigator::Action::Last});
     m_navFunc->setToolTip(QStringLiteral("Muda o funcionário atual"));
     g->addWidget(m_navFunc, 0, 4);
+    auto *pesquisa = new QPushButton(QStringLiteral("..."), ident);
+    pesquisa->setObjectName(QStringLiteral("SpeedButton2"));
+    pesquisa->setToolTip(QStringLiteral("Razão Social"));
+    pesquisa->setAutoDefault(false);
+    pesquisa->setMaximumWidth(32);
+    connect(pesquisa, &QPushButton::clicked, this, &TFolhaPagamento::SpeedButton2Click);
+    g->addWidget(pesquisa, 0, 5);
+    // Os períodos copiados do controle de afastamentos; o botão abre o controle.
+    auto *afastamentos = new QPushButton(QStringLiteral("Afastamentos:"), ident);
+    afastamentos->setObjectName(QStringLiteral("LbelAfastamentos"));
+    afastamentos->setFlat(true);
+    afastamentos->setAutoDefault(false);
+    afastamentos->setToolTip(QStringLiteral("Duplo clique abre a tela de controle de afastamentos"));
+    connect(afastamentos, &QPushButton::clicked, this, &TFolhaPagamento::AfastamentosClick);
+    g->addWidget(afastamentos, 2, 0);
+    m_afastamento = new QLabel(ident);
+    m_afastamento->setObjectName(QStringLiteral("LbelAfastamento"));
+    m_maternidade = new QLabel(ident);
+    m_maternidade->setObjectName(QStringLiteral("LbelSalarioMaternidade"));
+    g->addWidget(m_afastamento, 2, 1, 1, 2);
+    g->addWidget(m_maternidade, 2, 3, 1, 2);
     raiz->addWidget(ident);
     m_informacoes = new QLabel(this);
     m_informacoes->setObjectName(QStringLiteral("LbelInformacoes"));
@@ -256,6 +281,10 @@ void TFolhaPagamento::montar()
     menu->addAction(QStringLiteral("Ex&cluir verbas zeradas (todos funcionários)"), this, [this] { ExcluirZeradas(true); });
     auto *incluir = menu->addAction(QStringLiteral("&Incluir verba nova"), this, &TFolhaPagamento::Incluirverbanova1Click);
     incluir->setObjectName(QStringLiteral("Incluirverbanova1"));
+    auto *calculadora = menu->addAction(QStringLiteral("Calculadora"), this, &TFolhaPagamento::CalculadoraClick);
+    calculadora->setObjectName(QStringLiteral("Calculadora1"));
+    calculadora->setShortcut(QKeySequence(Qt::Key_F9));
+    addAction(calculadora);
     menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), this,
                     &TFolhaPagamento::CopiarRastreamento);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -281,6 +310,12 @@ void TFolhaPagamento::atualizarFuncionario()
     m_cargo->setText(cargo);
     m_funcao->setText(funcao);
     m_funcao->setVisible(funcao != cargo);
+    const auto periodo = [this](const QString &rotulo, const QString &de, const QString &a) {
+        const QString inicio = textoFunc(m_c.Func, de), fim = textoFunc(m_c.Func, a);
+        return inicio.isEmpty() && fim.isEmpty() ? rotulo : rotulo + u' ' + inicio + QStringLiteral(" a ") + fim;
+    };
+    m_afastamento->setText(periodo(QStringLiteral("Afast.:"), cf::Afastamento_de, cf::Afastamento_a));
+    m_maternidade->setText(periodo(QStringLiteral("S.M.:"), cf::Salario_maternidade_de, cf::Salario_maternidade_a));
     if (!semanal())
         m_informacoes->setText(m_c.moldura->VerificaFerias());
 }
@@ -332,6 +367,27 @@ void TFolhaPagamento::CopiarRastreamento()
 {
     m_c.ui->copiarParaAreaTransferencia(m_c.moldura->TextoRastreamento());
     m_c.ui->informar(calculo::MotorCalculo::MensagemRastreamento());
+}
+
+void TFolhaPagamento::SpeedButton2Click()
+{
+    if (!m_c.pesquisarFuncionario || !m_c.pesquisarFuncionario())
+        return;
+    atualizarFuncionario();
+}
+
+void TFolhaPagamento::AfastamentosClick()
+{
+    if (!m_c.abrirAfastamentos)
+        return;
+    m_c.abrirAfastamentos();
+    atualizarFuncionario();
+}
+
+void TFolhaPagamento::CalculadoraClick()
+{
+    const auto valor = platform::ui::showCalculator(this);
+    m_c.ui->copiarParaAreaTransferencia(valor ? QLocale().toString(*valor) : QStringLiteral("0"));
 }
 
 void TFolhaPagamento::done(int resultado)

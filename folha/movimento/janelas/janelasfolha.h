@@ -59,6 +59,12 @@ struct ContextoJanelaFolha {
     std::function<void(const QString &)> competenciaMudou;
     /// Semanal: o diálogo de impressão do intervalo atual.
     std::function<void()> imprimir;
+    /// A pesquisa de funcionários; true quando confirmada (o escolhido fica atual em Func).
+    std::function<bool()> pesquisarFuncionario;
+    /// O controle de afastamentos do funcionário atual.
+    std::function<void()> abrirAfastamentos;
+    /// Ao abrir: os afastamentos que cruzam a competência copiados para cada funcionário.
+    std::function<Status(const QString &competencia)> copiarAfastamentos;
 };
 
 /// A folha mensal (TFolhaPagamentoMensal) e a semanal/quinzenal (TFolhaPagamentoSemQuinz).
@@ -86,6 +92,9 @@ public:
     void ExcluirZeradas(bool todos);
     void DBGrid1DblClick();
     void CopiarRastreamento();
+    void SpeedButton2Click();  ///< a pesquisa de funcionários
+    void AfastamentosClick();  ///< o controle de afastamentos
+    void CalculadoraClick();   ///< a calculadora; o resultado vai para a área de transferência
 
 protected:
     void done(int resultado) override;
@@ -106,6 +115,7 @@ private:
     QLabel *m_competencia = nullptr;
     QLabel *m_informacoes = nullptr;
     QLabel *m_codigo = nullptr, *m_nome = nullptr, *m_admissao = nullptr, *m_cargo = nullptr, *m_funcao = nullptr;
+    QLabel *m_afastamento = nullptr, *m_maternidade = nullptr;
     QLabel *m_empresa = nullptr;
     QCheckBox *m_incluirPadrao = nullptr;
     QCheckBox *m_automatico = nullptr;

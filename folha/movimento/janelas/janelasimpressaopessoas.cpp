@@ -280,8 +280,8 @@ void TFolhaAdiantamento::Button1Click()
         if (!comp)
             return platform::ui::silentAbort();
         QString percentual = QStringLiteral("040,00");
-        if (auto p = m_c.ui->perguntar(QStringLiteral("Percentual s/ Salário Base"),
-                                       QStringLiteral("Digite o percentual a ser aplicado."))) {
+        if (auto p = m_c.ui->perguntarComProposta(QStringLiteral("Percentual s/ Salário Base"),
+                                                  QStringLiteral("Digite o percentual a ser aplicado."), percentual)) {
             if (!p->isEmpty()) {
                 if (m_c.PercVerdadeiro && !m_c.PercVerdadeiro(*p))
                     return platform::ui::silentAbort();
@@ -295,8 +295,9 @@ void TFolhaAdiantamento::Button1Click()
         if (m_c.ui->simNao(QStringLiteral("Fazer adiantamento para todos funcionários ?"))) {
             r = movimento::GerarAdiantamento(m_c.tabelas, *comp, percentual, true);
         } else {
-            const auto dias = m_c.ui->perguntar(QStringLiteral("Quantidade de dias trabalhados no mês"),
-                                                QStringLiteral("Confirme a quantidade de dias trabalhados no mês:"));
+            const auto dias = m_c.ui->perguntarComProposta(QStringLiteral("Quantidade de dias trabalhados no mês"),
+                                                           QStringLiteral("Confirme a quantidade de dias trabalhados no mês:"),
+                                                           QStringLiteral("30"));
             bool numero = false;
             const int d = dias ? (dias->isEmpty() ? 30 : dias->toInt(&numero)) : 30;
             if (dias && !dias->isEmpty() && !numero) {

@@ -245,6 +245,13 @@ TEST_F(FolhaPessoasTest, ProLaboreComTetoClasseESaidaDoSocio)
     const auto recibos = DocumentoRecibosProLabore(e.dm2->ProLabore, e.dm2->Socios, e.dm1->Empresas);
     // Duas vias de cada uma das cinco linhas.
     EXPECT_EQ(platform::report::exportText(recibos).count(QStringLiteral("RECIBO DE Pro-Labore")), 10);
+    // Uma via quando pedida; o pedido fora de 1..2 fica no limite.
+    for (const auto &[vias, recibosImpressos] : {std::pair{1, 5}, std::pair{0, 5}, std::pair{3, 10}})
+        EXPECT_EQ(platform::report::exportText(DocumentoRecibosProLabore(e.dm2->ProLabore, e.dm2->Socios,
+                                                                         e.dm1->Empresas, vias))
+                      .count(QStringLiteral("RECIBO DE Pro-Labore")),
+                  recibosImpressos)
+            << vias;
 }
 
 TEST_F(FolhaPessoasTest, TabelaSemACompetenciaEAvisadaAntesDeGravar)

@@ -6,8 +6,11 @@
 
 #include "platform/report/exports.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialoghook.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +101,48 @@ TEST_F(JanelasFolhaTest, MensalLancaERecalculaPelosBotoes)
     EXPECT_EQ(competencias.last(), QStringLiteral("02/10"));
 }
 
+// Ao abrir, a janela copia os afastamentos da competência; a pesquisa troca o
+// funcionário mostrado, o botão dos afastamentos abre o controle e a calculadora põe
+// o resultado (ou "0", cancelada) na área de transferência.
+TEST_F(JanelasFolhaTest, MensalPesquisaAfastamentosECalculadora)
+{
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA"), 2000,
+                  {{cf::Afastamento_de, QDate(2010, 2, 3)}, {cf::Afastamento_a, QDate(2010, 2, 20)}});
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("02/10"));
+    auto c = contexto(*m);
+    QStringList copias;
+    c.copiarAfastamentos = [&](const QString &comp) {
+        copias << comp;
+        return platform::Status();
+    };
+    c.pesquisarFuncionario = [&] {
+        const auto r = e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0002")});
+        return r.ok() && *r;
+    };
+    int afastamentos = 0;
+    c.abrirAfastamentos = [&] { ++afastamentos; };
+    TFolhaPagamento janela(c);
+    janela.show();
+    EXPECT_EQ(copias, QStringList{QStringLiteral("02/10")}) << "uma cópia, ao abrir, na competência da janela";
+    auto *afastamento = janela.findChild<QLabel *>(QStringLiteral("LbelAfastamento"));
+    ASSERT_NE(afastamento, nullptr);
+    EXPECT_EQ(afastamento->text(), QStringLiteral("Afast.:"));
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("SpeedButton2")), Qt::LeftButton);
+    EXPECT_EQ(afastamento->text(), QStringLiteral("Afast.: 03/02/2010 a 20/02/2010"));
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("LbelAfastamentos")), Qt::LeftButton);
+    EXPECT_EQ(afastamentos, 1);
+
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.calculate(12.5);
+    QAction *calculadora = janela.findChild<QAction *>(QStringLiteral("Calculadora1"));
+    ASSERT_NE(calculadora, nullptr);
+    calculadora->trigger();
+    EXPECT_EQ(e.ui.areaTransferencia, QLocale().toString(12.5));
+    calculadora->trigger();  // cancelada
+    EXPECT_EQ(e.ui.areaTransferencia, QStringLiteral("0"));
+}
+
 TEST_F(JanelasFolhaTest, SemanalSemIntervaloAvisaEImprimeOIntervalo)
 {
     auto m = e.moldura(TipoFolha::Semanal, QStringLiteral("01/10"));
@@ -183,6 +228,56 @@ TEST_F(JanelasFolhaTest, AdiantamentoGeraParaTodos)
     e.ui.sim();
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
     EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
+}
+
+// As caixas do adiantamento trazem o texto proposto: "040,00" no percentual (que o
+// cancelamento mantém) e "30" nos dias de um funcionário só.
+TEST_F(JanelasFolhaTest, AdiantamentoPropoeOPercentualEOsDias)
+{
+    e.abrir(AberturaFolha::Adiantamento);
+    struct Caso {
+        const char *nome;
+        bool todos;
+        std::optional<QString> dias;  ///< resposta aos dias (só com um funcionário)
+        QStringList propostas;
+        double valor;
+    };
+    const Caso casos[] = {
+        {"todos, percentual cancelado", true, std::nullopt, {QStringLiteral("040,00")}, 1200.0},
+        {"um só, 15 dias", false, QStringLiteral("15"), {QStringLiteral("040,00"), QStringLiteral("30")}, 600.0},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        folha::janelas::ContextoAdiantamento c;
+        c.ui = &e.ui;
+        c.tabelas = {&e.dm2->Adiantamento, &e.dm2->Func, &e.dm1->SalAltr};
+        c.Empresas = &e.dm1->Empresas;
+        c.perguntarCompetencia = [](const QString &, const QString &) {
+            return std::optional<QString>(QStringLiteral("06/10"));
+        };
+        folha::janelas::TFolhaAdiantamento janela(c);
+        janela.show();
+        e.ui.esquecer();
+        e.ui.cancelar();  // o percentual: fica o proposto
+        if (caso.todos) {
+            e.ui.sim();
+        } else {
+            e.ui.nao();
+            e.ui.digitar(*caso.dias);
+        }
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+        QStringList propostas;
+        for (const auto &ch : e.ui.chamadas())
+            if (ch.pedido == common::testes::InteracaoGravada::Pedido::Perguntar)
+                propostas << ch.proposta;
+        EXPECT_EQ(propostas, caso.propostas);
+        ASSERT_EQ(janela.DBGrid1()->model()->rowCount(), 1);
+        EXPECT_EQ(e.dm2->Adiantamento.field(cf::Referencia).asString(), QStringLiteral("040,00"));
+        EXPECT_DOUBLE_EQ(e.dm2->Adiantamento.field(cf::Valor).asFloat(), caso.valor);
+        e.ui.sim();
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+        ASSERT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
+    }
 }
 
 TEST_F(JanelasFolhaTest, ProLaboreFazNovaFolha)

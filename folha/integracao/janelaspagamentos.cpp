@@ -1,0 +1,134 @@
+// Os documentos de pagamento ligados aos destinos do menu: a planilha de pagamento
+// (a competência perguntada, salvo fixa) e a relação bancária da empresa escolhida.
+#include "folha/integracao/programafolha.h"
+
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/pagamentos/janelas/janelaspagamentos.h"
+#include "folha/shell/competencia.h"
+#include "folha/shell/janelas/frminputqueryvorn.h"
+#include "folha/verbas/janelas/janelasverbas.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+#include "platform/print/printdocument.h"
+#include "platform/ui/duallistdialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPrinter>
+
+namespace folha::integracao {
+
+void ProgramaFolha::registrarJanelasPagamentos()
+{
+    const auto previa = [this](const platform::report::Document &doc, const QString &titulo) {
+        comum::ContextoPrevia contexto;
+        comum::JanelaPrevia janela(doc, contexto, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                                    : m_principal.get());
+        janela.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
+        janela.exec();
+    };
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmPlanilhaDePagamento"),
+        [this, previa](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            // Com a competência fixa na janela principal, nada é perguntado.
+            QString comp = competencia;
+            if (comp.isEmpty() && m_principal->CkBxFixarCompetencia()->isChecked())
+                comp = m_estado.CompetenciaAtual;
+            if (comp.isEmpty()) {
+                auto r = janelas::FazerPergunta(m_principal->perguntaCompetencia(), QStringLiteral("Competência"),
+                                                QStringLiteral("Informe a competência (Ex.: ")
+                                                    + m_estado.ExemploCompetencia + u':',
+                                                m_estado.CompetenciaAtual);
+                if (!r)
+                    return {};
+                comp = *r;
+            }
+            if (platform::Status s = shell::VerComp(m_principal->interacao(), comp, m_estado.ExemploCompetencia); !s)
+                return s;
+            m_estado.CompetenciaAtual = comp;
+            if (!m_dm2->Func.isActive())
+                if (platform::Status s = m_dm2->Func.open(); !s)
+                    return s;
+            janelas::ContextoPlanilha c;
+            c.ui = &m_principal->interacao();
+            c.Empresas = &m_dm1->Empresas;
+            c.Func = &m_dm2->Func;
+            c.SalAltr = m_dm1->SalAltr.isActive() ? &m_dm1->SalAltr : nullptr;
+            c.competencia = comp;
+            c.pastaDados = m_pastas.dados;
+            c.escolherVerba = [this]() -> std::optional<janelas::VerbaPlanilha> {
+                if (!m_dm2->Verbas.isActive())
+                    if (!m_dm2->Verbas.open())
+                        return std::nullopt;
+                janelas::TPesquisaVerba pesquisa(*m_dm2, QApplication::activeModalWidget()
+                                                             ? QApplication::activeModalWidget()
+                                                             : m_principal.get());
+                if (pesquisa.exec() != QDialog::Accepted || m_dm2->Verbas.isEmpty())
+                    return std::nullopt;
+                return janelas::VerbaPlanilha{m_dm2->Verbas.field(folha::campos::Codigo_SemAcento).asString().trimmed(),
+                                              m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
+                                              m_dm2->Verbas.field(folha::campos::Descricao).asString()};
+            };
+            c.selecionarEmpresa = [this] { (void)m_dados->escolherEmpresa(); };
+            c.visualizar = previa;
+            janelas::TFrmPlanilhaDePagamento janela(c, m_principal.get());
+            janela.exec();
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmRelBanc"), [this, previa](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            janelas::ContextoRelBanc c;
+            c.ui = &m_principal->interacao();
+            c.sessao = &m_sessao;
+            c.Empresas = &m_dm1->Empresas;
+            c.pastaDados = m_pastas.dados;
+            c.competencia = m_estado.CompetenciaAtual;
+            c.conferirCompetencia = [this](const QString &comp) {
+                return shell::VerComp(m_principal->interacao(), comp, m_estado.ExemploCompetencia).ok();
+            };
+            c.competenciaMudou = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
+            c.selecionarEmpresa = [this] { (void)m_dados->escolherEmpresa(); };
+            c.visualizar = [previa](const platform::report::Document &doc, const QString &titulo, bool naTela) {
+                if (naTela) {
+                    previa(doc, titulo);
+                    return;
+                }
+                QPrinter impressora;
+                platform::logFailure(platform::print::printDocument(doc, impressora), u"Relação bancária: impressão");
+            };
+            // O lote: as empresas do cadastro numa lista dupla ("código - razão social").
+            c.selecionarEmpresas = [this]() -> std::optional<QStringList> {
+                platform::db::Table &empresas = m_dm1->Empresas;
+                platform::ui::DualListRequest pedido;
+                pedido.title = QStringLiteral("Seleção de empresas");
+                pedido.availableLabel = QStringLiteral("&Disponível");
+                pedido.selectedLabel = QStringLiteral("&Selecionado");
+                const auto marca = empresas.bookmark();
+                for (platform::Status s = empresas.first(); s && !empresas.eof() && !empresas.isEmpty();
+                     s = empresas.next())
+                    pedido.available << empresas.field(folha::campos::Codigo).asString().trimmed() + QStringLiteral(" - ")
+                                            + empresas.field(folha::campos::Razao_Social).asString();
+                if (marca.isValid())
+                    (void)empresas.gotoBookmark(marca);
+                const auto escolhidas = platform::ui::showDualList(QApplication::activeModalWidget(), pedido);
+                if (!escolhidas)
+                    return std::nullopt;
+                QStringList codigos;
+                for (const QString &e : *escolhidas)
+                    codigos << e.section(QStringLiteral(" - "), 0, 0);
+                return codigos;
+            };
+            c.posicionarEmpresa = [this](const QString &codigo) {
+                const auto achou = m_dm1->Empresas.locate(folha::campos::Codigo, {codigo});
+                return achou.ok() && *achou;
+            };
+            janelas::TFrmRelBanc janela(c, m_principal.get());
+            janela.exec();
+            return {};
+        });
+}
+
+} // namespace folha::integracao

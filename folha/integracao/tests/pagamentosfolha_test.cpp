@@ -1,0 +1,132 @@
+// Os itens de menu dos documentos de pagamento e dos relatórios das folhas abrem as
+// suas janelas pelo menu, como o usuário os usa: a empresa escolhida no seletor, a
+// competência fixa, e a janela (ou a visualização do relatório) aparece.
+#include "folha/integracao/programafolha.h"
+
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/pagamentos/janelas/janelaspagamentos.h"
+#include "platform/db/session.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/dialoghook.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class PagamentosFolhaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "teste";
+            static char *argv[] = {nome, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        platform::settings::Paths::setRoot({});
+        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+        pastas = shell::RegistrarAliases(sessao);
+        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
+        programa = std::move(*montado);
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::No);
+        programa->principal().show();
+        programa->principal().FormShow({});
+        platform::db::Table &empresas = programa->dm1().Empresas;
+        ASSERT_TRUE(empresas.append().ok());
+        empresas.field(cf::Codigo).setAsString(QStringLiteral("0003"));
+        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA TRES"));
+        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        programa->principal().CkBxFixarEmpresa()->setChecked(true);
+        programa->estado().CompetenciaAtual = QStringLiteral("06/10");
+        programa->principal().CkBxFixarCompetencia()->setChecked(true);
+    }
+    void TearDown() override
+    {
+        programa.reset();
+        platform::settings::Paths::setRoot({});
+    }
+    /// Confirma o seletor de empresas e fecha a primeira outra janela modal,
+    /// anotando a sua classe e o seu título.
+    void fecharJanelaDoComando()
+    {
+        auto tentativas = std::make_shared<int>(0);
+        auto espera = std::make_shared<std::function<void()>>();
+        *espera = [this, tentativas, espera] {
+            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (janela && qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+                janela->accept();
+            } else if (janela) {
+                abertas << QString::fromLatin1(janela->metaObject()->className()) + u'|' + janela->windowTitle();
+                janela->reject();
+                *espera = nullptr;
+                return;
+            }
+            if (++*tentativas < 3000) {
+                auto outra = *espera;
+                QTimer::singleShot(10, [outra] { outra(); });
+            }
+        };
+        QTimer::singleShot(0, [e = *espera] { e(); });
+    }
+
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    shell::PastasWindows pastas;
+    std::unique_ptr<integracao::ProgramaFolha> programa;
+    QStringList abertas;
+};
+
+TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
+{
+    struct Caso {
+        const char16_t *comando;
+        const char *destino;
+        const char *janela;  ///< início de "classe|título"
+    };
+    const Caso casos[] = {
+        {u"PlanilhadePagamento1Click", "TFrmPlanilhaDePagamento",
+         "folha::janelas::TFrmPlanilhaDePagamento|Planilha de Pagamento"},
+        {u"RelaoBancria1Click", "TFrmRelBanc", "folha::janelas::TFrmRelBanc|Relação Bancária"},
+        {u"Adiantamentomensal1Click", "TAdiantamentoImp", "comum::JanelaPrevia|VEZAV DE ADIANTAMENTO DE SALÁRIOS"},
+        {u"ProLabore1Click", "TFormProLabore", "comum::JanelaPrevia|VEZAV DE PRO-LABORE"},
+        {u"Autonmos2Click", "TFormServicos", "comum::JanelaPrevia|VEZAV DE AUTONÔMOS"},
+        {u"RecibodeProLabore1Click", "TQRProLab", "comum::JanelaPrevia|Recibo de Pro-Labore"},
+    };
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(QString::fromUtf16(caso.comando).toStdString());
+        EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(caso.destino)));
+        QAction *acao = programa->principal().acaoDoComando(caso.comando);
+        ASSERT_NE(acao, nullptr);
+        abertas.clear();
+        fecharJanelaDoComando();
+        acao->trigger();
+        ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
+        EXPECT_TRUE(abertas.first().startsWith(QString::fromUtf8(caso.janela))) << abertas.first().toStdString();
+    }
+}
+
+} // namespace
