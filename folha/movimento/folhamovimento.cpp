@@ -72,6 +72,8 @@ FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &context
 {
     if (m_tipo == TipoFolha::Mensal)
         m_tc.Paga = m_t.Linhas;
+    else if (m_tipo == TipoFolha::Rescisao)
+        m_tc.PagR = m_t.Linhas;
     else {
         m_tc.PagQ = m_t.Linhas;
         m_tc.PagC = m_t.PagC;
@@ -89,7 +91,10 @@ FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &context
     m_janela.PanelCompetencia = QStringLiteral("00");
     m_janela.LancarVerbas = [this] { return lancar(); };
     m_motor = std::make_unique<calculo::MotorCalculo>(
-        m_tipo == TipoFolha::Mensal ? calculo::Motor::CalcVerb : calculo::Motor::CalcVrbM, m_ctx, m_tc, m_janela, m_ui,
+        m_tipo == TipoFolha::Mensal     ? calculo::Motor::CalcVerb
+        : m_tipo == TipoFolha::Rescisao ? calculo::Motor::CalcResc
+                                        : calculo::Motor::CalcVrbM,
+        m_ctx, m_tc, m_janela, m_ui,
         m_pergunta);
     m_ctx.IniciarJanela();
     if (m_tipo == TipoFolha::Semanal && m_t.PagC) {
@@ -267,6 +272,8 @@ Status FolhaMovimento::LancarVerbas()
 
 Status FolhaMovimento::lancar()
 {
+    if (Lancamento)
+        return Lancamento();
     if (!m_t.Func || !m_t.Func->isActive() || m_t.Func->isEmpty())
         return platform::ui::silentAbort();
     if (TemLinhas()) {

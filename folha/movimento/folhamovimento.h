@@ -29,6 +29,7 @@ using platform::db::Table;
 enum class TipoFolha {
     Mensal,   ///< Paga, motor CalcVerb
     Semanal,  ///< PagQ por intervalo de dias (PagC), motor CalcVrbM
+    Rescisao, ///< PagR da competência da rescisão, motor CalcResc
 };
 
 /// As tabelas da moldura, dos módulos de dados. As linhas seguem o funcionário atual
@@ -78,6 +79,13 @@ public:
     /// "&Processamento automático".
     bool processamentoAutomatico() const { return m_janela.ProcessamentoAutomatico; }
     void setProcessamentoAutomatico(bool ligado) { m_janela.ProcessamentoAutomatico = ligado; }
+
+    /// O estado da janela que o motor lê (na rescisão: o saldo de salário e o aviso).
+    calculo::JanelaCalculo &janela() { return m_janela; }
+    /// Quando dado, "&Lançar verbas" (e o recálculo de uma folha sem linhas) usa este
+    /// lançamento no lugar das verbas padrão do funcionário (a rescisão lança o seu
+    /// conjunto padrão).
+    std::function<Status()> Lancamento;
 
     /// A pesquisa de verbas da inclusão interativa; nada quando não confirmada.
     std::function<std::optional<VerbaEscolhida>()> EscolherVerba;
