@@ -172,6 +172,7 @@ void ProgramaFolha::registrarJanelas()
     registrarJanelasRegistros();
     registrarJanelasMovimento();
     registrarJanelasFechamento();
+    registrarJanelasRescisao();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

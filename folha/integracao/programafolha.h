@@ -53,6 +53,7 @@ private:
     void registrarJanelasRegistros();
     void registrarJanelasMovimento();
     void registrarJanelasFechamento();
+    void registrarJanelasRescisao();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -134,9 +134,9 @@ platform::Result<bool> TeveFolhaSalariosNaCompetencia(platform::db::Session &ses
     q.setDatabaseName(pastaEmpresa);
     q.setSql(QStringLiteral("SELECT COUNT(*) Linhas FROM \"") + *arquivo + QStringLiteral("\" P WHERE P.\"")
              + cf::Codigo_do_funcionario_SemAcento + QStringLiteral("\" = :Funcionario AND P.\"")
-             + cf::Competencia_SemAcento + QStringLiteral("\" = :Competencia"));
+             + cf::Competencia_SemAcento + QStringLiteral("\" = :CompetenciaFolha"));
     q.setParam(QStringLiteral("Funcionario"), funcionario);
-    q.setParam(QStringLiteral("Competencia"), competencia);
+    q.setParam(QStringLiteral("CompetenciaFolha"), competencia);
     if (Status s = q.open(); !s)
         return s.error();
     return !q.eof() && q.field(QStringLiteral("Linhas")).asInteger() > 0;
