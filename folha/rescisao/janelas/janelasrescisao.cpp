@@ -1,6 +1,7 @@
 // As janelas da rescisão: o diálogo dos dados, a folha de rescisão e a guia do FGTS.
 #include "folha/rescisao/janelas/janelasrescisao.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
@@ -445,10 +447,16 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
         form->addWidget(e, linha++, 1);
         return e;
     };
-    campo(QStringLiteral("Data do Aviso"), new platform::ui::DbDateEdit(this), cf::Data_do_Aviso_Previo,
-          QStringLiteral("DBAviso"));
+    auto *aviso = campo(QStringLiteral("Data do Aviso"), new platform::ui::DbDateEdit(this), cf::Data_do_Aviso_Previo,
+                        QStringLiteral("DBAviso"));
     auto *afast = campo(QStringLiteral("Data do Afastamento"), new platform::ui::DbDateEdit(this),
                         cf::Data_do_Afastamento, QStringLiteral("DBAfast"));
+    // As barras da data entram sozinhas enquanto se digita.
+    for (platform::ui::DbLineEdit *data : {aviso, afast})
+        data->setTypingAid([](const QString &t, int c) {
+            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
+            return std::make_pair(r.texto, static_cast<int>(r.cursor));
+        });
     auto *comp = campo(QStringLiteral("Competência"), new platform::ui::DbLineEdit(this), cf::Competencia_SemAcento,
                        QStringLiteral("DBComp"));
     campo(QStringLiteral("Maior Remuneração - R$"), new platform::ui::DbCurrencyEdit(this), cf::Maior_Remuneracao,
@@ -515,7 +523,8 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
     };
     connect(m_causa, &QComboBox::activated, this, gravarCausa);
     connect(m_causa->lineEdit(), &QLineEdit::editingFinished, this, gravarCausa);
-    connect(afast, &QLineEdit::editingFinished, this, &TDadosResc::DBAfastExit);
+    // Depois que o campo grava a data digitada (a saída do controle vem antes).
+    connect(afast, &QLineEdit::editingFinished, this, [this] { QTimer::singleShot(0, this, &TDadosResc::DBAfastExit); });
     connect(comp, &QLineEdit::editingFinished, this, [this, comp] {
         const QString texto = comp->text().trimmed();
         if (texto.isEmpty() || !m_c.validarCompetencia)
