@@ -465,3 +465,30 @@ TEST_F(FolhaRescisaoTest, VerbasRecusaSemAfastamentoESemCompetencia)
 }
 
 } // namespace
+
+namespace {
+
+// "NNN" apaga só a linha respondida: a linha seguinte, de rotina sem passo de
+// referência, não herda a resposta e fica.
+TEST_F(FolhaRescisaoTest, RespostaNNNApagaSoALinhaRespondida)
+{
+    verba("0015", "VALE COMBUSTIVEL", kProv, "08");
+    rescisao(QDate(2010, 5, 15), QDate(2010, 5, 15));
+    auto f = folha(QStringLiteral("05/10"));
+    f->AcertarSaldoSalario(true);
+    ASSERT_TRUE(semErro(f->LancarVerbas()));
+    ASSERT_TRUE(semErro(f->moldura().IncluirNovaVerba(false, QStringLiteral("0015"), kProv,
+                                                       QStringLiteral("VALE COMBUSTIVEL"))));
+    EXPECT_EQ(codigos(*f).mid(0, 3),
+              (QStringList{QStringLiteral("0010"), QStringLiteral("0012"), QStringLiteral("0015")}));
+    // O saldo confirmado; o aviso indenizado respondido "NNN".
+    e.pergunta.respostas = {QStringLiteral("15,00"), QStringLiteral("NNN")};
+    ASSERT_TRUE(semErro(f->moldura().RecalcularVerbas()));
+    const QStringList ficaram = codigos(*f);
+    EXPECT_FALSE(ficaram.contains(QStringLiteral("0012"))) << ficaram.join(u',').toStdString();
+    EXPECT_TRUE(ficaram.contains(QStringLiteral("0015"))) << ficaram.join(u',').toStdString();
+    EXPECT_TRUE(ficaram.contains(QStringLiteral("0020"))) << ficaram.join(u',').toStdString();
+    EXPECT_FALSE(e.pergunta.propostas.contains(QStringLiteral("NNN")));
+}
+
+} // namespace
