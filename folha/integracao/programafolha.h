@@ -60,6 +60,7 @@ private:
     void registrarJanelasHolerites();
     void registrarJanelasRendimentos();
     void registrarJanelasPagamentos();
+    void registrarJanelasRescisao();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

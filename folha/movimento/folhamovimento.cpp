@@ -74,6 +74,8 @@ FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &context
         m_tc.Paga = m_t.Linhas;
     else if (m_tipo == TipoFolha::Ferias)
         m_tc.PgF2 = m_t.Linhas;
+    else if (m_tipo == TipoFolha::Rescisao)
+        m_tc.PagR = m_t.Linhas;
     else {
         m_tc.PagQ = m_t.Linhas;
         m_tc.PagC = m_t.PagC;
@@ -90,9 +92,10 @@ FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &context
         m_tc.CFerias = m_t.CFerias;
     m_janela.PanelCompetencia = QStringLiteral("00");
     m_janela.LancarVerbas = [this] { return lancar(); };
-    const calculo::Motor motor = m_tipo == TipoFolha::Mensal ? calculo::Motor::CalcVerb
-                                 : m_tipo == TipoFolha::Ferias ? calculo::Motor::CalcFeri
-                                                               : calculo::Motor::CalcVrbM;
+    const calculo::Motor motor = m_tipo == TipoFolha::Mensal     ? calculo::Motor::CalcVerb
+                                 : m_tipo == TipoFolha::Ferias   ? calculo::Motor::CalcFeri
+                                 : m_tipo == TipoFolha::Rescisao ? calculo::Motor::CalcResc
+                                                                 : calculo::Motor::CalcVrbM;
     m_motor = std::make_unique<calculo::MotorCalculo>(motor, m_ctx, m_tc, m_janela, m_ui, m_pergunta);
     m_ctx.IniciarJanela();
     if (m_tipo == TipoFolha::Semanal && m_t.PagC) {

@@ -30,6 +30,7 @@ enum class TipoFolha {
     Mensal,   ///< Paga, motor CalcVerb
     Semanal,  ///< PagQ por intervalo de dias (PagC), motor CalcVrbM
     Ferias,   ///< PgF2 (as verbas das férias de um funcionário), motor CalcFeri
+    Rescisao, ///< PagR da competência da rescisão, motor CalcResc
 };
 
 /// As tabelas da moldura, dos módulos de dados. As linhas seguem o funcionário atual
@@ -87,6 +88,11 @@ public:
     bool processamentoAutomatico() const { return m_janela.ProcessamentoAutomatico; }
     void setProcessamentoAutomatico(bool ligado) { m_janela.ProcessamentoAutomatico = ligado; }
 
+    /// Quando dado, "&Lançar verbas" (e o recálculo de uma folha sem linhas) usa só este
+    /// lançamento, sem as recusas da moldura (a rescisão lança o seu conjunto padrão
+    /// para um funcionário já demitido).
+    void definirLancamentoProprio(std::function<Status()> lancamento) { m_lancamento = std::move(lancamento); }
+
     /// A pesquisa de verbas da inclusão interativa; nada quando não confirmada.
     std::function<std::optional<VerbaEscolhida>()> EscolherVerba;
     /// O lançamento próprio de uma folha (as férias lançam o seu conjunto padrão):
@@ -94,7 +100,7 @@ public:
     /// lançam por ele, depois das mesmas recusas, no lugar das verbas padrão.
     std::function<Status()> Lancamento;
     /// O estado da janela que o motor lê (nas férias, as duas competências do gozo e
-    /// o rateio pendente).
+    /// o rateio pendente; na rescisão, o saldo de salário e o aviso).
     calculo::JanelaCalculo &janela() { return m_janela; }
 
     // --- linhas do funcionário atual ----------------------------------------------

@@ -150,6 +150,58 @@ void CalcularValoresGuia(GuiaGrfc &g, const EntradaValoresGuia &e)
     g.rTotalRecolher = total;
 }
 
+GuiaGrfc LerGuia(platform::db::Dataset &grfc)
+{
+    GuiaGrfc g;
+    if (!grfc.isActive() || grfc.isEmpty())
+        return g;
+    const auto texto = [&grfc](const QString &campo) { return textoGuia(grfc, campo); };
+    const auto moeda = [&grfc](const QString &campo) -> std::optional<Moeda> {
+        platform::db::Field *f = grfc.findField(campo);
+        if (!f || f->isNull())
+            return std::nullopt;
+        return f->asCurrency();
+    };
+    g.razaoSocial = texto(cf::RazaoSocial);
+    g.cnpjCei = texto(cf::CnpjCei);
+    g.pessoaContato = texto(cf::PessoaContato);
+    g.dddContato = texto(cf::DddContato);
+    g.telefoneContato = texto(cf::TelefoneContato);
+    g.endereco = texto(cf::Endereco_SemAcento);
+    g.bairro = texto(cf::Bairro);
+    g.municipio = texto(cf::Municipio_SemAcento);
+    g.uf = texto(cf::UF);
+    g.cep = texto(cf::Cep);
+    g.tomadorCnpj = texto(cf::TomadorServicoCnpj);
+    g.tomadorRazaoSocial = texto(cf::TomadorServicoRazaoSocial);
+    g.fpas = texto(cf::FPAS);
+    g.simples = texto(cf::Simples);
+    g.cnae = texto(cf::CNAE);
+    g.nomeFunc = texto(cf::NomeFunc);
+    g.pis = texto(cf::Pis);
+    g.dtAdmissao = texto(cf::DtAdmissao);
+    g.categoria = texto(cf::Categoria);
+    g.dtMovimentacao = texto(cf::DtMovimentacao);
+    g.codMovimentacao = texto(cf::CodMovimentacao);
+    g.avisoPrevio = texto(cf::AvisoPrevio);
+    g.recDissidioAcordo = texto(cf::RecDissidioAcordo);
+    g.dtNascimento = texto(cf::DtNascimento);
+    g.carteiraTrabalho = texto(cf::CarteiraTrabalho);
+    g.dtOpcao = texto(cf::DtOpcao);
+    g.mesAnteriorRescisao = moeda(cf::MesAnteriorRescisao);
+    g.mesRescisao = moeda(cf::MesRescisao);
+    g.avisoPrevioIndenizado = moeda(cf::AvisoPrevioIndenizado);
+    g.saldoFinsRescisorios = moeda(cf::SaldoFinsRescisorios);
+    g.somatorio = moeda(cf::Somatorio);
+    g.rMesAnteriorRescisao = moeda(cf::RMesAnteriorRescisao);
+    g.rMesRescisao = moeda(cf::RMesRescisao);
+    g.rAvisoPrevioIndenizado = moeda(cf::RAvisoPrevioIndenizado);
+    g.rMultaRescisoria = moeda(cf::RMultaRescisoria);
+    g.rTotalRecolher = moeda(cf::RTotalRecolher);
+    g.localData = texto(cf::LocalData);
+    return g;
+}
+
 Status GravarGuia(platform::db::Table &grfc, const QString &codigoEmpresa, const QString &codigoFuncionario,
                   const GuiaGrfc &g)
 {

@@ -48,6 +48,9 @@ void CalcularValoresGuia(GuiaGrfc &guia, const EntradaValoresGuia &entrada);
 Status GravarGuia(platform::db::Table &grfc, const QString &codigoEmpresa, const QString &codigoFuncionario,
                   const GuiaGrfc &guia);
 
+/// A guia como está gravada (com as correções do usuário), para a demonstração.
+GuiaGrfc LerGuia(platform::db::Dataset &grfc);
+
 /// A mensagem mostrada antes de toda demonstração.
 QString MensagemDemonstracaoGuia();
 

@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/calculo/numeroscalculo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 
@@ -100,6 +101,68 @@ platform::Result<std::vector<LinhaMedia>> LinhasParaMedia(platform::db::Session 
                              [&](const LinhaMedia &a, const LinhaMedia &b) { return chave(a) == chave(b); }),
                  linhas.end());
     return linhas;
+}
+
+std::optional<double> ReferenciaParaMedia(const QString &referencia)
+{
+    const QString r = referencia.trimmed();
+    const int doisPontos = r.indexOf(u':');
+    if (doisPontos < 0)
+        return calculo::LerNumero(r);
+    // h:mm — as horas e os minutos, só algarismos, minutos com dois de 00 a 59.
+    const QString horas = r.left(doisPontos), minutos = r.mid(doisPontos + 1);
+    const auto soAlgarismos = [](const QString &t) {
+        return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (!soAlgarismos(horas) || minutos.size() != 2 || !soAlgarismos(minutos))
+        return std::nullopt;
+    const int m = minutos.toInt();
+    if (m >= 60)
+        return std::nullopt;
+    return horas.toInt() + m / 60.0;
+}
+
+std::optional<PeriodoMedia> PeriodoMedia13(const QString &competencia, int meses)
+{
+    const int anoMes = AnoMesMedia(competencia);
+    if (anoMes == 0 || meses < 1 || meses > 12)
+        return std::nullopt;
+    const int ano = anoMes / 100;
+    PeriodoMedia p;
+    p.fim = QDate(ano, 11, 30);
+    p.inicio = QDate(ano, 11, 1).addMonths(1 - meses);
+    p.divisor = meses;
+    return p;
+}
+
+MediasCalculadas CalcularMedias(const std::vector<LinhaMedia> &linhas, int divisor)
+{
+    MediasCalculadas r;
+    if (divisor <= 0)
+        return r;
+    for (const LinhaMedia &l : linhas) {
+        const bool emValor = l.rotina == u"01" || l.rotina == u"05";
+        double parcela = 0;
+        if (emValor) {
+            parcela = l.valor.toDouble();
+        } else if (const auto q = ReferenciaParaMedia(l.referencia)) {
+            parcela = *q;
+        } else {
+            r.naoLidas.push_back(l);
+            continue;
+        }
+        auto it = std::find_if(r.medias.begin(), r.medias.end(),
+                               [&l](const MediaVerba &m) { return m.codigoVerba == l.codigoVerba; });
+        if (it == r.medias.end()) {
+            r.medias.push_back({l.codigoVerba, l.descricao, l.rotina, 0, 0, emValor});
+            it = std::prev(r.medias.end());
+        }
+        it->soma += parcela;
+    }
+    std::erase_if(r.medias, [](const MediaVerba &m) { return m.soma <= 0; });
+    for (MediaVerba &m : r.medias)
+        m.media = m.soma / divisor;
+    return r;
 }
 
 } // namespace folha::rescisao

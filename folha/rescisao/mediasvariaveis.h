@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 namespace folha::rescisao {
@@ -42,5 +44,33 @@ struct ConsultaMedias {
 
 /// As linhas da média, sem repetidas, por verba e competência.
 platform::Result<std::vector<LinhaMedia>> LinhasParaMedia(platform::db::Session &sessao, const ConsultaMedias &c);
+
+/// A referência de uma linha paga lida como quantidade: "2,5" ou "2.5"; horas digitadas
+/// como h:mm valem em horas ("10:30" é 10,5). Outro texto (letras, minutos de 60 em
+/// diante, dois separadores) não é lido: nada.
+std::optional<double> ReferenciaParaMedia(const QString &referencia);
+
+/// Os meses da média do 13º salário da competência "MM/AA": terminam em novembro do ano
+/// da competência e voltam tantos meses quantos dividem a soma, de 1 a 12 (12 começa
+/// em dezembro do ano anterior, 11 em janeiro). Outra quantidade: nada.
+struct PeriodoMedia {
+    QDate inicio, fim;  ///< primeiro dia do primeiro mês e último dia do último
+    int divisor = 0;
+};
+std::optional<PeriodoMedia> PeriodoMedia13(const QString &competencia, int meses);
+
+/// A média de uma verba: a soma dos valores (rotinas 01 e 05) ou das referências (as
+/// outras) das linhas da verba, dividida pelo divisor.
+struct MediaVerba {
+    QString codigoVerba, descricao, rotina;
+    double soma = 0;
+    double media = 0;
+    bool emValor = false;  ///< rotinas 01 e 05: a média vai no valor; senão na referência
+};
+struct MediasCalculadas {
+    std::vector<MediaVerba> medias;          ///< só as de soma positiva, na ordem das verbas
+    std::vector<LinhaMedia> naoLidas;        ///< linhas cuja referência não é quantidade
+};
+MediasCalculadas CalcularMedias(const std::vector<LinhaMedia> &linhas, int divisor);
 
 } // namespace folha::rescisao

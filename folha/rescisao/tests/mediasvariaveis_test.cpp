@@ -137,3 +137,70 @@ TEST(AnoMesMedia, CompetenciasDeDoisEQuatroAlgarismos)
     EXPECT_EQ(AnoMesMedia(QStringLiteral("13/10")), 0);
     EXPECT_EQ(AnoMesMedia(QStringLiteral("1/10")), 0);
 }
+
+// Uma referência de horas digitada como h:mm conta em horas, nunca como os algarismos
+// juntos (10:30 é 10,5 horas, não 1030); o que não é quantidade não é lido.
+TEST(ReferenciaParaMedia, HorasEmHMmENumerosComVirgula)
+{
+    const std::pair<const char *, std::optional<double>> casos[] = {
+        {"10:30", 10.5}, {"0:45", 0.75}, {"8:00", 8.0},  {"2,5", 2.5},  {" 12 ", 12.0}, {"1.5", 1.5},
+        {"10:75", std::nullopt}, {"10:3", std::nullopt}, {":30", std::nullopt}, {"10h30", std::nullopt},
+        {"1:2:3", std::nullopt}, {"", std::nullopt}};
+    for (const auto &[texto, esperado] : casos)
+        EXPECT_EQ(ReferenciaParaMedia(QString::fromLatin1(texto)), esperado) << texto;
+}
+
+// Os meses da média acompanham o divisor: com 6 a soma não cobre doze meses para
+// depois dividir por seis.
+TEST(PeriodoMedia13, JanelaSegueODivisor)
+{
+    struct Caso {
+        const char *competencia;
+        int meses;
+        QDate inicio, fim;
+    };
+    const Caso casos[] = {{"12/10", 12, QDate(2009, 12, 1), QDate(2010, 11, 30)},
+                          {"12/10", 11, QDate(2010, 1, 1), QDate(2010, 11, 30)},
+                          {"12/10", 6, QDate(2010, 6, 1), QDate(2010, 11, 30)},
+                          {"11/10", 1, QDate(2010, 11, 1), QDate(2010, 11, 30)}};
+    for (const Caso &c : casos) {
+        const auto p = PeriodoMedia13(QString::fromLatin1(c.competencia), c.meses);
+        ASSERT_TRUE(p.has_value()) << c.meses;
+        EXPECT_EQ(p->inicio, c.inicio) << c.meses;
+        EXPECT_EQ(p->fim, c.fim) << c.meses;
+        EXPECT_EQ(p->divisor, c.meses);
+    }
+    for (int recusado : {0, 13, -1})
+        EXPECT_FALSE(PeriodoMedia13(QStringLiteral("12/10"), recusado).has_value()) << recusado;
+    EXPECT_FALSE(PeriodoMedia13(QStringLiteral("13/10"), 12).has_value());
+}
+
+TEST(CalcularMedias, HorasEmHMmValoresDasRotinas01E05ENaoLidasAParte)
+{
+    const auto linha = [](const char *verba, const char *rotina, const char *ref, double valor) {
+        LinhaMedia l;
+        l.codigoVerba = QString::fromLatin1(verba);
+        l.rotina = QString::fromLatin1(rotina);
+        l.referencia = QString::fromLatin1(ref);
+        l.valor = platform::text::Currency::fromDouble(valor);
+        l.descricao = QStringLiteral("VERBA ") + l.codigoVerba;
+        return l;
+    };
+    // Horas extras: 10:30 + 7,5 + 6 = 24 horas em 12 meses = 2 horas; um prêmio de
+    // 300,00 (rotina 05) = 25,00; uma referência ilegível fica de fora e é relatada.
+    const std::vector<LinhaMedia> linhas = {linha("0050", "02", "10:30", 0), linha("0050", "02", "7,5", 0),
+                                            linha("0050", "02", "6", 0),     linha("0060", "05", "10", 300),
+                                            linha("0070", "02", "abc", 0),   linha("0080", "03", "0", 0)};
+    const MediasCalculadas r = CalcularMedias(linhas, 12);
+    ASSERT_EQ(r.medias.size(), 2u);
+    EXPECT_EQ(r.medias[0].codigoVerba, QStringLiteral("0050"));
+    EXPECT_DOUBLE_EQ(r.medias[0].soma, 24.0);
+    EXPECT_DOUBLE_EQ(r.medias[0].media, 2.0);
+    EXPECT_FALSE(r.medias[0].emValor);
+    EXPECT_EQ(r.medias[1].codigoVerba, QStringLiteral("0060"));
+    EXPECT_DOUBLE_EQ(r.medias[1].media, 25.0);
+    EXPECT_TRUE(r.medias[1].emValor);
+    ASSERT_EQ(r.naoLidas.size(), 1u);
+    EXPECT_EQ(r.naoLidas[0].codigoVerba, QStringLiteral("0070"));
+    EXPECT_TRUE(CalcularMedias(linhas, 0).medias.empty());
+}

@@ -1,0 +1,209 @@
+// A rescisão ligada ao menu "&Rescisão": o funcionário escolhido (também os que não
+// estão mais ativos), o diálogo dos dados da rescisão e, dele, a folha de rescisão,
+// o termo e a guia rescisória do FGTS.
+#include "folha/integracao/programafolha.h"
+
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/movimento/aberturafolha.h"
+#include "folha/rescisao/janelas/janelasrescisao.h"
+#include "folha/shell/competencia.h"
+#include "folha/tabelas/abrirtabela.h"
+#include "folha/verbas/janelas/janelasverbas.h"
+#include "platform/db/table.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace folha::integracao {
+
+namespace {
+
+/// O contexto de cálculo da rescisão vive enquanto o programa.
+calculo::ContextoCalculo &contextoDaRescisao()
+{
+    static calculo::ContextoCalculo rescisao;
+    return rescisao;
+}
+
+/// O filtro dos funcionários durante a rescisão: sem filtro para escolher (também os
+/// demitidos); ao fechar, o das situações 01, 05 e 07, o que grava o funcionário.
+class FiltroRescisao {
+public:
+    explicit FiltroRescisao(platform::db::Table &func) : m_func(func) {}
+    ~FiltroRescisao()
+    {
+        if (m_func.isEditing())
+            platform::logFailure(m_func.post(), u"Rescisão: funcionário demitido");
+        platform::logFailure(m_func.setFilter(shell::FiltroSituacoesFixas()), u"Rescisão: filtro dos funcionários");
+        platform::logFailure(m_func.setFiltered(true), u"Rescisão: filtro dos funcionários");
+    }
+
+private:
+    platform::db::Table &m_func;
+};
+
+} // namespace
+
+void ProgramaFolha::registrarJanelasRescisao()
+{
+    m_principal->registrarJanela(QStringLiteral("TDadosResc"), [this](const shell::ComandoFolha &,
+                                                                      const QString &) -> platform::Status {
+        dados::TDM1 &d1 = *m_dm1;
+        dados::TDM2 &d2 = *m_dm2;
+        tabelas::AberturaTabelas abertura(m_principal->interacao(), *m_criacao, m_pastas, [this] {
+            return tabelas::EmpresaFolha{m_dm1->CodigoEmpresa(),
+                                         m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()
+                                             ? m_dm1->Empresas.field(folha::campos::Razao_Social).asString()
+                                             : QString()};
+        });
+        // O que a folha e o motor leem, além das tabelas que o comando já abriu.
+        platform::db::Table pagaMensal(&m_sessao);
+        struct Abrir {
+            platform::db::Table *tabela;
+            bool empresa;
+            const char16_t *base, *indice;
+        };
+        const Abrir lista[] = {{&d2.Verbas, false, u"Verbas", u"CODIGO INDEX"},
+                               {&d2.Dependentes, false, u"Depen", u""},
+                               {&d2.PagF, true, u"PagF", u"Codigo Funcionario"},
+                               {&d2.PgF, true, u"PagF", u"Codigo Funcionario"},
+                               {&d2.Pg, true, u"Paga", u"Codigo Funcionario"},
+                               {&d1.SalAltr, false, u"SalAltr", u"INDEX_DATA"},
+                               {&pagaMensal, true, u"Paga", u""}};
+        for (const Abrir &a : lista) {
+            if (a.tabela->isActive() && a.tabela != &pagaMensal)
+                continue;
+            tabelas::PedidoAbertura p;
+            p.tabela = a.tabela;
+            p.tabelaEmpresa = a.empresa;
+            p.base = QString::fromUtf16(a.base);
+            p.indice = QString::fromUtf16(a.indice);
+            if (platform::Status s = abertura.AbrirTabela(p); !s)
+                return s;
+        }
+        for (platform::db::Table *t : {&d2.CodPVerb, &d2.Verb, &d1.Afastam, &d1.GRFC})
+            if (!t->isActive())
+                if (platform::Status s = t->open(); !s)
+                    return s;
+        // A 1ª parcela do 13º já paga (PagD) e a paga nas férias (PagF) da empresa.
+        platform::db::Table adian13(&m_sessao), adian13Ferias(&m_sessao);
+        for (auto [tabela, base] : {std::pair{&adian13, u"PagD"}, std::pair{&adian13Ferias, u"PagF"}}) {
+            tabelas::PedidoAbertura p;
+            p.tabela = tabela;
+            p.tabelaEmpresa = true;
+            p.base = QString::fromUtf16(base);
+            if (platform::Status s = abertura.AbrirTabela(p); !s)
+                return s;
+        }
+        // A tabela de impressão do termo (RESCCOMP) da pasta de dados.
+        platform::db::Table resccomp(&m_sessao);
+        {
+            tabelas::PedidoAbertura p;
+            p.tabela = &resccomp;
+            p.base = QStringLiteral("RescComp");
+            platform::logFailure(abertura.AbrirTabela(p), u"Rescisão: tabela de impressão do termo");
+        }
+
+        // O funcionário: todos, também os que não estão mais ativos.
+        if (!d2.Func.isActive())
+            if (platform::Status s = d2.Func.open(); !s)
+                return s;
+        FiltroRescisao filtro(d2.Func);
+        if (platform::Status s = d2.Func.setFiltered(false); !s)
+            return s;
+        {
+            janelas::TPesquisaFuncionario pesquisa(d1, d2, m_principal.get());
+            if (pesquisa.exec() != QDialog::Accepted || d2.Func.isEmpty())
+                return platform::ui::silentAbort();
+        }
+        if (d2.Func.isEmpty()) {
+            m_principal->interacao().mensagem(QStringLiteral("Primeiramente, cadastre um funcionário."));
+            return platform::ui::silentAbort();
+        }
+
+        janelas::ContextoRescisao c;
+        c.ui = &m_principal->interacao();
+        c.dm1 = &d1;
+        c.dm2 = &d2;
+        c.Resccomp = resccomp.isActive() ? &resccomp : nullptr;
+        c.PagaMensal = &pagaMensal;
+        c.criarFolha = [this, &adian13, &adian13Ferias](calculo::PerguntaCalculo &pergunta) {
+            dados::TDM2 &dm2 = *m_dm2;
+            rescisao::TabelasRescisao t;
+            t.PagR = &dm2.PagR;
+            t.Func = &dm2.Func;
+            t.Verbas = &dm2.Verbas;
+            t.CodPVerb = &dm2.CodPVerb;
+            t.Verb = &dm2.Verb;
+            t.Rescisao = &dm2.Rescisao;
+            t.Empresas = &m_dm1->Empresas;
+            if (!m_setup) {
+                m_setup = std::make_unique<platform::db::Table>(&m_sessao);
+                m_setup->setDatabaseName(QString::fromUtf16(shell::kApelidoInstalacao));
+                m_setup->setTableName(QStringLiteral("SETUP.db"));
+            }
+            if (!m_setup->isActive())
+                platform::logFailure(m_setup->open(), u"Rescisão: abertura de SETUP.db");
+            calculo::TabelasCalculo tc =
+                movimento::TabelasDoMotor(*m_dm1, dm2, m_setup->isActive() ? m_setup.get() : nullptr);
+            tc.Adian13 = &adian13;
+            tc.Adian13Ferias = &adian13Ferias;
+            return std::make_unique<rescisao::FolhaRescisao>(contextoDaRescisao(), t, tc, m_principal->interacao(),
+                                                             pergunta);
+        };
+        c.teveFolhaSalarios = [this](const QString &competencia) {
+            const QString empresa = m_dm1->CodigoEmpresa();
+            auto r = rescisao::TeveFolhaSalariosNaCompetencia(
+                m_sessao, QDir(m_pastas.dados).filePath(empresa), empresa,
+                m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString(), competencia);
+            if (!r) {
+                platform::logFailure(r.error(), u"Rescisão: folha do mês anterior");
+                return false;
+            }
+            return *r;
+        };
+        c.escolherConjunto = [this](QWidget *dono) -> std::optional<QString> {
+            janelas::TPesqPadronVerbas pesquisa(*m_dm2, dono);
+            if (pesquisa.exec() != QDialog::Accepted || m_dm2->CodPVerb.isEmpty())
+                return std::nullopt;
+            return QStringLiteral("%1").arg(m_dm2->CodPVerb.field(folha::campos::CodigoPadronizacaoVerba).asInteger(), 3,
+                                            10, QLatin1Char('0'));
+        };
+        c.escolherVerba = [this](QWidget *dono) -> std::optional<movimento::VerbaEscolhida> {
+            janelas::TPesquisaVerba pesquisa(*m_dm2, dono);
+            if (pesquisa.exec() != QDialog::Accepted || m_dm2->Verbas.isEmpty())
+                return std::nullopt;
+            return movimento::VerbaEscolhida{m_dm2->Verbas.field(folha::campos::Codigo_SemAcento).asString().trimmed(),
+                                             m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
+                                             m_dm2->Verbas.field(folha::campos::Descricao).asString()};
+        };
+        c.mostrarAfastamentos = [this](QWidget *dono) {
+            janelas::ContextoFuncionarios cf;
+            cf.dm1 = m_dm1.get();
+            cf.verbas.dm2 = m_dm2.get();
+            cf.verbas.ui = &m_principal->interacao();
+            janelas::TFrmAfastamentosFunc janela(cf, dono);
+            janela.exec();
+        };
+        c.validarCompetencia = [this](const QString &competencia) {
+            return shell::VerComp(m_principal->interacao(), competencia, m_estado.ExemploCompetencia).ok();
+        };
+        c.competenciaMudou = [this](const QString &competencia) { m_estado.CompetenciaAtual = competencia; };
+        c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+            comum::ContextoPrevia contexto;
+            comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
+            previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
+            previa.exec();
+        };
+        c.hojePorExtenso = [] { return shell::DataPorExtenso(QDate::currentDate()); };
+        janelas::TDadosResc dialogo(c, m_principal.get());
+        dialogo.exec();
+        return platform::Status{};
+    });
+}
+
+} // namespace folha::integracao

@@ -1,0 +1,160 @@
+// A rescisão pelo menu, como o usuário a usa: "&Rescisão" escolhe a empresa e o
+// funcionário, abre o diálogo dos dados da rescisão; "&Verbas" demite o funcionário e
+// abre a folha de rescisão na competência do afastamento, com o saldo de salário e a
+// causa da rescisão; ao fechar, o funcionário fica gravado como demitido.
+#include "folha/integracao/programafolha.h"
+
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/rescisao/janelas/janelasrescisao.h"
+#include "platform/db/session.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/dialoghook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class RescisaoFolhaTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "teste";
+            static char *argv[] = {nome, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        platform::settings::Paths::setRoot({});
+        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+        pastas = shell::RegistrarAliases(sessao);
+        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
+        programa = std::move(*montado);
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::No);
+        programa->principal().show();
+        programa->principal().FormShow({});
+    }
+    void TearDown() override
+    {
+        programa.reset();
+        platform::settings::Paths::setRoot({});
+    }
+
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    shell::PastasWindows pastas;
+    std::unique_ptr<integracao::ProgramaFolha> programa;
+};
+
+TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
+{
+    // Uma empresa com um funcionário ativo.
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.append().ok());
+    empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
+    empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA MODELO LTDA"));
+    ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
+    platform::db::Table &func = programa->dm2().Func;
+    if (!func.isActive())
+        ASSERT_TRUE(func.open().ok());
+    ASSERT_TRUE(func.append().ok());
+    func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+    func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0007"));
+    func.field(cf::Nome).setAsString(QStringLiteral("JOSE PADEIRO"));
+    func.field(cf::Situacao).setAsString(QStringLiteral("01"));
+    func.field(cf::Salario_Base).setValue(3000.0);
+    func.field(cf::Data_de_admissao).setValue(QDate(2009, 1, 1));
+    ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
+
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
+    QStringList vistas;
+    QString competenciaDaFolha, causaDaFolha, conjuntoDaFolha;
+    bool caixaDoAviso = true;
+    auto tentativas = std::make_shared<int>(0);
+    auto passo = std::make_shared<std::function<void()>>();
+    *passo = [&, tentativas, passo] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *seletor = qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)) {
+            vistas << QStringLiteral("empresa");
+            seletor->accept();
+        } else if (auto *pesquisa = qobject_cast<janelas::TPesquisaFuncionario *>(modal)) {
+            vistas << QStringLiteral("funcionario");
+            pesquisa->accept();
+        } else if (auto *dados = qobject_cast<janelas::TDadosResc *>(modal);
+                   dados && !vistas.contains(QStringLiteral("dados"))) {
+            vistas << QStringLiteral("dados");
+            // Uma rescisão nova: aviso indenizado em 15/05/2010, dispensa sem justa causa.
+            platform::db::Table &resc = programa->dm2().Rescisao;
+            EXPECT_TRUE(resc.append().ok());
+            resc.field(cf::Data_do_Aviso_Previo).setValue(QDate(2010, 5, 15));
+            resc.field(cf::Data_do_Afastamento).setValue(QDate(2010, 5, 15));
+            resc.field(cf::Tipo_Rescisao).setAsString(QStringLiteral("031"));
+            resc.field(cf::Causa_Rescisao).setAsString(QStringLiteral("11 "));
+            dados->DBAfastExit();
+            // O clique sai do temporizador: a folha abre num laço próprio.
+            QPushButton *verbas = dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+            QTimer::singleShot(0, verbas, [verbas] { verbas->click(); });
+        } else if (auto *folha = qobject_cast<janelas::TFolhaResc *>(modal)) {
+            vistas << QStringLiteral("folha");
+            competenciaDaFolha = folha->PanelCompetencia();
+            causaDaFolha = folha->CausaRescisao1()->text();
+            conjuntoDaFolha = folha->Label2()->text();
+            caixaDoAviso = folha->ImprimirDataAviso()->isChecked();
+            folha->reject();
+        } else if (auto *dados2 = qobject_cast<janelas::TDadosResc *>(modal); dados2 && vistas.contains(u"folha")) {
+            dados2->accept();
+            *passo = nullptr;
+            return;
+        }
+        if (++*tentativas < 3000) {
+            auto outro = *passo;
+            QTimer::singleShot(10, [outro] { outro(); });
+        }
+    };
+    QTimer::singleShot(0, [p = *passo] { p(); });
+    programa->principal().acaoDoComando(u"Resciso1Click")->trigger();
+
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("empresa"), QStringLiteral("funcionario"), QStringLiteral("dados"),
+                                   QStringLiteral("folha")}))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+    EXPECT_EQ(competenciaDaFolha, QStringLiteral("05/10"));
+    EXPECT_EQ(causaDaFolha, QStringLiteral("S/ Justa Causa Empregador"));
+    EXPECT_EQ(conjuntoDaFolha, QStringLiteral("031"));
+    EXPECT_FALSE(caixaDoAviso) << "aviso indenizado: a data do aviso não sai";
+    // O funcionário ficou gravado como demitido, com o tipo do CAGED da causa.
+    ASSERT_TRUE(func.setFiltered(false).ok());
+    ASSERT_TRUE(func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0007")}).value());
+    EXPECT_EQ(func.field(cf::Situacao).asString(), QStringLiteral("02"));
+    EXPECT_EQ(func.field(cf::Data_de_demissao).asDate(), QDate(2010, 5, 15));
+    EXPECT_EQ(func.field(cf::CAGEDTipoMovimentacao).asString().trimmed(), QStringLiteral("31"));
+}
+
+} // namespace
