@@ -192,12 +192,33 @@ AlvosDasPastas LerAlvos(const fs::path &raiz, std::initializer_list<const char *
                     linha.erase(p);
                 texto += linha + "\n";
             }
+            // As listas postas em variáveis (set(nome ...)), para ler ${nome} nos alvos.
+            std::map<std::string, std::vector<std::string>> variaveis;
+            for (std::size_t i = texto.find("set("); i != std::string::npos; i = texto.find("set(", i + 1)) {
+                if (i > 0 && (std::isalnum(static_cast<unsigned char>(texto[i - 1])) || texto[i - 1] == '_'))
+                    continue;
+                const std::size_t abre = i + 4;
+                std::istringstream corpo(texto.substr(abre, texto.find(')', abre) - abre));
+                std::string nome, palavra;
+                corpo >> nome;
+                while (corpo >> palavra)
+                    variaveis[nome].push_back(palavra);
+            }
             for (const char *comando : {"vorn_library(", "vorn_program("}) {
                 const std::size_t inicio = texto.find(comando);
                 if (inicio == std::string::npos)
                     continue;
                 const std::size_t abre = inicio + std::string(comando).size();
-                std::istringstream argumentos(texto.substr(abre, texto.find(')', abre) - abre));
+                std::string lista = texto.substr(abre, texto.find(')', abre) - abre);
+                for (const auto &[nome, valores] : variaveis) {
+                    std::string junto;
+                    for (const std::string &v : valores)
+                        junto += v + " ";
+                    for (std::size_t k = lista.find("${" + nome + "}"); k != std::string::npos;
+                         k = lista.find("${" + nome + "}", k + junto.size()))
+                        lista.replace(k, nome.size() + 3, junto);
+                }
+                std::istringstream argumentos(lista);
                 std::string nome, palavra;
                 argumentos >> nome;
                 bool emDependencias = false;
