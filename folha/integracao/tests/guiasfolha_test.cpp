@@ -180,6 +180,28 @@ TEST_F(GuiasFolhaTest, GuiaDaEmpresaPassaPelaEdicaoEVaiParaAVisualizacao)
     EXPECT_EQ(impressa.campo12Descricao1, QStringLiteral("AUTENTICADO"));
 }
 
+// Multa com caractere inválido ou vazia: nenhuma guia é montada.
+TEST_F(GuiasFolhaTest, MultaInvalidaNaoImprime)
+{
+    bool editor = false;
+    whenModalShows<janelas::TGPSImprimida>([&](janelas::TGPSImprimida *e) {
+        editor = true;
+        e->accept();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    whenModalShows<janelas::TFechaGPS>([&](janelas::TFechaGPS *janela) {
+        janela->Edit1()->setText(QStringLiteral("02/10"));
+        janela->EdtMulta()->setText(QStringLiteral("2%"));
+        janela->BitBtn1()->click();
+        janela->EdtMulta()->setText(QString());
+        janela->BitBtn1()->click();
+        janela->accept();
+    });
+    programa->principal().acaoDoComando(u"Empresa1Click")->trigger();
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Caracteres inválidos")});
+}
+
 TEST_F(GuiasFolhaTest, GuiaDosSociosAbre)
 {
     bool abriu = false;
