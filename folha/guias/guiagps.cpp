@@ -227,4 +227,20 @@ GuiaGps GuiaSocio(const SocioGps &s, const QString &telefoneEmpresa, const QStri
     return g;
 }
 
+GuiaGps GuiaDomestico(const DomesticoGps &d, const QString &codigoGps, const QString &competencia)
+{
+    GuiaGps g;
+    g.campo1a = comDoisBrancos(d.nome, d.telefone);
+    g.campo1b = d.endereco;
+    // Complemento e bairro só quando existem.
+    for (const QString &parte : {d.complemento, d.bairro})
+        if (!parte.trimmed().isEmpty())
+            g.campo1b += QStringLiteral(" - ") + parte.trimmed();
+    g.campo1c = d.cidade + QLatin1Char('-') + d.uf + QStringLiteral(" - Cep: ") + d.cep;
+    g.campo3 = codigoGps;
+    g.campo4 = competencia;
+    g.campo5 = d.pisPasep;
+    return g;
+}
+
 } // namespace folha::guias

@@ -124,6 +124,15 @@ Moeda ContribuicaoDaClasse(const std::vector<ClasseInssGps> &tabela, const QStri
 GuiaGps GuiaSocio(const SocioGps &socio, const QString &telefoneEmpresa, const QString &linhaCodigo,
                   const QString &competencia, Moeda contribuicao);
 
+/// Um empregado doméstico, como a guia dele o lê do cadastro de funcionários.
+struct DomesticoGps {
+    QString nome, telefone, endereco, complemento, bairro, cidade, uf, cep, pisPasep;
+};
+
+/// A guia de um empregado doméstico: identificação e código de pagamento da empresa,
+/// competência "MM/AA" e valores zero (preenchidos na edição antes de imprimir).
+GuiaGps GuiaDomestico(const DomesticoGps &empregado, const QString &codigoGps, const QString &competencia);
+
 /// A lista dos códigos de pagamento da GPS, na ordem da tabela oficial, com as
 /// linhas de continuação (que começam com doze brancos).
 QStringList CodigosPagamentoGps();

@@ -314,7 +314,12 @@ std::optional<Moeda> TFechaGPS::percentual(QLineEdit *caixa)
 {
     const QString t = caixa->text().trimmed();
     static const QRegularExpression valido(QStringLiteral("^[0-9]+(,[0-9]+)?$"));
-    if (t.isEmpty() || !valido.match(t).hasMatch()) {
+    // Vazio é recusado sem mensagem; outro caractere que não algarismo ou vírgula, com ela.
+    if (t.isEmpty()) {
+        caixa->setFocus();
+        return std::nullopt;
+    }
+    if (!valido.match(t).hasMatch()) {
         if (m_c.mensagem)
             m_c.mensagem(QStringLiteral("Caracteres inválidos"));
         caixa->setFocus();

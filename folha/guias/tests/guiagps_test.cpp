@@ -230,6 +230,35 @@ TEST(GuiaSocio, QuadrosDoSocio)
     EXPECT_EQ(GuiaSocio(s, {}, codigos.at(0), QStringLiteral("03/10"), reais("150,50")).campo6, Moeda());
 }
 
+struct CasoDomestico {
+    const char *complemento, *bairro, *linha;
+};
+
+class GuiaDomesticoTest : public testing::TestWithParam<CasoDomestico> {};
+
+TEST_P(GuiaDomesticoTest, EnderecoSoComOQueExiste)
+{
+    DomesticoGps d{QStringLiteral("MARIA SOUZA"), QStringLiteral("5555-0000"), QStringLiteral("RUA B, 5"),
+                   QString::fromUtf8(GetParam().complemento), QString::fromUtf8(GetParam().bairro),
+                   QStringLiteral("CAMPINAS"), QStringLiteral("SP"), QStringLiteral("13000-000"),
+                   QStringLiteral("123.45678.90-1")};
+    const GuiaGps g = GuiaDomestico(d, QStringLiteral("1600"), QStringLiteral("04/10"));
+    EXPECT_EQ(g.campo1a, QStringLiteral("MARIA SOUZA  5555-0000"));
+    EXPECT_EQ(g.campo1b, QString::fromUtf8(GetParam().linha));
+    EXPECT_EQ(g.campo1c, QStringLiteral("CAMPINAS-SP - Cep: 13000-000"));
+    EXPECT_EQ(g.campo3, QStringLiteral("1600"));
+    EXPECT_EQ(g.campo4, QStringLiteral("04/10"));
+    EXPECT_EQ(g.campo5, QStringLiteral("123.45678.90-1"));
+    EXPECT_EQ(SomaQuadrosGps(g), Moeda());
+    EXPECT_EQ(g.campo11Valor, Moeda());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, GuiaDomesticoTest,
+                         testing::Values(CasoDomestico{"", "", "RUA B, 5"},
+                                         CasoDomestico{"FUNDOS", "", "RUA B, 5 - FUNDOS"},
+                                         CasoDomestico{"", "CENTRO", "RUA B, 5 - CENTRO"},
+                                         CasoDomestico{"FUNDOS", "CENTRO", "RUA B, 5 - FUNDOS - CENTRO"}));
+
 TEST(CodigosPagamentoGps, SessentaESeteLinhasComContinuacoes)
 {
     const QStringList l = CodigosPagamentoGps();

@@ -12,6 +12,7 @@
 #include "common/tabelas/nomearquivo.h"
 #include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "folha/guias/janelas/janelasguias.h"
+#include "folha/shell/janelas/frminputqueryvorn.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -179,6 +180,28 @@ TEST_F(GuiasFolhaTest, GuiaDaEmpresaPassaPelaEdicaoEVaiParaAVisualizacao)
     EXPECT_EQ(impressa.campo12Descricao1, QStringLiteral("AUTENTICADO"));
 }
 
+// Multa com caractere inválido ou vazia: nenhuma guia é montada.
+TEST_F(GuiasFolhaTest, MultaInvalidaNaoImprime)
+{
+    bool editor = false;
+    whenModalShows<janelas::TGPSImprimida>([&](janelas::TGPSImprimida *e) {
+        editor = true;
+        e->accept();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    whenModalShows<janelas::TFechaGPS>([&](janelas::TFechaGPS *janela) {
+        janela->Edit1()->setText(QStringLiteral("02/10"));
+        janela->EdtMulta()->setText(QStringLiteral("2%"));
+        janela->BitBtn1()->click();
+        janela->EdtMulta()->setText(QString());
+        janela->BitBtn1()->click();
+        janela->accept();
+    });
+    programa->principal().acaoDoComando(u"Empresa1Click")->trigger();
+    EXPECT_FALSE(editor);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Caracteres inválidos")});
+}
+
 TEST_F(GuiasFolhaTest, GuiaDosSociosAbre)
 {
     bool abriu = false;
@@ -219,6 +242,75 @@ TEST_F(GuiasFolhaTest, DarfsDaFolhaImprimemTodasAsLinhas)
     programa->principal().acaoDoComando(u"DarfAvulsoPissobreFolha1Click")->trigger();
     // Uma folha por DARF no formulário inteiro.
     EXPECT_EQ(paginas, 2) << dialogos.texts().join(u'|').toStdString();
+}
+
+// A importação do PIS pela janela: cancelar a pergunta da competência encerra a
+// importação sem linha nova; com a competência, a linha traz 1 % das bases do INSS.
+TEST_F(GuiasFolhaTest, ImportacaoDoPisCanceladaNaoGravaEConfirmadaGrava)
+{
+    const QString dados = programa->pastas().dados;
+    {
+        platform::db::Table func(&sessao);
+        func.setDatabaseName(dados);
+        func.setTableName(QStringLiteral("FUNC.DB"));
+        ASSERT_TRUE(func.open().ok());
+        ASSERT_TRUE(func.append().ok());
+        func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("000001"));
+        ASSERT_TRUE(func.post().ok());
+        const QString fech = *common::tabelas::NomeArquivoEmpresa(QStringLiteral("FECH"), QStringLiteral("0001"));
+        ASSERT_TRUE(platform::db::TableFile(QDir(pastaEmpresa).filePath(fech))
+                        .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha("FECH.DB")))
+                        .ok());
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastaEmpresa);
+        t.setTableName(fech);
+        ASSERT_TRUE(t.open().ok());
+        for (double base : {1234.56, 987.65}) {
+            ASSERT_TRUE(t.append().ok());
+            t.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("03/10"));
+            t.field(cf::BC_INSS).setAsFloat(base);
+            ASSERT_TRUE(t.post().ok());
+        }
+    }
+    platform::db::Table &darf = programa->dm1().DARFNormal;
+    const auto linhasDarf = [&darf]() -> qint64 {
+        if (!darf.isActive() && !darf.open().ok())
+            return -1;
+        EXPECT_TRUE(darf.refresh().ok());
+        return darf.recordCount();
+    };
+    const qint64 antes = linhasDarf();
+    const auto importar = [&](const QString &resposta) {
+        whenModalShows<janelas::TDarf>([&, resposta](janelas::TDarf *janela) {
+            whenModalShows<janelas::TPesquisaEmpresa>([&, resposta](janelas::TPesquisaEmpresa *seletor) {
+                whenModalShows<janelas::TFrmInputQueryVorn>([resposta](janelas::TFrmInputQueryVorn *pergunta) {
+                    if (resposta.isEmpty()) {
+                        pergunta->reject();
+                        return;
+                    }
+                    pergunta->EdtResposta()->setText(resposta);
+                    pergunta->accept();
+                });
+                seletor->Button1()->click();
+            });
+            janela->botao(folha::guias::ImportacaoDarf::Pis)->click();
+            janela->accept();
+        });
+        programa->principal().acaoDoComando(u"DarfAvulsoPissobreFolha1Click")->trigger();
+    };
+    platform::ui::ScriptedDialogs dialogos;
+    importar(QString());
+    EXPECT_EQ(linhasDarf(), antes) << dialogos.texts().join(u'|').toStdString();
+    importar(QStringLiteral("03/10"));
+    ASSERT_EQ(linhasDarf(), antes + 1) << dialogos.texts().join(u'|').toStdString();
+    ASSERT_TRUE(darf.last().ok());
+    EXPECT_EQ(darf.field(cf::PRINCIPAL).asCurrency(), *platform::text::Currency::parse("22,2221"));
+    EXPECT_EQ(darf.field(cf::TOTAL).asCurrency(), *platform::text::Currency::parse("22,22"));
+    EXPECT_EQ(darf.field(cf::CODIGO_DA_RECEITA).asString(), QStringLiteral("8301"));
+    EXPECT_TRUE(dialogos.texts().contains(
+        QStringLiteral("Importação de dados finalizada. O vencimento\rdeste Darf deve ser informado manualmente.")))
+        << dialogos.texts().join(u'|').toStdString();
 }
 
 } // namespace
