@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+// As fontes guardam caches pela vida do processo; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 using namespace folha::retencao;
 namespace cf = folha::campos;
 
