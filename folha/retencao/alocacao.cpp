@@ -197,9 +197,9 @@ platform::Result<int> AlocacaoTrabalhadores::alocarTodos(const QString &tomador)
     platform::db::Query q(&m_sessao);
     q.setDatabaseName(m_pastaDados);
     q.setSql(QStringLiteral("SELECT * FROM \"FUNC.DB\" T WHERE ") + campoAloc(cf::Codigo_da_empresa)
-             + QStringLiteral(" = :Empresa AND ") + campoAloc(cf::CodTomador) + QStringLiteral(" = :Tomador ORDER BY ")
+             + QStringLiteral(" = :CodEmp AND ") + campoAloc(cf::CodTomador) + QStringLiteral(" = :Tomador ORDER BY ")
              + campoAloc(cf::Codigo_do_funcionario));
-    q.setParam(QStringLiteral("Empresa"), m_empresa);
+    q.setParam(QStringLiteral("CodEmp"), m_empresa);
     q.setParam(QStringLiteral("Tomador"), tomador);
     if (Status s = q.open(); !s)
         return s.error();
@@ -243,8 +243,8 @@ platform::Result<bool> AlocacaoTrabalhadores::buscarInformacoesTrabalhador(const
         platform::db::Query func(&m_sessao);
         func.setDatabaseName(m_pastaDados);
         func.setSql(QStringLiteral("SELECT * FROM \"FUNC.DB\" T WHERE ") + campoAloc(cf::Codigo_da_empresa)
-                    + QStringLiteral(" = :Empresa AND ") + campoAloc(cf::Codigo_do_funcionario) + QStringLiteral(" = :Func"));
-        func.setParam(QStringLiteral("Empresa"), m_empresa);
+                    + QStringLiteral(" = :CodEmp AND ") + campoAloc(cf::Codigo_do_funcionario) + QStringLiteral(" = :Func"));
+        func.setParam(QStringLiteral("CodEmp"), m_empresa);
         func.setParam(QStringLiteral("Func"), codFunc);
         if (Status so = func.open(); !so)
             return so.error();

@@ -85,11 +85,11 @@ platform::Result<std::vector<NotaRetencao>> LerNotas(platform::db::Session &sess
     platform::db::Query q(&sessao);
     q.setDatabaseName(pastaDados);
     q.setSql(QStringLiteral("SELECT * FROM \"RET11.DB\" T WHERE ") + campoRet(cf::CodigoEmpresa)
-             + QStringLiteral(" = :Empresa AND ") + campoRet(cf::ContratanteOuCedente) + QStringLiteral(" = :Tipo AND ")
+             + QStringLiteral(" = :CodEmp AND ") + campoRet(cf::ContratanteOuCedente) + QStringLiteral(" = :TipoNota AND ")
              + campoRet(cf::DataEmissaoNF) + QStringLiteral(" >= :Inicio AND ") + campoRet(cf::DataEmissaoNF)
              + QStringLiteral(" <= :Fim ORDER BY ") + campoRet(cf::NumOrd));
-    q.setParam(QStringLiteral("Empresa"), codigoEmpresa);
-    q.setParam(QStringLiteral("Tipo"), static_cast<int>(tipo));
+    q.setParam(QStringLiteral("CodEmp"), codigoEmpresa);
+    q.setParam(QStringLiteral("TipoNota"), static_cast<int>(tipo));
     q.setParam(QStringLiteral("Inicio"), dias->first);
     q.setParam(QStringLiteral("Fim"), dias->second);
     if (Status s = q.open(); !s)
