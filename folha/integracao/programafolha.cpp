@@ -172,6 +172,8 @@ void ProgramaFolha::registrarJanelas()
     registrarJanelasRegistros();
     registrarJanelasMovimento();
     registrarJanelasFechamento();
+    registrarJanelasRetencao();
+    registrarJanelasRelatorios();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

@@ -53,6 +53,8 @@ private:
     void registrarJanelasRegistros();
     void registrarJanelasMovimento();
     void registrarJanelasFechamento();
+    void registrarJanelasRetencao();
+    void registrarJanelasRelatorios();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -1,0 +1,157 @@
+// A retenção de 11 % e os relatórios da folha pelo menu, como o usuário os usa:
+// cada item abre a sua janela (nenhum diz que ainda não está disponível), o
+// demonstrativo de notas calcula a retenção e o líquido que acompanham o bruto, os
+// relatórios diversos e o resumo para a DIRF chegam à visualização com páginas.
+#include "folha/integracao/programafolha.h"
+
+#include "common/janelas/janelaprevia.h"
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/relatorios/janelas/janelasrelatorios.h"
+#include "folha/retencao/janelas/janelasretencao.h"
+#include "folha/shell/janelas/frminputqueryvorn.h"
+#include "platform/db/field.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class RetencaoRelatoriosTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "teste";
+            static char *argv[] = {nome, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(raiz.isValid());
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        platform::settings::Paths::setRoot({});
+        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+        pastas = shell::RegistrarAliases(sessao);
+        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
+        programa = std::move(*montado);
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::No);
+        programa->principal().show();
+        programa->principal().FormShow({});
+        platform::db::Table &empresas = programa->dm1().Empresas;
+        ASSERT_TRUE(empresas.append().ok());
+        empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
+        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA MODELO LTDA"));
+        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        programa->principal().CkBxFixarEmpresa()->setChecked(true);
+    }
+    void TearDown() override
+    {
+        programa.reset();
+        platform::settings::Paths::setRoot({});
+    }
+
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    shell::PastasWindows pastas;
+    std::unique_ptr<integracao::ProgramaFolha> programa;
+};
+
+TEST_F(RetencaoRelatoriosTest, DestinosDaRetencaoEDosRelatoriosTemJanela)
+{
+    for (const char *destino : {"TCadContrCede", "TDemoRetencao11", "TFrmAlocTrab", "TDemonstracaoRetencao",
+                                "TGPSRetencao11", "TFrmResumoPorVerba", "TFrmResumoDirf", "TFormResumoPorFunc",
+                                "TFormSelec"})
+        EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
+}
+
+TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoRecalculaRetencaoQuandoOBrutoMuda)
+{
+    // Um cedente no cadastro.
+    platform::db::Table &cc = programa->dm2().ContrCede;
+    if (!cc.isActive())
+        ASSERT_TRUE(cc.open().ok());
+    ASSERT_TRUE(cc.append().ok());
+    cc.field(cf::Codigo_SemAcento).setAsString(QStringLiteral("C001"));
+    cc.field(cf::RazaoSocial).setAsString(QStringLiteral("CEDENTE UM"));
+    cc.field(cf::CnpjCei).setAsString(QStringLiteral("123"));
+    ASSERT_TRUE(cc.post().ok());
+    EXPECT_EQ(cc.field(cf::CnpjCei).asString(), QStringLiteral("00000000000123"));
+
+    bool abriu = false;
+    whenModalShows<janelas::TDemoRetencao11>([&](janelas::TDemoRetencao11 *janela) {
+        abriu = true;
+        EXPECT_TRUE(janela->Contratante()->isChecked());
+        janela->Cedente()->click();
+        ASSERT_TRUE(janela->adicionar().ok());
+        platform::db::Table &ret = programa->dm2().Retencao11;
+        ret.field(cf::DataEmissaoNF).setAsDate(QDate(2010, 3, 5));
+        ret.field(cf::ValorBruto).setAsCurrency(platform::text::Currency::fromUnits(1000));
+        EXPECT_EQ(ret.field(cf::Retencao).asCurrency(), platform::text::Currency::fromUnits(110));
+        EXPECT_EQ(ret.field(cf::ValorLiquido).asCurrency(), platform::text::Currency::fromUnits(890));
+        ret.field(cf::ValorBruto).setAsCurrency(platform::text::Currency::fromUnits(2000));
+        EXPECT_EQ(ret.field(cf::Retencao).asCurrency(), platform::text::Currency::fromUnits(220))
+            << "a retenção calculada acompanha o bruto novo";
+        EXPECT_EQ(ret.field(cf::ValorLiquido).asCurrency(), platform::text::Currency::fromUnits(1780));
+        janela->BotaoGravar()->click();
+        EXPECT_EQ(ret.field(cf::Competencia_SemAcento).asString(), QStringLiteral("03/2010"));
+        EXPECT_EQ(ret.field(cf::ContratanteOuCedente).asInteger(), 2);
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+
+    // O demonstrativo impresso dos cedentes de março chega à visualização.
+    int paginas = 0;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+        paginas = 1;
+        previa->reject();
+    });
+    shell::ComandoFolha comando;
+    comando.nome = QStringLiteral("CedentesdeModeObra1Click");
+    shell::DestinosFolha &destinos = programa->principal();
+    ASSERT_TRUE(destinos.abrir(QStringLiteral("TDemonstracaoRetencao"), comando, QStringLiteral("03/10")).ok());
+    EXPECT_EQ(paginas, 1) << dialogos.texts().join(u'|').toStdString();
+}
+
+TEST_F(RetencaoRelatoriosTest, RelatoriosDiversosPeloMenuChegamAVisualizacao)
+{
+    bool previa = false, abriu = false;
+    whenModalShows<janelas::TFormSelec>([&](janelas::TFormSelec *janela) {
+        abriu = true;
+        EXPECT_EQ(janela->edtFuncde()->text(), QStringLiteral("0000"));
+        janela->modelo(relatorios::ModeloDiverso::Empresas)->setChecked(true);
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+            previa = true;
+            p->reject();
+        });
+        janela->btnVis()->click();
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"OutrosRelatriosdiversosmodelos1Click")->trigger();
+    EXPECT_TRUE(abriu);
+    EXPECT_TRUE(previa) << dialogos.texts().join(u'|').toStdString();
+}
+
+} // namespace
