@@ -169,7 +169,7 @@ Document DemonstrativoRetencao(const EmpresaRetencao &empresa, TipoRetencao tipo
     r.data = &dados;
     r.setNow(agora);
     Band &cab = r.pageHeader();
-    cab.height = mm(36);
+    cab.height = mm(31);
     QFont negrito = defaultFont(9);
     negrito.setBold(true);
     cab.addLabel(mmRect(0, 0, 30, 5), QStringLiteral("Empresa ......:"));
@@ -192,7 +192,7 @@ Document DemonstrativoRetencao(const EmpresaRetencao &empresa, TipoRetencao tipo
         double x, w;
         bool dinheiro;
     } colunas[] = {{u"Código", u"codigo", 0, 12, false},         {u"Razão Social/Nome", u"razao", 12, 56, false},
-                   {u"Cnpj/Cei", u"cnpj", 68, 32, false},        {u"Emissão NF", u"emissao", 100, 19, false},
+                   {u"Cnpj/Cei", u"cnpj", 68, 29, false},        {u"Emissão NF", u"emissao", 97, 22, false},
                    {u"Nº NF", u"nf", 119, 13, false},            {u"Vlr. Bruto", u"bruto", 132, 21, true},
                    {u"Retenção", u"retencao", 153, 21, true},    {u"Vlr. Líquido", u"liquido", 174, 22, true}};
     for (const auto &c : colunas)

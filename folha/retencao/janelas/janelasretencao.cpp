@@ -203,7 +203,7 @@ TDemoRetencao11::TDemoRetencao11(ContextoRetencao contexto, QWidget *parent)
             }
         accept();
     });
-    resize(900, 480);
+    resize(1120, 480);
     m_contratante->setChecked(true);
     escolherTipo(1);
 }
