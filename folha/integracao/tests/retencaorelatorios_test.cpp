@@ -155,3 +155,57 @@ TEST_F(RetencaoRelatoriosTest, RelatoriosDiversosPeloMenuChegamAVisualizacao)
 }
 
 } // namespace
+
+namespace {
+
+// O resumo para a DIRF e o resumo por verba pelo menu: a janela abre com o ano da
+// competência atual e "Imprimir" leva o relatório à visualização.
+TEST_F(RetencaoRelatoriosTest, ResumosPeloMenuChegamAVisualizacao)
+{
+    {
+        platform::db::Table novo(&sessao);
+        novo.setDatabaseName(programa->pastas().dados);
+        novo.setTableName(QStringLiteral("FUNC.DB"));
+        ASSERT_TRUE(novo.open().ok());
+        ASSERT_TRUE(novo.append().ok());
+        novo.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        novo.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0001"));
+        novo.field(cf::Nome).setAsString(QStringLiteral("ANA"));
+        novo.field(cf::Situacao).setAsString(QStringLiteral("01"));
+        novo.field(cf::Data_de_admissao).setAsDate(QDate(2009, 1, 5));
+        ASSERT_TRUE(novo.post().ok());
+    }
+    {
+        // As tabelas da empresa (a folha mensal, o fechamento) criadas dos modelos.
+        platform::ui::ScriptedDialogs criar;
+        criar.press(platform::ui::Button::Yes);
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    }
+    platform::db::Table &func = programa->dm2().Func;
+    ASSERT_TRUE((func.isActive() ? func.refresh() : func.open()).ok());
+
+    const auto conferir = [&](const char16_t *comando, auto *tipo) {
+        using Janela = std::remove_pointer_t<decltype(tipo)>;
+        bool abriu = false, previa = false;
+        QString inicial;
+        whenModalShows<Janela>([&](Janela *janela) {
+            abriu = true;
+            inicial = janela->EditCompInicial()->text();
+            whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+                previa = true;
+                p->reject();
+            });
+            janela->BotaoImprimir()->click();
+            janela->reject();
+        });
+        platform::ui::ScriptedDialogs dialogos;
+        programa->principal().acaoDoComando(comando)->trigger();
+        EXPECT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+        EXPECT_TRUE(previa) << dialogos.texts().join(u'|').toStdString();
+        EXPECT_EQ(inicial.left(3), QStringLiteral("01/"));
+    };
+    conferir(u"ResumoparaDirf1Click", static_cast<janelas::TFrmResumoFechamento *>(nullptr));
+    conferir(u"Resumoporverba1Click", static_cast<janelas::TFrmResumoPorVerba *>(nullptr));
+}
+
+} // namespace
