@@ -20,7 +20,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -206,6 +208,47 @@ TEST_F(RetencaoRelatoriosTest, ResumosPeloMenuChegamAVisualizacao)
     };
     conferir(u"ResumoparaDirf1Click", static_cast<janelas::TFrmResumoFechamento *>(nullptr));
     conferir(u"Resumoporverba1Click", static_cast<janelas::TFrmResumoPorVerba *>(nullptr));
+}
+
+// A alocação de trabalhadores e a ficha financeira pelo menu, com a competência
+// fixada: as janelas abrem na empresa escolhida, com as tabelas dela.
+TEST_F(RetencaoRelatoriosTest, AlocacaoEFichaFinanceiraPeloMenu)
+{
+    {
+        platform::ui::ScriptedDialogs criar;
+        criar.press(platform::ui::Button::Yes);
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    }
+    programa->estado().CompetenciaAtual = QStringLiteral("03/10");
+    programa->principal().CkBxFixarCompetencia()->setChecked(true);
+    QString competencia;
+    bool abasCertas = false;
+    whenModalShows<janelas::TFrmAlocTrab>([&](janelas::TFrmAlocTrab *janela) {
+        abasCertas = janela->abas()->count() == 2 && janela->abas()->tabText(0) == QStringLiteral("Tomadores")
+                     && janela->botao(QStringLiteral("Alocar Todos Trab.")) != nullptr;
+        competencia = janela->findChildren<QLabel *>().value(0) ? janela->findChildren<QLabel *>().value(0)->text()
+                                                                : QString();
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);
+    programa->principal().acaoDoComando(u"AlocarTrabalhadoresTomadoresObras1Click")->trigger();
+    EXPECT_TRUE(abasCertas) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(competencia.contains(QStringLiteral("03/10"))) << competencia.toStdString();
+
+    bool ficha = false, previa = false;
+    whenModalShows<janelas::TFrmResumoFechamento>([&](janelas::TFrmResumoFechamento *janela) {
+        ficha = janela->windowTitle() == QStringLiteral("Resumo");
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+            previa = true;
+            p->reject();
+        });
+        janela->BotaoImprimir()->click();
+        janela->reject();
+    });
+    programa->principal().acaoDoComando(u"Cpiadoresumoporfuncionrio1Click")->trigger();
+    EXPECT_TRUE(ficha) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(previa) << dialogos.texts().join(u'|').toStdString();
 }
 
 } // namespace
