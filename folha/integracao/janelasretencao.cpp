@@ -84,12 +84,13 @@ void ProgramaFolha::registrarJanelasRetencao()
         c.contrCede = &m_dm2->ContrCede;
         c.ui = &m_principal->interacao();
         c.cadastrarContrCede = [this](QWidget *dono) { CadastroContratantesCedentes(m_dm2->ContrCede, dono); };
-        c.escolherFuncionario = [this](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+        c.escolherFuncionario = [this](QWidget *dono) -> std::optional<janelas::FuncionarioEscolhido> {
             janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);
             if (pesquisa.exec() != QDialog::Accepted || !m_dm2->Func.isActive() || m_dm2->Func.isEmpty())
                 return std::nullopt;
-            return std::make_pair(m_dm2->Func.field(cf::Codigo_do_funcionario).asString().trimmed(),
-                                  m_dm2->Func.field(cf::Nome).asString());
+            platform::db::Table &f = m_dm2->Func;
+            return janelas::FuncionarioEscolhido{f.field(cf::Codigo_do_funcionario).asString().trimmed(),
+                                                 f.field(cf::Nome).asString(), f.field(cf::CodTomador).asString()};
         };
         return c;
     };

@@ -8,6 +8,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/relatorios/janelas/janelasrelatorios.h"
+#include "folha/retencao/alocacao.h"
 #include "folha/retencao/janelas/janelasretencao.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "platform/db/field.h"
@@ -249,6 +250,42 @@ TEST_F(RetencaoRelatoriosTest, AlocacaoEFichaFinanceiraPeloMenu)
     programa->principal().acaoDoComando(u"Cpiadoresumoporfuncionrio1Click")->trigger();
     EXPECT_TRUE(ficha) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(previa) << dialogos.texts().join(u'|').toStdString();
+}
+
+// Um funcionário cujo cadastro aponta outro tomador só é alocado com a confirmação,
+// e alocado de novo não ganha segunda linha.
+TEST_F(RetencaoRelatoriosTest, TrabalhadorDeOutroTomadorSoComConfirmacao)
+{
+    {
+        platform::ui::ScriptedDialogs criar;
+        criar.press(platform::ui::Button::Yes);
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    }
+    retencao::AlocacaoTrabalhadores alocacao(sessao, programa->pastas().dados, QStringLiteral("0001"),
+                                             QStringLiteral("03/10"));
+    ASSERT_TRUE(alocacao.abrir().ok());
+    retencao::TomadorServico tomador;
+    tomador.codigo = QStringLiteral("T001");
+    ASSERT_TRUE(alocacao.alocarTomador(tomador).ok());
+    janelas::ContextoRetencao c;
+    c.sessao = &sessao;
+    c.ui = &programa->principal().interacao();
+    c.contrCede = &programa->dm2().ContrCede;
+    c.escolherFuncionario = [](QWidget *) -> std::optional<janelas::FuncionarioEscolhido> {
+        return janelas::FuncionarioEscolhido{QStringLiteral("0007"), QStringLiteral("ZE"), QStringLiteral("T999")};
+    };
+    janelas::TFrmAlocTrab janela(c, alocacao);
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Cancel);
+    janela.botao(QStringLiteral("Alocar Trabalhador"))->click();
+    EXPECT_EQ(alocacao.alocacoes().recordCount(), 0) << "cancelada, nada alocado";
+    EXPECT_TRUE(dialogos.texts().contains(janelas::PerguntaOutroTomador())) << dialogos.texts().join(u'|').toStdString();
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogos.press(platform::ui::Button::Yes);
+        dialogos.press(platform::ui::Button::Ok);  // sem fechamento do mês: o aviso
+        janela.botao(QStringLiteral("Alocar Trabalhador"))->click();
+    }
+    EXPECT_EQ(alocacao.alocacoes().recordCount(), 1) << dialogos.texts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -42,6 +42,12 @@ bool editando(platform::db::Dataset &d)
 
 } // namespace
 
+QString PerguntaOutroTomador()
+{
+    return QStringLiteral("O código do tomador informado no cadastro do\r  funcionário é diferente do tomador atual.\r"
+                          "       Deseja continuar mesmo assim?");
+}
+
 retencao::TomadorServico TomadorDoCadastro(platform::db::Table &c)
 {
     retencao::TomadorServico t;
@@ -432,7 +438,9 @@ void TFrmAlocTrab::alocarTrabalhador()
     const auto escolhido = m_ctx.escolherFuncionario(this);
     if (!escolhido)
         return;
-    auto r = m_aloc.alocarTrabalhador(tomador, escolhido->first, escolhido->second);
+    if (escolhido->codTomador.trimmed() != tomador && m_ctx.ui && !m_ctx.ui->simCancelar(PerguntaOutroTomador()))
+        return;
+    auto r = m_aloc.alocarTrabalhador(tomador, escolhido->codigo, escolhido->nome);
     if (!r) {
         mostrar(r.error());
         return;

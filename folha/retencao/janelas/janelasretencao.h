@@ -29,6 +29,14 @@ class DbGrid;
 
 namespace folha::janelas {
 
+/// O funcionário da pesquisa: código, nome e o tomador do cadastro dele.
+struct FuncionarioEscolhido {
+    QString codigo, nome, codTomador;
+};
+
+/// A pergunta quando o tomador do cadastro do funcionário não é o tomador atual.
+QString PerguntaOutroTomador();
+
 /// O que as janelas da retenção recebem do programa.
 struct ContextoRetencao {
     platform::db::Session *sessao = nullptr;
@@ -38,8 +46,8 @@ struct ContextoRetencao {
     common::Interacao *ui = nullptr;
     /// O cadastro de contratantes/cedentes ("&Cad.Ctr./Ced.").
     std::function<void(QWidget *)> cadastrarContrCede;
-    /// Um funcionário escolhido na pesquisa: código e nome; nada quando cancelada.
-    std::function<std::optional<std::pair<QString, QString>>(QWidget *)> escolherFuncionario;
+    /// Um funcionário escolhido na pesquisa; nada quando cancelada.
+    std::function<std::optional<FuncionarioEscolhido>(QWidget *)> escolherFuncionario;
 };
 
 /// "Pesquisa de Contratante ou Cedente de Mão-de-Obra": a linha escolhida é a atual
