@@ -16,6 +16,8 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QCheckBox>
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -97,6 +99,9 @@ void ProgramaFolha::registrarJanelasRetencao()
     // A competência do comando, ou a perguntada (a atual como proposta) e conferida.
     const auto competenciaRetencao = [this](const QString &dada, const QString &titulo) -> std::optional<QString> {
         QString comp = dada;
+        // Com a competência fixada na janela principal, nada é perguntado.
+        if (comp.isEmpty() && m_principal->CkBxFixarCompetencia()->isChecked())
+            comp = m_estado.CompetenciaAtual;
         if (comp.isEmpty()) {
             auto r = janelas::FazerPergunta(m_principal->perguntaCompetencia(), titulo,
                                             QStringLiteral("Digite o mês e o ano.  Exemplo: ") + m_estado.ExemploCompetencia,
