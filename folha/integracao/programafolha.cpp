@@ -180,6 +180,8 @@ void ProgramaFolha::registrarJanelas()
     registrarJanelasRendimentos();
     registrarJanelasPagamentos();
     registrarJanelasRescisao();
+    registrarJanelasRetencao();
+    registrarJanelasRelatorios();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

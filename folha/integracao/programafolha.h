@@ -61,6 +61,8 @@ private:
     void registrarJanelasRendimentos();
     void registrarJanelasPagamentos();
     void registrarJanelasRescisao();
+    void registrarJanelasRetencao();
+    void registrarJanelasRelatorios();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -214,6 +214,11 @@ MenuFolha construir()
                  u"TRelacaoControle"),
              kPerguntaMesAno, false);
     m.fecha();
+    m.abre(u"Retenção Inss - &11% ");
+    m.a(u"&Contratantes de Mão-de-Obra", u"ContratantesdeMaodeObra1Click", kEmpSel, u"TDemonstracaoRetencao");
+    m.a(u"&Cedentes de Mão-de-Obra", u"CedentesdeModeObra1Click", kEmpSel, u"TDemonstracaoRetencao");
+    m.a(u"&Gps Retenção Inss 11% (Para cada Cedente M.Obra)", u"Retenode11Inss1Click", kEmpSel, u"TGPSRetencao11");
+    m.fecha();
     m.abre(u"&Outros");
     m.a(u"Cadastro de funcionários", u"Cadastrodefuncionrios1Click", kSel | P::Tabelas, u"TFrmRelFunc");
     m.a(u"&Ficha de Registro de Empregados", u"FichadeRegistrodeEmpregados1Click", kEmpSelFun, u"TFormFolha");

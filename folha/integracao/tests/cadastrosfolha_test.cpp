@@ -11,6 +11,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "folha/cadastros/janelas/seletorempresafolha.h"
+#include "folha/retencao/janelas/janelasretencao.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
@@ -160,16 +161,23 @@ TEST_F(CadastrosFolhaTest, SeletorDosComandosEscondeInativasEConfirmaComEmpresaF
     whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
         linhasNoSeletor = static_cast<int>(empresas.recordCount());
         seletor->Button1()->click();
+        whenModalShows<janelas::TDemoRetencao11>([](janelas::TDemoRetencao11 *janela) { janela->reject(); });
     });
-    platform::ui::ScriptedDialogs dialogos;  // a janela do comando ainda não existe: só o aviso
+    platform::ui::ScriptedDialogs dialogos;
     programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
     EXPECT_EQ(linhasNoSeletor, 1) << "a inativa fica fora do seletor";
 
-    // Com a empresa fixada, o seletor confirma sozinho.
+    // Com a empresa fixada, o seletor confirma sozinho: a janela do comando abre direto.
     programa->principal().CkBxFixarEmpresa()->setChecked(true);
     dialogos.clearRequests();
+    bool abriu = false;
+    whenModalShows<janelas::TDemoRetencao11>([&abriu](janelas::TDemoRetencao11 *janela) {
+        abriu = true;
+        janela->reject();
+    });
     programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
-    EXPECT_EQ(dialogos.texts(), QStringList{shell::MensagemJanelaIndisponivelFolha()});
+    EXPECT_TRUE(abriu);
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
 }
 
 // As tabelas de um comando abrem depois do seletor, na empresa escolhida: o cadastro

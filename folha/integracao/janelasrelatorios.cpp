@@ -1,0 +1,111 @@
+// Os resumos da folha e os relatórios diversos ligados aos destinos dos menus: o
+// resumo por verba, a ficha financeira por funcionário, o resumo para a DIRF e os
+// catorze modelos dos relatórios diversos, todos mostrados na visualização.
+#include "folha/integracao/programafolha.h"
+
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/fechamento/fechamentomes.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/relatorios/janelas/janelasrelatorios.h"
+#include "folha/verbas/janelas/janelasverbas.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/ui/inputbox.h"
+
+#include <QDir>
+
+namespace folha::integracao {
+
+namespace {
+
+using platform::Status;
+namespace cf = folha::campos;
+
+QString textoDaTabelaRelatorios(platform::db::Table &t, const QString &campo)
+{
+    return t.isActive() && !t.isEmpty() ? t.field(campo).asString() : QString();
+}
+
+} // namespace
+
+void ProgramaFolha::registrarJanelasRelatorios()
+{
+    const auto contexto = [this]() {
+        janelas::ContextoRelatorios c;
+        c.sessao = &m_sessao;
+        c.pastaDados = m_pastas.dados;
+        c.codigoEmpresa = m_dm1->CodigoEmpresa();
+        c.razaoSocial = textoDaTabelaRelatorios(m_dm1->Empresas, cf::Razao_Social);
+        const QString cgc = textoDaTabelaRelatorios(m_dm1->Empresas, cf::CGC_MF).trimmed();
+        c.cgcCei = cgc.isEmpty() ? textoDaTabelaRelatorios(m_dm1->Empresas, cf::CEI_INSS) : cgc;
+        c.ui = &m_principal->interacao();
+        c.competenciaAtual = m_estado.CompetenciaAtual;
+        c.definirCompetencia = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
+        c.mostrarRelatorio = [](platform::report::Document doc, QWidget *dono) {
+            comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+        };
+        c.verbaInicial = textoDaTabelaRelatorios(m_dm2->Verbas, cf::Codigo_SemAcento).trimmed();
+        c.descricaoVerbaInicial = textoDaTabelaRelatorios(m_dm2->Verbas, cf::Descricao);
+        c.escolherVerba = [this](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+            janelas::TPesquisaVerba pesquisa(*m_dm2, dono);
+            if (pesquisa.exec() != QDialog::Accepted || !m_dm2->Verbas.isActive() || m_dm2->Verbas.isEmpty())
+                return std::nullopt;
+            return std::make_pair(m_dm2->Verbas.field(cf::Codigo_SemAcento).asString().trimmed(),
+                                  m_dm2->Verbas.field(cf::Descricao).asString());
+        };
+        c.escolherFuncionario = [this](QWidget *dono) -> std::optional<QString> {
+            janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);
+            if (pesquisa.exec() != QDialog::Accepted || !m_dm2->Func.isActive() || m_dm2->Func.isEmpty())
+                return std::nullopt;
+            return m_dm2->Func.field(cf::Codigo_do_funcionario).asString().trimmed();
+        };
+        c.perguntarDataDeclaracao = [](QWidget *dono) {
+            return platform::ui::inputQuery(dono, QStringLiteral("Data da Declaração"),
+                                            QStringLiteral("Informe a data no formato dd/mm/aaaa:"),
+                                            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        };
+        return c;
+    };
+
+    m_principal->registrarJanela(QStringLiteral("TFrmResumoPorVerba"),
+                                 [this, contexto](const shell::ComandoFolha &, const QString &) {
+                                     if (!m_dm2->Verbas.isActive())
+                                         if (Status s = m_dm2->Verbas.open(); !s)
+                                             return s;
+                                     janelas::TFrmResumoPorVerba janela(contexto(), m_principal.get());
+                                     janela.exec();
+                                     return Status();
+                                 });
+    m_principal->registrarJanela(QStringLiteral("TFrmResumoDirf"),
+                                 [this, contexto](const shell::ComandoFolha &, const QString &) {
+                                     janelas::TFrmResumoFechamento janela(contexto(), true, m_principal.get());
+                                     janela.exec();
+                                     return Status();
+                                 });
+    m_principal->registrarJanela(QStringLiteral("TFormResumoPorFunc"),
+                                 [this, contexto](const shell::ComandoFolha &, const QString &) {
+                                     // Sem a pasta da empresa ou sem a folha mensal dela, a janela não abre.
+                                     const QString codigo = m_dm1->CodigoEmpresa();
+                                     const QString pasta = QDir(m_pastas.dados).filePath(codigo);
+                                     auto mensal = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Paga"), codigo);
+                                     if (!mensal || !QDir(pasta).exists()
+                                         || !platform::db::TableFile(pasta, *mensal).exists()) {
+                                         m_principal->interacao().mensagem(fechamento::MensagemEmpresaSemTabelas());
+                                         return Status();
+                                     }
+                                     janelas::TFrmResumoFechamento janela(contexto(), false, m_principal.get());
+                                     janela.exec();
+                                     return Status();
+                                 });
+    m_principal->registrarJanela(QStringLiteral("TFormSelec"), [this, contexto](const shell::ComandoFolha &,
+                                                                               const QString &) {
+        janelas::TFormSelec janela(contexto(), m_principal.get());
+        janela.exec();
+        return Status();
+    });
+}
+
+} // namespace folha::integracao

@@ -1,0 +1,105 @@
+// A retenção de 11 % do INSS sobre as notas de cessão de mão-de-obra: os valores de
+// uma nota (retenção e líquido), as notas de uma competência lidas por consultas com
+// parâmetros, a consolidação por contratante ou cedente, o demonstrativo mensal e
+// as guias de cada cedente.
+//
+// Tipo 1 (contratante): quem contratou a empresa reteve 11 % da nota dela; tipo 2
+// (cedente): a empresa reteve 11 % da nota de quem lhe cedeu mão-de-obra.
+#pragma once
+
+#include "platform/errors/result.h"
+#include "platform/plain/currency.h"
+#include "platform/report/page.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+class Session;
+}
+
+namespace folha::retencao {
+
+using Moeda = platform::text::Currency;
+
+enum class TipoRetencao { Contratante = 1, Cedente = 2 };
+
+/// 11 % do bruto, arredondado a centavos (metade para cima).
+Moeda Retencao11(Moeda bruto);
+
+struct ValoresNota {
+    std::optional<Moeda> retencao;  ///< vazia enquanto o bruto está vazio
+    Moeda liquido;
+};
+
+/// Os valores de uma nota quando o bruto ou a retenção mudam. A retenção que a
+/// conta deu (vazia, ou 11 % do bruto anterior) segue o bruto novo; uma retenção
+/// digitada diferente fica como o usuário a deixou. O líquido é sempre bruto −
+/// retenção.
+ValoresNota RecalcularNota(std::optional<Moeda> brutoAnterior, std::optional<Moeda> bruto,
+                           std::optional<Moeda> retencao);
+
+/// O primeiro e o último dia da competência "MM/AA" ou "MM/AAAA"; nada quando ela
+/// não é um mês válido.
+std::optional<std::pair<QDate, QDate>> DiasDaCompetencia(const QString &competencia);
+
+/// Uma nota da tabela de retenções.
+struct NotaRetencao {
+    QString codigo, razaoSocial, cnpjCei, codigoGps, endereco, municipio, uf, competencia, numeroNF;
+    QDate emissao;
+    Moeda bruto, retencao, liquido;
+};
+
+/// As notas do tipo `tipo` da empresa emitidas no mês da competência, na ordem de
+/// inclusão. A empresa, o tipo e as datas vão à consulta como parâmetros.
+platform::Result<std::vector<NotaRetencao>> LerNotas(platform::db::Session &sessao, const QString &pastaDados,
+                                                     const QString &codigoEmpresa, TipoRetencao tipo,
+                                                     const QString &competencia);
+
+/// Uma linha da consolidação: um contratante ou cedente com as somas das suas notas.
+struct LinhaConsolidacao {
+    QString codigo, razaoSocial, cnpjCei, codigoGps, competencia, endereco, municipio, uf;
+    Moeda bruto, retencao, liquido;
+};
+
+/// Código e nome da linha de total da consolidação.
+inline constexpr char16_t kCodigoTotal[] = u"9999";
+inline constexpr char16_t kNomeTotal[] = u"TOTAL GERAL";
+
+/// Uma linha por código, na ordem em que o código aparece; os dados de cada linha
+/// são os da última nota somada (a competência também). Sem `comTotal`, sem a linha
+/// "9999" "TOTAL GERAL" no fim.
+std::vector<LinhaConsolidacao> Consolidar(const std::vector<NotaRetencao> &notas, bool comTotal = true);
+
+/// O que o demonstrativo mostra da empresa.
+struct EmpresaRetencao {
+    QString codigo, razaoSocial, cgc, endereco, numero, bairro, municipio;
+};
+
+/// "DEMONSTRATIVO DE RETENÇÃO DE 11% - INSS": as notas do mês, depois a
+/// consolidação por estabelecimento contratante (tipo 1) ou cedente (tipo 2),
+/// terminando na linha de total.
+platform::report::Document DemonstrativoRetencao(const EmpresaRetencao &empresa, TipoRetencao tipo,
+                                                 const QString &competencia, const std::vector<NotaRetencao> &notas,
+                                                 const QDateTime &agora);
+
+/// Os campos de uma GPS da retenção de um cedente.
+struct GuiaCedente {
+    QString campo1a, campo1b, campo1c;  ///< nome/empresa, endereço, município-UF
+    QString campo3;                     ///< código de pagamento
+    QString campo4;                     ///< competência
+    QString campo5;                     ///< CNPJ/CEI do cedente
+    Moeda campo6, campo11;              ///< valor do INSS e total
+};
+
+/// Uma guia por cedente das notas (tipo 2) do mês, sem mínimo, multa nem juros.
+std::vector<GuiaCedente> GuiasPorCedente(const std::vector<NotaRetencao> &notas, const QString &razaoEmpresa);
+
+/// As guias impressas, uma por página.
+platform::report::Document ImpressaoGuiasCedentes(const std::vector<GuiaCedente> &guias, const QDateTime &agora);
+
+} // namespace folha::retencao
