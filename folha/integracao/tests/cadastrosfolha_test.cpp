@@ -3,6 +3,7 @@
 // botão "VornEscrita" e fecha com OK. E o seletor de empresa dos comandos, que
 // esconde as empresas inativas fora do cadastro.
 #include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
@@ -39,37 +40,8 @@ namespace cf = folha::campos;
 
 namespace {
 
-class CadastrosFolhaTest : public testing::Test {
+class CadastrosFolhaTest : public testes::ProgramaFolhaTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "teste";
-            static char *argv[] = {nome, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("VORN_ROOT", raiz.path().toUtf8());
-        platform::settings::Paths::setRoot({});
-        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
-        pastas = shell::RegistrarAliases(sessao);
-        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
-        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
-        programa = std::move(*montado);
-        platform::ui::ScriptedDialogs dialogos;
-        dialogos.press(platform::ui::Button::No);
-        programa->principal().show();
-        programa->principal().FormShow({});
-    }
-    void TearDown() override
-    {
-        programa.reset();
-        platform::settings::Paths::setRoot({});
-    }
     /// O cadastro de empresas do fiscal, vazio, na pasta de dados do fiscal.
     QString criarCadastroFiscal()
     {
@@ -84,10 +56,6 @@ protected:
         return pasta;
     }
 
-    QTemporaryDir raiz;
-    platform::db::Session sessao;
-    shell::PastasWindows pastas;
-    std::unique_ptr<integracao::ProgramaFolha> programa;
 };
 
 TEST_F(CadastrosFolhaTest, EmpresaCadastradaPelaJanelaECopiadaParaOFiscal)

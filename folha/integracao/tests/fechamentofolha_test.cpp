@@ -3,6 +3,7 @@
 // folha vai para a visualização e fecha o mês (as linhas de fechamento gravadas); o
 // resumo vai para a visualização e grava o mês no acúmulo das GPS, recalculado.
 #include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -32,37 +33,8 @@ namespace cf = folha::campos;
 
 namespace {
 
-class FechamentoPeloMenuTest : public testing::Test {
+class FechamentoPeloMenuTest : public testes::ProgramaFolhaTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "teste";
-            static char *argv[] = {nome, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("VORN_ROOT", raiz.path().toUtf8());
-        platform::settings::Paths::setRoot({});
-        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
-        pastas = shell::RegistrarAliases(sessao);
-        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
-        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
-        programa = std::move(*montado);
-        platform::ui::ScriptedDialogs dialogos;
-        dialogos.press(platform::ui::Button::No);
-        programa->principal().show();
-        programa->principal().FormShow({});
-    }
-    void TearDown() override
-    {
-        programa.reset();
-        platform::settings::Paths::setRoot({});
-    }
 
     void gravar(const QString &pasta, const QString &nome, std::initializer_list<std::pair<QString, QVariant>> valores)
     {
@@ -77,10 +49,6 @@ protected:
         ASSERT_TRUE(s.ok()) << s.error().text().toStdString();
     }
 
-    QTemporaryDir raiz;
-    platform::db::Session sessao;
-    shell::PastasWindows pastas;
-    std::unique_ptr<integracao::ProgramaFolha> programa;
 };
 
 TEST_F(FechamentoPeloMenuTest, FolhaEResumoPelaVisualizacaoFechamOMesEGravamAGps)

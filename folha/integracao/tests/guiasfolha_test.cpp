@@ -3,6 +3,7 @@
 // edição das guias e vai para a visualização com os valores do controle; a guia dos
 // sócios abre; os DARF da folha imprimem todas as linhas pela visualização.
 #include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/janelas/janelaprevia.h"
@@ -35,31 +36,13 @@ namespace cf = folha::campos;
 
 namespace {
 
-class GuiasFolhaTest : public testing::Test {
+class GuiasFolhaTest : public testes::ProgramaFolhaTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "teste";
-            static char *argv[] = {nome, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("VORN_ROOT", raiz.path().toUtf8());
-        platform::settings::Paths::setRoot({});
-        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
-        pastas = shell::RegistrarAliases(sessao);
-        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
-        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
-        programa = std::move(*montado);
-        platform::ui::ScriptedDialogs dialogos;
-        dialogos.press(platform::ui::Button::No);
-        programa->principal().show();
-        programa->principal().FormShow({});
+        ProgramaFolhaTeste::SetUp();
+        if (HasFatalFailure())
+            return;
         platform::db::Table &empresas = programa->dm1().Empresas;
         ASSERT_TRUE(empresas.append().ok());
         empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
@@ -88,16 +71,7 @@ protected:
             ASSERT_TRUE(t.post().ok());
         }
     }
-    void TearDown() override
-    {
-        programa.reset();
-        platform::settings::Paths::setRoot({});
-    }
 
-    QTemporaryDir raiz;
-    platform::db::Session sessao;
-    shell::PastasWindows pastas;
-    std::unique_ptr<integracao::ProgramaFolha> programa;
     QString pastaEmpresa, psac;
 };
 

@@ -2,6 +2,7 @@
 // usuário os usa: cada item abre a sua janela sobre a empresa escolhida e imprime
 // para a visualização as páginas dos funcionários da empresa.
 #include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -34,31 +35,11 @@ namespace {
 
 using ValoresMenu = std::initializer_list<std::pair<QString, QVariant>>;
 
-class HoleritesRendimentosMenuTest : public testing::Test {
+class HoleritesRendimentosMenuTest : public testes::ProgramaFolhaTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "teste";
-            static char *argv[] = {nome, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("VORN_ROOT", raiz.path().toUtf8());
-        platform::settings::Paths::setRoot({});
-        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
-        pastas = shell::RegistrarAliases(sessao);
-        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
-        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
-        programa = std::move(*montado);
-        platform::ui::ScriptedDialogs dialogos;
-        dialogos.press(platform::ui::Button::No);
-        programa->principal().show();
-        programa->principal().FormShow({});
+        ASSERT_NO_FATAL_FAILURE(montar(QDate(2024, 6, 1)));
 
         // Uma empresa com uma funcionária e a folha de março.
         platform::db::Table &empresas = programa->dm1().Empresas;
@@ -102,11 +83,6 @@ protected:
                 {cf::BC_RAIS, 1500.0},
                 {cf::Valor_INSS, 112.5}});
     }
-    void TearDown() override
-    {
-        programa.reset();
-        platform::settings::Paths::setRoot({});
-    }
     void gravar(const QString &pasta, const QString &nome, ValoresMenu valores)
     {
         platform::db::Table t(&sessao);
@@ -119,10 +95,6 @@ protected:
         ASSERT_TRUE(t.post().ok());
     }
 
-    QTemporaryDir raiz;
-    platform::db::Session sessao;
-    shell::PastasWindows pastas;
-    std::unique_ptr<integracao::ProgramaFolha> programa;
 };
 
 TEST_F(HoleritesRendimentosMenuTest, ItensDoMenuTemDestino)

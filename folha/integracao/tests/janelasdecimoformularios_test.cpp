@@ -3,6 +3,7 @@
 // do pedido de saldo de FGTS, dos quadros de horários, da ficha de registro e da
 // folha individual de ponto. Nenhum deles diz que a janela ainda não está disponível.
 #include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -32,31 +33,13 @@ namespace cf = folha::campos;
 
 namespace {
 
-class MenusDecimoFormulariosTest : public testing::Test {
+class MenusDecimoFormulariosTest : public testes::ProgramaFolhaTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "teste";
-            static char *argv[] = {nome, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("VORN_ROOT", raiz.path().toUtf8());
-        platform::settings::Paths::setRoot({});
-        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
-        pastas = shell::RegistrarAliases(sessao);
-        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
-        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
-        programa = std::move(*montado);
-        platform::ui::ScriptedDialogs dialogos;
-        dialogos.press(platform::ui::Button::No);
-        programa->principal().show();
-        programa->principal().FormShow({});
+        ProgramaFolhaTeste::SetUp();
+        if (HasFatalFailure())
+            return;
 
         // Uma empresa com as suas tabelas e um empregado em atividade.
         platform::db::Table &empresas = programa->dm1().Empresas;
@@ -81,11 +64,6 @@ protected:
         ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
         programa->principal().CkBxFixarCompetencia()->setChecked(true);
-    }
-    void TearDown() override
-    {
-        programa.reset();
-        platform::settings::Paths::setRoot({});
     }
 
     /// Dispara o item e devolve o nome da primeira janela modal que não é um
@@ -121,10 +99,6 @@ protected:
         return vista;
     }
 
-    QTemporaryDir raiz;
-    platform::db::Session sessao;
-    shell::PastasWindows pastas;
-    std::unique_ptr<integracao::ProgramaFolha> programa;
 };
 
 TEST_F(MenusDecimoFormulariosTest, ParcelasDoDecimoTerceiroAbremAsSuasJanelas)

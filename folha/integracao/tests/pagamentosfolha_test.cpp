@@ -2,6 +2,7 @@
 // suas janelas pelo menu, como o usuário os usa: a empresa escolhida no seletor, a
 // competência fixa, e a janela (ou a visualização do relatório) aparece.
 #include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/janelas/janelaprevia.h"
@@ -27,31 +28,13 @@ namespace cf = folha::campos;
 
 namespace {
 
-class PagamentosFolhaTest : public ::testing::Test {
+class PagamentosFolhaTest : public testes::ProgramaFolhaTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "teste";
-            static char *argv[] = {nome, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("VORN_ROOT", raiz.path().toUtf8());
-        platform::settings::Paths::setRoot({});
-        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
-        pastas = shell::RegistrarAliases(sessao);
-        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
-        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
-        programa = std::move(*montado);
-        platform::ui::ScriptedDialogs dialogos;
-        dialogos.press(platform::ui::Button::No);
-        programa->principal().show();
-        programa->principal().FormShow({});
+        ProgramaFolhaTeste::SetUp();
+        if (HasFatalFailure())
+            return;
         platform::db::Table &empresas = programa->dm1().Empresas;
         ASSERT_TRUE(empresas.append().ok());
         empresas.field(cf::Codigo).setAsString(QStringLiteral("0003"));
@@ -60,11 +43,6 @@ protected:
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
         programa->estado().CompetenciaAtual = QStringLiteral("06/10");
         programa->principal().CkBxFixarCompetencia()->setChecked(true);
-    }
-    void TearDown() override
-    {
-        programa.reset();
-        platform::settings::Paths::setRoot({});
     }
     /// Confirma o seletor de empresas e fecha a primeira outra janela modal,
     /// anotando a sua classe e o seu título.
@@ -90,10 +68,6 @@ protected:
         QTimer::singleShot(0, [e = *espera] { e(); });
     }
 
-    QTemporaryDir raiz;
-    platform::db::Session sessao;
-    shell::PastasWindows pastas;
-    std::unique_ptr<integracao::ProgramaFolha> programa;
     QStringList abertas;
 };
 

@@ -3,6 +3,7 @@
 // demonstrativo de notas calcula a retenção e o líquido que acompanham o bruto, os
 // relatórios diversos e o resumo para a DIRF chegam à visualização com páginas.
 #include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/cadastros/janelas/seletorempresa.h"
@@ -35,31 +36,13 @@ namespace cf = folha::campos;
 
 namespace {
 
-class RetencaoRelatoriosTest : public testing::Test {
+class RetencaoRelatoriosTest : public testes::ProgramaFolhaTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char nome[] = "teste";
-            static char *argv[] = {nome, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(raiz.isValid());
-        qputenv("VORN_ROOT", raiz.path().toUtf8());
-        platform::settings::Paths::setRoot({});
-        ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
-        pastas = shell::RegistrarAliases(sessao);
-        auto montado = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
-        ASSERT_TRUE(montado.ok()) << montado.error().text().toStdString();
-        programa = std::move(*montado);
-        platform::ui::ScriptedDialogs dialogos;
-        dialogos.press(platform::ui::Button::No);
-        programa->principal().show();
-        programa->principal().FormShow({});
+        ProgramaFolhaTeste::SetUp();
+        if (HasFatalFailure())
+            return;
         platform::db::Table &empresas = programa->dm1().Empresas;
         ASSERT_TRUE(empresas.append().ok());
         empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
@@ -67,16 +50,7 @@ protected:
         ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
     }
-    void TearDown() override
-    {
-        programa.reset();
-        platform::settings::Paths::setRoot({});
-    }
 
-    QTemporaryDir raiz;
-    platform::db::Session sessao;
-    shell::PastasWindows pastas;
-    std::unique_ptr<integracao::ProgramaFolha> programa;
 };
 
 TEST_F(RetencaoRelatoriosTest, DestinosDaRetencaoEDosRelatoriosTemJanela)
