@@ -165,6 +165,8 @@ TabelasFerias TabelasDasFerias(dados::TDM1 &dm1, dados::TDM2 &dm2)
     t.Verb = &dm2.Verb;
     t.CFerias = &dm2.CFerias;
     t.Empresas = &dm1.Empresas;
+    t.Paga = &dm2.Paga;
+    t.Fech = &dm2.Fech;
     return t;
 }
 
@@ -236,7 +238,9 @@ Status FolhaFerias::Abrir(const PaineisFerias &p)
     // Só competências conferidas entram no texto dos filtros.
     const QString c1 = calculo::CompetenciaValida(p.PnelComp1) ? p.PnelComp1 : p.PanelCompetencia;
     const QString c2 = calculo::CompetenciaValida(p.PnelComp2) ? p.PnelComp2 : QString();
-    for (auto [t, c] : {std::pair{m_t.PagF, c1}, std::pair{m_t.PagF2, c2}}) {
+    // A folha mensal e o fechamento ficam na competência das férias, como o rateio.
+    for (auto [t, c] : {std::pair{m_t.PagF, c1}, std::pair{m_t.PagF2, c2}, std::pair{m_t.Paga, c1},
+                        std::pair{m_t.Fech, c1}}) {
         if (!t)
             continue;
         if (Status s = t->setFilter(filtroCompetenciaFerias(c)); !s)

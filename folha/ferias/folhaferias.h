@@ -71,6 +71,8 @@ struct TabelasFerias {
     Table *Verb = nullptr;      ///< as verbas de um conjunto (detalhe de CodPVerb)
     Table *CFerias = nullptr;   ///< as férias do funcionário, na atual
     Table *Empresas = nullptr;  ///< a empresa atual
+    Table *Paga = nullptr;      ///< a folha mensal, filtrada à competência das férias
+    Table *Fech = nullptr;      ///< o fechamento do mês, filtrado à competência das férias
 };
 
 /// Onde a consulta das médias lê as folhas pagas da empresa.

@@ -9,6 +9,7 @@
 #include "folha/ferias/janelas/janelasferias.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
+#include "folha/shell/funcionariosfolha.h"
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -94,6 +95,7 @@ void ProgramaFolha::registrarJanelasFerias()
             c.Func = &m_dm2->Func;
             c.CFerias = &m_dm2->CFerias;
             c.Empresas = &m_dm1->Empresas;
+            c.cancelarFiltroFuncionarios = [this] { return shell::CancelarFiltroFuncionarios(m_dm2->Func); };
             c.criarFolha = [this, setup](calculo::PerguntaCalculo &pergunta) {
                 return std::make_unique<ferias::FolhaFerias>(
                     contextoDasFerias(), ferias::TabelasDasFerias(*m_dm1, *m_dm2),
@@ -130,6 +132,11 @@ void ProgramaFolha::registrarJanelasFerias()
                 contexto.arquivoEmailLog = comum::ArquivoEmailLogFolha();
                 contexto.TipoRltrJpg = &m_estado.TipoRltrJpg;
                 contexto.NomeRltrJpg = &m_estado.NomeRltrJpg;
+                if (m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()) {
+                    contexto.empresa.CodgEmprRedoZazo =
+                        m_dm1->Empresas.field(folha::campos::CodgEmprRedoZazo).asString();
+                    contexto.empresa.ExptImgRedoZazo = m_dm1->Empresas.field(folha::campos::ExptImgRedoZazo).asString();
+                }
                 platform::report::Document copia = doc;
                 copia.title = titulo;
                 comum::MostrarPrevia(std::move(copia), std::move(contexto), true,

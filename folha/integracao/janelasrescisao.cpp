@@ -5,6 +5,7 @@
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/janelas/cadastrosauxiliares.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
 #include "folha/rescisao/janelas/janelasrescisao.h"
@@ -193,13 +194,31 @@ void ProgramaFolha::registrarJanelasRescisao()
             return shell::VerComp(m_principal->interacao(), competencia, m_estado.ExemploCompetencia).ok();
         };
         c.competenciaMudou = [this](const QString &competencia) { m_estado.CompetenciaAtual = competencia; };
-        c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+        c.visualizar = [this](const platform::report::Document &doc, const QString &titulo,
+                              const QString &nomeImagens) {
             comum::ContextoPrevia contexto;
+            if (!nomeImagens.isEmpty()) {
+                // O termo vai em imagens para a subpasta das rescisões, com o nome do funcionário.
+                m_estado.TipoRltrJpg = QStringLiteral("Rescisao");
+                m_estado.NomeRltrJpg = nomeImagens;
+                contexto.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
+                contexto.TipoRltrJpg = &m_estado.TipoRltrJpg;
+                contexto.NomeRltrJpg = &m_estado.NomeRltrJpg;
+                platform::db::Table &empresas = m_dm1->Empresas;
+                if (empresas.isActive() && !empresas.isEmpty()) {
+                    contexto.empresa.CodgEmprRedoZazo = empresas.field(folha::campos::CodgEmprRedoZazo).asString();
+                    contexto.empresa.ExptImgRedoZazo = empresas.field(folha::campos::ExptImgRedoZazo).asString();
+                }
+            }
             comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
             previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
             previa.exec();
         };
         c.hojePorExtenso = [] { return shell::DataPorExtenso(QDate::currentDate()); };
+        c.mostrarCalendario = [](QWidget *dono) {
+            janelas::TCalendario calendario(dono);
+            calendario.exec();
+        };
         janelas::TDadosResc dialogo(c, m_principal.get());
         dialogo.exec();
         return platform::Status{};

@@ -482,6 +482,7 @@ TFolhaFerias::TFolhaFerias(ferias::FolhaFerias &folha, const ContextoFerias &con
     menu->addAction(QStringLiteral("Ex&cluir verbas zeradas (todos funcionários)"));
     menu->addAction(QStringLiteral("&Incluir verba nova"), this,
                     [this] { rodar([this] { return m_folha.IncluirNovaVerba(); }); });
+    AdicionarCalculadora(this, menu, m_c.ui);
     menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), this, [this] {
         m_c.ui->copiarParaAreaTransferencia(m_folha.moldura().TextoRastreamento());
         m_c.ui->informar(calculo::MotorCalculo::MensagemRastreamento());
@@ -545,6 +546,18 @@ void TFolhaFerias::done(int resultado)
 {
     if (!m_reciboTerminado && !m_folha.PodeFechar())
         return;
+    // Sem o filtro dos funcionários, o funcionário e as férias atuais continuam os mesmos.
+    if (m_c.cancelarFiltroFuncionarios && m_c.Func && m_c.Func->isActive())
+        platform::ui::runCommand(this, [this]() -> Status {
+            const auto func = m_c.Func->bookmark();
+            const bool comFerias = m_c.CFerias && m_c.CFerias->isActive() && !m_c.CFerias->isEmpty();
+            const auto registro = comFerias ? m_c.CFerias->bookmark() : platform::db::Bookmark{};
+            if (Status s = m_c.cancelarFiltroFuncionarios(); !s)
+                return s;
+            if (Status s = m_c.Func->gotoBookmark(func); !s)
+                return s;
+            return comFerias ? m_c.CFerias->gotoBookmark(registro) : Status();
+        });
     QDialog::done(resultado);
 }
 

@@ -44,6 +44,8 @@ struct ContextoFerias {
     std::function<platform::Result<calculo::Moeda>(QDate inicio, QDate fim)> contarFaltas;
     /// A pesquisa de verbas de "&Incluir verba nova".
     std::function<std::optional<movimento::VerbaEscolhida>()> escolherVerba;
+    /// Tira o filtro do cadastro de funcionários (ao fechar a folha de férias).
+    std::function<Status()> cancelarFiltroFuncionarios;
     /// A visualização do recibo (modal), com o nome das imagens das páginas.
     std::function<void(const platform::report::Document &, const QString &titulo, const QString &nomeImagens)>
         visualizar;

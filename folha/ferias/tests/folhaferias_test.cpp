@@ -292,6 +292,27 @@ TEST_F(FolhaFeriasTest, ExcluirLancamentosTiraAsLinhasDasTresTabelasDoFuncionari
     EXPECT_EQ(e.ui.mensagens().value(e.ui.mensagens().size() - 1), folha::movimento::FolhaMovimento::MensagemExcluaVerbas());
 }
 
+// Aberta a folha, a folha mensal e o fechamento do funcionário mostram só a
+// competência das férias (a do início do gozo), não a do término nem a anterior.
+TEST_F(FolhaFeriasTest, FolhaMensalEFechamentoFicamNaCompetenciaDasFerias)
+{
+    paga("0001", "06/10", "0006", "01", "1", 100);
+    paga("0001", "07/10", "0006", "01", "1", 200);
+    paga("0001", "08/10", "0006", "01", "1", 300);
+    for (const char *c : {"06/10", "07/10", "08/10"})
+        EmpresaMovimento::gravar(e.dm2->Fech, {{cf::Competencia_SemAcento, QString::fromLatin1(c)},
+                                               {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")}});
+    ferias(QDate(2010, 7, 20), QDate(2010, 8, 18));
+    const auto competencias = [](platform::db::Table &t) {
+        QStringList r;
+        for (auto s = t.first(); s.ok() && !t.eof(); s = t.next())
+            r << t.field(cf::Competencia_SemAcento).asString();
+        return r;
+    };
+    EXPECT_EQ(competencias(e.dm2->Paga), QStringList{QStringLiteral("07/10")});
+    EXPECT_EQ(competencias(e.dm2->Fech), QStringList{QStringLiteral("07/10")});
+}
+
 TEST_F(FolhaFeriasTest, PerguntaCanceladaNaoDeixaOLembreteDoRateio)
 {
     ferias(QDate(2010, 7, 1), QDate(2010, 7, 30));

@@ -15,7 +15,11 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -53,12 +57,24 @@ TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
     func.field(cf::Situacao).setAsString(QStringLiteral("01"));
     func.field(cf::Data_de_admissao).setAsDate(QDate(2000, 1, 1));
     ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
+    // Um demitido antes dele, fora do filtro dos funcionários da janela.
+    ASSERT_TRUE(func.append().ok());
+    func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0003"));
+    func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0000"));
+    func.field(cf::Nome).setAsString(QStringLiteral("ANTONIO DEMITIDO"));
+    func.field(cf::Situacao).setAsString(QStringLiteral("02"));
+    func.field(cf::Data_de_admissao).setAsDate(QDate(1999, 1, 1));
+    ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
 
     platform::ui::ScriptedDialogs dialogos;
     for (int i = 0; i < 4; ++i)
         dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa que faltam
     bool viuDados = false, viuFolha = false;
-    QString painel, comp1, comp2, dias1, dias2, competencia, competencia2;
+    QString painel, comp1, comp2, dias1, dias2, competencia, competencia2, copiado;
+    QKeySequence atalhoCalculadora;
+    bool filtradoDepois = true;
+    QString funcionarioDepois;
+    QDate feriasDepois;
     // As janelas modais em ordem: o seletor de empresa, a pesquisa de funcionários e
     // os dados de férias.
     auto tentativas = std::make_shared<int>(0);
@@ -100,10 +116,22 @@ TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
                 comp2 = texto("PnelComp2");
                 dias1 = texto("PnelQtdeDias1");
                 dias2 = texto("PnelQtdeDias2");
+                // "Calculadora" (F9): o valor confirmado vai para a área de transferência.
+                if (auto *calc = folhaJanela->findChild<QAction *>(QStringLiteral("Calculadora1"))) {
+                    atalhoCalculadora = calc->shortcut();
+                    platform::ui::ScriptedDialogs usuarioCalculadora;
+                    usuarioCalculadora.calculate(7.5);
+                    calc->trigger();
+                    copiado = QGuiApplication::clipboard()->text();
+                }
                 // Sem verbas recalculadas, fecha sem o lembrete do rateio.
                 folhaJanela->findChild<QPushButton *>(QStringLiteral("BitBtn6"))->click();
             });
             dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+            // Fechada a folha, o filtro dos funcionários sai e o funcionário continua.
+            filtradoDepois = func.isFiltered() || !func.filter().isEmpty();
+            funcionarioDepois = func.field(cf::Codigo_do_funcionario).asString();
+            feriasDepois = ferias.field(cf::PGDE).asDate();
             competencia = ferias.field(cf::Competencia_SemAcento).asString();
             competencia2 = ferias.field(cf::Competencia2).asString();
             dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
@@ -119,6 +147,11 @@ TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
     programa->principal().acaoDoComando(u"Frias1Click")->trigger();
     ASSERT_TRUE(viuDados) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(viuFolha) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(atalhoCalculadora, QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(copiado, QLocale().toString(7.5));
+    EXPECT_FALSE(filtradoDepois);
+    EXPECT_EQ(funcionarioDepois, QStringLiteral("0001"));
+    EXPECT_EQ(feriasDepois, QDate(2010, 7, 20));
     EXPECT_EQ(competencia, QStringLiteral("07/10"));
     EXPECT_EQ(competencia2, QStringLiteral("08/10"));
     EXPECT_EQ(painel, QStringLiteral("07/10"));

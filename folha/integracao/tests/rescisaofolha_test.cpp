@@ -6,16 +6,21 @@
 #include "programafolhateste.h"
 
 #include "common/cadastros/janelas/seletorempresa.h"
+#include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/janelas/cadastrosauxiliares.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/rescisao/janelas/janelasrescisao.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +65,11 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
     QStringList vistas;
-    QString competenciaDaFolha, causaDaFolha, conjuntoDaFolha;
+    QString competenciaDaFolha, causaDaFolha, conjuntoDaFolha, copiado;
+    QKeySequence atalhoCalculadora, atalhoCalendario;
+    bool navegadorOculto = false, viuCalendario = false, gradeAoFim = false;
+    QList<bool> gradeDuranteCorrida;
+    QString imagensTermo;
     bool caixaDoAviso = true;
     auto tentativas = std::make_shared<int>(0);
     auto passo = std::make_shared<std::function<void()>>();
@@ -92,6 +101,60 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
             causaDaFolha = folha->CausaRescisao1()->text();
             conjuntoDaFolha = folha->Label2()->text();
             caixaDoAviso = folha->ImprimirDataAviso()->isChecked();
+            // "Calculadora" (F9): cancelada, "0" vai para a área de transferência.
+            QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
+            if (auto *calc = folha->findChild<QAction *>(QStringLiteral("Calculadora1"))) {
+                atalhoCalculadora = calc->shortcut();
+                platform::ui::ScriptedDialogs usuarioCalculadora;
+                usuarioCalculadora.press(platform::ui::Button::Cancel);
+                calc->trigger();
+                copiado = QGuiApplication::clipboard()->text();
+            }
+            // O navegador de funcionários existe, oculto e desligado.
+            auto *nav = folha->findChild<QWidget *>(QStringLiteral("DBNavigator1"));
+            navegadorOculto = nav && nav->isHidden() && !nav->isEnabled();
+            // "Calendário" (Ctrl+F9) abre o calendário do programa.
+            if (auto *cal = folha->findChild<QAction *>(QStringLiteral("Calendrio1"))) {
+                atalhoCalendario = cal->shortcut();
+                QTimer::singleShot(0, [&] {
+                    if (auto *c = qobject_cast<janelas::TCalendario *>(QApplication::activeModalWidget())) {
+                        viuCalendario = true;
+                        c->reject();
+                    }
+                });
+                cal->trigger();
+            }
+            // "Recalcular verb&as": a grade fica congelada enquanto o motor pergunta
+            // (a pergunta cancelada para a corrida) e volta a se redesenhar ao fim.
+            {
+                auto anterior = platform::ui::setDialogAnswerer([&](const platform::ui::DialogRequest &) {
+                    gradeDuranteCorrida << !programa->dm2().PagR.controlsDisabled();
+                    platform::ui::DialogAnswer a;
+                    a.button = platform::ui::Button::Cancel;
+                    return a;
+                });
+                folha->findChild<QPushButton *>(QStringLiteral("BitBtn11"))->click();
+                platform::ui::setDialogAnswerer(std::move(anterior));
+                gradeAoFim = !programa->dm2().PagR.controlsDisabled();
+            }
+            // "&Imprimir Rescisão": a visualização do termo marca as cópias em imagem
+            // para a subpasta das rescisões, com o código e o PIS do funcionário.
+            {
+                auto anterior = platform::ui::setDialogAnswerer([](const platform::ui::DialogRequest &r) {
+                    platform::ui::DialogAnswer a;
+                    a.text = r.defaultText;
+                    a.button = r.type == platform::ui::DialogRequest::Type::Message
+                                   ? platform::ui::defaultButton(r.buttons)
+                                   : platform::ui::Button::Ok;
+                    return a;
+                });
+                whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+                    imagensTermo = programa->estado().TipoRltrJpg + u'|' + programa->estado().NomeRltrJpg;
+                    previa->reject();
+                });
+                folha->findChild<QPushButton *>(QStringLiteral("BtBtnImprResc"))->click();
+                platform::ui::setDialogAnswerer(std::move(anterior));
+            }
             folha->reject();
         } else if (auto *dados2 = qobject_cast<janelas::TDadosResc *>(modal); dados2 && vistas.contains(u"folha")) {
             dados2->accept();
@@ -114,6 +177,15 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     EXPECT_EQ(causaDaFolha, QStringLiteral("S/ Justa Causa Empregador"));
     EXPECT_EQ(conjuntoDaFolha, QStringLiteral("031"));
     EXPECT_FALSE(caixaDoAviso) << "aviso indenizado: a data do aviso não sai";
+    EXPECT_EQ(atalhoCalculadora, QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(copiado, QStringLiteral("0"));
+    EXPECT_TRUE(navegadorOculto);
+    EXPECT_EQ(atalhoCalendario, QKeySequence(Qt::CTRL | Qt::Key_F9));
+    EXPECT_TRUE(viuCalendario);
+    EXPECT_FALSE(gradeDuranteCorrida.isEmpty()) << "o motor pergunta ao menos uma referência";
+    EXPECT_FALSE(gradeDuranteCorrida.contains(true)) << "a grade acompanhou a corrida";
+    EXPECT_TRUE(gradeAoFim);
+    EXPECT_EQ(imagensTermo, QStringLiteral("Rescisao|0007-")) << "sem PIS, o nome termina no traço";
     // O funcionário ficou gravado como demitido, com o tipo do CAGED da causa.
     ASSERT_TRUE(func.setFiltered(false).ok());
     ASSERT_TRUE(func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0007")}).value());

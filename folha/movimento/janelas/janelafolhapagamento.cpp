@@ -32,6 +32,24 @@ std::optional<QString> PerguntaCalculoJanela::perguntar(const QString &titulo, c
     return platform::ui::inputQuery(m_dono, titulo, enunciado, proposta);
 }
 
+void MostrarCalculadora(QWidget *dono, common::Interacao &ui)
+{
+    const auto valor = platform::ui::showCalculator(dono);
+    ui.copiarParaAreaTransferencia(valor ? QLocale().toString(*valor) : QStringLiteral("0"));
+}
+
+QAction *AdicionarCalculadora(QWidget *janela, QMenu *menu, common::Interacao *ui)
+{
+    auto *calculadora = menu->addAction(QStringLiteral("Calculadora"), janela, [janela, ui] {
+        if (ui)
+            MostrarCalculadora(janela, *ui);
+    });
+    calculadora->setObjectName(QStringLiteral("Calculadora1"));
+    calculadora->setShortcut(QKeySequence(Qt::Key_F9));
+    janela->addAction(calculadora);
+    return calculadora;
+}
+
 namespace {
 
 QPushButton *botaoFolha(const QString &texto, const QString &dica, QWidget *dono)
@@ -281,10 +299,7 @@ void TFolhaPagamento::montar()
     menu->addAction(QStringLiteral("Ex&cluir verbas zeradas (todos funcionários)"), this, [this] { ExcluirZeradas(true); });
     auto *incluir = menu->addAction(QStringLiteral("&Incluir verba nova"), this, &TFolhaPagamento::Incluirverbanova1Click);
     incluir->setObjectName(QStringLiteral("Incluirverbanova1"));
-    auto *calculadora = menu->addAction(QStringLiteral("Calculadora"), this, &TFolhaPagamento::CalculadoraClick);
-    calculadora->setObjectName(QStringLiteral("Calculadora1"));
-    calculadora->setShortcut(QKeySequence(Qt::Key_F9));
-    addAction(calculadora);
+    AdicionarCalculadora(this, menu, m_c.ui);
     menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), this,
                     &TFolhaPagamento::CopiarRastreamento);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -384,11 +399,7 @@ void TFolhaPagamento::AfastamentosClick()
     atualizarFuncionario();
 }
 
-void TFolhaPagamento::CalculadoraClick()
-{
-    const auto valor = platform::ui::showCalculator(this);
-    m_c.ui->copiarParaAreaTransferencia(valor ? QLocale().toString(*valor) : QStringLiteral("0"));
-}
+void TFolhaPagamento::CalculadoraClick() { MostrarCalculadora(this, *m_c.ui); }
 
 void TFolhaPagamento::done(int resultado)
 {

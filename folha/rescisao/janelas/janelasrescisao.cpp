@@ -3,6 +3,7 @@
 
 #include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/movimento/janelas/janelasfolha.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/command.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -224,8 +226,23 @@ void TFolhaResc::montar()
     menu->addAction(QStringLiteral("&Excluir a verba atual"), this, &TFolhaResc::BitBtn9Click);
     menu->addAction(QStringLiteral("E&xcluir verbas zeradas"), this, &TFolhaResc::Excluirverbaszeradas1Click);
     menu->addAction(QStringLiteral("&Incluir verba nova"), this, &TFolhaResc::Incluirverbanova1Click);
+    AdicionarCalculadora(this, menu, m_c.ui);
+    auto *calendario = menu->addAction(QStringLiteral("Calendário"), this, [this] {
+        if (m_c.mostrarCalendario)
+            m_c.mostrarCalendario(this);
+    });
+    calendario->setObjectName(QStringLiteral("Calendrio1"));
+    calendario->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+    addAction(calendario);
     menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), this,
                     &TFolhaResc::CopiarRastreamento);
+    // O navegador de funcionários do formulário base fica oculto, ligado ao cadastro.
+    m_fonteFunc = new platform::ui::DataSource(&m_c.dm2->Func, this);
+    m_navFunc = new Navigator(this);
+    m_navFunc->setObjectName(QStringLiteral("DBNavigator1"));
+    m_navFunc->setDataSource(m_fonteFunc);
+    m_navFunc->hide();
+    m_navFunc->setEnabled(false);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &p) { menu->popup(m_grid->viewport()->mapToGlobal(p)); });
     m_folha.moldura().EscolherVerba = [this]() -> std::optional<movimento::VerbaEscolhida> {
@@ -238,7 +255,19 @@ void TFolhaResc::rodar(const std::function<Status()> &acao) { platform::ui::runC
 
 void TFolhaResc::BitBtn8Click() { rodar([this] { return m_folha.LancarVerbas(); }); }
 void TFolhaResc::BitBtn1Click() { rodar([this] { return m_folha.moldura().RecalcularVerba(); }); }
-void TFolhaResc::BitBtn11Click() { rodar([this] { return m_folha.moldura().RecalcularVerbas(); }); }
+void TFolhaResc::BitBtn11Click()
+{
+    // A grade das verbas fica parada durante a corrida e volta ao fim, também
+    // quando a corrida para.
+    Table *linhas = m_folha.moldura().tabelas().Linhas;
+    if (linhas)
+        linhas->disableControls();
+    const auto descongelar = qScopeGuard([linhas] {
+        if (linhas)
+            linhas->enableControls();
+    });
+    rodar([this] { return m_folha.moldura().RecalcularVerbas(); });
+}
 void TFolhaResc::BitBtn9Click() { rodar([this] { return m_folha.moldura().ExcluirVerbaAtual(); }); }
 void TFolhaResc::BitBtn7Click() { rodar([this] { return m_folha.moldura().ExcluirLancamentosFuncionario(); }); }
 void TFolhaResc::Excluirverbaszeradas1Click() { rodar([this] { return m_folha.moldura().ExcluirVerbasZeradas(false); }); }
@@ -277,7 +306,7 @@ void TFolhaResc::BtBtnImprRescClick()
         if (!r)
             return r.error();
         if (m_c.visualizar)
-            m_c.visualizar(r->documento, QStringLiteral("Rescisão"));
+            m_c.visualizar(r->documento, QStringLiteral("Rescisão"), r->nomeImagem);
         return {};
     });
 }
@@ -391,7 +420,7 @@ void TFrmGRFC::BttnImprGRFCClick()
                 return s;
         m_c.ui->informar(rescisao::MensagemDemonstracaoGuia());
         if (m_c.visualizar)
-            m_c.visualizar(Demonstracao(), QStringLiteral("G.R.R.F."));
+            m_c.visualizar(Demonstracao(), QStringLiteral("G.R.R.F."), QString());
         return {};
     });
 }

@@ -54,8 +54,12 @@ struct ContextoRescisao {
     std::function<bool(const QString &)> validarCompetencia;
     /// A competência atual do programa passou a ser esta.
     std::function<void(const QString &)> competenciaMudou;
-    /// Mostra páginas prontas (a visualização).
-    std::function<void(const platform::report::Document &, const QString &titulo)> visualizar;
+    /// Mostra páginas prontas (a visualização); `nomeImagens` não vazio: as cópias das
+    /// páginas em imagem vão para a subpasta das rescisões com esse nome.
+    std::function<void(const platform::report::Document &, const QString &titulo, const QString &nomeImagens)>
+        visualizar;
+    /// O calendário do programa (item "Calendário" da folha).
+    std::function<void(QWidget *)> mostrarCalendario;
     /// A data de hoje por extenso, proposta no local e data do termo.
     std::function<QString()> hojePorExtenso;
     /// A tabela de impressão do termo (RESCCOMP); nula: não grava.
@@ -115,6 +119,8 @@ private:
     ContextoRescisao &m_c;
     rescisao::FolhaRescisao &m_folha;
     platform::ui::DataSource *m_fonteLinhas = nullptr;
+    platform::ui::DataSource *m_fonteFunc = nullptr;
+    platform::ui::Navigator *m_navFunc = nullptr;
     platform::ui::DbGrid *m_grid = nullptr;
     QLabel *m_competencia = nullptr, *m_conjunto = nullptr, *m_dataDemis = nullptr;
     QLineEdit *m_causa = nullptr;
