@@ -4,7 +4,10 @@
 #include "folha/integracao/programafolha.h"
 
 #include "common/guias/impressaodarf.h"
+#include "common/interacao/interacao.h"
+#include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
+#include "common/tabelas/senhamenu.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/guias/janelas/janelasguias.h"
@@ -48,7 +51,14 @@ std::vector<guias::EmpresaGps> empresasDaGuia(platform::db::Table &empresas, boo
 void ProgramaFolha::registrarJanelasGuias()
 {
     const auto visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+        // As cópias em imagem das páginas seguem a marca posta no estado (vazia: nenhuma).
         comum::ContextoPrevia contexto;
+        contexto.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
+        contexto.arquivoEmailLog = comum::ArquivoEmailLogFolha();
+        if (m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty())
+            contexto.CorreioEletronico = m_dm1->Empresas.field(cf::Correio_Eletronico).asString();
+        contexto.TipoRltrJpg = &m_estado.TipoRltrJpg;
+        contexto.NomeRltrJpg = &m_estado.NomeRltrJpg;
         comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                                     : m_principal.get());
         previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
@@ -63,6 +73,17 @@ void ProgramaFolha::registrarJanelasGuias()
 
     // O controle mensal da GPS da empresa escolhida no seletor.
     m_principal->registrarJanela(QStringLiteral("TGPSAcumEmp"), [=, this](const shell::ComandoFolha &, const QString &) {
+        // A senha do menu do programa, pedida a cada abertura do controle.
+        common::tabelas::SenhaMenu senha(m_configuracao);
+        if (senha.definida()) {
+            common::Interacao &ui = m_principal->interacao();
+            const auto digitada =
+                ui.perguntar(QStringLiteral("Segurança"), QStringLiteral("Digite sua senha de 4 dígitos:"), true);
+            if (!digitada || !senha.confere(*digitada)) {
+                ui.erro(QStringLiteral("Senha inválida!  Entre em contato\r com o administrador do sistema. "));
+                return platform::Status();
+            }
+        }
         const QString codigo = codigoEmpresaAtual(m_dm1->Empresas);
         auto arquivo = common::tabelas::NomeArquivoEmpresa(QStringLiteral("PSAC"), codigo);
         if (!arquivo || codigo.isEmpty())
@@ -141,7 +162,14 @@ void ProgramaFolha::registrarJanelasGuias()
             }
             return r;
         };
-        c.imprimir = [=](const std::vector<guias::GuiaGps> &g) { visualizar(guias::ImpressaoGps(g), QStringLiteral("G.P.S.")); };
+        c.imprimir = [=, this](const std::vector<guias::GuiaGps> &g) {
+            // Uma guia só: as cópias em imagem levam o nome da guia da empresa e o período.
+            if (g.size() == 1) {
+                m_estado.TipoRltrJpg = QStringLiteral("GPSEmpr");
+                m_estado.NomeRltrJpg = shell::PeriodoComTraco(m_estado.CompetenciaAtual);
+            }
+            visualizar(guias::ImpressaoGps(g), QStringLiteral("G.P.S."));
+        };
         janelas::TFechaGPS janela(std::move(c), m_principal.get());
         janela.exec();
         platform::logFailure(m_configuracao.writeString(u"Telas", u"GpsEmpresasSubsequentes",
@@ -158,8 +186,10 @@ void ProgramaFolha::registrarJanelasGuias()
         janelas::ContextoFechaGPS2 c;
         c.conferirCompetencia = conferir;
         c.competencia = m_estado.CompetenciaAtual;
-        c.montar = [this](const QString &comp, const QString &linhaCodigo,
-                          bool subsequentes) -> platform::Result<std::vector<guias::GuiaGps>> {
+        auto socioDaAtual = std::make_shared<bool>(false);
+        c.montar = [this, socioDaAtual](const QString &comp, const QString &linhaCodigo,
+                                        bool subsequentes) -> platform::Result<std::vector<guias::GuiaGps>> {
+            *socioDaAtual = !subsequentes;
             std::vector<guias::ClasseInssGps> classes;
             {
                 platform::db::Query q(&m_sessao);
@@ -208,7 +238,14 @@ void ProgramaFolha::registrarJanelasGuias()
             }
             return r;
         };
-        c.imprimir = [=](const std::vector<guias::GuiaGps> &g) { visualizar(guias::ImpressaoGps(g), QStringLiteral("G.P.S.")); };
+        c.imprimir = [=, this](const std::vector<guias::GuiaGps> &g) {
+            // Os sócios da empresa atual: as cópias em imagem com o nome das guias dos sócios.
+            if (*socioDaAtual) {
+                m_estado.TipoRltrJpg = QStringLiteral("GPSSocios");
+                m_estado.NomeRltrJpg = shell::PeriodoComTraco(m_estado.CompetenciaAtual);
+            }
+            visualizar(guias::ImpressaoGps(g), QStringLiteral("G.P.S."));
+        };
         janelas::TFechaGPS2 janela(std::move(c), m_principal.get());
         janela.exec();
         return platform::Status();

@@ -11,8 +11,10 @@
 #include "folha/relatorios/janelas/janelasrelatorios.h"
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/errors/logfailure.h"
 #include "platform/ui/inputbox.h"
 
 #include <QDir>
@@ -61,6 +63,37 @@ void ProgramaFolha::registrarJanelasRelatorios()
             if (pesquisa.exec() != QDialog::Accepted || !m_dm2->Func.isActive() || m_dm2->Func.isEmpty())
                 return std::nullopt;
             return m_dm2->Func.field(cf::Codigo_do_funcionario).asString().trimmed();
+        };
+        c.escolherEmpresa = [this](QWidget *) -> std::optional<janelas::ContextoRelatorios::EmpresaEscolhida> {
+            if (!escolherEmpresa() || !m_dm1->Empresas.isActive() || m_dm1->Empresas.isEmpty())
+                return std::nullopt;
+            janelas::ContextoRelatorios::EmpresaEscolhida e;
+            e.codigo = m_dm1->CodigoEmpresa();
+            e.razaoSocial = textoDaTabelaRelatorios(m_dm1->Empresas, cf::Razao_Social);
+            // Os funcionários da empresa na ordem do código: o primeiro e o último.
+            platform::db::Query q(&m_sessao);
+            q.setDatabaseName(m_pastas.dados);
+            q.setSql(QStringLiteral("SELECT T.\"") + QString(cf::Codigo_do_funcionario)
+                     + QStringLiteral("\" AS Cod FROM \"FUNC.DB\" T WHERE T.\"") + QString(cf::Codigo_da_empresa)
+                     + QStringLiteral("\" = :CodEmpresa ORDER BY T.\"") + QString(cf::Codigo_do_funcionario)
+                     + QStringLiteral("\""));
+            q.setParam(QStringLiteral("CodEmpresa"), e.codigo);
+            if (platform::Status s = q.open(); !s) {
+                m_principal->interacao().mensagem(s.error().text());
+                return e;
+            }
+            if (platform::Status s = q.first(); s && !q.isEmpty()) {
+                e.primeiroFuncionario = q.field(QStringLiteral("Cod")).asString().trimmed();
+                platform::logFailure(q.last(), u"Relatórios diversos: último funcionário");
+                e.ultimoFuncionario = q.field(QStringLiteral("Cod")).asString().trimmed();
+            }
+            return e;
+        };
+        c.guardarPeriodoVerba = [this](const QString &inicial, const QString &final) {
+            platform::logFailure(m_configuracao.writeString(u"Outros1", u"DtInicResumoVerbaPer", inicial),
+                                 u"Resumo por verba: competência inicial");
+            platform::logFailure(m_configuracao.writeString(u"Outros1", u"DtFinlResumoVerbaPer", final),
+                                 u"Resumo por verba: competência final");
         };
         c.perguntarDataDeclaracao = [](QWidget *dono) {
             return platform::ui::inputQuery(dono, QStringLiteral("Data da Declaração"),

@@ -43,6 +43,9 @@ void ProgramaFolha::registrarJanelasRendimentos()
                 auto r = rendimentos::RecalcularEmpresa(m_sessao, {m_pastas.dados, empresa}, ano);
                 if (!r)
                     return r.error();
+                for (const rendimentos::Comprovante &c : *r)
+                    if (c.info2 == rendimentos::MarcaComprovanteComErro())
+                        m_principal->interacao().erro(rendimentos::MensagemComprovanteComErro());
                 return {};
             };
             c.comprovantes = [this, empresa] { return rendimentos::LerComprovantes(m_sessao, {m_pastas.dados, empresa}); };

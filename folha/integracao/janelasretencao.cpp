@@ -6,6 +6,8 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/guias/guiagps.h"
+#include "folha/guias/janelas/janelasguias.h"
 #include "folha/retencao/janelas/janelasretencao.h"
 #include "folha/retencao/retencao11.h"
 #include "folha/shell/competencia.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 
 #include <QHBoxLayout>
@@ -182,10 +185,30 @@ void ProgramaFolha::registrarJanelasRetencao()
                                             retencao::TipoRetencao::Cedente, *comp);
             if (!notas)
                 return notas.error();
-            const auto guias =
-                retencao::GuiasPorCedente(*notas, textoEmpresaRetencao(m_dm1->Empresas, cf::Razao_Social));
-            comum::MostrarPrevia(retencao::ImpressaoGuiasCedentes(guias, QDateTime::currentDateTime()),
-                                 comum::ContextoPrevia(), true, m_principal.get());
+            // As guias dos cedentes passam pela edição das guias e saem no formulário da GPS
+            // em duas vias, sem mínimo, multa nem juros.
+            std::vector<guias::GuiaGps> gps;
+            for (const retencao::GuiaCedente &c :
+                 retencao::GuiasPorCedente(*notas, textoEmpresaRetencao(m_dm1->Empresas, cf::Razao_Social))) {
+                guias::GuiaGps g;
+                g.campo1a = c.campo1a;
+                g.campo1b = c.campo1b;
+                g.campo1c = c.campo1c;
+                g.campo3 = c.campo3;
+                g.campo4 = c.campo4;
+                g.campo5 = c.campo5;
+                g.campo6 = c.campo6;
+                g.campo11Valor = c.campo11;
+                gps.push_back(std::move(g));
+            }
+            janelas::TGPSImprimida editor(
+                std::move(gps),
+                [this](const std::vector<guias::GuiaGps> &g) {
+                    comum::MostrarPrevia(guias::ImpressaoGps(g), comum::ContextoPrevia(), true,
+                                         QApplication::activeModalWidget());
+                },
+                m_principal.get());
+            editor.exec();
             return {};
         });
 }

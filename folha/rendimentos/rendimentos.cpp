@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 
@@ -95,6 +97,10 @@ QString PontuarCNPJ(const QString &cnpj)
            + QLatin1Char('-') + d.mid(12, 2);
 }
 
+QString MarcaComprovanteComErro() { return QStringLiteral("Este comprovante contém erro"); }
+
+QString MensagemComprovanteComErro() { return QStringLiteral("Comprovante com erro"); }
+
 Comprovante CalculoComprovanteFunc(const FuncionarioRendimentos &f, int ano, const QString &responsavel)
 {
     Comprovante c;
@@ -127,6 +133,18 @@ Comprovante CalculoComprovanteFunc(const FuncionarioRendimentos &f, int ano, con
         salFam += l.salarioFamilia;
         bruto13 += l.primeiraParcela13 + l.segundaParcela13;
     }
+    // Uma linha do ano com competência que não forma data: o comprovante fica marcado
+    // e é gravado com o que somou; os outros funcionários seguem.
+    const auto malformada = [](const QString &competencia) {
+        return !competencia.trimmed().isEmpty() && !dia15(competencia).isValid();
+    };
+    bool comErro = std::any_of(f.fech.begin(), f.fech.end(),
+                               [&](const FechRendimentos &l) { return malformada(l.competencia); });
+    for (const auto *itens : {&f.itensPensao, &f.segundaParcela})
+        comErro = comErro || std::any_of(itens->begin(), itens->end(),
+                                         [&](const ItemRendimentos &i) { return malformada(i.competencia); });
+    if (comErro)
+        c.info2 = MarcaComprovanteComErro();
     c.pensao = seMaiorQueZero(pensao);
     if (c.pensao)
         c.info1 = QStringLiteral("Beneficiário(a) da pensão: ") + f.pensionista;

@@ -60,6 +60,12 @@ struct PagamentoPessoa {
     Moeda bruto, inss, irrf;
 };
 
+/// "Este comprovante contém erro": a marca do comprovante de um funcionário com uma
+/// linha cuja competência não forma data; o comprovante é gravado com o que tem.
+QString MarcaComprovanteComErro();
+/// "Comprovante com erro": o aviso de cada comprovante marcado.
+QString MensagemComprovanteComErro();
+
 /// "Rendimento do trabalho assalariado" e "Prestação de serviços como autonômo".
 QString NaturezaAssalariado();
 QString NaturezaAutonomo();

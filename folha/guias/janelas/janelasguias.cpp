@@ -9,7 +9,9 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/navigator.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -37,6 +39,20 @@ QLabel *rotuloGuias(const QString &texto, QWidget *pai)
     auto *l = new QLabel(texto, pai);
     l->setWordWrap(false);
     return l;
+}
+
+// A caixa perde o foco para outro controle da própria janela (a saída de uma caixa);
+// fechando a janela ou indo para outra, não.
+bool focoFicaNaJanela(const QWidget *janela)
+{
+    const QWidget *novo = QApplication::focusWidget();
+    return janela->isVisible() && novo && janela->isAncestorOf(novo);
+}
+
+// Fechando a janela: a competência não é conferida ao perder o foco.
+bool SaindoPeloFechar(const QPushButton *fechar)
+{
+    return QApplication::focusWidget() == fechar || fechar->isDown();
 }
 
 } // namespace
@@ -301,13 +317,29 @@ TFechaGPS::TFechaGPS(ContextoFechaGPS contexto, QWidget *parent) : QDialog(paren
     v->addWidget(m_abaixo);
     auto *botoes = new QHBoxLayout;
     m_imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     botoes->addStretch();
     botoes->addWidget(m_imprimir);
-    botoes->addWidget(fechar);
+    botoes->addWidget(m_fechar);
     v->addLayout(botoes);
     connect(m_imprimir, &QPushButton::clicked, this, &TFechaGPS::BitBtn1Click);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::accept);
+    m_competencia->installEventFilter(this);
+}
+
+bool TFechaGPS::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_competencia && evento->type() == QEvent::FocusOut && focoFicaNaJanela(this))
+        Edit1Exit();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFechaGPS::Edit1Exit()
+{
+    if (SaindoPeloFechar(m_fechar))
+        return;
+    if (m_c.conferirCompetencia && !m_c.conferirCompetencia(m_competencia->text()))
+        m_competencia->setFocus();
 }
 
 std::optional<Moeda> TFechaGPS::percentual(QLineEdit *caixa)
@@ -369,13 +401,29 @@ TFechaGPS2::TFechaGPS2(ContextoFechaGPS2 contexto, QWidget *parent) : QDialog(pa
     v->addWidget(m_subsequentes);
     auto *botoes = new QHBoxLayout;
     m_imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     botoes->addStretch();
     botoes->addWidget(m_imprimir);
-    botoes->addWidget(fechar);
+    botoes->addWidget(m_fechar);
     v->addLayout(botoes);
     connect(m_imprimir, &QPushButton::clicked, this, &TFechaGPS2::BitBtn1Click);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::accept);
+    m_competencia->installEventFilter(this);
+}
+
+bool TFechaGPS2::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_competencia && evento->type() == QEvent::FocusOut && focoFicaNaJanela(this))
+        Edit1Exit();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFechaGPS2::Edit1Exit()
+{
+    if (SaindoPeloFechar(m_fechar))
+        return;
+    if (m_c.conferirCompetencia && !m_c.conferirCompetencia(m_competencia->text()))
+        m_competencia->setFocus();
 }
 
 void TFechaGPS2::BitBtn1Click()

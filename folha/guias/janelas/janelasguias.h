@@ -106,6 +106,12 @@ public:
     QCheckBox *AbaixoDoMinimo() const { return m_abaixo; }
     QPushButton *BitBtn1() const { return m_imprimir; }
     void BitBtn1Click();
+    /// Ao sair da competência: conferida (inválida, a mensagem e o foco de volta);
+    /// saindo pelo "Fechar", não.
+    void Edit1Exit();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     std::optional<guias::Moeda> percentual(QLineEdit *caixa);
@@ -114,7 +120,7 @@ private:
     QLineEdit *m_competencia = nullptr, *m_observacao = nullptr, *m_multa = nullptr, *m_juros = nullptr;
     QRadioButton *m_mensal = nullptr, *m_decimo = nullptr;
     QCheckBox *m_subsequentes = nullptr, *m_abaixo = nullptr;
-    QPushButton *m_imprimir = nullptr;
+    QPushButton *m_imprimir = nullptr, *m_fechar = nullptr;
 };
 
 /// O que a janela da guia dos sócios pede ao programa.
@@ -136,13 +142,18 @@ public:
     QComboBox *Codigos() const { return m_codigos; }
     QPushButton *BitBtn1() const { return m_imprimir; }
     void BitBtn1Click();
+    /// Ao sair da competência, como na guia da empresa.
+    void Edit1Exit();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     ContextoFechaGPS2 m_c;
     QLineEdit *m_competencia = nullptr;
     QComboBox *m_codigos = nullptr;
     QCheckBox *m_subsequentes = nullptr;
-    QPushButton *m_imprimir = nullptr;
+    QPushButton *m_imprimir = nullptr, *m_fechar = nullptr;
 };
 
 /// O que a janela dos DARF pede ao programa.

@@ -11,6 +11,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "common/tabelas/senhamenu.h"
 #include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "folha/guias/janelas/janelasguias.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
@@ -18,6 +19,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 
@@ -118,7 +120,7 @@ TEST_F(GuiasFolhaTest, ControleMensalRecalculaEMostraODemonstrativo)
 
 TEST_F(GuiasFolhaTest, GuiaDaEmpresaPassaPelaEdicaoEVaiParaAVisualizacao)
 {
-    QString titulo;
+    QString titulo, tipoImagens, nomeImagens;
     int guias = -1, paginas = 0;
     folha::guias::GuiaGps impressa;
     whenModalShows<janelas::TFechaGPS>([&](janelas::TFechaGPS *janela) {
@@ -133,6 +135,8 @@ TEST_F(GuiasFolhaTest, GuiaDaEmpresaPassaPelaEdicaoEVaiParaAVisualizacao)
                 titulo = previa->windowTitle();
                 paginas = previa->totalPaginas();
                 impressa = editor->guias().front();
+                tipoImagens = programa->estado().TipoRltrJpg;
+                nomeImagens = programa->estado().NomeRltrJpg;
                 previa->reject();
                 editor->accept();
                 janela->accept();
@@ -152,6 +156,75 @@ TEST_F(GuiasFolhaTest, GuiaDaEmpresaPassaPelaEdicaoEVaiParaAVisualizacao)
     EXPECT_EQ(impressa.campo11Valor, platform::text::Currency::fromUnits(110));
     EXPECT_TRUE(impressa.observacao1.startsWith(QStringLiteral("01/10 a 02/10")));
     EXPECT_EQ(impressa.campo12Descricao1, QStringLiteral("AUTENTICADO"));
+    // Uma guia só: as cópias em imagem da visualização levam o nome da guia e o
+    // período; terminada a visualização, a marca é limpa.
+    EXPECT_EQ(tipoImagens, QStringLiteral("GPSEmpr"));
+    EXPECT_EQ(nomeImagens, QStringLiteral("02-2010"));
+    EXPECT_TRUE(programa->estado().TipoRltrJpg.isEmpty());
+}
+
+// A senha do menu é pedida antes do controle mensal: errada ou cancelada, a janela
+// não abre; certa, abre.
+TEST_F(GuiasFolhaTest, ControleMensalPedeASenhaDoMenu)
+{
+    platform::settings::RegistryIni configuracao(platform::settings::Hive::CurrentUser,
+                                                 QString::fromUtf16(shell::kChaveConfiguracao));
+    ASSERT_TRUE(common::tabelas::SenhaMenu(configuracao).gravar(QStringLiteral("4321")).ok());
+    const struct {
+        const char *digitada;  // nullptr: cancelada
+        bool abre;
+    } casos[] = {{"1234", false}, {nullptr, false}, {"4321", true}};
+    for (const auto &k : casos) {
+        // A senha conferida pela janela principal vale para a sessão; a do controle, não.
+        programa->estado().SenhaMenuConferida = true;
+        bool abriu = false;
+        whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+            seletor->Button1()->click();
+            if (k.abre)
+                whenModalShows<janelas::TGPSAcumEmp>([&](janelas::TGPSAcumEmp *janela) {
+                    abriu = true;
+                    janela->accept();
+                });
+        });
+        platform::ui::ScriptedDialogs dialogos;
+        if (k.digitada)
+            dialogos.type(QString::fromLatin1(k.digitada));
+        else
+            dialogos.press(platform::ui::Button::Cancel);
+        programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
+        EXPECT_EQ(abriu, k.abre) << (k.digitada ? k.digitada : "cancelada");
+        EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Digite sua senha de 4 dígitos:")))
+            << dialogos.texts().join(u'|').toStdString();
+        EXPECT_EQ(dialogos.texts().filter(QStringLiteral("Senha inválida!")).size(), k.abre ? 0 : 1)
+            << dialogos.texts().join(u'|').toStdString();
+        QApplication::processEvents();
+    }
+}
+
+// A competência é conferida ao sair da caixa, nas guias da empresa e dos sócios;
+// saindo pelo "Fechar", não.
+TEST_F(GuiasFolhaTest, CompetenciaConferidaAoSairDaCaixa)
+{
+    const struct {
+        const char *competencia;
+        int mensagens;
+    } casos[] = {{"13/10", 1}, {"02/10", 0}};
+    for (const auto &k : casos) {
+        platform::ui::ScriptedDialogs dialogos;
+        whenModalShows<janelas::TFechaGPS>([&](janelas::TFechaGPS *janela) {
+            janela->Edit1()->setText(QString::fromLatin1(k.competencia));
+            janela->Edit1Exit();
+            janela->accept();
+        });
+        programa->principal().acaoDoComando(u"Empresa1Click")->trigger();
+        whenModalShows<janelas::TFechaGPS2>([&](janelas::TFechaGPS2 *janela) {
+            janela->Edit1()->setText(QString::fromLatin1(k.competencia));
+            janela->Edit1Exit();
+            janela->accept();
+        });
+        programa->principal().acaoDoComando(u"Scios1Click")->trigger();
+        EXPECT_EQ(dialogos.texts().size(), 2 * k.mensagens) << dialogos.texts().join(u'|').toStdString();
+    }
 }
 
 // Multa com caractere inválido ou vazia: nenhuma guia é montada.

@@ -8,6 +8,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/guias/janelas/janelasguias.h"
 #include "folha/relatorios/janelas/janelasrelatorios.h"
 #include "folha/retencao/alocacao.h"
 #include "folha/retencao/janelas/janelasretencao.h"
@@ -16,6 +17,7 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -49,6 +51,23 @@ protected:
         empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA MODELO LTDA"));
         ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
+    }
+
+    // Um funcionário da empresa: os resumos pelo menu pedem ao menos um.
+    void cadastrarFuncionario()
+    {
+        platform::db::Table func(&sessao);
+        func.setDatabaseName(programa->pastas().dados);
+        func.setTableName(QStringLiteral("FUNC.DB"));
+        ASSERT_TRUE(func.open().ok());
+        ASSERT_TRUE(func.append().ok());
+        func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0001"));
+        func.field(cf::Nome).setAsString(QStringLiteral("ANA"));
+        func.field(cf::Situacao).setAsString(QStringLiteral("01"));
+        ASSERT_TRUE(func.post().ok());
+        platform::db::Table &aberta = programa->dm2().Func;
+        ASSERT_TRUE((aberta.isActive() ? aberta.refresh() : aberta.open()).ok());
     }
 
 };
@@ -109,6 +128,29 @@ TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoRecalculaRetencaoQuandoOBrutoM
     shell::DestinosFolha &destinos = programa->principal();
     ASSERT_TRUE(destinos.abrir(QStringLiteral("TDemonstracaoRetencao"), comando, QStringLiteral("03/10")).ok());
     EXPECT_EQ(paginas, 1) << dialogos.texts().join(u'|').toStdString();
+
+    // A GPS do cedente passa pela edição das guias e sai no formulário da GPS: a
+    // retenção nos quadros 6 e 11, sem multa nem juros.
+    std::vector<folha::guias::GuiaGps> editadas;
+    int paginasGps = 0;
+    whenModalShows<janelas::TGPSImprimida>([&](janelas::TGPSImprimida *editor) {
+        editadas = editor->guias();
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+            paginasGps = previa->totalPaginas();
+            previa->reject();
+            editor->accept();
+        });
+        editor->Button1()->click();
+    });
+    comando.nome = QStringLiteral("Retenode11Inss1Click");
+    ASSERT_TRUE(destinos.abrir(QStringLiteral("TGPSRetencao11"), comando, QStringLiteral("03/10")).ok());
+    ASSERT_EQ(editadas.size(), 1u) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(editadas.front().campo4, QStringLiteral("03/2010"));
+    EXPECT_EQ(editadas.front().campo5, QStringLiteral("00000000000123"));
+    EXPECT_EQ(editadas.front().campo6, platform::text::Currency::fromUnits(220));
+    EXPECT_EQ(editadas.front().campo10Valor, platform::text::Currency());
+    EXPECT_EQ(editadas.front().campo11Valor, platform::text::Currency::fromUnits(220));
+    EXPECT_EQ(paginasGps, 1);
 }
 
 TEST_F(RetencaoRelatoriosTest, RelatoriosDiversosPeloMenuChegamAVisualizacao)
@@ -129,6 +171,40 @@ TEST_F(RetencaoRelatoriosTest, RelatoriosDiversosPeloMenuChegamAVisualizacao)
     programa->principal().acaoDoComando(u"OutrosRelatriosdiversosmodelos1Click")->trigger();
     EXPECT_TRUE(abriu);
     EXPECT_TRUE(previa) << dialogos.texts().join(u'|').toStdString();
+}
+
+// O seletor de empresas da janela: a faixa de funcionários passa a ir do primeiro ao
+// último funcionário da empresa escolhida, sem os de outra empresa.
+TEST_F(RetencaoRelatoriosTest, RelatoriosDiversosSeletorDeEmpresaTrazAFaixaDosFuncionarios)
+{
+    {
+        platform::db::Table func(&sessao);
+        func.setDatabaseName(programa->pastas().dados);
+        func.setTableName(QStringLiteral("FUNC.DB"));
+        ASSERT_TRUE(func.open().ok());
+        for (const auto &[empresa, codigo] : {std::pair{"0002", "0001"}, std::pair{"0001", "0005"},
+                                              std::pair{"0001", "0002"}, std::pair{"0002", "0009"}}) {
+            ASSERT_TRUE(func.append().ok());
+            func.field(cf::Codigo_da_empresa).setAsString(QString::fromLatin1(empresa));
+            func.field(cf::Codigo_do_funcionario).setAsString(QString::fromLatin1(codigo));
+            func.field(cf::Nome).setAsString(QStringLiteral("FULANO"));
+            ASSERT_TRUE(func.post().ok());
+        }
+    }
+    QString de, ate, empresa;
+    whenModalShows<janelas::TFormSelec>([&](janelas::TFormSelec *janela) {
+        // A empresa fixada: o seletor confirma sozinho a empresa atual.
+        janela->SpeedButton1Click();
+        de = janela->edtFuncde()->text();
+        ate = janela->edtFuncAte()->text();
+        empresa = janela->codigoEmpresa();
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"OutrosRelatriosdiversosmodelos1Click")->trigger();
+    EXPECT_EQ(empresa, QStringLiteral("0001")) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(de, QStringLiteral("0002"));
+    EXPECT_EQ(ate, QStringLiteral("0005"));
 }
 
 } // namespace
@@ -183,6 +259,65 @@ TEST_F(RetencaoRelatoriosTest, ResumosPeloMenuChegamAVisualizacao)
     };
     conferir(u"ResumoparaDirf1Click", static_cast<janelas::TFrmResumoFechamento *>(nullptr));
     conferir(u"Resumoporverba1Click", static_cast<janelas::TFrmResumoPorVerba *>(nullptr));
+}
+
+// O resumo por verba guarda as duas competências na configuração do usuário ao fechar.
+TEST_F(RetencaoRelatoriosTest, ResumoPorVerbaGuardaAsCompetenciasAoFechar)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario());
+    whenModalShows<janelas::TFrmResumoPorVerba>([&](janelas::TFrmResumoPorVerba *janela) {
+        janela->EditCompInicial()->setText(QStringLiteral("03/10"));
+        janela->EditCompFinal()->setText(QStringLiteral("08/10"));
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"Resumoporverba1Click")->trigger();
+    const platform::settings::RegistryIni configuracao(platform::settings::Hive::CurrentUser,
+                                                       QString::fromUtf16(shell::kChaveConfiguracao));
+    EXPECT_EQ(configuracao.readString(u"Outros1", u"DtInicResumoVerbaPer", QString()), QStringLiteral("03/10"))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(configuracao.readString(u"Outros1", u"DtFinlResumoVerbaPer", QString()), QStringLiteral("08/10"));
+}
+
+// O resumo para a DIRF confere cada competência ao sair da caixa: inválida, uma
+// mensagem só (fechar a janela não confere de novo) e ela não vira a atual; a final vazia fica igual à inicial; a válida vira a
+// competência atual.
+TEST_F(RetencaoRelatoriosTest, ResumoParaDirfConfereACompetenciaAoSairDaCaixa)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario());
+    const struct {
+        const char *inicial, *final;
+        bool saiDaFinal;
+        int mensagens;
+        const char *finalDepois;
+        const char *atual;  // a competência atual depois; inválida: a que não pode virar atual
+    } casos[] = {
+        {"13/10", "12/10", false, 1, "12/10", "13/10"},
+        {"03/10", "", true, 0, "03/10", "03/10"},
+        {"04/10", "14/10", true, 1, "14/10", "14/10"},
+        {"05/10", "11/10", true, 0, "11/10", "11/10"},
+    };
+    for (const auto &k : casos) {
+        QString finalDepois;
+        platform::ui::ScriptedDialogs dialogos;
+        whenModalShows<janelas::TFrmResumoFechamento>([&](janelas::TFrmResumoFechamento *janela) {
+            janela->EditCompInicial()->setText(QString::fromLatin1(k.inicial));
+            janela->EditCompFinal()->setText(QString::fromLatin1(k.final));
+            if (k.saiDaFinal)
+                janela->EditCompFinalExit();
+            else
+                janela->EditCompInicialExit();
+            finalDepois = janela->EditCompFinal()->text();
+            janela->reject();
+        });
+        programa->principal().acaoDoComando(u"ResumoparaDirf1Click")->trigger();
+        EXPECT_EQ(dialogos.texts().size(), k.mensagens) << k.inicial << " " << k.final;
+        EXPECT_EQ(finalDepois, QString::fromLatin1(k.finalDepois)) << k.inicial;
+        if (k.mensagens == 0)
+            EXPECT_EQ(programa->estado().CompetenciaAtual, QString::fromLatin1(k.atual)) << k.inicial;
+        else
+            EXPECT_NE(programa->estado().CompetenciaAtual, QString::fromLatin1(k.atual)) << k.inicial;
+    }
 }
 
 // A alocação de trabalhadores e a ficha financeira pelo menu, com a competência

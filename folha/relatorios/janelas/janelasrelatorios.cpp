@@ -3,7 +3,9 @@
 
 #include "folha/shell/competencia.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +21,14 @@ namespace folha::janelas {
 using relatorios::FolhaResumo;
 
 namespace {
+
+// A caixa perde o foco para outro controle da própria janela (a saída de uma caixa);
+// fechando a janela ou indo para outra, não.
+bool focoFicaNaJanela(const QWidget *janela)
+{
+    const QWidget *novo = QApplication::focusWidget();
+    return janela->isVisible() && novo && janela->isAncestorOf(novo);
+}
 
 QString anoCurto(const QString &competencia) { return competencia.trimmed().mid(3, 2); }
 
@@ -66,13 +76,33 @@ bool conferirCompetencias(const ContextoRelatorios &c, QLineEdit *inicial, QLine
     return true;
 }
 
-QHBoxLayout *botoesImprimirFechar(QDialog *dono, QPushButton *&imprimir)
+// Ao sair de uma competência: indo para o "Fechar", nada; a final vazia fica igual à
+// inicial; inválida, a mensagem e o foco de volta; válida, vira a competência atual.
+void conferirAoSair(const ContextoRelatorios &c, QLineEdit *caixa, QLineEdit *inicial, const QPushButton *fechar)
+{
+    if (QApplication::focusWidget() == fechar || fechar->isDown())
+        return;
+    if (caixa != inicial && caixa->text().remove(QLatin1Char('/')).trimmed().isEmpty())
+        caixa->setText(inicial->text());
+    if (auto erro = shell::ErroCompetencia(caixa->text(), QString::fromUtf16(shell::kExemploCompetencia))) {
+        if (c.ui)
+            c.ui->mensagem(*erro);
+        caixa->setFocus();
+        return;
+    }
+    if (c.definirCompetencia)
+        c.definirCompetencia(caixa->text());
+}
+
+QHBoxLayout *botoesImprimirFechar(QDialog *dono, QPushButton *&imprimir, QPushButton **botaoFechar = nullptr)
 {
     auto *l = new QHBoxLayout;
     l->addStretch();
     imprimir = new QPushButton(QStringLiteral("&Imprimir"), dono);
     imprimir->setToolTip(QStringLiteral("Imprime a cópia do resumo por funcionário"));
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), dono);
+    if (botaoFechar)
+        *botaoFechar = fechar;
     l->addWidget(imprimir);
     l->addWidget(fechar);
     QObject::connect(fechar, &QPushButton::clicked, dono, &QDialog::reject);
@@ -176,8 +206,33 @@ TFrmResumoFechamento::TFrmResumoFechamento(ContextoRelatorios contexto, bool dir
     m_inicial = editCompetencia(this, QStringLiteral("01/") + ano);
     m_final = editCompetencia(this, QStringLiteral("12/") + ano);
     layout->addLayout(linhaCompetencias(this, m_inicial, m_final));
-    layout->addLayout(botoesImprimirFechar(this, m_imprimir));
+    layout->addLayout(botoesImprimirFechar(this, m_imprimir, &m_fechar));
     connect(m_imprimir, &QPushButton::clicked, this, &TFrmResumoFechamento::imprimir);
+    m_inicial->installEventFilter(this);
+    m_final->installEventFilter(this);
+}
+
+bool TFrmResumoFechamento::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusOut && focoFicaNaJanela(this)) {
+        if (objeto == m_inicial)
+            EditCompInicialExit();
+        else if (objeto == m_final)
+            EditCompFinalExit();
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFrmResumoFechamento::EditCompInicialExit() { conferirAoSair(m_ctx, m_inicial, m_inicial, m_fechar); }
+
+void TFrmResumoFechamento::EditCompFinalExit() { conferirAoSair(m_ctx, m_final, m_inicial, m_fechar); }
+
+void TFrmResumoPorVerba::done(int resultado)
+{
+    // As duas competências ficam na configuração do usuário ao fechar.
+    if (m_ctx.guardarPeriodoVerba)
+        m_ctx.guardarPeriodoVerba(m_inicial->text(), m_final->text());
+    QDialog::done(resultado);
 }
 
 void TFrmResumoFechamento::imprimir()
@@ -223,9 +278,16 @@ TFormSelec::TFormSelec(ContextoRelatorios contexto, QWidget *parent) : QDialog(p
     auto *parametros = new QGroupBox(QStringLiteral("Parâmetros"), this);
     auto *lp = new QGridLayout(parametros);
     lp->addWidget(new QLabel(QStringLiteral("Código"), parametros), 0, 0);
-    lp->addWidget(new QLabel(m_ctx.codigoEmpresa, parametros), 0, 1);
+    m_codigo = new QLabel(m_ctx.codigoEmpresa, parametros);
+    m_razao = new QLabel(m_ctx.razaoSocial, parametros);
+    lp->addWidget(m_codigo, 0, 1);
+    auto *seletor = new QToolButton(parametros);
+    seletor->setText(QStringLiteral("..."));
+    seletor->setObjectName(QStringLiteral("SpeedButton1"));
+    lp->addWidget(seletor, 0, 2);
+    connect(seletor, &QToolButton::clicked, this, &TFormSelec::SpeedButton1Click);
     lp->addWidget(new QLabel(QStringLiteral("Empresa"), parametros), 1, 0);
-    lp->addWidget(new QLabel(m_ctx.razaoSocial, parametros), 1, 1);
+    lp->addWidget(m_razao, 1, 1);
     m_de = new QLineEdit(QStringLiteral("0000"), parametros);
     m_ate = new QLineEdit(QStringLiteral("9999"), parametros);
     m_mesAno = new QLineEdit(m_ctx.competenciaAtual, parametros);
@@ -258,6 +320,21 @@ TFormSelec::TFormSelec(ContextoRelatorios contexto, QWidget *parent) : QDialog(p
     layout->addLayout(direita, 1);
     connect(m_visualizar, &QPushButton::clicked, this, &TFormSelec::visualizar);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormSelec::SpeedButton1Click()
+{
+    if (!m_ctx.escolherEmpresa)
+        return;
+    const auto e = m_ctx.escolherEmpresa(this);
+    if (!e)
+        return;
+    m_ctx.codigoEmpresa = e->codigo;
+    m_ctx.razaoSocial = e->razaoSocial;
+    m_codigo->setText(e->codigo);
+    m_razao->setText(e->razaoSocial);
+    m_de->setText(e->primeiroFuncionario);
+    m_ate->setText(e->ultimoFuncionario);
 }
 
 void TFormSelec::visualizar()

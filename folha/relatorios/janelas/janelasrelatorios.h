@@ -37,6 +37,14 @@ struct ContextoRelatorios {
     QString verbaInicial, descricaoVerbaInicial;
     /// A pesquisa de funcionários: o código escolhido.
     std::function<std::optional<QString>(QWidget *)> escolherFuncionario;
+    /// A empresa escolhida no seletor: código, razão social e os códigos do primeiro
+    /// e do último funcionário dela; nada quando cancelado.
+    struct EmpresaEscolhida {
+        QString codigo, razaoSocial, primeiroFuncionario, ultimoFuncionario;
+    };
+    std::function<std::optional<EmpresaEscolhida>(QWidget *)> escolherEmpresa;
+    /// Guarda as competências inicial e final do resumo por verba (ao fechar a janela).
+    std::function<void(const QString &inicial, const QString &final)> guardarPeriodoVerba;
     /// A data da declaração do vale-transporte ("dd/mm/aaaa"); nada quando cancelada.
     std::function<std::optional<QString>(QWidget *)> perguntarDataDeclaracao;
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
@@ -55,6 +63,8 @@ public:
     QCheckBox *caixa(relatorios::FolhaResumo folha) const { return m_caixas[static_cast<int>(folha)]; }
     QPushButton *BotaoImprimir() const { return m_imprimir; }
     QString verba() const { return m_verba; }
+    /// Fechando por qualquer caminho: as competências guardadas.
+    void done(int resultado) override;
 
 private:
     void imprimir();
@@ -74,13 +84,20 @@ public:
     QLineEdit *EditCompInicial() const { return m_inicial; }
     QLineEdit *EditCompFinal() const { return m_final; }
     QPushButton *BotaoImprimir() const { return m_imprimir; }
+    /// Ao sair das competências: conferidas (saindo para o "Fechar", não); a final
+    /// vazia fica igual à inicial; a válida vira a competência atual.
+    void EditCompInicialExit();
+    void EditCompFinalExit();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void imprimir();
     ContextoRelatorios m_ctx;
     bool m_dirf;
     QLineEdit *m_inicial = nullptr, *m_final = nullptr;
-    QPushButton *m_imprimir = nullptr;
+    QPushButton *m_imprimir = nullptr, *m_fechar = nullptr;
 };
 
 /// "Relatórios Diversos".
@@ -93,11 +110,16 @@ public:
     QLineEdit *edtFuncAte() const { return m_ate; }
     QLineEdit *edtMesAno() const { return m_mesAno; }
     QPushButton *btnVis() const { return m_visualizar; }
+    /// O seletor de empresas ao lado do código: a empresa escolhida passa a ser a dos
+    /// modelos e a faixa de funcionários vai do primeiro ao último dela.
+    void SpeedButton1Click();
+    QString codigoEmpresa() const { return m_ctx.codigoEmpresa; }
 
 private:
     void visualizar();
     ContextoRelatorios m_ctx;
     QRadioButton *m_modelos[relatorios::kQuantidadeModelos] = {};
+    QLabel *m_codigo = nullptr, *m_razao = nullptr;
     QLineEdit *m_de = nullptr, *m_ate = nullptr, *m_mesAno = nullptr;
     QPushButton *m_visualizar = nullptr;
 };

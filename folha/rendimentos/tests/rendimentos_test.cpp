@@ -79,6 +79,45 @@ TEST(Rendimentos, Reducao2004DeCemPorMesDeAgostoADezembro)
     EXPECT_FALSE(RecalcularComprovantes({f}, {}, {}, 2005, {})[0].outros.has_value());
 }
 
+// Uma linha com competência que não forma data marca só o comprovante do funcionário,
+// que guarda o que somou; o do outro funcionário sai limpo.
+TEST(Rendimentos, CompetenciaMalformadaMarcaSoOComprovanteDoFuncionario)
+{
+    const struct {
+        const char *nome;
+        const char *fech, *pensao, *segunda;
+        bool marcado;
+    } casos[] = {
+        {"fechamento", "13/04", "03/04", "12/04", true},
+        {"pensão", "02/04", "ab/04", "12/04", true},
+        {"2a parcela", "02/04", "03/04", "1204", true},
+        {"todas válidas", "02/04", "03/04", "12/04", false},
+    };
+    for (const auto &k : casos) {
+        FuncionarioRendimentos f;
+        f.codigo = QStringLiteral("0001");
+        f.cpf = QStringLiteral("11122233344");
+        f.admissao = QDate(2000, 1, 1);
+        f.fech.push_back({QStringLiteral("01/04"), rs(1000), rs(80), rs(10), {}, {}, {}});
+        f.fech.push_back({QString::fromLatin1(k.fech), rs(1000), rs(80), rs(10), {}, {}, {}});
+        f.itensPensao.push_back({QString::fromLatin1(k.pensao), QStringLiteral("22"), rs(50), {}});
+        f.segundaParcela.push_back({QString::fromLatin1(k.segunda), QStringLiteral("12"), {}, rs(300)});
+        FuncionarioRendimentos outro = f;
+        outro.codigo = QStringLiteral("0002");
+        outro.cpf = QStringLiteral("55566677788");
+        outro.fech = {{QStringLiteral("01/04"), rs(700), {}, {}, {}, {}, {}}};
+        outro.itensPensao.clear();
+        outro.segundaParcela.clear();
+        const auto r = RecalcularComprovantes({f, outro}, {}, {}, 2004, {});
+        ASSERT_EQ(r.size(), 2u) << k.nome;
+        EXPECT_EQ(r[0].info2, k.marcado ? QStringLiteral("Este comprovante contém erro") : QString()) << k.nome;
+        // O que somou fica: a linha malformada do fechamento não entra no total.
+        EXPECT_EQ(r[0].totalRendimentos, rs(QString::fromLatin1(k.fech) == u"13/04" ? 1000 : 2000)) << k.nome;
+        EXPECT_TRUE(r[1].info2.isEmpty()) << k.nome;
+        EXPECT_EQ(r[1].totalRendimentos, rs(700)) << k.nome;
+    }
+}
+
 // --- empresa pequena nas tabelas --------------------------------------------------------
 
 using Valores = std::initializer_list<std::pair<QString, QVariant>>;
