@@ -174,8 +174,9 @@ public:
             r.definir(iItem, Conv(QString::number(m_contador), TipoConv::N, 3));
     }
 
-    /// Um valor no seu campo: não negativo, em algarismos; de outro modo pela conversão
-    /// dos campos. Um valor que não cabe não se corta.
+    /// Um valor no seu campo (de qualquer registro): não negativo, em algarismos, sem
+    /// textos intermediários; de outro modo pela conversão dos campos. Um valor que
+    /// não cabe não se corta.
     static bool valor(Registro &r, int campo, Currency v, TipoConv tipo, QString &falha)
     {
         if (v.raw() >= 0) {
@@ -234,21 +235,8 @@ private:
     }
     bool valor(Registro &r, int campo, Currency v, TipoConv tipo = TipoConv::V)
     {
-        // O caminho comum, sem textos intermediários: valor não negativo em algarismos.
-        if (v.raw() >= 0) {
-            const qint64 divisor = tipo == TipoConv::D3 ? 10 : 100;
-            if (r.definirAlgarismos(campo, static_cast<quint64>((v.raw() + divisor / 2) / divisor)))
-                return true;
-        }
-        const CampoFixo &c = r.layout().campo(campo);
-        const QString t = Conv({}, tipo, c.largura, v);
-        if (t.size() > c.largura)
-            return falhar(QStringLiteral("o valor %1 não cabe nas %2 posições do campo \"%3\".")
-                              .arg(QString::fromStdString(v.toPlainString(tipo == TipoConv::D3 ? 3 : 2)))
-                              .arg(c.largura)
-                              .arg(c.nome));
-        r.definir(campo, t);
-        return true;
+        QString falha;
+        return Linha54::valor(r, campo, v, tipo, falha) || falhar(falha);
     }
     static void texto(Registro &r, int campo, const QString &v) { r.definir(campo, v); }
     static int f(const LayoutRegistro &l, const QString &nome) { return l.indice(nome); }
