@@ -1,6 +1,9 @@
 // Rotinas de campo dos arquivos de declaração.
 #include "fiscal/declaracoes/camposdeclaracao.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace fiscal::declaracoes {
 
 namespace {
@@ -66,11 +69,13 @@ QString TirarCaracteresEspeciais(QStringView texto)
 
 QString SomenteNumero(QStringView texto)
 {
-    QString r;
-    r.reserve(texto.size());
+    QString r(texto.size(), Qt::Uninitialized);
+    QChar *destino = r.data();
+    qsizetype n = 0;
     for (const QChar c : texto)
         if (c >= u'0' && c <= u'9')
-            r.append(c);
+            destino[n++] = c;
+    r.truncate(n);
     return r;
 }
 
@@ -106,7 +111,21 @@ QString Conv(QStringView texto, TipoConv tipo, int largura, Currency valor)
 
 QString DataAAAAMMDD(const QDate &data)
 {
-    return data.isValid() ? data.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
+    if (!data.isValid())
+        return QString(8, u' ');
+    int ano = 0, mes = 0, dia = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (ano < 0 || ano > 9999)
+        return data.toString(QStringLiteral("yyyyMMdd"));
+    QString r(8, Qt::Uninitialized);
+    QChar *p = r.data();
+    for (const auto [valor, algarismos] : {std::pair{ano, 4}, std::pair{mes, 2}, std::pair{dia, 2}}) {
+        int v = valor;
+        for (int k = algarismos - 1; k >= 0; --k, v /= 10)
+            p[k] = QChar(static_cast<char16_t>(u'0' + v % 10));
+        p += algarismos;
+    }
+    return r;
 }
 
 QString DataDigitadaAAAAMMDD(QStringView d)

@@ -23,8 +23,17 @@ bool ehBrancos(const QString &nome)
 
 unsigned char maiusculaAscii(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    return static_cast<unsigned char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0));
 }
+
+/// 10 elevado a 0..19: o primeiro número que não cabe em cada largura.
+constexpr auto kPotenciasDeDez = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
 
 /// Até este tamanho a chave cabe em palavras de 64 bits comparadas como inteiros.
 constexpr std::size_t kBytesChaveEmPalavras = 32;
@@ -64,6 +73,34 @@ std::vector<std::uint32_t> ordemEmPalavras(const std::vector<char> &chaves, std:
     for (std::size_t i = 0; i < n; ++i)
         ordem[i] = ordenadas[i].linha;
     return ordem;
+}
+
+/// `valor` em Windows-1252 ("?" no lugar do que a página de código não tem) nos
+/// `largura` bytes de `destino`, cortado e completado com brancos.
+void escreverCampo(char *destino, int largura, QStringView valor)
+{
+    const qsizetype n = std::min<qsizetype>(valor.size(), largura);
+    const char16_t *origem = valor.utf16();
+    // O caso comum, só ASCII, numa passada sem desvios; o resto depois, caractere a caractere.
+    char16_t todos = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        todos |= origem[i];
+        destino[i] = static_cast<char>(origem[i]);
+    }
+    if (todos >= 0x80) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (origem[i] < 0x80)
+                continue;
+            const int b = platform::text::unicodeToCp1252(origem[i]);
+            destino[i] = b < 0 ? '?' : static_cast<char>(b);
+        }
+    }
+    std::fill(destino + n, destino + largura, ' ');
+}
+
+bool cabemEmLargura(int largura, quint64 n)
+{
+    return largura > 0 && (largura >= 20 || n < kPotenciasDeDez[static_cast<std::size_t>(largura)]);
 }
 
 } // namespace
@@ -131,50 +168,42 @@ Registro::Registro(const LayoutRegistro &layout, char *dados) : m_layout(&layout
 void Registro::definir(int campo, QStringView valor)
 {
     const CampoFixo &c = m_layout->campo(campo);
-    QString limpo;
-    if (m_layout->limpa() && !ehBrancos(c.nome)) {
-        limpo = TirarCaracteresEspeciais(valor);
-        valor = limpo;
-    }
-    char *destino = m_dados + c.inicio;
-    const qsizetype n = std::min<qsizetype>(valor.size(), c.largura);
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = valor[i].unicode();
-        if (u < 0x80) {  // o caso comum: o mesmo byte
-            destino[i] = static_cast<char>(u);
-            continue;
-        }
-        const int b = platform::text::unicodeToCp1252(u);
-        destino[i] = b < 0 ? '?' : static_cast<char>(b);
-    }
-    std::fill(destino + n, destino + c.largura, ' ');
+    if (m_layout->limpa() && !ehBrancos(c.nome))
+        escreverCampo(m_dados + c.inicio, c.largura, TirarCaracteresEspeciais(valor));
+    else
+        escreverCampo(m_dados + c.inicio, c.largura, valor);
+}
+
+bool Registro::cabemAlgarismos(int campo, quint64 n) const
+{
+    return cabemEmLargura(m_layout->campo(campo).largura, n);
 }
 
 bool Registro::definirAlgarismos(int campo, quint64 n)
 {
+    static constexpr char kPares[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
     const CampoFixo &c = m_layout->campo(campo);
-    char digitos[24];
-    int k = 24;
-    while (n >= 100) {  // dois algarismos por divisão
-        static constexpr char kPares[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                         "8081828384858687888990919293949596979899";
-        const unsigned d = static_cast<unsigned>(n % 100);
+    if (!cabemEmLargura(c.largura, n))
+        return false;
+    // Da direita para a esquerda, dois algarismos por divisão, e os zeros à esquerda.
+    char *const inicio = m_dados + c.inicio;
+    char *p = inicio + c.largura;
+    while (n >= 100) {
+        const auto d = static_cast<unsigned>(n % 100);
         n /= 100;
-        digitos[--k] = kPares[2 * d + 1];
-        digitos[--k] = kPares[2 * d];
+        *--p = kPares[2 * d + 1];
+        *--p = kPares[2 * d];
     }
     if (n >= 10) {
-        digitos[--k] = static_cast<char>('0' + n % 10);
-        n /= 10;
+        *--p = kPares[2 * n + 1];
+        *--p = kPares[2 * n];
+    } else {
+        *--p = static_cast<char>('0' + n);
     }
-    digitos[--k] = static_cast<char>('0' + n);
-    const int quantos = 24 - k;
-    if (quantos > c.largura)
-        return false;
-    char *destino = m_dados + c.inicio;
-    std::memset(destino, '0', static_cast<std::size_t>(c.largura - quantos));
-    std::memcpy(destino + (c.largura - quantos), digitos + k, static_cast<std::size_t>(quantos));
+    while (p > inicio)
+        *--p = '0';
     return true;
 }
 
@@ -261,41 +290,63 @@ void OrdemPorChave::reservar(std::size_t n)
 
 void OrdemPorChave::acrescentar(std::string_view linha)
 {
+    const std::size_t p = passo();
     const std::size_t inicio = m_chaves.size();
-    m_chaves.resize(inicio + passo(), '\0');
-    char *destino = m_chaves.data() + inicio;
-    for (const auto &[comeco, largura] : m_trechos)
-        for (int k = comeco; k < comeco + largura; ++k)
-            *destino++ = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(linha[static_cast<std::size_t>(k)])));
+    m_chaves.resize(inicio + p, '\0');
+    char *const chave = m_chaves.data() + inicio;
+    char *destino = chave;
+    for (const auto &[comeco, largura] : m_trechos) {
+        std::memcpy(destino, linha.data() + comeco, static_cast<std::size_t>(largura));
+        destino += largura;
+    }
+    for (std::size_t k = 0; k < m_largura; ++k)
+        chave[k] = static_cast<char>(maiusculaAscii(static_cast<unsigned char>(chave[k])));
+    // Linhas seguidas de chave igual (os itens de uma nota) formam uma sequência, que
+    // guarda a chave uma vez só: ordenam-se as sequências.
+    if (!m_inicios.empty() && std::memcmp(chave - p, chave, p) == 0)
+        m_chaves.resize(inicio);
+    else
+        m_inicios.push_back(static_cast<std::uint32_t>(m_quantidade));
     ++m_quantidade;
 }
 
 std::vector<std::uint32_t> OrdemPorChave::ordem() const
 {
     const std::size_t n = m_quantidade;
+    std::vector<std::uint32_t> ordem;
+    ordem.reserve(n);
     if (m_largura == 0) {
-        std::vector<std::uint32_t> inclusao(n);
         for (std::size_t i = 0; i < n; ++i)
-            inclusao[i] = static_cast<std::uint32_t>(i);
-        return inclusao;
+            ordem.push_back(static_cast<std::uint32_t>(i));
+        return ordem;
     }
+    // As sequências na ordem das suas chaves (as de chave igual na ordem de inclusão) e,
+    // dentro de cada uma, as linhas na ordem de inclusão: é a ordem estável das linhas.
+    const std::size_t sequencias = m_inicios.size();
+    std::vector<std::uint32_t> ordemSequencias;
     if (m_largura <= kBytesChaveEmPalavras) {
         switch ((m_largura + 7) / 8) {
-        case 1: return ordemEmPalavras<1>(m_chaves, n, passo());
-        case 2: return ordemEmPalavras<2>(m_chaves, n, passo());
-        case 3: return ordemEmPalavras<3>(m_chaves, n, passo());
-        default: return ordemEmPalavras<4>(m_chaves, n, passo());
+        case 1: ordemSequencias = ordemEmPalavras<1>(m_chaves, sequencias, passo()); break;
+        case 2: ordemSequencias = ordemEmPalavras<2>(m_chaves, sequencias, passo()); break;
+        case 3: ordemSequencias = ordemEmPalavras<3>(m_chaves, sequencias, passo()); break;
+        default: ordemSequencias = ordemEmPalavras<4>(m_chaves, sequencias, passo()); break;
         }
+    } else {
+        // Chave longa: comparadas byte a byte, em ordenação estável.
+        ordemSequencias.resize(sequencias);
+        for (std::size_t i = 0; i < sequencias; ++i)
+            ordemSequencias[i] = static_cast<std::uint32_t>(i);
+        const char *base = m_chaves.data();
+        const std::size_t largura = m_largura;
+        std::stable_sort(ordemSequencias.begin(), ordemSequencias.end(), [base, largura](std::uint32_t a, std::uint32_t b) {
+            return std::memcmp(base + a * largura, base + b * largura, largura) < 0;
+        });
     }
-    // Chave longa: comparadas byte a byte, em ordenação estável.
-    std::vector<std::uint32_t> ordem(n);
-    for (std::size_t i = 0; i < n; ++i)
-        ordem[i] = static_cast<std::uint32_t>(i);
-    const char *base = m_chaves.data();
-    const std::size_t largura = m_largura;
-    std::stable_sort(ordem.begin(), ordem.end(), [base, largura](std::uint32_t a, std::uint32_t b) {
-        return std::memcmp(base + a * largura, base + b * largura, largura) < 0;
-    });
+    for (const std::uint32_t s : ordemSequencias) {
+        const std::size_t fim = s + 1 < sequencias ? m_inicios[s + 1] : n;
+        for (std::size_t i = m_inicios[s]; i < fim; ++i)
+            ordem.push_back(static_cast<std::uint32_t>(i));
+    }
     return ordem;
 }
 

@@ -69,6 +69,8 @@ public:
     /// Guarda `n` no campo em algarismos, com zeros à esquerda até a largura; falso,
     /// sem mudar nada, quando os algarismos não cabem.
     bool definirAlgarismos(int campo, quint64 n);
+    /// Se `n` cabe em algarismos no campo (o que definirAlgarismos aceita).
+    bool cabemAlgarismos(int campo, quint64 n) const;
     /// Põe `bytes` (Windows-1252) a partir da posição `inicio`, sobre os campos que ali
     /// estiverem; o que passa do fim da linha fica de fora.
     void definirTrecho(int inicio, std::string_view bytes);
@@ -106,7 +108,8 @@ private:
 
     std::vector<std::pair<int, int>> m_trechos;  ///< início e largura de cada campo da chave
     std::size_t m_largura = 0;
-    std::vector<char> m_chaves;
+    std::vector<char> m_chaves;             ///< a chave de cada sequência de linhas de chave igual
+    std::vector<std::uint32_t> m_inicios;   ///< a primeira linha de cada sequência
     std::size_t m_quantidade = 0;
 };
 

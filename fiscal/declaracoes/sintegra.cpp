@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 namespace fiscal::declaracoes {
 
@@ -79,10 +80,16 @@ QString inscricaoDoDocumento(const QString &ie)
     return ie.left(6).toUpper() == u"ISENTO" ? QStringLiteral("ISENTO") : SomenteNumero(ie);
 }
 
-bool especieEm(const QString &especie, std::initializer_list<const char16_t *> lista)
+/// Um texto igual a um dos textos fixos (os tamanhos dos fixos saem na compilação).
+bool igualA(const QString &texto, QStringView fixo)
 {
-    for (const char16_t *e : lista)
-        if (especie == QStringView(e))
+    return texto.size() == fixo.size() && QStringView(texto) == fixo;
+}
+
+bool especieEm(const QString &especie, std::initializer_list<QStringView> lista)
+{
+    for (const QStringView e : lista)
+        if (igualA(especie, e))
             return true;
     return false;
 }
@@ -108,11 +115,11 @@ public:
     /// juntas: a conversão da anterior serve às seguintes).
     void preparar(const LinhaEstoque &e)
     {
-        if (m_primeira || e.cnpj != m_cnpjOrigem) {
+        if (m_primeira || !igualA(e.cnpj, m_cnpjOrigem)) {
             m_cnpjOrigem = e.cnpj;
             m_cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
         }
-        if (m_primeira || e.cfop != m_cfopOrigem) {
+        if (m_primeira || !igualA(e.cfop, m_cfopOrigem)) {
             m_cfopOrigem = e.cfop;
             m_cfopItem = m_antigo && e.cfop.size() >= 4 ? u'0' + e.cfop.left(1) + e.cfop.mid(2, 2)
                                                         : SomenteNumero(e.cfop);
@@ -124,7 +131,7 @@ public:
 
     static Currency quantidade(const LinhaEstoque &e)
     {
-        const double qtde = e.tipoNF == u"1" ? e.qtdeEntrada : e.qtdeSaida;
+        const double qtde = igualA(e.tipoNF, u"1") ? e.qtdeEntrada : e.qtdeSaida;
         return Currency::fromDouble(qtde).roundedHalfUp(3);
     }
     const ItemCadastro *item(const LinhaEstoque &e) const
@@ -137,12 +144,13 @@ public:
         return (item && !item->codigo.isEmpty() ? item->codigo : e.codgItem).left(14);
     }
 
-    /// Preenche `r` com o registro da linha `e`, já preparada, com o número do item
-    /// em "000". Falso quando um valor não cabe no seu campo, com o motivo em `falha`.
+    /// Preenche `r` com o registro da linha `e`, já preparada, de quantidade `qtde`,
+    /// com o número do item em "000". Falso quando um valor não cabe no seu campo, com
+    /// o motivo em `falha`.
     bool preencher(Registro &r, const LinhaEstoque &e, const ItemCadastro *item, const QString &codigo,
-                   QString &falha)
+                   Currency qtde, QString &falha)
     {
-        if (m_primeiroModelo || e.especie != m_especie) {
+        if (m_primeiroModelo || !igualA(e.especie, m_especie)) {
             const auto mod = m_d.modelos.constFind(e.especie);
             m_especie = e.especie;
             m_modelo = mod == m_d.modelos.constEnd() || mod->modelo.isEmpty() ? QStringLiteral("01") : mod->modelo;
@@ -157,10 +165,26 @@ public:
         r.definir(iCst, item ? QStringView(item->situacao) : QStringView());
         r.definir(iItem, u"000");
         r.definir(iCodigo, codigo);
-        return valor(r, iQtde, quantidade(e), TipoConv::D3, falha) && valor(r, iValor, e.vlrContabil, TipoConv::V, falha)
+        return valor(r, iQtde, qtde, TipoConv::D3, falha) && valor(r, iValor, e.vlrContabil, TipoConv::V, falha)
             && valor(r, iDesc, e.vlrDesc, TipoConv::V, falha) && valor(r, iBc, e.bcIcms, TipoConv::V, falha)
             && valor(r, iBcSt, e.bcIcmsST, TipoConv::V, falha) && valor(r, iIpi, e.vlrIpi, TipoConv::V, falha)
             && valor(r, iAliq, aliquotaEmMoeda(e.aliqIcms), TipoConv::V, falha);
+    }
+
+    /// Na montagem, só o que a ordem do arquivo lê: põe em `r` a chave da linha `e`, já
+    /// preparada (participante, série e número; os demais campos ficam como estavam),
+    /// e confere sem os escrever que os valores cabem em algarismos nos seus campos.
+    /// Falso quando algum não cabe ou é negativo: `preencher` monta então a linha
+    /// inteira e diz qual valor não cabe.
+    bool chaveEValores(Registro &r, const LinhaEstoque &e, Currency qtde) const
+    {
+        r.definir(iCnpj, m_cnpj);
+        r.definir(iSerie, e.serie);
+        r.definir(iNumero, e.nota);
+        return cabe(r, iQtde, qtde, TipoConv::D3) && cabe(r, iValor, e.vlrContabil, TipoConv::V)
+            && cabe(r, iDesc, e.vlrDesc, TipoConv::V) && cabe(r, iBc, e.bcIcms, TipoConv::V)
+            && cabe(r, iBcSt, e.bcIcmsST, TipoConv::V) && cabe(r, iIpi, e.vlrIpi, TipoConv::V)
+            && cabe(r, iAliq, aliquotaEmMoeda(e.aliqIcms), TipoConv::V);
     }
 
     /// O número do item: a contagem das linhas seguidas do mesmo número de nota, na
@@ -179,11 +203,8 @@ public:
     /// não cabe não se corta.
     static bool valor(Registro &r, int campo, Currency v, TipoConv tipo, QString &falha)
     {
-        if (v.raw() >= 0) {
-            const qint64 divisor = tipo == TipoConv::D3 ? 10 : 100;
-            if (r.definirAlgarismos(campo, static_cast<quint64>((v.raw() + divisor / 2) / divisor)))
-                return true;
-        }
+        if (v.raw() >= 0 && r.definirAlgarismos(campo, algarismos(v, tipo)))
+            return true;
         const CampoFixo &c = r.layout().campo(campo);
         const QString t = Conv({}, tipo, c.largura, v);
         if (t.size() > c.largura) {
@@ -199,6 +220,16 @@ public:
 
 private:
     int f(const QString &nome) const { return m_l.indice(nome); }
+    /// Um valor não negativo como o número que os seus algarismos formam no campo.
+    static quint64 algarismos(Currency v, TipoConv tipo)
+    {
+        const qint64 divisor = tipo == TipoConv::D3 ? 10 : 100;
+        return static_cast<quint64>((v.raw() + divisor / 2) / divisor);
+    }
+    static bool cabe(const Registro &r, int campo, Currency v, TipoConv tipo)
+    {
+        return v.raw() >= 0 && r.cabemAlgarismos(campo, algarismos(v, tipo));
+    }
 
     const DadosSintegra &m_d;
     const LayoutRegistro &m_l;
@@ -645,6 +676,7 @@ bool MontagemSintegra::itens()
     ordem.reservar(m_d.estoque.size());
     std::vector<const LinhaEstoque *> origens;
     origens.reserve(m_d.estoque.size());
+    std::unordered_set<const ItemCadastro *> produtosVistos;
     const QString tipo54 = QStringLiteral("54");
     QString falha;
     for (const LinhaEstoque &e : m_d.estoque) {
@@ -655,25 +687,29 @@ bool MontagemSintegra::itens()
         const QString &cnpj = linha54.cnpj();
         if (cnpj.size() > 14)
             return falhar(QStringLiteral("o CNPJ/CPF \"%1\" tem mais de 14 algarismos.").arg(e.cnpj));
-        if (e.serie == u"01" || e.serie == u"06" || e.serie == u"21" || e.serie == u"22") {
+        if (especieEm(e.serie, {u"01", u"06", u"21", u"22"})) {
             const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|'
                                   + linha54.cfop() + u'|' + cnpj;
             if (!m_chaves50.contains(chave))
                 continue;
         }
-        if (e.tipoNF == u"3")
+        if (igualA(e.tipoNF, u"3"))
             continue;
-        if (Linha54::quantidade(e) == Currency())
+        const Currency qtde = Linha54::quantidade(e);
+        if (qtde == Currency())
             continue;  // sem quantidade não há item nem produto
         const ItemCadastro *item = linha54.item(e);
         const QString codigo = Linha54::codigo(e, item);
-        if (!linha54.preencher(r, e, item, codigo, falha))
+        const bool exporta88 = item && igualA(item->exporta88, u"S");
+        // A linha inteira só quando o 88C a lê ou quando um valor não cabe (para dizer qual).
+        if ((exporta88 || !linha54.chaveEValores(r, e, qtde)) && !linha54.preencher(r, e, item, codigo, qtde, falha))
             return falhar(falha);
         ordem.acrescentar(r.linha());
         origens.push_back(&e);
 
-        const bool exporta88 = item && item->exporta88 == u"S";
-        if (!m_codigos75.contains(codigo)) {
+        // O código de um produto do cadastro é o do produto: visto uma vez, o seu 75 já está feito.
+        const bool produtoJaVisto = item && !item->codigo.isEmpty() && !produtosVistos.insert(item).second;
+        if (!produtoJaVisto && !m_codigos75.contains(codigo)) {
             if (!registro75DoItem(e, item, codigo))
                 return false;
             if (exporta88) {
@@ -1128,7 +1164,7 @@ bool cadaLinha(const ArquivoSintegra &a, const SecaoSintegra &s, Usar &&usar)
     for (const LinhaEstoque *e : *s.itens54) {
         linha54.preparar(*e);
         const ItemCadastro *item = linha54.item(*e);
-        if (!linha54.preencher(r, *e, item, Linha54::codigo(*e, item), falha))
+        if (!linha54.preencher(r, *e, item, Linha54::codigo(*e, item), Linha54::quantidade(*e), falha))
             return false;
         linha54.numerar(r);
         usar(r.linha());

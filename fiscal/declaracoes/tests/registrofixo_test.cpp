@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <string>
+#include <vector>
 #include <utility>
 
 namespace fiscal::declaracoes {
@@ -118,6 +122,63 @@ TEST(RegistroTest, AlgarismosComZerosAEsquerdaOuRecusadosQuandoNaoCabem)
         r.definir(numero, u"ABC");
         EXPECT_EQ(r.definirAlgarismos(numero, c.n), c.esperado != nullptr) << c.n;
         EXPECT_EQ(std::string(r.bruto(numero)), c.esperado ? c.esperado : "ABC   ") << c.n;
+    }
+}
+
+// Linhas seguidas de chave igual (os itens de uma nota), com maiúsculas trocadas dentro
+// da mesma sequência, e chaves que voltam mais adiante: a ordem é a de uma ordenação
+// estável das linhas pela chave em maiúsculas.
+TEST(OrdemPorChaveTest, SequenciasDeChaveIgualSaemNaOrdemEstavelDasLinhas)
+{
+    const LayoutRegistro &l = layout54();
+    const int cnpj = l.indice(C::CNPJMF), serie = l.indice(C::Serie_SemAcento), numero = l.indice(C::Numero_SemAcento);
+    const char16_t *cnpjs[] = {u"33333333000100", u"11111111000100", u"22222222000100"};
+    const char16_t *series[] = {u"a", u"A", u"b"};
+    OrdemPorChave ordem(l);
+    std::vector<std::string> chaves;  // a chave de cada linha, em maiúsculas, como referência
+    std::uint32_t sorteio = 12345;
+    const auto proximo = [&sorteio](std::uint32_t limite) {
+        sorteio = sorteio * 1103515245u + 12345u;
+        return (sorteio >> 16) % limite;
+    };
+    Registro r(l);
+    while (chaves.size() < 3000) {
+        r.definir(cnpj, cnpjs[proximo(3)]);
+        r.definirAlgarismos(numero, proximo(15));
+        const std::uint32_t s = proximo(3);
+        for (std::uint32_t item = 0, itens = 1 + proximo(4); item < itens; ++item) {
+            // "a" e "A" são a mesma série: alternadas dentro da sequência.
+            r.definir(serie, s == 2 ? series[2] : series[(s + item) % 2]);
+            ordem.acrescentar(r.linha());
+            std::string chave = std::string(r.bruto(cnpj)) + std::string(r.bruto(serie)) + std::string(r.bruto(numero));
+            for (char &c : chave)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            chaves.push_back(chave);
+        }
+    }
+    std::vector<std::uint32_t> esperada(chaves.size());
+    for (std::size_t i = 0; i < esperada.size(); ++i)
+        esperada[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(esperada.begin(), esperada.end(),
+                     [&chaves](std::uint32_t a, std::uint32_t b) { return chaves[a] < chaves[b]; });
+    ASSERT_EQ(ordem.tamanho(), chaves.size());
+    EXPECT_EQ(ordem.ordem(), esperada);
+}
+
+TEST(RegistroTest, TextoEmWindows1252CortadoECompletadoComBrancos)
+{
+    const LayoutRegistro &l = layout54();
+    const int codigo = l.indice(C::CodigoProduto);  // catorze posições
+    struct Caso {
+        const char16_t *valor;
+        std::string esperado;
+    };
+    for (const Caso &c : {Caso{u"ABC", "ABC           "}, Caso{u"", "              "},
+                          Caso{u"AÇÃO€ 漢x", "A\xC7\xC3O\x80 ?x      "},
+                          Caso{u"0123456789ABCDEFG", "0123456789ABCD"}, Caso{u"ÉÉÉÉÉÉÉÉÉÉÉÉÉÉÉ", std::string(14, '\xC9')}}) {
+        Registro r(l);
+        r.definir(codigo, c.valor);
+        EXPECT_EQ(std::string(r.bruto(codigo)), c.esperado) << QString::fromUtf16(c.valor).toStdString();
     }
 }
 

@@ -343,10 +343,11 @@ TEST_F(SintegraTest, MesDaEmpresaSaiComoOArquivoDeReferencia)
     EXPECT_EQ(conteudo, referencia("sintegra_mes.txt"));
     conferirTotais90(conteudo);
     // Cada tipo de registro aparece.
+    const QList<QByteArray> linhas = linhasDoArquivo(conteudo);
     for (const char *tipo : {"10", "11", "50", "51", "54", "60M", "60A", "61", "70", "71", "74", "75", "76", "88C",
                              "88D", "88E", "88T", "90"}) {
         const QByteArray t(tipo);
-        const bool achou = std::any_of(linhasDoArquivo(conteudo).cbegin(), linhasDoArquivo(conteudo).cend(),
+        const bool achou = std::any_of(linhas.cbegin(), linhas.cend(),
                                        [&t](const QByteArray &l) { return l.startsWith(t.left(2)) && (t.size() == 2 || l.mid(2, 1) == t.mid(2, 1)); });
         EXPECT_TRUE(achou) << tipo;
     }
