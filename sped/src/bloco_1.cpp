@@ -11,15 +11,7 @@ using sped::Registro;
 int Registro1001(const char *IND_MOV)
 {
     // Diferente do C001, o indicador passa pelo formatador numérico; rótulo sem preenchimento.
-    Registro r("1001", " REGISTRO 1001", 0);
-    if (!r)
-        return -1;
-    const Campo movimento = r.numero(IND_MOV, 1, "Indicador de movimento:");
-    r.verificaOrdem();
-    r.verificaUnico();
-    if (!sped::vIND_MOV(movimento))
-        r.erro(2, "Indicador de movimento : ", movimento);
-    return r.grava({movimento});
+    return sped::AbreBloco("1001", " REGISTRO 1001", 0, IND_MOV);
 }
 
 int Registro1100(const char *IND_DOC, const char *NRO_DE, const char *DT_DE, const char *NAT_EXP,

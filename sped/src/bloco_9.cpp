@@ -11,15 +11,7 @@ using sped::Registro;
 
 int Registro9001(const char *IND_MOV)
 {
-    Registro r("9001", " REGISTRO 9001", 0);
-    if (!r)
-        return -1;
-    const Campo movimento = r.numero(IND_MOV, 1, "Indicador de movimento:");
-    r.verificaOrdem();
-    r.verificaUnico();
-    if (!sped::vIND_MOV(movimento))
-        r.erro(2, "Indicador de movimento : ", movimento);
-    return r.grava({movimento});
+    return sped::AbreBloco("9001", " REGISTRO 9001", 0, IND_MOV);
 }
 
 int Registro9900(void)

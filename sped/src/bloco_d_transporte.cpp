@@ -19,15 +19,7 @@ bool temNumero(const Campo &campo)
 
 int RegistroD001(const char *IND_MOV)
 {
-    Registro r("D001", " REGISTRO D001", 41);
-    if (!r)
-        return -1;
-    const Campo movimento = r.numero(IND_MOV, 1, "Indicador de movimento:");
-    r.verificaOrdem();
-    r.verificaUnico();
-    if (!sped::vIND_MOV(movimento))
-        r.erro(2, "Indicador de movimento : ", movimento);
-    return r.grava({movimento});
+    return sped::AbreBloco("D001", " REGISTRO D001", 41, IND_MOV);
 }
 
 int RegistroD100(const char *IND_OPER, const char *IND_EMIT, const char *COD_PART, const char *COD_MOD,

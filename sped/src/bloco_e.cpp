@@ -10,15 +10,7 @@ using sped::Registro;
 
 int RegistroE001(const char *IND_MOV)
 {
-    Registro r("E001", " REGISTRO E001", 23);
-    if (!r)
-        return -1;
-    const Campo movimento = r.numero(IND_MOV, 1, "Indicador de movimento:");
-    r.verificaOrdem();
-    r.verificaUnico();
-    if (!sped::vIND_MOV(movimento))
-        r.erro(2, "Indicador de movimento : ", movimento);
-    return r.grava({movimento});
+    return sped::AbreBloco("E001", " REGISTRO E001", 23, IND_MOV);
 }
 
 int RegistroE100(const char *DT_INI, const char *DT_FIN)

@@ -8,15 +8,7 @@ using sped::Registro;
 
 int RegistroH001(const char *IND_MOV)
 {
-    Registro r("H001", " REGISTRO H001", 23);
-    if (!r)
-        return -1;
-    const Campo movimento = r.numero(IND_MOV, 1, "Indicador de movimento:");
-    r.verificaOrdem();
-    r.verificaUnico();
-    if (!sped::vIND_MOV(movimento))
-        r.erro(2, "Indicador de movimento : ", movimento);
-    return r.grava({movimento});
+    return sped::AbreBloco("H001", " REGISTRO H001", 23, IND_MOV);
 }
 
 int RegistroH005(const char *DT_INV, const char *VL_INV)

@@ -332,6 +332,19 @@ std::string ErroRegistroUnico(std::string_view codigo)
     return erro;
 }
 
+int AbreBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo, Argumento IND_MOV)
+{
+    Registro r(codigo, cabecalho, larguraRotulo);
+    if (!r)
+        return -1;
+    const Campo movimento = r.numero(IND_MOV, 1, "Indicador de movimento:");
+    r.verificaOrdem();
+    r.verificaUnico();
+    if (!vIND_MOV(movimento))
+        r.erro(2, "Indicador de movimento : ", movimento);
+    return r.grava({movimento});
+}
+
 int FechaBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo)
 {
     Registro r(codigo, cabecalho, larguraRotulo);

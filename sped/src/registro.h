@@ -52,6 +52,8 @@
 //
 // 5. Encerramento de bloco:
 //        int RegistroC990(void) { return sped::FechaBloco("C990", "REGISTRO C990", 41); }
+//    Abertura de bloco com o indicador numérico conferido por vIND_MOV:
+//        int RegistroH001(const char *IND_MOV) { return sped::AbreBloco("H001", " REGISTRO H001", 23, IND_MOV); }
 //
 // 6. Textos: escreva os literais como o leiaute e as mensagens os trazem; os alvos
 //    do SPED compilam com -fexec-charset=CP1252, então todo literal já é Windows-1252.
@@ -168,6 +170,11 @@ private:
     int m_largura = 0;
     bool m_aberto = false;
 };
+
+/// Abertura do bloco do registro `codigo` (1001, 9001, D001, E001, H001): o
+/// indicador de movimento pelo formatador numérico, conferido por vIND_MOV (erro
+/// -2). Ocorrência única.
+int AbreBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo, Argumento IND_MOV);
 
 /// Encerramento do bloco do registro `codigo` (0990, C990, D990, E990, H990, 1990):
 /// grava a quantidade de linhas do bloco, a própria incluída. Ocorrência única.
