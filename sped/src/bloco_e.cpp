@@ -8,6 +8,32 @@
 using sped::Campo;
 using sped::Registro;
 
+namespace {
+
+// Documento fiscal de um ajuste, do E113 e do E240: os nove campos, formatados na
+// ordem do leiaute. Cada registro confere o que é seu.
+struct DocumentoDoAjuste {
+    Campo participante, modelo, serie, subserie, numero, emissao, chave, item, valor;
+};
+
+DocumentoDoAjuste formataDocumentoDoAjuste(Registro &r, const char *COD_PART, const char *COD_MOD, const char *SER,
+                                           const char *SUB, const char *NUM_DOC, const char *DT_DOC,
+                                           const char *CHV_NFE, const char *COD_ITEM, const char *VL_AJ_ITEM)
+{
+    // A lista entre chaves formata os campos da esquerda para a direita.
+    return {r.texto(COD_PART, 255, "Código do participante (campo 02 do Registro 0150):"),
+            r.texto(COD_MOD, 2, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1"),
+            r.texto(SER, 255, "Série do documento fiscal"),
+            r.numero(SUB, 255, "Subserie do documento fiscal"),
+            r.numero(NUM_DOC, 255, "Número do documento fiscal"),
+            r.data(DT_DOC, "Data da emissão do documento fiscal"),
+            r.numero(CHV_NFE, 44, "Chave da Nota Fiscal Eletrônica"),
+            r.texto(COD_ITEM, 255, "Código do item (campo 02 do Registro 0200)"),
+            r.numero(VL_AJ_ITEM, 255, "Valor do ajuste para a operação/item")};
+}
+
+} // namespace
+
 int RegistroE001(const char *IND_MOV)
 {
     return sped::AbreBloco("E001", " REGISTRO E001", 23, IND_MOV);
@@ -100,21 +126,14 @@ int RegistroE113(const char *COD_PART, const char *COD_MOD, const char *SER, con
     Registro r("E113", " REGISTRO E113", 114);
     if (!r)
         return -1;
-    const Campo participante = r.texto(COD_PART, 255, "Código do participante (campo 02 do Registro 0150):");
-    const Campo modelo = r.texto(COD_MOD, 2, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1");
-    const Campo serie = r.texto(SER, 255, "Série do documento fiscal");
-    const Campo subserie = r.numero(SUB, 255, "Subserie do documento fiscal");
-    const Campo numero = r.numero(NUM_DOC, 255, "Número do documento fiscal");
-    const Campo emissao = r.data(DT_DOC, "Data da emissão do documento fiscal");
-    const Campo chave = r.numero(CHV_NFE, 44, "Chave da Nota Fiscal Eletrônica");
-    const Campo item = r.texto(COD_ITEM, 255, "Código do item (campo 02 do Registro 0200)");
-    const Campo valor = r.numero(VL_AJ_ITEM, 255, "Valor do ajuste para a operação/item");
+    const DocumentoDoAjuste d =
+        formataDocumentoDoAjuste(r, COD_PART, COD_MOD, SER, SUB, NUM_DOC, DT_DOC, CHV_NFE, COD_ITEM, VL_AJ_ITEM);
     r.verificaOrdem();
-    if (!sped::vCod_modelo_documento_fiscal_4_1_1(modelo))
-        r.erro(1, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : ", modelo);
-    if (!sped::IsSPEDDate(emissao))
-        r.erro(2, "Data da emissão do documento fiscal Inválida (DDMMAAAA) : ", emissao);
-    return r.grava({participante, modelo, serie, subserie, numero, emissao, chave, item, valor});
+    if (!sped::vCod_modelo_documento_fiscal_4_1_1(d.modelo))
+        r.erro(1, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : ", d.modelo);
+    if (!sped::IsSPEDDate(d.emissao))
+        r.erro(2, "Data da emissão do documento fiscal Inválida (DDMMAAAA) : ", d.emissao);
+    return r.grava({d.participante, d.modelo, d.serie, d.subserie, d.numero, d.emissao, d.chave, d.item, d.valor});
 }
 
 int RegistroE115(const char *COD_INF_ADIC, const char *VL_INF_ADIC, const char *DESCR_COMPL_AJ)
@@ -250,20 +269,13 @@ int RegistroE240(const char *COD_PART, const char *COD_MOD, const char *SER, con
     Registro r("E240", " REGISTRO E240", 82);
     if (!r)
         return -1;
-    const Campo participante = r.texto(COD_PART, 255, "Código do participante (campo 02 do Registro 0150):");
     // Diferente do E113, o modelo do documento não é conferido.
-    const Campo modelo = r.texto(COD_MOD, 2, "Código do modelo do documento fiscal, conforme a Tabela 4.1.1");
-    const Campo serie = r.texto(SER, 255, "Série do documento fiscal");
-    const Campo subserie = r.numero(SUB, 255, "Subserie do documento fiscal");
-    const Campo numero = r.numero(NUM_DOC, 255, "Número do documento fiscal");
-    const Campo emissao = r.data(DT_DOC, "Data da emissão do documento fiscal");
-    const Campo chave = r.numero(CHV_NFE, 44, "Chave da Nota Fiscal Eletrônica");
-    const Campo item = r.texto(COD_ITEM, 255, "Código do item (campo 02 do Registro 0200)");
-    const Campo valor = r.numero(VL_AJ_ITEM, 255, "Valor do ajuste para a operação/item");
+    const DocumentoDoAjuste d =
+        formataDocumentoDoAjuste(r, COD_PART, COD_MOD, SER, SUB, NUM_DOC, DT_DOC, CHV_NFE, COD_ITEM, VL_AJ_ITEM);
     r.verificaOrdem();
-    if (!sped::IsSPEDDate(emissao))
-        r.erro(1, "Data da emissão do documento fiscal Inválida (DDMMAAAA) : ", emissao);
-    return r.grava({participante, modelo, serie, subserie, numero, emissao, chave, item, valor});
+    if (!sped::IsSPEDDate(d.emissao))
+        r.erro(1, "Data da emissão do documento fiscal Inválida (DDMMAAAA) : ", d.emissao);
+    return r.grava({d.participante, d.modelo, d.serie, d.subserie, d.numero, d.emissao, d.chave, d.item, d.valor});
 }
 
 int RegistroE250(const char *COD_OR, const char *VL_OR, const char *DT_VCTO, const char *COD_REC,
