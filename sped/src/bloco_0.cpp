@@ -15,6 +15,27 @@ bool informado(const char *argumento)
     return argumento && *argumento;
 }
 
+// Endereço e contatos do 0005 (o contribuinte) e do 0100 (o contabilista): os oito
+// campos, formatados na ordem do leiaute. Cada registro confere o CEP com o seu erro.
+struct EnderecoEContatos {
+    Campo cep, endereco, numero, complemento, bairro, fone, fax, email;
+};
+
+EnderecoEContatos formataEnderecoEContatos(Registro &r, const char *CEP, const char *END, const char *NUM,
+                                           const char *COMPL, const char *BAIRRO, const char *FONE,
+                                           const char *FAX, const char *EMAIL)
+{
+    // A lista entre chaves formata os campos da esquerda para a direita.
+    return {r.numero(CEP, 8, "Código de Endereçamento Postal:"),
+            r.texto(END, 255, "Logradouro e endereço do imóvel:"),
+            r.texto(NUM, 255, "Número do imóvel:"),
+            r.texto(COMPL, 255, "Dados complementares do endereço:"),
+            r.texto(BAIRRO, 255, "Bairro em que o imóvel está situado:"),
+            r.texto(FONE, 10, "Número do telefone:"),
+            r.texto(FAX, 10, "Número do fax:"),
+            r.texto(EMAIL, 255, "Endereço do correio eletrônico:")};
+}
+
 } // namespace
 
 int Registro0000(const char *COD_VER, const char *COD_FIN, const char *DT_INI, const char *DT_FIN,
@@ -90,19 +111,12 @@ int Registro0005(const char *FANTASIA, const char *CEP, const char *END, const c
     if (!r)
         return -1;
     const Campo fantasia = r.texto(FANTASIA, 255, "Nome de fantasia associado:");
-    const Campo cep = r.numero(CEP, 8, "Código de Endereçamento Postal:");
-    const Campo endereco = r.texto(END, 255, "Logradouro e endereço do imóvel:");
-    const Campo numero = r.texto(NUM, 255, "Número do imóvel:");
-    const Campo complemento = r.texto(COMPL, 255, "Dados complementares do endereço:");
-    const Campo bairro = r.texto(BAIRRO, 255, "Bairro em que o imóvel está situado:");
-    const Campo fone = r.texto(FONE, 10, "Número do telefone:");
-    const Campo fax = r.texto(FAX, 10, "Número do fax:");
-    const Campo email = r.texto(EMAIL, 255, "Endereço do correio eletrônico:");
+    const EnderecoEContatos e = formataEnderecoEContatos(r, CEP, END, NUM, COMPL, BAIRRO, FONE, FAX, EMAIL);
     r.verificaOrdem();
     r.verificaUnico();
-    if (!sped::vCEP(cep))
-        r.erro(2, "Código de Endereçamento Postal Inválida: ", cep);
-    return r.grava({fantasia, cep, endereco, numero, complemento, bairro, fone, fax, email});
+    if (!sped::vCEP(e.cep))
+        r.erro(2, "Código de Endereçamento Postal Inválida: ", e.cep);
+    return r.grava({fantasia, e.cep, e.endereco, e.numero, e.complemento, e.bairro, e.fone, e.fax, e.email});
 }
 
 int Registro0015(const char *UF_ST, const char *IE_ST)
@@ -129,14 +143,7 @@ int Registro0100(const char *NOME, const char *CPF, const char *CRC, const char 
     const Campo cpf = r.numero(CPF, 11, "Número de inscrição do contabilista no CPF:");
     const Campo crc = r.texto(CRC, 11, "Número de inscrição no Conselho Regional:");
     const Campo cnpj = r.numero(CNPJ, 14, "CNPJ do escritório de contabilidade, se houver:");
-    const Campo cep = r.numero(CEP, 8, "Código de Endereçamento Postal:");
-    const Campo endereco = r.texto(END, 255, "Logradouro e endereço do imóvel:");
-    const Campo numero = r.texto(NUM, 255, "Número do imóvel:");
-    const Campo complemento = r.texto(COMPL, 255, "Dados complementares do endereço:");
-    const Campo bairro = r.texto(BAIRRO, 255, "Bairro em que o imóvel está situado:");
-    const Campo fone = r.texto(FONE, 10, "Número do telefone:");
-    const Campo fax = r.texto(FAX, 10, "Número do fax:");
-    const Campo email = r.texto(EMAIL, 255, "Endereço do correio eletrônico:");
+    const EnderecoEContatos e = formataEnderecoEContatos(r, CEP, END, NUM, COMPL, BAIRRO, FONE, FAX, EMAIL);
     const Campo municipio = r.numero(COD_MUN, 7, "Código do município, conforme tabela IBGE:");
     r.verificaOrdem();
     r.verificaUnico();
@@ -144,9 +151,10 @@ int Registro0100(const char *NOME, const char *CPF, const char *CRC, const char 
         r.erro(2, "CNPJ ou CPF Inválido : ", cnpj);
     if (!sped::vCPF(cpf))
         r.erro(3, "Número de inscrição no CPF Inválida: ", cpf);
-    if (!sped::vCEP(cep))
-        r.erro(5, "Código de Endereçamento Postal Inválida: ", cep);
-    return r.grava({nome, cpf, crc, cnpj, cep, endereco, numero, complemento, bairro, fone, fax, email, municipio});
+    if (!sped::vCEP(e.cep))
+        r.erro(5, "Código de Endereçamento Postal Inválida: ", e.cep);
+    return r.grava({nome, cpf, crc, cnpj, e.cep, e.endereco, e.numero, e.complemento, e.bairro, e.fone, e.fax,
+                    e.email, municipio});
 }
 
 int Registro0150(const char *COD_PART, const char *NOME, const char *COD_PAIS, const char *CNPJ, const char *CPF,
