@@ -38,12 +38,7 @@ int RegistroC300(const char *COD_MOD, const char *SER, const char *SUB, const ch
 
 int RegistroC310(const char *NUM_DOC_CANC)
 {
-    Registro r("C310", " REGISTRO C310", 38);
-    if (!r)
-        return -1;
-    const Campo numDocCanc = r.numero(NUM_DOC_CANC, 255, "Número do documento fiscal cancelado");
-    r.verificaOrdem();
-    return r.grava({numDocCanc});
+    return sped::DocumentoCancelado("C310", " REGISTRO C310", 38, 255, NUM_DOC_CANC);
 }
 
 int RegistroC320(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, const char *VL_OPR,

@@ -153,12 +153,7 @@ int RegistroC600(const char *COD_MOD, const char *COD_MUN, const char *SER, cons
 
 int RegistroC601(const char *NUM_DOC_CANC)
 {
-    Registro r("C601", " REGISTRO C601", 46);
-    if (!r)
-        return -1;
-    const Campo numDocCanc = r.numero(NUM_DOC_CANC, 9, "Número do documento fiscal cancelado");
-    r.verificaOrdem();
-    return r.grava({numDocCanc});
+    return sped::DocumentoCancelado("C601", " REGISTRO C601", 46, 9, NUM_DOC_CANC);
 }
 
 int RegistroC610(const char *COD_CLASS, const char *COD_ITEM, const char *QTD, const char *UNID, const char *VL_ITEM,

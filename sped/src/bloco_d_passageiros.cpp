@@ -54,12 +54,7 @@ int RegistroD300(const char *COD_MOD, const char *SER, const char *SUB, const ch
 
 int RegistroD301(const char *NUM_DOC_CANC)
 {
-    Registro r("D301", " REGISTRO D301", 151);
-    if (!r)
-        return -1;
-    const Campo cancelado = r.numero(NUM_DOC_CANC, 255, "Número do documento fiscal cancelado");
-    r.verificaOrdem();
-    return r.grava({cancelado});
+    return sped::DocumentoCancelado("D301", " REGISTRO D301", 151, 255, NUM_DOC_CANC);
 }
 
 int RegistroD310(const char *COD_MUN_ORIG, const char *VL_SERV, const char *VL_BC_ICMS, const char *VL_ICMS)
@@ -253,12 +248,7 @@ int RegistroD410(const char *COD_MOD, const char *SER, const char *SUB, const ch
 
 int RegistroD411(const char *NUM_DOC_CANC)
 {
-    Registro r("D411", " REGISTRO D411", 151);
-    if (!r)
-        return -1;
-    const Campo cancelado = r.numero(NUM_DOC_CANC, 255, "Número do documento fiscal cancelado");
-    r.verificaOrdem();
-    return r.grava({cancelado});
+    return sped::DocumentoCancelado("D411", " REGISTRO D411", 151, 255, NUM_DOC_CANC);
 }
 
 int RegistroD420(const char *COD_MUN_ORIG, const char *VL_SERV, const char *VL_BC_ICMS, const char *VL_ICMS)

@@ -345,6 +345,17 @@ int AbreBloco(std::string_view codigo, std::string_view cabecalho, int larguraRo
     return r.grava({movimento});
 }
 
+int DocumentoCancelado(std::string_view codigo, std::string_view cabecalho, int larguraRotulo, int maximo,
+                       Argumento NUM_DOC_CANC)
+{
+    Registro r(codigo, cabecalho, larguraRotulo);
+    if (!r)
+        return -1;
+    const Campo cancelado = r.numero(NUM_DOC_CANC, maximo, "Número do documento fiscal cancelado");
+    r.verificaOrdem();
+    return r.grava({cancelado});
+}
+
 int FechaBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo)
 {
     Registro r(codigo, cabecalho, larguraRotulo);

@@ -176,6 +176,11 @@ private:
 /// -2). Ocorrência única.
 int AbreBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo, Argumento IND_MOV);
 
+/// Documento fiscal cancelado, filho de um consolidado (C310, C601, D301, D411): só
+/// o número, pelo formatador numérico com até `maximo` caracteres; nada é conferido.
+int DocumentoCancelado(std::string_view codigo, std::string_view cabecalho, int larguraRotulo, int maximo,
+                       Argumento NUM_DOC_CANC);
+
 /// Encerramento do bloco do registro `codigo` (0990, C990, D990, E990, H990, 1990):
 /// grava a quantidade de linhas do bloco, a própria incluída. Ocorrência única.
 int FechaBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo);
