@@ -3,14 +3,10 @@
 // fiscal e seus itens, um conhecimento de transporte, as apurações do ICMS e do
 // IPI, um inventário e o bloco 1; confere cada encerramento de bloco, os 9900, o
 // 9990 e o 9999 contra as linhas de fato gravadas.
-#include <gtest/gtest.h>
+#include "sped/tests/biblioteca_carregada.h"
 
 #include <dlfcn.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -18,26 +14,7 @@
 
 namespace {
 
-std::string leArquivo(const std::filesystem::path &caminho)
-{
-    std::ifstream arquivo(caminho, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> linhas(const std::string &texto)
-{
-    std::vector<std::string> resultado;
-    std::size_t inicio = 0;
-    while (inicio < texto.size()) {
-        const std::size_t fim = texto.find("\r\n", inicio);
-        EXPECT_NE(fim, std::string::npos) << "linha sem CR LF";
-        if (fim == std::string::npos)
-            break;
-        resultado.push_back(texto.substr(inicio, fim - inicio));
-        inicio = fim + 2;
-    }
-    return resultado;
-}
+using namespace sped::teste;
 
 /// Campo `n` (1 = código do registro) de uma linha "|REG|c2|c3|".
 std::string campo(const std::string &linha, int n)
@@ -48,68 +25,24 @@ std::string campo(const std::string &linha, int n)
     return linha.substr(inicio, linha.find('|', inicio) - inicio);
 }
 
-class ArquivoCompleto : public ::testing::Test {
+class ArquivoCompleto : public BibliotecaCarregada {
 protected:
-    void SetUp() override
-    {
-        m_biblioteca = dlopen(VORNSPED_ARQUIVO, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_biblioteca, nullptr) << dlerror();
-        char modelo[] = "/tmp/sped_arquivo_XXXXXX";
-        ASSERT_NE(mkdtemp(modelo), nullptr);
-        m_pasta = modelo;
-        std::filesystem::create_directories(m_pasta / "saida");
-        std::filesystem::create_directories(m_pasta / "entrada");
-        for (const char *nome : {"cfop.res", "municipio.res", "ncm.res", "pais.res"})
-            std::filesystem::copy_file(std::filesystem::path(SPED_DADOS_TESTE) / nome, m_pasta / "entrada" / nome);
-        using Registra = void (*)(void (*)(const char *, void *), void *);
-        reinterpret_cast<Registra>(simbolo("VornSPED_RegistraMensagem"))(&ArquivoCompleto::captura, this);
-    }
-
-    void TearDown() override
-    {
-        if (m_biblioteca) {
-            reinterpret_cast<void (*)()>(simbolo("Finaliza_SPED"))();
-            using Registra = void (*)(void (*)(const char *, void *), void *);
-            reinterpret_cast<Registra>(simbolo("VornSPED_RegistraMensagem"))(nullptr, nullptr);
-            dlclose(m_biblioteca);
-        }
-        std::error_code erro;
-        std::filesystem::remove_all(m_pasta, erro);
-    }
-
-    void *simbolo(const char *nome)
-    {
-        void *s = dlsym(m_biblioteca, nome);
-        EXPECT_NE(s, nullptr) << nome;
-        return s;
-    }
-
     /// Chama o gravador `nome` com um texto por campo (a quantidade deve ser a da exportação).
     template <class... Textos>
     int grava(const char *nome, Textos... campos)
     {
         using Gravador = int (*)(std::conditional_t<true, const char *, Textos>...);
-        void *s = simbolo(nome);
+        void *s = dlsym(m_biblioteca, nome);
+        EXPECT_NE(s, nullptr) << nome;
         if (!s)
             return -2;
         return reinterpret_cast<Gravador>(s)(static_cast<const char *>(campos)...);
     }
-
-    static void captura(const char *mensagem, void *contexto)
-    {
-        static_cast<ArquivoCompleto *>(contexto)->m_mensagens.emplace_back(mensagem);
-    }
-
-    void *m_biblioteca = nullptr;
-    std::filesystem::path m_pasta;
-    std::vector<std::string> m_mensagens;
 };
 
 TEST_F(ArquivoCompleto, TodosOsBlocosComContagensCoerentes)
 {
-    const std::string saida = (m_pasta / "saida").string();
-    const std::string entrada = (m_pasta / "entrada").string();
-    ASSERT_EQ(grava("Inicia_SPED", saida.c_str(), entrada.c_str()), 0);
+    ASSERT_EQ(iniciaExecucao(), 0);
 
     // Bloco 0: a empresa e seus cadastros.
     EXPECT_EQ(grava("Registro0000", "002", "0", "01/01/2009", "31/01/2009", "Empresa Teste Ltda",
@@ -177,13 +110,9 @@ TEST_F(ArquivoCompleto, TodosOsBlocosComContagensCoerentes)
     EXPECT_EQ(grava("Registro1990"), 0);
 
     // Bloco 9.
-    EXPECT_EQ(grava("Registro9001", "0"), 0);
-    EXPECT_EQ(grava("Registro9900"), 0);
-    EXPECT_EQ(grava("Registro9990"), 0);
-    EXPECT_EQ(grava("Registro9999"), 0);
-    reinterpret_cast<void (*)()>(simbolo("Finaliza_SPED"))();
+    encerraArquivo();
 
-    const std::vector<std::string> arquivo = linhas(leArquivo(m_pasta / "saida" / "SPED.txt"));
+    const std::vector<std::string> arquivo = linhasDoSped();
     ASSERT_FALSE(arquivo.empty());
     EXPECT_TRUE(m_mensagens.empty());
     // Nenhum registro recusado nem fora de ordem.
@@ -261,9 +190,7 @@ TEST_F(ArquivoCompleto, NotasComItensEAnaliticoNaoDeixamObservacao)
     // bench_sped grava o arquivo inteiro (cerca de 100.000 notas) e confere o erro.txt.
     constexpr int Notas = 2000;
     constexpr int ItensPorNota = 8;
-    const std::string saida = (m_pasta / "saida").string();
-    const std::string entrada = (m_pasta / "entrada").string();
-    ASSERT_EQ(grava("Inicia_SPED", saida.c_str(), entrada.c_str()), 0);
+    ASSERT_EQ(iniciaExecucao(), 0);
     ASSERT_EQ(grava("Registro0000", "002", "0", "01/01/2009", "31/01/2009", "Empresa Teste Ltda",
                     "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "", "A", "0"),
               0);
@@ -301,11 +228,7 @@ TEST_F(ArquivoCompleto, NotasComItensEAnaliticoNaoDeixamObservacao)
         EXPECT_EQ(grava((std::string("Registro") + bloco + "001").c_str(), "1"), 0) << bloco;
         EXPECT_EQ(grava((std::string("Registro") + bloco + "990").c_str()), 0) << bloco;
     }
-    EXPECT_EQ(grava("Registro9001", "0"), 0);
-    EXPECT_EQ(grava("Registro9900"), 0);
-    EXPECT_EQ(grava("Registro9990"), 0);
-    EXPECT_EQ(grava("Registro9999"), 0);
-    reinterpret_cast<void (*)()>(simbolo("Finaliza_SPED"))();
+    encerraArquivo();
 
     EXPECT_TRUE(m_mensagens.empty());
     const std::string erro = leArquivo(m_pasta / "saida" / "erro.txt");
@@ -313,7 +236,7 @@ TEST_F(ArquivoCompleto, NotasComItensEAnaliticoNaoDeixamObservacao)
     EXPECT_EQ(erro.find("Quebra de sequ\xEAncia"), std::string::npos);
     EXPECT_EQ(erro.find("Erro(s) do Registro"), std::string::npos) << erro.substr(0, 2000);
 
-    const std::vector<std::string> arquivo = linhas(leArquivo(m_pasta / "saida" / "SPED.txt"));
+    const std::vector<std::string> arquivo = linhasDoSped();
     constexpr int LinhasBlocoC = 2 + Notas * (2 + ItensPorNota);
     // Bloco 0, bloco C, blocos D, E, H e 1, 9001, 9900 (20 registros gravados, mais
     // 9900, 9990 e 9999), 9990, 9999.

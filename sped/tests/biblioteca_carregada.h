@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,21 @@ inline std::vector<std::string> linhasDoArquivo(const std::filesystem::path &cam
     return linhas(leArquivo(caminho));
 }
 
+/// Cada 9900 do arquivo declara exatamente as linhas do seu registro, e o 9999 todas.
+inline void ConfereTotaisDo9900(const std::vector<std::string> &arquivo)
+{
+    std::map<std::string, int> porRegistro;
+    for (const std::string &linha : arquivo)
+        ++porRegistro[linha.substr(1, 4)];
+    for (const std::string &linha : arquivo) {
+        if (linha.rfind("|9900|", 0) != 0)
+            continue;
+        EXPECT_EQ(std::to_string(porRegistro[linha.substr(6, 4)]), linha.substr(11, linha.size() - 12)) << linha;
+    }
+    ASSERT_FALSE(arquivo.empty());
+    EXPECT_EQ(arquivo.back(), "|9999|" + std::to_string(arquivo.size()) + "|");
+}
+
 class BibliotecaCarregada : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,6 +92,26 @@ protected:
         std::error_code erro;
         std::filesystem::remove_all(m_pasta, erro);
     }
+
+    /// Inicia_SPED com as pastas de saída e de entrada do teste.
+    int iniciaExecucao()
+    {
+        const std::string saida = (m_pasta / "saida").string();
+        const std::string entrada = (m_pasta / "entrada").string();
+        return funcao<Inicia>("Inicia_SPED")(saida.c_str(), entrada.c_str());
+    }
+
+    /// O bloco 9 (9001 com movimento, 9900, 9990, 9999), cada registro aceito, e Finaliza_SPED.
+    void encerraArquivo()
+    {
+        EXPECT_EQ(funcao<UmTexto>("Registro9001")("0"), 0);
+        EXPECT_EQ(funcao<SemArgumentos>("Registro9900")(), 0);
+        EXPECT_EQ(funcao<SemArgumentos>("Registro9990")(), 0);
+        EXPECT_EQ(funcao<SemArgumentos>("Registro9999")(), 0);
+        funcao<Finaliza>("Finaliza_SPED")();
+    }
+
+    std::vector<std::string> linhasDoSped() const { return linhasDoArquivo(m_pasta / "saida" / "SPED.txt"); }
 
     /// A função exportada `nome`, com o tipo F; uma que falta é falha do teste.
     template <class F>

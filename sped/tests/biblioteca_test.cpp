@@ -60,9 +60,7 @@ TEST_F(Biblioteca, NaoExportaOQueEhInterno)
 TEST_F(Biblioteca, GravaUmArquivoMinimoCompletoComTotaisCoerentes)
 {
     EXPECT_EQ(funcao<SemArgumentos>("Info_Versao")(), 104);
-    const std::string saida = (m_pasta / "saida").string();
-    const std::string entrada = (m_pasta / "entrada").string();
-    ASSERT_EQ(funcao<Inicia>("Inicia_SPED")(saida.c_str(), entrada.c_str()), 0);
+    ASSERT_EQ(iniciaExecucao(), 0);
 
     EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009", "Empresa Teste Ltda",
                                                    "11.222.333/0001-81", "", "SP", "123456789", "3550308", "",
@@ -73,13 +71,9 @@ TEST_F(Biblioteca, GravaUmArquivoMinimoCompletoComTotaisCoerentes)
                                                    "Bela Vista", "1133334444", "", "fiscal@teste.com.br"),
               0);
     EXPECT_EQ(funcao<SemArgumentos>("Registro0990")(), 0);
-    EXPECT_EQ(funcao<UmTexto>("Registro9001")("0"), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro9900")(), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro9990")(), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro9999")(), 0);
-    funcao<Finaliza>("Finaliza_SPED")();
+    encerraArquivo();
 
-    const std::vector<std::string> arquivo = linhas(leArquivo(m_pasta / "saida" / "SPED.txt"));
+    const std::vector<std::string> arquivo = linhasDoSped();
     const std::vector<std::string> esperado = {
         "|0000|002|0|01012009|31012009|Empresa Teste Ltda|11222333000181||SP|123456789|3550308|||A|1|",
         "|0001|0|",
@@ -99,17 +93,7 @@ TEST_F(Biblioteca, GravaUmArquivoMinimoCompletoComTotaisCoerentes)
     };
     EXPECT_EQ(arquivo, esperado);
 
-    // Cada 9900 conta exatamente as linhas do seu registro; 9999 conta todas.
-    std::map<std::string, int> porRegistro;
-    for (const std::string &linha : arquivo)
-        ++porRegistro[linha.substr(1, 4)];
-    for (const std::string &linha : arquivo) {
-        if (linha.rfind("|9900|", 0) != 0)
-            continue;
-        const std::string registro = linha.substr(6, 4);
-        EXPECT_EQ(std::to_string(porRegistro[registro]), linha.substr(11, linha.size() - 12)) << linha;
-    }
-    EXPECT_EQ(arquivo.back(), "|9999|" + std::to_string(arquivo.size()) + "|");
+    ConfereTotaisDo9900(arquivo);
     EXPECT_TRUE(m_mensagens.empty());
     EXPECT_TRUE(std::filesystem::exists(m_pasta / "saida" / "log.txt"));
 }

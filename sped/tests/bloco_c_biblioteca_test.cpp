@@ -40,9 +40,7 @@ TEST_F(BlocoCBiblioteca, ExportaTodosOsGravadoresDoBloco)
 
 TEST_F(BlocoCBiblioteca, EmpresaComUmaNotaEItensTemContagensCoerentes)
 {
-    const std::string saida = (m_pasta / "saida").string();
-    const std::string entrada = (m_pasta / "entrada").string();
-    ASSERT_EQ(funcao<Inicia>("Inicia_SPED")(saida.c_str(), entrada.c_str()), 0);
+    ASSERT_EQ(iniciaExecucao(), 0);
 
     EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009", "Empresa Teste Ltda",
                                                    "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "",
@@ -74,13 +72,9 @@ TEST_F(BlocoCBiblioteca, EmpresaComUmaNotaEItensTemContagensCoerentes)
               0);
     EXPECT_EQ(funcao<SemArgumentos>("RegistroC990")(), 0);
 
-    EXPECT_EQ(funcao<UmTexto>("Registro9001")("0"), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro9900")(), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro9990")(), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro9999")(), 0);
-    funcao<Finaliza>("Finaliza_SPED")();
+    encerraArquivo();
 
-    const std::vector<std::string> arquivo = linhas(leArquivo(m_pasta / "saida" / "SPED.txt"));
+    const std::vector<std::string> arquivo = linhasDoSped();
     const std::vector<std::string> esperado = {
         "|0000|002|0|01012009|31012009|Empresa Teste Ltda|11222333000181||SP|123456789|3550308|||A|1|",
         "|0001|0|",
@@ -112,19 +106,11 @@ TEST_F(BlocoCBiblioteca, EmpresaComUmaNotaEItensTemContagensCoerentes)
     EXPECT_EQ(arquivo, esperado);
 
     // Cada 9900 conta as linhas do seu registro, o C990 as do bloco C e o 9999 todas.
-    std::map<std::string, int> porRegistro;
+    ConfereTotaisDo9900(arquivo);
     int linhasDoBlocoC = 0;
-    for (const std::string &linha : arquivo) {
-        ++porRegistro[linha.substr(1, 4)];
+    for (const std::string &linha : arquivo)
         linhasDoBlocoC += linha[1] == 'C';
-    }
-    for (const std::string &linha : arquivo) {
-        if (linha.rfind("|9900|", 0) == 0) {
-            EXPECT_EQ(linha.substr(11, linha.size() - 12), std::to_string(porRegistro[linha.substr(6, 4)])) << linha;
-        }
-    }
     EXPECT_EQ(arquivo.at(8), "|C990|" + std::to_string(linhasDoBlocoC) + "|");
-    EXPECT_EQ(arquivo.back(), "|9999|" + std::to_string(arquivo.size()) + "|");
     EXPECT_TRUE(m_mensagens.empty());
 
     // A recusa fica no erro.txt e nas estatísticas.

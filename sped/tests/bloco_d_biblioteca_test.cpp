@@ -40,9 +40,7 @@ TEST_F(BibliotecaBlocoD, ExportaOsGravadoresDoBlocoPeloNome)
 
 TEST_F(BibliotecaBlocoD, ArquivoComUmDocumentoDeTransporteTemTotaisCoerentes)
 {
-    const std::string saida = (m_pasta / "saida").string();
-    const std::string entrada = (m_pasta / "entrada").string();
-    ASSERT_EQ(funcao<Inicia>("Inicia_SPED")(saida.c_str(), entrada.c_str()), 0);
+    ASSERT_EQ(iniciaExecucao(), 0);
 
     EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009", "Transportes Teste Ltda",
                                                    "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "",
@@ -62,13 +60,9 @@ TEST_F(BibliotecaBlocoD, ArquivoComUmDocumentoDeTransporteTemTotaisCoerentes)
     EXPECT_EQ(funcao<RegistroD190>("RegistroD190")("000", "5353", "12,00", "1.200,00", "1.200,00", "144,00", "0", ""),
               0);
     EXPECT_EQ(funcao<SemArgumentos>("RegistroD990")(), 0);
-    EXPECT_EQ(funcao<UmTexto>("Registro9001")("0"), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro9900")(), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro9990")(), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro9999")(), 0);
-    funcao<Finaliza>("Finaliza_SPED")();
+    encerraArquivo();
 
-    const std::vector<std::string> arquivo = linhasDoArquivo(m_pasta / "saida" / "SPED.txt");
+    const std::vector<std::string> arquivo = linhasDoSped();
     const std::vector<std::string> esperado = {
         "|0000|002|0|01012009|31012009|Transportes Teste Ltda|11222333000181||SP|123456789|3550308|||A|1|",
         "|0001|0|",
@@ -95,24 +89,15 @@ TEST_F(BibliotecaBlocoD, ArquivoComUmDocumentoDeTransporteTemTotaisCoerentes)
     EXPECT_EQ(arquivo, esperado);
 
     // Cada 9900 conta exatamente as linhas do seu registro; 9999 conta todas.
-    std::map<std::string, int> porRegistro;
-    for (const std::string &linha : arquivo)
-        ++porRegistro[linha.substr(1, 4)];
-    for (const std::string &linha : arquivo) {
-        if (linha.rfind("|9900|", 0) != 0)
-            continue;
-        EXPECT_EQ(std::to_string(porRegistro[linha.substr(6, 4)]), linha.substr(11, linha.size() - 12)) << linha;
-    }
+    ConfereTotaisDo9900(arquivo);
     int linhasDoBlocoD = 0;
     for (const std::string &linha : arquivo)
         linhasDoBlocoD += linha.rfind("|D", 0) == 0;
     EXPECT_EQ("|D990|" + std::to_string(linhasDoBlocoD) + "|", arquivo[6]);
-    EXPECT_EQ(arquivo.back(), "|9999|" + std::to_string(arquivo.size()) + "|");
     EXPECT_TRUE(m_mensagens.empty());
 
     // O log conta o D100 recusado ao lado do gravado.
-    std::ifstream log(m_pasta / "saida" / "log.txt", std::ios::binary);
-    const std::string estatisticas((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string estatisticas = leArquivo(m_pasta / "saida" / "log.txt");
     EXPECT_NE(estatisticas.find("Registro D100\t1\t0\t1\t50,00%\t2"), std::string::npos) << estatisticas;
 }
 
