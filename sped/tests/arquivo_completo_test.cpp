@@ -45,13 +45,7 @@ TEST_F(ArquivoCompleto, TodosOsBlocosComContagensCoerentes)
     ASSERT_EQ(iniciaExecucao(), 0);
 
     // Bloco 0: a empresa e seus cadastros.
-    EXPECT_EQ(grava("Registro0000", "002", "0", "01/01/2009", "31/01/2009", "Empresa Teste Ltda",
-                    "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "", "A", "0"),
-              0);
-    EXPECT_EQ(grava("Registro0001", "0"), 0);
-    EXPECT_EQ(grava("Registro0005", "Loja Teste", "01310-100", "Av. Paulista", "1000", "", "Bela Vista",
-                    "1133334444", "", "fiscal@teste.com.br"),
-              0);
+    gravaEmpresaDeTeste("0");
     EXPECT_EQ(grava("Registro0100", "Contador", "529.982.247-25", "SP123456", "", "01310100", "Rua B", "20", "",
                     "Centro", "", "", "", "3550308"),
               0);
@@ -191,13 +185,7 @@ TEST_F(ArquivoCompleto, NotasComItensEAnaliticoNaoDeixamObservacao)
     constexpr int Notas = 2000;
     constexpr int ItensPorNota = 8;
     ASSERT_EQ(iniciaExecucao(), 0);
-    ASSERT_EQ(grava("Registro0000", "002", "0", "01/01/2009", "31/01/2009", "Empresa Teste Ltda",
-                    "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "", "A", "0"),
-              0);
-    ASSERT_EQ(grava("Registro0001", "0"), 0);
-    ASSERT_EQ(grava("Registro0005", "Loja Teste", "01310-100", "Av. Paulista", "1000", "", "Bela Vista",
-                    "1133334444", "", "fiscal@teste.com.br"),
-              0);
+    ASSERT_TRUE(gravaEmpresaDeTeste("0"));
     ASSERT_EQ(grava("Registro0150", "P1", "Cliente Ltda", "1058", "11222333000181", "", "", "3550308", "", "Rua C",
                     "1", "", "Centro"),
               0);

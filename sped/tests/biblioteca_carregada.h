@@ -101,6 +101,26 @@ protected:
         return funcao<Inicia>("Inicia_SPED")(saida.c_str(), entrada.c_str());
     }
 
+    /// A empresa de teste: 0000 (com o indicador de atividade `IND_ATIV`), 0001 com
+    /// movimento e 0005. Verdadeiro quando os três são aceitos.
+    bool gravaEmpresaDeTeste(const char *IND_ATIV)
+    {
+        using T = const char *;
+        using Registro0000 = int (*)(T, T, T, T, T, T, T, T, T, T, T, T, T, T);
+        using Registro0005 = int (*)(T, T, T, T, T, T, T, T, T);
+        const int empresa = funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009",
+                                                                 "Empresa Teste Ltda", "11.222.333/0001-81", "", "SP",
+                                                                 "123456789", "3550308", "", "", "A", IND_ATIV);
+        const int abertura = funcao<UmTexto>("Registro0001")("0");
+        const int complemento = funcao<Registro0005>("Registro0005")("Loja Teste", "01310-100", "Av. Paulista", "1000",
+                                                                     "", "Bela Vista", "1133334444", "",
+                                                                     "fiscal@teste.com.br");
+        EXPECT_EQ(empresa, 0);
+        EXPECT_EQ(abertura, 0);
+        EXPECT_EQ(complemento, 0);
+        return empresa == 0 && abertura == 0 && complemento == 0;
+    }
+
     /// O bloco 9 (9001 com movimento, 9900, 9990, 9999), cada registro aceito, e Finaliza_SPED.
     void encerraArquivo()
     {

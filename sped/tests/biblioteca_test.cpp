@@ -17,11 +17,6 @@ namespace {
 
 using namespace sped::teste;
 
-using Registro0000 = int (*)(const char *, const char *, const char *, const char *, const char *, const char *,
-                             const char *, const char *, const char *, const char *, const char *, const char *,
-                             const char *, const char *);
-using Registro0005 = int (*)(const char *, const char *, const char *, const char *, const char *, const char *,
-                             const char *, const char *, const char *);
 using Filtro = char *(*)(const char *);
 using Libera = void (*)(char *);
 using Converte = void (*)(char **);
@@ -62,14 +57,7 @@ TEST_F(Biblioteca, GravaUmArquivoMinimoCompletoComTotaisCoerentes)
     EXPECT_EQ(funcao<SemArgumentos>("Info_Versao")(), 104);
     ASSERT_EQ(iniciaExecucao(), 0);
 
-    EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009", "Empresa Teste Ltda",
-                                                   "11.222.333/0001-81", "", "SP", "123456789", "3550308", "",
-                                                   "", "A", "1"),
-              0);
-    EXPECT_EQ(funcao<UmTexto>("Registro0001")("0"), 0);
-    EXPECT_EQ(funcao<Registro0005>("Registro0005")("Loja Teste", "01310-100", "Av. Paulista", "1000", "",
-                                                   "Bela Vista", "1133334444", "", "fiscal@teste.com.br"),
-              0);
+    gravaEmpresaDeTeste("1");
     EXPECT_EQ(funcao<SemArgumentos>("Registro0990")(), 0);
     encerraArquivo();
 
