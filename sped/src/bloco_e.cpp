@@ -32,6 +32,30 @@ DocumentoDoAjuste formataDocumentoDoAjuste(Registro &r, const char *COD_PART, co
             r.numero(VL_AJ_ITEM, 255, "Valor do ajuste para a operação/item")};
 }
 
+// Processo de um ajuste, do E112 e do E230: os mesmos campos e a mesma verificação
+// do indicador de origem; muda só o formatador por que o indicador passa.
+enum class FormatoDaOrigem { Texto, Numero };
+
+int gravaProcessoDoAjuste(std::string_view codigo, std::string_view cabecalho, int larguraRotulo,
+                          FormatoDaOrigem formato, const char *NUM_DA, const char *NUM_PROC, const char *IND_PROC,
+                          const char *PROC, const char *TXT_COMPL)
+{
+    Registro r(codigo, cabecalho, larguraRotulo);
+    if (!r)
+        return -1;
+    const Campo arrecadacao = r.texto(NUM_DA, 255, "Número do documento de arrecadação estadual, se houver");
+    const Campo processo = r.texto(NUM_PROC, 255, "Número do processo ao qual o ajuste está vinculado, se houver");
+    const Campo origem = formato == FormatoDaOrigem::Numero
+        ? r.numero(IND_PROC, 1, "Indicador da origem do processo:")
+        : r.texto(IND_PROC, 1, "Indicador da origem do processo:");
+    const Campo resumo = r.texto(PROC, 255, "Descrição resumida do processo que embasou o lançamento");
+    const Campo complemento = r.texto(TXT_COMPL, 255, "Descrição complementar");
+    r.verificaOrdem();
+    if (!sped::vInd_origem_processo(origem))
+        r.erro(1, "Indicador da origem do processo : ", origem);
+    return r.grava({arrecadacao, processo, origem, resumo, complemento});
+}
+
 } // namespace
 
 int RegistroE001(const char *IND_MOV)
@@ -106,18 +130,8 @@ int RegistroE111(const char *COD_AJ_APUR, const char *DESCR_COMPL_AJ, const char
 int RegistroE112(const char *NUM_DA, const char *NUM_PROC, const char *IND_PROC, const char *PROC,
                  const char *TXT_COMPL)
 {
-    Registro r("E112", " REGISTRO E112", 114);
-    if (!r)
-        return -1;
-    const Campo arrecadacao = r.texto(NUM_DA, 255, "Número do documento de arrecadação estadual, se houver");
-    const Campo processo = r.texto(NUM_PROC, 255, "Número do processo ao qual o ajuste está vinculado, se houver");
-    const Campo origem = r.texto(IND_PROC, 1, "Indicador da origem do processo:");
-    const Campo resumo = r.texto(PROC, 255, "Descrição resumida do processo que embasou o lançamento");
-    const Campo complemento = r.texto(TXT_COMPL, 255, "Descrição complementar");
-    r.verificaOrdem();
-    if (!sped::vInd_origem_processo(origem))
-        r.erro(1, "Indicador da origem do processo : ", origem);
-    return r.grava({arrecadacao, processo, origem, resumo, complemento});
+    return gravaProcessoDoAjuste("E112", " REGISTRO E112", 114, FormatoDaOrigem::Texto, NUM_DA, NUM_PROC, IND_PROC,
+                                 PROC, TXT_COMPL);
 }
 
 int RegistroE113(const char *COD_PART, const char *COD_MOD, const char *SER, const char *SUB, const char *NUM_DOC,
@@ -248,19 +262,9 @@ int RegistroE220(const char *COD_AJ_APUR, const char *DESCR_COMPL_AJ, const char
 int RegistroE230(const char *NUM_DA, const char *NUM_PROC, const char *IND_PROC, const char *PROC,
                  const char *TXT_COMPL)
 {
-    Registro r("E230", " REGISTRO E230", 82);
-    if (!r)
-        return -1;
-    const Campo arrecadacao = r.texto(NUM_DA, 255, "Número do documento de arrecadação estadual, se houver");
-    const Campo processo = r.texto(NUM_PROC, 255, "Número do processo ao qual o ajuste está vinculado, se houver");
     // Diferente do E112, o indicador passa pelo formatador numérico.
-    const Campo origem = r.numero(IND_PROC, 1, "Indicador da origem do processo:");
-    const Campo resumo = r.texto(PROC, 255, "Descrição resumida do processo que embasou o lançamento");
-    const Campo complemento = r.texto(TXT_COMPL, 255, "Descrição complementar");
-    r.verificaOrdem();
-    if (!sped::vInd_origem_processo(origem))
-        r.erro(1, "Indicador da origem do processo : ", origem);
-    return r.grava({arrecadacao, processo, origem, resumo, complemento});
+    return gravaProcessoDoAjuste("E230", " REGISTRO E230", 82, FormatoDaOrigem::Numero, NUM_DA, NUM_PROC, IND_PROC,
+                                 PROC, TXT_COMPL);
 }
 
 int RegistroE240(const char *COD_PART, const char *COD_MOD, const char *SER, const char *SUB, const char *NUM_DOC,
