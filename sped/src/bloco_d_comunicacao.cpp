@@ -8,6 +8,55 @@
 using sped::Campo;
 using sped::Registro;
 
+namespace {
+
+// Os analíticos D590, D690 e D696: os mesmos campos, com os mesmos tamanhos, e o
+// CFOP conferido. Cada registro tem a largura dos seus rótulos e os quatro rótulos
+// em que difere dos outros.
+struct RotulosDoAnalitico {
+    std::string_view baseIcms, baseSt, icmsSt, observacao;
+};
+
+int gravaAnalitico(std::string_view codigo, std::string_view cabecalho, int larguraRotulo,
+                   const RotulosDoAnalitico &rotulos, const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS,
+                   const char *VL_OPR, const char *VL_BC_ICMS, const char *VL_ICMS, const char *VL_BC_ICMS_ST,
+                   const char *VL_ICMS_ST, const char *VL_RED_BC, const char *COD_OBS)
+{
+    Registro r(codigo, cabecalho, larguraRotulo);
+    if (!r)
+        return -1;
+    const Campo cst = r.numero(CST_ICMS, 3, "Código da Situação Tributária, conforme a tabela indicada no item 4.3.1");
+    const Campo cfop =
+        r.numero(CFOP, 4, "Código Fiscal de Operação e Prestação, conforme a tabela indicada no item 4.2.2");
+    const Campo aliquota = r.numero(ALIQ_ICMS, 255, "Alíquota do ICMS");
+    const Campo operacao = r.numero(VL_OPR, 255,
+                                    "Valor da operação correspondente à combinação de CST_ICMS, CFOP, e alíquota do "
+                                    "ICMS, incluídas as despesas acessórias e acréscimos");
+    const Campo baseIcms = r.numero(VL_BC_ICMS, 255, rotulos.baseIcms);
+    const Campo icms = r.numero(VL_ICMS, 255,
+                                "Parcela correspondente ao \"Valor do ICMS\" referente à combinação CST_ICMS,  CFOP, "
+                                "e alíquota do ICMS");
+    const Campo baseSt = r.numero(VL_BC_ICMS_ST, 255, rotulos.baseSt);
+    const Campo icmsSt = r.numero(VL_ICMS_ST, 255, rotulos.icmsSt);
+    const Campo reducao = r.numero(VL_RED_BC, 255,
+                                   "Valor não tributado em função da redução da base de cálculo do ICMS, referente "
+                                   "à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
+    const Campo observacao = r.texto(COD_OBS, 255, rotulos.observacao);
+    r.verificaOrdem();
+    if (!sped::vCOD_CFOP(cfop))
+        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    return r.grava({cst, cfop, aliquota, operacao, baseIcms, icms, baseSt, icmsSt, reducao, observacao});
+}
+
+// Rótulos comuns ao D690 e ao D696.
+constexpr std::string_view RotuloBaseIcmsConsolidado =
+    "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" referente à combinação CST_ICMS,  CFOP, e "
+    "alíquota do ICMS";
+constexpr std::string_view RotuloObservacaoConsolidado =
+    "Código da observação do lançamento fiscal (campo 02 do Registro 0460)";
+
+} // namespace
+
 int RegistroD500(const char *IND_OPER, const char *IND_EMIT, const char *COD_PART, const char *COD_MOD,
                  const char *COD_SIT, const char *SER, const char *SUB, const char *NUM_DOC, const char *DT_DOC,
                  const char *DT_A_P, const char *VL_DOC, const char *VL_DESC, const char *VL_SERV,
@@ -122,37 +171,18 @@ int RegistroD590(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, 
                  const char *VL_BC_ICMS, const char *VL_ICMS, const char *VL_BC_ICMS_ST, const char *VL_ICMS_ST,
                  const char *VL_RED_BC, const char *COD_OBS)
 {
-    Registro r("D590", " REGISTRO D590", 150);
-    if (!r)
-        return -1;
-    const Campo cst = r.numero(CST_ICMS, 3, "Código da Situação Tributária, conforme a tabela indicada no item 4.3.1");
-    const Campo cfop =
-        r.numero(CFOP, 4, "Código Fiscal de Operação e Prestação, conforme a tabela indicada no item 4.2.2");
-    const Campo aliquota = r.numero(ALIQ_ICMS, 255, "Alíquota do ICMS");
-    const Campo operacao = r.numero(VL_OPR, 255,
-                                    "Valor da operação correspondente à combinação de CST_ICMS, CFOP, e alíquota do "
-                                    "ICMS, incluídas as despesas acessórias e acréscimos");
-    const Campo baseIcms = r.numero(VL_BC_ICMS, 255,
-                                    "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" referente à "
-                                    "combinação CST_ICMS, CFOP, e alíquota do ICMS");
-    const Campo icms = r.numero(VL_ICMS, 255,
-                                "Parcela correspondente ao \"Valor do ICMS\" referente à combinação CST_ICMS,  CFOP, "
-                                "e alíquota do ICMS");
-    const Campo baseSt = r.numero(VL_BC_ICMS_ST, 255,
-                                  "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" da substituição "
-                                  "tributária referente à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
-    const Campo icmsSt = r.numero(VL_ICMS_ST, 255,
-                                  "Parcela correspondente ao valor creditado/debitado do ICMS da substituição "
-                                  "tributária, referente à combinação de CST_ICMS, CFOP, e alíquota do ICMS.");
-    const Campo reducao = r.numero(VL_RED_BC, 255,
-                                   "Valor não tributado em função da redução da base de cálculo do ICMS, referente "
-                                   "à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
-    // Os brancos duplos fazem parte do rótulo.
-    const Campo observacao = r.texto(COD_OBS, 255, "Código  da observação  (campo 02 do Registro 0460)");
-    r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
-    return r.grava({cst, cfop, aliquota, operacao, baseIcms, icms, baseSt, icmsSt, reducao, observacao});
+    static constexpr RotulosDoAnalitico Rotulos = {
+        "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" referente à combinação CST_ICMS, CFOP, e "
+        "alíquota do ICMS",
+        "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" da substituição tributária referente à "
+        "combinação de CST_ICMS, CFOP e alíquota do ICMS.",
+        "Parcela correspondente ao valor creditado/debitado do ICMS da substituição tributária, referente à "
+        "combinação de CST_ICMS, CFOP, e alíquota do ICMS.",
+        // Os brancos duplos fazem parte do rótulo.
+        "Código  da observação  (campo 02 do Registro 0460)",
+    };
+    return gravaAnalitico("D590", " REGISTRO D590", 150, Rotulos, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS,
+                          VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, COD_OBS);
 }
 
 int RegistroD600(const char *COD_MOD, const char *COD_MUN, const char *SER, const char *SUB, const char *COD_CONS,
@@ -240,37 +270,16 @@ int RegistroD690(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, 
                  const char *VL_BC_ICMS, const char *VL_ICMS, const char *VL_BC_ICMS_ST, const char *VL_ICMS_ST,
                  const char *VL_RED_BC, const char *COD_OBS)
 {
-    Registro r("D690", " REGISTRO D690", 151);
-    if (!r)
-        return -1;
-    const Campo cst = r.numero(CST_ICMS, 3, "Código da Situação Tributária, conforme a tabela indicada no item 4.3.1");
-    const Campo cfop =
-        r.numero(CFOP, 4, "Código Fiscal de Operação e Prestação, conforme a tabela indicada no item 4.2.2");
-    const Campo aliquota = r.numero(ALIQ_ICMS, 255, "Alíquota do ICMS");
-    const Campo operacao = r.numero(VL_OPR, 255,
-                                    "Valor da operação correspondente à combinação de CST_ICMS, CFOP, e alíquota do "
-                                    "ICMS, incluídas as despesas acessórias e acréscimos");
-    const Campo baseIcms = r.numero(VL_BC_ICMS, 255,
-                                    "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" referente à "
-                                    "combinação CST_ICMS,  CFOP, e alíquota do ICMS");
-    const Campo icms = r.numero(VL_ICMS, 255,
-                                "Parcela correspondente ao \"Valor do ICMS\" referente à combinação CST_ICMS,  CFOP, "
-                                "e alíquota do ICMS");
-    const Campo baseSt = r.numero(VL_BC_ICMS_ST, 255,
-                                  "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" da substituição "
-                                  "tributária referente à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
-    const Campo icmsSt = r.numero(VL_ICMS_ST, 255,
-                                  "Parcela correspondente ao valor creditado/debitado do ICMS da substituição "
-                                  "tributária, referente à combinação de CST_ICMS,  CFOP, e alíquota do ICMS.");
-    const Campo reducao = r.numero(VL_RED_BC, 255,
-                                   "Valor não tributado em função da redução da base de cálculo do ICMS, referente "
-                                   "à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
-    const Campo observacao =
-        r.texto(COD_OBS, 255, "Código da observação do lançamento fiscal (campo 02 do Registro 0460)");
-    r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
-    return r.grava({cst, cfop, aliquota, operacao, baseIcms, icms, baseSt, icmsSt, reducao, observacao});
+    static constexpr RotulosDoAnalitico Rotulos = {
+        RotuloBaseIcmsConsolidado,
+        "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" da substituição tributária referente à "
+        "combinação de CST_ICMS, CFOP e alíquota do ICMS.",
+        "Parcela correspondente ao valor creditado/debitado do ICMS da substituição tributária, referente à "
+        "combinação de CST_ICMS,  CFOP, e alíquota do ICMS.",
+        RotuloObservacaoConsolidado,
+    };
+    return gravaAnalitico("D690", " REGISTRO D690", 151, Rotulos, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS,
+                          VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, COD_OBS);
 }
 
 int RegistroD695(const char *COD_MOD, const char *SER, const char *NRO_ORD_INI, const char *NRO_ORD_FIN,
@@ -302,33 +311,14 @@ int RegistroD696(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, 
                  const char *VL_BC_ICMS, const char *VL_ICMS, const char *VL_BC_ICMS_ST, const char *VL_ICMS_ST,
                  const char *VL_RED_BC, const char *COD_OBS)
 {
-    Registro r("D696", " REGISTRO D696", 151);
-    if (!r)
-        return -1;
-    const Campo cst = r.numero(CST_ICMS, 3, "Código da Situação Tributária, conforme a tabela indicada no item 4.3.1");
-    const Campo cfop =
-        r.numero(CFOP, 4, "Código Fiscal de Operação e Prestação, conforme a tabela indicada no item 4.2.2");
-    const Campo aliquota = r.numero(ALIQ_ICMS, 255, "Alíquota do ICMS");
-    const Campo operacao = r.numero(VL_OPR, 255,
-                                    "Valor da operação correspondente à combinação de CST_ICMS, CFOP, e alíquota do "
-                                    "ICMS, incluídas as despesas acessórias e acréscimos");
-    const Campo baseIcms = r.numero(VL_BC_ICMS, 255,
-                                    "Parcela correspondente ao \"Valor da base de cálculo do ICMS\" referente à "
-                                    "combinação CST_ICMS,  CFOP, e alíquota do ICMS");
-    const Campo icms = r.numero(VL_ICMS, 255,
-                                "Parcela correspondente ao \"Valor do ICMS\" referente à combinação CST_ICMS,  CFOP, "
-                                "e alíquota do ICMS");
-    const Campo baseSt = r.numero(VL_BC_ICMS_ST, 255, "Valor da base de cálculo do ICMS substituição tributária");
-    const Campo icmsSt = r.numero(VL_ICMS_ST, 255, "Valor do ICMS retido por substituição tributária");
-    const Campo reducao = r.numero(VL_RED_BC, 255,
-                                   "Valor não tributado em função da redução da base de cálculo do ICMS, referente "
-                                   "à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
-    const Campo observacao =
-        r.texto(COD_OBS, 255, "Código da observação do lançamento fiscal (campo 02 do Registro 0460)");
-    r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
-    return r.grava({cst, cfop, aliquota, operacao, baseIcms, icms, baseSt, icmsSt, reducao, observacao});
+    static constexpr RotulosDoAnalitico Rotulos = {
+        RotuloBaseIcmsConsolidado,
+        "Valor da base de cálculo do ICMS substituição tributária",
+        "Valor do ICMS retido por substituição tributária",
+        RotuloObservacaoConsolidado,
+    };
+    return gravaAnalitico("D696", " REGISTRO D696", 151, Rotulos, CST_ICMS, CFOP, ALIQ_ICMS, VL_OPR, VL_BC_ICMS,
+                          VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST, VL_RED_BC, COD_OBS);
 }
 
 int RegistroD697(const char *UF, const char *VL_BC_ICMS, const char *VL_ICMS)
