@@ -7,6 +7,32 @@
 using sped::Campo;
 using sped::Registro;
 
+namespace {
+
+// Os valores por município de origem, do D310 e do D420: os mesmos campos; só o
+// D420 confere o município.
+enum class MunicipioDeOrigem { NaoConferido, Conferido };
+
+int gravaPorMunicipioDeOrigem(std::string_view codigo, std::string_view cabecalho, int larguraRotulo,
+                              MunicipioDeOrigem municipio, const char *COD_MUN_ORIG, const char *VL_SERV,
+                              const char *VL_BC_ICMS, const char *VL_ICMS)
+{
+    Registro r(codigo, cabecalho, larguraRotulo);
+    if (!r)
+        return -1;
+    const Campo origem =
+        r.numero(COD_MUN_ORIG, 7, "Código do município de origem do serviço, conforme a tabela IBGE");
+    const Campo servico = r.numero(VL_SERV, 255, "Valor total da prestação de serviço");
+    const Campo baseIcms = r.numero(VL_BC_ICMS, 255, "Valor total da base de cálculo do ICMS");
+    const Campo icms = r.numero(VL_ICMS, 255, "Valor total do ICMS");
+    r.verificaOrdem();
+    if (municipio == MunicipioDeOrigem::Conferido && !sped::vCod_Municipio(origem))
+        r.erro(1, "Código do município de origem do serviço, conforme a tabela IBGE : ", origem);
+    return r.grava({origem, servico, baseIcms, icms});
+}
+
+} // namespace
+
 int RegistroD300(const char *COD_MOD, const char *SER, const char *SUB, const char *NUM_DOC_INI,
                  const char *NUM_DOC_FIN, const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS,
                  const char *DT_DOC, const char *VL_OPR, const char *VL_DESC, const char *VL_SERV, const char *VL_SEG,
@@ -59,17 +85,9 @@ int RegistroD301(const char *NUM_DOC_CANC)
 
 int RegistroD310(const char *COD_MUN_ORIG, const char *VL_SERV, const char *VL_BC_ICMS, const char *VL_ICMS)
 {
-    Registro r("D310", " REGISTRO D310", 218);
-    if (!r)
-        return -1;
     // O município não é conferido aqui (no D420 é).
-    const Campo origem =
-        r.numero(COD_MUN_ORIG, 7, "Código do município de origem do serviço, conforme a tabela IBGE");
-    const Campo servico = r.numero(VL_SERV, 255, "Valor total da prestação de serviço");
-    const Campo baseIcms = r.numero(VL_BC_ICMS, 255, "Valor total da base de cálculo do ICMS");
-    const Campo icms = r.numero(VL_ICMS, 255, "Valor total do ICMS");
-    r.verificaOrdem();
-    return r.grava({origem, servico, baseIcms, icms});
+    return gravaPorMunicipioDeOrigem("D310", " REGISTRO D310", 218, MunicipioDeOrigem::NaoConferido, COD_MUN_ORIG,
+                                     VL_SERV, VL_BC_ICMS, VL_ICMS);
 }
 
 int RegistroD350(const char *COD_MOD, const char *ECF_MOD, const char *ECF_FAB, const char *ECF_CX)
@@ -253,16 +271,6 @@ int RegistroD411(const char *NUM_DOC_CANC)
 
 int RegistroD420(const char *COD_MUN_ORIG, const char *VL_SERV, const char *VL_BC_ICMS, const char *VL_ICMS)
 {
-    Registro r("D420", " REGISTRO D420", 66);
-    if (!r)
-        return -1;
-    const Campo origem =
-        r.numero(COD_MUN_ORIG, 7, "Código do município de origem do serviço, conforme a tabela IBGE");
-    const Campo servico = r.numero(VL_SERV, 255, "Valor total da prestação de serviço");
-    const Campo baseIcms = r.numero(VL_BC_ICMS, 255, "Valor total da base de cálculo do ICMS");
-    const Campo icms = r.numero(VL_ICMS, 255, "Valor total do ICMS");
-    r.verificaOrdem();
-    if (!sped::vCod_Municipio(origem))
-        r.erro(1, "Código do município de origem do serviço, conforme a tabela IBGE : ", origem);
-    return r.grava({origem, servico, baseIcms, icms});
+    return gravaPorMunicipioDeOrigem("D420", " REGISTRO D420", 66, MunicipioDeOrigem::Conferido, COD_MUN_ORIG, VL_SERV,
+                                     VL_BC_ICMS, VL_ICMS);
 }
