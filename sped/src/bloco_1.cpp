@@ -343,8 +343,7 @@ int Registro1510(const char *NUM_ITEM, const char *COD_ITEM, const char *COD_CLA
     const Campo cofins = r.numero(VL_COFINS, 255, "Valor da COFINS");
     const Campo conta = r.texto(COD_CTA, 255, "Código da conta analítica contábil debitada/creditada");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     if (!sped::vInd_tipo_receita(receita))
         r.erro(2, "Indicador do tipo de receita: ", receita);
     return r.grava({sequencia, item, classificacao, quantidade, unidade, valor, desconto, cst, cfop, baseIcms,

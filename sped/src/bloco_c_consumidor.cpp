@@ -146,8 +146,7 @@ int RegistroC390(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, 
         r.numero(VL_RED_BC, 255, "Valor não tributado em função da redução da base de cálculo do ICMS, referente à combinação de CST_ICMS, CFOP, e alíquota do ICMS.");
     const Campo codObs = r.texto(COD_OBS, 6, "Código da observação do lançamento fiscal (campo 02 do Registro 0460)");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     return r.grava({cstIcms, cfop, aliqIcms, vlOpr, vlBcIcms, vlIcms, vlRedBc, codObs});
 }
 
@@ -283,8 +282,7 @@ int RegistroC490(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, 
         r.numero(VL_ICMS, 255, "Valor acumulado do ICMS, referente à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
     const Campo codObs = r.texto(COD_OBS, 6, "Código da observação do lançamento fiscal (campo 02 do Registro 0460)");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     return r.grava({cstIcms, cfop, aliqIcms, vlOpr, vlBcIcms, vlIcms, codObs});
 }
 

@@ -184,8 +184,7 @@ int RegistroC610(const char *COD_CLASS, const char *COD_ITEM, const char *QTD, c
     const Campo vlCofins = r.numero(VL_COFINS, 255, "Valor da COFINS");
     const Campo codCta = r.texto(COD_CTA, 255, "Código da conta analítica contábil debitada/creditada");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     if (!sped::vCod_classific_item_4_4_2(codClass))
         r.erro(2, "Código de classificação do item, conforme Tabela 4.4.2 ", codClass);
     return r.grava({codClass, codItem, qtd, unid, vlItem, vlDesc, cstIcms, cfop, aliqIcms, vlBcIcms, vlIcms, vlBcIcmsSt,
@@ -216,8 +215,7 @@ int RegistroC690(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, 
     const Campo vlIcmsSt = r.numero(VL_ICMS_ST, 255, "Valor do ICMS retido por substituição tributária");
     const Campo codObs = r.texto(COD_OBS, 255, "Código da observação do lançamento fiscal (campo 02 do Registro 0460)");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     return r.grava({cstIcms, cfop, aliqIcms, vlOpr, vlBcIcms, vlIcms, vlRedBc, vlBcIcmsSt, vlIcmsSt, codObs});
 }
 
@@ -268,8 +266,7 @@ int RegistroC790(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, 
         r.numero(VL_RED_BC, 255, "Valor não tributado em função da redução da base de cálculo do ICMS, referente à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
     const Campo codObs = r.texto(COD_OBS, 255, "Código da observação do lançamento fiscal (campo 02 do Registro 0460)");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     return r.grava({cstIcms, cfop, aliqIcms, vlOpr, vlBcIcms, vlIcms, vlBcIcmsSt, vlIcmsSt, vlRedBc, codObs});
 }
 

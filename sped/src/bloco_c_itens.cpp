@@ -64,8 +64,7 @@ int RegistroC170(const char *NUM_ITEM, const char *COD_ITEM, const char *DESCR_C
     const Campo vlCofins = r.numero(VL_COFINS, 255, "Valor da COFINS");
     const Campo codCta = r.texto(COD_CTA, 255, "Código da conta analítica contábil debitada/creditada");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     return r.grava({numItem, codItem, descrCompl, qtd, unid, vlItem, vlDesc, indMov, cstIcms, cfop, codNat, vlBcIcms,
                     aliqIcms, vlIcms, vlBcIcmsSt, aliqSt, vlIcmsSt, indApur, cstIpi, codEnq, vlBcIpi, aliqIpi, vlIpi,
                     cstPis, vlBcPis, aliqPisPerc, quantBcPis, aliqPisReais, vlPis, cstCofins, vlBcCofins,
@@ -242,8 +241,7 @@ int RegistroC190(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, 
     const Campo vlIpi =
         r.numero(VL_IPI, 255, "Parcela correspondente ao \"Valor do IPI\" referente à combinação CST_ICMS, CFOP e alíquota do ICMS.");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     return r.grava({cstIcms, cfop, aliqIcms, vlOpr, vlBcIcms, vlIcms, vlBcIcmsSt, vlIcmsSt, vlRedBc, vlIpi});
 }
 

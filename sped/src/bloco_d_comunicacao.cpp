@@ -43,8 +43,7 @@ int gravaAnalitico(std::string_view codigo, std::string_view cabecalho, int larg
                                    "à combinação de CST_ICMS, CFOP e alíquota do ICMS.");
     const Campo observacao = r.texto(COD_OBS, 255, rotulos.observacao);
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     return r.grava({cst, cfop, aliquota, operacao, baseIcms, icms, baseSt, icmsSt, reducao, observacao});
 }
 
@@ -138,8 +137,7 @@ int RegistroD510(const char *NUM_ITEM, const char *COD_ITEM, const char *COD_CLA
     const Campo cofins = r.numero(VL_COFINS, 255, "Valor da COFINS");
     const Campo conta = r.texto(COD_CTA, 255, "Código da conta analítica contábil debitada/creditada");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     return r.grava({item, codigo, classificacao, quantidade, unidade, valorItem, desconto, cst, cfop, baseIcms,
                     aliquota, icms, baseSt, icmsSt, receita, participante, pis, cofins, conta});
 }
@@ -255,8 +253,7 @@ int RegistroD610(const char *COD_CLASS, const char *COD_ITEM, const char *QTD, c
     const Campo conta = r.texto(COD_CTA, 255, "Código da conta analítica contábil debitada/creditada");
     r.verificaOrdem();
     // Ordem das verificações: CFOP, classificação.
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     if (!sped::vCod_classific_item_4_4_2(classificacao))
         r.erro(2,
                "Código de classificação do item do serviço de comunicação ou de telecomunicação, conforme a Tabela "

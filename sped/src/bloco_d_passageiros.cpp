@@ -191,8 +191,7 @@ int RegistroD390(const char *CST_ICMS, const char *CFOP, const char *ALIQ_ICMS, 
     const Campo observacao =
         r.texto(COD_OBS, 255, "Código da observação do lançamento fiscal (campo 02 do Registro 0460)");
     r.verificaOrdem();
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     return r.grava({cst, cfop, aliquota, operacao, baseIssqn, aliquotaIssqn, issqn, baseIcms, icms, observacao});
 }
 
@@ -254,8 +253,7 @@ int RegistroD410(const char *COD_MOD, const char *SER, const char *SUB, const ch
     const Campo icms = r.numero(VL_ICMS, 255, "Valor acumulado do ICMS");
     r.verificaOrdem();
     // Ordem das verificações: CFOP, modelo, data.
-    if (!sped::vCOD_CFOP(cfop))
-        r.erro(1, "Numero de CFOP inválido: ", cfop);
+    r.confereCfop(1, cfop);
     if (!sped::vCod_modelo_documento_fiscal_4_1_1(modelo))
         r.erro(2, "Código do modelo do documento fiscal , conforme a Tabela 4.1.1 ", modelo);
     if (!sped::IsSPEDDate(emissao))

@@ -284,6 +284,12 @@ void Registro::erro(int numero, std::string_view texto, std::string_view valor)
     m_execucao.erros().push_back(std::move(linha));
 }
 
+void Registro::confereCfop(int numero, const Campo &cfop)
+{
+    if (!vCOD_CFOP(cfop))
+        erro(numero, "Numero de CFOP inválido: ", cfop);
+}
+
 void Registro::erroLinha(std::string_view linha)
 {
     m_execucao.erros().emplace_back(linha);

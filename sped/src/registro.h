@@ -48,7 +48,8 @@
 // 4. Erros e observações: `erro(n, texto, campo)` acrescenta "-n" alinhado em cinco
 //    posições, o texto e o valor do campo; `erro(n, texto)` sem valor; `erroLinha`
 //    uma linha pronta; `observacao` uma observação (não recusa o registro).
-//    `verificaUnico()` é o erro -1 de registro repetido.
+//    `verificaUnico()` é o erro -1 de registro repetido; `confereCfop(n, cfop)`, o erro
+//    -n "Numero de CFOP inválido: " de um CFOP que o cfop.res não traz.
 //
 // 5. Encerramento de bloco:
 //        int RegistroC990(void) { return sped::FechaBloco("C990", "REGISTRO C990", 41); }
@@ -148,6 +149,8 @@ public:
 
     /// "-n" preenchido até cinco posições, `texto` e `valor`.
     void erro(int numero, std::string_view texto, std::string_view valor = {});
+    /// Erro `numero` "Numero de CFOP inválido: " quando `cfop` não está no cfop.res.
+    void confereCfop(int numero, const Campo &cfop);
     /// Acrescenta uma linha de erro já composta.
     void erroLinha(std::string_view linha);
     void observacao(std::string_view texto);
