@@ -60,6 +60,8 @@ const CasoGravacao CasosBlocoCEnergia[] = {
      },
      "", {"-1   Data dos documentos consolidados Inválida (DDMMAAAA) : |"}},
     {"C601", [] { return RegistroC601("123"); }, "|C601|123|", {}},
+    // O número cancelado do C601 tem até nove dígitos; o resto é cortado, com observação.
+    {"C601CortaNoNonoDigito", [] { return RegistroC601("1234567890"); }, "|C601|123456789|", {}},
     // Código do item e da conta com letras e pontos; quantidade e descontos só com dígitos e vírgula.
     {"C610CadaCampoPeloSeuTipo", [] { return ItemC610("01", "5102"); },
      "|C610|01|ENERGIA-A|1000,5|KWH|250,00|1,5|000|5102|18|250|45|0,0|0|1|2|3.1.01|", {}},
