@@ -14,15 +14,8 @@ using sped::Registro;
 
 int RegistroC001(const char *IND_MOV)
 {
-    Registro r("C001", " REGISTRO C001", 24);
-    if (!r)
-        return -1;
-    const Campo indMov = r.texto(IND_MOV, 1, "Indicador de movimento:");
-    r.verificaOrdem();
-    r.verificaUnico();
-    if (!sped::vIND_MOV(indMov))
-        r.erro(2, "Indicador de movimento : ", indMov);
-    return r.grava({indMov});
+    // Diferente das outras aberturas, o indicador passa pelo formatador de texto.
+    return sped::AbreBloco("C001", " REGISTRO C001", 24, IND_MOV, sped::FormatoMovimento::Texto);
 }
 
 int RegistroC100(const char *IND_OPER, const char *IND_EMIT, const char *COD_PART, const char *COD_MOD,

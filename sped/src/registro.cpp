@@ -338,12 +338,14 @@ std::string ErroRegistroUnico(std::string_view codigo)
     return erro;
 }
 
-int AbreBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo, Argumento IND_MOV)
+int AbreBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo, Argumento IND_MOV,
+              FormatoMovimento formato)
 {
     Registro r(codigo, cabecalho, larguraRotulo);
     if (!r)
         return -1;
-    const Campo movimento = r.numero(IND_MOV, 1, "Indicador de movimento:");
+    const Campo movimento = formato == FormatoMovimento::Texto ? r.texto(IND_MOV, 1, "Indicador de movimento:")
+                                                                : r.numero(IND_MOV, 1, "Indicador de movimento:");
     r.verificaOrdem();
     r.verificaUnico();
     if (!vIND_MOV(movimento))

@@ -174,10 +174,14 @@ private:
     bool m_aberto = false;
 };
 
-/// Abertura do bloco do registro `codigo` (1001, 9001, D001, E001, H001): o
-/// indicador de movimento pelo formatador numérico, conferido por vIND_MOV (erro
-/// -2). Ocorrência única.
-int AbreBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo, Argumento IND_MOV);
+/// Formatador por que passa o indicador de movimento da abertura de um bloco.
+enum class FormatoMovimento { Numero, Texto };
+
+/// Abertura do bloco do registro `codigo` (C001, D001, E001, H001, 1001, 9001): o
+/// indicador de movimento pelo formatador `formato` (o C001 usa o de texto),
+/// conferido por vIND_MOV (erro -2). Ocorrência única.
+int AbreBloco(std::string_view codigo, std::string_view cabecalho, int larguraRotulo, Argumento IND_MOV,
+              FormatoMovimento formato = FormatoMovimento::Numero);
 
 /// Documento fiscal cancelado, filho de um consolidado (C310, C601, D301, D411): só
 /// o número, pelo formatador numérico com até `maximo` caracteres; nada é conferido.
