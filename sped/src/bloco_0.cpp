@@ -1,6 +1,7 @@
 // Bloco 0 do arquivo: abertura (0000), identificação e endereço do contribuinte,
 // contabilista e os cadastros de participantes, unidades, itens, naturezas de
 // operação e informações complementares, e o encerramento do bloco (0990).
+#include "sped/src/literal1252.h"
 #include "sped/src/registro.h"
 
 using sped::Campo;
@@ -26,14 +27,14 @@ EnderecoEContatos formataEnderecoEContatos(Registro &r, const char *CEP, const c
                                            const char *FAX, const char *EMAIL)
 {
     // A lista entre chaves formata os campos da esquerda para a direita.
-    return {r.numero(CEP, 8, "Código de Endereçamento Postal:"),
-            r.texto(END, 255, "Logradouro e endereço do imóvel:"),
-            r.texto(NUM, 255, "Número do imóvel:"),
-            r.texto(COMPL, 255, "Dados complementares do endereço:"),
-            r.texto(BAIRRO, 255, "Bairro em que o imóvel está situado:"),
-            r.texto(FONE, 10, "Número do telefone:"),
-            r.texto(FAX, 10, "Número do fax:"),
-            r.texto(EMAIL, 255, "Endereço do correio eletrônico:")};
+    return {r.numero(CEP, 8, "Código de Endereçamento Postal:"_cp),
+            r.texto(END, 255, "Logradouro e endereço do imóvel:"_cp),
+            r.texto(NUM, 255, "Número do imóvel:"_cp),
+            r.texto(COMPL, 255, "Dados complementares do endereço:"_cp),
+            r.texto(BAIRRO, 255, "Bairro em que o imóvel está situado:"_cp),
+            r.texto(FONE, 10, "Número do telefone:"_cp),
+            r.texto(FAX, 10, "Número do fax:"_cp),
+            r.texto(EMAIL, 255, "Endereço do correio eletrônico:"_cp)};
 }
 
 } // namespace
@@ -46,23 +47,23 @@ int Registro0000(const char *COD_VER, const char *COD_FIN, const char *DT_INI, c
     Registro r("0000", "REGISTRO 0000 LFPD", 54);
     if (!r)
         return -1;
-    const Campo versao = r.numero(COD_VER, 3, "Código da versão do leiaute:");
-    const Campo finalidade = r.numero(COD_FIN, 1, "Código da finalidade do arquivo:");
+    const Campo versao = r.numero(COD_VER, 3, "Código da versão do leiaute:"_cp);
+    const Campo finalidade = r.numero(COD_FIN, 1, "Código da finalidade do arquivo:"_cp);
     const Campo inicio = r.data(DT_INI, "Data inicial:");
     const Campo fim = r.data(DT_FIN, "Data final:");
     const Campo nome = r.texto(NOME, 255, "Nome empresarial do contribuinte:");
     const bool porCnpj = informado(CNPJ);
     Campo cnpj, cpf;
     if (porCnpj)
-        cnpj = r.numero(CNPJ, 14, "Número de inscrição da entidade no CNPJ:");
+        cnpj = r.numero(CNPJ, 14, "Número de inscrição da entidade no CNPJ:"_cp);
     else
-        cpf = r.numero(CPF, 11, "Número de inscrição da entidade no CPF:");
-    const Campo uf = r.texto(UF, 2, "Sigla da unidade da federação:");
-    const Campo ie = r.texto(IE, 255, "Inscrição Estadual do contribuinte:");
-    const Campo municipio = r.numero(COD_MUN, 7, "Código do município do domicílio fiscal:");
-    const Campo im = r.texto(IM, 255, "Inscrição Municipal do contribuinte:");
-    const Campo suframa = r.texto(SUFRAMA, 9, "Inscrição da entidade na SUFRAMA:");
-    const Campo perfil = r.texto(IND_PERFIL, 1, "Perfil de apresentação do arquivo fiscal:");
+        cpf = r.numero(CPF, 11, "Número de inscrição da entidade no CPF:"_cp);
+    const Campo uf = r.texto(UF, 2, "Sigla da unidade da federação:"_cp);
+    const Campo ie = r.texto(IE, 255, "Inscrição Estadual do contribuinte:"_cp);
+    const Campo municipio = r.numero(COD_MUN, 7, "Código do município do domicílio fiscal:"_cp);
+    const Campo im = r.texto(IM, 255, "Inscrição Municipal do contribuinte:"_cp);
+    const Campo suframa = r.texto(SUFRAMA, 9, "Inscrição da entidade na SUFRAMA:"_cp);
+    const Campo perfil = r.texto(IND_PERFIL, 1, "Perfil de apresentação do arquivo fiscal:"_cp);
     const Campo atividade = r.numero(IND_ATIV, 1, "Indicador de tipo de atividade:");
 
     r.verificaOrdem();
@@ -70,23 +71,23 @@ int Registro0000(const char *COD_VER, const char *COD_FIN, const char *DT_INI, c
         r.verificaUnico();
     // Um identificador sem nenhum dígito sai vazio, sem erro.
     if (porCnpj && cnpj.temDigito() && !sped::vCNPJ(cnpj))
-        r.erro(2, "CNPJ Inválido : ", cnpj);
+        r.erro(2, "CNPJ Inválido : "_cp, cnpj);
     if (!porCnpj && cpf.temDigito() && !sped::vCPF(cpf))
-        r.erro(3, "CPF Inválido : ", cpf);
+        r.erro(3, "CPF Inválido : "_cp, cpf);
     if (!sped::vUF(uf))
-        r.erro(4, "Unidade da Federação Inválida : ", uf);
+        r.erro(4, "Unidade da Federação Inválida : "_cp, uf);
     if (!sped::IsSPEDDate(inicio))
-        r.erro(6, "Data Inicial Inválida (DDMMAAAA) : ", inicio);
+        r.erro(6, "Data Inicial Inválida (DDMMAAAA) : "_cp, inicio);
     if (!sped::IsSPEDDate(fim))
-        r.erro(7, "Data Final Inválida (DDMMAAAA) : ", fim);
+        r.erro(7, "Data Final Inválida (DDMMAAAA) : "_cp, fim);
     if (!sped::vCod_Leiaute(versao))
-        r.erro(8, "Código da versão do leiaute Inválido : ", versao);
+        r.erro(8, "Código da versão do leiaute Inválido : "_cp, versao);
     if (!sped::vCod_Municipio(municipio))
-        r.erro(9, "Código do município do domicílio fiscal Inválido : ", municipio);
+        r.erro(9, "Código do município do domicílio fiscal Inválido : "_cp, municipio);
     if (!sped::vIND_PERFIL(perfil))
-        r.erro(10, "Perfil de apresentação do arquivo fiscal Inválido : ", perfil);
+        r.erro(10, "Perfil de apresentação do arquivo fiscal Inválido : "_cp, perfil);
     if (!sped::vIND_ATIV(atividade))
-        r.erro(11, "Indicador de tipo de atividade Inválido : ", atividade);
+        r.erro(11, "Indicador de tipo de atividade Inválido : "_cp, atividade);
     return r.grava({versao, finalidade, inicio, fim, nome, cnpj, cpf, uf, ie, municipio, im, suframa, perfil,
                     atividade});
 }
@@ -100,7 +101,7 @@ int Registro0001(const char *IND_MOV)
     r.verificaOrdem();
     r.verificaUnico();
     if (!sped::vMovimento(movimento))
-        r.erro(2, "Indicador de movimento Inválido : ", movimento);
+        r.erro(2, "Indicador de movimento Inválido : "_cp, movimento);
     return r.grava({movimento});
 }
 
@@ -115,7 +116,7 @@ int Registro0005(const char *FANTASIA, const char *CEP, const char *END, const c
     r.verificaOrdem();
     r.verificaUnico();
     if (!sped::vCEP(e.cep))
-        r.erro(2, "Código de Endereçamento Postal Inválida: ", e.cep);
+        r.erro(2, "Código de Endereçamento Postal Inválida: "_cp, e.cep);
     return r.grava({fantasia, e.cep, e.endereco, e.numero, e.complemento, e.bairro, e.fone, e.fax, e.email});
 }
 
@@ -124,11 +125,11 @@ int Registro0015(const char *UF_ST, const char *IE_ST)
     Registro r("0015", "REGISTRO 0015", 30);
     if (!r)
         return -1;
-    const Campo uf = r.texto(UF_ST, 2, "Sigla da unidade da federação:");
-    const Campo ie = r.texto(IE_ST, 14, "Inscrição Estadual:");
+    const Campo uf = r.texto(UF_ST, 2, "Sigla da unidade da federação:"_cp);
+    const Campo ie = r.texto(IE_ST, 14, "Inscrição Estadual:"_cp);
     r.verificaOrdem();
     if (!sped::vUF(uf))
-        r.erro(2, "UF Inválida : ", uf);
+        r.erro(2, "UF Inválida : "_cp, uf);
     return r.grava({uf, ie});
 }
 
@@ -139,20 +140,20 @@ int Registro0100(const char *NOME, const char *CPF, const char *CRC, const char 
     Registro r("0100", "REGISTRO 0100", 48);
     if (!r)
         return -1;
-    const Campo nome = r.texto(NOME, 255, "Nome do contabilista/escritório:");
-    const Campo cpf = r.numero(CPF, 11, "Número de inscrição do contabilista no CPF:");
-    const Campo crc = r.texto(CRC, 11, "Número de inscrição no Conselho Regional:");
-    const Campo cnpj = r.numero(CNPJ, 14, "CNPJ do escritório de contabilidade, se houver:");
+    const Campo nome = r.texto(NOME, 255, "Nome do contabilista/escritório:"_cp);
+    const Campo cpf = r.numero(CPF, 11, "Número de inscrição do contabilista no CPF:"_cp);
+    const Campo crc = r.texto(CRC, 11, "Número de inscrição no Conselho Regional:"_cp);
+    const Campo cnpj = r.numero(CNPJ, 14, "CNPJ do escritório de contabilidade, se houver:"_cp);
     const EnderecoEContatos e = formataEnderecoEContatos(r, CEP, END, NUM, COMPL, BAIRRO, FONE, FAX, EMAIL);
-    const Campo municipio = r.numero(COD_MUN, 7, "Código do município, conforme tabela IBGE:");
+    const Campo municipio = r.numero(COD_MUN, 7, "Código do município, conforme tabela IBGE:"_cp);
     r.verificaOrdem();
     r.verificaUnico();
     if (!cnpj.vazio() && !sped::vCNPJ(cnpj))
-        r.erro(2, "CNPJ ou CPF Inválido : ", cnpj);
+        r.erro(2, "CNPJ ou CPF Inválido : "_cp, cnpj);
     if (!sped::vCPF(cpf))
-        r.erro(3, "Número de inscrição no CPF Inválida: ", cpf);
+        r.erro(3, "Número de inscrição no CPF Inválida: "_cp, cpf);
     if (!sped::vCEP(e.cep))
-        r.erro(5, "Código de Endereçamento Postal Inválida: ", e.cep);
+        r.erro(5, "Código de Endereçamento Postal Inválida: "_cp, e.cep);
     return r.grava({nome, cpf, crc, cnpj, e.cep, e.endereco, e.numero, e.complemento, e.bairro, e.fone, e.fax,
                     e.email, municipio});
 }
@@ -164,32 +165,32 @@ int Registro0150(const char *COD_PART, const char *NOME, const char *COD_PAIS, c
     Registro r("0150", "REGISTRO 0150", 61);
     if (!r)
         return -1;
-    const Campo participante = r.texto(COD_PART, 255, "Código de identificação do participante:");
+    const Campo participante = r.texto(COD_PART, 255, "Código de identificação do participante:"_cp);
     const Campo nome = r.texto(NOME, 255, "Nome pessoal ou empresarial:");
-    const Campo pais = r.numero(COD_PAIS, 5, "Código do país do participante:");
+    const Campo pais = r.numero(COD_PAIS, 5, "Código do país do participante:"_cp);
     // Sem CNPJ nem CPF, é o CNPJ vazio que se confere (e recusa).
     const bool porCpf = !informado(CNPJ) && informado(CPF);
     Campo cnpj, cpf;
     if (porCpf)
-        cpf = r.numero(CPF, 11, "CPF do participante na unidade da federação do destinatário:");
+        cpf = r.numero(CPF, 11, "CPF do participante na unidade da federação do destinatário:"_cp);
     else
         cnpj = r.numero(CNPJ, 14, "CNPJ do participante:");
-    const Campo ie = r.texto(IE, 255, "Inscrição Estadual do participante:");
-    const Campo municipio = r.numero(COD_MUN, 7, "Código do município:");
-    const Campo suframa = r.texto(SUFRAMA, 9, "Número de inscrição na Suframa:");
-    const Campo endereco = r.texto(END, 255, "Logradouro e endereço do imóvel:");
-    const Campo numero = r.texto(NUM, 255, "Número do imóvel:");
-    const Campo complemento = r.texto(COMPL, 255, "Dados complementares do endereço:");
-    const Campo bairro = r.texto(BAIRRO, 255, "Bairro em que o imóvel está situado:");
+    const Campo ie = r.texto(IE, 255, "Inscrição Estadual do participante:"_cp);
+    const Campo municipio = r.numero(COD_MUN, 7, "Código do município:"_cp);
+    const Campo suframa = r.texto(SUFRAMA, 9, "Número de inscrição na Suframa:"_cp);
+    const Campo endereco = r.texto(END, 255, "Logradouro e endereço do imóvel:"_cp);
+    const Campo numero = r.texto(NUM, 255, "Número do imóvel:"_cp);
+    const Campo complemento = r.texto(COMPL, 255, "Dados complementares do endereço:"_cp);
+    const Campo bairro = r.texto(BAIRRO, 255, "Bairro em que o imóvel está situado:"_cp);
     r.verificaOrdem();
     if (!porCpf && !sped::vCNPJ(cnpj))
-        r.erro(1, "CNPJ Inválido : ", cnpj);
+        r.erro(1, "CNPJ Inválido : "_cp, cnpj);
     if (porCpf && !sped::vCPF(cpf))
-        r.erro(2, "CPF Inválido : ", cpf);
+        r.erro(2, "CPF Inválido : "_cp, cpf);
     if (!sped::vCod_Municipio(municipio))
-        r.erro(3, "Código do município do domicílio fiscal : ", municipio);
+        r.erro(3, "Código do município do domicílio fiscal : "_cp, municipio);
     if (!sped::vCOD_PAIS(pais))
-        r.erro(4, "Código do país do participante Inválido : ", pais);
+        r.erro(4, "Código do país do participante Inválido : "_cp, pais);
     return r.grava({participante, nome, pais, cnpj, cpf, ie, municipio, suframa, endereco, numero, complemento,
                     bairro});
 }
@@ -199,9 +200,9 @@ int Registro0175(const char *DT_ALT, const char *NR_CAMPO, const char *CONT_ANT)
     Registro r("0175", "REGISTRO 0175", 51);
     if (!r)
         return -1;
-    const Campo data = r.data(DT_ALT, "Data de alteração do cadastro:");
-    const Campo campo = r.texto(NR_CAMPO, 2, "Número do campo alterado (Somente campos 03 a 13):");
-    const Campo anterior = r.texto(CONT_ANT, 255, "Conteúdo anterior do campo:");
+    const Campo data = r.data(DT_ALT, "Data de alteração do cadastro:"_cp);
+    const Campo campo = r.texto(NR_CAMPO, 2, "Número do campo alterado (Somente campos 03 a 13):"_cp);
+    const Campo anterior = r.texto(CONT_ANT, 255, "Conteúdo anterior do campo:"_cp);
     r.verificaOrdem();
     return r.grava({data, campo, anterior});
 }
@@ -211,8 +212,8 @@ int Registro0190(const char *UNID, const char *DESCR)
     Registro r("0190", "REGISTRO 0190", 31);
     if (!r)
         return -1;
-    const Campo unidade = r.texto(UNID, 6, "Código da unidade de medida:");
-    const Campo descricao = r.texto(DESCR, 255, "Descrição da unidade de medida:");
+    const Campo unidade = r.texto(UNID, 6, "Código da unidade de medida:"_cp);
+    const Campo descricao = r.texto(DESCR, 255, "Descrição da unidade de medida:"_cp);
     r.verificaOrdem();
     return r.grava({unidade, descricao});
 }
@@ -224,17 +225,17 @@ int Registro0200(const char *COD_ITEM, const char *DESCR_ITEM, const char *COD_B
     Registro r("0200", "REGISTRO 0200", 48);
     if (!r)
         return -1;
-    const Campo item = r.texto(COD_ITEM, 255, "Código do item:");
-    const Campo descricao = r.texto(DESCR_ITEM, 255, "Descrição do item:");
-    const Campo barra = r.texto(COD_BARRA, 255, "Código de barra do produto, se houver:");
-    const Campo anterior = r.texto(COD_ANT_ITEM, 255, "Código anterior do item (ultima apresentado):");
+    const Campo item = r.texto(COD_ITEM, 255, "Código do item:"_cp);
+    const Campo descricao = r.texto(DESCR_ITEM, 255, "Descrição do item:"_cp);
+    const Campo barra = r.texto(COD_BARRA, 255, "Código de barra do produto, se houver:"_cp);
+    const Campo anterior = r.texto(COD_ANT_ITEM, 255, "Código anterior do item (ultima apresentado):"_cp);
     const Campo unidade = r.texto(UNID_INV, 6, "Unidade de medida do estoque:");
-    const Campo tipo = r.numero(TIPO_ITEM, 2, "Tipo Item - Ativ. Ind, Com e Serviços:");
-    const Campo ncm = r.texto(COD_NCM, 8, "Código da Nomenclatura Comum do Mercosul:");
-    const Campo ex = r.texto(EX_IPI, 3, "Código EX, conforme a TIPI:");
-    const Campo genero = r.numero(COD_GEN, 2, "Código gênero item, tabela indicada item 4.2.1:");
-    const Campo servico = r.numero(COD_LST, 4, "Código serviço Anexo I - Lei nº116/03:");
-    const Campo aliquota = r.numero(ALIQ_ICMS, 6, "Alíquota ICMS aplicável (operações internas):");
+    const Campo tipo = r.numero(TIPO_ITEM, 2, "Tipo Item - Ativ. Ind, Com e Serviços:"_cp);
+    const Campo ncm = r.texto(COD_NCM, 8, "Código da Nomenclatura Comum do Mercosul:"_cp);
+    const Campo ex = r.texto(EX_IPI, 3, "Código EX, conforme a TIPI:"_cp);
+    const Campo genero = r.numero(COD_GEN, 2, "Código gênero item, tabela indicada item 4.2.1:"_cp);
+    const Campo servico = r.numero(COD_LST, 4, "Código serviço Anexo I - Lei nº116/03:"_cp);
+    const Campo aliquota = r.numero(ALIQ_ICMS, 6, "Alíquota ICMS aplicável (operações internas):"_cp);
     r.verificaOrdem();
     return r.grava({item, descricao, barra, anterior, unidade, tipo, ncm, ex, genero, servico, aliquota});
 }
@@ -244,14 +245,14 @@ int Registro0205(const char *DESCR_ANT_ITEM, const char *DT_INI, const char *DT_
     Registro r("0205", "REGISTRO 0205", 41);
     if (!r)
         return -1;
-    const Campo descricao = r.texto(DESCR_ANT_ITEM, 255, "Descrição anterior do item:");
-    const Campo inicio = r.data(DT_INI, "Data inicial de utilização do código:");
-    const Campo fim = r.data(DT_FIM, "Data final de utilização do código:");
+    const Campo descricao = r.texto(DESCR_ANT_ITEM, 255, "Descrição anterior do item:"_cp);
+    const Campo inicio = r.data(DT_INI, "Data inicial de utilização do código:"_cp);
+    const Campo fim = r.data(DT_FIM, "Data final de utilização do código:"_cp);
     r.verificaOrdem();
     if (!sped::IsSPEDDate(inicio))
-        r.erro(1, "Data Inicial Inválida (DDMMAAAA) : ", inicio);
+        r.erro(1, "Data Inicial Inválida (DDMMAAAA) : "_cp, inicio);
     if (!sped::IsSPEDDate(fim))
-        r.erro(2, "Data Final Inválida (DDMMAAAA) : ", fim);
+        r.erro(2, "Data Final Inválida (DDMMAAAA) : "_cp, fim);
     return r.grava({descricao, inicio, fim});
 }
 
@@ -260,7 +261,7 @@ int Registro0206(const char *COD_COMB)
     Registro r("0206", "REGISTRO 0206", 59);
     if (!r)
         return -1;
-    const Campo combustivel = r.texto(COD_COMB, 255, "Código do combustível, conforme tabela publicada pela ANP:");
+    const Campo combustivel = r.texto(COD_COMB, 255, "Código do combustível, conforme tabela publicada pela ANP:"_cp);
     r.verificaOrdem();
     return r.grava({combustivel});
 }
@@ -272,7 +273,7 @@ int Registro0220(const char *UNID_CONV, const char *FAT_CONV)
         return -1;
     const Campo unidade =
         r.texto(UNID_CONV, 6, "Unidade comercial a ser convertida na unidade de estoque, referida em 0200:");
-    const Campo fator = r.numero(FAT_CONV, 255, "Fator de conversão:");
+    const Campo fator = r.numero(FAT_CONV, 255, "Fator de conversão:"_cp);
     r.verificaOrdem();
     return r.grava({unidade, fator});
 }
@@ -282,8 +283,8 @@ int Registro0400(const char *COD_NAT, const char *DESCR_NAT)
     Registro r("0400", "REGISTRO 0400", 41);
     if (!r)
         return -1;
-    const Campo natureza = r.texto(COD_NAT, 10, "Código da natureza:");
-    const Campo descricao = r.texto(DESCR_NAT, 255, "Descrição da natureza:");
+    const Campo natureza = r.texto(COD_NAT, 10, "Código da natureza:"_cp);
+    const Campo descricao = r.texto(DESCR_NAT, 255, "Descrição da natureza:"_cp);
     r.verificaOrdem();
     return r.grava({natureza, descricao});
 }
@@ -293,7 +294,7 @@ int Registro0450(const char *COD_INF, const char *TXT)
     Registro r("0450", "REGISTRO 0450", 55);
     if (!r)
         return -1;
-    const Campo informacao = r.texto(COD_INF, 6, "Código da informação complementar do documento fiscal:");
+    const Campo informacao = r.texto(COD_INF, 6, "Código da informação complementar do documento fiscal:"_cp);
     const Campo texto = r.texto(TXT, 255, "Texto livre:", 40);
     r.verificaOrdem();
     return r.grava({informacao, texto});
@@ -304,8 +305,8 @@ int Registro0460(const char *COD_OBS, const char *TXT)
     Registro r("0460", "REGISTRO 0460", 57);
     if (!r)
         return -1;
-    const Campo observacao = r.texto(COD_OBS, 6, "Código da Observação do lançamento fiscal:");
-    const Campo descricao = r.texto(TXT, 255, "Descrição da observação vinculada ao lançamento  fiscal:");
+    const Campo observacao = r.texto(COD_OBS, 6, "Código da Observação do lançamento fiscal:"_cp);
+    const Campo descricao = r.texto(TXT, 255, "Descrição da observação vinculada ao lançamento  fiscal:"_cp);
     r.verificaOrdem();
     return r.grava({observacao, descricao});
 }

@@ -2,6 +2,7 @@
 // o encerramento do bloco (9990) e do arquivo (9999). As quantidades vêm das
 // contagens da tabela de registros no momento da chamada, de modo que 9900 deve
 // vir depois de todos os outros registros, exceto 9990 e 9999.
+#include "sped/src/literal1252.h"
 #include "sped/src/registro.h"
 
 #include <string>
@@ -42,7 +43,7 @@ int Registro9900(void)
             tabela.contaGravado(proprio);
             continue;
         }
-        const Campo registro = r.texto(tabela[i].codigo(), 4, "Registro que será totalizado no próximo campo:");
+        const Campo registro = r.texto(tabela[i].codigo(), 4, "Registro que será totalizado no próximo campo:"_cp);
         const Campo total = r.contagem(tabela[i].OK, "Total de registros do tipo informado no campo anterior:");
         linha = "|9900|";
         linha += registro.valor();
@@ -97,7 +98,7 @@ int Registro9999(void)
         achado += std::to_string(i + 1);
         achado += " Registro";
         achado += slot.codigo();
-        achado += " obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo";
+        achado += " obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo"_cp;
         execucao.erros().push_back(std::move(achado));
     }
     if (!execucao.erros().empty()) {

@@ -3,6 +3,7 @@
 #include "sped/src/execucao.h"
 
 #include "platform/plain/cp1252.h"
+#include "sped/src/literal1252.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,9 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-// Textos desta unidade saem em Windows-1252, como os arquivos e as mensagens.
-static_assert(sizeof("ç") == 2 && "ç"[0] == '\xE7', "compile com -fexec-charset=CP1252");
 
 namespace sped {
 namespace {
@@ -42,15 +40,15 @@ bool arquivoExiste(const std::string &caminho)
 std::string motivoFalha(int erro)
 {
     switch (erro) {
-    case ENOENT: return "a pasta de saída não existe mais";
-    case ENOTDIR: return "a pasta de saída não é mais uma pasta";
-    case EISDIR: return "há uma pasta com o nome do arquivo";
+    case ENOENT: return "a pasta de saída não existe mais"_cp;
+    case ENOTDIR: return "a pasta de saída não é mais uma pasta"_cp;
+    case EISDIR: return "há uma pasta com o nome do arquivo"_cp;
     case EACCES:
-    case EPERM: return "sem permissão de escrita";
+    case EPERM: return "sem permissão de escrita"_cp;
     case ENOSPC:
-    case EDQUOT: return "sem espaço em disco";
-    case EFBIG: return "o arquivo passou do tamanho máximo permitido";
-    case EROFS: return "o disco está protegido contra gravação";
+    case EDQUOT: return "sem espaço em disco"_cp;
+    case EFBIG: return "o arquivo passou do tamanho máximo permitido"_cp;
+    case EROFS: return "o disco está protegido contra gravação"_cp;
     default: return "erro de sistema " + std::to_string(erro);
     }
 }
@@ -101,7 +99,7 @@ bool Execucao::VerificaInicio()
 {
     if (m_aberta)
         return true;
-    mensagem("-0   Função Inicia_SPED não chamada");
+    mensagem("-0   Função Inicia_SPED não chamada"_cp);
     return false;
 }
 
@@ -137,11 +135,11 @@ int Execucao::Inicia(std::string_view diretorioSaida, std::string_view diretorio
     defineEntrada(m_pais, "pais.res");
 
     if (!pastaExiste(saida)) {
-        mensagem("Erro. Diretório de saída informado inexistente. " + saida + '/');
+        mensagem("Erro. Diretório de saída informado inexistente. "_cp + saida + '/');
         return -1;
     }
     if (!pastaExiste(entrada)) {
-        mensagem("Erro. Diretório de entrada informado inexistente. " + entrada + '/');
+        mensagem("Erro. Diretório de entrada informado inexistente. "_cp + entrada + '/');
         return -1;
     }
     const struct {
@@ -150,7 +148,7 @@ int Execucao::Inicia(std::string_view diretorioSaida, std::string_view diretorio
     } referencias[] = {{m_cfop, "CFOP.RES"}, {m_municipio, "MUNICIPIO.RES"}, {m_ncm, "NCM.RES"}, {m_pais, "PAIS.RES"}};
     for (const auto &ref : referencias) {
         if (!arquivoExiste(ref.arquivo.caminhoSistema())) {
-            mensagem(std::string("Erro. O arquivo de entrada ") + ref.nome + " não foi encontrado em "
+            mensagem(std::string("Erro. O arquivo de entrada ") + ref.nome + " não foi encontrado em "_cp
                      + ref.arquivo.caminho());
             return -1;
         }
@@ -160,9 +158,9 @@ int Execucao::Inicia(std::string_view diretorioSaida, std::string_view diretorio
         const ArquivoSaida &arquivo;
         const char *observacao;
     } anteriores[] = {
-        {m_sped, "\tO arquivo de SPED previamente existente foi substituído pelo novo arquivo gerado."},
-        {m_erro, "\tO arquivo de ERRO previamente existente foi substituído pelo novo arquivo gerado."},
-        {m_log, "\tO arquivo de LOG previamente existente foi substituído pelo novo arquivo gerado."},
+        {m_sped, "\tO arquivo de SPED previamente existente foi substituído pelo novo arquivo gerado."_cp},
+        {m_erro, "\tO arquivo de ERRO previamente existente foi substituído pelo novo arquivo gerado."_cp},
+        {m_log, "\tO arquivo de LOG previamente existente foi substituído pelo novo arquivo gerado."_cp},
     };
     for (const auto &anterior : anteriores) {
         if (arquivoExiste(anterior.arquivo.caminhoSistema())) {
@@ -204,8 +202,8 @@ bool Execucao::acrescenta(ArquivoSaida &arquivo, std::string_view bytes)
     if (arquivo.substituidoDesdeAUltimaConsulta()) {
         // As linhas já gravadas ficaram no arquivo que saiu do lugar (ou foram apagadas).
         mensagem("Aviso: o arquivo " + arquivo.caminho()
-                 + " foi apagado, movido ou substituído durante a geração; o que já tinha sido gravado nele não"
-                   " está no arquivo que o caminho indica agora, e a gravação continua nele.");
+                 + " foi apagado, movido ou substituído durante a geração; o que já tinha sido gravado nele não"_cp
+                   " está no arquivo que o caminho indica agora, e a gravação continua nele."_cp);
     }
     if (gravou)
         return true;
@@ -217,7 +215,7 @@ bool Execucao::acrescenta(ArquivoSaida &arquivo, std::string_view bytes)
 void Execucao::relataObservacoes(std::string &saida) const
 {
     saida += FimLinha;
-    saida += "\tObservação do Registro:";
+    saida += "\tObservação do Registro:"_cp;
     saida += FimLinha;
     for (const std::string &observacao : m_observacoes) {
         saida += "\t  ";
@@ -254,7 +252,7 @@ bool Execucao::GravaRegistro(std::string_view linha)
     const bool gravou = acrescenta(m_sped, m_linha);
     if (!gravou) {
         // A recusa fica relatada no erro.txt, com o rastro, como a de um campo.
-        m_erros.push_back("-0   Linha não gravada: erro ao tentar escrever no arquivo " + m_sped.caminho() + " ("
+        m_erros.push_back("-0   Linha não gravada: erro ao tentar escrever no arquivo "_cp + m_sped.caminho() + " ("
                           + motivoFalha(m_sped.ultimoErro()) + ")");
         GravaErro();
         return false;
@@ -274,7 +272,7 @@ void Execucao::GravaEstatisticas()
 {
     const std::string tracos(53, '-');
     std::string log;
-    log += "Estastísticas dos Registros:";
+    log += "Estastísticas dos Registros:"_cp;
     log += FimLinha;
     log += FimLinha;
     log += "REGISTROS\tOK\tOBS\tERROS\t%ERRO\tTOTAL";

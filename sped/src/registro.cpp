@@ -1,6 +1,8 @@
 // Formatação dos campos, verificações comuns e fecho de um registro.
 #include "sped/src/registro.h"
 
+#include "sped/src/literal1252.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -131,7 +133,7 @@ struct Formatador {
         if (trocados > 0) {
             std::string observacao;
             rotulo.acrescenta(observacao);
-            observacao += "\tCaractere de controle ou sem representação em Windows-1252 substituído por branco - "
+            observacao += "\tCaractere de controle ou sem representação em Windows-1252 substituído por branco - "_cp
                           "Quantidade: ";
             observacao += std::to_string(trocados);
             execucao.observacoes().push_back(std::move(observacao));
@@ -147,7 +149,7 @@ struct Formatador {
             && aparado.find_first_of("0123456789") != std::string_view::npos) {
             std::string observacao;
             rotulo.acrescenta(observacao);
-            observacao += "\tValor negativo não permitido; o sinal foi descartado - Passado: ";
+            observacao += "\tValor negativo não permitido; o sinal foi descartado - Passado: "_cp;
             EcoaArgumento(observacao, recebido);
             execucao.observacoes().push_back(std::move(observacao));
         }
@@ -155,8 +157,8 @@ struct Formatador {
         if (valorComPontoDecimal(aparado)) {
             std::string observacao;
             rotulo.acrescenta(observacao);
-            observacao += "\tValor com ponto decimal e sem vírgula: o ponto foi descartado e os dígitos mantidos "
-                          "(o separador decimal é a vírgula) - Passado: ";
+            observacao += "\tValor com ponto decimal e sem vírgula: o ponto foi descartado e os dígitos mantidos "_cp
+                          "(o separador decimal é a vírgula) - Passado: "_cp;
             EcoaArgumento(observacao, recebido);
             execucao.observacoes().push_back(std::move(observacao));
         }
@@ -227,7 +229,7 @@ std::string ObservacaoOrdem(const TabelaRegistros &tabela, int indice, const Que
         texto += codigo(quebra.referencia);
         texto += " aberto (";
         if (tabela.ultimoGravado() > 0) {
-            texto += "último registro gravado: ";
+            texto += "último registro gravado: "_cp;
             texto += codigo(tabela.ultimoGravado());
         } else {
             texto += "nenhum registro gravado antes";
@@ -256,7 +258,7 @@ std::string ObservacaoOrdem(const TabelaRegistros &tabela, int indice, const Que
         texto += ')';
         break;
     case QuebraOrdem::ForaDoInicio:
-        texto += " depois de outros registros (último registro gravado: ";
+        texto += " depois de outros registros (último registro gravado: "_cp;
         texto += codigo(quebra.referencia);
         texto += "): ele abre o arquivo";
         break;
@@ -287,7 +289,7 @@ void Registro::erro(int numero, std::string_view texto, std::string_view valor)
 void Registro::confereCfop(int numero, const Campo &cfop)
 {
     if (!vCOD_CFOP(cfop))
-        erro(numero, "Numero de CFOP inválido: ", cfop);
+        erro(numero, "Numero de CFOP inválido: "_cp, cfop);
 }
 
 void Registro::erroLinha(std::string_view linha)
@@ -330,9 +332,9 @@ int Registro::grava(std::initializer_list<std::string_view> campos)
 
 std::string ErroRegistroUnico(std::string_view codigo)
 {
-    std::string erro = "-1   Só deve haver 1(um) Registro";
+    std::string erro = "-1   Só deve haver 1(um) Registro"_cp;
     erro += codigo;
-    erro += " no arquivo do SPED : Função Registro";
+    erro += " no arquivo do SPED : Função Registro"_cp;
     erro += codigo;
     erro += " chamada mais de 1(uma) vez";
     return erro;
@@ -359,7 +361,7 @@ int DocumentoCancelado(std::string_view codigo, std::string_view cabecalho, int 
     Registro r(codigo, cabecalho, larguraRotulo);
     if (!r)
         return -1;
-    const Campo cancelado = r.numero(NUM_DOC_CANC, maximo, "Número do documento fiscal cancelado");
+    const Campo cancelado = r.numero(NUM_DOC_CANC, maximo, "Número do documento fiscal cancelado"_cp);
     r.verificaOrdem();
     return r.grava({cancelado});
 }

@@ -56,8 +56,9 @@
 //    Abertura de bloco com o indicador numérico conferido por vIND_MOV:
 //        int RegistroH001(const char *IND_MOV) { return sped::AbreBloco("H001", " REGISTRO H001", 23, IND_MOV); }
 //
-// 6. Textos: escreva os literais como o leiaute e as mensagens os trazem; os alvos
-//    do SPED compilam com -fexec-charset=CP1252, então todo literal já é Windows-1252.
+// 6. Textos: escreva os literais como o leiaute e as mensagens os trazem; um literal
+//    com acentos leva o sufixo _cp (sped/src/literal1252.h), que o compila para os
+//    bytes Windows-1252 do arquivo: "Alíquota do ICMS"_cp.
 //
 // 7. Fonte novo: acrescente-o à lista do bloco (SPED_BLOCO_X) em sped/CMakeLists.txt;
 //    o teste, sped/tests/bloco_x_test.cpp, à lista SPED_TESTES_BLOCOS, com o ambiente
@@ -67,6 +68,7 @@
 
 #include "sped/include/VornSPED.h"
 #include "sped/src/execucao.h"
+#include "sped/src/literal1252.h"
 #include "sped/src/rastro.h"
 #include "sped/src/validadores.h"
 
@@ -74,8 +76,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-static_assert(sizeof("ç") == 2 && "ç"[0] == '\xE7', "fontes do SPED compilam com -fexec-charset=CP1252");
 
 namespace sped {
 
@@ -198,7 +198,7 @@ std::string ErroRegistroUnico(std::string_view codigo);
 /// Início da observação de quebra de sequência (com a tabulação inicial); o resto
 /// diz qual registro rompeu a ordem e por quê.
 inline constexpr std::string_view ObservacaoQuebraSequencia =
-    "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros";
+    "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros"_cp;
 
 /// A observação da quebra `quebra` do registro da posição `indice`.
 std::string ObservacaoOrdem(const TabelaRegistros &tabela, int indice, const QuebraOrdem &quebra);

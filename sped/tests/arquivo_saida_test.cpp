@@ -2,6 +2,7 @@
 // outro programa, a pasta de saída apagada ou trocada, uma escrita que não cabe no
 // disco. Nenhuma linha é dada como gravada sem estar no arquivo que o caminho indica.
 #include "sped/src/execucao.h"
+#include "sped/src/literal1252.h"
 #include "sped/tests/ambiente_sped.h"
 
 #include <sys/resource.h>
@@ -36,8 +37,8 @@ protected:
     std::string aviso(const char *nome) const
     {
         return "Aviso: o arquivo " + (m_saida / nome).string()
-            + " foi apagado, movido ou substituído durante a geração; o que já tinha sido gravado nele não está no "
-              "arquivo que o caminho indica agora, e a gravação continua nele.";
+            + " foi apagado, movido ou substituído durante a geração; o que já tinha sido gravado nele não está no "_cp
+              "arquivo que o caminho indica agora, e a gravação continua nele."_cp;
     }
 };
 
@@ -82,7 +83,7 @@ TEST_F(ArquivosDeSaida, PastaApagadaRecusaComMensagemENaoContaALinha)
     EXPECT_EQ(m_mensagens.back().rfind("Erro ao tentar escrever no arquivo ", 0), 0u) << m_mensagens.back();
     EXPECT_NE(std::find(m_mensagens.begin(), m_mensagens.end(),
                         "Erro ao tentar escrever no arquivo " + (m_saida / "SPED.txt").string()
-                            + " (a pasta de saída não existe mais)"),
+                            + " (a pasta de saída não existe mais)"_cp),
               m_mensagens.end());
     EXPECT_EQ(slot("0190").OK, 0);
     EXPECT_EQ(slot("0190").ERROS, 1);
@@ -118,7 +119,7 @@ TEST_F(ArquivosDeSaida, LogComAPastaApagadaMostraMensagem)
     std::filesystem::remove_all(m_saida);
     Finaliza_SPED();
     EXPECT_EQ(m_mensagens, std::vector<std::string>{"Erro ao tentar escrever no arquivo " + (m_saida / "log.txt").string()
-                                                    + " (a pasta de saída não existe mais)"});
+                                                    + " (a pasta de saída não existe mais)"_cp});
 }
 
 TEST_F(ArquivosDeSaida, LogApagadoDuranteAGeracaoSaiNoFim)
@@ -126,7 +127,7 @@ TEST_F(ArquivosDeSaida, LogApagadoDuranteAGeracaoSaiNoFim)
     std::ofstream(m_saida / "log.txt") << "de outro programa";
     std::filesystem::remove(m_saida / "log.txt");
     Finaliza_SPED();
-    EXPECT_EQ(log().rfind("Estastísticas dos Registros:\r\n", 0), 0u) << log();
+    EXPECT_EQ(log().rfind("Estastísticas dos Registros:\r\n"_cp, 0), 0u) << log();
     EXPECT_TRUE(m_mensagens.empty());
 }
 
@@ -167,7 +168,7 @@ TEST_F(ArquivosDeSaida, LinhaQueNaoCabeNaoFicaPelaMetade)
     EXPECT_EQ(LeArquivo(m_saida / "SPED.txt"), antes);
     ASSERT_FALSE(m_mensagens.empty());
     EXPECT_EQ(m_mensagens[0], "Erro ao tentar escrever no arquivo " + (m_saida / "SPED.txt").string()
-                                  + " (o arquivo passou do tamanho máximo permitido)");
+                                  + " (o arquivo passou do tamanho máximo permitido)"_cp);
     EXPECT_EQ(slot("0190").OK, 0);
     EXPECT_EQ(slot("0190").ERROS, 1);
 }

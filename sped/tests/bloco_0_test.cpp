@@ -1,5 +1,6 @@
 // Gravadores do bloco 0: campos, identificador alternativo (CNPJ ou CPF), datas,
 // verificações com suas mensagens e a ocorrência única.
+#include "sped/src/literal1252.h"
 #include "sped/tests/ambiente_sped.h"
 
 #include <functional>
@@ -64,12 +65,12 @@ const Caso0000 Casos0000[] = {
     {"CnpjDeBrancosContaComoInformado", [](Dados0000 &d) { d.cnpj = "  "; d.cpf = "52998224725"; },
      "|0000|002|0|01012009|31012009|Empresa Teste Ltda|||SP|123456789|3550308|||A|1|", {}},
     {"LeiauteInvalido", [](Dados0000 &d) { d.versao = "003"; }, nullptr,
-     {"-8   Código da versão do leiaute Inválido : 003|"}},
+     {"-8   Código da versão do leiaute Inválido : 003|"_cp}},
     {"DatasJaEmDDMMAAAAFicamVazias", [](Dados0000 &d) { d.inicio = "01012009"; d.fim = "31012009"; }, nullptr,
-     {"-6   Data Inicial Inválida (DDMMAAAA) : |", "-7   Data Final Inválida (DDMMAAAA) : |"}},
-    {"CnpjInvalido", [](Dados0000 &d) { d.cnpj = "11222333000182"; }, nullptr, {"-2   CNPJ Inválido : 11222333000182|"}},
+     {"-6   Data Inicial Inválida (DDMMAAAA) : |"_cp, "-7   Data Final Inválida (DDMMAAAA) : |"_cp}},
+    {"CnpjInvalido", [](Dados0000 &d) { d.cnpj = "11222333000182"; }, nullptr, {"-2   CNPJ Inválido : 11222333000182|"_cp}},
     {"CpfInvalido", [](Dados0000 &d) { d.cnpj = ""; d.cpf = "52998224726"; }, nullptr,
-     {"-3   CPF Inválido : 52998224726|"}},
+     {"-3   CPF Inválido : 52998224726|"_cp}},
     {"TodosOsErrosNaOrdem",
      [](Dados0000 &d) {
          d.cnpj = "1";
@@ -82,12 +83,12 @@ const Caso0000 Casos0000[] = {
          d.atividade = "2";
      },
      nullptr,
-     {"-2   CNPJ Inválido : 1|", "-4   Unidade da Federação Inválida : XX|",
-      "-6   Data Inicial Inválida (DDMMAAAA) : |", "-7   Data Final Inválida (DDMMAAAA) : |",
-      "-8   Código da versão do leiaute Inválido : 9|",
-      "-9   Código do município do domicílio fiscal Inválido : 1|",
-      "-10  Perfil de apresentação do arquivo fiscal Inválido : D|",
-      "-11  Indicador de tipo de atividade Inválido : 2|"}},
+     {"-2   CNPJ Inválido : 1|"_cp, "-4   Unidade da Federação Inválida : XX|"_cp,
+      "-6   Data Inicial Inválida (DDMMAAAA) : |"_cp, "-7   Data Final Inválida (DDMMAAAA) : |"_cp,
+      "-8   Código da versão do leiaute Inválido : 9|"_cp,
+      "-9   Código do município do domicílio fiscal Inválido : 1|"_cp,
+      "-10  Perfil de apresentação do arquivo fiscal Inválido : D|"_cp,
+      "-11  Indicador de tipo de atividade Inválido : 2|"_cp}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Abertura, ::testing::ValuesIn(Casos0000),
@@ -100,9 +101,9 @@ TEST_F(Bloco0, SegundaAberturaRecusada)
     EXPECT_EQ(Dados0000{}.grava(), 0);
     EXPECT_EQ(Dados0000{}.grava(), -1);
     EXPECT_EQ(linhasSped().size(), 1u);
-    EXPECT_NE(erro().find("REGISTRO 0000 LFPD\r\n\tCódigo da versão do leiaute:                          \t002 -> 002|"),
+    EXPECT_NE(erro().find("REGISTRO 0000 LFPD\r\n\tCódigo da versão do leiaute:                          \t002 -> 002|"_cp),
               std::string::npos);
-    EXPECT_NE(erro().find("-1   Só deve haver 1(um) Registro0000 no arquivo do SPED : Função Registro0000 chamada "
+    EXPECT_NE(erro().find("-1   Só deve haver 1(um) Registro0000 no arquivo do SPED : Função Registro0000 chamada "_cp
                           "mais de 1(uma) vez"),
               std::string::npos);
 }
@@ -110,7 +111,7 @@ TEST_F(Bloco0, SegundaAberturaRecusada)
 TEST_F(Bloco0, EnderecoExigeCep)
 {
     EXPECT_EQ(Registro0005("Fantasia", "", "Rua A", "10", "", "Centro", "1133334444", "", "a@b.com.br"), -1);
-    EXPECT_NE(erro().find("\t  -2   Código de Endereçamento Postal Inválida: |\r\n"), std::string::npos);
+    EXPECT_NE(erro().find("\t  -2   Código de Endereçamento Postal Inválida: |\r\n"_cp), std::string::npos);
     EXPECT_EQ(Registro0005("Fantasia", "01310-100", "Rua A", "10", "", "Centro", "(11)3333-4444", "",
                            "a@b.com.br"),
               0);
@@ -125,9 +126,9 @@ TEST_F(Bloco0, ContabilistaExigeCpfMasNaoCnpj)
                             "3550308");
     };
     EXPECT_EQ(grava("", ""), -1);
-    EXPECT_NE(erro().find("-3   Número de inscrição no CPF Inválida: |"), std::string::npos);
+    EXPECT_NE(erro().find("-3   Número de inscrição no CPF Inválida: |"_cp), std::string::npos);
     EXPECT_EQ(grava("52998224725", "11222333000182"), -1);
-    EXPECT_NE(erro().find("-2   CNPJ ou CPF Inválido : 11222333000182|"), std::string::npos);
+    EXPECT_NE(erro().find("-2   CNPJ ou CPF Inválido : 11222333000182|"_cp), std::string::npos);
     EXPECT_EQ(grava("52998224725", ""), 0);
     EXPECT_EQ(linhasSped(),
               std::vector<std::string>{"|0100|Contador|52998224725|SP123456||01310100|Rua B|20||Centro||||3550308|"});
@@ -160,12 +161,12 @@ const Caso0150 Casos0150[] = {
      "|0150|P1|Cliente|1058|11222333000181|||3550308||Rua C|1||Centro|", true},
     {"SoPorCpf", "1058", "", "52998224725", "3550308", "|0150|P1|Cliente|1058||52998224725||3550308||Rua C|1||Centro|",
      true},
-    {"SemCnpjNemCpfRecusaOCnpjVazio", "1058", "", "", "3550308", "-1   CNPJ Inválido : |", false},
-    {"CpfInvalido", "1058", nullptr, "52998224726", "3550308", "-2   CPF Inválido : 52998224726|", false},
+    {"SemCnpjNemCpfRecusaOCnpjVazio", "1058", "", "", "3550308", "-1   CNPJ Inválido : |"_cp, false},
+    {"CpfInvalido", "1058", nullptr, "52998224726", "3550308", "-2   CPF Inválido : 52998224726|"_cp, false},
     {"MunicipioForaDaTabela", "1058", "11222333000181", "", "1234567",
-     "-3   Código do município do domicílio fiscal : 1234567|", false},
+     "-3   Código do município do domicílio fiscal : 1234567|"_cp, false},
     {"PaisForaDaTabela", "9999", "11222333000181", "", "3550308",
-     "-4   Código do país do participante Inválido : 9999|", false},
+     "-4   Código do país do participante Inválido : 9999|"_cp, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bloco0, Bloco0Participante, ::testing::ValuesIn(Casos0150),
@@ -182,7 +183,7 @@ TEST_F(Bloco0, CadastrosSemVerificacoesGravamComoRecebem)
     EXPECT_EQ(Registro0220("CX", "12,000000"), 0);
     EXPECT_EQ(Registro0400("5102", "Venda"), 0);
     EXPECT_EQ(Registro0450("000001", "Texto livre"), 0);
-    EXPECT_EQ(Registro0460("OB1", "Observação"), 0);
+    EXPECT_EQ(Registro0460("OB1", "Observação"_cp), 0);
     EXPECT_EQ(linhasSped(), (std::vector<std::string>{
                                 "|0015|rj|12345678901234|",
                                 "|0175|15012009|03|Nome antigo|",
@@ -193,20 +194,20 @@ TEST_F(Bloco0, CadastrosSemVerificacoesGravamComoRecebem)
                                 "|0220|CX|12,000000|",
                                 "|0400|5102|Venda|",
                                 "|0450|000001|Texto livre|",
-                                "|0460|OB1|Observação|",
+                                "|0460|OB1|Observação|"_cp,
                             }));
 }
 
 TEST_F(Bloco0, UfDeSubstitutoConferida)
 {
     EXPECT_EQ(Registro0015("XX", "1"), -1);
-    EXPECT_NE(erro().find("-2   UF Inválida : XX|"), std::string::npos);
+    EXPECT_NE(erro().find("-2   UF Inválida : XX|"_cp), std::string::npos);
 }
 
 TEST_F(Bloco0, AlteracaoDeItemConfereAsDatas)
 {
     EXPECT_EQ(Registro0205("Antigo", "31/02/2008", "20081231"), -1);
-    EXPECT_NE(erro().find("\t  -1   Data Inicial Inválida (DDMMAAAA) : |\r\n\t  -2   Data Final Inválida (DDMMAAAA) : |"),
+    EXPECT_NE(erro().find("\t  -1   Data Inicial Inválida (DDMMAAAA) : |\r\n\t  -2   Data Final Inválida (DDMMAAAA) : |"_cp),
               std::string::npos);
 }
 
@@ -214,7 +215,7 @@ TEST_F(Bloco0, InformacaoComplementarTemRotulosDeLargurasDiferentes)
 {
     EXPECT_EQ(Registro0450("1234567", "x"), 0);  // código longo: observação mostra o rastro
     const std::string relato = erro();
-    EXPECT_NE(relato.find("\tCódigo da informação complementar do documento fiscal: \t1234567 -> 123456|"),
+    EXPECT_NE(relato.find("\tCódigo da informação complementar do documento fiscal: \t1234567 -> 123456|"_cp),
               std::string::npos);
     EXPECT_NE(relato.find("\tTexto livre:" + std::string(28, ' ') + "\tx -> x|"), std::string::npos);
 }

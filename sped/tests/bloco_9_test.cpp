@@ -1,6 +1,7 @@
 // Bloco 9: totalização por registro (9900), encerramentos 9990 e 9999 e o relato
 // dos registros obrigatórios ausentes.
 #include "sped/src/execucao.h"
+#include "sped/src/literal1252.h"
 #include "sped/tests/ambiente_sped.h"
 
 namespace sped::teste {
@@ -41,11 +42,11 @@ TEST_F(Bloco9, ExemploMinimoTotalizaCadaRegistroEOArquivo)
     // Os obrigatórios ausentes (0005 e os blocos C, D, E, H e 1) vêm depois do 9999.
     const std::string relato = erro();
     EXPECT_NE(relato.find(" REGISTRO 9999\r\n"), std::string::npos);
-    EXPECT_NE(relato.find("\t  -18 RegistroC001 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo\r\n"),
+    EXPECT_NE(relato.find("\t  -18 RegistroC001 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo\r\n"_cp),
               std::string::npos);
-    EXPECT_NE(relato.find("\t  -4 Registro0005 obrigatório"), std::string::npos);
-    EXPECT_EQ(relato.find("Registro0000 obrigatório"), std::string::npos);
-    EXPECT_EQ(relato.find("Registro9900 obrigatório"), std::string::npos);
+    EXPECT_NE(relato.find("\t  -4 Registro0005 obrigatório"_cp), std::string::npos);
+    EXPECT_EQ(relato.find("Registro0000 obrigatório"_cp), std::string::npos);
+    EXPECT_EQ(relato.find("Registro9900 obrigatório"_cp), std::string::npos);
 }
 
 TEST_F(Bloco9, AusenciaDeObrigatoriosRelatadaNumeradaPelaPosicao)
@@ -53,14 +54,14 @@ TEST_F(Bloco9, AusenciaDeObrigatoriosRelatadaNumeradaPelaPosicao)
     ASSERT_EQ(Registro0001("0"), 0);
     EXPECT_EQ(Registro9999(), 0);
     const std::string relato = erro();
-    EXPECT_NE(relato.find("\t  -2 Registro0000 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo\r\n"
-                          "\t  -4 Registro0005 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo\r\n"
-                          "\t  -17 Registro0990 obrigatório"),
+    EXPECT_NE(relato.find("\t  -2 Registro0000 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo\r\n"_cp
+                          "\t  -4 Registro0005 obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo\r\n"_cp
+                          "\t  -17 Registro0990 obrigatório"_cp),
               std::string::npos)
         << relato;
-    EXPECT_NE(relato.find("\t  -150 Registro9900 obrigatório"), std::string::npos);
-    EXPECT_EQ(relato.find("Registro9999 obrigatório"), std::string::npos);
-    EXPECT_EQ(relato.find("Só deve haver"), std::string::npos);
+    EXPECT_NE(relato.find("\t  -150 Registro9900 obrigatório"_cp), std::string::npos);
+    EXPECT_EQ(relato.find("Registro9999 obrigatório"_cp), std::string::npos);
+    EXPECT_EQ(relato.find("Só deve haver"_cp), std::string::npos);
     EXPECT_TRUE(Execucao::instancia().erros().empty());
 }
 
@@ -70,7 +71,7 @@ TEST_F(Bloco9, AchadosDoFimNaoContaminamOProximoRegistro)
     const std::size_t tamanho = erro().size();
     EXPECT_EQ(Registro0190("UN", "Unidade"), 0);  // só relata se houver observação
     const std::string depois = erro().substr(tamanho);
-    EXPECT_EQ(depois.find("obrigatório"), std::string::npos);
+    EXPECT_EQ(depois.find("obrigatório"_cp), std::string::npos);
 }
 
 TEST_F(Bloco9, SegundoEncerramentoDoArquivoRecusado)
@@ -78,7 +79,7 @@ TEST_F(Bloco9, SegundoEncerramentoDoArquivoRecusado)
     ASSERT_EQ(Registro9999(), 0);
     EXPECT_EQ(Registro9999(), -1);
     EXPECT_EQ(linhasSped().size(), 1u);
-    EXPECT_NE(erro().find("-1   Só deve haver 1(um) Registro9999 no arquivo do SPED : Função Registro9999 chamada mais "
+    EXPECT_NE(erro().find("-1   Só deve haver 1(um) Registro9999 no arquivo do SPED : Função Registro9999 chamada mais "_cp
                           "de 1(uma) vez"),
               std::string::npos);
 }
@@ -112,7 +113,7 @@ TEST_F(Bloco9, TotalizacaoDepoisDoEncerramentoDoArquivoRelataAQuebraComORastroDo
     EXPECT_EQ(slotBloco9("9900").OBS, 1);
     // Relatada uma vez, já nesta chamada, com o cabeçalho e o rastro da primeira linha do 9900.
     const std::string relato = erro().substr(tamanho);
-    EXPECT_EQ(relato.rfind("\r\n REGISTRO 9900\r\n\tRegistro que será totalizado no próximo campo:\t0000 -> 0000|\r\n",
+    EXPECT_EQ(relato.rfind("\r\n REGISTRO 9900\r\n\tRegistro que será totalizado no próximo campo:\t0000 -> 0000|\r\n"_cp,
                            0),
               0u)
         << relato;

@@ -1,6 +1,7 @@
 // O bloco C pela biblioteca carregada como um programa de fora a carrega (dlopen):
 // uma empresa com uma nota fiscal e seus itens (C001, C100, C170, C190, C990) entre
 // os blocos 0 e 9, com as contagens do C990, dos 9900 e do 9999 conferidas.
+#include "sped/src/literal1252.h"
 #include "sped/tests/biblioteca_carregada.h"
 
 #include <dlfcn.h>
@@ -105,7 +106,7 @@ TEST_F(BlocoCBiblioteca, EmpresaComUmaNotaEItensTemContagensCoerentes)
     EXPECT_TRUE(m_mensagens.empty());
 
     // A recusa fica no erro.txt e nas estatísticas.
-    EXPECT_NE(leArquivo(m_pasta / "saida" / "erro.txt").find("-1   Numero de CFOP inválido: 5999|"),
+    EXPECT_NE(leArquivo(m_pasta / "saida" / "erro.txt").find("-1   Numero de CFOP inválido: 5999|"_cp),
               std::string::npos);
     EXPECT_NE(leArquivo(m_pasta / "saida" / "log.txt").find("Registro C170\t1\t0\t1\t50,00%\t2"), std::string::npos)
         << leArquivo(m_pasta / "saida" / "log.txt");

@@ -2,6 +2,7 @@
 // CFOP e classe do item consolidado, UF da retenção, campos de cada tipo no item
 // consolidado, e a contagem do C990 com sua ocorrência única e a ordem.
 #include "sped/src/execucao.h"
+#include "sped/src/literal1252.h"
 #include "sped/src/registro.h"
 #include "sped/tests/ambiente_sped.h"
 
@@ -36,9 +37,9 @@ int ConsolidacaoC700(const char *inicial, const char *final)
 const CasoGravacao CasosBlocoCEnergia[] = {
     {"C500TemDozeCampos", [] { return ContaC500("05/01/2009", "06/01/2009"); },
      "|C500|0|1|CEMIG|06|00|U||01|12345|05012009|06012009|250,00|", {}},
-    {"C500SemEmissao", [] { return ContaC500("", "06/01/2009"); }, "", {"-1   Data Inválida (DDMMAAAA) :: |"}},
+    {"C500SemEmissao", [] { return ContaC500("", "06/01/2009"); }, "", {"-1   Data Inválida (DDMMAAAA) :: |"_cp}},
     {"C500SemDatas", [] { return ContaC500(nullptr, "6/13/2009"); }, "",
-     {"-1   Data Inválida (DDMMAAAA) :: |", "-2   Data Inválida (DDMMAAAA) :: |"}},
+     {"-1   Data Inválida (DDMMAAAA) :: |"_cp, "-2   Data Inválida (DDMMAAAA) :: |"_cp}},
     {"C510",
      [] {
          return RegistroC510("1", "ENERGIA", "0601", "100", "KWH", "250,00", "0", "000", "1253", "250,00", "18", "45",
@@ -58,7 +59,7 @@ const CasoGravacao CasosBlocoCEnergia[] = {
          return RegistroC600("06", "3550308", "U", "", "01", "100", "2", "", "", "", "", "", "", "", "", "", "", "",
                              "", "", "");
      },
-     "", {"-1   Data dos documentos consolidados Inválida (DDMMAAAA) : |"}},
+     "", {"-1   Data dos documentos consolidados Inválida (DDMMAAAA) : |"_cp}},
     {"C601", [] { return RegistroC601("123"); }, "|C601|123|", {}},
     // O número cancelado do C601 tem até nove dígitos; o resto é cortado, com observação.
     {"C601CortaNoNonoDigito", [] { return RegistroC601("1234567890"); }, "|C601|123456789|", {}},
@@ -66,21 +67,21 @@ const CasoGravacao CasosBlocoCEnergia[] = {
     {"C610CadaCampoPeloSeuTipo", [] { return ItemC610("01", "5102"); },
      "|C610|01|ENERGIA-A|1000,5|KWH|250,00|1,5|000|5102|18|250|45|0,0|0|1|2|3.1.01|", {}},
     {"C610CfopEClasseInvalidosNaOrdem", [] { return ItemC610("0601", "9999"); }, "",
-     {"-1   Numero de CFOP inválido: 9999|", "-2   Código de classificação do item, conforme Tabela 4.4.2 0601|"}},
+     {"-1   Numero de CFOP inválido: 9999|"_cp, "-2   Código de classificação do item, conforme Tabela 4.4.2 0601|"_cp}},
     {"C690", [] { return RegistroC690("000", "5102", "18", "250", "250", "45", "0", "0", "0", "OB1"); },
      "|C690|000|5102|18|250|250|45|0|0|0|OB1|", {}},
     {"C690CfopForaDoArquivo", [] { return RegistroC690("000", "9999", "", "", "", "", "", "", "", ""); }, "",
-     {"-1   Numero de CFOP inválido: 9999|"}},
+     {"-1   Numero de CFOP inválido: 9999|"_cp}},
     {"C700DatasNaoSaoComparadas", [] { return ConsolidacaoC700("31/01/2009", "01/01/2009"); },
      "|C700|06|U|1|100|31012009|01012009|MESTRE01|0123456789abcdef0123456789abcdef|", {}},
     {"C700DatasInvalidas", [] { return ConsolidacaoC700("", "29/02/2009"); }, "",
-     {"-1   Data Inicial Inválida (DDMMAAAA) :: |", "-2   Data Final Inválida (DDMMAAAA) :: |"}},
+     {"-1   Data Inicial Inválida (DDMMAAAA) :: |"_cp, "-2   Data Final Inválida (DDMMAAAA) :: |"_cp}},
     {"C790", [] { return RegistroC790("000", "5102", "18", "250", "250", "45", "0", "0", "0", ""); },
      "|C790|000|5102|18|250|250|45|0|0|0||", {}},
     {"C790CfopForaDoArquivo", [] { return RegistroC790("000", "1", "", "", "", "", "", "", "", ""); }, "",
-     {"-1   Numero de CFOP inválido: 1|"}},
+     {"-1   Numero de CFOP inválido: 1|"_cp}},
     {"C791Exterior", [] { return RegistroC791("EX", "10", "2"); }, "|C791|EX|10|2|", {}},
-    {"C791UfInvalida", [] { return RegistroC791("XX", "10", "2"); }, "", {"-1   Unidade da Federação Inválida : XX|"}},
+    {"C791UfInvalida", [] { return RegistroC791("XX", "10", "2"); }, "", {"-1   Unidade da Federação Inválida : XX|"_cp}},
 };
 
 INSTANTIATE_TEST_SUITE_P(BlocoC, BlocoCEnergia, ::testing::ValuesIn(CasosBlocoCEnergia),
@@ -133,8 +134,8 @@ TEST_F(BlocoCEncerramento, SegundoEncerramentoRecusadoEAContagemFica)
     EXPECT_NE(relato.find("\r\nREGISTRO C990\r\n\tQuantidade total de linhas do Bloco C:\t4 -> 4|\r\n"),
               std::string::npos)
         << relato;
-    EXPECT_EQ(ErrosDoRelato(relato), std::vector<std::string>{"-1   Só deve haver 1(um) RegistroC990 no arquivo do "
-                                                              "SPED : Função RegistroC990 chamada mais de 1(uma) vez"});
+    EXPECT_EQ(ErrosDoRelato(relato), std::vector<std::string>{"-1   Só deve haver 1(um) RegistroC990 no arquivo do "_cp
+                                                              "SPED : Função RegistroC990 chamada mais de 1(uma) vez"_cp});
 }
 
 } // namespace

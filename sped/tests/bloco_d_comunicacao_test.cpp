@@ -1,6 +1,7 @@
 // Gravadores do bloco D de serviços de comunicação e o encerramento do bloco:
 // linhas gravadas, recusas com as mensagens na ordem das verificações, a contagem
 // do D990 e sua ocorrência única, e a quebra de sequência depois do D990.
+#include "sped/src/literal1252.h"
 #include "sped/src/registro.h"
 #include "sped/tests/ambiente_sped.h"
 
@@ -70,7 +71,7 @@ const CasoGravacao CasosBlocoDComunicacao[] = {
          d.entrada = "";
          return d.grava();
      },
-     nullptr, {"-4   Data da entrada ou da saída Inválida (DDMMAAAA) : |"}},
+     nullptr, {"-4   Data da entrada ou da saída Inválida (DDMMAAAA) : |"_cp}},
     {"D500TodasAsVerificacoesNaOrdem",
      [] {
          DadosD500 d;
@@ -81,9 +82,9 @@ const CasoGravacao CasosBlocoDComunicacao[] = {
          return d.grava();
      },
      nullptr,
-     {"-1   Indicador do tipo de operação : 2|", "-2   Indicador do emitente do documento fiscal : x|",
-      "-3   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |",
-      "-4   Data da entrada ou da saída Inválida (DDMMAAAA) : |"}},
+     {"-1   Indicador do tipo de operação : 2|"_cp, "-2   Indicador do emitente do documento fiscal : x|",
+      "-3   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"_cp,
+      "-4   Data da entrada ou da saída Inválida (DDMMAAAA) : |"_cp}},
 
     {"D510ClassificacaoNaoConferida",
      [] {
@@ -96,20 +97,20 @@ const CasoGravacao CasosBlocoDComunicacao[] = {
          return RegistroD510("1", "ASSIN01", "0101", "1", "UN", "100,00", "0", "000", "9999", "", "", "", "", "",
                              "0", "", "", "", "");
      },
-     nullptr, {"-1   Numero de CFOP inválido: 9999|"}},
+     nullptr, {"-1   Numero de CFOP inválido: 9999|"_cp}},
 
     {"D530Valido", [] { return gravaD530("0", "01/01/2009", "31/01/2009"); },
      "|D530|0|01012009|31012009|012009|11|33334444|", {}},
     {"D530VerificacoesSemONumero2", [] { return gravaD530("5", "", "31/13/2009"); }, nullptr,
-     {"-1   Indicador do tipo de serviço prestado : 5|", "-3   Data Inicial Inválida (DDMMAAAA) : |",
-      "-4   Data Final Inválida (DDMMAAAA) : |"}},
+     {"-1   Indicador do tipo de serviço prestado : 5|"_cp, "-3   Data Inicial Inválida (DDMMAAAA) : |"_cp,
+      "-4   Data Final Inválida (DDMMAAAA) : |"_cp}},
 
     {"D590CfopDoArquivo",
      [] { return RegistroD590("000", "5102", "25,00", "100,00", "100,00", "25,00", "0", "0", "0", "OBS1"); },
      "|D590|000|5102|25,00|100,00|100,00|25,00|0|0|0|OBS1|", {}},
     {"D590CfopForaDoArquivo",
      [] { return RegistroD590("000", "5.949", "", "", "", "", "", "", "", ""); }, nullptr,
-     {"-1   Numero de CFOP inválido: 5949|"}},
+     {"-1   Numero de CFOP inválido: 5949|"_cp}},
 
     {"D600Valido", [] { return DadosD600{}.grava(); },
      "|D600|21|3550308|A||01|350|31012009|35000,00|0|35000,00|0|0|0|35000,00|8750,00|227,50|1050,00|", {}},
@@ -122,42 +123,42 @@ const CasoGravacao CasosBlocoDComunicacao[] = {
          return d.grava();
      },
      nullptr,
-     {"-1   Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : 99|",
-      "-2   Código do município dos terminais faturados, conforme a tabela IBGE : 1234567|",
-      "-3   Data dos documentos consolidados Inválida (DDMMAAAA) : |"}},
+     {"-1   Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : 99|"_cp,
+      "-2   Código do município dos terminais faturados, conforme a tabela IBGE : 1234567|"_cp,
+      "-3   Data dos documentos consolidados Inválida (DDMMAAAA) : |"_cp}},
 
     {"D610ClassificacaoDaTabela", [] { return gravaD610("01", "5102"); },
      "|D610|01|ASSIN01|350|UN|35000,00|0|000|5102|25,00|35000,00|8750,00|0|0|0|227,50|1050,00|4.1.07|", {}},
     {"D610ClassificacaoDeQuatroDigitosRecusada", [] { return gravaD610("0101", "5102"); }, nullptr,
-     {"-2   Código de classificação do item do serviço de comunicação ou de telecomunicação, conforme a Tabela "
+     {"-2   Código de classificação do item do serviço de comunicação ou de telecomunicação, conforme a Tabela "_cp
       "4.4.1: 0101|"}},
     {"D610CfopAntesDaClassificacao", [] { return gravaD610("", "9999"); }, nullptr,
-     {"-1   Numero de CFOP inválido: 9999|",
-      "-2   Código de classificação do item do serviço de comunicação ou de telecomunicação, conforme a Tabela "
+     {"-1   Numero de CFOP inválido: 9999|"_cp,
+      "-2   Código de classificação do item do serviço de comunicação ou de telecomunicação, conforme a Tabela "_cp
       "4.4.1: |"}},
 
     {"D690CfopForaDoArquivo",
      [] { return RegistroD690("000", "1234", "", "", "", "", "", "", "", ""); }, nullptr,
-     {"-1   Numero de CFOP inválido: 1234|"}},
+     {"-1   Numero de CFOP inválido: 1234|"_cp}},
     {"D690CfopDoArquivo", [] { return RegistroD690("000", "6102", "0", "0", "0", "0", "0", "0", "0", ""); },
      "|D690|000|6102|0|0|0|0|0|0|0||", {}},
 
     {"D695DatasValidamCadaUmaPorSi", [] { return gravaD695("21", "31/01/2009", "01/01/2009"); },
      "|D695|21|A|1|350|31012009|01012009|SP_A_N_200901|0123456789ABCDEF0123456789ABCDEF|", {}},
     {"D695TodasAsVerificacoesNaOrdem", [] { return gravaD695("99", "", "x"); }, nullptr,
-     {"-1   Data Inicial Inválida (DDMMAAAA) : |", "-2   Data Final Inválida (DDMMAAAA) : |",
-      "-3   Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : 99|"}},
+     {"-1   Data Inicial Inválida (DDMMAAAA) : |"_cp, "-2   Data Final Inválida (DDMMAAAA) : |"_cp,
+      "-3   Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : 99|"_cp}},
 
     {"D696CfopForaDoArquivo",
      [] { return RegistroD696("000", "9999", "", "", "", "", "", "", "", ""); }, nullptr,
-     {"-1   Numero de CFOP inválido: 9999|"}},
+     {"-1   Numero de CFOP inválido: 9999|"_cp}},
     {"D696CfopDoArquivo",
      [] { return RegistroD696("010", "5102", "18", "10", "10", "1,80", "12", "2,16", "0", "OBS2"); },
      "|D696|010|5102|18|10|10|1,80|12|2,16|0|OBS2|", {}},
 
     {"D697Exterior", [] { return RegistroD697("EX", "100,00", "18,00"); }, "|D697|EX|100,00|18,00|", {}},
     {"D697UfForaDaLista", [] { return RegistroD697("XX", "100,00", "18,00"); }, nullptr,
-     {"-1   Sigla da unidade da federação a que se refere a retenção ST : XX|"}},
+     {"-1   Sigla da unidade da federação a que se refere a retenção ST : XX|"_cp}},
 };
 
 INSTANTIATE_TEST_SUITE_P(BlocoD, BlocoDComunicacao, ::testing::ValuesIn(CasosBlocoDComunicacao),
@@ -204,7 +205,7 @@ TEST_F(BlocoDEncerramento, SegundoD990RecusadoERastroSemBrancoInicial)
     EXPECT_EQ(relato.rfind("\r\nREGISTRO D990\r\n\tQuantidade total de linhas do Bloco D:\t3 -> 3|\r\n", 0), 0u)
         << relato;
     EXPECT_EQ(ErrosDoRelato(relato),
-              std::vector<std::string>{"-1   Só deve haver 1(um) RegistroD990 no arquivo do SPED : Função RegistroD990 "
+              std::vector<std::string>{"-1   Só deve haver 1(um) RegistroD990 no arquivo do SPED : Função RegistroD990 "_cp
                                        "chamada mais de 1(uma) vez"});
 }
 

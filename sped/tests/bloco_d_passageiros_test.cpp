@@ -2,6 +2,7 @@
 // linhas gravadas, recusas com as mensagens na ordem das verificações e os campos
 // que ficam sem conferência (CFOP do D300, município do D310).
 #include "sped/src/execucao.h"
+#include "sped/src/literal1252.h"
 #include "sped/tests/ambiente_sped.h"
 
 #include <functional>
@@ -58,7 +59,7 @@ const CasoGravacao CasosBlocoDPassageiros[] = {
          d.emissao = "";
          return d.grava();
      },
-     nullptr, {"-1   Data da emissão dos documentos fiscais Inválida (DDMMAAAA) : |"}},
+     nullptr, {"-1   Data da emissão dos documentos fiscais Inválida (DDMMAAAA) : |"_cp}},
 
     {"D301UmParametro", [] { return RegistroD301("000.123"); }, "|D301|000123|", {}},
     {"D310MunicipioForaDoArquivoGrava", [] { return RegistroD310("1234567", "10,00", "10,00", "1,20"); },
@@ -69,7 +70,7 @@ const CasoGravacao CasosBlocoDPassageiros[] = {
     {"D355Valido", [] { return RegistroD355("20/01/2009", "1", "245", "4.567", "1.234.567,89", "2.500,00"); },
      "|D355|20012009|1|245|4567|1234567,89|2500,00|", {}},
     {"D355DataVazia", [] { return RegistroD355("", "1", "245", "4567", "0", "0"); }, nullptr,
-     {"-1   Data do movimento da Redução Z Inválida (DDMMAAAA) : |"}},
+     {"-1   Data do movimento da Redução Z Inválida (DDMMAAAA) : |"_cp}},
 
     {"D360PisECofins", [] { return RegistroD360("16,25", "75,00"); }, "|D360|16,25|75,00|", {}},
     {"D365Totalizador", [] { return RegistroD365("01T1200", "1.000,00", "1", "Tributado 12%"); },
@@ -82,7 +83,7 @@ const CasoGravacao CasosBlocoDPassageiros[] = {
      "|D390|000|5102|12,00|100,00|0|0|0|100,00|12,00|OBS1|", {}},
     {"D390CfopForaDoArquivo",
      [] { return RegistroD390("000", "9999", "12,00", "100,00", "0", "0", "0", "100,00", "12,00", ""); }, nullptr,
-     {"-1   Numero de CFOP inválido: 9999|"}},
+     {"-1   Numero de CFOP inválido: 9999|"_cp}},
 
     {"D400Valido",
      [] {
@@ -94,7 +95,7 @@ const CasoGravacao CasosBlocoDPassageiros[] = {
      [] {
          return RegistroD400("AG01", "13", "00", "1", "", "12", "32/01/2009", "", "", "", "", "", "", "", "");
      },
-     nullptr, {"-1   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"}},
+     nullptr, {"-1   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"_cp}},
 
     {"D410Valido", [] { return DadosD410{}.grava(); },
      "|D410|13|A|1|10|20|15012009|000|5102|12,00|500,00|0|500,00|500,00|60,00|", {}},
@@ -104,7 +105,7 @@ const CasoGravacao CasosBlocoDPassageiros[] = {
          d.modelo = "99";
          return d.grava();
      },
-     nullptr, {"-2   Código do modelo do documento fiscal , conforme a Tabela 4.1.1 99|"}},
+     nullptr, {"-2   Código do modelo do documento fiscal , conforme a Tabela 4.1.1 99|"_cp}},
     {"D410TresErrosNaOrdemDasVerificacoes",
      [] {
          DadosD410 d;
@@ -114,14 +115,14 @@ const CasoGravacao CasosBlocoDPassageiros[] = {
          return d.grava();
      },
      nullptr,
-     {"-1   Numero de CFOP inválido: 9999|", "-2   Código do modelo do documento fiscal , conforme a Tabela 4.1.1 99|",
-      "-3   Data da emissão dos documentos fiscais Inválida (DDMMAAAA) : |"}},
+     {"-1   Numero de CFOP inválido: 9999|"_cp, "-2   Código do modelo do documento fiscal , conforme a Tabela 4.1.1 99|"_cp,
+      "-3   Data da emissão dos documentos fiscais Inválida (DDMMAAAA) : |"_cp}},
 
     {"D411UmParametro", [] { return RegistroD411("15"); }, "|D411|15|", {}},
     {"D420MunicipioDoArquivo", [] { return RegistroD420("3550308", "10,00", "10,00", "1,20"); },
      "|D420|3550308|10,00|10,00|1,20|", {}},
     {"D420MunicipioForaDoArquivo", [] { return RegistroD420("1234567", "10,00", "10,00", "1,20"); }, nullptr,
-     {"-1   Código do município de origem do serviço, conforme a tabela IBGE : 1234567|"}},
+     {"-1   Código do município de origem do serviço, conforme a tabela IBGE : 1234567|"_cp}},
 };
 
 INSTANTIATE_TEST_SUITE_P(BlocoD, BlocoDPassageiros, ::testing::ValuesIn(CasosBlocoDPassageiros),
@@ -154,7 +155,7 @@ TEST_F(BlocoDCupom, RotuloComBrancosRepetidosNoRastro)
 {
     // O excesso de dígitos leva o rastro ao erro.txt, com o rótulo como está no leiaute.
     EXPECT_EQ(RegistroD370("35503081", "0", "0", "0", "0"), 0);
-    std::string rotulo = "Código   do  município   de   origem  do   serviço, conforme a tabela IBGE";
+    std::string rotulo = "Código   do  município   de   origem  do   serviço, conforme a tabela IBGE"_cp;
     rotulo.append(218 - rotulo.size(), ' ');
     EXPECT_NE(erro().find(" REGISTRO D370\r\n\t" + rotulo + "\t35503081 -> 3550308|\r\n"), std::string::npos)
         << erro();

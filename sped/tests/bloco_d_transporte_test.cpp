@@ -1,6 +1,7 @@
 // Gravadores do bloco D de abertura e transporte de cargas: linhas gravadas,
 // recusas com as mensagens na ordem das verificações, CNPJ/CPF opcionais,
 // ocorrência única do D001 e a quebra de sequência sem conferência de pai.
+#include "sped/src/literal1252.h"
 #include "sped/src/registro.h"
 #include "sped/tests/ambiente_sped.h"
 
@@ -64,14 +65,14 @@ const CasoGravacao CasosBlocoDTransporte[] = {
          d.emissao = "31/02/2009";
          return d.grava();
      },
-     nullptr, {"-2   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"}},
+     nullptr, {"-2   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"_cp}},
     {"D100DataJaEmDDMMAAAAFicaVazia",
      [] {
          DadosD100 d;
          d.prestacao = "06012009";
          return d.grava();
      },
-     nullptr, {"-3   Data da aquisição ou da prestação do serviço Inválida (DDMMAAAA) : |"}},
+     nullptr, {"-3   Data da aquisição ou da prestação do serviço Inválida (DDMMAAAA) : |"_cp}},
     {"D100AsDuasDatasVazias",
      [] {
          DadosD100 d;
@@ -80,8 +81,8 @@ const CasoGravacao CasosBlocoDTransporte[] = {
          return d.grava();
      },
      nullptr,
-     {"-2   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |",
-      "-3   Data da aquisição ou da prestação do serviço Inválida (DDMMAAAA) : |"}},
+     {"-2   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"_cp,
+      "-3   Data da aquisição ou da prestação do serviço Inválida (DDMMAAAA) : |"_cp}},
     {"D100SerieAlfanumericaEChaveNumerica",
      [] {
          DadosD100 d;
@@ -106,9 +107,9 @@ const CasoGravacao CasosBlocoDTransporte[] = {
      "|D130|CONSG1|RED1|1|3550308|3304557|ABC-1234|100,00|1,00|2,00|3,00|4,00|110,00|sp|", {}},
     {"D130UfInvalida",
      [] { return RegistroD130("", "", "1", "", "", "", "", "", "", "", "", "", "XX"); }, nullptr,
-     {"-1   Unidade da Federação Inválida : XX|"}},
+     {"-1   Unidade da Federação Inválida : XX|"_cp}},
     {"D130UfVazia", [] { return RegistroD130("", "", "", "", "", "", "", "", "", "", "", "", ""); }, nullptr,
-     {"-1   Unidade da Federação Inválida : |"}},
+     {"-1   Unidade da Federação Inválida : |"_cp}},
 
     {"D140Valido",
      [] {
@@ -118,7 +119,7 @@ const CasoGravacao CasosBlocoDTransporte[] = {
      "|D140|CONSG1|3550308|3304557|1|IRIM123|0|77|10,00|1,00|2,00|3,00|16,00|0,50|", {}},
     {"D140VeiculoForaDaTabela",
      [] { return RegistroD140("", "", "", "2", "", "", "", "", "", "", "", "", ""); }, nullptr,
-     {"-1   Indicador do tipo do veículo transportador : 2|"}},
+     {"-1   Indicador do tipo do veículo transportador : 2|"_cp}},
 
     {"D150SemVerificacoes",
      [] { return RegistroD150("3550308", "4106902", "PT-ABC", "JJ 3051", "9", "12,5", "1", "2", "3", "4"); },
@@ -146,33 +147,33 @@ const CasoGravacao CasosBlocoDTransporte[] = {
          d.cnpjColeta = "11222333000182";
          return d.grava();
      },
-     nullptr, {"-3   CNPJ ou CPF Inválido : 11222333000182|"}},
+     nullptr, {"-3   CNPJ ou CPF Inválido : 11222333000182|"_cp}},
     {"D161ColetaPorCpfRecusada",
      [] {
          DadosD161 d;
          d.cnpjColeta = "52998224725";
          return d.grava();
      },
-     nullptr, {"-3   CNPJ ou CPF Inválido : 52998224725|"}},
+     nullptr, {"-3   CNPJ ou CPF Inválido : 52998224725|"_cp}},
     {"D161EntregaVaziaRecusada",
      [] {
          DadosD161 d;
          d.cnpjEntrega = "";
          return d.grava();
      },
-     nullptr, {"-5   Número do CNPJ do contribuinte do local de entrega: |"}},
+     nullptr, {"-5   Número do CNPJ do contribuinte do local de entrega: |"_cp}},
     {"D161TodasAsVerificacoesNaOrdem",
      [] { return DadosD161{"7", "1", "", "1234567", "2", "", ""}.grava(); }, nullptr,
-     {"-1   Indicador do tipo de transporte da carga coletada : 7|", "-3   CNPJ ou CPF Inválido : 1|",
-      "-4   Código do Município do local de coleta, conforme tabela IBGE : 1234567|",
-      "-5   Número do CNPJ do contribuinte do local de entrega: 2|",
-      "-6   Código do Município do local de entrega, conforme tabela IBGE : |"}},
+     {"-1   Indicador do tipo de transporte da carga coletada : 7|", "-3   CNPJ ou CPF Inválido : 1|"_cp,
+      "-4   Código do Município do local de coleta, conforme tabela IBGE : 1234567|"_cp,
+      "-5   Número do CNPJ do contribuinte do local de entrega: 2|"_cp,
+      "-6   Código do Município do local de entrega, conforme tabela IBGE : |"_cp}},
 
     {"D162Valido",
      [] { return RegistroD162("01", "1", "4567", "10/01/2009", "200,00", "180,00", "3", "30,5", "28,0"); },
      "|D162|01|1|4567|10012009|200,00|180,00|3|30,5|28,0|", {}},
     {"D162DataVazia", [] { return RegistroD162("01", "1", "4567", "", "", "", "", "", ""); }, nullptr,
-     {"-1   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"}},
+     {"-1   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"_cp}},
 
     {"D170SemVerificacoes", [] { return RegistroD170("CONSG1", "RED1", "3550308", "3304557"); },
      "|D170|CONSG1|RED1|3550308|3304557|", {}},
@@ -184,7 +185,7 @@ const CasoGravacao CasosBlocoDTransporte[] = {
     {"D180PorCnpj", [] { return RegistroD180("3", "1", "11222333000181", "EX", ""); },
      "|D180|3|1|11222333000181|EX||", {}},
     {"D180IdentificadorEUfInvalidos", [] { return RegistroD180("4", "1", "12345678901", "XY", ""); }, nullptr,
-     {"-1   CNPJ ou CPF Inválido :: 12345678901|", "-2   Unidade da Federação Inválida :: XY|"}},
+     {"-1   CNPJ ou CPF Inválido :: 12345678901|"_cp, "-2   Unidade da Federação Inválida :: XY|"_cp}},
 
     {"D190CfopForaDoArquivoGrava",
      [] { return RegistroD190("000", "9999", "12,00", "100,00", "100,00", "12,00", "0", "OBS1"); },
@@ -209,7 +210,7 @@ TEST_F(BlocoDAbertura, SegundoD001RecusadoComOcorrenciaUnica)
     EXPECT_EQ(RegistroD001("1"), -1);
     EXPECT_EQ(linhasSped(), std::vector<std::string>{"|D001|0|"});
     EXPECT_EQ(ErrosDoRelato(erro()),
-              std::vector<std::string>{"-1   Só deve haver 1(um) RegistroD001 no arquivo do SPED : Função RegistroD001 "
+              std::vector<std::string>{"-1   Só deve haver 1(um) RegistroD001 no arquivo do SPED : Função RegistroD001 "_cp
                                        "chamada mais de 1(uma) vez"});
     EXPECT_EQ(slot("D001").OK, 1);
     EXPECT_EQ(slot("D001").ERROS, 1);
@@ -222,11 +223,11 @@ TEST_F(BlocoDAbertura, RecusaRelataORastroComRotulosPreenchidos)
     EXPECT_EQ(d.grava(), -1);
     const std::string relato = erro();
     // O cabeçalho tem o branco inicial; a data convertida (vazia) é o que o rastro mostra como recebido.
-    const std::string operacao = preenchido("Indicador do tipo de operação: 0- Aquisição; 1- Prestação", 218);
+    const std::string operacao = preenchido("Indicador do tipo de operação: 0- Aquisição; 1- Prestação"_cp, 218);
     EXPECT_NE(relato.find("\r\n REGISTRO D100\r\n\t" + operacao + "\t0 -> 0|\r\n"),
               std::string::npos)
         << relato;
-    EXPECT_NE(relato.find("\t" + preenchido("Data da emissão do documento fiscal", 218) + "\t -> |\r\n"),
+    EXPECT_NE(relato.find("\t" + preenchido("Data da emissão do documento fiscal"_cp, 218) + "\t -> |\r\n"),
               std::string::npos)
         << relato;
     EXPECT_NE(relato.find("\t" + preenchido("Valor total do documento fiscal", 218) + "\t1.500,00 -> 1500,00|\r\n"),
@@ -240,7 +241,7 @@ TEST_F(BlocoDAbertura, TextoLongoCortadoComObservacao)
 {
     EXPECT_EQ(RegistroD120("3550308", "3304557", "ABC12345", "SP"), 0);
     EXPECT_EQ(linhasSped(), std::vector<std::string>{"|D120|3550308|3304557|ABC1234|SP|"});
-    EXPECT_NE(erro().find(preenchido("Placa de identificação do veículo", 218) +
+    EXPECT_NE(erro().find(preenchido("Placa de identificação do veículo"_cp, 218) +
                           "\tQuantidade de caracteres maior que o permitido - Permitido: 7; Passados: 8"),
               std::string::npos)
         << erro();
@@ -256,7 +257,7 @@ TEST_F(BlocoDAbertura, FilhosSemODocumentoGravamComQuebraDeSequenciaUmaVez)
     EXPECT_EQ(linhasSped().size(), 4u);
     EXPECT_EQ(erro().rfind("\r\n REGISTRO D190\r\n", 0), 0u) << erro();
     EXPECT_NE(erro().find("\t  " + std::string(ObservacaoQuebraSequencia)
-                          + ": registro D190 sem o registro pai D100 aberto (último registro gravado: D001).\r\n"),
+                          + ": registro D190 sem o registro pai D100 aberto (último registro gravado: D001).\r\n"_cp),
               std::string::npos)
         << erro();
     EXPECT_EQ(erro().find(" REGISTRO D110\r\n"), std::string::npos) << erro();
@@ -281,7 +282,7 @@ TEST_F(BlocoDSemExecucao, GravadoresRecusamSemInicia)
 {
     EXPECT_EQ(RegistroD001("0"), -1);
     EXPECT_EQ(DadosD100{}.grava(), -1);
-    EXPECT_EQ(m_mensagens, (std::vector<std::string>(2, "-0   Função Inicia_SPED não chamada")));
+    EXPECT_EQ(m_mensagens, (std::vector<std::string>(2, "-0   Função Inicia_SPED não chamada"_cp)));
     EXPECT_FALSE(existe("SPED.txt"));
     EXPECT_FALSE(existe("erro.txt"));
 }

@@ -1,6 +1,7 @@
 // Gravadores do bloco E: campos e conversões de cada registro, verificações com
 // suas mensagens na ordem, cortes por tamanho máximo, ocorrência única da abertura
 // e do encerramento, e a contagem do E990.
+#include "sped/src/literal1252.h"
 #include "sped/tests/ambiente_sped.h"
 
 #include <functional>
@@ -34,9 +35,9 @@ const CasoGravacao Casos[] = {
     // Período da apuração do ICMS
     {"E100Datas", [] { return RegistroE100("01/01/2009", "31/01/2009"); }, "|E100|01012009|31012009|", {}},
     {"E100FinalEm31DeAbril", [] { return RegistroE100("01/04/2009", "31/04/2009"); }, nullptr,
-     {"-2   Data Final Inválida (DDMMAAAA) : |"}},
+     {"-2   Data Final Inválida (DDMMAAAA) : |"_cp}},
     {"E100DatasJaEmDDMMAAAAFicamVazias", [] { return RegistroE100("01012009", "31012009"); }, nullptr,
-     {"-1   Data Inicial Inválida (DDMMAAAA) : |", "-2   Data Final Inválida (DDMMAAAA) : |"}},
+     {"-1   Data Inicial Inválida (DDMMAAAA) : |"_cp, "-2   Data Final Inválida (DDMMAAAA) : |"_cp}},
     // Apuração: valores só com dígitos e vírgula
     {"E110ValoresComPontoDeMilhar",
      [] {
@@ -54,20 +55,20 @@ const CasoGravacao Casos[] = {
     {"E113Modelo55", [] { return e113("55", "05/01/2009"); },
      "|E113|P1|55|1|2|123|05012009|35090111222333000181550010000001231000001234|ITEM1|10,00|", {}},
     {"E113Modelo3A", [] { return e113("3A", "05/01/2009"); }, nullptr,
-     {"-1   Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : 3A|"}},
+     {"-1   Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : 3A|"_cp}},
     {"E113ModeloEDataInvalidos", [] { return e113("3A", "32/01/2009"); }, nullptr,
-     {"-1   Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : 3A|",
-      "-2   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"}},
+     {"-1   Código do modelo do documento fiscal, conforme a Tabela 4.1.1 : 3A|"_cp,
+      "-2   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"_cp}},
     {"E115", [] { return RegistroE115("SP000001", "1,00", "Info"); }, "|E115|000001|1,00|Info|", {}},
     {"E116", [] { return RegistroE116("000", "234,56", "10/02/2009", "046-2", "", "", "", ""); },
      "|E116|000|234,56|10022009|046-2|||||", {}},
     {"E116VencimentoInvalido", [] { return RegistroE116("000", "1", "", "", "", "", "", ""); }, nullptr,
-     {"-1   Data de vencimento da obrigação Inválida (DDMMAAAA) : |"}},
+     {"-1   Data de vencimento da obrigação Inválida (DDMMAAAA) : |"_cp}},
     // Substituição tributária
     {"E200UfVaziaNaoConferida", [] { return RegistroE200("", "01/01/2009", "31/01/2009"); },
      "|E200||01012009|31012009|", {}},
     {"E200DatasComDoisPontos", [] { return RegistroE200("SP", "x", "30/02/2009"); }, nullptr,
-     {"-1   Data Inicial Inválida (DDMMAAAA) :: |", "-2   Data Final Inválida (DDMMAAAA) :: |"}},
+     {"-1   Data Inicial Inválida (DDMMAAAA) :: |"_cp, "-2   Data Final Inválida (DDMMAAAA) :: |"_cp}},
     {"E210IndicadorEhTexto",
      [] { return RegistroE210("1", "0", "0", "0", "0", "0", "50,00", "0", "0", "50,00", "0", "50,00", "0", "0"); },
      "|E210|1|0|0|0|0|0|50,00|0|0|50,00|0|50,00|0|0|", {}},
@@ -77,21 +78,21 @@ const CasoGravacao Casos[] = {
      {"-1   Indicador da origem do processo : 3|"}},
     {"E240QualquerModelo", [] { return e240("3A", "05/01/2009"); }, "|E240|P1|3A|1||123|05012009||ITEM1|10,00|", {}},
     {"E240DataInvalida", [] { return e240("55", ""); }, nullptr,
-     {"-1   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"}},
+     {"-1   Data da emissão do documento fiscal Inválida (DDMMAAAA) : |"_cp}},
     {"E250ProcessoCortadoEm15",
      [] { return RegistroE250("999", "50,00", "09/02/2009", "063-1", "1234567890123456", "0", "", ""); },
      "|E250|999|50,00|09022009|063-1|123456789012345|0|||", {}},
     {"E250VencimentoInvalido", [] { return RegistroE250("999", "1", "09-02-2009", "", "", "", "", ""); }, nullptr,
-     {"-1   Data de vencimento da obrigação Inválida (DDMMAAAA) : |"}},
+     {"-1   Data de vencimento da obrigação Inválida (DDMMAAAA) : |"_cp}},
     // IPI
     {"E500IndicadorNaoConferido", [] { return RegistroE500("X", "01/01/2009", "31/01/2009"); },
      "|E500|X|01012009|31012009|", {}},
     {"E500DatasInvalidas", [] { return RegistroE500("0", "", "31/13/2009"); }, nullptr,
-     {"-1   Data Inicial Inválida (DDMMAAAA) : |", "-2   Data Final Inválida (DDMMAAAA) : |"}},
+     {"-1   Data Inicial Inválida (DDMMAAAA) : |"_cp, "-2   Data Final Inválida (DDMMAAAA) : |"_cp}},
     {"E510CfopDaTabela", [] { return RegistroE510("5102", "50", "1.100,00", "1.000,00", "100,00"); },
      "|E510|5102|50|1100,00|1000,00|100,00|", {}},
     {"E510CfopForaDaTabela", [] { return RegistroE510("5999", "50", "1", "1", "1"); }, nullptr,
-     {"-1   Numero de CFOP inválido : 5999|"}},
+     {"-1   Numero de CFOP inválido : 5999|"_cp}},
     {"E520", [] { return RegistroE520("0", "100,00", "40,00", "0", "0", "0", "60,00"); },
      "|E520|0|100,00|40,00|0|0|0|60,00|", {}},
     {"E530", [] { return RegistroE530("0", "5,00", "001", "9", "DOC-1", "Ajuste"); },
@@ -107,7 +108,7 @@ TEST_F(BlocoE, AberturaEEncerramentoSaoUnicos)
 {
     EXPECT_EQ(RegistroE001("0"), 0);
     EXPECT_EQ(RegistroE001("0"), -1);
-    EXPECT_NE(erro().find("\t  -1   Só deve haver 1(um) RegistroE001 no arquivo do SPED : Função RegistroE001 "
+    EXPECT_NE(erro().find("\t  -1   Só deve haver 1(um) RegistroE001 no arquivo do SPED : Função RegistroE001 "_cp
                           "chamada mais de 1(uma) vez\r\n"),
               std::string::npos);
     EXPECT_EQ(RegistroE990(), 0);
@@ -144,12 +145,12 @@ TEST_F(BlocoE, RastroTemRotulosDeLargurasProprias)
     EXPECT_EQ(RegistroE116("000", "1", "", "REC", "", "", "", ""), -1);
     const std::string relato = erro();
     EXPECT_NE(relato.find("\r\n REGISTRO E116\r\n" +
-                          linhaRastro("Código da obrigação a recolher, conforme a Tabela 5.4", 105, "000", "000|")),
+                          linhaRastro("Código da obrigação a recolher, conforme a Tabela 5.4"_cp, 105, "000", "000|")),
               std::string::npos)
         << relato;
-    EXPECT_NE(relato.find(linhaRastro("Data de vencimento da obrigação", 106, "", "|")), std::string::npos) << relato;
-    EXPECT_NE(relato.find(linhaRastro("Código de receita referente à obrigação, próprio da unidade da federação, "
-                                      "conforme legislação estadual,",
+    EXPECT_NE(relato.find(linhaRastro("Data de vencimento da obrigação"_cp, 106, "", "|")), std::string::npos) << relato;
+    EXPECT_NE(relato.find(linhaRastro("Código de receita referente à obrigação, próprio da unidade da federação, "_cp
+                                      "conforme legislação estadual,"_cp,
                                       103, "REC", "REC|")),
               std::string::npos)
         << relato;
@@ -163,12 +164,12 @@ TEST_F(BlocoE, RotulosComAspasDoLeiaute)
     EXPECT_EQ(RegistroE110("0", "0", "0", "-4", "0", "0", "0", "0", "0", "0", "0", "-5", "-6", "0"), 0);
     const std::string relato = erro();
     for (const auto &[rotulo, largura, recebido] : std::vector<std::tuple<std::string, std::size_t, std::string>>{
-             {"Saldo credor do IPI transferido do per íodo anterior:", 76, "-1"},
-             {"Valor de \"Outros cr éditos\" do IPI (inclusive estornos de crédito):", 76, "-2"},
-             {"Valor do saldo credor do IPI a transportar para o per íodo seguinte:", 76, "-3"},
-             {"Valor total de Ajustes “Estornos de créditos”", 80, "-4"},
+             {"Saldo credor do IPI transferido do per íodo anterior:"_cp, 76, "-1"},
+             {"Valor de \"Outros cr éditos\" do IPI (inclusive estornos de crédito):"_cp, 76, "-2"},
+             {"Valor do saldo credor do IPI a transportar para o per íodo seguinte:"_cp, 76, "-3"},
+             {"Valor total de Ajustes “Estornos de créditos”"_cp, 80, "-4"},
              {"Valor total de \"ICMS a recolher (11-12)", 80, "-5"},
-             {"Valor total de \"Saldo credor a transportar para o período seguinte”", 80, "-6"},
+             {"Valor total de \"Saldo credor a transportar para o período seguinte”"_cp, 80, "-6"},
          })
         EXPECT_NE(relato.find(linhaRastro(rotulo, largura, recebido, recebido.substr(1) + "|")), std::string::npos)
             << rotulo << "\nem:\n" << relato;
@@ -186,8 +187,8 @@ TEST_F(BlocoE, ForaDaOrdemGravaComObservacao)
     EXPECT_EQ(RegistroE116("000", "156,00", "10/02/2009", "046-2", "", "", "", ""), 0);  // sem o E110
     EXPECT_EQ(erro().find(" REGISTRO E520"), std::string::npos) << erro();
     EXPECT_NE(erro().find(" REGISTRO E116"), std::string::npos) << erro();
-    EXPECT_NE(erro().find("Quebra de sequência conforme Lógica de Ordenação Inter-Registros: registro E116 sem o "
-                          "registro pai E110 aberto (último registro gravado: E520)."),
+    EXPECT_NE(erro().find("Quebra de sequência conforme Lógica de Ordenação Inter-Registros: registro E116 sem o "_cp
+                          "registro pai E110 aberto (último registro gravado: E520)."_cp),
               std::string::npos)
         << erro();
     EXPECT_EQ(linhasSped().size(), 6u);

@@ -1,6 +1,7 @@
 // Gravadores do bloco H (inventário): datas convertidas, corte do código do item
 // com sua observação, ocorrência única da abertura e a contagem do H990.
 #include "sped/src/execucao.h"
+#include "sped/src/literal1252.h"
 #include "sped/tests/ambiente_sped.h"
 
 #include <functional>
@@ -44,9 +45,9 @@ const Caso Casos[] = {
     {"H005DataConvertida", [] { return RegistroH005("31/12/2008", "15.300,25"); }, "|H005|31122008|15300,25|",
      nullptr},
     {"H005DataImpossivel", [] { return RegistroH005("30/02/2008", "1"); }, nullptr,
-     "-1   Data do inventário Inválida (DDMMAAAA) : |"},
+     "-1   Data do inventário Inválida (DDMMAAAA) : |"_cp},
     {"H005DataJaEmDDMMAAAA", [] { return RegistroH005("31122008", "1"); }, nullptr,
-     "-1   Data do inventário Inválida (DDMMAAAA) : |"},
+     "-1   Data do inventário Inválida (DDMMAAAA) : |"_cp},
     {"H010SemVerificacoes",
      [] { return RegistroH010("ITEM1", "UN", "10,000", "2,50", "25,00", "0", "", "Parafusos", "1.1.3.01"); },
      "|H010|ITEM1|UN|10,000|2,50|25,00|0||Parafusos|1.1.3.01|", nullptr},
@@ -64,7 +65,7 @@ TEST_F(BlocoH, SegundaAberturaRecusada)
     EXPECT_EQ(RegistroH001("0"), 0);
     EXPECT_EQ(RegistroH001("2"), -1);
     // O erro de repetição vem antes do indicador.
-    EXPECT_NE(erro().find("\t  -1   Só deve haver 1(um) RegistroH001 no arquivo do SPED : Função RegistroH001 "
+    EXPECT_NE(erro().find("\t  -1   Só deve haver 1(um) RegistroH001 no arquivo do SPED : Função RegistroH001 "_cp
                           "chamada mais de 1(uma) vez\r\n\t  -2   Indicador de movimento : 2|\r\n"),
               std::string::npos)
         << erro();
@@ -77,12 +78,12 @@ TEST_F(BlocoH, CodigoDoItemLongoGravaSessentaComObservacao)
     EXPECT_EQ(RegistroH010(codigo.c_str(), "UN", "1", "1", "1", "0", "", "", ""), 0);
     EXPECT_EQ(linhasSped(), std::vector<std::string>{"|H010|" + std::string(60, 'A') + "|UN|1|1|1|0||||"});
     const std::string relato = erro();
-    std::string rotulo = "Código do item (campo 02 do Registro 0200)";
+    std::string rotulo = "Código do item (campo 02 do Registro 0200)"_cp;
     rotulo.append(213 - rotulo.size(), ' ');
     EXPECT_NE(relato.find(" REGISTRO H010\r\n\t" + rotulo + "\t" + codigo + " -> " + std::string(60, 'A') + "|\r\n"),
               std::string::npos)
         << relato;
-    EXPECT_NE(relato.find("\tObservação do Registro:\r\n\t  " + rotulo +
+    EXPECT_NE(relato.find("\tObservação do Registro:\r\n\t  "_cp + rotulo +
                           "\tQuantidade de caracteres maior que o permitido - Permitido: 60; Passados: 61\r\n"),
               std::string::npos)
         << relato;

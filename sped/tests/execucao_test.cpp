@@ -1,6 +1,7 @@
 // A execução: abertura com suas conferências e mensagens, substituição dos arquivos
 // de uma execução anterior, fechamento e as estatísticas do log.txt.
 #include "sped/src/execucao.h"
+#include "sped/src/literal1252.h"
 #include "sped/src/registro.h"
 #include "sped/tests/ambiente_sped.h"
 
@@ -43,7 +44,7 @@ TEST_F(Abertura, PastaDeSaidaInexistente)
 {
     const std::string saida = (m_pasta / "nao_existe").string();
     EXPECT_EQ(Inicia_SPED(saida.c_str(), m_entrada.c_str()), -1);
-    EXPECT_EQ(m_mensagens, std::vector<std::string>{"Erro. Diretório de saída informado inexistente. " + saida + "/"});
+    EXPECT_EQ(m_mensagens, std::vector<std::string>{"Erro. Diretório de saída informado inexistente. "_cp + saida + "/"});
 }
 
 TEST_F(Abertura, PastaDeEntradaInexistenteDeixaAExecucaoFechada)
@@ -51,9 +52,9 @@ TEST_F(Abertura, PastaDeEntradaInexistenteDeixaAExecucaoFechada)
     const std::string entrada = (m_pasta / "nao_existe").string();
     EXPECT_EQ(Inicia_SPED(m_saida.c_str(), entrada.c_str()), -1);
     EXPECT_EQ(Registro0001("0"), -1);
-    EXPECT_EQ(m_mensagens, (std::vector<std::string>{"Erro. Diretório de entrada informado inexistente. " + entrada
+    EXPECT_EQ(m_mensagens, (std::vector<std::string>{"Erro. Diretório de entrada informado inexistente. "_cp + entrada
                                                          + "/",
-                                                     "-0   Função Inicia_SPED não chamada"}));
+                                                     "-0   Função Inicia_SPED não chamada"_cp}));
     EXPECT_FALSE(existe("SPED.txt"));
 }
 
@@ -76,7 +77,7 @@ TEST_P(ReferenciaAusente, RecusaNomeandoOArquivo)
     std::filesystem::remove(m_entrada / GetParam().arquivo);
     EXPECT_EQ(inicia(), -1);
     EXPECT_EQ(m_mensagens, std::vector<std::string>{std::string("Erro. O arquivo de entrada ") + GetParam().nome
-                                                    + " não foi encontrado em "
+                                                    + " não foi encontrado em "_cp
                                                     + (m_entrada / GetParam().arquivo).string()});
     EXPECT_FALSE(Execucao::instancia().aberta());
 }
@@ -102,10 +103,10 @@ TEST_F(Abertura, SubstituiOsArquivosDaExecucaoAnterior)
     EXPECT_EQ(erro(),
               "\r\n"
               "\r\n"
-              "\tObservação do Registro:\r\n"
-              "\t  \tO arquivo de SPED previamente existente foi substituído pelo novo arquivo gerado.\r\n"
-              "\t  \tO arquivo de ERRO previamente existente foi substituído pelo novo arquivo gerado.\r\n"
-              "\t  \tO arquivo de LOG previamente existente foi substituído pelo novo arquivo gerado.\r\n");
+              "\tObservação do Registro:\r\n"_cp
+              "\t  \tO arquivo de SPED previamente existente foi substituído pelo novo arquivo gerado.\r\n"_cp
+              "\t  \tO arquivo de ERRO previamente existente foi substituído pelo novo arquivo gerado.\r\n"_cp
+              "\t  \tO arquivo de LOG previamente existente foi substituído pelo novo arquivo gerado.\r\n"_cp);
 }
 
 TEST_F(Abertura, SemArquivosAnterioresNaoCriaErroTxt)
@@ -126,7 +127,7 @@ TEST_F(Abertura, FinalizarLogoAposAbrirGravaEstatisticasVazias)
 {
     ASSERT_EQ(inicia(), 0);
     Finaliza_SPED();
-    EXPECT_EQ(log(), "Estastísticas dos Registros:\r\n"
+    EXPECT_EQ(log(), "Estastísticas dos Registros:\r\n"_cp
                      "\r\n"
                      "REGISTROS\tOK\tOBS\tERROS\t%ERRO\tTOTAL\r\n"
                          + Tracos + "\r\n" + Tracos + "\r\n"

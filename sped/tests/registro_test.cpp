@@ -1,5 +1,6 @@
 // A moldura dos gravadores: formatação dos campos, rastro, verificação de ordem e
 // de ocorrência única, contagens e o leiaute dos relatos em erro.txt.
+#include "sped/src/literal1252.h"
 #include "sped/src/registro.h"
 #include "sped/tests/ambiente_sped.h"
 
@@ -45,7 +46,7 @@ const CasoCampo CasosCampo[] = {
     {"TextoTrocaBytesSemRepresentacao", false, "a\x81""b\x8D""c\x8F""d\x90""e\x9D""f\x7F", 255, "a b c d e f |",
      true},
     {"TextoMantemOsDemaisDaFaixa80a9F", false, "\x80\x85\x8C\x9C\x9F", 255, "\x80\x85\x8C\x9C\x9F|", false},
-    {"TextoMantemAcentos", false, "Açúcar", 255, "Açúcar|", false},
+    {"TextoMantemAcentos", false, "Açúcar"_cp, 255, "Açúcar|"_cp, false},
     {"TextoLongoCortadoComObservacao", false, "ABCDEFGHIJKL", 10, "ABCDEFGHIJ|", true},
     {"TextoNoLimiteSemObservacao", false, "ABCDEFGHIJ", 10, "ABCDEFGHIJ|", false},
     {"TextoVazio", false, "", 255, "|", false},
@@ -78,7 +79,7 @@ TEST_F(Moldura, RelataRecusaComRastroErrosEObservacoesNaOrdem)
         Registro r("0190", "REGISTRO 0190", 10);
         const Campo a = r.texto("  a|b!c", 255, "Campo A:");
         const Campo b = r.texto("ABCDEFGHIJKL", 10, "Campo B:");
-        r.erro(2, "Campo A Inválido : ", a);
+        r.erro(2, "Campo A Inválido : "_cp, a);
         r.erro(10, "Outro erro : ", b);
         EXPECT_EQ(r.grava({a, b}), -1);
     }
@@ -89,10 +90,10 @@ TEST_F(Moldura, RelataRecusaComRastroErrosEObservacoesNaOrdem)
               "\tCampo B:  \tABCDEFGHIJKL -> ABCDEFGHIJ|\r\n"
               "\r\n"
               "\tErro(s) do Registro:\r\n"
-              "\t  -2   Campo A Inválido : abc|\r\n"
+              "\t  -2   Campo A Inválido : abc|\r\n"_cp
               "\t  -10  Outro erro : ABCDEFGHIJ|\r\n"
               "\r\n"
-              "\tObservação do Registro:\r\n"
+              "\tObservação do Registro:\r\n"_cp
               "\t  Campo B:  \tQuantidade de caracteres maior que o permitido - Permitido: 10; Passados: 12\r\n");
     EXPECT_FALSE(existe("SPED.txt"));
     EXPECT_EQ(slot("0190").OK, 0);
@@ -108,11 +109,11 @@ TEST_F(Moldura, RegistroAceitoComObservacaoEhGravadoERelatado)
     EXPECT_EQ(erro(),
               "\r\n"
               "REGISTRO 0190\r\n"
-              "\tCódigo da unidade de medida:   \tUNIDADE -> UNIDAD|\r\n"
-              "\tDescrição da unidade de medida:\tUnidade -> Unidade|\r\n"
+              "\tCódigo da unidade de medida:   \tUNIDADE -> UNIDAD|\r\n"_cp
+              "\tDescrição da unidade de medida:\tUnidade -> Unidade|\r\n"_cp
               "\r\n"
-              "\tObservação do Registro:\r\n"
-              "\t  Código da unidade de medida:   \tQuantidade de caracteres maior que o permitido - "
+              "\tObservação do Registro:\r\n"_cp
+              "\t  Código da unidade de medida:   \tQuantidade de caracteres maior que o permitido - "_cp
               "Permitido: 6; Passados: 7\r\n");
     EXPECT_EQ(slot("0190").OK, 1);
     EXPECT_EQ(slot("0190").OBS, 1);
@@ -160,7 +161,7 @@ TEST_F(Moldura, ObservacaoDeValorNegativoMostraOArgumentoEscrito)
     EXPECT_EQ(campo.valor(), "1|");
     ASSERT_EQ(Execucao::instancia().observacoes().size(), 1u);
     EXPECT_EQ(Execucao::instancia().observacoes()[0],
-              "Valor:\tValor negativo não permitido; o sinal foi descartado - Passado: -1\\r\\n\\tforjado");
+              "Valor:\tValor negativo não permitido; o sinal foi descartado - Passado: -1\\r\\n\\tforjado"_cp);
     EXPECT_EQ(r.grava({campo}), 0);
 }
 
@@ -195,7 +196,7 @@ TEST_P(OrdemEntreRegistros, ObservaQuebraDeSequencia)
     }
     EXPECT_EQ(slot(caso.codigo).OBS, caso.observacao ? 1 : 0);
     if (caso.observacao) {
-        EXPECT_NE(erro().find("\r\nREGISTRO\r\n\r\n\tObservação do Registro:\r\n\t  "
+        EXPECT_NE(erro().find("\r\nREGISTRO\r\n\r\n\tObservação do Registro:\r\n\t  "_cp
                               + std::string(ObservacaoQuebraSequencia) + ": " + caso.observacao + "\r\n"),
                   std::string::npos)
             << erro();
@@ -212,7 +213,7 @@ const CasoOrdem CasosOrdem[] = {
     {"IrmaoDeUmOrfaoJaRelatado", {"0190", "0190"}, "0190", nullptr},
     {"AberturaDoBlocoSeguinte", {"0000", "0001", "0990"}, "C001", nullptr},
     {"FilhoSemPai", {"0000", "0001", "0190"}, "0205",
-     "registro 0205 sem o registro pai 0200 aberto (último registro gravado: 0190)."},
+     "registro 0205 sem o registro pai 0200 aberto (último registro gravado: 0190)."_cp},
     {"PrimeiroRegistroSemAbertura", {}, "0001",
      "registro 0001 sem o registro pai 0000 aberto (nenhum registro gravado antes)."},
     {"BlocoAnteriorDepoisDoPosterior", {"0000", "C001", "C100"}, "0990",
@@ -231,7 +232,7 @@ TEST_F(Moldura, OcorrenciaUnicaRecusaASegundaChamada)
     EXPECT_EQ(Registro0001("0"), 0);
     EXPECT_EQ(Registro0001("1"), -1);
     EXPECT_EQ(linhasSped(), std::vector<std::string>{"|0001|0|"});
-    EXPECT_NE(erro().find("\t  -1   Só deve haver 1(um) Registro0001 no arquivo do SPED : Função Registro0001 "
+    EXPECT_NE(erro().find("\t  -1   Só deve haver 1(um) Registro0001 no arquivo do SPED : Função Registro0001 "_cp
                           "chamada mais de 1(uma) vez\r\n"),
               std::string::npos);
     EXPECT_EQ(slot("0001").OK, 1);
@@ -253,7 +254,7 @@ TEST_F(Moldura, FalhaAoGravarOSpedMostraMensagemENaoContaALinha)
     EXPECT_EQ(Registro0190("UN", "Unidade"), -1);
     ASSERT_EQ(m_mensagens.size(), 1u);
     EXPECT_EQ(m_mensagens[0], "Erro ao tentar escrever no arquivo " + (m_saida / "SPED.txt").string()
-                                  + " (há uma pasta com o nome do arquivo)");
+                                  + " (há uma pasta com o nome do arquivo)"_cp);
     EXPECT_EQ(slot("0190").OK, 0);
     EXPECT_EQ(slot("0190").ERROS, 1);
     EXPECT_TRUE(Execucao::instancia().rastro().empty());
@@ -267,7 +268,7 @@ TEST_F(SemExecucao, GravadorRecusaComMensagemSemTocarEmNada)
 {
     const int errosAntes = slot("0190").ERROS;
     EXPECT_EQ(Registro0190("UN", "Unidade"), -1);
-    EXPECT_EQ(m_mensagens, std::vector<std::string>{"-0   Função Inicia_SPED não chamada"});
+    EXPECT_EQ(m_mensagens, std::vector<std::string>{"-0   Função Inicia_SPED não chamada"_cp});
     EXPECT_FALSE(existe("SPED.txt"));
     EXPECT_FALSE(existe("erro.txt"));
     EXPECT_EQ(slot("0190").ERROS, errosAntes);

@@ -1,4 +1,5 @@
 // Validadores de campo, conversões de data e filtros de caracteres.
+#include "sped/src/literal1252.h"
 #include "sped/src/validadores.h"
 #include "sped/tests/ambiente_sped.h"
 
@@ -139,7 +140,7 @@ const CasoConversao CasosConversao[] = {
     {"JaEmDDMMAAAAViraVazia", "05032009", ""},
     {"DataInexistenteViraVazia", "31/02/2009", ""},
     {"AnoDeDoisDigitosViraVazia", "05/03/09", ""},
-    {"TextoViraVazio", "amanhã", ""},
+    {"TextoViraVazio", "amanhã"_cp, ""},
     {"VaziaFicaComoEsta", "", ""},
     {"BrancosFicamComoEstao", "   ", "   "},
 };
@@ -199,7 +200,7 @@ TEST_F(ReferenciasSemExecucao, RecusamComMensagem)
 {
     EXPECT_FALSE(vCOD_CFOP("5102|"));
     EXPECT_FALSE(vCOD_PAIS("1058|"));
-    EXPECT_EQ(m_mensagens, std::vector<std::string>(2, "-0   Função Inicia_SPED não chamada"));
+    EXPECT_EQ(m_mensagens, std::vector<std::string>(2, "-0   Função Inicia_SPED não chamada"_cp));
     EXPECT_TRUE(vCPF("52998224725"));  // os demais não precisam de execução
 }
 
