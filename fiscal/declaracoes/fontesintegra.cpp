@@ -384,7 +384,8 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
             {u"PB01", &p.pb01}, {u"PB02", &p.pb02}, {u"PB04", &p.pb04}, {u"PB06", &p.pb06},
             {u"PB14", &p.pb14}, {u"PB15", &p.pb15}, {u"PB16", &p.pb16}, {u"PB17", &p.pb17},
             {u"PB18", &p.pb18}, {u"PB50", &p.pb50}, {u"PB19", &p.pb19}, {u"PB20", &p.pb20}};
-        for (const auto &[prefixo, linhas] : tabelas) {
+        for (const auto &[prefixo, destino] : tabelas) {
+            std::vector<LinhaPostoPB> *linhas = destino;  // uma variável comum: o lambda abaixo a captura
             const auto nome = arquivoEmpresa(QString::fromUtf16(prefixo), e.codigo);
             if (!nome)
                 return nome.error();

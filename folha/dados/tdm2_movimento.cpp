@@ -427,7 +427,8 @@ void TDM2::ligarIntegracao()
         {&Diario, {campos::Data}},
         {&Caixa, {campos::Data}},
     };
-    for (const auto &[tabela, nomes] : datas) {
+    for (const auto &[tabela, lista] : datas) {
+        const auto nomes = lista;  // uma variável comum: o lambda abaixo a captura
         auto anterior = tabela->events().afterOpen;
         tabela->events().afterOpen = [anterior, nomes](Dataset &ds) {
             for (const QString &n : nomes)
