@@ -15,7 +15,7 @@ inline constexpr char32_t kDe80a9F[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-consteval char byte1252(char32_t c)
+constexpr char byte1252(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
@@ -26,40 +26,58 @@ consteval char byte1252(char32_t c)
 }
 
 template <std::size_t N>
-struct Literal1252 {
+struct Bytes1252 {
     char bytes[N]{};
-
-    consteval Literal1252(const char (&utf8)[N])
-    {
-        std::size_t saida = 0;
-        for (std::size_t i = 0; i < N;) {
-            const auto b = static_cast<unsigned char>(utf8[i]);
-            std::size_t tamanho = 1;
-            char32_t c = b;
-            if (b >= 0xF0) {
-                tamanho = 4;
-                c = b & 0x07u;
-            } else if (b >= 0xE0) {
-                tamanho = 3;
-                c = b & 0x0Fu;
-            } else if (b >= 0xC0) {
-                tamanho = 2;
-                c = b & 0x1Fu;
-            }
-            for (std::size_t k = 1; k < tamanho; ++k)
-                c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-            bytes[saida++] = byte1252(c);
-            i += tamanho;
-        }
-    }
 };
+
+// Os bytes UTF-8 do literal, decodificados caractere a caractere.
+template <char... utf8>
+constexpr Bytes1252<sizeof...(utf8) + 1> converter()
+{
+    constexpr char origem[] = {utf8..., '\0'};
+    Bytes1252<sizeof...(utf8) + 1> r;
+    std::size_t saida = 0;
+    for (std::size_t i = 0; i < sizeof(origem);) {
+        const auto b = static_cast<unsigned char>(origem[i]);
+        std::size_t tamanho = 1;
+        char32_t c = b;
+        if (b >= 0xF0) {
+            tamanho = 4;
+            c = b & 0x07u;
+        } else if (b >= 0xE0) {
+            tamanho = 3;
+            c = b & 0x0Fu;
+        } else if (b >= 0xC0) {
+            tamanho = 2;
+            c = b & 0x1Fu;
+        }
+        for (std::size_t k = 1; k < tamanho; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(origem[i + k]) & 0x3Fu);
+        r.bytes[saida++] = byte1252(c);
+        i += tamanho;
+    }
+    return r;
+}
+
+template <char... utf8>
+inline constexpr auto kLiteral1252 = converter<utf8...>();
 
 } // namespace sped::detalhe
 
-template <sped::detalhe::Literal1252 L>
+// A forma de operador com os caracteres do literal como parâmetros do modelo, uma
+// extensão que o GCC e o Clang aceitam (a forma do C++20, com uma classe como
+// parâmetro, derruba o Clang 14 dentro de uma lista de inicialização).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename C, C... utf8>
 constexpr const char *operator""_cp()
 {
-    return L.bytes;
+    return sped::detalhe::kLiteral1252<utf8...>.bytes;
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 static_assert("ç€"_cp[0] == '\xE7' && "ç€"_cp[1] == '\x80' && "ç€"_cp[2] == '\0');
