@@ -2,7 +2,7 @@
 # Installs, with apt-get, whatever of the build and test dependencies is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config ccache git lld
+  build-essential cmake ninja-build pkg-config ccache git lld clang libclang-rt-14-dev llvm
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   libsqlite3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libzip-dev libshp-dev
   qtkeychain-qt6-dev libcups2-dev libgl-dev
