@@ -1,5 +1,6 @@
 // As janelas das duas parcelas do 13º salário.
 #include "folha/decimo/janelas/janelasdecimo.h"
+#include "folha/movimento/janelas/montagemfolha.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "platform/ui/command.h"
@@ -22,27 +23,6 @@ namespace cf = folha::campos;
 using decimo::Parcela;
 using platform::Status;
 using platform::ui::Navigator;
-
-namespace {
-
-QPushButton *botaoDecimo(const QString &texto, const QString &dica, const char *nome, QWidget *dono)
-{
-    auto *b = new QPushButton(texto, dono);
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
-QString textoDoFuncionario(platform::db::Table *t, const QString &campo)
-{
-    if (!t || !t->isActive() || t->isEmpty())
-        return {};
-    platform::db::Field *f = t->findField(campo);
-    return f ? f->asString() : QString();
-}
-
-} // namespace
 
 TFolha13Salario::TFolha13Salario(ContextoJanelaDecimo contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto))
@@ -67,21 +47,7 @@ QString TFolha13Salario::PanelCompetencia() const { return m_competencia->text()
 void TFolha13Salario::montar()
 {
     auto *raiz = new QVBoxLayout(this);
-    auto *titulo = new QLabel(windowTitle(), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    titulo->setFont(f);
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(titulo);
-    topo->addStretch();
-    topo->addWidget(new QLabel(QStringLiteral("Competência:"), this));
-    m_competencia = new QLabel(m_c.folha->moldura().competencia(), this);
-    m_competencia->setObjectName(QStringLiteral("PanelCompetencia"));
-    m_competencia->setFrameShape(QFrame::Panel);
-    m_competencia->setFrameShadow(QFrame::Sunken);
-    topo->addWidget(m_competencia);
-    raiz->addLayout(topo);
+    m_competencia = TopoFolha(raiz, this, windowTitle(), m_c.folha->moldura().competencia());
 
     auto *ident = new QGroupBox(QStringLiteral(" Identificação "), this);
     auto *g = new QGridLayout(ident);
@@ -98,12 +64,7 @@ void TFolha13Salario::montar()
     pesquisa->setToolTip(QStringLiteral("Pesquisa de funcionários"));
     g->addWidget(pesquisa, 1, 1);
     g->addWidget(m_nome, 1, 2);
-    m_navFunc = new Navigator(ident);
-    m_fonteFunc = new platform::ui::DataSource(m_c.Func, this);
-    m_navFunc->setDataSource(m_fonteFunc);
-    m_navFunc->setVisibleActions({Navigator::Action::First, Navigator::Action::Prior, Navigator::Action::Next,
-                                  Navigator::Action::Last});
-    m_navFunc->setToolTip(QStringLiteral("Muda o funcionário atual"));
+    m_navFunc = NavegadorFuncionarios(m_c.Func, ident, this);
     g->addWidget(m_navFunc, 1, 3);
     raiz->addWidget(ident);
     if (segunda()) {
@@ -121,19 +82,8 @@ void TFolha13Salario::montar()
     });
 
     auto *meio = new QHBoxLayout;
-    m_grid = new platform::ui::DbGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_fonteLinhas = new platform::ui::DataSource(m_c.folha->moldura().tabelas().Linhas, this);
-    platform::ui::DatasetModel::Column codigo(cf::Codigo_da_verba_SemAcento, QStringLiteral("Cód. Verba"));
-    codigo.readOnly = true;
-    platform::ui::DatasetModel::Column descricao(cf::Descricao_da_verba, QStringLiteral("Descrição/Verba"));
-    descricao.readOnly = true;
-    m_grid->setDataSource(m_fonteLinhas, {codigo, descricao, {cf::Referencia, QStringLiteral("Referência")},
-                                          {cf::Base_de_Calculo, QStringLiteral("Base de Cálculo")},
-                                          {cf::Valor, QStringLiteral("Valor da Verba")}});
-    m_grid->setReadOnly(false);
-    m_grid->setToolTip(QStringLiteral("Clique com o botão direito do mouse sobre esta planilha para ver mais opções"));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid = GradeVerbas(m_c.folha->moldura().tabelas().Linhas, QStringLiteral("DBGrid1"), this,
+                         ColunasVerbas(QStringLiteral("Referência"), QStringLiteral("Base de Cálculo")), this);
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(m_grid, 1);
     if (!segunda())
@@ -142,78 +92,35 @@ void TFolha13Salario::montar()
     meio->addLayout(esquerda, 1);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 
-    auto *botoes = new QVBoxLayout;
-    auto *atual = new QGroupBox(QStringLiteral(" Verba Atual "), this);
-    auto *va = new QVBoxLayout(atual);
-    auto *recalcular = botaoDecimo(QStringLiteral("&Recalcular"), QStringLiteral("Recalcula a verba atual no quadro ao lado"),
-                                   "BitBtn1", atual);
-    auto *excluir =
-        botaoDecimo(QStringLiteral("E&xcluir"), QStringLiteral("Exclui a verba atual do quadro ao lado"), "BitBtn9", atual);
-    va->addWidget(recalcular);
-    va->addWidget(excluir);
-    botoes->addWidget(atual);
-    auto *lanc = new QGroupBox(QStringLiteral(" Lançamentos "), this);
-    auto *vl = new QVBoxLayout(lanc);
-    auto *excluirFunc = botaoDecimo(QStringLiteral("&Excluir"),
-                                    QStringLiteral("Exclui os lançamentos para pagamento do empregado atual"), "BitBtn7", lanc);
-    auto *lancar = botaoDecimo(QStringLiteral("&Lançar verbas"),
-                               QStringLiteral("Faz os lançamentos para pagamento deste empregado"), "BitBtn8", lanc);
-    auto *todas = botaoDecimo(QStringLiteral("Recalcular verb&as"), QStringLiteral("Recalcula todas as verbas automaticamente"),
-                              "BitBtn11", lanc);
-    auto *excluirTodos = botaoDecimo(QStringLiteral("Excluir todos &Func."),
-                                     QStringLiteral("Exclui os lançamentos para pagamento de todos empregados"), "BitBtn10", lanc);
-    for (QPushButton *b : {excluirFunc, lancar, todas, excluirTodos})
-        vl->addWidget(b);
-    botoes->addWidget(lanc);
-    auto *mudar = botaoDecimo(QStringLiteral("&Mudar Competência"), QStringLiteral("Muda para outro mês/ano"), "BitBtn5", this);
-    auto *fechar = botaoDecimo(QStringLiteral("Fec&har"), QStringLiteral("Fecha esta janela"), "BitBtn6", this);
-    botoes->addWidget(mudar);
-    botoes->addStretch();
-    botoes->addWidget(fechar);
-    meio->addLayout(botoes);
+    meio->addLayout(ColunaBotoesMensal(this, {[this] { BitBtn1Click(); }, [this] { BitBtn9Click(); },
+                                              [this] { BitBtn7Click(); }, [this] { BitBtn8Click(); },
+                                              [this] { BitBtn11Click(); }, [this] { BitBtn10Click(); },
+                                              [this] { BitBtn5Click(); }}));
     raiz->addLayout(meio, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Clique com o botão direito do mouse sobre a planilha para mais opções"), this));
-    raiz->addWidget(new QLabel(textoDoFuncionario(m_c.Empresas, cf::Codigo) + QStringLiteral(" - ")
-                                   + textoDoFuncionario(m_c.Empresas, cf::Razao_Social),
-                               this));
+    raiz->addWidget(new QLabel(TextoDaEmpresa(m_c.Empresas), this));
 
-    connect(recalcular, &QPushButton::clicked, this, &TFolha13Salario::BitBtn1Click);
-    connect(excluir, &QPushButton::clicked, this, &TFolha13Salario::BitBtn9Click);
-    connect(excluirFunc, &QPushButton::clicked, this, &TFolha13Salario::BitBtn7Click);
-    connect(excluirTodos, &QPushButton::clicked, this, &TFolha13Salario::BitBtn10Click);
-    connect(lancar, &QPushButton::clicked, this, &TFolha13Salario::BitBtn8Click);
-    connect(todas, &QPushButton::clicked, this, &TFolha13Salario::BitBtn11Click);
-    connect(mudar, &QPushButton::clicked, this, &TFolha13Salario::BitBtn5Click);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    // O menu da grade (também dos botões do navegador de funcionários), sem a calculadora.
+    ItensMenuVerbas itens;
+    itens.recalcular = [this] { BitBtn1Click(); };
+    itens.excluir = [this] { BitBtn9Click(); };
+    itens.excluirZeradas = [this] { ExcluirZeradas(false); };
+    itens.excluirZeradasTodos = [this] { ExcluirZeradas(true); };
+    itens.incluir = [this] { Incluirverbanova1Click(); };
+    itens.calculadora = false;
+    itens.copiarRastreamento = [this] { CopiarRastreamento(); };
+    AbrirMenuPeloBotaoDireito(m_navFunc, MenuDaGrade(this, m_grid, itens));
 
-    auto *menu = new QMenu(this);
-    menu->addAction(QStringLiteral("&Recalcular a verba atual"), this, &TFolha13Salario::BitBtn1Click);
-    menu->addAction(QStringLiteral("&Excluir a verba atual"), this, &TFolha13Salario::BitBtn9Click);
-    menu->addAction(QStringLiteral("E&xcluir verbas zeradas"), this, [this] { ExcluirZeradas(false); });
-    menu->addAction(QStringLiteral("Ex&cluir verbas zeradas (todos funcionários)"), this, [this] { ExcluirZeradas(true); });
-    auto *incluir = menu->addAction(QStringLiteral("&Incluir verba nova"), this, &TFolha13Salario::Incluirverbanova1Click);
-    incluir->setObjectName(QStringLiteral("Incluirverbanova1"));
-    menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), this,
-                    &TFolha13Salario::CopiarRastreamento);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &p) { menu->popup(m_grid->viewport()->mapToGlobal(p)); });
-    m_navFunc->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_navFunc, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &p) { menu->popup(m_navFunc->mapToGlobal(p)); });
-
-    m_ouvinteFunc = m_c.Func->addListener([this](platform::db::DatasetChange mudanca, int) {
-        if (mudanca == platform::db::DatasetChange::Scroll || mudanca == platform::db::DatasetChange::Data)
-            atualizarFuncionario();
-    });
+    m_ouvinteFunc = OuvirFuncionario(m_c.Func, [this] { atualizarFuncionario(); });
     resize(820, 560);
 }
 
 void TFolha13Salario::atualizarFuncionario()
 {
-    m_codigo->setText(textoDoFuncionario(m_c.Func, cf::Codigo_do_funcionario));
-    m_nome->setText(textoDoFuncionario(m_c.Func, cf::Nome));
+    m_codigo->setText(TextoDoCampo(m_c.Func, cf::Codigo_do_funcionario));
+    m_nome->setText(TextoDoCampo(m_c.Func, cf::Nome));
     if (m_admissao)
-        m_admissao->setText(textoDoFuncionario(m_c.Func, cf::Data_de_admissao));
+        m_admissao->setText(TextoDoCampo(m_c.Func, cf::Data_de_admissao));
 }
 
 void TFolha13Salario::rodar(const std::function<Status()> &acao) { platform::ui::runCommand(this, acao); }
@@ -237,7 +144,7 @@ void TFolha13Salario::BitBtn5Click()
         if (!nova)
             return platform::ui::silentAbort();
         // O funcionário atual fica onde está.
-        const QString funcionario = textoDoFuncionario(m_c.Func, cf::Codigo_do_funcionario);
+        const QString funcionario = TextoDoCampo(m_c.Func, cf::Codigo_do_funcionario);
         if (Status s = m_c.folha->moldura().AplicarCompetencia(*nova); !s)
             return s;
         if (m_c.competenciaMudou)
@@ -253,18 +160,9 @@ void TFolha13Salario::BitBtn5Click()
     });
 }
 
-void TFolha13Salario::DBGrid1DblClick()
-{
-    const QString texto = m_c.folha->moldura().TextoInformacoesVerba();
-    if (!texto.isEmpty())
-        m_c.ui->informar(texto);
-}
+void TFolha13Salario::DBGrid1DblClick() { InformarVerba(m_c.folha->moldura(), *m_c.ui); }
 
-void TFolha13Salario::CopiarRastreamento()
-{
-    m_c.ui->copiarParaAreaTransferencia(m_c.folha->moldura().TextoRastreamento());
-    m_c.ui->informar(calculo::MotorCalculo::MensagemRastreamento());
-}
+void TFolha13Salario::CopiarRastreamento() { janelas::CopiarRastreamento(m_c.folha->moldura(), *m_c.ui); }
 
 void TFolha13Salario::done(int resultado)
 {

@@ -69,8 +69,6 @@ private:
     bool segunda() const;
 
     ContextoJanelaDecimo m_c;
-    platform::ui::DataSource *m_fonteLinhas = nullptr;
-    platform::ui::DataSource *m_fonteFunc = nullptr;
     platform::ui::DbGrid *m_grid = nullptr;
     platform::ui::Navigator *m_navFunc = nullptr;
     QLabel *m_competencia = nullptr;

@@ -116,8 +116,6 @@ private:
     bool semanal() const;
 
     ContextoJanelaFolha m_c;
-    platform::ui::DataSource *m_fonteLinhas = nullptr;
-    platform::ui::DataSource *m_fonteFunc = nullptr;
     platform::ui::DataSource *m_fonteIntervalos = nullptr;
     platform::ui::DbGrid *m_grid = nullptr;
     platform::ui::Navigator *m_navFunc = nullptr;
