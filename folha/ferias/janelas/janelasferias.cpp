@@ -435,7 +435,10 @@ void TFolhaFerias::rodar(const std::function<Status()> &acao) { platform::ui::ru
 
 void TFolhaFerias::BitBtn8Click() { rodar([this] { return m_folha.LancarVerbas(); }); }
 void TFolhaFerias::BitBtn7Click() { rodar([this] { return m_folha.ExcluirLancamentos(); }); }
-void TFolhaFerias::BitBtn11Click() { rodar([this] { return m_folha.RecalcularVerbas(); }); }
+void TFolhaFerias::BitBtn11Click()
+{
+    RecalcularComGradeParada(this, m_folha.moldura().tabelas().Linhas, [this] { return m_folha.RecalcularVerbas(); });
+}
 void TFolhaFerias::BttnRatearClick() { rodar([this] { return m_folha.RatearTodasVerbas(); }); }
 void TFolhaFerias::BitBtn1Click() { rodar([this] { return m_folha.RecalcularVerba(); }); }
 void TFolhaFerias::BitBtn9Click() { rodar([this] { return m_folha.ExcluirVerbaAtual(); }); }
