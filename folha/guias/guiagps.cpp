@@ -71,17 +71,8 @@ EmpresaGps LerEmpresaGps(const platform::db::Dataset &e)
 platform::Result<std::vector<LinhaControleGps>> LerControleGps(platform::db::Session &sessao, const QString &pastaDados,
                                                                 const QString &codigoEmpresa)
 {
-    if (!common::tabelas::CodigoEmpresaValido(codigoEmpresa))
-        return platform::makeError(QStringLiteral("Código de empresa inválido: \"") + codigoEmpresa
-                                       + QStringLiteral("\"."),
-                                   QStringLiteral("Controle mensal da GPS"));
-    auto arquivo = common::tabelas::NomeArquivoEmpresa(QStringLiteral("PSAC"), codigoEmpresa);
-    if (!arquivo)
-        return arquivo.error();
     platform::db::Table t(&sessao);
-    t.setDatabaseName(QDir(pastaDados).filePath(codigoEmpresa));
-    t.setTableName(*arquivo);
-    if (Status s = t.open(); !s)
+    if (Status s = AbrirControleGps(t, pastaDados, codigoEmpresa); !s)
         return s.error();
     struct Lida {
         qint64 id;

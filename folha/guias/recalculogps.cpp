@@ -154,7 +154,7 @@ Status RecalcularGps(platform::db::Table &psac)
     return tx.commit();
 }
 
-Status RecalcularGps(platform::db::Session &sessao, const QString &pastaDados, const QString &codigoEmpresa)
+Status AbrirControleGps(platform::db::Table &psac, const QString &pastaDados, const QString &codigoEmpresa)
 {
     // Sem código, o nome seria o do modelo da pasta de dados: recusado como malformado.
     if (!common::tabelas::CodigoEmpresaValido(codigoEmpresa))
@@ -164,10 +164,15 @@ Status RecalcularGps(platform::db::Session &sessao, const QString &pastaDados, c
     auto arquivo = common::tabelas::NomeArquivoEmpresa(QStringLiteral("PSAC"), codigoEmpresa);
     if (!arquivo)
         return arquivo.error();
-    platform::db::Table psac(&sessao);
     psac.setDatabaseName(QDir(pastaDados).filePath(codigoEmpresa));
     psac.setTableName(*arquivo);
-    if (Status s = psac.open(); !s)
+    return psac.open();
+}
+
+Status RecalcularGps(platform::db::Session &sessao, const QString &pastaDados, const QString &codigoEmpresa)
+{
+    platform::db::Table psac(&sessao);
+    if (Status s = AbrirControleGps(psac, pastaDados, codigoEmpresa); !s)
         return s;
     return RecalcularGps(psac);
 }
