@@ -25,7 +25,7 @@ using platform::Status;
 using platform::ui::Navigator;
 
 TFolha13Salario::TFolha13Salario(ContextoJanelaDecimo contexto, QWidget *parent)
-    : QDialog(parent), m_c(std::move(contexto))
+    : TFolhaSobreMoldura(contexto.folha->moldura(), contexto.ui, contexto.Func, parent), m_c(std::move(contexto))
 {
     setObjectName(segunda() ? QStringLiteral("TFolha13Salario2") : QStringLiteral("TFolha13Salario"));
     setWindowTitle(segunda() ? QStringLiteral("13º Salário - 2ª Parcela") : QStringLiteral("13º Salário - 1ª Parcela"));
@@ -34,20 +34,14 @@ TFolha13Salario::TFolha13Salario(ContextoJanelaDecimo contexto, QWidget *parent)
     atualizarFuncionario();
 }
 
-TFolha13Salario::~TFolha13Salario()
-{
-    if (m_c.Func && m_ouvinteFunc >= 0)
-        m_c.Func->removeListener(m_ouvinteFunc);
-}
+TFolha13Salario::~TFolha13Salario() = default;
 
 bool TFolha13Salario::segunda() const { return m_c.folha->parcela() == Parcela::Segunda; }
-
-QString TFolha13Salario::PanelCompetencia() const { return m_competencia->text(); }
 
 void TFolha13Salario::montar()
 {
     auto *raiz = new QVBoxLayout(this);
-    m_competencia = TopoFolha(raiz, this, windowTitle(), m_c.folha->moldura().competencia());
+    montarTopo(raiz);
 
     auto *ident = new QGroupBox(QStringLiteral(" Identificação "), this);
     auto *g = new QGridLayout(ident);
@@ -64,7 +58,7 @@ void TFolha13Salario::montar()
     pesquisa->setToolTip(QStringLiteral("Pesquisa de funcionários"));
     g->addWidget(pesquisa, 1, 1);
     g->addWidget(m_nome, 1, 2);
-    m_navFunc = NavegadorFuncionarios(m_c.Func, ident, this);
+    montarNavegador(ident);
     g->addWidget(m_navFunc, 1, 3);
     raiz->addWidget(ident);
     if (segunda()) {
@@ -82,8 +76,7 @@ void TFolha13Salario::montar()
     });
 
     auto *meio = new QHBoxLayout;
-    m_grid = GradeVerbas(m_c.folha->moldura().tabelas().Linhas, QStringLiteral("DBGrid1"), this,
-                         ColunasVerbas(QStringLiteral("Referência"), QStringLiteral("Base de Cálculo")), this);
+    montarGrade(QStringLiteral("Referência"), QStringLiteral("Base de Cálculo"));
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(m_grid, 1);
     if (!segunda())
@@ -92,26 +85,13 @@ void TFolha13Salario::montar()
     meio->addLayout(esquerda, 1);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 
-    meio->addLayout(ColunaBotoesMensal(this, {[this] { BitBtn1Click(); }, [this] { BitBtn9Click(); },
-                                              [this] { BitBtn7Click(); }, [this] { BitBtn8Click(); },
-                                              [this] { BitBtn11Click(); }, [this] { BitBtn10Click(); },
-                                              [this] { BitBtn5Click(); }}));
+    meio->addLayout(montarBotoes());
     raiz->addLayout(meio, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Clique com o botão direito do mouse sobre a planilha para mais opções"), this));
     raiz->addWidget(new QLabel(TextoDaEmpresa(m_c.Empresas), this));
 
-    // O menu da grade (também dos botões do navegador de funcionários), sem a calculadora.
-    ItensMenuVerbas itens;
-    itens.recalcular = [this] { BitBtn1Click(); };
-    itens.excluir = [this] { BitBtn9Click(); };
-    itens.excluirZeradas = [this] { ExcluirZeradas(false); };
-    itens.excluirZeradasTodos = [this] { ExcluirZeradas(true); };
-    itens.incluir = [this] { Incluirverbanova1Click(); };
-    itens.calculadora = false;
-    itens.copiarRastreamento = [this] { CopiarRastreamento(); };
-    AbrirMenuPeloBotaoDireito(m_navFunc, MenuDaGrade(this, m_grid, itens));
-
-    m_ouvinteFunc = OuvirFuncionario(m_c.Func, [this] { atualizarFuncionario(); });
+    // O menu da grade, sem a calculadora.
+    montarMenu(false);
     resize(820, 560);
 }
 
@@ -123,19 +103,7 @@ void TFolha13Salario::atualizarFuncionario()
         m_admissao->setText(TextoDoCampo(m_c.Func, cf::Data_de_admissao));
 }
 
-void TFolha13Salario::rodar(const std::function<Status()> &acao) { platform::ui::runCommand(this, acao); }
-
-void TFolha13Salario::BitBtn1Click() { rodar([this] { return m_c.folha->moldura().RecalcularVerba(); }); }
-void TFolha13Salario::BitBtn9Click() { rodar([this] { return m_c.folha->moldura().ExcluirVerbaAtual(); }); }
-void TFolha13Salario::BitBtn7Click() { rodar([this] { return m_c.folha->moldura().ExcluirLancamentosFuncionario(); }); }
-void TFolha13Salario::BitBtn10Click() { rodar([this] { return m_c.folha->moldura().ExcluirLancamentosTodos(); }); }
 void TFolha13Salario::BitBtn8Click() { rodar([this] { return m_c.folha->LancarVerbas(); }); }
-void TFolha13Salario::BitBtn11Click() { rodar([this] { return m_c.folha->moldura().RecalcularVerbas(); }); }
-void TFolha13Salario::ExcluirZeradas(bool todos)
-{
-    rodar([this, todos] { return m_c.folha->moldura().ExcluirVerbasZeradas(todos); });
-}
-void TFolha13Salario::Incluirverbanova1Click() { rodar([this] { return m_c.folha->moldura().IncluirNovaVerba(true); }); }
 
 void TFolha13Salario::BitBtn5Click()
 {
@@ -159,10 +127,6 @@ void TFolha13Salario::BitBtn5Click()
         return {};
     });
 }
-
-void TFolha13Salario::DBGrid1DblClick() { InformarVerba(m_c.folha->moldura(), *m_c.ui); }
-
-void TFolha13Salario::CopiarRastreamento() { janelas::CopiarRastreamento(m_c.folha->moldura(), *m_c.ui); }
 
 void TFolha13Salario::done(int resultado)
 {

@@ -51,8 +51,75 @@ QAction *AdicionarCalculadora(QWidget *janela, QMenu *menu, common::Interacao *u
     return calculadora;
 }
 
+TFolhaSobreMoldura::TFolhaSobreMoldura(movimento::FolhaMovimento &moldura, common::Interacao *ui, Table *func,
+                                       QWidget *parent)
+    : QDialog(parent), m_moldura(moldura), m_ui(ui), m_func(func)
+{
+}
+
+TFolhaSobreMoldura::~TFolhaSobreMoldura()
+{
+    if (m_func && m_ouvinteFunc >= 0)
+        m_func->removeListener(m_ouvinteFunc);
+}
+
+QString TFolhaSobreMoldura::PanelCompetencia() const { return m_competencia->text(); }
+
+void TFolhaSobreMoldura::montarTopo(QBoxLayout *raiz)
+{
+    m_competencia = TopoFolha(raiz, this, windowTitle(), m_moldura.competencia());
+}
+
+void TFolhaSobreMoldura::montarNavegador(QWidget *dono) { m_navFunc = NavegadorFuncionarios(m_func, dono, this); }
+
+void TFolhaSobreMoldura::montarGrade(const QString &referencia, const QString &base)
+{
+    m_grid = GradeVerbas(m_moldura.tabelas().Linhas, QStringLiteral("DBGrid1"), this, ColunasVerbas(referencia, base),
+                         this);
+}
+
+QVBoxLayout *TFolhaSobreMoldura::montarBotoes()
+{
+    return ColunaBotoesMensal(this, {[this] { BitBtn1Click(); }, [this] { BitBtn9Click(); }, [this] { BitBtn7Click(); },
+                                     [this] { BitBtn8Click(); }, [this] { BitBtn11Click(); },
+                                     [this] { BitBtn10Click(); }, [this] { BitBtn5Click(); }});
+}
+
+void TFolhaSobreMoldura::montarMenu(bool calculadora)
+{
+    ItensMenuVerbas itens;
+    itens.recalcular = [this] { BitBtn1Click(); };
+    itens.excluir = [this] { BitBtn9Click(); };
+    itens.excluirZeradas = [this] { ExcluirZeradas(false); };
+    itens.excluirZeradasTodos = [this] { ExcluirZeradas(true); };
+    itens.incluir = [this] { Incluirverbanova1Click(); };
+    itens.calculadora = calculadora;
+    itens.ui = m_ui;
+    itens.copiarRastreamento = [this] { CopiarRastreamento(); };
+    AbrirMenuPeloBotaoDireito(m_navFunc, MenuDaGrade(this, m_grid, itens));
+    m_ouvinteFunc = OuvirFuncionario(m_func, [this] { atualizarFuncionario(); });
+}
+
+void TFolhaSobreMoldura::rodar(const std::function<Status()> &acao) { platform::ui::runCommand(this, acao); }
+
+void TFolhaSobreMoldura::BitBtn1Click() { rodar([this] { return m_moldura.RecalcularVerba(); }); }
+void TFolhaSobreMoldura::BitBtn9Click() { rodar([this] { return m_moldura.ExcluirVerbaAtual(); }); }
+void TFolhaSobreMoldura::BitBtn7Click() { rodar([this] { return m_moldura.ExcluirLancamentosFuncionario(); }); }
+void TFolhaSobreMoldura::BitBtn10Click() { rodar([this] { return m_moldura.ExcluirLancamentosTodos(); }); }
+void TFolhaSobreMoldura::BitBtn8Click() { rodar([this] { return m_moldura.LancarVerbas(); }); }
+void TFolhaSobreMoldura::BitBtn11Click() { rodar([this] { return m_moldura.RecalcularVerbas(); }); }
+void TFolhaSobreMoldura::ExcluirZeradas(bool todos)
+{
+    rodar([this, todos] { return m_moldura.ExcluirVerbasZeradas(todos); });
+}
+void TFolhaSobreMoldura::Incluirverbanova1Click() { rodar([this] { return m_moldura.IncluirNovaVerba(true); }); }
+
+void TFolhaSobreMoldura::DBGrid1DblClick() { InformarVerba(m_moldura, *m_ui); }
+
+void TFolhaSobreMoldura::CopiarRastreamento() { janelas::CopiarRastreamento(m_moldura, *m_ui); }
+
 TFolhaPagamento::TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent)
-    : QDialog(parent), m_c(std::move(contexto))
+    : TFolhaSobreMoldura(*contexto.moldura, contexto.ui, contexto.Func, parent), m_c(std::move(contexto))
 {
     setObjectName(semanal() ? QStringLiteral("TFolhaPagamentoSemQuinz") : QStringLiteral("TFolhaPagamentoMensal"));
     setWindowTitle(semanal() ? QStringLiteral("Vezav de Pagto. Sem./Quinzenal") : QStringLiteral("Vezav de Pagto. Mensal"));
@@ -65,21 +132,18 @@ TFolhaPagamento::TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent)
 
 TFolhaPagamento::~TFolhaPagamento()
 {
-    if (m_c.Func && m_ouvinteFunc >= 0)
-        m_c.Func->removeListener(m_ouvinteFunc);
     if (Table *c = m_c.moldura->tabelas().PagC; c && m_ouvinteIntervalos >= 0)
         c->removeListener(m_ouvinteIntervalos);
 }
 
 bool TFolhaPagamento::semanal() const { return m_c.moldura->tipo() == TipoFolha::Semanal; }
 
-QString TFolhaPagamento::PanelCompetencia() const { return m_competencia->text(); }
 QString TFolhaPagamento::LbelInformacoes() const { return m_informacoes->text(); }
 
 void TFolhaPagamento::montar()
 {
     auto *raiz = new QVBoxLayout(this);
-    m_competencia = TopoFolha(raiz, this, windowTitle(), m_c.moldura->competencia());
+    montarTopo(raiz);
 
     // Identificação do funcionário.
     auto *ident = new QGroupBox(QStringLiteral(" Identificação "), this);
@@ -95,7 +159,7 @@ void TFolhaPagamento::montar()
     g->addWidget(m_admissao, 1, 1);
     g->addWidget(m_cargo, 1, 2);
     g->addWidget(m_funcao, 1, 3);
-    m_navFunc = NavegadorFuncionarios(m_c.Func, ident, this);
+    montarNavegador(ident);
     g->addWidget(m_navFunc, 0, 4);
     auto *pesquisa = new QPushButton(QStringLiteral("..."), ident);
     pesquisa->setObjectName(QStringLiteral("SpeedButton2"));
@@ -169,17 +233,14 @@ void TFolhaPagamento::montar()
 
     // As linhas do funcionário.
     auto *meio = new QHBoxLayout;
-    m_grid = GradeVerbas(m_c.moldura->tabelas().Linhas, QStringLiteral("DBGrid1"), this, ColunasVerbas(), this);
+    montarGrade({}, {});
     meio->addWidget(m_grid, 1);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (!semanal())
             DBGrid1DblClick();
     });
 
-    meio->addLayout(ColunaBotoesMensal(this, {[this] { BitBtn1Click(); }, [this] { BitBtn9Click(); },
-                                              [this] { BitBtn7Click(); }, [this] { BitBtn8Click(); },
-                                              [this] { BitBtn11Click(); }, [this] { BitBtn10Click(); },
-                                              [this] { BitBtn5Click(); }}));
+    meio->addLayout(montarBotoes());
     raiz->addLayout(meio, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Clique com o botão direito do mouse sobre a planilha para mais opções"), this));
 
@@ -201,18 +262,7 @@ void TFolhaPagamento::montar()
     m_empresa = new QLabel(TextoDaEmpresa(m_c.Empresas), this);
     raiz->addWidget(m_empresa);
 
-    // O menu da grade (também dos botões do navegador de funcionários).
-    ItensMenuVerbas itens;
-    itens.recalcular = [this] { BitBtn1Click(); };
-    itens.excluir = [this] { BitBtn9Click(); };
-    itens.excluirZeradas = [this] { ExcluirZeradas(false); };
-    itens.excluirZeradasTodos = [this] { ExcluirZeradas(true); };
-    itens.incluir = [this] { Incluirverbanova1Click(); };
-    itens.ui = m_c.ui;
-    itens.copiarRastreamento = [this] { CopiarRastreamento(); };
-    AbrirMenuPeloBotaoDireito(m_navFunc, MenuDaGrade(this, m_grid, itens));
-
-    m_ouvinteFunc = OuvirFuncionario(m_c.Func, [this] { atualizarFuncionario(); });
+    montarMenu(true);
     resize(860, 600);
 }
 
@@ -236,23 +286,6 @@ void TFolhaPagamento::atualizarFuncionario()
         m_informacoes->setText(m_c.moldura->VerificaFerias());
 }
 
-void TFolhaPagamento::rodar(const std::function<Status()> &acao)
-{
-    platform::ui::runCommand(this, acao);
-}
-
-void TFolhaPagamento::BitBtn1Click() { rodar([this] { return m_c.moldura->RecalcularVerba(); }); }
-void TFolhaPagamento::BitBtn9Click() { rodar([this] { return m_c.moldura->ExcluirVerbaAtual(); }); }
-void TFolhaPagamento::BitBtn7Click() { rodar([this] { return m_c.moldura->ExcluirLancamentosFuncionario(); }); }
-void TFolhaPagamento::BitBtn10Click() { rodar([this] { return m_c.moldura->ExcluirLancamentosTodos(); }); }
-void TFolhaPagamento::BitBtn8Click() { rodar([this] { return m_c.moldura->LancarVerbas(); }); }
-void TFolhaPagamento::BitBtn11Click() { rodar([this] { return m_c.moldura->RecalcularVerbas(); }); }
-void TFolhaPagamento::ExcluirZeradas(bool todos)
-{
-    rodar([this, todos] { return m_c.moldura->ExcluirVerbasZeradas(todos); });
-}
-void TFolhaPagamento::Incluirverbanova1Click() { rodar([this] { return m_c.moldura->IncluirNovaVerba(true); }); }
-
 void TFolhaPagamento::BitBtn5Click()
 {
     rodar([this]() -> Status {
@@ -271,10 +304,6 @@ void TFolhaPagamento::BitBtn5Click()
         return {};
     });
 }
-
-void TFolhaPagamento::DBGrid1DblClick() { InformarVerba(*m_c.moldura, *m_c.ui); }
-
-void TFolhaPagamento::CopiarRastreamento() { janelas::CopiarRastreamento(*m_c.moldura, *m_c.ui); }
 
 void TFolhaPagamento::SpeedButton2Click()
 {
