@@ -41,11 +41,7 @@ protected:
     /// A empresa 0003 com o funcionário ativo 0001 e, antes dele, um demitido.
     void cadastrarEmpresaEFuncionarios()
     {
-        platform::db::Table &empresas = programa->dm1().Empresas;
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cf::Codigo).setAsString(QStringLiteral("0003"));
-        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA TRES"));
-        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0003"), QStringLiteral("EMPRESA TRES")));
         ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
         platform::db::Table &func = programa->dm2().Func;
         if (!func.isActive()) {

@@ -42,12 +42,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(montar(QDate(2024, 6, 1)));
 
         // Uma empresa com uma funcionária e a folha de março.
-        platform::db::Table &empresas = programa->dm1().Empresas;
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
-        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA SOL LTDA"));
-        empresas.field(cf::CGC_MF).setAsString(QStringLiteral("12345678000195"));
-        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA SOL LTDA"),
+                                                 {{cf::CGC_MF, QStringLiteral("12345678000195")}}));
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
         const QString dados = programa->pastas().dados;
         const QString pasta = QDir(dados).filePath(QStringLiteral("0001"));

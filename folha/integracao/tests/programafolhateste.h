@@ -3,6 +3,7 @@
 // janela principal mostrada (a pergunta da partida respondida "Não").
 #pragma once
 
+#include "common/tabelas/camposfolha.h"
 #include "folha/integracao/programafolha.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/janelas/dpprinc.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace folha::testes {
 
@@ -55,6 +58,20 @@ protected:
         dialogos.press(platform::ui::Button::No);
         programa->principal().show();
         programa->principal().FormShow({});
+    }
+
+    /// Grava no cadastro a empresa `codigo` com a razão social e os outros campos
+    /// dados (campo, texto).
+    void cadastrarEmpresa(const QString &codigo, const QString &razaoSocial,
+                          const std::vector<std::pair<QString, QString>> &outros = {})
+    {
+        platform::db::Table &empresas = programa->dm1().Empresas;
+        ASSERT_TRUE(empresas.append().ok());
+        empresas.field(folha::campos::Codigo).setAsString(codigo);
+        empresas.field(folha::campos::Razao_Social).setAsString(razaoSocial);
+        for (const auto &[campo, texto] : outros)
+            empresas.field(campo).setAsString(texto);
+        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
     }
 
     QTemporaryDir raiz;

@@ -43,11 +43,7 @@ class RescisaoFolhaTest : public testes::ProgramaFolhaTeste {};
 TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
 {
     // Uma empresa com um funcionário ativo.
-    platform::db::Table &empresas = programa->dm1().Empresas;
-    ASSERT_TRUE(empresas.append().ok());
-    empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
-    empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA MODELO LTDA"));
-    ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA")));
     ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
     ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
     platform::db::Table &func = programa->dm2().Func;
