@@ -50,6 +50,23 @@ QDate dataDe(Table *t, const QString &campo)
     return f && !f->isNull() ? f->asDate() : QDate();
 }
 
+/// O código, o nome e a admissão do funcionário atual, só para leitura, nas duas
+/// primeiras linhas da grade do quadro; devolve a grade.
+QGridLayout *identificacaoFuncionario(QGroupBox *quadro, Table &func)
+{
+    auto *g = new QGridLayout(quadro);
+    const std::pair<const char16_t *, QString> campos[] = {
+        {u"Código", cf::Codigo_do_funcionario}, {u"Nome do empregado", cf::Nome}, {u"Admissão", cf::Data_de_admissao}};
+    int coluna = 0;
+    for (const auto &[rotulo, campo] : campos) {
+        g->addWidget(new QLabel(QString::fromUtf16(rotulo), quadro), 0, coluna);
+        auto *e = new QLineEdit(TextoDoCampo(&func, campo), quadro);
+        e->setReadOnly(true);
+        g->addWidget(e, 1, coluna++);
+    }
+    return g;
+}
+
 /// As perguntas da impressão do termo em caixas de entrada.
 class PerguntasTermoJanela : public rescisao::PerguntasTermo {
 public:
@@ -93,16 +110,7 @@ void TFolhaResc::montar()
     m_competencia = TopoFolha(raiz, this, QStringLiteral("Rescisão"), m_folha.competencia());
 
     auto *ident = new QGroupBox(QStringLiteral(" Identificação "), this);
-    auto *g = new QGridLayout(ident);
-    const std::pair<const char16_t *, QString> func[] = {
-        {u"Código", cf::Codigo_do_funcionario}, {u"Nome do empregado", cf::Nome}, {u"Admissão", cf::Data_de_admissao}};
-    int coluna = 0;
-    for (const auto &[rotulo, campo] : func) {
-        g->addWidget(new QLabel(QString::fromUtf16(rotulo), ident), 0, coluna);
-        auto *e = new QLineEdit(TextoDoCampo(&dm2.Func, campo), ident);
-        e->setReadOnly(true);
-        g->addWidget(e, 1, coluna++);
-    }
+    QGridLayout *g = identificacaoFuncionario(ident, dm2.Func);
     g->addWidget(new QLabel(QStringLiteral("Tipo Rescisão:"), ident), 2, 0);
     m_conjunto = new QLabel(TextoDoCampo(&dm2.Rescisao, cf::Tipo_Rescisao), ident);
     m_conjunto->setObjectName(QStringLiteral("Label2"));
@@ -360,16 +368,7 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
     raiz->addWidget(TituloFolha(QStringLiteral("Rescisão"), this));
 
     auto *ident = new QGroupBox(QStringLiteral(" Identificação "), this);
-    auto *g = new QGridLayout(ident);
-    const std::pair<const char16_t *, QString> func[] = {
-        {u"Código", cf::Codigo_do_funcionario}, {u"Nome do empregado", cf::Nome}, {u"Admissão", cf::Data_de_admissao}};
-    int coluna = 0;
-    for (const auto &[rotulo, campo] : func) {
-        g->addWidget(new QLabel(QString::fromUtf16(rotulo), ident), 0, coluna);
-        auto *e = new QLineEdit(TextoDoCampo(&dm2.Func, campo), ident);
-        e->setReadOnly(true);
-        g->addWidget(e, 1, coluna++);
-    }
+    identificacaoFuncionario(ident, dm2.Func);
     raiz->addWidget(ident);
 
     auto *consulta = new QGroupBox(QStringLiteral(" Consulta / Atualização "), this);
