@@ -83,13 +83,7 @@ platform::Result<std::vector<LinhaControleGps>> LerControleGps(platform::db::Ses
         if (!s)
             return s.error();
         LinhaControleGps l;
-        l.mes.data = t.field(cf::Data).asDate();
-        l.mes.competencia = t.field(cf::Competencia_SemAcento).asString();
-        l.mes.segurados = t.field(cf::Segurados).asCurrency();
-        l.mes.empresa = t.field(cf::Empresa).asCurrency();
-        l.mes.terceiros = t.field(cf::Terceiros).asCurrency();
-        l.mes.deducoes = t.field(cf::Deducoes).asCurrency();
-        l.mes.totalLiquido = t.field(cf::Total_liquido).asCurrency();
+        l.mes = LerMesGps(t);
         l.jurosMulta = t.field(cf::Juros_Multa).asCurrency();
         l.saldo.sSegurados = t.field(cf::SSegurados).asCurrency();
         l.saldo.sEmpresa = t.field(cf::SEmpresa).asCurrency();

@@ -59,6 +59,9 @@ std::vector<SaldoGps> RecalcularSaldosGps(const std::vector<MesGps> &meses);
 /// Tabela vazia: nada muda.
 platform::Status RecalcularGps(platform::db::Table &psac);
 
+/// Os valores do mês da linha atual do controle.
+MesGps LerMesGps(platform::db::Table &psac);
+
 /// Abre em `psac` o controle da empresa na pasta de dados; um código de empresa
 /// malformado é recusado.
 platform::Status AbrirControleGps(platform::db::Table &psac, const QString &pastaDados, const QString &codigoEmpresa);
