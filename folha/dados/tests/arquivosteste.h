@@ -44,4 +44,14 @@ inline void GravarRegistro(platform::db::Session &sessao, const QString &pasta, 
     ASSERT_TRUE(s.ok()) << s.error().text().toStdString();
 }
 
+/// Quantos registros tem a tabela `nome` da pasta.
+inline int ContarRegistros(platform::db::Session &sessao, const QString &pasta, const QString &nome)
+{
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pasta);
+    t.setTableName(nome);
+    EXPECT_TRUE(t.open().ok());
+    return static_cast<int>(t.recordCount());
+}
+
 } // namespace folha::testes

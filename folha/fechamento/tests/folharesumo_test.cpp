@@ -523,11 +523,7 @@ public:
 
     int linhas(const QString &pasta, const QString &nome)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        EXPECT_TRUE(t.open().ok());
-        return static_cast<int>(t.recordCount());
+        return folha::testes::ContarRegistros(sessao, pasta, nome);
     }
 };
 

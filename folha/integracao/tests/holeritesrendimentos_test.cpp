@@ -9,6 +9,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "folha/holerites/impressaoholerites.h"
 #include "folha/holerites/janelas/janelaholerites.h"
 #include "folha/rendimentos/janelas/janelarendimentos.h"
@@ -81,14 +82,7 @@ protected:
     }
     void gravar(const QString &pasta, const QString &nome, ValoresMenu valores)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << nome.toStdString();
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
+        folha::testes::GravarRegistro(sessao, pasta, nome, valores);
     }
 
 };
