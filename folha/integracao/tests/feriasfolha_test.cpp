@@ -43,25 +43,13 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0003"), QStringLiteral("EMPRESA TRES")));
         ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
-        platform::db::Table &func = programa->dm2().Func;
-        if (!func.isActive()) {
-            ASSERT_TRUE(func.open().ok());
-        }
-        ASSERT_TRUE(func.append().ok());
-        func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0003"));
-        func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0001"));
-        func.field(cf::Nome).setAsString(QStringLiteral("JOSE DA SILVA"));
-        func.field(cf::Situacao).setAsString(QStringLiteral("01"));
-        func.field(cf::Data_de_admissao).setAsDate(QDate(2000, 1, 1));
-        ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0001"),
+                                                      QStringLiteral("JOSE DA SILVA"), QStringLiteral("01"),
+                                                      QDate(2000, 1, 1)));
         // Um demitido antes dele, fora do filtro dos funcionários da janela.
-        ASSERT_TRUE(func.append().ok());
-        func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0003"));
-        func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0000"));
-        func.field(cf::Nome).setAsString(QStringLiteral("ANTONIO DEMITIDO"));
-        func.field(cf::Situacao).setAsString(QStringLiteral("02"));
-        func.field(cf::Data_de_admissao).setAsDate(QDate(1999, 1, 1));
-        ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0000"),
+                                                      QStringLiteral("ANTONIO DEMITIDO"), QStringLiteral("02"),
+                                                      QDate(1999, 1, 1)));
     }
 };
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -72,6 +73,26 @@ protected:
         for (const auto &[campo, texto] : outros)
             empresas.field(campo).setAsString(texto);
         ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    }
+
+    /// Grava no cadastro de funcionários (aberto quando fechado) o funcionário `codigo`
+    /// da empresa, com o nome, a situação e a admissão; `outros` preenche o resto.
+    void cadastrarFuncionario(const QString &empresa, const QString &codigo, const QString &nome,
+                              const QString &situacao, const QDate &admissao,
+                              const std::function<void(platform::db::Table &)> &outros = {})
+    {
+        platform::db::Table &func = programa->dm2().Func;
+        if (!func.isActive())
+            ASSERT_TRUE(func.open().ok());
+        ASSERT_TRUE(func.append().ok());
+        func.field(folha::campos::Codigo_da_empresa).setAsString(empresa);
+        func.field(folha::campos::Codigo_do_funcionario).setAsString(codigo);
+        func.field(folha::campos::Nome).setAsString(nome);
+        func.field(folha::campos::Situacao).setAsString(situacao);
+        func.field(folha::campos::Data_de_admissao).setValue(admissao);
+        if (outros)
+            outros(func);
+        ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
     }
 
     QTemporaryDir raiz;
