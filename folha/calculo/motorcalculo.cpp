@@ -409,6 +409,15 @@ Status MotorCalculo::Estado::gravarLinhas()
     return {};
 }
 
+platform::Status MotorCalculo::Estado::carregarFuncionarioELinhas()
+{
+    if (Status s = carregarCatalogo(); !s)
+        return s;
+    if (Status s = carregarFuncionario(); !s)
+        return s;
+    return carregarLinhas();
+}
+
 void MotorCalculo::Estado::iniciarOperacao()
 {
     catalogoCarregado = false;
@@ -816,11 +825,7 @@ Status MotorCalculo::RecalcularVerba()
     if (m_motor == Motor::CalcVrbM && e.t.PagC->isEditing())
         if (Status s = e.t.PagC->post(); !s)
             return s;
-    if (Status s = e.carregarCatalogo(); !s)
-        return s;
-    if (Status s = e.carregarFuncionario(); !s)
-        return s;
-    if (Status s = e.carregarLinhas(); !s)
+    if (Status s = e.carregarFuncionarioELinhas(); !s)
         return s;
     if (e.linhas.empty())
         return platform::ui::silentAbort();
@@ -904,11 +909,7 @@ platform::Result<bool> MotorCalculo::Referencia(const QString &codigo)
     if (!TemReferencia(m_motor, codigo))
         return false;
     e.iniciarOperacao();
-    if (Status s = e.carregarCatalogo(); !s)
-        return s.error();
-    if (Status s = e.carregarFuncionario(); !s)
-        return s.error();
-    if (Status s = e.carregarLinhas(); !s)
+    if (Status s = e.carregarFuncionarioELinhas(); !s)
         return s.error();
     if (e.linhas.empty() || !e.L().item)
         return false;
@@ -938,11 +939,7 @@ platform::Result<bool> MotorCalculo::Calcular(const QString &codigo)
     if (!TemCalculo(m_motor, codigo))
         return false;
     e.iniciarOperacao();
-    if (Status s = e.carregarCatalogo(); !s)
-        return s.error();
-    if (Status s = e.carregarFuncionario(); !s)
-        return s.error();
-    if (Status s = e.carregarLinhas(); !s)
+    if (Status s = e.carregarFuncionarioELinhas(); !s)
         return s.error();
     if (e.linhas.empty() || !e.L().item)
         return false;

@@ -81,6 +81,8 @@ public:
     platform::Status carregarCatalogo();
     platform::Status carregarFuncionario();
     platform::Status carregarLinhas();
+    /// O catálogo, o funcionário atual e as suas linhas, nessa ordem.
+    platform::Status carregarFuncionarioELinhas();
     platform::Status gravarLinhas();
     void postar(LinhaFolha &l);
     void postarPendentes();

@@ -349,54 +349,27 @@ TabelasDecimo TabelasDoDecimo(dados::TDM1 &dm1, dados::TDM2 &dm2)
 Status AbrirTabelasDecimo(Parcela parcela, dados::TDM1 &dm1, dados::TDM2 &dm2, tabelas::AberturaTabelas &abertura,
                           Table *adian13, Table *adian13Ferias)
 {
-    struct Abrir {
-        Table *tabela;
-        bool empresa;
-        const char *base;
-        const char *indice;
-    };
     const char *linhas = parcela == Parcela::Primeira ? "PagD" : "PgD2";
-    std::vector<Abrir> lista = {{&dm2.TabINSS, false, "Inss", "COMP INDEX"},
-                                {&dm2.TabIRRF, false, "Irrf", "COMP INDEX"},
-                                {&dm2.TabSalFam, false, "SalFam", "COMP INDEX"},
-                                {&dm2.TabSalMin, false, "SalMin", "COMP INDEX"},
-                                {&dm2.ClasseINSS, false, "ClasINSS", "DATA INDEX"},
-                                {&dm2.Verbas, false, "Verbas", "CODIGO INDEX"},
-                                {&dm2.CodPVerb, false, "CodPVerb", ""},
-                                {&dm2.Verb, false, "Verb", ""},
-                                {&dm2.Dependentes, false, "Depen", ""},
-                                {&dm2.FunV, true, "FunV", "CODIGO EMPRESA FUNC"},
-                                {&dm2.Fech, true, "Fech", "Codigo funcionario"},
-                                {&dm2.PagF, true, "PagF", "Codigo Funcionario"},
-                                {&dm2.PgF, true, "PagF", "Codigo Funcionario"},
-                                {&dm2.CFerias, true, "Feri", "CODIGO FUNC INDEX"},
-                                {&dm2.Paga, true, linhas, "Codigo Funcionario"},
-                                {&dm2.Pg, true, linhas, "Codigo Funcionario"},
-                                {&dm2.FechPG, true, linhas, "Codigo Funcionario"}};
+    std::vector<movimento::TabelaAAbrir> lista = movimento::TabelasDeTaxas(dm2);
+    lista.insert(lista.end(), {{&dm2.Verbas, false, "Verbas", "CODIGO INDEX"},
+                               {&dm2.CodPVerb, false, "CodPVerb", ""},
+                               {&dm2.Verb, false, "Verb", ""},
+                               {&dm2.Dependentes, false, "Depen", ""},
+                               {&dm2.FunV, true, "FunV", "CODIGO EMPRESA FUNC"},
+                               {&dm2.Fech, true, "Fech", "Codigo funcionario"},
+                               {&dm2.PagF, true, "PagF", "Codigo Funcionario"},
+                               {&dm2.PgF, true, "PagF", "Codigo Funcionario"},
+                               {&dm2.CFerias, true, "Feri", "CODIGO FUNC INDEX"},
+                               {&dm2.Paga, true, linhas, "Codigo Funcionario"},
+                               {&dm2.Pg, true, linhas, "Codigo Funcionario"},
+                               {&dm2.FechPG, true, linhas, "Codigo Funcionario"}});
     if (parcela == Parcela::Segunda) {
         if (adian13)
             lista.push_back({adian13, true, "PagD", ""});
         if (adian13Ferias)
             lista.push_back({adian13Ferias, true, "PagF", ""});
     }
-    for (const Abrir &a : lista) {
-        tabelas::PedidoAbertura p;
-        p.tabela = a.tabela;
-        p.tabelaEmpresa = a.empresa;
-        p.base = QString::fromLatin1(a.base);
-        p.indice = QString::fromLatin1(a.indice);
-        if (Status s = abertura.AbrirTabela(p); !s)
-            return s;
-    }
-    if (!dm1.SalAltr.isActive()) {
-        tabelas::PedidoAbertura p;
-        p.tabela = &dm1.SalAltr;
-        p.base = QStringLiteral("SalAltr");
-        p.indice = QStringLiteral("INDEX_DATA");
-        if (Status s = abertura.AbrirTabela(p); !s)
-            return s;
-    }
-    return {};
+    return movimento::AbrirTabelasESalarios(lista, dm1, abertura);
 }
 
 } // namespace folha::decimo

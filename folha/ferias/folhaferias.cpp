@@ -200,7 +200,7 @@ FolhaFerias::FolhaFerias(calculo::ContextoCalculo &contexto, TabelasFerias tabel
         tabelasCalculo.CFerias = m_t.CFerias;
     m_moldura = std::make_unique<movimento::FolhaMovimento>(movimento::TipoFolha::Ferias, m_ctx, tm, tabelasCalculo,
                                                              ui, pergunta);
-    m_moldura->Lancamento = [this] { return lancar(); };
+    m_moldura->LancamentoAposRecusas = [this] { return lancar(); };
     m_ctx.IniciarJanela();
 }
 

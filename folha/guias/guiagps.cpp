@@ -71,17 +71,8 @@ EmpresaGps LerEmpresaGps(const platform::db::Dataset &e)
 platform::Result<std::vector<LinhaControleGps>> LerControleGps(platform::db::Session &sessao, const QString &pastaDados,
                                                                 const QString &codigoEmpresa)
 {
-    if (!common::tabelas::CodigoEmpresaValido(codigoEmpresa))
-        return platform::makeError(QStringLiteral("Código de empresa inválido: \"") + codigoEmpresa
-                                       + QStringLiteral("\"."),
-                                   QStringLiteral("Controle mensal da GPS"));
-    auto arquivo = common::tabelas::NomeArquivoEmpresa(QStringLiteral("PSAC"), codigoEmpresa);
-    if (!arquivo)
-        return arquivo.error();
     platform::db::Table t(&sessao);
-    t.setDatabaseName(QDir(pastaDados).filePath(codigoEmpresa));
-    t.setTableName(*arquivo);
-    if (Status s = t.open(); !s)
+    if (Status s = AbrirControleGps(t, pastaDados, codigoEmpresa); !s)
         return s.error();
     struct Lida {
         qint64 id;
@@ -92,13 +83,7 @@ platform::Result<std::vector<LinhaControleGps>> LerControleGps(platform::db::Ses
         if (!s)
             return s.error();
         LinhaControleGps l;
-        l.mes.data = t.field(cf::Data).asDate();
-        l.mes.competencia = t.field(cf::Competencia_SemAcento).asString();
-        l.mes.segurados = t.field(cf::Segurados).asCurrency();
-        l.mes.empresa = t.field(cf::Empresa).asCurrency();
-        l.mes.terceiros = t.field(cf::Terceiros).asCurrency();
-        l.mes.deducoes = t.field(cf::Deducoes).asCurrency();
-        l.mes.totalLiquido = t.field(cf::Total_liquido).asCurrency();
+        l.mes = LerMesGps(t);
         l.jurosMulta = t.field(cf::Juros_Multa).asCurrency();
         l.saldo.sSegurados = t.field(cf::SSegurados).asCurrency();
         l.saldo.sEmpresa = t.field(cf::SEmpresa).asCurrency();

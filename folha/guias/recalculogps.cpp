@@ -102,6 +102,19 @@ Status gravarSaldo(platform::db::Table &psac, const SaldoGps &s)
 
 } // namespace
 
+MesGps LerMesGps(platform::db::Table &psac)
+{
+    MesGps m;
+    m.data = psac.field(cf::Data).asDate();
+    m.competencia = psac.field(cf::Competencia_SemAcento).asString();
+    m.segurados = psac.field(cf::Segurados).asCurrency();
+    m.empresa = psac.field(cf::Empresa).asCurrency();
+    m.terceiros = psac.field(cf::Terceiros).asCurrency();
+    m.deducoes = psac.field(cf::Deducoes).asCurrency();
+    m.totalLiquido = psac.field(cf::Total_liquido).asCurrency();
+    return m;
+}
+
 Status RecalcularGps(platform::db::Table &psac)
 {
     if (psac.isEditing())
@@ -113,13 +126,7 @@ Status RecalcularGps(platform::db::Table &psac)
             return s;
         LinhaLida l;
         l.id = psac.field(cf::ID).asInteger();
-        l.mes.data = psac.field(cf::Data).asDate();
-        l.mes.competencia = psac.field(cf::Competencia_SemAcento).asString();
-        l.mes.segurados = psac.field(cf::Segurados).asCurrency();
-        l.mes.empresa = psac.field(cf::Empresa).asCurrency();
-        l.mes.terceiros = psac.field(cf::Terceiros).asCurrency();
-        l.mes.deducoes = psac.field(cf::Deducoes).asCurrency();
-        l.mes.totalLiquido = psac.field(cf::Total_liquido).asCurrency();
+        l.mes = LerMesGps(psac);
         linhas.push_back(l);
     }
     if (linhas.empty())
@@ -154,7 +161,7 @@ Status RecalcularGps(platform::db::Table &psac)
     return tx.commit();
 }
 
-Status RecalcularGps(platform::db::Session &sessao, const QString &pastaDados, const QString &codigoEmpresa)
+Status AbrirControleGps(platform::db::Table &psac, const QString &pastaDados, const QString &codigoEmpresa)
 {
     // Sem código, o nome seria o do modelo da pasta de dados: recusado como malformado.
     if (!common::tabelas::CodigoEmpresaValido(codigoEmpresa))
@@ -164,10 +171,15 @@ Status RecalcularGps(platform::db::Session &sessao, const QString &pastaDados, c
     auto arquivo = common::tabelas::NomeArquivoEmpresa(QStringLiteral("PSAC"), codigoEmpresa);
     if (!arquivo)
         return arquivo.error();
-    platform::db::Table psac(&sessao);
     psac.setDatabaseName(QDir(pastaDados).filePath(codigoEmpresa));
     psac.setTableName(*arquivo);
-    if (Status s = psac.open(); !s)
+    return psac.open();
+}
+
+Status RecalcularGps(platform::db::Session &sessao, const QString &pastaDados, const QString &codigoEmpresa)
+{
+    platform::db::Table psac(&sessao);
+    if (Status s = AbrirControleGps(psac, pastaDados, codigoEmpresa); !s)
         return s;
     return RecalcularGps(psac);
 }

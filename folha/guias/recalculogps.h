@@ -59,6 +59,13 @@ std::vector<SaldoGps> RecalcularSaldosGps(const std::vector<MesGps> &meses);
 /// Tabela vazia: nada muda.
 platform::Status RecalcularGps(platform::db::Table &psac);
 
+/// Os valores do mês da linha atual do controle.
+MesGps LerMesGps(platform::db::Table &psac);
+
+/// Abre em `psac` o controle da empresa na pasta de dados; um código de empresa
+/// malformado é recusado.
+platform::Status AbrirControleGps(platform::db::Table &psac, const QString &pastaDados, const QString &codigoEmpresa);
+
 /// Abre o controle da empresa (PSAC + código, na pasta da empresa dentro de
 /// `pastaDados`) e o recalcula. Recusa um código de empresa malformado; sem a tabela,
 /// devolve o erro da abertura.

@@ -1,5 +1,6 @@
 // As janelas das duas parcelas do 13º salário ligadas aos destinos dos menus.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/escolhaverba.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/decimo/folhadecimo.h"
@@ -61,15 +62,7 @@ void ProgramaFolha::registrarJanelasDecimo()
                                       decimo::TabelasDoDecimo(*m_dm1, *m_dm2), m_principal->interacao(), pergunta);
             if (platform::Status s = folha.moldura().AplicarCompetencia(comp); !s)
                 return s;
-            folha.moldura().EscolherVerba = [this]() -> std::optional<movimento::VerbaEscolhida> {
-                QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_principal.get();
-                janelas::TPesquisaVerba pesquisa(*m_dm2, dono);
-                if (pesquisa.exec() != QDialog::Accepted || m_dm2->Verbas.isEmpty())
-                    return std::nullopt;
-                return movimento::VerbaEscolhida{m_dm2->Verbas.field(folha::campos::Codigo_SemAcento).asString().trimmed(),
-                                                 m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
-                                                 m_dm2->Verbas.field(folha::campos::Descricao).asString()};
-            };
+            folha.moldura().EscolherVerba = [this] { return EscolherVerba(*m_dm2, DonoDaPesquisa(m_principal.get())); };
             janelas::ContextoJanelaDecimo c;
             c.folha = &folha;
             c.ui = &m_principal->interacao();

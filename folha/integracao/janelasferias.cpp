@@ -2,6 +2,7 @@
 // funcionário escolhido na pesquisa, o diálogo dos dados de férias e, dele, a folha
 // de férias com o motor das férias e a visualização do aviso e recibo.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/escolhaverba.h"
 
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
@@ -111,17 +112,7 @@ void ProgramaFolha::registrarJanelasFerias()
                                             m_principal->interacao(), pergunta);
                 return motor.ContarFaltasPeriodoAquisitivo(inicio, fim);
             };
-            c.escolherVerba = [this]() -> std::optional<movimento::VerbaEscolhida> {
-                janelas::TPesquisaVerba pesquisa(*m_dm2, QApplication::activeModalWidget()
-                                                             ? QApplication::activeModalWidget()
-                                                             : m_principal.get());
-                if (pesquisa.exec() != QDialog::Accepted || m_dm2->Verbas.isEmpty())
-                    return std::nullopt;
-                return movimento::VerbaEscolhida{
-                    m_dm2->Verbas.field(folha::campos::Codigo_SemAcento).asString().trimmed(),
-                    m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
-                    m_dm2->Verbas.field(folha::campos::Descricao).asString()};
-            };
+            c.escolherVerba = [this] { return EscolherVerba(*m_dm2, DonoDaPesquisa(m_principal.get())); };
             c.visualizar = [this](const platform::report::Document &doc, const QString &titulo,
                                   const QString &nomeImagens) {
                 // As imagens das páginas vão para a subpasta das férias, com o nome do funcionário.

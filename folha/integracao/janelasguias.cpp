@@ -2,6 +2,7 @@
 // empresa (com o recálculo e o demonstrativo), a guia GPS da empresa, a dos sócios e
 // os DARF da folha, todos impressos pela visualização.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/guias/impressaodarf.h"
 #include "common/interacao/interacao.h"
@@ -52,13 +53,7 @@ void ProgramaFolha::registrarJanelasGuias()
 {
     const auto visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
         // As cópias em imagem das páginas seguem a marca posta no estado (vazia: nenhuma).
-        comum::ContextoPrevia contexto;
-        contexto.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
-        contexto.arquivoEmailLog = comum::ArquivoEmailLogFolha();
-        if (m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty())
-            contexto.CorreioEletronico = m_dm1->Empresas.field(cf::Correio_Eletronico).asString();
-        contexto.TipoRltrJpg = &m_estado.TipoRltrJpg;
-        contexto.NomeRltrJpg = &m_estado.NomeRltrJpg;
+        const comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
         comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                                     : m_principal.get());
         previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));

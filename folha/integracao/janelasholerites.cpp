@@ -2,6 +2,7 @@
 // impressão sobre a empresa escolhida, com a pesquisa de funcionários, a seleção de
 // empresas do lote, o salário-base pelo histórico e a visualização.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
@@ -18,24 +19,6 @@
 #include <QDir>
 
 namespace folha::integracao {
-
-namespace {
-
-// A visualização dos recibos: a conta de email do escritório e a marca das cópias
-// em JPEG que o estado da janela principal guarda.
-comum::ContextoPrevia contextoPreviaHolerites(shell::EstadoFolha &estado, dados::TDM1 &dm1)
-{
-    comum::ContextoPrevia c;
-    c.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
-    c.arquivoEmailLog = comum::ArquivoEmailLogFolha();
-    if (dm1.Empresas.isActive() && !dm1.Empresas.isEmpty())
-        c.CorreioEletronico = dm1.Empresas.field(folha::campos::Correio_Eletronico).asString();
-    c.TipoRltrJpg = &estado.TipoRltrJpg;
-    c.NomeRltrJpg = &estado.NomeRltrJpg;
-    return c;
-}
-
-} // namespace
 
 void ProgramaFolha::registrarJanelasHolerites()
 {
@@ -116,13 +99,13 @@ void ProgramaFolha::registrarJanelasHolerites()
                 m_estado.NomeRltrJpg = periodo;
             };
             c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
-                comum::ContextoPrevia contexto = contextoPreviaHolerites(m_estado, *m_dm1);
+                comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
                 comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
                 previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
                 previa.exec();
             };
             c.imprimir = [this](const platform::report::Document &doc, const QString &titulo) {
-                comum::ContextoPrevia contexto = contextoPreviaHolerites(m_estado, *m_dm1);
+                comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
                 comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
                 previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
                 previa.btnPrintClick();

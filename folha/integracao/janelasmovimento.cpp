@@ -2,6 +2,7 @@
 // mensal, a semanal/quinzenal (com o seu diálogo de impressão), o adiantamento de
 // salários e as folhas de pró-labore e de autônomos.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/escolhaverba.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -146,15 +147,7 @@ void ProgramaFolha::registrarJanelasMovimento()
             if (platform::Status s = moldura.AplicarCompetencia(comp); !s)
                 return s;
             // A verba nova vem da pesquisa de verbas; com OK, a escolhida é a linha atual do catálogo.
-            moldura.EscolherVerba = [this]() -> std::optional<movimento::VerbaEscolhida> {
-                janelas::TPesquisaVerba pesquisa(*m_dm2, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                                                            : m_principal.get());
-                if (pesquisa.exec() != QDialog::Accepted || m_dm2->Verbas.isEmpty())
-                    return std::nullopt;
-                return movimento::VerbaEscolhida{m_dm2->Verbas.field(folha::campos::Codigo_SemAcento).asString().trimmed(),
-                                                 m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
-                                                 m_dm2->Verbas.field(folha::campos::Descricao).asString()};
-            };
+            moldura.EscolherVerba = [this] { return EscolherVerba(*m_dm2, DonoDaPesquisa(m_principal.get())); };
             janelas::ContextoJanelaFolha c;
             c.moldura = &moldura;
             c.ui = &m_principal->interacao();

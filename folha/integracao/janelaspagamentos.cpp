@@ -1,6 +1,7 @@
 // Os documentos de pagamento ligados aos destinos do menu: a planilha de pagamento
 // (a competência perguntada, salvo fixa) e a relação bancária da empresa escolhida.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/escolhaverba.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -62,14 +63,10 @@ void ProgramaFolha::registrarJanelasPagamentos()
                 if (!m_dm2->Verbas.isActive())
                     if (!m_dm2->Verbas.open())
                         return std::nullopt;
-                janelas::TPesquisaVerba pesquisa(*m_dm2, QApplication::activeModalWidget()
-                                                             ? QApplication::activeModalWidget()
-                                                             : m_principal.get());
-                if (pesquisa.exec() != QDialog::Accepted || m_dm2->Verbas.isEmpty())
+                const auto verba = EscolherVerba(*m_dm2, DonoDaPesquisa(m_principal.get()));
+                if (!verba)
                     return std::nullopt;
-                return janelas::VerbaPlanilha{m_dm2->Verbas.field(folha::campos::Codigo_SemAcento).asString().trimmed(),
-                                              m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
-                                              m_dm2->Verbas.field(folha::campos::Descricao).asString()};
+                return janelas::VerbaPlanilha{verba->codigo, verba->provDesc, verba->descricao};
             };
             c.selecionarEmpresa = [this] { (void)m_dados->escolherEmpresa(); };
             c.visualizar = previa;

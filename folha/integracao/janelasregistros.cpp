@@ -3,6 +3,7 @@
 // tabelas de alíquotas e a repetição delas, a ficha mestra e as relações de
 // controle do escritório.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
@@ -26,18 +27,6 @@ namespace folha::integracao {
 namespace {
 
 using platform::Status;
-
-comum::ContextoPrevia contextoPreviaFolha(shell::EstadoFolha &estado, dados::TDM1 &dm1)
-{
-    comum::ContextoPrevia c;
-    c.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
-    c.arquivoEmailLog = comum::ArquivoEmailLogFolha();
-    if (dm1.Empresas.isActive() && !dm1.Empresas.isEmpty())
-        c.CorreioEletronico = dm1.Empresas.field(folha::campos::Correio_Eletronico).asString();
-    c.TipoRltrJpg = &estado.TipoRltrJpg;
-    c.NomeRltrJpg = &estado.NomeRltrJpg;
-    return c;
-}
 
 } // namespace
 
@@ -63,7 +52,7 @@ void ProgramaFolha::registrarJanelasRegistros()
             m_principal->atualizarCabecalho();
         };
         c.mostrarRelatorio = [this](platform::report::Document documento, QWidget *dono) {
-            comum::MostrarPrevia(std::move(documento), contextoPreviaFolha(m_estado, *m_dm1), true, dono);
+            comum::MostrarPrevia(std::move(documento), ContextoPreviaFolha(m_estado, *m_dm1), true, dono);
         };
         c.agora = [] { return QDateTime::currentDateTime(); };
         return c;
@@ -89,7 +78,7 @@ void ProgramaFolha::registrarJanelasRegistros()
                 platform::logFailure(lista.error(), u"Relação de CBO");
                 return;
             }
-            comum::MostrarPrevia(lista->relatorio->run(), contextoPreviaFolha(m_estado, *m_dm1), true, janela);
+            comum::MostrarPrevia(lista->relatorio->run(), ContextoPreviaFolha(m_estado, *m_dm1), true, janela);
         };
         c.escolherSindicato = [this](QWidget *janela) {
             if (!m_dm1->CadSind.isActive())
@@ -199,7 +188,7 @@ void ProgramaFolha::registrarJanelasRegistros()
         }
         if (!lista)
             return lista.error();
-        comum::MostrarPrevia(lista->relatorio->run(), contextoPreviaFolha(m_estado, *m_dm1), true, m_principal.get());
+        comum::MostrarPrevia(lista->relatorio->run(), ContextoPreviaFolha(m_estado, *m_dm1), true, m_principal.get());
         return Status();
     });
 }

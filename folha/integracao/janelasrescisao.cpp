@@ -2,6 +2,7 @@
 // estão mais ativos), o diálogo dos dados da rescisão e, dele, a folha de rescisão,
 // o termo e a guia rescisória do FGTS.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/escolhaverba.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -174,14 +175,7 @@ void ProgramaFolha::registrarJanelasRescisao()
             return QStringLiteral("%1").arg(m_dm2->CodPVerb.field(folha::campos::CodigoPadronizacaoVerba).asInteger(), 3,
                                             10, QLatin1Char('0'));
         };
-        c.escolherVerba = [this](QWidget *dono) -> std::optional<movimento::VerbaEscolhida> {
-            janelas::TPesquisaVerba pesquisa(*m_dm2, dono);
-            if (pesquisa.exec() != QDialog::Accepted || m_dm2->Verbas.isEmpty())
-                return std::nullopt;
-            return movimento::VerbaEscolhida{m_dm2->Verbas.field(folha::campos::Codigo_SemAcento).asString().trimmed(),
-                                             m_dm2->Verbas.field(folha::campos::Provento_Desconto).asString(),
-                                             m_dm2->Verbas.field(folha::campos::Descricao).asString()};
-        };
+        c.escolherVerba = [this](QWidget *dono) { return EscolherVerba(*m_dm2, dono); };
         c.mostrarAfastamentos = [this](QWidget *dono) {
             janelas::ContextoFuncionarios cf;
             cf.dm1 = m_dm1.get();

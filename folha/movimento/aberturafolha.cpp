@@ -3,62 +3,21 @@
 
 namespace folha::movimento {
 
-namespace {
-
-struct Abrir {
-    Table dados::TDM2::*tabela;
-    bool empresa;
-    const char *base;
-    const char *indice;
-};
-
-} // namespace
-
-Status AbrirTabelasFolha(AberturaFolha folha, dados::TDM1 &dm1, dados::TDM2 &dm2, tabelas::AberturaTabelas &abertura)
+std::vector<TabelaAAbrir> TabelasDeTaxas(dados::TDM2 &dm2)
 {
-    std::vector<Abrir> lista;
-    const std::vector<Abrir> taxas = {{&dados::TDM2::TabINSS, false, "Inss", "COMP INDEX"},
-                                      {&dados::TDM2::TabIRRF, false, "Irrf", "COMP INDEX"},
-                                      {&dados::TDM2::TabSalFam, false, "SalFam", "COMP INDEX"},
-                                      {&dados::TDM2::TabSalMin, false, "SalMin", "COMP INDEX"},
-                                      {&dados::TDM2::ClasseINSS, false, "ClasINSS", "DATA INDEX"}};
-    lista = taxas;
-    switch (folha) {
-    case AberturaFolha::Mensal:
-    case AberturaFolha::Semanal:
-        lista.insert(lista.end(), {{&dados::TDM2::Verbas, false, "Verbas", "CODIGO INDEX"},
-                                   {&dados::TDM2::PontoEletronico, false, "Ponto", ""},
-                                   {&dados::TDM2::Dependentes, false, "Depen", ""},
-                                   {&dados::TDM2::FunV, true, "FunV", "CODIGO EMPRESA FUNC"},
-                                   {&dados::TDM2::Adiantamento, true, "PagN", "Codigo Funcionario"},
-                                   {&dados::TDM2::Fech, true, "Fech", "Codigo funcionario"},
-                                   {&dados::TDM2::PagF, true, "PagF", "Codigo Funcionario"},
-                                   {&dados::TDM2::PgF, true, "PagF", "Codigo Funcionario"},
-                                   {&dados::TDM2::Pg, true, "Paga", "Codigo Funcionario"},
-                                   {&dados::TDM2::CFerias, true, "Feri", "CODIGO FUNC INDEX"}});
-        if (folha == AberturaFolha::Mensal)
-            lista.push_back({&dados::TDM2::Paga, true, "Paga", "Codigo Funcionario"});
-        else {
-            lista.push_back({&dados::TDM2::PagC, true, "PagC", "COMPETENCIA DIAS INDEX"});
-            lista.push_back({&dados::TDM2::PagQ, true, "PagQ", "Codigo Funcionario"});
-        }
-        break;
-    case AberturaFolha::Adiantamento:
-        lista.push_back({&dados::TDM2::Adiantamento, true, "PagN", "Codigo Funcionario"});
-        lista.push_back({&dados::TDM2::Fech, true, "Fech", "Codigo funcionario"});
-        break;
-    case AberturaFolha::ProLabore:
-        lista.push_back({&dados::TDM2::Socios, false, "Socios", "EMPRESA INDEX"});
-        lista.push_back({&dados::TDM2::ProLabore, false, "FolhProL", "EMPRESA INDEX"});
-        break;
-    case AberturaFolha::Autonomos:
-        lista.push_back({&dados::TDM2::Autonomos, false, "Auton", "EMPRESA INDEX"});
-        lista.push_back({&dados::TDM2::ServAuton, false, "FolhServ", "EMPRESA INDEX"});
-        break;
-    }
-    for (const Abrir &a : lista) {
+    return {{&dm2.TabINSS, false, "Inss", "COMP INDEX"},
+            {&dm2.TabIRRF, false, "Irrf", "COMP INDEX"},
+            {&dm2.TabSalFam, false, "SalFam", "COMP INDEX"},
+            {&dm2.TabSalMin, false, "SalMin", "COMP INDEX"},
+            {&dm2.ClasseINSS, false, "ClasINSS", "DATA INDEX"}};
+}
+
+Status AbrirTabelasESalarios(const std::vector<TabelaAAbrir> &lista, dados::TDM1 &dm1,
+                             tabelas::AberturaTabelas &abertura)
+{
+    for (const TabelaAAbrir &a : lista) {
         tabelas::PedidoAbertura p;
-        p.tabela = &(dm2.*a.tabela);
+        p.tabela = a.tabela;
         p.tabelaEmpresa = a.empresa;
         p.base = QString::fromLatin1(a.base);
         p.indice = QString::fromLatin1(a.indice);
@@ -74,6 +33,45 @@ Status AbrirTabelasFolha(AberturaFolha folha, dados::TDM1 &dm1, dados::TDM2 &dm2
             return s;
     }
     return {};
+}
+
+Status AbrirTabelasFolha(AberturaFolha folha, dados::TDM1 &dm1, dados::TDM2 &dm2, tabelas::AberturaTabelas &abertura)
+{
+    std::vector<TabelaAAbrir> lista = TabelasDeTaxas(dm2);
+    switch (folha) {
+    case AberturaFolha::Mensal:
+    case AberturaFolha::Semanal:
+        lista.insert(lista.end(), {{&dm2.Verbas, false, "Verbas", "CODIGO INDEX"},
+                                   {&dm2.PontoEletronico, false, "Ponto", ""},
+                                   {&dm2.Dependentes, false, "Depen", ""},
+                                   {&dm2.FunV, true, "FunV", "CODIGO EMPRESA FUNC"},
+                                   {&dm2.Adiantamento, true, "PagN", "Codigo Funcionario"},
+                                   {&dm2.Fech, true, "Fech", "Codigo funcionario"},
+                                   {&dm2.PagF, true, "PagF", "Codigo Funcionario"},
+                                   {&dm2.PgF, true, "PagF", "Codigo Funcionario"},
+                                   {&dm2.Pg, true, "Paga", "Codigo Funcionario"},
+                                   {&dm2.CFerias, true, "Feri", "CODIGO FUNC INDEX"}});
+        if (folha == AberturaFolha::Mensal)
+            lista.push_back({&dm2.Paga, true, "Paga", "Codigo Funcionario"});
+        else {
+            lista.push_back({&dm2.PagC, true, "PagC", "COMPETENCIA DIAS INDEX"});
+            lista.push_back({&dm2.PagQ, true, "PagQ", "Codigo Funcionario"});
+        }
+        break;
+    case AberturaFolha::Adiantamento:
+        lista.push_back({&dm2.Adiantamento, true, "PagN", "Codigo Funcionario"});
+        lista.push_back({&dm2.Fech, true, "Fech", "Codigo funcionario"});
+        break;
+    case AberturaFolha::ProLabore:
+        lista.push_back({&dm2.Socios, false, "Socios", "EMPRESA INDEX"});
+        lista.push_back({&dm2.ProLabore, false, "FolhProL", "EMPRESA INDEX"});
+        break;
+    case AberturaFolha::Autonomos:
+        lista.push_back({&dm2.Autonomos, false, "Auton", "EMPRESA INDEX"});
+        lista.push_back({&dm2.ServAuton, false, "FolhServ", "EMPRESA INDEX"});
+        break;
+    }
+    return AbrirTabelasESalarios(lista, dm1, abertura);
 }
 
 TabelasMovimento TabelasDaFolha(TipoFolha tipo, dados::TDM1 &dm1, dados::TDM2 &dm2)

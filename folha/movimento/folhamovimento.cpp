@@ -109,13 +109,13 @@ FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &context
     }
 }
 
-FolhaMovimento::FolhaMovimento(calculo::Motor motor, std::function<Status()> lancamento,
+FolhaMovimento::FolhaMovimento(calculo::Motor motor, std::function<Status()> lancamentoSemRecusas,
                                calculo::ContextoCalculo &contexto, TabelasMovimento tabelas,
                                calculo::TabelasCalculo tabelasCalculo, common::Interacao &ui,
                                calculo::PerguntaCalculo &pergunta)
     : FolhaMovimento(TipoFolha::Mensal, contexto, std::move(tabelas), std::move(tabelasCalculo), ui, pergunta)
 {
-    m_lancamento = std::move(lancamento);
+    m_lancamentoSemRecusas = std::move(lancamentoSemRecusas);
     m_motor = std::make_unique<calculo::MotorCalculo>(motor, m_ctx, m_tc, m_janela, m_ui, m_pergunta);
 }
 
@@ -283,8 +283,8 @@ Status FolhaMovimento::LancarVerbas()
 
 Status FolhaMovimento::lancar()
 {
-    if (m_lancamento)
-        return m_lancamento();
+    if (m_lancamentoSemRecusas)
+        return m_lancamentoSemRecusas();
     if (!m_t.Func || !m_t.Func->isActive() || m_t.Func->isEmpty())
         return platform::ui::silentAbort();
     if (TemLinhas()) {
@@ -295,8 +295,8 @@ Status FolhaMovimento::lancar()
         m_ui.mensagem(MensagemInativo());
         return platform::ui::silentAbort();
     }
-    if (Lancamento)
-        return Lancamento();
+    if (LancamentoAposRecusas)
+        return LancamentoAposRecusas();
     const QString empresa = campoTexto(m_t.Func, cf::Codigo_da_empresa);
     const QString funcionario = campoTexto(m_t.Func, cf::Codigo_do_funcionario);
     Table &linhas = *m_t.Linhas;

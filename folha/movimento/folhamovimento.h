@@ -62,11 +62,13 @@ public:
     FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &contexto, TabelasMovimento tabelas,
                    calculo::TabelasCalculo tabelasCalculo, common::Interacao &ui, calculo::PerguntaCalculo &pergunta);
     /// Uma folha na forma da mensal sobre outra tabela de linhas (o 13º salário): o
-    /// motor dado no lugar do CalcVerb e `lancamento` no lugar das verbas padrão do
-    /// funcionário em "&Lançar verbas" (também quando o motor lança para um
-    /// funcionário sem linhas).
-    FolhaMovimento(calculo::Motor motor, std::function<Status()> lancamento, calculo::ContextoCalculo &contexto,
-                   TabelasMovimento tabelas, calculo::TabelasCalculo tabelasCalculo, common::Interacao &ui,
+    /// motor dado no lugar do CalcVerb e `lancamentoSemRecusas` no lugar das verbas
+    /// padrão do funcionário em "&Lançar verbas" (também quando o motor lança para um
+    /// funcionário sem linhas), sem as recusas da moldura, como em
+    /// definirLancamentoSemRecusas.
+    FolhaMovimento(calculo::Motor motor, std::function<Status()> lancamentoSemRecusas,
+                   calculo::ContextoCalculo &contexto, TabelasMovimento tabelas,
+                   calculo::TabelasCalculo tabelasCalculo, common::Interacao &ui,
                    calculo::PerguntaCalculo &pergunta);
     ~FolhaMovimento();
     FolhaMovimento(const FolhaMovimento &) = delete;
@@ -91,14 +93,17 @@ public:
     /// Quando dado, "&Lançar verbas" (e o recálculo de uma folha sem linhas) usa só este
     /// lançamento, sem as recusas da moldura (a rescisão lança o seu conjunto padrão
     /// para um funcionário já demitido).
-    void definirLancamentoProprio(std::function<Status()> lancamento) { m_lancamento = std::move(lancamento); }
+    void definirLancamentoSemRecusas(std::function<Status()> lancamento)
+    {
+        m_lancamentoSemRecusas = std::move(lancamento);
+    }
 
     /// A pesquisa de verbas da inclusão interativa; nada quando não confirmada.
     std::function<std::optional<VerbaEscolhida>()> EscolherVerba;
     /// O lançamento próprio de uma folha (as férias lançam o seu conjunto padrão):
     /// quando ligado, "&Lançar verbas" e o recálculo de um funcionário sem linhas
     /// lançam por ele, depois das mesmas recusas, no lugar das verbas padrão.
-    std::function<Status()> Lancamento;
+    std::function<Status()> LancamentoAposRecusas;
     /// O estado da janela que o motor lê (nas férias, as duas competências do gozo e
     /// o rateio pendente; na rescisão, o saldo de salário e o aviso).
     calculo::JanelaCalculo &janela() { return m_janela; }
@@ -172,7 +177,7 @@ private:
     calculo::JanelaCalculo m_janela;
     std::unique_ptr<calculo::MotorCalculo> m_motor;
     platform::db::DatasetEvents::Handler m_antesGravarIntervalo;
-    std::function<Status()> m_lancamento;
+    std::function<Status()> m_lancamentoSemRecusas;
     QString m_diaInic, m_diaFinl;
     bool m_filtroIntervalo = false;
 };

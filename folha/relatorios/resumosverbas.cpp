@@ -99,6 +99,24 @@ void cabecalhoResumo(Report &r, const QString &titulo, const QString &periodo)
     cab.addLine(mmRect(0, 14, 196, 0));
 }
 
+/// Um resumo em papel carta sobre `dados`, com o cabeçalho dos resumos e o grupo de
+/// cada funcionário (o código e o nome em negrito, repetidos em cada página).
+Group &resumoPorFuncionario(Report &r, MemoryDataSource &dados, const QString &titulo, const QString &cabecalho,
+                            const QString &periodo, const QDateTime &agora)
+{
+    r.page.paper = Paper::Letter;
+    r.title = titulo;
+    r.data = &dados;
+    r.setNow(agora);
+    cabecalhoResumo(r, cabecalho, periodo);
+    Group &g = r.addGroup(QStringLiteral("func"));
+    g.repeatHeader = true;
+    g.header.height = mm(13);
+    g.header.addField(mmRect(0, 1, 14, 5), QStringLiteral("func")).font = fonteNegrito(9);
+    g.header.addField(mmRect(14, 1, 120, 5), QStringLiteral("nome")).font = fonteNegrito(9);
+    return g;
+}
+
 } // namespace
 
 QString PrefixoFolha(FolhaResumo folha)
@@ -177,17 +195,9 @@ Document RelatorioResumoPorVerba(const std::vector<LinhaResumoVerba> &linhas, co
         dados.append({l.func.codigo, l.func.nome, l.competencia, l.verba, l.descricao, l.referencia, dinheiro(l.base),
                       dinheiro(l.valor)});
     Report r;
-    r.page.paper = Paper::Letter;
-    r.title = QStringLiteral("Resumo de Verbas por Período");
-    r.data = &dados;
-    r.setNow(agora);
-    cabecalhoResumo(r, QStringLiteral("RESUMO DE VERBAS POR PERÍODO"), periodo);
+    Group &g = resumoPorFuncionario(r, dados, QStringLiteral("Resumo de Verbas por Período"),
+                                    QStringLiteral("RESUMO DE VERBAS POR PERÍODO"), periodo, agora);
     const QString mascara = QStringLiteral("#,##0.00");
-    Group &g = r.addGroup(QStringLiteral("func"));
-    g.repeatHeader = true;
-    g.header.height = mm(13);
-    g.header.addField(mmRect(0, 1, 14, 5), QStringLiteral("func")).font = fonteNegrito(9);
-    g.header.addField(mmRect(14, 1, 120, 5), QStringLiteral("nome")).font = fonteNegrito(9);
     const struct {
         const char16_t *titulo;
         double x, w;
@@ -303,17 +313,9 @@ Document RelatorioResumoDirf(const std::vector<LinhaFechResumo> &linhas, const Q
                       dinheiroOpcional(p.descontos), dinheiro(l.valorIrrf)});
     }
     Report r;
-    r.page.paper = Paper::Letter;
-    r.title = QStringLiteral("Resumo para Dirf");
-    r.data = &dados;
-    r.setNow(agora);
-    cabecalhoResumo(r, QStringLiteral("RESUMO PARA DIRF (SEM 13o. SALÁRIO)"), periodo);
+    Group &g = resumoPorFuncionario(r, dados, QStringLiteral("Resumo para Dirf"),
+                                    QStringLiteral("RESUMO PARA DIRF (SEM 13o. SALÁRIO)"), periodo, agora);
     const QString mascara = QStringLiteral("#,##0.00");
-    Group &g = r.addGroup(QStringLiteral("func"));
-    g.repeatHeader = true;
-    g.header.height = mm(13);
-    g.header.addField(mmRect(0, 1, 14, 5), QStringLiteral("func")).font = fonteNegrito(9);
-    g.header.addField(mmRect(14, 1, 120, 5), QStringLiteral("nome")).font = fonteNegrito(9);
     g.header.addLabel(mmRect(0, 7, 20, 5), QStringLiteral("Comp."));
     g.header.addLabel(mmRect(30, 7, 50, 5), QStringLiteral("Rendimentos Tributáveis"), Align::Right);
     g.header.addLabel(mmRect(85, 7, 40, 5), QStringLiteral("Descontos"), Align::Right);

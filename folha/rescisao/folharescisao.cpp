@@ -157,7 +157,7 @@ FolhaRescisao::FolhaRescisao(calculo::ContextoCalculo &contexto, TabelasRescisao
         tabelasCalculo.Verbas = m_t.Verbas;
     m_moldura = std::make_unique<movimento::FolhaMovimento>(movimento::TipoFolha::Rescisao, contexto, tm,
                                                             tabelasCalculo, ui, pergunta);
-    m_moldura->definirLancamentoProprio([this] { return lancar(); });
+    m_moldura->definirLancamentoSemRecusas([this] { return lancar(); });
 }
 
 Status FolhaRescisao::AplicarCompetencia(const QString &competencia)

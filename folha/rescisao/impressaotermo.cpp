@@ -100,6 +100,21 @@ void totaisTermo(rp::Band &b, double y, const BufferTermo &buf, const QString &n
 
 QString ctpsTermo(const DadosTermo &d) { return d.carteira + QStringLiteral(" ") + d.serieCtps + QStringLiteral(" ") + d.ufCtps; }
 
+/// A faixa das verbas rescisórias em `y`: os proventos e os descontos lado a lado,
+/// os outros de cada lado e os totais; devolve a altura logo abaixo dos totais.
+double verbasTermo(rp::Band &b, double y, const QString &faixa, const BufferTermo &buf)
+{
+    faixaTermo(b, y, faixa);
+    y += 5;
+    linhasTermo(b, 0, y, 95, kLinhasProventos, buf.proventos);
+    linhasTermo(b, 95, y, 95, kLinhasDescontos, buf.descontos);
+    linhaOutros(b, 0, y + 4.0 * (kLinhasProventos + 1), 95, QStringLiteral("Outros Proventos"), buf.outrosProventos);
+    linhaOutros(b, 95, y + 4.0 * (kLinhasDescontos + 1), 95, QStringLiteral("Outros Descontos"), buf.outrosDescontos);
+    y += 4.0 * (kLinhasProventos + 2);
+    totaisTermo(b, y, buf, QString(), QString(), QString(), QString());
+    return y + 9;
+}
+
 void termoAntigo(rp::Band &b, const DadosTermo &d, const BufferTermo &buf)
 {
     const double h = 8.5;
@@ -149,15 +164,7 @@ void termoAntigo(rp::Band &b, const DadosTermo &d, const BufferTermo &buf)
     textoTermo(b, 128.5, y + h - 4.2, 41, buf.campo23B, 7);
     campoTermo(b, 170, y, 20, h, QStringLiteral("24"), QStringLiteral("Cód. Saque"), d.codigoSaque);
     y += h + 1;
-    faixaTermo(b, y, QStringLiteral("DISCRIMINAÇÃO/RECIBO DAS VERBAS RESCISÓRIAS (Campos 25 a 50)"));
-    y += 5;
-    linhasTermo(b, 0, y, 95, kLinhasProventos, buf.proventos);
-    linhasTermo(b, 95, y, 95, kLinhasDescontos, buf.descontos);
-    linhaOutros(b, 0, y + 4.0 * (kLinhasProventos + 1), 95, QStringLiteral("Outros Proventos"), buf.outrosProventos);
-    linhaOutros(b, 95, y + 4.0 * (kLinhasDescontos + 1), 95, QStringLiteral("Outros Descontos"), buf.outrosDescontos);
-    y += 4.0 * (kLinhasProventos + 2);
-    totaisTermo(b, y, buf, QString(), QString(), QString(), QString());
-    y += 9;
+    y = verbasTermo(b, y, QStringLiteral("DISCRIMINAÇÃO/RECIBO DAS VERBAS RESCISÓRIAS (Campos 25 a 50)"), buf);
     campoTermo(b, 0, y, 40, 14, QStringLiteral("51"), QStringLiteral("Data de homologação"), buf.dataHomologacao);
     campoTermo(b, 40, y, 70, 14, QStringLiteral("52"), QStringLiteral("Carimbo e assinatura do empregador/preposto"),
                d.razaoSocial);
@@ -246,15 +253,7 @@ void termoNovo(rp::Band &b, const DadosTermo &d, const BufferTermo &buf)
     campoTermo(b, 125, y, 30, h, QStringLiteral("27"), QStringLiteral("Pensão alim. (%)"), d.pensao);
     campoTermo(b, 155, y, 35, h, QStringLiteral("28"), QStringLiteral("Categ. do trabalhador"), d.tipoFgts);
     y += h + 0.5;
-    faixaTermo(b, y, QStringLiteral("DISCRIMINAÇÃO DAS VERBAS RESCISÓRIAS"));
-    y += 5;
-    linhasTermo(b, 0, y, 95, kLinhasProventos, buf.proventos);
-    linhasTermo(b, 95, y, 95, kLinhasDescontos, buf.descontos);
-    linhaOutros(b, 0, y + 4.0 * (kLinhasProventos + 1), 95, QStringLiteral("Outros Proventos"), buf.outrosProventos);
-    linhaOutros(b, 95, y + 4.0 * (kLinhasDescontos + 1), 95, QStringLiteral("Outros Descontos"), buf.outrosDescontos);
-    y += 4.0 * (kLinhasProventos + 2);
-    totaisTermo(b, y, buf, QString(), QString(), QString(), QString());
-    y += 9;
+    y = verbasTermo(b, y, QStringLiteral("DISCRIMINAÇÃO DAS VERBAS RESCISÓRIAS"), buf);
     campoTermo(b, 0, y, 95, 16, QStringLiteral("56"), QStringLiteral("Local e data do recebimento"), d.localData);
     campoTermo(b, 95, y, 95, 16, QStringLiteral("57"), QStringLiteral("Carimbo e assinatura do empregador ou preposto"),
                QString());

@@ -107,6 +107,14 @@ protected:
         ASSERT_TRUE(criacao.CriarTabelasEmpresa(codigo).ok());
         ui.esquecer();
     }
+    /// A empresa 0001 ("Padaria Modelo Ltda") com as suas tabelas, apontada no módulo
+    /// das tabelas da empresa.
+    void empresaModelo()
+    {
+        novaEmpresa(QStringLiteral("0001"), QStringLiteral("Padaria Modelo Ltda"));
+        tabelasDaEmpresa(QStringLiteral("0001"));
+        ASSERT_TRUE(dm2->ApontarEmpresa(QStringLiteral("0001")).ok());
+    }
     /// Quantas linhas de `arquivo` (na pasta de dados, ou em `pasta`) têm `valor` em `campo`.
     qint64 linhasCom(const QString &arquivo, const QString &campo, const QString &valor, const QString &pasta = {})
     {

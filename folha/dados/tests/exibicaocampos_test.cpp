@@ -112,9 +112,7 @@ TEST_F(ExibicaoDosCampos, DatasDoGozoDasFeriasEDaCompetenciaDaSefipFicamEntre195
     EXPECT_EQ(dm2->SefipAdic.field(campos::DataCompetencia).asDate(), QDate(2049, 3, 1));
     ASSERT_TRUE(dm2->SefipAdic.cancel().ok());
 
-    novaEmpresa(QStringLiteral("0001"), QStringLiteral("Padaria Modelo Ltda"));
-    tabelasDaEmpresa(QStringLiteral("0001"));
-    ASSERT_TRUE(dm2->ApontarEmpresa(QStringLiteral("0001")).ok());
+    ASSERT_NO_FATAL_FAILURE(empresaModelo());
     ASSERT_TRUE(dm2->CFerias.open().ok());
     ASSERT_TRUE(dm2->CFerias.append().ok());
     for (const QString &campo : {QString(campos::PADE), QString(campos::PAA)}) {

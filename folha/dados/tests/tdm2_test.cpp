@@ -23,9 +23,7 @@ class TDM2FolhaTest : public testes::AmbienteDados {
 protected:
     void empresaComTabelas()
     {
-        novaEmpresa(QStringLiteral("0001"), QStringLiteral("Padaria Modelo Ltda"));
-        tabelasDaEmpresa(QStringLiteral("0001"));
-        ASSERT_TRUE(dm2->ApontarEmpresa(QStringLiteral("0001")).ok());
+        ASSERT_NO_FATAL_FAILURE(empresaModelo());
     }
     QString pastaEmpresa() const { return QDir(ambiente.pastas.dados).filePath(QStringLiteral("0001")); }
     void novoFuncionario(const QString &codigo)

@@ -5,6 +5,7 @@
 
 #include "common/interacao/interacao.h"
 #include "folha/decimo/folhadecimo.h"
+#include "folha/movimento/janelas/janelasfolha.h"
 
 #include <QDialog>
 
@@ -38,44 +39,25 @@ struct ContextoJanelaDecimo {
 };
 
 /// A 1ª parcela do 13º salário; a 2ª parcela é a mesma janela com as suas diferenças.
-class TFolha13Salario : public QDialog {
+class TFolha13Salario : public TFolhaSobreMoldura {
     Q_OBJECT
 public:
     TFolha13Salario(ContextoJanelaDecimo contexto, QWidget *parent = nullptr);
     ~TFolha13Salario() override;
 
-    QString PanelCompetencia() const;
-    platform::ui::DbGrid *DBGrid1() const { return m_grid; }
-
-    void BitBtn1Click();   ///< "&Recalcular"
-    void BitBtn9Click();   ///< "E&xcluir" da verba atual
-    void BitBtn7Click();   ///< "&Excluir" do funcionário
-    void BitBtn10Click();  ///< "Excluir todos &Func."
-    void BitBtn8Click();   ///< "&Lançar verbas"
-    void BitBtn11Click();  ///< "Recalcular verb&as"
-    void BitBtn5Click();   ///< "&Mudar Competência"
-    void Incluirverbanova1Click();
-    void ExcluirZeradas(bool todos);
-    void DBGrid1DblClick();
-    void CopiarRastreamento();
+    void BitBtn8Click() override;  ///< "&Lançar verbas", pela folha do 13º
+    void BitBtn5Click() override;  ///< "&Mudar Competência"
 
 protected:
     void done(int resultado) override;
+    void atualizarFuncionario() override;
 
 private:
     void montar();
-    void rodar(const std::function<platform::Status()> &acao);
-    void atualizarFuncionario();
     bool segunda() const;
 
     ContextoJanelaDecimo m_c;
-    platform::ui::DataSource *m_fonteLinhas = nullptr;
-    platform::ui::DataSource *m_fonteFunc = nullptr;
-    platform::ui::DbGrid *m_grid = nullptr;
-    platform::ui::Navigator *m_navFunc = nullptr;
-    QLabel *m_competencia = nullptr;
     QLabel *m_codigo = nullptr, *m_nome = nullptr, *m_admissao = nullptr;
-    int m_ouvinteFunc = -1;
 };
 
 class TFolha13Salario2 : public TFolha13Salario {

@@ -8,6 +8,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -60,23 +61,12 @@ public:
 
     void criar(const QString &pasta, const char *estrutura, const QString &nome)
     {
-        ASSERT_TRUE(platform::db::TableFile(QDir(pasta).filePath(nome))
-                        .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha(estrutura)))
-                        .ok())
-            << estrutura;
+        folha::testes::CriarArquivoFolha(pasta, estrutura, nome);
     }
 
     void gravar(const QString &pasta, const QString &nome, Valores valores)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << nome.toStdString();
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        const auto s = t.post();
-        ASSERT_TRUE(s.ok()) << s.error().text().toStdString();
+        folha::testes::GravarRegistro(sessao, pasta, nome, valores);
     }
 
     void verba(const char *codigo, const char *pd, const char *rotina, bool rais = false)

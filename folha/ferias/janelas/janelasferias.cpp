@@ -5,6 +5,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/calculo/numeroscalculo.h"
 #include "folha/movimento/janelas/janelasfolha.h"
+#include "folha/movimento/janelas/montagemfolha.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
@@ -31,23 +32,6 @@ using platform::ui::Navigator;
 
 namespace {
 
-QPushButton *botaoFerias(const QString &texto, const QString &dica, const QString &nome, QWidget *dono)
-{
-    auto *b = new QPushButton(texto, dono);
-    b->setToolTip(dica);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QString textoDe(Table *t, const QString &campo)
-{
-    if (!t || !t->isActive() || t->isEmpty())
-        return {};
-    platform::db::Field *f = t->findField(campo);
-    return f ? f->asString() : QString();
-}
-
 QString dataDe(Table *t, const QString &campo)
 {
     if (!t || !t->isActive() || t->isEmpty())
@@ -68,18 +52,7 @@ QLabel *painel(const QString &texto, const QString &nome, QWidget *dono)
 
 platform::ui::DbGrid *gradeVerbas(Table *tabela, const QString &nome, QWidget *dono)
 {
-    auto *g = new platform::ui::DbGrid(dono);
-    g->setObjectName(nome);
-    auto *fonte = new platform::ui::DataSource(tabela, g);
-    platform::ui::DatasetModel::Column codigo(cf::Codigo_da_verba_SemAcento, QStringLiteral("Cód. Verba"));
-    codigo.readOnly = true;
-    platform::ui::DatasetModel::Column descricao(cf::Descricao_da_verba, QStringLiteral("Descrição/Verba"));
-    descricao.readOnly = true;
-    g->setDataSource(fonte, {codigo, descricao, {cf::Referencia, QStringLiteral("Referência")},
-                             {cf::Base_de_Calculo, QStringLiteral("Base de Cálculo")},
-                             {cf::Valor, QStringLiteral("Valor da Verba")}});
-    g->setReadOnly(false);
-    return g;
+    return GradeVerbas(tabela, nome, dono, ColunasVerbas(QStringLiteral("Referência"), QStringLiteral("Base de Cálculo")));
 }
 
 /// Uma data digitada "dd/mm/aa" ou "dd/mm/aaaa" (o ano de dois algarismos trazido
@@ -203,10 +176,10 @@ TDadosFerias::TDadosFerias(ContextoFerias contexto, QWidget *parent) : QDialog(p
     raiz->addWidget(outros);
 
     auto *botoes = new QHBoxLayout;
-    auto *verbas = botaoFerias(QStringLiteral("&Verbas"), QStringLiteral("Acessa a tela com as verbas das férias"),
-                               QStringLiteral("BitBtn1"), this);
-    auto *fechar = botaoFerias(QStringLiteral("&Fechar"), QStringLiteral("Fecha esta janela"), QStringLiteral("BitBtn2"),
-                               this);
+    auto *verbas = BotaoFolha(QStringLiteral("&Verbas"), QStringLiteral("BitBtn1"), this,
+                              QStringLiteral("Acessa a tela com as verbas das férias"));
+    auto *fechar = BotaoFolha(QStringLiteral("&Fechar"), QStringLiteral("BitBtn2"), this,
+                              QStringLiteral("Fecha esta janela"));
     botoes->addStretch();
     botoes->addWidget(verbas);
     botoes->addWidget(fechar);
@@ -261,8 +234,8 @@ TDadosFerias::~TDadosFerias()
 
 void TDadosFerias::atualizarFuncionario()
 {
-    m_codigo->setText(textoDe(m_c.Func, cf::Codigo_do_funcionario));
-    m_nome->setText(textoDe(m_c.Func, cf::Nome));
+    m_codigo->setText(TextoDoCampo(m_c.Func, cf::Codigo_do_funcionario));
+    m_nome->setText(TextoDoCampo(m_c.Func, cf::Nome));
     m_admissao->setText(dataDe(m_c.Func, cf::Data_de_admissao));
 }
 
@@ -369,23 +342,12 @@ TFolhaFerias::TFolhaFerias(ferias::FolhaFerias &folha, const ContextoFerias &con
     const ferias::PaineisFerias &p = m_folha.paineis();
     const ferias::TabelasFerias &t = m_folha.tabelas();
     auto *raiz = new QVBoxLayout(this);
-    auto *topo = new QHBoxLayout;
-    auto *titulo = new QLabel(QStringLiteral("Férias"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    titulo->setFont(f);
-    topo->addWidget(titulo);
-    topo->addStretch();
-    topo->addWidget(new QLabel(QStringLiteral("Competência (principal)"), this));
-    topo->addWidget(painel(p.PanelCompetencia, QStringLiteral("PanelCompetencia"), this));
-    raiz->addLayout(topo);
+    TopoFolha(raiz, this, QStringLiteral("Férias"), p.PanelCompetencia, QStringLiteral("Competência (principal)"))
+        ->setMinimumWidth(50);
 
     auto *meio = new QHBoxLayout;
     auto *esquerda = new QVBoxLayout;
     m_grid = gradeVerbas(t.PgF2, QStringLiteral("DBGrid1"), this);
-    m_grid->setToolTip(QStringLiteral("Clique com o botão direito do mouse sobre esta planilha para ver mais opções"));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     esquerda->addWidget(m_grid, 2);
     esquerda->addWidget(new QLabel(QStringLiteral("Rateio:"), this));
     auto *rateio = new QHBoxLayout;
@@ -422,73 +384,46 @@ TFolhaFerias::TFolhaFerias(ferias::FolhaFerias &folha, const ContextoFerias &con
     gl->addWidget(new QLabel(QStringLiteral("Admissão"), lado), 4, 0, 1, 2);
     gl->addWidget(painel(dataDe(t.Func, cf::Data_de_admissao), QStringLiteral("PnelAdmissaoFolha"), lado), 5, 0);
     direita->addWidget(lado);
-    auto *lanc = new QGroupBox(QStringLiteral(" Lançamentos "), this);
-    auto *vl = new QVBoxLayout(lanc);
-    auto *lancar = botaoFerias(QStringLiteral("&Lançar verbas"), QStringLiteral("Lança as verbas das férias"),
-                               QStringLiteral("BitBtn8"), lanc);
-    auto *excluirTodas = botaoFerias(QStringLiteral("&Excluir"), QStringLiteral("Exclui os lançamentos deste empregado"),
-                                     QStringLiteral("BitBtn7"), lanc);
-    auto *todas = botaoFerias(QStringLiteral("Recalcular verb&as"),
-                              QStringLiteral("Recalcula todas as verbas automaticamente"), QStringLiteral("BitBtn11"), lanc);
-    auto *ratear = botaoFerias(QStringLiteral("Ra&tear verbas"),
-                               QStringLiteral("Rateia o valor das verbas entre as competências"),
-                               QStringLiteral("BttnRatear"), lanc);
-    for (QPushButton *b : {lancar, excluirTodas, todas, ratear})
-        vl->addWidget(b);
-    direita->addWidget(lanc);
-    auto *atual = new QGroupBox(QStringLiteral(" Verba Atual "), this);
-    auto *va = new QVBoxLayout(atual);
-    auto *recalcular = botaoFerias(QStringLiteral("&Recalcular"), QStringLiteral("Recalcula a verba atual"),
-                                   QStringLiteral("BitBtn1"), atual);
-    auto *excluir = botaoFerias(QStringLiteral("E&xcluir"), QStringLiteral("Exclui a verba atual"),
-                                QStringLiteral("BitBtn9"), atual);
-    va->addWidget(recalcular);
-    va->addWidget(excluir);
-    direita->addWidget(atual);
-    auto *imprimir = botaoFerias(QStringLiteral("&Imprimir recibo"), QStringLiteral("Imprime o aviso e recibo de férias"),
-                                 QStringLiteral("BitBtn5"), this);
-    auto *fechar = botaoFerias(QStringLiteral("Fec&har"), QStringLiteral("Fecha esta janela"), QStringLiteral("BitBtn6"),
-                               this);
+    direita->addWidget(GrupoDeBotoes(
+        this, QStringLiteral(" Lançamentos "),
+        {{QStringLiteral("&Lançar verbas"), QStringLiteral("BitBtn8"), QStringLiteral("Lança as verbas das férias"),
+          [this] { BitBtn8Click(); }},
+         {QStringLiteral("&Excluir"), QStringLiteral("BitBtn7"), QStringLiteral("Exclui os lançamentos deste empregado"),
+          [this] { BitBtn7Click(); }},
+         {QStringLiteral("Recalcular verb&as"), QStringLiteral("BitBtn11"),
+          QStringLiteral("Recalcula todas as verbas automaticamente"), [this] { BitBtn11Click(); }},
+         {QStringLiteral("Ra&tear verbas"), QStringLiteral("BttnRatear"),
+          QStringLiteral("Rateia o valor das verbas entre as competências"), [this] { BttnRatearClick(); }}}));
+    direita->addWidget(GrupoDeBotoes(this, QStringLiteral(" Verba Atual "),
+                                     {{QStringLiteral("&Recalcular"), QStringLiteral("BitBtn1"),
+                                       QStringLiteral("Recalcula a verba atual"), [this] { BitBtn1Click(); }},
+                                      {QStringLiteral("E&xcluir"), QStringLiteral("BitBtn9"),
+                                       QStringLiteral("Exclui a verba atual"), [this] { BitBtn9Click(); }}}));
+    auto *imprimir = BotaoFolha(QStringLiteral("&Imprimir recibo"), QStringLiteral("BitBtn5"), this,
+                                QStringLiteral("Imprime o aviso e recibo de férias"));
+    connect(imprimir, &QPushButton::clicked, this, &TFolhaFerias::BitBtn5Click);
     direita->addWidget(imprimir);
     direita->addStretch();
-    direita->addWidget(fechar);
+    direita->addWidget(BotaoFechar(this));
     meio->addLayout(direita);
     raiz->addLayout(meio, 1);
-    raiz->addWidget(new QLabel(textoDe(t.Empresas, cf::Codigo) + QStringLiteral(" - ")
-                                   + textoDe(t.Empresas, cf::Razao_Social) + QStringLiteral("     ")
-                                   + textoDe(t.Func, cf::Codigo_do_funcionario) + QStringLiteral(" - ")
-                                   + textoDe(t.Func, cf::Nome),
+    raiz->addWidget(new QLabel(TextoDaEmpresa(t.Empresas) + QStringLiteral("     ")
+                                   + TextoDoCampo(t.Func, cf::Codigo_do_funcionario) + QStringLiteral(" - ")
+                                   + TextoDoCampo(t.Func, cf::Nome),
                                this));
 
-    connect(lancar, &QPushButton::clicked, this, &TFolhaFerias::BitBtn8Click);
-    connect(excluirTodas, &QPushButton::clicked, this, &TFolhaFerias::BitBtn7Click);
-    connect(todas, &QPushButton::clicked, this, &TFolhaFerias::BitBtn11Click);
-    connect(ratear, &QPushButton::clicked, this, &TFolhaFerias::BttnRatearClick);
-    connect(recalcular, &QPushButton::clicked, this, &TFolhaFerias::BitBtn1Click);
-    connect(excluir, &QPushButton::clicked, this, &TFolhaFerias::BitBtn9Click);
-    connect(imprimir, &QPushButton::clicked, this, &TFolhaFerias::BitBtn5Click);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
-        const QString texto = m_folha.moldura().TextoInformacoesVerba();
-        if (!texto.isEmpty())
-            m_c.ui->informar(texto);
-    });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { InformarVerba(m_folha.moldura(), *m_c.ui); });
 
-    auto *menu = new QMenu(this);
-    menu->addAction(QStringLiteral("&Recalcular a verba atual"), this, &TFolhaFerias::BitBtn1Click);
-    menu->addAction(QStringLiteral("&Excluir a verba atual"), this, &TFolhaFerias::BitBtn9Click);
-    menu->addAction(QStringLiteral("E&xcluir verbas zeradas"), this,
-                    [this] { rodar([this] { return m_folha.ExcluirVerbasZeradas(); }); });
-    menu->addAction(QStringLiteral("Ex&cluir verbas zeradas (todos funcionários)"));
-    menu->addAction(QStringLiteral("&Incluir verba nova"), this,
-                    [this] { rodar([this] { return m_folha.IncluirNovaVerba(); }); });
-    AdicionarCalculadora(this, menu, m_c.ui);
-    menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), this, [this] {
-        m_c.ui->copiarParaAreaTransferencia(m_folha.moldura().TextoRastreamento());
-        m_c.ui->informar(calculo::MotorCalculo::MensagemRastreamento());
-    });
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &pt) { menu->popup(m_grid->viewport()->mapToGlobal(pt)); });
+    // O menu da grade; o item de todos os funcionários não faz nada nas férias.
+    ItensMenuVerbas itens;
+    itens.recalcular = [this] { BitBtn1Click(); };
+    itens.excluir = [this] { BitBtn9Click(); };
+    itens.excluirZeradas = [this] { rodar([this] { return m_folha.ExcluirVerbasZeradas(); }); };
+    itens.excluirZeradasTodos = std::function<void()>();
+    itens.incluir = [this] { rodar([this] { return m_folha.IncluirNovaVerba(); }); };
+    itens.ui = m_c.ui;
+    itens.copiarRastreamento = [this] { CopiarRastreamento(m_folha.moldura(), *m_c.ui); };
+    MenuDaGrade(this, m_grid, itens);
     resize(1180, 680);
 }
 
@@ -500,7 +435,10 @@ void TFolhaFerias::rodar(const std::function<Status()> &acao) { platform::ui::ru
 
 void TFolhaFerias::BitBtn8Click() { rodar([this] { return m_folha.LancarVerbas(); }); }
 void TFolhaFerias::BitBtn7Click() { rodar([this] { return m_folha.ExcluirLancamentos(); }); }
-void TFolhaFerias::BitBtn11Click() { rodar([this] { return m_folha.RecalcularVerbas(); }); }
+void TFolhaFerias::BitBtn11Click()
+{
+    RecalcularComGradeParada(this, m_folha.moldura().tabelas().Linhas, [this] { return m_folha.RecalcularVerbas(); });
+}
 void TFolhaFerias::BttnRatearClick() { rodar([this] { return m_folha.RatearTodasVerbas(); }); }
 void TFolhaFerias::BitBtn1Click() { rodar([this] { return m_folha.RecalcularVerba(); }); }
 void TFolhaFerias::BitBtn9Click() { rodar([this] { return m_folha.ExcluirVerbaAtual(); }); }
@@ -535,8 +473,8 @@ Status TFolhaFerias::imprimirRecibo()
         const ferias::ReciboFerias recibo = ferias::MontarRecibo({t.Func, t.CFerias, t.PgF2, t.Empresas}, datas);
         if (m_c.visualizar)
             m_c.visualizar(ferias::DocumentoRecibo(recibo), QStringLiteral("Aviso e Recibo de Férias"),
-                           ferias::NomeImagensRecibo(textoDe(t.Func, cf::Codigo_do_funcionario),
-                                                     textoDe(t.Func, cf::PIS_PASEP)));
+                           ferias::NomeImagensRecibo(TextoDoCampo(t.Func, cf::Codigo_do_funcionario),
+                                                     TextoDoCampo(t.Func, cf::PIS_PASEP)));
     }
     accept();
     return {};

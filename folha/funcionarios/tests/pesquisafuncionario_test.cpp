@@ -15,9 +15,7 @@ protected:
     void SetUp() override
     {
         testes::AmbienteDados::SetUp();
-        novaEmpresa(QStringLiteral("0001"), QStringLiteral("Padaria Modelo Ltda"));
-        tabelasDaEmpresa(QStringLiteral("0001"));
-        ASSERT_TRUE(dm2->ApontarEmpresa(QStringLiteral("0001")).ok());
+        ASSERT_NO_FATAL_FAILURE(empresaModelo());
         ASSERT_TRUE(dm2->Func.open().ok());
         funcionario(QStringLiteral("0001"), QStringLiteral("ALICE"), QStringLiteral("02"), QDate(2020, 1, 10));
         funcionario(QStringLiteral("0002"), QStringLiteral("Bruno"), QStringLiteral("06"), {});

@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         testes::AmbienteDados::SetUp();
-        novaEmpresa(QStringLiteral("0001"), QStringLiteral("Padaria Modelo Ltda"));
-        tabelasDaEmpresa(QStringLiteral("0001"));
-        ASSERT_TRUE(dm2->ApontarEmpresa(QStringLiteral("0001")).ok());
+        ASSERT_NO_FATAL_FAILURE(empresaModelo());
         ASSERT_TRUE(dm2->Func.open().ok());
         ASSERT_TRUE(TirarFiltroSituacao(dm2->Func).ok());
         ASSERT_TRUE(LigarHistoricosAoFuncionario(*dm1, *dm2).ok());

@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace folha::janelas {
 
 namespace cf = folha::campos;
@@ -53,6 +55,35 @@ bool focoFicaNaJanela(const QWidget *janela)
 bool SaindoPeloFechar(const QPushButton *fechar)
 {
     return QApplication::focusWidget() == fechar || fechar->isDown();
+}
+
+// A caixa da competência perdeu o foco para outro controle da janela.
+bool saiuDaCompetencia(const QWidget *janela, const QObject *objeto, const QEvent *evento, const QLineEdit *competencia)
+{
+    return objeto == competencia && evento->type() == QEvent::FocusOut && focoFicaNaJanela(janela);
+}
+
+// A competência digitada conferida; recusada, o foco volta para a caixa.
+bool competenciaConferida(QLineEdit *competencia, const std::function<bool(const QString &)> &conferir)
+{
+    if (conferir && !conferir(competencia->text())) {
+        competencia->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// A linha de baixo: "&Imprimir" e "&Fechar" (que fecha a janela) à direita.
+QHBoxLayout *imprimirEFechar(QDialog *janela, QPushButton *&imprimir, QPushButton *&fechar)
+{
+    auto *linha = new QHBoxLayout;
+    imprimir = new QPushButton(QStringLiteral("&Imprimir"), janela);
+    fechar = new QPushButton(QStringLiteral("&Fechar"), janela);
+    linha->addStretch();
+    linha->addWidget(imprimir);
+    linha->addWidget(fechar);
+    QObject::connect(fechar, &QPushButton::clicked, janela, &QDialog::accept);
+    return linha;
 }
 
 } // namespace
@@ -315,31 +346,22 @@ TFechaGPS::TFechaGPS(ContextoFechaGPS contexto, QWidget *parent) : QDialog(paren
     m_abaixo->setChecked(m_c.abaixoDoMinimo);
     v->addWidget(m_subsequentes);
     v->addWidget(m_abaixo);
-    auto *botoes = new QHBoxLayout;
-    m_imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    botoes->addStretch();
-    botoes->addWidget(m_imprimir);
-    botoes->addWidget(m_fechar);
-    v->addLayout(botoes);
+    v->addLayout(imprimirEFechar(this, m_imprimir, m_fechar));
     connect(m_imprimir, &QPushButton::clicked, this, &TFechaGPS::BitBtn1Click);
-    connect(m_fechar, &QPushButton::clicked, this, &QDialog::accept);
     m_competencia->installEventFilter(this);
 }
 
 bool TFechaGPS::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == m_competencia && evento->type() == QEvent::FocusOut && focoFicaNaJanela(this))
+    if (saiuDaCompetencia(this, objeto, evento, m_competencia))
         Edit1Exit();
     return QDialog::eventFilter(objeto, evento);
 }
 
 void TFechaGPS::Edit1Exit()
 {
-    if (SaindoPeloFechar(m_fechar))
-        return;
-    if (m_c.conferirCompetencia && !m_c.conferirCompetencia(m_competencia->text()))
-        m_competencia->setFocus();
+    if (!SaindoPeloFechar(m_fechar))
+        competenciaConferida(m_competencia, m_c.conferirCompetencia);
 }
 
 std::optional<Moeda> TFechaGPS::percentual(QLineEdit *caixa)
@@ -369,10 +391,8 @@ void TFechaGPS::BitBtn1Click()
     if (!juros)
         return;
     const QString comp = m_competencia->text();
-    if (m_c.conferirCompetencia && !m_c.conferirCompetencia(comp)) {
-        m_competencia->setFocus();
+    if (!competenciaConferida(m_competencia, m_c.conferirCompetencia))
         return;
-    }
     guias::PedidoGuiaEmpresa p{comp, m_decimo->isChecked(), *multa, *juros, m_observacao->text()};
     auto r = m_c.montar(p, m_subsequentes->isChecked());
     if (!r)
@@ -399,40 +419,29 @@ TFechaGPS2::TFechaGPS2(ContextoFechaGPS2 contexto, QWidget *parent) : QDialog(pa
     v->addLayout(f);
     m_subsequentes = new QCheckBox(QStringLiteral("Imprimir empresas subsequentes"), this);
     v->addWidget(m_subsequentes);
-    auto *botoes = new QHBoxLayout;
-    m_imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    botoes->addStretch();
-    botoes->addWidget(m_imprimir);
-    botoes->addWidget(m_fechar);
-    v->addLayout(botoes);
+    v->addLayout(imprimirEFechar(this, m_imprimir, m_fechar));
     connect(m_imprimir, &QPushButton::clicked, this, &TFechaGPS2::BitBtn1Click);
-    connect(m_fechar, &QPushButton::clicked, this, &QDialog::accept);
     m_competencia->installEventFilter(this);
 }
 
 bool TFechaGPS2::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == m_competencia && evento->type() == QEvent::FocusOut && focoFicaNaJanela(this))
+    if (saiuDaCompetencia(this, objeto, evento, m_competencia))
         Edit1Exit();
     return QDialog::eventFilter(objeto, evento);
 }
 
 void TFechaGPS2::Edit1Exit()
 {
-    if (SaindoPeloFechar(m_fechar))
-        return;
-    if (m_c.conferirCompetencia && !m_c.conferirCompetencia(m_competencia->text()))
-        m_competencia->setFocus();
+    if (!SaindoPeloFechar(m_fechar))
+        competenciaConferida(m_competencia, m_c.conferirCompetencia);
 }
 
 void TFechaGPS2::BitBtn1Click()
 {
     const QString comp = m_competencia->text();
-    if (m_c.conferirCompetencia && !m_c.conferirCompetencia(comp)) {
-        m_competencia->setFocus();
+    if (!competenciaConferida(m_competencia, m_c.conferirCompetencia))
         return;
-    }
     auto r = m_c.montar(comp, m_codigos->currentText(), m_subsequentes->isChecked());
     if (!r)
         return;
@@ -506,13 +515,8 @@ TDarf::TDarf(platform::db::Table &darfNormal, ContextoDarf contexto, QWidget *pa
     v->addWidget(rotuloGuias(QStringLiteral("Pré-Impresso - Configurações na Impressora: Unidade (Units) 0.1 milímetro  "
                                             "Largura= 3000    Comprimento=1020"),
                              this));
-    auto *linha = new QHBoxLayout;
-    m_imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    linha->addStretch();
-    linha->addWidget(m_imprimir);
-    linha->addWidget(fechar);
-    v->addLayout(linha);
+    QPushButton *fechar = nullptr;  // fecha a janela
+    v->addLayout(imprimirEFechar(this, m_imprimir, fechar));
     connect(m_imprimir, &QPushButton::clicked, this, [this] {
         const bool pre = m_preImpresso->isChecked();
         if (m_darf.isEditing())
@@ -521,7 +525,6 @@ TDarf::TDarf(platform::db::Table &darfNormal, ContextoDarf contexto, QWidget *pa
         if (m_c.imprimir)
             m_c.imprimir(pre);
     });
-    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TDarf::~TDarf() = default;

@@ -9,6 +9,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -72,22 +73,12 @@ protected:
 
     void criar(const QString &pasta, const char *estrutura, const QString &nome)
     {
-        ASSERT_TRUE(platform::db::TableFile(QDir(pasta).filePath(nome))
-                        .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha(estrutura)))
-                        .ok())
-            << estrutura;
+        folha::testes::CriarArquivoFolha(pasta, estrutura, nome);
     }
 
     void gravar(const QString &pasta, const QString &nome, ValoresDarf valores)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << nome.toStdString();
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
+        folha::testes::GravarRegistro(sessao, pasta, nome, valores);
     }
 
     void linhaFech(const char *empresa, const char *comp, const char *bcInss, const char *irrf, const char *irrf13)

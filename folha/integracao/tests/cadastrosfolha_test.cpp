@@ -119,11 +119,8 @@ TEST_F(CadastrosFolhaTest, SeletorDosComandosEscondeInativasEConfirmaComEmpresaF
     platform::db::Table &empresas = programa->dm1().Empresas;
     for (const auto &[codigo, inativa] : {std::pair{QStringLiteral("0001"), QStringLiteral("N")},
                                           std::pair{QStringLiteral("0002"), QStringLiteral("S")}}) {
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cf::Codigo).setAsString(codigo);
-        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA ") + codigo);
-        empresas.field(cf::EmpresaInativa).setAsString(inativa);
-        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(codigo, QStringLiteral("EMPRESA ") + codigo,
+                                                 {{cf::EmpresaInativa, inativa}}));
     }
     int linhasNoSeletor = -1;
     whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
@@ -153,11 +150,7 @@ TEST_F(CadastrosFolhaTest, SeletorDosComandosEscondeInativasEConfirmaComEmpresaF
 // perguntar); uma tabela de alíquotas abre a sua.
 TEST_F(CadastrosFolhaTest, TabelasDoComandoAbremDepoisDoSeletor)
 {
-    platform::db::Table &empresas = programa->dm1().Empresas;
-    ASSERT_TRUE(empresas.append().ok());
-    empresas.field(cf::Codigo).setAsString(QStringLiteral("0003"));
-    empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA TRES"));
-    ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0003"), QStringLiteral("EMPRESA TRES")));
     programa->principal().CkBxFixarEmpresa()->setChecked(true);
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa

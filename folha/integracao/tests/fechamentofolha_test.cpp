@@ -10,6 +10,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "folha/fechamento/janelas/fechames.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -38,15 +39,7 @@ protected:
 
     void gravar(const QString &pasta, const QString &nome, std::initializer_list<std::pair<QString, QVariant>> valores)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << nome.toStdString();
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        const auto s = t.post();
-        ASSERT_TRUE(s.ok()) << s.error().text().toStdString();
+        folha::testes::GravarRegistro(sessao, pasta, nome, valores);
     }
 
 };
@@ -54,13 +47,10 @@ protected:
 TEST_F(FechamentoPeloMenuTest, FolhaEResumoPelaVisualizacaoFechamOMesEGravamAGps)
 {
     platform::db::Table &empresas = programa->dm1().Empresas;
-    ASSERT_TRUE(empresas.append().ok());
-    empresas.field(cf::Codigo).setAsString(QStringLiteral("0007"));
-    empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA MODELO LTDA"));
-    empresas.field(cf::Percentual_de_Empregador).setAsString(QStringLiteral("20"));
-    empresas.field(cf::Percentual_de_Terceiros).setAsString(QStringLiteral("5,8"));
-    empresas.field(cf::Percentual_de_SAT).setAsString(QStringLiteral("2"));
-    ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0007"), QStringLiteral("PADARIA MODELO LTDA"),
+                                             {{cf::Percentual_de_Empregador, QStringLiteral("20")},
+                                              {cf::Percentual_de_Terceiros, QStringLiteral("5,8")},
+                                              {cf::Percentual_de_SAT, QStringLiteral("2")}}));
 
     const QString dados = programa->pastas().dados;
     const QString pastaEmpresa = QDir(dados).filePath(QStringLiteral("0007"));

@@ -36,35 +36,27 @@ namespace cf = folha::campos;
 
 namespace {
 
-class FeriasFolhaTest : public testes::ProgramaFolhaTeste {};
+class FeriasFolhaTest : public testes::ProgramaFolhaTeste {
+protected:
+    /// A empresa 0003 com o funcionário ativo 0001 e, antes dele, um demitido.
+    void cadastrarEmpresaEFuncionarios()
+    {
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0003"), QStringLiteral("EMPRESA TRES")));
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
+        ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0001"),
+                                                      QStringLiteral("JOSE DA SILVA"), QStringLiteral("01"),
+                                                      QDate(2000, 1, 1)));
+        // Um demitido antes dele, fora do filtro dos funcionários da janela.
+        ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0000"),
+                                                      QStringLiteral("ANTONIO DEMITIDO"), QStringLiteral("02"),
+                                                      QDate(1999, 1, 1)));
+    }
+};
 
 TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
 {
-    platform::db::Table &empresas = programa->dm1().Empresas;
-    ASSERT_TRUE(empresas.append().ok());
-    empresas.field(cf::Codigo).setAsString(QStringLiteral("0003"));
-    empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA TRES"));
-    ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
-    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
     platform::db::Table &func = programa->dm2().Func;
-    if (!func.isActive()) {
-        ASSERT_TRUE(func.open().ok());
-    }
-    ASSERT_TRUE(func.append().ok());
-    func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0003"));
-    func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0001"));
-    func.field(cf::Nome).setAsString(QStringLiteral("JOSE DA SILVA"));
-    func.field(cf::Situacao).setAsString(QStringLiteral("01"));
-    func.field(cf::Data_de_admissao).setAsDate(QDate(2000, 1, 1));
-    ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
-    // Um demitido antes dele, fora do filtro dos funcionários da janela.
-    ASSERT_TRUE(func.append().ok());
-    func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0003"));
-    func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0000"));
-    func.field(cf::Nome).setAsString(QStringLiteral("ANTONIO DEMITIDO"));
-    func.field(cf::Situacao).setAsString(QStringLiteral("02"));
-    func.field(cf::Data_de_admissao).setAsDate(QDate(1999, 1, 1));
-    ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
 
     platform::ui::ScriptedDialogs dialogos;
     for (int i = 0; i < 4; ++i)
@@ -165,6 +157,62 @@ TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
     ASSERT_FALSE(ferias.isEmpty());
     EXPECT_EQ(ferias.field(cf::Quantidade_de_Dias).asString(), QStringLiteral("29"));
     EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+}
+
+TEST_F(FeriasFolhaTest, RecalcularVerbasDeixaAGradeParadaAteOFimDaCorrida)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 4; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa que faltam
+    bool viuFolha = false, gradeAoFim = false;
+    QList<bool> gradeDuranteCorrida;
+    QStringList avisos;
+    const std::function<void(janelas::TDadosFerias *)> usarDados = [&](janelas::TDadosFerias *dados) {
+        // Um registro com o gozo de 20/07 a 18/08.
+        platform::db::Table &ferias = programa->dm2().CFerias;
+        EXPECT_TRUE(ferias.append().ok());
+        ferias.field(cf::PADE).setAsDate(QDate(2009, 3, 15));
+        ferias.field(cf::PAA).setAsDate(QDate(2010, 3, 14));
+        ferias.field(cf::PGDE).setAsDate(QDate(2010, 7, 20));
+        ferias.field(cf::PGA).setAsDate(QDate(2010, 8, 18));
+        whenModalShows<janelas::TFolhaFerias>([&](janelas::TFolhaFerias *folha) {
+            viuFolha = true;
+            platform::db::Table &itens = programa->dm2().PgF2;
+            // "Recalcular verb&as" sem o conjunto padrão das férias: a corrida avisa e
+            // para; a grade das verbas fica parada enquanto o aviso está na tela.
+            auto anterior = platform::ui::setDialogAnswerer([&](const platform::ui::DialogRequest &r) {
+                gradeDuranteCorrida << itens.controlsDisabled();
+                avisos << r.text;
+                platform::ui::DialogAnswer a;
+                a.button = platform::ui::defaultButton(r.buttons);
+                return a;
+            });
+            folha->findChild<QPushButton *>(QStringLiteral("BitBtn11"))->click();
+            gradeAoFim = !itens.controlsDisabled();
+            // Fechar: o lembrete do rateio vem antes; o segundo clique fecha.
+            folha->findChild<QPushButton *>(QStringLiteral("BitBtn6"))->click();
+            if (folha->isVisible())
+                folha->findChild<QPushButton *>(QStringLiteral("BitBtn6"))->click();
+            platform::ui::setDialogAnswerer(std::move(anterior));
+        });
+        dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    };
+    // O seletor de empresa e a pesquisa de funcionários confirmados, depois os dados.
+    whenModalShows<common::janelas::TPesquisaEmpresa>([&](common::janelas::TPesquisaEmpresa *seletor) {
+        whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
+            whenModalShows<janelas::TDadosFerias>(usarDados);
+            pesquisa->accept();
+        });
+        seletor->accept();
+    });
+    programa->principal().acaoDoComando(u"Frias1Click")->trigger();
+    ASSERT_TRUE(viuFolha) << dialogos.texts().join(u'|').toStdString();
+    ASSERT_FALSE(gradeDuranteCorrida.isEmpty()) << "a corrida avisa ao menos uma vez";
+    EXPECT_TRUE(avisos.first().contains(QStringLiteral("(férias)"))) << avisos.join(u'|').toStdString();
+    EXPECT_TRUE(gradeDuranteCorrida.first()) << "a grade acompanhou a corrida";
+    EXPECT_TRUE(gradeAoFim) << "a grade ficou parada depois que a corrida parou";
 }
 
 } // namespace

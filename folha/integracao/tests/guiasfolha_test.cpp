@@ -45,13 +45,9 @@ protected:
         ProgramaFolhaTeste::SetUp();
         if (HasFatalFailure())
             return;
-        platform::db::Table &empresas = programa->dm1().Empresas;
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
-        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA BOM PAO LTDA"));
-        empresas.field(cf::CodigoGps).setAsString(QStringLiteral("2100"));
-        empresas.field(cf::CGC_MF).setAsString(QStringLiteral("12345678000190"));
-        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA BOM PAO LTDA"),
+                                                 {{cf::CodigoGps, QStringLiteral("2100")},
+                                                  {cf::CGC_MF, QStringLiteral("12345678000190")}}));
         // O controle mensal da empresa: janeiro abaixo do mínimo, fevereiro paga os dois.
         pastaEmpresa = QDir(programa->pastas().dados).filePath(QStringLiteral("0001"));
         ASSERT_TRUE(QDir().mkpath(pastaEmpresa));

@@ -9,6 +9,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "folha/holerites/impressaoholerites.h"
 #include "folha/holerites/janelas/janelaholerites.h"
 #include "folha/rendimentos/janelas/janelarendimentos.h"
@@ -42,12 +43,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(montar(QDate(2024, 6, 1)));
 
         // Uma empresa com uma funcionária e a folha de março.
-        platform::db::Table &empresas = programa->dm1().Empresas;
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
-        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA SOL LTDA"));
-        empresas.field(cf::CGC_MF).setAsString(QStringLiteral("12345678000195"));
-        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA SOL LTDA"),
+                                                 {{cf::CGC_MF, QStringLiteral("12345678000195")}}));
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
         const QString dados = programa->pastas().dados;
         const QString pasta = QDir(dados).filePath(QStringLiteral("0001"));
@@ -85,14 +82,7 @@ protected:
     }
     void gravar(const QString &pasta, const QString &nome, ValoresMenu valores)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << nome.toStdString();
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
+        folha::testes::GravarRegistro(sessao, pasta, nome, valores);
     }
 
 };

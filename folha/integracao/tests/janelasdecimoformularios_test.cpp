@@ -42,26 +42,16 @@ protected:
             return;
 
         // Uma empresa com as suas tabelas e um empregado em atividade.
-        platform::db::Table &empresas = programa->dm1().Empresas;
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
-        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA MODELO LTDA"));
-        empresas.field(cf::CGC_MF).setAsString(QStringLiteral("12345678000195"));
-        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
+                                                 {{cf::CGC_MF, QStringLiteral("12345678000195")}}));
         ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
         ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
-        platform::db::Table &func = programa->dm2().Func;
-        if (!func.isActive())
-            ASSERT_TRUE(func.open().ok());
-        ASSERT_TRUE(func.append().ok());
-        func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
-        func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0001"));
-        func.field(cf::Nome).setAsString(QStringLiteral("MARIA SOUZA"));
-        func.field(cf::Situacao).setAsString(QStringLiteral("01"));
-        func.field(cf::Tipo_Salario).setAsString(QStringLiteral("1"));
-        func.field(cf::Data_de_admissao).setValue(QDate(2009, 3, 1));
-        func.field(cf::Salario_Base).setValue(1500.0);
-        ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0001"),
+                                                      QStringLiteral("MARIA SOUZA"), QStringLiteral("01"),
+                                                      QDate(2009, 3, 1), [](platform::db::Table &func) {
+                                                          func.field(cf::Tipo_Salario).setAsString(QStringLiteral("1"));
+                                                          func.field(cf::Salario_Base).setValue(1500.0);
+                                                      }));
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
         programa->principal().CkBxFixarCompetencia()->setChecked(true);
     }

@@ -35,11 +35,7 @@ protected:
         ProgramaFolhaTeste::SetUp();
         if (HasFatalFailure())
             return;
-        platform::db::Table &empresas = programa->dm1().Empresas;
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cf::Codigo).setAsString(QStringLiteral("0003"));
-        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA TRES"));
-        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0003"), QStringLiteral("EMPRESA TRES")));
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
         programa->estado().CompetenciaAtual = QStringLiteral("06/10");
         programa->principal().CkBxFixarCompetencia()->setChecked(true);

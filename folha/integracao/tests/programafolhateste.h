@@ -3,6 +3,7 @@
 // janela principal mostrada (a pergunta da partida respondida "Não").
 #pragma once
 
+#include "common/tabelas/camposfolha.h"
 #include "folha/integracao/programafolha.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/janelas/dpprinc.h"
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace folha::testes {
 
@@ -55,6 +59,40 @@ protected:
         dialogos.press(platform::ui::Button::No);
         programa->principal().show();
         programa->principal().FormShow({});
+    }
+
+    /// Grava no cadastro a empresa `codigo` com a razão social e os outros campos
+    /// dados (campo, texto).
+    void cadastrarEmpresa(const QString &codigo, const QString &razaoSocial,
+                          const std::vector<std::pair<QString, QString>> &outros = {})
+    {
+        platform::db::Table &empresas = programa->dm1().Empresas;
+        ASSERT_TRUE(empresas.append().ok());
+        empresas.field(folha::campos::Codigo).setAsString(codigo);
+        empresas.field(folha::campos::Razao_Social).setAsString(razaoSocial);
+        for (const auto &[campo, texto] : outros)
+            empresas.field(campo).setAsString(texto);
+        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    }
+
+    /// Grava no cadastro de funcionários (aberto quando fechado) o funcionário `codigo`
+    /// da empresa, com o nome, a situação e a admissão; `outros` preenche o resto.
+    void cadastrarFuncionario(const QString &empresa, const QString &codigo, const QString &nome,
+                              const QString &situacao, const QDate &admissao,
+                              const std::function<void(platform::db::Table &)> &outros = {})
+    {
+        platform::db::Table &func = programa->dm2().Func;
+        if (!func.isActive())
+            ASSERT_TRUE(func.open().ok());
+        ASSERT_TRUE(func.append().ok());
+        func.field(folha::campos::Codigo_da_empresa).setAsString(empresa);
+        func.field(folha::campos::Codigo_do_funcionario).setAsString(codigo);
+        func.field(folha::campos::Nome).setAsString(nome);
+        func.field(folha::campos::Situacao).setAsString(situacao);
+        func.field(folha::campos::Data_de_admissao).setValue(admissao);
+        if (outros)
+            outros(func);
+        ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
     }
 
     QTemporaryDir raiz;

@@ -43,24 +43,15 @@ class RescisaoFolhaTest : public testes::ProgramaFolhaTeste {};
 TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
 {
     // Uma empresa com um funcionário ativo.
-    platform::db::Table &empresas = programa->dm1().Empresas;
-    ASSERT_TRUE(empresas.append().ok());
-    empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
-    empresas.field(cf::Razao_Social).setAsString(QStringLiteral("PADARIA MODELO LTDA"));
-    ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA")));
     ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
     ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0007"),
+                                                  QStringLiteral("JOSE PADEIRO"), QStringLiteral("01"),
+                                                  QDate(2009, 1, 1), [](platform::db::Table &func) {
+                                                      func.field(cf::Salario_Base).setValue(3000.0);
+                                                  }));
     platform::db::Table &func = programa->dm2().Func;
-    if (!func.isActive())
-        ASSERT_TRUE(func.open().ok());
-    ASSERT_TRUE(func.append().ok());
-    func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
-    func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0007"));
-    func.field(cf::Nome).setAsString(QStringLiteral("JOSE PADEIRO"));
-    func.field(cf::Situacao).setAsString(QStringLiteral("01"));
-    func.field(cf::Salario_Base).setValue(3000.0);
-    func.field(cf::Data_de_admissao).setValue(QDate(2009, 1, 1));
-    ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
 
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem

@@ -45,11 +45,7 @@ protected:
         ProgramaFolhaTeste::SetUp();
         if (HasFatalFailure())
             return;
-        platform::db::Table &empresas = programa->dm1().Empresas;
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cf::Codigo).setAsString(QStringLiteral("0001"));
-        empresas.field(cf::Razao_Social).setAsString(QStringLiteral("EMPRESA MODELO LTDA"));
-        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("EMPRESA MODELO LTDA")));
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
     }
 

@@ -1,5 +1,6 @@
 // As janelas da folha mensal e da semanal/quinzenal.
 #include "folha/movimento/janelas/janelasfolha.h"
+#include "folha/movimento/janelas/montagemfolha.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "platform/ui/calculatordialog.h"
@@ -50,28 +51,75 @@ QAction *AdicionarCalculadora(QWidget *janela, QMenu *menu, common::Interacao *u
     return calculadora;
 }
 
-namespace {
-
-QPushButton *botaoFolha(const QString &texto, const QString &dica, QWidget *dono)
+TFolhaSobreMoldura::TFolhaSobreMoldura(movimento::FolhaMovimento &moldura, common::Interacao *ui, Table *func,
+                                       QWidget *parent)
+    : QDialog(parent), m_moldura(moldura), m_ui(ui), m_func(func)
 {
-    auto *b = new QPushButton(texto, dono);
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
 }
 
-QString textoFunc(Table *t, const QString &campo)
+TFolhaSobreMoldura::~TFolhaSobreMoldura()
 {
-    if (!t || !t->isActive() || t->isEmpty())
-        return {};
-    platform::db::Field *f = t->findField(campo);
-    return f ? f->asString() : QString();
+    if (m_func && m_ouvinteFunc >= 0)
+        m_func->removeListener(m_ouvinteFunc);
 }
 
-} // namespace
+QString TFolhaSobreMoldura::PanelCompetencia() const { return m_competencia->text(); }
+
+void TFolhaSobreMoldura::montarTopo(QBoxLayout *raiz)
+{
+    m_competencia = TopoFolha(raiz, this, windowTitle(), m_moldura.competencia());
+}
+
+void TFolhaSobreMoldura::montarNavegador(QWidget *dono) { m_navFunc = NavegadorFuncionarios(m_func, dono, this); }
+
+void TFolhaSobreMoldura::montarGrade(const QString &referencia, const QString &base)
+{
+    m_grid = GradeVerbas(m_moldura.tabelas().Linhas, QStringLiteral("DBGrid1"), this, ColunasVerbas(referencia, base),
+                         this);
+}
+
+QVBoxLayout *TFolhaSobreMoldura::montarBotoes()
+{
+    return ColunaBotoesMensal(this, {[this] { BitBtn1Click(); }, [this] { BitBtn9Click(); }, [this] { BitBtn7Click(); },
+                                     [this] { BitBtn8Click(); }, [this] { BitBtn11Click(); },
+                                     [this] { BitBtn10Click(); }, [this] { BitBtn5Click(); }});
+}
+
+void TFolhaSobreMoldura::montarMenu(bool calculadora)
+{
+    ItensMenuVerbas itens;
+    itens.recalcular = [this] { BitBtn1Click(); };
+    itens.excluir = [this] { BitBtn9Click(); };
+    itens.excluirZeradas = [this] { ExcluirZeradas(false); };
+    itens.excluirZeradasTodos = [this] { ExcluirZeradas(true); };
+    itens.incluir = [this] { Incluirverbanova1Click(); };
+    itens.calculadora = calculadora;
+    itens.ui = m_ui;
+    itens.copiarRastreamento = [this] { CopiarRastreamento(); };
+    AbrirMenuPeloBotaoDireito(m_navFunc, MenuDaGrade(this, m_grid, itens));
+    m_ouvinteFunc = OuvirFuncionario(m_func, [this] { atualizarFuncionario(); });
+}
+
+void TFolhaSobreMoldura::rodar(const std::function<Status()> &acao) { platform::ui::runCommand(this, acao); }
+
+void TFolhaSobreMoldura::BitBtn1Click() { rodar([this] { return m_moldura.RecalcularVerba(); }); }
+void TFolhaSobreMoldura::BitBtn9Click() { rodar([this] { return m_moldura.ExcluirVerbaAtual(); }); }
+void TFolhaSobreMoldura::BitBtn7Click() { rodar([this] { return m_moldura.ExcluirLancamentosFuncionario(); }); }
+void TFolhaSobreMoldura::BitBtn10Click() { rodar([this] { return m_moldura.ExcluirLancamentosTodos(); }); }
+void TFolhaSobreMoldura::BitBtn8Click() { rodar([this] { return m_moldura.LancarVerbas(); }); }
+void TFolhaSobreMoldura::BitBtn11Click() { rodar([this] { return m_moldura.RecalcularVerbas(); }); }
+void TFolhaSobreMoldura::ExcluirZeradas(bool todos)
+{
+    rodar([this, todos] { return m_moldura.ExcluirVerbasZeradas(todos); });
+}
+void TFolhaSobreMoldura::Incluirverbanova1Click() { rodar([this] { return m_moldura.IncluirNovaVerba(true); }); }
+
+void TFolhaSobreMoldura::DBGrid1DblClick() { InformarVerba(m_moldura, *m_ui); }
+
+void TFolhaSobreMoldura::CopiarRastreamento() { janelas::CopiarRastreamento(m_moldura, *m_ui); }
 
 TFolhaPagamento::TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent)
-    : QDialog(parent), m_c(std::move(contexto))
+    : TFolhaSobreMoldura(*contexto.moldura, contexto.ui, contexto.Func, parent), m_c(std::move(contexto))
 {
     setObjectName(semanal() ? QStringLiteral("TFolhaPagamentoSemQuinz") : QStringLiteral("TFolhaPagamentoMensal"));
     setWindowTitle(semanal() ? QStringLiteral("Vezav de Pagto. Sem./Quinzenal") : QStringLiteral("Vezav de Pagto. Mensal"));
@@ -84,35 +132,18 @@ TFolhaPagamento::TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent)
 
 TFolhaPagamento::~TFolhaPagamento()
 {
-    if (m_c.Func && m_ouvinteFunc >= 0)
-        m_c.Func->removeListener(m_ouvinteFunc);
     if (Table *c = m_c.moldura->tabelas().PagC; c && m_ouvinteIntervalos >= 0)
         c->removeListener(m_ouvinteIntervalos);
 }
 
 bool TFolhaPagamento::semanal() const { return m_c.moldura->tipo() == TipoFolha::Semanal; }
 
-QString TFolhaPagamento::PanelCompetencia() const { return m_competencia->text(); }
 QString TFolhaPagamento::LbelInformacoes() const { return m_informacoes->text(); }
 
 void TFolhaPagamento::montar()
 {
     auto *raiz = new QVBoxLayout(this);
-    auto *titulo = new QLabel(windowTitle(), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    titulo->setFont(f);
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(titulo);
-    topo->addStretch();
-    topo->addWidget(new QLabel(QStringLiteral("Competência:"), this));
-    m_competencia = new QLabel(m_c.moldura->competencia(), this);
-    m_competencia->setObjectName(QStringLiteral("PanelCompetencia"));
-    m_competencia->setFrameShape(QFrame::Panel);
-    m_competencia->setFrameShadow(QFrame::Sunken);
-    topo->addWidget(m_competencia);
-    raiz->addLayout(topo);
+    montarTopo(raiz);
 
     // Identificação do funcionário.
     auto *ident = new QGroupBox(QStringLiteral(" Identificação "), this);
@@ -128,12 +159,7 @@ void TFolhaPagamento::montar()
     g->addWidget(m_admissao, 1, 1);
     g->addWidget(m_cargo, 1, 2);
     g->addWidget(m_funcao, 1, 3);
-    m_navFunc = new Navigator(ident);
-    m_fonteFunc = new platform::ui::DataSource(m_c.Func, this);
-    m_navFunc->setDataSource(m_fonteFunc);
-    m_navFunc->setVisibleActions({Navigator::Action::First, Navigator::Action::Prior, Navigator::Action::Next,
-                                  Navigator::Action::Last});
-    m_navFunc->setToolTip(QStringLiteral("Muda o funcionário atual"));
+    montarNavegador(ident);
     g->addWidget(m_navFunc, 0, 4);
     auto *pesquisa = new QPushButton(QStringLiteral("..."), ident);
     pesquisa->setObjectName(QStringLiteral("SpeedButton2"));
@@ -185,8 +211,8 @@ void TFolhaPagamento::montar()
                                             Navigator::Action::Last, Navigator::Action::Insert,
                                             Navigator::Action::Delete, Navigator::Action::Post});
         h->addWidget(m_navIntervalos);
-        auto *imprimir = botaoFolha(QStringLiteral("&Imprimir"), QStringLiteral("Imprime a folha ou os holerites"), intervalo);
-        imprimir->setObjectName(QStringLiteral("BttnImprimir"));
+        auto *imprimir = BotaoFolha(QStringLiteral("&Imprimir"), QStringLiteral("BttnImprimir"), intervalo,
+                                    QStringLiteral("Imprime a folha ou os holerites"));
         connect(imprimir, &QPushButton::clicked, this, [this] {
             rodar([this]() -> Status {
                 if (Status s = m_c.moldura->GuardaIntervalo(); !s)
@@ -207,58 +233,14 @@ void TFolhaPagamento::montar()
 
     // As linhas do funcionário.
     auto *meio = new QHBoxLayout;
-    m_grid = new platform::ui::DbGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_fonteLinhas = new platform::ui::DataSource(m_c.moldura->tabelas().Linhas, this);
-    platform::ui::DatasetModel::Column codigo(cf::Codigo_da_verba_SemAcento, QStringLiteral("Cód. Verba"));
-    codigo.readOnly = true;
-    platform::ui::DatasetModel::Column descricao(cf::Descricao_da_verba, QStringLiteral("Descrição/Verba"));
-    descricao.readOnly = true;
-    m_grid->setDataSource(m_fonteLinhas, {codigo, descricao, {cf::Referencia, {}}, {cf::Base_de_Calculo, {}},
-                                          {cf::Valor, QStringLiteral("Valor da Verba")}});
-    m_grid->setReadOnly(false);
-    m_grid->setToolTip(QStringLiteral("Clique com o botão direito do mouse sobre esta planilha para ver mais opções"));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    montarGrade({}, {});
     meio->addWidget(m_grid, 1);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (!semanal())
             DBGrid1DblClick();
     });
 
-    auto *botoes = new QVBoxLayout;
-    auto *atual = new QGroupBox(QStringLiteral(" Verba Atual "), this);
-    auto *va = new QVBoxLayout(atual);
-    auto *recalcular = botaoFolha(QStringLiteral("&Recalcular"), QStringLiteral("Recalcula a verba atual no quadro ao lado"), atual);
-    recalcular->setObjectName(QStringLiteral("BitBtn1"));
-    auto *excluir = botaoFolha(QStringLiteral("E&xcluir"), QStringLiteral("Exclui a verba atual do quadro ao lado"), atual);
-    excluir->setObjectName(QStringLiteral("BitBtn9"));
-    va->addWidget(recalcular);
-    va->addWidget(excluir);
-    botoes->addWidget(atual);
-    auto *lanc = new QGroupBox(QStringLiteral(" Lançamentos "), this);
-    auto *vl = new QVBoxLayout(lanc);
-    auto *excluirFunc = botaoFolha(QStringLiteral("&Excluir"),
-                                   QStringLiteral("Exclui os lançamentos para pagamento do empregado atual"), lanc);
-    excluirFunc->setObjectName(QStringLiteral("BitBtn7"));
-    auto *lancar = botaoFolha(QStringLiteral("&Lançar verbas"),
-                              QStringLiteral("Faz os lançamentos para pagamento deste empregado"), lanc);
-    lancar->setObjectName(QStringLiteral("BitBtn8"));
-    auto *todas = botaoFolha(QStringLiteral("Recalcular verb&as"), QStringLiteral("Recalcula todas as verbas automaticamente"), lanc);
-    todas->setObjectName(QStringLiteral("BitBtn11"));
-    auto *excluirTodos = botaoFolha(QStringLiteral("Excluir todos &Func."),
-                                    QStringLiteral("Exclui os lançamentos para pagamento de todos empregados"), lanc);
-    excluirTodos->setObjectName(QStringLiteral("BitBtn10"));
-    for (QPushButton *b : {excluirFunc, lancar, todas, excluirTodos})
-        vl->addWidget(b);
-    botoes->addWidget(lanc);
-    auto *mudar = botaoFolha(QStringLiteral("&Mudar Competência"), QStringLiteral("Muda para outro mês/ano"), this);
-    mudar->setObjectName(QStringLiteral("BitBtn5"));
-    auto *fechar = botaoFolha(QStringLiteral("Fec&har"), QStringLiteral("Fecha esta janela"), this);
-    fechar->setObjectName(QStringLiteral("BitBtn6"));
-    botoes->addWidget(mudar);
-    botoes->addStretch();
-    botoes->addWidget(fechar);
-    meio->addLayout(botoes);
+    meio->addLayout(montarBotoes());
     raiz->addLayout(meio, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Clique com o botão direito do mouse sobre a planilha para mais opções"), this));
 
@@ -277,56 +259,25 @@ void TFolhaPagamento::montar()
     connect(m_automatico, &QCheckBox::toggled, this, [this](bool v) { m_c.moldura->setProcessamentoAutomatico(v); });
     m_c.moldura->setProcessamentoAutomatico(false);
     raiz->addWidget(m_automatico);
-    m_empresa = new QLabel(textoFunc(m_c.Empresas, cf::Codigo) + QStringLiteral(" - ")
-                               + textoFunc(m_c.Empresas, cf::Razao_Social),
-                           this);
+    m_empresa = new QLabel(TextoDaEmpresa(m_c.Empresas), this);
     raiz->addWidget(m_empresa);
 
-    connect(recalcular, &QPushButton::clicked, this, &TFolhaPagamento::BitBtn1Click);
-    connect(excluir, &QPushButton::clicked, this, &TFolhaPagamento::BitBtn9Click);
-    connect(excluirFunc, &QPushButton::clicked, this, &TFolhaPagamento::BitBtn7Click);
-    connect(excluirTodos, &QPushButton::clicked, this, &TFolhaPagamento::BitBtn10Click);
-    connect(lancar, &QPushButton::clicked, this, &TFolhaPagamento::BitBtn8Click);
-    connect(todas, &QPushButton::clicked, this, &TFolhaPagamento::BitBtn11Click);
-    connect(mudar, &QPushButton::clicked, this, &TFolhaPagamento::BitBtn5Click);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
-
-    // O menu da grade (também dos botões do navegador de funcionários).
-    auto *menu = new QMenu(this);
-    menu->addAction(QStringLiteral("&Recalcular a verba atual"), this, &TFolhaPagamento::BitBtn1Click);
-    menu->addAction(QStringLiteral("&Excluir a verba atual"), this, &TFolhaPagamento::BitBtn9Click);
-    menu->addAction(QStringLiteral("E&xcluir verbas zeradas"), this, [this] { ExcluirZeradas(false); });
-    menu->addAction(QStringLiteral("Ex&cluir verbas zeradas (todos funcionários)"), this, [this] { ExcluirZeradas(true); });
-    auto *incluir = menu->addAction(QStringLiteral("&Incluir verba nova"), this, &TFolhaPagamento::Incluirverbanova1Click);
-    incluir->setObjectName(QStringLiteral("Incluirverbanova1"));
-    AdicionarCalculadora(this, menu, m_c.ui);
-    menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), this,
-                    &TFolhaPagamento::CopiarRastreamento);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &p) { menu->popup(m_grid->viewport()->mapToGlobal(p)); });
-    m_navFunc->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_navFunc, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &p) { menu->popup(m_navFunc->mapToGlobal(p)); });
-
-    m_ouvinteFunc = m_c.Func->addListener([this](platform::db::DatasetChange mudanca, int) {
-        if (mudanca == platform::db::DatasetChange::Scroll || mudanca == platform::db::DatasetChange::Data)
-            atualizarFuncionario();
-    });
+    montarMenu(true);
     resize(860, 600);
 }
 
 void TFolhaPagamento::atualizarFuncionario()
 {
-    m_codigo->setText(textoFunc(m_c.Func, cf::Codigo_do_funcionario));
-    m_nome->setText(textoFunc(m_c.Func, cf::Nome));
-    m_admissao->setText(textoFunc(m_c.Func, cf::Data_de_admissao));
-    const QString cargo = textoFunc(m_c.Func, cf::Cargo);
-    const QString funcao = textoFunc(m_c.Func, cf::Funcao);
+    m_codigo->setText(TextoDoCampo(m_c.Func, cf::Codigo_do_funcionario));
+    m_nome->setText(TextoDoCampo(m_c.Func, cf::Nome));
+    m_admissao->setText(TextoDoCampo(m_c.Func, cf::Data_de_admissao));
+    const QString cargo = TextoDoCampo(m_c.Func, cf::Cargo);
+    const QString funcao = TextoDoCampo(m_c.Func, cf::Funcao);
     m_cargo->setText(cargo);
     m_funcao->setText(funcao);
     m_funcao->setVisible(funcao != cargo);
     const auto periodo = [this](const QString &rotulo, const QString &de, const QString &a) {
-        const QString inicio = textoFunc(m_c.Func, de), fim = textoFunc(m_c.Func, a);
+        const QString inicio = TextoDoCampo(m_c.Func, de), fim = TextoDoCampo(m_c.Func, a);
         return inicio.isEmpty() && fim.isEmpty() ? rotulo : rotulo + u' ' + inicio + QStringLiteral(" a ") + fim;
     };
     m_afastamento->setText(periodo(QStringLiteral("Afast.:"), cf::Afastamento_de, cf::Afastamento_a));
@@ -334,23 +285,6 @@ void TFolhaPagamento::atualizarFuncionario()
     if (!semanal())
         m_informacoes->setText(m_c.moldura->VerificaFerias());
 }
-
-void TFolhaPagamento::rodar(const std::function<Status()> &acao)
-{
-    platform::ui::runCommand(this, acao);
-}
-
-void TFolhaPagamento::BitBtn1Click() { rodar([this] { return m_c.moldura->RecalcularVerba(); }); }
-void TFolhaPagamento::BitBtn9Click() { rodar([this] { return m_c.moldura->ExcluirVerbaAtual(); }); }
-void TFolhaPagamento::BitBtn7Click() { rodar([this] { return m_c.moldura->ExcluirLancamentosFuncionario(); }); }
-void TFolhaPagamento::BitBtn10Click() { rodar([this] { return m_c.moldura->ExcluirLancamentosTodos(); }); }
-void TFolhaPagamento::BitBtn8Click() { rodar([this] { return m_c.moldura->LancarVerbas(); }); }
-void TFolhaPagamento::BitBtn11Click() { rodar([this] { return m_c.moldura->RecalcularVerbas(); }); }
-void TFolhaPagamento::ExcluirZeradas(bool todos)
-{
-    rodar([this, todos] { return m_c.moldura->ExcluirVerbasZeradas(todos); });
-}
-void TFolhaPagamento::Incluirverbanova1Click() { rodar([this] { return m_c.moldura->IncluirNovaVerba(true); }); }
 
 void TFolhaPagamento::BitBtn5Click()
 {
@@ -369,19 +303,6 @@ void TFolhaPagamento::BitBtn5Click()
         atualizarFuncionario();
         return {};
     });
-}
-
-void TFolhaPagamento::DBGrid1DblClick()
-{
-    const QString texto = m_c.moldura->TextoInformacoesVerba();
-    if (!texto.isEmpty())
-        m_c.ui->informar(texto);
-}
-
-void TFolhaPagamento::CopiarRastreamento()
-{
-    m_c.ui->copiarParaAreaTransferencia(m_c.moldura->TextoRastreamento());
-    m_c.ui->informar(calculo::MotorCalculo::MensagemRastreamento());
 }
 
 void TFolhaPagamento::SpeedButton2Click()
@@ -404,10 +325,7 @@ void TFolhaPagamento::CalculadoraClick() { MostrarCalculadora(this, *m_c.ui); }
 void TFolhaPagamento::done(int resultado)
 {
     if (semanal())
-        platform::ui::runCommand(this, [this]() -> Status {
-            Table *pagc = m_c.moldura->tabelas().PagC;
-            return pagc && pagc->isEditing() ? pagc->post() : Status();
-        });
+        platform::ui::runCommand(this, [this] { return GravarSeEmEdicao(m_c.moldura->tabelas().PagC); });
     if (m_c.competenciaMudou)
         m_c.competenciaMudou(PanelCompetencia());
     QDialog::done(resultado);

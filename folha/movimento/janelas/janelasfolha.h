@@ -18,12 +18,14 @@
 #include <optional>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QMenu;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace platform::ui {
 class DataSource;
@@ -77,59 +79,93 @@ struct ContextoJanelaFolha {
     std::function<Status(const QString &competencia)> copiarAfastamentos;
 };
 
+/// A base das folhas na forma da mensal sobre a moldura (a mensal, a semanal e as
+/// duas parcelas do 13º): o topo com a competência, o navegador de funcionários, a
+/// grade das verbas com o seu menu e a coluna de botões, e as ações que só mexem na
+/// moldura. Cada janela monta o resto e faz o que é seu: "&Lançar verbas" (o 13º
+/// lança pela sua folha), "&Mudar Competência" e os dados do funcionário.
+class TFolhaSobreMoldura : public QDialog {
+    Q_OBJECT
+public:
+    ~TFolhaSobreMoldura() override;
+
+    QString PanelCompetencia() const;
+    platform::ui::DbGrid *DBGrid1() const { return m_grid; }
+
+    // As ações dos botões e dos itens do menu da grade.
+    void BitBtn1Click();           ///< "&Recalcular"
+    void BitBtn9Click();           ///< "E&xcluir" da verba atual
+    void BitBtn7Click();           ///< "&Excluir" do funcionário
+    void BitBtn10Click();          ///< "Excluir todos &Func."
+    virtual void BitBtn8Click();   ///< "&Lançar verbas"
+    void BitBtn11Click();          ///< "Recalcular verb&as"
+    virtual void BitBtn5Click() = 0;  ///< "&Mudar Competência"
+    void Incluirverbanova1Click();
+    void ExcluirZeradas(bool todos);
+    void DBGrid1DblClick();
+    void CopiarRastreamento();
+
+protected:
+    TFolhaSobreMoldura(movimento::FolhaMovimento &moldura, common::Interacao *ui, Table *func, QWidget *parent);
+    void rodar(const std::function<Status()> &acao);
+    /// O topo: o título da janela e o painel da competência da moldura.
+    void montarTopo(QBoxLayout *raiz);
+    /// O navegador do funcionário atual, no quadro `dono`.
+    void montarNavegador(QWidget *dono);
+    /// A grade das linhas da moldura, com os títulos da referência e da base.
+    void montarGrade(const QString &referencia, const QString &base);
+    /// A coluna de botões, ligada às ações.
+    QVBoxLayout *montarBotoes();
+    /// O menu da grade, também nos botões do navegador (com ou sem a calculadora); e,
+    /// daí em diante, os dados do funcionário seguem o cadastro.
+    void montarMenu(bool calculadora);
+    /// Os dados do funcionário atual nos rótulos da janela.
+    virtual void atualizarFuncionario() = 0;
+
+    movimento::FolhaMovimento &m_moldura;
+    common::Interacao *m_ui;
+    Table *m_func;
+    platform::ui::DbGrid *m_grid = nullptr;
+    platform::ui::Navigator *m_navFunc = nullptr;
+    QLabel *m_competencia = nullptr;
+
+private:
+    int m_ouvinteFunc = -1;
+};
+
 /// A folha mensal (TFolhaPagamentoMensal) e a semanal/quinzenal (TFolhaPagamentoSemQuinz).
-class TFolhaPagamento : public QDialog {
+class TFolhaPagamento : public TFolhaSobreMoldura {
     Q_OBJECT
 public:
     TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent = nullptr);
     ~TFolhaPagamento() override;
 
-    QString PanelCompetencia() const;
     QString LbelInformacoes() const;
-    platform::ui::DbGrid *DBGrid1() const { return m_grid; }
     QCheckBox *CheckBoxIncluirVerbaNova() const { return m_incluirPadrao; }
     QCheckBox *ProcessamentoAutomatico() const { return m_automatico; }
 
-    // As ações dos botões e dos itens do menu da grade.
-    void BitBtn1Click();   ///< "&Recalcular"
-    void BitBtn9Click();   ///< "E&xcluir" da verba atual
-    void BitBtn7Click();   ///< "&Excluir" do funcionário
-    void BitBtn10Click();  ///< "Excluir todos &Func."
-    void BitBtn8Click();   ///< "&Lançar verbas"
-    void BitBtn11Click();  ///< "Recalcular verb&as"
-    void BitBtn5Click();   ///< "&Mudar Competência"
-    void Incluirverbanova1Click();
-    void ExcluirZeradas(bool todos);
-    void DBGrid1DblClick();
-    void CopiarRastreamento();
+    void BitBtn5Click() override;  ///< "&Mudar Competência"
     void SpeedButton2Click();  ///< a pesquisa de funcionários
     void AfastamentosClick();  ///< o controle de afastamentos
     void CalculadoraClick();   ///< a calculadora; o resultado vai para a área de transferência
 
 protected:
     void done(int resultado) override;
+    void atualizarFuncionario() override;
 
 private:
     void montar();
-    void rodar(const std::function<Status()> &acao);
-    void atualizarFuncionario();
     bool semanal() const;
 
     ContextoJanelaFolha m_c;
-    platform::ui::DataSource *m_fonteLinhas = nullptr;
-    platform::ui::DataSource *m_fonteFunc = nullptr;
     platform::ui::DataSource *m_fonteIntervalos = nullptr;
-    platform::ui::DbGrid *m_grid = nullptr;
-    platform::ui::Navigator *m_navFunc = nullptr;
     platform::ui::Navigator *m_navIntervalos = nullptr;
-    QLabel *m_competencia = nullptr;
     QLabel *m_informacoes = nullptr;
     QLabel *m_codigo = nullptr, *m_nome = nullptr, *m_admissao = nullptr, *m_cargo = nullptr, *m_funcao = nullptr;
     QLabel *m_afastamento = nullptr, *m_maternidade = nullptr;
     QLabel *m_empresa = nullptr;
     QCheckBox *m_incluirPadrao = nullptr;
     QCheckBox *m_automatico = nullptr;
-    int m_ouvinteFunc = -1;
     int m_ouvinteIntervalos = -1;
 };
 

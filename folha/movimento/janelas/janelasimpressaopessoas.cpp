@@ -1,6 +1,7 @@
 // O diálogo de impressão da folha semanal, o adiantamento de salários e as folhas
 // de pró-labore e de autônomos.
 #include "folha/movimento/janelas/janelasfolha.h"
+#include "folha/movimento/janelas/montagemfolha.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "platform/errors/logfailure.h"
@@ -26,26 +27,6 @@ namespace folha::janelas {
 
 namespace cf = folha::campos;
 using platform::ui::Navigator;
-
-namespace {
-
-QPushButton *botaoJanela(const QString &texto, QWidget *dono, const char *nome)
-{
-    auto *b = new QPushButton(texto, dono);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QString textoTabela(Table *t, const QString &campo)
-{
-    if (!t || !t->isActive() || t->isEmpty())
-        return {};
-    platform::db::Field *f = t->findField(campo);
-    return f ? f->asString() : QString();
-}
-
-} // namespace
 
 // --- impressão da folha semanal -------------------------------------------------------
 
@@ -111,8 +92,8 @@ TFrmImprFolhaHollerithSemQuinz::TFrmImprFolhaHollerithSemQuinz(ContextoImpressao
         vm->addWidget(w);
     raiz->addWidget(mensagem);
     auto *botoes = new QHBoxLayout;
-    auto *imprimir = botaoJanela(QStringLiteral("&Imprimir"), this, "BttnImprimir");
-    auto *fechar = botaoJanela(QStringLiteral("&Fechar"), this, "BttnFechar");
+    auto *imprimir = BotaoFolha(QStringLiteral("&Imprimir"), QStringLiteral("BttnImprimir"), this);
+    auto *fechar = BotaoFolha(QStringLiteral("&Fechar"), QStringLiteral("BttnFechar"), this);
     botoes->addStretch();
     botoes->addWidget(imprimir);
     botoes->addWidget(fechar);
@@ -153,14 +134,14 @@ Status TFrmImprFolhaHollerithSemQuinz::imprimir()
                                         "  Execute a reindexação de tabelas do sistema.   "));
             return platform::ui::silentAbort();
         }
-    const QString diaInic = textoTabela(m_c.PagC, cf::DiaInic);
-    const QString diaFinl = textoTabela(m_c.PagC, cf::DiaFinl);
+    const QString diaInic = TextoDoCampo(m_c.PagC, cf::DiaInic);
+    const QString diaFinl = TextoDoCampo(m_c.PagC, cf::DiaFinl);
     const auto marca = m_c.Func->bookmark();
     // O fechamento de cada funcionário da lista: as linhas anteriores da
     // competência dão lugar às novas.
     QStringList codigos;
     for (Status s = m_c.Func->first(); s && !m_c.Func->eof() && !m_c.Func->isEmpty(); s = m_c.Func->next())
-        codigos << textoTabela(m_c.Func, cf::Codigo_do_funcionario);
+        codigos << TextoDoCampo(m_c.Func, cf::Codigo_do_funcionario);
     auto totais = movimento::FechamentoDaCompetencia(*m_c.Itens, *m_c.Verbas, m_c.competencia, codigos);
     if (!totais)
         return totais.error();
@@ -203,12 +184,7 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     setObjectName(QStringLiteral("TFolhaAdiantamento"));
     setWindowTitle(QStringLiteral("Adiant. de Salários"));
     auto *raiz = new QVBoxLayout(this);
-    auto *titulo = new QLabel(windowTitle(), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    titulo->setFont(f);
-    raiz->addWidget(titulo);
+    raiz->addWidget(TituloFolha(windowTitle(), this));
     auto *ident = new QHBoxLayout;
     auto *nome = new QLabel(this);
     m_fonteFunc = new platform::ui::DataSource(m_c.tabelas.Func, this);
@@ -220,9 +196,9 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     ident->addWidget(nav);
     raiz->addLayout(ident);
     const auto mostrar = [this, nome] {
-        nome->setText(textoTabela(m_c.tabelas.Func, cf::Codigo_do_funcionario) + QStringLiteral(" - ")
-                      + textoTabela(m_c.tabelas.Func, cf::Nome) + QStringLiteral("   Admissão: ")
-                      + textoTabela(m_c.tabelas.Func, cf::Data_de_admissao));
+        nome->setText(TextoDoCampo(m_c.tabelas.Func, cf::Codigo_do_funcionario) + QStringLiteral(" - ")
+                      + TextoDoCampo(m_c.tabelas.Func, cf::Nome) + QStringLiteral("   Admissão: ")
+                      + TextoDoCampo(m_c.tabelas.Func, cf::Data_de_admissao));
     };
     mostrar();
     connect(nav, &Navigator::actionDone, this, mostrar);
@@ -239,10 +215,10 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     raiz->addWidget(m_grid, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Ctrl+Del  Apaga linha"), this));
     auto *botoes = new QHBoxLayout;
-    auto *gerar = botaoJanela(QStringLiteral("&Gerar Vezav"), this, "Button1");
-    auto *excluir = botaoJanela(QStringLiteral("&Excluir Vezav"), this, "Button2");
-    auto *ok = botaoJanela(QStringLiteral("OK"), this, "BttnOK");
-    auto *relatorio = botaoJanela(QStringLiteral("&Imprimir"), this, "BttnImprimir");
+    auto *gerar = BotaoFolha(QStringLiteral("&Gerar Vezav"), QStringLiteral("Button1"), this);
+    auto *excluir = BotaoFolha(QStringLiteral("&Excluir Vezav"), QStringLiteral("Button2"), this);
+    auto *ok = BotaoFolha(QStringLiteral("OK"), QStringLiteral("BttnOK"), this);
+    auto *relatorio = BotaoFolha(QStringLiteral("&Imprimir"), QStringLiteral("BttnImprimir"), this);
     botoes->addWidget(gerar);
     botoes->addWidget(excluir);
     botoes->addWidget(relatorio);
@@ -250,19 +226,14 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     botoes->addStretch();
     botoes->addWidget(ok);
     raiz->addLayout(botoes);
-    raiz->addWidget(new QLabel(textoTabela(m_c.Empresas, cf::Codigo) + QStringLiteral(" - ")
-                                   + textoTabela(m_c.Empresas, cf::Razao_Social),
-                               this));
+    raiz->addWidget(new QLabel(TextoDaEmpresa(m_c.Empresas), this));
     connect(gerar, &QPushButton::clicked, this, [this, mostrar] {
         Button1Click();
         mostrar();
     });
     connect(excluir, &QPushButton::clicked, this, &TFolhaAdiantamento::Button2Click);
     connect(ok, &QPushButton::clicked, this, [this] {
-        platform::ui::runCommand(this, [this]() -> Status {
-            Table *t = m_c.tabelas.Adiantamento;
-            return t && t->isEditing() ? t->post() : Status();
-        });
+        platform::ui::runCommand(this, [this] { return GravarSeEmEdicao(m_c.tabelas.Adiantamento); });
         accept();
     });
     resize(700, 480);
@@ -362,12 +333,7 @@ TFolhaPessoas::TFolhaPessoas(ContextoFolhaPessoas contexto, QWidget *parent)
     setObjectName(proLabore ? QStringLiteral("TFolhaProLabore") : QStringLiteral("TFolhaServicos"));
     setWindowTitle(proLabore ? QStringLiteral("Pro-Labore") : QStringLiteral("Remun. de Autonômos"));
     auto *raiz = new QVBoxLayout(this);
-    auto *titulo = new QLabel(windowTitle(), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    titulo->setFont(f);
-    raiz->addWidget(titulo);
+    raiz->addWidget(TituloFolha(windowTitle(), this));
     m_grid = new platform::ui::DbGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_fonte = new platform::ui::DataSource(m_c.tabelas.Folha, this);
@@ -390,16 +356,16 @@ TFolhaPessoas::TFolhaPessoas(ContextoFolhaPessoas contexto, QWidget *parent)
     raiz->addWidget(m_grid, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Ctrl+Del  Apaga linha"), this));
     auto *botoes = new QHBoxLayout;
-    auto *fazer = botaoJanela(QStringLiteral("&Fazer nova folha"), this, "Button1");
-    auto *selecionar = botaoJanela(QStringLiteral("&Selecionar empresa"), this, "BttnSelecionarEmpresa");
-    auto *fechar = botaoJanela(QStringLiteral("Fec&har"), this, "BttnFechar");
-    auto *imprimir = botaoJanela(QStringLiteral("&Imprimir"), this, "BttnImprimir");
+    auto *fazer = BotaoFolha(QStringLiteral("&Fazer nova folha"), QStringLiteral("Button1"), this);
+    auto *selecionar = BotaoFolha(QStringLiteral("&Selecionar empresa"), QStringLiteral("BttnSelecionarEmpresa"), this);
+    auto *fechar = BotaoFolha(QStringLiteral("Fec&har"), QStringLiteral("BttnFechar"), this);
+    auto *imprimir = BotaoFolha(QStringLiteral("&Imprimir"), QStringLiteral("BttnImprimir"), this);
     botoes->addWidget(fazer);
     botoes->addWidget(selecionar);
     botoes->addWidget(imprimir);
     connect(imprimir, &QPushButton::clicked, this, &TFolhaPessoas::ImprimirClick);
     if (proLabore) {
-        auto *recibos = botaoJanela(QStringLiteral("&Recibos"), this, "BttnRecibos");
+        auto *recibos = BotaoFolha(QStringLiteral("&Recibos"), QStringLiteral("BttnRecibos"), this);
         botoes->addWidget(recibos);
         connect(recibos, &QPushButton::clicked, this, &TFolhaPessoas::RecibosClick);
     }
@@ -409,8 +375,7 @@ TFolhaPessoas::TFolhaPessoas(ContextoFolhaPessoas contexto, QWidget *parent)
     m_empresa = new QLabel(this);
     raiz->addWidget(m_empresa);
     const auto mostrarEmpresa = [this] {
-        m_empresa->setText(textoTabela(m_c.tabelas.Empresas, cf::Codigo) + QStringLiteral(" - ")
-                           + textoTabela(m_c.tabelas.Empresas, cf::Razao_Social));
+        m_empresa->setText(TextoDaEmpresa(m_c.tabelas.Empresas));
     };
     mostrarEmpresa();
     connect(fazer, &QPushButton::clicked, this, &TFolhaPessoas::Button1Click);
@@ -419,10 +384,7 @@ TFolhaPessoas::TFolhaPessoas(ContextoFolhaPessoas contexto, QWidget *parent)
         mostrarEmpresa();
     });
     connect(fechar, &QPushButton::clicked, this, [this] {
-        platform::ui::runCommand(this, [this]() -> Status {
-            Table *t = m_c.tabelas.Folha;
-            return t && t->isEditing() ? t->post() : Status();
-        });
+        platform::ui::runCommand(this, [this] { return GravarSeEmEdicao(m_c.tabelas.Folha); });
         accept();
     });
     resize(900, 480);

@@ -9,6 +9,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -149,21 +150,12 @@ protected:
 
     void criar(const QString &p, const char *estrutura, const QString &nome)
     {
-        ASSERT_TRUE(platform::db::TableFile(QDir(p).filePath(nome))
-                        .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha(estrutura)))
-                        .ok());
+        folha::testes::CriarArquivoFolha(p, estrutura, nome);
     }
 
     void gravar(const QString &p, const QString &nome, Valores valores)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(p);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok());
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
+        folha::testes::GravarRegistro(sessao, p, nome, valores);
     }
 
     void func(const char *codigo, const char *nome, const char *cpf, QDate admissao, QDate demissao = {},

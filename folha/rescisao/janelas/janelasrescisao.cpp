@@ -4,6 +4,7 @@
 #include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/movimento/janelas/janelasfolha.h"
+#include "folha/movimento/janelas/montagemfolha.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/command.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,23 +42,6 @@ std::optional<QString> PerguntaRescisao::perguntar(const QString &titulo, const 
 
 namespace {
 
-QPushButton *botaoResc(const QString &texto, const QString &nome, QWidget *dono, const QString &dica = {})
-{
-    auto *b = new QPushButton(texto, dono);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QString textoDe(Table *t, const QString &campo)
-{
-    if (!t || !t->isActive() || t->isEmpty())
-        return {};
-    platform::db::Field *f = t->findField(campo);
-    return f ? f->asString() : QString();
-}
-
 QDate dataDe(Table *t, const QString &campo)
 {
     if (!t || !t->isActive() || t->isEmpty())
@@ -67,14 +50,21 @@ QDate dataDe(Table *t, const QString &campo)
     return f && !f->isNull() ? f->asDate() : QDate();
 }
 
-QLabel *titulo(const QString &texto, QWidget *dono)
+/// O código, o nome e a admissão do funcionário atual, só para leitura, nas duas
+/// primeiras linhas da grade do quadro; devolve a grade.
+QGridLayout *identificacaoFuncionario(QGroupBox *quadro, Table &func)
 {
-    auto *l = new QLabel(texto, dono);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    l->setFont(f);
-    return l;
+    auto *g = new QGridLayout(quadro);
+    const std::pair<const char16_t *, QString> campos[] = {
+        {u"Código", cf::Codigo_do_funcionario}, {u"Nome do empregado", cf::Nome}, {u"Admissão", cf::Data_de_admissao}};
+    int coluna = 0;
+    for (const auto &[rotulo, campo] : campos) {
+        g->addWidget(new QLabel(QString::fromUtf16(rotulo), quadro), 0, coluna);
+        auto *e = new QLineEdit(TextoDoCampo(&func, campo), quadro);
+        e->setReadOnly(true);
+        g->addWidget(e, 1, coluna++);
+    }
+    return g;
 }
 
 /// As perguntas da impressão do termo em caixas de entrada.
@@ -117,30 +107,12 @@ void TFolhaResc::montar()
 {
     dados::TDM2 &dm2 = *m_c.dm2;
     auto *raiz = new QVBoxLayout(this);
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(titulo(QStringLiteral("Rescisão"), this));
-    topo->addStretch();
-    topo->addWidget(new QLabel(QStringLiteral("Competência:"), this));
-    m_competencia = new QLabel(m_folha.competencia(), this);
-    m_competencia->setObjectName(QStringLiteral("PanelCompetencia"));
-    m_competencia->setFrameShape(QFrame::Panel);
-    m_competencia->setFrameShadow(QFrame::Sunken);
-    topo->addWidget(m_competencia);
-    raiz->addLayout(topo);
+    m_competencia = TopoFolha(raiz, this, QStringLiteral("Rescisão"), m_folha.competencia());
 
     auto *ident = new QGroupBox(QStringLiteral(" Identificação "), this);
-    auto *g = new QGridLayout(ident);
-    const std::pair<const char16_t *, QString> func[] = {
-        {u"Código", cf::Codigo_do_funcionario}, {u"Nome do empregado", cf::Nome}, {u"Admissão", cf::Data_de_admissao}};
-    int coluna = 0;
-    for (const auto &[rotulo, campo] : func) {
-        g->addWidget(new QLabel(QString::fromUtf16(rotulo), ident), 0, coluna);
-        auto *e = new QLineEdit(textoDe(&dm2.Func, campo), ident);
-        e->setReadOnly(true);
-        g->addWidget(e, 1, coluna++);
-    }
+    QGridLayout *g = identificacaoFuncionario(ident, dm2.Func);
     g->addWidget(new QLabel(QStringLiteral("Tipo Rescisão:"), ident), 2, 0);
-    m_conjunto = new QLabel(textoDe(&dm2.Rescisao, cf::Tipo_Rescisao), ident);
+    m_conjunto = new QLabel(TextoDoCampo(&dm2.Rescisao, cf::Tipo_Rescisao), ident);
     m_conjunto->setObjectName(QStringLiteral("Label2"));
     g->addWidget(m_conjunto, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("Afastamento:"), ident), 2, 2);
@@ -148,46 +120,24 @@ void TFolhaResc::montar()
     m_dataDemis->setObjectName(QStringLiteral("DataDemis"));
     g->addWidget(m_dataDemis, 2, 3);
     g->addWidget(new QLabel(QStringLiteral("Causa:"), ident), 3, 0);
-    m_causa = new QLineEdit(rescisao::TextoDaCausa(textoDe(&dm2.Rescisao, cf::Causa_Rescisao)), ident);
+    m_causa = new QLineEdit(rescisao::TextoDaCausa(TextoDoCampo(&dm2.Rescisao, cf::Causa_Rescisao)), ident);
     m_causa->setObjectName(QStringLiteral("CausaRescisao1"));
     m_causa->setMaxLength(50);
     g->addWidget(m_causa, 3, 1, 1, 3);
     raiz->addWidget(ident);
 
     auto *meio = new QHBoxLayout;
-    m_grid = new platform::ui::DbGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_fonteLinhas = new platform::ui::DataSource(m_folha.moldura().tabelas().Linhas, this);
-    platform::ui::DatasetModel::Column codigo(cf::Codigo_da_verba_SemAcento, QStringLiteral("Cód. Verba"));
-    codigo.readOnly = true;
-    platform::ui::DatasetModel::Column descricao(cf::Descricao_da_verba, QStringLiteral("Descrição/Verba"));
-    descricao.readOnly = true;
-    m_grid->setDataSource(m_fonteLinhas, {codigo, descricao, {cf::Referencia, {}}, {cf::Base_de_Calculo, {}},
-                                          {cf::Valor, QStringLiteral("Valor da Verba")}});
-    m_grid->setReadOnly(false);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_grid->setToolTip(QStringLiteral("Clique com o botão direito do mouse sobre esta planilha para ver mais opções"));
+    m_grid = GradeVerbas(m_folha.moldura().tabelas().Linhas, QStringLiteral("DBGrid1"), this, ColunasVerbas(), this);
     meio->addWidget(m_grid, 1);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFolhaResc::DBGrid1DblClick);
 
     auto *botoes = new QVBoxLayout;
-    auto *atual = new QGroupBox(QStringLiteral(" Verba Atual "), this);
-    auto *va = new QVBoxLayout(atual);
-    auto *recalcular = botaoResc(QStringLiteral("&Recalcular"), QStringLiteral("BitBtn1"), atual,
-                                 QStringLiteral("Recalcula a verba atual no quadro ao lado"));
-    auto *excluir = botaoResc(QStringLiteral("E&xcluir"), QStringLiteral("BitBtn9"), atual,
-                              QStringLiteral("Exclui a verba atual do quadro ao lado"));
-    va->addWidget(recalcular);
-    va->addWidget(excluir);
-    botoes->addWidget(atual);
-    auto *lanc = new QGroupBox(QStringLiteral(" Lançamentos "), this);
-    auto *vl = new QVBoxLayout(lanc);
-    auto *excluirTodos = botaoResc(QStringLiteral("&Excluir"), QStringLiteral("BitBtn7"), lanc);
-    auto *lancar = botaoResc(QStringLiteral("&Lançar verbas"), QStringLiteral("BitBtn8"), lanc);
-    auto *todas = botaoResc(QStringLiteral("Recalcular verb&as"), QStringLiteral("BitBtn11"), lanc);
-    for (QPushButton *b : {excluirTodos, lancar, todas})
-        vl->addWidget(b);
-    botoes->addWidget(lanc);
+    botoes->addWidget(GrupoVerbaAtual(this, [this] { BitBtn1Click(); }, [this] { BitBtn9Click(); }));
+    botoes->addWidget(GrupoDeBotoes(
+        this, QStringLiteral(" Lançamentos "),
+        {{QStringLiteral("&Excluir"), QStringLiteral("BitBtn7"), {}, [this] { BitBtn7Click(); }},
+         {QStringLiteral("&Lançar verbas"), QStringLiteral("BitBtn8"), {}, [this] { BitBtn8Click(); }},
+         {QStringLiteral("Recalcular verb&as"), QStringLiteral("BitBtn11"), {}, [this] { BitBtn11Click(); }}}));
     auto *modelo = new QGroupBox(QStringLiteral(" Modelo "), this);
     auto *vm = new QVBoxLayout(modelo);
     m_novo = new QRadioButton(QStringLiteral("Modelo novo"), modelo);
@@ -198,9 +148,9 @@ void TFolhaResc::montar()
     vm->addWidget(m_novo);
     vm->addWidget(m_antigo);
     botoes->addWidget(modelo);
-    auto *imprResc = botaoResc(QStringLiteral("&Imprimir Rescisão"), QStringLiteral("BtBtnImprResc"), this);
-    auto *imprGrfc = botaoResc(QStringLiteral("Imprimir &GRRF"), QStringLiteral("BtBtnImprGRFC"), this);
-    auto *fechar = botaoResc(QStringLiteral("Fec&har"), QStringLiteral("BitBtn6"), this);
+    auto *imprResc = BotaoFolha(QStringLiteral("&Imprimir Rescisão"), QStringLiteral("BtBtnImprResc"), this);
+    auto *imprGrfc = BotaoFolha(QStringLiteral("Imprimir &GRRF"), QStringLiteral("BtBtnImprGRFC"), this);
+    auto *fechar = BotaoFolha(QStringLiteral("Fec&har"), QStringLiteral("BitBtn6"), this);
     botoes->addWidget(imprResc);
     botoes->addWidget(imprGrfc);
     botoes->addStretch();
@@ -210,32 +160,29 @@ void TFolhaResc::montar()
     m_imprimirAviso = new QCheckBox(QStringLiteral("Imprimir data do aviso na rescisão"), this);
     m_imprimirAviso->setObjectName(QStringLiteral("ImprimirDataAviso"));
     raiz->addWidget(m_imprimirAviso);
-    raiz->addWidget(new QLabel(textoDe(&m_c.dm1->Empresas, cf::Razao_Social), this), 0, Qt::AlignHCenter);
+    raiz->addWidget(new QLabel(TextoDoCampo(&m_c.dm1->Empresas, cf::Razao_Social), this), 0, Qt::AlignHCenter);
 
-    connect(recalcular, &QPushButton::clicked, this, &TFolhaResc::BitBtn1Click);
-    connect(excluir, &QPushButton::clicked, this, &TFolhaResc::BitBtn9Click);
-    connect(excluirTodos, &QPushButton::clicked, this, &TFolhaResc::BitBtn7Click);
-    connect(lancar, &QPushButton::clicked, this, &TFolhaResc::BitBtn8Click);
-    connect(todas, &QPushButton::clicked, this, &TFolhaResc::BitBtn11Click);
     connect(imprResc, &QPushButton::clicked, this, &TFolhaResc::BtBtnImprRescClick);
     connect(imprGrfc, &QPushButton::clicked, this, &TFolhaResc::BtBtnImprGRFCClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *menu = new QMenu(this);
-    menu->addAction(QStringLiteral("&Recalcular a verba atual"), this, &TFolhaResc::BitBtn1Click);
-    menu->addAction(QStringLiteral("&Excluir a verba atual"), this, &TFolhaResc::BitBtn9Click);
-    menu->addAction(QStringLiteral("E&xcluir verbas zeradas"), this, &TFolhaResc::Excluirverbaszeradas1Click);
-    menu->addAction(QStringLiteral("&Incluir verba nova"), this, &TFolhaResc::Incluirverbanova1Click);
-    AdicionarCalculadora(this, menu, m_c.ui);
-    auto *calendario = menu->addAction(QStringLiteral("Calendário"), this, [this] {
-        if (m_c.mostrarCalendario)
-            m_c.mostrarCalendario(this);
-    });
-    calendario->setObjectName(QStringLiteral("Calendrio1"));
-    calendario->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
-    addAction(calendario);
-    menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), this,
-                    &TFolhaResc::CopiarRastreamento);
+    ItensMenuVerbas itens;
+    itens.recalcular = [this] { BitBtn1Click(); };
+    itens.excluir = [this] { BitBtn9Click(); };
+    itens.excluirZeradas = [this] { Excluirverbaszeradas1Click(); };
+    itens.incluir = [this] { Incluirverbanova1Click(); };
+    itens.ui = m_c.ui;
+    itens.depoisDaCalculadora = [this](QMenu &menu) {
+        auto *calendario = menu.addAction(QStringLiteral("Calendário"), this, [this] {
+            if (m_c.mostrarCalendario)
+                m_c.mostrarCalendario(this);
+        });
+        calendario->setObjectName(QStringLiteral("Calendrio1"));
+        calendario->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+        addAction(calendario);
+    };
+    itens.copiarRastreamento = [this] { CopiarRastreamento(); };
+    MenuDaGrade(this, m_grid, itens);
     // O navegador de funcionários do formulário base fica oculto, ligado ao cadastro.
     m_fonteFunc = new platform::ui::DataSource(&m_c.dm2->Func, this);
     m_navFunc = new Navigator(this);
@@ -243,8 +190,6 @@ void TFolhaResc::montar()
     m_navFunc->setDataSource(m_fonteFunc);
     m_navFunc->hide();
     m_navFunc->setEnabled(false);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &p) { menu->popup(m_grid->viewport()->mapToGlobal(p)); });
     m_folha.moldura().EscolherVerba = [this]() -> std::optional<movimento::VerbaEscolhida> {
         return m_c.escolherVerba ? m_c.escolherVerba(this) : std::nullopt;
     };
@@ -257,40 +202,23 @@ void TFolhaResc::BitBtn8Click() { rodar([this] { return m_folha.LancarVerbas(); 
 void TFolhaResc::BitBtn1Click() { rodar([this] { return m_folha.moldura().RecalcularVerba(); }); }
 void TFolhaResc::BitBtn11Click()
 {
-    // A grade das verbas fica parada durante a corrida e volta ao fim, também
-    // quando a corrida para.
-    Table *linhas = m_folha.moldura().tabelas().Linhas;
-    if (linhas)
-        linhas->disableControls();
-    const auto descongelar = qScopeGuard([linhas] {
-        if (linhas)
-            linhas->enableControls();
-    });
-    rodar([this] { return m_folha.moldura().RecalcularVerbas(); });
+    RecalcularComGradeParada(this, m_folha.moldura().tabelas().Linhas,
+                             [this] { return m_folha.moldura().RecalcularVerbas(); });
 }
 void TFolhaResc::BitBtn9Click() { rodar([this] { return m_folha.moldura().ExcluirVerbaAtual(); }); }
 void TFolhaResc::BitBtn7Click() { rodar([this] { return m_folha.moldura().ExcluirLancamentosFuncionario(); }); }
 void TFolhaResc::Excluirverbaszeradas1Click() { rodar([this] { return m_folha.moldura().ExcluirVerbasZeradas(false); }); }
 void TFolhaResc::Incluirverbanova1Click() { rodar([this] { return m_folha.moldura().IncluirNovaVerba(true); }); }
 
-void TFolhaResc::DBGrid1DblClick()
-{
-    const QString texto = m_folha.moldura().TextoInformacoesVerba();
-    if (!texto.isEmpty())
-        m_c.ui->informar(texto);
-}
+void TFolhaResc::DBGrid1DblClick() { InformarVerba(m_folha.moldura(), *m_c.ui); }
 
-void TFolhaResc::CopiarRastreamento()
-{
-    m_c.ui->copiarParaAreaTransferencia(m_folha.moldura().TextoRastreamento());
-    m_c.ui->informar(calculo::MotorCalculo::MensagemRastreamento());
-}
+void TFolhaResc::CopiarRastreamento() { janelas::CopiarRastreamento(m_folha.moldura(), *m_c.ui); }
 
 platform::Result<rescisao::ImpressaoTermo> TFolhaResc::Termo(rescisao::PerguntasTermo &perguntas)
 {
     dados::TDM2 &dm2 = *m_c.dm2;
     const auto verbas = rescisao::LerVerbasRescisao(dm2.PagR, m_folha.competencia(),
-                                                    textoDe(&dm2.Func, cf::Codigo_do_funcionario));
+                                                    TextoDoCampo(&dm2.Func, cf::Codigo_do_funcionario));
     rescisao::DadosTermo dados = rescisao::LerDadosTermo(m_c.dm1->Empresas, dm2.Func, dm2.Rescisao, m_c.Tomadores);
     dados.imprimirDataAviso = m_imprimirAviso->isChecked();
     const auto modelo = m_antigo->isChecked() ? rescisao::ModeloTermo::Antigo : rescisao::ModeloTermo::Novo;
@@ -332,7 +260,7 @@ TFrmGRFC::TFrmGRFC(ContextoRescisao &contexto, const QString &competencia, QWidg
     setObjectName(QStringLiteral("TFrmGRFC"));
     setWindowTitle(QStringLiteral("Guia de Recolhimento Rescisório do FGTS e da Contribuição Social"));
     auto *raiz = new QVBoxLayout(this);
-    raiz->addWidget(titulo(QStringLiteral("G.R.R.F."), this));
+    raiz->addWidget(TituloFolha(QStringLiteral("G.R.R.F."), this));
     m_fonte = new platform::ui::DataSource(&m_c.dm1->GRFC, this);
     auto *area = new QScrollArea(this);
     auto *painel = new QWidget(area);
@@ -369,17 +297,17 @@ TFrmGRFC::TFrmGRFC(ContextoRescisao &contexto, const QString &competencia, QWidg
     area->setWidgetResizable(true);
     raiz->addWidget(area, 1);
     auto *botoes = new QHBoxLayout;
-    auto *recalcular = botaoResc(QStringLiteral("&Recalcular"), QStringLiteral("BttnRecalcular"), this,
+    auto *recalcular = BotaoFolha(QStringLiteral("&Recalcular"), QStringLiteral("BttnRecalcular"), this,
                                  QStringLiteral("Recalcula a GRFC"));
-    auto *imprimir = botaoResc(QStringLiteral("&Imprimir"), QStringLiteral("BttnImprGRFC"), this,
+    auto *imprimir = BotaoFolha(QStringLiteral("&Imprimir"), QStringLiteral("BttnImprGRFC"), this,
                                QStringLiteral("Imprime a GRFC"));
-    auto *fechar = botaoResc(QStringLiteral("&Fechar"), QStringLiteral("BitBtn2"), this);
+    auto *fechar = BotaoFolha(QStringLiteral("&Fechar"), QStringLiteral("BitBtn2"), this);
     botoes->addWidget(recalcular);
     botoes->addWidget(imprimir);
     botoes->addStretch();
     botoes->addWidget(fechar);
     raiz->addLayout(botoes);
-    raiz->addWidget(new QLabel(textoDe(&m_c.dm1->Empresas, cf::Razao_Social), this), 0, Qt::AlignHCenter);
+    raiz->addWidget(new QLabel(TextoDoCampo(&m_c.dm1->Empresas, cf::Razao_Social), this), 0, Qt::AlignHCenter);
     connect(recalcular, &QPushButton::clicked, this, &TFrmGRFC::BttnRecalcularClick);
     connect(imprimir, &QPushButton::clicked, this, &TFrmGRFC::BttnImprGRFCClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
@@ -393,9 +321,8 @@ void TFrmGRFC::BttnRecalcularClick()
     platform::ui::runCommand(this, [this]() -> Status {
         dados::TDM2 &dm2 = *m_c.dm2;
         Table &grfc = m_c.dm1->GRFC;
-        if (grfc.isEditing())
-            if (Status s = grfc.post(); !s)
-                return s;
+        if (Status s = GravarSeEmEdicao(&grfc); !s)
+            return s;
         platform::db::Dataset &paga = m_c.PagaMensal ? static_cast<platform::db::Dataset &>(*m_c.PagaMensal)
                                                      : static_cast<platform::db::Dataset &>(dm2.Paga);
         auto g = rescisao::RecalcularGuia(m_c.dm1->Empresas, dm2.Func, dm2.Rescisao, dm2.PagR, paga, m_competencia,
@@ -415,9 +342,8 @@ void TFrmGRFC::BttnImprGRFCClick()
 {
     platform::ui::runCommand(this, [this]() -> Status {
         Table &grfc = m_c.dm1->GRFC;
-        if (grfc.isEditing())
-            if (Status s = grfc.post(); !s)
-                return s;
+        if (Status s = GravarSeEmEdicao(&grfc); !s)
+            return s;
         m_c.ui->informar(rescisao::MensagemDemonstracaoGuia());
         if (m_c.visualizar)
             m_c.visualizar(Demonstracao(), QStringLiteral("G.R.R.F."), QString());
@@ -427,10 +353,7 @@ void TFrmGRFC::BttnImprGRFCClick()
 
 void TFrmGRFC::done(int resultado)
 {
-    platform::ui::runCommand(this, [this]() -> Status {
-        Table &grfc = m_c.dm1->GRFC;
-        return grfc.isEditing() ? grfc.post() : Status();
-    });
+    platform::ui::runCommand(this, [this] { return GravarSeEmEdicao(&m_c.dm1->GRFC); });
     QDialog::done(resultado);
 }
 
@@ -442,19 +365,10 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
     setWindowTitle(QStringLiteral("Rescisão"));
     dados::TDM2 &dm2 = *m_c.dm2;
     auto *raiz = new QVBoxLayout(this);
-    raiz->addWidget(titulo(QStringLiteral("Rescisão"), this));
+    raiz->addWidget(TituloFolha(QStringLiteral("Rescisão"), this));
 
     auto *ident = new QGroupBox(QStringLiteral(" Identificação "), this);
-    auto *g = new QGridLayout(ident);
-    const std::pair<const char16_t *, QString> func[] = {
-        {u"Código", cf::Codigo_do_funcionario}, {u"Nome do empregado", cf::Nome}, {u"Admissão", cf::Data_de_admissao}};
-    int coluna = 0;
-    for (const auto &[rotulo, campo] : func) {
-        g->addWidget(new QLabel(QString::fromUtf16(rotulo), ident), 0, coluna);
-        auto *e = new QLineEdit(textoDe(&dm2.Func, campo), ident);
-        e->setReadOnly(true);
-        g->addWidget(e, 1, coluna++);
-    }
+    identificacaoFuncionario(ident, dm2.Func);
     raiz->addWidget(ident);
 
     auto *consulta = new QGroupBox(QStringLiteral(" Consulta / Atualização "), this);
@@ -492,7 +406,7 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
           QStringLiteral("DBMaiorRem"));
     auto *tipo = campo(QStringLiteral("Tipo Rescisão"), new platform::ui::DbLineEdit(this), cf::Tipo_Rescisao,
                        QStringLiteral("DBTipoResc"));
-    auto *pesquisa = botaoResc(QStringLiteral("..."), QStringLiteral("PesqPadrVerb"), this,
+    auto *pesquisa = BotaoFolha(QStringLiteral("..."), QStringLiteral("PesqPadrVerb"), this,
                                QStringLiteral("Tipos de rescisão"));
     form->addWidget(pesquisa, linha - 1, 2);
     form->addWidget(new QLabel(QStringLiteral("Causa Rescisão"), this), linha, 0);
@@ -515,9 +429,9 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
     raiz->addLayout(form);
 
     auto *botoes = new QHBoxLayout;
-    auto *verbas = botaoResc(QStringLiteral("&Verbas"), QStringLiteral("BitBtn1"), this);
-    auto *afastamentos = botaoResc(QStringLiteral("&Afastamentos"), QStringLiteral("BttnAfastamentos"), this);
-    auto *fechar = botaoResc(QStringLiteral("&Fechar"), QStringLiteral("BitBtn2"), this);
+    auto *verbas = BotaoFolha(QStringLiteral("&Verbas"), QStringLiteral("BitBtn1"), this);
+    auto *afastamentos = BotaoFolha(QStringLiteral("&Afastamentos"), QStringLiteral("BttnAfastamentos"), this);
+    auto *fechar = BotaoFolha(QStringLiteral("&Fechar"), QStringLiteral("BitBtn2"), this);
     botoes->addWidget(verbas);
     botoes->addWidget(afastamentos);
     botoes->addStretch();
@@ -526,7 +440,7 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
 
     // A causa: o item da lista cortado na largura do campo.
     const auto mostrarCausa = [this] {
-        const QString atual = textoDe(&m_c.dm2->Rescisao, cf::Causa_Rescisao);
+        const QString atual = TextoDoCampo(&m_c.dm2->Rescisao, cf::Causa_Rescisao);
         const rescisao::CausaRescisao *c = rescisao::CausaDoCampo(atual);
         m_causa->setEditText(c ? QString::fromUtf16(c->itemLista) : atual);
     };
@@ -629,10 +543,7 @@ void TDadosResc::BitBtn1Click()
 
 void TDadosResc::done(int resultado)
 {
-    platform::ui::runCommand(this, [this]() -> Status {
-        Table &r = m_c.dm2->Rescisao;
-        return r.isEditing() ? r.post() : Status();
-    });
+    platform::ui::runCommand(this, [this] { return GravarSeEmEdicao(&m_c.dm2->Rescisao); });
     QDialog::done(resultado);
 }
 

@@ -118,7 +118,6 @@ private:
 
     ContextoRescisao &m_c;
     rescisao::FolhaRescisao &m_folha;
-    platform::ui::DataSource *m_fonteLinhas = nullptr;
     platform::ui::DataSource *m_fonteFunc = nullptr;
     platform::ui::Navigator *m_navFunc = nullptr;
     platform::ui::DbGrid *m_grid = nullptr;

@@ -10,6 +10,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -75,10 +76,7 @@ protected:
 
     void criar(const QString &pasta, const char *estrutura, const QString &nome)
     {
-        ASSERT_TRUE(platform::db::TableFile(QDir(pasta).filePath(nome))
-                        .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha(estrutura)))
-                        .ok())
-            << estrutura;
+        folha::testes::CriarArquivoFolha(pasta, estrutura, nome);
     }
 
     void pastaEmpresa(const char *codigo)
@@ -96,14 +94,7 @@ protected:
 
     void gravar(const QString &pasta, const QString &nome, std::initializer_list<std::pair<QString, QVariant>> valores)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << nome.toStdString();
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
+        folha::testes::GravarRegistro(sessao, pasta, nome, valores);
     }
 
     void funcionario(const char *empresa, const char *codigo, const char *nome, const char *centroCusto)
@@ -128,11 +119,7 @@ protected:
 
     int linhas(const QString &pasta, const QString &nome)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        EXPECT_TRUE(t.open().ok());
-        return static_cast<int>(t.recordCount());
+        return folha::testes::ContarRegistros(sessao, pasta, nome);
     }
 
     ContextoFechaMes contexto()

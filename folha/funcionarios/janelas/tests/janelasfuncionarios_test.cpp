@@ -34,9 +34,7 @@ protected:
     void SetUp() override
     {
         testes::AmbienteDados::SetUp();
-        novaEmpresa(QStringLiteral("0001"), QStringLiteral("Padaria Modelo Ltda"));
-        tabelasDaEmpresa(QStringLiteral("0001"));
-        ASSERT_TRUE(dm2->ApontarEmpresa(QStringLiteral("0001")).ok());
+        ASSERT_NO_FATAL_FAILURE(empresaModelo());
         ctx.dm1 = dm1.get();
         ctx.verbas.dm2 = dm2.get();
         ctx.verbas.ui = &ui;
