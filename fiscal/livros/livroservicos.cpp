@@ -65,17 +65,8 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
         return trava.error();
 
     Table &serv = *t.servicos;
-    struct DesfazFaixaServ {
-        Table &t;
-        ~DesfazFaixaServ() { (void)t.cancelRange(); }
-    } desfaz{serv};
-    if (!serv.isActive())
-        if (auto s = serv.open(); !s)
-            return s.error();
-    if (auto s = serv.setIndexName(QStringLiteral("DATA INDEX")); !s)
-        return s.error();
-    const PeriodoLivro periodo = PeriodoDoMes(p.mes, p.exercicio);
-    if (auto s = serv.setRange({periodo.inicio}, {periodo.fim}); !s)
+    FaixaDoMes faixa(serv);
+    if (auto s = faixa.aplicar(p.mes, p.exercicio); !s)
         return s.error();
 
     LivroServicosImpresso saida;

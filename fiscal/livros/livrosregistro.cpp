@@ -327,6 +327,19 @@ PeriodoLivro PeriodoDoMes(int mes, int exercicio)
     return {inicio, inicio.addDays(inicio.daysInMonth() - 1)};
 }
 
+FaixaDoMes::~FaixaDoMes() { (void)m_livro.cancelRange(); }
+
+platform::Status FaixaDoMes::aplicar(int mes, int exercicio)
+{
+    if (!m_livro.isActive())
+        if (auto s = m_livro.open(); !s)
+            return s;
+    if (auto s = m_livro.setIndexName(QStringLiteral("DATA INDEX")); !s)
+        return s;
+    const PeriodoLivro periodo = PeriodoDoMes(mes, exercicio);
+    return m_livro.setRange({periodo.inicio}, {periodo.fim});
+}
+
 QString MesAnoPorExtenso(int mes, int exercicio)
 {
     static const char16_t *const kMeses[] = {u"Janeiro", u"Fevereiro", u"Março",    u"Abril",   u"Maio",     u"Junho",
@@ -384,17 +397,8 @@ Result<LivroImpresso> imprimirLivro(const TabelasLivro &t, const EmpresaLivro &e
         return trava.error();
 
     Table &livro = *t.livro;
-    struct DesfazFaixa {
-        Table &t;
-        ~DesfazFaixa() { (void)t.cancelRange(); }
-    } desfaz{livro};
-    if (!livro.isActive())
-        if (auto s = livro.open(); !s)
-            return s.error();
-    if (auto s = livro.setIndexName(QStringLiteral("DATA INDEX")); !s)
-        return s.error();
-    const PeriodoLivro periodo = PeriodoDoMes(p.mes, p.exercicio);
-    if (auto s = livro.setRange({periodo.inicio}, {periodo.fim}); !s)
+    FaixaDoMes faixa(livro);
+    if (auto s = faixa.aplicar(p.mes, p.exercicio); !s)
         return s.error();
     const QString mm = QString::number(p.mes).rightJustified(2, u'0');
 

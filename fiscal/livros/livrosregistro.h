@@ -46,6 +46,21 @@ struct PeriodoLivro {
 
 /// Do dia 1 ao último dia do mês do exercício.
 PeriodoLivro PeriodoDoMes(int mes, int exercicio);
+/// O livro do mês: a tabela aberta no índice das datas, com as linhas limitadas do
+/// dia 1 ao último dia do mês; a faixa se desfaz quando o objeto sai de cena.
+class FaixaDoMes {
+public:
+    explicit FaixaDoMes(platform::db::Table &livro) : m_livro(livro) {}
+    ~FaixaDoMes();
+    FaixaDoMes(const FaixaDoMes &) = delete;
+    FaixaDoMes &operator=(const FaixaDoMes &) = delete;
+
+    /// Abre a tabela se fechada, põe o índice das datas e limita ao mês.
+    platform::Status aplicar(int mes, int exercicio);
+
+private:
+    platform::db::Table &m_livro;
+};
 /// "Março/2010".
 QString MesAnoPorExtenso(int mes, int exercicio);
 /// O código de valores fiscais de uma linha: "1" com base; "3" sem base com outras;
