@@ -1,5 +1,6 @@
 // O registro das janelas do estoque na janela principal.
 #include "fiscal/integracao/janelasestoque.h"
+#include "fiscal/integracao/aberturaempresa.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/cadastros/janelas/cadastroitens.h"
@@ -69,15 +70,8 @@ est::EmpresaEstoque empresaDoLivro(ModulosFiscais &dados)
 Status abrirTabelaEstoque(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const char *conjunto,
                       const char *prefixo, const QString &indice)
 {
-    const auto arquivo = tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), dados.empresaAtual().codigoEmpresaAtual());
-    if (!arquivo)
-        return arquivo.error();
-    shell::PedidoAbertura p;
-    p.conjunto = QString::fromLatin1(conjunto);
-    p.pasta = janela->estado().PastaExercicio;
-    p.arquivo = *arquivo;
-    p.indice = indice;
-    return dados.AbrirTabela(p);
+    return AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio, QString::fromLatin1(conjunto),
+                                QString::fromLatin1(prefixo), indice);
 }
 
 // O RCPE como tabela própria (sem livro mestre), com o cadastro de itens.
