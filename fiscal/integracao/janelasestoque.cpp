@@ -5,6 +5,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/cadastros/janelas/cadastroitens.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/pesquisas/janelas/pesquisacfop.h"
 #include "fiscal/estoque/custo.h"
 #include "fiscal/estoque/inventario.h"
@@ -49,9 +50,7 @@ ej::EmpresaDialogo empresaDoDialogo(const QPointer<janelas::TEFPrinc> &janela, M
     e.codigo = dados.empresaAtual().codigoEmpresaAtual();
     e.razaoSocial = dados.empresaAtual().razaoSocialAtual();
     e.escolher = [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
-        janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas(),
-                                          [janela] { return janela && janela->fixarEmpresa(); });
-        if (seletor.exec() != QDialog::Accepted)
+        if (!EscolherEmpresa(janela, dados, dono))
             return std::nullopt;
         return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
     };

@@ -8,6 +8,7 @@
 #include "fiscal/apuracao/relatoriocontrole.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/relatorios/demonstrativos.h"
 #include "fiscal/relatorios/janelas/dadosperiodo.h"
@@ -64,9 +65,7 @@ std::function<std::optional<std::pair<QString, QString>>(QWidget *)>
 seletorRel(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
     return [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
-        janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas(),
-                                          [janela] { return janela && janela->fixarEmpresa(); });
-        if (seletor.exec() != QDialog::Accepted)
+        if (!EscolherEmpresa(janela, dados, dono))
             return std::nullopt;
         if (janela)
             janela->atualizarCabecalho();
