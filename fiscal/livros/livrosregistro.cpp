@@ -186,19 +186,7 @@ void montarCabecalho(Report &r, const EmpresaLivro &e, const ParametrosLivro &p,
           saidas ? QStringLiteral("R E G I S T R O    D E    S A Í D A S")
                  : QStringLiteral("R E G I S T R O    D E    E N T R A D A S"),
           Align::Center, true);
-    texto(h, 0, y, 18, QStringLiteral("EMPRESA:"));
-    texto(h, 18, y, 110, e.razaoSocial);
-    texto(h, 130, y, 20, QStringLiteral("INSCR. EST."));
-    texto(h, 150, y, 45.9, e.inscricaoEstadual);
-    texto(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
-    texto(h, 30, 2 * y, 60, e.cnpj);
-    texto(h, 130, 2 * y, 20, QStringLiteral("VEZAV Nº"));
-    const int inicial = p.vezavInicial;
-    auto &folha = h.addSystem(mmRect(150, 2 * y, 30, kLinhaMm), platform::report::SystemField::PageNumber);
-    folha.font = fonteLivro();
-    folha.onPrint = [inicial](QString &t) { t = NumeroFolha(inicial, t.toInt()); };
-    texto(h, 0, 3 * y, 40, QStringLiteral("MÊS/ANO             :"));
-    texto(h, 40, 3 * y, 60, MesAnoPorExtenso(p.mes, p.exercicio));
+    CabecalhoEmpresaLivro(h, e, p);
     texto(h, 0, 8 * y, 76, QStringLiteral("************  DOCUMENTOS FISCAIS  ************"));
     texto(h, 78, 8 * y, 28, QStringLiteral("* CODIFICAÇÃO *"));
     texto(h, 110, 8 * y, 85.9, QStringLiteral("**********  VALORES FISCAIS  **********"));
@@ -382,6 +370,24 @@ QString ObservacaoImpressa(const QString &observacao, Currency impostoFonte, Cur
 QString NumeroFolha(int vezavInicial, int pagina)
 {
     return QString::number(vezavInicial + pagina - 1).rightJustified(4, u'0');
+}
+
+void CabecalhoEmpresaLivro(Band &h, const EmpresaLivro &e, const ParametrosLivro &p)
+{
+    const double y = kLinhaMm;
+    texto(h, 0, y, 18, QStringLiteral("EMPRESA:"));
+    texto(h, 18, y, 110, e.razaoSocial);
+    texto(h, 130, y, 20, QStringLiteral("INSCR. EST."));
+    texto(h, 150, y, 45.9, e.inscricaoEstadual);
+    texto(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
+    texto(h, 30, 2 * y, 60, e.cnpj);
+    texto(h, 130, 2 * y, 20, QStringLiteral("VEZAV Nº"));
+    const int inicial = p.vezavInicial;
+    auto &folha = h.addSystem(mmRect(150, 2 * y, 30, kLinhaMm), platform::report::SystemField::PageNumber);
+    folha.font = fonteLivro();
+    folha.onPrint = [inicial](QString &t) { t = NumeroFolha(inicial, t.toInt()); };
+    texto(h, 0, 3 * y, 40, QStringLiteral("MÊS/ANO             :"));
+    texto(h, 40, 3 * y, 60, MesAnoPorExtenso(p.mes, p.exercicio));
 }
 
 namespace {

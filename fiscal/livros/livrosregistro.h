@@ -12,6 +12,10 @@
 
 #include <QDate>
 
+namespace platform::report {
+class Band;
+}
+
 namespace fiscal::livros {
 
 struct EmpresaLivro {
@@ -72,6 +76,10 @@ QString CodigoValorFiscal(Currency base, Currency isentas, Currency outras, cons
 QString ObservacaoImpressa(const QString &observacao, Currency impostoFonte, Currency ipiNaoAproveitavel);
 /// O número da folha: vezavInicial + página - 1, com zeros à esquerda até 4 dígitos.
 QString NumeroFolha(int vezavInicial, int pagina);
+/// As linhas da empresa no cabeçalho dos livros, da segunda à quarta (a primeira é
+/// o título do livro), em linhas de 3,6 mm: empresa e inscrição estadual, CNPJ e o
+/// número da folha, mês e ano.
+void CabecalhoEmpresaLivro(platform::report::Band &cabecalho, const EmpresaLivro &e, const ParametrosLivro &p);
 
 struct LivroImpresso {
     platform::report::Document documento;
