@@ -2,6 +2,7 @@
 #include "common/tabelas/passosatualizacao.h"
 
 #include "platform/db/alterstatement.h"
+#include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 
 #include <QFileInfo>
@@ -102,6 +103,35 @@ Status AplicarPassosAtualizacao(const QString &caminho, std::span<const PassoAtu
             def = std::move(relida);
     }
     return {};
+}
+
+AtualizadorEstrutura::AtualizadorEstrutura(platform::db::Session &sessao, common::Interacao &ui,
+                                           std::span<const ListaAtualizacao> listas, TextoDaFalha textoFalha,
+                                           std::function<bool()> empresasAberta)
+    : m_sessao(sessao), m_ui(ui), m_listas(listas), m_textoFalha(textoFalha),
+      m_empresasAberta(std::move(empresasAberta))
+{
+}
+
+Status AtualizadorEstrutura::VerificarAlteracoesEstrutura(platform::db::Table &tabela, const QString &nomeCatalogo)
+{
+    if (ListaDaTabela(m_listas, nomeCatalogo).empty())
+        return {};
+    auto caminho = m_sessao.tablePath(tabela.databaseName(), tabela.tableName());
+    if (!caminho)
+        return {};  // a abertura que segue relata o erro
+    return AtualizarArquivo(*caminho, nomeCatalogo);
+}
+
+Status AtualizadorEstrutura::AtualizarArquivo(const QString &caminho, const QString &nomeCatalogo)
+{
+    const auto lista = ListaDaTabela(m_listas, nomeCatalogo);
+    if (lista.empty())
+        return {};
+    const QString nomeArquivo = QFileInfo(platform::db::TableFile(caminho).path()).fileName();
+    return AplicarPassosAtualizacao(caminho, lista, [&](const QString &clausula, const platform::Error &e) {
+        m_ui.informar(m_textoFalha(m_empresasAberta && m_empresasAberta(), nomeArquivo, clausula, e.message));
+    });
 }
 
 } // namespace common::tabelas

@@ -6,6 +6,8 @@
 // os outros.
 #pragma once
 
+#include "common/interacao/interacao.h"
+#include "platform/db/session.h"
 #include "platform/errors/result.h"
 
 #include <QString>
@@ -13,6 +15,10 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+
+namespace platform::db {
+class Table;
+}
 
 namespace common::tabelas {
 
@@ -52,5 +58,36 @@ std::span<const PassoAtualizacao> ListaDaTabela(std::span<const ListaAtualizacao
 platform::Status AplicarPassosAtualizacao(
     const QString &caminho, std::span<const PassoAtualizacao> lista,
     const std::function<void(const QString &clausula, const platform::Error &erro)> &falha);
+
+/// A atualização da estrutura ao abrir, pelas listas de um programa: a lista da
+/// tabela pelo nome no catálogo é aplicada ao arquivo que a tabela aponta, e cada
+/// passo que falha mostra a caixa de falha do programa.
+class AtualizadorEstrutura {
+public:
+    /// O texto da caixa de falha de um passo.
+    using TextoDaFalha = QString (*)(bool empresasAberta, const QString &tabela, const QString &clausula,
+                                     const QString &mensagem);
+
+    /// `empresasAberta` diz se o cadastro de empresas já está aberto: escolhe o
+    /// título da caixa de falha.
+    AtualizadorEstrutura(platform::db::Session &sessao, common::Interacao &ui, std::span<const ListaAtualizacao> listas,
+                         TextoDaFalha textoFalha, std::function<bool()> empresasAberta);
+
+    /// Atualiza o arquivo da tabela `tabela` (fechada, com pasta e nome definidos)
+    /// pela lista de `nomeCatalogo`. Cada passo confere o arquivo por si: um passo
+    /// que falha mostra a caixa de falha e não impede os outros. Um alargamento que
+    /// falha devolve o erro (a abertura falha). Uma tabela sem lista fica como está,
+    /// sem nenhuma sonda. Próprio para o evento antes de abrir.
+    platform::Status VerificarAlteracoesEstrutura(platform::db::Table &tabela, const QString &nomeCatalogo);
+    /// O mesmo para o arquivo em `caminho`.
+    platform::Status AtualizarArquivo(const QString &caminho, const QString &nomeCatalogo);
+
+private:
+    platform::db::Session &m_sessao;
+    common::Interacao &m_ui;
+    std::span<const ListaAtualizacao> m_listas;
+    TextoDaFalha m_textoFalha;
+    std::function<bool()> m_empresasAberta;
+};
 
 } // namespace common::tabelas

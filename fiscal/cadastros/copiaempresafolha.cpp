@@ -1,5 +1,6 @@
 // Cópia da empresa fiscal para o cadastro de empresas da folha.
 #include "fiscal/cadastros/copiaempresafolha.h"
+#include "common/tabelas/camposempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
@@ -34,13 +35,8 @@ platform::Status preencherLinhaFolha(Dataset &empresa, Dataset &folha, const QSt
 {
     if (platform::Status s = escrever(folha, fiscal::campos::Codigo, codigoFolha); !s)
         return s;
-    static const char *const copiados[] = {
-        fiscal::campos::Razao_Social, fiscal::campos::Nome_Fantasia, fiscal::campos::Cod_da_natureza_juridica, fiscal::campos::Endereco, fiscal::campos::Numero, fiscal::campos::Complemento, fiscal::campos::Bairro,
-        fiscal::campos::Municipio, fiscal::campos::UF, fiscal::campos::Cep, fiscal::campos::Caixa_Postal, fiscal::campos::Telefone, fiscal::campos::Fax, fiscal::campos::Correio_Eletronico, fiscal::campos::Pessoa_p_Contato,
-        fiscal::campos::CGC_MF, fiscal::campos::CEI_INSS, fiscal::campos::Inscricao_Estadual, fiscal::campos::Inscricao_Municipal, fiscal::campos::NIRC, fiscal::campos::Data_de_reg_na_Junta,
-        fiscal::campos::Ramo_de_atividade, fiscal::campos::Capital_Nominal, fiscal::campos::Capital_Integralizado, fiscal::campos::Porte_da_empresa};
-    for (const char *nome : copiados) {
-        if (platform::Status s = escrever(folha, deUtf8(nome), empresa.field(deUtf8(nome)).value()); !s)
+    for (const common::tabelas::NomeCampo &nome : common::tabelas::kCamposEmpresaComuns) {
+        if (platform::Status s = escrever(folha, nome, empresa.field(nome).value()); !s)
             return s;
     }
     if (platform::Status s = escrever(folha, folha::campos::CNAE7, empresa.field(fiscal::campos::NovoCNAE).value()); !s)

@@ -26,22 +26,6 @@ double realLivroLmc(Conjunto &d, const char *campo) { return d.field(nomeLivroLm
 
 int inteiroLivroLmc(Conjunto &d, const char *campo) { return static_cast<int>(d.field(nomeLivroLmc(campo)).asInteger()); }
 
-template <typename F>
-Status percorrerLivroLmc(Conjunto &d, F &&linha)
-{
-    if (!d.isActive() || d.isEmpty())
-        return {};
-    if (Status s = d.first(); !s)
-        return s;
-    while (!d.eof()) {
-        if (Status s = linha(); !s)
-            return s;
-        if (Status s = d.next(); !s)
-            return s;
-    }
-    return {};
-}
-
 QString litrosLmc(double v) { return platform::text::BrFormat::format(v, u"0.000"); }
 QString reaisLmc(double v) { return platform::text::BrFormat::format(v, u"0.00"); }
 QString dataLmc(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
@@ -71,7 +55,7 @@ Result<std::vector<DiaImpressoLMC>> LerMesLMC(const TabelasLMC &t, const Paramet
     const QDate fim(p.exercicio, p.mes, inicio.daysInMonth());
     std::vector<DiaImpressoLMC> dias;
     std::map<qint64, size_t> porId;
-    if (Status s = percorrerLivroLmc(*t.lmc1, [&] {
+    if (Status s = PercorrerLinhas(*t.lmc1, [&] {
             Conjunto &d = *t.lmc1;
             const QDate data = d.field(nomeLivroLmc(c::DtFech)).asDate();
             if (d.field(nomeLivroLmc(c::CodgItem)).asString() != p.codigoItem || data < inicio || data > fim)
@@ -99,7 +83,7 @@ Result<std::vector<DiaImpressoLMC>> LerMesLMC(const TabelasLMC &t, const Paramet
         const auto it = porId.find(d.field(nomeLivroLmc(c::ID_LMC1)).asInteger());
         return it == porId.end() ? nullptr : &dias[it->second];
     };
-    if (Status s = percorrerLivroLmc(*t.lmc2, [&] {
+    if (Status s = PercorrerLinhas(*t.lmc2, [&] {
             if (DiaImpressoLMC *dia = doDia(*t.lmc2))
                 dia->aberturas.push_back({inteiroLivroLmc(*t.lmc2, c::Tanque),
                                           EmMililitros(realLivroLmc(*t.lmc2, c::EstoqueAbertura))});
@@ -107,7 +91,7 @@ Result<std::vector<DiaImpressoLMC>> LerMesLMC(const TabelasLMC &t, const Paramet
         });
         !s)
         return s.error();
-    if (Status s = percorrerLivroLmc(*t.lmc3, [&] {
+    if (Status s = PercorrerLinhas(*t.lmc3, [&] {
             Conjunto &d = *t.lmc3;
             if (DiaImpressoLMC *dia = doDia(d))
                 dia->recebimentos.push_back({d.field(nomeLivroLmc(c::Nota)).asString(),
@@ -118,7 +102,7 @@ Result<std::vector<DiaImpressoLMC>> LerMesLMC(const TabelasLMC &t, const Paramet
         });
         !s)
         return s.error();
-    if (Status s = percorrerLivroLmc(*t.lmc4, [&] {
+    if (Status s = PercorrerLinhas(*t.lmc4, [&] {
             Conjunto &d = *t.lmc4;
             if (DiaImpressoLMC *dia = doDia(d))
                 dia->bicos.push_back({inteiroLivroLmc(d, c::Tanque), inteiroLivroLmc(d, c::Bico),
@@ -128,7 +112,7 @@ Result<std::vector<DiaImpressoLMC>> LerMesLMC(const TabelasLMC &t, const Paramet
         });
         !s)
         return s.error();
-    if (Status s = percorrerLivroLmc(*t.lmc5, [&] {
+    if (Status s = PercorrerLinhas(*t.lmc5, [&] {
             if (DiaImpressoLMC *dia = doDia(*t.lmc5))
                 dia->fechamentos.push_back({inteiroLivroLmc(*t.lmc5, c::Tanque),
                                             EmMililitros(realLivroLmc(*t.lmc5, c::EstoqueFechamento))});

@@ -22,9 +22,14 @@ Mililitros volumeLmc(Conjunto &d, const char *campo) { return EmMililitros(d.fie
 
 int inteiroLmc(Conjunto &d, const char *campo) { return static_cast<int>(d.field(nomeLmc(campo)).asInteger()); }
 
-/// Percorre as linhas de `d` do começo ao fim.
-template <typename F>
-Status percorrerLmc(Conjunto &d, F &&linha)
+QString litrosQuatroCasas(Mililitros v)
+{
+    return platform::text::BrFormat::format(EmLitros(v), u"0.0000");
+}
+
+} // namespace
+
+Status PercorrerLinhas(Conjunto &d, const std::function<Status()> &linha)
 {
     if (!d.isActive() || d.isEmpty())
         return {};
@@ -38,13 +43,6 @@ Status percorrerLmc(Conjunto &d, F &&linha)
     }
     return {};
 }
-
-QString litrosQuatroCasas(Mililitros v)
-{
-    return platform::text::BrFormat::format(EmLitros(v), u"0.0000");
-}
-
-} // namespace
 
 Mililitros EmMililitros(double litros) { return static_cast<Mililitros>(std::llround(litros * 1000.0)); }
 
@@ -109,13 +107,13 @@ QString MensagemDiferencaLMC(const TotaisLMC &totais)
 Result<DiaLMC> LerDiaLMC(Conjunto &lmc2, Conjunto &lmc3, Conjunto &lmc4, Conjunto &lmc5)
 {
     DiaLMC dia;
-    if (Status s = percorrerLmc(lmc2, [&] {
+    if (Status s = PercorrerLinhas(lmc2, [&] {
             dia.aberturas.push_back({inteiroLmc(lmc2, c::Tanque), volumeLmc(lmc2, c::EstoqueAbertura)});
             return Status();
         });
         !s)
         return s.error();
-    if (Status s = percorrerLmc(lmc3, [&] {
+    if (Status s = PercorrerLinhas(lmc3, [&] {
             dia.recebimentos.push_back({lmc3.field(nomeLmc(c::Nota)).asString(),
                                         lmc3.field(nomeLmc(c::DtNota)).asDate(), inteiroLmc(lmc3, c::TanqueDescarga),
                                         volumeLmc(lmc3, c::VolumeRecebido)});
@@ -123,14 +121,14 @@ Result<DiaLMC> LerDiaLMC(Conjunto &lmc2, Conjunto &lmc3, Conjunto &lmc4, Conjunt
         });
         !s)
         return s.error();
-    if (Status s = percorrerLmc(lmc4, [&] {
+    if (Status s = PercorrerLinhas(lmc4, [&] {
             dia.bicos.push_back({inteiroLmc(lmc4, c::Tanque), inteiroLmc(lmc4, c::Bico), volumeLmc(lmc4, c::Vol_Vendas),
                                  volumeLmc(lmc4, c::Perdas), volumeLmc(lmc4, c::Ganhos)});
             return Status();
         });
         !s)
         return s.error();
-    if (Status s = percorrerLmc(lmc5, [&] {
+    if (Status s = PercorrerLinhas(lmc5, [&] {
             dia.tanquesFechamento.push_back(inteiroLmc(lmc5, c::Tanque));
             return Status();
         });
@@ -164,7 +162,7 @@ Status gravarFechamentosLmc(Conjunto &lmc5, const DiaLMC &dia, TotaisLMC &t)
             != dia.tanquesFechamento.end())
             continue;
         bool jaCriado = false;
-        if (Status s = percorrerLmc(lmc5, [&] {
+        if (Status s = PercorrerLinhas(lmc5, [&] {
                 jaCriado = jaCriado || inteiroLmc(lmc5, c::Tanque) == a.tanque;
                 return Status();
             });
@@ -187,7 +185,7 @@ Status gravarFechamentosLmc(Conjunto &lmc5, const DiaLMC &dia, TotaisLMC &t)
     // Os fechamentos de tanques que o dia não nomeia saem, um a um.
     for (;;) {
         bool achou = false;
-        if (Status s = percorrerLmc(lmc5, [&] {
+        if (Status s = PercorrerLinhas(lmc5, [&] {
                 if (!achou && !nomeado(inteiroLmc(lmc5, c::Tanque)))
                     achou = true;
                 return achou ? Status(platform::db::abortError()) : Status();
@@ -200,7 +198,7 @@ Status gravarFechamentosLmc(Conjunto &lmc5, const DiaLMC &dia, TotaisLMC &t)
             return s;
     }
     t.apurado = 0;
-    if (Status s = percorrerLmc(lmc5, [&]() -> Status {
+    if (Status s = PercorrerLinhas(lmc5, [&]() -> Status {
             const int tanque = inteiroLmc(lmc5, c::Tanque);
             const auto it = std::find_if(t.tanques.begin(), t.tanques.end(), [tanque](const FechamentoTanque &f) {
                 return f.tanque == tanque && f.apurado;
@@ -241,7 +239,7 @@ Result<ResultadoTotalizacao> TotalizarLMC(Conjunto &lmc1, Conjunto &lmc2, Conjun
             return s.error();
     r.feito = true;
     std::vector<FechamentoTanque> anteriores;
-    if (Status s = percorrerLmc(lmc5, [&] {
+    if (Status s = PercorrerLinhas(lmc5, [&] {
             anteriores.push_back({inteiroLmc(lmc5, c::Tanque), volumeLmc(lmc5, c::EstoqueFechamento), false});
             return Status();
         });
@@ -275,7 +273,7 @@ QString DataPropostaCopia(Conjunto &lmc1, const QDate &hoje)
 Result<std::vector<AberturaTanque>> FechamentoDoDia(Conjunto &lmc5)
 {
     std::vector<AberturaTanque> r;
-    if (Status s = percorrerLmc(lmc5, [&] {
+    if (Status s = PercorrerLinhas(lmc5, [&] {
             // Um fechamento zerado vira abertura zerada.
             r.push_back({inteiroLmc(lmc5, c::Tanque), volumeLmc(lmc5, c::EstoqueFechamento)});
             return Status();

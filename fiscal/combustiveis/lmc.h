@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform::db {
@@ -29,6 +30,10 @@ using Conjunto = platform::db::Dataset;
 
 /// Volume em milésimos de litro.
 using Mililitros = std::int64_t;
+
+/// Percorre as linhas de `d` do começo ao fim, chamando `linha` em cada uma; para na
+/// primeira falha. Um conjunto fechado ou vazio não tem linhas.
+Status PercorrerLinhas(Conjunto &d, const std::function<Status()> &linha);
 
 /// Litros (ponto flutuante, como gravados) em milésimos, arredondados.
 Mililitros EmMililitros(double litros);

@@ -2,6 +2,7 @@
 #include "fiscal/declaracoes/fontegia.h"
 
 #include "common/tabelas/nomearquivo.h"
+#include "fiscal/declaracoes/leituratabelas.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 
@@ -12,26 +13,6 @@ using platform::db::Table;
 
 namespace {
 
-platform::Status abrirTabelaGia(Table &t, const QString &pasta, const QString &arquivo)
-{
-    t.setDatabaseName(pasta);
-    t.setTableName(arquivo);
-    if (const platform::Status s = t.open(); !s)
-        return platform::makeError(s.error().text(), QStringLiteral("Tabela %1").arg(arquivo));
-    return t.first();
-}
-
-template <class F>
-platform::Status percorrerGia(Table &t, F &&f)
-{
-    while (!t.eof()) {
-        f();
-        if (const platform::Status s = t.next(); !s)
-            return s;
-    }
-    return {};
-}
-
 platform::Status lerMeses(platform::db::Session *sessao, const QString &pasta, const QString &prefixo,
                           const QString &codigo, const QString &campo, std::map<int, Currency> &porMes)
 {
@@ -39,9 +20,9 @@ platform::Status lerMeses(platform::db::Session *sessao, const QString &pasta, c
     if (!nome)
         return nome.error();
     Table t(sessao);
-    if (const auto s = abrirTabelaGia(t, pasta, *nome); !s)
+    if (const auto s = AbrirTabelaFonte(t, pasta, *nome); !s)
         return s;
-    return percorrerGia(t, [&] {
+    return PercorrerAteOFim(t, [&] {
         bool ok = false;
         const int mes = t.field(C::Mes).asString().toInt(&ok);
         if (ok)
@@ -56,9 +37,9 @@ platform::Status lerLivrosGia(platform::db::Session *sessao, const QString &past
         if (!nome)
             return nome.error();
         Table t(sessao);
-        if (const auto s = abrirTabelaGia(t, pasta, *nome); !s)
+        if (const auto s = AbrirTabelaFonte(t, pasta, *nome); !s)
             return s;
-        const auto s = percorrerGia(t, [&] {
+        const auto s = PercorrerAteOFim(t, [&] {
             const QDate data = t.field(C::Data).asDate();
             if (!data.isValid() || data < o.inicio || data > o.fim)
                 return;
@@ -85,9 +66,9 @@ platform::Result<std::vector<EmpresaGia>> LerEmpresasGia(const OrigemGia &origem
     Table cadastro(origem.sessao);
     if (const auto s = cadastro.setIndexName(QStringLiteral("CODIGO INDEX")); !s)
         return s.error();
-    if (const auto s = abrirTabelaGia(cadastro, origem.pastaDados, QStringLiteral("EMPRESA2.DB")); !s)
+    if (const auto s = AbrirTabelaFonte(cadastro, origem.pastaDados, QStringLiteral("EMPRESA2.DB")); !s)
         return s.error();
-    const auto s = percorrerGia(cadastro, [&] {
+    const auto s = PercorrerAteOFim(cadastro, [&] {
         const QString codigo = cadastro.field(C::Codigo).asString();
         const int ordem = QString::compare(codigo, origem.codigoEmpresa, Qt::CaseInsensitive);
         if (ordem < 0 || (ordem > 0 && !origem.subsequentes))

@@ -2,6 +2,7 @@
 #include "fiscal/declaracoes/fontesintegra.h"
 
 #include "common/tabelas/nomearquivo.h"
+#include "fiscal/declaracoes/leituratabelas.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -27,28 +28,6 @@ QString txt(Dataset &d, const QString &campo)
 Currency moeda(Dataset &d, const QString &campo)
 {
     return d.field(campo).asCurrency();
-}
-
-// Abre a tabela `arquivo` da pasta `pasta`; o erro nomeia o arquivo.
-platform::Status abrirTabela(Table &t, const QString &pasta, const QString &arquivo)
-{
-    t.setDatabaseName(pasta);
-    t.setTableName(arquivo);
-    if (const platform::Status s = t.open(); !s)
-        return platform::makeError(s.error().text(), QStringLiteral("Tabela %1").arg(arquivo));
-    return t.first();
-}
-
-// Passa por todas as linhas da tabela, da atual ao fim.
-template <class F>
-platform::Status percorrer(Table &t, F &&f)
-{
-    while (!t.eof()) {
-        f();
-        if (const platform::Status s = t.next(); !s)
-            return s;
-    }
-    return {};
 }
 
 platform::Result<QString> arquivoEmpresa(const QString &prefixo, const QString &codigo)
@@ -205,9 +184,9 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
     platform::db::Session *sessao = origem.sessao;
     {
         Table modelos(sessao);
-        if (const auto s = abrirTabela(modelos, origem.pastaDados, QStringLiteral("NFMOD.DB")); !s)
+        if (const auto s = AbrirTabelaFonte(modelos, origem.pastaDados, QStringLiteral("NFMOD.DB")); !s)
             return s.error();
-        if (const auto s = percorrer(modelos, [&] {
+        if (const auto s = PercorrerAteOFim(modelos, [&] {
                 d.modelos.insert(txt(modelos, C::Especie_SemAcento),
                                  ModeloNota{txt(modelos, C::Modelo), txt(modelos, C::RegSintegra)});
             });
@@ -216,7 +195,7 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
     }
     {
         Table contador(sessao);
-        if (const auto s = abrirTabela(contador, origem.pastaDados, QStringLiteral("CONTADOR.DB")); !s)
+        if (const auto s = AbrirTabelaFonte(contador, origem.pastaDados, QStringLiteral("CONTADOR.DB")); !s)
             return s.error();
         if (!contador.eof()) {
             d.contador.crc = txt(contador, C::CRC);
@@ -230,9 +209,9 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
     }
     if (o.sapi) {
         Table fornecedores(sessao);
-        if (const auto s = abrirTabela(fornecedores, origem.pastaDados, QStringLiteral("FORNECED.DB")); !s)
+        if (const auto s = AbrirTabelaFonte(fornecedores, origem.pastaDados, QStringLiteral("FORNECED.DB")); !s)
             return s.error();
-        if (const auto s = percorrer(fornecedores, [&] {
+        if (const auto s = PercorrerAteOFim(fornecedores, [&] {
                 const QString marca = txt(fornecedores, C::FornMEouEPP);
                 if (!marca.isEmpty())
                     d.microEmpresas.insert(txt(fornecedores, C::CGC), marca);
@@ -245,7 +224,7 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
         if (!nome)
             return nome.error();
         Table livro(sessao);
-        if (const auto s = abrirTabela(livro, origem.pastaExercicio, *nome); !s)
+        if (const auto s = AbrirTabelaFonte(livro, origem.pastaExercicio, *nome); !s)
             return s.error();
         auto docs = lerLivro(livro, entradas, o);
         if (!docs)
@@ -257,9 +236,9 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
         if (!nome)
             return nome.error();
         Table itens(sessao);
-        if (const auto s = abrirTabela(itens, origem.pastaExercicio, *nome); !s)
+        if (const auto s = AbrirTabelaFonte(itens, origem.pastaExercicio, *nome); !s)
             return s.error();
-        if (const auto s = percorrer(itens, [&] {
+        if (const auto s = PercorrerAteOFim(itens, [&] {
                 d.itens.insert(itens.field(C::ID).asInteger(),
                                ItemCadastro{txt(itens, C::CodgItem), txt(itens, C::ClsfFscl), txt(itens, C::DscrItem),
                                             txt(itens, C::Undd), txt(itens, C::StucTrbt),
@@ -275,9 +254,9 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
         Table rcpe(sessao);
         if (const auto s = rcpe.setIndexName(QStringLiteral("DATA INDEX")); !s)
             return s.error();
-        if (const auto s = abrirTabela(rcpe, origem.pastaExercicio, *nome); !s)
+        if (const auto s = AbrirTabelaFonte(rcpe, origem.pastaExercicio, *nome); !s)
             return s.error();
-        if (const auto s = percorrer(rcpe, [&] {
+        if (const auto s = PercorrerAteOFim(rcpe, [&] {
             const QDate data = rcpe.field(C::Data).asDate();
             if (!data.isValid() || data < o.inicio || data > o.fim)
                 return;
@@ -317,9 +296,9 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
         Table inv(sessao);
         if (const auto s = inv.setIndexName(QStringLiteral("DISCRIMINACAO INDEX")); !s)
             return s.error();
-        if (const auto s = abrirTabela(inv, origem.pastaInventario, *nome); !s)
+        if (const auto s = AbrirTabelaFonte(inv, origem.pastaInventario, *nome); !s)
             return s.error();
-        if (const auto s = percorrer(inv, [&] {
+        if (const auto s = PercorrerAteOFim(inv, [&] {
             LinhaInventario l;
             l.codigo = txt(inv, C::Codigo_SemAcento);
             l.classificacao = txt(inv, C::Classificacao);
@@ -344,12 +323,12 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
         Table m(sessao), a(sessao);
         if (const auto s = m.setIndexName(QStringLiteral("DATA INDEX")); !s)
             return s.error();
-        if (const auto s = abrirTabela(m, origem.pastaExercicio, *nomeM); !s)
+        if (const auto s = AbrirTabelaFonte(m, origem.pastaExercicio, *nomeM); !s)
             return s.error();
-        if (const auto s = abrirTabela(a, origem.pastaExercicio, *nomeA); !s)
+        if (const auto s = AbrirTabelaFonte(a, origem.pastaExercicio, *nomeA); !s)
             return s.error();
         std::map<std::pair<QDate, QString>, std::vector<TotalizadorReducao>> totais;
-        if (const auto s = percorrer(a, [&] {
+        if (const auto s = PercorrerAteOFim(a, [&] {
             const QDate data = a.field(C::DtEmissao).asDate();
             if (!data.isValid() || data < o.inicio || data > o.fim)
                 return;
@@ -358,7 +337,7 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
         });
             !s)
             return s.error();
-        if (const auto s = percorrer(m, [&] {
+        if (const auto s = PercorrerAteOFim(m, [&] {
             const QDate data = m.field(C::DtEmissao).asDate();
             if (!data.isValid() || data < o.inicio || data > o.fim)
                 return;
@@ -392,9 +371,9 @@ platform::Result<DadosSintegra> LerDadosSintegra(const OrigemSintegra &origem, c
             Table t(sessao);
             if (const auto s = t.setIndexName(QStringLiteral("CODIGO_INDEX")); !s)
                 return s.error();
-            if (const auto s = abrirTabela(t, origem.pastaExercicio, *nome); !s)
+            if (const auto s = AbrirTabelaFonte(t, origem.pastaExercicio, *nome); !s)
                 return s.error();
-            if (const auto s = percorrer(t, [&] {
+            if (const auto s = PercorrerAteOFim(t, [&] {
                     LinhaPostoPB l;
                     for (int i = 0; i < t.fieldCount(); ++i)
                         l.insert(t.field(i).name(), t.field(i).value());

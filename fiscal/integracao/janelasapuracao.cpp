@@ -11,6 +11,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/relatorios/fontedataset.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/mesesmensais.h"
 #include "fiscal/tabelas/nomearquivo.h"
@@ -87,10 +88,7 @@ void registrarFechamento(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
         s.conjuntos.dm2 = &dados.dm2();
         s.conjuntos.sessao = &dm1.Empresas().session();
         s.parametros = parametrosFechamento(*janela, dados);
-        s.pesquisarEmpresa = [janela, &dm1](QWidget *dono) {
-            janelas::TPesquisaEmpresa seletor(dono, dm1.Empresas(), [janela] { return janela && janela->fixarEmpresa(); });
-            return seletor.exec() == QDialog::Accepted;
-        };
+        s.pesquisarEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
         s.lerUltimoMes = [&dados] { return dados.configuracao().readString(u"Tabelas", u"UltmMes", QStringLiteral("1")); };
         s.gravarUltimoMes = [&dados](const QString &mes) {
             platform::logFailure(dados.configuracao().writeString(u"Tabelas", u"UltmMes", mes), u"gravar o último mês fechado");

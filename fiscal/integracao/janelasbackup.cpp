@@ -1,5 +1,6 @@
 // A cópia de segurança ligada aos menus do programa fiscal.
 #include "fiscal/integracao/janelasbackup.h"
+#include "fiscal/integracao/aberturaempresa.h"
 
 #include "common/backup/copia/copiaseguranca.h"
 #include "common/email/contaemail.h"
@@ -30,14 +31,7 @@ QString campoContador(ModulosFiscais &dados, const QString &campo)
 bool abrirTabelaEmpresa(janelas::TEFPrinc &janela, ModulosFiscais &dados, const QString &conjunto,
                         const QString &prefixo)
 {
-    const auto arquivo = tabelas::NomeArquivoEmpresa(prefixo, dados.empresaAtual().codigoEmpresaAtual());
-    if (!arquivo)
-        return false;
-    shell::PedidoAbertura pedido;
-    pedido.conjunto = conjunto;
-    pedido.pasta = janela.estado().PastaExercicio;
-    pedido.arquivo = *arquivo;
-    return dados.AbrirTabela(pedido).ok();
+    return AbrirTabelaDaEmpresa(dados, janela.estado().PastaExercicio, conjunto, prefixo).ok();
 }
 
 } // namespace

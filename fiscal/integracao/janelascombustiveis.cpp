@@ -1,5 +1,6 @@
 // As janelas dos postos de combustível ligadas aos menus do programa fiscal.
 #include "fiscal/integracao/janelascombustiveis.h"
+#include "fiscal/integracao/aberturaempresa.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "fiscal/combustiveis/janelas/apuradadoslmc.h"
@@ -29,15 +30,7 @@ using platform::db::Table;
 bool abrirTabelaPosto(janelas::TEFPrinc &janela, ModulosFiscais &dados, const QString &conjunto, const QString &prefixo,
                       const QString &indice = {})
 {
-    const auto arquivo = tabelas::NomeArquivoEmpresa(prefixo, dados.empresaAtual().codigoEmpresaAtual());
-    if (!arquivo)
-        return false;
-    shell::PedidoAbertura pedido;
-    pedido.conjunto = conjunto;
-    pedido.pasta = janela.estado().PastaExercicio;
-    pedido.arquivo = *arquivo;
-    pedido.indice = indice;
-    return dados.AbrirTabela(pedido).ok();
+    return AbrirTabelaDaEmpresa(dados, janela.estado().PastaExercicio, conjunto, prefixo, indice).ok();
 }
 
 /// O item atual do cadastro de itens.

@@ -3,6 +3,7 @@
 
 #include "common/tabelas/nomearquivo.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/declaracoes/janelas/janelagia.h"
 #include "fiscal/declaracoes/janelas/janelasintegra.h"
 #include "fiscal/tabelas/campos.h"
@@ -60,11 +61,7 @@ D::janelas::ServicosSintegra servicosSintegra(const QPointer<janelas::TEFPrinc> 
     lerEmpresaSintegra(dados, s);
     s.exercicio = dados.pastas().exercicioAtual;
     s.empresaAtual = [&dados](D::janelas::ServicosSintegra &x) { lerEmpresaSintegra(dados, x); };
-    s.pesquisarEmpresa = [janela, &dados](QWidget *dono) {
-        janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas(),
-                                          [janela] { return janela && janela->fixarEmpresa(); });
-        return seletor.exec() == QDialog::Accepted;
-    };
+    s.pesquisarEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
     s.lerConfiguracao = [&dados](const QString &chave, const QString &padrao) {
         return dados.configuracao().readString(u"Tabelas", chave, padrao);
     };
@@ -139,11 +136,7 @@ D::janelas::ServicosGia servicosGia(const QPointer<janelas::TEFPrinc> &janela, M
     lerEmpresaGia(dados, s);
     s.exercicio = dados.pastas().exercicioAtual;
     s.empresaAtual = [&dados](D::janelas::ServicosGia &x) { lerEmpresaGia(dados, x); };
-    s.pesquisarEmpresa = [janela, &dados](QWidget *dono) {
-        janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas(),
-                                          [janela] { return janela && janela->fixarEmpresa(); });
-        return seletor.exec() == QDialog::Accepted;
-    };
+    s.pesquisarEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
     s.salvarComo = [](QWidget *dono, const QString &nome) -> std::optional<QString> {
         const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Exportação para GIA - Versão 4.0"),
                                                                nome, QStringLiteral("Arquivo de texto (*.TXT)"));

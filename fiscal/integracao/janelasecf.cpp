@@ -1,5 +1,6 @@
 // As janelas do emissor de cupom fiscal ligadas aos menus do programa fiscal.
 #include "fiscal/integracao/janelasecf.h"
+#include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/janelasestoque.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
@@ -28,14 +29,7 @@ namespace {
 /// já avisou).
 bool abrirTabelaEcf(janelas::TEFPrinc &janela, ModulosFiscais &dados, const QString &conjunto, const QString &prefixo)
 {
-    const auto arquivo = tabelas::NomeArquivoEmpresa(prefixo, dados.empresaAtual().codigoEmpresaAtual());
-    if (!arquivo)
-        return false;
-    shell::PedidoAbertura pedido;
-    pedido.conjunto = conjunto;
-    pedido.pasta = janela.estado().PastaExercicio;
-    pedido.arquivo = *arquivo;
-    return dados.AbrirTabela(pedido).ok();
+    return AbrirTabelaDaEmpresa(dados, janela.estado().PastaExercicio, conjunto, prefixo).ok();
 }
 
 QString empresaEcf(ModulosFiscais &dados)

@@ -1,9 +1,11 @@
 // O registro das janelas do estoque na janela principal.
 #include "fiscal/integracao/janelasestoque.h"
+#include "fiscal/integracao/aberturaempresa.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/cadastros/janelas/cadastroitens.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/pesquisas/janelas/pesquisacfop.h"
 #include "fiscal/estoque/custo.h"
 #include "fiscal/estoque/inventario.h"
@@ -48,9 +50,7 @@ ej::EmpresaDialogo empresaDoDialogo(const QPointer<janelas::TEFPrinc> &janela, M
     e.codigo = dados.empresaAtual().codigoEmpresaAtual();
     e.razaoSocial = dados.empresaAtual().razaoSocialAtual();
     e.escolher = [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
-        janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas(),
-                                          [janela] { return janela && janela->fixarEmpresa(); });
-        if (seletor.exec() != QDialog::Accepted)
+        if (!EscolherEmpresa(janela, dados, dono))
             return std::nullopt;
         return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
     };
@@ -69,15 +69,8 @@ est::EmpresaEstoque empresaDoLivro(ModulosFiscais &dados)
 Status abrirTabelaEstoque(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const char *conjunto,
                       const char *prefixo, const QString &indice)
 {
-    const auto arquivo = tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), dados.empresaAtual().codigoEmpresaAtual());
-    if (!arquivo)
-        return arquivo.error();
-    shell::PedidoAbertura p;
-    p.conjunto = QString::fromLatin1(conjunto);
-    p.pasta = janela->estado().PastaExercicio;
-    p.arquivo = *arquivo;
-    p.indice = indice;
-    return dados.AbrirTabela(p);
+    return AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio, QString::fromLatin1(conjunto),
+                                QString::fromLatin1(prefixo), indice);
 }
 
 // O RCPE como tabela própria (sem livro mestre), com o cadastro de itens.

@@ -13,6 +13,7 @@
 #include "fiscal/guias/janelas/janelagare.h"
 #include "fiscal/guias/janelas/selecaoempresas.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "common/regras/calendario.h"
@@ -74,13 +75,6 @@ platform::Result<std::optional<guias::Currency>> icmsDaEmpresa(ModulosFiscais &d
     ricm.setDatabaseName(pasta);
     ricm.setTableName(*nome);
     return guias::IcmsDoMes(ricm, mes);
-}
-
-// O seletor de empresa: posiciona o cadastro; false quando cancelado.
-bool escolherEmpresaGuia(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
-{
-    janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas(), [janela] { return janela && janela->fixarEmpresa(); });
-    return seletor.exec() == QDialog::Accepted;
 }
 
 void previaGuia(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, platform::report::Document doc,
@@ -203,7 +197,7 @@ Status gare(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
     janelas::ServicosGare s;
     s.exercicio = exercicio;
     s.empresas = &dados.dm1().Empresas();
-    s.escolherEmpresa = [janela, &dados](QWidget *dono) { return escolherEmpresaGuia(janela, dados, dono); };
+    s.escolherEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
     s.icmsDoMes = [&dados](int mes) { return icmsDaEmpresa(dados, dados.pastas().exercicio, mes); };
     s.existeEntradas = [&dados] {
         auto nome = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), dados.empresaAtual().codigoEmpresaAtual());
@@ -246,7 +240,7 @@ Status guiaEstadual(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &d
     janelas::ServicosGuiaEstadual s;
     s.exercicio = exercicio.toInt();
     s.empresas = &dados.dm1().Empresas();
-    s.escolherEmpresa = [janela, &dados](QWidget *dono) { return escolherEmpresaGuia(janela, dados, dono); };
+    s.escolherEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
     s.icmsDoMes = [&dados, exercicio](int mes, int ano) {
         return icmsDaEmpresa(dados, pastaDoAno(dados, exercicio, ano), mes);
     };

@@ -1,5 +1,6 @@
 // Os relatórios avulsos ligados à janela principal.
 #include "fiscal/integracao/janelasrelatorios.h"
+#include "fiscal/integracao/aberturaempresa.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
@@ -7,6 +8,7 @@
 #include "fiscal/apuracao/relatoriocontrole.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/relatorios/demonstrativos.h"
 #include "fiscal/relatorios/janelas/dadosperiodo.h"
@@ -63,9 +65,7 @@ std::function<std::optional<std::pair<QString, QString>>(QWidget *)>
 seletorRel(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
     return [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
-        janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas(),
-                                          [janela] { return janela && janela->fixarEmpresa(); });
-        if (seletor.exec() != QDialog::Accepted)
+        if (!EscolherEmpresa(janela, dados, dono))
             return std::nullopt;
         if (janela)
             janela->atualizarCabecalho();
@@ -131,15 +131,8 @@ Status abrirTermos(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
 Status abrirMensalRel(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const char *conjunto,
                       const char *prefixo, const QString &indice)
 {
-    auto arquivo = tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), dados.empresaAtual().codigoEmpresaAtual());
-    if (!arquivo)
-        return arquivo.error();
-    shell::PedidoAbertura pedido;
-    pedido.conjunto = QString::fromLatin1(conjunto);
-    pedido.pasta = janela->estado().PastaExercicio;
-    pedido.arquivo = *arquivo;
-    pedido.indice = indice;
-    return dados.AbrirTabela(pedido);
+    return AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio, QString::fromLatin1(conjunto),
+                                QString::fromLatin1(prefixo), indice);
 }
 
 // O Simples Paulista: a janela dos doze meses e o relatório anual.

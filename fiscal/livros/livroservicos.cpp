@@ -65,17 +65,8 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
         return trava.error();
 
     Table &serv = *t.servicos;
-    struct DesfazFaixaServ {
-        Table &t;
-        ~DesfazFaixaServ() { (void)t.cancelRange(); }
-    } desfaz{serv};
-    if (!serv.isActive())
-        if (auto s = serv.open(); !s)
-            return s.error();
-    if (auto s = serv.setIndexName(QStringLiteral("DATA INDEX")); !s)
-        return s.error();
-    const PeriodoLivro periodo = PeriodoDoMes(p.mes, p.exercicio);
-    if (auto s = serv.setRange({periodo.inicio}, {periodo.fim}); !s)
+    FaixaDoMes faixa(serv);
+    if (auto s = faixa.aplicar(p.mes, p.exercicio); !s)
         return s.error();
 
     LivroServicosImpresso saida;
@@ -164,19 +155,7 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
     servTexto(h, 0, 0, kServLarguraMm,
               QStringLiteral("R E G I S T R O    D E    P R E S T A Ç Ã O     D E     S E R V I Ç O S"), Align::Center,
               true);
-    servTexto(h, 0, y, 18, QStringLiteral("EMPRESA:"));
-    servTexto(h, 18, y, 110, e.razaoSocial);
-    servTexto(h, 130, y, 20, QStringLiteral("INSCR. EST."));
-    servTexto(h, 150, y, 45.9, e.inscricaoEstadual);
-    servTexto(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
-    servTexto(h, 30, 2 * y, 60, e.cnpj);
-    servTexto(h, 130, 2 * y, 20, QStringLiteral("VEZAV Nº"));
-    const int inicial = p.vezavInicial;
-    auto &folha = h.addSystem(mmRect(150, 2 * y, 30, y), platform::report::SystemField::PageNumber);
-    folha.font = platform::report::defaultFont(6.5);
-    folha.onPrint = [inicial](QString &texto) { texto = NumeroFolha(inicial, texto.toInt()); };
-    servTexto(h, 0, 3 * y, 40, QStringLiteral("MÊS/ANO             :"));
-    servTexto(h, 40, 3 * y, 60, MesAnoPorExtenso(p.mes, p.exercicio));
+    CabecalhoEmpresaLivro(h, e, p);
     servTexto(h, 0, 4 * y, 66, QStringLiteral("************  DOCUMENTOS FISCAIS  ************"));
     servTexto(h, 90, 4 * y, 105.9, QStringLiteral("**********  VALORES FISCAIS  **********"), Align::Center);
     for (const ColunaServ &c : kColunasServ)

@@ -186,19 +186,7 @@ void montarCabecalho(Report &r, const EmpresaLivro &e, const ParametrosLivro &p,
           saidas ? QStringLiteral("R E G I S T R O    D E    S A Í D A S")
                  : QStringLiteral("R E G I S T R O    D E    E N T R A D A S"),
           Align::Center, true);
-    texto(h, 0, y, 18, QStringLiteral("EMPRESA:"));
-    texto(h, 18, y, 110, e.razaoSocial);
-    texto(h, 130, y, 20, QStringLiteral("INSCR. EST."));
-    texto(h, 150, y, 45.9, e.inscricaoEstadual);
-    texto(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
-    texto(h, 30, 2 * y, 60, e.cnpj);
-    texto(h, 130, 2 * y, 20, QStringLiteral("VEZAV Nº"));
-    const int inicial = p.vezavInicial;
-    auto &folha = h.addSystem(mmRect(150, 2 * y, 30, kLinhaMm), platform::report::SystemField::PageNumber);
-    folha.font = fonteLivro();
-    folha.onPrint = [inicial](QString &t) { t = NumeroFolha(inicial, t.toInt()); };
-    texto(h, 0, 3 * y, 40, QStringLiteral("MÊS/ANO             :"));
-    texto(h, 40, 3 * y, 60, MesAnoPorExtenso(p.mes, p.exercicio));
+    CabecalhoEmpresaLivro(h, e, p);
     texto(h, 0, 8 * y, 76, QStringLiteral("************  DOCUMENTOS FISCAIS  ************"));
     texto(h, 78, 8 * y, 28, QStringLiteral("* CODIFICAÇÃO *"));
     texto(h, 110, 8 * y, 85.9, QStringLiteral("**********  VALORES FISCAIS  **********"));
@@ -327,6 +315,19 @@ PeriodoLivro PeriodoDoMes(int mes, int exercicio)
     return {inicio, inicio.addDays(inicio.daysInMonth() - 1)};
 }
 
+FaixaDoMes::~FaixaDoMes() { (void)m_livro.cancelRange(); }
+
+platform::Status FaixaDoMes::aplicar(int mes, int exercicio)
+{
+    if (!m_livro.isActive())
+        if (auto s = m_livro.open(); !s)
+            return s;
+    if (auto s = m_livro.setIndexName(QStringLiteral("DATA INDEX")); !s)
+        return s;
+    const PeriodoLivro periodo = PeriodoDoMes(mes, exercicio);
+    return m_livro.setRange({periodo.inicio}, {periodo.fim});
+}
+
 QString MesAnoPorExtenso(int mes, int exercicio)
 {
     static const char16_t *const kMeses[] = {u"Janeiro", u"Fevereiro", u"Março",    u"Abril",   u"Maio",     u"Junho",
@@ -371,6 +372,24 @@ QString NumeroFolha(int vezavInicial, int pagina)
     return QString::number(vezavInicial + pagina - 1).rightJustified(4, u'0');
 }
 
+void CabecalhoEmpresaLivro(Band &h, const EmpresaLivro &e, const ParametrosLivro &p)
+{
+    const double y = kLinhaMm;
+    texto(h, 0, y, 18, QStringLiteral("EMPRESA:"));
+    texto(h, 18, y, 110, e.razaoSocial);
+    texto(h, 130, y, 20, QStringLiteral("INSCR. EST."));
+    texto(h, 150, y, 45.9, e.inscricaoEstadual);
+    texto(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
+    texto(h, 30, 2 * y, 60, e.cnpj);
+    texto(h, 130, 2 * y, 20, QStringLiteral("VEZAV Nº"));
+    const int inicial = p.vezavInicial;
+    auto &folha = h.addSystem(mmRect(150, 2 * y, 30, kLinhaMm), platform::report::SystemField::PageNumber);
+    folha.font = fonteLivro();
+    folha.onPrint = [inicial](QString &t) { t = NumeroFolha(inicial, t.toInt()); };
+    texto(h, 0, 3 * y, 40, QStringLiteral("MÊS/ANO             :"));
+    texto(h, 40, 3 * y, 60, MesAnoPorExtenso(p.mes, p.exercicio));
+}
+
 namespace {
 
 Result<LivroImpresso> imprimirLivro(const TabelasLivro &t, const EmpresaLivro &e, const ParametrosLivro &p, bool saidas)
@@ -384,17 +403,8 @@ Result<LivroImpresso> imprimirLivro(const TabelasLivro &t, const EmpresaLivro &e
         return trava.error();
 
     Table &livro = *t.livro;
-    struct DesfazFaixa {
-        Table &t;
-        ~DesfazFaixa() { (void)t.cancelRange(); }
-    } desfaz{livro};
-    if (!livro.isActive())
-        if (auto s = livro.open(); !s)
-            return s.error();
-    if (auto s = livro.setIndexName(QStringLiteral("DATA INDEX")); !s)
-        return s.error();
-    const PeriodoLivro periodo = PeriodoDoMes(p.mes, p.exercicio);
-    if (auto s = livro.setRange({periodo.inicio}, {periodo.fim}); !s)
+    FaixaDoMes faixa(livro);
+    if (auto s = faixa.aplicar(p.mes, p.exercicio); !s)
         return s.error();
     const QString mm = QString::number(p.mes).rightJustified(2, u'0');
 

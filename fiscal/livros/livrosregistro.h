@@ -12,6 +12,10 @@
 
 #include <QDate>
 
+namespace platform::report {
+class Band;
+}
+
 namespace fiscal::livros {
 
 struct EmpresaLivro {
@@ -46,6 +50,21 @@ struct PeriodoLivro {
 
 /// Do dia 1 ao último dia do mês do exercício.
 PeriodoLivro PeriodoDoMes(int mes, int exercicio);
+/// O livro do mês: a tabela aberta no índice das datas, com as linhas limitadas do
+/// dia 1 ao último dia do mês; a faixa se desfaz quando o objeto sai de cena.
+class FaixaDoMes {
+public:
+    explicit FaixaDoMes(platform::db::Table &livro) : m_livro(livro) {}
+    ~FaixaDoMes();
+    FaixaDoMes(const FaixaDoMes &) = delete;
+    FaixaDoMes &operator=(const FaixaDoMes &) = delete;
+
+    /// Abre a tabela se fechada, põe o índice das datas e limita ao mês.
+    platform::Status aplicar(int mes, int exercicio);
+
+private:
+    platform::db::Table &m_livro;
+};
 /// "Março/2010".
 QString MesAnoPorExtenso(int mes, int exercicio);
 /// O código de valores fiscais de uma linha: "1" com base; "3" sem base com outras;
@@ -57,6 +76,10 @@ QString CodigoValorFiscal(Currency base, Currency isentas, Currency outras, cons
 QString ObservacaoImpressa(const QString &observacao, Currency impostoFonte, Currency ipiNaoAproveitavel);
 /// O número da folha: vezavInicial + página - 1, com zeros à esquerda até 4 dígitos.
 QString NumeroFolha(int vezavInicial, int pagina);
+/// As linhas da empresa no cabeçalho dos livros, da segunda à quarta (a primeira é
+/// o título do livro), em linhas de 3,6 mm: empresa e inscrição estadual, CNPJ e o
+/// número da folha, mês e ano.
+void CabecalhoEmpresaLivro(platform::report::Band &cabecalho, const EmpresaLivro &e, const ParametrosLivro &p);
 
 struct LivroImpresso {
     platform::report::Document documento;

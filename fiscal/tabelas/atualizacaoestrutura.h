@@ -5,20 +5,13 @@
 // lá e só a aplica quando falta, mantendo as linhas e os valores.
 #pragma once
 
-#include "common/interacao/interacao.h"
 #include "common/tabelas/passosatualizacao.h"
-#include "platform/db/session.h"
-#include "platform/errors/result.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <functional>
 #include <span>
-
-namespace platform::db {
-class Table;
-}
 
 namespace fiscal::tabelas {
 
@@ -30,29 +23,19 @@ std::span<const ListaAtualizacao> ListasAtualizacao();
 /// A lista da tabela `nome` ("ENTR.DB", qualquer caixa); vazia quando a tabela não tem.
 std::span<const PassoAtualizacao> ListaDaTabela(const QString &nome);
 
-class AtualizacaoEstrutura {
+class AtualizacaoEstrutura : public common::tabelas::AtualizadorEstrutura {
 public:
     /// `empresasAberta` diz se o cadastro de empresas já está aberto: escolhe o
     /// título da caixa de falha (na partida, antes de abrir as tabelas do sistema,
     /// o título é outro).
-    AtualizacaoEstrutura(platform::db::Session &sessao, common::Interacao &ui, std::function<bool()> empresasAberta = {});
-
-    /// Atualiza o arquivo da tabela `tabela` (fechada, com pasta e nome definidos)
-    /// pela lista de `nomeCatalogo`. Cada passo confere o arquivo por si: um passo
-    /// que falha mostra a caixa de falha e não impede os outros. Um alargamento que
-    /// falha devolve o erro (a abertura falha). Próprio para o evento antes de abrir.
-    platform::Status VerificarAlteracoesEstrutura(platform::db::Table &tabela, const QString &nomeCatalogo);
-    /// O mesmo para o arquivo em `caminho`.
-    platform::Status AtualizarArquivo(const QString &caminho, const QString &nomeCatalogo);
+    AtualizacaoEstrutura(platform::db::Session &sessao, common::Interacao &ui, std::function<bool()> empresasAberta = {})
+        : AtualizadorEstrutura(sessao, ui, ListasAtualizacao(), &TextoFalha, std::move(empresasAberta))
+    {
+    }
 
     /// Texto da caixa de falha de um passo.
     static QString TextoFalha(bool empresasAberta, const QString &tabela, const QString &clausula,
                               const QString &mensagem);
-
-private:
-    platform::db::Session &m_sessao;
-    common::Interacao &m_ui;
-    std::function<bool()> m_empresasAberta;
 };
 
 } // namespace fiscal::tabelas

@@ -1,6 +1,7 @@
 // Cópia da empresa da folha para o cadastro de empresas do fiscal.
 #include "folha/cadastros/copiaempresafiscal.h"
 
+#include "common/tabelas/camposempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "platform/db/session.h"
@@ -27,14 +28,6 @@ platform::Status escrever(Dataset &ds, const QString &campo, const QVariant &val
     return {};
 }
 
-// Os campos de mesmo nome nos dois cadastros, copiados como texto.
-const common::tabelas::NomeCampo kCopiados[] = {
-    cf::Razao_Social, cf::Nome_Fantasia, cf::Cod_da_natureza_juridica, cf::Endereco, cf::Numero, cf::Complemento,
-    cf::Bairro, cf::Municipio, cf::UF, cf::Cep, cf::Caixa_Postal, cf::Telefone, cf::Fax, cf::Correio_Eletronico,
-    cf::Pessoa_p_Contato, cf::CGC_MF, cf::CEI_INSS, cf::Inscricao_Estadual, cf::Inscricao_Municipal, cf::NIRC,
-    cf::Data_de_reg_na_Junta, cf::Ramo_de_atividade, cf::Capital_Nominal, cf::Capital_Integralizado,
-    cf::Porte_da_empresa};
-
 struct Aliquota {
     common::tabelas::NomeCampo campo;
     const char16_t *simples;
@@ -53,7 +46,7 @@ platform::Status preencher(Dataset &empresa, Dataset &fiscal, const QString &cod
 {
     std::vector<std::pair<QString, QVariant>> valores;
     valores.emplace_back(cf::Codigo, codigo);
-    for (const auto &campo : kCopiados) {
+    for (const auto &campo : common::tabelas::kCamposEmpresaComuns) {
         const Field *origem = empresa.findField(campo);
         if (!origem || origem->isNull())
             continue;

@@ -192,6 +192,30 @@ Status inTransaction(Connection &c, Work &&work)
     return c.commit();
 }
 
+// Changes the structure of the table file at `path`: refused while another
+// workstation has the table open; `change` gets the structure read from the file
+// and runs inside one write transaction.
+template <class Change>
+Status restructure(const std::optional<Error> &invalid, const QString &path, Change &&change)
+{
+    if (invalid)
+        return *invalid;
+    auto guard = MaintenanceGuard::take(path);
+    if (!guard)
+        return guard.error();
+    auto c = openExisting(path);
+    if (!c)
+        return c.error();
+    Connection &conn = **c;
+    return withContext(inTransaction(conn, [&]() -> Status {
+                           auto def = TableFile::readDefinition(conn);
+                           if (!def)
+                               return def.error();
+                           return change(conn, *def);
+                       }),
+                       path);
+}
+
 FieldKind kindFromDeclaredType(const QString &declared)
 {
     const QString t = declared.toUpper();
@@ -388,228 +412,171 @@ Result<TableDef> TableFile::definition() const
 
 Status TableFile::addIndex(const IndexDef &index) const
 {
-    if (m_invalid)
-        return *m_invalid;
-    // Refused while another workstation has the table open.
-    auto guard = MaintenanceGuard::take(m_path);
-    if (!guard)
-        return guard.error();
-    auto c = openExisting(m_path);
-    if (!c)
-        return c.error();
-    Connection &conn = **c;
-    return withContext(inTransaction(conn, [&]() -> Status {
-                           auto def = readDefinition(conn);
-                           if (!def)
-                               return def.error();
-                           IndexDef added = index;
-                           if (added.primary)
-                               added.unique = true;
-                           bool replaced = false;
-                           for (IndexDef &ix : def->indexes) {
-                               if ((ix.primary && added.primary)
-                                   || (!ix.primary && !added.primary
-                                       && ix.name.compare(added.name, Qt::CaseInsensitive) == 0)) {
-                                   ix = added;
-                                   replaced = true;
-                               }
-                           }
-                           if (!replaced)
-                               def->indexes.push_back(added);
-                           if (Status s = createSqlIndex(conn, *def, added); !s)
-                               return s;
-                           return writeIndexRecords(conn, *def);
-                       }),
-                       m_path);
+    return restructure(m_invalid, m_path, [&](Connection &conn, TableDef &def) -> Status {
+        IndexDef added = index;
+        if (added.primary)
+            added.unique = true;
+        bool replaced = false;
+        for (IndexDef &ix : def.indexes) {
+            if ((ix.primary && added.primary)
+                || (!ix.primary && !added.primary
+                    && ix.name.compare(added.name, Qt::CaseInsensitive) == 0)) {
+                ix = added;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            def.indexes.push_back(added);
+        if (Status s = createSqlIndex(conn, def, added); !s)
+            return s;
+        return writeIndexRecords(conn, def);
+    });
 }
 
 Status TableFile::addField(const FieldDef &field) const
 {
-    if (m_invalid)
-        return *m_invalid;
-    // Refused while another workstation has the table open.
-    auto guard = MaintenanceGuard::take(m_path);
-    if (!guard)
-        return guard.error();
-    auto c = openExisting(m_path);
-    if (!c)
-        return c.error();
-    Connection &conn = **c;
-    return withContext(inTransaction(conn, [&]() -> Status {
-                           auto def = readDefinition(conn);
-                           if (!def)
-                               return def.error();
-                           if (def->field(field.name))
-                               return dbError(DbErrorCode::SqlError,
-                                              QStringLiteral("Campo já existe: ") + field.name);
-                           if (Status s = conn.exec(QStringLiteral("ALTER TABLE data ADD COLUMN ") + q(field.name)
-                                                    + QLatin1Char(' ') + sqlType(field.kind));
-                               !s)
-                               return s;
-                           def->fields.push_back(field);
-                           if (field.kind == FieldKind::AutoIncrement)
-                               if (Status s = conn.exec(QStringLiteral("INSERT OR IGNORE INTO _vorn_counter VALUES ('")
-                                                        + QString(field.name).replace(QLatin1Char('\''),
-                                                                                      QStringLiteral("''"))
-                                                        + QStringLiteral("', 0)"));
-                                   !s)
-                                   return s;
-                           return writeFieldRecords(conn, *def);
-                       }),
-                       m_path);
+    return restructure(m_invalid, m_path, [&](Connection &conn, TableDef &def) -> Status {
+        if (def.field(field.name))
+            return dbError(DbErrorCode::SqlError,
+                           QStringLiteral("Campo já existe: ") + field.name);
+        if (Status s = conn.exec(QStringLiteral("ALTER TABLE data ADD COLUMN ") + q(field.name)
+                                 + QLatin1Char(' ') + sqlType(field.kind));
+            !s)
+            return s;
+        def.fields.push_back(field);
+        if (field.kind == FieldKind::AutoIncrement)
+            if (Status s = conn.exec(QStringLiteral("INSERT OR IGNORE INTO _vorn_counter VALUES ('")
+                                     + QString(field.name).replace(QLatin1Char('\''),
+                                                                   QStringLiteral("''"))
+                                     + QStringLiteral("', 0)"));
+                !s)
+                return s;
+        return writeFieldRecords(conn, def);
+    });
 }
 
 Status TableFile::dropField(const QString &name) const
 {
-    if (m_invalid)
-        return *m_invalid;
-    // Refused while another workstation has the table open.
-    auto guard = MaintenanceGuard::take(m_path);
-    if (!guard)
-        return guard.error();
-    auto c = openExisting(m_path);
-    if (!c)
-        return c.error();
-    Connection &conn = **c;
-    return withContext(inTransaction(conn, [&]() -> Status {
-                           auto def = readDefinition(conn);
-                           if (!def)
-                               return def.error();
-                           const int at = def->fieldIndex(name);
-                           if (at < 0)
-                               return dbError(DbErrorCode::FieldNotFound,
-                                              QStringLiteral("Campo não encontrado: ") + name);
-                           const QString actual = def->fields[size_t(at)].name;
-                           const bool wasRowId = primaryKeyIsRowId(*def);
-                           std::vector<IndexDef> kept;
-                           for (const IndexDef &ix : def->indexes) {
-                               bool uses = false;
-                               for (const QString &f : ix.fields)
-                                   uses = uses || f.compare(actual, Qt::CaseInsensitive) == 0;
-                               if (uses) {
-                                   if (Status s = conn.exec(QStringLiteral("DROP INDEX IF EXISTS ")
-                                                            + q(sqlIndexName(ix)));
-                                       !s)
-                                       return s;
-                               } else {
-                                   kept.push_back(ix);
-                               }
-                           }
-                           def->indexes = kept;
-                           def->fields.erase(def->fields.begin() + at);
-                           if (wasRowId && !primaryKeyIsRowId(*def)) {
-                               // The key column is the row id itself: rebuild the data table without it.
-                               QStringList cols;
-                               for (const FieldDef &f : def->fields)
-                                   cols << q(f.name);
-                               if (Status s = conn.exec(QStringLiteral("ALTER TABLE data RENAME TO _vorn_old")); !s)
-                                   return s;
-                               if (Status s = conn.exec(createDataSql(*def)); !s)
-                                   return s;
-                               if (Status s = conn.exec(QStringLiteral("INSERT INTO data(") + cols.join(QLatin1Char(','))
-                                                        + QStringLiteral(") SELECT ") + cols.join(QLatin1Char(','))
-                                                        + QStringLiteral(" FROM _vorn_old ORDER BY rowid"));
-                                   !s)
-                                   return s;
-                               if (Status s = conn.exec(QStringLiteral("DROP TABLE _vorn_old")); !s)
-                                   return s;
-                               for (const IndexDef &ix : def->indexes)
-                                   if (Status s = createSqlIndex(conn, *def, ix); !s)
-                                       return s;
-                           } else if (Status s = conn.exec(QStringLiteral("ALTER TABLE data DROP COLUMN ") + q(actual));
-                                      !s) {
-                               return s;
-                           }
-                           if (Status s = conn.exec(QStringLiteral("DELETE FROM _vorn_counter WHERE field = '")
-                                                    + QString(actual).replace(QLatin1Char('\''), QStringLiteral("''"))
-                                                    + QStringLiteral("'"));
-                               !s)
-                               return s;
-                           if (Status s = writeIndexRecords(conn, *def); !s)
-                               return s;
-                           return writeFieldRecords(conn, *def);
-                       }),
-                       m_path);
+    return restructure(m_invalid, m_path, [&](Connection &conn, TableDef &def) -> Status {
+        const int at = def.fieldIndex(name);
+        if (at < 0)
+            return dbError(DbErrorCode::FieldNotFound,
+                           QStringLiteral("Campo não encontrado: ") + name);
+        const QString actual = def.fields[size_t(at)].name;
+        const bool wasRowId = primaryKeyIsRowId(def);
+        std::vector<IndexDef> kept;
+        for (const IndexDef &ix : def.indexes) {
+            bool uses = false;
+            for (const QString &f : ix.fields)
+                uses = uses || f.compare(actual, Qt::CaseInsensitive) == 0;
+            if (uses) {
+                if (Status s = conn.exec(QStringLiteral("DROP INDEX IF EXISTS ")
+                                         + q(sqlIndexName(ix)));
+                    !s)
+                    return s;
+            } else {
+                kept.push_back(ix);
+            }
+        }
+        def.indexes = kept;
+        def.fields.erase(def.fields.begin() + at);
+        if (wasRowId && !primaryKeyIsRowId(def)) {
+            // The key column is the row id itself: rebuild the data table without it.
+            QStringList cols;
+            for (const FieldDef &f : def.fields)
+                cols << q(f.name);
+            if (Status s = conn.exec(QStringLiteral("ALTER TABLE data RENAME TO _vorn_old")); !s)
+                return s;
+            if (Status s = conn.exec(createDataSql(def)); !s)
+                return s;
+            if (Status s = conn.exec(QStringLiteral("INSERT INTO data(") + cols.join(QLatin1Char(','))
+                                     + QStringLiteral(") SELECT ") + cols.join(QLatin1Char(','))
+                                     + QStringLiteral(" FROM _vorn_old ORDER BY rowid"));
+                !s)
+                return s;
+            if (Status s = conn.exec(QStringLiteral("DROP TABLE _vorn_old")); !s)
+                return s;
+            for (const IndexDef &ix : def.indexes)
+                if (Status s = createSqlIndex(conn, def, ix); !s)
+                    return s;
+        } else if (Status s = conn.exec(QStringLiteral("ALTER TABLE data DROP COLUMN ") + q(actual));
+                   !s) {
+            return s;
+        }
+        if (Status s = conn.exec(QStringLiteral("DELETE FROM _vorn_counter WHERE field = '")
+                                 + QString(actual).replace(QLatin1Char('\''), QStringLiteral("''"))
+                                 + QStringLiteral("'"));
+            !s)
+            return s;
+        if (Status s = writeIndexRecords(conn, def); !s)
+            return s;
+        return writeFieldRecords(conn, def);
+    });
 }
 
 Status TableFile::changeField(const QString &name, const FieldDef &newDef) const
 {
-    if (m_invalid)
-        return *m_invalid;
-    // Refused while another workstation has the table open.
-    auto guard = MaintenanceGuard::take(m_path);
-    if (!guard)
-        return guard.error();
-    auto c = openExisting(m_path);
-    if (!c)
-        return c.error();
-    Connection &conn = **c;
-    return withContext(
-        inTransaction(conn, [&]() -> Status {
-            auto def = readDefinition(conn);
-            if (!def)
-                return def.error();
-            const int at = def->fieldIndex(name);
-            if (at < 0)
-                return dbError(DbErrorCode::FieldNotFound, QStringLiteral("Campo não encontrado: ") + name);
-            FieldDef &field = def->fields[size_t(at)];
-            const FieldDef old = field;
-            FieldDef target = newDef;
-            if (target.name.isEmpty())
-                target.name = old.name;
-            if (target.name != old.name && old.name.compare(target.name, Qt::CaseInsensitive) != 0
-                && def->field(target.name))
-                return dbError(DbErrorCode::SqlError, QStringLiteral("Campo já existe: ") + target.name);
-            if (target.name != old.name) {
-                if (Status s = conn.exec(QStringLiteral("ALTER TABLE data RENAME COLUMN ") + q(old.name)
-                                         + QStringLiteral(" TO ") + q(target.name));
-                    !s)
-                    return s;
-                for (IndexDef &ix : def->indexes)
-                    for (QString &f : ix.fields)
-                        if (f.compare(old.name, Qt::CaseInsensitive) == 0)
-                            f = target.name;
-            }
-            const QString col = q(target.name);
-            if (target.kind != old.kind && sqlType(target.kind) != sqlType(old.kind)) {
-                QString converted;
-                switch (target.kind) {
-                case FieldKind::Money: case FieldKind::Number:
-                    converted = QStringLiteral("CAST(replace(%1, ',', '.') AS REAL)").arg(col);
-                    break;
-                case FieldKind::Integer: case FieldKind::SmallInt: case FieldKind::AutoIncrement:
-                case FieldKind::Logical:
-                    converted = QStringLiteral("CAST(%1 AS INTEGER)").arg(col);
-                    break;
-                case FieldKind::Graphic: case FieldKind::Binary:
-                    converted = QStringLiteral("CAST(%1 AS BLOB)").arg(col);
-                    break;
-                default:
-                    converted = QStringLiteral("CAST(%1 AS TEXT)").arg(col);
-                    break;
-                }
-                if (Status s = conn.exec(QStringLiteral("UPDATE data SET %1 = %2 WHERE %1 IS NOT NULL").arg(col, converted));
-                    !s)
-                    return s;
-            }
-            if (target.kind == FieldKind::Text && target.size > 0
-                && (old.kind != FieldKind::Text || old.size == 0 || target.size < old.size)) {
-                if (Status s = conn.exec(QStringLiteral("UPDATE data SET %1 = substr(%1, 1, %2) WHERE length(%1) > %2")
-                                             .arg(col)
-                                             .arg(target.size));
-                    !s)
-                    return s;
-            }
-            field = target;
-            for (const IndexDef &ix : def->indexes)
-                if (ix.fields.contains(target.name, Qt::CaseInsensitive))
-                    if (Status s = createSqlIndex(conn, *def, ix); !s)
-                        return s;
-            if (Status s = writeIndexRecords(conn, *def); !s)
+    return restructure(m_invalid, m_path, [&](Connection &conn, TableDef &def) -> Status {
+        const int at = def.fieldIndex(name);
+        if (at < 0)
+            return dbError(DbErrorCode::FieldNotFound, QStringLiteral("Campo não encontrado: ") + name);
+        FieldDef &field = def.fields[size_t(at)];
+        const FieldDef old = field;
+        FieldDef target = newDef;
+        if (target.name.isEmpty())
+            target.name = old.name;
+        if (target.name != old.name && old.name.compare(target.name, Qt::CaseInsensitive) != 0
+            && def.field(target.name))
+            return dbError(DbErrorCode::SqlError, QStringLiteral("Campo já existe: ") + target.name);
+        if (target.name != old.name) {
+            if (Status s = conn.exec(QStringLiteral("ALTER TABLE data RENAME COLUMN ") + q(old.name)
+                                     + QStringLiteral(" TO ") + q(target.name));
+                !s)
                 return s;
-            return writeFieldRecords(conn, *def);
-        }),
-        m_path);
+            for (IndexDef &ix : def.indexes)
+                for (QString &f : ix.fields)
+                    if (f.compare(old.name, Qt::CaseInsensitive) == 0)
+                        f = target.name;
+        }
+        const QString col = q(target.name);
+        if (target.kind != old.kind && sqlType(target.kind) != sqlType(old.kind)) {
+            QString converted;
+            switch (target.kind) {
+            case FieldKind::Money: case FieldKind::Number:
+                converted = QStringLiteral("CAST(replace(%1, ',', '.') AS REAL)").arg(col);
+                break;
+            case FieldKind::Integer: case FieldKind::SmallInt: case FieldKind::AutoIncrement:
+            case FieldKind::Logical:
+                converted = QStringLiteral("CAST(%1 AS INTEGER)").arg(col);
+                break;
+            case FieldKind::Graphic: case FieldKind::Binary:
+                converted = QStringLiteral("CAST(%1 AS BLOB)").arg(col);
+                break;
+            default:
+                converted = QStringLiteral("CAST(%1 AS TEXT)").arg(col);
+                break;
+            }
+            if (Status s = conn.exec(QStringLiteral("UPDATE data SET %1 = %2 WHERE %1 IS NOT NULL").arg(col, converted));
+                !s)
+                return s;
+        }
+        if (target.kind == FieldKind::Text && target.size > 0
+            && (old.kind != FieldKind::Text || old.size == 0 || target.size < old.size)) {
+            if (Status s = conn.exec(QStringLiteral("UPDATE data SET %1 = substr(%1, 1, %2) WHERE length(%1) > %2")
+                                         .arg(col)
+                                         .arg(target.size));
+                !s)
+                return s;
+        }
+        field = target;
+        for (const IndexDef &ix : def.indexes)
+            if (ix.fields.contains(target.name, Qt::CaseInsensitive))
+                if (Status s = createSqlIndex(conn, def, ix); !s)
+                    return s;
+        if (Status s = writeIndexRecords(conn, def); !s)
+            return s;
+        return writeFieldRecords(conn, def);
+    });
 }
 
 Status TableFile::remove() const

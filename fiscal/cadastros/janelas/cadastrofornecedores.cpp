@@ -1,4 +1,5 @@
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
+#include "fiscal/cadastros/janelas/comboprefixo.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
@@ -48,28 +49,6 @@ const QStringList kItensCampoAlterado = {
     QStringLiteral("06 - CPF"),         QStringLiteral("07 - IE"),          QStringLiteral("08 - Cód. Município"),
     QStringLiteral("09 - Suframa"),     QStringLiteral("10 - Endereço"),    QStringLiteral("11 - Número"),
     QStringLiteral("12 - Complemento"), QStringLiteral("13 - Bairro"),
-};
-
-/// Uma caixa cujo campo guarda só os dois primeiros caracteres do item escolhido.
-class ComboDoisCaracteres : public platform::ui::DbComboBox {
-public:
-    using DbComboBox::DbComboBox;
-
-protected:
-    void showValue(platform::db::Field *campo) override
-    {
-        const QString valor = campo ? campo->asString() : QString();
-        int indice = -1;
-        for (int i = 0; !valor.isEmpty() && i < count(); ++i)
-            if (itemText(i).startsWith(valor))
-                indice = i;
-        setCurrentIndex(indice);
-    }
-    Status storeValue(platform::db::Field &campo) override
-    {
-        campo.setAsString(currentText().left(2));
-        return {};
-    }
 };
 
 void mostrarFalha(QWidget *janela, const Status &s)
@@ -468,7 +447,7 @@ TAlteraCadForn::TAlteraCadForn(QWidget *parent, platform::db::Dataset &fornecedo
     auto *data = new platform::ui::DbDateEdit(this);
     data->bind(fonte, campoForn(c::Dt_Alt));
     m_data = data;
-    auto *campo = new ComboDoisCaracteres(this);
+    auto *campo = new ComboPrefixo(this, 2, ComboPrefixo::Item::Ultimo);
     campo->addItems(kItensCampoAlterado);
     campo->bind(fonte, campoForn(c::Nr_Campo));
     auto *anterior = new platform::ui::DbLineEdit(this);

@@ -1,4 +1,5 @@
 #include "fiscal/cadastros/janelas/cadastroitens.h"
+#include "fiscal/cadastros/janelas/comboprefixo.h"
 
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/cadastros/fornecedores.h"
@@ -49,31 +50,6 @@ void mostrarFalhaItens(QWidget *janela, const Status &s)
     if (!s && !platform::ui::isSilentAbort(s.error()))
         platform::ui::showError(janela, s.error());
 }
-
-/// Uma caixa de lista cujo campo guarda os primeiros `n` caracteres do item escolhido.
-class ComboPrefixo : public platform::ui::DbComboBox {
-public:
-    ComboPrefixo(QWidget *parent, int n) : DbComboBox(parent), m_n(n) {}
-
-protected:
-    void showValue(platform::db::Field *campo) override
-    {
-        const QString valor = campo ? campo->asString() : QString();
-        int indice = -1;
-        for (int i = 0; !valor.isEmpty() && i < count() && indice < 0; ++i)
-            if (itemText(i).startsWith(valor))
-                indice = i;
-        setCurrentIndex(indice);
-    }
-    Status storeValue(platform::db::Field &campo) override
-    {
-        campo.setAsString(currentText().left(m_n));
-        return {};
-    }
-
-private:
-    int m_n;
-};
 
 } // namespace
 

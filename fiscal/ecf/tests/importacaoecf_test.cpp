@@ -4,6 +4,7 @@
 // gravação desfeita por inteiro numa falha no meio, e os cupons no livro de saídas
 // (comprador pontuado, cancelado, fora do exercício recusado sem trocar a data).
 #include "fiscal/ecf/importacaoecf.h"
+#include "fiscal/ecf/tests/tabelasecfteste.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
@@ -32,31 +33,16 @@ QByteArray lerDadosEcf(const char *nome)
     return f.readAll();
 }
 
-class ImportacaoEcfTest : public ::testing::Test {
+class ImportacaoEcfTest : public fiscal::ecf::testes::TabelasEcfTeste {
 protected:
     void SetUp() override
     {
-        m_sessao.setAlias(QStringLiteral("Livros"), m_pasta.path());
-        const std::pair<const char *, const char *> tabelas[] = {{"ECFM.DB", "ECFM0001.DB"},
-                                                                 {"ECFA.DB", "ECFA0001.DB"},
-                                                                 {"SAID.DB", "SAID0001.DB"},
-                                                                 {"NFMOD.DB", "NFMOD.DB"}};
-        for (const auto &[def, arquivo] : tabelas) {
-            const auto *d = fiscal::tabelas::CarregarEstrutura(def);
-            ASSERT_NE(d, nullptr);
-            ASSERT_TRUE(platform::db::TableFile(m_pasta.path(), QString::fromLatin1(arquivo))
-                            .create(fiscal::tabelas::DefinicaoTabela(*d)));
-            auto t = std::make_unique<platform::db::Table>(&m_sessao);
-            t->setDatabaseName(QStringLiteral("Livros"));
-            t->setTableName(QString::fromLatin1(arquivo));
-            t->setName(QString::fromLatin1(arquivo));
-            ASSERT_TRUE(t->open());
-            m_tabelas.push_back(std::move(t));
-        }
-        ASSERT_TRUE(nfmod().append());
-        nfmod().field(campos::Especie_SemAcento).setAsString(QStringLiteral("ECF"));
-        nfmod().field(campos::Modelo).setAsString(QStringLiteral("2D"));
-        ASSERT_TRUE(nfmod().post());
+        criarTabelas({{"ECFM.DB", "ECFM0001.DB"}, {"ECFA.DB", "ECFA0001.DB"}, {"SAID.DB", "SAID0001.DB"},
+                      {"NFMOD.DB", "NFMOD.DB"}},
+                     true);
+        if (HasFatalFailure())
+            return;
+        cadastrarModelo(nfmod(), "ECF", "2D");
     }
 
     platform::db::Table &ecfm() { return *m_tabelas[0]; }
@@ -83,10 +69,6 @@ protected:
             .lookup(QString(campos::DtEmissao) + u';' + QString(campos::NumrMaqn), {d, QStringLiteral("001")}, campo)
             .toString();
     }
-
-    QTemporaryDir m_pasta;
-    platform::db::Session m_sessao;
-    std::vector<std::unique_ptr<platform::db::Table>> m_tabelas;
 };
 
 TEST_F(ImportacaoEcfTest, ReducoesEncadeiamCooEGrandeTotal)

@@ -4,6 +4,7 @@
 // número de série sem 60M, a reimportação sem duplicar, o exercício sem troca de data,
 // a pergunta do registro 10 e o arquivo quebrado que não grava nada.
 #include "fiscal/ecf/importacaosintegra.h"
+#include "fiscal/ecf/tests/tabelasecfteste.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
@@ -32,31 +33,16 @@ QByteArray lerDadosSintegra(const char *nome)
     return f.readAll();
 }
 
-class ImportacaoSintegraTest : public ::testing::Test {
+class ImportacaoSintegraTest : public fiscal::ecf::testes::TabelasEcfTeste {
 protected:
     void SetUp() override
     {
-        m_sessao.setAlias(QStringLiteral("Livros"), m_pasta.path());
-        const std::pair<const char *, const char *> tabelas[] = {
-            {"ENTR.DB", "ENTR0001.DB"}, {"SAID.DB", "SAID0001.DB"}, {"ECFM.DB", "ECFM0001.DB"},
-            {"ECFA.DB", "ECFA0001.DB"}, {"FORNECED.DB", "FORNECED.DB"}, {"NFMOD.DB", "NFMOD.DB"}};
-        for (const auto &[def, arquivo] : tabelas) {
-            const auto *d = fiscal::tabelas::CarregarEstrutura(def);
-            ASSERT_NE(d, nullptr);
-            ASSERT_TRUE(platform::db::TableFile(m_pasta.path(), QString::fromLatin1(arquivo))
-                            .create(fiscal::tabelas::DefinicaoTabela(*d)));
-            auto t = std::make_unique<platform::db::Table>(&m_sessao);
-            t->setDatabaseName(QStringLiteral("Livros"));
-            t->setTableName(QString::fromLatin1(arquivo));
-            t->setName(QString::fromLatin1(arquivo));
-            ASSERT_TRUE(t->open());
-            m_tabelas.push_back(std::move(t));
-        }
-        platform::db::Table &nfmod = *m_tabelas[5];
-        ASSERT_TRUE(nfmod.append());
-        nfmod.field(campos::Especie_SemAcento).setAsString(QStringLiteral("NFE"));
-        nfmod.field(campos::Modelo).setAsString(QStringLiteral("55"));
-        ASSERT_TRUE(nfmod.post());
+        criarTabelas({{"ENTR.DB", "ENTR0001.DB"}, {"SAID.DB", "SAID0001.DB"}, {"ECFM.DB", "ECFM0001.DB"},
+                      {"ECFA.DB", "ECFA0001.DB"}, {"FORNECED.DB", "FORNECED.DB"}, {"NFMOD.DB", "NFMOD.DB"}},
+                     true);
+        if (HasFatalFailure())
+            return;
+        cadastrarModelo(*m_tabelas[5], "NFE", "55");
         m_destinos = {m_tabelas[0].get(), m_tabelas[1].get(), m_tabelas[2].get(),
                       m_tabelas[3].get(), m_tabelas[4].get(), m_tabelas[5].get()};
         m_opcoes.exercicio = 2010;
@@ -76,9 +62,6 @@ protected:
         return ImportarSintegra(*a, m_opcoes, m_destinos);
     }
 
-    QTemporaryDir m_pasta;
-    platform::db::Session m_sessao;
-    std::vector<std::unique_ptr<platform::db::Table>> m_tabelas;
     DestinosSintegra m_destinos;
     OpcoesSintegra m_opcoes;
 };

@@ -13,6 +13,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/tests/tabeladocatalogo.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -39,16 +40,7 @@ public:
     QString exercicio = QStringLiteral("2010");
     QString codigo = QStringLiteral("0001");
 
-    void criar(const char *catalogo)
-    {
-        const auto *def = tabelas::CarregarEstrutura(catalogo);
-        ASSERT_NE(def, nullptr) << catalogo;
-        QString nome = QString::fromUtf8(def->nome);
-        if (def->escopo == tabelas::EscopoTabela::Empresa)
-            nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), codigo);
-        ASSERT_TRUE(platform::db::TableFile(pasta.path(), nome).create(tabelas::DefinicaoTabela(*def)).ok())
-            << catalogo;
-    }
+    void criar(const char *catalogo) { tabelas::teste::CriarTabelaDoCatalogo(pasta.path(), catalogo, codigo); }
 
     void abrirSistema(platform::db::Table &tabela, const char *catalogo)
     {

@@ -30,20 +30,6 @@ namespace cp = fiscal::campos;
 namespace ui = platform::ui;
 using platform::Status;
 
-namespace {
-
-void resultadoInventario(QWidget *dono, const platform::Result<int> &r, const QString &fim = {})
-{
-    if (!r) {
-        ui::showError(dono, r.error());
-        return;
-    }
-    if (!fim.isEmpty())
-        ui::showInformation(dono, fim);
-}
-
-} // namespace
-
 TInventario::TInventario(QWidget *parent, ConjuntosInventario conjuntos, ServicosInventario servicos)
     : TModelForm(parent), m_c(std::move(conjuntos)), m_s(std::move(servicos))
 {
@@ -292,13 +278,13 @@ void TInventario::PesquisarProduto()
 void TInventario::ExcluirTodosClick()
 {
     if (ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros do inventário?")))
-        resultadoInventario(this, ExcluirTodosInventario(*m_c.inventario));
+        ConcluirOperacao(this, ExcluirTodosInventario(*m_c.inventario));
 }
 
 void TInventario::ExcluirNegativosClick()
 {
     if (ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros com saldo negativo ou zerado?")))
-        resultadoInventario(this, ExcluirSaldoNaoPositivo(*m_c.inventario));
+        ConcluirOperacao(this, ExcluirSaldoNaoPositivo(*m_c.inventario));
 }
 
 void TInventario::LocalizarCodigoClick()
@@ -339,7 +325,7 @@ void TInventario::ConferirTotalClick()
 void TInventario::RecalcularTotalClick()
 {
     if (ui::askYesCancel(this, QStringLiteral("Deseja recalcular o Valor Total de todos os produtos?")))
-        resultadoInventario(this, RecalcularValorTotal(*m_c.inventario));
+        ConcluirOperacao(this, RecalcularValorTotal(*m_c.inventario));
 }
 
 void TInventario::ImportarClick()
@@ -380,7 +366,7 @@ void TInventario::ValorizarClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto r = ValorizarPeloCadastro(*m_c.inventario, *m_c.itens);
     QApplication::restoreOverrideCursor();
-    resultadoInventario(this, r, QStringLiteral("Operação concluída."));
+    ConcluirOperacao(this, r, QStringLiteral("Operação concluída."));
 }
 
 void TInventario::AliquotasClick()

@@ -494,9 +494,7 @@ void TLancaRCPE::ValorUnitarioClick()
 
 // --- Operações do menu ------------------------------------------------------------
 
-namespace {
-
-void concluirRcpe(QWidget *dono, const platform::Result<int> &r, const QString &mensagem = {})
+void ConcluirOperacao(QWidget *dono, const platform::Result<int> &r, const QString &mensagem)
 {
     if (!r) {
         ui::showError(dono, r.error());
@@ -505,8 +503,6 @@ void concluirRcpe(QWidget *dono, const platform::Result<int> &r, const QString &
     if (!mensagem.isEmpty())
         ui::showInformation(dono, mensagem);
 }
-
-} // namespace
 
 void TLancaRCPE::CriarTransporteClick()
 {
@@ -536,7 +532,7 @@ void TLancaRCPE::ExcluirTransporteClick()
     if (ui::askYesCancel(this, QStringLiteral("Esta opção irá excluir os lançamentos com\rnúmero de NF igual a 000000 "
                                               "trazendo o\rsaldo anterior como transporte.\rTem certeza que deseja "
                                               "continuar?")))
-        concluirRcpe(this, ExcluirTransporte(*m_c.rcpe));
+        ConcluirOperacao(this, ExcluirTransporte(*m_c.rcpe));
 }
 
 void TLancaRCPE::ExcluirMesClick()
@@ -550,13 +546,13 @@ void TLancaRCPE::ExcluirMesClick()
         return;
     }
     if (ui::askYesCancel(this, QStringLiteral("Tem certeza que deseja excluir os lançamentos do mês ") + *mes + u'?'))
-        concluirRcpe(this, ExcluirMes(*m_c.rcpe, mes->toInt()));
+        ConcluirOperacao(this, ExcluirMes(*m_c.rcpe, mes->toInt()));
 }
 
 void TLancaRCPE::ExcluirTodosClick()
 {
     if (ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
-        concluirRcpe(this, ExcluirTodos(*m_c.rcpe));
+        ConcluirOperacao(this, ExcluirTodos(*m_c.rcpe));
 }
 
 void TLancaRCPE::LocalizarNFClick()
@@ -596,7 +592,7 @@ void TLancaRCPE::PreencherCnpjClick()
                                               "preenchendo os seguintes campos: \rCNPJ com 00.000.000/0000-00, I.E. "
                                               "com Isento\re nome de fornecedor: CONSUMIDOR FINAL.\r\rConfirma esta "
                                               "operação?")))
-        concluirRcpe(this, PreencherCnpjEmBranco(*m_c.rcpe, m_c.ufEmpresa), QStringLiteral("Operação concluída."));
+        ConcluirOperacao(this, PreencherCnpjEmBranco(*m_c.rcpe, m_c.ufEmpresa), QStringLiteral("Operação concluída."));
 }
 
 void TLancaRCPE::CorrigirEcfClick()
@@ -611,13 +607,13 @@ void TLancaRCPE::CorrigirEcfClick()
         return;
     if (ui::askYesCancel(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os lançamentos\rde ECF no "
                                               "RCPE nos campos Espécie e Série.\r\rConfirma esta operação?")))
-        concluirRcpe(this, CorrigirEspecieSerieEcf(*m_c.rcpe, *especie, *serie), QStringLiteral("Operação concluída."));
+        ConcluirOperacao(this, CorrigirEspecieSerieEcf(*m_c.rcpe, *especie, *serie), QStringLiteral("Operação concluída."));
 }
 
 void TLancaRCPE::RecodificarClick()
 {
     if (m_c.itens && ui::askYesCancel(this, QStringLiteral("Confirma a recodificação dos itens no RCPE?")))
-        concluirRcpe(this, RecodificarItens(*m_c.rcpe, *m_c.itens));
+        ConcluirOperacao(this, RecodificarItens(*m_c.rcpe, *m_c.itens));
 }
 
 void TLancaRCPE::VerificarItensClick()

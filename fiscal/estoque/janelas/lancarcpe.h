@@ -167,4 +167,8 @@ private:
 /// O "." digitado num campo de valor: vira "," no fim do texto, com o cursor no fim.
 bool TrocarPontoPorVirgula(QLineEdit *edit, QEvent *evento);
 
+/// O fim de uma operação do menu do estoque: a falha numa caixa de erro; sem falha,
+/// `mensagem` (quando não vazia) numa caixa de informação.
+void ConcluirOperacao(QWidget *dono, const platform::Result<int> &r, const QString &mensagem = {});
+
 } // namespace fiscal::estoque::janelas

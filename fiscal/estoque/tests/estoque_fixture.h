@@ -11,6 +11,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/tests/tabeladocatalogo.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -44,23 +45,12 @@ public:
     /// Cria a tabela do catálogo em `onde`; devolve o nome do arquivo.
     QString criar(const QString &onde, const char *catalogo)
     {
-        const auto *def = tabelas::CarregarEstrutura(catalogo);
-        EXPECT_NE(def, nullptr) << catalogo;
-        if (!def)
-            return {};
-        QString nome = QString::fromUtf8(def->nome);
-        if (def->escopo == tabelas::EscopoTabela::Empresa)
-            nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), codigo);
-        EXPECT_TRUE(platform::db::TableFile(onde, nome).create(tabelas::DefinicaoTabela(*def)).ok()) << catalogo;
-        return nome;
+        return tabelas::teste::CriarTabelaDoCatalogo(onde, catalogo, codigo);
     }
 
     void abrir(platform::db::Table &t, const QString &onde, const char *catalogo)
     {
-        const QString nome = criar(onde, catalogo);
-        t.setDatabaseName(onde);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << catalogo;
+        tabelas::teste::AbrirTabelaDoCatalogo(t, onde, catalogo, codigo);
     }
 
     static void linha(platform::db::Dataset &t, std::initializer_list<std::pair<QString, QVariant>> valores)

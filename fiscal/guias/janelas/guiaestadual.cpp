@@ -63,20 +63,26 @@ std::vector<QString> TGuiaEstadual::valores() const
     return r;
 }
 
+std::optional<int> PerguntarMesApuracao(QWidget *dono, const QDate &hoje)
+{
+    auto mes = platform::ui::inputQuery(dono, QStringLiteral("Mês de apuração"), QStringLiteral("Informe o mês com 2 dígitos:"),
+                                        QStringLiteral("%1").arg(guias::MesAnterior(hoje), 2, 10, QLatin1Char('0')));
+    if (!mes)
+        return std::nullopt;
+    const auto m = guias::LerMesDigitado(*mes);
+    if (!m)
+        platform::ui::showError(dono, QStringLiteral("O mês informado está em um formato inválido."));
+    return m;
+}
+
 platform::Status TGuiaEstadual::BtnImportarIcmsClick()
 {
     if (!m_servicos.escolherEmpresa || !m_servicos.escolherEmpresa(this))
         return platform::ui::silentAbort();
     const QDate hoje = m_servicos.hoje ? m_servicos.hoje() : QDate::currentDate();
-    auto mes = platform::ui::inputQuery(this, QStringLiteral("Mês de apuração"), QStringLiteral("Informe o mês com 2 dígitos:"),
-                                        QStringLiteral("%1").arg(guias::MesAnterior(hoje), 2, 10, QLatin1Char('0')));
-    if (!mes)
+    const auto m = PerguntarMesApuracao(this, hoje);
+    if (!m)
         return platform::ui::silentAbort();
-    const auto m = guias::LerMesDigitado(*mes);
-    if (!m) {
-        platform::ui::showError(this, QStringLiteral("O mês informado está em um formato inválido."));
-        return platform::ui::silentAbort();
-    }
     // Um só ano para a tabela lida e para a referência.
     const guias::AnoGuia ano = guias::AnoDaGuia(m_guia, *m, m_servicos.exercicio, hoje);
     const std::vector<QString> cadastro = guias::ValoresImportados(m_guia, *m_servicos.empresas, ano, std::nullopt);

@@ -19,6 +19,10 @@ class Table;
 
 namespace fiscal::janelas {
 
+/// O mês de apuração que o usuário informa, com 2 dígitos (proposto o mês anterior a
+/// `hoje`); nada quando ele cancela ou informa um mês inválido (este avisado).
+std::optional<int> PerguntarMesApuracao(QWidget *dono, const QDate &hoje);
+
 struct ServicosGuiaEstadual {
     int exercicio = 0;
     std::function<QDate()> hoje;

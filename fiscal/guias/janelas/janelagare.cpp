@@ -3,6 +3,7 @@
 
 #include "common/regras/calendario.h"
 #include "common/regras/facilitadigitacao.h"
+#include "fiscal/guias/janelas/guiaestadual.h"
 #include "fiscal/guias/regrasguias.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -218,15 +219,9 @@ platform::Status TGARE::BtnImportarIcmsClick()
     if (!m_servicos.escolherEmpresa || !m_servicos.escolherEmpresa(this))
         return platform::ui::silentAbort();
     const QDate hoje = m_servicos.hoje ? m_servicos.hoje() : QDate::currentDate();
-    auto mes = platform::ui::inputQuery(this, QStringLiteral("Mês de apuração"), QStringLiteral("Informe o mês com 2 dígitos:"),
-                                        QStringLiteral("%1").arg(guias::MesAnterior(hoje), 2, 10, QLatin1Char('0')));
-    if (!mes)
+    const auto m = PerguntarMesApuracao(this, hoje);
+    if (!m)
         return platform::ui::silentAbort();
-    const auto m = guias::LerMesDigitado(*mes);
-    if (!m) {
-        platform::ui::showError(this, QStringLiteral("O mês informado está em um formato inválido."));
-        return platform::ui::silentAbort();
-    }
     if (platform::Status s = guias::EditarGare(m_gare); !s)
         return s;
     const bool icms = platform::ui::askYesNo(this, QStringLiteral("Esta GARE é de Icms?"));

@@ -1,7 +1,7 @@
 // A restauração de uma tabela e a importação do Vorn Gestão pelo menu do programa
 // montado: cada item abre o que deve (a pergunta da tabela, a janela da importação)
 // e um backup recusado não muda nada nos dados nem deixa as tabelas fechadas.
-#include "raizdeteste.h"
+#include "programafiscalteste.h"
 #include "common/backup/backupfile.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "fiscal/backup/backupfiscal.h"
@@ -33,43 +33,10 @@
 
 namespace {
 
-using platform::settings::Hive;
-using platform::settings::RegistryIni;
 using platform::ui::Button;
 
-class BackupPeloMenuTest : public fiscal::testes::RaizDeTeste {
+class BackupPeloMenuTest : public fiscal::testes::ProgramaFiscalTeste {
 protected:
-    void TearDown() override
-    {
-        principal.reset();
-        dados.reset();
-        qunsetenv("VORN_ROOT");
-    }
-    void partir()
-    {
-        fiscal::shell::RegistrarAliases(sessao, aliases);
-        estado = fiscal::shell::EstadoPrincipal::criar(cfg, fiscal::shell::DiretorioDados(aliases),
-                                                       fiscal::shell::DiretorioDadosDP(aliases),
-                                                       QDateTime::currentDateTime());
-        dados = std::make_unique<fiscal::integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
-        principal = std::make_unique<fiscal::janelas::TEFPrinc>(estado, *dados, cfg);
-        fiscal::integracao::RegistrarJanelasFiscais(*principal, *dados);
-        dados->abrirNaPartida();
-        principal->show();
-        usuario.press(Button::Yes);  // o aviso do orientador
-        principal->FormShow({});
-    }
-    QAction *item(const char16_t *comando)
-    {
-        return principal->acao(principal->arvore().porComando(QStringView(comando)));
-    }
-    QString perguntasSemResposta() const
-    {
-        QStringList t;
-        for (const auto &r : usuario.unscripted())
-            t << r.text;
-        return t.join(QLatin1Char('|'));
-    }
     bool perguntou(const QString &titulo) const
     {
         for (const auto &r : usuario.requests())
@@ -96,39 +63,6 @@ protected:
         QFile f(platform::settings::Paths::resolveCaseInsensitive(caminho));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    /// Cadastra a empresa `codigo` pela janela do item do menu.
-    void cadastrarEmpresa(const char *codigo, const char *razao)
-    {
-        bool viuJanela = false;
-        whenModalShows<fiscal::janelas::TCadastraEmpresa>([&](fiscal::janelas::TCadastraEmpresa *janela) {
-            viuJanela = true;
-            janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
-            janela->DBEdit1()->setFocus();
-            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
-            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
-            QWidget *campo = janela->controle(fiscal::campos::Razao_Social);
-            ASSERT_NE(campo, nullptr);
-            campo->setFocus();
-            QTest::keyClicks(campo, QString::fromUtf8(razao));
-            janela->BitBtn2()->click();
-            if (janela->isVisible())
-                janela->reject();
-        });
-        item(u"EmpresasContribuintes1Click")->trigger();
-        ASSERT_TRUE(viuJanela);
-    }
-
-    platform::db::Session sessao;
-    fiscal::shell::TabelaAliases aliases;
-    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    fiscal::shell::EstadoPrincipal estado;
-    common::InteracaoJanelas interacao;
-    platform::ui::ScriptedDialogs usuario;
-    std::unique_ptr<fiscal::integracao::ModulosFiscais> dados;
-    std::unique_ptr<fiscal::janelas::TEFPrinc> principal;
 };
 
 TEST_F(BackupPeloMenuTest, RestauracaoDeUmaTabelaRecusadaNaoMudaNada)
@@ -154,7 +88,7 @@ TEST_F(BackupPeloMenuTest, RestauracaoDeUmaTabelaRecusadaNaoMudaNada)
 
     usuario.clearRequests();
     usuario.type(QStringLiteral("Entr0001.db")).type(arquivo);
-    item(u"RestaurarArquivoEspecficodoBackup1Click")->trigger();
+    acao(u"RestaurarArquivoEspecficodoBackup1Click")->trigger();
 
     EXPECT_TRUE(perguntou(QStringLiteral("Tabela a ser restaurada"))) << usuario.texts().join(u'|').toStdString();
     EXPECT_EQ(usuario.pending(), 0) << "a tabela e o arquivo foram pedidos";
@@ -163,13 +97,13 @@ TEST_F(BackupPeloMenuTest, RestauracaoDeUmaTabelaRecusadaNaoMudaNada)
     EXPECT_FALSE(QFile::exists(fora));
     // As tabelas do sistema voltaram a abrir.
     EXPECT_TRUE(dados->dm1().Empresas().isActive());
-    EXPECT_EQ(perguntasSemResposta(), QString());
+    EXPECT_EQ(semResposta(), QString());
 }
 
 TEST_F(BackupPeloMenuTest, ImportacaoDoGestaoAbrePeloMenuERecusaBackupDeOutroSistema)
 {
     partir();
-    cadastrarEmpresa("0007", "Sete Comercio Ltda");
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     ASSERT_TRUE(dados->empresaAtual().haEmpresas());
     usuario.clearRequests();
 
@@ -201,7 +135,7 @@ TEST_F(BackupPeloMenuTest, ImportacaoDoGestaoAbrePeloMenuERecusaBackupDeOutroSis
         botaoLigado = janela->BttnImpt()->isEnabled();
         janela->reject();
     });
-    item(u"ImportarlanamentosGestoEmpresarial1Click")->trigger();
+    acao(u"ImportarlanamentosGestoEmpresarial1Click")->trigger();
 
     ASSERT_TRUE(viuJanela) << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(avisou(QStringLiteral("Backup de outro sistema."))) << usuario.texts().join(u'|').toStdString();
@@ -212,7 +146,7 @@ TEST_F(BackupPeloMenuTest, ImportacaoDoGestaoAbrePeloMenuERecusaBackupDeOutroSis
     const auto troca = platform::settings::Paths::nativePath(u"C:\\Vorn\\Sistema\\Exportar");
     ASSERT_TRUE(troca);
     EXPECT_TRUE(QDir(*troca).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_EQ(perguntasSemResposta(), QString());
+    EXPECT_EQ(semResposta(), QString());
 }
 
 } // namespace

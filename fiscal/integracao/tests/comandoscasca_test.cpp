@@ -3,7 +3,7 @@
 // tabelas roda pelo menu, as pesquisas das preferências abrem, e nenhum item da
 // casca fica sem janela.
 #include "fiscal/integracao/comandoscasca.h"
-#include "raizdeteste.h"
+#include "programafiscalteste.h"
 
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -32,52 +32,23 @@
 #include <memory>
 
 using namespace fiscal;
-using platform::settings::Hive;
 using platform::settings::Paths;
-using platform::settings::RegistryIni;
 using platform::ui::Button;
 
 namespace {
 
 using fiscal::testes::nativa;
 
-class ComandosCascaTest : public fiscal::testes::RaizDeTeste {
+class ComandosCascaTest : public fiscal::testes::ProgramaFiscalTeste {
 protected:
     void SetUp() override
     {
-        RaizDeTeste::SetUp();
+        ProgramaFiscalTeste::SetUp();
         if (HasFatalFailure())
             return;
-        shell::RegistrarAliases(sessao, aliases);
-        estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
-                                               QDateTime::currentDateTime());
-        dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
-        principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
-        integracao::RegistrarJanelasFiscais(*principal, *dados);
-        dados->abrirNaPartida();
-        principal->show();
-        usuario.press(Button::Yes);  // o aviso do orientador
-        principal->FormShow({});
+        partir();
         ASSERT_TRUE(dados->dm1().Empresas().isActive());
         usuario.clearRequests();
-    }
-    void TearDown() override
-    {
-        principal.reset();
-        dados.reset();
-        qunsetenv("VORN_ROOT");
-    }
-
-    QAction *acao(const char16_t *comando)
-    {
-        return principal->acao(principal->arvore().porComando(QStringView(comando)));
-    }
-    QString naoPrevistas() const
-    {
-        QStringList t;
-        for (const auto &r : usuario.unscripted())
-            t << r.text;
-        return t.join(QLatin1Char('|'));
     }
 
     void empresa(const char *codigo, const char *razao)
@@ -113,15 +84,6 @@ protected:
         acao(comando)->trigger();
         return vista;
     }
-
-    platform::db::Session sessao;
-    shell::TabelaAliases aliases;
-    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    shell::EstadoPrincipal estado;
-    common::InteracaoJanelas interacao;
-    platform::ui::ScriptedDialogs usuario;
-    std::unique_ptr<integracao::ModulosFiscais> dados;
-    std::unique_ptr<janelas::TEFPrinc> principal;
 };
 
 TEST_F(ComandosCascaTest, RelacoesDeEmpresasDoMenuAbremAVisualizacaoComAsPaginas)
@@ -131,14 +93,14 @@ TEST_F(ComandosCascaTest, RelacoesDeEmpresasDoMenuAbremAVisualizacaoComAsPaginas
     const QString atual = dados->empresaAtual().codigoEmpresaAtual();
 
     const auto controle = previaDo(u"RelaoparaControle1Click");
-    EXPECT_EQ(controle.second, 1) << naoPrevistas().toStdString();
+    EXPECT_EQ(controle.second, 1) << semResposta().toStdString();
     EXPECT_EQ(controle.first, QStringLiteral("Relação de Empresas p/ Controle do Processamento - 1 página"));
     EXPECT_EQ(estado.MenuClicado, QStringLiteral("&Relação de empresas para controle"));
 
     const auto comCnpj = previaDo(u"RelaodeEmpresasNomeCNPJEndereoTelefone1Click");
     EXPECT_EQ(comCnpj.second, 1);
     EXPECT_TRUE(comCnpj.first.startsWith(QStringLiteral("Relação de Empresas p/ Controle do Processamento")));
-    EXPECT_EQ(naoPrevistas(), QString());
+    EXPECT_EQ(semResposta(), QString());
     EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), atual) << "a empresa atual continua a mesma";
 }
 
@@ -146,15 +108,15 @@ TEST_F(ComandosCascaTest, SemEmpresasNadaAbre)
 {
     const auto vista = previaDo(u"RelaoparaControle1Click");
     EXPECT_EQ(vista.second, -1);
-    EXPECT_EQ(naoPrevistas(), QString());
+    EXPECT_EQ(semResposta(), QString());
 }
 
 TEST_F(ComandosCascaTest, ListagemDoMenuGravaOsTextosEAbreAVisualizacao)
 {
     const auto vista = previaDo(u"ListaropesdoMenu1Click");
-    EXPECT_GE(vista.second, 2) << naoPrevistas().toStdString();
+    EXPECT_GE(vista.second, 2) << semResposta().toStdString();
     EXPECT_TRUE(vista.first.startsWith(QStringLiteral("LISTAGEM DE OPÇÕES DO MENU - "))) << vista.first.toStdString();
-    EXPECT_EQ(naoPrevistas(), QString());
+    EXPECT_EQ(semResposta(), QString());
 
     // A tabela de textos nasceu na pasta de dados da folha, fica fechada e guarda as linhas.
     platform::db::Table &textos = dados->dm2().Rltr_Texto;
@@ -184,7 +146,7 @@ TEST_F(ComandosCascaTest, CriarReindexarTabelasDoSistemaPeloMenu)
     usuario.press(Button::Yes);
     acao(u"RdxrTbSstmClick")->trigger();
     EXPECT_EQ(usuario.pending(), 0);
-    EXPECT_EQ(naoPrevistas(), QString());
+    EXPECT_EQ(semResposta(), QString());
     EXPECT_TRUE(platform::db::TableFile(nativa("C:\\Jub\\DuroDazu\\Dados"), QStringLiteral("HISTORIC.DB")).exists());
     EXPECT_TRUE(platform::db::TableFile(nativa("C:\\Jub\\DuroDazu\\Dados"), QStringLiteral("PAISES.DB")).exists());
     EXPECT_TRUE(dados->dm1().Empresas().isActive());
@@ -250,7 +212,7 @@ TEST_F(ComandosCascaTest, PesquisaDeHistoricoEHistoricoDeEmailsNasPreferencias)
         setup->reject();
     });
     acao(u"ConfiguraodoSistema2Click")->trigger();
-    EXPECT_TRUE(viuPesquisa) << naoPrevistas().toStdString();
+    EXPECT_TRUE(viuPesquisa) << semResposta().toStdString();
     EXPECT_TRUE(viuHistorico);
     EXPECT_EQ(gravado, QStringLiteral("0006"));
 }

@@ -2,7 +2,7 @@
 // lista de empresas, passa pela revisão e chega à visualização com o valor da
 // tabela de controle; o DARF avulso, a GARE, o DAE e o DARJ abrem as suas janelas,
 // e cada comando deixa as tabelas do lote como as achou (a GARE fica aberta).
-#include "raizdeteste.h"
+#include "programafiscalteste.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -38,73 +38,14 @@
 
 namespace {
 
-using platform::settings::Hive;
-using platform::settings::RegistryIni;
 using platform::ui::Button;
 
-class GuiasPeloMenuTest : public fiscal::testes::RaizDeTeste {
-protected:
-    void TearDown() override
-    {
-        principal.reset();
-        dados.reset();
-        qunsetenv("VORN_ROOT");
-    }
-    void partir()
-    {
-        fiscal::shell::RegistrarAliases(sessao, aliases);
-        estado = fiscal::shell::EstadoPrincipal::criar(cfg, fiscal::shell::DiretorioDados(aliases),
-                                                       fiscal::shell::DiretorioDadosDP(aliases),
-                                                       QDateTime::currentDateTime());
-        dados = std::make_unique<fiscal::integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
-        principal = std::make_unique<fiscal::janelas::TEFPrinc>(estado, *dados, cfg);
-        fiscal::integracao::RegistrarJanelasFiscais(*principal, *dados);
-        dados->abrirNaPartida();
-        principal->show();
-        usuario.press(Button::Yes);  // o aviso do orientador
-        principal->FormShow({});
-    }
-    QAction *item(const char16_t *comando)
-    {
-        return principal->acao(principal->arvore().porComando(QStringView(comando)));
-    }
-    void cadastrarEmpresa(const char *codigo, const char *razao)
-    {
-        bool viuJanela = false;
-        whenModalShows<fiscal::janelas::TCadastraEmpresa>([&](fiscal::janelas::TCadastraEmpresa *janela) {
-            viuJanela = true;
-            janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
-            janela->DBEdit1()->setFocus();
-            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
-            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
-            QWidget *campo = janela->controle(fiscal::campos::Razao_Social);
-            ASSERT_NE(campo, nullptr);
-            campo->setFocus();
-            QTest::keyClicks(campo, QString::fromUtf8(razao));
-            janela->BitBtn2()->click();
-            if (janela->isVisible())
-                janela->reject();
-        });
-        item(u"EmpresasContribuintes1Click")->trigger();
-        ASSERT_TRUE(viuJanela);
-    }
-
-    platform::db::Session sessao;
-    fiscal::shell::TabelaAliases aliases;
-    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    fiscal::shell::EstadoPrincipal estado;
-    common::InteracaoJanelas interacao;
-    platform::ui::ScriptedDialogs usuario;
-    std::unique_ptr<fiscal::integracao::ModulosFiscais> dados;
-    std::unique_ptr<fiscal::janelas::TEFPrinc> principal;
-};
+class GuiasPeloMenuTest : public fiscal::testes::ProgramaFiscalTeste {};
 
 TEST_F(GuiasPeloMenuTest, DarfDoIrpjDaListaARevisaoEAVisualizacao)
 {
     partir();
-    cadastrarEmpresa("0007", "Sete Comercio Ltda");
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     // A tabela de controle do IRPJ da empresa no exercício, com junho.
     const auto *def = fiscal::tabelas::CarregarEstrutura("IRPJ.DB");
     ASSERT_NE(def, nullptr);
@@ -158,7 +99,7 @@ TEST_F(GuiasPeloMenuTest, DarfDoIrpjDaListaARevisaoEAVisualizacao)
         });
         lista->accept();
     });
-    item(u"IRPJ1Click")->trigger();
+    acao(u"IRPJ1Click")->trigger();
     EXPECT_TRUE(viuLista && viuJanela && viuRevisao && viuPrevia);
     EXPECT_TRUE(textoPrevia.startsWith(QStringLiteral("Impressão de Darf Normal"))) << textoPrevia.toStdString();
     EXPECT_FALSE(dados->dm1().DARFNormal().isActive()) << "o comando fecha a tabela do lote";
@@ -186,7 +127,7 @@ TEST_F(GuiasPeloMenuTest, AvulsoGareDaeEDarjAbremPeloMenu)
         viu = j->objectName() == u"TDARFIRPJAlteracao" && dados->dm1().DARFNormal().isActive();
         j->reject();
     });
-    item(u"Avulso2Click")->trigger();
+    acao(u"Avulso2Click")->trigger();
     EXPECT_TRUE(viu);
     EXPECT_FALSE(dados->dm1().DARFNormal().isActive());
 
@@ -195,7 +136,7 @@ TEST_F(GuiasPeloMenuTest, AvulsoGareDaeEDarjAbremPeloMenu)
         viu = true;
         j->reject();
     });
-    item(u"GARE1Click")->trigger();
+    acao(u"GARE1Click")->trigger();
     EXPECT_TRUE(viu);
     EXPECT_TRUE(dados->dm1().Gare().isActive()) << "a GARE fica aberta depois da janela";
 
@@ -205,7 +146,7 @@ TEST_F(GuiasPeloMenuTest, AvulsoGareDaeEDarjAbremPeloMenu)
             viu = true;
             j->reject();
         });
-        item(comando)->trigger();
+        acao(comando)->trigger();
         EXPECT_TRUE(viu) << QString::fromUtf16(comando).toStdString();
     }
 }
@@ -213,7 +154,7 @@ TEST_F(GuiasPeloMenuTest, AvulsoGareDaeEDarjAbremPeloMenu)
 TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
 {
     partir();
-    cadastrarEmpresa("0007", "Sete Comercio Ltda");
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     platform::db::Table &empresas = dados->dm1().Empresas();
     ASSERT_TRUE(empresas.edit().ok());
     empresas.field(QString(fiscal::campos::Contribuinte_do_ICMS)).setAsBool(true);
@@ -234,7 +175,7 @@ TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
         });
         seletor->accept();
     });
-    item(u"OutrosValoresdeIcms1Click")->trigger();
+    acao(u"OutrosValoresdeIcms1Click")->trigger();
     QStringList perguntas;
     for (const auto &r : usuario.requests())
         perguntas << r.text;

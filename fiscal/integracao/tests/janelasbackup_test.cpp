@@ -2,7 +2,7 @@
 // abre a janela de backup com a pasta de dados do programa, e um backup feito por
 // ela volta pela restauração de uma tabela só.
 #include "fiscal/integracao/janelasbackup.h"
-#include "raizdeteste.h"
+#include "programafiscalteste.h"
 #include "fiscal/backup/janelas/frmbkp.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
@@ -23,41 +23,7 @@
 
 namespace {
 
-using platform::settings::Hive;
-using platform::settings::RegistryIni;
-
-class CopiaPeloMenuTest : public fiscal::testes::RaizDeTeste {
-protected:
-    void TearDown() override
-    {
-        principal.reset();
-        dados.reset();
-        qunsetenv("VORN_ROOT");
-    }
-    void partir()
-    {
-        fiscal::shell::RegistrarAliases(sessao, aliases);
-        estado = fiscal::shell::EstadoPrincipal::criar(cfg, fiscal::shell::DiretorioDados(aliases),
-                                                       fiscal::shell::DiretorioDadosDP(aliases),
-                                                       QDateTime::currentDateTime());
-        dados = std::make_unique<fiscal::integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
-        principal = std::make_unique<fiscal::janelas::TEFPrinc>(estado, *dados, cfg);
-        fiscal::integracao::RegistrarJanelasFiscais(*principal, *dados);
-        dados->abrirNaPartida();
-        principal->show();
-        usuario.press(platform::ui::Button::Yes);  // o aviso do orientador
-        principal->FormShow({});
-    }
-
-    platform::db::Session sessao;
-    fiscal::shell::TabelaAliases aliases;
-    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    fiscal::shell::EstadoPrincipal estado;
-    common::InteracaoJanelas interacao;
-    platform::ui::ScriptedDialogs usuario;
-    std::unique_ptr<fiscal::integracao::ModulosFiscais> dados;
-    std::unique_ptr<fiscal::janelas::TEFPrinc> principal;
-};
+class CopiaPeloMenuTest : public fiscal::testes::ProgramaFiscalTeste {};
 
 TEST_F(CopiaPeloMenuTest, ItemDoMenuAbreAJanelaDeBackup)
 {

@@ -20,7 +20,7 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
-#include "raizdeteste.h"
+#include "programafiscalteste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,47 +37,16 @@ namespace {
 namespace cpe = fiscal::campos;
 using platform::ui::Button;
 
-class ProgramaEscritaTest : public fiscal::testes::RaizDeTeste {
+class ProgramaEscritaTest : public fiscal::testes::ProgramaFiscalTeste {
 protected:
-    void TearDown() override
-    {
-        principal.reset();
-        dados.reset();
-        qunsetenv("VORN_ROOT");
-    }
-
     void partirEscrita()
     {
-        fiscal::shell::RegistrarAliases(sessao, aliases);
-        estado = fiscal::shell::EstadoPrincipal::criar(cfg, fiscal::shell::DiretorioDados(aliases),
-                                                       fiscal::shell::DiretorioDadosDP(aliases),
-                                                       QDateTime::currentDateTime());
-        dados = std::make_unique<fiscal::integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
-        principal = std::make_unique<fiscal::janelas::TEFPrinc>(estado, *dados, cfg);
-        fiscal::integracao::RegistrarJanelasFiscais(*principal, *dados);
-        dados->abrirNaPartida();
+        montar();
         dados->aplicarMascaraCfop(estado.MascaraCfop);
-        principal->show();
-        usuario.press(Button::Yes);  // o aviso do orientador
-        principal->FormShow({});
-    }
-
-    QAction *acaoEscrita(const char16_t *comando)
-    {
-        return principal->acao(principal->arvore().porComando(QStringView(comando)));
+        mostrar();
     }
 
     QString textosEscrita() const { return usuario.texts().join(QLatin1Char('|')); }
-
-    platform::db::Session sessao;
-    fiscal::shell::TabelaAliases aliases;
-    platform::settings::RegistryIni cfg{platform::settings::Hive::CurrentUser,
-                                        QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    fiscal::shell::EstadoPrincipal estado;
-    common::InteracaoJanelas interacao;
-    platform::ui::ScriptedDialogs usuario;
-    std::unique_ptr<fiscal::integracao::ModulosFiscais> dados;
-    std::unique_ptr<fiscal::janelas::TEFPrinc> principal;
 };
 
 } // namespace
@@ -94,7 +63,7 @@ TEST_F(ProgramaEscritaTest, FornecedoresEClientesSemEmpresaAbreOCadastro)
         viu = true;
         janela->BitBtn3()->click();
     });
-    acaoEscrita(u"MenuCadFornClick")->trigger();
+    acao(u"MenuCadFornClick")->trigger();
     EXPECT_TRUE(viu) << textosEscrita().toStdString();
     EXPECT_FALSE(textosEscrita().contains(QStringLiteral("Código de empresa inválido"))) << textosEscrita().toStdString();
     EXPECT_FALSE(dados->dm2().PesqPlanCont.isActive()) << "nenhum plano de contas aberto";
@@ -178,7 +147,7 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
         lista->BttnLancamento()->click();
         lista->reject();
     });
-    acaoEscrita(u"Lanamentos2Click")->trigger();
+    acao(u"Lanamentos2Click")->trigger();
     EXPECT_TRUE(viuLancamento) << textosEscrita().toStdString();
     EXPECT_EQ(pesquisas.size(), 2) << "as pesquisas de CCA e de modelos";
     EXPECT_EQ(textoContas, QStringLiteral("Ctas. Receber"));

@@ -2,7 +2,7 @@
 // abrem as suas janelas, e os livros do RCPE e de inventário e a ficha de estoque
 // saem, pelo diálogo de cada item do menu, em páginas montadas pela camada de
 // relatórios.
-#include "raizdeteste.h"
+#include "programafiscalteste.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
 #include "fiscal/estoque/janelas/dialogosestoque.h"
 #include "fiscal/estoque/janelas/inventario.h"
@@ -34,28 +34,17 @@
 namespace {
 
 using namespace fiscal;
-using platform::settings::Hive;
-using platform::settings::RegistryIni;
 using platform::ui::Button;
 
-class EstoqueMenuTest : public fiscal::testes::RaizDeTeste {
+class EstoqueMenuTest : public fiscal::testes::ProgramaFiscalTeste {
 protected:
     void SetUp() override
     {
-        RaizDeTeste::SetUp();
+        ProgramaFiscalTeste::SetUp();
         if (HasFatalFailure())
             return;
-        shell::RegistrarAliases(sessao, aliases);
-        estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
-                                               QDateTime::currentDateTime());
-        dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
-        principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
-        integracao::RegistrarJanelasFiscais(*principal, *dados);
-        dados->abrirNaPartida();
-        principal->show();
-        usuario.press(Button::Yes);  // o aviso do orientador
-        principal->FormShow({});
-        cadastrarEmpresa();
+        partir();
+        cadastrarEmpresaPeloMenu("0007", "SETE COMERCIO LTDA");
         integracao::DefinirDestinoDosLivrosEstoque([this](platform::report::Document d) {
             paginas.clear();
             for (const auto &p : d.pages) {
@@ -69,41 +58,9 @@ protected:
     void TearDown() override
     {
         integracao::DefinirDestinoDosLivrosEstoque({});
-        principal.reset();
-        dados.reset();
-        qunsetenv("VORN_ROOT");
-    }
-    QAction *acaoEstoque(const char16_t *comando)
-    {
-        return principal->acao(principal->arvore().porComando(QStringView(comando)));
-    }
-    void cadastrarEmpresa()
-    {
-        whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
-            janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
-            janela->DBEdit1()->setFocus();
-            QTest::keyClicks(janela->DBEdit1(), QStringLiteral("0007"));
-            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
-            QWidget *campo = janela->controle(fiscal::campos::Razao_Social);
-            campo->setFocus();
-            QTest::keyClicks(campo, QStringLiteral("SETE COMERCIO LTDA"));
-            janela->BitBtn2()->click();
-            if (janela->isVisible())
-                janela->reject();
-        });
-        acaoEstoque(u"EmpresasContribuintes1Click")->trigger();
+        ProgramaFiscalTeste::TearDown();
     }
 
-    platform::db::Session sessao;
-    shell::TabelaAliases aliases;
-    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    shell::EstadoPrincipal estado;
-    common::InteracaoJanelas interacao;
-    platform::ui::ScriptedDialogs usuario;
-    std::unique_ptr<integracao::ModulosFiscais> dados;
-    std::unique_ptr<janelas::TEFPrinc> principal;
     QStringList paginas;
 };
 
@@ -117,7 +74,7 @@ TEST_F(EstoqueMenuTest, LivroDoRcpeFichaELivroDeInventarioPeloMenu)
         d->OkClick();
         d->reject();
     });
-    acaoEstoque(u"LivroRegControleProduoEstoque1Click")->trigger();
+    acao(u"LivroRegControleProduoEstoque1Click")->trigger();
     ASSERT_FALSE(paginas.isEmpty()) << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(paginas[0].contains(u"REGISTRO DE CONTROLE DA PRODUÇÃO E DO ESTOQUE")) << paginas[0].toStdString();
     EXPECT_TRUE(paginas[0].contains(u"Empresa: SETE COMERCIO LTDA"));
@@ -131,7 +88,7 @@ TEST_F(EstoqueMenuTest, LivroDoRcpeFichaELivroDeInventarioPeloMenu)
         d->ImprimirClick();
         d->reject();
     });
-    acaoEstoque(u"FichadeControledeEstoqueCustoMdio2Click")->trigger();
+    acao(u"FichadeControledeEstoqueCustoMdio2Click")->trigger();
     ASSERT_FALSE(paginas.isEmpty()) << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(paginas[0].contains(u"FICHA DE CONTROLE DE ESTOQUE"));
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Período: de 01/01/") + ano + QStringLiteral(" a 31/01/") + ano));
@@ -140,7 +97,7 @@ TEST_F(EstoqueMenuTest, LivroDoRcpeFichaELivroDeInventarioPeloMenu)
     paginas.clear();
     whenModalShows<estoque::janelas::TApuraDadosInventario>(
         [](estoque::janelas::TApuraDadosInventario *d) { d->OkClick(); });
-    acaoEstoque(u"Impresso6Click")->trigger();
+    acao(u"Impresso6Click")->trigger();
     ASSERT_FALSE(paginas.isEmpty()) << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(paginas[0].contains(u"R E G I S T R O D E I N V E N T Á R I O"));
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Estoques existentes em: 31/12/") + ano));
@@ -164,7 +121,7 @@ TEST_F(EstoqueMenuTest, LancamentoDoRcpeAbreAJanelaSobreOLivroDaEmpresa)
                   0);
         j->reject();
     });
-    acaoEstoque(u"LanamentodeRCPEControleEstoqueProduo1Click")->trigger();
+    acao(u"LanamentodeRCPEControleEstoqueProduo1Click")->trigger();
     EXPECT_TRUE(viuRcpe) << usuario.texts().join(u'|').toStdString();
     EXPECT_FALSE(usuario.texts().contains(shell::MensagemJanelaIndisponivel()));
 }

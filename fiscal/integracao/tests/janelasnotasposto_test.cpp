@@ -1,7 +1,7 @@
 // Os livros e a carta impressos pelos seus itens de menu no programa montado: o LMC
 // do mês com uma folha por dia e a carta de correção preenchida chegam à
 // visualização com as suas páginas.
-#include "raizdeteste.h"
+#include "programafiscalteste.h"
 
 #include "fiscal/combustiveis/janelas/apuradadoslmc.h"
 #include "fiscal/integracao/janelasfiscais.h"
@@ -24,31 +24,20 @@
 #include <gtest/gtest.h>
 
 using namespace fiscal;
-using platform::settings::Hive;
-using platform::settings::RegistryIni;
 using platform::ui::Button;
 
 namespace {
 
 namespace c = fiscal::campos;
 
-class ImpressosPeloMenuTest : public fiscal::testes::RaizDeTeste {
+class ImpressosPeloMenuTest : public fiscal::testes::ProgramaFiscalTeste {
 protected:
     void SetUp() override
     {
-        RaizDeTeste::SetUp();
+        ProgramaFiscalTeste::SetUp();
         if (HasFatalFailure())
             return;
-        shell::RegistrarAliases(sessao, aliases);
-        estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
-                                               QDateTime::currentDateTime());
-        dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
-        principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
-        integracao::RegistrarJanelasFiscais(*principal, *dados);
-        dados->abrirNaPartida();
-        principal->show();
-        usuario.press(Button::Yes);  // o aviso do orientador
-        principal->FormShow({});
+        partir();
         ASSERT_TRUE(dados->dm1().Empresas().isActive());
         platform::db::Table &e = dados->dm1().Empresas();
         ASSERT_TRUE(e.append());
@@ -58,16 +47,6 @@ protected:
         e.field(c::Bairro).setAsString(QStringLiteral("CENTRO"));
         ASSERT_TRUE(e.post());
         usuario.clearRequests();
-    }
-    void TearDown() override
-    {
-        principal.reset();
-        dados.reset();
-        qunsetenv("VORN_ROOT");
-    }
-    QAction *acao(const char16_t *comando)
-    {
-        return principal->acao(principal->arvore().porComando(QStringView(comando)));
     }
     /// A tabela `catalogo` da empresa no exercício, criada e aberta.
     std::unique_ptr<platform::db::Table> tabelaDaEmpresa(const char *catalogo, const char *arquivo)
@@ -84,15 +63,6 @@ protected:
         EXPECT_TRUE(t->open().ok()) << arquivo;
         return t;
     }
-
-    platform::db::Session sessao;
-    shell::TabelaAliases aliases;
-    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    shell::EstadoPrincipal estado;
-    common::InteracaoJanelas interacao;
-    platform::ui::ScriptedDialogs usuario;
-    std::unique_ptr<integracao::ModulosFiscais> dados;
-    std::unique_ptr<janelas::TEFPrinc> principal;
 };
 
 TEST_F(ImpressosPeloMenuTest, CartaDeCorrecaoChegaAVisualizacao)

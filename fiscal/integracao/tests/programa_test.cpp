@@ -5,7 +5,7 @@
 // três módulos de dados respondem aos comandos pelo nome dos conjuntos, com as
 // regras de gravação ligadas ao programa, e fecham juntos.
 #include "fiscal/integracao/dialogosrelatorio.h"
-#include "raizdeteste.h"
+#include "programafiscalteste.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
@@ -52,9 +52,7 @@
 #include <memory>
 
 using namespace fiscal;
-using platform::settings::Hive;
 using platform::settings::Paths;
-using platform::settings::RegistryIni;
 using platform::ui::Button;
 
 // As bibliotecas de fontes e do Qt guardam caches até o fim do processo.
@@ -64,86 +62,17 @@ namespace {
 
 using fiscal::testes::nativa;
 
-class ProgramaFiscalTest : public fiscal::testes::RaizDeTeste {
+class ProgramaFiscalTest : public fiscal::testes::ProgramaFiscalTeste {
 protected:
-    void SetUp() override
-    {
-        RaizDeTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        // Estação sem a folha: o primeiro acesso cria o cadastro de municípios que o
-        // programa fiscal lê da pasta de dados dela.
-    }
-    void TearDown() override
-    {
-        principal.reset();
-        dados.reset();
-        qunsetenv("VORN_ROOT");
-    }
-
     /// Monta o programa como a partida faz e mostra a janela principal.
     void partir()
     {
-        shell::RegistrarAliases(sessao, aliases);
-        estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
-                                               QDateTime::currentDateTime());
-        dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
-        principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
-        integracao::RegistrarJanelasFiscais(*principal, *dados);
-        dados->abrirNaPartida();
+        montar();
         dados->aplicarMascaraCfop(estado.MascaraCfop);
-        principal->show();
-        usuario.press(Button::Yes);  // o aviso do orientador
-        principal->FormShow({});
+        mostrar();
     }
 
-    QAction *acao(const char16_t *comando)
-    {
-        return principal->acao(principal->arvore().porComando(QStringView(comando)));
-    }
     QAction *topo(int ordem) { return principal->acao(principal->arvore().menusTopo().at(static_cast<size_t>(ordem))); }
-    QString unscripted() const
-    {
-        QStringList t;
-        for (const auto &r : usuario.unscripted())
-            t << r.text;
-        return t.join(QLatin1Char('|'));
-    }
-
-    /// Cadastra a empresa `codigo` pela janela aberta do item do menu.
-    void cadastrarPeloMenu(const char *codigo, const char *razao)
-    {
-        bool viuJanela = false;
-        whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
-            viuJanela = true;
-            janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
-            EXPECT_EQ(dados->dm1().Empresas().state(), platform::db::DatasetState::Insert);
-            janela->DBEdit1()->setFocus();
-            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
-            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
-            QWidget *campo = janela->controle(QStringLiteral("Razão Social"));
-            ASSERT_NE(campo, nullptr);
-            campo->setFocus();
-            QTest::keyClicks(campo, QString::fromUtf8(razao));
-            janela->BitBtn2()->click();
-            EXPECT_FALSE(janela->isVisible()) << usuario.texts().join(QLatin1Char('|')).toStdString();
-            if (janela->isVisible())
-                janela->reject();
-        });
-        acao(u"EmpresasContribuintes1Click")->trigger();
-        EXPECT_TRUE(viuJanela);
-    }
-
-    platform::db::Session sessao;
-    shell::TabelaAliases aliases;
-    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    shell::EstadoPrincipal estado;
-    common::InteracaoJanelas interacao;
-    platform::ui::ScriptedDialogs usuario;
-    std::unique_ptr<integracao::ModulosFiscais> dados;
-    std::unique_ptr<janelas::TEFPrinc> principal;
 };
 
 } // namespace
@@ -151,7 +80,7 @@ protected:
 TEST_F(ProgramaFiscalTest, PrimeiraPartidaCriaPastasETabelasDoSistema)
 {
     partir();
-    EXPECT_EQ(unscripted(), QString());
+    EXPECT_EQ(semResposta(), QString());
     const QString pastaDados = nativa("C:\\Jub\\DuroDazu\\Dados");
     EXPECT_TRUE(QDir(pastaDados).exists());
     EXPECT_TRUE(QDir(pastaDados + QLatin1Char('/') + estado.ExercicioAtual).exists());
@@ -185,8 +114,8 @@ TEST_F(ProgramaFiscalTest, PrimeiraPartidaCriaPastasETabelasDoSistema)
 TEST_F(ProgramaFiscalTest, SegundaPartidaReabreEPosicionaAUltimaEmpresa)
 {
     partir();
-    cadastrarPeloMenu("0001", "Primeira Ltda");
-    cadastrarPeloMenu("0002", "Segunda Ltda");
+    cadastrarEmpresaPeloMenu("0001", "Primeira Ltda");
+    cadastrarEmpresaPeloMenu("0002", "Segunda Ltda");
     ASSERT_EQ(dados->dm1().Empresas().recordCount(), 2);
     ASSERT_TRUE(cfg.writeString(u"Tabelas", u"UltmEmpresa", QStringLiteral("0002")));
     principal.reset();
@@ -203,8 +132,8 @@ TEST_F(ProgramaFiscalTest, EmpresaCadastradaTrocaDeExercicioETabelasDoAnoNaPrime
 {
     partir();
     usuario.clearRequests();
-    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
-    EXPECT_EQ(unscripted(), QString());
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
+    EXPECT_EQ(semResposta(), QString());
     EXPECT_TRUE(dados->empresaAtual().haEmpresas());
     EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0007"));
     EXPECT_EQ(dados->empresaAtual().razaoSocialAtual(), QStringLiteral("Sete Comercio Ltda"));
@@ -236,7 +165,7 @@ TEST_F(ProgramaFiscalTest, EmpresaCadastradaTrocaDeExercicioETabelasDoAnoNaPrime
 TEST_F(ProgramaFiscalTest, AberturaRecusadaNaoCriaNadaEConjuntoDesconhecidoFalha)
 {
     partir();
-    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     const QString pastaAno = nativa("C:\\Jub\\DuroDazu\\Dados") + QLatin1Char('/') + estado.ExercicioAtual;
 
     usuario.clearRequests();
@@ -280,7 +209,7 @@ bool contem(const QStringList &textos, const QString &trecho)
 TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
 {
     partir();
-    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     usuario.clearRequests();
 
     // O comando escolhe a empresa, cria o conjunto do ano (confirmado) e abre Item0007.
@@ -297,7 +226,7 @@ TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
     EXPECT_EQ(dm2.Itens.tableName().compare(QStringLiteral("Item0007.DB"), Qt::CaseInsensitive), 0);
     EXPECT_TRUE(viuCadastro) << "o menu abre o cadastro de itens da empresa";
     EXPECT_FALSE(usuario.texts().contains(shell::MensagemJanelaIndisponivel()));
-    EXPECT_EQ(unscripted(), QString());
+    EXPECT_EQ(semResposta(), QString());
 
     // A regra do item consulta as unidades de medida do primeiro módulo do programa.
     usuario.clearRequests();
@@ -308,7 +237,7 @@ TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
     ASSERT_FALSE(recusada);
     EXPECT_TRUE(platform::ui::isSilentAbort(recusada.error()));
     EXPECT_TRUE(contem(usuario.texts(), QStringLiteral("Unidade de medida não cadastrada.")))
-        << unscripted().toStdString();
+        << semResposta().toStdString();
     EXPECT_EQ(dm2.Itens.state(), platform::db::DatasetState::Insert) << "a linha digitada continua em edição";
 
     platform::db::Table &unidades = dados->dm1().UnddMdda();
@@ -404,7 +333,7 @@ TEST_F(ProgramaFiscalTest, ErrosDeGravacaoDoSegundoETerceiroModuloPeloTipoDeCada
 TEST_F(ProgramaFiscalTest, CloseAllFechaAsTabelasDosTresModulosEAsPreferencias)
 {
     partir();
-    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     EXPECT_TRUE(dados->Preferencia().isActive()) << "as preferências abrem com as tabelas do sistema";
     EXPECT_TRUE(dados->dm2().TbItem_Alt.isActive()) << "tabela do sistema do segundo módulo";
 
@@ -492,8 +421,8 @@ TEST_F(ProgramaFiscalTest, CabecalhoMostraAEmpresaAtualEOExercicio)
     partir();
     EXPECT_EQ(principal->nomeEmpresaExibido(), QString()) << "sem empresa, sem nome";
     EXPECT_EQ(principal->botaoExercicio()->text(), estado.ExercicioAtual);
-    cadastrarPeloMenu("0001", "Primeira Ltda");
-    cadastrarPeloMenu("0002", "Segunda Ltda");
+    cadastrarEmpresaPeloMenu("0001", "Primeira Ltda");
+    cadastrarEmpresaPeloMenu("0002", "Segunda Ltda");
     platform::db::Table &empresas = dados->dm1().Empresas();
 
     // A empresa escolhida no seletor de um comando aparece ao fim do comando.
@@ -603,7 +532,7 @@ TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
         janela->reject();
     });
     acao(u"ConfiguraodoSistema2Click")->trigger();
-    EXPECT_TRUE(viuPreferencias) << unscripted().toStdString();
+    EXPECT_TRUE(viuPreferencias) << semResposta().toStdString();
     EXPECT_TRUE(dados->Preferencia().isActive()) << "a tabela da janela principal é reaberta ao fechar";
 
     // O reparo desliga as tabelas, mostra a janela e reabre as do sistema ao fechar.
@@ -614,7 +543,7 @@ TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
         janela->reject();
     });
     acao(u"ReoganizarTabelaEspecfica1Click")->trigger();
-    EXPECT_TRUE(viuReparo) << unscripted().toStdString();
+    EXPECT_TRUE(viuReparo) << semResposta().toStdString();
     EXPECT_TRUE(dados->dm1().Empresas().isActive());
     EXPECT_TRUE(dados->Preferencia().isActive());
 }
@@ -648,7 +577,7 @@ TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)
         bool viu = false;
         caso.quandoAbrir(viu);
         acao(caso.comando)->trigger();
-        EXPECT_TRUE(viu) << QString::fromUtf16(caso.comando).toStdString() << ' ' << unscripted().toStdString();
+        EXPECT_TRUE(viu) << QString::fromUtf16(caso.comando).toStdString() << ' ' << semResposta().toStdString();
     }
     EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(QLatin1Char('|')).toStdString();
 }
@@ -656,7 +585,7 @@ TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)
 TEST_F(ProgramaFiscalTest, CentroDeCustoPesquisadoNoDialogoDoBalancete)
 {
     partir();
-    cadastrarPeloMenu("0007", "Sete Comercio Ltda");
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     {
         platform::db::Table centros(&sessao);
         centros.setDatabaseName(QStringLiteral("JubFisc2"));

@@ -1,7 +1,7 @@
 // Os relatórios avulsos pelo menu do programa montado: o termo de abertura sai na
 // visualização com a empresa cadastrada, e a listagem de notas com um CNPJ que traz
 // aspas avisa que nada foi achado, e com o CNPJ exato sai na visualização.
-#include "raizdeteste.h"
+#include "programafiscalteste.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -38,58 +38,10 @@
 namespace {
 
 using namespace fiscal;
-using platform::settings::Hive;
-using platform::settings::RegistryIni;
 using platform::ui::Button;
 
-class RelatoriosMenuTest : public fiscal::testes::RaizDeTeste {
+class RelatoriosMenuTest : public fiscal::testes::ProgramaFiscalTeste {
 protected:
-    void TearDown() override
-    {
-        principal.reset();
-        dados.reset();
-        qunsetenv("VORN_ROOT");
-    }
-
-    void partir()
-    {
-        shell::RegistrarAliases(sessao, aliases);
-        estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
-                                               QDateTime::currentDateTime());
-        dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
-        principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
-        integracao::RegistrarJanelasFiscais(*principal, *dados);
-        dados->abrirNaPartida();
-        principal->show();
-        usuario.press(Button::Yes);  // o aviso do orientador
-        principal->FormShow({});
-    }
-
-    QAction *acao(const char16_t *comando)
-    {
-        return principal->acao(principal->arvore().porComando(QStringView(comando)));
-    }
-
-    void cadastrar(const char *codigo, const char *razao)
-    {
-        whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
-            janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
-            janela->DBEdit1()->setFocus();
-            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
-            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
-            QWidget *campo = janela->controle(QStringLiteral("Razão Social"));
-            ASSERT_NE(campo, nullptr);
-            campo->setFocus();
-            QTest::keyClicks(campo, QString::fromUtf8(razao));
-            janela->BitBtn2()->click();
-            if (janela->isVisible())
-                janela->reject();
-        });
-        acao(u"EmpresasContribuintes1Click")->trigger();
-    }
-
     /// Cria o livro `catalogo` ("ENTR.DB", "SAID.DB") da empresa 0001 no exercício.
     QString criarLivro(const char *catalogo)
     {
@@ -100,21 +52,12 @@ protected:
             platform::db::TableFile(dados->pastas().exercicio, nome).create(tabelas::DefinicaoTabela(*def)).ok());
         return nome;
     }
-
-    platform::db::Session sessao;
-    shell::TabelaAliases aliases;
-    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
-    shell::EstadoPrincipal estado;
-    common::InteracaoJanelas interacao;
-    platform::ui::ScriptedDialogs usuario;
-    std::unique_ptr<integracao::ModulosFiscais> dados;
-    std::unique_ptr<janelas::TEFPrinc> principal;
 };
 
 TEST_F(RelatoriosMenuTest, TermoDeAberturaPeloMenuSaiNaVisualizacao)
 {
     partir();
-    cadastrar("0001", "COMERCIO TESTE LTDA");
+    cadastrarEmpresaPeloMenu("0001", "COMERCIO TESTE LTDA");
     usuario.clearRequests();
     int paginas = -1;
     bool viuDialogo = false;
@@ -137,7 +80,7 @@ TEST_F(RelatoriosMenuTest, TermoDeAberturaPeloMenuSaiNaVisualizacao)
 TEST_F(RelatoriosMenuTest, ListagemPorCnpjPeloMenuComAspasNaoAchaNada)
 {
     partir();
-    cadastrar("0001", "COMERCIO TESTE LTDA");
+    cadastrarEmpresaPeloMenu("0001", "COMERCIO TESTE LTDA");
     // O livro de entradas do ano com uma nota do fornecedor.
     const auto *def = tabelas::CarregarEstrutura("ENTR.DB");
     ASSERT_NE(def, nullptr);
@@ -188,7 +131,7 @@ TEST_F(RelatoriosMenuTest, ListagemPorCnpjPeloMenuComAspasNaoAchaNada)
 TEST_F(RelatoriosMenuTest, ResumoPorUFECFOPPedeOPeriodoEAvisaQuandoNaoHaNotas)
 {
     partir();
-    cadastrar("0001", "COMERCIO TESTE LTDA");
+    cadastrarEmpresaPeloMenu("0001", "COMERCIO TESTE LTDA");
     criarLivro("ENTR.DB");
     const QString saidas = criarLivro("SAID.DB");
     usuario.clearRequests();

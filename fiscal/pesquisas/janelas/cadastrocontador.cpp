@@ -1,4 +1,5 @@
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
+#include "fiscal/cadastros/janelas/comboprefixo.h"
 
 #include "fiscal/pesquisas/senhacontador.h"
 #include "fiscal/tabelas/campos.h"
@@ -20,29 +21,6 @@ namespace fiscal::janelas {
 namespace {
 
 QString s(const char *texto) { return QString::fromUtf8(texto); }
-
-/// O tipo de inscrição: a lista mostra "1 - Cnpj"...; o campo de um caractere guarda
-/// só o algarismo.
-class ComboTipoInscricao : public platform::ui::DbComboBox {
-public:
-    using DbComboBox::DbComboBox;
-
-protected:
-    void showValue(platform::db::Field *campo) override
-    {
-        const QString valor = campo ? campo->asString() : QString();
-        int indice = -1;
-        for (int i = 0; !valor.isEmpty() && i < count(); ++i)
-            if (itemText(i).startsWith(valor))
-                indice = i;
-        setCurrentIndex(indice);
-    }
-    platform::Status storeValue(platform::db::Field &campo) override
-    {
-        campo.setAsString(currentText().left(1));
-        return {};
-    }
-};
 
 } // namespace
 
@@ -78,7 +56,7 @@ TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicip
     texto(fg, "CNPJ/CEI/CPF  (com ponto)", fiscal::campos::CGC_CEI);
     texto(fg, fiscal::campos::Telefone, fiscal::campos::Telefone);
     texto(fg, fiscal::campos::Fax, fiscal::campos::Fax);
-    auto *tipo = new ComboTipoInscricao(this);
+    auto *tipo = new ComboPrefixo(this, 1, ComboPrefixo::Item::Ultimo);
     tipo->addItems({QStringLiteral("1 - Cnpj"), QStringLiteral("2 - Cei"), QStringLiteral("3 - Cpf")});
     tipo->setToolTip(QStringLiteral("Tipo de Inscrição"));
     tipo->bind(m_fonte, fiscal::campos::TipoInscr);

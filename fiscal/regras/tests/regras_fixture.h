@@ -8,6 +8,7 @@
 #include "common/interacao/tests/interacaogravada.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/tests/tabeladocatalogo.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -37,15 +38,7 @@ public:
     QString codigo = QStringLiteral("0001");
 
     /// Cria o arquivo da tabela `catalogo` ("ENTR.DB"): por empresa com o código atual.
-    void criar(const char *catalogo)
-    {
-        const auto *def = tabelas::CarregarEstrutura(catalogo);
-        ASSERT_NE(def, nullptr) << catalogo;
-        QString nome = QString::fromUtf8(def->nome);
-        if (def->escopo == tabelas::EscopoTabela::Empresa)
-            nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), codigo);
-        ASSERT_TRUE(platform::db::TableFile(pasta.path(), nome).create(tabelas::DefinicaoTabela(*def)).ok()) << catalogo;
-    }
+    void criar(const char *catalogo) { tabelas::teste::CriarTabelaDoCatalogo(pasta.path(), catalogo, codigo); }
 
     /// Abre `tabela` sobre o arquivo do sistema `catalogo`, criando-o.
     void abrirSistema(platform::db::Table &tabela, const char *catalogo)

@@ -6,6 +6,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/tests/tabeladocatalogo.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -44,16 +45,7 @@ public:
     void criar(platform::db::Table &t, const char *catalogo)
     {
         ASSERT_TRUE(pasta.isValid());
-        const auto *def = tabelas::CarregarEstrutura(catalogo);
-        ASSERT_NE(def, nullptr) << catalogo;
-        QString nome = QString::fromUtf8(def->nome);
-        if (def->escopo == tabelas::EscopoTabela::Empresa)
-            nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), codigo);
-        ASSERT_TRUE(platform::db::TableFile(pasta.path(), nome).create(tabelas::DefinicaoTabela(*def)).ok())
-            << catalogo;
-        t.setDatabaseName(pasta.path());
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << catalogo;
+        tabelas::teste::AbrirTabelaDoCatalogo(t, pasta.path(), catalogo, codigo);
     }
 
     static void gravarNota(platform::db::Table &t, const NotaRel &n, bool livroEntradas = true)

@@ -1,4 +1,5 @@
 #include "fiscal/servicos/janelas/lancamentoservico.h"
+#include "fiscal/cadastros/janelas/comboprefixo.h"
 
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/cadastros/fornecedores.h"
@@ -67,28 +68,6 @@ const QStringList kNaturezasIss = {
     QStringLiteral("O- Intermed./Public. - Isento"),
 };
 
-/// Uma caixa cujo campo guarda o primeiro caractere do item escolhido.
-class ComboPrimeiraLetra : public platform::ui::DbComboBox {
-public:
-    using DbComboBox::DbComboBox;
-
-protected:
-    void showValue(platform::db::Field *campo) override
-    {
-        const QString valor = campo ? campo->asString() : QString();
-        int indice = -1;
-        for (int i = 0; !valor.isEmpty() && i < count() && indice < 0; ++i)
-            if (itemText(i).startsWith(valor))
-                indice = i;
-        setCurrentIndex(indice);
-    }
-    Status storeValue(platform::db::Field &campo) override
-    {
-        campo.setAsString(currentText().left(1));
-        return {};
-    }
-};
-
 } // namespace
 
 // --- DARF ---------------------------------------------------------------------------------
@@ -148,7 +127,7 @@ TFrmServicosOutrasInformacoes::TFrmServicosOutrasInformacoes(QWidget *parent, pl
 {
     setWindowTitle(QStringLiteral("Outras Informações"));
     auto *layout = new QGridLayout(this);
-    auto *tipo = new ComboPrimeiraLetra(this);
+    auto *tipo = new ComboPrefixo(this, 1);
     tipo->addItems({QStringLiteral("A= Iss a recolher"), QStringLiteral("R= Iss retido por terceiros")});
     tipo->bind(fonte, nomeCampoServ(c::TipoRecolhimentoIss));
     layout->addWidget(new QLabel(QStringLiteral("Tipo Recolhimento Iss"), this), 0, 0);
@@ -162,7 +141,7 @@ TFrmServicosOutrasInformacoes::TFrmServicosOutrasInformacoes(QWidget *parent, pl
         layout->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, 0);
         layout->addWidget(edit, linha++, 1);
     }
-    auto *natureza = new ComboPrimeiraLetra(this);
+    auto *natureza = new ComboPrefixo(this, 1);
     natureza->addItems(kNaturezasIss);
     natureza->bind(fonte, nomeCampoServ(c::NatzOprc));
     layout->addWidget(new QLabel(QStringLiteral("Natureza da operação"), this), linha, 0);

@@ -6,7 +6,9 @@
 #include "common/interacao/tests/interacaogravada.h"
 #include "fiscal/tabelas/modulosdados.h"
 #include "fiscal/tabelas/pastasfiscais.h"
+#include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
 
 #include <QDir>
@@ -66,6 +68,30 @@ protected:
     ModulosDeTeste modulos;
     common::testes::InteracaoGravada usuario;
     common::Interacao &ui = usuario;
+};
+
+/// O mesmo, com a tabela TESTE.DB (Código, Valor) na pasta de dados e três linhas,
+/// 0001 a 0003, de valor 10, e uma consulta para os comandos SQL.
+class AmbienteConsultaSql : public AmbienteTabelas {
+protected:
+    void SetUp() override
+    {
+        AmbienteTabelas::SetUp();
+        if (HasFatalFailure())
+            return;
+        platform::db::TableDef def;
+        def.fields = {{QStringLiteral("Código"), platform::db::FieldKind::Text, 4},
+                      {QStringLiteral("Valor"), platform::db::FieldKind::Money, 0}};
+        ASSERT_TRUE(platform::db::TableFile(pastas.dados, QStringLiteral("TESTE.DB")).create(def).ok());
+        platform::db::Query q(&sessao);
+        q.setDatabaseName(pastas.dados);
+        for (const char *c : {"0001", "0002", "0003"}) {
+            q.setSql(QStringLiteral("INSERT INTO \"TESTE.DB\" (\"Código\", \"Valor\") VALUES (:c, 10)"));
+            q.setParam(QStringLiteral("c"), QString::fromLatin1(c));
+            ASSERT_TRUE(q.execSql().ok());
+        }
+    }
+    platform::db::Query consulta{&sessao};
 };
 
 } // namespace fiscal::tabelas::teste

@@ -2,13 +2,13 @@
 #include "folha/shell/janelas/dpprinc.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/programasexternos.h"
 #include "platform/errors/abort.h"
 #include "platform/db/dataset.h"
 #include "platform/errors/logfailure.h"
 #include "platform/settings/registry.h"
-#include "platform/ui/calculatordialog.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messagebox.h"
@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -174,8 +173,7 @@ void TDPPrinc::registrarAcoesDaCasca()
         return platform::Status{};
     });
     registrarJanela(QStringLiteral("Calculadora"), [this](const ComandoFolha &, const QString &) {
-        const auto valor = platform::ui::showCalculator(this);
-        m_interacao.copiarParaAreaTransferencia(valor ? QLocale().toString(*valor) : QStringLiteral("0"));
+        MostrarCalculadora(this, m_interacao);
         return platform::Status{};
     });
     registrarJanela(QStringLiteral("LocalizarPalavra"), [this](const ComandoFolha &, const QString &) {

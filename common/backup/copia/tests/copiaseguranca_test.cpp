@@ -3,6 +3,7 @@
 // tabela só e a mensagem ao suporte pela conta do escritório.
 #include "common/backup/copia/copiaseguranca.h"
 
+#include "common/backup/copia/tests/copiateste.h"
 #include "common/interacao/tests/interacaogravada.h"
 #include "platform/db/connection.h"
 #include "platform/db/tablefile.h"
@@ -204,32 +205,12 @@ TEST_F(CopiaSegurancaTest, MensagemAoSuportePelaContaDoEscritorio)
     EXPECT_EQ(conta.smtp().security, platform::mail::Security::StartTls);
 }
 
-/// Uma tabela com um índice secundário que perdeu o índice, como um índice
-/// danificado que veio no backup.
-void criarTabelaSemIndice(const QString &caminho)
-{
-    using namespace platform::db;
-    TableDef def;
-    def.fields = {FieldDef{QStringLiteral("ID"), FieldKind::AutoIncrement, 0},
-                  FieldDef{QStringLiteral("Nota"), FieldKind::Text, 6}};
-    IndexDef chave;
-    chave.fields = {QStringLiteral("ID")};
-    chave.primary = true;
-    IndexDef porNota;
-    porNota.name = QStringLiteral("NOTA INDEX");
-    porNota.fields = {QStringLiteral("Nota")};
-    def.indexes = {chave, porNota};
-    ASSERT_TRUE(TableFile(caminho).create(def).ok());
-    auto c = Connection::open(caminho, false);
-    ASSERT_TRUE(c.ok());
-    ASSERT_TRUE((*c)->exec(QStringLiteral("DROP INDEX \"_vorn_ix NOTA INDEX\"")).ok());
-    ASSERT_EQ(TableFile(caminho).verify()->level, VerifyLevel::MustRebuild);
-}
+using common::testes::CriarTabelaSemIndice;
 
 TEST_F(CopiaSegurancaTest, ReindexarRefazOsIndicesDasTabelasRestauradas)
 {
     const QString tabela = m_dados + QStringLiteral("/2010/ENTR0001.DB");
-    criarTabelaSemIndice(tabela);
+    CriarTabelaSemIndice(tabela);
     gravar(QStringLiteral("2010/ENTR0001.MB"), "memo");
     // Um ".db" que não é tabela não é refeito e aparece na lista das falhas.
     gravar(QStringLiteral("LIXO.DB"), QByteArray(5000, 'x'));
@@ -254,7 +235,7 @@ TEST_F(CopiaSegurancaTest, ReindexarNaoTocaForaDaPastaDeDados)
 {
     QDir().mkpath(m_raiz.path() + QStringLiteral("/C/Outro"));
     const QString fora = m_raiz.path() + QStringLiteral("/C/Outro/ENTR0001.DB");
-    criarTabelaSemIndice(fora);
+    CriarTabelaSemIndice(fora);
     const QStringList falhas =
         ReindexarRestaurados({QStringLiteral("C:\\Outro\\ENTR0001.DB"),
                               QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\..\\..\\..\\Outro\\ENTR0001.DB")},

@@ -3,7 +3,7 @@
 // com título conferido e o envio ao suporte.
 #include "fiscal/backup/janelas/frmbkp.h"
 
-#include "common/interacao/tests/interacaogravada.h"
+#include "common/backup/copia/tests/copiateste.h"
 #include "fiscal/backup/backupfiscal.h"
 #include "platform/db/connection.h"
 #include "platform/db/tablefile.h"
@@ -28,42 +28,20 @@ namespace {
 using fiscal::janelas::ContextoBackupFiscal;
 using fiscal::janelas::TFrmBkp;
 
-class FrmBkpTest : public ::testing::Test {
+class FrmBkpTest : public common::testes::JanelaCopiaTeste<ContextoBackupFiscal> {
 protected:
     void SetUp() override
     {
-        platform::settings::Paths::setRoot(m_raiz.path());
-        m_dados = m_raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Dados");
+        montar("/C/Jub/DuroDazu/Dados", "/C/VornEscrita.001");
         QDir().mkpath(m_dados + QStringLiteral("/2010"));
-        m_arquivo = m_raiz.path() + QStringLiteral("/C/VornEscrita.001");
-        m_ctx.pastaDados = m_dados;
         m_ctx.pastaExercicio = m_dados + QStringLiteral("/2010");
-        m_ctx.ui = &m_ui;
-        m_ctx.fecharTabelas = [this] { m_eventos << QStringLiteral("fechar"); };
-        m_ctx.reabrirTabelas = [this] { m_eventos << QStringLiteral("reabrir"); };
         m_ctx.haEmpresas = [this] { return m_haEmpresas; };
-        m_ctx.escolherEmpresa = [] { return true; };
         m_ctx.codigoEmpresa = [] { return QStringLiteral("0001"); };
         m_ctx.razaoEmpresa = [] { return QStringLiteral("COMERCIO LTDA"); };
         m_ctx.razaoContador = [] { return QStringLiteral("ESCRITORIO"); };
         m_ctx.estadoContador = [] { return QStringLiteral("MG"); };
-        m_ctx.escolherGravar = [this](const QString &, const QString &, const QString &) {
-            return std::optional<QString>(m_arquivo);
-        };
-    }
-    void TearDown() override { platform::settings::Paths::setRoot({}); }
-    void gravar(const QString &relativo, const QByteArray &b)
-    {
-        QFile f(m_dados + u'/' + relativo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(b);
     }
 
-    QTemporaryDir m_raiz;
-    QString m_dados, m_arquivo;
-    ContextoBackupFiscal m_ctx;
-    common::testes::InteracaoGravada m_ui;
-    QStringList m_eventos;
     bool m_haEmpresas = true;
 };
 
@@ -164,22 +142,8 @@ TEST_F(FrmBkpTest, ReindexarAposRestauracaoRefazOsIndices)
     using namespace platform::db;
     // Uma tabela cujo índice secundário se perdeu antes do backup.
     const QString tabela = m_dados + QStringLiteral("/2010/Said0001.DB");
-    TableDef def;
-    def.fields = {FieldDef{QStringLiteral("ID"), FieldKind::AutoIncrement, 0},
-                  FieldDef{QStringLiteral("Nota"), FieldKind::Text, 6}};
-    IndexDef chave;
-    chave.fields = {QStringLiteral("ID")};
-    chave.primary = true;
-    IndexDef porNota;
-    porNota.name = QStringLiteral("NOTA INDEX");
-    porNota.fields = {QStringLiteral("Nota")};
-    def.indexes = {chave, porNota};
-    ASSERT_TRUE(TableFile(tabela).create(def).ok());
-    {
-        auto c = Connection::open(tabela, false);
-        ASSERT_TRUE(c.ok());
-        ASSERT_TRUE((*c)->exec(QStringLiteral("DROP INDEX \"_vorn_ix NOTA INDEX\"")).ok());
-    }
+    common::testes::CriarTabelaSemIndice(tabela);
+    ASSERT_FALSE(HasFatalFailure());
     TFrmBkp janela(m_ctx);
     m_ui.sim();
     janela.BttnBckp()->click();

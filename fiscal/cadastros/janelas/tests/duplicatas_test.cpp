@@ -6,6 +6,7 @@
 #include "fiscal/cadastros/tests/modulocadastros_fixture.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/typeover.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
@@ -31,13 +32,7 @@ protected:
     }
     static void digitarDupl(TLancaDuplicata &j, const char *campo, const char *texto)
     {
-        QLineEdit *e = campoDupl(j, campo);
-        e->setFocus();
-        QApplication::processEvents();
-        e->selectAll();
-        QTest::keyClicks(e, QString::fromUtf8(texto));
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
+        typeOver(campoDupl(j, campo), QString::fromUtf8(texto));
     }
     platform::ui::ScriptedDialogs usuario;
 };

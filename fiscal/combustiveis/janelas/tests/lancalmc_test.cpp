@@ -8,6 +8,7 @@
 #include "fiscal/combustiveis/janelas/tanquesbombas.h"
 #include "fiscal/combustiveis/tests/postos_fixture.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/typeover.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
@@ -23,20 +24,6 @@ namespace fiscal::testes {
 namespace {
 
 using namespace fiscal::combustiveis::janelas;
-
-void digitarPosto(QWidget *campo, const QString &texto)
-{
-    auto *e = qobject_cast<QLineEdit *>(campo);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QApplication::processEvents();
-    e->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, texto);
-    QTest::keyClick(e, Qt::Key_Tab);
-    QApplication::processEvents();
-}
 
 class JanelasPostoTest : public PostoTeste {
 protected:
@@ -97,7 +84,7 @@ TEST_F(JanelasPostoTest, DataDeOutroExercicioNaoDeixaOCampo)
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     QWidget *data = janela.controle(n(campos::DtFech));
-    digitarPosto(data, QStringLiteral("05032009"));
+    typeOver(data, QStringLiteral("05032009"));
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("A data informada é de um exercício diferente do atual.")});
     EXPECT_EQ(QApplication::focusWidget(), data);
     janela.BttnFechar()->click();
@@ -179,18 +166,18 @@ TEST_F(PostosPBJanelaTest, ProdutoPeloCodigoPeriodoEFecharPerguntando)
     ASSERT_TRUE(janela.navegador(d19)->run(platform::ui::Navigator::Action::Insert).ok());
     QApplication::processEvents();
     // Período curto não deixa o campo.
-    digitarPosto(janela.controle(d19, n(campos::Periodo)), QStringLiteral("03/20"));
+    typeOver(janela.controle(d19, n(campos::Periodo)), QStringLiteral("03/20"));
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Período informado incorretamente.")});
     usuario.clearRequests();
-    digitarPosto(janela.controle(d19, n(campos::Periodo)), QStringLiteral("03/2010"));
+    typeOver(janela.controle(d19, n(campos::Periodo)), QStringLiteral("03/2010"));
     // O produto entra pelo número e é gravado pelo código; lido de novo, continua o mesmo item.
     QWidget *produto = janela.controle(d19, n(campos::CodigoProduto));
-    digitarPosto(produto, QString::number(idAlcool));
+    typeOver(produto, QString::number(idAlcool));
     EXPECT_EQ(regs[10]->field(n(campos::CodigoProduto)).asString(), QStringLiteral("1"));
     EXPECT_EQ(regs[10]->field(n(campos::Descricao_SemAcento)).asString(), QStringLiteral("ALCOOL"));
-    digitarPosto(produto, QStringLiteral("1"));
+    typeOver(produto, QStringLiteral("1"));
     EXPECT_EQ(regs[10]->field(n(campos::Descricao_SemAcento)).asString(), QStringLiteral("ALCOOL"));
-    digitarPosto(produto, QStringLiteral("DIESEL"));
+    typeOver(produto, QStringLiteral("DIESEL"));
     ASSERT_FALSE(usuario.texts().isEmpty());
     EXPECT_TRUE(usuario.texts().last().startsWith(QStringLiteral("Item não encontrado.")));
     EXPECT_EQ(QApplication::focusWidget(), produto);
@@ -215,12 +202,12 @@ TEST_F(PostosPBJanelaTest, TipoDeDeclaracaoERegime)
     ASSERT_TRUE(janela.navegador(d04)->run(platform::ui::Navigator::Action::Insert).ok());
     QApplication::processEvents();
     EXPECT_EQ(regs[2]->field(n(campos::RegimePagamento)).asString(), QStringLiteral("1"));
-    digitarPosto(janela.controle(d04, n(campos::Periodo)), QStringLiteral("03/2010"));
-    digitarPosto(janela.controle(d04, n(campos::TipoDecl)), QStringLiteral("n"));
+    typeOver(janela.controle(d04, n(campos::Periodo)), QStringLiteral("03/2010"));
+    typeOver(janela.controle(d04, n(campos::TipoDecl)), QStringLiteral("n"));
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Tipo de Declaração incorreta.")});
-    digitarPosto(janela.controle(d04, n(campos::TipoDecl)), QStringLiteral("N"));
+    typeOver(janela.controle(d04, n(campos::TipoDecl)), QStringLiteral("N"));
     usuario.clearRequests();
-    digitarPosto(janela.controle(d04, n(campos::RegimePagamento)), QString());
+    typeOver(janela.controle(d04, n(campos::RegimePagamento)), QString());
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Regime de Pagamento incorreto.")});
     // "Não" descarta a linha pendente (a tabela 04 não é das perguntadas).
     ASSERT_TRUE(regs[2]->cancel().ok());

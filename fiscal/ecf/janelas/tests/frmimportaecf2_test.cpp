@@ -2,6 +2,7 @@
 // com "Processo concluído.", o cupom de outro ano listado, a espécie que não existe
 // recusada sem gravar, e o último caminho guardado ao fechar.
 #include "fiscal/ecf/janelas/frmimportaecf2.h"
+#include "fiscal/ecf/tests/tabelasecfteste.h"
 
 #include "common/interacao/tests/interacaogravada.h"
 #include "fiscal/tabelas/campos.h"
@@ -23,26 +24,14 @@ namespace {
 
 using common::testes::InteracaoGravada;
 
-class FrmImportaEcf2Test : public ::testing::Test {
+class FrmImportaEcf2Test : public fiscal::ecf::testes::TabelasEcfTeste {
 protected:
     void SetUp() override
     {
-        m_sessao.setAlias(QStringLiteral("Livros"), m_pasta.path());
-        for (const auto &[def, arquivo] : {std::pair{"SAID.DB", "SAID0001.DB"}, std::pair{"NFMOD.DB", "NFMOD.DB"}}) {
-            const auto *d = fiscal::tabelas::CarregarEstrutura(def);
-            ASSERT_NE(d, nullptr);
-            ASSERT_TRUE(platform::db::TableFile(m_pasta.path(), QString::fromLatin1(arquivo))
-                            .create(fiscal::tabelas::DefinicaoTabela(*d)));
-            auto t = std::make_unique<platform::db::Table>(&m_sessao);
-            t->setDatabaseName(QStringLiteral("Livros"));
-            t->setTableName(QString::fromLatin1(arquivo));
-            ASSERT_TRUE(t->open());
-            m_tabelas.push_back(std::move(t));
-        }
-        ASSERT_TRUE(m_tabelas[1]->append());
-        m_tabelas[1]->field(fiscal::campos::Especie_SemAcento).setAsString(QStringLiteral("ECF"));
-        m_tabelas[1]->field(fiscal::campos::Modelo).setAsString(QStringLiteral("2D"));
-        ASSERT_TRUE(m_tabelas[1]->post());
+        criarTabelas({{"SAID.DB", "SAID0001.DB"}, {"NFMOD.DB", "NFMOD.DB"}});
+        if (HasFatalFailure())
+            return;
+        cadastrarModelo(*m_tabelas[1], "ECF", "2D");
         m_empresa.exercicio = 2010;
         m_empresa.uf = QStringLiteral("SP");
     }
@@ -51,9 +40,6 @@ protected:
         return QStringLiteral(ECF_DADOS_TESTE "/") + QString::fromLatin1(nome);
     }
 
-    QTemporaryDir m_pasta;
-    platform::db::Session m_sessao;
-    std::vector<std::unique_ptr<platform::db::Table>> m_tabelas;
     fiscal::ecf::OpcoesCuponsEcf m_empresa;
 };
 

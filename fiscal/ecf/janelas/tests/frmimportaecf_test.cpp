@@ -3,6 +3,7 @@
 // mesmo arquivo depois é recusado pela data inicial, e um arquivo quebrado não grava
 // nada e diz a linha.
 #include "fiscal/ecf/janelas/frmimportaecf.h"
+#include "fiscal/ecf/tests/tabelasecfteste.h"
 
 #include "common/interacao/tests/interacaogravada.h"
 #include "fiscal/tabelas/catalogo.h"
@@ -27,28 +28,14 @@ namespace {
 
 using common::testes::InteracaoGravada;
 
-class FrmImportaEcfTest : public ::testing::Test {
+class FrmImportaEcfTest : public fiscal::ecf::testes::TabelasEcfTeste {
 protected:
     void SetUp() override
     {
-        m_sessao.setAlias(QStringLiteral("Livros"), m_pasta.path());
-        for (const auto &[def, arquivo] : {std::pair{"ECFM.DB", "ECFM0001.DB"}, std::pair{"ECFA.DB", "ECFA0001.DB"}}) {
-            const auto *d = fiscal::tabelas::CarregarEstrutura(def);
-            ASSERT_NE(d, nullptr);
-            ASSERT_TRUE(platform::db::TableFile(m_pasta.path(), QString::fromLatin1(arquivo))
-                            .create(fiscal::tabelas::DefinicaoTabela(*d)));
-            auto t = std::make_unique<platform::db::Table>(&m_sessao);
-            t->setDatabaseName(QStringLiteral("Livros"));
-            t->setTableName(QString::fromLatin1(arquivo));
-            ASSERT_TRUE(t->open());
-            m_tabelas.push_back(std::move(t));
-        }
+        criarTabelas({{"ECFM.DB", "ECFM0001.DB"}, {"ECFA.DB", "ECFA0001.DB"}});
     }
     QString dados(const char *nome) const { return QStringLiteral(ECF_DADOS_TESTE "/") + QString::fromLatin1(nome); }
 
-    QTemporaryDir m_pasta;
-    platform::db::Session m_sessao;
-    std::vector<std::unique_ptr<platform::db::Table>> m_tabelas;
 };
 
 TEST_F(FrmImportaEcfTest, EscolheImportaEContinuaDeOndeParou)

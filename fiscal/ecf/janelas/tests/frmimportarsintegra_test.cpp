@@ -2,6 +2,7 @@
 // abrir, o CNPJ de outra empresa perguntado (Cancelar não grava nada), e a importação
 // confirmada com os avisos antes do sucesso.
 #include "fiscal/ecf/janelas/frmimportarsintegra.h"
+#include "fiscal/ecf/tests/tabelasecfteste.h"
 
 #include "common/interacao/tests/interacaogravada.h"
 #include "fiscal/tabelas/catalogo.h"
@@ -21,33 +22,19 @@
 
 namespace {
 
-class FrmImportarSintegraTest : public ::testing::Test {
+class FrmImportarSintegraTest : public fiscal::ecf::testes::TabelasEcfTeste {
 protected:
     void SetUp() override
     {
-        m_sessao.setAlias(QStringLiteral("Livros"), m_pasta.path());
-        const std::pair<const char *, const char *> tabelas[] = {
-            {"ENTR.DB", "ENTR0001.DB"}, {"SAID.DB", "SAID0001.DB"}, {"ECFM.DB", "ECFM0001.DB"},
-            {"ECFA.DB", "ECFA0001.DB"}, {"FORNECED.DB", "FORNECED.DB"}, {"NFMOD.DB", "NFMOD.DB"}};
-        for (const auto &[def, arquivo] : tabelas) {
-            const auto *d = fiscal::tabelas::CarregarEstrutura(def);
-            ASSERT_NE(d, nullptr);
-            ASSERT_TRUE(platform::db::TableFile(m_pasta.path(), QString::fromLatin1(arquivo))
-                            .create(fiscal::tabelas::DefinicaoTabela(*d)));
-            auto t = std::make_unique<platform::db::Table>(&m_sessao);
-            t->setDatabaseName(QStringLiteral("Livros"));
-            t->setTableName(QString::fromLatin1(arquivo));
-            ASSERT_TRUE(t->open());
-            m_tabelas.push_back(std::move(t));
-        }
+        criarTabelas({{"ENTR.DB", "ENTR0001.DB"}, {"SAID.DB", "SAID0001.DB"}, {"ECFM.DB", "ECFM0001.DB"},
+                      {"ECFA.DB", "ECFA0001.DB"}, {"FORNECED.DB", "FORNECED.DB"}, {"NFMOD.DB", "NFMOD.DB"}});
+        if (HasFatalFailure())
+            return;
         m_destinos = {m_tabelas[0].get(), m_tabelas[1].get(), m_tabelas[2].get(),
                       m_tabelas[3].get(), m_tabelas[4].get(), m_tabelas[5].get()};
         m_empresa = {QStringLiteral("0001"), QStringLiteral("OUTRA LTDA"), QStringLiteral("99.999.999/0001-99"), 2010};
     }
 
-    QTemporaryDir m_pasta;
-    platform::db::Session m_sessao;
-    std::vector<std::unique_ptr<platform::db::Table>> m_tabelas;
     fiscal::ecf::DestinosSintegra m_destinos;
     fiscal::janelas::EmpresaSintegra m_empresa;
 };

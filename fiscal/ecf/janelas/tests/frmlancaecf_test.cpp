@@ -8,6 +8,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/tests/typeover.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
@@ -27,20 +28,6 @@ using fiscal::janelas::TFrmLancaECF;
 using Acao = platform::ui::Navigator::Action;
 
 QString ne(const char *campo) { return QString::fromUtf8(campo); }
-
-void digitarEcf(QWidget *campo, const QString &texto)
-{
-    auto *e = qobject_cast<QLineEdit *>(campo);
-    ASSERT_NE(e, nullptr);
-    e->setFocus();
-    QApplication::processEvents();
-    e->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, texto);
-    QTest::keyClick(e, Qt::Key_Tab);
-    QApplication::processEvents();
-}
 
 class LancaEcfTest : public ModuloTeste {
 protected:
@@ -67,10 +54,10 @@ protected:
     {
         ASSERT_TRUE(j.DBNavigator1()->run(Acao::Insert).ok());
         QApplication::processEvents();
-        digitarEcf(j.controle(ne(c::DtEmissao)), QString::fromLatin1(data));
-        digitarEcf(j.controle(ne(c::NumrMaqn)), QString::fromLatin1(maquina));
-        digitarEcf(j.controle(ne(c::ModDocmFiscal)), QStringLiteral("2D"));
-        digitarEcf(j.controle(ne(c::NumrContadorRedZ)), QString::fromLatin1(redZ));
+        typeOver(j.controle(ne(c::DtEmissao)), QString::fromLatin1(data));
+        typeOver(j.controle(ne(c::NumrMaqn)), QString::fromLatin1(maquina));
+        typeOver(j.controle(ne(c::ModDocmFiscal)), QStringLiteral("2D"));
+        typeOver(j.controle(ne(c::NumrContadorRedZ)), QString::fromLatin1(redZ));
     }
     platform::db::Table cadastro{&amb.sessao};
     platform::ui::ScriptedDialogs usuario;
@@ -82,7 +69,7 @@ TEST_F(LancaEcfTest, CooFinalEProximoCooInicial)
     reducao(*j, "01032010", "001", "123");
     EXPECT_EQ(dm2->TbECFM.field(ne(c::NumrContadorRedZ)).asString(), QStringLiteral("000123"));
     EXPECT_EQ(dm2->TbECFM.field(ne(c::NCOOFD)).asString(), QStringLiteral("000122"));
-    digitarEcf(j->controle(ne(c::VlrGrndTotalFinDia)), QStringLiteral("1150.25"));
+    typeOver(j->controle(ne(c::VlrGrndTotalFinDia)), QStringLiteral("1150.25"));
     ASSERT_TRUE(j->DBNavigator1()->run(Acao::Post).ok());
     EXPECT_EQ(usuario.unscripted().size(), 0u);
     ASSERT_TRUE(j->DBNavigator1()->run(Acao::Insert).ok());
@@ -91,11 +78,11 @@ TEST_F(LancaEcfTest, CooFinalEProximoCooInicial)
     EXPECT_EQ(dm2->TbECFM.field(ne(c::VlrGrndTotalInicDia)).asCurrency(), platform::text::Currency::fromDouble(1150.25));
     EXPECT_EQ(QApplication::focusWidget(), j->controle(ne(c::DtEmissao)));
     // Outro ano não deixa a data; a mesma máquina no mesmo dia não deixa a máquina.
-    digitarEcf(j->controle(ne(c::DtEmissao)), QStringLiteral("01032009"));
+    typeOver(j->controle(ne(c::DtEmissao)), QStringLiteral("01032009"));
     EXPECT_EQ(usuario.texts().last(), QStringLiteral("Ano diferente do exercício atual."));
     EXPECT_EQ(QApplication::focusWidget(), j->controle(ne(c::DtEmissao)));
-    digitarEcf(j->controle(ne(c::DtEmissao)), QStringLiteral("01032010"));
-    digitarEcf(j->controle(ne(c::NumrMaqn)), QStringLiteral("001"));
+    typeOver(j->controle(ne(c::DtEmissao)), QStringLiteral("01032010"));
+    typeOver(j->controle(ne(c::NumrMaqn)), QStringLiteral("001"));
     EXPECT_EQ(usuario.texts().last(), QStringLiteral("Já existe lançamento para esta máquina nesta data."));
     usuario.press(platform::ui::Button::Yes);
     ASSERT_TRUE(j->DBNavigator1()->run(Acao::Cancel).ok());
@@ -105,18 +92,18 @@ TEST_F(LancaEcfTest, IcmsConferenciaEExclusaoDoMes)
 {
     auto j = janela();
     reducao(*j, "01032010", "001", "123");
-    digitarEcf(j->controle(ne(c::VlrGrndTotalInicDia)), QStringLiteral("1000"));
-    digitarEcf(j->controle(ne(c::VlrGrndTotalFinDia)), QStringLiteral("1150,25"));
+    typeOver(j->controle(ne(c::VlrGrndTotalInicDia)), QStringLiteral("1000"));
+    typeOver(j->controle(ne(c::VlrGrndTotalFinDia)), QStringLiteral("1150,25"));
     ASSERT_TRUE(j->DBNavigator1()->run(Acao::Post).ok());
     for (const auto &[situacao, valor, aliquota] : {std::tuple{0, "100", "18"}, std::tuple{5, "50,25", ""}}) {
         ASSERT_TRUE(j->navegadorAnalitico()->run(Acao::Insert).ok());
         QApplication::processEvents();
         dm2->TbECFA.field(ne(c::StucTrib)).setAsString(QString::number(situacao));
         QApplication::processEvents();
-        digitarEcf(j->controle(ne(c::CFOP)), QStringLiteral("5102"));
-        digitarEcf(j->controle(ne(c::VlrAcumTotalizParcial)), QString::fromLatin1(valor));
+        typeOver(j->controle(ne(c::CFOP)), QStringLiteral("5102"));
+        typeOver(j->controle(ne(c::VlrAcumTotalizParcial)), QString::fromLatin1(valor));
         if (situacao == 0) {
-            digitarEcf(j->controle(ne(c::AliqSubsTrib)), QString::fromLatin1(aliquota));
+            typeOver(j->controle(ne(c::AliqSubsTrib)), QString::fromLatin1(aliquota));
             EXPECT_EQ(dm2->TbECFA.field(ne(c::VlrIcms)).asCurrency(), platform::text::Currency::fromUnits(18));
         } else {
             EXPECT_TRUE(qobject_cast<QLineEdit *>(j->controle(ne(c::AliqSubsTrib)))->isReadOnly());
@@ -129,7 +116,7 @@ TEST_F(LancaEcfTest, IcmsConferenciaEExclusaoDoMes)
     // Um CFOP que não existe não deixa o campo.
     ASSERT_TRUE(j->navegadorAnalitico()->run(Acao::Insert).ok());
     QApplication::processEvents();
-    digitarEcf(j->controle(ne(c::CFOP)), QStringLiteral("9999"));
+    typeOver(j->controle(ne(c::CFOP)), QStringLiteral("9999"));
     EXPECT_EQ(usuario.texts().last(), QStringLiteral("Cfop inexistente."));
     usuario.press(platform::ui::Button::Yes);
     ASSERT_TRUE(j->navegadorAnalitico()->run(Acao::Cancel).ok());
@@ -143,7 +130,7 @@ TEST_F(LancaEcfTest, IcmsConferenciaEExclusaoDoMes)
     j->BttnParciaisClick([&](fiscal::janelas::TFrmLancaTotalizadoresParciais &p) {
         ASSERT_TRUE(p.navegador()->run(Acao::Insert).ok());
         QApplication::processEvents();
-        digitarEcf(p.controle(ne(c::Cod_Tot_Par)), QStringLiteral("T1800"));
+        typeOver(p.controle(ne(c::Cod_Tot_Par)), QStringLiteral("T1800"));
         ASSERT_TRUE(p.navegador()->run(Acao::Post).ok());
     });
     EXPECT_EQ(dm2->TbECFT.recordCount(), 1);
@@ -167,14 +154,14 @@ TEST_F(LancaEcfTest, GrandeTotalQueNaoConfere)
 {
     auto j = janela();
     reducao(*j, "02032010", "002", "10");
-    digitarEcf(j->controle(ne(c::VlrGrndTotalInicDia)), QStringLiteral("1000"));
-    digitarEcf(j->controle(ne(c::VlrGrndTotalFinDia)), QStringLiteral("1150"));
+    typeOver(j->controle(ne(c::VlrGrndTotalInicDia)), QStringLiteral("1000"));
+    typeOver(j->controle(ne(c::VlrGrndTotalFinDia)), QStringLiteral("1150"));
     ASSERT_TRUE(j->DBNavigator1()->run(Acao::Post).ok());
     for (const char *valor : {"100", "50,25"}) {
         ASSERT_TRUE(j->navegadorAnalitico()->run(Acao::Insert).ok());
         QApplication::processEvents();
         dm2->TbECFA.field(ne(c::StucTrib)).setAsString(*valor == '1' ? QStringLiteral("5") : QStringLiteral("6"));
-        digitarEcf(j->controle(ne(c::VlrAcumTotalizParcial)), QString::fromLatin1(valor));
+        typeOver(j->controle(ne(c::VlrAcumTotalizParcial)), QString::fromLatin1(valor));
         ASSERT_TRUE(j->navegadorAnalitico()->run(Acao::Post).ok()) << dm2->TbECFA.lastError().text().toStdString();
     }
     usuario.clearRequests();
@@ -191,7 +178,7 @@ TEST_F(LancaEcfTest, CadastroDeEcfCompletaOCodigoENaoFechaEmEdicao)
     j.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
     ASSERT_TRUE(j.navegador()->run(Acao::Insert).ok());
-    digitarEcf(j.controle(ne(c::CodECF)), QStringLiteral("7"));
+    typeOver(j.controle(ne(c::CodECF)), QStringLiteral("7"));
     EXPECT_EQ(cadastro.field(ne(c::CodECF)).asString(), QStringLiteral("007"));
     j.BttnFechar()->click();
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Primeiramente, salve as alterações realizadas.")});

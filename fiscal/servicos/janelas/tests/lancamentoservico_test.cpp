@@ -6,6 +6,7 @@
 #include "fiscal/cadastros/tests/modulocadastros_fixture.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/typeover.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
@@ -71,13 +72,7 @@ protected:
 
     static void digitarESair(TLancaServico &j, const char *campo, const char *texto)
     {
-        QLineEdit *e = edit(j, campo);
-        e->setFocus();
-        QApplication::processEvents();
-        e->selectAll();
-        QTest::keyClicks(e, QString::fromUtf8(texto));
-        QTest::keyClick(e, Qt::Key_Tab);
-        QApplication::processEvents();
+        typeOver(edit(j, campo), QString::fromUtf8(texto));
     }
 
     static Currency valor(platform::db::Dataset &d, const char *campo) { return d.field(QString::fromUtf8(campo)).asCurrency(); }

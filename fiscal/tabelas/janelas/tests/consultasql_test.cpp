@@ -19,25 +19,7 @@ using namespace fiscal::tabelas;
 
 namespace {
 
-class JanelaConsultaSql : public teste::AmbienteTabelas {
-protected:
-    void SetUp() override
-    {
-        AmbienteTabelas::SetUp();
-        platform::db::TableDef def;
-        def.fields = {{QStringLiteral("Código"), platform::db::FieldKind::Text, 4},
-                      {QStringLiteral("Valor"), platform::db::FieldKind::Money, 0}};
-        ASSERT_TRUE(platform::db::TableFile(pastas.dados, QStringLiteral("TESTE.DB")).create(def).ok());
-        platform::db::Query q(&sessao);
-        q.setDatabaseName(pastas.dados);
-        for (const char *c : {"0001", "0002", "0003"}) {
-            q.setSql(QStringLiteral("INSERT INTO \"TESTE.DB\" (\"Código\", \"Valor\") VALUES (:c, 10)"));
-            q.setParam(QStringLiteral("c"), QString::fromLatin1(c));
-            ASSERT_TRUE(q.execSql().ok());
-        }
-    }
-    platform::db::Query consulta{&sessao};
-};
+class JanelaConsultaSql : public teste::AmbienteConsultaSql {};
 
 TEST_F(JanelaConsultaSql, JanelaSoAbreComOCodigoDoDia)
 {

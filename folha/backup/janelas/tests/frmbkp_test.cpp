@@ -3,7 +3,7 @@
 // backup do programa fiscal e o aviso de reinício depois da restauração.
 #include "folha/backup/janelas/frmbkp.h"
 
-#include "common/interacao/tests/interacaogravada.h"
+#include "common/backup/copia/tests/copiateste.h"
 #include "folha/backup/backupfolha.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/tests/testapplication.h"
@@ -26,40 +26,17 @@ namespace {
 using folha::janelas::ContextoBackupFolha;
 using folha::janelas::TFrmBkp;
 
-class FrmBkpFolhaTest : public ::testing::Test {
+class FrmBkpFolhaTest : public common::testes::JanelaCopiaTeste<ContextoBackupFolha> {
 protected:
     void SetUp() override
     {
-        platform::settings::Paths::setRoot(m_raiz.path());
-        m_dados = m_raiz.path() + QStringLiteral("/C/Jub/Vezav/Dados");
+        montar("/C/Jub/Vezav/Dados", "/C/VornDP.001");
         QDir().mkpath(m_dados + QStringLiteral("/0001"));
         QDir().mkpath(m_dados + QStringLiteral("/0002"));
-        m_arquivo = m_raiz.path() + QStringLiteral("/C/VornDP.001");
-        m_ctx.pastaDados = m_dados;
-        m_ctx.ui = &m_ui;
-        m_ctx.fecharTabelas = [this] { m_eventos << QStringLiteral("fechar"); };
-        m_ctx.reabrirTabelas = [this] { m_eventos << QStringLiteral("reabrir"); };
         m_ctx.haEmpresas = [] { return true; };
-        m_ctx.escolherEmpresa = [] { return true; };
         m_ctx.codigoEmpresa = [] { return QStringLiteral("0002"); };
         m_ctx.razaoEmpresa = [] { return QStringLiteral("INDUSTRIA SA"); };
-        m_ctx.escolherGravar = [this](const QString &, const QString &, const QString &) {
-            return std::optional<QString>(m_arquivo);
-        };
     }
-    void TearDown() override { platform::settings::Paths::setRoot({}); }
-    void gravar(const QString &relativo, const QByteArray &b)
-    {
-        QFile f(m_dados + u'/' + relativo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(b);
-    }
-
-    QTemporaryDir m_raiz;
-    QString m_dados, m_arquivo;
-    ContextoBackupFolha m_ctx;
-    common::testes::InteracaoGravada m_ui;
-    QStringList m_eventos;
 };
 
 TEST_F(FrmBkpFolhaTest, MascarasComTodasAsEmpresas)

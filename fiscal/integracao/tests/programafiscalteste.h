@@ -1,0 +1,116 @@
+// O programa fiscal montado numa raiz vazia, para os testes que abrem as janelas
+// pelos itens do menu: a sessão, os aliases, a configuração, os módulos de dados e a
+// janela principal mostrada (o aviso do orientador respondido "Sim").
+#pragma once
+
+#include "raizdeteste.h"
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/integracao/janelasfiscais.h"
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/shell/inicializacao.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/session.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QStringList>
+#include <QStringView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fiscal::testes {
+
+class ProgramaFiscalTeste : public RaizDeTeste {
+protected:
+    void TearDown() override
+    {
+        principal.reset();
+        dados.reset();
+        qunsetenv("VORN_ROOT");
+    }
+
+    /// Monta o programa como a partida faz, até as tabelas abertas.
+    void montar()
+    {
+        shell::RegistrarAliases(sessao, aliases);
+        estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
+                                               QDateTime::currentDateTime());
+        dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
+        principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
+        integracao::RegistrarJanelasFiscais(*principal, *dados);
+        dados->abrirNaPartida();
+    }
+    /// Mostra a janela principal montada.
+    void mostrar()
+    {
+        principal->show();
+        usuario.press(platform::ui::Button::Yes);  // o aviso do orientador
+        principal->FormShow({});
+    }
+    /// Monta o programa e mostra a janela principal.
+    void partir()
+    {
+        montar();
+        mostrar();
+    }
+
+    /// A ação do item do menu que dispara `comando`.
+    QAction *acao(const char16_t *comando)
+    {
+        return principal->acao(principal->arvore().porComando(QStringView(comando)));
+    }
+    /// Os textos das perguntas que nenhum teste previu, separados por '|'.
+    QString semResposta() const
+    {
+        QStringList t;
+        for (const auto &r : usuario.unscripted())
+            t << r.text;
+        return t.join(QLatin1Char('|'));
+    }
+
+    /// Cadastra a empresa `codigo` pela janela aberta do item do menu.
+    void cadastrarEmpresaPeloMenu(const char *codigo, const char *razao)
+    {
+        bool viuJanela = false;
+        whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+            viuJanela = true;
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+            EXPECT_EQ(dados->dm1().Empresas().state(), platform::db::DatasetState::Insert);
+            janela->DBEdit1()->setFocus();
+            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
+            QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
+            QWidget *campo = janela->controle(campos::Razao_Social);
+            ASSERT_NE(campo, nullptr);
+            campo->setFocus();
+            QTest::keyClicks(campo, QString::fromUtf8(razao));
+            janela->BitBtn2()->click();
+            EXPECT_FALSE(janela->isVisible()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+            if (janela->isVisible())
+                janela->reject();
+        });
+        acao(u"EmpresasContribuintes1Click")->trigger();
+        ASSERT_TRUE(viuJanela);
+    }
+
+    platform::db::Session sessao;
+    shell::TabelaAliases aliases;
+    platform::settings::RegistryIni cfg{platform::settings::Hive::CurrentUser,
+                                        QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    shell::EstadoPrincipal estado;
+    common::InteracaoJanelas interacao;
+    platform::ui::ScriptedDialogs usuario;
+    std::unique_ptr<integracao::ModulosFiscais> dados;
+    std::unique_ptr<janelas::TEFPrinc> principal;
+};
+
+} // namespace fiscal::testes
