@@ -6,6 +6,11 @@ target_compile_features(vorn_options INTERFACE cxx_std_20)
 # -fPIC last on every target, programs included: the shared precompiled headers
 # below are only valid for units compiled with the same code model.
 target_compile_options(vorn_options INTERFACE -Wall -Wextra -Wno-unused-parameter -fPIC)
+# Clang 14 also asks for the members a designated initializer leaves to their
+# defaults; GCC asks only where an initializer stops short by position.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(vorn_options INTERFACE -Wno-missing-field-initializers)
+endif()
 target_include_directories(vorn_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(VORN_SANITIZERS)
   target_compile_options(vorn_options INTERFACE

@@ -38,6 +38,7 @@ public:
     friend QString operator+(NomeCampo a, NomeCampo b) { return a.texto() + b.texto(); }
     friend bool operator==(NomeCampo a, QStringView b) { return a.vista() == b; }
     friend bool operator==(NomeCampo a, const QString &b) { return a.vista() == b; }
+    friend bool operator==(NomeCampo a, NomeCampo b) { return a.vista() == b.vista(); }
 
 private:
     const char16_t *m_utf16;

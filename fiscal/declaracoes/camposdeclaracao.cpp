@@ -119,7 +119,7 @@ QString DataAAAAMMDD(const QDate &data)
         return data.toString(QStringLiteral("yyyyMMdd"));
     QString r(8, Qt::Uninitialized);
     QChar *p = r.data();
-    for (const auto [valor, algarismos] : {std::pair{ano, 4}, std::pair{mes, 2}, std::pair{dia, 2}}) {
+    for (const auto &[valor, algarismos] : {std::pair{ano, 4}, std::pair{mes, 2}, std::pair{dia, 2}}) {
         int v = valor;
         for (int k = algarismos - 1; k >= 0; --k, v /= 10)
             p[k] = QChar(static_cast<char16_t>(u'0' + v % 10));

@@ -34,12 +34,6 @@ void definirCad(Dataset &ds, const QString &nome, const QVariant &valor)
         f->setValue(valor);
 }
 
-void seVazioCad(Dataset &ds, const QString &nome, const QVariant &valor)
-{
-    if (auto *f = campoCad(ds, nome); f && f->isNull())
-        f->setValue(valor);
-}
-
 Status paraSemMensagem()
 {
     return platform::db::abortError();

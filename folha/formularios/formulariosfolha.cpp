@@ -44,11 +44,6 @@ void caixaComValor(Band &b, double x, double y, double largura, double altura, c
         b.addLabel(mmRect(x + 1, y + 4, largura - 2, altura - 4.5), valor).font = fonteFormulario(9);
 }
 
-QString juntar(const QString &a, const QString &separador, const QString &b)
-{
-    return b.isEmpty() ? a : a + separador + b;
-}
-
 /// A idade que conta para o quadro: nada sem data de nascimento.
 std::optional<int> idadeDoFuncionario(const Registro &f, const QDate &hoje)
 {

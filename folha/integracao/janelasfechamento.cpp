@@ -64,7 +64,7 @@ void ProgramaFolha::registrarJanelasFechamento()
             c.recalcularGps = [this] {
                 return guias::RecalcularGps(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa());
             };
-            c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+            c.visualizar = [](const platform::report::Document &doc, const QString &titulo) {
                 comum::ContextoPrevia contexto;
                 comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
                 previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));

@@ -203,7 +203,7 @@ void ProgramaFolha::registrarJanelasRetencao()
             }
             janelas::TGPSImprimida editor(
                 std::move(gps),
-                [this](const std::vector<guias::GuiaGps> &g) {
+                [](const std::vector<guias::GuiaGps> &g) {
                     comum::MostrarPrevia(guias::ImpressaoGps(g), comum::ContextoPrevia(), true,
                                          QApplication::activeModalWidget());
                 },

@@ -41,7 +41,6 @@ QString valorTexto(const QVariant &v)
     return v.isValid() && !v.isNull() ? platform::text::BrFormat::format(moedaDe(v), u"#,##0.00") : QString();
 }
 
-QString valorTexto(Moeda v) { return platform::text::BrFormat::format(v, u"#,##0.00"); }
 
 /// Os campos de uma linha lida do arquivo das linhas, com o cadastro de verbas.
 LinhaImpressa linhaComCadastro(Table &itens, Table &verbas)

@@ -275,7 +275,7 @@ QString MensagemSemCompetencia() { return QStringLiteral("Competência não info
 
 Status CompetenciaPeloAfastamento(Table &rescisao)
 {
-    if (!rescisao.isActive() || rescisao.isEmpty() && !rescisao.isEditing())
+    if (!rescisao.isActive() || (rescisao.isEmpty() && !rescisao.isEditing()))
         return {};
     const QDate afastamento = rescisao.field(cf::Data_do_Afastamento).asDate();
     if (!afastamento.isValid() || !rescisao.field(cf::Competencia_SemAcento).asString().trimmed().isEmpty())

@@ -267,7 +267,7 @@ void TFrmPostosCombustiveisPB::showEvent(QShowEvent *evento)
 
 bool TFrmPostosCombustiveisPB::eventFilter(QObject *objeto, QEvent *evento)
 {
-    for (const QString detalhe : {QStringLiteral("19"), QStringLiteral("20")}) {
+    for (const QString &detalhe : {QStringLiteral("19"), QStringLiteral("20")}) {
         if (objeto != controle(detalhe, campoPB(c::CodigoProduto)))
             continue;
         platform::db::Table *t = tabela(detalhe);

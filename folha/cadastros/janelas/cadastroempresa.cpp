@@ -78,14 +78,6 @@ QStringList codigosGps()
         l << QString::number(c);
     return l;
 }
-QStringList categorias()
-{
-    QStringList l;
-    for (int c = 1; c <= 26; ++c)
-        if (c <= 7 || c >= 11)
-            l << QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
-    return l;
-}
 const QStringList kOcorrencia = {QString(), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
                                  QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
                                  QStringLiteral("07"), QStringLiteral("08")};
@@ -235,8 +227,6 @@ std::vector<DefCampo> camposDaPagina(int pagina)
         return {};
     }
 }
-
-QString u8(const char *t) { return QString::fromUtf8(t); }
 
 } // namespace
 

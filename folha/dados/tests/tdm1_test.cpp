@@ -50,7 +50,7 @@ TEST_F(TDM1FolhaTest, EmpresaNovaRecebePadroesEOCodigoEObrigatorio)
 TEST_F(TDM1FolhaTest, CodigoRepetidoOuForaDaRegraERecusado)
 {
     novaEmpresa(QStringLiteral("AB01"), QStringLiteral("Padaria Modelo Ltda"));
-    for (const QString codigo : {QStringLiteral("AB01"), QStringLiteral("ab01")}) {
+    for (const QString &codigo : {QStringLiteral("AB01"), QStringLiteral("ab01")}) {
         ui.esquecer();
         ASSERT_TRUE(dm1->Empresas.append().ok());
         dm1->Empresas.field(campos::Codigo).setAsString(codigo);
@@ -58,7 +58,7 @@ TEST_F(TDM1FolhaTest, CodigoRepetidoOuForaDaRegraERecusado)
         EXPECT_EQ(ui.mensagens(), QStringList{TDM1::TextoCodigoRepetido()});
         ASSERT_TRUE(dm1->Empresas.cancel().ok());
     }
-    for (const QString codigo : {QStringLiteral("0 01"), QStringLiteral("../"), QStringLiteral("00é1"), QStringLiteral("01")}) {
+    for (const QString &codigo : {QStringLiteral("0 01"), QStringLiteral("../"), QStringLiteral("00é1"), QStringLiteral("01")}) {
         ui.esquecer();
         ASSERT_TRUE(dm1->Empresas.append().ok());
         dm1->Empresas.field(campos::Codigo).setAsString(codigo);
@@ -92,7 +92,7 @@ TEST_F(TDM1FolhaTest, ExcluirEmpresaLevaTudoDelaOuNada)
     tabelasDaEmpresa(QStringLiteral("0001"));
     tabelasDaEmpresa(QStringLiteral("0002"));
     platform::db::Session outra;
-    for (const QString empresa : {QStringLiteral("0001"), QStringLiteral("0002")}) {
+    for (const QString &empresa : {QStringLiteral("0001"), QStringLiteral("0002")}) {
         Table func(&outra), ponto(&outra), socios(&outra), ret(&outra);
         for (auto [t, arquivo] : {std::pair{&func, "FUNC.DB"}, std::pair{&ponto, "PONTO.DB"},
                                   std::pair{&socios, "SOCIOS.DB"}, std::pair{&ret, "RET11.DB"}}) {

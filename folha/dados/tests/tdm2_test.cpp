@@ -118,7 +118,7 @@ TEST_F(TDM2FolhaTest, ExcluirFuncionarioLevaTudoDeleEmTodasAsCompetencias)
         else
             gravar(t, {{campo, func}, {campos::Competencia_SemAcento, competencia}});
     };
-    for (const QString func : {QStringLiteral("0001"), QStringLiteral("0002")}) {
+    for (const QString &func : {QStringLiteral("0001"), QStringLiteral("0002")}) {
         linhaDe(pastaEmpresa(), "PAGA0001.DB", campos::Codigo_do_funcionario_SemAcento, func, QStringLiteral("01/26"));
         linhaDe(pastaEmpresa(), "PAGA0001.DB", campos::Codigo_do_funcionario_SemAcento, func, QStringLiteral("02/26"));
         linhaDe(pastaEmpresa(), "FECH0001.DB", campos::Codigo_do_funcionario_SemAcento, func);

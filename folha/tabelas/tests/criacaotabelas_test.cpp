@@ -164,7 +164,7 @@ TEST_F(FolhaCriacaoTabelasTest, SegundaPassagemNaoCriaNadaEUmaTabelaApagadaVolta
 
 TEST_F(FolhaCriacaoTabelasTest, CodigoDeEmpresaForaDaRegraERecusadoSemCriarPasta)
 {
-    for (const QString codigo : {QStringLiteral("001"), QStringLiteral("00001"), QStringLiteral("../x"),
+    for (const QString &codigo : {QStringLiteral("001"), QStringLiteral("00001"), QStringLiteral("../x"),
                                  QStringLiteral("0 01"), QStringLiteral("00/1"), QStringLiteral("Ç001")}) {
         SCOPED_TRACE(codigo.toStdString());
         auto r = criacao.VerificarTabelas(codigo);

@@ -120,7 +120,7 @@ TEST_F(JanelasFuncionariosTest, CadastroIncluiConfereGravaAchaEExclui)
         EXPECT_FALSE(janela.acaoRegistro(TFuncionarios::Action::Post).ok());
         EXPECT_EQ(ui.mensagens().last(), QStringLiteral("   O campo Código do Funcionário deve ter 4 caracteres.   "));
         dialogos.press(Button::Yes);
-        janela.acaoRegistro(TFuncionarios::Action::Cancel);
+        EXPECT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Cancel).ok());
 
         // A pesquisa acha pelo nome e volta sem filtro.
         QTimer::singleShot(0, [] {
@@ -227,7 +227,7 @@ TEST_F(JanelasFuncionariosTest, PesquisasDeCampoCBOESaltosDePagina)
     // F2 no tomador e nos quatro CNPJs: cada campo recebe o que a pesquisa devolve.
     janela.pesquisarCampo(campos::CodTomador);
     EXPECT_EQ(dm2->Func.field(campos::CodTomador).asString(), QStringLiteral("0007"));
-    for (const QString c : {QString(campos::CNPJAssoc), QString(campos::CNPJSind), QString(campos::CNPJAssist),
+    for (const QString &c : {QString(campos::CNPJAssoc), QString(campos::CNPJSind), QString(campos::CNPJAssist),
                             QString(campos::CNPJConf)}) {
         janela.pesquisarCampo(c);
         EXPECT_EQ(dm2->Func.field(c).asString(), QStringLiteral("11222333000181")) << c.toStdString();
