@@ -1,14 +1,19 @@
 // A conversa com o usuário pelas caixas da plataforma.
 #include "common/interacao/janelas/interacaojanelas.h"
 
+#include "platform/ui/calculatordialog.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMenu>
 
 namespace common {
 
@@ -133,6 +138,24 @@ bool InteracaoJanelas::shiftPressionado()
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
     return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+void MostrarCalculadora(QWidget *dono, Interacao &ui)
+{
+    const auto valor = platform::ui::showCalculator(dono);
+    ui.copiarParaAreaTransferencia(valor ? QLocale().toString(*valor) : QStringLiteral("0"));
+}
+
+QAction *AdicionarCalculadora(QWidget *janela, QMenu *menu, Interacao *ui)
+{
+    auto *calculadora = menu->addAction(QStringLiteral("Calculadora"), janela, [janela, ui] {
+        if (ui)
+            MostrarCalculadora(janela, *ui);
+    });
+    calculadora->setObjectName(QStringLiteral("Calculadora1"));
+    calculadora->setShortcut(QKeySequence(Qt::Key_F9));
+    janela->addAction(calculadora);
+    return calculadora;
 }
 
 } // namespace common

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace common {
@@ -49,5 +51,13 @@ private:
     QWidget *m_janela;
     int m_ampulhetas = 0;
 };
+
+/// A calculadora dos programas: o valor confirmado, ou "0" quando cancelada, vai para
+/// a área de transferência.
+void MostrarCalculadora(QWidget *dono, Interacao &ui);
+
+/// Acrescenta ao menu o item "Calculadora" (F9, atalho de toda a janela), que abre
+/// MostrarCalculadora.
+QAction *AdicionarCalculadora(QWidget *janela, QMenu *menu, Interacao *ui);
 
 } // namespace common

@@ -2,8 +2,8 @@
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/movimento/janelas/montagemfolha.h"
 
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "common/tabelas/camposfolha.h"
-#include "platform/ui/calculatordialog.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -33,23 +33,6 @@ std::optional<QString> PerguntaCalculoJanela::perguntar(const QString &titulo, c
     return platform::ui::inputQuery(m_dono, titulo, enunciado, proposta);
 }
 
-void MostrarCalculadora(QWidget *dono, common::Interacao &ui)
-{
-    const auto valor = platform::ui::showCalculator(dono);
-    ui.copiarParaAreaTransferencia(valor ? QLocale().toString(*valor) : QStringLiteral("0"));
-}
-
-QAction *AdicionarCalculadora(QWidget *janela, QMenu *menu, common::Interacao *ui)
-{
-    auto *calculadora = menu->addAction(QStringLiteral("Calculadora"), janela, [janela, ui] {
-        if (ui)
-            MostrarCalculadora(janela, *ui);
-    });
-    calculadora->setObjectName(QStringLiteral("Calculadora1"));
-    calculadora->setShortcut(QKeySequence(Qt::Key_F9));
-    janela->addAction(calculadora);
-    return calculadora;
-}
 
 TFolhaSobreMoldura::TFolhaSobreMoldura(movimento::FolhaMovimento &moldura, common::Interacao *ui, Table *func,
                                        QWidget *parent)
@@ -320,7 +303,7 @@ void TFolhaPagamento::AfastamentosClick()
     atualizarFuncionario();
 }
 
-void TFolhaPagamento::CalculadoraClick() { MostrarCalculadora(this, *m_c.ui); }
+void TFolhaPagamento::CalculadoraClick() { common::MostrarCalculadora(this, *m_c.ui); }
 
 void TFolhaPagamento::done(int resultado)
 {

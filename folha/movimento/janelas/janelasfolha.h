@@ -50,14 +50,6 @@ private:
     QWidget *m_dono;
 };
 
-/// A calculadora das folhas: o valor confirmado, ou "0" quando cancelada, vai para a
-/// área de transferência.
-void MostrarCalculadora(QWidget *dono, common::Interacao &ui);
-
-/// Acrescenta ao menu o item "Calculadora" (F9, atalho de toda a janela), que abre
-/// MostrarCalculadora.
-QAction *AdicionarCalculadora(QWidget *janela, QMenu *menu, common::Interacao *ui);
-
 /// O que as janelas de folha recebem de quem as abre.
 struct ContextoJanelaFolha {
     movimento::FolhaMovimento *moldura = nullptr;

@@ -1,6 +1,7 @@
 // As peças comuns das janelas das folhas sobre a moldura.
 #include "folha/movimento/janelas/montagemfolha.h"
 
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/calculo/motorcalculo.h"
 #include "folha/movimento/janelas/janelasfolha.h"
@@ -179,7 +180,7 @@ QMenu *MenuDaGrade(QWidget *janela, platform::ui::DbGrid *grade, const ItensMenu
     QAction *incluir = menu->addAction(QStringLiteral("&Incluir verba nova"), janela, itens.incluir);
     incluir->setObjectName(QStringLiteral("Incluirverbanova1"));
     if (itens.calculadora)
-        AdicionarCalculadora(janela, menu, itens.ui);
+        common::AdicionarCalculadora(janela, menu, itens.ui);
     if (itens.depoisDaCalculadora)
         itens.depoisDaCalculadora(*menu);
     menu->addAction(QStringLiteral("Copiar o rastreamento para área de transferência"), janela,

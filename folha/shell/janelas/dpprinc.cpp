@@ -1,8 +1,8 @@
 // A janela principal do programa da folha.
 #include "folha/shell/janelas/dpprinc.h"
 
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "common/tabelas/camposfolha.h"
-#include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/programasexternos.h"
 #include "platform/errors/abort.h"
@@ -173,7 +173,7 @@ void TDPPrinc::registrarAcoesDaCasca()
         return platform::Status{};
     });
     registrarJanela(QStringLiteral("Calculadora"), [this](const ComandoFolha &, const QString &) {
-        MostrarCalculadora(this, m_interacao);
+        common::MostrarCalculadora(this, m_interacao);
         return platform::Status{};
     });
     registrarJanela(QStringLiteral("LocalizarPalavra"), [this](const ComandoFolha &, const QString &) {
