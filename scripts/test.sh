@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=${VORN_TEST_BUILD:-build/test}
-# Clang compiles this tree about twice as fast as GCC with the sanitizers on; GCC
+# Clang compiles this tree about three times as fast as GCC with the sanitizers on; GCC
 # stays for the Release build. VORN_TEST_CXX=g++ builds the tests with GCC.
 cxx=${VORN_TEST_CXX:-clang++}
 case "$cxx" in
@@ -39,6 +39,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Clang's sanitizers name the source lines of a report through llvm-symbolizer.
 if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ]; then
   symbolizer=$(command -v llvm-symbolizer || ls /usr/lib/llvm-*/bin/llvm-symbolizer 2>/dev/null | tail -n 1 || true)
-  [ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
+  if [ -n "$symbolizer" ]; then
+    export ASAN_SYMBOLIZER_PATH=$symbolizer
+  fi
 fi
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
