@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -94,6 +95,40 @@ bool especieEm(const QString &especie, std::initializer_list<QStringView> lista)
     return false;
 }
 
+// O número dos itens de uma nota nos registros 54 e 88C: "001" na primeira linha de
+// cada nota e o seguinte nas linhas seguidas da mesma nota. Uma nota é o participante,
+// o modelo, a série e o número: duas notas vizinhas de mesmo número e outro
+// participante, modelo ou série recomeçam a contagem.
+class NumeracaoItens {
+public:
+    explicit NumeracaoItens(const LayoutRegistro &l)
+        : m_campos{l.indice(C::CNPJMF), l.indice(C::Modelo), l.indice(C::Serie_SemAcento),
+                   l.indice(C::Numero_SemAcento)},
+          m_item(l.indice(C::NumeroItem))
+    {
+    }
+
+    void numerar(Registro &r)
+    {
+        std::string chave;
+        for (const int c : m_campos)
+            chave.append(r.bruto(c));
+        m_contador = (m_contador > 0 && chave == m_anterior) ? m_contador + 1 : 1;
+        m_anterior = std::move(chave);
+        if (!r.definirAlgarismos(m_item, static_cast<quint64>(m_contador)))
+            r.definir(m_item, Conv(QString::number(m_contador), TipoConv::N, 3));
+    }
+
+private:
+    std::array<int, 4> m_campos;
+    int m_item;
+    std::string m_anterior;
+    int m_contador = 0;
+};
+
+/// Quantos itens uma nota pode ter: o número do item tem três algarismos.
+constexpr int kMaximoItensNota = 999;
+
 // O registro 54 de uma linha do controle de estoque. A linha é montada duas vezes:
 // na montagem do arquivo, onde uma falha para tudo e de onde sai a chave da ordem, e
 // na gravação, direto no bloco de saída. As linhas de itens, a maior parte de um
@@ -115,6 +150,10 @@ public:
     /// juntas: a conversão da anterior serve às seguintes).
     void preparar(const LinhaEstoque &e)
     {
+        if (m_primeira || !igualA(e.nota, m_notaOrigem)) {
+            m_notaOrigem = e.nota;
+            m_numero = Conv(SomenteNumero(e.nota), TipoConv::N, 6);
+        }
         if (m_primeira || !igualA(e.cnpj, m_cnpjOrigem)) {
             m_cnpjOrigem = e.cnpj;
             m_cnpj = Conv(SomenteNumero(e.cnpj), TipoConv::N, 14);
@@ -128,6 +167,21 @@ public:
     }
     const QString &cnpj() const { return m_cnpj; }
     const QString &cfop() const { return m_cfopItem; }
+    /// O número da nota como no registro 50: só os algarismos, completados com zeros à
+    /// esquerda, para que os itens se liguem à sua nota.
+    const QString &numero() const { return m_numero; }
+
+    /// O modelo da espécie da linha na tabela de modelos de nota; "01" quando não há.
+    const QString &modelo(const LinhaEstoque &e)
+    {
+        if (m_primeiroModelo || !igualA(e.especie, m_especie)) {
+            const auto mod = m_d.modelos.constFind(e.especie);
+            m_especie = e.especie;
+            m_modelo = mod == m_d.modelos.constEnd() || mod->modelo.isEmpty() ? QStringLiteral("01") : mod->modelo;
+            m_primeiroModelo = false;
+        }
+        return m_modelo;
+    }
 
     static Currency quantidade(const LinhaEstoque &e)
     {
@@ -150,17 +204,11 @@ public:
     bool preencher(Registro &r, const LinhaEstoque &e, const ItemCadastro *item, const QString &codigo,
                    Currency qtde, QString &falha)
     {
-        if (m_primeiroModelo || !igualA(e.especie, m_especie)) {
-            const auto mod = m_d.modelos.constFind(e.especie);
-            m_especie = e.especie;
-            m_modelo = mod == m_d.modelos.constEnd() || mod->modelo.isEmpty() ? QStringLiteral("01") : mod->modelo;
-            m_primeiroModelo = false;
-        }
         r.definir(iTipo, u"54");
         r.definir(iCnpj, m_cnpj);
-        r.definir(iModelo, m_modelo);
+        r.definir(iModelo, modelo(e));
         r.definir(iSerie, e.serie);
-        r.definir(iNumero, e.nota);
+        r.definir(iNumero, m_numero);
         r.definir(iCfop, m_cfopItem);
         r.definir(iCst, item ? QStringView(item->situacao) : QStringView());
         r.definir(iItem, u"000");
@@ -180,23 +228,17 @@ public:
     {
         r.definir(iCnpj, m_cnpj);
         r.definir(iSerie, e.serie);
-        r.definir(iNumero, e.nota);
+        r.definir(iNumero, m_numero);
         return cabe(r, iQtde, qtde, TipoConv::D3) && cabe(r, iValor, e.vlrContabil, TipoConv::V)
             && cabe(r, iDesc, e.vlrDesc, TipoConv::V) && cabe(r, iBc, e.bcIcms, TipoConv::V)
             && cabe(r, iBcSt, e.bcIcmsST, TipoConv::V) && cabe(r, iIpi, e.vlrIpi, TipoConv::V)
             && cabe(r, iAliq, aliquotaEmMoeda(e.aliqIcms), TipoConv::V);
     }
 
-    /// O número do item: a contagem das linhas seguidas do mesmo número de nota, na
-    /// ordem do arquivo (um número que não cabe segue a regra de corte do campo).
-    void numerar(Registro &r)
-    {
-        const std::string_view n = r.bruto(iNumero);
-        m_contador = (m_contador > 0 && n == std::string_view(m_numeroAnterior)) ? m_contador + 1 : 1;
-        m_numeroAnterior.assign(n);
-        if (!r.definirAlgarismos(iItem, static_cast<quint64>(m_contador)))
-            r.definir(iItem, Conv(QString::number(m_contador), TipoConv::N, 3));
-    }
+    /// O número do item: a contagem das linhas seguidas da mesma nota (participante,
+    /// modelo, série e número), na ordem do arquivo. A montagem já recusou a nota de
+    /// mais itens do que o campo comporta.
+    void numerar(Registro &r) { m_numeracao.numerar(r); }
 
     /// Um valor no seu campo (de qualquer registro): não negativo, em algarismos, sem
     /// textos intermediários; de outro modo pela conversão dos campos. Um valor que
@@ -235,9 +277,8 @@ private:
     const LayoutRegistro &m_l;
     bool m_antigo;
     bool m_primeira = true, m_primeiroModelo = true;
-    QString m_cnpjOrigem, m_cnpj, m_cfopOrigem, m_cfopItem, m_especie, m_modelo;
-    std::string m_numeroAnterior;
-    int m_contador = 0;
+    QString m_notaOrigem, m_numero, m_cnpjOrigem, m_cnpj, m_cfopOrigem, m_cfopItem, m_especie, m_modelo;
+    NumeracaoItens m_numeracao{m_l};
     int iTipo, iCnpj, iModelo, iSerie, iNumero, iCfop, iCst, iItem, iCodigo, iQtde, iValor, iDesc, iBc, iBcSt, iIpi,
         iAliq;
 };
@@ -331,7 +372,7 @@ private:
     bool registros61();
     bool registros70e71();
     void linhasMatoGrossoDoSul();
-    void renumerar(ConjuntoRegistros &c, const LayoutRegistro &l, const QString &campoNumero);
+    void renumerar(ConjuntoRegistros &c, const LayoutRegistro &l);
     void linhasDoLeiauteAntigo();
 
     const DadosSintegra &m_d;
@@ -347,7 +388,9 @@ private:
     const DocumentoLivro *m_docAtual = nullptr;
     bool m_docEntrada = false;
     QSet<QString> m_chaves50;
-    QSet<QString> m_codigos75, m_codigos74;
+    QSet<QString> m_codigos75, m_codigos74, m_semCadastro;
+    /// Os documentos que deram registro 50 (o 51 só vai com o seu 50).
+    std::unordered_set<const DocumentoLivro *> m_docs50;
 
 public:
     std::optional<platform::Error> erro() const { return m_erro; }
@@ -420,8 +463,10 @@ bool MontagemSintegra::registros50(bool entradas)
         if (d.serie.startsWith(u'D'))
             continue;
         if (entradas) {
+            // A nota de IPI (espécie do registro 51) é também uma nota do ICMS: o 51 não
+            // fica sem o seu 50.
             if (especieEm(d.especie, {u"PDV", u"ECF", u"CMR", u"CNH", u"NFST", u"CTRC", u"CTAC"}) || d.valorVazio
-                || !registradoPara(d.especie, u"50"))
+                || !(registradoPara(d.especie, u"50") || registradoPara(d.especie, u"51")))
                 continue;
         } else {
             // Uma nota de saída sem número fica fora; as demais seguem.
@@ -452,8 +497,11 @@ bool MontagemSintegra::registros50(bool entradas)
               !entradas || participante == cnpjEmpresa ? QStringLiteral("P") : QStringLiteral("T"));
         if (!valor(r, f(l, C::Aliquota), d.valorVazio ? Currency() : aliquotaEmMoeda(d.aliquota)))
             return false;
-        m_chaves50.insert(r.texto(f(l, C::Modelo)) + u'|' + r.texto(f(l, C::Numero)) + u'|' + r.texto(f(l, C::CFOP))
-                          + u'|' + r.texto(f(l, C::CNPJ_MF)));
+        const QString resto = u'|' + r.texto(f(l, C::Numero)) + u'|' + r.texto(f(l, C::CFOP)) + u'|'
+                              + r.texto(f(l, C::CNPJ_MF));
+        m_chaves50.insert(r.texto(f(l, C::Modelo)) + resto);
+        m_chaves50.insert(u'#' + d.serie.left(3) + resto);
+        m_docs50.insert(&d);
         if (m_o.registros88 && m_d.empresa.uf != u"MS" && !combustiveis(r, d))
             return false;
         if (entradas && m_o.sapi && !sapiEntrada(r, d))
@@ -619,7 +667,7 @@ bool MontagemSintegra::registros51()
     const LayoutRegistro &l = m_l.l51;
     for (const bool entradas : {true, false}) {
         for (const DocumentoLivro &d : entradas ? m_d.entradas : m_d.saidas) {
-            if (!registradoPara(d.especie, u"51"))
+            if (!registradoPara(d.especie, u"51") || !m_docs50.contains(&d))
                 continue;
             noDocumento(QStringLiteral("51"), d, entradas);
             Registro &r = m_a.r51.novo();
@@ -679,6 +727,12 @@ bool MontagemSintegra::itens()
     std::unordered_set<const ItemCadastro *> produtosVistos;
     const QString tipo54 = QStringLiteral("54");
     QString falha;
+    // Os itens de cada nota, contados nas sequências de linhas da mesma nota.
+    QHash<QString, int> itensPorNota;
+    QString notaAnterior;
+    int contagem = 0;
+    const LinhaEstoque *anterior = nullptr;
+    bool notaNo50 = false;
     for (const LinhaEstoque &e : m_d.estoque) {
         m_registro = tipo54;
         m_linhaAtual = &e;
@@ -687,12 +741,28 @@ bool MontagemSintegra::itens()
         const QString &cnpj = linha54.cnpj();
         if (cnpj.size() > 14)
             return falhar(QStringLiteral("o CNPJ/CPF \"%1\" tem mais de 14 algarismos.").arg(e.cnpj));
-        if (especieEm(e.serie, {u"01", u"06", u"21", u"22"})) {
-            const QString chave = e.serie + u'|' + Conv(SomenteNumero(e.nota), TipoConv::N, 6) + u'|'
-                                  + linha54.cfop() + u'|' + cnpj;
-            if (!m_chaves50.contains(chave))
-                continue;
+        // Todo item vai com a sua nota: nas séries que são o modelo, pela chave do
+        // modelo; nas demais, pela série. Um item cuja nota ficou fora do arquivo
+        // (outro estado em "Interestaduais", espécie que não vai ao 50) fica fora também.
+        // As linhas de uma nota vêm juntas: a chave da anterior serve às seguintes.
+        const bool mesmaNota = anterior && igualA(e.serie, anterior->serie) && igualA(e.nota, anterior->nota)
+                               && igualA(e.cfop, anterior->cfop) && igualA(e.cnpj, anterior->cnpj)
+                               && igualA(e.especie, anterior->especie);
+        anterior = &e;
+        if (!mesmaNota) {
+            const bool serieEModelo = especieEm(e.serie, {u"01", u"06", u"21", u"22"});
+            notaNo50 = m_chaves50.contains((serieEModelo ? e.serie : u'#' + e.serie.left(3)) + u'|'
+                                           + linha54.numero() + u'|' + linha54.cfop() + u'|' + cnpj);
+            const QString nota = cnpj + u'|' + linha54.modelo(e) + u'|' + e.serie.left(3) + u'|' + linha54.numero();
+            if (nota != notaAnterior) {
+                if (!notaAnterior.isEmpty())
+                    itensPorNota.insert(notaAnterior, contagem);
+                notaAnterior = nota;
+                contagem = itensPorNota.value(nota);
+            }
         }
+        if (!notaNo50)
+            continue;
         if (igualA(e.tipoNF, u"3"))
             continue;
         const Currency qtde = Linha54::quantidade(e);
@@ -700,6 +770,9 @@ bool MontagemSintegra::itens()
             continue;  // sem quantidade não há item nem produto
         const ItemCadastro *item = linha54.item(e);
         const QString codigo = Linha54::codigo(e, item);
+        if (++contagem > kMaximoItensNota)
+            return falhar(QStringLiteral("a nota tem mais de %1 itens, e o número do item tem três algarismos.")
+                              .arg(kMaximoItensNota));
         const bool exporta88 = item && igualA(item->exporta88, u"S");
         // A linha inteira só quando o 88C a lê ou quando um valor não cabe (para dizer qual).
         if ((exporta88 || !linha54.chaveEValores(r, e, qtde)) && !linha54.preencher(r, e, item, codigo, qtde, falha))
@@ -709,7 +782,15 @@ bool MontagemSintegra::itens()
 
         // O código de um produto do cadastro é o do produto: visto uma vez, o seu 75 já está feito.
         const bool produtoJaVisto = item && !item->codigo.isEmpty() && !produtosVistos.insert(item).second;
-        if (!produtoJaVisto && !m_codigos75.contains(codigo)) {
+        if (!item) {
+            // Um item que saiu do cadastro não tem descrição nem unidade a levar ao 75.
+            if (!m_codigos75.contains(codigo) && !m_semCadastro.contains(codigo)) {
+                m_semCadastro.insert(codigo);
+                m_a.avisos << QStringLiteral("Registro 75: o item %1 da nota %2 (CFOP %3) não está no cadastro de "
+                                             "itens; o registro 75 dele não foi gerado.")
+                                  .arg(e.codgItem.trimmed(), e.nota.trimmed(), e.cfop);
+            }
+        } else if (!produtoJaVisto && !m_codigos75.contains(codigo)) {
             if (!registro75DoItem(e, item, codigo))
                 return false;
             if (exporta88) {
@@ -1007,7 +1088,7 @@ void MontagemSintegra::linhasMatoGrossoDoSul()
     if (m_o.reg88EC)
         m_a.linhas88Diretas.push_back(emCp1252(
             QStringLiteral("88EC") + larguraFixa(TirarCaracteresEspeciais(c.nome), 39)
-            + larguraFixa(SomenteNumero(c.cpf), 11, u'0', true) + larguraFixa(crc, 10, u' ')
+            + larguraFixa(SomenteNumero(c.cpf), 11, u'0', true) + larguraFixa(crc, 10, u'0', true)
             + larguraFixa(SomenteNumero(c.telefone), 11, u'0', true) + larguraFixa(c.email, 50) + u'1'));
     if (m_o.reg88SF) {
         const ProdutorSoftware &p = m_o.produtor;
@@ -1021,27 +1102,19 @@ void MontagemSintegra::linhasMatoGrossoDoSul()
                                                + larguraFixa(SomenteNumero(e.inscricao), 14)
                                                + larguraFixa(mensagem, 34) + QString(59, u' ')));
     };
-    if (m_o.reg88SME)
+    // As linhas "sem movimento" só valem para o mês que não teve entradas (ou saídas).
+    if (m_o.reg88SME && m_d.entradas.empty())
         semMovimento(u"88SME", QStringLiteral("Sem movimento de entradas"));
-    if (m_o.reg88SMS)
+    if (m_o.reg88SMS && m_d.saidas.empty())
         semMovimento(u"88SMS", QStringLiteral("Sem movimento de saídas"));
 }
 
-void MontagemSintegra::renumerar(ConjuntoRegistros &c, const LayoutRegistro &l, const QString &campoNumero)
+void MontagemSintegra::renumerar(ConjuntoRegistros &c, const LayoutRegistro &l)
 {
     c.ordenar();
-    const int numero = l.indice(campoNumero);
-    const int item = l.indice(C::NumeroItem);
-    std::string_view anterior;
-    int contador = 0;
-    for (Registro &r : c.linhas()) {
-        const std::string_view n = r.bruto(numero);
-        contador = (contador > 0 && n == anterior) ? contador + 1 : 1;
-        anterior = n;
-        // Em algarismos direto; um número que não cabe segue a regra de corte do campo.
-        if (!r.definirAlgarismos(item, static_cast<quint64>(contador)))
-            r.definir(item, Conv(QString::number(contador), TipoConv::N, 3));
-    }
+    NumeracaoItens numeracao(l);
+    for (Registro &r : c.linhas())
+        numeracao.numerar(r);
 }
 
 platform::Status MontagemSintegra::montar()
@@ -1050,7 +1123,7 @@ platform::Status MontagemSintegra::montar()
         return *m_erro;
     if (m_o.itens54e75 && !itens())
         return *m_erro;
-    renumerar(m_a.r88c, m_l.l88c, C::Numero_SemAcento);
+    renumerar(m_a.r88c, m_l.l88c);
     if (m_o.sapi && !estoqueSapi())
         return *m_erro;
     if (m_o.registro74 && !inventario())

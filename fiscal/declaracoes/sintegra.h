@@ -12,6 +12,7 @@
 #include "platform/errors/result.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -46,6 +47,9 @@ public:
     bool soCombustiveis = false;
     bool itens54e75 = true, registro74 = false, registros88 = false, sapi = false;
 
+    /// O que a montagem deixou de fora sem parar o arquivo (um item que saiu do
+    /// cadastro não tem o seu registro 75), para a janela mostrar.
+    QStringList avisos;
     /// As linhas do arquivo, cada uma com CR LF, na ordem do arquivo.
     QByteArray conteudo() const;
     /// Grava o conteúdo em `saida` (aberto para gravação); falso numa falha de gravação.

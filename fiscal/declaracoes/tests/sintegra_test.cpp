@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -329,6 +330,39 @@ void conferirTotais90(const QByteArray &conteudo)
     }
 }
 
+// Cada item (54 e 88C) e cada 51 do arquivo tem o seu registro 50 no mesmo arquivo:
+// participante, modelo, série, número e CFOP nos itens; participante, série, número e
+// CFOP no 51. Devolve quantas linhas ligadas conferiu.
+int conferirLigacoesAo50(const QByteArray &conteudo)
+{
+    QSet<QByteArray> notas50, ipi50;
+    const QList<QByteArray> linhas = linhasDoArquivo(conteudo);
+    for (const QByteArray &l : linhas) {
+        if (!l.startsWith("50"))
+            continue;
+        // CNPJ 2-15, modelo 40-41, série 42-44, número 45-50, CFOP 51-54
+        notas50.insert(l.mid(2, 14) + l.mid(40, 2) + l.mid(42, 3) + l.mid(45, 6) + l.mid(51, 4));
+        ipi50.insert(l.mid(2, 14) + l.mid(42, 3) + l.mid(45, 6) + l.mid(51, 4));
+    }
+    int ligadas = 0;
+    for (const QByteArray &l : linhas) {
+        QByteArray chave;
+        bool ipi = false;
+        if (l.startsWith("54"))
+            chave = l.mid(2, 14) + l.mid(16, 2) + l.mid(18, 3) + l.mid(21, 6) + l.mid(27, 4);
+        else if (l.startsWith("88C"))
+            chave = l.mid(3, 14) + l.mid(17, 2) + l.mid(19, 3) + l.mid(22, 6) + l.mid(28, 4);
+        else if (l.startsWith("51")) {
+            chave = l.mid(2, 14) + l.mid(40, 3) + l.mid(43, 6) + l.mid(49, 4);
+            ipi = true;
+        } else
+            continue;
+        EXPECT_TRUE((ipi ? ipi50 : notas50).contains(chave)) << "sem o seu 50: " << l.toStdString();
+        ++ligadas;
+    }
+    return ligadas;
+}
+
 TEST_F(SintegraTest, MesDaEmpresaSaiComoOArquivoDeReferencia)
 {
     preencherMes();
@@ -342,6 +376,8 @@ TEST_F(SintegraTest, MesDaEmpresaSaiComoOArquivoDeReferencia)
     }
     EXPECT_EQ(conteudo, referencia("sintegra_mes.txt"));
     conferirTotais90(conteudo);
+    // Os itens e a nota de IPI (só do registro 51 na tabela de modelos) vão com o seu 50.
+    EXPECT_EQ(conferirLigacoesAo50(conteudo), 7);
     // Cada tipo de registro aparece.
     const QList<QByteArray> linhas = linhasDoArquivo(conteudo);
     for (const char *tipo : {"10", "11", "50", "51", "54", "60M", "60A", "61", "70", "71", "74", "75", "76", "88C",
@@ -405,6 +441,18 @@ TEST_F(SintegraTest, InterestaduaisSoLeOEstadoInformadoESemCupom)
 {
     preencherMes();
     documento("SAID.DB", QDate(2010, 3, 22), "NF", "1", "3001", "6102", 40.0, {{C::UF, QStringLiteral("RJ")}});
+    incluirEm("RCPE.DB", true,
+              {{C::Data, QDate(2010, 3, 22)},
+               {C::Especie_SemAcento, QStringLiteral("NF")},
+               {C::Serie_SemAcento, QStringLiteral("1")},
+               {C::Nota, QStringLiteral("3001")},
+               {C::CNPJ, QStringLiteral("98.765.432/0001-10")},
+               {C::CFOP, QStringLiteral("6102")},
+               {C::TipoNF, QStringLiteral("2")},
+               {C::IDItem, 1},
+               {C::CodgItem, QStringLiteral("P001")},
+               {C::SaidQtdeConv, 2.0},
+               {C::VlrContabil, 40.0}});
     OpcoesSintegra o = opcoesMarco();
     o.interestaduais = true;
     o.ufArquivo = QStringLiteral("RJ");
@@ -414,6 +462,13 @@ TEST_F(SintegraTest, InterestaduaisSoLeOEstadoInformadoESemCupom)
     EXPECT_TRUE(arquivo->r60m.vazio());
     EXPECT_TRUE(arquivo->r61.vazio());
     EXPECT_EQ(arquivo->r10.linhas()[0].linha().substr(124, 1), "2");
+    // Só os itens da nota do estado informado: os das notas de São Paulo do mesmo
+    // período ficam fora com as suas notas, e nenhum 88C fica sem a sua nota.
+    const QByteArray conteudo = arquivo->conteudo();
+    EXPECT_EQ(arquivo->itens54.size(), 1u);
+    EXPECT_EQ(conferirLigacoesAo50(conteudo), 1);
+    EXPECT_FALSE(conteudo.contains("\r\n88C"));
+    conferirTotais90(conteudo);
 }
 
 TEST_F(SintegraTest, DezTiposDeRegistroCabemNoContadorDoNoventa)
@@ -528,6 +583,169 @@ TEST(LinhasMatoGrossoDoSulTest, CortadasNaLarguraEContadasNoNoventa)
     const QList<QByteArray> so = linhasDoArquivo(semLinhas->conteudo());
     ASSERT_EQ(so.size(), 3);
     EXPECT_EQ(so[2].mid(30, 20), QByteArray("88000000009900000003"));
+}
+
+// O CRC vai na 88EC completado com zeros à esquerda, como os campos numéricos; as
+// linhas "sem movimento" só saem no mês sem entradas (88SME) ou sem saídas (88SMS).
+TEST(LinhasMatoGrossoDoSulTest, CrcComZerosESemMovimentoSoNoMesParado)
+{
+    DadosSintegra d;
+    d.empresa.codigo = QStringLiteral("0001");
+    d.empresa.cnpj = QStringLiteral("12345678000190");
+    d.empresa.uf = QStringLiteral("MS");
+    d.contador.nome = QStringLiteral("MARIA");
+    d.contador.crc = QStringLiteral("MS-9876/O-1");
+    d.modelos.insert(QStringLiteral("NF"), ModeloNota{QStringLiteral("01"), QStringLiteral("50")});
+    DocumentoLivro nota;
+    nota.data = QDate(2010, 3, 5);
+    nota.especie = QStringLiteral("NF");
+    nota.serie = QStringLiteral("1");
+    nota.nota = QStringLiteral("10");
+    nota.cgccpf = QStringLiteral("98765432000110");
+    nota.uf = QStringLiteral("MS");
+    nota.cfop = QStringLiteral("1102");
+    nota.valorContabil = Currency::fromDouble(10.0);
+    OpcoesSintegra o;
+    o.inicio = QDate(2010, 3, 1);
+    o.fim = QDate(2010, 3, 31);
+    o.ufArquivo = QStringLiteral("MS");
+    o.registros88 = true;
+    o.reg88EC = o.reg88SME = o.reg88SMS = true;
+    const auto linhas88 = [&]() {
+        QByteArrayList r;
+        const auto arquivo = MontarSintegra(d, o);
+        EXPECT_TRUE(arquivo.ok());
+        if (!arquivo.ok())
+            return r;
+        conferirTotais90(arquivo->conteudo());
+        for (const QByteArray &l : linhasDoArquivo(arquivo->conteudo()))
+            if (l.startsWith("88"))
+                r << l;
+        return r;
+    };
+    QByteArrayList parado = linhas88();
+    ASSERT_EQ(parado.size(), 3);
+    EXPECT_EQ(parado[0].mid(54, 10), QByteArray("00MS9876O1"));
+    EXPECT_TRUE(parado[1].startsWith("88SME"));
+    EXPECT_TRUE(parado[2].startsWith("88SMS"));
+
+    d.entradas.push_back(nota);
+    QByteArrayList soSaidasParadas = linhas88();
+    ASSERT_EQ(soSaidasParadas.size(), 2);
+    EXPECT_TRUE(soSaidasParadas[1].startsWith("88SMS"));
+
+    nota.cfop = QStringLiteral("5102");
+    d.saidas.push_back(nota);
+    QByteArrayList movimentado = linhas88();
+    ASSERT_EQ(movimentado.size(), 1);
+    EXPECT_TRUE(movimentado[0].startsWith("88EC"));
+}
+
+// Os itens de uma nota: o número da nota com zeros, como no 50; a contagem recomeça
+// a cada nota, mesmo de mesmo número e outro participante; o item que saiu do
+// cadastro fica sem o seu 75, com aviso; a nota de mil itens é recusada.
+class ItensSintegraTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        d.empresa.codigo = QStringLiteral("0001");
+        d.empresa.cnpj = QStringLiteral("12345678000190");
+        d.empresa.uf = QStringLiteral("SP");
+        d.modelos.insert(QStringLiteral("NF"), ModeloNota{QStringLiteral("01"), QStringLiteral("50")});
+        d.itens.insert(1, ItemCadastro{QStringLiteral("P001"), QStringLiteral("73181500"), QStringLiteral("PARAFUSO"),
+                                       QStringLiteral("UN"), QStringLiteral("000"), QStringLiteral("S")});
+        o.inicio = QDate(2010, 3, 1);
+        o.fim = QDate(2010, 3, 31);
+        o.ufArquivo = QStringLiteral("SP");
+        o.itens54e75 = true;
+        o.registros88 = true;
+    }
+
+    void nota(const char *cnpj, const char *numero)
+    {
+        DocumentoLivro n;
+        n.data = QDate(2010, 3, 5);
+        n.especie = QStringLiteral("NF");
+        n.serie = QStringLiteral("1");
+        n.nota = QString::fromLatin1(numero);
+        n.cgccpf = QString::fromLatin1(cnpj);
+        n.uf = QStringLiteral("SP");
+        n.cfop = QStringLiteral("1102");
+        n.valorContabil = Currency::fromDouble(10.0);
+        d.entradas.push_back(n);
+    }
+
+    void item(const char *cnpj, const char *numero, qint64 id, const char *codigo, int vezes = 1)
+    {
+        for (int i = 0; i < vezes; ++i) {
+            LinhaEstoque e;
+            e.data = QDate(2010, 3, 5);
+            e.especie = QStringLiteral("NF");
+            e.serie = QStringLiteral("1");
+            e.nota = QString::fromLatin1(numero);
+            e.cnpj = QString::fromLatin1(cnpj);
+            e.cfop = QStringLiteral("1102");
+            e.tipoNF = QStringLiteral("1");
+            e.idItem = id;
+            e.codgItem = QString::fromLatin1(codigo);
+            e.temQtdeEntrada = true;
+            e.qtdeEntrada = 1.0;
+            e.vlrContabil = Currency::fromDouble(5.0);
+            d.estoque.push_back(e);
+        }
+    }
+
+    DadosSintegra d;
+    OpcoesSintegra o;
+};
+
+TEST_F(ItensSintegraTest, NumeroComZerosEContagemPorNota)
+{
+    nota("11111111000111", "5");
+    nota("22222222000122", "5");
+    item("11111111000111", "5", 1, "P001", 2);
+    item("22222222000122", "5", 1, "P001", 2);
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    QByteArrayList numeros, itens54, itens88;
+    for (const QByteArray &l : linhasDoArquivo(arquivo->conteudo())) {
+        if (l.startsWith("54")) {
+            numeros << l.mid(21, 6);
+            itens54 << l.mid(34, 3);
+        }
+        if (l.startsWith("88C"))
+            itens88 << l.mid(32, 3);
+    }
+    EXPECT_EQ(numeros, (QByteArrayList{"000005", "000005", "000005", "000005"}));
+    EXPECT_EQ(itens54, (QByteArrayList{"001", "002", "001", "002"}));
+    EXPECT_EQ(itens88, (QByteArrayList{"001", "002", "001", "002"}));
+    EXPECT_EQ(conferirLigacoesAo50(arquivo->conteudo()), 8);
+}
+
+TEST_F(ItensSintegraTest, ItemForaDoCadastroFicaSemO75ComAviso)
+{
+    nota("11111111000111", "7");
+    item("11111111000111", "7", 1, "P001");
+    item("11111111000111", "7", 99, "VELHO");
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    EXPECT_EQ(arquivo->itens54.size(), 2u);
+    ASSERT_EQ(arquivo->r75.tamanho(), 1);
+    EXPECT_EQ(arquivo->r75.linhas()[0].texto(arquivo->r75.layout().indice(C::CodigoProduto)), QStringLiteral("P001"));
+    ASSERT_EQ(arquivo->avisos.size(), 1);
+    EXPECT_TRUE(arquivo->avisos[0].contains(QStringLiteral("VELHO"))) << arquivo->avisos[0].toStdString();
+}
+
+TEST_F(ItensSintegraTest, NotaDeMilItensRecusadaEmVezDeNumerosRepetidos)
+{
+    nota("11111111000111", "9");
+    item("11111111000111", "9", 1, "P001", 999);
+    ASSERT_TRUE(MontarSintegra(d, o).ok());
+    item("11111111000111", "9", 1, "P001");
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_FALSE(arquivo.ok());
+    EXPECT_TRUE(arquivo.error().text().contains(QStringLiteral("nota 9"))) << arquivo.error().text().toStdString();
+    EXPECT_TRUE(arquivo.error().text().contains(QStringLiteral("999 itens"))) << arquivo.error().text().toStdString();
 }
 
 // A linha 88SF leva a empresa produtora do programa: a configurada ou, sem
