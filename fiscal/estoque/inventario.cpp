@@ -350,7 +350,8 @@ Result<ResultadoIntegracao> IntegrarRcpeInventario(const IntegracaoInventario &p
         inv.field(cp::Tipo_produto).setAsString(txtInv(itens, cp::TipoItem));
         inv.field(cp::Unidade).setAsString(txtInv(itens, cp::Undd));
         inv.field(cp::CVF).setAsString(txtInv(itens, cp::CVFIcmsVnda));
-        inv.field(cp::AliqTrib).setAsString(BrFormat::shortest(itens.field(cp::AliqIcmsVnda).asFloat()).left(2));
+        // A alíquota inteira, com as casas que tiver ("7,5", "12,5"): nunca cortada.
+        inv.field(cp::AliqTrib).setAsString(BrFormat::shortest(itens.field(cp::AliqIcmsVnda).asFloat()));
         inv.field(cp::Qtde_Final).setAsString(TextoDaQuantidade(s.quantidade));
         inv.field(cp::Valor_Unitario).setAsCurrency(Currency::fromDouble(s.unitario));
         inv.field(cp::Valor_Total).setAsCurrency(s.total);

@@ -35,6 +35,7 @@ constexpr PassoAtualizacao pSAID[] = {
     {Alter, "DROP CODCONTA, ADD CODCONTA CHARACTER(4)", fiscal::campos::CODCONTA, TamanhoDiferente, 4},
 };
 constexpr PassoAtualizacao pINVE[] = {
+    {Alargar, "", fiscal::campos::AliqTrib, Nenhuma, 5},
     {Alter, "ADD Ind_Prop CHARACTER(1), ADD Cod_Cta CHARACTER(30), ADD CNPJProprietario CHARACTER(20) ", fiscal::campos::CNPJProprietario, CampoAusente, 0},
 };
 constexpr PassoAtualizacao pICMO[] = {

@@ -178,6 +178,30 @@ TEST_F(IntegracaoTest, UltimoSaldoDeCadaItemAteAData)
     EXPECT_EQ(inv.recordCount(), 5);  // sem substituir: a integração acrescenta
 }
 
+// Uma alíquota com casas vai inteira ao inventário, nunca cortada em dois caracteres.
+TEST_F(IntegracaoTest, AliquotaComCasasNaoECortada)
+{
+    const qint64 a = ex.item(QStringLiteral("A"), QStringLiteral("ALFA"), 1);
+    const qint64 b = ex.item(QStringLiteral("B"), QStringLiteral("BETA"), 1);
+    for (const auto &[id, aliquota] : {std::pair{a, 7.5}, std::pair{b, 12.5}}) {
+        platform::db::Dataset &itens = ex.dm2->Itens;
+        auto achou = itens.locate(cpt::ID, {id});
+        ASSERT_TRUE(achou.ok() && *achou);
+        ASSERT_TRUE(itens.edit().ok());
+        itens.field(cpt::AliqIcmsVnda).setAsFloat(aliquota);
+        ASSERT_TRUE(itens.post().ok());
+    }
+    mov(a, QDate(2011, 2, 1), "1", 10, 100);
+    mov(b, QDate(2011, 2, 1), "1", 10, 100);
+    ASSERT_TRUE(IntegrarRcpeInventario(parametros()).ok());
+    platform::db::Dataset &inv = ex.dm2->Inventario;
+    for (const auto &[codigo, aliquota] : {std::pair{"A", u"7,5"}, std::pair{"B", u"12,5"}}) {
+        auto achou = inv.locate(cpt::Codigo_SemAcento, {QString::fromLatin1(codigo)});
+        ASSERT_TRUE(achou.ok() && *achou) << codigo;
+        EXPECT_EQ(inv.field(cpt::AliqTrib).asString(), QStringView(aliquota)) << codigo;
+    }
+}
+
 TEST_F(IntegracaoTest, SegundaIntegracaoSubstituiOsItensEmVezDeRepetir)
 {
     const qint64 a = ex.item(QStringLiteral("A"), QStringLiteral("ALFA"), 1);
