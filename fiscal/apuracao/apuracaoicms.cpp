@@ -7,6 +7,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/mesesmensais.h"
 #include "fiscal/tabelas/nomearquivo.h"
+#include "fiscal/tabelas/travaresumos.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/db/transaction.h"
@@ -239,6 +240,12 @@ common::ResultadoRegra<SaldoIcms> ApurarIcms(const ConjuntosApuracaoIcms &c, int
             QStringLiteral("A apuração do ICMS não foi feita: preencha o CFOP das notas de entrada acima.")));
         return common::ResultadoRegra<SaldoIcms>(std::move(achados));
     }
+    // O resumo do livro é uma tabela de todas as empresas na pasta de dados: a
+    // apuração o grava com a mesma trava dos livros impressos, para que outra estação
+    // não misture o seu resumo com este.
+    auto trava = tabelas::TravaResumos::Tomar({c.resumoLivro});
+    if (!trava)
+        return falha(trava.error());
     auto entradas = somarLivro(c, *c.entradas, mes);
     if (!entradas)
         return falha(entradas.error());

@@ -227,28 +227,4 @@ Status GravarResumo(Table &resumo, ImpostoLivro imposto, const ResumoCFOP &r, bo
     return resumo.post();
 }
 
-Result<std::unique_ptr<TravaResumos>> TravaResumos::Tomar(const std::vector<const Table *> &tabelas)
-{
-    auto trava = std::unique_ptr<TravaResumos>(new TravaResumos);
-    for (const Table *t : tabelas) {
-        auto caminho = t->session().tablePath(t->databaseName(), t->tableName());
-        if (!caminho)
-            return caminho.error();
-        auto lock = platform::db::TableLock::acquire(*caminho);
-        if (!lock) {
-            if (lock.error().code == static_cast<int>(platform::db::DbErrorCode::Busy))
-                return platform::makeError(MensagemResumoEmUso(), *caminho, lock.error().code);
-            return lock.error();
-        }
-        trava->m_travas.push_back(std::move(*lock));
-    }
-    return trava;
-}
-
-QString MensagemResumoEmUso()
-{
-    return QStringLiteral("Outra estação está imprimindo um livro ou uma apuração com o resumo por CFOP. "
-                          "Aguarde o fim da impressão e tente de novo.");
-}
-
 } // namespace fiscal::livros

@@ -10,6 +10,8 @@
 // estações imprimindo ao mesmo tempo não misturem os seus totais.
 #pragma once
 
+#include "fiscal/tabelas/travaresumos.h"
+
 #include "platform/db/dataset.h"
 #include "platform/db/table.h"
 #include "platform/db/tablelock.h"
@@ -116,19 +118,9 @@ Status GravarLinhasUF(platform::db::Table &ufs, const std::vector<LinhaUF> &linh
 /// campo extra não é escrito (a apuração do IPI).
 Status GravarResumo(platform::db::Table &resumo, ImpostoLivro imposto, const ResumoCFOP &r, bool comExtra = true);
 
-/// O uso exclusivo das tabelas compartilhadas do resumo durante uma execução (refazer
-/// e imprimir). Uma segunda execução, nesta ou noutra estação, recebe o aviso de
-/// que as tabelas estão em uso em vez de misturar os seus totais.
-class TravaResumos {
-public:
-    /// Trava os arquivos das tabelas dadas (abertas ou não), na ordem dada.
-    static Result<std::unique_ptr<TravaResumos>> Tomar(const std::vector<const platform::db::Table *> &tabelas);
-
-private:
-    std::vector<std::unique_ptr<platform::db::TableLock>> m_travas;
-};
-
-/// O texto mostrado quando outra execução tem as tabelas do resumo.
-QString MensagemResumoEmUso();
+/// O uso exclusivo das tabelas compartilhadas do resumo (a trava é a mesma da
+/// apuração do ICMS, que grava o resumo do livro).
+using tabelas::MensagemResumoEmUso;
+using tabelas::TravaResumos;
 
 } // namespace fiscal::livros

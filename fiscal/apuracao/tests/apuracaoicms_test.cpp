@@ -2,6 +2,7 @@
 // os grupos do livro e as entradas sem CFOP.
 #include "fiscal/apuracao/apuracaoicms.h"
 #include "fiscal/apuracao/tests/fechamento_fixture.h"
+#include "fiscal/tabelas/travaresumos.h"
 
 namespace fiscal::apuracao::testes {
 namespace {
@@ -119,6 +120,32 @@ TEST_F(ApuracaoIcmsTeste, EntradaSemCfopImpedeEEntradaContaComoCredito)
     EXPECT_EQ(certo.valor().debitos, Reais("300"));
     EXPECT_EQ(certo.valor().creditos, Reais("100"));
     EXPECT_EQ(valor(*c.controle, 3, "ICMS"), Reais("200"));
+}
+
+} // namespace
+} // namespace fiscal::apuracao::testes
+
+namespace fiscal::apuracao::testes {
+namespace {
+
+// O resumo do livro é de todas as empresas: enquanto um livro impresso (noutra
+// estação) o tem, a apuração avisa e não o grava por cima; solto, ela segue.
+TEST_F(ApuracaoIcmsTeste, ResumoDoLivroEmUsoNaoEGravadoPorCima)
+{
+    nota(dm2->Saidas, "10/03", "5102", "3000", "", "300");
+    ConjuntosApuracaoIcms c = abrirApuracao();
+    {
+        auto outra = tabelas::TravaResumos::Tomar({c.resumoLivro});
+        ASSERT_TRUE(outra.ok());
+        auto r = ApurarIcms(c, 3);
+        ASSERT_FALSE(r.ok());
+        ASSERT_FALSE(r.achados().empty());
+        EXPECT_TRUE(r.achados().back().mensagem.contains(tabelas::MensagemResumoEmUso()));
+        EXPECT_EQ(c.resumoLivro->recordCount(), 0);
+    }
+    auto r = ApurarIcms(c, 3);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(c.resumoLivro->recordCount(), 1);
 }
 
 } // namespace
