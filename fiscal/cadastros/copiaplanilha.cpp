@@ -1,5 +1,6 @@
 // Cópia de um conjunto de registros para a área de transferência.
 #include "fiscal/cadastros/copiaplanilha.h"
+#include "platform/errors/logfailure.h"
 
 #include "common/regras/textograde.h"
 
@@ -32,7 +33,7 @@ platform::Result<QString> TextoConjuntoParaPlanilha(platform::db::Dataset &conju
         s = conjunto.next();
     }
     if (volta.isValid() && conjunto.bookmarkValid(volta))
-        (void)conjunto.gotoBookmark(volta);
+        platform::logFailure(conjunto.gotoBookmark(volta), u"cópia da grade: voltar à linha atual");
     conjunto.enableControls();
     if (!s)
         return s.error();

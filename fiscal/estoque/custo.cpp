@@ -1,4 +1,5 @@
 #include "fiscal/estoque/custo.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/text/brformat.h"
@@ -130,7 +131,7 @@ Status PassagemCustoMedio(Table &rcpe, const OpcoesCustoMedio &o)
                                                                                 : QStringLiteral("N"));
             if (auto s = rcpe.post(); !s) {
                 const QString texto = erroDaNota(rcpe);
-                (void)rcpe.cancel();
+                platform::logFailure(rcpe.cancel(), u"custo médio: desfazer a edição");
                 return platform::makeError(texto + QStringLiteral("\r\r") + s.error().message);
             }
         }

@@ -1,4 +1,5 @@
 #include "fiscal/estoque/inventario.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/estoque/custo.h"
 #include "fiscal/tabelas/campos.h"
@@ -46,7 +47,7 @@ Result<int> paraCadaLinha(Dataset &d, const std::function<Result<bool>(Dataset &
 Status gravarLinha(Dataset &d)
 {
     if (auto s = d.post(); !s) {
-        (void)d.cancel();
+        platform::logFailure(d.cancel(), u"inventário: desfazer a edição");
         return s;
     }
     return {};

@@ -1,4 +1,5 @@
 #include "fiscal/estoque/operacoesrcpe.h"
+#include "platform/errors/logfailure.h"
 
 #include "common/regras/arredondamento.h"
 #include "fiscal/tabelas/campos.h"
@@ -71,12 +72,12 @@ Result<int> corrigirLinhas(Conjunto &d, const std::function<bool(Conjunto &)> &m
             return s.error();
         if (mudar(d)) {
             if (auto s = d.post(); !s) {
-                (void)d.cancel();
+                platform::logFailure(d.cancel(), u"RCPE: desfazer a edição");
                 return s.error();
             }
             ++n;
         } else {
-            (void)d.cancel();
+            platform::logFailure(d.cancel(), u"RCPE: desfazer a edição");
         }
         if (auto s = d.next(); !s)
             return s.error();
@@ -307,20 +308,20 @@ Result<int> TransportarSaldoAnterior(const TransporteSaldo &t)
         rcpe.field(cp::Data).setAsDate(QDate(t.exercicio.toInt(), 1, 1));
         rcpe.field(cp::IDItem).setAsInteger(id);
         if (Recusa r = ItemEscolhido(rcpe, itens); r) {
-            (void)rcpe.cancel();
+            platform::logFailure(rcpe.cancel(), u"RCPE: desfazer a edição");
             return platform::makeError(r.mensagem);
         }
         rcpe.field(cp::Qtde).setAsFloat(saldo->second);
         const ConferenciaUnidade u = ConferirUnidade(rcpe, itens, *t.unidades);
         if (u.recusa) {
-            (void)rcpe.cancel();
+            platform::logFailure(rcpe.cancel(), u"RCPE: desfazer a edição");
             return platform::makeError(u.recusa.mensagem);
         }
         // A linha leva o seu valor (quantidade × preço de compra), que é o custo da
         // entrada: sem ele o custo médio do ano começaria subavaliado.
         RecalcularTotalItem(rcpe);
         if (auto p = rcpe.post(); !p) {
-            (void)rcpe.cancel();
+            platform::logFailure(rcpe.cancel(), u"RCPE: desfazer a edição");
             return p.error();
         }
         ++gravadas;

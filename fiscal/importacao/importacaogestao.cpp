@@ -1,5 +1,6 @@
 // A importação dos documentos fiscais do sistema de gestão.
 #include "fiscal/importacao/importacaogestao.h"
+#include "platform/errors/logfailure.h"
 
 #include "common/backup/backupfile.h"
 #include "common/backup/caminhosbackup.h"
@@ -49,7 +50,7 @@ Status gravarLinha(platform::db::Dataset &destino, const std::function<Status()>
     if (Status s = destino.append(); !s)
         return s;
     if (Status s = preencher(); !s) {
-        (void)destino.cancel();
+        platform::logFailure(destino.cancel(), u"importação: desfazer a linha não preenchida");
         return s;
     }
     return destino.post();

@@ -1,5 +1,6 @@
 // O registro das janelas do estoque na janela principal.
 #include "fiscal/integracao/janelasestoque.h"
+#include "platform/errors/logfailure.h"
 #include "fiscal/integracao/aberturaempresa.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -198,7 +199,9 @@ Status abrirInventario(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
     ej::ServicosInventario s;
     s.reabrirPesquisa = [janela, &dados](Table &) {
         if (janela)
-            (void)abrirTabelaEstoque(janela, dados, "DM2.PesqInv", "Inve", QStringLiteral("DISCRIMINACAO INDEX"));
+            platform::logFailure(abrirTabelaEstoque(janela, dados, "DM2.PesqInv", "Inve",
+                                                    QStringLiteral("DISCRIMINACAO INDEX")),
+                                 u"inventário: reabrir a pesquisa");
     };
     s.abrirOrigemImportacao = [janela, &dados](QWidget *dono, Table &pesquisa) -> bool {
         const auto ano = platform::ui::inputQuery(dono, QStringLiteral("Cópia de Inventário"),
@@ -214,7 +217,8 @@ Status abrirInventario(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
         janelas::TPesquisaEmpresa seletor(dono, dados.dm1().Empresas());
         const bool escolheu = seletor.exec() == QDialog::Accepted;
         const QString origem = dados.empresaAtual().codigoEmpresaAtual();
-        (void)dados.dm1().Empresas().locate(cp::Codigo, {codigoAtual});
+        platform::valueOrLogged(dados.dm1().Empresas().locate(cp::Codigo, {codigoAtual}), false,
+                                u"cópia de inventário: voltar à empresa atual");
         if (!escolheu)
             return false;
         const auto nome = tabelas::NomeArquivoEmpresa(QStringLiteral("Inve"), origem);
@@ -310,8 +314,8 @@ void RegistrarJanelasEstoque(janelas::TEFPrinc &principal, ModulosFiscais &dados
                 o.arredondarQuantidades = true;
                 o.progresso = progresso;
                 const Status passagem = est::PassagemCustoMedio(dados.dm2().RCPE, o);
-                (void)dados.configuracao().writeString(secao, u"DataInicial", inicio);
-                (void)dados.configuracao().writeString(secao, u"DataFinal", fim);
+                platform::logFailure(dados.configuracao().writeString(secao, u"DataInicial", inicio), u"estoque: gravar a configuração");
+                platform::logFailure(dados.configuracao().writeString(secao, u"DataFinal", fim), u"estoque: gravar a configuração");
                 if (!passagem)
                     return passagem.error();
                 const auto di = ej::DataDoTexto(inicio);

@@ -427,7 +427,7 @@ void ModulosFiscais::abrirNaPartida()
     // A conta de e-mail das prévias e dos envios: a senha vem do arquivo só do dono.
     m_dm1.definirConfiguracaoEmail(comum::LerContaEmail(m_configuracao));
     if (m_configuracao.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) != u"S")
-        (void)RdxrTbSstm(false);
+        platform::logFailure(RdxrTbSstm(false), u"partida: reindexar as tabelas do sistema");
 }
 
 void ModulosFiscais::aplicarMascaraCfop(const QString &mascara)

@@ -1,5 +1,6 @@
 // O Livro Registro de Entradas.
 #include "fiscal/livros/livrosregistro.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/datasource.h"
@@ -315,7 +316,10 @@ PeriodoLivro PeriodoDoMes(int mes, int exercicio)
     return {inicio, inicio.addDays(inicio.daysInMonth() - 1)};
 }
 
-FaixaDoMes::~FaixaDoMes() { (void)m_livro.cancelRange(); }
+FaixaDoMes::~FaixaDoMes()
+{
+    platform::logFailure(m_livro.cancelRange(), u"livros: soltar a faixa do mês");
+}
 
 platform::Status FaixaDoMes::aplicar(int mes, int exercicio)
 {

@@ -1,5 +1,6 @@
 // As preferências do programa fiscal: a tabela SETUP.DB e a configuração do usuário.
 #include "fiscal/preferencias/preferencias.h"
+#include "platform/errors/logfailure.h"
 
 #include "platform/settings/paths.h"
 
@@ -265,7 +266,7 @@ void CancelarPendentes(std::span<Dataset *const> conjuntos)
 {
     for (Dataset *ds : conjuntos)
         if (ds && ds->isEditing())
-            (void)ds->cancel();
+            platform::logFailure(ds->cancel(), u"preferências: desfazer a edição");
 }
 
 } // namespace fiscal::cadastros

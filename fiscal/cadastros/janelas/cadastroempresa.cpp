@@ -1,5 +1,6 @@
 // O cadastro de empresas.
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/cadastros/codigoempresa.h"
 #include "fiscal/cadastros/copiaempresafolha.h"
@@ -420,7 +421,7 @@ TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresa con
         auto *ds = m_conjuntos.empresas;
         if (mudanca == static_cast<int>(platform::db::DatasetChange::FieldValue) && indice >= 0
             && indice < ds->fieldCount() && ds->field(indice).name() == fiscal::campos::Regime)
-            (void)cadastros::AoMudarRegime(*ds);
+            platform::logFailure(cadastros::AoMudarRegime(*ds), u"cadastro de empresas: mudança de regime");
     });
     setDataSource(m_fonte);
     ligarCodigo();
@@ -904,9 +905,13 @@ bool TCadastraEmpresa::eventFilter(QObject *objeto, QEvent *evento)
     if (edit && evento->type() == QEvent::FocusIn) {
         const QString campo = m_controles.key(edit);
         if (campo == fiscal::campos::RazaoSocial60)
-            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Razao_Social);
+            platform::logFailure(
+                cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Razao_Social),
+                u"cadastro de empresas: nome para o SPED");
         else if (campo == fiscal::campos::Fantasia)
-            (void)cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Nome_Fantasia);
+            platform::logFailure(
+                cadastros::PreencherNomeSped(*m_conjuntos.empresas, campo, fiscal::campos::Nome_Fantasia),
+                u"cadastro de empresas: nome fantasia para o SPED");
     }
     return TModelForm::eventFilter(objeto, evento);
 }

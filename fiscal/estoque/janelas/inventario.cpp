@@ -1,4 +1,5 @@
 #include "fiscal/estoque/janelas/inventario.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/estoque/inventario.h"
 #include "fiscal/estoque/janelas/lancarcpe.h"
@@ -176,7 +177,7 @@ void TInventario::ligarConferencias()
         if (!ui::askYesNo(this, QStringLiteral("Já existe um produto cadastrado com esta discriminação. Deseja "
                                                "alterá-lo ?")))
             return {};
-        (void)d.cancel();
+        platform::logFailure(d.cancel(), u"inventário: desfazer a edição");
         if (auto s = d.setIndexName(QStringLiteral("DISCRIMINACAO INDEX")); !s)
             return s;
         if (auto s = d.locate(cp::Discriminacao, {texto}); !s)
@@ -256,7 +257,7 @@ void TInventario::LancamentoClick()
         return;
     }
     if (!ui::askYesNo(this, QStringLiteral("     Deseja gravar este lançamento ?     "))) {
-        (void)BitBtn3Click();
+        platform::logFailure(BitBtn3Click(), u"inventário: confirmar");
         return;
     }
     if (auto s = d.post(); !s) {
@@ -293,7 +294,7 @@ void TInventario::LocalizarCodigoClick()
     if (t) {
         platform::db::LocateOptions o;
         o.partialKey = true;
-        (void)m_c.inventario->locate(cp::Codigo_SemAcento, {*t}, o);
+        platform::valueOrLogged(m_c.inventario->locate(cp::Codigo_SemAcento, {*t}, o), false, u"inventário: localizar a linha");
     }
 }
 
@@ -303,7 +304,7 @@ void TInventario::LocalizarDescricaoClick()
     if (t) {
         platform::db::LocateOptions o;
         o.partialKey = true;
-        (void)m_c.inventario->locate(cp::Discriminacao, {*t}, o);
+        platform::valueOrLogged(m_c.inventario->locate(cp::Discriminacao, {*t}, o), false, u"inventário: localizar a linha");
     }
 }
 
@@ -422,14 +423,14 @@ TPesquisaInventario::TPesquisaInventario(QWidget *parent, platform::db::Table &i
     m_descricao->setFocus();
 }
 
-TPesquisaInventario::~TPesquisaInventario() { (void)m_inventario.setIndexName(QString()); }
+TPesquisaInventario::~TPesquisaInventario() { platform::logFailure(m_inventario.setIndexName(QString()), u"inventário: voltar ao índice"); }
 
 void TPesquisaInventario::buscar(const QString &indice, const QString &texto)
 {
     if (texto.isEmpty())
         return;
     if (m_inventario.setIndexName(indice))
-        (void)m_inventario.findNearest({texto});
+        platform::logFailure(m_inventario.findNearest({texto}), u"inventário: posicionar na pesquisa");
 }
 
 } // namespace fiscal::estoque::janelas

@@ -1,4 +1,5 @@
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
+#include "platform/errors/logfailure.h"
 #include "fiscal/cadastros/janelas/comboprefixo.h"
 
 #include "fiscal/pesquisas/senhacontador.h"
@@ -136,7 +137,7 @@ platform::Status TForm3::BitBtn2Click()
 void TForm3::BitBtn3Click()
 {
     if (m_contador.isEditing())
-        (void)m_contador.cancel();
+        platform::logFailure(m_contador.cancel(), u"cadastro do contabilista: desfazer a edição");
     done(QDialog::Rejected);
 }
 

@@ -1,5 +1,6 @@
 // A janela de preferências.
 #include "fiscal/preferencias/janelas/preferencias.h"
+#include "platform/errors/logfailure.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/settings/paths.h"
@@ -557,7 +558,7 @@ void TSETUP::done(int resultado)
     QDialog::done(resultado);
     platform::db::Table &tabela = Table1();
     if (tabela.state() == platform::db::DatasetState::Browse)
-        (void)tabela.refresh();
+        platform::logFailure(tabela.refresh(), u"preferências: reler a tabela");
     if (m_contexto.reabrirPreferenciaPrincipal)
         if (Status s = m_contexto.reabrirPreferenciaPrincipal(); !s)
             platform::ui::showError(parentWidget(), s.error());

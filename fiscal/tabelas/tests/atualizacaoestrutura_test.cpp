@@ -48,7 +48,7 @@ TEST(ListasAtualizacao, CatalogoTrazTodoCampoQueAsAtualizacoesCriam)
             }
         }
     }
-    EXPECT_EQ(passos, 93);
+    EXPECT_EQ(passos, 94);
 }
 
 /// Um arquivo antigo: a estrutura do catálogo sem alguns campos e com textos mais estreitos.
