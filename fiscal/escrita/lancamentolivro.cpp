@@ -433,6 +433,14 @@ void LancamentoLivro::EntrarDiferencial()
     definir(cp::Portaria_CAT, QStringLiteral("6"));
 }
 
+Checagem LancamentoLivro::SairDiferencial()
+{
+    if (!emEdicao() || LerNumero(texto(cp::Portaria_CAT).trimmed()))
+        return {};
+    definir(cp::Portaria_CAT, QStringLiteral("0"));
+    return {{mensagens::DiferencialInvalido()}, true, false};
+}
+
 void LancamentoLivro::MarcarCancelada(bool cancelada)
 {
     if (!emEdicao())

@@ -145,6 +145,9 @@ public:
     /// Entradas de outro estado ao entrar na base do diferencial: o valor contábil
     /// e a portaria "6".
     void EntrarDiferencial();
+    /// A alíquota do diferencial ao sair: um número com a vírgula decimal; outra
+    /// coisa, e também o campo vazio, é recusada com a mensagem e o campo volta a "0".
+    Checagem SairDiferencial();
     void MarcarCancelada(bool cancelada);
 
     // --- conferências e gravação --------------------------------------------------

@@ -175,6 +175,12 @@ void TLancaLivro::montar()
     auto *fi = new QFormLayout(icms);
     fi->addRow(QStringLiteral("Base de Cálculo"), campo(cp::Base_de_Calculo_do_ICMS, true));
     fi->addRow(QStringLiteral("BC Dif. de Alíq."), campo(cp::BC_Dif_de_Aliquotas, true));
+    if (!saidas()) {
+        // A alíquota do diferencial, que os relatórios do diferencial agrupam.
+        auto *diferencial = campo(cp::Portaria_CAT);
+        diferencial->setToolTip(QStringLiteral("Alíquota do diferencial de alíquotas"));
+        fi->addRow(QStringLiteral("Alíq."), diferencial);
+    }
     fi->addRow(QStringLiteral("Alíq."), campo(cp::Aliquota_do_ICMS));
     fi->addRow(QStringLiteral("ICMS"), campo(cp::ICMS, true));
     fi->addRow(QStringLiteral("Isentas/N.Trib."), campo(cp::Isento_de_ICMS, true));
@@ -428,6 +434,8 @@ void TLancaLivro::ligarConferencias()
             m_lancamento.SairBaseIcms(false);
         return {};
     });
+    if (!saidas())
+        anexar(cp::Portaria_CAT, [this](ui::FieldExit &s) { return mostrar(m_lancamento.SairDiferencial(), s.field()); });
     anexar(cp::Aliquota_do_ICMS, [this](ui::FieldExit &) { return sairAliquota(true); });
     anexar(cp::Aliquota_do_IPI, [this](ui::FieldExit &) { return sairAliquota(false); });
 }

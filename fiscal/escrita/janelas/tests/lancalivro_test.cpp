@@ -783,3 +783,51 @@ TEST_F(LancaLivroTest, NavegadorExcluiSemAsPerguntasDaJanelaModelo)
 }
 
 } // namespace
+
+namespace {
+
+// A alíquota do diferencial tem o seu campo nas entradas: um texto que não é número
+// (e o campo vazio) é recusado com a mensagem, volta a "0" e o foco fica; "7,5" passa.
+TEST_F(LancaLivroTest, AliquotaDoDiferencialConferidaAoSair)
+{
+    abrir(Livro::Entradas);
+    QLineEdit *diferencial = edit(cp::Portaria_CAT);
+    ASSERT_NE(diferencial, nullptr);
+    EXPECT_EQ(diferencial->toolTip(), QStringLiteral("Alíquota do diferencial de alíquotas"));
+    seguir(cp::Dia_Mes, QStringLiteral("1005"));
+    seguir(cp::Emissao, QStringLiteral("1005"));
+    seguir(cp::Especie, QStringLiteral("NF"));
+    passar();
+    seguir(cp::Nota, QStringLiteral("46"));
+    passar();
+    seguir(cp::UF, QStringLiteral("RJ"));
+    usuario.press(Button::Yes);
+    seguir(cp::CFOP, QStringLiteral("2102"));
+    passar();
+    passar();
+    seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
+    passar();
+    seguir(cp::Valor_Contabil, QStringLiteral("500"));
+    seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("500"));
+    // Ao entrar na base do diferencial de uma entrada de outro estado: a alíquota 6.
+    EXPECT_EQ(entradas().field(cp::Portaria_CAT).asString(), QStringLiteral("6"));
+    passar();
+    usuario.clearRequests();
+    for (const QString &invalida : {QStringLiteral("abc"), QString()}) {
+        seguir(cp::Portaria_CAT, invalida);
+        EXPECT_EQ(usuario.texts(), QStringList{mensagens::DiferencialInvalido()}) << invalida.toStdString();
+        EXPECT_EQ(entradas().field(cp::Portaria_CAT).asString(), QStringLiteral("0"));
+        EXPECT_EQ(foco(), diferencial);
+        usuario.clearRequests();
+    }
+    seguir(cp::Portaria_CAT, QStringLiteral("7,5"));
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(entradas().field(cp::Portaria_CAT).asString(), QStringLiteral("7,5"));
+    EXPECT_NE(foco(), diferencial);
+    // As saídas não têm o diferencial.
+    delete janela.data();
+    abrir(Livro::Saidas);
+    EXPECT_EQ(janela->controle(cp::Portaria_CAT), nullptr);
+}
+
+} // namespace
