@@ -2,6 +2,7 @@
 
 #include "fiscal/escrita/janelas/dialogoslivro.h"
 #include "fiscal/escrita/janelas/outrasinformacoes.h"
+#include "fiscal/cadastros/janelas/escolhas.h"
 #include "fiscal/escrita/operacoeslivro.h"
 #include "platform/ui/inputbox.h"
 #include "common/regras/facilitadigitacao.h"
@@ -598,6 +599,16 @@ bool TLancaLivro::eventFilter(QObject *objeto, QEvent *evento)
                 if (const auto c = m_servicos.pesquisarCca(this)) {
                     platform::logFailure(m_fonte->edit(), u"lançamento: editar para o CCA");
                     m_fonte->dataset()->field(cp::CODCONTA).setAsString(*c);
+                }
+                return true;
+            }
+            if (nome == cp::SN_CodAnexo) {
+                // O anexo do Simples: a árvore grava o código escolhido na linha, em edição.
+                if (platform::logFailure(m_fonte->edit(), u"lançamento: editar para o anexo")) {
+                    TFrmAnexosSimplesNacional anexos(this, saidas() ? QStringLiteral("LanctoSaidas")
+                                                                    : QStringLiteral("LanctoEntradas"),
+                                                     m_fonte->dataset());
+                    anexos.exec();
                 }
                 return true;
             }

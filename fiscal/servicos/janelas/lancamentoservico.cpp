@@ -1,5 +1,6 @@
 #include "fiscal/servicos/janelas/lancamentoservico.h"
 #include "fiscal/cadastros/janelas/comboprefixo.h"
+#include "fiscal/cadastros/janelas/escolhas.h"
 
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/cadastros/fornecedores.h"
@@ -606,6 +607,14 @@ void TLancaServico::keyPressEvent(QKeyEvent *evento)
         if (m_c.pesquisarCca)
             if (const auto cca = m_c.pesquisarCca(this); cca && emEdicao())
                 m_c.servicos->field(nomeCampoServ(c::CODCONTA)).setAsString(*cca);
+        return;
+    }
+    if (evento->key() == Qt::Key_F2 && focusWidget() == controle(nomeCampoServ(c::SN_CodAnexo))) {
+        // O anexo do Simples: a árvore grava o código escolhido na linha, em edição.
+        if (platform::logFailure(emEdicao(), u"serviços: editar para o anexo")) {
+            TFrmAnexosSimplesNacional anexos(this, QStringLiteral("LanctoServicos"), m_c.servicos);
+            anexos.exec();
+        }
         return;
     }
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)

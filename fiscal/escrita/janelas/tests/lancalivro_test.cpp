@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include "fiscal/escrita/janelas/outrasinformacoes.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "fiscal/cadastros/janelas/escolhas.h"
+#include <QTreeWidget>
 
 #include "fiscal/escrita/tests/escrita_fixture.h"
 #include "platform/ui/dialoghook.h"
@@ -828,6 +830,31 @@ TEST_F(LancaLivroTest, AliquotaDoDiferencialConferidaAoSair)
     delete janela.data();
     abrir(Livro::Saidas);
     EXPECT_EQ(janela->controle(cp::Portaria_CAT), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// F2 no anexo do Simples (saídas e entradas) abre a árvore dos anexos; a atividade
+// escolhida grava o código do seu anexo na nota em digitação.
+TEST_F(LancaLivroTest, AnexoDoSimplesPeloF2)
+{
+    for (const Livro livro : {Livro::Saidas, Livro::Entradas}) {
+        delete janela.data();
+        abrir(livro);
+        QLineEdit *anexo = edit(cp::SN_CodAnexo);
+        ASSERT_NE(anexo, nullptr);
+        anexo->setVisible(true);
+        anexo->setFocus();
+        QApplication::processEvents();
+        whenModalShows<fiscal::janelas::TFrmAnexosSimplesNacional>([](fiscal::janelas::TFrmAnexosSimplesNacional *a) {
+            a->TreeView1Click(a->TreeView1()->topLevelItem(1)->child(0));
+        });
+        QTest::keyClick(anexo, Qt::Key_F2);
+        platform::db::Table &t = livro == Livro::Saidas ? saidas() : entradas();
+        EXPECT_EQ(t.field(cp::SN_CodAnexo).asString(), QStringLiteral("02"));
+    }
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/typeover.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "fiscal/cadastros/janelas/escolhas.h"
+
+#include <QTreeWidget>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -288,6 +292,38 @@ TEST_F(LancamentoServicoTest, ConfirmaExclusaoDoLivro)
     ASSERT_TRUE(livro.acaoRegistro(fiscal::janelas::TModelForm::Action::Delete));
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
     EXPECT_EQ(serv.recordCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// F2 no anexo do Simples abre a árvore dos anexos; a atividade escolhida grava o
+// código do seu anexo na nota.
+TEST_F(LancamentoServicoTest, AnexoDoSimplesPeloF2)
+{
+    auto &serv = dm2().Servicos;
+    fiscal::janelas::TServicos livro(nullptr, contexto());
+    livro.show();
+    livro.abrirLancamento(true, [&](TLancaServico &j) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+        digitarESair(j, c::Dia_Mes, "05/03");
+        QLineEdit *anexo = edit(j, c::SN_CodAnexo);
+        ASSERT_NE(anexo, nullptr);
+        for (QWidget *w = anexo; w && w != &j; w = w->parentWidget())
+            w->setVisible(true);
+        anexo->setFocus();
+        QApplication::processEvents();
+        whenModalShows<fiscal::janelas::TFrmAnexosSimplesNacional>([](fiscal::janelas::TFrmAnexosSimplesNacional *a) {
+            QTreeWidgetItem *anexo3 = a->TreeView1()->topLevelItem(2);
+            a->TreeView1Click(anexo3->child(0));
+        });
+        ASSERT_EQ(QApplication::focusWidget(), anexo);
+        QTest::keyClick(anexo, Qt::Key_F2);
+        EXPECT_EQ(serv.field(c::SN_CodAnexo).asString(), QStringLiteral("03"));
+        ASSERT_TRUE(serv.cancel());
+        j.BttnFechar()->click();
+    });
 }
 
 } // namespace
