@@ -65,6 +65,7 @@ public:
 
     int paginaAtual() const { return m_pagina; }          ///< 1, 2, ...; 0 sem páginas.
     int totalPaginas() const { return m_documento.pageCount(); }
+    const platform::report::Document &documento() const { return m_documento; }
     int zoom() const;                                      ///< Por cento.
     /// Pixels de tela por ponto da página no zoom atual.
     double escala() const;

@@ -213,48 +213,73 @@ void registrarControles(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscai
     }
 }
 
+// A empresa atual para a apuração do ICMS: contribuinte do ICMS, com a tabela de
+// entradas no exercício. Sem servir, a mensagem já foi mostrada.
+std::optional<janelas::EmpresaApuracaoIcms> empresaParaApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela,
+                                                                    ModulosFiscais &dados, common::Interacao &ui)
+{
+    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+    const QString razao = dados.empresaAtual().razaoSocialAtual();
+    if (codigo.isEmpty())
+        return std::nullopt;
+    if (!dados.contribuinteIcms()) {
+        ui.mostrar(common::Interacao::Tipo::Informacao,
+                   QStringLiteral("    Esta firma não é contribuinte do ICMS.\n      Verifique o cadastro de "
+                                  "empresa.        "));
+        return std::nullopt;
+    }
+    auto entradas = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), codigo);
+    platform::db::Table livro(&dados.dm1().Empresas().session());
+    livro.setDatabaseName(dados.pastas().exercicio);
+    if (entradas)
+        livro.setTableName(*entradas);
+    if (!entradas || !livro.exists()) {
+        ui.mostrar(common::Interacao::Tipo::Informacao,
+                   QStringLiteral("Não existe tabela para a empresa ") + razao + QStringLiteral("\nno exercício de ")
+                       + janela->estado().ExercicioAtual
+                       + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));
+        return std::nullopt;
+    }
+    janelas::EmpresaApuracaoIcms e{codigo, razao, {}, {}};
+    platform::db::Table &empresas = dados.dm1().Empresas();
+    if (empresas.isActive() && !empresas.isEmpty()) {
+        e.inscricaoEstadual = empresas.field(fiscal::campos::Inscricao_Estadual).asString();
+        e.cnpj = empresas.field(fiscal::campos::CGC_MF).asString();
+    }
+    return e;
+}
+
 void registrarApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
     janela->registrarJanela(QStringLiteral("TApuraDados"), [janela, &dados](int, bool) -> Status {
         if (!janela)
             return platform::ui::silentAbort();
         common::InteracaoJanelas ui(janela.data());
-        const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
-        const QString razao = dados.empresaAtual().razaoSocialAtual();
-        if (codigo.isEmpty())
+        const auto empresa = empresaParaApuracaoIcms(janela, dados, ui);
+        if (!empresa)
             return platform::ui::silentAbort();
-        if (!dados.contribuinteIcms()) {
-            ui.mostrar(common::Interacao::Tipo::Informacao,
-                       QStringLiteral("    Esta firma não é contribuinte do ICMS.\n      Verifique o cadastro de "
-                                      "empresa.        "));
-            return platform::ui::silentAbort();
-        }
-        auto entradas = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), codigo);
-        if (!entradas)
-            return entradas.error();
-        const QString exercicio = janela->estado().ExercicioAtual;
-        platform::db::Table livro(&dados.dm1().Empresas().session());
-        livro.setDatabaseName(dados.pastas().exercicio);
-        livro.setTableName(*entradas);
-        if (!livro.exists()) {
-            ui.mostrar(common::Interacao::Tipo::Informacao,
-                       QStringLiteral("Não existe tabela para a empresa ") + razao + QStringLiteral("\nno exercício de ") +
-                           exercicio + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));
-            return platform::ui::silentAbort();
-        }
         janelas::ServicosApuracaoIcms s;
-        s.codigo = codigo;
-        s.razaoSocial = razao;
-        s.exercicio = exercicio;
-        s.abrirTabelas = [&dados, codigo] {
-            return apuracao::AbrirTabelasApuracaoIcms(dados.dm2(), dados.pastas().exercicio, dados.pastas().dados,
-                                                      codigo);
+        s.codigo = empresa->codigo;
+        s.razaoSocial = empresa->razaoSocial;
+        s.inscricaoEstadual = empresa->inscricaoEstadual;
+        s.cnpj = empresa->cnpj;
+        s.exercicio = janela->estado().ExercicioAtual;
+        // A empresa escolhida no diálogo passa a ser a atual: as tabelas abertas são as dela.
+        s.pesquisarEmpresa = [janela, &dados, &ui](QWidget *dono) -> std::optional<janelas::EmpresaApuracaoIcms> {
+            const QString anterior = dados.empresaAtual().codigoEmpresaAtual();
+            if (!janela || !EscolherEmpresa(janela, dados, dono))
+                return std::nullopt;
+            auto escolhida = empresaParaApuracaoIcms(janela, dados, ui);
+            // A empresa que não serve à apuração não fica atual: o diálogo segue com a anterior.
+            if (!escolhida)
+                platform::valueOrLogged(dados.dm1().Empresas().locate(fiscal::campos::Codigo, {anterior}), false,
+                                        u"apuração do ICMS: voltar à empresa anterior");
+            return escolhida;
         };
-        platform::db::Table &empresas = dados.dm1().Empresas();
-        if (empresas.isActive() && !empresas.isEmpty()) {
-            s.inscricaoEstadual = empresas.field(fiscal::campos::Inscricao_Estadual).asString();
-            s.cnpj = empresas.field(fiscal::campos::CGC_MF).asString();
-        }
+        s.abrirTabelas = [&dados] {
+            return apuracao::AbrirTabelasApuracaoIcms(dados.dm2(), dados.pastas().exercicio, dados.pastas().dados,
+                                                      dados.empresaAtual().codigoEmpresaAtual());
+        };
         s.mostrarLivro = [janela, &dados](platform::report::Document livro, const QString &mes) -> Status {
             if (!janela)
                 return platform::ui::silentAbort();

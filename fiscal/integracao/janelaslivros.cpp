@@ -1,5 +1,6 @@
 // Os livros fiscais impressos ligados à janela principal.
 #include "fiscal/integracao/janelaslivros.h"
+#include "fiscal/integracao/escolhaempresa.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "fiscal/integracao/comandoscasca.h"
@@ -80,52 +81,71 @@ const ComandoLivro kComandosLivros[] = {
     {"TApuraDadosIPI", LivroMenu::IPI, u"Vorn", u"Apura o IPI e imprime o livro", "LivroIpi"},
 };
 
+// A empresa atual serve ao livro? A apuração do IPI pede um contribuinte do IPI com a
+// tabela de entradas no exercício; os outros livros servem a qualquer empresa. Sem
+// servir, a mensagem já foi mostrada.
+bool empresaServeAoLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const ComandoLivro &c,
+                         common::Interacao &ui)
+{
+    if (c.livro != LivroMenu::IPI)
+        return true;
+    if (!dados.contribuinteIpi()) {
+        ui.mostrar(common::Interacao::Tipo::Informacao,
+                   QStringLiteral("    Esta firma não é contribuinte do IPI.\n      Verifique o cadastro de "
+                                  "empresa.        "));
+        return false;
+    }
+    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+    auto entradas = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), codigo);
+    if (!entradas || !QDir(dados.pastas().exercicio).exists(*entradas)) {
+        ui.mostrar(common::Interacao::Tipo::Informacao,
+                   QStringLiteral("Não existe tabela para a empresa ") + dados.empresaAtual().razaoSocialAtual()
+                       + QStringLiteral("\nno exercício de ") + janela->estado().ExercicioAtual
+                       + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));
+        return false;
+    }
+    return true;
+}
+
 Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const ComandoLivro &c)
 {
     common::InteracaoJanelas ui(janela.data());
-    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
-    const QString razao = dados.empresaAtual().razaoSocialAtual();
-    if (codigo.isEmpty()) {
+    if (dados.empresaAtual().codigoEmpresaAtual().isEmpty()) {
         ui.mostrar(common::Interacao::Tipo::Informacao, QStringLiteral("Primeiramente, cadastre uma empresa."));
         return platform::ui::silentAbort();
     }
     const QString exercicio = janela->estado().ExercicioAtual;
-    if (c.livro == LivroMenu::IPI) {
-        if (!dados.contribuinteIpi()) {
-            ui.mostrar(common::Interacao::Tipo::Informacao,
-                       QStringLiteral("    Esta firma não é contribuinte do IPI.\n      Verifique o cadastro de "
-                                      "empresa.        "));
-            return platform::ui::silentAbort();
-        }
-        auto entradas = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), codigo);
-        if (!entradas)
-            return entradas.error();
-        if (!QDir(dados.pastas().exercicio).exists(*entradas)) {
-            ui.mostrar(common::Interacao::Tipo::Informacao,
-                       QStringLiteral("Não existe tabela para a empresa ") + razao + QStringLiteral("\nno exercício de ") +
-                           exercicio + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));
-            return platform::ui::silentAbort();
-        }
-    }
+    if (!empresaServeAoLivro(janela, dados, c, ui))
+        return platform::ui::silentAbort();
 
     livros::janelas::OpcoesDialogoLivro o;
     o.titulo = QString::fromUtf16(c.titulo);
     o.dicaOk = QString::fromUtf16(c.dicaOk);
-    o.codigoEmpresa = codigo;
-    o.razaoSocial = razao;
+    o.codigoEmpresa = dados.empresaAtual().codigoEmpresaAtual();
+    o.razaoSocial = dados.empresaAtual().razaoSocialAtual();
     o.quebraResumo = c.livro == LivroMenu::Entradas;
     o.formaIpi = c.livro == LivroMenu::IPI;
     o.vezavMinimo = c.livro == LivroMenu::IPI ? 1 : 2;
+    // A empresa escolhida no diálogo passa a ser a atual, como no seletor da janela principal.
+    o.pesquisarEmpresa = [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+        if (!EscolherEmpresa(janela, dados, dono))
+            return std::nullopt;
+        return std::pair{dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual()};
+    };
     livros::janelas::DialogoLivro dialogo(janela, o);
 
     Table &empresas = dados.dm1().Empresas();
-    livros::EmpresaLivro empresa{codigo, razao, campoDaTabela(empresas, fiscal::campos::Inscricao_Estadual),
-                                 campoDaTabela(empresas, fiscal::campos::CGC_MF),
-                                 campoDaTabela(empresas, fiscal::campos::Tipo_de_empresa)};
     const QString escritorio = campoDaTabela(dados.dm1().Contador(), fiscal::campos::Razao_Social);
 
     // O diálogo fica aberto para outro mês até o usuário cancelar.
     while (janela && dialogo.exec() == QDialog::Accepted) {
+        if (!empresaServeAoLivro(janela, dados, c, ui))
+            continue;
+        const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+        livros::EmpresaLivro empresa{codigo, dados.empresaAtual().razaoSocialAtual(),
+                                     campoDaTabela(empresas, fiscal::campos::Inscricao_Estadual),
+                                     campoDaTabela(empresas, fiscal::campos::CGC_MF),
+                                     campoDaTabela(empresas, fiscal::campos::Tipo_de_empresa)};
         livros::ParametrosLivro p;
         p.mes = dialogo.mes();
         // Um só ano: o do exercício atual, que dá a pasta das tabelas e o período.

@@ -2,6 +2,7 @@
 #include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
 
 #include "fiscal/apuracao/janelas/controlemensal.h"
+#include "fiscal/cadastros/janelas/grupoempresa.h"
 #include "fiscal/apuracao/livroicms.h"
 #include "fiscal/apuracao/mesescontrole.h"
 
@@ -60,12 +61,23 @@ TApuraDados::TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos, common:
     setObjectName(QStringLiteral("TApuraDados"));
     setWindowTitle(QStringLiteral("Vorn  -  Escrita Fiscal"));
     auto *principal = new QVBoxLayout(this);
-    auto *grupo = new QGroupBox(QStringLiteral(" Seleção de empresa p/ apuração do ICMS "), this);
+    m_empresa = new GrupoEmpresa(QStringLiteral(" Seleção de empresa p/ apuração do ICMS "), this);
+    m_empresa->mostrar(m_servicos.codigo, m_servicos.razaoSocial);
+    if (m_servicos.pesquisarEmpresa) {
+        m_empresa->definirPesquisa([this](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+            const auto e = m_servicos.pesquisarEmpresa(dono);
+            if (!e)
+                return std::nullopt;
+            m_servicos.codigo = e->codigo;
+            m_servicos.razaoSocial = e->razaoSocial;
+            m_servicos.inscricaoEstadual = e->inscricaoEstadual;
+            m_servicos.cnpj = e->cnpj;
+            return std::pair{e->codigo, e->razaoSocial};
+        });
+    }
+    principal->addWidget(m_empresa);
+    auto *grupo = new QGroupBox(this);
     auto *lg = new QGridLayout(grupo);
-    lg->addWidget(new QLabel(QStringLiteral("Código"), grupo), 0, 0);
-    lg->addWidget(new QLabel(m_servicos.codigo, grupo), 0, 1);
-    lg->addWidget(new QLabel(QStringLiteral("Razão Social"), grupo), 1, 0);
-    lg->addWidget(new QLabel(m_servicos.razaoSocial, grupo), 1, 1);
     lg->addWidget(new QLabel(QStringLiteral("Mês"), grupo), 2, 0);
     m_mes = new QSpinBox(grupo);
     m_mes->setRange(1, 12);

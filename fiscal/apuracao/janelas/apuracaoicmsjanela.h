@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -22,9 +23,20 @@ class Interacao;
 
 namespace fiscal::janelas {
 
+class GrupoEmpresa;
+
+/// A empresa da apuração e o cabeçalho do livro.
+struct EmpresaApuracaoIcms {
+    QString codigo, razaoSocial, inscricaoEstadual, cnpj;
+};
+
 struct ServicosApuracaoIcms {
     QString codigo, razaoSocial, exercicio;
     QString inscricaoEstadual, cnpj;  ///< para o cabeçalho do livro
+    /// A pesquisa de empresas (o botão, os rótulos e o F2 do código): a empresa
+    /// escolhida, já conferida para a apuração, ou nada. As tabelas abertas depois
+    /// são as da empresa escolhida.
+    std::function<std::optional<EmpresaApuracaoIcms>(QWidget *dono)> pesquisarEmpresa;
     /// Abre as tabelas da apuração da empresa.
     std::function<platform::Result<apuracao::ConjuntosApuracaoIcms>()> abrirTabelas;
     /// Mostra o livro do mês apurado (a visualização); `mes` com dois algarismos.
@@ -42,6 +54,7 @@ public:
     QSpinBox *mes() const { return m_mes; }
     QSpinBox *folhaInicial() const { return m_folha; }
     QPushButton *botao() const { return m_botao; }
+    GrupoEmpresa *grupoEmpresa() const { return m_empresa; }
     QString resumo() const;
     /// O livro da última apuração (vazio antes dela).
     const platform::report::Document &livro() const { return m_livro; }
@@ -49,6 +62,7 @@ public:
 private:
     ServicosApuracaoIcms m_servicos;
     common::Interacao &m_interacao;
+    GrupoEmpresa *m_empresa = nullptr;
     QSpinBox *m_mes = nullptr;
     QSpinBox *m_folha = nullptr;
     QPushButton *m_botao = nullptr;

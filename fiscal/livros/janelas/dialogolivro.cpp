@@ -1,6 +1,8 @@
 // O diálogo dos livros impressos.
 #include "fiscal/livros/janelas/dialogolivro.h"
 
+#include "fiscal/cadastros/janelas/grupoempresa.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -19,16 +21,11 @@ DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog
     setWindowTitle(o.titulo);
     auto *layout = new QVBoxLayout(this);
 
-    auto *empresa = new QGroupBox(QStringLiteral(" Seleção de empresa "), this);
-    auto *formEmpresa = new QFormLayout(empresa);
-    auto *codigo = new QLineEdit(o.codigoEmpresa, empresa);
-    codigo->setReadOnly(true);
-    auto *razao = new QLineEdit(o.razaoSocial, empresa);
-    razao->setReadOnly(true);
-    razao->setMinimumWidth(300);
-    formEmpresa->addRow(QStringLiteral("Có&digo"), codigo);
-    formEmpresa->addRow(QStringLiteral("Razão Social"), razao);
-    layout->addWidget(empresa);
+    m_empresa = new fiscal::janelas::GrupoEmpresa(QStringLiteral(" Seleção de empresa "), this);
+    m_empresa->mostrar(o.codigoEmpresa, o.razaoSocial);
+    m_empresa->razaoSocial()->setMinimumWidth(300);
+    m_empresa->definirPesquisa(o.pesquisarEmpresa);
+    layout->addWidget(m_empresa);
 
     auto *parametros = new QGroupBox(QStringLiteral(" Parâmetros "), this);
     auto *form = new QFormLayout(parametros);

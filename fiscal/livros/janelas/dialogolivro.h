@@ -8,9 +8,17 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 class QButtonGroup;
 class QCheckBox;
 class QSpinBox;
+
+namespace fiscal::janelas {
+class GrupoEmpresa;
+}
 
 namespace fiscal::livros::janelas {
 
@@ -18,6 +26,8 @@ struct OpcoesDialogoLivro {
     QString titulo;
     QString dicaOk;
     QString codigoEmpresa, razaoSocial;
+    /// A pesquisa de empresas do grupo da empresa (o botão, os rótulos e o F2).
+    std::function<std::optional<std::pair<QString, QString>>(QWidget *dono)> pesquisarEmpresa;
     int vezavMinimo = 2;
     bool quebraResumo = false;  ///< mostra "Quebrar Resumo CFOP"
     bool formaIpi = false;      ///< mostra a forma da apuração do IPI
@@ -37,8 +47,10 @@ public:
     QSpinBox *campoVezav() const { return m_vezav; }
     QCheckBox *caixaQuebra() const { return m_quebra; }
     QButtonGroup *grupoForma() const { return m_forma; }
+    fiscal::janelas::GrupoEmpresa *grupoEmpresa() const { return m_empresa; }
 
 private:
+    fiscal::janelas::GrupoEmpresa *m_empresa = nullptr;
     QSpinBox *m_mes = nullptr;
     QSpinBox *m_vezav = nullptr;
     QCheckBox *m_quebra = nullptr;
