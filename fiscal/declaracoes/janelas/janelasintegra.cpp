@@ -287,10 +287,15 @@ bool TSintegra::ExportarClick()
         return false;
     }
     if (opcoes->registros88 && m_s.ufEmpresa == u"MS") {
-        // O CRC do contabilista está na linha 88EC montada.
-        for (const std::string &l : arquivo->linhas88Diretas)
-            if (l.rfind("88EC", 0) == 0 && l.substr(4 + 39 + 11, 2) != "MS")
+        // O CRC do contabilista está na linha 88EC montada, completado com zeros à esquerda.
+        for (const std::string &l : arquivo->linhas88Diretas) {
+            if (l.rfind("88EC", 0) != 0)
+                continue;
+            const std::string crc = l.substr(4 + 39 + 11, 10);
+            const std::size_t inicio = crc.find_first_not_of('0');
+            if (inicio == std::string::npos || crc.compare(inicio, 2, "MS") != 0)
                 platform::ui::showInformation(this, QStringLiteral("O CRC do Contabilista deve iniciar com MS."));
+        }
     }
     const QString pasta = m_s.lerConfiguracao ? m_s.lerConfiguracao(QStringLiteral("DirSintegra"), QString()) : QString();
     const auto caminho = m_s.salvarComo ? m_s.salvarComo(this, pasta, QStringLiteral("Sintegra.txt")) : std::nullopt;
@@ -306,6 +311,9 @@ bool TSintegra::ExportarClick()
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }
+    // O que ficou de fora sem parar o arquivo.
+    if (!arquivo->avisos.isEmpty())
+        platform::ui::showInformation(this, arquivo->avisos.join(u'\n'));
     return true;
 }
 
