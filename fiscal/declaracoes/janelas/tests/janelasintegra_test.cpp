@@ -49,7 +49,8 @@ protected:
             DadosSintegra d;
             d.empresa.codigo = QStringLiteral("0001");
             d.empresa.cnpj = QStringLiteral("12345678000190");
-            d.empresa.uf = QStringLiteral("SP");
+            d.empresa.uf = o.ufArquivo;
+            d.contador.crc = crc;
             return MontarSintegra(d, o);
         };
         s.exportarNFP = [this](const OpcoesSintegra &o) -> platform::Result<QByteArray> {
@@ -63,6 +64,7 @@ protected:
     platform::ui::ScriptedDialogs dialogos;
     QMap<QString, QString> configuracao;
     std::optional<QString> ufRespondida;
+    QString crc;
     OpcoesSintegra ultimas;
     int exportacoes = 0, dialogosSalvar = 0;
     bool falhar = false, cancelarSalvar = false;
@@ -100,6 +102,27 @@ TEST_F(JanelaSintegraTest, ProdutorDoProgramaVemDaConfiguracao)
     EXPECT_EQ(ultimas.produtor.cnpj, QStringLiteral("11222333000181"));
     EXPECT_EQ(ultimas.produtor.email, QStringLiteral("suporte@exemplo.com.br"));
     EXPECT_TRUE(ultimas.produtor.numero1.isEmpty());
+}
+
+// Mato Grosso do Sul: o CRC que começa com MS não tem aviso, ainda que a linha 88EC
+// o leve completado com zeros à esquerda; outro CRC tem.
+TEST_F(JanelaSintegraTest, CrcDoContabilistaDeMatoGrossoDoSul)
+{
+    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
+    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
+    ServicosSintegra s = servicos();
+    s.ufEmpresa = QStringLiteral("MS");
+    for (const auto &[valor, avisa] : {std::pair{"MS-9876/O-1", false}, std::pair{"9876", true}}) {
+        crc = QString::fromLatin1(valor);
+        dialogos.clearRequests();
+        TSintegra janela(nullptr, s);
+        janela.EditDataInicialEnter();
+        ASSERT_TRUE(janela.CkBx88EC->isChecked()) << valor;
+        janela.CkBxExportarRegistro88->setChecked(true);
+        EXPECT_TRUE(janela.ExportarClick()) << valor;
+        EXPECT_EQ(dialogos.texts().contains(QStringLiteral("O CRC do Contabilista deve iniciar com MS.")), avisa)
+            << valor << ": " << dialogos.texts().join(u'|').toStdString();
+    }
 }
 
 TEST_F(JanelaSintegraTest, DataForaDoExercicioNaoExporta)
