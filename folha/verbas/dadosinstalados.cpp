@@ -1,6 +1,7 @@
 // Os dados que vêm com o programa da folha e a sua carga nas tabelas do sistema.
 #include "folha/verbas/dadosinstalados.h"
 
+#include "common/interacao/interacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
@@ -444,6 +445,19 @@ Result<std::vector<CargaTabela>> CarregarDadosInstalados(
     if (andamento)
         andamento({}, total, total);
     return cargas;
+}
+
+Status CarregarDadosInstalados(const QString &pastaDados, common::Interacao &ui)
+{
+    auto cargas = CarregarDadosInstalados(pastaDados, [&ui](const QString &tabela, int posicao, int total) {
+        if (!tabela.isEmpty())
+            ui.mostrarTabela(tabela);
+        ui.andamento(posicao, total);
+    });
+    ui.andamento(0, -1);
+    if (!cargas)
+        return cargas.error();
+    return {};
 }
 
 } // namespace folha::verbas

@@ -19,6 +19,10 @@
 #include <functional>
 #include <vector>
 
+namespace common {
+class Interacao;
+}
+
 namespace folha::verbas {
 
 /// A última competência das tabelas de alíquotas que vêm com o programa; depois dela
@@ -60,6 +64,10 @@ struct CargaTabela {
 platform::Result<std::vector<CargaTabela>> CarregarDadosInstalados(
     const QString &pastaDados,
     const std::function<void(const QString &tabela, int posicao, int total)> &andamento = {});
+
+/// A carga com o andamento mostrado em `ui` (o nome de cada tabela e a barra), como a
+/// verificação das tabelas a faz.
+platform::Status CarregarDadosInstalados(const QString &pastaDados, common::Interacao &ui);
 
 /// A carga de uma tabela só (para os testes e para quem cria uma tabela vazia).
 platform::Result<CargaTabela> CarregarTabelaInstalada(const QString &pastaDados, const TabelaInstalada &tabela);

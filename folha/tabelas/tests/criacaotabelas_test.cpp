@@ -346,3 +346,34 @@ TEST_F(FolhaCriacaoTabelasTest, TabelasDaEmpresaSaemDosModelosQueArquivosLista)
     EXPECT_TRUE(ui.mensagens().front().startsWith(QStringLiteral("Erro na criação da tabela: ")));
     EXPECT_FALSE(QFileInfo::exists(QDir(pastas.dados).filePath(QStringLiteral("x0003.DB"))));
 }
+
+// Os dados padrão do programa entram pelo gancho no fim da passagem do sistema, com
+// as tabelas já criadas; a passagem de uma empresa não os carrega; uma falha da carga
+// é mostrada e termina a verificação.
+TEST_F(FolhaCriacaoTabelasTest, PassagemDoSistemaCarregaOsDadosPadraoDepoisDeCriarAsTabelas)
+{
+    int cargas = 0;
+    bool tabelasProntas = false;
+    GanchosCriacao comCarga = ganchos;
+    comCarga.carregarDadosInstalados = [&](common::Interacao &) {
+        ++cargas;
+        tabelasProntas = platform::db::TableFile(QDir(pastas.dados).filePath(QStringLiteral("VERBAS.DB"))).exists()
+                         && platform::db::TableFile(QDir(pastas.dados).filePath(QStringLiteral("CBO.DB"))).exists();
+        return platform::Status();
+    };
+    CriacaoTabelas c{ui, pastas, comCarga};
+    ASSERT_TRUE(c.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(cargas, 1);
+    EXPECT_TRUE(tabelasProntas);
+    ASSERT_TRUE(c.VerificarTabelas(QStringLiteral("0001")).ok());
+    EXPECT_EQ(cargas, 1);
+
+    comCarga.carregarDadosInstalados = [](common::Interacao &) {
+        return platform::Status(platform::makeError(QStringLiteral("Dados do programa não encontrados: cbo.tsv")));
+    };
+    CriacaoTabelas falha{ui, pastas, comCarga};
+    EXPECT_FALSE(falha.VerificarTabelas(QString()).ok());
+    EXPECT_TRUE(ui.mensagens().join(u'|').contains(
+        QStringLiteral("Erro na carga dos dados padrão do sistema: Dados do programa não encontrados: cbo.tsv")))
+        << ui.mensagens().join(u'|').toStdString();
+}
