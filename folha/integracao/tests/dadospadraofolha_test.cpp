@@ -1,13 +1,15 @@
 // Uma instalação nova, sem nenhuma verba nem conjunto criado à mão: numa raiz vazia
 // as tabelas do sistema recebem os dados que vêm com o programa, e um empregado
-// admitido tem a folha do mês e as duas parcelas do 13º calculadas com as verbas e
-// os conjuntos padrão e as tabelas oficiais, conferidas ao centavo com as contas
-// feitas à mão. O programa montado numa raiz vazia carrega os dados no primeiro
+// admitido tem a folha do mês, as férias, as duas parcelas do 13º e a rescisão
+// calculadas com as verbas e os conjuntos padrão e as tabelas oficiais, conferidas ao
+// centavo com as contas feitas à mão. O programa montado numa raiz vazia carrega os dados no primeiro
 // acesso.
 #include "folha/decimo/folhadecimo.h"
+#include "folha/ferias/folhaferias.h"
 #include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/integracao/tests/programafolhateste.h"
 #include "folha/movimento/tests/empresamovimento.h"
+#include "folha/rescisao/folharescisao.h"
 #include "folha/verbas/dadosinstalados.h"
 
 using namespace folha::movimento;
@@ -154,6 +156,123 @@ TEST_F(DadosPadraoFolhaTest, DuasParcelasDoDecimoTerceiroComOsConjuntos61E91)
                                   {"9997", 1650.00},
                                   {"9998", 973.50},
                                   {"9999", 676.50}});
+}
+
+TEST_F(DadosPadraoFolhaTest, FeriasDeTrintaDiasComOConjunto31)
+{
+    // Salário de 1.800,00, férias de 01/07/2010 a 30/07/2010 (30 dias, sem abono).
+    // Férias 1.800,00; 1/3 600,00; INSS sobre 2.400,00 a 11 % (tabela de 06/2010,
+    // faixa até 3.467,40) = 264,00; IRRF sobre 2.400,00 − 264,00 = 2.136,00: 7,5 % −
+    // 112,43 = 47,77; FGTS 8 % = 192,00. Proventos 2.400,00, descontos 311,77, líquido
+    // 2.088,23.
+    admitir(1800.0, QDate(2009, 2, 1));
+    ASSERT_TRUE(certo(folha::ferias::AbrirTabelasFerias(*e.dm1, *e.dm2, *e.abertura)));
+    ASSERT_TRUE(e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).value());
+    const QDate pgde(2010, 7, 1), pga(2010, 7, 30), pade(2009, 2, 1);
+    const auto comps = folha::ferias::CompetenciasDoGozo(pgde, pga);
+    EmpresaMovimento::gravar(e.dm2->CFerias, {{cf::PADE, pade}, {cf::PAA, folha::ferias::TerminoAquisitivo(pade)},
+                                              {cf::PGDE, pgde}, {cf::PGA, pga},
+                                              {cf::Competencia_SemAcento, comps.competencia},
+                                              {cf::Competencia2, comps.competencia2}});
+    folha::calculo::ContextoCalculo ctx;
+    folha::ferias::FolhaFerias ferias(ctx, folha::ferias::TabelasDasFerias(*e.dm1, *e.dm2), e.tabelasMotor(),
+                                      folha::ferias::OrigemDasMedias(*e.dm1, *e.dm2, e.ambiente.pastas.dados), e.ui,
+                                      e.pergunta);
+    ASSERT_TRUE(certo(ferias.Abrir(folha::ferias::PaineisDoRegistro(pgde, pga, comps.competencia, comps.competencia2))));
+    ASSERT_TRUE(certo(ferias.LancarVerbas()));
+    ASSERT_TRUE(certo(ferias.RecalcularVerbas())) << e.ui.mensagens().join(u'|').toStdString();
+    const std::vector<Esperada> esperadas = {{"0001", 1800.00}, {"0151", 600.00}, {"9991", 264.00},
+                                             {"9992", 47.77},   {"9993", 192.00}, {"9997", 2400.00},
+                                             {"9998", 311.77},  {"9999", 2088.23}};
+    const auto lidas = ferias.Linhas();
+    ASSERT_EQ(lidas.size(), esperadas.size());
+    for (size_t i = 0; i < lidas.size(); ++i) {
+        SCOPED_TRACE(esperadas[i].verba);
+        EXPECT_EQ(lidas[i].verba, QString::fromLatin1(esperadas[i].verba));
+        EXPECT_DOUBLE_EQ(lidas[i].valor.toDouble(), esperadas[i].valor);
+    }
+    EXPECT_EQ(lidas[0].descricao, QStringLiteral("FÉRIAS"));
+}
+
+TEST_F(DadosPadraoFolhaTest, RescisaoSemJustaCausaComOConjunto101)
+{
+    // Salário de 3.000,00 desde 01/01/2009, afastamento em 15/05/2010 com o aviso
+    // indenizado, saldo do FGTS para a multa de 10.000,00.
+    // Saldo de salário 15 dias = 1.500,00; aviso indenizado 3.000,00; férias vencidas
+    // 3.000,00; proporcionais 5/12 = 1.250,00; 1/3 de 4.250,00 = 1.416,67; 13º 5/12 =
+    // 1.250,00. INSS do saldo 9 % de 1.500,00 = 135,00; do 13º 9 % de 1.250,00 = 112,50;
+    // IRRF nenhum (bases abaixo do que retém R$ 10,00). FGTS 8 % de 1.250 + 1.500 +
+    // 3.000 = 460,00; multa de 50 % (até 10/2011) do saldo = 5.000,00 e do FGTS da
+    // rescisão (460,00) = 230,00, fora dos proventos. Proventos 11.416,67, descontos
+    // 247,50, líquido 11.169,17.
+    e.criar(e.ambiente.pastas.dados, "GRFC.DB");
+    e.criar(e.ambiente.pastas.dados, "RESCCOMP.DB");
+    e.abrir(AberturaFolha::Mensal);
+    const auto abrirRescisao = [&] {
+        for (auto [tabela, base, indice] : {std::tuple{&e.dm2->PagR, "PagR", "Codigo Funcionario"},
+                                            std::tuple{&e.dm2->PgR, "PagR", "Codigo Funcionario"},
+                                            std::tuple{&e.dm2->Rescisao, "Resc", ""},
+                                            std::tuple{&e.dm2->FechPGR, "PagR", ""}}) {
+            folha::tabelas::PedidoAbertura p;
+            p.tabela = tabela;
+            p.tabelaEmpresa = true;
+            p.base = QString::fromLatin1(base);
+            p.indice = QString::fromLatin1(indice);
+            ASSERT_TRUE(certo(e.abertura->AbrirTabela(p))) << base;
+        }
+        for (platform::db::Table *t : {&e.dm2->CodPVerb, &e.dm2->Verb, &e.dm1->Afastam, &e.dm1->GRFC})
+            if (!t->isActive())
+                ASSERT_TRUE(certo(t->open()));
+    };
+    abrirRescisao();
+    admitir(3000.0, QDate(2009, 1, 1));
+    abrirRescisao();
+    ASSERT_TRUE(e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).value());
+    // A folha de abril já paga: o saldo de salário é o de maio.
+    EmpresaMovimento::gravar(e.dm2->Paga, {{cf::Competencia_SemAcento, QStringLiteral("04/10")},
+                                           {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")},
+                                           {cf::Codigo_da_verba_SemAcento, QStringLiteral("0001")},
+                                           {cf::Valor, 3000.0}});
+    auto &r = e.dm2->Rescisao;
+    ASSERT_TRUE(certo(r.append()));
+    r.field(cf::Data_do_Aviso_Previo).setValue(QDate(2010, 5, 15));
+    r.field(cf::Data_do_Afastamento).setValue(QDate(2010, 5, 15));
+    r.field(cf::Tipo_Rescisao).setAsString(QStringLiteral("101"));
+    r.field(cf::Causa_Rescisao).setAsString(QStringLiteral("11"));
+    r.field(cf::Codigo_Saque).setAsString(QStringLiteral("01"));
+    r.field(cf::Saldo_40_Multa_FGTS).setValue(10000.0);
+    ASSERT_TRUE(certo(r.post()));
+    const auto competencia = folha::rescisao::PrepararVerbasRescisao(
+        {&e.dm2->Rescisao, &e.dm2->Func, &e.dm1->Afastam, &e.dm2->PagR, &e.dm2->Fech}, e.ui);
+    ASSERT_TRUE(competencia.ok()) << competencia.error().text().toStdString();
+    ASSERT_EQ(*competencia, QStringLiteral("05/10"));
+
+    folha::rescisao::TabelasRescisao t;
+    t.PagR = &e.dm2->PagR;
+    t.Func = &e.dm2->Func;
+    t.Verbas = &e.dm2->Verbas;
+    t.CodPVerb = &e.dm2->CodPVerb;
+    t.Verb = &e.dm2->Verb;
+    t.Rescisao = &e.dm2->Rescisao;
+    t.Empresas = &e.dm1->Empresas;
+    folha::calculo::TabelasCalculo tc = e.tabelasMotor();
+    tc.PgR = &e.dm2->PgR;
+    folha::rescisao::FolhaRescisao rescisao(e.ctx, t, tc, e.ui, e.pergunta);
+    ASSERT_TRUE(certo(rescisao.AplicarCompetencia(*competencia)));
+    const auto teve = folha::rescisao::TeveFolhaSalariosNaCompetencia(
+        e.sessao, QDir(e.ambiente.pastas.dados).filePath(QStringLiteral("0001")), QStringLiteral("0001"),
+        QStringLiteral("0001"), folha::rescisao::CompetenciaAnterior(rescisao.competencia()));
+    ASSERT_TRUE(teve.ok()) << teve.error().text().toStdString();
+    rescisao.AcertarSaldoSalario(*teve);
+    ASSERT_TRUE(certo(rescisao.LancarVerbas()));
+    ASSERT_TRUE(certo(rescisao.moldura().RecalcularVerbas())) << e.ui.mensagens().join(u'|').toStdString();
+    // O aviso trabalhado (rotina 77) fica de fora com o aviso indenizado; a 1ª parcela
+    // do 13º (5003), do cadastro, entra na ordem dos códigos.
+    conferir(rescisao.moldura(), {{"4810", 1250.00}, {"4819", 1500.00}, {"4821", 3000.00}, {"4830", 3000.00},
+                                  {"4831", 1250.00}, {"4832", 1416.67}, {"4840", 5000.00}, {"4841", 230.00},
+                                  {"5003", 0.00},    {"8000", 135.00},  {"8001", 460.00},  {"8003", 0.00},
+                                  {"8004", 112.50},  {"8005", 0.00},    {"8006", 0.00},    {"8007", 0.00},
+                                  {"9997", 11416.67}, {"9998", 247.50}, {"9999", 11169.17}});
 }
 
 class PrimeiroAcessoFolhaTest : public folha::testes::ProgramaFolhaTeste {};
