@@ -372,25 +372,28 @@ Result<CargaTabela> CarregarTabelaInstalada(const QString &pastaDados, const Tab
     t.setTableName(tabela.arquivo);
     if (Status s = t.open(); !s)
         return s.error();
-    const bool vazia = t.isEmpty();
     // A mesma versão já entregue numa tabela com linhas: nada a fazer.
-    if (!vazia && entregues.value(grupo + QStringLiteral("/versao")).toString() == tabela.versao)
+    if (!t.isEmpty() && entregues.value(grupo + QStringLiteral("/versao")).toString() == tabela.versao)
         return carga;
 
-    std::set<QString> conhecidas;
-    if (!vazia) {
-        for (const QVariant &c : entregues.value(grupo + QStringLiteral("/chaves")).toList())
-            conhecidas.insert(c.toString());
-        for (Status s = t.first(); !t.eof(); s = t.next()) {
-            if (!s)
-                return s.error();
-            conhecidas.insert(ChaveAtual(t, tabela.camposChave));
-        }
-    }
     {
+        // As linhas que a tabela já tem são lidas dentro da transação, que segura a
+        // gravação: duas estações que partem juntas não gravam a mesma linha duas vezes.
         platform::db::Transaction tx(t);
         if (!tx.status())
             return tx.status().error();
+        if (Status s = t.refresh(); !s)
+            return s.error();
+        std::set<QString> conhecidas;
+        if (!t.isEmpty()) {
+            for (const QVariant &c : entregues.value(grupo + QStringLiteral("/chaves")).toList())
+                conhecidas.insert(c.toString());
+            for (Status s = t.first(); !t.eof(); s = t.next()) {
+                if (!s)
+                    return s.error();
+                conhecidas.insert(ChaveAtual(t, tabela.camposChave));
+            }
+        }
         for (const LinhaInstalada &l : tabela.linhas) {
             if (conhecidas.count(l.chave))
                 continue;
