@@ -377,3 +377,29 @@ TEST_F(FolhaCriacaoTabelasTest, PassagemDoSistemaCarregaOsDadosPadraoDepoisDeCri
         QStringLiteral("Erro na carga dos dados padrão do sistema: Dados do programa não encontrados: cbo.tsv")))
         << ui.mensagens().join(u'|').toStdString();
 }
+
+// Uma tabela do sistema recriada vazia recebe outra vez os dados padrão; a tabela de
+// uma empresa recriada não os pede.
+TEST_F(FolhaCriacaoTabelasTest, RecriacaoForcadaDeTabelaDoSistemaRecarregaOsDadosPadrao)
+{
+    int cargas = 0;
+    GanchosCriacao comCarga = ganchos;
+    comCarga.carregarDadosInstalados = [&](common::Interacao &) {
+        ++cargas;
+        return platform::Status();
+    };
+    CriacaoTabelas c{ui, pastas, comCarga};
+    ASSERT_TRUE(c.VerificarTabelas(QString()).ok());
+    ASSERT_TRUE(c.VerificarTabelas(QStringLiteral("0001")).ok());
+    ASSERT_EQ(cargas, 1);
+    ui.esquecer();
+
+    ui.sim().digitar(QStringLiteral("K7Q2M")).digitar(pastas.dados).digitar(QStringLiteral("SALMIN"));
+    ASSERT_TRUE(c.ForcarCriacaoTabela().ok());
+    EXPECT_EQ(cargas, 2);
+    ui.sim().digitar(QStringLiteral("K7Q2M")).digitar(QDir(pastas.dados).filePath(QStringLiteral("0001")))
+        .digitar(QStringLiteral("PAGA"));
+    ASSERT_TRUE(c.ForcarCriacaoTabela().ok());
+    EXPECT_EQ(cargas, 2);
+    EXPECT_EQ(ui.pendentes(), 0);
+}
