@@ -7,6 +7,7 @@
 #include "folha/shell/competencia.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "folha/shell/janelas/setup.h"
+#include "folha/verbas/dadosinstalados.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
 #include "platform/db/session.h"
@@ -82,7 +83,11 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
       m_caminhoVornComp(std::move(caminhoVornComp))
 {
     m_interacao = std::make_unique<common::InteracaoJanelas>();
-    m_criacao = std::make_unique<tabelas::CriacaoTabelas>(*m_interacao, m_pastas);
+    tabelas::GanchosCriacao ganchosCriacao;
+    ganchosCriacao.carregarDadosInstalados = [dados = m_pastas.dados](common::Interacao &ui) {
+        return verbas::CarregarDadosInstalados(dados, ui);
+    };
+    m_criacao = std::make_unique<tabelas::CriacaoTabelas>(*m_interacao, m_pastas, std::move(ganchosCriacao));
 
     // Os módulos de dados, com o que eles usam da janela principal.
     m_ambiente.pastas = m_pastas;
@@ -127,8 +132,12 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     registrarJanelas();
     // Na primeira partida as tabelas ainda não existem: o primeiro acesso as cria e
     // reabre; nas outras, reabrem aqui, antes da janela aparecer.
-    if (m_configuracao.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) != u"S")
+    // Uma versão nova do programa acrescenta às tabelas do sistema os dados padrão
+    // que traz de novo.
+    if (m_configuracao.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) != u"S") {
+        platform::logFailure(m_criacao->CarregarDadosInstalados(), u"Partida: dados padrão do sistema");
         m_reabertura->RdxrTbSstm(tabelas::RemetenteReabertura::Aplicacao);
+    }
 }
 
 std::vector<platform::db::Dataset *> ProgramaFolha::tabelasCompartilhadas()

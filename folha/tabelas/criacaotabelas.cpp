@@ -132,8 +132,11 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
             CriarTabela(caminho);
         m_ui.andamento(std::min(++passo, 200), 200);
     }
-    if (sistema)
+    if (sistema) {
         platform::logFailure(SemearArquivos(), u"Criação de tabelas: linhas de ARQUIVOS.DB");
+        if (Status s = CarregarDadosInstalados(); !s)
+            return s.error();
+    }
     m_ui.andamento(200, 200);
     if (m_ganchos.ativarTabelasSistema)
         platform::logFailure(m_ganchos.ativarTabelasSistema(), u"Criação de tabelas: reabertura das tabelas do sistema");
@@ -183,6 +186,16 @@ Status CriacaoTabelas::SemearArquivos()
             return s;
     }
     return {};
+}
+
+Status CriacaoTabelas::CarregarDadosInstalados()
+{
+    if (!m_ganchos.carregarDadosInstalados)
+        return {};
+    const Status s = m_ganchos.carregarDadosInstalados(m_ui);
+    if (!s)
+        m_ui.informar(QStringLiteral("Erro na carga dos dados padrão do sistema: ") + s.error().text());
+    return s;
 }
 
 Status CriacaoTabelas::CriarTabelasEmpresa(const QString &codigo)
@@ -309,7 +322,9 @@ Status CriacaoTabelas::ForcarCriacaoTabela()
                 return abortError();
             }
         }
-        CriarTabela(alvo.path());
+        // Uma tabela do sistema recriada vazia recebe de novo os dados do programa.
+        if (CriarTabela(alvo.path()) && codigo.isEmpty())
+            platform::logFailure(CarregarDadosInstalados(), u"Criação de tabelas: dados padrão da tabela recriada");
     }
     if (m_ganchos.ativarTabelasSistema)
         platform::logFailure(m_ganchos.ativarTabelasSistema(), u"Criação de tabelas: reabertura das tabelas do sistema");

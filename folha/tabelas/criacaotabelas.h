@@ -37,6 +37,11 @@ struct GanchosCriacao {
     /// Confere o código de segurança da recriação forçada; sem ele vale o código de
     /// serviço do dia da folha (common/tabelas/codigoservico.h), com o uso registrado.
     std::function<bool(const QString &)> conferirCodigoSeguranca;
+    /// Grava nas tabelas do sistema os dados que vêm com o programa (verbas e
+    /// conjuntos padrão, tabelas de alíquotas, ocupações) que ainda faltam nelas,
+    /// mostrando o andamento em `ui`. Roda no fim da verificação das tabelas do sistema
+    /// e depois da recriação forçada de uma tabela do sistema.
+    std::function<platform::Status(common::Interacao &ui)> carregarDadosInstalados;
 };
 
 class CriacaoTabelas {
@@ -60,7 +65,9 @@ public:
     /// dados, as da pasta fixa e o modelo de cada tabela de empresa. Com código: as
     /// tabelas da empresa na sua pasta. Cria o que falta, refaz os índices do que
     /// existe, deixa de fora as tabelas marcadas semVerificacao. Recusa, sem tocar em
-    /// nada, um código que não seja de quatro letras ou algarismos.
+    /// nada, um código que não seja de quatro letras ou algarismos. Na verificação do
+    /// sistema, as tabelas criadas (ou que já existiam) recebem os dados que vêm com o
+    /// programa pelo gancho; uma falha nessa carga é mostrada e a verificação termina.
     platform::Result<bool> VerificarTabelas(const QString &codigo);
 
     /// As tabelas que faltam na pasta da empresa `codigo`: uma para cada linha de
@@ -82,6 +89,11 @@ public:
     /// precisa estar no catálogo. Desistências terminam com o cancelamento silencioso.
     /// O arquivo que existia fica copiado ao lado, com ".anterior" no fim do nome.
     platform::Status ForcarCriacaoTabela();
+
+    /// Os dados que vêm com o programa nas tabelas do sistema, pelo gancho (nada sem
+    /// ele). Uma falha é mostrada ("Erro na carga dos dados padrão do sistema: ") e
+    /// devolvida.
+    platform::Status CarregarDadosInstalados();
 
     static QString TextoErroCriacao(const QString &caminho, const QString &mensagem);
     static QString TextoErroIndice(const QString &caminho, const QString &mensagem);

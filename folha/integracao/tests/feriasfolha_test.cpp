@@ -162,6 +162,19 @@ TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
 TEST_F(FeriasFolhaTest, RecalcularVerbasDeixaAGradeParadaAteOFimDaCorrida)
 {
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
+    // Sem o conjunto padrão das férias que vem com o programa.
+    for (auto [tabela, arquivo] : {std::pair{&programa->dm2().Verb, "VERB.DB"},
+                                   std::pair{&programa->dm2().CodPVerb, "CODPVERB.DB"}}) {
+        platform::db::Session outra;
+        platform::db::Table t(&outra);
+        t.setDatabaseName(programa->pastas().dados);
+        t.setTableName(QString::fromLatin1(arquivo));
+        ASSERT_TRUE(t.open().ok());
+        for (auto s = t.first(); s && !t.eof() && !t.isEmpty();)
+            s = t.field(cf::CodigoPadronizacaoVerba).asInteger() == 31 ? t.deleteRecord() : t.next();
+        if (tabela->isActive())
+            ASSERT_TRUE(tabela->refresh().ok());
+    }
     platform::ui::ScriptedDialogs dialogos;
     for (int i = 0; i < 4; ++i)
         dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa que faltam

@@ -346,3 +346,60 @@ TEST_F(FolhaCriacaoTabelasTest, TabelasDaEmpresaSaemDosModelosQueArquivosLista)
     EXPECT_TRUE(ui.mensagens().front().startsWith(QStringLiteral("Erro na criação da tabela: ")));
     EXPECT_FALSE(QFileInfo::exists(QDir(pastas.dados).filePath(QStringLiteral("x0003.DB"))));
 }
+
+// Os dados padrão do programa entram pelo gancho no fim da passagem do sistema, com
+// as tabelas já criadas; a passagem de uma empresa não os carrega; uma falha da carga
+// é mostrada e termina a verificação.
+TEST_F(FolhaCriacaoTabelasTest, PassagemDoSistemaCarregaOsDadosPadraoDepoisDeCriarAsTabelas)
+{
+    int cargas = 0;
+    bool tabelasProntas = false;
+    GanchosCriacao comCarga = ganchos;
+    comCarga.carregarDadosInstalados = [&](common::Interacao &) {
+        ++cargas;
+        tabelasProntas = platform::db::TableFile(QDir(pastas.dados).filePath(QStringLiteral("VERBAS.DB"))).exists()
+                         && platform::db::TableFile(QDir(pastas.dados).filePath(QStringLiteral("CBO.DB"))).exists();
+        return platform::Status();
+    };
+    CriacaoTabelas c{ui, pastas, comCarga};
+    ASSERT_TRUE(c.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(cargas, 1);
+    EXPECT_TRUE(tabelasProntas);
+    ASSERT_TRUE(c.VerificarTabelas(QStringLiteral("0001")).ok());
+    EXPECT_EQ(cargas, 1);
+
+    comCarga.carregarDadosInstalados = [](common::Interacao &) {
+        return platform::Status(platform::makeError(QStringLiteral("Dados do programa não encontrados: cbo.tsv")));
+    };
+    CriacaoTabelas falha{ui, pastas, comCarga};
+    EXPECT_FALSE(falha.VerificarTabelas(QString()).ok());
+    EXPECT_TRUE(ui.mensagens().join(u'|').contains(
+        QStringLiteral("Erro na carga dos dados padrão do sistema: Dados do programa não encontrados: cbo.tsv")))
+        << ui.mensagens().join(u'|').toStdString();
+}
+
+// Uma tabela do sistema recriada vazia recebe outra vez os dados padrão; a tabela de
+// uma empresa recriada não os pede.
+TEST_F(FolhaCriacaoTabelasTest, RecriacaoForcadaDeTabelaDoSistemaRecarregaOsDadosPadrao)
+{
+    int cargas = 0;
+    GanchosCriacao comCarga = ganchos;
+    comCarga.carregarDadosInstalados = [&](common::Interacao &) {
+        ++cargas;
+        return platform::Status();
+    };
+    CriacaoTabelas c{ui, pastas, comCarga};
+    ASSERT_TRUE(c.VerificarTabelas(QString()).ok());
+    ASSERT_TRUE(c.VerificarTabelas(QStringLiteral("0001")).ok());
+    ASSERT_EQ(cargas, 1);
+    ui.esquecer();
+
+    ui.sim().digitar(QStringLiteral("K7Q2M")).digitar(pastas.dados).digitar(QStringLiteral("SALMIN"));
+    ASSERT_TRUE(c.ForcarCriacaoTabela().ok());
+    EXPECT_EQ(cargas, 2);
+    ui.sim().digitar(QStringLiteral("K7Q2M")).digitar(QDir(pastas.dados).filePath(QStringLiteral("0001")))
+        .digitar(QStringLiteral("PAGA"));
+    ASSERT_TRUE(c.ForcarCriacaoTabela().ok());
+    EXPECT_EQ(cargas, 2);
+    EXPECT_EQ(ui.pendentes(), 0);
+}
