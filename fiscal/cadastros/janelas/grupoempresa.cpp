@@ -17,12 +17,12 @@ GrupoEmpresa::GrupoEmpresa(const QString &titulo, QWidget *parent) : QGroupBox(t
     m_rotuloRazao = new QLabel(QStringLiteral("Razão Social"), this);
     m_codigo = new QLineEdit(this);
     m_codigo->setReadOnly(true);
-    m_codigo->setObjectName(QStringLiteral("Codigo"));
+    m_codigo->setObjectName(QStringLiteral("EditCodigoEmpresa"));
     m_rotuloCodigo->setBuddy(m_codigo);
     m_razao = new QLineEdit(this);
     m_razao->setReadOnly(true);
     m_razao->setFocusPolicy(Qt::NoFocus);
-    m_razao->setObjectName(QStringLiteral("RazaoSocial"));
+    m_razao->setObjectName(QStringLiteral("EditRazaoEmpresa"));
     m_botao = new QToolButton(this);
     m_botao->setText(QStringLiteral("..."));
     m_botao->setToolTip(QStringLiteral("Pesquisa empresa"));
