@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <map>
 #include <memory>
 
@@ -100,6 +101,8 @@ const ModeloEmpresa &modelo()
 
 struct Tempos {
     double fechamento = 0, sintegra = 0, icms = 0;
+    // Quantas vezes a pasta foi listada para achar um nome, na última repetição.
+    quint64 listagensFechamento = 0;
 };
 
 class Escritorio {
@@ -130,6 +133,9 @@ public:
         ambiente.exercicioAtual = [] { return QStringLiteral("2010"); };
         ambiente.empresas = &m_empresas;
         m_dm2 = std::make_unique<dados::TDM2>(ambiente, &m_sessao);
+        // As cópias ainda na memória iriam para o disco durante as medidas, junto com
+        // as gravações medidas: o escritório medido já está no disco.
+        ::sync();
     }
 
     int quantidade() const { return m_quantidade; }
@@ -358,8 +364,10 @@ void BM_Fechamento(benchmark::State &state)
 {
     Escritorio &e = escritorio(int(state.range(0)));
     for (auto _ : state) {
+        const quint64 listagens = platform::db::folderListings();
         const double ms = e.fechamentoMs();
         guardar(tempos()[e.quantidade()].fechamento, ms);
+        tempos()[e.quantidade()].listagensFechamento = platform::db::folderListings() - listagens;
         state.SetIterationTime(ms / 1000);
     }
 }
@@ -398,7 +406,8 @@ int main(int argc, char **argv)
     escritorios().clear();
     for (const auto &[n, t] : tempos()) {
         if (t.fechamento > 0)
-            std::printf("ms fechamento_%d %.0f\n", n, t.fechamento);
+            std::printf("ms fechamento_%d %.0f\ncount listagens_fechamento_%d %llu\n", n, t.fechamento, n,
+                        static_cast<unsigned long long>(t.listagensFechamento));
         if (t.sintegra > 0)
             std::printf("ms sintegra_%d %.0f\n", n, t.sintegra);
         if (t.icms > 0)
