@@ -7,15 +7,19 @@
 // sintegra_100" (o arquivo do SINTEGRA de cada uma das 100, lido, montado e gravado),
 // "ms icms_100" (a apuração do ICMS de cada uma) e "ratio custo_por_empresa_100_10"
 // (o custo por empresa do fechamento com 100 contra o com 10), e os mesmos tempos do
-// escritório de 10.
+// escritório de 10. Cada tempo é o menor de três; o primeiro fechamento, que cria
+// os arquivos de trava e de diário, sai à parte. "--empresas=200" mede também um
+// escritório de 200.
 //
 // As tabelas das empresas são cópias de um modelo criado uma vez pelo catálogo, e as
 // linhas entram pela camada de dados, numa transação por arquivo: o escritório de 100
 // fica pronto em segundos.
 #include "fiscal/apuracao/apuracaoicms.h"
 #include "fiscal/apuracao/fechamento.h"
+#include "common/interacao/interacao.h"
 #include "fiscal/dados/tdm2.h"
 #include "fiscal/declaracoes/exportacaosintegra.h"
+#include "fiscal/tabelas/atualizacaoestrutura.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
@@ -39,6 +43,8 @@
 #include <unistd.h>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -99,8 +105,48 @@ const ModeloEmpresa &modelo()
     return m;
 }
 
+// Ninguém responde: uma pergunta ou um aviso durante a medida é uma falha.
+class SemUsuario : public common::Interacao {
+public:
+    void mostrar(Tipo, const QString &texto, const QString &) override { exigir(false, "aviso", texto); }
+    bool simNao(const QString &texto) override { return recusar(texto); }
+    bool simCancelar(const QString &texto) override { return recusar(texto); }
+    bool okCancelar(const QString &texto) override { return recusar(texto); }
+    std::optional<QString> perguntar(const QString &, const QString &texto, bool) override
+    {
+        recusar(texto);
+        return std::nullopt;
+    }
+    std::optional<QString> escolherPasta(const QString &texto, const QString &) override
+    {
+        recusar(texto);
+        return std::nullopt;
+    }
+    std::optional<QString> escolherArquivo(const QString &texto, const QString &, const QString &) override
+    {
+        recusar(texto);
+        return std::nullopt;
+    }
+    void mostrarTabela(const QString &) override {}
+    void andamento(int, int) override {}
+    void ampulheta(bool) override {}
+    void barraDeEstado(const QString &) override {}
+    void copiarParaAreaTransferencia(const QString &) override {}
+    bool shiftPressionado() override { return false; }
+
+private:
+    static bool recusar(const QString &texto)
+    {
+        exigir(false, "pergunta", texto);
+        return false;
+    }
+};
+
 struct Tempos {
     double fechamento = 0, sintegra = 0, icms = 0;
+    // O primeiro fechamento do escritório, que cria os arquivos de trava e de
+    // diário de cada tabela gravada e as doze linhas das tabelas mensais.
+    double primeiroFechamento = 0;
     // Quantas vezes a pasta foi listada para achar um nome, na última repetição.
     quint64 listagensFechamento = 0;
 };
@@ -133,6 +179,10 @@ public:
         ambiente.exercicioAtual = [] { return QStringLiteral("2010"); };
         ambiente.empresas = &m_empresas;
         m_dm2 = std::make_unique<dados::TDM2>(ambiente, &m_sessao);
+        // Como no programa: a estrutura de cada tabela conferida ao abrir.
+        m_dm2->VerificarAlteracoesEstrutura = [this](Table &tabela, const QString &catalogo) {
+            return m_atualizacao.VerificarAlteracoesEstrutura(tabela, catalogo);
+        };
         // As cópias ainda na memória iriam para o disco durante as medidas, junto com
         // as gravações medidas: o escritório medido já está no disco.
         ::sync();
@@ -331,6 +381,8 @@ private:
     QTemporaryDir m_raiz;
     QString m_dados, m_exercicio, m_anterior, m_saida;
     platform::db::Session m_sessao;
+    SemUsuario m_usuario;
+    tabelas::AtualizacaoEstrutura m_atualizacao{m_sessao, m_usuario};
     Table m_empresas{&m_sessao}, m_novoCfop{&m_sessao};
     std::unique_ptr<dados::TDM2> m_dm2;
 };
@@ -366,6 +418,8 @@ void BM_Fechamento(benchmark::State &state)
     for (auto _ : state) {
         const quint64 listagens = platform::db::folderListings();
         const double ms = e.fechamentoMs();
+        if (tempos()[e.quantidade()].fechamento == 0)
+            tempos()[e.quantidade()].primeiroFechamento = ms;
         guardar(tempos()[e.quantidade()].fechamento, ms);
         tempos()[e.quantidade()].listagensFechamento = platform::db::folderListings() - listagens;
         state.SetIterationTime(ms / 1000);
@@ -392,22 +446,54 @@ void BM_Icms(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_Fechamento)->Arg(10)->Arg(100)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sintegra)->Arg(10)->Arg(100)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Icms)->Arg(10)->Arg(100)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Os escritórios medidos: 10 e 100, mais os tamanhos pedidos com --empresas=N,M.
+std::vector<int> tamanhos(int &argc, char **argv)
+{
+    std::vector<int> n{10, 100};
+    int fica = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (!arg.startsWith(QStringLiteral("--empresas="))) {
+            argv[fica++] = argv[i];
+            continue;
+        }
+        for (const QString &t : arg.mid(11).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int v = t.toInt(&ok);
+            exigir(ok && v > 0 && v < 10000, "--empresas=N,M", t);
+            if (std::find(n.begin(), n.end(), v) == n.end())
+                n.push_back(v);
+        }
+    }
+    argc = fica;
+    return n;
+}
+
+void registrar(const std::vector<int> &empresas)
+{
+    const std::pair<const char *, void (*)(benchmark::State &)> medidas[] = {
+        {"BM_Fechamento", BM_Fechamento}, {"BM_Sintegra", BM_Sintegra}, {"BM_Icms", BM_Icms}};
+    for (const auto &[nome, funcao] : medidas) {
+        auto *b = benchmark::RegisterBenchmark(nome, funcao);
+        for (const int n : empresas)
+            b->Arg(n);
+        b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    registrar(tamanhos(argc, argv));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     escritorios().clear();
     for (const auto &[n, t] : tempos()) {
         if (t.fechamento > 0)
-            std::printf("ms fechamento_%d %.0f\ncount listagens_fechamento_%d %llu\n", n, t.fechamento, n,
-                        static_cast<unsigned long long>(t.listagensFechamento));
+            std::printf("ms fechamento_%d %.0f\nms primeiro_fechamento_%d %.0f\ncount listagens_fechamento_%d %llu\n", n,
+                        t.fechamento, n, t.primeiroFechamento, n, static_cast<unsigned long long>(t.listagensFechamento));
         if (t.sintegra > 0)
             std::printf("ms sintegra_%d %.0f\n", n, t.sintegra);
         if (t.icms > 0)
