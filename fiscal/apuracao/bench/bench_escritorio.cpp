@@ -426,22 +426,14 @@ void BM_Fechamento(benchmark::State &state)
     }
 }
 
-void BM_Sintegra(benchmark::State &state)
+// Uma medida de cada empresa do escritório, uma atrás da outra: guarda o menor tempo.
+template <double (Escritorio::*medir)(), double Tempos::*tempo>
+void BM_PorEmpresa(benchmark::State &state)
 {
     Escritorio &e = escritorio(int(state.range(0)));
     for (auto _ : state) {
-        const double ms = e.sintegraMs();
-        guardar(tempos()[e.quantidade()].sintegra, ms);
-        state.SetIterationTime(ms / 1000);
-    }
-}
-
-void BM_Icms(benchmark::State &state)
-{
-    Escritorio &e = escritorio(int(state.range(0)));
-    for (auto _ : state) {
-        const double ms = e.icmsMs();
-        guardar(tempos()[e.quantidade()].icms, ms);
+        const double ms = (e.*medir)();
+        guardar(tempos()[e.quantidade()].*tempo, ms);
         state.SetIterationTime(ms / 1000);
     }
 }
@@ -472,7 +464,9 @@ std::vector<int> tamanhos(int &argc, char **argv)
 void registrar(const std::vector<int> &empresas)
 {
     const std::pair<const char *, void (*)(benchmark::State &)> medidas[] = {
-        {"BM_Fechamento", BM_Fechamento}, {"BM_Sintegra", BM_Sintegra}, {"BM_Icms", BM_Icms}};
+        {"BM_Fechamento", BM_Fechamento},
+        {"BM_Sintegra", BM_PorEmpresa<&Escritorio::sintegraMs, &Tempos::sintegra>},
+        {"BM_Icms", BM_PorEmpresa<&Escritorio::icmsMs, &Tempos::icms>}};
     for (const auto &[nome, funcao] : medidas) {
         auto *b = benchmark::RegisterBenchmark(nome, funcao);
         for (const int n : empresas)
