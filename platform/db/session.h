@@ -71,11 +71,11 @@ private:
     std::vector<Dataset *> m_datasets;
 };
 
-/// The path of `file` in `folder`, resolved without regard to case: an existing
-/// entry whose name differs only in case is returned with its own spelling (the
-/// upper-case one first); else the name as given. A name without an extension gets
-/// ".DB". Every open, create, delete and exists test of the layer goes through this
-/// function.
+/// The path of `file` in `folder`, resolved without regard to case: the name as
+/// given when that file exists; else an existing entry whose name differs only in
+/// case, with its own spelling (the all-upper-case one first); else the name as
+/// given. A name without an extension gets ".DB". Every open, create, delete and
+/// exists test of the layer goes through this function.
 ///
 /// The cost does not grow with the folder: the name as given and its upper-case
 /// spelling are looked for directly, and only then a listing of the folder kept by
