@@ -5,11 +5,130 @@
 #include "platform/db/errors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
+#include <mutex>
 
 namespace platform::db {
+
+namespace {
+
+// A folder's entries as last listed, to find a name spelt in another case without
+// listing the folder again. The folder's own identity and modification time tell
+// whether the listing still holds: creating, renaming or removing an entry, here or
+// from another workstation, changes the folder's modification time.
+struct FolderListing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified {};
+    // The folder had not changed for kSettledSeconds when it was listed. A change in
+    // the same clock tick as the listing would leave the time as it was, so a younger
+    // listing is only trusted for the names it has (and those are checked on disk).
+    bool settled = false;
+    QHash<QString, QString> names;  // case-folded name -> the name on disk
+};
+
+constexpr time_t kSettledSeconds = 2;
+
+bool sameFolder(const FolderListing &listing, const struct stat &st)
+{
+    return listing.device == st.st_dev && listing.inode == st.st_ino && listing.modified.tv_sec == st.st_mtim.tv_sec
+           && listing.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+bool entryExists(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// Lists every entry of `folder` that is not a folder. Of names that differ only in
+// case, the one first in byte order is kept (the upper-case spelling before others).
+FolderListing listFolder(const QByteArray &folder, const struct stat &st)
+{
+    FolderListing listing;
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    listing.modified = st.st_mtim;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    listing.settled = now.tv_sec - st.st_mtim.tv_sec >= kSettledSeconds;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return listing;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        if (entry->d_type == DT_DIR)
+            continue;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat es;
+            if (::fstatat(::dirfd(dir), entry->d_name, &es, 0) == 0 && S_ISDIR(es.st_mode))
+                continue;
+        }
+        const QString name = QFile::decodeName(entry->d_name);
+        QString &kept = listing.names[name.toCaseFolded()];
+        if (kept.isEmpty() || name < kept)
+            kept = name;
+    }
+    ::closedir(dir);
+    return listing;
+}
+
+// The listings of the folders this process looked names up in.
+class FolderNames {
+public:
+    static FolderNames &instance()
+    {
+        static FolderNames names;
+        return names;
+    }
+
+    // The name on disk of `name` in `folder` when one differs from it only in case;
+    // empty when there is none.
+    QString find(const QString &folder, const QString &name)
+    {
+        const QByteArray encoded = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+        struct stat st;
+        if (::stat(encoded.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return {};
+        const QString key = name.toCaseFolded();
+        std::lock_guard guard(m_mutex);
+        auto it = m_folders.find(folder);
+        if (it != m_folders.end()) {
+            // A name found is checked on disk (it may have been renamed or removed
+            // within one tick of the folder's clock); a name not found is trusted
+            // only while the folder is as it was listed.
+            const auto hit = it->names.constFind(key);
+            if (hit != it->names.constEnd()) {
+                if (entryExists(encoded + '/' + QFile::encodeName(*hit)))
+                    return *hit;
+            } else if (it->settled && sameFolder(*it, st)) {
+                return {};
+            }
+        }
+        ++m_listings;
+        it = m_folders.insert(folder, listFolder(encoded, st));
+        return it->names.value(key);
+    }
+
+    quint64 listings() const
+    {
+        std::lock_guard guard(m_mutex);
+        return m_listings;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QHash<QString, FolderListing> m_folders;
+    quint64 m_listings = 0;
+};
+
+} // namespace
 
 QString tablePath(const QString &folder, const QString &file)
 {
@@ -17,17 +136,22 @@ QString tablePath(const QString &folder, const QString &file)
     if (!name.contains(QLatin1Char('.')))
         name += QStringLiteral(".DB");
     const QDir dir(folder);
-    if (!QFileInfo::exists(dir.filePath(name))) {
-        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &entry : entries) {
-            if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-                name = entry;
-                break;
-            }
-        }
+    const QString exact = dir.filePath(name);
+    if (entryExists(QFile::encodeName(exact)))
+        return QDir::cleanPath(exact);
+    // The catalogue spells every table file in upper case, and new files take its
+    // spelling: the one to try before looking through the folder.
+    if (const QString upper = name.toUpper(); upper != name) {
+        const QString path = dir.filePath(upper);
+        if (entryExists(QFile::encodeName(path)))
+            return QDir::cleanPath(path);
     }
+    if (const QString onDisk = FolderNames::instance().find(QDir::cleanPath(folder), name); !onDisk.isEmpty())
+        name = onDisk;
     return QDir::cleanPath(dir.filePath(name));
 }
+
+quint64 folderListings() { return FolderNames::instance().listings(); }
 
 Result<QString> checkedTablePath(const QString &folder, const QString &file)
 {

@@ -71,11 +71,21 @@ private:
     std::vector<Dataset *> m_datasets;
 };
 
-/// The path of `file` in `folder`, resolved without regard to case: an existing
-/// entry whose name differs only in case is returned with its own spelling; else the
-/// name as given. A name without an extension gets ".DB". Every open, create,
-/// delete and exists test of the layer goes through this function.
+/// The path of `file` in `folder`, resolved without regard to case: the name as
+/// given when that file exists; else an existing entry whose name differs only in
+/// case, with its own spelling (the all-upper-case one first); else the name as
+/// given. A name without an extension gets ".DB". Every open, create, delete and
+/// exists test of the layer goes through this function.
+///
+/// The cost does not grow with the folder: the name as given and its upper-case
+/// spelling are looked for directly, and only then a listing of the folder kept by
+/// the process, listed again when the folder has changed since (an entry created,
+/// renamed or removed by this or another process).
 QString tablePath(const QString &folder, const QString &file);
+
+/// How many times this process has listed a folder to resolve a name (for tests
+/// and measurements).
+quint64 folderListings();
 
 /// tablePath() for a name that comes from a caller, a catalogue or a statement: a
 /// name with a folder separator, a drive, or that is "." or ".." would reach a file

@@ -1,0 +1,500 @@
+// Um escritório de 10 e um de 100 empresas, cada empresa com as suas 72 tabelas no
+// exercício e 500 notas num mês (250 entradas e 250 saídas, dois itens de estoque
+// cada). Mede o que cresce com o escritório: o custo de uma empresa não deve depender
+// de quantas outras estão na mesma pasta.
+//
+// Imprime "ms fechamento_100" (o fechamento em lote das 100 empresas), "ms
+// sintegra_100" (o arquivo do SINTEGRA de cada uma das 100, lido, montado e gravado),
+// "ms icms_100" (a apuração do ICMS de cada uma) e "ratio custo_por_empresa_100_10"
+// (o custo por empresa do fechamento com 100 contra o com 10), e os mesmos tempos do
+// escritório de 10. Cada tempo é o menor de três; o primeiro fechamento, que cria
+// os arquivos de trava e de diário, sai à parte. "--empresas=200" mede também um
+// escritório de 200.
+//
+// As tabelas das empresas são cópias de um modelo criado uma vez pelo catálogo, e as
+// linhas entram pela camada de dados, numa transação por arquivo: o escritório de 100
+// fica pronto em segundos.
+#include "fiscal/apuracao/apuracaoicms.h"
+#include "fiscal/apuracao/fechamento.h"
+#include "common/interacao/interacao.h"
+#include "fiscal/dados/tdm2.h"
+#include "fiscal/declaracoes/exportacaosintegra.h"
+#include "fiscal/tabelas/atualizacaoestrutura.h"
+#include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/db/transaction.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace fiscal;
+namespace c = fiscal::campos;
+using platform::db::Table;
+
+constexpr int kNotasPorLivro = 250;
+constexpr int kItensPorNota = 2;
+constexpr int kProdutos = 20;
+constexpr int kMes = 3;
+
+void exigir(bool ok, const char *oque, const QString &detalhe = {})
+{
+    if (!ok) {
+        std::fprintf(stderr, "falhou: %s %s\n", oque, qPrintable(detalhe));
+        std::abort();
+    }
+}
+
+QString codigoEmpresa(int i) { return QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')); }
+
+// As tabelas de empresa do catálogo criadas uma vez, com o código "0000"; cada
+// empresa recebe cópias delas com o seu código.
+class ModeloEmpresa {
+public:
+    ModeloEmpresa()
+    {
+        exigir(m_pasta.isValid(), "pasta do modelo");
+        for (const auto &t : tabelas::Catalogo()) {
+            if (t.escopo != tabelas::EscopoTabela::Empresa)
+                continue;
+            const QString prefixo = tabelas::PrefixoTabela(t);
+            const QString nome = *tabelas::NomeArquivoEmpresa(prefixo, QStringLiteral("0000"));
+            exigir(platform::db::TableFile(m_pasta.path(), nome).create(tabelas::DefinicaoTabela(t)).ok(), t.nome);
+            m_prefixos << prefixo;
+        }
+    }
+
+    // Copia as tabelas para a empresa `codigo` em `pasta`, com o nome do catálogo.
+    void copiar(const QString &pasta, const QString &codigo) const
+    {
+        for (const QString &prefixo : m_prefixos) {
+            const QString origem = QDir(m_pasta.path()).filePath(*tabelas::NomeArquivoEmpresa(prefixo, QStringLiteral("0000")));
+            const QString destino = QDir(pasta).filePath(*tabelas::NomeArquivoEmpresa(prefixo, codigo));
+            exigir(QFile::copy(origem, destino), "cópia do modelo", destino);
+        }
+    }
+
+private:
+    QTemporaryDir m_pasta;
+    QStringList m_prefixos;
+};
+
+const ModeloEmpresa &modelo()
+{
+    static const ModeloEmpresa m;
+    return m;
+}
+
+// Ninguém responde: uma pergunta ou um aviso durante a medida é uma falha.
+class SemUsuario : public common::Interacao {
+public:
+    void mostrar(Tipo, const QString &texto, const QString &) override { exigir(false, "aviso", texto); }
+    bool simNao(const QString &texto) override { return recusar(texto); }
+    bool simCancelar(const QString &texto) override { return recusar(texto); }
+    bool okCancelar(const QString &texto) override { return recusar(texto); }
+    std::optional<QString> perguntar(const QString &, const QString &texto, bool) override
+    {
+        recusar(texto);
+        return std::nullopt;
+    }
+    std::optional<QString> escolherPasta(const QString &texto, const QString &) override
+    {
+        recusar(texto);
+        return std::nullopt;
+    }
+    std::optional<QString> escolherArquivo(const QString &texto, const QString &, const QString &) override
+    {
+        recusar(texto);
+        return std::nullopt;
+    }
+    void mostrarTabela(const QString &) override {}
+    void andamento(int, int) override {}
+    void ampulheta(bool) override {}
+    void barraDeEstado(const QString &) override {}
+    void copiarParaAreaTransferencia(const QString &) override {}
+    bool shiftPressionado() override { return false; }
+
+private:
+    static bool recusar(const QString &texto)
+    {
+        exigir(false, "pergunta", texto);
+        return false;
+    }
+};
+
+struct Tempos {
+    double fechamento = 0, sintegra = 0, icms = 0;
+    // O primeiro fechamento do escritório, que cria os arquivos de trava e de
+    // diário de cada tabela gravada e as doze linhas das tabelas mensais.
+    double primeiroFechamento = 0;
+    // Quantas vezes a pasta foi listada para achar um nome, na última repetição.
+    quint64 listagensFechamento = 0;
+};
+
+class Escritorio {
+public:
+    explicit Escritorio(int empresas) : m_quantidade(empresas)
+    {
+        exigir(m_raiz.isValid(), "raiz");
+        m_dados = QDir(m_raiz.path()).filePath(QStringLiteral("Dados"));
+        m_exercicio = QDir(m_dados).filePath(QStringLiteral("2010"));
+        m_anterior = QDir(m_dados).filePath(QStringLiteral("2009"));
+        m_saida = QDir(m_raiz.path()).filePath(QStringLiteral("Sintegra"));
+        for (const QString &p : {m_exercicio, m_anterior, m_saida})
+            exigir(QDir().mkpath(p), "pasta", p);
+        for (const auto &t : tabelas::Catalogo())
+            if (t.escopo == tabelas::EscopoTabela::Sistema)
+                exigir(platform::db::TableFile(m_dados, QString::fromUtf8(t.nome)).create(tabelas::DefinicaoTabela(t)).ok(),
+                       t.nome);
+        abrir(m_empresas, QStringLiteral("Empresa2.db"));
+        abrir(m_novoCfop, QStringLiteral("NovoCfop.db"));
+        cadastros();
+        for (int i = 1; i <= m_quantidade; ++i) {
+            const QString codigo = codigoEmpresa(i);
+            modelo().copiar(m_exercicio, codigo);
+            modelo().copiar(m_anterior, codigo);
+            livros(codigo);
+        }
+        regras::AmbienteRegras ambiente;
+        ambiente.exercicioAtual = [] { return QStringLiteral("2010"); };
+        ambiente.empresas = &m_empresas;
+        m_dm2 = std::make_unique<dados::TDM2>(ambiente, &m_sessao);
+        // Como no programa: a estrutura de cada tabela conferida ao abrir.
+        m_dm2->VerificarAlteracoesEstrutura = [this](Table &tabela, const QString &catalogo) {
+            return m_atualizacao.VerificarAlteracoesEstrutura(tabela, catalogo);
+        };
+        // As cópias ainda na memória iriam para o disco durante as medidas, junto com
+        // as gravações medidas: o escritório medido já está no disco.
+        ::sync();
+    }
+
+    int quantidade() const { return m_quantidade; }
+
+    double fechamentoMs()
+    {
+        exigir(m_empresas.first().ok(), "primeira empresa");
+        apuracao::ConjuntosFechamento conjuntos;
+        conjuntos.empresas = &m_empresas;
+        conjuntos.novoCfop = &m_novoCfop;
+        conjuntos.dm2 = m_dm2.get();
+        conjuntos.sessao = &m_sessao;
+        apuracao::ParametrosFechamento p;
+        p.mes = kMes;
+        p.exercicio = QStringLiteral("2010");
+        p.pastaExercicio = m_exercicio;
+        p.pastaExercicioAnterior = m_anterior;
+        apuracao::RetornosFechamento retornos;
+        retornos.continuarComProxima = [](const QString &mensagem) {
+            exigir(false, "fechamento", mensagem);
+            return false;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        const apuracao::ResultadoFechamento r = apuracao::ExecutarFechamento(conjuntos, p, true, retornos);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        exigir(!r.erro && r.fechadas == m_quantidade, "fechamento em lote", r.erro ? r.erro->text() : QString());
+        return ms;
+    }
+
+    double sintegraMs()
+    {
+        declaracoes::OpcoesSintegra opcoes;
+        opcoes.inicio = QDate(2010, kMes, 1);
+        opcoes.fim = opcoes.inicio.addMonths(1).addDays(-1);
+        opcoes.ufArquivo = QStringLiteral("SP");
+        opcoes.itens54e75 = true;
+        declaracoes::OrigemSintegra origem;
+        origem.sessao = &m_sessao;
+        origem.empresa = &m_empresas;
+        origem.pastaDados = m_dados;
+        origem.pastaExercicio = m_exercicio;
+        origem.pastaInventario = m_exercicio;
+        QElapsedTimer timer;
+        timer.start();
+        exigir(m_empresas.first().ok(), "primeira empresa");
+        for (; !m_empresas.eof(); exigir(m_empresas.next().ok(), "próxima empresa")) {
+            auto arquivo = declaracoes::ExportarSintegra(origem, opcoes);
+            exigir(arquivo.ok(), "sintegra", arquivo ? QString() : arquivo.error().text());
+            const QString nome = m_empresas.field(c::Codigo).asString() + QStringLiteral(".txt");
+            exigir(declaracoes::GravarArquivoDeclaracao(QDir(m_saida).filePath(nome), arquivo->conteudo()).ok(),
+                   "gravação do sintegra");
+        }
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    double icmsMs()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        exigir(m_empresas.first().ok(), "primeira empresa");
+        for (; !m_empresas.eof(); exigir(m_empresas.next().ok(), "próxima empresa")) {
+            const QString codigo = m_empresas.field(c::Codigo).asString();
+            auto conjuntos = apuracao::AbrirTabelasApuracaoIcms(*m_dm2, m_exercicio, m_dados, codigo);
+            exigir(conjuntos.ok(), "tabelas do icms", conjuntos ? QString() : conjuntos.error().text());
+            const auto apurado = apuracao::ApurarIcms(*conjuntos, kMes);
+            exigir(apurado.ok(), "apuração do icms");
+        }
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    void abrir(Table &t, const QString &nome)
+    {
+        t.setDatabaseName(m_dados);
+        t.setTableName(nome);
+        exigir(t.open().ok(), "abrir", nome);
+    }
+
+    void cadastros()
+    {
+        platform::db::Transaction transacao(m_empresas);
+        for (int i = 1; i <= m_quantidade; ++i) {
+            exigir(m_empresas.append().ok(), "empresa");
+            m_empresas.field(c::Codigo).setAsString(codigoEmpresa(i));
+            m_empresas.field(c::Razao_Social).setAsString(QStringLiteral("COMERCIO %1 LTDA").arg(i));
+            m_empresas.field(c::CGC_MF).setAsString(QStringLiteral("12345678%1").arg(i, 6, 10, QLatin1Char('0')));
+            m_empresas.field(c::Inscricao_Estadual).setAsString(QStringLiteral("110042490114"));
+            m_empresas.field(c::Municipio).setAsString(QStringLiteral("SAO PAULO"));
+            m_empresas.field(c::UF).setAsString(QStringLiteral("SP"));
+            m_empresas.field(c::Aliq_do_Lucro_Presumido).setAsString(QStringLiteral("8"));
+            exigir(m_empresas.post().ok(), "empresa");
+        }
+        exigir(transacao.commit().ok(), "empresas");
+        for (auto [cfop, marca] : {std::pair{"5102", c::CfTotFat}, std::pair{"6102", c::CfTotFat},
+                                   std::pair{"1102", c::CfTotCmpr}, std::pair{"2102", c::CfTotCmpr}}) {
+            exigir(m_novoCfop.append().ok(), "cfop");
+            m_novoCfop.field(c::CFOP).setAsString(QString::fromLatin1(cfop));
+            m_novoCfop.field(marca).setAsString(QStringLiteral("S"));
+            exigir(m_novoCfop.post().ok(), "cfop");
+        }
+        Table modelos(&m_sessao);
+        abrir(modelos, QStringLiteral("NFMOD.DB"));
+        exigir(modelos.append().ok(), "modelo");
+        modelos.field(c::Especie_SemAcento).setAsString(QStringLiteral("NF"));
+        modelos.field(c::Modelo).setAsString(QStringLiteral("01"));
+        modelos.field(c::RegSintegra).setAsString(QStringLiteral("50"));
+        exigir(modelos.post().ok(), "modelo");
+    }
+
+    // Os livros do mês, os produtos e o controle de estoque de uma empresa.
+    void livros(const QString &codigo)
+    {
+        {
+            Table itens(&m_sessao);
+            itens.setDatabaseName(m_exercicio);
+            itens.setTableName(*tabelas::NomeArquivoEmpresa(QStringLiteral("Item"), codigo));
+            exigir(itens.open().ok(), "itens");
+            platform::db::Transaction transacao(itens);
+            for (int p = 1; p <= kProdutos; ++p) {
+                exigir(itens.append().ok(), "item");
+                itens.field(c::CodgItem).setAsString(QStringLiteral("PROD%1").arg(p, 4, 10, QLatin1Char('0')));
+                itens.field(c::DscrItem).setAsString(QStringLiteral("PRODUTO %1").arg(p));
+                itens.field(c::Undd).setAsString(QStringLiteral("UN"));
+                itens.field(c::ClsfFscl).setAsString(QStringLiteral("84713012"));
+                itens.field(c::StucTrbt).setAsString(QStringLiteral("000"));
+                exigir(itens.post().ok(), "item");
+            }
+            exigir(transacao.commit().ok(), "itens");
+        }
+        Table rcpe(&m_sessao);
+        rcpe.setDatabaseName(m_exercicio);
+        rcpe.setTableName(*tabelas::NomeArquivoEmpresa(QStringLiteral("RCPE"), codigo));
+        exigir(rcpe.open().ok(), "rcpe");
+        platform::db::Transaction estoque(rcpe);
+        for (const bool entradas : {true, false}) {
+            Table livro(&m_sessao);
+            livro.setDatabaseName(m_exercicio);
+            livro.setTableName(*tabelas::NomeArquivoEmpresa(entradas ? QStringLiteral("Entr") : QStringLiteral("Said"), codigo));
+            exigir(livro.open().ok(), "livro");
+            platform::db::Transaction transacao(livro);
+            for (int n = 1; n <= kNotasPorLivro; ++n) {
+                const QDate data(2010, kMes, n % 28 + 1);
+                const QString cfop = QString::fromLatin1(entradas ? (n % 4 ? "1102" : "2102") : (n % 4 ? "5102" : "6102"));
+                const double valor = 100.0 + double(n % 97) * 1.5;
+                exigir(livro.append().ok(), "nota");
+                livro.field(c::Dia_Mes).setAsString(data.toString(QStringLiteral("dd/MM")));
+                livro.field(c::Data).setAsDate(data);
+                livro.field(c::Especie).setAsString(QStringLiteral("NF"));
+                livro.field(c::Serie).setAsString(QStringLiteral("1"));
+                livro.field(c::Nota).setAsString(QString::number(n));
+                livro.field(c::Razao_Social).setAsString(QStringLiteral("PARTICIPANTE %1").arg(n % 30));
+                livro.field(c::CGCCPF).setAsString(QStringLiteral("98.765.432/0001-%1").arg(n % 90 + 10));
+                livro.field(c::Inscricao_Estadual).setAsString(QStringLiteral("ISENTO"));
+                livro.field(c::UF).setAsString(cfop.startsWith(u'6') || cfop.startsWith(u'2') ? QStringLiteral("RJ")
+                                                                                               : QStringLiteral("SP"));
+                livro.field(c::CFOP).setAsString(cfop);
+                livro.field(c::Aliquota_do_ICMS).setAsFloat(18);
+                livro.field(c::Valor_Contabil).setAsFloat(valor);
+                livro.field(c::Base_de_Calculo_do_ICMS).setAsFloat(valor);
+                livro.field(c::ICMS).setAsFloat(valor * 0.18);
+                livro.field(c::SN_CodAnexo).setAsString(QStringLiteral("01"));
+                livro.field(c::Perc_de_Fat_p_DARF).setAsString(QStringLiteral("8"));
+                exigir(livro.post().ok(), "nota");
+                for (int i = 0; i < kItensPorNota; ++i) {
+                    const int produto = (n * kItensPorNota + i) % kProdutos + 1;
+                    exigir(rcpe.append().ok(), "estoque");
+                    rcpe.field(c::Data).setAsDate(data);
+                    rcpe.field(c::Especie_SemAcento).setAsString(QStringLiteral("NF"));
+                    rcpe.field(c::Serie_SemAcento).setAsString(QStringLiteral("1"));
+                    rcpe.field(c::Nota).setAsString(QString::number(n));
+                    rcpe.field(c::CFOP).setAsString(cfop);
+                    rcpe.field(c::CNPJ).setAsString(QStringLiteral("98.765.432/0001-%1").arg(n % 90 + 10));
+                    rcpe.field(c::TipoNF).setAsString(entradas ? QStringLiteral("1") : QStringLiteral("2"));
+                    rcpe.field(c::IDItem).setAsInteger(produto);
+                    rcpe.field(c::CodgItem).setAsString(QStringLiteral("PROD%1").arg(produto, 4, 10, QLatin1Char('0')));
+                    rcpe.field(c::DscrItem).setAsString(QStringLiteral("PRODUTO %1").arg(produto));
+                    rcpe.field(c::Undd).setAsString(QStringLiteral("UN"));
+                    rcpe.field(c::ClsfFscl).setAsString(QStringLiteral("84713012"));
+                    rcpe.field(entradas ? c::EtrdQtdeConv : c::SaidQtdeConv).setAsFloat(1 + i);
+                    rcpe.field(c::VlrContabil).setAsFloat(valor / kItensPorNota);
+                    rcpe.field(c::BCIcms).setAsFloat(valor / kItensPorNota);
+                    rcpe.field(c::AliqIcms).setAsFloat(18);
+                    exigir(rcpe.post().ok(), "estoque");
+                }
+            }
+            exigir(transacao.commit().ok(), "livro");
+        }
+        exigir(estoque.commit().ok(), "estoque");
+    }
+
+    int m_quantidade;
+    QTemporaryDir m_raiz;
+    QString m_dados, m_exercicio, m_anterior, m_saida;
+    platform::db::Session m_sessao;
+    SemUsuario m_usuario;
+    tabelas::AtualizacaoEstrutura m_atualizacao{m_sessao, m_usuario};
+    Table m_empresas{&m_sessao}, m_novoCfop{&m_sessao};
+    std::unique_ptr<dados::TDM2> m_dm2;
+};
+
+std::map<int, Tempos> &tempos()
+{
+    static std::map<int, Tempos> t;
+    return t;
+}
+
+// Os escritórios saem antes do fim do programa: as travas das tabelas vivem num
+// registro estático do processo.
+std::map<int, std::unique_ptr<Escritorio>> &escritorios()
+{
+    static std::map<int, std::unique_ptr<Escritorio>> e;
+    return e;
+}
+
+Escritorio &escritorio(int empresas)
+{
+    auto &e = escritorios()[empresas];
+    if (!e)
+        e = std::make_unique<Escritorio>(empresas);
+    return *e;
+}
+
+// O menor de cada tempo entre as repetições.
+void guardar(double &melhor, double ms) { melhor = melhor > 0 ? std::min(melhor, ms) : ms; }
+
+void BM_Fechamento(benchmark::State &state)
+{
+    Escritorio &e = escritorio(int(state.range(0)));
+    for (auto _ : state) {
+        const quint64 listagens = platform::db::folderListings();
+        const double ms = e.fechamentoMs();
+        if (tempos()[e.quantidade()].fechamento == 0)
+            tempos()[e.quantidade()].primeiroFechamento = ms;
+        guardar(tempos()[e.quantidade()].fechamento, ms);
+        tempos()[e.quantidade()].listagensFechamento = platform::db::folderListings() - listagens;
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+// Uma medida de cada empresa do escritório, uma atrás da outra: guarda o menor tempo.
+template <double (Escritorio::*medir)(), double Tempos::*tempo>
+void BM_PorEmpresa(benchmark::State &state)
+{
+    Escritorio &e = escritorio(int(state.range(0)));
+    for (auto _ : state) {
+        const double ms = (e.*medir)();
+        guardar(tempos()[e.quantidade()].*tempo, ms);
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+// Os escritórios medidos: 10 e 100, mais os tamanhos pedidos com --empresas=N,M.
+std::vector<int> tamanhos(int &argc, char **argv)
+{
+    std::vector<int> n{10, 100};
+    int fica = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (!arg.startsWith(QStringLiteral("--empresas="))) {
+            argv[fica++] = argv[i];
+            continue;
+        }
+        for (const QString &t : arg.mid(11).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int v = t.toInt(&ok);
+            exigir(ok && v > 0 && v < 10000, "--empresas=N,M", t);
+            if (std::find(n.begin(), n.end(), v) == n.end())
+                n.push_back(v);
+        }
+    }
+    argc = fica;
+    return n;
+}
+
+void registrar(const std::vector<int> &empresas)
+{
+    const std::pair<const char *, void (*)(benchmark::State &)> medidas[] = {
+        {"BM_Fechamento", BM_Fechamento},
+        {"BM_Sintegra", BM_PorEmpresa<&Escritorio::sintegraMs, &Tempos::sintegra>},
+        {"BM_Icms", BM_PorEmpresa<&Escritorio::icmsMs, &Tempos::icms>}};
+    for (const auto &[nome, funcao] : medidas) {
+        auto *b = benchmark::RegisterBenchmark(nome, funcao);
+        for (const int n : empresas)
+            b->Arg(n);
+        b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    registrar(tamanhos(argc, argv));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    escritorios().clear();
+    for (const auto &[n, t] : tempos()) {
+        if (t.fechamento > 0)
+            std::printf("ms fechamento_%d %.0f\nms primeiro_fechamento_%d %.0f\ncount listagens_fechamento_%d %llu\n", n,
+                        t.fechamento, n, t.primeiroFechamento, n, static_cast<unsigned long long>(t.listagensFechamento));
+        if (t.sintegra > 0)
+            std::printf("ms sintegra_%d %.0f\n", n, t.sintegra);
+        if (t.icms > 0)
+            std::printf("ms icms_%d %.0f\n", n, t.icms);
+    }
+    const auto dez = tempos().find(10), cem = tempos().find(100);
+    if (dez != tempos().end() && cem != tempos().end() && dez->second.fechamento > 0 && cem->second.fechamento > 0)
+        std::printf("ratio custo_por_empresa_100_10 %.2f\n", (cem->second.fechamento / 100) / (dez->second.fechamento / 10));
+    return 0;
+}
