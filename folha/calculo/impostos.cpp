@@ -6,6 +6,7 @@
 #include "folha/calculo/motorinterno.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "platform/errors/abort.h"
 
 namespace folha::calculo {
 
@@ -39,8 +40,13 @@ const platform::db::Dataset::Row &MotorCalculo::Estado::linhaTaxa(Table *tabela,
         achou = *r;
     }
     if (!achou) {
-        ui.mensagem(mensagem);
-        cancelarSilencioso();
+        // A mensagem sai uma vez por operação; as outras linhas que precisam da mesma
+        // tabela ficam só na lista das linhas deixadas.
+        if (!taxasFaltando.contains(chave)) {
+            taxasFaltando.insert(chave, mensagem);
+            ui.mensagem(mensagem);
+        }
+        throw FalhaPasso{platform::ui::silentAbort(), mensagem};
     }
     return linhasTaxa.insert(chave, tabela->currentRowData()).value();
 }

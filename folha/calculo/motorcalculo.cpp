@@ -57,8 +57,6 @@ Table *MotorCalculo::Estado::tabelaLinhas() const
 
 void MotorCalculo::Estado::falhar(const QString &mensagem) { throw FalhaPasso{platform::makeError(mensagem)}; }
 
-void MotorCalculo::Estado::cancelarSilencioso() { throw FalhaPasso{platform::ui::silentAbort()}; }
-
 double MotorCalculo::Estado::numero(const QString &texto)
 {
     const auto v = LerNumero(texto);
@@ -423,6 +421,8 @@ void MotorCalculo::Estado::iniciarOperacao()
     catalogoCarregado = false;
     funcCarregado = false;
     linhasTaxa.clear();
+    taxasFaltando.clear();
+    deixadas.clear();
     cacheSalarios = cacheDependentes = cacheFerias = cachePonto = {};
 }
 
@@ -654,6 +654,8 @@ Status MotorCalculo::Estado::despachar()
         if (indice >= 0 && indice < static_cast<int>(linhas.size()))
             linhas[static_cast<size_t>(indice)] = copia;
         atual = indice;
+        deixadas.push_back({func.codigo, copia.verba, copia.descricao,
+                            f.motivo.isEmpty() ? f.erro.text() : f.motivo});
         return f.erro;
     }
 }
@@ -708,20 +710,24 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
             linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
+        ++i;
+    }
+    for (const qint64 id : ordemDeCalculo()) {
         if (ctx.Cancelado) {
             parar = true;
             break;
         }
-        atual = static_cast<int>(i);
-        const size_t antes = linhas.size();
-        Status s = despachar();
-        if (!s) {
+        const auto it = std::find_if(linhas.begin(), linhas.end(), [id](const LinhaFolha &l) { return l.id == id; });
+        if (it == linhas.end())
+            continue;  // excluída por uma resposta "NNN"
+        atual = static_cast<int>(it - linhas.begin());
+        const size_t deixadasAntes = deixadas.size();
+        if (Status s = despachar(); !s && deixadas.size() == deixadasAntes) {
             parar = true;
             platform::logFailure(gravarLinhas(), QStringLiteral("Gravar as linhas já calculadas"));
             return s;
         }
-        if (linhas.size() == antes)
-            ++i;
+        // Um passo que parou deixou só a sua linha como estava: o recálculo segue.
     }
     atual = -1;
     for (size_t i = 0; i < linhas.size(); ++i)
@@ -871,6 +877,15 @@ Status MotorCalculo::RecalcularVerbas()
             emBloco.ligado = true;
         }
     }
+    // Ao terminar, a lista das linhas que algum passo deixou como estavam.
+    struct Lista {
+        Estado &e;
+        ~Lista()
+        {
+            if (!e.deixadas.empty())
+                e.ui.informar(TextoLinhasDeixadas(e.deixadas));
+        }
+    } lista{e};
     for (;;) {
         bool parar = false;
         Status s = e.recalcularFuncionario(parar);
@@ -981,6 +996,17 @@ QString MotorCalculo::TextoRastreamento() const
     bloco(QStringLiteral("BASE PARA DIREITO AO SALÁRIO FAMÍLIA: "), RastBaseSalarioFamilia);
     bloco(QStringLiteral("BASE DE CÁLCULO DO TOTAL DE PROVENTOS: "), RastProventos);
     bloco(QStringLiteral("BASE DE CÁLCULO DO TOTAL DE DESCONTOS: "), RastDescontos);
+    return t;
+}
+
+const std::vector<LinhaDeixada> &MotorCalculo::LinhasDeixadas() const { return m_e->deixadas; }
+
+QString TextoLinhasDeixadas(const std::vector<LinhaDeixada> &deixadas)
+{
+    QString t = QStringLiteral("Verbas não calculadas (ficaram como estavam):");
+    for (const LinhaDeixada &d : deixadas)
+        t += QStringLiteral("\r") + QStringLiteral("Funcionário %1, verba %2 - %3: %4")
+                                        .arg(d.funcionario, d.verba, d.descricao, d.motivo);
     return t;
 }
 

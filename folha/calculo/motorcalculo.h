@@ -122,6 +122,15 @@ struct LinhaFolha {
     }
 };
 
+/// Uma linha que o recálculo deixou como estava: o passo da rotina parou (uma tabela
+/// de taxas sem a competência, uma resposta que não é número) e o resto seguiu.
+struct LinhaDeixada {
+    QString funcionario, verba, descricao, motivo;
+};
+
+/// O texto que termina um recálculo com linhas deixadas: uma linha por linha deixada.
+QString TextoLinhasDeixadas(const std::vector<LinhaDeixada> &deixadas);
+
 class MotorCalculo {
 public:
     MotorCalculo(Motor motor, ContextoCalculo &contexto, const TabelasCalculo &tabelas, JanelaCalculo &janela,
@@ -134,8 +143,16 @@ public:
     /// silencioso.
     platform::Status RecalcularVerba();
     /// "Recalcular verb&as": as linhas do funcionário atual (com o processamento
-    /// automático, também as dos funcionários seguintes), na ordem da tabela.
+    /// automático, também as dos funcionários seguintes). Cada linha é calculada
+    /// depois das linhas que somam no que ela lê, e os totais por último, qualquer que
+    /// seja o código das verbas; a ordem das linhas na tabela não muda. Um passo que
+    /// para (uma tabela de taxas sem a competência) deixa só a sua linha como estava:
+    /// o recálculo segue e termina com a lista das linhas deixadas.
     platform::Status RecalcularVerbas();
+
+    /// As linhas que o último "Recalcular verb&as" deixou como estavam; o recálculo
+    /// as mostra ao terminar.
+    const std::vector<LinhaDeixada> &LinhasDeixadas() const;
 
     /// Posiciona o cadastro de verbas na verba da linha atual; false (o cadastro fica
     /// onde estava) quando a verba não está cadastrada.

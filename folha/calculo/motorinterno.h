@@ -13,6 +13,7 @@ namespace folha::calculo {
 /// Falha de um passo: termina o despacho da linha, que fica como estava.
 struct FalhaPasso {
     platform::Error erro;
+    QString motivo;  ///< o que fica na lista das linhas deixadas (a mensagem já mostrada)
 };
 
 /// O empregado atual, como os passos o leem.
@@ -92,6 +93,13 @@ public:
     void passagem();
     void preencherRastreamentos();
     platform::Status despachar();
+    /// A ordem do cálculo de todas as linhas (pelos ids), cada linha depois das que
+    /// somam no que ela lê; os totais por último.
+    std::vector<qint64> ordemDeCalculo() const;
+    /// As linhas que um passo deixou como estavam, na operação em curso.
+    std::vector<LinhaDeixada> deixadas;
+    /// As tabelas de taxas sem a competência, já avisadas nesta operação.
+    QHash<QString, QString> taxasFaltando;
     platform::Status recalcularFuncionario(bool &parar);
     QString respostaPonto();
     bool referencia(const QString &codigo, QString &proposta);
@@ -101,7 +109,6 @@ public:
     LinhaFolha &L() { return linhas[static_cast<size_t>(atual)]; }
     const ItemVerba &V() const { return *linhas[static_cast<size_t>(atual)].item; }
     [[noreturn]] static void falhar(const QString &mensagem);
-    [[noreturn]] static void cancelarSilencioso();
     static double numero(const QString &texto);
     static double dividir(double a, double b);
     double S();
