@@ -669,8 +669,16 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
     if (Status s = carregarLinhas(); !s)
         return s;
     if (linhas.empty() && janela.LancarVerbas) {
-        if (Status s = janela.LancarVerbas(); !s)
-            return s;
+        // No recálculo de vários, as linhas e as verbas padrão da janela voltam a
+        // seguir o funcionário enquanto as dele são lançadas.
+        if (bloco)
+            t.Func->enableControls();
+        Status lancou = janela.LancarVerbas();
+        if (bloco)
+            t.Func->disableControls();
+        if (!lancou)
+            return lancou;
+        ++lancados;
         if (bloco) {
             // As linhas que a janela acabou de lançar: lidas de novo do arquivo.
             bloco.reset();
@@ -886,9 +894,32 @@ Status MotorCalculo::RecalcularVerbas()
                 e.ui.informar(TextoLinhasDeixadas(e.deixadas));
         }
     } lista{e};
+    // Vários funcionários: o andamento a cada um e, no fim, o que foi feito.
+    const qint64 total = varios ? e.t.Func->recordCount() : 0;
+    qint64 feitos = 0;
+    e.lancados = 0;
+    struct Resumo {
+        Estado &e;
+        bool ligado;
+        const qint64 &feitos;
+        ~Resumo()
+        {
+            if (!ligado)
+                return;
+            e.ui.andamento(0, -1);
+            e.ui.informar(QStringLiteral("Recálculo concluído: %1 funcionário(s) calculado(s), %2 com as verbas "
+                                         "padrão lançadas.")
+                              .arg(feitos)
+                              .arg(e.lancados));
+        }
+    } resumo{e, varios, feitos};
     for (;;) {
+        if (varios)
+            e.ui.andamento(static_cast<int>(feitos), static_cast<int>(total));
         bool parar = false;
         Status s = e.recalcularFuncionario(parar);
+        if (s)
+            ++feitos;
         if (!s || parar || !varios)
             e.preencherRastreamentos();  // os rastreamentos da última passagem
         if (!s)

@@ -96,6 +96,8 @@ public:
     /// A ordem do cálculo de todas as linhas (pelos ids), cada linha depois das que
     /// somam no que ela lê; os totais por último.
     std::vector<qint64> ordemDeCalculo() const;
+    /// Os funcionários sem linhas que tiveram as verbas lançadas no recálculo em curso.
+    int lancados = 0;
     /// As linhas que um passo deixou como estavam, na operação em curso.
     std::vector<LinhaDeixada> deixadas;
     /// As tabelas de taxas sem a competência, já avisadas nesta operação.
