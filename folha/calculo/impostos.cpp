@@ -256,9 +256,8 @@ QString MotorCalculo::Estado::refIRRF(const QString &codigo)
         b = ctx.BaseIRRF13Salario.toDouble() - ctx.INSS13SalarioDescontado.toDouble() - d;
     else if (codigo == QStringLiteral("86"))
         b = ctx.BaseIRRFFerias.toDouble() - d;
-    else if (codigo == QStringLiteral("87"))
-        b = ctx.BaseIRRF.toDouble() - d;
     else
+        // O IRRF do salário da rescisão (87) desconta o INSS retido, como o da folha (12).
         b = ctx.BaseIRRF.toDouble() - ctx.INSSDescontado.toDouble() - d;
     base(b);
     const Moeda B = L().base;

@@ -622,7 +622,9 @@ Status MotorCalculo::Estado::despachar()
                                        "manualmente dentro da Sefip."));
         if (motor == Motor::CalcFeri)
             janela.RateioPendente = true;
-        if ((motor == Motor::CalcFeri || motor == Motor::CalcResc) && ctx.Resposta.isEmpty())
+        // Na rescisão a proposta vazia vira "0" antes da pergunta; nas férias a caixa
+        // vem vazia e só a resposta vazia vira "0", antes do cálculo.
+        if (motor == Motor::CalcResc && ctx.Resposta.isEmpty())
             ctx.Resposta = QStringLiteral("0");
         const bool automatico =
             janela.ProcessamentoAutomatico && (motor == Motor::CalcVerb || motor == Motor::CalcVrbM);
@@ -640,6 +642,8 @@ Status MotorCalculo::Estado::despachar()
             }
             ctx.Resposta = *r;
         }
+        if (motor == Motor::CalcFeri && ctx.Resposta.isEmpty())
+            ctx.Resposta = QStringLiteral("0");
         if (ctx.Resposta == QStringLiteral("NNN")) {
             excluidas.push_back(L().marca);
             linhas.erase(linhas.begin() + atual);

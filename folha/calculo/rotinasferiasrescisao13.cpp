@@ -162,7 +162,7 @@ QString MotorCalculo::Estado::ref73()
 {
     base(ctx.TotalFerias);
     textos(QStringLiteral("Verba: "), QStringLiteral("Confirmação de Vlr. em reais - R$"));
-    return TextoNumero(MoedaDe(ctx.TotalFerias.toDouble() / 3));
+    return TextoProposta(MoedaDe(ctx.TotalFerias.toDouble() / 3).toDouble());
 }
 
 QString MotorCalculo::Estado::ref75()

@@ -89,7 +89,9 @@ public:
 
     /// "&Lançar verbas": as verbas do conjunto padrão "Tipo Rescisão" pagas no mês da
     /// competência, com as regras do aviso (77 só com aviso trabalhado, 78 só com aviso
-    /// indenizado), e a 1ª parcela do 13º (5003) na ordem dos códigos.
+    /// indenizado), e a 1ª parcela do 13º (5003) na ordem dos códigos. Uma verba que
+    /// não está no cadastro de verbas (do conjunto ou a 5003) não é lançada: o
+    /// lançamento diz quais ficaram de fora.
     Status LancarVerbas();
 
     static QString CodigoPrimeiraParcela() { return QStringLiteral("5003"); }
@@ -129,6 +131,8 @@ struct TabelasDadosRescisao {
 platform::Result<QString> PrepararVerbasRescisao(const TabelasDadosRescisao &t, common::Interacao &ui);
 
 QString MensagemSemAfastamento();
+/// As verbas que o lançamento deixou de fora por não estarem no cadastro.
+QString MensagemVerbasForaDoCadastro(const QStringList &codigos);
 QString MensagemSemCompetencia();
 
 } // namespace folha::rescisao

@@ -418,8 +418,12 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
     form->addWidget(m_causa, linha++, 1);
     campo(QStringLiteral("Código Saque"), new platform::ui::DbLineEdit(this), cf::Codigo_Saque,
           QStringLiteral("DBCodSaque"));
-    campo(QStringLiteral("Saldo p/ Multa de 50% - R$"), new platform::ui::DbCurrencyEdit(this),
-          cf::Saldo_40_Multa_FGTS, QStringLiteral("DBSaldoMulta"));
+    auto *saldoMulta = campo(QStringLiteral("Saldo p/ Multa de 50% - R$"), new platform::ui::DbCurrencyEdit(this),
+                             cf::Saldo_40_Multa_FGTS, QStringLiteral("DBSaldoMulta"));
+    // Qual verba usa o saldo: as multas sobre o depósito do mês (81 e 82) não o usam.
+    saldoMulta->setToolTip(QStringLiteral("Saldo da conta do FGTS sobre o qual as verbas das rotinas 79 e 80 "
+                                          "calculam a multa. As rotinas 81 e 82 calculam a multa sobre o FGTS do "
+                                          "mês da rescisão."));
     campo(QStringLiteral("Faltas p/ Férias Vencidas"), new platform::ui::DbLineEdit(this), cf::Faltas_p_Ferias_Vencidas,
           QStringLiteral("DBFaltasVenc"));
     campo(QStringLiteral("Faltas p/ Férias Proporc."), new platform::ui::DbLineEdit(this), cf::Faltas_p_Ferias_Proporc,

@@ -348,6 +348,33 @@ TEST_F(FolhaRescisaoTest, LancamentoRecusaFolhaComLinhasESemConjuntoSoA1aParcela
     EXPECT_EQ(codigos(*f), QStringList{QStringLiteral("5003")});
 }
 
+TEST_F(FolhaRescisaoTest, LancamentoNaoPoeVerbaForaDoCadastro)
+{
+    rescisao(QDate(2010, 5, 15), QDate(2010, 5, 15));
+    // O conjunto nomeia a 0099, que o cadastro não tem, e o cadastro não tem a 5003.
+    platform::db::Table itens(&e.sessao);
+    itens.setDatabaseName(e.ambiente.pastas.dados);
+    itens.setTableName(QStringLiteral("VERB.DB"));
+    EmpresaMovimento::gravar(itens, {{cf::CodigoPadronizacaoVerba, 31}, {cf::Codigo_da_verba, QStringLiteral("0099")},
+                                     {cf::Descricao_da_Verba, QStringLiteral("SEM CADASTRO")},
+                                     {cf::Provento_Desconto, QStringLiteral("P")}});
+    ASSERT_TRUE(semErro(e.dm2->Verb.refresh()));
+    platform::db::Table verbas(&e.sessao);
+    verbas.setDatabaseName(e.ambiente.pastas.dados);
+    verbas.setTableName(QStringLiteral("VERBAS.DB"));
+    ASSERT_TRUE(semErro(verbas.open()));
+    ASSERT_TRUE(verbas.locate(cf::Codigo_SemAcento, {QStringLiteral("5003")}).value());
+    ASSERT_TRUE(semErro(verbas.deleteRecord()));
+    ASSERT_TRUE(semErro(e.dm2->Verbas.refresh()));
+    auto f = folha(QStringLiteral("05/10"));
+    ASSERT_TRUE(semErro(f->LancarVerbas()));
+    const QStringList lancadas = codigos(*f);
+    EXPECT_FALSE(lancadas.contains(QStringLiteral("5003"))) << lancadas.join(u',').toStdString();
+    EXPECT_FALSE(lancadas.contains(QStringLiteral("0099"))) << lancadas.join(u',').toStdString();
+    EXPECT_TRUE(lancadas.contains(QStringLiteral("0010")));
+    EXPECT_EQ(e.ui.mensagens().last(), MensagemVerbasForaDoCadastro({QStringLiteral("0099"), QStringLiteral("5003")}));
+}
+
 // O saldo de salário e o aviso que o motor lê, como a janela os acerta ao se mostrar.
 struct CasoSaldo {
     QDate aviso, afastamento;
