@@ -286,6 +286,9 @@ Status TFechaMes::BttnImprimirClick()
     if (m_c.abrirTabelas)
         if (Status s = m_c.abrirTabelas(); !s)
             return s;
+    if (m_c.atualizarAfastamentos)
+        if (Status s = m_c.atualizarAfastamentos(comp); !s)
+            return s;
     auto linhas = fechamento::FecharMes(*m_c.sessao, origem, comp);
     if (!linhas) {
         m_c.ui->erro(MensagemErroAbrirTabela());

@@ -8,6 +8,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "folha/cadastros/janelas/cadastrosauxiliares.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/rescisao/janelas/janelasrescisao.h"
@@ -50,7 +51,14 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
                                                   QStringLiteral("JOSE PADEIRO"), QStringLiteral("01"),
                                                   QDate(2009, 1, 1), [](platform::db::Table &func) {
                                                       func.field(cf::Salario_Base).setValue(3000.0);
+                                                      // O afastamento de um mês antigo, que ficou no cadastro.
+                                                      func.field(cf::Afastamento_de).setValue(QDate(2009, 3, 1));
+                                                      func.field(cf::Afastamento_a).setValue(QDate(2009, 3, 20));
                                                   }));
+    // O afastamento que cruza a competência da rescisão.
+    folha::testes::GravarRegistro(sessao, programa->pastas().dados, QStringLiteral("AFASTAM.DB"),
+                                  {{cf::CodgEmpr, QStringLiteral("0001")}, {cf::CodgFunc, QStringLiteral("0007")},
+                                   {cf::AfastamentoDe, QDate(2010, 5, 3)}, {cf::AfastamentoA, QDate(2010, 5, 14)}});
     platform::db::Table &func = programa->dm2().Func;
 
     platform::ui::ScriptedDialogs dialogos;
@@ -183,6 +191,9 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     EXPECT_EQ(func.field(cf::Situacao).asString(), QStringLiteral("02"));
     EXPECT_EQ(func.field(cf::Data_de_demissao).asDate(), QDate(2010, 5, 15));
     EXPECT_EQ(func.field(cf::CAGEDTipoMovimentacao).asString().trimmed(), QStringLiteral("31"));
+    // A impressão do termo levou ao cadastro o afastamento da competência da rescisão.
+    EXPECT_EQ(func.field(cf::Afastamento_de).asDate(), QDate(2010, 5, 3));
+    EXPECT_EQ(func.field(cf::Afastamento_a).asDate(), QDate(2010, 5, 15));  // a demissão encerra o afastamento
 }
 
 } // namespace
