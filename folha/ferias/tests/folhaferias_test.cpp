@@ -453,6 +453,30 @@ TEST(QuantidadeReferencia, HorasEMinutosEDecimais)
         EXPECT_EQ(QuantidadeReferencia(QString::fromLatin1(texto)), esperado) << texto;
 }
 
+TEST_F(FolhaFeriasTest, GozoDeMaisDeTrintaDiasOuInvertidoERecusado)
+{
+    struct Caso {
+        QDate de, a;
+        QString mensagem;
+    };
+    const Caso casos[] = {{QDate(2010, 7, 20), QDate(2010, 9, 10), FolhaFerias::MensagemGozoLongo()},
+                          {QDate(2010, 7, 1), QDate(2010, 7, 31), FolhaFerias::MensagemGozoLongo()},
+                          {QDate(2010, 7, 20), QDate(2010, 7, 10), FolhaFerias::MensagemGozoInvertido()}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.de.toString(Qt::ISODate).toStdString());
+        auto f = std::make_unique<FolhaFerias>(ctx, TabelasDasFerias(*e.dm1, *e.dm2), e.tabelasMotor(),
+                                               OrigemDasMedias(*e.dm1, *e.dm2, e.ambiente.pastas.dados), e.ui,
+                                               e.pergunta);
+        const auto comps = CompetenciasDoGozo(c.de, c.a);
+        e.ui.esquecer();
+        const auto s = f->Abrir(PaineisDoRegistro(c.de, c.a, comps.competencia, comps.competencia2));
+        EXPECT_TRUE(platform::ui::isSilentAbort(s));
+        EXPECT_EQ(e.ui.mensagens(), QStringList{c.mensagem});
+    }
+    // Trinta dias em dois meses abrem.
+    ferias(QDate(2010, 7, 20), QDate(2010, 8, 18));
+}
+
 TEST(PaineisFerias, CompetenciasEDiasDoGozo)
 {
     struct Caso {
