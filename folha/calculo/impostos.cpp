@@ -46,7 +46,7 @@ const platform::db::Dataset::Row &MotorCalculo::Estado::linhaTaxa(Table *tabela,
             taxasFaltando.insert(chave, mensagem);
             ui.mensagem(mensagem);
         }
-        throw FalhaPasso{platform::ui::silentAbort(), mensagem};
+        throw FalhaPasso{platform::ui::silentAbort(), mensagem, tabela ? tabela->tableName() : QString()};
     }
     return linhasTaxa.insert(chave, tabela->currentRowData()).value();
 }

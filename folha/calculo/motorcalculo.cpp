@@ -574,6 +574,13 @@ QString MotorCalculo::Estado::respostaPonto()
     return ctx.Resposta;
 }
 
+std::optional<QString> MotorCalculo::Estado::perguntar(const QString &titulo, const QString &enunciado,
+                                                      const QString &proposta)
+{
+    const LinhaFolha &l = L();
+    return pergunta.perguntarLinha({func.codigo, l.verba, l.descricao}, titulo, enunciado, proposta);
+}
+
 Status MotorCalculo::Estado::despachar()
 {
     LinhaFolha &linha = L();
@@ -633,7 +640,7 @@ Status MotorCalculo::Estado::despachar()
             if (ctx.Resposta == QStringLiteral("0") || ctx.Resposta.isEmpty())
                 ctx.Resposta = codigo == QStringLiteral("01") ? TextoNumero(L().valor) : L().referencia;
         } else if (ctx.Resposta != QStringLiteral("NNN") && v.verbaPadrao && v.rotina != QStringLiteral("0A")) {
-            auto r = pergunta.perguntar(ctx.TituloPergunta, ctx.TextoPergunta + L().descricao, ctx.Resposta);
+            auto r = perguntar(ctx.TituloPergunta, ctx.TextoPergunta + L().descricao, ctx.Resposta);
             if (!r) {
                 ctx.Cancelado = true;
                 if (motor == Motor::CalcFeri)
@@ -659,7 +666,7 @@ Status MotorCalculo::Estado::despachar()
             linhas[static_cast<size_t>(indice)] = copia;
         atual = indice;
         deixadas.push_back({func.codigo, copia.verba, copia.descricao,
-                            f.motivo.isEmpty() ? f.erro.text() : f.motivo});
+                            f.motivo.isEmpty() ? f.erro.text() : f.motivo, f.tabela});
         return f.erro;
     }
 }

@@ -76,6 +76,11 @@ struct JanelaCalculo {
     std::function<platform::Status()> LancarVerbas;
 };
 
+/// A linha da folha que faz uma pergunta: o funcionário e a verba.
+struct LinhaPerguntada {
+    QString funcionario, verba, descricao;
+};
+
 /// A pergunta que o motor faz ao usuário: uma caixa de entrada de uma linha com
 /// título, enunciado e o texto proposto; nada quando o usuário cancela. Os avisos
 /// vão pela interação comum.
@@ -84,6 +89,13 @@ public:
     virtual ~PerguntaCalculo() = default;
     virtual std::optional<QString> perguntar(const QString &titulo, const QString &enunciado,
                                              const QString &proposta) = 0;
+    /// A pergunta com a linha que a faz (uma corrida sem janela responde por ela);
+    /// sem versão própria, a pergunta simples.
+    virtual std::optional<QString> perguntarLinha(const LinhaPerguntada & /*linha*/, const QString &titulo,
+                                                  const QString &enunciado, const QString &proposta)
+    {
+        return perguntar(titulo, enunciado, proposta);
+    }
 };
 
 /// Um item do cadastro de verbas, como os passos o leem.
@@ -126,6 +138,7 @@ struct LinhaFolha {
 /// de taxas sem a competência, uma resposta que não é número) e o resto seguiu.
 struct LinhaDeixada {
     QString funcionario, verba, descricao, motivo;
+    QString tabela;  ///< o arquivo da tabela de taxas sem a competência ("" noutras paradas)
 };
 
 /// O texto que termina um recálculo com linhas deixadas: uma linha por linha deixada.

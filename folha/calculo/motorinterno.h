@@ -14,6 +14,7 @@ namespace folha::calculo {
 struct FalhaPasso {
     platform::Error erro;
     QString motivo;  ///< o que fica na lista das linhas deixadas (a mensagem já mostrada)
+    QString tabela;  ///< a tabela que faltou, quando foi uma tabela
 };
 
 /// O empregado atual, como os passos o leem.
@@ -104,6 +105,8 @@ public:
     QHash<QString, QString> taxasFaltando;
     platform::Status recalcularFuncionario(bool &parar);
     QString respostaPonto();
+    /// A pergunta da linha atual.
+    std::optional<QString> perguntar(const QString &titulo, const QString &enunciado, const QString &proposta);
     bool referencia(const QString &codigo, QString &proposta);
     void calcular(const QString &codigo);
 

@@ -151,6 +151,7 @@ TEST_F(TabelaFaltandoTest, SemOIRRFDaCompetenciaORestoDaFolhaECalculado)
     EXPECT_EQ(f.ui.mensagens().first(), QStringLiteral("Tabela de IRRF: Competência não encontrada."));
     ASSERT_EQ(motor.LinhasDeixadas().size(), 1u);
     EXPECT_EQ(motor.LinhasDeixadas()[0].verba, QStringLiteral("0012"));
+    EXPECT_EQ(motor.LinhasDeixadas()[0].tabela.toUpper(), QStringLiteral("IRRF.DB"));
     EXPECT_TRUE(f.ui.mensagens().last().contains(QStringLiteral("Funcionário 0001, verba 0012")));
 }
 
@@ -176,6 +177,27 @@ TEST_F(TabelaFaltandoTest, SemOINSSAMensagemSaiEOResto)
     EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0011")).valor, 0.0);
     EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("8001")).valor, 320.0);
     EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("9999")).valor, 4000.0 - f.linhaDe(f.Paga, QStringLiteral("0012")).valor);
+}
+
+TEST(PerguntaDaLinhaTest, CadaPerguntaDizOFuncionarioEAVerba)
+{
+    FolhaTeste f;
+    FuncionarioTeste a, b;
+    b.codigo = QStringLiteral("0002");
+    f.funcionario(a);
+    f.funcionario(b);
+    f.verba({QStringLiteral("0005"), QStringLiteral("HORAS EXTRAS"), Po, QStringLiteral("01"), {}, {}, {}, {}, false,
+             false, false, false, true});
+    f.linha(f.Paga, QStringLiteral("0005"), QStringLiteral("01"), {}, 10.0, a.codigo);
+    f.linha(f.Paga, QStringLiteral("0005"), QStringLiteral("01"), {}, 20.0, b.codigo);
+    f.janela.ProcessamentoAutomatico = false;
+    MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+    ASSERT_TRUE(f.Func.last().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    ASSERT_EQ(f.pergunta.chamadas.size(), 1u);
+    EXPECT_EQ(f.pergunta.chamadas[0].linha.funcionario, QStringLiteral("0002"));
+    EXPECT_EQ(f.pergunta.chamadas[0].linha.verba, QStringLiteral("0005"));
+    EXPECT_EQ(f.pergunta.chamadas[0].linha.descricao, QStringLiteral("VERBA 0005"));
 }
 
 } // namespace
