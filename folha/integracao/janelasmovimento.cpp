@@ -234,7 +234,7 @@ void ProgramaFolha::registrarJanelasMovimento()
                                      FiltroFuncionarios filtro(m_dm2->Func);
                                      janelas::ContextoAdiantamento c;
                                      c.ui = &m_principal->interacao();
-                                     c.tabelas = {&m_dm2->Adiantamento, &m_dm2->Func, &m_dm1->SalAltr};
+                                     c.tabelas = movimento::TabelasDoAdiantamento(*m_dm1, *m_dm2);
                                      c.Empresas = &m_dm1->Empresas;
                                      c.competenciaAtual = m_estado.CompetenciaAtual;
                                      c.perguntarCompetencia = [=](const QString &t, const QString &p) {
@@ -263,13 +263,7 @@ void ProgramaFolha::registrarJanelasMovimento()
             janelas::ContextoFolhaPessoas c;
             c.tipo = tipo;
             c.ui = &m_principal->interacao();
-            c.tabelas.Folha = proLabore ? &m_dm2->ProLabore : &m_dm2->ServAuton;
-            c.tabelas.Pessoas = proLabore ? &m_dm2->Socios : &m_dm2->Autonomos;
-            c.tabelas.Empresas = &m_dm1->Empresas;
-            c.tabelas.TabINSS = &m_dm2->TabINSS;
-            c.tabelas.TabIRRF = &m_dm2->TabIRRF;
-            c.tabelas.TabSalMin = &m_dm2->TabSalMin;
-            c.tabelas.ClasseINSS = &m_dm2->ClasseINSS;
+            c.tabelas = movimento::TabelasDasPessoas(tipo, *m_dm1, *m_dm2);
             c.perguntarCompetencia = [=] {
                 return perguntar(QStringLiteral("Competência"), QStringLiteral("Digite o mês e o ano para folha.  Ex.: "));
             };

@@ -143,6 +143,9 @@ public:
     QString VerificaFerias();
     /// O texto da caixa de informações da verba da linha atual.
     QString TextoInformacoesVerba();
+    /// As linhas que o último recálculo deixou como estavam (uma tabela de taxas sem a
+    /// competência).
+    const std::vector<calculo::LinhaDeixada> &LinhasDeixadas() const { return m_motor->LinhasDeixadas(); }
     /// O texto do rastreamento das bases (a última passagem).
     QString TextoRastreamento() const;
 
