@@ -34,6 +34,7 @@ struct ModulosCorrida {
     dados::TDM2 &dm2;
     tabelas::AberturaTabelas &abertura;
     Table *setup = nullptr;  ///< SETUP.DB da instalação (dias úteis, domingos e feriados)
+    QString pastaDados;      ///< a pasta de dados da folha (as médias lidas das folhas pagas)
 };
 
 /// O que se pede a uma corrida.
