@@ -9,6 +9,7 @@
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
 #include "folha/movimento/afastamentosfolha.h"
+#include "folha/movimento/corridafolha.h"
 #include "folha/movimento/impressaosemanal.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/shell/competencia.h"
@@ -32,34 +33,9 @@ calculo::ContextoCalculo &contextoDaFolha(movimento::TipoFolha tipo)
     return tipo == movimento::TipoFolha::Mensal ? mensal : semanal;
 }
 
-/// O filtro dos funcionários enquanto uma janela de folha está aberta; o anterior
-/// volta quando ela fecha.
-class FiltroFuncionarios {
-public:
-    explicit FiltroFuncionarios(platform::db::Table &func)
-        : m_func(func), m_filtro(func.filter()), m_ligado(func.isFiltered())
-    {
-    }
-    ~FiltroFuncionarios()
-    {
-        platform::logFailure(m_func.setFilter(m_filtro), u"Folha: filtro dos funcionários");
-        platform::logFailure(m_func.setFiltered(m_ligado), u"Folha: filtro dos funcionários");
-    }
-    platform::Status competencia(const QString &comp)
-    {
-        if (platform::Status s = m_func.setFilter(comp.isEmpty() ? m_filtro : shell::FiltroFuncionariosCompetencia(comp)); !s)
-            return s;
-        if (platform::Status s = m_func.setFiltered(true); !s)
-            return s;
-        return m_func.isActive() && !m_func.isEmpty() ? m_func.first() : platform::Status();
-    }
-
-private:
-    using Status = platform::Status;
-    platform::db::Table &m_func;
-    QString m_filtro;
-    bool m_ligado;
-};
+/// O filtro dos funcionários enquanto uma janela de folha está aberta: o das
+/// corridas, e o anterior volta quando ela fecha.
+using FiltroFuncionarios = movimento::FiltroFuncionariosCorrida;
 
 /// Os relatórios tirados pelo menu olham só as linhas da competência (ou, nos
 /// recibos, as de data dentro do mês); o filtro anterior volta no fim.
