@@ -13,24 +13,6 @@ using movimento::ResultadoCorrida;
 
 QString MensagemSemFeriasNaCompetencia() { return QStringLiteral("Não há férias começando na competência."); }
 
-namespace {
-
-/// Posiciona as férias do funcionário atual no registro que começa na competência.
-platform::Result<bool> FeriasDaCompetencia(Table &ferias, const QString &competencia)
-{
-    if (!ferias.isActive() || ferias.isEmpty())
-        return false;
-    for (Status s = ferias.first(); !ferias.eof(); s = ferias.next()) {
-        if (!s)
-            return s.error();
-        if (ferias.field(cf::Competencia_SemAcento).asString().trimmed() == competencia)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 platform::Result<ResultadoCorrida> CorridaFerias(movimento::ModulosCorrida &m, const movimento::PedidoCorrida &pedido,
                                                  common::Interacao &ui, calculo::PerguntaCalculo &pergunta)
 {
@@ -46,21 +28,13 @@ platform::Result<ResultadoCorrida> CorridaFerias(movimento::ModulosCorrida &m, c
         return s.error();
     Table &func = m.dm2.Func;
     Table &registros = m.dm2.CFerias;
-    QStringList codigos = pedido.funcionarios;
-    if (codigos.isEmpty())
-        for (Status s = func.first(); !func.eof() && !func.isEmpty(); s = func.next()) {
-            if (!s)
-                return s.error();
-            auto tem = FeriasDaCompetencia(registros, pedido.competencia);
-            if (!tem)
-                return tem.error();
-            if (*tem)
-                codigos << func.field(cf::Codigo_do_funcionario).asString();
-        }
+    const auto codigos = movimento::FuncionariosComRegistro(func, registros, pedido);
+    if (!codigos)
+        return codigos.error();
     ResultadoCorrida r;
     calculo::ContextoCalculo contexto;
     const auto umFuncionario = [&](const QString &codigo) -> Status {
-        auto tem = FeriasDaCompetencia(registros, pedido.competencia);
+        auto tem = movimento::RegistroDaCompetencia(registros, pedido.competencia);
         if (!tem)
             return tem.error();
         if (!*tem) {
@@ -91,7 +65,7 @@ platform::Result<ResultadoCorrida> CorridaFerias(movimento::ModulosCorrida &m, c
             return s;
         return folha.RatearTodasVerbas();
     };
-    if (Status s = movimento::ParaCadaFuncionario(func, codigos, r, umFuncionario); !s)
+    if (Status s = movimento::ParaCadaFuncionario(func, *codigos, r, umFuncionario); !s)
         return s.error();
     return r;
 }

@@ -99,6 +99,36 @@ Status ParaCadaFuncionario(Table &func, const QStringList &funcionarios, Resulta
     return {};
 }
 
+platform::Result<bool> RegistroDaCompetencia(Table &registros, const QString &competencia)
+{
+    if (!registros.isActive() || registros.isEmpty())
+        return false;
+    for (Status s = registros.first(); !registros.eof(); s = registros.next()) {
+        if (!s)
+            return s.error();
+        if (registros.field(cf::Competencia_SemAcento).asString().trimmed() == competencia)
+            return true;
+    }
+    return false;
+}
+
+platform::Result<QStringList> FuncionariosComRegistro(Table &func, Table &registros, const PedidoCorrida &pedido)
+{
+    if (!pedido.funcionarios.isEmpty())
+        return pedido.funcionarios;
+    QStringList codigos;
+    for (Status s = func.first(); !func.eof() && !func.isEmpty(); s = func.next()) {
+        if (!s)
+            return s.error();
+        auto tem = RegistroDaCompetencia(registros, pedido.competencia);
+        if (!tem)
+            return tem.error();
+        if (*tem)
+            codigos << func.field(cf::Codigo_do_funcionario).asString();
+    }
+    return codigos;
+}
+
 Status CalcularNaMoldura(FolhaMovimento &moldura, const QString &funcionario, ResultadoCorrida &resultado)
 {
     if (!moldura.TemLinhas()) {

@@ -87,6 +87,12 @@ private:
 Status ParaCadaFuncionario(Table &func, const QStringList &funcionarios, ResultadoCorrida &resultado,
                            const std::function<Status(const QString &funcionario)> &umFuncionario);
 
+/// Posiciona `registros` (as férias ou as rescisões do funcionário atual) no registro
+/// cujo "Competencia" é a dada; false quando não há.
+platform::Result<bool> RegistroDaCompetencia(Table &registros, const QString &competencia);
+/// Os funcionários pedidos ou, sem pedido, os da lista que têm registro na competência.
+platform::Result<QStringList> FuncionariosComRegistro(Table &func, Table &registros, const PedidoCorrida &pedido);
+
 /// Um funcionário na moldura: as verbas padrão lançadas quando não tem linhas e
 /// todas as linhas recalculadas; as linhas deixadas vão para o resultado.
 Status CalcularNaMoldura(FolhaMovimento &moldura, const QString &funcionario, ResultadoCorrida &resultado);

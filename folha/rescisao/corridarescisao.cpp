@@ -67,24 +67,6 @@ std::unique_ptr<FolhaRescisao> CriarFolhaRescisao(dados::TDM1 &dm1, dados::TDM2 
     return std::make_unique<FolhaRescisao>(contexto, t, tc, ui, pergunta);
 }
 
-namespace {
-
-/// Posiciona as rescisões do funcionário atual na da competência.
-platform::Result<bool> RescisaoDaCompetencia(Table &rescisoes, const QString &competencia)
-{
-    if (!rescisoes.isActive() || rescisoes.isEmpty())
-        return false;
-    for (Status s = rescisoes.first(); !rescisoes.eof(); s = rescisoes.next()) {
-        if (!s)
-            return s.error();
-        if (rescisoes.field(cf::Competencia_SemAcento).asString().trimmed() == competencia)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 platform::Result<ResultadoCorrida> CorridaRescisao(movimento::ModulosCorrida &m, const movimento::PedidoCorrida &pedido,
                                                    common::Interacao &ui, calculo::PerguntaCalculo &pergunta)
 {
@@ -100,22 +82,14 @@ platform::Result<ResultadoCorrida> CorridaRescisao(movimento::ModulosCorrida &m,
         return s.error();
     Table &func = m.dm2.Func;
     Table &rescisoes = m.dm2.Rescisao;
-    QStringList codigos = pedido.funcionarios;
-    if (codigos.isEmpty())
-        for (Status s = func.first(); !func.eof() && !func.isEmpty(); s = func.next()) {
-            if (!s)
-                return s.error();
-            auto tem = RescisaoDaCompetencia(rescisoes, pedido.competencia);
-            if (!tem)
-                return tem.error();
-            if (*tem)
-                codigos << func.field(cf::Codigo_do_funcionario).asString();
-        }
+    const auto codigos = movimento::FuncionariosComRegistro(func, rescisoes, pedido);
+    if (!codigos)
+        return codigos.error();
     ResultadoCorrida r;
     const QString empresa = pedido.empresa;
     const QString pastaEmpresa = QDir(m.pastaDados).filePath(empresa);
     const auto umFuncionario = [&](const QString &codigo) -> Status {
-        auto tem = RescisaoDaCompetencia(rescisoes, pedido.competencia);
+        auto tem = movimento::RegistroDaCompetencia(rescisoes, pedido.competencia);
         if (!tem)
             return tem.error();
         if (!*tem) {
@@ -142,7 +116,7 @@ platform::Result<ResultadoCorrida> CorridaRescisao(movimento::ModulosCorrida &m,
         folha->AcertarSaldoSalario(*teve);
         return movimento::CalcularNaMoldura(folha->moldura(), codigo, r);
     };
-    if (Status s = movimento::ParaCadaFuncionario(func, codigos, r, umFuncionario); !s)
+    if (Status s = movimento::ParaCadaFuncionario(func, *codigos, r, umFuncionario); !s)
         return s.error();
     return r;
 }
