@@ -673,6 +673,7 @@ Status MotorCalculo::Estado::despachar()
 
 Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
 {
+    pulado = false;
     // Cada funcionário começa do zero: o salário-família e as linhas de outro
     // funcionário não entram no cálculo deste.
     if (Status s = carregarFuncionario(); !s)
@@ -687,8 +688,15 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
         Status lancou = janela.LancarVerbas();
         if (bloco)
             t.Func->disableControls();
-        if (!lancou)
+        if (!lancou) {
+            // No recálculo de vários, o funcionário cujo lançamento foi recusado (a
+            // recusa já falou com o usuário) fica sem linhas e a corrida segue.
+            if (bloco && platform::ui::isSilentAbort(lancou)) {
+                pulado = true;
+                return {};
+            }
             return lancou;
+        }
         ++lancados;
         if (bloco) {
             // As linhas que a janela acabou de lançar: lidas de novo do arquivo.
@@ -929,7 +937,7 @@ Status MotorCalculo::RecalcularVerbas()
             e.ui.andamento(static_cast<int>(feitos), static_cast<int>(total));
         bool parar = false;
         Status s = e.recalcularFuncionario(parar);
-        if (s)
+        if (s && !e.pulado)
             ++feitos;
         if (!s || parar || !varios)
             e.preencherRastreamentos();  // os rastreamentos da última passagem

@@ -99,6 +99,8 @@ public:
     std::vector<qint64> ordemDeCalculo() const;
     /// Os funcionários sem linhas que tiveram as verbas lançadas no recálculo em curso.
     int lancados = 0;
+    /// O funcionário atual ficou de fora do recálculo de vários (lançamento recusado).
+    bool pulado = false;
     /// As linhas que um passo deixou como estavam, na operação em curso.
     std::vector<LinhaDeixada> deixadas;
     /// As tabelas de taxas sem a competência, já avisadas nesta operação.
