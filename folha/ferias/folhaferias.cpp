@@ -416,11 +416,14 @@ Status FolhaFerias::AdicionarAbonoPecuniario()
         return {};
     LinhaItem l;
     l.verba = QStringLiteral("0152");
-    if (localizarVerba(l.verba)) {
-        l.descricao = textoFerias(*m_t.Verbas, cf::Descricao);
-        l.provDesc = textoFerias(*m_t.Verbas, cf::Provento_Desconto);
-        l.rotina = textoFerias(*m_t.Verbas, cf::Rotina_mensal);
+    // Só a verba que o cadastro tem: fora dele a linha não seria calculada.
+    if (!localizarVerba(l.verba)) {
+        m_ui.informar(movimento::FolhaMovimento::MensagemVerbasForaDoCadastro({l.verba}));
+        return {};
     }
+    l.descricao = textoFerias(*m_t.Verbas, cf::Descricao);
+    l.provDesc = textoFerias(*m_t.Verbas, cf::Provento_Desconto);
+    l.rotina = textoFerias(*m_t.Verbas, cf::Rotina_mensal);
     if (Status s = anexar(*m_t.PgF2, m_p.PanelCompetencia, l); !s)
         return s;
     if (m_t.PagF)

@@ -159,6 +159,8 @@ public:
     static std::optional<QString> ErroIntervalo(const QString &diaInicial, const QString &diaFinal);
 
     static QString MensagemSemIntervalo();
+    /// As verbas que um lançamento deixou de fora por não estarem no cadastro de verbas.
+    static QString MensagemVerbasForaDoCadastro(const QStringList &codigos);
     static QString MensagemExcluaVerbas();
     static QString MensagemInativo();
 

@@ -145,7 +145,7 @@ platform::Result<bool> TeveFolhaSalariosNaCompetencia(platform::db::Session &ses
 FolhaRescisao::FolhaRescisao(calculo::ContextoCalculo &contexto, TabelasRescisao tabelas,
                              calculo::TabelasCalculo tabelasCalculo, common::Interacao &ui,
                              calculo::PerguntaCalculo &pergunta)
-    : m_ctx(contexto), m_t(tabelas), m_ui(ui)
+    : m_t(tabelas), m_ui(ui)
 {
     movimento::TabelasMovimento tm;
     tm.Linhas = m_t.PagR;
@@ -273,17 +273,11 @@ Status FolhaRescisao::lancar()
         foraDoCadastro << CodigoPrimeiraParcela();
     }
     if (!foraDoCadastro.isEmpty())
-        m_ui.informar(MensagemVerbasForaDoCadastro(foraDoCadastro));
+        m_ui.informar(movimento::FolhaMovimento::MensagemVerbasForaDoCadastro(foraDoCadastro));
     return linhas.first();
 }
 
 // --- o diálogo dos dados da rescisão -------------------------------------------------
-
-QString MensagemVerbasForaDoCadastro(const QStringList &codigos)
-{
-    return QStringLiteral("Verbas do conjunto padrão que não estão no cadastro de verbas e não foram lançadas: %1.")
-        .arg(codigos.join(QStringLiteral(", ")));
-}
 
 QString MensagemSemAfastamento() { return QStringLiteral("Data do afastamento não informada."); }
 QString MensagemSemCompetencia() { return QStringLiteral("Competência não informada."); }

@@ -101,7 +101,6 @@ private:
     Status lancar();
     bool localizarVerba(const QString &codigo);
 
-    calculo::ContextoCalculo &m_ctx;
     TabelasRescisao m_t;
     common::Interacao &m_ui;
     std::unique_ptr<movimento::FolhaMovimento> m_moldura;
@@ -131,8 +130,6 @@ struct TabelasDadosRescisao {
 platform::Result<QString> PrepararVerbasRescisao(const TabelasDadosRescisao &t, common::Interacao &ui);
 
 QString MensagemSemAfastamento();
-/// As verbas que o lançamento deixou de fora por não estarem no cadastro.
-QString MensagemVerbasForaDoCadastro(const QStringList &codigos);
 QString MensagemSemCompetencia();
 
 } // namespace folha::rescisao

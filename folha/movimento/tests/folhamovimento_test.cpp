@@ -167,6 +167,22 @@ TEST_F(FolhaMensalTest, MarcoGanhaAContribuicaoSindicalNaOrdemDosCodigos)
     EXPECT_EQ(linhas[5].rotina, QStringLiteral("01"));
 }
 
+TEST_F(FolhaMensalTest, ContribuicaoSindicalForaDoCadastroNaoELancada)
+{
+    platform::db::Table verbas(&e.sessao);
+    verbas.setDatabaseName(e.ambiente.pastas.dados);
+    verbas.setTableName(QStringLiteral("VERBAS.DB"));
+    ASSERT_TRUE(verbas.open().ok());
+    ASSERT_TRUE(verbas.locate(cf::Codigo_SemAcento, {QStringLiteral("5009")}).value());
+    ASSERT_TRUE(verbas.deleteRecord().ok());
+    ASSERT_TRUE(e.dm2->Verbas.refresh().ok());
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("03/10"));
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    ASSERT_TRUE(ok(m->LancarVerbas()));
+    EXPECT_EQ(codigos(*m), lista({"0001", "0011", "0012", "0014", "0300", "9997", "9998", "9999"}));
+    EXPECT_EQ(e.ui.mensagens().last(), FolhaMovimento::MensagemVerbasForaDoCadastro({QStringLiteral("5009")}));
+}
+
 TEST_F(FolhaMensalTest, ForaDeMarcoSoQuemTemOMesDaContribuicao)
 {
     e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA"), 2000,

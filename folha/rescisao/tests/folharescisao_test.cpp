@@ -407,7 +407,7 @@ TEST_F(FolhaRescisaoTest, LancamentoNaoPoeVerbaForaDoCadastro)
     EXPECT_FALSE(lancadas.contains(QStringLiteral("5003"))) << lancadas.join(u',').toStdString();
     EXPECT_FALSE(lancadas.contains(QStringLiteral("0099"))) << lancadas.join(u',').toStdString();
     EXPECT_TRUE(lancadas.contains(QStringLiteral("0010")));
-    EXPECT_EQ(e.ui.mensagens().last(), MensagemVerbasForaDoCadastro({QStringLiteral("0099"), QStringLiteral("5003")}));
+    EXPECT_EQ(e.ui.mensagens().last(), folha::movimento::FolhaMovimento::MensagemVerbasForaDoCadastro({QStringLiteral("0099"), QStringLiteral("5003")}));
 }
 
 // O saldo de salário e o aviso que o motor lê, como a janela os acerta ao se mostrar.
