@@ -68,7 +68,7 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     QKeySequence atalhoCalculadora, atalhoCalendario;
     bool navegadorOculto = false, viuCalendario = false, gradeAoFim = false;
     QList<bool> gradeDuranteCorrida;
-    QString imagensTermo;
+    QString imagensTermo, dicaSaldoMulta;
     bool caixaDoAviso = true;
     auto tentativas = std::make_shared<int>(0);
     auto passo = std::make_shared<std::function<void()>>();
@@ -91,6 +91,9 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
             resc.field(cf::Tipo_Rescisao).setAsString(QStringLiteral("031"));
             resc.field(cf::Causa_Rescisao).setAsString(QStringLiteral("11 "));
             dados->DBAfastExit();
+            // O saldo para a multa diz quais rotinas o usam.
+            if (auto *saldo = dados->findChild<QWidget *>(QStringLiteral("DBSaldoMulta")))
+                dicaSaldoMulta = saldo->toolTip();
             // O clique sai do temporizador: a folha abre num laço próprio.
             QPushButton *verbas = dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
             QTimer::singleShot(0, verbas, [verbas] { verbas->click(); });
@@ -174,6 +177,7 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
     EXPECT_EQ(competenciaDaFolha, QStringLiteral("05/10"));
     EXPECT_EQ(causaDaFolha, QStringLiteral("S/ Justa Causa Empregador"));
+    EXPECT_TRUE(dicaSaldoMulta.contains(QStringLiteral("rotinas 79 e 80"))) << dicaSaldoMulta.toStdString();
     EXPECT_EQ(conjuntoDaFolha, QStringLiteral("031"));
     EXPECT_FALSE(caixaDoAviso) << "aviso indenizado: a data do aviso não sai";
     EXPECT_EQ(atalhoCalculadora, QKeySequence(Qt::Key_F9));
