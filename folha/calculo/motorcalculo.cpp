@@ -932,9 +932,10 @@ Status MotorCalculo::RecalcularVerbas()
                               .arg(e.lancados));
         }
     } resumo{e, varios, feitos};
+    int posicao = 0;
     for (;;) {
         if (varios)
-            e.ui.andamento(static_cast<int>(feitos), static_cast<int>(total));
+            e.ui.andamento(posicao++, static_cast<int>(total));
         bool parar = false;
         Status s = e.recalcularFuncionario(parar);
         if (s && !e.pulado)
