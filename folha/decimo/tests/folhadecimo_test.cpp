@@ -51,6 +51,15 @@ void conferirLinhas(FolhaMovimento &m, const std::vector<LinhaEsperada> &esperad
     }
 }
 
+/// A 2ª parcela da admitida em 10/07/2010 com 1.500,00, recalculada (os números no
+/// caso das duas parcelas abaixo).
+const std::vector<LinhaEsperada> kSegundaParcelaCalculada = {{"0001", nullptr, "P", "6,00", 750.00, 1500.00},
+                                                             {"0050", nullptr, "P", nullptr, 75.00, 0},
+                                                             {"0035", nullptr, "D", nullptr, 375.00, 1500.00},
+                                                             {"0011", nullptr, "D", nullptr, 66.00, 825.00},
+                                                             {"9998", nullptr, nullptr, nullptr, 441.00, 0},
+                                                             {"9999", nullptr, nullptr, nullptr, 384.00, 0}};
+
 class FolhaDecimoTest : public ::testing::Test {
 protected:
     EmpresaMovimento e;
@@ -177,12 +186,7 @@ TEST_F(FolhaDecimoTest, DuasParcelasDoAdmitidoNoMeioDoAnoAoCentavo)
                                          {"9998", nullptr, nullptr, nullptr, 0, 0},
                                          {"9999", nullptr, nullptr, nullptr, 0, 0}});
     ASSERT_TRUE(certo(segunda->moldura().RecalcularVerbas()));
-    conferirLinhas(segunda->moldura(), {{"0001", nullptr, "P", "6,00", 750.00, 1500.00},
-                                         {"0050", nullptr, "P", nullptr, 75.00, 0},
-                                         {"0035", nullptr, "D", nullptr, 375.00, 1500.00},
-                                         {"0011", nullptr, "D", nullptr, 66.00, 825.00},
-                                         {"9998", nullptr, nullptr, nullptr, 441.00, 0},
-                                         {"9999", nullptr, nullptr, nullptr, 384.00, 0}});
+    conferirLinhas(segunda->moldura(), kSegundaParcelaCalculada);
 }
 
 TEST_F(FolhaDecimoTest, CorridasDasDuasParcelasSemJanela)
@@ -207,12 +211,7 @@ TEST_F(FolhaDecimoTest, CorridasDasDuasParcelasSemJanela)
     abrir(Parcela::Segunda);
     ASSERT_TRUE(e.dm2->Func.first().ok());
     auto f = folha(Parcela::Segunda, QStringLiteral("12/10"));
-    conferirLinhas(f->moldura(), {{"0001", nullptr, "P", "6,00", 750.00, 1500.00},
-                                  {"0050", nullptr, "P", nullptr, 75.00, 0},
-                                  {"0035", nullptr, "D", nullptr, 375.00, 1500.00},
-                                  {"0011", nullptr, "D", nullptr, 66.00, 825.00},
-                                  {"9998", nullptr, nullptr, nullptr, 441.00, 0},
-                                  {"9999", nullptr, nullptr, nullptr, 384.00, 0}});
+    conferirLinhas(f->moldura(), kSegundaParcelaCalculada);
 }
 
 TEST_F(FolhaDecimoTest, RecusasDoLancamento)
