@@ -143,8 +143,9 @@ Status CalcularNaMoldura(FolhaMovimento &moldura, const QString &funcionario, Re
     const Status s = moldura.RecalcularVerbas();
     for (const calculo::LinhaDeixada &d : moldura.LinhasDeixadas())
         resultado.linhasDeixadas.push_back(d);
-    if (!s && platform::ui::isSilentAbort(s) && moldura.contexto().Cancelado)
-        return s;  // pergunta cancelada: a corrida para
+    // Uma pergunta cancelada para a corrida inteira, não só este funcionário.
+    if (s && moldura.contexto().Cancelado)
+        return platform::ui::silentAbort();
     return s;
 }
 

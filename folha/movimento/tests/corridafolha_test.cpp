@@ -4,6 +4,7 @@
 // os que ficam de fora com o motivo e as linhas deixadas com a tabela que faltou.
 #include "folha/movimento/corridafolha.h"
 #include "folha/movimento/tests/empresamovimento.h"
+#include "platform/errors/abort.h"
 
 using namespace folha::movimento;
 using namespace folha::movimento::testes;
@@ -161,6 +162,23 @@ TEST_F(CorridaFolhaTest, ProLaboreDosSocios)
                                   true, e.ui);
     ASSERT_TRUE(r.ok()) << r.error().text().toStdString() << e.ui.textos().join(u'|').toStdString();
     EXPECT_EQ(r->calculados, QStringList{QStringLiteral("ANA SOCIA")});
+}
+
+TEST_F(CorridaFolhaTest, PerguntaCanceladaParaACorrida)
+{
+    e.taxas2010(QStringLiteral("01/10"));
+    // O salário pede confirmação: a primeira pergunta é cancelada.
+    auto &v = e.dm2->Verbas;
+    ASSERT_TRUE(*v.locate(cf::Codigo_SemAcento, {QStringLiteral("0001")}));
+    ASSERT_TRUE(v.edit().ok());
+    v.field(cf::Verba_padrao).setValue(true);
+    ASSERT_TRUE(v.post().ok());
+    e.pergunta.respostas.push_back(std::nullopt);
+    const auto r = CorridaFolhaPagamento(modulos, {QStringLiteral("0001"), QStringLiteral("01/10"), {}}, TipoFolha::Mensal,
+                                         e.ui, e.pergunta);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(platform::ui::isSilentAbort(r.error()));
+    EXPECT_EQ(e.pergunta.propostas.size(), 1) << "o segundo funcionário não foi perguntado";
 }
 
 } // namespace
