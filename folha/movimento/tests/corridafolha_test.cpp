@@ -164,6 +164,25 @@ TEST_F(CorridaFolhaTest, ProLaboreDosSocios)
     EXPECT_EQ(r->calculados, QStringList{QStringLiteral("ANA SOCIA")});
 }
 
+TEST_F(CorridaFolhaTest, Autonomos)
+{
+    e.taxas2010(QStringLiteral("05/10"));
+    e.abrir(AberturaFolha::Autonomos);
+    auto &a = e.dm2->Autonomos;
+    ASSERT_TRUE(a.append().ok());
+    a.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+    a.field(cf::Nome_do_Autonomo).setAsString(QStringLiteral("ENCANADOR"));
+    a.field(cf::Valor_do_Servico).setValue(1000.0);
+    a.field(cf::CalcInss).setValue(true);
+    ASSERT_TRUE(a.post().ok());
+    const auto r = CorridaPessoas(modulos, {QStringLiteral("0001"), QStringLiteral("05/10"), {}}, FolhaPessoas::Autonomos,
+                                  true, e.ui);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString() << e.ui.textos().join(u'|').toStdString();
+    EXPECT_EQ(r->calculados, QStringList{QStringLiteral("ENCANADOR")});
+    ASSERT_TRUE(e.dm2->ServAuton.first().ok());
+    EXPECT_DOUBLE_EQ(e.dm2->ServAuton.field(cf::Carne_I_N_S_S).asFloat(), 110.0);  // 11 %
+}
+
 TEST_F(CorridaFolhaTest, PerguntaCanceladaParaACorrida)
 {
     e.taxas2010(QStringLiteral("01/10"));
