@@ -6,6 +6,7 @@
 #include "folha/calculo/motorinterno.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "platform/errors/abort.h"
 
 namespace folha::calculo {
 
@@ -39,8 +40,13 @@ const platform::db::Dataset::Row &MotorCalculo::Estado::linhaTaxa(Table *tabela,
         achou = *r;
     }
     if (!achou) {
-        ui.mensagem(mensagem);
-        cancelarSilencioso();
+        // A mensagem sai uma vez por operação; as outras linhas que precisam da mesma
+        // tabela ficam só na lista das linhas deixadas.
+        if (!taxasFaltando.contains(chave)) {
+            taxasFaltando.insert(chave, mensagem);
+            ui.mensagem(mensagem);
+        }
+        throw FalhaPasso{platform::ui::silentAbort(), mensagem, tabela ? tabela->tableName() : QString()};
     }
     return linhasTaxa.insert(chave, tabela->currentRowData()).value();
 }
@@ -250,9 +256,8 @@ QString MotorCalculo::Estado::refIRRF(const QString &codigo)
         b = ctx.BaseIRRF13Salario.toDouble() - ctx.INSS13SalarioDescontado.toDouble() - d;
     else if (codigo == QStringLiteral("86"))
         b = ctx.BaseIRRFFerias.toDouble() - d;
-    else if (codigo == QStringLiteral("87"))
-        b = ctx.BaseIRRF.toDouble() - d;
     else
+        // O IRRF do salário da rescisão (87) desconta o INSS retido, como o da folha (12).
         b = ctx.BaseIRRF.toDouble() - ctx.INSSDescontado.toDouble() - d;
     base(b);
     const Moeda B = L().base;

@@ -57,8 +57,6 @@ Table *MotorCalculo::Estado::tabelaLinhas() const
 
 void MotorCalculo::Estado::falhar(const QString &mensagem) { throw FalhaPasso{platform::makeError(mensagem)}; }
 
-void MotorCalculo::Estado::cancelarSilencioso() { throw FalhaPasso{platform::ui::silentAbort()}; }
-
 double MotorCalculo::Estado::numero(const QString &texto)
 {
     const auto v = LerNumero(texto);
@@ -423,6 +421,8 @@ void MotorCalculo::Estado::iniciarOperacao()
     catalogoCarregado = false;
     funcCarregado = false;
     linhasTaxa.clear();
+    taxasFaltando.clear();
+    deixadas.clear();
     cacheSalarios = cacheDependentes = cacheFerias = cachePonto = {};
 }
 
@@ -574,6 +574,13 @@ QString MotorCalculo::Estado::respostaPonto()
     return ctx.Resposta;
 }
 
+std::optional<QString> MotorCalculo::Estado::perguntar(const QString &titulo, const QString &enunciado,
+                                                      const QString &proposta)
+{
+    const LinhaFolha &l = L();
+    return pergunta.perguntarLinha({func.codigo, l.verba, l.descricao}, titulo, enunciado, proposta);
+}
+
 Status MotorCalculo::Estado::despachar()
 {
     LinhaFolha &linha = L();
@@ -622,7 +629,9 @@ Status MotorCalculo::Estado::despachar()
                                        "manualmente dentro da Sefip."));
         if (motor == Motor::CalcFeri)
             janela.RateioPendente = true;
-        if ((motor == Motor::CalcFeri || motor == Motor::CalcResc) && ctx.Resposta.isEmpty())
+        // Na rescisão a proposta vazia vira "0" antes da pergunta; nas férias a caixa
+        // vem vazia e só a resposta vazia vira "0", antes do cálculo.
+        if (motor == Motor::CalcResc && ctx.Resposta.isEmpty())
             ctx.Resposta = QStringLiteral("0");
         const bool automatico =
             janela.ProcessamentoAutomatico && (motor == Motor::CalcVerb || motor == Motor::CalcVrbM);
@@ -631,7 +640,7 @@ Status MotorCalculo::Estado::despachar()
             if (ctx.Resposta == QStringLiteral("0") || ctx.Resposta.isEmpty())
                 ctx.Resposta = codigo == QStringLiteral("01") ? TextoNumero(L().valor) : L().referencia;
         } else if (ctx.Resposta != QStringLiteral("NNN") && v.verbaPadrao && v.rotina != QStringLiteral("0A")) {
-            auto r = pergunta.perguntar(ctx.TituloPergunta, ctx.TextoPergunta + L().descricao, ctx.Resposta);
+            auto r = perguntar(ctx.TituloPergunta, ctx.TextoPergunta + L().descricao, ctx.Resposta);
             if (!r) {
                 ctx.Cancelado = true;
                 if (motor == Motor::CalcFeri)
@@ -640,6 +649,8 @@ Status MotorCalculo::Estado::despachar()
             }
             ctx.Resposta = *r;
         }
+        if (motor == Motor::CalcFeri && ctx.Resposta.isEmpty())
+            ctx.Resposta = QStringLiteral("0");
         if (ctx.Resposta == QStringLiteral("NNN")) {
             excluidas.push_back(L().marca);
             linhas.erase(linhas.begin() + atual);
@@ -654,12 +665,15 @@ Status MotorCalculo::Estado::despachar()
         if (indice >= 0 && indice < static_cast<int>(linhas.size()))
             linhas[static_cast<size_t>(indice)] = copia;
         atual = indice;
+        deixadas.push_back({func.codigo, copia.verba, copia.descricao,
+                            f.motivo.isEmpty() ? f.erro.text() : f.motivo, f.tabela});
         return f.erro;
     }
 }
 
 Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
 {
+    pulado = false;
     // Cada funcionário começa do zero: o salário-família e as linhas de outro
     // funcionário não entram no cálculo deste.
     if (Status s = carregarFuncionario(); !s)
@@ -667,8 +681,23 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
     if (Status s = carregarLinhas(); !s)
         return s;
     if (linhas.empty() && janela.LancarVerbas) {
-        if (Status s = janela.LancarVerbas(); !s)
-            return s;
+        // No recálculo de vários, as linhas e as verbas padrão da janela voltam a
+        // seguir o funcionário enquanto as dele são lançadas.
+        if (bloco)
+            t.Func->enableControls();
+        Status lancou = janela.LancarVerbas();
+        if (bloco)
+            t.Func->disableControls();
+        if (!lancou) {
+            // No recálculo de vários, o funcionário cujo lançamento foi recusado (a
+            // recusa já falou com o usuário) fica sem linhas e a corrida segue.
+            if (bloco && platform::ui::isSilentAbort(lancou)) {
+                pulado = true;
+                return {};
+            }
+            return lancou;
+        }
+        ++lancados;
         if (bloco) {
             // As linhas que a janela acabou de lançar: lidas de novo do arquivo.
             bloco.reset();
@@ -708,20 +737,24 @@ Status MotorCalculo::Estado::recalcularFuncionario(bool &parar)
             linhas.erase(linhas.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
+        ++i;
+    }
+    for (const qint64 id : ordemDeCalculo()) {
         if (ctx.Cancelado) {
             parar = true;
             break;
         }
-        atual = static_cast<int>(i);
-        const size_t antes = linhas.size();
-        Status s = despachar();
-        if (!s) {
+        const auto it = std::find_if(linhas.begin(), linhas.end(), [id](const LinhaFolha &l) { return l.id == id; });
+        if (it == linhas.end())
+            continue;  // excluída por uma resposta "NNN"
+        atual = static_cast<int>(it - linhas.begin());
+        const size_t deixadasAntes = deixadas.size();
+        if (Status s = despachar(); !s && deixadas.size() == deixadasAntes) {
             parar = true;
             platform::logFailure(gravarLinhas(), QStringLiteral("Gravar as linhas já calculadas"));
             return s;
         }
-        if (linhas.size() == antes)
-            ++i;
+        // Um passo que parou deixou só a sua linha como estava: o recálculo segue.
     }
     atual = -1;
     for (size_t i = 0; i < linhas.size(); ++i)
@@ -871,9 +904,42 @@ Status MotorCalculo::RecalcularVerbas()
             emBloco.ligado = true;
         }
     }
+    // Ao terminar, a lista das linhas que algum passo deixou como estavam.
+    struct Lista {
+        Estado &e;
+        ~Lista()
+        {
+            if (!e.deixadas.empty())
+                e.ui.informar(TextoLinhasDeixadas(e.deixadas));
+        }
+    } lista{e};
+    // Vários funcionários: o andamento a cada um e, no fim, o que foi feito.
+    const qint64 total = varios ? e.t.Func->recordCount() : 0;
+    qint64 feitos = 0;
+    e.lancados = 0;
+    struct Resumo {
+        Estado &e;
+        bool ligado;
+        const qint64 &feitos;
+        ~Resumo()
+        {
+            if (!ligado)
+                return;
+            e.ui.andamento(0, -1);
+            e.ui.informar(QStringLiteral("Recálculo concluído: %1 funcionário(s) calculado(s), %2 com as verbas "
+                                         "padrão lançadas.")
+                              .arg(feitos)
+                              .arg(e.lancados));
+        }
+    } resumo{e, varios, feitos};
+    int posicao = 0;
     for (;;) {
+        if (varios)
+            e.ui.andamento(posicao++, static_cast<int>(total));
         bool parar = false;
         Status s = e.recalcularFuncionario(parar);
+        if (s && !e.pulado)
+            ++feitos;
         if (!s || parar || !varios)
             e.preencherRastreamentos();  // os rastreamentos da última passagem
         if (!s)
@@ -981,6 +1047,17 @@ QString MotorCalculo::TextoRastreamento() const
     bloco(QStringLiteral("BASE PARA DIREITO AO SALÁRIO FAMÍLIA: "), RastBaseSalarioFamilia);
     bloco(QStringLiteral("BASE DE CÁLCULO DO TOTAL DE PROVENTOS: "), RastProventos);
     bloco(QStringLiteral("BASE DE CÁLCULO DO TOTAL DE DESCONTOS: "), RastDescontos);
+    return t;
+}
+
+const std::vector<LinhaDeixada> &MotorCalculo::LinhasDeixadas() const { return m_e->deixadas; }
+
+QString TextoLinhasDeixadas(const std::vector<LinhaDeixada> &deixadas)
+{
+    QString t = QStringLiteral("Verbas não calculadas (ficaram como estavam):");
+    for (const LinhaDeixada &d : deixadas)
+        t += QStringLiteral("\r") + QStringLiteral("Funcionário %1, verba %2 - %3: %4")
+                                        .arg(d.funcionario, d.verba, d.descricao, d.motivo);
     return t;
 }
 

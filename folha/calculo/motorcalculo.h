@@ -76,6 +76,11 @@ struct JanelaCalculo {
     std::function<platform::Status()> LancarVerbas;
 };
 
+/// A linha da folha que faz uma pergunta: o funcionário e a verba.
+struct LinhaPerguntada {
+    QString funcionario, verba, descricao;
+};
+
 /// A pergunta que o motor faz ao usuário: uma caixa de entrada de uma linha com
 /// título, enunciado e o texto proposto; nada quando o usuário cancela. Os avisos
 /// vão pela interação comum.
@@ -84,6 +89,13 @@ public:
     virtual ~PerguntaCalculo() = default;
     virtual std::optional<QString> perguntar(const QString &titulo, const QString &enunciado,
                                              const QString &proposta) = 0;
+    /// A pergunta com a linha que a faz (uma corrida sem janela responde por ela);
+    /// sem versão própria, a pergunta simples.
+    virtual std::optional<QString> perguntarLinha(const LinhaPerguntada & /*linha*/, const QString &titulo,
+                                                  const QString &enunciado, const QString &proposta)
+    {
+        return perguntar(titulo, enunciado, proposta);
+    }
 };
 
 /// Um item do cadastro de verbas, como os passos o leem.
@@ -122,6 +134,16 @@ struct LinhaFolha {
     }
 };
 
+/// Uma linha que o recálculo deixou como estava: o passo da rotina parou (uma tabela
+/// de taxas sem a competência, uma resposta que não é número) e o resto seguiu.
+struct LinhaDeixada {
+    QString funcionario, verba, descricao, motivo;
+    QString tabela;  ///< o arquivo da tabela de taxas sem a competência ("" noutras paradas)
+};
+
+/// O texto que termina um recálculo com linhas deixadas: uma linha por linha deixada.
+QString TextoLinhasDeixadas(const std::vector<LinhaDeixada> &deixadas);
+
 class MotorCalculo {
 public:
     MotorCalculo(Motor motor, ContextoCalculo &contexto, const TabelasCalculo &tabelas, JanelaCalculo &janela,
@@ -134,8 +156,16 @@ public:
     /// silencioso.
     platform::Status RecalcularVerba();
     /// "Recalcular verb&as": as linhas do funcionário atual (com o processamento
-    /// automático, também as dos funcionários seguintes), na ordem da tabela.
+    /// automático, também as dos funcionários seguintes). Cada linha é calculada
+    /// depois das linhas que somam no que ela lê, e os totais por último, qualquer que
+    /// seja o código das verbas; a ordem das linhas na tabela não muda. Um passo que
+    /// para (uma tabela de taxas sem a competência) deixa só a sua linha como estava:
+    /// o recálculo segue e termina com a lista das linhas deixadas.
     platform::Status RecalcularVerbas();
+
+    /// As linhas que o último "Recalcular verb&as" deixou como estavam; o recálculo
+    /// as mostra ao terminar.
+    const std::vector<LinhaDeixada> &LinhasDeixadas() const;
 
     /// Posiciona o cadastro de verbas na verba da linha atual; false (o cadastro fica
     /// onde estava) quando a verba não está cadastrada.

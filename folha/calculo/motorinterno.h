@@ -13,6 +13,8 @@ namespace folha::calculo {
 /// Falha de um passo: termina o despacho da linha, que fica como estava.
 struct FalhaPasso {
     platform::Error erro;
+    QString motivo;  ///< o que fica na lista das linhas deixadas (a mensagem já mostrada)
+    QString tabela;  ///< a tabela que faltou, quando foi uma tabela
 };
 
 /// O empregado atual, como os passos o leem.
@@ -92,8 +94,21 @@ public:
     void passagem();
     void preencherRastreamentos();
     platform::Status despachar();
+    /// A ordem do cálculo de todas as linhas (pelos ids), cada linha depois das que
+    /// somam no que ela lê; os totais por último.
+    std::vector<qint64> ordemDeCalculo() const;
+    /// Os funcionários sem linhas que tiveram as verbas lançadas no recálculo em curso.
+    int lancados = 0;
+    /// O funcionário atual ficou de fora do recálculo de vários (lançamento recusado).
+    bool pulado = false;
+    /// As linhas que um passo deixou como estavam, na operação em curso.
+    std::vector<LinhaDeixada> deixadas;
+    /// As tabelas de taxas sem a competência, já avisadas nesta operação.
+    QHash<QString, QString> taxasFaltando;
     platform::Status recalcularFuncionario(bool &parar);
     QString respostaPonto();
+    /// A pergunta da linha atual.
+    std::optional<QString> perguntar(const QString &titulo, const QString &enunciado, const QString &proposta);
     bool referencia(const QString &codigo, QString &proposta);
     void calcular(const QString &codigo);
 
@@ -101,7 +116,6 @@ public:
     LinhaFolha &L() { return linhas[static_cast<size_t>(atual)]; }
     const ItemVerba &V() const { return *linhas[static_cast<size_t>(atual)].item; }
     [[noreturn]] static void falhar(const QString &mensagem);
-    [[noreturn]] static void cancelarSilencioso();
     static double numero(const QString &texto);
     static double dividir(double a, double b);
     double S();

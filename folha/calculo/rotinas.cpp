@@ -487,7 +487,7 @@ QString MotorCalculo::Estado::ref03()
 void MotorCalculo::Estado::calcSegundaPergunta(bool aulista)
 {
     referenciaLinha(ctx.Resposta);
-    auto unitario = pergunta.perguntar(QStringLiteral("Vlr. unitário em reais - R$"),
+    auto unitario = perguntar(QStringLiteral("Vlr. unitário em reais - R$"),
                                        ctx.TextoPergunta + L().descricao, QString());
     if (!unitario)
         return;

@@ -162,7 +162,7 @@ QString MotorCalculo::Estado::ref73()
 {
     base(ctx.TotalFerias);
     textos(QStringLiteral("Verba: "), QStringLiteral("Confirmação de Vlr. em reais - R$"));
-    return TextoNumero(MoedaDe(ctx.TotalFerias.toDouble() / 3));
+    return TextoProposta(MoedaDe(ctx.TotalFerias.toDouble() / 3).toDouble());
 }
 
 QString MotorCalculo::Estado::ref75()
@@ -348,7 +348,7 @@ QString MotorCalculo::Estado::ref00Decimo2()
         base(S());
     } else if (NaLista(func.tipoSalario, {"2", "5"})) {
         const QString proposta = func.tipoSalario == QStringLiteral("2") ? func.horasMensais : func.horasDiarias;
-        auto qtde = pergunta.perguntar(QStringLiteral("Informações em qtde."), QStringLiteral("Informe a qtde. de horas:"),
+        auto qtde = perguntar(QStringLiteral("Informações em qtde."), QStringLiteral("Informe a qtde. de horas:"),
                                        proposta);
         const QString texto = qtde ? *qtde : proposta;
         base(numero(texto) * S());

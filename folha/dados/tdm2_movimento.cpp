@@ -4,6 +4,7 @@
 #include "folha/dados/tdm2.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/calculo/numeroscalculo.h"
 #include "folha/dados/regrasgravacao.h"
 #include "folha/dados/tdm1.h"
 #include "platform/db/errors.h"
@@ -60,7 +61,7 @@ void acertarItem(TDM1 &dm1, Dataset &ds, bool arredondar)
         return;
     for (const auto &c : {campos::Valor, campos::Base_de_Calculo})
         if (auto *f = campoMov(ds, c); f && !f->isNull())
-            f->setAsCurrency(f->asCurrency().roundedHalfUp(2));
+            f->setAsCurrency(calculo::ArredondarGravacao(f->asCurrency()));
 }
 
 } // namespace
@@ -116,7 +117,7 @@ void TDM2::ligarItens()
         m_dm1.ZerarCampos(ds);
         for (const auto &c : {campos::Valor, campos::Base_de_Calculo})
             if (auto *f = campoMov(ds, c); f && !f->isNull())
-                f->setAsCurrency(f->asCurrency().roundedHalfUp(2));
+                f->setAsCurrency(calculo::ArredondarGravacao(f->asCurrency()));
         return Status();
     };
     const auto soZerar = [this](Dataset &ds) {

@@ -7,6 +7,7 @@
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
 #include "platform/text/brformat.h"
+#include "platform/errors/logfailure.h"
 
 #include <algorithm>
 
@@ -317,7 +318,7 @@ PaginaTextoFechamento::PaginaTextoFechamento(TextDocument &doc, const CabecalhoF
 void PaginaTextoFechamento::escrever(int linha, int coluna, const QString &t, TextAlign a)
 {
     if (!t.isEmpty())
-        (void)m_doc.print(linha, coluna, t, a, condensada());
+        platform::logFailure(m_doc.print(linha, coluna, t, a, condensada()), u"Folha de pagamento: texto fora da página");
 }
 
 void PaginaTextoFechamento::regua(int linha, int de, int ate, QChar c)

@@ -10,6 +10,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/db/transaction.h"
+#include "platform/errors/logfailure.h"
 
 #include <QDir>
 
@@ -235,10 +236,11 @@ platform::Result<MovimentoEmpresa> LerMovimentoEmpresa(platform::db::Session &se
     if (platform::db::TableFile(origem.pastaDados, QStringLiteral("CONTADOR.DB")).exists()) {
         ConsultaMovimento c(sessao, origem.pastaDados, QStringLiteral("CONTADOR.DB"));
         if (c.abrir())
-            (void)c.cada([&m](platform::db::Query &q) {
+            // Sem o escritório o cabeçalho sai sem ele; a impressão segue.
+            platform::logFailure(c.cada([&m](platform::db::Query &q) {
                 if (m.escritorio.isEmpty())
                     m.escritorio = textoM(q, cf::Razao_Social);
-            });
+            }), u"Fechamento: cadastro do escritório");
     }
     if (Status s = lerFuncionarios(sessao, origem, competencia, m); !s)
         return s.error();

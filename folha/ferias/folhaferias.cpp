@@ -92,6 +92,8 @@ PaineisFerias PaineisDoRegistro(const QDate &pgde, const QDate &pga, const QStri
         p.PnelQtdeDias1 = calculo::UltimoDiaMes(p.PanelCompetencia) - pgde.day() + 1;
     if (!p.PnelComp2.isEmpty() && pga.isValid())
         p.PnelQtdeDias2 = pga.day();
+    if (pgde.isValid() && pga.isValid())
+        p.DiasGozo = static_cast<int>(pgde.daysTo(pga)) + 1;
     return p;
 }
 
@@ -219,8 +221,28 @@ bool FolhaFerias::localizarVerba(const QString &codigo)
     return r.ok() && *r;
 }
 
+QString FolhaFerias::MensagemGozoLongo()
+{
+    return QStringLiteral("O gozo das férias não pode passar de 30 dias: registre o restante em outro período de "
+                          "férias.");
+}
+
+QString FolhaFerias::MensagemGozoInvertido()
+{
+    return QStringLiteral("O último dia do gozo das férias é anterior ao primeiro.");
+}
+
 Status FolhaFerias::Abrir(const PaineisFerias &p)
 {
+    // Mais de 30 dias cobririam mais de duas competências, e o rateio só conhece duas.
+    if (p.DiasGozo > 30) {
+        m_ui.mensagem(MensagemGozoLongo());
+        return platform::ui::silentAbort();
+    }
+    if (p.DiasGozo < 0) {
+        m_ui.mensagem(MensagemGozoInvertido());
+        return platform::ui::silentAbort();
+    }
     m_p = p;
     calculo::JanelaCalculo &j = m_moldura->janela();
     j.PnelComp1 = p.PnelComp1;
@@ -394,11 +416,14 @@ Status FolhaFerias::AdicionarAbonoPecuniario()
         return {};
     LinhaItem l;
     l.verba = QStringLiteral("0152");
-    if (localizarVerba(l.verba)) {
-        l.descricao = textoFerias(*m_t.Verbas, cf::Descricao);
-        l.provDesc = textoFerias(*m_t.Verbas, cf::Provento_Desconto);
-        l.rotina = textoFerias(*m_t.Verbas, cf::Rotina_mensal);
+    // Só a verba que o cadastro tem: fora dele a linha não seria calculada.
+    if (!localizarVerba(l.verba)) {
+        m_ui.informar(movimento::FolhaMovimento::MensagemVerbasForaDoCadastro({l.verba}));
+        return {};
     }
+    l.descricao = textoFerias(*m_t.Verbas, cf::Descricao);
+    l.provDesc = textoFerias(*m_t.Verbas, cf::Provento_Desconto);
+    l.rotina = textoFerias(*m_t.Verbas, cf::Rotina_mensal);
     if (Status s = anexar(*m_t.PgF2, m_p.PanelCompetencia, l); !s)
         return s;
     if (m_t.PagF)

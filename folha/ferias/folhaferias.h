@@ -51,6 +51,7 @@ struct PaineisFerias {
     QString PanelCompetencia;  ///< "MM/AA" do primeiro dia do gozo
     QString PnelComp1, PnelComp2;
     int PnelQtdeDias1 = 0, PnelQtdeDias2 = 0;
+    int DiasGozo = 0;  ///< do primeiro ao último dia do gozo, os dois contados
 };
 PaineisFerias PaineisDoRegistro(const QDate &pgde, const QDate &pga, const QString &competencia,
                                 const QString &competencia2);
@@ -100,7 +101,9 @@ public:
 
     /// Põe a folha nos painéis: as linhas na competência principal, o rateio em cada
     /// competência e as proporções dos dias no contexto. Uma competência principal
-    /// fora da forma "MM/AA" é recusada.
+    /// fora da forma "MM/AA" é recusada; um gozo de mais de 30 dias (que o rateio em
+    /// duas competências não cobre) ou que termina antes de começar é recusado com a
+    /// mensagem.
     Status Abrir(const PaineisFerias &paineis);
     const PaineisFerias &paineis() const { return m_p; }
     movimento::FolhaMovimento &moldura() { return *m_moldura; }
@@ -138,6 +141,8 @@ public:
     Status IncluirNovaVerba() { return m_moldura->IncluirNovaVerba(true); }
 
     static QString MensagemRateio();
+    static QString MensagemGozoLongo();
+    static QString MensagemGozoInvertido();
 
 private:
     QString funcionario() const;

@@ -3,6 +3,7 @@
 #include "folha/shell/competencia.h"
 #include "platform/report/report.h"
 #include "platform/text/brformat.h"
+#include "platform/errors/logfailure.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -41,7 +42,7 @@ platform::textprint::TextDocument ImprimeHollerithPreImpresso(const std::vector<
         const auto &t = h.texto;
         const auto p = [&doc](int linha, int coluna, const QString &texto, TextAlign a, TextStyle estilo) {
             if (!texto.isEmpty())
-                (void)doc.print(linha, coluna, texto, a, estilo);
+                platform::logFailure(doc.print(linha, coluna, texto, a, estilo), u"Holerite: texto fora da página");
         };
         const auto v = [&h](size_t n) { return TextoValor(h.valor[n]); };
         const QString igual(79, QLatin1Char('=')), traco(79, QLatin1Char('-'));

@@ -7,6 +7,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "folha/fechamento/janelas/fechames.h"
 #include "folha/guias/recalculogps.h"
+#include "folha/movimento/afastamentosfolha.h"
 #include "folha/shell/competencia.h"
 #include "folha/tabelas/abrirtabela.h"
 #include "platform/db/table.h"
@@ -55,6 +56,13 @@ void ProgramaFolha::registrarJanelasFechamento()
                         return s;
                 }
                 return {};
+            };
+            c.atualizarAfastamentos = [this](const QString &comp) -> platform::Status {
+                if (!m_dm1->Afastam.isActive())
+                    if (platform::Status s = m_dm1->Afastam.open(); !s)
+                        return s;
+                return movimento::AtualizarAfastamentosDaCompetencia(m_dm2->Func, m_dm1->Afastam, comp,
+                                                                     m_principal->interacao());
             };
             c.fechamentoGravado = [this] {
                 for (platform::db::Table *t : {&m_dm2->Fech, &m_dm2->PSAC})

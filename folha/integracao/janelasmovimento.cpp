@@ -9,6 +9,7 @@
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
 #include "folha/movimento/afastamentosfolha.h"
+#include "folha/movimento/corridafolha.h"
 #include "folha/movimento/impressaosemanal.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/shell/competencia.h"
@@ -32,34 +33,9 @@ calculo::ContextoCalculo &contextoDaFolha(movimento::TipoFolha tipo)
     return tipo == movimento::TipoFolha::Mensal ? mensal : semanal;
 }
 
-/// O filtro dos funcionários enquanto uma janela de folha está aberta; o anterior
-/// volta quando ela fecha.
-class FiltroFuncionarios {
-public:
-    explicit FiltroFuncionarios(platform::db::Table &func)
-        : m_func(func), m_filtro(func.filter()), m_ligado(func.isFiltered())
-    {
-    }
-    ~FiltroFuncionarios()
-    {
-        platform::logFailure(m_func.setFilter(m_filtro), u"Folha: filtro dos funcionários");
-        platform::logFailure(m_func.setFiltered(m_ligado), u"Folha: filtro dos funcionários");
-    }
-    platform::Status competencia(const QString &comp)
-    {
-        if (platform::Status s = m_func.setFilter(comp.isEmpty() ? m_filtro : shell::FiltroFuncionariosCompetencia(comp)); !s)
-            return s;
-        if (platform::Status s = m_func.setFiltered(true); !s)
-            return s;
-        return m_func.isActive() && !m_func.isEmpty() ? m_func.first() : platform::Status();
-    }
-
-private:
-    using Status = platform::Status;
-    platform::db::Table &m_func;
-    QString m_filtro;
-    bool m_ligado;
-};
+/// O filtro dos funcionários enquanto uma janela de folha está aberta: o das
+/// corridas, e o anterior volta quando ela fecha.
+using FiltroFuncionarios = movimento::FiltroFuncionariosCorrida;
 
 /// Os relatórios tirados pelo menu olham só as linhas da competência (ou, nos
 /// recibos, as de data dentro do mês); o filtro anterior volta no fim.
@@ -234,7 +210,7 @@ void ProgramaFolha::registrarJanelasMovimento()
                                      FiltroFuncionarios filtro(m_dm2->Func);
                                      janelas::ContextoAdiantamento c;
                                      c.ui = &m_principal->interacao();
-                                     c.tabelas = {&m_dm2->Adiantamento, &m_dm2->Func, &m_dm1->SalAltr};
+                                     c.tabelas = movimento::TabelasDoAdiantamento(*m_dm1, *m_dm2);
                                      c.Empresas = &m_dm1->Empresas;
                                      c.competenciaAtual = m_estado.CompetenciaAtual;
                                      c.perguntarCompetencia = [=](const QString &t, const QString &p) {
@@ -263,13 +239,7 @@ void ProgramaFolha::registrarJanelasMovimento()
             janelas::ContextoFolhaPessoas c;
             c.tipo = tipo;
             c.ui = &m_principal->interacao();
-            c.tabelas.Folha = proLabore ? &m_dm2->ProLabore : &m_dm2->ServAuton;
-            c.tabelas.Pessoas = proLabore ? &m_dm2->Socios : &m_dm2->Autonomos;
-            c.tabelas.Empresas = &m_dm1->Empresas;
-            c.tabelas.TabINSS = &m_dm2->TabINSS;
-            c.tabelas.TabIRRF = &m_dm2->TabIRRF;
-            c.tabelas.TabSalMin = &m_dm2->TabSalMin;
-            c.tabelas.ClasseINSS = &m_dm2->ClasseINSS;
+            c.tabelas = movimento::TabelasDasPessoas(tipo, *m_dm1, *m_dm2);
             c.perguntarCompetencia = [=] {
                 return perguntar(QStringLiteral("Competência"), QStringLiteral("Digite o mês e o ano para folha.  Ex.: "));
             };

@@ -109,7 +109,7 @@ void ProgramaFolha::registrarJanelasPagamentos()
                     pedido.available << empresas.field(folha::campos::Codigo).asString().trimmed() + QStringLiteral(" - ")
                                             + empresas.field(folha::campos::Razao_Social).asString();
                 if (marca.isValid())
-                    (void)empresas.gotoBookmark(marca);
+                    platform::logFailure(empresas.gotoBookmark(marca), u"Pagamentos: volta à empresa atual");
                 const auto escolhidas = platform::ui::showDualList(QApplication::activeModalWidget(), pedido);
                 if (!escolhidas)
                     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "folha/cadastros/janelas/cadastrosauxiliares.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
+#include "folha/rescisao/corridarescisao.h"
 #include "folha/rescisao/janelas/janelasrescisao.h"
 #include "folha/shell/competencia.h"
 #include "folha/tabelas/abrirtabela.h"
@@ -62,45 +63,10 @@ void ProgramaFolha::registrarJanelasRescisao()
                                              ? m_dm1->Empresas.field(folha::campos::Razao_Social).asString()
                                              : QString()};
         });
-        // O que a folha e o motor leem, além das tabelas que o comando já abriu.
-        platform::db::Table pagaMensal(&m_sessao);
-        struct Abrir {
-            platform::db::Table *tabela;
-            bool empresa;
-            const char16_t *base, *indice;
-        };
-        const Abrir lista[] = {{&d2.Verbas, false, u"Verbas", u"CODIGO INDEX"},
-                               {&d2.Dependentes, false, u"Depen", u""},
-                               {&d2.PagF, true, u"PagF", u"Codigo Funcionario"},
-                               {&d2.PgF, true, u"PagF", u"Codigo Funcionario"},
-                               {&d2.Pg, true, u"Paga", u"Codigo Funcionario"},
-                               {&d1.SalAltr, false, u"SalAltr", u"INDEX_DATA"},
-                               {&pagaMensal, true, u"Paga", u""}};
-        for (const Abrir &a : lista) {
-            if (a.tabela->isActive() && a.tabela != &pagaMensal)
-                continue;
-            tabelas::PedidoAbertura p;
-            p.tabela = a.tabela;
-            p.tabelaEmpresa = a.empresa;
-            p.base = QString::fromUtf16(a.base);
-            p.indice = QString::fromUtf16(a.indice);
-            if (platform::Status s = abertura.AbrirTabela(p); !s)
-                return s;
-        }
-        for (platform::db::Table *t : {&d2.CodPVerb, &d2.Verb, &d1.Afastam, &d1.GRFC})
-            if (!t->isActive())
-                if (platform::Status s = t->open(); !s)
-                    return s;
-        // A 1ª parcela do 13º já paga (PagD) e a paga nas férias (PagF) da empresa.
-        platform::db::Table adian13(&m_sessao), adian13Ferias(&m_sessao);
-        for (auto [tabela, base] : {std::pair{&adian13, u"PagD"}, std::pair{&adian13Ferias, u"PagF"}}) {
-            tabelas::PedidoAbertura p;
-            p.tabela = tabela;
-            p.tabelaEmpresa = true;
-            p.base = QString::fromUtf16(base);
-            if (platform::Status s = abertura.AbrirTabela(p); !s)
-                return s;
-        }
+        // O que a folha e o motor leem (a lista é a da corrida da rescisão).
+        rescisao::TabelasPropriasRescisao proprias(m_sessao);
+        if (platform::Status s = rescisao::AbrirTabelasRescisao(d1, d2, abertura, proprias); !s)
+            return s;
         // A tabela de impressão do termo (RESCCOMP) da pasta de dados.
         platform::db::Table resccomp(&m_sessao);
         {
@@ -132,17 +98,8 @@ void ProgramaFolha::registrarJanelasRescisao()
         c.dm1 = &d1;
         c.dm2 = &d2;
         c.Resccomp = resccomp.isActive() ? &resccomp : nullptr;
-        c.PagaMensal = &pagaMensal;
-        c.criarFolha = [this, &adian13, &adian13Ferias](calculo::PerguntaCalculo &pergunta) {
-            dados::TDM2 &dm2 = *m_dm2;
-            rescisao::TabelasRescisao t;
-            t.PagR = &dm2.PagR;
-            t.Func = &dm2.Func;
-            t.Verbas = &dm2.Verbas;
-            t.CodPVerb = &dm2.CodPVerb;
-            t.Verb = &dm2.Verb;
-            t.Rescisao = &dm2.Rescisao;
-            t.Empresas = &m_dm1->Empresas;
+        c.PagaMensal = &proprias.PagaMensal;
+        c.criarFolha = [this, &proprias](calculo::PerguntaCalculo &pergunta) {
             if (!m_setup) {
                 m_setup = std::make_unique<platform::db::Table>(&m_sessao);
                 m_setup->setDatabaseName(QString::fromUtf16(shell::kApelidoInstalacao));
@@ -150,12 +107,8 @@ void ProgramaFolha::registrarJanelasRescisao()
             }
             if (!m_setup->isActive())
                 platform::logFailure(m_setup->open(), u"Rescisão: abertura de SETUP.db");
-            calculo::TabelasCalculo tc =
-                movimento::TabelasDoMotor(*m_dm1, dm2, m_setup->isActive() ? m_setup.get() : nullptr);
-            tc.Adian13 = &adian13;
-            tc.Adian13Ferias = &adian13Ferias;
-            return std::make_unique<rescisao::FolhaRescisao>(contextoDaRescisao(), t, tc, m_principal->interacao(),
-                                                             pergunta);
+            return rescisao::CriarFolhaRescisao(*m_dm1, *m_dm2, m_setup->isActive() ? m_setup.get() : nullptr,
+                                                proprias, contextoDaRescisao(), m_principal->interacao(), pergunta);
         };
         c.teveFolhaSalarios = [this](const QString &competencia) {
             const QString empresa = m_dm1->CodigoEmpresa();

@@ -112,4 +112,23 @@ calculo::TabelasCalculo TabelasDoMotor(dados::TDM1 &dm1, dados::TDM2 &dm2, Table
     return t;
 }
 
+TabelasAdiantamento TabelasDoAdiantamento(dados::TDM1 &dm1, dados::TDM2 &dm2)
+{
+    return {&dm2.Adiantamento, &dm2.Func, &dm1.SalAltr};
+}
+
+TabelasPessoas TabelasDasPessoas(FolhaPessoas tipo, dados::TDM1 &dm1, dados::TDM2 &dm2)
+{
+    const bool proLabore = tipo == FolhaPessoas::ProLabore;
+    TabelasPessoas t;
+    t.Folha = proLabore ? &dm2.ProLabore : &dm2.ServAuton;
+    t.Pessoas = proLabore ? &dm2.Socios : &dm2.Autonomos;
+    t.Empresas = &dm1.Empresas;
+    t.TabINSS = &dm2.TabINSS;
+    t.TabIRRF = &dm2.TabIRRF;
+    t.TabSalMin = &dm2.TabSalMin;
+    t.ClasseINSS = &dm2.ClasseINSS;
+    return t;
+}
+
 } // namespace folha::movimento

@@ -6,7 +6,9 @@
 #include "folha/calculo/motorcalculo.h"
 #include "folha/dados/tdm1.h"
 #include "folha/dados/tdm2.h"
+#include "folha/movimento/adiantamento.h"
 #include "folha/movimento/folhamovimento.h"
+#include "folha/movimento/prolabore.h"
 #include "folha/tabelas/abrirtabela.h"
 
 #include <vector>
@@ -37,5 +39,8 @@ Status AbrirTabelasESalarios(const std::vector<TabelaAAbrir> &lista, dados::TDM1
 /// As tabelas da moldura e do motor de uma folha, dos módulos de dados.
 TabelasMovimento TabelasDaFolha(TipoFolha tipo, dados::TDM1 &dm1, dados::TDM2 &dm2);
 calculo::TabelasCalculo TabelasDoMotor(dados::TDM1 &dm1, dados::TDM2 &dm2, Table *setup);
+/// As tabelas do adiantamento e as das folhas de pró-labore e de autônomos.
+TabelasAdiantamento TabelasDoAdiantamento(dados::TDM1 &dm1, dados::TDM2 &dm2);
+TabelasPessoas TabelasDasPessoas(FolhaPessoas tipo, dados::TDM1 &dm1, dados::TDM2 &dm2);
 
 } // namespace folha::movimento

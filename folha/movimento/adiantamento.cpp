@@ -7,6 +7,7 @@
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
 #include "platform/text/brformat.h"
+#include "platform/errors/logfailure.h"
 
 namespace folha::movimento {
 
@@ -125,7 +126,7 @@ Status GerarAdiantamento(const TabelasAdiantamento &t, const QString &competenci
             return g;
     }
     if (marca.isValid())
-        (void)func.gotoBookmark(marca);
+        platform::logFailure(func.gotoBookmark(marca), u"Adiantamento: volta ao funcionário atual");
     return {};
 }
 
@@ -152,7 +153,7 @@ Status ExcluirAdiantamento(const TabelasAdiantamento &t, const QString &competen
     if (Status c = tx.commit(); !c)
         return c;
     if (marca.isValid())
-        (void)func.gotoBookmark(marca);
+        platform::logFailure(func.gotoBookmark(marca), u"Adiantamento: volta ao funcionário atual");
     return {};
 }
 
@@ -164,7 +165,7 @@ platform::Result<std::vector<LinhaAdiantamento>> LerAdiantamento(Table &adiantam
     if (Status s = todas.open(); !s)
         return s.error();
     if (!adiantamento.indexName().isEmpty())
-        (void)todas.setIndexName(adiantamento.indexName());
+        platform::logFailure(todas.setIndexName(adiantamento.indexName()), u"Adiantamento: índice das linhas");
     std::vector<LinhaAdiantamento> r;
     for (Status s = todas.first(); s && !todas.eof() && !todas.isEmpty(); s = todas.next()) {
         if (textoAdiant(todas, cf::Competencia_SemAcento) != competencia)

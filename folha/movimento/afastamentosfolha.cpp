@@ -2,6 +2,7 @@
 #include "folha/movimento/afastamentosfolha.h"
 
 #include "folha/shell/funcionariosfolha.h"
+#include "platform/errors/logfailure.h"
 
 namespace folha::movimento {
 
@@ -23,8 +24,18 @@ platform::Status CopiarAfastamentosDaLista(platform::db::Table &func, platform::
         }
     }
     if (marca.isValid())
-        (void)func.gotoBookmark(marca);
+        platform::logFailure(func.gotoBookmark(marca), u"Folha: volta ao funcionário atual");
     return r;
+}
+
+platform::Status AtualizarAfastamentosDaCompetencia(platform::db::Table &func, platform::db::Dataset &afastamentos,
+                                                    const QString &competencia, common::Interacao &ui)
+{
+    if (!func.isActive())
+        return {};
+    if (platform::Status s = shell::FiltrarFuncionariosParaCompetencia(func, competencia); !s)
+        return s;
+    return CopiarAfastamentosDaLista(func, afastamentos, competencia, ui);
 }
 
 } // namespace folha::movimento

@@ -15,4 +15,10 @@ namespace folha::movimento {
 platform::Status CopiarAfastamentosDaLista(platform::db::Table &func, platform::db::Dataset &afastamentos,
                                            const QString &competencia, common::Interacao &ui);
 
+/// O acerto dos afastamentos do fechamento mensal: a lista `func` passa a mostrar só
+/// os funcionários ativos na competência (e assim fica), e cada um recebe o
+/// afastamento e o salário-maternidade que cruzam a competência.
+platform::Status AtualizarAfastamentosDaCompetencia(platform::db::Table &func, platform::db::Dataset &afastamentos,
+                                                    const QString &competencia, common::Interacao &ui);
+
 } // namespace folha::movimento

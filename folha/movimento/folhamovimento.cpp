@@ -63,6 +63,12 @@ std::optional<int> diaDeIntervalo(const QString &dia)
 
 QString FolhaMovimento::MensagemSemIntervalo() { return QStringLiteral("Primeiramente, informe o intervalo de dias."); }
 QString FolhaMovimento::MensagemExcluaVerbas() { return QStringLiteral("Primeiramente exclua as verbas atuais."); }
+QString FolhaMovimento::MensagemVerbasForaDoCadastro(const QStringList &codigos)
+{
+    return QStringLiteral("Verbas que não estão no cadastro de verbas e não foram lançadas: %1.")
+        .arg(codigos.join(QStringLiteral(", ")));
+}
+
 QString FolhaMovimento::MensagemInativo() { return QStringLiteral("Este funcionário está inativo"); }
 
 FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &contexto, TabelasMovimento tabelas,
@@ -379,8 +385,14 @@ Status FolhaMovimento::lancar()
     // o mês da contribuição na competência.
     if (m_tipo == TipoFolha::Mensal
         && (competencia().left(2) == QStringLiteral("03")
-            || campoTexto(m_t.Func, cf::Mes_Contrib_Sindical) == competencia()))
+            || campoTexto(m_t.Func, cf::Mes_Contrib_Sindical) == competencia())) {
+        // Só a verba que o cadastro tem: fora dele a linha não seria calculada.
+        if (!localizarVerba(QStringLiteral("5009"))) {
+            m_ui.informar(MensagemVerbasForaDoCadastro({QStringLiteral("5009")}));
+            return linhas.first();
+        }
         return IncluirNovaVerba(false, QStringLiteral("5009"), QStringLiteral("D"), QStringLiteral("SINDICAL"));
+    }
     return linhas.first();
 }
 

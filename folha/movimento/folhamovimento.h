@@ -143,6 +143,9 @@ public:
     QString VerificaFerias();
     /// O texto da caixa de informações da verba da linha atual.
     QString TextoInformacoesVerba();
+    /// As linhas que o último recálculo deixou como estavam (uma tabela de taxas sem a
+    /// competência).
+    const std::vector<calculo::LinhaDeixada> &LinhasDeixadas() const { return m_motor->LinhasDeixadas(); }
     /// O texto do rastreamento das bases (a última passagem).
     QString TextoRastreamento() const;
 
@@ -156,6 +159,8 @@ public:
     static std::optional<QString> ErroIntervalo(const QString &diaInicial, const QString &diaFinal);
 
     static QString MensagemSemIntervalo();
+    /// As verbas que um lançamento deixou de fora por não estarem no cadastro de verbas.
+    static QString MensagemVerbasForaDoCadastro(const QStringList &codigos);
     static QString MensagemExcluaVerbas();
     static QString MensagemInativo();
 

@@ -7,6 +7,7 @@
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
 #include "platform/text/brformat.h"
+#include "platform/errors/logfailure.h"
 
 #include <QHash>
 #include <QSet>
@@ -629,7 +630,7 @@ platform::textprint::TextDocument DocumentoHoleritesTexto(const std::vector<Hole
         const auto &c = h.campo;
         const auto p = [&doc](int linha, int coluna, const QString &texto, TextAlign a = TextAlign::Left) {
             if (!texto.isEmpty())
-                (void)doc.print(linha, coluna, texto, a);
+                platform::logFailure(doc.print(linha, coluna, texto, a), u"Folha semanal: texto fora da página");
         };
         if (opcoes.dadosEmpresa) {
             p(2, 1, QStringLiteral("CNPJ/CEI: ") + c[1]);

@@ -8,6 +8,7 @@
 #include "platform/errors/abort.h"
 #include "platform/report/report.h"
 #include "platform/text/brformat.h"
+#include "platform/errors/logfailure.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ bool posicionar(Table *t, const QString &campo, const QString &competencia)
     for (Status s = t->first(); s && !t->eof(); s = t->next())
         if (textoPes(*t, campo) == competencia)
             return true;
-    (void)t->last();
+    platform::logFailure(t->last(), u"Pró-labore: última competência");
     return false;
 }
 

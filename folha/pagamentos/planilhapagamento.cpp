@@ -5,6 +5,7 @@
 #include "folha/movimento/adiantamento.h"
 #include "platform/text/brformat.h"
 #include "platform/text/codepage.h"
+#include "platform/errors/logfailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ platform::Result<std::vector<FuncionarioPlanilha>> LerFuncionariosPlanilha(platf
         f.salario = movimento::SalarioBaseCompetencia(salAltr, func, competencia);
         r.push_back(f);
     }
-    (void)func.gotoBookmark(marca);
+    platform::logFailure(func.gotoBookmark(marca), u"Planilha: volta ao funcionário atual");
     return r;
 }
 

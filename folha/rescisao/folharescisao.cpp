@@ -145,7 +145,7 @@ platform::Result<bool> TeveFolhaSalariosNaCompetencia(platform::db::Session &ses
 FolhaRescisao::FolhaRescisao(calculo::ContextoCalculo &contexto, TabelasRescisao tabelas,
                              calculo::TabelasCalculo tabelasCalculo, common::Interacao &ui,
                              calculo::PerguntaCalculo &pergunta)
-    : m_ctx(contexto), m_t(tabelas), m_ui(ui)
+    : m_t(tabelas), m_ui(ui)
 {
     movimento::TabelasMovimento tm;
     tm.Linhas = m_t.PagR;
@@ -209,6 +209,7 @@ Status FolhaRescisao::lancar()
         QString verba, descricao, provDesc, rotina;
     };
     std::vector<Nova> novas;
+    QStringList foraDoCadastro;
     bool ok = false;
     const int conjunto = m_t.Rescisao ? textoResc(*m_t.Rescisao, cf::Tipo_Rescisao).trimmed().toInt(&ok) : 0;
     if (ok && m_t.CodPVerb && m_t.CodPVerb->isActive() && m_t.Verb && m_t.Verb->isActive()) {
@@ -222,18 +223,20 @@ Status FolhaRescisao::lancar()
                     continue;
                 Nova n{textoResc(v, cf::Codigo_da_verba), textoResc(v, cf::Descricao_da_Verba),
                        textoResc(v, cf::Provento_Desconto), {}};
-                if (localizarVerba(n.verba)) {
-                    // A verba que não é paga no mês da competência não entra.
-                    if (!m_t.Verbas->field(mes).asBool())
-                        continue;
-                    n.rotina = textoResc(*m_t.Verbas, cf::Rotina_mensal);
-                    // O aviso trabalhado (77) só sem indenização; o indenizado (78) só com ela.
-                    if (n.rotina == u"77" && avisoIndenizado)
-                        continue;
-                    if (n.rotina == u"78" && !avisoIndenizado)
-                        continue;
+                if (!localizarVerba(n.verba)) {
+                    // Fora do cadastro a linha não seria calculada: não entra.
+                    foraDoCadastro << n.verba;
+                    continue;
                 }
-                // Fora do cadastro: a linha entra sem rotina; o motor avisa ao calcular.
+                // A verba que não é paga no mês da competência não entra.
+                if (!m_t.Verbas->field(mes).asBool())
+                    continue;
+                n.rotina = textoResc(*m_t.Verbas, cf::Rotina_mensal);
+                // O aviso trabalhado (77) só sem indenização; o indenizado (78) só com ela.
+                if (n.rotina == u"77" && avisoIndenizado)
+                    continue;
+                if (n.rotina == u"78" && !avisoIndenizado)
+                    continue;
                 novas.push_back(n);
             }
         }
@@ -260,11 +263,17 @@ Status FolhaRescisao::lancar()
         if (Status c = tx.commit(); !c)
             return c;
     }
-    // A 1ª parcela do 13º já paga entra sempre, na ordem dos códigos.
-    if (Status s = m_moldura->IncluirNovaVerba(false, CodigoPrimeiraParcela(), QStringLiteral("D"),
-                                               DescricaoPrimeiraParcela());
-        !s)
-        return s;
+    // A 1ª parcela do 13º já paga entra na ordem dos códigos, quando o cadastro tem a verba.
+    if (localizarVerba(CodigoPrimeiraParcela())) {
+        if (Status s = m_moldura->IncluirNovaVerba(false, CodigoPrimeiraParcela(), QStringLiteral("D"),
+                                                   DescricaoPrimeiraParcela());
+            !s)
+            return s;
+    } else {
+        foraDoCadastro << CodigoPrimeiraParcela();
+    }
+    if (!foraDoCadastro.isEmpty())
+        m_ui.informar(movimento::FolhaMovimento::MensagemVerbasForaDoCadastro(foraDoCadastro));
     return linhas.first();
 }
 

@@ -89,7 +89,9 @@ public:
 
     /// "&Lançar verbas": as verbas do conjunto padrão "Tipo Rescisão" pagas no mês da
     /// competência, com as regras do aviso (77 só com aviso trabalhado, 78 só com aviso
-    /// indenizado), e a 1ª parcela do 13º (5003) na ordem dos códigos.
+    /// indenizado), e a 1ª parcela do 13º (5003) na ordem dos códigos. Uma verba que
+    /// não está no cadastro de verbas (do conjunto ou a 5003) não é lançada: o
+    /// lançamento diz quais ficaram de fora.
     Status LancarVerbas();
 
     static QString CodigoPrimeiraParcela() { return QStringLiteral("5003"); }
@@ -99,7 +101,6 @@ private:
     Status lancar();
     bool localizarVerba(const QString &codigo);
 
-    calculo::ContextoCalculo &m_ctx;
     TabelasRescisao m_t;
     common::Interacao &m_ui;
     std::unique_ptr<movimento::FolhaMovimento> m_moldura;

@@ -30,6 +30,7 @@ class PerguntaRoteiro : public PerguntaCalculo {
 public:
     struct Chamada {
         QString titulo, enunciado, proposta;
+        LinhaPerguntada linha = {};
     };
     std::deque<std::optional<QString>> respostas;
     std::vector<Chamada> chamadas;
@@ -37,6 +38,13 @@ public:
     PerguntaRoteiro &digitar(const QString &t) { respostas.emplace_back(t); return *this; }
     PerguntaRoteiro &cancelar() { respostas.emplace_back(std::nullopt); return *this; }
 
+    std::optional<QString> perguntarLinha(const LinhaPerguntada &linha, const QString &titulo,
+                                          const QString &enunciado, const QString &proposta) override
+    {
+        auto r = perguntar(titulo, enunciado, proposta);
+        chamadas.back().linha = linha;
+        return r;
+    }
     std::optional<QString> perguntar(const QString &titulo, const QString &enunciado, const QString &proposta) override
     {
         chamadas.push_back({titulo, enunciado, proposta});

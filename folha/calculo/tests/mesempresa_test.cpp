@@ -137,7 +137,11 @@ TEST_F(MesEmpresaTest, MensalFeriasRescisaoEDecimoTerceiro)
     EXPECT_DOUBLE_EQ(valor(f.PgD2, "0011"), 220.0);   // o INSS sobre o 13º inteiro
     EXPECT_DOUBLE_EQ(valor(f.PgD2, "9998"), 1220.0);
     EXPECT_DOUBLE_EQ(valor(f.PgD2, "9999"), 780.0);
-    EXPECT_TRUE(f.ui.mensagens().isEmpty()) << f.ui.mensagens().join(QLatin1Char('|')).toStdString();
+    // Só o resumo do recálculo automático da folha mensal; nenhum aviso.
+    EXPECT_EQ(f.ui.mensagens(),
+              QStringList{QStringLiteral("Recálculo concluído: 3 funcionário(s) calculado(s), 0 com as verbas padrão "
+                                         "lançadas.")})
+        << f.ui.mensagens().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

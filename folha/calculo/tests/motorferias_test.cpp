@@ -115,15 +115,17 @@ TEST_F(MotorFeriasTest, TercoSobreOReservatorioUm)
     f.irPara(f.PgF2, QStringLiteral("0019"));
     ASSERT_TRUE(motor.RecalcularVerba().ok());
     EXPECT_EQ(f.pergunta.chamadas.back().proposta, QStringLiteral("666,67"));
-    // Sem reservatório: nada proposto (a resposta vazia vira "0") e o valor fica 0.
+    // Sem reservatório: a caixa vem vazia (a resposta vazia vira "0" depois dela) e o
+    // valor fica 0.
     ASSERT_TRUE(f.PgF2.first().ok());
     ASSERT_TRUE(f.PgF2.edit().ok());
     ASSERT_TRUE(f.PgF2.field(cf::Valor).setValue(0.0));
     ASSERT_TRUE(f.PgF2.post().ok());
     f.irPara(f.PgF2, QStringLiteral("0019"));
     ASSERT_TRUE(motor.RecalcularVerba().ok());
-    EXPECT_EQ(f.pergunta.chamadas.back().proposta, QStringLiteral("0"));
+    EXPECT_EQ(f.pergunta.chamadas.back().proposta, QString());
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PgF2, QStringLiteral("0019")).valor, 0.0);
+    EXPECT_EQ(f.linhaDe(f.PgF2, QStringLiteral("0019")).referencia, QStringLiteral("0"));
 }
 
 TEST_F(MotorFeriasTest, PercentualSobreOsDiasDeFerias)
@@ -235,5 +237,33 @@ TEST_F(MotorFeriasTest, HorasDoHoristaCortadasNosSeisCaracteresDaReferencia)
     EXPECT_EQ(l.referencia, QStringLiteral("146,66"));  // proposto 146,6667
     EXPECT_DOUBLE_EQ(l.valor, 1466.6);
 }
+
+struct CasoPropostaVazia {
+    const char *rotina;
+};
+
+class MotorFeriasPropostaVaziaTest : public ::testing::TestWithParam<CasoPropostaVazia> {};
+
+TEST_P(MotorFeriasPropostaVaziaTest, CaixaVemVaziaEARespostaVaziaViraZero)
+{
+    const QString rotina = QString::fromLatin1(GetParam().rotina);
+    FolhaTeste f;
+    f.funcionario({});
+    f.janela.PanelCompetencia = QStringLiteral("07/10");
+    f.verba({QStringLiteral("0009"), QStringLiteral("VERBA"), Pf, rotina, {}, {}, {}, {}, false, false, false, false,
+             true});
+    f.linha(f.PgF2, QStringLiteral("0009"), rotina, {}, {}, QStringLiteral("0001"), QStringLiteral("07/10"));
+    MotorCalculo motor{Motor::CalcFeri, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+    ASSERT_TRUE(motor.RecalcularVerba().ok());
+    ASSERT_EQ(f.pergunta.chamadas.size(), 1u);
+    EXPECT_EQ(f.pergunta.chamadas[0].proposta, QString());
+    const auto l = f.linhaDe(f.PgF2, QStringLiteral("0009"));
+    EXPECT_DOUBLE_EQ(l.valor, 0.0);
+    EXPECT_EQ(l.referencia, QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ferias, MotorFeriasPropostaVaziaTest,
+                         ::testing::Values(CasoPropostaVazia{"19"}, CasoPropostaVazia{"01"}, CasoPropostaVazia{"15"},
+                                           CasoPropostaVazia{"16"}));
 
 } // namespace

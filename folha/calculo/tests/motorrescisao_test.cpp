@@ -227,9 +227,10 @@ TEST_F(MotorRescisaoTest, PassagemDesviaAsBasesDoDecimoEDasFerias)
     EXPECT_EQ(f.ctx.INSS13SalarioDescontado, Moeda::fromUnits(90));
     EXPECT_TRUE(motor.TextoRastreamento().contains(QStringLiteral("BASE DE CÁLCULO DO INSS SOBRE 13º SALÁRIO: ")));
 
-    // As bases do IRRF de cada rotina (sem dependentes).
+    // As bases do IRRF de cada rotina (sem dependentes); a do salário (87) desconta o
+    // INSS retido, como a 12.
     const std::vector<std::pair<const char *, double>> bases = {{"0012", 2700}, {"0085", 910}, {"0086", 400},
-                                                                {"0087", 3000}};
+                                                                {"0087", 2700}};
     for (const auto &[verba, base] : bases) {
         f.irPara(f.PagR, QString::fromLatin1(verba));
         ASSERT_TRUE(motor.RecalcularVerba().ok()) << verba;
@@ -291,6 +292,51 @@ TEST_F(MotorRescisaoTest, SalarioFamiliaContaOsDiasDaVerba4819)
     f.irPara(f.PagR, QStringLiteral("0013"));
     ASSERT_TRUE(motor.RecalcularVerba().ok());
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0013")).valor, 15.5);
+}
+
+TEST_F(MotorRescisaoTest, IRRFDoSalarioDescontaOINSSRetido)
+{
+    FuncionarioTeste func;
+    func.salario = 5000;
+    f.funcionario(func);
+    f.inss2010(QStringLiteral("01/10"));
+    f.irrf2010(QStringLiteral("01/10"));
+    rescisao(QDate(2010, 1, 15), QDate(2010, 1, 15));
+    f.janela.CalcularSaldoSalario = true;
+    f.janela.DiasSaldoSalario = Moeda::fromUnits(15);
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALDO"), Pr, QStringLiteral("75"), {}, {}, {}, {}, true, true, true});
+    f.verba({QStringLiteral("0002"), QStringLiteral("OUTRO"), Pr, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), Dr, QStringLiteral("11")});
+    f.verba({QStringLiteral("0087"), QStringLiteral("IRRF"), Dr, QStringLiteral("87")});
+    linha(QStringLiteral("0001"), QStringLiteral("75"));
+    linha(QStringLiteral("0002"), QStringLiteral("01"), 1500.0);
+    linha(QStringLiteral("0011"), QStringLiteral("11"));
+    linha(QStringLiteral("0087"), QStringLiteral("87"));
+    ASSERT_TRUE(f.PagR.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0001")).valor, 2500.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0011")).valor, 381.41);
+    // (2.500,00 − 381,41) × 7,5 % − 112,43 = 46,46; sem o INSS seriam 94,06.
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0087")).base, 2118.59);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0087")).valor, 46.46);
+}
+
+TEST_F(MotorRescisaoTest, TercoDeValorInteiroPropostoComCentavos)
+{
+    f.funcionario({});
+    rescisao(QDate(2010, 1, 15), QDate(2010, 1, 15));
+    f.verba({QStringLiteral("0071"), QStringLiteral("FER VENC"), Pr, QStringLiteral("71")});
+    f.verba({QStringLiteral("0072"), QStringLiteral("FER PROP"), Pr, QStringLiteral("72")});
+    verbaPadrao(QStringLiteral("0073"), QStringLiteral("73"));
+    verbaPadrao(QStringLiteral("0019"), QStringLiteral("19"));
+    linha(QStringLiteral("0071"), QStringLiteral("71"), 800.0);
+    linha(QStringLiteral("0072"), QStringLiteral("72"), 400.0);
+    linha(QStringLiteral("0073"), QStringLiteral("73"));
+    linha(QStringLiteral("0019"), QStringLiteral("19"));
+    EXPECT_EQ(proposta(QStringLiteral("0073")), QStringLiteral("400,00"));
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0073")).valor, 400.0);
+    // Na rescisão a proposta vazia (sem reservatório) vira "0" antes da pergunta.
+    EXPECT_EQ(proposta(QStringLiteral("0019")), QStringLiteral("0"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // descontada na 2ª, conferidos ao centavo; o período das médias em meses de
 // calendário (o limite de dezembro do ano anterior e de novembro), a referência em
 // horas e minutos, o código do empregado que não muda a consulta e o horista.
+#include "folha/decimo/corridadecimo.h"
 #include "folha/decimo/folhadecimo.h"
 #include "folha/movimento/tests/empresamovimento.h"
 
@@ -49,6 +50,15 @@ void conferirLinhas(FolhaMovimento &m, const std::vector<LinhaEsperada> &esperad
         EXPECT_DOUBLE_EQ(lidas[i].base.toDouble(), e.base);
     }
 }
+
+/// A 2ª parcela da admitida em 10/07/2010 com 1.500,00, recalculada (os números no
+/// caso das duas parcelas abaixo).
+const std::vector<LinhaEsperada> kSegundaParcelaCalculada = {{"0001", nullptr, "P", "6,00", 750.00, 1500.00},
+                                                             {"0050", nullptr, "P", nullptr, 75.00, 0},
+                                                             {"0035", nullptr, "D", nullptr, 375.00, 1500.00},
+                                                             {"0011", nullptr, "D", nullptr, 66.00, 825.00},
+                                                             {"9998", nullptr, nullptr, nullptr, 441.00, 0},
+                                                             {"9999", nullptr, nullptr, nullptr, 384.00, 0}};
 
 class FolhaDecimoTest : public ::testing::Test {
 protected:
@@ -176,12 +186,32 @@ TEST_F(FolhaDecimoTest, DuasParcelasDoAdmitidoNoMeioDoAnoAoCentavo)
                                          {"9998", nullptr, nullptr, nullptr, 0, 0},
                                          {"9999", nullptr, nullptr, nullptr, 0, 0}});
     ASSERT_TRUE(certo(segunda->moldura().RecalcularVerbas()));
-    conferirLinhas(segunda->moldura(), {{"0001", nullptr, "P", "6,00", 750.00, 1500.00},
-                                         {"0050", nullptr, "P", nullptr, 75.00, 0},
-                                         {"0035", nullptr, "D", nullptr, 375.00, 1500.00},
-                                         {"0011", nullptr, "D", nullptr, 66.00, 825.00},
-                                         {"9998", nullptr, nullptr, nullptr, 441.00, 0},
-                                         {"9999", nullptr, nullptr, nullptr, 384.00, 0}});
+    conferirLinhas(segunda->moldura(), kSegundaParcelaCalculada);
+}
+
+TEST_F(FolhaDecimoTest, CorridasDasDuasParcelasSemJanela)
+{
+    // Os mesmos números do caso acima, pelas entradas das corridas.
+    e.funcionario(QStringLiteral("0001"), QStringLiteral("MARIA SOUZA"), 1500,
+                  {{cf::Data_de_admissao, QDate(2010, 7, 10)}});
+    e.taxas2010(QStringLiteral("12/10"));
+    conjuntos();
+    folha::movimento::ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto primeira = CorridaDecimo(modulos, {QStringLiteral("0001"), QStringLiteral("11/10"), {}},
+                                        Parcela::Primeira, e.ui, e.pergunta);
+    ASSERT_TRUE(primeira.ok()) << primeira.error().text().toStdString();
+    EXPECT_EQ(primeira->calculados, QStringList{QStringLiteral("0001")});
+    EXPECT_EQ(primeira->lancados, QStringList{QStringLiteral("0001")});
+    paga("Paga", "0001", "09/10", "0050", "COMISSOES", "01", "0", 600.00);
+    paga("Paga", "0001", "10/10", "0050", "COMISSOES", "01", "0", 300.00);
+    const auto segunda = CorridaDecimo(modulos, {QStringLiteral("0001"), QStringLiteral("12/10"), {}},
+                                       Parcela::Segunda, e.ui, e.pergunta);
+    ASSERT_TRUE(segunda.ok()) << segunda.error().text().toStdString();
+    EXPECT_EQ(segunda->calculados, QStringList{QStringLiteral("0001")});
+    abrir(Parcela::Segunda);
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    auto f = folha(Parcela::Segunda, QStringLiteral("12/10"));
+    conferirLinhas(f->moldura(), kSegundaParcelaCalculada);
 }
 
 TEST_F(FolhaDecimoTest, RecusasDoLancamento)

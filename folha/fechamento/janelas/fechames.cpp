@@ -189,7 +189,9 @@ TFechaMes::TFechaMes(ContextoFechaMes contexto, QWidget *parent) : QDialog(paren
     connect(pesquisa, &QPushButton::clicked, this, &TFechaMes::SpeedButton2Click);
     connect(anterior, &QPushButton::clicked, this, &TFechaMes::BttnCompAnteriorClick);
     connect(proxima, &QPushButton::clicked, this, &TFechaMes::BttnCompProximaClick);
-    connect(m_imprimir, &QPushButton::clicked, this, [this] { (void)BttnImprimirClick(); });
+    // As falhas já foram mostradas pela impressão; aqui só ficam no registro.
+    connect(m_imprimir, &QPushButton::clicked, this,
+            [this] { platform::logFailure(BttnImprimirClick(), u"Fechamento: impressão"); });
     connect(m_lote, &QPushButton::clicked, this, &TFechaMes::BttnImprimirLoteClick);
     connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
     const QString *competencias[] = {&m_c.competencia, &m_c.competencia13Parcela1, &m_c.competencia13Parcela2};
@@ -285,6 +287,9 @@ Status TFechaMes::BttnImprimirClick()
     }
     if (m_c.abrirTabelas)
         if (Status s = m_c.abrirTabelas(); !s)
+            return s;
+    if (m_c.atualizarAfastamentos)
+        if (Status s = m_c.atualizarAfastamentos(comp); !s)
             return s;
     auto linhas = fechamento::FecharMes(*m_c.sessao, origem, comp);
     if (!linhas) {

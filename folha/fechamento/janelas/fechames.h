@@ -45,6 +45,9 @@ struct ContextoFechaMes {
     /// Abre (e, com a licença do usuário, cria) as tabelas da empresa atual; uma
     /// falha já falou com o usuário.
     std::function<platform::Status()> abrirTabelas;
+    /// Antes de fechar: os funcionários ativos na competência, cada um com o
+    /// afastamento e o salário-maternidade dela; uma falha já falou com o usuário.
+    std::function<platform::Status(const QString &competencia)> atualizarAfastamentos;
     /// As linhas de fechamento foram regravadas (as tabelas abertas se releem).
     std::function<void()> fechamentoGravado;
     /// O recálculo dos saldos do acúmulo das GPS da empresa atual.

@@ -4,6 +4,7 @@
 // competências, conferidos linha a linha ao centavo; as médias que contam só os
 // meses do período aquisitivo, do empregado certo, com a referência em horas e
 // minutos; as exclusões e o lembrete do rateio ao fechar.
+#include "folha/ferias/corridaferias.h"
 #include "folha/ferias/folhaferias.h"
 #include "folha/ferias/reciboferias.h"
 #include "folha/movimento/tests/empresamovimento.h"
@@ -451,6 +452,72 @@ TEST(QuantidadeReferencia, HorasEMinutosEDecimais)
         {"10:75", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}};
     for (const auto &[texto, esperado] : casos)
         EXPECT_EQ(QuantidadeReferencia(QString::fromLatin1(texto)), esperado) << texto;
+}
+
+TEST_F(FolhaFeriasTest, CorridaSemJanelaLancaCalculaERateia)
+{
+    irPara(QStringLiteral("0001"));
+    const auto comps = CompetenciasDoGozo(QDate(2010, 7, 20), QDate(2010, 8, 18));
+    EmpresaMovimento::gravar(e.dm2->CFerias, {{cf::PADE, QDate(2009, 3, 15)}, {cf::PAA, QDate(2010, 3, 14)},
+                                              {cf::PGDE, QDate(2010, 7, 20)}, {cf::PGA, QDate(2010, 8, 18)},
+                                              {cf::Competencia_SemAcento, comps.competencia},
+                                              {cf::Competencia2, comps.competencia2}});
+    folha::movimento::ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaFerias(modulos, {QStringLiteral("0001"), QStringLiteral("07/10"), {}}, e.ui, e.pergunta);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    // Só quem tem férias começando em julho.
+    EXPECT_EQ(r->calculados, QStringList{QStringLiteral("0001")});
+    EXPECT_EQ(r->lancados, QStringList{QStringLiteral("0001")});
+    EXPECT_TRUE(r->linhasDeixadas.empty());
+    // 30 dias de 100,00, o terço e o INSS no teto; o rateio em 12 e 18 dias.
+    irPara(QStringLiteral("0001"));
+    folha = std::make_unique<FolhaFerias>(ctx, TabelasDasFerias(*e.dm1, *e.dm2), e.tabelasMotor(),
+                                          OrigemDasMedias(*e.dm1, *e.dm2, e.ambiente.pastas.dados), e.ui, e.pergunta);
+    ASSERT_TRUE(feito(folha->Abrir(PaineisDoRegistro(QDate(2010, 7, 20), QDate(2010, 8, 18), comps.competencia,
+                                                     comps.competencia2))));
+    double ferias = 0, terco = 0;
+    for (const auto &l : folha->Linhas()) {
+        if (l.verba == u"0001")
+            ferias = l.valor.toDouble();
+        if (l.verba == u"0010")
+            terco = l.valor.toDouble();
+    }
+    EXPECT_DOUBLE_EQ(ferias, 3000.0);
+    EXPECT_DOUBLE_EQ(terco, 1000.0);
+    EXPECT_FALSE(folha->LinhasRateio(1).empty());
+    EXPECT_FALSE(folha->LinhasRateio(2).empty());
+
+    // Um funcionário pedido sem férias na competência fica de fora, com o motivo.
+    const auto sem = CorridaFerias(modulos, {QStringLiteral("0001"), QStringLiteral("07/10"), {QStringLiteral("0002")}},
+                                   e.ui, e.pergunta);
+    ASSERT_TRUE(sem.ok()) << sem.error().text().toStdString();
+    EXPECT_TRUE(sem->calculados.isEmpty());
+    ASSERT_EQ(sem->deixados.size(), 1u);
+    EXPECT_EQ(sem->deixados[0].motivo, MensagemSemFeriasNaCompetencia());
+}
+
+TEST_F(FolhaFeriasTest, GozoDeMaisDeTrintaDiasOuInvertidoERecusado)
+{
+    struct Caso {
+        QDate de, a;
+        QString mensagem;
+    };
+    const Caso casos[] = {{QDate(2010, 7, 20), QDate(2010, 9, 10), FolhaFerias::MensagemGozoLongo()},
+                          {QDate(2010, 7, 1), QDate(2010, 7, 31), FolhaFerias::MensagemGozoLongo()},
+                          {QDate(2010, 7, 20), QDate(2010, 7, 10), FolhaFerias::MensagemGozoInvertido()}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.de.toString(Qt::ISODate).toStdString());
+        auto f = std::make_unique<FolhaFerias>(ctx, TabelasDasFerias(*e.dm1, *e.dm2), e.tabelasMotor(),
+                                               OrigemDasMedias(*e.dm1, *e.dm2, e.ambiente.pastas.dados), e.ui,
+                                               e.pergunta);
+        const auto comps = CompetenciasDoGozo(c.de, c.a);
+        e.ui.esquecer();
+        const auto s = f->Abrir(PaineisDoRegistro(c.de, c.a, comps.competencia, comps.competencia2));
+        EXPECT_TRUE(platform::ui::isSilentAbort(s));
+        EXPECT_EQ(e.ui.mensagens(), QStringList{c.mensagem});
+    }
+    // Trinta dias em dois meses abrem.
+    ferias(QDate(2010, 7, 20), QDate(2010, 8, 18));
 }
 
 TEST(PaineisFerias, CompetenciasEDiasDoGozo)

@@ -66,7 +66,14 @@ TEST_F(FechamentoPeloMenuTest, FolhaEResumoPelaVisualizacaoFechamOMesEGravamAGps
     gravar(dados, QStringLiteral("FUNC.DB"),
            {{cf::Codigo_da_empresa, QStringLiteral("0007")}, {cf::Codigo_do_funcionario, QStringLiteral("0001")},
             {cf::Nome, QStringLiteral("ANA PADEIRA")}, {cf::Situacao, QStringLiteral("01")},
-            {cf::Data_de_admissao, QDate(2009, 1, 5)}, {cf::SAT, 0.0}});
+            {cf::Data_de_admissao, QDate(2009, 1, 5)}, {cf::SAT, 0.0},
+            // O afastamento de outro mês, que ficou no cadastro de uma folha antiga.
+            {cf::Afastamento_de, QDate(2009, 3, 1)}, {cf::Afastamento_a, QDate(2009, 3, 20)}});
+    // O afastamento que cruza maio, sem que a folha de maio tenha sido aberta.
+    gravar(dados, QStringLiteral("AFASTAM.DB"),
+           {{cf::CodgEmpr, QStringLiteral("0007")}, {cf::CodgFunc, QStringLiteral("0001")},
+            {cf::SalarioMaternidadeDe, QDate(2010, 5, 10)}, {cf::SalarioMaternidadeA, QDate(2010, 9, 6)},
+            {cf::CodMovFgts, QStringLiteral("Q1")}});
     gravar(dados, QStringLiteral("VERBAS.DB"),
            {{cf::Codigo_SemAcento, QStringLiteral("0001")}, {cf::Provento_Desconto, QStringLiteral("P")},
             {cf::Base_para_INSS, true}});
@@ -119,6 +126,16 @@ TEST_F(FechamentoPeloMenuTest, FolhaEResumoPelaVisualizacaoFechamOMesEGravamAGps
     ASSERT_EQ(fech.recordCount(), 1);
     ASSERT_TRUE(fech.first().ok());
     EXPECT_EQ(fech.field(cf::Competencia_SemAcento).asString(), QStringLiteral("05/10"));
+
+    // O fechamento acertou o afastamento do mês no cadastro (o campo 19 da guia do FGTS).
+    platform::db::Table func(&sessao);
+    func.setDatabaseName(dados);
+    func.setTableName(QStringLiteral("FUNC.DB"));
+    ASSERT_TRUE(func.open().ok());
+    ASSERT_TRUE(func.first().ok());
+    EXPECT_FALSE(func.field(cf::Afastamento_de).asDate().isValid());
+    EXPECT_EQ(func.field(cf::Salario_maternidade_de).asDate(), QDate(2010, 5, 10));
+    EXPECT_EQ(func.field(cf::CodMovFgts).asString().trimmed(), QStringLiteral("Q1"));
 
     // O acúmulo das GPS: segurados 120,00; empresa 20 % de 1.500,00 mais 2 % de SAT;
     // terceiros 5,8 %; o recálculo escreveu os saldos do mês, pago sem acúmulo.

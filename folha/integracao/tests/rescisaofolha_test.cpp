@@ -8,6 +8,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "folha/cadastros/janelas/cadastrosauxiliares.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/rescisao/janelas/janelasrescisao.h"
@@ -50,7 +51,14 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
                                                   QStringLiteral("JOSE PADEIRO"), QStringLiteral("01"),
                                                   QDate(2009, 1, 1), [](platform::db::Table &func) {
                                                       func.field(cf::Salario_Base).setValue(3000.0);
+                                                      // O afastamento de um mês antigo, que ficou no cadastro.
+                                                      func.field(cf::Afastamento_de).setValue(QDate(2009, 3, 1));
+                                                      func.field(cf::Afastamento_a).setValue(QDate(2009, 3, 20));
                                                   }));
+    // O afastamento que cruza a competência da rescisão.
+    folha::testes::GravarRegistro(sessao, programa->pastas().dados, QStringLiteral("AFASTAM.DB"),
+                                  {{cf::CodgEmpr, QStringLiteral("0001")}, {cf::CodgFunc, QStringLiteral("0007")},
+                                   {cf::AfastamentoDe, QDate(2010, 5, 3)}, {cf::AfastamentoA, QDate(2010, 5, 14)}});
     platform::db::Table &func = programa->dm2().Func;
 
     platform::ui::ScriptedDialogs dialogos;
@@ -60,7 +68,7 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     QKeySequence atalhoCalculadora, atalhoCalendario;
     bool navegadorOculto = false, viuCalendario = false, gradeAoFim = false;
     QList<bool> gradeDuranteCorrida;
-    QString imagensTermo;
+    QString imagensTermo, dicaSaldoMulta;
     bool caixaDoAviso = true;
     auto tentativas = std::make_shared<int>(0);
     auto passo = std::make_shared<std::function<void()>>();
@@ -83,6 +91,9 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
             resc.field(cf::Tipo_Rescisao).setAsString(QStringLiteral("031"));
             resc.field(cf::Causa_Rescisao).setAsString(QStringLiteral("11 "));
             dados->DBAfastExit();
+            // O saldo para a multa diz quais rotinas o usam.
+            if (auto *saldo = dados->findChild<QWidget *>(QStringLiteral("DBSaldoMulta")))
+                dicaSaldoMulta = saldo->toolTip();
             // O clique sai do temporizador: a folha abre num laço próprio.
             QPushButton *verbas = dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
             QTimer::singleShot(0, verbas, [verbas] { verbas->click(); });
@@ -166,6 +177,7 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
     EXPECT_EQ(competenciaDaFolha, QStringLiteral("05/10"));
     EXPECT_EQ(causaDaFolha, QStringLiteral("S/ Justa Causa Empregador"));
+    EXPECT_TRUE(dicaSaldoMulta.contains(QStringLiteral("rotinas 79 e 80"))) << dicaSaldoMulta.toStdString();
     EXPECT_EQ(conjuntoDaFolha, QStringLiteral("031"));
     EXPECT_FALSE(caixaDoAviso) << "aviso indenizado: a data do aviso não sai";
     EXPECT_EQ(atalhoCalculadora, QKeySequence(Qt::Key_F9));
@@ -183,6 +195,9 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     EXPECT_EQ(func.field(cf::Situacao).asString(), QStringLiteral("02"));
     EXPECT_EQ(func.field(cf::Data_de_demissao).asDate(), QDate(2010, 5, 15));
     EXPECT_EQ(func.field(cf::CAGEDTipoMovimentacao).asString().trimmed(), QStringLiteral("31"));
+    // A impressão do termo levou ao cadastro o afastamento da competência da rescisão.
+    EXPECT_EQ(func.field(cf::Afastamento_de).asDate(), QDate(2010, 5, 3));
+    EXPECT_EQ(func.field(cf::Afastamento_a).asDate(), QDate(2010, 5, 15));  // a demissão encerra o afastamento
 }
 
 } // namespace

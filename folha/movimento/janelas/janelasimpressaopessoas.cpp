@@ -149,7 +149,7 @@ Status TFrmImprFolhaHollerithSemQuinz::imprimir()
         return s;
     const auto funcionarios = movimento::LerFuncionarios(*m_c.Func, *m_c.Itens, *m_c.Verbas);
     if (marca.isValid())
-        (void)m_c.Func->gotoBookmark(marca);
+        platform::logFailure(m_c.Func->gotoBookmark(marca), u"Impressão: volta ao funcionário atual");
     const auto empresa = movimento::LerEmpresa(*m_c.Empresas);
     if (m_folha->isChecked()) {
         int listados = 0;
@@ -414,7 +414,7 @@ void TFolhaPessoas::ImprimirClick()
         const auto marca = folha->bookmark();
         const auto doc = movimento::DocumentoFolhaPessoas(m_c.tipo, *folha, *m_c.tabelas.Empresas, m_c.escritorio);
         if (marca.isValid())
-            (void)folha->gotoBookmark(marca);
+            platform::logFailure(folha->gotoBookmark(marca), u"Impressão: volta à linha atual");
         if (m_c.visualizar)
             m_c.visualizar(doc, m_c.tipo == movimento::FolhaPessoas::ProLabore ? QStringLiteral("VEZAV DE PRO-LABORE")
                                                                                 : QStringLiteral("VEZAV DE AUTONÔMOS"));
@@ -429,7 +429,7 @@ void TFolhaPessoas::RecibosClick()
         const auto marca = folha->bookmark();
         const auto doc = movimento::DocumentoRecibosProLabore(*folha, *m_c.tabelas.Pessoas, *m_c.tabelas.Empresas);
         if (marca.isValid())
-            (void)folha->gotoBookmark(marca);
+            platform::logFailure(folha->gotoBookmark(marca), u"Impressão: volta à linha atual");
         if (m_c.visualizar)
             m_c.visualizar(doc, QStringLiteral("Recibo de Pro-Labore"));
         return {};

@@ -167,6 +167,22 @@ TEST_F(FolhaMensalTest, MarcoGanhaAContribuicaoSindicalNaOrdemDosCodigos)
     EXPECT_EQ(linhas[5].rotina, QStringLiteral("01"));
 }
 
+TEST_F(FolhaMensalTest, ContribuicaoSindicalForaDoCadastroNaoELancada)
+{
+    platform::db::Table verbas(&e.sessao);
+    verbas.setDatabaseName(e.ambiente.pastas.dados);
+    verbas.setTableName(QStringLiteral("VERBAS.DB"));
+    ASSERT_TRUE(verbas.open().ok());
+    ASSERT_TRUE(verbas.locate(cf::Codigo_SemAcento, {QStringLiteral("5009")}).value());
+    ASSERT_TRUE(verbas.deleteRecord().ok());
+    ASSERT_TRUE(e.dm2->Verbas.refresh().ok());
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("03/10"));
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    ASSERT_TRUE(ok(m->LancarVerbas()));
+    EXPECT_EQ(codigos(*m), lista({"0001", "0011", "0012", "0014", "0300", "9997", "9998", "9999"}));
+    EXPECT_EQ(e.ui.mensagens().last(), FolhaMovimento::MensagemVerbasForaDoCadastro({QStringLiteral("5009")}));
+}
+
 TEST_F(FolhaMensalTest, ForaDeMarcoSoQuemTemOMesDaContribuicao)
 {
     e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA"), 2000,
@@ -382,6 +398,45 @@ TEST(AberturaFolhaTest, CodigoDeEmpresaInvalidoNaoViraCaminho)
     EXPECT_FALSE(e.dm2->Paga.isActive());
     EXPECT_FALSE(QDir(e.raiz.filePath(QStringLiteral("Vezav/x"))).exists());
     EXPECT_FALSE(QFile::exists(e.raiz.filePath(QStringLiteral("Vezav/Dados/../x"))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FolhaMensalTest, ProcessamentoAutomaticoLancaQuemNaoTemLinhasESegue)
+{
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA SEM LINHAS"), 2000);
+    e.padrao({"0001", "0011", "0014", "9997", "9998", "9999"});
+    e.funcionario(QStringLiteral("0003"), QStringLiteral("JOAO SEM LINHAS"), 1000);
+    e.padrao({"0001", "0014", "9997", "9999"});
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("01/10"));
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    ASSERT_TRUE(ok(m->LancarVerbas()));
+    m->setProcessamentoAutomatico(true);
+    ASSERT_TRUE(ok(m->RecalcularVerbas())) << e.ui.mensagens().join(u'|').toStdString();
+    EXPECT_FALSE(e.ui.mensagens().contains(FolhaMovimento::MensagemExcluaVerbas()));
+    // Os três calculados: o segundo e o terceiro com as suas verbas padrão.
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    EXPECT_DOUBLE_EQ(m->LinhasDoFuncionario().back().valor.toDouble(), 2550.44);
+    ASSERT_TRUE(e.dm2->Func.next().ok());
+    conferir(*m, {{"0001", "30,00", 2000.00, 66.67},
+                  {"0011", "011,00", 220.00, 2000.00},
+                  {"0014", "8,0", 160.00, 2000.00},
+                  {"9997", nullptr, 2000.00, 0},
+                  {"9998", nullptr, 220.00, 0},
+                  {"9999", nullptr, 1780.00, 0}});
+    ASSERT_TRUE(e.dm2->Func.next().ok());
+    EXPECT_EQ(codigos(*m), lista({"0001", "0014", "9997", "9999"}));
+    EXPECT_DOUBLE_EQ(m->LinhasDoFuncionario().back().valor.toDouble(), 1000.0);
+    // O andamento a cada funcionário e, no fim, o que foi feito.
+    int andamentos = 0;
+    for (const auto &c : e.ui.chamadas())
+        if (c.pedido == common::testes::InteracaoGravada::Pedido::Andamento && c.maximo == 3)
+            ++andamentos;
+    EXPECT_GE(andamentos, 3);
+    EXPECT_EQ(e.ui.mensagens().last(),
+              QStringLiteral("Recálculo concluído: 3 funcionário(s) calculado(s), 2 com as verbas padrão lançadas."));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/movimento/janelas/montagemfolha.h"
+#include "folha/shell/funcionariosfolha.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/command.h"
@@ -217,6 +218,14 @@ void TFolhaResc::CopiarRastreamento() { janelas::CopiarRastreamento(m_folha.mold
 platform::Result<rescisao::ImpressaoTermo> TFolhaResc::Termo(rescisao::PerguntasTermo &perguntas)
 {
     dados::TDM2 &dm2 = *m_c.dm2;
+    // O afastamento e o salário-maternidade da competência da rescisão no cadastro,
+    // que o termo e a guia leem.
+    if (!m_c.dm1->Afastam.isActive())
+        if (Status s = m_c.dm1->Afastam.open(); !s)
+            return s.error();
+    if (Status s = shell::AtualizarMovimentacaoFuncionario(m_c.dm1->Afastam, dm2.Func, m_folha.competencia(), *m_c.ui);
+        !s)
+        return s.error();
     const auto verbas = rescisao::LerVerbasRescisao(dm2.PagR, m_folha.competencia(),
                                                     TextoDoCampo(&dm2.Func, cf::Codigo_do_funcionario));
     rescisao::DadosTermo dados = rescisao::LerDadosTermo(m_c.dm1->Empresas, dm2.Func, dm2.Rescisao, m_c.Tomadores);
@@ -418,8 +427,12 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
     form->addWidget(m_causa, linha++, 1);
     campo(QStringLiteral("Código Saque"), new platform::ui::DbLineEdit(this), cf::Codigo_Saque,
           QStringLiteral("DBCodSaque"));
-    campo(QStringLiteral("Saldo p/ Multa de 50% - R$"), new platform::ui::DbCurrencyEdit(this),
-          cf::Saldo_40_Multa_FGTS, QStringLiteral("DBSaldoMulta"));
+    auto *saldoMulta = campo(QStringLiteral("Saldo p/ Multa de 50% - R$"), new platform::ui::DbCurrencyEdit(this),
+                             cf::Saldo_40_Multa_FGTS, QStringLiteral("DBSaldoMulta"));
+    // Qual verba usa o saldo: as multas sobre o depósito do mês (81 e 82) não o usam.
+    saldoMulta->setToolTip(QStringLiteral("Saldo da conta do FGTS sobre o qual as verbas das rotinas 79 e 80 "
+                                          "calculam a multa. As rotinas 81 e 82 calculam a multa sobre o FGTS do "
+                                          "mês da rescisão."));
     campo(QStringLiteral("Faltas p/ Férias Vencidas"), new platform::ui::DbLineEdit(this), cf::Faltas_p_Ferias_Vencidas,
           QStringLiteral("DBFaltasVenc"));
     campo(QStringLiteral("Faltas p/ Férias Proporc."), new platform::ui::DbLineEdit(this), cf::Faltas_p_Ferias_Proporc,

@@ -3,6 +3,7 @@
 // linha a linha ao centavo; o termo e a guia impressos da folha; o saldo de salário e
 // o aviso que o motor lê; as regras do lançamento; os passos do diálogo dos dados.
 #include "folha/movimento/tests/empresamovimento.h"
+#include "folha/rescisao/corridarescisao.h"
 #include "folha/rescisao/folharescisao.h"
 #include "folha/rescisao/guiagrfc.h"
 #include "folha/rescisao/termorescisao.h"
@@ -346,6 +347,67 @@ TEST_F(FolhaRescisaoTest, LancamentoRecusaFolhaComLinhasESemConjuntoSoA1aParcela
     EXPECT_TRUE(platform::ui::isSilentAbort(s));
     EXPECT_TRUE(e.ui.textos().contains(QStringLiteral("Primeiramente exclua as verbas atuais.")));
     EXPECT_EQ(codigos(*f), QStringList{QStringLiteral("5003")});
+}
+
+TEST_F(FolhaRescisaoTest, CorridaSemJanelaPreparaAcertaOSaldoLancaECalcula)
+{
+    rescisao(QDate(2010, 5, 15), QDate(2010, 5, 15), QStringLiteral("11"), QStringLiteral("05/10"));
+    folha::movimento::ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaRescisao(modulos, {QStringLiteral("0001"), QStringLiteral("05/10"), {}}, e.ui, e.pergunta);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_EQ(r->calculados, QStringList{QStringLiteral("0001")});
+    EXPECT_EQ(r->lancados, QStringList{QStringLiteral("0001")});
+    // O funcionário ficou demitido e gravado; a folha, a do caso linha a linha acima
+    // (15 dias de saldo: houve folha em abril).
+    ASSERT_TRUE(semErro(e.dm2->Func.setFiltered(false)));
+    ASSERT_TRUE(e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).value());
+    EXPECT_FALSE(e.dm2->Func.isEditing());
+    EXPECT_EQ(e.dm2->Func.field(cf::Situacao).asString(), QStringLiteral("02"));
+    std::map<QString, double> valores;
+    platform::db::Table pagr(&e.sessao);
+    pagr.setDatabaseName(e.dm2->PagR.databaseName());
+    pagr.setTableName(e.dm2->PagR.tableName());
+    ASSERT_TRUE(semErro(pagr.open()));
+    for (auto s = pagr.first(); !pagr.eof(); s = pagr.next())
+        valores[pagr.field(cf::Codigo_da_verba_SemAcento).asString()] = pagr.field(cf::Valor).asFloat();
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("0010")], 1500.0);
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("0801")], 135.0);
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("0021")], 1250.0);
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("9999")], 11169.17);
+
+    // Outro funcionário, sem rescisão na competência, fica de fora com o motivo.
+    const auto sem = CorridaRescisao(modulos, {QStringLiteral("0001"), QStringLiteral("06/10"), {QStringLiteral("0001")}},
+                                     e.ui, e.pergunta);
+    ASSERT_TRUE(sem.ok()) << sem.error().text().toStdString();
+    ASSERT_EQ(sem->deixados.size(), 1u);
+    EXPECT_EQ(sem->deixados[0].motivo, MensagemSemRescisaoNaCompetencia());
+}
+
+TEST_F(FolhaRescisaoTest, LancamentoNaoPoeVerbaForaDoCadastro)
+{
+    rescisao(QDate(2010, 5, 15), QDate(2010, 5, 15));
+    // O conjunto nomeia a 0099, que o cadastro não tem, e o cadastro não tem a 5003.
+    platform::db::Table itens(&e.sessao);
+    itens.setDatabaseName(e.ambiente.pastas.dados);
+    itens.setTableName(QStringLiteral("VERB.DB"));
+    EmpresaMovimento::gravar(itens, {{cf::CodigoPadronizacaoVerba, 31}, {cf::Codigo_da_verba, QStringLiteral("0099")},
+                                     {cf::Descricao_da_Verba, QStringLiteral("SEM CADASTRO")},
+                                     {cf::Provento_Desconto, QStringLiteral("P")}});
+    ASSERT_TRUE(semErro(e.dm2->Verb.refresh()));
+    platform::db::Table verbas(&e.sessao);
+    verbas.setDatabaseName(e.ambiente.pastas.dados);
+    verbas.setTableName(QStringLiteral("VERBAS.DB"));
+    ASSERT_TRUE(semErro(verbas.open()));
+    ASSERT_TRUE(verbas.locate(cf::Codigo_SemAcento, {QStringLiteral("5003")}).value());
+    ASSERT_TRUE(semErro(verbas.deleteRecord()));
+    ASSERT_TRUE(semErro(e.dm2->Verbas.refresh()));
+    auto f = folha(QStringLiteral("05/10"));
+    ASSERT_TRUE(semErro(f->LancarVerbas()));
+    const QStringList lancadas = codigos(*f);
+    EXPECT_FALSE(lancadas.contains(QStringLiteral("5003"))) << lancadas.join(u',').toStdString();
+    EXPECT_FALSE(lancadas.contains(QStringLiteral("0099"))) << lancadas.join(u',').toStdString();
+    EXPECT_TRUE(lancadas.contains(QStringLiteral("0010")));
+    EXPECT_EQ(e.ui.mensagens().last(), folha::movimento::FolhaMovimento::MensagemVerbasForaDoCadastro({QStringLiteral("0099"), QStringLiteral("5003")}));
 }
 
 // O saldo de salário e o aviso que o motor lê, como a janela os acerta ao se mostrar.

@@ -1,0 +1,255 @@
+// As corridas das folhas sem janela e o que elas repartem.
+#include "folha/movimento/corridafolha.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/movimento/aberturafolha.h"
+#include "folha/movimento/adiantamento.h"
+#include "folha/shell/competencia.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+
+namespace folha::movimento {
+
+namespace cf = folha::campos;
+
+QString MensagemFuncionarioForaDaLista()
+{
+    return QStringLiteral("O funcionário não está na lista da competência (inativo ou de outra empresa).");
+}
+
+Status PosicionarEmpresa(ModulosCorrida &m, const QString &empresa)
+{
+    if (!common::tabelas::CodigoEmpresaValido(empresa))
+        return platform::makeError(QStringLiteral("Código de empresa inválido: ") + empresa,
+                                   QStringLiteral("O código da empresa tem quatro letras ou algarismos."));
+    Table &empresas = m.dm1.Empresas;
+    if (!empresas.isActive())
+        if (Status s = empresas.open(); !s)
+            return s;
+    const auto achou = empresas.locate(cf::Codigo, {empresa});
+    if (!achou)
+        return achou.error();
+    if (!*achou)
+        return platform::makeError(QStringLiteral("A empresa %1 não está cadastrada.").arg(empresa));
+    if (Status s = m.dm2.ApontarEmpresa(empresa); !s)
+        return s;
+    if (!m.dm2.Func.isActive())
+        return m.dm2.Func.open();
+    return {};
+}
+
+FiltroFuncionariosCorrida::FiltroFuncionariosCorrida(Table &func)
+    : m_func(func), m_filtro(func.filter()), m_ligado(func.isFiltered())
+{
+}
+
+FiltroFuncionariosCorrida::~FiltroFuncionariosCorrida()
+{
+    platform::logFailure(m_func.setFilter(m_filtro), u"Folha: filtro dos funcionários");
+    platform::logFailure(m_func.setFiltered(m_ligado), u"Folha: filtro dos funcionários");
+}
+
+Status FiltroFuncionariosCorrida::competencia(const QString &comp)
+{
+    if (Status s = m_func.setFilter(comp.isEmpty() ? m_filtro : shell::FiltroFuncionariosCompetencia(comp)); !s)
+        return s;
+    if (Status s = m_func.setFiltered(true); !s)
+        return s;
+    return m_func.isActive() && !m_func.isEmpty() ? m_func.first() : Status();
+}
+
+Status FiltroFuncionariosCorrida::todos()
+{
+    if (Status s = m_func.setFiltered(false); !s)
+        return s;
+    return m_func.isActive() && !m_func.isEmpty() ? m_func.first() : Status();
+}
+
+Status ParaCadaFuncionario(Table &func, const QStringList &funcionarios, ResultadoCorrida &resultado,
+                           const std::function<Status(const QString &)> &umFuncionario)
+{
+    // Os códigos a calcular, lidos antes: o cálculo de um funcionário pode mexer na lista.
+    QStringList codigos = funcionarios;
+    if (codigos.isEmpty() && func.isActive() && !func.isEmpty())
+        for (Status s = func.first(); !func.eof(); s = func.next()) {
+            if (!s)
+                return s;
+            codigos << func.field(cf::Codigo_do_funcionario).asString();
+        }
+    for (const QString &codigo : codigos) {
+        const auto achou = func.locate(cf::Codigo_do_funcionario, {codigo});
+        if (!achou)
+            return achou.error();
+        if (!*achou) {
+            resultado.deixados.push_back({codigo, MensagemFuncionarioForaDaLista()});
+            continue;
+        }
+        const Status s = umFuncionario(codigo);
+        if (s) {
+            resultado.calculados << codigo;
+            continue;
+        }
+        if (platform::ui::isSilentAbort(s) && !resultado.deixados.empty() && resultado.deixados.back().funcionario == codigo)
+            continue;  // já anotado com o motivo
+        if (platform::ui::isSilentAbort(s))
+            return s;  // o usuário cancelou
+        resultado.deixados.push_back({codigo, s.error().text()});
+    }
+    return {};
+}
+
+platform::Result<bool> RegistroDaCompetencia(Table &registros, const QString &competencia)
+{
+    if (!registros.isActive() || registros.isEmpty())
+        return false;
+    for (Status s = registros.first(); !registros.eof(); s = registros.next()) {
+        if (!s)
+            return s.error();
+        if (registros.field(cf::Competencia_SemAcento).asString().trimmed() == competencia)
+            return true;
+    }
+    return false;
+}
+
+platform::Result<QStringList> FuncionariosComRegistro(Table &func, Table &registros, const PedidoCorrida &pedido)
+{
+    if (!pedido.funcionarios.isEmpty())
+        return pedido.funcionarios;
+    QStringList codigos;
+    for (Status s = func.first(); !func.eof() && !func.isEmpty(); s = func.next()) {
+        if (!s)
+            return s.error();
+        auto tem = RegistroDaCompetencia(registros, pedido.competencia);
+        if (!tem)
+            return tem.error();
+        if (*tem)
+            codigos << func.field(cf::Codigo_do_funcionario).asString();
+    }
+    return codigos;
+}
+
+Status CalcularNaMoldura(FolhaMovimento &moldura, const QString &funcionario, ResultadoCorrida &resultado)
+{
+    if (!moldura.TemLinhas()) {
+        if (Status s = moldura.LancarVerbas(); !s) {
+            // As recusas do lançamento (funcionário inativo) já falaram com o usuário.
+            if (platform::ui::isSilentAbort(s))
+                resultado.deixados.push_back({funcionario, QStringLiteral("As verbas padrão não foram lançadas.")});
+            return s;
+        }
+        resultado.lancados << funcionario;
+    }
+    const Status s = moldura.RecalcularVerbas();
+    for (const calculo::LinhaDeixada &d : moldura.LinhasDeixadas())
+        resultado.linhasDeixadas.push_back(d);
+    // Uma pergunta cancelada para a corrida inteira, não só este funcionário.
+    if (s && moldura.contexto().Cancelado)
+        return platform::ui::silentAbort();
+    return s;
+}
+
+platform::Result<ResultadoCorrida> CorridaFolhaPagamento(ModulosCorrida &m, const PedidoCorrida &pedido, TipoFolha tipo,
+                                                         common::Interacao &ui, calculo::PerguntaCalculo &pergunta,
+                                                         const IntervaloCorrida &intervalo)
+{
+    if (tipo != TipoFolha::Mensal && tipo != TipoFolha::Semanal)
+        return platform::makeError(QStringLiteral("Esta entrada calcula só a folha mensal e a semanal/quinzenal."));
+    if (!calculo::CompetenciaValida(pedido.competencia))
+        return platform::makeError(QStringLiteral("Competência inválida: ") + pedido.competencia);
+    if (Status s = PosicionarEmpresa(m, pedido.empresa); !s)
+        return s.error();
+    const bool mensal = tipo == TipoFolha::Mensal;
+    if (Status s = AbrirTabelasFolha(mensal ? AberturaFolha::Mensal : AberturaFolha::Semanal, m.dm1, m.dm2, m.abertura);
+        !s)
+        return s.error();
+    FiltroFuncionariosCorrida filtro(m.dm2.Func);
+    if (Status s = filtro.competencia(pedido.competencia); !s)
+        return s.error();
+    calculo::ContextoCalculo contexto;
+    FolhaMovimento moldura(tipo, contexto, TabelasDaFolha(tipo, m.dm1, m.dm2), TabelasDoMotor(m.dm1, m.dm2, m.setup), ui,
+                           pergunta);
+    if (Status s = moldura.AplicarCompetencia(pedido.competencia); !s)
+        return s.error();
+    if (!mensal) {
+        // O intervalo pedido, entre os da competência.
+        Table &pagc = m.dm2.PagC;
+        bool achou = false;
+        for (Status s = pagc.first(); !pagc.eof() && !pagc.isEmpty(); s = pagc.next()) {
+            if (!s)
+                return s.error();
+            if (pagc.field(cf::DiaInic).asString() == intervalo.diaInicial
+                && pagc.field(cf::DiaFinl).asString() == intervalo.diaFinal) {
+                achou = true;
+                break;
+            }
+        }
+        if (!achou)
+            return platform::makeError(FolhaMovimento::MensagemSemIntervalo(),
+                                       QStringLiteral("Intervalo %1 a %2 da competência %3")
+                                           .arg(intervalo.diaInicial, intervalo.diaFinal, pedido.competencia));
+        if (Status s = moldura.FiltrarIntervalo(); !s)
+            return s.error();
+    }
+    ResultadoCorrida r;
+    if (Status s = ParaCadaFuncionario(m.dm2.Func, pedido.funcionarios, r,
+                                       [&](const QString &codigo) { return CalcularNaMoldura(moldura, codigo, r); });
+        !s)
+        return s.error();
+    return r;
+}
+
+platform::Result<ResultadoCorrida> CorridaAdiantamento(ModulosCorrida &m, const PedidoCorrida &pedido,
+                                                       const QString &percentual, int dias)
+{
+    if (!calculo::CompetenciaValida(pedido.competencia))
+        return platform::makeError(QStringLiteral("Competência inválida: ") + pedido.competencia);
+    if (Status s = PosicionarEmpresa(m, pedido.empresa); !s)
+        return s.error();
+    if (Status s = AbrirTabelasFolha(AberturaFolha::Adiantamento, m.dm1, m.dm2, m.abertura); !s)
+        return s.error();
+    FiltroFuncionariosCorrida filtro(m.dm2.Func);
+    if (Status s = filtro.competencia(pedido.competencia); !s)
+        return s.error();
+    const TabelasAdiantamento t = TabelasDoAdiantamento(m.dm1, m.dm2);
+    ResultadoCorrida r;
+    if (pedido.funcionarios.isEmpty()) {
+        if (Status s = GerarAdiantamento(t, pedido.competencia, percentual, true); !s)
+            return s.error();
+        for (Status s = m.dm2.Func.first(); !m.dm2.Func.eof() && !m.dm2.Func.isEmpty(); s = m.dm2.Func.next())
+            r.calculados << m.dm2.Func.field(cf::Codigo_do_funcionario).asString();
+        return r;
+    }
+    if (Status s = ParaCadaFuncionario(m.dm2.Func, pedido.funcionarios, r,
+                                       [&](const QString &) {
+                                           return GerarAdiantamento(t, pedido.competencia, percentual, false, dias);
+                                       });
+        !s)
+        return s.error();
+    return r;
+}
+
+platform::Result<ResultadoCorrida> CorridaPessoas(ModulosCorrida &m, const PedidoCorrida &pedido, FolhaPessoas tipo,
+                                                  bool dataPagamento, common::Interacao &ui)
+{
+    if (!calculo::CompetenciaValida(pedido.competencia))
+        return platform::makeError(QStringLiteral("Competência inválida: ") + pedido.competencia);
+    if (Status s = PosicionarEmpresa(m, pedido.empresa); !s)
+        return s.error();
+    const bool proLabore = tipo == FolhaPessoas::ProLabore;
+    if (Status s = AbrirTabelasFolha(proLabore ? AberturaFolha::ProLabore : AberturaFolha::Autonomos, m.dm1, m.dm2,
+                                     m.abertura);
+        !s)
+        return s.error();
+    const TabelasPessoas t = TabelasDasPessoas(tipo, m.dm1, m.dm2);
+    if (Status s = GerarFolhaPessoas(tipo, t, pedido.competencia, dataPagamento, ui); !s)
+        return s.error();
+    ResultadoCorrida r;
+    Table &folha = *t.Folha;
+    for (Status s = folha.first(); !folha.eof() && !folha.isEmpty(); s = folha.next())
+        if (folha.field(cf::Competencia_SemAcento).asString() == pedido.competencia)
+            r.calculados << folha.field(cf::Nome).asString();
+    return r;
+}
+
+} // namespace folha::movimento
