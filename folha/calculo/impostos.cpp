@@ -4,7 +4,7 @@
 // passo para: a linha fica como estava, em vez de ser calculada com as taxas de
 // outro mês.
 #include "folha/calculo/motorinterno.h"
-#include "folha/calculo/contribuicaoinss.h"
+#include "folha/calculo/mudancaslegais.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "platform/errors/abort.h"
@@ -303,6 +303,16 @@ QString MotorCalculo::Estado::refIRRF(const QString &codigo)
     else
         // O IRRF do salário da rescisão (87) desconta o INSS retido, como o da folha (12).
         b = ctx.BaseIRRF.toDouble() - ctx.INSSDescontado.toDouble() - d;
+    // Sobre o salário (não sobre o 13º nem as férias, tributados à parte), o desconto
+    // simplificado mensal no lugar das deduções, quando a base fica menor com ele.
+    if (codigo != QStringLiteral("85") && codigo != QStringLiteral("86")) {
+        if (const auto simplificado =
+                DescontoSimplificadoIRRF(competencia(), MoedaDe(taxa(ir, r, campos::Limite1)))) {
+            const double comSimplificado = ctx.BaseIRRF.toDouble() - simplificado->toDouble();
+            if (comSimplificado < b)
+                b = comSimplificado;
+        }
+    }
     base(b);
     const Moeda B = L().base;
     QString aliquota;

@@ -91,8 +91,10 @@ TEST_F(DadosPadraoFolhaTest, FolhaDoMesComAsVerbasEAsTabelasQueVemComOPrograma)
 
 // Desde 03/2020 o INSS é progressivo: em 01/2025, salário de 3.000,00, 7,5 % de
 // 1.518,00 (113,85) + 9 % de 1.275,88 (114,83) + 12 % de 206,12 (24,73) = 253,41, e não
-// 12 % do salário inteiro (360,00). A referência da linha é a alíquota efetiva.
-TEST_F(DadosPadraoFolhaTest, InssProgressivoDesdeMarcoDe2020)
+// 12 % do salário inteiro (360,00). A referência da linha é a alíquota efetiva. O IRRF
+// usa o desconto simplificado de 564,80, maior que o INSS: base 2.435,20, 7,5 % menos
+// 169,44 = 13,20 (com as deduções legais seriam 36,55).
+TEST_F(DadosPadraoFolhaTest, InssProgressivoEDescontoSimplificadoDoIrrf)
 {
     admitir(3000.0, QDate(2024, 3, 4));
     e.abrir(AberturaFolha::Mensal);
@@ -109,6 +111,10 @@ TEST_F(DadosPadraoFolhaTest, InssProgressivoDesdeMarcoDe2020)
         }
         if (l.verba == u"8001")
             EXPECT_DOUBLE_EQ(l.valor.toDouble(), 240.00);
+        if (l.verba == u"8002")
+            EXPECT_DOUBLE_EQ(l.valor.toDouble(), 13.20);
+        if (l.verba == u"9999")
+            EXPECT_DOUBLE_EQ(l.valor.toDouble(), 3000.00 - 253.41 - 13.20);
     }
     EXPECT_TRUE(viuInss);
 }

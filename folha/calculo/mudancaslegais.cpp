@@ -1,5 +1,5 @@
-// A contribuição do segurado ao INSS pela tabela de faixas.
-#include "folha/calculo/contribuicaoinss.h"
+// O que a lei mudou no cálculo dos impostos sem mudar a forma das tabelas.
+#include "folha/calculo/mudancaslegais.h"
 
 #include "folha/calculo/numeroscalculo.h"
 
@@ -36,6 +36,13 @@ Moeda ContribuicaoINSSProgressiva(const std::vector<FaixaINSS> &faixas, Moeda sa
 QString TextoAliquotaINSS(double aliquota)
 {
     return QString::number(aliquota, 'f', 2).replace(u'.', u',').rightJustified(6, u'0');
+}
+
+std::optional<Moeda> DescontoSimplificadoIRRF(const QString &competencia, Moeda limiteIsencao)
+{
+    if (!CompetenciaValida(competencia) || PrimeiroDiaCompetencia(competencia) < QDate(2023, 5, 1))
+        return std::nullopt;
+    return ArredondarDuasCasas(MoedaDe(limiteIsencao.toDouble() / 4));
 }
 
 } // namespace folha::calculo

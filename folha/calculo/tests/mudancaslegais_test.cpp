@@ -1,6 +1,7 @@
-// A contribuição do INSS pelas faixas: a progressiva desde 03/2020, somada faixa a
-// faixa até o teto e arredondada uma vez.
-#include "folha/calculo/contribuicaoinss.h"
+// O que a lei mudou sem mudar a forma das tabelas: a contribuição progressiva do INSS
+// desde 03/2020, somada faixa a faixa até o teto e arredondada uma vez; o desconto
+// simplificado do IRRF desde 05/2023.
+#include "folha/calculo/mudancaslegais.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,15 @@ TEST(ContribuicaoINSS, ProgressivaDesdeMarcoDe2020)
         EXPECT_EQ(INSSProgressivo(QString::fromLatin1(competencia)), progressiva) << competencia;
     EXPECT_EQ(TextoAliquotaINSS(8.447), QStringLiteral("008,45"));
     EXPECT_EQ(TextoAliquotaINSS(14), QStringLiteral("014,00"));
+}
+
+TEST(DescontoSimplificadoIRRF, UmQuartoDaFaixaIsentaDesdeMaioDe2023)
+{
+    EXPECT_FALSE(DescontoSimplificadoIRRF(QStringLiteral("04/23"), reais("2112.00")));
+    EXPECT_EQ(DescontoSimplificadoIRRF(QStringLiteral("05/23"), reais("2112.00")), reais("528.00"));
+    EXPECT_EQ(DescontoSimplificadoIRRF(QStringLiteral("02/24"), reais("2259.20")), reais("564.80"));
+    EXPECT_EQ(DescontoSimplificadoIRRF(QStringLiteral("05/25"), reais("2428.80")), reais("607.20"));
+    EXPECT_FALSE(DescontoSimplificadoIRRF(QStringLiteral("04/10"), reais("1499.15")));
 }
 
 } // namespace
