@@ -50,6 +50,10 @@ struct ContextoCalculo {
     Moeda BaseINSS, BaseIRRF, BaseFGTS, BaseSalarioFamilia;
     Moeda ValorSalarioFamilia;
     Moeda INSSDescontado;
+    /// A alíquota do INSS proposta à linha em cálculo, em texto e com a precisão com
+    /// que o valor é calculado (a efetiva da contribuição progressiva, desde 03/2020).
+    QString AliquotaINSSProposta;
+    double AliquotaINSSPrecisa = 0;
     Moeda TotalProventos, TotalDescontos, Liquido;
 
     // Férias: a divisão entre as duas competências do gozo (a janela das férias as

@@ -4,9 +4,14 @@
 // passo para: a linha fica como estava, em vez de ser calculada com as taxas de
 // outro mês.
 #include "folha/calculo/motorinterno.h"
+#include "folha/calculo/mudancaslegais.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "platform/errors/abort.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace folha::calculo {
 
@@ -75,18 +80,43 @@ QString MotorCalculo::Estado::taxaTexto(Table *tabela, const platform::db::Datas
 
 namespace {
 
-/// A alíquota da menor faixa que contém `s`.
-QString AliquotaINSS(MotorCalculo::Estado &e, const platform::db::Dataset::Row &r, Moeda s)
+/// A alíquota do INSS para um salário-de-contribuição: o texto proposto na linha e o
+/// número com que o valor é calculado.
+struct AliquotaINSSCalculada {
+    QString texto;
+    double precisa = 0;
+};
+
+/// A alíquota da menor faixa que contém `s` (o cálculo até 02/2020), ou, desde 03/2020,
+/// a alíquota efetiva da contribuição progressiva de `s` (cada faixa paga a sua
+/// alíquota): a contribuição dividida pelo salário-de-contribuição. A parte de um
+/// salário dividido entre duas linhas (o mês e as férias) paga essa mesma alíquota,
+/// de modo que as partes somam a contribuição do todo.
+AliquotaINSSCalculada AliquotaINSS(MotorCalculo::Estado &e, const platform::db::Dataset::Row &r, Moeda s,
+                                   const QString &competencia)
 {
     Table *t = e.t.TabINSS;
-    QString aliquota = e.taxaTexto(t, r, campos::Percentual4);
-    if (s <= MoedaDe(e.taxa(t, r, campos::INSS3)))
-        aliquota = e.taxaTexto(t, r, campos::Percentual3);
-    if (s <= MoedaDe(e.taxa(t, r, campos::INSS2)))
-        aliquota = e.taxaTexto(t, r, campos::Percentual2);
-    if (s <= MoedaDe(e.taxa(t, r, campos::INSS1)))
-        aliquota = e.taxaTexto(t, r, campos::Percentual1);
-    return aliquota;
+    if (!INSSProgressivo(competencia)) {
+        QString aliquota = e.taxaTexto(t, r, campos::Percentual4);
+        if (s <= MoedaDe(e.taxa(t, r, campos::INSS3)))
+            aliquota = e.taxaTexto(t, r, campos::Percentual3);
+        if (s <= MoedaDe(e.taxa(t, r, campos::INSS2)))
+            aliquota = e.taxaTexto(t, r, campos::Percentual2);
+        if (s <= MoedaDe(e.taxa(t, r, campos::INSS1)))
+            aliquota = e.taxaTexto(t, r, campos::Percentual1);
+        return {aliquota, LerNumero(aliquota).value_or(0.0)};
+    }
+    const std::array<std::pair<const char *, const char *>, 4> faixas = {
+        std::pair{campos::INSS1, campos::Percentual1}, std::pair{campos::INSS2, campos::Percentual2},
+        std::pair{campos::INSS3, campos::Percentual3}, std::pair{campos::INSS4, campos::Percentual4}};
+    std::vector<FaixaINSS> tabela;
+    for (const auto &[limite, percentual] : faixas)
+        tabela.push_back({MoedaDe(e.taxa(t, r, QString::fromUtf8(limite))),
+                          LerNumero(e.taxaTexto(t, r, QString::fromUtf8(percentual))).value_or(0.0)});
+    const Moeda contribuicao = ContribuicaoINSSProgressiva(tabela, s);
+    const double precisa = s > Moeda() ? contribuicao.toDouble() / std::min(s, tabela.back().ate).toDouble() * 100
+                                       : tabela.front().aliquota;
+    return {TextoAliquotaINSS(precisa), precisa};
 }
 
 /// A base de INSS da primeira linha da rotina 11 de `tabela` do funcionário na competência.
@@ -113,6 +143,12 @@ Moeda BaseINSSDe(Table *tabela, const QString &funcionario, const QString &compe
 
 QString MotorCalculo::Estado::ref11()
 {
+    // A alíquota proposta, guardada com a sua precisão para o cálculo da linha.
+    const auto propostaINSS = [this](const AliquotaINSSCalculada &a) {
+        ctx.AliquotaINSSProposta = a.texto;
+        ctx.AliquotaINSSPrecisa = a.precisa;
+        return a.texto;
+    };
     const QString msg = QStringLiteral("Tabela de INSS: Competência não encontrada.");
     textos(QStringLiteral("Verba: "), QStringLiteral("Informações em percentual"));
     if (motor == Motor::CalcVerb) {
@@ -124,7 +160,7 @@ QString MotorCalculo::Estado::ref11()
         base(ctx.BaseINSS);
         if (ctx.BaseINSS > teto)
             ctx.BaseINSS = teto;
-        return AliquotaINSS(*this, r, c + ctx.BaseINSS);
+        return propostaINSS(AliquotaINSS(*this, r, c + ctx.BaseINSS, competencia()));
     }
     if (motor == Motor::CalcVrbM) {
         // O intervalo não é reduzido pela base das férias: só limitado ao teto; a
@@ -135,7 +171,7 @@ QString MotorCalculo::Estado::ref11()
         const Moeda teto = MoedaDe(taxa(t.TabINSS, r, campos::INSS4));
         if (ctx.BaseINSS > teto)
             ctx.BaseINSS = teto;
-        return AliquotaINSS(*this, r, ctx.BaseINSS + c);
+        return propostaINSS(AliquotaINSS(*this, r, ctx.BaseINSS + c, competencia()));
     }
     // Rescisão (11 e 84) e 2ª parcela: a base sozinha, limitada ao teto.
     Moeda &b = motor == Motor::CalcResc && L().rotina == QStringLiteral("84") ? ctx.BaseINSS13Salario : ctx.BaseINSS;
@@ -144,7 +180,7 @@ QString MotorCalculo::Estado::ref11()
     const Moeda teto = MoedaDe(taxa(t.TabINSS, r, campos::INSS4));
     if (b > teto)
         b = teto;
-    return AliquotaINSS(*this, r, b);
+    return propostaINSS(AliquotaINSS(*this, r, b, competencia()));
 }
 
 void MotorCalculo::Estado::calc11()
@@ -157,7 +193,12 @@ void MotorCalculo::Estado::calc11()
     }
     referenciaLinha(ctx.Resposta);
     base(motor == Motor::CalcResc && L().rotina == QStringLiteral("84") ? ctx.BaseINSS13Salario : ctx.BaseINSS);
-    valor(baseLinha() / 100 * refLinha());
+    // A alíquota aceita como proposta vale com a sua precisão (a efetiva da contribuição
+    // progressiva tem mais casas que a referência mostrada); outra, digitada, vale como está.
+    const bool proposta = !ctx.AliquotaINSSProposta.isEmpty() && !ctx.Resposta.trimmed().isEmpty()
+                          && numero(ctx.Resposta) == numero(ctx.AliquotaINSSProposta);
+    valor(baseLinha() / 100 * (proposta ? ctx.AliquotaINSSPrecisa : refLinha()));
+    ctx.AliquotaINSSProposta.clear();
 }
 
 QString MotorCalculo::Estado::ref11Ferias()
@@ -176,7 +217,7 @@ QString MotorCalculo::Estado::ref11Ferias()
             outra = S() * 30 * g;
     }
     const Moeda rOutra = MoedaDe(outra);
-    auto competenciaINSS = [&](const QString &comp, Moeda mensal, Moeda &b, QString &aliquota) {
+    auto competenciaINSS = [&](const QString &comp, Moeda mensal, Moeda &b, QString &aliquota) -> double {
         const auto &r = linhaTaxa(t.TabINSS, comp,
                                   QStringLiteral("Tabela de INSS: Competência ") + comp + QStringLiteral(" não encontrada."));
         const Moeda teto = MoedaDe(taxa(t.TabINSS, r, campos::INSS4));
@@ -184,18 +225,21 @@ QString MotorCalculo::Estado::ref11Ferias()
             b = teto - mensal;
         if (b > teto)
             b = teto;
-        aliquota = AliquotaINSS(*this, r, mensal + b);
+        const AliquotaINSSCalculada a = AliquotaINSS(*this, r, mensal + b, comp);
+        aliquota = a.texto;
+        return a.precisa;
     };
     QString r1, r2;
-    competenciaINSS(janela.PnelComp1, m, ctx.BaseINSSCompetencia1, r1);
+    const double p1 = competenciaINSS(janela.PnelComp1, m, ctx.BaseINSSCompetencia1, r1);
+    double p2 = 0;
     if (!janela.PnelComp2.isEmpty())
-        competenciaINSS(janela.PnelComp2, rOutra, ctx.BaseINSSCompetencia2, r2);
+        p2 = competenciaINSS(janela.PnelComp2, rOutra, ctx.BaseINSSCompetencia2, r2);
     base(ctx.BaseINSSCompetencia1 + ctx.BaseINSSCompetencia2);
     textos(QStringLiteral("Verba: "), QStringLiteral("Informações em percentual"));
     if (!r1.isEmpty())
-        ctx.INSSCompetencia1 = MoedaDe(LerNumero(r1).value_or(0.0) * ctx.BaseINSSCompetencia1.toDouble() / 100);
+        ctx.INSSCompetencia1 = MoedaDe(p1 * ctx.BaseINSSCompetencia1.toDouble() / 100);
     if (!r2.isEmpty())
-        ctx.INSSCompetencia2 = MoedaDe(LerNumero(r2).value_or(0.0) * ctx.BaseINSSCompetencia2.toDouble() / 100);
+        ctx.INSSCompetencia2 = MoedaDe(p2 * ctx.BaseINSSCompetencia2.toDouble() / 100);
     ctx.AliquotaINSSCompetencia1 = r1;
     ctx.AliquotaINSSCompetencia2 = r2;
     if (r1 != r2 && ctx.FracaoCompetencia2 != 0) {
@@ -259,6 +303,16 @@ QString MotorCalculo::Estado::refIRRF(const QString &codigo)
     else
         // O IRRF do salário da rescisão (87) desconta o INSS retido, como o da folha (12).
         b = ctx.BaseIRRF.toDouble() - ctx.INSSDescontado.toDouble() - d;
+    // Sobre o salário (não sobre o 13º nem as férias, tributados à parte), o desconto
+    // simplificado mensal no lugar das deduções, quando a base fica menor com ele.
+    if (codigo != QStringLiteral("85") && codigo != QStringLiteral("86")) {
+        if (const auto simplificado =
+                DescontoSimplificadoIRRF(competencia(), MoedaDe(taxa(ir, r, campos::Limite1)))) {
+            const double comSimplificado = ctx.BaseIRRF.toDouble() - simplificado->toDouble();
+            if (comSimplificado < b)
+                b = comSimplificado;
+        }
+    }
     base(b);
     const Moeda B = L().base;
     QString aliquota;

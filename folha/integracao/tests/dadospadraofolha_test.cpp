@@ -89,6 +89,36 @@ TEST_F(DadosPadraoFolhaTest, FolhaDoMesComAsVerbasEAsTabelasQueVemComOPrograma)
     EXPECT_TRUE(e.ui.mensagens().isEmpty()) << e.ui.mensagens().join(u'|').toStdString();
 }
 
+// Desde 03/2020 o INSS é progressivo: em 01/2025, salário de 3.000,00, 7,5 % de
+// 1.518,00 (113,85) + 9 % de 1.275,88 (114,83) + 12 % de 206,12 (24,73) = 253,41, e não
+// 12 % do salário inteiro (360,00). A referência da linha é a alíquota efetiva. O IRRF
+// usa o desconto simplificado de 564,80, maior que o INSS: base 2.435,20, 7,5 % menos
+// 169,44 = 13,20 (com as deduções legais seriam 36,55).
+TEST_F(DadosPadraoFolhaTest, InssProgressivoEDescontoSimplificadoDoIrrf)
+{
+    admitir(3000.0, QDate(2024, 3, 4));
+    e.abrir(AberturaFolha::Mensal);
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("01/25"));
+    ASSERT_TRUE(e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).value());
+    ASSERT_TRUE(certo(m->LancarVerbas())) << e.ui.mensagens().join(u'|').toStdString();
+    ASSERT_TRUE(certo(m->RecalcularVerbas())) << e.ui.mensagens().join(u'|').toStdString();
+    bool viuInss = false;
+    for (const auto &l : m->LinhasDoFuncionario()) {
+        if (l.verba == u"8000") {
+            viuInss = true;
+            EXPECT_DOUBLE_EQ(l.valor.toDouble(), 253.41);
+            EXPECT_EQ(l.referencia, QStringLiteral("008,45"));
+        }
+        if (l.verba == u"8001")
+            EXPECT_DOUBLE_EQ(l.valor.toDouble(), 240.00);
+        if (l.verba == u"8002")
+            EXPECT_DOUBLE_EQ(l.valor.toDouble(), 13.20);
+        if (l.verba == u"9999")
+            EXPECT_DOUBLE_EQ(l.valor.toDouble(), 3000.00 - 253.41 - 13.20);
+    }
+    EXPECT_TRUE(viuInss);
+}
+
 TEST_F(DadosPadraoFolhaTest, ContribuicaoSindicalDeMarcoEntraComAVerbaDoCadastro)
 {
     // Em março a folha lança a contribuição sindical (5009): um dia do salário,

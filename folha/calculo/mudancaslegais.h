@@ -1,0 +1,41 @@
+// O que a lei mudou no cálculo dos impostos sem mudar a forma das tabelas de faixas:
+// a contribuição do segurado ao INSS, que até 02/2020 toma a alíquota da faixa do
+// salário-de-contribuição inteiro e desde 03/2020 é progressiva (cada faixa do salário
+// paga a sua alíquota, até o teto); e o desconto simplificado mensal do IRRF, desde
+// 05/2023, no lugar das deduções legais quando for maior que elas.
+#pragma once
+
+#include "folha/calculo/contextocalculo.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace folha::calculo {
+
+/// Uma faixa da tabela: o salário-de-contribuição até onde ela vai e a sua alíquota,
+/// em percentual. A última faixa termina no teto.
+struct FaixaINSS {
+    Moeda ate;
+    double aliquota = 0;
+};
+
+/// Se a competência "MM/AA" já é da contribuição progressiva (03/2020 em diante).
+bool INSSProgressivo(const QString &competencia);
+
+/// A contribuição progressiva de `salario` (limitado ao teto): a soma das partes do
+/// salário em cada faixa vezes a alíquota da faixa, arredondada ao centavo uma vez,
+/// no fim (3.000,00 na tabela de 2025 dá 253,41).
+Moeda ContribuicaoINSSProgressiva(const std::vector<FaixaINSS> &faixas, Moeda salario);
+
+/// Uma alíquota como as da tabela, com duas casas e três algarismos inteiros ("008,45").
+QString TextoAliquotaINSS(double aliquota);
+
+/// O desconto simplificado mensal do IRRF da competência "MM/AA", dado o limite da
+/// faixa isenta da tabela: desde 05/2023, 25 % desse limite (528,00 com a faixa de
+/// 2.112,00; 564,80 com a de 2.259,20; 607,20 com a de 2.428,80); antes, nenhum.
+/// Quem retém usa a base com ele quando ela é menor que a base com as deduções legais.
+std::optional<Moeda> DescontoSimplificadoIRRF(const QString &competencia, Moeda limiteIsencao);
+
+} // namespace folha::calculo
