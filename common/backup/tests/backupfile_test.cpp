@@ -7,7 +7,6 @@
 #include "common/backup/caminhosbackup.h"
 #include "common/backup/tests/estacaocomtabela.h"
 #include "common/interacao/tests/interacaogravada.h"
-#include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
 
@@ -488,10 +487,8 @@ TEST_F(BackupFileTest, LigacaoParaForaDaPastaNaoCriaNadaLa)
 
 TEST_F(BackupFileTest, TabelaAbertaEmOutraEstacaoRecusaARestauracao)
 {
-    platform::db::TableDef def;
-    def.fields = {{QStringLiteral("Nome"), platform::db::FieldKind::Text, 10}};
-    ASSERT_TRUE(platform::db::TableFile(m_dados, QStringLiteral("EMPRESAS.DB")).create(def));
-    const QString tabela = m_dados + QStringLiteral("/EMPRESAS.DB");
+    const QString tabela = common::backup::testes::CriarTabela(m_dados, QStringLiteral("EMPRESAS.DB"));
+    ASSERT_FALSE(tabela.isEmpty());
     const QByteArray antes = ler(tabela);
     BackupManual m;
     m.entrada("c:\\jub\\durodazu\\dados\\empresas.db", "restaurada");

@@ -1,9 +1,11 @@
 // Outra estação com uma tabela aberta: um processo à parte que abre a tabela e a
-// mantém aberta até o objeto ser destruído (então ele é encerrado).
+// mantém aberta até o objeto ser destruído (então ele é encerrado); e a tabela de
+// um campo que ela abre.
 #pragma once
 
 #include "platform/db/session.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 
 #include <QString>
 
@@ -13,6 +15,16 @@
 #include <unistd.h>
 
 namespace common::backup::testes {
+
+/// Cria a tabela `tabela` (um campo de texto) em `pasta`; o caminho dela, vazio numa falha.
+inline QString CriarTabela(const QString &pasta, const QString &tabela)
+{
+    platform::db::TableDef def;
+    def.fields = {{QStringLiteral("Nome"), platform::db::FieldKind::Text, 10}};
+    if (!platform::db::TableFile(pasta, tabela).create(def))
+        return {};
+    return pasta + u'/' + tabela;
+}
 
 class EstacaoComTabela {
 public:

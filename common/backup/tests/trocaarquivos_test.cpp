@@ -5,8 +5,6 @@
 
 #include "common/backup/tests/estacaocomtabela.h"
 
-#include "platform/db/tablefile.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,10 +122,8 @@ TEST_F(TrocaArquivosTest, LigacaoParaForaDaPastaNaoCriaNadaLaERecusa)
 
 TEST_F(TrocaArquivosTest, TabelaAbertaEmOutraEstacaoRecusaATrocaInteira)
 {
-    platform::db::TableDef def;
-    def.fields = {{QStringLiteral("Nome"), platform::db::FieldKind::Text, 10}};
-    ASSERT_TRUE(platform::db::TableFile(m_dados, QStringLiteral("CONTA.DB")).create(def));
-    const QString tabela = m_dados + QStringLiteral("/CONTA.DB");
+    const QString tabela = common::backup::testes::CriarTabela(m_dados, QStringLiteral("CONTA.DB"));
+    ASSERT_FALSE(tabela.isEmpty());
     const QByteArray antes = ler(tabela);
     escrever(m_preparo + QStringLiteral("/9"), "restaurada");
 
