@@ -2,6 +2,7 @@
 #include "common/backup/backupfile.h"
 
 #include "common/backup/caminhosbackup.h"
+#include "common/backup/trocaarquivos.h"
 #include "platform/plain/cp1252.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
@@ -287,6 +288,8 @@ QList<ArquivoListado> expandir(const QStringList &mascaras, const QString &arqui
     const QString arquivoNativo = arquivo.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(arquivo).absoluteFilePath());
     for (const QString &m : mascaras)
         expandirUma(MinusculasAscii(m), arquivoNativo, modo, lista, vistos, 0);
+    // Os arquivos de controle e de trava não servem a uma restauração, que nunca os grava.
+    lista.removeIf([](const ArquivoListado &a) { return ArquivoDeControle(a.nome); });
     return lista;
 }
 
@@ -508,36 +511,6 @@ std::optional<QString> destinoConfinado(const QString &alvoWin, const QString &p
     return limpo;
 }
 
-/// A pasta de `caminho`, sem seguir ligações, fica dentro de `permitida` também
-/// depois de resolvidas as ligações simbólicas das pastas.
-bool pastaRealDentro(const QString &caminho, const QString &permitida)
-{
-    const QString pasta = QFileInfo(caminho).absolutePath();
-    const QString real = QFileInfo(pasta).canonicalFilePath();
-    const QString raizReal = QFileInfo(permitida).canonicalFilePath();
-    if (real.isEmpty() || raizReal.isEmpty())
-        return false;
-    return real == raizReal || real.startsWith(raizReal + u'/');
-}
-
-/// Troca o arquivo de `destino` pelo preparado, no mesmo passo quando os dois ficam
-/// no mesmo disco.
-bool substituir(const QString &preparado, const QString &destino)
-{
-    if (std::rename(QFile::encodeName(preparado).constData(), QFile::encodeName(destino).constData()) == 0)
-        return true;
-    const QString novo = destino + QStringLiteral(".vorn-novo");
-    QFile::remove(novo);
-    if (!QFile::copy(preparado, novo))
-        return false;
-    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0) {
-        QFile::remove(novo);
-        return false;
-    }
-    QFile::remove(preparado);
-    return true;
-}
-
 } // namespace
 
 platform::Result<bool> TBackupFile::Restore(const QString &ArchiveName, const QString &DestFolder)
@@ -587,10 +560,7 @@ platform::Result<bool> TBackupFile::Restore(const QString &ArchiveName, const QS
     QString permitida = PastaPermitida.isEmpty() ? platform::settings::Paths::root() : PastaPermitida;
     permitida = QDir::cleanPath(QDir(permitida).absolutePath());
     std::unique_ptr<QTemporaryDir> preparo;
-    struct Troca {
-        QString preparado, destino;
-    };
-    std::vector<Troca> trocas;
+    std::vector<TrocaPreparada> trocas;
     Estado estado{*this};
     std::optional<Recusa> recusa;
 
@@ -851,14 +821,11 @@ platform::Result<bool> TBackupFile::Restore(const QString &ArchiveName, const QS
 
     bool completo = !recusa && m_continue && m_errorCode == 0;
     if (completo) {
-        for (const Troca &t : trocas) {
-            if (!QDir().mkpath(QFileInfo(t.destino).absolutePath()) || !pastaRealDentro(t.destino, permitida) ||
-                !substituir(t.preparado, t.destino)) {
-                m_errorCode = 1;
-                completo = false;
-                break;
-            }
-            ++m_trocados;
+        if (platform::Status trocado = TrocarArquivos(trocas, permitida); !trocado) {
+            completo = false;
+            recusa = Recusa{trocado.error().message, trocado.error().context};
+        } else {
+            m_trocados = int(trocas.size());
         }
     }
     preparo.reset();

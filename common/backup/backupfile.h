@@ -16,10 +16,12 @@
 //              segmento que continua o arquivo interrompido.
 //
 // A restauração nunca grava fora de PastaPermitida: nomes absolutos sem unidade,
-// UNC, ".." e destinos fora da pasta recusam o backup inteiro. Os arquivos vão
-// primeiro para uma pasta de preparo dentro de PastaPermitida e só substituem os
-// atuais quando o backup foi lido até a marca de fim sem erro nem cancelamento;
-// antes disso nada do que existe é tocado.
+// UNC, ".." e destinos fora da pasta (também por uma ligação simbólica) recusam o
+// backup inteiro. Os arquivos vão primeiro para uma pasta de preparo dentro de
+// PastaPermitida e só substituem os atuais quando o backup foi lido até a marca de
+// fim sem erro nem cancelamento; antes disso nada do que existe é tocado. A troca
+// é toda ou nada e é recusada enquanto outra estação tem aberta uma das tabelas
+// (TrocarArquivos).
 //
 // Nesta máquina não há o atributo de arquivo do Windows: no modo incremental todos
 // os arquivos contam como marcados, e SetArchiveFlag não muda nada no disco.
@@ -114,7 +116,8 @@ public:
     /// "C:"; vazio: os caminhos guardados). False quando o arquivo não existe, quando
     /// um erro (já avisado) ou um cancelamento o interrompeu; nada foi trocado então.
     /// Erro, sem nada trocado, para um cabeçalho ilegível ("Cannot read archive"), um
-    /// backup danificado ("Invalid archive type") e um nome que sairia da pasta permitida.
+    /// backup danificado ("Invalid archive type"), um nome que sairia da pasta
+    /// permitida, uma tabela aberta em outra estação e uma troca que falhou (desfeita).
     platform::Result<bool> Restore(const QString &ArchiveName, const QString &DestFolder);
 
     /// O título do backup; lê o total e a quantidade de arquivos e, com `FileList` e
@@ -134,8 +137,8 @@ public:
     const QString &CurrentFile() const { return m_currentFile; }
     /// Interrompe a operação na próxima conferência (como Continue = false num evento).
     void Cancelar() { m_continue = false; }
-    /// Os arquivos atuais que a última restauração trocou pelos do backup (0 quando ela
-    /// parou antes da troca: nada mudou na pasta).
+    /// Os arquivos atuais que a última restauração trocou pelos do backup: todos os
+    /// do backup, ou 0 quando ela não terminou (nada mudou na pasta).
     int ArquivosTrocados() const { return m_trocados; }
     /// Os destinos que a última restauração deixou de fora por serem arquivos de
     /// controle ou de trava.

@@ -115,7 +115,7 @@ bool ArquivoDeControle(const QString &nome)
                              QStringLiteral("PARADOX.NET"), QStringLiteral("PARADOX.LCK")})
         if (m.contains(t))
             return true;
-    return m.endsWith(QStringLiteral(".LCK")) || m.endsWith(QStringLiteral("-JOURNAL")) ||
+    return m.endsWith(QStringLiteral(".LCK")) || m.endsWith(QStringLiteral("-LOCK")) || m.endsWith(QStringLiteral("-JOURNAL")) ||
            m.endsWith(QStringLiteral("-WAL")) || m.endsWith(QStringLiteral("-SHM"));
 }
 

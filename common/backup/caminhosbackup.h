@@ -45,7 +45,7 @@ QString MapearPastaDados(const QString &alvo, const QString &nomePasta, const QS
 
 /// O nome de um arquivo que a restauração nunca grava: os arquivos de controle e
 /// de trava da camada de dados e do motor antigo ("PDOXUSRS.NET", "PARADOX.LCK",
-/// ".lck", os diários "-journal", "-wal", "-shm").
+/// ".lck", as travas "-lock", os diários "-journal", "-wal", "-shm").
 bool ArquivoDeControle(const QString &nome);
 
 } // namespace common::backup

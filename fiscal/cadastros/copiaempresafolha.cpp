@@ -8,7 +8,7 @@
 #include "fiscal/cadastros/codigoempresa.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
-#include "platform/db/transaction.h"
+#include "platform/db/transactiongroup.h"
 
 #include <QFileInfo>
 
@@ -110,17 +110,16 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
     }
 
     // A linha da folha e o código na empresa fiscal ficam juntos ou nenhum fica: as
-    // duas gravações correm em transações nos dois arquivos, confirmadas só no fim
-    // (a da folha primeiro, para que a empresa fiscal nunca aponte para o vazio).
-    platform::db::Transaction naFolha(folha);
-    if (!naFolha.status())
-        return naFolha.status();
+    // duas gravações correm numa transação sobre os dois arquivos, confirmada só no
+    // fim (a folha primeiro, para que a empresa fiscal nunca aponte para o vazio).
+    platform::db::TransactionGroup gravacao;
+    if (platform::Status s = gravacao.add(folha.connection()); !s)
+        return s;
     auto conexaoEmpresa = empresa.session().connection(empresa.filePath());
     if (!conexaoEmpresa)
         return conexaoEmpresa.error();
-    platform::db::Transaction naEmpresa(*conexaoEmpresa);
-    if (!naEmpresa.status())
-        return naEmpresa.status();
+    if (platform::Status s = gravacao.add(*conexaoEmpresa); !s)
+        return s;
 
     if (platform::Status s = folha.append(); !s)
         return s;
@@ -141,16 +140,15 @@ platform::Status CopiarEmpresaParaFolha(Dataset &empresa, platform::db::Table &f
         return empresa.lastError();
     if (empresa.state() == platform::db::DatasetState::Edit) {
         if (platform::Status s = empresa.post(); !s) {
-            naEmpresa.rollback();
-            naFolha.rollback();
+            gravacao.rollback();
             platform::logFailure(folha.refresh(), u"Cópia para a folha: releitura depois de desfeita");
             return s;
         }
     }
-    if (platform::Status s = naFolha.commit(); !s)
+    if (platform::Status s = gravacao.commit(); !s) {
+        platform::logFailure(folha.refresh(), u"Cópia para a folha: releitura depois da gravação recusada");
         return s;
-    if (platform::Status s = naEmpresa.commit(); !s)
-        return s;
+    }
     dialogos.informar(QStringLiteral("Cadastro realizado com sucesso."));
     return {};
 }

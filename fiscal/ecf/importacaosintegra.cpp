@@ -73,7 +73,9 @@ platform::Result<ResumoSintegra> ImportarSintegra(const ArquivoSintegra &arquivo
 {
     ResumoSintegra resumo;
     std::vector<platform::db::Dataset *> destinos;
-    for (platform::db::Dataset *t : {d.entradas, d.saidas, d.ecfm, d.ecfa, d.fornecedores})
+    // Os participantes primeiro, as reduções antes dos seus totais: os arquivos são
+    // confirmados nesta ordem.
+    for (platform::db::Dataset *t : {d.fornecedores, d.ecfm, d.ecfa, d.entradas, d.saidas})
         if (t)
             destinos.push_back(t);
     GravacaoImportada gravacao(destinos);

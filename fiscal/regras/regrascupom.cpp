@@ -5,11 +5,10 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
-#include "platform/db/transaction.h"
+#include "platform/db/session.h"
+#include "platform/db/transactiongroup.h"
 
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace fiscal::regras {
 
@@ -81,16 +80,17 @@ Status ECFMAntesApagar(Conjunto &ecfm, Conjunto &ecfa, Conjunto &ecft)
 {
     const QVariantList chave{ecfm.field(fiscal::campos::DtEmissao).value(),
                              ecfm.field(fiscal::campos::NumrMaqn).value()};
-    // As duas faixas saem juntas ou nenhuma sai: as transações nos dois arquivos só
-    // são confirmadas depois das duas exclusões.
-    std::vector<std::unique_ptr<platform::db::Transaction>> transacoes;
+    // As duas faixas saem juntas ou nenhuma sai: uma transação sobre os dois
+    // arquivos, confirmada depois das duas exclusões.
+    platform::db::TransactionGroup transacao;
     for (Conjunto *c : {&ecfa, &ecft}) {
         if (c->filePath().isEmpty())
             continue;
-        auto t = TransacaoNoArquivo(*c);
-        if (!t)
-            return t.error();
-        transacoes.push_back(std::move(*t));
+        auto conexao = c->session().connection(c->filePath());
+        if (!conexao)
+            return conexao.error();
+        if (Status s = transacao.add(*conexao); !s)
+            return s;
     }
     if (!ecfa.filePath().isEmpty())
         if (Status s = ApagarFaixa(ecfa, QStringLiteral("DATA E NUMERO MAQUINA"), chave); !s)
@@ -100,10 +100,7 @@ Status ECFMAntesApagar(Conjunto &ecfm, Conjunto &ecfa, Conjunto &ecft)
     if (!ecft.filePath().isEmpty())
         if (Status s = ApagarFaixa(ecft, QString(), chave); !s)
             return s;
-    for (auto &t : transacoes)
-        if (Status s = t->commit(); !s)
-            return s;
-    return {};
+    return transacao.commit();
 }
 
 Status ECFLinhaAntesInserir(Conjunto &ecfm, const AmbienteRegras &ambiente)

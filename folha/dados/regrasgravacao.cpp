@@ -7,7 +7,7 @@
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
-#include "platform/db/transaction.h"
+#include "platform/db/transactiongroup.h"
 #include "platform/plain/currency.h"
 
 #include <QDir>
@@ -99,21 +99,22 @@ void InstalarErroGravacao(platform::db::Table &tabela, TipoErroGravacao tipo, co
 
 Status ApagarJuntos(platform::db::Session &sessao, const std::vector<LinhasAApagar> &alvos, const QStringList &arquivos)
 {
-    // As transações são destruídas (e desfeitas, se não confirmadas) antes das tabelas.
+    // Uma transação sobre todos os arquivos, destruída (e desfeita, se não
+    // confirmada) antes das tabelas: as linhas saem de todos ou de nenhum.
     std::vector<std::unique_ptr<platform::db::Table>> tabelas;
-    std::vector<std::unique_ptr<platform::db::Transaction>> transacoes;
+    platform::db::TransactionGroup transacao;
     for (const LinhasAApagar &alvo : alvos) {
         if (!platform::db::TableFile(alvo.pasta, alvo.arquivo).exists())
             continue;
-        auto t = std::make_unique<platform::db::Table>(&sessao);
+        tabelas.push_back(std::make_unique<platform::db::Table>(&sessao));
+        platform::db::Table *t = tabelas.back().get();
         t->setName(alvo.arquivo);
         t->setDatabaseName(alvo.pasta);
         t->setTableName(alvo.arquivo);
         if (Status s = t->open(); !s)
             return s;
-        auto transacao = std::make_unique<platform::db::Transaction>(*t);
-        if (!transacao->status())
-            return transacao->status();
+        if (Status s = transacao.add(t->connection()); !s)
+            return s;
         const auto chave = alvo.chave;
         if (Status s = t->setFilterCallback([chave](platform::db::Dataset &d) {
                 for (const auto &[campo, valor] : chave)
@@ -131,8 +132,6 @@ Status ApagarJuntos(platform::db::Session &sessao, const std::vector<LinhasAApag
             if (Status apagada = t->deleteRecord(); !apagada)
                 return apagada;
         }
-        tabelas.push_back(std::move(t));
-        transacoes.push_back(std::move(transacao));
     }
     std::unique_ptr<common::tabelas::ArquivosDeLado> deLado;
     if (!arquivos.isEmpty()) {
@@ -141,9 +140,8 @@ Status ApagarJuntos(platform::db::Session &sessao, const std::vector<LinhasAApag
             return lado.error();
         deLado = std::move(*lado);
     }
-    for (auto &transacao : transacoes)
-        if (Status s = transacao->commit(); !s)
-            return s;
+    if (Status s = transacao.commit(); !s)
+        return s;
     if (deLado)
         deLado->apagar();
     return {};

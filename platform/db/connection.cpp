@@ -345,26 +345,46 @@ void Connection::setCachedCounter(const QString &field, qint64 value)
     m_counters.insert(field, value);
 }
 
-Status Connection::commit()
+Status Connection::writeCounters()
 {
     // Counters handed out from the cache are written once, just before the commit.
     if (m_counterSerial == m_transactionSerial && !m_counters.isEmpty() && inTransaction()) {
         auto set = cached(QStringLiteral("UPDATE _vorn_counter SET value = max(value, ?) WHERE field = ?"));
-        if (!set) {
-            rollback();
+        if (!set)
             return set.error();
-        }
         for (auto it = m_counters.constBegin(); it != m_counters.constEnd(); ++it) {
             (*set)->bindAll({it.value(), it.key()});
             auto r = (*set)->step();
             (*set)->reset();
-            if (!r) {
-                rollback();
+            if (!r)
                 return r.error();
-            }
         }
     }
     m_counters.clear();
+    return {};
+}
+
+Status Connection::prepareCommit()
+{
+    if (!inTransaction())
+        return dbError(DbErrorCode::BatchFailed, QStringLiteral("A transação foi desfeita: nada do lote foi gravado."),
+                       m_path);
+    if (Status s = writeCounters(); !s)
+        return s;
+    const int rc = sqlite3_db_cacheflush(m_db);
+    afterStep();
+    // The flush leaves no message on the connection: the code's own text tells it.
+    if (rc != SQLITE_OK)
+        return sqliteError(nullptr, rc, m_path);
+    return {};
+}
+
+Status Connection::commit()
+{
+    if (Status s = writeCounters(); !s) {
+        rollback();
+        return s;
+    }
     Status s = exec(QStringLiteral("COMMIT"));
     if (!s && inTransaction())
         rollback();

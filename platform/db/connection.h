@@ -85,6 +85,11 @@ public:
     Status begin();
     Status commit();
     void rollback();
+    /// Readies the open transaction for a commit that needs no new disk space: writes
+    /// the autoincrement counters, then the changed pages (after their journal) into
+    /// the file. A failure leaves the transaction to be rolled back. Used to commit
+    /// several files together (TransactionGroup).
+    Status prepareCommit();
 
     /// Batches: a caller's Transaction open on this connection. Every write made while
     /// one is open joins it; a write that fails so that the batch cannot be trusted
@@ -115,6 +120,7 @@ public:
 private:
     Connection(sqlite3 *db, QString path);
     static int busyHandler(void *self, int count);
+    Status writeCounters();
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, Statement *> m_cache;

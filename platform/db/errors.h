@@ -29,6 +29,8 @@ enum class DbErrorCode : int {
     RecordChanged,         ///< another process changed the row since it was read for edit
     TableInUse,            ///< another process has the table open (restructure refused)
     BatchFailed,           ///< an earlier write of the open transaction failed: it was undone
+    LockUnavailable,       ///< the table's locks cannot be taken (lock file not usable, no locks on the file system)
+    PartlyWritten,         ///< a write over several files stopped after some of them were made permanent
 };
 
 /// The engine's texts of a row in edit elsewhere, a row changed under an edit, and a

@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -156,11 +158,79 @@ WaitResult waitUntilFree(const QByteArray &lockFile, int fd, off_t offset, int t
     return WaitResult::Free;
 }
 
+/// The permissions a lock file needs so that every user who may use the table may
+/// use its locks: each class of users that may write the table reads and writes the
+/// lock file; one that may only read the table reads it.
+mode_t lockFileMode(mode_t tableMode)
+{
+    mode_t mode = 0;
+    for (const mode_t shift : {6, 3, 0}) {
+        const mode_t bits = (tableMode >> shift) & 07;
+        if (bits & 02)
+            mode |= mode_t(06) << shift;
+        else if (bits & 04)
+            mode |= mode_t(04) << shift;
+    }
+    return mode | S_IRUSR | S_IWUSR;
+}
+
+/// Gives the lock file open as `fd` the owner (when run as root), group and
+/// permissions its table needs. Only adds permissions; failures are harmless here
+/// (a user who then cannot use the file gets an error when opening it).
+void matchTable(int fd, const QByteArray &table)
+{
+    struct stat tableInfo {}, lockInfo {};
+    if (::stat(table.constData(), &tableInfo) != 0 || ::fstat(fd, &lockInfo) != 0)
+        return;
+    if (::geteuid() == 0 && (lockInfo.st_uid != tableInfo.st_uid || lockInfo.st_gid != tableInfo.st_gid))
+        (void)!::fchown(fd, tableInfo.st_uid, tableInfo.st_gid);
+    else if (lockInfo.st_uid == ::geteuid() && lockInfo.st_gid != tableInfo.st_gid)
+        (void)!::fchown(fd, uid_t(-1), tableInfo.st_gid);
+    if (lockInfo.st_uid != ::geteuid() && ::geteuid() != 0)
+        return;
+    const mode_t wanted = lockFileMode(tableInfo.st_mode) | (lockInfo.st_mode & 0777);
+    if ((lockInfo.st_mode & 0777) != wanted)
+        (void)::fchmod(fd, wanted);
+}
+
 int openLockFile(const QString &tablePath)
 {
     const QByteArray name = QFile::encodeName(lockFilePath(tablePath));
     int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        matchTable(fd, QFile::encodeName(tablePath));
     return fd;
+}
+
+/// True when this process may write the table file at `tablePath` (or create it,
+/// when it does not exist yet, in its folder).
+bool tableWritable(const QString &tablePath)
+{
+    const QByteArray table = QFile::encodeName(tablePath);
+    if (::faccessat(AT_FDCWD, table.constData(), W_OK, AT_EACCESS) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(tablePath).absolutePath());
+    return ::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+Error lockFileUnusable(const QString &tablePath, int error)
+{
+    return dbError(DbErrorCode::LockUnavailable,
+                   QStringLiteral("Não foi possível usar o arquivo de travas da tabela (%1): %2. Sem ele, o acesso "
+                                  "de outras estações não fica protegido; peça ao responsável pela rede que dê a "
+                                  "este usuário permissão de gravação nele.")
+                       .arg(lockFilePath(tablePath), QString::fromLocal8Bit(std::strerror(error))),
+                   tablePath);
+}
+
+Error locksRefused(const QString &tablePath)
+{
+    return dbError(DbErrorCode::LockUnavailable,
+                   QStringLiteral("O sistema de arquivos da pasta não aceita travas: a tabela não pode ser usada com "
+                                  "segurança por várias estações."),
+                   tablePath);
 }
 
 off_t recordOffset(qint64 rowId)
@@ -209,15 +279,20 @@ quint64 ticketsDrawn(const QString &tablePath)
 
 // --- TableLocks -----------------------------------------------------------------------
 
-std::shared_ptr<TableLocks> TableLocks::of(const QString &tablePath)
+Result<std::shared_ptr<TableLocks>> TableLocks::of(const QString &tablePath)
 {
     const QString key = QDir::cleanPath(tablePath);
     std::lock_guard guard(registryMutex());
     if (auto existing = registry().value(key).lock())
         return existing;
     const int fd = openLockFile(key);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) {
+        const int error = errno;
+        // Nothing can be written to a table that this process may not write either.
+        if (!tableWritable(key))
+            return std::shared_ptr<TableLocks>();
+        return lockFileUnusable(key, error);
+    }
     std::shared_ptr<TableLocks> locks(new TableLocks(key, fd));
     registry().insert(key, locks);
     return locks;
@@ -247,7 +322,10 @@ Status TableLocks::holdOpen(int timeoutMs)
         --m_openCount;
         return dbError(DbErrorCode::TableInUse, tableInUseText(), m_path);
     }
-    // Failed: the file system has no locks; the table still opens.
+    if (r == LockResult::Failed) {
+        --m_openCount;
+        return locksRefused(m_path);
+    }
     return {};
 }
 
@@ -267,9 +345,11 @@ Status TableLocks::beginMaintenance()
         return {};
     // The description's own shared marker (datasets of this process) turns exclusive;
     // only other processes' markers conflict.
-    if (setLock(m_fd, F_WRLCK, kOpenByte) == LockResult::Conflict) {
+    const LockResult r = setLock(m_fd, F_WRLCK, kOpenByte);
+    if (r != LockResult::Taken) {
         --m_maintenance;
-        return dbError(DbErrorCode::TableInUse, tableInUseText(), m_path);
+        return r == LockResult::Conflict ? dbError(DbErrorCode::TableInUse, tableInUseText(), m_path)
+                                         : locksRefused(m_path);
     }
     return {};
 }
@@ -279,6 +359,8 @@ void TableLocks::endMaintenance()
     std::lock_guard guard(m_mutex);
     if (m_maintenance == 0 || --m_maintenance > 0)
         return;
+    // A table created under this guard did not exist when the lock file was opened.
+    matchTable(m_fd, QFile::encodeName(m_path));
     if (m_openCount > 0)
         (void)setLock(m_fd, F_RDLCK, kOpenByte);
     else
@@ -293,9 +375,11 @@ Status TableLocks::lockRecord(qint64 rowId)
         ++count;
         return {};
     }
-    if (setLock(m_fd, F_WRLCK, recordOffset(rowId)) == LockResult::Conflict) {
+    const LockResult r = setLock(m_fd, F_WRLCK, recordOffset(rowId));
+    if (r != LockResult::Taken) {
         m_records.remove(rowId);
-        return dbError(DbErrorCode::RecordLocked, recordLockedText(), m_path);
+        return r == LockResult::Conflict ? dbError(DbErrorCode::RecordLocked, recordLockedText(), m_path)
+                                         : locksRefused(m_path);
     }
     count = 1;
     return {};
@@ -318,10 +402,12 @@ void TableLocks::unlockRecord(qint64 rowId)
 Result<std::unique_ptr<MaintenanceGuard>> MaintenanceGuard::take(const QString &tablePath)
 {
     auto locks = TableLocks::of(tablePath);
-    if (locks)
-        if (Status s = locks->beginMaintenance(); !s)
+    if (!locks)
+        return locks.error();
+    if (*locks)
+        if (Status s = (*locks)->beginMaintenance(); !s)
             return s.error();
-    return std::unique_ptr<MaintenanceGuard>(new MaintenanceGuard(std::move(locks)));
+    return std::unique_ptr<MaintenanceGuard>(new MaintenanceGuard(std::move(*locks)));
 }
 
 MaintenanceGuard::~MaintenanceGuard()

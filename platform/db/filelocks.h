@@ -13,6 +13,10 @@
 //   bytes 8 to 15  the ticket counter, a little-endian 64-bit number.
 //   bytes from kRecordBase + row id: the record locks of rows in edit.
 //   bytes from 2^62: the slots of the write queue, then their read leases.
+//
+// Stations may run as different Unix users: the lock file gets the permissions of
+// its table (whoever may write the table may lock it), and a lock file that a user
+// who may write the table cannot use is an error, never a silent pass.
 #pragma once
 
 #include "platform/errors/result.h"
@@ -38,15 +42,18 @@ quint64 ticketsDrawn(const QString &tablePath);
 class TableLocks {
 public:
     /// The object of `tablePath` for this process; created on first use. Gives
-    /// nullptr when the lock file cannot be opened for writing (a read-only folder):
-    /// nothing can be written there, so nothing needs locking.
-    static std::shared_ptr<TableLocks> of(const QString &tablePath);
+    /// nullptr when neither the table nor its lock file can be written by this
+    /// process (a read-only folder or table): nothing can be written there, so
+    /// nothing needs locking. Fails (LockUnavailable) when the table can be written
+    /// but its lock file cannot be used.
+    static Result<std::shared_ptr<TableLocks>> of(const QString &tablePath);
     ~TableLocks();
     TableLocks(const TableLocks &) = delete;
     TableLocks &operator=(const TableLocks &) = delete;
 
     /// Counts one dataset of this process on the table; the first takes the shared
     /// open marker, waiting up to `timeoutMs` while another process restructures it.
+    /// Every method fails with LockUnavailable when the file system refuses locks.
     Status holdOpen(int timeoutMs);
     void releaseOpen();
 

@@ -107,7 +107,10 @@ Status Table::cursorOpen(std::vector<FieldDef> &defs)
         return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), m_path);
     // Count this dataset among the table's users; waits while another process
     // restructures the file.
-    m_locks = TableLocks::of(m_path);
+    auto locks = TableLocks::of(m_path);
+    if (!locks)
+        return locks.error();
+    m_locks = std::move(*locks);
     if (m_locks)
         if (Status s = m_locks->holdOpen(kBusyTimeoutMs); !s) {
             m_locks.reset();

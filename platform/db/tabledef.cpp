@@ -1,6 +1,8 @@
 // Field kinds, definitions and the conversion of caller values to storage form.
 #include "platform/db/tabledef.h"
 
+#include "platform/text/brformat.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -24,15 +26,14 @@ constexpr std::array<KindEntry, 13> kKinds{{
 }};
 
 // "1.234,56", "1234,56", "-0,5" (comma: dots group thousands) or "1234.56".
+// With a comma the text must be a Brazilian number: "1,234.56" is no amount.
 std::optional<double> parseNumber(QString text)
 {
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    if (text.contains(QLatin1Char(','))) {
-        text.remove(QLatin1Char('.'));
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
+    if (text.contains(QLatin1Char(',')))
+        return text::BrFormat::parseDouble(text);
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value))
@@ -222,8 +223,10 @@ std::optional<QVariant> toStorage(const FieldDef &field, const QVariant &value)
             d = value.toBool() ? 1.0 : 0.0;
         else
             d = parseNumber(value.toString());
-        // Not-a-number and infinity are no amount.
+        // Not-a-number and infinity are no amount; money must fit the currency type.
         if (!d || !std::isfinite(*d))
+            return std::nullopt;
+        if (field.kind == FieldKind::Money && !text::Currency::holds(*d))
             return std::nullopt;
         return QVariant(*d);
     }

@@ -58,6 +58,20 @@ Status Transaction::commit()
     return s;
 }
 
+Status Transaction::prepare()
+{
+    if (!m_active)
+        return m_status.ok() ? Status(dbError(DbErrorCode::InvalidState, QStringLiteral("Transação encerrada."))) : m_status;
+    if (Status failed = m_conn->batchStatus(); !failed)
+        return failed;
+    if (!m_savepoint.isEmpty())
+        return {};
+    Status s = m_conn->prepareCommit();
+    if (!s)
+        m_conn->noteWriteFailure(s.error());
+    return s;
+}
+
 void Transaction::rollback()
 {
     if (!m_active)

@@ -24,6 +24,13 @@ public:
 
     const Status &status() const { return m_status; }
     bool isActive() const { return m_active; }
+    /// True for a savepoint inside an outer transaction of the same file.
+    bool isNested() const { return !m_savepoint.isEmpty(); }
+    const std::shared_ptr<Connection> &connection() const { return m_conn; }
+    /// Checks that nothing of the batch failed and, for an outermost transaction,
+    /// readies the commit (Connection::prepareCommit). A failure means the work is
+    /// to be rolled back.
+    Status prepare();
     /// Makes the work permanent (for a nested transaction: part of the outer one).
     Status commit();
     /// Undoes the work now.

@@ -23,7 +23,16 @@ public:
     static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.m_raw = raw; return c; }
     /// From whole units (reais).
     static constexpr Currency fromUnits(std::int64_t units) { return fromRaw(units * kScale); }
-    /// From a double: nearest ten-thousandth, halves away from zero.
+    /// True when `value` (in reais) is a finite amount the type can hold.
+    static bool holds(double value)
+    {
+        // 2^63 ten-thousandths is the double nearest to the type's end (the end
+        // itself has no exact double): amounts up to it are the type's extremes.
+        constexpr double kEnd = 9223372036854775808.0;
+        return std::isfinite(value) && std::fabs(value) * kScale <= kEnd;
+    }
+    /// From a double: nearest ten-thousandth, halves away from zero. `value` must
+    /// be one the type holds (see holds()).
     static Currency fromDouble(double value) { return fromRaw(static_cast<std::int64_t>(std::llround(value * kScale))); }
     /// From a double: nearest ten-thousandth, halves to the even neighbour (as a
     /// sum computed in floating point is stored into a currency variable).

@@ -98,7 +98,26 @@ Status DbLineEdit::storeValue(db::Field &field)
             return refused(InvalidMaskedValueMessage());
         return written(field, field.setAsString(*stored));
     }
+    if (field.kind() == db::FieldKind::Money || field.kind() == db::FieldKind::Number)
+        return storeAmount(field, text().trimmed());
     return written(field, field.setAsString(text()));
+}
+
+Status DbLineEdit::storeAmount(db::Field &field, const QString &typed)
+{
+    if (typed.isEmpty())
+        return written(field, field.clear());
+    // The value as the control showed it is not read again: a stored value may
+    // show in a form nobody types (an exponent, parentheses).
+    if (!field.isNull() && (typed == field.editText() || typed == field.displayText()))
+        return {};
+    const QString invalid = QStringLiteral("'") % typed % QStringLiteral("' não é um valor válido.");
+    if (field.kind() == db::FieldKind::Money) {
+        const auto amount = BrFormat::parseCurrency(typed);
+        return amount ? written(field, field.setAsCurrency(*amount)) : Status(refused(invalid));
+    }
+    const auto number = BrFormat::parseDouble(typed);
+    return number ? written(field, field.setAsFloat(*number)) : Status(refused(invalid));
 }
 
 void DbLineEdit::fitToField(const db::Field *field)

@@ -55,6 +55,11 @@ protected:
     /// True while the control shows the edit text (it has the focus).
     bool showsEditText() const { return hasFocus(); }
 
+    /// A money or number field takes a Brazilian number ("1.234,56", "1234,5",
+    /// "1.000"); any other text, or an amount the currency type cannot hold, is
+    /// refused with "'<text>' não é um valor válido.".
+    Status storeAmount(db::Field &field, const QString &typed);
+
 private:
     void onTextEdited();
     /// Shows the field again when what it shows depends on the focus.

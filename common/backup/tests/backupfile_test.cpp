@@ -1,8 +1,11 @@
 // O componente de backup: o formato byte a byte, a ida e volta, os volumes, os
-// modos de restauração e os backups hostis ou danificados, que nada trocam.
+// modos de restauração e os backups hostis ou danificados, que nada trocam; a
+// restauração por uma ligação para fora da pasta, que nada cria lá, e a de uma
+// tabela aberta em outra estação, recusada.
 #include "common/backup/backupfile.h"
 
 #include "common/backup/caminhosbackup.h"
+#include "common/backup/tests/estacaocomtabela.h"
 #include "common/interacao/tests/interacaogravada.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
@@ -460,6 +463,54 @@ TEST_F(BackupFileTest, ArquivosDeControleNuncaSaoRestaurados)
     ASSERT_TRUE(*r.Restore(arquivo(), QStringLiteral("C:")));
     EXPECT_EQ(r.Ignorados().size(), 2);
     EXPECT_EQ(QDir(m_dados).entryList(QDir::Files), QStringList{QStringLiteral("empresas.db")});
+}
+
+TEST_F(BackupFileTest, LigacaoParaForaDaPastaNaoCriaNadaLa)
+{
+    const QString vivo = gravar(QStringLiteral("Empresas.DB"), "vivo");
+    const QString fora = m_raiz.path() + QStringLiteral("/fora");
+    ASSERT_TRUE(QDir().mkpath(fora));
+    ASSERT_TRUE(QFile::link(fora, m_dados + QStringLiteral("/ligada")));
+    BackupManual m;
+    m.entrada("c:\\jub\\durodazu\\dados\\empresas.db", "trocado");
+    m.entrada("c:\\jub\\durodazu\\dados\\ligada\\novo\\x.db", "fora");
+    escrever(arquivo(), m.fim());
+    TBackupFile r;
+    r.RestoreFullPath = true;
+    r.PastaPermitida = m_dados;
+    auto ok = r.Restore(arquivo(), QStringLiteral("C:"));
+    EXPECT_TRUE(!ok || !*ok);
+    EXPECT_TRUE(QDir(fora).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(ler(vivo), QByteArray("vivo"));
+    EXPECT_EQ(r.ArquivosTrocados(), 0);
+}
+
+TEST_F(BackupFileTest, TabelaAbertaEmOutraEstacaoRecusaARestauracao)
+{
+    const QString tabela = common::backup::testes::CriarTabela(m_dados, QStringLiteral("EMPRESAS.DB"));
+    ASSERT_FALSE(tabela.isEmpty());
+    const QByteArray antes = ler(tabela);
+    BackupManual m;
+    m.entrada("c:\\jub\\durodazu\\dados\\empresas.db", "restaurada");
+    escrever(arquivo(), m.fim());
+
+    // Outra estação, com a tabela aberta.
+    common::backup::testes::EstacaoComTabela estacao(m_dados, QStringLiteral("EMPRESAS.DB"));
+    ASSERT_TRUE(estacao.aberta());
+
+    TBackupFile r;
+    r.RestoreFullPath = true;
+    r.PastaPermitida = m_dados;
+    auto ok = r.Restore(arquivo(), QStringLiteral("C:"));
+    ASSERT_FALSE(ok);
+    EXPECT_TRUE(ok.error().message.contains(QStringLiteral("aberta em outra estação"))) << ok.error().message.toStdString();
+    EXPECT_EQ(ler(tabela), antes);
+
+    estacao.fechar();
+    auto depois = r.Restore(arquivo(), QStringLiteral("C:"));
+    ASSERT_TRUE(depois) << depois.error().message.toStdString();
+    EXPECT_TRUE(*depois);
+    EXPECT_EQ(ler(tabela), QByteArray("restaurada"));
 }
 
 TEST_F(BackupFileTest, InformacoesDoBackupEListaDeArquivos)

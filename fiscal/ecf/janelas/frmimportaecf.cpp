@@ -1,6 +1,7 @@
 // A janela da importação das reduções do arquivo do ECF.
 #include "fiscal/ecf/janelas/frmimportaecf.h"
 
+#include "fiscal/ecf/gravacaoimportada.h"
 #include "fiscal/ecf/importacaoecf.h"
 #include "platform/errors/abort.h"
 
@@ -139,7 +140,7 @@ void TFrmImportaECF::BttnImportarClick()
     common::Ampulheta ampulheta(&m_ui);
     auto r = ecf::ImportarReducoesEcf(*arquivo, opcoes, m_ecfm, m_ecfa);
     if (!r) {
-        m_ui.erro(r.error().message + QStringLiteral("\rNada foi importado."));
+        m_ui.erro(ecf::MensagemImportacaoRecusada(r.error()));
         return;
     }
     for (const QString &aviso : r->avisos)

@@ -1,6 +1,8 @@
 // A janela da importação dos cupons do arquivo do ECF para o livro de saídas.
 #include "fiscal/ecf/janelas/frmimportaecf2.h"
 
+#include "fiscal/ecf/gravacaoimportada.h"
+
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -89,7 +91,7 @@ void TFrmImportaECF2::BttnImportarClick()
         if (r.error().message == QStringLiteral("Espécie NF não existente."))
             m_ui.informar(r.error().message);
         else
-            m_ui.erro(r.error().message + QStringLiteral("\rNada foi importado."));
+            m_ui.erro(ecf::MensagemImportacaoRecusada(r.error()));
         return;
     }
     if (!r->foraDoExercicio.isEmpty())

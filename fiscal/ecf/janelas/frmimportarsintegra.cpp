@@ -1,6 +1,8 @@
 // A janela da importação do layout Sintegra.
 #include "fiscal/ecf/janelas/frmimportarsintegra.h"
 
+#include "fiscal/ecf/gravacaoimportada.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -83,7 +85,7 @@ void TFrmImportarLancamentosSintegra::BttnImportarClick()
     common::Ampulheta ampulheta(&m_ui);
     auto r = ecf::ImportarSintegra(*arquivo, opcoes, m_destinos);
     if (!r) {
-        m_ui.erro(r.error().message + QStringLiteral("\rNada foi importado."));
+        m_ui.erro(ecf::MensagemImportacaoRecusada(r.error()));
         return;
     }
     QStringList avisos = r->foraDoExercicio + r->avisos;

@@ -2,7 +2,8 @@
 // (and the lock dies with its process), a post never overwrites a change made since
 // the row was read, a failed batch stays failed, restructuring waits until no one
 // else has the table open, a rebuild keeps the file's owner and mode and every
-// readable row, and a busy writer does not keep the others out.
+// readable row, and a busy writer does not keep the others out. Stations that run
+// as different Unix users keep every one of these protections.
 #include "platform/db/filelocks.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <ctime>
 #include <functional>
+#include <grp.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -459,6 +461,157 @@ TEST_F(WorkstationsTest, WritersWaitingForABusyTableGetItInTheOrderTheyCame)
         EXPECT_EQ(w->finish(), 0);
     auto check = openTable("CONTA.DB");
     EXPECT_EQ(walk(*check, "Nome"), L({"um", "dois", "primeiro", "b", "c", "d"}));
+}
+
+/// Stations of one office running as two Unix users of one group, on a table the
+/// office shares with the group (mode 0664, as an administrator leaves it).
+class DifferentUsersTest : public DbFixture {
+protected:
+    static constexpr gid_t kGroup = 47310;
+    static constexpr uid_t kFirst = 47311, kSecond = 47312;
+
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to run stations as other users";
+        char name[] = "/tmp/vorn-estacoes-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        m_folder = QString::fromLocal8Bit(name);
+        ASSERT_EQ(::chown(name, 0, kGroup), 0);
+        ASSERT_EQ(::chmod(name, 02770), 0);
+        // The first user creates the table (with its usual umask) and its rows.
+        Child creator([&](Child &) {
+            becomeUser(kFirst);
+            TableDef def;
+            def.fields = {kind("ID", FieldKind::AutoIncrement), text("Nome", 20)};
+            def.indexes = {primary("ID")};
+            if (!TableFile(m_folder, S("CONTA.DB")).create(def).ok())
+                return 1;
+            Session session;
+            auto t = table(session);
+            add(*t, {{"Nome", "um"}});
+            add(*t, {{"Nome", "dois"}});
+            return ::testing::Test::HasFailure() ? 2 : 0;
+        });
+        ASSERT_EQ(creator.finish(), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(m_folder + S("/CONTA.DB")).constData(), 0664), 0);
+    }
+    void TearDown() override
+    {
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
+        DbFixture::TearDown();
+    }
+
+    static void becomeUser(uid_t uid)
+    {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kGroup, kGroup, kGroup) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            _exit(80);
+        ::umask(022);
+    }
+
+    std::unique_ptr<Table> table(Session &session, Status *opened = nullptr)
+    {
+        auto t = std::make_unique<Table>(&session);
+        t->setDatabaseName(m_folder);
+        t->setTableName(S("CONTA.DB"));
+        const Status s = t->open();
+        if (opened)
+            *opened = s;
+        else if (!s.ok())
+            _exit(90);
+        return t;
+    }
+
+    QString m_folder;
+};
+
+TEST_F(DifferentUsersTest, TheSecondUserIsLockedOutOfARowAndOutOfMaintenance)
+{
+    // The first user has a row in edit.
+    Child first([&](Child &c) {
+        becomeUser(kFirst);
+        Session session;
+        auto t = table(session);
+        if (!t->edit().ok())
+            return 1;
+        c.send('e');
+        c.receive();  // held until the test ends it
+        return 0;
+    });
+    ASSERT_EQ(first.receive(), 'e');
+    Child second([&](Child &c) {
+        becomeUser(kSecond);
+        Session session;
+        Status opened;
+        auto t = table(session, &opened);
+        if (!opened.ok())
+            return 1;
+        const Status edit = t->edit();
+        if (edit.ok())
+            return 2;
+        if (!isError(edit.error(), DbErrorCode::RecordLocked))
+            return 3;
+        t->close();
+        // Re-creating the table while the first user has it open is refused.
+        TableDef def;
+        def.fields = {kind("ID", FieldKind::AutoIncrement), text("Nome", 20)};
+        const Status recreated = TableFile(m_folder, S("CONTA.DB")).create(def);
+        if (recreated.ok())
+            return 4;
+        if (!isError(recreated.error(), DbErrorCode::TableInUse))
+            return 5;
+        c.send('d');
+        return 0;
+    });
+    EXPECT_EQ(second.receive(), 'd');
+    EXPECT_EQ(second.finish(), 0);
+    first.send('x');
+    EXPECT_EQ(first.finish(), 0);
+    Session session;
+    auto t = table(session);
+    EXPECT_EQ(t->recordCount(), 2);
+}
+
+TEST_F(DifferentUsersTest, ALockFileTheSecondUserCannotUseIsAnErrorNotASilentPass)
+{
+    // The lock file is still the first user's alone (0644): the second user, who may
+    // write the table, is told so instead of working without locks.
+    ASSERT_EQ(::chmod(QFile::encodeName(lockFilePath(m_folder + S("/CONTA.DB"))).constData(), 0644), 0);
+    Child second([&](Child &) {
+        becomeUser(kSecond);
+        Session session;
+        Status opened;
+        auto t = table(session, &opened);
+        if (opened.ok())
+            return 1;
+        if (!isError(opened.error(), DbErrorCode::LockUnavailable))
+            return 2;
+        TableDef def;
+        def.fields = {kind("ID", FieldKind::AutoIncrement)};
+        const Status recreated = TableFile(m_folder, S("CONTA.DB")).create(def);
+        return !recreated.ok() && isError(recreated.error(), DbErrorCode::LockUnavailable) ? 0 : 3;
+    });
+    EXPECT_EQ(second.finish(), 0);
+    // Once the owner of the lock file opens the table, the file gets the table's
+    // permissions and the second user works with locks.
+    Child first([&](Child &) {
+        becomeUser(kFirst);
+        Session session;
+        auto t = table(session);
+        return 0;
+    });
+    EXPECT_EQ(first.finish(), 0);
+    Child again([&](Child &) {
+        becomeUser(kSecond);
+        Session session;
+        Status opened;
+        auto t = table(session, &opened);
+        return opened.ok() && t->recordCount() == 2 ? 0 : 1;
+    });
+    EXPECT_EQ(again.finish(), 0);
 }
 
 } // namespace

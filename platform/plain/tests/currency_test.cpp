@@ -129,6 +129,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, CurrencyPlainTest, testing::Values(
     PlainCase{"MostNegative", std::numeric_limits<std::int64_t>::min(), 4, "-922337203685477.5808"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(CurrencyTest, HoldsOnlyAmountsInsideTheType)
+{
+    EXPECT_TRUE(Currency::holds(0.0));
+    EXPECT_TRUE(Currency::holds(922337203685477.0));
+    EXPECT_TRUE(Currency::holds(-922337203685477.0));
+    EXPECT_TRUE(Currency::holds(Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toDouble()));
+    EXPECT_TRUE(Currency::holds(Currency::fromRaw(std::numeric_limits<std::int64_t>::min()).toDouble()));
+    EXPECT_FALSE(Currency::holds(922337203685478.0));
+    EXPECT_FALSE(Currency::holds(1e15));
+    EXPECT_FALSE(Currency::holds(-1e15));
+    EXPECT_FALSE(Currency::holds(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(Currency::holds(std::numeric_limits<double>::quiet_NaN()));
+}
+
 TEST(CurrencyTest, FromDoubleRoundsAtFourthDecimal)
 {
     EXPECT_EQ(Currency::fromDouble(1.23456).raw(), 12346);

@@ -382,6 +382,47 @@ TEST_F(FieldControlsTest, AmountShowsItsDisplayTextAndEditsItsEditText)
     EXPECT_TRUE(plain.alignment() & Qt::AlignRight);
 }
 
+struct PlainAmountCase {
+    const char *name;
+    const char16_t *typed;
+    const char16_t *stored;   // Field::asString; unchanged when refused
+    const char16_t *message;  // empty when taken
+};
+
+void PrintTo(const PlainAmountCase &c, std::ostream *out) { *out << c.name; }
+
+class PlainAmountTest : public FieldControlsTest, public testing::WithParamInterface<PlainAmountCase> {};
+
+// A plain edit on a money field reads the amount as Brazilian text, as the currency
+// edit does: never as another amount.
+TEST_P(PlainAmountTest, TakesBrazilianAmountsAndRefusesTheRest)
+{
+    const PlainAmountCase &c = GetParam();
+    DbLineEdit plain(window.get());
+    window->layout()->addWidget(&plain);
+    plain.bind(source, QStringLiteral("Valor"));
+    plain.setFocus();
+    QApplication::processEvents();
+    plain.selectAll();
+    QTest::keyClicks(&plain, QString::fromUtf16(c.typed));
+    leave();
+    QApplication::processEvents();
+    const QString message = QString::fromUtf16(c.message);
+    EXPECT_EQ(user.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    EXPECT_EQ(value("Valor"), QString::fromUtf16(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PlainAmountTest,
+    testing::Values(PlainAmountCase{"Grouped", u"1.234,56", u"1234,56", u""},
+                    PlainAmountCase{"ThousandWithoutDecimals", u"1.000", u"1000", u""},
+                    PlainAmountCase{"ForeignSeparators", u"1,234.56", u"1234,5", u"'1,234.56' não é um valor válido."},
+                    PlainAmountCase{"DotDecimal", u"1234.56", u"1234,5", u"'1234.56' não é um valor válido."},
+                    PlainAmountCase{"Exponent", u"1e15", u"1234,5", u"'1e15' não é um valor válido."},
+                    PlainAmountCase{"PastTheCurrencyType", u"1.000.000.000.000.000", u"1234,5",
+                                    u"'1.000.000.000.000.000' não é um valor válido."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(FieldControlsTest, MaskedFieldTakesOnlyWhatItsMaskAllows)
 {
     table->fieldDisplay(QStringLiteral("Nome")).editMask = QStringLiteral("99.999-999;0;_");

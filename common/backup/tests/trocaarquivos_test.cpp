@@ -1,0 +1,149 @@
+// A troca dos arquivos restaurados: uma falha em qualquer renomeação deixa todos
+// os arquivos como eram; um destino por uma ligação para fora da pasta é recusado
+// sem nada criado lá; uma tabela aberta em outra estação recusa a troca inteira.
+#include "common/backup/trocaarquivos.h"
+
+#include "common/backup/tests/estacaocomtabela.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+using namespace common::backup;
+
+class TrocaArquivosTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_dados = m_dir.path() + QStringLiteral("/Dados");
+        m_preparo = m_dados + QStringLiteral("/.preparo");
+        ASSERT_TRUE(QDir().mkpath(m_preparo));
+    }
+
+    void escrever(const QString &caminho, const QByteArray &dados)
+    {
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dados);
+    }
+    static QByteArray ler(const QString &caminho)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    }
+    /// Os arquivos da pasta de dados, para ver que nada sobrou (os arquivos de travas
+    /// ficam ao lado das tabelas, como sempre).
+    std::string nomes() const
+    {
+        QStringList l = QDir(m_dados).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        l.removeIf([](const QString &n) { return n.endsWith(QStringLiteral("-lock")); });
+        return l.join(u',').toStdString();
+    }
+    /// Duas trocas prontas: uma sobre um arquivo que existe, outra sobre um novo.
+    std::vector<TrocaPreparada> preparar()
+    {
+        escrever(m_dados + QStringLiteral("/EMPRESA.DB"), "atual");
+        escrever(m_dados + QStringLiteral("/EMPRESA.DB-journal"), "diario do atual");
+        escrever(m_dados + QStringLiteral("/PARAM.INI"), "atual ini");
+        escrever(m_preparo + QStringLiteral("/1"), "restaurado");
+        escrever(m_preparo + QStringLiteral("/2"), "restaurado ini");
+        escrever(m_preparo + QStringLiteral("/3"), "novo");
+        return {{m_preparo + QStringLiteral("/1"), m_dados + QStringLiteral("/EMPRESA.DB")},
+                {m_preparo + QStringLiteral("/2"), m_dados + QStringLiteral("/PARAM.INI")},
+                {m_preparo + QStringLiteral("/3"), m_dados + QStringLiteral("/NOVA.DB")}};
+    }
+
+    QTemporaryDir m_dir;
+    QString m_dados, m_preparo;
+};
+
+TEST_F(TrocaArquivosTest, FalhaEmQualquerRenomeacaoDeixaTudoComoEra)
+{
+    // Quantas renomeações uma troca inteira faz.
+    int total = 0;
+    const auto contar = [&total](const QString &de, const QString &para) {
+        ++total;
+        return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+    };
+    {
+        auto trocas = preparar();
+        ASSERT_TRUE(TrocarArquivos(trocas, m_dados, contar));
+        EXPECT_EQ(ler(m_dados + QStringLiteral("/EMPRESA.DB")), QByteArray("restaurado"));
+        EXPECT_EQ(ler(m_dados + QStringLiteral("/PARAM.INI")), QByteArray("restaurado ini"));
+        EXPECT_EQ(ler(m_dados + QStringLiteral("/NOVA.DB")), QByteArray("novo"));
+        // O diário era do arquivo antigo: não fica ao lado do restaurado.
+        EXPECT_EQ(nomes(), "EMPRESA.DB,NOVA.DB,PARAM.INI");
+    }
+    ASSERT_GT(total, 3);
+    for (int falha = 1; falha <= total; ++falha) {
+        SCOPED_TRACE(testing::Message() << "falha na renomeação " << falha << " de " << total);
+        QFile::remove(m_dados + QStringLiteral("/NOVA.DB"));
+        auto trocas = preparar();
+        int chamada = 0;
+        // As renomeações de volta (depois da falha) funcionam.
+        const auto falhar = [&](const QString &de, const QString &para) {
+            if (++chamada == falha)
+                return false;
+            return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+        };
+        const platform::Status s = TrocarArquivos(trocas, m_dados, falhar);
+        // A primeira renomeação de cada arquivo novo cai na cópia quando falha.
+        if (s)
+            continue;
+        EXPECT_TRUE(s.error().message.contains(QStringLiteral("nenhum arquivo foi trocado"))) << s.error().message.toStdString();
+        EXPECT_EQ(ler(m_dados + QStringLiteral("/EMPRESA.DB")), QByteArray("atual"));
+        EXPECT_EQ(ler(m_dados + QStringLiteral("/EMPRESA.DB-journal")), QByteArray("diario do atual"));
+        EXPECT_EQ(ler(m_dados + QStringLiteral("/PARAM.INI")), QByteArray("atual ini"));
+        EXPECT_EQ(nomes(), "EMPRESA.DB,EMPRESA.DB-journal,PARAM.INI");
+    }
+}
+
+TEST_F(TrocaArquivosTest, LigacaoParaForaDaPastaNaoCriaNadaLaERecusa)
+{
+    const QString fora = m_dir.path() + QStringLiteral("/fora");
+    ASSERT_TRUE(QDir().mkpath(fora));
+    ASSERT_TRUE(QFile::link(fora, m_dados + QStringLiteral("/2010")));
+    auto trocas = preparar();
+    trocas.push_back({m_preparo + QStringLiteral("/3"), m_dados + QStringLiteral("/2010/novo/X.DB")});
+    const platform::Status s = TrocarArquivos(trocas, m_dados);
+    ASSERT_FALSE(s);
+    EXPECT_TRUE(s.error().message.contains(QStringLiteral("fora da pasta de dados")));
+    EXPECT_TRUE(QDir(fora).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(ler(m_dados + QStringLiteral("/EMPRESA.DB")), QByteArray("atual"));
+}
+
+TEST_F(TrocaArquivosTest, TabelaAbertaEmOutraEstacaoRecusaATrocaInteira)
+{
+    const QString tabela = common::backup::testes::CriarTabela(m_dados, QStringLiteral("CONTA.DB"));
+    ASSERT_FALSE(tabela.isEmpty());
+    const QByteArray antes = ler(tabela);
+    escrever(m_preparo + QStringLiteral("/9"), "restaurada");
+
+    // Outra estação, com a tabela aberta.
+    common::backup::testes::EstacaoComTabela estacao(m_dados, QStringLiteral("CONTA.DB"));
+    ASSERT_TRUE(estacao.aberta());
+
+    std::vector<TrocaPreparada> trocas = preparar();
+    trocas.push_back({m_preparo + QStringLiteral("/9"), tabela});
+    const platform::Status s = TrocarArquivos(trocas, m_dados);
+    EXPECT_FALSE(s);
+    if (!s)
+        EXPECT_TRUE(s.error().message.contains(QStringLiteral("aberta em outra estação"))) << s.error().message.toStdString();
+    EXPECT_EQ(ler(tabela), antes);
+    EXPECT_EQ(ler(m_dados + QStringLiteral("/EMPRESA.DB")), QByteArray("atual"));
+
+    estacao.fechar();
+    // Fechada a outra estação, a troca passa.
+    EXPECT_TRUE(TrocarArquivos(trocas, m_dados));
+    EXPECT_EQ(ler(tabela), QByteArray("restaurada"));
+}
+
+} // namespace

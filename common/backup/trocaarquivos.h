@@ -1,0 +1,36 @@
+// A troca dos arquivos atuais pelos restaurados de um backup: todos ou nenhum.
+//
+// Nada é criado nem trocado antes de tudo ser conferido: cada destino fica dentro
+// da pasta permitida também depois de resolvidas as ligações simbólicas das
+// pastas, e nenhuma tabela que será trocada está aberta em outra estação (como na
+// manutenção das tabelas: a trava fica tomada até o fim da troca, e nenhuma outra
+// estação segue gravando num arquivo que já não é o da pasta). Depois, cada
+// arquivo novo vai para o lado do seu destino, os atuais (e o diário de cada
+// tabela, que é do arquivo antigo) vão para um nome de reserva e os novos tomam os
+// seus nomes; uma falha em qualquer passo devolve cada arquivo ao que era.
+#pragma once
+
+#include "platform/errors/result.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace common::backup {
+
+struct TrocaPreparada {
+    QString preparado;  ///< o arquivo restaurado, na pasta de preparo
+    QString destino;    ///< o caminho desta máquina que ele substitui
+};
+
+/// O rename do sistema (true quando trocou); os testes passam um que falha.
+using Renomear = std::function<bool(const QString &de, const QString &para)>;
+
+/// Troca os arquivos. Erro, com nada trocado nem criado fora da pasta: um destino
+/// fora de `permitida`, um destino que é uma pasta, uma tabela aberta em outra
+/// estação, e uma falha de gravação (os arquivos já trocados voltam ao que eram).
+platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const QString &permitida,
+                                const Renomear &renomear = {});
+
+} // namespace common::backup
