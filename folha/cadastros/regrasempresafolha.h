@@ -50,7 +50,7 @@ bool ReferenciaValida(const QString &referencia);
 
 /// Uma tabela de itens examinada e o prefixo das suas linhas de erro.
 struct ItensExame {
-    QString prefixo;  ///< "Vezav de Salários - Funcionário: "
+    QString prefixo;  ///< "Folha de Salários - Funcionário: "
     platform::db::Dataset *itens = nullptr;
 };
 

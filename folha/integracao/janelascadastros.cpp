@@ -95,9 +95,9 @@ void ProgramaFolha::registrarJanelasCadastros()
         servicos.aberto = [this](bool aberto) { m_estado.FiltrarEmpresasInativas = !aberto; };
         servicos.verificarReferencias = [this](QWidget *janela) -> platform::Status {
             std::vector<cadastros::ItensExame> tabelas = {
-                {QStringLiteral("Vezav de Salários - Funcionário: "), &m_dm2->Paga},
-                {QStringLiteral("Vezav de Férias - Funcionário: "), &m_dm2->PagF},
-                {QStringLiteral("Vezav de Rescisão - Funcionário: "), &m_dm2->PagR}};
+                {QStringLiteral("Folha de Salários - Funcionário: "), &m_dm2->Paga},
+                {QStringLiteral("Folha de Férias - Funcionário: "), &m_dm2->PagF},
+                {QStringLiteral("Folha de Rescisão - Funcionário: "), &m_dm2->PagR}};
             const auto r = cadastros::ExaminarReferencias(tabelas, [] { return QDateTime::currentDateTime(); });
             if (!r)
                 return r.error();

@@ -98,6 +98,10 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
         return shell::SalarioBaseUltimo(m_dm1->SalAltr, m_dm2->Func).valueOr(platform::text::Currency());
     };
     m_ambiente.hoje = [] { return QDate::currentDate(); };
+    m_ambiente.inicioCompetencia = [this] {
+        return QDate::fromString(QStringLiteral("01/") + shell::CompAno4(m_estado.CompetenciaAtual),
+                                 QStringLiteral("dd/MM/yyyy"));
+    };
     m_ambiente.agora = [] { return QDateTime::currentDateTime(); };
     m_janelasDados = std::make_unique<dados::JanelasFolha>();
     m_dm1 = std::make_unique<dados::TDM1>(m_sessao, *m_interacao, m_ambiente, *m_janelasDados);

@@ -284,7 +284,7 @@ void TCadastraEmpresa::montar()
     });
     sefip->setEnabled(static_cast<bool>(m_s.importarSefip));
     QMenu *correcoes = arquivo->addMenu(QStringLiteral("Correções"));
-    QAction *ref = item(correcoes, QStringLiteral("Verificar campo referência Vezav/Férias/Rescisão"), {},
+    QAction *ref = item(correcoes, QStringLiteral("Verificar campo referência Folha/Férias/Rescisão"), {},
                         [this] { return m_s.verificarReferencias(this); });
     ref->setEnabled(static_cast<bool>(m_s.verificarReferencias));
 

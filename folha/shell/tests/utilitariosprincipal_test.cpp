@@ -18,7 +18,7 @@ TEST(ListagemMenuFolha, NiveisEmColunasSemOcultos)
     bool submenu = false, separador = false;
     for (const auto &l : linhas) {
         EXPECT_EQ(int(!l.Texto1.isEmpty()) + int(!l.Texto2.isEmpty()) + int(!l.Texto3.isEmpty()), 1);
-        EXPECT_NE(l.Texto3, QStringLiteral("Vezav de Pro-Labore dos Sócios")) << "item oculto";
+        EXPECT_NE(l.Texto3, QStringLiteral("Folha de Pro-Labore dos Sócios")) << "item oculto";
         submenu = submenu || l.Texto3 == u"Cadastro";
         separador = separador || l.Texto2 == u"-";
     }

@@ -48,11 +48,15 @@ public:
     QVBoxLayout *corpo() const { return m_corpo; }
 
 public slots:
+    /// Esc e o botão de fechar: com alterações por gravar, pergunta antes.
     void reject() override;
 
 protected:
     /// Os conjuntos que "&OK" grava e "&Cancelar" cancela; o padrão é o do navegador.
     virtual std::vector<platform::db::Dataset *> conjuntosEditaveis() const;
+    /// Algum dos conjuntos editáveis tem alterações por gravar (o que está nos
+    /// controles é lido antes).
+    bool temDigitacaoPendente();
 
 private:
     platform::ui::DataSource *m_fonte = nullptr;
