@@ -515,6 +515,20 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
             municipioSaindo();
             return {};
         });
+        // O CNPJ (ou o CPF) com dígito errado é dito ao deixar o campo, e o foco fica.
+        m_verificacoes->attach(m_controles.value(cf::CGC_MF), [this](platform::ui::FieldExit &saida) -> platform::Status {
+            Dataset &e = *m_c.empresas;
+            if (e.state() != DatasetState::Edit && e.state() != DatasetState::Insert)
+                return {};
+            if (platform::Status s = m_fonteEmpresas->updateRecord(); !s)
+                return s;
+            const QString recusa = cadastros::RecusaInscricaoEmpresa(e.field(cf::CGC_MF).asString());
+            if (!recusa.isEmpty()) {
+                platform::ui::showInformation(this, recusa);
+                saida.keepFocus();
+            }
+            return {};
+        });
         // A pesquisa da razão social: o seletor de empresa.
         auto *pesquisa = new QAction(QStringLiteral("&Pesquisa de campo"), this);
         pesquisa->setShortcut(Qt::Key_F2);
@@ -796,7 +810,36 @@ void TCadastraEmpresa::cancelar()
     for (Dataset *d : {m_c.empresas, m_c.socios, m_c.autonomos})
         if (d && (d->state() == DatasetState::Edit || d->state() == DatasetState::Insert))
             platform::logFailure(d->cancel(), u"Cadastro de empresas: cancelamento");
-    reject();
+    QDialog::reject();
+}
+
+void TCadastraEmpresa::reject()
+{
+    // Esc ou o fechamento com algo digitado e não gravado pergunta antes: Sim grava e
+    // fecha, Não descarta e fecha, Cancelar fica na janela.
+    bool pendente = false;
+    for (DataSource *f : {m_fonteEmpresas, m_fonteSocios, m_fonteAutonomos}) {
+        if (!f)
+            continue;
+        platform::logFailure(f->updateRecord(), u"Cadastro de empresas: leitura dos controles ao fechar");
+        const Dataset &d = *f->dataset();
+        pendente = pendente || (d.isEditing() && d.isModified());
+    }
+    if (pendente) {
+        const auto resposta = platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation,
+                                                        QStringLiteral("Deseja salvar estes dados?"),
+                                                        platform::ui::Button::Yes | platform::ui::Button::No
+                                                            | platform::ui::Button::Cancel);
+        if (resposta == platform::ui::Button::Cancel) {
+            m_verificacoes->setClosing(false);
+            return;
+        }
+        if (resposta == platform::ui::Button::Yes) {
+            platform::ui::runCommand(this, [this] { return confirmar(); });
+            return;
+        }
+    }
+    cancelar();
 }
 
 void TCadastraEmpresa::showEvent(QShowEvent *evento)
