@@ -149,8 +149,9 @@ MenuFolha construir()
     pergunta(m.b(u"--> Pagto. mensal salários empregados", u"Pagtosalriosempregados1Click",
                  u"Cálculo da Folha de Pagamento Mensal", kRun, u"TFolhaPagamentoMensal", u"F5"),
              kPerguntaFolha, true);
-    pergunta(m.a(u"Pagto. semanal/quinzenal", u"Pagtosemanalquinzenal1Click", kRun, u"TFolhaPagamentoSemQuinz",
-                 u"F11"),
+    // A folha semanal pede a senha do menu como as outras folhas de pagamento.
+    pergunta(m.b(u"Pagto. semanal/quinzenal", u"Pagtosemanalquinzenal1Click",
+                 u"Cálculo da Folha de Pagamento Semanal/Quinzenal", kRun, u"TFolhaPagamentoSemQuinz", u"F11"),
              kPerguntaFolha, true);
     m.b(u"Pagto. adiantamento salário empregados", u"PagtoAdiantamentoSalrioE1Click",
         u"Cálculo do Adiantamento de Salários", kRun, u"TFolhaAdiantamento", u"F3");
