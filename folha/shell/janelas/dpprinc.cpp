@@ -242,8 +242,13 @@ void TDPPrinc::registrarAcoesDaCasca()
         if (QAction *a = acaoDoComando(u"MostrarNoticiasClick"))
             a->setChecked(m_estado.MostrarNoticias);
         platform::Status gravou = m_cfg.writeString(u"Config", u"MostrarNoticias", m_estado.MostrarNoticias ? u"S" : u"N");
-        mostrarNoticias(true);
+        m_estado.NoticiasExibidas = true;
+        abrirPaginaSite(QStringLiteral("Noticias.htm"), true);
         return gravou;
+    });
+    registrarJanela(QStringLiteral("TFrmCalendarioObrigacoes"), [this](const ComandoFolha &, const QString &) {
+        abrirPaginaSite(QStringLiteral("Calendar.asp"), true);
+        return platform::Status{};
     });
     registrarJanela(QStringLiteral("TFrmTrocSenh"), [this](const ComandoFolha &, const QString &) {
         comum::TFrmTrocSenh janela(this, m_senha);
@@ -317,9 +322,8 @@ void TDPPrinc::SenhaNaPartida()
     platform::logFailure(m_comandos->MainMenu1Change(m_menu.porComando(u"Sobre2Click"), true), u"Partida: senha do menu");
 }
 
-void TDPPrinc::mostrarNoticias(bool avisarSemEndereco)
+void TDPPrinc::abrirPaginaSite(const QString &pagina, bool avisarSemEndereco)
 {
-    m_estado.NoticiasExibidas = true;
     QString endereco = enderecoSite();
     if (endereco.isEmpty()) {
         if (avisarSemEndereco)
@@ -328,7 +332,7 @@ void TDPPrinc::mostrarNoticias(bool avisarSemEndereco)
     }
     if (!endereco.endsWith(QLatin1Char('/')))
         endereco += QLatin1Char('/');
-    const QUrl url(endereco + QStringLiteral("Noticias.htm"));
+    const QUrl url(endereco + pagina);
     // Só páginas da internet: o endereço vem da configuração, não abre arquivos nem programas.
     if (url.scheme() == u"https" || url.scheme() == u"http")
         QDesktopServices::openUrl(url);
@@ -343,8 +347,10 @@ QString TDPPrinc::textoSuporte() const
 bool TDPPrinc::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::MouseMove && objeto == centralWidget() && m_estado.MostrarNoticias
-        && !m_estado.NoticiasExibidas)
-        mostrarNoticias(false);
+        && !m_estado.NoticiasExibidas) {
+        m_estado.NoticiasExibidas = true;
+        abrirPaginaSite(QStringLiteral("Noticias.htm"), false);
+    }
     return QMainWindow::eventFilter(objeto, evento);
 }
 

@@ -122,9 +122,10 @@ private:
     void registrarAcoesDaCasca();
     void executarItem(int item, bool doMenu);
     void rodar(const std::function<platform::Status()> &comando);
-    /// As notícias no navegador da área de trabalho, pelo endereço do site configurado;
-    /// `avisarSemEndereco` diz quando o endereço falta.
-    void mostrarNoticias(bool avisarSemEndereco);
+    /// Uma página do site (as notícias, o calendário de obrigações) no navegador da
+    /// área de trabalho, pelo endereço do site configurado; `avisarSemEndereco` diz
+    /// quando o endereço falta.
+    void abrirPaginaSite(const QString &pagina, bool avisarSemEndereco);
 
     shell::EstadoFolha &m_estado;
     shell::DadosComandoFolha &m_dados;

@@ -241,6 +241,11 @@ TEST_F(JanelasFolhaTest, EscritorioSuporteNoticiasTituloEDicas)
     ASSERT_EQ(navegador.abertos.size(), 1);
     EXPECT_EQ(navegador.abertos[0], QUrl(QStringLiteral("https://exemplo.com.br/vorn/Noticias.htm")));
     EXPECT_EQ(cfg.readString(u"Config", u"MostrarNoticias"), QStringLiteral("S"));
+    // O calendário de obrigações é outra página do mesmo site.
+    principal.acaoDoComando(u"CalendriodeObrigaes1Click")->trigger();
+    ASSERT_EQ(navegador.abertos.size(), 2);
+    EXPECT_EQ(navegador.abertos[1], QUrl(QStringLiteral("https://exemplo.com.br/vorn/Calendar.asp")));
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
     principal.showMinimized();
