@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/copiaempresafiscal.h"
+#include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -817,27 +818,23 @@ void TCadastraEmpresa::reject()
 {
     // Esc ou o fechamento com algo digitado e não gravado pergunta antes: Sim grava e
     // fecha, Não descarta e fecha, Cancelar fica na janela.
-    bool pendente = false;
+    std::vector<const Dataset *> conjuntos;
     for (DataSource *f : {m_fonteEmpresas, m_fonteSocios, m_fonteAutonomos}) {
         if (!f)
             continue;
         platform::logFailure(f->updateRecord(), u"Cadastro de empresas: leitura dos controles ao fechar");
-        const Dataset &d = *f->dataset();
-        pendente = pendente || (d.isEditing() && d.isModified());
+        conjuntos.push_back(f->dataset());
     }
-    if (pendente) {
-        const auto resposta = platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation,
-                                                        QStringLiteral("Deseja salvar estes dados?"),
-                                                        platform::ui::Button::Yes | platform::ui::Button::No
-                                                            | platform::ui::Button::Cancel);
-        if (resposta == platform::ui::Button::Cancel) {
-            m_verificacoes->setClosing(false);
-            return;
-        }
-        if (resposta == platform::ui::Button::Yes) {
-            platform::ui::runCommand(this, [this] { return confirmar(); });
-            return;
-        }
+    switch (PerguntarAoFechar(this, conjuntos)) {
+    case RespostaAoFechar::Ficar:
+        m_verificacoes->setClosing(false);
+        return;
+    case RespostaAoFechar::Gravar:
+        platform::ui::runCommand(this, [this] { return confirmar(); });
+        return;
+    case RespostaAoFechar::Descartar:
+    case RespostaAoFechar::NadaPendente:
+        break;
     }
     cancelar();
 }

@@ -102,6 +102,10 @@ public:
     QWidget *controle(const QString &campo) const;
     platform::Status confirmar();
 
+public slots:
+    /// Esc, "&Cancelar" e o botão de fechar: com alterações por gravar, pergunta antes.
+    void reject() override;
+
 private:
     platform::db::Dataset &m_contador;
     platform::ui::DataSource *m_fonte = nullptr;

@@ -1,6 +1,7 @@
 // A janela-modelo das janelas de registro da folha.
 #include "folha/verbas/janelas/modelformfolha.h"
 
+#include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "platform/db/dataset.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -164,31 +165,22 @@ void TModelFormFolha::cancelar()
     QDialog::reject();
 }
 
-bool TModelFormFolha::temDigitacaoPendente()
-{
-    if (m_fonte)
-        platform::logFailure(m_fonte->updateRecord(), u"Janela de registro: leitura dos controles ao fechar");
-    for (platform::db::Dataset *ds : conjuntosEditaveis())
-        if (ds->isEditing() && ds->isModified())
-            return true;
-    return false;
-}
-
 void TModelFormFolha::reject()
 {
     // Esc ou o fechamento da janela com algo digitado e não gravado pergunta antes:
     // Sim grava e fecha, Não descarta e fecha, Cancelar fica na janela.
-    if (temDigitacaoPendente()) {
-        const auto resposta = platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation,
-                                                        QStringLiteral("Deseja salvar estes dados?"),
-                                                        platform::ui::Button::Yes | platform::ui::Button::No
-                                                            | platform::ui::Button::Cancel);
-        if (resposta == platform::ui::Button::Cancel)
-            return;
-        if (resposta == platform::ui::Button::Yes) {
-            MostrarFalha(this, confirmar());
-            return;
-        }
+    if (m_fonte)
+        platform::logFailure(m_fonte->updateRecord(), u"Janela de registro: leitura dos controles ao fechar");
+    const auto editaveis = conjuntosEditaveis();
+    switch (PerguntarAoFechar(this, {editaveis.begin(), editaveis.end()})) {
+    case RespostaAoFechar::Ficar:
+        return;
+    case RespostaAoFechar::Gravar:
+        MostrarFalha(this, confirmar());
+        return;
+    case RespostaAoFechar::Descartar:
+    case RespostaAoFechar::NadaPendente:
+        break;
     }
     cancelar();
 }

@@ -54,9 +54,6 @@ public slots:
 protected:
     /// Os conjuntos que "&OK" grava e "&Cancelar" cancela; o padrão é o do navegador.
     virtual std::vector<platform::db::Dataset *> conjuntosEditaveis() const;
-    /// Algum dos conjuntos editáveis tem alterações por gravar (o que está nos
-    /// controles é lido antes).
-    bool temDigitacaoPendente();
 
 private:
     platform::ui::DataSource *m_fonte = nullptr;

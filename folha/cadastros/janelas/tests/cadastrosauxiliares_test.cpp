@@ -118,4 +118,29 @@ TEST(CalendarioTest, HojeVoltaAoMesDaAbertura)
     EXPECT_EQ(janela.Calendario()->firstDayOfWeek(), Qt::Sunday);
 }
 
+// O escritório fechado com Esc e algo digitado pergunta: Cancelar fica, Não descarta.
+TEST_F(RegistrosPequenosTest, EscritorioComDigitacaoPerguntaAoFechar)
+{
+    auto contador = tabela("CONTADOR.DB");
+    linha(*contador, {{cf::Razao_Social, QStringLiteral("ESCRITORIO")}});
+    platform::ui::ScriptedDialogs dialogos;
+    TForm3 janela(nullptr, *contador);
+    janela.show();
+    auto *razao = qobject_cast<QLineEdit *>(janela.controle(cf::Razao_Social));
+    ASSERT_NE(razao, nullptr);
+    ASSERT_TRUE(contador->edit().ok());
+    razao->setFocus();
+    razao->selectAll();
+    QTest::keyClicks(razao, QStringLiteral("OUTRO NOME"));
+    dialogos.press(platform::ui::Button::Cancel);
+    QTest::keyClick(razao, Qt::Key_Escape);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Deseja salvar estes dados?")});
+    EXPECT_TRUE(janela.isVisible());
+    dialogos.press(platform::ui::Button::No);
+    QTest::keyClick(razao, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_FALSE(contador->isEditing());
+    EXPECT_EQ(contador->field(cf::Razao_Social).asString(), QStringLiteral("ESCRITORIO"));
+}
+
 } // namespace
