@@ -64,11 +64,45 @@ const QStringList kPorte = {QStringLiteral("0 - MEI: Micro Empreendedor Individu
                             QStringLiteral("3 -  Empresa não classificada nos itens anteriores")};
 const QStringList kCentralizacao = {QStringLiteral("0  -  Não centraliza"), QStringLiteral("1  -  Centralizadora"),
                                     QStringLiteral("2  -  Centralizada")};
-const QStringList kCodRecSefip = {
-    QStringLiteral("115"), QStringLiteral("130"), QStringLiteral("135"), QStringLiteral("145"), QStringLiteral("150"),
-    QStringLiteral("155"), QStringLiteral("211"), QStringLiteral("307"), QStringLiteral("317"), QStringLiteral("327"),
-    QStringLiteral("337"), QStringLiteral("345"), QStringLiteral("418"), QStringLiteral("604"), QStringLiteral("608"),
-    QStringLiteral("640"), QStringLiteral("650"), QStringLiteral("660")};
+// Os códigos de recolhimento do SEFIP com a descrição oficial (Manual da GFIP/SEFIP
+// para usuários do SEFIP 8.4, tabela dos códigos de recolhimento); o campo guarda só
+// o código.
+const QStringList kCodRecSefip = [] {
+    QStringList l;
+    for (const char16_t *c : {
+             u"115 - Recolhimento ao FGTS e informações à Previdência Social",
+             u"130 - Recolhimento ao FGTS e informações à Previdência Social relativas ao trabalhador avulso portuário",
+             u"135 - Recolhimento e/ou declaração ao FGTS e informações à Previdência Social relativas ao trabalhador "
+             u"avulso não portuário",
+             u"145 - Recolhimento ao FGTS de diferenças apuradas pela CAIXA",
+             u"150 - Recolhimento ao FGTS e informações à Previdência Social de empresa prestadora de serviços com "
+             u"cessão de mão-de-obra e empresa de trabalho temporário Lei nº 6.019/74, em relação aos empregados "
+             u"cedidos, ou de obra de construção civil - empreitada parcial",
+             u"155 - Recolhimento ao FGTS e informações à Previdência Social de obra de construção civil - empreitada "
+             u"total ou obra própria",
+             u"211 - Declaração para a Previdência Social de cooperativa de trabalho relativa aos contribuintes "
+             u"individuais cooperados que prestam serviços a tomadores",
+             u"307 - Recolhimento de parcelamento de débito com o FGTS",
+             u"317 - Recolhimento de parcelamento de débito com o FGTS de empresa com tomador de serviços",
+             u"327 - Recolhimento de parcelamento de débito com o FGTS priorizando os valores devidos aos trabalhadores",
+             u"337 - Recolhimento de parcelamento de débito com o FGTS de empresas com tomador de serviços, "
+             u"priorizando os valores devidos aos trabalhadores",
+             u"345 - Recolhimento de parcelamento de débito com o FGTS relativo a diferença de recolhimento, "
+             u"priorizando os valores devidos aos trabalhadores",
+             u"418 - Recolhimento recursal para o FGTS",
+             u"604 - Recolhimento ao FGTS de entidades com fins filantrópicos - Decreto-Lei nº 194, de 24/02/1967 "
+             u"(competências anteriores a 10/1989)",
+             u"608 - Recolhimento ao FGTS e informações à Previdência Social relativo a dirigente sindical",
+             u"640 - Recolhimento ao FGTS para empregado não optante (competência anterior a 10/1988)",
+             u"650 - Recolhimento ao FGTS e informações à Previdência Social relativo a Anistiados, Reclamatória "
+             u"Trabalhista, Reclamatória Trabalhista com reconhecimento de vínculo, Acordo ou Dissídio ou Convenção "
+             u"Coletiva, Comissão de Conciliação Prévia ou Núcleo Intersindical de Conciliação Trabalhista",
+             u"660 - Recolhimento exclusivo ao FGTS relativo a Anistiados, Conversão de Licença Saúde em Acidente de "
+             u"Trabalho, Reclamatória Trabalhista, Acordo ou Dissídio ou Convenção Coletiva, Comissão de Conciliação "
+             u"Prévia ou Núcleo Intersindical de Conciliação Trabalhista"})
+        l << QString::fromUtf16(c);
+    return l;
+}();
 QStringList codigosGps()
 {
     QStringList l;

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QDialog>
@@ -249,6 +250,10 @@ TEST_F(CadastrosFolhaTest, CadastroDeEmpresasExaminaReferenciasConfereCnpjEPergu
     bool abriu = false;
     whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
         abriu = true;
+        // O código da Sefip traz a sua descrição.
+        auto *sefip = qobject_cast<QComboBox *>(janela->controle(cf::CodRecSefip));
+        ASSERT_NE(sefip, nullptr);
+        EXPECT_EQ(sefip->itemText(0), QStringLiteral("115 - Recolhimento ao FGTS e informações à Previdência Social"));
         QAction *exame = janela->acao(QStringLiteral("Verificar campo referência Folha/Férias/Rescisão"));
         ASSERT_NE(exame, nullptr);
         dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
