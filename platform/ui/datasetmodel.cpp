@@ -304,14 +304,10 @@ void DatasetModel::followInsert()
     } else if (!inserting && m_inserting >= 0) {
         const int at = m_inserting;
         m_inserting = -1;
-        m_current = -1;
-        // The view moves its current index off the removed line; that is not the
-        // user choosing another row, and the dataset stays on the row just posted.
-        m_droppingInsert = true;
         beginRemoveRows({}, at, at);
         m_lines.erase(m_lines.begin() + at);
         endRemoveRows();
-        m_droppingInsert = false;
+        m_current = -1;
         findCurrent();
     }
 }
@@ -361,7 +357,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 
 Status DatasetModel::setCurrentRow(int row)
 {
-    if (!m_source || m_droppingInsert || row < 0 || row >= rowCount() || row == m_inserting)
+    if (!m_source || row < 0 || row >= rowCount() || row == m_inserting)
         return {};
     // A copy: posting the pending edit reads the rows again.
     const db::Bookmark target = m_lines[static_cast<size_t>(row)].bookmark;

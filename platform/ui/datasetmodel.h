@@ -163,7 +163,6 @@ private:
     bool m_readOnly = true;
     int m_inserting = -1;           // the row shown for the dataset's insert
     bool m_appending = false;       // the next insert shows at the end
-    bool m_droppingInsert = false;  // the posted or cancelled new line leaves the view
     Error m_lastError;
     QList<bool> m_alignRight;       // per column, set at each reload
 };

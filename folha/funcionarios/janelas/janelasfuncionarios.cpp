@@ -710,6 +710,11 @@ TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
             if (d.kind == FieldKind::Logical && ds.field(d.name).isNull())
                 ds.field(d.name).setAsBool(false);
         m_paginas->setCurrentIndex(0);
+        // O funcionário novo começa pelo código: a digitação vai para ele.
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget *codigo = controle(campos::Codigo_do_funcionario))
+                codigo->setFocus();
+        });
         return Status();
     };
     dm2.Func.events().beforePost = [this](platform::db::Dataset &ds) -> Status {
@@ -840,7 +845,7 @@ void TFuncionarios::montarPaginas()
                     auto *linhaCodigo = new QHBoxLayout(celula);
                     linhaCodigo->setContentsMargins(0, 0, 0, 0);
                     auto *descricao = new QLabel(celula);
-                    descricao->setObjectName(QStringLiteral("Descricao"));
+                    descricao->setObjectName(QStringLiteral("DescricaoDoCodigo"));
                     linhaCodigo->addWidget(combo);
                     linhaCodigo->addWidget(descricao, 1);
                     const QStringList itens = lista->second;

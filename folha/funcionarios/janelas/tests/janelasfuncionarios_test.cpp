@@ -280,7 +280,10 @@ TEST_F(JanelasFuncionariosTest, CaixasNaoTocadasDeUmNovoFuncionarioGravamDesmarc
     platform::ui::ScriptedDialogs dialogos;
     TFuncionarios janela(ctx);
     janela.show();
+    QApplication::setActiveWindow(&janela);
     ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Insert).ok());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.focusWidget(), janela.controle(campos::Codigo_do_funcionario)) << "a inclusão leva ao código";
     digitar(janela.controle(campos::Codigo_do_funcionario), QStringLiteral("0007"));
     digitar(janela.controle(campos::Nome), QStringLiteral("Carla"));
     for (const QString &c : {QString(campos::Contrato_de_Experiencia), QString(campos::Aviso_Previo_reduz_2_hs),
