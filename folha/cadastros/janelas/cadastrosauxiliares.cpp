@@ -161,6 +161,29 @@ TFrmCadSindicatos::TFrmCadSindicatos(QWidget *parent, platform::db::Session &ses
     resize(760, 480);
 }
 
+void TFrmCadSindicatos::reject()
+{
+    platform::logFailure(m_fonteCadastro->updateRecord(), u"Sindicatos: leitura dos controles ao fechar");
+    switch (PerguntarAoFechar(this, {&m_cadSind})) {
+    case RespostaAoFechar::Ficar:
+        return;
+    case RespostaAoFechar::Gravar:
+        if (platform::Status s = m_cadSind.post(); !s) {
+            platform::ui::showError(this, s.error());
+            return;
+        }
+        break;
+    case RespostaAoFechar::Descartar:
+        platform::logFailure(m_cadSind.cancel(), u"Sindicatos: cancelamento");
+        break;
+    case RespostaAoFechar::NadaPendente:
+        if (m_cadSind.isEditing())
+            platform::logFailure(m_cadSind.cancel(), u"Sindicatos: cancelamento");
+        break;
+    }
+    QDialog::reject();
+}
+
 TFrmCadSindicatos::~TFrmCadSindicatos()
 {
     // A grade e a fonte da consulta saem antes da consulta, que é membro.

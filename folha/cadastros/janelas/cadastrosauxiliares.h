@@ -47,6 +47,11 @@ public:
 
     platform::Status Pesquisar();
 
+public slots:
+    /// Esc, "&Cancelar" e o botão de fechar: um sindicato digitado e não gravado
+    /// pergunta antes.
+    void reject() override;
+
 private:
     platform::db::Query m_consulta;
     platform::db::Dataset &m_cadSind;

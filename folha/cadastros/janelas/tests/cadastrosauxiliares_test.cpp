@@ -143,4 +143,25 @@ TEST_F(RegistrosPequenosTest, EscritorioComDigitacaoPerguntaAoFechar)
     EXPECT_EQ(contador->field(cf::Razao_Social).asString(), QStringLiteral("ESCRITORIO"));
 }
 
+// Um sindicato digitado no cadastro e a janela fechada com Esc: Sim grava.
+TEST_F(RegistrosPequenosTest, SindicatoDigitadoPerguntaAoFecharESimGrava)
+{
+    auto sind = tabela("CADSIND.DB");
+    platform::ui::ScriptedDialogs dialogos;
+    TFrmCadSindicatos janela(nullptr, sessao, pasta.path(), *sind);
+    janela.show();
+    ASSERT_TRUE(sind->append().ok());
+    auto *nome = janela.findChild<QLineEdit *>(cf::Nome);
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("SIND. DOS PADEIROS"));
+    dialogos.press(platform::ui::Button::Yes);
+    QTest::keyClick(nome, Qt::Key_Escape);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Deseja salvar estes dados?")});
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_FALSE(sind->isEditing());
+    ASSERT_TRUE(sind->first().ok());
+    EXPECT_EQ(sind->field(cf::Nome).asString(), QStringLiteral("SIND. DOS PADEIROS"));
+}
+
 } // namespace
