@@ -7,7 +7,7 @@
 #include "common/relatorios/relacaocontrole.h"
 #include "common/tabelas/catalogofolha.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
-#include "fiscal/preferencias/janelas/historicoemails.h"
+#include "common/janelas/historicoemails.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/tablefile.h"
@@ -177,7 +177,7 @@ std::function<std::optional<QString>(QWidget *)> PesquisaHistoricoCaixa(ModulosF
 
 void MostrarHistoricoEmailsFiscal(QWidget *dono)
 {
-    janelas::MostrarHistoricoEmails(dono, comum::ArquivoEmailLogFiscal());
+    comum::MostrarHistoricoEmails(dono, comum::ArquivoEmailLogFiscal());
 }
 
 } // namespace fiscal::integracao

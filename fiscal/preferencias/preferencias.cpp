@@ -214,25 +214,7 @@ QString PastaInicialSelecao(const QString &textoCampo)
 
 std::optional<QString> PastaWindowsDe(const QString &pastaNativa)
 {
-    if (pastaNativa.isEmpty())
-        return std::nullopt;
-    const QString raiz = QDir::cleanPath(Paths::root());
-    const QString raizCanonica = QFileInfo(raiz).canonicalFilePath();
-    const QString pasta = QDir::cleanPath(pastaNativa);
-    const QString pastaCanonica = QFileInfo(pasta).canonicalFilePath();
-    for (const QString &r : {raiz, raizCanonica}) {
-        for (const QString &p : {pasta, pastaCanonica}) {
-            if (r.isEmpty() || p.isEmpty() || !p.startsWith(r + u'/'))
-                continue;
-            QStringList partes = p.mid(r.size() + 1).split(u'/', Qt::SkipEmptyParts);
-            if (partes.isEmpty() || partes.front().size() != 1 || !partes.front().at(0).isLetter()
-                || partes.front().at(0).unicode() > 0x7f)
-                continue;
-            const QString unidade = partes.takeFirst().toUpper() + QStringLiteral(":\\");
-            return unidade + partes.join(u'\\');
-        }
-    }
-    return std::nullopt;
+    return Paths::windowsPath(pastaNativa);
 }
 
 // --- A linha de preferências ----------------------------------------------------------------

@@ -62,22 +62,6 @@ platform::Result<QString> TextoLinhasGrade(platform::db::Dataset &conjunto, cons
     return comum::TextoGradeAreaTransferencia(linhas);
 }
 
-QString TextoContatoSuporte(const QString &uf, const QString &cidade,
-                            const std::function<QString(const QString &nome)> &contato)
-{
-    QStringList nomes;
-    if (!uf.trimmed().isEmpty() && !cidade.trimmed().isEmpty())
-        nomes << uf.trimmed().toUpper() + u'/' + cidade.trimmed().toUpper();
-    if (!uf.trimmed().isEmpty())
-        nomes << uf.trimmed().toUpper();
-    nomes << QStringLiteral("Geral");
-    if (contato)
-        for (const QString &nome : nomes)
-            if (const QString texto = contato(nome).trimmed(); !texto.isEmpty())
-                return texto;
-    return QStringLiteral("Suporte técnico: Ctrl+O (Orientador Vorn + Suporte Técnico)");
-}
-
 QString LocalNestaMaquina(const QString &caminhoWindows)
 {
     const auto nativo = platform::settings::Paths::nativePath(caminhoWindows);

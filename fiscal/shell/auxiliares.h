@@ -5,6 +5,7 @@
 // caminho do programa fica nesta máquina.
 #pragma once
 
+#include "common/regras/contatosuporte.h"
 #include "common/regras/conversaotexto.h"
 #include "platform/db/dataset.h"
 #include "platform/errors/result.h"
@@ -34,12 +35,7 @@ platform::Status ConverteString(platform::db::Dataset &tabela, const QString &no
 /// ao conjunto não acompanham a passagem, e a linha atual volta a ser a de antes.
 platform::Result<QString> TextoLinhasGrade(platform::db::Dataset &conjunto, const QStringList &campos);
 
-/// O texto do contato do suporte para o escritório da `uf` e da `cidade`: o
-/// contato da cidade ("SP/CAMPINAS"), senão o do estado ("SP"), senão o geral
-/// ("Geral"), como `contato` os dá pelo nome (vazio quando não há); sem nenhum, o
-/// caminho do orientador e do suporte pelo próprio programa.
-QString TextoContatoSuporte(const QString &uf, const QString &cidade,
-                            const std::function<QString(const QString &nome)> &contato);
+using comum::TextoContatoSuporte;
 
 /// Para as mensagens que mostram um caminho do programa ("C:\Jub\DuroDazu\Dados\2005"):
 /// onde ele fica neste computador, "Nesta máquina: " + a pasta sob a raiz de dados

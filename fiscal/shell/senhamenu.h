@@ -3,7 +3,7 @@
 // PBKDF2-HMAC-SHA256 com sal aleatório, nunca o texto digitado. É uma trava de
 // conveniência: quem tem acesso aos arquivos do usuário não precisa dela.
 //
-// Também aqui: as regras da janela de troca de senha, sem a janela.
+// As regras da janela de troca de senha são as de common/tabelas/senhamenu.h.
 #pragma once
 
 #include "common/tabelas/senhamenu.h"
@@ -17,21 +17,8 @@ using common::tabelas::ConfereSenha;
 using common::tabelas::ResumoSenha;
 using common::tabelas::SenhaEmClaro;
 using common::tabelas::SenhaMenu;
-
-/// O que o OK da janela de troca de senha decide.
-enum class ResultadoTrocaSenha {
-    SenhaAtualNaoConfere,   ///< campo 1 difere da senha guardada
-    TamanhoInvalido,        ///< campo 2 preenchido sem 4 caracteres
-    ConfirmacaoNaoConfere,  ///< campo 3 difere do campo 2
-    SemAlteracao,           ///< campo 2 igual ao 1: fecha sem perguntar
-    Confirmar,              ///< perguntar "Confirma a gravação da nova senha?" e gravar o campo 2
-};
-
-/// Aplica as regras do OK, na ordem: senha atual, tamanho da nova, confirmação, mudança.
-ResultadoTrocaSenha AvaliarTrocaSenha(SenhaMenu &senha, const QString &atual, const QString &nova,
-                                      const QString &confirmacao);
-
-/// A mensagem de cada recusa; vazio para SemAlteracao e Confirmar.
-QString MensagemTrocaSenha(ResultadoTrocaSenha resultado);
+using common::tabelas::ResultadoTrocaSenha;
+using common::tabelas::AvaliarTrocaSenha;
+using common::tabelas::MensagemTrocaSenha;
 
 } // namespace fiscal::shell

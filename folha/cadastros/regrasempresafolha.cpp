@@ -1,6 +1,7 @@
 // Regras do cadastro de empresas da folha.
 #include "folha/cadastros/regrasempresafolha.h"
 
+#include "common/regras/verificacnpjcpf.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/table.h"
 
@@ -96,6 +97,20 @@ bool ReferenciaValida(const QString &referencia)
     return numero.match(referencia).hasMatch();
 }
 
+QString RecusaInscricaoEmpresa(const QString &inscricao)
+{
+    if (inscricao.trimmed().isEmpty())
+        return {};
+    comum::TVerificaCnpjCpf verifica(inscricao);
+    if (verifica.Verifica())
+        return {};
+    int algarismos = 0;
+    for (QChar c : inscricao)
+        algarismos += c.isDigit() ? 1 : 0;
+    return (algarismos == 11 ? QStringLiteral("Cpf/Mf ") : QStringLiteral("Cnpj/Mf ")) + inscricao.trimmed()
+           + QStringLiteral(" inválido!");
+}
+
 platform::Result<ResultadoExameReferencia> ExaminarReferencias(const std::vector<ItensExame> &tabelas,
                                                                const std::function<QDateTime()> &agora)
 {
@@ -110,7 +125,8 @@ platform::Result<ResultadoExameReferencia> ExaminarReferencias(const std::vector
     for (const ItensExame &t : tabelas) {
         Dataset &d = *t.itens;
         if (!d.isActive())
-            continue;
+            return platform::makeError(QStringLiteral("A tabela não está aberta: o campo referência não foi examinado."),
+                                       t.prefixo);
         if (platform::Status s = d.first(); !s)
             return s.error();
         while (!d.eof()) {

@@ -45,12 +45,16 @@ QString TextoComVirgulaNoFim(const QString &texto);
 /// na tabela de municípios; vazio quando não há.
 platform::Result<QString> CodigoMunicipioPorNome(platform::db::Dataset &municipios, const QString &nome);
 
+/// A mensagem do CNPJ (ou CPF, com onze algarismos) da empresa recusado pelos dígitos
+/// verificadores; vazio quando ele confere ou está em branco.
+QString RecusaInscricaoEmpresa(const QString &inscricao);
+
 /// A referência de um item converte em número (vírgula decimal); vazia não converte.
 bool ReferenciaValida(const QString &referencia);
 
 /// Uma tabela de itens examinada e o prefixo das suas linhas de erro.
 struct ItensExame {
-    QString prefixo;  ///< "Vezav de Salários - Funcionário: "
+    QString prefixo;  ///< "Folha de Salários - Funcionário: "
     platform::db::Dataset *itens = nullptr;
 };
 
@@ -60,7 +64,8 @@ struct ResultadoExameReferencia {
 };
 
 /// Percorre as tabelas na ordem e relaciona os itens cuja referência não converte.
-/// `agora` dá a hora do começo e do fim.
+/// `agora` dá a hora do começo e do fim. Uma tabela fechada é um erro: o exame não
+/// diz que não há erro sem ter olhado.
 platform::Result<ResultadoExameReferencia> ExaminarReferencias(const std::vector<ItensExame> &tabelas,
                                                                const std::function<QDateTime()> &agora);
 QString MensagemSemErroReferencia();

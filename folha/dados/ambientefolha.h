@@ -32,6 +32,9 @@ struct AmbienteFolha {
     std::function<platform::text::Currency()> SalarioBaseUltimo;
     /// A data de hoje (os testes a fixam).
     std::function<QDate()> hoje;
+    /// O primeiro dia da competência atual (a idade dos dependentes); data inválida ou
+    /// sem a função: hoje.
+    std::function<QDate()> inicioCompetencia;
     /// A data e a hora de agora (lançamentos do diário).
     std::function<QDateTime()> agora;
 };

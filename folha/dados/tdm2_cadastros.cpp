@@ -203,9 +203,13 @@ void TDM2::ligarCadastros()
         auto *cota = campoCad(ds, campos::Cota_SF);
         auto *situacao = campoCad(ds, campos::Situacao);
         auto *nascimento = campoCad(ds, campos::Data_de_Nascimento);
-        const QDate hoje = m_ambiente.hoje ? m_ambiente.hoje() : QDate::currentDate();
+        // A idade conta até o primeiro dia da competência, como a contagem das cotas.
+        const QDate competencia = m_ambiente.inicioCompetencia ? m_ambiente.inicioCompetencia() : QDate();
+        const QDate referencia = competencia.isValid() ? competencia
+                                 : m_ambiente.hoje     ? m_ambiente.hoje()
+                                                       : QDate::currentDate();
         if (cota && situacao && nascimento && cota->asBool() && situacao->asBool() && !nascimento->isNull()
-            && nascimento->asDate().daysTo(hoje) > 5110) {
+            && nascimento->asDate().daysTo(referencia) > 5110) {
             if (!m_ui.simNao(textoCad(ds, campos::Nome) + QStringLiteral("\rEste dependente tem mais de 14 anos. O correto seria\r"
                                                                          "informar False no campo Cota SF (Salário Família).\r\r"
                                                                          "Tem certeza de que deseja calcular Salário Família\r"

@@ -53,13 +53,13 @@ QString TituloFolha(TipoFolhaFechamento tipo)
 {
     switch (tipo) {
     case TipoFolhaFechamento::PrimeiraParcela:
-        return QStringLiteral("VEZAV DE PAGTº 1ª PARC. 13º SALÁRIO");
+        return QStringLiteral("FOLHA DE PAGTº 1ª PARC. 13º SALÁRIO");
     case TipoFolhaFechamento::SegundaParcela:
-        return QStringLiteral("VEZAV DE QUITAÇÃO 2ª PARC. 13º SALÁRIO");
+        return QStringLiteral("FOLHA DE QUITAÇÃO 2ª PARC. 13º SALÁRIO");
     case TipoFolhaFechamento::Mensal:
         break;
     }
-    return QStringLiteral("VEZAV DE PAGAMENTO MENSAL");
+    return QStringLiteral("FOLHA DE PAGAMENTO MENSAL");
 }
 
 int VerbasNaDireita(int total) { return std::max(total / 2 - 1, 0); }
@@ -280,7 +280,7 @@ platform::report::Document DocumentoFolha(const CabecalhoFechamento &cabecalho, 
     }
     Report rel;
     rel.page.paper = platform::report::Paper::Letter;
-    rel.title = QStringLiteral("Vezav de Pagamento");
+    rel.title = QStringLiteral("Folha de Pagamento");
     rel.data = &dados;
     CabecalhoRelatorioFechamento(rel, cabecalho);
     const double w = rel.page.bodyPoints().width();
@@ -371,7 +371,7 @@ QString valorTexto(const std::optional<Moeda> &v)
 
 TextDocument FolhaModoTexto(const CabecalhoFechamento &cabecalho, const FolhaMontada &folha)
 {
-    TextDocument doc = DocumentoTextoFechamento(QStringLiteral("Vezav de Pagamento"));
+    TextDocument doc = DocumentoTextoFechamento(QStringLiteral("Folha de Pagamento"));
     PaginaTextoFechamento p(doc, cabecalho);
     int l = 1;
     for (const LinhaFolha &x : folha.linhas) {

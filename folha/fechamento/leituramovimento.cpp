@@ -76,7 +76,7 @@ Status conferirOrigem(const OrigemFechamento &origem, const QString &competencia
         return platform::makeError(QStringLiteral("Código de empresa inválido: ") + origem.codigoEmpresa,
                                    QStringLiteral("O código da empresa tem quatro letras ou algarismos."));
     if (auto erro = shell::ErroCompetencia(competencia, QString::fromUtf16(shell::kExemploCompetencia)))
-        return platform::makeError(*erro, QStringLiteral("Vezav de pagamento"));
+        return platform::makeError(*erro, QStringLiteral("Folha de pagamento"));
     return {};
 }
 

@@ -23,13 +23,13 @@ QString TituloResumo(TipoFolhaFechamento tipo)
 {
     switch (tipo) {
     case TipoFolhaFechamento::PrimeiraParcela:
-        return QStringLiteral("RESUMO VEZAV 1ª PARC. 13º SALÁRIO");
+        return QStringLiteral("RESUMO FOLHA 1ª PARC. 13º SALÁRIO");
     case TipoFolhaFechamento::SegundaParcela:
-        return QStringLiteral("RESUMO VEZAV 2ª PARC. 13º SALÁRIO");
+        return QStringLiteral("RESUMO FOLHA 2ª PARC. 13º SALÁRIO");
     case TipoFolhaFechamento::Mensal:
         break;
     }
-    return QStringLiteral("RESUMO DA VEZAV DE PAGAMENTO MENSAL");
+    return QStringLiteral("RESUMO DA FOLHA DE PAGAMENTO MENSAL");
 }
 
 namespace {
@@ -303,7 +303,7 @@ platform::report::Document DocumentoResumo(const CabecalhoFechamento &cabecalho,
                       valorResumo(l.total())});
     Report rel;
     rel.page.paper = platform::report::Paper::Letter;
-    rel.title = QStringLiteral("Resumo da Vezav de Pagamento Mensal");
+    rel.title = QStringLiteral("Resumo da Folha de Pagamento Mensal");
     rel.data = &dados;
     rel.printIfEmpty = true;
     CabecalhoRelatorioFechamento(rel, cabecalho);
@@ -378,7 +378,7 @@ platform::report::Document DocumentoResumo(const CabecalhoFechamento &cabecalho,
 
 TextDocument ResumoModoTexto(const CabecalhoFechamento &cabecalho, const ResumoMontado &resumo)
 {
-    TextDocument doc = DocumentoTextoFechamento(QStringLiteral("Resumo da Vezav de Pagamento"));
+    TextDocument doc = DocumentoTextoFechamento(QStringLiteral("Resumo da Folha de Pagamento"));
     PaginaTextoFechamento p(doc, cabecalho);
     int l = 1;
     const auto pagina = [&] {

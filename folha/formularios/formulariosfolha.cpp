@@ -405,7 +405,7 @@ Document FolhaIndividualPonto(const Registro &empresa, const std::vector<Registr
                               const QString &competencia, const QDateTime &agora)
 {
     Report r;
-    formatoCarta(r, QStringLiteral("Vezav Individual de Ponto"), agora);
+    formatoCarta(r, QStringLiteral("Folha Individual de Ponto"), agora);
     std::vector<int> indices;
     for (int i = 0; i < static_cast<int>(funcionarios.size()); ++i)
         indices.push_back(i);
@@ -418,7 +418,7 @@ Document FolhaIndividualPonto(const Registro &empresa, const std::vector<Registr
     Band &b = r.detail();
     b.height = mm(255);
     b.forceNewPage = true;
-    b.addLabel(mmRect(0, 0, 196, 7), QStringLiteral("VEZAV INDIVIDUAL DE PONTO"), Align::Center).font =
+    b.addLabel(mmRect(0, 0, 196, 7), QStringLiteral("FOLHA INDIVIDUAL DE PONTO"), Align::Center).font =
         fonteFormulario(13, true);
     b.addLabel(mmRect(0, 7, 196, 5), QStringLiteral("Portaria Ministerial nr. 3162 de 08/09/1982"), Align::Center).font =
         fonteFormulario(8);

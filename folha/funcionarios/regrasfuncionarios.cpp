@@ -1,6 +1,7 @@
 // As regras do cadastro de funcionários.
 #include "folha/funcionarios/regrasfuncionarios.h"
 
+#include "common/regras/verificacnpjcpf.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/dados/tdm1.h"
 #include "folha/dados/tdm2.h"
@@ -331,6 +332,47 @@ Status RestaurarFiltroSituacao(Table &func)
     if (Status s = func.setFilter(QStringLiteral("[Situação]='01' or [Situação]='05' or [Situação]='07'")); !s)
         return s;
     return func.setFiltered(true);
+}
+
+bool PISValido(const QString &pis)
+{
+    QString d;
+    for (QChar c : pis)
+        if (c.isDigit())
+            d += c;
+    if (d.size() != 11)
+        return false;
+    static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    int soma = 0;
+    for (int i = 0; i < 10; ++i)
+        soma += d.at(i).digitValue() * pesos[i];
+    const int resto = soma % 11;
+    const int digito = resto < 2 ? 0 : 11 - resto;
+    return d.at(10).digitValue() == digito;
+}
+
+QString RecusaCPF(const QString &cpf)
+{
+    if (cpf.trimmed().isEmpty())
+        return {};
+    comum::TVerificaCnpjCpf verifica(cpf);
+    if (verifica.Verifica() && verifica.TipoDocumento() == u"Cpf")
+        return {};
+    return QStringLiteral("Cpf/Mf ") + cpf.trimmed() + QStringLiteral(" inválido!");
+}
+
+QString RecusaPIS(const QString &pis)
+{
+    if (pis.trimmed().isEmpty() || PISValido(pis))
+        return {};
+    return QStringLiteral("PIS/PASEP ") + pis.trimmed() + QStringLiteral(" inválido!");
+}
+
+QString RecusaDemissao(const QDate &admissao, const QDate &demissao)
+{
+    if (!admissao.isValid() || !demissao.isValid() || demissao >= admissao)
+        return {};
+    return QStringLiteral("A data de demissão não pode ser anterior à data de admissão.");
 }
 
 } // namespace folha::funcionarios

@@ -74,6 +74,19 @@ enum class Vale { Transporte, Refeicao };
 /// todos os outros funcionários da empresa; volta ao primeiro funcionário.
 platform::Status CopiarValeParaTodos(dados::TDM2 &dm2, Vale vale);
 
+/// O PIS/PASEP (ou NIT) tem onze algarismos e o último confere pelo módulo 11 com os
+/// pesos 3 2 9 8 7 6 5 4 3 2 (resto 0 ou 1 dá dígito 0). A pontuação não conta.
+bool PISValido(const QString &pis);
+
+/// A mensagem do documento recusado ao deixar o campo, ou vazio quando ele vale ou
+/// está em branco: o CPF pelos dígitos verificadores, o PIS pelo seu dígito.
+QString RecusaCPF(const QString &cpf);
+QString RecusaPIS(const QString &pis);
+
+/// A mensagem da demissão anterior à admissão, ou vazio quando as datas estão em
+/// ordem (ou falta uma delas).
+QString RecusaDemissao(const QDate &admissao, const QDate &demissao);
+
 /// "Listar PIS duplicados": as linhas do texto para a área de transferência, ou uma
 /// lista vazia sem PIS repetido. Uma só passada pelo arquivo de todas as empresas,
 /// agrupada na memória: nenhum PIS vira texto de consulta. O PIS vazio conta como um

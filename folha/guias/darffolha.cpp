@@ -18,16 +18,16 @@ DefinicaoImportacaoDarf DefinicaoImportacao(ImportacaoDarf tipo)
 {
     switch (tipo) {
     case ImportacaoDarf::Pis:
-        return {QStringLiteral("PIS SOBRE VEZAV DE PAGAMENTO"), QStringLiteral("8301"), true};
+        return {QStringLiteral("PIS SOBRE FOLHA DE PAGAMENTO"), QStringLiteral("8301"), true};
     case ImportacaoDarf::IrrfSalarios:
-        return {QStringLiteral("IRRF - VEZAV DE PAGAMENTO"), QStringLiteral("0561"), true};
+        return {QStringLiteral("IRRF - FOLHA DE PAGAMENTO"), QStringLiteral("0561"), true};
     case ImportacaoDarf::Irrf13:
         return {QStringLiteral("IRRF - 13º SALÁRIO "), QStringLiteral("0561"), true};
     case ImportacaoDarf::IrrfSocios:
-        return {QStringLiteral("IRRF - VEZAV DE SÓCIOS"), QStringLiteral("0561"), false};
+        return {QStringLiteral("IRRF - FOLHA DE SÓCIOS"), QStringLiteral("0561"), false};
     case ImportacaoDarf::IrrfAutonomos:
         // IRRF sobre o trabalho sem vínculo empregatício.
-        return {QStringLiteral("IRRF - VEZAV DE AUTÔNOMOS"), QStringLiteral("0588"), false};
+        return {QStringLiteral("IRRF - FOLHA DE AUTÔNOMOS"), QStringLiteral("0588"), false};
     }
     return {};
 }

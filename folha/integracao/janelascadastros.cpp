@@ -14,6 +14,8 @@
 #include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "folha/shell/utilitariosprincipal.h"
+#include "folha/tabelas/abrirtabela.h"
+#include "platform/db/table.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
 #include "platform/errors/abort.h"
@@ -94,10 +96,28 @@ void ProgramaFolha::registrarJanelasCadastros()
         servicos.converterTexto = [](const QString &t) { return comum::ConverteTexto(t, comum::OpcaoConversao::TudoMaiusculo); };
         servicos.aberto = [this](bool aberto) { m_estado.FiltrarEmpresasInativas = !aberto; };
         servicos.verificarReferencias = [this](QWidget *janela) -> platform::Status {
+            // As três tabelas de itens da empresa atual, abertas aqui e inteiras (todos os
+            // funcionários); uma que não abre encerra o exame com a sua mensagem.
+            if (m_dm1->CodigoEmpresa().isEmpty())
+                return platform::makeError(QStringLiteral("Primeiramente, cadastre um empregador."));
+            tabelas::AberturaTabelas abertura(m_principal->interacao(), *m_criacao, m_pastas, [this] {
+                return tabelas::EmpresaFolha{m_dm1->CodigoEmpresa(),
+                                             m_dm1->Empresas.field(folha::campos::Razao_Social).asString()};
+            });
+            platform::db::Table paga(&m_sessao), pagf(&m_sessao), pagr(&m_sessao);
+            for (const auto &[tabela, base] : {std::pair{&paga, u"Paga"}, std::pair{&pagf, u"PagF"}, std::pair{&pagr, u"PagR"}}) {
+                tabelas::PedidoAbertura p;
+                p.tabela = tabela;
+                p.tabelaEmpresa = true;
+                p.base = QString::fromUtf16(base);
+                p.indice = QStringLiteral("Codigo Funcionario");
+                if (platform::Status s = abertura.AbrirTabela(p); !s)
+                    return s;
+            }
             std::vector<cadastros::ItensExame> tabelas = {
-                {QStringLiteral("Vezav de Salários - Funcionário: "), &m_dm2->Paga},
-                {QStringLiteral("Vezav de Férias - Funcionário: "), &m_dm2->PagF},
-                {QStringLiteral("Vezav de Rescisão - Funcionário: "), &m_dm2->PagR}};
+                {QStringLiteral("Folha de Salários - Funcionário: "), &paga},
+                {QStringLiteral("Folha de Férias - Funcionário: "), &pagf},
+                {QStringLiteral("Folha de Rescisão - Funcionário: "), &pagr}};
             const auto r = cadastros::ExaminarReferencias(tabelas, [] { return QDateTime::currentDateTime(); });
             if (!r)
                 return r.error();

@@ -91,11 +91,11 @@ void ProgramaFolha::registrarJanelasFormularios()
                            QStringLiteral("Ficha de Registro de Empregados"));
                 return {};
             }
-            // "Vezav Individual de Ponto": os empregados em atividade na competência.
+            // "Folha Individual de Ponto": os empregados em atividade na competência.
             if (platform::Status s = shell::FiltrarFuncionariosParaCompetencia(func, competencia); !s)
                 return s;
             visualizar(formularios::FolhaIndividualPonto(empresa, formularios::LerRegistros(func), competencia, agora),
-                       QStringLiteral("Vezav Individual de Ponto"));
+                       QStringLiteral("Folha Individual de Ponto"));
             return {};
         });
 }

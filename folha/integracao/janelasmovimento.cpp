@@ -287,7 +287,7 @@ void ProgramaFolha::registrarJanelasMovimento()
             const auto e = movimento::LerEmpresa(m_dm1->Empresas);
             visualizar(movimento::DocumentoAdiantamento(e.razaoSocial, e.endereco + QStringLiteral(", ") + e.numero,
                                                         e.cnpj, e.municipio, *comp, *linhas),
-                       QStringLiteral("VEZAV DE ADIANTAMENTO DE SALÁRIOS"));
+                       QStringLiteral("FOLHA DE ADIANTAMENTO DE SALÁRIOS"));
             return {};
         });
     const auto relatorioDePessoas = [=, this](movimento::FolhaPessoas tipo, bool recibo) {
@@ -338,7 +338,7 @@ void ProgramaFolha::registrarJanelasMovimento()
             }
             else
                 visualizar(movimento::DocumentoFolhaPessoas(tipo, folha, m_dm1->Empresas, escritorio),
-                           proLabore ? QStringLiteral("VEZAV DE PRO-LABORE") : QStringLiteral("VEZAV DE AUTONÔMOS"));
+                           proLabore ? QStringLiteral("FOLHA DE PRO-LABORE") : QStringLiteral("FOLHA DE AUTONÔMOS"));
             return {};
         };
     };

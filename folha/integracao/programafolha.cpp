@@ -2,6 +2,8 @@
 #include "folha/integracao/programafolha.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "common/janelas/emaillog.h"
+#include "common/janelas/historicoemails.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/backup/janelas/frmbkp.h"
 #include "folha/shell/competencia.h"
@@ -12,7 +14,9 @@
 #include "platform/errors/logfailure.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/translations.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -53,6 +57,13 @@ private:
 
 using platform::settings::Hive;
 using platform::settings::RegistryIni;
+
+void PrepararAplicacaoFolha(QApplication &app)
+{
+    QApplication::setApplicationName(QString::fromUtf16(shell::kNomePrograma));
+    QApplication::setApplicationDisplayName(QString::fromUtf16(shell::kTituloAplicacao));
+    platform::ui::installQtTranslations(app);
+}
 
 platform::Result<std::unique_ptr<ProgramaFolha>> ProgramaFolha::montar(platform::db::Session &sessao,
                                                                        const shell::PastasWindows &pastas,
@@ -103,6 +114,10 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
         return shell::SalarioBaseUltimo(m_dm1->SalAltr, m_dm2->Func).valueOr(platform::text::Currency());
     };
     m_ambiente.hoje = [] { return QDate::currentDate(); };
+    m_ambiente.inicioCompetencia = [this] {
+        return QDate::fromString(QStringLiteral("01/") + shell::CompAno4(m_estado.CompetenciaAtual),
+                                 QStringLiteral("dd/MM/yyyy"));
+    };
     m_ambiente.agora = [] { return QDateTime::currentDateTime(); };
     m_janelasDados = std::make_unique<dados::JanelasFolha>();
     m_dm1 = std::make_unique<dados::TDM1>(m_sessao, *m_interacao, m_ambiente, *m_janelasDados);
@@ -125,6 +140,19 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     };
     ganchos.fecharTabelas = [this] { m_reabertura->FecharTabelas(); };
     ganchos.tabelasCompartilhadas = [this] { return tabelasCompartilhadas(); };
+    ganchos.escritorio = [this] {
+        shell::DadosEscritorio e;
+        platform::db::Table &c = m_dm1->Contador;
+        if (!c.isActive() || c.isEmpty())
+            return e;
+        e.razaoSocial = c.field(folha::campos::Razao_Social).asString();
+        e.endereco = c.field(folha::campos::Endereco).asString();
+        e.numero = c.field(folha::campos::Numero).asString();
+        e.cidade = c.field(folha::campos::Cidade).asString();
+        e.estado = c.field(folha::campos::Estado).asString();
+        e.cgcCei = c.field(folha::campos::CGC_CEI).asString();
+        return e;
+    };
     m_principal = std::make_unique<janelas::TDPPrinc>(m_estado, *m_dados, m_configuracao, m_caminhoVornComp,
                                                       std::move(ganchos));
     static_cast<common::InteracaoJanelas &>(*m_interacao).definirJanela(m_principal.get());
@@ -200,11 +228,19 @@ void ProgramaFolha::registrarJanelas()
         // Sem a tabela (ainda não criada), a janela abre com o grupo D.S.R. vazio.
         if (!m_setup->isActive())
             platform::logFailure(m_setup->open(), u"Preferências: abertura de SETUP.db");
+        janelas::GanchosSetup ganchos;
+        ganchos.padronizacaoVerbas = [this](QWidget *) {
+            m_principal->abrirJanela(QStringLiteral("TPadronizacaoVerbasGeral"));
+        };
+        ganchos.historicoEmails = [](QWidget *dono) { comum::MostrarHistoricoEmails(dono, comum::ArquivoEmailLogFolha()); };
+        ganchos.escolherPasta = [this](QWidget *, const QString &inicio) {
+            return m_principal->interacao().escolherPasta(QStringLiteral("Selecionar diretório"), inicio);
+        };
         janelas::TSETUP janela(m_configuracao, m_setup->isActive() ? m_setup.get() : nullptr,
                                [this](const shell::PreferenciasFolha &p) {
                                    m_estado.MostrarDscrMenuShift = p.MostrarDscrMenu_Shift;
                                },
-                               m_principal.get());
+                               m_principal.get(), std::move(ganchos));
         janela.exec();
         return platform::Status{};
     });

@@ -17,6 +17,8 @@
 
 #include <QDateTime>
 
+class QApplication;
+
 #include <memory>
 
 namespace platform::db {
@@ -26,6 +28,11 @@ class Dataset;
 }
 
 namespace folha::integracao {
+
+/// O que a partida faz na aplicação antes de qualquer janela: o nome do programa, o
+/// título e os textos do próprio Qt (diálogos de impressão e de arquivos, botões
+/// padrão) em português.
+void PrepararAplicacaoFolha(QApplication &app);
 
 class ProgramaFolha {
 public:

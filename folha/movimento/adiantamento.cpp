@@ -197,7 +197,7 @@ platform::report::Document DocumentoAdiantamento(const QString &razaoSocial, con
                       platform::text::BrFormat::format(l.valor, u"#,##0.00"), l.setor, l.centroCusto,
                       l.valor.toDouble()});
     platform::report::Report rel;
-    rel.title = QStringLiteral("VEZAV DE ADIANTAMENTO DE SALÁRIOS");
+    rel.title = QStringLiteral("FOLHA DE ADIANTAMENTO DE SALÁRIOS");
     rel.data = &dados;
     const double w = rel.page.bodyPoints().width();
     auto &h = rel.pageHeader();

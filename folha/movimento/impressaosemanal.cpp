@@ -354,7 +354,7 @@ std::vector<LinhaFolhaSemanal> PreparaFolha(const std::vector<FuncionarioImpress
 
 QString TituloFolhaSemanal(const QString &competencia, const QString &diaInicial, const QString &diaFinal)
 {
-    return QStringLiteral("VEZAV DE PAGAMENTO SEMANAL/QUINZENAL - COMPETÊNCIA: ") + competencia
+    return QStringLiteral("FOLHA DE PAGAMENTO SEMANAL/QUINZENAL - COMPETÊNCIA: ") + competencia
            + QStringLiteral(" - DIAS: DE ") + diaInicial + QStringLiteral(" A ") + diaFinal;
 }
 

@@ -285,7 +285,7 @@ platform::report::Document DocumentoFolhaPessoas(FolhaPessoas tipo, Table &folha
         }
     platform::report::Report rel;
     rel.page.orientation = platform::report::Orientation::Landscape;
-    rel.title = proLabore ? QStringLiteral("VEZAV DE PRO-LABORE") : QStringLiteral("VEZAV DE AUTONÔMOS");
+    rel.title = proLabore ? QStringLiteral("FOLHA DE PRO-LABORE") : QStringLiteral("FOLHA DE AUTONÔMOS");
     rel.data = &dados;
     const double w = rel.page.bodyPoints().width();
     const bool temEmpresa = empresas.isActive() && !empresas.isEmpty();

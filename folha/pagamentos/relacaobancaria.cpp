@@ -33,8 +33,8 @@ QString PrefixoTabelaBanco(FolhaBanco folha)
 QString ReferenciaBanco(FolhaBanco folha)
 {
     switch (folha) {
-    case FolhaBanco::Mensal: return QStringLiteral("Vezav de Pagamento Mensal");
-    case FolhaBanco::Adiantamento: return QStringLiteral("Vezav de Adiantamento");
+    case FolhaBanco::Mensal: return QStringLiteral("Folha de Pagamento Mensal");
+    case FolhaBanco::Adiantamento: return QStringLiteral("Folha de Adiantamento");
     case FolhaBanco::Decimo1: return QStringLiteral("13º Salário - 1ª Parcela");
     case FolhaBanco::Decimo2: return QStringLiteral("13º Salário - 2ª Parcela");
     }

@@ -1,6 +1,6 @@
-// O programa da folha: prepara a sessão de dados e as pastas, recusa uma segunda
-// cópia (a primeira se mostra), registra os apelidos, força os formatos
-// brasileiros, monta o programa e roda o laço de mensagens.
+// O programa da folha: prepara a aplicação e a sessão de dados e as pastas, recusa
+// uma segunda cópia (a primeira se mostra), registra os apelidos, força os formatos
+// brasileiros, monta o programa, pergunta a senha do menu e roda o laço de mensagens.
 #include "common/instancia/instanciaunica.h"
 #include "folha/integracao/programafolha.h"
 #include "folha/shell/inicializacao.h"
@@ -17,8 +17,8 @@ using namespace folha;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf16(shell::kNomePrograma));
-    QApplication::setApplicationDisplayName(QString::fromUtf16(shell::kTituloAplicacao));
+    // O nome, o título e os textos do próprio Qt em português.
+    integracao::PrepararAplicacaoFolha(app);
 
     platform::logFailure(platform::settings::Paths::ensureLayout(), u"Partida: criação das pastas do programa");
     platform::db::Session &sessao = platform::db::Session::defaultSession();
@@ -40,6 +40,8 @@ int main(int argc, char *argv[])
     }
     janelas::TDPPrinc &principal = (*programa)->principal();
     QObject::connect(&instancia, &common::InstanciaUnica::ativacaoPedida, &principal, &janelas::TDPPrinc::restaurar);
+    // A senha do menu, quando o usuário pôs uma, é perguntada uma vez antes da janela.
+    principal.SenhaNaPartida();
     principal.show();
     principal.FormShow(parametroInicial);
     return app.exec();

@@ -488,7 +488,7 @@ Document ImprimirModeloDiverso(ModeloDiverso modelo, MemoryDataSource &linhas, c
             det.addField(mmRect(164, 1, 26, 5), QStringLiteral("depnascimento"));
             det.addLabel(mmRect(0, 7, 95, 5), QStringLiteral("Local Nascimento: ______________________________"));
             det.addLabel(mmRect(95, 7, 95, 5), QStringLiteral("Registro: ______________________________"));
-            det.addLabel(mmRect(0, 12, 95, 5), QStringLiteral("Vezav:  ______________________________"));
+            det.addLabel(mmRect(0, 12, 95, 5), QStringLiteral("Folha:  ______________________________"));
             det.addLabel(mmRect(95, 12, 95, 5), QStringLiteral("Cartório:  ______________________________"));
             det.addLabel(mmRect(0, 17, 95, 5), QStringLiteral("Livro: ______________________________"));
             det.addLabel(mmRect(95, 17, 95, 5), QStringLiteral("Entrega Certidão:  ______________________"));

@@ -44,7 +44,7 @@ Status filtrarCompetencia(platform::db::Table &t, const QString &competencia)
 QString MensagemSemFechamento()
 {
     return QStringLiteral("Os valores deste funcionário não foram encontrados.\r Verifique se este funcionário ainda "
-                          "está ativo ou \r        imprima o Resumo da Vezav antes.");
+                          "está ativo ou \r        imprima o Resumo da Folha antes.");
 }
 
 ValoresAlocacao ValoresTrabalhador(ValoresAlocacao v, const FechTrabalhador &f, const QString &situacao,

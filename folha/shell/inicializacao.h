@@ -24,6 +24,10 @@ inline constexpr char16_t kNomeSessao[] = u"DPPrinc";
 inline constexpr char16_t kTituloAplicacao[] = u"Departamento Pessoal";
 /// Nome do programa (soquete da cópia única, configuração).
 inline constexpr char16_t kNomePrograma[] = u"folha";
+/// A versão do programa (a que a partida grava para o atualizador e a janela
+/// "Sobre" mostra) e a data dela.
+inline constexpr char16_t kVersaoFolha[] = u"2010.10";
+inline constexpr char16_t kDataVersaoFolha[] = u"27/09/2010";
 /// Argumento de partida que abre a integração contábil.
 inline constexpr char16_t kParametroIntegracao[] = u"ItgrCtbl";
 

@@ -147,10 +147,11 @@ MenuFolha construir()
 
     m.abre(u"&Cálculos");
     pergunta(m.b(u"--> Pagto. mensal salários empregados", u"Pagtosalriosempregados1Click",
-                 u"Cálculo da Vezav de Pagamento Mensal", kRun, u"TFolhaPagamentoMensal", u"F5"),
+                 u"Cálculo da Folha de Pagamento Mensal", kRun, u"TFolhaPagamentoMensal", u"F5"),
              kPerguntaFolha, true);
-    pergunta(m.a(u"Pagto. semanal/quinzenal", u"Pagtosemanalquinzenal1Click", kRun, u"TFolhaPagamentoSemQuinz",
-                 u"F11"),
+    // A folha semanal pede a senha do menu como as outras folhas de pagamento.
+    pergunta(m.b(u"Pagto. semanal/quinzenal", u"Pagtosemanalquinzenal1Click",
+                 u"Cálculo da Folha de Pagamento Semanal/Quinzenal", kRun, u"TFolhaPagamentoSemQuinz", u"F11"),
              kPerguntaFolha, true);
     m.b(u"Pagto. adiantamento salário empregados", u"PagtoAdiantamentoSalrioE1Click",
         u"Cálculo do Adiantamento de Salários", kRun, u"TFolhaAdiantamento", u"F3");
@@ -159,18 +160,18 @@ MenuFolha construir()
              kPerguntaMesAno, true);
     m.b(u"&Férias", u"Frias1Click", u"Cálculo de Férias", kRun, u"TDadosFerias", u"F2");
     m.b(u"&Rescisão", u"Resciso1Click", u"Cálculo de Rescisão", kRun, u"TDadosResc", u"F4");
-    pergunta(m.a(u"Vezav 13º Salário &1ª Parcela", u"N1Parcela1Click", kRun, u"TFolha13Salario", u"F6"),
+    pergunta(m.a(u"Folha 13º Salário &1ª Parcela", u"N1Parcela1Click", kRun, u"TFolha13Salario", u"F6"),
              kPerguntaFolha, false, InicioCompetencia::Parcela13_1);
-    pergunta(m.a(u"Vezav 13º Salário &2ª Parcela", u"N2Parcela1Click", kRun, u"TFolha13Salario2", u"Shift+F6"),
+    pergunta(m.a(u"Folha 13º Salário &2ª Parcela", u"N2Parcela1Click", kRun, u"TFolha13Salario2", u"Shift+F6"),
              kPerguntaFolha, false, InicioCompetencia::Parcela13_2);
     m.abre(u"&Pro-Labore dos sócios");
     m.a(u"&Pro-Labore dos sócios", u"ProLabore2Click", kEmpSel | P::Tabelas, u"TFolhaProLabore", u"F7");
-    m.item(u"Vezav de Pro-Labore dos Sócios", u"", u"SpeedButton8Click", Prologo::Nenhum, kEmpSel | P::Tabelas,
+    m.item(u"Folha de Pro-Labore dos Sócios", u"", u"SpeedButton8Click", Prologo::Nenhum, kEmpSel | P::Tabelas,
            u"TFolhaProLabore");
     m.oculto();
     m.fecha();
     m.abre(u"&Serviços de autonômos");
-    m.b(u"&Serviços de autonômos", u"Serviosdeautonmos1Click", u"Cálculo da Vezav de Autonômos",
+    m.b(u"&Serviços de autonômos", u"Serviosdeautonmos1Click", u"Cálculo da Folha de Autonômos",
         kEmpSel | P::Tabelas, u"TFolhaServicos", u"F8");
     m.fecha();
     m.abre(u"Retenção 11% Tomadores/Cedentes de Serviços (Lei 9711/98)");
@@ -183,8 +184,8 @@ MenuFolha construir()
     m.fecha();
 
     m.abre(u"&Relatórios");
-    m.abre(u"&Vezav de pagamento");
-    m.a(u"Emissão da Vezav de Pagamento/Resumo da Vezav", u"PagamentoMensal1Click", kSel | P::Tabelas,
+    m.abre(u"&Folha de pagamento");
+    m.a(u"Emissão da Folha de Pagamento/Resumo da Folha", u"PagamentoMensal1Click", kSel | P::Tabelas,
         u"TFechaMes", u"Ctrl+F5");
     m.a(u"&Hollerith  (Recibo)", u"Hollerithdoms1Click", kSel | P::Tabelas, u"TFechaHollerith", u"Ctrl+F6");
     m.a(u"Relação &Bancária", u"RelaoBancria1Click", kSel, u"TFrmRelBanc");
@@ -196,17 +197,17 @@ MenuFolha construir()
         u"TFrmResumoVerbasPorPeriodo");
     m.a(u"Relatório para Contab. Mensal da Provisão de 13º/Férias",
         u"RelatrioparaContabMensaldaProvisode13Frias1Click", kEmpSel | P::Tabelas, u"TRelaQuick4");
-    pergunta(m.a(u"Vezav de A&diantamento de Salários", u"Adiantamentomensal1Click", kEmpSel, u"TAdiantamentoImp"),
+    pergunta(m.a(u"Folha de A&diantamento de Salários", u"Adiantamentomensal1Click", kEmpSel, u"TAdiantamentoImp"),
              kPerguntaFolha, true);
-    pergunta(m.a(u"Vezav de &Pro-Labore", u"ProLabore1Click", kEmpSel, u"TFormProLabore", u"Ctrl+Shift+F7"),
+    pergunta(m.a(u"Folha de &Pro-Labore", u"ProLabore1Click", kEmpSel, u"TFormProLabore", u"Ctrl+Shift+F7"),
              kPerguntaFolha, true);
-    pergunta(m.a(u"Vezav de &Autonômos", u"Autonmos2Click", kEmpSel, u"TFormServicos", u"Ctrl+Shift+F8"),
+    pergunta(m.a(u"Folha de &Autonômos", u"Autonmos2Click", kEmpSel, u"TFormServicos", u"Ctrl+Shift+F8"),
              kPerguntaFolha, true);
     pergunta(m.a(u"&Recibo de Pro-Labore", u"RecibodeProLabore1Click", kEmpSel, u"TQRProLab", u"Ctrl+F7"),
              u"Digite o mês e o ano para impressão. Exemplo: ", true);
     m.fecha();
     m.abre(u"&G.P.S.");
-    m.a(u"Impressão da GPS/INSS (Contrib. s/ Vezav de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");
+    m.a(u"Impressão da GPS/INSS (Contrib. s/ Folha de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");
     m.a(u"Antiga GPS &Sócios  (Contribuinte Individual)", u"Scios1Click", P::Tabelas, u"TFechaGPS2");
     m.b(u"&GPS Acumulada (Empresa)", u"GPSAcumuladaEmpresa1Click", u"Cálculo Gps Acumulada", kSel | P::Tabelas,
         u"TGPSAcumEmp");
@@ -249,7 +250,7 @@ MenuFolha construir()
     m.a(u"PIS - DCT", u"PISDCT1Click", kEmpSel, u"TFrmPIS");
     m.a(u"Comprovante de Rendimentos / IRRF", u"ComprovantedeRendimentosIRRF1Click", kEmpSel | P::Tabelas,
         u"TFrmCRPIRRF");
-    m.a(u"Darf Avulso / Pis sobre Vezav", u"DarfAvulsoPissobreFolha1Click", P::Tabelas, u"TDarf");
+    m.a(u"Darf Avulso / Pis sobre Folha", u"DarfAvulsoPissobreFolha1Click", P::Tabelas, u"TDarf");
     m.a(u"Outros Relatórios (diversos modelos)", u"OutrosRelatriosdiversosmodelos1Click", nada, u"TFormSelec");
     m.a(u"Seguro Desemprego", u"SeguroDesemprego1Click", nada, u"TFrmSeguroDesemprego");
     m.a(u"Comunicado de Dispensa com Justa Causa", u"ComunicadodeDispensacomJustaCausa1Click",
@@ -269,7 +270,7 @@ MenuFolha construir()
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
     pergunta(m.a(u"Quadro de Horários de Menores de Idade", u"QuadrodeHorriosdeMenores1Click", kEmpSelFun, u"TFormFolha"),
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
-    pergunta(m.a(u"Vezav Individual de Ponto", u"FolhaIndividualdePonto1Click", kEmpSelFun | P::Tabelas,
+    pergunta(m.a(u"Folha Individual de Ponto", u"FolhaIndividualdePonto1Click", kEmpSelFun | P::Tabelas,
                  u"TFormFolha"),
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
     m.a(u"Planilha de Pagamento", u"PlanilhadePagamento1Click", kEmpSel | P::Tabelas, u"TFrmPlanilhaDePagamento");
@@ -326,11 +327,11 @@ MenuFolha construir()
     m.botao(u"Cadastro de Empresas", u"EmpresasContribuintes1Click");
     m.botao(u"Cadastro de Funcionários", u"Empregados1Click");
     m.botao(u"Adiantamento de Salários", u"PagtoAdiantamentoSalrioE1Click");
-    m.botao(u"Vezav de Pagamento de Salários dos Funcionários", u"Pagtosalriosempregados1Click");
+    m.botao(u"Folha de Pagamento de Salários dos Funcionários", u"Pagtosalriosempregados1Click");
     m.botao(u"Férias", u"Frias1Click");
     m.botao(u"Rescisão Contratual de Funcionários", u"Resciso1Click");
-    m.botao(u"Vezav de Pro-Labore dos Sócios", u"SpeedButton8Click");
-    m.botao(u"Vezav de Pagamento de Autonômos", u"Serviosdeautonmos1Click");
+    m.botao(u"Folha de Pro-Labore dos Sócios", u"SpeedButton8Click");
+    m.botao(u"Folha de Pagamento de Autonômos", u"Serviosdeautonmos1Click");
     m.botao(u"GPS acumulada", u"GPSAcumuladaEmpresa1Click");
     m.botao(u"Calculadora", u"Calculadora1Click");
     m.botao(u"Repetir tabelas (Inss, Irrf, Sal. Família, etc.)", u"RepetirTabelasClick");

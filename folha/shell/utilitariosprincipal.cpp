@@ -3,6 +3,7 @@
 
 #include "common/regras/textograde.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/registry.h"
 
 namespace folha::shell {
 
@@ -47,6 +48,30 @@ platform::Result<QString> CopiarDBGrid(platform::db::Dataset &dados, const QStri
     if (!s)
         return s.error();
     return comum::TextoGradeAreaTransferencia(linhas);
+}
+
+QString DocChave(const QString &cgcCei)
+{
+    static const QString retirados = QStringLiteral(".;:/-_+= ,<>!&#\\|()");
+    QString chave;
+    for (QChar c : cgcCei)
+        if (!retirados.contains(c))
+            chave += c;
+    return chave;
+}
+
+platform::Status GravarIdentificacaoEscritorio(platform::settings::RegistryIni &configuracao,
+                                               const DadosEscritorio &escritorio)
+{
+    const std::pair<const char16_t *, QString> valores[] = {
+        {u"NomeEscritorio", escritorio.razaoSocial},
+        {u"EnderecoCompleto", escritorio.endereco + QStringLiteral(", ") + escritorio.numero},
+        {u"MunicipioUF", escritorio.cidade + QStringLiteral(", ") + escritorio.estado},
+        {u"Doc_Chave", DocChave(escritorio.cgcCei)}};
+    for (const auto &[chave, valor] : valores)
+        if (platform::Status s = configuracao.writeString(u"Identif", chave, valor); !s)
+            return s;
+    return {};
 }
 
 } // namespace folha::shell

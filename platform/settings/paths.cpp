@@ -103,6 +103,29 @@ Result<QString> Paths::windowsFolder()
     return folder;
 }
 
+std::optional<QString> Paths::windowsPath(const QString &nativePath)
+{
+    if (nativePath.isEmpty())
+        return std::nullopt;
+    const QString base = QDir::cleanPath(root());
+    const QString baseCanonical = QFileInfo(base).canonicalFilePath();
+    const QString path = QDir::cleanPath(nativePath);
+    const QString pathCanonical = QFileInfo(path).canonicalFilePath();
+    for (const QString &r : {base, baseCanonical}) {
+        for (const QString &p : {path, pathCanonical}) {
+            if (r.isEmpty() || p.isEmpty() || !p.startsWith(r + u'/'))
+                continue;
+            QStringList parts = p.mid(r.size() + 1).split(u'/', Qt::SkipEmptyParts);
+            if (parts.isEmpty() || parts.front().size() != 1 || !parts.front().at(0).isLetter()
+                || parts.front().at(0).unicode() > 0x7f)
+                continue;
+            const QString drive = parts.takeFirst().toUpper() + QStringLiteral(":\\");
+            return drive + parts.join(u'\\');
+        }
+    }
+    return std::nullopt;
+}
+
 Result<QString> Paths::nativePath(QStringView windowsPath)
 {
     const QString original = windowsPath.toString();

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace platform::settings {
 
 class Paths {
@@ -46,6 +48,11 @@ public:
     /// created when missing; nothing else is. Refused: an empty or relative
     /// path, a UNC path, "..", a component holding ":" or a control character.
     static Result<QString> nativePath(QStringView windowsPath);
+
+    /// The reverse of nativePath for a folder chosen on this machine: root/C/Vorn ->
+    /// "C:\Vorn" (symbolic links followed). Nothing when the folder is not on one of
+    /// the root's drive folders.
+    static std::optional<QString> windowsPath(const QString &nativePath);
 
     /// Resolves an absolute native path component by component: a component
     /// that exists with this exact spelling is kept; otherwise an entry of the

@@ -7,7 +7,7 @@
 
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
-#include "fiscal/preferencias/janelas/historicoemails.h"
+#include "common/janelas/historicoemails.h"
 #include "fiscal/preferencias/janelas/preferencias.h"
 #include "fiscal/shell/inicializacao.h"
 #include "common/janelas/janelaprevia.h"
@@ -203,7 +203,7 @@ TEST_F(ComandosCascaTest, PesquisaDeHistoricoEHistoricoDeEmailsNasPreferencias)
         setup->botaoHistorico(QStringLiteral("CodHistVenda"))->click();
         gravado = setup->Table1().field(QStringLiteral("CodHistVenda")).asString();
 
-        whenModalShows<janelas::TFrmHistoricoEmails>([&](janelas::TFrmHistoricoEmails *historico) {
+        whenModalShows<comum::TFrmHistoricoEmails>([&](comum::TFrmHistoricoEmails *historico) {
             viuHistorico = true;
             EXPECT_TRUE(historico->Memo1()->toPlainText().contains(QStringLiteral("Relatório: Livro Caixa")));
             historico->BttnFechar()->click();

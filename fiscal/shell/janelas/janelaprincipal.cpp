@@ -10,7 +10,7 @@
 #include "common/regras/periodoimpressao.h"
 #include "platform/ui/dbgrid.h"
 #include "fiscal/shell/janelas/janelaexercicio.h"
-#include "fiscal/shell/janelas/janelatrocasenha.h"
+#include "common/janelas/janelatrocasenha.h"
 #include "fiscal/shell/exercicio.h"
 #include "fiscal/shell/inicializacao.h"
 #include "platform/db/dataset.h"
@@ -610,7 +610,7 @@ Status TEFPrinc::AlterarExercicioAtualClick()
 
 Status TEFPrinc::SeguranaTrocardeSenha1Click()
 {
-    TFrmTrocSenh janela(this, m_senha);
+    comum::TFrmTrocSenh janela(this, m_senha);
     janela.exec();
     return {};
 }

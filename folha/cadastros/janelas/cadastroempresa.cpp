@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/copiaempresafiscal.h"
+#include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -63,11 +64,45 @@ const QStringList kPorte = {QStringLiteral("0 - MEI: Micro Empreendedor Individu
                             QStringLiteral("3 -  Empresa não classificada nos itens anteriores")};
 const QStringList kCentralizacao = {QStringLiteral("0  -  Não centraliza"), QStringLiteral("1  -  Centralizadora"),
                                     QStringLiteral("2  -  Centralizada")};
-const QStringList kCodRecSefip = {
-    QStringLiteral("115"), QStringLiteral("130"), QStringLiteral("135"), QStringLiteral("145"), QStringLiteral("150"),
-    QStringLiteral("155"), QStringLiteral("211"), QStringLiteral("307"), QStringLiteral("317"), QStringLiteral("327"),
-    QStringLiteral("337"), QStringLiteral("345"), QStringLiteral("418"), QStringLiteral("604"), QStringLiteral("608"),
-    QStringLiteral("640"), QStringLiteral("650"), QStringLiteral("660")};
+// Os códigos de recolhimento do SEFIP com a descrição oficial (Manual da GFIP/SEFIP
+// para usuários do SEFIP 8.4, tabela dos códigos de recolhimento); o campo guarda só
+// o código.
+const QStringList kCodRecSefip = [] {
+    QStringList l;
+    for (const char16_t *c : {
+             u"115 - Recolhimento ao FGTS e informações à Previdência Social",
+             u"130 - Recolhimento ao FGTS e informações à Previdência Social relativas ao trabalhador avulso portuário",
+             u"135 - Recolhimento e/ou declaração ao FGTS e informações à Previdência Social relativas ao trabalhador "
+             u"avulso não portuário",
+             u"145 - Recolhimento ao FGTS de diferenças apuradas pela CAIXA",
+             u"150 - Recolhimento ao FGTS e informações à Previdência Social de empresa prestadora de serviços com "
+             u"cessão de mão-de-obra e empresa de trabalho temporário Lei nº 6.019/74, em relação aos empregados "
+             u"cedidos, ou de obra de construção civil - empreitada parcial",
+             u"155 - Recolhimento ao FGTS e informações à Previdência Social de obra de construção civil - empreitada "
+             u"total ou obra própria",
+             u"211 - Declaração para a Previdência Social de cooperativa de trabalho relativa aos contribuintes "
+             u"individuais cooperados que prestam serviços a tomadores",
+             u"307 - Recolhimento de parcelamento de débito com o FGTS",
+             u"317 - Recolhimento de parcelamento de débito com o FGTS de empresa com tomador de serviços",
+             u"327 - Recolhimento de parcelamento de débito com o FGTS priorizando os valores devidos aos trabalhadores",
+             u"337 - Recolhimento de parcelamento de débito com o FGTS de empresas com tomador de serviços, "
+             u"priorizando os valores devidos aos trabalhadores",
+             u"345 - Recolhimento de parcelamento de débito com o FGTS relativo a diferença de recolhimento, "
+             u"priorizando os valores devidos aos trabalhadores",
+             u"418 - Recolhimento recursal para o FGTS",
+             u"604 - Recolhimento ao FGTS de entidades com fins filantrópicos - Decreto-Lei nº 194, de 24/02/1967 "
+             u"(competências anteriores a 10/1989)",
+             u"608 - Recolhimento ao FGTS e informações à Previdência Social relativo a dirigente sindical",
+             u"640 - Recolhimento ao FGTS para empregado não optante (competência anterior a 10/1988)",
+             u"650 - Recolhimento ao FGTS e informações à Previdência Social relativo a Anistiados, Reclamatória "
+             u"Trabalhista, Reclamatória Trabalhista com reconhecimento de vínculo, Acordo ou Dissídio ou Convenção "
+             u"Coletiva, Comissão de Conciliação Prévia ou Núcleo Intersindical de Conciliação Trabalhista",
+             u"660 - Recolhimento exclusivo ao FGTS relativo a Anistiados, Conversão de Licença Saúde em Acidente de "
+             u"Trabalho, Reclamatória Trabalhista, Acordo ou Dissídio ou Convenção Coletiva, Comissão de Conciliação "
+             u"Prévia ou Núcleo Intersindical de Conciliação Trabalhista"})
+        l << QString::fromUtf16(c);
+    return l;
+}();
 QStringList codigosGps()
 {
     QStringList l;
@@ -284,7 +319,7 @@ void TCadastraEmpresa::montar()
     });
     sefip->setEnabled(static_cast<bool>(m_s.importarSefip));
     QMenu *correcoes = arquivo->addMenu(QStringLiteral("Correções"));
-    QAction *ref = item(correcoes, QStringLiteral("Verificar campo referência Vezav/Férias/Rescisão"), {},
+    QAction *ref = item(correcoes, QStringLiteral("Verificar campo referência Folha/Férias/Rescisão"), {},
                         [this] { return m_s.verificarReferencias(this); });
     ref->setEnabled(static_cast<bool>(m_s.verificarReferencias));
 
@@ -513,6 +548,20 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
         });
         m_verificacoes->attach(m_controles.value(cf::Municipio), [this](platform::ui::FieldExit &) -> platform::Status {
             municipioSaindo();
+            return {};
+        });
+        // O CNPJ (ou o CPF) com dígito errado é dito ao deixar o campo, e o foco fica.
+        m_verificacoes->attach(m_controles.value(cf::CGC_MF), [this](platform::ui::FieldExit &saida) -> platform::Status {
+            Dataset &e = *m_c.empresas;
+            if (e.state() != DatasetState::Edit && e.state() != DatasetState::Insert)
+                return {};
+            if (platform::Status s = m_fonteEmpresas->updateRecord(); !s)
+                return s;
+            const QString recusa = cadastros::RecusaInscricaoEmpresa(e.field(cf::CGC_MF).asString());
+            if (!recusa.isEmpty()) {
+                platform::ui::showInformation(this, recusa);
+                saida.keepFocus();
+            }
             return {};
         });
         // A pesquisa da razão social: o seletor de empresa.
@@ -796,7 +845,32 @@ void TCadastraEmpresa::cancelar()
     for (Dataset *d : {m_c.empresas, m_c.socios, m_c.autonomos})
         if (d && (d->state() == DatasetState::Edit || d->state() == DatasetState::Insert))
             platform::logFailure(d->cancel(), u"Cadastro de empresas: cancelamento");
-    reject();
+    QDialog::reject();
+}
+
+void TCadastraEmpresa::reject()
+{
+    // Esc ou o fechamento com algo digitado e não gravado pergunta antes: Sim grava e
+    // fecha, Não descarta e fecha, Cancelar fica na janela.
+    std::vector<const Dataset *> conjuntos;
+    for (DataSource *f : {m_fonteEmpresas, m_fonteSocios, m_fonteAutonomos}) {
+        if (!f)
+            continue;
+        platform::logFailure(f->updateRecord(), u"Cadastro de empresas: leitura dos controles ao fechar");
+        conjuntos.push_back(f->dataset());
+    }
+    switch (PerguntarAoFechar(this, conjuntos)) {
+    case RespostaAoFechar::Ficar:
+        m_verificacoes->setClosing(false);
+        return;
+    case RespostaAoFechar::Gravar:
+        platform::ui::runCommand(this, [this] { return confirmar(); });
+        return;
+    case RespostaAoFechar::Descartar:
+    case RespostaAoFechar::NadaPendente:
+        break;
+    }
+    cancelar();
 }
 
 void TCadastraEmpresa::showEvent(QShowEvent *evento)

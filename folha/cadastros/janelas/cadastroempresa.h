@@ -80,6 +80,10 @@ public:
     platform::Status confirmar();
     void cancelar();
 
+public slots:
+    /// Esc e o botão de fechar: com alterações por gravar, pergunta antes.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;

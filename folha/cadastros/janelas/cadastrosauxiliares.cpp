@@ -2,6 +2,7 @@
 #include "folha/cadastros/janelas/cadastrosauxiliares.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/command.h"
@@ -160,6 +161,29 @@ TFrmCadSindicatos::TFrmCadSindicatos(QWidget *parent, platform::db::Session &ses
     resize(760, 480);
 }
 
+void TFrmCadSindicatos::reject()
+{
+    platform::logFailure(m_fonteCadastro->updateRecord(), u"Sindicatos: leitura dos controles ao fechar");
+    switch (PerguntarAoFechar(this, {&m_cadSind})) {
+    case RespostaAoFechar::Ficar:
+        return;
+    case RespostaAoFechar::Gravar:
+        if (platform::Status s = m_cadSind.post(); !s) {
+            platform::ui::showError(this, s.error());
+            return;
+        }
+        break;
+    case RespostaAoFechar::Descartar:
+        platform::logFailure(m_cadSind.cancel(), u"Sindicatos: cancelamento");
+        break;
+    case RespostaAoFechar::NadaPendente:
+        if (m_cadSind.isEditing())
+            platform::logFailure(m_cadSind.cancel(), u"Sindicatos: cancelamento");
+        break;
+    }
+    QDialog::reject();
+}
+
 TFrmCadSindicatos::~TFrmCadSindicatos()
 {
     // A grade e a fonte da consulta saem antes da consulta, que é membro.
@@ -313,6 +337,24 @@ TForm3::TForm3(QWidget *parent, Dataset &contador) : QDialog(parent), m_contador
     layout->addLayout(botoes);
     connect(m_ok, &QPushButton::clicked, this, [this] { platform::ui::runCommand(this, [this] { return confirmar(); }); });
     connect(cancelar, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void TForm3::reject()
+{
+    platform::logFailure(m_fonte->updateRecord(), u"Escritório: leitura dos controles ao fechar");
+    switch (PerguntarAoFechar(this, {&m_contador})) {
+    case RespostaAoFechar::Ficar:
+        return;
+    case RespostaAoFechar::Gravar:
+        platform::ui::runCommand(this, [this] { return confirmar(); });
+        return;
+    case RespostaAoFechar::Descartar:
+    case RespostaAoFechar::NadaPendente:
+        break;
+    }
+    if (m_contador.isEditing())
+        platform::logFailure(m_contador.cancel(), u"Escritório: cancelamento");
+    QDialog::reject();
 }
 
 QWidget *TForm3::controle(const QString &campo) const

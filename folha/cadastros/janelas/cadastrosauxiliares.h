@@ -47,6 +47,11 @@ public:
 
     platform::Status Pesquisar();
 
+public slots:
+    /// Esc, "&Cancelar" e o botão de fechar: um sindicato digitado e não gravado
+    /// pergunta antes.
+    void reject() override;
+
 private:
     platform::db::Query m_consulta;
     platform::db::Dataset &m_cadSind;
@@ -101,6 +106,10 @@ public:
     QPushButton *BttnOk() const { return m_ok; }
     QWidget *controle(const QString &campo) const;
     platform::Status confirmar();
+
+public slots:
+    /// Esc, "&Cancelar" e o botão de fechar: com alterações por gravar, pergunta antes.
+    void reject() override;
 
 private:
     platform::db::Dataset &m_contador;

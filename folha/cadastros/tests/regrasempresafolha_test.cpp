@@ -145,14 +145,34 @@ TEST_F(CodigoEmpresaFolhaTest, ExameDaReferenciaNomeiaCadaItemComErro)
                   {cf::Codigo_da_verba_SemAcento, QStringLiteral("002")},
                   {cf::Referencia, QStringLiteral("1,5")}});
     const QDateTime quando(QDate(2010, 6, 1), QTime(9, 30, 0));
-    const auto r = ExaminarReferencias({{QStringLiteral("Vezav de Salários - Funcionário: "), paga.get()}},
+    const auto r = ExaminarReferencias({{QStringLiteral("Folha de Salários - Funcionário: "), paga.get()}},
                                        [&] { return quando; });
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->erros, 1);
     EXPECT_TRUE(r->texto.startsWith(QStringLiteral("Exame iniciado em 01/06/2010 às 09:30:00 hs.\r\n\r\n")));
-    EXPECT_TRUE(r->texto.contains(QStringLiteral("Vezav de Salários - Funcionário: 0007 - Competência: 05/10 - Verba: "
+    EXPECT_TRUE(r->texto.contains(QStringLiteral("Folha de Salários - Funcionário: 0007 - Competência: 05/10 - Verba: "
                                                  "001 SALARIO - Referência com erro: 1.5\r\n")));
     EXPECT_TRUE(r->texto.endsWith(QStringLiteral("\r\nExame finalizado em 01/06/2010 às 09:30:00 hs.\r\n")));
+}
+
+// Uma tabela que não pôde ser aberta não passa por "nenhum erro".
+TEST_F(CodigoEmpresaFolhaTest, ExameComTabelaFechadaNaoDizQueNaoHaErro)
+{
+    auto paga = tabela("PAGA.DB");
+    paga->close();
+    const auto r = ExaminarReferencias({{QStringLiteral("Folha de Salários - Funcionário: "), paga.get()}},
+                                       [] { return QDateTime(QDate(2010, 6, 1), QTime(9, 30)); });
+    EXPECT_FALSE(r.ok());
+}
+
+TEST(InscricaoEmpresaFolha, CnpjOuCpfPeloDigitoVerificador)
+{
+    EXPECT_TRUE(RecusaInscricaoEmpresa(QStringLiteral("11222333000181")).isEmpty());
+    EXPECT_TRUE(RecusaInscricaoEmpresa(QStringLiteral("")).isEmpty());
+    EXPECT_TRUE(RecusaInscricaoEmpresa(QStringLiteral("52998224725")).isEmpty());
+    EXPECT_EQ(RecusaInscricaoEmpresa(QStringLiteral("11222333000182")), QStringLiteral("Cnpj/Mf 11222333000182 inválido!"));
+    EXPECT_EQ(RecusaInscricaoEmpresa(QStringLiteral("52998224726")), QStringLiteral("Cpf/Mf 52998224726 inválido!"));
+    EXPECT_EQ(RecusaInscricaoEmpresa(QStringLiteral("1122233300018")), QStringLiteral("Cnpj/Mf 1122233300018 inválido!"));
 }
 
 } // namespace

@@ -53,6 +53,7 @@ protected:
                            raiz.filePath(QStringLiteral("Fixa"))};
         ambiente.pastaDadosFiscal = raiz.filePath(QStringLiteral("DuroDazu/Dados"));
         ambiente.hoje = [] { return QDate(2026, 12, 14); };
+        ambiente.inicioCompetencia = [this] { return inicioCompetencia; };
         ambiente.agora = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 30)); };
         ambiente.VerComp = [this](const QString &c) {
             if (c.size() == 5 && c.at(2) == u'/')
@@ -141,6 +142,8 @@ protected:
 
     QTemporaryDir raiz;
     AmbienteFolha ambiente;
+    /// O primeiro dia da competência que os módulos veem; inválida: hoje.
+    QDate inicioCompetencia;
     common::testes::InteracaoGravada ui;
     JanelasSimuladas janelas;
     platform::db::Session sessao;

@@ -198,6 +198,28 @@ TEST_F(TDM2FolhaTest, DependenteComMaisDe14AnosPerguntaACotaDoSalarioFamilia)
     EXPECT_FALSE(dm2->Dependentes.field(campos::Cota_SF).asBool());
 }
 
+TEST_F(TDM2FolhaTest, IdadeDoDependenteContaAteACompetenciaNaoAteHoje)
+{
+    // Em maio de 2010 a dependente nascida em 2000 tem dez anos, embora hoje tenha mais de 14.
+    inicioCompetencia = QDate(2010, 5, 1);
+    empresaComTabelas();
+    novoFuncionario(QStringLiteral("0001"));
+    ASSERT_TRUE(dm2->Dependentes.open().ok());
+    ASSERT_TRUE(dm2->Dependentes.append().ok());
+    dm2->Dependentes.field(campos::Nome).setAsString(QStringLiteral("Bia"));
+    dm2->Dependentes.field(campos::Data_de_Nascimento).setAsDate(QDate(2000, 1, 1));
+    ASSERT_TRUE(dm2->Dependentes.post().ok());
+    EXPECT_TRUE(ui.perguntas().isEmpty());
+    EXPECT_TRUE(dm2->Dependentes.field(campos::Cota_SF).asBool());
+    // Com 5111 dias no primeiro dia da competência, a pergunta volta.
+    inicioCompetencia = QDate(2000, 1, 1).addDays(5111);
+    ASSERT_TRUE(dm2->Dependentes.edit().ok());
+    dm2->Dependentes.field(campos::Nome).setAsString(QStringLiteral("Bia Souza"));
+    ui.sim();
+    ASSERT_TRUE(dm2->Dependentes.post().ok());
+    EXPECT_EQ(ui.perguntas().size(), 1);
+}
+
 TEST_F(TDM2FolhaTest, ConjuntoDoSistemaEVerbasSemCodigo)
 {
     // O conjunto 150 vem com a instalação; o usuário grava o 200 e não grava um 150.

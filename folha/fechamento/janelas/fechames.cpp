@@ -72,7 +72,7 @@ QCheckBox *caixaFechaMes(const QString &texto, QWidget *dono, const char *nome)
 TFechaMes::TFechaMes(ContextoFechaMes contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
     setObjectName(QStringLiteral("FechaMes"));
-    setWindowTitle(QStringLiteral("Impressão da Vezav de Pagamento"));
+    setWindowTitle(QStringLiteral("Impressão da Folha de Pagamento"));
     auto *raiz = new QVBoxLayout(this);
 
     auto *empresa = new QHBoxLayout;
@@ -108,7 +108,7 @@ TFechaMes::TFechaMes(ContextoFechaMes contexto, QWidget *parent) : QDialog(paren
     lComp->addWidget(proxima);
     meio->addWidget(grupoComp);
 
-    auto *grupoFolha = new QGroupBox(QStringLiteral(" Vezav de "), this);
+    auto *grupoFolha = new QGroupBox(QStringLiteral(" Folha de "), this);
     auto *lFolha = new QVBoxLayout(grupoFolha);
     m_radio[0] = radioFechaMes(QStringLiteral("Pagtº Salário Mensal"), this, "RadioButton1");
     m_radio[1] = radioFechaMes(QStringLiteral("13º Salário (1ª Parcela)"), this, "RadioButton2");
@@ -123,7 +123,7 @@ TFechaMes::TFechaMes(ContextoFechaMes contexto, QWidget *parent) : QDialog(paren
 
     auto *grupoRel = new QGroupBox(QStringLiteral(" Imprimir qual relatório ? "), this);
     auto *lRel = new QVBoxLayout(grupoRel);
-    m_radio[3] = radioFechaMes(QStringLiteral("Vezav de pagamento"), this, "RadioButton4");
+    m_radio[3] = radioFechaMes(QStringLiteral("Folha de pagamento"), this, "RadioButton4");
     m_radio[4] = radioFechaMes(QStringLiteral("Resumo da folha"), this, "RadioButton5");
     auto *gRel = new QButtonGroup(this);
     gRel->addButton(m_radio[3]);

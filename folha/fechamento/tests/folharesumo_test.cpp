@@ -176,7 +176,7 @@ TEST(FolhaPagamentoTest, BlocosDeFeriasERescisaoFiltroOrdemESemVerbas)
     porNome.tipo = TipoFolhaFechamento::PrimeiraParcela;
     porNome.ordem = OrdemFolha::Nome;
     const FolhaMontada parcela = PreparaFolha(m, porNome);
-    EXPECT_EQ(parcela.titulo, QStringLiteral("VEZAV DE PAGTº 1ª PARC. 13º SALÁRIO"));
+    EXPECT_EQ(parcela.titulo, QStringLiteral("FOLHA DE PAGTº 1ª PARC. 13º SALÁRIO"));
     EXPECT_EQ(textos(parcela), (QStringList{QStringLiteral("0002"), QStringLiteral("0003")}))
         << "pelo nome, sem distinção de caixa: bia antes de CAIO";
 }
@@ -229,7 +229,7 @@ TEST(FolhaPagamentoTest, RelatorioDaFolhaMostraCabecalhoVerbasEContagem)
     const auto doc = DocumentoFolha(c, folha);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString texto = platform::report::pageTextLines(doc.pages[0]).join(u'\n');
-    for (const char *esperado : {"VEZAV DE PAGAMENTO MENSAL", "Período:", "Maio/2010", "C.Custo: A1", "Página nº 1",
+    for (const char *esperado : {"FOLHA DE PAGAMENTO MENSAL", "Período:", "Maio/2010", "C.Custo: A1", "Página nº 1",
                                  "Nº Reg.: 0001", "1.500,00", "Qtde. de funcionários listados: 1", "RUA DAS FLORES, 10"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
@@ -395,7 +395,7 @@ TEST(ResumoFolhaTest, ParcelasDo13)
                           verbaFolha(QStringLiteral("0105"), 300, "06")};
     m.funcionarios = {ana};
     const ResumoMontado primeira = PreparaResumo(m, TipoFolhaFechamento::PrimeiraParcela, {}, QStringLiteral("11/10"));
-    EXPECT_EQ(primeira.titulo, QStringLiteral("RESUMO VEZAV 1ª PARC. 13º SALÁRIO"));
+    EXPECT_EQ(primeira.titulo, QStringLiteral("RESUMO FOLHA 1ª PARC. 13º SALÁRIO"));
     EXPECT_FALSE(RegistroDoMes(primeira, TipoFolhaFechamento::PrimeiraParcela, QStringLiteral("11/10")))
         << "a 1ª parcela não grava nada";
 
@@ -425,7 +425,7 @@ TEST(ResumoFolhaTest, ImpressoesDoResumo)
         return t.join(u'\n');
     };
     const QString comGps = texto(DocumentoResumo(c, r, true));
-    for (const char *esperado : {"RESUMO DA VEZAV DE PAGAMENTO MENSAL", "TOTAL GERAL", "1.847,00", "1.747,00", "GPS:",
+    for (const char *esperado : {"RESUMO DA FOLHA DE PAGAMENTO MENSAL", "TOTAL GERAL", "1.847,00", "1.747,00", "GPS:",
                                  "1544,00", "203,00"})
         EXPECT_TRUE(comGps.contains(QString::fromUtf8(esperado))) << esperado << "\n" << comGps.toStdString();
     EXPECT_FALSE(texto(DocumentoResumo(c, r, false)).contains(QStringLiteral("GPS:")));

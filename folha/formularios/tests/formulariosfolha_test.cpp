@@ -146,7 +146,7 @@ TEST(FolhaIndividualPontoTest, UmaPaginaPorEmpregadoComOsDiasDoMes)
                                           QStringLiteral("02/10"), agora);
     ASSERT_EQ(doc.pageCount(), 2);
     const QString pagina = platform::report::pageTextLines(doc.pages[0]).join(u'\n');
-    EXPECT_TRUE(pagina.contains(QStringLiteral("VEZAV INDIVIDUAL DE PONTO")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("FOLHA INDIVIDUAL DE PONTO")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("CNPJ/CEI: 12.345.678/0001-95")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("Comp.: 2010")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("MARIA SOUZA")));

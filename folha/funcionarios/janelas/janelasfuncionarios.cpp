@@ -163,6 +163,125 @@ QStringList codigosMovimentacaoFgts()
     return l;
 }
 
+/// O rótulo de cada campo do cadastro, como o usuário o lê.
+const std::map<QString, QString> &rotulosFuncionario()
+{
+    static const std::map<QString, QString> rotulos = [] {
+        const std::pair<common::tabelas::NomeCampo, const char16_t *> lista[] = {
+            // 1: identificação e dados para o cálculo.
+            {campos::Codigo_do_funcionario, u"Código"}, {campos::Nome, u"Nome"},
+            {campos::Data_de_admissao, u"Admissão"}, {campos::Salario_Contratual, u"Salário Contratual"},
+            {campos::Salario_Base, u"Salário Base Inicial"}, {campos::Situacao, u"Situação"},
+            {campos::Tipo_Salario, u"Tipo Salário"}, {campos::Tipo_Pagamento, u"Tipo Pagamento"},
+            {campos::Horas_semanais, u"Horas Semanais"}, {campos::Horas_mensais, u"Horas Mensais"},
+            {campos::Horas_diarias, u"Horas Diárias"}, {campos::Fim_de_contrato_a_prazo, u"Fim do Contrato a Prazo"},
+            {campos::Contrato_de_Experiencia, u"Contrato de Experiência"}, {campos::Data_de_nascimento, u"Nascimento"},
+            {campos::Data_de_demissao, u"Demissão"}, {campos::Setor, u"Setor"}, {campos::Centro_Custo, u"Centro de Custo"},
+            {campos::Numero_de_dependentes, u"Dependentes IRRF"}, {campos::Cota_Salario_Familia, u"Cotas Salário Família"},
+            {campos::Sexo_Masculino, u"Sexo Masculino"}, {campos::Sexo_Feminino, u"Sexo Feminino"}, {campos::SAT, u"SAT %"},
+            {campos::CodTomador, u"Tomador (F2)"}, {campos::Horario_de, u"Horário de Trabalho - De"},
+            {campos::Horario_a, u"Horário de Trabalho - Até"}, {campos::Intervalo_de, u"Intervalo - De"},
+            {campos::Intervalo_a, u"Intervalo - Até"}, {campos::Dia_de_repouso, u"Dia de Repouso"},
+            {campos::Endereco, u"Endereço"}, {campos::Bairro, u"Bairro"}, {campos::Cidade, u"Cidade"}, {campos::Cep, u"CEP"},
+            {campos::UF, u"UF"}, {campos::Mes_Contrib_Sindical, u"Mês Contrib. Sindical"},
+            {campos::Conta_Corrente, u"Conta Corrente"}, {campos::Ultimo_exame_realizado, u"Último Exame Realizado"},
+            {campos::Estado_Civil, u"Estado Civil"}, {campos::Numero_Registro, u"Nº Registro"}, {campos::Cargo, u"Cargo"},
+            {campos::Carteira_Profissional, u"Carteira Profissional"}, {campos::Serie_da_CTPS, u"Série da CTPS"},
+            {campos::UF_da_CTPS, u"UF da CTPS"}, {campos::CtpsDtExp, u"Expedição da CTPS"}, {campos::NomePai, u"Nome do Pai"},
+            {campos::NomeMae, u"Nome da Mãe"}, {campos::Pensionista, u"Pensionista"}, {campos::Tlfn, u"Telefone"},
+            {campos::Cmpl, u"Complemento"}, {campos::Funcao, u"Função"},
+            {campos::Data_inicial_Aviso_Previo, u"Aviso Prévio - Início"},
+            {campos::Data_final_Aviso_Previo, u"Aviso Prévio - Término"},
+            {campos::Aviso_Previo_reduz_2_hs, u"Aviso Prévio: reduz diariamente de 2 horas"},
+            {campos::Aviso_Previo_reduz_7_dias, u"Aviso Prévio: reduz no final do período de 7 dias"},
+            {campos::AvisoIndenizado, u"Aviso Prévio Indenizado?"},
+            // 2: documentos.
+            {campos::MuncNasc, u"Município de Nascimento"}, {campos::UFMuncNasc, u"UF de Nascimento"}, {campos::RG, u"RG"},
+            {campos::RGOrgExp, u"Órgão Expedidor do RG"}, {campos::RGUFOrgExp, u"UF do Órgão Expedidor"},
+            {campos::RGDt, u"Expedição do RG"}, {campos::TituloEleitor, u"Título de Eleitor"},
+            {campos::TituloEleitorDV, u"Dígito do Título"}, {campos::Email, u"E-mail"},
+            {campos::CertReserv, u"Certificado de Reservista"}, {campos::CertReservCateg, u"Categoria do Certificado"},
+            {campos::CNH, u"Carteira de Habilitação"}, {campos::CNHCateg, u"Categoria da Habilitação"}, {campos::CPF, u"CPF"},
+            {campos::PIS_PASEP, u"PIS/PASEP"}, {campos::DSR, u"DSR"}, {campos::ParticipaCIPA, u"Participa da CIPA"},
+            {campos::PisDt, u"Cadastro no PIS"}, {campos::PasepDt, u"Cadastro no PASEP"},
+            {campos::HabilitProf, u"Habilitação Profissional"}, {campos::NomeCR, u"Conselho Regional"},
+            {campos::SiglaCR, u"Sigla do Conselho"}, {campos::RegCR, u"Registro no Conselho"},
+            {campos::RegiaoCR, u"Região do Conselho"}, {campos::Estrang_DtChegada, u"Estrangeiro: Chegada ao Brasil"},
+            {campos::Estrang_TipoVisto, u"Estrangeiro: Tipo de Visto"},
+            {campos::Estrang_VlddIdent, u"Estrangeiro: Validade da Identidade"},
+            {campos::Estrang_VlddCtps, u"Estrangeiro: Validade da CTPS"},
+            {campos::CodgFichaFunc, u"Código da Ficha de Registro"},
+            // 3: SEFIP, FGTS e seguro-desemprego.
+            {campos::OcorrenciaFgts, u"Ocorrência"}, {campos::Tipo_FGTS, u"Categoria"},
+            {campos::Optante_pelo_FGTS, u"Optante pelo FGTS"}, {campos::Data_da_opcao, u"Data da Opção"},
+            {campos::Conta_FGTS, u"Conta FGTS"}, {campos::NomeCompleto, u"Nome Completo (para exportação para Sefip)"},
+            {campos::MesAntePenSal, u"Mês do Antepenúltimo Salário"}, {campos::VlrAntePenSal, u"Antepenúltimo Salário"},
+            {campos::MesPenSal, u"Mês do Penúltimo Salário"}, {campos::VlrPenSal, u"Penúltimo Salário"},
+            {campos::MesUltmSal, u"Mês do Último Salário"}, {campos::VlrUltmSal, u"Último Salário"},
+            {campos::SomaTresUltmSal, u"Soma dos Três Últimos Salários"},
+            {campos::QtdeMesesTrabUltm36, u"Meses Trabalhados nos Últimos 36"},
+            {campos::RecbSalUltmSeisMeses, u"Recebeu Salário nos Últimos 6 Meses"},
+            // 5: RAIS.
+            {campos::NovoCBO, u"CBO (novo)"}, {campos::CBO, u"CBO (antigo)"}, {campos::Tipo_RAIS, u"Tipo de Admissão"},
+            {campos::Nacionalidade_RAIS, u"Nacionalidade"}, {campos::Vinculo, u"Vínculo"},
+            {campos::Causa_Dem_RAIS, u"Causa da Demissão"}, {campos::RacaCor, u"Raça/Cor"},
+            {campos::TipoDeficiencia, u"Tipo de Deficiência"}, {campos::Instrucao, u"Grau de Instrução"},
+            {campos::VlrFeriasIndenizadas, u"Férias Indenizadas"}, {campos::VlrBcoHs, u"Banco de Horas"},
+            {campos::QttvCompBcoHs, u"Competências do Banco de Horas"}, {campos::VlrDissidio, u"Dissídio Coletivo"},
+            {campos::QttvCompDissidio, u"Competências do Dissídio"}, {campos::VlrOutrasGratif, u"Outras Gratificações"},
+            {campos::QttvCompOutrasGratif, u"Competências das Gratificações"},
+            {campos::MuncLcalTrbl, u"Município do Local de Trabalho"},
+            {campos::InformacaoExclusiva, u"Informação Exclusiva da Empresa"},
+            {campos::CNPJAssoc, u"CNPJ Contrib. Associativa (F2)"}, {campos::VlrAssoc, u"Valor Contrib. Associativa"},
+            {campos::CNPJSind, u"CNPJ Contrib. Sindical (F2)"}, {campos::VlrSind, u"Valor Contrib. Sindical"},
+            {campos::CNPJAssist, u"CNPJ Contrib. Assistencial (F2)"}, {campos::VlrAssist, u"Valor Contrib. Assistencial"},
+            {campos::CNPJConf, u"CNPJ Contrib. Confederativa (F2)"}, {campos::VlrConf, u"Valor Contrib. Confederativa"},
+            // 6: CAGED.
+            {campos::CAGEDTipoMovimentacao, u"Tipo de Movimentação"}, {campos::DeficienteFisico, u"Deficiente Físico"},
+            {campos::TipoAcertoCaged, u"Caged Tipo Acerto"}, {campos::MesRefAcertoCaged, u"Mês de Referência do Acerto"},
+            {campos::Ctps2, u"CTPS com 8 Algarismos"},
+            // 7: vales.
+            {campos::ValeTransp_QtdeDia, u"Vale Transporte: Passes por Dia"},
+            {campos::ValeTransp_VlrUntr, u"Vale Transporte: Valor do Passe"},
+            {campos::ValeTransp_VlrTotlDia, u"Vale Transporte: Valor por Dia"},
+            {campos::ValeTransp_QtdeMes, u"Vale Transporte: Dias por Mês"},
+            {campos::ValeTransp_VlrTotlMes, u"Vale Transporte: Valor por Mês"},
+            {campos::ValeRef_VlrUntr, u"Vale Refeição: Valor Unitário"},
+            {campos::ValeRef_QtdeMes, u"Vale Refeição: Quantidade por Mês"},
+            {campos::ValeRef_VlrTotlMes, u"Vale Refeição: Valor por Mês"},
+        };
+        std::map<QString, QString> m;
+        for (const auto &[campo, rotulo] : lista)
+            m.emplace(campo, QString::fromUtf16(rotulo));
+        return m;
+    }();
+    return rotulos;
+}
+
+/// O rótulo do campo; um campo sem rótulo próprio mostra o rótulo declarado no conjunto.
+QString rotuloFuncionario(platform::db::Dataset &ds, const QString &campo)
+{
+    const auto &rotulos = rotulosFuncionario();
+    if (auto it = rotulos.find(campo); it != rotulos.end())
+        return it->second;
+    auto *f = ds.findField(campo);
+    return f ? f->displayLabel() : campo;
+}
+
+/// A descrição do código `codigo` numa lista de "código - descrição"; vazio fora dela.
+QString descricaoDoCodigo(const QStringList &lista, const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty())
+        return {};
+    for (const QString &linha : lista) {
+        const qsizetype traco = linha.indexOf(QStringLiteral(" - "));
+        if (traco > 0 && linha.left(traco).trimmed() == c)
+            return linha.mid(traco + 3).trimmed();
+    }
+    return {};
+}
+
 void abrirFunc(platform::db::Dataset &ds, QWidget *janela)
 {
     if (!ds.isActive())
@@ -198,7 +317,7 @@ QWidget *criarControle(platform::ui::DataSource &fonte, const QString &campo, QW
         return c;
     }
     case FieldKind::Logical: {
-        auto *c = new DbCheckBox(campo, dono);
+        auto *c = new DbCheckBox(rotuloFuncionario(ds, campo), dono);
         c->bind(&fonte, campo);
         return c;
     }
@@ -584,7 +703,18 @@ TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
         ds.field(campos::Tipo_Salario).setAsString(QStringLiteral("1"));
         ds.field(campos::Tipo_Pagamento).setAsString(QStringLiteral("1"));
         ds.field(campos::ParticAdntmtSal).setAsString(QStringLiteral("S"));
+        // Uma caixa que o usuário não marcou grava o que mostra: desmarcada. Sem
+        // isso a gravação as tornaria verdadeiras (contrato de experiência, as
+        // reduções do aviso, os dois sexos).
+        for (const auto &d : ds.fieldDefs())
+            if (d.kind == FieldKind::Logical && ds.field(d.name).isNull())
+                ds.field(d.name).setAsBool(false);
         m_paginas->setCurrentIndex(0);
+        // O funcionário novo começa pelo código: a digitação vai para ele.
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget *codigo = controle(campos::Codigo_do_funcionario))
+                codigo->setFocus();
+        });
         return Status();
     };
     dm2.Func.events().beforePost = [this](platform::db::Dataset &ds) -> Status {
@@ -617,6 +747,14 @@ TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
     m_checks = new platform::ui::ExitChecks(this);
     m_checks->addSkipTarget(botaoCancelar());
     m_checks->addSkipTarget(navegador());
+    // As páginas 3 a 10 mostram no alto de quem são.
+    m_cabecalho = new QLabel(this);
+    m_cabecalho->setObjectName(QStringLiteral("FuncionarioAtual"));
+    QFont negrito = m_cabecalho->font();
+    negrito.setBold(true);
+    m_cabecalho->setFont(negrito);
+    m_cabecalho->hide();
+    corpo()->addWidget(m_cabecalho);
     m_paginas = new QTabWidget(this);
     corpo()->addWidget(m_paginas, 1);
     auto *rodape = new QLabel(textoFunc(dm1.Empresas, campos::Razao_Social), this);
@@ -664,6 +802,14 @@ std::vector<platform::db::Dataset *> TFuncionarios::conjuntosEditaveis() const
     return {&dm2.Func, &dm2.Dependentes, &dm2.FunV};
 }
 
+QLabel *TFuncionarios::descricao(const QString &campo) const
+{
+    for (const auto &[nome, l] : m_descricoes)
+        if (nome == campo)
+            return l;
+    return nullptr;
+}
+
 QWidget *TFuncionarios::controle(const QString &campo) const
 {
     for (const auto &[nome, w] : m_controles)
@@ -689,8 +835,28 @@ void TFuncionarios::montarPaginas()
             if (qobject_cast<QCheckBox *>(w))
                 grade->addWidget(w, linha, coluna, 1, 2);
             else {
-                grade->addWidget(new QLabel(c, conteudo), linha, coluna);
-                grade->addWidget(w, linha, coluna + 1);
+                grade->addWidget(new QLabel(rotuloFuncionario(*m_fonteFunc.dataset(), c), conteudo), linha, coluna);
+                QWidget *celula = w;
+                auto *combo = qobject_cast<DbComboBox *>(w);
+                const auto lista = listasFuncionario().find(c);
+                if (combo && lista != listasFuncionario().end()) {
+                    // O código que o campo guarda, com a descrição ao lado.
+                    celula = new QWidget(conteudo);
+                    auto *linhaCodigo = new QHBoxLayout(celula);
+                    linhaCodigo->setContentsMargins(0, 0, 0, 0);
+                    auto *descricao = new QLabel(celula);
+                    descricao->setObjectName(QStringLiteral("DescricaoDoCodigo"));
+                    linhaCodigo->addWidget(combo);
+                    linhaCodigo->addWidget(descricao, 1);
+                    const QStringList itens = lista->second;
+                    const auto mostrar = [descricao, itens](const QString &texto) {
+                        descricao->setText(descricaoDoCodigo(itens, texto.section(QStringLiteral(" - "), 0, 0)));
+                    };
+                    connect(combo, &QComboBox::editTextChanged, descricao, mostrar);
+                    mostrar(combo->currentText());
+                    m_descricoes.emplace_back(c, descricao);
+                }
+                grade->addWidget(celula, linha, coluna + 1);
             }
             ++i;
         }
@@ -713,7 +879,7 @@ void TFuncionarios::montarPaginas()
             campos::Pensionista, campos::Tlfn, campos::Cmpl, campos::Funcao, campos::Data_inicial_Aviso_Previo,
             campos::Data_final_Aviso_Previo, campos::Aviso_Previo_reduz_2_hs, campos::Aviso_Previo_reduz_7_dias,
             campos::AvisoIndenizado});
-    auto *p2 = pagina(QStringLiteral("&2- Identificação"),
+    auto *p2 = pagina(QStringLiteral("&2- Documentos"),
                       {campos::MuncNasc, campos::UFMuncNasc, campos::RG, campos::RGOrgExp, campos::RGUFOrgExp,
                        campos::RGDt, campos::TituloEleitor, campos::TituloEleitorDV, campos::Email, campos::CertReserv,
                        campos::CertReservCateg, campos::CNH, campos::CNHCateg, campos::CPF, campos::PIS_PASEP,
@@ -811,11 +977,20 @@ void TFuncionarios::montarPaginas()
 
     // 8: dependentes.
     auto *gradeDep = new DbGrid(m_paginas);
-    gradeDep->setDataSource(&m_fonteDependentes,
-                            {{campos::Nome, QStringLiteral("Nome do dependente")}, {campos::Data_de_Nascimento, {}},
-                             {campos::Grau_de_Parentesco, QStringLiteral("Parentesco")},
-                             {campos::Cota_SF, QStringLiteral("Cota SF *")}, {campos::Cota_IR, QStringLiteral("Cota IR *")},
-                             {campos::Situacao, QStringLiteral("Ativo *")}});
+    QList<platform::ui::DatasetModel::Column> colunasDep{{campos::Nome, QStringLiteral("Nome do dependente")},
+                                                         {campos::Data_de_Nascimento, {}},
+                                                         {campos::Grau_de_Parentesco, QStringLiteral("Parentesco")},
+                                                         {campos::Cota_SF, QStringLiteral("Cota SF")},
+                                                         {campos::Cota_IR, QStringLiteral("Cota IR")},
+                                                         {campos::Situacao, QStringLiteral("Ativo")}};
+    // As marcas aparecem e se escolhem como "Sim" e "Não".
+    for (qsizetype i = 3; i < colunasDep.size(); ++i) {
+        colunasDep[i].pickList = {QStringLiteral("Sim"), QStringLiteral("Não")};
+        colunasDep[i].format = [](const QString &t) {
+            return t == u"True" ? QStringLiteral("Sim") : t == u"False" ? QStringLiteral("Não") : t;
+        };
+    }
+    gradeDep->setDataSource(&m_fonteDependentes, colunasDep);
     gradeDep->setReadOnly(false);
     m_paginas->addTab(gradeDep, QStringLiteral("&8- Dependentes"));
 
@@ -943,6 +1118,29 @@ void TFuncionarios::montarPaginas()
                 funcionarios::Ctps2DaCarteira(d.Func.field(campos::Carteira_Profissional).asString()));
         return {};
     });
+    // Os documentos e a demissão são conferidos ao deixar o campo: a mensagem diz o
+    // que está errado e o foco fica nele.
+    const auto recusa = [this](const QString &campo, std::function<QString(platform::db::Dataset &)> regra) {
+        m_checks->attach(controle(campo), [this, regra](platform::ui::FieldExit &) -> Status {
+            dados::TDM2 &d = *m_ctx.verbas.dm2;
+            if (Status s = m_fonteFunc.updateRecord(); !s)
+                return s;
+            if (!d.Func.isEditing())
+                return {};
+            const QString mensagem = regra(d.Func);
+            if (mensagem.isEmpty())
+                return {};
+            m_ctx.verbas.ui->mensagem(mensagem);
+            return platform::ui::silentAbort();
+        });
+    };
+    recusa(campos::CPF, [](platform::db::Dataset &f) { return funcionarios::RecusaCPF(f.field(campos::CPF).asString()); });
+    recusa(campos::PIS_PASEP,
+           [](platform::db::Dataset &f) { return funcionarios::RecusaPIS(f.field(campos::PIS_PASEP).asString()); });
+    recusa(campos::Data_de_demissao, [](platform::db::Dataset &f) {
+        return funcionarios::RecusaDemissao(f.field(campos::Data_de_admissao).asDate(),
+                                            f.field(campos::Data_de_demissao).asDate());
+    });
     // Ao entrar nos totais, as contas.
     const auto aoEntrarNoTotal = [this](const QString &campo, std::function<void(platform::db::Dataset &)> conta) {
         new AoEntrar(controle(campo), [this, conta] {
@@ -1054,6 +1252,7 @@ void TFuncionarios::imprimirCBO()
 
 void TFuncionarios::paginaMostrada(int indice)
 {
+    mostrarLinha();
     switch (indice) {
     case 3:
         setDataSource(&m_fonteSalarios);
@@ -1075,6 +1274,14 @@ void TFuncionarios::paginaMostrada(int indice)
 
 void TFuncionarios::mostrarLinha()
 {
+    dados::TDM2 &d = *m_ctx.verbas.dm2;
+    if (m_cabecalho) {
+        m_cabecalho->setText(textoFunc(d.Func, campos::Codigo_do_funcionario) + QStringLiteral(" - ")
+                             + textoFunc(d.Func, campos::Nome) + QStringLiteral("     Admissão: ")
+                             + textoFunc(d.Func, campos::Data_de_admissao) + QStringLiteral("     Registro: ")
+                             + textoFunc(d.Func, campos::Numero_Registro));
+        m_cabecalho->setVisible(m_paginas && m_paginas->currentIndex() >= 2);
+    }
     auto *codigo = qobject_cast<QLineEdit *>(controle(campos::Codigo_do_funcionario));
     if (!codigo)
         return;

@@ -143,6 +143,10 @@ public:
     /// O controle do campo `campo` de Func (na página em que está), ou nullptr.
     QWidget *controle(const QString &campo) const;
     platform::ui::DbGrid *gradeVerbas() const { return m_gradeVerbas; }
+    /// A descrição mostrada ao lado do campo codificado `campo` ("Tipo Salário"), ou nullptr.
+    QLabel *descricao(const QString &campo) const;
+    /// A linha do funcionário atual no alto das páginas 3 a 10.
+    QLabel *cabecalho() const { return m_cabecalho; }
 
     // Ações dos botões e do menu.
     void pesquisarNome();
@@ -175,6 +179,8 @@ private:
     QTabWidget *m_paginas = nullptr;
     platform::ui::DbGrid *m_gradeVerbas = nullptr;
     std::vector<std::pair<QString, QWidget *>> m_controles;
+    std::vector<std::pair<QString, QLabel *>> m_descricoes;
+    QLabel *m_cabecalho = nullptr;
     platform::db::DatasetEvents::Handler m_depoisIncluirAnterior, m_antesGravarAnterior;
 };
 

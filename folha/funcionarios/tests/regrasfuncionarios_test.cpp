@@ -204,4 +204,38 @@ TEST_F(CadastroFuncionariosTest, SemPisRepetidoListaVazia)
     EXPECT_TRUE(ListarPISDuplicados(dm2->Func).value().isEmpty());
 }
 
+struct CasoDocumentoFuncionario {
+    const char *nome;
+    QString (*regra)(const QString &);
+    const char16_t *digitado;
+    const char16_t *recusa;  // vazio: aceito
+};
+
+TEST(DocumentosDoFuncionario, CpfEPisPeloDigitoVerificador)
+{
+    const CasoDocumentoFuncionario casos[] = {
+        {"cpf certo", RecusaCPF, u"529.982.247-25", u""},
+        {"cpf com o último dígito trocado", RecusaCPF, u"529.982.247-26", u"Cpf/Mf 529.982.247-26 inválido!"},
+        {"cpf curto", RecusaCPF, u"5299822472", u"Cpf/Mf 5299822472 inválido!"},
+        {"cpf em branco", RecusaCPF, u"", u""},
+        {"pis certo", RecusaPIS, u"12345678919", u""},
+        {"pis pontuado", RecusaPIS, u"123.45678.91-9", u""},
+        {"pis com dígito trocado", RecusaPIS, u"12345678910", u"PIS/PASEP 12345678910 inválido!"},
+        {"pis de dez algarismos", RecusaPIS, u"1234567891", u"PIS/PASEP 1234567891 inválido!"},
+        {"pis em branco", RecusaPIS, u"  ", u""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(c.regra(QString::fromUtf16(c.digitado)), QString::fromUtf16(c.recusa)) << c.nome;
+}
+
+TEST(DocumentosDoFuncionario, DemissaoAntesDaAdmissaoERecusada)
+{
+    const QDate admissao(2010, 4, 1);
+    EXPECT_EQ(RecusaDemissao(admissao, QDate(2010, 3, 31)),
+              QStringLiteral("A data de demissão não pode ser anterior à data de admissão."));
+    EXPECT_TRUE(RecusaDemissao(admissao, admissao).isEmpty());
+    EXPECT_TRUE(RecusaDemissao(admissao, QDate()).isEmpty());
+    EXPECT_TRUE(RecusaDemissao(QDate(), QDate(2010, 3, 31)).isEmpty());
+}
+
 } // namespace

@@ -157,7 +157,7 @@ TEST_F(DarfFolha, PisUmPorCentoEmQuatroCasasETotalEmDuas)
     EXPECT_EQ(l.principal, rsDarf("22,2221"));
     EXPECT_EQ(l.total, rsDarf("22,22"));
     EXPECT_EQ(l.codigoReceita, QStringLiteral("8301"));
-    EXPECT_EQ(l.observacoes, QStringLiteral("PIS SOBRE VEZAV DE PAGAMENTO"));
+    EXPECT_EQ(l.observacoes, QStringLiteral("PIS SOBRE FOLHA DE PAGAMENTO"));
     EXPECT_EQ(l.periodo, QDate(2010, 2, 28));
     EXPECT_EQ(l.nome, QStringLiteral("PADARIA BOM PÃO"));
     EXPECT_EQ(l.cgc, QStringLiteral("12345678000190"));

@@ -17,11 +17,15 @@
 #include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -234,6 +238,74 @@ TEST_F(CadastrosFolhaTest, ItensDosCadastrosEDaManutencaoTemDestino)
     }
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("Vorn"), QStringLiteral("Seleção/Cadastro de Sindicatos"),
                                     QStringLiteral("Calendário")}));
+}
+
+// O cadastro de empresas: o exame das referências abre as tabelas da empresa e olha
+// todos os funcionários; o CNPJ errado é dito ao deixar o campo; Esc com a digitação
+// por gravar pergunta antes de fechar.
+TEST_F(CadastrosFolhaTest, CadastroDeEmpresasExaminaReferenciasConfereCnpjEPerguntaAoSair)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
+    platform::ui::ScriptedDialogs dialogos;
+    bool abriu = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        abriu = true;
+        // O código da Sefip traz a sua descrição.
+        auto *sefip = qobject_cast<QComboBox *>(janela->controle(cf::CodRecSefip));
+        ASSERT_NE(sefip, nullptr);
+        EXPECT_EQ(sefip->itemText(0), QStringLiteral("115 - Recolhimento ao FGTS e informações à Previdência Social"));
+        QAction *exame = janela->acao(QStringLiteral("Verificar campo referência Folha/Férias/Rescisão"));
+        ASSERT_NE(exame, nullptr);
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+        exame->trigger();
+        EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Não foi encontrado nenhum erro no campo referência.")))
+            << dialogos.texts().join(u'|').toStdString();
+        {
+            platform::db::Session outra;
+            platform::db::Table paga(&outra);
+            paga.setDatabaseName(QDir(programa->pastas().dados).filePath(QStringLiteral("0005")));
+            paga.setTableName(QStringLiteral("Paga0005.DB"));
+            ASSERT_TRUE(paga.open().ok()) << paga.lastError().text().toStdString();
+            for (const char *funcionario : {"0001", "0002"}) {
+                ASSERT_TRUE(paga.append().ok());
+                paga.field(cf::Codigo_do_funcionario_SemAcento).setAsString(QString::fromLatin1(funcionario));
+                paga.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("05/10"));
+                paga.field(cf::Codigo_da_verba_SemAcento).setAsString(QStringLiteral("001"));
+                paga.field(cf::Referencia).setAsString(QStringLiteral("1.5"));
+                ASSERT_TRUE(paga.post().ok()) << paga.lastError().text().toStdString();
+            }
+        }
+        dialogos.clearRequests();
+        exame->trigger();
+        const QString copiado = QApplication::clipboard()->text();
+        EXPECT_TRUE(copiado.contains(QStringLiteral("Funcionário: 0001"))) << copiado.toStdString();
+        EXPECT_TRUE(copiado.contains(QStringLiteral("Funcionário: 0002"))) << copiado.toStdString();
+
+        platform::db::Table &empresas = programa->dm1().Empresas;
+        ASSERT_TRUE(empresas.edit().ok());
+        auto *cnpj = qobject_cast<QLineEdit *>(janela->controle(cf::CGC_MF));
+        ASSERT_NE(cnpj, nullptr);
+        cnpj->setFocus();
+        cnpj->selectAll();
+        QTest::keyClicks(cnpj, QStringLiteral("11222333000182"));
+        dialogos.clearRequests();
+        janela->verificacoes()->check(cnpj, janela->controle(cf::Razao_Social));
+        EXPECT_EQ(dialogos.texts().value(0), QStringLiteral("Cnpj/Mf 11222333000182 inválido!"));
+
+        dialogos.clearRequests();
+        dialogos.press(platform::ui::Button::Cancel);
+        QTest::keyClick(cnpj, Qt::Key_Escape);
+        EXPECT_EQ(dialogos.texts().value(0), QStringLiteral("Deseja salvar estes dados?"));
+        EXPECT_TRUE(janela->isVisible());
+        dialogos.press(platform::ui::Button::No);
+        QTest::keyClick(cnpj, Qt::Key_Escape);
+        EXPECT_FALSE(janela->isVisible());
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(abriu);
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
+    EXPECT_TRUE(empresas.field(cf::CGC_MF).asString().isEmpty()) << "Não descarta o que foi digitado";
 }
 
 } // namespace

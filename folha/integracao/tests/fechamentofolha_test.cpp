@@ -1,5 +1,5 @@
-// A impressão da folha pelo menu, como o usuário a usa: "Emissão da Vezav de
-// Pagamento/Resumo da Vezav" abre a janela da competência na empresa escolhida; a
+// A impressão da folha pelo menu, como o usuário a usa: "Emissão da Folha de
+// Pagamento/Resumo da Folha" abre a janela da competência na empresa escolhida; a
 // folha vai para a visualização e fecha o mês (as linhas de fechamento gravadas); o
 // resumo vai para a visualização e grava o mês no acúmulo das GPS, recalculado.
 #include "folha/integracao/programafolha.h"
@@ -115,8 +115,8 @@ TEST_F(FechamentoPeloMenuTest, FolhaEResumoPelaVisualizacaoFechamOMesEGravamAGps
     ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(dialogos.texts(), QStringList()) << "nenhuma mensagem: " << dialogos.texts().join(u'|').toStdString();
     ASSERT_EQ(previas.size(), 2);
-    EXPECT_TRUE(previas[0].contains(QStringLiteral("VEZAV DE PAGAMENTO MENSAL"))) << previas[0].toStdString();
-    EXPECT_TRUE(previas[1].contains(QStringLiteral("RESUMO DA VEZAV DE PAGAMENTO MENSAL"))) << previas[1].toStdString();
+    EXPECT_TRUE(previas[0].contains(QStringLiteral("FOLHA DE PAGAMENTO MENSAL"))) << previas[0].toStdString();
+    EXPECT_TRUE(previas[1].contains(QStringLiteral("RESUMO DA FOLHA DE PAGAMENTO MENSAL"))) << previas[1].toStdString();
 
     // O mês fechado: a linha de fechamento da funcionária, com a base do INSS.
     platform::db::Table fech(&sessao);

@@ -111,7 +111,7 @@ TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)
                           {u"QuadrodeHorrios1Click", "Quadro de Horários"},
                           {u"QuadrodeHorriosdeMenores1Click", "Quadro de Horários de Menores de Idade"},
                           {u"FichadeRegistrodeEmpregados1Click", "Ficha de Registro de Empregados"},
-                          {u"FolhaIndividualdePonto1Click", "Vezav Individual de Ponto"}};
+                          {u"FolhaIndividualdePonto1Click", "Folha Individual de Ponto"}};
     // O pedido de saldo mostra todos os empregados e devolve o filtro que achou.
     platform::db::Table &func = programa->dm2().Func;
     ASSERT_TRUE(func.setFilter(shell::FiltroFuncionariosCompetencia(QStringLiteral("11/10"))).ok());

@@ -78,9 +78,9 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
         {u"PlanilhadePagamento1Click", "TFrmPlanilhaDePagamento",
          "folha::janelas::TFrmPlanilhaDePagamento|Planilha de Pagamento"},
         {u"RelaoBancria1Click", "TFrmRelBanc", "folha::janelas::TFrmRelBanc|Relação Bancária"},
-        {u"Adiantamentomensal1Click", "TAdiantamentoImp", "comum::JanelaPrevia|VEZAV DE ADIANTAMENTO DE SALÁRIOS"},
-        {u"ProLabore1Click", "TFormProLabore", "comum::JanelaPrevia|VEZAV DE PRO-LABORE"},
-        {u"Autonmos2Click", "TFormServicos", "comum::JanelaPrevia|VEZAV DE AUTONÔMOS"},
+        {u"Adiantamentomensal1Click", "TAdiantamentoImp", "comum::JanelaPrevia|FOLHA DE ADIANTAMENTO DE SALÁRIOS"},
+        {u"ProLabore1Click", "TFormProLabore", "comum::JanelaPrevia|FOLHA DE PRO-LABORE"},
+        {u"Autonmos2Click", "TFormServicos", "comum::JanelaPrevia|FOLHA DE AUTONÔMOS"},
         {u"RecibodeProLabore1Click", "TQRProLab", "comum::JanelaPrevia|Recibo de Pro-Labore"},
     };
     platform::ui::ScriptedDialogs dialogos;

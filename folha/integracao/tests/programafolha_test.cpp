@@ -4,6 +4,11 @@
 #include "folha/integracao/programafolha.h"
 
 #include "folha/backup/janelas/frmbkp.h"
+#include "folha/shell/janelas/setup.h"
+#include "folha/verbas/janelas/janelasverbas.h"
+
+#include "common/janelas/historicoemails.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include "common/instancia/instanciaunica.h"
 #include "common/tabelas/camposfolha.h"
@@ -161,6 +166,25 @@ TEST_F(ProgramaFolhaTest, PreferenciasPeloMenu)
     EXPECT_EQ(titulo, QStringLiteral("Preferências"));
     EXPECT_TRUE(dsrLigado);
 
+    // Das preferências: o histórico dos e-mails da folha e a padronização das verbas,
+    // que fecha as preferências ao voltar.
+    QStringList abertas;
+    whenModalShows<janelas::TSETUP>([&](janelas::TSETUP *setup) {
+        whenModalShows<comum::TFrmHistoricoEmails>([&](comum::TFrmHistoricoEmails *historico) {
+            abertas << historico->windowTitle();
+            historico->reject();
+        });
+        setup->BttnHistoricoEmails()->click();
+        whenModalShows<janelas::TPadronizacaoVerbasGeral>([&](janelas::TPadronizacaoVerbasGeral *padronizacao) {
+            abertas << padronizacao->windowTitle();
+            padronizacao->reject();
+        });
+        setup->Button2()->click();
+    });
+    principal.acaoDoComando(u"ConfiguraodoSistema2Click")->trigger();
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("Histórico de Emails enviados --> C:\\Jub\\Vezav\\Email.log"),
+                                    QStringLiteral("Padronização Geral de Verbas")}));
+
     // A cópia de segurança abre pelo seu item, com as tabelas do programa abertas.
     bool copiaAberta = false;
     QTimer::singleShot(0, &principal, [&] {
@@ -172,4 +196,18 @@ TEST_F(ProgramaFolhaTest, PreferenciasPeloMenu)
     principal.acaoDoComando(u"Cpiadesegurana1Click")->trigger();
     EXPECT_TRUE(copiaAberta);
     EXPECT_TRUE((*programa)->dm1().Empresas.isActive());
+}
+
+// Os textos do próprio Qt (os botões padrão, o diálogo de impressão) em português.
+TEST(AplicacaoFolha, TextosDoQtEmPortugues)
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char nome[] = "teste";
+        static char *argv[] = {nome, nullptr};
+        new QApplication(argc, argv);
+    }
+    integracao::PrepararAplicacaoFolha(*qApp);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Departamento Pessoal"));
 }

@@ -200,4 +200,61 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     EXPECT_EQ(func.field(cf::Afastamento_a).asDate(), QDate(2010, 5, 15));  // a demissão encerra o afastamento
 }
 
+// Um afastamento antes da admissão é recusado ao deixar o campo e em "&Verbas": o
+// funcionário não fica demitido numa data anterior à admissão.
+TEST_F(RescisaoFolhaTest, AfastamentoAntesDaAdmissaoERecusado)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA")));
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0007"),
+                                                  QStringLiteral("JOSE PADEIRO"), QStringLiteral("01"),
+                                                  QDate(2009, 1, 1)));
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
+    bool folhaAberta = false, viuDados = false;
+    auto tentativas = std::make_shared<int>(0);
+    auto passo = std::make_shared<std::function<void()>>();
+    *passo = [&, tentativas, passo] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *seletor = qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)) {
+            seletor->accept();
+        } else if (auto *pesquisa = qobject_cast<janelas::TPesquisaFuncionario *>(modal)) {
+            pesquisa->accept();
+        } else if (qobject_cast<janelas::TFolhaResc *>(modal)) {
+            folhaAberta = true;
+            static_cast<QDialog *>(modal)->reject();
+        } else if (auto *dados = qobject_cast<janelas::TDadosResc *>(modal)) {
+            viuDados = true;
+            platform::db::Table &resc = programa->dm2().Rescisao;
+            EXPECT_TRUE(resc.append().ok());
+            resc.field(cf::Data_do_Afastamento).setValue(QDate(2008, 12, 31));
+            resc.field(cf::Tipo_Rescisao).setAsString(QStringLiteral("031"));
+            resc.field(cf::Causa_Rescisao).setAsString(QStringLiteral("11 "));
+            dados->DBAfastExit();
+            dados->BitBtn1Click();
+            EXPECT_TRUE(resc.isEditing());
+            EXPECT_TRUE(resc.cancel().ok());
+            dados->reject();
+            *passo = nullptr;
+            return;
+        }
+        if (++*tentativas < 3000) {
+            auto outro = *passo;
+            QTimer::singleShot(10, [outro] { outro(); });
+        }
+    };
+    QTimer::singleShot(0, [p = *passo] { p(); });
+    programa->principal().acaoDoComando(u"Resciso1Click")->trigger();
+    ASSERT_TRUE(viuDados) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_FALSE(folhaAberta);
+    EXPECT_EQ(dialogos.texts().count(QStringLiteral("A data de demissão não pode ser anterior à data de admissão.")), 2)
+        << dialogos.texts().join(u'|').toStdString();
+    platform::db::Table &func = programa->dm2().Func;
+    ASSERT_TRUE(func.setFiltered(false).ok());
+    ASSERT_TRUE(func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0007")}).value());
+    EXPECT_TRUE(func.field(cf::Data_de_demissao).isNull());
+    EXPECT_EQ(func.field(cf::Situacao).asString(), QStringLiteral("01"));
+}
+
 } // namespace

@@ -105,7 +105,7 @@ TFolhaPagamento::TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent)
     : TFolhaSobreMoldura(*contexto.moldura, contexto.ui, contexto.Func, parent), m_c(std::move(contexto))
 {
     setObjectName(semanal() ? QStringLiteral("TFolhaPagamentoSemQuinz") : QStringLiteral("TFolhaPagamentoMensal"));
-    setWindowTitle(semanal() ? QStringLiteral("Vezav de Pagto. Sem./Quinzenal") : QStringLiteral("Vezav de Pagto. Mensal"));
+    setWindowTitle(semanal() ? QStringLiteral("Folha de Pagto. Sem./Quinzenal") : QStringLiteral("Folha de Pagto. Mensal"));
     m_c.moldura->contexto().IniciarJanela();
     montar();
     if (m_c.copiarAfastamentos)

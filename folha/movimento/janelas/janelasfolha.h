@@ -220,8 +220,8 @@ public:
     TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *parent = nullptr);
     ~TFolhaAdiantamento() override;
     platform::ui::DbGrid *DBGrid1() const { return m_grid; }
-    void Button1Click();  ///< "&Gerar Vezav"
-    void Button2Click();  ///< "&Excluir Vezav"
+    void Button1Click();  ///< "&Gerar Folha"
+    void Button2Click();  ///< "&Excluir Folha"
     void ImprimirClick(); ///< o relatório do adiantamento de uma competência
 
 private:

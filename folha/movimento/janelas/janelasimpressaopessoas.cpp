@@ -34,7 +34,7 @@ TFrmImprFolhaHollerithSemQuinz::TFrmImprFolhaHollerithSemQuinz(ContextoImpressao
     : QDialog(parent), m_c(std::move(contexto))
 {
     setObjectName(QStringLiteral("TFrmImprFolhaHollerithSemQuinz"));
-    setWindowTitle(QStringLiteral("Impressão da Vezav e Hollerith"));
+    setWindowTitle(QStringLiteral("Impressão da Folha e Hollerith"));
     auto *raiz = new QVBoxLayout(this);
     auto *intervalo = new QGroupBox(QStringLiteral("Intervalo de Dias"), this);
     auto *hi = new QHBoxLayout(intervalo);
@@ -65,7 +65,7 @@ TFrmImprFolhaHollerithSemQuinz::TFrmImprFolhaHollerithSemQuinz(ContextoImpressao
 
     auto *opcao = new QGroupBox(QStringLiteral(" Opção "), this);
     auto *vo = new QVBoxLayout(opcao);
-    m_folha = new QRadioButton(QStringLiteral("Vezav de Pagamento Sem./Quinzenal"), opcao);
+    m_folha = new QRadioButton(QStringLiteral("Folha de Pagamento Sem./Quinzenal"), opcao);
     m_holerite = new QRadioButton(QStringLiteral("Hollerith (Recibo de Pagamento)"), opcao);
     m_folha->setChecked(true);
     vo->addWidget(m_folha);
@@ -215,8 +215,8 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     raiz->addWidget(m_grid, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Ctrl+Del  Apaga linha"), this));
     auto *botoes = new QHBoxLayout;
-    auto *gerar = BotaoFolha(QStringLiteral("&Gerar Vezav"), QStringLiteral("Button1"), this);
-    auto *excluir = BotaoFolha(QStringLiteral("&Excluir Vezav"), QStringLiteral("Button2"), this);
+    auto *gerar = BotaoFolha(QStringLiteral("&Gerar Folha"), QStringLiteral("Button1"), this);
+    auto *excluir = BotaoFolha(QStringLiteral("&Excluir Folha"), QStringLiteral("Button2"), this);
     auto *ok = BotaoFolha(QStringLiteral("OK"), QStringLiteral("BttnOK"), this);
     auto *relatorio = BotaoFolha(QStringLiteral("&Imprimir"), QStringLiteral("BttnImprimir"), this);
     botoes->addWidget(gerar);
@@ -301,7 +301,7 @@ void TFolhaAdiantamento::ImprimirClick()
         const auto doc = movimento::DocumentoAdiantamento(e.razaoSocial, e.endereco + QStringLiteral(", ") + e.numero,
                                                           e.cnpj, e.municipio, *comp, *linhas);
         if (m_c.visualizar)
-            m_c.visualizar(doc, QStringLiteral("VEZAV DE ADIANTAMENTO DE SALÁRIOS"));
+            m_c.visualizar(doc, QStringLiteral("FOLHA DE ADIANTAMENTO DE SALÁRIOS"));
         return {};
     });
 }
@@ -416,8 +416,8 @@ void TFolhaPessoas::ImprimirClick()
         if (marca.isValid())
             platform::logFailure(folha->gotoBookmark(marca), u"Impressão: volta à linha atual");
         if (m_c.visualizar)
-            m_c.visualizar(doc, m_c.tipo == movimento::FolhaPessoas::ProLabore ? QStringLiteral("VEZAV DE PRO-LABORE")
-                                                                                : QStringLiteral("VEZAV DE AUTONÔMOS"));
+            m_c.visualizar(doc, m_c.tipo == movimento::FolhaPessoas::ProLabore ? QStringLiteral("FOLHA DE PRO-LABORE")
+                                                                                : QStringLiteral("FOLHA DE AUTONÔMOS"));
         return {};
     });
 }

@@ -100,7 +100,7 @@ TEST_F(AdiantamentoTest, TodosMenosQuemNaoParticipaEExclusaoDaCompetencia)
     const auto doc = DocumentoAdiantamento(QStringLiteral("PADARIA"), QStringLiteral("RUA A, 1"), QStringLiteral("1"),
                                            QStringLiteral("SANTOS"), QStringLiteral("06/10"), l);
     const QString texto = platform::report::exportText(doc);
-    EXPECT_TRUE(texto.contains(QStringLiteral("VEZAV DE ADIANTAMENTO DE SALÁRIOS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("FOLHA DE ADIANTAMENTO DE SALÁRIOS")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Junho/2010")));
     EXPECT_TRUE(texto.contains(QStringLiteral("2.200,00")));
 
@@ -238,7 +238,7 @@ TEST_F(FolhaPessoasTest, ProLaboreComTetoClasseESaidaDoSocio)
 
     const QString texto = platform::report::exportText(
         DocumentoFolhaPessoas(FolhaPessoas::ProLabore, e.dm2->ProLabore, e.dm1->Empresas, QStringLiteral("ESCRITORIO")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("VEZAV DE PRO-LABORE")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("FOLHA DE PRO-LABORE")));
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAIS:")));
     EXPECT_TRUE(texto.contains(QStringLiteral("375,82")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Processado por: ESCRITORIO")));
@@ -306,7 +306,7 @@ TEST_F(FolhaPessoasTest, AutonomosCarneAte2003EOnzePorCentoDepois)
     EXPECT_TRUE(e.dm2->ServAuton.field(cf::Data_de_pagamento).isNull());
     const QString texto = platform::report::exportText(
         DocumentoFolhaPessoas(FolhaPessoas::Autonomos, f, e.dm1->Empresas, QStringLiteral("ESCRITORIO")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("VEZAV DE AUTONÔMOS")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("FOLHA DE AUTONÔMOS")));
 }
 
 } // namespace

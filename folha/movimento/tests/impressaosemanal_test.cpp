@@ -222,7 +222,7 @@ TEST(ImpressaoSemanalTest, TextoDaFolhaEDosHolerites)
                                      &listados);
     EXPECT_EQ(listados, 2);
     const QString titulo = TituloFolhaSemanal(QStringLiteral("01/10"), QStringLiteral("01"), QStringLiteral("15"));
-    EXPECT_EQ(titulo, QStringLiteral("VEZAV DE PAGAMENTO SEMANAL/QUINZENAL - COMPETÊNCIA: 01/10 - DIAS: DE 01 A 15"));
+    EXPECT_EQ(titulo, QStringLiteral("FOLHA DE PAGAMENTO SEMANAL/QUINZENAL - COMPETÊNCIA: 01/10 - DIAS: DE 01 A 15"));
     const auto doc = DocumentoFolhaSemanal(emp, titulo, linhas, listados);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString texto = platform::report::exportText(doc);

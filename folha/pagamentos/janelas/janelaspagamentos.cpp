@@ -224,9 +224,9 @@ TFrmRelBanc::TFrmRelBanc(ContextoRelBanc contexto, QWidget *parent) : QDialog(pa
     m_competencia->setMaxLength(5);
     vc->addWidget(m_competencia);
     meio->addWidget(comp);
-    auto *folhas = new QGroupBox(QStringLiteral(" Vezav de "), this);
+    auto *folhas = new QGroupBox(QStringLiteral(" Folha de "), this);
     auto *vf = new QVBoxLayout(folhas);
-    const std::pair<const char16_t *, FolhaBanco> opcoes[] = {{u"Vezav Mensal", FolhaBanco::Mensal},
+    const std::pair<const char16_t *, FolhaBanco> opcoes[] = {{u"Folha Mensal", FolhaBanco::Mensal},
                                                               {u"&Adiantamento", FolhaBanco::Adiantamento},
                                                               {u"13º Salário 1ª Parcela", FolhaBanco::Decimo1},
                                                               {u"13º Salário 2ª Parcela", FolhaBanco::Decimo2}};

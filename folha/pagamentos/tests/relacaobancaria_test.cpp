@@ -272,7 +272,7 @@ TEST_F(RelacaoBancariaTest, TextoGravadoNaPastaDeDados)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString bruto = platform::text::fromCp1252(f.readAll());
     const QString texto = bruto.simplified();
-    EXPECT_TRUE(texto.contains(QStringLiteral("Relação Bancária: Vezav de Pagamento Mensal")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Relação Bancária: Folha de Pagamento Mensal")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Totais 3.345,67 0,00 0,00 3.345,67"))) << texto.toStdString();
     EXPECT_TRUE(bruto.contains(QStringLiteral("\r\n")));
     EXPECT_FALSE(ExportarTextoBanco(doc, pasta.filePath(QStringLiteral("naoexiste"))).ok());

@@ -3,6 +3,7 @@
 
 #include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/movimento/janelas/montagemfolha.h"
 #include "folha/shell/funcionariosfolha.h"
@@ -513,9 +514,26 @@ TDadosResc::~TDadosResc()
         m_c.dm2->Rescisao.removeListener(m_ouvinte);
 }
 
+Status TDadosResc::conferirAfastamento()
+{
+    // Um afastamento antes da admissão não é gravado como demissão.
+    const QString recusa = funcionarios::RecusaDemissao(dataDe(&m_c.dm2->Func, cf::Data_de_admissao),
+                                                        dataDe(&m_c.dm2->Rescisao, cf::Data_do_Afastamento));
+    if (recusa.isEmpty())
+        return {};
+    m_c.ui->mensagem(recusa);
+    if (auto *afast = findChild<QWidget *>(QStringLiteral("DBAfast")))
+        afast->setFocus();
+    return platform::ui::silentAbort();
+}
+
 void TDadosResc::DBAfastExit()
 {
-    platform::ui::runCommand(this, [this] { return rescisao::CompetenciaPeloAfastamento(m_c.dm2->Rescisao); });
+    platform::ui::runCommand(this, [this]() -> Status {
+        if (Status s = conferirAfastamento(); !s)
+            return s;
+        return rescisao::CompetenciaPeloAfastamento(m_c.dm2->Rescisao);
+    });
 }
 
 void TDadosResc::PesqPadrVerbClick()
@@ -537,6 +555,10 @@ void TDadosResc::BitBtn1Click()
 {
     platform::ui::runCommand(this, [this]() -> Status {
         dados::TDM2 &dm2 = *m_c.dm2;
+        if (Status s = m_fonte->updateRecord(); !s)
+            return s;
+        if (Status s = conferirAfastamento(); !s)
+            return s;
         rescisao::TabelasDadosRescisao t{&dm2.Rescisao, &dm2.Func, &m_c.dm1->Afastam, &dm2.PagR, &dm2.Fech};
         auto competencia = rescisao::PrepararVerbasRescisao(t, *m_c.ui);
         if (!competencia)

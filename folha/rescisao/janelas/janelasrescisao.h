@@ -161,7 +161,7 @@ public:
     /// "&Verbas": os passos do diálogo e a folha de rescisão, modal.
     void BitBtn1Click();
     void PesqPadrVerbClick();
-    /// Ao sair de "Data do Afastamento".
+    /// Ao sair de "Data do Afastamento": um afastamento antes da admissão é recusado.
     void DBAfastExit();
 
     /// A folha aberta por "&Verbas" (enquanto está aberta), para os testes.
@@ -171,6 +171,8 @@ protected:
     void done(int resultado) override;
 
 private:
+    Status conferirAfastamento();
+
     ContextoRescisao m_c;
     platform::ui::DataSource *m_fonte = nullptr;
     platform::ui::Navigator *m_nav = nullptr;

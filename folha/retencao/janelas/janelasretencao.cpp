@@ -66,7 +66,7 @@ retencao::TomadorServico TomadorDoCadastro(platform::db::Table &c)
 TDemoRetencao11::TDemoRetencao11(ContextoRetencao contexto, QWidget *parent)
     : QDialog(parent), m_ctx(std::move(contexto))
 {
-    setWindowTitle(QStringLiteral("Vezav de Contratantes ou Cedentes de Mão-de-Obra"));
+    setWindowTitle(QStringLiteral("Folha de Contratantes ou Cedentes de Mão-de-Obra"));
     auto *layout = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Demonstrativo de Retenção Inss - 11%"), this);
     QFont f = titulo->font();

@@ -2,7 +2,10 @@
 #include "folha/shell/janelas/dpprinc.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "common/janelas/janelatrocasenha.h"
+#include "common/regras/contatosuporte.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/shell/janelas/sobre.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/programasexternos.h"
 #include "platform/errors/abort.h"
@@ -18,6 +21,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +29,9 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace folha::janelas {
 
@@ -42,6 +48,27 @@ const QString kLembreteOrientador =
                    "SUPORTE TÉCNICO\r             ou pressionando as teclas Ctrl+O.\r\rEsta mensagem deve ser exibida "
                    "novamente?");
 const QString kDicaFixar = QStringLiteral("Fixa esta empresa em todas as opções do sistema");
+const QString kSiteNaoConfigurado = QStringLiteral("O endereço do site Vorn não está configurado neste computador.");
+
+// Chave da máquina onde ficam a unidade de dados, o endereço do site do produto e os
+// contatos do suporte, a mesma dos dois programas.
+const QString kChaveProduto = QStringLiteral("Software\\Vorn\\VornEscrita");
+
+QString enderecoSite()
+{
+    const auto chave = platform::settings::RegistryKey::open(platform::settings::Hive::LocalMachine, kChaveProduto,
+                                                             platform::settings::RegistryKey::Mode::Existing);
+    return chave ? chave->readString(u"EnderecoSite").trimmed() : QString();
+}
+
+// O contato do suporte guardado na chave da máquina (seção "Suporte"), pelo nome.
+QString contatoSuporteDaMaquina(const QString &nome)
+{
+    const auto chave = platform::settings::RegistryKey::open(platform::settings::Hive::LocalMachine,
+                                                             QString(kChaveProduto + QStringLiteral("\\Suporte")),
+                                                             platform::settings::RegistryKey::Mode::Existing);
+    return chave ? chave->readString(nome) : QString();
+}
 
 } // namespace
 
@@ -102,6 +129,8 @@ void TDPPrinc::montarMenu(QMenu *menu, int pai)
             montarMenu(sub, filho);
         } else {
             acao = menu->addAction(item.legenda);
+            // A barra de estado mostra a dica do item sob o mouse.
+            acao->setStatusTip(shell::SemAceleradorFolha(item.legenda).simplified());
             if (!item.atalho.isEmpty())
                 acao->setShortcut(QKeySequence(item.atalho));
             acao->setCheckable(item.marcavel);
@@ -121,6 +150,7 @@ void TDPPrinc::montarBarra()
     for (const shell::BotaoFolha &b : m_menu.botoes()) {
         QAction *acao = barra->addAction(b.dica);
         acao->setToolTip(b.dica);
+        acao->setStatusTip(b.dica);
         const QString nome = b.comando;
         connect(acao, &QAction::triggered, this, [this, nome] { executarComando(nome, false); });
         m_botoes.insert(nome, acao);
@@ -131,6 +161,9 @@ void TDPPrinc::montarCentro()
 {
     auto *centro = new QWidget(this);
     centro->setObjectName(QStringLiteral("Image1"));
+    // O primeiro movimento do mouse sobre o fundo mostra as notícias (uma vez por execução).
+    centro->setMouseTracking(true);
+    centro->installEventFilter(this);
     auto *layout = new QVBoxLayout(centro);
     m_nomeEmpresa = new QLabel(centro);
     m_nomeEmpresa->setObjectName(QStringLiteral("DBText2"));
@@ -208,7 +241,24 @@ void TDPPrinc::registrarAcoesDaCasca()
         m_estado.MostrarNoticias = !m_estado.MostrarNoticias;
         if (QAction *a = acaoDoComando(u"MostrarNoticiasClick"))
             a->setChecked(m_estado.MostrarNoticias);
-        return m_cfg.writeString(u"Config", u"MostrarNoticias", m_estado.MostrarNoticias ? u"S" : u"N");
+        platform::Status gravou = m_cfg.writeString(u"Config", u"MostrarNoticias", m_estado.MostrarNoticias ? u"S" : u"N");
+        m_estado.NoticiasExibidas = true;
+        abrirPaginaSite(QStringLiteral("Noticias.htm"), true);
+        return gravou;
+    });
+    registrarJanela(QStringLiteral("TFrmCalendarioObrigacoes"), [this](const ComandoFolha &, const QString &) {
+        abrirPaginaSite(QStringLiteral("Calendar.asp"), true);
+        return platform::Status{};
+    });
+    registrarJanela(QStringLiteral("TFrmTrocSenh"), [this](const ComandoFolha &, const QString &) {
+        comum::TFrmTrocSenh janela(this, m_senha);
+        janela.exec();
+        return platform::Status{};
+    });
+    registrarJanela(QStringLiteral("TFrmSobre"), [this](const ComandoFolha &, const QString &) {
+        TFrmSobre janela(this);
+        janela.exec();
+        return platform::Status{};
     });
 }
 
@@ -262,6 +312,57 @@ void TDPPrinc::executarComando(const QString &nome, bool doMenu)
     rodar([this, nome, doMenu] { return m_comandos->executarComando(nome, doMenu); });
 }
 
+void TDPPrinc::abrirJanela(const QString &destino)
+{
+    rodar([this, destino] { return abrir(destino, ComandoFolha{}, m_estado.CompetenciaAtual); });
+}
+
+void TDPPrinc::SenhaNaPartida()
+{
+    platform::logFailure(m_comandos->MainMenu1Change(m_menu.porComando(u"Sobre2Click"), true), u"Partida: senha do menu");
+}
+
+void TDPPrinc::abrirPaginaSite(const QString &pagina, bool avisarSemEndereco)
+{
+    QString endereco = enderecoSite();
+    if (endereco.isEmpty()) {
+        if (avisarSemEndereco)
+            m_interacao.informar(kSiteNaoConfigurado);
+        return;
+    }
+    if (!endereco.endsWith(QLatin1Char('/')))
+        endereco += QLatin1Char('/');
+    const QUrl url(endereco + pagina);
+    // Só páginas da internet: o endereço vem da configuração, não abre arquivos nem programas.
+    if (url.scheme() == u"https" || url.scheme() == u"http")
+        QDesktopServices::openUrl(url);
+}
+
+QString TDPPrinc::textoSuporte() const
+{
+    const shell::DadosEscritorio e = m_ganchos.escritorio ? m_ganchos.escritorio() : shell::DadosEscritorio{};
+    return comum::TextoContatoSuporte(e.estado, e.cidade, contatoSuporteDaMaquina);
+}
+
+bool TDPPrinc::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::MouseMove && objeto == centralWidget() && m_estado.MostrarNoticias
+        && !m_estado.NoticiasExibidas) {
+        m_estado.NoticiasExibidas = true;
+        abrirPaginaSite(QStringLiteral("Noticias.htm"), false);
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+void TDPPrinc::changeEvent(QEvent *evento)
+{
+    // Minimizada a partir do estado normal, a janela mostra o título do programa.
+    if (evento->type() == QEvent::WindowStateChange && isMinimized()
+        && !(static_cast<QWindowStateChangeEvent *>(evento)->oldState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        setWindowIconText(QString::fromUtf16(shell::kTituloAplicacao));
+    QMainWindow::changeEvent(evento);
+}
+
 void TDPPrinc::ligarEmpresas(platform::db::Dataset *empresas)
 {
     delete m_fonteEmpresas;
@@ -306,8 +407,8 @@ void TDPPrinc::FormShow(const QString &parametroInicial)
     m_estado.ExemploCompetencia = QString::fromUtf16(shell::kExemploCompetencia);
     platform::settings::RegistryIni atualizador(platform::settings::Hive::CurrentUser,
                                                 QString::fromUtf16(shell::kChaveAtualizador));
-    platform::logFailure(atualizador.writeString(u"DP", u"Vers_Atual", u"2010.10"), u"Valores do atualizador");
-    platform::logFailure(atualizador.writeString(u"DP", u"VG_Dt_Atual", u"27/09/2010"), u"Valores do atualizador");
+    platform::logFailure(atualizador.writeString(u"DP", u"Vers_Atual", shell::kVersaoFolha), u"Valores do atualizador");
+    platform::logFailure(atualizador.writeString(u"DP", u"VG_Dt_Atual", shell::kDataVersaoFolha), u"Valores do atualizador");
     platform::logFailure(atualizador.writeString(u"Geral", u"Nome", m_estado.NomeEscritorio),
                          u"Valores do atualizador");
     statusBar()->showMessage(QStringLiteral("Pronto"));
@@ -322,7 +423,7 @@ void TDPPrinc::FormShow(const QString &parametroInicial)
     }
     statusBar()->showMessage(QStringLiteral("Pronto"));
     if (m_telefone->text() == u"- - -")
-        m_telefone->setText(QStringLiteral("Suporte: consulte o contato do seu revendedor."));
+        m_telefone->setText(textoSuporte());
 }
 
 void TDPPrinc::closeEvent(QCloseEvent *evento)
@@ -338,6 +439,9 @@ void TDPPrinc::closeEvent(QCloseEvent *evento)
     if (m_ganchos.codigoEmpresaAtual)
         platform::logFailure(m_cfg.writeString(u"Tabelas", u"UltmEmpresa", m_ganchos.codigoEmpresaAtual()),
                              u"Saída: última empresa");
+    if (m_ganchos.escritorio)
+        platform::logFailure(shell::GravarIdentificacaoEscritorio(m_cfg, m_ganchos.escritorio()),
+                             u"Saída: identificação do escritório");
     if (!m_caminhoVornComp.isEmpty())
         if (auto s = shell::GravarVornComp(m_caminhoVornComp, m_estado.CompetenciaAtual); !s)
             platform::ui::showError(this, s.error());

@@ -13,6 +13,7 @@
 #include "folha/shell/comandosfolha.h"
 #include "folha/shell/estadofolha.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
+#include "folha/shell/utilitariosprincipal.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -49,6 +50,9 @@ struct GanchosPrincipal {
     std::function<void()> fecharTabelas;
     /// As tabelas que a releitura periódica visita.
     std::function<std::vector<platform::db::Dataset *>()> tabelasCompartilhadas;
+    /// O escritório (cadastro do contabilista): a identificação gravada na saída e o
+    /// estado e a cidade que escolhem o contato do suporte.
+    std::function<shell::DadosEscritorio()> escritorio;
 };
 
 class TDPPrinc : public QMainWindow, public shell::DestinosFolha {
@@ -92,9 +96,19 @@ public:
     void restaurar();
     /// Executa um comando pelo nome, com o limite dos comandos (mensagens de erro).
     void executarComando(const QString &nome, bool doMenu);
+    /// Abre a janela registrada para `destino` fora dos menus (a janela de
+    /// preferências abre a padronização das verbas), com o limite dos comandos.
+    void abrirJanela(const QString &destino);
+    /// A senha do menu perguntada uma vez na partida: uma senha errada mostra a
+    /// mensagem e não impede a partida; o primeiro comando guardado pergunta de novo.
+    void SenhaNaPartida();
+    /// O contato do suporte no rodapé.
+    QString textoSuporte() const;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     bool disponivel(const QString &destino) const override;
@@ -108,6 +122,10 @@ private:
     void registrarAcoesDaCasca();
     void executarItem(int item, bool doMenu);
     void rodar(const std::function<platform::Status()> &comando);
+    /// Uma página do site (as notícias, o calendário de obrigações) no navegador da
+    /// área de trabalho, pelo endereço do site configurado; `avisarSemEndereco` diz
+    /// quando o endereço falta.
+    void abrirPaginaSite(const QString &pagina, bool avisarSemEndereco);
 
     shell::EstadoFolha &m_estado;
     shell::DadosComandoFolha &m_dados;

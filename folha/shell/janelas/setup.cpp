@@ -4,12 +4,15 @@
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/dataset.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,9 +42,9 @@ QLineEdit *campo(const QString &texto, const char *nome, QWidget *pai)
 } // namespace
 
 TSETUP::TSETUP(platform::settings::RegistryIni &configuracao, platform::db::Dataset *setup,
-               std::function<void(const shell::PreferenciasFolha &)> aoGravar, QWidget *parent)
+               std::function<void(const shell::PreferenciasFolha &)> aoGravar, QWidget *parent, GanchosSetup ganchos)
     : QDialog(parent), m_cfg(configuracao), m_setup(setup), m_aoGravar(std::move(aoGravar)),
-      m_lidas(shell::LerPreferenciasFolha(configuracao))
+      m_lidas(shell::LerPreferenciasFolha(configuracao)), m_ganchos(std::move(ganchos))
 {
     setObjectName(QStringLiteral("SETUP"));
     setWindowTitle(QStringLiteral("Preferências"));
@@ -102,8 +105,19 @@ TSETUP::TSETUP(platform::settings::RegistryIni &configuracao, platform::db::Data
     formDsr->addRow(QStringLiteral("Qtde. de Dom/Feriados"), domingos);
     formDsr->addRow(QStringLiteral("Qtde. Dias Úteis"), uteis);
 
+    m_escolherPasta = new QPushButton(QStringLiteral("..."), this);
+    m_escolherPasta->setObjectName(QStringLiteral("SpeedButton1"));
+    m_escolherPasta->setToolTip(QStringLiteral("Selecionar diretório"));
+    m_escolherPasta->setAutoDefault(false);
+    connect(m_escolherPasta, &QPushButton::clicked, this, [this] {
+        if (auto s = SpeedButton1Click(); !s)
+            platform::ui::showError(this, s.error());
+    });
+    auto *linhaPasta = new QHBoxLayout;
+    linhaPasta->addWidget(m_pasta, 1);
+    linhaPasta->addWidget(m_escolherPasta);
     auto *outros = new QFormLayout;
-    outros->addRow(QStringLiteral("Pasta para gravação das imagens jpg"), m_pasta);
+    outros->addRow(QStringLiteral("Pasta para gravação das imagens jpg"), linhaPasta);
     outros->addRow(QStringLiteral("Endereço IP do servidor proxy (Ex.: 192.168.0.1)"), m_proxyServidor);
     outros->addRow(QStringLiteral("Porta (Exemplo: 21)"), m_proxyPorta);
 
@@ -118,7 +132,23 @@ TSETUP::TSETUP(platform::settings::RegistryIni &configuracao, platform::db::Data
             platform::logFailure(m_setup->cancel(), u"Preferências: desfazer o D.S.R.");
         reject();
     });
+    m_padronizacao = new QPushButton(QStringLiteral("&Padronização Geral de Verbas"), this);
+    m_padronizacao->setObjectName(QStringLiteral("Button2"));
+    m_padronizacao->setAutoDefault(false);
+    m_padronizacao->setEnabled(static_cast<bool>(m_ganchos.padronizacaoVerbas));
+    // A padronização abre por cima das preferências, que fecham depois dela.
+    connect(m_padronizacao, &QPushButton::clicked, this, [this] {
+        m_ganchos.padronizacaoVerbas(this);
+        reject();
+    });
+    m_historico = new QPushButton(QStringLiteral("Histórico de Emails"), this);
+    m_historico->setObjectName(QStringLiteral("BttnHistoricoEmails"));
+    m_historico->setAutoDefault(false);
+    m_historico->setEnabled(static_cast<bool>(m_ganchos.historicoEmails));
+    connect(m_historico, &QPushButton::clicked, this, [this] { m_ganchos.historicoEmails(this); });
     auto *botoes = new QHBoxLayout;
+    botoes->addWidget(m_padronizacao);
+    botoes->addWidget(m_historico);
     botoes->addStretch();
     botoes->addWidget(ok);
     botoes->addWidget(cancelar);
@@ -176,6 +206,34 @@ void TSETUP::BitBtn1Click()
     if (m_aoGravar)
         m_aoGravar(p);
     accept();
+}
+
+platform::Status TSETUP::SpeedButton1Click()
+{
+    // Começa na pasta do campo (ou na padrão); quando ela não existe, em "C:\".
+    QString inicio = m_pasta->text().isEmpty() ? QString::fromUtf16(shell::kPastaRltrJpgPadrao) : m_pasta->text();
+    auto nativa = platform::settings::Paths::nativePath(inicio);
+    if (!nativa || !QFileInfo(*nativa).isDir())
+        nativa = platform::settings::Paths::nativePath(u"C:\\");
+    const QString pastaNativa = nativa ? *nativa : platform::settings::Paths::root();
+    std::optional<QString> escolhida;
+    if (m_ganchos.escolherPasta) {
+        escolhida = m_ganchos.escolherPasta(this, pastaNativa);
+    } else {
+        const QString pasta = QFileDialog::getExistingDirectory(this, QStringLiteral("Selecionar diretório"), pastaNativa);
+        if (!pasta.isEmpty())
+            escolhida = pasta;
+    }
+    platform::Status resultado;
+    if (escolhida) {
+        if (const auto windows = platform::settings::Paths::windowsPath(*escolhida))
+            m_pasta->setText(*windows);
+        else
+            resultado = platform::makeError(
+                QStringLiteral("A pasta escolhida não fica em nenhuma unidade de dados do sistema: ") + *escolhida);
+    }
+    m_pasta->setText(shell::SemBarraFinal(m_pasta->text()));
+    return resultado;
 }
 
 } // namespace folha::janelas

@@ -116,7 +116,7 @@ TEST_F(ComandosFolhaTest, FolhaMensalNaOrdemEGuardaACompetencia)
                                          QStringLiteral("filtro:06/10")}));
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("Digite o mês e o ano para folha.  Exemplo: 01/09|05/10")});
     EXPECT_EQ(estado.CompetenciaAtual, QStringLiteral("06/10"));
-    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Cálculo da Vezav de Pagamento Mensal"));
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Cálculo da Folha de Pagamento Mensal"));
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFolhaPagamentoMensal@06/10")});
 }
 

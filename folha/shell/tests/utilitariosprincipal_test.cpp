@@ -3,6 +3,10 @@
 #include "folha/shell/utilitariosprincipal.h"
 
 #include "folha/cadastros/tests/tabelasfolha_fixture.h"
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
+
+#include <QTemporaryDir>
 
 using namespace folha::shell;
 namespace cf = folha::campos;
@@ -18,7 +22,7 @@ TEST(ListagemMenuFolha, NiveisEmColunasSemOcultos)
     bool submenu = false, separador = false;
     for (const auto &l : linhas) {
         EXPECT_EQ(int(!l.Texto1.isEmpty()) + int(!l.Texto2.isEmpty()) + int(!l.Texto3.isEmpty()), 1);
-        EXPECT_NE(l.Texto3, QStringLiteral("Vezav de Pro-Labore dos Sócios")) << "item oculto";
+        EXPECT_NE(l.Texto3, QStringLiteral("Folha de Pro-Labore dos Sócios")) << "item oculto";
         submenu = submenu || l.Texto3 == u"Cadastro";
         separador = separador || l.Texto2 == u"-";
     }
@@ -40,6 +44,42 @@ TEST_F(CopiaGradeTest, LinhasComTabulacaoEVoltaALinhaAtual)
     EXPECT_EQ(cbo->field(cf::CoCbo).asString(), QStringLiteral("1"));
     auto vazia = tabela("NACION.DB");
     EXPECT_EQ(*CopiarDBGrid(*vazia, {cf::CoCbo}), QString());
+}
+
+TEST(IdentificacaoEscritorio, GravadaParaOsProgramasDeFora)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    qputenv("VORN_ROOT", raiz.path().toUtf8());
+    platform::settings::Paths::setRoot({});
+    ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+    platform::settings::RegistryIni cfg(platform::settings::Hive::CurrentUser, QStringLiteral("Software\\Vorn\\DP\\Teste"));
+    DadosEscritorio e{QStringLiteral("ESCRITORIO MODELO"), QStringLiteral("RUA UM"), QStringLiteral("10"),
+                      QStringLiteral("CAMPINAS"), QStringLiteral("SP"), QStringLiteral("11.222.333/0001-81 (matriz)")};
+    ASSERT_TRUE(GravarIdentificacaoEscritorio(cfg, e).ok());
+    EXPECT_EQ(cfg.readString(u"Identif", u"NomeEscritorio"), QStringLiteral("ESCRITORIO MODELO"));
+    EXPECT_EQ(cfg.readString(u"Identif", u"EnderecoCompleto"), QStringLiteral("RUA UM, 10"));
+    EXPECT_EQ(cfg.readString(u"Identif", u"MunicipioUF"), QStringLiteral("CAMPINAS, SP"));
+    EXPECT_EQ(cfg.readString(u"Identif", u"Doc_Chave"), QStringLiteral("11222333000181matriz"));
+    platform::settings::Paths::setRoot({});
+}
+
+// O que o usuário lê no menu e na barra diz "Folha", nunca o nome trocado.
+TEST(ListagemMenuFolha, LegendasTitulosEDicasDizemFolha)
+{
+    const MenuFolha &menu = MenuFolha::padrao();
+    QStringList vistos;
+    for (const ItemMenuFolha &item : menu.itens())
+        for (const QString &t : {item.legenda, item.comando.tituloFixo, item.comando.pergunta})
+            if (t.contains(QStringLiteral("vezav"), Qt::CaseInsensitive))
+                vistos << t;
+    for (const BotaoFolha &b : menu.botoes())
+        if (b.dica.contains(QStringLiteral("vezav"), Qt::CaseInsensitive))
+            vistos << b.dica;
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'|').toStdString();
+    EXPECT_GE(menu.porComando(u"Pagtosalriosempregados1Click"), 0);
+    EXPECT_EQ(menu.item(menu.porComando(u"PagamentoMensal1Click")).legenda,
+              QStringLiteral("Emissão da Folha de Pagamento/Resumo da Folha"));
 }
 
 } // namespace

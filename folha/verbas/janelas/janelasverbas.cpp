@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace folha::janelas {
 
 namespace campos = folha::campos;
@@ -472,6 +474,25 @@ TPadronizacaoVerbasGeral::TPadronizacaoVerbasGeral(ContextoVerbas contexto, QWid
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     botoes->addWidget(fechar);
     layout->addLayout(botoes);
+    // Um conjunto novo gravado continua o atual: a grade, ao tirar a linha nova, leva a
+    // tabela para a vizinha, e as verbas incluídas em seguida iriam para outro conjunto.
+    m_antesGravarAnterior = dm2.CodPVerb.events().beforePost;
+    m_depoisGravarAnterior = dm2.CodPVerb.events().afterPost;
+    dm2.CodPVerb.events().beforePost = [this](platform::db::Dataset &ds) -> platform::Status {
+        if (m_antesGravarAnterior)
+            if (platform::Status s = m_antesGravarAnterior(ds); !s)
+                return s;
+        m_conjuntoGravado = ds.field(campos::CodigoPadronizacaoVerba).asString();
+        return {};
+    };
+    dm2.CodPVerb.events().afterPost = [this](platform::db::Dataset &ds) -> platform::Status {
+        platform::Status s = m_depoisGravarAnterior ? m_depoisGravarAnterior(ds) : platform::Status();
+        const QString gravado = std::exchange(m_conjuntoGravado, QString());
+        if (!gravado.isEmpty() && ds.field(campos::CodigoPadronizacaoVerba).asString() != gravado)
+            if (const auto achou = ds.locate(campos::CodigoPadronizacaoVerba, {gravado}); !achou)
+                return achou.error();
+        return s;
+    };
     connect(m_gradeVerbas, &QAbstractItemView::doubleClicked, this, [this] { alterar(); });
     connect(m_gradeVerbas, &DbGrid::editButtonClicked, this, [this](const QString &) {
         TPesquisaVerba pesquisa(*m_ctx.dm2, this);
@@ -483,6 +504,8 @@ TPadronizacaoVerbasGeral::TPadronizacaoVerbasGeral(ContextoVerbas contexto, QWid
 
 TPadronizacaoVerbasGeral::~TPadronizacaoVerbasGeral()
 {
+    m_ctx.dm2->CodPVerb.events().beforePost = m_antesGravarAnterior;
+    m_ctx.dm2->CodPVerb.events().afterPost = m_depoisGravarAnterior;
     for (platform::db::Dataset *ds : {static_cast<platform::db::Dataset *>(&m_ctx.dm2->Verb),
                                       static_cast<platform::db::Dataset *>(&m_ctx.dm2->CodPVerb)})
         if (ds->isEditing())

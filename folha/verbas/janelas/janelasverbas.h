@@ -143,6 +143,8 @@ private:
     platform::ui::DataSource m_fonteVerbas;
     platform::ui::DbGrid *m_gradeConjuntos = nullptr;
     platform::ui::DbGrid *m_gradeVerbas = nullptr;
+    platform::db::DatasetEvents::Handler m_antesGravarAnterior, m_depoisGravarAnterior;
+    QString m_conjuntoGravado;
 };
 
 /// A pesquisa dos conjuntos padrão; com OK, o conjunto escolhido é a linha atual.

@@ -1,8 +1,10 @@
 // A janela-modelo das janelas de registro da folha.
 #include "folha/verbas/janelas/modelformfolha.h"
 
+#include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "platform/db/dataset.h"
 #include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
 #include "platform/ui/messagebox.h"
 
 #include <QHBoxLayout>
@@ -165,6 +167,21 @@ void TModelFormFolha::cancelar()
 
 void TModelFormFolha::reject()
 {
+    // Esc ou o fechamento da janela com algo digitado e não gravado pergunta antes:
+    // Sim grava e fecha, Não descarta e fecha, Cancelar fica na janela.
+    if (m_fonte)
+        platform::logFailure(m_fonte->updateRecord(), u"Janela de registro: leitura dos controles ao fechar");
+    const auto editaveis = conjuntosEditaveis();
+    switch (PerguntarAoFechar(this, {editaveis.begin(), editaveis.end()})) {
+    case RespostaAoFechar::Ficar:
+        return;
+    case RespostaAoFechar::Gravar:
+        MostrarFalha(this, confirmar());
+        return;
+    case RespostaAoFechar::Descartar:
+    case RespostaAoFechar::NadaPendente:
+        break;
+    }
     cancelar();
 }
 

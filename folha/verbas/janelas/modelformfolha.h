@@ -48,6 +48,7 @@ public:
     QVBoxLayout *corpo() const { return m_corpo; }
 
 public slots:
+    /// Esc e o botão de fechar: com alterações por gravar, pergunta antes.
     void reject() override;
 
 protected:

@@ -154,6 +154,18 @@ TEST_F(PathsTest, PrefersExactSpellingThenSmallestName)
               m_root + QStringLiteral("/C/Dados/FUNC.DB"));
 }
 
+TEST_F(PathsTest, WindowsPathOfAFolderOnADriveFolder)
+{
+    touch(QStringLiteral("C/Vorn/Imagens/x"));
+    EXPECT_EQ(Paths::windowsPath(m_root + QStringLiteral("/C/Vorn/Imagens")), QStringLiteral("C:\\Vorn\\Imagens"));
+    EXPECT_EQ(Paths::windowsPath(m_root + QStringLiteral("/d/Dados/")), QStringLiteral("D:\\Dados"));
+    // Outside the root, on the root itself or under a folder that is no drive: nothing.
+    EXPECT_FALSE(Paths::windowsPath(QStringLiteral("/etc")).has_value());
+    EXPECT_FALSE(Paths::windowsPath(m_root).has_value());
+    EXPECT_FALSE(Paths::windowsPath(m_root + QStringLiteral("/Windows/System")).has_value());
+    EXPECT_FALSE(Paths::windowsPath(QString()).has_value());
+}
+
 TEST_F(PathsTest, ResolveLeavesRelativePathsAlone)
 {
     EXPECT_EQ(Paths::resolveCaseInsensitive(QStringLiteral("a/B")), QStringLiteral("a/B"));

@@ -9,7 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "fiscal/shell/janelas/janelaexercicio.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
-#include "fiscal/shell/janelas/janelatrocasenha.h"
+#include "common/janelas/janelatrocasenha.h"
 #include "common/instancia/instanciaunica.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -286,7 +286,7 @@ TEST(TrocaSenha, PrimeiraSenhaGravadaDepoisDeConfirmar)
     shell::SenhaMenu senha(cfg);
     ScriptedDialogs dialogos;
     {
-        janelas::TFrmTrocSenh janela(nullptr, senha);
+        comum::TFrmTrocSenh janela(nullptr, senha);
         janela.EdtSenhUsr()->setText(QStringLiteral("123"));
         janela.EdtCfmrSenhUsr()->setText(QStringLiteral("123"));
         janela.BttnOKClick();

@@ -118,4 +118,50 @@ TEST(CalendarioTest, HojeVoltaAoMesDaAbertura)
     EXPECT_EQ(janela.Calendario()->firstDayOfWeek(), Qt::Sunday);
 }
 
+// O escritório fechado com Esc e algo digitado pergunta: Cancelar fica, Não descarta.
+TEST_F(RegistrosPequenosTest, EscritorioComDigitacaoPerguntaAoFechar)
+{
+    auto contador = tabela("CONTADOR.DB");
+    linha(*contador, {{cf::Razao_Social, QStringLiteral("ESCRITORIO")}});
+    platform::ui::ScriptedDialogs dialogos;
+    TForm3 janela(nullptr, *contador);
+    janela.show();
+    auto *razao = qobject_cast<QLineEdit *>(janela.controle(cf::Razao_Social));
+    ASSERT_NE(razao, nullptr);
+    ASSERT_TRUE(contador->edit().ok());
+    razao->setFocus();
+    razao->selectAll();
+    QTest::keyClicks(razao, QStringLiteral("OUTRO NOME"));
+    dialogos.press(platform::ui::Button::Cancel);
+    QTest::keyClick(razao, Qt::Key_Escape);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Deseja salvar estes dados?")});
+    EXPECT_TRUE(janela.isVisible());
+    dialogos.press(platform::ui::Button::No);
+    QTest::keyClick(razao, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_FALSE(contador->isEditing());
+    EXPECT_EQ(contador->field(cf::Razao_Social).asString(), QStringLiteral("ESCRITORIO"));
+}
+
+// Um sindicato digitado no cadastro e a janela fechada com Esc: Sim grava.
+TEST_F(RegistrosPequenosTest, SindicatoDigitadoPerguntaAoFecharESimGrava)
+{
+    auto sind = tabela("CADSIND.DB");
+    platform::ui::ScriptedDialogs dialogos;
+    TFrmCadSindicatos janela(nullptr, sessao, pasta.path(), *sind);
+    janela.show();
+    ASSERT_TRUE(sind->append().ok());
+    auto *nome = janela.findChild<QLineEdit *>(cf::Nome);
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("SIND. DOS PADEIROS"));
+    dialogos.press(platform::ui::Button::Yes);
+    QTest::keyClick(nome, Qt::Key_Escape);
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Deseja salvar estes dados?")});
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_FALSE(sind->isEditing());
+    ASSERT_TRUE(sind->first().ok());
+    EXPECT_EQ(sind->field(cf::Nome).asString(), QStringLiteral("SIND. DOS PADEIROS"));
+}
+
 } // namespace

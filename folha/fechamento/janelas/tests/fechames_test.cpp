@@ -168,7 +168,7 @@ TEST_F(EscritorioFechaMes, LoteParaNaEmpresaSemPastaEDeixaAsSeguintes)
     ASSERT_EQ(dialogos.requests().size(), 1u);
     EXPECT_EQ(dialogos.requests()[0].caption, QStringLiteral("Selecione as empresas desejadas"));
     EXPECT_TRUE(dialogos.requests()[0].available.contains(QStringLiteral("0002 EMPRESA 0002")));
-    EXPECT_EQ(impressos, QStringList{QStringLiteral("VEZAV DE PAGAMENTO MENSAL|0001")});
+    EXPECT_EQ(impressos, QStringList{QStringLiteral("FOLHA DE PAGAMENTO MENSAL|0001")});
     EXPECT_EQ(ui.textos(), QStringList{folha::fechamento::MensagemEmpresaSemTabelas()});
     EXPECT_EQ(linhas(dados + QStringLiteral("/0003"), arquivo("FECH", "0003")), 0) << "a terceira fica sem fechar";
 }
@@ -213,7 +213,7 @@ TEST_F(EscritorioFechaMes, ResumoDaMensalGravaAcumuloEPrimeiraParcelaNao)
     EXPECT_EQ(linhas(dados, QStringLiteral("SEFIPADI.DB")), 1);
     EXPECT_EQ(recalculos, 2);
     ASSERT_EQ(impressos.size(), 2);
-    EXPECT_EQ(impressos[1], QStringLiteral("RESUMO DA VEZAV DE PAGAMENTO MENSAL|0001"));
+    EXPECT_EQ(impressos[1], QStringLiteral("RESUMO DA FOLHA DE PAGAMENTO MENSAL|0001"));
     EXPECT_TRUE(textos[1].contains(QStringLiteral("2.500,00"))) << textos[1].toStdString();
     EXPECT_EQ(empresas.field(cf::Percentual_de_SAT).asString(), QStringLiteral("0")) << "percentual vazio gravado zero";
 }

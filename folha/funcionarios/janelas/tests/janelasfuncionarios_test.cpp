@@ -12,6 +12,8 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTabWidget>
@@ -270,6 +272,147 @@ TEST_F(JanelasFuncionariosTest, PesquisasDeCampoCBOESaltosDePagina)
                                              janela.controle(campos::AvisoIndenizado)));
     QCoreApplication::processEvents();
     EXPECT_EQ(janela.paginas()->currentIndex(), 2);
+}
+
+// Um funcionário novo gravado sem tocar nas caixas guarda o que elas mostram.
+TEST_F(JanelasFuncionariosTest, CaixasNaoTocadasDeUmNovoFuncionarioGravamDesmarcadas)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Insert).ok());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.focusWidget(), janela.controle(campos::Codigo_do_funcionario)) << "a inclusão leva ao código";
+    digitar(janela.controle(campos::Codigo_do_funcionario), QStringLiteral("0007"));
+    digitar(janela.controle(campos::Nome), QStringLiteral("Carla"));
+    for (const QString &c : {QString(campos::Contrato_de_Experiencia), QString(campos::Aviso_Previo_reduz_2_hs),
+                            QString(campos::Aviso_Previo_reduz_7_dias), QString(campos::Sexo_Masculino)})
+        EXPECT_FALSE(qobject_cast<QCheckBox *>(janela.controle(c))->isChecked()) << c.toStdString();
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok()) << ui.mensagens().join(u'|').toStdString();
+    for (const QString &c : {QString(campos::Contrato_de_Experiencia), QString(campos::Aviso_Previo_reduz_2_hs),
+                            QString(campos::Aviso_Previo_reduz_7_dias), QString(campos::Sexo_Masculino),
+                            QString(campos::Sexo_Feminino)})
+        EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), c, QStringLiteral("False")), 1) << c.toStdString();
+    // O padrão do próprio campo continua: optante pelo FGTS.
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Optante_pelo_FGTS, QStringLiteral("True")), 1);
+}
+
+// Esc com um funcionário meio digitado pergunta: Cancelar fica, Não descarta, Sim grava.
+TEST_F(JanelasFuncionariosTest, EscComDigitacaoPorGravarPerguntaAntesDeFechar)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Insert).ok());
+    digitar(janela.controle(campos::Codigo_do_funcionario), QStringLiteral("0008"));
+    digitar(janela.controle(campos::Nome), QStringLiteral("Davi"));
+    dialogos.press(Button::Cancel);
+    QTest::keyClick(janela.focusWidget() ? janela.focusWidget() : &janela, Qt::Key_Escape);
+    EXPECT_EQ(dialogos.texts().value(0), QStringLiteral("Deseja salvar estes dados?"));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(dm2->Func.state(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(dm2->Func.field(campos::Nome).asString(), QStringLiteral("Davi"));
+
+    dialogos.press(Button::Yes);
+    QTest::keyClick(janela.focusWidget() ? janela.focusWidget() : &janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Nome, QStringLiteral("Davi")), 1);
+
+    // Sem nada por gravar, Esc fecha sem perguntar.
+    TFuncionarios outra(ctx);
+    outra.show();
+    dialogos.clearRequests();
+    QTest::keyClick(&outra, Qt::Key_Escape);
+    EXPECT_FALSE(outra.isVisible());
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+}
+
+// O usuário lê rótulos em português, não nomes de campo; cada página tem o seu nome;
+// as páginas 3 a 10 dizem de quem são; os códigos trazem a descrição; os
+// dependentes mostram "Sim" e "Não".
+TEST_F(JanelasFuncionariosTest, RotulosPaginasCabecalhoEDescricoesDosCodigos)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    ASSERT_TRUE(dm2->Func.edit().ok());
+    dm2->Func.field(campos::Tipo_Salario).setAsString(QStringLiteral("2"));
+    dm2->Func.field(campos::Tipo_FGTS).setAsString(QStringLiteral("01"));
+    ASSERT_TRUE(dm2->Func.post().ok());
+    ASSERT_TRUE(dm2->Dependentes.open().ok());
+    ASSERT_TRUE(dm2->Dependentes.append().ok());
+    dm2->Dependentes.field(campos::Nome).setAsString(QStringLiteral("Bia"));
+    ASSERT_TRUE(dm2->Dependentes.post().ok());
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+
+    const QRegularExpression nomeDeCampo(QStringLiteral("_|[a-z][A-Z]|^[A-Z][a-z]+[A-Z]"));
+    QStringList vistos;
+    for (QLabel *l : janela.paginas()->findChildren<QLabel *>())
+        if (nomeDeCampo.match(l->text()).hasMatch())
+            vistos << l->text();
+    for (QCheckBox *c : janela.paginas()->findChildren<QCheckBox *>())
+        if (nomeDeCampo.match(c->text()).hasMatch())
+            vistos << c->text();
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join(u'|').toStdString();
+
+    QStringList titulos;
+    for (int i = 0; i < janela.paginas()->count(); ++i)
+        titulos << janela.paginas()->tabText(i).remove(u'&').section(u'-', 1).trimmed();
+    EXPECT_EQ(titulos.removeDuplicates(), 0) << titulos.join(u'|').toStdString();
+
+    EXPECT_EQ(janela.descricao(campos::Tipo_Salario)->text(), QStringLiteral("Horista"));
+    EXPECT_EQ(janela.descricao(campos::Situacao)->text(), QStringLiteral("Ativo"));
+    EXPECT_EQ(janela.descricao(campos::Tipo_FGTS)->text(), QStringLiteral("Empregado"));
+
+    EXPECT_FALSE(janela.cabecalho()->isVisible());
+    for (int pagina : {2, 7, 9}) {
+        janela.paginas()->setCurrentIndex(pagina);
+        EXPECT_TRUE(janela.cabecalho()->isVisible()) << pagina;
+        EXPECT_TRUE(janela.cabecalho()->text().startsWith(QStringLiteral("0001 - Ana"))) << pagina;
+    }
+
+    auto *dependentes = qobject_cast<platform::ui::DbGrid *>(janela.paginas()->widget(7));
+    ASSERT_NE(dependentes, nullptr);
+    QAbstractItemModel *m = dependentes->model();
+    ASSERT_GE(m->rowCount(), 1);
+    for (int coluna = 3; coluna < 6; ++coluna)
+        EXPECT_EQ(m->data(m->index(0, coluna)).toString(), QStringLiteral("Sim")) << coluna;
+}
+
+// CPF e PIS errados e a demissão antes da admissão são ditos ao deixar o campo.
+TEST_F(JanelasFuncionariosTest, DocumentosEDemissaoConferidosAoDeixarOCampo)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    ASSERT_TRUE(dm2->Func.edit().ok());
+    QWidget *nome = janela.controle(campos::Nome);
+    janela.paginas()->setCurrentIndex(1);
+    QWidget *cpf = janela.controle(campos::CPF);
+    digitar(cpf, QStringLiteral("52998224726"));
+    EXPECT_FALSE(janela.conferencias()->check(cpf, nome));
+    EXPECT_EQ(ui.mensagens().last(), QStringLiteral("Cpf/Mf 52998224726 inválido!"));
+    digitar(cpf, QStringLiteral("52998224725"));
+    EXPECT_TRUE(janela.conferencias()->check(cpf, nome));
+    QWidget *pis = janela.controle(campos::PIS_PASEP);
+    digitar(pis, QStringLiteral("12345678910"));
+    EXPECT_FALSE(janela.conferencias()->check(pis, nome));
+    EXPECT_EQ(ui.mensagens().last(), QStringLiteral("PIS/PASEP 12345678910 inválido!"));
+    digitar(pis, QStringLiteral("12345678919"));
+    EXPECT_TRUE(janela.conferencias()->check(pis, nome));
+
+    janela.paginas()->setCurrentIndex(0);
+    QWidget *admissao = janela.controle(campos::Data_de_admissao);
+    QWidget *demissao = janela.controle(campos::Data_de_demissao);
+    digitar(admissao, QStringLiteral("01/04/2010"));
+    janela.conferencias()->check(admissao, nome);
+    digitar(demissao, QStringLiteral("31/03/2010"));
+    EXPECT_FALSE(janela.conferencias()->check(demissao, nome));
+    EXPECT_EQ(ui.mensagens().last(), QStringLiteral("A data de demissão não pode ser anterior à data de admissão."));
+    digitar(demissao, QStringLiteral("30/04/2010"));
+    EXPECT_TRUE(janela.conferencias()->check(demissao, nome));
 }
 
 } // namespace

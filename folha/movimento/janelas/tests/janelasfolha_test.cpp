@@ -72,7 +72,7 @@ TEST_F(JanelasFolhaTest, MensalLancaERecalculaPelosBotoes)
     auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("01/10"));
     TFolhaPagamento janela(contexto(*m));
     janela.show();
-    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Vezav de Pagto. Mensal"));
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Folha de Pagto. Mensal"));
     EXPECT_EQ(janela.PanelCompetencia(), QStringLiteral("01/10"));
     EXPECT_TRUE(janela.CheckBoxIncluirVerbaNova()->isChecked());
     EXPECT_FALSE(janela.ProcessamentoAutomatico()->isChecked());
@@ -223,7 +223,7 @@ TEST_F(JanelasFolhaTest, AdiantamentoGeraParaTodos)
     // O relatório da competência.
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BttnImprimir")), Qt::LeftButton);
     ASSERT_EQ(impressos.size(), 1);
-    EXPECT_TRUE(impressos[0].contains(QStringLiteral("VEZAV DE ADIANTAMENTO DE SALÁRIOS")));
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("FOLHA DE ADIANTAMENTO DE SALÁRIOS")));
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("1.200,00")));
     e.ui.sim();
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
@@ -311,7 +311,7 @@ TEST_F(JanelasFolhaTest, ProLaboreFazNovaFolha)
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BttnImprimir")), Qt::LeftButton);
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BttnRecibos")), Qt::LeftButton);
     ASSERT_EQ(impressos.size(), 2);
-    EXPECT_TRUE(impressos[0].contains(QStringLiteral("VEZAV DE PRO-LABORE")));
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("FOLHA DE PRO-LABORE")));
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("1.758,93")));
     EXPECT_EQ(impressos[1].count(QStringLiteral("RECIBO DE Pro-Labore")), 2);
 }

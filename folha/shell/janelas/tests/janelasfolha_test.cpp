@@ -4,6 +4,11 @@
 #include "folha/shell/janelas/dpprinc.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "folha/shell/janelas/setup.h"
+#include "folha/shell/janelas/sobre.h"
+
+#include "common/janelas/janelatrocasenha.h"
+#include "common/tabelas/senhamenu.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -12,6 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QUrl>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -156,3 +165,119 @@ TEST_F(JanelasFolhaTest, PreferenciasGravamNoOk)
     EXPECT_EQ(cfg.readString(u"Outros1", u"PastaRltrJpg"), QStringLiteral("C:\\Vorn\\Imagens"));
     EXPECT_EQ(cfg.readString(u"Outros1", u"MostrarDscrMenu_Shift"), QStringLiteral("S"));
 }
+
+// Quem recebe os endereços que o programa abriria no navegador.
+class NavegadorDeTeste : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abertos;
+public slots:
+    void abrir(const QUrl &url) { abertos << url; }
+};
+
+// A senha do menu: perguntada na partida (errada, só a mensagem) e de novo pela folha
+// semanal, como pelas outras folhas; "Trocar de Senha" e "Sobre" abrem as suas janelas.
+TEST_F(JanelasFolhaTest, SenhaNaPartidaNaFolhaSemanalTrocaESobre)
+{
+    common::tabelas::SenhaMenu senha(cfg);
+    ASSERT_TRUE(senha.gravar(QStringLiteral("1234")).ok());
+    janelas::TDPPrinc principal(estado, dados, cfg, {}, {});
+    ScriptedDialogs dialogos;
+    dialogos.type(QStringLiteral("9999"));
+    principal.SenhaNaPartida();
+    ASSERT_EQ(dialogos.requests().size(), 2u);
+    EXPECT_EQ(dialogos.requests()[0].text, QStringLiteral("Digite sua senha de 4 dígitos:"));
+    EXPECT_TRUE(dialogos.requests()[0].password);
+    EXPECT_EQ(dialogos.requests()[1].text, shell::MensagemSenhaInvalida());
+    EXPECT_FALSE(estado.SenhaMenuConferida);
+
+    dialogos.clearRequests();
+    dialogos.type(QStringLiteral("1234"));
+    principal.acaoDoComando(u"Pagtosemanalquinzenal1Click")->trigger();
+    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Digite sua senha de 4 dígitos:"), shell::MensagemSemEmpresa()}));
+    EXPECT_TRUE(estado.SenhaMenuConferida);
+
+    QStringList abertas;
+    for (const char16_t *comando : {u"SegurancaTrocardeSenha1Click", u"Sobre2Click"}) {
+        whenModalShows([&abertas](QWidget *janela) {
+            abertas << QString::fromLatin1(janela->metaObject()->className());
+            static_cast<QDialog *>(janela)->reject();
+        });
+        principal.acaoDoComando(comando)->trigger();
+    }
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("comum::TFrmTrocSenh"), QStringLiteral("folha::janelas::TFrmSobre")}));
+}
+
+// A janela principal: a identificação do escritório na saída, o contato do suporte
+// pelo estado do escritório, as notícias no navegador, o título minimizada e as dicas
+// dos itens na barra de estado.
+TEST_F(JanelasFolhaTest, EscritorioSuporteNoticiasTituloEDicas)
+{
+    auto suporte = platform::settings::RegistryKey::open(platform::settings::Hive::LocalMachine,
+                                                         u"Software\\Vorn\\VornEscrita\\Suporte",
+                                                         platform::settings::RegistryKey::Mode::Create);
+    ASSERT_TRUE(suporte.ok());
+    ASSERT_TRUE(suporte->writeString(u"MG", u"Suporte MG: (31) 0000-0000").ok());
+    auto produto = platform::settings::RegistryKey::open(platform::settings::Hive::LocalMachine,
+                                                         u"Software\\Vorn\\VornEscrita",
+                                                         platform::settings::RegistryKey::Mode::Create);
+    ASSERT_TRUE(produto.ok());
+    ASSERT_TRUE(produto->writeString(u"EnderecoSite", u"https://exemplo.com.br/vorn").ok());
+    NavegadorDeTeste navegador;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &navegador, "abrir");
+
+    janelas::GanchosPrincipal ganchos;
+    ganchos.escritorio = [] {
+        return shell::DadosEscritorio{QStringLiteral("ESCRITORIO MODELO"), QStringLiteral("RUA UM"), QStringLiteral("10"),
+                                      QStringLiteral("Uberaba"), QStringLiteral("MG"), QStringLiteral("11.222.333/0001-81")};
+    };
+    janelas::TDPPrinc principal(estado, dados, cfg, {}, ganchos);
+    principal.show();
+    EXPECT_EQ(principal.textoSuporte(), QStringLiteral("Suporte MG: (31) 0000-0000"));
+    EXPECT_EQ(principal.acaoDoComando(u"Cadastro1Click")->statusTip(), QStringLiteral("Cadastro"));
+
+    ScriptedDialogs dialogos;
+    principal.acaoDoComando(u"MostrarNoticiasClick")->trigger();
+    ASSERT_EQ(navegador.abertos.size(), 1);
+    EXPECT_EQ(navegador.abertos[0], QUrl(QStringLiteral("https://exemplo.com.br/vorn/Noticias.htm")));
+    EXPECT_EQ(cfg.readString(u"Config", u"MostrarNoticias"), QStringLiteral("S"));
+    // O calendário de obrigações é outra página do mesmo site.
+    principal.acaoDoComando(u"CalendriodeObrigaes1Click")->trigger();
+    ASSERT_EQ(navegador.abertos.size(), 2);
+    EXPECT_EQ(navegador.abertos[1], QUrl(QStringLiteral("https://exemplo.com.br/vorn/Calendar.asp")));
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    principal.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(principal.windowIconText(), QStringLiteral("Departamento Pessoal"));
+
+    dialogos.press(Button::Yes);
+    EXPECT_TRUE(principal.close());
+    EXPECT_EQ(cfg.readString(u"Identif", u"NomeEscritorio"), QStringLiteral("ESCRITORIO MODELO"));
+    EXPECT_EQ(cfg.readString(u"Identif", u"MunicipioUF"), QStringLiteral("Uberaba, MG"));
+    EXPECT_EQ(cfg.readString(u"Identif", u"Doc_Chave"), QStringLiteral("11222333000181"));
+}
+
+// Preferências: "&Padronização Geral de Verbas" abre a padronização e fecha; "Histórico
+// de Emails" abre o histórico; "..." escolhe a pasta das imagens na forma do Windows.
+TEST_F(JanelasFolhaTest, PreferenciasAbremPadronizacaoHistoricoEEscolhemAPasta)
+{
+    QStringList abertas;
+    janelas::GanchosSetup ganchos;
+    ganchos.padronizacaoVerbas = [&](QWidget *) { abertas << QStringLiteral("padronizacao"); };
+    ganchos.historicoEmails = [&](QWidget *) { abertas << QStringLiteral("historico"); };
+    const QString escolhida = raiz.filePath(QStringLiteral("C/Vorn/Imagens2"));
+    ASSERT_TRUE(QDir().mkpath(escolhida));
+    ganchos.escolherPasta = [&](QWidget *, const QString &) { return std::optional<QString>(escolhida); };
+    janelas::TSETUP setup(cfg, nullptr, {}, nullptr, ganchos);
+    setup.SpeedButton1()->click();
+    EXPECT_EQ(setup.EdtPastaRltrJpg()->text(), QStringLiteral("C:\\Vorn\\Imagens2"));
+    setup.BttnHistoricoEmails()->click();
+    setup.show();
+    setup.Button2()->click();
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("historico"), QStringLiteral("padronizacao")}));
+    EXPECT_FALSE(setup.isVisible());
+}
+
+#include "janelasfolha_test.moc"

@@ -165,6 +165,37 @@ TEST_F(JanelasVerbasTest, PadronizacaoIncluiPelaPesquisaEImprime)
     EXPECT_TRUE(relatorios.first().contains(QStringLiteral("GERAL")));
 }
 
+// Um conjunto novo gravado continua o atual: as verbas incluídas vão para ele.
+TEST_F(JanelasVerbasTest, PadronizacaoIncluiNoConjuntoNovoGravado)
+{
+    gravar(dm2->Verbas, {{campos::Codigo_SemAcento, QStringLiteral("0011")}, {campos::Descricao, QStringLiteral("INSS")},
+                         {campos::Rotina_mensal, QStringLiteral("11")}});
+    gravar(dm2->CodPVerb, {{campos::CodigoPadronizacaoVerba, 200}, {campos::DescricaoPadronizacao, QStringLiteral("GERAL")}});
+    gravar(dm2->CodPVerb, {{campos::CodigoPadronizacaoVerba, 202}, {campos::DescricaoPadronizacao, QStringLiteral("MENSALISTAS")}});
+    ASSERT_TRUE(dm2->CodPVerb.last().ok());
+    TPadronizacaoVerbasGeral janela(ctx);
+    janela.show();
+    // O usuário acrescenta o conjunto 201 no fim da grade e passa para as verbas; gravado, ele
+    // fica entre o 200 e o 202.
+    platform::ui::DbGrid *conjuntos = janela.conjuntos();
+    conjuntos->setFocus();
+    QTest::keyClick(conjuntos, Qt::Key_Down);
+    ASSERT_EQ(dm2->CodPVerb.state(), platform::db::DatasetState::Insert);
+    dm2->CodPVerb.field(campos::CodigoPadronizacaoVerba).setAsString(QStringLiteral("201"));
+    dm2->CodPVerb.field(campos::DescricaoPadronizacao).setAsString(QStringLiteral("HORISTAS"));
+    janela.verbas()->setFocus();
+    QTimer::singleShot(0, [] {
+        if (auto *p = qobject_cast<TPesquisaVerba *>(QApplication::activeModalWidget()))
+            p->choose();
+    });
+    janela.incluir();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dm2->CodPVerb.field(campos::CodigoPadronizacaoVerba).asString(), QStringLiteral("201"));
+    EXPECT_EQ(conjuntos->model()->data(conjuntos->currentIndex().siblingAtColumn(0)).toString(), QStringLiteral("201"));
+    EXPECT_EQ(linhasCom(QStringLiteral("VERB.DB"), campos::CodigoPadronizacaoVerba, QStringLiteral("201")), 1);
+    EXPECT_EQ(linhasCom(QStringLiteral("VERB.DB"), campos::CodigoPadronizacaoVerba, QStringLiteral("200")), 0);
+}
+
 TEST_F(JanelasVerbasTest, TabelaRepeteALinhaAtualSemDobrarACompetencia)
 {
     gravar(dm2->TabSalMin, {{campos::Competencia, QStringLiteral("03/10")}, {campos::Salario_Minimo, 465.0}});

@@ -1,7 +1,7 @@
 // A janela do histórico dos e-mails enviados.
-#include "fiscal/preferencias/janelas/historicoemails.h"
+#include "common/janelas/historicoemails.h"
 
-#include "fiscal/preferencias/historicoemails.h"
+#include "common/janelas/registroemails.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/command.h"
 #include "platform/ui/messagebox.h"
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace fiscal::janelas {
+namespace comum {
 
 TFrmHistoricoEmails::TFrmHistoricoEmails(QWidget *parent, const QString &arquivoWindows, const QString &arquivo)
     : QDialog(parent), m_arquivo(arquivo)
@@ -52,7 +52,7 @@ TFrmHistoricoEmails::TFrmHistoricoEmails(QWidget *parent, const QString &arquivo
 
 void TFrmHistoricoEmails::carregar()
 {
-    const auto texto = cadastros::LerHistoricoEmails(m_arquivo);
+    const auto texto = LerHistoricoEmails(m_arquivo);
     if (!texto)
         platform::ui::showError(this, texto.error());
     m_memo->setPlainText(texto ? *texto : QString());
@@ -61,13 +61,13 @@ void TFrmHistoricoEmails::carregar()
 
 platform::Status TFrmHistoricoEmails::BttnSalvarClick()
 {
-    return cadastros::GravarHistoricoEmails(m_arquivo, m_memo->toPlainText());
+    return GravarHistoricoEmails(m_arquivo, m_memo->toPlainText());
 }
 
 void TFrmHistoricoEmails::contar()
 {
     const QString texto = m_memo->toPlainText();
-    m_linhas->setText(QStringLiteral("Linhas: %1").arg(cadastros::LinhasDoTexto(texto)));
+    m_linhas->setText(QStringLiteral("Linhas: %1").arg(LinhasDoTexto(texto)));
     m_caracteres->setText(QStringLiteral("Caracteres: %1").arg(texto.size()));
 }
 
@@ -82,4 +82,4 @@ void MostrarHistoricoEmails(QWidget *parent, const QString &arquivoWindows)
     janela.exec();
 }
 
-} // namespace fiscal::janelas
+} // namespace comum

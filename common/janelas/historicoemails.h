@@ -11,7 +11,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace fiscal::janelas {
+namespace comum {
 
 class TFrmHistoricoEmails : public QDialog {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
 /// Mostra o histórico do registro `arquivoWindows` (modal).
 void MostrarHistoricoEmails(QWidget *parent, const QString &arquivoWindows);
 
-} // namespace fiscal::janelas
+} // namespace comum

@@ -1,6 +1,6 @@
 // A janela do histórico dos e-mails enviados: mostra o registro com as contagens,
 // limpa e salva de volta.
-#include "fiscal/preferencias/janelas/historicoemails.h"
+#include "common/janelas/historicoemails.h"
 
 #include "platform/ui/tests/testapplication.h"
 
@@ -22,7 +22,7 @@ TEST(HistoricoEmailsJanelaTest, MostraLimpaESalvaORegistro)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("****\r\nRelat\xf3rio: Livro Caixa\r\nEmail: a@b.com\r\nEnviado em: 01/02/2010 \xe0s 10:00:00 hs.\r\n");
     }
-    fiscal::janelas::TFrmHistoricoEmails janela(nullptr, QStringLiteral("C:\\Jub\\DuroDazu\\Email.log"), arquivo);
+    comum::TFrmHistoricoEmails janela(nullptr, QStringLiteral("C:\\Jub\\DuroDazu\\Email.log"), arquivo);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Histórico de Emails enviados --> C:\\Jub\\DuroDazu\\Email.log"));
     EXPECT_TRUE(janela.Memo1()->toPlainText().contains(QStringLiteral("Relatório: Livro Caixa")));
     EXPECT_EQ(janela.LbelLinhas()->text(), QStringLiteral("Linhas: 4"));

@@ -1,7 +1,7 @@
 // Janela de troca da senha do menu.
-#include "fiscal/shell/janelas/janelatrocasenha.h"
+#include "common/janelas/janelatrocasenha.h"
 
-#include "fiscal/shell/senhamenu.h"
+#include "common/tabelas/senhamenu.h"
 #include "platform/ui/messagebox.h"
 
 #include <QFormLayout>
@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace fiscal::janelas {
+namespace comum {
 
-using shell::ResultadoTrocaSenha;
+using common::tabelas::ResultadoTrocaSenha;
 
 namespace {
 
@@ -44,7 +44,7 @@ void focar(QLineEdit *campo)
 
 } // namespace
 
-TFrmTrocSenh::TFrmTrocSenh(QWidget *parent, shell::SenhaMenu &senha) : QDialog(parent), m_senha(senha)
+TFrmTrocSenh::TFrmTrocSenh(QWidget *parent, common::tabelas::SenhaMenu &senha) : QDialog(parent), m_senha(senha)
 {
     setObjectName(QStringLiteral("FrmTrocSenh"));
     setWindowTitle(QStringLiteral("Senha do sistema"));
@@ -82,20 +82,20 @@ void TFrmTrocSenh::BttnOKClick()
 {
     const QString atual = m_atual->text();
     const QString nova = m_nova->text();
-    const auto resultado = shell::AvaliarTrocaSenha(m_senha, atual, nova, m_confirmacao->text());
+    const auto resultado = common::tabelas::AvaliarTrocaSenha(m_senha, atual, nova, m_confirmacao->text());
     switch (resultado) {
     case ResultadoTrocaSenha::SenhaAtualNaoConfere:
-        platform::ui::showPlain(this, shell::MensagemTrocaSenha(resultado));
+        platform::ui::showPlain(this, common::tabelas::MensagemTrocaSenha(resultado));
         m_confirmacao->clear();
         focar(m_atual);
         return;
     case ResultadoTrocaSenha::TamanhoInvalido:
-        platform::ui::showPlain(this, shell::MensagemTrocaSenha(resultado));
+        platform::ui::showPlain(this, common::tabelas::MensagemTrocaSenha(resultado));
         m_confirmacao->clear();
         focar(m_nova);
         return;
     case ResultadoTrocaSenha::ConfirmacaoNaoConfere:
-        platform::ui::showPlain(this, shell::MensagemTrocaSenha(resultado));
+        platform::ui::showPlain(this, common::tabelas::MensagemTrocaSenha(resultado));
         focar(m_confirmacao);
         return;
     case ResultadoTrocaSenha::Confirmar:
@@ -110,4 +110,4 @@ void TFrmTrocSenh::BttnOKClick()
     accept();
 }
 
-} // namespace fiscal::janelas
+} // namespace comum

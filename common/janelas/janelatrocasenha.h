@@ -1,5 +1,6 @@
 // A janela "Senha do sistema": senha atual, nova senha e confirmação, cada uma
-// com até 4 caracteres mostrados como "*". As regras estão em shell/senhamenu.h.
+// com até 4 caracteres mostrados como "*"; serve aos dois programas. As regras
+// estão em common/tabelas/senhamenu.h.
 #pragma once
 
 #include <QDialog>
@@ -9,16 +10,13 @@ class QLineEdit;
 namespace common::tabelas {
 class SenhaMenu;
 }
-namespace fiscal::shell {
-using common::tabelas::SenhaMenu;
-}
 
-namespace fiscal::janelas {
+namespace comum {
 
 class TFrmTrocSenh : public QDialog {
     Q_OBJECT
 public:
-    TFrmTrocSenh(QWidget *parent, shell::SenhaMenu &senha);
+    TFrmTrocSenh(QWidget *parent, common::tabelas::SenhaMenu &senha);
 
     QLineEdit *EdtSenhUsrAtual() const { return m_atual; }
     QLineEdit *EdtSenhUsr() const { return m_nova; }
@@ -28,10 +26,10 @@ public:
     void BttnOKClick();
 
 private:
-    shell::SenhaMenu &m_senha;
+    common::tabelas::SenhaMenu &m_senha;
     QLineEdit *m_atual;
     QLineEdit *m_nova;
     QLineEdit *m_confirmacao;
 };
 
-} // namespace fiscal::janelas
+} // namespace comum

@@ -1,6 +1,6 @@
 // O registro dos e-mails enviados como a janela do histórico o lê e grava: em
 // Windows-1252 com CR LF, vazio quando ainda não existe, e as contagens.
-#include "fiscal/preferencias/historicoemails.h"
+#include "common/janelas/registroemails.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace fiscal::cadastros;
+using namespace comum;
 
 TEST(HistoricoEmailsTest, ArquivoAusenteEVazio)
 {

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace fiscal::cadastros {
+namespace comum {
 
 /// O texto do registro (caminho desta máquina); vazio quando o arquivo ainda não
 /// existe. As linhas voltam separadas por "\n".
@@ -22,4 +22,4 @@ platform::Status GravarHistoricoEmails(const QString &arquivo, const QString &te
 /// "Linhas: N" e "Caracteres: N" do texto como a janela o mostra.
 int LinhasDoTexto(const QString &texto);
 
-} // namespace fiscal::cadastros
+} // namespace comum

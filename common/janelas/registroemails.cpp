@@ -1,5 +1,5 @@
 // O registro dos e-mails enviados, lido e gravado pela janela do histórico.
-#include "fiscal/preferencias/historicoemails.h"
+#include "common/janelas/registroemails.h"
 
 #include "platform/text/codepage.h"
 
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace fiscal::cadastros {
+namespace comum {
 
 platform::Result<QString> LerHistoricoEmails(const QString &arquivo)
 {
@@ -49,4 +49,4 @@ int LinhasDoTexto(const QString &texto)
     return static_cast<int>(texto.count(u'\n')) + (texto.endsWith(u'\n') ? 0 : 1);
 }
 
-} // namespace fiscal::cadastros
+} // namespace comum

@@ -1,0 +1,18 @@
+// O contato do suporte que a janela principal de cada programa mostra no rodapé,
+// escolhido pelo estado (e pela cidade) do escritório.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace comum {
+
+/// O texto do contato do suporte para o escritório da `uf` e da `cidade`: o
+/// contato da cidade ("SP/CAMPINAS"), senão o do estado ("SP"), senão o geral
+/// ("Geral"), como `contato` os dá pelo nome (vazio quando não há); sem nenhum, o
+/// caminho do orientador e do suporte pelo próprio programa.
+QString TextoContatoSuporte(const QString &uf, const QString &cidade,
+                            const std::function<QString(const QString &nome)> &contato);
+
+} // namespace comum
