@@ -184,6 +184,8 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
     m_fitted = false;
     fitColumns();
     connect(m_model, &DatasetModel::updateRecordRequested, this, &DbGrid::commitOpenEditor);
+    if (source)
+        connect(source, &DataSource::updateRecordRequested, m_model, [this] { commitOpenEditor(); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { userMoved(current); });
     selectCurrent(m_model->currentRow());
