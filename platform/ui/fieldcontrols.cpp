@@ -290,6 +290,11 @@ void DbComboBox::showValue(db::Field *field)
 {
     const QString value = field ? field->asString() : QString();
     if (isEditable()) {
+        // What is typed never goes past what the field keeps.
+        if (QLineEdit *edit = lineEdit()) {
+            const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
+            edit->setMaxLength(sized ? field->size() : 32767);
+        }
         setEditText(value);
         return;
     }

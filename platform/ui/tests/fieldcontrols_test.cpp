@@ -261,6 +261,20 @@ TEST_F(FieldControlsTest, ComboBoxChoiceIsWritten)
     EXPECT_EQ(value("UF"), QStringLiteral("RJ"));
 }
 
+// An editable drop-down takes no more characters than its field holds, like an edit.
+TEST_F(FieldControlsTest, EditableComboBoxTakesNoMoreThanItsField)
+{
+    DbComboBox cidade(window.get());
+    cidade.setEditable(true);
+    cidade.bind(source, QStringLiteral("UF"));
+    ASSERT_NE(cidade.lineEdit(), nullptr);
+    EXPECT_EQ(cidade.lineEdit()->maxLength(), 2);
+    cidade.setFocus();
+    cidade.lineEdit()->selectAll();
+    QTest::keyClicks(cidade.lineEdit(), QStringLiteral("PRX"));
+    EXPECT_EQ(cidade.currentText(), QStringLiteral("PR"));
+}
+
 TEST_F(FieldControlsTest, ComboBoxValueMissingFromItsListShowsNothing)
 {
     ASSERT_TRUE(table->edit().ok());

@@ -102,6 +102,27 @@ TEST_F(CadastroEmpresaTest, IncluiEmpresaPelaJanela)
     EXPECT_EQ(valor("UF"), QStringLiteral("SP"));
 }
 
+// A caixa não aceita mais caracteres do que o campo guarda: um nome comprido não é
+// cortado sem que o usuário veja, na primeira empresa (tabela vazia) e nas outras.
+TEST_F(CadastroEmpresaTest, CaixaNaoAceitaMaisQueOCampo)
+{
+    abrirJanela();
+    for (const char *codigo : {"0001", "0002"}) {
+        novaEmpresa();
+        digitarCodigoESair(codigo);
+        const QString longo = QStringLiteral("COMERCIO DE MATERIAIS DE CONSTRUCAO E FERRAGENS E MADEIRAS DO VALE DO PARAIBA LIMITADA ME");
+        digitar("Razão Social", longo.toUtf8().constData());
+        auto *razao = qobject_cast<QLineEdit *>(controle("Razão Social"));
+        ASSERT_NE(razao, nullptr);
+        const int tamanho = empresas->field(QStringLiteral("Razão Social")).size();
+        ASSERT_GT(tamanho, 0);
+        EXPECT_EQ(razao->text(), longo.left(tamanho));
+        janela->BitBtn2()->click();
+        delete janela.data();
+        abrirJanela();
+    }
+}
+
 // Cada caixa tem a largura do seu campo, não a da janela: o percentual de
 // acréscimo (cinco caracteres) fica estreito numa janela larga.
 TEST_F(CadastroEmpresaTest, CaixasTemALarguraDoCampo)
