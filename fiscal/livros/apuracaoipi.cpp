@@ -253,7 +253,7 @@ Result<ApuracaoIPIImpressa> ApurarIPI(const TabelasIPI &t, const EmpresaLivro &e
     linhaTitulo(kIpiLinhaMm, 152, 43.9, e.inscricaoEstadual);
     linhaTitulo(2 * kIpiLinhaMm, 0, 32, QStringLiteral("INSCR. CGC(MF):"));
     linhaTitulo(2 * kIpiLinhaMm, 32, 60, e.cnpj);
-    linhaTitulo(2 * kIpiLinhaMm, 130, 22, QStringLiteral("VEZAV Nº"));
+    linhaTitulo(2 * kIpiLinhaMm, 130, 22, QStringLiteral("FOLHA Nº"));
     linhaTitulo(2 * kIpiLinhaMm, 152, 30, NumeroFolha(p.vezavInicial, 1));
     linhaTitulo(3 * kIpiLinhaMm, 0, 40, QStringLiteral("MÊS/ANO             :"));
     linhaTitulo(3 * kIpiLinhaMm, 40, 60, MesAnoPorExtenso(p.mes, p.exercicio));

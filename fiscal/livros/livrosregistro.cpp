@@ -381,7 +381,7 @@ void CabecalhoEmpresaLivro(Band &h, const EmpresaLivro &e, const ParametrosLivro
     texto(h, 150, y, 45.9, e.inscricaoEstadual);
     texto(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
     texto(h, 30, 2 * y, 60, e.cnpj);
-    texto(h, 130, 2 * y, 20, QStringLiteral("VEZAV Nº"));
+    texto(h, 130, 2 * y, 20, QStringLiteral("FOLHA Nº"));
     const int inicial = p.vezavInicial;
     auto &folha = h.addSystem(mmRect(150, 2 * y, 30, kLinhaMm), platform::report::SystemField::PageNumber);
     folha.font = fonteLivro();

@@ -95,7 +95,7 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
     EXPECT_GE(indiceLinha(p1, QStringLiteral("COMERCIAL EXEMPLO LTDA")), 0);
     EXPECT_GE(indiceLinha(p1, QStringLiteral("123.456.789.110")), 0);
     EXPECT_GE(indiceLinha(p1, QStringLiteral("11.222.333/0001-81")), 0);
-    EXPECT_TRUE(p1[indiceLinha(p1, QStringLiteral("VEZAV Nº"))].contains(QStringLiteral("0007")));
+    EXPECT_TRUE(p1[indiceLinha(p1, QStringLiteral("FOLHA Nº"))].contains(QStringLiteral("0007")));
     EXPECT_TRUE(p1[indiceLinha(p1, QStringLiteral("MÊS/ANO"))].contains(QStringLiteral("Março/2026")));
 
     // A ordem da folha: entradas, suas linhas, subtotais; saídas, suas linhas, subtotais.
@@ -151,7 +151,7 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
 
     // O resumo da apuração, na folha seguinte.
     EXPECT_GE(indiceLinha(p2, QStringLiteral("RESUMO DA APURAÇÃO DO IMPOSTO")), 0);
-    EXPECT_TRUE(p2[indiceLinha(p2, QStringLiteral("VEZAV Nº"))].contains(QStringLiteral("0008")));
+    EXPECT_TRUE(p2[indiceLinha(p2, QStringLiteral("FOLHA Nº"))].contains(QStringLiteral("0008")));
     const struct {
         const char *rotulo, *valor;
     } linhas[] = {

@@ -195,7 +195,7 @@ TEST_F(ApuracaoIPITest, LivroComOsGruposETotais)
     ASSERT_TRUE(r.ok());
     const QString t = platform::report::exportText(r->documento);
     EXPECT_EQ(linha(t, QStringLiteral("REGISTRO DE APURAÇÃO")), u"REGISTRO DE APURAÇÃO DO IPI 1º DECÊNDIO");
-    EXPECT_EQ(linha(t, QStringLiteral("VEZAV")), u"INSCR. CGC(MF): 11.222.333/0001-81 VEZAV Nº 0002");
+    EXPECT_EQ(linha(t, QStringLiteral("FOLHA Nº")), u"INSCR. CGC(MF): 11.222.333/0001-81 FOLHA Nº 0002");
     EXPECT_EQ(linha(t, QStringLiteral("MÊS/ANO")), u"MÊS/ANO : Março/2010");
     EXPECT_TRUE(t.contains(u"200 - ENTRADAS E/OU AQUISIÇÕES DE SERVIÇOS DE OUTROS ESTADOS"));
     EXPECT_FALSE(t.contains(u"300 - "));

@@ -92,7 +92,7 @@ TEST(TermosTest, EncerramentoComVezavFinalConvenioEDataFinal)
     EmpresaTermo e = empresaTermo();
     e.complemento = QStringLiteral("Sala 2");
     const TextosTermo t = TextosDoTermo(e, p);
-    EXPECT_EQ(t.linhaFolha, u"Vezav nº 150");
+    EXPECT_EQ(t.linhaFolha, u"Folha nº 150");
     EXPECT_EQ(t.convenio, u"(Convênio ICMS nº 57/95, Cláusula Vigésima Terceira)");
     EXPECT_EQ(t.corpo, u"Nesta data, procedemos ao encerramento do presente Livro Reg. de Saídas, de nº 1 constituído "
                        u"por formulários, com 150 folhas, contendo a escrituração efetuada no período de 05/01/2010 a "
@@ -163,7 +163,7 @@ TEST(TermosTest, PaginaDeEncerramentoComIdentificacaoEAssinaturas)
     for (const QString &l : linhas)
         simples << l.simplified();
     const QString tudo = simples.join(u'\n');
-    EXPECT_TRUE(simples.contains(u"Vezav nº 150")) << tudo.toStdString();
+    EXPECT_TRUE(simples.contains(u"Folha nº 150")) << tudo.toStdString();
     EXPECT_TRUE(simples.contains(u"TERMO DE ENCERRAMENTO"));
     EXPECT_TRUE(simples.contains(u"Modelo P1/A"));
     EXPECT_TRUE(simples.contains(u"(Convênio ICMS nº 57/95, Cláusula Vigésima Terceira)"));
