@@ -125,7 +125,8 @@ namespace {
 
 constexpr double kLarguraLivro = 195.9;
 // As colunas de valores da primeira folha: esquerda e largura, em mm.
-constexpr double kColunasValores[5][2] = {{28, 33}, {62, 33}, {96, 31}, {128, 33}, {162, 33.9}};
+// A última termina 2 mm antes da moldura.
+constexpr double kColunasValores[5][2] = {{28, 32}, {62, 32}, {96, 30}, {128, 32}, {161, 32.9}};
 
 QString reaisLivro(Currency v)
 {
@@ -177,18 +178,35 @@ void cabecalhoColunasLivro(Band &b, bool entradas)
     b.addBox(mmRect(0, 0, kLarguraLivro, 19));
     rotuloLivro(b, 0, 1, kLarguraLivro, entradas ? QStringLiteral("ENTRADAS") : QStringLiteral("SAÍDAS"), Align::Center, 8,
            true);
-    const QString linha1 = entradas
-        ? QStringLiteral("   CODIFICAÇÃO      **** VALORES ****    *** OPERAÇÕES COM CRÉDITO DO IMPOSTO ***     "
-                         "*****  OPERAÇÕES SEM CRÉDITO DO IMPOSTO  *****")
-        : QStringLiteral("   CODIFICAÇÃO      **** VALORES ****    *** OPERAÇÕES COM DÉBITO DO IMPOSTO ***      "
-                         "*****  OPERAÇÕES SEM DÉBITO DO IMPOSTO  *****");
-    const QString linha2 = entradas
-        ? QStringLiteral("CONTÁBIL  FISCAL      ** CONTÁBEIS **     * BASE DE CÁLCULO        IMPOSTO CREDITADO *      "
-                         "* ISENTAS OU N/TRIBUTADAS                           OUTRAS *")
-        : QStringLiteral("CONTÁBIL  FISCAL      ** CONTÁBEIS **     * BASE DE CÁLCULO        IMPOSTO DEBITADO *       "
-                         "* ISENTAS OU N/TRIBUTADAS                           OUTRAS *");
-    rotuloLivro(b, 1, 7, kLarguraLivro - 2, linha1, Align::Left, 5);
-    rotuloLivro(b, 1, 12, kLarguraLivro - 2, linha2, Align::Left, 5);
+    // Cada título sobre a sua coluna: os grupos centrados sobre as colunas que
+    // reúnem, os nomes das colunas de valores alinhados à direita como os valores.
+    const auto coluna = [](int i) { return std::pair{kColunasValores[i][0], kColunasValores[i][1]}; };
+    const auto sobre = [&b](double x, double w, double y, const QString &t, Align a) {
+        rotuloLivro(b, x, y, w, t, a, 6);
+    };
+    const auto juntas = [&coluna](int i, int j) {
+        return std::pair{coluna(i).first, coluna(j).first + coluna(j).second - coluna(i).first};
+    };
+    sobre(1, 26, 7, QStringLiteral("CODIFICAÇÃO"), Align::Center);
+    sobre(1, 13, 12, QStringLiteral("CONTÁBIL"), Align::Left);
+    sobre(15, 12, 12, QStringLiteral("FISCAL"), Align::Left);
+    sobre(coluna(0).first, coluna(0).second, 7, QStringLiteral("**** VALORES ****"), Align::Right);
+    sobre(coluna(0).first, coluna(0).second, 12, QStringLiteral("** CONTÁBEIS **"), Align::Right);
+    const auto [xCom, wCom] = juntas(1, 2);
+    sobre(xCom, wCom, 7,
+          entradas ? QStringLiteral("*** OPERAÇÕES COM CRÉDITO DO IMPOSTO ***")
+                   : QStringLiteral("*** OPERAÇÕES COM DÉBITO DO IMPOSTO ***"),
+          Align::Center);
+    sobre(coluna(1).first, coluna(1).second, 12, QStringLiteral("* BASE DE CÁLCULO"), Align::Right);
+    sobre(coluna(2).first, coluna(2).second, 12,
+          entradas ? QStringLiteral("IMPOSTO CREDITADO *") : QStringLiteral("IMPOSTO DEBITADO *"), Align::Right);
+    const auto [xSem, wSem] = juntas(3, 4);
+    sobre(xSem, wSem, 7,
+          entradas ? QStringLiteral("*****  OPERAÇÕES SEM CRÉDITO DO IMPOSTO  *****")
+                   : QStringLiteral("*****  OPERAÇÕES SEM DÉBITO DO IMPOSTO  *****"),
+          Align::Center);
+    sobre(coluna(3).first, coluna(3).second, 12, QStringLiteral("* ISENTAS OU N/TRIBUTADAS"), Align::Right);
+    sobre(coluna(4).first, coluna(4).second, 12, QStringLiteral("OUTRAS *"), Align::Right);
     b.addLine(mmRect(0, 17, kLarguraLivro, 0));
 }
 

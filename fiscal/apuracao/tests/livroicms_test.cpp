@@ -6,6 +6,11 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/displayformat.h"
 #include "platform/report/exports.h"
+#include "platform/report/render.h"
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+#include "platform/report/tests/layoutcheck.h"
 #include "platform/ui/tests/testapplication.h"
 
 namespace fiscal::apuracao::testes {
@@ -87,6 +92,37 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
 {
     const DadosLivroIcms d = mesFeitoAMao();
     const platform::report::Document doc = LivroApuracaoIcms(d, QDateTime(QDate(2026, 4, 10), QTime(9, 0)));
+    // Para ver o livro: VORN_CAPTURA=<pasta> grava o documento em PDF.
+    if (const QString pasta = qEnvironmentVariable("VORN_CAPTURA"); !pasta.isEmpty())
+        EXPECT_TRUE(platform::report::writePdf(doc, pasta + QStringLiteral("/livroicms.pdf")).ok());
+    // Títulos sobre as suas colunas, sem textos colados nem encostados na moldura.
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        const QStringList falhas = platform::report::checks::layoutFaults(doc.pages[size_t(i)]);
+        EXPECT_TRUE(falhas.isEmpty()) << "folha " << i + 1 << ":\n" << falhas.join(u'\n').toStdString();
+    }
+    {
+        // Os nomes das colunas de valores terminam onde terminam os valores da coluna.
+        using platform::report::checks::inkOf;
+        std::vector<double> finsDosValores;
+        std::map<QString, double> finsDosTitulos;
+        const QRegularExpression valor(QStringLiteral("^[0-9.]+,[0-9]{2}$"));
+        for (const auto &item : doc.pages[0].items)
+            if (const auto *t = std::get_if<platform::report::TextItem>(&item)) {
+                if (valor.match(t->text).hasMatch())
+                    finsDosValores.push_back(inkOf(*t).right);
+                else
+                    finsDosTitulos[t->text] = inkOf(*t).right;
+            }
+        for (const char16_t *titulo : {u"** CONTÁBEIS **", u"* BASE DE CÁLCULO", u"IMPOSTO CREDITADO *",
+                                       u"* ISENTAS OU N/TRIBUTADAS", u"OUTRAS *"}) {
+            const QString t = QString::fromUtf16(titulo);
+            ASSERT_TRUE(finsDosTitulos.count(t)) << t.toStdString();
+            const double fim = finsDosTitulos[t];
+            EXPECT_TRUE(std::any_of(finsDosValores.begin(), finsDosValores.end(),
+                                    [fim](double v) { return std::abs(v - fim) < platform::report::mm(0.5); }))
+                << t.toStdString() << " fora da sua coluna";
+        }
+    }
     ASSERT_EQ(doc.pageCount(), 2);
     const QStringList p1 = pageTextLines(doc.pages[0]);
     const QStringList p2 = pageTextLines(doc.pages[1]);
@@ -206,7 +242,7 @@ TEST(LivroApuracaoIcms, MesSemNotas)
     ASSERT_EQ(doc.pageCount(), 2);
     const QStringList p1 = pageTextLines(doc.pages[0]);
     const QStringList p2 = pageTextLines(doc.pages[1]);
-    const int cab = indiceLinha(p1, QStringLiteral("CONTÁBIL  FISCAL"));
+    const int cab = indiceLinha(p1, QStringLiteral("OUTRAS *"));
     const int sub = indiceLinha(p1, QStringLiteral("SUBTOTAIS ENTRADAS"));
     ASSERT_GT(cab, 0);
     EXPECT_EQ(sub, cab + 1) << p1.join(u'\n').toStdString();

@@ -83,6 +83,7 @@ TEST_F(LivroServicosTest, MesComDuasAliquotasComoOLivroFeitoAMao)
 
     auto livro = ImprimirLivroServicos(tabelas(), empresa(), parametros());
     ASSERT_TRUE(livro.ok()) << livro.error().text().toStdString();
+    capturarLivro(livro->documento, "livroservicos");
     ASSERT_EQ(livro->aliquotas.size(), 3u);
     EXPECT_EQ(livro->aliquotas[0].aliquota, u"");
     EXPECT_EQ(livro->aliquotas[1].aliquota, u"2,00");

@@ -127,6 +127,7 @@ TEST_F(LivroEntradasTest, MesPequenoComoOLivroFeitoAMao)
     mesPequeno();
     auto livro = ImprimirLivroEntradas(tabelasEntradas(), empresa(QStringLiteral("3")), parametros());
     ASSERT_TRUE(livro.ok()) << livro.error().text().toStdString();
+    capturarLivro(livro->documento, "livroentradas");
     ASSERT_EQ(livro->documento.pageCount(), 1);
     const QString t = platform::report::exportText(livro->documento);
 
@@ -329,6 +330,7 @@ TEST_F(LivroSaidasTest, MesDeSaidasComExportacao)
 
     auto livro = ImprimirLivroSaidas(tabelasSaidas(), empresa(QStringLiteral("3")), parametros(10));
     ASSERT_TRUE(livro.ok()) << livro.error().text().toStdString();
+    capturarLivro(livro->documento, "livrosaidas");
     ASSERT_EQ(livro->documento.pageCount(), 2);  // o resumo por CFOP numa folha nova
     const QString folha1 = textoDaPagina(livro->documento.pages[0]);
     const QString folha2 = textoDaPagina(livro->documento.pages[1]);
