@@ -152,6 +152,50 @@ TEST_F(CadastroEmpresaTest, CaixasTemALarguraDoCampo)
     }
 }
 
+// O CNPJ e a inscrição estadual da empresa são conferidos ao sair do campo, como no
+// cadastro de participantes: um dígito errado é dito e o foco fica no campo.
+struct CasoDocumentoEmpresa {
+    const char *nome, *campo, *uf, *digitado, *mensagem;
+};
+void PrintTo(const CasoDocumentoEmpresa &c, std::ostream *os) { *os << c.nome; }
+
+class DocumentoDaEmpresaTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoDocumentoEmpresa> {};
+
+TEST_P(DocumentoDaEmpresaTest, ConferidoAoSairDoCampo)
+{
+    const CasoDocumentoEmpresa &c = GetParam();
+    abrirJanela();
+    novaEmpresa();
+    digitarCodigoESair("0009");
+    digitar("UF", c.uf);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    usuario.clearRequests();
+    digitar(c.campo, c.digitado);
+    QTest::keyClick(controle(c.campo), Qt::Key_Tab);
+    QApplication::processEvents();
+    if (*c.mensagem) {
+        EXPECT_EQ(usuario.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_TRUE(controle(c.campo)->hasFocus());
+    } else {
+        EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+        EXPECT_FALSE(controle(c.campo)->hasFocus());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Empresa, DocumentoDaEmpresaTest,
+    testing::Values(CasoDocumentoEmpresa{"CnpjComDigitoErrado", "CGC/MF", "SP", "11222333000182",
+                                         "Cnpj/Mf 11.222.333/0001-82 inválido!"},
+                    CasoDocumentoEmpresa{"CnpjCerto", "CGC/MF", "SP", "11222333000181", ""},
+                    CasoDocumentoEmpresa{"CpfComDigitoErrado", "CGC/MF", "SP", "12345678900",
+                                         "Cpf/Mf 123.456.789-00 inválido!"},
+                    CasoDocumentoEmpresa{"InscricaoQueNaoConfereComAUf", "Inscrição Estadual", "SP",
+                                         "110.042.490.115", "Inscrição estadual inválida para SP"},
+                    CasoDocumentoEmpresa{"InscricaoCerta", "Inscrição Estadual", "SP", "110.042.490.114", ""},
+                    CasoDocumentoEmpresa{"Isento", "Inscrição Estadual", "SP", "ISENTO", ""}),
+    [](const testing::TestParamInfo<CasoDocumentoEmpresa> &i) { return std::string(i.param.nome); });
+
 TEST_F(CadastroEmpresaTest, CodigoDeDoisCaracteresPrendeOFoco)
 {
     abrirJanela();
