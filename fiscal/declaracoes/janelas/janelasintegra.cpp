@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -306,6 +307,9 @@ bool TSintegra::ExportarClick()
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }
+    platform::ui::showInformation(this, QStringLiteral("Arquivo Sintegra gerado com %1 registros em:\r%2")
+                                            .arg(arquivo->quantidadeLinhas())
+                                            .arg(QDir::toNativeSeparators(*caminho)));
     return true;
 }
 
@@ -327,6 +331,8 @@ bool TSintegra::exportarNFP(const OpcoesSintegra &opcoes)
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }
+    platform::ui::showInformation(this, QStringLiteral("Arquivo da Nota Fiscal Paulista gerado em:\r%1")
+                                            .arg(QDir::toNativeSeparators(*caminho)));
     return true;
 }
 
