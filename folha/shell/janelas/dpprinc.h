@@ -95,6 +95,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    /// F1 em qualquer janela do programa abre a ajuda da janela ativa.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     bool disponivel(const QString &destino) const override;
