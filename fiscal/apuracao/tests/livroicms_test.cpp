@@ -6,12 +6,13 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/displayformat.h"
 #include "platform/report/exports.h"
-#include "platform/report/render.h"
-#include <QRegularExpression>
-#include <algorithm>
-#include <map>
 #include "platform/report/tests/layoutcheck.h"
 #include "platform/ui/tests/testapplication.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
 
 namespace fiscal::apuracao::testes {
 namespace {
@@ -92,14 +93,10 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
 {
     const DadosLivroIcms d = mesFeitoAMao();
     const platform::report::Document doc = LivroApuracaoIcms(d, QDateTime(QDate(2026, 4, 10), QTime(9, 0)));
-    // Para ver o livro: VORN_CAPTURA=<pasta> grava o documento em PDF.
-    if (const QString pasta = qEnvironmentVariable("VORN_CAPTURA"); !pasta.isEmpty())
-        EXPECT_TRUE(platform::report::writePdf(doc, pasta + QStringLiteral("/livroicms.pdf")).ok());
-    // Títulos sobre as suas colunas, sem textos colados nem encostados na moldura.
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        const QStringList falhas = platform::report::checks::layoutFaults(doc.pages[size_t(i)]);
-        EXPECT_TRUE(falhas.isEmpty()) << "folha " << i + 1 << ":\n" << falhas.join(u'\n').toStdString();
-    }
+    // Títulos sobre as suas colunas, sem textos colados nem encostados na moldura
+    // (VORN_CAPTURA=<pasta> grava o livro em PDF para ser visto).
+    const QStringList falhas = platform::report::checks::documentFaults(doc, QStringLiteral("livroicms"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     {
         // Os nomes das colunas de valores terminam onde terminam os valores da coluna.
         using platform::report::checks::inkOf;

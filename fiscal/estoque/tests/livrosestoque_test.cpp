@@ -7,6 +7,7 @@
 #include "platform/report/exports.h"
 #include "platform/report/render.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/report/tests/layoutcheck.h"
 
 // A configuração de fontes guarda caches até o fim do processo; não são vazamentos.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -65,6 +66,10 @@ TEST_F(LivrosEstoqueTest, LivroDoMesComSaldoDeAberturaEFolhasNumeradas)
     mov(2, QDate(2011, 1, 15), "1", 7, 70);            // sem linha em fevereiro: não sai
     auto livro = ImprimirLivroRcpe(rcpe, empresa, 2, 2011, 2);
     ASSERT_TRUE(livro.ok()) << livro.error().message.toStdString();
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(livro->documento, QStringLiteral("livrorcpe"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     ASSERT_EQ(livro->itens.size(), 1u);
     EXPECT_DOUBLE_EQ(livro->itens.at(1).saldo(), 12.0);
     ASSERT_GE(livro->documento.pageCount(), 1);
@@ -155,6 +160,10 @@ TEST_F(LivroInventarioTest, TotaisPorCodigoDeValorFiscal)
                                                        QStringLiteral("11.222.333/0001-81"), {}},
                                          QDate(2011, 12, 31), false, 15);
     ASSERT_TRUE(livro.ok()) << livro.error().message.toStdString();
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(livro->documento, QStringLiteral("livroinventario"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     EXPECT_EQ(livro->totais.tributadas, Currency::fromDouble(150));
     EXPECT_EQ(livro->totais.isentas, Currency::fromDouble(30));
     EXPECT_EQ(livro->totais.outras, Currency());

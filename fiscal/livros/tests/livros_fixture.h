@@ -13,7 +13,6 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
-#include "platform/report/render.h"
 #include "platform/report/tests/layoutcheck.h"
 
 #include <QTemporaryDir>
@@ -22,18 +21,13 @@
 
 namespace fiscal::livros::testes {
 
-/// Para ver um livro: VORN_CAPTURA=<pasta> grava o documento em <pasta>/<nome>.pdf.
-/// Em toda folha, nenhum texto cortado no meio da palavra, nenhum título colado no
-/// vizinho e nenhum texto encostado na moldura.
+/// Em toda folha do livro, nenhum texto cortado no meio da palavra, nenhum título
+/// colado no vizinho e nenhum texto encostado na moldura (VORN_CAPTURA=<pasta> grava
+/// o livro em PDF para ser visto).
 inline void capturarLivro(const platform::report::Document &doc, const char *nome)
 {
-    const QString pasta = qEnvironmentVariable("VORN_CAPTURA");
-    if (!pasta.isEmpty())
-        EXPECT_TRUE(platform::report::writePdf(doc, pasta + u'/' + QString::fromUtf8(nome) + QStringLiteral(".pdf")).ok());
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        const QStringList falhas = platform::report::checks::layoutFaults(doc.pages[size_t(i)]);
-        EXPECT_TRUE(falhas.isEmpty()) << nome << ", folha " << i + 1 << ":\n" << falhas.join(u'\n').toStdString();
-    }
+    const QStringList falhas = platform::report::checks::documentFaults(doc, QString::fromUtf8(nome));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
 namespace cpt = fiscal::campos;

@@ -4,6 +4,7 @@
 
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/report/tests/layoutcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,10 @@ TEST(TermosTest, PaginaDeEncerramentoComIdentificacaoEAssinaturas)
     EmpresaTermo e = empresaTermo();
     const platform::report::Document d = ImprimirTermo(e, p);
     ASSERT_EQ(d.pageCount(), 1);
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(d, QStringLiteral("termo"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     const QStringList linhas = platform::report::pageTextLines(d.pages[0]);
     QStringList simples;
     for (const QString &l : linhas)

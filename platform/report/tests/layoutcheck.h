@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/report/page.h"
+#include "platform/report/render.h"
 
 #include <QStringList>
 
@@ -101,6 +102,20 @@ inline QStringList layoutFaults(const Page &page, double minGapMm = 0.8,
                 faults << QStringLiteral("na moldura: \"%1\"").arg(t->text);
         }
     }
+    return faults;
+}
+
+/// The faults of every page of `doc`, each line headed by its page number. To look
+/// at the pages, VORN_CAPTURA=<folder> writes the document to <folder>/<name>.pdf.
+inline QStringList documentFaults(const Document &doc, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("VORN_CAPTURA");
+    if (!folder.isEmpty())
+        (void)writePdf(doc, folder + u'/' + name + QStringLiteral(".pdf")).ok();
+    QStringList faults;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        for (const QString &f : layoutFaults(doc.pages[size_t(i)]))
+            faults << name + QStringLiteral(", página %1: ").arg(i + 1) + f;
     return faults;
 }
 
