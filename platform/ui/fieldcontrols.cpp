@@ -149,6 +149,19 @@ void DbLineEdit::focusOutEvent(QFocusEvent *event)
     }
 }
 
+bool DbLineEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::ControlModifier && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void DbLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasPendingValue()) {
