@@ -302,11 +302,13 @@ bool TSintegra::ExportarClick()
     if (m_s.gravarConfiguracao)
         m_s.gravarConfiguracao(QStringLiteral("DirSintegra"), QFileInfo(*caminho).absolutePath());
     const platform::Status gravado = GravarArquivoDeclaracao(*caminho, arquivo->conteudo());
-    ProgressBar1->setValue(0);
     if (!gravado) {
+        ProgressBar1->setValue(0);
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }
+    // Gravado, a barra fica cheia enquanto a mensagem diz o que foi feito.
+    ProgressBar1->setValue(100);
     platform::ui::showInformation(this, QStringLiteral("Arquivo Sintegra gerado com %1 registros em:\r%2")
                                             .arg(arquivo->quantidadeLinhas())
                                             .arg(QDir::toNativeSeparators(*caminho)));
