@@ -192,21 +192,27 @@ void cabecalhoColunasLivro(Band &b, bool entradas)
     sobre(15, 12, 12, QStringLiteral("FISCAL"), Align::Left);
     sobre(coluna(0).first, coluna(0).second, 7, QStringLiteral("**** VALORES ****"), Align::Right);
     sobre(coluna(0).first, coluna(0).second, 12, QStringLiteral("** CONTÁBEIS **"), Align::Right);
-    const auto [xCom, wCom] = juntas(1, 2);
-    sobre(xCom, wCom, 7,
-          entradas ? QStringLiteral("*** OPERAÇÕES COM CRÉDITO DO IMPOSTO ***")
-                   : QStringLiteral("*** OPERAÇÕES COM DÉBITO DO IMPOSTO ***"),
-          Align::Center);
-    sobre(coluna(1).first, coluna(1).second, 12, QStringLiteral("* BASE DE CÁLCULO"), Align::Right);
-    sobre(coluna(2).first, coluna(2).second, 12,
-          entradas ? QStringLiteral("IMPOSTO CREDITADO *") : QStringLiteral("IMPOSTO DEBITADO *"), Align::Right);
-    const auto [xSem, wSem] = juntas(3, 4);
-    sobre(xSem, wSem, 7,
-          entradas ? QStringLiteral("*****  OPERAÇÕES SEM CRÉDITO DO IMPOSTO  *****")
-                   : QStringLiteral("*****  OPERAÇÕES SEM DÉBITO DO IMPOSTO  *****"),
-          Align::Center);
-    sobre(coluna(3).first, coluna(3).second, 12, QStringLiteral("* ISENTAS OU N/TRIBUTADAS"), Align::Right);
-    sobre(coluna(4).first, coluna(4).second, 12, QStringLiteral("OUTRAS *"), Align::Right);
+    // Os dois grupos de operações: o título sobre as duas colunas, o nome de cada uma.
+    struct GrupoColunas {
+        int primeira, segunda;
+        QString titulo, nomePrimeira, nomeSegunda;
+    };
+    const GrupoColunas grupos[] = {
+        {1, 2,
+         entradas ? QStringLiteral("*** OPERAÇÕES COM CRÉDITO DO IMPOSTO ***")
+                  : QStringLiteral("*** OPERAÇÕES COM DÉBITO DO IMPOSTO ***"),
+         QStringLiteral("* BASE DE CÁLCULO"),
+         entradas ? QStringLiteral("IMPOSTO CREDITADO *") : QStringLiteral("IMPOSTO DEBITADO *")},
+        {3, 4,
+         entradas ? QStringLiteral("*****  OPERAÇÕES SEM CRÉDITO DO IMPOSTO  *****")
+                  : QStringLiteral("*****  OPERAÇÕES SEM DÉBITO DO IMPOSTO  *****"),
+         QStringLiteral("* ISENTAS OU N/TRIBUTADAS"), QStringLiteral("OUTRAS *")}};
+    for (const GrupoColunas &g : grupos) {
+        const auto [x, w] = juntas(g.primeira, g.segunda);
+        sobre(x, w, 7, g.titulo, Align::Center);
+        sobre(coluna(g.primeira).first, coluna(g.primeira).second, 12, g.nomePrimeira, Align::Right);
+        sobre(coluna(g.segunda).first, coluna(g.segunda).second, 12, g.nomeSegunda, Align::Right);
+    }
     b.addLine(mmRect(0, 17, kLarguraLivro, 0));
 }
 
