@@ -236,7 +236,9 @@ Result<ApuracaoIPIImpressa> ApurarIPI(const TabelasIPI &t, const EmpresaLivro &e
     // O livro.
     platform::report::Report rel;
     rel.title = QStringLiteral("Registro de Apuração do IPI");
-    rel.page.paper = platform::report::Paper::Letter;
+    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
+    rel.page.paper = platform::report::Paper::A4;
+    rel.page.leftMm = rel.page.rightMm = 7;
     rel.page.orientation = platform::report::Orientation::Portrait;
     rel.data = nullptr;
     Band &titulo = rel.titleBand();

@@ -145,7 +145,9 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
 
     platform::report::Report rel;
     rel.title = QStringLiteral("Vorn - Registro de Prest. de Serviços");
-    rel.page.paper = platform::report::Paper::Letter;
+    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
+    rel.page.paper = platform::report::Paper::A4;
+    rel.page.leftMm = rel.page.rightMm = 7;
     rel.page.orientation = platform::report::Orientation::Portrait;
     rel.data = &docs;
     rel.printIfEmpty = true;

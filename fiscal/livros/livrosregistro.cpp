@@ -450,7 +450,9 @@ Result<LivroImpresso> imprimirLivro(const TabelasLivro &t, const EmpresaLivro &e
 
     Report r;
     r.title = saidas ? QStringLiteral("Vorn - Livro Reg. de Saídas") : QStringLiteral("Vorn  -  Livro Reg. de Entradas");
-    r.page.paper = platform::report::Paper::Letter;
+    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
+    r.page.paper = platform::report::Paper::A4;
+    r.page.leftMm = r.page.rightMm = 7;
     r.page.orientation = platform::report::Orientation::Portrait;
     r.data = &docs;
     r.printIfEmpty = true;

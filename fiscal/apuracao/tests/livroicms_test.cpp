@@ -97,6 +97,7 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
     // (VORN_CAPTURA=<pasta> grava o livro em PDF para ser visto).
     const QStringList falhas = platform::report::checks::documentFaults(doc, QStringLiteral("livroicms"));
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210), 0.5) << "folha A4";
     {
         // Os nomes das colunas de valores terminam onde terminam os valores da coluna.
         using platform::report::checks::inkOf;
