@@ -164,7 +164,7 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
     for (const ColunaServ &c : kColunasServ) {
         platform::report::Element &titulo = servTexto(h, c.x, 5 * y, c.w, QString::fromUtf16(c.titulo), c.a, true);
         if (c.a == Align::Right)
-            titulo.font.setPointSizeF(5.5);
+            TituloMenorLivro(titulo);
     }
     servTexto(h, 8, 6 * y, 9, QStringLiteral("S-SÉR."), Align::Left, true);
     h.addLine(mmRect(0, 6 * y + y, kServLarguraMm, 0));

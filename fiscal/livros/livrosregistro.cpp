@@ -246,7 +246,7 @@ void montarCabecalhoSaidas(Band &h)
             texto(h, t.x, 9 * y, t.w, QString::fromUtf16(t.cima), t.a, true);
         platform::report::Element &baixo = texto(h, t.x, 10 * y, t.w, QString::fromUtf16(t.baixo), t.a, true);
         if (t.menor)
-            baixo.font.setPointSizeF(kFonteTituloMenor);
+            TituloMenorLivro(baixo);
     }
 }
 
@@ -373,6 +373,13 @@ QString ObservacaoImpressa(const QString &observacao, Currency impostoFonte, Cur
     while (i < t.size() && t.at(i).isSpace())
         ++i;
     return t.mid(i);
+}
+
+void TituloMenorLivro(platform::report::Element &titulo)
+{
+    const double antes = platform::report::TextMetrics::ascent(titulo.font);
+    titulo.font.setPointSizeF(kFonteTituloMenor);
+    titulo.rect.translate(0, antes - platform::report::TextMetrics::ascent(titulo.font));
 }
 
 QString NumeroFolha(int vezavInicial, int pagina)
