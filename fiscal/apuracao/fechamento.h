@@ -188,5 +188,8 @@ ResultadoFechamento ExecutarFechamento(const ConjuntosFechamento &conjuntos, con
 
 /// O texto do fim do lote: "Concluído.", "Cancelado (n empresas fechadas)." ou vazio.
 QString TextoFimFechamento(const ResultadoFechamento &resultado);
+/// A mensagem do lote concluído, que diz o que foi feito: "Totalização das notas
+/// fiscais concluída.", o mês e quantas empresas foram fechadas.
+QString MensagemFimTotalizacao(const ResultadoFechamento &resultado, int mes, const QString &exercicio);
 
 } // namespace fiscal::apuracao

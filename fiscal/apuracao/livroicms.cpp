@@ -125,7 +125,8 @@ namespace {
 
 constexpr double kLarguraLivro = 195.9;
 // As colunas de valores da primeira folha: esquerda e largura, em mm.
-constexpr double kColunasValores[5][2] = {{28, 33}, {62, 33}, {96, 31}, {128, 33}, {162, 33.9}};
+// A última termina 2 mm antes da moldura.
+constexpr double kColunasValores[5][2] = {{28, 32}, {62, 32}, {96, 30}, {128, 32}, {161, 32.9}};
 
 QString reaisLivro(Currency v)
 {
@@ -164,7 +165,7 @@ void cabecalhoFolhaLivro(Band &b, const DadosLivroIcms &d, const QString &titulo
     rotuloLivro(b, 156, 10, 38, d.inscricaoEstadual);
     rotuloLivro(b, 2, 16, 30, QStringLiteral("INSCR. CGC(MF):"), Align::Left, 7, true);
     rotuloLivro(b, 34, 16, 94, d.cnpj);
-    rotuloLivro(b, 130, 16, 24, QStringLiteral("VEZAV Nº"), Align::Left, 7, true);
+    rotuloLivro(b, 130, 16, 24, QStringLiteral("FOLHA Nº"), Align::Left, 7, true);
     rotuloLivro(b, 156, 16, 38, NumeroFolhaLivro(folha));
     rotuloLivro(b, 2, 22, 40, QStringLiteral("MÊS/ANO             :"), Align::Left, 7, true);
     rotuloLivro(b, 44, 22, 84, NomeMesLivro(d.mes) + d.exercicio);
@@ -177,18 +178,41 @@ void cabecalhoColunasLivro(Band &b, bool entradas)
     b.addBox(mmRect(0, 0, kLarguraLivro, 19));
     rotuloLivro(b, 0, 1, kLarguraLivro, entradas ? QStringLiteral("ENTRADAS") : QStringLiteral("SAÍDAS"), Align::Center, 8,
            true);
-    const QString linha1 = entradas
-        ? QStringLiteral("   CODIFICAÇÃO      **** VALORES ****    *** OPERAÇÕES COM CRÉDITO DO IMPOSTO ***     "
-                         "*****  OPERAÇÕES SEM CRÉDITO DO IMPOSTO  *****")
-        : QStringLiteral("   CODIFICAÇÃO      **** VALORES ****    *** OPERAÇÕES COM DÉBITO DO IMPOSTO ***      "
-                         "*****  OPERAÇÕES SEM DÉBITO DO IMPOSTO  *****");
-    const QString linha2 = entradas
-        ? QStringLiteral("CONTÁBIL  FISCAL      ** CONTÁBEIS **     * BASE DE CÁLCULO        IMPOSTO CREDITADO *      "
-                         "* ISENTAS OU N/TRIBUTADAS                           OUTRAS *")
-        : QStringLiteral("CONTÁBIL  FISCAL      ** CONTÁBEIS **     * BASE DE CÁLCULO        IMPOSTO DEBITADO *       "
-                         "* ISENTAS OU N/TRIBUTADAS                           OUTRAS *");
-    rotuloLivro(b, 1, 7, kLarguraLivro - 2, linha1, Align::Left, 5);
-    rotuloLivro(b, 1, 12, kLarguraLivro - 2, linha2, Align::Left, 5);
+    // Cada título sobre a sua coluna: os grupos centrados sobre as colunas que
+    // reúnem, os nomes das colunas de valores alinhados à direita como os valores.
+    const auto coluna = [](int i) { return std::pair{kColunasValores[i][0], kColunasValores[i][1]}; };
+    const auto sobre = [&b](double x, double w, double y, const QString &t, Align a) {
+        rotuloLivro(b, x, y, w, t, a, 6);
+    };
+    const auto juntas = [&coluna](int i, int j) {
+        return std::pair{coluna(i).first, coluna(j).first + coluna(j).second - coluna(i).first};
+    };
+    sobre(1, 26, 7, QStringLiteral("CODIFICAÇÃO"), Align::Center);
+    sobre(1, 13, 12, QStringLiteral("CONTÁBIL"), Align::Left);
+    sobre(15, 12, 12, QStringLiteral("FISCAL"), Align::Left);
+    sobre(coluna(0).first, coluna(0).second, 7, QStringLiteral("**** VALORES ****"), Align::Right);
+    sobre(coluna(0).first, coluna(0).second, 12, QStringLiteral("** CONTÁBEIS **"), Align::Right);
+    // Os dois grupos de operações: o título sobre as duas colunas, o nome de cada uma.
+    struct GrupoColunas {
+        int primeira, segunda;
+        QString titulo, nomePrimeira, nomeSegunda;
+    };
+    const GrupoColunas grupos[] = {
+        {1, 2,
+         entradas ? QStringLiteral("*** OPERAÇÕES COM CRÉDITO DO IMPOSTO ***")
+                  : QStringLiteral("*** OPERAÇÕES COM DÉBITO DO IMPOSTO ***"),
+         QStringLiteral("* BASE DE CÁLCULO"),
+         entradas ? QStringLiteral("IMPOSTO CREDITADO *") : QStringLiteral("IMPOSTO DEBITADO *")},
+        {3, 4,
+         entradas ? QStringLiteral("*****  OPERAÇÕES SEM CRÉDITO DO IMPOSTO  *****")
+                  : QStringLiteral("*****  OPERAÇÕES SEM DÉBITO DO IMPOSTO  *****"),
+         QStringLiteral("* ISENTAS OU N/TRIBUTADAS"), QStringLiteral("OUTRAS *")}};
+    for (const GrupoColunas &g : grupos) {
+        const auto [x, w] = juntas(g.primeira, g.segunda);
+        sobre(x, w, 7, g.titulo, Align::Center);
+        sobre(coluna(g.primeira).first, coluna(g.primeira).second, 12, g.nomePrimeira, Align::Right);
+        sobre(coluna(g.segunda).first, coluna(g.segunda).second, 12, g.nomeSegunda, Align::Right);
+    }
     b.addLine(mmRect(0, 17, kLarguraLivro, 0));
 }
 
@@ -367,7 +391,9 @@ platform::report::Document LivroApuracaoIcms(const DadosLivroIcms &d, const QDat
 
     Report r;
     r.title = QStringLiteral("Registro de Apuração de ICMS");
-    r.page.paper = platform::report::Paper::Letter;
+    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
+    r.page.paper = platform::report::Paper::A4;
+    r.page.leftMm = r.page.rightMm = 7;
     r.page.orientation = platform::report::Orientation::Portrait;
     r.firstPageNumber = d.folhaInicial;
     if (agora.isValid())

@@ -30,8 +30,8 @@ std::vector<ColunaRelatorioControle> ColunasPlanilhaSimplesNacional()
             {QString(c::FatAnexoIV), QStringLiteral("Anexo IV"), false},
             {QString(c::FatAnexoV), QStringLiteral("Anexo V"), false},
             {QString(c::FatUltm12), QStringLiteral("Fat. Acum."), false},
-            {QString(c::TotalFolhaUltm12), QStringLiteral("Vezav Acum."), false},
-            {QString(c::RelacaoFolhaFat), QStringLiteral("% Vezav"), false}};
+            {QString(c::TotalFolhaUltm12), QStringLiteral("Folha Acum."), false},
+            {QString(c::RelacaoFolhaFat), QStringLiteral("% Folha"), false}};
 }
 
 platform::Result<std::vector<CodigoAcessoEmpresa>> LerCodigosAcesso(platform::db::Table &empresas)
@@ -84,7 +84,7 @@ platform::report::Document ListagemCodigosAcesso(const std::vector<CodigoAcessoE
     topo.height = platform::report::mm(24);
     topo.addLabel(mmRect(0, 0, kLargura, 7), r.title, Align::Center).font.setBold(true);
     topo.addSystem(mmRect(0, 8, 80, 5), platform::report::SystemField::DateTime, QStringLiteral("Data/Hora: "));
-    topo.addSystem(mmRect(kLargura - 40, 8, 40, 5), platform::report::SystemField::PageNumber, QStringLiteral("Vezav: "),
+    topo.addSystem(mmRect(kLargura - 40, 8, 40, 5), platform::report::SystemField::PageNumber, QStringLiteral("Folha: "),
                    Align::Right);
     const QString titulos[] = {QStringLiteral("CNPJ/MF"), QStringLiteral("Razão Social"), QStringLiteral("CPF Sócio"),
                                QStringLiteral("Cód. Acesso RFB")};

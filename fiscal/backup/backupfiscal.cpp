@@ -39,15 +39,15 @@ QString TextoReiniciar()
     return QStringLiteral("O sistema deverá ser fechado e aberto novamente.");
 }
 
-void DepoisDaRestauracao(bool incluiIndices, common::Interacao &ui, const std::function<void()> &reabrir)
+bool DepoisDaRestauracao(bool incluiIndices, const std::function<void()> &reabrir)
 {
     if (!incluiIndices) {
         if (reabrir)
             reabrir();
-        return;
+        return false;
     }
     // Com os índices restaurados as tabelas não voltam a abrir nesta execução.
-    ui.informar(TextoReiniciar());
+    return true;
 }
 
 } // namespace fiscal::backup

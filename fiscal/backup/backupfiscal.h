@@ -27,9 +27,9 @@ QStringList MascarasBackupFiscal(bool geral, bool indices, const QString &pastaD
                                  const QString &codigoEmpresa);
 
 /// Depois de uma restauração (também de uma que falhou): sem os índices, as tabelas
-/// do sistema são reabertas (`reabrir`) e nada mais é dito; com eles, as tabelas ficam
-/// fechadas e o usuário é avisado de que o programa deve ser aberto de novo.
-void DepoisDaRestauracao(bool incluiIndices, common::Interacao &ui, const std::function<void()> &reabrir);
+/// do sistema são reabertas (`reabrir`) e devolve false; com eles, as tabelas ficam
+/// fechadas e devolve true: o programa deve ser fechado e aberto de novo.
+bool DepoisDaRestauracao(bool incluiIndices, const std::function<void()> &reabrir);
 
 /// O texto do aviso de reinício depois da restauração.
 QString TextoReiniciar();

@@ -1,5 +1,6 @@
 // Regras dos campos do cadastro de empresas.
 #include "fiscal/cadastros/regrasempresa.h"
+#include "fiscal/cadastros/fornecedores.h"
 #include "fiscal/tabelas/campos.h"
 
 
@@ -130,6 +131,37 @@ std::optional<PaginaEmpresa> PaginaAoSairDoCampo(const QString &campo)
     if (campo == fiscal::campos::Sped_Cod_Cta_Padr)
         return PaginaEmpresa::Identificacao;
     return std::nullopt;
+}
+
+QString RecusaCnpjEmpresa(const platform::db::Dataset &empresas)
+{
+    const platform::db::Field *f = empresas.findField(fiscal::campos::CGC_MF);
+    if (!f)
+        return {};
+    QString digitos;
+    for (const QChar c : f->asString())
+        if (c.isDigit())
+            digitos += c;
+    if (digitos.isEmpty())
+        return {};
+    // O número pontuado como o do participante, para que a mensagem seja a mesma.
+    QString numero = FormatarCnpjCpf(digitos);
+    if (digitos.size() != 11 && digitos.size() != 14)
+        numero = f->asString().trimmed();
+    if (const QString recusa = RecusaCnpjCpf(numero); !recusa.isEmpty())
+        return recusa;
+    if (digitos.size() != 11 && digitos.size() != 14)
+        return QStringLiteral("Cnpj/Mf ") + numero + QStringLiteral(" inválido!");
+    return {};
+}
+
+QString RecusaInscricaoEmpresa(const platform::db::Dataset &empresas)
+{
+    const platform::db::Field *ie = empresas.findField(fiscal::campos::Inscricao_Estadual);
+    const platform::db::Field *uf = empresas.findField(fiscal::campos::UF);
+    if (!ie || !uf || uf->asString().trimmed().isEmpty())
+        return {};
+    return RecusaInscricaoEstadual(ie->asString().trimmed(), uf->asString().trimmed().toUpper());
 }
 
 } // namespace fiscal::cadastros

@@ -25,6 +25,15 @@ platform::Status AoSairRegime(platform::db::Dataset &empresas);
 platform::Status PreencherNomeSped(platform::db::Dataset &empresas, const QString &campoSped,
                                    const QString &campoOrigem);
 
+/// Ao sair do "CNPJ/MF" da empresa: a mensagem do cadastro de participantes
+/// ("Cnpj/Mf 99.999.999/9999-99 inválido!", ou a do CPF) quando os dígitos
+/// verificadores não conferem; vazio quando conferem ou o campo está em branco.
+QString RecusaCnpjEmpresa(const platform::db::Dataset &empresas);
+/// Ao sair da "Insc. Estadual" da empresa: "Inscrição estadual inválida para <UF>"
+/// quando a inscrição não confere com a UF da empresa; vazio quando confere, está
+/// em branco, é "ISENTO" ou a UF ainda não foi informada.
+QString RecusaInscricaoEmpresa(const platform::db::Dataset &empresas);
+
 /// O texto de ajuda "Atividades impeditivas" (art. 17 da Lei Complementar 123/2006).
 QString TextoAtividadesImpeditivas();
 

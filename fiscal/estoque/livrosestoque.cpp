@@ -134,7 +134,7 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
     rotuloEstoque(h, 145, 3 * y, 50, QStringLiteral("2. De outro estabelecimento"));
     rotuloEstoque(h, 145, 4 * y, 50, QStringLiteral("3. Diversas"));
     cabecalhoEmpresa(h, y, e);
-    rotuloEstoque(h, 90, 3 * y, 15, QStringLiteral("Vezav nº"));
+    rotuloEstoque(h, 90, 3 * y, 15, QStringLiteral("Folha nº"));
     auto &folha = h.addSystem(mmRect(105, 3 * y, 20, y), platform::report::SystemField::PageNumber);
     folha.font = platform::report::defaultFont(6.5);
     folha.onPrint = [vezavInicial](QString &texto) { texto = livros::NumeroFolha(vezavInicial, texto.toInt()); };
@@ -410,7 +410,7 @@ Result<LivroInventarioImpresso> ImprimirLivroInventario(Table &inventario, Table
     rotuloEstoque(h, 150, y, 45, e.inscricaoEstadual);
     rotuloEstoque(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
     rotuloEstoque(h, 30, 2 * y, 60, e.cnpj);
-    rotuloEstoque(h, 130, 2 * y, 20, QStringLiteral("VEZAV Nº"));
+    rotuloEstoque(h, 130, 2 * y, 20, QStringLiteral("FOLHA Nº"));
     auto &folha = h.addSystem(mmRect(150, 2 * y, 30, y), platform::report::SystemField::PageNumber);
     folha.font = platform::report::defaultFont(6.5);
     folha.onPrint = [vezavInicial](QString &texto) { texto = livros::NumeroFolha(vezavInicial, texto.toInt()); };

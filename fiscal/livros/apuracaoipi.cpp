@@ -236,7 +236,9 @@ Result<ApuracaoIPIImpressa> ApurarIPI(const TabelasIPI &t, const EmpresaLivro &e
     // O livro.
     platform::report::Report rel;
     rel.title = QStringLiteral("Registro de Apuração do IPI");
-    rel.page.paper = platform::report::Paper::Letter;
+    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
+    rel.page.paper = platform::report::Paper::A4;
+    rel.page.leftMm = rel.page.rightMm = 7;
     rel.page.orientation = platform::report::Orientation::Portrait;
     rel.data = nullptr;
     Band &titulo = rel.titleBand();
@@ -253,7 +255,7 @@ Result<ApuracaoIPIImpressa> ApurarIPI(const TabelasIPI &t, const EmpresaLivro &e
     linhaTitulo(kIpiLinhaMm, 152, 43.9, e.inscricaoEstadual);
     linhaTitulo(2 * kIpiLinhaMm, 0, 32, QStringLiteral("INSCR. CGC(MF):"));
     linhaTitulo(2 * kIpiLinhaMm, 32, 60, e.cnpj);
-    linhaTitulo(2 * kIpiLinhaMm, 130, 22, QStringLiteral("VEZAV Nº"));
+    linhaTitulo(2 * kIpiLinhaMm, 130, 22, QStringLiteral("FOLHA Nº"));
     linhaTitulo(2 * kIpiLinhaMm, 152, 30, NumeroFolha(p.vezavInicial, 1));
     linhaTitulo(3 * kIpiLinhaMm, 0, 40, QStringLiteral("MÊS/ANO             :"));
     linhaTitulo(3 * kIpiLinhaMm, 40, 60, MesAnoPorExtenso(p.mes, p.exercicio));

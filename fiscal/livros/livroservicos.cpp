@@ -145,7 +145,9 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
 
     platform::report::Report rel;
     rel.title = QStringLiteral("Vorn - Registro de Prest. de Serviços");
-    rel.page.paper = platform::report::Paper::Letter;
+    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
+    rel.page.paper = platform::report::Paper::A4;
+    rel.page.leftMm = rel.page.rightMm = 7;
     rel.page.orientation = platform::report::Orientation::Portrait;
     rel.data = &docs;
     rel.printIfEmpty = true;
@@ -158,8 +160,12 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
     CabecalhoEmpresaLivro(h, e, p);
     servTexto(h, 0, 4 * y, 66, QStringLiteral("************  DOCUMENTOS FISCAIS  ************"));
     servTexto(h, 90, 4 * y, 105.9, QStringLiteral("**********  VALORES FISCAIS  **********"), Align::Center);
-    for (const ColunaServ &c : kColunasServ)
-        servTexto(h, c.x, 5 * y, c.w, QString::fromUtf16(c.titulo), c.a, true);
+    // Os títulos das colunas de valores, em letra menor, cabem lado a lado sem se encostar.
+    for (const ColunaServ &c : kColunasServ) {
+        platform::report::Element &titulo = servTexto(h, c.x, 5 * y, c.w, QString::fromUtf16(c.titulo), c.a, true);
+        if (c.a == Align::Right)
+            TituloMenorLivro(titulo);
+    }
     servTexto(h, 8, 6 * y, 9, QStringLiteral("S-SÉR."), Align::Left, true);
     h.addLine(mmRect(0, 6 * y + y, kServLarguraMm, 0));
 

@@ -29,6 +29,7 @@ Currency moedaDe(const Table &t, const char16_t *campo)
 QString valorEnt(Currency v) { return platform::report::formatCurrency(v, u"#,##0.00"); }
 
 constexpr double kFonte = 6.5;
+constexpr double kFonteTituloMenor = 5.5;
 constexpr double kLinhaMm = 3.6;
 constexpr double kLarguraMm = 195.9;
 
@@ -39,9 +40,12 @@ QFont fonteLivro(bool negrito = false)
     return f;
 }
 
-void texto(Band &b, double x, double y, double w, const QString &t, Align a = Align::Left, bool negrito = false)
+platform::report::Element &texto(Band &b, double x, double y, double w, const QString &t, Align a = Align::Left,
+                                 bool negrito = false)
 {
-    b.addLabel(mmRect(x, y, w, kLinhaMm), t, a).font = fonteLivro(negrito);
+    platform::report::Element &e = b.addLabel(mmRect(x, y, w, kLinhaMm), t, a);
+    e.font = fonteLivro(negrito);
+    return e;
 }
 
 void campo(Band &b, double x, double y, double w, const QString &chave, Align a = Align::Left)
@@ -217,7 +221,7 @@ void montarCabecalho(Report &r, const EmpresaLivro &e, const ParametrosLivro &p,
 
 // As colunas do livro de saídas: x de cada coluna de valores do documento.
 struct ColunasSaidas {
-    double contabil = 47, fiscal = 67.5, palavra = 79, base = 84, aliq = 106, imposto = 113, isentas = 133,
+    double contabil = 45, fiscal = 67.5, palavra = 79, base = 84, aliq = 106, imposto = 113, isentas = 133,
            outras = 153, obs = 174;
 };
 
@@ -227,19 +231,23 @@ void montarCabecalhoSaidas(Band &h)
     const ColunasSaidas c;
     texto(h, c.base - 2, 9 * y, 48, QStringLiteral("OPERAÇÕES C/ DÉBITO DO IMPOSTO"), Align::Center, true);
     texto(h, c.isentas - 6, 9 * y, 48, QStringLiteral("OPERAÇÕES S/ DÉBITO DO IMPOSTO"), Align::Center, true);
-    struct Titulo { double x, w; const char16_t *cima, *baixo; Align a; };
+    // Os títulos das colunas de valores, em letra menor: lado a lado, cada um sobre
+    // a sua coluna sem encostar no vizinho.
+    struct Titulo { double x, w; const char16_t *cima, *baixo; Align a; bool menor = false; };
     const Titulo titulos[] = {
         {0, 7, u"ESP.", u"", Align::Left},          {8, 9, u"SÉRIE", u"S-SÉR.", Align::Left},
         {17, 14, u"NÚMERO", u"", Align::Left},       {31, 8, u"DIA", u"", Align::Left},
         {39, 8, u"UF", u"DEST.", Align::Left},       {c.contabil, 20, u"VALOR", u"CONTÁBIL", Align::Right},
-        {c.fiscal, 11.5, u"FISCAL", u"CONTÁBIL", Align::Left}, {c.base, 22, u"", u"BASE CÁLCULO", Align::Right},
-        {c.aliq, 7, u"", u"AL.", Align::Right},      {c.imposto, 20, u"", u"IMP. DEBITADO", Align::Right},
-        {c.isentas, 20, u"", u"ISENTAS N/ TRIB.", Align::Right}, {c.outras, 20, u"", u"OUTRAS", Align::Right},
+        {c.fiscal, 14, u"FISCAL", u"CONTÁBIL", Align::Left}, {c.base, 22, u"", u"BASE CÁLCULO", Align::Right, true},
+        {c.aliq, 7, u"", u"AL.", Align::Right, true},      {c.imposto, 20, u"", u"IMP. DEBITADO", Align::Right, true},
+        {c.isentas, 20, u"", u"ISENTAS N/ TRIB.", Align::Right, true}, {c.outras, 20, u"", u"OUTRAS", Align::Right, true},
         {c.obs + 1, 20.9, u"", u"OBSERVAÇÕES", Align::Left}};
     for (const Titulo &t : titulos) {
         if (*t.cima)
             texto(h, t.x, 9 * y, t.w, QString::fromUtf16(t.cima), t.a, true);
-        texto(h, t.x, 10 * y, t.w, QString::fromUtf16(t.baixo), t.a, true);
+        platform::report::Element &baixo = texto(h, t.x, 10 * y, t.w, QString::fromUtf16(t.baixo), t.a, true);
+        if (t.menor)
+            TituloMenorLivro(baixo);
     }
 }
 
@@ -371,6 +379,13 @@ QString ObservacaoImpressa(const QString &observacao, Currency impostoFonte, Cur
     return t.mid(i);
 }
 
+void TituloMenorLivro(platform::report::Element &titulo)
+{
+    const double antes = platform::report::TextMetrics::ascent(titulo.font);
+    titulo.font.setPointSizeF(kFonteTituloMenor);
+    titulo.rect.translate(0, antes - platform::report::TextMetrics::ascent(titulo.font));
+}
+
 QString NumeroFolha(int vezavInicial, int pagina)
 {
     return QString::number(vezavInicial + pagina - 1).rightJustified(4, u'0');
@@ -385,7 +400,7 @@ void CabecalhoEmpresaLivro(Band &h, const EmpresaLivro &e, const ParametrosLivro
     texto(h, 150, y, 45.9, e.inscricaoEstadual);
     texto(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
     texto(h, 30, 2 * y, 60, e.cnpj);
-    texto(h, 130, 2 * y, 20, QStringLiteral("VEZAV Nº"));
+    texto(h, 130, 2 * y, 20, QStringLiteral("FOLHA Nº"));
     const int inicial = p.vezavInicial;
     auto &folha = h.addSystem(mmRect(150, 2 * y, 30, kLinhaMm), platform::report::SystemField::PageNumber);
     folha.font = fonteLivro();
@@ -446,7 +461,9 @@ Result<LivroImpresso> imprimirLivro(const TabelasLivro &t, const EmpresaLivro &e
 
     Report r;
     r.title = saidas ? QStringLiteral("Vorn - Livro Reg. de Saídas") : QStringLiteral("Vorn  -  Livro Reg. de Entradas");
-    r.page.paper = platform::report::Paper::Letter;
+    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
+    r.page.paper = platform::report::Paper::A4;
+    r.page.leftMm = r.page.rightMm = 7;
     r.page.orientation = platform::report::Orientation::Portrait;
     r.data = &docs;
     r.printIfEmpty = true;

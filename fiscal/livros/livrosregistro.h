@@ -14,6 +14,7 @@
 
 namespace platform::report {
 class Band;
+struct Element;
 }
 
 namespace fiscal::livros {
@@ -80,6 +81,11 @@ QString NumeroFolha(int vezavInicial, int pagina);
 /// o título do livro), em linhas de 3,6 mm: empresa e inscrição estadual, CNPJ e o
 /// número da folha, mês e ano.
 void CabecalhoEmpresaLivro(platform::report::Band &cabecalho, const EmpresaLivro &e, const ParametrosLivro &p);
+
+/// Um título de coluna de valores em letra menor (5,5 pontos), para que os títulos
+/// vizinhos caibam sem se encostar; desce o que for preciso para ficar na linha de
+/// base dos outros títulos.
+void TituloMenorLivro(platform::report::Element &titulo);
 
 struct LivroImpresso {
     platform::report::Document documento;

@@ -90,7 +90,7 @@ platform::report::Document ImprimirListagemNotas(const std::vector<NotaListada> 
     t.agora = agora;
     t.cabecalho = {{QString(), Align::Left, false, platform::report::SystemField::DateTime, QStringLiteral("Data/Hora: ")},
                    {TituloListagem(saidas), Align::Center, true, platform::report::SystemField::PageNumber,
-                    QStringLiteral("Vezav: ")},
+                    QStringLiteral("Folha: ")},
                    {linhaFiltro, Align::Center}};
     t.colunas = {{QStringLiteral("Dia/Mês"), 14}, {QStringLiteral("CNPJ/CPF"), 34}, {QStringLiteral("Razão Social"), 62},
                  {QStringLiteral("CFOP"), 12}, {QStringLiteral("Valor Contábil"), 28, Align::Right},

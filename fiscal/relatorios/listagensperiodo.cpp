@@ -36,7 +36,7 @@ std::vector<LinhaCabecalho> cabecalhoPeriodo(const QString &titulo, const QStrin
 {
     return {{QString(), Align::Left, false, SystemField::Date, QStringLiteral("Data: ")},
             {titulo, Align::Center, true},
-            {razaoSocial, Align::Left, false, SystemField::PageNumber, QStringLiteral("Vezav: ")},
+            {razaoSocial, Align::Left, false, SystemField::PageNumber, QStringLiteral("Folha: ")},
             {rotuloPeriodo}};
 }
 
@@ -86,7 +86,7 @@ platform::report::Document ImprimirResumoUFCFOP(const std::vector<LinhaUFCFOP> &
     t.titulo = QStringLiteral("Resumo Fiscal por CFOP");
     t.agora = agora;
     t.cabecalho = cabecalhoPeriodo(QStringLiteral("RESUMO FISCAL POR UF/CFOP"), QString(), QString());
-    t.cabecalho[2] = {razaoSocial, Align::Center, false, SystemField::PageNumber, QStringLiteral("Vezav: ")};
+    t.cabecalho[2] = {razaoSocial, Align::Center, false, SystemField::PageNumber, QStringLiteral("Folha: ")};
     t.cabecalho[3] = {rotuloPeriodo, Align::Center};
     t.colunas = {{QStringLiteral("UF"), 12}, {QStringLiteral("CFOP"), 18},
                  {QStringLiteral("Vlr. Contábil"), 32, Align::Right}, {QStringLiteral("BC Icms"), 32, Align::Right},

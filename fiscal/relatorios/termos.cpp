@@ -85,7 +85,7 @@ TextosTermo TextosDoTermo(const EmpresaTermo &e, const PedidoTermo &p)
                        + DataCurta(p.dataFinal) + u',';
         t.corpo += QStringLiteral(" do estabelecimento do contribuinte abaixo identificado:");
     } else {
-        t.linhaFolha = QStringLiteral("Vezav nº ") + f;
+        t.linhaFolha = QStringLiteral("Folha nº ") + f;
         if (livro.convenio)
             t.convenio = LinhaConvenio();
         t.corpo = QStringLiteral("Nesta data, procedemos ao encerramento do presente ") + livro.nome

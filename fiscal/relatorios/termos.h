@@ -47,7 +47,7 @@ struct PedidoTermo {
 
 struct TextosTermo {
     QString titulo;          ///< "TERMO DE ABERTURA" ou "TERMO DE ENCERRAMENTO"
-    QString linhaFolha;      ///< só no encerramento: "Vezav nº 003"
+    QString linhaFolha;      ///< só no encerramento: "Folha nº 003"
     QString cabecalho, linhaModelo, linhaOrdem, linhaRegistro;
     QString convenio;        ///< só no encerramento dos livros marcados
     QString corpo;

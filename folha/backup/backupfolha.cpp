@@ -52,8 +52,7 @@ QStringList MascarasBackupFolha(bool geral, bool indices, const QString &pastaDa
     return r;
 }
 
-void DepoisDaRestauracaoFolha(const QStringList &restaurados, bool incluiIndices, common::Interacao &ui,
-                              const std::function<void()> &reabrir)
+void DepoisDaRestauracaoFolha(const QStringList &restaurados, bool incluiIndices, const std::function<void()> &reabrir)
 {
     bool semIndicePrimario = true;
     for (const QString &nome : restaurados)
@@ -61,7 +60,6 @@ void DepoisDaRestauracaoFolha(const QStringList &restaurados, bool incluiIndices
             semIndicePrimario = false;
     if (semIndicePrimario && !incluiIndices && reabrir)
         reabrir();
-    ui.informar(QStringLiteral("O sistema deverá ser fechado e aberto novamente."));
 }
 
 platform::Status RestaurarArquivoEspecificoFolha(const QString &pastaDados, common::Interacao &ui,

@@ -34,9 +34,9 @@ QStringList MascarasBackupFolha(bool geral, bool indices, const QString &pastaDa
 
 /// Depois de uma restauração (também de uma que falhou): quando nenhum índice
 /// primário (".PX") voltou e os índices não estavam incluídos, as tabelas são
-/// reabertas; em todo caso o usuário é avisado de que o programa deve ser aberto de novo.
-void DepoisDaRestauracaoFolha(const QStringList &restaurados, bool incluiIndices, common::Interacao &ui,
-                              const std::function<void()> &reabrir);
+/// reabertas; em todo caso o programa deve ser aberto de novo (a janela oferece
+/// fechá-lo).
+void DepoisDaRestauracaoFolha(const QStringList &restaurados, bool incluiIndices, const std::function<void()> &reabrir);
 
 /// "Restaurar Arquivo Específico do Backup" da folha: desliga as tabelas
 /// (`desligar`), pede a tabela e o arquivo, restaura sobrescrevendo só os arquivos da

@@ -1,6 +1,7 @@
 // Os programas de fora que a janela principal da folha inicia.
 #include "folha/shell/programasexternos.h"
 
+#include "common/ajuda/ajuda.h"
 #include "platform/settings/paths.h"
 
 #include <QFileInfo>
@@ -10,7 +11,8 @@ namespace folha::shell {
 
 ProgramaExterno ComandoAjuda(const QString &nomeJanela, const QString &legenda)
 {
-    return {QStringLiteral("C:\\Vorn\\VornHelp\\AjudaVorn.exe"), {QStringLiteral("DP"), nomeJanela, legenda.left(25)}};
+    const common::ajuda::ChamadaAjuda chamada = common::ajuda::ChamadaDaAjuda(QStringLiteral("DP"), nomeJanela, legenda);
+    return {chamada.programa, chamada.argumentos};
 }
 
 ProgramaExterno ComandoOrientador()

@@ -1,6 +1,7 @@
 // Fixed-pitch text pages: placement, preview pages and printer bytes.
 #include "platform/textprint/textdocument.h"
 
+#include "platform/report/report.h"
 #include "platform/text/codepage.h"
 
 #include <QProcess>
@@ -17,7 +18,7 @@ double cpi(Pitch p) { return static_cast<double>(static_cast<int>(p)); }
 // Advance of one character in inches.
 double advance(const TextStyle &style) { return (style.expanded ? 2.0 : 1.0) / cpi(style.pitch); }
 
-constexpr double kSideMargin = 0.25;  // inches of paper each side of the grid in the preview
+constexpr double kSideMargin = 0.25;  // inches of paper around the grid in the preview, at most
 
 QFont monospaceFor(const TextStyle &style)
 {
@@ -137,8 +138,14 @@ report::Document TextDocument::toDocument() const
     doc.title = m_title;
     const double pt = report::kPointsPerInch;
     const double lineHeight = pt / double(m_format.linesPerInch);
-    const QSizeF size((double(m_format.columns) / cpi(m_format.gridPitch) + 2 * kSideMargin) * pt,
-                      double(m_format.lines) * lineHeight);
+    // The grid on an A4 sheet, centred across it and a quarter inch from the top;
+    // a grid larger than the sheet gets a sheet of its own size.
+    const QSizeF grid(double(m_format.columns) / cpi(m_format.gridPitch) * pt, double(m_format.lines) * lineHeight);
+    const QSizeF a4 = report::PageSetup{}.sizePoints();
+    const QSizeF size(grid.width() <= a4.width() ? a4.width() : grid.width() + 2 * kSideMargin * pt,
+                      std::max(a4.height(), grid.height()));
+    const double left = (size.width() - grid.width()) / 2.0;
+    const double top = std::min(kSideMargin * pt, (size.height() - grid.height()) / 2.0);
     for (const auto &runs : m_pages) {
         report::Page page;
         page.size = size;
@@ -154,7 +161,7 @@ report::Document TextDocument::toDocument() const
             const double cell = pt / cpi(r.style.pitch);
             const double drawn = report::TextMetrics::width(t.font, QStringLiteral("M"));
             t.widthScale = (r.style.expanded ? 2.0 : 1.0) * (drawn > 0 ? cell / drawn : 1.0);
-            t.box = QRectF((kSideMargin + r.x) * pt, double(r.line - 1) * lineHeight, r.width() * pt, lineHeight);
+            t.box = QRectF(left + r.x * pt, top + double(r.line - 1) * lineHeight, r.width() * pt, lineHeight);
             // Baseline where a printer's would be: the glyphs sit in the line's cell.
             const double ascent = report::TextMetrics::ascent(t.font);
             const double descent = report::TextMetrics::descent(t.font);

@@ -98,8 +98,10 @@ public:
     /// after a text that reaches further.
     QStringList pageLines(int index) const;
 
-    /// Pages for the preview and PDF: the grid centred on paper as wide as the
-    /// grid plus half an inch and as long as the page.
+    /// Pages for the preview and PDF: A4 sheets, the grid centred across the sheet
+    /// and a quarter inch from its top (less when the grid leaves less room); a grid
+    /// wider than A4 gets a sheet a quarter inch wider each side, a longer one a
+    /// sheet of its length.
     report::Document toDocument() const;
 
     /// The job as printer bytes: initialise, page length and line spacing,

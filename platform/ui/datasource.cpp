@@ -47,6 +47,7 @@ Status DataSource::edit()
 
 Status DataSource::updateRecord()
 {
+    emit updateRecordRequested();
     const auto controls = m_controls;
     for (FieldControl *c : controls) {
         if (Status s = c->commit(); !s)

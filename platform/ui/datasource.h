@@ -40,8 +40,9 @@ public:
 
     /// Puts the dataset in edit when it is browsing (insert when it is empty).
     Status edit();
-    /// Writes into their fields the values typed in the bound controls and not
-    /// committed yet. Stops at the first value refused, with the control's error.
+    /// Writes into their fields the values typed in the bound controls and in an
+    /// open grid cell, not committed yet. Stops at the first value refused, with the
+    /// control's error.
     Status updateRecord();
 
     void attach(FieldControl *control);
@@ -51,6 +52,8 @@ public:
 signals:
     /// The dataset told its views about a change (see db::DatasetChange).
     void changed(int change, int fieldIndex);
+    /// updateRecord() runs: the grids write the text of their open cell editor.
+    void updateRecordRequested();
 
 private:
     db::Dataset *m_dataset;

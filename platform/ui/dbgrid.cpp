@@ -9,11 +9,13 @@
 #include "platform/ui/navigator.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -165,6 +167,11 @@ DbGrid::DbGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new DbGridDelegate(this));
     verticalHeader()->hide();
+    m_clickEdit.setSingleShot(true);
+    connect(&m_clickEdit, &QTimer::timeout, this, [this] {
+        if (!m_editor && !m_readOnly && currentIndex().isValid())
+            edit(currentIndex());
+    });
 }
 
 void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column> &columns)
@@ -184,6 +191,8 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
     m_fitted = false;
     fitColumns();
     connect(m_model, &DatasetModel::updateRecordRequested, this, &DbGrid::commitOpenEditor);
+    if (source)
+        connect(source, &DataSource::updateRecordRequested, m_model, [this] { commitOpenEditor(); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { userMoved(current); });
     selectCurrent(m_model->currentRow());
@@ -252,9 +261,35 @@ void DbGrid::setReadOnly(bool on)
     m_readOnly = on;
     if (m_model)
         m_model->setReadOnly(on);
+    // A click on the current cell opens it through m_clickEdit, not through the
+    // view's own delayed edit, which drops the keys typed while it waits.
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+                             | QAbstractItemView::DoubleClicked);
+}
+
+void DbGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_clickEdit.stop();
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    m_pressOnCurrent = pressed.isValid() && pressed == currentIndex() && !m_editor;
+    QTableView::mousePressEvent(event);
+}
+
+void DbGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex released = indexAt(event->position().toPoint());
+    // A second click may still make a double click, which opens the cell itself.
+    if (!m_readOnly && m_pressOnCurrent && event->button() == Qt::LeftButton && released == currentIndex())
+        m_clickEdit.start(QApplication::doubleClickInterval());
+    m_pressOnCurrent = false;
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_clickEdit.stop();
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 void DbGrid::selectCurrent(int row)
@@ -404,6 +439,8 @@ Status DbGrid::deleteCurrent()
 
 void DbGrid::keyPressEvent(QKeyEvent *event)
 {
+    // A key opens the cell with what it types; the click's edit is not needed.
+    m_clickEdit.stop();
     db::Dataset *ds = m_model && m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
     const bool editable = !m_readOnly && ds && ds->isActive();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;

@@ -34,6 +34,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
 namespace platform::ui {
 
@@ -63,6 +64,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -95,6 +99,8 @@ private:
     bool m_storing = false;
     bool m_fitted = false;
     QStringList m_fittedFields;  // the column set the widths were fitted for
+    QTimer m_clickEdit;           // opens the current cell a double-click time after a click on it
+    bool m_pressOnCurrent = false;
 };
 
 } // namespace platform::ui

@@ -168,6 +168,19 @@ void DbLineEdit::focusOutEvent(QFocusEvent *event)
     }
 }
 
+bool DbLineEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::ControlModifier && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void DbLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasPendingValue()) {
@@ -309,6 +322,11 @@ void DbComboBox::showValue(db::Field *field)
 {
     const QString value = field ? field->asString() : QString();
     if (isEditable()) {
+        // What is typed never goes past what the field keeps.
+        if (QLineEdit *edit = lineEdit()) {
+            const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
+            edit->setMaxLength(sized ? field->size() : 32767);
+        }
         setEditText(value);
         return;
     }

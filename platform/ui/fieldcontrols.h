@@ -50,6 +50,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// Ctrl+Insert and Ctrl+Delete belong to the record window (insert and delete a
+    /// record), not to the edit's copy and delete-word.
+    bool event(QEvent *event) override;
     /// Takes the field's width (and size policy) when it changes.
     void fitToField(const db::Field *field);
     /// True while the control shows the edit text (it has the focus).

@@ -39,7 +39,7 @@ QString TextoResumoIcms(const apuracao::SaldoIcms &s, int mes, const QString &ex
     QStringList l;
     l << QStringLiteral("RESUMO DA APURAÇÃO DO IMPOSTO");
     l << QStringLiteral("MÊS/ANO: ") + apuracao::NomeMesLivro(mes) + exercicio +
-             QStringLiteral("      VEZAV Nº ") + QStringLiteral("%1").arg(folhaInicial + 1, 4, 10, QLatin1Char('0'));
+             QStringLiteral("      FOLHA Nº ") + QStringLiteral("%1").arg(folhaInicial + 1, 4, 10, QLatin1Char('0'));
     l << QString();
     l << QStringLiteral("DÉBITO DO IMPOSTO");
     l << linha("004 - SUBTOTAL DOS DÉBITOS", s.debitos);
@@ -83,7 +83,7 @@ TApuraDados::TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos, common:
     m_mes->setRange(1, 12);
     m_mes->setValue(1);
     lg->addWidget(m_mes, 2, 1);
-    lg->addWidget(new QLabel(QStringLiteral("Vezav Inicial"), grupo), 3, 0);
+    lg->addWidget(new QLabel(QStringLiteral("Folha Inicial"), grupo), 3, 0);
     m_folha = new QSpinBox(grupo);
     m_folha->setRange(1, 30000);
     m_folha->setValue(2);

@@ -310,8 +310,8 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
                                                          {c::FatAnexoIV, QStringLiteral("Anexo IV")},
                                                          {c::FatAnexoV, QStringLiteral("Anexo V")},
                                                          {c::FatUltm12, QStringLiteral("Fat. Últimos 12 mêses")},
-                                                         {c::TotalFolhaUltm12, QStringLiteral("Total Vezav")},
-                                                         {c::RelacaoFolhaFat, QStringLiteral("Relação Vezav/Fat.")}});
+                                                         {c::TotalFolhaUltm12, QStringLiteral("Total Folha")},
+                                                         {c::RelacaoFolhaFat, QStringLiteral("Relação Folha/Fat.")}});
         m_gradeSimplesNacional->setMinimumHeight(m_grade->minimumHeight());
         ls->addWidget(m_gradeSimplesNacional);
         auto *linhaSn = new QHBoxLayout;

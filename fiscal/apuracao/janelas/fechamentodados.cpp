@@ -155,13 +155,19 @@ Status TFechamentoDados::BitBtn1Click()
     m_rodando = false;
     m_iniciar->setVisible(true);
     m_cancelar->setVisible(false);
-    m_andamento->setValue(0);
+    // Concluída, a barra fica cheia e a mensagem diz o que foi feito; de outro modo
+    // a barra fica onde a execução parou.
+    if (resultado.fim == apuracao::FimFechamento::Concluido && !resultado.erro)
+        m_andamento->setValue(m_andamento->maximum());
     mostrarEmpresa();
     const QString fim = apuracao::TextoFimFechamento(resultado);
     if (!fim.isEmpty())
         m_tabela->setText(fim);
     if (resultado.erro)
         return *resultado.erro;
+    if (resultado.fim == apuracao::FimFechamento::Concluido)
+        m_interacao.mostrar(common::Interacao::Tipo::Informacao,
+                            apuracao::MensagemFimTotalizacao(resultado, p.mes, p.exercicio));
     return {};
 }
 

@@ -6,7 +6,13 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/displayformat.h"
 #include "platform/report/exports.h"
+#include "platform/report/tests/layoutcheck.h"
 #include "platform/ui/tests/testapplication.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
 
 namespace fiscal::apuracao::testes {
 namespace {
@@ -87,6 +93,34 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
 {
     const DadosLivroIcms d = mesFeitoAMao();
     const platform::report::Document doc = LivroApuracaoIcms(d, QDateTime(QDate(2026, 4, 10), QTime(9, 0)));
+    // Títulos sobre as suas colunas, sem textos colados nem encostados na moldura
+    // (VORN_CAPTURA=<pasta> grava o livro em PDF para ser visto).
+    const QStringList falhas = platform::report::checks::documentFaults(doc, QStringLiteral("livroicms"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210), 0.5) << "folha A4";
+    {
+        // Os nomes das colunas de valores terminam onde terminam os valores da coluna.
+        using platform::report::checks::inkOf;
+        std::vector<double> finsDosValores;
+        std::map<QString, double> finsDosTitulos;
+        const QRegularExpression valor(QStringLiteral("^[0-9.]+,[0-9]{2}$"));
+        for (const auto &item : doc.pages[0].items)
+            if (const auto *t = std::get_if<platform::report::TextItem>(&item)) {
+                if (valor.match(t->text).hasMatch())
+                    finsDosValores.push_back(inkOf(*t).right);
+                else
+                    finsDosTitulos[t->text] = inkOf(*t).right;
+            }
+        for (const char16_t *titulo : {u"** CONTÁBEIS **", u"* BASE DE CÁLCULO", u"IMPOSTO CREDITADO *",
+                                       u"* ISENTAS OU N/TRIBUTADAS", u"OUTRAS *"}) {
+            const QString t = QString::fromUtf16(titulo);
+            ASSERT_TRUE(finsDosTitulos.count(t)) << t.toStdString();
+            const double fim = finsDosTitulos[t];
+            EXPECT_TRUE(std::any_of(finsDosValores.begin(), finsDosValores.end(),
+                                    [fim](double v) { return std::abs(v - fim) < platform::report::mm(0.5); }))
+                << t.toStdString() << " fora da sua coluna";
+        }
+    }
     ASSERT_EQ(doc.pageCount(), 2);
     const QStringList p1 = pageTextLines(doc.pages[0]);
     const QStringList p2 = pageTextLines(doc.pages[1]);
@@ -95,7 +129,7 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
     EXPECT_GE(indiceLinha(p1, QStringLiteral("COMERCIAL EXEMPLO LTDA")), 0);
     EXPECT_GE(indiceLinha(p1, QStringLiteral("123.456.789.110")), 0);
     EXPECT_GE(indiceLinha(p1, QStringLiteral("11.222.333/0001-81")), 0);
-    EXPECT_TRUE(p1[indiceLinha(p1, QStringLiteral("VEZAV Nº"))].contains(QStringLiteral("0007")));
+    EXPECT_TRUE(p1[indiceLinha(p1, QStringLiteral("FOLHA Nº"))].contains(QStringLiteral("0007")));
     EXPECT_TRUE(p1[indiceLinha(p1, QStringLiteral("MÊS/ANO"))].contains(QStringLiteral("Março/2026")));
 
     // A ordem da folha: entradas, suas linhas, subtotais; saídas, suas linhas, subtotais.
@@ -151,7 +185,7 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
 
     // O resumo da apuração, na folha seguinte.
     EXPECT_GE(indiceLinha(p2, QStringLiteral("RESUMO DA APURAÇÃO DO IMPOSTO")), 0);
-    EXPECT_TRUE(p2[indiceLinha(p2, QStringLiteral("VEZAV Nº"))].contains(QStringLiteral("0008")));
+    EXPECT_TRUE(p2[indiceLinha(p2, QStringLiteral("FOLHA Nº"))].contains(QStringLiteral("0008")));
     const struct {
         const char *rotulo, *valor;
     } linhas[] = {
@@ -206,7 +240,7 @@ TEST(LivroApuracaoIcms, MesSemNotas)
     ASSERT_EQ(doc.pageCount(), 2);
     const QStringList p1 = pageTextLines(doc.pages[0]);
     const QStringList p2 = pageTextLines(doc.pages[1]);
-    const int cab = indiceLinha(p1, QStringLiteral("CONTÁBIL  FISCAL"));
+    const int cab = indiceLinha(p1, QStringLiteral("OUTRAS *"));
     const int sub = indiceLinha(p1, QStringLiteral("SUBTOTAIS ENTRADAS"));
     ASSERT_GT(cab, 0);
     EXPECT_EQ(sub, cab + 1) << p1.join(u'\n').toStdString();

@@ -49,7 +49,7 @@ TEST(PlanilhaSimplesNacional, DozeMesesSemTotais)
     EXPECT_GE(linhaComTexto(p, QStringLiteral("EXERCÍCIO: 2026")), 0);
     const int titulos = linhaComTexto(p, QStringLiteral("Anexo I"));
     ASSERT_GE(titulos, 0);
-    for (const char *t : {"MÊS", "Anexo V", "Fat. Acum.", "Vezav Acum.", "% Vezav"})
+    for (const char *t : {"MÊS", "Anexo V", "Fat. Acum.", "Folha Acum.", "% Folha"})
         EXPECT_TRUE(p[titulos].contains(QString::fromUtf8(t))) << t;
     const int marco = linhaComTexto(p, QStringLiteral("10.000,00"));
     ASSERT_GT(marco, titulos);
@@ -88,7 +88,7 @@ TEST_F(FechamentoTeste, ListagemDosCodigosDeAcessoEmOrdemDeNome)
     const QStringList p = platform::report::pageTextLines(doc.pages[0]);
     EXPECT_GE(linhaComTexto(p, QStringLiteral("LISTAGEM DOS CÓDIGOS DE ACESSOS AO PORTAL SIMPLES NACIONAL")), 0);
     EXPECT_GE(linhaComTexto(p, QStringLiteral("Data/Hora: 10/04/2026")), 0);
-    EXPECT_GE(linhaComTexto(p, QStringLiteral("Vezav: 1")), 0);
+    EXPECT_GE(linhaComTexto(p, QStringLiteral("Folha: 1")), 0);
     const int titulos = linhaComTexto(p, QStringLiteral("Cód. Acesso RFB"));
     const int beta = linhaComTexto(p, QStringLiteral("beta comercio"));
     const int comercio = linhaComTexto(p, QStringLiteral("COMERCIO TESTE LTDA"));

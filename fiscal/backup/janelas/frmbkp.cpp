@@ -68,7 +68,7 @@ std::optional<QStringList> TFrmBkp::mascarasDoBackup()
                                         common::backup::janelas::FormaWindowsJanela(exercicio), codigo);
 }
 
-void TFrmBkp::depoisDaRestauracao(const std::optional<QStringList> &restaurados)
+bool TFrmBkp::depoisDaRestauracao(const std::optional<QStringList> &restaurados)
 {
     const auto &ctx = contexto();
     // "Reindexar após restauração": com as tabelas ainda fechadas, refaz os índices
@@ -82,7 +82,7 @@ void TFrmBkp::depoisDaRestauracao(const std::optional<QStringList> &restaurados)
         if (!falhas.isEmpty())
             ctx.ui->erro(common::backup::TextoFalhaReindexacao(falhas));
     }
-    backup::DepoisDaRestauracao(CkBxInclArqvIndx()->isChecked(), *ctx.ui, ctx.reabrirTabelas);
+    return backup::DepoisDaRestauracao(CkBxInclArqvIndx()->isChecked(), ctx.reabrirTabelas);
 }
 
 void TFrmBkp::BttnAdicionarPathClick()

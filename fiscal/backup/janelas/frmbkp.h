@@ -30,7 +30,7 @@ public slots:
 
 protected:
     std::optional<QStringList> mascarasDoBackup() override;
-    void depoisDaRestauracao(const std::optional<QStringList> &restaurados) override;
+    bool depoisDaRestauracao(const std::optional<QStringList> &restaurados) override;
 
 private:
     QString m_pastaExercicio;

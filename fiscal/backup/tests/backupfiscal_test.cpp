@@ -30,14 +30,11 @@ TEST(BackupFiscalTest, MascarasDeCadaEscolha)
 
 TEST(BackupFiscalTest, TabelasDepoisDaRestauracao)
 {
-    common::testes::InteracaoGravada ui;
     int reaberturas = 0;
-    DepoisDaRestauracao(false, ui, [&] { ++reaberturas; });
+    EXPECT_FALSE(DepoisDaRestauracao(false, [&] { ++reaberturas; }));
     EXPECT_EQ(reaberturas, 1);
-    EXPECT_TRUE(ui.textos().isEmpty());
-    DepoisDaRestauracao(true, ui, [&] { ++reaberturas; });
+    EXPECT_TRUE(DepoisDaRestauracao(true, [&] { ++reaberturas; })) << "o sistema deve ser aberto de novo";
     EXPECT_EQ(reaberturas, 1);
-    EXPECT_EQ(ui.textos(), QStringList{TextoReiniciar()});
     EXPECT_EQ(ConfiguracaoBackupFiscal(QStringLiteral("/d")).titulo, QStringLiteral("Backup do Vorn Contabilidade e Escrita Fiscal"));
 }
 

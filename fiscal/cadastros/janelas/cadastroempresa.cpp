@@ -495,6 +495,26 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
     if (pagina == 0) {
         // A razão social tem no F2 o seletor de empresa.
         m_botaoDoControle.insert(m_controles.value(fiscal::campos::Razao_Social), m_botaoPesquisa);
+        // O CNPJ e a inscrição estadual conferidos ao sair, como no cadastro de participantes.
+        const auto conferir = [this](QWidget *controle, QString (*recusa)(const platform::db::Dataset &)) {
+            if (!controle)
+                return;
+            m_verificacoes->attach(controle, [this, controle, recusa](platform::ui::FieldExit &) -> platform::Status {
+                if (!m_conjuntos.empresas->isEditing())
+                    return {};
+                if (auto *fc = dynamic_cast<FieldControl *>(controle)) {
+                    if (platform::Status s = fc->commit(); !s)
+                        return s;
+                }
+                if (const QString texto = recusa(*m_conjuntos.empresas); !texto.isEmpty()) {
+                    platform::ui::showError(this, texto);
+                    return platform::ui::silentAbort();
+                }
+                return {};
+            });
+        };
+        conferir(m_controles.value(fiscal::campos::CGC_MF), &cadastros::RecusaCnpjEmpresa);
+        conferir(m_controles.value(fiscal::campos::Inscricao_Estadual), &cadastros::RecusaInscricaoEmpresa);
     }
     if (pagina == 2) {
         QWidget *regime = m_controles.value(fiscal::campos::Regime);

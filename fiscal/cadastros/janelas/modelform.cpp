@@ -2,7 +2,9 @@
 #include "fiscal/cadastros/janelas/modelform.h"
 
 #include "fiscal/cadastros/copiaplanilha.h"
+#include "platform/db/table.h"
 #include "platform/ui/calculatordialog.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/command.h"
 #include "platform/ui/messagebox.h"
 
@@ -33,6 +35,37 @@ std::function<void(QWidget *)> &ajuda()
 {
     static std::function<void(QWidget *)> f;
     return f;
+}
+
+/// Os campos da chave primária de `conjunto` que o usuário preenche (o número
+/// automático vem da gravação); vazio quando não é uma tabela com chave.
+QList<const platform::db::Field *> camposDaChave(platform::db::Dataset &conjunto)
+{
+    QList<const platform::db::Field *> campos;
+    const auto *tabela = dynamic_cast<platform::db::Table *>(&conjunto);
+    if (!tabela)
+        return campos;
+    const platform::db::IndexDef *chave = tabela->definition().primaryKey();
+    if (!chave)
+        return campos;
+    for (const QString &nome : chave->fields) {
+        const platform::db::Field *f = conjunto.findField(nome);
+        if (!f || f->kind() == platform::db::FieldKind::AutoIncrement)
+            return {};
+        campos << f;
+    }
+    return campos;
+}
+
+bool chaveEmBranco(platform::db::Dataset &conjunto)
+{
+    const QList<const platform::db::Field *> campos = camposDaChave(conjunto);
+    if (campos.isEmpty())
+        return false;
+    for (const platform::db::Field *f : campos)
+        if (!f->isNull() && !f->asString().trimmed().isEmpty())
+            return false;
+    return true;
 }
 
 } // namespace
@@ -79,7 +112,11 @@ TModelForm::TModelForm(QWidget *parent) : QDialog(parent)
     m_navegador->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last, Action::Insert,
                                     Action::Delete, Action::Edit, Action::Post, Action::Cancel});
     m_navegador->setBeforeAction([this](Action a) { return DBNavigator1BeforeAction(a); });
-    connect(m_navegador, &platform::ui::Navigator::actionDone, this, [this](Action a) { DBNavigator1Click(a); });
+    connect(m_navegador, &platform::ui::Navigator::actionDone, this, [this](Action a) {
+        if (a == Action::Insert)
+            focarLinhaNova();
+        DBNavigator1Click(a);
+    });
     grupo->addWidget(m_navegador);
     rodape->addWidget(m_grupoNavegador);
     rodape->addStretch();
@@ -144,12 +181,83 @@ void TModelForm::montarMenu()
     });
 }
 
+TModelForm::~TModelForm()
+{
+    for (ChaveConferida &c : m_chaves)
+        c.conjunto->events().beforePost = std::move(c.anterior);
+}
+
 QAction *TModelForm::itemMenu(Action acao) const { return m_itensRegistro[static_cast<int>(acao)]; }
 
 void TModelForm::setDataSource(platform::ui::DataSource *fonte)
 {
     m_fonte = fonte;
     m_navegador->setDataSource(fonte);
+    if (fonte && fonte->dataset())
+        conferirChave(fonte->dataset());
+}
+
+void TModelForm::conferirChave(platform::db::Dataset *conjunto)
+{
+    for (const ChaveConferida &c : m_chaves)
+        if (c.conjunto == conjunto)
+            return;
+    auto anterior = conjunto->events().beforePost;
+    m_chaves.push_back({conjunto, anterior});
+    // Uma linha nova nunca é gravada sem a chave: o que foi digitado fica na tela.
+    conjunto->events().beforePost = [anterior](platform::db::Dataset &d) -> platform::Status {
+        if (anterior)
+            if (platform::Status s = anterior(d); !s)
+                return s;
+        if (d.state() != platform::db::DatasetState::Insert || !chaveEmBranco(d))
+            return {};
+        const platform::db::Field *f = camposDaChave(d).first();
+        return platform::Error{QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f->displayLabel())};
+    };
+}
+
+void TModelForm::focarLinhaNova()
+{
+    platform::ui::DataSource *fonte = m_fonte;
+    if (!fonte)
+        return;
+    QWidget *foco = QApplication::focusWidget();
+    const auto daGrade = [fonte](QWidget *w) -> platform::ui::DbGrid * {
+        for (; w; w = w->parentWidget())
+            if (auto *g = qobject_cast<platform::ui::DbGrid *>(w))
+                return g->datasetModel() && g->datasetModel()->dataSource() == fonte ? g : nullptr;
+        return nullptr;
+    };
+    if (foco && isAncestorOf(foco)) {
+        if (daGrade(foco))
+            return;
+        if (auto *c = dynamic_cast<platform::ui::FieldControl *>(foco); c && c->dataSource() == fonte)
+            return;
+    }
+    for (platform::ui::DbGrid *g : findChildren<platform::ui::DbGrid *>()) {
+        if (!g->isVisible() || !g->isEnabled() || daGrade(g) != g)
+            continue;
+        g->setFocus(Qt::OtherFocusReason);
+        const QModelIndex atual = g->currentIndex();
+        const int linha = atual.isValid() ? atual.row() : 0;
+        for (int coluna = 0; coluna < g->datasetModel()->columnCount(); ++coluna) {
+            const QModelIndex i = g->datasetModel()->index(linha, coluna);
+            if (!g->isColumnHidden(coluna) && (g->datasetModel()->flags(i) & Qt::ItemIsEditable)) {
+                g->setCurrentIndex(i);
+                break;
+            }
+        }
+        return;
+    }
+    // O primeiro controle ligado ao conjunto, na ordem do Tab.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        auto *c = dynamic_cast<platform::ui::FieldControl *>(w);
+        if (c && c->dataSource() == fonte && isAncestorOf(w) && w->isVisible() && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 platform::ui::DataSource *TModelForm::dataSource() const { return m_fonte; }
@@ -190,6 +298,15 @@ void TModelForm::DBNavigator1Click(Action) {}
 
 platform::Status TModelForm::BitBtn2Click()
 {
+    if (platform::db::Dataset *ds = conjunto(); ds && ds->state() == platform::db::DatasetState::Insert) {
+        // O que está digitado nos controles vai aos campos; uma linha nova em que nada
+        // foi digitado não vira registro.
+        if (platform::Status s = m_fonte->updateRecord(); !s)
+            return s;
+        if (!ds->isModified() && chaveEmBranco(*ds))
+            if (platform::Status s = ds->cancel(); !s)
+                return s;
+    }
     if (platform::db::Dataset *ds = conjunto(); ds && ds->isEditing()) {
         if (platform::Status s = m_navegador->run(Action::Post); !s)
             return s;

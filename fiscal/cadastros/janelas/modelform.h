@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -33,8 +34,11 @@ public:
     using Action = platform::ui::Navigator::Action;
 
     explicit TModelForm(QWidget *parent = nullptr);
+    ~TModelForm() override;
 
     /// O conjunto da janela: o navegador, os atalhos e a cópia trabalham sobre ele.
+    /// Enquanto a janela existe, uma linha nova da tabela só é gravada com a chave
+    /// preenchida.
     void setDataSource(platform::ui::DataSource *fonte);
     platform::ui::DataSource *dataSource() const;
     /// O conjunto de dados da fonte, ou nullptr.
@@ -93,6 +97,12 @@ protected:
 
 private:
     void montarMenu();
+    /// Depois de "Inclui um registro": o foco vai à linha nova (a grade do conjunto,
+    /// na primeira coluna editável, ou o primeiro controle ligado a ele), salvo
+    /// quando já está num deles.
+    void focarLinhaNova();
+    /// Passa a conferir a chave das linhas novas de `conjunto` antes de gravar.
+    void conferirChave(platform::db::Dataset *conjunto);
 
     platform::ui::DataSource *m_fonte = nullptr;
     QWidget *m_painel = nullptr;
@@ -109,6 +119,12 @@ private:
     QAction *m_itensRegistro[platform::ui::Navigator::kActionCount] = {};
     QAction *m_itemCalculadora = nullptr;
     QAction *m_itemCopia = nullptr;
+    /// Os conjuntos com a conferência da chave e o passo antes da gravação que ela envolve.
+    struct ChaveConferida {
+        platform::db::Dataset *conjunto;
+        std::function<platform::Status(platform::db::Dataset &)> anterior;
+    };
+    std::vector<ChaveConferida> m_chaves;
 };
 
 } // namespace fiscal::janelas

@@ -48,7 +48,7 @@ TApuraDadosLMC::TApuraDadosLMC(QWidget *parent, Opcoes opcoes) : QDialog(parent)
     m_mes = new QSpinBox(this);
     m_mes->setRange(1, 12);
     m_mes->setValue(1);
-    auto *rv = new QLabel(QStringLiteral("Vezav Inicial"));
+    auto *rv = new QLabel(QStringLiteral("Folha Inicial"));
     rv->setBuddy(m_vezav);
     auto *rm = new QLabel(QStringLiteral("Mês"));
     rm->setBuddy(m_mes);

@@ -5,6 +5,7 @@
 #include "fiscal/combustiveis/tests/postos_fixture.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/report/tests/layoutcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,10 @@ TEST_F(LivroLmcTest, UmaFolhaPorDiaNumeradaDaInicial)
     }
     auto r = ImprimirLivroLMC(tabelas(), parametros(2, 2008, 10));
     ASSERT_TRUE(r) << r.error().message.toStdString();
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(r->documento, QStringLiteral("livrolmc"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     ASSERT_EQ(r->dias.size(), 2u);
     EXPECT_EQ(r->dias[0].data, QDate(2008, 2, 1));
     EXPECT_EQ(r->dias[1].data, QDate(2008, 2, 29));

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -306,14 +307,20 @@ bool TSintegra::ExportarClick()
     if (m_s.gravarConfiguracao)
         m_s.gravarConfiguracao(QStringLiteral("DirSintegra"), QFileInfo(*caminho).absolutePath());
     const platform::Status gravado = GravarArquivoDeclaracao(*caminho, arquivo->conteudo());
-    ProgressBar1->setValue(0);
     if (!gravado) {
+        ProgressBar1->setValue(0);
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }
-    // O que ficou de fora sem parar o arquivo.
+    // Gravado, a barra fica cheia enquanto a mensagem diz o que foi feito e o que
+    // ficou de fora sem parar o arquivo.
+    ProgressBar1->setValue(100);
+    QString feito = QStringLiteral("Arquivo Sintegra gerado com %1 registros em:%2")
+                        .arg(arquivo->quantidadeLinhas())
+                        .arg(QDir::toNativeSeparators(*caminho));
     if (!arquivo->avisos.isEmpty())
-        platform::ui::showInformation(this, arquivo->avisos.join(u'\n'));
+        feito += QStringLiteral("") + arquivo->avisos.join(u'');
+    platform::ui::showInformation(this, feito);
     return true;
 }
 
@@ -335,6 +342,8 @@ bool TSintegra::exportarNFP(const OpcoesSintegra &opcoes)
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }
+    platform::ui::showInformation(this, QStringLiteral("Arquivo da Nota Fiscal Paulista gerado em:\r%1")
+                                            .arg(QDir::toNativeSeparators(*caminho)));
     return true;
 }
 

@@ -167,7 +167,8 @@ TFormNFMod::TFormNFMod(QWidget *parent, platform::db::Table &modelos) : TModelFo
     ScrollBox1()->hide();
     auto *fonte = new platform::ui::DataSource(&modelos, this);
     setDataSource(fonte);
-    auto *grade = new platform::ui::DbGrid(this);
+    auto *grade = m_grade = new platform::ui::DbGrid(this);
+    grade->setReadOnly(false);
     grade->setDataSource(fonte, {platform::ui::DatasetModel::Column(campoCadEcf(c::Especie_SemAcento), QString()),
                                  platform::ui::DatasetModel::Column(campoCadEcf(c::Modelo), QString()),
                                  platform::ui::DatasetModel::Column(campoCadEcf(c::Descricao_SemAcento), QString()),

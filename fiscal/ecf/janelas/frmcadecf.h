@@ -20,6 +20,7 @@ class Table;
 }
 namespace platform::ui {
 class DataSource;
+class DbGrid;
 class ExitChecks;
 class Navigator;
 }
@@ -79,6 +80,11 @@ class TFormNFMod : public TModelForm {
     Q_OBJECT
 public:
     TFormNFMod(QWidget *parent, platform::db::Table &modelos);
+
+    platform::ui::DbGrid *DBGrid1() const { return m_grade; }
+
+private:
+    platform::ui::DbGrid *m_grade = nullptr;
 };
 
 } // namespace fiscal::janelas

@@ -122,7 +122,7 @@ TApuraDadosRCPE::TApuraDadosRCPE(QWidget *parent, EmpresaDialogo empresa, const 
     m_vezav->setRange(2, 30000);
     m_vezav->setValue(2);
     form->addRow(QStringLiteral("Mês"), m_mes);
-    form->addRow(QStringLiteral("Vezav Inicial"), m_vezav);
+    form->addRow(QStringLiteral("Folha Inicial"), m_vezav);
     l->addLayout(form);
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setToolTip(QStringLiteral("Imprime o RCPE"));
@@ -251,7 +251,7 @@ TApuraDadosInventario::TApuraDadosInventario(QWidget *parent, EmpresaDialogo emp
     m_vezav->setValue(2);
     m_data = new QDateEdit(QDate(exercicio.toInt(), 12, 31), this);
     m_data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    form->addRow(QStringLiteral("Vezav Inicial"), m_vezav);
+    form->addRow(QStringLiteral("Folha Inicial"), m_vezav);
     form->addRow(QStringLiteral("Estoque existentes em:"), m_data);
     l->addLayout(form);
     auto *ordem = new QGroupBox(QStringLiteral(" Imprimir por ordem de "), this);

@@ -90,6 +90,20 @@ TLancaRCPE::TLancaRCPE(QWidget *parent, ConjuntosRcpe conjuntos, ServicosRcpe se
     Panel4()->setText(QStringLiteral("Lançamento Reg. de Controle da Produção e do Estoque"));
     m_fonte = new ui::DataSource(m_c.rcpe, this);
     setDataSource(m_fonte);
+    // A pesquisa de itens abre uma só vez em cada linha nova: a volta do foco ao
+    // "ID Item" quando ela fecha não a abre de novo.
+    m_pesquisaPendente = m_c.rcpe->state() == platform::db::DatasetState::Insert;
+    connect(m_fonte, &ui::DataSource::changed, this, [this](int mudanca, int) {
+        if (mudanca != int(platform::db::DatasetChange::State))
+            return;
+        const bool inserindo = m_c.rcpe->state() == platform::db::DatasetState::Insert;
+        if (inserindo && !m_inserindo)
+            m_pesquisaPendente = true;
+        else if (!inserindo)
+            m_pesquisaPendente = false;
+        m_inserindo = inserindo;
+    });
+    m_inserindo = m_pesquisaPendente;
     m_checks = new ui::ExitChecks(this);
     m_checks->addSkipTarget(BitBtn3());
     m_checks->addSkipTarget(DBNavigator1());
@@ -400,13 +414,10 @@ bool TLancaRCPE::eventFilter(QObject *objeto, QEvent *evento)
         return true;
     platform::db::Dataset &d = *m_c.rcpe;
     if (evento->type() == QEvent::FocusIn && nome == cp::IDItem && d.state() == platform::db::DatasetState::Insert
-        && m_s.pesquisarItem && !m_pesquisandoItem) {
-        // Na linha nova, a pesquisa de itens abre ao entrar no campo.
-        m_pesquisandoItem = true;
-        QTimer::singleShot(0, this, [this] {
-            PesquisaDeCampo(cp::IDItem);
-            m_pesquisandoItem = false;
-        });
+        && m_s.pesquisarItem && m_pesquisaPendente) {
+        // Na linha nova, a pesquisa de itens abre ao entrar no campo, uma vez.
+        m_pesquisaPendente = false;
+        QTimer::singleShot(0, this, [this] { PesquisaDeCampo(cp::IDItem); });
     }
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
         PesquisaDeCampo(nome);

@@ -133,7 +133,9 @@ private:
     QHash<QObject *, QString> m_campoDoControle;
     QHash<QString, QAction *> m_itens;
     QPushButton *m_lancar = nullptr, *m_outras = nullptr;
-    bool m_pesquisandoItem = false;
+    /// A linha nova ainda não ofereceu a pesquisa de itens.
+    bool m_pesquisaPendente = false;
+    bool m_inserindo = false;
 };
 
 /// "Livro RCPE: Outras Informações para o SPED": os campos do SPED da linha atual do

@@ -7,6 +7,7 @@
 #include "platform/report/exports.h"
 #include "platform/report/render.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/report/tests/layoutcheck.h"
 
 // A configuração de fontes guarda caches até o fim do processo; não são vazamentos.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -65,13 +66,17 @@ TEST_F(LivrosEstoqueTest, LivroDoMesComSaldoDeAberturaEFolhasNumeradas)
     mov(2, QDate(2011, 1, 15), "1", 7, 70);            // sem linha em fevereiro: não sai
     auto livro = ImprimirLivroRcpe(rcpe, empresa, 2, 2011, 2);
     ASSERT_TRUE(livro.ok()) << livro.error().message.toStdString();
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(livro->documento, QStringLiteral("livrorcpe"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     ASSERT_EQ(livro->itens.size(), 1u);
     EXPECT_DOUBLE_EQ(livro->itens.at(1).saldo(), 12.0);
     ASSERT_GE(livro->documento.pageCount(), 1);
     const QStringList f = linhasDaPagina(livro->documento.pages[0]);
     const QString tudo = f.join(u'\n');
     EXPECT_TRUE(f.contains(u"REGISTRO DE CONTROLE DA PRODUÇÃO E DO ESTOQUE")) << tudo.toStdString();
-    EXPECT_TRUE(tudo.contains(u"Vezav nº 0002"));
+    EXPECT_TRUE(tudo.contains(u"Folha nº 0002"));
     EXPECT_TRUE(tudo.contains(u"Período: Fevereiro de 2011"));
     EXPECT_TRUE(tudo.contains(u"Item: 1 - PRODUTO 1"));
     EXPECT_TRUE(tudo.contains(u"NF 1 000011 03/02/2011 1102 1 1 5 UN 50,00 0,00"));
@@ -87,7 +92,7 @@ TEST_F(LivrosEstoqueTest, LivroDeMuitasLinhasNumeraAsFolhasSeguintes)
     auto livro = ImprimirLivroRcpe(rcpe, empresa, 12, 2011, 2);
     ASSERT_TRUE(livro.ok());
     ASSERT_GE(livro->documento.pageCount(), 2);
-    EXPECT_TRUE(linhasDaPagina(livro->documento.pages[1]).join(u'\n').contains(u"Vezav nº 0003"));
+    EXPECT_TRUE(linhasDaPagina(livro->documento.pages[1]).join(u'\n').contains(u"Folha nº 0003"));
     EXPECT_EQ(PeriodoDoMesEstoque(2, 2012).second, QDate(2012, 2, 29));
     EXPECT_EQ(PeriodoDoMesEstoque(12, 2011).second, QDate(2011, 12, 31));
 }
@@ -155,6 +160,10 @@ TEST_F(LivroInventarioTest, TotaisPorCodigoDeValorFiscal)
                                                        QStringLiteral("11.222.333/0001-81"), {}},
                                          QDate(2011, 12, 31), false, 15);
     ASSERT_TRUE(livro.ok()) << livro.error().message.toStdString();
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(livro->documento, QStringLiteral("livroinventario"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     EXPECT_EQ(livro->totais.tributadas, Currency::fromDouble(150));
     EXPECT_EQ(livro->totais.isentas, Currency::fromDouble(30));
     EXPECT_EQ(livro->totais.outras, Currency());
@@ -165,7 +174,7 @@ TEST_F(LivroInventarioTest, TotaisPorCodigoDeValorFiscal)
     const QStringList f = linhasDaPagina(livro->documento.pages[0]);
     const QString tudo = f.join(u'\n');
     EXPECT_TRUE(tudo.contains(u"R E G I S T R O D E I N V E N T Á R I O")) << tudo.toStdString();
-    EXPECT_TRUE(tudo.contains(u"VEZAV Nº 0015"));
+    EXPECT_TRUE(tudo.contains(u"FOLHA Nº 0015"));
     EXPECT_TRUE(tudo.contains(u"Estoques existentes em: 31/12/2011"));
     // Ordem da descrição dentro do grupo; a linha sem código não sai nem soma.
     const qsizetype arruela = f.indexOf(u"7318.15.00 ARRUELA 18 UN 10 5,00 50,00");

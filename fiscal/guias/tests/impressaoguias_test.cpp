@@ -6,6 +6,7 @@
 #include "fiscal/guias/impressaodarf.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/report/tests/layoutcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,10 @@ TEST(ImpressaoGuias, DarfNormalInteiroDuasViasPorFolha)
                                          linhaDarfTeste("BETA SERVICOS", "9,99", "0", "0")};
     const auto doc = ImpressaoDarf(lote, false, false);
     ASSERT_EQ(doc.pageCount(), 2);
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(doc, QStringLiteral("darf"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     EXPECT_EQ(doc.title, QStringLiteral("Impressão de Darf Normal"));
     const auto &p = doc.pages[0];
     EXPECT_NEAR(p.size.width(), platform::report::mm(215.9), 1.0);   // carta
@@ -150,6 +155,10 @@ DadosGare gareTeste(bool icms)
 TEST(ImpressaoGuias, GareIcmsEGareDr)
 {
     auto doc = ImpressaoGare(gareTeste(true), false);
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(doc, QStringLiteral("gare"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     ASSERT_EQ(doc.pageCount(), 1);
     const auto &p = doc.pages[0];
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("GUIA DE ARRECADAÇÃO ESTADUAL")), 2);
@@ -189,6 +198,10 @@ TEST(ImpressaoGuias, DaeEDarjDuasVias)
     dae[12] = QStringLiteral("1.500,00");
     dae[15] = QStringLiteral("1.500,00");
     auto doc = ImpressaoGuiaEstadual(GuiaEstadual::DAE, dae);
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(doc, QStringLiteral("dae"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210.0), 0.5);  // A4
     EXPECT_EQ(vezesNaFolha(doc.pages[0], QStringLiteral("DOCUMENTO DE ARRECADAÇÃO ESTADUAL - DAE")), 2);

@@ -78,7 +78,7 @@ TEST_F(EstoqueMenuTest, LivroDoRcpeFichaELivroDeInventarioPeloMenu)
     ASSERT_FALSE(paginas.isEmpty()) << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(paginas[0].contains(u"REGISTRO DE CONTROLE DA PRODUÇÃO E DO ESTOQUE")) << paginas[0].toStdString();
     EXPECT_TRUE(paginas[0].contains(u"Empresa: SETE COMERCIO LTDA"));
-    EXPECT_TRUE(paginas[0].contains(u"Vezav nº 0002"));
+    EXPECT_TRUE(paginas[0].contains(u"Folha nº 0002"));
     EXPECT_TRUE(paginas[0].contains(QStringLiteral("Período: Março de ") + ano));
 
     paginas.clear();

@@ -36,7 +36,7 @@ DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog
     m_vezav->setRange(o.vezavMinimo, 30000);
     m_vezav->setValue(2);
     form->addRow(QStringLiteral("Mês"), m_mes);
-    form->addRow(QStringLiteral("Vezav Inicial"), m_vezav);
+    form->addRow(QStringLiteral("Folha Inicial"), m_vezav);
     if (o.quebraResumo) {
         m_quebra = new QCheckBox(QStringLiteral("Quebrar Resumo CFOP"), parametros);
         form->addRow(m_quebra);

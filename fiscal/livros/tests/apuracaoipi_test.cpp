@@ -193,9 +193,10 @@ TEST_F(ApuracaoIPITest, LivroComOsGruposETotais)
     nota(saidas, QDate(2010, 3, 2), "7101", 5);
     auto r = ApurarIPI(tabelas(), empresa(), parametros(3), FormaIPI::Decendio1);
     ASSERT_TRUE(r.ok());
+    capturarLivro(r->documento, "livroipi");
     const QString t = platform::report::exportText(r->documento);
     EXPECT_EQ(linha(t, QStringLiteral("REGISTRO DE APURAÇÃO")), u"REGISTRO DE APURAÇÃO DO IPI 1º DECÊNDIO");
-    EXPECT_EQ(linha(t, QStringLiteral("VEZAV")), u"INSCR. CGC(MF): 11.222.333/0001-81 VEZAV Nº 0002");
+    EXPECT_EQ(linha(t, QStringLiteral("FOLHA Nº")), u"INSCR. CGC(MF): 11.222.333/0001-81 FOLHA Nº 0002");
     EXPECT_EQ(linha(t, QStringLiteral("MÊS/ANO")), u"MÊS/ANO : Março/2010");
     EXPECT_TRUE(t.contains(u"200 - ENTRADAS E/OU AQUISIÇÕES DE SERVIÇOS DE OUTROS ESTADOS"));
     EXPECT_FALSE(t.contains(u"300 - "));

@@ -13,12 +13,27 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/report/tests/layoutcheck.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace fiscal::livros::testes {
+
+/// Toda folha do livro é A4, sem texto cortado no meio da palavra, título colado no
+/// vizinho ou texto encostado na moldura (VORN_CAPTURA=<pasta> grava o livro em PDF
+/// para ser visto).
+inline void capturarLivro(const platform::report::Document &doc, const char *nome)
+{
+    const QStringList falhas = platform::report::checks::documentFaults(doc, QString::fromUtf8(nome));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    // Na folha A4 dos escritórios.
+    for (const platform::report::Page &folha : doc.pages) {
+        EXPECT_NEAR(folha.size.width(), platform::report::mm(210), 0.5) << nome;
+        EXPECT_NEAR(folha.size.height(), platform::report::mm(297), 0.5) << nome;
+    }
+}
 
 namespace cpt = fiscal::campos;
 

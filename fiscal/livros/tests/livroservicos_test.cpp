@@ -83,6 +83,7 @@ TEST_F(LivroServicosTest, MesComDuasAliquotasComoOLivroFeitoAMao)
 
     auto livro = ImprimirLivroServicos(tabelas(), empresa(), parametros());
     ASSERT_TRUE(livro.ok()) << livro.error().text().toStdString();
+    capturarLivro(livro->documento, "livroservicos");
     ASSERT_EQ(livro->aliquotas.size(), 3u);
     EXPECT_EQ(livro->aliquotas[0].aliquota, u"");
     EXPECT_EQ(livro->aliquotas[1].aliquota, u"2,00");
@@ -113,7 +114,7 @@ TEST_F(LivroServicosTest, MesComDuasAliquotasComoOLivroFeitoAMao)
     EXPECT_TRUE(f2.contains(u"RESUMO MENSAL DE OPERAÇÕES E PRESTAÇÕES POR ALÍQUOTAS PARA APURAÇÃO DO ISS"));
     EXPECT_TRUE(f2.contains(u"1.500,00 5,00 75,00"));
     EXPECT_TRUE(f2.contains(u"TOTAL 1.900,00 83,00"));
-    EXPECT_TRUE(f2.join(u'\n').contains(u"VEZAV Nº 0003"));
+    EXPECT_TRUE(f2.join(u'\n').contains(u"FOLHA Nº 0003"));
 
     EXPECT_EQ(issAliquotas.recordCount(), 3);
     ASSERT_EQ(issResumo.recordCount(), 1);

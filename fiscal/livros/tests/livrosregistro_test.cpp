@@ -127,11 +127,12 @@ TEST_F(LivroEntradasTest, MesPequenoComoOLivroFeitoAMao)
     mesPequeno();
     auto livro = ImprimirLivroEntradas(tabelasEntradas(), empresa(QStringLiteral("3")), parametros());
     ASSERT_TRUE(livro.ok()) << livro.error().text().toStdString();
+    capturarLivro(livro->documento, "livroentradas");
     ASSERT_EQ(livro->documento.pageCount(), 1);
     const QString t = platform::report::exportText(livro->documento);
 
     for (const char *esperado : {"R E G I S T R O D E E N T R A D A S", "EMPRESA: COMERCIO TESTE LTDA",
-                                 "INSCR. EST. 110.042.490.114", "INSCR. CGC(MF): 11.222.333/0001-81", "VEZAV Nº 0002",
+                                 "INSCR. EST. 110.042.490.114", "INSCR. CGC(MF): 11.222.333/0001-81", "FOLHA Nº 0002",
                                  "MÊS/ANO : Março/2010", "Processado por: ESCRITORIO MODELO"})
         EXPECT_EQ(linhasCom(t, QString::fromUtf8(esperado).section(u' ', 0, 0)).filter(QString::fromUtf8(esperado)).size(),
                   1)
@@ -267,8 +268,8 @@ TEST_F(LivroEntradasTest, FolhasNumeradasEQuebraDoResumo)
     ASSERT_TRUE(livro.ok());
     const int paginas = livro->documento.pageCount();
     ASSERT_GE(paginas, 2);
-    EXPECT_TRUE(textoDaPagina(livro->documento.pages[0]).contains(u"VEZAV Nº 0002"));
-    EXPECT_TRUE(textoDaPagina(livro->documento.pages[1]).contains(u"VEZAV Nº 0003"));
+    EXPECT_TRUE(textoDaPagina(livro->documento.pages[0]).contains(u"FOLHA Nº 0002"));
+    EXPECT_TRUE(textoDaPagina(livro->documento.pages[1]).contains(u"FOLHA Nº 0003"));
     EXPECT_EQ(livro->icms.entradas.contabil, reais(600));
     EXPECT_EQ(livro->icms.entradas.imposto, reais(108));
 
@@ -280,7 +281,7 @@ TEST_F(LivroEntradasTest, FolhasNumeradasEQuebraDoResumo)
     const QString ultima = textoDaPagina(paginasQ.back());
     EXPECT_TRUE(ultima.contains(u"RESUMO MENSAL DA ESCRITURAÇÃO POR CÓDIGO FISCAL"));
     EXPECT_FALSE(ultima.contains(u"FORNECEDOR"));
-    EXPECT_TRUE(textoDaPagina(paginasQ.front()).contains(u"VEZAV Nº 12345"));
+    EXPECT_TRUE(textoDaPagina(paginasQ.front()).contains(u"FOLHA Nº 12345"));
 }
 
 TEST_F(LivroEntradasTest, OutraExecucaoComOsResumosEhRecusada)
@@ -329,6 +330,7 @@ TEST_F(LivroSaidasTest, MesDeSaidasComExportacao)
 
     auto livro = ImprimirLivroSaidas(tabelasSaidas(), empresa(QStringLiteral("3")), parametros(10));
     ASSERT_TRUE(livro.ok()) << livro.error().text().toStdString();
+    capturarLivro(livro->documento, "livrosaidas");
     ASSERT_EQ(livro->documento.pageCount(), 2);  // o resumo por CFOP numa folha nova
     const QString folha1 = textoDaPagina(livro->documento.pages[0]);
     const QString folha2 = textoDaPagina(livro->documento.pages[1]);
@@ -336,7 +338,7 @@ TEST_F(LivroSaidasTest, MesDeSaidasComExportacao)
     EXPECT_TRUE(folha1.contains(u"MÊS/ANO : Outubro/2010"));
     EXPECT_FALSE(folha1.contains(u"CÓDIGO DE VALORES FISCAIS"));
     EXPECT_FALSE(folha1.contains(u"RESUMO MENSAL"));
-    EXPECT_TRUE(folha2.contains(u"VEZAV Nº 0003"));
+    EXPECT_TRUE(folha2.contains(u"FOLHA Nº 0003"));
     // Duas notas do mesmo dia na ordem do número; a descrição do CFOP não sai.
     EXPECT_LT(folha1.indexOf(u"000001"), folha1.indexOf(u"000002"));
     EXPECT_FALSE(folha1.contains(u"EXPORT"));

@@ -59,7 +59,7 @@ TImprimeLivros::TImprimeLivros(QWidget *dono, const QString &codigo, const QStri
     form->addRow(QStringLiteral("Tipo"), m_tipo);
     form->addRow(QStringLiteral("Modelo"), m_modelo);
     form->addRow(QStringLiteral("Nº Ordem"), m_ordem);
-    form->addRow(QStringLiteral("Vezav Final"), m_vezav);
+    form->addRow(QStringLiteral("Folha Final"), m_vezav);
     form->addRow(QStringLiteral("Registrado em"), m_registro);
     layout->addLayout(form);
 

@@ -67,7 +67,7 @@ TEST_F(ListagemNotasTest, PeriodoComAsDuasPontasETotalConferido)
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList l = linhasDaPagina(doc);
     const QString tudo = l.join(u'\n');
-    EXPECT_TRUE(l.contains(u"LISTAGEM DE NFs DE ENTRADAS Vezav: 1")) << tudo.toStdString();
+    EXPECT_TRUE(l.contains(u"LISTAGEM DE NFs DE ENTRADAS Folha: 1")) << tudo.toStdString();
     EXPECT_TRUE(l.contains(u"Período de 01/03/2010 a 31/03/2010 - Exerc.: 2010"));
     EXPECT_TRUE(tudo.contains(u"Data/Hora: 02/04/2010 09:30"));
     EXPECT_TRUE(l.contains(u"15/03 44555666000199 PARCEIRO 11 2102 250,55 NF 11"));

@@ -4,6 +4,7 @@
 
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/report/tests/layoutcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(TermosTest, EncerramentoComVezavFinalConvenioEDataFinal)
     EmpresaTermo e = empresaTermo();
     e.complemento = QStringLiteral("Sala 2");
     const TextosTermo t = TextosDoTermo(e, p);
-    EXPECT_EQ(t.linhaFolha, u"Vezav nº 150");
+    EXPECT_EQ(t.linhaFolha, u"Folha nº 150");
     EXPECT_EQ(t.convenio, u"(Convênio ICMS nº 57/95, Cláusula Vigésima Terceira)");
     EXPECT_EQ(t.corpo, u"Nesta data, procedemos ao encerramento do presente Livro Reg. de Saídas, de nº 1 constituído "
                        u"por formulários, com 150 folhas, contendo a escrituração efetuada no período de 05/01/2010 a "
@@ -158,12 +159,16 @@ TEST(TermosTest, PaginaDeEncerramentoComIdentificacaoEAssinaturas)
     EmpresaTermo e = empresaTermo();
     const platform::report::Document d = ImprimirTermo(e, p);
     ASSERT_EQ(d.pageCount(), 1);
+    {
+        const QStringList falhasDaFolha = platform::report::checks::documentFaults(d, QStringLiteral("termo"));
+        EXPECT_TRUE(falhasDaFolha.isEmpty()) << falhasDaFolha.join(u'\n').toStdString();
+    }
     const QStringList linhas = platform::report::pageTextLines(d.pages[0]);
     QStringList simples;
     for (const QString &l : linhas)
         simples << l.simplified();
     const QString tudo = simples.join(u'\n');
-    EXPECT_TRUE(simples.contains(u"Vezav nº 150")) << tudo.toStdString();
+    EXPECT_TRUE(simples.contains(u"Folha nº 150")) << tudo.toStdString();
     EXPECT_TRUE(simples.contains(u"TERMO DE ENCERRAMENTO"));
     EXPECT_TRUE(simples.contains(u"Modelo P1/A"));
     EXPECT_TRUE(simples.contains(u"(Convênio ICMS nº 57/95, Cláusula Vigésima Terceira)"));

@@ -1,5 +1,6 @@
 // A janela principal do programa fiscal.
 #include "fiscal/shell/janelas/janelaprincipal.h"
+#include "common/ajuda/ajuda.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 
@@ -715,11 +716,10 @@ Status TEFPrinc::DBText1Click()
 
 void TEFPrinc::AbrirHelp(QWidget *janelaAtiva)
 {
-    const QString programa = programaInstalado(QStringLiteral("C:\\Vorn\\VornHelp\\AjudaVorn.exe"));
-    if (programa.isEmpty() || !janelaAtiva)
-        return;
-    QProcess::startDetached(programa, {QStringLiteral("EF"), janelaAtiva->objectName(),
-                                       janelaAtiva->windowTitle().left(25)});
+    QWidget *janela = janelaAtiva ? janelaAtiva : this;
+    platform::logFailure(
+        common::ajuda::AbrirAjuda(QStringLiteral("EF"), janela->objectName(), janela->windowTitle(), m_interacao),
+        u"Ajuda");
 }
 
 } // namespace fiscal::janelas

@@ -59,10 +59,10 @@ void TFrmBkp::arquivoRestaurado(const QString &nome)
         m_semIndicePrimario = false;
 }
 
-void TFrmBkp::depoisDaRestauracao(const std::optional<QStringList> &)
+bool TFrmBkp::depoisDaRestauracao(const std::optional<QStringList> &)
 {
-    const auto &ctx = contexto();
-    backup::DepoisDaRestauracaoFolha(mascaras(), CkBxInclArqvIndx()->isChecked(), *ctx.ui, ctx.reabrirTabelas);
+    backup::DepoisDaRestauracaoFolha(mascaras(), CkBxInclArqvIndx()->isChecked(), contexto().reabrirTabelas);
+    return true;
 }
 
 } // namespace folha::janelas

@@ -26,7 +26,7 @@ public:
 
 protected:
     std::optional<QStringList> mascarasDoBackup() override;
-    void depoisDaRestauracao(const std::optional<QStringList> &restaurados) override;
+    bool depoisDaRestauracao(const std::optional<QStringList> &restaurados) override;
     void arquivoRestaurado(const QString &nome) override;
     void antesDaRestauracao() override { m_semIndicePrimario = true; }
 

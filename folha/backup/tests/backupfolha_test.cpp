@@ -54,11 +54,9 @@ TEST(BackupFolhaTest, TabelasDepoisDaRestauracao)
         {{QStringLiteral("C:\\Jub\\Vezav\\Dados\\func.db")}, true, false},
     };
     for (const CasoDepois &c : casos) {
-        common::testes::InteracaoGravada ui;
         bool reabriu = false;
-        DepoisDaRestauracaoFolha(c.restaurados, c.indices, ui, [&] { reabriu = true; });
+        DepoisDaRestauracaoFolha(c.restaurados, c.indices, [&] { reabriu = true; });
         EXPECT_EQ(reabriu, c.reabre);
-        EXPECT_EQ(ui.textos(), QStringList{QStringLiteral("O sistema deverá ser fechado e aberto novamente.")});
     }
 }
 

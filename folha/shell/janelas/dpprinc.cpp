@@ -1,5 +1,6 @@
 // A janela principal do programa da folha.
 #include "folha/shell/janelas/dpprinc.h"
+#include "common/ajuda/ajuda.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelatrocasenha.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -79,6 +81,7 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
       m_caminhoVornComp(std::move(caminhoVornComp)), m_ganchos(std::move(ganchos)),
       m_menu(shell::MenuFolha::padrao()), m_senha(configuracao), m_interacao(this)
 {
+    qApp->installEventFilter(this);
     setObjectName(QStringLiteral("DPPrinc"));
     setWindowTitle(QString::fromUtf16(shell::kTituloAplicacao));
     resize(1000, 700);
@@ -230,12 +233,9 @@ void TDPPrinc::registrarAcoesDaCasca()
         return shell::IniciarProgramaExterno(exportador);
     });
     registrarJanela(QStringLiteral("Ajuda"), [this](const ComandoFolha &, const QString &) {
-        // A ajuda da janela ativa; sem o programa de ajuda, nada.
+        // A ajuda da janela ativa; sem o programa de ajuda, o aviso.
         QWidget *ativa = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-        const shell::ProgramaExterno ajuda = shell::ComandoAjuda(ativa->objectName(), ativa->windowTitle());
-        if (shell::ProgramaInstalado(ajuda))
-            platform::logFailure(shell::IniciarProgramaExterno(ajuda), u"Ajuda");
-        return platform::Status{};
+        return common::ajuda::AbrirAjuda(QStringLiteral("DP"), ativa->objectName(), ativa->windowTitle(), m_interacao);
     });
     registrarJanela(QStringLiteral("MostrarNoticias"), [this](const ComandoFolha &, const QString &) {
         m_estado.MostrarNoticias = !m_estado.MostrarNoticias;
@@ -424,6 +424,19 @@ void TDPPrinc::FormShow(const QString &parametroInicial)
     statusBar()->showMessage(QStringLiteral("Pronto"));
     if (m_telefone->text() == u"- - -")
         m_telefone->setText(textoSuporte());
+}
+
+bool TDPPrinc::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1
+        && objeto->isWidgetType()) {
+        QWidget *ativa = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        platform::logFailure(
+            common::ajuda::AbrirAjuda(QStringLiteral("DP"), ativa->objectName(), ativa->windowTitle(), m_interacao),
+            u"Ajuda");
+        return true;
+    }
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 void TDPPrinc::closeEvent(QCloseEvent *evento)

@@ -108,6 +108,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *evento) override;
     void changeEvent(QEvent *evento) override;
+    /// F1 em qualquer janela do programa abre a ajuda da janela ativa.
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 using namespace platform::textprint;
 using platform::report::TextItem;
@@ -137,8 +138,9 @@ TEST(TextDocumentTest, PreviewPagesUseTheTruePitch)
     ASSERT_TRUE(doc.print(10, 1, QStringLiteral("0001"), TextAlign::Left, {Pitch::Cpi17}));
     const auto pages = doc.toDocument();
     ASSERT_EQ(pages.pageCount(), 1);
-    EXPECT_NEAR(pages.pages[0].size.width(), 8.5 * 72, 1e-9);
-    EXPECT_NEAR(pages.pages[0].size.height(), 5.5 * 72, 1e-9);
+    // An A4 sheet (210 × 297 mm), whatever the grid's length.
+    EXPECT_NEAR(pages.pages[0].size.width(), 210 / 25.4 * 72, 1e-6);
+    EXPECT_NEAR(pages.pages[0].size.height(), 297 / 25.4 * 72, 1e-6);
     ASSERT_EQ(pages.pages[0].items.size(), 2u);
     for (const auto &item : pages.pages[0].items) {
         const auto &t = std::get<TextItem>(item);
@@ -147,8 +149,21 @@ TEST(TextDocumentTest, PreviewPagesUseTheTruePitch)
             << t.text.toStdString();
     }
     const auto &first = std::get<TextItem>(pages.pages[0].items[0]);
-    EXPECT_NEAR(first.box.center().x(), (0.25 + 5.75) * 72, 1e-6);  // centred on column 58
-    EXPECT_NEAR(first.box.top(), 3 * 12, 1e-9);                      // line 4 at 6 lines per inch
+    // The 8-inch grid centred across the sheet; the text centred on column 58.
+    const double left = (210 / 25.4 - 8) / 2 * 72;
+    EXPECT_NEAR(first.box.center().x(), left + 5.75 * 72, 1e-6);
+    EXPECT_NEAR(first.box.top(), 0.25 * 72 + 3 * 12, 1e-9);  // line 4 at 6 lines per inch
+
+    // A full 66-line page of 132 compressed columns fits the sheet too; a grid
+    // longer than A4 gets a sheet of its own length.
+    for (const auto &[linhas, colunas, altura] : {std::tuple{66, 132, 297 / 25.4 * 72}, std::tuple{80, 80, 80 * 12.0}}) {
+        TextDocument grande(PageFormat{linhas, colunas, colunas > 80 ? Pitch::Cpi17 : Pitch::Cpi10});
+        ASSERT_TRUE(grande.print(linhas, 1, QStringLiteral("fim")));
+        const auto folha = grande.toDocument();
+        EXPECT_NEAR(folha.pages[0].size.width(), 210 / 25.4 * 72, 1e-6) << linhas;
+        EXPECT_NEAR(folha.pages[0].size.height(), altura, 1e-6) << linhas;
+        EXPECT_LE(std::get<TextItem>(folha.pages[0].items[0]).box.bottom(), altura) << linhas;
+    }
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("texto.pdf"));
@@ -158,17 +173,18 @@ TEST(TextDocumentTest, PreviewPagesUseTheTruePitch)
     EXPECT_TRUE(f.readAll().startsWith("%PDF-"));
 }
 
-// Where the ink of one page line falls in an image of the page at `dpi`: the
+// Where the ink of one page line (of a grid `gridTop` inches from the paper's top)
+// falls in an image of the page at `dpi`: the
 // runs of columns holding dark pixels (gaps under 0.03 inch closed), in inches
 // from the paper's left edge.
 struct Ink {
     double left, right;
 };
 
-std::vector<Ink> inkOfLine(const QImage &image, double dpi, int line, int linesPerInch)
+std::vector<Ink> inkOfLine(const QImage &image, double dpi, int line, int linesPerInch, double gridTop)
 {
-    const int top = int(double(line - 1) / linesPerInch * dpi);
-    const int bottom = std::min(image.height(), int(double(line) / linesPerInch * dpi));
+    const int top = int((gridTop + double(line - 1) / linesPerInch) * dpi);
+    const int bottom = std::min(image.height(), int((gridTop + double(line) / linesPerInch) * dpi));
     std::vector<bool> dark(size_t(image.width()), false);
     for (int y = top; y < bottom; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -224,25 +240,28 @@ TEST(TextDocumentTest, EveryResolutionPutsEachCharacterInItsCell)
     ASSERT_TRUE(doc.print(4, 41, twelves, TextAlign::Left, expanded12));
     const auto pages = doc.toDocument();
     ASSERT_EQ(pages.pageCount(), 1);
+    // The 8-inch grid centred across the A4 sheet, a quarter inch from its top.
+    const double left = (pages.pages[0].size.width() / 72 - 8.0) / 2;
+    const double gridTop = 0.25;
 
     struct Expected {
         int line;
-        double start;  // inches from the paper's edge: the side margin plus the column
+        double start;  // inches from the paper's edge: the grid's margin plus the column
         double cell;   // inches per character, as printed
         int letters;
     };
     const Expected lines[] = {
-        {1, 0.25, 1.0 / 10, 40},
-        {2, 0.25, 1.0 / 17, 60},
-        {3, 0.25 + 1.0, 2.0 / 10, 6},
-        {4, 0.25 + 4.0, 2.0 / 12, 7},
+        {1, left, 1.0 / 10, 40},
+        {2, left, 1.0 / 17, 60},
+        {3, left + 1.0, 2.0 / 10, 6},
+        {4, left + 4.0, 2.0 / 12, 7},
     };
     std::map<int, std::vector<Ink>> at96;
     for (double dpi : {96.0, 300.0, 1200.0}) {
         const QImage image = platform::report::pageImage(pages.pages[0], dpi);
         const double pixel = 1.0 / dpi;
         for (const Expected &e : lines) {
-            const std::vector<Ink> ink = inkOfLine(image, dpi, e.line, kLinesPerInch);
+            const std::vector<Ink> ink = inkOfLine(image, dpi, e.line, kLinesPerInch, gridTop);
             ASSERT_EQ(int(ink.size()), e.letters) << "line " << e.line << " at " << dpi << " dpi";
             for (int i = 0; i < e.letters; ++i) {
                 // Letter i of the line stands in character cell 2i.
@@ -265,8 +284,8 @@ TEST(TextDocumentTest, EveryResolutionPutsEachCharacterInItsCell)
         }
         // Expanded letters are double-width glyphs, not plain ones spread apart.
         const auto width = [](const Ink &ink) { return ink.right - ink.left; };
-        const std::vector<Ink> plain = inkOfLine(image, dpi, 1, kLinesPerInch);
-        const std::vector<Ink> wide = inkOfLine(image, dpi, 3, kLinesPerInch);
+        const std::vector<Ink> plain = inkOfLine(image, dpi, 1, kLinesPerInch, gridTop);
+        const std::vector<Ink> wide = inkOfLine(image, dpi, 3, kLinesPerInch, gridTop);
         ASSERT_FALSE(plain.empty());
         ASSERT_EQ(wide.size(), 6u);
         EXPECT_GT(width(wide[4]), 1.6 * width(plain[0])) << "B against H at " << dpi << " dpi";

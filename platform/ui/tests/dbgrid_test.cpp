@@ -157,6 +157,27 @@ TEST_F(EditableGridTest, TypingEditsTheRowAndMovingPostsIt)
     EXPECT_TRUE(user.requests().empty());
 }
 
+// Keys typed right after a click on a cell (another row's, or the current cell, whose
+// click also opens the editor a moment later) all reach the cell, the first ones too.
+TEST_F(EditableGridTest, TypingRightAfterAClickKeepsEveryKey)
+{
+    for (const int row : {2, 2, 1}) {
+        const QRect cell = grid->visualRect(at(row, Nome));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        for (const QChar c : QStringLiteral("Zeca")) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(value("Nome"), QStringLiteral("Zeca")) << "row " << row;
+        ASSERT_TRUE(table->post().ok());
+        ASSERT_TRUE(table->edit().ok());
+        table->field(QStringLiteral("Nome")).setAsString(QStringLiteral("Outro"));
+        ASSERT_TRUE(table->post().ok());
+    }
+}
+
 TEST_F(EditableGridTest, RefusedTextKeepsTheEditorAndTheRow)
 {
     QLineEdit *editor = openLineEditor(0, Valor);

@@ -261,6 +261,44 @@ TEST_F(FieldControlsTest, ComboBoxChoiceIsWritten)
     EXPECT_EQ(value("UF"), QStringLiteral("RJ"));
 }
 
+// An editable drop-down takes no more characters than its field holds, like an edit.
+TEST_F(FieldControlsTest, EditableComboBoxTakesNoMoreThanItsField)
+{
+    DbComboBox cidade(window.get());
+    cidade.setEditable(true);
+    cidade.bind(source, QStringLiteral("UF"));
+    ASSERT_NE(cidade.lineEdit(), nullptr);
+    EXPECT_EQ(cidade.lineEdit()->maxLength(), 2);
+    cidade.setFocus();
+    cidade.lineEdit()->selectAll();
+    QTest::keyClicks(cidade.lineEdit(), QStringLiteral("PRX"));
+    EXPECT_EQ(cidade.currentText(), QStringLiteral("PR"));
+}
+
+// Ctrl+Insert and Ctrl+Delete typed in a bound edit reach the window's record
+// shortcuts (insert, delete) instead of being taken as copy and delete-word.
+TEST_F(FieldControlsTest, RecordShortcutsPassThroughTheEdit)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    int inserts = 0, deletes = 0;
+    QAction insert(window.get()), remove(window.get());
+    insert.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    remove.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    window->addAction(&insert);
+    window->addAction(&remove);
+    QObject::connect(&insert, &QAction::triggered, [&inserts] { ++inserts; });
+    QObject::connect(&remove, &QAction::triggered, [&deletes] { ++deletes; });
+    name->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(name, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(inserts, 1);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(name->text(), QStringLiteral("Ana"));
+}
+
 TEST_F(FieldControlsTest, ComboBoxValueMissingFromItsListShowsNothing)
 {
     ASSERT_TRUE(table->edit().ok());

@@ -6,6 +6,7 @@
 #include "platform/settings/paths.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -237,7 +238,11 @@ void JanelaCopia::BttnBckpClick()
         CkBxInclArqvIndxClick();
         return mascaras();
     });
-    (void)feito;  // os erros já foram mostrados pela cópia; um cancelamento não diz nada
+    // Os erros já foram mostrados pela cópia e um cancelamento não diz nada; o backup
+    // completo termina dizendo onde ficou.
+    if (feito && *feito)
+        m_ctx.ui->informar(QStringLiteral("Backup concluído com sucesso.\r\rArquivo: ")
+                           + QDir::toNativeSeparators(m_copia->nomeBackup()));
 }
 
 void JanelaCopia::BttnRstrClick()
@@ -262,7 +267,26 @@ void JanelaCopia::BttnRstrClick()
             m_ctx.reabrirTabelas();
         return;
     }
-    depoisDaRestauracao(r ? std::optional<QStringList>(*r) : std::nullopt);
+    if (depoisDaRestauracao(r ? std::optional<QStringList>(*r) : std::nullopt))
+        oferecerFechamento();
+}
+
+QString PerguntaFecharSistema()
+{
+    return QStringLiteral("O sistema deverá ser fechado e aberto novamente.\r\rDeseja fechar o sistema agora?");
+}
+
+void JanelaCopia::oferecerFechamento()
+{
+    if (!m_ctx.ui->simNao(PerguntaFecharSistema()))
+        return;
+    if (m_ctx.fecharSistema) {
+        m_ctx.fecharSistema();
+        return;
+    }
+    // The modal window closes first; the application then leaves its main loop.
+    reject();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void JanelaCopia::BttnAdicionarClick()

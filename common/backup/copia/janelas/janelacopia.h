@@ -43,6 +43,9 @@ struct ContextoCopia {
     std::function<std::optional<QString>(const QString &titulo, const QString &nome, const QString &filtro)> escolherGravar;
     /// O envio da mensagem; vazio: pela conta do escritório, fora da linha da janela.
     std::function<platform::Status(const platform::mail::Message &)> enviar;
+    /// Fecha o programa depois da restauração que pede que ele seja aberto de novo;
+    /// vazio: a janela fecha e o programa termina.
+    std::function<void()> fecharSistema;
 };
 
 /// Os textos da janela que mudam de um programa para o outro.
@@ -98,7 +101,9 @@ protected:
     virtual std::optional<QStringList> mascarasDoBackup() = 0;
     /// Depois de uma restauração que trocou arquivos (`restaurados`: os arquivos que
     /// voltaram; nullopt quando ela parou no meio), com as tabelas ainda fechadas.
-    virtual void depoisDaRestauracao(const std::optional<QStringList> &restaurados) = 0;
+    /// True quando o sistema deve ser fechado e aberto novamente: a janela oferece
+    /// fechá-lo.
+    virtual bool depoisDaRestauracao(const std::optional<QStringList> &restaurados) = 0;
     /// Um arquivo voltou do backup (já acrescentado à lista).
     virtual void arquivoRestaurado(const QString &) {}
     /// Antes de cada restauração.
@@ -113,6 +118,8 @@ protected:
 
 private:
     void mostrarEmpresa(bool mostrar);
+    /// "O sistema deverá ser fechado e aberto novamente." com a oferta de fechá-lo já.
+    void oferecerFechamento();
 
     ContextoCopia m_ctx;
     QString m_filtroSuporte;
@@ -128,6 +135,9 @@ private:
     QLabel *m_work, *m_progresso;
     QProgressBar *m_barra;
 };
+
+/// A pergunta depois da restauração que pede que o sistema seja aberto de novo.
+QString PerguntaFecharSistema();
 
 /// A forma Windows de uma pasta desta máquina (as máscaras guardam caminhos Windows).
 QString FormaWindowsJanela(const QString &nativo);

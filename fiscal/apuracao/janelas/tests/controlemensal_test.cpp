@@ -154,6 +154,13 @@ TEST_F(JanelasApuracaoTeste, FechamentoPelaJanelaConcluiECancela)
     j.mes()->setValue(1);
     QTest::mouseClick(j.botaoIniciar(), Qt::LeftButton);
     EXPECT_EQ(j.rotuloTabela()->text(), QStringLiteral("Concluído."));
+    // Concluída, a barra fica cheia e uma mensagem diz o que foi feito.
+    const QProgressBar *barra = j.findChild<QProgressBar *>();
+    EXPECT_EQ(barra->value(), barra->maximum());
+    EXPECT_EQ(dialogos.mensagens().filter(QStringLiteral("Totalização das notas fiscais concluída.")).size(), 1)
+        << dialogos.mensagens().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.mensagens().last().contains(QStringLiteral("Mês: 01/"))) << dialogos.mensagens().last().toStdString();
+    EXPECT_TRUE(dialogos.mensagens().last().endsWith(QStringLiteral("1 empresa fechada.")));
     EXPECT_EQ(valor(dm2->Simples, 1, "Simples"), Reais("400"));
     EXPECT_TRUE(j.botaoIniciar()->isVisible());
 

@@ -90,18 +90,26 @@ TEST_F(FrmBkpTest, BackupERestauracaoPelaJanela)
     EXPECT_EQ(janela.MemoArquivos()->toPlainText(), m_arquivo);
     EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
     EXPECT_EQ(janela.ProgressBar1()->value(), 100);
+    // O backup completo termina dizendo onde ficou.
+    EXPECT_EQ(m_ui.mensagens().last(),
+              QStringLiteral("Backup concluído com sucesso.\r\rArquivo: ") + QDir::toNativeSeparators(m_arquivo));
 
     gravar(QStringLiteral("Empresas.DB"), "mudou");
     m_eventos.clear();
-    m_ui.digitar(m_arquivo).sim();
-    janela.BttnRstr()->click();
-    EXPECT_EQ(janela.LstBxArqv()->count(), 2);
+    bool fechouOSistema = false;
+    m_ctx.fecharSistema = [&] { fechouOSistema = true; };
+    TFrmBkp comFechamento(m_ctx);
+    m_ui.digitar(m_arquivo).sim().sim();
+    comFechamento.BttnRstr()->click();
+    EXPECT_EQ(comFechamento.LstBxArqv()->count(), 2);
     QFile f(platform::settings::Paths::resolveCaseInsensitive(m_dados + QStringLiteral("/Empresas.DB")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("empresas"));
-    // Com os índices incluídos as tabelas ficam fechadas e o usuário é avisado.
+    // Com os índices incluídos as tabelas ficam fechadas e o programa se oferece para
+    // fechar: "Sim" o fecha.
     EXPECT_EQ(m_eventos, QStringList{QStringLiteral("fechar")});
-    EXPECT_EQ(m_ui.textos().last(), fiscal::backup::TextoReiniciar());
+    EXPECT_EQ(m_ui.perguntas().last(), common::backup::janelas::PerguntaFecharSistema());
+    EXPECT_TRUE(fechouOSistema);
 
     // Sem os índices, reabre.
     janela.CkBxInclArqvIndx()->click();
@@ -149,8 +157,9 @@ TEST_F(FrmBkpTest, ReindexarAposRestauracaoRefazOsIndices)
     janela.BttnBckp()->click();
     ASSERT_TRUE(QFile::exists(m_arquivo));
 
-    // Sem a marca, a tabela volta como estava no backup.
-    m_ui.digitar(m_arquivo).sim();
+    // Sem a marca, a tabela volta como estava no backup (com os índices incluídos:
+    // "Não" à oferta de fechar o programa).
+    m_ui.digitar(m_arquivo).sim().nao();
     janela.BttnRstr()->click();
     EXPECT_EQ(TableFile(tabela).verify()->level, VerifyLevel::MustRebuild);
 

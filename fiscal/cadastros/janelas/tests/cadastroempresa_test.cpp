@@ -102,6 +102,27 @@ TEST_F(CadastroEmpresaTest, IncluiEmpresaPelaJanela)
     EXPECT_EQ(valor("UF"), QStringLiteral("SP"));
 }
 
+// A caixa não aceita mais caracteres do que o campo guarda: um nome comprido não é
+// cortado sem que o usuário veja, na primeira empresa (tabela vazia) e nas outras.
+TEST_F(CadastroEmpresaTest, CaixaNaoAceitaMaisQueOCampo)
+{
+    abrirJanela();
+    for (const char *codigo : {"0001", "0002"}) {
+        novaEmpresa();
+        digitarCodigoESair(codigo);
+        const QString longo = QStringLiteral("COMERCIO DE MATERIAIS DE CONSTRUCAO E FERRAGENS E MADEIRAS DO VALE DO PARAIBA LIMITADA ME");
+        digitar("Razão Social", longo.toUtf8().constData());
+        auto *razao = qobject_cast<QLineEdit *>(controle("Razão Social"));
+        ASSERT_NE(razao, nullptr);
+        const int tamanho = empresas->field(QStringLiteral("Razão Social")).size();
+        ASSERT_GT(tamanho, 0);
+        EXPECT_EQ(razao->text(), longo.left(tamanho));
+        janela->BitBtn2()->click();
+        delete janela.data();
+        abrirJanela();
+    }
+}
+
 // Cada caixa tem a largura do seu campo, não a da janela: o percentual de
 // acréscimo (cinco caracteres) fica estreito numa janela larga.
 TEST_F(CadastroEmpresaTest, CaixasTemALarguraDoCampo)
@@ -130,6 +151,50 @@ TEST_F(CadastroEmpresaTest, CaixasTemALarguraDoCampo)
         janela->grab().save(pasta + QStringLiteral("/cadastroempresa0.png"));
     }
 }
+
+// O CNPJ e a inscrição estadual da empresa são conferidos ao sair do campo, como no
+// cadastro de participantes: um dígito errado é dito e o foco fica no campo.
+struct CasoDocumentoEmpresa {
+    const char *nome, *campo, *uf, *digitado, *mensagem;
+};
+void PrintTo(const CasoDocumentoEmpresa &c, std::ostream *os) { *os << c.nome; }
+
+class DocumentoDaEmpresaTest : public CadastroEmpresaTest, public testing::WithParamInterface<CasoDocumentoEmpresa> {};
+
+TEST_P(DocumentoDaEmpresaTest, ConferidoAoSairDoCampo)
+{
+    const CasoDocumentoEmpresa &c = GetParam();
+    abrirJanela();
+    novaEmpresa();
+    digitarCodigoESair("0009");
+    digitar("UF", c.uf);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    usuario.clearRequests();
+    digitar(c.campo, c.digitado);
+    QTest::keyClick(controle(c.campo), Qt::Key_Tab);
+    QApplication::processEvents();
+    if (*c.mensagem) {
+        EXPECT_EQ(usuario.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_TRUE(controle(c.campo)->hasFocus());
+    } else {
+        EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+        EXPECT_FALSE(controle(c.campo)->hasFocus());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Empresa, DocumentoDaEmpresaTest,
+    testing::Values(CasoDocumentoEmpresa{"CnpjComDigitoErrado", "CGC/MF", "SP", "11222333000182",
+                                         "Cnpj/Mf 11.222.333/0001-82 inválido!"},
+                    CasoDocumentoEmpresa{"CnpjCerto", "CGC/MF", "SP", "11222333000181", ""},
+                    CasoDocumentoEmpresa{"CpfComDigitoErrado", "CGC/MF", "SP", "12345678900",
+                                         "Cpf/Mf 123.456.789-00 inválido!"},
+                    CasoDocumentoEmpresa{"InscricaoQueNaoConfereComAUf", "Inscrição Estadual", "SP",
+                                         "110.042.490.115", "Inscrição estadual inválida para SP"},
+                    CasoDocumentoEmpresa{"InscricaoCerta", "Inscrição Estadual", "SP", "110.042.490.114", ""},
+                    CasoDocumentoEmpresa{"Isento", "Inscrição Estadual", "SP", "ISENTO", ""}),
+    [](const testing::TestParamInfo<CasoDocumentoEmpresa> &i) { return std::string(i.param.nome); });
 
 TEST_F(CadastroEmpresaTest, CodigoDeDoisCaracteresPrendeOFoco)
 {

@@ -122,6 +122,28 @@ TEST_F(CadastroItensTest, UnidadeIncluidaNaGrade)
     EXPECT_DOUBLE_EQ(u.field(c::FtorCnvs).asFloat(), 12);
 }
 
+// "+" e "OK" sem nada digitado não gravam uma unidade sem código; só a descrição
+// digitada também não: a gravação é recusada e a linha fica para ser completada.
+TEST_F(CadastroItensTest, UnidadeSemCodigoNuncaEGravada)
+{
+    auto &u = dm1().UnddMdda();
+    const qint64 antes = u.recordCount();
+    {
+        QPointer<fiscal::janelas::TFrmUnddMdda> unidades = new fiscal::janelas::TFrmUnddMdda(nullptr, u);
+        ASSERT_TRUE(unidades->acaoRegistro(Action::Insert).ok());
+        ASSERT_TRUE(unidades->BitBtn2Click().ok());
+        EXPECT_EQ(u.recordCount(), antes);
+        delete unidades.data();
+    }
+    QPointer<fiscal::janelas::TFrmUnddMdda> unidades = new fiscal::janelas::TFrmUnddMdda(nullptr, u);
+    ASSERT_TRUE(unidades->acaoRegistro(Action::Insert).ok());
+    u.field(c::DscrUnddMdda).setAsString(QStringLiteral("CAIXA"));
+    EXPECT_FALSE(unidades->BitBtn2Click().ok());
+    EXPECT_EQ(u.recordCount(), antes);
+    ASSERT_TRUE(u.cancel().ok());
+    delete unidades.data();
+}
+
 TEST_F(CadastroItensTest, IncluiItemComConferenciasAchaEExclui)
 {
     abrir();

@@ -7,6 +7,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -81,8 +82,16 @@ TEST_F(JanelaSintegraTest, DatasDoExercicioVemDaConfiguracaoEArquivoEGravado)
     EXPECT_EQ(ultimas.inicio, QDate(2010, 3, 1));
     QFile f(pasta.filePath(QStringLiteral("Sintegra.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("10"));
+    const QByteArray gravado = f.readAll();
+    EXPECT_TRUE(gravado.startsWith("10"));
     EXPECT_EQ(configuracao.value(QStringLiteral("DirSintegra")), QFileInfo(pasta.path()).absoluteFilePath());
+    // O fim diz o que foi feito: quantos registros e onde o arquivo ficou; a barra
+    // fica cheia.
+    EXPECT_EQ(janela.ProgressBar1->value(), 100);
+    ASSERT_FALSE(dialogos.texts().isEmpty());
+    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Arquivo Sintegra gerado com %1 registros em:\r%2")
+                                           .arg(gravado.count("\r\n"))
+                                           .arg(QDir::toNativeSeparators(pasta.filePath(QStringLiteral("Sintegra.txt")))));
     janela.close();
     EXPECT_EQ(configuracao.value(QStringLiteral("DataFinalSintegra")), QStringLiteral("31/03/2010"));
 }
@@ -182,6 +191,8 @@ TEST_F(JanelaSintegraTest, NotaFiscalPaulistaGravaNFPComItens)
     QFile f(pasta.filePath(QStringLiteral("NFP.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("10|1.00\r\n"));
+    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Arquivo da Nota Fiscal Paulista gerado em:\r")
+                                           + QDir::toNativeSeparators(pasta.filePath(QStringLiteral("NFP.txt"))));
 }
 
 } // namespace

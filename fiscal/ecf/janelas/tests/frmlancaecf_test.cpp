@@ -6,6 +6,7 @@
 #include "fiscal/ecf/janelas/frmlancaecf.h"
 #include "fiscal/regras/tests/regras_fixture.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/tests/typeover.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -186,6 +188,37 @@ TEST_F(LancaEcfTest, CadastroDeEcfCompletaOCodigoENaoFechaEmEdicao)
     ASSERT_TRUE(j.navegador()->run(Acao::Post).ok()) << cadastro.lastError().text().toStdString();
     j.BttnFechar()->click();
     EXPECT_FALSE(j.isVisible());
+}
+
+// O cadastro dos modelos de nota é uma grade editável: "+", a espécie e o modelo
+// digitados na linha nova e "OK" gravam o modelo.
+TEST_F(LancaEcfTest, ModelosDeNotaEditadosNaGrade)
+{
+    const qint64 antes = amb.modelos.recordCount();
+    auto *j = new fiscal::janelas::TFormNFMod(nullptr, amb.modelos);
+    QPointer<fiscal::janelas::TFormNFMod> viva(j);
+    j->show();
+    j->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j));
+    EXPECT_FALSE(j->DBGrid1()->isReadOnly());
+    QTest::mouseClick(j->DBNavigator1()->button(Acao::Insert), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), j->DBGrid1());
+    for (const QString &tecla : {QStringLiteral("N"), QStringLiteral("F"), QStringLiteral("e")}) {
+        QTest::keyClicks(QApplication::focusWidget(), tecla);
+        QApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(j->BitBtn2Click().ok());
+    EXPECT_EQ(amb.modelos.recordCount(), antes + 1);
+    ASSERT_TRUE(amb.modelos.locate(ne(c::Especie_SemAcento), {QStringLiteral("NFe")}).value());
+    EXPECT_EQ(amb.modelos.field(ne(c::Modelo)).asString(), QStringLiteral("55"));
+    delete viva.data();
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,9 +51,10 @@ protected:
     }
     void TearDown() override { delete janela.data(); }
 
-    void abrir()
+    void abrir(ej::ServicosRcpe servicos = {}, bool deDocumento = false)
     {
         ej::ConjuntosRcpe c;
+        c.deDocumento = deDocumento;
         c.rcpe = &ex.dm2->RCPE;
         c.itens = &ex.dm2->Itens;
         c.unidades = &ex.unidades;
@@ -59,10 +62,12 @@ protected:
         c.fornecedores = &ex.fornecedores;
         c.exercicio = ex.exercicio;
         c.ufEmpresa = QStringLiteral("SP");
-        janela = new ej::TLancaRCPE(nullptr, c);
+        janela = new ej::TLancaRCPE(nullptr, c, std::move(servicos));
         janela->show();
         janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        // Aberta por uma nota, a pesquisa de itens abre logo e toma a ativação.
+        if (!deDocumento)
+            ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
     }
     QLineEdit *edit(const QString &campo) { return qobject_cast<QLineEdit *>(janela->controle(campo)); }
     void digitar(const QString &campo, const QString &texto)
@@ -125,6 +130,60 @@ TEST_F(LancaRcpeTest, MesDaExclusaoComUmAlgarismoERecusado)
     janela->itemMenu(QStringLiteral("Excluir lançamentos por mês"))->trigger();
     EXPECT_TRUE(dialogos.texts().contains(u"O mês deve ser informado com dois dígitos."));
     EXPECT_EQ(dialogos.pending(), 0);
+}
+
+// A pesquisa de itens abre uma vez por linha nova: fechada com "Ok", "Cancelar" ou Esc,
+// a volta do foco ao "ID Item" não a abre de novo (antes, abria para sempre).
+TEST_F(LancaRcpeTest, PesquisaDeItemAbreUmaVezPorLinhaNova)
+{
+    int aberturas = 0;
+    std::optional<qint64> resposta;
+    ej::ServicosRcpe servicos;
+    servicos.pesquisarItem = [&aberturas, &resposta](QWidget *pai) -> std::optional<qint64> {
+        if (++aberturas > 5)
+            return std::nullopt;
+        // A pesquisa toma o foco, como a de verdade, e o devolve ao fechar.
+        QDialog pesquisa(pai);
+        QTimer::singleShot(0, &pesquisa, [&pesquisa] {
+            pesquisa.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&pesquisa));
+            pesquisa.reject();
+        });
+        pesquisa.exec();
+        // O gerenciador de janelas devolve a ativação à janela do lançamento.
+        pai->window()->activateWindow();
+        return resposta;
+    };
+    // Aberta por uma nota, a janela começa uma linha nova com o foco no "ID Item".
+    abrir(std::move(servicos), true);
+    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    EXPECT_EQ(aberturas, 1);
+    // "+" com o foco em outro campo: o foco volta ao "ID Item" da linha nova.
+    const auto incluirDeOutroCampo = [this] {
+        ASSERT_TRUE(ex.dm2->RCPE.cancel().ok());
+        janela->controle(cp::Qtde)->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(janela->acaoRegistro(ej::TLancaRCPE::Action::Insert).ok());
+    };
+    for (const std::optional<qint64> &escolha : {std::optional<qint64>{}, std::optional<qint64>{item}}) {
+        aberturas = 0;
+        resposta = escolha;
+        incluirDeOutroCampo();
+        QTest::qWait(300);
+        EXPECT_EQ(aberturas, 1);
+        EXPECT_EQ(QApplication::focusWidget(), janela->controle(cp::IDItem));
+        if (escolha)
+            EXPECT_EQ(ex.dm2->RCPE.field(cp::IDItem).asInteger(), *escolha);
+    }
+    // F2 no campo ainda abre a pesquisa quando o usuário pede.
+    aberturas = 0;
+    incluirDeOutroCampo();
+    QTest::qWait(100);
+    QTest::keyClick(janela->controle(cp::IDItem), Qt::Key_F2);
+    QTest::qWait(100);
+    EXPECT_EQ(aberturas, 2);
+    ASSERT_TRUE(ex.dm2->RCPE.cancel().ok());
 }
 
 TEST_F(LancaRcpeTest, OutrasInformacoesGuardamSoOCodigo)

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -265,6 +266,61 @@ TEST_F(CadastroCfopTeste, CtrlDelNaGradeDeBaixoPerguntaEApagaOCodigoAntigo)
     EXPECT_EQ(antigo->recordCount(), 1);
     EXPECT_EQ(antigo->field(QStringLiteral("CFOP")).asString(), QStringLiteral("512"));
     EXPECT_EQ(novo->recordCount(), 3);
+}
+
+// Digita como o usuário: cada tecla vai a quem tem o foco naquele momento.
+void digitarNoFoco(const QString &texto)
+{
+    for (const QChar c : texto) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QApplication::processEvents();
+    }
+}
+
+// Depois do "+" do navegador o foco está na linha nova: o que se digita vira o código
+// do CFOP, e não vai aos botões (que fechavam a janela gravando um CFOP sem código).
+TEST_F(CadastroCfopTeste, MaisDoNavegadorLevaOFocoALinhaNova)
+{
+    QPointer<TFormCFOP> janela = new TFormCFOP(nullptr, *novo, *antigo, estado);
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    janela->BitBtn2()->setFocus();
+    QTest::mouseClick(janela->DBNavigator1()->button(TFormCFOP::Action::Insert), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(novo->state(), platform::db::DatasetState::Insert);
+    ASSERT_EQ(QApplication::focusWidget(), janela->DBGrid1());
+    EXPECT_EQ(janela->DBGrid1()->currentIndex().column(), 0);
+    digitarNoFoco(QStringLiteral("5949"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(janela->BitBtn2Click().ok());
+    EXPECT_EQ(novo->recordCount(), 4);
+    EXPECT_TRUE(novo->locate(QStringLiteral("CFOP"), {QStringLiteral("5949")}).value());
+    delete janela.data();
+}
+
+// Uma linha nova sem código nunca é gravada: sem nada digitado o "OK" só fecha; com a
+// descrição digitada e o código em branco, a gravação é recusada e a linha fica.
+TEST_F(CadastroCfopTeste, LinhaNovaSemCodigoNuncaEGravada)
+{
+    {
+        QPointer<TFormCFOP> janela = new TFormCFOP(nullptr, *novo, *antigo, estado);
+        ASSERT_TRUE(janela->acaoRegistro(TFormCFOP::Action::Insert).ok());
+        ASSERT_TRUE(janela->BitBtn2Click().ok());
+        EXPECT_EQ(novo->recordCount(), 3);
+        EXPECT_FALSE(novo->isEditing());
+        delete janela.data();
+    }
+    QPointer<TFormCFOP> janela = new TFormCFOP(nullptr, *novo, *antigo, estado);
+    ASSERT_TRUE(janela->acaoRegistro(TFormCFOP::Action::Insert).ok());
+    novo->field(QStringLiteral("Descrição")).setAsString(QStringLiteral("Outra saída"));
+    const platform::Status gravou = janela->BitBtn2Click();
+    ASSERT_FALSE(gravou.ok());
+    EXPECT_EQ(gravou.error().message, QStringLiteral("O campo \"CFOP\" deve ser preenchido."));
+    EXPECT_EQ(novo->state(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(novo->recordCount(), 3);
+    ASSERT_TRUE(novo->cancel().ok());
+    delete janela.data();
 }
 
 } // namespace

@@ -244,6 +244,20 @@ TEST_F(JanelaPrincipalTest, ComandosSemEmpresaOuSemJanela)
     EXPECT_EQ(estado.MenuClicado, QStringLiteral("Livro Reg. Entradas"));
 }
 
+// F1 e "? > Ajuda" sem o programa de ajuda instalado dizem que não há ajuda, em vez
+// de não fazer nada.
+TEST_F(JanelaPrincipalTest, AjudaSemOProgramaInstaladoAvisa)
+{
+    abrir();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    dialogos.clearRequests();
+    QTest::keyClick(janela.get(), Qt::Key_F1);
+    acao(u"Ajuda1Click")->trigger();
+    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("A Ajuda Vorn não está instalada neste computador."),
+                                             QStringLiteral("A Ajuda Vorn não está instalada neste computador.")}));
+}
+
 TEST_F(JanelaPrincipalTest, SaidaCanceladaContinuaEConfirmadaGrava)
 {
     abrir();

@@ -65,12 +65,13 @@ TEST_F(FrmBkpFolhaTest, BackupRestauracaoEAvisoDeReinicio)
 
     gravar(QStringLiteral("0001/Func0001.DB"), "mudou");
     m_eventos.clear();
-    m_ui.digitar(m_arquivo).sim();
+    m_ui.digitar(m_arquivo).sim().nao();
     janela.BttnRstr()->click();
     EXPECT_EQ(janela.LstBxArqv()->count(), 2);
     EXPECT_TRUE(janela.SemIndicePrimario());
     EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
-    EXPECT_EQ(m_ui.textos().last(), QStringLiteral("O sistema deverá ser fechado e aberto novamente."));
+    // O aviso de reinício oferece fechar o programa; "Não" deixa tudo aberto.
+    EXPECT_EQ(m_ui.perguntas().last(), common::backup::janelas::PerguntaFecharSistema());
     QFile f(platform::settings::Paths::resolveCaseInsensitive(m_dados + QStringLiteral("/0001/Func0001.DB")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("funcionarios"));

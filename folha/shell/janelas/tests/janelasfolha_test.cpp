@@ -89,6 +89,21 @@ TEST_F(JanelasFolhaTest, MenusBarraEIndisponivel)
     EXPECT_EQ(dialogos.texts(), QStringList{shell::MensagemSemEmpresa()});
 }
 
+// F1 em qualquer janela e "? > Ajuda" sem o programa de ajuda instalado dizem que não
+// há ajuda, em vez de não fazer nada.
+TEST_F(JanelasFolhaTest, AjudaSemOProgramaInstaladoAvisa)
+{
+    janelas::TDPPrinc principal(estado, dados, cfg, {}, {});
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    ScriptedDialogs dialogos;
+    QTest::keyClick(&principal, Qt::Key_F1);
+    principal.acaoDoComando(u"Ajudasobre1Click")->trigger();
+    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("A Ajuda Vorn não está instalada neste computador."),
+                                             QStringLiteral("A Ajuda Vorn não está instalada neste computador.")}));
+}
+
 TEST_F(JanelasFolhaTest, FixarCompetenciaPeloMenuEPelaCaixa)
 {
     janelas::TDPPrinc principal(estado, dados, cfg, {}, {});
