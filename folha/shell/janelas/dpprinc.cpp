@@ -344,16 +344,6 @@ QString TDPPrinc::textoSuporte() const
     return comum::TextoContatoSuporte(e.estado, e.cidade, contatoSuporteDaMaquina);
 }
 
-bool TDPPrinc::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::MouseMove && objeto == centralWidget() && m_estado.MostrarNoticias
-        && !m_estado.NoticiasExibidas) {
-        m_estado.NoticiasExibidas = true;
-        abrirPaginaSite(QStringLiteral("Noticias.htm"), false);
-    }
-    return QMainWindow::eventFilter(objeto, evento);
-}
-
 void TDPPrinc::changeEvent(QEvent *evento)
 {
     // Minimizada a partir do estado normal, a janela mostra o título do programa.
@@ -428,6 +418,13 @@ void TDPPrinc::FormShow(const QString &parametroInicial)
 
 bool TDPPrinc::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // As notícias na primeira passagem do mouse pelo centro da janela.
+    if (evento->type() == QEvent::MouseMove && objeto == centralWidget() && m_estado.MostrarNoticias
+        && !m_estado.NoticiasExibidas) {
+        m_estado.NoticiasExibidas = true;
+        abrirPaginaSite(QStringLiteral("Noticias.htm"), false);
+    }
+    // F1 em qualquer janela do programa abre a ajuda da janela ativa.
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1
         && objeto->isWidgetType()) {
         QWidget *ativa = QApplication::activeWindow() ? QApplication::activeWindow() : this;
