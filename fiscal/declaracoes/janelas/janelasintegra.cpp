@@ -315,11 +315,11 @@ bool TSintegra::ExportarClick()
     // Gravado, a barra fica cheia enquanto a mensagem diz o que foi feito e o que
     // ficou de fora sem parar o arquivo.
     ProgressBar1->setValue(100);
-    QString feito = QStringLiteral("Arquivo Sintegra gerado com %1 registros em:%2")
+    QString feito = QStringLiteral("Arquivo Sintegra gerado com %1 registros em:\r%2")
                         .arg(arquivo->quantidadeLinhas())
                         .arg(QDir::toNativeSeparators(*caminho));
     if (!arquivo->avisos.isEmpty())
-        feito += QStringLiteral("") + arquivo->avisos.join(u'');
+        feito += QStringLiteral("\r\r") + arquivo->avisos.join(u'\r');
     platform::ui::showInformation(this, feito);
     return true;
 }
