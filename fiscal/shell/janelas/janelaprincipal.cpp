@@ -144,6 +144,7 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
     // O andamento da criação das tabelas, escondido fora dela.
     m_lbelTabela = new QLabel(statusBar());
     m_lbelTabela->setObjectName(QStringLiteral("LbelTabela"));
+    m_lbelTabela->setMinimumWidth(m_lbelTabela->fontMetrics().horizontalAdvance(QStringLiteral("Tabela: MMMMMMMMMMMM.DB")));
     m_progressBar1 = new QProgressBar(statusBar());
     m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar1->setMinimumWidth(240);
