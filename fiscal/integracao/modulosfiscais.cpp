@@ -397,13 +397,18 @@ Status ModulosFiscais::garantirReferenciasFiscais()
                                   TabelaCodigoNome(QStringLiteral("CoPais"), 5, QStringLiteral("NoPais")));
         !s)
         return s;
-    if (Status s = CriarECarregar(m_sessao, m_ui, *pasta, QStringLiteral("MUNIC.DB"),
-                                  TabelaCodigoNome(fiscal::campos::CoMunicipio, 7, fiscal::campos::NoMunicipio));
-        !s)
-        return s;
+    return CriarECarregar(m_sessao, m_ui, *pasta, QStringLiteral("MUNIC.DB"),
+                          TabelaCodigoNome(fiscal::campos::CoMunicipio, 7, fiscal::campos::NoMunicipio));
+}
+
+Status ModulosFiscais::garantirReferenciasDoCatalogo()
+{
     // As tabelas de referência do catálogo que já existem ganham as linhas de uma
     // versão nova dos dados; as que faltam são criadas, já com as linhas, pela
     // passagem de verificação.
+    const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFisc2"));
+    if (!pasta)
+        return {};
     for (const QString &nome : tabelas::TabelasDoSistemaComLinhasIniciais()) {
         if (!platform::db::TableFile(*pasta, nome).exists())
             continue;
@@ -421,7 +426,9 @@ Status ModulosFiscais::garantirTabelasDeReferencia()
     // ficariam fechadas. Cria-se vazio, com a estrutura da folha.
     if (auto status = garantirMunicipiosDaFolha(); !status)
         return status;
-    return garantirReferenciasFiscais();
+    if (auto status = garantirReferenciasFiscais(); !status)
+        return status;
+    return garantirReferenciasDoCatalogo();
 }
 
 Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)

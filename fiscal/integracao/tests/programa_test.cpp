@@ -196,6 +196,36 @@ TEST_F(ProgramaFiscalTest, RaizVaziaTemEspeciesCfopEMunicipiosParaOUsuarioNovo)
     EXPECT_EQ(empresas.field(campos::Municipio).asString(), QStringLiteral("SAO PAULO"));
 }
 
+// Uma instalação de antes das tabelas de referência, com CFOP cadastrados pelo
+// escritório, ganha na partida seguinte os que faltam, sem perder os seus.
+TEST_F(ProgramaFiscalTest, InstalacaoAnteriorGanhaAsLinhasNaPartidaSemPerderAsDoEscritorio)
+{
+    partir();
+    const QString pastaDados = nativa("C:\\Jub\\DuroDazu\\Dados");
+    dados->CloseAll();
+    ASSERT_TRUE(QFile::remove(pastaDados + QStringLiteral("/REFERENC.INI")));
+    {
+        platform::db::Table cfop(&sessao);
+        cfop.setDatabaseName(pastaDados);
+        cfop.setTableName(QStringLiteral("NOVOCFOP.DB"));
+        ASSERT_TRUE(cfop.open());
+        ASSERT_TRUE(cfop.emptyTable());
+        ASSERT_TRUE(cfop.append());
+        cfop.field(campos::CFOP).setAsString(QStringLiteral("5102"));
+        cfop.field(campos::Descricao).setAsString(QStringLiteral("Revenda do escritório"));
+        cfop.field(campos::CfTotFat).setAsString(QStringLiteral("N"));
+        ASSERT_TRUE(cfop.post());
+    }
+    ASSERT_TRUE(dados->RdxrTbSstm(false));
+    platform::db::Table &novoCfop = dados->dm1().NovoCFOP();
+    ASSERT_TRUE(novoCfop.isActive());
+    EXPECT_GT(novoCfop.recordCount(), 500);
+    const auto achou = novoCfop.locate(campos::CFOP, {QStringLiteral("5102")});
+    ASSERT_TRUE(achou && *achou);
+    EXPECT_EQ(novoCfop.field(campos::Descricao).asString(), QStringLiteral("Revenda do escritório"));
+    EXPECT_EQ(novoCfop.field(campos::CfTotFat).asString(), QStringLiteral("N"));
+}
+
 TEST_F(ProgramaFiscalTest, SegundaPartidaReabreEPosicionaAUltimaEmpresa)
 {
     partir();
