@@ -160,26 +160,27 @@ Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &cam
     if (!vazia && carregada >= referencia.versao)
         return 0;
 
-    QSet<QString> existentes;
-    if (!vazia) {
-        tabela.disableControls();
-        for (Status s = tabela.first(); !tabela.eof(); s = tabela.next()) {
-            if (!s) {
-                tabela.enableControls();
-                return s.error();
-            }
-            QStringList valores;
-            for (const QString &campo : chave->fields)
-                valores << tabela.field(campo).asString();
-            existentes.insert(Chave(valores));
-        }
-        tabela.enableControls();
-    }
-
+    // As chaves que a tabela tem são lidas já com a escrita reservada: outra estação
+    // que carregue ao mesmo tempo espera, e o que ela gravou conta como existente.
     int incluidas = 0;
     platform::db::Transaction transacao(tabela);
     if (!transacao.status())
         return transacao.status().error();
+    QSet<QString> existentes;
+    if (Status s = tabela.refresh(); !s)
+        return s.error();
+    tabela.disableControls();
+    for (Status s = tabela.first(); !tabela.eof(); s = tabela.next()) {
+        if (!s) {
+            tabela.enableControls();
+            return s.error();
+        }
+        QStringList valores;
+        for (const QString &campo : chave->fields)
+            valores << tabela.field(campo).asString();
+        existentes.insert(Chave(valores));
+    }
+    tabela.enableControls();
     for (const LinhasReferencia::Linha &linha : referencia.linhas) {
         if (linha.versao <= carregada)
             continue;
