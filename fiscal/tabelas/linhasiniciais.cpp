@@ -2,7 +2,6 @@
 #include "fiscal/tabelas/linhasiniciais.h"
 #include "platform/errors/logfailure.h"
 
-#include "common/tabelas/cargareferencia.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "platform/db/table.h"
@@ -75,6 +74,16 @@ bool TemLinhasIniciais(const QString &nomeCatalogo)
     return SemExtensao(nomeCatalogo) == QStringLiteral("IMPR") || ReferenciaDe(nomeCatalogo);
 }
 
+platform::Result<common::tabelas::LinhasReferencia> LinhasDeReferencia(const QString &nomeCatalogo)
+{
+    const Referencia *r = ReferenciaDe(nomeCatalogo);
+    if (!r)
+        return platform::makeError(QStringLiteral("A tabela não é entregue com linhas de referência."), nomeCatalogo);
+    const QString arquivo = QString::fromUtf16(r->arquivo);
+    return r->comum ? common::tabelas::ReferenciaComum(arquivo)
+                    : common::tabelas::LerReferenciaEmbutida(kReferenciasFiscais, kReferenciasFiscaisQuantidade, arquivo);
+}
+
 QStringList TabelasDoSistemaComLinhasIniciais()
 {
     QStringList nomes;
@@ -91,13 +100,9 @@ platform::Status GarantirLinhasIniciais(platform::db::Session &sessao, const QSt
 {
     if (SemExtensao(nomeCatalogo) == QStringLiteral("IMPR"))
         return GarantirLinhaImpressao(sessao, caminho);
-    const Referencia *r = ReferenciaDe(nomeCatalogo);
-    if (!r)
+    if (!ReferenciaDe(nomeCatalogo))
         return {};
-    const QString arquivo = QString::fromUtf16(r->arquivo);
-    auto linhas = r->comum ? common::tabelas::ReferenciaComum(arquivo)
-                           : common::tabelas::LerReferenciaEmbutida(kReferenciasFiscais, kReferenciasFiscaisQuantidade,
-                                                                    arquivo);
+    auto linhas = LinhasDeReferencia(nomeCatalogo);
     if (!linhas)
         return linhas.error();
     auto carga = common::tabelas::CarregarReferencia(sessao, caminho, *linhas);

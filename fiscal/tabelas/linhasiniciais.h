@@ -7,6 +7,7 @@
 // apagar as que já estão lá (ver common/tabelas/cargareferencia.h).
 #pragma once
 
+#include "common/tabelas/cargareferencia.h"
 #include "platform/db/session.h"
 #include "platform/errors/result.h"
 
@@ -19,6 +20,10 @@ namespace fiscal::tabelas {
 /// entregue com linhas. Valem também as tabelas de referência de fora do catálogo:
 /// "PAISES.DB" e "MUNIC.DB" (a da pasta de dados fiscal e a da folha).
 bool TemLinhasIniciais(const QString &nomeCatalogo);
+
+/// As linhas de referência da tabela `nomeCatalogo` ("NOVOCFOP.DB", "MUNIC.DB"...).
+/// Erro quando ela não é uma tabela de referência ou o arquivo não se lê.
+platform::Result<common::tabelas::LinhasReferencia> LinhasDeReferencia(const QString &nomeCatalogo);
 
 /// As tabelas do sistema do catálogo que são entregues com linhas, na ordem do catálogo.
 QStringList TabelasDoSistemaComLinhasIniciais();

@@ -5,6 +5,7 @@
 #include "fiscal/tabelas/codigoservico.h"
 #include "fiscal/tabelas/criacaotabelas.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/linhasiniciais.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
 #include "platform/db/table.h"
@@ -12,6 +13,7 @@
 #include "fiscal/tabelas/tests/tabelas_fixture.h"
 
 #include <QDirIterator>
+#include <QSet>
 
 using namespace fiscal::tabelas;
 
@@ -236,6 +238,44 @@ TEST_F(TabelasDeReferenciaTest, PassagemDoSistemaEntregaAsLinhasOficiais)
     EXPECT_EQ(linhas("TABUF.DB"), 27);
     EXPECT_EQ(linhas("TB7MUNIC.DB"), 5571);
     EXPECT_EQ(linhas("SITDOCF.DB"), 9);
+}
+
+// Cada valor entregue cabe no seu campo (nada cortado ao gravar), cada coluna é um
+// campo da tabela e nenhuma chave se repete.
+TEST(LinhasDeReferencia, CabemNosCamposDoCatalogoSemChaveRepetida)
+{
+    QStringList tabelas = TabelasDoSistemaComLinhasIniciais();
+    tabelas.removeAll(QStringLiteral("IMPR.DB"));
+    ASSERT_EQ(tabelas.size(), 6) << tabelas.join(u' ').toStdString();
+    for (const QString &nome : tabelas) {
+        SCOPED_TRACE(nome.toStdString());
+        const DefTabela *t = CarregarEstrutura(nome.toStdString());
+        ASSERT_NE(t, nullptr);
+        const auto linhas = LinhasDeReferencia(nome);
+        ASSERT_TRUE(linhas) << linhas.error().text().toStdString();
+        const platform::db::TableDef definicao = DefinicaoTabela(*t);
+        const platform::db::IndexDef *chave = definicao.primaryKey();
+        ASSERT_NE(chave, nullptr);
+        QSet<QString> chaves;
+        for (const auto &linha : linhas->linhas) {
+            QStringList valoresChave;
+            for (const QString &campo : chave->fields)
+                valoresChave << linha.valores.at(linhas->colunas.indexOf(campo)).toUpper();
+            EXPECT_FALSE(chaves.contains(valoresChave.join(u'|'))) << valoresChave.join(u'|').toStdString();
+            chaves.insert(valoresChave.join(u'|'));
+            for (int i = 0; i < linhas->colunas.size(); ++i) {
+                const platform::db::FieldDef *campo = definicao.field(linhas->colunas.at(i));
+                if (!campo)
+                    continue;  // coluna de outra tabela do mesmo arquivo (a UF dos municípios)
+                if (campo->kind == platform::db::FieldKind::Text)
+                    EXPECT_LE(linha.valores.at(i).size(), campo->size)
+                        << campo->name.toStdString() << ": " << linha.valores.at(i).toStdString();
+            }
+        }
+    }
+    for (const char *fora : {"PAISES.DB", "MUNIC.DB"})
+        EXPECT_TRUE(LinhasDeReferencia(QString::fromUtf8(fora))) << fora;
+    EXPECT_FALSE(LinhasDeReferencia(QStringLiteral("ENTR.DB")));
 }
 
 TEST_F(TabelasDeReferenciaTest, NovaPassagemNaoRepeteNemMudaNemDevolveLinhas)
