@@ -421,6 +421,11 @@ Status ModulosFiscais::garantirReferenciasDoCatalogo()
 
 Status ModulosFiscais::garantirTabelasDeReferencia()
 {
+    // O nome de cada tabela carregada aparece na janela principal até o fim.
+    struct Esconder {
+        common::Interacao &ui;
+        ~Esconder() { ui.andamento(0, -1); }
+    } esconder{m_ui};
     // O cadastro de municípios é da folha e fica na pasta de dados dela; numa estação
     // sem a folha ele ainda não existe, e sem ele as tabelas do sistema que vêm depois
     // ficariam fechadas. Cria-se vazio, com a estrutura da folha.

@@ -137,6 +137,7 @@ TEST_F(ProgramaFiscalTest, PrimeiroAcessoPerguntaAntesEMostraOAndamento)
     EXPECT_TRUE(tabelasMostradas.contains(QStringLiteral("Tabela: NOVOCFOP.DB")));
     EXPECT_TRUE(tabelasMostradas.contains(QStringLiteral("Tabela: MUNIC.DB")));
     EXPECT_FALSE(principal->ProgressBar1()->isVisible()) << "escondida no fim";
+    EXPECT_FALSE(principal->LbelTabela()->isVisible()) << "escondido no fim";
 }
 
 // Numa raiz vazia, o usuário novo acha, sem cadastrar nada antes, a espécie e o CFOP

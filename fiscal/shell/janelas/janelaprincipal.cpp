@@ -435,8 +435,12 @@ void TEFPrinc::FormShow(const QString &parametroInicial)
 void TEFPrinc::mostrarTabelaEmTrabalho(const QString &texto)
 {
     m_lbelTabela->setText(texto);
-    if (m_lbelTabela->isVisible())
-        m_lbelTabela->repaint();
+    if (!m_lbelTabela->isVisible()) {
+        m_lbelTabela->show();
+        if (QLayout *disposicao = statusBar()->layout())
+            disposicao->activate();
+    }
+    m_lbelTabela->repaint();
 }
 
 void TEFPrinc::mostrarAndamento(int posicao, int maximo)

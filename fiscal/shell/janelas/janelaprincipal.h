@@ -119,9 +119,9 @@ public:
     QLabel *LbelTelefone() const { return m_telefone; }
 
     /// O andamento da criação e da carga das tabelas, na barra de estado: o nome da
-    /// tabela em trabalho ("Tabela: " + nome) e a barra, de 0 a `maximo`; `maximo`
-    /// negativo esconde os dois. Pintados na hora, pois a passagem não devolve o
-    /// controle ao laço de eventos.
+    /// tabela em trabalho ("Tabela: " + nome), que aparece com o primeiro nome, e a
+    /// barra, de 0 a `maximo`; `maximo` negativo esconde os dois. Pintados na hora,
+    /// pois a passagem não devolve o controle ao laço de eventos.
     void mostrarTabelaEmTrabalho(const QString &texto);
     void mostrarAndamento(int posicao, int maximo);
     QLabel *LbelTabela() const { return m_lbelTabela; }

@@ -503,6 +503,10 @@ TEST_F(JanelaPrincipalTest, AndamentoDasTabelasAparecePintadoESomeNoFim)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
     EXPECT_FALSE(j.ProgressBar1()->isVisible());
     EXPECT_FALSE(j.LbelTabela()->isVisible());
+    // O nome aparece sozinho enquanto uma tabela é carregada fora da passagem.
+    j.mostrarTabelaEmTrabalho(QStringLiteral("Tabela: MUNIC.DB"));
+    EXPECT_TRUE(j.LbelTabela()->isVisible());
+    EXPECT_FALSE(j.ProgressBar1()->isVisible());
     j.mostrarAndamento(1, 200);
     j.mostrarTabelaEmTrabalho(QStringLiteral("Tabela: NOVOCFOP.DB"));
     EXPECT_TRUE(j.ProgressBar1()->isVisible());
