@@ -5,6 +5,7 @@
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/linhasiniciais.h"
 #include "common/tabelas/catalogofolha.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
@@ -345,6 +346,17 @@ Status CriarSeFaltar(const QString &pasta, const QString &arquivo, const platfor
     return tabela.create(definicao);
 }
 
+// `arquivo` de `pasta` criado quando falta e completado com as linhas de referência
+// que lhe faltam; a interação mostra a tabela enquanto ela é carregada.
+Status CriarECarregar(platform::db::Session &sessao, common::Interacao &ui, const QString &pasta, const QString &arquivo,
+                      const platform::db::TableDef &definicao)
+{
+    if (Status s = CriarSeFaltar(pasta, arquivo, definicao); !s)
+        return s;
+    ui.mostrarTabela(arquivo);
+    return tabelas::GarantirLinhasIniciais(sessao, platform::db::tablePath(pasta, arquivo), arquivo);
+}
+
 // Uma tabela de referência de código e nome, com chave no código.
 platform::db::TableDef TabelaCodigoNome(const QString &campoCodigo, int tamanhoCodigo, const QString &campoNome)
 {
@@ -371,7 +383,7 @@ Status ModulosFiscais::garantirMunicipiosDaFolha()
     const auto *estrutura = folha::tabelas::CarregarEstruturaFolha("MUNIC.DB");
     if (!estrutura)
         return {};
-    return CriarSeFaltar(*pasta, QStringLiteral("MUNIC.DB"), tabelas::DefinicaoTabela(*estrutura));
+    return CriarECarregar(m_sessao, m_ui, *pasta, QStringLiteral("MUNIC.DB"), tabelas::DefinicaoTabela(*estrutura));
 }
 
 Status ModulosFiscais::garantirReferenciasFiscais()
@@ -381,22 +393,47 @@ Status ModulosFiscais::garantirReferenciasFiscais()
     const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFisc2"));
     if (!pasta)
         return {};  // sem o apelido nenhuma tabela da pasta de dados abre
-    if (Status s = CriarSeFaltar(*pasta, QStringLiteral("PAISES.DB"),
-                                 TabelaCodigoNome(QStringLiteral("CoPais"), 5, QStringLiteral("NoPais")));
+    if (Status s = CriarECarregar(m_sessao, m_ui, *pasta, QStringLiteral("PAISES.DB"),
+                                  TabelaCodigoNome(QStringLiteral("CoPais"), 5, QStringLiteral("NoPais")));
         !s)
         return s;
-    return CriarSeFaltar(*pasta, QStringLiteral("MUNIC.DB"),
-                         TabelaCodigoNome(fiscal::campos::CoMunicipio, 7, fiscal::campos::NoMunicipio));
+    return CriarECarregar(m_sessao, m_ui, *pasta, QStringLiteral("MUNIC.DB"),
+                          TabelaCodigoNome(fiscal::campos::CoMunicipio, 7, fiscal::campos::NoMunicipio));
+}
+
+Status ModulosFiscais::garantirReferenciasDoCatalogo()
+{
+    // As tabelas de referência do catálogo que já existem ganham as linhas de uma
+    // versão nova dos dados; as que faltam são criadas, já com as linhas, pela
+    // passagem de verificação.
+    const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFisc2"));
+    if (!pasta)
+        return {};
+    for (const QString &nome : tabelas::TabelasDoSistemaComLinhasIniciais()) {
+        if (!platform::db::TableFile(*pasta, nome).exists())
+            continue;
+        m_ui.mostrarTabela(nome);
+        if (Status s = tabelas::GarantirLinhasIniciais(m_sessao, platform::db::tablePath(*pasta, nome), nome); !s)
+            return s;
+    }
+    return {};
 }
 
 Status ModulosFiscais::garantirTabelasDeReferencia()
 {
+    // O nome de cada tabela carregada aparece na janela principal até o fim.
+    struct Esconder {
+        common::Interacao &ui;
+        ~Esconder() { ui.andamento(0, -1); }
+    } esconder{m_ui};
     // O cadastro de municípios é da folha e fica na pasta de dados dela; numa estação
     // sem a folha ele ainda não existe, e sem ele as tabelas do sistema que vêm depois
     // ficariam fechadas. Cria-se vazio, com a estrutura da folha.
     if (auto status = garantirMunicipiosDaFolha(); !status)
         return status;
-    return garantirReferenciasFiscais();
+    if (auto status = garantirReferenciasFiscais(); !status)
+        return status;
+    return garantirReferenciasDoCatalogo();
 }
 
 Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)

@@ -116,6 +116,7 @@ private:
     void apontarTabelasDoSistema();
     platform::Status garantirTabelasDeReferencia();
     platform::Status garantirReferenciasFiscais();
+    platform::Status garantirReferenciasDoCatalogo();
     std::vector<platform::db::Dataset *> outrasTabelasParaFechar();
     bool mostrarSeletorEmpresa();
     /// Um campo da empresa atual; nada sem empresa.

@@ -54,6 +54,9 @@ int main(int argc, char *argv[])
 
     janelas::TEFPrinc principal(estado, dados, configuracao);
     integracao::RegistrarJanelasFiscais(principal, dados);
+    // A criação e a carga das tabelas mostram o andamento na janela principal.
+    interacao.aoMostrarTabela = [&principal](const QString &texto) { principal.mostrarTabelaEmTrabalho(texto); };
+    interacao.aoAndamento = [&principal](int posicao, int maximo) { principal.mostrarAndamento(posicao, maximo); };
     QObject::connect(&instancia, &common::InstanciaUnica::ativacaoPedida, &principal, &janelas::TEFPrinc::restaurar);
     {
         janelas::TFormSplash splash(QDate::currentDate());

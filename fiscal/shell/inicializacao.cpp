@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -125,6 +126,11 @@ QString DiretorioDadosDP(const TabelaAliases &tabela)
 CampoSetup AtualizarCampoSetup(platform::db::Session &sessao)
 {
     const QString campo = fiscal::campos::VariosHistoricosPorLote;
+    // Numa instalação nova a tabela ainda não existe: o primeiro acesso a cria, já
+    // com o campo, e não há falha a mostrar.
+    if (const auto pasta = sessao.resolveFolder(kJubFisc2);
+        pasta && !platform::db::TableFile(*pasta, QStringLiteral("Setup.DB")).exists())
+        return CampoSetup::SemTabela;
     {
         platform::db::Table setup(&sessao);
         setup.setDatabaseName(kJubFisc2);

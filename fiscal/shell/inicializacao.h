@@ -73,14 +73,15 @@ QString DiretorioDadosDP(const TabelaAliases &tabela);
 
 /// Resultado da atualização da tabela de preferências.
 enum class CampoSetup {
+    SemTabela,  ///< ainda não há "Setup.DB" (instalação nova): o primeiro acesso a cria com o campo
     JaExistia,  ///< "Setup.DB" já tinha VariosHistoricosPorLote
     Criado,     ///< o campo foi acrescentado
     Falhou,     ///< a tabela não abriu ou não foi alterada
 };
 
 /// Acrescenta VariosHistoricosPorLote CHARACTER(1) à "Setup.DB" do alias JubFisc2
-/// quando nenhum campo tem exatamente este nome. Com Falhou o programa mostra
-/// MensagemFalhaCampoSetup() e segue.
+/// quando nenhum campo tem exatamente este nome. Sem o arquivo não há o que
+/// atualizar (SemTabela). Com Falhou o programa mostra MensagemFalhaCampoSetup() e segue.
 CampoSetup AtualizarCampoSetup(platform::db::Session &sessao);
 QString MensagemFalhaCampoSetup();
 

@@ -108,6 +108,14 @@ QString ManutencaoSistema::TextoErroIndiceSistema(const QString &mensagem)
            + mensagem;
 }
 
+QString ManutencaoSistema::TextoConfirmacaoReindexacao()
+{
+    return QStringLiteral("Para executar a reindexação das tabelas é necessário\rque o Sistema de "
+                          "Contabilidade e Escrita Fiscal esteja\rfechado em todas as estações da "
+                          "rede, se for o caso.\rEsta opção deve ser executada no servidor.\r"
+                          "Continuar?");
+}
+
 bool ManutencaoSistema::ReabrirSistemaEPreferencias()
 {
     QString rotulo;
@@ -124,10 +132,7 @@ bool ManutencaoSistema::ReabrirSistemaEPreferencias()
 Status ManutencaoSistema::RdxrTbSstm(Remetente remetente, const std::function<platform::Result<bool>()> &passagemSistema)
 {
     if (remetente == Remetente::MenuReindexar
-        && !m_ui.simCancelar(QStringLiteral("Para executar a reindexação das tabelas é necessário\rque o Sistema de "
-                                          "Contabilidade e Escrita Fiscal esteja\rfechado em todas as estações da "
-                                          "rede, se for o caso.\rEsta opção deve ser executada no servidor.\r"
-                                          "Continuar?")))
+        && !m_ui.simCancelar(TextoConfirmacaoReindexacao()))
         return platform::db::abortError();
     DesabilitarTabelas();
     bool reabrir = remetente == Remetente::Aplicacao;

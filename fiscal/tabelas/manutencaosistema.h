@@ -59,6 +59,9 @@ public:
 
     /// Texto da caixa de erro quando uma tabela do sistema não abre ao reabrir.
     static QString TextoErroIndiceSistema(const QString &mensagem);
+    /// A pergunta, com Sim e Cancelar, antes de criar e reindexar as tabelas do
+    /// sistema: pelo menu e no primeiro acesso de uma estação.
+    static QString TextoConfirmacaoReindexacao();
 
     common::Interacao &ui() { return m_ui; }
     platform::db::Session &sessao() { return m_sessao; }

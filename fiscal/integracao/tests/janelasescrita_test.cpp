@@ -84,13 +84,10 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
     empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
     empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
     ASSERT_TRUE(empresas.post().ok());
+    // A espécie NF vem com o programa (modelo 01).
     platform::db::Table &modelos = dados->dm1().TbNFMod();
-    if (!modelos.isActive())
-        ASSERT_TRUE(modelos.open().ok());
-    ASSERT_TRUE(modelos.append().ok());
-    modelos.field(cpe::Especie_SemAcento).setAsString(QStringLiteral("NF"));
-    modelos.field(cpe::Modelo).setAsString(QStringLiteral("01"));
-    ASSERT_TRUE(modelos.post().ok());
+    ASSERT_TRUE(modelos.isActive());
+    ASSERT_EQ(modelos.lookup(cpe::Especie_SemAcento, {QStringLiteral("NF")}, cpe::Modelo).toString(), QStringLiteral("01"));
     usuario.clearRequests();
     // O seletor de empresa confirma a empresa atual; as tabelas do ano são criadas (Sim).
     whenModalShows([](QWidget *w) {

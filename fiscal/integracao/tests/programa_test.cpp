@@ -15,6 +15,8 @@
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "fiscal/pesquisas/janelas/pesquisasql.h"
+#include "fiscal/tabelas/manutencaosistema.h"
 #include "fiscal/preferencias/janelas/preferencias.h"
 #include "fiscal/tabelas/janelas/reparotabela.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
@@ -109,6 +111,120 @@ TEST_F(ProgramaFiscalTest, PrimeiraPartidaCriaPastasETabelasDoSistema)
     EXPECT_TRUE(topo(2)->isVisible());
     EXPECT_TRUE(acao(u"MenuPlanoContasClick")->isVisible());
     EXPECT_TRUE(acao(u"EmpresasContribuintes1Click")->isVisible());
+}
+
+// O primeiro acesso pergunta antes de criar as tabelas do sistema; cancelado, nada é
+// criado e a pergunta volta na partida seguinte; confirmado, o andamento aparece na
+// janela principal enquanto as tabelas são criadas e carregadas.
+TEST_F(ProgramaFiscalTest, PrimeiroAcessoPerguntaAntesEMostraOAndamento)
+{
+    montar();
+    principal->show();
+    usuario.press(Button::Yes).press(Button::Cancel);
+    principal->FormShow({});
+    EXPECT_TRUE(usuario.texts().contains(tabelas::ManutencaoSistema::TextoConfirmacaoReindexacao()));
+    EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")), QStringLiteral("S"));
+    EXPECT_FALSE(platform::db::TableFile(nativa("C:\\Jub\\DuroDazu\\Dados"), QStringLiteral("EMPRESA2.DB")).exists());
+    EXPECT_TRUE(andamentosVisiveis.empty());
+    principal.reset();
+    dados.reset();
+
+    usuario.clearRequests();
+    partir();
+    EXPECT_EQ(semResposta(), QString());
+    EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso"), QStringLiteral("N"));
+    EXPECT_GT(andamentosVisiveis.size(), 100u) << "a barra anda a cada tabela criada";
+    EXPECT_TRUE(tabelasMostradas.contains(QStringLiteral("Tabela: NOVOCFOP.DB")));
+    EXPECT_TRUE(tabelasMostradas.contains(QStringLiteral("Tabela: MUNIC.DB")));
+    EXPECT_FALSE(principal->ProgressBar1()->isVisible()) << "escondida no fim";
+    EXPECT_FALSE(principal->LbelTabela()->isVisible()) << "escondido no fim";
+}
+
+// Numa raiz vazia, o usuário novo acha, sem cadastrar nada antes, a espécie e o CFOP
+// da nota, e escolhe o município da empresa pelo nome no F2.
+TEST_F(ProgramaFiscalTest, RaizVaziaTemEspeciesCfopEMunicipiosParaOUsuarioNovo)
+{
+    partir();
+    dados::TDM1 &dm1 = dados->dm1();
+    ASSERT_TRUE(dm1.TbNFMod().isActive());
+    EXPECT_EQ(dm1.TbNFMod().lookup(campos::Especie_SemAcento, {QStringLiteral("NF")}, campos::Modelo).toString(),
+              QStringLiteral("01"));
+    EXPECT_EQ(dm1.TbNFMod().lookup(campos::Especie_SemAcento, {QStringLiteral("NFE")}, campos::Modelo).toString(),
+              QStringLiteral("55"));
+    ASSERT_TRUE(dm1.NovoCFOP().isActive());
+    const auto cfop = dm1.NovoCFOP().locate(campos::CFOP, {QStringLiteral("5102")});
+    ASSERT_TRUE(cfop && *cfop);
+    EXPECT_EQ(dm1.NovoCFOP().field(campos::CfTotFat).asString(), QStringLiteral("S"));
+
+    // O cadastro da empresa: F2 no código do município, "SAO PAULO" na pesquisa.
+    qint64 achados = -1;
+    QString primeiro;
+    bool viuJanela = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        viuJanela = true;
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
+        janela->DBEdit1()->setFocus();
+        QTest::keyClicks(janela->DBEdit1(), QStringLiteral("0001"));
+        QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
+        QWidget *razao = janela->controle(campos::Razao_Social);
+        razao->setFocus();
+        QTest::keyClicks(razao, QStringLiteral("Primeira Ltda"));
+        whenModalShows<janelas::TPesquisaSql>([&](janelas::TPesquisaSql *pesquisa) {
+            QTest::keyClicks(pesquisa->EdtPesquisa(), QStringLiteral("sao paulo"));
+            pesquisa->BttnPesquisarClick();
+            achados = pesquisa->QuPesq().isActive() ? pesquisa->QuPesq().recordCount() : -1;
+            primeiro = pesquisa->QuPesq().field(QStringLiteral("CoMunicipio")).asString();
+            pesquisa->BttnOK()->click();
+        });
+        QWidget *codigoMunicipio = janela->controle(campos::COD_MUN);
+        ASSERT_NE(codigoMunicipio, nullptr);
+        codigoMunicipio->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(codigoMunicipio, Qt::Key_F2);
+        janela->BitBtn2()->click();
+        if (janela->isVisible())
+            janela->reject();
+    });
+    acao(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(viuJanela);
+    EXPECT_GE(achados, 4) << "SAO PAULO e os que o contêm no nome";
+    EXPECT_EQ(primeiro, QStringLiteral("3550308"));
+    platform::db::Table &empresas = dm1.Empresas();
+    ASSERT_EQ(empresas.recordCount(), 1) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(empresas.field(campos::COD_MUN).asString(), QStringLiteral("3550308"));
+    EXPECT_EQ(empresas.field(campos::Municipio).asString(), QStringLiteral("SAO PAULO"));
+}
+
+// Uma instalação de antes das tabelas de referência, com CFOP cadastrados pelo
+// escritório, ganha na partida seguinte os que faltam, sem perder os seus.
+TEST_F(ProgramaFiscalTest, InstalacaoAnteriorGanhaAsLinhasNaPartidaSemPerderAsDoEscritorio)
+{
+    partir();
+    const QString pastaDados = nativa("C:\\Jub\\DuroDazu\\Dados");
+    dados->CloseAll();
+    ASSERT_TRUE(QFile::remove(pastaDados + QStringLiteral("/REFERENC.INI")));
+    {
+        platform::db::Table cfop(&sessao);
+        cfop.setDatabaseName(pastaDados);
+        cfop.setTableName(QStringLiteral("NOVOCFOP.DB"));
+        ASSERT_TRUE(cfop.open());
+        ASSERT_TRUE(cfop.emptyTable());
+        ASSERT_TRUE(cfop.append());
+        cfop.field(campos::CFOP).setAsString(QStringLiteral("5102"));
+        cfop.field(campos::Descricao).setAsString(QStringLiteral("Revenda do escritório"));
+        cfop.field(campos::CfTotFat).setAsString(QStringLiteral("N"));
+        ASSERT_TRUE(cfop.post());
+    }
+    ASSERT_TRUE(dados->RdxrTbSstm(false));
+    platform::db::Table &novoCfop = dados->dm1().NovoCFOP();
+    ASSERT_TRUE(novoCfop.isActive());
+    EXPECT_GT(novoCfop.recordCount(), 500);
+    const auto achou = novoCfop.locate(campos::CFOP, {QStringLiteral("5102")});
+    ASSERT_TRUE(achou && *achou);
+    EXPECT_EQ(novoCfop.field(campos::Descricao).asString(), QStringLiteral("Revenda do escritório"));
+    EXPECT_EQ(novoCfop.field(campos::CfTotFat).asString(), QStringLiteral("N"));
 }
 
 TEST_F(ProgramaFiscalTest, SegundaPartidaReabreEPosicionaAUltimaEmpresa)
@@ -228,11 +344,16 @@ TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
     EXPECT_FALSE(usuario.texts().contains(shell::MensagemJanelaIndisponivel()));
     EXPECT_EQ(semResposta(), QString());
 
-    // A regra do item consulta as unidades de medida do primeiro módulo do programa.
+    // A regra do item consulta as unidades de medida do primeiro módulo do programa:
+    // as entregues valem, uma que o escritório ainda não cadastrou é recusada.
     usuario.clearRequests();
     ASSERT_TRUE(dm2.Itens.insert().ok());
-    dm2.Itens.field(QStringLiteral("DscrItem")).setAsString(QStringLiteral("PARAFUSO"));
+    dm2.Itens.field(QStringLiteral("DscrItem")).setAsString(QStringLiteral("ARRUELA"));
     dm2.Itens.field(QStringLiteral("Undd")).setAsString(QStringLiteral("UN"));
+    ASSERT_TRUE(dm2.Itens.post()) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(dm2.Itens.insert().ok());
+    dm2.Itens.field(QStringLiteral("DscrItem")).setAsString(QStringLiteral("PARAFUSO"));
+    dm2.Itens.field(QStringLiteral("Undd")).setAsString(QStringLiteral("CTO"));
     const platform::Status recusada = dm2.Itens.post();
     ASSERT_FALSE(recusada);
     EXPECT_TRUE(platform::ui::isSilentAbort(recusada.error()));
@@ -243,11 +364,11 @@ TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
     platform::db::Table &unidades = dados->dm1().UnddMdda();
     ASSERT_TRUE(unidades.isActive());
     ASSERT_TRUE(unidades.insert().ok());
-    unidades.field(QStringLiteral("UnddMdda")).setAsString(QStringLiteral("UN"));
+    unidades.field(QStringLiteral("UnddMdda")).setAsString(QStringLiteral("CTO"));
     ASSERT_TRUE(unidades.post().ok());
     const platform::Status gravada = dm2.Itens.post();
     ASSERT_TRUE(gravada) << gravada.error().text().toStdString();
-    EXPECT_EQ(dm2.Itens.recordCount(), 1);
+    EXPECT_EQ(dm2.Itens.recordCount(), 2);
 }
 
 TEST_F(ProgramaFiscalTest, MascaraDoCfopNosQuatroLivrosPeloExercicio)
@@ -374,7 +495,7 @@ TEST_F(ProgramaFiscalTest, CloseAllFechaAsTabelasDosTresModulosEAsPreferencias)
     EXPECT_TRUE(dados->Preferencia().isActive());
 }
 
-TEST_F(ProgramaFiscalTest, PaisesCriadoVazioNoPrimeiroAcessoEAbertoComoDM1Paises)
+TEST_F(ProgramaFiscalTest, PaisesEMunicipiosEntreguesNoPrimeiroAcessoEAbertosComoDM1)
 {
     partir();
     const QString pastaDados = nativa("C:\\Jub\\DuroDazu\\Dados");
@@ -395,25 +516,40 @@ TEST_F(ProgramaFiscalTest, PaisesCriadoVazioNoPrimeiroAcessoEAbertoComoDM1Paises
     pedido.arquivo = QStringLiteral("Paises.DB");
     ASSERT_TRUE(dados->AbrirTabela(pedido));
     platform::db::Table &tabela = dados->dm1().Paises();
-    EXPECT_EQ(tabela.recordCount(), 0);
+    const qint64 entregues = tabela.recordCount();
+    EXPECT_GT(entregues, 200);
+    ASSERT_TRUE(*tabela.findKey({QStringLiteral("01058")}));
+    EXPECT_EQ(tabela.field(QStringLiteral("NoPais")).asString(), QStringLiteral("BRASIL"));
     ASSERT_TRUE(tabela.insert().ok());
-    tabela.field(QStringLiteral("CoPais")).setAsString(QStringLiteral("01058"));
-    tabela.field(QStringLiteral("NoPais")).setAsString(QStringLiteral("BRASIL"));
+    tabela.field(QStringLiteral("CoPais")).setAsString(QStringLiteral("99999"));
+    tabela.field(QStringLiteral("NoPais")).setAsString(QStringLiteral("PAIS DO ESCRITORIO"));
     ASSERT_TRUE(tabela.post().ok());
 
-    // Um arquivo que já existe nunca é refeito: a linha gravada continua lá.
+    // Um arquivo que já existe nunca é refeito: a linha gravada continua lá, e nada
+    // do que foi entregue se repete.
     ASSERT_TRUE(dados->RdxrTbSstm(false));
     ASSERT_TRUE(dados->AbrirTabela(pedido));
-    EXPECT_EQ(dados->dm1().Paises().recordCount(), 1);
+    EXPECT_EQ(dados->dm1().Paises().recordCount(), entregues + 1);
 
-    // Uma instalação de antes, sem o arquivo, o ganha na primeira abertura.
+    // Os municípios das duas pastas de dados: a da pesquisa e a da folha (DM1.Munic).
+    for (const QString &pasta : {pastaDados, nativa("C:\\Jub\\Vezav\\Dados")}) {
+        platform::db::Table municipios(&sessao);
+        municipios.setDatabaseName(pasta);
+        municipios.setTableName(QStringLiteral("MUNIC.DB"));
+        ASSERT_TRUE(municipios.open()) << pasta.toStdString();
+        EXPECT_EQ(municipios.recordCount(), 5571) << pasta.toStdString();
+        ASSERT_TRUE(*municipios.findKey({QStringLiteral("3550308")}));
+        EXPECT_EQ(municipios.field(QStringLiteral("NoMunicipio")).asString(), QStringLiteral("SAO PAULO"));
+    }
+
+    // Uma instalação de antes, sem o arquivo, o ganha na primeira abertura, já com as linhas.
     dados->CloseAll();
     tabela.close();
     ASSERT_TRUE(QFile::remove(platform::db::tablePath(pastaDados, QStringLiteral("PAISES.DB"))));
     const platform::Status reaberta = dados->AbrirTabela(pedido);
     ASSERT_TRUE(reaberta) << reaberta.error().text().toStdString();
     EXPECT_TRUE(dados->dm1().Paises().isActive());
-    EXPECT_EQ(dados->dm1().Paises().recordCount(), 0);
+    EXPECT_EQ(dados->dm1().Paises().recordCount(), entregues);
 }
 
 TEST_F(ProgramaFiscalTest, CabecalhoMostraAEmpresaAtualEOExercicio)

@@ -18,6 +18,7 @@
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QAction>
+#include <QProgressBar>
 #include <QDateTime>
 #include <QStringList>
 #include <QStringView>
@@ -46,6 +47,18 @@ protected:
         dados = std::make_unique<integracao::ModulosFiscais>(sessao, estado, cfg, interacao);
         principal = std::make_unique<janelas::TEFPrinc>(estado, *dados, cfg);
         integracao::RegistrarJanelasFiscais(*principal, *dados);
+        interacao.aoMostrarTabela = [this](const QString &texto) {
+            tabelasMostradas << texto;
+            if (principal)
+                principal->mostrarTabelaEmTrabalho(texto);
+        };
+        interacao.aoAndamento = [this](int posicao, int maximo) {
+            if (!principal)
+                return;
+            principal->mostrarAndamento(posicao, maximo);
+            if (maximo >= 0 && principal->ProgressBar1()->isVisible())
+                andamentosVisiveis.push_back(posicao);
+        };
         dados->abrirNaPartida();
     }
     /// Mostra a janela principal montada.
@@ -53,6 +66,9 @@ protected:
     {
         principal->show();
         usuario.press(platform::ui::Button::Yes);  // o aviso do orientador
+        // A confirmação da criação das tabelas do sistema, no primeiro acesso.
+        if (cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) == u"S")
+            usuario.press(platform::ui::Button::Yes);
         principal->FormShow({});
     }
     /// Monta o programa e mostra a janela principal.
@@ -111,6 +127,9 @@ protected:
     platform::ui::ScriptedDialogs usuario;
     std::unique_ptr<integracao::ModulosFiscais> dados;
     std::unique_ptr<janelas::TEFPrinc> principal;
+    /// Os textos de tabela em trabalho e as posições da barra de andamento visível.
+    QStringList tabelasMostradas;
+    std::vector<int> andamentosVisiveis;
 };
 
 } // namespace fiscal::testes

@@ -2,6 +2,7 @@
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "common/ajuda/ajuda.h"
 #include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/manutencaosistema.h"
 #include "platform/errors/logfailure.h"
 
 #include "fiscal/shell/janelas/janelacalendario.h"
@@ -34,15 +35,19 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fiscal::janelas {
 
@@ -137,6 +142,19 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
     montarBarra();
     montarCentro();
     statusBar()->showMessage(QStringLiteral("Pronto"));
+    // O andamento da criação das tabelas, escondido fora dela.
+    m_lbelTabela = new QLabel(statusBar());
+    m_lbelTabela->setObjectName(QStringLiteral("LbelTabela"));
+    m_lbelTabela->setMinimumWidth(m_lbelTabela->fontMetrics().horizontalAdvance(QStringLiteral("Tabela: MMMMMMMMMMMM.DB")));
+    m_progressBar1 = new QProgressBar(statusBar());
+    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar1->setMinimumWidth(240);
+    statusBar()->addPermanentWidget(m_lbelTabela);
+    statusBar()->addPermanentWidget(m_progressBar1);
+    m_lbelTabela->hide();
+    m_progressBar1->hide();
+    m_interacao.aoMostrarTabela = [this](const QString &texto) { mostrarTabelaEmTrabalho(texto); };
+    m_interacao.aoAndamento = [this](int posicao, int maximo) { mostrarAndamento(posicao, maximo); };
     registrarDestinosDaCasca();
     qApp->installEventFilter(this);
 
@@ -398,7 +416,10 @@ void TEFPrinc::FormShow(const QString &parametroInicial)
                               u"Janela principal cfg: gravação da configuração Msg/Orientador");
 
     if (m_cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) == u"S") {
+        // Como pelo menu, a criação das tabelas do sistema é confirmada antes.
         // Cancelado ou com erro, o primeiro acesso fica para a próxima partida.
+        if (!platform::ui::askYesCancel(this, tabelas::ManutencaoSistema::TextoConfirmacaoReindexacao()))
+            return;
         if (!m_dados.RdxrTbSstm(true))
             return;
         platform::logFailure(m_cfg.writeString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("N")),
@@ -410,6 +431,38 @@ void TEFPrinc::FormShow(const QString &parametroInicial)
         m_telefone->repaint();
     }
     atualizarCabecalho();
+}
+
+void TEFPrinc::mostrarTabelaEmTrabalho(const QString &texto)
+{
+    m_lbelTabela->setText(texto);
+    if (!m_lbelTabela->isVisible()) {
+        m_lbelTabela->show();
+        if (QLayout *disposicao = statusBar()->layout())
+            disposicao->activate();
+    }
+    m_lbelTabela->repaint();
+}
+
+void TEFPrinc::mostrarAndamento(int posicao, int maximo)
+{
+    if (maximo < 0) {
+        m_lbelTabela->hide();
+        m_progressBar1->hide();
+        return;
+    }
+    m_progressBar1->setRange(0, maximo);
+    m_progressBar1->setValue(std::clamp(posicao, 0, maximo));
+    if (!m_progressBar1->isVisible()) {
+        // Mostrados no meio de uma passagem, que não devolve o controle ao laço de
+        // eventos: a barra de estado se refaz aqui mesmo, antes de pintar.
+        m_lbelTabela->show();
+        m_progressBar1->show();
+        if (QLayout *disposicao = statusBar()->layout())
+            disposicao->activate();
+    }
+    m_lbelTabela->repaint();
+    m_progressBar1->repaint();
 }
 
 Status TEFPrinc::ConverteString(platform::db::Dataset &tabela, const QString &nomeCampo, int quantidade)

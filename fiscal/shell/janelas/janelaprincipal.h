@@ -21,6 +21,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 
@@ -117,6 +118,15 @@ public:
     /// O rótulo do contato do suporte, no rodapé.
     QLabel *LbelTelefone() const { return m_telefone; }
 
+    /// O andamento da criação e da carga das tabelas, na barra de estado: o nome da
+    /// tabela em trabalho ("Tabela: " + nome), que aparece com o primeiro nome, e a
+    /// barra, de 0 a `maximo`; `maximo` negativo esconde os dois. Pintados na hora,
+    /// pois a passagem não devolve o controle ao laço de eventos.
+    void mostrarTabelaEmTrabalho(const QString &texto);
+    void mostrarAndamento(int posicao, int maximo);
+    QLabel *LbelTabela() const { return m_lbelTabela; }
+    QProgressBar *ProgressBar1() const { return m_progressBar1; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *evento) override;
@@ -169,6 +179,8 @@ private:
     platform::ui::DataSource *m_fonteEmpresas = nullptr;
     QCheckBox *m_fixarEmpresa = nullptr;
     QLabel *m_telefone = nullptr;
+    QLabel *m_lbelTabela = nullptr;
+    QProgressBar *m_progressBar1 = nullptr;
     bool m_fechando = false;
 };
 

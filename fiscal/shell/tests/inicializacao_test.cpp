@@ -9,6 +9,7 @@
 #include "platform/settings/registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -88,12 +89,22 @@ TEST_F(PartidaTest, UnidadeInvalidaDeixaOAliasDeFora)
 TEST_F(PartidaTest, CampoDaTabelaDePreferencias)
 {
     RegistrarAliases(sessao, aliases);
-    // Pasta de dados vazia: a tabela não abre.
-    EXPECT_EQ(AtualizarCampoSetup(sessao), CampoSetup::Falhou);
-    EXPECT_EQ(MensagemFalhaCampoSetup(), QStringLiteral("Falha na criação do campo VariosHistoricosPorLote"));
-
+    // Instalação nova, sem a tabela: nada a atualizar e nenhuma falha a mostrar.
+    EXPECT_EQ(AtualizarCampoSetup(sessao), CampoSetup::SemTabela);
     const QString pasta = raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Dados");
     ASSERT_TRUE(QDir().mkpath(pasta));
+    EXPECT_EQ(AtualizarCampoSetup(sessao), CampoSetup::SemTabela);
+
+    // Um arquivo que não abre como tabela: a falha.
+    {
+        QFile estragado(pasta + QStringLiteral("/SETUP.DB"));
+        ASSERT_TRUE(estragado.open(QIODevice::WriteOnly));
+        estragado.write("isto não é uma tabela");
+    }
+    EXPECT_EQ(AtualizarCampoSetup(sessao), CampoSetup::Falhou);
+    EXPECT_EQ(MensagemFalhaCampoSetup(), QStringLiteral("Falha na criação do campo VariosHistoricosPorLote"));
+    ASSERT_TRUE(QFile::remove(pasta + QStringLiteral("/SETUP.DB")));
+
     platform::db::TableDef def;
     def.fields.push_back({QStringLiteral("ID"), platform::db::FieldKind::Integer, 0});
     def.fields.push_back({QStringLiteral("NomeEmpresa"), platform::db::FieldKind::Text, 40});

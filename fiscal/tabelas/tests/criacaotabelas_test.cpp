@@ -5,6 +5,7 @@
 #include "fiscal/tabelas/codigoservico.h"
 #include "fiscal/tabelas/criacaotabelas.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/linhasiniciais.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
 #include "platform/db/table.h"
@@ -12,6 +13,7 @@
 #include "fiscal/tabelas/tests/tabelas_fixture.h"
 
 #include <QDirIterator>
+#include <QSet>
 
 using namespace fiscal::tabelas;
 
@@ -165,6 +167,138 @@ TEST_F(CriacaoTabelasTest, ReindexarSistemaPerguntaAntes)
     usuario.sim();
     EXPECT_TRUE(criacao.ReindexarSistema().ok());
     EXPECT_EQ(arquivosEm(pastas.dados), 87 + 72);
+}
+
+// As tabelas de referência do sistema saem com as linhas oficiais (CFOP, espécies,
+// situações, unidades, UF, municípios); uma nova passagem não repete nem muda as
+// linhas, nem devolve as que o escritório apagou.
+class TabelasDeReferenciaTest : public CriacaoTabelasTest {
+protected:
+    /// O texto do campo `campo` da linha de chave `chave` da tabela `arquivo` da
+    /// pasta de dados; "(sem linha)" quando a chave não está lá.
+    QString valor(const char *arquivo, const QVariantList &chave, const char *campo)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.dados);
+        t.setTableName(QString::fromUtf8(arquivo));
+        if (!t.open().ok())
+            return QStringLiteral("(não abre)");
+        auto achou = t.findKey(chave);
+        if (!achou.ok() || !*achou)
+            return QStringLiteral("(sem linha)");
+        return t.field(QString::fromUtf8(campo)).asString();
+    }
+    qint64 linhas(const char *arquivo)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.dados);
+        t.setTableName(QString::fromUtf8(arquivo));
+        return t.open().ok() ? t.recordCount() : -1;
+    }
+};
+
+struct LinhaDeReferencia {
+    const char *arquivo;
+    std::vector<const char *> chave;
+    const char *campo;
+    const char *esperado;
+};
+
+TEST_F(TabelasDeReferenciaTest, PassagemDoSistemaEntregaAsLinhasOficiais)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_TRUE(usuario.textos().isEmpty()) << usuario.textos().join(u'|').toStdString();
+    const LinhaDeReferencia casos[] = {
+        {"NOVOCFOP.DB", {"5102"}, "Descrição", "Venda de mercadoria adquirida ou recebida de terceiros"},
+        {"NOVOCFOP.DB", {"5102"}, "CfTotFat", "S"},
+        {"NOVOCFOP.DB", {"5102"}, "CfTotDevFat", "N"},
+        {"NOVOCFOP.DB", {"1202"}, "CfTotDevFat", "S"},
+        {"NOVOCFOP.DB", {"1102"}, "CfTotCmpr", "S"},
+        {"NOVOCFOP.DB", {"5202"}, "CfTotDevCmpr", "S"},
+        {"NOVOCFOP.DB", {"5551"}, "CfTotFat", "N"},
+        {"NOVOCFOP.DB", {"5100"}, "Descrição", "(sem linha)"},
+        {"NFMOD.DB", {"NF"}, "Modelo", "01"},
+        {"NFMOD.DB", {"NF"}, "RegSintegra", "50"},
+        {"NFMOD.DB", {"NFE"}, "Modelo", "55"},
+        {"NFMOD.DB", {"ECF"}, "RegSintegra", "60"},
+        {"NFMOD.DB", {"CTRC"}, "RegSintegra", "70"},
+        {"SITDOCF.DB", {"02"}, "DescrSit", "Documento cancelado"},
+        {"UNDDMDDA.DB", {"KG", "G"}, "FtorCnvs", "1000"},
+        {"UNDDMDDA.DB", {"UN", "UN"}, "DscrUnddMdda", "Unidade"},
+        {"TABUF.DB", {"SP"}, "UF por extenso", "São Paulo"},
+        {"TB7MUNIC.DB", {"3550308"}, "NoMunicipio", "SAO PAULO"},
+    };
+    for (const LinhaDeReferencia &c : casos) {
+        QVariantList chave;
+        for (const char *parte : c.chave)
+            chave << QString::fromUtf8(parte);
+        EXPECT_EQ(valor(c.arquivo, chave, c.campo), QString::fromUtf8(c.esperado))
+            << c.arquivo << " " << c.chave.front() << " " << c.campo;
+    }
+    EXPECT_EQ(linhas("TABUF.DB"), 27);
+    EXPECT_EQ(linhas("TB7MUNIC.DB"), 5571);
+    EXPECT_EQ(linhas("SITDOCF.DB"), 9);
+}
+
+// Cada valor entregue cabe no seu campo (nada cortado ao gravar), cada coluna é um
+// campo da tabela e nenhuma chave se repete.
+TEST(LinhasDeReferencia, CabemNosCamposDoCatalogoSemChaveRepetida)
+{
+    QStringList tabelas = TabelasDoSistemaComLinhasIniciais();
+    tabelas.removeAll(QStringLiteral("IMPR.DB"));
+    ASSERT_EQ(tabelas.size(), 6) << tabelas.join(u' ').toStdString();
+    for (const QString &nome : tabelas) {
+        SCOPED_TRACE(nome.toStdString());
+        const DefTabela *t = CarregarEstrutura(nome.toStdString());
+        ASSERT_NE(t, nullptr);
+        const auto linhas = LinhasDeReferencia(nome);
+        ASSERT_TRUE(linhas) << linhas.error().text().toStdString();
+        const platform::db::TableDef definicao = DefinicaoTabela(*t);
+        const platform::db::IndexDef *chave = definicao.primaryKey();
+        ASSERT_NE(chave, nullptr);
+        QSet<QString> chaves;
+        for (const auto &linha : linhas->linhas) {
+            QStringList valoresChave;
+            for (const QString &campo : chave->fields)
+                valoresChave << linha.valores.at(linhas->colunas.indexOf(campo)).toUpper();
+            EXPECT_FALSE(chaves.contains(valoresChave.join(u'|'))) << valoresChave.join(u'|').toStdString();
+            chaves.insert(valoresChave.join(u'|'));
+            for (int i = 0; i < linhas->colunas.size(); ++i) {
+                const platform::db::FieldDef *campo = definicao.field(linhas->colunas.at(i));
+                if (!campo)
+                    continue;  // coluna de outra tabela do mesmo arquivo (a UF dos municípios)
+                if (campo->kind == platform::db::FieldKind::Text)
+                    EXPECT_LE(linha.valores.at(i).size(), campo->size)
+                        << campo->name.toStdString() << ": " << linha.valores.at(i).toStdString();
+            }
+        }
+    }
+    for (const char *fora : {"PAISES.DB", "MUNIC.DB"})
+        EXPECT_TRUE(LinhasDeReferencia(QString::fromUtf8(fora))) << fora;
+    EXPECT_FALSE(LinhasDeReferencia(QStringLiteral("ENTR.DB")));
+}
+
+TEST_F(TabelasDeReferenciaTest, NovaPassagemNaoRepeteNemMudaNemDevolveLinhas)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    const qint64 antes = linhas("NOVOCFOP.DB");
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.dados);
+        t.setTableName(QStringLiteral("NOVOCFOP.DB"));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(*t.findKey({QStringLiteral("5102")}));
+        ASSERT_TRUE(t.edit().ok());
+        ASSERT_TRUE(t.field(QStringLiteral("Descrição")).setAsString(QStringLiteral("Revenda")));
+        ASSERT_TRUE(t.post().ok());
+        ASSERT_TRUE(*t.findKey({QStringLiteral("5949")}));
+        ASSERT_TRUE(t.deleteRecord().ok());
+    }
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    EXPECT_EQ(linhas("NOVOCFOP.DB"), antes - 1);
+    EXPECT_EQ(valor("NOVOCFOP.DB", {QStringLiteral("5102")}, "Descrição"), QStringLiteral("Revenda"));
+    EXPECT_EQ(valor("NOVOCFOP.DB", {QStringLiteral("5949")}, "Descrição"), QStringLiteral("(sem linha)"));
+    EXPECT_EQ(linhas("TB7MUNIC.DB"), 5571);
 }
 
 // A tabela de impressão sai com uma linha marcada para impressão: os livros a usam

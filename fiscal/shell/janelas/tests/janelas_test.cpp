@@ -10,6 +10,7 @@
 #include "fiscal/shell/janelas/janelaexercicio.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "common/janelas/janelatrocasenha.h"
+#include "fiscal/tabelas/manutencaosistema.h"
 #include "common/instancia/instanciaunica.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -454,12 +456,83 @@ TEST_F(JanelaPrincipalTest, ContatoDoSuporteSoDepoisDoPrimeiroAcesso)
     DadosComEscritorio comEscritorio;
     janela = std::make_unique<janelas::TEFPrinc>(estado, comEscritorio, cfg);
     janela->show();
-    dialogos.press(Button::Yes);
+    dialogos.press(Button::Yes).press(Button::Yes);  // o orientador e a criação das tabelas
     janela->FormShow({});
     EXPECT_NE(janela->LbelTelefone()->text(), QStringLiteral("- - -"));
     EXPECT_FALSE(janela->LbelTelefone()->text().isEmpty());
     EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso"), QStringLiteral("N"));
     janela.reset();
+}
+
+// Módulos de dados que contam os primeiros acessos e, enquanto criam, mostram o
+// andamento na janela como a criação das tabelas faz.
+class DadosQueContamOPrimeiroAcesso : public shell::ModulosDadosAusentes {
+public:
+    platform::Status RdxrTbSstm(bool primeiroAcesso) override
+    {
+        if (primeiroAcesso)
+            ++primeirosAcessos;
+        return {};
+    }
+    int primeirosAcessos = 0;
+};
+
+TEST_F(JanelaPrincipalTest, PrimeiroAcessoPerguntaAntesDeCriarAsTabelas)
+{
+    DadosQueContamOPrimeiroAcesso contador;
+    // Cancelada a pergunta, nada é criado e o primeiro acesso fica para a próxima partida.
+    janela = std::make_unique<janelas::TEFPrinc>(estado, contador, cfg);
+    janela->show();
+    dialogos.press(Button::Yes).press(Button::Cancel);
+    janela->FormShow({});
+    ASSERT_EQ(dialogos.requests().size(), 2u);
+    EXPECT_EQ(dialogos.requests().at(1).text, tabelas::ManutencaoSistema::TextoConfirmacaoReindexacao());
+    EXPECT_EQ(contador.primeirosAcessos, 0);
+    EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")), QStringLiteral("S"));
+    janela.reset();
+
+    // Confirmada, as tabelas são criadas e o primeiro acesso fica feito.
+    dialogos.clearRequests();
+    janela = std::make_unique<janelas::TEFPrinc>(estado, contador, cfg);
+    janela->show();
+    dialogos.press(Button::Yes).press(Button::Yes);
+    janela->FormShow({});
+    EXPECT_EQ(contador.primeirosAcessos, 1);
+    EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso"), QStringLiteral("N"));
+    janela.reset();
+
+    // Nas partidas seguintes, nem pergunta nem criação.
+    dialogos.clearRequests();
+    janela = std::make_unique<janelas::TEFPrinc>(estado, contador, cfg);
+    janela->show();
+    dialogos.press(Button::Yes);
+    janela->FormShow({});
+    EXPECT_EQ(contador.primeirosAcessos, 1);
+    EXPECT_EQ(dialogos.requests().size(), 1u) << "só o aviso do orientador";
+}
+
+TEST_F(JanelaPrincipalTest, AndamentoDasTabelasAparecePintadoESomeNoFim)
+{
+    auto &j = abrir();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+    EXPECT_FALSE(j.ProgressBar1()->isVisible());
+    EXPECT_FALSE(j.LbelTabela()->isVisible());
+    // O nome aparece sozinho enquanto uma tabela é carregada fora da passagem.
+    j.mostrarTabelaEmTrabalho(QStringLiteral("Tabela: MUNIC.DB"));
+    EXPECT_TRUE(j.LbelTabela()->isVisible());
+    EXPECT_FALSE(j.ProgressBar1()->isVisible());
+    j.mostrarAndamento(1, 200);
+    j.mostrarTabelaEmTrabalho(QStringLiteral("Tabela: NOVOCFOP.DB"));
+    EXPECT_TRUE(j.ProgressBar1()->isVisible());
+    EXPECT_TRUE(j.LbelTabela()->isVisible());
+    EXPECT_GT(j.ProgressBar1()->width(), 0);
+    j.mostrarAndamento(150, 200);
+    EXPECT_EQ(j.ProgressBar1()->value(), 150);
+    EXPECT_EQ(j.ProgressBar1()->maximum(), 200);
+    EXPECT_EQ(j.LbelTabela()->text(), QStringLiteral("Tabela: NOVOCFOP.DB"));
+    j.mostrarAndamento(0, -1);
+    EXPECT_FALSE(j.ProgressBar1()->isVisible());
+    EXPECT_FALSE(j.LbelTabela()->isVisible());
 }
 
 class AjudantesJanelaPrincipalTest : public platform::db::fixtures::DbFixture {
