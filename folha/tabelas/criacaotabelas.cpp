@@ -1,6 +1,8 @@
 // Criação e verificação dos arquivos de tabela da folha a partir do catálogo.
 #include "folha/tabelas/criacaotabelas.h"
 
+#include "common/tabelas/cargareferencia.h"
+
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/codigoservico.h"
@@ -188,8 +190,30 @@ Status CriacaoTabelas::SemearArquivos()
     return {};
 }
 
+Status CriacaoTabelas::CarregarReferenciasComuns()
+{
+    static constexpr std::pair<const char16_t *, const char16_t *> kReferencias[] = {
+        {u"TABUF.DB", u"ufs.tsv"}, {u"TB7MUNIC.DB", u"municipios.tsv"}, {u"MUNIC.DB", u"municipios.tsv"}};
+    platform::db::Session sessao;
+    for (const auto &[tabela, arquivo] : kReferencias) {
+        const QString caminho = platform::db::tablePath(m_pastas.dados, QString::fromUtf16(tabela));
+        if (!QFileInfo::exists(caminho))
+            continue;
+        auto linhas = common::tabelas::ReferenciaComum(QString::fromUtf16(arquivo));
+        if (!linhas)
+            return linhas.error();
+        if (auto carga = common::tabelas::CarregarReferencia(sessao, caminho, *linhas); !carga)
+            return carga.error();
+    }
+    return {};
+}
+
 Status CriacaoTabelas::CarregarDadosInstalados()
 {
+    if (Status s = CarregarReferenciasComuns(); !s) {
+        m_ui.informar(QStringLiteral("Erro na carga das tabelas de referência: ") + s.error().text());
+        return s;
+    }
     if (!m_ganchos.carregarDadosInstalados)
         return {};
     const Status s = m_ganchos.carregarDadosInstalados(m_ui);

@@ -94,6 +94,10 @@ public:
     /// ele). Uma falha é mostrada ("Erro na carga dos dados padrão do sistema: ") e
     /// devolvida.
     platform::Status CarregarDadosInstalados();
+    /// As tabelas de referência que os dois programas repartem (as UF e os
+    /// municípios do IBGE), completadas na pasta de dados da folha sem tocar nas
+    /// linhas do escritório; uma tabela que ainda não existe fica para depois.
+    platform::Status CarregarReferenciasComuns();
 
     static QString TextoErroCriacao(const QString &caminho, const QString &mensagem);
     static QString TextoErroIndice(const QString &caminho, const QString &mensagem);

@@ -322,6 +322,9 @@ TEST_F(PrimeiroAcessoFolhaTest, PrimeiroAcessoNumaRaizVaziaTrazVerbasConjuntosTa
     EXPECT_EQ(linhas("INSS.DB"), (folha::verbas::kAnoFinalTabelas - 2008 + 1) * 12);
     EXPECT_EQ(linhas("IRRF.DB"), (folha::verbas::kAnoFinalTabelas - 2008 + 1) * 12);
     EXPECT_GT(linhas("CBO.DB"), 2600);
+    // As UF e os municípios do IBGE, que o programa fiscal também carrega.
+    EXPECT_EQ(linhas("TABUF.DB"), 27);
+    EXPECT_GT(linhas("TB7MUNIC.DB"), 5500);
     // Os conjuntos do sistema estão nos módulos de dados reabertos.
     auto &conjuntos = programa->dm2().CodPVerb;
     if (!conjuntos.isActive())
