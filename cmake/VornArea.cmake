@@ -25,10 +25,10 @@ if(VORN_HAS_LLD)
   target_link_options(vorn_options INTERFACE -fuse-ld=lld)
 endif()
 
-# Qt code: no implicit conversions between QString and 8-bit text.
+# Qt code: no implicit conversions between QString and 8-bit text, and no string
+# builder (cmake/pch_concat.h: every concatenation yields the finished string).
 add_library(vorn_qt_options INTERFACE)
-target_compile_definitions(vorn_qt_options INTERFACE
-  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER)
+target_compile_definitions(vorn_qt_options INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 target_link_libraries(vorn_qt_options INTERFACE vorn_options)
 
 set(VORN_PCH_CORE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
