@@ -2,7 +2,8 @@
 # Installs what is missing, builds in Release and starts a program:
 #   scripts/run.sh            starts fiscal
 #   scripts/run.sh folha      starts folha
-# Other arguments go to the program.
+# Other arguments go to the program. The build is the one the tests also run in
+# (scripts/test.sh): Clang, Release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=fiscal
@@ -11,8 +12,9 @@ if [ $# -gt 0 ] && { [ "$1" = fiscal ] || [ "$1" = folha ]; }; then
   shift
 fi
 bash scripts/deps.sh
+source scripts/arvore.sh
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF
+configurar_arvore "$build" -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
 exe="$build/$program/$program"
 if [ ! -x "$exe" ]; then

@@ -15,8 +15,9 @@
 
 namespace {
 
+// Qt's own operators for two strings return `const QString`: finished all the same.
 template <typename T, typename U>
-constexpr bool same = std::is_same_v<T, U>;
+constexpr bool same = std::is_same_v<std::remove_cv_t<T>, U>;
 
 const QString s;
 const QByteArray b;

@@ -1,0 +1,28 @@
+# Sourced by run.sh and test.sh: the one compiler of every build tree.
+# The build users run and the builds the tests run use the same compiler, Clang;
+# VORN_CXX=g++ (or another path) picks another for every tree at once.
+
+# compilador_c CXX: the C compiler of the same family as CXX.
+compilador_c() {
+  case "$1" in
+    *clang++*) echo "${1/clang++/clang}" ;;
+    *g++*) echo "${1/g++/gcc}" ;;
+    *) echo cc ;;
+  esac
+}
+
+# configurar_arvore DIR CMAKE-ARGS...: configures DIR with Ninja and the chosen
+# compiler. A tree configured before with another compiler starts again from scratch
+# (CMake cannot change the compiler of a configured tree).
+configurar_arvore() {
+  local dir=$1
+  shift
+  local cxx=${VORN_CXX:-clang++}
+  local caminho
+  caminho=$(command -v "$cxx" || echo "$cxx")
+  if [ -f "$dir/CMakeCache.txt" ] &&
+    [ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")" != "$caminho" ]; then
+    rm -rf "$dir"
+  fi
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER="$(compilador_c "$caminho")" -DCMAKE_CXX_COMPILER="$caminho" "$@"
+}
