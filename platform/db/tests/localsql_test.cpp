@@ -266,6 +266,9 @@ struct Connection {
     Connection()
     {
         sqlite3_open(":memory:", &db);
+        // As the layer's connections: a double-quoted word is only ever a name.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         platform::db::registerLocalSqlFunctions(db);
     }
     ~Connection() { sqlite3_close(db); }
