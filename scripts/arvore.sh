@@ -18,11 +18,11 @@ configurar_arvore() {
   local dir=$1
   shift
   local cxx=${VORN_CXX:-clang++}
-  local caminho
-  caminho=$(command -v "$cxx" || echo "$cxx")
-  if [ -f "$dir/CMakeCache.txt" ] &&
-    [ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")" != "$caminho" ]; then
+  local usado
+  usado=$(cat "$dir"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null |
+    sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' | head -n 1 || true)
+  if [ -f "$dir/CMakeCache.txt" ] && [ "$usado" != "$(command -v "$cxx" || echo "$cxx")" ]; then
     rm -rf "$dir"
   fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER="$(compilador_c "$caminho")" -DCMAKE_CXX_COMPILER="$caminho" "$@"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER="$(compilador_c "$cxx")" -DCMAKE_CXX_COMPILER="$cxx" "$@"
 }
