@@ -26,3 +26,8 @@ configurar_arvore() {
   fi
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER="$(compilador_c "$cxx")" -DCMAKE_CXX_COMPILER="$cxx" "$@"
 }
+
+# The options of the Release tree: the build users run (run.sh builds its programs)
+# and the optimised test tree (test.sh builds all of it) are one configuration, so
+# that what breaks the first breaks the tests.
+opcoes_release=(-DCMAKE_BUILD_TYPE=Release -DVORN_SANITIZERS=OFF -DVORN_TESTS=ON -DVORN_BENCHMARKS=OFF)

@@ -31,7 +31,7 @@ for tree in $trees; do
     configurar_arvore "$sanitized" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZERS=ON -DVORN_BENCHMARKS=OFF
     cmake --build "$sanitized" -j "$(nproc)"
   else
-    configurar_arvore "$release" -DCMAKE_BUILD_TYPE=Release -DVORN_SANITIZERS=OFF -DVORN_BENCHMARKS=OFF
+    configurar_arvore "$release" "${opcoes_release[@]}"
     cmake --build "$release" -j "$(nproc)"
   fi
 done
