@@ -25,10 +25,10 @@ if(VORN_HAS_LLD)
   target_link_options(vorn_options INTERFACE -fuse-ld=lld)
 endif()
 
-# Qt code: no implicit conversions between QString and 8-bit text.
+# Qt code: no implicit conversions between QString and 8-bit text, and no string
+# builder (cmake/pch_concat.h: every concatenation yields the finished string).
 add_library(vorn_qt_options INTERFACE)
-target_compile_definitions(vorn_qt_options INTERFACE
-  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER)
+target_compile_definitions(vorn_qt_options INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 target_link_libraries(vorn_qt_options INTERFACE vorn_options)
 
 set(VORN_PCH_CORE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
@@ -118,7 +118,7 @@ function(vorn_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORN_SOURCE_DIR=${PROJECT_SOURCE_DIR};${A_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
 endfunction()
 
 # vorn_test_support(name [KIND ...] SOURCES ... [LIBS ...]): code that tests of

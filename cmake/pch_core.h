@@ -12,3 +12,4 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include "pch_concat.h"

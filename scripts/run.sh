@@ -2,7 +2,8 @@
 # Installs what is missing, builds in Release and starts a program:
 #   scripts/run.sh            starts fiscal
 #   scripts/run.sh folha      starts folha
-# Other arguments go to the program.
+# Other arguments go to the program. The tree is configured as the optimised test
+# tree of scripts/test.sh (Clang, Release); only the programs are built here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=fiscal
@@ -11,9 +12,10 @@ if [ $# -gt 0 ] && { [ "$1" = fiscal ] || [ "$1" = folha ]; }; then
   shift
 fi
 bash scripts/deps.sh
+source scripts/arvore.sh
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
+configurar_arvore "$build" "${opcoes_release[@]}"
+cmake --build "$build" -j "$(nproc)" --target fiscal folha VornSPED
 exe="$build/$program/$program"
 if [ ! -x "$exe" ]; then
   echo "O programa '$program' não foi construído em $build: veja as mensagens da compilação acima."

@@ -1,28 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers and runs every test.
+# Installs what is missing, builds every test in two trees and runs them in both:
+#   build/test          Clang at -O0 with AddressSanitizer and UBSan;
+#   build/test-release  Clang in Release, the compiler and optimisation of the build
+#                       users run (scripts/run.sh): undefined behaviour that the
+#                       sanitizers miss at -O0 shows there.
+# VORN_TEST_TREES=sanitizers (or release) builds and runs one tree only.
+# Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-build=${VORN_TEST_BUILD:-build/test}
-# Clang compiles this tree about three times as fast as GCC with the sanitizers on; GCC
-# stays for the Release build. VORN_TEST_CXX=g++ builds the tests with GCC.
-cxx=${VORN_TEST_CXX:-clang++}
-case "$cxx" in
-  *clang++*) cc=${cxx/clang++/clang} ;;
-  *g++*) cc=${cxx/g++/gcc} ;;
-  *) cc=cc ;;
-esac
-# A tree configured with another compiler starts again from scratch.
-if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/compilador-dos-testes" 2>/dev/null)" != "$cxx" ]; then
-  rm -rf "$build"
+source scripts/arvore.sh
+# VORN_TEST_CXX, kept from before VORN_CXX, still picks the compiler of the tests.
+if [ -n "${VORN_TEST_CXX:-}" ]; then
+  export VORN_CXX=$VORN_TEST_CXX
 fi
-mkdir -p "$build"
-echo "$cxx" > "$build/compilador-dos-testes"
-# The benchmarks measure the Release build (see the README); here they would only
-# add compile time.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZERS=ON -DVORN_BENCHMARKS=OFF \
-  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx"
-cmake --build "$build" -j "$(nproc)"
+trees=${VORN_TEST_TREES:-sanitizers release}
+for tree in $trees; do
+  case "$tree" in
+    sanitizers | release) ;;
+    *) echo "VORN_TEST_TREES: '$tree' não é uma árvore de testes (sanitizers, release)." >&2; exit 2 ;;
+  esac
+done
+sanitized=${VORN_TEST_BUILD:-build/test}
+release=${VORN_TEST_RELEASE_BUILD:-build/test-release}
+
+# The benchmarks are measured in the Release build of the programs (see the README);
+# here they would only add compile time.
+for tree in $trees; do
+  if [ "$tree" = sanitizers ]; then
+    configurar_arvore "$sanitized" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZERS=ON -DVORN_BENCHMARKS=OFF
+    cmake --build "$sanitized" -j "$(nproc)"
+  else
+    configurar_arvore "$release" "${opcoes_release[@]}"
+    cmake --build "$release" -j "$(nproc)"
+  fi
+done
+
 # The tests create and drop many small database files; on a memory file system their
 # writes and syncs cost next to nothing. Only where it has room (a container may
 # give it 64 MB).
@@ -43,4 +56,12 @@ if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ]; then
     export ASAN_SYMBOLIZER_PATH=$symbolizer
   fi
 fi
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# Both trees run to the end, so that one run reports every failure.
+status=0
+for tree in $trees; do
+  dir=$sanitized
+  [ "$tree" = release ] && dir=$release
+  echo "== Testes em $dir"
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "$@" || status=1
+done
+exit $status

@@ -136,7 +136,7 @@ void itens(rp::Band &b)
     b.beforePrint = [o](rp::PrintContext &c) {
         const QString texto = c.data ? c.data->value(QStringLiteral("itemObsv")).toString() : QString();
         o->visible = !texto.isEmpty();
-        o->expression = [texto] { return QStringLiteral("* Obs.: ") + texto; };
+        o->expression = [texto]() -> QString { return QStringLiteral("* Obs.: ") + texto; };
         c.band.height = rp::px(texto.isEmpty() ? 21 : 46);
     };
     b.height = rp::px(21);

@@ -181,6 +181,11 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
         return e;
     }
     sqlite3_extended_result_codes(db, 1);
+    // A double-quoted word is always a name. SQLite would otherwise read an unknown
+    // "Campo" as the text 'Campo', and a misspelt field would match nothing instead
+    // of failing; the local SQL translator writes its text constants single-quoted.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerCollations(db);
     std::shared_ptr<Connection> connection(new Connection(db, path));
     sqlite3_busy_handler(db, &Connection::busyHandler, connection.get());

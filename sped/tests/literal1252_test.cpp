@@ -71,10 +71,10 @@ std::vector<LiteralNoFonte> literaisDoFonte(const std::string &s)
 
 TEST(Literal1252Test, NenhumLiteralComAcentosSemOSufixo)
 {
-    const char *fonte = std::getenv("VORN_SOURCE_DIR");
-    ASSERT_NE(fonte, nullptr);
+    // A pasta sped/, uma acima da deste fonte.
+    const std::filesystem::path sped = std::filesystem::path(__FILE__).parent_path().parent_path();
     int fontes = 0;
-    for (const auto &e : std::filesystem::recursive_directory_iterator(std::filesystem::path(fonte) / "sped")) {
+    for (const auto &e : std::filesystem::recursive_directory_iterator(sped)) {
         const auto ext = e.path().extension();
         if (ext != ".cpp" && ext != ".h")
             continue;

@@ -12,6 +12,7 @@
 #include "platform/db/tablefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST_F(GiaTest, EmpresasDoMesSaemComoOArquivoDeReferencia)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c);
     }
-    QFile ref(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/declaracoes/tests/dados/gia_mes.txt"));
+    QFile ref(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/dados/gia_mes.txt"));
     ASSERT_TRUE(ref.open(QIODevice::ReadOnly));
     EXPECT_EQ(c, ref.readAll());
 }

@@ -4,6 +4,7 @@
 #include "fiscal/declaracoes/nfpaulista.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(NFPaulistaTest, MesSaiComoOArquivoDeReferencia)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(*arquivo);
     }
-    QFile ref(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/declaracoes/tests/dados/nfp_mes.txt"));
+    QFile ref(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/dados/nfp_mes.txt"));
     ASSERT_TRUE(ref.open(QIODevice::ReadOnly));
     EXPECT_EQ(*arquivo, ref.readAll());
 }

@@ -7,6 +7,7 @@
 #include "fiscal/tabelas/campos.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(PostosPBTest, MesSaiComoOBlocoDeReferencia)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
     }
-    QFile ref(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/declaracoes/tests/dados/postospb_bloco.txt"));
+    QFile ref(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/dados/postospb_bloco.txt"));
     ASSERT_TRUE(ref.open(QIODevice::ReadOnly));
     EXPECT_EQ(conteudo, ref.readAll());
     QStringList codigos;

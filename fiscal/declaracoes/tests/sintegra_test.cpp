@@ -14,6 +14,7 @@
 #include "platform/db/tablefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
@@ -273,8 +274,7 @@ protected:
 
     static QByteArray referencia(const char *nome)
     {
-        QFile f(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/declaracoes/tests/dados/")
-                + QString::fromLatin1(nome));
+        QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/dados/") + QString::fromLatin1(nome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 

@@ -289,10 +289,12 @@ TEST(LiteraisTest, AchaOsTextosForaDeComentariosIncludesETextosBrutos)
     EXPECT_EQ(obtidos, esperados);
 }
 
+/// A raiz do repositório: três pastas acima deste fonte (fiscal/tabelas/tests).
+fs::path RaizDosFontes() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
+
 TEST(LiteraisTest, CodigoQueNaoAlcancaOsDatasetsNaoEVarrido)
 {
-    const char *raiz = std::getenv("VORN_SOURCE_DIR");
-    ASSERT_NE(raiz, nullptr) << "VORN_SOURCE_DIR não definido (o CTest o define)";
+    const fs::path raiz = RaizDosFontes();
     const AlvosDasPastas alvos = LerAlvos(raiz, {"platform", "common", "fiscal", "folha"});
     ASSERT_EQ(alvos.alvoDaPasta.at("common/regras"), "common_regras");
     EXPECT_TRUE(NaoAbreTabelas(alvos, "common/regras/calendario.cpp"));
@@ -320,9 +322,7 @@ TEST(LiteraisTest, CadaPastaConfereOsNomesDasTabelasQuePodeAbrir)
 
 TEST(LiteraisTest, NenhumNomeDeCampoEscritoComoTextoForaDoCatalogo)
 {
-    const char *raiz = std::getenv("VORN_SOURCE_DIR");
-    ASSERT_NE(raiz, nullptr) << "VORN_SOURCE_DIR não definido (o CTest o define)";
-    const fs::path fontes(raiz);
+    const fs::path fontes = RaizDosFontes();
     const std::set<std::string> nomesDoFiscal = NomesDeclarados(true);
     const std::set<std::string> todosOsNomes = NomesDeclarados(false);
     ASSERT_GT(nomesDoFiscal.size(), 1000u);

@@ -266,6 +266,9 @@ struct Connection {
     Connection()
     {
         sqlite3_open(":memory:", &db);
+        // As the layer's connections: a double-quoted word is only ever a name.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         platform::db::registerLocalSqlFunctions(db);
     }
     ~Connection() { sqlite3_close(db); }
@@ -351,16 +354,8 @@ TEST(LocalSqlSum, KeepsTheCentsOfManySmallAmounts)
 
 // ------------------------------------------------------------ the system's statements
 
-/// The case files beside this source: from VORN_SOURCE_DIR when set, else from
-/// the path this file was compiled from (test discovery runs without the
-/// test environment).
-QString casesDir()
-{
-    const QByteArray env = qgetenv("VORN_SOURCE_DIR");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env) + QStringLiteral("/platform/db/tests/sql_cases");
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/sql_cases");
-}
+/// The case files beside this source, found from the path it was compiled from.
+QString casesDir() { return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/sql_cases"); }
 
 struct SqlCase {
     std::string name;

@@ -1,5 +1,6 @@
 // Query dataset: local SQL over table files named by file, alias or folder, bound
 // parameters, result kinds, filters on the result, and statements without rows.
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -113,6 +114,23 @@ TEST_F(QueryTest, MissingParameterOrTableFails)
     s = missing->open();
     ASSERT_FALSE(s.ok());
     EXPECT_TRUE(isError(s.error(), DbErrorCode::TableNotFound)) << s.error().text().toStdString();
+}
+
+TEST_F(QueryTest, MisspeltFieldFailsInsteadOfMatchingNothing)
+{
+    // Sem nome conhecido, o SQLite leria o nome entre aspas como texto: a consulta
+    // abriria vazia ou fora de ordem, sem aviso.
+    for (const char *sql : {"SELECT * FROM ENTR0001.DB WHERE Notta = '1'", "SELECT * FROM ENTR0001.DB ORDER BY Notta",
+                            "SELECT Nota FROM ENTR0001.DB E WHERE E.Notta = '1'"}) {
+        auto q = query(sql);
+        const Status s = q->open();
+        ASSERT_FALSE(s.ok()) << sql;
+        EXPECT_TRUE(s.error().text().contains(S("Notta"))) << s.error().text().toStdString();
+    }
+    auto db = Connection::open(folder() + S("/ENTR0001.DB"), false);
+    ASSERT_TRUE(db.ok());
+    EXPECT_FALSE((*db)->prepare(S("SELECT count(*) FROM data WHERE \"Notta\" = '1'")).ok());
+    EXPECT_TRUE((*db)->prepare(S("SELECT count(*) FROM data WHERE \"Nota\" = '1'")).ok());
 }
 
 TEST_F(QueryTest, IsReadOnly)
