@@ -64,14 +64,15 @@ janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, Mo
 
 void AbrirPlanoDaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
 {
-    janelas::TPlanoContas plano(dono, Ambiente(janela, dados, true));
-    plano.exec();
+    // As janelas-modelo se liberam ao fechar.
+    QPointer<janelas::TPlanoContas> plano = new janelas::TPlanoContas(dono, Ambiente(janela, dados, true));
+    plano->exec();
 }
 
 void AbrirCCADaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
 {
-    janelas::TCriaCodContabAutom cca(dono, Ambiente(janela, dados, true), true);
-    cca.exec();
+    QPointer<janelas::TCriaCodContabAutom> cca = new janelas::TCriaCodContabAutom(dono, Ambiente(janela, dados, true), true);
+    cca->exec();
 }
 
 janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool daEmpresa)
@@ -184,8 +185,8 @@ void RegistrarJanelasContabil(janelas::TEFPrinc &principal, ModulosFiscais &dado
             return platform::ui::silentAbort();
         if (Status s = AbrirDiario(*janela, dados); !s)
             return s;
-        janelas::TLancamentosDiario diario(janela, Ambiente(janela, dados, true));
-        diario.exec();
+        QPointer<janelas::TLancamentosDiario> diario = new janelas::TLancamentosDiario(janela, Ambiente(janela, dados, true));
+        diario->exec();
         return {};
     });
     principal.registrarJanela(QStringLiteral("TFormDesfazLancto"), [janela, &dados](int, bool) -> Status {
@@ -219,32 +220,32 @@ void RegistrarJanelasContabil(janelas::TEFPrinc &principal, ModulosFiscais &dado
         const bool daEmpresa = janela->arvore().no(no).comando.nome == u"MenuPlanoContasEmpresaClick";
         if (Status s = AbrirPlano(*janela, dados, daEmpresa); !s)
             return s;
-        janelas::TPlanoContas plano(janela, Ambiente(janela, dados, daEmpresa),
+        QPointer<janelas::TPlanoContas> plano = new janelas::TPlanoContas(janela, Ambiente(janela, dados, daEmpresa),
                                     [janela, &dados](QWidget *dono, const QString &exercicio) {
                                         return PlanoDeOutraEmpresa(janela, dados, dono, exercicio, QStringLiteral("Cont"));
                                     });
-        plano.exec();
+        plano->exec();
         return {};
     });
     principal.registrarJanela(QStringLiteral("THistContab"), [janela, &dados](int, bool) -> Status {
         if (!janela)
             return platform::ui::silentAbort();
-        janelas::THistContab historicos(janela, Ambiente(janela, dados, false));
-        historicos.exec();
+        QPointer<janelas::THistContab> historicos = new janelas::THistContab(janela, Ambiente(janela, dados, false));
+        historicos->exec();
         return {};
     });
     principal.registrarJanela(QStringLiteral("TCentroCusto"), [janela, &dados](int, bool) -> Status {
         if (!janela)
             return platform::ui::silentAbort();
-        janelas::TCentroCusto centros(janela, Ambiente(janela, dados, false));
-        centros.exec();
+        QPointer<janelas::TCentroCusto> centros = new janelas::TCentroCusto(janela, Ambiente(janela, dados, false));
+        centros->exec();
         return {};
     });
     principal.registrarJanela(QStringLiteral("TCriaCodContabAutom"), [janela, &dados](int no, bool) -> Status {
         if (!janela)
             return platform::ui::silentAbort();
         const bool daEmpresa = janela->arvore().no(no).comando.nome == u"MenuCCAempresaClick";
-        janelas::TCriaCodContabAutom cca(
+        QPointer<janelas::TCriaCodContabAutom> cca = new janelas::TCriaCodContabAutom(
             janela, Ambiente(janela, dados, daEmpresa), daEmpresa,
             [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
                 const auto exercicio = platform::ui::inputQuery(dono, QStringLiteral("Cópia de CCA"),
@@ -274,7 +275,7 @@ void RegistrarJanelasContabil(janelas::TEFPrinc &principal, ModulosFiscais &dado
                 d.replace(d.lastIndexOf(QStringLiteral("HCCA"), -1, Qt::CaseInsensitive), 4, QStringLiteral("DCCA"));
                 return std::pair{*h, platform::settings::Paths::resolveCaseInsensitive(d)};
             });
-        cca.exec();
+        cca->exec();
         return {};
     });
     principal.registrarJanela(QStringLiteral("THonorariosContador"), [janela, &dados](int, bool) -> Status {
