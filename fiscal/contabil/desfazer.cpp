@@ -33,28 +33,6 @@ const std::vector<CodigoOperacao> &CodigosDesfazimento()
     return codigos;
 }
 
-namespace {
-
-/// Apaga as linhas do lote atual com o código `codigo` (e, quando `so` é válido, só as
-/// datadas no período); conta as que ficam.
-Status ApagarDoLote(dados::TDM2 &dm2, const QString &codigo, const std::function<bool(Dataset &)> &escolhe)
-{
-    Dataset &linha = dm2.Diario;
-    for (;;) {
-        if (Status s = linha.first(); !s)
-            return s;
-        while (!linha.eof() && !(regras::Texto(linha, cp::CodOperacao) == codigo && escolhe(linha)))
-            if (Status s = linha.next(); !s)
-                return s;
-        if (linha.eof())
-            return {};
-        if (Status s = linha.deleteRecord(); !s)
-            return s;
-    }
-}
-
-} // namespace
-
 Status DesfazerLancamentos(dados::TDM2 &dm2, common::Interacao &ui, const QStringList &codigos, const QDate &inicio,
                            const QDate &fim)
 {
@@ -98,11 +76,13 @@ Status DesfazerLancamentos(dados::TDM2 &dm2, common::Interacao &ui, const QStrin
             if (!*achou)
                 continue;
             if (noPeriodo[i]) {
-                s = ApagarDoLote(dm2, codigo, [](Dataset &) { return true; });
+                s = ApagarLinhasDoLote(dm2, [&codigo](Dataset &l) { return regras::Texto(l, cp::CodOperacao) == codigo; });
                 if (s && dm2.Diario.isEmpty())
                     s = lote.deleteRecord();
             } else {
-                s = ApagarDoLote(dm2, codigo, naData);
+                s = ApagarLinhasDoLote(dm2, [&](Dataset &l) {
+                    return regras::Texto(l, cp::CodOperacao) == codigo && naData(l);
+                });
             }
         }
     }

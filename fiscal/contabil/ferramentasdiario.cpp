@@ -113,24 +113,6 @@ Status ParaCadaLinha(dados::TDM2 &dm2, const std::function<Status()> &acao)
     return {};
 }
 
-/// Apaga, pelo conjunto das linhas (que soma o lote), as linhas do lote atual que `apagar` escolhe.
-Status ApagarLinhasDoLote(dados::TDM2 &dm2, const std::function<bool(Dataset &)> &apagar, int &apagadas)
-{
-    Dataset &linha = dm2.Diario;
-    for (;;) {
-        if (Status s = linha.first(); !s)
-            return s;
-        while (!linha.eof() && !apagar(linha))
-            if (Status s = linha.next(); !s)
-                return s;
-        if (linha.eof())
-            return {};
-        if (Status s = linha.deleteRecord(); !s)
-            return s;
-        ++apagadas;
-    }
-}
-
 /// Roda `trabalho` numa gravação tudo ou nada do diário.
 Status TudoOuNada(dados::TDM2 &dm2, const std::function<Status()> &trabalho)
 {
@@ -308,15 +290,12 @@ Status ConfirmarCadastroContas(ContextoDiario &c)
     });
     if (!s)
         return s;
-    if (memo.isEmpty()) {
-        c.ui.mostrar(kInfo, QStringLiteral("Todas as contas estão cadastradas no plano."));
-        return {};
-    }
-    memo << QStringLiteral("TOTAIS: ") + Valor(somaDeb) + QStringLiteral(" D / ") + Valor(somaCred) + QStringLiteral(" C");
-    c.ui.copiarParaAreaTransferencia(memo.join(QStringLiteral("\r\n")));
-    c.ui.mostrar(kInfo, QStringLiteral("As contas não cadastradas foram copiadas para a\rÁrea de Transferência. Através "
-                                       "do Windows,\rabra o  Bloco de Notas  e pressione Ctrl+V\rpara colá-las e "
-                                       "visualizá-las."));
+    if (!memo.isEmpty())
+        memo << QStringLiteral("TOTAIS: ") + Valor(somaDeb) + QStringLiteral(" D / ") + Valor(somaCred) + QStringLiteral(" C");
+    RelatarNaAreaDeTransferencia(c.ui, memo, QStringLiteral("Todas as contas estão cadastradas no plano."),
+                                 QStringLiteral("As contas não cadastradas foram copiadas para a\rÁrea de Transferência. "
+                                                "Através do Windows,\rabra o  Bloco de Notas  e pressione Ctrl+V\rpara "
+                                                "colá-las e visualizá-las."));
     return {};
 }
 
@@ -652,7 +631,7 @@ Status ExcluirLinhasSemConta(ContextoDiario &c)
                     return Texto(l, cp::CodCta).isEmpty() && Moeda(l, cp::ValorDeb) == Currency()
                         && Moeda(l, cp::ValorCred) == Currency();
                 },
-                apagadas);
+                &apagadas);
         });
     });
     if (!s)

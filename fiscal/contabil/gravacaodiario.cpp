@@ -51,4 +51,34 @@ platform::Status GravacaoDiario::confirmar()
     return {};
 }
 
+platform::Status ApagarLinhasDoLote(dados::TDM2 &dm2, const std::function<bool(platform::db::Dataset &)> &apagar,
+                                    int *apagadas)
+{
+    platform::db::Dataset &linha = dm2.Diario;
+    for (;;) {
+        if (platform::Status s = linha.first(); !s)
+            return s;
+        while (!linha.eof() && !apagar(linha))
+            if (platform::Status s = linha.next(); !s)
+                return s;
+        if (linha.eof())
+            return {};
+        if (platform::Status s = linha.deleteRecord(); !s)
+            return s;
+        if (apagadas)
+            ++*apagadas;
+    }
+}
+
+void RelatarNaAreaDeTransferencia(common::Interacao &ui, const QStringList &linhas, const QString &semLinhas,
+                                  const QString &copiadas)
+{
+    if (linhas.isEmpty()) {
+        ui.mostrar(common::Interacao::Tipo::Informacao, semLinhas);
+        return;
+    }
+    ui.copiarParaAreaTransferencia(linhas.join(QStringLiteral("\r\n")));
+    ui.mostrar(common::Interacao::Tipo::Informacao, copiadas);
+}
+
 } // namespace fiscal::contabil

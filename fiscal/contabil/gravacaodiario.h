@@ -3,7 +3,12 @@
 // gravado pelos conjuntos do módulo de dados fica, e os conjuntos são relidos.
 #pragma once
 
+#include "common/interacao/interacao.h"
 #include "fiscal/dados/tdm2.h"
+
+#include <QStringList>
+
+#include <functional>
 
 #include <memory>
 
@@ -32,5 +37,15 @@ private:
     std::unique_ptr<platform::db::Transaction> m_lotes, m_linhas;
     bool m_confirmada = false;
 };
+
+/// Apaga pelo conjunto das linhas (que soma o lote de novo a cada exclusão) as linhas
+/// do lote atual que `apagar` escolhe; conta-as em `apagadas`.
+platform::Status ApagarLinhasDoLote(dados::TDM2 &dm2, const std::function<bool(platform::db::Dataset &)> &apagar,
+                                    int *apagadas = nullptr);
+
+/// O fim das conferências que listam: sem linhas, `semLinhas`; senão as linhas vão
+/// para a área de transferência e `copiadas` é mostrada.
+void RelatarNaAreaDeTransferencia(common::Interacao &ui, const QStringList &linhas, const QString &semLinhas,
+                                  const QString &copiadas);
 
 } // namespace fiscal::contabil

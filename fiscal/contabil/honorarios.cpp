@@ -24,6 +24,21 @@ QString EnderecoDaEmpresa(platform::db::Dataset &e)
 
 } // namespace
 
+const std::array<QString, 10> &CamposReferencia()
+{
+    static const std::array<QString, 10> campos = {cp::Descricao1, cp::Descricao2, cp::Descricao3, cp::Descricao4,
+                                                   cp::Descricao5, cp::Descricao6, cp::Descricao7, cp::Descricao8,
+                                                   cp::Descricao9, cp::Descricao10};
+    return campos;
+}
+
+const std::array<QString, 10> &CamposValor()
+{
+    static const std::array<QString, 10> campos = {cp::Valor1, cp::Valor2, cp::Valor3, cp::Valor4, cp::Valor5,
+                                                   cp::Valor6, cp::Valor7, cp::Valor8, cp::Valor9, cp::Valor10};
+    return campos;
+}
+
 platform::Result<int> GerarRecibos(platform::db::Dataset &honorarios, platform::db::Dataset &empresas, const QDate &data,
                                    const QStringList &referencias, const QStringList &codigos)
 {
@@ -50,7 +65,7 @@ platform::Result<int> GerarRecibos(platform::db::Dataset &honorarios, platform::
             QString linha = referencias.value(i);
             if (i == 1 && linha.isEmpty())
                 linha = QStringLiteral("..........");
-            Gravar(honorarios, QStringLiteral("Descricao") + QString::number(i + 1), linha);
+            Gravar(honorarios, CamposReferencia()[static_cast<size_t>(i)], linha);
         }
         honorarios.field(cp::Valor1).setAsCurrency(empresas.field(cp::Vlr_Honorario_Contador).asCurrency());
         if (Status s = honorarios.post(); !s) {

@@ -7,7 +7,13 @@
 #include <QDate>
 #include <QStringList>
 
+#include <array>
+
 namespace fiscal::contabil {
+
+/// Os campos das dez linhas de referência do recibo e dos seus valores.
+const std::array<QString, 10> &CamposReferencia();
+const std::array<QString, 10> &CamposValor();
 
 /// Acrescenta a `honorarios` um recibo para cada empresa de `codigos` achada em
 /// `empresas`, com a data, as linhas de referência (a segunda vira ".........." quando

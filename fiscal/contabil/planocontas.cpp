@@ -3,6 +3,7 @@
 #include "fiscal/tabelas/campos.h"
 
 #include "fiscal/contabil/codigoconta.h"
+#include "fiscal/contabil/gravacaodiario.h"
 #include "fiscal/contabil/lancamentos.h"
 #include "fiscal/regras/camposregras.h"
 #include "fiscal/tabelas/nomearquivo.h"
@@ -159,19 +160,15 @@ Status VerificarLigacaoContas(ContextoPlano &c)
     c.ui.ampulheta(false);
     if (!s)
         return s;
-    if (linhas.isEmpty()) {
-        c.ui.mostrar(kInfoPlano, QStringLiteral("O plano passou nos testes abaixo: \r1. Verificando se a Natureza da conta "
-                                           "foi informada\r2. Verificando se o Grau da conta foi informado\r3. "
-                                           "Verificando se a Conta de Nivel Superior foi informada\r4. Verificando se "
-                                           "o Conta de Nível Superior existe\r    e se o grau dela está certo\r5. "
-                                           "Verificando se a Conta de Nivel Superior pertence\r   ao mesmo grupo\r6. "
-                                           "Verificando se há código de conta duplicado"));
-        return {};
-    }
-    c.ui.copiarParaAreaTransferencia(linhas.join(QStringLiteral("\r\n")));
-    c.ui.mostrar(kInfoPlano, QStringLiteral("Os erros encontrados foram copiados para a\rÁrea de Transferência. Através do "
-                                       "Windows,\rabra o  Bloco de Notas  e pressione Ctrl+V\rpara colá-los e "
-                                       "visualizá-los."));
+    RelatarNaAreaDeTransferencia(
+        c.ui, linhas,
+        QStringLiteral("O plano passou nos testes abaixo: \r1. Verificando se a Natureza da conta foi informada\r2. "
+                       "Verificando se o Grau da conta foi informado\r3. Verificando se a Conta de Nivel Superior foi "
+                       "informada\r4. Verificando se o Conta de Nível Superior existe\r    e se o grau dela está "
+                       "certo\r5. Verificando se a Conta de Nivel Superior pertence\r   ao mesmo grupo\r6. Verificando "
+                       "se há código de conta duplicado"),
+        QStringLiteral("Os erros encontrados foram copiados para a\rÁrea de Transferência. Através do Windows,\rabra o  "
+                       "Bloco de Notas  e pressione Ctrl+V\rpara colá-los e visualizá-los."));
     return {};
 }
 
@@ -213,14 +210,10 @@ Status RelacionarContasInexistentes(ContextoPlano &c)
     c.ui.ampulheta(false);
     if (!s)
         return s;
-    if (linhas.isEmpty()) {
-        c.ui.mostrar(kInfoPlano, QStringLiteral("Todas as contas estão cadastradas no exercício atual."));
-        return {};
-    }
-    c.ui.copiarParaAreaTransferencia(linhas.join(QStringLiteral("\r\n")));
-    c.ui.mostrar(kInfoPlano, QStringLiteral("As contas não cadastradas foram copiadas para a\rÁrea de Transferência. Através "
-                                       "do Windows,\rabra o  Bloco de Notas  e pressione Ctrl+V\rpara colá-las e "
-                                       "visualizá-las."));
+    RelatarNaAreaDeTransferencia(c.ui, linhas, QStringLiteral("Todas as contas estão cadastradas no exercício atual."),
+                                 QStringLiteral("As contas não cadastradas foram copiadas para a\rÁrea de Transferência. "
+                                                "Através do Windows,\rabra o  Bloco de Notas  e pressione Ctrl+V\rpara "
+                                                "colá-las e visualizá-las."));
     return {};
 }
 
@@ -245,13 +238,10 @@ Status ReinformarContaSintetica(ContextoPlano &c)
     });
     if (!s)
         return s;
-    if (memo.size() == 2) {
-        c.ui.mostrar(kInfoPlano, QStringLiteral("Nenhum erro foi encontrado."));
-        return {};
-    }
-    c.ui.copiarParaAreaTransferencia(memo.join(QStringLiteral("\r\n")));
-    c.ui.mostrar(kInfoPlano, QStringLiteral("As alterações realizadas foram copiadas para a\rárea de transferência. Pressione "
-                                       "Ctrl+V no \rBloco de Notas para visualizá-las."));
+    RelatarNaAreaDeTransferencia(c.ui, memo.size() == 2 ? QStringList() : memo,
+                                 QStringLiteral("Nenhum erro foi encontrado."),
+                                 QStringLiteral("As alterações realizadas foram copiadas para a\rárea de transferência. "
+                                                "Pressione Ctrl+V no \rBloco de Notas para visualizá-las."));
     return {};
 }
 

@@ -34,6 +34,20 @@ void FalhaHonorarios(QWidget *dono, const Status &s)
         platform::ui::showError(dono, s.error().text());
 }
 
+/// A data pedida numa caixa de entrada; nada quando cancelada ou inválida ("Data inválida.").
+std::optional<QDate> PedirData(QWidget *dono, const QString &titulo, const QString &proposta)
+{
+    const auto texto = platform::ui::inputQuery(dono, titulo, QStringLiteral("Informe a data"), proposta);
+    if (!texto)
+        return std::nullopt;
+    const QDate data = platform::text::BrDate::parseDate(*texto);
+    if (!data.isValid()) {
+        platform::ui::showError(dono, QStringLiteral("Data inválida."));
+        return std::nullopt;
+    }
+    return data;
+}
+
 } // namespace
 
 THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, Dataset &empresas)
@@ -48,7 +62,8 @@ THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, D
                                  {cp::CodigoEmpresa, QStringLiteral("Empresa")},
                                  {cp::RazaoSocial, QStringLiteral("Razão Social")},
                                  {cp::NumDocto, QStringLiteral("Documento")}});
-    layout->addWidget(grade, 1);
+    grade->setMinimumWidth(380);
+    layout->addWidget(grade, 2);
     auto *direita = new QVBoxLayout;
     auto *relativo = new QGroupBox(QStringLiteral(" Relativo a "), this);
     auto *rl = new QGridLayout(relativo);
@@ -56,9 +71,9 @@ THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, D
     rl->addWidget(new QLabel(QStringLiteral("Valor"), this), 0, 1);
     for (int i = 1; i <= 10; ++i) {
         auto *ref = new platform::ui::DbLineEdit(this);
-        ref->bind(fonte, QStringLiteral("Descricao") + QString::number(i));
+        ref->bind(fonte, contabil::CamposReferencia()[static_cast<size_t>(i - 1)]);
         auto *valor = new platform::ui::DbCurrencyEdit(this);
-        valor->bind(fonte, QStringLiteral("Valor") + QString::number(i));
+        valor->bind(fonte, contabil::CamposValor()[static_cast<size_t>(i - 1)]);
         rl->addWidget(ref, i, 0);
         rl->addWidget(valor, i, 1);
     }
@@ -76,7 +91,7 @@ THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, D
     direita->addWidget(recibo);
     m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     direita->addWidget(m_fechar);
-    layout->addLayout(direita);
+    layout->addLayout(direita, 3);
     connect(m_gerar, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, GerarClick()); });
     connect(m_excluirAtual, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, ExcluirAtualClick()); });
     connect(m_excluirData, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, ExcluirDataClick()); });
@@ -96,14 +111,9 @@ Status THonorariosContador::GerarClick()
     }
     const QString proposta = m_honorarios.isEmpty() ? platform::text::BrDate::formatDate(QDate::currentDate())
                                                     : m_honorarios.field(cp::Data).displayText();
-    const auto texto = platform::ui::inputQuery(this, QStringLiteral("Gerar Recibos"), QStringLiteral("Informe a data"), proposta);
-    if (!texto)
+    const auto data = PedirData(this, QStringLiteral("Gerar Recibos"), proposta);
+    if (!data)
         return {};
-    const QDate data = platform::text::BrDate::parseDate(*texto);
-    if (!data.isValid()) {
-        platform::ui::showError(this, QStringLiteral("Data inválida."));
-        return {};
-    }
     QStringList linhas;
     const QDate hoje = QDate::currentDate();
     QString padrao = QStringLiteral("Honorários relativos ao mês ") + platform::text::BrFormat::monthName(hoje.month())
@@ -133,7 +143,7 @@ Status THonorariosContador::GerarClick()
     QStringList codigos;
     for (const auto &item : selecao.listas().selecionadas())
         codigos << item.texto.left(4).trimmed();
-    auto gerados = contabil::GerarRecibos(m_honorarios, m_empresas, data, linhas, codigos);
+    auto gerados = contabil::GerarRecibos(m_honorarios, m_empresas, *data, linhas, codigos);
     return gerados ? Status() : Status(gerados.error());
 }
 
@@ -157,21 +167,16 @@ Status THonorariosContador::ExcluirDataClick()
 {
     if (m_honorarios.isEmpty())
         return {};
-    const auto texto = platform::ui::inputQuery(this, QStringLiteral("Exclusão de Lançamentos"), QStringLiteral("Informe a data"),
-                                                m_honorarios.field(cp::Data).displayText());
-    if (!texto)
+    const auto data = PedirData(this, QStringLiteral("Exclusão de Lançamentos"), m_honorarios.field(cp::Data).displayText());
+    if (!data)
         return {};
-    const QDate data = platform::text::BrDate::parseDate(*texto);
-    if (!data.isValid()) {
-        platform::ui::showError(this, QStringLiteral("Data inválida."));
-        return {};
-    }
     if (platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation,
-                                  QStringLiteral("Excluir todos os recibos de ") + *texto + QStringLiteral("?"),
+                                  QStringLiteral("Excluir todos os recibos de ") + platform::text::BrDate::formatDate(*data)
+                                      + QStringLiteral("?"),
                                   platform::ui::Button::Yes | platform::ui::Button::Cancel)
         != platform::ui::Button::Yes)
         return {};
-    auto apagados = contabil::ExcluirRecibosDaData(m_honorarios, data);
+    auto apagados = contabil::ExcluirRecibosDaData(m_honorarios, *data);
     return apagados ? Status() : Status(apagados.error());
 }
 

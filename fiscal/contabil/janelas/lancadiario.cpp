@@ -6,6 +6,8 @@
 #include "fiscal/contabil/codigoconta.h"
 #include "fiscal/contabil/gravacaodiario.h"
 #include "fiscal/contabil/lancamentos.h"
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/regras/camposregras.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -26,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -61,6 +64,28 @@ bool SaidaConferida(QEvent *evento, QWidget *cancelar)
     const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
     return motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason
         && QApplication::focusWidget() != cancelar;
+}
+
+/// Um campo de histórico com variável ("*"): a variável fica selecionada e o campo não é deixado.
+template <class Campos>
+bool VariavelPendente(QObject *objeto, const Campos &historicos)
+{
+    for (auto *h : historicos)
+        if (objeto == h)
+            if (const auto marca = contabil::MarcadorHistorico(h->text())) {
+                h->setSelection(marca->first, marca->second);
+                return true;
+            }
+    return false;
+}
+
+/// O fim da conferência da saída de um campo: sem servir, o foco volta a ele.
+bool VoltarAoCampo(QObject *objeto, bool serve)
+{
+    if (serve)
+        return false;
+    static_cast<QWidget *>(objeto)->setFocus();
+    return true;
 }
 
 bool PontoViraVirgula(QObject *objeto, QEvent *evento)
@@ -178,6 +203,33 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
             MostrarFalha(this, m_amb.dm2.SomarTotalLotD());
         atualizarFormula();
     });
+    auto *cadHist = new QPushButton(QStringLiteral("Cad. &Hist."), this);
+    cadHist->setAutoDefault(false);
+    hl->addWidget(cadHist, 0, 2);
+    connect(cadHist, &QPushButton::clicked, this, [this] {
+        // A janela-modelo se libera ao fechar.
+        QPointer<THistContab> historicos = new THistContab(this, m_amb);
+        historicos->exec();
+    });
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
+    pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(pesquisar);
+    connect(pesquisar, &QAction::triggered, this, [this] {
+        Dataset &lote = m_amb.dm2.LotD;
+        QWidget *foco = QApplication::focusWidget();
+        if (foco == m_cca) {
+            if (const auto cca = PesquisarCodigoCCA(this, m_amb.dm2)) {
+                if (!lote.isEditing())
+                    MostrarFalha(this, lote.edit());
+                regras::Gravar(lote, cp::CCA, *cca);
+                m_cca->setFocus();
+            }
+        } else if (foco == m_codHist && PesquisarHistoricoPadrao(this, m_amb.dm2)) {
+            if (!lote.isEditing())
+                MostrarFalha(this, lote.edit());
+            regras::Gravar(lote, cp::CodHist, m_amb.dm2.HistCont.field(cp::CodHist).asString());
+        }
+    });
     atualizarFormula();
     mostrarDiaSemana();
     m_data->setFocus();
@@ -210,17 +262,10 @@ bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
         else if (objeto == m_codHist)
             serve = SairCodHist();
         else
-            for (int i = 0; i < 5 && serve; ++i)
-                if (objeto == m_hist[static_cast<size_t>(i)])
-                    if (const auto marca = contabil::MarcadorHistorico(m_hist[static_cast<size_t>(i)]->text())) {
-                        m_hist[static_cast<size_t>(i)]->setSelection(marca->first, marca->second);
-                        serve = false;
-                    }
+            serve = !VariavelPendente(objeto, m_hist);
         m_conferindo = false;
-        if (!serve) {
-            static_cast<QWidget *>(objeto)->setFocus();
+        if (VoltarAoCampo(objeto, serve))
             return true;
-        }
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -438,6 +483,31 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     connect(proxima, &QAction::triggered, this, [this] { ProximaContaCCA(); });
     connect(anterior, &QAction::triggered, this, [this] { ContaAnteriorCCA(); });
 
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
+    pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(pesquisar);
+    connect(pesquisar, &QAction::triggered, this, [this] {
+        Dataset &linha = m_amb.dm2.Diario;
+        QWidget *foco = QApplication::focusWidget();
+        if (!linha.isEditing())
+            MostrarFalha(this, linha.edit());
+        if (foco == m_conta || foco == m_reduzido) {
+            if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, true)) {
+                regras::Gravar(linha, cp::CodCta, conta->codigo);
+                m_descricao->setText(conta->descricao);
+                m_instrucao->setText(conta->observacoes.isEmpty()
+                                         ? kDicaConta
+                                         : conta->observacoes + QStringLiteral("  (Atalho p/ pesquisa: Tecla F2)"));
+            }
+        } else if (foco == m_centro) {
+            if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
+                regras::Gravar(linha, cp::CodgCentroCusto, *centro);
+        } else if (foco == m_hist[0] && PesquisarHistoricoPadrao(this, m_amb.dm2)) {
+            const QString linhas[] = {cp::DescrHist1, cp::DescrHist2, cp::DescrHist3, cp::DescrHist4, cp::DescrHist5};
+            for (int i = 0; i < 5; ++i)
+                regras::Gravar(linha, kHistLanc[i], m_amb.dm2.HistCont.field(linhas[i]).asString());
+        }
+    });
     novaLinha();
     if (!m_cca.empty()) {
         proporCCA(false);
@@ -589,17 +659,10 @@ bool TLancaContasDiario::eventFilter(QObject *objeto, QEvent *evento)
         else if (objeto == m_conta)
             serve = SairConta();
         else
-            for (auto *h : m_hist)
-                if (objeto == h)
-                    if (const auto marca = contabil::MarcadorHistorico(h->text())) {
-                        h->setSelection(marca->first, marca->second);
-                        serve = false;
-                    }
+            serve = !VariavelPendente(objeto, m_hist);
         m_conferindo = false;
-        if (!serve) {
-            static_cast<QWidget *>(objeto)->setFocus();
+        if (VoltarAoCampo(objeto, serve))
             return true;
-        }
     }
     return QDialog::eventFilter(objeto, evento);
 }

@@ -3,9 +3,11 @@
 #include "fiscal/tabelas/campos.h"
 
 #include "fiscal/contabil/lancamentos.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -78,6 +80,26 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
     botoes->addWidget(m_lancar);
     botoes->addWidget(m_cancelar);
     layout->addLayout(botoes);
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
+    pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(pesquisar);
+    connect(pesquisar, &QAction::triggered, this, [this] {
+        QWidget *foco = QApplication::focusWidget();
+        if (foco == m_codHist && PesquisarHistoricoPadrao(this, m_amb.dm2))
+            m_codHist->setText(m_amb.dm2.HistCont.field(cp::CodHist).asString());
+        for (Lado &l : m_lados) {
+            if (foco == l.reduzido || foco == l.conta) {
+                if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, true)) {
+                    l.reduzido->setText(conta->reduzido);
+                    l.conta->setText(conta->codigo);
+                    l.descricao->setText(conta->descricao);
+                }
+            } else if (foco == l.centro) {
+                if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
+                    l.centro->setText(*centro);
+            }
+        }
+    });
     connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_lancar, &QPushButton::clicked, this, [this] {
         const Status s = LancarClick();

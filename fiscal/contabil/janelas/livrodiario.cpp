@@ -4,6 +4,7 @@
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "fiscal/contabil/ferramentasdiario.h"
+#include "fiscal/contabil/janelas/itemferramenta.h"
 #include "fiscal/contabil/janelas/lancadiario.h"
 #include "fiscal/contabil/janelas/lancadiario2.h"
 #include "platform/errors/abort.h"
@@ -166,16 +167,8 @@ void TLancamentosDiario::montarMenu()
 {
     using Ferramenta = Status (*)(contabil::ContextoDiario &);
     const auto item = [this](QMenu *menu, const QString &texto, Ferramenta f) {
-        QAction *a = menu->addAction(texto);
-        m_itens << a;
-        connect(a, &QAction::triggered, this, [this, f] {
-            executar([this, f] {
-                common::InteracaoJanelas ui(this);
-                auto c = Contexto(m_amb, ui);
-                return f(c);
-            });
-        });
-        return a;
+        return ItemFerramenta<contabil::ContextoDiario>(
+            this, menu, texto, f, [this](common::Interacao &ui) { return Contexto(m_amb, ui); }, m_itens);
     };
     QMenu *menu = menuArquivo();
     menu->addSeparator();

@@ -6,6 +6,8 @@
 #include "fiscal/contabil/codigoconta.h"
 #include "fiscal/contabil/lancamentos.h"
 #include "fiscal/contabil/planocontas.h"
+#include "fiscal/contabil/janelas/itemferramenta.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/regras/camposregras.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
@@ -156,16 +158,8 @@ void TPlanoContas::montarMenu()
 {
     using Ferramenta = Status (*)(contabil::ContextoPlano &);
     const auto item = [this](QMenu *menu, const QString &texto, Ferramenta f) {
-        QAction *a = menu->addAction(texto);
-        m_itens << a;
-        connect(a, &QAction::triggered, this, [this, f] {
-            executar([this, f] {
-                common::InteracaoJanelas ui(this);
-                auto c = ContextoDoPlano(m_amb, ui);
-                return f(c);
-            });
-        });
-        return a;
+        return ItemFerramenta<contabil::ContextoPlano>(
+            this, menu, texto, f, [this](common::Interacao &ui) { return ContextoDoPlano(m_amb, ui); }, m_itens);
     };
     QMenu *menu = menuArquivo();
     menu->addSeparator();
@@ -491,6 +485,24 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
     connect(m_incluir, &QPushButton::clicked, this, [this] { FalhaPlano(this, OkClick(true)); });
     connect(m_ok, &QPushButton::clicked, this, [this] { FalhaPlano(this, OkClick(false)); });
     connect(m_cancelar, &QPushButton::clicked, this, &TEditaConta::reject);
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
+    pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(pesquisar);
+    connect(pesquisar, &QAction::triggered, this, [this] {
+        Dataset &plano = m_amb.dm2.PlanCont;
+        QWidget *foco = QApplication::focusWidget();
+        if (foco == m_grupo || foco == m_contra) {
+            if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, foco == m_contra)) {
+                regras::Gravar(plano, foco == m_grupo ? QString(cp::CodCtaGrupo) : QString(cp::ContaContraPartidaPagto),
+                               conta->codigo);
+                if (foco == m_grupo)
+                    m_descricaoGrupo->setText(conta->descricao);
+            }
+        } else if (foco == m_centro) {
+            if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
+                regras::Gravar(plano, cp::CodCentroCusto, *centro);
+        }
+    });
     const int grau = static_cast<int>(m_amb.dm2.PlanCont.field(cp::GrauCta).asFloat());
     seguirGrau(grau);
     if (grau > 1)
