@@ -50,9 +50,11 @@ public:
     bool SairCCA();
     bool SairCodHist();
 
+    /// "&Cancelar" e Esc.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
-    void reject() override;
 
 private:
     void atualizarFormula();
@@ -97,9 +99,11 @@ public:
     bool SairConta();
     bool SairReduzido();
 
+    /// "&Cancelar" e Esc: a linha em digitação é descartada.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
-    void reject() override;
 
 private:
     void novaLinha();
