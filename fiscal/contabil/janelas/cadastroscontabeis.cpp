@@ -58,6 +58,7 @@ THistContab::THistContab(QWidget *parent, AmbienteContabil ambiente) : TModelFor
 {
     setWindowTitle(QStringLiteral("Históricos Padrões p/ Livro Diário"));
     Panel4()->setText(QStringLiteral("Históricos Padrões p/ Livro Diário"));
+    ScrollBox1()->hide();
     auto *fonte = new platform::ui::DataSource(&m_amb.dm2.HistCont, this);
     setDataSource(fonte);
     corpo()->addWidget(GradeDoCadastro(this, fonte,
@@ -111,6 +112,7 @@ TCentroCusto::TCentroCusto(QWidget *parent, AmbienteContabil ambiente) : TModelF
 {
     setWindowTitle(QStringLiteral("Contabilidade - Centro de Custo"));
     Panel4()->setText(QStringLiteral("Centro de Custo"));
+    ScrollBox1()->hide();
     auto *fonte = new platform::ui::DataSource(&m_amb.dm2.CentCust, this);
     setDataSource(fonte);
     corpo()->addWidget(GradeDoCadastro(this, fonte,
@@ -172,6 +174,7 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
 {
     setWindowTitle(QStringLiteral("Código de Contabilização Automática"));
     Panel4()->setText(QStringLiteral("Código de Contabilização Automática"));
+    ScrollBox1()->hide();
     auto *fonteH = new platform::ui::DataSource(&m_amb.dm2.HCCA, this);
     auto *fonteD = new platform::ui::DataSource(&m_amb.dm2.DCCA, this);
     setDataSource(fonteH);

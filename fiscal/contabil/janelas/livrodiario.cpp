@@ -60,6 +60,7 @@ TLancamentosDiario::TLancamentosDiario(QWidget *parent, AmbienteContabil ambient
 {
     setWindowTitle(QStringLiteral("Livro Diário"));
     Panel4()->setText(QStringLiteral("Livro Diário"));
+    ScrollBox1()->hide();
     BitBtn2()->hide();
     BitBtn3()->hide();
     Dataset &lotes = m_amb.dm2.LotD;

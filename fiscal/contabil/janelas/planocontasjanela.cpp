@@ -59,6 +59,7 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
 {
     setWindowTitle(QStringLiteral("Contabilidade - Plano de Contas"));
     Panel4()->setText(QStringLiteral("Plano de Contas"));
+    ScrollBox1()->hide();
     BitBtn2()->hide();
     BitBtn3()->setText(QStringLiteral("&Fechar"));
     m_fonte = new platform::ui::DataSource(&m_amb.dm2.PlanCont, this);
