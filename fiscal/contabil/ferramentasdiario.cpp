@@ -124,6 +124,20 @@ Status TudoOuNada(dados::TDM2 &dm2, const std::function<Status()> &trabalho)
     return gravacao.confirmar();
 }
 
+/// O esqueleto das correções lote a lote: cada pergunta (Sim/Cancelar) antes, `porLote`
+/// em cada lote numa gravação tudo ou nada, e `fim` mostrado quando tudo foi gravado.
+Status CorrecaoPorLote(ContextoDiario &c, const QStringList &perguntas, const std::function<Status()> &porLote,
+                       const QString &fim)
+{
+    for (const QString &pergunta : perguntas)
+        if (!c.ui.simCancelar(pergunta))
+            return {};
+    if (Status s = TudoOuNada(c.dm2, [&] { return ParaCadaLote(c.dm2, porLote); }); !s)
+        return s;
+    c.ui.mostrar(common::Interacao::Tipo::Informacao, fim);
+    return {};
+}
+
 platform::Result<QString> ArquivoDaEmpresa(ContextoDiario &c, const char16_t *prefixo)
 {
     return tabelas::NomeArquivoEmpresa(QString::fromUtf16(prefixo), c.codigoEmpresa);
@@ -523,14 +537,13 @@ Status RelacionarHistoricoEmBranco(ContextoDiario &c)
 
 Status CopiarHistoricoDosLotes(ContextoDiario &c)
 {
-    if (!c.ui.simCancelar(QStringLiteral("Cuidado!!! Esta opção tem a finalidade de copiar os\rhistóricos dos lotes "
-                                         "para os seus respectivos registros\ranalíticos. Antes de utilizar esta opção "
-                                         "entre\rem contato com o Suporte Técnico Vorn para saber\rmais sobre o "
-                                         "funcionamento desta opção.\r     Deseja continuar?      "))
-        || !c.ui.simCancelar(QStringLiteral("Tem certeza?")))
-        return {};
-    Status s = TudoOuNada(c.dm2, [&] {
-        return ParaCadaLote(c.dm2, [&]() -> Status {
+    return CorrecaoPorLote(
+        c, {QStringLiteral("Cuidado!!! Esta opção tem a finalidade de copiar os\rhistóricos dos lotes "
+                           "para os seus respectivos registros\ranalíticos. Antes de utilizar esta opção "
+                           "entre\rem contato com o Suporte Técnico Vorn para saber\rmais sobre o "
+                           "funcionamento desta opção.\r     Deseja continuar?      "),
+            QStringLiteral("Tem certeza?")},
+        [&c]() -> Status {
             Dataset &lote = c.dm2.LotD;
             Dataset &linha = c.dm2.Diario;
             if (Status s = linha.first(); !s)
@@ -555,24 +568,19 @@ Status CopiarHistoricoDosLotes(ContextoDiario &c)
                     Gravar(linha, h, Texto(lote, h));
                 return linha.post();
             });
-        });
-    });
-    if (!s)
-        return s;
-    c.ui.mostrar(kInfo, QStringLiteral("Operação finalizada."));
-    return {};
+        },
+        QStringLiteral("Operação finalizada."));
 }
 
 Status InverterDespesasCreditadas(ContextoDiario &c)
 {
-    if (!c.ui.simCancelar(QStringLiteral("Cuidado!!! Esta opção tem a finalidade de inverter\ros lançamentos de "
-                                         "Despesas creditadas erradamente\rno exercício. Antes de utilizar esta opção "
-                                         "entre\rem contato com o Suporte Técnico Vorn para saber\rse esta opção não "
-                                         "irá refletir em contas não desejadas.\r     Deseja continuar?      "))
-        || !c.ui.simCancelar(QStringLiteral("Tem certeza?")))
-        return {};
-    Status s = TudoOuNada(c.dm2, [&] {
-        return ParaCadaLote(c.dm2, [&]() -> Status {
+    return CorrecaoPorLote(
+        c, {QStringLiteral("Cuidado!!! Esta opção tem a finalidade de inverter\ros lançamentos de "
+                           "Despesas creditadas erradamente\rno exercício. Antes de utilizar esta opção "
+                           "entre\rem contato com o Suporte Técnico Vorn para saber\rse esta opção não "
+                           "irá refletir em contas não desejadas.\r     Deseja continuar?      "),
+            QStringLiteral("Tem certeza?")},
+        [&c]() -> Status {
             bool inverter = false;
             if (Status s = ParaCadaLinha(c.dm2, [&]() -> Status {
                     inverter = inverter || DespesaCreditadaManual(c.dm2.Diario);
@@ -609,35 +617,22 @@ Status InverterDespesasCreditadas(ContextoDiario &c)
                 return s;
             // Os totais do lote seguem as linhas invertidas.
             return c.dm2.SomarTotalLotD();
-        });
-    });
-    if (!s)
-        return s;
-    c.ui.mostrar(kInfo, QStringLiteral("Operação finalizada."));
-    return {};
+        },
+        QStringLiteral("Operação finalizada."));
 }
 
 Status ExcluirLinhasSemConta(ContextoDiario &c)
 {
-    if (!c.ui.simCancelar(QStringLiteral("Esta opção irá excluir todos os lançamentos feitos no\rlivro diário que "
-                                         "tenham o código da conta contábil em\r          branco. Confirma a exclusão?")))
-        return {};
-    int apagadas = 0;
-    Status s = TudoOuNada(c.dm2, [&] {
-        return ParaCadaLote(c.dm2, [&] {
-            return ApagarLinhasDoLote(
-                c.dm2,
-                [](Dataset &l) {
-                    return Texto(l, cp::CodCta).isEmpty() && Moeda(l, cp::ValorDeb) == Currency()
-                        && Moeda(l, cp::ValorCred) == Currency();
-                },
-                &apagadas);
-        });
-    });
-    if (!s)
-        return s;
-    c.ui.mostrar(kInfo, QStringLiteral("Processo concluído."));
-    return {};
+    return CorrecaoPorLote(
+        c, {QStringLiteral("Esta opção irá excluir todos os lançamentos feitos no\rlivro diário que "
+                           "tenham o código da conta contábil em\r          branco. Confirma a exclusão?")},
+        [&c] {
+            return ApagarLinhasDoLote(c.dm2, [](Dataset &l) {
+                return Texto(l, cp::CodCta).isEmpty() && Moeda(l, cp::ValorDeb) == Currency()
+                    && Moeda(l, cp::ValorCred) == Currency();
+            });
+        },
+        QStringLiteral("Processo concluído."));
 }
 
 Status ApagarCentrosDeCusto(ContextoDiario &c)
@@ -664,11 +659,10 @@ Status ApagarCentrosDeCusto(ContextoDiario &c)
 
 Status InformarIndicadorLancamento(ContextoDiario &c)
 {
-    if (!c.ui.simCancelar(QStringLiteral("Esta opção irá informar em todos os lançamentos\ro Indicador do Tipo de "
-                                         "Lançamento. Confirma?")))
-        return {};
-    Status s = TudoOuNada(c.dm2, [&] {
-        return ParaCadaLote(c.dm2, [&]() -> Status {
+    return CorrecaoPorLote(
+        c, {QStringLiteral("Esta opção irá informar em todos os lançamentos\ro Indicador do Tipo de "
+                           "Lançamento. Confirma?")},
+        [&c]() -> Status {
             Dataset &lote = c.dm2.LotD;
             Dataset &linha = c.dm2.Diario;
             if (Status s = linha.first(); !s)
@@ -684,12 +678,8 @@ Status InformarIndicadorLancamento(ContextoDiario &c)
                     return s;
                 return linha.post();
             });
-        });
-    });
-    if (!s)
-        return s;
-    c.ui.mostrar(kInfo, QStringLiteral("Processo concluído."));
-    return {};
+        },
+        QStringLiteral("Processo concluído."));
 }
 
 std::optional<QString> ValorDaPesquisa(const QString &digitado)

@@ -649,7 +649,7 @@ bool TLancaContasDiario::SairConta()
 
 bool TLancaContasDiario::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (PontoViraVirgula(objeto, evento) && (objeto == m_valorDeb || objeto == m_valorCred))
+    if ((objeto == m_valorDeb || objeto == m_valorCred) && PontoViraVirgula(objeto, evento))
         return true;
     if (SaidaConferida(evento, m_cancelar) && isVisible() && !m_conferindo) {
         m_conferindo = true;
