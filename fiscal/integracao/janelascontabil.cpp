@@ -71,6 +71,14 @@ void AbrirPlanoDaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
 
 void AbrirCCADaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
 {
+    if (!janela)
+        return;
+    // Os códigos da empresa no exercício, mesmo quando a janela de origem tinha os gerais.
+    for (const auto &[conjunto, prefixo] : {std::pair{u"DM2.HCCA", u"HCCA"}, std::pair{u"DM2.DCCA", u"DCCA"}})
+        if (Status s = Abrir(*janela, dados, QString::fromUtf16(conjunto), QString::fromUtf16(prefixo), true,
+                             QStringLiteral("CCA INDEX"), shell::FiltroTabela::Manter, {});
+            !s)
+            return;
     QPointer<janelas::TCriaCodContabAutom> cca = new janelas::TCriaCodContabAutom(dono, Ambiente(janela, dados, true), true);
     cca->exec();
 }

@@ -3,6 +3,7 @@
 #include "fiscal/tabelas/campos.h"
 
 #include "fiscal/contabil/cca.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/pesquisas/pesquisaincremental.h"
 #include "platform/errors/abort.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -205,11 +207,12 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
                          QStringLiteral("56 - IR Fonte Serv."),  QStringLiteral("71 - (01 - 13)"),
                          QStringLiteral("72 - (01 - 32)"),       QStringLiteral("73 - (01 - 13 - 32)"),
                          QStringLiteral("???? - Outro CCA")};
-    ll->addWidget(GradeDoCadastro(this, fonteD,
+    auto *gradeLinhas = GradeDoCadastro(this, fonteD,
                                   {{cp::CodCta, QStringLiteral("Conta")}, dc,
                                    {cp::Observacoes_SemAcento,
                                     QStringLiteral("Dica para facilitar/auxiliar o lançamento pelo usuário no Livro Diário")},
-                                   variavel}));
+                                   variavel});
+    ll->addWidget(gradeLinhas);
     auto *navLinhas = new platform::ui::Navigator(this);
     navLinhas->setDataSource(fonteD);
     ll->addWidget(navLinhas);
@@ -230,6 +233,36 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
     corpo()->addLayout(botoes);
     connect(m_copiarGeral, &QPushButton::clicked, this, [this] { FalhaCadastro(this, CopiarGeralClick()); });
     connect(m_verSequencia, &QPushButton::clicked, this, [this] { FalhaCadastro(this, VerSequenciaClick()); });
+    auto *cadHist = new QPushButton(QStringLiteral("Cad. &Histórico"), this);
+    cadHist->setAutoDefault(false);
+    botoes->insertWidget(0, cadHist);
+    connect(cadHist, &QPushButton::clicked, this, [this] {
+        // A janela-modelo se libera ao fechar.
+        QPointer<THistContab> historicos = new THistContab(this, m_amb);
+        historicos->exec();
+    });
+    // F2: a pesquisa do histórico do cabeçalho ou da conta da linha, pela grade em foco.
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
+    pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(pesquisar);
+    connect(pesquisar, &QAction::triggered, this, [this, gradeLinhas] {
+        Dataset &alvo = gradeLinhas->hasFocus() ? static_cast<Dataset &>(m_amb.dm2.DCCA)
+                                                : static_cast<Dataset &>(m_amb.dm2.HCCA);
+        if (&alvo == &m_amb.dm2.DCCA) {
+            const auto conta = PesquisarContaPlano(this, m_amb.dm2, true);
+            if (!conta)
+                return;
+            if (!alvo.isEditing())
+                FalhaCadastro(this, alvo.edit());
+            alvo.field(cp::CodCta).setAsString(conta->codigo);
+            return;
+        }
+        if (!PesquisarHistoricoPadrao(this, m_amb.dm2))
+            return;
+        if (!alvo.isEditing())
+            FalhaCadastro(this, alvo.edit());
+        alvo.field(cp::CodHist).setAsString(m_amb.dm2.HistCont.field(cp::CodHist).asString());
+    });
     connect(m_copiarAnteriorBotao, &QPushButton::clicked, this, [this] {
         const auto arquivos = m_copiarAnterior(this);
         if (!arquivos)

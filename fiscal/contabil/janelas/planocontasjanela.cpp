@@ -6,6 +6,7 @@
 #include "fiscal/contabil/codigoconta.h"
 #include "fiscal/contabil/lancamentos.h"
 #include "fiscal/contabil/planocontas.h"
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "fiscal/contabil/janelas/itemferramenta.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/regras/camposregras.h"
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -503,6 +505,19 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
             if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
                 regras::Gravar(plano, cp::CodCentroCusto, *centro);
         }
+    });
+    auto *atalhoCentro = new QAction(QStringLiteral("Atalho p/ Cadastrar Centro de &Custo"), this);
+    auto *atalhoCCA = new QAction(QStringLiteral("Atalho p/ Cadastrar Cód. Contab. Autom. (CCA)"), this);
+    addActions({atalhoCentro, atalhoCCA});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(atalhoCentro, &QAction::triggered, this, [this] {
+        // A janela-modelo se libera ao fechar.
+        QPointer<TCentroCusto> centros = new TCentroCusto(this, m_amb);
+        centros->exec();
+    });
+    connect(atalhoCCA, &QAction::triggered, this, [this] {
+        if (m_amb.abrirCCA)
+            m_amb.abrirCCA(this);
     });
     const int grau = static_cast<int>(m_amb.dm2.PlanCont.field(cp::GrauCta).asFloat());
     seguirGrau(grau);
