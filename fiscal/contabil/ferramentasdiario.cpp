@@ -143,8 +143,10 @@ platform::Result<QString> ArquivoDaEmpresa(ContextoDiario &c, const char16_t *pr
     return tabelas::NomeArquivoEmpresa(QString::fromUtf16(prefixo), c.codigoEmpresa);
 }
 
-/// Abre a consulta geral sobre a pasta do exercício com `sql` e os parâmetros dados.
-Status AbrirConsulta(ContextoDiario &c, const QString &sql, const QList<std::pair<QString, QVariant>> &parametros = {})
+using Parametros = QList<std::pair<QString, QVariant>>;
+
+/// A consulta geral apontada para a pasta do exercício com `sql` e os parâmetros dados.
+platform::db::Query &PrepararConsulta(ContextoDiario &c, const QString &sql, const Parametros &parametros)
 {
     platform::db::Query &q = c.dm2.QuryQlqrUso;
     q.close();
@@ -153,20 +155,17 @@ Status AbrirConsulta(ContextoDiario &c, const QString &sql, const QList<std::pai
     q.clearParams();
     for (const auto &[nome, valor] : parametros)
         q.setParam(nome, valor);
-    return q.open();
+    return q;
 }
 
-platform::Result<qint64> ExecutarConsulta(ContextoDiario &c, const QString &sql,
-                                          const QList<std::pair<QString, QVariant>> &parametros)
+Status AbrirConsulta(ContextoDiario &c, const QString &sql, const Parametros &parametros = {})
 {
-    platform::db::Query &q = c.dm2.QuryQlqrUso;
-    q.close();
-    q.setDatabaseName(c.pastaExercicio);
-    q.setSql(sql);
-    q.clearParams();
-    for (const auto &[nome, valor] : parametros)
-        q.setParam(nome, valor);
-    return q.execSql();
+    return PrepararConsulta(c, sql, parametros).open();
+}
+
+platform::Result<qint64> ExecutarConsulta(ContextoDiario &c, const QString &sql, const Parametros &parametros)
+{
+    return PrepararConsulta(c, sql, parametros).execSql();
 }
 
 bool DespesaCreditadaManual(Dataset &linha)
