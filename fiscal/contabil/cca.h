@@ -1,0 +1,24 @@
+// Os códigos de contabilização automática (CCA): a conferência das chamadas entre
+// códigos e a cópia de um conjunto (o geral ou o de outra empresa ou exercício) para
+// o conjunto aberto.
+#pragma once
+
+#include "fiscal/dados/tdm2.h"
+
+#include <QString>
+
+namespace fiscal::contabil {
+
+/// A primeira sequência inválida do conjunto aberto em `hcca`/`dcca`: um código que
+/// chama a si mesmo pela cadeia ou chama um código que não existe. Vazio quando todas
+/// servem; senão, a mensagem inteira ("      Sequência inválida.      0001\r0001 e 0002").
+platform::Result<QString> ConferirSequenciaCCA(platform::db::Dataset &hcca, platform::db::Dataset &dcca);
+
+/// Copia para o conjunto de `hcca`/`dcca` os cabeçalhos (com as suas linhas) dos
+/// arquivos `arquivoCabecalhos`/`arquivoLinhas` cujos códigos faltam; os que existem
+/// ficam como estão. Uma variável vazia vira "00". Tudo ou nada. Devolve quantos
+/// códigos entraram.
+platform::Result<int> CopiarCCA(platform::db::Dataset &hcca, platform::db::Dataset &dcca,
+                                const QString &arquivoCabecalhos, const QString &arquivoLinhas);
+
+} // namespace fiscal::contabil

@@ -1,0 +1,62 @@
+// Os pequenos cadastros da contabilidade: históricos padrões do diário, centros de
+// custo, a pesquisa de históricos e os códigos de contabilização automática (CCA).
+#pragma once
+
+#include "fiscal/cadastros/janelas/modelform.h"
+#include "fiscal/contabil/janelas/ambientecontabil.h"
+#include "platform/ui/lookupdialog.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace fiscal::janelas {
+
+/// "Históricos Padrões p/ Livro Diário" sobre `dm2.HistCont`.
+class THistContab : public TModelForm {
+public:
+    THistContab(QWidget *parent, AmbienteContabil ambiente);
+    platform::Status PesquisarClick();
+
+private:
+    AmbienteContabil m_amb;
+};
+
+/// "Contabilidade - Centro de Custo" sobre `dm2.CentCust`.
+class TCentroCusto : public TModelForm {
+public:
+    TCentroCusto(QWidget *parent, AmbienteContabil ambiente);
+
+private:
+    AmbienteContabil m_amb;
+};
+
+/// "Pesquisa de Históricos Padrões p/ Livro Diário": move `dm2.HistCont`; OK escolhe.
+class TPesqHistCont : public platform::ui::LookupDialog {
+public:
+    TPesqHistCont(QWidget *parent, platform::db::Dataset &historicos);
+    QLineEdit *Busca(int i) const { return m_buscas.value(i); }
+
+private:
+    QList<QLineEdit *> m_buscas;
+};
+
+/// "Código de Contabilização Automática": cabeçalhos (`dm2.HCCA`) e linhas (`dm2.DCCA`).
+class TCriaCodContabAutom : public TModelForm {
+public:
+    /// `copiarAnterior` pergunta exercício e empresa de origem e devolve os arquivos
+    /// HCCA e DCCA dela (nada quando cancelada); vazio no conjunto geral.
+    TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambiente, bool daEmpresa,
+                        std::function<std::optional<std::pair<QString, QString>>(QWidget *)> copiarAnterior = {});
+    QPushButton *CopiarGeral() const { return m_copiarGeral; }
+    QPushButton *VerSequencia() const { return m_verSequencia; }
+    platform::Status CopiarGeralClick();
+    platform::Status VerSequenciaClick();
+    platform::Status ApagarTodos();
+
+private:
+    AmbienteContabil m_amb;
+    std::function<std::optional<std::pair<QString, QString>>(QWidget *)> m_copiarAnterior;
+    QPushButton *m_copiarGeral = nullptr, *m_copiarAnteriorBotao = nullptr, *m_verSequencia = nullptr;
+};
+
+} // namespace fiscal::janelas

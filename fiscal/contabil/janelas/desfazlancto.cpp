@@ -1,0 +1,103 @@
+// "Desfazer Lançamentos Automáticos".
+#include "fiscal/contabil/janelas/desfazlancto.h"
+
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "common/regras/facilitadigitacao.h"
+#include "fiscal/contabil/desfazer.h"
+#include "platform/text/brdate.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+using platform::Status;
+
+TFormDesfazLancto::TFormDesfazLancto(QWidget *parent, AmbienteContabil ambiente, const QString &inicio,
+                                     const QString &fim)
+    : QDialog(parent), m_amb(std::move(ambiente))
+{
+    setWindowTitle(QStringLiteral("Desfazer Lançamentos Automáticos"));
+    auto *layout = new QVBoxLayout(this);
+    auto *grupo = new QGroupBox(QStringLiteral(" Excluir Lançamentos de "), this);
+    auto *gl = new QVBoxLayout(grupo);
+    // Na tela, na ordem de sempre; o desfazimento segue a ordem dos códigos.
+    const char16_t *ordemTela[] = {u"02", u"03", u"04", u"05", u"06", u"12", u"07", u"09", u"01", u"15", u"16", u"17", u"18"};
+    for (const char16_t *codigo : ordemTela)
+        for (const contabil::CodigoOperacao &c : contabil::CodigosDesfazimento())
+            if (QStringView(c.codigo) == QStringView(codigo)) {
+                auto *caixa = new QCheckBox(QString::fromUtf16(c.legenda), this);
+                gl->addWidget(caixa);
+                m_codigos.emplace_back(QString::fromUtf16(c.codigo), caixa);
+            }
+    layout->addWidget(grupo);
+    auto *periodo = new QGroupBox(QStringLiteral(" Intervalo de Data "), this);
+    auto *pl = new QGridLayout(periodo);
+    const QString padrao = QStringLiteral("31/12/") + m_amb.exercicio;
+    m_inicio = new QLineEdit(inicio.isEmpty() ? padrao : inicio, this);
+    m_termino = new QLineEdit(inicio.isEmpty() ? padrao : fim, this);
+    for (QLineEdit *e : {m_inicio, m_termino}) {
+        e->setMaxLength(10);
+        platform::ui::installTypingAid(e, comum::BarraDaDataNoCampo);
+    }
+    pl->addWidget(new QLabel(QStringLiteral("Início"), this), 0, 0);
+    pl->addWidget(m_inicio, 0, 1);
+    pl->addWidget(new QLabel(QStringLiteral("Término"), this), 0, 2);
+    pl->addWidget(m_termino, 0, 3);
+    layout->addWidget(periodo);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    m_desfazer = new QPushButton(QStringLiteral("&Desfazer"), this);
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    botoes->addWidget(m_desfazer);
+    botoes->addWidget(m_fechar);
+    layout->addLayout(botoes);
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_desfazer, &QPushButton::clicked, this, [this] {
+        const Status s = DesfazerClick();
+        if (!s)
+            platform::ui::showError(this, s.error().text());
+    });
+}
+
+QCheckBox *TFormDesfazLancto::Codigo(const QString &codigo) const
+{
+    for (const auto &[c, caixa] : m_codigos)
+        if (c == codigo)
+            return caixa;
+    return nullptr;
+}
+
+Status TFormDesfazLancto::DesfazerClick()
+{
+    const QDate inicio = platform::text::BrDate::parseDate(m_inicio->text());
+    if (!inicio.isValid()) {
+        platform::ui::showError(this, QStringLiteral("Data Inicial inválida."));
+        m_inicio->setFocus();
+        return {};
+    }
+    const QDate fim = platform::text::BrDate::parseDate(m_termino->text());
+    if (!fim.isValid()) {
+        platform::ui::showError(this, QStringLiteral("Data Final inválida."));
+        m_termino->setFocus();
+        return {};
+    }
+    QStringList codigos;
+    for (const contabil::CodigoOperacao &c : contabil::CodigosDesfazimento())
+        if (QCheckBox *caixa = Codigo(QString::fromUtf16(c.codigo)); caixa && caixa->isChecked())
+            codigos << QString::fromUtf16(c.codigo);
+    common::InteracaoJanelas ui(this);
+    const Status s = contabil::DesfazerLancamentos(m_amb.dm2, ui, codigos, inicio, fim);
+    m_fechar->setFocus();
+    return s;
+}
+
+} // namespace fiscal::janelas

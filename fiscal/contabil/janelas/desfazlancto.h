@@ -1,0 +1,37 @@
+// "Desfazer Lançamentos Automáticos": os códigos de operação a tirar do diário e o
+// período.
+#pragma once
+
+#include "fiscal/contabil/janelas/ambientecontabil.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace fiscal::janelas {
+
+class TFormDesfazLancto : public QDialog {
+public:
+    /// `inicio`/`fim`: o período lembrado pela janela principal ("dd/mm/aaaa"; vazio:
+    /// 31/12 do exercício nos dois).
+    TFormDesfazLancto(QWidget *parent, AmbienteContabil ambiente, const QString &inicio, const QString &fim);
+
+    QCheckBox *Codigo(const QString &codigo) const;
+    QLineEdit *Inicio() const { return m_inicio; }
+    QLineEdit *Termino() const { return m_termino; }
+    QPushButton *Desfazer() const { return m_desfazer; }
+
+    platform::Status DesfazerClick();
+
+private:
+    AmbienteContabil m_amb;
+    std::vector<std::pair<QString, QCheckBox *>> m_codigos;
+    QLineEdit *m_inicio = nullptr, *m_termino = nullptr;
+    QPushButton *m_desfazer = nullptr, *m_fechar = nullptr;
+};
+
+} // namespace fiscal::janelas

@@ -1,0 +1,183 @@
+// "Honorários".
+#include "fiscal/contabil/janelas/honorariosjanela.h"
+#include "fiscal/tabelas/campos.h"
+
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "fiscal/contabil/honorarios.h"
+#include "platform/errors/abort.h"
+#include "platform/text/brdate.h"
+#include "platform/text/brformat.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/messagebox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+namespace cp = fiscal::campos;
+using platform::Status;
+using platform::db::Dataset;
+
+namespace {
+
+void FalhaHonorarios(QWidget *dono, const Status &s)
+{
+    if (!s && !platform::ui::isSilentAbort(s.error()))
+        platform::ui::showError(dono, s.error().text());
+}
+
+/// A data pedida numa caixa de entrada; nada quando cancelada ou inválida ("Data inválida.").
+std::optional<QDate> PedirData(QWidget *dono, const QString &titulo, const QString &proposta)
+{
+    const auto texto = platform::ui::inputQuery(dono, titulo, QStringLiteral("Informe a data"), proposta);
+    if (!texto)
+        return std::nullopt;
+    const QDate data = platform::text::BrDate::parseDate(*texto);
+    if (!data.isValid()) {
+        platform::ui::showError(dono, QStringLiteral("Data inválida."));
+        return std::nullopt;
+    }
+    return data;
+}
+
+} // namespace
+
+THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, Dataset &empresas)
+    : QDialog(parent), m_honorarios(honorarios), m_empresas(empresas)
+{
+    setWindowTitle(QStringLiteral("Honorários"));
+    auto *fonte = new platform::ui::DataSource(&m_honorarios, this);
+    auto *layout = new QHBoxLayout(this);
+    auto *grade = new platform::ui::DbGrid(this);
+    grade->setToolTip(QStringLiteral("Recibos"));
+    grade->setDataSource(fonte, {{cp::Data, QStringLiteral("Data")},
+                                 {cp::CodigoEmpresa, QStringLiteral("Empresa")},
+                                 {cp::RazaoSocial, QStringLiteral("Razão Social")},
+                                 {cp::NumDocto, QStringLiteral("Documento")}});
+    grade->setMinimumWidth(380);
+    layout->addWidget(grade, 2);
+    auto *direita = new QVBoxLayout;
+    auto *relativo = new QGroupBox(QStringLiteral(" Relativo a "), this);
+    auto *rl = new QGridLayout(relativo);
+    rl->addWidget(new QLabel(QStringLiteral("Referência"), this), 0, 0);
+    rl->addWidget(new QLabel(QStringLiteral("Valor"), this), 0, 1);
+    for (int i = 1; i <= 10; ++i) {
+        auto *ref = new platform::ui::DbLineEdit(this);
+        ref->bind(fonte, contabil::CamposReferencia()[static_cast<size_t>(i - 1)]);
+        auto *valor = new platform::ui::DbCurrencyEdit(this);
+        valor->bind(fonte, contabil::CamposValor()[static_cast<size_t>(i - 1)]);
+        rl->addWidget(ref, i, 0);
+        rl->addWidget(valor, i, 1);
+    }
+    rl->addWidget(new QLabel(QStringLiteral("* O boleto bancário pode ter até 4 linhas de referência"), this), 11, 0, 1, 2);
+    direita->addWidget(relativo);
+    auto *recibo = new QGroupBox(QStringLiteral(" Recibo "), this);
+    auto *bl = new QHBoxLayout(recibo);
+    m_gerar = new QPushButton(QStringLiteral("&Gerar"), this);
+    m_excluirAtual = new QPushButton(QStringLiteral("&Excluir Atual"), this);
+    m_excluirData = new QPushButton(QStringLiteral("Excluir &Data"), this);
+    for (QPushButton *b : {m_gerar, m_excluirAtual, m_excluirData}) {
+        b->setAutoDefault(false);
+        bl->addWidget(b);
+    }
+    direita->addWidget(recibo);
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    direita->addWidget(m_fechar);
+    layout->addLayout(direita, 3);
+    connect(m_gerar, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, GerarClick()); });
+    connect(m_excluirAtual, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, ExcluirAtualClick()); });
+    connect(m_excluirData, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, ExcluirDataClick()); });
+    connect(m_fechar, &QPushButton::clicked, this, [this] {
+        if (m_honorarios.isEditing())
+            FalhaHonorarios(this, m_honorarios.post());
+        accept();
+    });
+    resize(1000, 500);
+}
+
+Status THonorariosContador::GerarClick()
+{
+    if (m_empresas.isEmpty()) {
+        platform::ui::showInformation(this, QStringLiteral("Não existe empresa cadastrada no sistema."));
+        return {};
+    }
+    const QString proposta = m_honorarios.isEmpty() ? platform::text::BrDate::formatDate(QDate::currentDate())
+                                                    : m_honorarios.field(cp::Data).displayText();
+    const auto data = PedirData(this, QStringLiteral("Gerar Recibos"), proposta);
+    if (!data)
+        return {};
+    QStringList linhas;
+    const QDate hoje = QDate::currentDate();
+    QString padrao = QStringLiteral("Honorários relativos ao mês ") + platform::text::BrFormat::monthName(hoje.month())
+        + QStringLiteral("/") + QString::number(hoje.year());
+    for (int i = 1; i <= 10; ++i) {
+        const auto linha = platform::ui::inputQuery(this, QStringLiteral("Gerar Recibos"),
+                                                    QStringLiteral("Informe a Descrição - Linha ") + QString::number(i),
+                                                    i == 1 ? padrao : QString());
+        if (!linha) {
+            if (i == 1)
+                return {};
+            break;
+        }
+        linhas << *linha;
+        if (linha->isEmpty())
+            break;
+    }
+    common::janelas::TSelEmpresas selecao(this);
+    for (Status s = m_empresas.first(); s && !m_empresas.eof(); s = m_empresas.next()) {
+        const QString codigo = m_empresas.field(cp::Codigo).asString();
+        selecao.listas().acrescentarDisponivel({codigo.leftJustified(4) + QStringLiteral(" - ")
+                                                    + m_empresas.field(cp::Razao_Social).asString(),
+                                                codigo});
+    }
+    if (selecao.exec() != QDialog::Accepted)
+        return {};
+    QStringList codigos;
+    for (const auto &item : selecao.listas().selecionadas())
+        codigos << item.texto.left(4).trimmed();
+    auto gerados = contabil::GerarRecibos(m_honorarios, m_empresas, *data, linhas, codigos);
+    return gerados ? Status() : Status(gerados.error());
+}
+
+Status THonorariosContador::ExcluirAtualClick()
+{
+    if (m_honorarios.isEmpty())
+        return {};
+    if (m_honorarios.state() == platform::db::DatasetState::Insert)
+        return m_honorarios.cancel();
+    if (m_honorarios.isEditing())
+        if (Status s = m_honorarios.cancel(); !s)
+            return s;
+    if (platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation, QStringLiteral("Excluir o recibo atual?"),
+                                  platform::ui::Button::Yes | platform::ui::Button::Cancel)
+        != platform::ui::Button::Yes)
+        return {};
+    return m_honorarios.deleteRecord();
+}
+
+Status THonorariosContador::ExcluirDataClick()
+{
+    if (m_honorarios.isEmpty())
+        return {};
+    const auto data = PedirData(this, QStringLiteral("Exclusão de Lançamentos"), m_honorarios.field(cp::Data).displayText());
+    if (!data)
+        return {};
+    if (platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation,
+                                  QStringLiteral("Excluir todos os recibos de ") + platform::text::BrDate::formatDate(*data)
+                                      + QStringLiteral("?"),
+                                  platform::ui::Button::Yes | platform::ui::Button::Cancel)
+        != platform::ui::Button::Yes)
+        return {};
+    auto apagados = contabil::ExcluirRecibosDaData(m_honorarios, *data);
+    return apagados ? Status() : Status(apagados.error());
+}
+
+} // namespace fiscal::janelas

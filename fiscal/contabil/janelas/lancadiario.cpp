@@ -1,0 +1,727 @@
+// O lançamento de um lote e das suas linhas.
+#include "fiscal/contabil/janelas/lancadiario.h"
+#include "fiscal/tabelas/campos.h"
+
+#include "common/regras/facilitadigitacao.h"
+#include "fiscal/contabil/codigoconta.h"
+#include "fiscal/contabil/gravacaodiario.h"
+#include "fiscal/contabil/lancamentos.h"
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
+#include "fiscal/regras/camposregras.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+#include "platform/text/brdate.h"
+#include "platform/text/brformat.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+namespace cp = fiscal::campos;
+using platform::Status;
+using platform::db::Dataset;
+using platform::text::Currency;
+
+QDate TLancaDiario::UltimaDataLote;
+QString TLancaDiario::UltimoCCA;
+QString TLancaDiario::UltimoCodHist;
+
+namespace {
+
+const QString kHistLanc[] = {cp::Hist1, cp::Hist2, cp::Hist3, cp::Hist4, cp::Hist5};
+const QString kDicaConta = QStringLiteral("Conta Contábil  (Atalho p/ pesquisa: Tecla F2)");
+
+void MostrarFalha(QWidget *dono, const Status &s)
+{
+    if (!s && !platform::ui::isSilentAbort(s.error()))
+        platform::ui::showError(dono, s.error().text());
+}
+
+/// A saída de um campo conferida: uma caixa de mensagem ou um menu que toma o foco
+/// não conta, nem a ida para `cancelar`.
+bool SaidaConferida(QEvent *evento, QWidget *cancelar)
+{
+    if (evento->type() != QEvent::FocusOut)
+        return false;
+    const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
+    return motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason
+        && QApplication::focusWidget() != cancelar;
+}
+
+/// Um campo de histórico com variável ("*"): a variável fica selecionada e o campo não é deixado.
+template <class Campos>
+bool VariavelPendente(QObject *objeto, const Campos &historicos)
+{
+    for (auto *h : historicos)
+        if (objeto == h)
+            if (const auto marca = contabil::MarcadorHistorico(h->text())) {
+                h->setSelection(marca->first, marca->second);
+                return true;
+            }
+    return false;
+}
+
+/// O fim da conferência da saída de um campo: sem servir, o foco volta a ele.
+bool VoltarAoCampo(QObject *objeto, bool serve)
+{
+    if (serve)
+        return false;
+    static_cast<QWidget *>(objeto)->setFocus();
+    return true;
+}
+
+bool PontoViraVirgula(QObject *objeto, QEvent *evento)
+{
+    auto *edit = qobject_cast<QLineEdit *>(objeto);
+    if (!edit || evento->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(evento)->text() != u".")
+        return false;
+    edit->setText(edit->text() + u',');
+    edit->end(false);
+    return true;
+}
+
+} // namespace
+
+TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog(parent), m_amb(std::move(ambiente))
+{
+    setWindowTitle(QStringLiteral("Livro Diário - Lançamento"));
+    m_fonteLote = new platform::ui::DataSource(&m_amb.dm2.LotD, this);
+    m_fonteLinhas = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
+    auto *layout = new QVBoxLayout(this);
+    auto *gerais = new QGridLayout;
+    m_data = new platform::ui::DbDateEdit(this);
+    m_data->setTypingAid(comum::BarraDaDataNoCampo);
+    m_data->bind(m_fonteLote, cp::Data);
+    m_diaSemana = new QLabel(this);
+    m_cca = new platform::ui::DbLineEdit(this);
+    m_cca->bind(m_fonteLote, cp::CCA);
+    m_codHist = new platform::ui::DbLineEdit(this);
+    m_codHist->bind(m_fonteLote, cp::CodHist);
+    auto *numero = new platform::ui::DbLineEdit(this);
+    numero->bind(m_fonteLote, cp::CodigoRelatorioGerencial);
+    numero->setReadOnly(true);
+    numero->setFocusPolicy(Qt::NoFocus);
+    gerais->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
+    gerais->addWidget(m_data, 0, 1);
+    gerais->addWidget(m_diaSemana, 0, 2);
+    gerais->addWidget(new QLabel(QStringLiteral("CCA (F2)"), this), 0, 3);
+    gerais->addWidget(m_cca, 0, 4);
+    gerais->addWidget(new QLabel(QStringLiteral("Nº lote"), this), 0, 5);
+    gerais->addWidget(numero, 0, 6);
+    layout->addLayout(gerais);
+
+    auto *grupo = new QGroupBox(QStringLiteral(" Lançamentos "), this);
+    auto *gl = new QVBoxLayout(grupo);
+    m_linhas = new platform::ui::DbGrid(this);
+    m_linhas->setToolTip(QStringLiteral("Lançamentos  (Ctrl + Del apaga registro)"));
+    m_linhas->setDataSource(m_fonteLinhas, {{cp::CodCta, QStringLiteral("Conta")},
+                                            {cp::DebCred, QStringLiteral("D/C")},
+                                            {cp::ValorDeb, QStringLiteral("Débito")},
+                                            {cp::ValorCred, QStringLiteral("Crédito")}});
+    gl->addWidget(m_linhas);
+    auto *totais = new QHBoxLayout;
+    totais->addWidget(new QLabel(QStringLiteral("Totais"), this));
+    for (const QString &campo : {QString(cp::TotalDebitos), QString(cp::TotalCreditos)}) {
+        auto *t = new platform::ui::DbCurrencyEdit(this);
+        t->bind(m_fonteLote, campo);
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        totais->addWidget(t);
+    }
+    m_formula = new QLabel(this);
+    m_formula->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold"));
+    totais->addWidget(m_formula);
+    gl->addLayout(totais);
+    layout->addWidget(grupo);
+
+    // Com um histórico por lote ("N") o histórico é digitado aqui; senão, nas linhas.
+    auto *historico = new QGroupBox(QStringLiteral("Histórico:"), this);
+    auto *hl = new QGridLayout(historico);
+    hl->addWidget(new QLabel(QStringLiteral("Hist. (F2)"), this), 0, 0);
+    hl->addWidget(m_codHist, 0, 1);
+    for (int i = 0; i < 5; ++i) {
+        auto *h = new platform::ui::DbLineEdit(this);
+        h->bind(m_fonteLote, kHistLanc[i]);
+        h->installEventFilter(this);
+        m_hist[static_cast<size_t>(i)] = h;
+        hl->addWidget(h, i + 1, 0, 1, 2);
+    }
+    historico->setVisible(m_amb.variosHistoricosPorLote == u"N");
+    layout->addWidget(historico);
+
+    auto *botoes = new QHBoxLayout;
+    m_novo = new QPushButton(QStringLiteral("&Novo Lote"), this);
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    botoes->addStretch();
+    for (QPushButton *b : {m_novo, m_ok, m_cancelar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    layout->addLayout(botoes);
+    connect(m_novo, &QPushButton::clicked, this, [this] { MostrarFalha(this, OkClick(true)); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { MostrarFalha(this, OkClick(false)); });
+    connect(m_cancelar, &QPushButton::clicked, this, [this] { MostrarFalha(this, CancelarClick()); });
+    for (QWidget *w : {static_cast<QWidget *>(m_data), static_cast<QWidget *>(m_cca), static_cast<QWidget *>(m_codHist)})
+        w->installEventFilter(this);
+    connect(m_data, &QLineEdit::textChanged, this, [this] { mostrarDiaSemana(); });
+
+    auto *apagar = new QAction(QStringLiteral("&Apagar registro atual"), m_linhas);
+    apagar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    auto *recalcular = new QAction(QStringLiteral("&Recalcular Totais"), m_linhas);
+    m_linhas->addActions({apagar, recalcular});
+    m_linhas->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(apagar, &QAction::triggered, this, [this] {
+        Dataset &l = m_amb.dm2.Diario;
+        if (!l.isEmpty() && !l.isEditing())
+            MostrarFalha(this, l.deleteRecord());
+        atualizarFormula();
+    });
+    connect(recalcular, &QAction::triggered, this, [this] {
+        Dataset &l = m_amb.dm2.Diario;
+        if (l.isEditing())
+            MostrarFalha(this, l.post());
+        if (!l.isEditing())
+            MostrarFalha(this, m_amb.dm2.SomarTotalLotD());
+        atualizarFormula();
+    });
+    auto *cadHist = new QPushButton(QStringLiteral("Cad. &Hist."), this);
+    cadHist->setAutoDefault(false);
+    hl->addWidget(cadHist, 0, 2);
+    connect(cadHist, &QPushButton::clicked, this, [this] {
+        // A janela-modelo se libera ao fechar.
+        QPointer<THistContab> historicos = new THistContab(this, m_amb);
+        historicos->exec();
+    });
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
+    pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(pesquisar);
+    connect(pesquisar, &QAction::triggered, this, [this] {
+        Dataset &lote = m_amb.dm2.LotD;
+        QWidget *foco = QApplication::focusWidget();
+        if (foco == m_cca) {
+            if (const auto cca = PesquisarCodigoCCA(this, m_amb.dm2)) {
+                if (!lote.isEditing())
+                    MostrarFalha(this, lote.edit());
+                regras::Gravar(lote, cp::CCA, *cca);
+                m_cca->setFocus();
+            }
+        } else if (foco == m_codHist && PesquisarHistoricoPadrao(this, m_amb.dm2)) {
+            if (!lote.isEditing())
+                MostrarFalha(this, lote.edit());
+            regras::Gravar(lote, cp::CodHist, m_amb.dm2.HistCont.field(cp::CodHist).asString());
+        }
+    });
+    atualizarFormula();
+    mostrarDiaSemana();
+    m_data->setFocus();
+}
+
+void TLancaDiario::mostrarDiaSemana()
+{
+    const QDate data = platform::text::BrDate::parseDate(m_data->text());
+    m_diaSemana->setText(data.isValid()
+                             ? QStringLiteral("(") + platform::text::BrFormat::dayName(data.dayOfWeek()) + QStringLiteral(")")
+                             : QString());
+}
+
+void TLancaDiario::atualizarFormula()
+{
+    const QString formula = m_amb.dm2.LotD.field(cp::Formula).displayText();
+    m_formula->setVisible(!formula.isEmpty() && formula != u"0");
+    m_formula->setText(formula + QStringLiteral("ª Fórmula"));
+}
+
+bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (SaidaConferida(evento, m_cancelar) && isVisible() && !m_conferindo) {
+        m_conferindo = true;
+        bool serve = true;
+        if (objeto == m_data)
+            serve = SairData();
+        else if (objeto == m_cca)
+            serve = SairCCA();
+        else if (objeto == m_codHist)
+            serve = SairCodHist();
+        else
+            serve = !VariavelPendente(objeto, m_hist);
+        m_conferindo = false;
+        if (VoltarAoCampo(objeto, serve))
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+bool TLancaDiario::SairData()
+{
+    MostrarFalha(this, m_fonteLote->updateRecord());
+    const QDate data = m_amb.dm2.LotD.field(cp::Data).asDate();
+    if (QString::number(data.year()) != m_amb.exercicio) {
+        platform::ui::showError(this, QStringLiteral("O exercício atual é: ") + m_amb.exercicio + QStringLiteral("\r")
+                                          + QStringLiteral("Se preferir, pode alterar o exercício atual na opção preferências."));
+        return false;
+    }
+    return true;
+}
+
+bool TLancaDiario::SairCCA()
+{
+    if (QApplication::focusWidget() == m_data)
+        return true;
+    MostrarFalha(this, m_fonteLote->updateRecord());
+    Dataset &lote = m_amb.dm2.LotD;
+    const QString cca = lote.field(cp::CCA).asString();
+    std::vector<TLancaContasDiario::LinhaCCA> linhasCCA;
+    if (!cca.isEmpty()) {
+        auto achou = m_amb.dm2.HCCA.locate(cp::CCA, {cca});
+        if (!achou || !*achou) {
+            platform::ui::showError(this, QStringLiteral("Código de Contabilização Automática não encontrado."));
+            return false;
+        }
+        if (lote.field(cp::CodHist).asString().isEmpty())
+            regras::Gravar(lote, cp::CodHist, m_amb.dm2.HCCA.field(cp::CodHist).asString());
+        Dataset &dcca = m_amb.dm2.DCCA;
+        for (Status s = dcca.first(); s && !dcca.eof(); s = dcca.next())
+            linhasCCA.push_back({dcca.field(cp::CodCta).asString(), dcca.field(cp::DebCred).asString(),
+                                 dcca.field(cp::Observacoes_SemAcento).asString()});
+    }
+    if (lote.state() != platform::db::DatasetState::Insert) {
+        m_linhas->setFocus();
+        return true;
+    }
+    // O lote novo passa a existir: as linhas apontam para ele.
+    if (Status s = lote.post(); !s) {
+        MostrarFalha(this, s);
+        return false;
+    }
+    MostrarFalha(this, lote.edit());
+    TLancaContasDiario contas(this, m_amb, std::move(linhasCCA));
+    contas.exec();
+    atualizarFormula();
+    m_codHist->setFocus();
+    return true;
+}
+
+bool TLancaDiario::SairCodHist()
+{
+    if (QApplication::focusWidget() == m_cca)
+        return true;
+    MostrarFalha(this, m_fonteLote->updateRecord());
+    Dataset &lote = m_amb.dm2.LotD;
+    const QString codigo = lote.field(cp::CodHist).asString();
+    if (codigo.isEmpty() || !lote.field(cp::Hist1).asString().isEmpty())
+        return true;
+    auto achou = m_amb.dm2.HistCont.locate(cp::CodHist, {codigo});
+    if (!achou || !*achou) {
+        platform::ui::showError(this, QStringLiteral("Histórico não encontrado."));
+        return false;
+    }
+    if (!lote.isEditing())
+        MostrarFalha(this, lote.edit());
+    const QString linhas[] = {cp::DescrHist1, cp::DescrHist2, cp::DescrHist3, cp::DescrHist4, cp::DescrHist5};
+    for (int i = 0; i < 5; ++i)
+        regras::Gravar(lote, kHistLanc[i], m_amb.dm2.HistCont.field(linhas[i]).asString());
+    for (auto *h : m_hist)
+        if (const auto marca = contabil::MarcadorHistorico(h->text())) {
+            h->setFocus();
+            h->setSelection(marca->first, marca->second);
+            break;
+        }
+    return true;
+}
+
+Status TLancaDiario::OkClick(bool novoLote)
+{
+    Dataset &lote = m_amb.dm2.LotD;
+    Dataset &linha = m_amb.dm2.Diario;
+    if (Status s = m_fonteLote->updateRecord(); !s)
+        return s;
+    if (lote.isEditing())
+        if (Status s = lote.post(); !s)
+            return s;
+    if (linha.isEditing())
+        if (Status s = linha.post(); !s)
+            return s;
+    if (!contabil::LoteConfere(m_amb.dm2)
+        && platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation,
+                                     QStringLiteral("O Total de Débitos não confere com o Total de Créditos.\rConfirma ?"),
+                                     platform::ui::Button::Yes | platform::ui::Button::Cancel)
+            != platform::ui::Button::Yes)
+        return {};
+    UltimaDataLote = lote.field(cp::Data).asDate();
+    UltimoCCA = lote.field(cp::CCA).asString();
+    UltimoCodHist = lote.field(cp::CodHist).asString();
+    if (!novoLote) {
+        accept();
+        return {};
+    }
+    if (Status s = lote.append(); !s)
+        return s;
+    lote.field(cp::Data).setAsDate(UltimaDataLote);
+    regras::Gravar(lote, cp::CCA, UltimoCCA);
+    regras::Gravar(lote, cp::CodHist, UltimoCodHist);
+    atualizarFormula();
+    m_data->setFocus();
+    return {};
+}
+
+Status TLancaDiario::CancelarClick()
+{
+    const Status s = contabil::CancelarLote(m_amb.dm2);
+    QDialog::reject();
+    return s;
+}
+
+void TLancaDiario::reject()
+{
+    MostrarFalha(this, CancelarClick());
+}
+
+TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambiente, std::vector<LinhaCCA> linhasCCA)
+    : QDialog(parent), m_amb(std::move(ambiente)), m_cca(std::move(linhasCCA))
+{
+    setWindowTitle(QStringLiteral("Contabilização"));
+    m_fonte = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
+    auto *layout = new QVBoxLayout(this);
+    m_instrucao = new QLabel(kDicaConta, this);
+    layout->addWidget(m_instrucao);
+    auto *grade = new QGridLayout;
+    m_reduzido = new QLineEdit(this);
+    m_conta = new platform::ui::DbLineEdit(this);
+    m_conta->bind(m_fonte, cp::CodCta);
+    m_mostrarDescricao = new QCheckBox(QStringLiteral("Descrição da Conta"), this);
+    m_mostrarDescricao->setChecked(true);
+    m_descricao = new QLabel(QStringLiteral("Descrição da Conta"), this);
+    m_debito = new QRadioButton(QStringLiteral("&Débito"), this);
+    m_credito = new QRadioButton(QStringLiteral("C&rédito"), this);
+    m_valorDeb = new platform::ui::DbCurrencyEdit(this);
+    m_valorDeb->bind(m_fonte, cp::ValorDeb);
+    m_valorCred = new platform::ui::DbCurrencyEdit(this);
+    m_valorCred->bind(m_fonte, cp::ValorCred);
+    m_centro = new platform::ui::DbLineEdit(this);
+    m_centro->bind(m_fonte, cp::CodgCentroCusto);
+    grade->addWidget(new QLabel(QStringLiteral("Cód. Red."), this), 0, 0);
+    grade->addWidget(m_reduzido, 0, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Conta"), this), 0, 2);
+    grade->addWidget(m_conta, 0, 3);
+    grade->addWidget(m_mostrarDescricao, 1, 0);
+    grade->addWidget(m_descricao, 1, 1, 1, 3);
+    auto *lados = new QGroupBox(QStringLiteral(" D/C "), this);
+    auto *ll = new QHBoxLayout(lados);
+    ll->addWidget(m_debito);
+    ll->addWidget(m_credito);
+    grade->addWidget(lados, 2, 0, 1, 2);
+    grade->addWidget(new QLabel(QStringLiteral("Débito"), this), 3, 0);
+    grade->addWidget(m_valorDeb, 3, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Crédito"), this), 3, 2);
+    grade->addWidget(m_valorCred, 3, 3);
+    grade->addWidget(new QLabel(QStringLiteral("Centro de Custo (F2)"), this), 4, 0);
+    grade->addWidget(m_centro, 4, 1);
+    layout->addLayout(grade);
+    auto *historico = new QGroupBox(QStringLiteral("Histórico (F2= pesquisa de históricos)"), this);
+    auto *hl = new QVBoxLayout(historico);
+    for (int i = 0; i < 5; ++i) {
+        auto *h = new platform::ui::DbLineEdit(this);
+        h->bind(m_fonte, kHistLanc[i]);
+        h->installEventFilter(this);
+        m_hist[static_cast<size_t>(i)] = h;
+        hl->addWidget(h);
+    }
+    historico->setVisible(m_amb.variosHistoricosPorLote == u"S");
+    layout->addWidget(historico);
+    auto *info = new QGroupBox(QStringLiteral(" Informações do Sistema "), this);
+    auto *il = new QVBoxLayout(info);
+    m_totais = new QLabel(this);
+    m_restantes = new QLabel(this);
+    m_restantes->hide();
+    il->addWidget(m_totais);
+    il->addWidget(m_restantes);
+    layout->addWidget(info);
+    auto *botoes = new QHBoxLayout;
+    m_lancar = new QPushButton(QStringLiteral("&Lançar"), this);
+    m_lancar->setToolTip(QStringLiteral("Lançar mais um débito ou um crédito"));
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    botoes->addStretch();
+    for (QPushButton *b : {m_lancar, m_ok, m_cancelar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    layout->addLayout(botoes);
+    connect(m_lancar, &QPushButton::clicked, this, [this] { MostrarFalha(this, LancarClick()); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { MostrarFalha(this, OkClick()); });
+    connect(m_cancelar, &QPushButton::clicked, this, &TLancaContasDiario::reject);
+    connect(m_debito, &QRadioButton::clicked, this, [this] { EscolherLado(true); });
+    connect(m_credito, &QRadioButton::clicked, this, [this] { EscolherLado(false); });
+    connect(m_mostrarDescricao, &QCheckBox::clicked, this, [this] { m_descricao->setText(QStringLiteral("Descrição da Conta")); });
+    for (QWidget *w : {static_cast<QWidget *>(m_reduzido), static_cast<QWidget *>(m_conta),
+                       static_cast<QWidget *>(m_valorDeb), static_cast<QWidget *>(m_valorCred)})
+        w->installEventFilter(this);
+    auto *proxima = new QAction(QStringLiteral("Próxima conta do CCA (Cód. Contab. Autom.)"), this);
+    proxima->setShortcut(QKeySequence(Qt::Key_F6));
+    auto *anterior = new QAction(QStringLiteral("Conta anterior do CCA (Cód. Contab. Autom.)"), this);
+    anterior->setShortcut(QKeySequence(Qt::Key_F5));
+    addActions({anterior, proxima});
+    connect(proxima, &QAction::triggered, this, [this] { ProximaContaCCA(); });
+    connect(anterior, &QAction::triggered, this, [this] { ContaAnteriorCCA(); });
+
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
+    pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(pesquisar);
+    connect(pesquisar, &QAction::triggered, this, [this] {
+        Dataset &linha = m_amb.dm2.Diario;
+        QWidget *foco = QApplication::focusWidget();
+        if (!linha.isEditing())
+            MostrarFalha(this, linha.edit());
+        if (foco == m_conta || foco == m_reduzido) {
+            if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, true)) {
+                regras::Gravar(linha, cp::CodCta, conta->codigo);
+                m_descricao->setText(conta->descricao);
+                m_instrucao->setText(conta->observacoes.isEmpty()
+                                         ? kDicaConta
+                                         : conta->observacoes + QStringLiteral("  (Atalho p/ pesquisa: Tecla F2)"));
+            }
+        } else if (foco == m_centro) {
+            if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
+                regras::Gravar(linha, cp::CodgCentroCusto, *centro);
+        } else if (foco == m_hist[0] && PesquisarHistoricoPadrao(this, m_amb.dm2)) {
+            const QString linhas[] = {cp::DescrHist1, cp::DescrHist2, cp::DescrHist3, cp::DescrHist4, cp::DescrHist5};
+            for (int i = 0; i < 5; ++i)
+                regras::Gravar(linha, kHistLanc[i], m_amb.dm2.HistCont.field(linhas[i]).asString());
+        }
+    });
+    novaLinha();
+    if (!m_cca.empty()) {
+        proporCCA(false);
+        m_conta->setFocus();
+    } else {
+        m_reduzido->setFocus();
+    }
+}
+
+void TLancaContasDiario::novaLinha()
+{
+    Dataset &linha = m_amb.dm2.Diario;
+    MostrarFalha(this, linha.append());
+    regras::Gravar(linha, cp::DebCred, QStringLiteral("D"));
+    m_debito->setChecked(true);
+    m_valorCred->setEnabled(false);
+    m_valorDeb->setEnabled(true);
+    Dataset &lote = m_amb.dm2.LotD;
+    m_totais->setText(QStringLiteral("Total de Débitos: ") + lote.field(cp::TotalDebitos).displayText()
+                      + QStringLiteral("   Total de Créditos: ") + lote.field(cp::TotalCreditos).displayText()
+                      + QStringLiteral("   Situação: ") + lote.field(cp::Situacao_SemAcento).asString()
+                      + QStringLiteral("   CCA: ") + lote.field(cp::CCA).asString());
+}
+
+void TLancaContasDiario::proporCCA(bool testarUltima)
+{
+    if (m_cca.empty() || (testarUltima && m_ultimaLinhaCCA)) {
+        m_instrucao->setText(kDicaConta);
+        m_restantes->hide();
+        return;
+    }
+    const int quantidade = static_cast<int>(m_cca.size());
+    m_restantes->setText(contabil::TextoRestantes(quantidade, m_posicaoCCA + 1));
+    m_restantes->show();
+    const LinhaCCA &l = m_cca[static_cast<size_t>(m_posicaoCCA)];
+    Dataset &linha = m_amb.dm2.Diario;
+    regras::Gravar(linha, cp::CodCta, l.conta);
+    regras::Gravar(linha, cp::DebCred, l.debCred);
+    m_debito->setChecked(l.debCred == u"D");
+    m_credito->setChecked(l.debCred != u"D");
+    m_instrucao->setText(l.observacoes.isEmpty() ? kDicaConta
+                                                 : l.observacoes + QStringLiteral("  (Atalho p/ pesquisa: Tecla F2)"));
+    m_ultimaLinhaCCA = m_posicaoCCA == quantidade - 1;
+}
+
+void TLancaContasDiario::ProximaContaCCA()
+{
+    if (!m_amb.dm2.Diario.isEditing())
+        return;
+    if (m_cca.empty()) {
+        platform::ui::showInformation(this, QStringLiteral("CCA não preenchido na tela anterior."));
+        return;
+    }
+    m_posicaoCCA = std::min(m_posicaoCCA + 1, static_cast<int>(m_cca.size()) - 1);
+    proporCCA(true);
+}
+
+void TLancaContasDiario::ContaAnteriorCCA()
+{
+    if (!m_amb.dm2.Diario.isEditing())
+        return;
+    if (m_cca.empty()) {
+        platform::ui::showInformation(this, QStringLiteral("CCA não preenchido na tela anterior."));
+        return;
+    }
+    m_posicaoCCA = std::max(m_posicaoCCA - 1, 0);
+    proporCCA(false);
+}
+
+void TLancaContasDiario::EscolherLado(bool debito)
+{
+    Dataset &linha = m_amb.dm2.Diario;
+    MostrarFalha(this, m_fonte->updateRecord());
+    if (!linha.isEditing())
+        MostrarFalha(this, linha.edit());
+    regras::Gravar(linha, cp::DebCred, debito ? QStringLiteral("D") : QStringLiteral("C"));
+    m_valorDeb->setEnabled(debito);
+    m_valorCred->setEnabled(!debito);
+    if (debito) {
+        linha.field(cp::ValorCred).setAsCurrency(Currency());
+        m_valorDeb->setFocus();
+        m_valorDeb->selectAll();
+        return;
+    }
+    linha.field(cp::ValorDeb).setAsCurrency(Currency());
+    if (linha.field(cp::ValorCred).asCurrency() == Currency()) {
+        Dataset &lote = m_amb.dm2.LotD;
+        linha.field(cp::ValorCred)
+            .setAsCurrency(contabil::PropostaCredito(lote.field(cp::TotalDebitos).asCurrency(),
+                                                     lote.field(cp::TotalCreditos).asCurrency()));
+    }
+    m_valorCred->setFocus();
+    m_valorCred->selectAll();
+}
+
+bool TLancaContasDiario::SairReduzido()
+{
+    if (m_reduzido->text().isEmpty())
+        return true;
+    auto conta = contabil::ContaPorReduzido(m_amb.dm2.PesqPlanCont, m_reduzido->text());
+    if (!conta || !*conta) {
+        m_descricao->setText(QStringLiteral("Conta não encontrada (Cód. Red.)"));
+        return false;
+    }
+    Dataset &linha = m_amb.dm2.Diario;
+    if (!linha.isEditing())
+        MostrarFalha(this, linha.edit());
+    regras::Gravar(linha, cp::CodCta, (*conta)->codigo);
+    m_descricao->setText((*conta)->descricao);
+    return true;
+}
+
+bool TLancaContasDiario::SairConta()
+{
+    QWidget *destino = QApplication::focusWidget();
+    if (destino == m_reduzido || destino == m_lancar || destino == m_mostrarDescricao)
+        return true;
+    MostrarFalha(this, m_fonte->updateRecord());
+    Dataset &linha = m_amb.dm2.Diario;
+    const QString codigo = linha.field(cp::CodCta).asString();
+    // A conta tem de ser analítica do plano; sem a descrição, o dígito também é conferido.
+    if (!m_mostrarDescricao->isChecked() && !contabil::CodigoContaConfere(codigo)) {
+        m_descricao->setText(QStringLiteral("Digito Verificador não confere"));
+        return false;
+    }
+    auto conta = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, codigo);
+    if (!conta || !*conta || (*conta)->grau != 5) {
+        m_descricao->setText(QStringLiteral("Conta não encontrada"));
+        return false;
+    }
+    m_descricao->setText(m_mostrarDescricao->isChecked() ? (*conta)->descricao : QStringLiteral("Descrição da Conta"));
+    if (m_cca.empty() && !(*conta)->natureza.isEmpty()) {
+        regras::Gravar(linha, cp::DebCred, (*conta)->natureza);
+        m_debito->setChecked((*conta)->natureza == u"D");
+        m_credito->setChecked((*conta)->natureza != u"D");
+    }
+    return true;
+}
+
+bool TLancaContasDiario::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if ((objeto == m_valorDeb || objeto == m_valorCred) && PontoViraVirgula(objeto, evento))
+        return true;
+    if (SaidaConferida(evento, m_cancelar) && isVisible() && !m_conferindo) {
+        m_conferindo = true;
+        bool serve = true;
+        if (objeto == m_reduzido)
+            serve = SairReduzido();
+        else if (objeto == m_conta)
+            serve = SairConta();
+        else
+            serve = !VariavelPendente(objeto, m_hist);
+        m_conferindo = false;
+        if (VoltarAoCampo(objeto, serve))
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+bool TLancaContasDiario::conferirLinha()
+{
+    MostrarFalha(this, m_fonte->updateRecord());
+    Dataset &linha = m_amb.dm2.Diario;
+    const QString codigo = linha.field(cp::CodCta).asString();
+    auto conta = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, codigo);
+    const bool analitica = conta && *conta && (*conta)->grau == 5;
+    const QString erro = contabil::ConferirLinha({codigo, linha.field(cp::DebCred).asString(),
+                                                  linha.field(cp::ValorDeb).asCurrency(),
+                                                  linha.field(cp::ValorCred).asCurrency()},
+                                                 analitica);
+    if (erro.isEmpty())
+        return true;
+    platform::ui::showError(this, erro);
+    if (codigo.isEmpty() || !analitica)
+        m_conta->setFocus();
+    return false;
+}
+
+Status TLancaContasDiario::LancarClick()
+{
+    m_restantes->hide();
+    if (!conferirLinha())
+        return {};
+    if (Status s = contabil::GravarLinhaDigitada(m_amb.dm2); !s)
+        return s;
+    if (!m_cca.empty() && !m_ultimaLinhaCCA)
+        m_posicaoCCA = std::min(m_posicaoCCA + 1, static_cast<int>(m_cca.size()) - 1);
+    novaLinha();
+    proporCCA(true);
+    m_descricao->setText(QStringLiteral("Descrição da Conta"));
+    if (m_cca.empty())
+        m_reduzido->setFocus();
+    else
+        m_conta->setFocus();
+    return {};
+}
+
+Status TLancaContasDiario::OkClick()
+{
+    m_restantes->hide();
+    if (!conferirLinha())
+        return {};
+    if (Status s = contabil::GravarLinhaDigitada(m_amb.dm2); !s)
+        return s;
+    accept();
+    return {};
+}
+
+void TLancaContasDiario::reject()
+{
+    Dataset &linha = m_amb.dm2.Diario;
+    if (linha.isEditing())
+        MostrarFalha(this, linha.cancel());
+    QDialog::reject();
+}
+
+} // namespace fiscal::janelas

@@ -1,0 +1,128 @@
+// O lançamento de um lote ("Livro Diário - Lançamento"): data, código de
+// contabilização automática, histórico e linhas; e a janela das linhas de um lote
+// novo ("Contabilização"), que percorre as linhas do código de contabilização,
+// propõe o crédito que equilibra o lote e confere cada linha antes de gravar.
+#pragma once
+
+#include "fiscal/contabil/janelas/ambientecontabil.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform::ui {
+class DataSource;
+class DbGrid;
+class DbLineEdit;
+}
+
+namespace fiscal::janelas {
+
+class TLancaDiario : public QDialog {
+public:
+    TLancaDiario(QWidget *parent, AmbienteContabil ambiente);
+
+    // O que fica de um lote para o seguinte enquanto o programa roda.
+    static QDate UltimaDataLote;
+    static QString UltimoCCA;
+    static QString UltimoCodHist;
+
+    platform::ui::DbLineEdit *Data() const { return m_data; }
+    platform::ui::DbLineEdit *CCA() const { return m_cca; }
+    platform::ui::DbLineEdit *CodHist() const { return m_codHist; }
+    platform::ui::DbLineEdit *Historico(int i) const { return m_hist[static_cast<size_t>(i)]; }
+    platform::ui::DbGrid *Linhas() const { return m_linhas; }
+    QLabel *Formula() const { return m_formula; }
+
+    /// "&OK" e "&Novo Lote": o teste do equilíbrio; aceito, guarda o lote e fecha ou abre outro.
+    platform::Status OkClick(bool novoLote);
+    platform::Status CancelarClick();
+    /// Sair da data, do CCA e do código do histórico: false mantém o foco.
+    bool SairData();
+    bool SairCCA();
+    bool SairCodHist();
+
+    /// "&Cancelar" e Esc.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void atualizarFormula();
+    void mostrarDiaSemana();
+
+    AmbienteContabil m_amb;
+    platform::ui::DataSource *m_fonteLote = nullptr, *m_fonteLinhas = nullptr;
+    platform::ui::DbLineEdit *m_data = nullptr, *m_cca = nullptr, *m_codHist = nullptr;
+    std::array<platform::ui::DbLineEdit *, 5> m_hist{};
+    platform::ui::DbGrid *m_linhas = nullptr;
+    QLabel *m_diaSemana = nullptr, *m_formula = nullptr;
+    QPushButton *m_novo = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
+    bool m_conferindo = false;
+};
+
+class TLancaContasDiario : public QDialog {
+public:
+    /// Uma linha do código de contabilização do lote.
+    struct LinhaCCA {
+        QString conta, debCred, observacoes;
+    };
+    TLancaContasDiario(QWidget *parent, AmbienteContabil ambiente, std::vector<LinhaCCA> linhasCCA);
+
+    QLineEdit *Reduzido() const { return m_reduzido; }
+    platform::ui::DbLineEdit *Conta() const { return m_conta; }
+    QRadioButton *Debito() const { return m_debito; }
+    QRadioButton *Credito() const { return m_credito; }
+    platform::ui::DbLineEdit *ValorDeb() const { return m_valorDeb; }
+    platform::ui::DbLineEdit *ValorCred() const { return m_valorCred; }
+    QLabel *Restantes() const { return m_restantes; }
+    QLabel *Instrucao() const { return m_instrucao; }
+    QLabel *DescricaoConta() const { return m_descricao; }
+    QCheckBox *MostrarDescricao() const { return m_mostrarDescricao; }
+
+    platform::Status LancarClick();
+    platform::Status OkClick();
+    /// F6 e F5: a próxima ou a anterior linha do código de contabilização.
+    void ProximaContaCCA();
+    void ContaAnteriorCCA();
+    /// A escolha do lado: a crédito propõe o valor que equilibra o lote.
+    void EscolherLado(bool debito);
+    bool SairConta();
+    bool SairReduzido();
+
+    /// "&Cancelar" e Esc: a linha em digitação é descartada.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void novaLinha();
+    void proporCCA(bool testarUltima);
+    bool conferirLinha();
+
+    AmbienteContabil m_amb;
+    std::vector<LinhaCCA> m_cca;
+    int m_posicaoCCA = 0;
+    bool m_ultimaLinhaCCA = false;
+    platform::ui::DataSource *m_fonte = nullptr;
+    QLineEdit *m_reduzido = nullptr;
+    platform::ui::DbLineEdit *m_conta = nullptr, *m_valorDeb = nullptr, *m_valorCred = nullptr, *m_centro = nullptr;
+    std::array<platform::ui::DbLineEdit *, 5> m_hist{};
+    QRadioButton *m_debito = nullptr, *m_credito = nullptr;
+    QCheckBox *m_mostrarDescricao = nullptr;
+    QLabel *m_descricao = nullptr, *m_instrucao = nullptr, *m_restantes = nullptr, *m_totais = nullptr;
+    QPushButton *m_lancar = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
+    bool m_conferindo = false;
+};
+
+} // namespace fiscal::janelas

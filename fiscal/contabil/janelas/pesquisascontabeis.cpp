@@ -1,0 +1,60 @@
+// As pesquisas (F2) da contabilidade.
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
+#include "fiscal/tabelas/campos.h"
+
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "platform/errors/logfailure.h"
+
+namespace fiscal::janelas {
+
+namespace cp = fiscal::campos;
+
+std::optional<contabil::ContaPlano> PesquisarContaPlano(QWidget *dono, dados::TDM2 &dm2, bool soAnaliticas)
+{
+    platform::db::Table &plano = dm2.PesqPlanCont;
+    if (!plano.isActive())
+        return std::nullopt;
+    const bool filtrado = plano.isFiltered();
+    platform::logFailure(plano.setFiltered(false), u"Plano de contas: tira o filtro da pesquisa");
+    TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::PlanoContas, plano);
+    std::optional<contabil::ContaPlano> r;
+    if (pesquisa.exec() == QDialog::Accepted && !plano.isEmpty()) {
+        auto conta = contabil::ContaDoPlano(plano, plano.field(cp::CodCta).asString());
+        if (conta && *conta && (!soAnaliticas || (*conta)->grau == 5))
+            r = **conta;
+    }
+    // O filtro volta: as conferências seguintes continuam só com as contas de antes.
+    platform::logFailure(plano.setFiltered(filtrado), u"Plano de contas: devolve o filtro");
+    return r;
+}
+
+std::optional<QString> PesquisarCodigoCCA(QWidget *dono, dados::TDM2 &dm2)
+{
+    if (!dm2.HCCA.isActive())
+        return std::nullopt;
+    TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::CCA, dm2.HCCA);
+    if (pesquisa.exec() != QDialog::Accepted || dm2.HCCA.isEmpty())
+        return std::nullopt;
+    return dm2.HCCA.field(cp::CCA).asString();
+}
+
+bool PesquisarHistoricoPadrao(QWidget *dono, dados::TDM2 &dm2)
+{
+    if (!dm2.HistCont.isActive())
+        return false;
+    TPesqHistCont pesquisa(dono, dm2.HistCont);
+    return pesquisa.exec() == QDialog::Accepted && !dm2.HistCont.isEmpty();
+}
+
+std::optional<QString> PesquisarCentroCusto(QWidget *dono, dados::TDM2 &dm2)
+{
+    if (!dm2.CentCust.isActive())
+        return std::nullopt;
+    TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::CentroCusto, dm2.CentCust);
+    if (pesquisa.exec() != QDialog::Accepted || dm2.CentCust.isEmpty())
+        return std::nullopt;
+    return dm2.CentCust.field(cp::CodCentCust).asString();
+}
+
+} // namespace fiscal::janelas

@@ -1,0 +1,667 @@
+// O plano de contas e a edição de uma conta.
+#include "fiscal/contabil/janelas/planocontasjanela.h"
+#include "fiscal/tabelas/campos.h"
+
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "fiscal/contabil/codigoconta.h"
+#include "fiscal/contabil/lancamentos.h"
+#include "fiscal/contabil/planocontas.h"
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
+#include "fiscal/contabil/janelas/itemferramenta.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
+#include "fiscal/regras/camposregras.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/errors/abort.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+namespace cp = fiscal::campos;
+using platform::Status;
+using platform::db::Dataset;
+using ColunaPlano = platform::ui::DatasetModel::Column;
+
+namespace {
+
+contabil::ContextoPlano ContextoDoPlano(AmbienteContabil &a, common::Interacao &ui)
+{
+    return contabil::ContextoPlano{a.dm2, ui, a.pastaDados, a.pastaExercicio, a.exercicio, a.codigoEmpresa, a.apurarSaldos};
+}
+
+void FalhaPlano(QWidget *dono, const Status &s)
+{
+    if (!s && !platform::ui::isSilentAbort(s.error()))
+        platform::ui::showError(dono, s.error().text());
+}
+
+} // namespace
+
+TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
+                           std::function<std::optional<QString>(QWidget *, const QString &)> escolherOutraEmpresa)
+    : TModelForm(parent), m_amb(std::move(ambiente)), m_outraEmpresa(std::move(escolherOutraEmpresa))
+{
+    setWindowTitle(QStringLiteral("Contabilidade - Plano de Contas"));
+    Panel4()->setText(QStringLiteral("Plano de Contas"));
+    ScrollBox1()->hide();
+    BitBtn2()->hide();
+    BitBtn3()->setText(QStringLiteral("&Fechar"));
+    m_fonte = new platform::ui::DataSource(&m_amb.dm2.PlanCont, this);
+    setDataSource(m_fonte);
+    DBNavigator1()->setVisibleActions({platform::ui::Navigator::Action::First, platform::ui::Navigator::Action::Prior,
+                                       platform::ui::Navigator::Action::Next, platform::ui::Navigator::Action::Last,
+                                       platform::ui::Navigator::Action::Delete});
+    m_grade = new platform::ui::DbGrid(this);
+    m_grade->setToolTip(QStringLiteral("As contas a partir de 900.000-0 são reservadas para escrituração da Parte B do Lalur"));
+    QList<ColunaPlano> colunas{{cp::CodCta, QStringLiteral("Conta")},
+                               {cp::CodContaReduzido, QStringLiteral("Cód. Red.")},
+                               {cp::CodCtaRef, QString()},
+                               {cp::DescrCta, QStringLiteral("Descrição da Conta")},
+                               {cp::GrauCta, QStringLiteral("Grau")},
+                               {cp::CorrCta, QStringLiteral("Correção Monetária")},
+                               {cp::NatCta, QStringLiteral("Natureza")},
+                               {cp::SaldoInicial, QStringLiteral("Saldo Inicial")},
+                               {cp::ParteBLalurCta, QStringLiteral("Controla na Parte B Lalur")},
+                               {cp::TaxaDeprCta, QStringLiteral("Taxa Depr./Amortiz./Exaust.")},
+                               {cp::EncerraParaBalanco, QStringLiteral("Encerramento automático p/ Balanço")},
+                               {cp::CodDLPA, QStringLiteral("Cód. DLPA")},
+                               {cp::CodDMPL, QStringLiteral("Cód. DMPL")},
+                               {cp::CodDRE, QStringLiteral("Cód. DRE")},
+                               {cp::BaseParaIR, QStringLiteral("B.C. Imposto de Renda")},
+                               {cp::BaseParaCSL, QStringLiteral("B.C. Contrib. Social")},
+                               {cp::ContabPagtoAutom, QStringLiteral("Contab. Automática de Pagto.")},
+                               {cp::ContaContraPartidaPagto, QStringLiteral("Conta Contra Partida Pagto.")},
+                               {cp::Observacoes_SemAcento, QStringLiteral("Observações")}};
+    for (auto &c : colunas)
+        c.readOnly = true;
+    m_grade->setDataSource(m_fonte, colunas);
+    corpo()->addWidget(m_grade, 1);
+    auto *linha = new QHBoxLayout;
+    m_incluir = new QPushButton(QStringLiteral("&Incluir"), this);
+    m_alterar = new QPushButton(QStringLiteral("Alt&erar"), this);
+    auto *modo = new QGroupBox(QStringLiteral("Modo de Exibição"), this);
+    auto *ml = new QHBoxLayout(modo);
+    auto *consulta = new QRadioButton(QStringLiteral("&Consulta"), this);
+    auto *alteracao = new QRadioButton(QStringLiteral("Al&teração"), this);
+    consulta->setChecked(true);
+    ml->addWidget(consulta);
+    ml->addWidget(alteracao);
+    auto *pesquisa = new QComboBox(this);
+    pesquisa->addItems({QStringLiteral("Código"), QStringLiteral("Descrição")});
+    pesquisa->setCurrentIndex(-1);
+    pesquisa->setToolTip(QStringLiteral("Pesquisar por"));
+    auto *copiar = new QGroupBox(QStringLiteral("Plano de Contas - Copiar de"), this);
+    auto *cl = new QHBoxLayout(copiar);
+    m_geral = new QPushButton(QStringLiteral("&Geral"), this);
+    m_outra = new QPushButton(QStringLiteral("&Outra Empresa"), this);
+    m_geral->setEnabled(!m_amb.codigoEmpresa.isEmpty());
+    m_outra->setEnabled(!m_amb.codigoEmpresa.isEmpty());
+    cl->addWidget(m_geral);
+    cl->addWidget(m_outra);
+    auto *saldos = new QGroupBox(QStringLiteral("Saldos dos Grupos"), this);
+    auto *sl = new QHBoxLayout(saldos);
+    m_recalcular = new QPushButton(QStringLiteral("&Recalcular"), this);
+    m_recalcular->setToolTip(QStringLiteral("Recalcula o saldo dos grupos e subgrupos (Ativo, Ativo Circulante, ...)"));
+    m_recalcular->setEnabled(!m_amb.codigoEmpresa.isEmpty());
+    sl->addWidget(m_recalcular);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_incluir, m_alterar, modo, pesquisa, copiar, saldos})
+        linha->addWidget(w);
+    corpo()->addLayout(linha);
+    m_instrucao = new QLabel(QStringLiteral("Para alterar uma conta dê duplo clique sobre sua descrição"), this);
+    corpo()->addWidget(m_instrucao);
+    if (!m_amb.razaoSocial.isEmpty() && !m_amb.codigoEmpresa.isEmpty())
+        corpo()->addWidget(new QLabel(m_amb.razaoSocial, this));
+    for (QPushButton *b : {m_incluir, m_alterar, m_geral, m_outra, m_recalcular})
+        b->setAutoDefault(false);
+    connect(m_incluir, &QPushButton::clicked, this, [this] { executar([this] { return IncluirClick(); }); });
+    connect(m_alterar, &QPushButton::clicked, this, [this] { executar([this] { return AlterarClick(); }); });
+    connect(m_grade, &QAbstractItemView::doubleClicked, this, [this] { executar([this] { return AlterarClick(); }); });
+    connect(m_geral, &QPushButton::clicked, this, [this] { executar([this] { return GeralClick(); }); });
+    connect(m_outra, &QPushButton::clicked, this, [this] { executar([this] { return OutraEmpresaClick(); }); });
+    connect(m_recalcular, &QPushButton::clicked, this, [this] { executar([this] { return RecalcularClick(); }); });
+    connect(consulta, &QRadioButton::clicked, this, [this] { Modo(false); });
+    connect(alteracao, &QRadioButton::clicked, this, [this] { Modo(true); });
+    connect(pesquisa, &QComboBox::activated, this, [this](int i) { executar([this, i] { return Pesquisar(i); }); });
+    montarMenu();
+    resize(950, 600);
+}
+
+void TPlanoContas::executar(const std::function<Status()> &acao)
+{
+    FalhaPlano(this, acao());
+}
+
+QAction *TPlanoContas::itemPlano(const QString &texto) const
+{
+    for (QAction *a : m_itens)
+        if (a->text().remove(u'&') == texto)
+            return a;
+    return nullptr;
+}
+
+void TPlanoContas::montarMenu()
+{
+    using Ferramenta = Status (*)(contabil::ContextoPlano &);
+    const auto item = [this](QMenu *menu, const QString &texto, Ferramenta f) {
+        return ItemFerramenta<contabil::ContextoPlano>(
+            this, menu, texto, f, [this](common::Interacao &ui) { return ContextoDoPlano(m_amb, ui); }, m_itens);
+    };
+    QMenu *menu = menuArquivo();
+    menu->addSeparator();
+    item(menu, QStringLiteral("Apagar todos registros"), &contabil::ApagarTodasContas);
+    const auto converter = [this](QMenu *m, const QString &texto, int modo) {
+        QAction *a = m->addAction(texto);
+        m_itens << a;
+        connect(a, &QAction::triggered, this, [this, modo] {
+            if (!m_amb.converter)
+                return;
+            Dataset &plano = m_amb.dm2.PlanCont;
+            if (modo == 0) {
+                executar([&] { return m_amb.converter(plano, cp::DescrCta, 1); });
+                return;
+            }
+            if (modo == 2) {
+                executar([&]() -> Status {
+                    if (Status s = plano.first(); !s)
+                        return s;
+                    return m_amb.converter(plano, cp::DescrCta, static_cast<int>(plano.recordCount()));
+                });
+                return;
+            }
+            const auto grau = platform::ui::inputQuery(this, QStringLiteral("Conversão da descrição"),
+                                                       QStringLiteral("Digite o grau das contas a converter"),
+                                                       plano.field(cp::GrauCta).displayText());
+            if (!grau)
+                return;
+            bool numero = false;
+            const int g = grau->toInt(&numero);
+            if (!numero) {
+                platform::ui::showError(this, QStringLiteral("Grau inválido"));
+                return;
+            }
+            if (g < 1 || g > 5)
+                return;
+            const QString filtro = plano.filter();
+            const bool filtrado = plano.isFiltered();
+            executar([&]() -> Status {
+                if (Status s = plano.setFilter(QStringLiteral("[GrauCta]='") + QString::number(g) + u'\''); !s)
+                    return s;
+                if (Status s = plano.setFiltered(true); !s)
+                    return s;
+                if (Status s = plano.first(); !s)
+                    return s;
+                return m_amb.converter(plano, cp::DescrCta, static_cast<int>(plano.recordCount()));
+            });
+            FalhaPlano(this, plano.setFilter(filtro));
+            FalhaPlano(this, plano.setFiltered(filtrado));
+        });
+    };
+    converter(menu, QStringLiteral("Converter caracteres (linha atual)"), 0);
+    converter(menu, QStringLiteral("Converter caracteres (por grau)"), 1);
+    converter(menu, QStringLiteral("Converter caracteres (tudo)"), 2);
+    QMenu *integridade = menu->addMenu(QStringLiteral("Verificação de integridade"));
+    item(integridade, QStringLiteral("Verificar ligação Contas Analíticas/Consolidadas"), &contabil::VerificarLigacaoContas);
+    item(integridade, QStringLiteral("Relacionar contas inexistentes no exerc. atual"),
+         &contabil::RelacionarContasInexistentes);
+    QMenu *correcoes = integridade->addMenu(QStringLiteral("Correções"));
+    item(correcoes, QStringLiteral("Zerar Saldo Inicial --> Contas de Resultado"), &contabil::ZerarSaldoContasResultado);
+    item(correcoes, QStringLiteral("Zerar Saldo Inicial --> Contas Patrimoniais"), &contabil::ZerarSaldoContasPatrimoniais);
+    item(correcoes, QStringLiteral("Remarcar \"Encerramento automático\" em Receitas/Despesas"),
+         &contabil::RemarcarEncerramentoResultado);
+    item(correcoes, QStringLiteral("Desmarcar \"Encerramento automático\" em Ativo/Passivo"),
+         &contabil::DesmarcarEncerramentoPatrimonial);
+    item(correcoes, QStringLiteral("Apagar configuração das Demonstrações de Resultado"),
+         &contabil::ApagarConfiguracaoDemonstracoes);
+    item(correcoes, QStringLiteral("Reinformar a conta sintética de acordo  com a ordenação dos códigos"),
+         &contabil::ReinformarContaSintetica);
+    item(correcoes, QStringLiteral("Alterar o código da conta atual"), &contabil::AlterarCodigoContaAtual)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    QAction *naoUtilizadas = correcoes->addAction(QStringLiteral("Apagar todas as contas não utilizadas neste Plano de Contas"));
+    m_itens << naoUtilizadas;
+    connect(naoUtilizadas, &QAction::triggered, this, [this] {
+        executar([this]() -> Status {
+            if (m_amb.codigoEmpresa.isEmpty()) {
+                platform::ui::showInformation(this, QStringLiteral("Opção disponível somente no plano de contas por empresa."));
+                return {};
+            }
+            const auto mes = platform::ui::inputQuery(this, QStringLiteral("Apuração das contas utilizadas"),
+                                                      QStringLiteral("Informe o mês (01 a 12):"),
+                                                      QStringLiteral("12"));
+            bool numero = false;
+            const int m = mes ? mes->toInt(&numero) : 0;
+            if (!mes || !numero || m < 1 || m > 12)
+                return {};
+            common::InteracaoJanelas ui(this);
+            auto c = ContextoDoPlano(m_amb, ui);
+            return contabil::ApagarContasNaoUtilizadas(c, m);
+        });
+    });
+    item(correcoes, QStringLiteral("Apagar contas duplicadas do plano"), &contabil::ApagarContasDuplicadas);
+}
+
+Status TPlanoContas::IncluirClick()
+{
+    Dataset &plano = m_amb.dm2.PlanCont;
+    if (plano.isEditing())
+        if (Status s = plano.post(); !s)
+            return s;
+    if (Status s = plano.append(); !s)
+        return s;
+    for (const QString &campo : {QString(cp::EncerraParaBalanco), QString(cp::CorrCta), QString(cp::ParteBLalurCta),
+                                 QString(cp::BaseParaIR), QString(cp::BaseParaCSL)})
+        regras::Gravar(plano, campo, QStringLiteral("N"));
+    TEditaConta editor(this, m_amb, QString());
+    editor.exec();
+    return {};
+}
+
+Status TPlanoContas::AlterarClick()
+{
+    Dataset &plano = m_amb.dm2.PlanCont;
+    if (plano.isEmpty())
+        return {};
+    const QString anterior = plano.field(cp::GrauCta).asFloat() <= 4 ? plano.field(cp::CodCta).asString() : QString();
+    if (!plano.isEditing())
+        if (Status s = plano.edit(); !s)
+            return s;
+    TEditaConta editor(this, m_amb, anterior);
+    editor.exec();
+    return {};
+}
+
+Status TPlanoContas::GeralClick()
+{
+    if (platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation,
+                                  QStringLiteral("Deseja copiar o plano de contas geral ?"),
+                                  platform::ui::Button::Yes | platform::ui::Button::Cancel)
+        != platform::ui::Button::Yes)
+        return {};
+    m_instrucao->setText(QStringLiteral("Copiando o plano de contas geral... Aguarde..."));
+    common::InteracaoJanelas ui(this);
+    auto c = ContextoDoPlano(m_amb, ui);
+    const QString geral = platform::settings::Paths::resolveCaseInsensitive(QDir(m_amb.pastaDados).filePath(QStringLiteral("Cont.DB")));
+    auto copiadas = contabil::CopiarContasQueFaltam(c, geral);
+    m_instrucao->setText(QStringLiteral("Para alterar uma conta dê duplo clique sobre sua descrição"));
+    return copiadas ? Status() : Status(copiadas.error());
+}
+
+Status TPlanoContas::OutraEmpresaClick()
+{
+    const auto exercicio = platform::ui::inputQuery(this, QStringLiteral("Cópia de Plano de Contas"),
+                                                    QStringLiteral("Informe o exercício:"), m_amb.exercicio);
+    if (!exercicio)
+        return {};
+    bool numero = false;
+    exercicio->toInt(&numero);
+    if (exercicio->size() != 4 || !numero) {
+        platform::ui::showError(this, QStringLiteral("Este campo deve ter 4 digítos representando \ro ano ref. aos "
+                                                     "lançamentos. Exemplo:  2000"));
+        return {};
+    }
+    if (!QDir(QDir(m_amb.pastaDados).filePath(*exercicio)).exists()) {
+        platform::ui::showError(this, QStringLiteral("Exercício inexistente."));
+        return {};
+    }
+    if (!m_outraEmpresa)
+        return {};
+    const auto arquivo = m_outraEmpresa(this, *exercicio);
+    if (!arquivo)
+        return {};
+    if (!QFileInfo::exists(*arquivo)) {
+        platform::ui::showError(this, QStringLiteral("Tabela inexistente."));
+        return {};
+    }
+    common::InteracaoJanelas ui(this);
+    auto c = ContextoDoPlano(m_amb, ui);
+    auto copiadas = contabil::CopiarContasQueFaltam(c, *arquivo);
+    return copiadas ? Status() : Status(copiadas.error());
+}
+
+Status TPlanoContas::RecalcularClick()
+{
+    const auto mes = platform::ui::inputQuery(this, QStringLiteral("Saldos dos Grupos"), QStringLiteral("Informe o mês (01 a 12):"),
+                                              QStringLiteral("12"));
+    bool numero = false;
+    const int m = mes ? mes->toInt(&numero) : 0;
+    if (!mes || !numero || m < 1 || m > 12)
+        return {};
+    if (!m_amb.apurarSaldos) {
+        platform::ui::showInformation(this, QStringLiteral("A apuração do saldo atualizado foi cancelada."));
+        return {};
+    }
+    auto apurou = m_amb.apurarSaldos(contabil::UltimoDiaDoMes(m, m_amb.exercicio.toInt()));
+    if (!apurou)
+        return apurou.error();
+    return m_amb.dm2.PlanCont.refresh();
+}
+
+Status TPlanoContas::Pesquisar(int campo)
+{
+    Dataset &plano = m_amb.dm2.PlanCont;
+    if (plano.isEditing()) {
+        platform::ui::showInformation(this, QStringLiteral("Primeiramente, finalize a edição do registro."));
+        return {};
+    }
+    const QString nome = campo == 0 ? QString(cp::CodCta) : QString(cp::DescrCta);
+    const auto texto = platform::ui::inputQuery(this, QStringLiteral("Localizar"),
+                                                campo == 0 ? QStringLiteral("Digite o código da conta")
+                                                           : QStringLiteral("Digite a descrição da conta"),
+                                                plano.field(nome).asString());
+    if (!texto)
+        return {};
+    platform::db::LocateOptions opcoes;
+    opcoes.caseInsensitive = true;
+    opcoes.partialKey = true;
+    auto achou = plano.locate(nome, {*texto}, opcoes);
+    return achou ? Status() : Status(achou.error());
+}
+
+void TPlanoContas::Modo(bool alteracao)
+{
+    Dataset &plano = m_amb.dm2.PlanCont;
+    FalhaPlano(this, plano.setFilter(alteracao ? QStringLiteral("[GrauCta]='5'") : QString()));
+    FalhaPlano(this, plano.setFiltered(alteracao));
+    QList<ColunaPlano> colunas;
+    for (int c = 0; c < m_grade->datasetModel()->columnCount(); ++c)
+        colunas << m_grade->datasetModel()->column(c);
+    for (int i = 0; i < colunas.size(); ++i) {
+        const QString campo = colunas[i].field;
+        const bool editavelConsulta = campo == cp::TaxaDeprCta || campo == cp::EncerraParaBalanco || campo == cp::CodDLPA;
+        colunas[i].readOnly = alteracao ? i < 5 : !editavelConsulta;
+    }
+    m_grade->setDataSource(m_fonte, colunas);
+}
+
+TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QString &codigoAnterior)
+    : QDialog(parent), m_amb(std::move(ambiente)), m_codigoAnterior(codigoAnterior)
+{
+    setWindowTitle(QStringLiteral("Inclusão de Conta p/ Contabilidade"));
+    m_fonte = new platform::ui::DataSource(&m_amb.dm2.PlanCont, this);
+    auto *layout = new QVBoxLayout(this);
+    const auto campo = [this](const QString &nome) {
+        auto *e = new platform::ui::DbLineEdit(this);
+        e->bind(m_fonte, nome);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto *ident = new QGroupBox(QStringLiteral(" Identificação da Conta "), this);
+    auto *il = new QGridLayout(ident);
+    m_codigo = campo(cp::CodCta);
+    m_codigo->setReadOnly(m_amb.dm2.PlanCont.state() != platform::db::DatasetState::Insert);
+    m_reduzido = campo(cp::CodContaReduzido);
+    m_descricao = campo(cp::DescrCta);
+    m_natureza = campo(cp::NatCta);
+    m_natureza->setToolTip(QStringLiteral("Natureza da Conta:  D= Devedora   C= Credora"));
+    m_grau = campo(cp::GrauCta);
+    m_grau->setMaxLength(1);
+    const std::pair<const char16_t *, QWidget *> ids[] = {{u"Conta Contábil", m_codigo}, {u"Cód. Red.", m_reduzido},
+                                                          {u"Descrição da Conta", m_descricao}, {u"Natureza", m_natureza},
+                                                          {u"Grau", m_grau}};
+    int i = 0;
+    for (const auto &[rotulo, w] : ids) {
+        il->addWidget(new QLabel(QString::fromUtf16(rotulo), this), 0, i);
+        il->addWidget(w, 1, i++);
+    }
+    layout->addWidget(ident);
+    auto *superior = new QGroupBox(QStringLiteral(" Conta de Nível Superior (Grau de 1 a 4: Sintética) "), this);
+    auto *sl = new QHBoxLayout(superior);
+    m_grupo = campo(cp::CodCtaGrupo);
+    m_descricaoGrupo = new QLabel(QStringLiteral("Descrição da Conta Sintética"), this);
+    sl->addWidget(new QLabel(QStringLiteral("Conta Contábil"), this));
+    sl->addWidget(m_grupo);
+    sl->addWidget(m_descricaoGrupo, 1);
+    layout->addWidget(superior);
+    auto *dados = new QGroupBox(QStringLiteral(" Dados "), this);
+    auto *dl = new QGridLayout(dados);
+    const std::pair<const char16_t *, QString> caixas[] = {
+        {u"Correção Monetária", cp::CorrCta},
+        {u"Encerramento Automático p/ Balanço", cp::EncerraParaBalanco},
+        {u"Controla na Parte B do Lalur", cp::ParteBLalurCta},
+        {u"Contabilização Automática de Pagamento", cp::ContabPagtoAutom}};
+    int linha = 0;
+    for (const auto &[rotulo, nome] : caixas) {
+        auto *c = new platform::ui::DbCheckBox(QString::fromUtf16(rotulo), this);
+        c->bind(m_fonte, nome);
+        dl->addWidget(c, linha++, 0, 1, 2);
+        m_analiticos << c;
+    }
+    m_contra = campo(cp::ContaContraPartidaPagto);
+    auto *irpj = new platform::ui::DbComboBox(this);
+    irpj->addItems({QStringLiteral("00 - Não Ajusta"), QStringLiteral("01 - Adições"), QStringLiteral("02 - Exclusões"),
+                    QStringLiteral("03 - Compensações")});
+    irpj->bind(m_fonte, cp::IRPJCta);
+    m_taxa = campo(cp::TaxaDeprCta);
+    m_saldo = new platform::ui::DbCurrencyEdit(this);
+    m_saldo->bind(m_fonte, cp::SaldoInicial);
+    m_saldo->setTypingAid([](const QString &texto, int cursor) -> std::pair<QString, int> {
+        if (!texto.contains(u'.'))
+            return {texto, cursor};
+        QString t = texto;
+        t.remove(u'.');
+        t += u',';
+        return {t, static_cast<int>(t.size())};
+    });
+    m_centro = campo(cp::CodCentroCusto);
+    const std::pair<const char16_t *, QWidget *> outros[] = {
+        {u"Contra Partida", m_contra}, {u"Ajuste Lalur Parte A", irpj}, {u"Taxa Depr./Amort./Ex.", m_taxa},
+        {u"Saldo Inicial - R$", m_saldo}, {u"Cód. Centro Custo", m_centro}};
+    for (const auto &[rotulo, w] : outros) {
+        dl->addWidget(new QLabel(QString::fromUtf16(rotulo), this), linha, 0);
+        dl->addWidget(w, linha++, 1);
+        m_analiticos << w;
+    }
+    for (const auto &[rotulo, nome] : {std::pair{u"Cód. DRE", QString(cp::CodDRE)}, std::pair{u"Cód. DLPA", QString(cp::CodDLPA)},
+                                      std::pair{u"Cód. DMPL", QString(cp::CodDMPL)}}) {
+        dl->addWidget(new QLabel(QString::fromUtf16(rotulo), this), linha, 0);
+        dl->addWidget(campo(nome), linha++, 1);
+    }
+    layout->addWidget(dados);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    m_incluir = new QPushButton(QStringLiteral("&Incluir"), this);
+    m_incluir->setToolTip(QStringLiteral("Incluir outra conta"));
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    for (QPushButton *b : {m_incluir, m_ok, m_cancelar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    layout->addLayout(botoes);
+    connect(m_incluir, &QPushButton::clicked, this, [this] { FalhaPlano(this, OkClick(true)); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { FalhaPlano(this, OkClick(false)); });
+    connect(m_cancelar, &QPushButton::clicked, this, &TEditaConta::reject);
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
+    pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(pesquisar);
+    connect(pesquisar, &QAction::triggered, this, [this] {
+        Dataset &plano = m_amb.dm2.PlanCont;
+        QWidget *foco = QApplication::focusWidget();
+        if (foco == m_grupo || foco == m_contra) {
+            if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, foco == m_contra)) {
+                regras::Gravar(plano, foco == m_grupo ? QString(cp::CodCtaGrupo) : QString(cp::ContaContraPartidaPagto),
+                               conta->codigo);
+                if (foco == m_grupo)
+                    m_descricaoGrupo->setText(conta->descricao);
+            }
+        } else if (foco == m_centro) {
+            if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
+                regras::Gravar(plano, cp::CodCentroCusto, *centro);
+        }
+    });
+    auto *atalhoCentro = new QAction(QStringLiteral("Atalho p/ Cadastrar Centro de &Custo"), this);
+    auto *atalhoCCA = new QAction(QStringLiteral("Atalho p/ Cadastrar Cód. Contab. Autom. (CCA)"), this);
+    addActions({atalhoCentro, atalhoCCA});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(atalhoCentro, &QAction::triggered, this, [this] {
+        // A janela-modelo se libera ao fechar.
+        QPointer<TCentroCusto> centros = new TCentroCusto(this, m_amb);
+        centros->exec();
+    });
+    connect(atalhoCCA, &QAction::triggered, this, [this] {
+        if (m_amb.abrirCCA)
+            m_amb.abrirCCA(this);
+    });
+    const int grau = static_cast<int>(m_amb.dm2.PlanCont.field(cp::GrauCta).asFloat());
+    seguirGrau(grau);
+    if (grau > 1)
+        SairGrupo();
+    m_codigo->setFocus();
+}
+
+void TEditaConta::seguirGrau(int grau)
+{
+    for (QWidget *w : m_analiticos)
+        w->setEnabled(grau == 5);
+    m_grupo->setEnabled(grau >= 2);
+}
+
+bool TEditaConta::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && objeto == m_codigo && static_cast<QKeyEvent *>(evento)->text() == u"U") {
+        m_codigo->setReadOnly(false);
+        return true;
+    }
+    if (evento->type() == QEvent::FocusOut && isVisible() && !m_conferindo) {
+        const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason
+            || QApplication::focusWidget() == m_cancelar)
+            return QDialog::eventFilter(objeto, evento);
+        m_conferindo = true;
+        FalhaPlano(this, m_fonte->updateRecord());
+        QString erro;
+        if (objeto == m_codigo)
+            erro = SairCodigo();
+        else if (objeto == m_natureza)
+            erro = SairNatureza();
+        else if (objeto == m_grau)
+            erro = SairGrau();
+        else if (objeto == m_grupo)
+            erro = SairGrupo();
+        if (!erro.isEmpty()) {
+            platform::ui::showError(this, erro);
+            static_cast<QWidget *>(objeto)->setFocus();
+        }
+        m_conferindo = false;
+        if (!erro.isEmpty())
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+QString TEditaConta::SairCodigo()
+{
+    Dataset &plano = m_amb.dm2.PlanCont;
+    if (m_codigo->isReadOnly() && plano.state() != platform::db::DatasetState::Insert)
+        return {};
+    const auto certo = contabil::CodigoComDigito(plano.field(cp::CodCta).asString());
+    if (!certo)
+        return certo.error().message;
+    regras::Gravar(plano, cp::CodCta, *certo);
+    if (plano.state() == platform::db::DatasetState::Insert) {
+        auto existe = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, *certo);
+        if (existe && *existe)
+            return QStringLiteral("Código da Conta já existente");
+    }
+    return {};
+}
+
+QString TEditaConta::SairNatureza()
+{
+    const QString n = m_amb.dm2.PlanCont.field(cp::NatCta).asString();
+    if (n != u"D" && n != u"C")
+        return QStringLiteral("A natureza só pode ser D= Devedora   C= Credora");
+    return {};
+}
+
+QString TEditaConta::SairGrau()
+{
+    const QString texto = m_amb.dm2.PlanCont.field(cp::GrauCta).displayText();
+    if (texto.isEmpty())
+        return QStringLiteral("GrauCta não preenchido. Deve ser de 1 a 4 para contas sintéticas\re 5 para contas "
+                              "analíticas (que recebem lançamentos)");
+    const int grau = static_cast<int>(m_amb.dm2.PlanCont.field(cp::GrauCta).asFloat());
+    if (grau < 1 || grau > 5)
+        return QStringLiteral("GrauCta inválido. Deve ser de 1 a 4 para contas sintéticas e\r5 para contas analíticas "
+                              "(que recebem lançamentos)");
+    seguirGrau(grau);
+    if (grau == 1)
+        m_incluir->setFocus();
+    return {};
+}
+
+QString TEditaConta::SairGrupo()
+{
+    const QString grupo = m_amb.dm2.PlanCont.field(cp::CodCtaGrupo).asString();
+    if (grupo.isEmpty())
+        return {};
+    auto conta = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, grupo);
+    if (!conta || !*conta)
+        return QStringLiteral("Conta de nível superior inválida.");
+    m_descricaoGrupo->setText((*conta)->descricao);
+    return {};
+}
+
+Status TEditaConta::OkClick(bool incluirOutra)
+{
+    Dataset &plano = m_amb.dm2.PlanCont;
+    if (Status s = m_fonte->updateRecord(); !s)
+        return s;
+    for (const QString &erro : {SairCodigo(), SairNatureza(), SairGrau()})
+        if (!erro.isEmpty()) {
+            platform::ui::showError(this, erro);
+            return {};
+        }
+    const QString codigo = plano.field(cp::CodCta).asString();
+    if (plano.state() == platform::db::DatasetState::Edit && plano.field(cp::GrauCta).asFloat() < 5
+        && !m_codigoAnterior.isEmpty()) {
+        m_amb.dm2.Estado.CodCtaSinteticaAnterior = m_codigoAnterior;
+        m_amb.dm2.Estado.CodCtaSinteticaNova = codigo;
+        m_amb.dm2.Estado.ContaSinteticaAlterada = codigo != m_codigoAnterior;
+    }
+    if (plano.isEditing())
+        if (Status s = plano.post(); !s)
+            return s;
+    if (m_amb.dm2.PesqPlanCont.isActive())
+        FalhaPlano(this, m_amb.dm2.PesqPlanCont.refresh());
+    m_descricaoGrupo->setText(QStringLiteral("Descrição da Conta Sintética"));
+    if (!incluirOutra) {
+        accept();
+        return {};
+    }
+    if (Status s = plano.append(); !s)
+        return s;
+    for (const QString &campo : {QString(cp::EncerraParaBalanco), QString(cp::CorrCta), QString(cp::ParteBLalurCta),
+                                 QString(cp::BaseParaIR), QString(cp::BaseParaCSL)})
+        regras::Gravar(plano, campo, QStringLiteral("N"));
+    m_codigo->setReadOnly(false);
+    m_codigo->setFocus();
+    return {};
+}
+
+void TEditaConta::reject()
+{
+    Dataset &plano = m_amb.dm2.PlanCont;
+    if (plano.isEditing())
+        FalhaPlano(this, plano.cancel());
+    QDialog::reject();
+}
+
+} // namespace fiscal::janelas

@@ -1,0 +1,101 @@
+// O plano de contas ("Contabilidade - Plano de Contas", geral ou da empresa) com as
+// suas ferramentas, e a inclusão ou alteração de uma conta ("Inclusão de Conta p/
+// Contabilidade").
+#pragma once
+
+#include "fiscal/cadastros/janelas/modelform.h"
+#include "fiscal/contabil/janelas/ambientecontabil.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform::ui {
+class DbGrid;
+class DbLineEdit;
+class DbCheckBox;
+}
+
+namespace fiscal::janelas {
+
+class TPlanoContas : public TModelForm {
+public:
+    /// `ambiente.codigoEmpresa` vazio: o plano geral (sem "&Geral" nem as exclusões).
+    /// `escolherOutraEmpresa` pergunta a empresa de origem da cópia e devolve o
+    /// arquivo do plano dela no exercício pedido (nada quando cancelada).
+    TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
+                 std::function<std::optional<QString>(QWidget *, const QString &exercicio)> escolherOutraEmpresa = {});
+
+    QPushButton *Incluir() const { return m_incluir; }
+    QPushButton *Alterar() const { return m_alterar; }
+    QPushButton *Geral() const { return m_geral; }
+    platform::ui::DbGrid *Grade() const { return m_grade; }
+    QAction *itemPlano(const QString &texto) const;
+
+    platform::Status IncluirClick();
+    platform::Status AlterarClick();
+    platform::Status GeralClick();
+    platform::Status OutraEmpresaClick();
+    platform::Status RecalcularClick();
+    platform::Status Pesquisar(int campo);
+    void Modo(bool alteracao);
+
+private:
+    void executar(const std::function<platform::Status()> &acao);
+    void montarMenu();
+
+    AmbienteContabil m_amb;
+    std::function<std::optional<QString>(QWidget *, const QString &)> m_outraEmpresa;
+    platform::ui::DataSource *m_fonte = nullptr;
+    platform::ui::DbGrid *m_grade = nullptr;
+    QPushButton *m_incluir = nullptr, *m_alterar = nullptr, *m_geral = nullptr, *m_outra = nullptr,
+                *m_recalcular = nullptr;
+    QLabel *m_instrucao = nullptr;
+    QList<QAction *> m_itens;
+};
+
+class TEditaConta : public QDialog {
+public:
+    /// O plano (`ambiente.dm2.PlanCont`) já em inclusão ou alteração. `codigoAnterior`
+    /// é o código da sintética antes da alteração (vazio para as analíticas).
+    TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QString &codigoAnterior);
+
+    platform::ui::DbLineEdit *Codigo() const { return m_codigo; }
+    platform::ui::DbLineEdit *Natureza() const { return m_natureza; }
+    platform::ui::DbLineEdit *Grau() const { return m_grau; }
+    platform::ui::DbLineEdit *Grupo() const { return m_grupo; }
+    platform::ui::DbLineEdit *SaldoInicial() const { return m_saldo; }
+    QLabel *DescricaoGrupo() const { return m_descricaoGrupo; }
+
+    /// As conferências de cada campo ao sair: a mensagem da falha, vazia quando serve.
+    QString SairCodigo();
+    QString SairNatureza();
+    QString SairGrau();
+    QString SairGrupo();
+    platform::Status OkClick(bool incluirOutra);
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void reject() override;
+
+private:
+    void seguirGrau(int grau);
+
+    AmbienteContabil m_amb;
+    QString m_codigoAnterior;
+    platform::ui::DataSource *m_fonte = nullptr;
+    platform::ui::DbLineEdit *m_codigo = nullptr, *m_reduzido = nullptr, *m_descricao = nullptr, *m_natureza = nullptr,
+                             *m_grau = nullptr, *m_grupo = nullptr, *m_contra = nullptr, *m_taxa = nullptr,
+                             *m_saldo = nullptr, *m_centro = nullptr;
+    QList<QWidget *> m_analiticos;
+    QLabel *m_descricaoGrupo = nullptr;
+    QPushButton *m_incluir = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
+    bool m_conferindo = false;
+};
+
+} // namespace fiscal::janelas

@@ -1,0 +1,298 @@
+// As janelas da contabilidade ligadas à janela principal.
+#include "fiscal/integracao/janelascontabil.h"
+#include "fiscal/tabelas/campos.h"
+
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
+#include "fiscal/contabil/janelas/desfazlancto.h"
+#include "fiscal/contabil/janelas/honorariosjanela.h"
+#include "fiscal/contabil/janelas/livrodiario.h"
+#include "fiscal/contabil/janelas/planocontasjanela.h"
+#include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/errors/abort.h"
+#include "platform/settings/paths.h"
+#include "platform/text/brdate.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/messagebox.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QPointer>
+#include <QUrl>
+
+namespace fiscal::integracao {
+
+namespace {
+
+using platform::Status;
+using platform::db::Table;
+
+constexpr const char16_t *kGrau5Contabil = u"[GrauCta]='5'";
+constexpr const char16_t *kIndicePlano = u"CODIGO E DESCRICAO";
+
+Status Abrir(janelas::TEFPrinc &janela, ModulosFiscais &dados, const QString &conjunto, const QString &arquivo,
+             bool daEmpresa, const QString &indice, shell::FiltroTabela filtro = shell::FiltroTabela::Manter,
+             const QString &textoFiltro = {})
+{
+    shell::PedidoAbertura p;
+    p.conjunto = conjunto;
+    if (daEmpresa) {
+        auto nome = tabelas::NomeArquivoEmpresa(arquivo, dados.empresaAtual().codigoEmpresaAtual());
+        if (!nome)
+            return nome.error();
+        p.arquivo = *nome;
+        p.pasta = janela.estado().PastaExercicio;
+    } else {
+        p.arquivo = arquivo;
+        p.pasta = janela.estado().PastaDados;
+    }
+    p.indice = indice;
+    p.filtro = filtro;
+    p.textoFiltro = textoFiltro;
+    return dados.AbrirTabela(p);
+}
+
+QString Preferencia(ModulosFiscais &dados, const QString &campo)
+{
+    Table &p = dados.Preferencia();
+    if (!p.isActive() || p.isEmpty() || !p.findField(campo))
+        return {};
+    return p.field(campo).asString();
+}
+
+janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool daEmpresa);
+
+void AbrirPlanoDaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
+{
+    // As janelas-modelo se liberam ao fechar.
+    QPointer<janelas::TPlanoContas> plano = new janelas::TPlanoContas(dono, Ambiente(janela, dados, true));
+    plano->exec();
+}
+
+void AbrirCCADaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
+{
+    if (!janela)
+        return;
+    // Os códigos da empresa no exercício, mesmo quando a janela de origem tinha os gerais.
+    for (const auto &[conjunto, prefixo] : {std::pair{u"DM2.HCCA", u"HCCA"}, std::pair{u"DM2.DCCA", u"DCCA"}})
+        if (Status s = Abrir(*janela, dados, QString::fromUtf16(conjunto), QString::fromUtf16(prefixo), true,
+                             QStringLiteral("CCA INDEX"), shell::FiltroTabela::Manter, {});
+            !s)
+            return;
+    QPointer<janelas::TCriaCodContabAutom> cca = new janelas::TCriaCodContabAutom(dono, Ambiente(janela, dados, true), true);
+    cca->exec();
+}
+
+janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool daEmpresa)
+{
+    const auto &pastas = dados.pastas();
+    const QString usuario = qEnvironmentVariable("USER", QStringLiteral("usuario"));
+    janelas::AmbienteContabil a{dados.dm2(),
+                                pastas.dados,
+                                pastas.exercicio,
+                                janela->estado().ExercicioAtual,
+                                daEmpresa ? dados.empresaAtual().codigoEmpresaAtual() : QString(),
+                                daEmpresa ? dados.empresaAtual().razaoSocialAtual() : QString(),
+                                Preferencia(dados, fiscal::campos::VariosHistoricosPorLote),
+                                QDir(platform::settings::Paths::root()).filePath(QStringLiteral("Listagens/") + usuario),
+                                [](const QString &arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); },
+                                {},
+                                {},
+                                {},
+                                {},
+                                {}};
+    a.abrirPlanoContas = [janela, &dados](QWidget *dono) { AbrirPlanoDaEmpresa(janela, dados, dono); };
+    a.abrirCCA = [janela, &dados](QWidget *dono) { AbrirCCADaEmpresa(janela, dados, dono); };
+    if (daEmpresa)
+        a.apurarSaldos = [&dados](const QDate &ate) -> platform::Result<bool> {
+            if (!Ganchos().apurarSaldos)
+                return false;
+            return Ganchos().apurarSaldos(dados, ate);
+        };
+    a.converter = [janela](platform::db::Dataset &tabela, const QString &campo, int quantidade) -> Status {
+        if (!janela)
+            return {};
+        return janela->ConverteString(tabela, campo, quantidade);
+    };
+    return a;
+}
+
+Status AbrirDiario(janelas::TEFPrinc &janela, ModulosFiscais &dados)
+{
+    using F = shell::FiltroTabela;
+    dados::TDM2 &dm2 = dados.dm2();
+    if (Status s = Abrir(janela, dados, QStringLiteral("DM2.HistCont"), QStringLiteral("HistCont"), false,
+                         QStringLiteral("CODHIST INDEX"));
+        !s)
+        return s;
+    for (Table *t : {&dm2.LotD, &dm2.Diario, &dm2.CentCust, &dm2.PesqPlanCont, &dm2.PlanCont, &dm2.HCCA, &dm2.DCCA})
+        t->close();
+    const struct {
+        const char16_t *conjunto, *prefixo, *indice;
+        F filtro;
+        const char16_t *texto;
+    } tabelas[] = {{u"DM2.LotD", u"LotD", u"DATA LOTE INDEX", F::Manter, u""},
+                   {u"DM2.Diario", u"Diar", u"LOTE INDEX", F::Manter, u""},
+                   {u"DM2.HCCA", u"HCCA", u"CCA INDEX", F::Manter, u""},
+                   {u"DM2.DCCA", u"DCCA", u"CCA INDEX", F::Definir, u"[CodCta] <> ''"},
+                   {u"DM2.PlanCont", u"Cont", kIndicePlano, F::Definir, kGrau5Contabil},
+                   {u"DM2.PesqPlanCont", u"Cont", kIndicePlano, F::Definir, kGrau5Contabil}};
+    for (const auto &t : tabelas)
+        if (Status s = Abrir(janela, dados, QString::fromUtf16(t.conjunto), QString::fromUtf16(t.prefixo), true,
+                             QString::fromUtf16(t.indice), t.filtro, QString::fromUtf16(t.texto));
+            !s)
+            return s;
+    return Abrir(janela, dados, QStringLiteral("DM2.CentCust"), QStringLiteral("CentCust"), false, {});
+}
+
+Status AbrirPlano(janelas::TEFPrinc &janela, ModulosFiscais &dados, bool daEmpresa)
+{
+    using F = shell::FiltroTabela;
+    for (const char16_t *conjunto : {u"DM2.PlanCont", u"DM2.PesqPlanCont"})
+        if (Status s = Abrir(janela, dados, QString::fromUtf16(conjunto),
+                             daEmpresa ? QStringLiteral("Cont") : QStringLiteral("Cont.DB"), daEmpresa,
+                             QString::fromUtf16(kIndicePlano), F::Limpar);
+            !s)
+            return s;
+    return {};
+}
+
+/// O plano de outra empresa num exercício, para a cópia: o arquivo, ou nada.
+std::optional<QString> PlanoDeOutraEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                           QWidget *dono, const QString &exercicio, const QString &prefixo)
+{
+    const QString atual = dados.empresaAtual().codigoEmpresaAtual();
+    const bool escolheu = EscolherEmpresa(janela, dados, dono);
+    const QString origem = dados.empresaAtual().codigoEmpresaAtual();
+    // A empresa atual volta a ser a de antes, com ou sem cópia.
+    platform::db::Table &empresas = dados.dm1().Empresas();
+    if (auto volta = empresas.locate(fiscal::campos::Codigo, {atual}); !volta)
+        return std::nullopt;
+    if (!escolheu)
+        return std::nullopt;
+    auto nome = tabelas::NomeArquivoEmpresa(prefixo, origem);
+    if (!nome)
+        return std::nullopt;
+    return platform::settings::Paths::resolveCaseInsensitive(
+        QDir(QDir(dados.pastas().dados).filePath(exercicio)).filePath(*nome));
+}
+
+} // namespace
+
+GanchosContabeis &Ganchos()
+{
+    static GanchosContabeis ganchos;
+    return ganchos;
+}
+
+void RegistrarJanelasContabil(janelas::TEFPrinc &principal, ModulosFiscais &dados)
+{
+    QPointer<janelas::TEFPrinc> janela(&principal);
+    principal.registrarJanela(QStringLiteral("TLancamentosDiario"), [janela, &dados](int, bool) -> Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        if (Status s = AbrirDiario(*janela, dados); !s)
+            return s;
+        QPointer<janelas::TLancamentosDiario> diario = new janelas::TLancamentosDiario(janela, Ambiente(janela, dados, true));
+        diario->exec();
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TFormDesfazLancto"), [janela, &dados](int, bool) -> Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        if (Status s = Abrir(*janela, dados, QStringLiteral("DM2.HistCont"), QStringLiteral("HistCont"), false,
+                             QStringLiteral("CODHIST INDEX"));
+            !s)
+            return s;
+        for (const auto &[conjunto, prefixo, indice] :
+             {std::tuple{u"DM2.LotD", u"LotD", u"DATA LOTE INDEX"}, std::tuple{u"DM2.Diario", u"Diar", u"LOTE INDEX"}})
+            if (Status s = Abrir(*janela, dados, QString::fromUtf16(conjunto), QString::fromUtf16(prefixo), true,
+                                 QString::fromUtf16(indice), shell::FiltroTabela::Limpar);
+                !s)
+                return s;
+        shell::EstadoPrincipal &estado = janela->estado();
+        const auto texto = [](const QDate &d) { return d.isValid() ? platform::text::BrDate::formatDate(d) : QString(); };
+        janelas::TFormDesfazLancto desfazer(janela, Ambiente(janela, dados, true), texto(estado.DtInicImpressao),
+                                            texto(estado.DtFinlImpressao));
+        desfazer.exec();
+        if (janela) {
+            janela->estado().DtInicImpressao = platform::text::BrDate::parseDate(desfazer.Inicio()->text());
+            janela->estado().DtFinlImpressao = platform::text::BrDate::parseDate(desfazer.Termino()->text());
+        }
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TPlanoContas"), [janela, &dados](int no, bool) -> Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        // O item "por empresa" passa pelo seletor; o geral não.
+        const bool daEmpresa = janela->arvore().no(no).comando.nome == u"MenuPlanoContasEmpresaClick";
+        if (Status s = AbrirPlano(*janela, dados, daEmpresa); !s)
+            return s;
+        QPointer<janelas::TPlanoContas> plano = new janelas::TPlanoContas(janela, Ambiente(janela, dados, daEmpresa),
+                                    [janela, &dados](QWidget *dono, const QString &exercicio) {
+                                        return PlanoDeOutraEmpresa(janela, dados, dono, exercicio, QStringLiteral("Cont"));
+                                    });
+        plano->exec();
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("THistContab"), [janela, &dados](int, bool) -> Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        QPointer<janelas::THistContab> historicos = new janelas::THistContab(janela, Ambiente(janela, dados, false));
+        historicos->exec();
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TCentroCusto"), [janela, &dados](int, bool) -> Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        QPointer<janelas::TCentroCusto> centros = new janelas::TCentroCusto(janela, Ambiente(janela, dados, false));
+        centros->exec();
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TCriaCodContabAutom"), [janela, &dados](int no, bool) -> Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const bool daEmpresa = janela->arvore().no(no).comando.nome == u"MenuCCAempresaClick";
+        QPointer<janelas::TCriaCodContabAutom> cca = new janelas::TCriaCodContabAutom(
+            janela, Ambiente(janela, dados, daEmpresa), daEmpresa,
+            [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+                const auto exercicio = platform::ui::inputQuery(dono, QStringLiteral("Cópia de CCA"),
+                                                                QStringLiteral("Informe o exercício:"),
+                                                                janela ? janela->estado().ExercicioAtual : QString());
+                if (!exercicio)
+                    return std::nullopt;
+                bool numero = false;
+                exercicio->toInt(&numero);
+                if (exercicio->size() != 4 || !numero) {
+                    platform::ui::showError(dono, QStringLiteral("Este campo deve ter 4 digítos representando \ro ano ref. "
+                                                                 "aos lançamentos. Exemplo:  2000"));
+                    return std::nullopt;
+                }
+                if (!QDir(QDir(dados.pastas().dados).filePath(*exercicio)).exists()) {
+                    platform::ui::showError(dono, QStringLiteral("Exercício inexistente."));
+                    return std::nullopt;
+                }
+                const auto h = PlanoDeOutraEmpresa(janela, dados, dono, *exercicio, QStringLiteral("HCCA"));
+                if (!h)
+                    return std::nullopt;
+                if (!QFileInfo::exists(*h)) {
+                    platform::ui::showError(dono, QStringLiteral("Tabela inexistente."));
+                    return std::nullopt;
+                }
+                QString d = *h;
+                d.replace(d.lastIndexOf(QStringLiteral("HCCA"), -1, Qt::CaseInsensitive), 4, QStringLiteral("DCCA"));
+                return std::pair{*h, platform::settings::Paths::resolveCaseInsensitive(d)};
+            });
+        cca->exec();
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("THonorariosContador"), [janela, &dados](int, bool) -> Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        janelas::THonorariosContador honorarios(janela, dados.dm2().Honorarios, dados.dm1().Empresas());
+        honorarios.exec();
+        return {};
+    });
+}
+
+} // namespace fiscal::integracao

@@ -1,0 +1,30 @@
+// As janelas da contabilidade ligadas aos menus do programa fiscal: o diário, o
+// desfazimento dos lançamentos automáticos, os planos de contas, os históricos
+// padrões, os centros de custo, os códigos de contabilização automática e os
+// honorários.
+#pragma once
+
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+
+#include <QDate>
+
+#include <functional>
+
+namespace fiscal::integracao {
+
+/// O que outras áreas dão à contabilidade, ligado por quem monta o programa.
+struct GanchosContabeis {
+    /// A apuração dos saldos do plano da empresa atual até a data, sem centro de
+    /// custo: true quando terminou, false quando foi cancelada. Vazia: as ferramentas
+    /// que dependem dela param sem mexer no plano.
+    std::function<platform::Result<bool>(ModulosFiscais &dados, const QDate &ate)> apurarSaldos;
+};
+GanchosContabeis &Ganchos();
+
+/// Registra em `principal` as janelas "TLancamentosDiario", "TFormDesfazLancto",
+/// "TPlanoContas", "THistContab", "TCentroCusto", "TCriaCodContabAutom" e
+/// "THonorariosContador".
+void RegistrarJanelasContabil(janelas::TEFPrinc &principal, ModulosFiscais &dados);
+
+} // namespace fiscal::integracao

@@ -1,0 +1,132 @@
+// A contabilidade pelo menu: cada item abre a sua janela, e um lote lançado pela
+// partida dobrada aparece no diário, é conferido pelas ferramentas e desfeito.
+#include "programafiscalteste.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/contabil/janelas/desfazlancto.h"
+#include "fiscal/contabil/janelas/lancadiario2.h"
+#include "fiscal/contabil/janelas/livrodiario.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using namespace fiscal;
+using platform::ui::Button;
+
+class ContabilMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        partir();
+        cadastrarEmpresaPeloMenu("0007", "SETE COMERCIO LTDA");
+        auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+        platform::db::Table plano(&sessao);
+        plano.setDatabaseName(dados->pastas().exercicio);
+        plano.setTableName(QStringLiteral("Cont0007.DB"));
+        ASSERT_TRUE(plano.open().ok());
+        for (const auto &[codigo, descricao, grau] : {std::tuple{"100.000-7", "ATIVO", 1}, std::tuple{"111.001-6", "CAIXA", 5},
+                                                      std::tuple{"411.001-6", "VENDAS", 5}}) {
+            ASSERT_TRUE(plano.append().ok());
+            plano.field(campos::CodCta).setAsString(QString::fromLatin1(codigo));
+            plano.field(campos::DescrCta).setAsString(QString::fromLatin1(descricao));
+            plano.field(campos::GrauCta).setAsFloat(grau);
+            plano.field(campos::NatCta).setAsString(QStringLiteral("D"));
+            ASSERT_TRUE(plano.post().ok());
+        }
+    }
+
+    /// Responde ao seletor de empresas (quando aparece) e roda `acao` na janela seguinte.
+    void naJanela(std::function<void(QWidget *)> acao)
+    {
+        whenModalShows([this, acao](QWidget *w) {
+            if (dynamic_cast<janelas::TPesquisaEmpresa *>(w)) {
+                naJanela(acao);
+                static_cast<QDialog *>(w)->accept();
+                return;
+            }
+            acao(w);
+        });
+    }
+};
+
+TEST_F(ContabilMenuTest, CadaItemAbreASuaJanela)
+{
+    const std::pair<const char16_t *, const char *> itens[] = {
+        {u"MenuPlanoContasClick", "TPlanoContas"},       {u"MenuPlanoContasEmpresaClick", "TPlanoContas"},
+        {u"MenuHistoricosDiarioClick", "THistContab"},   {u"CentrodeCustoGeralClick", "TCentroCusto"},
+        {u"MenuCCAgeralClick", "TCriaCodContabAutom"},   {u"MenuCCAempresaClick", "TCriaCodContabAutom"},
+        {u"HonorariosClick", "THonorariosContador"},     {u"LivroDiarioClick", "TLancamentosDiario"},
+        {u"DesfazerLanctosAutomaticosClick", "TFormDesfazLancto"}};
+    for (const auto &[comando, classe] : itens) {
+        QString vista;
+        naJanela([&vista](QWidget *w) {
+            vista = w->windowTitle();
+            static_cast<QDialog *>(w)->reject();
+        });
+        usuario.clearRequests();
+        QAction *a = acao(comando);
+        ASSERT_NE(a, nullptr) << classe;
+        a->trigger();
+        EXPECT_FALSE(vista.isEmpty()) << classe << ": " << usuario.texts().join(u'|').toStdString();
+        EXPECT_FALSE(usuario.texts().join(u'|').contains(QStringLiteral("disponível"))) << classe;
+    }
+}
+
+TEST_F(ContabilMenuTest, PartidaDobradaNoDiarioEDesfeita)
+{
+    naJanela([this](QWidget *w) {
+        auto *diario = dynamic_cast<janelas::TLancamentosDiario *>(w);
+        ASSERT_NE(diario, nullptr) << w->windowTitle().toStdString();
+        whenModalShows([this](QWidget *r) {
+            auto *rapido = dynamic_cast<janelas::TLancaDiario2 *>(r);
+            ASSERT_NE(rapido, nullptr);
+            rapido->Data()->setText(QStringLiteral("15/03/") + estado.ExercicioAtual);
+            rapido->Valor()->setText(QStringLiteral("1500"));
+            rapido->Conta(0)->setText(QStringLiteral("111.001-6"));
+            rapido->Conta(1)->setText(QStringLiteral("411.001-6"));
+            rapido->Historico(0)->setText(QStringLiteral("VENDA A VISTA"));
+            usuario.press(Button::Ok);
+            ASSERT_TRUE(rapido->LancarClick().ok());
+            EXPECT_TRUE(usuario.texts().last().startsWith(QStringLiteral("Lote nº 1 lançado com sucesso.")))
+                << usuario.texts().join(u'|').toStdString();
+            EXPECT_TRUE(rapido->Valor()->text().isEmpty());
+            rapido->reject();
+        });
+        diario->Incluir2()->click();
+        platform::db::Table &lotes = dados->dm2().LotD;
+        ASSERT_EQ(lotes.recordCount(), 1);
+        ASSERT_TRUE(lotes.first().ok());
+        EXPECT_EQ(lotes.field(campos::Situacao_SemAcento).asString(), QStringLiteral("CORRETO"));
+        EXPECT_EQ(lotes.field(campos::TotalDebitos).asFloat(), 1500.0);
+        usuario.press(Button::Yes).press(Button::Ok);
+        diario->itemMenuContabil(QStringLiteral("Confirmar Situação dos Lotes"))->trigger();
+        EXPECT_TRUE(usuario.texts().join(u'|').contains(QStringLiteral("Qtde. de lotes CORRETOS: 1")));
+        diario->reject();
+    });
+    acao(u"LivroDiarioClick")->trigger();
+
+    naJanela([this](QWidget *w) {
+        auto *desfazer = dynamic_cast<janelas::TFormDesfazLancto *>(w);
+        ASSERT_NE(desfazer, nullptr);
+        desfazer->Codigo(QStringLiteral("01"))->setChecked(true);
+        desfazer->Inicio()->setText(QStringLiteral("01/03/") + estado.ExercicioAtual);
+        desfazer->Termino()->setText(QStringLiteral("31/03/") + estado.ExercicioAtual);
+        usuario.press(Button::Yes).press(Button::Ok);
+        ASSERT_TRUE(desfazer->DesfazerClick().ok());
+        desfazer->reject();
+    });
+    acao(u"DesfazerLanctosAutomaticosClick")->trigger();
+    EXPECT_EQ(dados->dm2().LotD.recordCount(), 0) << usuario.texts().join(u'|').toStdString();
+}
+
+} // namespace
