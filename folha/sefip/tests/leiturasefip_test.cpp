@@ -1,0 +1,1 @@
+#include "folha/sefip/leiturasefip.h"
