@@ -261,7 +261,9 @@ RegistroSefip registro20(const Contexto &c, const TomadorSefip &t, std::vector<Q
     }
     m.valor(14, t.salarioFamilia).valor(15, t.contribDescEmpreg);
     m(16, t.vlrDevidoInss13 < Moeda() ? QStringLiteral("1") : QStringLiteral("0"));
-    m.valor(17, t.vlrDevidoInss13).valor(18, t.vlrRetencao).valor(19, t.faturasEmitidas).zeros(20)(22, QStringLiteral("*"));
+    // O sinal vai no indicador: o campo do valor só leva algarismos.
+    const Moeda devido13 = t.vlrDevidoInss13 < Moeda() ? -t.vlrDevidoInss13 : t.vlrDevidoInss13;
+    m.valor(17, devido13).valor(18, t.vlrRetencao).valor(19, t.faturasEmitidas).zeros(20)(22, QStringLiteral("*"));
     return m.registro();
 }
 
