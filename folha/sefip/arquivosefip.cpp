@@ -3,6 +3,7 @@
 #include "folha/sefip/movimentosefip.h"
 
 #include <algorithm>
+#include <map>
 
 namespace folha::sefip {
 
@@ -26,15 +27,30 @@ struct Montada {
     RegistrosEmpresa registros;
 };
 
-void trabalhadores(const std::vector<const RegistroSefip *> &r30, const RegistrosEmpresa &r, bool escreve14,
+// A chave dos índices numa só cadeia, sem distinção de maiúsculas.
+QString chaveUnica(const QStringList &chave) { return chave.join(QChar(0x1f)).toCaseFolded(); }
+
+using MovimentosPorChave = std::map<QString, std::vector<const RegistroSefip *>>;
+
+MovimentosPorChave movimentosPorChave(const RegistrosEmpresa &r)
+{
+    MovimentosPorChave m;
+    for (const RegistroSefip &x : r.r32)
+        m[chaveUnica(ChaveTrabalhador(x))].push_back(&x);
+    return m;
+}
+
+void trabalhadores(const std::vector<const RegistroSefip *> &r30, const MovimentosPorChave &movimentos, bool escreve14,
                    QStringList &linhas)
 {
     for (const RegistroSefip *t : r30) {
         linhas << t->linha();
-        const QStringList chave = ChaveTrabalhador(*t);
-        for (const RegistroSefip &m : r.r32)
-            if (mesmaChave(ChaveTrabalhador(m), chave) && (escreve14 || m.campos.at(7) != u"14"))
-                linhas << m.linha();
+        const auto it = movimentos.find(chaveUnica(ChaveTrabalhador(*t)));
+        if (it == movimentos.end())
+            continue;
+        for (const RegistroSefip *m : it->second)
+            if (escreve14 || m->campos.at(7) != u"14")
+                linhas << m->linha();
     }
 }
 
@@ -82,6 +98,7 @@ ResultadoSefip MontarArquivoSefip(const ContadorSefip &contador, const std::vect
     QString pisAnterior = QStringLiteral("123123");
     for (const Montada &m : montadas) {
         const RegistrosEmpresa &r = m.registros;
+        const MovimentosPorChave movimentos = movimentosPorChave(r);
         res.linhas << r.r10.linha();
         if (!r.r12.empty())
             res.linhas << r.r12.front().linha();
@@ -98,10 +115,10 @@ ResultadoSefip MontarArquivoSefip(const ContadorSefip &contador, const std::vect
                 for (const RegistroSefip &x : r.r30)
                     if (mesmaChave(ChaveTomador(x), chave))
                         doTomador.push_back(x);
-                trabalhadores(ordenados(doTomador, ChaveTrabalhador), r, escreve14, res.linhas);
+                trabalhadores(ordenados(doTomador, ChaveTrabalhador), movimentos, escreve14, res.linhas);
             }
         } else {
-            trabalhadores(ordenados(r.r30, ChaveTrabalhador), r, escreve14, res.linhas);
+            trabalhadores(ordenados(r.r30, ChaveTrabalhador), movimentos, escreve14, res.linhas);
         }
         // O exame dos dados: PIS repetido na ordem da chave e empresa sem trabalhador.
         const QString nomeEmpresa = r.r10.campos.at(4);
