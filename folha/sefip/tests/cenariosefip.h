@@ -81,7 +81,7 @@ inline void CriarCenarioSefip(platform::db::Session &s, const QString &pasta)
                           double maternidade, QVariant parc1, QVariant parc2) {
         GravarRegistro(s, pe, QStringLiteral("Fech0001.DB"),
                        V{{cf::Competencia_SemAcento, comp}, {cf::Codigo_do_funcionario_SemAcento, codigo},
-                         {cf::BC_FGTS, fgts}, {cf::BC_INSS, inss}, {cf::Valor_Salario_Familia, familia},
+                         {cf::BC_FGTS, fgts}, {cf::BC_RAIS, fgts}, {cf::BC_INSS, inss}, {cf::Valor_Salario_Familia, familia},
                          {cf::Salario_Maternidade, maternidade}, {cf::C13o_Salario_1a_Parcela, parc1},
                          {cf::C13o_Salario_2a_Parcela, parc2}});
     };
