@@ -1,13 +1,14 @@
 // Os arquivos do governo da folha ligados aos seus destinos no menu: a exportação
 // para a SEFIP (as empresas do código escolhidas no diálogo de filtragem, lembradas
 // em EmprSel.log), a da RAIS da empresa atual e o acúmulo das contribuições
-// sindicais do ano. Os programas do governo são os das preferências (seção
+// sindicais do ano com a lista das verbas usadas no ano. Os programas do governo são os das preferências (seção
 // "Outros1"), iniciados com o caminho do programa e nenhum texto de comando.
 #include "folha/integracao/programafolha.h"
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
+#include "folha/integracao/previafolha.h"
 #include "folha/rais/janelas/janelarais.h"
 #include "folha/sefip/janelas/janelasefip.h"
 #include "platform/db/table.h"
@@ -169,6 +170,23 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
                 return s;
             };
             janelas::TFrmAcumularContribSindic janela(std::move(c), m_principal.get());
+            janela.exec();
+            return platform::Status{};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmListarVerbasAnoBase"),
+        [this, empresaAtual](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            janelas::ContextoListarVerbas c;
+            c.ui = &m_principal->interacao();
+            c.empresaAtual = empresaAtual;
+            c.verbas = [this](int ano) { return rais::VerbasUsadasNoAno(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), ano); };
+            c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+                comum::JanelaPrevia previa(doc, ContextoPreviaFolha(m_estado, *m_dm1), QApplication::activeModalWidget());
+                previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
+                previa.exec();
+            };
+            janelas::TFrmListarVerbasAnoBase janela(std::move(c), m_principal.get());
             janela.exec();
             return platform::Status{};
         });

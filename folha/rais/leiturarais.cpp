@@ -2,6 +2,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/sefip/percursotabela.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -20,47 +21,14 @@ using platform::Status;
 
 namespace {
 
-QString aspas(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
-QString campo(const QString &nome) { return QStringLiteral("T.") + aspas(nome); }
-QString txt(platform::db::Dataset &q, const QString &c) { return q.field(c).asString().trimmed(); }
-std::optional<Moeda> valorOuVazio(platform::db::Dataset &q, const QString &c)
-{
-    const platform::db::Field &f = q.field(c);
-    return f.isNull() ? std::nullopt : std::optional<Moeda>(f.asCurrency());
-}
-
-template <typename F>
-Status percorrer(platform::db::Session &sessao, const QString &pasta, const QString &arquivo, const QString &filtro,
-                 const QString &valorFiltro, const QString &ordem, F &&f)
-{
-    if (!platform::db::TableFile(pasta, arquivo).exists())
-        return {};
-    platform::db::Query q(&sessao);
-    q.setDatabaseName(pasta);
-    QString sql = QStringLiteral("SELECT * FROM ") + aspas(arquivo) + QStringLiteral(" T");
-    if (!filtro.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + campo(filtro) + QStringLiteral(" = :Valor");
-        q.setParam(QStringLiteral("Valor"), valorFiltro);
-    }
-    q.setSql(ordem.isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + ordem);
-    if (Status s = q.open(); !s)
-        return s;
-    for (Status s = q.first(); !q.eof() && !q.isEmpty(); s = q.next()) {
-        if (!s)
-            return s;
-        f(q);
-    }
-    return {};
-}
-
 Contribuicoes lerContribuicoes(platform::db::Dataset &q)
 {
     Contribuicoes c;
     const QString cnpj[] = {cf::CNPJAssoc, cf::CNPJSind, cf::CNPJAssist, cf::CNPJConf};
     const QString valor[] = {cf::VlrAssoc, cf::VlrSind, cf::VlrAssist, cf::VlrConf};
     for (int i = 0; i < 4; ++i) {
-        c.cnpj[i] = txt(q, cnpj[i]);
-        c.valor[i] = valorOuVazio(q, valor[i]);
+        c.cnpj[i] = sefip::Texto(q, cnpj[i]);
+        c.valor[i] = sefip::ValorOuVazio(q, valor[i]);
     }
     return c;
 }
@@ -91,9 +59,9 @@ platform::Result<QString> CodigoMunicipio(platform::db::Session &sessao, const Q
     const QString procurado = nomeMunicipio.trimmed().toCaseFolded();
     if (procurado.isEmpty())
         return codigo;
-    const Status s = percorrer(sessao, pastaDados, QStringLiteral("MUNIC.DB"), {}, {}, {}, [&](platform::db::Dataset &q) {
-        if (codigo.isEmpty() && txt(q, cf::NoMunicipio).toCaseFolded() == procurado)
-            codigo = txt(q, cf::CoMunicipio);
+    const Status s = sefip::PercorrerArquivo(sessao, pastaDados, QStringLiteral("MUNIC.DB"), {}, {}, {}, [&](platform::db::Dataset &q) {
+        if (codigo.isEmpty() && sefip::Texto(q, cf::NoMunicipio).toCaseFolded() == procurado)
+            codigo = sefip::Texto(q, cf::CoMunicipio);
     });
     if (!s)
         return s.error();
@@ -113,55 +81,55 @@ platform::Result<DadosRais> LerDadosRais(platform::db::Session &sessao, const QS
         return platform::makeError(MensagemSemFechamentoRais());
     DadosRais d;
     bool achouContador = false, achouEmpresa = false;
-    Status s = percorrer(sessao, pastaDados, QStringLiteral("CONTADOR.DB"), {}, {}, {}, [&](platform::db::Dataset &q) {
+    Status s = sefip::PercorrerArquivo(sessao, pastaDados, QStringLiteral("CONTADOR.DB"), {}, {}, {}, [&](platform::db::Dataset &q) {
         if (achouContador)
             return;
         achouContador = true;
         ContadorRais &k = d.contador;
-        k.tipoInscricao = txt(q, cf::TipodeInscricaoResp);
-        k.cgcCei = txt(q, cf::CGC_CEI);
-        k.razaoSocial = txt(q, cf::Razao_Social);
-        k.endereco = txt(q, cf::Endereco);
-        k.numero = txt(q, cf::Numero);
-        k.complemento = txt(q, cf::Complemento);
-        k.bairro = txt(q, cf::Bairro);
-        k.cep = txt(q, cf::Cep);
-        k.cidade = txt(q, cf::Cidade);
-        k.estado = txt(q, cf::Estado);
-        k.telefone = txt(q, cf::Telefone);
+        k.tipoInscricao = sefip::Texto(q, cf::TipodeInscricaoResp);
+        k.cgcCei = sefip::Texto(q, cf::CGC_CEI);
+        k.razaoSocial = sefip::Texto(q, cf::Razao_Social);
+        k.endereco = sefip::Texto(q, cf::Endereco);
+        k.numero = sefip::Texto(q, cf::Numero);
+        k.complemento = sefip::Texto(q, cf::Complemento);
+        k.bairro = sefip::Texto(q, cf::Bairro);
+        k.cep = sefip::Texto(q, cf::Cep);
+        k.cidade = sefip::Texto(q, cf::Cidade);
+        k.estado = sefip::Texto(q, cf::Estado);
+        k.telefone = sefip::Texto(q, cf::Telefone);
     });
     if (!s)
         return s.error();
-    s = percorrer(sessao, pastaDados, QStringLiteral("EMPRESAS.DB"), cf::Codigo, codigoEmpresa, {},
+    s = sefip::PercorrerArquivo(sessao, pastaDados, QStringLiteral("EMPRESAS.DB"), cf::Codigo, codigoEmpresa, {},
                   [&](platform::db::Dataset &q) {
                       if (achouEmpresa)
                           return;
                       achouEmpresa = true;
                       EmpresaRais &e = d.empresa;
-                      e.codigo = txt(q, cf::Codigo);
-                      e.tipoInscricao = txt(q, cf::TipodeInscricaoResp);
-                      e.cgcMf = txt(q, cf::CGC_MF);
-                      e.ceiInss = txt(q, cf::CEI_INSS);
-                      e.prefixo = txt(q, cf::RAIS_Prefixo);
-                      e.razaoSocial = txt(q, cf::Razao_Social);
-                      e.endereco = txt(q, cf::Endereco);
-                      e.numero = txt(q, cf::Numero);
-                      e.complemento = txt(q, cf::Complemento);
-                      e.bairro = txt(q, cf::Bairro);
-                      e.cep = txt(q, cf::Cep);
-                      e.codigoMunicipio = txt(q, cf::RAIS_Cod_Municipio);
-                      e.municipio = txt(q, cf::Municipio);
-                      e.uf = txt(q, cf::UF);
-                      e.telefone = txt(q, cf::Telefone);
-                      e.email = txt(q, cf::Correio_Eletronico);
-                      e.cnae7 = txt(q, cf::CNAE7);
-                      e.naturezaJuridica = txt(q, cf::Cod_da_natureza_juridica);
-                      e.proprietarios = txt(q, cf::RAIS_Proprietarios);
-                      e.database = txt(q, cf::RAIS_Database);
-                      e.porte = txt(q, cf::Porte_da_empresa);
-                      e.participaPat = txt(q, cf::ParticipaPAT);
-                      e.ativSindAnoBase = txt(q, cf::AtivSindAnoBase);
-                      e.informacaoExclusiva = txt(q, cf::InformacaoExclusiva);
+                      e.codigo = sefip::Texto(q, cf::Codigo);
+                      e.tipoInscricao = sefip::Texto(q, cf::TipodeInscricaoResp);
+                      e.cgcMf = sefip::Texto(q, cf::CGC_MF);
+                      e.ceiInss = sefip::Texto(q, cf::CEI_INSS);
+                      e.prefixo = sefip::Texto(q, cf::RAIS_Prefixo);
+                      e.razaoSocial = sefip::Texto(q, cf::Razao_Social);
+                      e.endereco = sefip::Texto(q, cf::Endereco);
+                      e.numero = sefip::Texto(q, cf::Numero);
+                      e.complemento = sefip::Texto(q, cf::Complemento);
+                      e.bairro = sefip::Texto(q, cf::Bairro);
+                      e.cep = sefip::Texto(q, cf::Cep);
+                      e.codigoMunicipio = sefip::Texto(q, cf::RAIS_Cod_Municipio);
+                      e.municipio = sefip::Texto(q, cf::Municipio);
+                      e.uf = sefip::Texto(q, cf::UF);
+                      e.telefone = sefip::Texto(q, cf::Telefone);
+                      e.email = sefip::Texto(q, cf::Correio_Eletronico);
+                      e.cnae7 = sefip::Texto(q, cf::CNAE7);
+                      e.naturezaJuridica = sefip::Texto(q, cf::Cod_da_natureza_juridica);
+                      e.proprietarios = sefip::Texto(q, cf::RAIS_Proprietarios);
+                      e.database = sefip::Texto(q, cf::RAIS_Database);
+                      e.porte = sefip::Texto(q, cf::Porte_da_empresa);
+                      e.participaPat = sefip::Texto(q, cf::ParticipaPAT);
+                      e.ativSindAnoBase = sefip::Texto(q, cf::AtivSindAnoBase);
+                      e.informacaoExclusiva = sefip::Texto(q, cf::InformacaoExclusiva);
                       e.optanteSimples = q.field(cf::Empresa_optante_Simples).asBool();
                       e.contribuicoes = lerContribuicoes(q);
                   });
@@ -170,38 +138,38 @@ platform::Result<DadosRais> LerDadosRais(platform::db::Session &sessao, const QS
     if (!achouEmpresa)
         return platform::makeError(QStringLiteral("Empresa não encontrada."), codigoEmpresa);
 
-    s = percorrer(sessao, pastaDados, QStringLiteral("FUNC.DB"), cf::Codigo_da_empresa, codigoEmpresa,
-                  campo(cf::Codigo_do_funcionario), [&](platform::db::Dataset &q) {
+    s = sefip::PercorrerArquivo(sessao, pastaDados, QStringLiteral("FUNC.DB"), cf::Codigo_da_empresa, codigoEmpresa,
+                  sefip::CampoT(cf::Codigo_do_funcionario), [&](platform::db::Dataset &q) {
                       EmpregadoRais e;
-                      e.codigo = txt(q, cf::Codigo_do_funcionario);
-                      e.pis = txt(q, cf::PIS_PASEP);
-                      e.nome = txt(q, cf::Nome);
+                      e.codigo = sefip::Texto(q, cf::Codigo_do_funcionario);
+                      e.pis = sefip::Texto(q, cf::PIS_PASEP);
+                      e.nome = sefip::Texto(q, cf::Nome);
                       e.nascimento = q.field(cf::Data_de_nascimento).asDate();
-                      e.nacionalidade = txt(q, cf::Nacionalidade_RAIS);
-                      e.instrucao = txt(q, cf::Instrucao);
-                      e.cpf = txt(q, cf::CPF);
-                      e.carteira = txt(q, cf::Carteira_Profissional);
-                      e.serieCtps = txt(q, cf::Serie_da_CTPS);
+                      e.nacionalidade = sefip::Texto(q, cf::Nacionalidade_RAIS);
+                      e.instrucao = sefip::Texto(q, cf::Instrucao);
+                      e.cpf = sefip::Texto(q, cf::CPF);
+                      e.carteira = sefip::Texto(q, cf::Carteira_Profissional);
+                      e.serieCtps = sefip::Texto(q, cf::Serie_da_CTPS);
                       e.admissao = q.field(cf::Data_de_admissao).asDate();
                       e.demissao = q.field(cf::Data_de_demissao).asDate();
-                      e.tipoRais = txt(q, cf::Tipo_RAIS);
-                      e.tipoPagamento = txt(q, cf::Tipo_Pagamento);
-                      e.horasSemanais = txt(q, cf::Horas_semanais);
-                      e.novoCbo = txt(q, cf::NovoCBO);
-                      e.vinculo = txt(q, cf::Vinculo);
-                      e.causaDemissao = txt(q, cf::Causa_Dem_RAIS);
-                      e.racaCor = txt(q, cf::RacaCor);
+                      e.tipoRais = sefip::Texto(q, cf::Tipo_RAIS);
+                      e.tipoPagamento = sefip::Texto(q, cf::Tipo_Pagamento);
+                      e.horasSemanais = sefip::Texto(q, cf::Horas_semanais);
+                      e.novoCbo = sefip::Texto(q, cf::NovoCBO);
+                      e.vinculo = sefip::Texto(q, cf::Vinculo);
+                      e.causaDemissao = sefip::Texto(q, cf::Causa_Dem_RAIS);
+                      e.racaCor = sefip::Texto(q, cf::RacaCor);
                       e.sexoMasculino = q.field(cf::Sexo_Masculino).asBool();
                       e.salarioContratual = q.field(cf::Salario_Base).asCurrency();
-                      e.feriasIndenizadas = valorOuVazio(q, cf::VlrFeriasIndenizadas);
-                      e.bancoHoras = valorOuVazio(q, cf::VlrBcoHs);
-                      e.dissidio = valorOuVazio(q, cf::VlrDissidio);
-                      e.outrasGratif = valorOuVazio(q, cf::VlrOutrasGratif);
-                      e.qttvBancoHoras = txt(q, cf::QttvCompBcoHs);
-                      e.qttvDissidio = txt(q, cf::QttvCompDissidio);
-                      e.qttvOutrasGratif = txt(q, cf::QttvCompOutrasGratif);
-                      e.municipioLocal = txt(q, cf::MuncLcalTrbl);
-                      e.informacaoExclusiva = txt(q, cf::InformacaoExclusiva);
+                      e.feriasIndenizadas = sefip::ValorOuVazio(q, cf::VlrFeriasIndenizadas);
+                      e.bancoHoras = sefip::ValorOuVazio(q, cf::VlrBcoHs);
+                      e.dissidio = sefip::ValorOuVazio(q, cf::VlrDissidio);
+                      e.outrasGratif = sefip::ValorOuVazio(q, cf::VlrOutrasGratif);
+                      e.qttvBancoHoras = sefip::Texto(q, cf::QttvCompBcoHs);
+                      e.qttvDissidio = sefip::Texto(q, cf::QttvCompDissidio);
+                      e.qttvOutrasGratif = sefip::Texto(q, cf::QttvCompOutrasGratif);
+                      e.municipioLocal = sefip::Texto(q, cf::MuncLcalTrbl);
+                      e.informacaoExclusiva = sefip::Texto(q, cf::InformacaoExclusiva);
                       e.contribuicoes = lerContribuicoes(q);
                       d.empregados.push_back(std::move(e));
                   });
@@ -211,49 +179,49 @@ platform::Result<DadosRais> LerDadosRais(platform::db::Session &sessao, const QS
     for (EmpregadoRais &e : d.empregados)
         porCodigo[e.codigo] = &e;
     const auto doEmpregado = [&](platform::db::Dataset &q, const QString &campoCodigo) -> EmpregadoRais * {
-        const auto it = porCodigo.find(txt(q, campoCodigo));
+        const auto it = porCodigo.find(sefip::Texto(q, campoCodigo));
         return it == porCodigo.end() ? nullptr : it->second;
     };
 
     // O último salário-base do histórico que tem data e valor.
-    s = percorrer(sessao, pastaDados, QStringLiteral("SALALTR.DB"), cf::CodgEmpr, codigoEmpresa,
-                  campo(cf::Data) + QStringLiteral(", ") + campo(cf::ID), [&](platform::db::Dataset &q) {
+    s = sefip::PercorrerArquivo(sessao, pastaDados, QStringLiteral("SALALTR.DB"), cf::CodgEmpr, codigoEmpresa,
+                  sefip::CampoT(cf::Data) + QStringLiteral(", ") + sefip::CampoT(cf::ID), [&](platform::db::Dataset &q) {
                       EmpregadoRais *e = doEmpregado(q, cf::CodgFunc);
                       if (e && q.field(cf::Data).asDate().isValid() && !q.field(cf::SalarioBase).isNull())
                           e->salarioContratual = q.field(cf::SalarioBase).asCurrency();
                   });
     if (!s)
         return s.error();
-    s = percorrer(sessao, pastaEmpresa, arquivo("Fech"), {}, {}, campo(cf::ID), [&](platform::db::Dataset &q) {
+    s = sefip::PercorrerArquivo(sessao, pastaEmpresa, arquivo("Fech"), {}, {}, sefip::CampoT(cf::ID), [&](platform::db::Dataset &q) {
         if (EmpregadoRais *e = doEmpregado(q, cf::Codigo_do_funcionario_SemAcento))
-            e->fech.push_back({txt(q, cf::Competencia_SemAcento), q.field(cf::BC_RAIS).asCurrency(),
+            e->fech.push_back({sefip::Texto(q, cf::Competencia_SemAcento), q.field(cf::BC_RAIS).asCurrency(),
                                q.field(cf::C13o_Salario_1a_Parcela).asCurrency(),
-                               q.field(cf::C13o_Salario_2a_Parcela).asCurrency(), txt(q, cf::Mes_pagto_13o_1a_Parc),
-                               txt(q, cf::Mes_pagto_13o_2a_Parc)});
+                               q.field(cf::C13o_Salario_2a_Parcela).asCurrency(), sefip::Texto(q, cf::Mes_pagto_13o_1a_Parc),
+                               sefip::Texto(q, cf::Mes_pagto_13o_2a_Parc)});
     });
     if (!s)
         return s.error();
     // As verbas do reservatório 07 contam como horas extras.
     std::set<QString> reservatorio7;
-    s = percorrer(sessao, pastaDados, QStringLiteral("VERBAS.DB"), {}, {}, {}, [&](platform::db::Dataset &q) {
+    s = sefip::PercorrerArquivo(sessao, pastaDados, QStringLiteral("VERBAS.DB"), {}, {}, {}, [&](platform::db::Dataset &q) {
         if (q.field(cf::Reservatorio_07).asBool())
-            reservatorio7.insert(txt(q, cf::Codigo_SemAcento));
+            reservatorio7.insert(sefip::Texto(q, cf::Codigo_SemAcento));
     });
     if (!s)
         return s.error();
     const QString aa = anoCurto(anoBase);
     for (const char *tabela : {"Paga", "PagF", "PagR"}) {
         const bool rescisao = QByteArrayView(tabela) == "PagR";
-        s = percorrer(sessao, pastaEmpresa, arquivo(tabela), {}, {}, campo(cf::ID), [&](platform::db::Dataset &q) {
+        s = sefip::PercorrerArquivo(sessao, pastaEmpresa, arquivo(tabela), {}, {}, sefip::CampoT(cf::ID), [&](platform::db::Dataset &q) {
             EmpregadoRais *e = doEmpregado(q, cf::Codigo_do_funcionario_SemAcento);
             if (!e)
                 return;
-            const QString rotina = txt(q, cf::Codigo_rotina_mensal);
-            const QString competencia = txt(q, cf::Competencia_SemAcento);
+            const QString rotina = sefip::Texto(q, cf::Codigo_rotina_mensal);
+            const QString competencia = sefip::Texto(q, cf::Competencia_SemAcento);
             if (rotina == u"02" && competencia.mid(3, 2) == aa
-                && reservatorio7.count(txt(q, cf::Codigo_da_verba_SemAcento)))
-                e->horasExtras.push_back({competencia, txt(q, cf::Codigo_da_verba_SemAcento), txt(q, cf::Referencia)});
-            if (rescisao && !e->avisoPrevio && rotina == u"78" && txt(q, cf::Provento_Desconto) == u"P")
+                && reservatorio7.count(sefip::Texto(q, cf::Codigo_da_verba_SemAcento)))
+                e->horasExtras.push_back({competencia, sefip::Texto(q, cf::Codigo_da_verba_SemAcento), sefip::Texto(q, cf::Referencia)});
+            if (rescisao && !e->avisoPrevio && rotina == u"78" && sefip::Texto(q, cf::Provento_Desconto) == u"P")
                 e->avisoPrevio = q.field(cf::Valor).asCurrency();
         });
         if (!s)
@@ -273,13 +241,13 @@ Status AcumularContribuicoes(platform::db::Session &sessao, const QString &pasta
     std::map<QString, std::array<Moeda, 4>> somas;
     for (const char *tabela : {"Paga", "PagF", "PagR"}) {
         const QString arquivo = *common::tabelas::NomeArquivoEmpresa(QString::fromLatin1(tabela), codigoEmpresa);
-        const Status s = percorrer(sessao, pastaEmpresa, arquivo, {}, {}, {}, [&](platform::db::Dataset &q) {
-            if (txt(q, cf::Competencia_SemAcento).mid(3, 2) != aa)
+        const Status s = sefip::PercorrerArquivo(sessao, pastaEmpresa, arquivo, {}, {}, {}, [&](platform::db::Dataset &q) {
+            if (sefip::Texto(q, cf::Competencia_SemAcento).mid(3, 2) != aa)
                 return;
-            const QString verba = txt(q, cf::Codigo_da_verba_SemAcento);
+            const QString verba = sefip::Texto(q, cf::Codigo_da_verba_SemAcento);
             for (int i = 0; i < 4; ++i)
                 if (!verbas[i].trimmed().isEmpty() && verba == verbas[i].trimmed())
-                    somas[txt(q, cf::Codigo_do_funcionario_SemAcento)][i] += q.field(cf::Valor).asCurrency();
+                    somas[sefip::Texto(q, cf::Codigo_do_funcionario_SemAcento)][i] += q.field(cf::Valor).asCurrency();
         });
         if (!s)
             return s;
@@ -294,9 +262,9 @@ Status AcumularContribuicoes(platform::db::Session &sessao, const QString &pasta
     for (Status s = t.first(); !t.eof() && !t.isEmpty(); s = t.next()) {
         if (!s)
             return s;
-        if (txt(t, cf::Codigo_da_empresa) != codigoEmpresa)
+        if (sefip::Texto(t, cf::Codigo_da_empresa) != codigoEmpresa)
             continue;
-        const auto it = somas.find(txt(t, cf::Codigo_do_funcionario));
+        const auto it = somas.find(sefip::Texto(t, cf::Codigo_do_funcionario));
         bool muda = zerarAntes;
         if (it != somas.end())
             for (const Moeda &v : it->second)
@@ -324,11 +292,11 @@ VerbasUsadasNoAno(platform::db::Session &sessao, const QString &pastaDados, cons
         return s.error();
     std::map<std::pair<QString, QString>, bool> verbas;
     const QString aa = anoCurto(anoBase);
-    const Status s = percorrer(sessao, QDir(pastaDados).filePath(codigoEmpresa),
+    const Status s = sefip::PercorrerArquivo(sessao, QDir(pastaDados).filePath(codigoEmpresa),
                                *common::tabelas::NomeArquivoEmpresa(u"Paga", codigoEmpresa), {}, {}, {},
                                [&](platform::db::Dataset &q) {
-                                   if (txt(q, cf::Competencia_SemAcento).mid(3, 2) == aa)
-                                       verbas[{txt(q, cf::Codigo_da_verba_SemAcento), txt(q, cf::Descricao_da_verba)}] = true;
+                                   if (sefip::Texto(q, cf::Competencia_SemAcento).mid(3, 2) == aa)
+                                       verbas[{sefip::Texto(q, cf::Codigo_da_verba_SemAcento), sefip::Texto(q, cf::Descricao_da_verba)}] = true;
                                });
     if (!s)
         return s.error();

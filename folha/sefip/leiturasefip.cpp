@@ -3,6 +3,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/sefip/movimentosefip.h"
+#include "folha/sefip/percursotabela.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
@@ -18,41 +19,7 @@ using platform::Status;
 
 namespace {
 
-QString aspas(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
-QString campo(const QString &nome) { return QStringLiteral("T.") + aspas(nome); }
-QString txt(platform::db::Dataset &q, const QString &c) { return q.field(c).asString().trimmed(); }
 Moeda valor(platform::db::Dataset &q, const QString &c) { return q.field(c).asCurrency(); }
-std::optional<Moeda> valorOuVazio(platform::db::Dataset &q, const QString &c)
-{
-    const platform::db::Field &f = q.field(c);
-    return f.isNull() ? std::nullopt : std::optional<Moeda>(f.asCurrency());
-}
-
-// "SELECT * FROM <arquivo> T [WHERE T.<campo> = :Valor] ORDER BY <ordem>"; arquivo que
-// não existe: nenhuma linha.
-template <typename F>
-Status percorrer(platform::db::Session &sessao, const QString &pasta, const QString &arquivo, const QString &filtro,
-                 const QString &valorFiltro, const QString &ordem, F &&f)
-{
-    if (!platform::db::TableFile(pasta, arquivo).exists())
-        return {};
-    platform::db::Query q(&sessao);
-    q.setDatabaseName(pasta);
-    QString sql = QStringLiteral("SELECT * FROM ") + aspas(arquivo) + QStringLiteral(" T");
-    if (!filtro.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + campo(filtro) + QStringLiteral(" = :Valor");
-        q.setParam(QStringLiteral("Valor"), valorFiltro);
-    }
-    q.setSql(ordem.isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + ordem);
-    if (Status s = q.open(); !s)
-        return s;
-    for (Status s = q.first(); !q.eof() && !q.isEmpty(); s = q.next()) {
-        if (!s)
-            return s;
-        f(q);
-    }
-    return {};
-}
 
 bool situacaoAdmitida(const QString &situacao)
 {
@@ -63,12 +30,12 @@ bool situacaoAdmitida(const QString &situacao)
 PessoaSefip lerPessoa(platform::db::Dataset &q, bool autonomo)
 {
     PessoaSefip p;
-    p.nome = txt(q, autonomo ? cf::Nome_do_Autonomo : cf::Nome_Socio);
-    p.inscricaoInss = txt(q, cf::No_Insc_INSS);
-    p.novoCbo = txt(q, cf::NovoCBO);
-    p.categoria = txt(q, cf::Categoria);
-    p.ocorrencia = txt(q, cf::Ocorrencia);
-    p.codMov = txt(q, cf::CodMov);
+    p.nome = Texto(q, autonomo ? cf::Nome_do_Autonomo : cf::Nome_Socio);
+    p.inscricaoInss = Texto(q, cf::No_Insc_INSS);
+    p.novoCbo = Texto(q, cf::NovoCBO);
+    p.categoria = Texto(q, cf::Categoria);
+    p.ocorrencia = Texto(q, cf::Ocorrencia);
+    p.codMov = Texto(q, cf::CodMov);
     p.nascimento = q.field(cf::Data_de_nascimento).asDate();
     p.dataPagamento = q.field(autonomo ? cf::Data_p_pagto_do_autonomo : cf::Data_p_pagto_do_socio).asDate();
     p.dtOpcao = q.field(cf::DtOpcao).asDate();
@@ -84,30 +51,30 @@ Status lerEmpresa(platform::db::Session &sessao, const QString &pastaDados, cons
                   EmpresaSefip &e, bool &achou)
 {
     achou = false;
-    return percorrer(sessao, pastaDados, QStringLiteral("EMPRESAS.DB"), cf::Codigo, codigoEmpresa, campo(cf::Codigo),
+    return PercorrerArquivo(sessao, pastaDados, QStringLiteral("EMPRESAS.DB"), cf::Codigo, codigoEmpresa, CampoT(cf::Codigo),
                      [&](platform::db::Dataset &q) {
                          if (achou)
                              return;
                          achou = true;
-                         e.codigo = txt(q, cf::Codigo);
-                         e.razaoSocial = txt(q, cf::Razao_Social);
-                         e.endereco = txt(q, cf::Endereco);
-                         e.numero = txt(q, cf::Numero);
-                         e.complemento = txt(q, cf::Complemento);
-                         e.bairro = txt(q, cf::Bairro);
-                         e.municipio = txt(q, cf::Municipio);
-                         e.uf = txt(q, cf::UF);
-                         e.cep = txt(q, cf::Cep);
-                         e.telefone = txt(q, cf::Telefone);
-                         e.tipoInscricao = txt(q, cf::TipodeInscricaoResp);
-                         e.cgcMf = txt(q, cf::CGC_MF);
-                         e.ceiInss = txt(q, cf::CEI_INSS);
-                         e.codigoGps = txt(q, cf::CodigoGps);
-                         e.cnae7 = txt(q, cf::CNAE7);
-                         e.percentualSat = txt(q, cf::Percentual_de_SAT);
-                         e.codigoCentralizacao = txt(q, cf::FGTS_Cod_Central_Rec);
-                         e.fpas = txt(q, cf::Codigo_FPAS);
-                         e.codigoTerceiros = txt(q, cf::Codigo_Terceiros);
+                         e.codigo = Texto(q, cf::Codigo);
+                         e.razaoSocial = Texto(q, cf::Razao_Social);
+                         e.endereco = Texto(q, cf::Endereco);
+                         e.numero = Texto(q, cf::Numero);
+                         e.complemento = Texto(q, cf::Complemento);
+                         e.bairro = Texto(q, cf::Bairro);
+                         e.municipio = Texto(q, cf::Municipio);
+                         e.uf = Texto(q, cf::UF);
+                         e.cep = Texto(q, cf::Cep);
+                         e.telefone = Texto(q, cf::Telefone);
+                         e.tipoInscricao = Texto(q, cf::TipodeInscricaoResp);
+                         e.cgcMf = Texto(q, cf::CGC_MF);
+                         e.ceiInss = Texto(q, cf::CEI_INSS);
+                         e.codigoGps = Texto(q, cf::CodigoGps);
+                         e.cnae7 = Texto(q, cf::CNAE7);
+                         e.percentualSat = Texto(q, cf::Percentual_de_SAT);
+                         e.codigoCentralizacao = Texto(q, cf::FGTS_Cod_Central_Rec);
+                         e.fpas = Texto(q, cf::Codigo_FPAS);
+                         e.codigoTerceiros = Texto(q, cf::Codigo_Terceiros);
                          e.alteracaoEndereco = q.field(cf::IndicadorAlteracaoEnd).asBool();
                          e.alteracaoCnae = q.field(cf::IndicadorAlteracaoCnae).asBool();
                          e.optanteSimples = q.field(cf::Empresa_optante_Simples).asBool();
@@ -132,23 +99,23 @@ platform::Result<ContadorSefip> LerContadorSefip(platform::db::Session &sessao, 
 {
     ContadorSefip k;
     bool achou = false;
-    const Status s = percorrer(sessao, pastaDados, QStringLiteral("CONTADOR.DB"), {}, {}, {},
+    const Status s = PercorrerArquivo(sessao, pastaDados, QStringLiteral("CONTADOR.DB"), {}, {}, {},
                                [&](platform::db::Dataset &q) {
                                    if (achou)
                                        return;
                                    achou = true;
-                                   k.tipoInscricao = txt(q, cf::TipodeInscricaoResp);
-                                   k.cgcCei = txt(q, cf::CGC_CEI);
-                                   k.razaoSocial = txt(q, cf::Razao_Social);
-                                   k.nomeContabilista = txt(q, cf::Nome_do_Contabilista);
-                                   k.endereco = txt(q, cf::Endereco);
-                                   k.numero = txt(q, cf::Numero);
-                                   k.complemento = txt(q, cf::Complemento);
-                                   k.bairro = txt(q, cf::Bairro);
-                                   k.cep = txt(q, cf::Cep);
-                                   k.cidade = txt(q, cf::Cidade);
-                                   k.estado = txt(q, cf::Estado);
-                                   k.telefone = txt(q, cf::Telefone);
+                                   k.tipoInscricao = Texto(q, cf::TipodeInscricaoResp);
+                                   k.cgcCei = Texto(q, cf::CGC_CEI);
+                                   k.razaoSocial = Texto(q, cf::Razao_Social);
+                                   k.nomeContabilista = Texto(q, cf::Nome_do_Contabilista);
+                                   k.endereco = Texto(q, cf::Endereco);
+                                   k.numero = Texto(q, cf::Numero);
+                                   k.complemento = Texto(q, cf::Complemento);
+                                   k.bairro = Texto(q, cf::Bairro);
+                                   k.cep = Texto(q, cf::Cep);
+                                   k.cidade = Texto(q, cf::Cidade);
+                                   k.estado = Texto(q, cf::Estado);
+                                   k.telefone = Texto(q, cf::Telefone);
                                });
     if (!s)
         return s.error();
@@ -159,10 +126,10 @@ platform::Result<std::vector<EmpresaDoCodigo>> EmpresasDoCodigoSefip(platform::d
                                                                      const QString &pastaDados, const QString &codigo)
 {
     std::vector<EmpresaDoCodigo> r;
-    const Status s = percorrer(sessao, pastaDados, QStringLiteral("EMPRESAS.DB"), cf::CodRecSefip, codigo,
-                               campo(cf::Codigo), [&](platform::db::Dataset &q) {
+    const Status s = PercorrerArquivo(sessao, pastaDados, QStringLiteral("EMPRESAS.DB"), cf::CodRecSefip, codigo,
+                               CampoT(cf::Codigo), [&](platform::db::Dataset &q) {
                                    if (q.field(cf::FGTS_em_disquete).asBool())
-                                       r.push_back({txt(q, cf::Codigo), txt(q, cf::Razao_Social)});
+                                       r.push_back({Texto(q, cf::Codigo), Texto(q, cf::Razao_Social)});
                                });
     if (!s)
         return s.error();
@@ -200,24 +167,24 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
 
     const QDate primeiro = PrimeiroDiaCompetencia(competencia);
     const QDate ultimo = UltimoDiaCompetencia(competencia);
-    const QString ordemId = campo(cf::ID);
-    Status s = percorrer(sessao, pastaDados, QStringLiteral("FUNC.DB"), cf::Codigo_da_empresa, codigoEmpresa,
-                         campo(cf::Codigo_do_funcionario), [&](platform::db::Dataset &q) {
+    const QString ordemId = CampoT(cf::ID);
+    Status s = PercorrerArquivo(sessao, pastaDados, QStringLiteral("FUNC.DB"), cf::Codigo_da_empresa, codigoEmpresa,
+                         CampoT(cf::Codigo_do_funcionario), [&](platform::db::Dataset &q) {
                              FuncionarioSefip f;
                              f.admissao = q.field(cf::Data_de_admissao).asDate();
                              f.demissao = q.field(cf::Data_de_demissao).asDate();
-                             f.situacao = txt(q, cf::Situacao);
+                             f.situacao = Texto(q, cf::Situacao);
                              if (!f.admissao.isValid() || f.admissao > ultimo
                                  || (f.demissao.isValid() && f.demissao < primeiro) || !situacaoAdmitida(f.situacao))
                                  return;
-                             f.codigo = txt(q, cf::Codigo_do_funcionario);
-                             f.pis = txt(q, cf::PIS_PASEP);
-                             f.nomeCompleto = txt(q, cf::NomeCompleto);
-                             f.tipoFgts = txt(q, cf::Tipo_FGTS);
-                             f.carteira = txt(q, cf::Carteira_Profissional);
-                             f.serieCtps = txt(q, cf::Serie_da_CTPS);
-                             f.novoCbo = txt(q, cf::NovoCBO);
-                             f.ocorrenciaFgts = txt(q, cf::OcorrenciaFgts);
+                             f.codigo = Texto(q, cf::Codigo_do_funcionario);
+                             f.pis = Texto(q, cf::PIS_PASEP);
+                             f.nomeCompleto = Texto(q, cf::NomeCompleto);
+                             f.tipoFgts = Texto(q, cf::Tipo_FGTS);
+                             f.carteira = Texto(q, cf::Carteira_Profissional);
+                             f.serieCtps = Texto(q, cf::Serie_da_CTPS);
+                             f.novoCbo = Texto(q, cf::NovoCBO);
+                             f.ocorrenciaFgts = Texto(q, cf::OcorrenciaFgts);
                              f.opcao = q.field(cf::Data_da_opcao).asDate();
                              f.nascimento = q.field(cf::Data_de_nascimento).asDate();
                              f.maternidadeDe = q.field(cf::Salario_maternidade_de).asDate();
@@ -230,21 +197,21 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
     for (FuncionarioSefip &f : d.funcionarios)
         porCodigo[f.codigo] = &f;
 
-    s = percorrer(sessao, pastaEmpresa, fech, {}, {}, ordemId, [&](platform::db::Dataset &q) {
-        auto it = porCodigo.find(txt(q, cf::Codigo_do_funcionario_SemAcento));
+    s = PercorrerArquivo(sessao, pastaEmpresa, fech, {}, {}, ordemId, [&](platform::db::Dataset &q) {
+        auto it = porCodigo.find(Texto(q, cf::Codigo_do_funcionario_SemAcento));
         if (it == porCodigo.end())
             return;
-        it->second->fech.push_back({txt(q, cf::Competencia_SemAcento), valorOuVazio(q, cf::BC_INSS),
-                                    valorOuVazio(q, cf::BC_FGTS), valorOuVazio(q, cf::Valor_Salario_Familia),
-                                    valorOuVazio(q, cf::Salario_Maternidade),
-                                    valorOuVazio(q, cf::C13o_Salario_1a_Parcela),
-                                    valorOuVazio(q, cf::C13o_Salario_2a_Parcela)});
+        it->second->fech.push_back({Texto(q, cf::Competencia_SemAcento), ValorOuVazio(q, cf::BC_INSS),
+                                    ValorOuVazio(q, cf::BC_FGTS), ValorOuVazio(q, cf::Valor_Salario_Familia),
+                                    ValorOuVazio(q, cf::Salario_Maternidade),
+                                    ValorOuVazio(q, cf::C13o_Salario_1a_Parcela),
+                                    ValorOuVazio(q, cf::C13o_Salario_2a_Parcela)});
     });
     if (!s)
         return falha(s.error().text());
-    s = percorrer(sessao, pastaDados, QStringLiteral("AFASTAM.DB"), cf::CodgEmpr, codigoEmpresa, ordemId,
+    s = PercorrerArquivo(sessao, pastaDados, QStringLiteral("AFASTAM.DB"), cf::CodgEmpr, codigoEmpresa, ordemId,
                   [&](platform::db::Dataset &q) {
-                      auto it = porCodigo.find(txt(q, cf::CodgFunc));
+                      auto it = porCodigo.find(Texto(q, cf::CodgFunc));
                       if (it == porCodigo.end())
                           return;
                       AfastamentoSefip a;
@@ -252,38 +219,38 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
                       a.a = q.field(cf::AfastamentoA).asDate();
                       a.maternidadeDe = q.field(cf::SalarioMaternidadeDe).asDate();
                       a.maternidadeA = q.field(cf::SalarioMaternidadeA).asDate();
-                      a.codMovFgts = txt(q, cf::CodMovFgts);
+                      a.codMovFgts = Texto(q, cf::CodMovFgts);
                       a.indicativoRecFgts = q.field(cf::IndicativoRecFgts).asBool();
                       it->second->afastamentos.push_back(a);
                   });
     if (!s)
         return falha(s.error().text());
     for (const bool autonomo : {false, true}) {
-        s = percorrer(sessao, pastaDados, autonomo ? QStringLiteral("AUTON.DB") : QStringLiteral("SOCIOS.DB"),
+        s = PercorrerArquivo(sessao, pastaDados, autonomo ? QStringLiteral("AUTON.DB") : QStringLiteral("SOCIOS.DB"),
                       cf::Codigo_da_empresa, codigoEmpresa, ordemId, [&](platform::db::Dataset &q) {
                           (autonomo ? d.autonomos : d.socios).push_back(lerPessoa(q, autonomo));
                       });
         if (!s)
             return falha(s.error().text());
-        s = percorrer(sessao, pastaDados, autonomo ? QStringLiteral("FOLHSERV.DB") : QStringLiteral("FOLHPROL.DB"),
+        s = PercorrerArquivo(sessao, pastaDados, autonomo ? QStringLiteral("FOLHSERV.DB") : QStringLiteral("FOLHPROL.DB"),
                       cf::Codigo_da_empresa_SemAcento, codigoEmpresa, ordemId, [&](platform::db::Dataset &q) {
-                          PagamentoSefip p{txt(q, cf::Nome), txt(q, cf::Competencia_SemAcento),
-                                           valorOuVazio(q, autonomo ? cf::Servicos : cf::Valor_Bruto),
-                                           valorOuVazio(q, autonomo ? cf::Carne_I_N_S_S : cf::I_N_S_S)};
+                          PagamentoSefip p{Texto(q, cf::Nome), Texto(q, cf::Competencia_SemAcento),
+                                           ValorOuVazio(q, autonomo ? cf::Servicos : cf::Valor_Bruto),
+                                           ValorOuVazio(q, autonomo ? cf::Carne_I_N_S_S : cf::I_N_S_S)};
                           (autonomo ? d.servicos : d.proLabore).push_back(std::move(p));
                       });
         if (!s)
             return falha(s.error().text());
     }
-    s = percorrer(sessao, pastaEmpresa, arquivo("Toma"), cf::Competencia_SemAcento, competencia,
-                  campo(cf::Codigo_SemAcento) + QLatin1Char(',') + ordemId, [&](platform::db::Dataset &q) {
+    s = PercorrerArquivo(sessao, pastaEmpresa, arquivo("Toma"), cf::Competencia_SemAcento, competencia,
+                  CampoT(cf::Codigo_SemAcento) + QLatin1Char(',') + ordemId, [&](platform::db::Dataset &q) {
                       TomadorSefip t;
-                      t.codigo = txt(q, cf::Codigo_SemAcento);
-                      t.cnpjCei = txt(q, cf::CnpjCei);
-                      t.razaoSocial = txt(q, cf::RazaoSocial);
-                      t.exportarRegistro21 = txt(q, cf::ExportarRegistro21);
-                      t.compensacaoPerInic = txt(q, cf::CompensacaoPerInic);
-                      t.compensacaoPerFinl = txt(q, cf::CompensacaoPerFinl);
+                      t.codigo = Texto(q, cf::Codigo_SemAcento);
+                      t.cnpjCei = Texto(q, cf::CnpjCei);
+                      t.razaoSocial = Texto(q, cf::RazaoSocial);
+                      t.exportarRegistro21 = Texto(q, cf::ExportarRegistro21);
+                      t.compensacaoPerInic = Texto(q, cf::CompensacaoPerInic);
+                      t.compensacaoPerFinl = Texto(q, cf::CompensacaoPerFinl);
                       t.salarioFamilia = valor(q, cf::SalFam);
                       t.contribDescEmpreg = valor(q, cf::ContribDescEmpreg);
                       t.vlrDevidoInss13 = valor(q, cf::VlrDevidoInss13);
@@ -296,28 +263,28 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
                   });
     if (!s)
         return falha(s.error().text());
-    s = percorrer(sessao, pastaEmpresa, arquivo("Aloc"), cf::Competencia_SemAcento, competencia, ordemId,
+    s = PercorrerArquivo(sessao, pastaEmpresa, arquivo("Aloc"), cf::Competencia_SemAcento, competencia, ordemId,
                   [&](platform::db::Dataset &q) {
-                      const QString tomador = txt(q, cf::Codigo_SemAcento);
+                      const QString tomador = Texto(q, cf::Codigo_SemAcento);
                       for (TomadorSefip &t : d.tomadores)
                           if (t.codigo == tomador) {
-                              t.alocacoes.push_back({txt(q, cf::CodFunc), valorOuVazio(q, cf::RemunSem13),
-                                                     valorOuVazio(q, cf::Remun13),
-                                                     valorOuVazio(q, cf::BCInssEmpregAfastado)});
+                              t.alocacoes.push_back({Texto(q, cf::CodFunc), ValorOuVazio(q, cf::RemunSem13),
+                                                     ValorOuVazio(q, cf::Remun13),
+                                                     ValorOuVazio(q, cf::BCInssEmpregAfastado)});
                               break;
                           }
                   });
     if (!s)
         return falha(s.error().text());
-    s = percorrer(sessao, pastaDados, QStringLiteral("CTRCED.DB"), {}, {}, campo(cf::Codigo_SemAcento),
+    s = PercorrerArquivo(sessao, pastaDados, QStringLiteral("CTRCED.DB"), {}, {}, CampoT(cf::Codigo_SemAcento),
                   [&](platform::db::Dataset &q) {
-                      d.contratantes.push_back({txt(q, cf::Codigo_SemAcento), txt(q, cf::Endereco_SemAcento),
-                                                txt(q, cf::Bairro), txt(q, cf::Cep), txt(q, cf::Municipio_SemAcento),
-                                                txt(q, cf::UF), txt(q, cf::CodigoPagamentoGps)});
+                      d.contratantes.push_back({Texto(q, cf::Codigo_SemAcento), Texto(q, cf::Endereco_SemAcento),
+                                                Texto(q, cf::Bairro), Texto(q, cf::Cep), Texto(q, cf::Municipio_SemAcento),
+                                                Texto(q, cf::UF), Texto(q, cf::CodigoPagamentoGps)});
                   });
     if (!s)
         return falha(s.error().text());
-    s = percorrer(sessao, pastaEmpresa, arquivo("PSAC"), {}, {}, campo(cf::Data) + QLatin1Char(',') + ordemId,
+    s = PercorrerArquivo(sessao, pastaEmpresa, arquivo("PSAC"), {}, {}, CampoT(cf::Data) + QLatin1Char(',') + ordemId,
                   [&](platform::db::Dataset &q) {
                       d.gps.push_back({q.field(cf::Data).asDate(), valor(q, cf::Segurados), valor(q, cf::Empresa),
                                        valor(q, cf::Terceiros), valor(q, cf::Total_liquido), valor(q, cf::SSegurados),
@@ -326,7 +293,7 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
                   });
     if (!s)
         return falha(s.error().text());
-    s = percorrer(sessao, pastaDados, QStringLiteral("SEFIPADI.DB"), cf::CodigoEmpresa, codigoEmpresa, ordemId,
+    s = PercorrerArquivo(sessao, pastaDados, QStringLiteral("SEFIPADI.DB"), cf::CodigoEmpresa, codigoEmpresa, ordemId,
                   [&](platform::db::Dataset &q) {
                       AdicionalSefip a;
                       a.dataCompetencia = q.field(cf::DataCompetencia).asDate();
@@ -334,11 +301,11 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
                       a.receitaEvento = valor(q, cf::ReceitaEvento);
                       a.prodRuralPF = valor(q, cf::ComercProdRuralPF);
                       a.prodRuralPJ = valor(q, cf::ComercProdRuralPJ);
-                      a.indicativoOrigemReceita = txt(q, cf::IndicativoOrigemReceita);
-                      a.processo = txt(q, cf::OutrasInformProcesso);
-                      a.vara = txt(q, cf::OutrasInformVaraJCJ);
-                      a.periodoInicio = txt(q, cf::OutrasInformPerInicio);
-                      a.periodoFim = txt(q, cf::OutrasInformPerFim);
+                      a.indicativoOrigemReceita = Texto(q, cf::IndicativoOrigemReceita);
+                      a.processo = Texto(q, cf::OutrasInformProcesso);
+                      a.vara = Texto(q, cf::OutrasInformVaraJCJ);
+                      a.periodoInicio = Texto(q, cf::OutrasInformPerInicio);
+                      a.periodoFim = Texto(q, cf::OutrasInformPerFim);
                       d.adicionais.push_back(std::move(a));
                   });
     if (!s)

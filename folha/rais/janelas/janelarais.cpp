@@ -1,5 +1,6 @@
 #include "folha/rais/janelas/janelarais.h"
 
+#include "folha/rais/listagemverbas.h"
 #include "folha/sefip/camposarquivo.h"
 
 #include <QCheckBox>
@@ -190,6 +191,48 @@ void TFrmAcumularContribSindic::BttnAcumularClick()
         return;
     }
     m_c.ui->mostrar(Tipo::Informacao, QStringLiteral("Processo concluído."));
+}
+
+TFrmListarVerbasAnoBase::TFrmListarVerbasAnoBase(ContextoListarVerbas contexto, QWidget *parent)
+    : QDialog(parent), m_c(std::move(contexto))
+{
+    setWindowTitle(QStringLiteral("Listagem de Verbas Utilizadas no Ano-Base"));
+    auto *principal = new QVBoxLayout(this);
+    const auto [codigo, razao] = m_c.empresaAtual ? m_c.empresaAtual() : std::pair<QString, QString>();
+    principal->addWidget(new QLabel(codigo + QStringLiteral(" - ") + razao, this));
+    auto *form = new QFormLayout;
+    m_anoBase = new QSpinBox(this);
+    m_anoBase->setRange(1950, 2050);
+    m_anoBase->setValue(2008);
+    form->addRow(QStringLiteral("Ano-base"), m_anoBase);
+    principal->addLayout(form);
+    auto *botoes = new QHBoxLayout;
+    auto *imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    botoes->addWidget(imprimir);
+    botoes->addWidget(fechar);
+    principal->addLayout(botoes);
+    connect(imprimir, &QPushButton::clicked, this, &TFrmListarVerbasAnoBase::BttnImprimirClick);
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmListarVerbasAnoBase::BttnImprimirClick()
+{
+    using Tipo = common::Interacao::Tipo;
+    auto verbas = m_c.verbas(m_anoBase->value());
+    if (!verbas) {
+        m_c.ui->mostrar(Tipo::Erro, verbas.error().text());
+        return;
+    }
+    if (verbas->empty()) {
+        m_c.ui->mostrar(Tipo::Informacao, QStringLiteral("Nenhum registro a exibir."));
+        return;
+    }
+    auto fonte = rais::FonteListagemVerbas(*verbas);
+    auto relatorio = rais::ListagemVerbasAnoBase(*fonte, m_anoBase->value());
+    const platform::report::Document documento = relatorio->run();
+    if (m_c.visualizar)
+        m_c.visualizar(documento, relatorio->title);
 }
 
 } // namespace folha::janelas

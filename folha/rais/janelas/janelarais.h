@@ -6,6 +6,7 @@
 
 #include "common/interacao/interacao.h"
 #include "folha/rais/leiturarais.h"
+#include "platform/report/page.h"
 
 #include <QDialog>
 
@@ -77,6 +78,28 @@ private:
     QSpinBox *m_anoBase = nullptr;
     QCheckBox *m_zerarAntes = nullptr;
     std::array<QLineEdit *, 4> m_verbas{};
+};
+
+struct ContextoListarVerbas {
+    common::Interacao *ui = nullptr;
+    std::function<std::pair<QString, QString>()> empresaAtual;
+    /// As verbas da folha mensal da empresa atual no ano.
+    std::function<platform::Result<std::vector<std::pair<QString, QString>>>(int anoBase)> verbas;
+    /// Mostra o relatório na visualização.
+    std::function<void(const platform::report::Document &, const QString &titulo)> visualizar;
+};
+
+class TFrmListarVerbasAnoBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmListarVerbasAnoBase(ContextoListarVerbas contexto, QWidget *parent = nullptr);
+
+    QSpinBox *AnoBase() const { return m_anoBase; }
+    void BttnImprimirClick();
+
+private:
+    ContextoListarVerbas m_c;
+    QSpinBox *m_anoBase = nullptr;
 };
 
 } // namespace folha::janelas

@@ -200,8 +200,9 @@ TExportaSefip::TExportaSefip(ContextoSefip contexto, QWidget *parent) : QDialog(
         if (t.size() == 2 && !t.contains(u'/'))
             m_editComp->setText(t + u'/');
     });
-    connect(m_editComp, &QLineEdit::editingFinished, this, [this] {
-        if (m_editComp->hasFocus() || !isVisible())
+    connect(m_editComp, &QLineEdit::editingFinished, this, [this, fechar] {
+        // Saindo para fechar a janela, a competência não é conferida.
+        if (m_editComp->hasFocus() || !isVisible() || focusWidget() == fechar)
             return;
         if (EditCompExit() && m_editComp->text().left(2) != u"12" && focusWidget() == m_salario13)
             m_codRec->setFocus();

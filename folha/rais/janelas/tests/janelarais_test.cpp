@@ -85,3 +85,30 @@ TEST(JanelaAcumularContribTest, SemVerbaNadaAcumula)
 
 } // namespace
 } // namespace folha::janelas
+
+namespace folha::janelas {
+namespace {
+
+TEST(JanelaListarVerbasTest, AnoSemFolhaNaoMostraRelatorio)
+{
+    common::testes::InteracaoGravada ui;
+    int paginas = -1;
+    ContextoListarVerbas c;
+    c.ui = &ui;
+    c.verbas = [](int ano) -> platform::Result<std::vector<std::pair<QString, QString>>> {
+        if (ano == 2008)
+            return std::vector<std::pair<QString, QString>>{};
+        return std::vector<std::pair<QString, QString>>{{u"0500"_qs, u"Sindical"_qs}};
+    };
+    c.visualizar = [&](const platform::report::Document &d, const QString &) { paginas = d.pageCount(); };
+    TFrmListarVerbasAnoBase j(std::move(c));
+    j.BttnImprimirClick();
+    EXPECT_EQ(ui.textos(), QStringList{u"Nenhum registro a exibir."_qs});
+    EXPECT_EQ(paginas, -1);
+    j.AnoBase()->setValue(2024);
+    j.BttnImprimirClick();
+    EXPECT_EQ(paginas, 1);
+}
+
+} // namespace
+} // namespace folha::janelas
