@@ -21,7 +21,7 @@ std::unique_ptr<platform::report::MemoryDataSource> FonteListagemVerbas(
     const std::vector<std::pair<QString, QString>> &verbas)
 {
     auto fonte = std::make_unique<platform::report::MemoryDataSource>(
-        QStringList{QStringLiteral("Codigo"), QStringLiteral("Descricao")});
+        QStringList{QStringLiteral("CodigoVerba"), QStringLiteral("DescricaoVerba")});
     for (const auto &[codigo, descricao] : verbas)
         fonte->append({codigo, descricao});
     return fonte;
@@ -47,8 +47,8 @@ std::unique_ptr<platform::report::Report> ListagemVerbasAnoBase(platform::report
 
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(5);
-    detalhe.addField(mmRect(0, 0.5, 20, 4.5), QStringLiteral("Codigo"));
-    detalhe.addField(mmRect(22, 0.5, kLargura - 22, 4.5), QStringLiteral("Descricao"));
+    detalhe.addField(mmRect(0, 0.5, 20, 4.5), QStringLiteral("CodigoVerba"));
+    detalhe.addField(mmRect(22, 0.5, kLargura - 22, 4.5), QStringLiteral("DescricaoVerba"));
     return r;
 }
 

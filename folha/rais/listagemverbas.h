@@ -13,7 +13,7 @@ namespace folha::rais {
 /// "LISTAGEM DE VERBAS UTILIZADAS NO ANO-BASE " e o ano.
 QString TituloListagemVerbas(int anoBase);
 
-/// Os dados da listagem (campos "Codigo" e "Descricao").
+/// Os dados da listagem (campos "CodigoVerba" e "DescricaoVerba").
 std::unique_ptr<platform::report::MemoryDataSource> FonteListagemVerbas(
     const std::vector<std::pair<QString, QString>> &verbas);
 

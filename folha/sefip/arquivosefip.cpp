@@ -54,14 +54,20 @@ void trabalhadores(const std::vector<const RegistroSefip *> &r30, const Moviment
     }
 }
 
+// Os registros na ordem do índice; a chave de cada um é tirada uma vez só.
 std::vector<const RegistroSefip *> ordenados(const std::vector<RegistroSefip> &v,
                                              QStringList (*chave)(const RegistroSefip &))
 {
-    std::vector<const RegistroSefip *> p;
+    std::vector<std::pair<QStringList, const RegistroSefip *>> comChave;
+    comChave.reserve(v.size());
     for (const RegistroSefip &r : v)
-        p.push_back(&r);
-    std::stable_sort(p.begin(), p.end(),
-                     [chave](const RegistroSefip *a, const RegistroSefip *b) { return antes(chave(*a), chave(*b)); });
+        comChave.emplace_back(chave(r), &r);
+    std::stable_sort(comChave.begin(), comChave.end(),
+                     [](const auto &a, const auto &b) { return antes(a.first, b.first); });
+    std::vector<const RegistroSefip *> p;
+    p.reserve(comChave.size());
+    for (const auto &c : comChave)
+        p.push_back(c.second);
     return p;
 }
 
@@ -117,12 +123,13 @@ ResultadoSefip MontarArquivoSefip(const ContadorSefip &contador, const std::vect
                         doTomador.push_back(x);
                 trabalhadores(ordenados(doTomador, ChaveTrabalhador), movimentos, escreve14, res.linhas);
             }
-        } else {
-            trabalhadores(ordenados(r.r30, ChaveTrabalhador), movimentos, escreve14, res.linhas);
         }
+        const std::vector<const RegistroSefip *> r30 = ordenados(r.r30, ChaveTrabalhador);
+        if (!opcoes.comTomador())
+            trabalhadores(r30, movimentos, escreve14, res.linhas);
         // O exame dos dados: PIS repetido na ordem da chave e empresa sem trabalhador.
         const QString nomeEmpresa = r.r10.campos.at(4);
-        for (const RegistroSefip *t : ordenados(r.r30, ChaveTrabalhador)) {
+        for (const RegistroSefip *t : r30) {
             const QString pis = t->campos.at(5);
             const QString categoria = t->campos.at(7);
             if (pis == pisAnterior && categoria != u"11" && categoria != u"13")

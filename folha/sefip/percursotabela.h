@@ -27,7 +27,7 @@ inline std::optional<platform::text::Currency> ValorOuVazio(platform::db::Datase
     return f.isNull() ? std::nullopt : std::optional<platform::text::Currency>(f.asCurrency());
 }
 
-/// "SELECT * FROM <arquivo> T [WHERE T.<filtro> = :Valor] [ORDER BY <ordem>]", linha a linha.
+/// "SELECT * FROM <arquivo> T [WHERE T.<filtro> = :ValorFiltro] [ORDER BY <ordem>]", linha a linha.
 template <typename F>
 platform::Status PercorrerArquivo(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
                                   const QString &filtro, const QString &valorFiltro, const QString &ordem, F &&linha)
@@ -38,8 +38,8 @@ platform::Status PercorrerArquivo(platform::db::Session &sessao, const QString &
     q.setDatabaseName(pasta);
     QString sql = QStringLiteral("SELECT * FROM ") + Aspas(arquivo) + QStringLiteral(" T");
     if (!filtro.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + CampoT(filtro) + QStringLiteral(" = :Valor");
-        q.setParam(QStringLiteral("Valor"), valorFiltro);
+        sql += QStringLiteral(" WHERE ") + CampoT(filtro) + QStringLiteral(" = :ValorFiltro");
+        q.setParam(QStringLiteral("ValorFiltro"), valorFiltro);
     }
     q.setSql(ordem.isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + ordem);
     if (platform::Status s = q.open(); !s)
