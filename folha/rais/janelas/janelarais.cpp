@@ -17,6 +17,39 @@
 
 namespace folha::janelas {
 
+namespace {
+
+// O topo das janelas de preparo da RAIS: a empresa atual e o ano-base (2008 até ser
+// mudado); devolve o formulário, onde cada janela acrescenta as suas linhas.
+QFormLayout *topoAnoBase(QDialog *janela, QVBoxLayout *principal,
+                         const std::function<std::pair<QString, QString>()> &empresaAtual, QSpinBox *&anoBase)
+{
+    const auto [codigo, razao] = empresaAtual ? empresaAtual() : std::pair<QString, QString>();
+    principal->addWidget(new QLabel(codigo + QStringLiteral(" - ") + razao, janela));
+    auto *form = new QFormLayout;
+    anoBase = new QSpinBox(janela);
+    anoBase->setRange(1950, 2050);
+    anoBase->setValue(2008);
+    form->addRow(QStringLiteral("Ano-base"), anoBase);
+    principal->addLayout(form);
+    return form;
+}
+
+// O pé das janelas: o botão da ação e "&Fechar"; devolve o da ação.
+QPushButton *peComAcao(QDialog *janela, QVBoxLayout *principal, const QString &acao)
+{
+    auto *botoes = new QHBoxLayout;
+    auto *botao = new QPushButton(acao, janela);
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), janela);
+    botoes->addWidget(botao);
+    botoes->addWidget(fechar);
+    principal->addLayout(botoes);
+    QObject::connect(fechar, &QPushButton::clicked, janela, &QDialog::reject);
+    return botao;
+}
+
+} // namespace
+
 TExportaRais::TExportaRais(ContextoRais contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
     setObjectName(QStringLiteral("ExportaRais"));
@@ -135,13 +168,7 @@ TFrmAcumularContribSindic::TFrmAcumularContribSindic(ContextoAcumularContrib con
 {
     setWindowTitle(QStringLiteral("Acumular Sindical/Assistencial/Confederativa para RAIS"));
     auto *principal = new QVBoxLayout(this);
-    const auto [codigo, razao] = m_c.empresaAtual ? m_c.empresaAtual() : std::pair<QString, QString>();
-    principal->addWidget(new QLabel(codigo + QStringLiteral(" - ") + razao, this));
-    auto *form = new QFormLayout;
-    m_anoBase = new QSpinBox(this);
-    m_anoBase->setRange(1950, 2050);
-    m_anoBase->setValue(2008);
-    form->addRow(QStringLiteral("Ano-base"), m_anoBase);
+    QFormLayout *form = topoAnoBase(this, principal, m_c.empresaAtual, m_anoBase);
     static const char16_t *rotulos[] = {u"Cód. Verba - Contrib. Associativa", u"Cód. Verba - Contrib. Sindical",
                                         u"Cód. Verba - Contrib. Assistencial", u"Cód. Verba - Contrib. Confederativa"};
     for (int i = 0; i < 4; ++i) {
@@ -149,7 +176,6 @@ TFrmAcumularContribSindic::TFrmAcumularContribSindic(ContextoAcumularContrib con
         m_verbas[i]->setMaxLength(4);
         form->addRow(QString::fromUtf16(rotulos[i]), m_verbas[i]);
     }
-    principal->addLayout(form);
     m_zerarAntes = new QCheckBox(QStringLiteral("Zerar valores acumulados anteriormente"), this);
     m_zerarAntes->setChecked(true);
     principal->addWidget(m_zerarAntes);
@@ -158,14 +184,8 @@ TFrmAcumularContribSindic::TFrmAcumularContribSindic(ContextoAcumularContrib con
                             this);
     nota->setWordWrap(true);
     principal->addWidget(nota);
-    auto *botoes = new QHBoxLayout;
-    auto *acumular = new QPushButton(QStringLiteral("&Acumular"), this);
-    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    botoes->addWidget(acumular);
-    botoes->addWidget(fechar);
-    principal->addLayout(botoes);
-    connect(acumular, &QPushButton::clicked, this, &TFrmAcumularContribSindic::BttnAcumularClick);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(peComAcao(this, principal, QStringLiteral("&Acumular")), &QPushButton::clicked, this,
+            &TFrmAcumularContribSindic::BttnAcumularClick);
 }
 
 void TFrmAcumularContribSindic::BttnAcumularClick()
@@ -198,22 +218,9 @@ TFrmListarVerbasAnoBase::TFrmListarVerbasAnoBase(ContextoListarVerbas contexto, 
 {
     setWindowTitle(QStringLiteral("Listagem de Verbas Utilizadas no Ano-Base"));
     auto *principal = new QVBoxLayout(this);
-    const auto [codigo, razao] = m_c.empresaAtual ? m_c.empresaAtual() : std::pair<QString, QString>();
-    principal->addWidget(new QLabel(codigo + QStringLiteral(" - ") + razao, this));
-    auto *form = new QFormLayout;
-    m_anoBase = new QSpinBox(this);
-    m_anoBase->setRange(1950, 2050);
-    m_anoBase->setValue(2008);
-    form->addRow(QStringLiteral("Ano-base"), m_anoBase);
-    principal->addLayout(form);
-    auto *botoes = new QHBoxLayout;
-    auto *imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    botoes->addWidget(imprimir);
-    botoes->addWidget(fechar);
-    principal->addLayout(botoes);
-    connect(imprimir, &QPushButton::clicked, this, &TFrmListarVerbasAnoBase::BttnImprimirClick);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    topoAnoBase(this, principal, m_c.empresaAtual, m_anoBase);
+    connect(peComAcao(this, principal, QStringLiteral("&Imprimir")), &QPushButton::clicked, this,
+            &TFrmListarVerbasAnoBase::BttnImprimirClick);
 }
 
 void TFrmListarVerbasAnoBase::BttnImprimirClick()
