@@ -1,0 +1,195 @@
+// Os arquivos do governo da folha ligados aos seus destinos no menu: a exportação
+// para a SEFIP (as empresas do código escolhidas no diálogo de filtragem, lembradas
+// em EmprSel.log), a da RAIS da empresa atual e o acúmulo das contribuições
+// sindicais do ano com a lista das verbas usadas no ano. Os programas do governo são os das preferências (seção
+// "Outros1"), iniciados com o caminho do programa e nenhum texto de comando.
+#include "folha/integracao/programafolha.h"
+
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/selecaoempresas.h"
+#include "folha/integracao/previafolha.h"
+#include "folha/rais/janelas/janelarais.h"
+#include "folha/sefip/janelas/janelasefip.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace folha::integracao {
+
+namespace {
+
+bool programaExiste(const QString &programa) { return QFileInfo(programa).isFile(); }
+
+platform::Status iniciarPrograma(const QString &programa)
+{
+    if (!programaExiste(programa))
+        return platform::makeError(QStringLiteral("Programa não encontrado."), programa);
+    if (!QProcess::startDetached(programa, {}, QFileInfo(programa).absolutePath()))
+        return platform::makeError(QStringLiteral("Não foi possível iniciar o programa."), programa);
+    return {};
+}
+
+std::optional<QString> escolherGravacao(const QString &titulo, const QString &pasta, const QString &nome,
+                                        const QString &filtro)
+{
+    const QString inicio = QDir(pasta.isEmpty() ? QDir::homePath() : pasta).filePath(nome);
+    const QString caminho = QFileDialog::getSaveFileName(QApplication::activeModalWidget(), titulo, inicio, filtro,
+                                                         nullptr, QFileDialog::DontConfirmOverwrite);
+    if (caminho.isEmpty())
+        return std::nullopt;
+    return caminho;
+}
+
+} // namespace
+
+void ProgramaFolha::registrarJanelasDeclaracoes()
+{
+    namespace cf = folha::campos;
+    const auto empresaAtual = [this] {
+        const bool ha = m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty();
+        return std::pair<QString, QString>(m_dm1->CodigoEmpresa(),
+                                           ha ? m_dm1->Empresas.field(cf::Razao_Social).asString().trimmed() : QString());
+    };
+
+    m_principal->registrarJanela(
+        QStringLiteral("TExportaSefip"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            const QString secao = QStringLiteral("Outros1");
+            const QString emprSel = QDir(m_pastas.instalacao).filePath(QStringLiteral("EmprSel.log"));
+            janelas::ContextoSefip c;
+            c.ui = &m_principal->interacao();
+            c.competencia = m_estado.CompetenciaAtual;
+            c.competenciaMudou = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
+            c.codigoGravado = m_configuracao.readString(secao, u"Sefip_Cod", QStringLiteral("115"));
+            c.modalidadeGravada = m_configuracao.readString(secao, u"Sefip_Mod", QStringLiteral("0"));
+            c.gravarOpcoes = [this, secao](const QString &codigo, const QString &modalidade) {
+                platform::logFailure(m_configuracao.writeString(secao, u"Sefip_Cod", codigo), u"Sefip: Sefip_Cod");
+                platform::logFailure(m_configuracao.writeString(secao, u"Sefip_Mod", modalidade), u"Sefip: Sefip_Mod");
+            };
+            c.empresasDoCodigo = [this](const QString &codigo) {
+                return sefip::EmpresasDoCodigoSefip(m_sessao, m_pastas.dados, codigo);
+            };
+            if (QFileInfo::exists(emprSel))
+                c.selecaoAnterior = cadastros::LerEmprSel(emprSel);
+            c.selecionarEmpresas = [emprSel](const QStringList &disponiveis,
+                                             const QStringList &selecionadas) -> std::optional<QStringList> {
+                common::janelas::TSelEmpresas dialogo(QApplication::activeModalWidget());
+                for (const QString &d : disponiveis)
+                    dialogo.listas().acrescentarDisponivel({d, {}, false});
+                for (const QString &s : selecionadas)
+                    dialogo.listas().acrescentarSelecionada({s, {}, false});
+                dialogo.definirAoFechar([emprSel](const QStringList &escolhidas) {
+                    platform::logFailure(cadastros::GravarEmprSel(emprSel, escolhidas), u"Sefip: EmprSel.log");
+                });
+                if (dialogo.exec() != QDialog::Accepted)
+                    return std::nullopt;
+                QStringList r;
+                for (const common::cadastros::ItemLista &i : dialogo.listas().selecionadas())
+                    r << i.texto;
+                return r;
+            };
+            c.exportar = [this](const QStringList &codigos, const sefip::OpcoesSefip &op,
+                                const std::function<void(const QString &, int)> &andamento) {
+                std::vector<sefip::EntradaEmpresaSefip> entradas;
+                for (int i = 0; i < codigos.size(); ++i) {
+                    entradas.push_back(sefip::LerEmpresaSefip(m_sessao, m_pastas.dados, codigos.at(i), op.competencia));
+                    andamento(codigos.at(i) + QStringLiteral(" - ") + entradas.back().razaoSocial, i + 1);
+                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                }
+                auto contador = sefip::LerContadorSefip(m_sessao, m_pastas.dados);
+                if (!contador) {
+                    sefip::ResultadoSefip r;
+                    for (const QString &codigo : codigos)
+                        r.recusadas.push_back({codigo, {}, contador.error().text()});
+                    return r;
+                }
+                return sefip::MontarArquivoSefip(*contador, entradas, op);
+            };
+            c.escolherArquivo = [this, secao] {
+                return escolherGravacao(QStringLiteral("Exportação para Sefip"),
+                                        m_configuracao.readString(secao, u"Sefip_Pasta"), QStringLiteral("SEFIP.RE"),
+                                        QStringLiteral("Arquivo Sefip (*.re)"));
+            };
+            c.cnpjFornecedor = m_configuracao.readString(secao, u"Sefip_CnpjFornecedor");
+            c.programaSefip = m_configuracao.readString(secao, u"Sefip_Programa");
+            c.programaConectividade = m_configuracao.readString(secao, u"Conectividade_Programa");
+            c.programaExiste = programaExiste;
+            c.iniciarPrograma = iniciarPrograma;
+            janelas::TExportaSefip janela(std::move(c), m_principal.get());
+            janela.exec();
+            return platform::Status{};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TExportaRais"),
+        [this, empresaAtual](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            m_principal->interacao().mostrar(
+                common::Interacao::Tipo::Informacao,
+                QStringLiteral("A partir do ano-base 2009, a RAIS é gerada pelo VornExportador."));
+            janelas::ContextoRais c;
+            c.ui = &m_principal->interacao();
+            c.empresaAtual = empresaAtual;
+            c.escolherEmpresa = [this] { return escolherEmpresa(); };
+            c.municipioDaEmpresa = [this]() -> QString {
+                if (!m_dm1->Empresas.isActive() || m_dm1->Empresas.isEmpty())
+                    return {};
+                return rais::CodigoMunicipio(m_sessao, m_pastas.dados,
+                                             m_dm1->Empresas.field(folha::campos::Municipio).asString())
+                    .valueOr(QString());
+            };
+            c.lerDados = [this](int ano) { return rais::LerDadosRais(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), ano); };
+            c.escolherArquivo = [this] {
+                return escolherGravacao(QStringLiteral("Exportação para Rais"),
+                                        m_configuracao.readString(u"Outros1", u"Rais_Pasta"), QStringLiteral("RAIS.TXT"),
+                                        QStringLiteral("Arquivo Rais (*.txt)"));
+            };
+            c.anoAtual = QDate::currentDate().year();
+            c.hoje = QDate::currentDate();
+            janelas::TExportaRais janela(std::move(c), m_principal.get());
+            janela.exec();
+            return platform::Status{};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmAcumularContribSindic"),
+        [this, empresaAtual](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            janelas::ContextoAcumularContrib c;
+            c.ui = &m_principal->interacao();
+            c.empresaAtual = empresaAtual;
+            c.acumular = [this](int ano, const rais::VerbasContribuicao &verbas, bool zerar) {
+                platform::Status s =
+                    rais::AcumularContribuicoes(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), ano, verbas, zerar);
+                if (s && m_dm2->Func.isActive())
+                    platform::logFailure(m_dm2->Func.refresh(), u"Rais: releitura dos funcionários");
+                return s;
+            };
+            janelas::TFrmAcumularContribSindic janela(std::move(c), m_principal.get());
+            janela.exec();
+            return platform::Status{};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmListarVerbasAnoBase"),
+        [this, empresaAtual](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            janelas::ContextoListarVerbas c;
+            c.ui = &m_principal->interacao();
+            c.empresaAtual = empresaAtual;
+            c.verbas = [this](int ano) { return rais::VerbasUsadasNoAno(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), ano); };
+            c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+                comum::JanelaPrevia previa(doc, ContextoPreviaFolha(m_estado, *m_dm1), QApplication::activeModalWidget());
+                previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
+                previa.exec();
+            };
+            janelas::TFrmListarVerbasAnoBase janela(std::move(c), m_principal.get());
+            janela.exec();
+            return platform::Status{};
+        });
+}
+
+} // namespace folha::integracao

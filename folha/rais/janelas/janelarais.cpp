@@ -1,0 +1,245 @@
+#include "folha/rais/janelas/janelarais.h"
+
+#include "folha/rais/listagemverbas.h"
+#include "folha/sefip/camposarquivo.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace folha::janelas {
+
+namespace {
+
+// O topo das janelas de preparo da RAIS: a empresa atual e o ano-base (2008 até ser
+// mudado); devolve o formulário, onde cada janela acrescenta as suas linhas.
+QFormLayout *topoAnoBase(QDialog *janela, QVBoxLayout *principal,
+                         const std::function<std::pair<QString, QString>()> &empresaAtual, QSpinBox *&anoBase)
+{
+    const auto [codigo, razao] = empresaAtual ? empresaAtual() : std::pair<QString, QString>();
+    principal->addWidget(new QLabel(codigo + QStringLiteral(" - ") + razao, janela));
+    auto *form = new QFormLayout;
+    anoBase = new QSpinBox(janela);
+    anoBase->setRange(1950, 2050);
+    anoBase->setValue(2008);
+    form->addRow(QStringLiteral("Ano-base"), anoBase);
+    principal->addLayout(form);
+    return form;
+}
+
+// O pé das janelas: o botão da ação e "&Fechar"; devolve o da ação.
+QPushButton *peComAcao(QDialog *janela, QVBoxLayout *principal, const QString &acao)
+{
+    auto *botoes = new QHBoxLayout;
+    auto *botao = new QPushButton(acao, janela);
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), janela);
+    botoes->addWidget(botao);
+    botoes->addWidget(fechar);
+    principal->addLayout(botoes);
+    QObject::connect(fechar, &QPushButton::clicked, janela, &QDialog::reject);
+    return botao;
+}
+
+} // namespace
+
+TExportaRais::TExportaRais(ContextoRais contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
+{
+    setObjectName(QStringLiteral("ExportaRais"));
+    setWindowTitle(QStringLiteral("Fgts - Exportação para Rais"));
+    auto *principal = new QVBoxLayout(this);
+
+    auto *identificacao = new QGroupBox(QStringLiteral(" Identificação "), this);
+    auto *li = new QHBoxLayout(identificacao);
+    m_codigo = new QLabel(identificacao);
+    m_razao = new QLabel(identificacao);
+    auto *trocar = new QPushButton(QStringLiteral("..."), identificacao);
+    trocar->setToolTip(QStringLiteral("Razão Social"));
+    trocar->setFocusPolicy(Qt::NoFocus);
+    li->addWidget(m_codigo);
+    li->addWidget(m_razao, 1);
+    li->addWidget(trocar);
+    principal->addWidget(identificacao);
+
+    auto *linha = new QHBoxLayout;
+    auto *grupoAno = new QGroupBox(QStringLiteral(" Ano Base "), this);
+    m_anoBase = new QSpinBox(grupoAno);
+    m_anoBase->setRange(1950, 2050);
+    m_anoBase->setValue(m_c.anoAtual - 1);
+    (new QVBoxLayout(grupoAno))->addWidget(m_anoBase);
+    auto *grupoMun = new QGroupBox(QStringLiteral(" Cód. Município Respons. "), this);
+    m_codMunResp = new QLineEdit(grupoMun);
+    m_codMunResp->setMaxLength(7);
+    (new QVBoxLayout(grupoMun))->addWidget(m_codMunResp);
+    linha->addWidget(grupoAno);
+    linha->addWidget(grupoMun);
+    principal->addLayout(linha);
+
+    // Guardadas como a janela sempre teve; o arquivo leva declaração original e recibo
+    // no endereço do responsável.
+    auto *retificadora = new QCheckBox(QStringLiteral("Declaração Retificadora"), this);
+    auto *grupoRecibo = new QGroupBox(QStringLiteral(" Enviar Recibo para o endereço de "), this);
+    auto *lr = new QHBoxLayout(grupoRecibo);
+    auto *responsavel = new QRadioButton(QStringLiteral("Responsável"), grupoRecibo);
+    responsavel->setChecked(true);
+    lr->addWidget(responsavel);
+    lr->addWidget(new QRadioButton(QStringLiteral("Empresa"), grupoRecibo));
+    retificadora->setEnabled(false);
+    grupoRecibo->setEnabled(false);
+    principal->addWidget(retificadora);
+    principal->addWidget(grupoRecibo);
+
+    m_progresso = new QProgressBar(this);
+    m_progresso->setRange(0, 100);
+    m_progresso->setValue(0);
+    principal->addWidget(m_progresso);
+    auto *botoes = new QHBoxLayout;
+    auto *exportar = new QPushButton(QStringLiteral("&Exportar"), this);
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    exportar->setAutoDefault(false);
+    fechar->setAutoDefault(false);
+    botoes->addWidget(exportar);
+    botoes->addWidget(fechar);
+    principal->addLayout(botoes);
+
+    mostrarEmpresa();
+    connect(exportar, &QPushButton::clicked, this, &TExportaRais::ExportarClick);
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(trocar, &QPushButton::clicked, this, [this] {
+        if (m_c.escolherEmpresa && m_c.escolherEmpresa()) {
+            m_codMunResp->clear();
+            mostrarEmpresa();
+        }
+    });
+}
+
+void TExportaRais::mostrarEmpresa()
+{
+    const auto [codigo, razao] = m_c.empresaAtual ? m_c.empresaAtual() : std::pair<QString, QString>();
+    m_codigo->setText(codigo);
+    m_razao->setText(razao);
+    if (m_codMunResp->text().isEmpty() && m_c.municipioDaEmpresa)
+        m_codMunResp->setText(m_c.municipioDaEmpresa());
+}
+
+void TExportaRais::ExportarClick()
+{
+    using Tipo = common::Interacao::Tipo;
+    common::Interacao &ui = *m_c.ui;
+    platform::Result<rais::ArquivoRais> arquivo = platform::makeError(QString());
+    {
+        common::Ampulheta ampulheta(ui);
+        m_progresso->setValue(20);
+        auto dados = m_c.lerDados(m_anoBase->value());
+        if (!dados) {
+            m_progresso->setValue(0);
+            ui.mostrar(Tipo::Simples, dados.error().text());
+            return;
+        }
+        m_progresso->setValue(67);
+        arquivo = rais::MontarArquivoRais(*dados, {m_anoBase->value(), m_codMunResp->text().trimmed(), m_c.hoje});
+        m_progresso->setValue(100);
+    }
+    if (!arquivo) {
+        m_progresso->setValue(0);
+        ui.mostrar(Tipo::Erro, arquivo.error().text());
+        return;
+    }
+    for (const QString &a : arquivo->avisos)
+        ui.mostrar(Tipo::Informacao, a);
+    if (const std::optional<QString> caminho = m_c.escolherArquivo()) {
+        auto bytes = sefip::LinhasWindows1252(arquivo->linhas);
+        const platform::Status s = bytes ? sefip::GravarArquivo(*caminho, *bytes) : platform::Status(bytes.error());
+        if (!s)
+            ui.mostrar(Tipo::Erro, s.error().text());
+    }
+    m_progresso->setValue(0);
+}
+
+TFrmAcumularContribSindic::TFrmAcumularContribSindic(ContextoAcumularContrib contexto, QWidget *parent)
+    : QDialog(parent), m_c(std::move(contexto))
+{
+    setWindowTitle(QStringLiteral("Acumular Sindical/Assistencial/Confederativa para RAIS"));
+    auto *principal = new QVBoxLayout(this);
+    QFormLayout *form = topoAnoBase(this, principal, m_c.empresaAtual, m_anoBase);
+    static const char16_t *rotulos[] = {u"Cód. Verba - Contrib. Associativa", u"Cód. Verba - Contrib. Sindical",
+                                        u"Cód. Verba - Contrib. Assistencial", u"Cód. Verba - Contrib. Confederativa"};
+    for (int i = 0; i < 4; ++i) {
+        m_verbas[i] = new QLineEdit(this);
+        m_verbas[i]->setMaxLength(4);
+        form->addRow(QString::fromUtf16(rotulos[i]), m_verbas[i]);
+    }
+    m_zerarAntes = new QCheckBox(QStringLiteral("Zerar valores acumulados anteriormente"), this);
+    m_zerarAntes->setChecked(true);
+    principal->addWidget(m_zerarAntes);
+    auto *nota = new QLabel(QStringLiteral("Esta tela irá acumular os valores referentes ao sindicatos no cadastro do "
+                                           "funcionário, na aba RAIS."),
+                            this);
+    nota->setWordWrap(true);
+    principal->addWidget(nota);
+    connect(peComAcao(this, principal, QStringLiteral("&Acumular")), &QPushButton::clicked, this,
+            &TFrmAcumularContribSindic::BttnAcumularClick);
+}
+
+void TFrmAcumularContribSindic::BttnAcumularClick()
+{
+    using Tipo = common::Interacao::Tipo;
+    rais::VerbasContribuicao verbas;
+    bool alguma = false;
+    for (int i = 0; i < 4; ++i) {
+        verbas[i] = m_verbas[i]->text().trimmed();
+        alguma = alguma || !verbas[i].isEmpty();
+    }
+    if (!alguma) {
+        m_c.ui->mostrar(Tipo::Informacao, rais::MensagemNenhumaVerba());
+        return;
+    }
+    platform::Status s;
+    {
+        common::Ampulheta ampulheta(*m_c.ui);
+        s = m_c.acumular(m_anoBase->value(), verbas, m_zerarAntes->isChecked());
+    }
+    if (!s) {
+        m_c.ui->mostrar(Tipo::Erro, s.error().text());
+        return;
+    }
+    m_c.ui->mostrar(Tipo::Informacao, QStringLiteral("Processo concluído."));
+}
+
+TFrmListarVerbasAnoBase::TFrmListarVerbasAnoBase(ContextoListarVerbas contexto, QWidget *parent)
+    : QDialog(parent), m_c(std::move(contexto))
+{
+    setWindowTitle(QStringLiteral("Listagem de Verbas Utilizadas no Ano-Base"));
+    auto *principal = new QVBoxLayout(this);
+    topoAnoBase(this, principal, m_c.empresaAtual, m_anoBase);
+    connect(peComAcao(this, principal, QStringLiteral("&Imprimir")), &QPushButton::clicked, this,
+            &TFrmListarVerbasAnoBase::BttnImprimirClick);
+}
+
+void TFrmListarVerbasAnoBase::BttnImprimirClick()
+{
+    using Tipo = common::Interacao::Tipo;
+    auto verbas = m_c.verbas(m_anoBase->value());
+    if (!verbas) {
+        m_c.ui->mostrar(Tipo::Erro, verbas.error().text());
+        return;
+    }
+    if (verbas->empty()) {
+        m_c.ui->mostrar(Tipo::Informacao, QStringLiteral("Nenhum registro a exibir."));
+        return;
+    }
+    auto fonte = rais::FonteListagemVerbas(*verbas);
+    auto relatorio = rais::ListagemVerbasAnoBase(*fonte, m_anoBase->value());
+    const platform::report::Document documento = relatorio->run();
+    if (m_c.visualizar)
+        m_c.visualizar(documento, relatorio->title);
+}
+
+} // namespace folha::janelas

@@ -1,0 +1,114 @@
+#include "folha/rais/janelas/janelarais.h"
+
+#include "common/interacao/tests/interacaogravada.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace folha::janelas {
+namespace {
+
+TEST(JanelaRaisTest, ExportaOAnoAnteriorComOMunicipioDaEmpresa)
+{
+    common::testes::InteracaoGravada ui;
+    QTemporaryDir pasta;
+    int anoLido = 0;
+    ContextoRais c;
+    c.ui = &ui;
+    c.empresaAtual = [] { return std::pair{u"0001"_qs, u"Padaria"_qs}; };
+    c.municipioDaEmpresa = [] { return u"3543402"_qs; };
+    c.lerDados = [&](int ano) -> platform::Result<rais::DadosRais> {
+        anoLido = ano;
+        rais::DadosRais d;
+        d.empresa.tipoInscricao = QStringLiteral("1");
+        d.empresa.cgcMf = QStringLiteral("11444777000161");
+        d.empresa.contribuicoes.cnpj[1] = QStringLiteral("123");
+        d.empresa.contribuicoes.valor[1] = rais::Moeda::fromUnits(1);
+        return d;
+    };
+    c.escolherArquivo = [&]() -> std::optional<QString> { return pasta.filePath(QStringLiteral("RAIS.TXT")); };
+    c.anoAtual = 2025;
+    c.hoje = QDate(2025, 2, 3);
+    TExportaRais j(std::move(c));
+    EXPECT_EQ(j.AnoBase()->value(), 2024);
+    EXPECT_EQ(j.CodMunResp()->text(), u"3543402"_qs);
+    j.ExportarClick();
+    EXPECT_EQ(anoLido, 2024);
+    EXPECT_EQ(ui.textos().size(), 1);  // o CNPJ do sindicato incompleto, só informado
+    QFile f(pasta.filePath(QStringLiteral("RAIS.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().size(), 3 * 552);
+}
+
+TEST(JanelaRaisTest, SemFechamentoSoAMensagem)
+{
+    common::testes::InteracaoGravada ui;
+    bool perguntouArquivo = false;
+    ContextoRais c;
+    c.ui = &ui;
+    c.lerDados = [](int) -> platform::Result<rais::DadosRais> { return platform::makeError(rais::MensagemSemFechamentoRais()); };
+    c.escolherArquivo = [&]() -> std::optional<QString> {
+        perguntouArquivo = true;
+        return std::nullopt;
+    };
+    TExportaRais j(std::move(c));
+    j.ExportarClick();
+    EXPECT_EQ(ui.textos(), QStringList{rais::MensagemSemFechamentoRais()});
+    EXPECT_FALSE(perguntouArquivo);
+}
+
+TEST(JanelaAcumularContribTest, SemVerbaNadaAcumula)
+{
+    common::testes::InteracaoGravada ui;
+    int chamadas = 0;
+    ContextoAcumularContrib c;
+    c.ui = &ui;
+    c.acumular = [&](int, const rais::VerbasContribuicao &v, bool zerar) {
+        ++chamadas;
+        EXPECT_EQ(v[1], u"0500"_qs);
+        EXPECT_TRUE(zerar);
+        return platform::Status{};
+    };
+    TFrmAcumularContribSindic j(std::move(c));
+    j.BttnAcumularClick();
+    EXPECT_EQ(ui.textos(), QStringList{u"Nenhuma verba foi especificada."_qs});
+    j.Verba(1)->setText(QStringLiteral("0500"));
+    j.BttnAcumularClick();
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(ui.textos().last(), u"Processo concluído."_qs);
+}
+
+} // namespace
+} // namespace folha::janelas
+
+namespace folha::janelas {
+namespace {
+
+TEST(JanelaListarVerbasTest, AnoSemFolhaNaoMostraRelatorio)
+{
+    common::testes::InteracaoGravada ui;
+    int paginas = -1;
+    ContextoListarVerbas c;
+    c.ui = &ui;
+    c.verbas = [](int ano) -> platform::Result<std::vector<std::pair<QString, QString>>> {
+        if (ano == 2008)
+            return std::vector<std::pair<QString, QString>>{};
+        return std::vector<std::pair<QString, QString>>{{u"0500"_qs, u"Sindical"_qs}};
+    };
+    c.visualizar = [&](const platform::report::Document &d, const QString &) { paginas = d.pageCount(); };
+    TFrmListarVerbasAnoBase j(std::move(c));
+    j.BttnImprimirClick();
+    EXPECT_EQ(ui.textos(), QStringList{u"Nenhum registro a exibir."_qs});
+    EXPECT_EQ(paginas, -1);
+    j.AnoBase()->setValue(2024);
+    j.BttnImprimirClick();
+    EXPECT_EQ(paginas, 1);
+}
+
+} // namespace
+} // namespace folha::janelas

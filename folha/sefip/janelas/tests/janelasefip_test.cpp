@@ -1,0 +1,124 @@
+#include "folha/sefip/janelas/janelasefip.h"
+
+#include "common/interacao/tests/interacaogravada.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace folha::janelas {
+namespace {
+
+class JanelaSefipTest : public testing::Test {
+protected:
+    ContextoSefip contexto()
+    {
+        ContextoSefip c;
+        c.ui = &m_ui;
+        c.competencia = QStringLiteral("03/24");
+        c.codigoGravado = QStringLiteral("115");
+        c.modalidadeGravada = QStringLiteral("0");
+        c.empresasDoCodigo = [](const QString &) -> platform::Result<std::vector<sefip::EmpresaDoCodigo>> {
+            return std::vector<sefip::EmpresaDoCodigo>{{u"0001"_qs, u"Padaria"_qs}, {u"0003"_qs, u"Oficina"_qs}};
+        };
+        c.selecionarEmpresas = [this](const QStringList &disp, const QStringList &sel) -> std::optional<QStringList> {
+            m_disponiveis = disp;
+            m_selecionadas = sel;
+            return m_escolha;
+        };
+        c.exportar = [this](const QStringList &codigos, const sefip::OpcoesSefip &op, const auto &andamento) {
+            m_codigos = codigos;
+            m_opcoes = op;
+            andamento(codigos.front(), 1);
+            sefip::ResultadoSefip r;
+            r.linhas << QStringLiteral("00linha") << QStringLiteral("90linha");
+            r.recusadas.push_back({u"0003"_qs, u"Oficina"_qs, u"sem fechamento"_qs});
+            return r;
+        };
+        c.escolherArquivo = [this]() -> std::optional<QString> { return m_pasta.filePath(QStringLiteral("SEFIP.RE")); };
+        c.programaSefip = QStringLiteral("/opt/sefip/sefip");
+        c.programaExiste = [](const QString &p) { return p == u"/opt/sefip/sefip"; };
+        c.iniciarPrograma = [this](const QString &p) {
+            m_iniciado = p;
+            return platform::Status{};
+        };
+        return c;
+    }
+
+    common::testes::InteracaoGravada m_ui;
+    QTemporaryDir m_pasta;
+    std::optional<QStringList> m_escolha;
+    QStringList m_disponiveis, m_selecionadas, m_codigos;
+    sefip::OpcoesSefip m_opcoes;
+    QString m_iniciado;
+};
+
+TEST_F(JanelaSefipTest, Codigo905Recusado)
+{
+    TExportaSefip j(contexto());
+    j.CodRec()->setEditText(QStringLiteral("905"));
+    j.ExportarClick();
+    EXPECT_EQ(m_ui.textos(), QStringList{u"Este código não existe mais a partir da versão 8.1 da Sefip."_qs});
+}
+
+TEST_F(JanelaSefipTest, TomadoraSoNosCodigos150E155)
+{
+    TExportaSefip j(contexto());
+    j.show();
+    EXPECT_FALSE(j.CkBxExportarPropriaEmpresaTomadora()->isVisible());
+    j.CodRec()->setCurrentIndex(4);  // 150
+    EXPECT_TRUE(j.CkBxExportarPropriaEmpresaTomadora()->isVisible());
+    j.CodRec()->setCurrentIndex(0);
+    EXPECT_FALSE(j.CkBxExportarPropriaEmpresaTomadora()->isVisible());
+    EXPECT_TRUE(j.SefipBtn()->isEnabled());
+    EXPECT_FALSE(j.ConectividadeBtn()->isEnabled());
+}
+
+TEST_F(JanelaSefipTest, SelecaoAnteriorSemAEmpresaQueSaiu)
+{
+    ContextoSefip c = contexto();
+    c.selecaoAnterior = QStringList{u"0009 - Fechada"_qs, u"0003 - Oficina"_qs};
+    TExportaSefip j(std::move(c));
+    j.ExportarClick();  // diálogo cancelado: nada mais
+    EXPECT_EQ(m_selecionadas, QStringList{u"0003 - Oficina"_qs});
+    EXPECT_EQ(m_disponiveis, QStringList{u"0001 - Padaria"_qs});
+    EXPECT_TRUE(m_ui.textos().isEmpty());
+    EXPECT_TRUE(m_codigos.isEmpty());
+}
+
+TEST_F(JanelaSefipTest, ExportaGravaEListaAsEmpresasDeixadas)
+{
+    m_escolha = QStringList{u"0001 - Padaria"_qs, u"0003 - Oficina"_qs};
+    TExportaSefip j(contexto());
+    j.CheckBox1()->setChecked(true);
+    j.Edit2()->setText(QStringLiteral("10/04/2024"));
+    j.ExportarClick();
+    EXPECT_EQ(m_codigos, (QStringList{u"0001"_qs, u"0003"_qs}));
+    EXPECT_TRUE(m_opcoes.fgtsEmAtraso);
+    EXPECT_EQ(m_opcoes.dataFgts, u"10/04/2024"_qs);
+    ASSERT_EQ(m_ui.textos().size(), 1);
+    EXPECT_TRUE(m_ui.textos().front().contains(u"0003 - Oficina: sem fechamento"_qs));
+    QFile f(m_pasta.filePath(QStringLiteral("SEFIP.RE")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("00linha\r\n90linha\r\n"));
+}
+
+TEST_F(JanelaSefipTest, CompetenciaInvalidaNaoExporta)
+{
+    m_escolha = QStringList{u"0001 - Padaria"_qs};
+    TExportaSefip j(contexto());
+    j.EditComp()->setText(QStringLiteral("13/24"));
+    j.ExportarClick();
+    EXPECT_EQ(m_ui.textos().size(), 1);
+    EXPECT_TRUE(m_codigos.isEmpty());
+}
+
+} // namespace
+} // namespace folha::janelas
+

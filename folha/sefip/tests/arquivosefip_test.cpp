@@ -1,0 +1,204 @@
+#include "folha/sefip/arquivosefip.h"
+
+#include "folha/sefip/movimentosefip.h"
+
+#include <gtest/gtest.h>
+
+namespace folha::sefip {
+namespace {
+
+Moeda reais(const char *texto) { return *Moeda::parse(texto); }
+
+// Uma empresa com um funcionário ativo e o seu fechamento da competência.
+DadosEmpresaSefip empresa(const QString &competencia)
+{
+    DadosEmpresaSefip d;
+    d.empresa.codigo = QStringLiteral("0001");
+    d.empresa.razaoSocial = QStringLiteral("Empresa Teste");
+    d.empresa.tipoInscricao = QStringLiteral("1");
+    d.empresa.cgcMf = QStringLiteral("11444777000161");
+    d.empresa.percentualSat = QStringLiteral("3");
+    d.empresa.fpas = QStringLiteral("507");
+    d.empresa.codigoGps = QStringLiteral("2100");
+    FuncionarioSefip f;
+    f.codigo = QStringLiteral("0001");
+    f.pis = QStringLiteral("12011223344");
+    f.nomeCompleto = QStringLiteral("Ana");
+    f.tipoFgts = QStringLiteral("01");
+    f.admissao = QDate(1999, 1, 4);
+    f.fech.push_back({competencia, reais("900"), reais("1000"), reais("0"), reais("0"), {}, {}});
+    d.funcionarios.push_back(f);
+    return d;
+}
+
+OpcoesSefip opcoes(const QString &competencia, const QString &codigo = QStringLiteral("115"))
+{
+    OpcoesSefip o;
+    o.competencia = competencia;
+    o.codigoRecolhimento = codigo;
+    o.modalidade = QStringLiteral("0");
+    return o;
+}
+
+RegistrosEmpresa montar(const DadosEmpresaSefip &d, const OpcoesSefip &o)
+{
+    auto r = MontarRegistrosEmpresa({}, d, o);
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().text().toStdString());
+    return r.ok() ? *r : RegistrosEmpresa{};
+}
+
+TEST(RegistrosSefipTest, CabecalhoEEmpresaPelasOpcoes)
+{
+    struct Caso {
+        const char *nome;
+        QString competencia, codigo;
+        bool d13, fgtsAtraso, inssAtraso, alteracaoCnae;
+        QString comp00, indFgts, indInss, altCnae;
+    };
+    const Caso casos[] = {
+        {"13º de 12/09", u"12/09"_qs, u"115"_qs, true, false, false, true, u"200913"_qs, {}, u"1"_qs, u"N"_qs},
+        {"12/08 já é A/P", u"12/08"_qs, u"115"_qs, false, false, false, true, u"200812"_qs, u"1"_qs, u"1"_qs, u"A"_qs},
+        {"11/08 ainda é S/N", u"11/08"_qs, u"115"_qs, false, false, false, true, u"200811"_qs, u"1"_qs, u"1"_qs, u"S"_qs},
+        {"01/09 sem alteração", u"01/09"_qs, u"115"_qs, false, false, false, false, u"200901"_qs, u"1"_qs, u"1"_qs,
+         u"P"_qs},
+        {"05/51 é 1951", u"05/51"_qs, u"115"_qs, false, false, false, false, u"195105"_qs, u"1"_qs, u"1"_qs, u"P"_qs},
+        {"05/50 é 2050", u"05/50"_qs, u"115"_qs, false, false, false, false, u"205005"_qs, u"1"_qs, u"1"_qs, u"P"_qs},
+        {"327 com atrasos", u"03/09"_qs, u"327"_qs, false, true, true, false, u"200903"_qs, u"2"_qs, u"3"_qs, u"P"_qs},
+    };
+    for (const Caso &c : casos) {
+        DadosEmpresaSefip d = empresa(c.competencia);
+        d.empresa.alteracaoCnae = c.alteracaoCnae;
+        OpcoesSefip o = opcoes(c.competencia, c.codigo);
+        o.salario13 = c.d13;
+        o.fgtsEmAtraso = c.fgtsAtraso;
+        o.dataFgts = QStringLiteral("10/04/2009");
+        o.inssEmAtraso = c.inssAtraso;
+        o.dataInss = QStringLiteral("15/04/2009");
+        const RegistrosEmpresa r = montar(d, o);
+        EXPECT_EQ(r.r00.campos.at(14), c.comp00) << c.nome;
+        EXPECT_EQ(r.r00.campos.at(16), c.indFgts) << c.nome;
+        EXPECT_EQ(r.r00.campos.at(19), c.indInss) << c.nome;
+        EXPECT_EQ(r.r10.campos.at(13), c.altCnae) << c.nome;
+    }
+}
+
+TEST(RegistrosSefipTest, SatFpasEGps)
+{
+    DadosEmpresaSefip d = empresa(u"03/09"_qs);
+    EXPECT_EQ(montar(d, opcoes(u"03/09"_qs)).r10.campos.at(14), u"30"_qs);
+    EXPECT_EQ(montar(d, opcoes(u"03/09"_qs, u"145"_qs)).r10.campos.at(14), QString());
+    d.empresa.fpas = QStringLiteral("868");
+    d.empresa.optanteSimples = true;
+    const RegistroSefip r10 = montar(d, opcoes(u"03/09"_qs, u"145"_qs)).r10;
+    EXPECT_EQ(r10.campos.at(16), u"1"_qs);
+    EXPECT_EQ(r10.campos.at(18), u"0000"_qs);
+    EXPECT_EQ(r10.campos.at(19), u"2100"_qs);
+    EXPECT_EQ(AliquotaSat(u"2,5"_qs), u"25"_qs);
+    EXPECT_EQ(AliquotaSat(u"0"_qs), u"00"_qs);
+}
+
+TEST(RegistrosSefipTest, RemuneracaoDoFuncionarioPelaDemissao)
+{
+    // BC FGTS 1000, BC INSS 900: sem demissão 1000; demitido noutro mês 900.
+    DadosEmpresaSefip d = empresa(u"06/09"_qs);
+    EXPECT_EQ(montar(d, opcoes(u"06/09"_qs)).r30.front().campos.at(15), u"000000000100000"_qs);
+    d.funcionarios.front().demissao = QDate(2009, 7, 10);
+    EXPECT_EQ(montar(d, opcoes(u"06/09"_qs)).r30.front().campos.at(15), u"000000000090000"_qs);
+    // Demitido no mês com o FGTS recolhido e BC INSS 1200: 1200.
+    d.funcionarios.front().demissao = QDate(2009, 6, 15);
+    d.funcionarios.front().indicativoRecFgts = true;
+    d.funcionarios.front().fech.front().bcInss = reais("1200");
+    d.funcionarios.front().fech.front().parcela2 = reais("300");
+    d.funcionarios.front().fech.front().parcela1 = reais("0");
+    const RegistroSefip r30 = montar(d, opcoes(u"06/09"_qs)).r30.front();
+    EXPECT_EQ(r30.campos.at(15), u"000000000120000"_qs);
+    EXPECT_EQ(r30.campos.at(21), u"000000000030000"_qs);
+}
+
+TEST(RegistrosSefipTest, SalarioTrezeSemSociosNemMovimento)
+{
+    DadosEmpresaSefip d = empresa(u"12/09"_qs);
+    d.funcionarios.front().fech = {{u"06/09"_qs, {}, {}, {}, {}, reais("400"), {}},
+                                   {u"12/09"_qs, reais("900"), reais("1000"), {}, {}, {}, reais("500")}};
+    d.socios.push_back({u"Sócio"_qs, u"10012345678"_qs, {}, u"11"_qs, {}, {}, {}, QDate(2001, 1, 1)});
+    d.proLabore.push_back({u"Sócio"_qs, u"12/09"_qs, reais("5000"), reais("550")});
+    OpcoesSefip o = opcoes(u"12/09"_qs);
+    o.salario13 = true;
+    const RegistrosEmpresa r = montar(d, o);
+    ASSERT_EQ(r.r30.size(), 1u);
+    EXPECT_EQ(r.r30.front().campos.at(15), QString(15, u'0'));
+    EXPECT_EQ(r.r30.front().campos.at(21), u"000000000090000"_qs);
+    EXPECT_TRUE(r.r32.empty());
+}
+
+TEST(ArquivoSefipTest, EmpresaComFalhaFicaForaEAsOutrasSeguem)
+{
+    // Com o código 115 o salário-família pede o fechamento de cada funcionário.
+    DadosEmpresaSefip semFech = empresa(u"03/09"_qs);
+    semFech.empresa.codigo = QStringLiteral("0002");
+    semFech.empresa.cgcMf = QStringLiteral("34028316000103");
+    semFech.funcionarios.front().fech.clear();
+    std::vector<EntradaEmpresaSefip> e = {{u"0002"_qs, u"B"_qs, semFech, {}},
+                                          {u"0003"_qs, u"C"_qs, std::nullopt, u"Empresa não encontrada."_qs},
+                                          {u"0001"_qs, u"A"_qs, empresa(u"03/09"_qs), {}}};
+    const ResultadoSefip r = MontarArquivoSefip({}, e, opcoes(u"03/09"_qs));
+    ASSERT_EQ(r.recusadas.size(), 2u);
+    EXPECT_TRUE(r.recusadas.front().motivo.contains(u"não tem o fechamento da competência 03/09"_qs));
+    EXPECT_EQ(r.empresasNoArquivo, 1);
+    ASSERT_EQ(r.linhas.size(), 4);
+    for (const QString &l : r.linhas)
+        EXPECT_FALSE(l.contains(u"34028316000103"_qs));
+    EXPECT_TRUE(MensagemEmpresasRecusadas(r).startsWith(u"Erro na exportação para Sefip. Imprima o resumo da folha"_qs));
+}
+
+TEST(ArquivoSefipTest, MovimentacaoCategoria14SoAntesDeMarcoDe2000)
+{
+    for (const auto &[competencia, linhas] : {std::pair{u"02/00"_qs, 5}, std::pair{u"03/00"_qs, 4}}) {
+        DadosEmpresaSefip d = empresa(competencia);
+        d.funcionarios.front().tipoFgts = QStringLiteral("14");
+        d.funcionarios.front().demissao = PrimeiroDiaCompetencia(competencia).addDays(5);
+        d.funcionarios.front().afastamentos.push_back({{}, {}, {}, {}, u"J"_qs, false});
+        const ResultadoSefip r = MontarArquivoSefip({}, {{u"0001"_qs, u"A"_qs, d, {}}}, opcoes(competencia));
+        EXPECT_EQ(r.linhas.size(), linhas) << competencia.toStdString();
+    }
+}
+
+TEST(ArquivoSefipTest, ExameDePisRepetidoEEmpresaSemMovimento)
+{
+    DadosEmpresaSefip d = empresa(u"03/09"_qs);
+    FuncionarioSefip outro = d.funcionarios.front();
+    outro.codigo = QStringLiteral("0002");
+    outro.nomeCompleto = QStringLiteral("Outra");
+    d.funcionarios.push_back(outro);
+    DadosEmpresaSefip vazia = empresa(u"03/09"_qs);
+    vazia.empresa.cgcMf = QStringLiteral("34028316000103");
+    vazia.empresa.razaoSocial = QStringLiteral("Vazia");
+    vazia.funcionarios.clear();
+    const ResultadoSefip r =
+        MontarArquivoSefip({}, {{u"0001"_qs, u"A"_qs, d, {}}, {u"0002"_qs, u"B"_qs, vazia, {}}}, opcoes(u"03/09"_qs));
+    EXPECT_EQ(r.pisDuplicado, u"PIS duplicado: Empresa Teste - Outra"_qs);
+    EXPECT_EQ(r.semMovimento, u"34028316000103 Vazia\n"_qs);
+    EXPECT_TRUE(MensagemSemMovimento(r).startsWith(u"Por não possuírem nenhuma movimentação"_qs));
+}
+
+TEST(ArquivoSefipTest, SemGpsDaDataCompensacaoZeradaESemContratanteEnderecoVazio)
+{
+    DadosEmpresaSefip d = empresa(u"03/09"_qs);
+    d.gps.push_back({QDate(2009, 2, 28), reais("1"), reais("1"), reais("1"), reais("3"), reais("9"), reais("9"), reais("9"), reais("27")});
+    TomadorSefip t;
+    t.codigo = QStringLiteral("0009");
+    t.cnpjCei = QStringLiteral("123");
+    d.tomadores.push_back(t);
+    d.contratantes.push_back({u"0001"_qs, u"Rua Errada"_qs, {}, {}, {}, {}, {}});
+    OpcoesSefip o = opcoes(u"03/09"_qs, u"155"_qs);
+    o.informacoesAdicionais = true;
+    const RegistrosEmpresa r = montar(d, o);
+    EXPECT_EQ(r.r12.front().campos.at(17), QString(15, u'0'));
+    ASSERT_EQ(r.r20.size(), 1u);
+    EXPECT_EQ(r.r20.front().campos.at(3), u"2"_qs);
+    EXPECT_EQ(r.r20.front().campos.at(7), QString());
+    EXPECT_EQ(r.avisos, std::vector<QString>{u"Cadastro do Tomador não encontrado. Pesquisa realizada pelo código."_qs});
+}
+
+} // namespace
+} // namespace folha::sefip

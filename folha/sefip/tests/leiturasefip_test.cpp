@@ -1,0 +1,91 @@
+#include "folha/sefip/leiturasefip.h"
+
+#include "folha/sefip/camposarquivo.h"
+#include "folha/sefip/tests/cenariosefip.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace folha::sefip {
+namespace {
+
+class LeituraSefipTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_pasta.isValid());
+        testes::CriarCenarioSefip(m_sessao, m_pasta.path());
+    }
+
+    ResultadoSefip exportar(const QString &codigo, bool propriaEmpresa)
+    {
+        OpcoesSefip op;
+        op.competencia = QStringLiteral("03/24");
+        op.codigoRecolhimento = codigo;
+        op.modalidade = QStringLiteral("0 - Recolhimento ao FGTS e Declaração à Previdência");
+        op.informacoesAdicionais = true;
+        op.propriaEmpresaTomadora = propriaEmpresa;
+        op.cnpjFornecedor = QStringLiteral("99888777000166");
+        auto contador = LerContadorSefip(m_sessao, m_pasta.path());
+        EXPECT_TRUE(contador.ok());
+        std::vector<EntradaEmpresaSefip> entradas;
+        for (const char16_t *e : {u"0001", u"0002"})
+            entradas.push_back(LerEmpresaSefip(m_sessao, m_pasta.path(), QString::fromUtf16(e), op.competencia));
+        return MontarArquivoSefip(*contador, entradas, op);
+    }
+
+    // O arquivo gravado igual ao de referência, byte a byte; diferente, o gravado fica
+    // ao lado do teste para a comparação.
+    void conferirComReferencia(const ResultadoSefip &r, const char *nome)
+    {
+        auto bytes = LinhasWindows1252(r.linhas);
+        ASSERT_TRUE(bytes.ok()) << bytes.error().text().toStdString();
+        for (const QString &l : r.linhas)
+            EXPECT_EQ(l.size(), 360) << l.toStdString();
+        QFile ref(QStringLiteral(SEFIP_DADOS_TESTE "/") + QString::fromLatin1(nome));
+        ASSERT_TRUE(ref.open(QIODevice::ReadOnly)) << nome;
+        const QByteArray esperado = ref.readAll();
+        if (esperado != *bytes) {
+            QFile obtido(QString::fromLatin1(nome) + QStringLiteral(".obtido"));
+            if (obtido.open(QIODevice::WriteOnly))
+                obtido.write(*bytes);
+        }
+        EXPECT_EQ(esperado, *bytes) << "o obtido ficou em " << nome << ".obtido";
+    }
+
+    QTemporaryDir m_pasta;
+    platform::db::Session m_sessao;
+};
+
+TEST_F(LeituraSefipTest, EmpresasDoCodigoDeRecolhimento)
+{
+    auto e = EmpresasDoCodigoSefip(m_sessao, m_pasta.path(), QStringLiteral("115"));
+    ASSERT_TRUE(e.ok());
+    ASSERT_EQ(e->size(), 2u);
+    EXPECT_EQ(e->front().entrada(), u"0001 - Padaria  Pão Quente  Ltda"_qs);
+    EXPECT_TRUE(EmpresasDoCodigoSefip(m_sessao, m_pasta.path(), QStringLiteral("150"))->empty());
+}
+
+TEST_F(LeituraSefipTest, CompetenciaSemTomadorIgualAoArquivoDeReferencia)
+{
+    const ResultadoSefip r = exportar(QStringLiteral("115 - Rec. ao Fgts e Informações à Prev. Social"), false);
+    conferirComReferencia(r, "sefip_115.re");
+    // A empresa sem fechamento fica fora, com o motivo; a outra segue.
+    ASSERT_EQ(r.recusadas.size(), 1u);
+    EXPECT_EQ(r.recusadas.front().codigo, u"0002"_qs);
+    EXPECT_TRUE(r.recusadas.front().motivo.contains(u"Primeiramente, crie os bancos de dados desta empresa"_qs));
+    EXPECT_EQ(r.empresasNoArquivo, 1);
+    EXPECT_TRUE(r.semMovimento.isEmpty());
+}
+
+TEST_F(LeituraSefipTest, CessaoDeMaoDeObraIgualAoArquivoDeReferencia)
+{
+    const ResultadoSefip r = exportar(QStringLiteral("150"), true);
+    conferirComReferencia(r, "sefip_150.re");
+    EXPECT_TRUE(r.avisos.isEmpty());
+}
+
+} // namespace
+} // namespace folha::sefip
