@@ -32,8 +32,6 @@ double recuoDescricao(int grau, const double (&recuos)[5])
 
 } // namespace
 
-QString DescricaoContaForaDoPlano() { return QStringLiteral("CONTA NÃO CADASTRADA NO PLANO DE CONTAS"); }
-
 std::vector<LinhaBalancete> LinhasBalancete(const SaldosPlano &saldos)
 {
     std::vector<LinhaBalancete> linhas;

@@ -21,9 +21,6 @@ struct LinhaBalancete {
     bool foraDoPlano = false;
 };
 
-/// "CONTA NÃO CADASTRADA NO PLANO DE CONTAS"
-QString DescricaoContaForaDoPlano();
-
 /// As contas com saldo anterior, débitos, créditos ou saldo atual diferentes de zero,
 /// na ordem do código, e as contas do diário que faltam no plano, no lugar do seu
 /// código (natureza vazia: saldos do lado credor).

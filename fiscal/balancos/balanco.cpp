@@ -25,7 +25,7 @@ std::vector<LinhaBalanco> LinhasBalanco(const SaldosPlano &saldos, TipoBalanco t
     for (const ContaForaDoPlano &f : saldos.contasForaDoPlano) {
         const Currency atual = f.TotalCreditos - f.TotalDebitos + f.creditosAnteriores - f.debitosAnteriores;
         if (entra(f.CodCta, 5, atual))
-            linhas.push_back({f.CodCta, QStringLiteral("CONTA NÃO CADASTRADA NO PLANO DE CONTAS"), 5, {}, atual, true});
+            linhas.push_back({f.CodCta, DescricaoContaForaDoPlano(), 5, {}, atual, true});
     }
     std::stable_sort(linhas.begin(), linhas.end(),
                      [](const LinhaBalanco &a, const LinhaBalanco &b) { return a.CodCta < b.CodCta; });

@@ -264,6 +264,8 @@ Result<SaldosPlano> FechamentoBalanco::BalanceteVerificacao(const PedidoSaldos &
     return saldos;
 }
 
+QString DescricaoContaForaDoPlano() { return QStringLiteral("CONTA NÃO CADASTRADA NO PLANO DE CONTAS"); }
+
 QString MensagemSemPlano(const QString &nomeEmpresa, int exercicio)
 {
     return QStringLiteral("Não existe tabela para a empresa ") + nomeEmpresa + QStringLiteral("\rno exercício de ")

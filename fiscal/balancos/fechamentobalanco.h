@@ -104,6 +104,10 @@ Status RecalcularSaldoGrupoPlanoContas(SaldosPlano &saldos, const Continuar &con
 /// O saldo atual de cada conta pelas suas próprias colunas.
 void ApurarSaldoAtual(SaldosPlano &saldos);
 
+/// "CONTA NÃO CADASTRADA NO PLANO DE CONTAS": a descrição das contas do diário que o
+/// plano não tem, nos relatórios que as listam.
+QString DescricaoContaForaDoPlano();
+
 /// O texto de "Não existe tabela para a empresa ..." quando o plano da empresa falta.
 QString MensagemSemPlano(const QString &nomeEmpresa, int exercicio);
 
