@@ -1,0 +1,165 @@
+// A contabilização automática dos pagamentos.
+#include "fiscal/balancos/contabilizacaoautomatica.h"
+
+#include "platform/db/dataset.h"
+#include "platform/errors/abort.h"
+
+#include <array>
+#include <vector>
+
+namespace fiscal::balancos {
+
+namespace {
+
+QString campo(const char *nome) { return QString::fromLatin1(nome); }
+
+/// O que a contabilização lê de uma conta listada.
+struct ContaABaixar {
+    qint64 UsoVorn = 0;
+    QString CodCta, NatCta, ContaContraPartidaPagto;
+    QDate DataBaixa;
+    Currency BaixarValor;
+    std::array<QString, 5> Historico;
+};
+
+Result<std::vector<ContaABaixar>> lerContas(platform::db::Dataset &contas)
+{
+    std::vector<ContaABaixar> lista;
+    for (auto s = contas.first(); !contas.eof(); s = contas.next()) {
+        if (!s)
+            return s.error();
+        if (contas.isEmpty())
+            break;
+        ContaABaixar c;
+        c.UsoVorn = contas.field(campo("UsoVorn")).asInteger();
+        c.CodCta = contas.field(campo("CodCta")).asString();
+        c.NatCta = contas.field(campo("NatCta")).asString();
+        c.ContaContraPartidaPagto = contas.field(campo("ContaContraPartidaPagto")).asString();
+        c.DataBaixa = contas.field(campo("DataBaixa")).asDate();
+        c.BaixarValor = contas.field(campo("BaixarValor")).asCurrency();
+        for (int i = 0; i < 5; ++i)
+            c.Historico[static_cast<size_t>(i)] =
+                contas.field(QStringLiteral("HistoricoBaixa") + QString::number(i + 1)).asString();
+        lista.push_back(std::move(c));
+    }
+    return lista;
+}
+
+Status gravarLinha(platform::db::Dataset &linhas, qint64 lote, const QDate &data, const QString &conta,
+                   const QString &lado, Currency valor)
+{
+    if (auto s = linhas.append(); !s)
+        return s;
+    linhas.field(campo("Lote")).setValue(lote);
+    linhas.field(campo("Data")).setAsDate(data);
+    linhas.field(campo("CodCta")).setValue(conta);
+    linhas.field(campo("DebCred")).setValue(lado);
+    linhas.field(lado == QStringLiteral("D") ? campo("ValorDeb") : campo("ValorCred")).setAsCurrency(valor);
+    linhas.field(campo("CodOperacao")).setValue(QStringLiteral("02"));
+    linhas.field(campo("Usuario")).setValue(QStringLiteral("Sistema"));
+    return linhas.post();
+}
+
+} // namespace
+
+QString TituloContabilizacaoAutomatica(int mes, int exercicio)
+{
+    return QStringLiteral("Contabilização Automática - ") + QString::number(mes).rightJustified(2, u'0') + u'/'
+           + QString::number(exercicio);
+}
+
+QDate DataBaixaNoMes(const QDate &data, int mes, int exercicio)
+{
+    const QDate primeiro(exercicio, mes, 1);
+    if (!data.isValid())
+        return primeiro;
+    return QDate(exercicio, mes, std::min(data.day(), primeiro.daysInMonth()));
+}
+
+QString FiltroContasABaixar() { return QStringLiteral("[ContabPagtoAutom] = 'S' and [BaixarValor] > '0,00'"); }
+
+Result<int> PrepararContabilizacao(platform::db::Dataset &plano, const SaldosPlano &saldos, int mes, int exercicio)
+{
+    int comValor = 0;
+    for (auto s = plano.first(); !plano.eof(); s = plano.next()) {
+        if (!s)
+            return s.error();
+        if (plano.isEmpty())
+            break;
+        if (plano.field(campo("ContabPagtoAutom")).asString() != QStringLiteral("S"))
+            continue;
+        const SaldoConta *c = saldos.conta(plano.field(campo("CodCta")).asString());
+        const Currency atual = c ? c->SaldoAtual : Currency();
+        if (auto e = plano.edit(); !e)
+            return e.error();
+        plano.field(campo("SaldoAtual")).setAsCurrency(atual);
+        plano.field(campo("BaixarValor")).setAsCurrency(atual);
+        plano.field(campo("DataBaixa")).setAsDate(DataBaixaNoMes(plano.field(campo("DataBaixa")).asDate(), mes, exercicio));
+        if (auto p = plano.post(); !p)
+            return p.error();
+        if (atual.raw() > 0)
+            ++comValor;
+    }
+    return comValor;
+}
+
+Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar)
+{
+    auto contas = lerContas(*c.contas);
+    if (!contas)
+        return contas.error();
+    const int total = static_cast<int>(contas->size());
+    int feito = 0;
+    // Primeiro todas as contrapartidas: faltando uma, nada é gravado.
+    for (const ContaABaixar &conta : *contas) {
+        auto achou = c.pesquisaPlano->locate(campo("CodCta"), {conta.ContaContraPartidaPagto});
+        if (!achou)
+            return achou.error();
+        if (conta.ContaContraPartidaPagto.isEmpty() || !*achou)
+            return platform::makeError(QStringLiteral("Contra partida não existente. Conta ")
+                                       + conta.ContaContraPartidaPagto);
+        if (continuar && !continuar(++feito, total))
+            return platform::ui::silentAbort();
+    }
+    feito = 0;
+    for (const ContaABaixar &conta : *contas) {
+        if (continuar && !continuar(++feito, total))
+            return platform::ui::silentAbort();
+        if (!conta.DataBaixa.isValid() || conta.BaixarValor.raw() <= 0 || conta.ContaContraPartidaPagto.isEmpty())
+            continue;
+        platform::db::Dataset &lotes = *c.lotes;
+        if (auto s = lotes.append(); !s)
+            return s;
+        lotes.field(campo("Data")).setAsDate(conta.DataBaixa);
+        for (int i = 0; i < 5; ++i)
+            lotes.field(QStringLiteral("Hist") + QString::number(i + 1)).setAsString(conta.Historico[static_cast<size_t>(i)]);
+        if (auto s = lotes.post(); !s)
+            return s;
+        const qint64 numero = lotes.field(campo("Lote")).asInteger();
+        // O lado que reduz o saldo da conta; a contrapartida fica do lado da natureza.
+        const bool devedora = conta.NatCta == QStringLiteral("D");
+        const QString ladoConta = devedora ? QStringLiteral("C") : QStringLiteral("D");
+        const QString ladoContra = devedora ? QStringLiteral("D") : QStringLiteral("C");
+        if (auto s = gravarLinha(*c.linhas, numero, conta.DataBaixa, conta.CodCta, ladoConta, conta.BaixarValor); !s)
+            return s;
+        if (auto s = gravarLinha(*c.linhas, numero, conta.DataBaixa, conta.ContaContraPartidaPagto, ladoContra,
+                                 conta.BaixarValor);
+            !s)
+            return s;
+        auto achou = c.contas->locate(campo("UsoVorn"), {conta.UsoVorn});
+        if (!achou)
+            return achou.error();
+        if (!*achou)
+            continue;
+        if (auto s = c.contas->edit(); !s)
+            return s;
+        c.contas->field(campo("SaldoAtual")).setAsCurrency(c.contas->field(campo("SaldoAtual")).asCurrency()
+                                                             - conta.BaixarValor);
+        c.contas->field(campo("BaixarValor")).setAsCurrency(Currency());
+        if (auto s = c.contas->post(); !s)
+            return s;
+    }
+    return {};
+}
+
+} // namespace fiscal::balancos
