@@ -13,36 +13,9 @@ namespace {
 
 QString campo(const char *nome) { return QString::fromLatin1(nome); }
 
-/// O que a contabilização lê de uma conta listada.
-struct ContaABaixar {
-    qint64 UsoVorn = 0;
-    QString CodCta, NatCta, ContaContraPartidaPagto;
-    QDate DataBaixa;
-    Currency BaixarValor;
-    std::array<QString, 5> Historico;
-};
-
-Result<std::vector<ContaABaixar>> lerContas(platform::db::Dataset &contas)
+Result<bool> irParaConta(platform::db::Dataset &plano, qint64 usoVorn)
 {
-    std::vector<ContaABaixar> lista;
-    for (auto s = contas.first(); !contas.eof(); s = contas.next()) {
-        if (!s)
-            return s.error();
-        if (contas.isEmpty())
-            break;
-        ContaABaixar c;
-        c.UsoVorn = contas.field(campo("UsoVorn")).asInteger();
-        c.CodCta = contas.field(campo("CodCta")).asString();
-        c.NatCta = contas.field(campo("NatCta")).asString();
-        c.ContaContraPartidaPagto = contas.field(campo("ContaContraPartidaPagto")).asString();
-        c.DataBaixa = contas.field(campo("DataBaixa")).asDate();
-        c.BaixarValor = contas.field(campo("BaixarValor")).asCurrency();
-        for (int i = 0; i < 5; ++i)
-            c.Historico[static_cast<size_t>(i)] =
-                contas.field(QStringLiteral("HistoricoBaixa") + QString::number(i + 1)).asString();
-        lista.push_back(std::move(c));
-    }
-    return lista;
+    return plano.locate(campo("UsoVorn"), {usoVorn});
 }
 
 Status gravarLinha(platform::db::Dataset &linhas, qint64 lote, const QDate &data, const QString &conta,
@@ -61,6 +34,64 @@ Status gravarLinha(platform::db::Dataset &linhas, qint64 lote, const QDate &data
 }
 
 } // namespace
+
+Result<std::vector<ContaAutomatica>> LerContasAutomaticas(platform::db::Dataset &contas)
+{
+    std::vector<ContaAutomatica> lista;
+    for (auto s = contas.first(); !contas.eof(); s = contas.next()) {
+        if (!s)
+            return s.error();
+        if (contas.isEmpty())
+            break;
+        ContaAutomatica c;
+        c.UsoVorn = contas.field(campo("UsoVorn")).asInteger();
+        c.CodCta = contas.field(campo("CodCta")).asString();
+        c.DescrCta = contas.field(campo("DescrCta")).asString();
+        c.NatCta = contas.field(campo("NatCta")).asString();
+        c.SaldoAtual = contas.field(campo("SaldoAtual")).asCurrency();
+        c.BaixarValor = contas.field(campo("BaixarValor")).asCurrency();
+        c.DataBaixa = contas.field(campo("DataBaixa")).asDate();
+        c.CodHistBaixa = contas.field(campo("CodHistBaixa")).asString();
+        c.ContaContraPartidaPagto = contas.field(campo("ContaContraPartidaPagto")).asString();
+        for (int i = 0; i < 5; ++i)
+            c.HistoricoBaixa[static_cast<size_t>(i)] =
+                contas.field(QStringLiteral("HistoricoBaixa") + QString::number(i + 1)).asString();
+        lista.push_back(std::move(c));
+    }
+    return lista;
+}
+
+Status GravarContaAutomatica(platform::db::Dataset &plano, const ContaAutomatica &conta)
+{
+    auto achou = irParaConta(plano, conta.UsoVorn);
+    if (!achou)
+        return achou.error();
+    if (!*achou)
+        return {};
+    if (auto s = plano.edit(); !s)
+        return s;
+    plano.field(campo("DataBaixa")).setAsDate(conta.DataBaixa);
+    plano.field(campo("BaixarValor")).setAsCurrency(conta.BaixarValor);
+    plano.field(campo("CodHistBaixa")).setAsString(conta.CodHistBaixa);
+    plano.field(campo("ContaContraPartidaPagto")).setAsString(conta.ContaContraPartidaPagto);
+    for (int i = 0; i < 5; ++i)
+        plano.field(QStringLiteral("HistoricoBaixa") + QString::number(i + 1))
+            .setAsString(conta.HistoricoBaixa[static_cast<size_t>(i)]);
+    return plano.post();
+}
+
+Status NaoBaixarConta(platform::db::Dataset &plano, qint64 usoVorn)
+{
+    auto achou = irParaConta(plano, usoVorn);
+    if (!achou)
+        return achou.error();
+    if (!*achou)
+        return {};
+    if (auto s = plano.edit(); !s)
+        return s;
+    plano.field(campo("ContabPagtoAutom")).setValue(QStringLiteral("N"));
+    return plano.post();
+}
 
 QString TituloContabilizacaoAutomatica(int mes, int exercicio)
 {
@@ -105,13 +136,13 @@ Result<int> PrepararContabilizacao(platform::db::Dataset &plano, const SaldosPla
 
 Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar)
 {
-    auto contas = lerContas(*c.contas);
+    auto contas = LerContasAutomaticas(*c.contas);
     if (!contas)
         return contas.error();
     const int total = static_cast<int>(contas->size());
     int feito = 0;
     // Primeiro todas as contrapartidas: faltando uma, nada é gravado.
-    for (const ContaABaixar &conta : *contas) {
+    for (const ContaAutomatica &conta : *contas) {
         auto achou = c.pesquisaPlano->locate(campo("CodCta"), {conta.ContaContraPartidaPagto});
         if (!achou)
             return achou.error();
@@ -122,7 +153,7 @@ Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar
             return platform::ui::silentAbort();
     }
     feito = 0;
-    for (const ContaABaixar &conta : *contas) {
+    for (const ContaAutomatica &conta : *contas) {
         if (continuar && !continuar(++feito, total))
             return platform::ui::silentAbort();
         if (!conta.DataBaixa.isValid() || conta.BaixarValor.raw() <= 0 || conta.ContaContraPartidaPagto.isEmpty())
@@ -132,7 +163,7 @@ Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar
             return s;
         lotes.field(campo("Data")).setAsDate(conta.DataBaixa);
         for (int i = 0; i < 5; ++i)
-            lotes.field(QStringLiteral("Hist") + QString::number(i + 1)).setAsString(conta.Historico[static_cast<size_t>(i)]);
+            lotes.field(QStringLiteral("Hist") + QString::number(i + 1)).setAsString(conta.HistoricoBaixa[static_cast<size_t>(i)]);
         if (auto s = lotes.post(); !s)
             return s;
         const qint64 numero = lotes.field(campo("Lote")).asInteger();
@@ -146,7 +177,7 @@ Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar
                                  conta.BaixarValor);
             !s)
             return s;
-        auto achou = c.contas->locate(campo("UsoVorn"), {conta.UsoVorn});
+        auto achou = irParaConta(*c.contas, conta.UsoVorn);
         if (!achou)
             return achou.error();
         if (!*achou)

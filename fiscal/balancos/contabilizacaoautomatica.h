@@ -6,6 +6,9 @@
 
 #include "fiscal/balancos/fechamentobalanco.h"
 
+#include <array>
+#include <vector>
+
 namespace platform::db {
 class Dataset;
 }
@@ -27,6 +30,23 @@ Result<int> PrepararContabilizacao(platform::db::Dataset &plano, const SaldosPla
 
 /// O filtro da lista das contas a baixar.
 QString FiltroContasABaixar();
+
+/// Uma conta da lista, como a janela a mostra e edita.
+struct ContaAutomatica {
+    qint64 UsoVorn = 0;
+    QString CodCta, DescrCta, NatCta;
+    Currency SaldoAtual, BaixarValor;
+    QDate DataBaixa;
+    QString CodHistBaixa, ContaContraPartidaPagto;
+    std::array<QString, 5> HistoricoBaixa;
+};
+
+/// As contas do conjunto (o plano filtrado pelas contas a baixar), na sua ordem.
+Result<std::vector<ContaAutomatica>> LerContasAutomaticas(platform::db::Dataset &contas);
+/// Grava no plano a data, o valor pago, o histórico e a contrapartida da conta.
+Status GravarContaAutomatica(platform::db::Dataset &plano, const ContaAutomatica &conta);
+/// "&Não Baixar Conta": a conta deixa de ser baixada, nesta e nas próximas vezes.
+Status NaoBaixarConta(platform::db::Dataset &plano, qint64 usoVorn);
 
 /// Os conjuntos que a contabilização usa: as contas listadas (o plano filtrado pelas
 /// contas a baixar), a pesquisa do plano (para a contrapartida), os lotes e as linhas.
