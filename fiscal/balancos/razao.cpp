@@ -320,47 +320,118 @@ void cabecalhoLivro(rpt::Band &cab, double largura, const QString &titulo, const
     CampoFolha(cab, QRectF(largura - 150, 30, 150, 11), pedido.folhaInicial, QStringLiteral("FOLHA Nº "));
 }
 
+
+/// As linhas do razão para as páginas: os saldos correntes saem prontos, calculados
+/// uma vez; os textos são formatados só quando a página os pede.
+class FonteRazao final : public rpt::DataSource {
+public:
+    FonteRazao(const Razao &razao, bool historicos) : m_razao(razao), m_historicos(historicos)
+    {
+        static const char *const nomes[] = {"CodCta", "Cabecalho", "Data", "Contrapartida", "NumLote", "ValorDeb",
+                                            "ValorCred", "Saldo", "SaldoAntes", "Hist1", "Hist2", "Hist3", "Hist4",
+                                            "Hist5", "Historicos", "TotalDebitos", "TotalCreditos", "SaldoAtual",
+                                            "NatCta", "SaldoInicial", "SaldoAnterior"};
+        for (int i = 0; i < static_cast<int>(std::size(nomes)); ++i)
+            m_campos.insert(QString::fromLatin1(nomes[i]), i);
+        QString contaAtual;
+        Currency saldo;
+        m_saldos.reserve(razao.movimentos.size());
+        for (const MovimentoRazao &m : razao.movimentos) {
+            const SaldoConta *c = razao.saldos.conta(m.CodCta);
+            const bool devedora = c && c->naturezaDevedora();
+            if (m.CodCta != contaAtual) {
+                contaAtual = m.CodCta;
+                saldo = anteriorDe(c);
+            }
+            const Currency antes = saldo;
+            saldo = (saldo + (devedora ? m.ValorDeb - m.ValorCred : m.ValorCred - m.ValorDeb)).roundedHalfUp(2);
+            m_saldos.push_back({antes, saldo});
+        }
+    }
+
+    bool first() override { return irPara(0); }
+    bool next() override
+    {
+        if (m_pos + 1 >= static_cast<int>(m_razao.movimentos.size())) {
+            m_eof = true;
+            return false;
+        }
+        return irPara(m_pos + 1);
+    }
+    bool prior() override { return m_pos > 0 && irPara(m_pos - 1); }
+    bool eof() const override { return m_eof; }
+
+    QVariant value(const QString &campo) const override
+    {
+        if (m_pos < 0)
+            return {};
+        const auto it = m_campos.constFind(campo);
+        if (it == m_campos.cend())
+            return {};
+        const MovimentoRazao &m = m_razao.movimentos[static_cast<size_t>(m_pos)];
+        const SaldoConta *c = m_razao.saldos.conta(m.CodCta);
+        const QString natureza = c ? c->NatCta : QString();
+        const auto comLetra = [&](Currency v) -> QString { return ValorContabil(v) + u' ' + LetraSaldo(v, natureza); };
+        const auto &[antes, saldo] = m_saldos[static_cast<size_t>(m_pos)];
+        switch (*it) {
+        case 0: return m.CodCta;
+        case 1: return QString(m.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano()));
+        case 2: return dataTexto(m.Data);
+        case 3: {
+            const SaldoConta *contra = m_razao.saldos.conta(m.CodCtaContrapartida);
+            return QString(m.CodCtaContrapartida + u' ' + (contra ? contra->DescrCta : QString()));
+        }
+        case 4: return QString::number(static_cast<qint64>(m.NumLote));
+        case 5: return ValorColuna(m.ValorDeb);
+        case 6: return ValorColuna(m.ValorCred);
+        case 7: return comLetra(saldo);
+        case 8: return comLetra(antes);
+        case 9: case 10: case 11: case 12: case 13: return m.Hist[static_cast<size_t>(*it - 9)];
+        case 14: return m_historicos ? linhasHistorico(m.Hist) : 0;
+        case 15: return ValorContabil(c ? c->TotalDebitos : Currency());
+        case 16: return ValorContabil(c ? c->TotalCreditos : Currency());
+        case 17: return comLetra(c ? c->SaldoAtual : Currency());
+        case 18: return natureza;
+        case 19: return comLetra(c ? c->SaldoInicial : Currency());
+        default: return comLetra(anteriorDe(c));
+        }
+    }
+
+private:
+    /// O saldo antes do período pelos números do período da conta.
+    static Currency anteriorDe(const SaldoConta *c)
+    {
+        if (!c)
+            return {};
+        return c->naturezaDevedora() ? c->SaldoAtual - c->TotalDebitos + c->TotalCreditos
+                                     : c->SaldoAtual + c->TotalDebitos - c->TotalCreditos;
+    }
+    bool irPara(int pos)
+    {
+        if (pos < 0 || pos >= static_cast<int>(m_razao.movimentos.size())) {
+            m_eof = true;
+            return false;
+        }
+        m_pos = pos;
+        m_eof = false;
+        return true;
+    }
+
+    const Razao &m_razao;
+    bool m_historicos;
+    QHash<QString, int> m_campos;
+    std::vector<std::pair<Currency, Currency>> m_saldos;
+    int m_pos = -1;
+    bool m_eof = true;
+};
+
 } // namespace
 
 rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, const PedidoRazao &pedido)
 {
     // Os saldos correntes saem prontos nas linhas: o de antes de cada linha é o que o
     // cabeçalho repetido numa página nova mostra.
-    rpt::MemoryDataSource dados(
-        {QStringLiteral("CodCta"), QStringLiteral("Cabecalho"), QStringLiteral("Data"), QStringLiteral("Contrapartida"),
-         QStringLiteral("NumLote"), QStringLiteral("ValorDeb"), QStringLiteral("ValorCred"), QStringLiteral("Saldo"),
-         QStringLiteral("SaldoAntes"), QStringLiteral("Hist1"), QStringLiteral("Hist2"), QStringLiteral("Hist3"),
-         QStringLiteral("Hist4"), QStringLiteral("Hist5"), QStringLiteral("Historicos"), QStringLiteral("TotalDebitos"),
-         QStringLiteral("TotalCreditos"), QStringLiteral("SaldoAtual"), QStringLiteral("NatCta"),
-         QStringLiteral("SaldoInicial"), QStringLiteral("SaldoAnterior")});
-    QString contaAtual;
-    Currency saldo;
-    for (const MovimentoRazao &m : razao.movimentos) {
-        const SaldoConta *c = razao.saldos.conta(m.CodCta);
-        const QString natureza = c ? c->NatCta : QString();
-        const bool devedora = natureza == kD;
-        const Currency td = c ? c->TotalDebitos : Currency(), tc = c ? c->TotalCreditos : Currency();
-        const Currency atual = c ? c->SaldoAtual : Currency();
-        const Currency anterior = devedora ? atual - td + tc : atual + td - tc;
-        if (m.CodCta != contaAtual) {
-            contaAtual = m.CodCta;
-            saldo = anterior;
-        }
-        const Currency antes = saldo;
-        saldo += devedora ? m.ValorDeb - m.ValorCred : m.ValorCred - m.ValorDeb;
-        saldo = saldo.roundedHalfUp(2);
-        const SaldoConta *contra = razao.saldos.conta(m.CodCtaContrapartida);
-        const auto comLetra = [&](Currency v) -> QString { return ValorContabil(v) + u' ' + LetraSaldo(v, natureza); };
-        dados.append({m.CodCta, QString(m.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano())),
-                      dataTexto(m.Data),
-                      QString(m.CodCtaContrapartida + u' ' + (contra ? contra->DescrCta : QString())),
-                      QString::number(static_cast<qint64>(m.NumLote)), ValorColuna(m.ValorDeb),
-                      ValorColuna(m.ValorCred), comLetra(saldo),
-                      comLetra(antes), m.Hist[0], m.Hist[1], m.Hist[2], m.Hist[3], m.Hist[4],
-                      pedido.imprimirHistoricos ? linhasHistorico(m.Hist) : 0, ValorContabil(td), ValorContabil(tc),
-                      comLetra(atual), natureza, comLetra(c ? c->SaldoInicial : Currency()), comLetra(anterior)});
-    }
-
+    FonteRazao dados(razao, pedido.imprimirHistoricos);
     rpt::Report r;
     r.title = QStringLiteral("Vorn - Impressão do Razão");
     r.page.paper = rpt::Paper::Letter;

@@ -57,7 +57,7 @@ struct Empresa {
     {
         exigir(plano.append().ok(), "conta");
         plano.field(QStringLiteral("CodCta")).setValue(codigo);
-        plano.field(QStringLiteral("DescrCta")).setValue(QStringLiteral("CONTA ") + codigo);
+        plano.field(QStringLiteral("DescrCta")).setValue(QString(QStringLiteral("CONTA ") + codigo));
         plano.field(QStringLiteral("GrauCta")).setValue(grau);
         plano.field(QStringLiteral("NatCta")).setValue(natureza);
         plano.field(QStringLiteral("CodCtaGrupo")).setAsString(grupo);
