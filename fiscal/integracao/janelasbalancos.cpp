@@ -89,11 +89,21 @@ bal::PedidoSaldos pedidoSaldos(const QPointer<janelas::TEFPrinc> &janela, Modulo
 
 QDate data(const QString &texto) { return QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")); }
 
+std::function<void(platform::report::Document)> &destinoDosBalancos()
+{
+    static std::function<void(platform::report::Document)> destino;
+    return destino;
+}
+
 Status mostrar(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, platform::report::Document doc,
                const QString &tipoJpg, const QString &nomeJpg, QWidget *dono = nullptr)
 {
     if (!janela)
         return platform::ui::silentAbort();
+    if (destinoDosBalancos()) {
+        destinoDosBalancos()(std::move(doc));
+        return {};
+    }
     shell::EstadoPrincipal &estado = janela->estado();
     estado.TipoRltrJpg = tipoJpg;
     estado.NomeRltrJpg = nomeJpg;
@@ -410,6 +420,11 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
 }
 
 } // namespace
+
+void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino)
+{
+    destinoDosBalancos() = std::move(destino);
+}
 
 void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dados)
 {

@@ -6,11 +6,18 @@
 
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
+#include "platform/report/page.h"
+
+#include <functional>
 
 namespace fiscal::integracao {
 
 /// Registra em `principal` "TBalancete", "TBalancoPatrimonial", "TImprimeDiario",
 /// "TApuraRazao", "TApuraRazao2", "TImprimePlanoContas" e "TContabAutom".
 void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dados);
+
+/// Para os testes: as páginas dos relatórios contábeis vão a `destino` em vez da
+/// visualização (vazio volta à visualização).
+void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino);
 
 } // namespace fiscal::integracao
