@@ -16,11 +16,13 @@
 #include "fiscal/balancos/planocontas.h"
 #include "fiscal/balancos/razao2.h"
 #include "fiscal/cadastros/dadosimpressao.h"
+#include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
+#include "platform/settings/paths.h"
 
 #include <QApplication>
 
@@ -31,6 +33,12 @@ namespace {
 using platform::Status;
 namespace bal = fiscal::balancos;
 namespace cpb = fiscal::campos;
+
+/// A pasta desta máquina de uma pasta escrita como no Windows ("C:\\Jub\\...").
+QString nativa(const QString &pastaWindows)
+{
+    return platform::settings::Paths::nativePath(pastaWindows).valueOr(pastaWindows);
+}
 
 QString campoDe(platform::db::Table &t, const QString &campo)
 {
@@ -79,7 +87,7 @@ bal::PedidoSaldos pedidoSaldos(const QPointer<janelas::TEFPrinc> &janela, Modulo
                                const QString &centro = {})
 {
     bal::PedidoSaldos p;
-    p.pastaExercicio = janela->estado().PastaExercicio;
+    p.pastaExercicio = nativa(janela->estado().PastaExercicio);
     p.codigoEmpresa = dados.empresaAtual().codigoEmpresaAtual();
     p.exercicio = janela->estado().ExercicioAtual.toInt();
     p.centroCusto = centro;
@@ -207,7 +215,7 @@ Status diario(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, 
         return platform::ui::silentAbort();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto linhas = bal::LerDiario(&dados.dm1().Empresas().session(), janela->estado().PastaExercicio,
+    auto linhas = bal::LerDiario(&dados.dm1().Empresas().session(), nativa(janela->estado().PastaExercicio),
                                  dados.empresaAtual().codigoEmpresaAtual(), inicio, fim, variosHistoricosPorLote(dados));
     QApplication::restoreOverrideCursor();
     if (!linhas)
@@ -244,7 +252,7 @@ Status planoContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
         const auto arquivo = bal::ArquivoPlano(dados.empresaAtual().codigoEmpresaAtual());
         if (!arquivo)
             return arquivo.error();
-        auto plano = bal::LerPlano(&dados.dm1().Empresas().session(), janela->estado().PastaExercicio, *arquivo);
+        auto plano = bal::LerPlano(&dados.dm1().Empresas().session(), nativa(janela->estado().PastaExercicio), *arquivo);
         if (!plano)
             return plano.error();
         linhas = std::move(*plano);
@@ -319,7 +327,7 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     const auto arquivo = bal::ArquivoPlano(codigo);
     if (!arquivo)
         return arquivo.error();
-    if (!platform::db::TableFile(estado.PastaExercicio, *arquivo).exists()) {
+    if (!platform::db::TableFile(nativa(estado.PastaExercicio), *arquivo).exists()) {
         ui.mostrar(common::Interacao::Tipo::Simples,
                    bal::MensagemSemPlano(dados.empresaAtual().razaoSocialAtual(), estado.ExercicioAtual.toInt()));
         ui.barraDeEstado(QStringLiteral("Pronto"));
@@ -349,16 +357,10 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     if (!saldos)
         return saldos.error();
     dados::TDM2 &dm2 = dados.dm2();
-    const auto apontar = [&](platform::db::Table &t, const QString &pasta, const QString &nome, const QString &indice) {
-        t.close();
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        if (Status s = t.setIndexName(indice); !s)
-            return s;
-        return t.open();
+    const auto apontar = [&](const char *conjunto, const char16_t *prefixo, const QString &indice) {
+        return AbrirTabelaDaEmpresa(dados, estado.PastaExercicio, QString::fromLatin1(conjunto), prefixo, indice);
     };
-    const auto nome = [&](const char16_t *prefixo) { return *tabelas::NomeArquivoEmpresa(prefixo, codigo); };
-    if (Status s = apontar(dm2.PlanCont, estado.PastaExercicio, *arquivo, QStringLiteral("CODIGO E DESCRICAO")); !s)
+    if (Status s = apontar("DM2.PlanCont", u"Cont", QStringLiteral("CODIGO E DESCRICAO")); !s)
         return s;
     (void)dm2.PlanCont.setFiltered(false);
     auto comValor = bal::PrepararContabilizacao(dm2.PlanCont, *saldos, mes, ano);
@@ -370,10 +372,14 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
                                   "saldo a baixar."));
         return platform::ui::silentAbort();
     }
-    for (Status s : {apontar(dm2.PesqPlanCont, estado.PastaExercicio, *arquivo, QStringLiteral("CODIGO E DESCRICAO")),
-                     apontar(dm2.HistCont, estado.PastaDados, QStringLiteral("HistCont.DB"), QStringLiteral("CODHIST INDEX")),
-                     apontar(dm2.LotD, estado.PastaExercicio, nome(u"LotD"), QStringLiteral("DATA LOTE INDEX")),
-                     apontar(dm2.Diario, estado.PastaExercicio, nome(u"Diar"), QStringLiteral("LOTE INDEX"))})
+    shell::PedidoAbertura historicos;
+    historicos.conjunto = QStringLiteral("DM2.HistCont");
+    historicos.pasta = estado.PastaDados;
+    historicos.arquivo = QStringLiteral("HistCont.DB");
+    historicos.indice = QStringLiteral("CODHIST INDEX");
+    for (Status s : {apontar("DM2.PesqPlanCont", u"Cont", QStringLiteral("CODIGO E DESCRICAO")),
+                     dados.AbrirTabela(historicos), apontar("DM2.LotD", u"LotD", QStringLiteral("DATA LOTE INDEX")),
+                     apontar("DM2.Diario", u"Diar", QStringLiteral("LOTE INDEX"))})
         if (!s)
             return s;
     (void)dm2.PlanCont.setFilter(bal::FiltroContasABaixar());
@@ -402,7 +408,7 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
         return bal::Contabilizar({&dm2.PlanCont, &dm2.PesqPlanCont, &dm2.LotD, &dm2.Diario}, c);
     };
     s.razaoDaConta = [&dados, &estado, codigo](const QString &conta) -> platform::Result<std::vector<bal::MovimentoRazao>> {
-        auto r = bal::LevantaRazao(&dados.dm1().Empresas().session(), estado.PastaExercicio, codigo, variosHistoricosPorLote(dados));
+        auto r = bal::LevantaRazao(&dados.dm1().Empresas().session(), nativa(estado.PastaExercicio), codigo, variosHistoricosPorLote(dados));
         if (!r)
             return r.error();
         std::vector<bal::MovimentoRazao> daConta;

@@ -12,8 +12,10 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/report/exports.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/tests/modaldriver.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -54,12 +56,14 @@ protected:
         const auto *def = tabelas::CarregarEstrutura(catalogo);
         ASSERT_NE(def, nullptr);
         const QString nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), QStringLiteral("0007"));
-        const platform::db::TableFile arquivo(estado.PastaExercicio, nome);
+        const QString pasta = *platform::settings::Paths::nativePath(estado.PastaExercicio);
+        ASSERT_TRUE(QDir().mkpath(pasta)) << pasta.toStdString();
+        const platform::db::TableFile arquivo(pasta, nome);
         if (!arquivo.exists())
             ASSERT_TRUE(arquivo.create(tabelas::DefinicaoTabela(*def)).ok());
-        t.setDatabaseName(estado.PastaExercicio);
+        t.setDatabaseName(pasta);
         t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.open().ok()) << t.lastError().text().toStdString() << " " << estado.PastaExercicio.toStdString();
     }
 
     /// O plano (caixa, capital, receita) e três lotes no ano.
@@ -147,7 +151,9 @@ TEST_F(BalancosMenuTest, BalanceteBalancoEDiarioPeloMenu)
     ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
     EXPECT_TRUE(texto().contains(u"Data: " + data(31, 3)));
     EXPECT_TRUE(texto().contains(u"111.101-0 CAIXA 500,00 1.000,00"));
-    EXPECT_TRUE(texto().contains(u"1000,00 realizado"));
+    // O primeiro item do comando é o balancete mensal: sem o bloco de assinaturas.
+    EXPECT_TRUE(texto().contains(u"BALANCETE MENSAL DE MARÇO/" + QString::number(ano))) << texto().toStdString();
+    EXPECT_FALSE(texto().contains(u"realizado"));
 
     paginas.clear();
     responderDialogo(data(1, 2), data(31, 3));
