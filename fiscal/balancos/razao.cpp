@@ -477,7 +477,7 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
     g.addLabel(QRectF(335, yc, 65, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
     g.addLabel(QRectF(405, yc, 65, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
     g.addLabel(QRectF(475, yc, 65, 11), QStringLiteral("Saldo"), rpt::Align::Right).font = negrito;
-    g.addLabel(QRectF(largura - 12, yc, 12, 11), QStringLiteral("D/C")).font = negrito;
+    g.addLabel(QRectF(largura - 18, yc, 18, 11), QStringLiteral("D/C")).font = negrito;
 
     rpt::Band &det = r.detail();
     det.height = 11;
@@ -533,7 +533,7 @@ rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, 
     cab.addLabel(QRectF(335, yc, 65, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(405, yc, 65, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(475, yc, 65, 11), QStringLiteral("Saldo"), rpt::Align::Right).font = negrito;
-    cab.addLabel(QRectF(largura - 12, yc, 12, 11), QStringLiteral("D/C")).font = negrito;
+    cab.addLabel(QRectF(largura - 18, yc, 18, 11), QStringLiteral("D/C")).font = negrito;
     rpt::Element *rotuloAnterior = &cab.addLabel(QRectF(55, yc + 12, 150, 11), QStringLiteral("Saldo Anterior"));
     rpt::Element *valorAnterior = &cab.addLabel(
         QRectF(475, yc + 12, largura - 475, 11),

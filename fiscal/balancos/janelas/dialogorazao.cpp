@@ -34,7 +34,7 @@ DialogoRazao::DialogoRazao(QWidget *dono, bool segundoModelo, ServicosRazao serv
     m_folha = new QSpinBox(this);
     m_folha->setRange(2, 30000);
     m_folha->setValue(2);
-    form->addRow(QStringLiteral("Vezav Inicial"), m_folha);
+    form->addRow(QStringLiteral("Folha Inicial"), m_folha);
     const QString ano = QString::number(m_servicos.exercicio);
     const auto ler = [this](const QString &chave, const QString &padrao) {
         return m_servicos.lerConfiguracao ? m_servicos.lerConfiguracao(chave, padrao) : padrao;
