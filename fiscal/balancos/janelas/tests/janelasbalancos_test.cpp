@@ -1,6 +1,7 @@
 #include "fiscal/balancos/janelas/contabautom.h"
 #include "fiscal/balancos/janelas/dialogofechamento.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/balancos/janelas/transportesaldo.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
@@ -120,6 +121,33 @@ TEST(DialogoFechamento, CancelarParaAApuracao)
     d.botaoCancelar()->click();
     EXPECT_FALSE(continuar(2, 10));
     EXPECT_TRUE(d.continuar()(0, 0));  // uma nova apuração começa sem o cancelamento
+}
+
+TEST(TransporteSaldo, ContasQueFaltamVaoParaAAreaDeTransferenciaComOAviso)
+{
+    QStringList avisos, copiados, erros;
+    ServicosTransporte s;
+    s.transportar = [](const Continuar &c) -> Result<ResultadoTransporte> {
+        c(1, 2);
+        ResultadoTransporte r;
+        r.transportadas = 2;
+        r.naoEncontradas << QStringLiteral("111.150-0 - CONTA ENCERRADA");
+        return r;
+    };
+    s.informar = [&](const QString &t) { avisos << t; };
+    s.copiar = [&](const QString &t) { copiados << t; };
+    s.erro = [&](const QString &t) { erros << t; };
+    TFrmTrnspSldoAnteriorContabil janela(nullptr, s);
+    janela.botaoTransportar()->click();
+    ASSERT_EQ(copiados.size(), 1);
+    EXPECT_TRUE(copiados[0].contains(QStringLiteral("111.150-0 - CONTA ENCERRADA")));
+    EXPECT_EQ(avisos, QStringList{MensagemErrosTransporte()});
+    s.transportar = [](const Continuar &) -> Result<ResultadoTransporte> {
+        return platform::makeError(QStringLiteral("Não existe lançamento no exercício anterior"));
+    };
+    TFrmTrnspSldoAnteriorContabil semAnterior(nullptr, s);
+    semAnterior.botaoTransportar()->click();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Não existe lançamento no exercício anterior")});
 }
 
 } // namespace
