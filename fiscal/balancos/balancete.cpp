@@ -5,8 +5,11 @@
 #include "platform/report/report.h"
 
 #include <algorithm>
+#include "fiscal/tabelas/campos.h"
 
 namespace fiscal::balancos {
+
+namespace cmp = fiscal::campos;
 
 namespace rpt = platform::report;
 
@@ -105,10 +108,10 @@ QString TituloBalancete(const QString &centroCusto)
 rpt::Document ImprimirBalancete(const std::vector<LinhaBalancete> &linhas, const EmpresaContabil &empresa,
                                 const PedidoBalancete &pedido)
 {
-    rpt::MemoryDataSource dados({QStringLiteral("CodCta"), QStringLiteral("DescrCta"), QStringLiteral("NatCta"),
-                                 QStringLiteral("CodCentroCusto"), QStringLiteral("SaldoInicial"),
-                                 QStringLiteral("TotalDebitos"), QStringLiteral("TotalCreditos"),
-                                 QStringLiteral("SaldoAtual"), QStringLiteral("GrauCta")});
+    rpt::MemoryDataSource dados({QString(cmp::CodCta), QString(cmp::DescrCta), QString(cmp::NatCta),
+                                 QString(cmp::CodCentroCusto), QString(cmp::SaldoInicial),
+                                 QString(cmp::TotalDebitos), QString(cmp::TotalCreditos),
+                                 QString(cmp::SaldoAtual), QString(cmp::GrauCta)});
     for (const LinhaBalancete &l : linhas)
         dados.append({l.CodCta, l.DescrCta, l.NatCta, l.CodCentroCusto, ValorColuna(l.SaldoInicial),
                       ValorColuna(l.TotalDebitos), ValorColuna(l.TotalCreditos), ValorColuna(l.SaldoAtual),
@@ -147,19 +150,19 @@ rpt::Document ImprimirBalancete(const std::vector<LinhaBalancete> &linhas, const
 
     rpt::Band &det = r.detail();
     det.height = 11;
-    det.addField(QRectF(0, 0, 55, 10), QStringLiteral("CodCta"));
-    rpt::Element *descricao = &det.addField(QRectF(57, 0, 190, 10), QStringLiteral("DescrCta"));
-    det.addField(QRectF(252, 0, 15, 10), QStringLiteral("NatCta"));
-    det.addField(QRectF(272, 0, 30, 10), QStringLiteral("CodCentroCusto"));
-    det.addField(QRectF(305, 0, 60, 10), QStringLiteral("SaldoInicial"), {}, rpt::Align::Right);
-    det.addField(QRectF(368, 0, 60, 10), QStringLiteral("TotalDebitos"), {}, rpt::Align::Right);
-    det.addField(QRectF(431, 0, 60, 10), QStringLiteral("TotalCreditos"), {}, rpt::Align::Right);
-    det.addField(QRectF(494, 0, largura - 494, 10), QStringLiteral("SaldoAtual"), {}, rpt::Align::Right);
+    det.addField(QRectF(0, 0, 55, 10), QString(cmp::CodCta));
+    rpt::Element *descricao = &det.addField(QRectF(57, 0, 190, 10), QString(cmp::DescrCta));
+    det.addField(QRectF(252, 0, 15, 10), QString(cmp::NatCta));
+    det.addField(QRectF(272, 0, 30, 10), QString(cmp::CodCentroCusto));
+    det.addField(QRectF(305, 0, 60, 10), QString(cmp::SaldoInicial), {}, rpt::Align::Right);
+    det.addField(QRectF(368, 0, 60, 10), QString(cmp::TotalDebitos), {}, rpt::Align::Right);
+    det.addField(QRectF(431, 0, 60, 10), QString(cmp::TotalCreditos), {}, rpt::Align::Right);
+    det.addField(QRectF(494, 0, largura - 494, 10), QString(cmp::SaldoAtual), {}, rpt::Align::Right);
     det.beforePrint = [descricao, &dados](rpt::PrintContext &ctx) {
         static constexpr double recuos[5] = {57, 67, 77, 87, 97};
-        const double x = recuoDescricao(dados.value(QStringLiteral("GrauCta")).toInt(), recuos);
+        const double x = recuoDescricao(dados.value(QString(cmp::GrauCta)).toInt(), recuos);
         descricao->rect = QRectF(x, 0, 247 - x, 10);
-        const QString conta = dados.value(QStringLiteral("CodCta")).toString();
+        const QString conta = dados.value(QString(cmp::CodCta)).toString();
         ctx.band.forceNewPage = conta == kPassivo || conta == kDespesas || conta == kReceitas
                                 || conta == QStringLiteral("500.000-7");
     };

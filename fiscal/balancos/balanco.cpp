@@ -5,8 +5,11 @@
 #include "platform/report/report.h"
 
 #include <algorithm>
+#include "fiscal/tabelas/campos.h"
 
 namespace fiscal::balancos {
+
+namespace cmp = fiscal::campos;
 
 namespace rpt = platform::report;
 
@@ -75,8 +78,8 @@ QString ValorAssinaturaBalanco(const std::vector<LinhaBalanco> &linhas)
 rpt::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const EmpresaContabil &empresa,
                               const PedidoBalanco &pedido)
 {
-    rpt::MemoryDataSource dados({QStringLiteral("CodCta"), QStringLiteral("DescrCta"), QStringLiteral("SaldoInicial"),
-                                 QStringLiteral("SaldoAtual"), QStringLiteral("GrauCta")});
+    rpt::MemoryDataSource dados({QString(cmp::CodCta), QString(cmp::DescrCta), QString(cmp::SaldoInicial),
+                                 QString(cmp::SaldoAtual), QString(cmp::GrauCta)});
     for (const LinhaBalanco &l : linhas)
         dados.append({l.CodCta, l.DescrCta, ValorColuna(l.SaldoInicial), ValorColuna(l.SaldoAtual), l.GrauCta});
 
@@ -105,17 +108,17 @@ rpt::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const Emp
 
     rpt::Band &det = r.detail();
     det.height = 11;
-    det.addField(QRectF(0, 0, 60, 10), QStringLiteral("CodCta"));
-    rpt::Element *descricao = &det.addField(QRectF(93, 0, 280, 10), QStringLiteral("DescrCta"));
+    det.addField(QRectF(0, 0, 60, 10), QString(cmp::CodCta));
+    rpt::Element *descricao = &det.addField(QRectF(93, 0, 280, 10), QString(cmp::DescrCta));
     if (pedido.imprimirSaldoAnterior)
-        det.addField(QRectF(380, 0, 80, 10), QStringLiteral("SaldoInicial"), {}, rpt::Align::Right);
-    det.addField(QRectF(470, 0, largura - 470, 10), QStringLiteral("SaldoAtual"), {}, rpt::Align::Right);
+        det.addField(QRectF(380, 0, 80, 10), QString(cmp::SaldoInicial), {}, rpt::Align::Right);
+    det.addField(QRectF(470, 0, largura - 470, 10), QString(cmp::SaldoAtual), {}, rpt::Align::Right);
     det.beforePrint = [descricao, &dados](rpt::PrintContext &ctx) {
         static constexpr double recuos[5] = {93, 110, 127, 140, 157};
-        const double x = recuos[std::clamp(dados.value(QStringLiteral("GrauCta")).toInt(), 1, 5) - 1];
+        const double x = recuos[std::clamp(dados.value(QString(cmp::GrauCta)).toInt(), 1, 5) - 1];
         descricao->rect = QRectF(x, 0, 375 - x, 10);
         // O passivo começa numa página nova.
-        ctx.band.forceNewPage = dados.value(QStringLiteral("CodCta")).toString() == QStringLiteral("200.000-7");
+        ctx.band.forceNewPage = dados.value(QString(cmp::CodCta)).toString() == QStringLiteral("200.000-7");
     };
 
     if (pedido.tipo != TipoBalanco::BalanceteMensal) {

@@ -6,16 +6,17 @@
 
 #include <array>
 #include <vector>
+#include "fiscal/tabelas/campos.h"
 
 namespace fiscal::balancos {
 
-namespace {
+namespace cmp = fiscal::campos;
 
-QString campo(const char *nome) { return QString::fromLatin1(nome); }
+namespace {
 
 Result<bool> irParaConta(platform::db::Dataset &plano, qint64 usoVorn)
 {
-    return plano.locate(campo("UsoVorn"), {usoVorn});
+    return plano.locate(QString(cmp::UsoVorn), {usoVorn});
 }
 
 Status gravarLinha(platform::db::Dataset &linhas, qint64 lote, const QDate &data, const QString &conta,
@@ -23,13 +24,13 @@ Status gravarLinha(platform::db::Dataset &linhas, qint64 lote, const QDate &data
 {
     if (auto s = linhas.append(); !s)
         return s;
-    linhas.field(campo("Lote")).setValue(lote);
-    linhas.field(campo("Data")).setAsDate(data);
-    linhas.field(campo("CodCta")).setValue(conta);
-    linhas.field(campo("DebCred")).setValue(lado);
-    linhas.field(lado == QStringLiteral("D") ? campo("ValorDeb") : campo("ValorCred")).setAsCurrency(valor);
-    linhas.field(campo("CodOperacao")).setValue(QStringLiteral("02"));
-    linhas.field(campo("Usuario")).setValue(QStringLiteral("Sistema"));
+    linhas.field(QString(cmp::Lote)).setValue(lote);
+    linhas.field(QString(cmp::Data)).setAsDate(data);
+    linhas.field(QString(cmp::CodCta)).setValue(conta);
+    linhas.field(QString(cmp::DebCred)).setValue(lado);
+    linhas.field(lado == QStringLiteral("D") ? QString(cmp::ValorDeb) : QString(cmp::ValorCred)).setAsCurrency(valor);
+    linhas.field(QString(cmp::CodOperacao)).setValue(QStringLiteral("02"));
+    linhas.field(QString(cmp::Usuario)).setValue(QStringLiteral("Sistema"));
     return linhas.post();
 }
 
@@ -44,15 +45,15 @@ Result<std::vector<ContaAutomatica>> LerContasAutomaticas(platform::db::Dataset 
         if (contas.isEmpty())
             break;
         ContaAutomatica c;
-        c.UsoVorn = contas.field(campo("UsoVorn")).asInteger();
-        c.CodCta = contas.field(campo("CodCta")).asString();
-        c.DescrCta = contas.field(campo("DescrCta")).asString();
-        c.NatCta = contas.field(campo("NatCta")).asString();
-        c.SaldoAtual = contas.field(campo("SaldoAtual")).asCurrency();
-        c.BaixarValor = contas.field(campo("BaixarValor")).asCurrency();
-        c.DataBaixa = contas.field(campo("DataBaixa")).asDate();
-        c.CodHistBaixa = contas.field(campo("CodHistBaixa")).asString();
-        c.ContaContraPartidaPagto = contas.field(campo("ContaContraPartidaPagto")).asString();
+        c.UsoVorn = contas.field(QString(cmp::UsoVorn)).asInteger();
+        c.CodCta = contas.field(QString(cmp::CodCta)).asString();
+        c.DescrCta = contas.field(QString(cmp::DescrCta)).asString();
+        c.NatCta = contas.field(QString(cmp::NatCta)).asString();
+        c.SaldoAtual = contas.field(QString(cmp::SaldoAtual)).asCurrency();
+        c.BaixarValor = contas.field(QString(cmp::BaixarValor)).asCurrency();
+        c.DataBaixa = contas.field(QString(cmp::DataBaixa)).asDate();
+        c.CodHistBaixa = contas.field(QString(cmp::CodHistBaixa)).asString();
+        c.ContaContraPartidaPagto = contas.field(QString(cmp::ContaContraPartidaPagto)).asString();
         for (int i = 0; i < 5; ++i)
             c.HistoricoBaixa[static_cast<size_t>(i)] =
                 contas.field(QStringLiteral("HistoricoBaixa") + QString::number(i + 1)).asString();
@@ -70,10 +71,10 @@ Status GravarContaAutomatica(platform::db::Dataset &plano, const ContaAutomatica
         return {};
     if (auto s = plano.edit(); !s)
         return s;
-    plano.field(campo("DataBaixa")).setAsDate(conta.DataBaixa);
-    plano.field(campo("BaixarValor")).setAsCurrency(conta.BaixarValor);
-    plano.field(campo("CodHistBaixa")).setAsString(conta.CodHistBaixa);
-    plano.field(campo("ContaContraPartidaPagto")).setAsString(conta.ContaContraPartidaPagto);
+    plano.field(QString(cmp::DataBaixa)).setAsDate(conta.DataBaixa);
+    plano.field(QString(cmp::BaixarValor)).setAsCurrency(conta.BaixarValor);
+    plano.field(QString(cmp::CodHistBaixa)).setAsString(conta.CodHistBaixa);
+    plano.field(QString(cmp::ContaContraPartidaPagto)).setAsString(conta.ContaContraPartidaPagto);
     for (int i = 0; i < 5; ++i)
         plano.field(QStringLiteral("HistoricoBaixa") + QString::number(i + 1))
             .setAsString(conta.HistoricoBaixa[static_cast<size_t>(i)]);
@@ -89,7 +90,7 @@ Status NaoBaixarConta(platform::db::Dataset &plano, qint64 usoVorn)
         return {};
     if (auto s = plano.edit(); !s)
         return s;
-    plano.field(campo("ContabPagtoAutom")).setValue(QStringLiteral("N"));
+    plano.field(QString(cmp::ContabPagtoAutom)).setValue(QStringLiteral("N"));
     return plano.post();
 }
 
@@ -117,15 +118,15 @@ Result<int> PrepararContabilizacao(platform::db::Dataset &plano, const SaldosPla
             return s.error();
         if (plano.isEmpty())
             break;
-        if (plano.field(campo("ContabPagtoAutom")).asString() != QStringLiteral("S"))
+        if (plano.field(QString(cmp::ContabPagtoAutom)).asString() != QStringLiteral("S"))
             continue;
-        const SaldoConta *c = saldos.conta(plano.field(campo("CodCta")).asString());
+        const SaldoConta *c = saldos.conta(plano.field(QString(cmp::CodCta)).asString());
         const Currency atual = c ? c->SaldoAtual : Currency();
         if (auto e = plano.edit(); !e)
             return e.error();
-        plano.field(campo("SaldoAtual")).setAsCurrency(atual);
-        plano.field(campo("BaixarValor")).setAsCurrency(atual);
-        plano.field(campo("DataBaixa")).setAsDate(DataBaixaNoMes(plano.field(campo("DataBaixa")).asDate(), mes, exercicio));
+        plano.field(QString(cmp::SaldoAtual)).setAsCurrency(atual);
+        plano.field(QString(cmp::BaixarValor)).setAsCurrency(atual);
+        plano.field(QString(cmp::DataBaixa)).setAsDate(DataBaixaNoMes(plano.field(QString(cmp::DataBaixa)).asDate(), mes, exercicio));
         if (auto p = plano.post(); !p)
             return p.error();
         if (atual.raw() > 0)
@@ -143,7 +144,7 @@ Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar
     int feito = 0;
     // Primeiro todas as contrapartidas: faltando uma, nada é gravado.
     for (const ContaAutomatica &conta : *contas) {
-        auto achou = c.pesquisaPlano->locate(campo("CodCta"), {conta.ContaContraPartidaPagto});
+        auto achou = c.pesquisaPlano->locate(QString(cmp::CodCta), {conta.ContaContraPartidaPagto});
         if (!achou)
             return achou.error();
         if (conta.ContaContraPartidaPagto.isEmpty() || !*achou)
@@ -161,12 +162,12 @@ Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar
         platform::db::Dataset &lotes = *c.lotes;
         if (auto s = lotes.append(); !s)
             return s;
-        lotes.field(campo("Data")).setAsDate(conta.DataBaixa);
+        lotes.field(QString(cmp::Data)).setAsDate(conta.DataBaixa);
         for (int i = 0; i < 5; ++i)
             lotes.field(QStringLiteral("Hist") + QString::number(i + 1)).setAsString(conta.HistoricoBaixa[static_cast<size_t>(i)]);
         if (auto s = lotes.post(); !s)
             return s;
-        const qint64 numero = lotes.field(campo("Lote")).asInteger();
+        const qint64 numero = lotes.field(QString(cmp::Lote)).asInteger();
         // O lado que reduz o saldo da conta; a contrapartida fica do lado da natureza.
         const bool devedora = conta.NatCta == QStringLiteral("D");
         const QString ladoConta = devedora ? QStringLiteral("C") : QStringLiteral("D");
@@ -184,9 +185,9 @@ Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar
             continue;
         if (auto s = c.contas->edit(); !s)
             return s;
-        c.contas->field(campo("SaldoAtual")).setAsCurrency(c.contas->field(campo("SaldoAtual")).asCurrency()
+        c.contas->field(QString(cmp::SaldoAtual)).setAsCurrency(c.contas->field(QString(cmp::SaldoAtual)).asCurrency()
                                                              - conta.BaixarValor);
-        c.contas->field(campo("BaixarValor")).setAsCurrency(Currency());
+        c.contas->field(QString(cmp::BaixarValor)).setAsCurrency(Currency());
         if (auto s = c.contas->post(); !s)
             return s;
     }

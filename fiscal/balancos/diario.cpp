@@ -5,8 +5,11 @@
 #include "platform/db/query.h"
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
+#include "fiscal/tabelas/campos.h"
 
 namespace fiscal::balancos {
+
+namespace cmp = fiscal::campos;
 
 namespace rpt = platform::report;
 
@@ -61,10 +64,10 @@ Result<std::vector<LinhaDiario>> LerDiario(platform::db::Session *sessao, const 
 rpt::Document ImprimirDiario(const std::vector<LinhaDiario> &linhas, const EmpresaContabil &empresa,
                              const PedidoDiario &pedido)
 {
-    rpt::MemoryDataSource dados({QStringLiteral("Data"), QStringLiteral("Hist1"), QStringLiteral("Hist2"),
-                                 QStringLiteral("Hist3"), QStringLiteral("Hist4"), QStringLiteral("Hist5"),
-                                 QStringLiteral("Historicos"), QStringLiteral("CodCta"), QStringLiteral("ValorDeb"),
-                                 QStringLiteral("ValorCred"), QStringLiteral("DebCred"), QStringLiteral("Deb"),
+    rpt::MemoryDataSource dados({QString(cmp::Data), QString(cmp::Hist1), QString(cmp::Hist2),
+                                 QString(cmp::Hist3), QString(cmp::Hist4), QString(cmp::Hist5),
+                                 QStringLiteral("Historicos"), QString(cmp::CodCta), QString(cmp::ValorDeb),
+                                 QString(cmp::ValorCred), QString(cmp::DebCred), QStringLiteral("Deb"),
                                  QStringLiteral("Cred")});
     for (const LinhaDiario &l : linhas) {
         int n = 1;
@@ -96,21 +99,21 @@ rpt::Document ImprimirDiario(const std::vector<LinhaDiario> &linhas, const Empre
     cab.addLabel(QRectF(190, 30, 90, 11), QStringLiteral("INSCR. CNPJ(MF):")).font = negrito;
     cab.addLabel(QRectF(280, 30, 120, 11), empresa.cnpj);
     CampoFolha(cab, QRectF(largura - 150, 18, 150, 11), pedido.folhaInicial, QStringLiteral("FOLHA Nº "));
-    cab.addLabel(QRectF(0, 45, 50, 11), QStringLiteral("Data")).font = negrito;
+    cab.addLabel(QRectF(0, 45, 50, 11), QString(cmp::Data)).font = negrito;
     cab.addLabel(QRectF(55, 45, 200, 11), QStringLiteral("Histórico")).font = negrito;
     cab.addLabel(QRectF(300, 45, 60, 11), QStringLiteral("Conta")).font = negrito;
     cab.addLabel(QRectF(360, 45, 75, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(440, 45, 75, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(largura - 20, 45, 20, 11), QStringLiteral("D/C")).font = negrito;
 
-    rpt::Group &dia = r.addGroup(QStringLiteral("Data"));
+    rpt::Group &dia = r.addGroup(QString(cmp::Data));
     dia.repeatHeader = true;
     dia.header.height = 13;
     dia.header.addLabel(QRectF(0, 1, 80, 11), QStringLiteral("Lançamentos de")).font = negrito;
-    dia.header.addField(QRectF(80, 1, 80, 11), QStringLiteral("Data")).font = negrito;
+    dia.header.addField(QRectF(80, 1, 80, 11), QString(cmp::Data)).font = negrito;
     dia.footer.height = 14;
     dia.footer.addLabel(QRectF(250, 1, 50, 11), QStringLiteral("Totais de")).font = negrito;
-    dia.footer.addField(QRectF(300, 1, 60, 11), QStringLiteral("Data")).font = negrito;
+    dia.footer.addField(QRectF(300, 1, 60, 11), QString(cmp::Data)).font = negrito;
     dia.footer.addSum(QRectF(360, 1, 75, 11), QStringLiteral("Deb"), QStringLiteral("0.00")).font = negrito;
     dia.footer.addSum(QRectF(440, 1, 75, 11), QStringLiteral("Cred"), QStringLiteral("0.00")).font = negrito;
 
@@ -119,10 +122,10 @@ rpt::Document ImprimirDiario(const std::vector<LinhaDiario> &linhas, const Empre
     for (int i = 0; i < 5; ++i)
         historicos.push_back(
             &det.addField(QRectF(55, 11.0 * i, 240, 10), QStringLiteral("Hist") + QString::number(i + 1)));
-    valores.push_back(&det.addField(QRectF(300, 0, 60, 10), QStringLiteral("CodCta")));
-    valores.push_back(&det.addField(QRectF(360, 0, 75, 10), QStringLiteral("ValorDeb"), {}, rpt::Align::Right));
-    valores.push_back(&det.addField(QRectF(440, 0, 75, 10), QStringLiteral("ValorCred"), {}, rpt::Align::Right));
-    valores.push_back(&det.addField(QRectF(largura - 15, 0, 15, 10), QStringLiteral("DebCred")));
+    valores.push_back(&det.addField(QRectF(300, 0, 60, 10), QString(cmp::CodCta)));
+    valores.push_back(&det.addField(QRectF(360, 0, 75, 10), QString(cmp::ValorDeb), {}, rpt::Align::Right));
+    valores.push_back(&det.addField(QRectF(440, 0, 75, 10), QString(cmp::ValorCred), {}, rpt::Align::Right));
+    valores.push_back(&det.addField(QRectF(largura - 15, 0, 15, 10), QString(cmp::DebCred)));
     det.beforePrint = [historicos, valores, &dados](rpt::PrintContext &ctx) {
         const int n = dados.value(QStringLiteral("Historicos")).toInt();
         for (int i = 0; i < 5; ++i)

@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <memory>
+#include "fiscal/tabelas/campos.h"
 
 namespace fiscal::balancos {
+
+namespace cmp = fiscal::campos;
 
 namespace rpt = platform::report;
 
@@ -50,9 +53,9 @@ std::vector<LinhaPlano> ContasUtilizadas(const SaldosPlano &saldos)
 rpt::Document ImprimirPlanoContas(const std::vector<LinhaPlano> &linhas, const EmpresaContabil &empresa,
                                   const PedidoListagemPlano &pedido)
 {
-    rpt::MemoryDataSource dados({QStringLiteral("CodCta"), QStringLiteral("DescrCta"), QStringLiteral("NatCta"),
-                                 QStringLiteral("GrauCta"), QStringLiteral("CodContaReduzido"),
-                                 QStringLiteral("CodCtaRef")});
+    rpt::MemoryDataSource dados({QString(cmp::CodCta), QString(cmp::DescrCta), QString(cmp::NatCta),
+                                 QString(cmp::GrauCta), QString(cmp::CodContaReduzido),
+                                 QString(cmp::CodCtaRef)});
     for (const LinhaPlano &l : linhas)
         dados.append({l.CodCta, l.DescrCta, l.NatCta, l.GrauCta, l.CodContaReduzido, l.CodCtaRef});
 
@@ -85,16 +88,16 @@ rpt::Document ImprimirPlanoContas(const std::vector<LinhaPlano> &linhas, const E
 
     rpt::Band &det = r.detail();
     det.height = 11;
-    det.addField(QRectF(0, 0, 60, 10), QStringLiteral("CodCta"));
-    rpt::Element *descricao = &det.addField(QRectF(123, 0, 270, 10), QStringLiteral("DescrCta"));
-    det.addField(QRectF(410, 0, 30, 10), QStringLiteral("NatCta"));
-    det.addField(QRectF(450, 0, 20, 10), QStringLiteral("GrauCta"));
-    det.addField(QRectF(475, 0, 50, 10), QStringLiteral("CodContaReduzido"));
+    det.addField(QRectF(0, 0, 60, 10), QString(cmp::CodCta));
+    rpt::Element *descricao = &det.addField(QRectF(123, 0, 270, 10), QString(cmp::DescrCta));
+    det.addField(QRectF(410, 0, 30, 10), QString(cmp::NatCta));
+    det.addField(QRectF(450, 0, 20, 10), QString(cmp::GrauCta));
+    det.addField(QRectF(475, 0, 50, 10), QString(cmp::CodContaReduzido));
     if (pedido.comReferencia)
-        det.addField(QRectF(525, 0, largura - 525, 10), QStringLiteral("CodCtaRef"));
+        det.addField(QRectF(525, 0, largura - 525, 10), QString(cmp::CodCtaRef));
     det.beforePrint = [descricao, &dados](rpt::PrintContext &) {
         static constexpr double recuos[5] = {123, 140, 157, 170, 187};
-        const double x = recuos[std::clamp(dados.value(QStringLiteral("GrauCta")).toInt(), 1, 5) - 1];
+        const double x = recuos[std::clamp(dados.value(QString(cmp::GrauCta)).toInt(), 1, 5) - 1];
         descricao->rect = QRectF(x, 0, 398 - x, 10);
     };
     rpt::Band &rodape = r.pageFooter();
@@ -155,14 +158,14 @@ Result<ResultadoTransporte> TransportarSaldoAnterior(platform::db::Session *sess
             return platform::makeError(QStringLiteral("Não foi possível realizar o transporte."), s.error().text());
         if (plano.isEmpty())
             break;
-        const QString codigo = plano.field(QStringLiteral("CodCta")).asString();
+        const QString codigo = plano.field(QString(cmp::CodCta)).asString();
         const SaldoConta *c = saldos->conta(codigo);
         if (!c)
             continue;
         encontradas.insert(codigo, c);
         if (auto e = plano.edit(); !e)
             return platform::makeError(QStringLiteral("Não foi possível realizar o transporte."), e.error().text());
-        plano.field(QStringLiteral("SaldoInicial")).setAsCurrency(c->SaldoAtual);
+        plano.field(QString(cmp::SaldoInicial)).setAsCurrency(c->SaldoAtual);
         if (auto p = plano.post(); !p)
             return platform::makeError(QStringLiteral("Não foi possível realizar o transporte."), p.error().text());
         ++r.transportadas;

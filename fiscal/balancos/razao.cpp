@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <QSet>
+#include "fiscal/tabelas/campos.h"
 
 namespace fiscal::balancos {
+
+namespace cmp = fiscal::campos;
 
 namespace rpt = platform::report;
 
@@ -327,12 +330,9 @@ class FonteRazao final : public rpt::DataSource {
 public:
     FonteRazao(const Razao &razao, bool historicos) : m_razao(razao), m_historicos(historicos)
     {
-        static const char *const nomes[] = {"CodCta", "Cabecalho", "Data", "Contrapartida", "NumLote", "ValorDeb",
-                                            "ValorCred", "Saldo", "SaldoAntes", "Hist1", "Hist2", "Hist3", "Hist4",
-                                            "Hist5", "Historicos", "TotalDebitos", "TotalCreditos", "SaldoAtual",
-                                            "NatCta", "SaldoInicial", "SaldoAnterior"};
+        const QString nomes[] = {QString(cmp::CodCta), QStringLiteral("Cabecalho"), QString(cmp::Data), QStringLiteral("Contrapartida"), QString(cmp::NumLote), QString(cmp::ValorDeb), QString(cmp::ValorCred), QString(cmp::Saldo), QStringLiteral("SaldoAntes"), QString(cmp::Hist1), QString(cmp::Hist2), QString(cmp::Hist3), QString(cmp::Hist4), QString(cmp::Hist5), QStringLiteral("Historicos"), QString(cmp::TotalDebitos), QString(cmp::TotalCreditos), QString(cmp::SaldoAtual), QString(cmp::NatCta), QString(cmp::SaldoInicial), QStringLiteral("SaldoAnterior")};
         for (int i = 0; i < static_cast<int>(std::size(nomes)); ++i)
-            m_campos.insert(QString::fromLatin1(nomes[i]), i);
+            m_campos.insert(nomes[i], i);
         QString contaAtual;
         Currency saldo;
         m_saldos.reserve(razao.movimentos.size());
@@ -446,47 +446,47 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
     cab.height = 44;
     cabecalhoLivro(cab, largura, TituloRazao(pedido.centroCusto), empresa, pedido);
 
-    const auto valor = [&dados](const char *campo) {
-        return [&dados, nome = QString::fromLatin1(campo)] { return dados.value(nome).toString(); };
+    const auto valor = [&dados](const QString &nome) {
+        return [&dados, nome] { return dados.value(nome).toString(); };
     };
-    rpt::Group &grupo = r.addGroup([&dados] { return dados.value(QStringLiteral("CodCta")); });
+    rpt::Group &grupo = r.addGroup([&dados] { return dados.value(QString(cmp::CodCta)); });
     grupo.repeatHeader = true;
     rpt::Band &g = grupo.header;
     g.height = 52;
     g.addLine(QRectF(0, 1, largura, 0));
-    g.addExpression(QRectF(0, 4, 330, 11), valor("Cabecalho")).font = negrito;
+    g.addExpression(QRectF(0, 4, 330, 11), valor(QStringLiteral("Cabecalho"))).font = negrito;
     g.addLabel(QRectF(0, 16, 70, 11), QStringLiteral("Total Débitos:"));
-    g.addExpression(QRectF(70, 16, 70, 11), valor("TotalDebitos"), rpt::Align::Right);
+    g.addExpression(QRectF(70, 16, 70, 11), valor(QString(cmp::TotalDebitos)), rpt::Align::Right);
     g.addLabel(QRectF(150, 16, 70, 11), QStringLiteral("Total Créditos:"));
-    g.addExpression(QRectF(220, 16, 70, 11), valor("TotalCreditos"), rpt::Align::Right);
+    g.addExpression(QRectF(220, 16, 70, 11), valor(QString(cmp::TotalCreditos)), rpt::Align::Right);
     g.addLabel(QRectF(300, 16, 60, 11), QStringLiteral("Saldo Atual:"));
-    g.addExpression(QRectF(360, 16, 80, 11), valor("SaldoAtual"), rpt::Align::Right);
+    g.addExpression(QRectF(360, 16, 80, 11), valor(QString(cmp::SaldoAtual)), rpt::Align::Right);
     g.addLabel(QRectF(450, 16, 80, 11), QStringLiteral("Natureza do Saldo:"));
-    g.addExpression(QRectF(530, 16, 20, 11), valor("NatCta"));
+    g.addExpression(QRectF(530, 16, 20, 11), valor(QString(cmp::NatCta)));
     g.addLabel(QRectF(0, 28, 70, 11), QStringLiteral("Saldo Inicial"));
-    g.addExpression(QRectF(70, 28, 80, 11), valor("SaldoInicial"), rpt::Align::Right);
+    g.addExpression(QRectF(70, 28, 80, 11), valor(QString(cmp::SaldoInicial)), rpt::Align::Right);
     g.addLabel(QRectF(300, 28, 60, 11), QStringLiteral("Saldo Anterior"));
     // No primeiro cabeçalho da conta, o saldo antes do período; repetido numa página
     // nova, o saldo que vem da página anterior.
-    g.addExpression(QRectF(360, 28, 80, 11), valor("SaldoAntes"), rpt::Align::Right);
+    g.addExpression(QRectF(360, 28, 80, 11), valor(QStringLiteral("SaldoAntes")), rpt::Align::Right);
     const double yc = 40;
-    g.addLabel(QRectF(0, yc, 50, 11), QStringLiteral("Data")).font = negrito;
+    g.addLabel(QRectF(0, yc, 50, 11), QString(cmp::Data)).font = negrito;
     g.addLabel(QRectF(55, yc, 60, 11), QStringLiteral("Conta")).font = negrito;
     g.addLabel(QRectF(110, yc, 150, 11), QStringLiteral("Contrapartida")).font = negrito;
     g.addLabel(QRectF(290, yc, 40, 11), QStringLiteral("Nº Lote"), rpt::Align::Right).font = negrito;
     g.addLabel(QRectF(335, yc, 65, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
     g.addLabel(QRectF(405, yc, 65, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
-    g.addLabel(QRectF(475, yc, 65, 11), QStringLiteral("Saldo"), rpt::Align::Right).font = negrito;
+    g.addLabel(QRectF(475, yc, 65, 11), QString(cmp::Saldo), rpt::Align::Right).font = negrito;
     g.addLabel(QRectF(largura - 18, yc, 18, 11), QStringLiteral("D/C")).font = negrito;
 
     rpt::Band &det = r.detail();
     det.height = 11;
-    det.addField(QRectF(0, 0, 50, 10), QStringLiteral("Data"));
+    det.addField(QRectF(0, 0, 50, 10), QString(cmp::Data));
     det.addField(QRectF(55, 0, 230, 10), QStringLiteral("Contrapartida"));
-    det.addField(QRectF(290, 0, 40, 10), QStringLiteral("NumLote"), {}, rpt::Align::Right);
-    det.addField(QRectF(335, 0, 65, 10), QStringLiteral("ValorDeb"), {}, rpt::Align::Right);
-    det.addField(QRectF(405, 0, 65, 10), QStringLiteral("ValorCred"), {}, rpt::Align::Right);
-    det.addField(QRectF(475, 0, largura - 475, 10), QStringLiteral("Saldo"), {}, rpt::Align::Right);
+    det.addField(QRectF(290, 0, 40, 10), QString(cmp::NumLote), {}, rpt::Align::Right);
+    det.addField(QRectF(335, 0, 65, 10), QString(cmp::ValorDeb), {}, rpt::Align::Right);
+    det.addField(QRectF(405, 0, 65, 10), QString(cmp::ValorCred), {}, rpt::Align::Right);
+    det.addField(QRectF(475, 0, largura - 475, 10), QString(cmp::Saldo), {}, rpt::Align::Right);
     std::vector<rpt::Element *> historicos;
     for (int i = 0; i < 5; ++i)
         historicos.push_back(
@@ -502,10 +502,10 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
 
 rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, const PedidoRazao &pedido)
 {
-    rpt::MemoryDataSource dados({QStringLiteral("Data"), QStringLiteral("Descricao"), QStringLiteral("Hist1"),
-                                 QStringLiteral("Hist2"), QStringLiteral("Hist3"), QStringLiteral("Hist4"),
-                                 QStringLiteral("Hist5"), QStringLiteral("Historicos"), QStringLiteral("ValorDeb"),
-                                 QStringLiteral("ValorCred"), QStringLiteral("Saldo")});
+    rpt::MemoryDataSource dados({QString(cmp::Data), QStringLiteral("DescricaoContrapartida"), QString(cmp::Hist1),
+                                 QString(cmp::Hist2), QString(cmp::Hist3), QString(cmp::Hist4),
+                                 QString(cmp::Hist5), QStringLiteral("Historicos"), QString(cmp::ValorDeb),
+                                 QString(cmp::ValorCred), QString(cmp::Saldo)});
     Currency saldo = razao.saldoAnteriorCaixa;
     for (const MovimentoRazao &m : razao.movimentos) {
         saldo = (saldo + m.ValorDeb - m.ValorCred).roundedHalfUp(2);
@@ -528,11 +528,11 @@ rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, 
     rpt::Band &cab = r.pageHeader();
     cabecalhoLivro(cab, largura, QStringLiteral("LIVRO CAIXA"), empresa, pedido);
     const double yc = 46;
-    cab.addLabel(QRectF(0, yc, 50, 11), QStringLiteral("Data")).font = negrito;
+    cab.addLabel(QRectF(0, yc, 50, 11), QString(cmp::Data)).font = negrito;
     cab.addLabel(QRectF(55, yc, 200, 11), QStringLiteral("Histórico")).font = negrito;
     cab.addLabel(QRectF(335, yc, 65, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(405, yc, 65, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
-    cab.addLabel(QRectF(475, yc, 65, 11), QStringLiteral("Saldo"), rpt::Align::Right).font = negrito;
+    cab.addLabel(QRectF(475, yc, 65, 11), QString(cmp::Saldo), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(largura - 18, yc, 18, 11), QStringLiteral("D/C")).font = negrito;
     rpt::Element *rotuloAnterior = &cab.addLabel(QRectF(55, yc + 12, 150, 11), QStringLiteral("Saldo Anterior"));
     rpt::Element *valorAnterior = &cab.addLabel(
@@ -546,16 +546,16 @@ rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, 
     };
 
     rpt::Band &det = r.detail();
-    det.addField(QRectF(0, 0, 50, 10), QStringLiteral("Data"));
-    det.addField(QRectF(55, 0, 270, 10), QStringLiteral("Descricao"));
+    det.addField(QRectF(0, 0, 50, 10), QString(cmp::Data));
+    det.addField(QRectF(55, 0, 270, 10), QStringLiteral("DescricaoContrapartida"));
     std::vector<rpt::Element *> historicos, valores;
     for (int i = 0; i < 5; ++i)
         historicos.push_back(
             &det.addField(QRectF(55, 11.0 * (i + 1), 270, 10), QStringLiteral("Hist") + QString::number(i + 1)));
-    valores.push_back(&det.addField(QRectF(335, 0, 65, 10), QStringLiteral("ValorDeb"), {}, rpt::Align::Right));
-    valores.push_back(&det.addField(QRectF(405, 0, 65, 10), QStringLiteral("ValorCred"), {}, rpt::Align::Right));
+    valores.push_back(&det.addField(QRectF(335, 0, 65, 10), QString(cmp::ValorDeb), {}, rpt::Align::Right));
+    valores.push_back(&det.addField(QRectF(405, 0, 65, 10), QString(cmp::ValorCred), {}, rpt::Align::Right));
     valores.push_back(
-        &det.addField(QRectF(475, 0, largura - 475, 10), QStringLiteral("Saldo"), {}, rpt::Align::Right));
+        &det.addField(QRectF(475, 0, largura - 475, 10), QString(cmp::Saldo), {}, rpt::Align::Right));
     det.beforePrint = [historicos, valores, &dados](rpt::PrintContext &ctx) {
         const int n = dados.value(QStringLiteral("Historicos")).toInt();
         for (int i = 0; i < 5; ++i)

@@ -5,8 +5,11 @@
 #include "platform/db/query.h"
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
+#include "fiscal/tabelas/campos.h"
 
 namespace fiscal::balancos {
+
+namespace cmp = fiscal::campos;
 
 namespace rpt = platform::report;
 
@@ -87,12 +90,12 @@ Currency saldoAnteriorConta(const SaldoConta *c)
 
 rpt::Document ImprimirRazao2(const Razao2 &razao, const EmpresaContabil &empresa, const PedidoRazao &pedido)
 {
-    rpt::MemoryDataSource dados({QStringLiteral("CodCta"), QStringLiteral("Conta"), QStringLiteral("SaldoAnterior"),
-                                 QStringLiteral("TotalDebitos"), QStringLiteral("TotalCreditos"),
-                                 QStringLiteral("SaldoAtual"), QStringLiteral("Data"), QStringLiteral("Hist1"),
-                                 QStringLiteral("Hist2"), QStringLiteral("Hist3"), QStringLiteral("Hist4"),
-                                 QStringLiteral("Hist5"), QStringLiteral("Historicos"), QStringLiteral("NumLote"),
-                                 QStringLiteral("ValorDeb"), QStringLiteral("ValorCred")});
+    rpt::MemoryDataSource dados({QString(cmp::CodCta), QStringLiteral("Conta"), QStringLiteral("SaldoAnterior"),
+                                 QString(cmp::TotalDebitos), QString(cmp::TotalCreditos),
+                                 QString(cmp::SaldoAtual), QString(cmp::Data), QString(cmp::Hist1),
+                                 QString(cmp::Hist2), QString(cmp::Hist3), QString(cmp::Hist4),
+                                 QString(cmp::Hist5), QStringLiteral("Historicos"), QString(cmp::NumLote),
+                                 QString(cmp::ValorDeb), QString(cmp::ValorCred)});
     for (const LinhaRazao2 &l : razao.linhas) {
         const SaldoConta *c = razao.saldos.conta(l.CodCta);
         // Hist1 sai sempre; os seguintes até o primeiro vazio.
@@ -129,42 +132,42 @@ rpt::Document ImprimirRazao2(const Razao2 &razao, const EmpresaContabil &empresa
     cab.addLabel(QRectF(190, 30, 90, 11), QStringLiteral("INSCR. CNPJ(MF):")).font = negrito;
     cab.addLabel(QRectF(280, 30, 120, 11), empresa.cnpj);
     CampoFolha(cab, QRectF(largura - 150, 18, 150, 11), pedido.folhaInicial, QStringLiteral("FOLHA Nº "));
-    cab.addLabel(QRectF(0, 45, 50, 11), QStringLiteral("Data")).font = negrito;
+    cab.addLabel(QRectF(0, 45, 50, 11), QString(cmp::Data)).font = negrito;
     cab.addLabel(QRectF(55, 45, 200, 11), QStringLiteral("Histórico")).font = negrito;
-    cab.addLabel(QRectF(330, 45, 50, 11), QStringLiteral("Lote"), rpt::Align::Right).font = negrito;
+    cab.addLabel(QRectF(330, 45, 50, 11), QString(cmp::Lote), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(390, 45, 75, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(470, 45, largura - 470, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
 
-    const auto valor = [&dados](const char *campo) {
-        return [&dados, nome = QString::fromLatin1(campo)] { return dados.value(nome).toString(); };
+    const auto valor = [&dados](const QString &nome) {
+        return [&dados, nome] { return dados.value(nome).toString(); };
     };
-    rpt::Group &grupo = r.addGroup([&dados] { return dados.value(QStringLiteral("CodCta")); });
+    rpt::Group &grupo = r.addGroup([&dados] { return dados.value(QString(cmp::CodCta)); });
     grupo.repeatHeader = true;
     rpt::Band &g = grupo.header;
     g.height = 30;
     g.addLine(QRectF(0, 1, largura, 0));
     g.addLabel(QRectF(0, 4, 35, 11), QStringLiteral("Conta:")).font = negrito;
-    g.addExpression(QRectF(35, 4, 300, 11), valor("Conta")).font = negrito;
+    g.addExpression(QRectF(35, 4, 300, 11), valor(QStringLiteral("Conta"))).font = negrito;
     g.addLabel(QRectF(340, 4, 80, 11), QStringLiteral("Saldo anterior:"));
-    g.addExpression(QRectF(420, 4, largura - 420, 11), valor("SaldoAnterior"), rpt::Align::Right);
+    g.addExpression(QRectF(420, 4, largura - 420, 11), valor(QStringLiteral("SaldoAnterior")), rpt::Align::Right);
     g.addLabel(QRectF(0, 16, 70, 11), QStringLiteral("Total débitos:"));
-    g.addExpression(QRectF(70, 16, 80, 11), valor("TotalDebitos"), rpt::Align::Right);
+    g.addExpression(QRectF(70, 16, 80, 11), valor(QString(cmp::TotalDebitos)), rpt::Align::Right);
     g.addLabel(QRectF(170, 16, 70, 11), QStringLiteral("Total créditos:"));
-    g.addExpression(QRectF(240, 16, 80, 11), valor("TotalCreditos"), rpt::Align::Right);
+    g.addExpression(QRectF(240, 16, 80, 11), valor(QString(cmp::TotalCreditos)), rpt::Align::Right);
     g.addLabel(QRectF(340, 16, 80, 11), QStringLiteral("Saldo atual:"));
-    g.addExpression(QRectF(420, 16, largura - 420, 11), valor("SaldoAtual"), rpt::Align::Right);
+    g.addExpression(QRectF(420, 16, largura - 420, 11), valor(QString(cmp::SaldoAtual)), rpt::Align::Right);
     g.addLine(QRectF(0, 29, largura, 0));
 
     rpt::Band &det = r.detail();
-    det.addField(QRectF(0, 0, 50, 10), QStringLiteral("Data"));
+    det.addField(QRectF(0, 0, 50, 10), QString(cmp::Data));
     std::vector<rpt::Element *> historicos, valores;
     for (int i = 0; i < 5; ++i)
         historicos.push_back(
             &det.addField(QRectF(55, 11.0 * i, 270, 10), QStringLiteral("Hist") + QString::number(i + 1)));
-    valores.push_back(&det.addField(QRectF(330, 0, 50, 10), QStringLiteral("NumLote"), {}, rpt::Align::Right));
-    valores.push_back(&det.addField(QRectF(390, 0, 75, 10), QStringLiteral("ValorDeb"), {}, rpt::Align::Right));
+    valores.push_back(&det.addField(QRectF(330, 0, 50, 10), QString(cmp::NumLote), {}, rpt::Align::Right));
+    valores.push_back(&det.addField(QRectF(390, 0, 75, 10), QString(cmp::ValorDeb), {}, rpt::Align::Right));
     valores.push_back(
-        &det.addField(QRectF(470, 0, largura - 470, 10), QStringLiteral("ValorCred"), {}, rpt::Align::Right));
+        &det.addField(QRectF(470, 0, largura - 470, 10), QString(cmp::ValorCred), {}, rpt::Align::Right));
     det.beforePrint = [historicos, valores, &dados](rpt::PrintContext &ctx) {
         const int n = dados.value(QStringLiteral("Historicos")).toInt();
         for (int i = 0; i < 5; ++i)
