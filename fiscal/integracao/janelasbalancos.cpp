@@ -28,6 +28,8 @@
 
 namespace fiscal::integracao {
 
+namespace cmp = fiscal::campos;
+
 namespace {
 
 using platform::Status;
@@ -390,11 +392,11 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     s.gravar = [&dm2](const bal::ContaAutomatica &c) { return bal::GravarContaAutomatica(dm2.PlanCont, c); };
     s.naoBaixar = [&dm2](const bal::ContaAutomatica &c) { return bal::NaoBaixarConta(dm2.PlanCont, c.UsoVorn); };
     s.descricaoConta = [&dm2](const QString &c) {
-        const QVariant v = dm2.PesqPlanCont.lookup(QStringLiteral("CodCta"), {c}, QStringLiteral("DescrCta"));
+        const QVariant v = dm2.PesqPlanCont.lookup(QString(cmp::CodCta), {c}, QString(cmp::DescrCta));
         return v.isValid() ? v.toString() : QString();
     };
     s.historicoPadrao = [&dm2](const QString &c) -> std::optional<std::array<QString, 5>> {
-        const QVariant v = dm2.HistCont.lookup(QStringLiteral("CodHist"), {c},
+        const QVariant v = dm2.HistCont.lookup(QString(cmp::CodHist), {c},
                                                QStringLiteral("DescrHist1;DescrHist2;DescrHist3;DescrHist4;DescrHist5"));
         if (!v.isValid())
             return std::nullopt;
