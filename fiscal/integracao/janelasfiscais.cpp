@@ -6,6 +6,7 @@
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "fiscal/integracao/janelasdeclaracoes.h"
 #include "fiscal/integracao/janelasapuracao.h"
+#include "fiscal/integracao/janelasbalancos.h"
 #include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/integracao/janelasecf.h"
@@ -227,6 +228,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasGuias(principal, dados);
     RegistrarJanelasRelatorios(principal, dados);
     RegistrarJanelasContabil(principal, dados);
+    RegistrarJanelasBalancos(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });

@@ -1,0 +1,49 @@
+// O balanço patrimonial e as suas variantes (balancete mensal, balanço de abertura,
+// só as contas sintéticas): as contas do ativo e do passivo com saldo numa data e o
+// bloco de assinaturas.
+#pragma once
+
+#include "fiscal/balancos/fechamentobalanco.h"
+#include "fiscal/balancos/relatoriocontabil.h"
+#include "platform/report/page.h"
+
+#include <vector>
+
+namespace fiscal::balancos {
+
+enum class TipoBalanco { Patrimonial, BalanceteMensal, Abertura, SomenteSinteticas };
+
+struct LinhaBalanco {
+    QString CodCta, DescrCta;
+    int GrauCta = 0;
+    Currency SaldoInicial, SaldoAtual;
+    bool foraDoPlano = false;
+};
+
+/// As contas até "299.999-9" com saldo atual diferente de zero (só graus 1 a 4 na
+/// variante das sintéticas), em ordem de código; as do diário que faltam no plano
+/// entram no lugar do seu código.
+std::vector<LinhaBalanco> LinhasBalanco(const SaldosPlano &saldos, TipoBalanco tipo);
+
+struct PedidoBalanco {
+    TipoBalanco tipo = TipoBalanco::Patrimonial;
+    int mes = 12, exercicio = 0;
+    QString centroCusto;
+    int folhaInicial = 1;
+    bool imprimirSaldoAnterior = true;
+};
+
+/// "BALANÇO PATRIMONIAL", "BALANCETE MENSAL DE MARÇO/2010", "BALANÇO DE ABERTURA", com
+/// " / CENTRO DE CUSTO " e o centro quando há.
+QString TituloBalanco(const PedidoBalanco &pedido);
+/// A data dos saldos: o último dia do mês; na abertura, o primeiro.
+QDate DataBalanco(const PedidoBalanco &pedido);
+/// "Data: " e a data; na abertura, o registro na Junta quando é depois do dia 1º do mês.
+QString LinhaDataBalanco(const PedidoBalanco &pedido, const EmpresaContabil &empresa);
+/// O valor do bloco de assinaturas: o saldo da primeira conta ("0,00" sem contas).
+QString ValorAssinaturaBalanco(const std::vector<LinhaBalanco> &linhas);
+
+platform::report::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const EmpresaContabil &empresa,
+                                           const PedidoBalanco &pedido);
+
+} // namespace fiscal::balancos

@@ -1,0 +1,154 @@
+#include "fiscal/balancos/janelas/contabautom.h"
+#include "fiscal/balancos/janelas/dialogofechamento.h"
+#include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/balancos/janelas/transportesaldo.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+namespace fiscal::balancos::janelas {
+namespace {
+
+TEST(DialogoRazao, ConfereDatasTrocaAFaixaDoCaixaEImprimeOPedido)
+{
+    QMap<QString, QString> config{{QStringLiteral("DataInicial"), QStringLiteral("01/03/2010")}};
+    QStringList mensagens;
+    std::vector<PedidoRazao> pedidos;
+    ServicosRazao s;
+    s.exercicio = 2010;
+    s.lerConfiguracao = [&](const QString &k, const QString &p) { return config.value(k, p); };
+    s.gravarConfiguracao = [&](const QString &k, const QString &v) { config[k] = v; };
+    s.informar = [&](const QString &t) { mensagens << t; };
+    s.imprimir = [&](const PedidoRazao &p, bool) {
+        pedidos.push_back(p);
+        return platform::Status();
+    };
+    DialogoRazao d(nullptr, false, s);
+    EXPECT_EQ(d.dataInicial()->text(), QStringLiteral("01/03/2010"));
+    EXPECT_EQ(d.dataFinal()->text(), QStringLiteral("31/01/2010"));
+    EXPECT_EQ(d.folhaInicial()->value(), 2);
+    d.formatoCaixa()->setChecked(true);
+    EXPECT_EQ(d.contaInicial()->text(), QStringLiteral("100.030-8"));
+    EXPECT_EQ(d.contaFinal()->text(), QStringLiteral("102.999-9"));
+    d.formatoCaixa()->setChecked(false);
+    EXPECT_EQ(d.contaFinal()->text(), QStringLiteral("899.999-9"));
+
+    d.dataFinal()->setText(QStringLiteral("31/03/2009"));
+    d.imprimir();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Erro no intervalo de datas.\rAno diferente do exercício atual.")});
+    EXPECT_TRUE(pedidos.empty());
+    d.dataFinal()->setText(QStringLiteral("31/03/2010"));
+    d.contaInicial()->clear();
+    d.centroCusto()->setText(QStringLiteral("0002"));
+    d.historicos()->setChecked(true);
+    d.imprimir();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].dataInicial, QDate(2010, 3, 1));
+    EXPECT_EQ(pedidos[0].dataFinal, QDate(2010, 3, 31));
+    EXPECT_EQ(pedidos[0].contaInicial, QStringLiteral("0"));
+    EXPECT_EQ(pedidos[0].centroCusto, QStringLiteral("0002"));
+    EXPECT_TRUE(pedidos[0].imprimirHistoricos);
+    // O primeiro modelo fecha depois de imprimir e guarda as datas.
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(config.value(QStringLiteral("DataFinal")), QStringLiteral("31/03/2010"));
+}
+
+TEST(TContabAutom, GravaAoTrocarDeContaEContabiliza)
+{
+    std::vector<ContaAutomatica> contas(2);
+    contas[0].UsoVorn = 1;
+    contas[0].CodCta = QStringLiteral("211.101-0");
+    contas[0].DescrCta = QStringLiteral("FORNECEDOR A");
+    contas[0].SaldoAtual = contas[0].BaixarValor = Currency::fromUnits(1000);
+    contas[0].ContaContraPartidaPagto = QStringLiteral("111.102-0");
+    contas[1].UsoVorn = 2;
+    contas[1].CodCta = QStringLiteral("211.102-0");
+    std::vector<ContaAutomatica> gravadas;
+    QStringList erros;
+    int contabilizacoes = 0;
+    ServicosContabAutom s;
+    s.listar = [&] { return Result<std::vector<ContaAutomatica>>(contas); };
+    s.gravar = [&](const ContaAutomatica &c) {
+        gravadas.push_back(c);
+        return Status();
+    };
+    s.descricaoConta = [](const QString &c) { return c == u"111.102-0" ? QStringLiteral("BANCO") : QString(); };
+    s.historicoPadrao = [](const QString &c) -> std::optional<std::array<QString, 5>> {
+        if (c != u"0001")
+            return std::nullopt;
+        return std::array<QString, 5>{QStringLiteral("PAGTO NF *"), {}, {}, {}, {}};
+    };
+    s.contabilizar = [&](const Continuar &) {
+        ++contabilizacoes;
+        return Status();
+    };
+    s.erro = [&](const QString &t) { erros << t; };
+    TContabAutom janela(nullptr, TituloContabilizacaoAutomatica(3, 2010), s);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Contabilização Automática - 03/2010"));
+    ASSERT_EQ(janela.grade()->rowCount(), 2);
+    EXPECT_EQ(janela.grade()->item(0, 2)->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(janela.descricaoContrapartida()->text(), QStringLiteral("BANCO"));
+    janela.campoValor()->clear();
+    QTest::keyClicks(janela.campoValor(), QStringLiteral("400."));
+    EXPECT_EQ(janela.campoValor()->text(), QStringLiteral("400,"));
+    janela.campoData()->setText(QStringLiteral("10/03/2010"));
+    janela.campoHistorico()->setText(QStringLiteral("9999"));
+    emit janela.campoHistorico()->editingFinished();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Histórico não encontrado.")});
+    janela.campoHistorico()->setText(QStringLiteral("0001"));
+    emit janela.campoHistorico()->editingFinished();
+    janela.proxima();
+    ASSERT_EQ(gravadas.size(), 1u);
+    EXPECT_EQ(gravadas[0].BaixarValor, Currency::fromUnits(400));
+    EXPECT_EQ(gravadas[0].DataBaixa, QDate(2010, 3, 10));
+    EXPECT_EQ(gravadas[0].HistoricoBaixa[0], QStringLiteral("PAGTO NF *"));
+    EXPECT_EQ(janela.descricaoContrapartida()->text(), QStringLiteral("Descrição da Conta"));
+    janela.contabilizar();
+    EXPECT_EQ(contabilizacoes, 1);
+}
+
+TEST(DialogoFechamento, CancelarParaAApuracao)
+{
+    DialogoFechamento d(nullptr);
+    const Continuar continuar = d.continuar();
+    EXPECT_TRUE(continuar(1, 10));
+    d.botaoCancelar()->click();
+    EXPECT_FALSE(continuar(2, 10));
+    EXPECT_TRUE(d.continuar()(0, 0));  // uma nova apuração começa sem o cancelamento
+}
+
+TEST(TransporteSaldo, ContasQueFaltamVaoParaAAreaDeTransferenciaComOAviso)
+{
+    QStringList avisos, copiados, erros;
+    ServicosTransporte s;
+    s.transportar = [](const Continuar &c) -> Result<ResultadoTransporte> {
+        c(1, 2);
+        ResultadoTransporte r;
+        r.transportadas = 2;
+        r.naoEncontradas << QStringLiteral("111.150-0 - CONTA ENCERRADA");
+        return r;
+    };
+    s.informar = [&](const QString &t) { avisos << t; };
+    s.copiar = [&](const QString &t) { copiados << t; };
+    s.erro = [&](const QString &t) { erros << t; };
+    TFrmTrnspSldoAnteriorContabil janela(nullptr, s);
+    janela.botaoTransportar()->click();
+    ASSERT_EQ(copiados.size(), 1);
+    EXPECT_TRUE(copiados[0].contains(QStringLiteral("111.150-0 - CONTA ENCERRADA")));
+    EXPECT_EQ(avisos, QStringList{MensagemErrosTransporte()});
+    s.transportar = [](const Continuar &) -> Result<ResultadoTransporte> {
+        return platform::makeError(QStringLiteral("Não existe lançamento no exercício anterior"));
+    };
+    TFrmTrnspSldoAnteriorContabil semAnterior(nullptr, s);
+    semAnterior.botaoTransportar()->click();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Não existe lançamento no exercício anterior")});
+}
+
+} // namespace
+} // namespace fiscal::balancos::janelas

@@ -1,0 +1,571 @@
+// O livro razão e o livro caixa: leitura dos lotes, desdobramento e páginas.
+#include "fiscal/balancos/razao.h"
+
+#include "fiscal/balancos/arquivoscontabeis.h"
+#include "platform/db/query.h"
+#include "platform/errors/abort.h"
+#include "platform/report/datasource.h"
+#include "platform/report/report.h"
+
+#include <algorithm>
+#include <QSet>
+#include "fiscal/tabelas/campos.h"
+
+namespace fiscal::balancos {
+
+namespace cmp = fiscal::campos;
+
+namespace rpt = platform::report;
+
+namespace {
+
+const QString kD = QStringLiteral("D");
+const QString kC = QStringLiteral("C");
+
+MovimentoRazao movimento(const LoteRazao &lote, const LinhaLote &origem, bool variosHistoricos)
+{
+    MovimentoRazao m;
+    m.Data = lote.Data;
+    m.NumLote = lote.CodigoRelatorioGerencial;
+    m.Hist = variosHistoricos ? origem.Hist : lote.Hist;
+    m.CodgCentroCusto = origem.CodgCentroCusto;
+    return m;
+}
+
+/// Forma 2 e o seu espelho, a 3: `unico` é o lado da linha única ("D" na forma 2).
+void desdobrarUmParaVarios(const LoteRazao &lote, bool variosHistoricos, const QString &unico,
+                           std::vector<MovimentoRazao> &razao)
+{
+    const QString outro = unico == kD ? kC : kD;
+    const auto it = std::find_if(lote.linhas.begin(), lote.linhas.end(),
+                                 [&](const LinhaLote &l) { return l.DebCred == unico; });
+    if (it == lote.linhas.end())
+        return;
+    const LinhaLote &u = *it;
+    // Primeiro a conta da linha única, repartida por contrapartida; depois cada uma das outras.
+    for (const LinhaLote &l : lote.linhas) {
+        if (l.DebCred != outro)
+            continue;
+        MovimentoRazao m = movimento(lote, l, variosHistoricos);
+        m.CodCta = u.CodCta;
+        m.CodCtaContrapartida = l.CodCta;
+        m.DebCred = unico;
+        m.ValorDeb = l.ValorCred;
+        m.ValorCred = l.ValorDeb;
+        razao.push_back(std::move(m));
+    }
+    for (const LinhaLote &l : lote.linhas) {
+        if (l.DebCred != outro)
+            continue;
+        MovimentoRazao m = movimento(lote, l, variosHistoricos);
+        m.CodCta = l.CodCta;
+        m.CodCtaContrapartida = u.CodCta;
+        m.DebCred = outro;
+        (outro == kC ? m.ValorCred : m.ValorDeb) = outro == kC ? l.ValorCred : l.ValorDeb;
+        razao.push_back(std::move(m));
+    }
+}
+
+Currency moeda(const platform::db::Field &f) { return f.asCurrency(); }
+
+} // namespace
+
+void LanctoFormula1(const LoteRazao &lote, bool variosHistoricos, std::vector<MovimentoRazao> &razao)
+{
+    if (lote.linhas.empty())
+        return;
+    const LinhaLote &f = lote.linhas.front();
+    const LinhaLote &l = lote.linhas.back();
+    for (const auto &[de, para] : {std::pair{&f, &l}, std::pair{&l, &f}}) {
+        MovimentoRazao m = movimento(lote, *de, variosHistoricos);
+        m.CodCta = de->CodCta;
+        m.CodCtaContrapartida = para->CodCta;
+        m.DebCred = de->DebCred;
+        m.ValorDeb = de->ValorDeb;
+        m.ValorCred = de->ValorCred;
+        razao.push_back(std::move(m));
+    }
+}
+
+void LanctoFormula2(const LoteRazao &lote, bool variosHistoricos, std::vector<MovimentoRazao> &razao)
+{
+    desdobrarUmParaVarios(lote, variosHistoricos, kD, razao);
+}
+
+void LanctoFormula3(const LoteRazao &lote, bool variosHistoricos, std::vector<MovimentoRazao> &razao)
+{
+    desdobrarUmParaVarios(lote, variosHistoricos, kC, razao);
+}
+
+void LanctoSemContrapartida(const LoteRazao &lote, bool variosHistoricos, std::vector<MovimentoRazao> &razao)
+{
+    for (const LinhaLote &l : lote.linhas) {
+        MovimentoRazao m = movimento(lote, l, variosHistoricos);
+        m.CodCta = l.CodCta;
+        m.DebCred = l.DebCred;
+        m.ValorDeb = l.ValorDeb;
+        m.ValorCred = l.ValorCred;
+        razao.push_back(std::move(m));
+    }
+}
+
+void DesdobrarLote(const LoteRazao &lote, bool variosHistoricos, std::vector<MovimentoRazao> &razao)
+{
+    switch (lote.Formula) {
+    case 1:
+        LanctoFormula1(lote, variosHistoricos, razao);
+        break;
+    case 2:
+        LanctoFormula2(lote, variosHistoricos, razao);
+        break;
+    case 3:
+        LanctoFormula3(lote, variosHistoricos, razao);
+        break;
+    default:
+        LanctoSemContrapartida(lote, variosHistoricos, razao);
+    }
+}
+
+Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QString &pasta, const QString &codigo,
+                                        const QDate &inicio, const QDate &fim, const Continuar &continuar)
+{
+    const auto lotes = ArquivoLotes(codigo);
+    const auto diario = ArquivoDiario(codigo);
+    if (!lotes)
+        return lotes.error();
+    if (!diario)
+        return diario.error();
+    QString sql = QStringLiteral(
+                      "SELECT LotD.Lote, LotD.Data, LotD.Formula, LotD.CodigoRelatorioGerencial, LotD.Hist1 LH1, "
+                      "LotD.Hist2 LH2, LotD.Hist3 LH3, LotD.Hist4 LH4, LotD.Hist5 LH5, Diario.CodCta, Diario.DebCred, "
+                      "Diario.ValorDeb, Diario.ValorCred, Diario.CodgCentroCusto, Diario.Hist1 DH1, Diario.Hist2 DH2, "
+                      "Diario.Hist3 DH3, Diario.Hist4 DH4, Diario.Hist5 DH5, Diario.UsoVorn FROM \"")
+                  + *lotes + QStringLiteral("\" LotD LEFT OUTER JOIN \"") + *diario
+                  + QStringLiteral("\" Diario ON (LotD.Lote = Diario.Lote)");
+    if (inicio.isValid() && fim.isValid())
+        sql += QStringLiteral(" WHERE (LotD.Data >= :DataInicial) AND (LotD.Data <= :DataFinal)");
+    sql += QStringLiteral(" ORDER BY LotD.Data, LotD.Lote, Diario.UsoVorn");
+    platform::db::Query q(sessao);
+    q.setDatabaseName(pasta);
+    q.setSql(sql);
+    if (inicio.isValid() && fim.isValid()) {
+        q.setParam(QStringLiteral("DataInicial"), inicio);
+        q.setParam(QStringLiteral("DataFinal"), fim);
+    }
+    if (auto s = q.open(); !s)
+        return s.error();
+    std::vector<LoteRazao> resultado;
+    int feito = 0;
+    for (auto s = q.first(); !q.eof(); s = q.next()) {
+        if (!s)
+            return s.error();
+        const qint64 numero = q.field(0).asInteger();
+        if (resultado.empty() || resultado.back().Lote != numero) {
+            if (!resultado.empty() && continuar && !continuar(++feito, 0))
+                return platform::ui::silentAbort();
+            LoteRazao l;
+            l.Lote = numero;
+            l.Data = q.field(1).asDate();
+            l.Formula = static_cast<int>(q.field(2).asFloat());
+            l.CodigoRelatorioGerencial = q.field(3).asFloat();
+            for (int i = 0; i < 5; ++i)
+                l.Hist[static_cast<size_t>(i)] = q.field(4 + i).asString();
+            resultado.push_back(std::move(l));
+        }
+        if (q.field(19).isNull())
+            continue;  // lote sem linhas
+        LinhaLote linha;
+        linha.CodCta = q.field(9).asString();
+        linha.DebCred = q.field(10).asString();
+        linha.ValorDeb = moeda(q.field(11));
+        linha.ValorCred = moeda(q.field(12));
+        linha.CodgCentroCusto = q.field(13).asString();
+        for (int i = 0; i < 5; ++i)
+            linha.Hist[static_cast<size_t>(i)] = q.field(14 + i).asString();
+        resultado.back().linhas.push_back(std::move(linha));
+    }
+    return resultado;
+}
+
+Result<std::vector<MovimentoRazao>> LevantaRazao(platform::db::Session *sessao, const QString &pasta,
+                                                 const QString &codigo, bool variosHistoricosPorLote)
+{
+    auto lotes = LerLotes(sessao, pasta, codigo);
+    if (!lotes)
+        return lotes.error();
+    std::vector<MovimentoRazao> razao;
+    for (const LoteRazao &l : *lotes)
+        DesdobrarLote(l, variosHistoricosPorLote, razao);
+    std::stable_sort(razao.begin(), razao.end(), [](const MovimentoRazao &a, const MovimentoRazao &b) {
+        return std::tie(a.CodCta, a.Data, a.CodCtaContrapartida) < std::tie(b.CodCta, b.Data, b.CodCtaContrapartida);
+    });
+    return razao;
+}
+
+QString ConferirDatasRazao(const QString &dataInicial, const QString &dataFinal, int exercicio)
+{
+    if (dataInicial.size() != 10 || dataFinal.size() != 10)
+        return QStringLiteral("Erro no intervalo de datas.");
+    const QString ano = QString::number(exercicio);
+    if (dataInicial.mid(6, 4) != ano || dataFinal.mid(6, 4) != ano)
+        return QStringLiteral("Erro no intervalo de datas.\rAno diferente do exercício atual.");
+    return {};
+}
+
+std::pair<QString, QString> FaixaContasCaixa(bool formatoCaixa, const QString &inicial, const QString &final)
+{
+    const std::pair<QString, QString> geral{QStringLiteral("0"), QStringLiteral("899.999-9")};
+    const std::pair<QString, QString> caixa{QStringLiteral("100.030-8"), QStringLiteral("102.999-9")};
+    const std::pair<QString, QString> atual{inicial, final};
+    if (formatoCaixa && atual == geral)
+        return caixa;
+    if (!formatoCaixa && atual == caixa)
+        return geral;
+    return atual;
+}
+
+QString LetraSaldo(Currency saldo, const QString &natureza)
+{
+    if (saldo.raw() == 0)
+        return {};
+    const QString n = natureza == kD ? kD : kC;
+    return saldo.raw() > 0 ? n : (n == kD ? kC : kD);
+}
+
+Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &empresa, const PedidoRazao &pedido,
+                          const Continuar &continuar)
+{
+    PedidoSaldos pedidoSaldos = empresa;
+    pedidoSaldos.centroCusto = pedido.centroCusto;
+    auto saldos = FechamentoBalanco(sessao).BalanceteVerificacao(pedidoSaldos, pedido.dataInicial, pedido.dataFinal,
+                                                                 continuar);
+    if (!saldos)
+        return saldos.error();
+    auto lotes = LerLotes(sessao, empresa.pastaExercicio, empresa.codigoEmpresa, pedido.dataInicial,
+                          pedido.dataFinal, continuar);
+    if (!lotes)
+        return lotes.error();
+    Razao razao;
+    razao.saldos = std::move(*saldos);
+    const auto naFaixa = [&](const QString &conta) {
+        return conta >= pedido.contaInicial && conta <= pedido.contaFinal;
+    };
+    std::vector<MovimentoRazao> todos;
+    for (const LoteRazao &l : *lotes)
+        DesdobrarLote(l, pedido.variosHistoricosPorLote, todos);
+    QSet<QString> contasDaFaixa;
+    for (const SaldoConta &c : razao.saldos.contas)
+        if (naFaixa(c.CodCta)) {
+            contasDaFaixa.insert(c.CodCta);
+            // O saldo anterior do caixa: cada analítica da faixa uma vez, com o seu
+            // movimento antes do período, do lado devedor.
+            if (c.GrauCta >= 5)
+                razao.saldoAnteriorCaixa += c.naturezaDevedora() ? c.saldoAnterior() : -c.saldoAnterior();
+        }
+    for (MovimentoRazao &m : todos) {
+        if (!naFaixa(m.CodCta))
+            continue;
+        if (!pedido.centroCusto.isEmpty() && m.CodgCentroCusto != pedido.centroCusto)
+            continue;
+        // No caixa, a transferência entre duas contas da faixa não é movimento.
+        if (pedido.formatoCaixa && contasDaFaixa.contains(m.CodCtaContrapartida))
+            continue;
+        razao.movimentos.push_back(std::move(m));
+    }
+    if (pedido.formatoCaixa)
+        std::stable_sort(razao.movimentos.begin(), razao.movimentos.end(),
+                         [](const MovimentoRazao &a, const MovimentoRazao &b) {
+                             return std::tie(a.Data, a.CodCta) < std::tie(b.Data, b.CodCta);
+                         });
+    else
+        std::stable_sort(razao.movimentos.begin(), razao.movimentos.end(),
+                         [](const MovimentoRazao &a, const MovimentoRazao &b) {
+                             return std::tie(a.CodCta, a.Data, a.CodCtaContrapartida)
+                                    < std::tie(b.CodCta, b.Data, b.CodCtaContrapartida);
+                         });
+    return razao;
+}
+
+QString TituloRazao(const QString &centroCusto)
+{
+    const QString titulo = QStringLiteral("LIVRO RAZÃO");
+    return centroCusto.isEmpty() ? titulo : titulo + QStringLiteral(" / CENTRO DE CUSTO ") + centroCusto;
+}
+
+namespace {
+
+QString dataTexto(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+/// Quantas linhas de histórico saem: até a primeira vazia.
+int linhasHistorico(const std::array<QString, 5> &hist)
+{
+    int n = 0;
+    while (n < 5 && !hist[static_cast<size_t>(n)].trimmed().isEmpty())
+        ++n;
+    return n;
+}
+
+/// O cabeçalho das páginas dos dois formatos: título, empresa, data e folha.
+void cabecalhoLivro(rpt::Band &cab, double largura, const QString &titulo, const EmpresaContabil &empresa,
+                    const PedidoRazao &pedido)
+{
+    QFont negrito = rpt::defaultFont(8);
+    negrito.setBold(true);
+    cab.addLabel(QRectF(0, 0, largura, 16), titulo, rpt::Align::Center).font = rpt::defaultFont(11);
+    cab.addLabel(QRectF(0, 18, 60, 11), QStringLiteral("EMPRESA:")).font = negrito;
+    cab.addLabel(QRectF(62, 18, 330, 11), NomeEmpresaContabil(empresa));
+    cab.addLabel(QRectF(0, 30, 60, 11), QStringLiteral("INSCR. EST.")).font = negrito;
+    cab.addLabel(QRectF(62, 30, 120, 11), empresa.inscricaoEstadual);
+    cab.addLabel(QRectF(190, 30, 90, 11), QStringLiteral("INSCR. CNPJ(MF):")).font = negrito;
+    cab.addLabel(QRectF(280, 30, 120, 11), empresa.cnpj);
+    cab.addLabel(QRectF(largura - 150, 18, 150, 11), QStringLiteral("DATA: ") + dataTexto(pedido.dataFinal),
+                 rpt::Align::Right);
+    CampoFolha(cab, QRectF(largura - 150, 30, 150, 11), pedido.folhaInicial, QStringLiteral("FOLHA Nº "));
+}
+
+
+/// As linhas do razão para as páginas: os saldos correntes saem prontos, calculados
+/// uma vez; os textos são formatados só quando a página os pede.
+class FonteRazao final : public rpt::DataSource {
+public:
+    FonteRazao(const Razao &razao, bool historicos) : m_razao(razao), m_historicos(historicos)
+    {
+        const QString nomes[] = {QString(cmp::CodCta), QStringLiteral("Cabecalho"), QString(cmp::Data), QStringLiteral("Contrapartida"), QString(cmp::NumLote), QString(cmp::ValorDeb), QString(cmp::ValorCred), QString(cmp::Saldo), QStringLiteral("SaldoAntes"), QString(cmp::Hist1), QString(cmp::Hist2), QString(cmp::Hist3), QString(cmp::Hist4), QString(cmp::Hist5), QStringLiteral("Historicos"), QString(cmp::TotalDebitos), QString(cmp::TotalCreditos), QString(cmp::SaldoAtual), QString(cmp::NatCta), QString(cmp::SaldoInicial), QStringLiteral("SaldoAnterior")};
+        for (int i = 0; i < static_cast<int>(std::size(nomes)); ++i)
+            m_campos.insert(nomes[i], i);
+        QString contaAtual;
+        Currency saldo;
+        m_saldos.reserve(razao.movimentos.size());
+        for (const MovimentoRazao &m : razao.movimentos) {
+            const SaldoConta *c = razao.saldos.conta(m.CodCta);
+            const bool devedora = c && c->naturezaDevedora();
+            if (m.CodCta != contaAtual) {
+                contaAtual = m.CodCta;
+                saldo = anteriorDe(c);
+            }
+            const Currency antes = saldo;
+            saldo = (saldo + (devedora ? m.ValorDeb - m.ValorCred : m.ValorCred - m.ValorDeb)).roundedHalfUp(2);
+            m_saldos.push_back({antes, saldo});
+        }
+    }
+
+    bool first() override { return irPara(0); }
+    bool next() override
+    {
+        if (m_pos + 1 >= static_cast<int>(m_razao.movimentos.size())) {
+            m_eof = true;
+            return false;
+        }
+        return irPara(m_pos + 1);
+    }
+    bool prior() override { return m_pos > 0 && irPara(m_pos - 1); }
+    bool eof() const override { return m_eof; }
+
+    QVariant value(const QString &campo) const override
+    {
+        if (m_pos < 0)
+            return {};
+        const auto it = m_campos.constFind(campo);
+        if (it == m_campos.cend())
+            return {};
+        const MovimentoRazao &m = m_razao.movimentos[static_cast<size_t>(m_pos)];
+        const SaldoConta *c = m_razao.saldos.conta(m.CodCta);
+        const QString natureza = c ? c->NatCta : QString();
+        const auto comLetra = [&](Currency v) -> QString { return ValorContabil(v) + u' ' + LetraSaldo(v, natureza); };
+        const auto &[antes, saldo] = m_saldos[static_cast<size_t>(m_pos)];
+        switch (*it) {
+        case 0: return m.CodCta;
+        case 1: return QString(m.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano()));
+        case 2: return dataTexto(m.Data);
+        case 3: {
+            const SaldoConta *contra = m_razao.saldos.conta(m.CodCtaContrapartida);
+            return QString(m.CodCtaContrapartida + u' ' + (contra ? contra->DescrCta : QString()));
+        }
+        case 4: return QString::number(static_cast<qint64>(m.NumLote));
+        case 5: return ValorColuna(m.ValorDeb);
+        case 6: return ValorColuna(m.ValorCred);
+        case 7: return comLetra(saldo);
+        case 8: return comLetra(antes);
+        case 9: case 10: case 11: case 12: case 13: return m.Hist[static_cast<size_t>(*it - 9)];
+        case 14: return m_historicos ? linhasHistorico(m.Hist) : 0;
+        case 15: return ValorContabil(c ? c->TotalDebitos : Currency());
+        case 16: return ValorContabil(c ? c->TotalCreditos : Currency());
+        case 17: return comLetra(c ? c->SaldoAtual : Currency());
+        case 18: return natureza;
+        case 19: return comLetra(c ? c->SaldoInicial : Currency());
+        default: return comLetra(anteriorDe(c));
+        }
+    }
+
+private:
+    /// O saldo antes do período pelos números do período da conta.
+    static Currency anteriorDe(const SaldoConta *c)
+    {
+        if (!c)
+            return {};
+        return c->naturezaDevedora() ? c->SaldoAtual - c->TotalDebitos + c->TotalCreditos
+                                     : c->SaldoAtual + c->TotalDebitos - c->TotalCreditos;
+    }
+    bool irPara(int pos)
+    {
+        if (pos < 0 || pos >= static_cast<int>(m_razao.movimentos.size())) {
+            m_eof = true;
+            return false;
+        }
+        m_pos = pos;
+        m_eof = false;
+        return true;
+    }
+
+    const Razao &m_razao;
+    bool m_historicos;
+    QHash<QString, int> m_campos;
+    std::vector<std::pair<Currency, Currency>> m_saldos;
+    int m_pos = -1;
+    bool m_eof = true;
+};
+
+} // namespace
+
+rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, const PedidoRazao &pedido)
+{
+    // Os saldos correntes saem prontos nas linhas: o de antes de cada linha é o que o
+    // cabeçalho repetido numa página nova mostra.
+    FonteRazao dados(razao, pedido.imprimirHistoricos);
+    rpt::Report r;
+    r.title = QStringLiteral("Vorn - Impressão do Razão");
+    r.page.paper = rpt::Paper::Letter;
+    r.page.topMm = 14;
+    r.data = &dados;
+    const double largura = r.page.bodyPoints().width();
+    QFont negrito = rpt::defaultFont(8);
+    negrito.setBold(true);
+    MargemProcessadoPor(r, empresa.escritorio);
+
+    rpt::Band &cab = r.pageHeader();
+    cab.height = 44;
+    cabecalhoLivro(cab, largura, TituloRazao(pedido.centroCusto), empresa, pedido);
+
+    const auto valor = [&dados](const QString &nome) {
+        return [&dados, nome] { return dados.value(nome).toString(); };
+    };
+    rpt::Group &grupo = r.addGroup([&dados] { return dados.value(QString(cmp::CodCta)); });
+    grupo.repeatHeader = true;
+    rpt::Band &g = grupo.header;
+    g.height = 52;
+    g.addLine(QRectF(0, 1, largura, 0));
+    g.addExpression(QRectF(0, 4, 330, 11), valor(QStringLiteral("Cabecalho"))).font = negrito;
+    g.addLabel(QRectF(0, 16, 70, 11), QStringLiteral("Total Débitos:"));
+    g.addExpression(QRectF(70, 16, 70, 11), valor(QString(cmp::TotalDebitos)), rpt::Align::Right);
+    g.addLabel(QRectF(150, 16, 70, 11), QStringLiteral("Total Créditos:"));
+    g.addExpression(QRectF(220, 16, 70, 11), valor(QString(cmp::TotalCreditos)), rpt::Align::Right);
+    g.addLabel(QRectF(300, 16, 60, 11), QStringLiteral("Saldo Atual:"));
+    g.addExpression(QRectF(360, 16, 80, 11), valor(QString(cmp::SaldoAtual)), rpt::Align::Right);
+    g.addLabel(QRectF(450, 16, 80, 11), QStringLiteral("Natureza do Saldo:"));
+    g.addExpression(QRectF(530, 16, 20, 11), valor(QString(cmp::NatCta)));
+    g.addLabel(QRectF(0, 28, 70, 11), QStringLiteral("Saldo Inicial"));
+    g.addExpression(QRectF(70, 28, 80, 11), valor(QString(cmp::SaldoInicial)), rpt::Align::Right);
+    g.addLabel(QRectF(300, 28, 60, 11), QStringLiteral("Saldo Anterior"));
+    // No primeiro cabeçalho da conta, o saldo antes do período; repetido numa página
+    // nova, o saldo que vem da página anterior.
+    g.addExpression(QRectF(360, 28, 80, 11), valor(QStringLiteral("SaldoAntes")), rpt::Align::Right);
+    const double yc = 40;
+    g.addLabel(QRectF(0, yc, 50, 11), QString(cmp::Data)).font = negrito;
+    g.addLabel(QRectF(55, yc, 60, 11), QStringLiteral("Conta")).font = negrito;
+    g.addLabel(QRectF(110, yc, 150, 11), QStringLiteral("Contrapartida")).font = negrito;
+    g.addLabel(QRectF(290, yc, 40, 11), QStringLiteral("Nº Lote"), rpt::Align::Right).font = negrito;
+    g.addLabel(QRectF(335, yc, 65, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
+    g.addLabel(QRectF(405, yc, 65, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
+    g.addLabel(QRectF(475, yc, 65, 11), QString(cmp::Saldo), rpt::Align::Right).font = negrito;
+    g.addLabel(QRectF(largura - 18, yc, 18, 11), QStringLiteral("D/C")).font = negrito;
+
+    rpt::Band &det = r.detail();
+    det.height = 11;
+    det.addField(QRectF(0, 0, 50, 10), QString(cmp::Data));
+    det.addField(QRectF(55, 0, 230, 10), QStringLiteral("Contrapartida"));
+    det.addField(QRectF(290, 0, 40, 10), QString(cmp::NumLote), {}, rpt::Align::Right);
+    det.addField(QRectF(335, 0, 65, 10), QString(cmp::ValorDeb), {}, rpt::Align::Right);
+    det.addField(QRectF(405, 0, 65, 10), QString(cmp::ValorCred), {}, rpt::Align::Right);
+    det.addField(QRectF(475, 0, largura - 475, 10), QString(cmp::Saldo), {}, rpt::Align::Right);
+    std::vector<rpt::Element *> historicos;
+    for (int i = 0; i < 5; ++i)
+        historicos.push_back(
+            &det.addField(QRectF(55, 11.0 * (i + 1), 300, 10), QStringLiteral("Hist") + QString::number(i + 1)));
+    det.beforePrint = [historicos, &dados](rpt::PrintContext &ctx) {
+        const int n = dados.value(QStringLiteral("Historicos")).toInt();
+        for (int i = 0; i < 5; ++i)
+            historicos[static_cast<size_t>(i)]->visible = i < n;
+        ctx.band.height = 11.0 * (1 + n);
+    };
+    return r.run();
+}
+
+rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, const PedidoRazao &pedido)
+{
+    rpt::MemoryDataSource dados({QString(cmp::Data), QStringLiteral("DescricaoContrapartida"), QString(cmp::Hist1),
+                                 QString(cmp::Hist2), QString(cmp::Hist3), QString(cmp::Hist4),
+                                 QString(cmp::Hist5), QStringLiteral("Historicos"), QString(cmp::ValorDeb),
+                                 QString(cmp::ValorCred), QString(cmp::Saldo)});
+    Currency saldo = razao.saldoAnteriorCaixa;
+    for (const MovimentoRazao &m : razao.movimentos) {
+        saldo = (saldo + m.ValorDeb - m.ValorCred).roundedHalfUp(2);
+        const SaldoConta *contra = razao.saldos.conta(m.CodCtaContrapartida);
+        dados.append({dataTexto(m.Data), contra ? contra->DescrCta : QString(), m.Hist[0], m.Hist[1], m.Hist[2],
+                      m.Hist[3], m.Hist[4], linhasHistorico(m.Hist), ValorColuna(m.ValorDeb),
+                      ValorColuna(m.ValorCred), QString(ValorContabil(saldo) + u' ' + LetraSaldo(saldo, kD))});
+    }
+
+    rpt::Report r;
+    r.title = QStringLiteral("Vorn - Impressão do Caixa");
+    r.page.paper = rpt::Paper::Letter;
+    r.page.topMm = 14;
+    r.data = &dados;
+    const double largura = r.page.bodyPoints().width();
+    QFont negrito = rpt::defaultFont(8);
+    negrito.setBold(true);
+    MargemProcessadoPor(r, empresa.escritorio);
+
+    rpt::Band &cab = r.pageHeader();
+    cabecalhoLivro(cab, largura, QStringLiteral("LIVRO CAIXA"), empresa, pedido);
+    const double yc = 46;
+    cab.addLabel(QRectF(0, yc, 50, 11), QString(cmp::Data)).font = negrito;
+    cab.addLabel(QRectF(55, yc, 200, 11), QStringLiteral("Histórico")).font = negrito;
+    cab.addLabel(QRectF(335, yc, 65, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
+    cab.addLabel(QRectF(405, yc, 65, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
+    cab.addLabel(QRectF(475, yc, 65, 11), QString(cmp::Saldo), rpt::Align::Right).font = negrito;
+    cab.addLabel(QRectF(largura - 18, yc, 18, 11), QStringLiteral("D/C")).font = negrito;
+    rpt::Element *rotuloAnterior = &cab.addLabel(QRectF(55, yc + 12, 150, 11), QStringLiteral("Saldo Anterior"));
+    rpt::Element *valorAnterior = &cab.addLabel(
+        QRectF(475, yc + 12, largura - 475, 11),
+        ValorContabil(razao.saldoAnteriorCaixa) + u' ' + LetraSaldo(razao.saldoAnteriorCaixa, kD), rpt::Align::Right);
+    cab.beforePrint = [rotuloAnterior, valorAnterior](rpt::PrintContext &ctx) {
+        // A linha do saldo anterior sai só na página do primeiro lançamento.
+        const bool primeira = ctx.pageIndex == 0;
+        rotuloAnterior->visible = valorAnterior->visible = primeira;
+        ctx.band.height = primeira ? 72 : 60;
+    };
+
+    rpt::Band &det = r.detail();
+    det.addField(QRectF(0, 0, 50, 10), QString(cmp::Data));
+    det.addField(QRectF(55, 0, 270, 10), QStringLiteral("DescricaoContrapartida"));
+    std::vector<rpt::Element *> historicos, valores;
+    for (int i = 0; i < 5; ++i)
+        historicos.push_back(
+            &det.addField(QRectF(55, 11.0 * (i + 1), 270, 10), QStringLiteral("Hist") + QString::number(i + 1)));
+    valores.push_back(&det.addField(QRectF(335, 0, 65, 10), QString(cmp::ValorDeb), {}, rpt::Align::Right));
+    valores.push_back(&det.addField(QRectF(405, 0, 65, 10), QString(cmp::ValorCred), {}, rpt::Align::Right));
+    valores.push_back(
+        &det.addField(QRectF(475, 0, largura - 475, 10), QString(cmp::Saldo), {}, rpt::Align::Right));
+    det.beforePrint = [historicos, valores, &dados](rpt::PrintContext &ctx) {
+        const int n = dados.value(QStringLiteral("Historicos")).toInt();
+        for (int i = 0; i < 5; ++i)
+            historicos[static_cast<size_t>(i)]->visible = i < n;
+        // Os valores saem na última linha impressa do lançamento.
+        for (rpt::Element *v : valores)
+            v->rect.moveTop(11.0 * n);
+        ctx.band.height = 11.0 * (1 + n);
+    };
+    return r.run();
+}
+
+} // namespace fiscal::balancos

@@ -1,0 +1,42 @@
+// Peças comuns dos relatórios contábeis.
+#include "fiscal/balancos/relatoriocontabil.h"
+
+#include "platform/report/displayformat.h"
+
+namespace fiscal::balancos {
+
+namespace rpt = platform::report;
+
+QString NomeEmpresaContabil(const EmpresaContabil &empresa)
+{
+    return empresa.razaoSocial60.size() > empresa.razaoSocial.size() ? empresa.razaoSocial60 : empresa.razaoSocial;
+}
+
+QString NumeroFolhaContabil(int folhaInicial, int pagina)
+{
+    return QString::number(folhaInicial + pagina - 1).rightJustified(4, u'0');
+}
+
+QString ValorContabil(Currency valor) { return rpt::formatCurrency(valor, u"0.00"); }
+
+QString ValorColuna(Currency valor) { return rpt::formatCurrency(valor, u"#,##0.00"); }
+
+void MargemProcessadoPor(rpt::Report &relatorio, const QString &escritorio)
+{
+    rpt::Band &margem = relatorio.overlay();
+    const double topo = rpt::mm(4);
+    margem.addLabel(QRectF(rpt::mm(10), topo, rpt::mm(25), 10), QStringLiteral("Processado por:"));
+    margem.addLabel(QRectF(rpt::mm(35), topo, rpt::mm(150), 10), escritorio);
+}
+
+rpt::Element &CampoFolha(rpt::Band &faixa, const QRectF &caixa, int folhaInicial, const QString &prefixo)
+{
+    rpt::Element &e = faixa.addSystem(caixa, rpt::SystemField::PageNumber, {}, rpt::Align::Right);
+    // O número vem da página desta execução, contada a partir da folha inicial.
+    e.onPrint = [folhaInicial, prefixo](QString &texto) {
+        texto = prefixo + NumeroFolhaContabil(folhaInicial, texto.toInt());
+    };
+    return e;
+}
+
+} // namespace fiscal::balancos

@@ -1,0 +1,48 @@
+// O que os relatórios contábeis repartem: os dados da empresa que o cabeçalho e o
+// bloco de assinaturas imprimem, a regra do nome da empresa, o número da folha a
+// partir da folha inicial e o formato "0.00" dos valores calculados.
+#pragma once
+
+#include "platform/plain/currency.h"
+#include "platform/report/report.h"
+
+#include <QDate>
+#include <QString>
+
+namespace fiscal::balancos {
+
+using platform::text::Currency;
+
+/// Os dados do cadastro da empresa (e do escritório) que os relatórios contábeis imprimem.
+struct EmpresaContabil {
+    QString codigo;
+    QString razaoSocial, razaoSocial60;
+    QString cnpj, nirc, inscricaoEstadual;
+    QDate registroJunta;
+    QString nomeSocio, cargoSocio, cpfSocio, rgSocio;
+    QString nomeContador, cargoContador, cpfContador, rgContador;
+    QString escritorio;  ///< "Processado por:"
+};
+
+/// A razão social de 60 caracteres quando ela é a maior das duas.
+QString NomeEmpresaContabil(const EmpresaContabil &empresa);
+
+/// "Folha inicial" + página - 1 com zeros à esquerda até quatro algarismos ("0005");
+/// um número maior sai inteiro ("10000").
+QString NumeroFolhaContabil(int folhaInicial, int pagina);
+
+/// O valor com duas casas, vírgula decimal, sem separador de milhar e com o sinal de
+/// menos ("-30,00").
+QString ValorContabil(Currency valor);
+
+/// O valor das colunas de valores dos relatórios ("1.234,56").
+QString ValorColuna(Currency valor);
+
+/// "Processado por:" e o nome do escritório, na margem de cima de toda página.
+void MargemProcessadoPor(platform::report::Report &relatorio, const QString &escritorio);
+
+/// O número da folha como os relatórios contábeis o imprimem, num elemento de texto.
+platform::report::Element &CampoFolha(platform::report::Band &faixa, const QRectF &caixa, int folhaInicial,
+                                      const QString &prefixo);
+
+} // namespace fiscal::balancos

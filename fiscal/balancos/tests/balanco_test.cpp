@@ -1,0 +1,91 @@
+#include "fiscal/balancos/balanco.h"
+#include "fiscal/balancos/tests/contabil_fixture.h"
+#include "fiscal/balancos/tests/paginas.h"
+
+namespace fiscal::balancos::testes {
+namespace {
+
+class BalancoTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ex.iniciar();
+        ex.trimestreExemplo();
+        auto s = FechamentoBalanco(&ex.sessao).Fechou(ex.pedido(), QDate(2010, 3, 31));
+        ASSERT_TRUE(s.ok());
+        saldos = std::move(*s);
+    }
+    ExercicioContabil ex;
+    SaldosPlano saldos;
+};
+
+TEST_F(BalancoTest, SoAtivoEPassivoComSaldoESinteticasNaVariante)
+{
+    const auto ls = LinhasBalanco(saldos, TipoBalanco::Patrimonial);
+    ASSERT_FALSE(ls.empty());
+    for (const auto &l : ls) {
+        EXPECT_LE(l.CodCta, QStringLiteral("299.999-9"));
+        EXPECT_NE(l.SaldoAtual, Currency());
+    }
+    EXPECT_EQ(ls.front().CodCta, QStringLiteral("100.000-7"));
+    Currency analiticasAtivo;
+    for (const auto &l : ls)
+        if (l.GrauCta == 5 && l.CodCta.startsWith(u'1'))
+            analiticasAtivo += saldos.conta(l.CodCta)->naturezaDevedora() ? l.SaldoAtual : -l.SaldoAtual;
+    // O total do ativo é a soma das suas analíticas, com a depreciação subtraída.
+    EXPECT_EQ(ls.front().SaldoAtual, analiticasAtivo);
+    for (const auto &l : LinhasBalanco(saldos, TipoBalanco::SomenteSinteticas))
+        EXPECT_LT(l.GrauCta, 5) << l.CodCta.toStdString();
+}
+
+TEST(BalancoTitulos, TituloEDataPorVariante)
+{
+    EmpresaContabil empresa;
+    empresa.registroJunta = QDate(2010, 3, 15);
+    struct Caso { TipoBalanco tipo; int mes; const char *centro; const char *titulo; const char *data; };
+    for (const Caso &c : {Caso{TipoBalanco::Patrimonial, 12, "", "BALANÇO PATRIMONIAL", "Data: 31/12/2010"},
+                          Caso{TipoBalanco::BalanceteMensal, 3, "0002", "BALANCETE MENSAL DE MARÇO/2010 / CENTRO DE CUSTO 0002",
+                               "Data: 31/03/2010"},
+                          Caso{TipoBalanco::BalanceteMensal, 2, "", "BALANCETE MENSAL DE FEVEREIRO/2010", "Data: 28/02/2010"},
+                          Caso{TipoBalanco::Abertura, 3, "", "BALANÇO DE ABERTURA", "Data: 15/03/2010"},
+                          Caso{TipoBalanco::Abertura, 4, "", "BALANÇO DE ABERTURA", "Data: 01/04/2010"}}) {
+        PedidoBalanco p;
+        p.tipo = c.tipo;
+        p.mes = c.mes;
+        p.exercicio = 2010;
+        p.centroCusto = QString::fromLatin1(c.centro);
+        EXPECT_EQ(TituloBalanco(p), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(LinhaDataBalanco(p, empresa), QString::fromUtf8(c.data));
+    }
+}
+
+TEST_F(BalancoTest, PaginasComPassivoNovaPaginaEAssinaturas)
+{
+    EmpresaContabil empresa;
+    empresa.razaoSocial = QStringLiteral("ACME LTDA");
+    empresa.nomeSocio = QStringLiteral("JOAO DA SILVA");
+    empresa.nomeContador = QStringLiteral("MARIA SOUZA");
+    PedidoBalanco p;
+    p.mes = 3;
+    p.exercicio = 2010;
+    p.folhaInicial = 2;
+    p.imprimirSaldoAnterior = false;
+    const auto ls = LinhasBalanco(saldos, p.tipo);
+    EXPECT_EQ(ValorAssinaturaBalanco(ls), QStringLiteral("3150,00 realizado"));
+    const auto doc = ImprimirBalanco(ls, empresa, p);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QString primeira = LinhasDaPagina(doc, 0).join(u'\n');
+    EXPECT_TRUE(primeira.contains(QStringLiteral("BALANÇO PATRIMONIAL")));
+    EXPECT_TRUE(primeira.contains(QStringLiteral("Folha nº 0002")));
+    EXPECT_FALSE(primeira.contains(QStringLiteral("Saldo Anterior")));
+    EXPECT_TRUE(primeira.contains(QStringLiteral("111.202-0 DEPRECIACAO ACUMULADA 350,00")));
+    EXPECT_FALSE(primeira.contains(QStringLiteral("PASSIVO")));
+    const QString segunda = LinhasDaPagina(doc, 1).join(u'\n');
+    EXPECT_TRUE(segunda.contains(QStringLiteral("200.000-7 PASSIVO 2.800,00")));
+    EXPECT_TRUE(segunda.contains(QStringLiteral("3150,00 realizado")));
+    EXPECT_TRUE(segunda.contains(QStringLiteral("JOAO DA SILVA")));
+    EXPECT_TRUE(segunda.contains(QStringLiteral("MARIA SOUZA")));
+}
+
+} // namespace
+} // namespace fiscal::balancos::testes

@@ -1,0 +1,456 @@
+// Os relatórios contábeis ligados à janela principal: cada comando lê o que o diálogo
+// dos dados de impressão guardou, apura os saldos na memória com a janelinha do
+// fechamento e mostra as páginas na visualização. Uma apuração cancelada não imprime.
+#include "fiscal/integracao/janelasbalancos.h"
+
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "common/janelas/janelaprevia.h"
+#include "fiscal/balancos/balancete.h"
+#include "fiscal/balancos/arquivoscontabeis.h"
+#include "fiscal/balancos/balanco.h"
+#include "fiscal/balancos/contabilizacaoautomatica.h"
+#include "fiscal/balancos/diario.h"
+#include "fiscal/balancos/janelas/contabautom.h"
+#include "fiscal/balancos/janelas/dialogofechamento.h"
+#include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/balancos/planocontas.h"
+#include "fiscal/balancos/razao2.h"
+#include "fiscal/cadastros/dadosimpressao.h"
+#include "fiscal/integracao/aberturaempresa.h"
+#include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/db/tablefile.h"
+#include "platform/errors/abort.h"
+#include "platform/settings/paths.h"
+
+#include <QApplication>
+
+namespace fiscal::integracao {
+
+namespace cmp = fiscal::campos;
+
+namespace {
+
+using platform::Status;
+namespace bal = fiscal::balancos;
+namespace cpb = fiscal::campos;
+
+/// A pasta desta máquina de uma pasta escrita como no Windows ("C:\\Jub\\...").
+QString nativa(const QString &pastaWindows)
+{
+    return platform::settings::Paths::nativePath(pastaWindows).valueOr(pastaWindows);
+}
+
+QString campoDe(platform::db::Table &t, const QString &campo)
+{
+    if (!t.isActive() || t.isEmpty() || !t.findField(campo))
+        return {};
+    return t.field(campo).asString().trimmed();
+}
+
+bal::EmpresaContabil empresaContabil(ModulosFiscais &dados)
+{
+    platform::db::Table &e = dados.dm1().Empresas();
+    const auto c = [&](const QString &campo) { return campoDe(e, campo); };
+    bal::EmpresaContabil r;
+    r.codigo = dados.empresaAtual().codigoEmpresaAtual();
+    r.razaoSocial = c(cpb::Razao_Social);
+    r.razaoSocial60 = c(cpb::RazaoSocial60);
+    r.cnpj = c(cpb::CGC_MF);
+    r.nirc = c(cpb::NIRC);
+    r.inscricaoEstadual = c(cpb::Inscricao_Estadual);
+    if (e.isActive() && !e.isEmpty())
+        r.registroJunta = e.field(cpb::Data_de_reg_na_Junta).asDate();
+    r.nomeSocio = c(cpb::Blco_NomeSocio);
+    r.cargoSocio = c(cpb::Blco_CargoSocio);
+    r.cpfSocio = c(cpb::CPFSocio);
+    r.rgSocio = c(cpb::RGSocio);
+    r.nomeContador = c(cpb::Blco_NomeContador);
+    r.cargoContador = c(cpb::Blco_CargoContador);
+    r.cpfContador = c(cpb::CPFContador);
+    r.rgContador = c(cpb::RGContador);
+    r.escritorio = campoDe(dados.dm1().Contador(), cpb::Razao_Social);
+    return r;
+}
+
+/// O que o diálogo dos dados de impressão guardou para o relatório.
+cadastros::ValoresDadosImpressao valoresDialogo(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    auto &config = dados.configuracao();
+    return cadastros::ValoresIniciaisDadosImpressao(
+        [&config](const QString &nome, const QString &padrao) {
+            return config.readString(u"DadosImpressao", nome, padrao);
+        },
+        janela->estado().ExercicioAtual, janela->estado().MesBalancete);
+}
+
+bal::PedidoSaldos pedidoSaldos(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                               const QString &centro = {})
+{
+    bal::PedidoSaldos p;
+    p.pastaExercicio = nativa(janela->estado().PastaExercicio);
+    p.codigoEmpresa = dados.empresaAtual().codigoEmpresaAtual();
+    p.exercicio = janela->estado().ExercicioAtual.toInt();
+    p.centroCusto = centro;
+    p.apurarSaldoCompleto = janela->estado().ApurarSaldoCompleto;
+    return p;
+}
+
+QDate data(const QString &texto) { return QDate::fromString(texto, QStringLiteral("dd/MM/yyyy")); }
+
+std::function<void(platform::report::Document)> &destinoDosBalancos()
+{
+    static std::function<void(platform::report::Document)> destino;
+    return destino;
+}
+
+Status mostrar(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, platform::report::Document doc,
+               const QString &tipoJpg, const QString &nomeJpg, QWidget *dono = nullptr)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    if (destinoDosBalancos()) {
+        destinoDosBalancos()(std::move(doc));
+        return {};
+    }
+    shell::EstadoPrincipal &estado = janela->estado();
+    estado.TipoRltrJpg = tipoJpg;
+    estado.NomeRltrJpg = nomeJpg;
+    comum::MostrarPrevia(std::move(doc), ContextoPreviaFiscal(estado, dados), true,
+                         dono ? dono : static_cast<QWidget *>(janela.data()));
+    return {};
+}
+
+QString dataArquivo(const QDate &d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+const QString kCopiado = QStringLiteral("Os dados foram copiados para a área de transferência.\rBasta abrir uma nova "
+                                        "planilha e pressionar Ctrl+V para\r              colar as as informações.");
+
+/// A apuração com a janelinha do fechamento à vista.
+template <class F>
+auto comFechamento(QWidget *dono, F &&apurar)
+{
+    bal::janelas::DialogoFechamento janelinha(dono);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto r = apurar(janelinha.continuar());
+    QApplication::restoreOverrideCursor();
+    janelinha.hide();
+    return r;
+}
+
+Status balancete(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
+{
+    const QString comando = janela->arvore().no(no).comando.nome;
+    const auto v = valoresDialogo(janela, dados);
+    const QDate inicio = data(v.DataInicial), fim = data(v.DataFinal);
+    common::InteracaoJanelas ui(janela.data());
+    if (!inicio.isValid() || !fim.isValid()) {
+        ui.mostrar(common::Interacao::Tipo::Erro, QStringLiteral("Erro no intervalo de datas."));
+        return platform::ui::silentAbort();
+    }
+    auto pedido = pedidoSaldos(janela, dados, v.EdtCodgCentroCusto.trimmed());
+    // O balancete antes do encerramento deixa de fora os lançamentos de encerramento.
+    pedido.apurarSaldoCompleto = comando != u"BalancetedeVerificaoantesdoencerramento1Click";
+    auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
+        return bal::FechamentoBalanco(&dados.dm1().Empresas().session()).BalanceteVerificacao(pedido, inicio, fim, c);
+    });
+    if (!saldos)
+        return saldos.error();
+    const auto linhas = bal::LinhasBalancete(*saldos);
+    if (comando == u"ExportarBalanceteVerificacaoExcelClick") {
+        ui.copiarParaAreaTransferencia(bal::BalanceteParaPlanilha(linhas));
+        ui.mostrar(common::Interacao::Tipo::Informacao, kCopiado);
+        return {};
+    }
+    bal::PedidoBalancete p{inicio, fim, pedido.centroCusto, v.FolhaInicial.toInt()};
+    return mostrar(janela, dados, bal::ImprimirBalancete(linhas, empresaContabil(dados), p),
+                   QStringLiteral("BalancVerif"), dataArquivo(fim));
+}
+
+Status balanco(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
+{
+    const shell::NoMenu &item = janela->arvore().no(no);
+    const auto v = valoresDialogo(janela, dados);
+    bal::PedidoBalanco p;
+    p.mes = v.Mes.toInt();
+    p.exercicio = janela->estado().ExercicioAtual.toInt();
+    p.centroCusto = v.EdtCodgCentroCusto.trimmed();
+    p.folhaInicial = v.FolhaInicial.toInt();
+    if (item.comando.nome == u"BalanodeAbertura1Click")
+        p.tipo = bal::TipoBalanco::Abertura;
+    else if (item.comando.nome == u"BalanoPatrimonialSomenteContasSintticas1Click")
+        p.tipo = bal::TipoBalanco::SomenteSinteticas;
+    else if (QString(item.legenda).remove(u'&') == u"Balancete Mensal")
+        p.tipo = bal::TipoBalanco::BalanceteMensal;
+    common::InteracaoJanelas ui(janela.data());
+    if (p.mes < 1 || p.mes > 12) {
+        ui.mostrar(common::Interacao::Tipo::Erro, cadastros::MensagemMesInvalido());
+        return platform::ui::silentAbort();
+    }
+    if (p.tipo != bal::TipoBalanco::Abertura)
+        p.imprimirSaldoAnterior = ui.simNao(QStringLiteral("Deseja imprimir o Saldo Anterior no Balanço?"));
+    auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
+        return bal::FechamentoBalanco(&dados.dm1().Empresas().session()).Fechou(pedidoSaldos(janela, dados, p.centroCusto),
+                                                               bal::DataBalanco(p), c);
+    });
+    if (!saldos)
+        return saldos.error();
+    return mostrar(janela, dados, bal::ImprimirBalanco(bal::LinhasBalanco(*saldos, p.tipo), empresaContabil(dados), p),
+                   QStringLiteral("BalancPatr"), dataArquivo(bal::DataBalanco(p)));
+}
+
+bool variosHistoricosPorLote(ModulosFiscais &dados)
+{
+    platform::db::Table &pref = dados.Preferencia();
+    return campoDe(pref, QString(cpb::VariosHistoricosPorLote)) != u"N";
+}
+
+Status diario(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
+{
+    const QString comando = janela->arvore().no(no).comando.nome;
+    const auto v = valoresDialogo(janela, dados);
+    const QDate inicio = data(v.DataInicial), fim = data(v.DataFinal);
+    common::InteracaoJanelas ui(janela.data());
+    if (!inicio.isValid() || !fim.isValid()) {
+        ui.mostrar(common::Interacao::Tipo::Erro, QStringLiteral("Erro no intervalo de datas."));
+        return platform::ui::silentAbort();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto linhas = bal::LerDiario(&dados.dm1().Empresas().session(), nativa(janela->estado().PastaExercicio),
+                                 dados.empresaAtual().codigoEmpresaAtual(), inicio, fim, variosHistoricosPorLote(dados));
+    QApplication::restoreOverrideCursor();
+    if (!linhas)
+        return linhas.error();
+    bal::PedidoDiario p{inicio, fim, v.FolhaInicial.toInt()};
+    if (Status s = mostrar(janela, dados, bal::ImprimirDiario(*linhas, empresaContabil(dados), p),
+                           QStringLiteral("LivroDiario"), dataArquivo(fim));
+        !s)
+        return s;
+    if (comando == u"ExportarLivroDirioparaMicrosoftExcelClick") {
+        ui.copiarParaAreaTransferencia(bal::DiarioParaPlanilha(*linhas));
+        ui.mostrar(common::Interacao::Tipo::Informacao, kCopiado);
+    }
+    return {};
+}
+
+Status planoContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
+{
+    const QString comando = janela->arvore().no(no).comando.nome;
+    const auto v = valoresDialogo(janela, dados);
+    const int ano = janela->estado().ExercicioAtual.toInt();
+    const int mes = std::clamp(v.Mes.toInt(), 1, 12);
+    const QDate ultimo = QDate(ano, mes, 1).addMonths(1).addDays(-1);
+    std::vector<bal::LinhaPlano> linhas;
+    if (comando == u"PlanodeContasUtilizadas1Click") {
+        auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
+            return bal::FechamentoBalanco(&dados.dm1().Empresas().session())
+                .Fechou(pedidoSaldos(janela, dados, v.EdtCodgCentroCusto.trimmed()), ultimo, c);
+        });
+        if (!saldos)
+            return saldos.error();
+        linhas = bal::ContasUtilizadas(*saldos);
+    } else {
+        const auto arquivo = bal::ArquivoPlano(dados.empresaAtual().codigoEmpresaAtual());
+        if (!arquivo)
+            return arquivo.error();
+        auto plano = bal::LerPlano(&dados.dm1().Empresas().session(), nativa(janela->estado().PastaExercicio), *arquivo);
+        if (!plano)
+            return plano.error();
+        linhas = std::move(*plano);
+    }
+    bal::PedidoListagemPlano p{ultimo, QDate::currentDate(), v.FolhaInicial.toInt(), false};
+    return mostrar(janela, dados, bal::ImprimirPlanoContas(linhas, empresaContabil(dados), p), {}, {});
+}
+
+Status razao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool segundo)
+{
+    common::InteracaoJanelas ui(janela.data());
+    ui.barraDeEstado(segundo ? QStringLiteral("Impressão do Livro Razão (2o. modelo)")
+                             : QStringLiteral("Impressão do Livro Razão"));
+    auto &config = dados.configuracao();
+    bal::janelas::ServicosRazao s;
+    s.exercicio = janela->estado().ExercicioAtual.toInt();
+    s.codigoEmpresa = dados.empresaAtual().codigoEmpresaAtual();
+    s.razaoSocial = dados.empresaAtual().razaoSocialAtual();
+    s.lerConfiguracao = [&config](const QString &k, const QString &p) {
+        return config.readString(u"DadosImpressao", k, p);
+    };
+    s.gravarConfiguracao = [&config](const QString &k, const QString &v) {
+        (void)config.writeString(u"DadosImpressao", k, v);
+    };
+    s.informar = [janela](const QString &t) {
+        common::InteracaoJanelas(janela.data()).mostrar(common::Interacao::Tipo::Informacao, t);
+    };
+    bal::janelas::DialogoRazao *dialogo = nullptr;
+    s.imprimir = [janela, &dados, segundo, &dialogo](const bal::PedidoRazao &pedidoTela, bool planilha) -> Status {
+        bal::PedidoRazao p = pedidoTela;
+        p.variosHistoricosPorLote = variosHistoricosPorLote(dados);
+        const auto empresa = pedidoSaldos(janela, dados);
+        const bal::EmpresaContabil cab = empresaContabil(dados);
+        if (segundo) {
+            auto r = comFechamento(dialogo, [&](const bal::Continuar &c) {
+                return bal::MontarRazao2(&dados.dm1().Empresas().session(), empresa, p, c);
+            });
+            if (!r)
+                return r.error();
+            if (Status st = mostrar(janela, dados, bal::ImprimirRazao2(*r, cab, p), {}, {}, dialogo); !st)
+                return st;
+            if (planilha) {
+                common::InteracaoJanelas ui(dialogo);
+                ui.copiarParaAreaTransferencia(bal::Razao2ParaPlanilha(*r, p.variosHistoricosPorLote));
+                ui.mostrar(common::Interacao::Tipo::Informacao, kCopiado);
+            }
+            return {};
+        }
+        auto r = comFechamento(dialogo, [&](const bal::Continuar &c) {
+            return bal::MontarRazao(&dados.dm1().Empresas().session(), empresa, p, c);
+        });
+        if (!r)
+            return r.error();
+        if (p.formatoCaixa)
+            return mostrar(janela, dados, bal::ImprimirCaixa(*r, cab, p), {}, {}, dialogo);
+        return mostrar(janela, dados, bal::ImprimirRazao(*r, cab, p), QStringLiteral("LivroRazao"),
+                       dataArquivo(p.dataFinal), dialogo);
+    };
+    bal::janelas::DialogoRazao d(janela, segundo, std::move(s));
+    dialogo = &d;
+    d.exec();
+    ui.barraDeEstado(QStringLiteral("Pronto"));
+    return {};
+}
+
+Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    common::InteracaoJanelas ui(janela.data());
+    shell::EstadoPrincipal &estado = janela->estado();
+    ui.barraDeEstado(QStringLiteral("Contabilização Automática de Pagamentos"));
+    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+    const auto arquivo = bal::ArquivoPlano(codigo);
+    if (!arquivo)
+        return arquivo.error();
+    if (!platform::db::TableFile(nativa(estado.PastaExercicio), *arquivo).exists()) {
+        ui.mostrar(common::Interacao::Tipo::Simples,
+                   bal::MensagemSemPlano(dados.empresaAtual().razaoSocialAtual(), estado.ExercicioAtual.toInt()));
+        ui.barraDeEstado(QStringLiteral("Pronto"));
+        return platform::ui::silentAbort();
+    }
+    const auto mesTexto = ui.perguntarComProposta(QStringLiteral("Contabilização Automática"),
+                                                  QStringLiteral("Informe o mês de pagto. com 2 dígitos"),
+                                                  estado.MesBalancete);
+    if (!mesTexto) {
+        ui.barraDeEstado(QStringLiteral("Pronto"));
+        return platform::ui::silentAbort();
+    }
+    bool numero = false;
+    const int mes = mesTexto->toInt(&numero);
+    if (!numero || mesTexto->size() != 2 || mes < 1 || mes > 12) {
+        ui.mostrar(common::Interacao::Tipo::Simples, QStringLiteral("Mês inválido."));
+        return platform::ui::silentAbort();
+    }
+    estado.MesBalancete = *mesTexto;
+    const int ano = estado.ExercicioAtual.toInt();
+    const QDate corte = QDate(ano, mes, 1).addMonths(1).addDays(-1);
+    auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
+        bal::PedidoSaldos p = pedidoSaldos(janela, dados);
+        p.apurarSaldoCompleto = true;
+        return bal::FechamentoBalanco(&dados.dm1().Empresas().session()).Fechou(p, corte, c);
+    });
+    if (!saldos)
+        return saldos.error();
+    dados::TDM2 &dm2 = dados.dm2();
+    const auto apontar = [&](const char *conjunto, const char16_t *prefixo, const QString &indice) {
+        return AbrirTabelaDaEmpresa(dados, estado.PastaExercicio, QString::fromLatin1(conjunto), prefixo, indice);
+    };
+    if (Status s = apontar("DM2.PlanCont", u"Cont", QStringLiteral("CODIGO E DESCRICAO")); !s)
+        return s;
+    (void)dm2.PlanCont.setFiltered(false);
+    auto comValor = bal::PrepararContabilizacao(dm2.PlanCont, *saldos, mes, ano);
+    if (!comValor)
+        return comValor.error();
+    if (*comValor == 0) {
+        ui.mostrar(common::Interacao::Tipo::Simples,
+                   QStringLiteral("Não existe conta com opção de contabilização automática \rmarcada, ou não existe "
+                                  "saldo a baixar."));
+        return platform::ui::silentAbort();
+    }
+    shell::PedidoAbertura historicos;
+    historicos.conjunto = QStringLiteral("DM2.HistCont");
+    historicos.pasta = estado.PastaDados;
+    historicos.arquivo = QStringLiteral("HistCont.DB");
+    historicos.indice = QStringLiteral("CODHIST INDEX");
+    for (Status s : {apontar("DM2.PesqPlanCont", u"Cont", QStringLiteral("CODIGO E DESCRICAO")),
+                     dados.AbrirTabela(historicos), apontar("DM2.LotD", u"LotD", QStringLiteral("DATA LOTE INDEX")),
+                     apontar("DM2.Diario", u"Diar", QStringLiteral("LOTE INDEX"))})
+        if (!s)
+            return s;
+    (void)dm2.PlanCont.setFilter(bal::FiltroContasABaixar());
+    (void)dm2.PlanCont.setFiltered(true);
+
+    bal::janelas::ServicosContabAutom s;
+    s.listar = [&dm2] { return bal::LerContasAutomaticas(dm2.PlanCont); };
+    s.gravar = [&dm2](const bal::ContaAutomatica &c) { return bal::GravarContaAutomatica(dm2.PlanCont, c); };
+    s.naoBaixar = [&dm2](const bal::ContaAutomatica &c) { return bal::NaoBaixarConta(dm2.PlanCont, c.UsoVorn); };
+    s.descricaoConta = [&dm2](const QString &c) {
+        const QVariant v = dm2.PesqPlanCont.lookup(QString(cmp::CodCta), {c}, QString(cmp::DescrCta));
+        return v.isValid() ? v.toString() : QString();
+    };
+    s.historicoPadrao = [&dm2](const QString &c) -> std::optional<std::array<QString, 5>> {
+        const QVariant v = dm2.HistCont.lookup(QString(cmp::CodHist), {c},
+                                               QStringLiteral("DescrHist1;DescrHist2;DescrHist3;DescrHist4;DescrHist5"));
+        if (!v.isValid())
+            return std::nullopt;
+        const QVariantList l = v.toList();
+        std::array<QString, 5> r;
+        for (int i = 0; i < 5 && i < l.size(); ++i)
+            r[static_cast<size_t>(i)] = l[i].toString();
+        return r;
+    };
+    s.contabilizar = [&dm2](const bal::Continuar &c) {
+        return bal::Contabilizar({&dm2.PlanCont, &dm2.PesqPlanCont, &dm2.LotD, &dm2.Diario}, c);
+    };
+    s.razaoDaConta = [&dados, &estado, codigo](const QString &conta) -> platform::Result<std::vector<bal::MovimentoRazao>> {
+        auto r = bal::LevantaRazao(&dados.dm1().Empresas().session(), nativa(estado.PastaExercicio), codigo, variosHistoricosPorLote(dados));
+        if (!r)
+            return r.error();
+        std::vector<bal::MovimentoRazao> daConta;
+        for (auto &m : *r)
+            if (m.CodCta == conta)
+                daConta.push_back(std::move(m));
+        return daConta;
+    };
+    s.erro = [janela](const QString &t) {
+        common::InteracaoJanelas(janela.data()).mostrar(common::Interacao::Tipo::Erro, t);
+    };
+    bal::janelas::TContabAutom w(janela, bal::TituloContabilizacaoAutomatica(mes, ano), std::move(s));
+    w.exec();
+    return {};
+}
+
+} // namespace
+
+void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino)
+{
+    destinoDosBalancos() = std::move(destino);
+}
+
+void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dados)
+{
+    QPointer<janelas::TEFPrinc> janela(&principal);
+    const auto registrar = [&](const char *classe, std::function<Status(int)> acao) {
+        principal.registrarJanela(QString::fromLatin1(classe), [janela, acao](int no, bool) -> Status {
+            if (!janela)
+                return platform::ui::silentAbort();
+            return acao(no);
+        });
+    };
+    registrar("TBalancete", [janela, &dados](int no) { return balancete(janela, dados, no); });
+    registrar("TBalancoPatrimonial", [janela, &dados](int no) { return balanco(janela, dados, no); });
+    registrar("TImprimeDiario", [janela, &dados](int no) { return diario(janela, dados, no); });
+    registrar("TImprimePlanoContas", [janela, &dados](int no) { return planoContas(janela, dados, no); });
+    registrar("TApuraRazao", [janela, &dados](int) { return razao(janela, dados, false); });
+    registrar("TApuraRazao2", [janela, &dados](int) { return razao(janela, dados, true); });
+    registrar("TContabAutom", [janela, &dados](int) { return contabilizacaoAutomatica(janela, dados); });
+}
+
+} // namespace fiscal::integracao

@@ -1,0 +1,23 @@
+// Os relatórios contábeis e a contabilização automática ligados ao menu: o balancete
+// de verificação (e a sua cópia para a planilha), os balanços, o livro diário, os dois
+// modelos do razão, a listagem do plano de contas e a contabilização automática de
+// pagamentos.
+#pragma once
+
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/shell/janelas/janelaprincipal.h"
+#include "platform/report/page.h"
+
+#include <functional>
+
+namespace fiscal::integracao {
+
+/// Registra em `principal` "TBalancete", "TBalancoPatrimonial", "TImprimeDiario",
+/// "TApuraRazao", "TApuraRazao2", "TImprimePlanoContas" e "TContabAutom".
+void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dados);
+
+/// Para os testes: as páginas dos relatórios contábeis vão a `destino` em vez da
+/// visualização (vazio volta à visualização).
+void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino);
+
+} // namespace fiscal::integracao

@@ -1,0 +1,187 @@
+// Os relatórios contábeis pela janela principal: um ano pequeno de uma empresa é
+// gravado no seu plano e no seu diário, e o balancete, o balanço, o diário e o razão
+// saem pelos itens do menu, com o diálogo de cada um, em páginas conferidas.
+#include "programafiscalteste.h"
+#include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/cadastros/janelas/dadosimpressao.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/integracao/janelasbalancos.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/report/exports.h"
+#include "platform/settings/paths.h"
+#include "platform/ui/tests/modaldriver.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fiscal;
+using platform::ui::Button;
+
+class BalancosMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        partir();
+        cadastrarEmpresaPeloMenu("0007", "SETE CONTABIL LTDA");
+        integracao::DefinirDestinoDosBalancos([this](platform::report::Document d) {
+            paginas.clear();
+            for (const auto &p : d.pages)
+                for (const QString &l : platform::report::pageTextLines(p))
+                    paginas << l.simplified();
+        });
+        ano = estado.ExercicioAtual.toInt();
+        gravarAno();
+    }
+    void TearDown() override
+    {
+        integracao::DefinirDestinoDosBalancos({});
+        ProgramaFiscalTeste::TearDown();
+    }
+
+    void abrir(platform::db::Table &t, const char *catalogo)
+    {
+        const auto *def = tabelas::CarregarEstrutura(catalogo);
+        ASSERT_NE(def, nullptr);
+        const QString nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), QStringLiteral("0007"));
+        const QString pasta = *platform::settings::Paths::nativePath(estado.PastaExercicio);
+        ASSERT_TRUE(QDir().mkpath(pasta)) << pasta.toStdString();
+        const platform::db::TableFile arquivo(pasta, nome);
+        if (!arquivo.exists())
+            ASSERT_TRUE(arquivo.create(tabelas::DefinicaoTabela(*def)).ok());
+        t.setDatabaseName(pasta);
+        t.setTableName(nome);
+        ASSERT_TRUE(t.open().ok()) << t.lastError().text().toStdString() << " " << estado.PastaExercicio.toStdString();
+    }
+
+    /// O plano (caixa, capital, receita) e três lotes no ano.
+    void gravarAno()
+    {
+        platform::db::Table plano(&sessao), lotes(&sessao), linhas(&sessao);
+        abrir(plano, "CONT.DB");
+        abrir(lotes, "LOTD.DB");
+        abrir(linhas, "DIAR.DB");
+        struct C { const char *cod, *descr; int grau; const char *nat, *grupo; double inicial; };
+        for (const C &c : {C{"100.000-7", "ATIVO", 1, "D", "", 0}, C{"111.101-0", "CAIXA", 5, "D", "100.000-7", 500},
+                           C{"200.000-7", "PASSIVO", 1, "C", "", 0},
+                           C{"211.101-0", "CAPITAL SOCIAL", 5, "C", "200.000-7", 500},
+                           C{"400.000-7", "RECEITAS", 1, "C", "", 0},
+                           C{"411.101-0", "SERVICOS PRESTADOS", 5, "C", "400.000-7", 0}}) {
+            ASSERT_TRUE(plano.append().ok());
+            plano.field(QStringLiteral("CodCta")).setValue(QString::fromLatin1(c.cod));
+            plano.field(QStringLiteral("DescrCta")).setValue(QString::fromLatin1(c.descr));
+            plano.field(QStringLiteral("GrauCta")).setValue(c.grau);
+            plano.field(QStringLiteral("NatCta")).setValue(QString::fromLatin1(c.nat));
+            plano.field(QStringLiteral("CodCtaGrupo")).setAsString(QString::fromLatin1(c.grupo));
+            plano.field(QStringLiteral("SaldoInicial")).setValue(c.inicial);
+            ASSERT_TRUE(plano.post().ok());
+        }
+        int numero = 0;
+        for (const auto &[mes, valor] : {std::pair{1, 120.0}, {2, 80.0}, {3, 300.0}}) {
+            ++numero;
+            const QDate data(ano, mes, 10);
+            ASSERT_TRUE(lotes.append().ok());
+            lotes.field(QStringLiteral("Data")).setAsDate(data);
+            lotes.field(QStringLiteral("Formula")).setValue(1);
+            lotes.field(QStringLiteral("CodigoRelatorioGerencial")).setValue(numero);
+            ASSERT_TRUE(lotes.post().ok());
+            const qint64 lote = lotes.field(QStringLiteral("Lote")).asInteger();
+            for (const auto &[conta, lado] : {std::pair{"111.101-0", "D"}, {"411.101-0", "C"}}) {
+                ASSERT_TRUE(linhas.append().ok());
+                linhas.field(QStringLiteral("Data")).setAsDate(data);
+                linhas.field(QStringLiteral("Lote")).setValue(lote);
+                linhas.field(QStringLiteral("CodCta")).setValue(QString::fromLatin1(conta));
+                linhas.field(QStringLiteral("DebCred")).setValue(QString::fromLatin1(lado));
+                linhas.field(*lado == 'D' ? QStringLiteral("ValorDeb") : QStringLiteral("ValorCred")).setValue(valor);
+                linhas.field(QStringLiteral("Hist1")).setValue(QStringLiteral("SERVICO DO MES"));
+                ASSERT_TRUE(linhas.post().ok());
+            }
+        }
+    }
+
+    /// Escolhe a empresa e responde ao diálogo dos dados de impressão.
+    void responderDialogo(const QString &inicial, const QString &final, const QString &mes = {})
+    {
+        whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+        whenModalShows<janelas::TDadosImpressao>([inicial, final, mes](janelas::TDadosImpressao *d) {
+            if (!mes.isEmpty())
+                d->Mes()->setText(mes);
+            d->DataInicial()->setText(inicial);
+            d->DataFinal()->setText(final);
+            d->FolhaInicial()->setValue(3);
+            d->ButtonOK()->click();
+        });
+    }
+    QString texto() const { return paginas.join(u'\n'); }
+    QString data(int dia, int mes) const { return QDate(ano, mes, dia).toString(QStringLiteral("dd/MM/yyyy")); }
+
+    int ano = 0;
+    QStringList paginas;
+};
+
+TEST_F(BalancosMenuTest, BalanceteBalancoEDiarioPeloMenu)
+{
+    usuario.clearRequests();
+    responderDialogo(data(1, 1), data(31, 3));
+    acao(u"BalancetedeVerificao1Click")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"BALANCETE DE VERIFICAÇÃO")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"SETE CONTABIL LTDA"));
+    EXPECT_TRUE(texto().contains(u"Folha nº 0003"));
+    EXPECT_TRUE(texto().contains(u"111.101-0 CAIXA D 500,00 500,00 0,00 1.000,00"));
+    EXPECT_TRUE(texto().contains(u"100.000-7 Ativo: 1000,00"));
+    EXPECT_TRUE(texto().contains(u"400.000-7 Receitas: 500,00"));
+
+    paginas.clear();
+    responderDialogo(data(1, 3), data(31, 3), QStringLiteral("03"));
+    usuario.press(Button::Yes);  // imprime o saldo anterior
+    acao(u"BalanoPatrimonial1Click")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"Data: " + data(31, 3)));
+    EXPECT_TRUE(texto().contains(u"111.101-0 CAIXA 500,00 1.000,00"));
+    // O primeiro item do comando é o balancete mensal: sem o bloco de assinaturas.
+    EXPECT_TRUE(texto().contains(u"BALANCETE MENSAL DE MARÇO/" + QString::number(ano))) << texto().toStdString();
+    EXPECT_FALSE(texto().contains(u"realizado"));
+
+    paginas.clear();
+    responderDialogo(data(1, 2), data(31, 3));
+    acao(u"DiarioClick")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"LIVRO DIÁRIO"));
+    EXPECT_TRUE(texto().contains(u"Lançamentos de " + data(10, 2)));
+    EXPECT_TRUE(texto().contains(u"Totais: 380,00 380,00"));
+    EXPECT_FALSE(texto().contains(u"120,00"));
+}
+
+TEST_F(BalancosMenuTest, RazaoPeloMenuComSaldoCorrente)
+{
+    usuario.clearRequests();
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    whenModalShows<balancos::janelas::DialogoRazao>([this](balancos::janelas::DialogoRazao *d) {
+        d->dataInicial()->setText(data(1, 2));
+        d->dataFinal()->setText(data(31, 3));
+        d->contaInicial()->setText(QStringLiteral("111.101-0"));
+        d->contaFinal()->setText(QStringLiteral("111.101-0"));
+        d->imprimir();
+    });
+    acao(u"RazaoClick")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"LIVRO RAZÃO")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"Saldo Anterior 620,00 D"));
+    EXPECT_TRUE(texto().contains(u"411.101-0 SERVICOS PRESTADOS 2 80,00 0,00 700,00 D"));
+    EXPECT_TRUE(texto().contains(u"1000,00 D"));
+}
+
+} // namespace
