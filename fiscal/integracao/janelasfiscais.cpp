@@ -1,5 +1,6 @@
 // O registro das janelas e dos diálogos de relatório na janela principal.
 #include "fiscal/integracao/janelasfiscais.h"
+#include "fiscal/integracao/saldoscontabeis.h"
 
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/janelasbackup.h"
@@ -229,6 +230,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasRelatorios(principal, dados);
     RegistrarJanelasContabil(principal, dados);
     RegistrarJanelasBalancos(principal, dados);
+    LigarSaldosContabeis(dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });

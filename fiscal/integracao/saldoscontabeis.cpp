@@ -1,0 +1,79 @@
+// A apuração dos saldos que as ferramentas do plano de contas pedem.
+#include "fiscal/integracao/saldoscontabeis.h"
+
+#include "fiscal/balancos/arquivoscontabeis.h"
+#include "fiscal/balancos/fechamentobalanco.h"
+#include "fiscal/integracao/janelascontabil.h"
+#include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/table.h"
+#include "platform/db/transaction.h"
+#include "platform/errors/logfailure.h"
+
+namespace fiscal::integracao {
+
+namespace {
+
+namespace cp = fiscal::campos;
+
+/// Grava os saldos apurados nas colunas de cada conta do plano, numa transação.
+platform::Status GravarSaldos(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
+                              balancos::SaldosPlano &saldos)
+{
+    platform::db::Table plano(&sessao);
+    plano.setDatabaseName(pasta);
+    plano.setTableName(arquivo);
+    if (platform::Status s = plano.open(); !s)
+        return s;
+    platform::db::Transaction transacao(plano);
+    if (!transacao.status())
+        return transacao.status();
+    for (platform::Status s = plano.first(); !plano.eof(); s = plano.next()) {
+        if (!s)
+            return s;
+        const balancos::SaldoConta *conta = saldos.conta(plano.field(cp::CodCta).asString());
+        if (!conta)
+            continue;
+        if (platform::Status e = plano.edit(); !e)
+            return e;
+        plano.field(cp::TotalDebitos).setAsCurrency(conta->TotalDebitos);
+        plano.field(cp::TotalCreditos).setAsCurrency(conta->TotalCreditos);
+        plano.field(cp::SaldoAtual).setAsCurrency(conta->SaldoAtual);
+        // O saldo inicial das analíticas é o digitado; o das sintéticas, o que as filhas somam.
+        if (conta->GrauCta < 5)
+            plano.field(cp::SaldoInicial).setAsCurrency(conta->SaldoInicial);
+        if (platform::Status p = plano.post(); !p) {
+            platform::logFailure(plano.cancel(), u"Saldos do plano: desfazer a conta");
+            return p;
+        }
+    }
+    return transacao.commit();
+}
+
+} // namespace
+
+void LigarSaldosContabeis(ModulosFiscais &)
+{
+    Ganchos().apurarSaldos = [](ModulosFiscais &dados, const QDate &ate) -> platform::Result<bool> {
+        const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+        auto arquivo = balancos::ArquivoPlano(codigo);
+        if (!arquivo)
+            return arquivo.error();
+        balancos::PedidoSaldos pedido;
+        pedido.pastaExercicio = dados.pastas().exercicio;
+        pedido.codigoEmpresa = codigo;
+        pedido.exercicio = ate.year();
+        platform::db::Table &plano = dados.dm2().PlanCont;
+        platform::db::Session &sessao = plano.session();
+        auto saldos = balancos::FechamentoBalanco(&sessao).Fechou(pedido, ate);
+        if (!saldos)
+            return saldos.error();
+        if (platform::Status s = GravarSaldos(sessao, pedido.pastaExercicio, *arquivo, *saldos); !s)
+            return s.error();
+        if (plano.isActive())
+            platform::logFailure(plano.refresh(), u"Saldos do plano: reler o plano");
+        return true;
+    };
+}
+
+} // namespace fiscal::integracao

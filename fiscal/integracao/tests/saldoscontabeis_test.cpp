@@ -1,0 +1,76 @@
+// Os saldos que as ferramentas do plano de contas pedem: o fechamento dos balanços
+// numa data, gravado nas colunas do plano da empresa atual.
+#include "programafiscalteste.h"
+#include "fiscal/integracao/janelascontabil.h"
+#include "platform/ui/tests/testapplication.h"
+
+namespace {
+
+using namespace fiscal;
+
+class SaldosContabeisTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        partir();
+        cadastrarEmpresaPeloMenu("0007", "SETE COMERCIO LTDA");
+        auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+    }
+
+    platform::db::Table tabela(const char *arquivo)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(dados->pastas().exercicio);
+        t.setTableName(QString::fromLatin1(arquivo));
+        EXPECT_TRUE(t.open().ok()) << arquivo;
+        return t;
+    }
+};
+
+TEST_F(SaldosContabeisTest, FechamentoNumaDataGravaAsColunasDoPlano)
+{
+    const int ano = estado.ExercicioAtual.toInt();
+    {
+        platform::db::Table plano = tabela("Cont0007.DB");
+        for (const auto &[codigo, natureza] : {std::pair{"111.001-6", "D"}, std::pair{"411.001-6", "C"}}) {
+            ASSERT_TRUE(plano.append().ok());
+            plano.field(campos::CodCta).setAsString(QString::fromLatin1(codigo));
+            plano.field(campos::GrauCta).setAsFloat(5);
+            plano.field(campos::NatCta).setAsString(QString::fromLatin1(natureza));
+            ASSERT_TRUE(plano.post().ok());
+        }
+        platform::db::Table lotes = tabela("LotD0007.DB");
+        ASSERT_TRUE(lotes.append().ok());
+        lotes.field(campos::Data).setAsDate(QDate(ano, 3, 10));
+        ASSERT_TRUE(lotes.post().ok());
+        const double lote = lotes.field(campos::Lote).asFloat();
+        platform::db::Table linhas = tabela("Diar0007.DB");
+        for (const auto &[conta, lado] : {std::pair{"111.001-6", "D"}, std::pair{"411.001-6", "C"}}) {
+            ASSERT_TRUE(linhas.append().ok());
+            linhas.field(campos::Data).setAsDate(QDate(ano, 3, 10));
+            linhas.field(campos::Lote).setAsFloat(lote);
+            linhas.field(campos::CodCta).setAsString(QString::fromLatin1(conta));
+            linhas.field(campos::DebCred).setAsString(QString::fromLatin1(lado));
+            linhas.field(*lado == 'D' ? campos::ValorDeb : campos::ValorCred).setAsFloat(250.0);
+            ASSERT_TRUE(linhas.post().ok());
+        }
+    }
+    ASSERT_TRUE(static_cast<bool>(integracao::Ganchos().apurarSaldos));
+    auto apurou = integracao::Ganchos().apurarSaldos(*dados, QDate(ano, 3, 31));
+    ASSERT_TRUE(apurou.ok()) << apurou.error().text().toStdString();
+    EXPECT_TRUE(*apurou);
+    platform::db::Table plano = tabela("Cont0007.DB");
+    ASSERT_TRUE(plano.locate(campos::CodCta, {QStringLiteral("111.001-6")}).valueOr(false));
+    EXPECT_EQ(plano.field(campos::TotalDebitos).asCurrency(), platform::text::Currency::fromUnits(250));
+    EXPECT_EQ(plano.field(campos::SaldoAtual).asCurrency(), platform::text::Currency::fromUnits(250));
+    ASSERT_TRUE(plano.locate(campos::CodCta, {QStringLiteral("411.001-6")}).valueOr(false));
+    EXPECT_EQ(plano.field(campos::TotalCreditos).asCurrency(), platform::text::Currency::fromUnits(250));
+    EXPECT_EQ(plano.field(campos::SaldoAtual).asCurrency(), platform::text::Currency::fromUnits(250));
+}
+
+} // namespace
