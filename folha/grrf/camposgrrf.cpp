@@ -1,6 +1,7 @@
 #include "folha/grrf/camposgrrf.h"
 
-#include "platform/db/dataset.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
 #include "platform/plain/cp1252.h"
 
 #include <QSaveFile>
@@ -94,6 +95,36 @@ QString LinhaDoRegistro(platform::db::Dataset &registro)
         linha += f.asString().leftJustified(f.size(), QLatin1Char(' '));
     }
     return linha;
+}
+
+platform::Status AbrirPreparacao(platform::db::Table &tabela, const QString &pasta, const QString &nome,
+                                 const QString &indice)
+{
+    tabela.setDatabaseName(pasta);
+    tabela.setTableName(nome);
+    if (platform::Status s = tabela.open(); !s)
+        return s;
+    return indice.isEmpty() ? platform::Status{} : tabela.setIndexName(indice);
+}
+
+platform::Status AcrescentarRegistro(platform::db::Table &tabela, const Registro &registro,
+                                     const std::function<void(platform::db::Dataset &)> &antesDeGravar)
+{
+    if (platform::Status s = tabela.append(); !s)
+        return s;
+    platform::Status s;
+    for (const auto &[campo, valor] : registro)
+        if (!tabela.field(campo).setAsString(valor)) {
+            s = platform::makeError(QStringLiteral("Valor recusado no campo ") + campo, tabela.tableName());
+            break;
+        }
+    if (s && antesDeGravar)
+        antesDeGravar(tabela);
+    if (s)
+        s = tabela.post();
+    if (!s && tabela.isEditing())
+        platform::logFailure(tabela.cancel(), u"Preparação: cancelar a linha");
+    return s;
 }
 
 platform::Result<QByteArray> BytesWindows1252(const QStringList &linhas)

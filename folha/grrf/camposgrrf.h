@@ -11,8 +11,13 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace platform::db {
 class Dataset;
+class Table;
 }
 
 namespace folha::grrf {
@@ -45,6 +50,18 @@ QString CompletarEsquerda(const QString &texto, int largura, QChar preenchimento
 /// A linha da linha atual de uma tabela de preparação: cada campo depois da chave,
 /// completado com brancos até o tamanho declarado, sem separadores.
 QString LinhaDoRegistro(platform::db::Dataset &registro);
+
+/// Um registro de preparação: (campo, valor) na ordem do leiaute; campo ausente fica vazio.
+using Registro = std::vector<std::pair<QString, QString>>;
+
+/// Abre a tabela `nome` da pasta, no índice dado (vazio: o da chave).
+platform::Status AbrirPreparacao(platform::db::Table &tabela, const QString &pasta, const QString &nome,
+                                 const QString &indice = {});
+
+/// Acrescenta e grava o registro; `antesDeGravar` ajusta a linha antes da gravação.
+/// Uma falha cancela a linha: nenhuma linha pela metade fica na tabela.
+platform::Status AcrescentarRegistro(platform::db::Table &tabela, const Registro &registro,
+                                     const std::function<void(platform::db::Dataset &)> &antesDeGravar = {});
 
 /// As linhas em Windows-1252, cada uma seguida de CR LF. Um caractere que a página
 /// de código não tem é recusado com o número da linha.

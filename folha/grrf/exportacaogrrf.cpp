@@ -21,8 +21,6 @@ using platform::db::Table;
 
 namespace {
 
-using Registro = std::vector<std::pair<QString, QString>>;
-
 const QString kR00 = QStringLiteral("GRFC_R00.DB");
 const QString kR10 = QStringLiteral("GRFC_R10.DB");
 const QString kR40 = QStringLiteral("GRFC_R40.DB");
@@ -33,11 +31,7 @@ QString apar(platform::db::Dataset &t, const QString &campo) { return t.field(ca
 
 Status abrir(Table &t, const QString &pasta, const QString &nome, const QString &indice = {})
 {
-    t.setDatabaseName(pasta);
-    t.setTableName(nome);
-    if (Status s = t.open(); !s)
-        return s;
-    return indice.isEmpty() ? Status{} : t.setIndexName(indice);
+    return AbrirPreparacao(t, pasta, nome, indice);
 }
 
 // Linhas da tabela cujo índice começa pelos valores dados.
@@ -52,21 +46,7 @@ bool vazia(Table &t) { return t.isEmpty() || t.eof(); }
 
 Status acrescentar(Table &t, const Registro &r)
 {
-    if (Status s = t.append(); !s)
-        return s;
-    for (const auto &[campo, valor] : r)
-        if (!t.field(campo).setAsString(valor)) {
-            const Status c = t.cancel();
-            (void)c;
-            return platform::makeError(QStringLiteral("Valor recusado no campo ") + campo, t.tableName());
-        }
-    LimparCamposGrrf(t, t.tableName());
-    Status s = t.post();
-    if (!s) {
-        const Status c = t.cancel();
-        (void)c;
-    }
-    return s;
+    return AcrescentarRegistro(t, r, [&t](platform::db::Dataset &d) { LimparCamposGrrf(d, t.tableName()); });
 }
 
 QString logradouro(platform::db::Dataset &t)

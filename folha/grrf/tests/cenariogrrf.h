@@ -35,7 +35,7 @@ inline void CriarCenarioGrrf(platform::db::Session &s, const QString &pasta)
     const QString pe = QDir(pasta).filePath(QStringLiteral("0001"));
     QDir().mkpath(pe);
     for (const char *t : {"CONTADOR.DB", "EMPRESAS.DB", "FUNC.DB", "AFASTAM.DB", "GRFC.DB", "GRFC_R00.DB",
-                          "GRFC_R10.DB", "GRFC_R40.DB", "GRFC_R90.DB", "CAGEDA.DB", "CAGEDB.DB", "CAGEDC.DB"})
+                          "GRFC_R10.DB", "GRFC_R40.DB", "GRFC_R90.DB", "SALALTR.DB", "CAGEDA.DB", "CAGEDB.DB", "CAGEDC.DB"})
         CriarArquivoFolha(pasta, t, QString::fromLatin1(t));
     CriarArquivoFolha(pe, "RESC.DB", QStringLiteral("Resc0001.DB"));
     CriarArquivoFolha(pe, "PAGR.DB", QStringLiteral("PagR0001.DB"));
