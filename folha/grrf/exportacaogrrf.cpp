@@ -76,21 +76,21 @@ Result<Empresa> registro10(Table &emp)
     const auto tel = TelefoneGrrf(txt(emp, cf::Telefone));
     if (!tel)
         return tel.error();
-    e.r10 = {{u"TipoRegistro"_qs, u"10"_qs},
-             {u"TipoInscricaoEmpr"_qs, e.tipo},
-             {u"InscricaoEmpr"_qs, e.inscricao},
-             {u"Zeros"_qs, QString(36, QLatin1Char('0'))},
-             {u"NomeEmpresa"_qs, Conv(apar(emp, cf::Razao_Social), TipoConv::AN, 40)},
-             {u"Logradouro"_qs, Conv(logradouro(emp), TipoConv::AN, 50)},
-             {u"Bairro"_qs, Conv(apar(emp, cf::Bairro), TipoConv::AN, 20)},
-             {u"Cep"_qs, Conv(apar(emp, cf::Cep), TipoConv::N, 8)},
-             {u"Cidade"_qs, Conv(apar(emp, cf::Municipio), TipoConv::AN, 20)},
-             {u"UF"_qs, apar(emp, cf::UF)},
-             {u"Telefone"_qs, *tel},
-             {u"CNAEFiscal"_qs, Conv(apar(emp, cf::CNAE7), TipoConv::N, 7)},
-             {u"Simples"_qs, emp.field(cf::Empresa_optante_Simples).asBool() ? u"2"_qs : u"1"_qs},
-             {u"FPAS"_qs, apar(emp, cf::Codigo_FPAS)},
-             {u"FinalLinha"_qs, u"*"_qs}};
+    e.r10 = {{cf::TipoRegistro, u"10"_qs},
+             {cf::TipoInscricaoEmpr, e.tipo},
+             {cf::InscricaoEmpr, e.inscricao},
+             {cf::Zeros, QString(36, QLatin1Char('0'))},
+             {cf::NomeEmpresa, Conv(apar(emp, cf::Razao_Social), TipoConv::AN, 40)},
+             {cf::Logradouro, Conv(logradouro(emp), TipoConv::AN, 50)},
+             {cf::Bairro, Conv(apar(emp, cf::Bairro), TipoConv::AN, 20)},
+             {cf::Cep, Conv(apar(emp, cf::Cep), TipoConv::N, 8)},
+             {cf::Cidade, Conv(apar(emp, cf::Municipio), TipoConv::AN, 20)},
+             {cf::UF, apar(emp, cf::UF)},
+             {cf::Telefone, *tel},
+             {cf::CNAEFiscal, Conv(apar(emp, cf::CNAE7), TipoConv::N, 7)},
+             {cf::Simples, emp.field(cf::Empresa_optante_Simples).asBool() ? u"2"_qs : u"1"_qs},
+             {cf::FPAS, apar(emp, cf::Codigo_FPAS)},
+             {cf::FinalLinha, u"*"_qs}};
     return e;
 }
 
@@ -200,42 +200,42 @@ Result<Trabalhador> registro40(Table &func, const Empresa &e, const QString &pas
     }
     const AvisoPrevioGrrf regra = RegraAvisoPrevio(aviso, afastamento, r77, r78, codMov);
     const auto data = [&](const QString &campo) { return DataDDMMAAAA(func.field(campo).asDate()); };
-    t.r40 = {{u"TipoRegistro"_qs, u"40"_qs},
-             {u"TipoInscricaoEmpr"_qs, e.tipo},
-             {u"InscricaoEmpr"_qs, e.inscricao},
-             {u"TipoInscricaoTomador"_qs, u"0"_qs},
-             {u"InscricaoTomador"_qs, QString(14, QLatin1Char('0'))},
-             {u"PisPasep"_qs, apar(func, cf::PIS_PASEP)},
-             {u"DtAdmissao"_qs, data(cf::Data_de_admissao)},
-             {u"Categoria"_qs, apar(func, cf::Tipo_FGTS)},
-             {u"NomeTrabalhador"_qs, apar(func, cf::NomeCompleto)},
-             {u"NumeroCtps"_qs, CompletarEsquerda(apar(func, cf::Carteira_Profissional), 7)},
-             {u"SerieCtps"_qs, CompletarEsquerda(apar(func, cf::Serie_da_CTPS), 5)},
-             {u"Sexo"_qs, func.field(cf::Sexo_Masculino).asBool() ? u"1"_qs : u"2"_qs},
-             {u"GrauInstrucao"_qs, GrauInstrucaoGrrf(apar(func, cf::Instrucao))},
-             {u"DtNasc"_qs, data(cf::Data_de_nascimento)},
-             {u"QtdeHsTrabSem"_qs, apar(func, cf::Horas_semanais).left(2)},
-             {u"CBO"_qs, u"00"_qs + apar(func, cf::NovoCBO).left(4)},
-             {u"DtOpcao"_qs, data(cf::Data_da_opcao)},
-             {u"CodMovimentacao"_qs, codMov},
-             {u"DtMovimentacao"_qs, data(cf::Data_de_demissao)},
-             {u"CodSaque"_qs, codSaque},
-             {u"AvisoPrevio"_qs, regra.tipo},
-             {u"DtInicioAvisoPrevio"_qs, regra.inicio},
-             {u"ReposicaoVaga"_qs, u"S"_qs},
-             {u"VlrDissidio"_qs, centavos({})},
-             {u"RemunMesAnterior"_qs, anterior},
-             {u"RemunMesRescisao"_qs, rescisao},
-             {u"AvisoPrevioInden"_qs, avisoInden},
-             {u"IndicativoPensao"_qs, u"N"_qs},
-             {u"PercentualPensao"_qs, u"00000"_qs},
-             {u"VlrPensao"_qs, centavos({})},
-             {u"CPF"_qs, SomenteNumero(apar(func, cf::CPF))},
-             {u"BancoTrab"_qs, u"000"_qs},
-             {u"AgenciaTrab"_qs, u"0000"_qs},
-             {u"ContaTrab"_qs, QString(13, QLatin1Char('0'))},
-             {u"SaldoFinsRescisorios"_qs, saldo},
-             {u"FinalLinha"_qs, u"*"_qs}};
+    t.r40 = {{cf::TipoRegistro, u"40"_qs},
+             {cf::TipoInscricaoEmpr, e.tipo},
+             {cf::InscricaoEmpr, e.inscricao},
+             {cf::TipoInscricaoTomador, u"0"_qs},
+             {cf::InscricaoTomador, QString(14, QLatin1Char('0'))},
+             {cf::PisPasep, apar(func, cf::PIS_PASEP)},
+             {cf::DtAdmissao, data(cf::Data_de_admissao)},
+             {cf::Categoria, apar(func, cf::Tipo_FGTS)},
+             {cf::NomeTrabalhador, apar(func, cf::NomeCompleto)},
+             {cf::NumeroCtps, CompletarEsquerda(apar(func, cf::Carteira_Profissional), 7)},
+             {cf::SerieCtps, CompletarEsquerda(apar(func, cf::Serie_da_CTPS), 5)},
+             {cf::Sexo, func.field(cf::Sexo_Masculino).asBool() ? u"1"_qs : u"2"_qs},
+             {cf::GrauInstrucao, GrauInstrucaoGrrf(apar(func, cf::Instrucao))},
+             {cf::DtNasc, data(cf::Data_de_nascimento)},
+             {cf::QtdeHsTrabSem, apar(func, cf::Horas_semanais).left(2)},
+             {cf::CBO, u"00"_qs + apar(func, cf::NovoCBO).left(4)},
+             {cf::DtOpcao, data(cf::Data_da_opcao)},
+             {cf::CodMovimentacao, codMov},
+             {cf::DtMovimentacao, data(cf::Data_de_demissao)},
+             {cf::CodSaque, codSaque},
+             {cf::AvisoPrevio, regra.tipo},
+             {cf::DtInicioAvisoPrevio, regra.inicio},
+             {cf::ReposicaoVaga, u"S"_qs},
+             {cf::VlrDissidio, centavos({})},
+             {cf::RemunMesAnterior, anterior},
+             {cf::RemunMesRescisao, rescisao},
+             {cf::AvisoPrevioInden, avisoInden},
+             {cf::IndicativoPensao, u"N"_qs},
+             {cf::PercentualPensao, u"00000"_qs},
+             {cf::VlrPensao, centavos({})},
+             {cf::CPF, SomenteNumero(apar(func, cf::CPF))},
+             {cf::BancoTrab, u"000"_qs},
+             {cf::AgenciaTrab, u"0000"_qs},
+             {cf::ContaTrab, QString(13, QLatin1Char('0'))},
+             {cf::SaldoFinsRescisorios, saldo},
+             {cf::FinalLinha, u"*"_qs}};
     return t;
 }
 
@@ -294,11 +294,11 @@ void LimparCamposGrrf(platform::db::Dataset &registro, const QString &tabela)
     QStringList campos;
     const QString t = tabela.toUpper();
     if (t == kR00)
-        campos = {u"Nome"_qs, u"Contato"_qs, u"Logradouro"_qs, u"Bairro"_qs, u"Cidade"_qs};
+        campos = {cf::Nome, cf::Contato, cf::Logradouro, cf::Bairro, cf::Cidade};
     else if (t == kR10)
-        campos = {u"NomeEmpresa"_qs, u"Logradouro"_qs, u"Bairro"_qs, u"Cidade"_qs, u"UF"_qs};
+        campos = {cf::NomeEmpresa, cf::Logradouro, cf::Bairro, cf::Cidade, cf::UF};
     else if (t == kR40)
-        campos = {u"NomeTrabalhador"_qs};
+        campos = {cf::NomeTrabalhador};
     for (const QString &c : campos) {
         platform::db::Field &f = registro.field(c);
         const QString limpo = TirarCaracteresEspeciais(f.asString());
@@ -328,20 +328,20 @@ Result<ResultadoGrrf> ExportarGrrf(platform::db::Session &sessao, const Parametr
     const auto telEscritorio = TelefoneGrrf(txt(contador, cf::Telefone));
     if (!telEscritorio)
         return telEscritorio.error();
-    const Registro reg00 = {{u"TipoRegistro"_qs, u"00"_qs},
-                            {u"TipoRemessa"_qs, p.tipoRemessa.left(1)},
-                            {u"TipoInscricaoResp"_qs, apar(contador, cf::TipodeInscricaoResp)},
-                            {u"InscricaoResp"_qs, Conv(apar(contador, cf::CGC_CEI), TipoConv::N, 14)},
-                            {u"Nome"_qs, Conv(apar(contador, cf::Razao_Social), TipoConv::AN, 30)},
-                            {u"Contato"_qs, Conv(apar(contador, cf::Nome_do_Contabilista), TipoConv::AN, 20)},
-                            {u"Logradouro"_qs, Conv(logradouro(contador), TipoConv::AN, 50)},
-                            {u"Bairro"_qs, Conv(apar(contador, cf::Bairro), TipoConv::AN, 20)},
-                            {u"Cep"_qs, Conv(apar(contador, cf::Cep), TipoConv::N, 8)},
-                            {u"Cidade"_qs, Conv(apar(contador, cf::Cidade), TipoConv::AN, 20)},
-                            {u"UF"_qs, apar(contador, cf::Estado)},
-                            {u"Telefone"_qs, *telEscritorio},
-                            {u"DtRecolhimentoGRRF"_qs, DataDDMMAAAA(p.recolhimento)},
-                            {u"FinalLinha"_qs, u"*"_qs}};
+    const Registro reg00 = {{cf::TipoRegistro, u"00"_qs},
+                            {cf::TipoRemessa, p.tipoRemessa.left(1)},
+                            {cf::TipoInscricaoResp, apar(contador, cf::TipodeInscricaoResp)},
+                            {cf::InscricaoResp, Conv(apar(contador, cf::CGC_CEI), TipoConv::N, 14)},
+                            {cf::Nome, Conv(apar(contador, cf::Razao_Social), TipoConv::AN, 30)},
+                            {cf::Contato, Conv(apar(contador, cf::Nome_do_Contabilista), TipoConv::AN, 20)},
+                            {cf::Logradouro, Conv(logradouro(contador), TipoConv::AN, 50)},
+                            {cf::Bairro, Conv(apar(contador, cf::Bairro), TipoConv::AN, 20)},
+                            {cf::Cep, Conv(apar(contador, cf::Cep), TipoConv::N, 8)},
+                            {cf::Cidade, Conv(apar(contador, cf::Cidade), TipoConv::AN, 20)},
+                            {cf::UF, apar(contador, cf::Estado)},
+                            {cf::Telefone, *telEscritorio},
+                            {cf::DtRecolhimentoGRRF, DataDDMMAAAA(p.recolhimento)},
+                            {cf::FinalLinha, u"*"_qs}};
     if (Status s = acrescentar(r00, reg00); !s)
         return s.error();
 
@@ -407,9 +407,9 @@ Result<ResultadoGrrf> ExportarGrrf(platform::db::Session &sessao, const Parametr
         if (registros40.empty())
             res.semMovimento << e->inscricao + QLatin1Char(' ') + TirarCaracteresEspeciais(e->r10[4].second).trimmed();
     }
-    const Registro reg90 = {{u"TipoRegistro"_qs, u"90"_qs},
-                            {u"MarcaFinalRegistro"_qs, QString(51, QLatin1Char('9'))},
-                            {u"FinalLinha"_qs, u"*"_qs}};
+    const Registro reg90 = {{cf::TipoRegistro, u"90"_qs},
+                            {cf::MarcaFinalRegistro, QString(51, QLatin1Char('9'))},
+                            {cf::FinalLinha, u"*"_qs}};
     if (Status s = acrescentar(r90, reg90); !s)
         return s.error();
     return res;
@@ -434,7 +434,7 @@ Result<QStringList> LinhasGrrf(platform::db::Session &sessao, const QString &pas
     Status s = r10.first();
     for (; s && !vazia(r10); s = r10.next()) {
         linhas << LinhaDoRegistro(r10);
-        Status d = faixa(r40, {txt(r10, u"TipoInscricaoEmpr"_qs), txt(r10, u"InscricaoEmpr"_qs)});
+        Status d = faixa(r40, {txt(r10, cf::TipoInscricaoEmpr), txt(r10, cf::InscricaoEmpr)});
         for (; d && !vazia(r40); d = r40.next())
             linhas << LinhaDoRegistro(r40);
         if (!d)
