@@ -139,6 +139,16 @@ void PreparacaoSefip::ApagarEmpresa(std::size_t indice)
         m_empresas.erase(m_empresas.begin() + static_cast<std::ptrdiff_t>(indice));
 }
 
+void PreparacaoSefip::ApagarTrabalhador(std::size_t indice, int tipo, std::size_t trabalhador)
+{
+    if (indice >= m_empresas.size() || tipo < 0 || tipo > 2)
+        return;
+    EmpresaLida &e = m_empresas[indice].lida;
+    auto &lista = tipo == 0 ? e.empregados : tipo == 1 ? e.socios : e.autonomos;
+    if (trabalhador < lista.size())
+        lista.erase(lista.begin() + static_cast<std::ptrdiff_t>(trabalhador));
+}
+
 Result<QStringList> ConcluirImportacao(CadastrosFolha &c, const PreparacaoSefip &preparacao)
 {
     if (preparacao.empresas().empty())

@@ -51,6 +51,9 @@ public:
     /// Apaga a empresa `indice` e os seus trabalhadores.
     void ApagarEmpresa(std::size_t indice);
 
+    /// Apaga um trabalhador da empresa `indice`: `tipo` 0 empregado, 1 sócio, 2 autônomo.
+    void ApagarTrabalhador(std::size_t indice, int tipo, std::size_t trabalhador);
+
 private:
     std::vector<EmpresaPreparada> m_empresas;
     ArquivoSefipLido m_resumo;  // só as contagens e as linhas recusadas
