@@ -70,6 +70,8 @@ private:
     void registrarJanelasRescisao();
     void registrarJanelasRetencao();
     void registrarJanelasRelatorios();
+    void registrarJanelasGrrf();
+    void abrirImportacaoSefip(QWidget *pai);
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();
