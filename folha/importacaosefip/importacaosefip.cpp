@@ -82,7 +82,7 @@ Result<PreparacaoSefip> PreparacaoSefip::Preparar(ArquivoSefipLido arquivo, cons
         EmpresaPreparada e;
         e.codigo = quatro(++maior);
         e.razaoSocial = valorDe(lida.valores, cf::Razao_Social);
-        lida.valores.emplace_back(cf::Codigo, e.codigo);
+        lida.valores.insert(lida.valores.begin(), {cf::Codigo, e.codigo});
         int funcionario = 0;
         for (TrabalhadorLido &t : lida.empregados) {
             t.valores.insert(t.valores.begin(),

@@ -109,7 +109,7 @@ TImportaSefip::TImportaSefip(ContextoImportacaoSefip contexto, QWidget *parent)
 
     auto *intro = new QWidget(paginas);
     auto *li = new QVBoxLayout(intro);
-    li->addWidget(new QLabel(QStringLiteral("&Introdução"), intro));
+    li->addWidget(new QLabel(QStringLiteral("Introdução"), intro));
     auto *explica = new QLabel(QStringLiteral("Importa as empresas, os funcionários, os sócios e os autônomos de um "
                                               "arquivo Sefip.re gerado por outro sistema de folha de pagamento."),
                                intro);
@@ -120,7 +120,7 @@ TImportaSefip::TImportaSefip(ContextoImportacaoSefip contexto, QWidget *parent)
 
     auto *arquivo = new QWidget(paginas);
     auto *la = new QVBoxLayout(arquivo);
-    la->addWidget(new QLabel(QStringLiteral("A&rquivo Sefip.re"), arquivo));
+    la->addWidget(new QLabel(QStringLiteral("Arquivo Sefip.re"), arquivo));
     auto *linhaArquivo = new QHBoxLayout;
     EdtArquivo = new QLineEdit(nativo(QStringLiteral("C:\\Caixa\\Sefip\\Sefip.re")), arquivo);
     auto *abrir = new QToolButton(arquivo);
