@@ -1,12 +1,14 @@
-// A GRRF, o CAGED e a importação do SEFIP.RE ligados aos destinos dos menus: a
-// janela da GRRF com as tabelas de preparação da pasta fixa, a do CAGED na empresa
-// atual e o assistente da importação, aberto pelo cadastro de empresas.
+// A GRRF, o CAGED, as informações adicionais da SEFIP e a importação do SEFIP.RE
+// ligados aos destinos dos menus: a janela da GRRF com as tabelas de preparação da
+// pasta fixa, a do CAGED na empresa atual, a grade das informações adicionais da
+// empresa atual e o assistente da importação, aberto pelo cadastro de empresas.
 #include "folha/integracao/programafolha.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/caged/janelas/janelacaged.h"
 #include "folha/grrf/janelas/janelagrrf.h"
 #include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
+#include "folha/importacaosefip/janelas/janelainfadicsefip.h"
 #include "folha/tabelas/criacaotabelas.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -46,6 +48,17 @@ void ProgramaFolha::registrarJanelasGrrf()
             c.competencia = competencia;
             c.pesquisarEmpresa = [this](QWidget *) { escolherEmpresa(); };
             caged::janelas::TExportaCaged janela(std::move(c), dono());
+            janela.exec();
+            return {};
+        });
+    m_principal->registrarJanela(
+        QStringLiteral("TSefipInfAdic"), [this, dono](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            if (!m_dm2->SefipAdic.isActive())
+                if (platform::Status s = m_dm2->SefipAdic.open(); !s)
+                    return s;
+            importacaosefip::janelas::TSefipInfAdic janela(m_dm2->SefipAdic, m_dm1->Empresas,
+                                                            [this](QWidget *) { escolherEmpresa(); }, dono());
+            janela.showMaximized();
             janela.exec();
             return {};
         });
