@@ -94,6 +94,7 @@ void ProgramaFolha::registrarJanelasCadastros()
             cbo.exec();
         };
         servicos.converterTexto = [](const QString &t) { return comum::ConverteTexto(t, comum::OpcaoConversao::TudoMaiusculo); };
+        servicos.importarSefip = [this](QWidget *janela) { abrirImportacaoSefip(janela); };
         servicos.aberto = [this](bool aberto) { m_estado.FiltrarEmpresasInativas = !aberto; };
         servicos.verificarReferencias = [this](QWidget *janela) -> platform::Status {
             // As três tabelas de itens da empresa atual, abertas aqui e inteiras (todos os

@@ -71,6 +71,8 @@ private:
     void registrarJanelasRetencao();
     void registrarJanelasRelatorios();
     void registrarJanelasDeclaracoes();
+    void registrarJanelasGrrf();
+    void abrirImportacaoSefip(QWidget *pai);
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -1,0 +1,87 @@
+// A janela do CAGED sobre a pequena empresa dos testes: exportar grava o arquivo
+// esperado com o nome da competência; um mês sem movimento só avisa.
+#include "folha/caged/janelas/janelacaged.h"
+
+#include "folha/grrf/tests/cenariogrrf.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace folha::caged::janelas {
+namespace {
+
+using namespace folha::grrf::testes;
+
+int argcCaged = 1;
+char nomeCaged[] = "janelacaged";
+char *argvCaged[] = {nomeCaged, nullptr};
+
+class JanelaCagedTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance())
+            new QApplication(argcCaged, argvCaged);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        CriarCenarioGrrf(m_sessao, m_dir.path());
+        m_empresas.setDatabaseName(m_dir.path());
+        m_empresas.setTableName(u"EMPRESAS.DB"_qs);
+        ASSERT_TRUE(m_empresas.open().ok());
+        ASSERT_TRUE(m_empresas.first().ok());
+    }
+    ContextoCaged contexto()
+    {
+        ContextoCaged c;
+        c.sessao = &m_sessao;
+        c.empresas = &m_empresas;
+        c.pastaDados = m_dir.path();
+        c.competencia = u"03/24"_qs;
+        c.escolherArquivo = [this](QWidget *, const QString &sugerido) {
+            m_sugerido = sugerido;
+            return m_dir.filePath(QFileInfo(sugerido).fileName());
+        };
+        c.avisar = [this](QWidget *, bool, const QString &t) { m_avisos << t; };
+        return c;
+    }
+    QTemporaryDir m_dir;
+    platform::db::Session m_sessao;
+    platform::db::Table m_empresas{&m_sessao};
+    QString m_sugerido;
+    QStringList m_avisos;
+};
+
+TEST_F(JanelaCagedTest, ExportaOArquivoDaCompetencia)
+{
+    TExportaCaged janela(contexto());
+    janela.Autorizacao->setText(u"1234567"_qs);
+    janela.Exportar->click();
+    EXPECT_TRUE(m_avisos.isEmpty()) << m_avisos.join(u'|').toStdString();
+    EXPECT_EQ(QFileInfo(m_sugerido).fileName(), u"CAGED.M03"_qs);
+    QFile obtido(m_dir.filePath(u"CAGED.M03"_qs)), esperado(QStringLiteral(CAGED_DADOS_TESTE "/CAGED.M03"));
+    ASSERT_TRUE(obtido.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(obtido.readAll(), esperado.readAll());
+}
+
+TEST_F(JanelaCagedTest, MesSemMovimentoSoAvisa)
+{
+    TExportaCaged janela(contexto());
+    janela.EditComp->setText(u"05/24"_qs);
+    janela.Exportar->click();
+    EXPECT_EQ(m_avisos, QStringList{u"Não existe informação de movimento\r    de empregado para exportar.    "_qs});
+    EXPECT_TRUE(m_sugerido.isEmpty());
+}
+
+} // namespace
+} // namespace folha::caged::janelas

@@ -1,0 +1,362 @@
+#include "folha/grrf/janelas/janelagrrf.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/selecaoempresas.h"
+#include "folha/grrf/exportacaogrrf.h"
+#include "folha/shell/programasexternos.h"
+#include "platform/db/table.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/duallistdialog.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/navigator.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace folha::grrf::janelas {
+
+namespace cf = folha::campos;
+using platform::Status;
+
+namespace {
+
+const QString kSecao = QStringLiteral("GRRF");
+
+QLineEdit *caixaData(QWidget *pai)
+{
+    auto *e = new QLineEdit(pai);
+    e->setInputMask(QStringLiteral("00/00/0000;_"));
+    e->setToolTip(QStringLiteral("Filtra de acordo com o período em que ocorreu o afastamento (data de demissão)"));
+    return e;
+}
+
+QDate dataDa(const QLineEdit *e) { return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy")); }
+
+shell::ProgramaExterno conectividade()
+{
+    return {QStringLiteral("C:\\Arquivos de programas\\CAIXA\\CNS\\cnsini.exe"), {}};
+}
+
+} // namespace
+
+TExportaGrrf::TExportaGrrf(ContextoGrrf contexto, QWidget *parent)
+    : QDialog(parent)
+    , m_c(std::move(contexto))
+{
+    setObjectName(QStringLiteral("TExportaGrrf"));
+    setWindowTitle(QStringLiteral("Grrf - Exportação para Grrf"));
+
+    auto *topo = new QFormLayout;
+    EdtDtInic = caixaData(this);
+    EdtDtFinl = caixaData(this);
+    EdtDtRecGRRF = caixaData(this);
+    EdtDtRecGRRF->setToolTip({});
+    CmbBxTipoRemessa = new QComboBox(this);
+    CmbBxTipoRemessa->setEditable(true);
+    CmbBxTipoRemessa->addItem(QStringLiteral("2 - GRRF"));
+    topo->addRow(QStringLiteral("Período: Dt. Inicial"), EdtDtInic);
+    topo->addRow(QStringLiteral("Período: Dt. Final"), EdtDtFinl);
+    topo->addRow(QStringLiteral("Data Recolhimento GRRF"), EdtDtRecGRRF);
+    topo->addRow(QStringLiteral("Tipo de Remessa"), CmbBxTipoRemessa);
+
+    Exportar = new QPushButton(QStringLiteral("&Exportar"), this);
+    ConectividadeBtn = new QPushButton(QStringLiteral("&Conectiv."), this);
+    ConectividadeBtn->setToolTip(QStringLiteral(
+        "Executa o programa Conectividade Social através do arquivo C:\\Arquivos de programas\\CAIXA\\CNS\\cnsini.exe"));
+    FecharBtn = new QPushButton(QStringLiteral("&Fechar"), this);
+    FecharBtn->setToolTip(QStringLiteral("Fecha esta tela"));
+    auto *botoes = new QVBoxLayout;
+    for (QPushButton *b : {Exportar, ConectividadeBtn, FecharBtn}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    botoes->addStretch();
+    m_progresso = new QProgressBar(this);
+    m_progresso->setRange(0, 100);
+    m_progresso->setValue(0);
+
+    // As tabelas de preparação: a página 40 mostra os trabalhadores da empresa da página 10.
+    m_r00 = std::make_unique<platform::db::Table>(m_c.sessao);
+    m_r10 = std::make_unique<platform::db::Table>(m_c.sessao);
+    m_r40 = std::make_unique<platform::db::Table>(m_c.sessao);
+    bool abertas = true;
+    for (auto [t, nome, indice] : {std::tuple{m_r00.get(), "GRFC_R00.DB", ""}, {m_r10.get(), "GRFC_R10.DB", "INDEX"},
+                                   {m_r40.get(), "GRFC_R40.DB", "INDEX"}}) {
+        t->setDatabaseName(m_c.pastaPreparacao);
+        t->setTableName(QString::fromLatin1(nome));
+        if (*indice)
+            t->setIndexName(QString::fromLatin1(indice)).ok();
+        abertas = abertas && t->open().ok();
+    }
+    if (abertas)
+        abertas = m_r40->setMasterSource(m_r10.get(), QStringLiteral("TipoInscricaoEmpr;InscricaoEmpr"),
+                                         QStringLiteral("TipoInscricaoEmpr;InscricaoEmpr")).ok();
+    for (platform::db::Table *t : {m_r00.get(), m_r10.get(), m_r40.get()}) {
+        const QString nome = t->tableName();
+        t->events().beforePost = [nome](platform::db::Dataset &d) {
+            LimparCamposGrrf(d, nome);
+            return Status{};
+        };
+    }
+    // Excluir uma empresa exclui antes os trabalhadores dela.
+    m_r10->events().beforeDelete = [this](platform::db::Dataset &) -> Status {
+        Status s = m_r40->first();
+        while (s && !m_r40->isEmpty() && !m_r40->eof())
+            s = m_r40->deleteRecord();
+        return s;
+    };
+
+    m_fonte00 = new platform::ui::DataSource(m_r00.get(), this);
+    m_fonte10 = new platform::ui::DataSource(m_r10.get(), this);
+    m_fonte40 = new platform::ui::DataSource(m_r40.get(), this);
+    auto *paginas = new QTabWidget(this);
+    const auto pagina = [&](platform::ui::DataSource *fonte, const QString &titulo, bool navegador) {
+        auto *w = new QWidget(paginas);
+        auto *l = new QVBoxLayout(w);
+        if (navegador) {
+            auto *nav = new platform::ui::Navigator(w);
+            nav->setDataSource(fonte);
+            using A = platform::ui::Navigator::Action;
+            nav->setVisibleActions({A::First, A::Prior, A::Next, A::Last, A::Delete, A::Post, A::Cancel});
+            l->addWidget(nav);
+        }
+        auto *grade = new platform::ui::DbGrid(w);
+        grade->setDataSource(fonte);
+        l->addWidget(grade);
+        paginas->addTab(w, titulo);
+        return l;
+    };
+    pagina(m_fonte00, QStringLiteral("00- Responsável"), false);
+    pagina(m_fonte10, QStringLiteral("10- Empresas"), true);
+    QVBoxLayout *p40 = pagina(m_fonte40, QStringLiteral("40- Recolhimento Rescisório"), true);
+    BttnRegravarGRRF = new QPushButton(QStringLiteral("Regravar GRRF.RE"), this);
+    BttnRegravarGRRF->setAutoDefault(false);
+    p40->addWidget(BttnRegravarGRRF);
+
+    auto *cima = new QHBoxLayout;
+    cima->addLayout(topo, 1);
+    cima->addLayout(botoes);
+    auto *tudo = new QVBoxLayout(this);
+    tudo->addLayout(cima);
+    tudo->addWidget(m_progresso);
+    tudo->addWidget(paginas, 1);
+    resize(900, 600);
+
+    connect(Exportar, &QPushButton::clicked, this, &TExportaGrrf::ExportarClick);
+    connect(BttnRegravarGRRF, &QPushButton::clicked, this, &TExportaGrrf::BttnRegravarGRRFClick);
+    connect(ConectividadeBtn, &QPushButton::clicked, this, &TExportaGrrf::ConectividadeBtnClick);
+    connect(FecharBtn, &QPushButton::clicked, this, &TExportaGrrf::FecharBtnClick);
+
+    if (!abertas)
+        avisar(false, QStringLiteral("Erro ao abrir as tabelas de GRFC_R00 a GRFC_R90"));
+    if (m_c.configuracao) {
+        m_ultimoCaminho = m_c.configuracao->readString(kSecao, u"UltmCaminho", QStringLiteral("C:\\"));
+        EdtDtInic->setText(m_c.configuracao->readString(kSecao, u"DtInic"));
+        EdtDtFinl->setText(m_c.configuracao->readString(kSecao, u"DtFinl"));
+        EdtDtRecGRRF->setText(m_c.configuracao->readString(kSecao, u"DtRecGRRF"));
+        CmbBxTipoRemessa->setCurrentText(m_c.configuracao->readString(kSecao, u"TipoRemessa"));
+    }
+    Exportar->setFocus();
+}
+
+TExportaGrrf::~TExportaGrrf()
+{
+    // As grades e as fontes usam as tabelas: saem antes delas.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    delete m_fonte00;
+    delete m_fonte10;
+    delete m_fonte40;
+}
+
+void TExportaGrrf::avisar(bool erro, const QString &texto)
+{
+    if (m_c.avisar)
+        m_c.avisar(this, erro, texto);
+    else if (erro)
+        platform::ui::showError(this, texto);
+    else
+        platform::ui::showInformation(this, texto);
+}
+
+std::optional<QStringList> TExportaGrrf::escolherEmpresas()
+{
+    QStringList disponiveis;
+    if (m_c.empresas && m_c.empresas->isActive()) {
+        const auto marca = m_c.empresas->bookmark();
+        for (Status s = m_c.empresas->first(); s && !m_c.empresas->eof() && !m_c.empresas->isEmpty();
+             s = m_c.empresas->next())
+            if (m_c.empresas->field(cf::FGTS_em_disquete).asBool())
+                disponiveis << cadastros::LinhaEmpresaSelecionada(m_c.empresas->field(cf::Codigo).asString(),
+                                                                  m_c.empresas->field(cf::Razao_Social).asString());
+        if (marca.isValid())
+            platform::logFailure(m_c.empresas->gotoBookmark(marca), u"GRRF: empresa atual");
+    }
+    disponiveis.sort();
+    const bool temLog = QFileInfo::exists(m_c.arquivoEmprSel);
+    QStringList selecionadas;
+    for (const QString &l : cadastros::LerEmprSel(m_c.arquivoEmprSel)) {
+        const bool marcada = std::any_of(disponiveis.begin(), disponiveis.end(),
+                                         [&](const QString &d) { return d.left(4) == l.left(4); });
+        if (marcada)
+            selecionadas << l;
+    }
+    disponiveis.erase(std::remove_if(disponiveis.begin(), disponiveis.end(),
+                                     [&](const QString &d) {
+                                         return std::any_of(selecionadas.begin(), selecionadas.end(),
+                                                            [&](const QString &s) { return s.left(4) == d.left(4); });
+                                     }),
+                      disponiveis.end());
+    if (disponiveis.isEmpty() && selecionadas.isEmpty() && temLog) {
+        avisar(false, QStringLiteral("Não existe empresa com o campo Exporta para Sefip/Grrf\r        marcado no "
+                                     "Cadastro de Empresas."));
+        return std::nullopt;
+    }
+    std::optional<QStringList> escolha;
+    if (m_c.escolherEmpresas) {
+        escolha = m_c.escolherEmpresas(this, disponiveis, selecionadas);
+    } else {
+        platform::ui::DualListRequest pedido;
+        pedido.title = QStringLiteral("Filtragem de empresas");
+        pedido.availableLabel = QStringLiteral("Disponíveis para seleção");
+        pedido.selectedLabel = QStringLiteral("Selecionadas");
+        pedido.available = disponiveis;
+        pedido.selected = selecionadas;
+        escolha = platform::ui::showDualList(this, pedido);
+    }
+    if (escolha)
+        platform::logFailure(cadastros::GravarEmprSel(m_c.arquivoEmprSel, *escolha), u"GRRF: EmprSel.log");
+    if (!escolha || escolha->isEmpty()) {
+        EdtDtInic->setFocus();
+        return std::nullopt;
+    }
+    return escolha;
+}
+
+void TExportaGrrf::ExportarClick()
+{
+    ParametrosGrrf p;
+    p.pastaDados = m_c.pastaDados;
+    p.pastaPreparacao = m_c.pastaPreparacao;
+    p.inicio = dataDa(EdtDtInic);
+    p.fim = dataDa(EdtDtFinl);
+    p.recolhimento = dataDa(EdtDtRecGRRF);
+    p.tipoRemessa = CmbBxTipoRemessa->currentText();
+    if (!p.inicio.isValid() || !p.fim.isValid()) {
+        avisar(true, QStringLiteral("Informe as datas inicial e final do período."));
+        (p.inicio.isValid() ? EdtDtFinl : EdtDtInic)->setFocus();
+        return;
+    }
+    const auto escolha = escolherEmpresas();
+    if (!escolha)
+        return;
+    for (const QString &l : *escolha)
+        p.empresas << cadastros::CodigoDaLinha(l);
+    for (platform::db::Table *t : {m_r40.get(), m_r10.get(), m_r00.get()})
+        if (t->isEditing())
+            platform::logFailure(t->cancel(), u"GRRF: alteração pendente");
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto r = ExportarGrrf(*m_c.sessao, p);
+    QGuiApplication::restoreOverrideCursor();
+    for (platform::db::Table *t : {m_r00.get(), m_r10.get(), m_r40.get()})
+        platform::logFailure(t->refresh(), u"GRRF: tabelas de preparação");
+    if (!r) {
+        avisar(true, r.error().text());
+        return;
+    }
+    for (const QString &aviso : r->avisos)
+        avisar(false, aviso);
+    m_progresso->setValue(100);
+    gravarArquivo();
+    if (!r->semMovimento.isEmpty())
+        avisar(true, MensagemSemMovimento(r->semMovimento));
+    m_progresso->setValue(0);
+}
+
+void TExportaGrrf::gravarArquivo()
+{
+    for (platform::db::Table *t : {m_r00.get(), m_r10.get(), m_r40.get()})
+        if (t->isEditing())
+            if (Status s = t->post(); !s) {
+                avisar(true, s.error().text());
+                return;
+            }
+    const auto inicial = platform::settings::Paths::nativePath(m_ultimoCaminho);
+    const QString pasta = inicial ? *inicial : QDir::homePath();
+    QString caminho;
+    if (m_c.escolherArquivo)
+        caminho = m_c.escolherArquivo(this, pasta);
+    else
+        caminho = QFileDialog::getSaveFileName(this, QStringLiteral("Exportação para Grrf"),
+                                               QDir(pasta).filePath(QStringLiteral("GRRF.RE")),
+                                               QStringLiteral("Arquivo Grrf (*.re)"));
+    if (caminho.isEmpty())
+        return;
+    if (Status s = GravarArquivoGrrf(*m_c.sessao, m_c.pastaPreparacao, caminho); !s) {
+        avisar(true, s.error().text());
+        return;
+    }
+    m_arquivoGravado = caminho;
+    ConectividadeBtn->setFocus();
+}
+
+void TExportaGrrf::BttnRegravarGRRFClick() { gravarArquivo(); }
+
+void TExportaGrrf::ConectividadeBtnClick()
+{
+    if (!shell::ProgramaInstalado(conectividade())) {
+        ConectividadeBtn->setEnabled(false);
+        return;
+    }
+    if (Status s = shell::IniciarProgramaExterno(conectividade()); !s)
+        avisar(true, s.error().text());
+    EdtDtRecGRRF->setFocus();
+}
+
+void TExportaGrrf::FecharBtnClick()
+{
+    if (m_c.configuracao) {
+        platform::logFailure(m_c.configuracao->writeString(kSecao, u"DtInic", EdtDtInic->text()), u"GRRF: DtInic");
+        platform::logFailure(m_c.configuracao->writeString(kSecao, u"DtFinl", EdtDtFinl->text()), u"GRRF: DtFinl");
+        platform::logFailure(m_c.configuracao->writeString(kSecao, u"DtRecGRRF", EdtDtRecGRRF->text()),
+                             u"GRRF: DtRecGRRF");
+        platform::logFailure(m_c.configuracao->writeString(kSecao, u"TipoRemessa", CmbBxTipoRemessa->currentText()),
+                             u"GRRF: TipoRemessa");
+    }
+    close();
+}
+
+void TExportaGrrf::reject() { FecharBtnClick(); }
+
+void TExportaGrrf::closeEvent(QCloseEvent *event)
+{
+    for (platform::db::Table *t : {m_r40.get(), m_r10.get(), m_r00.get()})
+        if (t->isEditing())
+            platform::logFailure(t->post(), u"GRRF: alteração ao fechar");
+    if (m_c.configuracao && !m_arquivoGravado.isEmpty() && QFileInfo::exists(m_arquivoGravado)) {
+        const QString pasta = QFileInfo(m_arquivoGravado).absolutePath();
+        const auto windows = platform::settings::Paths::windowsPath(pasta);
+        platform::logFailure(m_c.configuracao->writeString(kSecao, u"UltmCaminho", windows ? *windows : pasta),
+                             u"GRRF: UltmCaminho");
+    }
+    QDialog::done(QDialog::Accepted);
+    event->accept();
+}
+
+} // namespace folha::grrf::janelas

@@ -1,0 +1,93 @@
+// A janela da GRRF: o período das demissões, a data de recolhimento e o tipo de
+// remessa, a exportação para as tabelas de preparação e o arquivo, as três páginas
+// que mostram e deixam corrigir os registros preparados, a regravação do arquivo e o
+// programa da Conectividade Social.
+#pragma once
+
+#include "platform/errors/result.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace platform::db {
+class Session;
+class Table;
+}
+namespace platform::settings {
+class RegistryIni;
+}
+namespace platform::ui {
+class DataSource;
+}
+
+namespace folha::grrf::janelas {
+
+/// O que a janela pede ao programa. Os ganchos vazios usam os diálogos comuns.
+struct ContextoGrrf {
+    platform::db::Session *sessao = nullptr;
+    platform::db::Table *empresas = nullptr;  ///< o cadastro de empresas (a lista da escolha)
+    platform::settings::RegistryIni *configuracao = nullptr;
+    QString pastaDados;
+    QString pastaPreparacao;
+    QString arquivoEmprSel;  ///< caminho do EmprSel.log
+    /// A escolha das empresas: disponíveis e selecionadas; nada quando cancelada.
+    std::function<std::optional<QStringList>(QWidget *, const QStringList &, const QStringList &)> escolherEmpresas;
+    /// O arquivo a gravar, a partir da pasta inicial; vazio quando cancelado.
+    std::function<QString(QWidget *, const QString &pastaInicial)> escolherArquivo;
+    /// Mostra um aviso (tipo da caixa e texto); vazio: a caixa comum.
+    std::function<void(QWidget *, bool erro, const QString &texto)> avisar;
+};
+
+class TExportaGrrf : public QDialog {
+    Q_OBJECT
+public:
+    explicit TExportaGrrf(ContextoGrrf contexto, QWidget *parent = nullptr);
+    ~TExportaGrrf() override;
+
+    QLineEdit *EdtDtInic = nullptr;
+    QLineEdit *EdtDtFinl = nullptr;
+    QLineEdit *EdtDtRecGRRF = nullptr;
+    QComboBox *CmbBxTipoRemessa = nullptr;
+    QPushButton *Exportar = nullptr;
+    QPushButton *ConectividadeBtn = nullptr;
+    QPushButton *FecharBtn = nullptr;
+    QPushButton *BttnRegravarGRRF = nullptr;
+
+    /// Os registros 40 da empresa atual da página 10, como a página os mostra.
+    platform::db::Table &registros40() { return *m_r40; }
+
+    void ExportarClick();
+    void BttnRegravarGRRFClick();
+    void ConectividadeBtnClick();
+    void FecharBtnClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void avisar(bool erro, const QString &texto);
+    void gravarArquivo();
+    std::optional<QStringList> escolherEmpresas();
+
+    ContextoGrrf m_c;
+    std::unique_ptr<platform::db::Table> m_r00, m_r10, m_r40;
+    platform::ui::DataSource *m_fonte00 = nullptr;
+    platform::ui::DataSource *m_fonte10 = nullptr;
+    platform::ui::DataSource *m_fonte40 = nullptr;
+    QProgressBar *m_progresso = nullptr;
+    QString m_ultimoCaminho;
+    QString m_arquivoGravado;
+};
+
+} // namespace folha::grrf::janelas

@@ -1,0 +1,75 @@
+// As informações adicionais da SEFIP: "Excluir" numa linha em edição só cancela a
+// edição, e de novo exclui a linha; fechar com uma célula mudada grava a mudança.
+#include "folha/importacaosefip/janelas/janelainfadicsefip.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "folha/dados/tests/arquivosteste.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace folha::importacaosefip::janelas {
+namespace {
+
+namespace cf = folha::campos;
+
+int argcInfAdic = 1;
+char nomeInfAdic[] = "janelainfadicsefip";
+char *argvInfAdic[] = {nomeInfAdic, nullptr};
+
+class JanelaInfAdicTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance())
+            new QApplication(argcInfAdic, argvInfAdic);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        folha::testes::CriarArquivoFolha(m_dir.path(), "EMPRESAS.DB", u"EMPRESAS.DB"_qs);
+        folha::testes::CriarArquivoFolha(m_dir.path(), "SEFIPADI.DB", u"SefipAdi.DB"_qs);
+        folha::testes::GravarRegistro(m_sessao, m_dir.path(), u"EMPRESAS.DB"_qs,
+                                      {{cf::Codigo, u"0001"_qs}, {cf::Razao_Social, u"Padaria"_qs}});
+        for (const char *c : {"02/24", "03/24"})
+            folha::testes::GravarRegistro(m_sessao, m_dir.path(), u"SefipAdi.DB"_qs,
+                                          {{cf::CodigoEmpresa, u"0001"_qs}, {cf::Competencia_SemAcento, QString::fromLatin1(c)},
+                                           {cf::ReceitaEvento, 10.0}});
+        for (auto [t, nome] : {std::pair{&m_empresas, "EMPRESAS.DB"}, {&m_adic, "SefipAdi.DB"}}) {
+            t->setDatabaseName(m_dir.path());
+            t->setTableName(QString::fromLatin1(nome));
+            ASSERT_TRUE(t->open().ok());
+        }
+    }
+    QTemporaryDir m_dir;
+    platform::db::Session m_sessao;
+    platform::db::Table m_empresas{&m_sessao}, m_adic{&m_sessao};
+};
+
+TEST_F(JanelaInfAdicTest, ExcluirCancelaAEdicaoAntesEFecharGrava)
+{
+    TSefipInfAdic janela(m_adic, m_empresas, {});
+    ASSERT_TRUE(m_adic.first().ok());
+    ASSERT_TRUE(m_adic.edit().ok());
+    m_adic.field(cf::ReceitaEvento).setAsFloat(99.0);
+    janela.Button3->click();
+    EXPECT_FALSE(m_adic.isEditing());
+    EXPECT_EQ(folha::testes::ContarRegistros(m_sessao, m_dir.path(), u"SefipAdi.DB"_qs), 2);
+    janela.Button3->click();
+    EXPECT_EQ(folha::testes::ContarRegistros(m_sessao, m_dir.path(), u"SefipAdi.DB"_qs), 1);
+
+    ASSERT_TRUE(m_adic.first().ok());
+    ASSERT_TRUE(m_adic.edit().ok());
+    m_adic.field(cf::ReceitaEvento).setAsFloat(55.0);
+    janela.close();
+    EXPECT_FALSE(m_adic.isEditing());
+    ASSERT_TRUE(m_adic.refresh().ok());
+    ASSERT_TRUE(m_adic.first().ok());
+    EXPECT_DOUBLE_EQ(m_adic.field(cf::ReceitaEvento).asFloat(), 55.0);
+}
+
+} // namespace
+} // namespace folha::importacaosefip::janelas

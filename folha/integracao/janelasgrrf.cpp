@@ -1,0 +1,91 @@
+// A GRRF, o CAGED, as informações adicionais da SEFIP e a importação do SEFIP.RE
+// ligados aos destinos dos menus: a janela da GRRF com as tabelas de preparação da
+// pasta fixa, a do CAGED na empresa atual, a grade das informações adicionais da
+// empresa atual e o assistente da importação, aberto pelo cadastro de empresas.
+#include "folha/integracao/programafolha.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "folha/caged/janelas/janelacaged.h"
+#include "folha/grrf/janelas/janelagrrf.h"
+#include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
+#include "folha/importacaosefip/janelas/janelainfadicsefip.h"
+#include "folha/tabelas/criacaotabelas.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
+
+#include <QApplication>
+
+namespace folha::integracao {
+
+void ProgramaFolha::registrarJanelasGrrf()
+{
+    const auto dono = [this]() -> QWidget * {
+        return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_principal.get();
+    };
+    m_principal->registrarJanela(QStringLiteral("TExportaGrrf"),
+                                 [this, dono](const shell::ComandoFolha &, const QString &) -> platform::Status {
+                                     grrf::janelas::ContextoGrrf c;
+                                     c.sessao = &m_sessao;
+                                     c.empresas = &m_dm1->Empresas;
+                                     c.configuracao = &m_configuracao;
+                                     c.pastaDados = m_pastas.dados;
+                                     c.pastaPreparacao = m_pastas.fixa;
+                                     const auto log = platform::settings::Paths::nativePath(u"C:\\Jub\\Vezav\\EmprSel.log");
+                                     if (!log)
+                                         return log.error();
+                                     c.arquivoEmprSel = *log;
+                                     grrf::janelas::TExportaGrrf janela(std::move(c), dono());
+                                     janela.exec();
+                                     return {};
+                                 });
+    m_principal->registrarJanela(
+        QStringLiteral("TExportaCaged"), [this, dono](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            caged::janelas::ContextoCaged c;
+            c.sessao = &m_sessao;
+            c.empresas = &m_dm1->Empresas;
+            c.pastaDados = m_pastas.dados;
+            c.competencia = competencia;
+            c.pesquisarEmpresa = [this](QWidget *) { escolherEmpresa(); };
+            caged::janelas::TExportaCaged janela(std::move(c), dono());
+            janela.exec();
+            return {};
+        });
+    m_principal->registrarJanela(
+        QStringLiteral("TSefipInfAdic"), [this, dono](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            if (!m_dm2->SefipAdic.isActive())
+                if (platform::Status s = m_dm2->SefipAdic.open(); !s)
+                    return s;
+            importacaosefip::janelas::TSefipInfAdic janela(m_dm2->SefipAdic, m_dm1->Empresas,
+                                                            [this](QWidget *) { escolherEmpresa(); }, dono());
+            janela.showMaximized();
+            janela.exec();
+            return {};
+        });
+}
+
+void ProgramaFolha::abrirImportacaoSefip(QWidget *pai)
+{
+    platform::db::Table func(&m_sessao), socios(&m_sessao), auton(&m_sessao);
+    for (auto [t, nome] : {std::pair{&func, "FUNC.DB"}, {&socios, "SOCIOS.DB"}, {&auton, "AUTON.DB"}}) {
+        t->setDatabaseName(m_pastas.dados);
+        t->setTableName(QString::fromLatin1(nome));
+        if (!platform::logFailure(t->open(), u"Importação Sefip: cadastros"))
+            return;
+    }
+    if (!m_dm1->Empresas.isActive() && !platform::logFailure(m_dm1->Empresas.open(), u"Importação Sefip: empresas"))
+        return;
+    importacaosefip::janelas::ContextoImportacaoSefip c;
+    c.empresas = &m_dm1->Empresas;
+    c.funcionarios = &func;
+    c.socios = &socios;
+    c.autonomos = &auton;
+    c.criarTabelasEmpresa = [this](const QString &codigo) { return m_criacao->CriarTabelasEmpresa(codigo); };
+    importacaosefip::janelas::TImportaSefip janela(std::move(c), pai);
+    janela.exec();
+    for (platform::db::Table *d : {&m_dm2->Func, &m_dm2->Socios, &m_dm2->Autonomos})
+        if (d->isActive())
+            platform::logFailure(d->refresh(), u"Importação Sefip: releitura");
+}
+
+} // namespace folha::integracao
