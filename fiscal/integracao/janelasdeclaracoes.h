@@ -11,4 +11,8 @@ namespace fiscal::integracao {
 /// atual do primeiro módulo de dados.
 void RegistrarJanelasDeclaracoes(janelas::TEFPrinc &principal, ModulosFiscais &dados);
 
+/// Registra os arquivos de declaração do menu "Ferramentas": o arquivo do IPM
+/// ("TFrmIPM") e a janela da DES ("TExportaDES").
+void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, ModulosFiscais &dados);
+
 } // namespace fiscal::integracao

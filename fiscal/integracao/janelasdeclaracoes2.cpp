@@ -1,0 +1,127 @@
+// O arquivo do IPM e a janela da DES ligados ao menu "Ferramentas".
+#include "fiscal/integracao/janelasdeclaracoes.h"
+
+#include "fiscal/des/janelas/janelades.h"
+#include "fiscal/declaracoes/exportacaosintegra.h"
+#include "fiscal/integracao/aberturaempresa.h"
+#include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/ipm/ipm.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/messagebox.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+
+namespace fiscal::integracao {
+
+namespace {
+
+// "Arquivo TXT para IPM": a empresa escolhida, o livro de saídas do exercício e o
+// arquivo gravado onde o usuário pedir.
+platform::Status exportarIpm(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    if (dados.dm1().Empresas().isEmpty()) {
+        platform::ui::showInformation(janela, QStringLiteral("Primeiramente, cadastre uma empresa."));
+        return platform::ui::silentAbort();
+    }
+    if (!EscolherEmpresa(janela, dados, janela))
+        return platform::ui::silentAbort();
+    const ipm::EmpresaIpm empresa = ipm::LerEmpresaIpm(dados.dm1().Empresas());
+    if (const auto s = ipm::ConferirEmpresaIpm(empresa); !s) {
+        platform::ui::showInformation(janela, s.error().message);
+        return platform::ui::silentAbort();
+    }
+    const QString pastaExercicio = janela->estado().PastaExercicio;
+    if (const auto s = AbrirTabelaDaEmpresa(dados, pastaExercicio, QStringLiteral("DM2.Saidas"), u"Said",
+                                            QStringLiteral("DATA INDEX"));
+        !s)
+        return platform::ui::silentAbort();
+    const auto arquivo =
+        ipm::ExportarIpm(&dados.dm1().sessao(), pastaExercicio, dados.pastas().exercicioAtual, empresa);
+    if (!arquivo) {
+        platform::ui::showError(janela, declaracoes::MensagemErroExportacao(arquivo.error()));
+        return platform::ui::silentAbort();
+    }
+    const QString nome = declaracoes::SomenteNumero(empresa.inscricaoEstadual) + QStringLiteral(".TXT");
+    const QString caminho = QFileDialog::getSaveFileName(janela, QStringLiteral("Salvar"), nome,
+                                                         QStringLiteral("Arquivos de texto (*.txt)"));
+    if (caminho.isEmpty())
+        return {};
+    if (const auto s = declaracoes::GravarArquivoDeclaracao(caminho, arquivo->conteudo); !s) {
+        platform::ui::showError(janela, declaracoes::MensagemErroExportacao(s.error()));
+        return platform::ui::silentAbort();
+    }
+    platform::ui::showInformation(janela, ipm::MensagemFimIpm(*arquivo));
+    return {};
+}
+
+void lerEmpresaDes(ModulosFiscais &dados, des::janelas::ServicosDes &s)
+{
+    platform::db::Dataset &empresas = dados.dm1().Empresas();
+    s.codigoEmpresa = empresas.field(fiscal::campos::Codigo).asString();
+    s.razaoSocial = empresas.field(fiscal::campos::Razao_Social).asString();
+}
+
+des::janelas::ServicosDes servicosDes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    des::janelas::ServicosDes s;
+    lerEmpresaDes(dados, s);
+    s.exercicio = dados.pastas().exercicioAtual;
+    s.empresaAtual = [&dados](des::janelas::ServicosDes &x) { lerEmpresaDes(dados, x); };
+    s.pesquisarEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
+    s.lerConfiguracao = [&dados](const QString &chave, const QString &padrao) {
+        return dados.configuracao().readString(u"Tabelas", chave, padrao);
+    };
+    s.gravarConfiguracao = [&dados](const QString &chave, const QString &valor) {
+        platform::logFailure(dados.configuracao().writeString(u"Tabelas", chave, valor),
+                             u"gravando a configuração da exportação da DES");
+    };
+    s.salvarComo = [](QWidget *dono, const QString &pasta) -> std::optional<QString> {
+        const QString inicial = pasta.isEmpty() ? QStringLiteral("DES.txt") : QDir(pasta).filePath(QStringLiteral("DES.txt"));
+        const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar DES"), inicial,
+                                                               QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
+        if (escolhido.isEmpty())
+            return std::nullopt;
+        return escolhido;
+    };
+    s.exportar = [janela, &dados](const des::PeriodoDes &periodo) -> platform::Result<des::ArquivoDes> {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const QString pastaExercicio = janela->estado().PastaExercicio;
+        if (const auto s = AbrirTabelaDaEmpresa(dados, pastaExercicio, QStringLiteral("DM2.Servicos"), u"Serv",
+                                                QStringLiteral("DATA INDEX"));
+            !s)
+            return s.error();
+        platform::db::Dataset &empresas = dados.dm1().Empresas();
+        des::OrigemDes origem;
+        origem.sessao = &dados.dm1().sessao();
+        origem.pastaDados = dados.pastas().dados;
+        origem.pastaExercicio = pastaExercicio;
+        origem.empresa.codigo = empresas.field(fiscal::campos::Codigo).asString();
+        origem.empresa.inscricaoMunicipal = empresas.field(fiscal::campos::Inscricao_Municipal).asString();
+        return des::ExportarDes(origem, periodo);
+    };
+    return s;
+}
+
+} // namespace
+
+void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, ModulosFiscais &dados)
+{
+    QPointer<janelas::TEFPrinc> janela(&principal);
+    principal.registrarJanela(QStringLiteral("TFrmIPM"),
+                              [janela, &dados](int, bool) -> platform::Status { return exportarIpm(janela, dados); });
+    principal.registrarJanela(QStringLiteral("TExportaDES"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        des::janelas::MostrarExportaDes(janela, servicosDes(janela, dados));
+        return {};
+    });
+}
+
+} // namespace fiscal::integracao
