@@ -1,7 +1,8 @@
-// O arquivo do IPM e a janela da DES ligados ao menu "Ferramentas".
+// O arquivo do IPM e as janelas da DFC/GI do Paraná e da DES ligados ao menu "Ferramentas".
 #include "fiscal/integracao/janelasdeclaracoes.h"
 
 #include "fiscal/des/janelas/janelades.h"
+#include "fiscal/dfcpr/janelas/janeladfcgi.h"
 #include "fiscal/declaracoes/exportacaosintegra.h"
 #include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
@@ -109,6 +110,74 @@ des::janelas::ServicosDes servicosDes(const QPointer<janelas::TEFPrinc> &janela,
     return s;
 }
 
+void lerEmpresaDfc(ModulosFiscais &dados, dfcpr::janelas::ServicosDfcGi &s)
+{
+    platform::db::Dataset &empresas = dados.dm1().Empresas();
+    s.codigoEmpresa = empresas.field(fiscal::campos::Codigo).asString();
+    s.razaoSocial = empresas.field(fiscal::campos::Razao_Social).asString();
+}
+
+dfcpr::janelas::ServicosDfcGi servicosDfcGi(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    dfcpr::janelas::ServicosDfcGi s;
+    lerEmpresaDfc(dados, s);
+    s.exercicio = dados.pastas().exercicioAtual;
+    s.empresaAtual = [&dados](dfcpr::janelas::ServicosDfcGi &x) { lerEmpresaDfc(dados, x); };
+    s.pesquisarEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
+    s.lerConfiguracao = [&dados](const QString &chave, const QString &padrao) {
+        return dados.configuracao().readString(u"Tabelas", chave, padrao);
+    };
+    s.gravarConfiguracao = [&dados](const QString &chave, const QString &valor) {
+        platform::logFailure(dados.configuracao().writeString(u"Tabelas", chave, valor),
+                             u"gravando a configuração da exportação da DFC/GI");
+    };
+    s.crcContador = [&dados] { return dados.dm1().Contador().field(fiscal::campos::CRC).asString(); };
+    s.salvarComo = [](QWidget *dono, const QString &pasta) -> std::optional<QString> {
+        const QString nome = QStringLiteral("DFC_GI.txt");
+        const QString escolhido =
+            QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar DFC/GI"), pasta.isEmpty() ? nome : QDir(pasta).filePath(nome),
+                                         QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
+        if (escolhido.isEmpty())
+            return std::nullopt;
+        return escolhido;
+    };
+    s.exportar = [janela, &dados](const dfcpr::PedidoDfcGi &pedido) -> platform::Result<dfcpr::ArquivoDfcGi> {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const QString pastaExercicio = janela->estado().PastaExercicio;
+        // As tabelas que faltam são criadas pela janela principal, depois de perguntar.
+        for (const auto &[conjunto, prefixo] : {std::pair{u"DM2.Entradas", u"Entr"}, std::pair{u"DM2.Saidas", u"Said"},
+                                                std::pair{u"DM2.Receitas", u"Rece"}})
+            if (const auto s = AbrirTabelaDaEmpresa(dados, pastaExercicio, QString::fromUtf16(conjunto), prefixo); !s)
+                return platform::ui::silentAbort();
+        platform::db::Dataset &empresas = dados.dm1().Empresas();
+        dfcpr::OrigemDfcGi origem;
+        origem.sessao = &dados.dm1().sessao();
+        origem.pastaExercicio = pastaExercicio;
+        origem.empresa.codigo = empresas.field(fiscal::campos::Codigo).asString();
+        origem.empresa.inscricaoEstadual = empresas.field(fiscal::campos::Inscricao_Estadual).asString();
+        origem.empresa.cnpj = empresas.field(fiscal::campos::CGC_MF).asString();
+        origem.empresa.optanteSimples = empresas.field(fiscal::campos::Optante_pelo_Simples).asBool();
+        return dfcpr::ExportarDfcGi(origem, pedido);
+    };
+    return s;
+}
+
+// "Exportação para DFC/GI Paraná": a empresa escolhida antes da janela.
+platform::Status abrirDfcGi(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    if (dados.dm1().Empresas().isEmpty()) {
+        platform::ui::showInformation(janela, QStringLiteral("Primeiramente, cadastre uma empresa."));
+        return platform::ui::silentAbort();
+    }
+    if (!EscolherEmpresa(janela, dados, janela))
+        return platform::ui::silentAbort();
+    dfcpr::janelas::MostrarExportaDfcGi(janela, servicosDfcGi(janela, dados));
+    return {};
+}
+
 } // namespace
 
 void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -116,6 +185,8 @@ void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, Modulo
     QPointer<janelas::TEFPrinc> janela(&principal);
     principal.registrarJanela(QStringLiteral("TFrmIPM"),
                               [janela, &dados](int, bool) -> platform::Status { return exportarIpm(janela, dados); });
+    principal.registrarJanela(QStringLiteral("TExportaDFC_GI_PR"),
+                              [janela, &dados](int, bool) -> platform::Status { return abrirDfcGi(janela, dados); });
     principal.registrarJanela(QStringLiteral("TExportaDES"), [janela, &dados](int, bool) -> platform::Status {
         if (!janela)
             return platform::ui::silentAbort();
