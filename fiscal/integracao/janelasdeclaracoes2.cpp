@@ -43,7 +43,7 @@ platform::Status exportarIpm(const QPointer<janelas::TEFPrinc> &janela, ModulosF
         !s)
         return platform::ui::silentAbort();
     const auto arquivo =
-        ipm::ExportarIpm(&dados.dm1().sessao(), pastaExercicio, dados.pastas().exercicioAtual, empresa);
+        ipm::ExportarIpm(&dados.dm1().sessao(), dados.pastas().exercicio, dados.pastas().exercicioAtual, empresa);
     if (!arquivo) {
         platform::ui::showError(janela, declaracoes::MensagemErroExportacao(arquivo.error()));
         return platform::ui::silentAbort();
@@ -102,7 +102,7 @@ des::janelas::ServicosDes servicosDes(const QPointer<janelas::TEFPrinc> &janela,
         des::OrigemDes origem;
         origem.sessao = &dados.dm1().sessao();
         origem.pastaDados = dados.pastas().dados;
-        origem.pastaExercicio = pastaExercicio;
+        origem.pastaExercicio = dados.pastas().exercicio;
         origem.empresa.codigo = empresas.field(fiscal::campos::Codigo).asString();
         origem.empresa.inscricaoMunicipal = empresas.field(fiscal::campos::Inscricao_Municipal).asString();
         return des::ExportarDes(origem, periodo);
@@ -153,7 +153,7 @@ dfcpr::janelas::ServicosDfcGi servicosDfcGi(const QPointer<janelas::TEFPrinc> &j
         platform::db::Dataset &empresas = dados.dm1().Empresas();
         dfcpr::OrigemDfcGi origem;
         origem.sessao = &dados.dm1().sessao();
-        origem.pastaExercicio = pastaExercicio;
+        origem.pastaExercicio = dados.pastas().exercicio;
         origem.empresa.codigo = empresas.field(fiscal::campos::Codigo).asString();
         origem.empresa.inscricaoEstadual = empresas.field(fiscal::campos::Inscricao_Estadual).asString();
         origem.empresa.cnpj = empresas.field(fiscal::campos::CGC_MF).asString();
@@ -163,21 +163,6 @@ dfcpr::janelas::ServicosDfcGi servicosDfcGi(const QPointer<janelas::TEFPrinc> &j
     return s;
 }
 
-// "Exportação para DFC/GI Paraná": a empresa escolhida antes da janela.
-platform::Status abrirDfcGi(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
-{
-    if (!janela)
-        return platform::ui::silentAbort();
-    if (dados.dm1().Empresas().isEmpty()) {
-        platform::ui::showInformation(janela, QStringLiteral("Primeiramente, cadastre uma empresa."));
-        return platform::ui::silentAbort();
-    }
-    if (!EscolherEmpresa(janela, dados, janela))
-        return platform::ui::silentAbort();
-    dfcpr::janelas::MostrarExportaDfcGi(janela, servicosDfcGi(janela, dados));
-    return {};
-}
-
 } // namespace
 
 void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -185,8 +170,13 @@ void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, Modulo
     QPointer<janelas::TEFPrinc> janela(&principal);
     principal.registrarJanela(QStringLiteral("TFrmIPM"),
                               [janela, &dados](int, bool) -> platform::Status { return exportarIpm(janela, dados); });
-    principal.registrarJanela(QStringLiteral("TExportaDFC_GI_PR"),
-                              [janela, &dados](int, bool) -> platform::Status { return abrirDfcGi(janela, dados); });
+    // A empresa já foi conferida e escolhida pelo comando do menu.
+    principal.registrarJanela(QStringLiteral("TExportaDFC_GI_PR"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        dfcpr::janelas::MostrarExportaDfcGi(janela, servicosDfcGi(janela, dados));
+        return {};
+    });
     principal.registrarJanela(QStringLiteral("TExportaDES"), [janela, &dados](int, bool) -> platform::Status {
         if (!janela)
             return platform::ui::silentAbort();

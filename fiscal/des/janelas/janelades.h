@@ -30,6 +30,8 @@ struct ServicosDes {
 };
 
 class TExportaDES : public QDialog {
+    Q_OBJECT
+
 public:
     TExportaDES(QWidget *parent, ServicosDes servicos);
 

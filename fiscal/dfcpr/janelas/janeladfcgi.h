@@ -34,6 +34,8 @@ struct ServicosDfcGi {
 };
 
 class TExportaDFC_GI_PR : public QDialog {
+    Q_OBJECT
+
 public:
     TExportaDFC_GI_PR(QWidget *parent, ServicosDfcGi servicos);
     ~TExportaDFC_GI_PR() override;
