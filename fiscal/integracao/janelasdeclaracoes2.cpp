@@ -61,6 +61,32 @@ platform::Status exportarIpm(const QPointer<janelas::TEFPrinc> &janela, ModulosF
     return {};
 }
 
+// A configuração da janela na seção "Tabelas" das preferências do programa.
+template <class Servicos>
+void ligarConfiguracao(Servicos &s, ModulosFiscais &dados, const char16_t *contexto)
+{
+    s.lerConfiguracao = [&dados](const QString &chave, const QString &padrao) {
+        return dados.configuracao().readString(u"Tabelas", chave, padrao);
+    };
+    s.gravarConfiguracao = [&dados, contexto](const QString &chave, const QString &valor) {
+        platform::logFailure(dados.configuracao().writeString(u"Tabelas", chave, valor), contexto);
+    };
+}
+
+// O diálogo de gravar do arquivo `nome`, aberto na pasta lembrada.
+std::function<std::optional<QString>(QWidget *, const QString &)> salvarNaPasta(const QString &titulo,
+                                                                                const QString &nome)
+{
+    return [titulo, nome](QWidget *dono, const QString &pasta) -> std::optional<QString> {
+        const QString escolhido =
+            QFileDialog::getSaveFileName(dono, titulo, pasta.isEmpty() ? nome : QDir(pasta).filePath(nome),
+                                         QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
+        if (escolhido.isEmpty())
+            return std::nullopt;
+        return escolhido;
+    };
+}
+
 void lerEmpresaDes(ModulosFiscais &dados, des::janelas::ServicosDes &s)
 {
     platform::db::Dataset &empresas = dados.dm1().Empresas();
@@ -75,21 +101,8 @@ des::janelas::ServicosDes servicosDes(const QPointer<janelas::TEFPrinc> &janela,
     s.exercicio = dados.pastas().exercicioAtual;
     s.empresaAtual = [&dados](des::janelas::ServicosDes &x) { lerEmpresaDes(dados, x); };
     s.pesquisarEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
-    s.lerConfiguracao = [&dados](const QString &chave, const QString &padrao) {
-        return dados.configuracao().readString(u"Tabelas", chave, padrao);
-    };
-    s.gravarConfiguracao = [&dados](const QString &chave, const QString &valor) {
-        platform::logFailure(dados.configuracao().writeString(u"Tabelas", chave, valor),
-                             u"gravando a configuração da exportação da DES");
-    };
-    s.salvarComo = [](QWidget *dono, const QString &pasta) -> std::optional<QString> {
-        const QString inicial = pasta.isEmpty() ? QStringLiteral("DES.txt") : QDir(pasta).filePath(QStringLiteral("DES.txt"));
-        const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar DES"), inicial,
-                                                               QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
-        if (escolhido.isEmpty())
-            return std::nullopt;
-        return escolhido;
-    };
+    ligarConfiguracao(s, dados, u"gravando a configuração da exportação da DES");
+    s.salvarComo = salvarNaPasta(QStringLiteral("Salvar DES"), QStringLiteral("DES.txt"));
     s.exportar = [janela, &dados](const des::PeriodoDes &periodo) -> platform::Result<des::ArquivoDes> {
         if (!janela)
             return platform::ui::silentAbort();
@@ -124,23 +137,9 @@ dfcpr::janelas::ServicosDfcGi servicosDfcGi(const QPointer<janelas::TEFPrinc> &j
     s.exercicio = dados.pastas().exercicioAtual;
     s.empresaAtual = [&dados](dfcpr::janelas::ServicosDfcGi &x) { lerEmpresaDfc(dados, x); };
     s.pesquisarEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
-    s.lerConfiguracao = [&dados](const QString &chave, const QString &padrao) {
-        return dados.configuracao().readString(u"Tabelas", chave, padrao);
-    };
-    s.gravarConfiguracao = [&dados](const QString &chave, const QString &valor) {
-        platform::logFailure(dados.configuracao().writeString(u"Tabelas", chave, valor),
-                             u"gravando a configuração da exportação da DFC/GI");
-    };
+    ligarConfiguracao(s, dados, u"gravando a configuração da exportação da DFC/GI");
     s.crcContador = [&dados] { return dados.dm1().Contador().field(fiscal::campos::CRC).asString(); };
-    s.salvarComo = [](QWidget *dono, const QString &pasta) -> std::optional<QString> {
-        const QString nome = QStringLiteral("DFC_GI.txt");
-        const QString escolhido =
-            QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar DFC/GI"), pasta.isEmpty() ? nome : QDir(pasta).filePath(nome),
-                                         QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
-        if (escolhido.isEmpty())
-            return std::nullopt;
-        return escolhido;
-    };
+    s.salvarComo = salvarNaPasta(QStringLiteral("Salvar DFC/GI"), QStringLiteral("DFC_GI.txt"));
     s.exportar = [janela, &dados](const dfcpr::PedidoDfcGi &pedido) -> platform::Result<dfcpr::ArquivoDfcGi> {
         if (!janela)
             return platform::ui::silentAbort();

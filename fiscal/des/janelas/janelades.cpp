@@ -1,17 +1,13 @@
 // A janela da exportação para a DES.
 #include "fiscal/des/janelas/janelades.h"
 
-#include "common/regras/facilitadigitacao.h"
 #include "fiscal/declaracoes/exportacaosintegra.h"
-#include "platform/ui/fieldcontrols.h"
+#include "fiscal/declaracoes/janelas/empresaperiodo.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,46 +20,15 @@ TExportaDES::TExportaDES(QWidget *parent, ServicosDes servicos) : QDialog(parent
 {
     setWindowTitle(QStringLiteral("Exportação para o DES - Declaração Eletrônica de Serviços"));
     auto *raiz = new QVBoxLayout(this);
-    auto *empresa = new QGroupBox(QStringLiteral(" Empresa "), this);
-    auto *linhaEmpresa = new QHBoxLayout(empresa);
-    DBEdit1 = new QLabel(m_s.codigoEmpresa, empresa);
-    DBEdit2 = new QLabel(m_s.razaoSocial, empresa);
-    for (QLabel *l : {DBEdit1, DBEdit2})
-        l->setFrameShape(QFrame::StyledPanel);
-    DBEdit2->setMinimumWidth(300);
-    SpeedButton2 = new QToolButton(empresa);
-    SpeedButton2->setText(QStringLiteral("&d"));
-    SpeedButton2->setToolTip(QStringLiteral("Pesquisa empresa"));
-    linhaEmpresa->addWidget(DBEdit1);
-    linhaEmpresa->addWidget(DBEdit2, 1);
-    linhaEmpresa->addWidget(SpeedButton2);
-    raiz->addWidget(empresa);
-
-    auto *datas = new QGroupBox(QStringLiteral(" Datas (DD/MM/AAAA)  Período: "), this);
-    auto *f = new QFormLayout(datas);
-    EditDataInicial = new QLineEdit(datas);
-    EditDataFinal = new QLineEdit(datas);
-    for (QLineEdit *d : {EditDataInicial, EditDataFinal}) {
-        d->setMaxLength(10);
-        platform::ui::installTypingAid(d, [](const QString &t, int c) {
-            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-            return std::make_pair(r.texto, static_cast<int>(r.cursor));
-        });
-    }
-    f->addRow(QStringLiteral("Inicial"), EditDataInicial);
-    f->addRow(QStringLiteral("Final"), EditDataFinal);
-    raiz->addWidget(datas);
-
-    auto *botoes = new QHBoxLayout;
-    ButtonExportar = new QPushButton(QStringLiteral("&Exportar"), this);
-    ButtonExportar->setToolTip(QStringLiteral("Inicia a exportação dos dados para arquivo magnético"));
-    ButtonExportar->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("&Fechar"), this);
-    Button1->setToolTip(QStringLiteral("Fecha esta tela"));
-    botoes->addStretch();
-    botoes->addWidget(ButtonExportar);
-    botoes->addWidget(Button1);
-    raiz->addLayout(botoes);
+    auto c = declaracoes::janelas::MontarEmpresaPeriodo(this, raiz, m_s.codigoEmpresa, m_s.razaoSocial);
+    declaracoes::janelas::MontarBotoesExportar(this, raiz, c);
+    DBEdit1 = c.codigo;
+    DBEdit2 = c.razao;
+    SpeedButton2 = c.pesquisa;
+    EditDataInicial = c.inicial;
+    EditDataFinal = c.final;
+    ButtonExportar = c.exportar;
+    Button1 = c.fechar;
 
     // O período proposto: o último usado, ou o exercício inteiro.
     const auto ler = [this](const QString &chave, const QString &padrao) {

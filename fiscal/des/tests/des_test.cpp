@@ -5,15 +5,11 @@
 #include "fiscal/des/des.h"
 
 #include "common/tabelas/nomearquivo.h"
+#include "fiscal/declaracoes/tests/tabelasteste.h"
 #include "fiscal/tabelas/campos.h"
-#include "fiscal/tabelas/catalogo.h"
-#include "fiscal/tabelas/definicaotabela.h"
-#include "platform/db/session.h"
 #include "platform/db/table.h"
-#include "platform/db/tablefile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,13 +18,11 @@ namespace {
 
 namespace C = fiscal::campos;
 using platform::db::Table;
-using Valores = std::initializer_list<std::pair<QString, QVariant>>;
 
-class DesTest : public testing::Test {
+class DesTest : public declaracoes::testes::TabelasTeste {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
         criar("FORNECED.DB", QStringLiteral("FORNECED.DB"));
         criar("SERV.DB", QStringLiteral("SERV0001.DB"));
         incluir(QStringLiteral("FORNECED.DB"), {{C::CGC, QStringLiteral("98.765.432/0001-10")},
@@ -43,33 +37,12 @@ protected:
                                                 {C::Cep, QStringLiteral("24020000")}});
     }
 
-    void criar(const char *catalogo, const QString &arquivo)
-    {
-        const auto *def = tabelas::CarregarEstrutura(catalogo);
-        ASSERT_NE(def, nullptr);
-        ASSERT_TRUE(platform::db::TableFile(pasta.path(), arquivo).create(tabelas::DefinicaoTabela(*def)).ok());
-    }
-
-    void incluir(const QString &arquivo, Valores valores)
-    {
-        Table t(&sessao);
-        t.setDatabaseName(pasta.path());
-        t.setTableName(arquivo);
-        ASSERT_TRUE(t.open().ok());
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
-    }
-
     platform::Result<ArquivoDes> exportar(const QString &inscricaoMunicipal = QStringLiteral("12.345-6"))
     {
         OrigemDes o{&sessao, pasta.path(), pasta.path(), EmpresaDes{QStringLiteral("0001"), inscricaoMunicipal}};
         return ExportarDes(o, PeriodoDes{QDate(2010, 1, 1), QDate(2010, 1, 31)});
     }
 
-    QTemporaryDir pasta;
-    platform::db::Session sessao;
 };
 
 TEST_F(DesTest, PeriodoComDuasNotasSaiComoAReferencia)

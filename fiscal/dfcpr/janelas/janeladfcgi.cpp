@@ -1,17 +1,14 @@
 // A janela da exportação para a DFC/GI do Paraná.
 #include "fiscal/dfcpr/janelas/janeladfcgi.h"
 
-#include "common/regras/facilitadigitacao.h"
 #include "fiscal/declaracoes/exportacaosintegra.h"
-#include "platform/ui/fieldcontrols.h"
+#include "fiscal/declaracoes/janelas/empresaperiodo.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,35 +23,12 @@ TExportaDFC_GI_PR::TExportaDFC_GI_PR(QWidget *parent, ServicosDfcGi servicos) : 
 {
     setWindowTitle(QStringLiteral("Exportação para DFC/GI"));
     auto *raiz = new QVBoxLayout(this);
-    auto *empresa = new QGroupBox(QStringLiteral(" Empresa "), this);
-    auto *linhaEmpresa = new QHBoxLayout(empresa);
-    DBEdit1 = new QLabel(m_s.codigoEmpresa, empresa);
-    DBEdit2 = new QLabel(m_s.razaoSocial, empresa);
-    for (QLabel *l : {DBEdit1, DBEdit2})
-        l->setFrameShape(QFrame::StyledPanel);
-    DBEdit2->setMinimumWidth(300);
-    SpeedButton2 = new QToolButton(empresa);
-    SpeedButton2->setText(QStringLiteral("&d"));
-    SpeedButton2->setToolTip(QStringLiteral("Pesquisa empresa"));
-    linhaEmpresa->addWidget(DBEdit1);
-    linhaEmpresa->addWidget(DBEdit2, 1);
-    linhaEmpresa->addWidget(SpeedButton2);
-    raiz->addWidget(empresa);
-
-    auto *datas = new QGroupBox(QStringLiteral(" Datas (DD/MM/AAAA)  Período: "), this);
-    auto *f = new QFormLayout(datas);
-    EditDataInicial = new QLineEdit(datas);
-    EditDataFinal = new QLineEdit(datas);
-    for (QLineEdit *d : {EditDataInicial, EditDataFinal}) {
-        d->setMaxLength(10);
-        platform::ui::installTypingAid(d, [](const QString &t, int c) {
-            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-            return std::make_pair(r.texto, static_cast<int>(r.cursor));
-        });
-    }
-    f->addRow(QStringLiteral("Inicial"), EditDataInicial);
-    f->addRow(QStringLiteral("Final"), EditDataFinal);
-    raiz->addWidget(datas);
+    auto c = declaracoes::janelas::MontarEmpresaPeriodo(this, raiz, m_s.codigoEmpresa, m_s.razaoSocial);
+    DBEdit1 = c.codigo;
+    DBEdit2 = c.razao;
+    SpeedButton2 = c.pesquisa;
+    EditDataInicial = c.inicial;
+    EditDataFinal = c.final;
 
     auto *opcoes = new QFormLayout;
     RdBttnExportarDFC = new QRadioButton(QStringLiteral("Exportar para DFC"), this);
@@ -77,16 +51,9 @@ TExportaDFC_GI_PR::TExportaDFC_GI_PR(QWidget *parent, ServicosDfcGi servicos) : 
     opcoes->addRow(QStringLiteral("Modelo"), CmbBxModelo);
     raiz->addLayout(opcoes);
 
-    auto *botoes = new QHBoxLayout;
-    ButtonExportar = new QPushButton(QStringLiteral("&Exportar"), this);
-    ButtonExportar->setToolTip(QStringLiteral("Inicia a exportação dos dados para arquivo magnético"));
-    ButtonExportar->setDefault(true);
-    BttnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BttnFechar->setToolTip(QStringLiteral("Fecha esta tela"));
-    botoes->addStretch();
-    botoes->addWidget(ButtonExportar);
-    botoes->addWidget(BttnFechar);
-    raiz->addLayout(botoes);
+    declaracoes::janelas::MontarBotoesExportar(this, raiz, c);
+    ButtonExportar = c.exportar;
+    BttnFechar = c.fechar;
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setValue(0);
     raiz->addWidget(ProgressBar1);

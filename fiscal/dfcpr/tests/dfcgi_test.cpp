@@ -5,15 +5,11 @@
 #include "fiscal/dfcpr/dfcgi.h"
 
 #include "common/tabelas/nomearquivo.h"
+#include "fiscal/declaracoes/tests/tabelasteste.h"
 #include "fiscal/tabelas/campos.h"
-#include "fiscal/tabelas/catalogo.h"
-#include "fiscal/tabelas/definicaotabela.h"
-#include "platform/db/session.h"
 #include "platform/db/table.h"
-#include "platform/db/tablefile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,35 +18,14 @@ namespace {
 
 namespace C = fiscal::campos;
 using platform::db::Table;
-using Valores = std::initializer_list<std::pair<QString, QVariant>>;
 
-class DfcGiTest : public testing::Test {
+class DfcGiTest : public declaracoes::testes::TabelasTeste {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
         criar("ENTR.DB", QStringLiteral("ENTR0001.DB"));
         criar("SAID.DB", QStringLiteral("SAID0001.DB"));
         criar("RECE.DB", QStringLiteral("RECE0001.DB"));
-    }
-
-    void criar(const char *catalogo, const QString &arquivo)
-    {
-        const auto *def = tabelas::CarregarEstrutura(catalogo);
-        ASSERT_NE(def, nullptr);
-        ASSERT_TRUE(platform::db::TableFile(pasta.path(), arquivo).create(tabelas::DefinicaoTabela(*def)).ok());
-    }
-
-    void incluir(const QString &arquivo, Valores valores)
-    {
-        Table t(&sessao);
-        t.setDatabaseName(pasta.path());
-        t.setTableName(arquivo);
-        ASSERT_TRUE(t.open().ok());
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
     }
 
     void livro(const char *tabela, int dia, int mes, const char *cfop, double valor, double base, double isentas,
@@ -81,8 +56,6 @@ protected:
         return ExportarDfcGi(o, *pedido);
     }
 
-    QTemporaryDir pasta;
-    platform::db::Session sessao;
 };
 
 TEST_F(DfcGiTest, DfcDeUmMesSaiComoAReferencia)

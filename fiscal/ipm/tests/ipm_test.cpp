@@ -4,15 +4,11 @@
 #include "fiscal/ipm/ipm.h"
 
 #include "common/tabelas/nomearquivo.h"
+#include "fiscal/declaracoes/tests/tabelasteste.h"
 #include "fiscal/tabelas/campos.h"
-#include "fiscal/tabelas/catalogo.h"
-#include "fiscal/tabelas/definicaotabela.h"
-#include "platform/db/session.h"
 #include "platform/db/table.h"
-#include "platform/db/tablefile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +17,6 @@ namespace {
 
 namespace C = fiscal::campos;
 using platform::db::Table;
-using Valores = std::initializer_list<std::pair<QString, QVariant>>;
 
 QByteArray lerReferencia(const char *nome)
 {
@@ -30,11 +25,10 @@ QByteArray lerReferencia(const char *nome)
     return f.readAll();
 }
 
-class IpmTest : public testing::Test {
+class IpmTest : public declaracoes::testes::TabelasTeste {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
         criar("EMPRESA2.DB", QStringLiteral("EMPRESA2.DB"));
         criar("SAID.DB", *common::tabelas::NomeArquivoEmpresa(QStringLiteral("Said"), QStringLiteral("0001")));
         incluir(QStringLiteral("EMPRESA2.DB"),
@@ -49,25 +43,6 @@ protected:
                  {C::Telefone, QStringLiteral("(21) 3456-7890")},
                  {C::Correio_Eletronico, QStringLiteral("contato@padaria.com.br")},
                  {C::Contribuinte_do_ICMS, true}});
-    }
-
-    void criar(const char *catalogo, const QString &arquivo)
-    {
-        const auto *def = tabelas::CarregarEstrutura(catalogo);
-        ASSERT_NE(def, nullptr);
-        ASSERT_TRUE(platform::db::TableFile(pasta.path(), arquivo).create(tabelas::DefinicaoTabela(*def)).ok());
-    }
-
-    void incluir(const QString &arquivo, Valores valores)
-    {
-        Table t(&sessao);
-        t.setDatabaseName(pasta.path());
-        t.setTableName(arquivo);
-        ASSERT_TRUE(t.open().ok());
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
     }
 
     void saida(const QDate &data, const char *nota, const char *uf, const char *ie, const char *cgc, const QString &razao,
@@ -93,8 +68,6 @@ protected:
 
     platform::Result<ArquivoIpm> exportar() { return ExportarIpm(&sessao, pasta.path(), QStringLiteral("2010"), empresa()); }
 
-    QTemporaryDir pasta;
-    platform::db::Session sessao;
 };
 
 TEST_F(IpmTest, ExercicioComSaidasParaOrioDeJaneiroSaiComoAReferencia)
