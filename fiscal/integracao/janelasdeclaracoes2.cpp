@@ -106,6 +106,11 @@ des::janelas::ServicosDes servicosDes(const QPointer<janelas::TEFPrinc> &janela,
     s.exportar = [janela, &dados](const des::PeriodoDes &periodo) -> platform::Result<des::ArquivoDes> {
         if (!janela)
             return platform::ui::silentAbort();
+        // O menu da DES não pede empresa: sem nenhuma cadastrada, não há livro a ler.
+        if (dados.dm1().Empresas().isEmpty()) {
+            platform::ui::showInformation(janela, QStringLiteral("Primeiramente, cadastre uma empresa."));
+            return platform::ui::silentAbort();
+        }
         const QString pastaExercicio = janela->estado().PastaExercicio;
         if (const auto s = AbrirTabelaDaEmpresa(dados, pastaExercicio, QStringLiteral("DM2.Servicos"), u"Serv",
                                                 QStringLiteral("DATA INDEX"));

@@ -23,6 +23,7 @@ EmpresaPeriodo MontarEmpresaPeriodo(QWidget *dono, QBoxLayout *raiz, const QStri
     c.razao = new QLabel(razao, empresa);
     for (QLabel *l : {c.codigo, c.razao})
         l->setFrameShape(QFrame::StyledPanel);
+    c.codigo->setMinimumWidth(50);
     c.razao->setMinimumWidth(300);
     c.pesquisa = new QToolButton(empresa);
     c.pesquisa->setText(QStringLiteral("&d"));

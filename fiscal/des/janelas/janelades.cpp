@@ -3,6 +3,7 @@
 
 #include "fiscal/declaracoes/exportacaosintegra.h"
 #include "fiscal/declaracoes/janelas/empresaperiodo.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -60,7 +61,9 @@ bool TExportaDES::ButtonExportarClick()
     const auto arquivo = m_s.exportar ? m_s.exportar(*periodo) : platform::Result<ArquivoDes>(ArquivoDes{});
     QApplication::restoreOverrideCursor();
     if (!arquivo) {
-        platform::ui::showError(this, declaracoes::MensagemErroExportacao(arquivo.error()));
+        // Um cancelamento já foi respondido pelo usuário: não há o que mostrar.
+        if (!platform::ui::isSilentAbort(arquivo.error()))
+            platform::ui::showError(this, declaracoes::MensagemErroExportacao(arquivo.error()));
         return false;
     }
     if (m_s.gravarConfiguracao) {

@@ -3,6 +3,7 @@
 
 #include "fiscal/declaracoes/exportacaosintegra.h"
 #include "fiscal/declaracoes/janelas/empresaperiodo.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -117,7 +118,9 @@ bool TExportaDFC_GI_PR::ButtonExportarClick()
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     if (!arquivo) {
-        platform::ui::showError(this, declaracoes::MensagemErroExportacao(arquivo.error()));
+        // Um cancelamento já foi respondido pelo usuário: não há o que mostrar.
+        if (!platform::ui::isSilentAbort(arquivo.error()))
+            platform::ui::showError(this, declaracoes::MensagemErroExportacao(arquivo.error()));
         return false;
     }
     if (!arquivo->problemas.isEmpty())

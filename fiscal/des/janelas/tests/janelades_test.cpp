@@ -3,6 +3,7 @@
 // desiste de gravar.
 #include "fiscal/des/janelas/janelades.h"
 
+#include "platform/errors/abort.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -81,6 +82,15 @@ TEST_F(JanelaDesTest, DataInvalidaNaoExportaECancelarAindaMostraAsMensagens)
     EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("DES.txt"))));
     ASSERT_EQ(dialogos.texts().size(), 2);
     EXPECT_TRUE(dialogos.texts()[1].startsWith(u"Os erros foram listados"));
+}
+
+TEST_F(JanelaDesTest, CancelamentoNaLeituraNaoMostraErro)
+{
+    ServicosDes s = servicos();
+    s.exportar = [](const PeriodoDes &) -> platform::Result<ArquivoDes> { return platform::ui::silentAbort(); };
+    TExportaDES janela(nullptr, std::move(s));
+    EXPECT_FALSE(janela.ButtonExportarClick());
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
 }
 
 } // namespace
