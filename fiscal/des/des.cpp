@@ -36,9 +36,9 @@ const LayoutRegistro &layoutNota()
 }
 
 // Guarda `valor` no campo `nome` do registro (cortado à largura pelo registro).
-void definir(Registro &r, const char16_t *nome, QStringView valor)
+void definir(Registro &r, const QString &nome, QStringView valor)
 {
-    const int i = r.layout().indice(QString::fromUtf16(nome));
+    const int i = r.layout().indice(nome);
     Q_ASSERT(i >= 0);
     r.definir(i, valor);
 }
@@ -95,11 +95,11 @@ platform::Result<ArquivoDes> MontarDes(const EmpresaDes &empresa, const std::vec
 {
     ArquivoDes arquivo;
     Registro h(layoutCabecalho());
-    definir(h, u"TpRegistro", u"H");
+    definir(h, C::TpRegistro, u"H");
     if (empresa.inscricaoMunicipal.isEmpty())
         arquivo.mensagens << QStringLiteral("Inscrição municipal do contribuinte não informada.");
-    definir(h, u"InscrMunicipal", inscricaoMunicipal(empresa.inscricaoMunicipal));
-    definir(h, u"VerSisISS", u"100");
+    definir(h, C::InscrMunicipal, inscricaoMunicipal(empresa.inscricaoMunicipal));
+    definir(h, C::VerSisISS, u"100");
     acrescentar(arquivo.conteudo, h);
 
     Registro e(layoutNota());
@@ -113,16 +113,16 @@ platform::Result<ArquivoDes> MontarDes(const EmpresaDes &empresa, const std::vec
         const QString nf = QStringLiteral("NF: ") + s.nota;
         for (int i = 0; i < e.layout().quantidadeCampos(); ++i)
             e.definir(i, {});
-        definir(e, u"TpRegistro", u"E");
-        definir(e, u"DtEmiss", platform::text::BrDate::formatDate(s.data));
-        definir(e, u"SerieNf", s.serie);
-        definir(e, u"NaturezaOp", s.natzOprc);
+        definir(e, C::TpRegistro, u"E");
+        definir(e, C::DtEmiss, platform::text::BrDate::formatDate(s.data));
+        definir(e, C::SerieNf, s.serie);
+        definir(e, C::NaturezaOp, s.natzOprc);
         if (s.natzOprc.isEmpty())
             arquivo.mensagens << nf + QStringLiteral(" - Natureza da Operação não informado.");
-        definir(e, u"NumNf", Conv(s.nota, TipoConv::N, 9));
-        definir(e, u"ValBrutoNf", ConvDES({}, TipoConv::V, 15, s.valorContabil));
-        definir(e, u"ValServico", ConvDES({}, TipoConv::V, 15, s.valorContabil));
-        definir(e, u"TpRecIss", s.tipoRecolhimentoIss);
+        definir(e, C::NumNf, Conv(s.nota, TipoConv::N, 9));
+        definir(e, C::ValBrutoNf, ConvDES({}, TipoConv::V, 15, s.valorContabil));
+        definir(e, C::ValServico, ConvDES({}, TipoConv::V, 15, s.valorContabil));
+        definir(e, C::TpRecIss, s.tipoRecolhimentoIss);
         if (s.tipoRecolhimentoIss.isEmpty())
             arquivo.mensagens << nf + QStringLiteral(" - Tipo de Recolhimento Iss não informado.");
         const QString aliquota = s.aliquotaIss.trimmed();
@@ -130,42 +130,42 @@ platform::Result<ArquivoDes> MontarDes(const EmpresaDes &empresa, const std::vec
                                              : platform::text::BrFormat::parseCurrency(aliquota);
         if (!taxa)
             arquivo.mensagens << nf + QStringLiteral(" - Alíquota do ISS inválida: ") + s.aliquotaIss;
-        definir(e, u"AliqIss", ConvDES({}, TipoConv::V, 5, taxa.value_or(Currency())));
+        definir(e, C::AliqIss, ConvDES({}, TipoConv::V, 5, taxa.value_or(Currency())));
 
         const auto achado = fornecedores.find(s.cgccpf);
         const FornecedorDes *f = achado == fornecedores.end() ? nullptr : &achado->second;
         if (!f)
             arquivo.mensagens << nf + QStringLiteral(" - Fornecedor não Cadastrado: CNPJ/CPF:") + s.cgccpf;
         else
-            definir(e, u"InscrMuTomServ", inscricaoMunicipal(f->inscMunp));
+            definir(e, C::InscrMuTomServ, inscricaoMunicipal(f->inscMunp));
         if (s.cgccpf.size() == 18)
-            definir(e, u"CnpjTomServ", SomenteLetra_e_Numero(s.cgccpf));
+            definir(e, C::CnpjTomServ, SomenteLetra_e_Numero(s.cgccpf));
         if (s.cgccpf.size() == 14)
-            definir(e, u"CpfTomServ", SomenteLetra_e_Numero(s.cgccpf));
+            definir(e, C::CpfTomServ, SomenteLetra_e_Numero(s.cgccpf));
         if (f) {
-            definir(e, u"NomTomServ", f->razaoSocial);
-            definir(e, u"TpRuaTomServ", f->tipoRua);
-            if (e.texto(e.layout().indice(QStringLiteral("TpRuaTomServ"))).isEmpty())
+            definir(e, C::NomTomServ, f->razaoSocial);
+            definir(e, C::TpRuaTomServ, f->tipoRua);
+            if (e.texto(e.layout().indice(C::TpRuaTomServ)).isEmpty())
                 arquivo.mensagens << nf + QStringLiteral(" - Tipo de Rua não informado.");
-            definir(e, u"NomRuaTomServ", f->edrc);
-            definir(e, u"NumResidTomServ", f->numr);
-            definir(e, u"ComplTomServ", f->cmpl);
-            definir(e, u"TpBairroTomServ", u"BAIRRO");
-            definir(e, u"NomBairroTomServ", f->brro);
-            definir(e, u"CidadeTomServ", f->munp);
-            definir(e, u"UfTomServ", f->estado);
-            definir(e, u"CepTomServ", f->cep);
+            definir(e, C::NomRuaTomServ, f->edrc);
+            definir(e, C::NumResidTomServ, f->numr);
+            definir(e, C::ComplTomServ, f->cmpl);
+            definir(e, C::TpBairroTomServ, u"BAIRRO");
+            definir(e, C::NomBairroTomServ, f->brro);
+            definir(e, C::CidadeTomServ, f->munp);
+            definir(e, C::UfTomServ, f->estado);
+            definir(e, C::CepTomServ, f->cep);
         }
-        definir(e, u"CnaeTomServ", Conv(SomenteNumero(s.cnaeAtiv), TipoConv::N, 9));
+        definir(e, C::CnaeTomServ, Conv(SomenteNumero(s.cnaeAtiv), TipoConv::N, 9));
         if (s.cnaeAtiv.isEmpty())
             arquivo.mensagens << nf + QStringLiteral(" - Código CNAE do Tomador não informado.");
-        definir(e, u"SubSerNf", s.subSerieNF);
-        definir(e, u"NumFinalNf", Conv(s.notaA.isEmpty() ? s.nota : s.notaA, TipoConv::N, 9));
-        definir(e, u"CidadeLocServ", s.munpPrestServ);
+        definir(e, C::SubSerNf, s.subSerieNF);
+        definir(e, C::NumFinalNf, Conv(s.notaA.isEmpty() ? s.nota : s.notaA, TipoConv::N, 9));
+        definir(e, C::CidadeLocServ, s.munpPrestServ);
         if (s.munpPrestServ.isEmpty())
             arquivo.mensagens << nf + QStringLiteral(" - Município Prestação de Serviço não informado.");
-        definir(e, u"UFLocServ", s.ufPrestServ);
-        definir(e, u"SituaDoc", situacao(s));
+        definir(e, C::UFLocServ, s.ufPrestServ);
+        definir(e, C::SituaDoc, situacao(s));
         acrescentar(arquivo.conteudo, e);
         ++arquivo.notas;
     }
