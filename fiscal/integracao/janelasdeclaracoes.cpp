@@ -173,6 +173,7 @@ void RegistrarJanelasDeclaracoes(janelas::TEFPrinc &principal, ModulosFiscais &d
         D::janelas::MostrarDadosGia(janela, servicosGia(janela, dados));
         return {};
     });
+    RegistrarJanelasDeclaracoesFerramentas(principal, dados);
 }
 
 } // namespace fiscal::integracao

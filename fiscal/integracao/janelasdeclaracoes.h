@@ -11,4 +11,9 @@ namespace fiscal::integracao {
 /// atual do primeiro módulo de dados.
 void RegistrarJanelasDeclaracoes(janelas::TEFPrinc &principal, ModulosFiscais &dados);
 
+/// Registra os arquivos de declaração do menu "Ferramentas": o arquivo do IPM
+/// ("TFrmIPM") e as janelas da DFC/GI do Paraná ("TExportaDFC_GI_PR") e da DES
+/// ("TExportaDES").
+void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, ModulosFiscais &dados);
+
 } // namespace fiscal::integracao

@@ -622,6 +622,8 @@ void TEFPrinc::registrarDestinosDaCasca()
     });
     registrarJanela(QStringLiteral("Orientador"), acao(&TEFPrinc::SpdBttnOrientadorClick));
     registrarJanela(QStringLiteral("Exportador"), acao(&TEFPrinc::ExecutarVornExportador1Click));
+    // "Exportação para o SPED" (menu e barra) inicia o mesmo programa exportador.
+    registrarJanela(QStringLiteral("ExportadorSPED"), acao(&TEFPrinc::ExecutarVornExportador1Click));
     registrarJanela(QStringLiteral("PromptComando"), acao(&TEFPrinc::PromptdoMSDOS1Click));
     registrarJanela(QStringLiteral("ProgramaFolhaItgrCtbl"), acao(&TEFPrinc::IntegraodoDepartamentoPessoal1Click));
     registrarJanela(QStringLiteral("Calculadora"), [this](int, bool) {

@@ -1,0 +1,141 @@
+// Os arquivos de declaração do menu "Ferramentas" no programa montado: o arquivo do
+// IPM sai da empresa escolhida e do livro de saídas, a DES da sua janela com a
+// inscrição municipal do cadastro, e a DFC/GI abre a sua janela depois da escolha
+// da empresa.
+#include "programafiscalteste.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/des/janelas/janelades.h"
+#include "fiscal/dfcpr/janelas/janeladfcgi.h"
+#include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::Button;
+namespace C = fiscal::campos;
+
+class DeclaracoesPeloMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    void prepararEmpresa()
+    {
+        partir();
+        cadastrarEmpresaPeloMenu("0007", "Sete Servicos Ltda");
+        platform::db::Table &empresas = dados->dm1().Empresas();
+        ASSERT_TRUE(empresas.edit().ok());
+        empresas.field(QString(C::Contribuinte_do_ICMS)).setAsBool(true);
+        empresas.field(QString(C::Inscricao_Estadual)).setAsString(QStringLiteral("12.345.678"));
+        empresas.field(QString(C::Inscricao_Municipal)).setAsString(QStringLiteral("55-1"));
+        ASSERT_TRUE(empresas.post().ok());
+    }
+
+    // Uma linha no livro `prefixo` ("Said", "Serv") da empresa no exercício.
+    void linhaLivro(const char *catalogo, const QString &arquivo, std::initializer_list<std::pair<QString, QVariant>> v)
+    {
+        const QString pasta = dados->pastas().exercicio;
+        if (!QFile::exists(QDir(pasta).filePath(arquivo))) {
+            const auto *def = fiscal::tabelas::CarregarEstrutura(catalogo);
+            ASSERT_NE(def, nullptr);
+            ASSERT_TRUE(platform::db::TableFile(pasta, arquivo).create(fiscal::tabelas::DefinicaoTabela(*def)).ok());
+        }
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta);
+        t.setTableName(arquivo);
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        for (const auto &[campo, valor] : v)
+            ASSERT_TRUE(t.field(campo).setValue(valor));
+        ASSERT_TRUE(t.post().ok());
+    }
+
+    // O diálogo de gravar escolhe `caminho`.
+    static void gravarEm(const QString &caminho)
+    {
+        whenModalShows<QFileDialog>([caminho](QFileDialog *d) {
+            d->selectFile(caminho);
+            static_cast<QDialog *>(d)->accept();
+        });
+    }
+
+    QTemporaryDir saida;
+};
+
+TEST_F(DeclaracoesPeloMenuTest, ArquivoDoIpmDaEmpresaEscolhida)
+{
+    prepararEmpresa();
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    linhaLivro("SAID.DB", QStringLiteral("SAID0007.DB"),
+               {{C::Data, QDate(ano, 3, 1)}, {C::Nota, QStringLiteral("15")}, {C::UF, QStringLiteral("RJ")},
+                {C::Valor_Contabil, 99.5}});
+    const QString caminho = saida.filePath(QStringLiteral("12345678.TXT"));
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([caminho](fiscal::janelas::TPesquisaEmpresa *s) {
+        gravarEm(caminho);
+        s->accept();
+    });
+    usuario.press(Button::Ok);  // "Exportação realizada com sucesso..."
+    acao(u"ArquivoTXTparaIPM1Click")->trigger();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << usuario.texts().join(u'|').toStdString();
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas[0], QByteArray("12") + QByteArray::number(ano) + '\r');
+    EXPECT_TRUE(linhas[2].endsWith("000000009950\r"));
+    EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Exportação realizada com sucesso.Valor total das NFs: 99,50")))
+        << usuario.texts().join(u'|').toStdString();
+}
+
+TEST_F(DeclaracoesPeloMenuTest, DesPelaJanelaDoMenu)
+{
+    prepararEmpresa();
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    linhaLivro("SERV.DB", QStringLiteral("SERV0007.DB"),
+               {{C::Data, QDate(ano, 2, 3)}, {C::Nota, QStringLiteral("8")}, {C::Valor_Contabil, 10.0}});
+    const QString caminho = saida.filePath(QStringLiteral("DES.txt"));
+    bool viu = false;
+    whenModalShows<fiscal::des::janelas::TExportaDES>([&](fiscal::des::janelas::TExportaDES *j) {
+        viu = true;
+        EXPECT_EQ(j->DBEdit1->text(), QStringLiteral("0007"));
+        gravarEm(caminho);
+        usuario.press(Button::Ok);  // as mensagens na área de transferência
+        EXPECT_TRUE(j->ButtonExportarClick());
+        j->reject();
+    });
+    acao(u"ExportacaoParaDESClick")->trigger();
+    ASSERT_TRUE(viu);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[0], QByteArray("H00000000551100\r"));
+    EXPECT_EQ(linhas[1].size(), 668);
+}
+
+TEST_F(DeclaracoesPeloMenuTest, DfcGiAbreDepoisDaEscolhaDaEmpresa)
+{
+    prepararEmpresa();
+    bool viu = false;
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *s) {
+        whenModalShows<fiscal::dfcpr::janelas::TExportaDFC_GI_PR>([&](fiscal::dfcpr::janelas::TExportaDFC_GI_PR *j) {
+            viu = true;
+            EXPECT_EQ(j->DBEdit1->text(), QStringLiteral("0007"));
+            j->reject();
+        });
+        s->accept();
+    });
+    acao(u"ExportacaoParaDFC_GI_PRClick")->trigger();
+    EXPECT_TRUE(viu) << semResposta().toStdString();
+}
+
+} // namespace
