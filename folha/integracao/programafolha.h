@@ -70,6 +70,7 @@ private:
     void registrarJanelasRescisao();
     void registrarJanelasRetencao();
     void registrarJanelasRelatorios();
+    void registrarJanelasDocumentos();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();
