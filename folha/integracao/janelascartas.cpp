@@ -1,8 +1,10 @@
 // As cartas e avisos trabalhistas ligados aos destinos do menu Formulários: cada
-// destino abre a janela do seu modelo sobre a empresa e o empregado atuais.
+// destino abre a janela do seu modelo sobre a empresa e o empregado atuais; o
+// contrato de experiência tem a sua própria janela.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
+#include "folha/cartas/janelas/tcontratoexperiencia.h"
 #include "folha/cartas/janelas/tfrmcarta.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "platform/db/table.h"
@@ -40,6 +42,14 @@ void ProgramaFolha::registrarJanelasCartas()
             return platform::Status();
         });
     }
+    m_principal->registrarJanela(QStringLiteral("TContratoExperiencia"),
+                                 [this, contexto](const shell::ComandoFolha &, const QString &) {
+                                     if (!m_dm2->Func.isActive())
+                                         platform::logFailure(m_dm2->Func.open(), u"Contrato: abertura dos funcionários");
+                                     janelas::TContratoExperiencia janela(contexto(), m_principal.get());
+                                     janela.exec();
+                                     return platform::Status();
+                                 });
 }
 
 } // namespace folha::integracao
