@@ -7,6 +7,8 @@
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
 
+#include <QFile>
+
 namespace folha::eventos {
 
 namespace cf = folha::campos;
@@ -270,6 +272,14 @@ platform::Result<int> EventosFixos::gerarNovaCompetencia(const QString &empresa,
     if (platform::Status s = tx.commit(); !s)
         return s.error();
     return n;
+}
+
+platform::Result<QByteArray> LerArquivoPonto(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return makeError(MensagemErroImportacao(), caminho);
+    return f.readAll();
 }
 
 platform::report::Document LeiautePonto(const QDateTime &agora)

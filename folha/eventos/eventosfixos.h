@@ -83,6 +83,9 @@ private:
     QString m_pasta;
 };
 
+/// O conteúdo do arquivo do ponto; um arquivo que não abre volta como o erro da importação.
+platform::Result<QByteArray> LerArquivoPonto(const QString &caminho);
+
 /// "Leiaute para importação de dados do Ponto Eletrônico".
 platform::report::Document LeiautePonto(const QDateTime &agora);
 

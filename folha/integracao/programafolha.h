@@ -72,6 +72,7 @@ private:
     void registrarJanelasRelatorios();
     void registrarJanelasDocumentos();
     void registrarJanelasCartas();
+    void registrarJanelasEventos();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();
