@@ -227,9 +227,119 @@ QString LocalEData(const Registro &empresa, const QDate &hoje)
     return empresa[cf::Municipio] + u'-' + empresa[cf::UF] + QStringLiteral(", ") + shell::DataPorExtenso(hoje) + u'.';
 }
 
-Document ImprimirCarta(TipoCarta tipo, const Registro &e, const Registro &f, const ValoresCarta &v,
-                       const QDateTime &agora)
+QString CidadeEData(const Registro &empresa, const QDate &hoje)
 {
+    return empresa[cf::Municipio] + QStringLiteral(", ") + hoje.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString MensagemSemDependente() { return QStringLiteral("Este funcionário não tem dependente"); }
+
+std::vector<std::pair<QString, QString>> ParesTermoSalarioFamilia(const std::vector<Registro> &dependentes)
+{
+    const auto verdadeiro = [](const QString &s) { return s.trimmed().compare(u"True", Qt::CaseInsensitive) == 0; };
+    std::vector<std::pair<QString, QString>> pares;
+    for (const Registro &d : dependentes) {
+        if (!verdadeiro(d[cf::Cota_SF]))
+            continue;
+        if (pares.size() == 10)
+            break;
+        pares.emplace_back(verdadeiro(d[cf::Situacao]) ? std::make_pair(d[cf::Nome], d[cf::Data_de_Nascimento])
+                                                       : std::make_pair(QString(), QString()));
+    }
+    if (pares.empty())
+        return pares;
+    pares.resize(10);
+    return pares;
+}
+
+namespace {
+
+Document termoSalarioFamilia(const Registro &e, const Registro &f, const ValoresCarta &v, const QDateTime &agora,
+                             const std::vector<Registro> &dependentes)
+{
+    Report r;
+    r.title = QStringLiteral("Termo de Resp. Sal. Família");
+    r.setNow(agora);
+    r.page.paper = Paper::Letter;
+    r.page.orientation = Orientation::Portrait;
+    Band &b = r.titleBand();
+    b.height = mm(250);
+    ComposicaoCarta c(b, 0, 190);
+    c.titulo(QStringLiteral("TERMO DE RESPONSABILIDADE"));
+    c.linhaCentrada(QStringLiteral("(CONCESSÃO DE SALÁRIO - FAMÍLIA - PORTARIA Nº MPAS - 3.040/82) "));
+    c.espaco(3);
+    c.linha(QStringLiteral("Empresa:"), QStringLiteral("Matrícula:"));
+    c.linha(e[cf::Razao_Social]);
+    c.linha(QStringLiteral("Nome do segurado:"));
+    c.linha(f[cf::Nome]);
+    c.linha(QStringLiteral("CTPS ou doc. identidade:"));
+    c.linha(f[cf::Carteira_Profissional] + u' ' + f[cf::Serie_da_CTPS] + u' ' + f[cf::UF_da_CTPS]);
+    c.espaco(3);
+    c.linha(QStringLiteral("     NOME DO FILHO"), QStringLiteral("DATA DO NASCIMENTO"));
+    const QString beneficiarios = QStringLiteral("BENEFICIÁRIOS");
+    for (const auto &[nome, nascimento] : ParesTermoSalarioFamilia(dependentes))
+        c.linha(QStringLiteral("     ") + nome, nascimento);
+    // As letras de "BENEFICIÁRIOS" descem pela margem dos pares.
+    for (int i = 0; i < beneficiarios.size(); ++i)
+        b.addLabel(mmRect(0, 50 + i * 3.8, 4, 4), beneficiarios.mid(i, 1)).font.setBold(true);
+    c.espaco(8);
+    for (const char16_t *l :
+         {u"Pelo   presente   TERMO  DE  RESPONSABILIDADE  declaro  estar  ciente  de  que  deverei",
+          u"comunicar de imediato a  ocorrência  dos  seguintes  fatos  ou  ocorrências  que  determinam a  perda do",
+          u"direito ao salário família:", u"- ÓBITO DE FILHO:", u"- CESSAÇÃO DA INVALIDEZ DE FILHO INVÁLIDO",
+          u"- SETENÇA  JUDICIAL  QUE   DETERMINE  O  PAGAMENTO  A  OUTREM  (casos",
+          u"de desquite ou separação, abandono de filho ou perda do pátrio poder).",
+          u"Estou  ciente,  ainda,  de que  a  falta  de  cumprimento do compromisso ora assumido, além",
+          u"de obrigar à devolução das importâncias recebidas indevidamente,sujeitar-me-á às penalidades previstas",
+          u"no  art.  171  do  Código  Penal  e  à  rescisão  do  contrato  de  trabalho, por justa causa, nos termos do",
+          u"art. 482 da Consolidação das Leis do Trabalho."})
+        c.linha(QString::fromUtf16(l));
+    c.espaco(4);
+    c.linha(QStringLiteral("Local e data:"), QStringLiteral("IMPRESSÃO DIGITAL"));
+    c.linha(v.value(QStringLiteral("Edit1")));
+    c.espaco(4);
+    c.linha(QStringLiteral("Assinatura:"));
+    c.espaco(6);
+    c.linha(QStringLiteral("1º Via: Empresa     2º Via: Segurado"));
+    return r.run();
+}
+
+Document reciboCtps(const Registro &e, const Registro &f, const ValoresCarta &v, const QDateTime &agora)
+{
+    const bool entrega = v.value(QStringLiteral("Finalidade")) != u"1";
+    return umaVia(QStringLiteral("Recibo de Entrega/Devolução de CTPS"), agora, [&](ComposicaoCarta &c) {
+        c.titulo(entrega ? QStringLiteral("RECIBO DE ENTREGA DA CARTEIRA PROFISSIONAL")
+                         : QStringLiteral("RECIBO DE DEVOLUÇÃO DA CARTEIRA PROFISSIONAL"));
+        c.linha(QStringLiteral("Empresa: ") + e[cf::Razao_Social]);
+        c.linha(QStringLiteral("Endereço: ") + e[cf::Endereco] + QStringLiteral(", ") + e[cf::Numero]
+                + QStringLiteral(" - ") + e[cf::Municipio]);
+        c.linha(QStringLiteral("Func.: ") + f[cf::Codigo_do_funcionario].trimmed() + QStringLiteral(" - ") + f[cf::Nome],
+                QStringLiteral("Ctps: ") + f[cf::Carteira_Profissional] + QStringLiteral(" / ") + f[cf::Serie_da_CTPS]
+                    + QStringLiteral(" / ") + f[cf::UF_da_CTPS]);
+        c.linha(QStringLiteral("Motivo: Anotação de ") + v.value(QStringLiteral("CmBxMotivoAnotacao")));
+        c.espaco(4);
+        c.paragrafo(entrega ? QStringLiteral("Pelo motivo acima citado e de acordo com o artigo 25 da Consolidação das "
+                                             "Leis do Trabalho, declaramos ter recebido deste(a) funcionário(a), nesta "
+                                             "data, a Carteira Profissional acima identificada.")
+                            : QStringLiteral("Pelo motivo acima citado e de acordo com o artigo 25 da Consolidação das "
+                                             "Leis do Trabalho, declaro ter recebido desta empresa, nesta data, a "
+                                             "Carteira Profissional acima identificada, de minha titularidade."));
+        c.espaco(4);
+        c.linhaCentrada(v.value(QStringLiteral("EdtLocalData")));
+        c.assinaturas({e[cf::Razao_Social], f[cf::Nome]}, 15);
+        c.rodapeAssinaturas({QStringLiteral("Empregador(a)"), QStringLiteral("Empregado(a)")});
+    });
+}
+
+} // namespace
+
+Document ImprimirCarta(TipoCarta tipo, const Registro &e, const Registro &f, const ValoresCarta &v,
+                       const QDateTime &agora, const std::vector<Registro> &dependentes)
+{
+    if (tipo == TipoCarta::TermoSalarioFamilia)
+        return termoSalarioFamilia(e, f, v, agora, dependentes);
+    if (tipo == TipoCarta::ReciboCtps)
+        return reciboCtps(e, f, v, agora);
     const auto vias = [&](const QString &titulo, void (*via)(ComposicaoCarta &, const Registro &, const Registro &,
                                                              const ValoresCarta &)) {
         const Via umaDelas = [&](ComposicaoCarta &c) { via(c, e, f, v); };
@@ -304,6 +414,8 @@ Document ImprimirCarta(TipoCarta tipo, const Registro &e, const Registro &f, con
             c.assinaturas({e[cf::Razao_Social]}, 15);
         });
     case TipoCarta::Suspensao:
+    case TipoCarta::TermoSalarioFamilia:
+    case TipoCarta::ReciboCtps:
         break;
     }
     return umaVia(QStringLiteral("Carta de Suspensão de Funcionário"), agora, [&](ComposicaoCarta &c) {

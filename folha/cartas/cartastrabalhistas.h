@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <vector>
+
 namespace folha::cartas {
 
 using formularios::Registro;
@@ -29,6 +31,8 @@ DataEmissao DataDoAvisoPrevio(const Registro &funcionario);
 
 /// A linha da CTPS: "Ctps2" (ou, sem ela, a carteira) + " - " + série + " " + UF.
 QString LinhaCtps(const Registro &funcionario);
+/// "Município, dd/mm/aaaa" da empresa e do dia.
+QString CidadeEData(const Registro &empresa, const QDate &hoje);
 /// "Município-UF, 09 de Dezembro de 2010." da empresa e do dia.
 QString LocalEData(const Registro &empresa, const QDate &hoje);
 
@@ -43,11 +47,23 @@ enum class TipoCarta {
     Preposto,              ///< TFrmPreposto
     AbandonoEmprego,       ///< TFrmCartaAbandonoEmprego
     ConvocacaoHomologacao, ///< TFrmConvocacaoHomologacaoResc
-    Suspensao              ///< TFrmSuspensaoFuncionario
+    Suspensao,             ///< TFrmSuspensaoFuncionario
+    TermoSalarioFamilia,   ///< TFormTermSalFam
+    ReciboCtps             ///< TFrmRcboCtps
 };
 
+/// Os dez pares (nome, nascimento) do termo de salário-família: os dez primeiros
+/// dependentes com cota, e o par de um dependente inativo fica em branco. Vazio
+/// quando nenhum dependente tem cota.
+std::vector<std::pair<QString, QString>> ParesTermoSalarioFamilia(const std::vector<Registro> &dependentes);
+/// "Este funcionário não tem dependente".
+QString MensagemSemDependente();
+
 /// O documento pronto para a visualização.
+/// O documento pronto para a visualização; `dependentes` só conta no termo de
+/// salário-família.
 platform::report::Document ImprimirCarta(TipoCarta tipo, const Registro &empresa, const Registro &funcionario,
-                                         const ValoresCarta &valores, const QDateTime &agora);
+                                         const ValoresCarta &valores, const QDateTime &agora,
+                                         const std::vector<Registro> &dependentes = {});
 
 } // namespace folha::cartas

@@ -18,6 +18,11 @@ void ProgramaFolha::registrarJanelasCartas()
         janelas::ContextoCartas c;
         c.lerEmpresa = [this]() { return formularios::LerRegistro(m_dm1->Empresas); };
         c.lerFuncionario = [this]() { return formularios::LerRegistro(m_dm2->Func); };
+        c.lerDependentes = [this]() {
+            if (!m_dm2->Dependentes.isActive())
+                platform::logFailure(m_dm2->Dependentes.open(), u"Cartas: abertura dos dependentes");
+            return formularios::LerRegistros(m_dm2->Dependentes);
+        };
         c.haEmpresas = [this]() { return m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty(); };
         c.haFuncionarios = [this]() { return m_dm2->Func.isActive() && !m_dm2->Func.isEmpty(); };
         c.escolherEmpresa = [this](QWidget *) { return escolherEmpresa(); };

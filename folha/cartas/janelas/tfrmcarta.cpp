@@ -3,13 +3,16 @@
 
 #include "common/tabelas/camposfolha.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,12 +25,12 @@ namespace {
 
 CampoCarta texto(const char *nome, const QString &rotulo, const QString &padrao = {}, int tamanho = 0)
 {
-    return {QString::fromLatin1(nome), rotulo, padrao, tamanho, false};
+    return {QString::fromLatin1(nome), rotulo, padrao, tamanho, CampoCarta::Tipo::Texto, {}};
 }
 
 CampoCarta marca(const char *nome, const QString &rotulo, bool marcada)
 {
-    return {QString::fromLatin1(nome), rotulo, marcada ? QStringLiteral("S") : QString(), 0, true};
+    return {QString::fromLatin1(nome), rotulo, marcada ? QStringLiteral("S") : QString(), 0, CampoCarta::Tipo::Caixa, {}};
 }
 
 const QString kLocalData = QStringLiteral("Local e data de emissão    (por extenso):");
@@ -111,6 +114,31 @@ const std::map<QString, ModeloJanelaCarta> &modelos()
                    QStringLiteral("00/00/0000 às 14:00 hs. no Sindicato dos Empregados no Comércio")),
              localData},
             PreenchimentoCarta::LocalEData, {}, true, {}};
+        r[QStringLiteral("TFormTermSalFam")] = {TipoCarta::TermoSalarioFamilia,
+                                                QStringLiteral("Termo de Resp. Sal. Família"),
+                                                {texto("Edit1", QStringLiteral("Local e data"))},
+                                                PreenchimentoCarta::CidadeEData,
+                                                {},
+                                                false,
+                                                QStringLiteral("Imprimir o Termo")};
+        r[QStringLiteral("TFrmRcboCtps")] = {
+            TipoCarta::ReciboCtps,
+            QStringLiteral("Recibo de entrega e devolução de Ctps"),
+            {{QStringLiteral("EdtLocalData"), QStringLiteral(" Local e data "), {}, 0, CampoCarta::Tipo::Texto, {}},
+             {QStringLiteral("Finalidade"), QStringLiteral(" Finalidade "), QStringLiteral("0"), 0,
+              CampoCarta::Tipo::Opcoes,
+              {QStringLiteral("Entrega da Ctps pelo(a) funcionário(a)"),
+               QStringLiteral("Devolução da Ctps pelo(a) empregador(a)")}},
+             {QStringLiteral("CmBxMotivoAnotacao"), QStringLiteral("Especifique no campo abaixo o motivo:"), {}, 0,
+              CampoCarta::Tipo::Lista,
+              {QStringLiteral("registro de contrato de trabalho (admissão)"),
+               QStringLiteral("aumento de salário (dissídio coletivo)"), QStringLiteral("aumento de salário"),
+               QStringLiteral("contribuição sindical"), QStringLiteral("férias"),
+               QStringLiteral("baixa de contrato de trabalho (demissão)")}}},
+            PreenchimentoCarta::CidadeEData,
+            {},
+            false,
+            {}};
         r[QStringLiteral("TFrmSuspensaoFuncionario")] = {
             TipoCarta::Suspensao,
             QStringLiteral("Comunicado de Suspensão de Funcionário"),
@@ -172,7 +200,36 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
     auto *dados = new QGroupBox(QStringLiteral(" Dados "), this);
     auto *form = new QFormLayout(dados);
     for (const CampoCarta &c : m_modelo.campos) {
-        if (c.caixa) {
+        if (c.tipo == CampoCarta::Tipo::Opcoes) {
+            auto *grupo = new QGroupBox(c.rotulo, dados);
+            auto *lg = new QVBoxLayout(grupo);
+            auto *botoes = new QButtonGroup(grupo);
+            for (int i = 0; i < c.opcoes.size(); ++i) {
+                auto *rb = new QRadioButton(c.opcoes.at(i), grupo);
+                rb->setChecked(QString::number(i) == c.padrao);
+                botoes->addButton(rb, i);
+                lg->addWidget(rb);
+            }
+            form->addRow(grupo);
+            m_leitores[c.nome] = [botoes]() { return QString::number(botoes->checkedId()); };
+            m_escritores[c.nome] = [botoes](const QString &v) {
+                if (QAbstractButton *b = botoes->button(v.toInt()))
+                    b->setChecked(true);
+            };
+            continue;
+        }
+        if (c.tipo == CampoCarta::Tipo::Lista) {
+            auto *lista = new QComboBox(dados);
+            lista->setObjectName(c.nome);
+            lista->setEditable(true);
+            lista->addItems(c.opcoes);
+            lista->setCurrentText(c.padrao);
+            form->addRow(c.rotulo, lista);
+            m_leitores[c.nome] = [lista]() { return lista->currentText(); };
+            m_escritores[c.nome] = [lista](const QString &v) { lista->setCurrentText(v); };
+            continue;
+        }
+        if (c.tipo == CampoCarta::Tipo::Caixa) {
             auto *cx = new QCheckBox(c.rotulo, dados);
             cx->setObjectName(c.nome);
             cx->setChecked(c.padrao == u"S");
@@ -227,7 +284,15 @@ cartas::ValoresCarta TFrmCarta::valores() const
         v.insert(nome, e->text());
     for (const auto &[nome, c] : m_caixas)
         v.insert(nome, c->isChecked() ? QStringLiteral("S") : QString());
+    for (const auto &[nome, ler] : m_leitores)
+        v.insert(nome, ler());
     return v;
+}
+
+void TFrmCarta::escolher(const QString &nome, const QString &valor)
+{
+    if (const auto it = m_escritores.find(nome); it != m_escritores.end())
+        it->second(valor);
 }
 
 void TFrmCarta::mostrarFontes()
@@ -250,6 +315,9 @@ void TFrmCarta::preencher()
         for (int i = 0; i < 3; ++i)
             if (QLineEdit *e = edit(m_modelo.camposData.at(i)))
                 e->setText(partes[i]);
+    } else if (m_modelo.preenchimento == PreenchimentoCarta::CidadeEData && !m_modelo.campos.isEmpty()) {
+        if (QLineEdit *e = edit(m_modelo.campos.first().nome))
+            e->setText(cartas::CidadeEData(m_contexto.lerEmpresa(), m_contexto.agora().date()));
     } else if (m_modelo.preenchimento == PreenchimentoCarta::LocalEData) {
         QLineEdit *e = edit(QStringLiteral("EdtLocalData"));
         if (e && e->text().isEmpty())
@@ -284,8 +352,16 @@ void TFrmCarta::Button1Click()
 {
     const formularios::Registro empresa = m_contexto.lerEmpresa ? m_contexto.lerEmpresa() : formularios::Registro{};
     const formularios::Registro func = m_contexto.lerFuncionario ? m_contexto.lerFuncionario() : formularios::Registro{};
-    m_contexto.mostrarRelatorio(cartas::ImprimirCarta(m_modelo.tipo, empresa, func, valores(), m_contexto.agora()),
-                                this);
+    std::vector<formularios::Registro> dependentes;
+    if (m_modelo.tipo == cartas::TipoCarta::TermoSalarioFamilia) {
+        dependentes = m_contexto.lerDependentes ? m_contexto.lerDependentes() : dependentes;
+        if (cartas::ParesTermoSalarioFamilia(dependentes).empty()) {
+            m_contexto.mensagem(cartas::MensagemSemDependente());
+            return;
+        }
+    }
+    m_contexto.mostrarRelatorio(
+        cartas::ImprimirCarta(m_modelo.tipo, empresa, func, valores(), m_contexto.agora(), dependentes), this);
 }
 
 } // namespace folha::janelas

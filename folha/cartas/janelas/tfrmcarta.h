@@ -22,6 +22,8 @@ namespace folha::janelas {
 struct ContextoCartas {
     std::function<formularios::Registro()> lerEmpresa;
     std::function<formularios::Registro()> lerFuncionario;
+    /// Os dependentes do empregado atual (o termo de salário-família).
+    std::function<std::vector<formularios::Registro>()> lerDependentes;
     std::function<bool()> haEmpresas;
     std::function<bool()> haFuncionarios;
     /// Os seletores; true quando confirmados.
@@ -32,20 +34,24 @@ struct ContextoCartas {
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
 };
 
-/// Um valor digitado: uma linha de texto, ou uma caixa de marcar.
+/// Um valor digitado: uma linha de texto, uma caixa de marcar, uma escolha entre
+/// opções (o valor é o índice, "0" a primeira) ou uma lista que aceita outro texto.
 struct CampoCarta {
+    enum class Tipo { Texto, Caixa, Opcoes, Lista };
     QString nome;      ///< o nome do controle ("Edit1", "EdtLocalData")
     QString rotulo;
     QString padrao;    ///< o texto inicial; numa caixa, "S" marcada
     int tamanho = 0;   ///< limite de caracteres; 0 sem limite
-    bool caixa = false;
+    Tipo tipo = Tipo::Texto;
+    QStringList opcoes;
 };
 
 /// O que a janela preenche ao abrir.
 enum class PreenchimentoCarta {
     Nenhum,
     DataDoAviso,  ///< dia, mês e ano do aviso prévio nos três primeiros campos de data
-    LocalEData    ///< "EdtLocalData" com a cidade da empresa e a data por extenso, quando vazio
+    LocalEData,   ///< "EdtLocalData" com a cidade da empresa e a data por extenso, quando vazio
+    CidadeEData   ///< o primeiro campo com "Município, dd/mm/aaaa"
 };
 
 struct ModeloJanelaCarta {
@@ -71,6 +77,8 @@ public:
 
     QLineEdit *edit(const QString &nome) const;
     QCheckBox *caixa(const QString &nome) const;
+    /// Escolhe a opção `indice` de um campo de opções, ou põe o texto de uma lista.
+    void escolher(const QString &nome, const QString &valor);
     /// Os valores digitados, pelo nome do controle.
     cartas::ValoresCarta valores() const;
     /// "&Imprimir": monta o documento e o mostra.
@@ -88,6 +96,8 @@ private:
     ContextoCartas m_contexto;
     std::map<QString, QLineEdit *> m_edits;
     std::map<QString, QCheckBox *> m_caixas;
+    std::map<QString, std::function<QString()>> m_leitores;
+    std::map<QString, std::function<void(const QString &)>> m_escritores;
     QLabel *m_codigoEmpresa = nullptr;
     QLabel *m_nomeEmpresa = nullptr;
     QLabel *m_codigoFuncionario = nullptr;

@@ -54,6 +54,72 @@ Registro funcionario(const char *avisoPrevio = "", const char *ctps2 = "")
 
 const QDateTime agora(QDate(2024, 3, 5), QTime(9, 0));
 
+QStringList linhas(const platform::report::Document &d);
+
+Registro dependente(const char *nome, bool cota, bool ativo)
+{
+    Registro d;
+    d.valores = {{cf::Nome, QString::fromLatin1(nome)},
+                 {cf::Data_de_Nascimento, QStringLiteral("01/02/2015")},
+                 {cf::Cota_SF, cota ? QStringLiteral("True") : QStringLiteral("False")},
+                 {cf::Situacao, ativo ? QStringLiteral("True") : QStringLiteral("False")}};
+    return d;
+}
+
+TEST(TermoSalarioFamilia, DezPrimeirosComCotaEInativoEmBranco)
+{
+    std::vector<Registro> deps{dependente("SEM COTA", false, true), dependente("FILHO 1", true, true),
+                               dependente("INATIVO", true, false)};
+    for (int i = 3; i <= 12; ++i)
+        deps.push_back(dependente(QStringLiteral("FILHO %1").arg(i).toLatin1().constData(), true, true));
+    const auto pares = ParesTermoSalarioFamilia(deps);
+    ASSERT_EQ(pares.size(), 10u);
+    EXPECT_EQ(pares[0].first, QStringLiteral("FILHO 1"));
+    EXPECT_TRUE(pares[1].first.isEmpty());
+    EXPECT_EQ(pares[9].first, QStringLiteral("FILHO 10"));
+    EXPECT_TRUE(ParesTermoSalarioFamilia({dependente("SEM COTA", false, true)}).empty());
+
+    const QString t = linhas(ImprimirCarta(TipoCarta::TermoSalarioFamilia, empresa(), funcionario(),
+                                           {{QStringLiteral("Edit1"), QStringLiteral("SANTOS, 05/03/2024")}}, agora,
+                                           deps))
+                          .join(u'\n');
+    EXPECT_TRUE(t.contains(QStringLiteral("FILHO 10 01/02/2015")));
+    EXPECT_FALSE(t.contains(QStringLiteral("FILHO 11")));
+    EXPECT_FALSE(t.contains(QStringLiteral("INATIVO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("SANTOS, 05/03/2024")));
+    EXPECT_TRUE(t.contains(QStringLiteral("1234567 00012 SP")));
+}
+
+TEST(ReciboCtps, DevolucaoTrazADeclaracaoDoEmpregado)
+{
+    std::vector<platform::report::Document> impressos;
+    QStringList mensagens;
+    folha::janelas::ContextoCartas c;
+    c.lerEmpresa = [] { return empresa(); };
+    c.lerFuncionario = [] { return funcionario(); };
+    c.lerDependentes = [] { return std::vector<Registro>{}; };
+    c.mostrarRelatorio = [&](platform::report::Document d, QWidget *) { impressos.push_back(std::move(d)); };
+    c.mensagem = [&](const QString &m) { mensagens << m; };
+    c.agora = [] { return agora; };
+    folha::janelas::TFrmCarta recibo(*folha::janelas::ModeloJanelaCartaPorNome(QStringLiteral("TFrmRcboCtps")), c);
+    EXPECT_EQ(recibo.edit(QStringLiteral("EdtLocalData"))->text(), QStringLiteral("SANTOS, 05/03/2024"));
+    recibo.escolher(QStringLiteral("Finalidade"), QStringLiteral("1"));
+    recibo.escolher(QStringLiteral("CmBxMotivoAnotacao"), QStringLiteral("férias"));
+    recibo.Button1Click();
+    ASSERT_EQ(impressos.size(), 1u);
+    const QString t = linhas(impressos[0]).join(u' ');
+    EXPECT_TRUE(t.contains(QStringLiteral("RECIBO DE DEVOLUÇÃO DA CARTEIRA PROFISSIONAL")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Motivo: Anotação de férias")));
+    EXPECT_TRUE(t.contains(QStringLiteral("declaro ter recebido desta empresa")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Func.: 0007 - MARIA SOUZA Ctps: 1234567 / 00012 / SP")));
+
+    // Sem dependente com cota, o termo não imprime.
+    folha::janelas::TFrmCarta termo(*folha::janelas::ModeloJanelaCartaPorNome(QStringLiteral("TFormTermSalFam")), c);
+    termo.Button1Click();
+    EXPECT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Este funcionário não tem dependente")});
+}
+
 QStringList linhas(const platform::report::Document &d)
 {
     QStringList r;
@@ -155,6 +221,7 @@ folha::janelas::ContextoCartas contexto(Registro f, std::vector<platform::report
     folha::janelas::ContextoCartas c;
     c.lerEmpresa = [] { return empresa(); };
     c.lerFuncionario = [f] { return f; };
+    c.lerDependentes = [] { return std::vector<Registro>{dependente("ANA", true, true)}; };
     c.haEmpresas = [] { return true; };
     c.haFuncionarios = [] { return false; };
     c.escolherFuncionario = [](QWidget *) { return true; };
@@ -226,6 +293,8 @@ TEST(TFrmCarta, CadaJanelaDoMenuImprimeOSeuDocumento)
         {"TFrmCartaAbandonoEmprego", u"CARTA DE ABANDONO DE EMPREGO", 1},
         {"TFrmConvocacaoHomologacaoResc", u"CONVOCAÇÃO PARA HOMOLOGAÇÃO DE RESCISÃO", 1},
         {"TFrmSuspensaoFuncionario", u"COMUNICADO DE SUSPENSÃO", 1},
+        {"TFormTermSalFam", u"(CONCESSÃO DE SALÁRIO - FAMÍLIA - PORTARIA Nº MPAS - 3.040/82)", 1},
+        {"TFrmRcboCtps", u"RECIBO DE ENTREGA DA CARTEIRA PROFISSIONAL", 1},
     };
     EXPECT_EQ(folha::janelas::NomesJanelasCartas().size(), static_cast<qsizetype>(std::size(casos)));
     for (const Caso &c : casos) {
