@@ -331,6 +331,43 @@ Document reciboCtps(const Registro &e, const Registro &f, const ValoresCarta &v,
     });
 }
 
+Document autorizacaoNumerario(const Registro &e, const ValoresCarta &v, const QDateTime &agora)
+{
+    const auto x = [&v](const char *n) { return v.value(QString::fromLatin1(n)); };
+    Report r;
+    r.title = QStringLiteral("Autorização transf. numerário");
+    r.setNow(agora);
+    r.page.paper = Paper::Letter;
+    r.page.orientation = Orientation::Portrait;
+    // A margem de cima, em milímetros, vem da janela (papel timbrado); fora de 0 a 200, 10.
+    bool ok = false;
+    const int margem = x("MargemTopo").trimmed().toInt(&ok);
+    r.page.topMm = ok && margem >= 0 && margem <= 200 ? margem : 10;
+    Band &b = r.titleBand();
+    b.height = mm(150);
+    ComposicaoCarta c(b, 0, 190);
+    c.linhaDireita(x("EdtLcalDt"));
+    c.espaco(8);
+    c.linha(QStringLiteral("Ao"));
+    c.linha(x("EdtBnco"));
+    c.linha(x("EdtEdrcBnco"));
+    c.linha(x("EdtGrnt"));
+    c.espaco(6);
+    c.linha(QStringLiteral("Ref.: ") + x("EdtRfrn"));
+    c.espaco(6);
+    c.paragrafo(QStringLiteral("Serve a presente para autorizar a transferência de numerário de nossa conta corrente de "
+                               "nº ")
+                + x("EdtCtaCrrt")
+                + QStringLiteral(", neste banco para as contas correntes de nossos funcionários no dia ") + x("EdtDtTrsf")
+                + QStringLiteral(", para efeito de pagamento dos salários, conforme relação anexa."));
+    c.paragrafo(QStringLiteral("Sendo só pelo momento, agradecemos antecipadamente a atenção dispensada para o caso, "
+                               "colocando-nos ao inteiro dispor para qualquer esclarecimento que se faça necessário."));
+    c.espaco(6);
+    c.linha(QStringLiteral("Atenciosamente,"));
+    c.assinaturas({e[cf::Razao_Social]}, 20);
+    return r.run();
+}
+
 } // namespace
 
 Document ImprimirCarta(TipoCarta tipo, const Registro &e, const Registro &f, const ValoresCarta &v,
@@ -340,6 +377,8 @@ Document ImprimirCarta(TipoCarta tipo, const Registro &e, const Registro &f, con
         return termoSalarioFamilia(e, f, v, agora, dependentes);
     if (tipo == TipoCarta::ReciboCtps)
         return reciboCtps(e, f, v, agora);
+    if (tipo == TipoCarta::AutorizacaoNumerario)
+        return autorizacaoNumerario(e, v, agora);
     const auto vias = [&](const QString &titulo, void (*via)(ComposicaoCarta &, const Registro &, const Registro &,
                                                              const ValoresCarta &)) {
         const Via umaDelas = [&](ComposicaoCarta &c) { via(c, e, f, v); };
@@ -416,6 +455,7 @@ Document ImprimirCarta(TipoCarta tipo, const Registro &e, const Registro &f, con
     case TipoCarta::Suspensao:
     case TipoCarta::TermoSalarioFamilia:
     case TipoCarta::ReciboCtps:
+    case TipoCarta::AutorizacaoNumerario:
         break;
     }
     return umaVia(QStringLiteral("Carta de Suspensão de Funcionário"), agora, [&](ComposicaoCarta &c) {

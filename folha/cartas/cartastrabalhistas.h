@@ -49,7 +49,8 @@ enum class TipoCarta {
     ConvocacaoHomologacao, ///< TFrmConvocacaoHomologacaoResc
     Suspensao,             ///< TFrmSuspensaoFuncionario
     TermoSalarioFamilia,   ///< TFormTermSalFam
-    ReciboCtps             ///< TFrmRcboCtps
+    ReciboCtps,            ///< TFrmRcboCtps
+    AutorizacaoNumerario   ///< TFrmAutzNmra
 };
 
 /// Os dez pares (nome, nascimento) do termo de salário-família: os dez primeiros

@@ -36,6 +36,12 @@ void ProgramaFolha::registrarJanelasCartas()
         c.mensagem = [this](const QString &texto) { m_principal->interacao().mensagem(texto); };
         if (m_ambiente.agora)
             c.agora = m_ambiente.agora;
+        c.lerConfiguracao = [this](const QString &secao, const QString &chave, const QString &padrao) {
+            return m_configuracao.readString(secao, chave, padrao);
+        };
+        c.gravarConfiguracao = [this](const QString &secao, const QString &chave, const QString &valor) {
+            platform::logFailure(m_configuracao.writeString(secao, chave, valor), u"Cartas: configuração");
+        };
         return c;
     };
     for (const QString &nome : janelas::NomesJanelasCartas()) {

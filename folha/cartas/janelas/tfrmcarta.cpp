@@ -139,6 +139,24 @@ const std::map<QString, ModeloJanelaCarta> &modelos()
             {},
             false,
             {}};
+        ModeloJanelaCarta autorizacao{
+            TipoCarta::AutorizacaoNumerario,
+            QStringLiteral("Autorização p/ transf. de numerário"),
+            {texto("EdtBnco", QStringLiteral("Banco"), QStringLiteral("Banco Itaú S.A.")),
+             texto("EdtGrnt", QStringLiteral("Nome do gerente (com tratamento: Sr./Sra./Sta)")),
+             texto("EdtEdrcBnco", QStringLiteral("Endereço do banco")),
+             texto("EdtRfrn", QStringLiteral("Referente a"), QStringLiteral("Autorização para transferência de numerário")),
+             texto("EdtCtaCrrt", QStringLiteral("Conta corrente nº")),
+             texto("EdtDtTrsf", QStringLiteral("Data da transferência")),
+             texto("EdtLcalDt", QStringLiteral("Local e data da autorização"), QStringLiteral("São Paulo, 21 de abril de 2001.")),
+             texto("MargemTopo", QStringLiteral("Margem superior"), QStringLiteral("10"), 3)},
+            PreenchimentoCarta::Nenhum,
+            {},
+            true,
+            QStringLiteral("Imprime a autorização")};
+        autorizacao.secaoConfiguracao = QStringLiteral("FrmAutzNmra");
+        autorizacao.mostrarFuncionario = false;
+        r[QStringLiteral("TFrmAutzNmra")] = autorizacao;
         r[QStringLiteral("TFrmSuspensaoFuncionario")] = {
             TipoCarta::Suspensao,
             QStringLiteral("Comunicado de Suspensão de Funcionário"),
@@ -194,8 +212,9 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
     if (m_modelo.seletorEmpresa)
         grupoFonte(QStringLiteral(" Empresa "), m_codigoEmpresa, m_nomeEmpresa, QStringLiteral("SpeedButtonEmpresa"),
                    &TFrmCarta::SpeedButtonEmpresaClick);
-    grupoFonte(QStringLiteral(" Funcionário "), m_codigoFuncionario, m_nomeFuncionario, QStringLiteral("SpeedButton2"),
-               &TFrmCarta::SpeedButton2Click);
+    if (m_modelo.mostrarFuncionario)
+        grupoFonte(QStringLiteral(" Funcionário "), m_codigoFuncionario, m_nomeFuncionario,
+                   QStringLiteral("SpeedButton2"), &TFrmCarta::SpeedButton2Click);
 
     auto *dados = new QGroupBox(QStringLiteral(" Dados "), this);
     auto *form = new QFormLayout(dados);
@@ -237,7 +256,10 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
             m_caixas[c.nome] = cx;
             continue;
         }
-        auto *e = new QLineEdit(c.padrao, dados);
+        const QString inicial = !m_modelo.secaoConfiguracao.isEmpty() && m_contexto.lerConfiguracao
+                                    ? m_contexto.lerConfiguracao(m_modelo.secaoConfiguracao, c.nome, c.padrao)
+                                    : c.padrao;
+        auto *e = new QLineEdit(inicial, dados);
         e->setObjectName(c.nome);
         if (c.tamanho > 0)
             e->setMaxLength(c.tamanho);
@@ -258,7 +280,7 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
     botoes->addWidget(fechar);
     principal->addLayout(botoes);
     connect(imprimir, &QPushButton::clicked, this, &TFrmCarta::Button1Click);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fechar, &QPushButton::clicked, this, &TFrmCarta::Button2Click);
 
     mostrarFontes();
     preencher();
@@ -302,6 +324,8 @@ void TFrmCarta::mostrarFontes()
         m_codigoEmpresa->setText(e[cf::Codigo].trimmed());
         m_nomeEmpresa->setText(e[cf::Razao_Social]);
     }
+    if (!m_codigoFuncionario)
+        return;
     const formularios::Registro f = m_contexto.lerFuncionario ? m_contexto.lerFuncionario() : formularios::Registro{};
     m_codigoFuncionario->setText(f[cf::Codigo_do_funcionario].trimmed());
     m_nomeFuncionario->setText(f[cf::Nome]);
@@ -336,6 +360,14 @@ void TFrmCarta::SpeedButton2Click()
     mostrarFontes();
     if (m_modelo.preenchimento == PreenchimentoCarta::DataDoAviso)
         preencher();
+}
+
+void TFrmCarta::Button2Click()
+{
+    if (!m_modelo.secaoConfiguracao.isEmpty() && m_contexto.gravarConfiguracao)
+        for (const auto &[nome, e] : m_edits)
+            m_contexto.gravarConfiguracao(m_modelo.secaoConfiguracao, nome, e->text());
+    reject();
 }
 
 void TFrmCarta::SpeedButtonEmpresaClick()

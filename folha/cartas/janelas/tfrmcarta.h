@@ -32,6 +32,9 @@ struct ContextoCartas {
     std::function<void(platform::report::Document, QWidget *)> mostrarRelatorio;
     std::function<void(const QString &)> mensagem;
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
+    /// Os valores guardados na configuração do usuário (seção, chave, padrão).
+    std::function<QString(const QString &, const QString &, const QString &)> lerConfiguracao;
+    std::function<void(const QString &, const QString &, const QString &)> gravarConfiguracao;
 };
 
 /// Um valor digitado: uma linha de texto, uma caixa de marcar, uma escolha entre
@@ -62,6 +65,9 @@ struct ModeloJanelaCarta {
     QStringList camposData;   ///< os três campos da data do aviso prévio
     bool seletorEmpresa = false;
     QString dicaImprimir;
+    /// A seção da configuração que guarda os valores entre um uso e outro (vazia: nada fica).
+    QString secaoConfiguracao;
+    bool mostrarFuncionario = true;
 };
 
 /// O modelo da janela pelo nome com que o menu a chama ("TFormAdvertencia"...);
@@ -87,6 +93,8 @@ public:
     void SpeedButton2Click();
     /// O botão da empresa (cartas em A4).
     void SpeedButtonEmpresaClick();
+    /// "&Fechar": guarda os valores (quando o modelo os guarda) e fecha.
+    void Button2Click();
 
 private:
     void mostrarFontes();

@@ -275,6 +275,37 @@ TEST(TFrmCarta, LocalEDataSoQuandoVazioEPickerSemFuncionarios)
     EXPECT_EQ(mensagens, QStringList{QStringLiteral("Primeiramente, cadastre um funcionário para esta empresa.")});
 }
 
+TEST(TFrmCarta, AutorizacaoGuardaOsValoresAoFechar)
+{
+    std::vector<platform::report::Document> impressos;
+    QStringList mensagens;
+    QHash<QString, QString> guardados;
+    auto c = contexto(funcionario(), &impressos, &mensagens);
+    c.lerConfiguracao = [&](const QString &secao, const QString &chave, const QString &padrao) {
+        return guardados.value(secao + u'/' + chave, padrao);
+    };
+    c.gravarConfiguracao = [&](const QString &secao, const QString &chave, const QString &valor) {
+        guardados.insert(secao + u'/' + chave, valor);
+    };
+    const auto *m = folha::janelas::ModeloJanelaCartaPorNome(QStringLiteral("TFrmAutzNmra"));
+    ASSERT_NE(m, nullptr);
+    {
+        folha::janelas::TFrmCarta j(*m, c);
+        EXPECT_EQ(j.edit(QStringLiteral("EdtBnco"))->text(), QStringLiteral("Banco Itaú S.A."));
+        EXPECT_EQ(j.edit(QStringLiteral("MargemTopo"))->text(), QStringLiteral("10"));
+        j.edit(QStringLiteral("EdtCtaCrrt"))->setText(QStringLiteral("12345-6"));
+        j.edit(QStringLiteral("MargemTopo"))->setText(QStringLiteral("40"));
+        j.Button1Click();
+        j.Button2Click();
+    }
+    EXPECT_EQ(guardados.value(QStringLiteral("FrmAutzNmra/EdtCtaCrrt")), QStringLiteral("12345-6"));
+    folha::janelas::TFrmCarta outra(*m, c);
+    EXPECT_EQ(outra.edit(QStringLiteral("EdtCtaCrrt"))->text(), QStringLiteral("12345-6"));
+    ASSERT_EQ(impressos.size(), 1u);
+    const QString t = linhas(impressos[0]).join(u' ');
+    EXPECT_TRUE(t.contains(QStringLiteral("conta corrente de nº 12345-6, neste banco"))) << t.toStdString();
+}
+
 TEST(TFrmCarta, CadaJanelaDoMenuImprimeOSeuDocumento)
 {
     struct Caso {
@@ -295,6 +326,7 @@ TEST(TFrmCarta, CadaJanelaDoMenuImprimeOSeuDocumento)
         {"TFrmSuspensaoFuncionario", u"COMUNICADO DE SUSPENSÃO", 1},
         {"TFormTermSalFam", u"(CONCESSÃO DE SALÁRIO - FAMÍLIA - PORTARIA Nº MPAS - 3.040/82)", 1},
         {"TFrmRcboCtps", u"RECIBO DE ENTREGA DA CARTEIRA PROFISSIONAL", 1},
+        {"TFrmAutzNmra", u"Ref.: Autorização para transferência de numerário", 1},
     };
     EXPECT_EQ(folha::janelas::NomesJanelasCartas().size(), static_cast<qsizetype>(std::size(casos)));
     for (const Caso &c : casos) {
@@ -308,7 +340,8 @@ TEST(TFrmCarta, CadaJanelaDoMenuImprimeOSeuDocumento)
         ASSERT_EQ(impressos[0].pageCount(), 1) << c.janela;
         const QStringList l = linhas(impressos[0]);
         EXPECT_EQ(contar(l, QString::fromUtf16(c.titulo)), c.paginasDeTitulo) << c.janela;
-        EXPECT_GE(contar(l, QStringLiteral("MARIA SOUZA")), 1) << c.janela;
+        const QString nome = m->mostrarFuncionario ? QStringLiteral("MARIA SOUZA") : QStringLiteral("PADARIA MODELO LTDA");
+        EXPECT_GE(contar(l, nome), 1) << c.janela;
     }
 }
 
