@@ -73,6 +73,7 @@ private:
     void registrarJanelasDocumentos();
     void registrarJanelasCartas();
     void registrarJanelasEventos();
+    void registrarJanelasListas();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();
