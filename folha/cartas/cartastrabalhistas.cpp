@@ -166,10 +166,7 @@ void viaDemissao(ComposicaoCarta &c, const Registro &e, const Registro &f, const
 Document duasVias(const QString &titulo, const QDateTime &agora, const Via &primeira, const Via &segunda)
 {
     Report r;
-    r.title = titulo;
-    r.setNow(agora);
-    r.page.paper = Paper::Letter;
-    r.page.orientation = Orientation::Portrait;
+    PrepararPagina(r, titulo, agora, Paper::Letter);
     Band &b = r.titleBand();
     b.height = mm(250);
     ComposicaoCarta c1(b, 0, 190);
@@ -194,15 +191,28 @@ void identificacao(ComposicaoCarta &c, const Registro &f, const QString &nome, c
 Document umaVia(const QString &titulo, const QDateTime &agora, const Via &via)
 {
     Report r;
-    r.title = titulo;
-    r.setNow(agora);
-    r.page.paper = Paper::A4;
-    r.page.orientation = Orientation::Portrait;
+    PrepararPagina(r, titulo, agora, Paper::A4);
     Band &b = r.titleBand();
     b.height = mm(260);
     ComposicaoCarta c(b, 0, 180);
     via(c);
     return r.run();
+}
+
+/// As cartas em A4 assinadas pela empresa: identificação, parágrafos, local e data.
+Document cartaDaEmpresa(const QString &tituloRelatorio, const QString &titulo, const Registro &e, const Registro &f,
+                        const ValoresCarta &v, const QDateTime &agora, const QString &rotuloNome,
+                        const QString &direitaNome, const QStringList &paragrafos)
+{
+    return umaVia(tituloRelatorio, agora, [&](ComposicaoCarta &c) {
+        c.titulo(titulo);
+        identificacao(c, f, rotuloNome, direitaNome);
+        for (const QString &p : paragrafos)
+            c.paragrafo(p);
+        c.espaco(6);
+        c.linha(v.value(QStringLiteral("EdtLocalData")));
+        c.assinaturas({e[cf::Razao_Social]}, 15);
+    });
 }
 
 } // namespace
@@ -258,10 +268,7 @@ Document termoSalarioFamilia(const Registro &e, const Registro &f, const Valores
                              const std::vector<Registro> &dependentes)
 {
     Report r;
-    r.title = QStringLiteral("Termo de Resp. Sal. Família");
-    r.setNow(agora);
-    r.page.paper = Paper::Letter;
-    r.page.orientation = Orientation::Portrait;
+    PrepararPagina(r, QStringLiteral("Termo de Resp. Sal. Família"), agora, Paper::Letter);
     Band &b = r.titleBand();
     b.height = mm(250);
     ComposicaoCarta c(b, 0, 190);
@@ -335,10 +342,7 @@ Document autorizacaoNumerario(const Registro &e, const ValoresCarta &v, const QD
 {
     const auto x = [&v](const char *n) { return v.value(QString::fromLatin1(n)); };
     Report r;
-    r.title = QStringLiteral("Autorização transf. numerário");
-    r.setNow(agora);
-    r.page.paper = Paper::Letter;
-    r.page.orientation = Orientation::Portrait;
+    PrepararPagina(r, QStringLiteral("Autorização transf. numerário"), agora, Paper::Letter);
     // A margem de cima, em milímetros, vem da janela (papel timbrado); fora de 0 a 200, 10.
     bool ok = false;
     const int margem = x("MargemTopo").trimmed().toInt(&ok);
@@ -416,42 +420,29 @@ Document ImprimirCarta(TipoCarta tipo, const Registro &e, const Registro &f, con
             c.assinaturas({f[cf::Nome], e[cf::Razao_Social]}, 15);
         });
     case TipoCarta::Preposto:
-        return umaVia(QStringLiteral("Carta de Preposto"), agora, [&](ComposicaoCarta &c) {
-            c.titulo(QStringLiteral("CARTA DE PREPOSTO"));
-            identificacao(c, f, QStringLiteral("Nome/Preposto:"));
-            c.paragrafo(QStringLiteral("Por meio da presente, nomeamos na qualidade de preposto o funcionário acima "
-                                       "identificado para fins de nos representar na audiência a ser realizada em ")
-                        + campo("EdtDadosProcesso"));
-            c.espaco(6);
-            c.linha(campo("EdtLocalData"));
-            c.assinaturas({e[cf::Razao_Social]}, 15);
-        });
+        return cartaDaEmpresa(QStringLiteral("Carta de Preposto"), QStringLiteral("CARTA DE PREPOSTO"), e, f, v, agora,
+                              QStringLiteral("Nome/Preposto:"), QString(),
+                              {QStringLiteral("Por meio da presente, nomeamos na qualidade de preposto o funcionário "
+                                              "acima identificado para fins de nos representar na audiência a ser "
+                                              "realizada em ")
+                               + campo("EdtDadosProcesso")});
     case TipoCarta::AbandonoEmprego:
-        return umaVia(QStringLiteral("Carta de Abandono de Emprego"), agora, [&](ComposicaoCarta &c) {
-            c.titulo(QStringLiteral("CARTA DE ABANDONO DE EMPREGO"));
-            identificacao(c, f, QStringLiteral("Nome:"),
-                          QStringLiteral("Ausência injustificada desde: ") + campo("EdtDtAusencia"));
-            c.paragrafo(QStringLiteral("Informamos que V.S. vem continuamente se ausentando de seus serviços, causando "
-                                       "problemas e transtornos, vez que sua função é de alta responsabilidade, não "
-                                       "havendo outro funcionário que o possa substituir."));
-            c.paragrafo(QStringLiteral("Em razão disso, venho por meio desta solicitar o seu retorno imediato ao "
-                                       "trabalho, sob o risco de se caracterizar o abandono de emprego, motivando a "
-                                       "rescisão do contrato de trabalho por justa causa, conforme o art. 482 da CLT."));
-            c.espaco(6);
-            c.linha(campo("EdtLocalData"));
-            c.assinaturas({e[cf::Razao_Social]}, 15);
-        });
+        return cartaDaEmpresa(
+            QStringLiteral("Carta de Abandono de Emprego"), QStringLiteral("CARTA DE ABANDONO DE EMPREGO"), e, f, v,
+            agora, QStringLiteral("Nome:"), QStringLiteral("Ausência injustificada desde: ") + campo("EdtDtAusencia"),
+            {QStringLiteral("Informamos que V.S. vem continuamente se ausentando de seus serviços, causando problemas e "
+                            "transtornos, vez que sua função é de alta responsabilidade, não havendo outro funcionário "
+                            "que o possa substituir."),
+             QStringLiteral("Em razão disso, venho por meio desta solicitar o seu retorno imediato ao trabalho, sob o "
+                            "risco de se caracterizar o abandono de emprego, motivando a rescisão do contrato de "
+                            "trabalho por justa causa, conforme o art. 482 da CLT.")});
     case TipoCarta::ConvocacaoHomologacao:
-        return umaVia(QStringLiteral("Convocação para Homologação"), agora, [&](ComposicaoCarta &c) {
-            c.titulo(QStringLiteral("CONVOCAÇÃO PARA HOMOLOGAÇÃO DE RESCISÃO"));
-            identificacao(c, f, QStringLiteral("Nome:"));
-            c.paragrafo(QStringLiteral("Com a finalidade de homologar a sua rescisão de contrato de trabalho com esta "
-                                       "empresa, vimos informar que V.S. deverá comparecer em ")
-                        + campo("EdtDados"));
-            c.espaco(6);
-            c.linha(campo("EdtLocalData"));
-            c.assinaturas({e[cf::Razao_Social]}, 15);
-        });
+        return cartaDaEmpresa(QStringLiteral("Convocação para Homologação"),
+                              QStringLiteral("CONVOCAÇÃO PARA HOMOLOGAÇÃO DE RESCISÃO"), e, f, v, agora,
+                              QStringLiteral("Nome:"), QString(),
+                              {QStringLiteral("Com a finalidade de homologar a sua rescisão de contrato de trabalho com "
+                                              "esta empresa, vimos informar que V.S. deverá comparecer em ")
+                               + campo("EdtDados")});
     case TipoCarta::Suspensao:
     case TipoCarta::TermoSalarioFamilia:
     case TipoCarta::ReciboCtps:

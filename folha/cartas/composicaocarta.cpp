@@ -22,6 +22,14 @@ QFont fonte(double pontos, bool negrito = false)
 
 } // namespace
 
+void PrepararPagina(Report &r, const QString &titulo, const QDateTime &agora, Paper papel)
+{
+    r.title = titulo;
+    r.setNow(agora);
+    r.page.paper = papel;
+    r.page.orientation = Orientation::Portrait;
+}
+
 ComposicaoCarta::ComposicaoCarta(Band &faixa, double topoMm, double larguraMm)
     : m_faixa(faixa), m_y(topoMm), m_largura(larguraMm)
 {

@@ -6,9 +6,14 @@
 
 #include "platform/report/report.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace folha::cartas {
+
+/// Prepara o relatório de uma carta: título, hora da impressão e papel em retrato.
+void PrepararPagina(platform::report::Report &r, const QString &titulo, const QDateTime &agora,
+                    platform::report::Paper papel);
 
 class ComposicaoCarta {
 public:

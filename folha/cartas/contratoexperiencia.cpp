@@ -144,10 +144,7 @@ QString CorpoContrato(const Registro &e, const Registro &f, const ValoresCarta &
 Document ContratoExperiencia(const Registro &e, const Registro &f, const ValoresCarta &campos, const QDateTime &agora)
 {
     Report r;
-    r.title = QStringLiteral("Contrato de Experiência");
-    r.setNow(agora);
-    r.page.paper = Paper::Letter;
-    r.page.orientation = Orientation::Portrait;
+    PrepararPagina(r, QStringLiteral("Contrato de Experiência"), agora, Paper::Letter);
     Band &b = r.titleBand();
     b.height = mm(255);
     ComposicaoCarta c(b, 0, 190);

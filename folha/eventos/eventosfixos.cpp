@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace folha::eventos {
 
 namespace cf = folha::campos;
@@ -150,6 +152,24 @@ platform::Status limitar(platform::db::Table &t, const QString &empresa, const Q
     return t.setFiltered(true);
 }
 
+/// Abre a tabela, roda `trabalho` numa transação e confirma; uma falha desfaz tudo.
+platform::Result<int> numaTransacao(platform::db::Session &sessao, const QString &pasta,
+                                    const std::function<platform::Result<int>(platform::db::Table &)> &trabalho)
+{
+    platform::db::Table t(&sessao);
+    if (platform::Status s = abrir(t, sessao, pasta); !s)
+        return s.error();
+    platform::db::Transaction tx(t);
+    if (!tx.status())
+        return tx.status().error();
+    auto r = trabalho(t);
+    if (!r)
+        return r;
+    if (platform::Status s = tx.commit(); !s)
+        return s.error();
+    return r;
+}
+
 } // namespace
 
 platform::Result<std::vector<EventoFixo>> EventosFixos::eventos(const QString &empresa, const QString &funcionario,
@@ -197,45 +217,33 @@ platform::Result<bool> EventosFixos::excluir(const EventoFixo &e)
 platform::Result<int> EventosFixos::excluirTodos(const QString &empresa, const QString &funcionario,
                                                  const QString &competencia)
 {
-    platform::db::Table t(&m_sessao);
-    if (platform::Status s = abrir(t, m_sessao, m_pasta); !s)
-        return s.error();
-    if (platform::Status s = limitar(t, empresa, funcionario, competencia); !s)
-        return s.error();
-    platform::db::Transaction tx(t);
-    if (!tx.status())
-        return tx.status().error();
-    int n = 0;
-    for (platform::Status s = t.first(); s && !t.eof(); s = t.first()) {
-        if (platform::Status d = t.deleteRecord(); !d)
-            return d.error();
-        ++n;
-    }
-    if (platform::Status s = tx.commit(); !s)
-        return s.error();
-    return n;
+    return numaTransacao(m_sessao, m_pasta, [&](platform::db::Table &t) -> platform::Result<int> {
+        if (platform::Status s = limitar(t, empresa, funcionario, competencia); !s)
+            return s.error();
+        int n = 0;
+        for (platform::Status s = t.first(); s && !t.eof(); s = t.first()) {
+            if (platform::Status d = t.deleteRecord(); !d)
+                return d.error();
+            ++n;
+        }
+        return n;
+    });
 }
 
 platform::Result<int> EventosFixos::importar(const AnalisePonto &analise, const QString &competencia)
 {
     if (!analise.erro.isEmpty())
         return makeError(analise.erro);
-    platform::db::Table t(&m_sessao);
-    if (platform::Status s = abrir(t, m_sessao, m_pasta); !s)
-        return s.error();
-    platform::db::Transaction tx(t);
-    if (!tx.status())
-        return tx.status().error();
-    for (EventoFixo e : analise.eventos) {
-        e.competencia = competencia;
-        if (platform::Status s = t.append(); !s)
-            return s.error();
-        if (platform::Status s = escrever(t, e); !s)
-            return makeError(MensagemErroImportacao(), s.error().text());
-    }
-    if (platform::Status s = tx.commit(); !s)
-        return s.error();
-    return static_cast<int>(analise.eventos.size());
+    return numaTransacao(m_sessao, m_pasta, [&](platform::db::Table &t) -> platform::Result<int> {
+        for (EventoFixo e : analise.eventos) {
+            e.competencia = competencia;
+            if (platform::Status s = t.append(); !s)
+                return s.error();
+            if (platform::Status s = escrever(t, e); !s)
+                return makeError(MensagemErroImportacao(), s.error().text());
+        }
+        return static_cast<int>(analise.eventos.size());
+    });
 }
 
 platform::Result<int> EventosFixos::gerarNovaCompetencia(const QString &empresa, const QStringList &funcionarios,
@@ -249,29 +257,23 @@ platform::Result<int> EventosFixos::gerarNovaCompetencia(const QString &empresa,
         for (EventoFixo &e : *lista)
             copiar.push_back(std::move(e));
     }
-    platform::db::Table t(&m_sessao);
-    if (platform::Status s = abrir(t, m_sessao, m_pasta); !s)
-        return s.error();
-    platform::db::Transaction tx(t);
-    if (!tx.status())
-        return tx.status().error();
-    int n = 0;
-    for (EventoFixo e : copiar) {
-        auto achou = t.findKey({e.empresa, e.funcionario, destino, e.verba});
-        if (!achou)
-            return achou.error();
-        if (*achou)
-            continue;
-        e.competencia = destino;
-        if (platform::Status s = t.append(); !s)
-            return s.error();
-        if (platform::Status s = escrever(t, e); !s)
-            return s.error();
-        ++n;
-    }
-    if (platform::Status s = tx.commit(); !s)
-        return s.error();
-    return n;
+    return numaTransacao(m_sessao, m_pasta, [&](platform::db::Table &t) -> platform::Result<int> {
+        int n = 0;
+        for (EventoFixo e : copiar) {
+            auto achou = t.findKey({e.empresa, e.funcionario, destino, e.verba});
+            if (!achou)
+                return achou.error();
+            if (*achou)
+                continue;
+            e.competencia = destino;
+            if (platform::Status s = t.append(); !s)
+                return s.error();
+            if (platform::Status s = escrever(t, e); !s)
+                return s.error();
+            ++n;
+        }
+        return n;
+    });
 }
 
 platform::Result<QByteArray> LerArquivoPonto(const QString &caminho)
