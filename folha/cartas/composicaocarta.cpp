@@ -66,6 +66,12 @@ void ComposicaoCarta::linhaCentrada(const QString &texto)
     m_y += kLinhaMm;
 }
 
+void ComposicaoCarta::linhaPequena(const QString &texto)
+{
+    rotulo(0, m_largura, texto, Align::Left, 7.5);
+    m_y += 4;
+}
+
 void ComposicaoCarta::linhaDireita(const QString &texto)
 {
     rotulo(m_largura / 2, m_largura / 2, texto, Align::Center);

@@ -24,6 +24,8 @@ public:
     /// Uma linha; `direita` sai na metade direita da mesma linha.
     void linha(const QString &texto, const QString &direita = {});
     void linhaCentrada(const QString &texto);
+    /// Uma linha em letra pequena (os textos longos dos rodapés dos contratos).
+    void linhaPequena(const QString &texto);
     void linhaDireita(const QString &texto);
     /// Texto pequeno numa caixa (as advertências legais).
     void caixa(const QString &texto);

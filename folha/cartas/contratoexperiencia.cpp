@@ -151,9 +151,9 @@ Document ContratoExperiencia(const Registro &e, const Registro &f, const Valores
     c.titulo(QStringLiteral("CONTRATO DE TRABALHO À TÍTULO DE EXPERIÊNCIA"));
     c.paragrafo(CorpoContrato(e, f, campos));
     c.espaco(2);
-    c.linha(QStringLiteral("E POR ESTAREM EM PLENO ACORDO, ASSINAM AMBAS AS PARTES, EM DUAS VIAS DE IGUAL TEOR, NA "
-                           "PRESENÇA DE DUA TESTE-"));
-    c.linha(QStringLiteral("MUNHAS."));
+    c.linhaPequena(QStringLiteral("E POR ESTAREM EM PLENO ACORDO, ASSINAM AMBAS AS PARTES, EM DUAS VIAS DE IGUAL TEOR, "
+                                  "NA PRESENÇA DE DUA TESTE-"));
+    c.linhaPequena(QStringLiteral("MUNHAS."));
     c.espaco(2);
     c.linha(QStringLiteral("CONTRATO"));
     c.linha(campos.value(QStringLiteral("EditData")));
@@ -162,9 +162,9 @@ Document ContratoExperiencia(const Registro &e, const Registro &f, const Valores
     c.rodapeAssinaturas({QStringLiteral("EMPREGADORA"), QStringLiteral("EMPREGADO (A)")});
     c.espaco(4);
     c.linha(QStringLiteral("TERMO DE PRORROGAÇÃO"));
-    c.linha(QStringLiteral("POR MÚTUO ACORDO ENTRE AS PARTES, FICA PRESENTE O CONTRATO DE EXPERIÊNCIA, QUE  DEVERIA  "
-                           "VENCER  NESTA  DATA,"));
-    c.linha(QStringLiteral("PRORROGADO ATÉ. ......../......../......."));
+    c.linhaPequena(QStringLiteral("POR MÚTUO ACORDO ENTRE AS PARTES, FICA PRESENTE O CONTRATO DE EXPERIÊNCIA, QUE  "
+                                  "DEVERIA  VENCER  NESTA  DATA,"));
+    c.linhaPequena(QStringLiteral("PRORROGADO ATÉ. ......../......../......."));
     c.assinaturas({QString(), QString(), QString()}, 8);
     c.rodapeAssinaturas({QStringLiteral("DATA"), QStringLiteral("EMPREGADORA"), QStringLiteral("EMPREGADO (A)")});
     c.espaco(4);

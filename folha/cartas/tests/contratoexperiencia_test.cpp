@@ -137,6 +137,9 @@ TEST(ContratoExperiencia, PaginaComCorpoEAssinaturas)
     EXPECT_TRUE(t.contains(QStringLiteral("SANTOS, 10/03/2024")));
     EXPECT_TRUE(t.contains(QStringLiteral("TERMO DE PRORROGAÇÃO")));
     EXPECT_TRUE(t.contains(QStringLiteral("TESTEMUNHAS")));
+    // As linhas longas do fecho saem inteiras, em letra pequena.
+    EXPECT_TRUE(t.contains(QStringLiteral("NA PRESENÇA DE DUA TESTE-")));
+    EXPECT_TRUE(t.contains(QStringLiteral("QUE  DEVERIA  VENCER  NESTA  DATA,"))) << t.toStdString();
     EXPECT_LT(t.indexOf(QStringLiteral("7. Vencido")), t.indexOf(QStringLiteral("TERMO DE PRORROGAÇÃO")));
 }
 
