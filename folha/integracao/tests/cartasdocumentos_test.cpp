@@ -46,7 +46,7 @@ TEST_F(CartasDocumentosTest, DestinosDasCartasEDosDocumentosTemJanela)
     for (const char *destino :
          {"TFrmWord", "TFormAdvertencia", "TFormAvisoPrevio1", "TFormAvisoPrevio2", "TFrmAvisoPrevio3",
           "TFormCartaDemissao", "TFrmReqAbonoPecuniario", "TFrmPreposto", "TFrmCartaAbandonoEmprego",
-          "TFrmConvocacaoHomologacaoResc", "TFrmSuspensaoFuncionario", "TContratoExperiencia", "TDadosPontoEletronico", "TFormTermSalFam", "TFrmRcboCtps", "TFrmAutzNmra", "TRelaQuick"})
+          "TFrmConvocacaoHomologacaoResc", "TFrmSuspensaoFuncionario", "TContratoExperiencia", "TDadosPontoEletronico", "TFormTermSalFam", "TFrmRcboCtps", "TFrmAutzNmra", "TRelaQuick", "TRelaQuick4"})
         EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
 }
 
@@ -73,6 +73,24 @@ TEST_F(CartasDocumentosTest, AdvertenciaPeloMenuChegaAVisualizacao)
     EXPECT_EQ(tudo.count(QStringLiteral("MARIA SOUZA")), 2);
     EXPECT_EQ(tudo.count(QStringLiteral("Atraso no dia 04/03")), 2);
     EXPECT_EQ(tudo.count(QStringLiteral("0001 - PADARIA MODELO LTDA")), 2);
+}
+
+TEST_F(CartasDocumentosTest, ProvisaoPeloMenuChegaAVisualizacao)
+{
+    QStringList texto;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+        for (const auto &pagina : p->documento().pages)
+            texto << platform::report::pageTextLines(pagina);
+        p->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.type(QStringLiteral("03/24"));
+    programa->principal().acaoDoComando(u"RelatrioparaContabMensaldaProvisode13Frias1Click")->trigger();
+    const QString tudo = texto.join(u'\n');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("RELATÓRIO PARA CONTABILIZAÇÃO MENSAL DA PROVISÃO DE 13º SALÁRIO E FÉRIAS")))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("MARIA SOUZA")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("TOTAIS:")));
 }
 
 TEST_F(CartasDocumentosTest, DocumentosDoEscritorioMostramAsFontesAtuais)
