@@ -221,6 +221,10 @@ void ProgramaFolha::registrarJanelas()
     registrarJanelasRelatorios();
     registrarJanelasDeclaracoes();
     registrarJanelasGrrf();
+    registrarJanelasDocumentos();
+    registrarJanelasCartas();
+    registrarJanelasEventos();
+    registrarJanelasListas();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

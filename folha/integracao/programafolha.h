@@ -73,6 +73,10 @@ private:
     void registrarJanelasDeclaracoes();
     void registrarJanelasGrrf();
     void abrirImportacaoSefip(QWidget *pai);
+    void registrarJanelasDocumentos();
+    void registrarJanelasCartas();
+    void registrarJanelasEventos();
+    void registrarJanelasListas();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -1,0 +1,121 @@
+// A janela dos eventos fixos: a importação lista o que ficou de fora e mostra os
+// eventos do empregado, a exclusão de todos os empregados só depois do sim, a
+// inclusão que recusa uma verba sem cadastro e troca o ponto pela vírgula.
+#include "folha/eventos/janelas/tdadospontoeletronico.h"
+
+#include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
+#include "platform/db/session.h"
+#include "platform/db/tablefile.h"
+#include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace folha;
+
+namespace {
+
+class JanelaEventosTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::db::TableFile(QDir(raiz.path()).filePath(QStringLiteral("PONTO.DB")))
+                        .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha("PONTO.DB")))
+                        .ok());
+        arquivo = QDir(raiz.path()).filePath(QStringLiteral("ponto.txt"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // Empresa, empregado, verba e o valor em 10 posições: 22 caracteres por linha.
+        f.write("0001000100500000008,00\r\n"
+                "0001000100600000002,50\r\n"
+                "0002000100500000001,00\r\n"
+                "0001000900500000001,00\r\n");
+    }
+    janelas::ContextoEventos contexto()
+    {
+        janelas::ContextoEventos c;
+        c.eventos = &eventos;
+        c.empresa = QStringLiteral("0001");
+        c.razaoSocial = QStringLiteral("PADARIA MODELO LTDA");
+        c.competencia = QStringLiteral("03/24");
+        c.funcionarioAtual = [] { return std::make_pair(QStringLiteral("0001"), QStringLiteral("MARIA SOUZA")); };
+        c.funcionariosDaEmpresa = [] { return QStringList{QStringLiteral("0001"), QStringLiteral("0002")}; };
+        c.verbas = [] {
+            return QHash<QString, QString>{{QStringLiteral("0050"), QStringLiteral("HORAS NORMAIS")},
+                                           {QStringLiteral("0060"), QStringLiteral("HORAS EXTRAS")}};
+        };
+        c.perguntarCompetencia = [](QWidget *, const QString &, const QString &) {
+            return std::optional<QString>(QStringLiteral("03/24"));
+        };
+        c.escolherArquivo = [this](QWidget *) { return arquivo; };
+        c.mensagem = [this](const QString &m) { mensagens << m; };
+        c.confirmar = [this](const QString &) { return resposta; };
+        return c;
+    }
+    QTemporaryDir raiz;
+    QString arquivo;
+    platform::db::Session sessao;
+    eventos::EventosFixos eventos{sessao, raiz.path()};
+    QStringList mensagens;
+    bool resposta = false;
+};
+
+TEST_F(JanelaEventosTest, ImportaListaOQueFicouDeForaEExcluiTodosSoComSim)
+{
+    janelas::TDadosPontoEletronico janela(contexto());
+    EXPECT_EQ(janela.grade()->rowCount(), 0);
+    janela.ButtonImportarClick();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith(QStringLiteral("2 evento(s) importado(s) na competência 03/24.")));
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Linha 3: empresa 0002 não é a escolhida")));
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("Linha 4: funcionário 0009 não cadastrado nesta empresa")));
+    ASSERT_EQ(janela.grade()->rowCount(), 2);
+    EXPECT_EQ(janela.grade()->item(1, 4)->text(), QStringLiteral("2,50"));
+    EXPECT_EQ(janela.grade()->item(1, 5)->text(), QStringLiteral("HORAS EXTRAS"));
+
+    // A segunda importação do mesmo arquivo recusa tudo e os eventos ficam.
+    janela.ButtonImportarClick();
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_TRUE(mensagens[1].contains(QStringLiteral("já existe na competência 03/24")));
+    EXPECT_EQ(janela.grade()->rowCount(), 2);
+
+    resposta = false;
+    janela.BttnExcluirTodosFuncionariosClick();
+    EXPECT_EQ(janela.grade()->rowCount(), 2);
+    resposta = true;
+    janela.BttnExcluirTodosFuncionariosClick();
+    EXPECT_EQ(janela.grade()->rowCount(), 0);
+    janela.BttnExcluirTodosClick();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Não existe registro a excluir."));
+}
+
+TEST_F(JanelaEventosTest, InclusaoRecusaVerbaSemCadastroETrocaOPonto)
+{
+    janelas::TDadosPontoEletronico janela(contexto());
+    whenModalShows<janelas::TFrmInclEventoFixo>([&](janelas::TFrmInclEventoFixo *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Inclusão de Evento Fixo"));
+        d->DBEdtCodgVerba->setText(QStringLiteral("9999"));
+        d->accept();
+        EXPECT_TRUE(d->isVisible());
+        d->DBEdtCodgVerba->setText(QStringLiteral("0050"));
+        QTest::keyClicks(d->DBEdtQtdeHoras, QStringLiteral("8."));
+        EXPECT_EQ(d->DBEdtQtdeHoras->text(), QStringLiteral("8,"));
+        QTest::keyClicks(d->DBEdtQtdeHoras, QStringLiteral("5"));
+        d->accept();
+    });
+    janela.editar(false);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Verba não encontrada.")});
+    ASSERT_EQ(janela.grade()->rowCount(), 1);
+    EXPECT_EQ(janela.grade()->item(0, 4)->text(), QStringLiteral("8,50"));
+    EXPECT_EQ(janela.grade()->item(0, 5)->text(), QStringLiteral("HORAS NORMAIS"));
+}
+
+} // namespace

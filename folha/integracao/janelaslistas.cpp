@@ -1,0 +1,104 @@
+// As listas de empregados ligadas aos destinos dos menus: o controle de fim de aviso
+// prévio de todas as empresas pede a competência (mesmo fixada); a provisão de 13º e
+// férias usa a última competência dada a ela quando a competência está fixada.
+#include "folha/integracao/programafolha.h"
+
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/listas/fimavisoprevio.h"
+#include "folha/listas/provisao.h"
+#include "folha/shell/funcionariosfolha.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+#include "folha/shell/competencia.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/inputbox.h"
+
+#include <QCheckBox>
+
+#include <memory>
+
+namespace folha::integracao {
+
+void ProgramaFolha::registrarJanelasListas()
+{
+    m_principal->registrarJanela(
+        QStringLiteral("TRelaQuick"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+            const auto competencia = platform::ui::inputQuery(
+                m_principal.get(), QStringLiteral("Competência"),
+                QStringLiteral("Digite o mês e o ano para folha.  Exemplo: ") + exemplo, m_estado.CompetenciaAtual);
+            if (!competencia)
+                return platform::ui::silentAbort();
+            if (platform::Status s = shell::VerComp(m_principal->interacao(), *competencia, exemplo); !s)
+                return s;
+            auto linhas = listas::AvisosQueTerminamNoMes(m_sessao, m_pastas.dados, *competencia);
+            if (!linhas)
+                return linhas.error();
+            const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
+            comum::MostrarPrevia(listas::ControleFimAvisoPrevio(*linhas, *competencia, agora), comum::ContextoPrevia(),
+                                 true, m_principal.get());
+            return {};
+        });
+
+    // A competência da provisão vale enquanto o programa roda; vazia no começo.
+    auto competenciaProvisao = std::make_shared<QString>();
+    m_principal->registrarJanela(
+        QStringLiteral("TRelaQuick4"),
+        [this, competenciaProvisao](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            platform::db::Table &func = m_dm2->Func;
+            if (!func.isActive())
+                if (platform::Status s = func.open(); !s)
+                    return s;
+            platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Provisão: filtro dos funcionários");
+            if (func.isEmpty()) {
+                m_principal->interacao().mensagem(QStringLiteral("Primeiramente, cadastre um funcionário."));
+                return platform::ui::silentAbort();
+            }
+            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+            if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
+                const auto resposta = platform::ui::inputQuery(
+                    m_principal.get(), QStringLiteral("Competência"),
+                    QStringLiteral("Digite o mês e o ano para o relatório.  Exemplo: ") + exemplo,
+                    competenciaProvisao->isEmpty() ? m_estado.CompetenciaAtual : *competenciaProvisao);
+                if (!resposta)
+                    return platform::ui::silentAbort();
+                *competenciaProvisao = *resposta;
+            }
+            if (platform::Status s = shell::VerComp(m_principal->interacao(), *competenciaProvisao, exemplo); !s)
+                return s;
+            if (!m_dm1->SalAltr.isActive())
+                platform::logFailure(m_dm1->SalAltr.open(), u"Provisão: histórico de salários");
+            platform::db::Table &e = m_dm1->Empresas;
+            const double aliquota =
+                listas::AliquotaInssProvisao(e.field(cf::Percentual_de_Empregador).asFloat(),
+                                             e.field(cf::Percentual_de_Terceiros).asFloat(),
+                                             e.field(cf::Percentual_de_SAT).asFloat());
+            const bool simples = e.field(cf::Empresa_optante_Simples).asString() == u"True";
+            std::vector<listas::LinhaProvisao> linhas;
+            const auto marca = func.bookmark();
+            for (platform::Status s = func.first(); s && !func.eof(); s = func.next()) {
+                listas::LinhaProvisao l;
+                l.nome = func.field(cf::Nome).asString();
+                l.ativo = func.field(cf::Situacao).asString().trimmed() != u"02";
+                if (l.ativo) {
+                    auto salario = shell::SalarioBaseCompetencia(m_dm1->SalAltr, func, *competenciaProvisao);
+                    if (!salario)
+                        return salario.error();
+                    l.valores = listas::CalcularProvisao(salario->toDouble(), aliquota, simples);
+                }
+                linhas.push_back(std::move(l));
+            }
+            if (marca.isValid())
+                platform::logFailure(func.gotoBookmark(marca), u"Provisão: funcionário atual");
+            const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
+            comum::MostrarPrevia(listas::RelatorioProvisao(e.field(cf::Razao_Social).asString(), *competenciaProvisao,
+                                                           linhas, agora),
+                                 comum::ContextoPrevia(), true, m_principal.get());
+            return {};
+        });
+}
+
+} // namespace folha::integracao

@@ -1,0 +1,113 @@
+// As cartas trabalhistas e os documentos do escritório pelo menu, como o usuário os
+// usa: cada item abre a sua janela, a advertência chega à visualização com os dados
+// da empresa e do empregado, e a janela dos documentos mostra as fontes atuais.
+#include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
+
+#include "common/janelas/janelaprevia.h"
+#include "folha/cartas/janelas/tfrmcarta.h"
+#include "folha/documentos/janelas/tfrmword.h"
+#include "platform/report/exports.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace folha;
+
+namespace {
+
+class CartasDocumentosTest : public testes::ProgramaFolhaTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFolhaTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA")));
+        programa->principal().CkBxFixarEmpresa()->setChecked(true);
+        {
+            platform::ui::ScriptedDialogs criar;
+            criar.press(platform::ui::Button::Yes);
+            ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+        }
+        ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0007"),
+                                                     QStringLiteral("MARIA SOUZA"), QStringLiteral("01"),
+                                                     QDate(2009, 3, 10)));
+    }
+};
+
+TEST_F(CartasDocumentosTest, DestinosDasCartasEDosDocumentosTemJanela)
+{
+    for (const char *destino :
+         {"TFrmWord", "TFormAdvertencia", "TFormAvisoPrevio1", "TFormAvisoPrevio2", "TFrmAvisoPrevio3",
+          "TFormCartaDemissao", "TFrmReqAbonoPecuniario", "TFrmPreposto", "TFrmCartaAbandonoEmprego",
+          "TFrmConvocacaoHomologacaoResc", "TFrmSuspensaoFuncionario", "TContratoExperiencia", "TDadosPontoEletronico", "TFormTermSalFam", "TFrmRcboCtps", "TFrmAutzNmra", "TRelaQuick", "TRelaQuick4"})
+        EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
+}
+
+TEST_F(CartasDocumentosTest, AdvertenciaPeloMenuChegaAVisualizacao)
+{
+    bool abriu = false;
+    QStringList texto;
+    whenModalShows<janelas::TFrmCarta>([&](janelas::TFrmCarta *janela) {
+        abriu = true;
+        janela->edit(QStringLiteral("Edit1"))->setText(QStringLiteral("Atraso no dia 04/03"));
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+            for (const auto &pagina : p->documento().pages)
+                texto << platform::report::pageTextLines(pagina);
+            p->reject();
+        });
+        janela->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"Advertncia1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    const QString tudo = texto.join(u'\n');
+    EXPECT_EQ(tudo.count(QStringLiteral("AVISO DE ADVERTÊNCIA AO EMPREGADO")), 2) << tudo.toStdString();
+    EXPECT_EQ(tudo.count(QStringLiteral("MARIA SOUZA")), 2);
+    EXPECT_EQ(tudo.count(QStringLiteral("Atraso no dia 04/03")), 2);
+    EXPECT_EQ(tudo.count(QStringLiteral("0001 - PADARIA MODELO LTDA")), 2);
+}
+
+TEST_F(CartasDocumentosTest, ProvisaoPeloMenuChegaAVisualizacao)
+{
+    QStringList texto;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+        for (const auto &pagina : p->documento().pages)
+            texto << platform::report::pageTextLines(pagina);
+        p->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.type(QStringLiteral("03/24"));
+    programa->principal().acaoDoComando(u"RelatrioparaContabMensaldaProvisode13Frias1Click")->trigger();
+    const QString tudo = texto.join(u'\n');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("RELATÓRIO PARA CONTABILIZAÇÃO MENSAL DA PROVISÃO DE 13º SALÁRIO E FÉRIAS")))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("MARIA SOUZA")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("TOTAIS:")));
+}
+
+TEST_F(CartasDocumentosTest, DocumentosDoEscritorioMostramAsFontesAtuais)
+{
+    bool abriu = false;
+    QStringList rotulos;
+    whenModalShows<janelas::TFrmWord>([&](janelas::TFrmWord *janela) {
+        abriu = true;
+        for (QLabel *l : janela->findChildren<QLabel *>())
+            rotulos << l->text();
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"AbrirFormulrioDocumentodoMicrosoftWord1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("PADARIA MODELO LTDA"))) << rotulos.join(u'|').toStdString();
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("MARIA SOUZA"))) << rotulos.join(u'|').toStdString();
+}
+
+} // namespace
