@@ -3,6 +3,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 #include "platform/db/transaction.h"
+#include "platform/text/brformat.h"
 
 #include <unordered_set>
 
@@ -217,16 +218,7 @@ Result<int> ExcluirLancamentosZerados(Table &caixa, const Progresso &progresso)
 
 QString TextoSaldoAnterior(Currency saldo)
 {
-    QString texto = QString::fromStdString(saldo.roundedHalfEven(2).toPlainString(2));
-    // Sem zeros inúteis nos centavos, como o texto simples de um número.
-    if (texto.contains(u'.')) {
-        while (texto.endsWith(u'0'))
-            texto.chop(1);
-        if (texto.endsWith(u'.'))
-            texto.chop(1);
-    }
-    texto.replace(u'.', u',');
-    return texto;
+    return platform::text::BrFormat::shortest(saldo.roundedHalfEven(2));
 }
 
 QString CaracteresInvalidosSaldo(const QString &texto)
