@@ -306,7 +306,8 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
             // A segunda linha (o complemento e a conta) só quando há o que mostrar.
             Band &seg = d.addChild(mm(kLinha));
             auto &h2 = campo(seg, 4, 0, 190, QStringLiteral("Linha2"));
-            h2.wordWrap = h2.stretch = true;
+            // O complemento (82 caracteres) cabe na linha; com a conta ao lado, quebra.
+            h2.wordWrap = h2.stretch = pedido.imprimirConta;
             seg.beforePrint = [&dados](platform::report::PrintContext &ctx) {
                 ctx.print = !dados.value(QStringLiteral("Linha2")).toString().isEmpty();
             };

@@ -5,7 +5,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/brformat.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 namespace fiscal::caixa {
 
@@ -40,29 +40,79 @@ namespace {
 
 platform::Error erroDe(const Status &s) { return s.error(); }
 
+/// Numa rotina em lote, o conjunto não relê as linhas a cada gravação ou exclusão
+/// (o que os eventos depois de gravar e de apagar fazem para as outras estações
+/// verem a mudança): relê uma vez no fim.
+class LoteSemReleitura {
+public:
+    explicit LoteSemReleitura(Dataset &d)
+        : m_d(d), m_aposGravar(std::move(d.events().afterPost)), m_aposApagar(std::move(d.events().afterDelete))
+    {
+        d.events().afterPost = {};
+        d.events().afterDelete = {};
+    }
+    ~LoteSemReleitura()
+    {
+        m_d.events().afterPost = std::move(m_aposGravar);
+        m_d.events().afterDelete = std::move(m_aposApagar);
+        if (m_d.isActive() && !m_d.isEditing())
+            (void)m_d.refresh();
+    }
+    LoteSemReleitura(const LoteSemReleitura &) = delete;
+    LoteSemReleitura &operator=(const LoteSemReleitura &) = delete;
+
+private:
+    Dataset &m_d;
+    platform::db::DatasetEvents::Handler m_aposGravar, m_aposApagar;
+};
+
 /// O tipo que a regra de gravação dá à linha: "S" quando há saída.
 QString tipoGravado(const Dataset &caixa)
 {
     return caixa.findField(c::Saida)->asCurrency() != Currency() ? QStringLiteral("S") : QStringLiteral("E");
 }
 
-/// Linhas cuja gravação mudaria a posição no livro (tipo diferente do que os
-/// valores dizem) ou que têm valores em branco: gravadas antes do recálculo, para
-/// que a ordem não mude no meio da passada.
-Status acertarLinhasForaDeOrdem(Table &caixa)
+/// Uma linha lida para o recálculo, na ordem do conjunto.
+struct LinhaSaldo {
+    qint64 rowId = -1, id = 0;
+    Currency movimento;
+    std::optional<Currency> saldo;  ///< o gravado; nada quando em branco
+    /// Valores em branco, ou o tipo diferente do que os valores dizem: a gravação
+    /// mudaria a linha (e talvez a sua posição no livro).
+    bool acertar = false;
+};
+
+Result<std::vector<LinhaSaldo>> lerParaSaldo(Table &caixa)
 {
-    std::vector<qint64> ids;
+    std::vector<LinhaSaldo> linhas;
     if (Status s = caixa.first(); !s)
-        return s;
+        return s.error();
     while (!caixa.eof() && !caixa.isEmpty()) {
-        const bool branco = caixa.field(c::Entrada).isNull() || caixa.field(c::Saida).isNull();
-        if (branco || caixa.field(c::Entrada_Saida).asString().toUpper() != tipoGravado(caixa))
-            ids.push_back(caixa.field(c::ID).asInteger());
+        LinhaSaldo l;
+        l.rowId = caixa.bookmark().rowId;
+        l.id = caixa.field(c::ID).asInteger();
+        const auto &entrada = caixa.field(c::Entrada);
+        const auto &saida = caixa.field(c::Saida);
+        l.movimento = entrada.asCurrency() - saida.asCurrency();
+        if (!caixa.field(c::Saldo).isNull())
+            l.saldo = caixa.field(c::Saldo).asCurrency();
+        l.acertar = entrada.isNull() || saida.isNull()
+            || caixa.field(c::Entrada_Saida).asString().toUpper() != tipoGravado(caixa);
+        linhas.push_back(l);
         if (Status s = caixa.next(); !s)
-            return s;
+            return s.error();
     }
-    for (qint64 id : ids) {
-        auto achou = caixa.locate(c::ID, {id});
+    return linhas;
+}
+
+/// Grava pelas regras do caixa as linhas a acertar (brancos passam a 0, o tipo
+/// segue os valores), antes do recálculo, para que a ordem não mude no meio dele.
+Status acertarLinhas(Table &caixa, const std::vector<LinhaSaldo> &linhas)
+{
+    for (const LinhaSaldo &l : linhas) {
+        if (!l.acertar)
+            continue;
+        auto achou = caixa.locate(c::ID, {l.id});
         if (!achou)
             return achou.error();
         if (!*achou)
@@ -84,38 +134,39 @@ Result<int> recalcular(Table &caixa, Currency saldoAnterior, const Progresso &pr
     if (caixa.isEditing())
         if (Status s = caixa.post(); !s)
             return erroDe(s);
+    LoteSemReleitura lote(caixa);
     Transaction transacao(caixa);
     if (!transacao.status())
         return erroDe(transacao.status());
-    if (Status s = acertarLinhasForaDeOrdem(caixa); !s)
-        return erroDe(s);
-    const qint64 total = progresso ? caixa.recordCount() : 0;
+    auto linhas = lerParaSaldo(caixa);
+    if (!linhas)
+        return linhas.error();
+    if (std::any_of(linhas->begin(), linhas->end(), [](const LinhaSaldo &l) { return l.acertar; })) {
+        if (Status s = acertarLinhas(caixa, *linhas); !s)
+            return erroDe(s);
+        linhas = lerParaSaldo(caixa);
+        if (!linhas)
+            return linhas.error();
+    }
+    const qint64 total = static_cast<qint64>(linhas->size());
     qint64 vistas = 0;
-    int gravadas = 0;
+    std::vector<std::pair<qint64, QVariant>> mudancas;
     Currency x = saldoAnterior;
-    if (Status s = caixa.first(); !s)
-        return erroDe(s);
-    while (!caixa.eof() && !caixa.isEmpty()) {
-        x += caixa.field(c::Entrada).asCurrency() - caixa.field(c::Saida).asCurrency();
+    for (const LinhaSaldo &l : *linhas) {
+        x += l.movimento;
         // Guardado em centavos, como a regra de gravação arredonda.
         const Currency saldo = x.roundedHalfEven(2);
-        platform::db::Field &campoSaldo = caixa.field(c::Saldo);
-        if (campoSaldo.isNull() || campoSaldo.asCurrency() != saldo) {
-            if (Status s = caixa.edit(); !s)
-                return erroDe(s);
-            campoSaldo.setAsCurrency(saldo);
-            if (Status s = caixa.post(); !s)
-                return erroDe(s);
-            ++gravadas;
-        }
+        if (!l.saldo || *l.saldo != saldo)
+            mudancas.emplace_back(l.rowId, QVariant(saldo.toDouble()));
         if (progresso)
             progresso(++vistas, total);
-        if (Status s = caixa.next(); !s)
-            return erroDe(s);
     }
+    if (!mudancas.empty())
+        if (Status s = caixa.updateField(c::Saldo, mudancas); !s)
+            return erroDe(s);
     if (Status s = transacao.commit(); !s)
         return erroDe(s);
-    return gravadas;
+    return static_cast<int>(mudancas.size());
 }
 
 /// Apaga, numa transação, as linhas que `apagar` escolhe, andando desde a primeira.
@@ -124,6 +175,7 @@ Result<int> excluirSe(Table &caixa, const std::function<bool(Dataset &)> &apagar
     if (caixa.isEditing())
         if (Status s = caixa.post(); !s)
             return erroDe(s);
+    LoteSemReleitura lote(caixa);
     Transaction transacao(caixa);
     if (!transacao.status())
         return erroDe(transacao.status());
