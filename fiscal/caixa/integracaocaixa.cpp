@@ -27,7 +27,7 @@ std::optional<QString> RecusaIntegracaoCaixa(const PedidoIntegracaoCaixa &p, con
         return QStringLiteral("Data final inválida.");
     if (QString::number(p.inicial.year()) != exercicio || QString::number(p.final.year()) != exercicio)
         return QStringLiteral("Erro no intervalo de datas.\nAno diferente do exercício atual.");
-    const auto falta = [](const char *oque) {
+    const auto falta = [](const char *oque) -> QString {
         return QStringLiteral("O campo Código do Histórico para integração de ") + QString::fromUtf8(oque)
             + QStringLiteral("\nnão foi informado na opção Arquivo --> Preferências.");
     };
