@@ -15,6 +15,7 @@
 #include "fiscal/integracao/janelasestoque.h"
 #include "fiscal/integracao/janelasguias.h"
 #include "fiscal/integracao/janelasrelatorios.h"
+#include "fiscal/integracao/janelascaixa.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -225,6 +226,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasEstoque(principal, dados);
     RegistrarJanelasGuias(principal, dados);
     RegistrarJanelasRelatorios(principal, dados);
+    RegistrarJanelasCaixa(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });
