@@ -185,12 +185,12 @@ void TLancaCaixa::SaiHistorico()
 {
     if (!emEdicao())
         return;
-    m_fonte->updateRecord();
-    QString cod = texto(c::Diario_Conta_Creditada).trimmed();
-    if (cod.isEmpty()) {
+    // O filtro roda antes de o controle gravar o que foi digitado: vale o texto dele.
+    QString cod = m_historico->text().trimmed();
+    if (cod.isEmpty())
         cod = QStringLiteral("0000");
+    if (texto(c::Diario_Conta_Creditada) != cod)
         m_caixa.field(c::Diario_Conta_Creditada).setAsString(cod);
-    }
     const QVariant descricao = m_historicos.lookup(c::CodHist, {cod}, c::Descricao_SemAcento);
     if (!descricao.isValid()) {
         m_lblHistorico->setText(QStringLiteral("Histórico não encontrado"));
@@ -208,9 +208,10 @@ void TLancaCaixa::SaiConta()
 {
     if (!emEdicao())
         return;
-    m_fonte->updateRecord();
+    const QString cod = m_conta->text().trimmed();
+    if (texto(c::Diario_Conta_Debitada) != cod)
+        m_caixa.field(c::Diario_Conta_Debitada).setAsString(cod);
     m_caixa.field(c::Entrada_Saida).setAsString(QStringLiteral("E"));
-    const QString cod = texto(c::Diario_Conta_Debitada).trimmed();
     const QVariant descricao = m_contas.lookup(c::CodConta, {cod}, c::Descricao_SemAcento);
     if (!descricao.isValid()) {
         m_lblConta->setText(QStringLiteral("Conta não encontrada"));
@@ -261,7 +262,6 @@ bool TLancaCaixa::SaiData()
 
 bool TLancaCaixa::ValidacaoCampos()
 {
-    m_fonte->updateRecord();
     const auto recusa = caixa::RecusaLancamentoCaixa(m_caixa.field(c::Data).isNull(), texto(c::Entrada_Saida),
                                                      m_caixa.field(c::Entrada).isNull(),
                                                      m_caixa.field(c::Saida).isNull());
