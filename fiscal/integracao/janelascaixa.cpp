@@ -3,10 +3,15 @@
 #include "fiscal/integracao/aberturaempresa.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "common/janelas/janelaprevia.h"
 #include "fiscal/caixa/janelas/janelalivrocaixa.h"
+#include "fiscal/caixa/janelas/selecionacaixa.h"
+#include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
 
 #include <QPointer>
 
@@ -46,6 +51,71 @@ janelas::ServicosLancaCaixa servicosLancamento(ModulosFiscais &dados)
     return s;
 }
 
+/// Um campo da empresa atual.
+QString campoEmpresa(ModulosFiscais &dados, const QString &campo)
+{
+    platform::db::Table &empresas = dados.dm1().Empresas();
+    return empresas.isActive() && !empresas.isEmpty() ? empresas.field(campo).asString().trimmed() : QString();
+}
+
+/// Lê o livro do pedido no caixa da empresa atual e mostra as folhas na prévia.
+platform::Status imprimirLivroCaixa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono,
+                                    const caixa::PedidoLivroCaixa &pedido)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    shell::EstadoPrincipal &estado = janela->estado();
+    if (!AbrirTabelaDaEmpresa(dados, estado.PastaExercicio, QStringLiteral("DM2.Caixa"), u"Caix",
+                              QStringLiteral("DATA E/S INDEX")))
+        return platform::ui::silentAbort();
+    const bool cadastros = pedido.leiaute != caixa::LeiauteCaixa::Simples;
+    if (cadastros)
+        for (platform::db::Table *t : {&dados.dm1().Historic(), &dados.dm1().ContasCx()})
+            if (platform::Status s = abrirCadastro(*t); !s)
+                return s;
+    auto livro = caixa::LerLivroCaixa(dados.dm2().Caixa, cadastros ? &dados.dm1().Historic() : nullptr,
+                                      cadastros ? &dados.dm1().ContasCx() : nullptr, pedido);
+    if (!livro)
+        return livro.error();
+    const caixa::EmpresaLivroCaixa empresa{dados.empresaAtual().razaoSocialAtual(), campoEmpresa(dados, c::CGC_MF),
+                                           campoEmpresa(dados, c::Inscricao_Estadual),
+                                           campoEmpresa(dados, c::CEI_INSS), estado.NomeEscritorio};
+    auto documento = caixa::ImprimirLivroCaixa(*livro, empresa, pedido);
+    // As cópias das páginas: o nome do relatório e o período (nenhuma no analítico por conta).
+    switch (pedido.leiaute) {
+    case caixa::LeiauteCaixa::Simples: estado.TipoRltrJpg = QStringLiteral("LivroCaixaC"); break;
+    case caixa::LeiauteCaixa::Analitico: estado.TipoRltrJpg = QStringLiteral("LivroCaixaH"); break;
+    case caixa::LeiauteCaixa::AnaliticoPorConta: estado.TipoRltrJpg.clear(); break;
+    default: estado.TipoRltrJpg = QStringLiteral("LivroCaixaS"); break;
+    }
+    estado.NomeRltrJpg = estado.TipoRltrJpg.isEmpty() ? QString() : caixa::SufixoPeriodoCaixa(pedido.final);
+    comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(estado, dados), true, dono);
+    return {};
+}
+
+platform::Status abrirImpressao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool comHistorico)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    janelas::TSelecionaCaixa *dialogo = nullptr;
+    janelas::ImpressaoCaixa imprimir = [janela, &dados, &dialogo](const caixa::PedidoLivroCaixa &p) {
+        return imprimirLivroCaixa(janela, dados, dialogo, p);
+    };
+    janelas::EscolhaEmpresaCaixa escolher = [janela, &dados, &dialogo]() -> std::optional<std::pair<QString, QString>> {
+        if (!EscolherEmpresa(janela, dados, dialogo))
+            return std::nullopt;
+        return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+    };
+    janelas::TSelecionaCaixa selecao(janela.data(), comHistorico, janela->estado().ExercicioAtual,
+                                     dados.empresaAtual().codigoEmpresaAtual(),
+                                     dados.empresaAtual().razaoSocialAtual(), imprimir, escolher);
+    dialogo = &selecao;
+    selecao.exec();
+    if (dados.dm2().Caixa.isActive())
+        platform::logFailure(dados.dm2().Caixa.cancelRange(), u"livro caixa: levantar a faixa");
+    return {};
+}
+
 } // namespace
 
 void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -67,6 +137,12 @@ void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
         livro.setWindowState(Qt::WindowMaximized);
         livro.exec();
         return {};
+    });
+    principal.registrarJanela(QStringLiteral("TSelecionaCaixa"), [janela, &dados](int, bool) {
+        return abrirImpressao(janela, dados, false);
+    });
+    principal.registrarJanela(QStringLiteral("TSelecionaCaixaHist"), [janela, &dados](int, bool) {
+        return abrirImpressao(janela, dados, true);
     });
 }
 
