@@ -5,6 +5,7 @@
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/caixa/janelas/janelalivrocaixa.h"
+#include "fiscal/caixa/janelas/integracaixa.h"
 #include "fiscal/caixa/janelas/selecionacaixa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/escolhaempresa.h"
@@ -116,6 +117,87 @@ platform::Status abrirImpressao(const QPointer<janelas::TEFPrinc> &janela, Modul
     return {};
 }
 
+/// Os históricos e os modelos de descrição das preferências.
+caixa::PreferenciasIntegracao preferenciasIntegracao(ModulosFiscais &dados)
+{
+    caixa::PreferenciasIntegracao p;
+    if (!dados.tabelaPreferencias().abrir())
+        return p;
+    platform::db::Table &t = dados.tabelaPreferencias().Table1();
+    if (t.isEmpty())
+        return p;
+    p.codHistCompra = t.field(c::CodHistCompra).asString().trimmed();
+    p.codHistVenda = t.field(c::CodHistVenda).asString().trimmed();
+    p.codHistVendaServ = t.field(c::CodHistVendaServ).asString().trimmed();
+    p.modeloCompra = t.field(c::Integra_Caixa_1).asString();
+    p.modeloVenda = t.field(c::Integra_Caixa_2).asString();
+    p.modeloServico = t.field(c::Integra_Caixa_3).asString();
+    return p;
+}
+
+/// A integração no caixa da empresa `destino` (o do módulo de dados, com as regras
+/// do caixa), lendo os livros e os títulos da empresa atual.
+caixa::Result<caixa::ResultadoIntegracaoCaixa> integrarCaixa(const QPointer<janelas::TEFPrinc> &janela,
+                                                             ModulosFiscais &dados,
+                                                             const caixa::PedidoIntegracaoCaixa &pedido,
+                                                             const QString &destino)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    const auto arquivo = tabelas::NomeArquivoEmpresa(u"Caix", destino);
+    if (!arquivo)
+        return arquivo.error();
+    shell::PedidoAbertura abertura;
+    abertura.conjunto = QStringLiteral("DM2.Caixa");
+    abertura.pasta = janela->estado().PastaExercicio;
+    abertura.arquivo = *arquivo;
+    abertura.indice = QStringLiteral("DATA E/S INDEX");
+    if (!dados.AbrirTabela(abertura))
+        return platform::ui::silentAbort();
+    for (platform::db::Table *t : {&dados.dm1().Historic(), &dados.dm1().Fornecedores()})
+        if (platform::Status s = abrirCadastro(*t); !s)
+            return s.error();
+    platform::db::Table &caixaDestino = dados.dm2().Caixa;
+    const caixa::ArquivosIntegracaoCaixa arquivos{&caixaDestino.session(), dados.pastas().exercicio,
+                                                  dados.empresaAtual().codigoEmpresaAtual(), &caixaDestino,
+                                                  &dados.dm1().Historic(), &dados.dm1().Fornecedores()};
+    return caixa::IntegrarLivroCaixa(arquivos, preferenciasIntegracao(dados), pedido);
+}
+
+platform::Status abrirIntegracao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    QPointer<QWidget> dono;
+    janelas::ServicosIntegraCaixa servicos;
+    servicos.integrar = [janela, &dados](const caixa::PedidoIntegracaoCaixa &p, const QString &destino) {
+        return integrarCaixa(janela, dados, p, destino);
+    };
+    servicos.preferencias = [&dados] { return preferenciasIntegracao(dados); };
+    servicos.escolherOrigem = [janela, &dados, &dono]() -> std::optional<std::pair<QString, QString>> {
+        if (!EscolherEmpresa(janela, dados, dono))
+            return std::nullopt;
+        return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+    };
+    // O destino é escolhido no mesmo seletor; a empresa atual volta a ser a de antes.
+    servicos.escolherDestino = [janela, &dados, &dono]() -> std::optional<std::pair<QString, QString>> {
+        const QString antes = dados.empresaAtual().codigoEmpresaAtual();
+        if (!EscolherEmpresa(janela, dados, dono))
+            return std::nullopt;
+        auto escolhida =
+            std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+        dados.dm1().posicionarEmpresa(antes);
+        return escolhida;
+    };
+    const shell::EstadoPrincipal &estado = janela->estado();
+    janelas::TIntegraCaixa integracao(janela.data(), estado.ExercicioAtual, dados.empresaAtual().codigoEmpresaAtual(),
+                                      dados.empresaAtual().razaoSocialAtual(), estado.DtInicImpressao,
+                                      estado.DtFinlImpressao, servicos);
+    dono = &integracao;
+    integracao.exec();
+    return {};
+}
+
 } // namespace
 
 void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -137,6 +219,9 @@ void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
         livro.setWindowState(Qt::WindowMaximized);
         livro.exec();
         return {};
+    });
+    principal.registrarJanela(QStringLiteral("TIntegraCaixa"), [janela, &dados](int, bool) {
+        return abrirIntegracao(janela, dados);
     });
     principal.registrarJanela(QStringLiteral("TSelecionaCaixa"), [janela, &dados](int, bool) {
         return abrirImpressao(janela, dados, false);
