@@ -5,6 +5,7 @@
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/caixa/janelas/janelalivrocaixa.h"
+#include "fiscal/caixa/janelas/cadastrocaixa.h"
 #include "fiscal/caixa/janelas/integracaixa.h"
 #include "fiscal/caixa/janelas/selecionacaixa.h"
 #include "fiscal/integracao/comandoscasca.h"
@@ -219,6 +220,28 @@ void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
         livro.setWindowState(Qt::WindowMaximized);
         livro.exec();
         return {};
+    });
+    const auto cadastro = [janela, &dados](janelas::TCadastroCaixa::Tipo tipo) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const bool contas = tipo == janelas::TCadastroCaixa::Tipo::Contas;
+        platform::db::Table &tabela = contas ? dados.dm1().ContasCx() : dados.dm1().Historic();
+        for (platform::db::Table *t : {&dados.dm1().Historic(), &dados.dm1().ContasCx()})
+            if (platform::Status s = abrirCadastro(*t); !s)
+                return s;
+        const auto servicos = servicosLancamento(dados);
+        const auto pesquisar = contas ? servicos.pesquisarConta : servicos.pesquisarHistorico;
+        janelas::TCadastroCaixa janelaCadastro(janela.data(), tipo, tabela,
+                                               [pesquisar](QWidget *dono) { (void)pesquisar(dono); },
+                                               contas ? nullptr : servicos.pesquisarConta);
+        janelaCadastro.exec();
+        return {};
+    };
+    principal.registrarJanela(QStringLiteral("TContasCaixa"), [cadastro](int, bool) {
+        return cadastro(janelas::TCadastroCaixa::Tipo::Contas);
+    });
+    principal.registrarJanela(QStringLiteral("THistoricosPadroes"), [cadastro](int, bool) {
+        return cadastro(janelas::TCadastroCaixa::Tipo::Historicos);
     });
     principal.registrarJanela(QStringLiteral("TIntegraCaixa"), [janela, &dados](int, bool) {
         return abrirIntegracao(janela, dados);
