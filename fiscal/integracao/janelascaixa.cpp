@@ -7,6 +7,7 @@
 #include "fiscal/caixa/janelas/janelalivrocaixa.h"
 #include "fiscal/caixa/janelas/cadastrocaixa.h"
 #include "fiscal/caixa/janelas/integracaixa.h"
+#include "fiscal/caixa/janelas/itgrdiariocaixa.h"
 #include "fiscal/caixa/janelas/selecionacaixa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/escolhaempresa.h"
@@ -242,6 +243,23 @@ void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
     });
     principal.registrarJanela(QStringLiteral("THistoricosPadroes"), [cadastro](int, bool) {
         return cadastro(janelas::TCadastroCaixa::Tipo::Historicos);
+    });
+    principal.registrarJanela(QStringLiteral("TFrmItgrDiarioCaixa"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const QString pasta = janela->estado().PastaExercicio;
+        dados::TDM2 &dm2 = dados.dm2();
+        if (!AbrirTabelaDaEmpresa(dados, pasta, QStringLiteral("DM2.LotD"), u"LotD", QStringLiteral("DATA LOTE INDEX")) ||
+            !AbrirTabelaDaEmpresa(dados, pasta, QStringLiteral("DM2.Diario"), u"Diar", QStringLiteral("LOTE INDEX")) ||
+            !AbrirTabelaDaEmpresa(dados, pasta, QStringLiteral("DM2.Caixa"), u"Caix", QStringLiteral("DATA E/S INDEX")))
+            return platform::ui::silentAbort();
+        janelas::TFrmItgrDiarioCaixa integracao(
+            janela.data(), dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual(),
+            [&dm2](const caixa::PedidoDiarioCaixa &p, const std::function<void(int, int)> &andamento) {
+                return caixa::IntegrarDiarioNoCaixa(dm2.LotD, dm2.Diario, dm2.Caixa, p, andamento);
+            });
+        integracao.exec();
+        return {};
     });
     principal.registrarJanela(QStringLiteral("TIntegraCaixa"), [janela, &dados](int, bool) {
         return abrirIntegracao(janela, dados);
