@@ -11,10 +11,14 @@
 #include "fiscal/caixa/janelas/selecionacaixa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "fiscal/titulos/janelas/contas.h"
+#include "fiscal/titulos/janelas/rltrctas.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/ui/messagebox.h"
 
 #include <QPointer>
 
@@ -200,6 +204,86 @@ platform::Status abrirIntegracao(const QPointer<janelas::TEFPrinc> &janela, Modu
     return {};
 }
 
+/// A listagem dos títulos de `lado` da empresa atual, com a escolha da empresa.
+platform::Status abrirListagemTitulos(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono,
+                                      titulos::LadoTitulos lado)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    QPointer<QWidget> dialogo;
+    const auto imprimir = [janela, &dados, &dialogo, lado](const titulos::PedidoListagemTitulos &p) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const auto arquivo = tabelas::NomeArquivoEmpresa(lado == titulos::LadoTitulos::Receber ? u"Rcbr" : u"Pgar",
+                                                         dados.empresaAtual().codigoEmpresaAtual());
+        if (!arquivo)
+            return arquivo.error();
+        platform::db::Table tabela(&dados.dm2().Caixa.session());
+        tabela.setDatabaseName(dados.pastas().exercicio);
+        tabela.setTableName(*arquivo);
+        if (platform::Status s = tabela.open(); !s)
+            return s;
+        if (platform::Status s = abrirCadastro(dados.dm1().Fornecedores()); !s)
+            return s;
+        auto listagem = titulos::LerListagemTitulos(tabela, &dados.dm1().Fornecedores(), p);
+        if (!listagem)
+            return listagem.error();
+        comum::MostrarPrevia(titulos::ImprimirListagemTitulos(*listagem, p,
+                                                              dados.empresaAtual().codigoEmpresaAtual()
+                                                                  + QStringLiteral(" - ")
+                                                                  + dados.empresaAtual().razaoSocialAtual()),
+                             ContextoPreviaFiscal(janela->estado(), dados), true, dialogo);
+        return {};
+    };
+    const auto escolher = [janela, &dados, &dialogo]() -> std::optional<std::pair<QString, QString>> {
+        if (!EscolherEmpresa(janela, dados, dialogo))
+            return std::nullopt;
+        return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+    };
+    janelas::TFrmRltrCtas selecao(dono, lado, dados.empresaAtual().codigoEmpresaAtual(),
+                                  dados.empresaAtual().razaoSocialAtual(), imprimir, escolher);
+    dialogo = &selecao;
+    selecao.exec();
+    return {};
+}
+
+/// A janela dos títulos de `lado` da empresa atual, sobre o cadastro de participantes.
+platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, titulos::LadoTitulos lado)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    const bool receber = lado == titulos::LadoTitulos::Receber;
+    if (platform::Status s = abrirCadastro(dados.dm1().Fornecedores()); !s)
+        return s;
+    if (!AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio,
+                              receber ? QStringLiteral("DM2.CtasRcbr") : QStringLiteral("DM2.CtasPgar"),
+                              receber ? u"Rcbr" : u"Pgar", QStringLiteral("CNPJCPF INDEX")))
+        return platform::ui::silentAbort();
+    platform::db::Table &tabela = receber ? dados.dm2().CtasRcbr : dados.dm2().CtasPgar;
+    janelas::ServicosContas servicos;
+    servicos.escolherParticipante = [&dados](QWidget *dono) {
+        janelas::TPesquisaFornecedor pesquisa(dono, dados.dm1().Fornecedores());
+        pesquisa.exec();
+    };
+    servicos.pesquisarCca = [&dados](QWidget *dono) -> std::optional<QString> {
+        platform::db::Table &hcca = dados.dm2().HCCA;
+        if (!hcca.isActive())
+            return std::nullopt;
+        janelas::TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::CCA, hcca);
+        if (pesquisa.exec() != QDialog::Accepted || hcca.isEmpty())
+            return std::nullopt;
+        return hcca.field(c::CCA).asString();
+    };
+    servicos.relatorios = [janela, &dados, lado](QWidget *dono) {
+        if (platform::Status s = abrirListagemTitulos(janela, dados, dono, lado); !s && !platform::ui::isSilentAbort(s.error()))
+            platform::ui::showError(dono, s.error());
+    };
+    common::InteracaoJanelas ui(janela.data());
+    janelas::TFrmContas contas(janela.data(), lado, tabela, dados.dm1().Fornecedores(), servicos, &ui);
+    contas.exec();
+    return {};
+}
+
 } // namespace
 
 void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -260,6 +344,18 @@ void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
             });
         integracao.exec();
         return {};
+    });
+    principal.registrarJanela(QStringLiteral("TFrmContasAReceber"), [janela, &dados](int, bool) {
+        return abrirContas(janela, dados, titulos::LadoTitulos::Receber);
+    });
+    principal.registrarJanela(QStringLiteral("TFrmContasAPagar"), [janela, &dados](int, bool) {
+        return abrirContas(janela, dados, titulos::LadoTitulos::Pagar);
+    });
+    principal.registrarJanela(QStringLiteral("TFrmRltrCtasRcbr"), [janela, &dados](int, bool) {
+        return abrirListagemTitulos(janela, dados, janela.data(), titulos::LadoTitulos::Receber);
+    });
+    principal.registrarJanela(QStringLiteral("TFrmRltrCtasPgar"), [janela, &dados](int, bool) {
+        return abrirListagemTitulos(janela, dados, janela.data(), titulos::LadoTitulos::Pagar);
     });
     principal.registrarJanela(QStringLiteral("TIntegraCaixa"), [janela, &dados](int, bool) {
         return abrirIntegracao(janela, dados);
