@@ -123,7 +123,7 @@ TLivroCaixa::TLivroCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     m_grade->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grade, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &p) { menu->popup(m_grade->viewport()->mapToGlobal(p)); });
-    resize(900, 600);
+    resize(1270, 700);
 }
 
 void TLivroCaixa::mostrarErro(const platform::Status &s)

@@ -1,5 +1,6 @@
 #include "fiscal/caixa/janelas/lancacaixa.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "fiscal/caixa/lancamentocaixa.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,6 +58,7 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
         edit->setMaximumWidth(70);
         auto *busca = new QToolButton(g);
         busca->setText(QStringLiteral("..."));
+        busca->setFocusPolicy(Qt::NoFocus);
         label = new QLabel(rotulo, g);
         h->addWidget(edit);
         h->addWidget(busca);
@@ -89,6 +92,10 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     dados->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
     m_data = new platform::ui::DbDateEdit(this);
     m_data->bind(m_fonte, c::Data);
+    m_data->setTypingAid([](const QString &t, int cursor) {
+        const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, cursor});
+        return std::make_pair(r.texto, static_cast<int>(r.cursor));
+    });
     dados->addWidget(m_data, 1, 0);
     dados->addWidget(new QLabel(QStringLiteral("Complemento de Histórico (máximo 65 caracteres)"), this), 0, 1);
     m_complemento = new platform::ui::DbLineEdit(this);
@@ -242,17 +249,25 @@ void TLancaCaixa::RegraTipo(bool moverFoco)
     travado->setStyleSheet(QStringLiteral("background-color: #c0c0c0;"));
     if (nova)
         m_caixa.field(entrada ? c::Saida : c::Entrada).setAsCurrency({});
-    if (moverFoco)
-        liberado->setFocus();
+    if (moverFoco) {
+        // Como ao entrar com Tab: o que se digita substitui o valor mostrado.
+        liberado->setFocus(Qt::TabFocusReason);
+        liberado->selectAll();
+    }
 }
 
 bool TLancaCaixa::SaiData()
 {
-    QString mascara = m_data->displayText();
-    mascara.replace(u'_', u' ');
-    if (mascara.isEmpty())
-        mascara = QStringLiteral("  /  /    ");
-    if (auto recusa = caixa::RecusaDataCaixa(mascara.leftJustified(10, u' '), m_exercicio)) {
+    // O texto como a máscara "DD/MM/AAAA" o mostraria: oito algarismos ganham as
+    // barras; em branco, só as barras.
+    QString digitado = m_data->text().trimmed();
+    QString algarismos = digitado;
+    algarismos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (algarismos.size() == 8)
+        digitado = algarismos.left(2) + u'/' + algarismos.mid(2, 2) + u'/' + algarismos.mid(4);
+    else if (digitado.isEmpty())
+        digitado = QStringLiteral("  /  /    ");
+    if (auto recusa = caixa::RecusaDataCaixa(digitado.leftJustified(10, u' '), m_exercicio)) {
         platform::ui::showInformation(this, *recusa);
         m_data->setFocus();
         return false;
@@ -262,6 +277,9 @@ bool TLancaCaixa::SaiData()
 
 bool TLancaCaixa::ValidacaoCampos()
 {
+    // Um atalho não tira o foco do campo: o que está digitado nele vai para a linha.
+    if (emEdicao())
+        m_fonte->updateRecord();
     const auto recusa = caixa::RecusaLancamentoCaixa(m_caixa.field(c::Data).isNull(), texto(c::Entrada_Saida),
                                                      m_caixa.field(c::Entrada).isNull(),
                                                      m_caixa.field(c::Saida).isNull());

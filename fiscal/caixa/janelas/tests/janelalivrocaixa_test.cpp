@@ -11,6 +11,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,24 @@ TEST_F(JanelaLivroCaixaTest, LancamentoPeloHistorico)
     lancamento.reject();
     EXPECT_EQ(dm2->Caixa.recordCount(), 1);
     ASSERT_TRUE(dm2->Caixa.first().ok());
+    EXPECT_EQ(dm2->Caixa.field(c::Entrada_Saida).asString(), QStringLiteral("S"));
+}
+
+TEST_F(JanelaLivroCaixaTest, SaidaDigitadaDepoisDeEscolherOTipo)
+{
+    ASSERT_TRUE(dm2->Caixa.append().ok());
+    janelas::TLancaCaixa lancamento(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("2010"));
+    platform::ui::ScriptedDialogs roteiro;
+    lancamento.show();
+    dm2->Caixa.field(c::Data).setAsDate(QDate(2010, 5, 10));
+    lancamento.RbSaida()->click();
+    EXPECT_TRUE(lancamento.EdtSaida()->isEnabled());
+    EXPECT_FALSE(lancamento.EdtSaida()->isReadOnly());
+    QTest::keyClicks(lancamento.EdtSaida(), QStringLiteral("200"));
+    lancamento.OkClick();
+    EXPECT_TRUE(roteiro.requests().empty()) << roteiro.texts().join(u'|').toStdString();
+    ASSERT_TRUE(dm2->Caixa.first().ok());
+    EXPECT_EQ(dm2->Caixa.field(c::Saida).asCurrency(), Currency::fromUnits(200));
     EXPECT_EQ(dm2->Caixa.field(c::Entrada_Saida).asString(), QStringLiteral("S"));
 }
 
