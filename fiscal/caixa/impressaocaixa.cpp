@@ -256,21 +256,21 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
 
     platform::report::MemoryDataSource dados;
     if (sintetico(pedido.leiaute)) {
-        dados.setFields({QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Entradas"),
-                         QStringLiteral("Saidas")});
+        dados.setFields({QStringLiteral("linhaCodigo"), QStringLiteral("linhaDescricao"), QStringLiteral("linhaEntradas"),
+                         QStringLiteral("linhaSaidas")});
         for (const auto &s : livro.sinteticas)
             dados.append({s.codigo, s.descricao, valor(s.entradas), valor(s.saidas)});
         Band &d = r.detail();
         d.height = mm(kLinha);
-        campo(d, 0, 0, 12, QStringLiteral("Codigo"));
-        auto &desc = campo(d, 14, 0, 120, QStringLiteral("Descricao"));
+        campo(d, 0, 0, 12, QStringLiteral("linhaCodigo"));
+        auto &desc = campo(d, 14, 0, 120, QStringLiteral("linhaDescricao"));
         desc.wordWrap = desc.stretch = true;
-        campo(d, 135, 0, 30, QStringLiteral("Entradas"), Align::Right);
-        campo(d, 165, 0, 30, QStringLiteral("Saidas"), Align::Right);
+        campo(d, 135, 0, 30, QStringLiteral("linhaEntradas"), Align::Right);
+        campo(d, 165, 0, 30, QStringLiteral("linhaSaidas"), Align::Right);
     } else {
         const bool simples = pedido.leiaute == LeiauteCaixa::Simples;
-        dados.setFields({QStringLiteral("Data"), QStringLiteral("Linha1"), QStringLiteral("Linha2"),
-                         QStringLiteral("Entrada"), QStringLiteral("Saida"), QStringLiteral("Saldo")});
+        dados.setFields({QStringLiteral("linhaData"), QStringLiteral("linhaHistorico"), QStringLiteral("linhaComplemento"),
+                         QStringLiteral("linhaEntrada"), QStringLiteral("linhaSaida"), QStringLiteral("linhaSaldo")});
         for (const auto &l : livro.linhas) {
             QString linha1 = simples ? l.complemento : l.descrHist;
             QString linha2;
@@ -287,29 +287,29 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
         texto(t, 105, 0.5, 60, QStringLiteral("Saldo anterior:"), Align::Right, true);
         texto(t, 165, 0.5, 30, valor(livro.saldoAnterior), Align::Right, true);
 
-        auto &g = r.addGroup(QStringLiteral("Data"));
+        auto &g = r.addGroup(QStringLiteral("linhaData"));
         g.header.height = mm(kLinha + 1);
         auto &dia = g.header.addExpression(mmRect(0, 0.5, 120, kLinha), [&dados]() -> QString {
             return QStringLiteral("Movimento do Caixa de ")
-                + dados.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+                + dados.value(QStringLiteral("linhaData")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
         });
         dia.font = fonte(true);
 
         Band &d = r.detail();
         d.height = mm(kLinha);
-        auto &h1 = campo(d, 0, 0, 103, QStringLiteral("Linha1"));
+        auto &h1 = campo(d, 0, 0, 103, QStringLiteral("linhaHistorico"));
         h1.wordWrap = h1.stretch = simples;
-        campo(d, 105, 0, 30, QStringLiteral("Entrada"), Align::Right);
-        campo(d, 135, 0, 30, QStringLiteral("Saida"), Align::Right);
-        campo(d, 165, 0, 30, QStringLiteral("Saldo"), Align::Right);
+        campo(d, 105, 0, 30, QStringLiteral("linhaEntrada"), Align::Right);
+        campo(d, 135, 0, 30, QStringLiteral("linhaSaida"), Align::Right);
+        campo(d, 165, 0, 30, QStringLiteral("linhaSaldo"), Align::Right);
         if (!simples) {
             // A segunda linha (o complemento e a conta) só quando há o que mostrar.
             Band &seg = d.addChild(mm(kLinha));
-            auto &h2 = campo(seg, 4, 0, 190, QStringLiteral("Linha2"));
+            auto &h2 = campo(seg, 4, 0, 190, QStringLiteral("linhaComplemento"));
             // O complemento (82 caracteres) cabe na linha; com a conta ao lado, quebra.
             h2.wordWrap = h2.stretch = pedido.imprimirConta;
             seg.beforePrint = [&dados](platform::report::PrintContext &ctx) {
-                ctx.print = !dados.value(QStringLiteral("Linha2")).toString().isEmpty();
+                ctx.print = !dados.value(QStringLiteral("linhaComplemento")).toString().isEmpty();
             };
         }
     }

@@ -40,6 +40,9 @@ namespace {
 
 platform::Error erroDe(const Status &s) { return s.error(); }
 
+/// Grava a linha em edição antes de uma rotina que anda pelo livro.
+Status gravarPendente(Dataset &caixa) { return caixa.isEditing() ? caixa.post() : Status(); }
+
 /// Numa rotina em lote, o conjunto não relê as linhas a cada gravação ou exclusão
 /// (o que os eventos depois de gravar e de apagar fazem para as outras estações
 /// verem a mudança): relê uma vez no fim.
@@ -131,9 +134,8 @@ Status acertarLinhas(Table &caixa, const std::vector<LinhaSaldo> &linhas)
 /// O recálculo sobre a vista atual do conjunto (o livro todo ou uma faixa de datas).
 Result<int> recalcular(Table &caixa, Currency saldoAnterior, const Progresso &progresso)
 {
-    if (caixa.isEditing())
-        if (Status s = caixa.post(); !s)
-            return erroDe(s);
+    if (Status s = gravarPendente(caixa); !s)
+        return erroDe(s);
     LoteSemReleitura lote(caixa);
     Transaction transacao(caixa);
     if (!transacao.status())
@@ -172,9 +174,8 @@ Result<int> recalcular(Table &caixa, Currency saldoAnterior, const Progresso &pr
 /// Apaga, numa transação, as linhas que `apagar` escolhe, andando desde a primeira.
 Result<int> excluirSe(Table &caixa, const std::function<bool(Dataset &)> &apagar, const Progresso &progresso)
 {
-    if (caixa.isEditing())
-        if (Status s = caixa.post(); !s)
-            return erroDe(s);
+    if (Status s = gravarPendente(caixa); !s)
+        return erroDe(s);
     LoteSemReleitura lote(caixa);
     Transaction transacao(caixa);
     if (!transacao.status())
@@ -211,9 +212,8 @@ Result<int> RecalculaSaldoDeTudo(Table &caixa, const Progresso &progresso)
 
 Result<int> RecalculaSaldoParcial(Table &caixa, const QDate &inicial, const QDate &final, Currency saldoAnterior)
 {
-    if (caixa.isEditing())
-        if (Status s = caixa.post(); !s)
-            return erroDe(s);
+    if (Status s = gravarPendente(caixa); !s)
+        return erroDe(s);
     if (Status s = caixa.setRange({inicial}, {final}); !s)
         return erroDe(s);
     Result<int> r = caixa.isEmpty() ? Result<int>(0) : recalcular(caixa, saldoAnterior, {});

@@ -265,15 +265,7 @@ platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosF
         janelas::TPesquisaFornecedor pesquisa(dono, dados.dm1().Fornecedores());
         pesquisa.exec();
     };
-    servicos.pesquisarCca = [&dados](QWidget *dono) -> std::optional<QString> {
-        platform::db::Table &hcca = dados.dm2().HCCA;
-        if (!hcca.isActive())
-            return std::nullopt;
-        janelas::TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::CCA, hcca);
-        if (pesquisa.exec() != QDialog::Accepted || hcca.isEmpty())
-            return std::nullopt;
-        return hcca.field(c::CCA).asString();
-    };
+    servicos.pesquisarCca = pesquisa(dados.dm2().HCCA, pesquisas::TipoPesquisaIncremental::CCA, c::CCA);
     servicos.relatorios = [janela, &dados, lado](QWidget *dono) {
         if (platform::Status s = abrirListagemTitulos(janela, dados, dono, lado); !s && !platform::ui::isSilentAbort(s.error()))
             platform::ui::showError(dono, s.error());

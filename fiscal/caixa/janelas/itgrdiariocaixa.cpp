@@ -1,6 +1,6 @@
 #include "fiscal/caixa/janelas/itgrdiariocaixa.h"
 
-#include "common/regras/facilitadigitacao.h"
+#include "fiscal/caixa/janelas/auxiliodata.h"
 #include "platform/text/brdate.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
@@ -32,10 +32,7 @@ TFrmItgrDiarioCaixa::TFrmItgrDiarioCaixa(QWidget *parent, const QString &codigo,
     m_inicial = new QLineEdit(this);
     m_final = new QLineEdit(this);
     for (QLineEdit *d : {m_inicial, m_final})
-        platform::ui::installTypingAid(d, [](const QString &t, int c) {
-            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-            return std::make_pair(r.texto, static_cast<int>(r.cursor));
-        });
+        platform::ui::installTypingAid(d, AuxilioDigitacaoData());
     m_conta = new QLineEdit(QStringLiteral("100.040-7"), this);
     form->addRow(QStringLiteral("Data Inicial"), m_inicial);
     form->addRow(QStringLiteral("Data Final"), m_final);

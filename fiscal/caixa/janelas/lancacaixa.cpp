@@ -1,6 +1,6 @@
 #include "fiscal/caixa/janelas/lancacaixa.h"
 
-#include "common/regras/facilitadigitacao.h"
+#include "fiscal/caixa/janelas/auxiliodata.h"
 #include "fiscal/caixa/lancamentocaixa.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -92,10 +92,7 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     dados->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
     m_data = new platform::ui::DbDateEdit(this);
     m_data->bind(m_fonte, c::Data);
-    m_data->setTypingAid([](const QString &t, int cursor) {
-        const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, cursor});
-        return std::make_pair(r.texto, static_cast<int>(r.cursor));
-    });
+    m_data->setTypingAid(AuxilioDigitacaoData());
     dados->addWidget(m_data, 1, 0);
     dados->addWidget(new QLabel(QStringLiteral("Complemento de Histórico (máximo 65 caracteres)"), this), 0, 1);
     m_complemento = new platform::ui::DbLineEdit(this);

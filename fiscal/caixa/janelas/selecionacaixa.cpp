@@ -1,6 +1,6 @@
 #include "fiscal/caixa/janelas/selecionacaixa.h"
 
-#include "common/regras/facilitadigitacao.h"
+#include "fiscal/caixa/janelas/auxiliodata.h"
 #include "platform/text/brdate.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
@@ -34,10 +34,7 @@ TSelecionaCaixa::TSelecionaCaixa(QWidget *parent, bool comHistorico, const QStri
     m_inicial = new QLineEdit(QStringLiteral("01/01/") + exercicio, dados);
     m_final = new QLineEdit(QStringLiteral("31/12/") + exercicio, dados);
     for (QLineEdit *d : {m_inicial, m_final})
-        platform::ui::installTypingAid(d, [](const QString &t, int c) {
-            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-            return std::make_pair(r.texto, static_cast<int>(r.cursor));
-        });
+        platform::ui::installTypingAid(d, AuxilioDigitacaoData());
     m_folha = new QSpinBox(dados);
     m_folha->setRange(2, 30000);
     m_folha->setValue(2);
