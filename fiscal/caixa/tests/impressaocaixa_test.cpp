@@ -4,7 +4,7 @@
 // numeradas a partir da inicial; os totais do sintético.
 #include "fiscal/caixa/impressaocaixa.h"
 #include "fiscal/caixa/livrocaixa.h"
-#include "fiscal/regras/tests/regras_fixture.h"
+#include "fiscal/caixa/tests/caixa_fixture.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -37,32 +37,8 @@ TEST(FolhasCaixaTest, NumeroEPeriodo)
     EXPECT_EQ(SufixoPeriodoCaixa(QDate(2004, 12, 31)), QStringLiteral("31-12-2004"));
 }
 
-class ImpressaoCaixaTest : public ModuloTeste {
+class ImpressaoCaixaTest : public CaixaTeste {
 protected:
-    platform::db::Table historicos{&amb.sessao}, contas{&amb.sessao};
-
-    void SetUp() override
-    {
-        ModuloTeste::SetUp();
-        abrir({&dm2->Caixa});
-        amb.abrirSistema(historicos, "HISTORIC.DB");
-        amb.abrirSistema(contas, "CONTACX.DB");
-        cadastro(contas, c::CodConta, "0100", "VENDAS", c::EntradaSaida, "E");
-        cadastro(contas, c::CodConta, "0200", "COMPRAS", c::EntradaSaida, "S");
-        cadastro(historicos, c::CodHist, "0010", "VENDA A VISTA", c::CodConta, "0100");
-        cadastro(historicos, c::CodHist, "0020", "COMPRA A VISTA", c::CodConta, "0200");
-    }
-
-    void cadastro(platform::db::Table &t, const char16_t *campoCod, const char *cod, const char *descr,
-                  const char16_t *campoExtra, const char *extra)
-    {
-        ASSERT_TRUE(t.append().ok());
-        t.field(QString::fromUtf16(campoCod)).setAsString(QString::fromLatin1(cod));
-        t.field(c::Descricao_SemAcento).setAsString(QString::fromLatin1(descr));
-        t.field(QString::fromUtf16(campoExtra)).setAsString(QString::fromLatin1(extra));
-        ASSERT_TRUE(t.post().ok());
-    }
-
     void lancar(const QDate &dia, double entrada, double saida, const char *hist, const char *conta,
                 const char *complemento = "")
     {

@@ -4,7 +4,7 @@
 // avisadas na ordem.
 #include "fiscal/caixa/janelas/janelalivrocaixa.h"
 #include "fiscal/caixa/janelas/lancacaixa.h"
-#include "fiscal/regras/tests/regras_fixture.h"
+#include "fiscal/caixa/tests/caixa_fixture.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
@@ -22,28 +22,8 @@ namespace c = fiscal::campos;
 using platform::text::Currency;
 using platform::ui::Button;
 
-class JanelaLivroCaixaTest : public ModuloTeste {
+class JanelaLivroCaixaTest : public CaixaTeste {
 protected:
-    platform::db::Table historicos{&amb.sessao}, contas{&amb.sessao};
-
-    void SetUp() override
-    {
-        ModuloTeste::SetUp();
-        abrir({&dm2->Caixa});
-        amb.abrirSistema(historicos, "HISTORIC.DB");
-        amb.abrirSistema(contas, "CONTACX.DB");
-        ASSERT_TRUE(contas.append().ok());
-        contas.field(c::CodConta).setAsString(QStringLiteral("0200"));
-        contas.field(c::Descricao_SemAcento).setAsString(QStringLiteral("COMPRAS"));
-        contas.field(c::EntradaSaida).setAsString(QStringLiteral("S"));
-        ASSERT_TRUE(contas.post().ok());
-        ASSERT_TRUE(historicos.append().ok());
-        historicos.field(c::CodHist).setAsString(QStringLiteral("0020"));
-        historicos.field(c::Descricao_SemAcento).setAsString(QStringLiteral("COMPRA A VISTA"));
-        historicos.field(c::CodConta).setAsString(QStringLiteral("0200"));
-        ASSERT_TRUE(historicos.post().ok());
-    }
-
     void lancar(const QDate &dia, double entrada, double saida)
     {
         auto &cx = dm2->Caixa;
