@@ -83,14 +83,18 @@ Result<LivroCaixaDoPeriodo> LerLivroCaixa(Table &caixa, Dataset *historicos, Dat
     Currency corrido;
     if (auto s = caixa.first(); !s)
         return s.error();
+    const platform::db::Field &fData = caixa.field(c::Data), &fEntrada = caixa.field(c::Entrada),
+                              &fSaida = caixa.field(c::Saida), &fConta = caixa.field(c::Diario_Conta_Debitada),
+                              &fHist = caixa.field(c::Diario_Conta_Creditada), &fId = caixa.field(c::ID),
+                              &fDescricao = caixa.field(c::Descricao), &fSaldo = caixa.field(c::Saldo);
     for (; !caixa.eof() && !caixa.isEmpty();) {
-        const QDate data = caixa.field(c::Data).asDate();
+        const QDate data = fData.asDate();
         if (data > pedido.final)
             break;
-        const Currency entrada = caixa.field(c::Entrada).asCurrency();
-        const Currency saida = caixa.field(c::Saida).asCurrency();
-        const QString codConta = caixa.field(c::Diario_Conta_Debitada).asString();
-        const QString codHist = caixa.field(c::Diario_Conta_Creditada).asString();
+        const Currency entrada = fEntrada.asCurrency();
+        const Currency saida = fSaida.asCurrency();
+        const QString codConta = fConta.asString();
+        const QString codHist = fHist.asString();
         const bool daConta = !porConta || codConta == pedido.conta;
         if (data < pedido.inicial) {
             if (porConta && daConta)
@@ -106,9 +110,9 @@ Result<LivroCaixaDoPeriodo> LerLivroCaixa(Table &caixa, Dataset *historicos, Dat
                 g.saidas += saida;
             } else {
                 LinhaLivroCaixa l;
-                l.id = caixa.field(c::ID).asInteger();
+                l.id = fId.asInteger();
                 l.data = data;
-                l.complemento = caixa.field(c::Descricao).asString();
+                l.complemento = fDescricao.asString();
                 l.codHist = codHist;
                 l.descrHist = hist->value(codHist).descricao;
                 l.codConta = codConta;
@@ -117,7 +121,7 @@ Result<LivroCaixaDoPeriodo> LerLivroCaixa(Table &caixa, Dataset *historicos, Dat
                 l.centroCusto = conta.extra;
                 l.entrada = entrada;
                 l.saida = saida;
-                const Currency gravado = caixa.field(c::Saldo).asCurrency();
+                const Currency gravado = fSaldo.asCurrency();
                 if (primeira) {
                     livro.saldoAnterior = porConta ? saldoConta : gravado - (entrada - saida);
                     corrido = porConta ? saldoConta + entrada - saida : gravado;

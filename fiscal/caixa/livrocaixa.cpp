@@ -69,12 +69,6 @@ private:
     platform::db::DatasetEvents::Handler m_aposGravar, m_aposApagar;
 };
 
-/// O tipo que a regra de gravação dá à linha: "S" quando há saída.
-QString tipoGravado(const Dataset &caixa)
-{
-    return caixa.findField(c::Saida)->asCurrency() != Currency() ? QStringLiteral("S") : QStringLiteral("E");
-}
-
 /// Uma linha lida para o recálculo, na ordem do conjunto.
 struct LinhaSaldo {
     qint64 rowId = -1, id = 0;
@@ -90,17 +84,20 @@ Result<std::vector<LinhaSaldo>> lerParaSaldo(Table &caixa)
     std::vector<LinhaSaldo> linhas;
     if (Status s = caixa.first(); !s)
         return s.error();
+    // Os campos resolvidos uma vez: o livro de um ano tem dezenas de milhares de linhas.
+    const platform::db::Field &id = caixa.field(c::ID), &entrada = caixa.field(c::Entrada),
+                              &saida = caixa.field(c::Saida), &saldo = caixa.field(c::Saldo),
+                              &tipo = caixa.field(c::Entrada_Saida);
     while (!caixa.eof() && !caixa.isEmpty()) {
         LinhaSaldo l;
         l.rowId = caixa.bookmark().rowId;
-        l.id = caixa.field(c::ID).asInteger();
-        const auto &entrada = caixa.field(c::Entrada);
-        const auto &saida = caixa.field(c::Saida);
-        l.movimento = entrada.asCurrency() - saida.asCurrency();
-        if (!caixa.field(c::Saldo).isNull())
-            l.saldo = caixa.field(c::Saldo).asCurrency();
-        l.acertar = entrada.isNull() || saida.isNull()
-            || caixa.field(c::Entrada_Saida).asString().toUpper() != tipoGravado(caixa);
+        l.id = id.asInteger();
+        const Currency vSaida = saida.asCurrency();
+        l.movimento = entrada.asCurrency() - vSaida;
+        if (!saldo.isNull())
+            l.saldo = saldo.asCurrency();
+        const QString gravado = vSaida != Currency() ? QStringLiteral("S") : QStringLiteral("E");
+        l.acertar = entrada.isNull() || saida.isNull() || tipo.asString().toUpper() != gravado;
         linhas.push_back(l);
         if (Status s = caixa.next(); !s)
             return s.error();
