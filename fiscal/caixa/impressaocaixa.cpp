@@ -4,7 +4,6 @@
 #include "platform/db/table.h"
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
-#include "platform/text/brformat.h"
 
 #include <QHash>
 
@@ -19,7 +18,6 @@ using platform::report::Align;
 using platform::report::Band;
 using platform::report::mm;
 using platform::report::mmRect;
-using platform::text::BrFormat;
 
 namespace {
 
@@ -49,7 +47,13 @@ Result<QHash<QString, Cadastro>> lerCadastro(Dataset *d, const QString &campoCod
     return mapa;
 }
 
-QString valor(Currency v) { return BrFormat::format(v, u"0.00"); }
+/// Máscara "0.00": vírgula decimal, sem milhar (o texto simples do valor em centavos).
+QString valor(Currency v)
+{
+    QString t = QString::fromStdString(v.toPlainString(2));
+    t.replace(u'.', u',');
+    return t;
+}
 
 bool sintetico(LeiauteCaixa l)
 {
