@@ -51,12 +51,23 @@ const DefinicaoPesquisaIncremental &Definicao(TipoPesquisaIncremental tipo)
         QStringLiteral("Selecione um histórico dando um clique duplo sobre sua descrição"),
         false,
         true};
+    static const DefinicaoPesquisaIncremental contaCaixa{
+        QStringLiteral("Vorn - Pesquisa de Conta"),
+        {{QStringLiteral("Código"), fiscal::campos::CodConta, 4},
+         {QStringLiteral("Descrição da Conta"), fiscal::campos::Descricao_SemAcento, 0}},
+        {{fiscal::campos::CodConta, QStringLiteral("Código")},
+         {fiscal::campos::Descricao_SemAcento, QStringLiteral("Descrição")},
+         {fiscal::campos::EntradaSaida, QStringLiteral("E/S")}},
+        QStringLiteral("Selecione uma conta dando um clique duplo sobre sua descrição"),
+        false,
+        true};
     switch (tipo) {
     case TipoPesquisaIncremental::PlanoContas: return planoContas;
     case TipoPesquisaIncremental::CentroCusto: return centroCusto;
     case TipoPesquisaIncremental::CCA: return cca;
     case TipoPesquisaIncremental::ModeloNF: return modeloNF;
     case TipoPesquisaIncremental::Historico: return historico;
+    case TipoPesquisaIncremental::ContaCaixa: return contaCaixa;
     }
     return planoContas;
 }

@@ -16,7 +16,7 @@ class Dataset;
 
 namespace fiscal::pesquisas {
 
-enum class TipoPesquisaIncremental { PlanoContas, CentroCusto, CCA, ModeloNF, Historico };
+enum class TipoPesquisaIncremental { PlanoContas, CentroCusto, CCA, ModeloNF, Historico, ContaCaixa };
 
 struct CampoBusca {
     QString rotulo;

@@ -853,6 +853,38 @@ Status Table::emptyTable()
     return resetToFirst();
 }
 
+Status Table::updateField(const QString &field, const std::vector<std::pair<qint64, QVariant>> &values)
+{
+    if (!isActive())
+        return failStatus(dbError(DbErrorCode::InvalidState, QStringLiteral("Operação não permitida: tabela fechada.")));
+    if (Status s = checkBrowseMode(); !s)
+        return s;
+    const int index = m_def.fieldIndex(field);
+    if (index < 0)
+        return failStatus(dbError(DbErrorCode::InvalidState, QStringLiteral("Campo inexistente: ") + field, m_path));
+    Status s = runWrite([&]() -> Status {
+        auto stmt = m_conn->cached(QStringLiteral("UPDATE data SET ") + quoteIdentifier(m_def.fields[size_t(index)].name)
+                                   + QStringLiteral(" = ? WHERE rowid = ?"));
+        if (!stmt)
+            return stmt.error();
+        for (const auto &[rowId, value] : values) {
+            (*stmt)->bind(1, value);
+            (*stmt)->bind(2, rowId);
+            auto r = (*stmt)->step();
+            (*stmt)->reset();
+            if (!r) {
+                Error e = r.error();
+                e.context = m_path;
+                return e;
+            }
+        }
+        return {};
+    });
+    if (!s)
+        return failStatus(s.error());
+    return refresh();
+}
+
 // --- searching ----------------------------------------------------------------------
 
 Status Table::positionOnFound(std::vector<Row> &found)

@@ -53,6 +53,12 @@ public:
     Status cancelRange();
     /// Deletes every row of the table file.
     Status emptyTable();
+    /// Stores each value in `field` of the row with that row id (Bookmark::rowId),
+    /// with no events, rules or record locks, inside the caller's open Transaction
+    /// (or one of its own): for a column a batch recomputes, such as a running
+    /// balance, where a post per row would reread the cursor each time. The current
+    /// row must not be in edit; the cursor rereads its rows afterwards.
+    Status updateField(const QString &field, const std::vector<std::pair<qint64, QVariant>> &values);
 
 protected:
     Status cursorOpen(std::vector<FieldDef> &defs) override;

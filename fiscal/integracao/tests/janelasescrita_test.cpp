@@ -10,6 +10,8 @@
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/titulos/janelas/contas.h"
 #include "fiscal/shell/comandos.h"
 #include "fiscal/shell/inicializacao.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
@@ -122,8 +124,17 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
             ASSERT_NE(j->BttnContas(), nullptr);
             textoContas = j->BttnContas()->text();
             usuario.clearRequests();
+            // "Ctas. Receber" abre os títulos do participante (o seletor de empresa, se
+            // vier, confirma a atual).
+            whenModalShows<fiscal::janelas::TPesquisaEmpresa>([](fiscal::janelas::TPesquisaEmpresa *p) { p->accept(); });
+            bool viuContas = false;
+            whenModalShows<fiscal::janelas::TFrmContas>([&viuContas](fiscal::janelas::TFrmContas *c) {
+                viuContas = true;
+                c->reject();
+            });
             j->ContasClick();
-            EXPECT_EQ(usuario.texts(), QStringList{fiscal::shell::MensagemJanelaIndisponivel()});
+            EXPECT_TRUE(viuContas);
+            EXPECT_FALSE(usuario.texts().contains(fiscal::shell::MensagemJanelaIndisponivel()));
 
             whenModalShows<fiscal::janelas::TFEdtFornLv>([&viuParticipante](fiscal::janelas::TFEdtFornLv *f) {
                 viuParticipante = true;

@@ -1,0 +1,162 @@
+#include "fiscal/caixa/janelas/integracaixa.h"
+
+#include "fiscal/caixa/janelas/auxiliodata.h"
+#include "platform/text/brdate.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+namespace {
+
+QGroupBox *grupoEmpresa(QWidget *dono, const QString &titulo, QLabel *&codigo, QLabel *&razao,
+                        const EscolhaEmpresaCaixa &escolher, const std::function<void(const QString &, const QString &)> &depois)
+{
+    auto *g = new QGroupBox(titulo, dono);
+    auto *h = new QHBoxLayout(g);
+    h->addWidget(new QLabel(QStringLiteral("Có&digo"), g));
+    h->addWidget(codigo);
+    auto *busca = new QToolButton(g);
+    busca->setText(QStringLiteral("..."));
+    h->addWidget(busca);
+    h->addWidget(new QLabel(QStringLiteral("Razão Social"), g));
+    h->addWidget(razao, 1);
+    if (escolher)
+        QObject::connect(busca, &QToolButton::clicked, dono, [escolher, depois] {
+            if (auto e = escolher())
+                depois(e->first, e->second);
+        });
+    return g;
+}
+
+} // namespace
+
+TIntegraCaixa::TIntegraCaixa(QWidget *parent, const QString &exercicio, const QString &codigo,
+                             const QString &razaoSocial, const QDate &inicial, const QDate &final,
+                             ServicosIntegraCaixa servicos)
+    : QDialog(parent), m_exercicio(exercicio), m_servicosIntegracao(std::move(servicos))
+{
+    setWindowTitle(QStringLiteral("Integração"));
+    auto *layout = new QVBoxLayout(this);
+    m_codigo = new QLabel(codigo, this);
+    m_razao = new QLabel(razaoSocial, this);
+    m_codigoDestino = new QLabel(codigo, this);
+    m_razaoDestino = new QLabel(razaoSocial, this);
+    layout->addWidget(grupoEmpresa(this, QStringLiteral(" Selecione uma empresa "), m_codigo, m_razao,
+                                   m_servicosIntegracao.escolherOrigem, [this](const QString &c, const QString &r) {
+                                       m_codigo->setText(c);
+                                       m_razao->setText(r);
+                                       m_codigoDestino->setText(c);
+                                       m_razaoDestino->setText(r);
+                                   }));
+    layout->addWidget(grupoEmpresa(this, QStringLiteral(" Selecione a empresa destinatária "), m_codigoDestino,
+                                   m_razaoDestino, m_servicosIntegracao.escolherDestino,
+                                   [this](const QString &c, const QString &r) {
+                                       m_codigoDestino->setText(c);
+                                       m_razaoDestino->setText(r);
+                                   }));
+    auto *datas = new QGroupBox(QStringLiteral(" Datas e Livros "), this);
+    auto *g = new QGridLayout(datas);
+    const auto texto = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    m_inicial = new QLineEdit(texto(inicial), datas);
+    m_final = new QLineEdit(texto(final), datas);
+    for (QLineEdit *d : {m_inicial, m_final})
+        platform::ui::installTypingAid(d, AuxilioDigitacaoData());
+    g->addWidget(new QLabel(QStringLiteral("Data Inicial"), datas), 0, 0);
+    g->addWidget(m_inicial, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Data Final"), datas), 1, 0);
+    g->addWidget(m_final, 1, 1);
+    m_entradas = new QCheckBox(QStringLiteral("Reg. de &Entradas x Livro Caixa"), datas);
+    m_saidas = new QCheckBox(QStringLiteral("Reg. de &Saídas x Livro Caixa"), datas);
+    m_servicos = new QCheckBox(QStringLiteral("Reg. de Ser&viços x Livro Caixa"), datas);
+    m_recebidas = new QCheckBox(QStringLiteral("Contas Recebidas x Livro Caixa"), datas);
+    m_pagas = new QCheckBox(QStringLiteral("Contas Pagas x Livro Caixa"), datas);
+    m_folha = new QCheckBox(QStringLiteral("Folha de Pagamento x Livro Caixa"), datas);
+    m_folha->setVisible(false);
+    int linha = 2;
+    for (QCheckBox *cb : {m_entradas, m_saidas, m_servicos, m_recebidas, m_pagas, m_folha})
+        g->addWidget(cb, linha++, 0, 1, 2);
+    auto *nota = new QLabel(QStringLiteral("Obs.: a integração com livro diário deve ser realizada no módulo de "
+                                           "contabilidade."),
+                            datas);
+    nota->setWordWrap(true);
+    g->addWidget(nota, linha++, 0, 1, 2);
+    layout->addWidget(datas);
+    m_desfazer = new QCheckBox(QStringLiteral("&Desfazer integração deste período"), this);
+    layout->addWidget(m_desfazer);
+    connect(m_desfazer, &QCheckBox::toggled, this, [this](bool on) {
+        m_folha->setVisible(on);
+        if (!on)
+            m_folha->setChecked(false);
+    });
+    m_status = new QLabel(QStringLiteral("Tabela: ---"), this);
+    m_progresso = new QProgressBar(this);
+    m_progresso->setRange(0, 100);
+    m_progresso->setValue(0);
+    layout->addWidget(m_status);
+    layout->addWidget(m_progresso);
+    auto *botoes = new QHBoxLayout;
+    auto *iniciar = new QPushButton(QStringLiteral("&Iniciar"), this);
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    botoes->addStretch();
+    botoes->addWidget(iniciar);
+    botoes->addWidget(m_fechar);
+    layout->addLayout(botoes);
+    connect(iniciar, &QPushButton::clicked, this, &TIntegraCaixa::IniciarClick);
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TIntegraCaixa::IniciarClick()
+{
+    caixa::PedidoIntegracaoCaixa p;
+    p.inicial = platform::text::BrDate::parseDate(m_inicial->text().trimmed());
+    p.final = platform::text::BrDate::parseDate(m_final->text().trimmed());
+    p.entradas = m_entradas->isChecked();
+    p.saidas = m_saidas->isChecked();
+    p.servicos = m_servicos->isChecked();
+    p.recebidas = m_recebidas->isChecked();
+    p.pagas = m_pagas->isChecked();
+    p.desfazer = m_desfazer->isChecked();
+    p.folha = p.desfazer && m_folha->isChecked();
+    const caixa::PreferenciasIntegracao pref =
+        m_servicosIntegracao.preferencias ? m_servicosIntegracao.preferencias() : caixa::PreferenciasIntegracao{};
+    if (auto recusa = caixa::RecusaIntegracaoCaixa(p, pref, m_exercicio)) {
+        if (recusa->startsWith(QStringLiteral("Data ")))
+            platform::ui::showError(this, *recusa);
+        else
+            platform::ui::showInformation(this, *recusa);
+        return;
+    }
+    if (!m_servicosIntegracao.integrar)
+        return;
+    const QString destino = m_codigoDestino->text().isEmpty() ? m_codigo->text() : m_codigoDestino->text();
+    m_status->setText(QStringLiteral("Tabela: Caix") + destino + QStringLiteral(".DB"));
+    m_progresso->setValue(30);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto r = m_servicosIntegracao.integrar(p, destino);
+    QApplication::restoreOverrideCursor();
+    if (!r) {
+        m_progresso->setValue(0);
+        m_status->setText(QStringLiteral("Tabela: ---"));
+        platform::ui::showError(this, r.error());
+        return;
+    }
+    m_progresso->setValue(100);
+    m_status->setText(QStringLiteral("Concluído"));
+    platform::ui::showInformation(this, caixa::MensagemIntegracaoCaixa(p, *r));
+    m_fechar->setFocus();
+}
+
+} // namespace fiscal::janelas

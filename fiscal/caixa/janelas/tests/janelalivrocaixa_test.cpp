@@ -1,0 +1,111 @@
+// As janelas do livro caixa, sem mostrar nada (respostas roteirizadas): o recálculo
+// total pela grade, a exclusão do mês com uma resposta que não é número, o estouro
+// de caixa, e o lançamento pelo histórico (que traz a conta e o tipo) com as faltas
+// avisadas na ordem.
+#include "fiscal/caixa/janelas/janelalivrocaixa.h"
+#include "fiscal/caixa/janelas/lancacaixa.h"
+#include "fiscal/caixa/tests/caixa_fixture.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fiscal::testes {
+namespace {
+
+namespace c = fiscal::campos;
+using platform::text::Currency;
+using platform::ui::Button;
+
+class JanelaLivroCaixaTest : public CaixaTeste {
+protected:
+    void lancar(const QDate &dia, double entrada, double saida)
+    {
+        auto &cx = dm2->Caixa;
+        ASSERT_TRUE(cx.append().ok());
+        cx.field(c::Data).setAsDate(dia);
+        cx.field(c::Entrada).setAsCurrency(Currency::fromDouble(entrada));
+        cx.field(c::Saida).setAsCurrency(Currency::fromDouble(saida));
+        ASSERT_TRUE(cx.post().ok());
+    }
+};
+
+TEST_F(JanelaLivroCaixaTest, RecalculoEstouroEMesInvalido)
+{
+    lancar(QDate(2010, 2, 1), 100, 30);
+    lancar(QDate(2010, 2, 2), 0, 80);
+    janelas::TLivroCaixa janela(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("COMERCIO"),
+                                QStringLiteral("2010"));
+    platform::ui::ScriptedDialogs roteiro;
+    roteiro.press(Button::Yes);
+    janela.RecalcularTotal();
+    ASSERT_TRUE(dm2->Caixa.first().ok());
+    EXPECT_EQ(dm2->Caixa.field(c::Saldo).asCurrency(), Currency::fromUnits(70));
+    janela.VerificarEstouro();
+    EXPECT_EQ(dm2->Caixa.field(c::Saldo).asCurrency(), Currency::fromUnits(-10));
+    roteiro.type(QStringLiteral("ab"));
+    janela.ExcluirLancamentosDoMes();
+    EXPECT_EQ(dm2->Caixa.recordCount(), 2);
+    ASSERT_FALSE(roteiro.requests().empty());
+    EXPECT_EQ(roteiro.requests().back().text, QStringLiteral("Mês inválido."));
+}
+
+TEST_F(JanelaLivroCaixaTest, LancamentoPeloHistorico)
+{
+    ASSERT_TRUE(dm2->Caixa.append().ok());
+    janelas::TLancaCaixa lancamento(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("2010"));
+    platform::ui::ScriptedDialogs roteiro;
+    lancamento.show();
+    dm2->Caixa.field(c::Diario_Conta_Creditada).setAsString(QStringLiteral("0020"));
+    lancamento.SaiHistorico();
+    EXPECT_EQ(lancamento.LblHistorico()->text(), QStringLiteral("COMPRA A VISTA"));
+    EXPECT_EQ(lancamento.LblConta()->text(), QStringLiteral("COMPRAS"));
+    EXPECT_EQ(dm2->Caixa.field(c::Diario_Conta_Debitada).asString(), QStringLiteral("0200"));
+    EXPECT_TRUE(lancamento.RbSaida()->isChecked());
+    EXPECT_FALSE(lancamento.EdtEntrada()->isEnabled());
+    EXPECT_TRUE(lancamento.EdtSaida()->isEnabled());
+    EXPECT_EQ(dm2->Caixa.field(c::Entrada).asCurrency(), Currency());
+    // Sem data: a primeira falta.
+    EXPECT_FALSE(lancamento.ValidacaoCampos());
+    EXPECT_EQ(roteiro.requests().back().text, QStringLiteral("Data não preenchida."));
+    dm2->Caixa.field(c::Data).setAsDate(QDate(2010, 5, 10));
+    dm2->Caixa.field(c::Saida).clear();
+    EXPECT_FALSE(lancamento.ValidacaoCampos());
+    EXPECT_EQ(roteiro.requests().back().text, QStringLiteral("Valor da saída não informado."));
+    dm2->Caixa.field(c::Saida).setAsCurrency(Currency::fromUnits(25));
+    lancamento.LancamentoClick();
+    // Gravou e começou outra linha com o mesmo histórico.
+    EXPECT_EQ(dm2->Caixa.state(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(dm2->Caixa.field(c::Diario_Conta_Creditada).asString(), QStringLiteral("0020"));
+    EXPECT_EQ(janelas::TLancaCaixa::DataGuardada(), QStringLiteral("10/05/2010"));
+    lancamento.reject();
+    EXPECT_EQ(dm2->Caixa.recordCount(), 1);
+    ASSERT_TRUE(dm2->Caixa.first().ok());
+    EXPECT_EQ(dm2->Caixa.field(c::Entrada_Saida).asString(), QStringLiteral("S"));
+}
+
+TEST_F(JanelaLivroCaixaTest, SaidaDigitadaDepoisDeEscolherOTipo)
+{
+    ASSERT_TRUE(dm2->Caixa.append().ok());
+    janelas::TLancaCaixa lancamento(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("2010"));
+    platform::ui::ScriptedDialogs roteiro;
+    lancamento.show();
+    dm2->Caixa.field(c::Data).setAsDate(QDate(2010, 5, 10));
+    lancamento.RbSaida()->click();
+    EXPECT_TRUE(lancamento.EdtSaida()->isEnabled());
+    EXPECT_FALSE(lancamento.EdtSaida()->isReadOnly());
+    QTest::keyClicks(lancamento.EdtSaida(), QStringLiteral("200"));
+    lancamento.OkClick();
+    EXPECT_TRUE(roteiro.requests().empty()) << roteiro.texts().join(u'|').toStdString();
+    ASSERT_TRUE(dm2->Caixa.first().ok());
+    EXPECT_EQ(dm2->Caixa.field(c::Saida).asCurrency(), Currency::fromUnits(200));
+    EXPECT_EQ(dm2->Caixa.field(c::Entrada_Saida).asString(), QStringLiteral("S"));
+}
+
+} // namespace
+} // namespace fiscal::testes

@@ -1,0 +1,148 @@
+// A impressão do livro caixa: uma linha cujo histórico ou conta falta no cadastro
+// sai com a descrição vazia; o saldo anterior e o saldo corrido de cada leiaute (o
+// por conta parte do saldo da própria conta); um cabeçalho por dia; as folhas
+// numeradas a partir da inicial; os totais do sintético.
+#include "fiscal/caixa/impressaocaixa.h"
+#include "fiscal/caixa/livrocaixa.h"
+#include "fiscal/caixa/tests/caixa_fixture.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <gtest/gtest.h>
+
+namespace fiscal::testes {
+namespace {
+
+using namespace fiscal::caixa;
+namespace c = fiscal::campos;
+
+Currency valorReais(double v) { return Currency::fromDouble(v); }
+
+QStringList textos(const platform::report::Document &doc)
+{
+    QStringList t;
+    for (const auto &p : doc.pages)
+        for (const auto &item : p.items)
+            if (const auto *ti = std::get_if<platform::report::TextItem>(&item))
+                t << ti->text;
+    return t;
+}
+
+TEST(FolhasCaixaTest, NumeroEPeriodo)
+{
+    EXPECT_EQ(NumeroFolhaCaixa(2, 1), QStringLiteral("0002"));
+    EXPECT_EQ(NumeroFolhaCaixa(2, 2), QStringLiteral("0003"));
+    EXPECT_EQ(NumeroFolhaCaixa(9999, 1), QStringLiteral("9999"));
+    EXPECT_EQ(NumeroFolhaCaixa(9999, 2), QStringLiteral("10000"));
+    EXPECT_EQ(SufixoPeriodoCaixa(QDate(2004, 12, 31)), QStringLiteral("31-12-2004"));
+}
+
+class ImpressaoCaixaTest : public CaixaTeste {
+protected:
+    void lancar(const QDate &dia, double entrada, double saida, const char *hist, const char *conta,
+                const char *complemento = "")
+    {
+        auto &cx = dm2->Caixa;
+        ASSERT_TRUE(cx.append().ok());
+        cx.field(c::Data).setAsDate(dia);
+        cx.field(c::Entrada).setAsCurrency(valorReais(entrada));
+        cx.field(c::Saida).setAsCurrency(valorReais(saida));
+        cx.field(c::Diario_Conta_Creditada).setAsString(QString::fromLatin1(hist));
+        cx.field(c::Diario_Conta_Debitada).setAsString(QString::fromLatin1(conta));
+        cx.field(c::Descricao).setAsString(QString::fromLatin1(complemento));
+        ASSERT_TRUE(cx.post().ok());
+    }
+
+    void mesDeMarco()
+    {
+        lancar(QDate(2010, 2, 10), 500, 0, "0010", "0100");
+        lancar(QDate(2010, 2, 11), 0, 100, "0020", "0200");
+        lancar(QDate(2010, 3, 5), 100, 0, "0010", "0100", "NF 1");
+        lancar(QDate(2010, 3, 5), 0, 30, "0020", "0200", "NF 2");
+        lancar(QDate(2010, 3, 6), 7, 0, "9999", "0777", "SEM CADASTRO");
+        lancar(QDate(2010, 4, 1), 1, 0, "0010", "0100");
+        ASSERT_TRUE(RecalculaSaldoDeTudo(dm2->Caixa));
+    }
+
+    LivroCaixaDoPeriodo ler(LeiauteCaixa leiaute, const QString &conta = {})
+    {
+        PedidoLivroCaixa p{leiaute, QDate(2010, 3, 1), QDate(2010, 3, 31), conta};
+        auto r = LerLivroCaixa(dm2->Caixa, &historicos, &contas, p);
+        EXPECT_TRUE(r) << r.error().text().toStdString();
+        return r ? *r : LivroCaixaDoPeriodo{};
+    }
+};
+
+TEST_F(ImpressaoCaixaTest, AnaliticoSaldoAnteriorELinhaSemCadastro)
+{
+    mesDeMarco();
+    const auto livro = ler(LeiauteCaixa::Analitico);
+    EXPECT_EQ(livro.saldoAnterior, valorReais(400));
+    ASSERT_EQ(livro.linhas.size(), 3u);
+    EXPECT_EQ(livro.linhas[0].descrHist, QStringLiteral("VENDA A VISTA"));
+    EXPECT_EQ(livro.linhas[0].saldo, valorReais(500));
+    EXPECT_EQ(livro.linhas[1].saldo, valorReais(470));
+    // A linha cujo histórico e conta faltam nos cadastros sai, com a descrição vazia.
+    EXPECT_EQ(livro.linhas[2].complemento, QStringLiteral("SEM CADASTRO"));
+    EXPECT_EQ(livro.linhas[2].descrHist, QString());
+    EXPECT_EQ(livro.linhas[2].descrConta, QString());
+    EXPECT_EQ(livro.linhas[2].saldo, valorReais(477));
+
+    PedidoLivroCaixa p{LeiauteCaixa::Analitico, QDate(2010, 3, 1), QDate(2010, 3, 31)};
+    p.vezavInicial = 9999;
+    const QStringList t = textos(ImprimirLivroCaixa(livro, {QStringLiteral("COMERCIO TESTE LTDA")}, p));
+    EXPECT_TRUE(t.contains(QStringLiteral("9999")));
+    EXPECT_TRUE(t.contains(QStringLiteral("FOLHA Nº")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Saldo anterior:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("400,00")));
+    EXPECT_EQ(t.count(QStringLiteral("Movimento do Caixa de 05/03/2010")), 1);
+    EXPECT_EQ(t.count(QStringLiteral("Movimento do Caixa de 06/03/2010")), 1);
+    EXPECT_TRUE(t.contains(QStringLiteral("SEM CADASTRO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("477,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Analítico - Período de 01/03/2010 a 31/03/2010")));
+}
+
+TEST_F(ImpressaoCaixaTest, SaldoAnteriorZeroNaoSai)
+{
+    lancar(QDate(2010, 3, 5), 100, 0, "0010", "0100");
+    ASSERT_TRUE(RecalculaSaldoDeTudo(dm2->Caixa));
+    const auto livro = ler(LeiauteCaixa::Simples);
+    EXPECT_EQ(livro.saldoAnterior, Currency());
+    const QStringList t = textos(ImprimirLivroCaixa(livro, {}, {LeiauteCaixa::Simples, QDate(2010, 3, 1),
+                                                               QDate(2010, 3, 31)}));
+    EXPECT_FALSE(t.contains(QStringLiteral("Saldo anterior:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("0002")));
+}
+
+TEST_F(ImpressaoCaixaTest, PorContaParteDoSaldoDaPropriaConta)
+{
+    mesDeMarco();
+    const auto livro = ler(LeiauteCaixa::AnaliticoPorConta, QStringLiteral("0200"));
+    // Antes de março a conta 0200 teve só a saída de 100,00.
+    EXPECT_EQ(livro.saldoAnterior, valorReais(-100));
+    ASSERT_EQ(livro.linhas.size(), 1u);
+    EXPECT_EQ(livro.linhas[0].saldo, valorReais(-130));
+}
+
+TEST_F(ImpressaoCaixaTest, SinteticoSomaPorContaEPorHistorico)
+{
+    mesDeMarco();
+    lancar(QDate(2010, 3, 20), 50, 0, "0010", "0100");
+    const auto porConta = ler(LeiauteCaixa::SinteticoPorConta);
+    ASSERT_EQ(porConta.sinteticas.size(), 3u);
+    EXPECT_EQ(porConta.sinteticas[0].codigo, QStringLiteral("0100"));
+    EXPECT_EQ(porConta.sinteticas[0].entradas, valorReais(150));
+    EXPECT_EQ(porConta.sinteticas[1].saidas, valorReais(30));
+    EXPECT_EQ(porConta.sinteticas[2].descricao, QString());
+    const auto porHist = ler(LeiauteCaixa::SinteticoPorHistorico);
+    ASSERT_EQ(porHist.sinteticas.size(), 3u);
+    EXPECT_EQ(porHist.sinteticas[0].descricao, QStringLiteral("VENDA A VISTA"));
+    const QStringList t = textos(ImprimirLivroCaixa(porHist, {}, {LeiauteCaixa::SinteticoPorHistorico,
+                                                                 QDate(2010, 3, 1), QDate(2010, 3, 31)}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Descrição do Histórico")));
+    EXPECT_TRUE(t.contains(QStringLiteral("150,00")));
+    EXPECT_FALSE(t.contains(QStringLiteral("SALDO")));
+}
+
+} // namespace
+} // namespace fiscal::testes

@@ -1,0 +1,363 @@
+// As janelas do livro caixa ligadas aos menus do programa fiscal.
+#include "fiscal/integracao/janelascaixa.h"
+#include "fiscal/integracao/aberturaempresa.h"
+
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "common/janelas/janelaprevia.h"
+#include "fiscal/caixa/janelas/janelalivrocaixa.h"
+#include "fiscal/caixa/janelas/cadastrocaixa.h"
+#include "fiscal/caixa/janelas/integracaixa.h"
+#include "fiscal/caixa/janelas/itgrdiariocaixa.h"
+#include "fiscal/caixa/janelas/selecionacaixa.h"
+#include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/cadastros/janelas/cadastrofornecedores.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "fiscal/titulos/janelas/contas.h"
+#include "fiscal/titulos/janelas/rltrctas.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+#include "platform/ui/messagebox.h"
+
+#include <QPointer>
+
+namespace fiscal::integracao {
+
+namespace {
+
+namespace c = fiscal::campos;
+
+/// O cadastro do sistema aberto (o erro volta para o limite do comando).
+platform::Status abrirCadastro(platform::db::Table &t)
+{
+    return t.isActive() ? platform::Status() : t.open();
+}
+
+/// A pesquisa incremental de `tipo` sobre `conjunto`: o `campo` da linha escolhida.
+std::function<std::optional<QString>(QWidget *)> pesquisa(platform::db::Table &conjunto,
+                                                          pesquisas::TipoPesquisaIncremental tipo,
+                                                          const QString &campo)
+{
+    return [&conjunto, tipo, campo](QWidget *dono) -> std::optional<QString> {
+        if (!conjunto.isActive())
+            return std::nullopt;
+        janelas::TPesquisaIncremental p(dono, tipo, conjunto);
+        if (p.exec() != QDialog::Accepted || conjunto.isEmpty())
+            return std::nullopt;
+        return conjunto.field(campo).asString();
+    };
+}
+
+janelas::ServicosLancaCaixa servicosLancamento(ModulosFiscais &dados)
+{
+    janelas::ServicosLancaCaixa s;
+    s.pesquisarHistorico =
+        pesquisa(dados.dm1().Historic(), pesquisas::TipoPesquisaIncremental::Historico, c::CodHist);
+    s.pesquisarConta = pesquisa(dados.dm1().ContasCx(), pesquisas::TipoPesquisaIncremental::ContaCaixa, c::CodConta);
+    return s;
+}
+
+/// Um campo da empresa atual.
+QString campoEmpresa(ModulosFiscais &dados, const QString &campo)
+{
+    platform::db::Table &empresas = dados.dm1().Empresas();
+    return empresas.isActive() && !empresas.isEmpty() ? empresas.field(campo).asString().trimmed() : QString();
+}
+
+/// Lê o livro do pedido no caixa da empresa atual e mostra as folhas na prévia.
+platform::Status imprimirLivroCaixa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono,
+                                    const caixa::PedidoLivroCaixa &pedido)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    shell::EstadoPrincipal &estado = janela->estado();
+    if (!AbrirTabelaDaEmpresa(dados, estado.PastaExercicio, QStringLiteral("DM2.Caixa"), u"Caix",
+                              QStringLiteral("DATA E/S INDEX")))
+        return platform::ui::silentAbort();
+    const bool cadastros = pedido.leiaute != caixa::LeiauteCaixa::Simples;
+    if (cadastros)
+        for (platform::db::Table *t : {&dados.dm1().Historic(), &dados.dm1().ContasCx()})
+            if (platform::Status s = abrirCadastro(*t); !s)
+                return s;
+    auto livro = caixa::LerLivroCaixa(dados.dm2().Caixa, cadastros ? &dados.dm1().Historic() : nullptr,
+                                      cadastros ? &dados.dm1().ContasCx() : nullptr, pedido);
+    if (!livro)
+        return livro.error();
+    const caixa::EmpresaLivroCaixa empresa{dados.empresaAtual().razaoSocialAtual(), campoEmpresa(dados, c::CGC_MF),
+                                           campoEmpresa(dados, c::Inscricao_Estadual),
+                                           campoEmpresa(dados, c::CEI_INSS), estado.NomeEscritorio};
+    auto documento = caixa::ImprimirLivroCaixa(*livro, empresa, pedido);
+    // As cópias das páginas: o nome do relatório e o período (nenhuma no analítico por conta).
+    switch (pedido.leiaute) {
+    case caixa::LeiauteCaixa::Simples: estado.TipoRltrJpg = QStringLiteral("LivroCaixaC"); break;
+    case caixa::LeiauteCaixa::Analitico: estado.TipoRltrJpg = QStringLiteral("LivroCaixaH"); break;
+    case caixa::LeiauteCaixa::AnaliticoPorConta: estado.TipoRltrJpg.clear(); break;
+    default: estado.TipoRltrJpg = QStringLiteral("LivroCaixaS"); break;
+    }
+    estado.NomeRltrJpg = estado.TipoRltrJpg.isEmpty() ? QString() : caixa::SufixoPeriodoCaixa(pedido.final);
+    comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(estado, dados), true, dono);
+    return {};
+}
+
+platform::Status abrirImpressao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool comHistorico)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    janelas::TSelecionaCaixa *dialogo = nullptr;
+    janelas::ImpressaoCaixa imprimir = [janela, &dados, &dialogo](const caixa::PedidoLivroCaixa &p) {
+        return imprimirLivroCaixa(janela, dados, dialogo, p);
+    };
+    janelas::EscolhaEmpresaCaixa escolher = [janela, &dados, &dialogo]() -> std::optional<std::pair<QString, QString>> {
+        if (!EscolherEmpresa(janela, dados, dialogo))
+            return std::nullopt;
+        return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+    };
+    janelas::TSelecionaCaixa selecao(janela.data(), comHistorico, janela->estado().ExercicioAtual,
+                                     dados.empresaAtual().codigoEmpresaAtual(),
+                                     dados.empresaAtual().razaoSocialAtual(), imprimir, escolher);
+    dialogo = &selecao;
+    selecao.exec();
+    if (dados.dm2().Caixa.isActive())
+        platform::logFailure(dados.dm2().Caixa.cancelRange(), u"livro caixa: levantar a faixa");
+    return {};
+}
+
+/// Os históricos e os modelos de descrição das preferências.
+caixa::PreferenciasIntegracao preferenciasIntegracao(ModulosFiscais &dados)
+{
+    caixa::PreferenciasIntegracao p;
+    if (!dados.tabelaPreferencias().abrir())
+        return p;
+    platform::db::Table &t = dados.tabelaPreferencias().Table1();
+    if (t.isEmpty())
+        return p;
+    p.codHistCompra = t.field(c::CodHistCompra).asString().trimmed();
+    p.codHistVenda = t.field(c::CodHistVenda).asString().trimmed();
+    p.codHistVendaServ = t.field(c::CodHistVendaServ).asString().trimmed();
+    p.modeloCompra = t.field(c::Integra_Caixa_1).asString();
+    p.modeloVenda = t.field(c::Integra_Caixa_2).asString();
+    p.modeloServico = t.field(c::Integra_Caixa_3).asString();
+    return p;
+}
+
+/// A integração no caixa da empresa `destino` (o do módulo de dados, com as regras
+/// do caixa), lendo os livros e os títulos da empresa atual.
+caixa::Result<caixa::ResultadoIntegracaoCaixa> integrarCaixa(const QPointer<janelas::TEFPrinc> &janela,
+                                                             ModulosFiscais &dados,
+                                                             const caixa::PedidoIntegracaoCaixa &pedido,
+                                                             const QString &destino)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    const auto arquivo = tabelas::NomeArquivoEmpresa(u"Caix", destino);
+    if (!arquivo)
+        return arquivo.error();
+    shell::PedidoAbertura abertura;
+    abertura.conjunto = QStringLiteral("DM2.Caixa");
+    abertura.pasta = janela->estado().PastaExercicio;
+    abertura.arquivo = *arquivo;
+    abertura.indice = QStringLiteral("DATA E/S INDEX");
+    if (!dados.AbrirTabela(abertura))
+        return platform::ui::silentAbort();
+    for (platform::db::Table *t : {&dados.dm1().Historic(), &dados.dm1().Fornecedores()})
+        if (platform::Status s = abrirCadastro(*t); !s)
+            return s.error();
+    platform::db::Table &caixaDestino = dados.dm2().Caixa;
+    const caixa::ArquivosIntegracaoCaixa arquivos{&caixaDestino.session(), dados.pastas().exercicio,
+                                                  dados.empresaAtual().codigoEmpresaAtual(), &caixaDestino,
+                                                  &dados.dm1().Historic(), &dados.dm1().Fornecedores()};
+    return caixa::IntegrarLivroCaixa(arquivos, preferenciasIntegracao(dados), pedido);
+}
+
+platform::Status abrirIntegracao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    QPointer<QWidget> dono;
+    janelas::ServicosIntegraCaixa servicos;
+    servicos.integrar = [janela, &dados](const caixa::PedidoIntegracaoCaixa &p, const QString &destino) {
+        return integrarCaixa(janela, dados, p, destino);
+    };
+    servicos.preferencias = [&dados] { return preferenciasIntegracao(dados); };
+    servicos.escolherOrigem = [janela, &dados, &dono]() -> std::optional<std::pair<QString, QString>> {
+        if (!EscolherEmpresa(janela, dados, dono))
+            return std::nullopt;
+        return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+    };
+    // O destino é escolhido no mesmo seletor; a empresa atual volta a ser a de antes.
+    servicos.escolherDestino = [janela, &dados, &dono]() -> std::optional<std::pair<QString, QString>> {
+        const QString antes = dados.empresaAtual().codigoEmpresaAtual();
+        if (!EscolherEmpresa(janela, dados, dono))
+            return std::nullopt;
+        auto escolhida =
+            std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+        dados.dm1().posicionarEmpresa(antes);
+        return escolhida;
+    };
+    const shell::EstadoPrincipal &estado = janela->estado();
+    janelas::TIntegraCaixa integracao(janela.data(), estado.ExercicioAtual, dados.empresaAtual().codigoEmpresaAtual(),
+                                      dados.empresaAtual().razaoSocialAtual(), estado.DtInicImpressao,
+                                      estado.DtFinlImpressao, servicos);
+    dono = &integracao;
+    integracao.exec();
+    return {};
+}
+
+/// A listagem dos títulos de `lado` da empresa atual, com a escolha da empresa.
+platform::Status abrirListagemTitulos(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono,
+                                      titulos::LadoTitulos lado)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    QPointer<QWidget> dialogo;
+    const auto imprimir = [janela, &dados, &dialogo, lado](const titulos::PedidoListagemTitulos &p) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const auto arquivo = tabelas::NomeArquivoEmpresa(lado == titulos::LadoTitulos::Receber ? u"Rcbr" : u"Pgar",
+                                                         dados.empresaAtual().codigoEmpresaAtual());
+        if (!arquivo)
+            return arquivo.error();
+        platform::db::Table tabela(&dados.dm2().Caixa.session());
+        tabela.setDatabaseName(dados.pastas().exercicio);
+        tabela.setTableName(*arquivo);
+        if (platform::Status s = tabela.open(); !s)
+            return s;
+        if (platform::Status s = abrirCadastro(dados.dm1().Fornecedores()); !s)
+            return s;
+        auto listagem = titulos::LerListagemTitulos(tabela, &dados.dm1().Fornecedores(), p);
+        if (!listagem)
+            return listagem.error();
+        comum::MostrarPrevia(titulos::ImprimirListagemTitulos(*listagem, p,
+                                                              dados.empresaAtual().codigoEmpresaAtual()
+                                                                  + QStringLiteral(" - ")
+                                                                  + dados.empresaAtual().razaoSocialAtual()),
+                             ContextoPreviaFiscal(janela->estado(), dados), true, dialogo);
+        return {};
+    };
+    const auto escolher = [janela, &dados, &dialogo]() -> std::optional<std::pair<QString, QString>> {
+        if (!EscolherEmpresa(janela, dados, dialogo))
+            return std::nullopt;
+        return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+    };
+    janelas::TFrmRltrCtas selecao(dono, lado, dados.empresaAtual().codigoEmpresaAtual(),
+                                  dados.empresaAtual().razaoSocialAtual(), imprimir, escolher);
+    dialogo = &selecao;
+    selecao.exec();
+    return {};
+}
+
+/// A janela dos títulos de `lado` da empresa atual, sobre o cadastro de participantes.
+platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, titulos::LadoTitulos lado)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    const bool receber = lado == titulos::LadoTitulos::Receber;
+    if (platform::Status s = abrirCadastro(dados.dm1().Fornecedores()); !s)
+        return s;
+    if (!AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio,
+                              receber ? QStringLiteral("DM2.CtasRcbr") : QStringLiteral("DM2.CtasPgar"),
+                              receber ? u"Rcbr" : u"Pgar", QStringLiteral("CNPJCPF INDEX")))
+        return platform::ui::silentAbort();
+    platform::db::Table &tabela = receber ? dados.dm2().CtasRcbr : dados.dm2().CtasPgar;
+    janelas::ServicosContas servicos;
+    servicos.escolherParticipante = [&dados](QWidget *dono) {
+        janelas::TPesquisaFornecedor pesquisa(dono, dados.dm1().Fornecedores());
+        pesquisa.exec();
+    };
+    servicos.pesquisarCca = pesquisa(dados.dm2().HCCA, pesquisas::TipoPesquisaIncremental::CCA, c::CCA);
+    servicos.relatorios = [janela, &dados, lado](QWidget *dono) {
+        if (platform::Status s = abrirListagemTitulos(janela, dados, dono, lado); !s && !platform::ui::isSilentAbort(s.error()))
+            platform::ui::showError(dono, s.error());
+    };
+    common::InteracaoJanelas ui(janela.data());
+    janelas::TFrmContas contas(janela.data(), lado, tabela, dados.dm1().Fornecedores(), servicos, &ui);
+    contas.exec();
+    return {};
+}
+
+} // namespace
+
+void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
+{
+    QPointer<janelas::TEFPrinc> janela(&principal);
+    principal.registrarJanela(QStringLiteral("TLivroCaixa"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const QString pasta = janela->estado().PastaExercicio;
+        if (!AbrirTabelaDaEmpresa(dados, pasta, QStringLiteral("DM2.Caixa"), u"Caix", QStringLiteral("DATA E/S INDEX")))
+            return platform::ui::silentAbort();
+        for (platform::db::Table *t : {&dados.dm1().Historic(), &dados.dm1().ContasCx()})
+            if (platform::Status s = abrirCadastro(*t); !s)
+                return s;
+        common::InteracaoJanelas ui(janela.data());
+        janelas::TLivroCaixa livro(janela.data(), dados.dm2().Caixa, dados.dm1().Historic(), dados.dm1().ContasCx(),
+                                   dados.empresaAtual().razaoSocialAtual(), janela->estado().ExercicioAtual,
+                                   servicosLancamento(dados), &ui);
+        livro.setWindowState(Qt::WindowMaximized);
+        livro.exec();
+        return {};
+    });
+    const auto cadastro = [janela, &dados](janelas::TCadastroCaixa::Tipo tipo) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const bool contas = tipo == janelas::TCadastroCaixa::Tipo::Contas;
+        platform::db::Table &tabela = contas ? dados.dm1().ContasCx() : dados.dm1().Historic();
+        for (platform::db::Table *t : {&dados.dm1().Historic(), &dados.dm1().ContasCx()})
+            if (platform::Status s = abrirCadastro(*t); !s)
+                return s;
+        const auto servicos = servicosLancamento(dados);
+        const auto pesquisar = contas ? servicos.pesquisarConta : servicos.pesquisarHistorico;
+        janelas::TCadastroCaixa janelaCadastro(janela.data(), tipo, tabela,
+                                               [pesquisar](QWidget *dono) { (void)pesquisar(dono); },
+                                               contas ? nullptr : servicos.pesquisarConta);
+        janelaCadastro.exec();
+        return {};
+    };
+    principal.registrarJanela(QStringLiteral("TContasCaixa"), [cadastro](int, bool) {
+        return cadastro(janelas::TCadastroCaixa::Tipo::Contas);
+    });
+    principal.registrarJanela(QStringLiteral("THistoricosPadroes"), [cadastro](int, bool) {
+        return cadastro(janelas::TCadastroCaixa::Tipo::Historicos);
+    });
+    principal.registrarJanela(QStringLiteral("TFrmItgrDiarioCaixa"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        const QString pasta = janela->estado().PastaExercicio;
+        dados::TDM2 &dm2 = dados.dm2();
+        if (!AbrirTabelaDaEmpresa(dados, pasta, QStringLiteral("DM2.LotD"), u"LotD", QStringLiteral("DATA LOTE INDEX")) ||
+            !AbrirTabelaDaEmpresa(dados, pasta, QStringLiteral("DM2.Diario"), u"Diar", QStringLiteral("LOTE INDEX")) ||
+            !AbrirTabelaDaEmpresa(dados, pasta, QStringLiteral("DM2.Caixa"), u"Caix", QStringLiteral("DATA E/S INDEX")))
+            return platform::ui::silentAbort();
+        janelas::TFrmItgrDiarioCaixa integracao(
+            janela.data(), dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual(),
+            [&dm2](const caixa::PedidoDiarioCaixa &p, const std::function<void(int, int)> &andamento) {
+                return caixa::IntegrarDiarioNoCaixa(dm2.LotD, dm2.Diario, dm2.Caixa, p, andamento);
+            });
+        integracao.exec();
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TFrmContasAReceber"), [janela, &dados](int, bool) {
+        return abrirContas(janela, dados, titulos::LadoTitulos::Receber);
+    });
+    principal.registrarJanela(QStringLiteral("TFrmContasAPagar"), [janela, &dados](int, bool) {
+        return abrirContas(janela, dados, titulos::LadoTitulos::Pagar);
+    });
+    principal.registrarJanela(QStringLiteral("TFrmRltrCtasRcbr"), [janela, &dados](int, bool) {
+        return abrirListagemTitulos(janela, dados, janela.data(), titulos::LadoTitulos::Receber);
+    });
+    principal.registrarJanela(QStringLiteral("TFrmRltrCtasPgar"), [janela, &dados](int, bool) {
+        return abrirListagemTitulos(janela, dados, janela.data(), titulos::LadoTitulos::Pagar);
+    });
+    principal.registrarJanela(QStringLiteral("TIntegraCaixa"), [janela, &dados](int, bool) {
+        return abrirIntegracao(janela, dados);
+    });
+    principal.registrarJanela(QStringLiteral("TSelecionaCaixa"), [janela, &dados](int, bool) {
+        return abrirImpressao(janela, dados, false);
+    });
+    principal.registrarJanela(QStringLiteral("TSelecionaCaixaHist"), [janela, &dados](int, bool) {
+        return abrirImpressao(janela, dados, true);
+    });
+}
+
+} // namespace fiscal::integracao

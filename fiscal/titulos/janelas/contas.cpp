@@ -1,0 +1,259 @@
+#include "fiscal/titulos/janelas/contas.h"
+
+#include "common/interacao/janelas/interacaojanelas.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/table.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/inputbox.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fiscal::janelas {
+
+namespace c = fiscal::campos;
+
+TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db::Table &tabela,
+                       platform::db::Dataset &participantes, ServicosContas servicos, common::Interacao *ui)
+    : QDialog(parent), m_lado(lado), m_titulos(tabela), m_servicos(std::move(servicos)),
+      m_fonte(new platform::ui::DataSource(&tabela, this)),
+      m_fonteParticipante(new platform::ui::DataSource(&participantes, this))
+{
+    const bool receber = lado == titulos::LadoTitulos::Receber;
+    setWindowTitle(receber ? QStringLiteral("Contas a Receber") : QStringLiteral("Contas a Pagar"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *grupo = new QGroupBox(receber ? QStringLiteral(" Selecione um Cliente (F2) ")
+                                        : QStringLiteral(" Selecione um Fornecedor (F2) "),
+                                this);
+    auto *gp = new QGridLayout(grupo);
+    const std::pair<const char16_t *, const char16_t *> participante[] = {
+        {u"CNPJ/CPF", c::CGC},
+        {u"Razão Social/Nome", c::Razao_Social},
+        {u"Insc. Estadual", c::Inscricao_Estadual},
+        {u"Estado", c::Estado},
+        {u"Conta Contábil Fornecedor", c::CodCtaForn},
+        {u"Conta Contábil Cliente", c::CodCtaClie}};
+    int i = 0;
+    for (const auto &[rotulo, campo] : participante) {
+        auto *e = new platform::ui::DbLineEdit(grupo);
+        e->bind(m_fonteParticipante, QString::fromUtf16(campo));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        const bool proprio = QString::fromUtf16(campo) == (receber ? c::CodCtaClie.texto() : c::CodCtaForn.texto());
+        if (proprio)
+            e->setStyleSheet(QStringLiteral("color: red;"));
+        gp->addWidget(new QLabel(QString::fromUtf16(rotulo), grupo), i / 2, (i % 2) * 2);
+        gp->addWidget(e, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    auto *bParticipante = new QPushButton(QStringLiteral("..."), grupo);
+    bParticipante->setAutoDefault(false);
+    gp->addWidget(bParticipante, 0, 4);
+    connect(bParticipante, &QPushButton::clicked, this, [this] {
+        if (m_servicos.escolherParticipante)
+            m_servicos.escolherParticipante(this);
+    });
+    layout->addWidget(grupo);
+
+    auto *form = new QGridLayout;
+    const auto edit = [this, form](int linha, int coluna, const QString &rotulo, const QString &campo,
+                                   platform::ui::DbLineEdit *e) {
+        e->bind(m_fonte, campo);
+        form->addWidget(new QLabel(rotulo, this), linha * 2, coluna);
+        form->addWidget(e, linha * 2 + 1, coluna);
+        return e;
+    };
+    m_nf = edit(0, 0, QStringLiteral("NF. nº"), c::NFNUMR, new platform::ui::DbLineEdit(this));
+    edit(0, 1, receber ? QStringLiteral("Data Venda") : QStringLiteral("Data Compra"), receber ? c::DTVNDA : c::DTCMPR,
+         new platform::ui::DbDateEdit(this));
+    edit(0, 2, QStringLiteral("Nº Doc./Duplicata"), c::NUMRDOC, new platform::ui::DbLineEdit(this));
+    edit(0, 3, QStringLiteral("Data Vencimento"), c::DTVCTO, new platform::ui::DbDateEdit(this));
+    m_valor = new platform::ui::DbCurrencyEdit(this);
+    edit(1, 0, QStringLiteral("Valor"), c::VALOR, m_valor);
+    edit(1, 1, QStringLiteral("Data Pagamento"), c::DTPGTO, new platform::ui::DbDateEdit(this));
+    m_cca = edit(1, 2, QStringLiteral("CCA (F2)"), c::CCA, new platform::ui::DbLineEdit(this));
+    if (!receber)
+        edit(1, 3, QStringLiteral("Nº Cheque"), c::NUMRCHEQUE, new platform::ui::DbLineEdit(this));
+    edit(2, 0, QStringLiteral("Emitente"), c::Ind_Emit, new platform::ui::DbLineEdit(this))
+        ->setToolTip(QStringLiteral("0 - Emissão própria, 1 - Terceiros"));
+    edit(2, 1, QStringLiteral("Tipo de Título"), c::Ind_Tit, new platform::ui::DbLineEdit(this))
+        ->setToolTip(QStringLiteral("00 - Duplicata, 01 - Cheque, 02 - Promissória, 03 - Recibo, 99 - Outros (use o "
+                                    "campo descrição)"));
+    auto *descricao = edit(2, 2, QStringLiteral("Descrição (somente quando tipo igual a 99)"), c::Descr_Tit,
+                           new platform::ui::DbLineEdit(this));
+    form->addWidget(descricao, 5, 2, 1, 2);
+    layout->addLayout(form);
+
+    m_grade = new platform::ui::DbGrid(this);
+    QList<platform::ui::DatasetModel::Column> colunas{
+        {c::NFNUMR, QStringLiteral("NF. nº")},
+        {receber ? c::DTVNDA : c::DTCMPR, receber ? QStringLiteral("Data Venda") : QStringLiteral("Data Compra")},
+        {c::NUMRDOC, QStringLiteral("Nº Doc./Duplicata")},
+        {c::DTVCTO, QStringLiteral("Data Vencimento")},
+        {c::VALOR, QStringLiteral("Valor")},
+        {c::DTPGTO, QStringLiteral("Data Pagamento")}};
+    if (!receber)
+        colunas.append({c::NUMRCHEQUE, QStringLiteral("Nº Cheque")});
+    m_grade->setDataSource(m_fonte, colunas);
+    layout->addWidget(m_grade, 1);
+
+    auto *botoes = new QHBoxLayout;
+    auto *bRelatorios = new QPushButton(QStringLiteral("&Relatórios"), this);
+    auto *bLocalizar = new QPushButton(QStringLiteral("Localizar NF"), this);
+    botoes->addWidget(bRelatorios);
+    botoes->addWidget(bLocalizar);
+    botoes->addStretch();
+    layout->addLayout(botoes);
+    connect(bRelatorios, &QPushButton::clicked, this, [this] {
+        if (m_servicos.relatorios)
+            m_servicos.relatorios(this);
+    });
+    connect(bLocalizar, &QPushButton::clicked, this, &TFrmContas::LocalizarNFClick);
+
+    auto *menu = new QMenu(this);
+    const auto item = [this, menu](const QString &titulo, const QKeySequence &tecla, auto alvo) {
+        QAction *a = menu->addAction(titulo, this, alvo);
+        if (!tecla.isEmpty()) {
+            a->setShortcut(tecla);
+            a->setShortcutContext(Qt::WindowShortcut);
+            addAction(a);
+        }
+    };
+    item(QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { (void)m_titulos.first(); });
+    item(QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), [this] { (void)m_titulos.prior(); });
+    item(QStringLiteral("Próximo &registro"), QKeySequence(Qt::Key_PageDown), [this] { (void)m_titulos.next(); });
+    item(QStringLiteral("Últi&mo registro"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { (void)m_titulos.last(); });
+    item(QStringLiteral("&Inclui um registro"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { IncluirTitulo(); });
+    item(QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { ExcluirTitulo(); });
+    item(QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+        if (m_titulos.isEditing())
+            if (platform::Status s = m_titulos.post(); !s)
+                platform::ui::showError(this, s.error());
+    });
+    item(QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C), [this] {
+        if (m_titulos.isEditing())
+            (void)m_titulos.cancel();
+    });
+    common::AdicionarCalculadora(this, menu, ui);
+    item(QStringLiteral("&Pesquisar Campo"), QKeySequence(Qt::Key_F2), [this] {
+        if (m_cca->hasFocus()) {
+            if (m_titulos.isEmpty() || !m_servicos.pesquisarCca)
+                return;
+            if (auto cca = m_servicos.pesquisarCca(this)) {
+                if (!m_titulos.isEditing())
+                    (void)m_titulos.edit();
+                m_titulos.field(c::CCA).setAsString(*cca);
+            }
+        } else if (m_servicos.escolherParticipante) {
+            m_servicos.escolherParticipante(this);
+        }
+    });
+    item(QStringLiteral("Apagar todos registros"), {}, [this] { ApagarTodos(); });
+    item(QStringLiteral("Fechar esta janela"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    item(receber ? QStringLiteral("Localizar Próximo") : QStringLiteral("Localizar próximo"), QKeySequence(Qt::Key_F3),
+         [this] { LocalizarProximo(); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &p) { menu->popup(mapToGlobal(p)); });
+    m_valor->installEventFilter(this);
+    m_nf->setFocus();
+}
+
+void TFrmContas::IncluirTitulo()
+{
+    if (platform::Status s = m_titulos.append(); !s) {
+        platform::ui::showError(this, s.error());
+        return;
+    }
+    m_nf->setFocus();
+}
+
+void TFrmContas::LocalizarNFClick()
+{
+    if (m_titulos.isEditing()) {
+        platform::ui::showInformation(this,
+                                      QStringLiteral("Primeiramente, salve as alterações realizadas no registro atual."));
+        return;
+    }
+    const auto nf = platform::ui::inputQuery(this, QStringLiteral("Localizar NF"),
+                                             QStringLiteral("Informe o número da NF:"), m_nfProcurada);
+    if (!nf)
+        return;
+    m_nfProcurada = *nf;
+    if (!m_nfProcurada.isEmpty())
+        if (auto r = titulos::LocalizarNF(m_titulos, m_nfProcurada); !r)
+            platform::ui::showError(this, r.error());
+}
+
+void TFrmContas::LocalizarProximo()
+{
+    if (auto r = titulos::LocalizarProximaNF(m_titulos, m_nfProcurada); !r)
+        platform::ui::showError(this, r.error());
+}
+
+void TFrmContas::ExcluirTitulo()
+{
+    if (m_titulos.isEmpty())
+        return;
+    if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão deste registro?")))
+        return;
+    if (platform::Status s = m_titulos.deleteRecord(); !s)
+        platform::ui::showError(this, s.error());
+}
+
+void TFrmContas::ApagarTodos()
+{
+    if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos registros?")))
+        return;
+    if (m_titulos.isEditing())
+        (void)m_titulos.cancel();
+    while (!m_titulos.isEmpty())
+        if (platform::Status s = m_titulos.deleteRecord(); !s) {
+            platform::ui::showError(this, s.error());
+            return;
+        }
+}
+
+void TFrmContas::reject()
+{
+    switch (titulos::RegraFechamento(m_titulos.isEditing(), m_titulos.field(c::VALOR).asCurrency())) {
+    case titulos::FechamentoTitulo::Fechar:
+        break;
+    case titulos::FechamentoTitulo::Gravar:
+        if (platform::Status s = m_titulos.post(); !s) {
+            platform::ui::showError(this, s.error());
+            return;
+        }
+        break;
+    case titulos::FechamentoTitulo::Perguntar:
+        if (!platform::ui::askYesCancel(this, titulos::PerguntaValorZerado()))
+            return;
+        (void)m_titulos.cancel();
+        break;
+    }
+    QDialog::reject();
+}
+
+bool TFrmContas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_valor && evento->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(evento)->text() == QStringLiteral(".")) {
+        m_valor->end(false);
+        m_valor->insert(QStringLiteral(","));
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+} // namespace fiscal::janelas

@@ -1,0 +1,74 @@
+// "Contas a Receber" e "Contas a Pagar": os títulos do participante atual (o
+// cadastro de fornecedores e clientes é o mestre), com a busca pela nota, a exclusão
+// de um título ou de todos os do participante, e o fechamento que grava o título
+// pendente ou, com valor zero, pergunta antes de descartá-lo.
+#pragma once
+
+#include "fiscal/titulos/titulos.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace common {
+class Interacao;
+}
+namespace platform::db {
+class Dataset;
+class Table;
+}
+namespace platform::ui {
+class DataSource;
+class DbGrid;
+class DbLineEdit;
+class DbCurrencyEdit;
+}
+
+namespace fiscal::janelas {
+
+struct ServicosContas {
+    /// O participante (F2 fora do CCA): muda a linha atual do cadastro.
+    std::function<void(QWidget *)> escolherParticipante;
+    /// O CCA (F2 no CCA): o código escolhido, ou nada.
+    std::function<std::optional<QString>(QWidget *)> pesquisarCca;
+    /// "&Relatórios": a listagem do lado da janela.
+    std::function<void(QWidget *)> relatorios;
+};
+
+class TFrmContas : public QDialog {
+    Q_OBJECT
+public:
+    TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db::Table &titulos,
+               platform::db::Dataset &participantes, ServicosContas servicos, common::Interacao *ui = nullptr);
+
+    platform::ui::DbGrid *Grade() const { return m_grade; }
+    platform::ui::DbLineEdit *EdtNF() const { return m_nf; }
+    platform::ui::DbCurrencyEdit *EdtValor() const { return m_valor; }
+
+    void LocalizarNFClick();
+    void LocalizarProximo();
+    void ExcluirTitulo();
+    void ApagarTodos();
+    void IncluirTitulo();
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    titulos::LadoTitulos m_lado;
+    platform::db::Table &m_titulos;
+    ServicosContas m_servicos;
+    platform::ui::DataSource *m_fonte, *m_fonteParticipante;
+    platform::ui::DbGrid *m_grade;
+    platform::ui::DbLineEdit *m_nf, *m_cca;
+    platform::ui::DbCurrencyEdit *m_valor;
+    QString m_nfProcurada;
+};
+
+} // namespace fiscal::janelas

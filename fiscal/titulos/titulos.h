@@ -1,0 +1,79 @@
+// Os títulos a receber e a pagar de uma empresa (um por parcela de nota, ligados ao
+// participante pelo CNPJ/CPF): a busca pelo número da nota, a regra do fechamento da
+// janela com um título pendente, e a listagem dos títulos em aberto ou pagos de um
+// período com o seu total.
+#pragma once
+
+#include "platform/errors/result.h"
+#include "platform/plain/currency.h"
+#include "platform/report/page.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace platform::db {
+class Dataset;
+class Table;
+}
+
+namespace fiscal::titulos {
+
+using platform::Result;
+using platform::text::Currency;
+
+/// Leva o conjunto ao primeiro título, desde o primeiro, com `NFNUMR` igual a `nf`
+/// (com distinção de maiúsculas); sem achar, não sai do lugar. Devolve se achou.
+Result<bool> LocalizarNF(platform::db::Dataset &titulos, const QString &nf);
+
+/// "Localizar Próximo" (F3): procura depois do título atual e para sobre o título
+/// achado; sem achar, não sai do lugar.
+Result<bool> LocalizarProximaNF(platform::db::Dataset &titulos, const QString &nf);
+
+/// O que o fechamento faz com o título pendente.
+enum class FechamentoTitulo {
+    Fechar,    ///< nada pendente
+    Gravar,    ///< valor diferente de zero: grava e fecha
+    Perguntar, ///< valor zero: pergunta se descarta
+};
+FechamentoTitulo RegraFechamento(bool pendente, Currency valor);
+
+/// A pergunta do fechamento com valor zero.
+QString PerguntaValorZerado();
+
+enum class LadoTitulos { Receber, Pagar };
+
+struct PedidoListagemTitulos {
+    LadoTitulos lado = LadoTitulos::Receber;
+    bool pagos = false;          ///< false: os títulos em aberto
+    bool porPagamento = false;   ///< a ordem: pagamento ("DtPgto") ou vencimento ("DtVcto")
+    QDate inicial, final;
+    QString textoInicial, textoFinal;  ///< as datas como digitadas, para o subtítulo
+};
+
+struct LinhaListagemTitulos {
+    QDate vencimento, emissao, pagamento;
+    Currency valor;
+    QString nf, documento, cnpj, razaoSocial, cheque;
+};
+
+struct ListagemTitulos {
+    std::vector<LinhaListagemTitulos> linhas;
+    Currency total;
+};
+
+/// Os títulos do período de `titulos` (o arquivo RCBR ou PGAR da empresa, aberto) de
+/// valor positivo: em aberto pelo vencimento, ou pagos pelo pagamento, na ordem
+/// pedida. O participante vem de `fornecedores` pelo CNPJ/CPF (vazio quando falta).
+Result<ListagemTitulos> LerListagemTitulos(platform::db::Table &titulos, platform::db::Dataset *fornecedores,
+                                           const PedidoListagemTitulos &pedido);
+
+/// O título ("CONTAS A RECEBER: TÍTULOS EM ABERTO"...).
+QString TituloListagem(const PedidoListagemTitulos &pedido);
+
+/// As folhas da listagem (paisagem): `empresa` é "código - razão social".
+platform::report::Document ImprimirListagemTitulos(const ListagemTitulos &listagem, const PedidoListagemTitulos &pedido,
+                                                   const QString &empresa);
+
+} // namespace fiscal::titulos
