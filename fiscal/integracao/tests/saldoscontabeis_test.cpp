@@ -4,6 +4,8 @@
 #include "fiscal/integracao/janelascontabil.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <memory>
+
 namespace {
 
 using namespace fiscal;
@@ -22,12 +24,12 @@ protected:
         ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
     }
 
-    platform::db::Table tabela(const char *arquivo)
+    std::unique_ptr<platform::db::Table> tabela(const char *arquivo)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(dados->pastas().exercicio);
-        t.setTableName(QString::fromLatin1(arquivo));
-        EXPECT_TRUE(t.open().ok()) << arquivo;
+        auto t = std::make_unique<platform::db::Table>(&sessao);
+        t->setDatabaseName(dados->pastas().exercicio);
+        t->setTableName(QString::fromLatin1(arquivo));
+        EXPECT_TRUE(t->open().ok()) << arquivo;
         return t;
     }
 };
@@ -36,7 +38,8 @@ TEST_F(SaldosContabeisTest, FechamentoNumaDataGravaAsColunasDoPlano)
 {
     const int ano = estado.ExercicioAtual.toInt();
     {
-        platform::db::Table plano = tabela("Cont0007.DB");
+        auto pPlano = tabela("Cont0007.DB");
+        platform::db::Table &plano = *pPlano;
         for (const auto &[codigo, natureza] : {std::pair{"111.001-6", "D"}, std::pair{"411.001-6", "C"}}) {
             ASSERT_TRUE(plano.append().ok());
             plano.field(campos::CodCta).setAsString(QString::fromLatin1(codigo));
@@ -44,12 +47,14 @@ TEST_F(SaldosContabeisTest, FechamentoNumaDataGravaAsColunasDoPlano)
             plano.field(campos::NatCta).setAsString(QString::fromLatin1(natureza));
             ASSERT_TRUE(plano.post().ok());
         }
-        platform::db::Table lotes = tabela("LotD0007.DB");
+        auto pLotes = tabela("LotD0007.DB");
+        platform::db::Table &lotes = *pLotes;
         ASSERT_TRUE(lotes.append().ok());
         lotes.field(campos::Data).setAsDate(QDate(ano, 3, 10));
         ASSERT_TRUE(lotes.post().ok());
         const double lote = lotes.field(campos::Lote).asFloat();
-        platform::db::Table linhas = tabela("Diar0007.DB");
+        auto pLinhas = tabela("Diar0007.DB");
+        platform::db::Table &linhas = *pLinhas;
         for (const auto &[conta, lado] : {std::pair{"111.001-6", "D"}, std::pair{"411.001-6", "C"}}) {
             ASSERT_TRUE(linhas.append().ok());
             linhas.field(campos::Data).setAsDate(QDate(ano, 3, 10));
@@ -64,7 +69,8 @@ TEST_F(SaldosContabeisTest, FechamentoNumaDataGravaAsColunasDoPlano)
     auto apurou = integracao::Ganchos().apurarSaldos(*dados, QDate(ano, 3, 31));
     ASSERT_TRUE(apurou.ok()) << apurou.error().text().toStdString();
     EXPECT_TRUE(*apurou);
-    platform::db::Table plano = tabela("Cont0007.DB");
+    auto pPlano = tabela("Cont0007.DB");
+    platform::db::Table &plano = *pPlano;
     ASSERT_TRUE(plano.locate(campos::CodCta, {QStringLiteral("111.001-6")}).valueOr(false));
     EXPECT_EQ(plano.field(campos::TotalDebitos).asCurrency(), platform::text::Currency::fromUnits(250));
     EXPECT_EQ(plano.field(campos::SaldoAtual).asCurrency(), platform::text::Currency::fromUnits(250));
