@@ -1,8 +1,12 @@
 #include "folha/grrf/formulariosegdes.h"
 
+#include "common/tabelas/camposfolha.h"
+
 #include <QDate>
 
 namespace folha::grrf {
+
+namespace cf = folha::campos;
 
 namespace rpt = platform::report;
 
@@ -71,64 +75,64 @@ TextosSegDes textosSegDes(const DadosSegDes &dados, const OpcoesSegDes &opcoes, 
     const auto &e = dados.empresa;
     const auto &f = dados.funcionario;
     TextosSegDes t;
-    porCaractere(t, 0, 40, texto(f, QStringLiteral("Nome")));
-    porCaractere(t, 40, 40, texto(f, QStringLiteral("NomeMae")));
-    porCaractere(t, 80, 40, texto(f, QStringLiteral("Endereço")));
-    porCaractere(t, 120, 16, texto(f, QStringLiteral("Cmpl")));
-    porCaractere(t, 136, 8, texto(f, QStringLiteral("Cep")));
-    porCaractere(t, 144, 2, texto(f, QStringLiteral("UF")));
-    porCaractere(t, 146, 10, texto(f, QStringLiteral("Tlfn")));
-    porCaractere(t, 156, 11, texto(f, QStringLiteral("PIS/PASEP")));
-    porCaractere(t, 167, 7, texto(f, QStringLiteral("Carteira Profissional")));
-    pelaDireita(t, 174, 3, texto(f, QStringLiteral("Série da CTPS")));
-    porCaractere(t, 177, 2, texto(f, QStringLiteral("UF da CTPS")));
-    porCaractere(t, 179, 11, texto(f, QStringLiteral("CPF")));
+    porCaractere(t, 0, 40, texto(f, cf::Nome.texto()));
+    porCaractere(t, 40, 40, texto(f, cf::NomeMae.texto()));
+    porCaractere(t, 80, 40, texto(f, cf::Endereco.texto()));
+    porCaractere(t, 120, 16, texto(f, cf::Cmpl.texto()));
+    porCaractere(t, 136, 8, texto(f, cf::Cep.texto()));
+    porCaractere(t, 144, 2, texto(f, cf::UF.texto()));
+    porCaractere(t, 146, 10, texto(f, cf::Tlfn.texto()));
+    porCaractere(t, 156, 11, texto(f, cf::PIS_PASEP.texto()));
+    porCaractere(t, 167, 7, texto(f, cf::Carteira_Profissional.texto()));
+    pelaDireita(t, 174, 3, texto(f, cf::Serie_da_CTPS.texto()));
+    porCaractere(t, 177, 2, texto(f, cf::UF_da_CTPS.texto()));
+    porCaractere(t, 179, 11, texto(f, cf::CPF.texto()));
 
-    const QString tipo = texto(e, QStringLiteral("TipodeInscricaoResp"));
+    const QString tipo = texto(e, cf::TipodeInscricaoResp.texto());
     t[190] = caractere(tipo, 1);
     if (tipo == u"1")
         ligacao = LigacaoInscricao::Cnpj;
     else if (tipo == u"2")
         ligacao = LigacaoInscricao::Cei;
     porCaractere(t, 191, 14,
-                 texto(e, ligacao == LigacaoInscricao::Cnpj ? QStringLiteral("CGC/MF") : QStringLiteral("CEI/INSS")));
-    t[205] = texto(e, QStringLiteral("CNAE7")).left(7);
-    t[206] = texto(f, QStringLiteral("NovoCBO")).left(8);
-    t[207] = texto(f, QStringLiteral("Cargo")).left(50);
-    porData(t, 208, f.value(QStringLiteral("Data de admissão")));
-    porData(t, 214, f.value(QStringLiteral("Data de demissão")));
-    t[220] = f.value(QStringLiteral("Sexo Masculino")).toBool() ? QStringLiteral("1") : QStringLiteral("2");
-    t[221] = caractere(texto(f, QStringLiteral("Instrução")), 1);
-    porData(t, 222, f.value(QStringLiteral("Data de nascimento")));
-    porCaractere(t, 228, 2, texto(f, QStringLiteral("Horas semanais")));
-    porCaractere(t, 230, 2, texto(f, QStringLiteral("MesAntePenSal")));
-    pelaDireita(t, 232, 10, digitosValorSegDes(f.value(QStringLiteral("VlrAntePenSal"))));
-    porCaractere(t, 242, 2, texto(f, QStringLiteral("MesPenSal")));
-    pelaDireita(t, 244, 10, digitosValorSegDes(f.value(QStringLiteral("VlrPenSal"))));
-    porCaractere(t, 254, 2, texto(f, QStringLiteral("MesUltmSal")));
-    pelaDireita(t, 256, 10, digitosValorSegDes(f.value(QStringLiteral("VlrUltmSal"))));
-    pelaDireita(t, 266, 11, digitosValorSegDes(f.value(QStringLiteral("SomaTresUltmSal"))));
+                 texto(e, ligacao == LigacaoInscricao::Cnpj ? cf::CGC_MF.texto() : cf::CEI_INSS.texto()));
+    t[205] = texto(e, cf::CNAE7.texto()).left(7);
+    t[206] = texto(f, cf::NovoCBO.texto()).left(8);
+    t[207] = texto(f, cf::Cargo.texto()).left(50);
+    porData(t, 208, f.value(cf::Data_de_admissao.texto()));
+    porData(t, 214, f.value(cf::Data_de_demissao.texto()));
+    t[220] = f.value(cf::Sexo_Masculino.texto()).toBool() ? QStringLiteral("1") : QStringLiteral("2");
+    t[221] = caractere(texto(f, cf::Instrucao.texto()), 1);
+    porData(t, 222, f.value(cf::Data_de_nascimento.texto()));
+    porCaractere(t, 228, 2, texto(f, cf::Horas_semanais.texto()));
+    porCaractere(t, 230, 2, texto(f, cf::MesAntePenSal.texto()));
+    pelaDireita(t, 232, 10, digitosValorSegDes(f.value(cf::VlrAntePenSal.texto())));
+    porCaractere(t, 242, 2, texto(f, cf::MesPenSal.texto()));
+    pelaDireita(t, 244, 10, digitosValorSegDes(f.value(cf::VlrPenSal.texto())));
+    porCaractere(t, 254, 2, texto(f, cf::MesUltmSal.texto()));
+    pelaDireita(t, 256, 10, digitosValorSegDes(f.value(cf::VlrUltmSal.texto())));
+    pelaDireita(t, 266, 11, digitosValorSegDes(f.value(cf::SomaTresUltmSal.texto())));
     porCaractere(t, 277, 3, opcoes.banco);
     porCaractere(t, 280, 5, opcoes.agencia);
-    pelaDireita(t, 285, 2, texto(f, QStringLiteral("QtdeMesesTrabUltm36")));
-    t[287] = caractere(texto(f, QStringLiteral("RecbSalUltmSeisMeses")), 1);
-    t[288] = caractere(texto(f, QStringLiteral("AvisoIndenizado")), 1);
-    t[289] = texto(e, QStringLiteral("Razão Social")).left(50);
+    pelaDireita(t, 285, 2, texto(f, cf::QtdeMesesTrabUltm36.texto()));
+    t[287] = caractere(texto(f, cf::RecbSalUltmSeisMeses.texto()), 1);
+    t[288] = caractere(texto(f, cf::AvisoIndenizado.texto()), 1);
+    t[289] = texto(e, cf::Razao_Social.texto()).left(50);
     if (opcoes.segundaVia) {
-        porCaractere(t, 290, 11, texto(f, QStringLiteral("PIS/PASEP")));
-        porCaractere(t, 301, 40, texto(f, QStringLiteral("Nome")));
+        porCaractere(t, 290, 11, texto(f, cf::PIS_PASEP.texto()));
+        porCaractere(t, 301, 40, texto(f, cf::Nome.texto()));
     }
     // Carimbo do empregador.
     if (tipo == u"1")
-        t[349] = cnpjFormatado(texto(e, QStringLiteral("CGC/MF")));
+        t[349] = cnpjFormatado(texto(e, cf::CGC_MF.texto()));
     else if (tipo == u"2")
-        t[349] = QStringLiteral("CEI: ") + texto(e, QStringLiteral("CEI/INSS"));
-    t[350] = texto(e, QStringLiteral("Razão Social"));
-    t[351] = texto(e, QStringLiteral("Endereço")) + QStringLiteral(", ") + texto(e, QStringLiteral("Número"));
-    const QString complemento = texto(e, QStringLiteral("Complemento"));
-    t[352] = (complemento.isEmpty() ? QString() : complemento + QStringLiteral(" - ")) + texto(e, QStringLiteral("Bairro"));
-    t[353] = texto(e, QStringLiteral("Município")) + u'/' + texto(e, QStringLiteral("UF")) + QStringLiteral("   Cep:")
-             + texto(e, QStringLiteral("Cep"));
+        t[349] = QStringLiteral("CEI: ") + texto(e, cf::CEI_INSS.texto());
+    t[350] = texto(e, cf::Razao_Social.texto());
+    t[351] = texto(e, cf::Endereco.texto()) + QStringLiteral(", ") + texto(e, cf::Numero.texto());
+    const QString complemento = texto(e, cf::Complemento.texto());
+    t[352] = (complemento.isEmpty() ? QString() : complemento + QStringLiteral(" - ")) + texto(e, cf::Bairro.texto());
+    t[353] = texto(e, cf::Municipio.texto()) + u'/' + texto(e, cf::UF.texto()) + QStringLiteral("   Cep:")
+             + texto(e, cf::Cep.texto());
     return t;
 }
 

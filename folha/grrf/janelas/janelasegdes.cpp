@@ -1,5 +1,6 @@
 #include "folha/grrf/janelas/janelasegdes.h"
 
+#include "common/tabelas/camposfolha.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/settings/registry.h"
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 namespace folha::grrf::janelas {
+
+namespace cf = folha::campos;
 
 namespace {
 
@@ -132,10 +135,10 @@ TFrmSeguroDesemprego::TFrmSeguroDesemprego(ContextoSegDes contexto, QWidget *par
     const auto mostrarAtuais = [this, lblEmpresa, lblFuncionario]() {
         const QVariantMap e = linhaAtual(m_c.empresas);
         const QVariantMap f = linhaAtual(m_c.funcionarios);
-        lblEmpresa->setText(e.value(QStringLiteral("Código")).toString() + QStringLiteral("  ")
-                            + e.value(QStringLiteral("Razão Social")).toString());
-        lblFuncionario->setText(f.value(QStringLiteral("Código do funcionário")).toString() + QStringLiteral("  ")
-                                + f.value(QStringLiteral("Nome")).toString());
+        lblEmpresa->setText(e.value(cf::Codigo.texto()).toString() + QStringLiteral("  ")
+                            + e.value(cf::Razao_Social.texto()).toString());
+        lblFuncionario->setText(f.value(cf::Codigo_do_funcionario.texto()).toString() + QStringLiteral("  ")
+                                + f.value(cf::Nome.texto()).toString());
     };
     mostrarAtuais();
     connect(SpeedButton2, &QToolButton::clicked, this, [this, mostrarAtuais] {
