@@ -199,9 +199,11 @@ void TFrmSeguroDesemprego::FormShow()
 
 void TFrmSeguroDesemprego::FormActivate()
 {
-    // O texto digitado e ainda não salvo não se perde ao voltar à janela.
-    if (Memo1->document()->isModified())
+    // O arquivo é lido na abertura; voltar à janela (também depois de um aviso) não
+    // troca o texto digitado e ainda não salvo pelo do arquivo: isso só o "Atualizar".
+    if (m_leiauteLido)
         return;
+    m_leiauteLido = true;
     carregarLeiaute();
 }
 

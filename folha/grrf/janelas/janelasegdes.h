@@ -90,6 +90,7 @@ private:
     LigacaoInscricao m_ligacao = LigacaoInscricao::Cnpj;
     bool m_cargaFalhou = false;
     bool m_mostrada = false;
+    bool m_leiauteLido = false;
     int m_ultimaOcorrencia = 0;
 };
 

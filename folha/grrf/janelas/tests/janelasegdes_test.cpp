@@ -120,17 +120,22 @@ TEST_F(JanelaSegDesTest, TextoNaoSalvoNaoSePerde)
     janela.Memo1->setPlainText(u"000099;000099"_qs);
     janela.Memo1->document()->setModified(true);
     m_avisos.clear();
+    gravar("000031;000041\r\n");
     janela.FormActivate();  // voltar à janela não recarrega o arquivo
     EXPECT_EQ(janela.Memo1->toPlainText(), u"000099;000099"_qs);
     EXPECT_TRUE(m_avisos.isEmpty());
+    janela.Memo1->document()->setModified(false);
+    janela.FormActivate();  // nem quando o editor não foi alterado
+    EXPECT_EQ(janela.Memo1->toPlainText(), u"000099;000099"_qs);
+    janela.Memo1->document()->setModified(true);
     m_resposta = false;
     janela.BttnAtualizarClick();  // pergunta e, negada, mantém o texto
     ASSERT_EQ(m_avisos.size(), 1);
     EXPECT_EQ(janela.Memo1->toPlainText(), u"000099;000099"_qs);
     m_resposta = true;
     janela.BttnAtualizarClick();
-    EXPECT_EQ(janela.Memo1->toPlainText(), u"000030;000040\n"_qs);
-    EXPECT_EQ(arquivo(), QByteArray("000030;000040\r\n"));
+    EXPECT_EQ(janela.Memo1->toPlainText(), u"000031;000041\n"_qs);
+    EXPECT_EQ(janela.posicoes()[0], (PosicaoItem{31, 62}));
 }
 
 TEST_F(JanelaSegDesTest, SalvarComErroGuardaAsMargensEOEditorLocaliza)
