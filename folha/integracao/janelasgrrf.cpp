@@ -1,12 +1,16 @@
 // A GRRF, o CAGED, as informações adicionais da SEFIP e a importação do SEFIP.RE
 // ligados aos destinos dos menus: a janela da GRRF com as tabelas de preparação da
 // pasta fixa, a do CAGED na empresa atual, a grade das informações adicionais da
-// empresa atual e o assistente da importação, aberto pelo cadastro de empresas.
+// empresa atual e o assistente da importação, aberto pelo cadastro de empresas; o
+// formulário do Seguro Desemprego do funcionário atual, com o leiaute SEGDES.INI.
 #include "folha/integracao/programafolha.h"
 
+#include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/caged/janelas/janelacaged.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/grrf/janelas/janelagrrf.h"
+#include "folha/grrf/janelas/janelasegdes.h"
 #include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
 #include "folha/importacaosefip/janelas/janelainfadicsefip.h"
 #include "folha/tabelas/criacaotabelas.h"
@@ -48,6 +52,34 @@ void ProgramaFolha::registrarJanelasGrrf()
             c.competencia = competencia;
             c.pesquisarEmpresa = [this](QWidget *) { escolherEmpresa(); };
             caged::janelas::TExportaCaged janela(std::move(c), dono());
+            janela.exec();
+            return {};
+        });
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmSeguroDesemprego"), [this, dono](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            if (!m_dm2->Func.isActive())
+                if (platform::Status s = m_dm2->Func.open(); !s)
+                    return s;
+            const auto leiaute = platform::settings::Paths::nativePath(u"C:\\Jub\\Vezav\\SEGDES.INI");
+            if (!leiaute)
+                return leiaute.error();
+            grrf::janelas::ContextoSegDes c;
+            c.empresas = &m_dm1->Empresas;
+            c.funcionarios = &m_dm2->Func;
+            c.configuracao = &m_configuracao;
+            c.caminhoLeiaute = *leiaute;
+            c.pesquisarEmpresa = [this](QWidget *) { escolherEmpresa(); };
+            c.pesquisarFuncionario = [this](QWidget *pai) {
+                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, pai);
+                pesquisa.exec();
+            };
+            c.visualizar = [dono](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto;
+                comum::JanelaPrevia previa(doc, contexto, dono());
+                previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
+                previa.exec();
+            };
+            grrf::janelas::TFrmSeguroDesemprego janela(std::move(c), dono());
             janela.exec();
             return {};
         });

@@ -1,7 +1,8 @@
-// Os itens do menu das duas parcelas do 13º e dos formulários de empregados abrem as
-// suas janelas numa empresa com um empregado: a folha da parcela, e a visualização
-// do pedido de saldo de FGTS, dos quadros de horários, da ficha de registro e da
-// folha individual de ponto. Nenhum deles diz que a janela ainda não está disponível.
+// Os itens do menu das duas parcelas do 13º, dos formulários de empregados e do
+// Seguro Desemprego abrem as suas janelas numa empresa com um empregado: a folha da
+// parcela, a visualização do pedido de saldo de FGTS, dos quadros de horários, da
+// ficha de registro e da folha individual de ponto, e o formulário do Seguro
+// Desemprego. Nenhum deles diz que a janela ainda não está disponível.
 #include "folha/integracao/programafolha.h"
 #include "programafolhateste.h"
 
@@ -129,3 +130,12 @@ TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)
 }
 
 } // namespace
+
+TEST_F(MenusDecimoFormulariosTest, SeguroDesempregoAbreOFormulario)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    const QString vista = janelaDoComando(u"SeguroDesemprego1Click");
+    EXPECT_TRUE(vista.endsWith(QStringLiteral("|Formulário Seguro Desemprego")))
+        << vista.toStdString() << " | " << dialogos.texts().join(u'|').toStdString();
+    EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+}
