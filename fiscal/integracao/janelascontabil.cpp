@@ -7,6 +7,7 @@
 #include "fiscal/contabil/janelas/honorariosjanela.h"
 #include "fiscal/contabil/janelas/livrodiario.h"
 #include "fiscal/contabil/janelas/planocontasjanela.h"
+#include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
@@ -289,7 +290,18 @@ void RegistrarJanelasContabil(janelas::TEFPrinc &principal, ModulosFiscais &dado
     principal.registrarJanela(QStringLiteral("THonorariosContador"), [janela, &dados](int, bool) -> Status {
         if (!janela)
             return platform::ui::silentAbort();
-        janelas::THonorariosContador honorarios(janela, dados.dm2().Honorarios, dados.dm1().Empresas());
+        janelas::ImpressaoRecibos impressao;
+        // As margens do boleto são de cada usuário e ficam na pasta dele, fora da pasta do programa.
+        const QString usuario = qEnvironmentVariable("USER", QStringLiteral("usuario"));
+        impressao.arquivoMargens = QDir(platform::settings::Paths::root())
+                                       .filePath(QStringLiteral("Usuarios/") + usuario + QStringLiteral("/Margens"));
+        impressao.escritorio = [&dados] { return contabil::EscritorioDoContador(dados.dm1().Contador()); };
+        impressao.mostrar = [janela, &dados](platform::report::Document documento) {
+            if (janela)
+                comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(janela->estado(), dados), true, janela);
+        };
+        janelas::THonorariosContador honorarios(janela, dados.dm2().Honorarios, dados.dm1().Empresas(),
+                                                std::move(impressao));
         honorarios.exec();
         return {};
     });
