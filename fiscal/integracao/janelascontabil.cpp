@@ -11,6 +11,7 @@
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
 #include "platform/settings/paths.h"
 #include "platform/text/brdate.h"
 #include "platform/ui/inputbox.h"
@@ -155,6 +156,11 @@ Status AbrirPlano(janelas::TEFPrinc &janela, ModulosFiscais &dados, bool daEmpre
                              QString::fromUtf16(kIndicePlano), F::Limpar);
             !s)
             return s;
+    // A configuração das demonstrações da empresa, para as pesquisas dos itens de DRE, DLPA e DMPL da conta.
+    if (daEmpresa)
+        platform::logFailure(Abrir(janela, dados, QStringLiteral("DM2.Demo"), QStringLiteral("Demo"), true,
+                                   QStringLiteral("CODIGO INDEX"), F::Limpar),
+                             u"Plano de contas: abre as demonstrações");
     return {};
 }
 

@@ -20,4 +20,15 @@ bool PesquisarHistoricoPadrao(QWidget *dono, dados::TDM2 &dm2);
 /// O centro de custo escolhido (`dm2.CentCust`).
 std::optional<QString> PesquisarCentroCusto(QWidget *dono, dados::TDM2 &dm2);
 
+/// As demonstrações cujos itens a conta aponta.
+enum class Demonstracao { DRE, DLPA, DMPL };
+
+/// O filtro dos itens da demonstração na configuração das demonstrações da empresa.
+QString FiltroDemonstracao(Demonstracao d);
+/// A legenda da pesquisa de itens da demonstração.
+QString LegendaDemonstracao(Demonstracao d);
+/// O código do item escolhido na configuração (`dm2.Demo`), filtrada só durante a
+/// pesquisa (o filtro sai também na falha); nada quando cancelada; falha sem a tabela.
+platform::Result<std::optional<QString>> PesquisarItemDemonstracao(QWidget *dono, dados::TDM2 &dm2, Demonstracao d);
+
 } // namespace fiscal::janelas
