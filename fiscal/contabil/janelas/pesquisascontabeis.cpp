@@ -4,7 +4,10 @@
 
 #include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/errors/logfailure.h"
+
+#include <QAction>
 
 namespace fiscal::janelas {
 
@@ -55,6 +58,22 @@ std::optional<QString> PesquisarCentroCusto(QWidget *dono, dados::TDM2 &dm2)
     if (pesquisa.exec() != QDialog::Accepted || dm2.CentCust.isEmpty())
         return std::nullopt;
     return dm2.CentCust.field(cp::CodCentCust).asString();
+}
+
+QAction *AdicionarCalculadoraF9(QWidget *janela, std::function<void()> calculadora)
+{
+    auto *acao = new QAction(QStringLiteral("Calculadora"), janela);
+    acao->setShortcut(QKeySequence(Qt::Key_F9));
+    janela->addAction(acao);
+    QObject::connect(acao, &QAction::triggered, janela, [janela, calculadora = std::move(calculadora)] {
+        if (calculadora) {
+            calculadora();
+            return;
+        }
+        common::InteracaoJanelas ui(janela);
+        common::MostrarCalculadora(janela, ui);
+    });
+    return acao;
 }
 
 QString FiltroDemonstracao(Demonstracao d)
