@@ -7,9 +7,11 @@
 #include "fiscal/contabil/janelas/honorariosjanela.h"
 #include "fiscal/contabil/janelas/livrodiario.h"
 #include "fiscal/contabil/janelas/planocontasjanela.h"
+#include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
 #include "platform/settings/paths.h"
 #include "platform/text/brdate.h"
 #include "platform/ui/inputbox.h"
@@ -154,6 +156,11 @@ Status AbrirPlano(janelas::TEFPrinc &janela, ModulosFiscais &dados, bool daEmpre
                              QString::fromUtf16(kIndicePlano), F::Limpar);
             !s)
             return s;
+    // A configuração das demonstrações da empresa, para as pesquisas dos itens de DRE, DLPA e DMPL da conta.
+    if (daEmpresa)
+        platform::logFailure(Abrir(janela, dados, QStringLiteral("DM2.Demo"), QStringLiteral("Demo"), true,
+                                   QStringLiteral("CODIGO INDEX"), F::Limpar),
+                             u"Plano de contas: abre as demonstrações");
     return {};
 }
 
@@ -289,7 +296,18 @@ void RegistrarJanelasContabil(janelas::TEFPrinc &principal, ModulosFiscais &dado
     principal.registrarJanela(QStringLiteral("THonorariosContador"), [janela, &dados](int, bool) -> Status {
         if (!janela)
             return platform::ui::silentAbort();
-        janelas::THonorariosContador honorarios(janela, dados.dm2().Honorarios, dados.dm1().Empresas());
+        janelas::ImpressaoRecibos impressao;
+        // As margens do boleto são de cada usuário e ficam na pasta dele, fora da pasta do programa.
+        const QString usuario = qEnvironmentVariable("USER", QStringLiteral("usuario"));
+        impressao.arquivoMargens = QDir(platform::settings::Paths::root())
+                                       .filePath(QStringLiteral("Usuarios/") + usuario + QStringLiteral("/Margens"));
+        impressao.escritorio = [&dados] { return contabil::EscritorioDoContador(dados.dm1().Contador()); };
+        impressao.mostrar = [janela, &dados](platform::report::Document documento) {
+            if (janela)
+                comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(janela->estado(), dados), true, janela);
+        };
+        janelas::THonorariosContador honorarios(janela, dados.dm2().Honorarios, dados.dm1().Empresas(),
+                                                std::move(impressao));
         honorarios.exec();
         return {};
     });

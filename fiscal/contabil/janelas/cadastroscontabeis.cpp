@@ -158,16 +158,53 @@ TPesqHistCont::TPesqHistCont(QWidget *parent, Dataset &historicos) : platform::u
                 platform::ui::showError(this, achou.error().text());
         });
     }
-    if (auto *l = qobject_cast<QVBoxLayout *>(layout()))
-        l->insertLayout(0, buscas);
     setDataset(historicos, {{cp::CodHist, QStringLiteral("Cód. Hist.")},
                             {cp::DescrHist1, QStringLiteral("Histórico Linha 1")},
                             {cp::DescrHist2, QStringLiteral("Histórico Linha 2")}},
                false);
     createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
-    buttonRow()->insertWidget(0, new QLabel(QStringLiteral("Selecione um histórico dando um clique duplo sobre sua descrição"), this));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buscas);
+    layout->addWidget(grid(), 1);
+    QHBoxLayout *botoes = buttonRow();
+    botoes->insertWidget(0, new QLabel(QStringLiteral("Selecione um histórico dando um clique duplo sobre sua descrição"), this));
+    layout->addLayout(botoes);
     chooseOnDoubleClick();
     m_buscas.value(1)->setFocus();
+}
+
+TPesquisaDemonstracao::TPesquisaDemonstracao(QWidget *parent, Dataset &itens, const QString &legenda)
+    : platform::ui::LookupDialog(parent)
+{
+    setWindowTitle(legenda);
+    auto *buscas = new QGridLayout;
+    const std::pair<const char16_t *, QString> campos[] = {{u"Código", cp::Codigo_SemAcento}, {u"Descrição do Item", cp::Descricao_SemAcento}};
+    int i = 0;
+    for (const auto &[rotulo, campo] : campos) {
+        auto *e = new QLineEdit(this);
+        buscas->addWidget(new QLabel(QString::fromUtf16(rotulo), this), 0, i);
+        buscas->addWidget(e, 1, i++);
+        m_buscas << e;
+        const QString nome = campo;
+        connect(e, &QLineEdit::textChanged, this, [this, &itens, nome](const QString &texto) {
+            if (texto.isEmpty())
+                return;
+            auto achou = pesquisas::LocalizarInicio(itens, nome, texto, false);
+            if (!achou)
+                platform::ui::showError(this, achou.error().text());
+        });
+    }
+    setDataset(itens, {{cp::Codigo_SemAcento, QStringLiteral("Código")}, {cp::Descricao_SemAcento, QStringLiteral("Descrição do Item")}},
+               false);
+    createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buscas);
+    layout->addWidget(grid(), 1);
+    QHBoxLayout *botoes = buttonRow();
+    botoes->insertWidget(0, new QLabel(QStringLiteral("Selecione um item dando um clique duplo sobre sua descrição"), this));
+    layout->addLayout(botoes);
+    chooseOnDoubleClick();
+    m_buscas.value(0)->setFocus();
 }
 
 TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambiente, bool daEmpresa,

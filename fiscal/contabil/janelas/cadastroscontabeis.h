@@ -40,6 +40,17 @@ private:
     QList<QLineEdit *> m_buscas;
 };
 
+/// A pesquisa de item de demonstração: move `dm2.Demo` (já filtrado por quem chama,
+/// que também dá a legenda); OK escolhe e quem chama lê `Codigo`.
+class TPesquisaDemonstracao : public platform::ui::LookupDialog {
+public:
+    TPesquisaDemonstracao(QWidget *parent, platform::db::Dataset &itens, const QString &legenda);
+    QLineEdit *Busca(int i) const { return m_buscas.value(i); }
+
+private:
+    QList<QLineEdit *> m_buscas;
+};
+
 /// "Código de Contabilização Automática": cabeçalhos (`dm2.HCCA`) e linhas (`dm2.DCCA`).
 class TCriaCodContabAutom : public TModelForm {
 public:

@@ -5,6 +5,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "fiscal/contabil/honorarios.h"
 #include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
 #include "platform/text/brdate.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/datasource.h"
@@ -17,7 +18,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace fiscal::janelas {
@@ -50,8 +53,9 @@ std::optional<QDate> PedirData(QWidget *dono, const QString &titulo, const QStri
 
 } // namespace
 
-THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, Dataset &empresas)
-    : QDialog(parent), m_honorarios(honorarios), m_empresas(empresas)
+THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, Dataset &empresas,
+                                         ImpressaoRecibos impressao)
+    : QDialog(parent), m_honorarios(honorarios), m_empresas(empresas), m_impressao(std::move(impressao))
 {
     setWindowTitle(QStringLiteral("Honorários"));
     auto *fonte = new platform::ui::DataSource(&m_honorarios, this);
@@ -82,17 +86,71 @@ THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, D
     auto *recibo = new QGroupBox(QStringLiteral(" Recibo "), this);
     auto *bl = new QHBoxLayout(recibo);
     m_gerar = new QPushButton(QStringLiteral("&Gerar"), this);
+    m_imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     m_excluirAtual = new QPushButton(QStringLiteral("&Excluir Atual"), this);
     m_excluirData = new QPushButton(QStringLiteral("Excluir &Data"), this);
-    for (QPushButton *b : {m_gerar, m_excluirAtual, m_excluirData}) {
+    for (QPushButton *b : {m_gerar, m_imprimir, m_excluirAtual, m_excluirData}) {
         b->setAutoDefault(false);
         bl->addWidget(b);
     }
     direita->addWidget(recibo);
+    auto *imprimir = new QGroupBox(QStringLiteral(" Imprimir "), this);
+    auto *il = new QGridLayout(imprimir);
+    m_recibo = new QRadioButton(QStringLiteral("Recibo"), imprimir);
+    m_boleto = new QRadioButton(QStringLiteral("Boleto"), imprimir);
+    m_relacao = new QRadioButton(QStringLiteral("Relação de Honorários"), imprimir);
+    m_recibo->setChecked(true);
+    il->addWidget(m_recibo, 0, 0);
+    il->addWidget(m_boleto, 1, 0);
+    il->addWidget(m_relacao, 2, 0);
+    il->addWidget(new QLabel(QStringLiteral("Data Emissão Boleto"), imprimir), 0, 1);
+    m_dataEmissao = new QLineEdit(imprimir);
+    m_dataEmissao->setInputMask(QStringLiteral("99/99/9999;_"));
+    m_dataEmissao->setEnabled(false);
+    il->addWidget(m_dataEmissao, 1, 1);
+    auto *copias = new QWidget(imprimir);
+    auto *cl = new QHBoxLayout(copias);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(new QLabel(QStringLiteral("Cópias"), copias));
+    m_umaCopia = new QRadioButton(QStringLiteral("1"), copias);
+    m_duasCopias = new QRadioButton(QStringLiteral("2"), copias);
+    m_umaCopia->setChecked(true);
+    cl->addWidget(m_umaCopia);
+    cl->addWidget(m_duasCopias);
+    il->addWidget(copias, 2, 1);
+    direita->addWidget(imprimir);
+    auto *margens = new QGroupBox(QStringLiteral(" Margens do Boleto "), this);
+    auto *ml = new QHBoxLayout(margens);
+    ml->addWidget(new QLabel(QStringLiteral("Esquerda"), margens));
+    m_esquerda = new QLineEdit(margens);
+    ml->addWidget(m_esquerda);
+    ml->addWidget(new QLabel(QStringLiteral("Topo"), margens));
+    m_topo = new QLineEdit(margens);
+    ml->addWidget(m_topo);
+    direita->addWidget(margens);
+    if (!m_impressao.arquivoMargens.isEmpty()) {
+        auto lidas = contabil::LerMargens(m_impressao.arquivoMargens);
+        if (lidas)
+            m_margens = *lidas;
+        else
+            platform::logFailure(Status(lidas.error()), u"Honorários: margens do boleto");
+    }
+    m_esquerda->setText(QString::number(m_margens.esquerda));
+    m_topo->setText(QString::number(m_margens.topo));
+    for (QRadioButton *r : {m_recibo, m_boleto, m_relacao})
+        connect(r, &QRadioButton::toggled, this, [this] {
+            const bool boleto = m_boleto->isChecked();
+            m_dataEmissao->setEnabled(boleto);
+            if (boleto)
+                m_dataEmissao->setFocus();
+            else
+                m_dataEmissao->clear();
+        });
     m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     direita->addWidget(m_fechar);
     layout->addLayout(direita, 3);
     connect(m_gerar, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, GerarClick()); });
+    connect(m_imprimir, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, ImprimirClick()); });
     connect(m_excluirAtual, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, ExcluirAtualClick()); });
     connect(m_excluirData, &QPushButton::clicked, this, [this] { FalhaHonorarios(this, ExcluirDataClick()); });
     connect(m_fechar, &QPushButton::clicked, this, [this] {
@@ -101,6 +159,73 @@ THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, D
         accept();
     });
     resize(1000, 500);
+}
+
+QRadioButton *THonorariosContador::Opcao(TipoImpressao tipo) const
+{
+    switch (tipo) {
+    case TipoImpressao::Recibo:
+        return m_recibo;
+    case TipoImpressao::Boleto:
+        return m_boleto;
+    case TipoImpressao::Relacao:
+        break;
+    }
+    return m_relacao;
+}
+
+Status THonorariosContador::ImprimirClick()
+{
+    if (m_empresas.isEmpty()) {
+        platform::ui::showInformation(this, QStringLiteral("Não existe empresa cadastrada no sistema."));
+        return {};
+    }
+    if (m_honorarios.isEmpty()) {
+        platform::ui::showInformation(this, QStringLiteral("Não existe recibo para imprimir."));
+        return {};
+    }
+    if (m_honorarios.isEditing())
+        if (Status s = m_honorarios.post(); !s)
+            return s;
+    const QString nome = m_boleto->isChecked() ? QStringLiteral("Boletos Bancários")
+        : m_relacao->isChecked()               ? QStringLiteral("Relação de Honorários")
+                                               : QStringLiteral("Recibos");
+    const auto data = PedirData(this, QStringLiteral("Imprimir ") + nome, m_honorarios.field(cp::Data).displayText());
+    if (!data)
+        return {};
+    contabil::MargensBoleto margens = m_margens;
+    if (m_boleto->isChecked()) {
+        const auto digitadas = contabil::MargensDigitadas(m_esquerda->text(), m_topo->text());
+        if (!digitadas) {
+            platform::ui::showError(this, QStringLiteral("As margens do boleto devem ser números inteiros de 0 a 100."));
+            return {};
+        }
+        if (!(*digitadas == m_margens) && !m_impressao.arquivoMargens.isEmpty())
+            if (Status s = contabil::GravarMargens(m_impressao.arquivoMargens, *digitadas); !s)
+                return s;
+        m_margens = margens = *digitadas;
+    }
+    auto recibos = contabil::RecibosDaData(m_honorarios, *data, m_duasCopias->isChecked() ? 2 : 1);
+    if (!recibos)
+        return recibos.error();
+    if (recibos->empty()) {
+        platform::ui::showInformation(this, QStringLiteral("Não existe recibo para imprimir."));
+        return {};
+    }
+    const contabil::EscritorioContador escritorio = m_impressao.escritorio ? m_impressao.escritorio()
+                                                                           : contabil::EscritorioContador{};
+    platform::report::Document documento;
+    if (m_boleto->isChecked()) {
+        const QString emissao = m_dataEmissao->hasAcceptableInput() ? m_dataEmissao->text() : QString();
+        documento = contabil::ImprimirBoletosHonorarios(*recibos, emissao, margens);
+    } else if (m_relacao->isChecked()) {
+        documento = contabil::ImprimirRelacaoHonorarios(*recibos, escritorio, *data);
+    } else {
+        documento = contabil::ImprimirRecibosHonorarios(*recibos, escritorio);
+    }
+    if (m_impressao.mostrar)
+        m_impressao.mostrar(std::move(documento));
+    return {};
 }
 
 Status THonorariosContador::GerarClick()

@@ -187,7 +187,7 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     auto *apagar = new QAction(QStringLiteral("&Apagar registro atual"), m_linhas);
     apagar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     auto *recalcular = new QAction(QStringLiteral("&Recalcular Totais"), m_linhas);
-    m_linhas->addActions({apagar, recalcular});
+    m_linhas->addActions({apagar, recalcular, AdicionarCalculadoraF9(this, m_amb.calculadora)});
     m_linhas->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(apagar, &QAction::triggered, this, [this] {
         Dataset &l = m_amb.dm2.Diario;
@@ -477,6 +477,7 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
         w->installEventFilter(this);
     auto *proxima = new QAction(QStringLiteral("Próxima conta do CCA (Cód. Contab. Autom.)"), this);
     proxima->setShortcut(QKeySequence(Qt::Key_F6));
+    AdicionarCalculadoraF9(this, m_amb.calculadora);
     auto *anterior = new QAction(QStringLiteral("Conta anterior do CCA (Cód. Contab. Autom.)"), this);
     anterior->setShortcut(QKeySequence(Qt::Key_F5));
     addActions({anterior, proxima});

@@ -80,6 +80,7 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
     botoes->addWidget(m_lancar);
     botoes->addWidget(m_cancelar);
     layout->addLayout(botoes);
+    AdicionarCalculadoraF9(this, m_amb.calculadora);
     auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
     pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
     addAction(pesquisar);

@@ -4,7 +4,10 @@
 
 #include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/errors/logfailure.h"
+
+#include <QAction>
 
 namespace fiscal::janelas {
 
@@ -55,6 +58,72 @@ std::optional<QString> PesquisarCentroCusto(QWidget *dono, dados::TDM2 &dm2)
     if (pesquisa.exec() != QDialog::Accepted || dm2.CentCust.isEmpty())
         return std::nullopt;
     return dm2.CentCust.field(cp::CodCentCust).asString();
+}
+
+QAction *AdicionarCalculadoraF9(QWidget *janela, std::function<void()> calculadora)
+{
+    auto *acao = new QAction(QStringLiteral("Calculadora"), janela);
+    acao->setShortcut(QKeySequence(Qt::Key_F9));
+    janela->addAction(acao);
+    QObject::connect(acao, &QAction::triggered, janela, [janela, calculadora = std::move(calculadora)] {
+        if (calculadora) {
+            calculadora();
+            return;
+        }
+        common::InteracaoJanelas ui(janela);
+        common::MostrarCalculadora(janela, ui);
+    });
+    return acao;
+}
+
+QString FiltroDemonstracao(Demonstracao d)
+{
+    const QString codigo = d == Demonstracao::DRE ? QStringLiteral("01") : d == Demonstracao::DLPA ? QStringLiteral("02")
+                                                                                                  : QStringLiteral("03");
+    return QStringLiteral("[CodDemo] = '") + codigo + QStringLiteral("' and ([Operacao] = '01' or [Operacao] = '02')");
+}
+
+QString LegendaDemonstracao(Demonstracao d)
+{
+    switch (d) {
+    case Demonstracao::DRE:
+        return QStringLiteral("Pesquisa de Item na Demonstração de Resultado do Exercício");
+    case Demonstracao::DLPA:
+        return QStringLiteral("Pesquisa de Item na Demonstração de Lucros ou Prejuízos Acumulados");
+    case Demonstracao::DMPL:
+        break;
+    }
+    return QStringLiteral("Pesquisa de Item na Demonstração das Mutações do Patrimônio Líquido");
+}
+
+platform::Result<std::optional<QString>> PesquisarItemDemonstracao(QWidget *dono, dados::TDM2 &dm2, Demonstracao d)
+{
+    platform::db::Table &itens = dm2.Demo;
+    if (!itens.isActive())
+        return platform::makeError(QStringLiteral("A configuração das demonstrações da empresa não está aberta."));
+    const QString filtroAnterior = itens.filter();
+    const bool filtradoAntes = itens.isFiltered();
+    const auto devolver = [&] {
+        platform::logFailure(itens.setFiltered(false), u"Demonstrações: tira o filtro da pesquisa");
+        platform::logFailure(itens.setFilter(filtroAnterior), u"Demonstrações: devolve o filtro");
+        platform::logFailure(itens.setFiltered(filtradoAntes), u"Demonstrações: devolve o filtro");
+    };
+    if (platform::Status s = itens.setFilter(FiltroDemonstracao(d)); !s) {
+        devolver();
+        return s.error();
+    }
+    if (platform::Status s = itens.setFiltered(true); !s) {
+        devolver();
+        return s.error();
+    }
+    std::optional<QString> escolhido;
+    {
+        TPesquisaDemonstracao pesquisa(dono, itens, LegendaDemonstracao(d));
+        if (pesquisa.exec() == QDialog::Accepted && !itens.isEmpty())
+            escolhido = itens.field(cp::Codigo_SemAcento).asString();
+    }
+    devolver();
+    return escolhido;
 }
 
 } // namespace fiscal::janelas

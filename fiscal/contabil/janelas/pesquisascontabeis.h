@@ -1,12 +1,14 @@
 // As pesquisas (F2) das janelas de lançamento e da conta: contas analíticas, códigos
-// de contabilização, históricos padrões e centros de custo. Cada uma devolve o que
+// de contabilização, históricos padrões e centros de custo; e a calculadora (F9). Cada uma devolve o que
 // foi escolhido, ou nada quando cancelada, e deixa o conjunto com o filtro de antes.
 #pragma once
 
 #include "fiscal/contabil/lancamentos.h"
 
+#include <functional>
 #include <optional>
 
+class QAction;
 class QWidget;
 
 namespace fiscal::janelas {
@@ -19,5 +21,20 @@ std::optional<QString> PesquisarCodigoCCA(QWidget *dono, dados::TDM2 &dm2);
 bool PesquisarHistoricoPadrao(QWidget *dono, dados::TDM2 &dm2);
 /// O centro de custo escolhido (`dm2.CentCust`).
 std::optional<QString> PesquisarCentroCusto(QWidget *dono, dados::TDM2 &dm2);
+
+/// O item "Calculadora" (F9) da janela: a calculadora dos programas, cujo valor vai
+/// para a área de transferência; `calculadora`, quando dada, a substitui.
+QAction *AdicionarCalculadoraF9(QWidget *janela, std::function<void()> calculadora = {});
+
+/// As demonstrações cujos itens a conta aponta.
+enum class Demonstracao { DRE, DLPA, DMPL };
+
+/// O filtro dos itens da demonstração na configuração das demonstrações da empresa.
+QString FiltroDemonstracao(Demonstracao d);
+/// A legenda da pesquisa de itens da demonstração.
+QString LegendaDemonstracao(Demonstracao d);
+/// O código do item escolhido na configuração (`dm2.Demo`), filtrada só durante a
+/// pesquisa (o filtro sai também na falha); nada quando cancelada; falha sem a tabela.
+platform::Result<std::optional<QString>> PesquisarItemDemonstracao(QWidget *dono, dados::TDM2 &dm2, Demonstracao d);
 
 } // namespace fiscal::janelas

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace fiscal::janelas {
@@ -468,10 +469,23 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
         dl->addWidget(w, linha++, 1);
         m_analiticos << w;
     }
-    for (const auto &[rotulo, nome] : {std::pair{u"Cód. DRE", QString(cp::CodDRE)}, std::pair{u"Cód. DLPA", QString(cp::CodDLPA)},
-                                      std::pair{u"Cód. DMPL", QString(cp::CodDMPL)}}) {
+    const std::tuple<const char16_t *, QString, Demonstracao> demonstracoes[] = {
+        {u"Cód. DRE", cp::CodDRE, Demonstracao::DRE},
+        {u"Cód. DLPA", cp::CodDLPA, Demonstracao::DLPA},
+        {u"Cód. DMPL", cp::CodDMPL, Demonstracao::DMPL}};
+    for (const auto &[rotulo, nome, demonstracao] : demonstracoes) {
         dl->addWidget(new QLabel(QString::fromUtf16(rotulo), this), linha, 0);
-        dl->addWidget(campo(nome), linha++, 1);
+        auto *linhaCampo = new QHBoxLayout;
+        auto *edicao = campo(nome);
+        linhaCampo->addWidget(edicao);
+        auto *botao = new QToolButton(this);
+        botao->setText(QStringLiteral("..."));
+        botao->setToolTip(LegendaDemonstracao(demonstracao));
+        linhaCampo->addWidget(botao);
+        dl->addLayout(linhaCampo, linha++, 1);
+        const auto d = demonstracao;
+        m_demonstracoes[static_cast<size_t>(d)] = {edicao, botao};
+        connect(botao, &QToolButton::clicked, this, [this, d] { FalhaPlano(this, PesquisarDemonstracaoClick(d)); });
     }
     layout->addWidget(dados);
     auto *botoes = new QHBoxLayout;
@@ -504,6 +518,10 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
         } else if (foco == m_centro) {
             if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
                 regras::Gravar(plano, cp::CodCentroCusto, *centro);
+        } else {
+            for (size_t i = 0; i < m_demonstracoes.size(); ++i)
+                if (foco == m_demonstracoes[i].first)
+                    FalhaPlano(this, PesquisarDemonstracaoClick(static_cast<Demonstracao>(i)));
         }
     });
     auto *atalhoCentro = new QAction(QStringLiteral("Atalho p/ Cadastrar Centro de &Custo"), this);
@@ -524,6 +542,18 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
     if (grau > 1)
         SairGrupo();
     m_codigo->setFocus();
+}
+
+Status TEditaConta::PesquisarDemonstracaoClick(Demonstracao d)
+{
+    auto item = PesquisarItemDemonstracao(this, m_amb.dm2, d);
+    if (!item)
+        return item.error();
+    if (!*item)
+        return {};
+    static const QString campos[] = {cp::CodDRE, cp::CodDLPA, cp::CodDMPL};
+    regras::Gravar(m_amb.dm2.PlanCont, campos[static_cast<size_t>(d)], **item);
+    return {};
 }
 
 void TEditaConta::seguirGrau(int grau)

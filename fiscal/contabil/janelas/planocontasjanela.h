@@ -5,8 +5,12 @@
 
 #include "fiscal/cadastros/janelas/modelform.h"
 #include "fiscal/contabil/janelas/ambientecontabil.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 
 #include <QDialog>
+
+#include <array>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 namespace platform::ui {
 class DbGrid;
@@ -78,6 +83,11 @@ public:
     QString SairGrau();
     QString SairGrupo();
     platform::Status OkClick(bool incluirOutra);
+    /// A pesquisa de item da demonstração (botão ao lado do campo, ou F2 nele): o
+    /// código escolhido vai para a conta.
+    platform::Status PesquisarDemonstracaoClick(Demonstracao d);
+    platform::ui::DbLineEdit *CampoDemonstracao(Demonstracao d) const { return m_demonstracoes[static_cast<size_t>(d)].first; }
+    QToolButton *BotaoDemonstracao(Demonstracao d) const { return m_demonstracoes[static_cast<size_t>(d)].second; }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -94,6 +104,7 @@ private:
                              *m_saldo = nullptr, *m_centro = nullptr;
     QList<QWidget *> m_analiticos;
     QLabel *m_descricaoGrupo = nullptr;
+    std::array<std::pair<platform::ui::DbLineEdit *, QToolButton *>, 3> m_demonstracoes{};
     QPushButton *m_incluir = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
     bool m_conferindo = false;
 };
