@@ -10,6 +10,7 @@
 #include "platform/db/table.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST_F(DesTest, PeriodoComDuasNotasSaiComoAReferencia)
 
     const auto arquivo = exportar();
     ASSERT_TRUE(arquivo) << arquivo.error().text().toStdString();
-    QFile ref(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/des/tests/dados/des_periodo.txt"));
+    QFile ref(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/dados/des_periodo.txt"));
     ASSERT_TRUE(ref.open(QIODevice::ReadOnly));
     EXPECT_EQ(arquivo->conteudo, ref.readAll());
     EXPECT_EQ(arquivo->notas, 2);

@@ -10,6 +10,7 @@
 #include "platform/db/table.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST_F(DfcGiTest, DfcDeUmMesSaiComoAReferencia)
 
     const auto arquivo = exportar(QStringLiteral("21 - DFC Normal"), false);
     ASSERT_TRUE(arquivo) << arquivo.error().text().toStdString();
-    QFile ref(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/dfcpr/tests/dados/dfc_janeiro.txt"));
+    QFile ref(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/dados/dfc_janeiro.txt"));
     ASSERT_TRUE(ref.open(QIODevice::ReadOnly));
     EXPECT_EQ(arquivo->conteudo, ref.readAll());
     ASSERT_EQ(arquivo->problemas.size(), 1);

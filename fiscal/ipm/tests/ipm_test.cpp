@@ -9,6 +9,7 @@
 #include "platform/db/table.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using platform::db::Table;
 
 QByteArray lerReferencia(const char *nome)
 {
-    QFile f(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/ipm/tests/dados/") + QString::fromLatin1(nome));
+    QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/dados/") + QString::fromLatin1(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
     return f.readAll();
 }
