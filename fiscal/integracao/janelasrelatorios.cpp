@@ -5,6 +5,7 @@
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/relatorios/fontedataset.h"
+#include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "fiscal/apuracao/relatoriocontrole.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
@@ -24,10 +25,12 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 
 namespace fiscal::integracao {
 
@@ -374,6 +377,33 @@ Status abrirListagemNotas(const QPointer<janelas::TEFPrinc> &janela, ModulosFisc
     return {};
 }
 
+// "Meus relatórios": os relatórios do escritório sobre a empresa atual e o escritório.
+Status abrirMeusRelatorios(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    comum::janelas::ContextoMeusRelatorios ctx;
+    ctx.pastaRelatorios =
+        platform::settings::Paths::nativePath(u"C:\\Jub\\DuroDazu\\RltrUser").valueOr(QString());
+    // A pasta só serve de ponto de partida da escolha do arquivo.
+    if (!ctx.pastaRelatorios.isEmpty())
+        QDir().mkpath(ctx.pastaRelatorios);
+    ctx.escolherEmpresa = [janela, &dados](QWidget *dono) {
+        const bool ok = EscolherEmpresa(janela, dados, dono);
+        if (ok && janela)
+            janela->atualizarCabecalho();
+        return ok;
+    };
+    ctx.campos = comum::janelas::CamposDeDatasets(
+        {{QStringLiteral("Empresas"), &dados.dm1().Empresas()}, {QStringLiteral("Contador"), &dados.dm1().Contador()}});
+    ctx.mostrar = [janela, &dados](platform::report::Document doc, QWidget *dono) {
+        platform::logFailure(mostrarRel(janela, dados, std::move(doc), QStringLiteral("MeusRelatorios"),
+                                        QStringLiteral("MeusRelatorios"), dono),
+                             u"Meus relatórios: visualização");
+    };
+    comum::janelas::TFrmMeusRelatorios w(dados.dm2().TbMenuUsr1, dados.dm2().TbMenuUsr2, std::move(ctx), janela);
+    w.exec();
+    return {};
+}
+
 } // namespace
 
 void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -393,6 +423,7 @@ void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &da
     registrar("TRelCompras", [janela, &dados](int) { return abrirRelCompras(janela, dados); });
     registrar("TFrmRltr", [janela, &dados](int) { return abrirResumoUFCFOP(janela, dados); });
     registrar("TFrmListagemNFsEntradasSaidas", [janela, &dados](int) { return abrirListagemNotas(janela, dados); });
+    registrar("TFrmMeusRelatorios", [janela, &dados](int) { return abrirMeusRelatorios(janela, dados); });
 }
 
 } // namespace fiscal::integracao

@@ -4,6 +4,7 @@
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
+#include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
@@ -15,8 +16,10 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/inputbox.h"
 
+#include <QApplication>
 #include <QDir>
 
 namespace folha::integracao {
@@ -35,6 +38,39 @@ QString textoDaTabelaRelatorios(platform::db::Table &t, const QString &campo)
 
 void ProgramaFolha::registrarJanelasRelatorios()
 {
+    // "Meus relatórios": os relatórios do escritório sobre a empresa, o escritório
+    // e o funcionário atuais.
+    m_principal->registrarJanela(QStringLiteral("TFrmMeusRelatorios"), [this](const shell::ComandoFolha &,
+                                                                            const QString &) {
+        for (platform::db::Table *t : {&m_dm2->TbMenuUsr1, &m_dm2->TbMenuUsr2})
+            if (!t->isActive())
+                platform::logFailure(t->open(), u"Meus relatórios: tabelas do menu");
+        comum::janelas::ContextoMeusRelatorios ctx;
+        ctx.pastaRelatorios =
+            platform::settings::Paths::nativePath(u"C:\\Jub\\Vezav\\RltrUser").valueOr(QString());
+        // A pasta só serve de ponto de partida da escolha do arquivo.
+        if (!ctx.pastaRelatorios.isEmpty())
+            QDir().mkpath(ctx.pastaRelatorios);
+        ctx.escolherEmpresa = [this](QWidget *) { return escolherEmpresa(); };
+        ctx.escolherFuncionario = [this](QWidget *dono) {
+            janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);
+            return pesquisa.exec() == QDialog::Accepted && m_dm2->Func.isActive() && !m_dm2->Func.isEmpty();
+        };
+        ctx.campos = comum::janelas::CamposDeDatasets({{QStringLiteral("Empresas"), &m_dm1->Empresas},
+                                                       {QStringLiteral("Contador"), &m_dm1->Contador},
+                                                       {QStringLiteral("Funcionario"), &m_dm2->Func}});
+        ctx.mostrar = [](platform::report::Document doc, QWidget *dono) {
+            comum::ContextoPrevia contexto;
+            comum::JanelaPrevia previa(doc, contexto, dono);
+            previa.setWindowTitle(comum::LegendaPrevia(doc.title, doc.pageCount()));
+            previa.exec();
+        };
+        comum::janelas::TFrmMeusRelatorios janela(m_dm2->TbMenuUsr1, m_dm2->TbMenuUsr2, std::move(ctx),
+                                                  m_principal.get());
+        janela.exec();
+        return Status();
+    });
+
     const auto contexto = [this]() {
         janelas::ContextoRelatorios c;
         c.sessao = &m_sessao;

@@ -3,6 +3,7 @@
 #include "common/relatoriosusuario/executorrelatorio.h"
 #include "common/relatoriosusuario/janelas/editorrelatorio.h"
 #include "common/relatoriosusuario/janelas/tfrmprmtgr.h"
+#include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/command.h"
@@ -36,6 +37,27 @@ QList<Navigator::Action> acoesDoNavegador()
 }
 
 } // namespace
+
+LeitorCampo CamposDeDatasets(std::vector<std::pair<QString, platform::db::Dataset *>> fontes)
+{
+    return [fontes = std::move(fontes)](const QString &fonte, const QString &campo) -> QVariant {
+        for (const auto &[nome, dataset] : fontes) {
+            if (nome.compare(fonte, Qt::CaseInsensitive) != 0 || !dataset || !dataset->isActive())
+                continue;
+            // Procura pela lista de campos: o nome vem do relatório que o usuário escreveu.
+            for (int i = 0; i < dataset->fieldCount(); ++i) {
+                platform::db::Field &f = dataset->field(i);
+                if (f.name().compare(campo, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (dataset->isEmpty())
+                    return QString();
+                const QVariant v = f.value();
+                return v.isValid() ? v : QVariant(QString());
+            }
+        }
+        return {};
+    };
+}
 
 void VisualizarRelatorioUsuario(const DefinicaoRelatorio &definicao, const ContextoMeusRelatorios &contexto,
                                 QWidget *parent)

@@ -14,8 +14,9 @@
 class QPushButton;
 
 namespace platform::db {
+class Dataset;
 class Table;
-}
+} // namespace platform::db
 namespace platform::ui {
 class DataSource;
 class DbCheckBox;
@@ -33,6 +34,10 @@ struct ContextoMeusRelatorios {
     LeitorCampo campos;                                 ///< Empresas.* e Contador.* (e Funcionario.*).
     std::function<void(platform::report::Document, QWidget *)> mostrar;  ///< A visualização.
 };
+
+/// Os campos da linha atual de cada dataset pelo nome da fonte ("Empresas",
+/// "Contador"): um campo em branco dá texto vazio; um campo que não existe, nada.
+LeitorCampo CamposDeDatasets(std::vector<std::pair<QString, platform::db::Dataset *>> fontes);
 
 /// Pergunta os parâmetros, monta as páginas e as mostra; erros numa caixa.
 void VisualizarRelatorioUsuario(const DefinicaoRelatorio &definicao, const ContextoMeusRelatorios &contexto,
