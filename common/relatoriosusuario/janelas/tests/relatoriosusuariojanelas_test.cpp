@@ -227,11 +227,11 @@ TEST_F(MeusRelatoriosTest, ErrosDoArquivoDoRelatorio)
     EXPECT_EQ(m_mostrados, 0);
 
     // Os campos dos datasets: em branco é texto vazio; nome errado não derruba nada.
-    const auto campos = comum::janelas::CamposDeDatasets({{u"Menu"_s, m_menu1.get()}});
-    EXPECT_EQ(campos(u"menu"_s, u"nomemenu"_s).toString(), u"Tipo");
-    EXPECT_EQ(campos(u"Menu"_s, u"ArqExec"_s), QVariant(QString()));
+    const auto campos = comum::janelas::CamposDeDatasets({{u"Menu"_s, m_menu2.get()}});
+    EXPECT_EQ(campos(u"menu"_s, u"arqexec"_s).toString(), folder() + u"/nao_existe.vrel"_s);
+    EXPECT_EQ(campos(u"Menu"_s, u"ShorCut"_s), QVariant(QString()));
     EXPECT_FALSE(campos(u"Menu"_s, u"NaoExiste"_s).isValid());
-    EXPECT_FALSE(campos(u"Outra"_s, u"NomeMenu"_s).isValid());
+    EXPECT_FALSE(campos(u"Outra"_s, u"ArqExec"_s).isValid());
 }
 
 } // namespace
