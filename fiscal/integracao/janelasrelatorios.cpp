@@ -5,6 +5,7 @@
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/relatorios/fontedataset.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
 #include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "fiscal/apuracao/relatoriocontrole.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
@@ -404,6 +405,65 @@ Status abrirMeusRelatorios(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
     return {};
 }
 
+// "Estatísticas de uso por empresa": os lançamentos dos livros do exercício atual.
+Status abrirEstatisticaUso(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    shell::EstadoPrincipal &estado = janela->estado();
+    comum::janelas::ContextoEstatistica ctx;
+    ctx.sessao = &dados.dm1().sessao();
+    auto pasta = platform::settings::Paths::nativePath(estado.PastaExercicio);
+    if (!pasta)
+        return pasta.error();
+    ctx.pastaExercicio = *pasta;
+    ctx.exercicio = estado.ExercicioAtual.toInt();
+    ctx.empresaAtual = [&dados] {
+        return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+    };
+    ctx.haEmpresas = [&dados] { return dados.empresaAtual().haEmpresas(); };
+    ctx.escolherEmpresa = [janela, &dados](QWidget *dono) {
+        if (EscolherEmpresa(janela, dados, dono) && janela)
+            janela->atualizarCabecalho();
+    };
+    // Os códigos na ordem da tabela; a empresa atual do programa não muda.
+    ctx.codigosEmpresas = [&dados] {
+        QStringList codigos;
+        platform::db::Table &e = dados.dm1().Empresas();
+        if (!e.isActive() || e.isEmpty())
+            return codigos;
+        const auto marca = e.bookmark();
+        platform::logFailure(e.first(), u"Estatística de uso: empresas");
+        while (!e.eof()) {
+            codigos << e.field(cpr::Codigo).asString().trimmed();
+            if (!platform::logFailure(e.next(), u"Estatística de uso: empresas"))
+                break;
+        }
+        platform::logFailure(e.gotoBookmark(marca), u"Estatística de uso: empresa atual");
+        return codigos;
+    };
+    ctx.dadosEmpresa = [&dados] {
+        const auto c = [&](const QString &campo) { return campoEmpresaRel(dados, campo); };
+        comum::EmpresaEstatistica e;
+        e.cnpj = c(cpr::CGC_MF);
+        e.razaoSocial = c(cpr::Razao_Social);
+        e.endereco = c(cpr::Endereco);
+        e.numero = c(cpr::Numero);
+        e.complemento = c(cpr::Complemento);
+        e.bairro = c(cpr::Bairro);
+        e.municipio = c(cpr::Municipio);
+        e.uf = c(cpr::UF);
+        e.cep = c(cpr::Cep);
+        return e;
+    };
+    ctx.mostrar = [janela, &dados](platform::report::Document doc, QWidget *dono) {
+        platform::logFailure(mostrarRel(janela, dados, std::move(doc), QStringLiteral("EstatisticaUso"),
+                                        QStringLiteral("EstatisticaUso"), dono),
+                             u"Estatística de uso: visualização");
+    };
+    comum::janelas::TFrmEstatisticaUsoPorEmpresa w(std::move(ctx), janela);
+    w.exec();
+    return {};
+}
+
 } // namespace
 
 void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -424,6 +484,7 @@ void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &da
     registrar("TFrmRltr", [janela, &dados](int) { return abrirResumoUFCFOP(janela, dados); });
     registrar("TFrmListagemNFsEntradasSaidas", [janela, &dados](int) { return abrirListagemNotas(janela, dados); });
     registrar("TFrmMeusRelatorios", [janela, &dados](int) { return abrirMeusRelatorios(janela, dados); });
+    registrar("TFrmEstatisticaUsoPorEmpresa", [janela, &dados](int) { return abrirEstatisticaUso(janela, dados); });
 }
 
 } // namespace fiscal::integracao

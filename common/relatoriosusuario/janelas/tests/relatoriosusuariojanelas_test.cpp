@@ -3,6 +3,7 @@
 // pergunta dos parâmetros, e os erros do menu.
 #include "common/relatoriosusuario/janelas/editorrelatorio.h"
 #include "common/relatoriosusuario/janelas/tfrmcriaprmt.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
 #include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "common/relatoriosusuario/janelas/tfrmprmtgr.h"
 
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -232,6 +234,49 @@ TEST_F(MeusRelatoriosTest, ErrosDoArquivoDoRelatorio)
     EXPECT_EQ(campos(u"Menu"_s, u"ShorCut"_s), QVariant(QString()));
     EXPECT_FALSE(campos(u"Menu"_s, u"NaoExiste"_s).isValid());
     EXPECT_FALSE(campos(u"Outra"_s, u"ArqExec"_s).isValid());
+}
+
+class EstatisticaJanelaTest : public DbFixture {};
+
+TEST_F(EstatisticaJanelaTest, ExecutaTodasEImprime)
+{
+    TableDef def;
+    def.fields = {kind("ID", FieldKind::AutoIncrement), kind("Data", FieldKind::Date)};
+    def.indexes = {primary("ID")};
+    create("CAIX0002.DB", def);
+    auto caixa = openTable("CAIX0002.DB");
+    add(*caixa, {{"Data", QDate(2026, 5, 1)}});
+    add(*caixa, {{"Data", QDate(2027, 1, 1)}});
+
+    comum::janelas::ContextoEstatistica ctx;
+    ctx.sessao = &m_session;
+    ctx.pastaExercicio = folder();
+    ctx.exercicio = 2026;
+    ctx.empresaAtual = [] { return std::make_pair(u"0001"_s, u"PADARIA"_s); };
+    ctx.codigosEmpresas = [] { return QStringList{u"0001"_s, u"0002"_s}; };
+    QStringList linhas;
+    ctx.mostrar = [&](platform::report::Document d, QWidget *) { linhas = platform::report::pageTextLines(d.pages.at(0)); };
+    platform::ui::ScriptedDialogs dialogos;
+    comum::janelas::TFrmEstatisticaUsoPorEmpresa janela(ctx);
+    EXPECT_EQ(janela.dataInicial()->text(), u"01/01/2026");
+    EXPECT_FALSE(janela.botaoImprimir()->isEnabled());
+
+    janela.dataFinal()->setText(u"31/13/2026"_s);
+    dialogos.press(platform::ui::Button::Ok);
+    janela.BttnExecutarClick();
+    EXPECT_EQ(dialogos.texts().value(0), u"Data final inválida.");
+
+    janela.dataFinal()->setText(u"31/12/2026"_s);
+    janela.todasEmpresas()->setChecked(true);
+    janela.BttnExecutarClick();
+    EXPECT_EQ(janela.contagem(7)->text(), u"1");
+    EXPECT_EQ(janela.total()->text(), u"1");
+    EXPECT_EQ(janela.maisEventos()->text(), u"0002 com mais eventos: 1");
+    ASSERT_TRUE(janela.botaoImprimir()->isEnabled());
+    janela.BttnImprimirClick();
+    const QString texto = linhas.join(u'\n');
+    EXPECT_TRUE(texto.contains(u"TODAS AS EMPRESAS - PERIODO: 01/01/2026 a 31/12/2026")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"Livro Caixa")) << texto.toStdString();
 }
 
 } // namespace
