@@ -4,6 +4,7 @@
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
+#include "common/maladireta/janelas/tfrmmailing.h"
 #include "common/relatorios/fontedataset.h"
 #include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
 #include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
@@ -464,6 +465,21 @@ Status abrirEstatisticaUso(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
     return {};
 }
 
+// A mala direta pela conta de e-mail do escritório; cada envio vai para o histórico.
+Status abrirMailing(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    const comum::ContextoPrevia previa = ContextoPreviaFiscal(janela->estado(), dados);
+    auto ctx = comum::janelas::ContextoMailingDaConta(previa.chaveConfiguracao, previa.arquivoEmailLog);
+    for (platform::db::Table *t : {&dados.dm1().TbMailing(), &dados.dm1().TbGrpMail(), &dados.dm1().TbEmail()})
+        if (!t->isActive())
+            if (Status s = t->open(); !s)
+                return s;
+    comum::janelas::TFrmMailing w(dados.dm1().TbMailing(), dados.dm1().TbGrpMail(), dados.dm1().TbEmail(),
+                                  std::move(ctx), janela);
+    w.exec();
+    return {};
+}
+
 } // namespace
 
 void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -484,6 +500,7 @@ void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &da
     registrar("TFrmRltr", [janela, &dados](int) { return abrirResumoUFCFOP(janela, dados); });
     registrar("TFrmListagemNFsEntradasSaidas", [janela, &dados](int) { return abrirListagemNotas(janela, dados); });
     registrar("TFrmMeusRelatorios", [janela, &dados](int) { return abrirMeusRelatorios(janela, dados); });
+    registrar("TFrmMailing", [janela, &dados](int) { return abrirMailing(janela, dados); });
     registrar("TFrmEstatisticaUsoPorEmpresa", [janela, &dados](int) { return abrirEstatisticaUso(janela, dados); });
 }
 

@@ -3,13 +3,16 @@
 // catorze modelos dos relatórios diversos, todos mostrados na visualização.
 #include "folha/integracao/programafolha.h"
 
+#include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
+#include "common/maladireta/janelas/tfrmmailing.h"
 #include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/relatorios/janelas/janelasrelatorios.h"
+#include "folha/shell/estadofolha.h"
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -40,6 +43,19 @@ void ProgramaFolha::registrarJanelasRelatorios()
 {
     // "Meus relatórios": os relatórios do escritório sobre a empresa, o escritório
     // e o funcionário atuais.
+    // A mala direta pela conta de e-mail do escritório; cada envio vai para o histórico.
+    m_principal->registrarJanela(QStringLiteral("TFrmMailing"), [this](const shell::ComandoFolha &, const QString &) {
+        auto ctx = comum::janelas::ContextoMailingDaConta(QString::fromUtf16(shell::kChaveConfiguracao),
+                                                          comum::ArquivoEmailLogFolha());
+        for (platform::db::Table *t : {&m_dm1->TbMailing, &m_dm1->TbGrpMail, &m_dm1->TbEmail})
+            if (!t->isActive())
+                if (Status s = t->open(); !s)
+                    return s;
+        comum::janelas::TFrmMailing janela(m_dm1->TbMailing, m_dm1->TbGrpMail, m_dm1->TbEmail, std::move(ctx),
+                                           m_principal.get());
+        janela.exec();
+        return Status();
+    });
     m_principal->registrarJanela(QStringLiteral("TFrmMeusRelatorios"), [this](const shell::ComandoFolha &,
                                                                             const QString &) {
         for (platform::db::Table *t : {&m_dm2->TbMenuUsr1, &m_dm2->TbMenuUsr2})
