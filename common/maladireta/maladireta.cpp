@@ -49,25 +49,23 @@ bool ContatoSelecionado(const ContatoMailing &c, const MensagemMailing &m)
     return m.opcEmail == u"99";
 }
 
+QStringList NomesCoringas()
+{
+    return {u"***ID_Empresa***"_s, u"***RazaoSocialEmpresa***"_s, u"***Nome***"_s,      u"***DtNasc***"_s,
+            u"***Cargo***"_s,      u"***Setor***"_s,              u"***DDD***"_s,       u"***Telefones***"_s,
+            u"***Email***"_s,      u"***RcbrEmailPbct***"_s,      u"***DtUltmEmailPbct***"_s, u"***Obsv***"_s};
+}
+
 QString SubstituirCoringas(QString texto, const ContatoMailing &c)
 {
-    const std::pair<QString, QString> coringas[] = {
-        {u"***ID_Empresa***"_s, c.idEmpresa},
-        {u"***RazaoSocialEmpresa***"_s, c.razaoSocialEmpresa},
-        {u"***Nome***"_s, c.nome},
-        {u"***DtNasc***"_s, dataComoMostrada(c.dtNasc)},
-        {u"***Cargo***"_s, c.cargo},
-        {u"***Setor***"_s, c.setor},
-        {u"***DDD***"_s, c.ddd},
-        {u"***Telefones***"_s, c.telefones},
-        {u"***Email***"_s, c.email},
-        {u"***RcbrEmailPbct***"_s, c.rcbrEmailPbct},
-        {u"***DtUltmEmailPbct***"_s,
-         c.dtUltmEmailPbct.isValid() ? c.dtUltmEmailPbct.toString(u"dd/MM/yyyy hh:mm:ss"_s) : QString()},
-        {u"***Obsv***"_s, c.obsv},
+    const QString valores[] = {
+        c.idEmpresa, c.razaoSocialEmpresa, c.nome, dataComoMostrada(c.dtNasc), c.cargo, c.setor, c.ddd, c.telefones,
+        c.email,     c.rcbrEmailPbct,
+        c.dtUltmEmailPbct.isValid() ? c.dtUltmEmailPbct.toString(u"dd/MM/yyyy hh:mm:ss"_s) : QString(), c.obsv,
     };
-    for (const auto &[coringa, valor] : coringas)
-        texto.replace(coringa, valor, Qt::CaseInsensitive);
+    const QStringList coringas = NomesCoringas();
+    for (int i = 0; i < coringas.size(); ++i)
+        texto.replace(coringas[i], valores[i], Qt::CaseInsensitive);
     return texto;
 }
 

@@ -44,6 +44,9 @@ bool ContatoSelecionado(const ContatoMailing &contato, const MensagemMailing &me
 /// pelo campo do contato como é mostrado.
 QString SubstituirCoringas(QString texto, const ContatoMailing &contato);
 
+/// Os coringas do texto, na ordem em que são trocados ("***ID_Empresa***"...).
+QStringList NomesCoringas();
+
 /// Se o contato pode receber agora: nunca recebeu, o intervalo não está em uso,
 /// ou o último envio é anterior a `agora` menos `dias`.
 bool EnviaParaEsteCadastro(const ContatoMailing &contato, bool usarIntervalo, int dias, const QDateTime &agora);

@@ -12,18 +12,6 @@ namespace comum {
 
 using namespace Qt::StringLiterals;
 
-const std::vector<LivroEstatistica> &LivrosEstatisticaFiscal()
-{
-    static const std::vector<LivroEstatistica> livros = {
-        {u"Livro Reg. Entradas"_s, u"ENTR"_s, u"Data"_s},   {u"Livro Reg. Saídas"_s, u"SAID"_s, u"Data"_s},
-        {u"Livro Reg. Serviços"_s, u"SERV"_s, u"Data"_s},   {u"Reg. ECF"_s, u"ECFM"_s, u"DtEmissao"_s},
-        {u"Contas a Receber"_s, u"RCBR"_s, u"DtVnda"_s},    {u"Contas a Pagar"_s, u"PGAR"_s, u"DtCmpr"_s},
-        {u"Inventário"_s, u"INVE"_s, u"Data"_s},            {u"Livro Caixa"_s, u"CAIX"_s, u"Data"_s},
-        {u"Livro Diário"_s, u"DIAR"_s, u"Data"_s},
-    };
-    return livros;
-}
-
 platform::Result<ContagemLivros> ContarLancamentosEmpresa(platform::db::Session &sessao, const QString &pastaExercicio,
                                                          const QString &codigo, QDate inicio, QDate fim,
                                                          const std::vector<LivroEstatistica> &livros)
@@ -38,13 +26,13 @@ platform::Result<ContagemLivros> ContarLancamentosEmpresa(platform::db::Session 
             // As datas vão como parâmetros; o nome da tabela vem do código conferido.
             platform::db::Query q(&sessao);
             q.setDatabaseName(pastaExercicio);
-            q.setSql(u"SELECT COUNT(*) TOTAL FROM \""_s + *arquivo + u"\" Tabela WHERE (Tabela.\""_s +
+            q.setSql(u"SELECT COUNT(*) QtdeLancamentos FROM \""_s + *arquivo + u"\" Tabela WHERE (Tabela.\""_s +
                      livro.campoData + u"\" >= :Inicio) AND (Tabela.\""_s + livro.campoData + u"\" <= :Fim)"_s);
             q.setParam(u"Inicio"_s, inicio);
             q.setParam(u"Fim"_s, fim);
             if (auto s = q.open(); !s)
                 return platform::makeError(s.error().message, *arquivo);
-            n = q.field(u"TOTAL"_s).asInteger();
+            n = q.field(u"QtdeLancamentos"_s).asInteger();
             q.close();
         }
         r.contagens.push_back(n);

@@ -22,9 +22,6 @@ struct LivroEstatistica {
     QString campoData;  ///< O campo de data que escolhe o período.
 };
 
-/// Os nove livros contados no programa fiscal, na ordem em que aparecem.
-const std::vector<LivroEstatistica> &LivrosEstatisticaFiscal();
-
 struct ContagemLivros {
     std::vector<qint64> contagens;  ///< Uma por livro, na ordem dos livros.
     qint64 total = 0;

@@ -417,6 +417,13 @@ Status abrirEstatisticaUso(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
         return pasta.error();
     ctx.pastaExercicio = *pasta;
     ctx.exercicio = estado.ExercicioAtual.toInt();
+    ctx.livros = {
+        {u"Livro Reg. Entradas"_qs, u"ENTR"_qs, cpr::Data},   {u"Livro Reg. Saídas"_qs, u"SAID"_qs, cpr::Data},
+        {u"Livro Reg. Serviços"_qs, u"SERV"_qs, cpr::Data},   {u"Reg. ECF"_qs, u"ECFM"_qs, cpr::DtEmissao},
+        {u"Contas a Receber"_qs, u"RCBR"_qs, u"DtVnda"_qs},   {u"Contas a Pagar"_qs, u"PGAR"_qs, u"DtCmpr"_qs},
+        {u"Inventário"_qs, u"INVE"_qs, cpr::Data},            {u"Livro Caixa"_qs, u"CAIX"_qs, cpr::Data},
+        {u"Livro Diário"_qs, u"DIAR"_qs, cpr::Data},
+    };
     ctx.empresaAtual = [&dados] {
         return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
     };

@@ -2,6 +2,7 @@
 
 #include "common/email/contaemail.h"
 #include "common/janelas/emaillog.h"
+#include "common/tabelas/camposfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -28,6 +29,7 @@
 namespace comum::janelas {
 
 using namespace Qt::StringLiterals;
+namespace cf = folha::campos;
 
 namespace {
 
@@ -84,18 +86,18 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
     auto *fonteMsg = new platform::ui::DataSource(&m_mensagens, this);
     auto *form = new QFormLayout;
     auto *assunto = new platform::ui::DbLineEdit(pagMsg);
-    assunto->bind(fonteMsg, u"Asnt"_s);
+    assunto->bind(fonteMsg, QString(cf::Asnt));
     auto *texto = new platform::ui::DbMemo(pagMsg);
-    texto->bind(fonteMsg, u"Msg"_s);
+    texto->bind(fonteMsg, QString(cf::Msg));
     auto *opcao = new platform::ui::DbComboBox(pagMsg);
-    opcao->bind(fonteMsg, u"OpcEmail"_s);
+    opcao->bind(fonteMsg, QString(cf::OpcEmail));
     auto *valor = new platform::ui::DbLineEdit(pagMsg);
-    valor->bind(fonteMsg, u"OpcEmailVlr"_s);
+    valor->bind(fonteMsg, QString(cf::OpcEmailVlr));
     auto *sexo = new platform::ui::DbComboBox(pagMsg);
-    sexo->bind(fonteMsg, u"FiltroSexo"_s);
+    sexo->bind(fonteMsg, QString(cf::FiltroSexo));
     auto *aceita = new platform::ui::DbCheckBox(u"Enviar somente para quem Recebe Email Publicitário"_s, pagMsg);
     aceita->setTextValues(u"S"_s, u"N"_s);
-    aceita->bind(fonteMsg, u"FiltroRcbrEmailPbct"_s);
+    aceita->bind(fonteMsg, QString(cf::FiltroRcbrEmailPbct));
     form->addRow(u"Assunto"_s, assunto);
     form->addRow(u"Mensagem"_s, texto);
     form->addRow(u" Enviar somente para ... (01 empresa, 02 aniversariantes, 03 grupo, 04 cadastro, 99 todos)"_s,
@@ -136,9 +138,8 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
     abas->addTab(pagMsg, u"&Mensagens"_s);
 
     QString coringas;
-    for (const char *c : {"ID_Empresa", "RazaoSocialEmpresa", "Nome", "DtNasc", "Cargo", "Setor", "DDD",
-                          "Telefones", "Email", "RcbrEmailPbct", "DtUltmEmailPbct", "Obsv"})
-        coringas += u"***"_s + QString::fromLatin1(c) + u"***\n"_s;
+    for (const QString &c : NomesCoringas())
+        coringas += c + u'\n';
     abas->addTab(new QLabel(coringas), u"Coringas"_s);
 
     connect(adicionar, &QPushButton::clicked, this, [this] {
@@ -173,25 +174,25 @@ std::vector<ContatoMailing> TFrmMailing::lerContatos()
     if (!m_mailing.isActive() || m_mailing.isEmpty())
         return contatos;
     const auto marca = m_mailing.bookmark();
-    const auto t = [this](const char *campo) { return m_mailing.field(QString::fromLatin1(campo)).asString(); };
+    const auto t = [this](const QString &campo) { return m_mailing.field(campo).asString(); };
     platform::logFailure(m_mailing.first(), u"Mala direta: contatos");
     while (!m_mailing.eof()) {
         ContatoMailing c;
-        c.id = m_mailing.field(u"ID"_s).asInteger();
-        c.idEmpresa = t("ID_Empresa");
-        c.idGrupo = t("ID_Grupo");
-        c.razaoSocialEmpresa = t("RazaoSocialEmpresa");
-        c.nome = t("Nome");
-        c.sexo = t("Sexo");
-        c.cargo = t("Cargo");
-        c.setor = t("Setor");
-        c.ddd = t("DDD");
-        c.telefones = t("Telefones");
-        c.dtNasc = m_mailing.field(u"DtNasc"_s).asDate();
-        c.email = t("Email");
-        c.dtUltmEmailPbct = m_mailing.field(u"DtUltmEmailPbct"_s).asDateTime();
-        c.rcbrEmailPbct = t("RcbrEmailPbct");
-        c.obsv = t("Obsv");
+        c.id = m_mailing.field(QString(cf::ID)).asInteger();
+        c.idEmpresa = t(cf::ID_Empresa);
+        c.idGrupo = t(cf::ID_Grupo);
+        c.razaoSocialEmpresa = t(cf::RazaoSocialEmpresa);
+        c.nome = t(cf::Nome);
+        c.sexo = t(cf::Sexo);
+        c.cargo = t(cf::Cargo);
+        c.setor = t(cf::Setor);
+        c.ddd = t(cf::DDD);
+        c.telefones = t(cf::Telefones);
+        c.dtNasc = m_mailing.field(QString(cf::DtNasc)).asDate();
+        c.email = t(cf::Email);
+        c.dtUltmEmailPbct = m_mailing.field(QString(cf::DtUltmEmailPbct)).asDateTime();
+        c.rcbrEmailPbct = t(cf::RcbrEmailPbct);
+        c.obsv = t(cf::Obsv);
         contatos.push_back(std::move(c));
         if (!platform::logFailure(m_mailing.next(), u"Mala direta: contatos"))
             break;
@@ -203,13 +204,13 @@ std::vector<ContatoMailing> TFrmMailing::lerContatos()
 MensagemMailing TFrmMailing::mensagemAtual()
 {
     MensagemMailing m;
-    const auto t = [this](const char *campo) { return m_mensagens.field(QString::fromLatin1(campo)).asString(); };
-    m.asnt = t("Asnt");
-    m.msg = t("Msg");
-    m.opcEmail = t("OpcEmail");
-    m.opcEmailVlr = t("OpcEmailVlr");
-    m.filtroSexo = t("FiltroSexo");
-    m.filtroRcbrEmailPbct = t("FiltroRcbrEmailPbct");
+    const auto t = [this](const QString &campo) { return m_mensagens.field(campo).asString(); };
+    m.asnt = t(cf::Asnt);
+    m.msg = t(cf::Msg);
+    m.opcEmail = t(cf::OpcEmail);
+    m.opcEmailVlr = t(cf::OpcEmailVlr);
+    m.filtroSexo = t(cf::FiltroSexo);
+    m.filtroRcbrEmailPbct = t(cf::FiltroRcbrEmailPbct);
     return m;
 }
 
@@ -220,9 +221,9 @@ platform::Status TFrmMailing::marcarEnviado(const ContatoMailing &c, const QDate
     if (auto s = m_mailing.first(); !s)
         return s;
     while (!m_mailing.eof()) {
-        if (m_mailing.field(u"ID"_s).asInteger() == c.id) {
+        if (m_mailing.field(QString(cf::ID)).asInteger() == c.id) {
             if (r = m_mailing.edit(); r) {
-                m_mailing.field(u"DtUltmEmailPbct"_s).setAsDateTime(quando);
+                m_mailing.field(QString(cf::DtUltmEmailPbct)).setAsDateTime(quando);
                 r = m_mailing.post();
             }
             break;

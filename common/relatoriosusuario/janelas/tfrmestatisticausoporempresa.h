@@ -23,7 +23,7 @@ struct ContextoEstatistica {
     platform::db::Session *sessao = nullptr;
     QString pastaExercicio;                              ///< Pasta nativa do exercício atual.
     int exercicio = 0;
-    std::vector<LivroEstatistica> livros = LivrosEstatisticaFiscal();
+    std::vector<LivroEstatistica> livros;                ///< Os livros contados, na ordem mostrada.
     std::function<std::pair<QString, QString>()> empresaAtual;  ///< Código e razão social.
     std::function<bool()> haEmpresas;
     std::function<void(QWidget *)> escolherEmpresa;

@@ -3,6 +3,7 @@
 #include "common/relatoriosusuario/executorrelatorio.h"
 #include "common/relatoriosusuario/janelas/editorrelatorio.h"
 #include "common/relatoriosusuario/janelas/tfrmprmtgr.h"
+#include "common/tabelas/camposfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -28,7 +29,8 @@ using platform::ui::Navigator;
 
 namespace {
 
-const QString kArqExec = u"ArqExec"_s;
+namespace cf = folha::campos;
+const QString kArqExec = cf::ArqExec;
 
 QList<Navigator::Action> acoesDoNavegador()
 {
@@ -87,7 +89,7 @@ TFrmMeusRelatorios::TFrmMeusRelatorios(platform::db::Table &menu1, platform::db:
     auto *grupoTipos = new QGroupBox(u" Tipos de relatórios "_s, this);
     auto *lt = new QFormLayout(grupoTipos);
     m_nomeTipo = new platform::ui::DbLineEdit(grupoTipos);
-    m_nomeTipo->bind(m_fonteTipos, u"NomeMenu"_s);
+    m_nomeTipo->bind(m_fonteTipos, QString(cf::NomeMenu));
     m_navTipos = new Navigator(grupoTipos);
     m_navTipos->setDataSource(m_fonteTipos);
     m_navTipos->setVisibleActions(acoesDoNavegador());
@@ -98,7 +100,7 @@ TFrmMeusRelatorios::TFrmMeusRelatorios(platform::db::Table &menu1, platform::db:
     auto *grupoRel = new QGroupBox(u"Relatórios pertencentes ao tipo acima "_s, this);
     auto *lr = new QFormLayout(grupoRel);
     m_nomeRelatorio = new platform::ui::DbLineEdit(grupoRel);
-    m_nomeRelatorio->bind(m_fonteRelatorios, u"NomeSubMenu"_s);
+    m_nomeRelatorio->bind(m_fonteRelatorios, QString(cf::NomeSubMenu));
     auto *linhaArquivo = new QHBoxLayout;
     m_arquivo = new platform::ui::DbLineEdit(grupoRel);
     m_arquivo->bind(m_fonteRelatorios, kArqExec);
@@ -108,7 +110,7 @@ TFrmMeusRelatorios::TFrmMeusRelatorios(platform::db::Table &menu1, platform::db:
     linhaArquivo->addWidget(procurar);
     m_pesqEmpr = new platform::ui::DbCheckBox(u"Executar pesquisa de empresa"_s, grupoRel);
     m_pesqEmpr->setTextValues(u"S"_s, u"N"_s);
-    m_pesqEmpr->bind(m_fonteRelatorios, u"ExecutaPesqEmpr"_s);
+    m_pesqEmpr->bind(m_fonteRelatorios, QString(cf::ExecutaPesqEmpr));
     m_navRelatorios = new Navigator(grupoRel);
     m_navRelatorios->setDataSource(m_fonteRelatorios);
     m_navRelatorios->setVisibleActions(acoesDoNavegador());
@@ -123,7 +125,7 @@ TFrmMeusRelatorios::TFrmMeusRelatorios(platform::db::Table &menu1, platform::db:
     if (m_ctx.escolherFuncionario) {
         m_pesqFunc = new platform::ui::DbCheckBox(u"Executar pesquisa de funcionário"_s, grupoRel);
         m_pesqFunc->setTextValues(u"S"_s, u"N"_s);
-        m_pesqFunc->bind(m_fonteRelatorios, u"ExecutaPesqFunc"_s);
+        m_pesqFunc->bind(m_fonteRelatorios, QString(cf::ExecutaPesqFunc));
         lr->addRow(m_pesqFunc);
     }
     lr->addRow(m_navRelatorios);
@@ -158,9 +160,9 @@ TFrmMeusRelatorios::~TFrmMeusRelatorios()
 
 platform::Status TFrmMeusRelatorios::garantirTipoDoRelatorio()
 {
-    auto &id = m_menu2.field(u"IDMenuUsr1"_s);
+    auto &id = m_menu2.field(QString(cf::IDMenuUsr1));
     if (id.isNull() && m_menu1.isActive() && !m_menu1.isEmpty())
-        id.setAsInteger(m_menu1.field(u"UsoVorn"_s).asInteger());
+        id.setAsInteger(m_menu1.field(QString(cf::UsoVorn)).asInteger());
     return {};
 }
 
@@ -241,10 +243,10 @@ void TFrmMeusRelatorios::BttnImprimirClick()
         m_arquivo->setFocus();
         return;
     }
-    if (m_menu2.field(u"ExecutaPesqEmpr"_s).asString() == u"S" &&
+    if (m_menu2.field(QString(cf::ExecutaPesqEmpr)).asString() == u"S" &&
         !(m_ctx.escolherEmpresa && m_ctx.escolherEmpresa(this)))
         return;
-    if (m_ctx.escolherFuncionario && m_menu2.field(u"ExecutaPesqFunc"_s).asString() == u"S" &&
+    if (m_ctx.escolherFuncionario && m_menu2.field(QString(cf::ExecutaPesqFunc)).asString() == u"S" &&
         !m_ctx.escolherFuncionario(this))
         return;
     const auto definicao = CarregarDefinicao(arquivo);

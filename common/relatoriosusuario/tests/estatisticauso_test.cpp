@@ -22,7 +22,14 @@ protected:
         for (const QDate &d : datas)
             add(*t, {{campoData, d}});
     }
-    const std::vector<comum::LivroEstatistica> &livros = comum::LivrosEstatisticaFiscal();
+    // Os nove livros do programa fiscal, na ordem da janela.
+    const std::vector<comum::LivroEstatistica> livros = {
+        {u"Livro Reg. Entradas"_s, u"ENTR"_s, u"Data"_s},   {u"Livro Reg. Saídas"_s, u"SAID"_s, u"Data"_s},
+        {u"Livro Reg. Serviços"_s, u"SERV"_s, u"Data"_s},   {u"Reg. ECF"_s, u"ECFM"_s, u"DtEmissao"_s},
+        {u"Contas a Receber"_s, u"RCBR"_s, u"DtVnda"_s},    {u"Contas a Pagar"_s, u"PGAR"_s, u"DtCmpr"_s},
+        {u"Inventário"_s, u"INVE"_s, u"Data"_s},            {u"Livro Caixa"_s, u"CAIX"_s, u"Data"_s},
+        {u"Livro Diário"_s, u"DIAR"_s, u"Data"_s},
+    };
 };
 
 TEST_F(EstatisticaUsoTest, ContaPorLivroNoPeriodoELivroSemTabelaContaZero)

@@ -252,6 +252,8 @@ TEST_F(EstatisticaJanelaTest, ExecutaTodasEImprime)
     ctx.sessao = &m_session;
     ctx.pastaExercicio = folder();
     ctx.exercicio = 2026;
+    for (const char *livro : {"ENTR", "SAID", "SERV", "ECFM", "RCBR", "PGAR", "INVE", "CAIX", "DIAR"})
+        ctx.livros.push_back({QString::fromLatin1(livro), QString::fromLatin1(livro), u"Data"_s});
     ctx.empresaAtual = [] { return std::make_pair(u"0001"_s, u"PADARIA"_s); };
     ctx.codigosEmpresas = [] { return QStringList{u"0001"_s, u"0002"_s}; };
     QStringList linhas;
@@ -276,7 +278,7 @@ TEST_F(EstatisticaJanelaTest, ExecutaTodasEImprime)
     janela.BttnImprimirClick();
     const QString texto = linhas.join(u'\n');
     EXPECT_TRUE(texto.contains(u"TODAS AS EMPRESAS - PERIODO: 01/01/2026 a 31/12/2026")) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(u"Livro Caixa")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"CAIX")) << texto.toStdString();
 }
 
 } // namespace
