@@ -4,7 +4,10 @@
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
+#include "common/maladireta/janelas/tfrmmailing.h"
 #include "common/relatorios/fontedataset.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
+#include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "fiscal/apuracao/relatoriocontrole.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
@@ -24,10 +27,12 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 
 namespace fiscal::integracao {
 
@@ -374,6 +379,114 @@ Status abrirListagemNotas(const QPointer<janelas::TEFPrinc> &janela, ModulosFisc
     return {};
 }
 
+// "Meus relatórios": os relatórios do escritório sobre a empresa atual e o escritório.
+Status abrirMeusRelatorios(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    comum::janelas::ContextoMeusRelatorios ctx;
+    ctx.pastaRelatorios =
+        platform::settings::Paths::nativePath(u"C:\\Jub\\DuroDazu\\RltrUser").valueOr(QString());
+    // A pasta só serve de ponto de partida da escolha do arquivo.
+    if (!ctx.pastaRelatorios.isEmpty())
+        QDir().mkpath(ctx.pastaRelatorios);
+    ctx.escolherEmpresa = [janela, &dados](QWidget *dono) {
+        const bool ok = EscolherEmpresa(janela, dados, dono);
+        if (ok && janela)
+            janela->atualizarCabecalho();
+        return ok;
+    };
+    ctx.campos = comum::janelas::CamposDeDatasets(
+        {{QStringLiteral("Empresas"), &dados.dm1().Empresas()}, {QStringLiteral("Contador"), &dados.dm1().Contador()}});
+    ctx.mostrar = [janela, &dados](platform::report::Document doc, QWidget *dono) {
+        platform::logFailure(mostrarRel(janela, dados, std::move(doc), QStringLiteral("MeusRelatorios"),
+                                        QStringLiteral("MeusRelatorios"), dono),
+                             u"Meus relatórios: visualização");
+    };
+    comum::janelas::TFrmMeusRelatorios w(dados.dm2().TbMenuUsr1, dados.dm2().TbMenuUsr2, std::move(ctx), janela);
+    w.exec();
+    return {};
+}
+
+// "Estatísticas de uso por empresa": os lançamentos dos livros do exercício atual.
+Status abrirEstatisticaUso(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    shell::EstadoPrincipal &estado = janela->estado();
+    comum::janelas::ContextoEstatistica ctx;
+    ctx.sessao = &dados.dm1().sessao();
+    auto pasta = platform::settings::Paths::nativePath(estado.PastaExercicio);
+    if (!pasta)
+        return pasta.error();
+    ctx.pastaExercicio = *pasta;
+    ctx.exercicio = estado.ExercicioAtual.toInt();
+    ctx.livros = {
+        {u"Livro Reg. Entradas"_qs, u"ENTR"_qs, cpr::Data},   {u"Livro Reg. Saídas"_qs, u"SAID"_qs, cpr::Data},
+        {u"Livro Reg. Serviços"_qs, u"SERV"_qs, cpr::Data},   {u"Reg. ECF"_qs, u"ECFM"_qs, cpr::DtEmissao},
+        {u"Contas a Receber"_qs, u"RCBR"_qs, u"DtVnda"_qs},   {u"Contas a Pagar"_qs, u"PGAR"_qs, u"DtCmpr"_qs},
+        {u"Inventário"_qs, u"INVE"_qs, cpr::Data},            {u"Livro Caixa"_qs, u"CAIX"_qs, cpr::Data},
+        {u"Livro Diário"_qs, u"DIAR"_qs, cpr::Data},
+    };
+    ctx.empresaAtual = [&dados] {
+        return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+    };
+    ctx.haEmpresas = [&dados] { return dados.empresaAtual().haEmpresas(); };
+    ctx.escolherEmpresa = [janela, &dados](QWidget *dono) {
+        if (EscolherEmpresa(janela, dados, dono) && janela)
+            janela->atualizarCabecalho();
+    };
+    // Os códigos na ordem da tabela; a empresa atual do programa não muda.
+    ctx.codigosEmpresas = [&dados] {
+        QStringList codigos;
+        platform::db::Table &e = dados.dm1().Empresas();
+        if (!e.isActive() || e.isEmpty())
+            return codigos;
+        const auto marca = e.bookmark();
+        platform::logFailure(e.first(), u"Estatística de uso: empresas");
+        while (!e.eof()) {
+            codigos << e.field(cpr::Codigo).asString().trimmed();
+            if (!platform::logFailure(e.next(), u"Estatística de uso: empresas"))
+                break;
+        }
+        platform::logFailure(e.gotoBookmark(marca), u"Estatística de uso: empresa atual");
+        return codigos;
+    };
+    ctx.dadosEmpresa = [&dados] {
+        const auto c = [&](const QString &campo) { return campoEmpresaRel(dados, campo); };
+        comum::EmpresaEstatistica e;
+        e.cnpj = c(cpr::CGC_MF);
+        e.razaoSocial = c(cpr::Razao_Social);
+        e.endereco = c(cpr::Endereco);
+        e.numero = c(cpr::Numero);
+        e.complemento = c(cpr::Complemento);
+        e.bairro = c(cpr::Bairro);
+        e.municipio = c(cpr::Municipio);
+        e.uf = c(cpr::UF);
+        e.cep = c(cpr::Cep);
+        return e;
+    };
+    ctx.mostrar = [janela, &dados](platform::report::Document doc, QWidget *dono) {
+        platform::logFailure(mostrarRel(janela, dados, std::move(doc), QStringLiteral("EstatisticaUso"),
+                                        QStringLiteral("EstatisticaUso"), dono),
+                             u"Estatística de uso: visualização");
+    };
+    comum::janelas::TFrmEstatisticaUsoPorEmpresa w(std::move(ctx), janela);
+    w.exec();
+    return {};
+}
+
+// A mala direta pela conta de e-mail do escritório; cada envio vai para o histórico.
+Status abrirMailing(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    const comum::ContextoPrevia previa = ContextoPreviaFiscal(janela->estado(), dados);
+    auto ctx = comum::janelas::ContextoMailingDaConta(previa.chaveConfiguracao, previa.arquivoEmailLog);
+    for (platform::db::Table *t : {&dados.dm1().TbMailing(), &dados.dm1().TbGrpMail(), &dados.dm1().TbEmail()})
+        if (!t->isActive())
+            if (Status s = t->open(); !s)
+                return s;
+    comum::janelas::TFrmMailing w(dados.dm1().TbMailing(), dados.dm1().TbGrpMail(), dados.dm1().TbEmail(),
+                                  std::move(ctx), janela);
+    w.exec();
+    return {};
+}
+
 } // namespace
 
 void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -393,6 +506,9 @@ void RegistrarJanelasRelatorios(janelas::TEFPrinc &principal, ModulosFiscais &da
     registrar("TRelCompras", [janela, &dados](int) { return abrirRelCompras(janela, dados); });
     registrar("TFrmRltr", [janela, &dados](int) { return abrirResumoUFCFOP(janela, dados); });
     registrar("TFrmListagemNFsEntradasSaidas", [janela, &dados](int) { return abrirListagemNotas(janela, dados); });
+    registrar("TFrmMeusRelatorios", [janela, &dados](int) { return abrirMeusRelatorios(janela, dados); });
+    registrar("TFrmMailing", [janela, &dados](int) { return abrirMailing(janela, dados); });
+    registrar("TFrmEstatisticaUsoPorEmpresa", [janela, &dados](int) { return abrirEstatisticaUso(janela, dados); });
 }
 
 } // namespace fiscal::integracao

@@ -3,20 +3,26 @@
 // catorze modelos dos relatórios diversos, todos mostrados na visualização.
 #include "folha/integracao/programafolha.h"
 
+#include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
+#include "common/maladireta/janelas/tfrmmailing.h"
+#include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/relatorios/janelas/janelasrelatorios.h"
+#include "folha/shell/estadofolha.h"
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/inputbox.h"
 
+#include <QApplication>
 #include <QDir>
 
 namespace folha::integracao {
@@ -35,6 +41,52 @@ QString textoDaTabelaRelatorios(platform::db::Table &t, const QString &campo)
 
 void ProgramaFolha::registrarJanelasRelatorios()
 {
+    // "Meus relatórios": os relatórios do escritório sobre a empresa, o escritório
+    // e o funcionário atuais.
+    // A mala direta pela conta de e-mail do escritório; cada envio vai para o histórico.
+    m_principal->registrarJanela(QStringLiteral("TFrmMailing"), [this](const shell::ComandoFolha &, const QString &) {
+        auto ctx = comum::janelas::ContextoMailingDaConta(QString::fromUtf16(shell::kChaveConfiguracao),
+                                                          comum::ArquivoEmailLogFolha());
+        for (platform::db::Table *t : {&m_dm1->TbMailing, &m_dm1->TbGrpMail, &m_dm1->TbEmail})
+            if (!t->isActive())
+                if (Status s = t->open(); !s)
+                    return s;
+        comum::janelas::TFrmMailing janela(m_dm1->TbMailing, m_dm1->TbGrpMail, m_dm1->TbEmail, std::move(ctx),
+                                           m_principal.get());
+        janela.exec();
+        return Status();
+    });
+    m_principal->registrarJanela(QStringLiteral("TFrmMeusRelatorios"), [this](const shell::ComandoFolha &,
+                                                                            const QString &) {
+        for (platform::db::Table *t : {&m_dm2->TbMenuUsr1, &m_dm2->TbMenuUsr2})
+            if (!t->isActive())
+                platform::logFailure(t->open(), u"Meus relatórios: tabelas do menu");
+        comum::janelas::ContextoMeusRelatorios ctx;
+        ctx.pastaRelatorios =
+            platform::settings::Paths::nativePath(u"C:\\Jub\\Vezav\\RltrUser").valueOr(QString());
+        // A pasta só serve de ponto de partida da escolha do arquivo.
+        if (!ctx.pastaRelatorios.isEmpty())
+            QDir().mkpath(ctx.pastaRelatorios);
+        ctx.escolherEmpresa = [this](QWidget *) { return escolherEmpresa(); };
+        ctx.escolherFuncionario = [this](QWidget *dono) {
+            janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);
+            return pesquisa.exec() == QDialog::Accepted && m_dm2->Func.isActive() && !m_dm2->Func.isEmpty();
+        };
+        ctx.campos = comum::janelas::CamposDeDatasets({{QStringLiteral("Empresas"), &m_dm1->Empresas},
+                                                       {QStringLiteral("Contador"), &m_dm1->Contador},
+                                                       {QStringLiteral("Funcionario"), &m_dm2->Func}});
+        ctx.mostrar = [](platform::report::Document doc, QWidget *dono) {
+            comum::ContextoPrevia contexto;
+            comum::JanelaPrevia previa(doc, contexto, dono);
+            previa.setWindowTitle(comum::LegendaPrevia(doc.title, doc.pageCount()));
+            previa.exec();
+        };
+        comum::janelas::TFrmMeusRelatorios janela(m_dm2->TbMenuUsr1, m_dm2->TbMenuUsr2, std::move(ctx),
+                                                  m_principal.get());
+        janela.exec();
+        return Status();
+    });
+
     const auto contexto = [this]() {
         janelas::ContextoRelatorios c;
         c.sessao = &m_sessao;

@@ -1,0 +1,269 @@
+#include "common/maladireta/janelas/tfrmmailing.h"
+
+#include "common/email/contaemail.h"
+#include "common/janelas/emaillog.h"
+#include "common/tabelas/camposfolha.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/navigator.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace comum::janelas {
+
+using namespace Qt::StringLiterals;
+namespace cf = folha::campos;
+
+namespace {
+
+QWidget *paginaDeGrade(platform::db::Table &tabela, QObject *dono, const QString &nota = {})
+{
+    auto *pagina = new QWidget;
+    auto *l = new QVBoxLayout(pagina);
+    auto *fonte = new platform::ui::DataSource(&tabela, dono);
+    auto *grade = new platform::ui::DbGrid(pagina);
+    grade->setDataSource(fonte);
+    auto *nav = new platform::ui::Navigator(pagina);
+    nav->setDataSource(fonte);
+    l->addWidget(grade, 1);
+    if (!nota.isEmpty())
+        l->addWidget(new QLabel(nota, pagina));
+    l->addWidget(nav);
+    return pagina;
+}
+
+} // namespace
+
+ContextoMailing ContextoMailingDaConta(const QString &chaveConfiguracao, const QString &arquivoEmailLog)
+{
+    const ContaEmail conta = LerContaEmail(
+        platform::settings::RegistryIni(platform::settings::Hive::CurrentUser, chaveConfiguracao));
+    ContextoMailing ctx;
+    ctx.smtp = conta.smtp();
+    ctx.remetente = {conta.nomeRemetente, conta.remetente};
+    ctx.contaConfigurada = !conta.remetente.trimmed().isEmpty() && !conta.servidor.trimmed().isEmpty();
+    const QString log = platform::settings::Paths::nativePath(arquivoEmailLog).valueOr(QString());
+    ctx.registrar = [log](const QString &assunto, const QString &email, const QDateTime &quando) {
+        if (!log.isEmpty())
+            platform::logFailure(AcrescentarEmailLog(log, LinhasEmailLog(assunto, email, quando)),
+                                 u"Mala direta: histórico dos e-mails");
+    };
+    return ctx;
+}
+
+TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grupos, platform::db::Table &mensagens,
+                         ContextoMailing contexto, QWidget *parent)
+    : QDialog(parent), m_mailing(mailing), m_grupos(grupos), m_mensagens(mensagens), m_ctx(std::move(contexto))
+{
+    setWindowTitle(u"Cadastro/Envio de Mala Direta via internet (mailing)"_s);
+    resize(820, 560);
+    auto *layout = new QVBoxLayout(this);
+    auto *abas = new QTabWidget(this);
+    layout->addWidget(abas);
+    abas->addTab(paginaDeGrade(m_mailing, this, u"* Separar os códigos por ponto e vírgula. Ex.: ;1;3;6;8;"_s),
+                 u"&Pessoas"_s);
+    abas->addTab(paginaDeGrade(m_grupos, this), u"&Grupos"_s);
+
+    auto *pagMsg = new QWidget;
+    auto *lm = new QVBoxLayout(pagMsg);
+    auto *fonteMsg = new platform::ui::DataSource(&m_mensagens, this);
+    auto *form = new QFormLayout;
+    auto *assunto = new platform::ui::DbLineEdit(pagMsg);
+    assunto->bind(fonteMsg, QString(cf::Asnt));
+    auto *texto = new platform::ui::DbMemo(pagMsg);
+    texto->bind(fonteMsg, QString(cf::Msg));
+    auto *opcao = new platform::ui::DbComboBox(pagMsg);
+    opcao->bind(fonteMsg, QString(cf::OpcEmail));
+    auto *valor = new platform::ui::DbLineEdit(pagMsg);
+    valor->bind(fonteMsg, QString(cf::OpcEmailVlr));
+    auto *sexo = new platform::ui::DbComboBox(pagMsg);
+    sexo->bind(fonteMsg, QString(cf::FiltroSexo));
+    auto *aceita = new platform::ui::DbCheckBox(u"Enviar somente para quem Recebe Email Publicitário"_s, pagMsg);
+    aceita->setTextValues(u"S"_s, u"N"_s);
+    aceita->bind(fonteMsg, QString(cf::FiltroRcbrEmailPbct));
+    form->addRow(u"Assunto"_s, assunto);
+    form->addRow(u"Mensagem"_s, texto);
+    form->addRow(u" Enviar somente para ... (01 empresa, 02 aniversariantes, 03 grupo, 04 cadastro, 99 todos)"_s,
+                 opcao);
+    form->addRow(u"Valor"_s, valor);
+    form->addRow(u" Filtro Sexo (1 Masculino, 2 Feminino, 3 Não filtrar)"_s, sexo);
+    form->addRow(aceita);
+    lm->addLayout(form);
+    auto *navMsg = new platform::ui::Navigator(pagMsg);
+    navMsg->setDataSource(fonteMsg);
+    lm->addWidget(navMsg);
+
+    auto *linhaIntervalo = new QHBoxLayout;
+    m_intervalo = new QSpinBox(pagMsg);
+    m_intervalo->setRange(0, 9999);
+    m_intervalo->setValue(3);
+    m_usar = new QCheckBox(u"Usar"_s, pagMsg);
+    m_usar->setChecked(true);
+    linhaIntervalo->addWidget(new QLabel(u"Intervalo de Dias para Reenvio"_s, pagMsg));
+    linhaIntervalo->addWidget(m_intervalo);
+    linhaIntervalo->addWidget(m_usar);
+    linhaIntervalo->addStretch();
+    lm->addLayout(linhaIntervalo);
+    lm->addWidget(new QLabel(u"Lista de arquivos"_s, pagMsg));
+    m_anexos = new QListWidget(pagMsg);
+    lm->addWidget(m_anexos);
+    auto *botoes = new QHBoxLayout;
+    auto *adicionar = new QPushButton(u"&Adicionar"_s, pagMsg);
+    auto *limpar = new QPushButton(u"&Limpar todos"_s, pagMsg);
+    auto *enviar = new QPushButton(u"&Enviar"_s, pagMsg);
+    botoes->addWidget(adicionar);
+    botoes->addWidget(limpar);
+    botoes->addStretch();
+    botoes->addWidget(enviar);
+    lm->addLayout(botoes);
+    m_progresso = new QLabel(pagMsg);
+    lm->addWidget(m_progresso);
+    abas->addTab(pagMsg, u"&Mensagens"_s);
+
+    QString coringas;
+    for (const QString &c : NomesCoringas())
+        coringas += c + u'\n';
+    abas->addTab(new QLabel(coringas), u"Coringas"_s);
+
+    connect(adicionar, &QPushButton::clicked, this, [this] {
+        const QString arquivo = QFileDialog::getOpenFileName(this, u"Adicionar arquivo"_s);
+        if (!arquivo.isEmpty())
+            m_anexos->addItem(arquivo);
+    });
+    connect(limpar, &QPushButton::clicked, m_anexos, &QListWidget::clear);
+    connect(enviar, &QPushButton::clicked, this, &TFrmMailing::BttnEnviarMailingClick);
+    connect(abas, &QTabWidget::currentChanged, this, [this, abas, pagMsg](int i) {
+        if (abas->widget(i) == pagMsg)
+            TabSheet3Show();
+    });
+}
+
+void TFrmMailing::TabSheet3Show()
+{
+    if (m_ctx.contaConfigurada)
+        return;
+    if (platform::ui::askYesNo(
+            this, u"O seu email  para envio de mensagens ainda não\nfoi configurado. Acesse o menu Arquivo na tela\n"
+                  u"  principal do sistema e em seguida entre na  \n opção Preferências. Na aba Integração faça a \n"
+                  u"        Configuração da Conta de Email.       \nEm qualquer caso de dúvida, entrar em contato\n"
+                  u"com a Consultoria Vorn.\n\nVocê deseja fazer a configuração agora?"_s) &&
+        m_ctx.abrirPreferencias)
+        m_ctx.abrirPreferencias(this);
+}
+
+std::vector<ContatoMailing> TFrmMailing::lerContatos()
+{
+    std::vector<ContatoMailing> contatos;
+    if (!m_mailing.isActive() || m_mailing.isEmpty())
+        return contatos;
+    const auto marca = m_mailing.bookmark();
+    const auto t = [this](const QString &campo) { return m_mailing.field(campo).asString(); };
+    platform::logFailure(m_mailing.first(), u"Mala direta: contatos");
+    while (!m_mailing.eof()) {
+        ContatoMailing c;
+        c.id = m_mailing.field(QString(cf::ID)).asInteger();
+        c.idEmpresa = t(cf::ID_Empresa);
+        c.idGrupo = t(cf::ID_Grupo);
+        c.razaoSocialEmpresa = t(cf::RazaoSocialEmpresa);
+        c.nome = t(cf::Nome);
+        c.sexo = t(cf::Sexo);
+        c.cargo = t(cf::Cargo);
+        c.setor = t(cf::Setor);
+        c.ddd = t(cf::DDD);
+        c.telefones = t(cf::Telefones);
+        c.dtNasc = m_mailing.field(QString(cf::DtNasc)).asDate();
+        c.email = t(cf::Email);
+        c.dtUltmEmailPbct = m_mailing.field(QString(cf::DtUltmEmailPbct)).asDateTime();
+        c.rcbrEmailPbct = t(cf::RcbrEmailPbct);
+        c.obsv = t(cf::Obsv);
+        contatos.push_back(std::move(c));
+        if (!platform::logFailure(m_mailing.next(), u"Mala direta: contatos"))
+            break;
+    }
+    platform::logFailure(m_mailing.gotoBookmark(marca), u"Mala direta: contato atual");
+    return contatos;
+}
+
+MensagemMailing TFrmMailing::mensagemAtual()
+{
+    MensagemMailing m;
+    const auto t = [this](const QString &campo) { return m_mensagens.field(campo).asString(); };
+    m.asnt = t(cf::Asnt);
+    m.msg = t(cf::Msg);
+    m.opcEmail = t(cf::OpcEmail);
+    m.opcEmailVlr = t(cf::OpcEmailVlr);
+    m.filtroSexo = t(cf::FiltroSexo);
+    m.filtroRcbrEmailPbct = t(cf::FiltroRcbrEmailPbct);
+    return m;
+}
+
+platform::Status TFrmMailing::marcarEnviado(const ContatoMailing &c, const QDateTime &quando)
+{
+    const auto marca = m_mailing.bookmark();
+    platform::Status r = platform::makeError(u"Contato não encontrado."_s, QString::number(c.id));
+    if (auto s = m_mailing.first(); !s)
+        return s;
+    while (!m_mailing.eof()) {
+        if (m_mailing.field(QString(cf::ID)).asInteger() == c.id) {
+            if (r = m_mailing.edit(); r) {
+                m_mailing.field(QString(cf::DtUltmEmailPbct)).setAsDateTime(quando);
+                r = m_mailing.post();
+            }
+            break;
+        }
+        if (auto s = m_mailing.next(); !s)
+            return s;
+    }
+    platform::logFailure(m_mailing.gotoBookmark(marca), u"Mala direta: contato atual");
+    return r;
+}
+
+void TFrmMailing::BttnEnviarMailingClick()
+{
+    if (!m_mensagens.isActive() || m_mensagens.isEmpty())
+        return;
+    OpcoesMailing opcoes;
+    opcoes.usarIntervalo = m_usar->isChecked();
+    opcoes.dias = m_intervalo->value();
+    opcoes.remetente = m_ctx.remetente;
+    for (int i = 0; i < m_anexos->count(); ++i)
+        opcoes.anexos << m_anexos->item(i)->text();
+    PortasMailing portas;
+    portas.enviar = m_ctx.enviar ? m_ctx.enviar : [smtp = m_ctx.smtp](const platform::mail::Message &m) {
+        return platform::mail::SmtpClient(smtp).send(m);
+    };
+    portas.marcarEnviado = [this](const ContatoMailing &c, const QDateTime &q) { return marcarEnviado(c, q); };
+    portas.registrar = m_ctx.registrar;
+    portas.progresso = [this](int atual, int total, const QString &nome) {
+        m_progresso->setText(u"Enviando "_s + QString::number(atual) + u" de "_s + QString::number(total) +
+                             u" - "_s + nome);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const auto r = EnviarMailing(lerContatos(), mensagemAtual(), opcoes, portas);
+    m_progresso->clear();
+    if (!r) {
+        platform::ui::showError(this, r.error());
+        return;
+    }
+    m_progresso->setText(u"concluído"_s);
+    platform::ui::showInformation(this, TextoConclusaoMailing(*r));
+}
+
+} // namespace comum::janelas

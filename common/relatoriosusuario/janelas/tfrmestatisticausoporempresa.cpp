@@ -1,0 +1,167 @@
+#include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
+
+#include "common/regras/facilitadigitacao.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace comum::janelas {
+
+using namespace Qt::StringLiterals;
+
+TFrmEstatisticaUsoPorEmpresa::TFrmEstatisticaUsoPorEmpresa(ContextoEstatistica contexto, QWidget *parent)
+    : QDialog(parent), m_ctx(std::move(contexto))
+{
+    setWindowTitle(u"Estatística de Uso por empresa"_s);
+    auto *layout = new QVBoxLayout(this);
+    auto *empresa = new QFormLayout;
+    auto *linhaCodigo = new QHBoxLayout;
+    m_codigo = new QLabel(this);
+    auto *escolher = new QToolButton(this);
+    escolher->setText(u"..."_s);
+    linhaCodigo->addWidget(m_codigo);
+    linhaCodigo->addWidget(escolher);
+    linhaCodigo->addStretch();
+    m_razao = new QLabel(this);
+    empresa->addRow(u"Código"_s, linhaCodigo);
+    empresa->addRow(u"Razão Social"_s, m_razao);
+    layout->addLayout(empresa);
+    m_todas = new QCheckBox(u"Todas empresas"_s, this);
+    layout->addWidget(m_todas);
+
+    auto *grupo = new QGroupBox(u" Qtde. Lançamentos  "_s, this);
+    auto *contagens = new QFormLayout(grupo);
+    for (const auto &livro : m_ctx.livros) {
+        auto *l = new QLabel(u"0"_s, grupo);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        contagens->addRow(livro.rotulo, l);
+        m_contagens.push_back(l);
+    }
+    m_total = new QLabel(u"0"_s, grupo);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    contagens->addRow(u"TOTAL"_s, m_total);
+    layout->addWidget(grupo);
+    m_maisEventos = new QLabel(this);
+    layout->addWidget(m_maisEventos);
+
+    auto *periodo = new QFormLayout;
+    const QString ano = QString::number(m_ctx.exercicio);
+    m_inicial = new QLineEdit(u"01/01/"_s + ano, this);
+    m_final = new QLineEdit(u"31/12/"_s + ano, this);
+    platform::ui::installTypingAid(m_inicial, &comum::BarraDaDataNoCampo);
+    platform::ui::installTypingAid(m_final, &comum::BarraDaDataNoCampo);
+    periodo->addRow(u"Data Inicial"_s, m_inicial);
+    periodo->addRow(u"Data Final"_s, m_final);
+    layout->addLayout(periodo);
+
+    auto *botoes = new QHBoxLayout;
+    auto *executar = new QPushButton(u"&Executar"_s, this);
+    m_imprimir = new QPushButton(u"&Imprimir"_s, this);
+    m_imprimir->setEnabled(false);
+    auto *fechar = new QPushButton(u"&Fechar"_s, this);
+    botoes->addWidget(executar);
+    botoes->addWidget(m_imprimir);
+    botoes->addWidget(fechar);
+    layout->addLayout(botoes);
+
+    connect(escolher, &QToolButton::clicked, this, [this] {
+        if (m_ctx.haEmpresas && !m_ctx.haEmpresas()) {
+            platform::ui::showError(this, u"Primeiramente, cadastre uma empresa no sistema"_s);
+            return;
+        }
+        if (m_ctx.escolherEmpresa)
+            m_ctx.escolherEmpresa(this);
+        atualizarEmpresa();
+    });
+    connect(executar, &QPushButton::clicked, this, &TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick);
+    connect(m_imprimir, &QPushButton::clicked, this, &TFrmEstatisticaUsoPorEmpresa::BttnImprimirClick);
+    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+    atualizarEmpresa();
+}
+
+void TFrmEstatisticaUsoPorEmpresa::atualizarEmpresa()
+{
+    const auto e = m_ctx.empresaAtual ? m_ctx.empresaAtual() : std::pair<QString, QString>{};
+    m_codigo->setText(e.first);
+    m_razao->setText(e.second);
+}
+
+void TFrmEstatisticaUsoPorEmpresa::mostrarContagem(const ContagemLivros &c)
+{
+    for (size_t i = 0; i < m_contagens.size(); ++i)
+        m_contagens[i]->setText(QString::number(i < c.contagens.size() ? c.contagens[i] : 0));
+    m_total->setText(QString::number(c.total));
+}
+
+void TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick()
+{
+    const QDate inicio = QDate::fromString(m_inicial->text().trimmed(), u"dd/MM/yyyy"_s);
+    if (!inicio.isValid()) {
+        platform::ui::showError(this, u"Data inicial inválida."_s);
+        return;
+    }
+    const QDate fim = QDate::fromString(m_final->text().trimmed(), u"dd/MM/yyyy"_s);
+    if (!fim.isValid()) {
+        platform::ui::showError(this, u"Data final inválida."_s);
+        return;
+    }
+    m_maisEventos->clear();
+    m_imprimir->setEnabled(true);
+    mostrarContagem({});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool todas = m_todas->isChecked();
+    platform::Result<ContagemLivros> contagem = ContagemLivros{};
+    QString linhaMaisEventos;
+    if (!todas) {
+        contagem = ContarLancamentosEmpresa(*m_ctx.sessao, m_ctx.pastaExercicio, m_codigo->text(), inicio, fim,
+                                            m_ctx.livros);
+    } else {
+        const auto r = ContarLancamentosTodas(*m_ctx.sessao, m_ctx.pastaExercicio,
+                                              m_ctx.codigosEmpresas ? m_ctx.codigosEmpresas() : QStringList(),
+                                              inicio, fim, m_ctx.livros);
+        if (r) {
+            contagem = r->somas;
+            if (!r->empresaMaisEventos.isEmpty())
+                linhaMaisEventos = r->empresaMaisEventos + u" com mais eventos: "_s +
+                                   QString::number(r->totalMaisEventos);
+        } else {
+            contagem = r.error();
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (!contagem) {
+        platform::ui::showError(this, contagem.error());
+        return;
+    }
+    mostrarContagem(*contagem);
+    m_maisEventos->setText(linhaMaisEventos);
+    m_ultima = *contagem;
+    m_ultimaTodas = todas;
+    m_ultimoInicio = inicio;
+    m_ultimoFim = fim;
+}
+
+void TFrmEstatisticaUsoPorEmpresa::BttnImprimirClick()
+{
+    EmpresaEstatistica empresa;
+    if (!m_ultimaTodas && m_ctx.dadosEmpresa)
+        empresa = m_ctx.dadosEmpresa();
+    if (!m_ultimaTodas && empresa.razaoSocial.isEmpty())
+        empresa.razaoSocial = m_razao->text();
+    const auto doc = ImprimirEstatistica(m_ctx.livros, m_ultima, m_ultimoInicio, m_ultimoFim,
+                                         m_ultimaTodas ? nullptr : &empresa);
+    if (m_ctx.mostrar)
+        m_ctx.mostrar(doc.toDocument(), this);
+}
+
+} // namespace comum::janelas
