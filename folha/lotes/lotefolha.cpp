@@ -163,6 +163,40 @@ ResultadoLote LoteFolhaPessoas(movimento::ModulosCorrida &m,
                          andamento);
 }
 
+QString TituloLote(FolhaPessoas tipo, const QString &competencia) {
+  return (tipo == FolhaPessoas::ProLabore
+              ? QStringLiteral("Folha de pro-labore dos sócios")
+              : QStringLiteral("Folha de autonômos")) +
+         QStringLiteral(" - competência ") + competencia;
+}
+
+std::optional<ResultadoLote>
+ComandoLoteFolhaPessoas(movimento::ModulosCorrida &m,
+                        const QString &competencia, FolhaPessoas tipo,
+                        bool dataPagamento, common::Interacao &ui,
+                        const PassosComandoLote &passos) {
+  const auto candidatas = EmpresasCandidatas(m, tipo);
+  if (!candidatas) {
+    ui.erro(candidatas.error().text());
+    return std::nullopt;
+  }
+  if (candidatas->isEmpty()) {
+    ui.mostrar(common::Interacao::Tipo::Simples, MensagemSemCandidatas(tipo));
+    return std::nullopt;
+  }
+  const auto escolhidas = passos.selecionar ? passos.selecionar(*candidatas)
+                                            : std::optional<QStringList>();
+  if (!escolhidas || escolhidas->isEmpty())
+    return std::nullopt;
+  ui.ampulheta(true);
+  ResultadoLote r = LoteFolhaPessoas(m, *escolhidas, competencia, tipo,
+                                     dataPagamento, ui, passos.andamento);
+  ui.ampulheta(false);
+  ui.mostrar(common::Interacao::Tipo::Simples,
+             RelatorioLote(r, TituloLote(tipo, competencia)));
+  return r;
+}
+
 QString RelatorioLote(const ResultadoLote &r, const QString &titulo) {
   QStringList t;
   t << titulo;

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace folha::lotes {
@@ -88,6 +89,27 @@ ResultadoLote LoteFolhaPessoas(movimento::ModulosCorrida &m,
                                movimento::FolhaPessoas tipo, bool dataPagamento,
                                common::Interacao &ui,
                                const AndamentoLote &andamento = {});
+
+/// O que o comando do menu pede à janela principal: a escolha das empresas (as
+/// candidatas entram todas escolhidas; nada quando cancelada) e o andamento.
+struct PassosComandoLote {
+  std::function<std::optional<QStringList>(const QStringList &candidatas)>
+      selecionar;
+  AndamentoLote andamento;
+};
+
+/// Os comandos "Rodar folha ... para todas empresas": as candidatas (sem
+/// nenhuma, o aviso e fim), a escolha (cancelada ou vazia, fim sem aviso), o
+/// lote e, no fim, a lista do feito e do pulado. Devolve o resultado quando o
+/// lote correu.
+std::optional<ResultadoLote>
+ComandoLoteFolhaPessoas(movimento::ModulosCorrida &m,
+                        const QString &competencia,
+                        movimento::FolhaPessoas tipo, bool dataPagamento,
+                        common::Interacao &ui, const PassosComandoLote &passos);
+
+/// O título da lista do fim do lote.
+QString TituloLote(movimento::FolhaPessoas tipo, const QString &competencia);
 
 /// O texto do fim do lote: as empresas feitas e as puladas com o motivo.
 QString RelatorioLote(const ResultadoLote &r, const QString &titulo);

@@ -194,6 +194,57 @@ TEST_F(LoteProLaboreTest, TresEmpresasUmaFalhaUmaExcluidaOLoteSegue) {
                                          QStringLiteral("CAIO SOCIO")}));
 }
 
+TEST_F(LoteProLaboreTest, ComandoSemCandidatasEEscolhaCancelada) {
+  e.taxas2010(QStringLiteral("05/10"));
+  e.abrir(folha::movimento::AberturaFolha::Autonomos);
+  PassosComandoLote passos;
+  int escolhas = 0;
+  passos.selecionar = [&](const QStringList &) -> std::optional<QStringList> {
+    ++escolhas;
+    return std::nullopt;
+  };
+  EXPECT_FALSE(ComandoLoteFolhaPessoas(modulos, QStringLiteral("05/10"),
+                                       FolhaPessoas::Autonomos, false, e.ui,
+                                       passos));
+  EXPECT_EQ(escolhas, 0);
+  EXPECT_EQ(e.ui.mensagens(),
+            QStringList{MensagemSemCandidatas(FolhaPessoas::Autonomos)});
+
+  auto &a = e.dm2->Autonomos;
+  ASSERT_TRUE(a.append().ok());
+  a.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+  a.field(cf::Nome_do_Autonomo).setAsString(QStringLiteral("ENCANADOR"));
+  a.field(cf::Valor_do_Servico).setValue(1000.0);
+  a.field(cf::CalcInss).setValue(true);
+  ASSERT_TRUE(a.post().ok());
+  EXPECT_FALSE(ComandoLoteFolhaPessoas(modulos, QStringLiteral("05/10"),
+                                       FolhaPessoas::Autonomos, false, e.ui,
+                                       passos));
+  EXPECT_EQ(escolhas, 1);
+  EXPECT_EQ(e.ui.mensagens().size(), 1)
+      << "cancelar a escolha termina sem aviso";
+
+  QStringList oferecidas;
+  passos.selecionar = [&](const QStringList &c) -> std::optional<QStringList> {
+    oferecidas = c;
+    return c;
+  };
+  const auto r =
+      ComandoLoteFolhaPessoas(modulos, QStringLiteral("05/10"),
+                              FolhaPessoas::Autonomos, false, e.ui, passos);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(oferecidas,
+            QStringList{QStringLiteral("0001 - PADARIA MODELO LTDA")});
+  ASSERT_EQ(r->feitas.size(), 1u);
+  EXPECT_EQ(r->feitas[0].itens, QStringList{QStringLiteral("ENCANADOR")});
+  ASSERT_EQ(e.ui.mensagens().size(), 2);
+  EXPECT_TRUE(e.ui.mensagens().last().startsWith(QStringLiteral(
+      "Folha de autonômos - competência 05/10\nEmpresas processadas: 1")))
+      << e.ui.mensagens().last().toStdString();
+  ASSERT_TRUE(e.dm2->ServAuton.first().ok());
+  EXPECT_DOUBLE_EQ(e.dm2->ServAuton.field(cf::Carne_I_N_S_S).asFloat(), 110.0);
+}
+
 TEST(MensagensDoLote, SemCandidatas) {
   EXPECT_EQ(MensagemSemCandidatas(FolhaPessoas::Autonomos),
             QStringLiteral("Não existe empresa com autonômos cadastrados.\r    "
