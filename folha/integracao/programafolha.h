@@ -71,6 +71,7 @@ private:
     void registrarJanelasRetencao();
     void registrarJanelasRelatorios();
     void registrarJanelasDeclaracoes();
+    void registrarJanelasLotes();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

@@ -16,6 +16,7 @@ const PassosFolha kEmpSelFun = P::Empresa | P::Seletor | P::Funcionario;
 const PassosFolha kRun = kEmpSelFun | P::Tabelas;
 
 const char16_t *const kPerguntaFolha = u"Digite o mês e o ano para folha.  Exemplo: ";
+const char16_t *const kPerguntaLote = u"Digite o mês e o ano para folha.  Ex.: ";
 const char16_t *const kPerguntaMesAno = u"Digite o mês e o ano.  Exemplo: ";
 const char16_t *const kPerguntaIntegracao = u"Digite o mês e o ano para integração. Exemplo: ";
 
@@ -169,10 +170,16 @@ MenuFolha construir()
     m.item(u"Folha de Pro-Labore dos Sócios", u"", u"SpeedButton8Click", Prologo::Nenhum, kEmpSel | P::Tabelas,
            u"TFolhaProLabore");
     m.oculto();
+    pergunta(m.a(u"&Rodar folha pro-labore para todas empresas", u"Rodarfolhaparatodasempresas1Click", nada,
+                 u"TLoteProLabore"),
+             kPerguntaLote, false);
     m.fecha();
     m.abre(u"&Serviços de autonômos");
     m.b(u"&Serviços de autonômos", u"Serviosdeautonmos1Click", u"Cálculo da Folha de Autonômos",
         kEmpSel | P::Tabelas, u"TFolhaServicos", u"F8");
+    pergunta(m.a(u"&Rodar folha de autonômos para todas empresas", u"Rodarfolhadeautonmosparatodasempresas1Click",
+                 nada, u"TLoteServicos"),
+             kPerguntaLote, false);
     m.fecha();
     m.abre(u"Retenção 11% Tomadores/Cedentes de Serviços (Lei 9711/98)");
     m.a(u"&Demonstrativo Mensal de Retenção (11% Inss)", u"DemonstrativoMensalRetencaoClick", kEmpSel,
