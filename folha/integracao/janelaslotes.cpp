@@ -20,78 +20,65 @@
 
 namespace folha::integracao {
 
-void ProgramaFolha::registrarJanelasLotes() {
-  const auto lote = [this](movimento::FolhaPessoas tipo) {
-    return [this, tipo](const shell::ComandoFolha &,
-                        const QString &competencia) -> platform::Status {
-      if (competencia.isEmpty())
-        return {};
-      auto abertura = std::make_shared<tabelas::AberturaTabelas>(
-          m_principal->interacao(), *m_criacao, m_pastas, [this] {
-            return tabelas::EmpresaFolha{
-                m_dm1->CodigoEmpresa(),
-                m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()
-                    ? m_dm1->Empresas.field(folha::campos::Razao_Social)
-                          .asString()
-                    : QString()};
-          });
-      movimento::ModulosCorrida modulos{*m_dm1, *m_dm2, *abertura, nullptr,
-                                        m_pastas.dados};
-      const QString emprSel =
-          QDir(m_pastas.instalacao).filePath(QStringLiteral("EmprSel.log"));
-      std::unique_ptr<QProgressDialog> andamento;
-      lotes::PassosComandoLote passos;
-      passos.selecionar =
-          [&](const QStringList &candidatas) -> std::optional<QStringList> {
-        common::janelas::TSelEmpresas dialogo(m_principal.get());
-        // Todas entram escolhidas: o usuário tira as que ficam de fora.
-        for (const QString &c : candidatas)
-          dialogo.listas().acrescentarSelecionada({c, {}, false});
-        dialogo.definirAoFechar([emprSel](const QStringList &escolhidas) {
-          platform::logFailure(cadastros::GravarEmprSel(emprSel, escolhidas),
-                               u"Lote: EmprSel.log");
-        });
-        if (dialogo.exec() != QDialog::Accepted)
-          return std::nullopt;
-        QStringList r;
-        for (const common::cadastros::ItemLista &i :
-             dialogo.listas().selecionadas())
-          r << i.texto;
-        return r;
-      };
-      passos.andamento.inicio = [&](int total) {
-        andamento = std::make_unique<QProgressDialog>(
-            lotes::TituloLote(tipo, competencia), QStringLiteral("Cancelar"), 0,
-            total, m_principal.get());
-        andamento->setWindowModality(Qt::WindowModal);
-        andamento->setMinimumDuration(0);
-        andamento->setValue(0);
-      };
-      passos.andamento.passo = [&](int feitas, const QString &empresa) {
-        if (!andamento)
-          return;
-        andamento->setLabelText(lotes::TituloLote(tipo, competencia) +
-                                QStringLiteral("\nEmpresa ") + empresa);
-        andamento->setValue(feitas);
-        QApplication::processEvents();
-      };
-      passos.andamento.cancelado = [&] {
-        QApplication::processEvents();
-        return andamento && andamento->wasCanceled();
-      };
-      const bool dataPagamento =
-          tipo == movimento::FolhaPessoas::ProLabore &&
-          m_configuracao.readString(u"Outros1", u"DtPgtoFolhaProlaboreServicos",
-                                    QStringLiteral("S")) == u"S";
-      lotes::ComandoLoteFolhaPessoas(modulos, competencia, tipo, dataPagamento,
-                                     m_principal->interacao(), passos);
-      return {};
+void ProgramaFolha::registrarJanelasLotes()
+{
+    const auto lote = [this](movimento::FolhaPessoas tipo) {
+        return [this, tipo](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            if (competencia.isEmpty())
+                return {};
+            auto abertura =
+                std::make_shared<tabelas::AberturaTabelas>(m_principal->interacao(), *m_criacao, m_pastas, [this] {
+                    return tabelas::EmpresaFolha{m_dm1->CodigoEmpresa(),
+                                                 m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()
+                                                     ? m_dm1->Empresas.field(folha::campos::Razao_Social).asString()
+                                                     : QString()};
+                });
+            movimento::ModulosCorrida modulos{*m_dm1, *m_dm2, *abertura, nullptr, m_pastas.dados};
+            const QString emprSel = QDir(m_pastas.instalacao).filePath(QStringLiteral("EmprSel.log"));
+            std::unique_ptr<QProgressDialog> andamento;
+            lotes::PassosComandoLote passos;
+            passos.selecionar = [&](const QStringList &candidatas) -> std::optional<QStringList> {
+                common::janelas::TSelEmpresas dialogo(m_principal.get());
+                // Todas entram escolhidas: o usuário tira as que ficam de fora.
+                for (const QString &c : candidatas)
+                    dialogo.listas().acrescentarSelecionada({c, {}, false});
+                dialogo.definirAoFechar([emprSel](const QStringList &escolhidas) {
+                    platform::logFailure(cadastros::GravarEmprSel(emprSel, escolhidas), u"Lote: EmprSel.log");
+                });
+                if (dialogo.exec() != QDialog::Accepted)
+                    return std::nullopt;
+                QStringList r;
+                for (const common::cadastros::ItemLista &i : dialogo.listas().selecionadas())
+                    r << i.texto;
+                return r;
+            };
+            passos.andamento.inicio = [&](int total) {
+                andamento = std::make_unique<QProgressDialog>(lotes::TituloLote(tipo, competencia),
+                                                              QStringLiteral("Cancelar"), 0, total, m_principal.get());
+                andamento->setWindowModality(Qt::WindowModal);
+                andamento->setMinimumDuration(0);
+                andamento->setValue(0);
+            };
+            passos.andamento.passo = [&](int feitas, const QString &empresa) {
+                if (!andamento)
+                    return;
+                andamento->setLabelText(lotes::TituloLote(tipo, competencia) + QStringLiteral("\nEmpresa ") + empresa);
+                andamento->setValue(feitas);
+                QApplication::processEvents();
+            };
+            passos.andamento.cancelado = [&] {
+                QApplication::processEvents();
+                return andamento && andamento->wasCanceled();
+            };
+            const bool dataPagamento =
+                tipo == movimento::FolhaPessoas::ProLabore
+                && m_configuracao.readString(u"Outros1", u"DtPgtoFolhaProlaboreServicos", QStringLiteral("S")) == u"S";
+            lotes::ComandoLoteFolhaPessoas(modulos, competencia, tipo, dataPagamento, m_principal->interacao(), passos);
+            return {};
+        };
     };
-  };
-  m_principal->registrarJanela(QStringLiteral("TLoteProLabore"),
-                               lote(movimento::FolhaPessoas::ProLabore));
-  m_principal->registrarJanela(QStringLiteral("TLoteServicos"),
-                               lote(movimento::FolhaPessoas::Autonomos));
+    m_principal->registrarJanela(QStringLiteral("TLoteProLabore"), lote(movimento::FolhaPessoas::ProLabore));
+    m_principal->registrarJanela(QStringLiteral("TLoteServicos"), lote(movimento::FolhaPessoas::Autonomos));
 }
 
 } // namespace folha::integracao

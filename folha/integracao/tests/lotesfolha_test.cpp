@@ -28,80 +28,73 @@ namespace {
 
 class LotesFolhaTest : public testes::ProgramaFolhaTeste {
 protected:
-  void SetUp() override {
-    ProgramaFolhaTeste::SetUp();
-    if (HasFatalFailure())
-      return;
-    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0003"),
-                                             QStringLiteral("EMPRESA TRES")));
-    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0004"),
-                                             QStringLiteral("EMPRESA QUATRO")));
-    programa->estado().CompetenciaAtual = QStringLiteral("06/10");
-    programa->principal().CkBxFixarCompetencia()->setChecked(true);
-  }
-  /// Confirma a janela de seleção das empresas, anotando as escolhidas de
-  /// partida.
-  void confirmarSelecao() {
-    auto tentativas = std::make_shared<int>(0);
-    auto espera = std::make_shared<std::function<void()>>();
-    *espera = [this, tentativas, espera] {
-      if (auto *janela = qobject_cast<common::janelas::TSelEmpresas *>(
-              QApplication::activeModalWidget())) {
-        for (int i = 0; i < janela->DstList()->count(); ++i)
-          escolhidas << janela->DstList()->item(i)->text();
-        janela->accept();
-        *espera = nullptr;
-        return;
-      }
-      if (++*tentativas < 3000) {
-        auto outra = *espera;
-        QTimer::singleShot(10, [outra] { outra(); });
-      }
-    };
-    QTimer::singleShot(0, [e = *espera] { e(); });
-  }
-  QStringList escolhidas;
+    void SetUp() override
+    {
+        ProgramaFolhaTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0003"), QStringLiteral("EMPRESA TRES")));
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0004"), QStringLiteral("EMPRESA QUATRO")));
+        programa->estado().CompetenciaAtual = QStringLiteral("06/10");
+        programa->principal().CkBxFixarCompetencia()->setChecked(true);
+    }
+    /// Confirma a janela de seleção das empresas, anotando as escolhidas de
+    /// partida.
+    void confirmarSelecao()
+    {
+        auto tentativas = std::make_shared<int>(0);
+        auto espera = std::make_shared<std::function<void()>>();
+        *espera = [this, tentativas, espera] {
+            if (auto *janela = qobject_cast<common::janelas::TSelEmpresas *>(QApplication::activeModalWidget())) {
+                for (int i = 0; i < janela->DstList()->count(); ++i)
+                    escolhidas << janela->DstList()->item(i)->text();
+                janela->accept();
+                *espera = nullptr;
+                return;
+            }
+            if (++*tentativas < 3000) {
+                auto outra = *espera;
+                QTimer::singleShot(10, [outra] { outra(); });
+            }
+        };
+        QTimer::singleShot(0, [e = *espera] { e(); });
+    }
+    QStringList escolhidas;
 };
 
-TEST_F(LotesFolhaTest, ItensDoMenuRodamOLote) {
-  platform::ui::ScriptedDialogs dialogos;
-  QAction *proLabore =
-      programa->principal().acaoDoComando(u"Rodarfolhaparatodasempresas1Click");
-  QAction *autonomos = programa->principal().acaoDoComando(
-      u"Rodarfolhadeautonmosparatodasempresas1Click");
-  ASSERT_NE(proLabore, nullptr);
-  ASSERT_NE(autonomos, nullptr);
-  EXPECT_TRUE(programa->principal().destinoRegistrado(
-      QStringLiteral("TLoteProLabore")));
-  EXPECT_TRUE(
-      programa->principal().destinoRegistrado(QStringLiteral("TLoteServicos")));
+TEST_F(LotesFolhaTest, ItensDoMenuRodamOLote)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    QAction *proLabore = programa->principal().acaoDoComando(u"Rodarfolhaparatodasempresas1Click");
+    QAction *autonomos = programa->principal().acaoDoComando(u"Rodarfolhadeautonmosparatodasempresas1Click");
+    ASSERT_NE(proLabore, nullptr);
+    ASSERT_NE(autonomos, nullptr);
+    EXPECT_TRUE(programa->principal().destinoRegistrado(QStringLiteral("TLoteProLabore")));
+    EXPECT_TRUE(programa->principal().destinoRegistrado(QStringLiteral("TLoteServicos")));
 
-  autonomos->trigger();
-  ASSERT_FALSE(dialogos.texts().isEmpty());
-  EXPECT_EQ(dialogos.texts().last(),
-            lotes::MensagemSemCandidatas(movimento::FolhaPessoas::Autonomos));
+    autonomos->trigger();
+    ASSERT_FALSE(dialogos.texts().isEmpty());
+    EXPECT_EQ(dialogos.texts().last(), lotes::MensagemSemCandidatas(movimento::FolhaPessoas::Autonomos));
 
-  platform::db::Table &socios = programa->dm2().Socios;
-  if (!socios.isActive())
-    ASSERT_TRUE(socios.open().ok());
-  ASSERT_TRUE(socios.append().ok());
-  socios.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0004"));
-  socios.field(cf::Nome_Socio).setAsString(QStringLiteral("ANA SOCIA"));
-  socios.field(cf::Valor_Retirada).setValue(2000.0);
-  ASSERT_TRUE(socios.post().ok()) << socios.lastError().text().toStdString();
+    platform::db::Table &socios = programa->dm2().Socios;
+    if (!socios.isActive())
+        ASSERT_TRUE(socios.open().ok());
+    ASSERT_TRUE(socios.append().ok());
+    socios.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0004"));
+    socios.field(cf::Nome_Socio).setAsString(QStringLiteral("ANA SOCIA"));
+    socios.field(cf::Valor_Retirada).setValue(2000.0);
+    ASSERT_TRUE(socios.post().ok()) << socios.lastError().text().toStdString();
 
-  for (int i = 0; i < 8; ++i)
-    dialogos.press(platform::ui::Button::Yes); // tabelas que faltam: segue com
-                                               // a última linha
-  confirmarSelecao();
-  proLabore->trigger();
-  EXPECT_EQ(escolhidas, QStringList{QStringLiteral("0004 - EMPRESA QUATRO")});
-  ASSERT_FALSE(dialogos.texts().isEmpty());
-  const QString fim = dialogos.texts().last();
-  EXPECT_TRUE(fim.contains(QStringLiteral("Empresas processadas: 1")))
-      << dialogos.texts().join(u'|').toStdString();
-  EXPECT_TRUE(fim.contains(QStringLiteral("0004 - 1 pessoa(s)")))
-      << fim.toStdString();
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes); // tabelas que faltam: segue com
+                                                   // a última linha
+    confirmarSelecao();
+    proLabore->trigger();
+    EXPECT_EQ(escolhidas, QStringList{QStringLiteral("0004 - EMPRESA QUATRO")});
+    ASSERT_FALSE(dialogos.texts().isEmpty());
+    const QString fim = dialogos.texts().last();
+    EXPECT_TRUE(fim.contains(QStringLiteral("Empresas processadas: 1"))) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(fim.contains(QStringLiteral("0004 - 1 pessoa(s)"))) << fim.toStdString();
 }
 
 } // namespace
