@@ -7,13 +7,17 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
+#include "folha/lotes/impressaolote.h"
 #include "folha/lotes/lotefolha.h"
 #include "folha/movimento/corridafolha.h"
 #include "folha/tabelas/abrirtabela.h"
 #include "platform/errors/logfailure.h"
+#include "platform/print/printdocument.h"
+#include "platform/ui/duallistdialog.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPrinter>
 #include <QProgressDialog>
 
 #include <memory>
@@ -77,6 +81,64 @@ void ProgramaFolha::registrarJanelasLotes()
             return {};
         };
     };
+    // A impressão em lote: as empresas do cadastro na lista dupla, cada relatório
+    // direto para a impressora e, no fim, a lista do impresso e do pulado.
+    const auto impressao = [this](lotes::ImpressaoLote tipo) {
+        return [this, tipo](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            if (competencia.isEmpty())
+                return {};
+            if (tipo != lotes::ImpressaoLote::FolhaAdiantamento)
+                m_estado.CompetenciaAtual = competencia;
+            auto abertura =
+                std::make_shared<tabelas::AberturaTabelas>(m_principal->interacao(), *m_criacao, m_pastas, [this] {
+                    return tabelas::EmpresaFolha{m_dm1->CodigoEmpresa(),
+                                                 m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()
+                                                     ? m_dm1->Empresas.field(folha::campos::Razao_Social).asString()
+                                                     : QString()};
+                });
+            movimento::ModulosCorrida modulos{*m_dm1, *m_dm2, *abertura, nullptr, m_pastas.dados};
+            platform::ui::DualListRequest pedido;
+            pedido.title = QStringLiteral("Selecione as empresas desejadas");
+            pedido.availableLabel = QStringLiteral("&Disponível");
+            pedido.selectedLabel = QStringLiteral("&Selecionado");
+            // Um cursor próprio: o cadastro da janela principal fica na empresa atual.
+            platform::db::Table empresas(&m_dm1->Empresas.session());
+            empresas.setDatabaseName(m_dm1->Empresas.databaseName());
+            empresas.setTableName(m_dm1->Empresas.tableName());
+            if (platform::Status s = empresas.open(); !s)
+                return s;
+            for (platform::Status s = empresas.first(); s && !empresas.eof() && !empresas.isEmpty();
+                 s = empresas.next())
+                pedido.available << empresas.field(folha::campos::Codigo).asString().leftJustified(4, QLatin1Char(' '))
+                                        + QLatin1Char(' ') + empresas.field(folha::campos::Razao_Social).asString();
+            empresas.close();
+            const auto escolhidas = platform::ui::showDualList(m_principal.get(), pedido);
+            if (!escolhidas || escolhidas->isEmpty())
+                return {};
+            const QString escritorio = m_dm1->Contador.isActive() && !m_dm1->Contador.isEmpty()
+                                           ? m_dm1->Contador.field(folha::campos::Razao_Social).asString()
+                                           : QString();
+            const lotes::ImprimirRelatorio imprimir =
+                m_imprimirLote ? m_imprimirLote : [](const platform::report::Document &doc, const QString &) {
+                    QPrinter impressora;
+                    return platform::print::printDocument(doc, impressora);
+                };
+            m_principal->interacao().ampulheta(true);
+            const lotes::ResultadoLote r =
+                lotes::LoteImpressao(modulos, *escolhidas, competencia, tipo, escritorio, imprimir);
+            m_principal->interacao().ampulheta(false);
+            m_principal->interacao().mostrar(
+                common::Interacao::Tipo::Simples,
+                lotes::RelatorioLote(r,
+                                     lotes::TituloImpressao(tipo) + QStringLiteral(" - competência ") + competencia));
+            return {};
+        };
+    };
+    m_principal->registrarJanela(QStringLiteral("TLoteFormProLabore"), impressao(lotes::ImpressaoLote::FolhaProLabore));
+    m_principal->registrarJanela(QStringLiteral("TLoteFormServicos"), impressao(lotes::ImpressaoLote::FolhaAutonomos));
+    m_principal->registrarJanela(QStringLiteral("TLoteAdiantamentoImp"),
+                                 impressao(lotes::ImpressaoLote::FolhaAdiantamento));
+    m_principal->registrarJanela(QStringLiteral("TLoteQRProLab"), impressao(lotes::ImpressaoLote::ReciboProLabore));
     m_principal->registrarJanela(QStringLiteral("TLoteProLabore"), lote(movimento::FolhaPessoas::ProLabore));
     m_principal->registrarJanela(QStringLiteral("TLoteServicos"), lote(movimento::FolhaPessoas::Autonomos));
 }

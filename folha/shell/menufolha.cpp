@@ -212,6 +212,18 @@ MenuFolha construir()
              kPerguntaFolha, true);
     pergunta(m.a(u"&Recibo de Pro-Labore", u"RecibodeProLabore1Click", kEmpSel, u"TQRProLab", u"Ctrl+F7"),
              u"Digite o mês e o ano para impressão. Exemplo: ", true);
+    pergunta(m.a(u"Folha de Pro-Labore (impressão em lote)", u"FolhadeProLaboreimpressoemlote1Click", nada,
+                 u"TLoteFormProLabore"),
+             kPerguntaFolha, true);
+    pergunta(m.a(u"Folha de Autonômos (impressão em lote)", u"FolhadeAutonmosimpressoemlote1Click", nada,
+                 u"TLoteFormServicos"),
+             kPerguntaFolha, true);
+    pergunta(m.a(u"Folha de Adiantamento de Salários (impressão em lote)",
+                 u"FolhadeAdiantamentodeSalriosimpressoemlote1Click", nada, u"TLoteAdiantamentoImp"),
+             kPerguntaFolha, false);
+    pergunta(m.a(u"Recibo de Pro-Labore (impressão em lote)", u"RecibodeProLaboreimpressoemlote1Click", nada,
+                 u"TLoteQRProLab"),
+             u"Digite o mês e o ano para impressão. Exemplo: ", true);
     m.fecha();
     m.abre(u"&G.P.S.");
     m.a(u"Impressão da GPS/INSS (Contrib. s/ Folha de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");

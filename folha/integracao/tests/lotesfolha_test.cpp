@@ -97,4 +97,40 @@ TEST_F(LotesFolhaTest, ItensDoMenuRodamOLote)
     EXPECT_TRUE(fim.contains(QStringLiteral("0004 - 1 pessoa(s)"))) << fim.toStdString();
 }
 
+TEST_F(LotesFolhaTest, ImpressaoEmLoteVaiParaAImpressora)
+{
+    QStringList impressos;
+    programa->definirImpressoraLote([&](const platform::report::Document &, const QString &titulo) {
+        impressos << titulo;
+        return platform::Status{};
+    });
+    platform::db::Table &folha = programa->dm2().ProLabore;
+    if (!folha.isActive())
+        ASSERT_TRUE(folha.open().ok());
+    ASSERT_TRUE(folha.append().ok());
+    folha.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0004"));
+    folha.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("06/10"));
+    folha.field(cf::Nome).setAsString(QStringLiteral("ANA SOCIA"));
+    folha.field(cf::Valor_Bruto).setValue(2000.0);
+    ASSERT_TRUE(folha.post().ok()) << folha.lastError().text().toStdString();
+
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.choose({QStringLiteral("0004 EMPRESA QUATRO"), QStringLiteral("0009 EMPRESA SUMIDA")});
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);
+    for (const char16_t *comando :
+         {u"FolhadeAutonmosimpressoemlote1Click", u"FolhadeAdiantamentodeSalriosimpressoemlote1Click",
+          u"RecibodeProLaboreimpressoemlote1Click"})
+        EXPECT_NE(programa->principal().acaoDoComando(comando), nullptr);
+    QAction *acao = programa->principal().acaoDoComando(u"FolhadeProLaboreimpressoemlote1Click");
+    ASSERT_NE(acao, nullptr);
+    acao->trigger();
+    ASSERT_FALSE(dialogos.requests().empty());
+    EXPECT_EQ(dialogos.requests()[0].caption, QStringLiteral("Selecione as empresas desejadas"));
+    EXPECT_EQ(impressos, QStringList{QStringLiteral("FOLHA DE PRO-LABORE")});
+    const QString fim = dialogos.texts().isEmpty() ? QString() : dialogos.texts().last();
+    EXPECT_TRUE(fim.contains(QStringLiteral("Empresas processadas: 1"))) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(fim.contains(QStringLiteral("0009 - ") + lotes::MensagemEmpresaNaoEncontrada())) << fim.toStdString();
+}
+
 } // namespace
