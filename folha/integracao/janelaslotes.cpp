@@ -7,6 +7,9 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
+#include "common/janelas/janelaprevia.h"
+#include "folha/guias/janelas/janelasguias.h"
+#include "folha/lotes/gpsdomesticos.h"
 #include "folha/lotes/impressaolote.h"
 #include "folha/lotes/lotefolha.h"
 #include "folha/movimento/corridafolha.h"
@@ -139,6 +142,39 @@ void ProgramaFolha::registrarJanelasLotes()
     m_principal->registrarJanela(QStringLiteral("TLoteAdiantamentoImp"),
                                  impressao(lotes::ImpressaoLote::FolhaAdiantamento));
     m_principal->registrarJanela(QStringLiteral("TLoteQRProLab"), impressao(lotes::ImpressaoLote::ReciboProLabore));
+    // As GPS dos empregados domésticos da empresa escolhida, para a edição das guias.
+    m_principal->registrarJanela(
+        QStringLiteral("TGPSDomesticos"),
+        [this](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            if (competencia.isEmpty())
+                return {};
+            platform::db::Table &func = m_dm2->Func;
+            if (!func.isActive())
+                if (platform::Status s = func.open(); !s)
+                    return s;
+            if (platform::Status s = func.first(); !s)
+                return s;
+            if (func.isEmpty()) {
+                m_principal->interacao().mensagem(QStringLiteral("Primeiramente, cadastre um funcionário."));
+                return {};
+            }
+            m_estado.CompetenciaAtual = competencia;
+            const QString codigoGps = m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()
+                                          ? m_dm1->Empresas.field(folha::campos::CodigoGps).asString()
+                                          : QString();
+            auto gps = lotes::GuiasDomesticos(func, codigoGps, competencia);
+            if (!gps)
+                return gps.error();
+            janelas::TGPSImprimida editor(
+                std::move(*gps),
+                [](const std::vector<guias::GuiaGps> &g) {
+                    comum::MostrarPrevia(guias::ImpressaoGps(g), comum::ContextoPrevia(), true,
+                                         QApplication::activeModalWidget());
+                },
+                m_principal.get());
+            editor.exec();
+            return {};
+        });
     m_principal->registrarJanela(QStringLiteral("TLoteProLabore"), lote(movimento::FolhaPessoas::ProLabore));
     m_principal->registrarJanela(QStringLiteral("TLoteServicos"), lote(movimento::FolhaPessoas::Autonomos));
 }

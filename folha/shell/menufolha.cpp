@@ -233,6 +233,9 @@ MenuFolha construir()
     pergunta(m.a(u"Demonstrativo de &Retenção de Inss de Autonômos", u"DemonstrativodeRetenodeInss1Click", P::Tabelas,
                  u"TRelacaoControle"),
              kPerguntaMesAno, false);
+    pergunta(m.a(u"GPS Empregados Domésticos", u"GPSEmpregadosDomsticos1Click", kEmpSel | P::Tabelas,
+                 u"TGPSDomesticos"),
+             u"Digite o mês e o ano para impressão.  Exemplo: ", true);
     m.fecha();
     m.abre(u"Retenção Inss - &11% ");
     m.a(u"&Contratantes de Mão-de-Obra", u"ContratantesdeMaodeObra1Click", kEmpSel, u"TDemonstracaoRetencao");

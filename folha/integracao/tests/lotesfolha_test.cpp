@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDialog>
 #include <QListWidget>
 #include <QTimer>
@@ -131,6 +132,45 @@ TEST_F(LotesFolhaTest, ImpressaoEmLoteVaiParaAImpressora)
     const QString fim = dialogos.texts().isEmpty() ? QString() : dialogos.texts().last();
     EXPECT_TRUE(fim.contains(QStringLiteral("Empresas processadas: 1"))) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(fim.contains(QStringLiteral("0009 - ") + lotes::MensagemEmpresaNaoEncontrada())) << fim.toStdString();
+}
+
+TEST_F(LotesFolhaTest, GpsDosDomesticosAbreAEdicaoDasGuias)
+{
+    programa->principal().CkBxFixarEmpresa()->setChecked(true);
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0004")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0004"), QStringLiteral("0001"),
+                                                 QStringLiteral("MARIA DOMESTICA"), QStringLiteral("01"),
+                                                 QDate(2009, 1, 5), [](platform::db::Table &f) {
+                                                     f.field(cf::Tipo_FGTS).setAsString(QStringLiteral("06"));
+                                                     f.field(cf::PIS_PASEP).setAsString(QStringLiteral("12345678901"));
+                                                 }));
+    QAction *acao = programa->principal().acaoDoComando(u"GPSEmpregadosDomsticos1Click");
+    ASSERT_NE(acao, nullptr);
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);
+    QStringList abertas;
+    auto tentativas = std::make_shared<int>(0);
+    auto espera = std::make_shared<std::function<void()>>();
+    *espera = [&abertas, tentativas, espera] {
+        auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (janela && qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+        } else if (janela) {
+            abertas << QString::fromLatin1(janela->metaObject()->className());
+            janela->reject();
+            *espera = nullptr;
+            return;
+        }
+        if (++*tentativas < 3000) {
+            auto outra = *espera;
+            QTimer::singleShot(10, [outra] { outra(); });
+        }
+    };
+    QTimer::singleShot(0, [e = *espera] { e(); });
+    acao->trigger();
+    ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(abertas.first(), QStringLiteral("folha::janelas::TGPSImprimida"));
 }
 
 } // namespace
