@@ -225,6 +225,7 @@ void ProgramaFolha::registrarJanelas()
     registrarJanelasCartas();
     registrarJanelasEventos();
     registrarJanelasListas();
+    registrarJanelasLotes();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

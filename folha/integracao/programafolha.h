@@ -13,12 +13,14 @@
 #include "folha/tabelas/criacaotabelas.h"
 #include "folha/tabelas/reaberturatabelas.h"
 #include "platform/errors/result.h"
+#include "platform/report/page.h"
 #include "platform/settings/registry.h"
 
 #include <QDateTime>
 
 class QApplication;
 
+#include <functional>
 #include <memory>
 
 namespace platform::db {
@@ -52,6 +54,9 @@ public:
     /// Empresas, Func e CodPVerb, que têm a sua própria releitura.
     std::vector<platform::db::Dataset *> tabelasCompartilhadas();
     const tabelas::PastasFolha &pastas() const { return m_pastas; }
+    /// A impressora dos lotes de impressão; vazia, a impressora padrão do sistema.
+    using ImpressoraLote = std::function<platform::Status(const platform::report::Document &, const QString &titulo)>;
+    void definirImpressoraLote(ImpressoraLote impressora) { m_imprimirLote = std::move(impressora); }
 
 private:
     ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha pastas, shell::EstadoFolha estado,
@@ -77,6 +82,7 @@ private:
     void registrarJanelasCartas();
     void registrarJanelasEventos();
     void registrarJanelasListas();
+    void registrarJanelasLotes();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();
@@ -90,6 +96,7 @@ private:
     platform::db::Session &m_sessao;
     tabelas::PastasFolha m_pastas;
     platform::settings::RegistryIni m_configuracao;
+    ImpressoraLote m_imprimirLote;
     shell::EstadoFolha m_estado;
     QString m_caminhoVornComp;
     std::unique_ptr<common::Interacao> m_interacao;

@@ -16,6 +16,7 @@ const PassosFolha kEmpSelFun = P::Empresa | P::Seletor | P::Funcionario;
 const PassosFolha kRun = kEmpSelFun | P::Tabelas;
 
 const char16_t *const kPerguntaFolha = u"Digite o mês e o ano para folha.  Exemplo: ";
+const char16_t *const kPerguntaLote = u"Digite o mês e o ano para folha.  Ex.: ";
 const char16_t *const kPerguntaMesAno = u"Digite o mês e o ano.  Exemplo: ";
 const char16_t *const kPerguntaIntegracao = u"Digite o mês e o ano para integração. Exemplo: ";
 
@@ -169,10 +170,16 @@ MenuFolha construir()
     m.item(u"Folha de Pro-Labore dos Sócios", u"", u"SpeedButton8Click", Prologo::Nenhum, kEmpSel | P::Tabelas,
            u"TFolhaProLabore");
     m.oculto();
+    pergunta(m.a(u"&Rodar folha pro-labore para todas empresas", u"Rodarfolhaparatodasempresas1Click", nada,
+                 u"TLoteProLabore"),
+             kPerguntaLote, false);
     m.fecha();
     m.abre(u"&Serviços de autonômos");
     m.b(u"&Serviços de autonômos", u"Serviosdeautonmos1Click", u"Cálculo da Folha de Autonômos",
         kEmpSel | P::Tabelas, u"TFolhaServicos", u"F8");
+    pergunta(m.a(u"&Rodar folha de autonômos para todas empresas", u"Rodarfolhadeautonmosparatodasempresas1Click",
+                 nada, u"TLoteServicos"),
+             kPerguntaLote, false);
     m.fecha();
     m.abre(u"Retenção 11% Tomadores/Cedentes de Serviços (Lei 9711/98)");
     m.a(u"&Demonstrativo Mensal de Retenção (11% Inss)", u"DemonstrativoMensalRetencaoClick", kEmpSel,
@@ -205,6 +212,18 @@ MenuFolha construir()
              kPerguntaFolha, true);
     pergunta(m.a(u"&Recibo de Pro-Labore", u"RecibodeProLabore1Click", kEmpSel, u"TQRProLab", u"Ctrl+F7"),
              u"Digite o mês e o ano para impressão. Exemplo: ", true);
+    pergunta(m.a(u"Folha de Pro-Labore (impressão em lote)", u"FolhadeProLaboreimpressoemlote1Click", nada,
+                 u"TLoteFormProLabore"),
+             kPerguntaFolha, true);
+    pergunta(m.a(u"Folha de Autonômos (impressão em lote)", u"FolhadeAutonmosimpressoemlote1Click", nada,
+                 u"TLoteFormServicos"),
+             kPerguntaFolha, true);
+    pergunta(m.a(u"Folha de Adiantamento de Salários (impressão em lote)",
+                 u"FolhadeAdiantamentodeSalriosimpressoemlote1Click", nada, u"TLoteAdiantamentoImp"),
+             kPerguntaFolha, false);
+    pergunta(m.a(u"Recibo de Pro-Labore (impressão em lote)", u"RecibodeProLaboreimpressoemlote1Click", nada,
+                 u"TLoteQRProLab"),
+             u"Digite o mês e o ano para impressão. Exemplo: ", true);
     m.fecha();
     m.abre(u"&G.P.S.");
     m.a(u"Impressão da GPS/INSS (Contrib. s/ Folha de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");
@@ -214,6 +233,9 @@ MenuFolha construir()
     pergunta(m.a(u"Demonstrativo de &Retenção de Inss de Autonômos", u"DemonstrativodeRetenodeInss1Click", P::Tabelas,
                  u"TRelacaoControle"),
              kPerguntaMesAno, false);
+    pergunta(m.a(u"GPS Empregados Domésticos", u"GPSEmpregadosDomsticos1Click", kEmpSel | P::Tabelas,
+                 u"TGPSDomesticos"),
+             u"Digite o mês e o ano para impressão.  Exemplo: ", true);
     m.fecha();
     m.abre(u"Retenção Inss - &11% ");
     m.a(u"&Contratantes de Mão-de-Obra", u"ContratantesdeMaodeObra1Click", kEmpSel, u"TDemonstracaoRetencao");

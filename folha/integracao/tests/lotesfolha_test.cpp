@@ -1,0 +1,176 @@
+// Os lotes de empresas pelo menu: "Rodar folha pro-labore para todas empresas"
+// e "Rodar folha de autonômos para todas empresas" com a competência fixa; sem
+// candidatas, o aviso; com candidatas, a janela de seleção já com todas
+// escolhidas, o lote e a lista do fim.
+#include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
+
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "common/tabelas/camposfolha.h"
+#include "folha/lotes/lotefolha.h"
+#include "platform/ui/dialoghook.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QDialog>
+#include <QListWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class LotesFolhaTest : public testes::ProgramaFolhaTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFolhaTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0003"), QStringLiteral("EMPRESA TRES")));
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0004"), QStringLiteral("EMPRESA QUATRO")));
+        programa->estado().CompetenciaAtual = QStringLiteral("06/10");
+        programa->principal().CkBxFixarCompetencia()->setChecked(true);
+    }
+    /// Confirma a janela de seleção das empresas, anotando as escolhidas de
+    /// partida.
+    void confirmarSelecao()
+    {
+        auto tentativas = std::make_shared<int>(0);
+        auto espera = std::make_shared<std::function<void()>>();
+        *espera = [this, tentativas, espera] {
+            if (auto *janela = qobject_cast<common::janelas::TSelEmpresas *>(QApplication::activeModalWidget())) {
+                for (int i = 0; i < janela->DstList()->count(); ++i)
+                    escolhidas << janela->DstList()->item(i)->text();
+                janela->accept();
+                *espera = nullptr;
+                return;
+            }
+            if (++*tentativas < 3000) {
+                auto outra = *espera;
+                QTimer::singleShot(10, [outra] { outra(); });
+            }
+        };
+        QTimer::singleShot(0, [e = *espera] { e(); });
+    }
+    QStringList escolhidas;
+};
+
+TEST_F(LotesFolhaTest, ItensDoMenuRodamOLote)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    QAction *proLabore = programa->principal().acaoDoComando(u"Rodarfolhaparatodasempresas1Click");
+    QAction *autonomos = programa->principal().acaoDoComando(u"Rodarfolhadeautonmosparatodasempresas1Click");
+    ASSERT_NE(proLabore, nullptr);
+    ASSERT_NE(autonomos, nullptr);
+    EXPECT_TRUE(programa->principal().destinoRegistrado(QStringLiteral("TLoteProLabore")));
+    EXPECT_TRUE(programa->principal().destinoRegistrado(QStringLiteral("TLoteServicos")));
+
+    autonomos->trigger();
+    ASSERT_FALSE(dialogos.texts().isEmpty());
+    EXPECT_EQ(dialogos.texts().last(), lotes::MensagemSemCandidatas(movimento::FolhaPessoas::Autonomos));
+
+    platform::db::Table &socios = programa->dm2().Socios;
+    if (!socios.isActive())
+        ASSERT_TRUE(socios.open().ok());
+    ASSERT_TRUE(socios.append().ok());
+    socios.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0004"));
+    socios.field(cf::Nome_Socio).setAsString(QStringLiteral("ANA SOCIA"));
+    socios.field(cf::Valor_Retirada).setValue(2000.0);
+    ASSERT_TRUE(socios.post().ok()) << socios.lastError().text().toStdString();
+
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes); // tabelas que faltam: segue com
+                                                   // a última linha
+    confirmarSelecao();
+    proLabore->trigger();
+    EXPECT_EQ(escolhidas, QStringList{QStringLiteral("0004 - EMPRESA QUATRO")});
+    ASSERT_FALSE(dialogos.texts().isEmpty());
+    const QString fim = dialogos.texts().last();
+    EXPECT_TRUE(fim.contains(QStringLiteral("Empresas processadas: 1"))) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(fim.contains(QStringLiteral("0004 - 1 pessoa(s)"))) << fim.toStdString();
+}
+
+TEST_F(LotesFolhaTest, ImpressaoEmLoteVaiParaAImpressora)
+{
+    QStringList impressos;
+    programa->definirImpressoraLote([&](const platform::report::Document &, const QString &titulo) {
+        impressos << titulo;
+        return platform::Status{};
+    });
+    platform::db::Table &folha = programa->dm2().ProLabore;
+    if (!folha.isActive())
+        ASSERT_TRUE(folha.open().ok());
+    ASSERT_TRUE(folha.append().ok());
+    folha.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0004"));
+    folha.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("06/10"));
+    folha.field(cf::Nome).setAsString(QStringLiteral("ANA SOCIA"));
+    folha.field(cf::Valor_Bruto).setValue(2000.0);
+    ASSERT_TRUE(folha.post().ok()) << folha.lastError().text().toStdString();
+
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.choose({QStringLiteral("0004 EMPRESA QUATRO"), QStringLiteral("0009 EMPRESA SUMIDA")});
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);
+    for (const char16_t *comando :
+         {u"FolhadeAutonmosimpressoemlote1Click", u"FolhadeAdiantamentodeSalriosimpressoemlote1Click",
+          u"RecibodeProLaboreimpressoemlote1Click"})
+        EXPECT_NE(programa->principal().acaoDoComando(comando), nullptr);
+    QAction *acao = programa->principal().acaoDoComando(u"FolhadeProLaboreimpressoemlote1Click");
+    ASSERT_NE(acao, nullptr);
+    acao->trigger();
+    ASSERT_FALSE(dialogos.requests().empty());
+    EXPECT_EQ(dialogos.requests()[0].caption, QStringLiteral("Selecione as empresas desejadas"));
+    EXPECT_EQ(impressos, QStringList{QStringLiteral("FOLHA DE PRO-LABORE")});
+    const QString fim = dialogos.texts().isEmpty() ? QString() : dialogos.texts().last();
+    EXPECT_TRUE(fim.contains(QStringLiteral("Empresas processadas: 1"))) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(fim.contains(QStringLiteral("0009 - ") + lotes::MensagemEmpresaNaoEncontrada())) << fim.toStdString();
+}
+
+TEST_F(LotesFolhaTest, GpsDosDomesticosAbreAEdicaoDasGuias)
+{
+    programa->principal().CkBxFixarEmpresa()->setChecked(true);
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0004")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0004"), QStringLiteral("0001"),
+                                                 QStringLiteral("MARIA DOMESTICA"), QStringLiteral("01"),
+                                                 QDate(2009, 1, 5), [](platform::db::Table &f) {
+                                                     f.field(cf::Tipo_FGTS).setAsString(QStringLiteral("06"));
+                                                     f.field(cf::PIS_PASEP).setAsString(QStringLiteral("12345678901"));
+                                                 }));
+    QAction *acao = programa->principal().acaoDoComando(u"GPSEmpregadosDomsticos1Click");
+    ASSERT_NE(acao, nullptr);
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);
+    QStringList abertas;
+    auto tentativas = std::make_shared<int>(0);
+    auto espera = std::make_shared<std::function<void()>>();
+    *espera = [&abertas, tentativas, espera] {
+        auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (janela && qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+        } else if (janela) {
+            abertas << QString::fromLatin1(janela->metaObject()->className());
+            janela->reject();
+            *espera = nullptr;
+            return;
+        }
+        if (++*tentativas < 3000) {
+            auto outra = *espera;
+            QTimer::singleShot(10, [outra] { outra(); });
+        }
+    };
+    QTimer::singleShot(0, [e = *espera] { e(); });
+    acao->trigger();
+    ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(abertas.first(), QStringLiteral("folha::janelas::TGPSImprimida"));
+}
+
+} // namespace
