@@ -1,0 +1,131 @@
+// O quadro de verbas por período: as colunas são os meses do período pelo ano e pelo
+// mês (no máximo doze), a mesma verba de dois tipos de folha dá duas linhas, cada
+// empregado em página nova com os seus totais, mês sem valor imprime zero.
+#include "folha/listas/resumoverbas.h"
+
+#include "platform/report/exports.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <gtest/gtest.h>
+
+using namespace folha::listas;
+
+namespace {
+
+Moeda reais(std::int64_t r) { return Moeda::fromUnits(r); }
+
+TEST(MesesDoPeriodo, ConfereAsCompetenciasEOLimiteDeDozeMeses)
+{
+    const struct {
+        const char *inicial, *final;
+        int meses;  ///< -1: recusado
+        const char *mensagem;
+    } casos[] = {
+        {"01/24", "12/24", 12, ""},
+        {"07/23", "06/24", 12, ""},
+        {"03/24", "03/24", 1, ""},
+        {"01/23", "01/24", -1, "O período deve ter no máximo 12 meses."},
+        {"05/24", "03/24", -1, "A competência final é anterior à inicial."},
+        {"13/24", "12/24", -1, "Competência inicial inválida.  Exemplo: 01/09"},
+        {"1/24", "12/24", -1, "Competência inicial inválida.  Exemplo: 01/09"},
+        {"01/24", "12-24", -1, "Competência final inválida.  Exemplo: 01/09"},
+        {"01/24", "", -1, "Competência final inválida.  Exemplo: 01/09"},
+    };
+    for (const auto &c : casos) {
+        const auto r = MesesDoPeriodo(QString::fromLatin1(c.inicial), QString::fromLatin1(c.final));
+        if (c.meses < 0) {
+            ASSERT_FALSE(r) << c.inicial << " " << c.final;
+            EXPECT_EQ(r.error().message, QString::fromUtf8(c.mensagem)) << c.inicial << " " << c.final;
+        } else {
+            ASSERT_TRUE(r) << c.inicial << " " << c.final;
+            EXPECT_EQ(static_cast<int>(r->size()), c.meses);
+        }
+    }
+    const auto r = MesesDoPeriodo(QStringLiteral("07/23"), QStringLiteral("06/24"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->front(), QDate(2023, 7, 1));
+    EXPECT_EQ(r->back(), QDate(2024, 6, 1));
+}
+
+TEST(MontarQuadroVerbas, ColunasPorAnoEMesETiposDeFolhaSeparados)
+{
+    const auto meses = MesesDoPeriodo(QStringLiteral("07/23"), QStringLiteral("06/24"));
+    ASSERT_TRUE(meses);
+    const std::vector<LancamentoResumo> lanc = {
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("07/23"), reais(1000)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("06/24"), reais(1100)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("07/24"), reais(9999)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("07/22"), reais(8888)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FÉRIAS"), QStringLiteral("01/24"), reais(300)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("07/23"), reais(50)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("xx/23"), reais(7)},
+    };
+    const auto linhas = MontarQuadroVerbas(*meses, lanc);
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0].descricao1, QStringLiteral("001-SALARIO"));
+    EXPECT_EQ(linhas[0].descricao2, QStringLiteral("VEZAV"));
+    EXPECT_EQ(linhas[0].valores[0], reais(1050));   // julho de 2023
+    EXPECT_EQ(linhas[0].valores[11], reais(1100));  // junho de 2024
+    EXPECT_EQ(linhas[0].total, reais(2150));         // julho de 2024 e de 2022 fora do período
+    EXPECT_EQ(linhas[1].descricao2, QStringLiteral("FÉRIAS"));
+    EXPECT_EQ(linhas[1].valores[6], reais(300));
+    EXPECT_EQ(linhas[1].total, reais(300));
+}
+
+QStringList linhasDaPagina(const platform::report::Document &doc, int p)
+{
+    QStringList l;
+    for (const QString &s : platform::report::pageTextLines(doc.pages[static_cast<std::size_t>(p)]))
+        l << s.simplified();
+    return l;
+}
+
+TEST(RelatorioQuadroVerbas, EmpregadoEmPaginaNovaComSeusTotais)
+{
+    const auto meses = MesesDoPeriodo(QStringLiteral("01/24"), QStringLiteral("12/24"));
+    ASSERT_TRUE(meses);
+    const std::vector<LancamentoResumo> lanc = {
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("01/24"), reais(1000)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("02/24"), reais(1000)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("050"), QStringLiteral("INSS"), QStringLiteral("VEZAV"), QStringLiteral("01/24"), reais(80)},
+        {QStringLiteral("002"), QStringLiteral("JOSE"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("RESCISÃO"), QStringLiteral("03/24"), reais(700)},
+    };
+    const auto doc = RelatorioQuadroVerbas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
+                                           QStringLiteral("01/24"), QStringLiteral("12/24"), *meses,
+                                           MontarQuadroVerbas(*meses, lanc), QDateTime(QDate(2025, 1, 10), QTime(8, 0)));
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QStringList p1 = linhasDaPagina(doc, 0), p2 = linhasDaPagina(doc, 1);
+    const QString t1 = p1.join(u'\n'), t2 = p2.join(u'\n');
+    EXPECT_TRUE(t1.contains(QStringLiteral("RESUMO DE VERBAS POR PERÍODO"))) << t1.toStdString();
+    EXPECT_TRUE(t1.contains(QStringLiteral("Período: 01/24 a 12/24")));
+    EXPECT_TRUE(t1.contains(QStringLiteral("0001 - PADARIA MODELO LTDA")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("001 - ANA")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("DESCRIÇÃO JAN FEV MAR ABR MAI JUN JUL AGO SET OUT NOV DEZ TOTAL")));
+    EXPECT_TRUE(p1.contains(QStringLiteral(
+        "001-SALARIO (VEZAV) 1000,00 1000,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 2000,00")));
+    EXPECT_TRUE(p1.contains(QStringLiteral(
+        "050-INSS (VEZAV) 80,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 80,00")));
+    EXPECT_TRUE(p1.contains(QStringLiteral(
+        "Totais: 1080,00 1000,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 2080,00")));
+    EXPECT_FALSE(t1.contains(QStringLiteral("JOSE")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("002 - JOSE"))) << t2.toStdString();
+    EXPECT_TRUE(p2.contains(QStringLiteral(
+        "Totais: 0,00 0,00 700,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 700,00")));
+}
+
+TEST(RelatorioQuadroVerbas, PeriodoEmDoisAnosMostraOAnoNaColuna)
+{
+    const auto meses = MesesDoPeriodo(QStringLiteral("11/23"), QStringLiteral("02/24"));
+    ASSERT_TRUE(meses);
+    const std::vector<LancamentoResumo> lanc = {
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("01/24"), reais(1000)}};
+    const auto doc = RelatorioQuadroVerbas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
+                                           QStringLiteral("11/23"), QStringLiteral("02/24"), *meses,
+                                           MontarQuadroVerbas(*meses, lanc), QDateTime(QDate(2025, 1, 10), QTime(8, 0)));
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList p = linhasDaPagina(doc, 0);
+    EXPECT_TRUE(p.contains(QStringLiteral("DESCRIÇÃO NOV/23 DEZ/23 JAN/24 FEV/24 TOTAL"))) << p.join(u'\n').toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("001-SALARIO (VEZAV) 0,00 0,00 1000,00 0,00 1000,00"))) << p.join(u'\n').toStdString();
+}
+
+} // namespace
