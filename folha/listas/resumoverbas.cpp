@@ -1,9 +1,14 @@
 // O resumo de verbas por período em quadro.
 #include "folha/listas/resumoverbas.h"
 
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
 #include "folha/shell/competencia.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
 #include "platform/report/report.h"
 
+#include <QDir>
 #include <QHash>
 
 #include <algorithm>
@@ -83,6 +88,70 @@ std::vector<LinhaQuadroVerbas> MontarQuadroVerbas(const std::vector<QDate> &mese
         linha.total += l.valor;
     }
     return linhas;
+}
+
+platform::Result<std::vector<LancamentoResumo>> LancamentosQuadroVerbas(platform::db::Session &sessao,
+                                                                       const QString &pastaDados,
+                                                                       const QString &codigoEmpresa,
+                                                                       const std::vector<int> &tipos)
+{
+    namespace cf = folha::campos;
+    // Os empregados da empresa, na ordem do cadastro.
+    std::vector<std::pair<QString, QString>> empregados;
+    QHash<QString, std::size_t> posicao;
+    {
+        platform::db::Table func(&sessao);
+        func.setDatabaseName(pastaDados);
+        func.setTableName(QStringLiteral("FUNC.DB"));
+        if (platform::Status s = func.open(); !s)
+            return s.error();
+        for (platform::Status s = func.first(); s && !func.eof(); s = func.next()) {
+            if (func.field(cf::Codigo_da_empresa).asString().trimmed() != codigoEmpresa.trimmed())
+                continue;
+            const QString codigo = func.field(cf::Codigo_do_funcionario).asString().trimmed();
+            if (posicao.contains(codigo))
+                continue;
+            posicao.insert(codigo, empregados.size());
+            empregados.emplace_back(codigo, func.field(cf::Nome).asString());
+        }
+    }
+    // Por empregado e por folha, os lançamentos na ordem da tabela.
+    std::vector<std::vector<std::vector<LancamentoResumo>>> porEmpregado(
+        empregados.size(), std::vector<std::vector<LancamentoResumo>>(std::size(kTiposFolhaResumo)));
+    for (int tipo : tipos) {
+        if (tipo < 0 || tipo >= static_cast<int>(std::size(kTiposFolhaResumo)))
+            continue;
+        const TipoFolhaResumo &t = kTiposFolhaResumo[tipo];
+        auto arquivo = common::tabelas::NomeArquivoEmpresa(QString::fromUtf16(t.tabela), codigoEmpresa.trimmed());
+        if (!arquivo)
+            return arquivo.error();
+        platform::db::Table tabela(&sessao);
+        tabela.setDatabaseName(QDir(pastaDados).filePath(codigoEmpresa.trimmed()));
+        tabela.setTableName(*arquivo);
+        if (platform::Status s = tabela.open(); !s)
+            return s.error();
+        for (platform::Status s = tabela.first(); s && !tabela.eof(); s = tabela.next()) {
+            const QString codigo = tabela.field(cf::Codigo_do_funcionario_SemAcento).asString().trimmed();
+            const auto p = posicao.constFind(codigo);
+            if (p == posicao.constEnd())
+                continue;
+            LancamentoResumo l;
+            l.funcionario = codigo;
+            l.nomeFuncionario = empregados[*p].second;
+            l.verba = tabela.field(cf::Codigo_da_verba_SemAcento).asString().trimmed();
+            l.descricaoVerba = tabela.field(cf::Descricao_da_verba).asString();
+            l.rotulo = QString::fromUtf16(t.rotulo);
+            l.competencia = tabela.field(cf::Competencia_SemAcento).asString().trimmed();
+            l.valor = tabela.field(cf::Valor).asCurrency();
+            porEmpregado[*p][static_cast<std::size_t>(tipo)].push_back(std::move(l));
+        }
+    }
+    std::vector<LancamentoResumo> r;
+    for (auto &folhas : porEmpregado)
+        for (auto &lancamentos : folhas)
+            for (auto &l : lancamentos)
+                r.push_back(std::move(l));
+    return r;
 }
 
 platform::report::Document RelatorioQuadroVerbas(const QString &codigoEmpresa, const QString &razaoSocial,

@@ -14,6 +14,10 @@
 
 #include <vector>
 
+namespace platform::db {
+class Session;
+}
+
 namespace folha::listas {
 
 using Moeda = platform::text::Currency;
@@ -55,6 +59,15 @@ struct LinhaQuadroVerbas {
 /// (empregado, verba, tipo de folha) aparece pela primeira vez.
 std::vector<LinhaQuadroVerbas> MontarQuadroVerbas(const std::vector<QDate> &meses,
                                                   const std::vector<LancamentoResumo> &lancamentos);
+
+/// Os lançamentos da empresa nas folhas escolhidas (índices de kTiposFolhaResumo):
+/// por empregado da empresa, na ordem do cadastro, e em cada um as folhas na ordem
+/// da lista e os lançamentos na ordem da tabela. Lançamento de quem não é empregado
+/// da empresa fica de fora.
+platform::Result<std::vector<LancamentoResumo>> LancamentosQuadroVerbas(platform::db::Session &sessao,
+                                                                       const QString &pastaDados,
+                                                                       const QString &codigoEmpresa,
+                                                                       const std::vector<int> &tipos);
 
 /// "RESUMO DE VERBAS POR PERÍODO" em A4 deitado, cada empregado em página nova com os
 /// seus totais no fim.

@@ -3,8 +3,14 @@
 // empregado em página nova com os seus totais, mês sem valor imprime zero.
 #include "folha/listas/resumoverbas.h"
 
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
+#include "platform/db/session.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +132,87 @@ TEST(RelatorioQuadroVerbas, PeriodoEmDoisAnosMostraOAnoNaColuna)
     const QStringList p = linhasDaPagina(doc, 0);
     EXPECT_TRUE(p.contains(QStringLiteral("DESCRIÇÃO NOV/23 DEZ/23 JAN/24 FEV/24 TOTAL"))) << p.join(u'\n').toStdString();
     EXPECT_TRUE(p.contains(QStringLiteral("001-SALARIO (VEZAV) 0,00 0,00 1000,00 0,00 1000,00"))) << p.join(u'\n').toStdString();
+}
+
+namespace cf = folha::campos;
+
+// Uma pequena empresa: os empregados no cadastro de todas as empresas e as folhas
+// mensal e de férias na pasta da empresa.
+class EmpresaQuadro : public testing::Test {
+protected:
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    QString dados, pasta;
+
+    void SetUp() override
+    {
+        dados = raiz.filePath(QStringLiteral("Dados"));
+        pasta = dados + QStringLiteral("/0001");
+        QDir().mkpath(pasta);
+        folha::testes::CriarArquivoFolha(dados, "FUNC.DB", QStringLiteral("FUNC.DB"));
+        for (const char *p : {"PAGA", "PAGF", "PAGR", "PAGD", "PGD2"})
+            folha::testes::CriarArquivoFolha(pasta, (std::string(p) + ".DB").c_str(), arquivo(p));
+        func("0001", "0002", "BRUNO");
+        func("0001", "0001", "ANA");
+        func("0002", "0003", "CARLA");
+    }
+    static QString arquivo(const char *prefixo)
+    {
+        return *common::tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), QStringLiteral("0001"));
+    }
+    void func(const char *empresa, const char *codigo, const char *nome)
+    {
+        folha::testes::GravarRegistro(sessao, dados, QStringLiteral("FUNC.DB"),
+                                      {{QString(cf::Codigo_da_empresa), QString::fromLatin1(empresa)},
+                                       {QString(cf::Codigo_do_funcionario), QString::fromLatin1(codigo)},
+                                       {QString(cf::Nome), QString::fromLatin1(nome)}});
+    }
+    void item(const char *tabela, const char *comp, const char *funcionario, const char *verba, double valor)
+    {
+        folha::testes::GravarRegistro(sessao, pasta, arquivo(tabela),
+                                      {{QString(cf::Competencia_SemAcento), QString::fromLatin1(comp)},
+                                       {QString(cf::Codigo_do_funcionario_SemAcento), QString::fromLatin1(funcionario)},
+                                       {QString(cf::Codigo_da_verba_SemAcento), QString::fromLatin1(verba)},
+                                       {QString(cf::Descricao_da_verba), QStringLiteral("SALARIO")},
+                                       {QString(cf::Valor), QVariant(valor)}});
+    }
+};
+
+TEST_F(EmpresaQuadro, LancamentosDasFolhasEscolhidasDosEmpregadosDaEmpresa)
+{
+    item("PAGF", "01/24", "0002", "001", 300);
+    item("PAGA", "01/24", "0002", "001", 1000);
+    item("PAGA", "02/24", "0001", "001", 900);
+    item("PAGA", "01/24", "0003", "001", 555);  // empregado de outra empresa
+    item("PAGD", "01/24", "0001", "001", 333);  // folha não escolhida
+
+    auto lanc = LancamentosQuadroVerbas(sessao, dados, QStringLiteral("0001"), {0, 1});
+    ASSERT_TRUE(lanc.ok()) << lanc.error().text().toStdString();
+    ASSERT_EQ(lanc->size(), 3u);
+    const auto meses = MesesDoPeriodo(QStringLiteral("01/24"), QStringLiteral("12/24"));
+    ASSERT_TRUE(meses);
+    const auto linhas = MontarQuadroVerbas(*meses, *lanc);
+    ASSERT_EQ(linhas.size(), 3u);
+    // Cada empregado junto, a folha mensal antes das férias.
+    std::vector<std::pair<QString, QString>> chaves;
+    for (const auto &l : linhas)
+        chaves.emplace_back(l.funcionario, l.descricao2);
+    EXPECT_EQ(chaves[0].second, QStringLiteral("VEZAV"));
+    EXPECT_EQ(chaves[0].first, chaves[1].first);
+    EXPECT_EQ(chaves[1].second, QStringLiteral("FÉRIAS"));
+    const auto doc = RelatorioQuadroVerbas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
+                                           QStringLiteral("01/24"), QStringLiteral("12/24"), *meses, linhas,
+                                           QDateTime(QDate(2025, 1, 10), QTime(8, 0)));
+    ASSERT_EQ(doc.pageCount(), 2);
+    QString texto;
+    for (int p = 0; p < 2; ++p)
+        texto += linhasDaPagina(doc, p).join(u'\n') + u'\n';
+    EXPECT_TRUE(texto.contains(QStringLiteral("001-SALARIO (FÉRIAS) 300,00"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("555,00")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("333,00")));
+
+    EXPECT_FALSE(LancamentosQuadroVerbas(sessao, dados, QStringLiteral("01'; --"), {0}).ok())
+        << "código de empresa malformado não vira nome de arquivo";
 }
 
 } // namespace
