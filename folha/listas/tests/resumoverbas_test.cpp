@@ -3,6 +3,8 @@
 // empregado em página nova com os seus totais, mês sem valor imprime zero.
 #include "folha/listas/resumoverbas.h"
 
+#include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
+
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/dados/tests/arquivosteste.h"
@@ -10,6 +12,9 @@
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -213,6 +218,50 @@ TEST_F(EmpresaQuadro, LancamentosDasFolhasEscolhidasDosEmpregadosDaEmpresa)
 
     EXPECT_FALSE(LancamentosQuadroVerbas(sessao, dados, QStringLiteral("01'; --"), {0}).ok())
         << "código de empresa malformado não vira nome de arquivo";
+}
+
+TEST_F(EmpresaQuadro, JanelaConfereAsFolhasEOPeriodoEImprime)
+{
+    item("PAGA", "03/24", "0001", "001", 1234);
+    QStringList erros;
+    std::vector<platform::report::Document> impressos;
+    folha::janelas::ContextoQuadroVerbas c;
+    c.sessao = &sessao;
+    c.pastaDados = dados;
+    c.codigoEmpresa = QStringLiteral("0001");
+    c.razaoSocial = QStringLiteral("PADARIA MODELO LTDA");
+    c.competenciaAtual = QStringLiteral("05/24");
+    c.erro = [&](const QString &t) { erros << t; };
+    c.mostrarRelatorio = [&](platform::report::Document d, QWidget *) { impressos.push_back(std::move(d)); };
+    c.agora = [] { return QDateTime(QDate(2025, 1, 10), QTime(8, 0)); };
+    folha::janelas::TFrmResumoVerbasPorPeriodo janela(c);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Resumo de Verbas por Período"));
+    EXPECT_EQ(janela.EditCompInicial()->text(), QStringLiteral("01/24"));
+    EXPECT_EQ(janela.EditCompFinal()->text(), QStringLiteral("12/24"));
+    EXPECT_TRUE(janela.caixa(0)->isChecked());
+    EXPECT_TRUE(janela.caixa(2)->isChecked());
+    EXPECT_FALSE(janela.caixa(3)->isChecked());
+    EXPECT_FALSE(janela.caixa(4)->isChecked());
+
+    for (int i = 0; i < 5; ++i)
+        janela.caixa(i)->setChecked(false);
+    janela.BotaoImprimir()->click();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Selecione ao menos um tipo de folha.")});
+    janela.caixa(0)->setChecked(true);
+    janela.EditCompInicial()->setText(QStringLiteral("01/23"));
+    janela.BotaoImprimir()->click();
+    ASSERT_EQ(erros.size(), 2);
+    EXPECT_EQ(erros[1], QStringLiteral("O período deve ter no máximo 12 meses."));
+    EXPECT_TRUE(impressos.empty());
+
+    janela.EditCompInicial()->setText(QStringLiteral("01/24"));
+    janela.BotaoImprimir()->click();
+    EXPECT_EQ(erros.size(), 2);
+    ASSERT_EQ(impressos.size(), 1u);
+    QString texto;
+    for (int p = 0; p < impressos[0].pageCount(); ++p)
+        texto += linhasDaPagina(impressos[0], p).join(u'\n') + u'\n';
+    EXPECT_TRUE(texto.contains(QStringLiteral("001-SALARIO (VEZAV) 0,00 0,00 1234,00"))) << texto.toStdString();
 }
 
 } // namespace
