@@ -1,7 +1,15 @@
 // O comunicado de expiração do salário-família.
 #include "folha/listas/salariofamilia.h"
 
+#include "common/tabelas/camposfolha.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
 #include "platform/report/report.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -29,6 +37,94 @@ RecontagemSalarioFamilia RecontarQuotas(const std::vector<DependenteSalarioFamil
         else if (aniversario >= primeiro)
             ++r.quotas;
     }
+    return r;
+}
+
+QString MensagemSemComunicado() { return QStringLiteral("Nenhum comunicado a ser impresso neste mês."); }
+
+platform::Result<std::vector<ComunicadoSalarioFamilia>> RecalcularSalarioFamilia(platform::db::Session &sessao,
+                                                                                const QString &pastaDados,
+                                                                                const QDate &primeiro)
+{
+    namespace cf = folha::campos;
+    if (!primeiro.isValid() || primeiro.day() != 1)
+        return platform::makeError(QStringLiteral("Competência inválida."), primeiro.toString(Qt::ISODate));
+    const QDate ultimo = primeiro.addMonths(1).addDays(-1);
+    const auto abrir = [&](platform::db::Table &t, const QString &nome) {
+        t.setDatabaseName(pastaDados);
+        t.setTableName(nome);
+        return t.open();
+    };
+    const auto chave = [](const QString &empresa, const QString &funcionario) -> QString {
+        return empresa.trimmed() + QChar(0) + funcionario.trimmed();
+    };
+
+    QHash<QString, ComunicadoSalarioFamilia> empresas;
+    {
+        platform::db::Table e(&sessao);
+        if (platform::Status s = abrir(e, QStringLiteral("EMPRESAS.DB")); !s)
+            return s.error();
+        for (platform::Status s = e.first(); s && !e.eof(); s = e.next()) {
+            ComunicadoSalarioFamilia c;
+            c.cnpj = e.field(cf::CGC_MF).asString().trimmed();
+            c.cei = e.field(cf::CEI_INSS).asString().trimmed();
+            c.razaoSocial = e.field(cf::Razao_Social).asString();
+            c.municipio = e.field(cf::Municipio).asString();
+            c.uf = e.field(cf::UF).asString();
+            c.primeiroDiaCompetencia = primeiro;
+            empresas.insert(e.field(cf::Codigo).asString().trimmed(), c);
+        }
+    }
+    QHash<QString, std::vector<DependenteSalarioFamilia>> dependentes;
+    {
+        platform::db::Table d(&sessao);
+        if (platform::Status s = abrir(d, QStringLiteral("DEPEN.DB")); !s)
+            return s.error();
+        for (platform::Status s = d.first(); s && !d.eof(); s = d.next()) {
+            DependenteSalarioFamilia dep;
+            dep.nome = d.field(cf::Nome).asString();
+            dep.cotaSF = d.field(cf::Cota_SF).asBool();
+            if (!d.field(cf::Data_de_Nascimento).isNull())
+                dep.nascimento = d.field(cf::Data_de_Nascimento).asDate();
+            dependentes[chave(d.field(cf::Codigo_da_empresa_SemAcento).asString(),
+                              d.field(cf::Codigo_do_funcionario_SemAcento).asString())]
+                .push_back(dep);
+        }
+    }
+    std::vector<std::pair<QString, ComunicadoSalarioFamilia>> comunicados;
+    platform::db::Table func(&sessao);
+    if (platform::Status s = abrir(func, QStringLiteral("FUNC.DB")); !s)
+        return s.error();
+    for (platform::Status s = func.first(); s && !func.eof(); s = func.next()) {
+        const QString empresa = func.field(cf::Codigo_da_empresa).asString().trimmed();
+        const RecontagemSalarioFamilia r = RecontarQuotas(
+            dependentes.value(chave(empresa, func.field(cf::Codigo_do_funcionario).asString())), primeiro, ultimo);
+        if (func.field(cf::Cota_Salario_Familia).isNull() || func.field(cf::Cota_Salario_Familia).asInteger() != r.quotas) {
+            if (platform::Status e = func.edit(); !e)
+                return e.error();
+            func.field(cf::Cota_Salario_Familia).setAsInteger(r.quotas);
+            if (platform::Status p = func.post(); !p) {
+                platform::logFailure(func.cancel(), u"Salário-família: cancelamento");
+                return p.error();
+            }
+        }
+        for (const DependenteSalarioFamilia &d : r.expiram) {
+            ComunicadoSalarioFamilia c = empresas.value(empresa);
+            c.primeiroDiaCompetencia = primeiro;
+            c.funcionario = func.field(cf::Nome).asString();
+            c.ctps = func.field(cf::Carteira_Profissional).asString();
+            c.serieCtps = func.field(cf::Serie_da_CTPS).asString();
+            c.ufCtps = func.field(cf::UF_da_CTPS).asString();
+            c.dependente = d.nome;
+            c.nascimento = d.nascimento;
+            comunicados.emplace_back(empresa, std::move(c));
+        }
+    }
+    std::stable_sort(comunicados.begin(), comunicados.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<ComunicadoSalarioFamilia> r;
+    for (auto &c : comunicados)
+        r.push_back(std::move(c.second));
     return r;
 }
 

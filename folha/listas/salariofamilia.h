@@ -4,12 +4,17 @@
 // 14 anos), não uma conta de dias que perde os dias dos anos bissextos.
 #pragma once
 
+#include "platform/errors/result.h"
 #include "platform/report/page.h"
 
 #include <QDate>
 #include <QString>
 
 #include <vector>
+
+namespace platform::db {
+class Session;
+}
 
 namespace folha::listas {
 
@@ -42,6 +47,16 @@ struct ComunicadoSalarioFamilia {
     QDate nascimento;
     QDate primeiroDiaCompetencia;
 };
+
+/// Recalcula a "Cota Salário Família" de cada empregado de todas as empresas para a
+/// competência que começa em `primeiro` e devolve os comunicados do mês, na ordem da
+/// empresa e do cadastro.
+platform::Result<std::vector<ComunicadoSalarioFamilia>> RecalcularSalarioFamilia(platform::db::Session &sessao,
+                                                                                const QString &pastaDados,
+                                                                                const QDate &primeiro);
+
+/// "Nenhum comunicado a ser impresso neste mês."
+QString MensagemSemComunicado();
 
 /// "COMUNICADO DE EXPIRAÇÃO DO DIREITO À PERCEPÇÃO DO SALÁRIO FAMÍLIA", um por página (A4).
 platform::report::Document ComunicadosSalarioFamilia(const std::vector<ComunicadoSalarioFamilia> &comunicados);
