@@ -1,12 +1,16 @@
 // As listas de empregados ligadas aos destinos dos menus: o controle de fim de aviso
 // prévio de todas as empresas pede a competência (mesmo fixada); a provisão de 13º e
-// férias usa a última competência dada a ela quando a competência está fixada.
+// férias usa a última competência dada a ela quando a competência está fixada; o
+// comunicado do salário-família recalcula as cotas de todas as empresas depois da
+// confirmação; o quadro de verbas por período abre para a empresa atual.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/listas/fimavisoprevio.h"
+#include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
 #include "folha/listas/provisao.h"
+#include "folha/listas/salariofamilia.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
@@ -97,6 +101,62 @@ void ProgramaFolha::registrarJanelasListas()
             comum::MostrarPrevia(listas::RelatorioProvisao(e.field(cf::Razao_Social).asString(), *competenciaProvisao,
                                                            linhas, agora),
                                  comum::ContextoPrevia(), true, m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("QRComunicaSalFam"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            common::Interacao &ui = m_principal->interacao();
+            if (!ui.simNao(QStringLiteral("Esta opção recalcula as quotas de salário família do\r"
+                                          "registro de cada funcionário cadastrado no sistema em\r"
+                                          "função de seus dependentes que atingiram 14 anos\r"
+                                          "                 Deseja continuar?")))
+                return platform::ui::silentAbort();
+            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+            QString competencia = m_estado.CompetenciaAtual;
+            if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
+                const auto resposta = platform::ui::inputQuery(
+                    m_principal.get(), QStringLiteral("Competência"),
+                    QStringLiteral("Digite o mês e o ano para impressão.  Exemplo: ") + exemplo, competencia);
+                if (!resposta)
+                    return platform::ui::silentAbort();
+                competencia = resposta->trimmed();
+            }
+            if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
+                return s;
+            const QDate primeiro(shell::AnoCom4Digitos(competencia).toInt(), competencia.left(2).toInt(), 1);
+            auto comunicados = listas::RecalcularSalarioFamilia(m_sessao, m_pastas.dados, primeiro);
+            if (m_dm2->Func.isActive())
+                platform::logFailure(m_dm2->Func.refresh(), u"Salário-família: funcionários");
+            if (!comunicados)
+                return comunicados.error();
+            if (comunicados->empty()) {
+                ui.mensagem(listas::MensagemSemComunicado());
+                return {};
+            }
+            comum::MostrarPrevia(listas::ComunicadosSalarioFamilia(*comunicados), comum::ContextoPrevia(), true,
+                                 m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmResumoVerbasPorPeriodo"),
+        [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            janelas::ContextoQuadroVerbas c;
+            c.sessao = &m_sessao;
+            c.pastaDados = m_pastas.dados;
+            c.codigoEmpresa = m_dm1->CodigoEmpresa();
+            c.razaoSocial = m_dm1->Empresas.field(cf::Razao_Social).asString();
+            c.competenciaAtual = m_estado.CompetenciaAtual;
+            c.erro = [this](const QString &texto) { m_principal->interacao().erro(texto); };
+            c.mostrarRelatorio = [](platform::report::Document doc, QWidget *dono) {
+                comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+            };
+            if (m_ambiente.agora)
+                c.agora = m_ambiente.agora;
+            janelas::TFrmResumoVerbasPorPeriodo janela(std::move(c), m_principal.get());
+            janela.exec();
             return {};
         });
 }

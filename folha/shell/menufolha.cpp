@@ -240,6 +240,8 @@ MenuFolha construir()
         kSel | P::Funcionario, u"TFormAvisoPrevio2");
     m.a(u"&Termo de Responsabilidade Salário Família", u"TermodeResponsabilidadeSalrioFamlia1Click",
         kSel | P::Funcionario, u"TFormTermSalFam");
+    m.a(u"Comunicado de expiração do direito ao salário família", u"SalrioFamliaComunicaodeTrmino1Click", nada,
+        u"QRComunicaSalFam");
     m.a(u"CTPS - Recibo de entrega e devolução", u"CTPSRecibodeentregaedevoluo1Click", kSel | P::Funcionario,
         u"TFrmRcboCtps");
     m.a(u"Contrato de Experiência", u"ContratodeExperincia1Click", kSel | P::Funcionario,
