@@ -1,8 +1,13 @@
 // O recibo de pagamento de autônomo.
 #include "folha/listas/reciboautonomo.h"
 
+#include "common/tabelas/camposfolha.h"
 #include "folha/shell/competencia.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
 #include "platform/report/report.h"
+
+#include <QHash>
 
 #include <memory>
 
@@ -64,6 +69,57 @@ void via(Band &b, double y, const EmpresaRecibo &empresa)
 }
 
 } // namespace
+
+platform::Result<std::vector<ServicoAutonomo>> ServicosAutonomosDoMes(platform::db::Session &sessao,
+                                                                     const QString &pastaDados,
+                                                                     const QString &codigoEmpresa,
+                                                                     const QDate &primeiro)
+{
+    namespace cf = folha::campos;
+    if (!primeiro.isValid())
+        return platform::makeError(QStringLiteral("Competência inválida."));
+    const QDate ultimo = primeiro.addMonths(1).addDays(-1);
+    QHash<QString, QString> inscricoes;
+    {
+        platform::db::Table auton(&sessao);
+        auton.setDatabaseName(pastaDados);
+        auton.setTableName(QStringLiteral("Auton.DB"));
+        if (platform::Status s = auton.open(); !s)
+            return s.error();
+        for (platform::Status s = auton.first(); s && !auton.eof(); s = auton.next()) {
+            const QString cpf = auton.field(cf::CPF).asString().trimmed();
+            if (!cpf.isEmpty() && !inscricoes.contains(cpf))
+                inscricoes.insert(cpf, auton.field(cf::No_Insc_INSS).asString());
+        }
+    }
+    platform::db::Table serv(&sessao);
+    serv.setDatabaseName(pastaDados);
+    serv.setTableName(QStringLiteral("FolhServ.DB"));
+    if (platform::Status s = serv.open(); !s)
+        return s.error();
+    std::vector<ServicoAutonomo> r;
+    for (platform::Status s = serv.first(); s && !serv.eof(); s = serv.next()) {
+        if (serv.field(cf::Codigo_da_empresa_SemAcento).asString().trimmed() != codigoEmpresa.trimmed())
+            continue;
+        const platform::db::Field &data = serv.field(cf::Data);
+        if (data.isNull() || data.asDate() < primeiro || data.asDate() > ultimo)
+            continue;
+        ServicoAutonomo a;
+        a.nome = serv.field(cf::Nome).asString();
+        a.cpf = serv.field(cf::CPF).asString().trimmed();
+        a.inscricaoInss = inscricoes.value(a.cpf);
+        a.competencia = serv.field(cf::Competencia_SemAcento).asString();
+        if (!serv.field(cf::Data_de_pagamento).isNull())
+            a.dataPagamento = serv.field(cf::Data_de_pagamento).asDate();
+        a.servicos = serv.field(cf::Servicos).asCurrency();
+        a.inss = serv.field(cf::Carne_I_N_S_S).asCurrency();
+        a.irrf = serv.field(cf::I_R_R_F).asCurrency();
+        a.descontosDiversos = serv.field(cf::Descontos_diversos).asCurrency();
+        a.liquido = serv.field(cf::Liquido_a_receber).asCurrency();
+        r.push_back(std::move(a));
+    }
+    return r;
+}
 
 platform::report::Document RecibosAutonomos(const EmpresaRecibo &empresa, const std::vector<ServicoAutonomo> &servicos)
 {

@@ -2,6 +2,7 @@
 // competência, duas vias iguais na mesma folha, separadas por uma linha pontilhada.
 #pragma once
 
+#include "platform/errors/result.h"
 #include "platform/plain/currency.h"
 #include "platform/report/page.h"
 
@@ -9,6 +10,10 @@
 #include <QString>
 
 #include <vector>
+
+namespace platform::db {
+class Session;
+}
 
 namespace folha::listas {
 
@@ -24,6 +29,13 @@ struct ServicoAutonomo {
     QDate dataPagamento;
     platform::text::Currency servicos, inss, irrf, descontosDiversos, liquido;
 };
+
+/// Os serviços de autônomos da empresa com a data no mês que começa em `primeiro`,
+/// na ordem do lançamento, com a inscrição no INSS do cadastro de autônomos pelo CPF.
+platform::Result<std::vector<ServicoAutonomo>> ServicosAutonomosDoMes(platform::db::Session &sessao,
+                                                                     const QString &pastaDados,
+                                                                     const QString &codigoEmpresa,
+                                                                     const QDate &primeiro);
 
 /// "RECIBO DE PAGAMENTO DE AUTÔNOMO", uma página por serviço com as duas vias (A4).
 platform::report::Document RecibosAutonomos(const EmpresaRecibo &empresa, const std::vector<ServicoAutonomo> &servicos);

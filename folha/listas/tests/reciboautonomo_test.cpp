@@ -3,8 +3,13 @@
 // empresa só quando pedida.
 #include "folha/listas/reciboautonomo.h"
 
+#include "common/tabelas/camposfolha.h"
+#include "folha/dados/tests/arquivosteste.h"
+#include "platform/db/session.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,42 @@ TEST(RecibosAutonomos, DuasViasPorServico)
     e.assinaturaEmpresa = true;
     const QString comAssinatura = textoPagina(RecibosAutonomos(e, {a}), 0);
     EXPECT_EQ(comAssinatura.count(QStringLiteral("PADARIA MODELO LTDA")), 4) << comAssinatura.toStdString();
+}
+
+namespace cf = folha::campos;
+
+TEST(ServicosAutonomosDoMes, DaEmpresaNoMesComAInscricaoPeloCpf)
+{
+    QTemporaryDir raiz;
+    platform::db::Session sessao;
+    const QString dados = raiz.path();
+    folha::testes::CriarArquivoFolha(dados, "AUTON.DB", QStringLiteral("Auton.DB"));
+    folha::testes::CriarArquivoFolha(dados, "FOLHSERV.DB", QStringLiteral("FolhServ.DB"));
+    folha::testes::GravarRegistro(sessao, dados, QStringLiteral("Auton.DB"),
+                                  {{QString(cf::CPF), QStringLiteral("111")},
+                                   {QString(cf::No_Insc_INSS), QStringLiteral("1.234.567.890-1")}});
+    const auto servico = [&](const char *empresa, QDate data, const char *cpf, const char *nome, int valor) {
+        folha::testes::GravarRegistro(sessao, dados, QStringLiteral("FolhServ.DB"),
+                                      {{QString(cf::Codigo_da_empresa_SemAcento), QString::fromLatin1(empresa)},
+                                       {QString(cf::Data), QVariant(data)},
+                                       {QString(cf::Competencia_SemAcento), QStringLiteral("03/24")},
+                                       {QString(cf::CPF), QString::fromLatin1(cpf)},
+                                       {QString(cf::Nome), QString::fromLatin1(nome)},
+                                       {QString(cf::Servicos), QVariant(double(valor))},
+                                       {QString(cf::Liquido_a_receber), QVariant(double(valor))}});
+    };
+    servico("0001", QDate(2024, 3, 1), "111", "JOSE", 1000);
+    servico("0001", QDate(2024, 3, 31), "222", "ANTONIO", 500);
+    servico("0001", QDate(2024, 4, 1), "111", "ABRIL", 700);
+    servico("0002", QDate(2024, 3, 10), "111", "OUTRA EMPRESA", 900);
+    auto r = ServicosAutonomosDoMes(sessao, dados, QStringLiteral("0001"), QDate(2024, 3, 1));
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->size(), 2u);
+    EXPECT_EQ((*r)[0].nome, QStringLiteral("JOSE"));
+    EXPECT_EQ((*r)[0].inscricaoInss, QStringLiteral("1.234.567.890-1"));
+    EXPECT_EQ((*r)[0].servicos, Moeda::fromUnits(1000));
+    EXPECT_EQ((*r)[1].nome, QStringLiteral("ANTONIO"));
+    EXPECT_TRUE((*r)[1].inscricaoInss.isEmpty());
 }
 
 } // namespace
