@@ -2,13 +2,18 @@
 // prévio de todas as empresas pede a competência (mesmo fixada); a provisão de 13º e
 // férias usa a última competência dada a ela quando a competência está fixada; o
 // comunicado do salário-família recalcula as cotas de todas as empresas depois da
-// confirmação; o quadro de verbas por período abre para a empresa atual.
+// confirmação; o quadro de verbas por período abre para a empresa atual; o recibo
+// de autônomo exige as tabelas da empresa e deixa a sua competência como a atual.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/listas/fimavisoprevio.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/fechamento/fechamentomes.h"
 #include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
+#include "folha/listas/reciboautonomo.h"
+#include "platform/db/tablefile.h"
 #include "folha/listas/provisao.h"
 #include "folha/listas/salariofamilia.h"
 #include "folha/shell/funcionariosfolha.h"
@@ -20,6 +25,7 @@
 #include "platform/ui/inputbox.h"
 
 #include <QCheckBox>
+#include <QDir>
 
 #include <memory>
 
@@ -157,6 +163,46 @@ void ProgramaFolha::registrarJanelasListas()
                 c.agora = m_ambiente.agora;
             janelas::TFrmResumoVerbasPorPeriodo janela(std::move(c), m_principal.get());
             janela.exec();
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("QRReciboAuton"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            common::Interacao &ui = m_principal->interacao();
+            const QString codigo = m_dm1->CodigoEmpresa();
+            const QString pasta = QDir(m_pastas.dados).filePath(codigo);
+            auto mensal = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Paga"), codigo);
+            if (!mensal || !QDir(pasta).exists() || !platform::db::TableFile(pasta, *mensal).exists()) {
+                ui.mensagem(fechamento::MensagemEmpresaSemTabelas());
+                return platform::ui::silentAbort();
+            }
+            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+            QString competencia = m_estado.CompetenciaAtual;
+            if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
+                const auto resposta = platform::ui::inputQuery(
+                    m_principal.get(), QStringLiteral("Competência - RPA"),
+                    QStringLiteral("Digite o mês e o ano para impressão. Exemplo: ") + exemplo, competencia);
+                if (!resposta)
+                    return platform::ui::silentAbort();
+                competencia = resposta->trimmed();
+            }
+            if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
+                return s;
+            m_estado.CompetenciaAtual = competencia;
+            const QDate primeiro(shell::AnoCom4Digitos(competencia).toInt(), competencia.left(2).toInt(), 1);
+            auto servicos = listas::ServicosAutonomosDoMes(m_sessao, m_pastas.dados, codigo, primeiro);
+            if (!servicos)
+                return servicos.error();
+            platform::db::Table &e = m_dm1->Empresas;
+            listas::EmpresaRecibo empresa;
+            empresa.razaoSocial = e.field(cf::Razao_Social).asString();
+            empresa.cnpj = e.field(cf::CGC_MF).asString();
+            empresa.municipio = e.field(cf::Municipio).asString();
+            empresa.assinaturaEmpresa =
+                m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
+            comum::MostrarPrevia(listas::RecibosAutonomos(empresa, *servicos), comum::ContextoPrevia(), true,
+                                 m_principal.get());
             return {};
         });
 }

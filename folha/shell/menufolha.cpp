@@ -205,6 +205,8 @@ MenuFolha construir()
              kPerguntaFolha, true);
     pergunta(m.a(u"&Recibo de Pro-Labore", u"RecibodeProLabore1Click", kEmpSel, u"TQRProLab", u"Ctrl+F7"),
              u"Digite o mês e o ano para impressão. Exemplo: ", true);
+    m.a(u"Recibo de Pagamento de Auto&nômo (RPA)", u"RecibodePagamentodeAutonmoRPA1Click", kEmpSel,
+        u"QRReciboAuton");
     m.fecha();
     m.abre(u"&G.P.S.");
     m.a(u"Impressão da GPS/INSS (Contrib. s/ Folha de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");

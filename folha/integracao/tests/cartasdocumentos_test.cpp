@@ -1,8 +1,8 @@
 // As cartas trabalhistas e os documentos do escritório pelo menu, como o usuário os
 // usa: cada item abre a sua janela, a advertência chega à visualização com os dados
 // da empresa e do empregado, a janela dos documentos mostra as fontes atuais, o
-// comunicado do salário-família e o quadro de verbas por período chegam à
-// visualização.
+// comunicado do salário-família, o quadro de verbas por período e o recibo de
+// autônomo chegam à visualização.
 #include "folha/integracao/programafolha.h"
 #include "programafolhateste.h"
 
@@ -52,7 +52,7 @@ TEST_F(CartasDocumentosTest, DestinosDasCartasEDosDocumentosTemJanela)
          {"TFrmWord", "TFormAdvertencia", "TFormAvisoPrevio1", "TFormAvisoPrevio2", "TFrmAvisoPrevio3",
           "TFormCartaDemissao", "TFrmReqAbonoPecuniario", "TFrmPreposto", "TFrmCartaAbandonoEmprego",
           "TFrmConvocacaoHomologacaoResc", "TFrmSuspensaoFuncionario", "TContratoExperiencia", "TDadosPontoEletronico", "TFormTermSalFam", "TFrmRcboCtps", "TFrmAutzNmra", "TRelaQuick", "TRelaQuick4",
-          "QRComunicaSalFam", "TFrmResumoVerbasPorPeriodo"})
+          "QRComunicaSalFam", "TFrmResumoVerbasPorPeriodo", "QRReciboAuton"})
         EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
 }
 
@@ -182,6 +182,32 @@ TEST_F(CartasDocumentosTest, ResumoDeVerbasPorPeriodoPeloMenu)
     EXPECT_TRUE(tudo.contains(QStringLiteral("0007 - MARIA SOUZA")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("001-SALARIO (VEZAV)")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("1500,00")));
+}
+
+TEST_F(CartasDocumentosTest, ReciboDeAutonomoPeloMenu)
+{
+    folha::testes::GravarRegistro(sessao, programa->pastas().dados, QStringLiteral("FolhServ.DB"),
+                                  {{QString(folha::campos::Codigo_da_empresa_SemAcento), QStringLiteral("0001")},
+                                   {QString(folha::campos::Data), QVariant(QDate(2010, 3, 10))},
+                                   {QString(folha::campos::Competencia_SemAcento), QStringLiteral("03/10")},
+                                   {QString(folha::campos::CPF), QStringLiteral("111")},
+                                   {QString(folha::campos::Nome), QStringLiteral("JOSE PINTOR")},
+                                   {QString(folha::campos::Servicos), QVariant(800.0)},
+                                   {QString(folha::campos::Liquido_a_receber), QVariant(712.0)}});
+    QStringList texto;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+        for (const auto &pagina : p->documento().pages)
+            texto << platform::report::pageTextLines(pagina);
+        p->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.type(QStringLiteral("03/10"));
+    programa->principal().acaoDoComando(u"RecibodePagamentodeAutonmoRPA1Click")->trigger();
+    const QString tudo = texto.join(u'\n');
+    EXPECT_EQ(tudo.count(QStringLiteral("RECIBO DE PAGAMENTO DE")), 2) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(tudo.count(QStringLiteral("JOSE PINTOR")), 4);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Recebí de PADARIA MODELO LTDA")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("712,00")));
 }
 
 } // namespace
