@@ -3,7 +3,8 @@
 // férias usa a última competência dada a ela quando a competência está fixada; o
 // comunicado do salário-família recalcula as cotas de todas as empresas depois da
 // confirmação; o quadro de verbas por período abre para a empresa atual; o recibo
-// de autônomo exige as tabelas da empresa e deixa a sua competência como a atual.
+// de autônomo exige as tabelas da empresa e deixa a sua competência como a atual; a
+// declaração de opção pelo FGTS sai para o empregado escolhido na pesquisa.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -11,7 +12,9 @@
 #include "folha/listas/fimavisoprevio.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
+#include "folha/listas/opcaofgts.h"
 #include "folha/listas/reciboautonomo.h"
 #include "platform/db/tablefile.h"
 #include "folha/listas/provisao.h"
@@ -203,6 +206,42 @@ void ProgramaFolha::registrarJanelasListas()
                 m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
             comum::MostrarPrevia(listas::RecibosAutonomos(empresa, *servicos), comum::ContextoPrevia(), true,
                                  m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFormOptaFGTS"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            platform::db::Table &func = m_dm2->Func;
+            if (!func.isActive())
+                platform::logFailure(func.open(), u"Opção FGTS: abertura dos funcionários");
+            if (func.isEmpty()) {
+                m_principal->interacao().mensagem(QStringLiteral("Primeiramente, cadastre um funcionário."));
+                return platform::ui::silentAbort();
+            }
+            janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, m_principal.get());
+            if (pesquisa.exec() != QDialog::Accepted)
+                return platform::ui::silentAbort();
+            platform::db::Table &e = m_dm1->Empresas;
+            listas::DadosOpcaoFgts d;
+            d.razaoSocial = e.field(cf::Razao_Social).asString();
+            d.endereco = e.field(cf::Endereco).asString();
+            d.numero = e.field(cf::Numero).asString();
+            d.complemento = e.field(cf::Complemento).asString();
+            d.bairro = e.field(cf::Bairro).asString();
+            d.municipio = e.field(cf::Municipio).asString();
+            d.uf = e.field(cf::UF).asString();
+            d.codigoAgenciaFgts = e.field(cf::FGTS_Codigo_Agencia).asString();
+            d.agenciaFgts = e.field(cf::FGTS_Agencia).asString();
+            // O cadastro de empresas não guarda o endereço da agência: a linha fica para
+            // preencher à mão.
+            d.nome = func.field(cf::Nome).asString();
+            d.ctps = func.field(cf::Carteira_Profissional).asString();
+            d.serieCtps = func.field(cf::Serie_da_CTPS).asString();
+            d.ufCtps = func.field(cf::UF_da_CTPS).asString();
+            if (!func.field(cf::Data_da_opcao).isNull())
+                d.dataOpcao = func.field(cf::Data_da_opcao).asDate();
+            comum::MostrarPrevia(listas::DeclaracaoOpcaoFgts(d), comum::ContextoPrevia(), true, m_principal.get());
             return {};
         });
 }

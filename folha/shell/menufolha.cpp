@@ -244,6 +244,7 @@ MenuFolha construir()
         kSel | P::Funcionario, u"TFormTermSalFam");
     m.a(u"Comunicado de expiração do direito ao salário família", u"SalrioFamliaComunicaodeTrmino1Click", nada,
         u"QRComunicaSalFam");
+    m.a(u"Termo de &Opção F.G.T.S.", u"TermodeOpoFGTS1Click", kSel | P::Funcionario, u"TFormOptaFGTS");
     m.a(u"CTPS - Recibo de entrega e devolução", u"CTPSRecibodeentregaedevoluo1Click", kSel | P::Funcionario,
         u"TFrmRcboCtps");
     m.a(u"Contrato de Experiência", u"ContratodeExperincia1Click", kSel | P::Funcionario,

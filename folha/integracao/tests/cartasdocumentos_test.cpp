@@ -2,7 +2,7 @@
 // usa: cada item abre a sua janela, a advertência chega à visualização com os dados
 // da empresa e do empregado, a janela dos documentos mostra as fontes atuais, o
 // comunicado do salário-família, o quadro de verbas por período e o recibo de
-// autônomo chegam à visualização.
+// autônomo e a declaração de opção pelo FGTS chegam à visualização.
 #include "folha/integracao/programafolha.h"
 #include "programafolhateste.h"
 
@@ -10,6 +10,7 @@
 #include "folha/cartas/janelas/tfrmcarta.h"
 #include "folha/documentos/janelas/tfrmword.h"
 #include "folha/dados/tests/arquivosteste.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
 #include "common/tabelas/nomearquivo.h"
 #include "platform/report/exports.h"
@@ -52,7 +53,7 @@ TEST_F(CartasDocumentosTest, DestinosDasCartasEDosDocumentosTemJanela)
          {"TFrmWord", "TFormAdvertencia", "TFormAvisoPrevio1", "TFormAvisoPrevio2", "TFrmAvisoPrevio3",
           "TFormCartaDemissao", "TFrmReqAbonoPecuniario", "TFrmPreposto", "TFrmCartaAbandonoEmprego",
           "TFrmConvocacaoHomologacaoResc", "TFrmSuspensaoFuncionario", "TContratoExperiencia", "TDadosPontoEletronico", "TFormTermSalFam", "TFrmRcboCtps", "TFrmAutzNmra", "TRelaQuick", "TRelaQuick4",
-          "QRComunicaSalFam", "TFrmResumoVerbasPorPeriodo", "QRReciboAuton"})
+          "QRComunicaSalFam", "TFrmResumoVerbasPorPeriodo", "QRReciboAuton", "TFormOptaFGTS"})
         EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
 }
 
@@ -208,6 +209,29 @@ TEST_F(CartasDocumentosTest, ReciboDeAutonomoPeloMenu)
     EXPECT_EQ(tudo.count(QStringLiteral("JOSE PINTOR")), 4);
     EXPECT_TRUE(tudo.contains(QStringLiteral("Recebí de PADARIA MODELO LTDA")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("712,00")));
+}
+
+TEST_F(CartasDocumentosTest, OpcaoFgtsPeloMenuParaOEmpregadoEscolhido)
+{
+    bool pesquisou = false;
+    QStringList texto;
+    whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
+        pesquisou = true;
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+            for (const auto &pagina : p->documento().pages)
+                texto << platform::report::pageTextLines(pagina);
+            p->reject();
+        });
+        pesquisa->accept();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"TermodeOpoFGTS1Click")->trigger();
+    ASSERT_TRUE(pesquisou) << dialogos.texts().join(u'|').toStdString();
+    const QString tudo = texto.join(u'\n');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Declaração de Opção para Fundo de Garantia do Tempo de Serviço")))
+        << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("MARIA SOUZA")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("PADARIA MODELO LTDA")));
 }
 
 } // namespace
