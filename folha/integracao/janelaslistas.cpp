@@ -1,12 +1,24 @@
 // As listas de empregados ligadas aos destinos dos menus: o controle de fim de aviso
 // prévio de todas as empresas pede a competência (mesmo fixada); a provisão de 13º e
-// férias usa a última competência dada a ela quando a competência está fixada.
+// férias usa a última competência dada a ela quando a competência está fixada; o
+// comunicado do salário-família recalcula as cotas de todas as empresas depois da
+// confirmação; o quadro de verbas por período abre para a empresa atual; o recibo
+// de autônomo exige as tabelas da empresa e deixa a sua competência como a atual; a
+// declaração de opção pelo FGTS sai para o empregado escolhido na pesquisa.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/listas/fimavisoprevio.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/fechamento/fechamentomes.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
+#include "folha/listas/opcaofgts.h"
+#include "folha/listas/reciboautonomo.h"
+#include "platform/db/tablefile.h"
 #include "folha/listas/provisao.h"
+#include "folha/listas/salariofamilia.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
@@ -16,6 +28,7 @@
 #include "platform/ui/inputbox.h"
 
 #include <QCheckBox>
+#include <QDir>
 
 #include <memory>
 
@@ -97,6 +110,138 @@ void ProgramaFolha::registrarJanelasListas()
             comum::MostrarPrevia(listas::RelatorioProvisao(e.field(cf::Razao_Social).asString(), *competenciaProvisao,
                                                            linhas, agora),
                                  comum::ContextoPrevia(), true, m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("QRComunicaSalFam"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            common::Interacao &ui = m_principal->interacao();
+            if (!ui.simNao(QStringLiteral("Esta opção recalcula as quotas de salário família do\r"
+                                          "registro de cada funcionário cadastrado no sistema em\r"
+                                          "função de seus dependentes que atingiram 14 anos\r"
+                                          "                 Deseja continuar?")))
+                return platform::ui::silentAbort();
+            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+            QString competencia = m_estado.CompetenciaAtual;
+            if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
+                const auto resposta = platform::ui::inputQuery(
+                    m_principal.get(), QStringLiteral("Competência"),
+                    QStringLiteral("Digite o mês e o ano para impressão.  Exemplo: ") + exemplo, competencia);
+                if (!resposta)
+                    return platform::ui::silentAbort();
+                competencia = resposta->trimmed();
+            }
+            if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
+                return s;
+            const QDate primeiro(shell::AnoCom4Digitos(competencia).toInt(), competencia.left(2).toInt(), 1);
+            auto comunicados = listas::RecalcularSalarioFamilia(m_sessao, m_pastas.dados, primeiro);
+            if (m_dm2->Func.isActive())
+                platform::logFailure(m_dm2->Func.refresh(), u"Salário-família: funcionários");
+            if (!comunicados)
+                return comunicados.error();
+            if (comunicados->empty()) {
+                ui.mensagem(listas::MensagemSemComunicado());
+                return {};
+            }
+            comum::MostrarPrevia(listas::ComunicadosSalarioFamilia(*comunicados), comum::ContextoPrevia(), true,
+                                 m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmResumoVerbasPorPeriodo"),
+        [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            janelas::ContextoQuadroVerbas c;
+            c.sessao = &m_sessao;
+            c.pastaDados = m_pastas.dados;
+            c.codigoEmpresa = m_dm1->CodigoEmpresa();
+            c.razaoSocial = m_dm1->Empresas.field(cf::Razao_Social).asString();
+            c.competenciaAtual = m_estado.CompetenciaAtual;
+            c.erro = [this](const QString &texto) { m_principal->interacao().erro(texto); };
+            c.mostrarRelatorio = [](platform::report::Document doc, QWidget *dono) {
+                comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+            };
+            if (m_ambiente.agora)
+                c.agora = m_ambiente.agora;
+            janelas::TFrmResumoVerbasPorPeriodo janela(std::move(c), m_principal.get());
+            janela.exec();
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("QRReciboAuton"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            common::Interacao &ui = m_principal->interacao();
+            const QString codigo = m_dm1->CodigoEmpresa();
+            const QString pasta = QDir(m_pastas.dados).filePath(codigo);
+            auto mensal = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Paga"), codigo);
+            if (!mensal || !QDir(pasta).exists() || !platform::db::TableFile(pasta, *mensal).exists()) {
+                ui.mensagem(fechamento::MensagemEmpresaSemTabelas());
+                return platform::ui::silentAbort();
+            }
+            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+            QString competencia = m_estado.CompetenciaAtual;
+            if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
+                const auto resposta = platform::ui::inputQuery(
+                    m_principal.get(), QStringLiteral("Competência - RPA"),
+                    QStringLiteral("Digite o mês e o ano para impressão. Exemplo: ") + exemplo, competencia);
+                if (!resposta)
+                    return platform::ui::silentAbort();
+                competencia = resposta->trimmed();
+            }
+            if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
+                return s;
+            m_estado.CompetenciaAtual = competencia;
+            const QDate primeiro(shell::AnoCom4Digitos(competencia).toInt(), competencia.left(2).toInt(), 1);
+            auto servicos = listas::ServicosAutonomosDoMes(m_sessao, m_pastas.dados, codigo, primeiro);
+            if (!servicos)
+                return servicos.error();
+            platform::db::Table &e = m_dm1->Empresas;
+            listas::EmpresaRecibo empresa;
+            empresa.razaoSocial = e.field(cf::Razao_Social).asString();
+            empresa.cnpj = e.field(cf::CGC_MF).asString();
+            empresa.municipio = e.field(cf::Municipio).asString();
+            empresa.assinaturaEmpresa =
+                m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
+            comum::MostrarPrevia(listas::RecibosAutonomos(empresa, *servicos), comum::ContextoPrevia(), true,
+                                 m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFormOptaFGTS"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            platform::db::Table &func = m_dm2->Func;
+            if (!func.isActive())
+                platform::logFailure(func.open(), u"Opção FGTS: abertura dos funcionários");
+            if (func.isEmpty()) {
+                m_principal->interacao().mensagem(QStringLiteral("Primeiramente, cadastre um funcionário."));
+                return platform::ui::silentAbort();
+            }
+            janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, m_principal.get());
+            if (pesquisa.exec() != QDialog::Accepted)
+                return platform::ui::silentAbort();
+            platform::db::Table &e = m_dm1->Empresas;
+            listas::DadosOpcaoFgts d;
+            d.razaoSocial = e.field(cf::Razao_Social).asString();
+            d.endereco = e.field(cf::Endereco).asString();
+            d.numero = e.field(cf::Numero).asString();
+            d.complemento = e.field(cf::Complemento).asString();
+            d.bairro = e.field(cf::Bairro).asString();
+            d.municipio = e.field(cf::Municipio).asString();
+            d.uf = e.field(cf::UF).asString();
+            d.codigoAgenciaFgts = e.field(cf::FGTS_Codigo_Agencia).asString();
+            d.agenciaFgts = e.field(cf::FGTS_Agencia).asString();
+            // O cadastro de empresas não guarda o endereço da agência: a linha fica para
+            // preencher à mão.
+            d.nome = func.field(cf::Nome).asString();
+            d.ctps = func.field(cf::Carteira_Profissional).asString();
+            d.serieCtps = func.field(cf::Serie_da_CTPS).asString();
+            d.ufCtps = func.field(cf::UF_da_CTPS).asString();
+            if (!func.field(cf::Data_da_opcao).isNull())
+                d.dataOpcao = func.field(cf::Data_da_opcao).asDate();
+            comum::MostrarPrevia(listas::DeclaracaoOpcaoFgts(d), comum::ContextoPrevia(), true, m_principal.get());
             return {};
         });
 }

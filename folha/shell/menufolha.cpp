@@ -224,6 +224,8 @@ MenuFolha construir()
     pergunta(m.a(u"Recibo de Pro-Labore (impressão em lote)", u"RecibodeProLaboreimpressoemlote1Click", nada,
                  u"TLoteQRProLab"),
              u"Digite o mês e o ano para impressão. Exemplo: ", true);
+    m.a(u"Recibo de Pagamento de Auto&nômo (RPA)", u"RecibodePagamentodeAutonmoRPA1Click", kEmpSel,
+        u"QRReciboAuton");
     m.fecha();
     m.abre(u"&G.P.S.");
     m.a(u"Impressão da GPS/INSS (Contrib. s/ Folha de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");
@@ -262,6 +264,9 @@ MenuFolha construir()
         kSel | P::Funcionario, u"TFormAvisoPrevio2");
     m.a(u"&Termo de Responsabilidade Salário Família", u"TermodeResponsabilidadeSalrioFamlia1Click",
         kSel | P::Funcionario, u"TFormTermSalFam");
+    m.a(u"Comunicado de expiração do direito ao salário família", u"SalrioFamliaComunicaodeTrmino1Click", nada,
+        u"QRComunicaSalFam");
+    m.a(u"Termo de &Opção F.G.T.S.", u"TermodeOpoFGTS1Click", kSel | P::Funcionario, u"TFormOptaFGTS");
     m.a(u"CTPS - Recibo de entrega e devolução", u"CTPSRecibodeentregaedevoluo1Click", kSel | P::Funcionario,
         u"TFrmRcboCtps");
     m.a(u"Contrato de Experiência", u"ContratodeExperincia1Click", kSel | P::Funcionario,

@@ -1,12 +1,18 @@
 // As cartas trabalhistas e os documentos do escritório pelo menu, como o usuário os
 // usa: cada item abre a sua janela, a advertência chega à visualização com os dados
-// da empresa e do empregado, e a janela dos documentos mostra as fontes atuais.
+// da empresa e do empregado, a janela dos documentos mostra as fontes atuais, o
+// comunicado do salário-família, o quadro de verbas por período e o recibo de
+// autônomo e a declaração de opção pelo FGTS chegam à visualização.
 #include "folha/integracao/programafolha.h"
 #include "programafolhateste.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "folha/cartas/janelas/tfrmcarta.h"
 #include "folha/documentos/janelas/tfrmword.h"
+#include "folha/dados/tests/arquivosteste.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
+#include "common/tabelas/nomearquivo.h"
 #include "platform/report/exports.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -46,7 +52,8 @@ TEST_F(CartasDocumentosTest, DestinosDasCartasEDosDocumentosTemJanela)
     for (const char *destino :
          {"TFrmWord", "TFormAdvertencia", "TFormAvisoPrevio1", "TFormAvisoPrevio2", "TFrmAvisoPrevio3",
           "TFormCartaDemissao", "TFrmReqAbonoPecuniario", "TFrmPreposto", "TFrmCartaAbandonoEmprego",
-          "TFrmConvocacaoHomologacaoResc", "TFrmSuspensaoFuncionario", "TContratoExperiencia", "TDadosPontoEletronico", "TFormTermSalFam", "TFrmRcboCtps", "TFrmAutzNmra", "TRelaQuick", "TRelaQuick4"})
+          "TFrmConvocacaoHomologacaoResc", "TFrmSuspensaoFuncionario", "TContratoExperiencia", "TDadosPontoEletronico", "TFormTermSalFam", "TFrmRcboCtps", "TFrmAutzNmra", "TRelaQuick", "TRelaQuick4",
+          "QRComunicaSalFam", "TFrmResumoVerbasPorPeriodo", "QRReciboAuton", "TFormOptaFGTS"})
         EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
 }
 
@@ -84,7 +91,7 @@ TEST_F(CartasDocumentosTest, ProvisaoPeloMenuChegaAVisualizacao)
         p->reject();
     });
     platform::ui::ScriptedDialogs dialogos;
-    dialogos.type(QStringLiteral("03/24"));
+    dialogos.type(QStringLiteral("07/10"));
     programa->principal().acaoDoComando(u"RelatrioparaContabMensaldaProvisode13Frias1Click")->trigger();
     const QString tudo = texto.join(u'\n');
     EXPECT_TRUE(tudo.contains(QStringLiteral("RELATÓRIO PARA CONTABILIZAÇÃO MENSAL DA PROVISÃO DE 13º SALÁRIO E FÉRIAS")))
@@ -108,6 +115,123 @@ TEST_F(CartasDocumentosTest, DocumentosDoEscritorioMostramAsFontesAtuais)
     ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(rotulos.contains(QStringLiteral("PADARIA MODELO LTDA"))) << rotulos.join(u'|').toStdString();
     EXPECT_TRUE(rotulos.contains(QStringLiteral("MARIA SOUZA"))) << rotulos.join(u'|').toStdString();
+}
+
+TEST_F(CartasDocumentosTest, ComunicadoDoSalarioFamiliaPeloMenu)
+{
+    folha::testes::GravarRegistro(sessao, programa->pastas().dados, QStringLiteral("DEPEN.DB"),
+                                  {{QString(folha::campos::Codigo_da_empresa_SemAcento), QStringLiteral("0001")},
+                                   {QString(folha::campos::Codigo_do_funcionario_SemAcento), QStringLiteral("0007")},
+                                   {QString(folha::campos::Nome), QStringLiteral("PEDRO SOUZA")},
+                                   {QString(folha::campos::Cota_SF), QVariant(true)},
+                                   {QString(folha::campos::Data_de_Nascimento), QVariant(QDate(1996, 7, 10))}});
+    QStringList texto;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+        for (const auto &pagina : p->documento().pages)
+            texto << platform::report::pageTextLines(pagina);
+        p->reject();
+    });
+    {
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::Yes).type(QStringLiteral("07/10"));
+        programa->principal().acaoDoComando(u"SalrioFamliaComunicaodeTrmino1Click")->trigger();
+        const QString tudo = texto.join(u'\n');
+        EXPECT_TRUE(tudo.contains(QStringLiteral("COMUNICADO DE EXPIRAÇÃO DO DIREITO À PERCEPÇÃO DO SALÁRIO FAMÍLIA")))
+            << dialogos.texts().join(u'|').toStdString();
+        EXPECT_TRUE(tudo.contains(QStringLiteral("PEDRO SOUZA")));
+        EXPECT_TRUE(tudo.contains(QStringLiteral("MARIA SOUZA")));
+        EXPECT_TRUE(tudo.contains(QStringLiteral("PADARIA MODELO LTDA")));
+    }
+    {
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::Yes).type(QStringLiteral("08/10"));
+        programa->principal().acaoDoComando(u"SalrioFamliaComunicaodeTrmino1Click")->trigger();
+        EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Nenhum comunicado a ser impresso neste mês.")))
+            << dialogos.texts().join(u'|').toStdString();
+    }
+}
+
+TEST_F(CartasDocumentosTest, ResumoDeVerbasPorPeriodoPeloMenu)
+{
+    const QString pasta = QDir(programa->pastas().dados).filePath(QStringLiteral("0001"));
+    const QString mensal = *common::tabelas::NomeArquivoEmpresa(QStringLiteral("Paga"), QStringLiteral("0001"));
+    folha::testes::GravarRegistro(sessao, pasta, mensal,
+                                  {{QString(folha::campos::Competencia_SemAcento), QStringLiteral("02/10")},
+                                   {QString(folha::campos::Codigo_do_funcionario_SemAcento), QStringLiteral("0007")},
+                                   {QString(folha::campos::Codigo_da_verba_SemAcento), QStringLiteral("001")},
+                                   {QString(folha::campos::Descricao_da_verba), QStringLiteral("SALARIO")},
+                                   {QString(folha::campos::Valor), QVariant(1500.0)}});
+    bool abriu = false;
+    QStringList texto;
+    whenModalShows<janelas::TFrmResumoVerbasPorPeriodo>([&](janelas::TFrmResumoVerbasPorPeriodo *janela) {
+        abriu = true;
+        janela->EditCompInicial()->setText(QStringLiteral("01/10"));
+        janela->EditCompFinal()->setText(QStringLiteral("12/10"));
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+            for (const auto &pagina : p->documento().pages)
+                texto << platform::report::pageTextLines(pagina);
+            p->reject();
+        });
+        janela->BotaoImprimir()->click();
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"ResumodeVerbasporPerodo1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    const QString tudo = texto.join(u'\n');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("RESUMO DE VERBAS POR PERÍODO"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("0007 - MARIA SOUZA")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("001-SALARIO (VEZAV)")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("1500,00")));
+}
+
+TEST_F(CartasDocumentosTest, ReciboDeAutonomoPeloMenu)
+{
+    folha::testes::GravarRegistro(sessao, programa->pastas().dados, QStringLiteral("FolhServ.DB"),
+                                  {{QString(folha::campos::Codigo_da_empresa_SemAcento), QStringLiteral("0001")},
+                                   {QString(folha::campos::Data), QVariant(QDate(2010, 3, 10))},
+                                   {QString(folha::campos::Competencia_SemAcento), QStringLiteral("03/10")},
+                                   {QString(folha::campos::CPF), QStringLiteral("111")},
+                                   {QString(folha::campos::Nome), QStringLiteral("JOSE PINTOR")},
+                                   {QString(folha::campos::Servicos), QVariant(800.0)},
+                                   {QString(folha::campos::Liquido_a_receber), QVariant(712.0)}});
+    QStringList texto;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+        for (const auto &pagina : p->documento().pages)
+            texto << platform::report::pageTextLines(pagina);
+        p->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.type(QStringLiteral("03/10"));
+    programa->principal().acaoDoComando(u"RecibodePagamentodeAutonmoRPA1Click")->trigger();
+    const QString tudo = texto.join(u'\n');
+    EXPECT_EQ(tudo.count(QStringLiteral("RECIBO DE PAGAMENTO DE")), 2) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(tudo.count(QStringLiteral("JOSE PINTOR")), 4);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Recebí de PADARIA MODELO LTDA")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("712,00")));
+}
+
+TEST_F(CartasDocumentosTest, OpcaoFgtsPeloMenuParaOEmpregadoEscolhido)
+{
+    bool pesquisou = false;
+    QStringList texto;
+    whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
+        pesquisou = true;
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+            for (const auto &pagina : p->documento().pages)
+                texto << platform::report::pageTextLines(pagina);
+            p->reject();
+        });
+        pesquisa->accept();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"TermodeOpoFGTS1Click")->trigger();
+    ASSERT_TRUE(pesquisou) << dialogos.texts().join(u'|').toStdString();
+    const QString tudo = texto.join(u'\n');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Declaração de Opção para Fundo de Garantia do Tempo de Serviço")))
+        << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("MARIA SOUZA")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("PADARIA MODELO LTDA")));
 }
 
 } // namespace
