@@ -1,0 +1,199 @@
+// A DAMEF: o mês de uma pequena empresa comparado com a declaração de referência
+// (dados/damef_mes.txt), os grupos de CFOP caso a caso, os CFOPs malformados
+// listados, a conferência do período e os totais recalculados.
+#include "fiscal/damef/damef.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace fiscal::damef {
+namespace {
+
+Currency R(double v) { return Currency::fromDouble(v); }
+
+LinhaLivroDamef linha(const char *cfop, double contabil, double base = 0, double icms = 0, double isentas = 0,
+                      double outras = 0, double impFonte = 0)
+{
+    return {QString::fromLatin1(cfop), R(contabil), R(base), R(icms), R(isentas), R(outras), R(impFonte)};
+}
+
+QString lerReferencia(const char *nome)
+{
+    QFile f(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/damef/tests/dados/")
+            + QString::fromLatin1(nome));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+    return QString::fromUtf8(f.readAll());
+}
+
+TEST(Damef, MesDaEmpresaIgualAReferencia)
+{
+    const std::vector<LinhaLivroDamef> entradas = {
+        linha("1102", 1000.00, 1000.00, 180.00),
+        linha("2102", 500.00, 500.00, 60.00, 0, 0, 25.50),
+        linha("1406", 3000.00, 0, 0, 3000.00),
+        linha("1252", 200.00, 200.00, 36.00),
+        linha("1556", 80.00, 0, 0, 0, 80.00),
+        linha("3102", 700.00, 700.00, 126.00),
+    };
+    const std::vector<LinhaLivroDamef> saidas = {
+        linha("5102", 2500.00, 2500.00, 450.00),
+        linha("6102", 1200.00, 1200.00, 144.00),
+        linha("5202", 150.00, 150.00, 27.00),
+        linha("5922", 400.00, 0, 0, 400.00),
+        linha("7101", 900.00, 0, 0, 900.00),
+        linha("5405", 300.00, 0, 0, 0, 300.00, 12.00),
+    };
+    const std::map<QString, QString> contas = {{QStringLiteral("DO_Prolabore"), QStringLiteral("301.001-1")},
+                                               {QStringLiteral("DO_Salarios"), QStringLiteral("301.002-0")},
+                                               {QStringLiteral("DO_Alugueis"), QStringLiteral("301.010-0")},
+                                               {QStringLiteral("DO_Outras"), QStringLiteral("399.999-9")}};
+    const std::map<QString, Currency> saldos = {{QStringLiteral("301.001-1"), R(1500.00)},
+                                                {QStringLiteral("301.002-0"), R(3200.00)},
+                                                {QStringLiteral("301.010-0"), R(800.00)}};
+    const DeclaracaoDamef d = GerarDamef(entradas, saidas, contas, saldos);
+    EXPECT_EQ(TextoDamef(d), lerReferencia("damef_mes.txt"));
+    EXPECT_TRUE(d.problemas.isEmpty()) << d.problemas.join(QLatin1Char('\n')).toStdString();
+}
+
+struct CasoCfop {
+    const char *cfop;
+    bool saida;
+    std::vector<const char *> campos;   ///< campos de movimento e de exclusão que recebem o valor
+};
+
+TEST(Damef, CadaCfopSomaNoSeuGrupo)
+{
+    const CasoCfop casos[] = {
+        {"1406", false, {"DAMEF_E.IntVlrContabil_Outros", "DAMEF_T.Entr_Ativo"}},
+        {"1252", false, {"DAMEF_E.IntVlrContabil_Energia", "DAMEF_T.Entr_EnergiaComunic"}},
+        {"1351", false, {"DAMEF_E.IntVlrContabil_Transp", "DAMEF_T.Entr_SubContr"}},
+        {"2917", false, {"DAMEF_E.ForaVlrContabil_Outros", "DAMEF_T.Entr_RemessaConsigDep"}},
+        {"5116", true, {"DAMEF_S.IntVlrContabil_Vendas", "DAMEF_T.Said_EntregaFutura"}},
+        {"5666", true, {"DAMEF_S.IntVlrContabil_Transf", "DAMEF_T.Said_SimplesRemessa"}},
+        {"6120", true, {"DAMEF_S.ForaVlrContabil_Vendas"}},
+        // energia para o exterior: só no grupo do exterior, uma vez no total geral
+        {"7251", true, {"DAMEF_S.ExtVlrContabil_Energia"}},
+        {" 1102 ", false, {"DAMEF_E.IntVlrContabil_Compras"}},
+        {"9999", false, {}},
+    };
+    for (const CasoCfop &c : casos) {
+        std::vector<LinhaLivroDamef> livro = {linha(c.cfop, 10.00)};
+        const DeclaracaoDamef d = c.saida ? GerarDamef({}, livro, {}, {}) : GerarDamef(livro, {}, {}, {});
+        const DeclaracaoDamef zero = GerarDamef({}, {}, {}, {});
+        const QStringList antes = TextoDamef(zero).split(QLatin1Char('\n'));
+        const QStringList depois = TextoDamef(d).split(QLatin1Char('\n'));
+        QStringList mudaram;
+        for (qsizetype i = 0; i < depois.size(); ++i)
+            if (depois[i] != antes[i] && !depois[i].contains(QLatin1String("Total"))
+                && !depois[i].contains(QLatin1String("OP_")) && !depois[i].contains(QLatin1String("VAF"))
+                && !depois[i].contains(QLatin1String("Excl_")))
+                mudaram << depois[i].section(QLatin1Char('='), 0, 0);
+        QStringList esperados;
+        for (const char *campo : c.campos)
+            esperados << QString::fromLatin1(campo);
+        EXPECT_EQ(mudaram, esperados) << c.cfop;
+        const char *geral = c.saida ? "GeralVlrContabil_Total" : "GeralVlrContabil_Total";
+        const auto &mov = c.saida ? d.saidas : d.entradas;
+        EXPECT_EQ(mov.at(QString::fromLatin1(geral)), c.campos.empty() ? Currency() : R(10.00)) << c.cfop;
+    }
+}
+
+TEST(Damef, CfopMalformadoNaoEntraEFicaListado)
+{
+    for (const char *cfop : {"110", "", "1.102", "11020", "51O2"}) {
+        const DeclaracaoDamef d = GerarDamef({linha(cfop, 10.00, 0, 0, 0, 0, 2.00)}, {}, {}, {});
+        EXPECT_EQ(d.entradas.at(QStringLiteral("GeralVlrContabil_Total")), Currency()) << cfop;
+        ASSERT_EQ(d.problemas.size(), 1) << cfop;
+        EXPECT_EQ(d.problemas.front(),
+                  QStringLiteral("CFOP inválido no livro de entradas: \"%1\"").arg(QString::fromLatin1(cfop)));
+        // a parcela retida por substituição não depende do CFOP
+        EXPECT_EQ(d.totais.at(QStringLiteral("Entr_ParcelaIcms")), R(2.00)) << cfop;
+    }
+}
+
+TEST(Damef, ParcelaRetidaSoQuandoPositiva)
+{
+    const DeclaracaoDamef d = GerarDamef({linha("1102", 1, 0, 0, 0, 0, 0), linha("1102", 1, 0, 0, 0, 0, -3.00)},
+                                         {linha("5102", 1, 0, 0, 0, 0, 4.00)}, {}, {});
+    EXPECT_EQ(d.totais.at(QStringLiteral("Entr_ParcelaIcms")), Currency());
+    EXPECT_EQ(d.totais.at(QStringLiteral("Said_ParcelaIcms")), R(4.00));
+    EXPECT_EQ(d.totais.at(QStringLiteral("Said_Total")), R(4.00));
+    EXPECT_EQ(d.totais.at(QStringLiteral("Excl_Said")), R(4.00));
+}
+
+TEST(Damef, MesmaContaEmDuasDespesasEContaAusente)
+{
+    const std::map<QString, QString> contas = {{QStringLiteral("DO_Agua"), QStringLiteral("1")},
+                                               {QStringLiteral("DO_Fretes"), QStringLiteral("1")},
+                                               {QStringLiteral("DO_Seguros"), QStringLiteral("2")},
+                                               {QStringLiteral("DO_Outras"), QString()}};
+    const DeclaracaoDamef d = GerarDamef({}, {}, contas, {{QStringLiteral("1"), R(7.50)}, {QString(), R(99)}});
+    EXPECT_EQ(d.totais.at(QStringLiteral("DO_Agua")), R(7.50));
+    EXPECT_EQ(d.totais.at(QStringLiteral("DO_Fretes")), R(7.50));
+    EXPECT_EQ(d.totais.at(QStringLiteral("DO_Seguros")), Currency());
+    EXPECT_EQ(d.totais.at(QStringLiteral("DO_Outras")), Currency());
+    EXPECT_EQ(d.totais.at(QStringLiteral("DO_Total")), R(15.00));
+}
+
+TEST(Damef, TotaisRecalculadosComValoresDigitados)
+{
+    DeclaracaoDamef d = GerarDamef({linha("1102", 100)}, {linha("5102", 250)}, {}, {});
+    d.entradas[QStringLiteral("ExtVlrContabil_Transf")] = R(30);
+    d.totais[QStringLiteral("Entr_ParcelaIPI")] = R(5);
+    d.totais[QStringLiteral("VAF_OutrasEntradas")] = R(40);
+    d.totais[QStringLiteral("OP_E_Autuacoes")] = R(9);
+    RecalcularTotais(d);
+    EXPECT_EQ(d.entradas.at(QStringLiteral("ExtVlrContabil_Total")), R(30));
+    EXPECT_EQ(d.entradas.at(QStringLiteral("GeralVlrContabil_Total")), R(130));
+    EXPECT_EQ(d.totais.at(QStringLiteral("OP_E_VlrContabil")), R(130));
+    EXPECT_EQ(d.totais.at(QStringLiteral("Entr_Total")), R(5));
+    EXPECT_EQ(d.totais.at(QStringLiteral("VAF_VAF")), R(120));
+    EXPECT_EQ(d.totais.at(QStringLiteral("VAFTot_VAF")), R(120));
+    EXPECT_EQ(d.totais.at(QStringLiteral("VAF_OutrasEntradas")), R(40));
+    EXPECT_EQ(d.totais.at(QStringLiteral("OP_E_Autuacoes")), R(9));
+    // uma nova geração zera o que foi digitado
+    const DeclaracaoDamef nova = GerarDamef({linha("1102", 100)}, {linha("5102", 250)}, {}, {});
+    EXPECT_EQ(nova.totais.at(QStringLiteral("VAF_OutrasEntradas")), Currency());
+    EXPECT_EQ(nova.entradas.at(QStringLiteral("GeralVlrContabil_Total")), R(100));
+}
+
+TEST(Damef, PeriodoConferido)
+{
+    struct Caso {
+        const char *de, *ate, *mensagem;
+    } casos[] = {
+        {"01/01/2026", "31/12/2026", ""},
+        {"31/12/2026", "01/01/2026", ""},
+        {"32/01/2026", "31/01/2026", "Data inicial inválida."},
+        {"01/01/2026", "", "Data final inválida."},
+        {"01/01/2025", "31/01/2025", "Ano da data inicial é diferente do Exercício Atual."},
+        {"01/12/2026", "31/01/2027", "Ano da data final é diferente do Exercício Atual."},
+    };
+    for (const Caso &c : casos) {
+        const auto r = ConferirPeriodoDamef(QString::fromLatin1(c.de), QString::fromLatin1(c.ate), 2026);
+        if (*c.mensagem == 0)
+            EXPECT_TRUE(r.ok()) << c.de;
+        else {
+            ASSERT_FALSE(r.ok()) << c.de;
+            EXPECT_EQ(r.error().message, QString::fromUtf8(c.mensagem));
+        }
+    }
+}
+
+TEST(Damef, CamposNaOrdemDasTabelas)
+{
+    const QStringList e = CamposMovimentoDamef(false);
+    ASSERT_EQ(e.size(), 100);
+    EXPECT_EQ(e.mid(0, 5), (QStringList{QStringLiteral("IntVlrContabil_Compras"), QStringLiteral("IntVlrBCIcms_Compras"),
+                                        QStringLiteral("IntVlrIcms_Compras"), QStringLiteral("IntVlrOutras_Compras"),
+                                        QStringLiteral("IntVlrContabil_Transf")}));
+    EXPECT_EQ(CamposMovimentoDamef(true).front(), QStringLiteral("IntVlrContabil_Vendas"));
+    EXPECT_EQ(e.back(), QStringLiteral("GeralVlrOutras_Total"));
+    const QStringList t = CamposTotaisDamef();
+    EXPECT_EQ(t.size(), 16 + 10 + 2 + 4 + 15 + 15 + 4);
+    EXPECT_EQ(t.back(), QStringLiteral("VAFTot_VAF"));
+}
+
+} // namespace
+} // namespace fiscal::damef
