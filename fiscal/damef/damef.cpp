@@ -1,5 +1,10 @@
 #include "fiscal/damef/damef.h"
 
+#include "common/tabelas/nomearquivo.h"
+#include "fiscal/declaracoes/leituratabelas.h"
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/table.h"
+
 #include <QRegularExpression>
 
 #include <set>
@@ -275,6 +280,35 @@ DeclaracaoDamef GerarDamef(const std::vector<LinhaLivroDamef> &entradas, const s
     }
     RecalcularTotais(d);
     return d;
+}
+
+platform::Result<std::vector<LinhaLivroDamef>> LerLivroDamef(platform::db::Session *sessao,
+                                                             const QString &pastaExercicio, const QString &prefixo,
+                                                             const QString &codigoEmpresa, const QDate &de,
+                                                             const QDate &ate)
+{
+    namespace C = fiscal::campos;
+    const auto nome = common::tabelas::NomeArquivoEmpresa(prefixo, codigoEmpresa);
+    if (!nome)
+        return nome.error();
+    platform::db::Table t(sessao);
+    if (const auto s = t.setIndexName(QStringLiteral("DATA INDEX")); !s)
+        return s.error();
+    if (const auto s = declaracoes::AbrirTabelaFonte(t, pastaExercicio, *nome); !s)
+        return s.error();
+    std::vector<LinhaLivroDamef> linhas;
+    const auto lidas = declaracoes::PercorrerAteOFim(t, [&] {
+        const QDate data = t.field(C::Data).asDate();
+        if (data < de || data > ate)
+            return;
+        linhas.push_back({t.field(C::CFOP).asString(), t.field(C::Valor_Contabil).asCurrency(),
+                          t.field(C::Base_de_Calculo_do_ICMS).asCurrency(), t.field(C::ICMS).asCurrency(),
+                          t.field(C::Isento_de_ICMS).asCurrency(), t.field(C::Outras_ICMS).asCurrency(),
+                          t.field(C::IMPFONTE).asCurrency()});
+    });
+    if (!lidas)
+        return lidas.error();
+    return linhas;
 }
 
 void RecalcularTotais(DeclaracaoDamef &d)

@@ -18,6 +18,10 @@
 #include <map>
 #include <vector>
 
+namespace platform::db {
+class Session;
+}
+
 namespace fiscal::damef {
 
 using platform::text::Currency;
@@ -57,6 +61,14 @@ DeclaracaoDamef DeclaracaoZerada();
 DeclaracaoDamef GerarDamef(const std::vector<LinhaLivroDamef> &entradas, const std::vector<LinhaLivroDamef> &saidas,
                            const std::map<QString, QString> &contasDespesa,
                            const std::map<QString, Currency> &saldosContas);
+
+/// Lê o livro da empresa na pasta do exercício ("Entr" ou "Said" seguido do código
+/// da empresa), em ordem de data, só as linhas com data de `de` a `ate` inclusive.
+/// Falha quando o livro não abre, nomeando-o.
+platform::Result<std::vector<LinhaLivroDamef>> LerLivroDamef(platform::db::Session *sessao,
+                                                             const QString &pastaExercicio, const QString &prefixo,
+                                                             const QString &codigoEmpresa, const QDate &de,
+                                                             const QDate &ate);
 
 /// Recalcula todos os totais das três tabelas a partir das suas partes.
 void RecalcularTotais(DeclaracaoDamef &declaracao);

@@ -3,6 +3,10 @@
 // listados, a conferência do período e os totais recalculados.
 #include "fiscal/damef/damef.h"
 
+#include "common/tabelas/nomearquivo.h"
+#include "fiscal/declaracoes/tests/tabelasteste.h"
+#include "fiscal/tabelas/campos.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -193,6 +197,56 @@ TEST(Damef, CamposNaOrdemDasTabelas)
     const QStringList t = CamposTotaisDamef();
     EXPECT_EQ(t.size(), 16 + 10 + 2 + 4 + 15 + 15 + 4);
     EXPECT_EQ(t.back(), QStringLiteral("VAFTot_VAF"));
+}
+
+class LivroDamefTest : public declaracoes::testes::TabelasTeste {
+protected:
+    void SetUp() override
+    {
+        criar("ENTR.DB", *common::tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), QStringLiteral("0001")));
+    }
+
+    void entrada(const QDate &data, const char *cfop, double contabil, double impFonte = 0)
+    {
+        namespace C = fiscal::campos;
+        incluir(QStringLiteral("ENTR0001.DB"), {{C::Data, data},
+                                                {C::CFOP, QString::fromLatin1(cfop)},
+                                                {C::Valor_Contabil, contabil},
+                                                {C::Base_de_Calculo_do_ICMS, contabil},
+                                                {C::ICMS, contabil * 0.18},
+                                                {C::Isento_de_ICMS, 0.0},
+                                                {C::Outras_ICMS, 0.0},
+                                                {C::IMPFONTE, impFonte}});
+    }
+};
+
+TEST_F(LivroDamefTest, SoAsLinhasDoPeriodoEmOrdemDeData)
+{
+    entrada(QDate(2026, 3, 10), "1102", 300.00);
+    entrada(QDate(2026, 2, 28), "1102", 999.00);   // antes do período
+    entrada(QDate(2026, 3, 1), "2102", 100.00, 4.50);
+    entrada(QDate(2026, 3, 31), "1406", 50.00);
+    entrada(QDate(2026, 4, 1), "1102", 777.00);    // depois do período
+    const auto livro = LerLivroDamef(&sessao, pasta.path(), QStringLiteral("Entr"), QStringLiteral("0001"),
+                                     QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_TRUE(livro.ok()) << livro.error().text().toStdString();
+    ASSERT_EQ(livro->size(), 3u);
+    EXPECT_EQ((*livro)[0].cfop, QStringLiteral("2102"));
+    EXPECT_EQ((*livro)[0].impFonte, R(4.50));
+    EXPECT_EQ((*livro)[1].valorContabil, R(300.00));
+    EXPECT_EQ((*livro)[1].icms, R(54.00));
+    EXPECT_EQ((*livro)[2].cfop, QStringLiteral("1406"));
+    const DeclaracaoDamef d = GerarDamef(*livro, {}, {}, {});
+    EXPECT_EQ(d.entradas.at(QStringLiteral("GeralVlrContabil_Total")), R(450.00));
+    EXPECT_EQ(d.totais.at(QStringLiteral("Entr_Ativo")), R(50.00));
+}
+
+TEST_F(LivroDamefTest, LivroInexistenteFalhaSemLinhas)
+{
+    const auto livro = LerLivroDamef(&sessao, pasta.path(), QStringLiteral("Said"), QStringLiteral("0001"),
+                                     QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_FALSE(livro.ok());
+    EXPECT_FALSE(livro.error().text().isEmpty());
 }
 
 } // namespace
