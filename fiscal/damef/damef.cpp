@@ -311,6 +311,87 @@ platform::Result<std::vector<LinhaLivroDamef>> LerLivroDamef(platform::db::Sessi
     return linhas;
 }
 
+namespace {
+
+struct TabelaDamef {
+    const char *arquivo;
+    QStringList campos;
+    std::map<QString, Currency> DeclaracaoDamef::*valores;
+};
+
+std::vector<TabelaDamef> tabelasDamef()
+{
+    return {{"DAMEF_E.DB", CamposMovimentoDamef(false), &DeclaracaoDamef::entradas},
+            {"DAMEF_S.DB", CamposMovimentoDamef(true), &DeclaracaoDamef::saidas},
+            {"DAMEF_T.DB", CamposTotaisDamef(), &DeclaracaoDamef::totais}};
+}
+
+platform::Status abrirDamef(platform::db::Table &t, const QString &pastaDados, const char *arquivo)
+{
+    t.setDatabaseName(pastaDados);
+    t.setTableName(QString::fromLatin1(arquivo));
+    return t.open();
+}
+
+} // namespace
+
+platform::Status GravarDamef(platform::db::Session *sessao, const QString &pastaDados, const EmpresaDamef &empresa,
+                             const QDate &de, const QDate &ate, const DeclaracaoDamef &declaracao)
+{
+    namespace C = fiscal::campos;
+    for (const TabelaDamef &tabela : tabelasDamef()) {
+        platform::db::Table t(sessao);
+        if (const auto s = abrirDamef(t, pastaDados, tabela.arquivo); !s)
+            return s;
+        const auto achou = t.findKey({empresa.codigo, de, ate});
+        if (!achou)
+            return achou.error();
+        if (const auto s = *achou ? t.edit() : t.append(); !s)
+            return s;
+        bool ok = t.field(C::CodgEmpr).setValue(empresa.codigo) && t.field(C::PeriodoDtInic).setValue(de)
+                  && t.field(C::PeriodoDtFinl).setValue(ate) && t.field(C::RazaoSocial).setValue(empresa.razaoSocial)
+                  && t.field(C::CNPJ).setValue(empresa.cnpj) && t.field(C::InscEstd).setValue(empresa.inscricaoEstadual);
+        const auto &valores = declaracao.*(tabela.valores);
+        for (const QString &campo : tabela.campos) {
+            if (!ok)
+                break;
+            const auto v = valores.find(campo);
+            ok = t.field(campo).setValue((v == valores.end() ? Currency() : v->second).toDouble());
+        }
+        if (!ok) {
+            (void)t.cancel();
+            return makeError(QStringLiteral("Não foi possível preencher a linha da declaração."),
+                             QString::fromLatin1(tabela.arquivo));
+        }
+        if (const auto s = t.post(); !s) {
+            (void)t.cancel();
+            return s;
+        }
+    }
+    return {};
+}
+
+platform::Result<std::optional<DeclaracaoDamef>> LerDamef(platform::db::Session *sessao, const QString &pastaDados,
+                                                          const QString &codigoEmpresa, const QDate &de,
+                                                          const QDate &ate)
+{
+    DeclaracaoDamef d;
+    for (const TabelaDamef &tabela : tabelasDamef()) {
+        platform::db::Table t(sessao);
+        if (const auto s = abrirDamef(t, pastaDados, tabela.arquivo); !s)
+            return s.error();
+        const auto achou = t.findKey({codigoEmpresa, de, ate});
+        if (!achou)
+            return achou.error();
+        if (!*achou)
+            return std::optional<DeclaracaoDamef>();
+        auto &valores = d.*(tabela.valores);
+        for (const QString &campo : tabela.campos)
+            valores[campo] = t.field(campo).asCurrency();
+    }
+    return std::optional<DeclaracaoDamef>(std::move(d));
+}
+
 void RecalcularTotais(DeclaracaoDamef &d)
 {
     totalizarMovimento(d.entradas, false);

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -69,6 +70,23 @@ platform::Result<std::vector<LinhaLivroDamef>> LerLivroDamef(platform::db::Sessi
                                                              const QString &pastaExercicio, const QString &prefixo,
                                                              const QString &codigoEmpresa, const QDate &de,
                                                              const QDate &ate);
+
+/// A empresa como as linhas da declaração a identificam.
+struct EmpresaDamef {
+    QString codigo, razaoSocial, cnpj, inscricaoEstadual;
+};
+
+/// Grava as linhas de DAMEF_E, DAMEF_S e DAMEF_T da empresa na pasta de dados, cada
+/// uma achada pela chave da empresa e do período `de`..`ate` (ou incluída quando
+/// o período ainda não tem linha): a declaração de um período nunca cai na linha de
+/// outro. Uma linha que não grava tem a edição desfeita e a falha é devolvida.
+platform::Status GravarDamef(platform::db::Session *sessao, const QString &pastaDados, const EmpresaDamef &empresa,
+                             const QDate &de, const QDate &ate, const DeclaracaoDamef &declaracao);
+
+/// A declaração gravada da empresa e do período, ou nada quando não há linha.
+platform::Result<std::optional<DeclaracaoDamef>> LerDamef(platform::db::Session *sessao, const QString &pastaDados,
+                                                          const QString &codigoEmpresa, const QDate &de,
+                                                          const QDate &ate);
 
 /// Recalcula todos os totais das três tabelas a partir das suas partes.
 void RecalcularTotais(DeclaracaoDamef &declaracao);

@@ -249,5 +249,56 @@ TEST_F(LivroDamefTest, LivroInexistenteFalhaSemLinhas)
     EXPECT_FALSE(livro.error().text().isEmpty());
 }
 
+class GravacaoDamefTest : public declaracoes::testes::TabelasTeste {
+protected:
+    void SetUp() override
+    {
+        for (const char *t : {"DAMEF_E.DB", "DAMEF_S.DB", "DAMEF_T.DB"})
+            criar(t, QString::fromLatin1(t));
+    }
+    const EmpresaDamef empresa{QStringLiteral("0001"), QStringLiteral("Padaria São João Ltda."),
+                               QStringLiteral("12.345.678/0001-95"), QStringLiteral("062.123456.00-12")};
+};
+
+TEST_F(GravacaoDamefTest, CadaPeriodoNaSuaLinha)
+{
+    const QDate jan1(2026, 1, 1), jan31(2026, 1, 31), fev1(2026, 2, 1), fev28(2026, 2, 28);
+    const DeclaracaoDamef janeiro = GerarDamef({linha("1102", 100)}, {linha("5102", 300)}, {}, {});
+    const DeclaracaoDamef fevereiro = GerarDamef({linha("1102", 40)}, {}, {}, {});
+    ASSERT_TRUE(GravarDamef(&sessao, pasta.path(), empresa, jan1, jan31, janeiro).ok());
+    ASSERT_TRUE(GravarDamef(&sessao, pasta.path(), empresa, fev1, fev28, fevereiro).ok());
+    // gerar janeiro de novo substitui a linha de janeiro e não toca a de fevereiro
+    const DeclaracaoDamef janeiro2 = GerarDamef({linha("1102", 120)}, {linha("5102", 300)}, {}, {});
+    ASSERT_TRUE(GravarDamef(&sessao, pasta.path(), empresa, jan1, jan31, janeiro2).ok());
+
+    const auto jan = LerDamef(&sessao, pasta.path(), QStringLiteral("0001"), jan1, jan31);
+    ASSERT_TRUE(jan.ok() && jan->has_value());
+    EXPECT_EQ(TextoDamef(**jan), TextoDamef(janeiro2));
+    const auto fev = LerDamef(&sessao, pasta.path(), QStringLiteral("0001"), fev1, fev28);
+    ASSERT_TRUE(fev.ok() && fev->has_value());
+    EXPECT_EQ(TextoDamef(**fev), TextoDamef(fevereiro));
+    const auto mar = LerDamef(&sessao, pasta.path(), QStringLiteral("0001"), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_TRUE(mar.ok());
+    EXPECT_FALSE(mar->has_value());
+
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pasta.path());
+    t.setTableName(QStringLiteral("DAMEF_T.DB"));
+    ASSERT_TRUE(t.open().ok());
+    EXPECT_EQ(t.recordCount(), 2);
+    ASSERT_TRUE(t.findKey({QStringLiteral("0001"), jan1, jan31}).valueOr(false));
+    EXPECT_EQ(t.field(fiscal::campos::RazaoSocial).asString(), empresa.razaoSocial);
+    EXPECT_EQ(t.field(fiscal::campos::InscEstd).asString(), empresa.inscricaoEstadual);
+}
+
+TEST_F(GravacaoDamefTest, SemAsTabelasFalhaComMensagem)
+{
+    QTemporaryDir vazia;
+    const auto s = GravarDamef(&sessao, vazia.path(), empresa, QDate(2026, 1, 1), QDate(2026, 1, 31),
+                               DeclaracaoZerada());
+    ASSERT_FALSE(s.ok());
+    EXPECT_FALSE(s.error().text().isEmpty());
+}
+
 } // namespace
 } // namespace fiscal::damef
