@@ -311,6 +311,30 @@ platform::Result<std::vector<LinhaLivroDamef>> LerLivroDamef(platform::db::Sessi
     return linhas;
 }
 
+platform::Result<std::map<QString, Currency>> SaidasCaixaPorConta(platform::db::Session *sessao,
+                                                                  const QString &pastaExercicio,
+                                                                  const QString &codigoEmpresa, const QDate &de,
+                                                                  const QDate &ate)
+{
+    namespace C = fiscal::campos;
+    const auto nome = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Caix"), codigoEmpresa);
+    if (!nome)
+        return nome.error();
+    platform::db::Table t(sessao);
+    if (const auto s = declaracoes::AbrirTabelaFonte(t, pastaExercicio, *nome); !s)
+        return s.error();
+    std::map<QString, Currency> saldos;
+    const auto lidas = declaracoes::PercorrerAteOFim(t, [&] {
+        const QDate data = t.field(C::Data).asDate();
+        if (data < de || data > ate)
+            return;
+        saldos[t.field(C::Diario_Conta_Debitada).asString().trimmed()] += t.field(C::Saida).asCurrency();
+    });
+    if (!lidas)
+        return lidas.error();
+    return saldos;
+}
+
 namespace {
 
 struct TabelaDamef {

@@ -71,6 +71,14 @@ platform::Result<std::vector<LinhaLivroDamef>> LerLivroDamef(platform::db::Sessi
                                                              const QString &codigoEmpresa, const QDate &de,
                                                              const QDate &ate);
 
+/// As saídas do livro caixa da empresa ("Caix" e o código, na pasta do exercício)
+/// com data de `de` a `ate`, somadas por conta debitada: a fonte das despesas
+/// operacionais quando a configuração pede o livro caixa com conta ("X").
+platform::Result<std::map<QString, Currency>> SaidasCaixaPorConta(platform::db::Session *sessao,
+                                                                  const QString &pastaExercicio,
+                                                                  const QString &codigoEmpresa, const QDate &de,
+                                                                  const QDate &ate);
+
 /// A empresa como as linhas da declaração a identificam.
 struct EmpresaDamef {
     QString codigo, razaoSocial, cnpj, inscricaoEstadual;

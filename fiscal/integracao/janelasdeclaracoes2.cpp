@@ -170,7 +170,12 @@ dfcpr::janelas::ServicosDfcGi servicosDfcGi(const QPointer<janelas::TEFPrinc> &j
 
 // A configuração da DAMEF da empresa (DAMEF_C): a linha é incluída quando a empresa
 // ainda não tem uma, com a fonte das despesas pela opção pelo Simples.
-platform::Result<std::map<QString, QString>> configuracaoDamef(ModulosFiscais &dados, damef::janelas::ServicosDamef *s,
+struct ConfiguracaoDamef {
+    QString contabCaixa;                    ///< "C" contabilidade, "X" livro caixa com conta
+    std::map<QString, QString> contas;      ///< campo DO_ -> conta
+};
+
+platform::Result<ConfiguracaoDamef> configuracaoDamef(ModulosFiscais &dados, damef::janelas::ServicosDamef *s,
                                                                const QDate *de, const QDate *ate)
 {
     namespace C = fiscal::campos;
@@ -209,10 +214,11 @@ platform::Result<std::map<QString, QString>> configuracaoDamef(ModulosFiscais &d
         s->inicial = t.field(C::PeriodoDtInic).asDate();
         s->final = t.field(C::PeriodoDtFinl).asDate();
     }
-    std::map<QString, QString> contas;
+    ConfiguracaoDamef c;
+    c.contabCaixa = t.field(C::ContabCaixa).asString();
     for (const QString &campo : damef::CamposDespesasDamef())
-        contas[campo] = t.field(campo).asString().trimmed();
-    return contas;
+        c.contas[campo] = t.field(campo).asString().trimmed();
+    return c;
 }
 
 damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
@@ -244,10 +250,17 @@ damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &j
             damef::LerLivroDamef(sessao, dados.pastas().exercicio, QStringLiteral("Said"), empresa.codigo, de, ate);
         if (!saidas)
             return saidas.error();
-        const auto contas = configuracaoDamef(dados, nullptr, &de, &ate);
-        if (!contas)
-            return contas.error();
-        damef::DeclaracaoDamef d = damef::GerarDamef(*entradas, *saidas, *contas, {});
+        const auto config = configuracaoDamef(dados, nullptr, &de, &ate);
+        if (!config)
+            return config.error();
+        std::map<QString, platform::text::Currency> saldos;
+        if (config->contabCaixa == u"X") {
+            const auto caixa = damef::SaidasCaixaPorConta(sessao, dados.pastas().exercicio, empresa.codigo, de, ate);
+            if (!caixa)
+                return caixa.error();
+            saldos = *caixa;
+        }
+        damef::DeclaracaoDamef d = damef::GerarDamef(*entradas, *saidas, config->contas, saldos);
         if (const auto r = damef::GravarDamef(sessao, dados.pastas().dados, empresa, de, ate, d); !r)
             return r.error();
         return d;

@@ -249,6 +249,30 @@ TEST_F(LivroDamefTest, LivroInexistenteFalhaSemLinhas)
     EXPECT_FALSE(livro.error().text().isEmpty());
 }
 
+TEST_F(LivroDamefTest, DespesasDoCaixaSoPelasSaidasDoPeriodo)
+{
+    namespace C = fiscal::campos;
+    criar("CAIX.DB", *common::tabelas::NomeArquivoEmpresa(QStringLiteral("Caix"), QStringLiteral("0001")));
+    const auto caixa = [this](const QDate &data, const char *conta, double entrada, double saida) {
+        incluir(QStringLiteral("CAIX0001.DB"), {{C::Data, data},
+                                                {C::Diario_Conta_Debitada, QString::fromLatin1(conta)},
+                                                {C::Entrada, entrada},
+                                                {C::Saida, saida}});
+    };
+    caixa(QDate(2026, 3, 2), "10", 0, 120.00);
+    caixa(QDate(2026, 3, 20), "10", 500.00, 30.00);   // a entrada não conta
+    caixa(QDate(2026, 4, 2), "10", 0, 900.00);        // fora do período
+    caixa(QDate(2026, 3, 5), "20", 0, 45.00);
+    const auto saldos = SaidasCaixaPorConta(&sessao, pasta.path(), QStringLiteral("0001"), QDate(2026, 3, 1),
+                                            QDate(2026, 3, 31));
+    ASSERT_TRUE(saldos.ok()) << saldos.error().text().toStdString();
+    EXPECT_EQ(saldos->at(QStringLiteral("10")), R(150.00));
+    EXPECT_EQ(saldos->at(QStringLiteral("20")), R(45.00));
+    const DeclaracaoDamef d = GerarDamef({}, {}, {{QStringLiteral("DO_Fretes"), QStringLiteral("10")}}, *saldos);
+    EXPECT_EQ(d.totais.at(QStringLiteral("DO_Fretes")), R(150.00));
+    EXPECT_EQ(d.totais.at(QStringLiteral("DO_Total")), R(150.00));
+}
+
 class GravacaoDamefTest : public declaracoes::testes::TabelasTeste {
 protected:
     void SetUp() override
