@@ -3,10 +3,13 @@
 #include "common/tabelas/nomearquivo.h"
 #include "fiscal/declaracoes/leituratabelas.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/db/session.h"
 #include "platform/db/table.h"
+#include "platform/db/transactiongroup.h"
 
 #include <QRegularExpression>
 
+#include <memory>
 #include <set>
 
 namespace fiscal::damef {
@@ -363,10 +366,25 @@ platform::Status GravarDamef(platform::db::Session *sessao, const QString &pasta
                              const QDate &de, const QDate &ate, const DeclaracaoDamef &declaracao)
 {
     namespace C = fiscal::campos;
-    for (const TabelaDamef &tabela : tabelasDamef()) {
-        platform::db::Table t(sessao);
-        if (const auto s = abrirDamef(t, pastaDados, tabela.arquivo); !s)
+    // As três linhas são gravadas juntas ou nenhuma: as tabelas abrem todas antes de
+    // qualquer escrita, e uma transação sobre os três arquivos só confirma no fim.
+    const std::vector<TabelaDamef> tabelas = tabelasDamef();
+    std::vector<std::unique_ptr<platform::db::Table>> abertas;
+    platform::db::TransactionGroup transacao;
+    for (const TabelaDamef &tabela : tabelas) {
+        auto t = std::make_unique<platform::db::Table>(sessao);
+        if (const auto s = abrirDamef(*t, pastaDados, tabela.arquivo); !s)
             return s;
+        auto conexao = sessao->connection(t->filePath());
+        if (!conexao)
+            return conexao.error();
+        if (const auto s = transacao.add(*conexao); !s)
+            return s;
+        abertas.push_back(std::move(t));
+    }
+    for (std::size_t i = 0; i < tabelas.size(); ++i) {
+        const TabelaDamef &tabela = tabelas[i];
+        platform::db::Table &t = *abertas[i];
         const auto achou = t.findKey({empresa.codigo, de, ate});
         if (!achou)
             return achou.error();
@@ -392,7 +410,7 @@ platform::Status GravarDamef(platform::db::Session *sessao, const QString &pasta
             return s;
         }
     }
-    return {};
+    return transacao.commit();
 }
 
 platform::Result<std::optional<DeclaracaoDamef>> LerDamef(platform::db::Session *sessao, const QString &pastaDados,

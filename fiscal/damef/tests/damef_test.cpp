@@ -315,6 +315,23 @@ TEST_F(GravacaoDamefTest, CadaPeriodoNaSuaLinha)
     EXPECT_EQ(t.field(fiscal::campos::InscEstd).asString(), empresa.inscricaoEstadual);
 }
 
+TEST_F(GravacaoDamefTest, SemUmaDasTabelasNadaEGravado)
+{
+    QTemporaryDir outra;
+    for (const char *t : {"DAMEF_E.DB", "DAMEF_S.DB"})
+        ASSERT_TRUE(platform::db::TableFile(outra.path(), QString::fromLatin1(t))
+                        .create(tabelas::DefinicaoTabela(*tabelas::CarregarEstrutura(t)))
+                        .ok());
+    const auto s = GravarDamef(&sessao, outra.path(), empresa, QDate(2026, 1, 1), QDate(2026, 1, 31),
+                               GerarDamef({linha("1102", 10)}, {}, {}, {}));
+    ASSERT_FALSE(s.ok());
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(outra.path());
+    t.setTableName(QStringLiteral("DAMEF_E.DB"));
+    ASSERT_TRUE(t.open().ok());
+    EXPECT_EQ(t.recordCount(), 0);
+}
+
 TEST_F(GravacaoDamefTest, SemAsTabelasFalhaComMensagem)
 {
     QTemporaryDir vazia;
