@@ -13,6 +13,9 @@
 #include <set>
 
 namespace fiscal::damef {
+
+namespace C = fiscal::campos;
+
 namespace {
 
 using platform::makeError;
@@ -211,30 +214,30 @@ QStringList CamposMovimentoDamef(bool saidas)
 
 QStringList CamposDespesasDamef()
 {
-    return {QStringLiteral("DO_Prolabore"),    QStringLiteral("DO_Salarios"),  QStringLiteral("DO_Encargos"),
-            QStringLiteral("DO_Servicos"),     QStringLiteral("DO_Propaganda"), QStringLiteral("DO_Tributos"),
-            QStringLiteral("DO_Alugueis"),     QStringLiteral("DO_Agua"),      QStringLiteral("DO_Fretes"),
-            QStringLiteral("DO_Combustiveis"), QStringLiteral("DO_Seguros"),   QStringLiteral("DO_DespFinanc"),
-            QStringLiteral("DO_DespGerais"),   QStringLiteral("DO_Outras")};
+    return {QString(C::DO_Prolabore),    QString(C::DO_Salarios),  QString(C::DO_Encargos),
+            QString(C::DO_Servicos),     QString(C::DO_Propaganda), QString(C::DO_Tributos),
+            QString(C::DO_Alugueis),     QString(C::DO_Agua),      QString(C::DO_Fretes),
+            QString(C::DO_Combustiveis), QString(C::DO_Seguros),   QString(C::DO_DespFinanc),
+            QString(C::DO_DespGerais),   QString(C::DO_Outras)};
 }
 
 QStringList CamposTotaisDamef()
 {
     QStringList r = CamposDespesasDamef();
-    r << QStringLiteral("DO_Espaco") << QStringLiteral("DO_Total");
+    r << QString(C::DO_Espaco) << QString(C::DO_Total);
     for (const char *es : {"E", "S"})
         for (const char *c : {"VlrContabil", "BCIcms", "Icms", "SemIcms", "Autuacoes"})
             r << QStringLiteral("OP_%1_%2").arg(QLatin1String(es), QLatin1String(c));
-    r << QStringLiteral("Excl_Entr") << QStringLiteral("Excl_Said");
-    r << QStringLiteral("VAF_Saidas") << QStringLiteral("VAF_Entradas") << QStringLiteral("VAF_OutrasEntradas")
-      << QStringLiteral("VAF_VAF");
+    r << QString(C::Excl_Entr) << QString(C::Excl_Said);
+    r << QString(C::VAF_Saidas) << QString(C::VAF_Entradas) << QString(C::VAF_OutrasEntradas)
+      << QString(C::VAF_VAF);
     for (const char *p : {"Entr_", "Said_"}) {
         for (const QString &k : kExclusoes)
             r << QLatin1String(p) + k;
         r << QLatin1String(p) + QStringLiteral("Total");
     }
-    r << QStringLiteral("VAFTot_Saidas") << QStringLiteral("VAFTot_Entradas") << QStringLiteral("VAFTot_OutrEntradas")
-      << QStringLiteral("VAFTot_VAF");
+    r << QString(C::VAFTot_Saidas) << QString(C::VAFTot_Entradas) << QString(C::VAFTot_OutrEntradas)
+      << QString(C::VAFTot_VAF);
     return r;
 }
 
@@ -290,7 +293,6 @@ platform::Result<std::vector<LinhaLivroDamef>> LerLivroDamef(platform::db::Sessi
                                                              const QString &codigoEmpresa, const QDate &de,
                                                              const QDate &ate)
 {
-    namespace C = fiscal::campos;
     const auto nome = common::tabelas::NomeArquivoEmpresa(prefixo, codigoEmpresa);
     if (!nome)
         return nome.error();
@@ -319,7 +321,6 @@ platform::Result<std::map<QString, Currency>> SaidasCaixaPorConta(platform::db::
                                                                   const QString &codigoEmpresa, const QDate &de,
                                                                   const QDate &ate)
 {
-    namespace C = fiscal::campos;
     const auto nome = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Caix"), codigoEmpresa);
     if (!nome)
         return nome.error();
@@ -365,7 +366,6 @@ platform::Status abrirDamef(platform::db::Table &t, const QString &pastaDados, c
 platform::Status GravarDamef(platform::db::Session *sessao, const QString &pastaDados, const EmpresaDamef &empresa,
                              const QDate &de, const QDate &ate, const DeclaracaoDamef &declaracao)
 {
-    namespace C = fiscal::campos;
     // As três linhas são gravadas juntas ou nenhuma: as tabelas abrem todas antes de
     // qualquer escrita, e uma transação sobre os três arquivos só confirma no fim.
     const std::vector<TabelaDamef> tabelas = tabelasDamef();
@@ -439,10 +439,10 @@ void RecalcularTotais(DeclaracaoDamef &d)
     totalizarMovimento(d.entradas, false);
     totalizarMovimento(d.saidas, true);
     auto &t = d.totais;
-    Currency despesas = t[QStringLiteral("DO_Espaco")];
+    Currency despesas = t[QString(C::DO_Espaco)];
     for (const QString &c : CamposDespesasDamef())
         despesas += t[c];
-    t[QStringLiteral("DO_Total")] = despesas;
+    t[QString(C::DO_Total)] = despesas;
     const char *colunasOp[][2] = {{"VlrContabil", "Contabil"}, {"BCIcms", "BCIcms"}, {"Icms", "Icms"},
                                   {"SemIcms", "Outras"}};
     for (const auto &c : colunasOp) {
@@ -456,15 +456,15 @@ void RecalcularTotais(DeclaracaoDamef &d)
             total += t[QLatin1String(p) + k];
         t[QLatin1String(p) + QStringLiteral("Total")] = total;
     }
-    t[QStringLiteral("Excl_Entr")] = t[QStringLiteral("Entr_Total")];
-    t[QStringLiteral("Excl_Said")] = t[QStringLiteral("Said_Total")];
-    t[QStringLiteral("VAF_Entradas")] = t[QStringLiteral("OP_E_VlrContabil")];
-    t[QStringLiteral("VAF_Saidas")] = t[QStringLiteral("OP_S_VlrContabil")];
-    t[QStringLiteral("VAF_VAF")] = t[QStringLiteral("VAF_Saidas")] - t[QStringLiteral("VAF_Entradas")];
-    t[QStringLiteral("VAFTot_Entradas")] = t[QStringLiteral("VAF_Entradas")];
-    t[QStringLiteral("VAFTot_Saidas")] = t[QStringLiteral("VAF_Saidas")];
-    t[QStringLiteral("VAFTot_VAF")] = t[QStringLiteral("VAF_VAF")];
-    t[QStringLiteral("VAFTot_OutrEntradas")] = Currency();
+    t[QString(C::Excl_Entr)] = t[QString(C::Entr_Total)];
+    t[QString(C::Excl_Said)] = t[QString(C::Said_Total)];
+    t[QString(C::VAF_Entradas)] = t[QString(C::OP_E_VlrContabil)];
+    t[QString(C::VAF_Saidas)] = t[QString(C::OP_S_VlrContabil)];
+    t[QString(C::VAF_VAF)] = t[QString(C::VAF_Saidas)] - t[QString(C::VAF_Entradas)];
+    t[QString(C::VAFTot_Entradas)] = t[QString(C::VAF_Entradas)];
+    t[QString(C::VAFTot_Saidas)] = t[QString(C::VAF_Saidas)];
+    t[QString(C::VAFTot_VAF)] = t[QString(C::VAF_VAF)];
+    t[QString(C::VAFTot_OutrEntradas)] = Currency();
 }
 
 QString TextoDamef(const DeclaracaoDamef &d)
