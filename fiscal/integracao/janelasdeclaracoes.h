@@ -12,8 +12,8 @@ namespace fiscal::integracao {
 void RegistrarJanelasDeclaracoes(janelas::TEFPrinc &principal, ModulosFiscais &dados);
 
 /// Registra os arquivos de declaração do menu "Ferramentas": o arquivo do IPM
-/// ("TFrmIPM") e as janelas da DFC/GI do Paraná ("TExportaDFC_GI_PR") e da DES
-/// ("TExportaDES").
+/// ("TFrmIPM") e as janelas da DFC/GI do Paraná ("TExportaDFC_GI_PR"), da DES
+/// ("TExportaDES") e da DAMEF de Minas Gerais ("TFrmDamefMG").
 void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, ModulosFiscais &dados);
 
 } // namespace fiscal::integracao

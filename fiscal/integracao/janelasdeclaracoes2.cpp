@@ -1,6 +1,7 @@
 // O arquivo do IPM e as janelas da DFC/GI do Paraná e da DES ligados ao menu "Ferramentas".
 #include "fiscal/integracao/janelasdeclaracoes.h"
 
+#include "fiscal/damef/janelas/janeladamef.h"
 #include "fiscal/des/janelas/janelades.h"
 #include "fiscal/dfcpr/janelas/janeladfcgi.h"
 #include "fiscal/declaracoes/exportacaosintegra.h"
@@ -167,6 +168,106 @@ dfcpr::janelas::ServicosDfcGi servicosDfcGi(const QPointer<janelas::TEFPrinc> &j
     return s;
 }
 
+// A configuração da DAMEF da empresa (DAMEF_C): a linha é incluída quando a empresa
+// ainda não tem uma, com a fonte das despesas pela opção pelo Simples.
+struct ConfiguracaoDamef {
+    QString contabCaixa;                    ///< "C" contabilidade, "X" livro caixa com conta
+    std::map<QString, QString> contas;      ///< campo DO_ -> conta
+};
+
+platform::Result<ConfiguracaoDamef> configuracaoDamef(ModulosFiscais &dados, damef::janelas::ServicosDamef *s,
+                                                               const QDate *de, const QDate *ate)
+{
+    namespace C = fiscal::campos;
+    platform::db::Dataset &empresas = dados.dm1().Empresas();
+    platform::db::Table t(&dados.dm1().sessao());
+    t.setDatabaseName(dados.pastas().dados);
+    t.setTableName(QStringLiteral("DAMEF_C.DB"));
+    if (const auto r = t.open(); !r)
+        return r.error();
+    const QString codigo = empresas.field(C::Codigo).asString();
+    const auto achou = t.findKey({codigo});
+    if (!achou)
+        return achou.error();
+    if (!*achou || de) {
+        if (const auto r = *achou ? t.edit() : t.append(); !r)
+            return r.error();
+        if (!*achou) {
+            t.field(C::CodgEmpr).setValue(codigo);
+            t.field(C::RazaoSocial).setValue(empresas.field(C::Razao_Social).asString());
+            t.field(C::CNPJ).setValue(empresas.field(C::CGC_MF).asString());
+            t.field(C::InscEstd).setValue(empresas.field(C::Inscricao_Estadual).asString());
+            t.field(C::CodgEmprVornFolha).setValue(empresas.field(C::CodEmpresaDP).asString());
+            t.field(C::ContabCaixa).setValue(empresas.field(C::Optante_pelo_Simples).asBool() ? QStringLiteral("X")
+                                                                                              : QStringLiteral("C"));
+        }
+        if (de) {
+            t.field(C::PeriodoDtInic).setValue(*de);
+            t.field(C::PeriodoDtFinl).setValue(*ate);
+        }
+        if (const auto r = t.post(); !r) {
+            (void)t.cancel();
+            return r.error();
+        }
+    }
+    if (s) {
+        s->inicial = t.field(C::PeriodoDtInic).asDate();
+        s->final = t.field(C::PeriodoDtFinl).asDate();
+    }
+    ConfiguracaoDamef c;
+    c.contabCaixa = t.field(C::ContabCaixa).asString();
+    for (const QString &campo : damef::CamposDespesasDamef())
+        c.contas[campo] = t.field(campo).asString().trimmed();
+    return c;
+}
+
+damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    namespace C = fiscal::campos;
+    damef::janelas::ServicosDamef s;
+    platform::db::Dataset &empresas = dados.dm1().Empresas();
+    s.codigoEmpresa = empresas.field(C::Codigo).asString();
+    s.razaoSocial = empresas.field(C::Razao_Social).asString();
+    s.exercicio = dados.pastas().exercicioAtual.toInt();
+    if (const auto c = configuracaoDamef(dados, &s, nullptr, nullptr); !c)
+        platform::logFailure(platform::Status(c.error()), u"lendo a configuração da DAMEF");
+    s.gerar = [janela, &dados](const QDate &de, const QDate &ate) -> platform::Result<damef::DeclaracaoDamef> {
+        if (!janela)
+            return platform::ui::silentAbort();
+        platform::db::Dataset &empresas = dados.dm1().Empresas();
+        const damef::EmpresaDamef empresa{empresas.field(C::Codigo).asString(),
+                                          empresas.field(C::Razao_Social).asString(),
+                                          empresas.field(C::CGC_MF).asString(),
+                                          empresas.field(C::Inscricao_Estadual).asString()};
+        auto *sessao = &dados.dm1().sessao();
+        // Tudo é lido e somado antes de tocar nas linhas da declaração: uma falha
+        // deixa a declaração gravada como estava.
+        const auto entradas =
+            damef::LerLivroDamef(sessao, dados.pastas().exercicio, QStringLiteral("Entr"), empresa.codigo, de, ate);
+        if (!entradas)
+            return entradas.error();
+        const auto saidas =
+            damef::LerLivroDamef(sessao, dados.pastas().exercicio, QStringLiteral("Said"), empresa.codigo, de, ate);
+        if (!saidas)
+            return saidas.error();
+        const auto config = configuracaoDamef(dados, nullptr, &de, &ate);
+        if (!config)
+            return config.error();
+        std::map<QString, platform::text::Currency> saldos;
+        if (config->contabCaixa == u"X") {
+            const auto caixa = damef::SaidasCaixaPorConta(sessao, dados.pastas().exercicio, empresa.codigo, de, ate);
+            if (!caixa)
+                return caixa.error();
+            saldos = *caixa;
+        }
+        damef::DeclaracaoDamef d = damef::GerarDamef(*entradas, *saidas, config->contas, saldos);
+        if (const auto r = damef::GravarDamef(sessao, dados.pastas().dados, empresa, de, ate, d); !r)
+            return r.error();
+        return d;
+    };
+    return s;
+}
+
 } // namespace
 
 void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, ModulosFiscais &dados)
@@ -179,6 +280,12 @@ void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, Modulo
         if (!janela)
             return platform::ui::silentAbort();
         dfcpr::janelas::MostrarExportaDfcGi(janela, servicosDfcGi(janela, dados));
+        return {};
+    });
+    principal.registrarJanela(QStringLiteral("TFrmDamefMG"), [janela, &dados](int, bool) -> platform::Status {
+        if (!janela)
+            return platform::ui::silentAbort();
+        damef::janelas::MostrarDamef(janela, servicosDamef(janela, dados));
         return {};
     });
     principal.registrarJanela(QStringLiteral("TExportaDES"), [janela, &dados](int, bool) -> platform::Status {

@@ -4,6 +4,7 @@
 // da empresa.
 #include "programafiscalteste.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/damef/janelas/janeladamef.h"
 #include "fiscal/des/janelas/janelades.h"
 #include "fiscal/dfcpr/janelas/janeladfcgi.h"
 #include "fiscal/tabelas/campos.h"
@@ -19,6 +20,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -120,6 +123,91 @@ TEST_F(DeclaracoesPeloMenuTest, DesPelaJanelaDoMenu)
     ASSERT_EQ(linhas.size(), 3);
     EXPECT_EQ(linhas[0], QByteArray("H00000000551100\r"));
     EXPECT_EQ(linhas[1].size(), 668);
+}
+
+TEST_F(DeclaracoesPeloMenuTest, DamefGeradaEGravadaPeloPeriodo)
+{
+    prepararEmpresa();
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    linhaLivro("ENTR.DB", QStringLiteral("ENTR0007.DB"),
+               {{C::Data, QDate(ano, 3, 5)}, {C::CFOP, QStringLiteral("1102")}, {C::Valor_Contabil, 100.0}});
+    linhaLivro("SAID.DB", QStringLiteral("SAID0007.DB"),
+               {{C::Data, QDate(ano, 3, 9)}, {C::CFOP, QStringLiteral("5102")}, {C::Valor_Contabil, 250.0}});
+    linhaLivro("SAID.DB", QStringLiteral("SAID0007.DB"),
+               {{C::Data, QDate(ano, 4, 1)}, {C::CFOP, QStringLiteral("5102")}, {C::Valor_Contabil, 999.0}});
+    bool viu = false;
+    whenModalShows<fiscal::damef::janelas::TFrmDamefMG>([&](fiscal::damef::janelas::TFrmDamefMG *j) {
+        viu = true;
+        EXPECT_EQ(j->DBEdtCodigo->text(), QStringLiteral("0007"));
+        j->DBEdtDataInicial->setText(QStringLiteral("01/03/%1").arg(ano));
+        j->DBEdtDataFinal->setText(QStringLiteral("31/03/%1").arg(ano));
+        usuario.press(Button::Ok);
+        EXPECT_TRUE(j->BttnGerarClick());
+        j->reject();
+    });
+    acao(u"DAMEF1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Processo concluído.")))
+        << usuario.texts().join(u'|').toStdString();
+
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(dados->pastas().dados);
+    t.setTableName(QStringLiteral("DAMEF_T.DB"));
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_TRUE(t.findKey({QStringLiteral("0007"), QDate(ano, 3, 1), QDate(ano, 3, 31)}).valueOr(false));
+    EXPECT_EQ(t.field(QStringLiteral("OP_E_VlrContabil")).asCurrency(), platform::text::Currency::fromUnits(100));
+    EXPECT_EQ(t.field(QStringLiteral("VAF_VAF")).asCurrency(), platform::text::Currency::fromUnits(150));
+    platform::db::Table c(&sessao);
+    c.setDatabaseName(dados->pastas().dados);
+    c.setTableName(QStringLiteral("DAMEF_C.DB"));
+    ASSERT_TRUE(c.open().ok());
+    ASSERT_TRUE(c.findKey({QStringLiteral("0007")}).valueOr(false));
+    EXPECT_EQ(c.field(QStringLiteral("PeriodoDtInic")).asDate(), QDate(ano, 3, 1));
+    EXPECT_EQ(c.field(QStringLiteral("ContabCaixa")).asString(), QStringLiteral("C"));
+}
+
+TEST_F(DeclaracoesPeloMenuTest, DamefDoOptantePeloSimplesLeAsDespesasDoCaixa)
+{
+    prepararEmpresa();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(C::Optante_pelo_Simples)).setAsBool(true);
+    ASSERT_TRUE(empresas.post().ok());
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    linhaLivro("ENTR.DB", QStringLiteral("ENTR0007.DB"),
+               {{C::Data, QDate(ano, 3, 5)}, {C::CFOP, QStringLiteral("1102")}, {C::Valor_Contabil, 100.0}});
+    linhaLivro("SAID.DB", QStringLiteral("SAID0007.DB"),
+               {{C::Data, QDate(ano, 3, 9)}, {C::CFOP, QStringLiteral("5102")}, {C::Valor_Contabil, 250.0}});
+    linhaLivro("CAIX.DB", QStringLiteral("CAIX0007.DB"),
+               {{C::Data, QDate(ano, 3, 12)}, {C::Diario_Conta_Debitada, QStringLiteral("10")}, {C::Saida, 35.0}});
+    bool viu = false;
+    whenModalShows<fiscal::damef::janelas::TFrmDamefMG>([&](fiscal::damef::janelas::TFrmDamefMG *j) {
+        viu = true;
+        // a conta do frete na configuração que a janela acabou de criar
+        platform::db::Table c(&sessao);
+        c.setDatabaseName(dados->pastas().dados);
+        c.setTableName(QStringLiteral("DAMEF_C.DB"));
+        ASSERT_TRUE(c.open().ok());
+        ASSERT_TRUE(c.findKey({QStringLiteral("0007")}).valueOr(false));
+        EXPECT_EQ(c.field(C::ContabCaixa).asString(), QStringLiteral("X"));
+        ASSERT_TRUE(c.edit().ok());
+        c.field(C::DO_Fretes).setAsString(QStringLiteral("10"));
+        ASSERT_TRUE(c.post().ok());
+        j->DBEdtDataInicial->setText(QStringLiteral("01/03/%1").arg(ano));
+        j->DBEdtDataFinal->setText(QStringLiteral("31/03/%1").arg(ano));
+        usuario.press(Button::Ok);
+        EXPECT_TRUE(j->BttnGerarClick());
+        j->reject();
+    });
+    acao(u"DAMEF1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(dados->pastas().dados);
+    t.setTableName(QStringLiteral("DAMEF_T.DB"));
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_TRUE(t.findKey({QStringLiteral("0007"), QDate(ano, 3, 1), QDate(ano, 3, 31)}).valueOr(false));
+    EXPECT_EQ(t.field(C::DO_Fretes).asCurrency(), platform::text::Currency::fromUnits(35));
+    EXPECT_EQ(t.field(C::DO_Total).asCurrency(), platform::text::Currency::fromUnits(35));
 }
 
 TEST_F(DeclaracoesPeloMenuTest, DfcGiAbreDepoisDaEscolhaDaEmpresa)
