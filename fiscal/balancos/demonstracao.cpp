@@ -1,6 +1,7 @@
 #include "fiscal/balancos/demonstracao.h"
 
 #include "fiscal/balancos/fechamentobalanco.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 
@@ -9,25 +10,29 @@
 namespace fiscal::balancos {
 
 namespace rpt = platform::report;
+namespace cmp = fiscal::campos;
 
 const std::vector<TipoDemonstracao> &TiposDemonstracao()
 {
     static const std::vector<TipoDemonstracao> tipos = [] {
         std::vector<TipoDemonstracao> t{
-            {QStringLiteral("01"), QStringLiteral("01 - DRE"), QStringLiteral("CodDRE"),
+            {QStringLiteral("01"), QStringLiteral("01 - DRE"), QString(cmp::CodDRE),
              QStringLiteral("Demonstração do Resultado do Exercício"), QStringLiteral("DRE")},
-            {QStringLiteral("02"), QStringLiteral("02 - DLPA"), QStringLiteral("CodDLPA"),
+            {QStringLiteral("02"), QStringLiteral("02 - DLPA"), QString(cmp::CodDLPA),
              QStringLiteral("Demonstração de Lucros ou Prejuízos Acumulados"), QStringLiteral("DLPA")},
-            {QStringLiteral("03"), QStringLiteral("03 - DMPL"), QStringLiteral("CodDMPL"),
+            {QStringLiteral("03"), QStringLiteral("03 - DMPL"), QString(cmp::CodDMPL),
              QStringLiteral("Demonstração das Mutações do Patrimônio Líquido"), QStringLiteral("DMPL")},
-            {QStringLiteral("04"), QStringLiteral("04 - DOAR"), QStringLiteral("CodDOAR"),
+            {QStringLiteral("04"), QStringLiteral("04 - DOAR"), QString(cmp::CodDOAR),
              QStringLiteral("Demonstração de Origens e Aplicações de Recursos"), QStringLiteral("DOAR")},
         };
+        const QString colunas[10]{QString(cmp::CodDemoPers1), QString(cmp::CodDemoPers2), QString(cmp::CodDemoPers3),
+                                  QString(cmp::CodDemoPers4), QString(cmp::CodDemoPers5), QString(cmp::CodDemoPers6),
+                                  QString(cmp::CodDemoPers7), QString(cmp::CodDemoPers8), QString(cmp::CodDemoPers9),
+                                  QString(cmp::CodDemoPers10)};
         for (int i = 1; i <= 10; ++i) {
             const QString cod = i < 10 ? QStringLiteral("A%1").arg(i) : QStringLiteral("AA");
-            t.push_back({cod, cod + QStringLiteral(" - Personalizada %1").arg(i),
-                         QStringLiteral("CodDemoPers%1").arg(i), QStringLiteral("Demonstração Personalizada %1").arg(i),
-                         QStringLiteral("Demo") + cod});
+            t.push_back({cod, cod + QStringLiteral(" - Personalizada %1").arg(i), colunas[i - 1],
+                         QStringLiteral("Demonstração Personalizada %1").arg(i), QStringLiteral("Demo") + cod});
         }
         return t;
     }();
@@ -174,14 +179,14 @@ platform::Result<std::vector<LinhaDemonstracao>> LerLinhasDemonstracao(platform:
         return s.error();
     while (!demo.eof()) {
         LinhaDemonstracao l;
-        l.Operacao = Texto(demo, QStringLiteral("Operacao"));
-        l.Codigo = Texto(demo, QStringLiteral("Codigo"));
-        l.Descricao = Texto(demo, QStringLiteral("Descricao"));
-        l.VlrConta = Texto(demo, QStringLiteral("VlrConta")).toUpper();
-        l.TipoValor = Texto(demo, QStringLiteral("TipoValor")).toUpper();
-        l.ValorParcial = Valor(demo, QStringLiteral("ValorParcial"));
-        l.ValorTotal = Valor(demo, QStringLiteral("ValorTotal"));
-        l.UsoVorn = demo.field(QStringLiteral("UsoVorn")).asString().toLongLong();
+        l.Operacao = Texto(demo, QString(cmp::Operacao));
+        l.Codigo = Texto(demo, QString(cmp::Codigo_SemAcento));
+        l.Descricao = Texto(demo, QString(cmp::Descricao_SemAcento));
+        l.VlrConta = Texto(demo, QString(cmp::VlrConta)).toUpper();
+        l.TipoValor = Texto(demo, QString(cmp::TipoValor)).toUpper();
+        l.ValorParcial = Valor(demo, QString(cmp::ValorParcial));
+        l.ValorTotal = Valor(demo, QString(cmp::ValorTotal));
+        l.UsoVorn = demo.field(QString(cmp::UsoVorn)).asString().toLongLong();
         r.push_back(std::move(l));
         if (auto s = demo.next(); !s.ok())
             return s.error();
@@ -198,15 +203,15 @@ platform::Status GravarValoresDemonstracao(platform::db::Dataset &demo, const st
         return v ? f.setAsCurrency(*v) : f.setValue(QVariant());
     };
     for (const LinhaDemonstracao &l : linhas) {
-        auto achou = demo.locate(QStringLiteral("UsoVorn"), {l.UsoVorn});
+        auto achou = demo.locate(QString(cmp::UsoVorn), {l.UsoVorn});
         if (!achou)
             return achou.error();
         if (!*achou)
             continue;
         if (auto s = demo.edit(); !s.ok())
             return s;
-        gravar(demo.field(QStringLiteral("ValorParcial")), l.ValorParcial);
-        gravar(demo.field(QStringLiteral("ValorTotal")), l.ValorTotal);
+        gravar(demo.field(QString(cmp::ValorParcial)), l.ValorParcial);
+        gravar(demo.field(QString(cmp::ValorTotal)), l.ValorTotal);
         if (auto s = demo.post(); !s.ok())
             return s;
     }
@@ -229,7 +234,7 @@ platform::Result<std::vector<ContaVinculada>> ContasVinculadas(platform::db::Dat
         if (!linha.isEmpty()) {
             ContaVinculada c;
             c.codigoLinha = linha;
-            c.CodCta = Texto(plano, QStringLiteral("CodCta"));
+            c.CodCta = Texto(plano, QString(cmp::CodCta));
             if (const SaldoConta *s = saldos.conta(c.CodCta)) {
                 c.NatCta = s->NatCta;
                 c.GrauCta = s->GrauCta;
@@ -238,8 +243,8 @@ platform::Result<std::vector<ContaVinculada>> ContasVinculadas(platform::db::Dat
                 c.TotalDebitos = s->TotalDebitos;
                 c.TotalCreditos = s->TotalCreditos;
             } else {
-                c.NatCta = Texto(plano, QStringLiteral("NatCta"));
-                c.GrauCta = Texto(plano, QStringLiteral("GrauCta")).toInt();
+                c.NatCta = Texto(plano, QString(cmp::NatCta));
+                c.GrauCta = Texto(plano, QString(cmp::GrauCta)).toInt();
             }
             r.push_back(std::move(c));
         }
@@ -260,8 +265,8 @@ rpt::Document ImprimirDemonstracao(std::vector<LinhaDemonstracao> linhas, const 
 {
     std::stable_sort(linhas.begin(), linhas.end(), MenorCodigo);
     const auto valor = [](const std::optional<Currency> &v) { return v ? ValorColuna(*v) : QString(); };
-    rpt::MemoryDataSource dados({QStringLiteral("Operacao"), QStringLiteral("Codigo"), QStringLiteral("Descricao"),
-                                 QStringLiteral("ValorParcial"), QStringLiteral("ValorTotal")});
+    rpt::MemoryDataSource dados({QString(cmp::Operacao), QString(cmp::Codigo_SemAcento), QString(cmp::Descricao_SemAcento),
+                                 QString(cmp::ValorParcial), QString(cmp::ValorTotal)});
     for (const LinhaDemonstracao &l : linhas) {
         if (l.Operacao == QStringLiteral("99"))
             dados.append({l.Operacao, QString(), QString(), QString(), QString()});
@@ -294,13 +299,13 @@ rpt::Document ImprimirDemonstracao(std::vector<LinhaDemonstracao> linhas, const 
 
     rpt::Band &det = r.detail();
     det.height = 14;
-    det.addField(QRectF(0, 0, 35, 12), QStringLiteral("Codigo"));
-    rpt::Element *descricao = &det.addField(QRectF(40, 0, largura - 240, 12), QStringLiteral("Descricao"));
-    det.addField(QRectF(largura - 190, 0, 90, 12), QStringLiteral("ValorParcial"), {}, rpt::Align::Right);
-    det.addField(QRectF(largura - 90, 0, 90, 12), QStringLiteral("ValorTotal"), {}, rpt::Align::Right);
+    det.addField(QRectF(0, 0, 35, 12), QString(cmp::Codigo_SemAcento));
+    rpt::Element *descricao = &det.addField(QRectF(40, 0, largura - 240, 12), QString(cmp::Descricao_SemAcento));
+    det.addField(QRectF(largura - 190, 0, 90, 12), QString(cmp::ValorParcial), {}, rpt::Align::Right);
+    det.addField(QRectF(largura - 90, 0, 90, 12), QString(cmp::ValorTotal), {}, rpt::Align::Right);
     det.beforePrint = [descricao, &dados](rpt::PrintContext &) {
         // O título sai em letra maior.
-        descricao->font = rpt::defaultFont(dados.value(QStringLiteral("Operacao")).toString() == QStringLiteral("98") ? 12 : 10);
+        descricao->font = rpt::defaultFont(dados.value(QString(cmp::Operacao)).toString() == QStringLiteral("98") ? 12 : 10);
     };
 
     rpt::Band &sum = r.summary();

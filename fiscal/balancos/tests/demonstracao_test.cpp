@@ -1,4 +1,5 @@
 #include "fiscal/balancos/demonstracao.h"
+#include "fiscal/balancos/tests/contabil_fixture.h"
 #include "fiscal/balancos/tests/paginas.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,61 @@ TEST(Demonstracao, ImpressaoTemAsLinhasEmOrdemEOsTotaisDoRecalculo)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("não sai")));
     EXPECT_LT(texto.indexOf(QStringLiteral("RECEITA")), texto.indexOf(QStringLiteral("0010")));
+}
+
+TEST(Demonstracao, ImportaDoPlanoRecalculaEGravaNoConjunto)
+{
+    ExercicioContabil ex;
+    ex.iniciar();
+    ex.trimestreExemplo();
+    // Vínculos da DRE: receitas e despesas no grau 3 e uma analítica que não entra.
+    const std::vector<std::pair<const char *, const char *>> vinculos{
+        {"411.000-0", "0010"}, {"311.000-0", "0010"}, {"311.101-0", "0010"}, {"411.101-0", "0020"}};
+    for (const auto &[conta, linha] : vinculos) {
+        ASSERT_TRUE(*ex.plano.locate(QStringLiteral("CodCta"), {QString::fromLatin1(conta)}));
+        ASSERT_TRUE(ex.plano.edit().ok());
+        ex.plano.field(QStringLiteral("CodDRE")).setAsString(QString::fromLatin1(linha));
+        ASSERT_TRUE(ex.plano.post().ok());
+    }
+    platform::db::Table demo(&ex.sessao);
+    tabelas::teste::AbrirTabelaDoCatalogo(demo, ex.pasta.path(), "DEMO.DB", ex.codigo);
+    const std::vector<LinhaDemonstracao> modelo{L("01", "0010", "T", {}, "Resultado"), L("01", "0020", "P", V("1")),
+                                                L("94", "0030", "T", {}, "Total")};
+    for (const auto &l : modelo) {
+        ASSERT_TRUE(demo.append().ok());
+        demo.field(QStringLiteral("CodDemo")).setAsString(QStringLiteral("01"));
+        demo.field(QStringLiteral("Operacao")).setAsString(l.Operacao);
+        demo.field(QStringLiteral("Codigo")).setAsString(l.Codigo);
+        demo.field(QStringLiteral("Descricao")).setAsString(l.Descricao);
+        demo.field(QStringLiteral("TipoValor")).setAsString(l.TipoValor);
+        demo.field(QStringLiteral("VlrConta")).setAsString(QStringLiteral("F"));
+        ASSERT_TRUE(demo.post().ok());
+    }
+    auto saldos = FechamentoBalanco(&ex.sessao).BalanceteVerificacao(ex.pedido(), QDate(2010, 1, 1), QDate(2010, 12, 31));
+    ASSERT_TRUE(saldos.ok());
+    auto contas = ContasVinculadas(ex.plano, QStringLiteral("CodDRE"), *saldos);
+    ASSERT_TRUE(contas.ok());
+    EXPECT_EQ(contas->size(), 4u);
+    EXPECT_FALSE(ContasVinculadas(ex.plano, QStringLiteral("CodCta"), *saldos).ok());
+
+    auto linhas = LerLinhasDemonstracao(demo);
+    ASSERT_TRUE(linhas.ok());
+    ASSERT_EQ(linhas->size(), 3u);
+    ImportarSaldosDemonstracao(*linhas, *contas);
+    RecalcularDemonstracao(*linhas);
+    ASSERT_TRUE(GravarValoresDemonstracao(demo, *linhas).ok());
+
+    const Currency receitas = saldos->conta(QStringLiteral("411.000-0"))->SaldoAtual;
+    const Currency despesas = saldos->conta(QStringLiteral("311.000-0"))->SaldoAtual;
+    const Currency servicos = saldos->conta(QStringLiteral("411.101-0"))->SaldoAtual;
+    ASSERT_NE(receitas, Currency());
+    ASSERT_NE(despesas, Currency());
+    auto relidas = LerLinhasDemonstracao(demo);
+    ASSERT_TRUE(relidas.ok());
+    EXPECT_EQ(Linha(*relidas, "0010").ValorTotal, receitas - despesas);
+    EXPECT_EQ(Linha(*relidas, "0020").ValorParcial, servicos);
+    EXPECT_EQ(Linha(*relidas, "0030").ValorTotal, receitas - despesas + servicos);
+    EXPECT_FALSE(Linha(*relidas, "0030").ValorParcial.has_value());
 }
 
 } // namespace
