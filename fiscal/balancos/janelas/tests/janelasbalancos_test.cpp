@@ -7,6 +7,7 @@
 #include "platform/errors/abort.h"
 #include "platform/db/table.h"
 #include "fiscal/balancos/janelas/transportesaldo.h"
+#include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
@@ -251,6 +252,74 @@ TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
     ASSERT_TRUE(w.imprimir().ok());
     ASSERT_EQ(impressas.size(), 1u);
     EXPECT_EQ(impressas[0].size(), 5u);
+}
+
+
+TEST(TFrmVisualizarRazaoPorConta, FiltraSomaEExcluiDepoisDaPergunta)
+{
+    std::vector<LinhaRazaoConta> diario;
+    for (int i = 1; i <= 3; ++i) {
+        LinhaRazaoConta l;
+        l.UsoVorn = i;
+        l.Lote = 10 + i;
+        l.Data = QDate(2010, i, 5);
+        l.CodCta = i == 3 ? QStringLiteral("411.101-0") : QStringLiteral("111.101-0");
+        l.DebCred = i == 2 ? QStringLiteral("C") : QStringLiteral("D");
+        (i == 2 ? l.ValorCred : l.ValorDeb) = *Currency::parse(i == 1 ? "1234.5" : "80");
+        diario.push_back(l);
+    }
+    QStringList perguntas, consultas;
+    bool resposta = false;
+    ServicosRazaoPorConta s;
+    s.linhas = [&](const QString &conta) -> platform::Result<std::vector<LinhaRazaoConta>> {
+        consultas << conta;
+        std::vector<LinhaRazaoConta> r;
+        for (const auto &l : diario)
+            if (l.CodCta == conta)
+                r.push_back(l);
+        return r;
+    };
+    s.descricaoConta = [](const QString &c) { return c == QStringLiteral("111.101-0") ? QStringLiteral("CAIXA") : QString(); };
+    s.confirmar = [&](const QString &p) {
+        perguntas << p;
+        return resposta;
+    };
+    s.excluir = [&](const LinhaRazaoConta &l) {
+        std::erase_if(diario, [&](const LinhaRazaoConta &d) { return d.UsoVorn == l.UsoVorn; });
+        return platform::Status();
+    };
+    TFrmVisualizarRazaoPorConta w(nullptr, s);
+    EXPECT_EQ(w.totalDebitos()->text(), QStringLiteral("0,00"));
+    w.conta()->setText(QStringLiteral("111.101-0"));
+    emit w.conta()->editingFinished();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Razão da conta: CAIXA"));
+    ASSERT_TRUE(w.Filtrar().ok());
+    EXPECT_EQ(w.grade()->rowCount(), 2);
+    EXPECT_EQ(w.totalDebitos()->text(), QStringLiteral("1234,50"));
+    EXPECT_EQ(w.totalCreditos()->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(w.grade()->item(0, 2)->text(), QStringLiteral("1234,50"));
+
+    // Sem confirmação nada é apagado.
+    w.grade()->selectRow(0);
+    ASSERT_TRUE(w.ApagarRegistroAtual().ok());
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(perguntas[0], QStringLiteral("Confirma a exclusão do lançamento ID 1 do lote 11 ?"));
+    EXPECT_EQ(diario.size(), 3u);
+    resposta = true;
+    ASSERT_TRUE(w.ApagarRegistroAtual().ok());
+    EXPECT_EQ(diario.size(), 2u);
+    EXPECT_EQ(w.grade()->rowCount(), 1);
+    EXPECT_EQ(w.totalDebitos()->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w.totalCreditos()->text(), QStringLiteral("80,00"));
+
+    // Conta sem linhas: grade vazia e totais zerados; mudar o texto zera os totais.
+    w.conta()->setText(QStringLiteral("999.999-9"));
+    EXPECT_EQ(w.totalCreditos()->text(), QStringLiteral("0,00"));
+    ASSERT_TRUE(w.Filtrar().ok());
+    EXPECT_EQ(w.grade()->rowCount(), 0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Razão da conta: CAIXA"));
+    ASSERT_TRUE(w.ApagarRegistroAtual().ok());
+    EXPECT_EQ(perguntas.size(), 2);
 }
 
 } // namespace
