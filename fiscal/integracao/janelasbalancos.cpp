@@ -15,6 +15,8 @@
 #include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/dialogofechamento.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
+#include "fiscal/integracao/janelascontabil.h"
 #include "fiscal/balancos/planocontas.h"
 #include "fiscal/balancos/razao2.h"
 #include "fiscal/cadastros/dadosimpressao.h"
@@ -492,6 +494,30 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
     return {};
 }
 
+/// As linhas de uma conta do diário da empresa, com a exclusão pelo conjunto do diário.
+void visualizarRazaoPorConta(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
+{
+    if (!janela)
+        return;
+    dados::TDM2 &dm2 = dados.dm2();
+    const QString pasta = nativa(janela->estado().PastaExercicio);
+    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+    common::InteracaoJanelas ui(dono);
+    bal::janelas::ServicosRazaoPorConta s;
+    s.linhas = [&dados, pasta, codigo](const QString &conta) {
+        return bal::LinhasDaConta(&dados.dm1().Empresas().session(), pasta, codigo, conta);
+    };
+    s.descricaoConta = [&dm2](const QString &c) {
+        const QVariant v = dm2.PlanCont.lookup(QString(cmp::CodCta), {c}, QString(cmp::DescrCta));
+        return v.isValid() ? v.toString().trimmed() : QString();
+    };
+    s.confirmar = [&ui](const QString &p) { return ui.simCancelar(p); };
+    s.excluir = [&dm2](const bal::LinhaRazaoConta &l) { return bal::ExcluirLinhaDoDiario(dm2.LotD, dm2.Diario, l); };
+    s.informar = [&ui](const QString &t) { ui.mostrar(common::Interacao::Tipo::Erro, t); };
+    bal::janelas::TFrmVisualizarRazaoPorConta w(dono, std::move(s));
+    w.exec();
+}
+
 } // namespace
 
 void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino)
@@ -515,6 +541,9 @@ void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dado
     registrar("TImprimePlanoContas", [janela, &dados](int no) { return planoContas(janela, dados, no); });
     registrar("TApuraRazao", [janela, &dados](int) { return razao(janela, dados, false); });
     registrar("TApuraRazao2", [janela, &dados](int) { return razao(janela, dados, true); });
+    Ganchos().visualizarRazaoPorConta = [janela](ModulosFiscais &d, QWidget *dono) {
+        visualizarRazaoPorConta(janela, d, dono);
+    };
     registrar("TDemoContab", [janela, &dados](int no) { return demonstracoes(janela, dados, no); });
     registrar("TContabAutom", [janela, &dados](int) { return contabilizacaoAutomatica(janela, dados); });
 }
