@@ -10,9 +10,13 @@
 #include "fiscal/balancos/balanco.h"
 #include "fiscal/balancos/contabilizacaoautomatica.h"
 #include "fiscal/balancos/diario.h"
+#include "fiscal/balancos/demonstracao.h"
 #include "fiscal/balancos/janelas/contabautom.h"
+#include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/dialogofechamento.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
+#include "fiscal/integracao/janelascontabil.h"
 #include "fiscal/balancos/planocontas.h"
 #include "fiscal/balancos/razao2.h"
 #include "fiscal/cadastros/dadosimpressao.h"
@@ -427,6 +431,93 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     return {};
 }
 
+/// As demonstrações contábeis da empresa ou, no modelo geral, as da pasta de dados.
+Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
+{
+    const bool geral = janela->arvore().no(no).comando.nome == u"DemonstraesContbeis1Click";
+    dados::TDM2 &dm2 = dados.dm2();
+    bal::janelas::ServicosDemonstracao s;
+    s.exercicio = janela->estado().ExercicioAtual.toInt();
+    s.geral = geral;
+    s.demo = &dm2.Demo;
+    s.razaoSocial = campoDe(dados.dm1().Empresas(), cpb::Razao_Social);
+    s.selecionar = [&dm2](const QString &codDemo, const QString &periodo) -> Status {
+        // O código vem da tabela das demonstrações e o período da lista dos períodos.
+        if (!bal::TipoDemonstracaoPorCodigo(codDemo) || periodo.size() > 2 ||
+            !std::all_of(periodo.begin(), periodo.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+            return platform::makeError(QStringLiteral("Primeiramente, selecione uma demonstração."));
+        dm2.Estado.CodDemoAtual = codDemo;
+        dm2.Estado.PeriodoDemo = periodo;
+        if (auto r = dm2.Demo.setFilter(QStringLiteral("[CodDemo]='") + codDemo + QStringLiteral("' and [Periodo]='") +
+                                        periodo + QStringLiteral("'"));
+            !r.ok())
+            return r;
+        if (auto r = dm2.Demo.setFiltered(true); !r.ok())
+            return r;
+        return dm2.Demo.first();
+    };
+    s.contas = [janela, &dados, &dm2](const QString &coluna, const bal::PeriodoDemonstracao &periodo,
+                                      bool) -> platform::Result<std::vector<bal::ContaVinculada>> {
+        // A importação deixa de fora os lançamentos de encerramento do resultado. O
+        // plano não guarda saldos entre execuções: os valores são sempre apurados.
+        auto pedido = pedidoSaldos(janela, dados);
+        pedido.apurarSaldoCompleto = false;
+        auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
+            return bal::FechamentoBalanco(&dados.dm1().Empresas().session())
+                .BalanceteVerificacao(pedido, periodo.inicio, periodo.fim, c);
+        });
+        if (!saldos)
+            return saldos.error();
+        return bal::ContasVinculadas(dm2.PlanCont, coluna, *saldos);
+    };
+    s.informar = [janela](const QString &t) {
+        common::InteracaoJanelas(janela.data()).mostrar(common::Interacao::Tipo::Informacao, t);
+    };
+    bal::janelas::TDemoContab *w = nullptr;
+    s.imprimir = [janela, &dados, &w](const std::vector<bal::LinhaDemonstracao> &linhas,
+                                      const bal::TipoDemonstracao &tipo) -> Status {
+        bal::PedidoDemonstracao p;
+        p.titulo = tipo.titulo;
+        p.exercicio = janela->estado().ExercicioAtual.toInt();
+        p.mes = w ? w->periodo().fim.month() : 12;
+        p.folhaInicial = valoresDialogo(janela, dados).FolhaInicial.toInt();
+        if (p.folhaInicial < 1)
+            p.folhaInicial = 1;
+        p.contato = campoDe(dados.dm1().Empresas(), cpb::Pessoa_p_Contato);
+        p.crc = campoDe(dados.dm1().Contador(), cpb::CRC);
+        return mostrar(janela, dados, bal::ImprimirDemonstracao(linhas, empresaContabil(dados), p), tipo.imagem,
+                       QStringLiteral("%1-%2.jpg").arg(p.mes, 2, 10, QLatin1Char('0')).arg(p.exercicio), w);
+    };
+    bal::janelas::TDemoContab janelaDemo(janela, std::move(s));
+    w = &janelaDemo;
+    janelaDemo.exec();
+    return {};
+}
+
+/// As linhas de uma conta do diário da empresa, com a exclusão pelo conjunto do diário.
+void visualizarRazaoPorConta(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
+{
+    if (!janela)
+        return;
+    dados::TDM2 &dm2 = dados.dm2();
+    const QString pasta = nativa(janela->estado().PastaExercicio);
+    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+    common::InteracaoJanelas ui(dono);
+    bal::janelas::ServicosRazaoPorConta s;
+    s.linhas = [&dados, pasta, codigo](const QString &conta) {
+        return bal::LinhasDaConta(&dados.dm1().Empresas().session(), pasta, codigo, conta);
+    };
+    s.descricaoConta = [&dm2](const QString &c) {
+        const QVariant v = dm2.PlanCont.lookup(QString(cmp::CodCta), {c}, QString(cmp::DescrCta));
+        return v.isValid() ? v.toString().trimmed() : QString();
+    };
+    s.confirmar = [&ui](const QString &p) { return ui.simCancelar(p); };
+    s.excluir = [&dm2](const bal::LinhaRazaoConta &l) { return bal::ExcluirLinhaDoDiario(dm2.LotD, dm2.Diario, l); };
+    s.informar = [&ui](const QString &t) { ui.mostrar(common::Interacao::Tipo::Erro, t); };
+    bal::janelas::TFrmVisualizarRazaoPorConta w(dono, std::move(s));
+    w.exec();
+}
+
 } // namespace
 
 void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino)
@@ -450,6 +541,10 @@ void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dado
     registrar("TImprimePlanoContas", [janela, &dados](int no) { return planoContas(janela, dados, no); });
     registrar("TApuraRazao", [janela, &dados](int) { return razao(janela, dados, false); });
     registrar("TApuraRazao2", [janela, &dados](int) { return razao(janela, dados, true); });
+    Ganchos().visualizarRazaoPorConta = [janela](ModulosFiscais &d, QWidget *dono) {
+        visualizarRazaoPorConta(janela, d, dono);
+    };
+    registrar("TDemoContab", [janela, &dados](int no) { return demonstracoes(janela, dados, no); });
     registrar("TContabAutom", [janela, &dados](int) { return contabilizacaoAutomatica(janela, dados); });
 }
 

@@ -106,6 +106,11 @@ janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, Mo
     a.abrirPlanoContas = [janela, &dados](QWidget *dono) { AbrirPlanoDaEmpresa(janela, dados, dono); };
     a.abrirCCA = [janela, &dados](QWidget *dono) { AbrirCCADaEmpresa(janela, dados, dono); };
     if (daEmpresa)
+        a.visualizarRazaoPorConta = [&dados](QWidget *dono) {
+            if (Ganchos().visualizarRazaoPorConta)
+                Ganchos().visualizarRazaoPorConta(dados, dono);
+        };
+    if (daEmpresa)
         a.apurarSaldos = [&dados](const QDate &ate) -> platform::Result<bool> {
             if (!Ganchos().apurarSaldos)
                 return false;

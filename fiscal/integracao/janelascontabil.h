@@ -19,6 +19,8 @@ struct GanchosContabeis {
     /// custo: true quando terminou, false quando foi cancelada. Vazia: as ferramentas
     /// que dependem dela param sem mexer no plano.
     std::function<platform::Result<bool>(ModulosFiscais &dados, const QDate &ate)> apurarSaldos;
+    /// "Visualizar Razão por Conta" do diário da empresa atual. Vazia: o item não faz nada.
+    std::function<void(ModulosFiscais &dados, QWidget *dono)> visualizarRazaoPorConta;
 };
 GanchosContabeis &Ganchos();
 

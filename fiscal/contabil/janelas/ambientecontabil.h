@@ -31,6 +31,8 @@ struct AmbienteContabil {
     std::function<void(QWidget *dono)> abrirPlanoContas;
     /// "Cadastrar CCA": os códigos de contabilização da empresa, modal.
     std::function<void(QWidget *dono)> abrirCCA;
+    /// "Visualizar Razão por Conta": as linhas de uma conta do diário, modal.
+    std::function<void(QWidget *dono)> visualizarRazaoPorConta;
     /// A apuração dos saldos do plano até a data; false quando foi cancelada.
     std::function<platform::Result<bool>(const QDate &ate)> apurarSaldos;
     /// Converte maiúsculas e minúsculas do campo de `quantidade` linhas a partir da atual.

@@ -188,6 +188,12 @@ void TLancamentosDiario::montarMenu()
         if (m_amb.abrirPlanoContas)
             m_amb.abrirPlanoContas(this);
     });
+    QAction *razaoConta = menu->addAction(QStringLiteral("Visualizar Razão por Conta"));
+    m_itens << razaoConta;
+    connect(razaoConta, &QAction::triggered, this, [this] {
+        if (m_amb.visualizarRazaoPorConta)
+            m_amb.visualizarRazaoPorConta(this);
+    });
     QAction *proximo = menu->addAction(QStringLiteral("&Localizar próximo"));
     proximo->setShortcut(QKeySequence(Qt::Key_F3));
     m_itens << proximo;

@@ -2,6 +2,7 @@
 // gravado no seu plano e no seu diário, e o balancete, o balanço, o diário e o razão
 // saem pelos itens do menu, com o diálogo de cada um, em páginas conferidas.
 #include "programafiscalteste.h"
+#include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
@@ -182,6 +183,50 @@ TEST_F(BalancosMenuTest, RazaoPeloMenuComSaldoCorrente)
     EXPECT_TRUE(texto().contains(u"Saldo Anterior 620,00 D"));
     EXPECT_TRUE(texto().contains(u"411.101-0 SERVICOS PRESTADOS 2 80,00 0,00 700,00 D"));
     EXPECT_TRUE(texto().contains(u"1000,00 D"));
+}
+
+
+TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
+{
+    {
+        platform::db::Table plano(&sessao), demo(&sessao);
+        abrir(plano, "CONT.DB");
+        ASSERT_TRUE(*plano.locate(QStringLiteral("CodCta"), {QStringLiteral("411.101-0")}));
+        ASSERT_TRUE(plano.edit().ok());
+        plano.field(QStringLiteral("CodDRE")).setAsString(QStringLiteral("0010"));
+        ASSERT_TRUE(plano.post().ok());
+        abrir(demo, "DEMO.DB");
+        struct L { const char *op, *cod, *descr, *tipo; };
+        for (const L &l : {L{"98", "0001", "RECEITAS", "T"}, L{"01", "0010", "Receita de servicos", "T"},
+                           L{"94", "0020", "Resultado do periodo", "T"}}) {
+            ASSERT_TRUE(demo.append().ok());
+            demo.field(QStringLiteral("CodDemo")).setAsString(QStringLiteral("01"));
+            demo.field(QStringLiteral("Operacao")).setAsString(QString::fromLatin1(l.op));
+            demo.field(QStringLiteral("Codigo")).setAsString(QString::fromLatin1(l.cod));
+            demo.field(QStringLiteral("Descricao")).setAsString(QString::fromLatin1(l.descr));
+            demo.field(QStringLiteral("TipoValor")).setAsString(QString::fromLatin1(l.tipo));
+            demo.field(QStringLiteral("VlrConta")).setAsString(QStringLiteral("F"));
+            ASSERT_TRUE(demo.post().ok());
+        }
+    }
+    usuario.clearRequests();
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    bool importou = false;
+    whenModalShows<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab *w) {
+        importou = w->importarDadosContas().ok();
+        EXPECT_TRUE(w->recalcularDemonstracao().ok());
+        EXPECT_TRUE(w->imprimir().ok());
+        w->accept();
+    });
+    acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
+    EXPECT_TRUE(importou) << semResposta().toStdString();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"Demonstração do Resultado do Exercício")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"SETE CONTABIL LTDA"));
+    EXPECT_TRUE(texto().contains(u"Data: " + data(31, 12)));
+    // A receita do ano: três lançamentos de 120,00, 80,00 e 300,00.
+    EXPECT_TRUE(texto().contains(u"0010 Receita de servicos 500,00")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"0020 Resultado do periodo 500,00"));
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 #include "fiscal/balancos/janelas/contabautom.h"
 #include "fiscal/balancos/janelas/dialogofechamento.h"
+#include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/tabelas/tests/tabeladocatalogo.h"
+#include "platform/db/session.h"
+#include "platform/errors/abort.h"
+#include "platform/db/table.h"
 #include "fiscal/balancos/janelas/transportesaldo.h"
+#include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +156,170 @@ TEST(TransporteSaldo, ContasQueFaltamVaoParaAAreaDeTransferenciaComOAviso)
     TFrmTrnspSldoAnteriorContabil semAnterior(nullptr, s);
     semAnterior.botaoTransportar()->click();
     EXPECT_EQ(erros, QStringList{QStringLiteral("Não existe lançamento no exercício anterior")});
+}
+
+
+TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
+{
+    QTemporaryDir pasta;
+    platform::db::Session sessao;
+    platform::db::Table demo(&sessao);
+    tabelas::teste::AbrirTabelaDoCatalogo(demo, pasta.path(), "DEMO.DB", QStringLiteral("0001"));
+    struct L {
+        const char *cod, *op, *codigo, *tipo;
+        double valor;
+    };
+    for (const L &l : {L{"01", "01", "0010", "T", 1000}, L{"01", "02", "0020", "P", 100}, L{"01", "02", "0030", "P", 300},
+                       L{"01", "93", "0040", "T", 0}, L{"01", "94", "0050", "T", 0}, L{"02", "94", "0010", "T", 0}}) {
+        ASSERT_TRUE(demo.append().ok());
+        demo.field(QStringLiteral("CodDemo")).setAsString(QString::fromLatin1(l.cod));
+        demo.field(QStringLiteral("Operacao")).setAsString(QString::fromLatin1(l.op));
+        demo.field(QStringLiteral("Codigo")).setAsString(QString::fromLatin1(l.codigo));
+        demo.field(QStringLiteral("TipoValor")).setAsString(QString::fromLatin1(l.tipo));
+        demo.field(QStringLiteral("VlrConta")).setAsString(QStringLiteral("F"));
+        if (l.valor != 0)
+            demo.field(QString::fromLatin1(*l.tipo == 'T' ? "ValorTotal" : "ValorParcial")).setValue(l.valor);
+        ASSERT_TRUE(demo.post().ok());
+    }
+    QStringList mensagens, filtros;
+    std::vector<std::vector<LinhaDemonstracao>> impressas;
+    bool cancelar = false;
+    ServicosDemonstracao s;
+    s.exercicio = 2012;
+    s.demo = &demo;
+    s.selecionar = [&](const QString &cod, const QString &periodo) {
+        filtros << cod + u'/' + periodo;
+        auto r = demo.setFilter(QStringLiteral("[CodDemo]='") + cod + QStringLiteral("' and [Periodo]='") + periodo +
+                                QStringLiteral("'"));
+        if (!r.ok())
+            return r;
+        r = demo.setFiltered(true);
+        return r.ok() ? demo.first() : r;
+    };
+    s.contas = [&](const QString &coluna, const PeriodoDemonstracao &p,
+                   bool) -> platform::Result<std::vector<ContaVinculada>> {
+        if (cancelar)
+            return platform::ui::silentAbort();
+        EXPECT_EQ(coluna, QStringLiteral("CodDRE"));
+        EXPECT_EQ(p.fim, QDate(2012, 2, 29));
+        return std::vector<ContaVinculada>{{QStringLiteral("0010"), QStringLiteral("411.000-0"), QStringLiteral("C"), 3,
+                                            {}, *Currency::parse("2500"), {}, {}}};
+    };
+    s.imprimir = [&](const std::vector<LinhaDemonstracao> &l, const TipoDemonstracao &t) {
+        EXPECT_EQ(t.titulo, QStringLiteral("Demonstração do Resultado do Exercício"));
+        impressas.push_back(l);
+        return platform::Status();
+    };
+    s.informar = [&](const QString &t) { mensagens << t; };
+    TDemoContab w(nullptr, s);
+    w.tipoDemonstracao()->setCurrentText(QStringLiteral("01 - DRE"));
+    w.cmbBxPeriodo()->setCurrentText(QStringLiteral("AN-   Anual"));
+    ASSERT_TRUE(s.selecionar(QStringLiteral("01"), QString()).ok());
+    EXPECT_EQ(demo.recordCount(), 5);
+
+    const auto valor = [&](const char *codigo, const char *campo) {
+        EXPECT_TRUE(*demo.locate(QStringLiteral("Codigo"), {QString::fromLatin1(codigo)}));
+        return demo.field(QString::fromLatin1(campo)).asCurrency();
+    };
+    ASSERT_TRUE(w.recalcularDemonstracao().ok());
+    EXPECT_EQ(valor("0040", "ValorTotal"), *Currency::parse("400"));
+    EXPECT_EQ(valor("0050", "ValorTotal"), *Currency::parse("600"));
+
+    // Um texto digitado vale pela demonstração do seu código.
+    w.tipoDemonstracao()->setCurrentText(QStringLiteral("02 qualquer"));
+    EXPECT_EQ(w.tipoDemonstracao()->currentText(), QStringLiteral("02 - DLPA"));
+    EXPECT_EQ(demo.recordCount(), 1);
+    w.tipoDemonstracao()->setCurrentText(QStringLiteral("01 - DRE"));
+
+    w.cmbBxPeriodo()->setCurrentText(QStringLiteral("B1-   1º Bimestre (Jan/Fev)"));
+    EXPECT_EQ(filtros.last(), QStringLiteral("01/B1"));
+    EXPECT_EQ(demo.recordCount(), 0);
+    w.cmbBxPeriodo()->setCurrentText(QStringLiteral("AN-   Anual"));
+    EXPECT_EQ(filtros.last(), QStringLiteral("01/"));
+
+    // Apuração cancelada: a mensagem e nada importado.
+    cancelar = true;
+    w.cmbBxPeriodo()->blockSignals(true);
+    w.cmbBxPeriodo()->setCurrentText(QStringLiteral("B1-   1º Bimestre (Jan/Fev)"));
+    w.cmbBxPeriodo()->blockSignals(false);
+    EXPECT_FALSE(w.importarDadosContas().ok());
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A apuração do saldo atualizado foi cancelada."));
+    EXPECT_EQ(valor("0010", "ValorTotal"), *Currency::parse("1000"));
+    cancelar = false;
+    ASSERT_TRUE(w.importarDadosContas().ok());
+    EXPECT_EQ(valor("0010", "ValorTotal"), *Currency::parse("2500"));
+
+    ASSERT_TRUE(w.imprimir().ok());
+    ASSERT_EQ(impressas.size(), 1u);
+    EXPECT_EQ(impressas[0].size(), 5u);
+}
+
+
+TEST(TFrmVisualizarRazaoPorConta, FiltraSomaEExcluiDepoisDaPergunta)
+{
+    std::vector<LinhaRazaoConta> diario;
+    for (int i = 1; i <= 3; ++i) {
+        LinhaRazaoConta l;
+        l.UsoVorn = i;
+        l.Lote = 10 + i;
+        l.Data = QDate(2010, i, 5);
+        l.CodCta = i == 3 ? QStringLiteral("411.101-0") : QStringLiteral("111.101-0");
+        l.DebCred = i == 2 ? QStringLiteral("C") : QStringLiteral("D");
+        (i == 2 ? l.ValorCred : l.ValorDeb) = *Currency::parse(i == 1 ? "1234.5" : "80");
+        diario.push_back(l);
+    }
+    QStringList perguntas, consultas;
+    bool resposta = false;
+    ServicosRazaoPorConta s;
+    s.linhas = [&](const QString &conta) -> platform::Result<std::vector<LinhaRazaoConta>> {
+        consultas << conta;
+        std::vector<LinhaRazaoConta> r;
+        for (const auto &l : diario)
+            if (l.CodCta == conta)
+                r.push_back(l);
+        return r;
+    };
+    s.descricaoConta = [](const QString &c) { return c == QStringLiteral("111.101-0") ? QStringLiteral("CAIXA") : QString(); };
+    s.confirmar = [&](const QString &p) {
+        perguntas << p;
+        return resposta;
+    };
+    s.excluir = [&](const LinhaRazaoConta &l) {
+        std::erase_if(diario, [&](const LinhaRazaoConta &d) { return d.UsoVorn == l.UsoVorn; });
+        return platform::Status();
+    };
+    TFrmVisualizarRazaoPorConta w(nullptr, s);
+    EXPECT_EQ(w.totalDebitos()->text(), QStringLiteral("0,00"));
+    w.conta()->setText(QStringLiteral("111.101-0"));
+    emit w.conta()->editingFinished();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Razão da conta: CAIXA"));
+    ASSERT_TRUE(w.Filtrar().ok());
+    EXPECT_EQ(w.grade()->rowCount(), 2);
+    EXPECT_EQ(w.totalDebitos()->text(), QStringLiteral("1234,50"));
+    EXPECT_EQ(w.totalCreditos()->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(w.grade()->item(0, 2)->text(), QStringLiteral("1234,50"));
+
+    // Sem confirmação nada é apagado.
+    w.grade()->selectRow(0);
+    ASSERT_TRUE(w.ApagarRegistroAtual().ok());
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(perguntas[0], QStringLiteral("Confirma a exclusão do lançamento ID 1 do lote 11 ?"));
+    EXPECT_EQ(diario.size(), 3u);
+    resposta = true;
+    ASSERT_TRUE(w.ApagarRegistroAtual().ok());
+    EXPECT_EQ(diario.size(), 2u);
+    EXPECT_EQ(w.grade()->rowCount(), 1);
+    EXPECT_EQ(w.totalDebitos()->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w.totalCreditos()->text(), QStringLiteral("80,00"));
+
+    // Conta sem linhas: grade vazia e totais zerados; mudar o texto zera os totais.
+    w.conta()->setText(QStringLiteral("999.999-9"));
+    EXPECT_EQ(w.totalCreditos()->text(), QStringLiteral("0,00"));
+    ASSERT_TRUE(w.Filtrar().ok());
+    EXPECT_EQ(w.grade()->rowCount(), 0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Razão da conta: CAIXA"));
+    ASSERT_TRUE(w.ApagarRegistroAtual().ok());
+    EXPECT_EQ(perguntas.size(), 2);
 }
 
 } // namespace

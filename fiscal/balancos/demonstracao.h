@@ -1,0 +1,99 @@
+// As demonstrações contábeis (DRE, DLPA, DMPL, DOAR e as dez personalizadas): linhas
+// numeradas que recebem os saldos das contas vinculadas a elas ou somam, subtraem,
+// subtotalizam e totalizam outras linhas; o período, a importação dos saldos do plano,
+// o recálculo e a impressão da demonstração.
+#pragma once
+
+#include "fiscal/balancos/relatoriocontabil.h"
+#include "platform/errors/result.h"
+#include "platform/report/page.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+class Dataset;
+}
+
+namespace fiscal::balancos {
+
+struct SaldosPlano;
+
+/// Uma linha da demonstração; os valores vazios são os que a linha não recebeu.
+struct LinhaDemonstracao {
+    QString Operacao, Codigo, Descricao;
+    QString VlrConta;   ///< "I" saldo inicial, "F" final, "D" débitos, "C" créditos
+    QString TipoValor;  ///< "P" coluna parcial, "T" coluna total
+    std::optional<Currency> ValorParcial, ValorTotal;
+    qint64 UsoVorn = 0;  ///< a chave do registro, para gravar os valores de volta
+};
+
+/// Uma demonstração conhecida: código, texto da caixa, coluna de vínculo no plano,
+/// título impresso e nome da imagem do relatório.
+struct TipoDemonstracao {
+    QString codigo, texto, colunaPlano, titulo, imagem;
+};
+
+/// As catorze demonstrações, na ordem dos códigos ("01" .. "04", "A1" .. "A9", "AA").
+const std::vector<TipoDemonstracao> &TiposDemonstracao();
+/// A demonstração de código `codigo` (os dois primeiros caracteres do texto); nula quando não existe.
+const TipoDemonstracao *TipoDemonstracaoPorCodigo(const QString &codigo);
+
+struct PeriodoDemonstracao {
+    QString codigo;  ///< vazio no anual
+    QDate inicio, fim;
+};
+
+/// O período dos dois primeiros caracteres do item ("AN", "T1".."T4", "B1".."B6",
+/// "01".."12") no ano do exercício; qualquer outro texto dá o anual.
+PeriodoDemonstracao PeriodoDaDemonstracao(const QString &item, int exercicio);
+
+/// Recalcula os subtotais e totais em ordem de código da linha (sem distinguir
+/// maiúsculas): "01" soma, "02" subtrai (no subtotal as duas somam a coluna parcial),
+/// "93" recebe o subtotal e o zera, "94" recebe o total, "ZT" zera os dois.
+void RecalcularDemonstracao(std::vector<LinhaDemonstracao> &linhas);
+
+/// O que uma conta do plano leva para a demonstração: o código da linha a que está
+/// vinculada e os seus saldos, do lado da sua natureza.
+struct ContaVinculada {
+    QString codigoLinha, CodCta, NatCta;
+    int GrauCta = 0;
+    Currency SaldoInicial, SaldoAtual, TotalDebitos, TotalCreditos;
+};
+
+/// Importa os saldos das contas: cada linha com contas vinculadas recebe, na coluna
+/// do seu tipo de valor, o valor pedido em VlrConta somado de todas as contas do menor
+/// grau vinculado; os saldos das contas de natureza diferente da primeira (crédito
+/// antes de débito) entram subtraídos, débitos e créditos somam sempre. Linhas sem
+/// contas vinculadas guardam os seus valores.
+void ImportarSaldosDemonstracao(std::vector<LinhaDemonstracao> &linhas, const std::vector<ContaVinculada> &contas);
+
+/// As linhas do conjunto da demonstração como o seu filtro as mostra.
+platform::Result<std::vector<LinhaDemonstracao>> LerLinhasDemonstracao(platform::db::Dataset &demo);
+/// Grava de volta os valores das linhas (pela chave) e deixa a primeira linha corrente.
+platform::Status GravarValoresDemonstracao(platform::db::Dataset &demo, const std::vector<LinhaDemonstracao> &linhas);
+/// As contas do plano vinculadas pela coluna `colunaPlano` (um dos nomes de
+/// TiposDemonstracao, nunca outro), com os saldos da apuração.
+platform::Result<std::vector<ContaVinculada>> ContasVinculadas(platform::db::Dataset &plano, const QString &colunaPlano,
+                                                               const SaldosPlano &saldos);
+
+struct PedidoDemonstracao {
+    QString titulo;
+    int mes = 12, exercicio = 0;
+    int folhaInicial = 1;
+    QString contato;  ///< "Pessoa p/ Contato" da empresa
+    QString crc;      ///< CRC do contabilista
+};
+
+/// "Data: " e o último dia do mês do pedido.
+QString LinhaDataDemonstracao(const PedidoDemonstracao &pedido);
+
+/// A demonstração impressa: as linhas em ordem de código, título ("98") em letra maior,
+/// entrelinha ("99") em branco, as colunas "Valor Parcial" e "Valor Total" e as assinaturas.
+platform::report::Document ImprimirDemonstracao(std::vector<LinhaDemonstracao> linhas, const EmpresaContabil &empresa,
+                                                const PedidoDemonstracao &pedido);
+
+} // namespace fiscal::balancos

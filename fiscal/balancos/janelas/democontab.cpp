@@ -1,0 +1,214 @@
+#include "fiscal/balancos/janelas/democontab.h"
+
+#include "fiscal/tabelas/campos.h"
+#include "platform/db/dataset.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fiscal::balancos::janelas {
+
+namespace cmp = fiscal::campos;
+
+namespace {
+
+const QString kSelecione = QStringLiteral("Primeiramente, selecione uma demonstração.");
+
+QStringList ItensPeriodo()
+{
+    QStringList r{QStringLiteral("AN-   Anual"), QString()};
+    for (int t = 1; t <= 4; ++t)
+        r << QStringLiteral("T%1-   %1º Trimestre").arg(t);
+    r << QString();
+    const QStringList meses{QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+                            QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+                            QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+                            QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+    for (int m = 1; m <= 12; ++m)
+        r << QStringLiteral("%1-   %2").arg(m, 2, 10, QLatin1Char('0')).arg(meses.at(m - 1));
+    r << QString();
+    const QStringList bimestres{QStringLiteral("Jan/Fev"), QStringLiteral("Mar/Abr"), QStringLiteral("Mai/Jun"),
+                                QStringLiteral("Jul/Ago"), QStringLiteral("Set/Out"), QStringLiteral("Nov/Dez")};
+    for (int b = 1; b <= 6; ++b)
+        r << QStringLiteral("B%1-   %1º Bimestre (%2)").arg(b).arg(bimestres.at(b - 1));
+    return r;
+}
+
+} // namespace
+
+TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
+    : QDialog(dono), m_servicos(std::move(servicos))
+{
+    setWindowTitle(QStringLiteral("Demonstrações Contábeis"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *topo = new QHBoxLayout;
+    m_tipo = new QComboBox(this);
+    m_tipo->setEditable(true);
+    for (const TipoDemonstracao &t : TiposDemonstracao())
+        if (t.codigo != QStringLiteral("04"))  // a DOAR é aceita quando digitada
+            m_tipo->addItem(t.texto);
+    m_tipo->setCurrentText(QStringLiteral("01 - DRE"));
+    topo->addWidget(m_tipo);
+    m_grupoPeriodo = new QGroupBox(QStringLiteral(" Período "), this);
+    auto *lp = new QHBoxLayout(m_grupoPeriodo);
+    m_periodo = new QComboBox(m_grupoPeriodo);
+    m_periodo->addItems(ItensPeriodo());
+    lp->addWidget(m_periodo);
+    topo->addWidget(m_grupoPeriodo);
+    layout->addLayout(topo);
+
+    m_fonte = new platform::ui::DataSource(m_servicos.demo, this);
+    m_grade = new platform::ui::DbGrid(this);
+    platform::ui::DatasetModel::Column operacao(QString(cmp::Operacao), QStringLiteral("Operação"));
+    operacao.pickList = {QStringLiteral("01 - Soma"), QStringLiteral("02 - Subtrai"),
+                         QStringLiteral("93 - Sub-Total de Vlr. Parcial"), QStringLiteral("94 - Total"),
+                         QStringLiteral("98 - Título (Não faz cálculo)"), QStringLiteral("99 - Entrelinha (Espaço)"),
+                         QStringLiteral("ZT- Zerar Acumulador de Sub-Totais e Totais")};
+    platform::ui::DatasetModel::Column tipoValor(QString(cmp::TipoValor), QStringLiteral("Coluna Valor"));
+    tipoValor.pickList = {QStringLiteral("P= Coluna de Valor Parcial"), QStringLiteral("T= Coluna de Valor Total")};
+    platform::ui::DatasetModel::Column vlrConta(QString(cmp::VlrConta), QStringLiteral("Vlr. Conta"));
+    vlrConta.pickList = {QStringLiteral("I  - Saldo Inicial"), QStringLiteral("F - Saldo Final"),
+                         QStringLiteral("D - Total de débitos"), QStringLiteral("C - Total de créditos")};
+    m_grade->setDataSource(m_fonte, {operacao,
+                                     {QString(cmp::Codigo_SemAcento), QStringLiteral("Código")},
+                                     {QString(cmp::Descricao_SemAcento), QStringLiteral("Descrição")},
+                                     tipoValor,
+                                     vlrConta,
+                                     {QString(cmp::ValorParcial), QStringLiteral("Valor Parcial")},
+                                     {QString(cmp::ValorTotal), QStringLiteral("Valor Total")}});
+    layout->addWidget(m_grade, 1);
+
+    m_calculo = new QGroupBox(QStringLiteral(" Cálculo Automático "), this);
+    auto *lc = new QHBoxLayout(m_calculo);
+    auto *importar = new QPushButton(QStringLiteral("I&mportar Dados das Contas"), m_calculo);
+    importar->setToolTip(QStringLiteral("Traz os dados do balancete"));
+    auto *recalcular = new QPushButton(QStringLiteral("&Recalcular Demonstração"), m_calculo);
+    recalcular->setToolTip(QStringLiteral("Recalcula os sub-totais e totais"));
+    m_refazer = new QCheckBox(QStringLiteral("&Refazer a apuração dos dados"), m_calculo);
+    m_refazer->setChecked(true);
+    lc->addWidget(importar);
+    lc->addWidget(recalcular);
+    lc->addWidget(m_refazer);
+    layout->addWidget(m_calculo);
+    layout->addWidget(new QLabel(QStringLiteral("Obs.: A importação ignora o encerramento das contas para apuração do "
+                                                "resultado do exercício"),
+                                 this));
+
+    auto *botoes = new QHBoxLayout;
+    auto *imprimirBt = new QPushButton(QStringLiteral("&Imprimir"), this);
+    imprimirBt->setToolTip(QStringLiteral("Imprime a demonstração abaixo"));
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    botoes->addWidget(imprimirBt);
+    botoes->addStretch();
+    auto *empresa = new QLabel(m_servicos.razaoSocial, this);
+    botoes->addWidget(empresa);
+    botoes->addWidget(fechar);
+    layout->addLayout(botoes);
+
+    if (m_servicos.geral) {
+        m_calculo->hide();
+        m_grupoPeriodo->hide();
+        empresa->hide();
+    }
+
+    connect(m_tipo, &QComboBox::currentTextChanged, this, [this] { mudouDemonstracao(); });
+    connect(m_periodo, &QComboBox::currentIndexChanged, this, [this] { mudouDemonstracao(); });
+    connect(importar, &QPushButton::clicked, this, [this] { mostrarErro(importarDadosContas()); });
+    connect(recalcular, &QPushButton::clicked, this, [this] { mostrarErro(recalcularDemonstracao()); });
+    connect(imprimirBt, &QPushButton::clicked, this, [this] { mostrarErro(imprimir()); });
+    connect(fechar, &QPushButton::clicked, this, [this] {
+        if (m_servicos.demo && m_servicos.demo->isEditing())
+            if (auto s = m_servicos.demo->post(); !s.ok())
+                return mostrarErro(s);
+        accept();
+    });
+}
+
+QString TDemoContab::codigoDemonstracao() const { return m_tipo->currentText().left(2); }
+
+PeriodoDemonstracao TDemoContab::periodo() const
+{
+    return PeriodoDaDemonstracao(m_servicos.geral ? QString() : m_periodo->currentText(), m_servicos.exercicio);
+}
+
+void TDemoContab::mudouDemonstracao()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    if (!tipo)
+        return;
+    if (m_tipo->currentText() != tipo->texto) {
+        // Texto digitado: vale o texto da demonstração do mesmo código.
+        const QSignalBlocker bloqueio(m_tipo);
+        m_tipo->setCurrentText(tipo->texto);
+    }
+    if (m_servicos.demo && m_servicos.demo->isEditing())
+        if (auto s = m_servicos.demo->post(); !s.ok())
+            return mostrarErro(s);
+    if (m_servicos.selecionar)
+        mostrarErro(m_servicos.selecionar(tipo->codigo, periodo().codigo));
+}
+
+platform::Status TDemoContab::importarDadosContas()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    if (!tipo)
+        return platform::makeError(kSelecione);
+    auto contas = m_servicos.contas(tipo->colunaPlano, periodo(), m_refazer->isChecked());
+    if (!contas) {
+        if (!platform::ui::isSilentAbort(contas.error()))
+            return contas.error();
+        // Apuração cancelada: nada é importado.
+        m_servicos.informar(QStringLiteral("A apuração do saldo atualizado foi cancelada."));
+        return contas.error();
+    }
+    auto linhas = LerLinhasDemonstracao(*m_servicos.demo);
+    if (!linhas)
+        return linhas.error();
+    ImportarSaldosDemonstracao(*linhas, *contas);
+    return GravarValoresDemonstracao(*m_servicos.demo, *linhas);
+}
+
+platform::Status TDemoContab::recalcularDemonstracao()
+{
+    if (!TipoDemonstracaoPorCodigo(codigoDemonstracao()))
+        return platform::makeError(kSelecione);
+    auto linhas = LerLinhasDemonstracao(*m_servicos.demo);
+    if (!linhas)
+        return linhas.error();
+    RecalcularDemonstracao(*linhas);
+    return GravarValoresDemonstracao(*m_servicos.demo, *linhas);
+}
+
+platform::Status TDemoContab::imprimir()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    if (!tipo)
+        return platform::makeError(kSelecione);
+    if (m_servicos.demo->isEditing())
+        if (auto s = m_servicos.demo->post(); !s.ok())
+            return s;
+    auto linhas = LerLinhasDemonstracao(*m_servicos.demo);
+    if (!linhas)
+        return linhas.error();
+    auto s = m_servicos.imprimir(*linhas, *tipo);
+    if (auto f = m_servicos.demo->first(); !f.ok())
+        return f;
+    return s;
+}
+
+void TDemoContab::mostrarErro(const platform::Status &s)
+{
+    if (!s.ok() && !platform::ui::isSilentAbort(s) && m_servicos.informar)
+        m_servicos.informar(s.error().text());
+}
+
+} // namespace fiscal::balancos::janelas

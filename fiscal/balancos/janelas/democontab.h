@@ -1,0 +1,73 @@
+// A janela das demonstrações contábeis ("Demonstrações Contábeis"): escolhe a
+// demonstração e o período, mostra as suas linhas na grade, importa os saldos das
+// contas vinculadas, recalcula os subtotais e totais e imprime. No modelo geral a
+// importação, o recálculo e o período ficam escondidos.
+#pragma once
+
+#include "fiscal/balancos/demonstracao.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+
+namespace platform::ui {
+class DataSource;
+class DbGrid;
+}
+
+namespace fiscal::balancos::janelas {
+
+struct ServicosDemonstracao {
+    int exercicio = 0;
+    QString razaoSocial;
+    bool geral = false;  ///< o modelo geral da pasta de dados
+    platform::db::Dataset *demo = nullptr;  ///< as linhas (DEMO.DB)
+    /// Aplica ao conjunto das linhas o filtro da demonstração e do período.
+    std::function<platform::Status(const QString &codDemo, const QString &periodo)> selecionar;
+    /// As contas vinculadas pela coluna, com os saldos do período (apurados de novo
+    /// quando `refazer`); o cancelamento da apuração volta como aborto silencioso.
+    std::function<platform::Result<std::vector<ContaVinculada>>(const QString &coluna, const PeriodoDemonstracao &periodo,
+                                                                bool refazer)>
+        contas;
+    /// Imprime as linhas da demonstração.
+    std::function<platform::Status(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo)> imprimir;
+    std::function<void(const QString &texto)> informar;
+};
+
+class TDemoContab : public QDialog {
+    Q_OBJECT
+public:
+    TDemoContab(QWidget *dono, ServicosDemonstracao servicos);
+
+    /// O código da demonstração: os dois primeiros caracteres da caixa.
+    QString codigoDemonstracao() const;
+    PeriodoDemonstracao periodo() const;
+
+    /// "I&mportar Dados das Contas" e "&Recalcular Demonstração".
+    platform::Status importarDadosContas();
+    platform::Status recalcularDemonstracao();
+    platform::Status imprimir();
+
+    QComboBox *tipoDemonstracao() const { return m_tipo; }
+    QComboBox *cmbBxPeriodo() const { return m_periodo; }
+    QCheckBox *refazerApuracao() const { return m_refazer; }
+    platform::ui::DbGrid *grade() const { return m_grade; }
+
+private:
+    void mudouDemonstracao();
+    void mostrarErro(const platform::Status &s);
+
+    ServicosDemonstracao m_servicos;
+    QComboBox *m_tipo = nullptr, *m_periodo = nullptr;
+    QCheckBox *m_refazer = nullptr;
+    QGroupBox *m_calculo = nullptr, *m_grupoPeriodo = nullptr;
+    platform::ui::DataSource *m_fonte = nullptr;
+    platform::ui::DbGrid *m_grade = nullptr;
+};
+
+} // namespace fiscal::balancos::janelas

@@ -1,0 +1,139 @@
+#include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
+
+#include "fiscal/balancos/relatoriocontabil.h"
+#include "platform/errors/abort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace fiscal::balancos::janelas {
+
+TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, ServicosRazaoPorConta servicos)
+    : QDialog(dono), m_servicos(std::move(servicos))
+{
+    setWindowTitle(QStringLiteral("Razão"));
+    auto *layout = new QVBoxLayout(this);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Conta Contábil (F2)"), this));
+    m_conta = new QLineEdit(this);
+    topo->addWidget(m_conta);
+    auto *pesquisa = new QPushButton(QStringLiteral("..."), this);
+    topo->addWidget(pesquisa);
+    auto *filtrar = new QPushButton(QStringLiteral("&Filtrar"), this);
+    topo->addWidget(filtrar);
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    topo->addWidget(fechar);
+    layout->addLayout(topo);
+
+    m_grade = new QTableWidget(this);
+    m_grade->setColumnCount(11);
+    m_grade->setHorizontalHeaderLabels({QStringLiteral("DATA"), QStringLiteral("D/C"), QStringLiteral("DÉBITO"),
+                                        QStringLiteral("CRÉDITO"), QStringLiteral("CÓD. OPERAÇÃO"), QStringLiteral("LOTE"),
+                                        QStringLiteral("ID"), QStringLiteral("CONTA"), QStringLiteral("CÓD. HIST."),
+                                        QStringLiteral("HISTÓRICO 1"), QStringLiteral("CÓD. CENTRO CUSTO")});
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(m_grade, 1);
+
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(new QLabel(QStringLiteral("TOTAIS:"), this));
+    rodape->addStretch();
+    m_debitos = new QLabel(QStringLiteral("0,00"), this);
+    m_creditos = new QLabel(QStringLiteral("0,00"), this);
+    rodape->addWidget(m_debitos);
+    rodape->addWidget(m_creditos);
+    layout->addLayout(rodape);
+
+    auto *apagar = new QAction(QStringLiteral("Apagar registro atual"), this);
+    apagar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    m_grade->addAction(apagar);
+    m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *pesquisaF2 = new QAction(QStringLiteral("Pesquisa de campo"), this);
+    pesquisaF2->setShortcut(QKeySequence(Qt::Key_F2));
+    addAction(pesquisaF2);
+
+    connect(m_conta, &QLineEdit::textChanged, this, [this] {
+        m_debitos->setText(QStringLiteral("0,00"));
+        m_creditos->setText(QStringLiteral("0,00"));
+    });
+    connect(m_conta, &QLineEdit::editingFinished, this, [this] {
+        const QString c = m_conta->text().trimmed();
+        if (c.isEmpty() || !m_servicos.descricaoConta)
+            return;
+        const QString d = m_servicos.descricaoConta(c);
+        if (!d.isEmpty())
+            setWindowTitle(QStringLiteral("Razão da conta: ") + d);
+    });
+    const auto pesquisar = [this] {
+        if (!m_servicos.pesquisarConta)
+            return;
+        if (const auto c = m_servicos.pesquisarConta(this)) {
+            m_conta->setText(*c);
+            mostrar(Filtrar());
+            m_grade->setFocus();
+        }
+    };
+    connect(pesquisa, &QPushButton::clicked, this, pesquisar);
+    connect(pesquisaF2, &QAction::triggered, this, pesquisar);
+    connect(filtrar, &QPushButton::clicked, this, [this] { mostrar(Filtrar()); });
+    connect(apagar, &QAction::triggered, this, [this] { mostrar(ApagarRegistroAtual()); });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+platform::Status TFrmVisualizarRazaoPorConta::Filtrar()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto r = m_servicos.linhas(m_conta->text().trimmed());
+    QApplication::restoreOverrideCursor();
+    m_linhas.clear();
+    m_grade->setRowCount(0);
+    if (!r)
+        return r.error();
+    m_linhas = std::move(*r);
+    m_grade->setRowCount(int(m_linhas.size()));
+    for (int i = 0; i < int(m_linhas.size()); ++i) {
+        const LinhaRazaoConta &l = m_linhas[size_t(i)];
+        const QStringList textos{l.Data.toString(QStringLiteral("dd/MM/yyyy")), l.DebCred, ValorContabil(l.ValorDeb),
+                                 ValorContabil(l.ValorCred), l.CodOperacao, QString::number(l.Lote),
+                                 QString::number(l.UsoVorn), l.CodCta, l.CodHist, l.Hist1, l.CodgCentroCusto};
+        for (int c = 0; c < textos.size(); ++c)
+            m_grade->setItem(i, c, new QTableWidgetItem(textos[c]));
+    }
+    if (!m_linhas.empty())
+        m_grade->selectRow(0);
+    const TotaisRazaoConta t = SomarLinhasDaConta(m_linhas);
+    m_debitos->setText(ValorContabil(t.debitos));
+    m_creditos->setText(ValorContabil(t.creditos));
+    return {};
+}
+
+platform::Status TFrmVisualizarRazaoPorConta::ApagarRegistroAtual()
+{
+    const int i = m_grade->currentRow();
+    if (m_linhas.empty() || i < 0 || i >= int(m_linhas.size()))
+        return {};
+    const LinhaRazaoConta linha = m_linhas[size_t(i)];
+    if (!m_servicos.confirmar(QStringLiteral("Confirma a exclusão do lançamento ID %1 do lote %2 ?")
+                                  .arg(linha.UsoVorn)
+                                  .arg(linha.Lote)))
+        return {};
+    if (auto s = m_servicos.excluir(linha); !s.ok())
+        return s;
+    return Filtrar();
+}
+
+void TFrmVisualizarRazaoPorConta::mostrar(const platform::Status &s)
+{
+    if (!s.ok() && !platform::ui::isSilentAbort(s) && m_servicos.informar)
+        m_servicos.informar(s.error().text());
+}
+
+} // namespace fiscal::balancos::janelas

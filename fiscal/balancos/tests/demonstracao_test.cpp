@@ -1,0 +1,235 @@
+#include "fiscal/balancos/demonstracao.h"
+#include "fiscal/balancos/tests/contabil_fixture.h"
+#include "fiscal/balancos/tests/paginas.h"
+
+#include <gtest/gtest.h>
+
+namespace fiscal::balancos::testes {
+namespace {
+
+Currency V(const char *texto) { return *Currency::parse(texto); }
+
+LinhaDemonstracao L(const char *op, const char *cod, const char *tipo, std::optional<Currency> valor = {},
+                    const char *descricao = "")
+{
+    LinhaDemonstracao l;
+    l.Operacao = QString::fromLatin1(op);
+    l.Codigo = QString::fromLatin1(cod);
+    l.TipoValor = QString::fromLatin1(tipo);
+    l.Descricao = QString::fromUtf8(descricao);
+    (l.TipoValor == QStringLiteral("T") ? l.ValorTotal : l.ValorParcial) = valor;
+    return l;
+}
+
+const LinhaDemonstracao &Linha(const std::vector<LinhaDemonstracao> &ls, const char *cod)
+{
+    for (const auto &l : ls)
+        if (l.Codigo == QLatin1String(cod))
+            return l;
+    static LinhaDemonstracao vazia;
+    ADD_FAILURE() << cod;
+    return vazia;
+}
+
+TEST(Demonstracao, SubtotalSomaAsParciaisQueSubtraemETotalAsSubtrai)
+{
+    // Fora de ordem de propósito: o recálculo segue o código da linha.
+    std::vector<LinhaDemonstracao> ls{L("94", "0050", "T"), L("93", "0040", "T"), L("01", "0010", "T", V("1000")),
+                                      L("02", "0030", "P", V("300")), L("02", "0020", "P", V("100"))};
+    RecalcularDemonstracao(ls);
+    EXPECT_EQ(Linha(ls, "0040").ValorTotal, V("400"));
+    EXPECT_FALSE(Linha(ls, "0040").ValorParcial.has_value());
+    EXPECT_EQ(Linha(ls, "0050").ValorTotal, V("600"));
+}
+
+TEST(Demonstracao, ZerarAcumuladoresSeparaOsGrupos)
+{
+    struct Caso {
+        std::vector<LinhaDemonstracao> linhas;
+        const char *linha;
+        std::optional<Currency> total, parcial;
+    };
+    const std::vector<Caso> casos{
+        {{L("01", "0010", "T", V("500")), L("ZT", "0020", ""), L("01", "0030", "T", V("70")),
+          L("02", "0040", "T", V("20")), L("94", "0050", "T")},
+         "0050", V("50"), std::nullopt},
+        // Linha sem valor é saltada; o receptor na coluna parcial esvazia a total.
+        {{L("01", "0010", "P", V("8")), L("01", "0020", "P"), L("93", "0030", "P", V("99"))}, "0030", std::nullopt,
+         V("8")},
+        // Subtotal recomeça após o "93"; o total continua.
+        {{L("01", "0010", "P", V("10")), L("93", "0020", "T"), L("01", "0030", "P", V("5")), L("93", "0040", "T"),
+          L("94", "0050", "T"), L("98", "0060", "T", V("1")), L("XX", "0070", "T", V("1"))},
+         "0040", V("5"), std::nullopt},
+    };
+    for (auto c : casos) {
+        RecalcularDemonstracao(c.linhas);
+        EXPECT_EQ(Linha(c.linhas, c.linha).ValorTotal, c.total) << c.linha;
+        EXPECT_EQ(Linha(c.linhas, c.linha).ValorParcial, c.parcial) << c.linha;
+    }
+    auto ultimo = casos.back().linhas;
+    RecalcularDemonstracao(ultimo);
+    EXPECT_EQ(Linha(ultimo, "0050").ValorTotal, V("15"));
+}
+
+TEST(Demonstracao, PeriodosDoExercicio)
+{
+    struct Caso {
+        const char *item;
+        int ano;
+        const char *codigo;
+        QDate inicio, fim;
+    };
+    const Caso casos[]{
+        {"AN-   Anual", 2010, "", {2010, 1, 1}, {2010, 12, 31}},
+        {"B1-   1º Bimestre (Jan/Fev)", 2012, "B1", {2012, 1, 1}, {2012, 2, 29}},
+        {"B1-   1º Bimestre (Jan/Fev)", 2010, "B1", {2010, 1, 1}, {2010, 2, 28}},
+        {"B6-   6º Bimestre (Nov/Dez)", 2010, "B6", {2010, 11, 1}, {2010, 12, 31}},
+        {"T2-   2º Trimestre", 2010, "T2", {2010, 4, 1}, {2010, 6, 30}},
+        {"T3-   3º Trimestre", 2010, "T3", {2010, 7, 1}, {2010, 9, 30}},
+        {"04-   Abril", 2010, "04", {2010, 4, 1}, {2010, 4, 30}},
+        {"", 2010, "", {2010, 1, 1}, {2010, 12, 31}},
+    };
+    for (const Caso &c : casos) {
+        const auto p = PeriodoDaDemonstracao(QString::fromUtf8(c.item), c.ano);
+        EXPECT_EQ(p.codigo, QLatin1String(c.codigo)) << c.item;
+        EXPECT_EQ(p.inicio, c.inicio) << c.item;
+        EXPECT_EQ(p.fim, c.fim) << c.item;
+    }
+}
+
+TEST(Demonstracao, TiposEColunasDoPlano)
+{
+    EXPECT_EQ(TiposDemonstracao().size(), 14u);
+    ASSERT_NE(TipoDemonstracaoPorCodigo(QStringLiteral("A6 - Personalizada 6")), nullptr);
+    EXPECT_EQ(TipoDemonstracaoPorCodigo(QStringLiteral("A6"))->colunaPlano, QStringLiteral("CodDemoPers6"));
+    EXPECT_EQ(TipoDemonstracaoPorCodigo(QStringLiteral("AA"))->colunaPlano, QStringLiteral("CodDemoPers10"));
+    EXPECT_EQ(TipoDemonstracaoPorCodigo(QStringLiteral("04"))->titulo,
+              QStringLiteral("Demonstração de Origens e Aplicações de Recursos"));
+    EXPECT_EQ(TipoDemonstracaoPorCodigo(QStringLiteral("ZZ")), nullptr);
+}
+
+TEST(Demonstracao, ImportaTodasAsContasDoMenorGrauComSinalDaNatureza)
+{
+    const auto conta = [](const char *linha, const char *cod, const char *nat, int grau, const char *ini,
+                          const char *atu, const char *deb, const char *cred) {
+        return ContaVinculada{QString::fromLatin1(linha), QString::fromLatin1(cod), QString::fromLatin1(nat), grau,
+                              V(ini), V(atu), V(deb), V(cred)};
+    };
+    const std::vector<ContaVinculada> contas{
+        conta("0010", "300.000-1", "C", 3, "0", "5000", "100", "5100"),   // receitas
+        conta("0010", "400.000-1", "D", 3, "0", "3000", "3000", "0"),     // despesas
+        conta("0010", "400.100-1", "D", 5, "0", "999", "999", "0"),       // grau 5: fora
+        conta("0020", "311.111-1", "D", 5, "10", "20", "30", "40"),
+        conta("0020", "311.111-2", "D", 5, "1", "2", "3", "4"),
+    };
+    std::vector<LinhaDemonstracao> ls{L("01", "0010", "T"), L("01", "0020", "P"), L("01", "0030", "T", V("7")),
+                                      L("01", "0040", "T", V("9"))};
+    ls[0].VlrConta = QStringLiteral("F");
+    ls[1].VlrConta = QStringLiteral("D");
+    ls[2].VlrConta = QStringLiteral("F");
+    ls[3].VlrConta = QStringLiteral("X");
+    ls[3].Codigo = QStringLiteral("0020");
+    ImportarSaldosDemonstracao(ls, contas);
+    // Crédito menos débito do mesmo grau: 5000 - 3000; as de grau 5 não entram.
+    EXPECT_EQ(ls[0].ValorTotal, V("2000"));
+    EXPECT_FALSE(ls[0].ValorParcial.has_value());
+    EXPECT_EQ(ls[1].ValorParcial, V("33"));
+    // Sem contas vinculadas: guarda o valor; valor de conta desconhecido: fica vazia.
+    EXPECT_EQ(ls[2].ValorTotal, V("7"));
+    EXPECT_FALSE(ls[3].ValorTotal.has_value());
+    // Saldo inicial das analíticas de mesma natureza somam sem troca de sinal.
+    std::vector<LinhaDemonstracao> ini{L("01", "0020", "T")};
+    ini[0].VlrConta = QStringLiteral("I");
+    ImportarSaldosDemonstracao(ini, contas);
+    EXPECT_EQ(ini[0].ValorTotal, V("11"));
+}
+
+TEST(Demonstracao, ImpressaoTemAsLinhasEmOrdemEOsTotaisDoRecalculo)
+{
+    std::vector<LinhaDemonstracao> ls{
+        L("98", "0001", "T", {}, "RECEITA"),    L("01", "0010", "T", V("1000"), "Receita bruta"),
+        L("02", "0020", "P", V("100"), "ICMS"), L("02", "0030", "P", V("300"), "PIS e COFINS"),
+        L("93", "0040", "T", {}, "Deduções"),   L("99", "0045", "", {}, "não sai"),
+        L("94", "0050", "T", {}, "Receita líquida")};
+    RecalcularDemonstracao(ls);
+    EmpresaContabil e;
+    e.razaoSocial = QStringLiteral("Comércio Exemplo Ltda");
+    e.cnpj = QStringLiteral("11.222.333/0001-81");
+    e.nomeContador = QStringLiteral("Maria Contadora");
+    PedidoDemonstracao p;
+    p.titulo = TipoDemonstracaoPorCodigo(QStringLiteral("01"))->titulo;
+    p.mes = 2;
+    p.exercicio = 2012;
+    p.folhaInicial = 7;
+    p.contato = QStringLiteral("João Sócio");
+    p.crc = QStringLiteral("SP-123");
+    const auto doc = ImprimirDemonstracao(ls, e, p);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString texto = TextoDoDocumento(doc);
+    for (const char *esperado :
+         {"Comércio Exemplo Ltda Vezav nº 0007", "Demonstração do Resultado do Exercício", "Data: 29/02/2012",
+          "CNPJ: 11.222.333/0001-81", "Descrição Valor Parcial Valor Total", "0010 Receita bruta 1.000,00",
+          "0020 ICMS 100,00", "0040 Deduções 400,00", "0050 Receita líquida 600,00", "Maria Contadora",
+          "CRC: SP-123", "João Sócio"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("não sai")));
+    EXPECT_LT(texto.indexOf(QStringLiteral("RECEITA")), texto.indexOf(QStringLiteral("0010")));
+}
+
+TEST(Demonstracao, ImportaDoPlanoRecalculaEGravaNoConjunto)
+{
+    ExercicioContabil ex;
+    ex.iniciar();
+    ex.trimestreExemplo();
+    // Vínculos da DRE: receitas e despesas no grau 3 e uma analítica que não entra.
+    const std::vector<std::pair<const char *, const char *>> vinculos{
+        {"411.000-0", "0010"}, {"311.000-0", "0010"}, {"311.101-0", "0010"}, {"411.101-0", "0020"}};
+    for (const auto &[conta, linha] : vinculos) {
+        ASSERT_TRUE(*ex.plano.locate(QStringLiteral("CodCta"), {QString::fromLatin1(conta)}));
+        ASSERT_TRUE(ex.plano.edit().ok());
+        ex.plano.field(QStringLiteral("CodDRE")).setAsString(QString::fromLatin1(linha));
+        ASSERT_TRUE(ex.plano.post().ok());
+    }
+    platform::db::Table demo(&ex.sessao);
+    tabelas::teste::AbrirTabelaDoCatalogo(demo, ex.pasta.path(), "DEMO.DB", ex.codigo);
+    const std::vector<LinhaDemonstracao> modelo{L("01", "0010", "T", {}, "Resultado"), L("01", "0020", "P", V("1")),
+                                                L("94", "0030", "T", {}, "Total")};
+    for (const auto &l : modelo) {
+        ASSERT_TRUE(demo.append().ok());
+        demo.field(QStringLiteral("CodDemo")).setAsString(QStringLiteral("01"));
+        demo.field(QStringLiteral("Operacao")).setAsString(l.Operacao);
+        demo.field(QStringLiteral("Codigo")).setAsString(l.Codigo);
+        demo.field(QStringLiteral("Descricao")).setAsString(l.Descricao);
+        demo.field(QStringLiteral("TipoValor")).setAsString(l.TipoValor);
+        demo.field(QStringLiteral("VlrConta")).setAsString(QStringLiteral("F"));
+        ASSERT_TRUE(demo.post().ok());
+    }
+    auto saldos = FechamentoBalanco(&ex.sessao).BalanceteVerificacao(ex.pedido(), QDate(2010, 1, 1), QDate(2010, 12, 31));
+    ASSERT_TRUE(saldos.ok());
+    auto contas = ContasVinculadas(ex.plano, QStringLiteral("CodDRE"), *saldos);
+    ASSERT_TRUE(contas.ok());
+    EXPECT_EQ(contas->size(), 4u);
+    EXPECT_FALSE(ContasVinculadas(ex.plano, QStringLiteral("CodCta"), *saldos).ok());
+
+    auto linhas = LerLinhasDemonstracao(demo);
+    ASSERT_TRUE(linhas.ok());
+    ASSERT_EQ(linhas->size(), 3u);
+    ImportarSaldosDemonstracao(*linhas, *contas);
+    RecalcularDemonstracao(*linhas);
+    ASSERT_TRUE(GravarValoresDemonstracao(demo, *linhas).ok());
+
+    const Currency receitas = saldos->conta(QStringLiteral("411.000-0"))->SaldoAtual;
+    const Currency despesas = saldos->conta(QStringLiteral("311.000-0"))->SaldoAtual;
+    const Currency servicos = saldos->conta(QStringLiteral("411.101-0"))->SaldoAtual;
+    ASSERT_NE(receitas, Currency());
+    ASSERT_NE(despesas, Currency());
+    auto relidas = LerLinhasDemonstracao(demo);
+    ASSERT_TRUE(relidas.ok());
+    EXPECT_EQ(Linha(*relidas, "0010").ValorTotal, receitas - despesas);
+    EXPECT_EQ(Linha(*relidas, "0020").ValorParcial, servicos);
+    EXPECT_EQ(Linha(*relidas, "0030").ValorTotal, receitas - despesas + servicos);
+    EXPECT_FALSE(Linha(*relidas, "0030").ValorParcial.has_value());
+}
+
+} // namespace
+} // namespace fiscal::balancos::testes
