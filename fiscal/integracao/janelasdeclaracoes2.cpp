@@ -1,5 +1,6 @@
 // O arquivo do IPM e as janelas da DFC/GI do Paraná e da DES ligados ao menu "Ferramentas".
 #include "fiscal/integracao/janelasdeclaracoes.h"
+#include "fiscal/balancos/fechamentobalanco.h"
 
 #include "fiscal/damef/janelas/janeladamef.h"
 #include "fiscal/des/janelas/janelades.h"
@@ -259,6 +260,19 @@ damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &j
             if (!caixa)
                 return caixa.error();
             saldos = *caixa;
+        } else {
+            // Pela contabilidade: os saldos do plano no período, sem os lançamentos de
+            // encerramento, pela apuração dos balancetes.
+            balancos::PedidoSaldos pedido;
+            pedido.pastaExercicio = dados.pastas().exercicio;
+            pedido.codigoEmpresa = empresa.codigo;
+            pedido.exercicio = de.year();
+            pedido.apurarSaldoCompleto = false;
+            auto plano = balancos::FechamentoBalanco(sessao).BalanceteVerificacao(pedido, de, ate);
+            if (!plano)
+                return plano.error();
+            for (const balancos::SaldoConta &conta : plano->contas)
+                saldos.emplace(conta.CodCta, conta.SaldoAtual);
         }
         damef::DeclaracaoDamef d = damef::GerarDamef(*entradas, *saidas, config->contas, saldos);
         if (const auto r = damef::GravarDamef(sessao, dados.pastas().dados, empresa, de, ate, d); !r)
