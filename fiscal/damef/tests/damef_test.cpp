@@ -8,6 +8,7 @@
 #include "fiscal/tabelas/campos.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,7 @@ LinhaLivroDamef linha(const char *cfop, double contabil, double base = 0, double
 
 QString lerReferencia(const char *nome)
 {
-    QFile f(qEnvironmentVariable("VORN_SOURCE_DIR") + QStringLiteral("/fiscal/damef/tests/dados/")
-            + QString::fromLatin1(nome));
+    QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/dados/") + QString::fromLatin1(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
     return QString::fromUtf8(f.readAll());
 }

@@ -128,6 +128,9 @@ TEST_F(DeclaracoesPeloMenuTest, DesPelaJanelaDoMenu)
 TEST_F(DeclaracoesPeloMenuTest, DamefGeradaEGravadaPeloPeriodo)
 {
     prepararEmpresa();
+    // As despesas pela contabilidade vêm dos saldos do plano: a empresa tem as suas tabelas.
+    auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+    ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
     const int ano = dados->pastas().exercicioAtual.toInt();
     linhaLivro("ENTR.DB", QStringLiteral("ENTR0007.DB"),
                {{C::Data, QDate(ano, 3, 5)}, {C::CFOP, QStringLiteral("1102")}, {C::Valor_Contabil, 100.0}});
