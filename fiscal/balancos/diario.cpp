@@ -22,15 +22,10 @@ Result<std::vector<LinhaDiario>> LerDiario(platform::db::Session *sessao, const 
     for (const auto *a : {&diario, &lotes, &plano})
         if (!*a)
             return a->error();
-    const QString h = variosHistoricosPorLote ? QStringLiteral("Diario") : QStringLiteral("LotD");
-    QString historicos;
-    for (int i = 1; i <= 5; ++i)
-        historicos += h + QStringLiteral(".Hist") + QString::number(i) + QStringLiteral(", ");
     platform::db::Query q(sessao);
     q.setDatabaseName(pasta);
-    q.setSql(QStringLiteral("SELECT Diario.Lote, Diario.Data, Diario.CodCta, Diario.DebCred, Diario.ValorDeb, "
-                            "Diario.ValorCred, Diario.LalurSaldo, ")
-             + historicos + QStringLiteral("PlanoContas.DescrCta, PlanoContas.SaldoInicial FROM \"") + *diario
+    q.setSql(QStringLiteral("SELECT ") + ColunasLinhaDiarioSql(variosHistoricosPorLote)
+             + QStringLiteral(", PlanoContas.DescrCta, PlanoContas.SaldoInicial FROM \"") + *diario
              + QStringLiteral("\" Diario LEFT OUTER JOIN \"") + *lotes
              + QStringLiteral("\" LotD ON (Diario.Lote = LotD.Lote) LEFT OUTER JOIN \"") + *plano
              + QStringLiteral("\" PlanoContas ON (Diario.CodCta = PlanoContas.CodCta) WHERE (Diario.CodCta BETWEEN "
@@ -45,15 +40,7 @@ Result<std::vector<LinhaDiario>> LerDiario(platform::db::Session *sessao, const 
         if (!s)
             return s.error();
         LinhaDiario l;
-        l.Lote = q.field(0).asInteger();
-        l.Data = q.field(1).asDate();
-        l.CodCta = q.field(2).asString();
-        l.DebCred = q.field(3).asString();
-        l.ValorDeb = q.field(4).asCurrency();
-        l.ValorCred = q.field(5).asCurrency();
-        l.LalurSaldo = q.field(6).asCurrency();
-        for (int i = 0; i < 5; ++i)
-            l.Hist[static_cast<size_t>(i)] = q.field(7 + i).asString();
+        LerColunasLinhaDiario(q, l);
         l.DescrCta = q.field(12).asString();
         l.SaldoInicial = q.field(13).asCurrency();
         linhas.push_back(std::move(l));

@@ -28,12 +28,8 @@ Result<Razao2> MontarRazao2(platform::db::Session *sessao, const PedidoSaldos &e
         return diario.error();
     if (!lotes)
         return lotes.error();
-    const QString historicos = pedido.variosHistoricosPorLote
-                                   ? QStringLiteral("Diario.Hist1, Diario.Hist2, Diario.Hist3, Diario.Hist4, Diario.Hist5")
-                                   : QStringLiteral("LotD.Hist1, LotD.Hist2, LotD.Hist3, LotD.Hist4, LotD.Hist5");
-    QString sql = QStringLiteral("SELECT Diario.Lote, Diario.Data, Diario.CodCta, Diario.DebCred, Diario.ValorDeb, "
-                                 "Diario.ValorCred, Diario.LalurSaldo, ")
-                  + historicos + QStringLiteral(", LotD.CodigoRelatorioGerencial NumLote FROM \"") + *diario
+    QString sql = QStringLiteral("SELECT ") + ColunasLinhaDiarioSql(pedido.variosHistoricosPorLote)
+                  + QStringLiteral(", LotD.CodigoRelatorioGerencial NumLote FROM \"") + *diario
                   + QStringLiteral("\" Diario LEFT OUTER JOIN \"") + *lotes
                   + QStringLiteral("\" LotD ON (Diario.Lote = LotD.Lote) WHERE (Diario.CodCta BETWEEN :ContaInicial "
                                    "AND :ContaFinal) and ");
@@ -58,15 +54,7 @@ Result<Razao2> MontarRazao2(platform::db::Session *sessao, const PedidoSaldos &e
         if (!s)
             return s.error();
         LinhaRazao2 l;
-        l.Lote = q.field(0).asInteger();
-        l.Data = q.field(1).asDate();
-        l.CodCta = q.field(2).asString();
-        l.DebCred = q.field(3).asString();
-        l.ValorDeb = q.field(4).asCurrency();
-        l.ValorCred = q.field(5).asCurrency();
-        l.LalurSaldo = q.field(6).asCurrency();
-        for (int i = 0; i < 5; ++i)
-            l.Hist[static_cast<size_t>(i)] = q.field(7 + i).asString();
+        LerColunasLinhaDiario(q, l);
         l.NumLote = q.field(12).asFloat();
         r.linhas.push_back(std::move(l));
     }

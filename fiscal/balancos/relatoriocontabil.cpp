@@ -21,6 +21,16 @@ QString ValorContabil(Currency valor) { return rpt::formatCurrency(valor, u"0.00
 
 QString ValorColuna(Currency valor) { return rpt::formatCurrency(valor, u"#,##0.00"); }
 
+QString ColunasLinhaDiarioSql(bool variosHistoricosPorLote)
+{
+    const QString h = variosHistoricosPorLote ? QStringLiteral("Diario") : QStringLiteral("LotD");
+    QString colunas = QStringLiteral("Diario.Lote, Diario.Data, Diario.CodCta, Diario.DebCred, Diario.ValorDeb, "
+                                     "Diario.ValorCred, Diario.LalurSaldo");
+    for (int i = 1; i <= 5; ++i)
+        colunas += QStringLiteral(", ") + h + QStringLiteral(".Hist") + QString::number(i);
+    return colunas;
+}
+
 void MargemProcessadoPor(rpt::Report &relatorio, const QString &escritorio)
 {
     rpt::Band &margem = relatorio.overlay();

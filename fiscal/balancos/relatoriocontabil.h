@@ -3,6 +3,7 @@
 // partir da folha inicial e o formato "0.00" dos valores calculados.
 #pragma once
 
+#include "platform/db/query.h"
 #include "platform/plain/currency.h"
 #include "platform/report/report.h"
 
@@ -23,6 +24,27 @@ struct EmpresaContabil {
     QString nomeContador, cargoContador, cpfContador, rgContador;
     QString escritorio;  ///< "Processado por:"
 };
+
+/// As colunas de uma linha do diário que o livro diário e o razão leem, nesta ordem:
+/// lote, data, conta, lado, débito, crédito, saldo do LALUR e os cinco históricos —
+/// da linha quando o lote tem vários históricos, senão do lote ("LotD"). Sem vírgula
+/// no fim.
+QString ColunasLinhaDiarioSql(bool variosHistoricosPorLote);
+
+/// Lê de `q` as colunas de `ColunasLinhaDiarioSql` (as doze primeiras) em `l`.
+template <class Linha>
+void LerColunasLinhaDiario(platform::db::Query &q, Linha &l)
+{
+    l.Lote = q.field(0).asInteger();
+    l.Data = q.field(1).asDate();
+    l.CodCta = q.field(2).asString();
+    l.DebCred = q.field(3).asString();
+    l.ValorDeb = q.field(4).asCurrency();
+    l.ValorCred = q.field(5).asCurrency();
+    l.LalurSaldo = q.field(6).asCurrency();
+    for (int i = 0; i < 5; ++i)
+        l.Hist[static_cast<size_t>(i)] = q.field(7 + i).asString();
+}
 
 /// A razão social de 60 caracteres quando ela é a maior das duas.
 QString NomeEmpresaContabil(const EmpresaContabil &empresa);
