@@ -330,8 +330,10 @@ QString MotorCalculo::Estado::refIRRF(const QString &codigo)
     return aliquota;
 }
 
-void MotorCalculo::Estado::calcIRRF(bool minimo)
+void MotorCalculo::Estado::calcIRRF(const QString &codigo)
 {
+    // A 1A retém qualquer imposto; as demais, só de R$ 10,00 para cima.
+    const bool minimo = codigo != QStringLiteral("1A");
     Table *ir = t.TabIRRF;
     const auto &r = linhaTaxa(ir, competencia(), QStringLiteral("Tabela de IRRF: Competência não encontrada."));
     const Moeda B = L().base;
@@ -352,11 +354,21 @@ void MotorCalculo::Estado::calcIRRF(bool minimo)
         referenciaLinha(QStringLiteral("0"));
         return;
     }
-    const Moeda imposto = MoedaDe(B.toDouble() / 100 * refLinha() - d);
+    Moeda imposto = MoedaDe(B.toDouble() / 100 * refLinha() - d);
     if (imposto < Moeda()) {
         valor(0.0);
         referenciaLinha(QStringLiteral("0"));
         return;
+    }
+    // Sobre o salário (não sobre o 13º, tributado à parte, nem sobre as férias, calculadas
+    // à parte do mês), a redução mensal pelos rendimentos tributáveis brutos.
+    if (codigo != QStringLiteral("85") && codigo != QStringLiteral("86")) {
+        imposto -= ReducaoIRRFMensal(competencia(), ctx.BaseIRRF, imposto);
+        if (imposto == Moeda()) {
+            valor(0.0);
+            referenciaLinha(QStringLiteral("0"));
+            return;
+        }
     }
     valor(imposto);
     // Imposto abaixo de R$ 10,00 não é retido (rotina 12); a 1A o retém.

@@ -193,7 +193,7 @@ public:
     QString ref11Ferias();
     void calc11Ferias();
     QString refIRRF(const QString &codigo);
-    void calcIRRF(bool minimo);
+    void calcIRRF(const QString &codigo);
     QString ref13();
     void calc13();
     QString ref14();

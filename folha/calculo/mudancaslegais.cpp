@@ -45,4 +45,17 @@ std::optional<Moeda> DescontoSimplificadoIRRF(const QString &competencia, Moeda 
     return ArredondarDuasCasas(MoedaDe(limiteIsencao.toDouble() / 4));
 }
 
+Moeda ReducaoIRRFMensal(const QString &competencia, Moeda rendimentos, Moeda imposto)
+{
+    if (!CompetenciaValida(competencia) || PrimeiroDiaCompetencia(competencia) < QDate(2026, 1, 1)
+        || imposto <= Moeda())
+        return {};
+    Moeda reducao;
+    if (rendimentos <= Moeda::fromUnits(5000))
+        reducao = Moeda::parse("312.89").value();
+    else if (rendimentos <= Moeda::fromUnits(7350))
+        reducao = ArredondarDuasCasas(MoedaDe(978.62 - 0.133145 * rendimentos.toDouble()));
+    return std::clamp(reducao, Moeda(), imposto);
+}
+
 } // namespace folha::calculo

@@ -1,8 +1,9 @@
 // O que a lei mudou no cálculo dos impostos sem mudar a forma das tabelas de faixas:
 // a contribuição do segurado ao INSS, que até 02/2020 toma a alíquota da faixa do
 // salário-de-contribuição inteiro e desde 03/2020 é progressiva (cada faixa do salário
-// paga a sua alíquota, até o teto); e o desconto simplificado mensal do IRRF, desde
-// 05/2023, no lugar das deduções legais quando for maior que elas.
+// paga a sua alíquota, até o teto); o desconto simplificado mensal do IRRF, desde
+// 05/2023, no lugar das deduções legais quando for maior que elas; e a redução do
+// IRRF mensal dos rendimentos até 7.350,00, desde 01/2026 (Lei nº 15.270/2025).
 #pragma once
 
 #include "folha/calculo/contextocalculo.h"
@@ -37,5 +38,13 @@ QString TextoAliquotaINSS(double aliquota);
 /// 2.112,00; 564,80 com a de 2.259,20; 607,20 com a de 2.428,80); antes, nenhum.
 /// Quem retém usa a base com ele quando ela é menor que a base com as deduções legais.
 std::optional<Moeda> DescontoSimplificadoIRRF(const QString &competencia, Moeda limiteIsencao);
+
+/// A redução do IRRF mensal desde 01/2026 (Lei nº 15.270/2025), dados os rendimentos
+/// tributáveis do mês (antes das deduções) e o imposto da tabela progressiva: até
+/// 5.000,00, todo o imposto (que não passa de 312,89); de 5.000,01 a 7.350,00,
+/// 978,62 − 0,133145 × rendimentos, arredondada ao centavo; acima, nenhuma. Nunca maior
+/// que o imposto nem negativa. Antes de 01/2026, nenhuma. Não vale para o 13º salário,
+/// tributado à parte e exclusivamente na fonte.
+Moeda ReducaoIRRFMensal(const QString &competencia, Moeda rendimentos, Moeda imposto);
 
 } // namespace folha::calculo

@@ -227,10 +227,8 @@ void MotorCalculo::Estado::calcular(const QString &c)
         } else {
             calc11();
         }
-    } else if (Em(c, {"12", "85", "86", "87"})) {
-        calcIRRF(true);
-    } else if (c == QStringLiteral("1A")) {
-        calcIRRF(false);
+    } else if (Em(c, {"12", "1A", "85", "86", "87"})) {
+        calcIRRF(c);
     } else if (c == QStringLiteral("13")) {
         calc13();
     } else if (c == QStringLiteral("14")) {

@@ -1,6 +1,6 @@
 // O que a lei mudou sem mudar a forma das tabelas: a contribuição progressiva do INSS
 // desde 03/2020, somada faixa a faixa até o teto e arredondada uma vez; o desconto
-// simplificado do IRRF desde 05/2023.
+// simplificado do IRRF desde 05/2023; a redução do IRRF mensal desde 01/2026.
 #include "folha/calculo/mudancaslegais.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +49,28 @@ TEST(DescontoSimplificadoIRRF, UmQuartoDaFaixaIsentaDesdeMaioDe2023)
     EXPECT_EQ(DescontoSimplificadoIRRF(QStringLiteral("02/24"), reais("2259.20")), reais("564.80"));
     EXPECT_EQ(DescontoSimplificadoIRRF(QStringLiteral("05/25"), reais("2428.80")), reais("607.20"));
     EXPECT_FALSE(DescontoSimplificadoIRRF(QStringLiteral("04/10"), reais("1499.15")));
+}
+
+TEST(ReducaoIRRFMensal, AteCincoMilTudoAteSeteMilTrezentosECinquentaEmParteDesde2026)
+{
+    struct Caso {
+        const char *competencia, *rendimentos, *imposto, *reducao;
+    } casos[] = {
+        {"12/25", "4000.00", "114.76", "0.00"},     // antes de 2026, nenhuma
+        {"01/26", "4000.00", "114.76", "114.76"},   // até 5.000,00, o imposto inteiro
+        {"01/26", "5000.00", "312.89", "312.89"},
+        {"01/26", "5000.01", "313.00", "312.89"},   // 978,62 − 665,73
+        {"01/26", "6190.11", "503.32", "154.44"},   // 978,62 − 824,18
+        {"01/26", "6500.00", "100.00", "100.00"},   // 113,18, mas nunca mais que o imposto
+        {"01/26", "7350.00", "1000.00", "0.00"},    // 978,62 − 978,6158: some no centavo
+        {"01/26", "8000.00", "1000.00", "0.00"},    // acima de 7.350,00, nenhuma
+        {"01/26", "3000.00", "0.00", "0.00"},       // sem imposto, nada a reduzir
+        {"13/26", "3000.00", "50.00", "0.00"},      // competência inválida
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ReducaoIRRFMensal(QString::fromLatin1(c.competencia), reais(c.rendimentos), reais(c.imposto)),
+                  reais(c.reducao))
+            << c.competencia << " " << c.rendimentos;
 }
 
 } // namespace

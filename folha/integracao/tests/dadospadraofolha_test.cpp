@@ -12,6 +12,8 @@
 #include "folha/rescisao/folharescisao.h"
 #include "folha/verbas/dadosinstalados.h"
 
+#include <array>
+
 using namespace folha::movimento;
 using namespace folha::movimento::testes;
 
@@ -118,6 +120,40 @@ TEST_F(DadosPadraoFolhaTest, InssProgressivoEDescontoSimplificadoDoIrrf)
     }
     EXPECT_TRUE(viuInss);
 }
+
+// Em 01/2026 o IRRF do salário tem a redução mensal. Salário de 6.000,00: INSS
+// progressivo 121,58 + 115,37 + 174,17 + 230,40 = 641,51; base 6.000,00 − 641,51 =
+// 5.358,49 (as deduções legais passam o desconto simplificado de 607,20); 27,5 % menos
+// 908,73 = 564,85; redução 978,62 − 0,133145 × 6.000,00 = 179,75; IRRF 385,10.
+// Com 4.000,00 o imposto da tabela (114,76) some inteiro: até 5.000,00 nada é retido.
+class ReducaoIrrf2026Test : public DadosPadraoFolhaTest, public ::testing::WithParamInterface<std::array<double, 3>> {};
+
+TEST_P(ReducaoIrrf2026Test, SalarioDoMes)
+{
+    const auto [salario, inss, irrf] = GetParam();
+    admitir(salario, QDate(2025, 3, 3));
+    e.abrir(AberturaFolha::Mensal);
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("01/26"));
+    ASSERT_TRUE(e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).value());
+    ASSERT_TRUE(certo(m->LancarVerbas())) << e.ui.mensagens().join(u'|').toStdString();
+    ASSERT_TRUE(certo(m->RecalcularVerbas())) << e.ui.mensagens().join(u'|').toStdString();
+    int vistas = 0;
+    for (const auto &l : m->LinhasDoFuncionario()) {
+        const double esperado = l.verba == u"8000" ? inss
+                                : l.verba == u"8002" ? irrf
+                                : l.verba == u"9999" ? salario - inss - irrf
+                                                     : -1;
+        if (esperado >= 0) {
+            ++vistas;
+            EXPECT_NEAR(l.valor.toDouble(), esperado, 0.001) << l.verba.toStdString();
+        }
+    }
+    EXPECT_EQ(vistas, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(DadosPadrao, ReducaoIrrf2026Test,
+                         ::testing::Values(std::array<double, 3>{6000.00, 641.51, 385.10},
+                                           std::array<double, 3>{4000.00, 368.60, 0.00}));
 
 TEST_F(DadosPadraoFolhaTest, ContribuicaoSindicalDeMarcoEntraComAVerbaDoCadastro)
 {
