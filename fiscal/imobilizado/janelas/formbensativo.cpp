@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace fiscal::janelas {
@@ -139,8 +140,8 @@ TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QD
     auto *cadastro = new QWidget(abas);
     auto *lc = new QVBoxLayout(cadastro);
     lc->addWidget(montar(cadastro, QStringLiteral(" Identificação do Bem/Direito "),
-                         {{c::CodigoBem, u"&Código", Texto},
-                          {c::DescricaoBem, u"&Descrição", Texto},
+                         {{c::CodigoBem, u"Código", Texto},
+                          {c::DescricaoBem, u"Descrição", Texto},
                           {c::NFData, u"Data da NF", Data},
                           {c::NFNum, u"Nº da NF", Texto},
                           {c::NFCNPJ, u"CNPJ da NF", Texto},
@@ -202,6 +203,7 @@ TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QD
     gm->addWidget(Campo(c::VlrContabLegalAtual, m_fonte, Moeda), 13, 1);
     gm->addWidget(new QLabel(QStringLiteral("Depreciação Acumulada Atual"), meses), 13, 2);
     gm->addWidget(Campo(c::VlrDeprLegalAtual, m_fonte, Moeda), 13, 3);
+    gm->setRowStretch(14, 1);
     auto *lm = new QHBoxLayout;
     lm->addWidget(meses, 1);
 
@@ -404,6 +406,8 @@ void TFormBensAtivo::Focar(const QString &campo)
         if (m_abas->widget(i)->isAncestorOf(w))
             m_abas->setCurrentIndex(i);
     w->setFocus();
+    // A caixa de mensagem recém-fechada devolve o foco a quem o tinha: o campo o toma depois.
+    QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }
 
 std::optional<int> TFormBensAtivo::CapturaMes(const QString &titulo, bool lembrar)
