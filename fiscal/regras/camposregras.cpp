@@ -82,9 +82,11 @@ void ZerarCampos(Dataset &dados, common::Interacao *avisos)
 double TruncaCasaDecimalValor(double valor)
 {
     // Ao décimo de milésimo primeiro, como o tipo moeda guarda; depois meio centavo
-    // somado e o resto descartado em direção ao zero (por isso -1,234 dá -1,22).
-    const std::int64_t raw = Currency::fromDouble(valor).raw() + 50;  // 0,005 em décimos de milésimo
-    const std::int64_t centavos = raw / 100;                            // divisão que trunca para o zero
+    // afastando do zero e o resto descartado: o negativo arredonda como o positivo
+    // (-30,00 fica -30,00, -1,235 dá -1,24).
+    const std::int64_t raw = Currency::fromDouble(valor).raw();
+    const std::int64_t meio = raw < 0 ? -50 : 50;  // 0,005 em décimos de milésimo
+    const std::int64_t centavos = (raw + meio) / 100;  // divisão que trunca para o zero
     return static_cast<double>(centavos) / 100.0;
 }
 

@@ -36,8 +36,9 @@ void ZerarCampos(platform::db::Dataset &dados, common::Interacao *avisos);
 /// O mesmo, com a falha de um campo entregue a `avisar`.
 void ZerarCampos(platform::db::Dataset &dataset, const std::function<void(const QString &)> &avisar);
 
-/// Corta um valor de moeda ao centavo somando meio centavo e descartando o resto
-/// (10,005 → 10,01; 10,004 → 10,00; -1,234 → -1,22; 1.234,565 → 1.234,57). Grava só
+/// Corta um valor de moeda ao centavo somando meio centavo (afastando do zero) e
+/// descartando o resto (10,005 → 10,01; 10,004 → 10,00; -1,234 → -1,23; -30,00 fica;
+/// 1.234,565 → 1.234,57). Grava só
 /// quando o valor muda, com o evento de mudança do campo desligado durante a gravação.
 /// Campo vazio fica vazio.
 platform::Status TruncaCasaDecimal(platform::db::Field &campo);

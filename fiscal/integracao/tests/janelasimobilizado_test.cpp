@@ -1,0 +1,104 @@
+// Os bens do ativo pelo menu "&Bens do Ativo": um bem cadastrado na janela,
+// depreciado em março e contabilizado no diário da empresa; o mesmo bem não entra
+// de novo pela cópia do cadastro.
+#include "programafiscalteste.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/imobilizado/janelas/formbensativo.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using namespace fiscal;
+using platform::ui::Button;
+
+class BensDoAtivoMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        partir();
+        cadastrarEmpresaPeloMenu("0007", "SETE COMERCIO LTDA");
+        auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+        platform::db::Table plano(&sessao);
+        plano.setDatabaseName(dados->pastas().exercicio);
+        plano.setTableName(QStringLiteral("Cont0007.DB"));
+        ASSERT_TRUE(plano.open().ok());
+        for (const auto &[codigo, descricao] : {std::pair{"111.001-6", "MOVEIS"}, std::pair{"111.002-4", "DEPR. ACUM."},
+                                                std::pair{"311.001-6", "DESPESA DEPRECIACAO"}}) {
+            ASSERT_TRUE(plano.append().ok());
+            plano.field(campos::CodCta).setAsString(QString::fromLatin1(codigo));
+            plano.field(campos::DescrCta).setAsString(QString::fromLatin1(descricao));
+            plano.field(campos::GrauCta).setAsFloat(5);
+            plano.field(campos::NatCta).setAsString(QStringLiteral("D"));
+            ASSERT_TRUE(plano.post().ok());
+        }
+    }
+
+    /// Responde ao seletor de empresas e roda `acao` na janela dos bens.
+    void naJanela(std::function<void(janelas::TFormBensAtivo *)> acao)
+    {
+        whenModalShows([this, acao](QWidget *w) {
+            if (dynamic_cast<janelas::TPesquisaEmpresa *>(w)) {
+                naJanela(acao);
+                static_cast<QDialog *>(w)->accept();
+                return;
+            }
+            auto *bens = dynamic_cast<janelas::TFormBensAtivo *>(w);
+            ASSERT_NE(bens, nullptr) << w->windowTitle().toStdString();
+            acao(bens);
+        });
+    }
+};
+
+TEST_F(BensDoAtivoMenuTest, BemDepreciadoEContabilizadoNoDiario)
+{
+    naJanela([this](janelas::TFormBensAtivo *janela) {
+        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Contabilidade/Controle de Ativo Imobilizado"));
+        ASSERT_TRUE(janela->Navegador()->run(platform::ui::Navigator::Action::Insert).ok());
+        for (const auto &[campo, texto] : {std::pair{QString(campos::CodigoBem), QStringLiteral("001")},
+                                           std::pair{QString(campos::DescricaoBem), QStringLiteral("MESA")},
+                                           std::pair{QString(campos::ValorAquisicao), QStringLiteral("12.000,00")},
+                                           std::pair{QString(campos::DeprLegalDataInicial), QStringLiteral("01/01/2000")},
+                                           std::pair{QString(campos::DeprLegalDataFinal), QStringLiteral("31/12/2099")},
+                                           std::pair{QString(campos::DeprLegalTaxaMensal), QStringLiteral("0,8333")},
+                                           std::pair{QString(campos::ContaBemDireito), QStringLiteral("111.001-6")},
+                                           std::pair{QString(campos::ContaRetifAtivoDepr), QStringLiteral("111.002-4")},
+                                           std::pair{QString(campos::ContaDepreciacao), QStringLiteral("311.001-6")}}) {
+            auto *e = qobject_cast<QLineEdit *>(janela->Controle(campo));
+            ASSERT_NE(e, nullptr) << campo.toStdString();
+            e->setText(texto);
+            e->setModified(true);
+            emit e->textEdited(texto);
+        }
+        usuario.type(QStringLiteral("03"));
+        janela->DeprMensalClick();
+        usuario.type(QStringLiteral("03")).press(Button::Ok);
+        janela->DeprContabilizarClick();
+        EXPECT_EQ(usuario.texts().last(), QStringLiteral("Contabilização realizada com sucesso."))
+            << usuario.texts().join(u'|').toStdString();
+        janela->OK()->click();
+    });
+    acao(u"BensAtivoClick")->trigger();
+
+    platform::db::Table &bens = dados->dm2().BensAtivo;
+    ASSERT_EQ(bens.recordCount(), 1) << usuario.texts().join(u'|').toStdString();
+    ASSERT_TRUE(bens.first().ok());
+    EXPECT_EQ(bens.field(campos::VlrDeprLegal03).asFloat(), 100.0);
+    platform::db::Table &lotes = dados->dm2().LotD;
+    ASSERT_EQ(lotes.recordCount(), 1);
+    ASSERT_TRUE(lotes.first().ok());
+    EXPECT_EQ(lotes.field(campos::Data).asDate(), QDate(estado.ExercicioAtual.toInt(), 3, 31));
+    EXPECT_EQ(lotes.field(campos::TotalDebitos).asFloat(), 100.0);
+    EXPECT_EQ(lotes.field(campos::Situacao_SemAcento).asString(), QStringLiteral("CORRETO"));
+}
+
+} // namespace
