@@ -45,6 +45,7 @@ TLancaLalurParteA::TLancaLalurParteA(QWidget *dono, ServicosLalurParteA servicos
 {
     setWindowTitle(QStringLiteral("Registro de Ajustes ao Lucro Líq. do Exercício"));
     Panel4()->setText(QStringLiteral("Lalur - Parte A"));
+    ScrollBox1()->hide();
     m_saidas = new platform::ui::ExitChecks(this);
     m_saidas->addSkipTarget(BitBtn2());
     m_saidas->addSkipTarget(BitBtn3());
@@ -69,6 +70,7 @@ TLancaLalurParteA::TLancaLalurParteA(QWidget *dono, ServicosLalurParteA servicos
                                      {QString(cmp::Adicoes_SemAcento), QStringLiteral("Adições")},
                                      {QString(cmp::Exclusoes), QStringLiteral("Exclusões")},
                                      {QString(cmp::Compensacoes_SemAcento), QStringLiteral("Compensações")}});
+    m_grade->setReadOnly(false);
     la->addWidget(m_grade, 1);
     la->addWidget(new QLabel(QStringLiteral("Ctrl + Del    Apaga registro"), ajustes));
     m_paginas->addTab(ajustes, QStringLiteral("&Ajustes"));
@@ -124,7 +126,7 @@ TLancaLalurParteA::TLancaLalurParteA(QWidget *dono, ServicosLalurParteA servicos
     m_valorMinimo = campo(QStringLiteral("Vlr. p/ Cálc. Adic."), m_servicos.dados.valorMinimoAdicional, 2);
     lateral->addWidget(grupoDados);
     lateral->addStretch(1);
-    ld->addLayout(lateral, 0, 1, 2, 1);
+    ld->addLayout(lateral, 0, 1);
 
     const auto numero = [](QLineEdit *e, const QString &mensagem) {
         return [e, mensagem](platform::ui::FieldExit &) -> Status {
@@ -152,12 +154,12 @@ TLancaLalurParteA::TLancaLalurParteA(QWidget *dono, ServicosLalurParteA servicos
     }
     rolagem->setWidget(linhas);
     lo->addWidget(rolagem);
-    ld->addWidget(outras, 1, 0);
+    ld->addWidget(outras, 1, 0, 1, 2);
     ld->setRowStretch(1, 1);
     m_paginas->addTab(demo, QStringLiteral("&Demonstração"));
 
     mostrar(LerDemonstracao(*m_servicos.demonstracao));
-    resize(820, 600);
+    resize(900, 760);
 }
 
 TLancaLalurParteA::~TLancaLalurParteA() = default;

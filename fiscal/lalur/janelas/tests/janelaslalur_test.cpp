@@ -4,6 +4,8 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include "platform/ui/dbgrid.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -66,6 +68,8 @@ TEST_F(JanelaParteA, BotoesSomamOsAjustesECalculamOImposto)
     platform::ui::ScriptedDialogs dialogos;
     QPointer<TLancaLalurParteA> w = new TLancaLalurParteA(nullptr, servicos());
     w->show();
+    // Os ajustes são digitados na grade.
+    EXPECT_FALSE(w->grade()->isReadOnly());
     w->total(1)->setText(QStringLiteral("50000,00"));
     for (const char16_t *b : {u"&Adições", u"&Exclusões", u"&Compensações"})
         QTest::mouseClick(botao(w, QString::fromUtf16(b)), Qt::LeftButton);
