@@ -111,7 +111,8 @@ rpt::Document ImprimirLalurAjustes(const std::vector<Ajuste> &ajustes, const bal
                                    const PedidoImpressaoLalur &pedido)
 {
     rpt::MemoryDataSource dados({QString(cmp::Data), QString(cmp::Historico), QString(cmp::Complemento),
-                                 QStringLiteral("Adicoes"), QStringLiteral("Exclusoes"), QStringLiteral("Compensacoes")});
+                                 QString(cmp::Adicoes_SemAcento), QString(cmp::Exclusoes),
+                                 QString(cmp::Compensacoes_SemAcento)});
     for (const Ajuste &a : ajustes)
         dados.append({data(a.Data), a.Historico, a.Complemento, valorOuVazio(a.Adicoes), valorOuVazio(a.Exclusoes),
                       valorOuVazio(a.Compensacoes)});
@@ -125,8 +126,9 @@ rpt::Document ImprimirLalurAjustes(const std::vector<Ajuste> &ajustes, const bal
     const double colunas[] = {0, 55, 250, largura - 225, largura - 150, largura - 75};
     const QString titulos[] = {QStringLiteral("Data"),    QStringLiteral("Histórico"), QStringLiteral("Complem."),
                                QStringLiteral("Adições"), QStringLiteral("Exclusões"), QStringLiteral("Compensações")};
-    const QString campos[] = {QString(cmp::Data),       QString(cmp::Historico),  QString(cmp::Complemento),
-                              QStringLiteral("Adicoes"), QStringLiteral("Exclusoes"), QStringLiteral("Compensacoes")};
+    const QString campos[] = {QString(cmp::Data),          QString(cmp::Historico), QString(cmp::Complemento),
+                              QString(cmp::Adicoes_SemAcento), QString(cmp::Exclusoes),
+                              QString(cmp::Compensacoes_SemAcento)};
     rpt::Band &det = r.detail();
     det.height = 12;
     for (int i = 0; i < 6; ++i) {
@@ -176,7 +178,7 @@ rpt::Document ImprimirLalurParteB(const std::vector<LinhaParteB> &linhas, const 
                                  QString(cmp::Data), QString(cmp::Hist1), QString(cmp::Hist2), QString(cmp::Hist3),
                                  QString(cmp::Hist4), QString(cmp::Hist5), QString(cmp::LalurMesRef),
                                  QString(cmp::LalurValorCorrigir), QString(cmp::LalurCoeficiente),
-                                 QString(cmp::ValorDeb), QString(cmp::ValorCred), QStringLiteral("Saldo"),
+                                 QString(cmp::ValorDeb), QString(cmp::ValorCred), QStringLiteral("SaldoCorrido"),
                                  QString(cmp::DebCred)});
     for (size_t i = 0; i < linhas.size(); ++i) {
         const LinhaParteB &l = linhas[i];
@@ -214,7 +216,7 @@ rpt::Document ImprimirLalurParteB(const std::vector<LinhaParteB> &linhas, const 
         {x0 + (v + 4), v, u"Coeficiente", QString(cmp::LalurCoeficiente), rpt::Align::Right},
         {x0 + 2 * (v + 4), v, u"Débito", QString(cmp::ValorDeb), rpt::Align::Right},
         {x0 + 3 * (v + 4), v, u"Crédito", QString(cmp::ValorCred), rpt::Align::Right},
-        {x0 + 4 * (v + 4), v + 50, u"Saldo", QStringLiteral("Saldo"), rpt::Align::Right},
+        {x0 + 4 * (v + 4), v + 50, u"Saldo", QStringLiteral("SaldoCorrido"), rpt::Align::Right},
         {largura - 15, 15, u"D/C", QString(cmp::DebCred), rpt::Align::Left},
     };
     rpt::Band &det = r.detail();

@@ -19,7 +19,7 @@ const common::tabelas::NomeCampo kTotais[] = {cmp::LucroPrejuizoLiqExerc2, cmp::
 const common::tabelas::NomeCampo kTotaisGuardados[] = {cmp::LucroPrejuizoLiqExerc1, cmp::TotalAdicoes1, cmp::TotalExclusoes1,
                                         cmp::SubTotal1, cmp::TotalCompensacoes1, cmp::LucroRealPrejFiscComp1};
 
-QString campoHistorico(int i) { return QStringLiteral("Historico") + QString::number(i + 1); }
+QString campoHistorico(int i) { return QString(cmp::Historico) + QString::number(i + 1); }
 
 std::array<Currency *, 6> totais(Demonstracao &d)
 {

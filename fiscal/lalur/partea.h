@@ -52,7 +52,7 @@ void RecalcularLucroReal(Demonstracao &d);
 /// valor mínimo do adicional saem nas linhas como foram digitados.
 struct DadosImpostoRenda {
     int ufirAtual = 0;               ///< "Ufir p/Conversão"
-    QString aliquotaIR;              ///< "Alíq. do IR" da empresa
+    QString aliquotaIR;              ///< a alíquota do IR do cadastro da empresa
     QString aliquotaAdicional = QStringLiteral("10");
     QString valorMinimoAdicional = QStringLiteral("20000,00");
     QString municipio, contato, contabilista, crc;

@@ -3,6 +3,8 @@
 
 #include "common/regras/calendario.h"
 #include "fiscal/balancos/arquivoscontabeis.h"
+#include "fiscal/balancos/contabilizacaoautomatica.h"
+#include "fiscal/balancos/relatoriocontabil.h"
 #include "fiscal/lalur/valoreslalur.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
@@ -18,22 +20,14 @@ namespace {
 
 constexpr std::int64_t kEscalaCoeficiente = 10000;
 
-Status gravarLinha(platform::db::Dataset &linhas, qint64 lote, const QDate &data, const QString &conta,
-                   const QString &lado, Currency valor, const PedidoCorrecao &p, Currency saldo,
-                   std::int64_t coeficiente)
+Status gravarLinha(platform::db::Dataset &linhas, const balancos::LinhaAutomatica &l, const PedidoCorrecao &p,
+                   Currency saldo, std::int64_t coeficiente)
 {
-    if (auto s = linhas.append(); !s)
+    if (auto s = balancos::AcrescentarLinhaAutomatica(linhas, l); !s)
         return s;
-    linhas.field(QString(cmp::Lote)).setValue(lote);
-    linhas.field(QString(cmp::Data)).setAsDate(data);
-    linhas.field(QString(cmp::CodCta)).setValue(conta);
-    linhas.field(QString(cmp::DebCred)).setValue(lado);
-    linhas.field(lado == u"D" ? QString(cmp::ValorDeb) : QString(cmp::ValorCred)).setAsCurrency(valor);
     linhas.field(QString(cmp::LalurMesRef)).setAsString(p.mesReferencia);
     linhas.field(QString(cmp::LalurValorCorrigir)).setAsCurrency(saldo);
     linhas.field(QString(cmp::LalurCoeficiente)).setAsFloat(static_cast<double>(coeficiente) / kEscalaCoeficiente);
-    linhas.field(QString(cmp::CodOperacao)).setValue(QStringLiteral("05"));
-    linhas.field(QString(cmp::Usuario)).setValue(QStringLiteral("Sistema"));
     return linhas.post();
 }
 
@@ -86,9 +80,13 @@ Result<int> corrigir(const ConjuntosCorrecao &c, const balancos::SaldosPlano &sa
             return s.error();
         const qint64 numero = lotes.field(QString(cmp::Lote)).asInteger();
         const Currency valor = ValorCorrecao(saldo, k);
-        if (auto s = gravarLinha(*c.linhas, numero, data, p.contraPartida, QStringLiteral("D"), valor, p, saldo, k); !s)
+        const QString operacao = QStringLiteral("05");
+        if (auto s = gravarLinha(*c.linhas, {numero, data, p.contraPartida, QStringLiteral("D"), valor, operacao}, p,
+                                 saldo, k);
+            !s)
             return s.error();
-        if (auto s = gravarLinha(*c.linhas, numero, data, codigo, QStringLiteral("C"), valor, p, saldo, k); !s)
+        if (auto s = gravarLinha(*c.linhas, {numero, data, codigo, QStringLiteral("C"), valor, operacao}, p, saldo, k);
+            !s)
             return s.error();
     }
     if (Status s = transacao.commit(); !s)
@@ -170,10 +168,9 @@ Result<std::vector<LinhaParteB>> LerParteB(platform::db::Session *sessao, const 
             return a->error();
     platform::db::Query q(sessao);
     q.setDatabaseName(pasta);
-    q.setSql(QStringLiteral("SELECT Diario.Lote, Diario.Data, Diario.CodCta, Diario.DebCred, Diario.ValorDeb, "
-                            "Diario.ValorCred, Diario.LalurMesRef, Diario.LalurValorCorrigir, Diario.LalurCoeficiente, "
-                            "LotD.Hist1, LotD.Hist2, LotD.Hist3, LotD.Hist4, LotD.Hist5, PlanoContas.DescrCta, "
-                            "PlanoContas.SaldoInicial FROM \"")
+    q.setSql(QStringLiteral("SELECT ") + balancos::ColunasLinhaDiarioSql(false)
+             + QStringLiteral(", Diario.LalurMesRef, Diario.LalurValorCorrigir, Diario.LalurCoeficiente, "
+                              "PlanoContas.DescrCta, PlanoContas.SaldoInicial FROM \"")
              + *diario + QStringLiteral("\" Diario LEFT OUTER JOIN \"") + *lotes
              + QStringLiteral("\" LotD ON (Diario.Lote = LotD.Lote) LEFT OUTER JOIN \"") + *plano
              + QStringLiteral("\" PlanoContas ON (Diario.CodCta = PlanoContas.CodCta) WHERE (Diario.CodCta BETWEEN "
@@ -187,19 +184,12 @@ Result<std::vector<LinhaParteB>> LerParteB(platform::db::Session *sessao, const 
         if (!s)
             return s.error();
         LinhaParteB l;
-        l.Lote = q.field(0).asInteger();
-        l.Data = q.field(1).asDate();
-        l.CodCta = q.field(2).asString();
-        l.DebCred = q.field(3).asString();
-        l.ValorDeb = q.field(4).asCurrency();
-        l.ValorCred = q.field(5).asCurrency();
-        l.LalurMesRef = q.field(6).asString();
-        l.LalurValorCorrigir = q.field(7).asCurrency();
-        l.LalurCoeficiente = q.field(8).asFloat();
-        for (int i = 0; i < 5; ++i)
-            l.Hist[static_cast<size_t>(i)] = q.field(9 + i).asString();
-        l.DescrCta = q.field(14).asString();
-        l.SaldoInicial = q.field(15).asCurrency();
+        balancos::LerColunasLinhaDiario(q, l);
+        l.LalurMesRef = q.field(12).asString();
+        l.LalurValorCorrigir = q.field(13).asCurrency();
+        l.LalurCoeficiente = q.field(14).asFloat();
+        l.DescrCta = q.field(15).asString();
+        l.SaldoInicial = q.field(16).asCurrency();
         linhas.push_back(std::move(l));
     }
     return linhas;

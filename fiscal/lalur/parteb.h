@@ -82,7 +82,7 @@ struct LinhaParteB {
     qint64 Lote = 0;
     QDate Data;
     QString CodCta, DebCred, DescrCta, LalurMesRef;
-    Currency ValorDeb, ValorCred, LalurValorCorrigir, SaldoInicial;
+    Currency ValorDeb, ValorCred, LalurSaldo, LalurValorCorrigir, SaldoInicial;
     double LalurCoeficiente = 0;
     std::array<QString, 5> Hist;
 };

@@ -1,24 +1,9 @@
 // O LALUR pela janela principal: a parte A de março lançada na sua janela, a correção
 // monetária da parte B e as impressões da demonstração e da parte B pelos itens do
 // menu, em páginas conferidas.
-#include "programafiscalteste.h"
-#include "fiscal/cadastros/janelas/dadosimpressao.h"
-#include "fiscal/cadastros/janelas/seletorempresa.h"
-#include "fiscal/integracao/janelasbalancos.h"
+#include "relatorioscontabeisteste.h"
 #include "fiscal/lalur/janelas/corrigeparteb.h"
 #include "fiscal/lalur/janelas/lancalalurpartea.h"
-#include "fiscal/tabelas/catalogo.h"
-#include "fiscal/tabelas/definicaotabela.h"
-#include "fiscal/tabelas/nomearquivo.h"
-#include "platform/db/table.h"
-#include "platform/db/tablefile.h"
-#include "platform/report/exports.h"
-#include "platform/settings/paths.h"
-
-#include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -28,26 +13,17 @@ using namespace fiscal;
 using lalur::janelas::TCorrigeParteB;
 using lalur::janelas::TLancaLalurParteA;
 
-class LalurMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+class LalurMenuTest : public fiscal::testes::RelatoriosContabeisTeste {
 protected:
     void SetUp() override
     {
-        ProgramaFiscalTeste::SetUp();
+        RelatoriosContabeisTeste::SetUp();
         if (HasFatalFailure())
             return;
-        partir();
-        cadastrarEmpresaPeloMenu("0007", "SETE CONTABIL LTDA");
-        integracao::DefinirDestinoDosBalancos([this](platform::report::Document d) {
-            paginas.clear();
-            for (const auto &p : d.pages)
-                for (const QString &l : platform::report::pageTextLines(p))
-                    paginas << l.simplified();
-        });
-        ano = estado.ExercicioAtual.toInt();
         platform::db::Table plano(&sessao), lotes(&sessao), linhas(&sessao), lalu(&sessao), lal2(&sessao);
         for (const auto &[t, catalogo] : {std::pair{&plano, "CONT.DB"}, {&lotes, "LOTD.DB"}, {&linhas, "DIAR.DB"},
                                           {&lalu, "LALU.DB"}, {&lal2, "LAL2.DB"}})
-            criar(*t, catalogo);
+            abrir(*t, catalogo);
         struct C { const char *cod, *descr; int grau; const char *grupo, *parteB; double inicial; };
         for (const C &c : {C{"300.000-7", "DESPESAS", 1, "", "N", 0},
                            C{"311.101-0", "CORRECAO MONETARIA", 5, "300.000-7", "N", 0},
@@ -75,47 +51,11 @@ protected:
             ASSERT_TRUE(lalu.post().ok());
         }
     }
-    void TearDown() override
-    {
-        integracao::DefinirDestinoDosBalancos({});
-        ProgramaFiscalTeste::TearDown();
-    }
-
-    void criar(platform::db::Table &t, const char *catalogo)
-    {
-        const auto *def = tabelas::CarregarEstrutura(catalogo);
-        ASSERT_NE(def, nullptr);
-        const QString nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), QStringLiteral("0007"));
-        const QString pasta = *platform::settings::Paths::nativePath(estado.PastaExercicio);
-        ASSERT_TRUE(QDir().mkpath(pasta));
-        const platform::db::TableFile arquivo(pasta, nome);
-        if (!arquivo.exists())
-            ASSERT_TRUE(arquivo.create(tabelas::DefinicaoTabela(*def)).ok());
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << t.lastError().text().toStdString();
-    }
-
     void escolherEmpresa()
     {
         whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
     }
 
-    void responderDialogo(const QString &inicial, const QString &final)
-    {
-        escolherEmpresa();
-        whenModalShows<janelas::TDadosImpressao>([inicial, final](janelas::TDadosImpressao *d) {
-            d->DataInicial()->setText(inicial);
-            d->DataFinal()->setText(final);
-            d->FolhaInicial()->setValue(3);
-            d->ButtonOK()->click();
-        });
-    }
-    QString texto() const { return paginas.join(u'\n'); }
-    QString data(int dia, int mes) const { return QDate(ano, mes, dia).toString(QStringLiteral("dd/MM/yyyy")); }
-
-    int ano = 0;
-    QStringList paginas;
 };
 
 TEST_F(LalurMenuTest, ParteADeMarcoLancadaEImpressa)
