@@ -4,6 +4,7 @@
 #include "common/regras/calendario.h"
 #include "fiscal/lalur/janelas/teclavirgula.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/calculatordialog.h"
 #include "platform/ui/command.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
@@ -57,6 +58,11 @@ TCorrigeParteB::TCorrigeParteB(QWidget *dono, ServicosCorrecaoParteB servicos)
     auto *pesquisa = new QAction(QStringLiteral("Pesquisar no Plano de Contas"), m_contraPartida);
     connect(pesquisa, &QAction::triggered, this, &TCorrigeParteB::pesquisar);
     m_contraPartida->addAction(pesquisa);
+    auto *calculadora = new QAction(QStringLiteral("Calculadora"), this);
+    calculadora->setShortcut(Qt::Key_F9);
+    connect(calculadora, &QAction::triggered, this, [this] { (void)platform::ui::showCalculator(this); });
+    addAction(calculadora);
+    m_contraPartida->addAction(calculadora);
     m_contraPartida->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_contraPartida->installEventFilter(this);
 
