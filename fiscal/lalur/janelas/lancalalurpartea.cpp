@@ -71,6 +71,9 @@ TLancaLalurParteA::TLancaLalurParteA(QWidget *dono, ServicosLalurParteA servicos
                                      {QString(cmp::Exclusoes), QStringLiteral("Exclusões")},
                                      {QString(cmp::Compensacoes_SemAcento), QStringLiteral("Compensações")}});
     m_grade->setReadOnly(false);
+    // As seis colunas cabem na largura da janela.
+    for (const auto &[coluna, largura] : {std::pair{0, 80}, {1, 240}, {2, 160}, {3, 105}, {4, 105}, {5, 105}})
+        m_grade->setColumnWidth(coluna, largura);
     la->addWidget(m_grade, 1);
     la->addWidget(new QLabel(QStringLiteral("Ctrl + Del    Apaga registro"), ajustes));
     m_paginas->addTab(ajustes, QStringLiteral("&Ajustes"));

@@ -117,6 +117,10 @@ TEST_F(CorrecaoParteB, UmLotePorContaCorrigidaComOsCamposDoLalur)
     EXPECT_FALSE(dm2->PlanCont.isFiltered());
     EXPECT_TRUE(dm2->PlanCont.filter().isEmpty());
 
+    // O livro vai até a data final: na véspera do lançamento ainda não há movimento.
+    auto antes = LerParteB(&amb.sessao, amb.pasta.path(), amb.codigo, QDate(2010, 12, 30));
+    ASSERT_TRUE(antes.ok());
+    EXPECT_TRUE(antes->empty());
     auto linhas = LerParteB(&amb.sessao, amb.pasta.path(), amb.codigo, QDate(2010, 12, 31));
     ASSERT_TRUE(linhas.ok()) << linhas.error().message.toStdString();
     // Só a linha da conta da parte B aparece na impressão; a contrapartida fica fora da faixa.
