@@ -102,6 +102,11 @@ TEST_F(LalurMenuTest, ParteADeMarcoLancadaEImpressa)
 
 TEST_F(LalurMenuTest, CorrecaoDaParteBEImpressaoDoMovimento)
 {
+    // O item da parte B só diz onde ela se escritura.
+    usuario.clearRequests();
+    acao(u"ParteBControleValoresExercFuturosClick")->trigger();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("    Para fazer ajustes na parte B, basta fazer lançamentos\rno "
+                                                          "livro diário, nas contas próprias para escrituração do Lalur.")});
     usuario.clearRequests();
     escolherEmpresa();
     bool abriu = false;
