@@ -22,19 +22,26 @@ Result<bool> irParaConta(platform::db::Dataset &plano, qint64 usoVorn)
 Status gravarLinha(platform::db::Dataset &linhas, qint64 lote, const QDate &data, const QString &conta,
                    const QString &lado, Currency valor)
 {
-    if (auto s = linhas.append(); !s)
+    if (auto s = AcrescentarLinhaAutomatica(linhas, {lote, data, conta, lado, valor, QStringLiteral("02")}); !s)
         return s;
-    linhas.field(QString(cmp::Lote)).setValue(lote);
-    linhas.field(QString(cmp::Data)).setAsDate(data);
-    linhas.field(QString(cmp::CodCta)).setValue(conta);
-    linhas.field(QString(cmp::DebCred)).setValue(lado);
-    linhas.field(lado == QStringLiteral("D") ? QString(cmp::ValorDeb) : QString(cmp::ValorCred)).setAsCurrency(valor);
-    linhas.field(QString(cmp::CodOperacao)).setValue(QStringLiteral("02"));
-    linhas.field(QString(cmp::Usuario)).setValue(QStringLiteral("Sistema"));
     return linhas.post();
 }
 
 } // namespace
+
+Status AcrescentarLinhaAutomatica(platform::db::Dataset &linhas, const LinhaAutomatica &l)
+{
+    if (auto s = linhas.append(); !s)
+        return s;
+    linhas.field(QString(cmp::Lote)).setValue(l.lote);
+    linhas.field(QString(cmp::Data)).setAsDate(l.data);
+    linhas.field(QString(cmp::CodCta)).setValue(l.conta);
+    linhas.field(QString(cmp::DebCred)).setValue(l.lado);
+    linhas.field(l.lado == QStringLiteral("D") ? QString(cmp::ValorDeb) : QString(cmp::ValorCred)).setAsCurrency(l.valor);
+    linhas.field(QString(cmp::CodOperacao)).setValue(l.operacao);
+    linhas.field(QString(cmp::Usuario)).setValue(QStringLiteral("Sistema"));
+    return {};
+}
 
 Result<std::vector<ContaAutomatica>> LerContasAutomaticas(platform::db::Dataset &contas)
 {

@@ -28,6 +28,20 @@ QDate DataBaixaNoMes(const QDate &data, int mes, int exercicio);
 Result<int> PrepararContabilizacao(platform::db::Dataset &plano, const SaldosPlano &saldos, int mes,
                                    int exercicio);
 
+/// Uma linha de lançamento automático: o lote, a data, a conta, o lado ("D" ou "C"),
+/// o valor e o código da operação.
+struct LinhaAutomatica {
+    qint64 lote = 0;
+    QDate data;
+    QString conta, lado;
+    Currency valor;
+    QString operacao;
+};
+
+/// Acrescenta a `linhas` a linha `l`, do usuário "Sistema", sem gravar: quem chama
+/// completa os outros campos e grava.
+Status AcrescentarLinhaAutomatica(platform::db::Dataset &linhas, const LinhaAutomatica &l);
+
 /// O filtro da lista das contas a baixar.
 QString FiltroContasABaixar();
 

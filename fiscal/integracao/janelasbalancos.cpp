@@ -520,6 +520,20 @@ void visualizarRazaoPorConta(const QPointer<janelas::TEFPrinc> &janela, ModulosF
 
 } // namespace
 
+bal::EmpresaContabil EmpresaContabilAtual(ModulosFiscais &dados) { return empresaContabil(dados); }
+
+cadastros::ValoresDadosImpressao ValoresDialogoContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    return valoresDialogo(janela, dados);
+}
+
+Status MostrarRelatorioContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                platform::report::Document doc, const QString &tipoJpg, const QString &nomeJpg,
+                                QWidget *dono)
+{
+    return mostrar(janela, dados, std::move(doc), tipoJpg, nomeJpg, dono);
+}
+
 void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino)
 {
     destinoDosBalancos() = std::move(destino);

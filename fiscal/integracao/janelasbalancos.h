@@ -4,6 +4,8 @@
 // pagamentos.
 #pragma once
 
+#include "fiscal/balancos/relatoriocontabil.h"
+#include "fiscal/cadastros/dadosimpressao.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "platform/report/page.h"
@@ -19,5 +21,18 @@ void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dado
 /// Para os testes: as páginas dos relatórios contábeis vão a `destino` em vez da
 /// visualização (vazio volta à visualização).
 void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino);
+
+/// Os dados da empresa atual (e do escritório) que os relatórios contábeis imprimem.
+balancos::EmpresaContabil EmpresaContabilAtual(ModulosFiscais &dados);
+
+/// O que o diálogo dos dados de impressão guardou para o relatório.
+cadastros::ValoresDadosImpressao ValoresDialogoContabil(const QPointer<janelas::TEFPrinc> &janela,
+                                                       ModulosFiscais &dados);
+
+/// Mostra as páginas de um relatório contábil na visualização (ou as entrega ao
+/// destino dos testes), com o nome das imagens JPEG das páginas.
+platform::Status MostrarRelatorioContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                          platform::report::Document doc, const QString &tipoJpg,
+                                          const QString &nomeJpg, QWidget *dono = nullptr);
 
 } // namespace fiscal::integracao

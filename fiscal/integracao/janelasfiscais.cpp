@@ -8,6 +8,7 @@
 #include "fiscal/integracao/janelasdeclaracoes.h"
 #include "fiscal/integracao/janelasapuracao.h"
 #include "fiscal/integracao/janelasbalancos.h"
+#include "fiscal/integracao/janelaslalur.h"
 #include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/integracao/janelasecf.h"
@@ -232,6 +233,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasRelatorios(principal, dados);
     RegistrarJanelasContabil(principal, dados);
     RegistrarJanelasBalancos(principal, dados);
+    RegistrarJanelasLalur(principal, dados);
     LigarSaldosContabeis(dados);
     RegistrarJanelasCaixa(principal, dados);
     RegistrarJanelasImobilizado(principal, dados);

@@ -12,6 +12,7 @@
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/integracao/janelaslalur.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/relatorios/demonstrativos.h"
 #include "fiscal/relatorios/janelas/dadosperiodo.h"
@@ -321,8 +322,9 @@ Status abrirMapaFiscal(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
     return mostrarRel(janela, dados, std::move(r->documento), {}, {});
 }
 
-// Os itens que abrem "TImprimeLalur": o mapa fiscal, o mapa das retenções e os termos
-// do menu contábil; os demais relatórios dessa janela ainda não existem.
+// Os itens que abrem "TImprimeLalur": o mapa fiscal, o mapa das retenções, os termos
+// do menu contábil e as impressões do LALUR; os demais relatórios dessa janela ainda
+// não existem.
 Status abrirImprimeLalur(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
     const QString comando = janela->arvore().no(no).comando.nome;
@@ -332,6 +334,8 @@ Status abrirImprimeLalur(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
         return abrirMapaRetencoes(janela, dados);
     if (comando == u"TermosAberturaEncerramentoClick")
         return abrirTermos(janela, dados);
+    if (ComandoImpressaoLalur(comando))
+        return ImprimirLalur(janela, dados, comando);
     platform::ui::showPlain(janela, shell::MensagemJanelaIndisponivel());
     return {};
 }

@@ -1,7 +1,7 @@
 // Os relatórios contábeis pela janela principal: um ano pequeno de uma empresa é
 // gravado no seu plano e no seu diário, e o balancete, o balanço, o diário e o razão
 // saem pelos itens do menu, com o diálogo de cada um, em páginas conferidas.
-#include "programafiscalteste.h"
+#include "relatorioscontabeisteste.h"
 #include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
@@ -28,43 +28,14 @@ namespace {
 using namespace fiscal;
 using platform::ui::Button;
 
-class BalancosMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+class BalancosMenuTest : public fiscal::testes::RelatoriosContabeisTeste {
 protected:
     void SetUp() override
     {
-        ProgramaFiscalTeste::SetUp();
+        RelatoriosContabeisTeste::SetUp();
         if (HasFatalFailure())
             return;
-        partir();
-        cadastrarEmpresaPeloMenu("0007", "SETE CONTABIL LTDA");
-        integracao::DefinirDestinoDosBalancos([this](platform::report::Document d) {
-            paginas.clear();
-            for (const auto &p : d.pages)
-                for (const QString &l : platform::report::pageTextLines(p))
-                    paginas << l.simplified();
-        });
-        ano = estado.ExercicioAtual.toInt();
         gravarAno();
-    }
-    void TearDown() override
-    {
-        integracao::DefinirDestinoDosBalancos({});
-        ProgramaFiscalTeste::TearDown();
-    }
-
-    void abrir(platform::db::Table &t, const char *catalogo)
-    {
-        const auto *def = tabelas::CarregarEstrutura(catalogo);
-        ASSERT_NE(def, nullptr);
-        const QString nome = *tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), QStringLiteral("0007"));
-        const QString pasta = *platform::settings::Paths::nativePath(estado.PastaExercicio);
-        ASSERT_TRUE(QDir().mkpath(pasta)) << pasta.toStdString();
-        const platform::db::TableFile arquivo(pasta, nome);
-        if (!arquivo.exists())
-            ASSERT_TRUE(arquivo.create(tabelas::DefinicaoTabela(*def)).ok());
-        t.setDatabaseName(pasta);
-        t.setTableName(nome);
-        ASSERT_TRUE(t.open().ok()) << t.lastError().text().toStdString() << " " << estado.PastaExercicio.toStdString();
     }
 
     /// O plano (caixa, capital, receita) e três lotes no ano.
@@ -112,24 +83,6 @@ protected:
         }
     }
 
-    /// Escolhe a empresa e responde ao diálogo dos dados de impressão.
-    void responderDialogo(const QString &inicial, const QString &final, const QString &mes = {})
-    {
-        whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
-        whenModalShows<janelas::TDadosImpressao>([inicial, final, mes](janelas::TDadosImpressao *d) {
-            if (!mes.isEmpty())
-                d->Mes()->setText(mes);
-            d->DataInicial()->setText(inicial);
-            d->DataFinal()->setText(final);
-            d->FolhaInicial()->setValue(3);
-            d->ButtonOK()->click();
-        });
-    }
-    QString texto() const { return paginas.join(u'\n'); }
-    QString data(int dia, int mes) const { return QDate(ano, mes, dia).toString(QStringLiteral("dd/MM/yyyy")); }
-
-    int ano = 0;
-    QStringList paginas;
 };
 
 TEST_F(BalancosMenuTest, BalanceteBalancoEDiarioPeloMenu)
