@@ -251,6 +251,27 @@ public:
 
     calculo::TabelasCalculo tabelasMotor() { return TabelasDoMotor(*dm1, *dm2, &setup); }
 
+    /// As linhas de itens gravadas no arquivo de `linhas`, lido à parte (sem os filtros
+    /// dos módulos), uma por texto com a competência, o funcionário, a verba, a
+    /// referência, o valor e a base, na ordem do arquivo: o que uma folha deixou gravado.
+    QStringList linhasGravadas(const platform::db::Table &linhas)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(linhas.databaseName());
+        t.setTableName(linhas.tableName());
+        QStringList r;
+        const auto aberta = t.open();
+        EXPECT_TRUE(aberta.ok()) << aberta.error().text().toStdString();
+        for (auto s = t.first(); aberta.ok() && !t.eof(); s = t.next())
+            r << QStringList{t.field(cf::Competencia_SemAcento).asString(),
+                             t.field(cf::Codigo_do_funcionario_SemAcento).asString(),
+                             t.field(cf::Codigo_da_verba_SemAcento).asString(), t.field(cf::Referencia).asString(),
+                             QString::number(t.field(cf::Valor).asFloat(), 'f', 4),
+                             QString::number(t.field(cf::Base_de_Calculo).asFloat(), 'f', 4)}
+                     .join(u' ');
+        return r;
+    }
+
     std::unique_ptr<FolhaMovimento> moldura(TipoFolha tipo, const QString &comp)
     {
         janelas.competencias[tipo == TipoFolha::Mensal ? dados::JanelaFolha::Mensal : dados::JanelaFolha::Semanal] = comp;

@@ -383,6 +383,58 @@ TEST_F(FolhaRescisaoTest, CorridaSemJanelaPreparaAcertaOSaldoLancaECalcula)
     EXPECT_EQ(sem->deixados[0].motivo, MensagemSemRescisaoNaCompetencia());
 }
 
+// O aviso indenizado conta um mês a mais nas férias proporcionais (72) como no 13º
+// proporcional (70); o aviso trabalhado não conta em nenhum dos dois. Admissão em
+// 01/01/2009: os meses das férias (a fração do ano desde a admissão, ×12) e os do
+// 13º (os dias desde 1º de janeiro ÷ 30) coincidem nas datas da tabela, e as duas
+// frações saem iguais.
+struct CasoAvisoProjetado {
+    const char *nome;
+    QDate aviso, afastamento;
+    int meses;  ///< de férias proporcionais e de 13º
+};
+
+class AvisoProjetadoTest : public FolhaRescisaoTest, public ::testing::WithParamInterface<CasoAvisoProjetado> {};
+
+TEST_P(AvisoProjetadoTest, FeriasEDecimoContamOMesmoAviso)
+{
+    const CasoAvisoProjetado c = GetParam();
+    const QString competencia = c.afastamento.toString(QStringLiteral("MM/yy"));
+    if (competencia != QStringLiteral("05/10"))
+        e.taxas2010(competencia);
+    rescisao(c.aviso, c.afastamento, QStringLiteral("11"), competencia);
+    folha::movimento::ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaRescisao(modulos, {QStringLiteral("0001"), competencia, {}}, e.ui, e.pergunta);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->calculados, QStringList{QStringLiteral("0001")});
+    std::map<QString, QString> referencias;
+    platform::db::Table pagr(&e.sessao);
+    pagr.setDatabaseName(e.dm2->PagR.databaseName());
+    pagr.setTableName(e.dm2->PagR.tableName());
+    ASSERT_TRUE(semErro(pagr.open()));
+    for (auto s = pagr.first(); !pagr.eof(); s = pagr.next())
+        referencias[pagr.field(cf::Codigo_da_verba_SemAcento).asString()] = pagr.field(cf::Referencia).asString();
+    const auto meses = [&](const char *verba) {
+        return calculo::LerNumero(referencias[QString::fromLatin1(verba)]).value_or(-1);
+    };
+    EXPECT_DOUBLE_EQ(meses("0021"), c.meses) << "férias proporcionais";
+    EXPECT_DOUBLE_EQ(meses("0030"), c.meses) << "13º proporcional";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rescisao, AvisoProjetadoTest,
+    ::testing::Values(
+        // 90 dias de 2010: 3 meses nos dois, mais o do aviso indenizado.
+        CasoAvisoProjetado{"MarcoIndenizado", QDate(2010, 3, 31), QDate(2010, 3, 31), 4},
+        CasoAvisoProjetado{"MarcoTrabalhado", QDate(2010, 3, 1), QDate(2010, 3, 31), 3},
+        // 4,5 meses (4 pelo arredondamento par) nos dois.
+        CasoAvisoProjetado{"MaioIndenizado", QDate(2010, 5, 15), QDate(2010, 5, 15), 5},
+        CasoAvisoProjetado{"MaioTrabalhado", QDate(2010, 4, 15), QDate(2010, 5, 15), 4},
+        // 11 meses: com o aviso, o ano inteiro.
+        CasoAvisoProjetado{"NovembroIndenizado", QDate(2010, 11, 30), QDate(2010, 11, 30), 12},
+        CasoAvisoProjetado{"NovembroTrabalhado", QDate(2010, 11, 1), QDate(2010, 11, 30), 11}),
+    [](const auto &i) { return std::string(i.param.nome); });
+
 TEST_F(FolhaRescisaoTest, LancamentoNaoPoeVerbaForaDoCadastro)
 {
     rescisao(QDate(2010, 5, 15), QDate(2010, 5, 15));

@@ -1,6 +1,7 @@
 // As janelas das folhas na plataforma offscreen: a mensal lança e recalcula pela
 // grade, a semanal recusa sem intervalo, o diálogo de impressão manda a folha e os
 // holerites para a visualização, o adiantamento e o pró-labore geram as suas linhas.
+#include "folha/movimento/corridafolha.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/movimento/tests/empresamovimento.h"
 
@@ -99,6 +100,41 @@ TEST_F(JanelasFolhaTest, MensalLancaERecalculaPelosBotoes)
     EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
     janela.reject();
     EXPECT_EQ(competencias.last(), QStringLiteral("02/10"));
+}
+
+// A janela aberta como o programa a abre (pela abertura da corrida) deixa gravado o
+// mesmo que a corrida sem janela: a corrida calcula os dois funcionários, a janela
+// exclui tudo e, funcionário a funcionário, lança e recalcula pelos botões.
+TEST_F(JanelasFolhaTest, MensalPelaJanelaGravaOMesmoQueACorrida)
+{
+    e.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), QStringLiteral("D"), QStringLiteral("12")});
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA SOUZA"), 4000);
+    e.padrao({"0001", "0011", "0012", "0014", "9999"});
+    ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaFolhaPagamento(modulos, {QStringLiteral("0001"), QStringLiteral("01/10"), {}},
+                                         TipoFolha::Mensal, e.ui, e.pergunta);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->calculados, (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
+    const QStringList pelaCorrida = e.linhasGravadas(e.dm2->Paga);
+    ASSERT_EQ(pelaCorrida.size(), 9);
+
+    folha::calculo::ContextoCalculo contextoJanela;
+    auto aberta = AbrirFolhaPagamento(modulos, TipoFolha::Mensal, QStringLiteral("01/10"), contextoJanela, e.ui,
+                                      e.pergunta);
+    ASSERT_TRUE(aberta.ok()) << aberta.error().text().toStdString();
+    TFolhaPagamento janela(contexto(*aberta->moldura));
+    janela.show();
+    e.ui.sim();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn10")), Qt::LeftButton);
+    ASSERT_TRUE(e.linhasGravadas(e.dm2->Paga).isEmpty());
+    platform::db::Table &func = e.dm2->Func;
+    for (auto s = func.first(); !func.eof(); s = func.next()) {
+        ASSERT_TRUE(s.ok());
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn11")), Qt::LeftButton);
+    }
+    EXPECT_EQ(e.linhasGravadas(e.dm2->Paga), pelaCorrida);
+    janela.reject();
 }
 
 // Ao abrir, a janela copia os afastamentos da competência; a pesquisa troca o
@@ -228,6 +264,35 @@ TEST_F(JanelasFolhaTest, AdiantamentoGeraParaTodos)
     e.ui.sim();
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
     EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
+}
+
+// O adiantamento de todos pela janela deixa gravado o mesmo que a corrida sem janela.
+TEST_F(JanelasFolhaTest, AdiantamentoPelaJanelaGravaOMesmoQueACorrida)
+{
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA SOUZA"), 4000);
+    e.abrir(AberturaFolha::Adiantamento);
+    ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaAdiantamento(modulos, {QStringLiteral("0001"), QStringLiteral("06/10"), {}},
+                                       QStringLiteral("040,00"));
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    const QStringList pelaCorrida = e.linhasGravadas(e.dm2->Adiantamento);
+    ASSERT_EQ(pelaCorrida.size(), 2);
+
+    FiltroFuncionariosCorrida filtro(e.dm2->Func);
+    folha::janelas::ContextoAdiantamento c;
+    c.ui = &e.ui;
+    c.tabelas = TabelasDoAdiantamento(*e.dm1, *e.dm2);
+    c.Empresas = &e.dm1->Empresas;
+    c.perguntarCompetencia = [](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("06/10")); };
+    c.filtrarFuncionarios = [&filtro](const QString &comp) { return filtro.competencia(comp); };
+    folha::janelas::TFolhaAdiantamento janela(c);
+    janela.show();
+    e.ui.sim();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+    ASSERT_TRUE(e.linhasGravadas(e.dm2->Adiantamento).isEmpty());
+    e.ui.digitar(QStringLiteral("040,00")).sim();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    EXPECT_EQ(e.linhasGravadas(e.dm2->Adiantamento), pelaCorrida);
 }
 
 // As caixas do adiantamento trazem o texto proposto: "040,00" no percentual (que o
