@@ -345,6 +345,68 @@ TEST_F(JanelasFolhaTest, AdiantamentoPropoeOPercentualEOsDias)
     }
 }
 
+// A folha de pró-labore e a de autônomos pela janela gravam as mesmas linhas que a
+// corrida sem janela: a corrida faz a folha da competência e a janela a faz de novo.
+struct CasoPessoas {
+    const char *nome;
+    FolhaPessoas tipo;
+};
+
+class PessoasIgualACorridaTest : public JanelasFolhaTest, public ::testing::WithParamInterface<CasoPessoas> {};
+
+TEST_P(PessoasIgualACorridaTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
+{
+    const FolhaPessoas tipo = GetParam().tipo;
+    const bool proLabore = tipo == FolhaPessoas::ProLabore;
+    EmpresaMovimento::gravar(e.dm2->TabSalMin, {{cf::Competencia, QStringLiteral("01/10")}, {cf::Salario_Minimo, 510.0}});
+    e.abrir(proLabore ? AberturaFolha::ProLabore : AberturaFolha::Autonomos);
+    platform::db::Table &pessoas = proLabore ? e.dm2->Socios : e.dm2->Autonomos;
+    for (const auto &[nome, valor] : {std::pair{"ANA", 2000.0}, std::pair{"BETO", 4500.0}}) {
+        ASSERT_TRUE(pessoas.append().ok());
+        pessoas.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        pessoas.field(proLabore ? cf::Nome_Socio : cf::Nome_do_Autonomo).setAsString(QString::fromLatin1(nome));
+        pessoas.field(proLabore ? cf::Valor_Retirada : cf::Valor_do_Servico).setValue(valor);
+        pessoas.field(cf::CalcInss).setValue(true);
+        ASSERT_TRUE(pessoas.post().ok());
+    }
+    ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaPessoas(modulos, {QStringLiteral("0001"), QStringLiteral("01/10"), {}}, tipo, true, e.ui);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->calculados.size(), 2);
+
+    folha::janelas::ContextoFolhaPessoas c;
+    c.tipo = tipo;
+    c.ui = &e.ui;
+    c.tabelas = TabelasDasPessoas(tipo, *e.dm1, *e.dm2);
+    c.perguntarCompetencia = [] { return std::optional<QString>(QStringLiteral("01/10")); };
+    folha::janelas::TFolhaPessoas janela(c);
+    janela.show();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+
+    // As linhas da corrida e as da janela, campo a campo (fora o número do registro),
+    // na ordem do arquivo.
+    platform::db::Table folha(&e.sessao);
+    folha.setDatabaseName(c.tabelas.Folha->databaseName());
+    folha.setTableName(c.tabelas.Folha->tableName());
+    ASSERT_TRUE(folha.open().ok());
+    QStringList linhas;
+    for (auto s = folha.first(); !folha.eof(); s = folha.next()) {
+        QStringList campos;
+        for (const QString &campo : folha.fieldNames())
+            if (folha.field(campo).kind() != platform::db::FieldKind::AutoIncrement)
+                campos << folha.field(campo).asString();
+        linhas << campos.join(u'|');
+    }
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas.mid(2), linhas.mid(0, 2));
+    EXPECT_NE(linhas[0], linhas[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folha, PessoasIgualACorridaTest,
+                         ::testing::Values(CasoPessoas{"ProLabore", FolhaPessoas::ProLabore},
+                                           CasoPessoas{"Autonomos", FolhaPessoas::Autonomos}),
+                         [](const auto &i) { return std::string(i.param.nome); });
+
 TEST_F(JanelasFolhaTest, ProLaboreFazNovaFolha)
 {
     e.abrir(AberturaFolha::ProLabore);
