@@ -104,38 +104,54 @@ TEST_F(JanelasFolhaTest, MensalLancaERecalculaPelosBotoes)
 
 // A janela aberta como o programa a abre (pela abertura da corrida) deixa gravado o
 // mesmo que a corrida sem janela: a corrida calcula os dois funcionários, a janela
-// exclui tudo e, funcionário a funcionário, lança e recalcula pelos botões.
-TEST_F(JanelasFolhaTest, MensalPelaJanelaGravaOMesmoQueACorrida)
+// exclui tudo e, funcionário a funcionário, lança e recalcula pelos botões. A
+// semanal, no intervalo de 01 a 15.
+struct CasoFolha {
+    const char *nome;
+    TipoFolha tipo;
+};
+
+class FolhaIgualACorridaTest : public JanelasFolhaTest, public ::testing::WithParamInterface<CasoFolha> {};
+
+TEST_P(FolhaIgualACorridaTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
 {
+    const TipoFolha tipo = GetParam().tipo;
+    platform::db::Table &linhas = tipo == TipoFolha::Mensal ? e.dm2->Paga : e.dm2->PagQ;
     e.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), QStringLiteral("D"), QStringLiteral("12")});
     e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA SOUZA"), 4000);
     e.padrao({"0001", "0011", "0012", "0014", "9999"});
+    e.gravar(e.dm2->PagC, {{cf::Competencia_SemAcento, QStringLiteral("01/10")}, {cf::DiaInic, QStringLiteral("01")},
+                           {cf::DiaFinl, QStringLiteral("15")}});
     ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
-    const auto r = CorridaFolhaPagamento(modulos, {QStringLiteral("0001"), QStringLiteral("01/10"), {}},
-                                         TipoFolha::Mensal, e.ui, e.pergunta);
+    const auto r = CorridaFolhaPagamento(modulos, {QStringLiteral("0001"), QStringLiteral("01/10"), {}}, tipo, e.ui,
+                                         e.pergunta, {QStringLiteral("01"), QStringLiteral("15")});
     ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
     ASSERT_EQ(r->calculados, (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
-    const QStringList pelaCorrida = e.linhasGravadas(e.dm2->Paga);
+    const QStringList pelaCorrida = e.linhasGravadas(linhas);
     ASSERT_EQ(pelaCorrida.size(), 9);
 
     folha::calculo::ContextoCalculo contextoJanela;
-    auto aberta = AbrirFolhaPagamento(modulos, TipoFolha::Mensal, QStringLiteral("01/10"), contextoJanela, e.ui,
-                                      e.pergunta);
+    auto aberta = AbrirFolhaPagamento(modulos, tipo, QStringLiteral("01/10"), contextoJanela, e.ui, e.pergunta);
     ASSERT_TRUE(aberta.ok()) << aberta.error().text().toStdString();
     TFolhaPagamento janela(contexto(*aberta->moldura));
     janela.show();
     e.ui.sim();
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn10")), Qt::LeftButton);
-    ASSERT_TRUE(e.linhasGravadas(e.dm2->Paga).isEmpty());
+    ASSERT_TRUE(e.linhasGravadas(linhas).isEmpty());
     platform::db::Table &func = e.dm2->Func;
     for (auto s = func.first(); !func.eof(); s = func.next()) {
         ASSERT_TRUE(s.ok());
         QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
         QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn11")), Qt::LeftButton);
     }
-    EXPECT_EQ(e.linhasGravadas(e.dm2->Paga), pelaCorrida);
+    EXPECT_EQ(e.linhasGravadas(linhas), pelaCorrida);
     janela.reject();
 }
+
+INSTANTIATE_TEST_SUITE_P(Folha, FolhaIgualACorridaTest,
+                         ::testing::Values(CasoFolha{"Mensal", TipoFolha::Mensal},
+                                           CasoFolha{"Semanal", TipoFolha::Semanal}),
+                         [](const auto &i) { return std::string(i.param.nome); });
 
 // Ao abrir, a janela copia os afastamentos da competência; a pesquisa troca o
 // funcionário mostrado, o botão dos afastamentos abre o controle e a calculadora põe
