@@ -229,6 +229,30 @@ public:
         }
     }
 
+    /// Um conjunto padrão do sistema com as verbas do cadastro, gravado direto nos
+    /// arquivos: os conjuntos do sistema não se gravam pelo módulo de dados.
+    void conjuntoSistema(int conjunto, const QString &descricao, std::initializer_list<const char *> codigos)
+    {
+        platform::db::Table codp(&sessao), verb(&sessao);
+        for (auto [t, nome] : {std::pair{&codp, "CODPVERB.DB"}, std::pair{&verb, "VERB.DB"}}) {
+            t->setDatabaseName(ambiente.pastas.dados);
+            t->setTableName(QString::fromLatin1(nome));
+        }
+        gravar(codp, {{cf::CodigoPadronizacaoVerba, conjunto}, {cf::DescricaoPadronizacao, descricao}});
+        for (const char *c : codigos) {
+            auto &v = dm2->Verbas;
+            const auto achou = v.locate(cf::Codigo_SemAcento, {QString::fromLatin1(c)});
+            ASSERT_TRUE(achou.ok() && *achou) << c;
+            gravar(verb, {{cf::CodigoPadronizacaoVerba, conjunto},
+                          {cf::Codigo_da_verba, QString::fromLatin1(c)},
+                          {cf::Descricao_da_Verba, v.field(cf::Descricao).asString()},
+                          {cf::Provento_Desconto, v.field(cf::Provento_Desconto).asString()},
+                          {cf::RotinaMensal, v.field(cf::Rotina_mensal).asString()}});
+        }
+        ASSERT_TRUE(dm2->CodPVerb.refresh().ok());
+        ASSERT_TRUE(dm2->Verb.refresh().ok());
+    }
+
     /// As tabelas de 2010 (INSS 8/9/11 %, teto 3.416,54; IRRF de 2010).
     void taxas2010(const QString &comp)
     {

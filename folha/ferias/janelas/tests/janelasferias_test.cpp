@@ -46,24 +46,7 @@ protected:
                  {cf::Base_para_INSS}});
         e.verba({QStringLiteral("0011"), QStringLiteral("INSS"), Dv, QStringLiteral("11")});
         e.verba({QStringLiteral("9999"), QStringLiteral("LIQUIDO"), Pv, QStringLiteral("93")});
-        platform::db::Table codp(&e.sessao), verb(&e.sessao);
-        for (auto [t, nome] : {std::pair{&codp, "CODPVERB.DB"}, std::pair{&verb, "VERB.DB"}}) {
-            t->setDatabaseName(e.ambiente.pastas.dados);
-            t->setTableName(QString::fromLatin1(nome));
-        }
-        EmpresaMovimento::gravar(codp, {{cf::CodigoPadronizacaoVerba, kConjuntoFerias},
-                                        {cf::DescricaoPadronizacao, QStringLiteral("FERIAS")}});
-        for (const char *c : {"0001", "0010", "0011", "9999"}) {
-            auto &v = e.dm2->Verbas;
-            ASSERT_TRUE(*v.locate(cf::Codigo_SemAcento, {QString::fromLatin1(c)}));
-            EmpresaMovimento::gravar(verb, {{cf::CodigoPadronizacaoVerba, kConjuntoFerias},
-                                            {cf::Codigo_da_verba, QString::fromLatin1(c)},
-                                            {cf::Descricao_da_Verba, v.field(cf::Descricao).asString()},
-                                            {cf::Provento_Desconto, v.field(cf::Provento_Desconto).asString()},
-                                            {cf::RotinaMensal, v.field(cf::Rotina_mensal).asString()}});
-        }
-        ASSERT_TRUE(e.dm2->CodPVerb.refresh().ok());
-        ASSERT_TRUE(e.dm2->Verb.refresh().ok());
+        e.conjuntoSistema(kConjuntoFerias, QStringLiteral("FERIAS"), {"0001", "0010", "0011", "9999"});
         for (const char *c : {"07/10", "08/10"})
             e.taxas2010(QString::fromLatin1(c));
         const auto comps = CompetenciasDoGozo(QDate(2010, 7, 20), QDate(2010, 8, 18));
