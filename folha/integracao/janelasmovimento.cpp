@@ -8,7 +8,6 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
-#include "folha/movimento/afastamentosfolha.h"
 #include "folha/movimento/corridafolha.h"
 #include "folha/movimento/impressaosemanal.h"
 #include "folha/movimento/janelas/janelasfolha.h"
@@ -172,12 +171,6 @@ void ProgramaFolha::registrarJanelasMovimento()
                 janelas::TFrmAfastamentosFunc janela(cf, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                                             : m_principal.get());
                 janela.exec();
-            };
-            c.copiarAfastamentos = [this](const QString &comp) -> platform::Status {
-                if (!m_dm1->Afastam.isActive())
-                    if (platform::Status s = m_dm1->Afastam.open(); !s)
-                        return s;
-                return movimento::CopiarAfastamentosDaLista(m_dm2->Func, m_dm1->Afastam, comp, m_principal->interacao());
             };
             janelas::TFolhaPagamento janela(c, m_principal.get());
             pergunta.setDono(&janela);

@@ -5,6 +5,7 @@
 #include "common/tabelas/nomearquivo.h"
 #include "folha/movimento/aberturafolha.h"
 #include "folha/movimento/adiantamento.h"
+#include "folha/movimento/afastamentosfolha.h"
 #include "folha/shell/competencia.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -170,6 +171,13 @@ platform::Result<FolhaPagamentoAberta> AbrirFolhaPagamento(ModulosCorrida &m, Ti
     f.moldura = std::make_unique<FolhaMovimento>(tipo, contexto, TabelasDaFolha(tipo, m.dm1, m.dm2),
                                                  TabelasDoMotor(m.dm1, m.dm2, m.setup), ui, pergunta);
     if (Status s = f.moldura->AplicarCompetencia(competencia); !s)
+        return s.error();
+    // Ao abrir, cada funcionário recebe o afastamento e o salário-maternidade que
+    // cruzam a competência: o cálculo e a tela leem os do cadastro.
+    if (!m.dm1.Afastam.isActive())
+        if (Status s = m.dm1.Afastam.open(); !s)
+            return s.error();
+    if (Status s = CopiarAfastamentosDaLista(m.dm2.Func, m.dm1.Afastam, competencia, ui); !s)
         return s.error();
     return f;
 }

@@ -105,8 +105,9 @@ struct IntervaloCorrida {
 
 /// Uma folha mensal ou semanal/quinzenal aberta na competência: as tabelas da folha
 /// abertas, a lista de funcionários só com os da competência (o filtro anterior volta
-/// quando a folha aberta sai) e a moldura na competência. A corrida e a janela da
-/// folha abrem a folha por aqui.
+/// quando a folha aberta sai), a moldura na competência e, em cada funcionário da
+/// lista, o afastamento e o salário-maternidade que cruzam a competência. A corrida e
+/// a janela da folha abrem a folha por aqui.
 struct FolhaPagamentoAberta {
     std::unique_ptr<FiltroFuncionariosCorrida> filtro;
     std::unique_ptr<FolhaMovimento> moldura;

@@ -105,7 +105,8 @@ TEST_F(JanelasFolhaTest, MensalLancaERecalculaPelosBotoes)
 // A janela aberta como o programa a abre (pela abertura da corrida) deixa gravado o
 // mesmo que a corrida sem janela: a corrida calcula os dois funcionários, a janela
 // exclui tudo e, funcionário a funcionário, lança e recalcula pelos botões. A
-// semanal, no intervalo de 01 a 15.
+// semanal, no intervalo de 01 a 15. As duas, ao abrir, levam ao cadastro o
+// afastamento que cruza a competência e limpam o de outro mês.
 struct CasoFolha {
     const char *nome;
     TipoFolha tipo;
@@ -118,8 +119,23 @@ TEST_P(FolhaIgualACorridaTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
     const TipoFolha tipo = GetParam().tipo;
     platform::db::Table &linhas = tipo == TipoFolha::Mensal ? e.dm2->Paga : e.dm2->PagQ;
     e.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), QStringLiteral("D"), QStringLiteral("12")});
-    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA SOUZA"), 4000);
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA SOUZA"), 4000,
+                  {{cf::Afastamento_de, QDate(2009, 3, 1)}, {cf::Afastamento_a, QDate(2009, 3, 20)}});
     e.padrao({"0001", "0011", "0012", "0014", "9999"});
+    platform::db::Table afastamentos(&e.sessao);
+    afastamentos.setDatabaseName(e.ambiente.pastas.dados);
+    afastamentos.setTableName(QStringLiteral("AFASTAM.DB"));
+    e.gravar(afastamentos, {{cf::CodgEmpr, e.codigoEmpresa}, {cf::CodgFunc, QStringLiteral("0001")},
+                            {cf::AfastamentoDe, QDate(2010, 1, 5)}, {cf::AfastamentoA, QDate(2010, 1, 9)},
+                            {cf::CodMovFgts, QStringLiteral("P1")}});
+    const auto afastamentoNoCadastro = [&](const char *funcionario) {
+        platform::db::Table func(&e.sessao);
+        func.setDatabaseName(e.dm2->Func.databaseName());
+        func.setTableName(e.dm2->Func.tableName());
+        EXPECT_TRUE(func.open().ok());
+        EXPECT_TRUE(func.locate(cf::Codigo_do_funcionario, {QString::fromLatin1(funcionario)}).valueOr(false));
+        return std::pair{func.field(cf::Afastamento_de).asDate(), func.field(cf::Afastamento_a).asDate()};
+    };
     e.gravar(e.dm2->PagC, {{cf::Competencia_SemAcento, QStringLiteral("01/10")}, {cf::DiaInic, QStringLiteral("01")},
                            {cf::DiaFinl, QStringLiteral("15")}});
     ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
@@ -129,6 +145,8 @@ TEST_P(FolhaIgualACorridaTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
     ASSERT_EQ(r->calculados, (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
     const QStringList pelaCorrida = e.linhasGravadas(linhas);
     ASSERT_EQ(pelaCorrida.size(), 9);
+    EXPECT_EQ(afastamentoNoCadastro("0001"), (std::pair{QDate(2010, 1, 5), QDate(2010, 1, 9)}));
+    EXPECT_EQ(afastamentoNoCadastro("0002"), (std::pair{QDate(), QDate()}));
 
     folha::calculo::ContextoCalculo contextoJanela;
     auto aberta = AbrirFolhaPagamento(modulos, tipo, QStringLiteral("01/10"), contextoJanela, e.ui, e.pergunta);
@@ -153,9 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Folha, FolhaIgualACorridaTest,
                                            CasoFolha{"Semanal", TipoFolha::Semanal}),
                          [](const auto &i) { return std::string(i.param.nome); });
 
-// Ao abrir, a janela copia os afastamentos da competência; a pesquisa troca o
-// funcionário mostrado, o botão dos afastamentos abre o controle e a calculadora põe
-// o resultado (ou "0", cancelada) na área de transferência.
+// A pesquisa troca o funcionário mostrado, o botão dos afastamentos abre o controle
+// e a calculadora põe o resultado (ou "0", cancelada) na área de transferência.
 TEST_F(JanelasFolhaTest, MensalPesquisaAfastamentosECalculadora)
 {
     e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA"), 2000,
@@ -163,11 +180,6 @@ TEST_F(JanelasFolhaTest, MensalPesquisaAfastamentosECalculadora)
     ASSERT_TRUE(e.dm2->Func.first().ok());
     auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("02/10"));
     auto c = contexto(*m);
-    QStringList copias;
-    c.copiarAfastamentos = [&](const QString &comp) {
-        copias << comp;
-        return platform::Status();
-    };
     c.pesquisarFuncionario = [&] {
         const auto r = e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0002")});
         return r.ok() && *r;
@@ -176,7 +188,6 @@ TEST_F(JanelasFolhaTest, MensalPesquisaAfastamentosECalculadora)
     c.abrirAfastamentos = [&] { ++afastamentos; };
     TFolhaPagamento janela(c);
     janela.show();
-    EXPECT_EQ(copias, QStringList{QStringLiteral("02/10")}) << "uma cópia, ao abrir, na competência da janela";
     auto *afastamento = janela.findChild<QLabel *>(QStringLiteral("LbelAfastamento"));
     ASSERT_NE(afastamento, nullptr);
     EXPECT_EQ(afastamento->text(), QStringLiteral("Afast.:"));
