@@ -2,6 +2,7 @@
 // aviso indenizado lançada do conjunto padrão e recalculada pelo motor, conferida
 // linha a linha ao centavo; o termo e a guia impressos da folha; o saldo de salário e
 // o aviso que o motor lê; as regras do lançamento; os passos do diálogo dos dados.
+#include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/rescisao/guiagrfc.h"
 #include "folha/rescisao/termorescisao.h"
 #include "folha/rescisao/tests/empresarescisao.h"
@@ -289,6 +290,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAvisoProjetado{"NovembroIndenizado", QDate(2010, 11, 30), QDate(2010, 11, 30), 12},
         CasoAvisoProjetado{"NovembroTrabalhado", QDate(2010, 11, 1), QDate(2010, 11, 30), 11}),
     [](const auto &i) { return std::string(i.param.nome); });
+
+// Sem janela, como no diálogo: um afastamento antes da admissão não demite o
+// funcionário nem lança a folha; ele fica entre os deixados com a mensagem.
+TEST_F(FolhaRescisaoTest, CorridaRecusaAfastamentoAntesDaAdmissao)
+{
+    rescisao(QDate(2008, 12, 1), QDate(2008, 12, 31), QStringLiteral("11"), QStringLiteral("12/08"));
+    folha::movimento::ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaRescisao(modulos, {QStringLiteral("0001"), QStringLiteral("12/08"), {}}, e.ui, e.pergunta);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_TRUE(r->calculados.isEmpty());
+    ASSERT_EQ(r->deixados.size(), 1u);
+    EXPECT_EQ(r->deixados[0].motivo, folha::funcionarios::RecusaDemissao(QDate(2009, 1, 1), QDate(2008, 12, 31)));
+    EXPECT_TRUE(e.linhasGravadas(e.dm2->PagR).isEmpty());
+    ASSERT_TRUE(semErro(e.dm2->Func.setFiltered(false)));
+    ASSERT_TRUE(e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).value());
+    EXPECT_EQ(e.dm2->Func.field(cf::Situacao).asString(), QStringLiteral("01"));
+    EXPECT_TRUE(e.dm2->Func.field(cf::Data_de_demissao).isNull());
+}
 
 TEST_F(FolhaRescisaoTest, LancamentoNaoPoeVerbaForaDoCadastro)
 {
