@@ -11,6 +11,14 @@ namespace folha::ferias {
 namespace cf = folha::campos;
 using movimento::ResultadoCorrida;
 
+std::unique_ptr<FolhaFerias> CriarFolhaFerias(dados::TDM1 &dm1, dados::TDM2 &dm2, Table *setup,
+                                              const QString &pastaDados, calculo::ContextoCalculo &contexto,
+                                              common::Interacao &ui, calculo::PerguntaCalculo &pergunta)
+{
+    return std::make_unique<FolhaFerias>(contexto, TabelasDasFerias(dm1, dm2), movimento::TabelasDoMotor(dm1, dm2, setup),
+                                         OrigemDasMedias(dm1, dm2, pastaDados), ui, pergunta);
+}
+
 QString MensagemSemFeriasNaCompetencia() { return QStringLiteral("Não há férias começando na competência."); }
 
 platform::Result<ResultadoCorrida> CorridaFerias(movimento::ModulosCorrida &m, const movimento::PedidoCorrida &pedido,
@@ -41,14 +49,9 @@ platform::Result<ResultadoCorrida> CorridaFerias(movimento::ModulosCorrida &m, c
             r.deixados.push_back({codigo, MensagemSemFeriasNaCompetencia()});
             return platform::ui::silentAbort();
         }
-        contexto.IniciarJanela();
-        FolhaFerias folha(contexto, TabelasDasFerias(m.dm1, m.dm2), movimento::TabelasDoMotor(m.dm1, m.dm2, m.setup),
-                          OrigemDasMedias(m.dm1, m.dm2, m.pastaDados), ui, pergunta);
-        const PaineisFerias paineis = PaineisDoRegistro(registros.field(cf::PGDE).asDate(),
-                                                        registros.field(cf::PGA).asDate(),
-                                                        registros.field(cf::Competencia_SemAcento).asString(),
-                                                        registros.field(cf::Competencia2).asString());
-        if (Status s = folha.Abrir(paineis); !s) {
+        const auto criada = CriarFolhaFerias(m.dm1, m.dm2, m.setup, m.pastaDados, contexto, ui, pergunta);
+        FolhaFerias &folha = *criada;
+        if (Status s = folha.AbrirNoRegistroAtual(); !s) {
             if (platform::ui::isSilentAbort(s))
                 r.deixados.push_back({codigo, QStringLiteral("O registro de férias foi recusado.")});
             return s;

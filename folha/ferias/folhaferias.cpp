@@ -232,6 +232,13 @@ QString FolhaFerias::MensagemGozoInvertido()
     return QStringLiteral("O último dia do gozo das férias é anterior ao primeiro.");
 }
 
+Status FolhaFerias::AbrirNoRegistroAtual()
+{
+    Table &f = *m_t.CFerias;
+    return Abrir(PaineisDoRegistro(f.field(cf::PGDE).asDate(), f.field(cf::PGA).asDate(),
+                                   f.field(cf::Competencia_SemAcento).asString(), f.field(cf::Competencia2).asString()));
+}
+
 Status FolhaFerias::Abrir(const PaineisFerias &p)
 {
     // Mais de 30 dias cobririam mais de duas competências, e o rateio só conhece duas.

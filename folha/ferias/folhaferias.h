@@ -105,6 +105,8 @@ public:
     /// duas competências não cobre) ou que termina antes de começar é recusado com a
     /// mensagem.
     Status Abrir(const PaineisFerias &paineis);
+    /// Abre nos painéis tirados do registro de férias atual (CFerias).
+    Status AbrirNoRegistroAtual();
     const PaineisFerias &paineis() const { return m_p; }
     movimento::FolhaMovimento &moldura() { return *m_moldura; }
     const TabelasFerias &tabelas() const { return m_t; }

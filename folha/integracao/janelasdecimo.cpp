@@ -3,7 +3,7 @@
 #include "folha/integracao/escolhaverba.h"
 
 #include "common/tabelas/camposfolha.h"
-#include "folha/decimo/folhadecimo.h"
+#include "folha/decimo/corridadecimo.h"
 #include "folha/decimo/janelas/janelasdecimo.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
@@ -30,15 +30,12 @@ void ProgramaFolha::registrarJanelasDecimo()
                                                  ? m_dm1->Empresas.field(folha::campos::Razao_Social).asString()
                                                  : QString()};
             });
-            // Os adiantamentos já pagos: a 1ª parcela e as férias de todas as competências.
-            platform::db::Table adian13(&m_sessao), adian13Ferias(&m_sessao);
-            if (platform::Status s =
-                    decimo::AbrirTabelasDecimo(parcela, *m_dm1, *m_dm2, abertura, &adian13, &adian13Ferias);
-                !s)
-                return s;
-            if (!m_dm2->Func.isActive())
-                if (platform::Status s = m_dm2->Func.open(); !s)
-                    return s;
+            const QString comp = competencia.isEmpty() ? m_estado.CompetenciaAtual : competencia;
+            // O filtro de funcionários da competência sai quando a janela fecha.
+            struct SemFiltro {
+                platform::db::Table &func;
+                ~SemFiltro() { platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Folha: filtro dos funcionários"); }
+            } semFiltro{m_dm2->Func};
             if (!m_setup) {
                 m_setup = std::make_unique<platform::db::Table>(&m_sessao);
                 m_setup->setDatabaseName(QString::fromUtf16(shell::kApelidoInstalacao));
@@ -46,22 +43,18 @@ void ProgramaFolha::registrarJanelasDecimo()
             }
             if (!m_setup->isActive())
                 platform::logFailure(m_setup->open(), u"Folha: abertura de SETUP.db");
-            const QString comp = competencia.isEmpty() ? m_estado.CompetenciaAtual : competencia;
-            // O filtro de funcionários da competência sai quando a janela fecha.
-            struct SemFiltro {
-                platform::db::Table &func;
-                ~SemFiltro() { platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Folha: filtro dos funcionários"); }
-            } semFiltro{m_dm2->Func};
             static calculo::ContextoCalculo primeira, segunda;
             janelas::PerguntaCalculoJanela pergunta(m_principal.get());
-            decimo::FolhaDecimo folha(parcela, parcela == decimo::Parcela::Primeira ? primeira : segunda,
-                                      movimento::TabelasDaFolha(movimento::TipoFolha::Mensal, *m_dm1, *m_dm2),
-                                      decimo::TabelasDoMotorDecimo(*m_dm1, *m_dm2,
-                                                                   m_setup->isActive() ? m_setup.get() : nullptr,
-                                                                   &adian13, &adian13Ferias),
-                                      decimo::TabelasDoDecimo(*m_dm1, *m_dm2), m_principal->interacao(), pergunta);
-            if (platform::Status s = folha.moldura().AplicarCompetencia(comp); !s)
-                return s;
+            // A parcela aberta como a corrida a abre.
+            movimento::ModulosCorrida modulos{*m_dm1, *m_dm2, abertura, m_setup->isActive() ? m_setup.get() : nullptr,
+                                              m_pastas.dados};
+            auto aberto = decimo::AbrirFolhaDecimo(modulos, parcela, comp,
+                                                   parcela == decimo::Parcela::Primeira ? primeira : segunda,
+                                                   m_principal->interacao(), pergunta);
+            if (!aberto)
+                return aberto.error();
+            decimo::FolhaDecimo &folha = *aberto->folha;
+            movimento::FiltroFuncionariosCorrida &filtro = *aberto->filtro;
             folha.moldura().EscolherVerba = [this] { return EscolherVerba(*m_dm2, DonoDaPesquisa(m_principal.get())); };
             janelas::ContextoJanelaDecimo c;
             c.folha = &folha;
@@ -77,10 +70,9 @@ void ProgramaFolha::registrarJanelasDecimo()
                     return std::nullopt;
                 return r;
             };
-            c.competenciaMudou = [this](const QString &nova) {
+            c.competenciaMudou = [this, &filtro](const QString &nova) {
                 m_estado.CompetenciaAtual = nova;
-                platform::logFailure(shell::FiltrarFuncionariosParaCompetencia(m_dm2->Func, nova),
-                                     u"Folha: funcionários da competência");
+                platform::logFailure(filtro.competencia(nova), u"Folha: funcionários da competência");
             };
             c.pesquisarFuncionario = [this]() {
                 QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_principal.get();

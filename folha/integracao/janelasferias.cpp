@@ -7,6 +7,7 @@
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/ferias/corridaferias.h"
 #include "folha/ferias/janelas/janelasferias.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
@@ -98,10 +99,8 @@ void ProgramaFolha::registrarJanelasFerias()
             c.Empresas = &m_dm1->Empresas;
             c.cancelarFiltroFuncionarios = [this] { return shell::CancelarFiltroFuncionarios(m_dm2->Func); };
             c.criarFolha = [this, setup](calculo::PerguntaCalculo &pergunta) {
-                return std::make_unique<ferias::FolhaFerias>(
-                    contextoDasFerias(), ferias::TabelasDasFerias(*m_dm1, *m_dm2),
-                    movimento::TabelasDoMotor(*m_dm1, *m_dm2, setup),
-                    ferias::OrigemDasMedias(*m_dm1, *m_dm2, m_pastas.dados), m_principal->interacao(), pergunta);
+                return ferias::CriarFolhaFerias(*m_dm1, *m_dm2, setup, m_pastas.dados, contextoDasFerias(),
+                                                m_principal->interacao(), pergunta);
             };
             c.contarFaltas = [this, setup](QDate inicio, QDate fim) -> platform::Result<calculo::Moeda> {
                 SemPergunta pergunta;

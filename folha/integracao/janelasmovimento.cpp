@@ -8,7 +8,6 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
-#include "folha/movimento/afastamentosfolha.h"
 #include "folha/movimento/corridafolha.h"
 #include "folha/movimento/impressaosemanal.h"
 #include "folha/movimento/janelas/janelasfolha.h"
@@ -104,24 +103,16 @@ void ProgramaFolha::registrarJanelasMovimento()
         return [=, this](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
             const bool mensal = tipo == movimento::TipoFolha::Mensal;
             auto ab = abertura();
-            if (platform::Status s = movimento::AbrirTabelasFolha(mensal ? movimento::AberturaFolha::Mensal
-                                                               : movimento::AberturaFolha::Semanal,
-                                                        *m_dm1, *m_dm2, *ab);
-                !s)
-                return s;
-            if (!m_dm2->Func.isActive())
-                if (platform::Status s = m_dm2->Func.open(); !s)
-                    return s;
             const QString comp = competencia.isEmpty() ? m_estado.CompetenciaAtual : competencia;
-            FiltroFuncionarios filtro(m_dm2->Func);
-            if (platform::Status s = filtro.competencia(comp); !s)
-                return s;
             janelas::PerguntaCalculoJanela pergunta(m_principal.get());
-            movimento::FolhaMovimento moldura(tipo, contextoDaFolha(tipo), movimento::TabelasDaFolha(tipo, *m_dm1, *m_dm2),
-                                              movimento::TabelasDoMotor(*m_dm1, *m_dm2, setup()),
-                                              m_principal->interacao(), pergunta);
-            if (platform::Status s = moldura.AplicarCompetencia(comp); !s)
-                return s;
+            // A folha aberta como a corrida a abre.
+            movimento::ModulosCorrida modulos{*m_dm1, *m_dm2, *ab, setup(), m_pastas.dados};
+            auto aberta = movimento::AbrirFolhaPagamento(modulos, tipo, comp, contextoDaFolha(tipo),
+                                                         m_principal->interacao(), pergunta);
+            if (!aberta)
+                return aberta.error();
+            FiltroFuncionarios &filtro = *aberta->filtro;
+            movimento::FolhaMovimento &moldura = *aberta->moldura;
             // A verba nova vem da pesquisa de verbas; com OK, a escolhida é a linha atual do catálogo.
             moldura.EscolherVerba = [this] { return EscolherVerba(*m_dm2, DonoDaPesquisa(m_principal.get())); };
             janelas::ContextoJanelaFolha c;
@@ -180,12 +171,6 @@ void ProgramaFolha::registrarJanelasMovimento()
                 janelas::TFrmAfastamentosFunc janela(cf, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                                             : m_principal.get());
                 janela.exec();
-            };
-            c.copiarAfastamentos = [this](const QString &comp) -> platform::Status {
-                if (!m_dm1->Afastam.isActive())
-                    if (platform::Status s = m_dm1->Afastam.open(); !s)
-                        return s;
-                return movimento::CopiarAfastamentosDaLista(m_dm2->Func, m_dm1->Afastam, comp, m_principal->interacao());
             };
             janelas::TFolhaPagamento janela(c, m_principal.get());
             pergunta.setDono(&janela);

@@ -5,6 +5,7 @@
 #include "common/tabelas/nomearquivo.h"
 #include "folha/movimento/aberturafolha.h"
 #include "folha/movimento/adiantamento.h"
+#include "folha/movimento/afastamentosfolha.h"
 #include "folha/shell/competencia.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -149,29 +150,52 @@ Status CalcularNaMoldura(FolhaMovimento &moldura, const QString &funcionario, Re
     return s;
 }
 
+platform::Result<FolhaPagamentoAberta> AbrirFolhaPagamento(ModulosCorrida &m, TipoFolha tipo,
+                                                          const QString &competencia,
+                                                          calculo::ContextoCalculo &contexto, common::Interacao &ui,
+                                                          calculo::PerguntaCalculo &pergunta)
+{
+    if (tipo != TipoFolha::Mensal && tipo != TipoFolha::Semanal)
+        return platform::makeError(QStringLiteral("Esta entrada calcula só a folha mensal e a semanal/quinzenal."));
+    if (Status s = AbrirTabelasFolha(tipo == TipoFolha::Mensal ? AberturaFolha::Mensal : AberturaFolha::Semanal, m.dm1,
+                                     m.dm2, m.abertura);
+        !s)
+        return s.error();
+    if (!m.dm2.Func.isActive())
+        if (Status s = m.dm2.Func.open(); !s)
+            return s.error();
+    FolhaPagamentoAberta f;
+    f.filtro = std::make_unique<FiltroFuncionariosCorrida>(m.dm2.Func);
+    if (Status s = f.filtro->competencia(competencia); !s)
+        return s.error();
+    f.moldura = std::make_unique<FolhaMovimento>(tipo, contexto, TabelasDaFolha(tipo, m.dm1, m.dm2),
+                                                 TabelasDoMotor(m.dm1, m.dm2, m.setup), ui, pergunta);
+    if (Status s = f.moldura->AplicarCompetencia(competencia); !s)
+        return s.error();
+    // Ao abrir, cada funcionário recebe o afastamento e o salário-maternidade que
+    // cruzam a competência: o cálculo e a tela leem os do cadastro.
+    if (!m.dm1.Afastam.isActive())
+        if (Status s = m.dm1.Afastam.open(); !s)
+            return s.error();
+    if (Status s = CopiarAfastamentosDaLista(m.dm2.Func, m.dm1.Afastam, competencia, ui); !s)
+        return s.error();
+    return f;
+}
+
 platform::Result<ResultadoCorrida> CorridaFolhaPagamento(ModulosCorrida &m, const PedidoCorrida &pedido, TipoFolha tipo,
                                                          common::Interacao &ui, calculo::PerguntaCalculo &pergunta,
                                                          const IntervaloCorrida &intervalo)
 {
-    if (tipo != TipoFolha::Mensal && tipo != TipoFolha::Semanal)
-        return platform::makeError(QStringLiteral("Esta entrada calcula só a folha mensal e a semanal/quinzenal."));
     if (!calculo::CompetenciaValida(pedido.competencia))
         return platform::makeError(QStringLiteral("Competência inválida: ") + pedido.competencia);
     if (Status s = PosicionarEmpresa(m, pedido.empresa); !s)
         return s.error();
-    const bool mensal = tipo == TipoFolha::Mensal;
-    if (Status s = AbrirTabelasFolha(mensal ? AberturaFolha::Mensal : AberturaFolha::Semanal, m.dm1, m.dm2, m.abertura);
-        !s)
-        return s.error();
-    FiltroFuncionariosCorrida filtro(m.dm2.Func);
-    if (Status s = filtro.competencia(pedido.competencia); !s)
-        return s.error();
     calculo::ContextoCalculo contexto;
-    FolhaMovimento moldura(tipo, contexto, TabelasDaFolha(tipo, m.dm1, m.dm2), TabelasDoMotor(m.dm1, m.dm2, m.setup), ui,
-                           pergunta);
-    if (Status s = moldura.AplicarCompetencia(pedido.competencia); !s)
-        return s.error();
-    if (!mensal) {
+    auto aberta = AbrirFolhaPagamento(m, tipo, pedido.competencia, contexto, ui, pergunta);
+    if (!aberta)
+        return aberta.error();
+    FolhaMovimento &moldura = *aberta->moldura;
+    if (tipo == TipoFolha::Semanal) {
         // O intervalo pedido, entre os da competência.
         Table &pagc = m.dm2.PagC;
         bool achou = false;

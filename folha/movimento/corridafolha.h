@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace folha::movimento {
@@ -101,6 +102,20 @@ Status CalcularNaMoldura(FolhaMovimento &moldura, const QString &funcionario, Re
 struct IntervaloCorrida {
     QString diaInicial, diaFinal;  ///< "01" a "31"
 };
+
+/// Uma folha mensal ou semanal/quinzenal aberta na competência: as tabelas da folha
+/// abertas, a lista de funcionários só com os da competência (o filtro anterior volta
+/// quando a folha aberta sai), a moldura na competência e, em cada funcionário da
+/// lista, o afastamento e o salário-maternidade que cruzam a competência. A corrida e
+/// a janela da folha abrem a folha por aqui.
+struct FolhaPagamentoAberta {
+    std::unique_ptr<FiltroFuncionariosCorrida> filtro;
+    std::unique_ptr<FolhaMovimento> moldura;
+};
+platform::Result<FolhaPagamentoAberta> AbrirFolhaPagamento(ModulosCorrida &m, TipoFolha tipo,
+                                                          const QString &competencia,
+                                                          calculo::ContextoCalculo &contexto, common::Interacao &ui,
+                                                          calculo::PerguntaCalculo &pergunta);
 
 /// A folha mensal ou a semanal/quinzenal (com o intervalo, que já deve estar
 /// cadastrado na competência) dos funcionários pedidos.

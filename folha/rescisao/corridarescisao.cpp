@@ -2,6 +2,7 @@
 #include "folha/rescisao/corridarescisao.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/movimento/aberturafolha.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -94,6 +95,13 @@ platform::Result<ResultadoCorrida> CorridaRescisao(movimento::ModulosCorrida &m,
             return tem.error();
         if (!*tem) {
             r.deixados.push_back({codigo, MensagemSemRescisaoNaCompetencia()});
+            return platform::ui::silentAbort();
+        }
+        // Um afastamento antes da admissão não é gravado como demissão, como no diálogo.
+        const QString recusa = funcionarios::RecusaDemissao(func.field(cf::Data_de_admissao).asDate(),
+                                                            rescisoes.field(cf::Data_do_Afastamento).asDate());
+        if (!recusa.isEmpty()) {
+            r.deixados.push_back({codigo, recusa});
             return platform::ui::silentAbort();
         }
         // "&Verbas" do diálogo: o funcionário demitido, gravado como o diálogo o grava ao fechar.

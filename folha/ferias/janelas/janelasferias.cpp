@@ -291,10 +291,7 @@ Status TDadosFerias::abrirFolha()
     if (!folha)
         return platform::ui::silentAbort();
     folha->moldura().EscolherVerba = m_c.escolherVerba;
-    const QDate pgde = f.field(cf::PGDE).asDate(), pga = f.field(cf::PGA).asDate();
-    if (Status s = folha->Abrir(ferias::PaineisDoRegistro(pgde, pga, f.field(cf::Competencia_SemAcento).asString(),
-                                                          f.field(cf::Competencia2).asString()));
-        !s)
+    if (Status s = folha->AbrirNoRegistroAtual(); !s)
         return s;
     TFolhaFerias janela(*folha, m_c, this);
     pergunta.setDono(&janela);

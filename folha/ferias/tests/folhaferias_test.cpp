@@ -83,28 +83,10 @@ protected:
             e.taxas2010(QString::fromLatin1(c));
     }
 
-    /// O conjunto padrão das férias, gravado direto no arquivo: os conjuntos do
-    /// sistema não se gravam pelo módulo de dados.
+    /// O conjunto padrão das férias.
     void conjunto(std::initializer_list<const char *> codigos)
     {
-        platform::db::Table codp(&e.sessao), verb(&e.sessao);
-        for (auto [t, nome] : {std::pair{&codp, "CODPVERB.DB"}, std::pair{&verb, "VERB.DB"}}) {
-            t->setDatabaseName(e.ambiente.pastas.dados);
-            t->setTableName(QString::fromLatin1(nome));
-        }
-        EmpresaMovimento::gravar(codp, {{cf::CodigoPadronizacaoVerba, kConjuntoFerias},
-                                        {cf::DescricaoPadronizacao, QStringLiteral("FERIAS")}});
-        for (const char *c : codigos) {
-            auto &v = e.dm2->Verbas;
-            ASSERT_TRUE(*v.locate(cf::Codigo_SemAcento, {QString::fromLatin1(c)}));
-            EmpresaMovimento::gravar(verb, {{cf::CodigoPadronizacaoVerba, kConjuntoFerias},
-                                            {cf::Codigo_da_verba, QString::fromLatin1(c)},
-                                            {cf::Descricao_da_Verba, v.field(cf::Descricao).asString()},
-                                            {cf::Provento_Desconto, v.field(cf::Provento_Desconto).asString()},
-                                            {cf::RotinaMensal, v.field(cf::Rotina_mensal).asString()}});
-        }
-        ASSERT_TRUE(e.dm2->CodPVerb.refresh().ok());
-        ASSERT_TRUE(e.dm2->Verb.refresh().ok());
+        e.conjuntoSistema(kConjuntoFerias, QStringLiteral("FERIAS"), codigos);
     }
 
     void irPara(const QString &funcionario)

@@ -108,8 +108,6 @@ TFolhaPagamento::TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent)
     setWindowTitle(semanal() ? QStringLiteral("Folha de Pagto. Sem./Quinzenal") : QStringLiteral("Folha de Pagto. Mensal"));
     m_c.moldura->contexto().IniciarJanela();
     montar();
-    if (m_c.copiarAfastamentos)
-        platform::ui::runCommand(this, [this] { return m_c.copiarAfastamentos(m_c.moldura->competencia()); });
     atualizarFuncionario();
 }
 

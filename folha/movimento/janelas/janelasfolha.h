@@ -67,8 +67,6 @@ struct ContextoJanelaFolha {
     std::function<bool()> pesquisarFuncionario;
     /// O controle de afastamentos do funcionário atual.
     std::function<void()> abrirAfastamentos;
-    /// Ao abrir: os afastamentos que cruzam a competência copiados para cada funcionário.
-    std::function<Status(const QString &competencia)> copiarAfastamentos;
 };
 
 /// A base das folhas na forma da mensal sobre a moldura (a mensal, a semanal e as

@@ -229,6 +229,30 @@ public:
         }
     }
 
+    /// Um conjunto padrão do sistema com as verbas do cadastro, gravado direto nos
+    /// arquivos: os conjuntos do sistema não se gravam pelo módulo de dados.
+    void conjuntoSistema(int conjunto, const QString &descricao, std::initializer_list<const char *> codigos)
+    {
+        platform::db::Table codp(&sessao), verb(&sessao);
+        for (auto [t, nome] : {std::pair{&codp, "CODPVERB.DB"}, std::pair{&verb, "VERB.DB"}}) {
+            t->setDatabaseName(ambiente.pastas.dados);
+            t->setTableName(QString::fromLatin1(nome));
+        }
+        gravar(codp, {{cf::CodigoPadronizacaoVerba, conjunto}, {cf::DescricaoPadronizacao, descricao}});
+        for (const char *c : codigos) {
+            auto &v = dm2->Verbas;
+            const auto achou = v.locate(cf::Codigo_SemAcento, {QString::fromLatin1(c)});
+            ASSERT_TRUE(achou.ok() && *achou) << c;
+            gravar(verb, {{cf::CodigoPadronizacaoVerba, conjunto},
+                          {cf::Codigo_da_verba, QString::fromLatin1(c)},
+                          {cf::Descricao_da_Verba, v.field(cf::Descricao).asString()},
+                          {cf::Provento_Desconto, v.field(cf::Provento_Desconto).asString()},
+                          {cf::RotinaMensal, v.field(cf::Rotina_mensal).asString()}});
+        }
+        ASSERT_TRUE(dm2->CodPVerb.refresh().ok());
+        ASSERT_TRUE(dm2->Verb.refresh().ok());
+    }
+
     /// As tabelas de 2010 (INSS 8/9/11 %, teto 3.416,54; IRRF de 2010).
     void taxas2010(const QString &comp)
     {
@@ -250,6 +274,27 @@ public:
     }
 
     calculo::TabelasCalculo tabelasMotor() { return TabelasDoMotor(*dm1, *dm2, &setup); }
+
+    /// As linhas de itens gravadas no arquivo de `linhas`, lido à parte (sem os filtros
+    /// dos módulos), uma por texto com a competência, o funcionário, a verba, a
+    /// referência, o valor e a base, na ordem do arquivo: o que uma folha deixou gravado.
+    QStringList linhasGravadas(const platform::db::Table &linhas)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(linhas.databaseName());
+        t.setTableName(linhas.tableName());
+        QStringList r;
+        const auto aberta = t.open();
+        EXPECT_TRUE(aberta.ok()) << aberta.error().text().toStdString();
+        for (auto s = t.first(); aberta.ok() && !t.eof(); s = t.next())
+            r << QStringList{t.field(cf::Competencia_SemAcento).asString(),
+                             t.field(cf::Codigo_do_funcionario_SemAcento).asString(),
+                             t.field(cf::Codigo_da_verba_SemAcento).asString(), t.field(cf::Referencia).asString(),
+                             QString::number(t.field(cf::Valor).asFloat(), 'f', 4),
+                             QString::number(t.field(cf::Base_de_Calculo).asFloat(), 'f', 4)}
+                     .join(u' ');
+        return r;
+    }
 
     std::unique_ptr<FolhaMovimento> moldura(TipoFolha tipo, const QString &comp)
     {

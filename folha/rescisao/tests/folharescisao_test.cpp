@@ -2,163 +2,19 @@
 // aviso indenizado lançada do conjunto padrão e recalculada pelo motor, conferida
 // linha a linha ao centavo; o termo e a guia impressos da folha; o saldo de salário e
 // o aviso que o motor lê; as regras do lançamento; os passos do diálogo dos dados.
-#include "folha/movimento/tests/empresamovimento.h"
-#include "folha/rescisao/corridarescisao.h"
-#include "folha/rescisao/folharescisao.h"
+#include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/rescisao/guiagrfc.h"
 #include "folha/rescisao/termorescisao.h"
+#include "folha/rescisao/tests/empresarescisao.h"
 #include "platform/errors/abort.h"
 #include "platform/report/exports.h"
 
 using namespace folha::rescisao;
-using folha::movimento::AberturaFolha;
-using folha::movimento::testes::EmpresaMovimento;
-using folha::movimento::testes::VerbaCadastro;
+using namespace folha::rescisao::testes;
 
 namespace {
 
-namespace cf = folha::campos;
-namespace calculo = folha::calculo;
 using Moeda = platform::text::Currency;
-
-const QString kProv = QStringLiteral("P"), kDesc = QStringLiteral("D");
-
-::testing::AssertionResult semErro(const platform::Status &s)
-{
-    if (s.ok())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << s.error().text().toStdString();
-}
-
-/// Uma empresa com um padeiro de R$ 3.000,00 admitido em 01/01/2009, a tabela do INSS
-/// de 2010 e o conjunto padrão 31 da dispensa sem justa causa.
-class FolhaRescisaoTest : public ::testing::Test {
-protected:
-    EmpresaMovimento e;
-
-    void SetUp() override
-    {
-        e.criar(e.ambiente.pastas.dados, "GRFC.DB");
-        e.criar(e.ambiente.pastas.dados, "RESCCOMP.DB");
-        e.abrir(AberturaFolha::Mensal);
-        abrirRescisao();
-        e.funcionario(QStringLiteral("0001"), QStringLiteral("JOSE PADEIRO"), 3000.0,
-                      {{cf::Data_de_admissao, QDate(2009, 1, 1)}});
-        abrirRescisao();
-        e.taxas2010(QStringLiteral("05/10"));
-        const std::vector<QString> salario = {cf::Base_para_INSS, cf::Base_para_IRRF, cf::Base_para_FGTS};
-        verba("0030", "13 SALARIO PROPORC.", kProv, "70", {cf::Base_para_FGTS});
-        verba("0020", "FERIAS VENCIDAS", kProv, "71");
-        verba("0021", "FERIAS PROPORCIONAIS", kProv, "72");
-        verba("0022", "1/3 FERIAS", kProv, "73");
-        verba("0010", "SALDO DE SALARIO", kProv, "75", salario);
-        verba("0011", "AVISO TRABALHADO", kProv, "77", salario);
-        verba("0012", "AVISO INDENIZADO", kProv, "78", {cf::Base_para_FGTS});
-        verba("0850", "MULTA FGTS", kProv, "79");
-        verba("0860", "FGTS", kProv, "14");
-        verba("0801", "INSS", kDesc, "11");
-        verba("0802", "INSS 13 SALARIO", kDesc, "84");
-        verba("9997", "TOTAL PROVENTOS", kProv, "90");
-        verba("9998", "TOTAL DESCONTOS", kDesc, "91");
-        verba("9999", "LIQUIDO", kProv, "93");
-        verba("5003", "1 PARC 13 SALARIO", kDesc, "35");
-        verba("0040", "GRATIFICACAO DE NATAL", kProv, "01", {}, {5});
-        conjunto(31, {"0010", "0011", "0012", "0020", "0021", "0022", "0030", "0040", "0801", "0802", "0850", "0860", "9997",
-                      "9998", "9999"});
-        // A folha mensal de abril: o saldo de salário é o de maio.
-        EmpresaMovimento::gravar(e.dm2->Paga, {{cf::Competencia_SemAcento, QStringLiteral("04/10")},
-                                               {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")},
-                                               {cf::Codigo_da_verba_SemAcento, QStringLiteral("0001")},
-                                               {cf::Valor, 3000.0}});
-    }
-
-    void abrirRescisao()
-    {
-        for (auto [tabela, base, indice] :
-             {std::tuple{&e.dm2->PagR, "PagR", "Codigo Funcionario"}, std::tuple{&e.dm2->PgR, "PagR", "Codigo Funcionario"},
-              std::tuple{&e.dm2->Rescisao, "Resc", ""}, std::tuple{&e.dm2->FechPGR, "PagR", ""}}) {
-            folha::tabelas::PedidoAbertura p;
-            p.tabela = tabela;
-            p.tabelaEmpresa = true;
-            p.base = QString::fromLatin1(base);
-            p.indice = QString::fromLatin1(indice);
-            ASSERT_TRUE(semErro(e.abertura->AbrirTabela(p))) << base;
-        }
-        for (platform::db::Table *t : {&e.dm2->CodPVerb, &e.dm2->Verb, &e.dm1->Afastam, &e.dm1->GRFC})
-            if (!t->isActive())
-                ASSERT_TRUE(semErro(t->open()));
-    }
-
-    void verba(const char *codigo, const char *descricao, const QString &pd, const char *rotina,
-               std::vector<QString> bases = {}, std::vector<int> mesesFora = {})
-    {
-        e.verba(VerbaCadastro{QString::fromLatin1(codigo), QString::fromLatin1(descricao), pd, QString::fromLatin1(rotina),
-                              true, std::move(bases), std::move(mesesFora)});
-    }
-
-    /// Um conjunto padrão do sistema (os códigos até 199 vêm com a instalação: gravados
-    /// direto nos arquivos, sem as regras do cadastro).
-    void conjunto(int codigo, std::initializer_list<const char *> verbas)
-    {
-        platform::db::Table conjuntos(&e.sessao), itens(&e.sessao);
-        for (auto [t, nome] : {std::pair{&conjuntos, "CODPVERB.DB"}, std::pair{&itens, "VERB.DB"}}) {
-            t->setDatabaseName(e.ambiente.pastas.dados);
-            t->setTableName(QString::fromLatin1(nome));
-        }
-        EmpresaMovimento::gravar(conjuntos, {{cf::CodigoPadronizacaoVerba, codigo},
-                                             {cf::DescricaoPadronizacao, QStringLiteral("DISPENSA")}});
-        for (const char *v : verbas) {
-            ASSERT_TRUE(e.dm2->Verbas.locate(cf::Codigo_SemAcento, {QString::fromLatin1(v)}).value());
-            EmpresaMovimento::gravar(itens,
-                                     {{cf::CodigoPadronizacaoVerba, codigo}, {cf::Codigo_da_verba, QString::fromLatin1(v)},
-                                      {cf::Descricao_da_Verba, e.dm2->Verbas.field(cf::Descricao).asString()},
-                                      {cf::Provento_Desconto, e.dm2->Verbas.field(cf::Provento_Desconto).asString()}});
-        }
-        ASSERT_TRUE(semErro(e.dm2->CodPVerb.refresh()));
-        ASSERT_TRUE(semErro(e.dm2->Verb.refresh()));
-    }
-
-    /// A rescisão do funcionário atual (gravada pelas regras do módulo).
-    void rescisao(const QVariant &aviso, const QDate &afastamento, const QString &causa = QStringLiteral("11"),
-                  const QString &competencia = {})
-    {
-        auto &r = e.dm2->Rescisao;
-        ASSERT_TRUE(semErro(r.append()));
-        r.field(cf::Data_do_Aviso_Previo).setValue(aviso);
-        r.field(cf::Data_do_Afastamento).setValue(afastamento);
-        r.field(cf::Competencia_SemAcento).setAsString(competencia);
-        r.field(cf::Tipo_Rescisao).setAsString(QStringLiteral("031"));
-        r.field(cf::Causa_Rescisao).setAsString(causa);
-        r.field(cf::Codigo_Saque).setAsString(QStringLiteral("01"));
-        r.field(cf::Saldo_40_Multa_FGTS).setValue(10000.0);
-        ASSERT_TRUE(semErro(r.post()));
-    }
-
-    std::unique_ptr<FolhaRescisao> folha(const QString &competencia)
-    {
-        folha::rescisao::TabelasRescisao t;
-        t.PagR = &e.dm2->PagR;
-        t.Func = &e.dm2->Func;
-        t.Verbas = &e.dm2->Verbas;
-        t.CodPVerb = &e.dm2->CodPVerb;
-        t.Verb = &e.dm2->Verb;
-        t.Rescisao = &e.dm2->Rescisao;
-        t.Empresas = &e.dm1->Empresas;
-        calculo::TabelasCalculo tc = e.tabelasMotor();
-        tc.PgR = &e.dm2->PgR;
-        auto f = std::make_unique<FolhaRescisao>(e.ctx, t, tc, e.ui, e.pergunta);
-        EXPECT_TRUE(semErro(f->AplicarCompetencia(competencia)));
-        return f;
-    }
-
-    QStringList codigos(FolhaRescisao &f)
-    {
-        QStringList r;
-        for (const auto &l : f.moldura().LinhasDoFuncionario())
-            r << l.verba;
-        return r;
-    }
-};
 
 /// As perguntas da impressão do termo respondidas com as propostas.
 class PropostasTermo : public PerguntasTermo {
@@ -381,6 +237,76 @@ TEST_F(FolhaRescisaoTest, CorridaSemJanelaPreparaAcertaOSaldoLancaECalcula)
     ASSERT_TRUE(sem.ok()) << sem.error().text().toStdString();
     ASSERT_EQ(sem->deixados.size(), 1u);
     EXPECT_EQ(sem->deixados[0].motivo, MensagemSemRescisaoNaCompetencia());
+}
+
+// O aviso indenizado conta um mês a mais nas férias proporcionais (72) como no 13º
+// proporcional (70); o aviso trabalhado não conta em nenhum dos dois. Admissão em
+// 01/01/2009: os meses das férias (a fração do ano desde a admissão, ×12) e os do
+// 13º (os dias desde 1º de janeiro ÷ 30) coincidem nas datas da tabela, e as duas
+// frações saem iguais.
+struct CasoAvisoProjetado {
+    const char *nome;
+    QDate aviso, afastamento;
+    int meses;  ///< de férias proporcionais e de 13º
+};
+
+class AvisoProjetadoTest : public FolhaRescisaoTest, public ::testing::WithParamInterface<CasoAvisoProjetado> {};
+
+TEST_P(AvisoProjetadoTest, FeriasEDecimoContamOMesmoAviso)
+{
+    const CasoAvisoProjetado c = GetParam();
+    const QString competencia = c.afastamento.toString(QStringLiteral("MM/yy"));
+    if (competencia != QStringLiteral("05/10"))
+        e.taxas2010(competencia);
+    rescisao(c.aviso, c.afastamento, QStringLiteral("11"), competencia);
+    folha::movimento::ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaRescisao(modulos, {QStringLiteral("0001"), competencia, {}}, e.ui, e.pergunta);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->calculados, QStringList{QStringLiteral("0001")});
+    std::map<QString, QString> referencias;
+    platform::db::Table pagr(&e.sessao);
+    pagr.setDatabaseName(e.dm2->PagR.databaseName());
+    pagr.setTableName(e.dm2->PagR.tableName());
+    ASSERT_TRUE(semErro(pagr.open()));
+    for (auto s = pagr.first(); !pagr.eof(); s = pagr.next())
+        referencias[pagr.field(cf::Codigo_da_verba_SemAcento).asString()] = pagr.field(cf::Referencia).asString();
+    const auto meses = [&](const char *verba) {
+        return calculo::LerNumero(referencias[QString::fromLatin1(verba)]).value_or(-1);
+    };
+    EXPECT_DOUBLE_EQ(meses("0021"), c.meses) << "férias proporcionais";
+    EXPECT_DOUBLE_EQ(meses("0030"), c.meses) << "13º proporcional";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rescisao, AvisoProjetadoTest,
+    ::testing::Values(
+        // 90 dias de 2010: 3 meses nos dois, mais o do aviso indenizado.
+        CasoAvisoProjetado{"MarcoIndenizado", QDate(2010, 3, 31), QDate(2010, 3, 31), 4},
+        CasoAvisoProjetado{"MarcoTrabalhado", QDate(2010, 3, 1), QDate(2010, 3, 31), 3},
+        // 4,5 meses (4 pelo arredondamento par) nos dois.
+        CasoAvisoProjetado{"MaioIndenizado", QDate(2010, 5, 15), QDate(2010, 5, 15), 5},
+        CasoAvisoProjetado{"MaioTrabalhado", QDate(2010, 4, 15), QDate(2010, 5, 15), 4},
+        // 11 meses: com o aviso, o ano inteiro.
+        CasoAvisoProjetado{"NovembroIndenizado", QDate(2010, 11, 30), QDate(2010, 11, 30), 12},
+        CasoAvisoProjetado{"NovembroTrabalhado", QDate(2010, 11, 1), QDate(2010, 11, 30), 11}),
+    [](const auto &i) { return std::string(i.param.nome); });
+
+// Sem janela, como no diálogo: um afastamento antes da admissão não demite o
+// funcionário nem lança a folha; ele fica entre os deixados com a mensagem.
+TEST_F(FolhaRescisaoTest, CorridaRecusaAfastamentoAntesDaAdmissao)
+{
+    rescisao(QDate(2008, 12, 1), QDate(2008, 12, 31), QStringLiteral("11"), QStringLiteral("12/08"));
+    folha::movimento::ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaRescisao(modulos, {QStringLiteral("0001"), QStringLiteral("12/08"), {}}, e.ui, e.pergunta);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    EXPECT_TRUE(r->calculados.isEmpty());
+    ASSERT_EQ(r->deixados.size(), 1u);
+    EXPECT_EQ(r->deixados[0].motivo, folha::funcionarios::RecusaDemissao(QDate(2009, 1, 1), QDate(2008, 12, 31)));
+    EXPECT_TRUE(e.linhasGravadas(e.dm2->PagR).isEmpty());
+    ASSERT_TRUE(semErro(e.dm2->Func.setFiltered(false)));
+    ASSERT_TRUE(e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).value());
+    EXPECT_EQ(e.dm2->Func.field(cf::Situacao).asString(), QStringLiteral("01"));
+    EXPECT_TRUE(e.dm2->Func.field(cf::Data_de_demissao).isNull());
 }
 
 TEST_F(FolhaRescisaoTest, LancamentoNaoPoeVerbaForaDoCadastro)

@@ -1,6 +1,7 @@
 // As janelas das duas parcelas do 13º na plataforma offscreen: os botões lançam o
 // conjunto da parcela e recalculam pela grade; a 2ª parcela mostra a admissão e a
 // troca de competência deixa o funcionário atual onde está.
+#include "folha/decimo/corridadecimo.h"
 #include "folha/decimo/janelas/janelasdecimo.h"
 #include "folha/movimento/tests/empresamovimento.h"
 
@@ -123,5 +124,51 @@ TEST_F(JanelasDecimoTest, SegundaParcelaMostraAAdmissao)
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_DOUBLE_EQ(linhas[0].valor.toDouble(), 750.00);  // 1.500,00 / 12 × 6 meses
 }
+
+// Cada parcela pela janela aberta como o programa a abre (pela abertura da corrida)
+// deixa gravado o mesmo que a corrida sem janela: a corrida calcula os dois
+// funcionários, a janela exclui tudo e, funcionário a funcionário, lança e recalcula
+// pelos botões.
+struct CasoParcela {
+    const char *nome;
+    Parcela parcela;
+    const char *competencia;
+};
+
+class JanelaIgualACorridaTest : public JanelasDecimoTest, public ::testing::WithParamInterface<CasoParcela> {};
+
+TEST_P(JanelaIgualACorridaTest, ParcelaPelaJanelaGravaOMesmoQueACorrida)
+{
+    const CasoParcela c = GetParam();
+    const QString competencia = QString::fromLatin1(c.competencia);
+    ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaDecimo(modulos, {QStringLiteral("0001"), competencia, {}}, c.parcela, e.ui, e.pergunta);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->calculados, (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
+    const QStringList pelaCorrida = e.linhasGravadas(e.dm2->Paga);
+    ASSERT_EQ(pelaCorrida.size(), 2);
+
+    folha::calculo::ContextoCalculo contextoJanela;
+    auto aberto = AbrirFolhaDecimo(modulos, c.parcela, competencia, contextoJanela, e.ui, e.pergunta);
+    ASSERT_TRUE(aberto.ok()) << aberto.error().text().toStdString();
+    folha::janelas::TFolha13Salario janela(contexto(*aberto->folha, competencia));
+    janela.show();
+    e.ui.sim();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn10")), Qt::LeftButton);
+    ASSERT_TRUE(e.linhasGravadas(e.dm2->Paga).isEmpty());
+    platform::db::Table &func = e.dm2->Func;
+    for (auto s = func.first(); !func.eof(); s = func.next()) {
+        ASSERT_TRUE(s.ok());
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn11")), Qt::LeftButton);
+    }
+    EXPECT_EQ(e.linhasGravadas(e.dm2->Paga), pelaCorrida);
+    janela.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimo, JanelaIgualACorridaTest,
+                         ::testing::Values(CasoParcela{"Primeira", Parcela::Primeira, "11/10"},
+                                           CasoParcela{"Segunda", Parcela::Segunda, "12/10"}),
+                         [](const auto &i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // As janelas das folhas na plataforma offscreen: a mensal lança e recalcula pela
 // grade, a semanal recusa sem intervalo, o diálogo de impressão manda a folha e os
 // holerites para a visualização, o adiantamento e o pró-labore geram as suas linhas.
+#include "folha/movimento/corridafolha.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/movimento/tests/empresamovimento.h"
 
@@ -101,9 +102,77 @@ TEST_F(JanelasFolhaTest, MensalLancaERecalculaPelosBotoes)
     EXPECT_EQ(competencias.last(), QStringLiteral("02/10"));
 }
 
-// Ao abrir, a janela copia os afastamentos da competência; a pesquisa troca o
-// funcionário mostrado, o botão dos afastamentos abre o controle e a calculadora põe
-// o resultado (ou "0", cancelada) na área de transferência.
+// A janela aberta como o programa a abre (pela abertura da corrida) deixa gravado o
+// mesmo que a corrida sem janela: a corrida calcula os dois funcionários, a janela
+// exclui tudo e, funcionário a funcionário, lança e recalcula pelos botões. A
+// semanal, no intervalo de 01 a 15. As duas, ao abrir, levam ao cadastro o
+// afastamento que cruza a competência e limpam o de outro mês.
+struct CasoFolha {
+    const char *nome;
+    TipoFolha tipo;
+};
+
+class FolhaIgualACorridaTest : public JanelasFolhaTest, public ::testing::WithParamInterface<CasoFolha> {};
+
+TEST_P(FolhaIgualACorridaTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
+{
+    const TipoFolha tipo = GetParam().tipo;
+    platform::db::Table &linhas = tipo == TipoFolha::Mensal ? e.dm2->Paga : e.dm2->PagQ;
+    e.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), QStringLiteral("D"), QStringLiteral("12")});
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA SOUZA"), 4000,
+                  {{cf::Afastamento_de, QDate(2009, 3, 1)}, {cf::Afastamento_a, QDate(2009, 3, 20)}});
+    e.padrao({"0001", "0011", "0012", "0014", "9999"});
+    platform::db::Table afastamentos(&e.sessao);
+    afastamentos.setDatabaseName(e.ambiente.pastas.dados);
+    afastamentos.setTableName(QStringLiteral("AFASTAM.DB"));
+    e.gravar(afastamentos, {{cf::CodgEmpr, e.codigoEmpresa}, {cf::CodgFunc, QStringLiteral("0001")},
+                            {cf::AfastamentoDe, QDate(2010, 1, 5)}, {cf::AfastamentoA, QDate(2010, 1, 9)},
+                            {cf::CodMovFgts, QStringLiteral("P1")}});
+    const auto afastamentoNoCadastro = [&](const char *funcionario) {
+        platform::db::Table func(&e.sessao);
+        func.setDatabaseName(e.dm2->Func.databaseName());
+        func.setTableName(e.dm2->Func.tableName());
+        EXPECT_TRUE(func.open().ok());
+        EXPECT_TRUE(func.locate(cf::Codigo_do_funcionario, {QString::fromLatin1(funcionario)}).valueOr(false));
+        return std::pair{func.field(cf::Afastamento_de).asDate(), func.field(cf::Afastamento_a).asDate()};
+    };
+    e.gravar(e.dm2->PagC, {{cf::Competencia_SemAcento, QStringLiteral("01/10")}, {cf::DiaInic, QStringLiteral("01")},
+                           {cf::DiaFinl, QStringLiteral("15")}});
+    ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaFolhaPagamento(modulos, {QStringLiteral("0001"), QStringLiteral("01/10"), {}}, tipo, e.ui,
+                                         e.pergunta, {QStringLiteral("01"), QStringLiteral("15")});
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->calculados, (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
+    const QStringList pelaCorrida = e.linhasGravadas(linhas);
+    ASSERT_EQ(pelaCorrida.size(), 9);
+    EXPECT_EQ(afastamentoNoCadastro("0001"), (std::pair{QDate(2010, 1, 5), QDate(2010, 1, 9)}));
+    EXPECT_EQ(afastamentoNoCadastro("0002"), (std::pair{QDate(), QDate()}));
+
+    folha::calculo::ContextoCalculo contextoJanela;
+    auto aberta = AbrirFolhaPagamento(modulos, tipo, QStringLiteral("01/10"), contextoJanela, e.ui, e.pergunta);
+    ASSERT_TRUE(aberta.ok()) << aberta.error().text().toStdString();
+    TFolhaPagamento janela(contexto(*aberta->moldura));
+    janela.show();
+    e.ui.sim();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn10")), Qt::LeftButton);
+    ASSERT_TRUE(e.linhasGravadas(linhas).isEmpty());
+    platform::db::Table &func = e.dm2->Func;
+    for (auto s = func.first(); !func.eof(); s = func.next()) {
+        ASSERT_TRUE(s.ok());
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
+        QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn11")), Qt::LeftButton);
+    }
+    EXPECT_EQ(e.linhasGravadas(linhas), pelaCorrida);
+    janela.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folha, FolhaIgualACorridaTest,
+                         ::testing::Values(CasoFolha{"Mensal", TipoFolha::Mensal},
+                                           CasoFolha{"Semanal", TipoFolha::Semanal}),
+                         [](const auto &i) { return std::string(i.param.nome); });
+
+// A pesquisa troca o funcionário mostrado, o botão dos afastamentos abre o controle
+// e a calculadora põe o resultado (ou "0", cancelada) na área de transferência.
 TEST_F(JanelasFolhaTest, MensalPesquisaAfastamentosECalculadora)
 {
     e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA"), 2000,
@@ -111,11 +180,6 @@ TEST_F(JanelasFolhaTest, MensalPesquisaAfastamentosECalculadora)
     ASSERT_TRUE(e.dm2->Func.first().ok());
     auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("02/10"));
     auto c = contexto(*m);
-    QStringList copias;
-    c.copiarAfastamentos = [&](const QString &comp) {
-        copias << comp;
-        return platform::Status();
-    };
     c.pesquisarFuncionario = [&] {
         const auto r = e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0002")});
         return r.ok() && *r;
@@ -124,7 +188,6 @@ TEST_F(JanelasFolhaTest, MensalPesquisaAfastamentosECalculadora)
     c.abrirAfastamentos = [&] { ++afastamentos; };
     TFolhaPagamento janela(c);
     janela.show();
-    EXPECT_EQ(copias, QStringList{QStringLiteral("02/10")}) << "uma cópia, ao abrir, na competência da janela";
     auto *afastamento = janela.findChild<QLabel *>(QStringLiteral("LbelAfastamento"));
     ASSERT_NE(afastamento, nullptr);
     EXPECT_EQ(afastamento->text(), QStringLiteral("Afast.:"));
@@ -230,6 +293,35 @@ TEST_F(JanelasFolhaTest, AdiantamentoGeraParaTodos)
     EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
 }
 
+// O adiantamento de todos pela janela deixa gravado o mesmo que a corrida sem janela.
+TEST_F(JanelasFolhaTest, AdiantamentoPelaJanelaGravaOMesmoQueACorrida)
+{
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA SOUZA"), 4000);
+    e.abrir(AberturaFolha::Adiantamento);
+    ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaAdiantamento(modulos, {QStringLiteral("0001"), QStringLiteral("06/10"), {}},
+                                       QStringLiteral("040,00"));
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    const QStringList pelaCorrida = e.linhasGravadas(e.dm2->Adiantamento);
+    ASSERT_EQ(pelaCorrida.size(), 2);
+
+    FiltroFuncionariosCorrida filtro(e.dm2->Func);
+    folha::janelas::ContextoAdiantamento c;
+    c.ui = &e.ui;
+    c.tabelas = TabelasDoAdiantamento(*e.dm1, *e.dm2);
+    c.Empresas = &e.dm1->Empresas;
+    c.perguntarCompetencia = [](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("06/10")); };
+    c.filtrarFuncionarios = [&filtro](const QString &comp) { return filtro.competencia(comp); };
+    folha::janelas::TFolhaAdiantamento janela(c);
+    janela.show();
+    e.ui.sim();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+    ASSERT_TRUE(e.linhasGravadas(e.dm2->Adiantamento).isEmpty());
+    e.ui.digitar(QStringLiteral("040,00")).sim();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    EXPECT_EQ(e.linhasGravadas(e.dm2->Adiantamento), pelaCorrida);
+}
+
 // As caixas do adiantamento trazem o texto proposto: "040,00" no percentual (que o
 // cancelamento mantém) e "30" nos dias de um funcionário só.
 TEST_F(JanelasFolhaTest, AdiantamentoPropoeOPercentualEOsDias)
@@ -279,6 +371,68 @@ TEST_F(JanelasFolhaTest, AdiantamentoPropoeOPercentualEOsDias)
         ASSERT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
     }
 }
+
+// A folha de pró-labore e a de autônomos pela janela gravam as mesmas linhas que a
+// corrida sem janela: a corrida faz a folha da competência e a janela a faz de novo.
+struct CasoPessoas {
+    const char *nome;
+    FolhaPessoas tipo;
+};
+
+class PessoasIgualACorridaTest : public JanelasFolhaTest, public ::testing::WithParamInterface<CasoPessoas> {};
+
+TEST_P(PessoasIgualACorridaTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
+{
+    const FolhaPessoas tipo = GetParam().tipo;
+    const bool proLabore = tipo == FolhaPessoas::ProLabore;
+    EmpresaMovimento::gravar(e.dm2->TabSalMin, {{cf::Competencia, QStringLiteral("01/10")}, {cf::Salario_Minimo, 510.0}});
+    e.abrir(proLabore ? AberturaFolha::ProLabore : AberturaFolha::Autonomos);
+    platform::db::Table &pessoas = proLabore ? e.dm2->Socios : e.dm2->Autonomos;
+    for (const auto &[nome, valor] : {std::pair{"ANA", 2000.0}, std::pair{"BETO", 4500.0}}) {
+        ASSERT_TRUE(pessoas.append().ok());
+        pessoas.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        pessoas.field(proLabore ? cf::Nome_Socio : cf::Nome_do_Autonomo).setAsString(QString::fromLatin1(nome));
+        pessoas.field(proLabore ? cf::Valor_Retirada : cf::Valor_do_Servico).setValue(valor);
+        pessoas.field(cf::CalcInss).setValue(true);
+        ASSERT_TRUE(pessoas.post().ok());
+    }
+    ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto r = CorridaPessoas(modulos, {QStringLiteral("0001"), QStringLiteral("01/10"), {}}, tipo, true, e.ui);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->calculados.size(), 2);
+
+    folha::janelas::ContextoFolhaPessoas c;
+    c.tipo = tipo;
+    c.ui = &e.ui;
+    c.tabelas = TabelasDasPessoas(tipo, *e.dm1, *e.dm2);
+    c.perguntarCompetencia = [] { return std::optional<QString>(QStringLiteral("01/10")); };
+    folha::janelas::TFolhaPessoas janela(c);
+    janela.show();
+    QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+
+    // As linhas da corrida e as da janela, campo a campo (fora o número do registro),
+    // na ordem do arquivo.
+    platform::db::Table folha(&e.sessao);
+    folha.setDatabaseName(c.tabelas.Folha->databaseName());
+    folha.setTableName(c.tabelas.Folha->tableName());
+    ASSERT_TRUE(folha.open().ok());
+    QStringList linhas;
+    for (auto s = folha.first(); !folha.eof(); s = folha.next()) {
+        QStringList campos;
+        for (const QString &campo : folha.fieldNames())
+            if (folha.field(campo).kind() != platform::db::FieldKind::AutoIncrement)
+                campos << folha.field(campo).asString();
+        linhas << campos.join(u'|');
+    }
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas.mid(2), linhas.mid(0, 2));
+    EXPECT_NE(linhas[0], linhas[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folha, PessoasIgualACorridaTest,
+                         ::testing::Values(CasoPessoas{"ProLabore", FolhaPessoas::ProLabore},
+                                           CasoPessoas{"Autonomos", FolhaPessoas::Autonomos}),
+                         [](const auto &i) { return std::string(i.param.nome); });
 
 TEST_F(JanelasFolhaTest, ProLaboreFazNovaFolha)
 {
