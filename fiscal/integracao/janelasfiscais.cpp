@@ -19,6 +19,7 @@
 #include "fiscal/integracao/janelasrelatorios.h"
 #include "fiscal/integracao/janelascontabil.h"
 #include "fiscal/integracao/janelascaixa.h"
+#include "fiscal/integracao/janelasintegracaocontabil.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -233,6 +234,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     RegistrarJanelasBalancos(principal, dados);
     LigarSaldosContabeis(dados);
     RegistrarJanelasCaixa(principal, dados);
+    RegistrarJanelasIntegracaoContabil(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });
