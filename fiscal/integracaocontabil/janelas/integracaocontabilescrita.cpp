@@ -45,8 +45,10 @@ TIntegracaoContabilEscrita::TIntegracaoContabilEscrita(QWidget *parent, const QS
     m_razao = SomenteLeitura(razaoSocial, this);
     m_codigoDestino = SomenteLeitura(codigo, this);
     m_razaoDestino = SomenteLeitura(razaoSocial, this);
-    m_codigo->setMaximumWidth(60);
-    m_codigoDestino->setMaximumWidth(60);
+    for (QLineEdit *e : {m_codigo, m_codigoDestino})
+        e->setMaximumWidth(60);
+    for (QLineEdit *e : {m_razao, m_razaoDestino})
+        e->setMinimumWidth(280);
 
     // Os dois grupos das empresas: a de origem troca a atual e leva o destino junto.
     const struct {
