@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 namespace fiscal::integracaocontabil {
 
@@ -373,28 +374,27 @@ std::optional<int> IndiceDaVariavel(const QString &variavel)
 
 VetorValores VetorDoLivro(Dataset &t, bool servicos)
 {
+    struct Posicao {
+        int indice;
+        common::tabelas::NomeCampo campo;
+    };
+    static constexpr Posicao entradasSaidas[] = {
+        {1, c::Valor_Contabil}, {11, c::Base_de_Calculo_do_ICMS}, {12, c::BC_Dif_de_Aliquotas},
+        {13, c::ICMS},          {14, c::Isento_de_ICMS},          {15, c::Outras_ICMS},
+        {16, c::IMPFONTE},      {31, c::Base_de_Calculo_do_IPI},  {32, c::IPI},
+        {33, c::Isento_de_IPI}, {34, c::Outras_IPI},              {35, c::IPI_nao_aproveitavel}};
+    static constexpr Posicao servicosPrestados[] = {
+        {1, c::Valor_Contabil}, {51, c::Base_de_Calculo_do_ISS}, {52, c::ISS},
+        {53, c::Isento_de_ISS}, {54, c::Valor_Atividade_Mista},  {55, c::Valor_Subempreitada},
+        {56, c::IMPFONTE}};
     VetorValores v{};
-    v[1] = Valor(t, c::Valor_Contabil);
-    if (servicos) {
-        v[51] = Valor(t, c::Base_de_Calculo_do_ISS);
-        v[52] = Valor(t, c::ISS);
-        v[53] = Valor(t, c::Isento_de_ISS);
-        v[54] = Valor(t, c::Valor_Atividade_Mista);
-        v[55] = Valor(t, c::Valor_Subempreitada);
-        v[56] = Valor(t, c::IMPFONTE);
+    const std::span<const Posicao> posicoes =
+        servicos ? std::span<const Posicao>(servicosPrestados) : std::span<const Posicao>(entradasSaidas);
+    for (const Posicao &p : posicoes)
+        v[static_cast<size_t>(p.indice)] = Valor(t, p.campo);
+    if (servicos)
         return v;
-    }
-    v[11] = Valor(t, c::Base_de_Calculo_do_ICMS);
-    v[12] = Valor(t, c::BC_Dif_de_Aliquotas);
-    v[13] = Valor(t, c::ICMS);
-    v[14] = Valor(t, c::Isento_de_ICMS);
-    v[15] = Valor(t, c::Outras_ICMS);
-    v[16] = Valor(t, c::IMPFONTE);
-    v[31] = Valor(t, c::Base_de_Calculo_do_IPI);
-    v[32] = Valor(t, c::IPI);
-    v[33] = Valor(t, c::Isento_de_IPI);
-    v[34] = Valor(t, c::Outras_IPI);
-    v[35] = Valor(t, c::IPI_nao_aproveitavel);
+    // As diferenças, exatas, só nas entradas e saídas.
     v[71] = v[1] - v[13];
     v[72] = v[1] - v[32];
     v[73] = v[1] - v[13] - v[32];

@@ -2,7 +2,6 @@
 // da empresa (uma segunda integração não duplica) e as contas de resultado são
 // encerradas contra a conta de resultado.
 #include "programafiscalteste.h"
-#include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
 #include "fiscal/integracaocontabil/janelas/integracaocontabilescrita.h"
 #include "platform/ui/tests/testapplication.h"
@@ -68,19 +67,6 @@ protected:
             }
             ASSERT_TRUE(t.post().ok()) << arquivo << ": " << t.lastError().text().toStdString();
         }
-    }
-
-    /// Responde ao seletor de empresas (quando aparece) e roda `acao` na janela seguinte.
-    void naJanela(std::function<void(QWidget *)> acao)
-    {
-        whenModalShows([this, acao](QWidget *w) {
-            if (dynamic_cast<janelas::TPesquisaEmpresa *>(w)) {
-                naJanela(acao);
-                static_cast<QDialog *>(w)->accept();
-                return;
-            }
-            acao(w);
-        });
     }
 
     /// Os lotes do diário da empresa: data, débitos/créditos, situação e a primeira

@@ -6,6 +6,7 @@
 #include "raizdeteste.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/shell/inicializacao.h"
@@ -90,6 +91,19 @@ protected:
         for (const auto &r : usuario.unscripted())
             t << r.text;
         return t.join(QLatin1Char('|'));
+    }
+
+    /// Responde ao seletor de empresas (quando aparece) e roda `acao` na janela seguinte.
+    void naJanela(std::function<void(QWidget *)> acao)
+    {
+        whenModalShows([this, acao](QWidget *w) {
+            if (dynamic_cast<janelas::TPesquisaEmpresa *>(w)) {
+                naJanela(acao);
+                static_cast<QDialog *>(w)->accept();
+                return;
+            }
+            acao(w);
+        });
     }
 
     /// Cadastra a empresa `codigo` pela janela aberta do item do menu.
