@@ -168,11 +168,12 @@ Result<ResultadoEncerramento> EncerrarContasResultado(const EmpresaEncerramento 
         return s.error();
     r.lotes = static_cast<int>(lotes.size());
 
+    // A linha do mês na demonstração do LALUR existe depois de todo encerramento.
+    const QString mes = QString::number(data.month()).rightJustified(2, u'0');
+    if (Status s = IrParaMesDemonstracao(dm2.LalurADemo, mes); !s)
+        return s.error();
     if (p.lalur) {
         if (Status s = LancarLalurParteA(dm2.LalurParteA, *contas, data); !s)
-            return s.error();
-        const QString mes = QString::number(data.month()).rightJustified(2, u'0');
-        if (Status s = IrParaMesDemonstracao(dm2.LalurADemo, mes); !s)
             return s.error();
         auto depois = fechamento.Fechou(pedidoSaldos, data);
         if (!depois)
