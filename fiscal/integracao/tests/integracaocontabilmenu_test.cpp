@@ -22,11 +22,9 @@ protected:
         ProgramaFiscalTeste::SetUp();
         if (HasFatalFailure())
             return;
-        partir();
-        cadastrarEmpresaPeloMenu("0007", "SETE COMERCIO LTDA");
-        auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
-        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
-        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+        partirComEmpresa("0007", "SETE COMERCIO LTDA");
+        if (HasFatalFailure())
+            return;
         const QString ano = estado.ExercicioAtual;
         linhas("Cont0007.DB", {campos::CodCta, campos::DescrCta, campos::GrauCta, campos::NatCta,
                                campos::EncerraParaBalanco},

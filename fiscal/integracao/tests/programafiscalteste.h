@@ -93,6 +93,17 @@ protected:
         return t.join(QLatin1Char('|'));
     }
 
+    /// Parte o programa e cadastra pelo menu a empresa `codigo`, com as suas tabelas do
+    /// exercício criadas; ela fica sendo a atual.
+    void partirComEmpresa(const char *codigo, const char *razao)
+    {
+        partir();
+        cadastrarEmpresaPeloMenu(codigo, razao);
+        auto criadas = dados->criacao().VerificarTabelas(QString::fromLatin1(codigo));
+        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QString::fromLatin1(codigo)}).valueOr(false));
+    }
+
     /// Responde ao seletor de empresas (quando aparece) e roda `acao` na janela seguinte.
     void naJanela(std::function<void(QWidget *)> acao)
     {
