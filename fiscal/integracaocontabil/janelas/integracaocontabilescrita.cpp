@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -118,21 +119,19 @@ TIntegracaoContabilEscrita::TIntegracaoContabilEscrita(QWidget *parent, const QS
     }
     layout->addWidget(datas);
 
+    // O andamento: o rótulo da etapa e a barra de 0 a 100.
     m_status = new QLabel(QStringLiteral("- - -"), this);
     m_progresso = new QProgressBar(this);
     m_progresso->setRange(0, 100);
     m_progresso->setValue(0);
-    layout->addWidget(m_status);
-    layout->addWidget(m_progresso);
-    auto *botoes = new QHBoxLayout;
-    auto *iniciar = new QPushButton(QStringLiteral("&Iniciar"), this);
-    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    botoes->addStretch();
-    botoes->addWidget(iniciar);
-    botoes->addWidget(m_fechar);
-    layout->addLayout(botoes);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_status, m_progresso})
+        layout->addWidget(w);
+    auto *botoes = new QDialogButtonBox(this);
+    QPushButton *iniciar = botoes->addButton(QStringLiteral("&Iniciar"), QDialogButtonBox::ActionRole);
+    m_fechar = botoes->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole);
+    layout->addWidget(botoes);
     connect(iniciar, &QPushButton::clicked, this, &TIntegracaoContabilEscrita::BotaoIniciarClick);
-    connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *fecharJanela = new QAction(QStringLiteral("Fechar janela"), this);
     fecharJanela->setShortcut(Qt::Key_Escape);
     addAction(fecharJanela);
