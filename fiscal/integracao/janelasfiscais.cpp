@@ -21,6 +21,7 @@
 #include "fiscal/integracao/janelascontabil.h"
 #include "fiscal/integracao/janelascaixa.h"
 #include "fiscal/integracao/janelasimobilizado.h"
+#include "fiscal/integracao/janelasintegracaocontabil.h"
 #include "fiscal/pesquisas/janelas/cadastrocfop.h"
 #include "fiscal/pesquisas/janelas/cadastrocontador.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
@@ -237,6 +238,7 @@ void RegistrarJanelasFiscais(janelas::TEFPrinc &principal, ModulosFiscais &dados
     LigarSaldosContabeis(dados);
     RegistrarJanelasCaixa(principal, dados);
     RegistrarJanelasImobilizado(principal, dados);
+    RegistrarJanelasIntegracaoContabil(principal, dados);
 
     janelas::TModelForm::definirOrientador([janela] { dispararComando(janela, u"OrientadorVorn1Click"); });
     janelas::TModelForm::definirAjuda([janela](QWidget *) { dispararComando(janela, u"Ajuda1Click"); });

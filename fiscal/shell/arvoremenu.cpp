@@ -307,7 +307,7 @@ void menuLancamentosContabeis(Construtor &b)
     b.item(u"Livro Diário", u"", M::Ambos, u"LivroDiarioClick", kCLEP, u"TLancamentosDiario");
     b.item(u"Livro Reg. &Duplicatas", u"", M::Ambos, u"LivroRegDuplicatasClick", kCLEP, u"TDuplicatas");
     b.sep();
-    b.item(u"&Integração da Escrita Fiscal", u"", M::Ambos, u"IntegraodaEscritaFiscal1Click", kCL,
+    b.item(u"&Integração da Escrita Fiscal", u"", M::Ambos, u"IntegraodaEscritaFiscal1Click", kCLEP,
            u"TIntegracaoContabilEscrita");
     b.item(u"Integração do Departamento Pessoal", u"", M::Ambos, u"IntegraodoDepartamentoPessoal1Click", kCL,
            u"ProgramaFolhaItgrCtbl");

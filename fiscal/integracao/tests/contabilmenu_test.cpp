@@ -1,7 +1,6 @@
 // A contabilidade pelo menu: cada item abre a sua janela, e um lote lançado pela
 // partida dobrada aparece no diário, é conferido pelas ferramentas e desfeito.
 #include "programafiscalteste.h"
-#include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/contabil/janelas/desfazlancto.h"
 #include "fiscal/contabil/janelas/lancadiario2.h"
 #include "fiscal/contabil/janelas/livrodiario.h"
@@ -43,19 +42,6 @@ protected:
             plano.field(campos::NatCta).setAsString(QStringLiteral("D"));
             ASSERT_TRUE(plano.post().ok());
         }
-    }
-
-    /// Responde ao seletor de empresas (quando aparece) e roda `acao` na janela seguinte.
-    void naJanela(std::function<void(QWidget *)> acao)
-    {
-        whenModalShows([this, acao](QWidget *w) {
-            if (dynamic_cast<janelas::TPesquisaEmpresa *>(w)) {
-                naJanela(acao);
-                static_cast<QDialog *>(w)->accept();
-                return;
-            }
-            acao(w);
-        });
     }
 };
 

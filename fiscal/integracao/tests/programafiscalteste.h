@@ -6,6 +6,7 @@
 #include "raizdeteste.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/shell/inicializacao.h"
@@ -90,6 +91,30 @@ protected:
         for (const auto &r : usuario.unscripted())
             t << r.text;
         return t.join(QLatin1Char('|'));
+    }
+
+    /// Parte o programa e cadastra pelo menu a empresa `codigo`, com as suas tabelas do
+    /// exercício criadas; ela fica sendo a atual.
+    void partirComEmpresa(const char *codigo, const char *razao)
+    {
+        partir();
+        cadastrarEmpresaPeloMenu(codigo, razao);
+        auto criadas = dados->criacao().VerificarTabelas(QString::fromLatin1(codigo));
+        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QString::fromLatin1(codigo)}).valueOr(false));
+    }
+
+    /// Responde ao seletor de empresas (quando aparece) e roda `acao` na janela seguinte.
+    void naJanela(std::function<void(QWidget *)> acao)
+    {
+        whenModalShows([this, acao](QWidget *w) {
+            if (dynamic_cast<janelas::TPesquisaEmpresa *>(w)) {
+                naJanela(acao);
+                static_cast<QDialog *>(w)->accept();
+                return;
+            }
+            acao(w);
+        });
     }
 
     /// Cadastra a empresa `codigo` pela janela aberta do item do menu.

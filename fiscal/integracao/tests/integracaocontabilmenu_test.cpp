@@ -1,0 +1,129 @@
+// A escrita fiscal na contabilidade pelo menu: as saídas de um mês entram no diário
+// da empresa (uma segunda integração não duplica) e as contas de resultado são
+// encerradas contra a conta de resultado.
+#include "programafiscalteste.h"
+#include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
+#include "fiscal/integracaocontabil/janelas/integracaocontabilescrita.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using namespace fiscal;
+namespace ic = fiscal::integracaocontabil;
+
+QVariant S(const char *texto) { return QString::fromUtf8(texto); }
+
+class IntegracaoContabilMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        partirComEmpresa("0007", "SETE COMERCIO LTDA");
+        if (HasFatalFailure())
+            return;
+        const QString ano = estado.ExercicioAtual;
+        linhas("Cont0007.DB", {campos::CodCta, campos::DescrCta, campos::GrauCta, campos::NatCta,
+                               campos::EncerraParaBalanco},
+               {{S("100.000-7"), S("ATIVO"), 1, S("D"), S("")},
+                {S("112.001-0"), S("CLIENTES"), 5, S("D"), S("")},
+                {S("213.001-0"), S("ICMS A RECOLHER"), 5, S("C"), S("")},
+                {S("411.001-6"), S("VENDAS"), 5, S("C"), S("S")},
+                {S("595.000-7"), S("RESULTADO DO EXERCICIO"), 5, S("C"), S("")}});
+        linhas("HCCA0007.DB", {campos::CCA}, {{S("0001")}});
+        linhas("DCCA0007.DB", {campos::CCA, campos::CodCta, campos::DebCred, campos::Variavel},
+               {{S("0001"), S("CCC.CCC-C"), S("D"), S("01 - Valor Contábil")},
+                {S("0001"), S("411.001-6"), S("C"), S("71 - (01 - 13)")},
+                {S("0001"), S("213.001-0"), S("C"), S("13 - Icms")}});
+        platform::db::Table &fornecedores = dados->dm1().Fornecedores();
+        if (!fornecedores.isActive())
+            ASSERT_TRUE(fornecedores.open().ok());
+        ASSERT_TRUE(fornecedores.append().ok());
+        fornecedores.field(campos::CGC).setAsString(QStringLiteral("11222333000181"));
+        fornecedores.field(campos::Razao_Social).setAsString(QStringLiteral("CLIENTE BOM"));
+        fornecedores.field(campos::CodCtaClie).setAsString(QStringLiteral("112.001-0"));
+        ASSERT_TRUE(fornecedores.post().ok());
+        linhas("Said0007.DB", {campos::Data, campos::Especie, campos::Nota, campos::Serie, campos::CODCONTA,
+                               campos::CGCCPF, campos::Valor_Contabil, campos::ICMS},
+               {{QDate(ano.toInt(), 3, 5), S("NF"), S("123"), S("1"), S("0001"), S("11222333000181"), 100.0, 18.0},
+                {QDate(ano.toInt(), 4, 2), S("NF"), S("124"), S("1"), S("0001"), S("11222333000181"), 50.0, 9.0}});
+    }
+
+    void linhas(const char *arquivo, const std::vector<QString> &campos_, const std::vector<QVariantList> &valores)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(dados->pastas().exercicio);
+        t.setTableName(QString::fromLatin1(arquivo));
+        ASSERT_TRUE(t.open().ok()) << arquivo;
+        for (const QVariantList &v : valores) {
+            ASSERT_TRUE(t.append().ok());
+            for (size_t i = 0; i < campos_.size(); ++i) {
+                t.field(campos_[i]).setValue(v[static_cast<qsizetype>(i)]);
+            }
+            ASSERT_TRUE(t.post().ok()) << arquivo << ": " << t.lastError().text().toStdString();
+        }
+    }
+
+    /// Os lotes do diário da empresa: data, débitos/créditos, situação e a primeira
+    /// linha de histórico.
+    QStringList lotes()
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(dados->pastas().exercicio);
+        t.setTableName(QStringLiteral("LotD0007.DB"));
+        EXPECT_TRUE(t.open().ok());
+        QStringList r;
+        for (auto s = t.first(); s && !t.eof(); s = t.next())
+            r << t.field(campos::Data).asDate().toString(u"dd/MM") + u' '
+                     + QString::number(t.field(campos::TotalDebitos).asFloat()) + u'/'
+                     + QString::number(t.field(campos::TotalCreditos).asFloat()) + u' '
+                     + t.field(campos::Situacao_SemAcento).asString() + u' ' + t.field(campos::Hist1).asString();
+        return r;
+    }
+
+    void integrarMarco()
+    {
+        naJanela([this](QWidget *w) {
+            auto *janela = dynamic_cast<ic::janelas::TIntegracaoContabilEscrita *>(w);
+            ASSERT_NE(janela, nullptr) << w->windowTitle().toStdString();
+            janela->DataInicial()->setText(QStringLiteral("01/03/") + estado.ExercicioAtual);
+            janela->DataFinal()->setText(QStringLiteral("31/03/") + estado.ExercicioAtual);
+            usuario.clearRequests();
+            janela->BotaoIniciarClick();
+            janela->reject();
+        });
+        acao(u"IntegraodaEscritaFiscal1Click")->trigger();
+    }
+};
+
+TEST_F(IntegracaoContabilMenuTest, SaidasDoMesNoDiarioEContasDeResultadoEncerradas)
+{
+    integrarMarco();
+    ASSERT_FALSE(usuario.texts().isEmpty());
+    EXPECT_TRUE(usuario.texts().last().startsWith(QStringLiteral("Integração realizada com sucesso.")))
+        << usuario.texts().join(u'|').toStdString();
+    const QStringList uma = lotes();
+    EXPECT_EQ(uma, QStringList{QStringLiteral("05/03 100/100 CORRETO NF nº 123, série 1")});
+    integrarMarco();
+    EXPECT_EQ(lotes(), uma);
+
+    naJanela([this](QWidget *w) {
+        auto *janela = dynamic_cast<ic::janelas::TApuracaoResultadoExercicio *>(w);
+        ASSERT_NE(janela, nullptr) << w->windowTitle().toStdString();
+        janela->EditData()->setText(QStringLiteral("31/03/") + estado.ExercicioAtual);
+        janela->Lalur()->setChecked(false);
+        usuario.clearRequests();
+        janela->ButtonContabilizarClick();
+        janela->reject();
+    });
+    acao(u"EncerrarContasClick")->trigger();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas "
+                                                          "encerradas: 1")});
+    // As vendas líquidas do ICMS (82,00) vão para o resultado.
+    EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO "));
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// "Resultado do Exercício".
+#include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
+
+#include "fiscal/caixa/janelas/auxiliodata.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fiscal::integracaocontabil::janelas {
+
+TApuracaoResultadoExercicio::TApuracaoResultadoExercicio(QWidget *parent, const QString &data,
+                                                         ServicosApuracaoResultado servicos)
+    : QDialog(parent), m_servicos(std::move(servicos))
+{
+    setWindowTitle(QStringLiteral("Resultado do Exercício"));
+    const PedidoEncerramento padrao;
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    m_data = new QLineEdit(data, this);
+    platform::ui::installTypingAid(m_data, fiscal::janelas::AuxilioDigitacaoData());
+    m_conta = new QLineEdit(padrao.contaResultado, this);
+    m_conta->setMaxLength(9);
+    m_codHist = new QLineEdit(padrao.codHist, this);
+    m_codHist->setMaxLength(4);
+    form->addRow(QStringLiteral("Data"), m_data);
+    form->addRow(QStringLiteral("Conta de Resultado"), m_conta);
+    form->addRow(QStringLiteral("Cód. Hist."), m_codHist);
+    layout->addLayout(form);
+    m_lalur = new QCheckBox(QStringLiteral("&Lançar a Parte A do Lalur automaticamente"), this);
+    m_lalur->setChecked(padrao.lalur);
+    layout->addWidget(m_lalur);
+    m_progresso = new QProgressBar(this);
+    m_progresso->setRange(0, 100);
+    m_progresso->setValue(0);
+    layout->addWidget(m_progresso);
+    auto *botoes = new QHBoxLayout;
+    m_contabilizar = new QPushButton(QStringLiteral("&Contabilizar"), this);
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    botoes->addStretch();
+    botoes->addWidget(m_contabilizar);
+    botoes->addWidget(m_fechar);
+    layout->addLayout(botoes);
+    connect(m_contabilizar, &QPushButton::clicked, this, &TApuracaoResultadoExercicio::ButtonContabilizarClick);
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::accept);
+    // Digitar na data ou na conta faz de "&Contabilizar" o botão padrão.
+    for (QLineEdit *e : {m_data, m_conta})
+        connect(e, &QLineEdit::textEdited, this, [this] { m_contabilizar->setDefault(true); });
+    auto *pesquisa = new QAction(QStringLiteral("&Pesquisar no Plano de Contas"), this);
+    pesquisa->setShortcut(Qt::Key_F2);
+    addAction(pesquisa);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(pesquisa, &QAction::triggered, this, &TApuracaoResultadoExercicio::pesquisar);
+    m_contabilizar->setDefault(true);
+}
+
+void TApuracaoResultadoExercicio::pesquisar()
+{
+    const bool historico = m_codHist->hasFocus();
+    const auto &pesquisa = historico ? m_servicos.pesquisarHistorico : m_servicos.pesquisarConta;
+    if (!pesquisa || !(historico || m_conta->hasFocus()))
+        return;
+    if (const auto escolhido = pesquisa(this))
+        (historico ? m_codHist : m_conta)->setText(*escolhido);
+}
+
+void TApuracaoResultadoExercicio::ButtonContabilizarClick()
+{
+    if (!m_servicos.encerrar)
+        return;
+    PedidoEncerramento p;
+    p.data = m_data->text().trimmed();
+    p.contaResultado = m_conta->text().trimmed();
+    p.codHist = m_codHist->text().trimmed();
+    p.lalur = m_lalur->isChecked();
+    m_progresso->setValue(30);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto r = m_servicos.encerrar(p);
+    QApplication::restoreOverrideCursor();
+    m_progresso->setValue(0);
+    if (!r) {
+        if (!platform::ui::isSilentAbort(r.error()))
+            platform::ui::showError(this, r.error());
+        return;
+    }
+    if (!r->ok()) {
+        platform::ui::showError(this, r->mensagem);
+        (r->campo == CampoEncerramento::Data ? m_data : m_conta)->setFocus();
+        return;
+    }
+    QString texto = QStringLiteral("Contabilização realizada com sucesso.");
+    texto += r->lotes == 0 ? QStringLiteral("\n\nNenhuma conta com saldo a encerrar.")
+                           : QStringLiteral("\n\nContas encerradas: %1").arg(r->lotes);
+    platform::ui::showInformation(this, texto);
+    m_fechar->setDefault(true);
+    m_fechar->setFocus();
+}
+
+} // namespace fiscal::integracaocontabil::janelas
