@@ -43,6 +43,39 @@ QString textoDocumento(const platform::report::Document &doc)
     return l.join(u'\n');
 }
 
+/// O que as olhadas às janelas modais de um comando guardam; vive enquanto houver
+/// olhada marcada, e as que sobram depois do comando não fazem nada.
+struct EstadoOlhadas {
+    QStringList previas;
+    QList<QDialog *> tratadas;
+    int tentativas = 0;
+    bool fim = false;
+    std::function<bool(QDialog *)> reagir;
+};
+
+/// Os seletores são confirmados, a visualização tem o texto guardado e é fechada; as
+/// outras janelas passam por `reagir`, que devolve true quando a janela foi tratada.
+void olharJanelas(const std::shared_ptr<EstadoOlhadas> &estado)
+{
+    if (estado->fim)
+        return;
+    // A próxima olhada fica marcada antes: a reação pode abrir outra janela modal.
+    if (++estado->tentativas < 1500)
+        QTimer::singleShot(10, [estado] { olharJanelas(estado); });
+    auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (janela && (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
+                   || qobject_cast<janelas::TPesquisaFuncionario *>(janela))) {
+        janela->accept();
+    } else if (auto *previa = qobject_cast<comum::JanelaPrevia *>(janela)) {
+        estado->previas << textoDocumento(previa->documento());
+        previa->reject();
+    } else if (janela && janela->isVisible() && !estado->tratadas.contains(janela) && estado->reagir) {
+        estado->tratadas.append(janela);
+        if (!estado->reagir(janela))
+            estado->tratadas.removeAll(janela);
+    }
+}
+
 class ListasFormulariosFolhaTest : public testes::ProgramaFolhaTeste {
 protected:
     void SetUp() override
@@ -81,43 +114,19 @@ protected:
         programa->estado().CompetenciaAtual = QStringLiteral("06/10");
     }
 
-    /// Dispara o item e responde às janelas modais: os seletores são confirmados, a
-    /// visualização tem o texto guardado e é fechada; as outras passam por `reagir`,
-    /// que devolve true quando a janela já foi tratada.
+    /// Dispara o item e responde às janelas modais que ele abre (olharJanelas).
     QStringList previasDoComando(const char16_t *comando, std::function<bool(QDialog *)> reagir = {})
     {
-        QStringList previas;
-        auto tentativas = std::make_shared<int>(0);
-        auto tratadas = std::make_shared<QList<QDialog *>>();
-        auto espera = std::make_shared<std::function<void()>>();
-        *espera = [&previas, tentativas, tratadas, espera, reagir] {
-            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (janela && (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
-                           || qobject_cast<janelas::TPesquisaFuncionario *>(janela))) {
-                janela->accept();
-            } else if (auto *previa = qobject_cast<comum::JanelaPrevia *>(janela)) {
-                previas << textoDocumento(previa->documento());
-                previa->reject();
-            } else if (janela && janela->isVisible() && !tratadas->contains(janela) && reagir) {
-                tratadas->append(janela);
-                if (!reagir(janela))
-                    tratadas->removeAll(janela);
-            }
-            if (++*tentativas < 1500) {
-                auto outra = *espera;
-                QTimer::singleShot(10, [outra] {
-                    if (outra)
-                        outra();
-                });
-            }
-        };
-        QTimer::singleShot(0, [e = *espera] { e(); });
+        auto estado = std::make_shared<EstadoOlhadas>();
+        estado->reagir = std::move(reagir);
+        QTimer::singleShot(0, [estado] { olharJanelas(estado); });
         QAction *acao = programa->principal().acaoDoComando(comando);
         EXPECT_NE(acao, nullptr);
         if (acao)
             acao->trigger();
-        *espera = nullptr;
-        return previas;
+        // As olhadas que ainda estão marcadas param sem tocar em nada.
+        estado->fim = true;
+        return estado->previas;
     }
 };
 
@@ -198,12 +207,10 @@ TEST_F(ListasFormulariosFolhaTest, DctPreenchidoEImpresso)
         if (!dct)
             return false;
         // O preenchimento abre a pesquisa de empregados (confirmada pelo laço).
-        QTimer::singleShot(0, dct, [dct] {
-            dct->BttnPreenchimento->click();
-            dct->caixa(QStringLiteral("edtmae"))->setText(QStringLiteral("JOANA SOUZA LIMA"));
-            dct->BttnImprPisDCT->click();
-            dct->reject();
-        });
+        dct->BttnPreenchimento->click();
+        dct->caixa(QStringLiteral("edtmae"))->setText(QStringLiteral("JOANA SOUZA LIMA"));
+        dct->BttnImprPisDCT->click();
+        dct->reject();
         return true;
     });
     ASSERT_EQ(previas.size(), 1) << dialogos.texts().join(u'|').toStdString();
@@ -248,11 +255,9 @@ TEST_F(ListasFormulariosFolhaTest, CagedImprimeAsAdmissoesEDemissoesDoMes)
         auto *caged = qobject_cast<caged::janelas::TExportaCaged *>(janela);
         if (!caged)
             return false;
-        QTimer::singleShot(0, caged, [caged] {
-            caged->EditComp->setText(QStringLiteral("06/10"));
-            caged->BttnImprimir->click();
-            caged->reject();
-        });
+        caged->EditComp->setText(QStringLiteral("06/10"));
+        caged->BttnImprimir->click();
+        caged->reject();
         return true;
     });
     ASSERT_EQ(previas.size(), 1) << dialogos.texts().join(u'|').toStdString();
