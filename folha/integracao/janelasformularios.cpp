@@ -1,11 +1,14 @@
 // Os formulários de empregados ligados ao destino TFormFolha dos menus: o pedido de
 // saldo de FGTS, os quadros de horários (maiores e menores de idade), a ficha de
-// registro de empregados e a folha individual de ponto, cada um na visualização.
+// registro de empregados e a folha individual de ponto, cada um na visualização; a
+// janela do DCT do PIS, preenchida com o empregado escolhido entre todos.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "folha/formularios/formulariosfolha.h"
+#include "folha/formularios/pisdct.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/listas/janelas/tfrmpis.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/table.h"
@@ -29,6 +32,35 @@ void ProgramaFolha::registrarJanelasFormularios()
         janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);
         return pesquisa.exec() == QDialog::Accepted && m_dm2->Func.isActive() && !m_dm2->Func.isEmpty();
     };
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmPIS"), [this, visualizar](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            janelas::ContextoPis c;
+            c.preencher = [this](QWidget *pai,
+                                 const formularios::CamposDct &atual) -> std::optional<formularios::CamposDct> {
+                platform::db::Table &func = m_dm2->Func;
+                if (!func.isActive())
+                    if (platform::Status s = func.open(); !s)
+                        return std::nullopt;
+                // Os demitidos também podem ser escolhidos; o filtro volta em seguida.
+                platform::logFailure(func.setFiltered(false), u"DCT: filtro dos funcionários");
+                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, pai);
+                const bool escolhido = pesquisa.exec() == QDialog::Accepted && !func.isEmpty();
+                std::optional<formularios::CamposDct> r;
+                if (escolhido)
+                    r = formularios::PreencherDct(formularios::LerRegistro(m_dm1->Empresas),
+                                                  formularios::LerRegistro(func), atual);
+                platform::logFailure(func.setFiltered(true), u"DCT: filtro dos funcionários");
+                return r;
+            };
+            c.imprimir = [this, visualizar](QWidget *, const formularios::CamposDct &campos) {
+                visualizar(formularios::DocumentoDct(formularios::LerRegistro(m_dm1->Empresas), campos),
+                           QStringLiteral("Pis-DCT"));
+            };
+            janelas::TFrmPIS janela(std::move(c), m_principal.get());
+            janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+            janela.exec();
+            return {};
+        });
     m_principal->registrarJanela(
         QStringLiteral("TFormFolha"),
         [this, visualizar, escolherFuncionario](const shell::ComandoFolha &comando,

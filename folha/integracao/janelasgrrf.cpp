@@ -8,6 +8,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/caged/janelas/janelacaged.h"
+#include "folha/caged/relacaomovimento.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/grrf/janelas/janelagrrf.h"
 #include "folha/grrf/janelas/janelasegdes.h"
@@ -51,6 +52,16 @@ void ProgramaFolha::registrarJanelasGrrf()
             c.pastaDados = m_pastas.dados;
             c.competencia = competencia;
             c.pesquisarEmpresa = [this](QWidget *) { escolherEmpresa(); };
+            c.imprimirTodas = [this](QWidget *pai, const QString &comp) {
+                auto linhas = caged::MovimentoDoMes(m_sessao, m_pastas.dados, comp);
+                if (!linhas) {
+                    m_principal->interacao().erro(linhas.error().text());
+                    return;
+                }
+                const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
+                comum::MostrarPrevia(caged::RelacaoEmpregadosDesempregados(*linhas, comp, agora),
+                                     comum::ContextoPrevia(), true, pai);
+            };
             caged::janelas::TExportaCaged janela(std::move(c), dono());
             janela.exec();
             return {};

@@ -4,7 +4,10 @@
 // comunicado do salário-família recalcula as cotas de todas as empresas depois da
 // confirmação; o quadro de verbas por período abre para a empresa atual; o recibo
 // de autônomo exige as tabelas da empresa e deixa a sua competência como a atual; a
-// declaração de opção pelo FGTS sai para o empregado escolhido na pesquisa.
+// declaração de opção pelo FGTS sai para o empregado escolhido na pesquisa. As listas
+// por data de referência pedem a data (e a empresa) na janela de parâmetros; o
+// cadastro de funcionários abre a sua janela na empresa escolhida; o recibo de
+// autônomo em lote pede a competência e as empresas e imprime direto.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -13,7 +16,11 @@
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/listas/janelas/janelaslistas.h"
 #include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
+#include "folha/listas/listasempregados.h"
+#include "platform/print/printdocument.h"
+#include "platform/ui/duallistdialog.h"
 #include "folha/listas/opcaofgts.h"
 #include "folha/listas/reciboautonomo.h"
 #include "platform/db/tablefile.h"
@@ -28,7 +35,9 @@
 #include "platform/ui/inputbox.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QPrinter>
 
 #include <memory>
 
@@ -36,6 +45,192 @@ namespace folha::integracao {
 
 void ProgramaFolha::registrarJanelasListas()
 {
+    namespace cf = folha::campos;
+    const auto empresaAtual = [this] {
+        janelas::EmpresaJanela e;
+        e.atual = [this] {
+            const platform::db::Table &emp = m_dm1->Empresas;
+            return std::pair{m_dm1->CodigoEmpresa(),
+                             emp.isActive() && !emp.isEmpty() ? m_dm1->Empresas.field(cf::Razao_Social).asString()
+                                                              : QString()};
+        };
+        e.pesquisar = [this](QWidget *) { escolherEmpresa(); };
+        return e;
+    };
+
+    m_principal->registrarJanela(
+        QStringLiteral("TRelaAniv"),
+        [this, empresaAtual](const shell::ComandoFolha &comando, const QString &) -> platform::Status {
+            using listas::ListaEmpregados;
+            const QString &n = comando.nome;
+            const ListaEmpregados lista = n == u"FriasPerodoAquisitivoConcessivo2Click"       ? ListaEmpregados::FeriasVencidas
+                                          : n == u"Trminodecontratosaprazodeterminado1Click" ? ListaEmpregados::FimContratos
+                                          : n == u"adsada1Click"            ? ListaEmpregados::ComunicacaoExpiracao
+                                          : n == u"FimdeAvisoPrvio2Click" ? ListaEmpregados::FimAvisoPrevio
+                                                                          : ListaEmpregados::Aniversariantes;
+            common::Interacao &ui = m_principal->interacao();
+            const QDate hoje = m_ambiente.hoje ? m_ambiente.hoje() : QDate::currentDate();
+            janelas::TRelaAniv dialogo(listas::TituloLista(lista), lista == ListaEmpregados::FimContratos,
+                                       QDate(hoje.year(), hoje.month(), hoje.daysInMonth()), empresaAtual(),
+                                       m_principal.get());
+            if (dialogo.exec() != QDialog::Accepted)
+                return platform::ui::silentAbort();
+            const QDate referencia = dialogo.DateTimePicker1->date();
+            platform::db::Table &e = m_dm1->Empresas;
+            if (!e.isActive() || e.isEmpty())
+                return platform::ui::silentAbort();
+            listas::EmpresaLista empresa{m_dm1->CodigoEmpresa(), e.field(cf::Razao_Social).asString(),
+                                         e.field(cf::CGC_MF).asString(), e.field(cf::Inscricao_Estadual).asString()};
+            QHash<QString, std::vector<QDate>> paas;
+            if (lista == ListaEmpregados::FeriasVencidas) {
+                // As férias registradas da empresa escolhida na janela.
+                const QString pasta = QDir(m_pastas.dados).filePath(empresa.codigo);
+                auto ferias = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Feri"), empresa.codigo);
+                if (!ferias || !platform::db::TableFile(pasta, *ferias).exists()) {
+                    ui.mensagem(fechamento::MensagemEmpresaSemTabelas());
+                    return platform::ui::silentAbort();
+                }
+                auto lidas = listas::LerFeriasRegistradas(m_sessao, pasta, *ferias);
+                if (!lidas)
+                    return lidas.error();
+                paas = std::move(*lidas);
+            }
+            platform::Result<std::vector<listas::EmpregadoLista>> empregados = std::vector<listas::EmpregadoLista>{};
+            if (lista == ListaEmpregados::FimContratos && dialogo.CkBxImprimirTodasEmpresas->isChecked()) {
+                empregados = listas::LerEmpregadosTodasEmpresas(m_sessao, m_pastas.dados);
+            } else {
+                platform::db::Table &func = m_dm2->Func;
+                if (!func.isActive())
+                    if (platform::Status s = func.open(); !s)
+                        return s;
+                const auto marca = func.bookmark();
+                empregados = listas::LerEmpregadosLista(func, empresa.razaoSocial);
+                if (marca.isValid())
+                    platform::logFailure(func.gotoBookmark(marca), u"Listas: funcionário atual");
+            }
+            if (!empregados)
+                return empregados.error();
+            const auto linhas = listas::SelecionarLista(lista, *empregados, referencia, paas);
+            if (linhas.empty()) {
+                ui.mensagem(listas::MensagemListaVazia(lista, referencia));
+                return {};
+            }
+            const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
+            comum::MostrarPrevia(listas::RelatorioLista(lista, linhas, empresa, referencia, agora),
+                                 comum::ContextoPrevia(), true, m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmRelFunc"), [this, empresaAtual](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            janelas::ContextoRelFunc c;
+            c.empresa = empresaAtual();
+            c.competencia = [this](QWidget *pai) -> std::optional<QString> {
+                const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+                QString competencia = m_estado.CompetenciaAtual;
+                if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
+                    const auto resposta = platform::ui::inputQuery(
+                        pai, QStringLiteral("Competência"),
+                        QStringLiteral("Digite o mês e o ano para o relatório.  Exemplo: ") + exemplo, competencia);
+                    if (!resposta)
+                        return std::nullopt;
+                    competencia = resposta->trimmed();
+                }
+                if (!shell::VerComp(m_principal->interacao(), competencia, exemplo))
+                    return std::nullopt;
+                m_estado.CompetenciaAtual = competencia;
+                return competencia;
+            };
+            c.imprimir = [this](QWidget *pai, const QString &competencia, bool inativos, listas::OrdemCadastro ordem) {
+                platform::db::Table &func = m_dm2->Func;
+                if (!func.isActive() && !func.open())
+                    return;
+                if (!m_dm1->SalAltr.isActive())
+                    platform::logFailure(m_dm1->SalAltr.open(), u"Cadastro de funcionários: histórico de salários");
+                // Todos os empregados da empresa são lidos; o filtro das situações volta no fim.
+                platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Cadastro de funcionários: filtro");
+                auto fichas = listas::LerCadastroFuncionarios(func, m_dm1->SalAltr, competencia, inativos, ordem);
+                platform::logFailure(func.setFilter(shell::FiltroSituacoesFixas()), u"Cadastro de funcionários: filtro");
+                platform::logFailure(func.setFiltered(true), u"Cadastro de funcionários: filtro");
+                if (!fichas) {
+                    m_principal->interacao().erro(fichas.error().text());
+                    return;
+                }
+                const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
+                comum::MostrarPrevia(listas::CadastroFuncionarios(m_dm1->Empresas.field(cf::Razao_Social).asString(),
+                                                                  *fichas, agora),
+                                     comum::ContextoPrevia(), true, pai);
+            };
+            janelas::TFrmRelFunc janela(std::move(c), m_principal.get());
+            janela.exec();
+            return {};
+        });
+
+    // Os recibos de autônomo das empresas escolhidas, direto na impressora.
+    m_principal->registrarJanela(
+        QStringLiteral("TLoteReciboAuton"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            common::Interacao &ui = m_principal->interacao();
+            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+            QString competencia = m_estado.CompetenciaAtual;
+            if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
+                const auto resposta = platform::ui::inputQuery(
+                    m_principal.get(), QStringLiteral("Competência - Recibo Pagto. Auton."),
+                    QStringLiteral("Digite o mês e o ano para impressão. Exemplo: ") + exemplo, competencia);
+                if (!resposta)
+                    return platform::ui::silentAbort();
+                competencia = resposta->trimmed();
+            }
+            if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
+                return s;
+            m_estado.CompetenciaAtual = competencia;
+            // As empresas na lista dupla, de um cursor próprio do cadastro.
+            platform::ui::DualListRequest pedido;
+            pedido.title = QStringLiteral("Selecione as empresas desejadas");
+            pedido.availableLabel = QStringLiteral("&Disponível");
+            pedido.selectedLabel = QStringLiteral("&Selecionado");
+            std::vector<listas::EmpresaLoteRecibo> empresas;
+            const bool assinatura =
+                m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
+            {
+                platform::db::Table e(&m_dm1->Empresas.session());
+                e.setDatabaseName(m_dm1->Empresas.databaseName());
+                e.setTableName(m_dm1->Empresas.tableName());
+                if (platform::Status s = e.open(); !s)
+                    return s;
+                for (platform::Status s = e.first(); s && !e.eof() && !e.isEmpty(); s = e.next()) {
+                    listas::EmpresaLoteRecibo l;
+                    l.codigo = e.field(cf::Codigo).asString().trimmed();
+                    l.recibo = {e.field(cf::Razao_Social).asString(), e.field(cf::CGC_MF).asString(),
+                                e.field(cf::Municipio).asString(), assinatura};
+                    pedido.available << l.codigo.leftJustified(4, QLatin1Char(' ')) + QLatin1Char(' ')
+                                            + l.recibo.razaoSocial;
+                    empresas.push_back(std::move(l));
+                }
+            }
+            const auto escolhidas = platform::ui::showDualList(m_principal.get(), pedido);
+            if (!escolhidas || escolhidas->isEmpty())
+                return platform::ui::silentAbort();
+            std::vector<listas::EmpresaLoteRecibo> lote;
+            for (const QString &linha : *escolhidas)
+                for (const listas::EmpresaLoteRecibo &l : empresas)
+                    if (l.codigo == linha.left(4).trimmed())
+                        lote.push_back(l);
+            const listas::ImprimirRecibos imprimir =
+                m_imprimirLote ? m_imprimirLote : [](const platform::report::Document &doc, const QString &) {
+                    QPrinter impressora;
+                    return platform::print::printDocument(doc, impressora);
+                };
+            const QDate primeiro(shell::AnoCom4Digitos(competencia).toInt(), competencia.left(2).toInt(), 1);
+            ui.ampulheta(true);
+            auto impressas = listas::ImprimirRecibosEmLote(m_sessao, m_pastas.dados, lote, primeiro, imprimir);
+            ui.ampulheta(false);
+            if (!impressas) {
+                ui.mensagem(impressas.error().text());
+                return platform::ui::silentAbort();
+            }
+            return {};
+        });
+
     m_principal->registrarJanela(
         QStringLiteral("TRelaQuick"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
             const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);

@@ -226,6 +226,8 @@ MenuFolha construir()
              u"Digite o mês e o ano para impressão. Exemplo: ", true);
     m.a(u"Recibo de Pagamento de Auto&nômo (RPA)", u"RecibodePagamentodeAutonmoRPA1Click", kEmpSel,
         u"QRReciboAuton");
+    m.a(u"Recibo de Pagamento de Autonômo (impressão em lote)", u"RecibodePagamentodeAutonmoimpressoemlote1Click",
+        nada, u"TLoteReciboAuton");
     m.fecha();
     m.abre(u"&G.P.S.");
     m.a(u"Impressão da GPS/INSS (Contrib. s/ Folha de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");
@@ -245,6 +247,14 @@ MenuFolha construir()
     m.a(u"&Gps Retenção Inss 11% (Para cada Cedente M.Obra)", u"Retenode11Inss1Click", kEmpSel, u"TGPSRetencao11");
     m.fecha();
     m.abre(u"&Outros");
+    m.a(u"Fé&rias  (Período Aquisitivo/Concessivo)", u"FriasPerodoAquisitivoConcessivo2Click", P::Empresa,
+        u"TRelaAniv");
+    m.abre(u"&Término de contratos a prazo determinado");
+    m.a(u"&Listagem de funcionários por mês", u"Trminodecontratosaprazodeterminado1Click", P::Empresa, u"TRelaAniv");
+    m.a(u"&Comunicação de expiração de prazo", u"adsada1Click", P::Empresa, u"TRelaAniv");
+    m.fecha();
+    m.a(u"Fim de &Aviso Prévio", u"FimdeAvisoPrvio2Click", P::Empresa, u"TRelaAniv");
+    m.a(u"A&niversariantes do mês", u"Aniversariantesdoms2Click", P::Empresa, u"TRelaAniv");
     m.a(u"Cadastro de funcionários", u"Cadastrodefuncionrios1Click", kSel | P::Tabelas, u"TFrmRelFunc");
     m.a(u"&Ficha de Registro de Empregados", u"FichadeRegistrodeEmpregados1Click", kEmpSelFun, u"TFormFolha");
     m.a(u"Ficha Mestra", u"FichaMestra1Click", nada, u"TFrmFichaMestra");

@@ -86,7 +86,15 @@ TExportaCaged::TExportaCaged(ContextoCaged contexto, QWidget *parent)
         m_c.pesquisarEmpresa(this);
         mostrarEmpresa();
     });
-    connect(BttnImprimir, &QPushButton::clicked, this, [this] { m_c.imprimirTodas(this, EditComp->text()); });
+    connect(BttnImprimir, &QPushButton::clicked, this, [this] {
+        const QString competencia = EditComp->text();
+        if (const auto erro = shell::ErroCompetencia(competencia, QString::fromUtf16(shell::kExemploCompetencia))) {
+            avisar(true, *erro);
+            EditComp->setFocus();
+            return;
+        }
+        m_c.imprimirTodas(this, competencia);
+    });
     connect(Exportar, &QPushButton::clicked, this, &TExportaCaged::ExportarClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     mostrarEmpresa();
