@@ -164,9 +164,20 @@ caixa::Result<caixa::ResultadoIntegracaoCaixa> integrarCaixa(const QPointer<jane
         if (platform::Status s = abrirCadastro(*t); !s)
             return s.error();
     platform::db::Table &caixaDestino = dados.dm2().Caixa;
-    const caixa::ArquivosIntegracaoCaixa arquivos{&caixaDestino.session(), dados.pastas().exercicio,
-                                                  dados.empresaAtual().codigoEmpresaAtual(), &caixaDestino,
-                                                  &dados.dm1().Historic(), &dados.dm1().Fornecedores()};
+    caixa::ArquivosIntegracaoCaixa arquivos{&caixaDestino.session(), dados.pastas().exercicio,
+                                            dados.empresaAtual().codigoEmpresaAtual(), &caixaDestino,
+                                            &dados.dm1().Historic(), &dados.dm1().Fornecedores()};
+    // As reduções Z vão para o livro de saídas da empresa de origem, com as regras do livro.
+    if (pedido.ecf) {
+        if (!AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio, QStringLiteral("DM2.Saidas"), u"Said",
+                                  QStringLiteral("DATA INDEX")))
+            return platform::ui::silentAbort();
+        if (platform::Status s = abrirCadastro(dados.dm1().TbNFMod()); !s)
+            return s.error();
+        arquivos.saidas = &dados.dm2().Saidas;
+        arquivos.modelos = &dados.dm1().TbNFMod();
+        arquivos.ufEmpresa = campoEmpresa(dados, c::UF);
+    }
     return caixa::IntegrarLivroCaixa(arquivos, preferenciasIntegracao(dados), pedido);
 }
 
