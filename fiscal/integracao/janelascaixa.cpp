@@ -9,6 +9,7 @@
 #include "fiscal/caixa/janelas/integracaixa.h"
 #include "fiscal/caixa/janelas/itgrdiariocaixa.h"
 #include "fiscal/caixa/janelas/selecionacaixa.h"
+#include "fiscal/caixa/verificalivros.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
@@ -150,6 +151,13 @@ caixa::Result<caixa::ResultadoIntegracaoCaixa> integrarCaixa(const QPointer<jane
 {
     if (!janela)
         return platform::ui::silentAbort();
+    // Os livros antigos da origem com a conta estreita passam a quatro caracteres antes
+    // de abrir qualquer tabela.
+    if (auto v = caixa::VerificaLivros(dados.dm2().Caixa.session(), dados.pastas().exercicio,
+                                       dados.empresaAtual().codigoEmpresaAtual(),
+                                       [&janela](const QString &m) { platform::ui::showError(janela.data(), m); });
+        !v)
+        return v.error();
     const auto arquivo = tabelas::NomeArquivoEmpresa(u"Caix", destino);
     if (!arquivo)
         return arquivo.error();
