@@ -9,6 +9,7 @@
 #include "fiscal/caixa/janelas/integracaixa.h"
 #include "fiscal/caixa/janelas/itgrdiariocaixa.h"
 #include "fiscal/caixa/janelas/selecionacaixa.h"
+#include "fiscal/caixa/listascadastro.h"
 #include "fiscal/caixa/verificalivros.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/escolhaempresa.h"
@@ -327,9 +328,21 @@ void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
                 return s;
         const auto servicos = servicosLancamento(dados);
         const auto pesquisar = contas ? servicos.pesquisarConta : servicos.pesquisarHistorico;
+        const auto relacao = contas ? caixa::CadastroCaixa::Contas : caixa::CadastroCaixa::Historicos;
+        const auto imprimir = [janela, &dados, &tabela, relacao](QWidget *dono) {
+            if (!janela)
+                return;
+            auto linhas = caixa::LerRelacaoCaixa(tabela, relacao);
+            if (!linhas) {
+                platform::ui::showError(dono, linhas.error());
+                return;
+            }
+            comum::MostrarPrevia(caixa::ImprimirRelacaoCaixa(relacao, *linhas),
+                                 ContextoPreviaFiscal(janela->estado(), dados), true, dono);
+        };
         janelas::TCadastroCaixa janelaCadastro(janela.data(), tipo, tabela,
                                                [pesquisar](QWidget *dono) { (void)pesquisar(dono); },
-                                               contas ? nullptr : servicos.pesquisarConta);
+                                               contas ? nullptr : servicos.pesquisarConta, imprimir);
         janelaCadastro.exec();
         return {};
     };
