@@ -267,6 +267,24 @@ platform::Status abrirListagemTitulos(const QPointer<janelas::TEFPrinc> &janela,
     return {};
 }
 
+/// A nota em edição num livro: saídas ou serviços para os títulos a receber, entradas
+/// para os a pagar.
+std::optional<titulos::NotaEmLancamento> notaEmLancamento(ModulosFiscais &dados, bool receber)
+{
+    dados::TDM2 &dm2 = dados.dm2();
+    const auto daNota = [](platform::db::Table &livro, const QString &diaMes) -> std::optional<titulos::NotaEmLancamento> {
+        if (!livro.isActive() || !livro.isEditing())
+            return std::nullopt;
+        return titulos::NotaEmLancamento{livro.field(c::Nota).asString(), livro.field(diaMes).asString(),
+                                         livro.field(c::CODCONTA).asString()};
+    };
+    if (!receber)
+        return daNota(dm2.Entradas, c::Emissao);
+    if (auto n = daNota(dm2.Saidas, c::Dia_Mes))
+        return n;
+    return daNota(dm2.Servicos, c::Dia_Mes);
+}
+
 /// A janela dos títulos de `lado` da empresa atual, sobre o cadastro de participantes.
 platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, titulos::LadoTitulos lado)
 {
@@ -290,8 +308,14 @@ platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosF
         if (platform::Status s = abrirListagemTitulos(janela, dados, dono, lado); !s && !platform::ui::isSilentAbort(s.error()))
             platform::ui::showError(dono, s.error());
     };
+    servicos.notaEmLancamento = [&dados, receber] { return notaEmLancamento(dados, receber); };
+    servicos.exercicio = janela->estado().ExercicioAtual;
+    // Aberta pela janela de uma nota em edição: começa num título novo dessa nota.
+    const bool daNota = notaEmLancamento(dados, receber).has_value();
     common::InteracaoJanelas ui(janela.data());
     janelas::TFrmContas contas(janela.data(), lado, tabela, dados.dm1().Fornecedores(), servicos, &ui);
+    if (daNota)
+        contas.IncluirTitulo();
     contas.exec();
     return {};
 }
