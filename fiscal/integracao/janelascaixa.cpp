@@ -364,10 +364,11 @@ void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
             comum::MostrarPrevia(caixa::ImprimirRelacaoCaixa(relacao, *linhas),
                                  ContextoPreviaFiscal(janela->estado(), dados), true, dono);
         };
-        janelas::TCadastroCaixa janelaCadastro(janela.data(), tipo, tabela,
-                                               [pesquisar](QWidget *dono) { (void)pesquisar(dono); },
-                                               contas ? nullptr : servicos.pesquisarConta, imprimir);
-        janelaCadastro.exec();
+        // A moldura dos cadastros se libera ao fechar.
+        QPointer<janelas::TCadastroCaixa> janelaCadastro = new janelas::TCadastroCaixa(
+            janela.data(), tipo, tabela, [pesquisar](QWidget *dono) { (void)pesquisar(dono); },
+            contas ? nullptr : servicos.pesquisarConta, imprimir);
+        janelaCadastro->exec();
         return {};
     };
     principal.registrarJanela(QStringLiteral("TContasCaixa"), [cadastro](int, bool) {
