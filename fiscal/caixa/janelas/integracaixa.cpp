@@ -106,6 +106,8 @@ TIntegraCaixa::TIntegraCaixa(QWidget *parent, const QString &exercicio, const QS
         m_folha->setVisible(on);
         if (!on)
             m_folha->setChecked(false);
+        // A caixa a mais não aperta a observação: a janela cresce e volta.
+        adjustSize();
     });
     m_status = new QLabel(QStringLiteral("Tabela: ---"), this);
     m_progresso = new QProgressBar(this);
