@@ -3,9 +3,12 @@
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/table.h"
-#include "platform/db/transaction.h"
+#include "platform/db/transactiongroup.h"
 
+#include <QDateTime>
 #include <QSet>
+
+#include <map>
 
 #include <functional>
 #include <vector>
@@ -16,7 +19,7 @@ namespace c = fiscal::campos;
 using platform::Status;
 using platform::db::Dataset;
 using platform::db::Table;
-using platform::db::Transaction;
+using platform::db::TransactionGroup;
 
 std::optional<QString> RecusaIntegracaoCaixa(const PedidoIntegracaoCaixa &p, const PreferenciasIntegracao &pref,
                                              const QString &exercicio)
@@ -53,11 +56,28 @@ QString DescricaoPeloModelo(QString modelo, const QString &especie, const QStrin
 
 QString MensagemIntegracaoCaixa(const PedidoIntegracaoCaixa &p, const ResultadoIntegracaoCaixa &r)
 {
-    if (p.desfazer)
-        return QStringLiteral("Integração desfeita com sucesso.\n\nLançamentos excluídos: %1").arg(r.excluidos);
-    return QStringLiteral("Integração realizada com sucesso.\n\nDocumentos lançados: %1\nDocumentos não lançados: %2")
-        .arg(r.lancados)
-        .arg(r.ignorados);
+    QString texto;
+    if (p.desfazer) {
+        texto = QStringLiteral("Integração desfeita com sucesso.\n\nLançamentos excluídos: %1").arg(r.excluidos);
+        if (p.ecf)
+            texto += QStringLiteral("\nLinhas de ECF excluídas do livro de saídas: %1").arg(r.linhasSaidas);
+        return texto;
+    }
+    texto = QStringLiteral("Integração realizada com sucesso.\n\nDocumentos lançados: %1\nDocumentos não lançados: %2")
+                .arg(r.lancados)
+                .arg(r.ignorados);
+    if (p.ecf)
+        texto += QStringLiteral("\nReduções Z lidas: %1\nLinhas lançadas no livro de saídas: %2")
+                     .arg(r.reducoes)
+                     .arg(r.linhasSaidas);
+    return texto;
+}
+
+QString CfopDaReducao(int exercicio, const QString &cfopTotalizador, const QString &cfopPadrao)
+{
+    if (exercicio <= 2002)
+        return QStringLiteral("5.12");
+    return cfopTotalizador.trimmed().isEmpty() ? cfopPadrao.trimmed() : cfopTotalizador.trimmed();
 }
 
 namespace {
@@ -210,6 +230,160 @@ Result<int> desfazer(Table &caixa, const PedidoIntegracaoCaixa &p)
     return apagadas;
 }
 
+
+/// Um totalizador de uma redução Z.
+struct Totalizador {
+    QString situacao, cfop, anexo;
+    double aliquota = 0;
+    Currency acumulado, icms;
+};
+
+/// Os totalizadores das reduções do período, por dia e máquina.
+Result<std::map<std::pair<QDate, QString>, std::vector<Totalizador>>>
+lerTotalizadores(const ArquivosIntegracaoCaixa &a, const PedidoIntegracaoCaixa &p)
+{
+    auto ecfa = abrirDaEmpresa(a, "ECFA", QStringLiteral("DATA E NUMERO MAQUINA"));
+    if (!ecfa)
+        return ecfa.error();
+    Table &t = **ecfa;
+    if (Status s = t.setRange({p.inicial}, {p.final}); !s)
+        return s.error();
+    std::map<std::pair<QDate, QString>, std::vector<Totalizador>> porReducao;
+    if (Status s = t.first(); !s)
+        return s.error();
+    while (!t.eof() && !t.isEmpty()) {
+        Totalizador tot;
+        tot.situacao = t.field(c::StucTrib).asString().trimmed();
+        tot.cfop = t.field(c::CFOP).asString();
+        tot.anexo = t.field(c::SN_CodAnexo).asString().trimmed();
+        tot.aliquota = t.field(c::AliqSubsTrib).asFloat();
+        tot.acumulado = t.field(c::VlrAcumTotalizParcial).asCurrency();
+        tot.icms = t.field(c::VlrIcms).asCurrency();
+        porReducao[{t.field(c::DtEmissao).asDate(), t.field(c::NumrMaqn).asString()}].push_back(std::move(tot));
+        if (Status s = t.next(); !s)
+            return s.error();
+    }
+    return porReducao;
+}
+
+/// Grava no livro de saídas da origem uma linha por totalizador das reduções do
+/// período (os cancelamentos, situação "7", ficam de fora), com a marca da
+/// integração.
+Status lancarReducoes(const ArquivosIntegracaoCaixa &a, const PedidoIntegracaoCaixa &p, ResultadoIntegracaoCaixa &r)
+{
+    auto totalizadores = lerTotalizadores(a, p);
+    if (!totalizadores)
+        return totalizadores.error();
+    auto ecfm = abrirDaEmpresa(a, "ECFM", QStringLiteral("DATA INDEX"));
+    if (!ecfm)
+        return ecfm.error();
+    Table &reducao = **ecfm;
+    if (Status s = reducao.setRange({p.inicial}, {p.final}); !s)
+        return s;
+    Table &saidas = *a.saidas;
+    if (saidas.isEditing())
+        if (Status s = saidas.post(); !s)
+            return s;
+    const QDateTime agora = QDateTime::currentDateTime();
+    if (Status s = reducao.first(); !s)
+        return s;
+    while (!reducao.eof() && !reducao.isEmpty()) {
+        ++r.reducoes;
+        const QDate dia = reducao.field(c::DtEmissao).asDate();
+        const QString modelo = reducao.field(c::ModDocmFiscal).asString().trimmed().toUpper();
+        QString especie;
+        bool modeloCadastrado = false;
+        if (a.modelos && !modelo.isEmpty()) {
+            const QVariant v = a.modelos->lookup(c::Modelo, {modelo}, c::Especie_SemAcento);
+            modeloCadastrado = v.isValid();
+            especie = v.toString();
+        }
+        const auto achados = totalizadores->find({dia, reducao.field(c::NumrMaqn).asString()});
+        if (achados != totalizadores->end())
+            for (const Totalizador &tot : achados->second) {
+                if (tot.situacao == u"7")
+                    continue;
+                const QString &sit = tot.situacao;
+                const bool tributado = sit == u"0";
+                const bool desconto = sit == u"8";
+                const bool outras = sit == u"1" || sit == u"2" || sit == u"3" || sit == u"4" || sit == u"6";
+                const bool comValor = tributado || outras || sit == u"5" || sit == u"9";
+                const Currency valor = comValor ? tot.acumulado : Currency();
+                if (Status s = saidas.append(); !s)
+                    return s;
+                const QString diaMes = dia.toString(QStringLiteral("dd/MM"));
+                saidas.field(c::Dia_Mes).setAsString(diaMes);
+                saidas.field(c::Emissao).setAsString(diaMes);
+                saidas.field(c::Data).setAsDate(dia);
+                if (modeloCadastrado) {
+                    saidas.field(c::Especie).setAsString(especie);
+                    saidas.field(c::Serie).setAsString(modelo);
+                }
+                saidas.field(c::Nota).setAsString(reducao.field(c::NCOOID).asString());
+                saidas.field(c::NotaA).setAsString(reducao.field(c::NCOOFD).asString());
+                saidas.field(c::Razao_Social).setAsString(QString());
+                saidas.field(c::CGCCPF).setAsString(QStringLiteral("00.000.000/0000-00"));
+                saidas.field(c::Inscricao_Estadual).setAsString(QStringLiteral("ISENTO"));
+                saidas.field(c::UF).setAsString(a.ufEmpresa);
+                saidas.field(c::CFOP).setAsString(CfopDaReducao(p.inicial.year(), tot.cfop, p.cfopEcf));
+                saidas.field(c::Descricao_CFOP).setAsString(QStringLiteral("Venda por ECF"));
+                saidas.field(c::Observacoes).setAsString(QString());
+                saidas.field(c::Portaria_CAT).setAsString(QString());
+                saidas.field(c::SN_CodAnexo).setAsString(tot.anexo.isEmpty() ? QStringLiteral("01") : tot.anexo);
+                saidas.field(c::Valor_Contabil).setAsCurrency(valor);
+                saidas.field(c::Base_de_Calculo_do_ICMS).setAsCurrency(tributado ? tot.acumulado : Currency());
+                saidas.field(c::Aliquota_do_ICMS).setAsFloat(tributado ? tot.aliquota : 0.0);
+                saidas.field(c::ICMS).setAsCurrency(tributado ? tot.icms : Currency());
+                saidas.field(c::Isento_de_ICMS).setAsCurrency(sit == u"5" ? tot.acumulado : Currency());
+                saidas.field(c::Outras_ICMS).setAsCurrency(outras ? tot.acumulado : Currency());
+                for (const QString &campo : {c::Base_de_Calculo_do_IPI.texto(), c::IPI.texto(), c::Isento_de_IPI.texto(),
+                                             c::Outras_IPI.texto(), c::IPI_nao_aproveitavel.texto(),
+                                             c::IMPFONTE.texto()})
+                    saidas.field(campo).setAsCurrency(Currency());
+                saidas.field(c::Aliquota_do_IPI).setAsFloat(0.0);
+                saidas.field(c::PVV).setAsCurrency(valor);
+                saidas.field(c::No_de_Ordem_do_Lancamento).setAsString(QStringLiteral("1"));
+                saidas.field(c::Perc_de_Fat_p_DARF).setAsString(QStringLiteral("0"));
+                saidas.field(c::Data_de_hoje).setAsDateTime(agora);
+                saidas.field(c::Jub).setAsString(desconto ? QStringLiteral("False") : QStringLiteral("02"));
+                saidas.field(c::UsoDinamico1).setAsString(QString::fromUtf16(kMarcaSaidaDeReducao));
+                if (Status s = saidas.post(); !s) {
+                    (void)saidas.cancel();
+                    return s;
+                }
+                ++r.linhasSaidas;
+            }
+        if (Status s = reducao.next(); !s)
+            return s;
+    }
+    return {};
+}
+
+/// Apaga do livro de saídas da origem as linhas do período que a integração gerou
+/// das reduções (as de marca); devolve quantas.
+Result<int> desfazerReducoes(const ArquivosIntegracaoCaixa &a, const PedidoIntegracaoCaixa &p)
+{
+    auto livro = abrirDaEmpresa(a, "Said", QStringLiteral("DATA INDEX"));
+    if (!livro)
+        return livro.error();
+    Table &t = **livro;
+    if (Status s = t.setRange({p.inicial}, {p.final}); !s)
+        return s.error();
+    int apagadas = 0;
+    if (Status s = t.first(); !s)
+        return s.error();
+    while (!t.eof() && !t.isEmpty()) {
+        if (t.field(c::UsoDinamico1).asString() == QStringView(kMarcaSaidaDeReducao)) {
+            if (Status s = t.deleteRecord(); !s)
+                return s.error();
+            ++apagadas;
+        } else if (Status s = t.next(); !s) {
+            return s.error();
+        }
+    }
+    return apagadas;
+}
+
 } // namespace
 
 Result<ResultadoIntegracaoCaixa> IntegrarLivroCaixa(const ArquivosIntegracaoCaixa &a,
@@ -222,17 +396,29 @@ Result<ResultadoIntegracaoCaixa> IntegrarLivroCaixa(const ArquivosIntegracaoCaix
     if (caixa.isEditing())
         if (Status s = caixa.post(); !s)
             return s.error();
+    if (p.ecf && !a.saidas)
+        return platform::makeError(QStringLiteral("Livro de saídas da integração do ECF não informado."));
+    // O caixa e, com o ECF, o livro de saídas: os dois arquivos ficam ou nenhum.
+    TransactionGroup transacao;
+    if (Status s = transacao.add(caixa.connection()); !s)
+        return s.error();
+    if (p.ecf)
+        if (Status s = transacao.add(a.saidas->connection()); !s)
+            return s.error();
     ResultadoIntegracaoCaixa r;
     if (p.desfazer) {
-        Transaction transacao(caixa);
-        if (!transacao.status())
-            return transacao.status().error();
         auto apagadas = desfazer(caixa, p);
         if (!apagadas)
             return apagadas.error();
+        r.excluidos = *apagadas;
+        if (p.ecf) {
+            auto saidas = desfazerReducoes(a, p);
+            if (!saidas)
+                return saidas.error();
+            r.linhasSaidas = *saidas;
+        }
         if (Status s = transacao.commit(); !s)
             return s.error();
-        r.excluidos = *apagadas;
         return r;
     }
 
@@ -254,6 +440,11 @@ Result<ResultadoIntegracaoCaixa> IntegrarLivroCaixa(const ArquivosIntegracaoCaix
         return s.error();
     if (Status s = conta(p.servicos, pref.codHistVendaServ, contaServico); !s)
         return s.error();
+
+    // As reduções entram no livro de saídas antes: o passo das saídas as leva ao caixa.
+    if (p.ecf)
+        if (Status s = lancarReducoes(a, p, r); !s)
+            return s.error();
 
     std::vector<LinhaGerada> linhas;
     const auto doLivro = [&](const char *jub, const QString &modelo, const char *codigo, const QString &contaLivro,
@@ -302,9 +493,6 @@ Result<ResultadoIntegracaoCaixa> IntegrarLivroCaixa(const ArquivosIntegracaoCaix
         if (Status s = lerTitulos(a, false, p, contaCompra, pref.codHistCompra, linhas); !s)
             return s.error();
 
-    Transaction transacao(caixa);
-    if (!transacao.status())
-        return transacao.status().error();
     for (const LinhaGerada &l : linhas) {
         if (Status s = caixa.append(); !s)
             return s.error();

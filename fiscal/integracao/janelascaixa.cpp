@@ -9,6 +9,8 @@
 #include "fiscal/caixa/janelas/integracaixa.h"
 #include "fiscal/caixa/janelas/itgrdiariocaixa.h"
 #include "fiscal/caixa/janelas/selecionacaixa.h"
+#include "fiscal/caixa/listascadastro.h"
+#include "fiscal/caixa/verificalivros.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
@@ -150,6 +152,13 @@ caixa::Result<caixa::ResultadoIntegracaoCaixa> integrarCaixa(const QPointer<jane
 {
     if (!janela)
         return platform::ui::silentAbort();
+    // Os livros antigos da origem com a conta estreita passam a quatro caracteres antes
+    // de abrir qualquer tabela.
+    if (auto v = caixa::VerificaLivros(dados.dm2().Caixa.session(), dados.pastas().exercicio,
+                                       dados.empresaAtual().codigoEmpresaAtual(),
+                                       [&janela](const QString &m) { platform::ui::showError(janela.data(), m); });
+        !v)
+        return v.error();
     const auto arquivo = tabelas::NomeArquivoEmpresa(u"Caix", destino);
     if (!arquivo)
         return arquivo.error();
@@ -164,9 +173,20 @@ caixa::Result<caixa::ResultadoIntegracaoCaixa> integrarCaixa(const QPointer<jane
         if (platform::Status s = abrirCadastro(*t); !s)
             return s.error();
     platform::db::Table &caixaDestino = dados.dm2().Caixa;
-    const caixa::ArquivosIntegracaoCaixa arquivos{&caixaDestino.session(), dados.pastas().exercicio,
-                                                  dados.empresaAtual().codigoEmpresaAtual(), &caixaDestino,
-                                                  &dados.dm1().Historic(), &dados.dm1().Fornecedores()};
+    caixa::ArquivosIntegracaoCaixa arquivos{&caixaDestino.session(), dados.pastas().exercicio,
+                                            dados.empresaAtual().codigoEmpresaAtual(), &caixaDestino,
+                                            &dados.dm1().Historic(), &dados.dm1().Fornecedores()};
+    // As reduções Z vão para o livro de saídas da empresa de origem, com as regras do livro.
+    if (pedido.ecf) {
+        if (!AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio, QStringLiteral("DM2.Saidas"), u"Said",
+                                  QStringLiteral("DATA INDEX")))
+            return platform::ui::silentAbort();
+        if (platform::Status s = abrirCadastro(dados.dm1().TbNFMod()); !s)
+            return s.error();
+        arquivos.saidas = &dados.dm2().Saidas;
+        arquivos.modelos = &dados.dm1().TbNFMod();
+        arquivos.ufEmpresa = campoEmpresa(dados, c::UF);
+    }
     return caixa::IntegrarLivroCaixa(arquivos, preferenciasIntegracao(dados), pedido);
 }
 
@@ -247,6 +267,24 @@ platform::Status abrirListagemTitulos(const QPointer<janelas::TEFPrinc> &janela,
     return {};
 }
 
+/// A nota em edição num livro: saídas ou serviços para os títulos a receber, entradas
+/// para os a pagar.
+std::optional<titulos::NotaEmLancamento> notaEmLancamento(ModulosFiscais &dados, bool receber)
+{
+    dados::TDM2 &dm2 = dados.dm2();
+    const auto daNota = [](platform::db::Table &livro, const QString &diaMes) -> std::optional<titulos::NotaEmLancamento> {
+        if (!livro.isActive() || !livro.isEditing())
+            return std::nullopt;
+        return titulos::NotaEmLancamento{livro.field(c::Nota).asString(), livro.field(diaMes).asString(),
+                                         livro.field(c::CODCONTA).asString()};
+    };
+    if (!receber)
+        return daNota(dm2.Entradas, c::Emissao);
+    if (auto n = daNota(dm2.Saidas, c::Dia_Mes))
+        return n;
+    return daNota(dm2.Servicos, c::Dia_Mes);
+}
+
 /// A janela dos títulos de `lado` da empresa atual, sobre o cadastro de participantes.
 platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, titulos::LadoTitulos lado)
 {
@@ -270,8 +308,14 @@ platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosF
         if (platform::Status s = abrirListagemTitulos(janela, dados, dono, lado); !s && !platform::ui::isSilentAbort(s.error()))
             platform::ui::showError(dono, s.error());
     };
+    servicos.notaEmLancamento = [&dados, receber] { return notaEmLancamento(dados, receber); };
+    servicos.exercicio = janela->estado().ExercicioAtual;
+    // Aberta pela janela de uma nota em edição: começa num título novo dessa nota.
+    const bool daNota = notaEmLancamento(dados, receber).has_value();
     common::InteracaoJanelas ui(janela.data());
     janelas::TFrmContas contas(janela.data(), lado, tabela, dados.dm1().Fornecedores(), servicos, &ui);
+    if (daNota)
+        contas.IncluirTitulo();
     contas.exec();
     return {};
 }
@@ -308,10 +352,23 @@ void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
                 return s;
         const auto servicos = servicosLancamento(dados);
         const auto pesquisar = contas ? servicos.pesquisarConta : servicos.pesquisarHistorico;
-        janelas::TCadastroCaixa janelaCadastro(janela.data(), tipo, tabela,
-                                               [pesquisar](QWidget *dono) { (void)pesquisar(dono); },
-                                               contas ? nullptr : servicos.pesquisarConta);
-        janelaCadastro.exec();
+        const auto relacao = contas ? caixa::CadastroCaixa::Contas : caixa::CadastroCaixa::Historicos;
+        const auto imprimir = [janela, &dados, &tabela, relacao](QWidget *dono) {
+            if (!janela)
+                return;
+            auto linhas = caixa::LerRelacaoCaixa(tabela, relacao);
+            if (!linhas) {
+                platform::ui::showError(dono, linhas.error());
+                return;
+            }
+            comum::MostrarPrevia(caixa::ImprimirRelacaoCaixa(relacao, *linhas),
+                                 ContextoPreviaFiscal(janela->estado(), dados), true, dono);
+        };
+        // A moldura dos cadastros se libera ao fechar.
+        QPointer<janelas::TCadastroCaixa> janelaCadastro = new janelas::TCadastroCaixa(
+            janela.data(), tipo, tabela, [pesquisar](QWidget *dono) { (void)pesquisar(dono); },
+            contas ? nullptr : servicos.pesquisarConta, imprimir);
+        janelaCadastro->exec();
         return {};
     };
     principal.registrarJanela(QStringLiteral("TContasCaixa"), [cadastro](int, bool) {

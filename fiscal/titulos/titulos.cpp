@@ -102,6 +102,30 @@ Result<ListagemTitulos> LerListagemTitulos(platform::db::Table &titulos, platfor
     return l;
 }
 
+void PreencherTituloDaNota(platform::db::Dataset &titulo, LadoTitulos lado, CampoDaNota campo,
+                           const NotaEmLancamento &nota, const QString &exercicio)
+{
+    if (!titulo.isEditing())
+        return;
+    switch (campo) {
+    case CampoDaNota::Nota:
+        if (titulo.field(c::NFNUMR).asString().isEmpty())
+            titulo.field(c::NFNUMR).setAsString(nota.nota.trimmed());
+        break;
+    case CampoDaNota::Data: {
+        const QString nome = lado == LadoTitulos::Receber ? c::DTVNDA.texto() : c::DTCMPR.texto();
+        if (titulo.field(nome).isNull())
+            titulo.field(nome).setAsDate(
+                QDate::fromString(nota.diaMes.trimmed() + u'/' + exercicio.trimmed(), QStringLiteral("dd/MM/yyyy")));
+        break;
+    }
+    case CampoDaNota::Conta:
+        if (titulo.field(c::CCA).asString().isEmpty())
+            titulo.field(c::CCA).setAsString(nota.conta.trimmed());
+        break;
+    }
+}
+
 QString TituloListagem(const PedidoListagemTitulos &p)
 {
     return (p.lado == LadoTitulos::Receber ? QStringLiteral("CONTAS A RECEBER: ") : QStringLiteral("CONTAS A PAGAR: "))

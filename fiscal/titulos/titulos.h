@@ -69,6 +69,24 @@ struct ListagemTitulos {
 Result<ListagemTitulos> LerListagemTitulos(platform::db::Table &titulos, platform::db::Dataset *fornecedores,
                                            const PedidoListagemTitulos &pedido);
 
+/// A nota que está sendo lançada (saídas ou serviços para os títulos a receber,
+/// entradas para os a pagar), de onde o título novo tira os seus dados.
+struct NotaEmLancamento {
+    QString nota;
+    QString diaMes;  ///< "DD/MM": o "Dia / Mês" das saídas e serviços, a "Emissão" das entradas
+    QString conta;   ///< o `CODCONTA` da nota
+};
+
+/// O campo do título que o usuário acaba de alcançar.
+enum class CampoDaNota { Nota, Data, Conta };
+
+/// Preenche o `campo` do título em edição com o dado da nota, só quando vazio: o
+/// número, a data da venda ou da compra (o dia/mês da nota no `exercicio`; um dia/mês
+/// que não dá data deixa o campo vazio) ou o CCA. Um título que não está em edição
+/// fica como está.
+void PreencherTituloDaNota(platform::db::Dataset &titulo, LadoTitulos lado, CampoDaNota campo,
+                           const NotaEmLancamento &nota, const QString &exercicio);
+
 /// O título ("CONTAS A RECEBER: TÍTULOS EM ABERTO"...).
 QString TituloListagem(const PedidoListagemTitulos &pedido);
 

@@ -18,7 +18,8 @@ namespace c = fiscal::campos;
 
 TCadastroCaixa::TCadastroCaixa(QWidget *parent, Tipo tipo, platform::db::Table &tabela,
                                std::function<void(QWidget *)> pesquisar,
-                               std::function<std::optional<QString>(QWidget *)> pesquisarConta)
+                               std::function<std::optional<QString>(QWidget *)> pesquisarConta,
+                               std::function<void(QWidget *)> imprimir)
     : TModelForm(parent), m_tabela(tabela), m_pesquisarConta(std::move(pesquisarConta))
 {
     const bool contas = tipo == Tipo::Contas;
@@ -50,10 +51,18 @@ TCadastroCaixa::TCadastroCaixa(QWidget *parent, Tipo tipo, platform::db::Table &
     bPesquisar->setToolTip(contas ? QStringLiteral("Pesquisar Contas") : QStringLiteral("Pesquisar Históricos Padrões"));
     bPesquisar->setAutoDefault(false);
     rodape->addWidget(bPesquisar);
+    m_imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    m_imprimir->setToolTip(QStringLiteral("Imprimir relação"));
+    m_imprimir->setAutoDefault(false);
+    rodape->addWidget(m_imprimir);
     corpo()->addLayout(rodape);
     connect(bPesquisar, &QPushButton::clicked, this, [this, pesquisar] {
         if (pesquisar)
             pesquisar(this);
+    });
+    connect(m_imprimir, &QPushButton::clicked, this, [this, imprimir] {
+        if (imprimir)
+            imprimir(this);
     });
     if (!contas)
         connect(m_grade, &platform::ui::DbGrid::editButtonClicked, this, [this](const QString &) { EscolherConta(); });

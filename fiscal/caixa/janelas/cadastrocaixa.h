@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
+
 namespace platform::db {
 class Table;
 }
@@ -24,9 +26,13 @@ class TCadastroCaixa : public TModelForm {
 public:
     enum class Tipo { Contas, Historicos };
     /// `pesquisar`: a pesquisa do cadastro ("&Pesquisar"); `pesquisarConta`: a das
-    /// contas, que dá o código escolhido (só nos históricos).
+    /// contas, que dá o código escolhido (só nos históricos); `imprimir`: a relação
+    /// impressa ("&Imprimir").
     TCadastroCaixa(QWidget *parent, Tipo tipo, platform::db::Table &tabela, std::function<void(QWidget *)> pesquisar,
-                   std::function<std::optional<QString>(QWidget *)> pesquisarConta = {});
+                   std::function<std::optional<QString>(QWidget *)> pesquisarConta = {},
+                   std::function<void(QWidget *)> imprimir = {});
+
+    QPushButton *BttnImprimir() const { return m_imprimir; }
 
     platform::ui::DbGrid *DBGrid1() const { return m_grade; }
     /// A conta escolhida na pesquisa vai para o histórico atual (o primeiro, num
@@ -37,6 +43,7 @@ private:
     platform::db::Table &m_tabela;
     std::function<std::optional<QString>(QWidget *)> m_pesquisarConta;
     platform::ui::DbGrid *m_grade;
+    QPushButton *m_imprimir;
 };
 
 } // namespace fiscal::janelas

@@ -81,15 +81,21 @@ TIntegraCaixa::TIntegraCaixa(QWidget *parent, const QString &exercicio, const QS
     m_entradas = new QCheckBox(QStringLiteral("Reg. de &Entradas x Livro Caixa"), datas);
     m_saidas = new QCheckBox(QStringLiteral("Reg. de &Saídas x Livro Caixa"), datas);
     m_servicos = new QCheckBox(QStringLiteral("Reg. de Ser&viços x Livro Caixa"), datas);
+    m_ecf = new QCheckBox(QStringLiteral("Reg. de ECF com Reg. de Saídas"), datas);
     m_recebidas = new QCheckBox(QStringLiteral("Contas Recebidas x Livro Caixa"), datas);
     m_pagas = new QCheckBox(QStringLiteral("Contas Pagas x Livro Caixa"), datas);
     m_folha = new QCheckBox(QStringLiteral("Folha de Pagamento x Livro Caixa"), datas);
     m_folha->setVisible(false);
     int linha = 2;
-    for (QCheckBox *cb : {m_entradas, m_saidas, m_servicos, m_recebidas, m_pagas, m_folha})
+    for (QCheckBox *cb : {m_entradas, m_saidas, m_servicos, m_ecf, m_recebidas, m_pagas, m_folha})
         g->addWidget(cb, linha++, 0, 1, 2);
+    m_cfopEcf = new QLineEdit(QStringLiteral("5102"), datas);
+    m_cfopEcf->setMaxLength(4);
+    g->addWidget(new QLabel(QStringLiteral("CFOP/ECF"), datas), linha, 0);
+    g->addWidget(m_cfopEcf, linha++, 1);
     auto *nota = new QLabel(QStringLiteral("Obs.: a integração com livro diário deve ser realizada no módulo de "
-                                           "contabilidade."),
+                                           "contabilidade. O campo CFOP somente será utilizado se não estiver "
+                                           "preenchido no ECF."),
                             datas);
     nota->setWordWrap(true);
     g->addWidget(nota, linha++, 0, 1, 2);
@@ -100,6 +106,8 @@ TIntegraCaixa::TIntegraCaixa(QWidget *parent, const QString &exercicio, const QS
         m_folha->setVisible(on);
         if (!on)
             m_folha->setChecked(false);
+        // A caixa a mais não aperta a observação: a janela cresce e volta.
+        adjustSize();
     });
     m_status = new QLabel(QStringLiteral("Tabela: ---"), this);
     m_progresso = new QProgressBar(this);
@@ -126,6 +134,8 @@ void TIntegraCaixa::IniciarClick()
     p.entradas = m_entradas->isChecked();
     p.saidas = m_saidas->isChecked();
     p.servicos = m_servicos->isChecked();
+    p.ecf = m_ecf->isChecked();
+    p.cfopEcf = m_cfopEcf->text().trimmed();
     p.recebidas = m_recebidas->isChecked();
     p.pagas = m_pagas->isChecked();
     p.desfazer = m_desfazer->isChecked();

@@ -1,6 +1,7 @@
 // "Integração": os livros fiscais (entradas, saídas, serviços) e os títulos recebidos
-// e pagos de um período lançados no livro caixa da empresa de destino, ou o desfazer
-// do período (só as linhas geradas dos livros marcados).
+// e pagos de um período lançados no livro caixa da empresa de destino, antes as
+// reduções Z no livro de saídas, ou o desfazer do período (só as linhas geradas dos
+// livros marcados).
 #pragma once
 
 #include "fiscal/caixa/integracaocaixa.h"
@@ -38,6 +39,8 @@ public:
     QCheckBox *CbEntradas() const { return m_entradas; }
     QCheckBox *CbSaidas() const { return m_saidas; }
     QCheckBox *CbServicos() const { return m_servicos; }
+    QCheckBox *CbEcf() const { return m_ecf; }
+    QLineEdit *EdtCfopEcf() const { return m_cfopEcf; }
     QCheckBox *CbRecebidas() const { return m_recebidas; }
     QCheckBox *CbPagas() const { return m_pagas; }
     QCheckBox *CbFolha() const { return m_folha; }
@@ -50,8 +53,8 @@ public:
 private:
     QString m_exercicio;
     ServicosIntegraCaixa m_servicosIntegracao;
-    QLineEdit *m_inicial, *m_final;
-    QCheckBox *m_entradas, *m_saidas, *m_servicos, *m_recebidas, *m_pagas, *m_folha, *m_desfazer;
+    QLineEdit *m_inicial, *m_final, *m_cfopEcf;
+    QCheckBox *m_entradas, *m_saidas, *m_servicos, *m_ecf, *m_recebidas, *m_pagas, *m_folha, *m_desfazer;
     QLabel *m_codigo, *m_razao, *m_codigoDestino, *m_razaoDestino, *m_status;
     QProgressBar *m_progresso;
     QPushButton *m_fechar;

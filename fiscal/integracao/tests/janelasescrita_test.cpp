@@ -128,12 +128,25 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
             // vier, confirma a atual).
             whenModalShows<fiscal::janelas::TPesquisaEmpresa>([](fiscal::janelas::TPesquisaEmpresa *p) { p->accept(); });
             bool viuContas = false;
-            whenModalShows<fiscal::janelas::TFrmContas>([&viuContas](fiscal::janelas::TFrmContas *c) {
+            // A janela começa num título novo desta nota: o número ao abrir, a data da
+            // venda e o CCA quando alcançados.
+            saidas.field(cpe::Nota).setAsString(QStringLiteral("4321"));
+            saidas.field(cpe::CODCONTA).setAsString(QStringLiteral("0100"));
+            QStringList doTitulo;
+            whenModalShows<fiscal::janelas::TFrmContas>([&](fiscal::janelas::TFrmContas *c) {
                 viuContas = true;
+                for (QWidget *e : {static_cast<QWidget *>(c->EdtData()), static_cast<QWidget *>(c->EdtCCA())}) {
+                    e->setFocus(Qt::OtherFocusReason);
+                    QApplication::processEvents();
+                }
+                doTitulo << c->EdtNF()->text() << c->EdtData()->text() << c->EdtCCA()->text();
+                usuario.press(Button::Yes);  // o título sem valor é descartado
                 c->reject();
             });
             j->ContasClick();
             EXPECT_TRUE(viuContas);
+            EXPECT_EQ(doTitulo, (QStringList{QStringLiteral("4321"), QStringLiteral("15/03/") + estado.ExercicioAtual,
+                                             QStringLiteral("0100")}));
             EXPECT_FALSE(usuario.texts().contains(fiscal::shell::MensagemJanelaIndisponivel()));
 
             whenModalShows<fiscal::janelas::TFEdtFornLv>([&viuParticipante](fiscal::janelas::TFEdtFornLv *f) {

@@ -76,8 +76,8 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
         return e;
     };
     m_nf = edit(0, 0, QStringLiteral("NF. nº"), c::NFNUMR, new platform::ui::DbLineEdit(this));
-    edit(0, 1, receber ? QStringLiteral("Data Venda") : QStringLiteral("Data Compra"), receber ? c::DTVNDA : c::DTCMPR,
-         new platform::ui::DbDateEdit(this));
+    m_data = edit(0, 1, receber ? QStringLiteral("Data Venda") : QStringLiteral("Data Compra"),
+                  receber ? c::DTVNDA : c::DTCMPR, new platform::ui::DbDateEdit(this));
     edit(0, 2, QStringLiteral("Nº Doc./Duplicata"), c::NUMRDOC, new platform::ui::DbLineEdit(this));
     edit(0, 3, QStringLiteral("Data Vencimento"), c::DTVCTO, new platform::ui::DbDateEdit(this));
     m_valor = new platform::ui::DbCurrencyEdit(this);
@@ -167,7 +167,17 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &p) { menu->popup(mapToGlobal(p)); });
     m_valor->installEventFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(m_nf), static_cast<QWidget *>(m_data), static_cast<QWidget *>(m_cca)})
+        w->installEventFilter(this);
     m_nf->setFocus();
+}
+
+void TFrmContas::preencherDaNota(titulos::CampoDaNota campo)
+{
+    if (!m_servicos.notaEmLancamento)
+        return;
+    if (const auto nota = m_servicos.notaEmLancamento())
+        titulos::PreencherTituloDaNota(m_titulos, m_lado, campo, *nota, m_servicos.exercicio);
 }
 
 void TFrmContas::IncluirTitulo()
@@ -176,6 +186,7 @@ void TFrmContas::IncluirTitulo()
         platform::ui::showError(this, s.error());
         return;
     }
+    preencherDaNota(titulos::CampoDaNota::Nota);
     m_nf->setFocus();
 }
 
@@ -247,6 +258,14 @@ void TFrmContas::reject()
 
 bool TFrmContas::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::FocusIn) {
+        if (objeto == m_nf)
+            preencherDaNota(titulos::CampoDaNota::Nota);
+        else if (objeto == m_data)
+            preencherDaNota(titulos::CampoDaNota::Data);
+        else if (objeto == m_cca)
+            preencherDaNota(titulos::CampoDaNota::Conta);
+    }
     if (objeto == m_valor && evento->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(evento)->text() == QStringLiteral(".")) {
         m_valor->end(false);

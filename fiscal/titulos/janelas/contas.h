@@ -36,6 +36,10 @@ struct ServicosContas {
     std::function<std::optional<QString>(QWidget *)> pesquisarCca;
     /// "&Relatórios": a listagem do lado da janela.
     std::function<void(QWidget *)> relatorios;
+    /// A nota em lançamento na janela do livro, que preenche o título novo; nada
+    /// quando nenhuma está em edição.
+    std::function<std::optional<titulos::NotaEmLancamento>()> notaEmLancamento;
+    QString exercicio;  ///< o ano da data da nota
 };
 
 class TFrmContas : public QDialog {
@@ -46,6 +50,8 @@ public:
 
     platform::ui::DbGrid *Grade() const { return m_grade; }
     platform::ui::DbLineEdit *EdtNF() const { return m_nf; }
+    platform::ui::DbLineEdit *EdtData() const { return m_data; }
+    platform::ui::DbLineEdit *EdtCCA() const { return m_cca; }
     platform::ui::DbCurrencyEdit *EdtValor() const { return m_valor; }
 
     void LocalizarNFClick();
@@ -61,12 +67,15 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    /// O campo alcançado recebe o dado da nota em lançamento.
+    void preencherDaNota(titulos::CampoDaNota campo);
+
     titulos::LadoTitulos m_lado;
     platform::db::Table &m_titulos;
     ServicosContas m_servicos;
     platform::ui::DataSource *m_fonte, *m_fonteParticipante;
     platform::ui::DbGrid *m_grade;
-    platform::ui::DbLineEdit *m_nf, *m_cca;
+    platform::ui::DbLineEdit *m_nf, *m_data, *m_cca;
     platform::ui::DbCurrencyEdit *m_valor;
     QString m_nfProcurada;
 };

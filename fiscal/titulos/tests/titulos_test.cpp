@@ -1,6 +1,7 @@
 // Os títulos: "Localizar NF" e o F3 param sobre o título achado (o seguinte ao
 // achado não é pulado para); a regra do fechamento; a listagem em aberto e paga do
-// período, com o participante que falta no cadastro em branco e o total.
+// período, com o participante que falta no cadastro em branco e o total; o título
+// novo preenchido pela nota em lançamento só nos campos vazios e só em edição.
 #include "fiscal/titulos/titulos.h"
 #include "fiscal/regras/tests/regras_fixture.h"
 #include "fiscal/tabelas/campos.h"
@@ -93,6 +94,58 @@ TEST_F(TitulosTest, ListagemEmAbertoEPagos)
     EXPECT_EQ(TituloListagem(p), QStringLiteral("CONTAS A RECEBER: TÍTULOS PAGOS"));
     const auto doc = ImprimirListagemTitulos(*abertos, p, QStringLiteral("0001 - COMERCIO"));
     EXPECT_EQ(doc.pageCount(), 1);
+}
+
+// Cada campo alcançado no título em edição recebe o dado da nota só quando vazio; um
+// dia/mês que não dá data no exercício deixa a data vazia; fora de edição nada muda.
+TEST_F(TitulosTest, TituloNovoPreenchidoPelaNota)
+{
+    platform::db::Table pagar(&amb.sessao);
+    pagar.setDatabaseName(amb.pasta.path());
+    pagar.setTableName(QStringLiteral("PGAR0001.DB"));
+    ASSERT_TRUE(pagar.open().ok());
+    const NotaEmLancamento nota{QStringLiteral("123 "), QStringLiteral("05/03"), QStringLiteral("0100")};
+    struct Caso {
+        platform::db::Table *tabela;
+        LadoTitulos lado;
+        CampoDaNota campo;
+        const char16_t *nomeCampo;
+        QVariant antes, depois;
+        QString diaMes = QStringLiteral("05/03");
+    };
+    const QDate dia(2010, 3, 5);
+    const QDate outro(2010, 1, 2);
+    for (const Caso &k : {
+             Caso{&titulos, LadoTitulos::Receber, CampoDaNota::Nota, c::NFNUMR, {}, QStringLiteral("123")},
+             Caso{&titulos, LadoTitulos::Receber, CampoDaNota::Nota, c::NFNUMR, QStringLiteral("9"), QStringLiteral("9")},
+             Caso{&titulos, LadoTitulos::Receber, CampoDaNota::Data, c::DTVNDA, {}, dia},
+             Caso{&titulos, LadoTitulos::Receber, CampoDaNota::Data, c::DTVNDA, outro, outro},
+             Caso{&titulos, LadoTitulos::Receber, CampoDaNota::Data, c::DTVNDA, {}, {}, QStringLiteral("31/02")},
+             Caso{&pagar, LadoTitulos::Pagar, CampoDaNota::Data, c::DTCMPR, {}, dia},
+             Caso{&pagar, LadoTitulos::Pagar, CampoDaNota::Conta, c::CCA, {}, QStringLiteral("0100")},
+             Caso{&pagar, LadoTitulos::Pagar, CampoDaNota::Conta, c::CCA, QStringLiteral("0200"), QStringLiteral("0200")},
+         }) {
+        platform::db::Table &t = *k.tabela;
+        const QString nome = QString::fromUtf16(k.nomeCampo);
+        ASSERT_TRUE(t.append().ok());
+        if (k.antes.isValid())
+            ASSERT_TRUE(t.field(nome).setValue(k.antes));
+        NotaEmLancamento n = nota;
+        n.diaMes = k.diaMes;
+        PreencherTituloDaNota(t, k.lado, k.campo, n, QStringLiteral("2010"));
+        const QVariant obtido = t.field(nome).isNull() ? QVariant() : t.field(nome).value();
+        if (k.depois.typeId() == QMetaType::QDate)
+            EXPECT_EQ(t.field(nome).asDate(), k.depois.toDate()) << nome.toStdString();
+        else if (k.depois.isValid())
+            EXPECT_EQ(t.field(nome).asString(), k.depois.toString()) << nome.toStdString();
+        else
+            EXPECT_FALSE(obtido.isValid()) << nome.toStdString() << " " << k.diaMes.toStdString();
+        ASSERT_TRUE(t.cancel().ok());
+    }
+    // Um título gravado, fora de edição, não muda.
+    titulo("7", "11222333000181", QDate(2010, 3, 20), 10);
+    PreencherTituloDaNota(titulos, LadoTitulos::Receber, CampoDaNota::Conta, nota, QStringLiteral("2010"));
+    EXPECT_TRUE(titulos.field(c::CCA).asString().isEmpty());
 }
 
 } // namespace
