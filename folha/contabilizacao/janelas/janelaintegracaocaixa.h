@@ -1,0 +1,64 @@
+// "Integração com o VornEscrita: Livro Caixa": uma linha por tipo de pagamento da
+// folha (marca, conta e histórico do caixa, datas e valores), "Informar &Valores"
+// pelas tabelas da folha e "&Integrar" no livro caixa do fiscal. As contas e os
+// históricos de cada tipo ficam na configuração do usuário (seção "ItgrDPCx"); o
+// código da empresa no fiscal, no cadastro da empresa.
+#pragma once
+
+#include "common/interacao/interacao.h"
+#include "folha/contabilizacao/integracaocaixa.h"
+#include "platform/settings/registry.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace folha::contabilizacao::janelas {
+
+struct ContextoIntegracaoCaixa {
+    platform::db::Session *sessao = nullptr;
+    platform::db::Table *empresas = nullptr;      ///< o cadastro de empresas, na empresa atual
+    platform::db::Table *funcionarios = nullptr;  ///< os funcionários da competência
+    QString pastaDados, pastaEmpresa, pastaFiscal, competencia;
+    platform::settings::RegistryIni *configuracao = nullptr;
+    common::Interacao *ui = nullptr;
+};
+
+class TFrmItgrCx : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmItgrCx(ContextoIntegracaoCaixa contexto, QWidget *parent = nullptr);
+
+    struct LinhaTipo {
+        QCheckBox *marca = nullptr;
+        QLineEdit *conta = nullptr, *historico = nullptr, *datas = nullptr, *valores = nullptr;
+    };
+    std::array<LinhaTipo, kQtdeTiposCaixa> tipos;
+    QLineEdit *DBEdtCodgEmprVNEF = nullptr;
+    QPushButton *BttnInformarValores = nullptr, *BttnIntegrar = nullptr, *BttnFechar = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+
+    void BttnInformarValoresClick();
+    void BttnIntegrarClick();
+    /// F2: a pesquisa das contas (caixa de conta) ou dos históricos (caixa de histórico) do caixa.
+    void PesquisarClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    LinhasCaixa lerCaixas() const;
+    void mostrar(const LinhasCaixa &linhas);
+    bool gravarCodigoEmpresa();
+    bool existe(const QString &arquivo, const QString &campo, const QString &codigo);
+
+    ContextoIntegracaoCaixa m_c;
+};
+
+} // namespace folha::contabilizacao::janelas
