@@ -102,7 +102,7 @@ TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
     m_configuracao = std::make_unique<platform::db::Table>(m_c.sessao);
     m_configuracao->setDatabaseName(m_c.pastaDados);
     m_configuracao->setTableName(QStringLiteral("ItgrCtbl.DB"));
-    m_configuracao->setIndexName(QStringLiteral("EMPR FUNC ORGM VERB INDEX"));
+    relatar(m_configuracao->setIndexName(QStringLiteral("EMPR FUNC ORGM VERB INDEX")));
     relatar(m_configuracao->open());
 
     auto *layout = new QVBoxLayout(this);

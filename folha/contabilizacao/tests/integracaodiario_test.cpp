@@ -4,7 +4,12 @@
 #include "folha/contabilizacao/integracaodiario.h"
 
 #include "folha/contabilizacao/tests/mescontabil_fixture.h"
+#include "platform/db/transaction.h"
 #include "platform/errors/abort.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace folha::contabilizacao;
 namespace cf = folha::campos;
@@ -137,6 +142,38 @@ INSTANTIATE_TEST_SUITE_P(Casos, RecusaDiarioTest,
                          ::testing::Values(CasoRecusa{"0002", "não tem o CNPJ/CEI"},
                                            CasoRecusa{"", "Código da empresa no VornContábil não informado."},
                                            CasoRecusa{"0'1;", "4 letras ou algarismos"}));
+
+// Outra estação grava um lote enquanto a integração espera: os números seguem o dela.
+TEST_F(IntegracaoDiarioTest, NumerosTomadosDepoisDeReservarOArquivo)
+{
+    std::atomic<bool> reservado{false};
+    std::thread outraEstacao([this, &reservado] {
+        platform::db::Session outra;
+        platform::db::Table t(&outra);
+        t.setDatabaseName(exercicio);
+        t.setTableName(QStringLiteral("LotD0001.db"));
+        ASSERT_TRUE(t.open().ok());
+        platform::db::Transaction transacao(t);
+        ASSERT_TRUE(transacao.status().ok());
+        ASSERT_TRUE(t.append().ok());
+        t.field(cf::Data).setAsDate(QDate(2010, 11, 1));
+        t.field(cf::CodigoRelatorioGerencial).setAsInteger(80);
+        ASSERT_TRUE(t.post().ok());
+        reservado = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(transacao.commit().ok());
+    });
+    while (!reservado)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const platform::Status s = IntegrarNoDiario(contexto, lotes, ui);
+    outraEstacao.join();
+    ASSERT_TRUE(s.ok()) << s.error().text().toStdString();
+    ASSERT_TRUE(lotesFiscal->refresh().ok());
+    qint64 maior = 0;
+    for (Status p = lotesFiscal->first(); !lotesFiscal->eof(); p = lotesFiscal->next())
+        maior = std::max(maior, lotesFiscal->field(cf::CodigoRelatorioGerencial).asInteger());
+    EXPECT_EQ(maior, 83) << "81, 82 e 83 depois do 80 da outra estação";
+}
 
 TEST_F(IntegracaoDiarioTest, SemLotesMontadosPedeAValidacao)
 {

@@ -1,0 +1,95 @@
+// A contabilização da folha ligada aos destinos dos menus: a integração com o diário
+// e a integração com o livro caixa do programa fiscal, na empresa atual e com os
+// funcionários da competência; o programa fiscal a chama pela partida "ItgrCtbl".
+#include "folha/integracao/programafolha.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "folha/contabilizacao/janelas/janelaintegracaocaixa.h"
+#include "folha/contabilizacao/janelas/janelaintegracaocontabil.h"
+#include "folha/shell/funcionariosfolha.h"
+#include "platform/db/table.h"
+#include "platform/errors/logfailure.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace folha::integracao {
+
+namespace {
+
+// Os funcionários ativos na competência enquanto a janela está aberta.
+class FuncionariosDaCompetencia {
+public:
+    FuncionariosDaCompetencia(platform::db::Table &func, const QString &competencia) : m_func(func)
+    {
+        m_status = func.isActive() ? platform::Status() : func.open();
+        if (m_status)
+            m_status = shell::FiltrarFuncionariosParaCompetencia(func, competencia);
+    }
+    ~FuncionariosDaCompetencia()
+    {
+        platform::logFailure(shell::CancelarFiltroFuncionarios(m_func), u"Contabilização: filtro dos funcionários");
+    }
+    const platform::Status &status() const { return m_status; }
+
+private:
+    platform::db::Table &m_func;
+    platform::Status m_status;
+};
+
+} // namespace
+
+void ProgramaFolha::registrarJanelasContabilizacao()
+{
+    const auto dono = [this]() -> QWidget * {
+        return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_principal.get();
+    };
+    const auto pastaEmpresa = [this] { return QDir(m_pastas.dados).filePath(m_dm1->CodigoEmpresa()); };
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmItgrCtbl"),
+        [this, dono, pastaEmpresa](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            FuncionariosDaCompetencia funcionarios(m_dm2->Func, competencia);
+            if (!funcionarios.status())
+                return funcionarios.status();
+            if (!m_dm1->SalAltr.isActive())
+                platform::logFailure(m_dm1->SalAltr.open(), u"Contabilização: histórico de salários");
+            contabilizacao::janelas::ContextoIntegracaoContabil c;
+            c.sessao = &m_sessao;
+            c.empresas = &m_dm1->Empresas;
+            c.funcionarios = &m_dm2->Func;
+            c.pastaDados = m_pastas.dados;
+            c.pastaEmpresa = pastaEmpresa();
+            c.pastaFiscal = m_ambiente.pastaDadosFiscal;
+            c.competencia = competencia;
+            c.ui = m_interacao.get();
+            // O salário-base pelo histórico do funcionário atual, que acompanha o cadastro.
+            c.salarioBase = [this, competencia](platform::db::Dataset &func) {
+                return shell::SalarioBaseCompetencia(m_dm1->SalAltr, func, competencia);
+            };
+            contabilizacao::janelas::TFrmItgrCtbl janela(std::move(c), dono());
+            janela.exec();
+            return {};
+        });
+    m_principal->registrarJanela(
+        QStringLiteral("TFrmItgrCx"),
+        [this, dono, pastaEmpresa](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+            FuncionariosDaCompetencia funcionarios(m_dm2->Func, competencia);
+            if (!funcionarios.status())
+                return funcionarios.status();
+            contabilizacao::janelas::ContextoIntegracaoCaixa c;
+            c.sessao = &m_sessao;
+            c.empresas = &m_dm1->Empresas;
+            c.funcionarios = &m_dm2->Func;
+            c.pastaDados = m_pastas.dados;
+            c.pastaEmpresa = pastaEmpresa();
+            c.pastaFiscal = m_ambiente.pastaDadosFiscal;
+            c.competencia = competencia;
+            c.configuracao = &m_configuracao;
+            c.ui = m_interacao.get();
+            contabilizacao::janelas::TFrmItgrCx janela(std::move(c), dono());
+            janela.exec();
+            return {};
+        });
+}
+
+} // namespace folha::integracao
