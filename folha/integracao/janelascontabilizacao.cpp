@@ -6,6 +6,8 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/contabilizacao/janelas/janelaintegracaocaixa.h"
 #include "folha/contabilizacao/janelas/janelaintegracaocontabil.h"
+#include "folha/cadastros/janelas/cadastrosauxiliares.h"
+#include "folha/integracao/previafolha.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -86,6 +88,16 @@ void ProgramaFolha::registrarJanelasContabilizacao()
             c.competencia = competencia;
             c.configuracao = &m_configuracao;
             c.ui = m_interacao.get();
+            c.visualizar = [this, dono](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
+                comum::JanelaPrevia previa(doc, contexto, dono());
+                previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
+                previa.exec();
+            };
+            c.calendario = [](QWidget *pai) {
+                janelas::TCalendario calendario(pai);
+                calendario.exec();
+            };
             contabilizacao::janelas::TFrmItgrCx janela(std::move(c), dono());
             janela.exec();
             return {};

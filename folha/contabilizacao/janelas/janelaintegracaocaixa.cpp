@@ -99,10 +99,14 @@ TFrmItgrCx::TFrmItgrCx(ContextoIntegracaoCaixa contexto, QWidget *parent) : QDia
     mostrar(inicio);
 
     auto *botoes = new QHBoxLayout;
+    BttnCalendario = new QPushButton(QStringLiteral("&Calendário"), this);
     BttnInformarValores = new QPushButton(QStringLiteral("Informar &Valores"), this);
+    BttnImprimirValores = new QPushButton(QStringLiteral("I&mprimir Valores"), this);
     BttnIntegrar = new QPushButton(QStringLiteral("&Integrar"), this);
     BttnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton *b : {BttnInformarValores, BttnIntegrar, BttnFechar})
+    BttnCalendario->setEnabled(static_cast<bool>(m_c.calendario));
+    BttnImprimirValores->setEnabled(static_cast<bool>(m_c.visualizar));
+    for (QPushButton *b : {BttnCalendario, BttnInformarValores, BttnImprimirValores, BttnIntegrar, BttnFechar})
         botoes->addWidget(b);
     layout->addLayout(botoes);
     ProgressBar1 = new QProgressBar(this);
@@ -111,6 +115,11 @@ TFrmItgrCx::TFrmItgrCx(ContextoIntegracaoCaixa contexto, QWidget *parent) : QDia
     layout->addWidget(ProgressBar1);
     connect(BttnInformarValores, &QPushButton::clicked, this, &TFrmItgrCx::BttnInformarValoresClick);
     connect(BttnIntegrar, &QPushButton::clicked, this, &TFrmItgrCx::BttnIntegrarClick);
+    connect(BttnImprimirValores, &QPushButton::clicked, this, &TFrmItgrCx::BttnImprimirValoresClick);
+    connect(BttnCalendario, &QPushButton::clicked, this, [this] {
+        if (m_c.calendario)
+            m_c.calendario(this);
+    });
     connect(BttnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -198,6 +207,52 @@ void TFrmItgrCx::BttnIntegrarClick()
     if (!s && !platform::ui::isSilentAbort(s))
         m_c.ui->erro(s.error().text());
     ProgressBar1->setValue(s ? 100 : 0);
+}
+
+void TFrmItgrCx::BttnImprimirValoresClick()
+{
+    if (m_c.visualizar)
+        m_c.visualizar(ResumoIntegracaoCaixa(lerCaixas()), QStringLiteral("Resumo Integração DP x Caixa"));
+}
+
+platform::report::Document ResumoIntegracaoCaixa(const LinhasCaixa &linhas)
+{
+    using platform::report::mm;
+    using platform::report::TextItem;
+    platform::report::Document doc;
+    doc.title = QStringLiteral("Resumo Integração DP x Caixa");
+    platform::report::Page pagina;
+    pagina.size = QSizeF(mm(210), mm(297));
+    const auto texto = [&pagina](double x, double y, double largura, const QString &t, const QFont &fonte) {
+        TextItem item;
+        item.box = platform::report::mmRect(x, y, largura, 5);
+        item.origin = QPointF(mm(x), mm(y) + platform::report::TextMetrics::ascent(fonte));
+        item.text = t;
+        item.font = fonte;
+        pagina.items.emplace_back(item);
+    };
+    QFont titulo(QStringLiteral("Arial"), 12);
+    titulo.setBold(true);
+    titulo.setUnderline(true);
+    QFont negrito(QStringLiteral("Arial"), 9);
+    negrito.setBold(true);
+    const QFont normal(QStringLiteral("Arial"), 9);
+    // Margens de 10 mm dos lados e 5 mm em cima.
+    texto(10, 8, 190, QStringLiteral("RESUMO DA INTEGRAÇÃO DA VEZAV COM O LIVRO CAIXA"), titulo);
+    const double colunas[] = {10, 70, 90, 110, 160};
+    const char16_t *cabecalhos[] = {u"", u"Conta", u"Hist.", u"Data", u"Valor"};
+    for (int c = 1; c < 5; ++c)
+        texto(colunas[c], 20, 40, QString::fromUtf16(cabecalhos[c]), negrito);
+    for (int t = 0; t < kQtdeTiposCaixa; ++t) {
+        const LinhaCaixa &l = linhas[static_cast<size_t>(t)];
+        const double y = 27 + 6 * t;
+        const QString valores[] = {QString::fromUtf16(kTiposCaixa[static_cast<size_t>(t)].rotulo), l.conta, l.historico,
+                                   l.datas, l.valores};
+        for (int c = 0; c < 5; ++c)
+            texto(colunas[c], y, c == 3 ? 48 : 40, valores[c], normal);
+    }
+    doc.pages.push_back(std::move(pagina));
+    return doc;
 }
 
 void TFrmItgrCx::PesquisarClick()

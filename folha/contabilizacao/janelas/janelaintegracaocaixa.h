@@ -7,11 +7,13 @@
 
 #include "common/interacao/interacao.h"
 #include "folha/contabilizacao/integracaocaixa.h"
+#include "platform/report/page.h"
 #include "platform/settings/registry.h"
 
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -27,7 +29,15 @@ struct ContextoIntegracaoCaixa {
     QString pastaDados, pastaEmpresa, pastaFiscal, competencia;
     platform::settings::RegistryIni *configuracao = nullptr;
     common::Interacao *ui = nullptr;
+    /// A visualização de um relatório (o resumo dos valores).
+    std::function<void(const platform::report::Document &, const QString &titulo)> visualizar;
+    /// O calendário da folha.
+    std::function<void(QWidget *)> calendario;
 };
+
+/// O resumo do que a janela tem: uma página A4 com a conta, o histórico, as datas e
+/// os valores de cada tipo.
+platform::report::Document ResumoIntegracaoCaixa(const LinhasCaixa &linhas);
 
 class TFrmItgrCx : public QDialog {
     Q_OBJECT
@@ -40,11 +50,13 @@ public:
     };
     std::array<LinhaTipo, kQtdeTiposCaixa> tipos;
     QLineEdit *DBEdtCodgEmprVNEF = nullptr;
-    QPushButton *BttnInformarValores = nullptr, *BttnIntegrar = nullptr, *BttnFechar = nullptr;
+    QPushButton *BttnCalendario = nullptr, *BttnInformarValores = nullptr, *BttnImprimirValores = nullptr,
+                *BttnIntegrar = nullptr, *BttnFechar = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
 
     void BttnInformarValoresClick();
     void BttnIntegrarClick();
+    void BttnImprimirValoresClick();
     /// F2: a pesquisa das contas (caixa de conta) ou dos históricos (caixa de histórico) do caixa.
     void PesquisarClick();
 

@@ -300,6 +300,7 @@ QWidget *TFrmItgrCtbl::abaValidacao()
     GradeLinhas = grade(aba, {QStringLiteral("CodCta"), QStringLiteral("DebCred"), QStringLiteral("ValorDeb"),
                               QStringLiteral("ValorCred"), QStringLiteral("Centro de Custo"), QStringLiteral("Oper."),
                               QStringLiteral("Observações")});
+    GradeLotes->setColumnWidth(6, 260);
     v->addWidget(GradeLotes, 2);
     v->addWidget(GradeLinhas, 1);
     connect(BttnCriarLancamentos, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnCriarLancamentosClick);
@@ -669,6 +670,8 @@ void TFrmItgrCtbl::mostrarLotes()
         GradeLotes->setItem(r, 7, celula(l.historico.value(1), true));
     }
     m_carregando = false;
+    if (!m_lotes.empty())
+        GradeLotes->setCurrentCell(0, 6);
     mostrarLinhas();
 }
 

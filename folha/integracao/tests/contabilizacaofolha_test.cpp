@@ -6,6 +6,7 @@
 #include "programafolhateste.h"
 
 #include "common/cadastros/janelas/seletorempresa.h"
+#include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
@@ -191,11 +192,21 @@ TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
 TEST_F(ContabilizacaoFolhaTest, PagamentosNoLivroCaixa)
 {
     platform::ui::ScriptedDialogs dialogos;
+    QString resumo;
+    int paginas = 0;
     abrir<TFrmItgrCx>(u"IntegraocomoVornEscritaLivroCaixa1Click", [&](TFrmItgrCx *janela) {
         janela->BttnInformarValores->click();
         EXPECT_EQ(janela->tipos[contabilizacao::Salarios].valores->text(), QStringLiteral("4435,00"));
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+            resumo = previa->windowTitle();
+            paginas = previa->totalPaginas();
+            previa->reject();
+        });
+        janela->BttnImprimirValores->click();
         janela->BttnIntegrar->click();
     });
+    EXPECT_TRUE(resumo.contains(QStringLiteral("Resumo Integração DP x Caixa"))) << resumo.toStdString();
+    EXPECT_EQ(paginas, 1);
     ASSERT_EQ(contar(*caixa), 2) << dialogos.texts().join(u'|').toStdString();  // salários e FGTS
     ASSERT_TRUE(caixa->first().ok());
     EXPECT_EQ(caixa->field(cf::Descricao).asString(), QStringLiteral("Pagto. da Vezav de Salários comp. 11/10"));
