@@ -192,25 +192,18 @@ Status lerVerbas(const ContextoPreparacao &c, const QString &codigoEmpresa, std:
         const auto arquivo = common::tabelas::NomeArquivoEmpresa(QString::fromLatin1(kOrigensVerbas[o].prefixo), codigoEmpresa);
         if (!arquivo)
             return arquivo.error();
-        platform::db::Table itens(c.sessao);
-        itens.setDatabaseName(c.pastaEmpresa);
-        itens.setTableName(*arquivo);
-        if (!itens.exists())
-            continue;
-        if (Status s = itens.open(); !s)
-            return s;
-        for (Status s = itens.first(); !itens.eof(); s = itens.next()) {
-            if (!s)
-                return s;
+        const Status s = PercorrerArquivo(c.sessao, c.pastaEmpresa, *arquivo, [&](Dataset &itens) {
             if (TextoCampo(itens, cf::Competencia_SemAcento) != c.competencia)
-                continue;
+                return;
             VerbaPaga &v = verbas[{TextoCampo(itens, cf::Codigo_do_funcionario_SemAcento), o,
                                     TextoCampo(itens, cf::Codigo_da_verba_SemAcento)}];
             v.descricao = itens.field(cf::Descricao_da_verba).asString();
             v.proventoDesconto = TextoCampo(itens, cf::Provento_Desconto);
             v.rotina = TextoCampo(itens, cf::Codigo_rotina_mensal);
             v.valor += itens.field(cf::Valor).asCurrency();
-        }
+        });
+        if (!s)
+            return s;
     }
     return {};
 }

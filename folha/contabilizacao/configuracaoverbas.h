@@ -11,6 +11,7 @@
 #pragma once
 
 #include "common/interacao/interacao.h"
+#include "folha/contabilizacao/parametrosintegracao.h"
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -52,13 +53,8 @@ void SugerirContas(platform::db::Dataset &configuracao, const QString &contaCaix
 /// A primeira conferência de "Preparar" que falha, ou nada.
 std::optional<QString> ErroPreparacao(platform::db::Dataset &empresa);
 
-struct ContextoPreparacao {
-    platform::db::Session *sessao = nullptr;
-    platform::db::Dataset *empresa = nullptr;       ///< a empresa atual (cadastro da folha)
-    platform::db::Dataset *funcionarios = nullptr;  ///< os funcionários da competência
-    platform::db::Table *configuracao = nullptr;    ///< ItgrCtbl.DB, aberta
-    QString pastaEmpresa;                           ///< a pasta dos arquivos da empresa
-    QString competencia;                            ///< "MM/AA"
+struct ContextoPreparacao : ContextoEmpresa {
+    platform::db::Table *configuracao = nullptr;  ///< ItgrCtbl.DB, aberta
     bool sugerirDatas = true, sugerirContas = true;
     std::function<void(int feitos, int total)> andamento;
 };

@@ -11,6 +11,7 @@
 #include "platform/text/brformat.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace folha::contabilizacao {
@@ -65,20 +66,11 @@ QStringList pedacos(const QString &lista)
 platform::Result<Currency> somar(platform::db::Session *sessao, const QString &pasta, const QString &arquivo,
                                  const QString &campo, const std::function<bool(Dataset &)> &aceita)
 {
-    platform::db::Table t(sessao);
-    t.setDatabaseName(pasta);
-    t.setTableName(arquivo);
-    if (!t.exists())
-        return Currency();
-    if (Status s = t.open(); !s)
-        return s.error();
     Currency soma;
-    Status s = t.first();
-    while (s && !t.eof()) {
+    const Status s = PercorrerArquivo(sessao, pasta, arquivo, [&](Dataset &t) {
         if (aceita(t))
             soma += t.field(campo).asCurrency();
-        s = t.next();
-    }
+    });
     if (!s)
         return s.error();
     return soma;
@@ -363,35 +355,39 @@ Status ReunirValoresCaixa(const ContextoCaixa &c, LinhasCaixa &linhas)
             return nomeRegistro.error();
         if (!nomeItens)
             return nomeItens.error();
-        platform::db::Table reg(c.sessao);
-        reg.setDatabaseName(c.pastaEmpresa);
-        reg.setTableName(*nomeRegistro);
-        if (reg.exists()) {
-            if (Status s = reg.open(); !s)
-                return s;
-            Status s = c.funcionarios->first();
-            while (s && !c.funcionarios->eof()) {
-                const QString func = TextoCampo(*c.funcionarios, cf::Codigo_do_funcionario);
-                for (Status sr = reg.first(); !reg.eof(); sr = reg.next()) {
-                    if (!sr)
-                        return sr;
-                    if (!daCompetencia(reg) || TextoCampo(reg, cf::Codigo_do_Funcionario) != func)
-                        continue;
-                    const auto soma = somar(c.sessao, c.pastaEmpresa, *nomeItens, cf::Valor, [&](Dataset &d) {
-                        return daRotina("93")(d) && TextoCampo(d, cf::Codigo_do_funcionario_SemAcento) == func;
-                    });
-                    if (!soma)
-                        return soma.error();
-                    if (*soma > Currency()) {
-                        valores << TextoValor(*soma);
-                        datas << reg.field(r.data).asDate().addDays(r.dias).toString(kFormatoData);
-                    }
-                }
-                s = c.funcionarios->next();
-            }
-            if (!s)
-                return s;
-        }
+        // As datas dos registros da competência e o líquido de cada funcionário.
+        QHash<QString, QList<QDate>> datasDoFuncionario;
+        if (Status s = PercorrerArquivo(c.sessao, c.pastaEmpresa, *nomeRegistro,
+                                        [&](Dataset &reg) {
+                                            if (daCompetencia(reg))
+                                                datasDoFuncionario[TextoCampo(reg, cf::Codigo_do_Funcionario)]
+                                                    << reg.field(r.data).asDate().addDays(r.dias);
+                                        });
+            !s)
+            return s;
+        QHash<QString, Currency> liquido;
+        if (Status s = PercorrerArquivo(c.sessao, c.pastaEmpresa, *nomeItens,
+                                        [&](Dataset &item) {
+                                            if (daRotina("93")(item))
+                                                liquido[TextoCampo(item, cf::Codigo_do_funcionario_SemAcento)] +=
+                                                    item.field(cf::Valor).asCurrency();
+                                        });
+            !s)
+            return s;
+        // Na ordem dos funcionários, uma entrada por registro com líquido positivo.
+        if (Status s = Percorrer(*c.funcionarios,
+                                 [&](Dataset &f) {
+                                     const QString func = TextoCampo(f, cf::Codigo_do_funcionario);
+                                     const Currency soma = liquido.value(func);
+                                     if (soma <= Currency())
+                                         return;
+                                     for (const QDate &data : datasDoFuncionario.value(func)) {
+                                         valores << TextoValor(soma);
+                                         datas << data.toString(kFormatoData);
+                                     }
+                                 });
+            !s)
+            return s;
         l.datas = datas.join(QLatin1Char(';'));
         l.valores = valores.isEmpty() ? QStringLiteral("0,00") : valores.join(QLatin1Char(';'));
     }
@@ -433,24 +429,17 @@ Status ReunirValoresCaixa(const ContextoCaixa &c, LinhasCaixa &linhas)
         const auto nome = arquivo(u"PSAC");
         if (!nome)
             return nome.error();
-        platform::db::Table psac(c.sessao);
-        psac.setDatabaseName(c.pastaEmpresa);
-        psac.setTableName(*nome);
-        if (psac.exists()) {
-            if (Status s = psac.open(); !s)
-                return s;
-            const QDate ultimo = QDate::fromString(shell::DataUltimoDiaMes(c.competencia), kFormatoData);
-            const QDate dia20(ultimo.year(), ultimo.month(), 20);
-            Status s = psac.first();
-            while (s && !psac.eof()) {
-                const QDate d = psac.field(cf::Data).asDate();
-                if (d == ultimo || d == dia20)
-                    linhas[d == ultimo ? Gps : Gps13].valores = TextoValor(psac.field(cf::STotal_Liquido).asCurrency());
-                s = psac.next();
-            }
-            if (!s)
-                return s;
-        }
+        const QDate ultimo = QDate::fromString(shell::DataUltimoDiaMes(c.competencia), kFormatoData);
+        const QDate dia20(ultimo.year(), ultimo.month(), 20);
+        if (Status s = PercorrerArquivo(c.sessao, c.pastaEmpresa, *nome,
+                                        [&](Dataset &psac) {
+                                            const QDate d = psac.field(cf::Data).asDate();
+                                            if (d == ultimo || d == dia20)
+                                                linhas[d == ultimo ? Gps : Gps13].valores =
+                                                    TextoValor(psac.field(cf::STotal_Liquido).asCurrency());
+                                        });
+            !s)
+            return s;
     }
     SugerirDatasCaixa(linhas, c.competencia, true);
     return {};

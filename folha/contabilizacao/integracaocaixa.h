@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/interacao/interacao.h"
+#include "folha/contabilizacao/parametrosintegracao.h"
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -74,13 +75,7 @@ std::optional<ErroCaixa> ConferirLinhasCaixa(const LinhasCaixa &linhas,
                                              const std::function<bool(const QString &)> &contaExiste,
                                              const std::function<bool(const QString &)> &historicoExiste);
 
-struct ContextoCaixa {
-    platform::db::Session *sessao = nullptr;
-    platform::db::Dataset *empresa = nullptr;       ///< a empresa atual (cadastro da folha)
-    platform::db::Dataset *funcionarios = nullptr;  ///< os funcionários da competência
-    QString pastaDados, pastaEmpresa, pastaFiscal;
-    QString competencia;  ///< "MM/AA"
-};
+using ContextoCaixa = ContextoEmpresa;
 
 /// O livro caixa do fiscal da empresa de código `codigoFiscal` no exercício da
 /// competência: pasta "20" + AA e arquivo "Caix" + código.

@@ -11,6 +11,7 @@
 
 #include "common/interacao/interacao.h"
 #include "folha/contabilizacao/lotesfolha.h"
+#include "folha/contabilizacao/parametrosintegracao.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/errors/result.h"
@@ -21,12 +22,8 @@
 
 namespace folha::contabilizacao {
 
-struct ContextoIntegracaoDiario {
-    platform::db::Session *sessao = nullptr;
-    platform::db::Table *empresa = nullptr;  ///< o cadastro de empresas da folha, na empresa atual
-    QString pastaFiscal;                     ///< a pasta de dados do fiscal
-    QString competencia;                     ///< "MM/AA"
-    QDateTime agora;                         ///< o momento dos lançamentos
+struct ContextoIntegracaoDiario : ContextoEmpresa {
+    QDateTime agora;  ///< o momento dos lançamentos
 };
 
 /// O exercício (ano da data da provisão) e os nomes dos arquivos do diário do fiscal.

@@ -58,7 +58,7 @@ public:
                               + platform::text::BrFormat::number(centavos);
             return;
         }
-        LoteFolha l{data, {}, {}, debito, credito, centroCusto, centavos};
+        LoteFolha l{data, hist, {}, debito, credito, centroCusto, centavos};
         const auto padrao = m_d.historicos.find(hist);
         if (padrao != m_d.historicos.end()) {
             for (const QString &linha : *padrao)
@@ -182,29 +182,6 @@ platform::Result<double> percentual(Dataset &empresa, const NomeCampo &campo)
     return *v;
 }
 
-// Abre a tabela `arquivo` da pasta; arquivo que falta: nada, sem erro.
-platform::Result<bool> abrir(platform::db::Table &t, const QString &pasta, const QString &arquivo)
-{
-    t.setDatabaseName(pasta);
-    t.setTableName(arquivo);
-    if (!t.exists())
-        return false;
-    if (Status s = t.open(); !s)
-        return s.error();
-    return true;
-}
-
-// Percorre as linhas de `t`.
-Status percorrer(platform::db::Table &t, const std::function<void()> &linha)
-{
-    Status s = t.first();
-    while (s && !t.eof()) {
-        linha();
-        s = t.next();
-    }
-    return s;
-}
-
 } // namespace
 
 QString HistoricoPersonalizado(const QString &linha, const QString &competencia)
@@ -274,146 +251,118 @@ platform::Result<DadosLotes> LerDadosLotes(const ContextoLotes &c)
         funcionarios.push_back(f);
     }
 
+    const auto arquivoEmpresa = [&empresa](const char16_t *prefixo) {
+        return common::tabelas::NomeArquivoEmpresa(QStringView(prefixo), empresa);
+    };
     // A base do INSS patronal pelo fechamento da competência.
-    {
-        const auto arquivo = common::tabelas::NomeArquivoEmpresa(u"Fech", empresa);
-        if (!arquivo)
-            return arquivo.error();
-        platform::db::Table fech(c.sessao);
-        const auto aberta = abrir(fech, c.pastaEmpresa, *arquivo);
-        if (!aberta)
-            return aberta.error();
-        if (*aberta)
-            if (Status s = percorrer(fech,
-                                     [&] {
-                                         const QString f = TextoCampo(fech, cf::Codigo_do_funcionario_SemAcento);
-                                         if (TextoCampo(fech, cf::Competencia_SemAcento) != c.competencia
-                                             || !demissoes.contains(f))
-                                             return;
-                                         d.baseInss += fech.field(cf::BC_INSS).asCurrency();
-                                         if (shell::FuncionarioFoiDemitidoNoMes(c.competencia, demissoes.value(f)))
-                                             d.baseInss += fech.field(cf::C13o_Salario_2a_Parcela).asCurrency()
-                                                           + fech.field(cf::C13o_Salario_1a_Parcela).asCurrency();
-                                     });
-                !s)
-                return s.error();
-    }
+    const auto fech = arquivoEmpresa(u"Fech");
+    if (!fech)
+        return fech.error();
+    if (Status s = PercorrerArquivo(c.sessao, c.pastaEmpresa, *fech,
+                                    [&](Dataset &t) {
+                                        const QString f = TextoCampo(t, cf::Codigo_do_funcionario_SemAcento);
+                                        if (TextoCampo(t, cf::Competencia_SemAcento) != c.competencia
+                                            || !demissoes.contains(f))
+                                            return;
+                                        d.baseInss += t.field(cf::BC_INSS).asCurrency();
+                                        if (shell::FuncionarioFoiDemitidoNoMes(c.competencia, demissoes.value(f)))
+                                            d.baseInss += t.field(cf::C13o_Salario_2a_Parcela).asCurrency()
+                                                          + t.field(cf::C13o_Salario_1a_Parcela).asCurrency();
+                                    });
+        !s)
+        return s.error();
     // Pró-labore e serviços de autônomos da empresa na competência.
-    {
-        platform::db::Table prol(c.sessao);
-        const auto aberta = abrir(prol, c.pastaDados, QStringLiteral("FolhProl.DB"));
-        if (!aberta)
-            return aberta.error();
-        if (*aberta)
-            if (Status s = percorrer(prol,
-                                     [&] {
-                                         if (TextoCampo(prol, cf::Codigo_da_empresa_SemAcento) != empresa
-                                             || TextoCampo(prol, cf::Competencia_SemAcento) != c.competencia)
-                                             return;
-                                         d.proLaboreBruto += prol.field(cf::Valor_Bruto).asCurrency();
-                                         d.proLaboreInss += prol.field(cf::I_N_S_S).asCurrency();
-                                         d.proLaboreIrrf += prol.field(cf::I_R_R_F).asCurrency();
-                                         d.proLaboreDescontos += prol.field(cf::Descontos_diversos).asCurrency();
-                                         d.proLaboreLiquido += prol.field(cf::Liquido_a_receber).asCurrency();
-                                     });
-                !s)
-                return s.error();
-        platform::db::Table serv(c.sessao);
-        const auto abertaServ = abrir(serv, c.pastaDados, QStringLiteral("FolhServ.DB"));
-        if (!abertaServ)
-            return abertaServ.error();
-        if (*abertaServ)
-            if (Status s = percorrer(serv,
-                                     [&] {
-                                         if (TextoCampo(serv, cf::Codigo_da_empresa_SemAcento) != empresa
-                                             || TextoCampo(serv, cf::Competencia_SemAcento) != c.competencia)
-                                             return;
-                                         d.servicos += serv.field(cf::Servicos).asCurrency();
-                                         d.servicosInss += serv.field(cf::Carne_I_N_S_S).asCurrency();
-                                         d.servicosIrrf += serv.field(cf::I_R_R_F).asCurrency();
-                                         d.servicosLiquido += serv.field(cf::Liquido_a_receber).asCurrency();
-                                     });
-                !s)
-                return s.error();
-    }
+    const auto daEmpresa = [&](Dataset &t) {
+        return TextoCampo(t, cf::Codigo_da_empresa_SemAcento) == empresa
+               && TextoCampo(t, cf::Competencia_SemAcento) == c.competencia;
+    };
+    if (Status s = PercorrerArquivo(c.sessao, c.pastaDados, QStringLiteral("FolhProl.DB"),
+                                    [&](Dataset &t) {
+                                        if (!daEmpresa(t))
+                                            return;
+                                        d.proLaboreBruto += t.field(cf::Valor_Bruto).asCurrency();
+                                        d.proLaboreInss += t.field(cf::I_N_S_S).asCurrency();
+                                        d.proLaboreIrrf += t.field(cf::I_R_R_F).asCurrency();
+                                        d.proLaboreDescontos += t.field(cf::Descontos_diversos).asCurrency();
+                                        d.proLaboreLiquido += t.field(cf::Liquido_a_receber).asCurrency();
+                                    });
+        !s)
+        return s.error();
+    if (Status s = PercorrerArquivo(c.sessao, c.pastaDados, QStringLiteral("FolhServ.DB"),
+                                    [&](Dataset &t) {
+                                        if (!daEmpresa(t))
+                                            return;
+                                        d.servicos += t.field(cf::Servicos).asCurrency();
+                                        d.servicosInss += t.field(cf::Carne_I_N_S_S).asCurrency();
+                                        d.servicosIrrf += t.field(cf::I_R_R_F).asCurrency();
+                                        d.servicosLiquido += t.field(cf::Liquido_a_receber).asCurrency();
+                                    });
+        !s)
+        return s.error();
     // As GPS acumuladas: a do mês no último dia, a do 13º no dia 20.
-    {
-        const auto arquivo = common::tabelas::NomeArquivoEmpresa(u"PSAC", empresa);
-        if (!arquivo)
-            return arquivo.error();
-        platform::db::Table psac(c.sessao);
-        const auto aberta = abrir(psac, c.pastaEmpresa, *arquivo);
-        if (!aberta)
-            return aberta.error();
-        const QDate ultimo = QDate::fromString(shell::DataUltimoDiaMes(c.competencia), QStringLiteral("dd/MM/yyyy"));
-        const QDate dia20(ultimo.year(), ultimo.month(), 20);
-        if (*aberta)
-            if (Status s = percorrer(psac,
-                                     [&] {
-                                         const QDate data = psac.field(cf::Data).asDate();
-                                         if (data == ultimo)
-                                             d.gpsMes = psac.field(cf::STotal_Liquido).asCurrency();
-                                         else if (data == dia20)
-                                             d.gps13 = psac.field(cf::STotal_Liquido).asCurrency();
-                                     });
-                !s)
-                return s.error();
-    }
+    const auto psac = arquivoEmpresa(u"PSAC");
+    if (!psac)
+        return psac.error();
+    const QDate ultimo = QDate::fromString(shell::DataUltimoDiaMes(c.competencia), QStringLiteral("dd/MM/yyyy"));
+    const QDate dia20(ultimo.year(), ultimo.month(), 20);
+    if (Status s = PercorrerArquivo(c.sessao, c.pastaEmpresa, *psac,
+                                    [&](Dataset &t) {
+                                        const QDate data = t.field(cf::Data).asDate();
+                                        if (data == ultimo)
+                                            d.gpsMes = t.field(cf::STotal_Liquido).asCurrency();
+                                        else if (data == dia20)
+                                            d.gps13 = t.field(cf::STotal_Liquido).asCurrency();
+                                    });
+        !s)
+        return s.error();
     // A configuração das verbas, agrupada por funcionário.
-    {
-        using Chave = std::tuple<QDate, QString, QString, QString, QString, QString>;  // data, verba, cc, D, C, hist
-        std::vector<std::map<Chave, Currency>> provisoes(funcionarios.size()), pagamentos(funcionarios.size());
-        QHash<QString, size_t> posicao;
-        for (size_t i = 0; i < funcionarios.size(); ++i)
-            posicao.insert(funcionarios[i].codigo, i);
-        platform::db::Table &cfg = *c.configuracao;
-        if (Status s = percorrer(cfg,
-                                 [&] {
-                                     if (TextoCampo(cfg, cf::CodgEmpr) != empresa)
-                                         return;
-                                     const auto it = posicao.find(TextoCampo(cfg, cf::CodgFunc));
-                                     const Currency valor = cfg.field(cf::VlrLancto).asCurrency();
-                                     if (it == posicao.end() || valor == Currency())
-                                         return;
-                                     const QString verba = TextoCampo(cfg, cf::CodgVerb), cc = TextoCampo(cfg, cf::CodgCentroCusto);
-                                     const QString pd = TextoCampo(cfg, cf::Prvs_CodCtaDebt), pc = TextoCampo(cfg, cf::Prvs_CodCtaCred);
-                                     if (!pd.isEmpty() && !pc.isEmpty())
-                                         provisoes[*it][{cfg.field(cf::DtLanctoPrvs).asDate(), verba, cc, pd, pc,
-                                                         TextoCampo(cfg, cf::CodHistPrvs)}] += valor;
-                                     const QString gd = TextoCampo(cfg, cf::Pgto_CodCtaDebt), gc = TextoCampo(cfg, cf::Pgto_CodCtaCred);
-                                     if (!gd.isEmpty() && !gc.isEmpty())
-                                         pagamentos[*it][{cfg.field(cf::DtLanctoPgto).asDate(), verba, cc, gd, gc,
-                                                          TextoCampo(cfg, cf::CodHistPgto)}] += valor;
-                                 });
-            !s)
-            return s.error();
-        const auto lancamentos = [](const std::map<Chave, Currency> &grupo) {
-            std::vector<LancamentoVerba> r;
-            for (const auto &[k, valor] : grupo)
-                r.push_back({std::get<2>(k), std::get<1>(k), std::get<5>(k), std::get<3>(k), std::get<4>(k),
-                             std::get<0>(k), valor});
-            return r;
-        };
-        for (size_t i = 0; i < funcionarios.size(); ++i)
-            d.funcionarios.push_back({lancamentos(provisoes[i]), lancamentos(pagamentos[i])});
-    }
+    using Chave = std::tuple<QDate, QString, QString, QString, QString, QString>;  // data, verba, cc, D, C, hist
+    std::vector<std::map<Chave, Currency>> provisoes(funcionarios.size()), pagamentos(funcionarios.size());
+    QHash<QString, size_t> posicao;
+    for (size_t i = 0; i < funcionarios.size(); ++i)
+        posicao.insert(funcionarios[i].codigo, i);
+    if (Status s = Percorrer(*c.configuracao,
+                             [&](Dataset &cfg) {
+                                 if (TextoCampo(cfg, cf::CodgEmpr) != empresa)
+                                     return;
+                                 const auto it = posicao.find(TextoCampo(cfg, cf::CodgFunc));
+                                 const Currency valor = cfg.field(cf::VlrLancto).asCurrency();
+                                 if (it == posicao.end() || valor == Currency())
+                                     return;
+                                 const QString verba = TextoCampo(cfg, cf::CodgVerb);
+                                 const QString cc = TextoCampo(cfg, cf::CodgCentroCusto);
+                                 const QString pd = TextoCampo(cfg, cf::Prvs_CodCtaDebt);
+                                 const QString pc = TextoCampo(cfg, cf::Prvs_CodCtaCred);
+                                 if (!pd.isEmpty() && !pc.isEmpty())
+                                     provisoes[*it][{cfg.field(cf::DtLanctoPrvs).asDate(), verba, cc, pd, pc,
+                                                     TextoCampo(cfg, cf::CodHistPrvs)}] += valor;
+                                 const QString gd = TextoCampo(cfg, cf::Pgto_CodCtaDebt);
+                                 const QString gc = TextoCampo(cfg, cf::Pgto_CodCtaCred);
+                                 if (!gd.isEmpty() && !gc.isEmpty())
+                                     pagamentos[*it][{cfg.field(cf::DtLanctoPgto).asDate(), verba, cc, gd, gc,
+                                                      TextoCampo(cfg, cf::CodHistPgto)}] += valor;
+                             });
+        !s)
+        return s.error();
+    const auto lancamentos = [](const std::map<Chave, Currency> &grupo) {
+        std::vector<LancamentoVerba> r;
+        for (const auto &[k, valor] : grupo)
+            r.push_back({std::get<2>(k), std::get<1>(k), std::get<5>(k), std::get<3>(k), std::get<4>(k), std::get<0>(k),
+                         valor});
+        return r;
+    };
+    for (size_t i = 0; i < funcionarios.size(); ++i)
+        d.funcionarios.push_back({lancamentos(provisoes[i]), lancamentos(pagamentos[i])});
     // Os históricos padrão do fiscal.
-    {
-        platform::db::Table hist(c.sessao);
-        const auto aberta = abrir(hist, c.pastaFiscal, QStringLiteral("HistCont.DB"));
-        if (!aberta)
-            return aberta.error();
-        if (*aberta)
-            if (Status s = percorrer(hist,
-                                     [&] {
-                                         QStringList linhas;
-                                         for (const NomeCampo &campo : kDescrHist)
-                                             linhas << hist.field(campo).asString();
-                                         d.historicos.insert(TextoCampo(hist, cf::CodHist), linhas);
-                                     });
-                !s)
-                return s.error();
-    }
+    if (Status s = PercorrerArquivo(c.sessao, c.pastaFiscal, QStringLiteral("HistCont.DB"),
+                                    [&](Dataset &t) {
+                                        QStringList linhas;
+                                        for (const NomeCampo &campo : kDescrHist)
+                                            linhas << t.field(campo).asString();
+                                        d.historicos.insert(TextoCampo(t, cf::CodHist), linhas);
+                                    });
+        !s)
+        return s.error();
     return d;
 }
 

@@ -9,6 +9,7 @@
 // vai para a lista de avisos.
 #pragma once
 
+#include "folha/contabilizacao/parametrosintegracao.h"
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -32,7 +33,7 @@ using platform::text::Currency;
 /// débito (com o centro de custo) e conta de crédito, valor em centavos.
 struct LoteFolha {
     QDate data;
-    QString codHist;
+    QString codHist;        ///< o histórico padrão de onde vêm as linhas
     QStringList historico;  ///< cinco linhas
     QString debito, credito, centroCusto;
     Currency valor;
@@ -81,15 +82,8 @@ ResultadoLotes MontarLotes(const DadosLotes &dados);
 /// Uma linha do histórico padrão com cada "*" trocado pela competência.
 QString HistoricoPersonalizado(const QString &linha, const QString &competencia);
 
-struct ContextoLotes {
-    platform::db::Session *sessao = nullptr;
-    platform::db::Dataset *empresa = nullptr;       ///< a empresa atual
-    platform::db::Dataset *funcionarios = nullptr;  ///< os funcionários da competência
-    platform::db::Table *configuracao = nullptr;    ///< ItgrCtbl.DB, aberta
-    QString pastaDados;                             ///< pasta de dados da folha (pró-labore, autônomos)
-    QString pastaEmpresa;                           ///< pasta dos arquivos da empresa
-    QString pastaFiscal;                            ///< pasta de dados do fiscal (HistCont.DB)
-    QString competencia;
+struct ContextoLotes : ContextoEmpresa {
+    platform::db::Table *configuracao = nullptr;  ///< ItgrCtbl.DB, aberta
     /// O salário-base do funcionário atual de `funcionarios` na competência.
     std::function<platform::Result<Currency>(platform::db::Dataset &funcionario)> salarioBase;
 };

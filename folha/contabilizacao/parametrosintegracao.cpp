@@ -81,6 +81,29 @@ platform::Status Recusar(common::Interacao &ui, const QString &mensagem, common:
     return platform::ui::silentAbort();
 }
 
+Status Percorrer(Dataset &d, const std::function<void(Dataset &)> &linha)
+{
+    Status s = d.first();
+    while (s && !d.eof()) {
+        linha(d);
+        s = d.next();
+    }
+    return s;
+}
+
+Status PercorrerArquivo(platform::db::Session *sessao, const QString &pasta, const QString &arquivo,
+                        const std::function<void(Dataset &)> &linha)
+{
+    platform::db::Table t(sessao);
+    t.setDatabaseName(pasta);
+    t.setTableName(arquivo);
+    if (!t.exists())
+        return {};
+    if (Status s = t.open(); !s)
+        return s;
+    return Percorrer(t, linha);
+}
+
 QString ContaCaixa(Dataset &empresa)
 {
     const QString conta = empresa.field(cf::CodCtaAdiantSalCred).asString().trimmed();

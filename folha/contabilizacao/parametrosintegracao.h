@@ -10,12 +10,14 @@
 #include "common/tabelas/nomecampo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/errors/result.h"
 
 #include <QDate>
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace folha::contabilizacao {
 
@@ -26,6 +28,23 @@ inline QString TextoCampo(platform::db::Dataset &d, const QString &campo) { retu
 /// Mostra a recusa e devolve o cancelamento silencioso.
 platform::Status Recusar(common::Interacao &ui, const QString &mensagem,
                          common::Interacao::Tipo tipo = common::Interacao::Tipo::Erro);
+
+/// A empresa e a competência que a contabilização lê e grava.
+struct ContextoEmpresa {
+    platform::db::Session *sessao = nullptr;
+    platform::db::Table *empresa = nullptr;         ///< o cadastro de empresas da folha, na empresa atual
+    platform::db::Dataset *funcionarios = nullptr;  ///< os funcionários da competência
+    QString pastaDados;    ///< a pasta de dados da folha (tabelas do sistema)
+    QString pastaEmpresa;  ///< a pasta dos arquivos da empresa
+    QString pastaFiscal;   ///< a pasta de dados do programa fiscal
+    QString competencia;   ///< "MM/AA"
+};
+
+/// Percorre as linhas de um conjunto aberto, do começo.
+platform::Status Percorrer(platform::db::Dataset &d, const std::function<void(platform::db::Dataset &)> &linha);
+/// Percorre as linhas do arquivo `arquivo` da pasta; arquivo que não existe: nada.
+platform::Status PercorrerArquivo(platform::db::Session *sessao, const QString &pasta, const QString &arquivo,
+                                  const std::function<void(platform::db::Dataset &)> &linha);
 
 /// Um par de contas da empresa: o quadro da aba de contas, os campos de débito e de
 /// crédito e as contas do plano padrão (vazias: "Sugerir" deixa o par como está).

@@ -46,23 +46,28 @@ void ProgramaFolha::registrarJanelasContabilizacao()
     const auto dono = [this]() -> QWidget * {
         return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_principal.get();
     };
-    const auto pastaEmpresa = [this] { return QDir(m_pastas.dados).filePath(m_dm1->CodigoEmpresa()); };
+    // A empresa atual, os funcionários da competência e as pastas dos dois programas.
+    const auto contexto = [this](const QString &competencia) {
+        contabilizacao::ContextoEmpresa c;
+        c.sessao = &m_sessao;
+        c.empresa = &m_dm1->Empresas;
+        c.funcionarios = &m_dm2->Func;
+        c.pastaDados = m_pastas.dados;
+        c.pastaEmpresa = QDir(m_pastas.dados).filePath(m_dm1->CodigoEmpresa());
+        c.pastaFiscal = m_ambiente.pastaDadosFiscal;
+        c.competencia = competencia;
+        return c;
+    };
     m_principal->registrarJanela(
         QStringLiteral("TFrmItgrCtbl"),
-        [this, dono, pastaEmpresa](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+        [this, dono, contexto](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
             FuncionariosDaCompetencia funcionarios(m_dm2->Func, competencia);
             if (!funcionarios.status())
                 return funcionarios.status();
             if (!m_dm1->SalAltr.isActive())
                 platform::logFailure(m_dm1->SalAltr.open(), u"Contabilização: histórico de salários");
             contabilizacao::janelas::ContextoIntegracaoContabil c;
-            c.sessao = &m_sessao;
-            c.empresas = &m_dm1->Empresas;
-            c.funcionarios = &m_dm2->Func;
-            c.pastaDados = m_pastas.dados;
-            c.pastaEmpresa = pastaEmpresa();
-            c.pastaFiscal = m_ambiente.pastaDadosFiscal;
-            c.competencia = competencia;
+            static_cast<contabilizacao::ContextoEmpresa &>(c) = contexto(competencia);
             c.ui = m_interacao.get();
             // O salário-base pelo histórico do funcionário atual, que acompanha o cadastro.
             c.salarioBase = [this, competencia](platform::db::Dataset &func) {
@@ -74,18 +79,12 @@ void ProgramaFolha::registrarJanelasContabilizacao()
         });
     m_principal->registrarJanela(
         QStringLiteral("TFrmItgrCx"),
-        [this, dono, pastaEmpresa](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
+        [this, dono, contexto](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
             FuncionariosDaCompetencia funcionarios(m_dm2->Func, competencia);
             if (!funcionarios.status())
                 return funcionarios.status();
             contabilizacao::janelas::ContextoIntegracaoCaixa c;
-            c.sessao = &m_sessao;
-            c.empresas = &m_dm1->Empresas;
-            c.funcionarios = &m_dm2->Func;
-            c.pastaDados = m_pastas.dados;
-            c.pastaEmpresa = pastaEmpresa();
-            c.pastaFiscal = m_ambiente.pastaDadosFiscal;
-            c.competencia = competencia;
+            static_cast<contabilizacao::ContextoEmpresa &>(c) = contexto(competencia);
             c.configuracao = &m_configuracao;
             c.ui = m_interacao.get();
             c.visualizar = [this, dono](const platform::report::Document &doc, const QString &titulo) {

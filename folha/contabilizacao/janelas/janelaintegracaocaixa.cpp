@@ -35,13 +35,13 @@ TFrmItgrCx::TFrmItgrCx(ContextoIntegracaoCaixa contexto, QWidget *parent) : QDia
     setObjectName(QStringLiteral("TFrmItgrCx"));
     setWindowTitle(QStringLiteral("Integração com o VornEscrita: Livro Caixa - Competência ") + m_c.competencia);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Código: ") + m_c.empresas->field(cf::Codigo).asString()
+    layout->addWidget(new QLabel(QStringLiteral("Código: ") + m_c.empresa->field(cf::Codigo).asString()
                                      + QStringLiteral("   Razão Social: ")
-                                     + m_c.empresas->field(cf::Razao_Social).asString(),
+                                     + m_c.empresa->field(cf::Razao_Social).asString(),
                                  this));
     auto *grupo = new QGroupBox(QStringLiteral("Código da empresa no VornEscrita"), this);
     auto *gh = new QHBoxLayout(grupo);
-    DBEdtCodgEmprVNEF = new QLineEdit(m_c.empresas->field(cf::CodgEmprVNEF).asString(), grupo);
+    DBEdtCodgEmprVNEF = new QLineEdit(m_c.empresa->field(cf::CodgEmprVNEF).asString(), grupo);
     DBEdtCodgEmprVNEF->setMaxLength(4);
     gh->addWidget(DBEdtCodgEmprVNEF);
     gh->addStretch();
@@ -143,7 +143,7 @@ void TFrmItgrCx::mostrar(const LinhasCaixa &linhas)
 
 bool TFrmItgrCx::gravarCodigoEmpresa()
 {
-    platform::db::Table &e = *m_c.empresas;
+    platform::db::Table &e = *m_c.empresa;
     const QString codigo = DBEdtCodgEmprVNEF->text().trimmed();
     if (e.field(cf::CodgEmprVNEF).asString().trimmed() == codigo)
         return true;
@@ -175,9 +175,7 @@ void TFrmItgrCx::BttnInformarValoresClick()
     common::Ampulheta ampulheta(*m_c.ui);
     ProgressBar1->setValue(0);
     LinhasCaixa linhas = lerCaixas();
-    ContextoCaixa c{m_c.sessao, m_c.empresas, m_c.funcionarios, m_c.pastaDados, m_c.pastaEmpresa, m_c.pastaFiscal,
-                    m_c.competencia};
-    const Status s = ReunirValoresCaixa(c, linhas);
+    const Status s = ReunirValoresCaixa(m_c, linhas);
     mostrar(linhas);
     if (!s)
         m_c.ui->erro(s.error().text());
@@ -189,12 +187,10 @@ void TFrmItgrCx::BttnIntegrarClick()
     if (!gravarCodigoEmpresa())
         return;
     LinhasCaixa linhas = lerCaixas();
-    ContextoCaixa c{m_c.sessao, m_c.empresas, m_c.funcionarios, m_c.pastaDados, m_c.pastaEmpresa, m_c.pastaFiscal,
-                    m_c.competencia};
     std::optional<ErroCaixa> foco;
     ProgressBar1->setValue(8);
     const Status s = IntegrarNoCaixa(
-        c, linhas, [this](const QString &conta) { return existe(QStringLiteral("ContaCx.db"), cf::CodConta, conta); },
+        m_c, linhas, [this](const QString &conta) { return existe(QStringLiteral("ContaCx.db"), cf::CodConta, conta); },
         [this](const QString &hist) { return existe(QStringLiteral("Historic.DB"), cf::CodHist, hist); }, *m_c.ui,
         &foco);
     if (foco) {

@@ -22,11 +22,7 @@ class QPushButton;
 
 namespace folha::contabilizacao::janelas {
 
-struct ContextoIntegracaoCaixa {
-    platform::db::Session *sessao = nullptr;
-    platform::db::Table *empresas = nullptr;      ///< o cadastro de empresas, na empresa atual
-    platform::db::Table *funcionarios = nullptr;  ///< os funcionários da competência
-    QString pastaDados, pastaEmpresa, pastaFiscal, competencia;
+struct ContextoIntegracaoCaixa : ContextoEmpresa {
     platform::settings::RegistryIni *configuracao = nullptr;
     common::Interacao *ui = nullptr;
     /// A visualização de um relatório (o resumo dos valores).

@@ -98,7 +98,7 @@ TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
     setWindowTitle(QStringLiteral("Integração com o VornContábil - Competência ") + m_c.competencia);
     resize(1000, 680);
     // As datas da competência e as opções antes de qualquer aba.
-    relatar(AjustarDatasIntegracao(*m_c.empresas, m_c.competencia));
+    relatar(AjustarDatasIntegracao(*m_c.empresa, m_c.competencia));
     m_configuracao = std::make_unique<platform::db::Table>(m_c.sessao);
     m_configuracao->setDatabaseName(m_c.pastaDados);
     m_configuracao->setTableName(QStringLiteral("ItgrCtbl.DB"));
@@ -107,9 +107,9 @@ TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Código: ") + m_c.empresas->field(cf::Codigo).asString()
+    topo->addWidget(new QLabel(QStringLiteral("Código: ") + m_c.empresa->field(cf::Codigo).asString()
                                    + QStringLiteral("   Razão Social: ")
-                                   + m_c.empresas->field(cf::Razao_Social).asString(),
+                                   + m_c.empresa->field(cf::Razao_Social).asString(),
                                this));
     topo->addStretch();
     topo->addWidget(new QLabel(QStringLiteral("Última comp.:"), this));
@@ -379,7 +379,7 @@ bool TFrmItgrCtbl::relatar(const Status &s)
 
 void TFrmItgrCtbl::carregarEmpresa()
 {
-    platform::db::Table &e = *m_c.empresas;
+    platform::db::Table &e = *m_c.empresa;
     for (size_t i = 0; i < kParesContas.size(); ++i) {
         contas[i].first->setText(e.field(kParesContas[i].debito).asString());
         contas[i].second->setText(e.field(kParesContas[i].credito).asString());
@@ -394,7 +394,7 @@ void TFrmItgrCtbl::carregarEmpresa()
 
 bool TFrmItgrCtbl::gravarEmpresa()
 {
-    platform::db::Table &e = *m_c.empresas;
+    platform::db::Table &e = *m_c.empresa;
     if (!e.isEditing() && !relatar(e.edit()))
         return false;
     for (size_t i = 0; i < kParesContas.size(); ++i) {
@@ -423,7 +423,7 @@ void TFrmItgrCtbl::BttnSugerirContasClick()
     if (!m_c.ui->simCancelar(QStringLiteral("      A   T   E   N   Ç   Ã   O      \rDeseja que o sistema sugira os "
                                             "códigos\rde acordo com o Plano de Contas Vorn ?")))
         return;
-    if (gravarEmpresa() && relatar(SugerirContasEmpresa(*m_c.empresas)))
+    if (gravarEmpresa() && relatar(SugerirContasEmpresa(*m_c.empresa)))
         carregarEmpresa();
 }
 
@@ -432,12 +432,8 @@ void TFrmItgrCtbl::BttnPrepararClick()
     if (!m_c.ui->simCancelar(QStringLiteral("Confirma a preparação das verbas?")) || !gravarEmpresa())
         return;
     ContextoPreparacao p;
-    p.sessao = m_c.sessao;
-    p.empresa = m_c.empresas;
-    p.funcionarios = m_c.funcionarios;
+    static_cast<ContextoEmpresa &>(p) = m_c;
     p.configuracao = m_configuracao.get();
-    p.pastaEmpresa = m_c.pastaEmpresa;
-    p.competencia = m_c.competencia;
     p.sugerirDatas = CkBxSugerirDatas->isChecked();
     p.sugerirContas = CkBxSugerirContas->isChecked();
     p.andamento = [this](int feitos, int total) {
@@ -456,14 +452,8 @@ void TFrmItgrCtbl::BttnCriarLancamentosClick()
         return;
     common::Ampulheta ampulheta(*m_c.ui);
     ContextoLotes c;
-    c.sessao = m_c.sessao;
-    c.empresa = m_c.empresas;
-    c.funcionarios = m_c.funcionarios;
+    static_cast<ContextoEmpresa &>(c) = m_c;
     c.configuracao = m_configuracao.get();
-    c.pastaDados = m_c.pastaDados;
-    c.pastaEmpresa = m_c.pastaEmpresa;
-    c.pastaFiscal = m_c.pastaFiscal;
-    c.competencia = m_c.competencia;
     c.salarioBase = m_c.salarioBase;
     const auto dados = LerDadosLotes(c);
     m_lotes.clear();
@@ -487,10 +477,7 @@ void TFrmItgrCtbl::BttnIntegrarClick()
     if (!gravarEmpresa())
         return;
     ContextoIntegracaoDiario c;
-    c.sessao = m_c.sessao;
-    c.empresa = m_c.empresas;
-    c.pastaFiscal = m_c.pastaFiscal;
-    c.competencia = m_c.competencia;
+    static_cast<ContextoEmpresa &>(c) = m_c;
     c.agora = m_c.agora();
     if (!relatar(IntegrarNoDiario(c, m_lotes, *m_c.ui)))
         return;
@@ -511,7 +498,7 @@ void TFrmItgrCtbl::BttnCopiarConfiguracaoClick()
     if (!origem || origem->trimmed().isEmpty())
         return;
     common::Ampulheta ampulheta(*m_c.ui);
-    relatar(CopiarConfiguracao(*m_configuracao, m_c.empresas->field(cf::Codigo).asString().trimmed(),
+    relatar(CopiarConfiguracao(*m_configuracao, m_c.empresa->field(cf::Codigo).asString().trimmed(),
                                origem->trimmed(), destino));
     mostrarVerbas();
 }
@@ -581,7 +568,7 @@ void TFrmItgrCtbl::mostrarVerbas()
 {
     m_carregando = true;
     GradeVerbas->setRowCount(0);
-    const QString empresa = m_c.empresas->field(cf::Codigo).asString().trimmed();
+    const QString empresa = m_c.empresa->field(cf::Codigo).asString().trimmed();
     const bool temFuncionario = m_c.funcionarios && !m_c.funcionarios->isEmpty();
     const QString funcionario =
         temFuncionario ? m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed() : QString();
@@ -623,7 +610,7 @@ void TFrmItgrCtbl::gravarVerba(int linha, int coluna)
     const QString funcionario = m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed();
     const auto achou = cfg.locate(QString(cf::CodgEmpr) + QLatin1Char(';') + cf::CodgFunc + QLatin1Char(';')
                                       + cf::OrgmVerb + QLatin1Char(';') + cf::CodgVerb,
-                                  {m_c.empresas->field(cf::Codigo).asString().trimmed(), funcionario,
+                                  {m_c.empresa->field(cf::Codigo).asString().trimmed(), funcionario,
                                    GradeVerbas->item(linha, 0)->text(), GradeVerbas->item(linha, 1)->text()});
     if (!achou || !*achou)
         return;
@@ -697,7 +684,7 @@ void TFrmItgrCtbl::mostrarLinhas()
 void TFrmItgrCtbl::mostrarDiario()
 {
     GradeDiario->setRowCount(0);
-    const auto diario = LocalizarDiarioFiscal(*m_c.empresas, m_c.pastaFiscal);
+    const auto diario = LocalizarDiarioFiscal(*m_c.empresa, m_c.pastaFiscal);
     if (!diario)
         return;
     platform::db::Table lotd(m_c.sessao);

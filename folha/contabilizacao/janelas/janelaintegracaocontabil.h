@@ -24,11 +24,7 @@ class QTabWidget;
 
 namespace folha::contabilizacao::janelas {
 
-struct ContextoIntegracaoContabil {
-    platform::db::Session *sessao = nullptr;
-    platform::db::Table *empresas = nullptr;      ///< o cadastro de empresas, na empresa atual
-    platform::db::Table *funcionarios = nullptr;  ///< os funcionários da competência
-    QString pastaDados, pastaEmpresa, pastaFiscal, competencia;
+struct ContextoIntegracaoContabil : ContextoEmpresa {
     std::function<platform::Result<Currency>(platform::db::Dataset &)> salarioBase;
     common::Interacao *ui = nullptr;
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };

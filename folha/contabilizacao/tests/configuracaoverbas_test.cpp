@@ -17,12 +17,8 @@ protected:
     ContextoPreparacao contexto()
     {
         ContextoPreparacao c;
-        c.sessao = &sessao;
-        c.empresa = empresas.get();
-        c.funcionarios = func.get();
+        static_cast<ContextoEmpresa &>(c) = contextoEmpresa();
         c.configuracao = configuracao.get();
-        c.pastaEmpresa = pastaEmpresa;
-        c.competencia = competencia;
         return c;
     }
     bool posicionar(const char *f, const char *origem, const char *verba)

@@ -62,13 +62,7 @@ protected:
     void SetUp() override
     {
         MesContabilTeste::SetUp();
-        contexto.sessao = &sessao;
-        contexto.empresa = empresas.get();
-        contexto.funcionarios = func.get();
-        contexto.pastaDados = dados;
-        contexto.pastaEmpresa = pastaEmpresa;
-        contexto.pastaFiscal = fiscal;
-        contexto.competencia = competencia;
+        contexto = contextoEmpresa();
     }
     Status integrar()
     {

@@ -30,10 +30,7 @@ protected:
             lote(QDate(2010, 11, 30), "364.001-5", "220.510-6", "0010", "3500.00"),
             lote(QDate(2010, 11, 30), "364.012-2", "221.701-5", "", "1584.00"),
         };
-        contexto.sessao = &sessao;
-        contexto.empresa = empresas.get();
-        contexto.pastaFiscal = fiscal;
-        contexto.competencia = competencia;
+        static_cast<ContextoEmpresa &>(contexto) = contextoEmpresa();
         contexto.agora = QDateTime(QDate(2010, 12, 6), QTime(9, 30));
     }
     static LoteFolha lote(const QDate &data, const char *d, const char *c, const char *cc, const char *valor)

@@ -37,17 +37,8 @@ DadosLotes dadosProvisao(double percentual, bool simples, Currency w, Currency b
 
 Currency valorDo(const ResultadoLotes &r, const char *historico)
 {
-    // Os lotes de provisão se reconhecem pela primeira linha fixa do histórico.
-    static const QHash<QString, QString> primeiraLinha = {
-        {QStringLiteral("DTVL"), QStringLiteral("Pela provisão do 13o. Salário")},
-        {QStringLiteral("DTIN"), QStringLiteral("Pela provisão do Inss sobre 13o. Salário")},
-        {QStringLiteral("DTFG"), QStringLiteral("Pela provisão do Fgts sobre 13o. Salário")},
-        {QStringLiteral("FEVL"), QStringLiteral("Pela provisão de Férias")},
-        {QStringLiteral("FEIN"), QStringLiteral("Pela provisão do Inss sobre Férias")},
-        {QStringLiteral("FEFG"), QStringLiteral("Pela provisão do Fgts sobre Férias")},
-    };
     for (const LoteFolha &l : r.lotes)
-        if (l.historico.value(0) == primeiraLinha.value(QString::fromLatin1(historico)))
+        if (l.codHist == QLatin1String(historico))
             return l.valor;
     return Currency::fromRaw(-1);
 }
@@ -127,22 +118,12 @@ class MesDaEmpresaTest : public folha::testes::MesContabilTeste {};
 TEST_F(MesDaEmpresaTest, LotesDoMesInteiro)
 {
     ContextoPreparacao p;
-    p.sessao = &sessao;
-    p.empresa = empresas.get();
-    p.funcionarios = func.get();
+    static_cast<ContextoEmpresa &>(p) = contextoEmpresa();
     p.configuracao = configuracao.get();
-    p.pastaEmpresa = pastaEmpresa;
-    p.competencia = competencia;
     ASSERT_TRUE(PrepararVerbas(p, ui).ok());
     ContextoLotes c;
-    c.sessao = &sessao;
-    c.empresa = empresas.get();
-    c.funcionarios = func.get();
+    static_cast<ContextoEmpresa &>(c) = contextoEmpresa();
     c.configuracao = configuracao.get();
-    c.pastaDados = dados;
-    c.pastaEmpresa = pastaEmpresa;
-    c.pastaFiscal = fiscal;
-    c.competencia = competencia;
     c.salarioBase = [this](platform::db::Dataset &f) { return salarioBase(f); };
     const auto d = LerDadosLotes(c);
     ASSERT_TRUE(d.ok()) << d.error().text().toStdString();

@@ -136,6 +136,20 @@ protected:
                                 {cf::DescrHist2, QString::fromUtf8(h2)}});
     }
 
+    /// A empresa do teste na competência.
+    contabilizacao::ContextoEmpresa contextoEmpresa()
+    {
+        contabilizacao::ContextoEmpresa c;
+        c.sessao = &sessao;
+        c.empresa = empresas.get();
+        c.funcionarios = func.get();
+        c.pastaDados = dados;
+        c.pastaEmpresa = pastaEmpresa;
+        c.pastaFiscal = fiscal;
+        c.competencia = competencia;
+        return c;
+    }
+
     /// O salário-base dos funcionários, pelo código.
     platform::Result<platform::text::Currency> salarioBase(platform::db::Dataset &f)
     {
