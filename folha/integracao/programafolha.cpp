@@ -226,6 +226,7 @@ void ProgramaFolha::registrarJanelas()
     registrarJanelasEventos();
     registrarJanelasListas();
     registrarJanelasLotes();
+    registrarJanelasContabilizacao();
     m_principal->registrarJanela(QStringLiteral("TSETUP"), [this](const shell::ComandoFolha &, const QString &) {
         if (!m_setup) {
             m_setup = std::make_unique<platform::db::Table>(&m_sessao);

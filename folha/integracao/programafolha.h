@@ -83,6 +83,7 @@ private:
     void registrarJanelasEventos();
     void registrarJanelasListas();
     void registrarJanelasLotes();
+    void registrarJanelasContabilizacao();
     platform::Status primeiroAcesso();
     /// O seletor de empresa dos comandos (modal); true com OK.
     bool escolherEmpresa();

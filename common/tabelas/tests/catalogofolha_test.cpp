@@ -420,7 +420,7 @@ TEST(CatalogoFolha, OndeFicamAsTabelas)
     EXPECT_EQ(TabelasFolhaComMarca(common::tabelas::ForaDaVerificacao),
               (std::set<std::string>{"NACIONAL.DB", "GRFC_R41.DB", "GRFC_R42.DB", "GRFC_R43.DB", "GRFC_R44.DB",
                                      "GRFC_R45.DB", "CAIX.DB", "HISTORIC.DB", "CONTACX.DB",
-                                     "EMPRESA2.DB"}));
+                                     "EMPRESA2.DB", "HISTCONT.DB", "CONT.DB"}));
 }
 
 TEST(CatalogoFolha, OFiscalAbreEmpresasMunicipiosListagemDeMenuEAFolhaDosSocios)

@@ -1,0 +1,43 @@
+// "Integrar": os lotes montados da folha entram no diário que o programa fiscal
+// mantém para a mesma empresa, no exercício do ano da data da provisão, e a
+// competência fica registrada como integrada na empresa da folha.
+//
+// Antes de gravar: o código da empresa no fiscal, a empresa do fiscal com esse código
+// é a mesma (CNPJ ou CEI) e a competência ainda não foi integrada. A gravação é tudo
+// ou nada: lotes, linhas e a última competência integrada numa só transação sobre os
+// três arquivos; os números dos lotes são tomados com os arquivos já reservados, de
+// modo que duas integrações ao mesmo tempo não repetem um número.
+#pragma once
+
+#include "common/interacao/interacao.h"
+#include "folha/contabilizacao/lotesfolha.h"
+#include "folha/contabilizacao/parametrosintegracao.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+#include "platform/errors/result.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+namespace folha::contabilizacao {
+
+struct ContextoIntegracaoDiario : ContextoEmpresa {
+    QDateTime agora;  ///< o momento dos lançamentos
+};
+
+/// O exercício (ano da data da provisão) e os nomes dos arquivos do diário do fiscal.
+struct DiarioFiscal {
+    QString pasta, lotes, linhas;
+};
+platform::Result<DiarioFiscal> LocalizarDiarioFiscal(platform::db::Dataset &empresa, const QString &pastaFiscal);
+
+/// A competência "MM/AA" `a` vem depois de `b` (ou é a mesma, com `ouIgual`).
+bool CompetenciaPosterior(const QString &a, const QString &b, bool ouIgual);
+
+/// Grava `lotes` no diário do fiscal. Recusas mostram a mensagem e devolvem o
+/// cancelamento silencioso; com sucesso, "Integração realizada com sucesso!".
+platform::Status IntegrarNoDiario(const ContextoIntegracaoDiario &c, const std::vector<LoteFolha> &lotes,
+                                  common::Interacao &ui);
+
+} // namespace folha::contabilizacao

@@ -1,0 +1,713 @@
+// A janela da integração da folha com o diário do fiscal.
+#include "folha/contabilizacao/janelas/janelaintegracaocontabil.h"
+
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/contabilizacao/configuracaoverbas.h"
+#include "folha/contabilizacao/integracaodiario.h"
+#include "folha/contabilizacao/janelas/pesquisacodigo.h"
+#include "folha/contabilizacao/parametrosintegracao.h"
+#include "folha/shell/competencia.h"
+#include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+#include "platform/text/brformat.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace folha::contabilizacao::janelas {
+
+namespace cf = folha::campos;
+using platform::Status;
+using platform::text::BrFormat;
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+QTableWidget *grade(QWidget *pai, const QStringList &titulos)
+{
+    auto *g = new QTableWidget(pai);
+    g->setColumnCount(static_cast<int>(titulos.size()));
+    g->setHorizontalHeaderLabels(titulos);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+QTableWidgetItem *celula(const QString &texto, bool editavel = false)
+{
+    auto *item = new QTableWidgetItem(texto);
+    if (!editavel)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QString textoData(const QDate &d) { return d.isValid() ? d.toString(kFormatoData) : QString(); }
+
+// As colunas da grade das verbas do funcionário: o campo e se o usuário o altera.
+struct ColunaVerba {
+    NomeCampo campo;
+    const char16_t *titulo;
+    bool editavel;
+};
+const ColunaVerba kColunasVerbas[] = {
+    {cf::OrgmVerb, u"Origem", false},
+    {cf::CodgVerb, u"Cód.", false},
+    {cf::DscrVerb, u"Descrição da verba", false},
+    {cf::VlrLancto, u"Vlr do Lançto", true},
+    {cf::DtLanctoPrvs, u"Data provisão", true},
+    {cf::DtLanctoPgto, u"Data pgto.", true},
+    {cf::Prvs_CodCtaDebt, u"Provisão - Débito", true},
+    {cf::Prvs_DscrCtaDebt, u"Provisão - Conta Débito", false},
+    {cf::Prvs_CodCtaCred, u"Provisão - Crédito", true},
+    {cf::Prvs_DscrCtaCred, u"Provisão - Conta Crédito", false},
+    {cf::Pgto_CodCtaDebt, u"Pgto. - Débito", true},
+    {cf::Pgto_DscrCtaDebt, u"Pgto. - Conta Débito", false},
+    {cf::Pgto_CodCtaCred, u"Pgto. - Crédito", true},
+    {cf::Pgto_DscrCtaCred, u"Pgto. - Conta Crédito", false},
+    {cf::CodHistPrvs, u"Cód. Hist. Provisão", true},
+    {cf::CodHistPgto, u"Cód. Hist. Pgto.", true},
+};
+
+} // namespace
+
+TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
+    : QDialog(parent), m_c(std::move(contexto))
+{
+    setObjectName(QStringLiteral("TFrmItgrCtbl"));
+    setWindowTitle(QStringLiteral("Integração com o VornContábil - Competência ") + m_c.competencia);
+    resize(1000, 680);
+    // As datas da competência e as opções antes de qualquer aba.
+    relatar(AjustarDatasIntegracao(*m_c.empresa, m_c.competencia));
+    m_configuracao = std::make_unique<platform::db::Table>(m_c.sessao);
+    m_configuracao->setDatabaseName(m_c.pastaDados);
+    m_configuracao->setTableName(QStringLiteral("ItgrCtbl.DB"));
+    relatar(m_configuracao->setIndexName(QStringLiteral("EMPR FUNC ORGM VERB INDEX")));
+    relatar(m_configuracao->open());
+
+    auto *layout = new QVBoxLayout(this);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Código: ") + m_c.empresa->field(cf::Codigo).asString()
+                                   + QStringLiteral("   Razão Social: ")
+                                   + m_c.empresa->field(cf::Razao_Social).asString(),
+                               this));
+    topo->addStretch();
+    topo->addWidget(new QLabel(QStringLiteral("Última comp.:"), this));
+    LblUltmComp = new QLabel(this);
+    topo->addWidget(LblUltmComp);
+    layout->addLayout(topo);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->addTab(abaContas(), QStringLiteral("1- Contas"));
+    PageControl1->addTab(abaSelecao(), QStringLiteral("2- Seleção"));
+    PageControl1->addTab(abaPreparacao(), QStringLiteral("3- Preparação"));
+    PageControl1->addTab(abaConfiguracao(), QStringLiteral("4- Configuração"));
+    PageControl1->addTab(abaValidacao(), QStringLiteral("5- Validação"));
+    PageControl1->addTab(abaIntegracao(), QStringLiteral("6- Integração"));
+    PageControl1->addTab(abaMetodologia(), QStringLiteral("7- Metodologia"));
+    layout->addWidget(PageControl1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) {
+        gravarEmpresa();
+        if (aba == 3)
+            mostrarVerbas();
+    });
+    carregarEmpresa();
+    if (m_c.funcionarios)
+        relatar(m_c.funcionarios->first());
+}
+
+TFrmItgrCtbl::~TFrmItgrCtbl() = default;
+
+QWidget *TFrmItgrCtbl::abaContas()
+{
+    auto *aba = new QWidget;
+    auto *rolagem = new QScrollArea(aba);
+    auto *interior = new QWidget;
+    auto *g = new QGridLayout(interior);
+    int i = 0;
+    for (const ParContas &p : kParesContas) {
+        auto *caixa = new QGroupBox(QString::fromUtf16(p.grupo), interior);
+        auto *f = new QFormLayout(caixa);
+        auto *debito = new QLineEdit(caixa), *credito = new QLineEdit(caixa);
+        for (QLineEdit *e : {debito, credito}) {
+            e->setMaxLength(9);
+            e->setToolTip(QStringLiteral("F2: Pesquisar Contas"));
+        }
+        debito->setObjectName(QString(p.debito));
+        credito->setObjectName(QString(p.credito));
+        f->addRow(QStringLiteral("Débito (F2)"), debito);
+        f->addRow(QStringLiteral("Crédito (F2)"), credito);
+        contas.emplace_back(debito, credito);
+        g->addWidget(caixa, i / 3, i % 3);
+        ++i;
+    }
+    rolagem->setWidget(interior);
+    rolagem->setWidgetResizable(true);
+    auto *v = new QVBoxLayout(aba);
+    v->addWidget(rolagem);
+    auto *padrao = new QGroupBox(QStringLiteral(" Plano de Contas Padrão Vorn "), aba);
+    auto *h = new QHBoxLayout(padrao);
+    BttnSugerirContas = new QPushButton(QStringLiteral("Sugerir"), padrao);
+    h->addWidget(BttnSugerirContas);
+    h->addStretch();
+    v->addWidget(padrao);
+    connect(BttnSugerirContas, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnSugerirContasClick);
+    return aba;
+}
+
+QWidget *TFrmItgrCtbl::abaSelecao()
+{
+    auto *aba = new QWidget;
+    auto *h = new QHBoxLayout(aba);
+    auto *escolha = new QGroupBox(QStringLiteral(" Escolha as opções "), aba);
+    auto *v = new QVBoxLayout(escolha);
+    for (const OpcaoIntegracao &o : kOpcoesIntegracao) {
+        auto *marca = new QCheckBox(QString::fromUtf16(o.texto), escolha);
+        marca->setObjectName(QString(o.campo));
+        v->addWidget(marca);
+        opcoes.push_back(marca);
+        // Mudar uma opção desfaz os lotes montados.
+        connect(marca, &QCheckBox::clicked, this, [this] {
+            m_lotes.clear();
+            mostrarLotes();
+        });
+    }
+    v->addStretch();
+    h->addWidget(escolha);
+    auto *direita = new QVBoxLayout;
+    auto *provisao = new QFormLayout;
+    const auto editorData = [this](QWidget *pai, const QString &nome) {
+        auto *e = new QLineEdit(pai);
+        e->setInputMask(QStringLiteral("99/99/9999;_"));
+        e->setObjectName(nome);
+        datas.push_back(e);
+        return e;
+    };
+    provisao->addRow(QStringLiteral("Data da provisão da folha"), editorData(aba, cf::ItgrDtPrvsFolha));
+    direita->addLayout(provisao);
+    auto *pagamentos = new QGroupBox(QStringLiteral(" Data de pagamento das obrigações "), aba);
+    auto *f = new QFormLayout(pagamentos);
+    for (const DataIntegracao &d : kDatasPagamento)
+        f->addRow(QString::fromUtf16(d.rotulo), editorData(pagamentos, d.campo));
+    direita->addWidget(pagamentos);
+    auto *codigo = new QFormLayout;
+    DBEdtCodgEmprVNEF = new QLineEdit(aba);
+    DBEdtCodgEmprVNEF->setMaxLength(4);
+    codigo->addRow(QStringLiteral("Código da empresa no VornContábil"), DBEdtCodgEmprVNEF);
+    direita->addLayout(codigo);
+    direita->addStretch();
+    h->addLayout(direita);
+    return aba;
+}
+
+QWidget *TFrmItgrCtbl::abaPreparacao()
+{
+    auto *aba = new QWidget;
+    auto *v = new QVBoxLayout(aba);
+    auto *texto = new QLabel(QStringLiteral("Esta etapa zera a coluna de valor de todas as verbas de todos os "
+                                            "funcionários e torna disponíveis para configuração todas as verbas "
+                                            "usadas na competência, com os seus valores."),
+                             aba);
+    texto->setWordWrap(true);
+    v->addWidget(texto);
+    CkBxSugerirDatas = new QCheckBox(
+        QStringLiteral("Sugerir as datas na configuração para a efetivação dos lançamentos"), aba);
+    CkBxSugerirContas = new QCheckBox(
+        QStringLiteral("Sugerir contas contábeis do plano padrão Vorn na configuração caso não estejam preenchidas"),
+        aba);
+    CkBxSugerirDatas->setChecked(true);
+    CkBxSugerirContas->setChecked(true);
+    v->addWidget(CkBxSugerirDatas);
+    v->addWidget(CkBxSugerirContas);
+    BttnPreparar = new QPushButton(QStringLiteral("Preparar"), aba);
+    v->addWidget(BttnPreparar);
+    ProgressBar1 = new QProgressBar(aba);
+    v->addWidget(ProgressBar1);
+    v->addStretch();
+    connect(BttnPreparar, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnPrepararClick);
+    return aba;
+}
+
+QWidget *TFrmItgrCtbl::abaConfiguracao()
+{
+    auto *aba = new QWidget;
+    auto *v = new QVBoxLayout(aba);
+    auto *identificacao = new QGroupBox(QStringLiteral(" Identificação "), aba);
+    auto *h = new QHBoxLayout(identificacao);
+    LblFuncionario = new QLabel(identificacao);
+    h->addWidget(LblFuncionario);
+    h->addStretch();
+    const std::pair<const char16_t *, int> passos[] = {
+        {u"Move para o primeiro funcionário", -2}, {u"Move para o funcionário anterior", -1},
+        {u"Move para o próximo funcionário", 1},   {u"Move para o último funcionário", 2}};
+    const char16_t *rotulos[] = {u"|<", u"<", u">", u">|"};
+    for (size_t i = 0; i < std::size(passos); ++i) {
+        auto *b = new QPushButton(QString::fromUtf16(rotulos[i]), identificacao);
+        b->setToolTip(QString::fromUtf16(passos[i].first));
+        const int passo = passos[i].second;
+        connect(b, &QPushButton::clicked, this, [this, passo] { mostrarFuncionario(passo); });
+        h->addWidget(b);
+    }
+    v->addWidget(identificacao);
+    QStringList titulos;
+    for (const ColunaVerba &c : kColunasVerbas)
+        titulos << QString::fromUtf16(c.titulo);
+    GradeVerbas = grade(aba, titulos);
+    GradeVerbas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    v->addWidget(GradeVerbas);
+    connect(GradeVerbas, &QTableWidget::cellChanged, this, &TFrmItgrCtbl::gravarVerba);
+    BttnCopiarConfiguracao = new QPushButton(QStringLiteral("Copiar Configuração"), aba);
+    v->addWidget(BttnCopiarConfiguracao);
+    connect(BttnCopiarConfiguracao, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnCopiarConfiguracaoClick);
+    return aba;
+}
+
+QWidget *TFrmItgrCtbl::abaValidacao()
+{
+    auto *aba = new QWidget;
+    auto *v = new QVBoxLayout(aba);
+    auto *levantamento = new QGroupBox(QStringLiteral(" Levantamento dos dados "), aba);
+    auto *h = new QHBoxLayout(levantamento);
+    BttnCriarLancamentos = new QPushButton(QStringLiteral("Criar lançamentos"), levantamento);
+    h->addWidget(BttnCriarLancamentos);
+    h->addStretch();
+    v->addWidget(levantamento);
+    v->addWidget(new QLabel(QStringLiteral("Os lançamentos abaixo são mostrados de forma analítica para que o usuário "
+                                           "possa verificar detalhes da integração."),
+                            aba));
+    GradeLotes = grade(aba, {QString(cf::Data), QString(cf::TotalDebitos), QString(cf::TotalCreditos),
+                             QString(cf::Situacao_SemAcento), QStringLiteral("Fórmula"), QStringLiteral("Nº Lote"),
+                             QString(cf::Hist1), QString(cf::Hist2)});
+    GradeLinhas = grade(aba, {QString(cf::CodCta), QString(cf::DebCred), QString(cf::ValorDeb),
+                              QString(cf::ValorCred), QStringLiteral("Centro de Custo"), QStringLiteral("Oper."),
+                              QStringLiteral("Observações")});
+    GradeLotes->setColumnWidth(6, 260);
+    v->addWidget(GradeLotes, 2);
+    v->addWidget(GradeLinhas, 1);
+    connect(BttnCriarLancamentos, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnCriarLancamentosClick);
+    connect(GradeLotes, &QTableWidget::currentCellChanged, this, [this] { mostrarLinhas(); });
+    // Só o histórico do lote e o centro de custo da linha de débito se alteram.
+    connect(GradeLotes, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (m_carregando || r < 0 || r >= static_cast<int>(m_lotes.size()) || c < 6)
+            return;
+        m_lotes[static_cast<size_t>(r)].historico[c - 6] = GradeLotes->item(r, c)->text().left(40);
+    });
+    connect(GradeLinhas, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        const int lote = GradeLotes->currentRow();
+        if (m_carregando || r != 0 || c != 4 || lote < 0 || lote >= static_cast<int>(m_lotes.size()))
+            return;
+        m_lotes[static_cast<size_t>(lote)].centroCusto = GradeLinhas->item(r, c)->text().left(4);
+    });
+    return aba;
+}
+
+QWidget *TFrmItgrCtbl::abaIntegracao()
+{
+    auto *aba = new QWidget;
+    auto *v = new QVBoxLayout(aba);
+    auto *efetivacao = new QGroupBox(QStringLiteral(" Efetivação dos lançamentos no VornContábil "), aba);
+    auto *h = new QHBoxLayout(efetivacao);
+    BttnIntegrar = new QPushButton(QStringLiteral("Integrar"), efetivacao);
+    h->addWidget(BttnIntegrar);
+    h->addStretch();
+    v->addWidget(efetivacao);
+    v->addWidget(new QLabel(
+        QStringLiteral("Abaixo é mostrado como os lançamentos, já sintetizados, irão figurar no livro diário."), aba));
+    GradeDiario = grade(aba, {QString(cf::Data), QString(cf::TotalDebitos), QString(cf::TotalCreditos),
+                              QString(cf::Situacao_SemAcento), QStringLiteral("Fórmula"), QStringLiteral("Nº Lote"),
+                              QStringLiteral("Observações")});
+    GradeDiario->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(GradeDiario);
+    connect(BttnIntegrar, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnIntegrarClick);
+    return aba;
+}
+
+QWidget *TFrmItgrCtbl::abaMetodologia()
+{
+    auto *aba = new QWidget;
+    auto *v = new QVBoxLayout(aba);
+    const char16_t *linhas[] = {
+        u"METODOLOGIA APLICADA:",
+        u"A integração entre a folha e o VornContábil funciona da seguinte forma:",
+        u"PASSOS PARA INTEGRAÇÃO:",
+        u"1. Configure as contas da empresa na aba \"1- Contas\".",
+        u"2. Escolha as opções e as datas na aba \"2- Seleção\".",
+        u"3. Prepare as verbas da competência na aba \"3- Preparação\".",
+        u"4. Configure contas e históricos por verba na aba \"4- Configuração\"; \"Copiar Configuração\" copia "
+        u"de outro funcionário.",
+        u"5. Clique em \"Criar lançamentos\" na aba \"5- Validação\".",
+        u"6. Integre na aba \"6- Integração\".",
+        u"Observações:",
+        u"A integração é desfeita no VornContábil, na opção \"Desfazer lançamentos\".",
+        u"Quando as férias ou o 13o. salário forem pagos, faça à mão um lançamento que estorne a provisão (débito "
+        u"na conta do passivo da provisão, crédito na conta de resultado), nas empresas que as provisionam mês a mês.",
+    };
+    for (const char16_t *l : linhas) {
+        auto *r = new QLabel(QString::fromUtf16(l), aba);
+        r->setWordWrap(true);
+        v->addWidget(r);
+    }
+    v->addStretch();
+    return aba;
+}
+
+bool TFrmItgrCtbl::relatar(const Status &s)
+{
+    if (!s && !platform::ui::isSilentAbort(s) && m_c.ui)
+        m_c.ui->erro(s.error().text());
+    return s.ok();
+}
+
+void TFrmItgrCtbl::carregarEmpresa()
+{
+    platform::db::Table &e = *m_c.empresa;
+    for (size_t i = 0; i < kParesContas.size(); ++i) {
+        contas[i].first->setText(e.field(kParesContas[i].debito).asString());
+        contas[i].second->setText(e.field(kParesContas[i].credito).asString());
+    }
+    for (size_t i = 0; i < kOpcoesIntegracao.size(); ++i)
+        opcoes[i]->setChecked(e.field(kOpcoesIntegracao[i].campo).asString() == QLatin1String("S"));
+    for (QLineEdit *d : datas)
+        d->setText(textoData(e.field(d->objectName()).asDate()));
+    DBEdtCodgEmprVNEF->setText(e.field(cf::CodgEmprVNEF).asString());
+    LblUltmComp->setText(e.field(cf::ItgrUltmComp).asString());
+}
+
+bool TFrmItgrCtbl::gravarEmpresa()
+{
+    platform::db::Table &e = *m_c.empresa;
+    if (!e.isEditing() && !relatar(e.edit()))
+        return false;
+    for (size_t i = 0; i < kParesContas.size(); ++i) {
+        e.field(kParesContas[i].debito).setAsString(contas[i].first->text().trimmed());
+        e.field(kParesContas[i].credito).setAsString(contas[i].second->text().trimmed());
+    }
+    for (size_t i = 0; i < kOpcoesIntegracao.size(); ++i)
+        e.field(kOpcoesIntegracao[i].campo).setAsString(opcoes[i]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    for (QLineEdit *d : datas)
+        e.field(d->objectName()).setAsDate(QDate::fromString(d->text(), kFormatoData));
+    e.field(cf::CodgEmprVNEF).setAsString(DBEdtCodgEmprVNEF->text().trimmed());
+    if (!relatar(e.post())) {
+        platform::logFailure(e.cancel(), u"Integração contábil: cancela a empresa");
+        return false;
+    }
+    return true;
+}
+
+void TFrmItgrCtbl::BttnSugerirContasClick()
+{
+    if (DBEdtCodgEmprVNEF->text().trimmed().isEmpty()) {
+        m_c.ui->informar(QStringLiteral("Primeiramente, informe o código da empresa na aba\r2- Seleção ou no cadastro "
+                                        "da empresa."));
+        return;
+    }
+    if (!m_c.ui->simCancelar(QStringLiteral("      A   T   E   N   Ç   Ã   O      \rDeseja que o sistema sugira os "
+                                            "códigos\rde acordo com o Plano de Contas Vorn ?")))
+        return;
+    if (gravarEmpresa() && relatar(SugerirContasEmpresa(*m_c.empresa)))
+        carregarEmpresa();
+}
+
+void TFrmItgrCtbl::BttnPrepararClick()
+{
+    if (!m_c.ui->simCancelar(QStringLiteral("Confirma a preparação das verbas?")) || !gravarEmpresa())
+        return;
+    ContextoPreparacao p;
+    static_cast<ContextoEmpresa &>(p) = m_c;
+    p.configuracao = m_configuracao.get();
+    p.sugerirDatas = CkBxSugerirDatas->isChecked();
+    p.sugerirContas = CkBxSugerirContas->isChecked();
+    p.andamento = [this](int feitos, int total) {
+        ProgressBar1->setMaximum(total);
+        ProgressBar1->setValue(feitos);
+    };
+    ProgressBar1->setValue(0);
+    if (relatar(PrepararVerbas(p, *m_c.ui)))
+        m_c.ui->informar(QStringLiteral("Preparação concluída."));
+    relatar(m_c.funcionarios->first());
+}
+
+void TFrmItgrCtbl::BttnCriarLancamentosClick()
+{
+    if (!gravarEmpresa())
+        return;
+    common::Ampulheta ampulheta(*m_c.ui);
+    ContextoLotes c;
+    static_cast<ContextoEmpresa &>(c) = m_c;
+    c.configuracao = m_configuracao.get();
+    c.salarioBase = m_c.salarioBase;
+    const auto dados = LerDadosLotes(c);
+    m_lotes.clear();
+    if (!dados) {
+        m_c.ui->erro(dados.error().text());
+        mostrarLotes();
+        return;
+    }
+    ResultadoLotes r = MontarLotes(*dados);
+    m_lotes = std::move(r.lotes);
+    mostrarLotes();
+    if (!r.avisos.isEmpty()) {
+        m_c.ui->copiarParaAreaTransferencia(r.avisos.join(QStringLiteral("\r\n")));
+        m_c.ui->informar(QStringLiteral("Os erros encontrados foram copiados para a área\rde transferência. Para "
+                                        "visualizá-los, entre\rem um editor de textos e aperte Ctrl+V."));
+    }
+}
+
+void TFrmItgrCtbl::BttnIntegrarClick()
+{
+    if (!gravarEmpresa())
+        return;
+    ContextoIntegracaoDiario c;
+    static_cast<ContextoEmpresa &>(c) = m_c;
+    c.agora = m_c.agora();
+    if (!relatar(IntegrarNoDiario(c, m_lotes, *m_c.ui)))
+        return;
+    // Integrados, os lotes saem da janela: um segundo clique não os lança de novo.
+    m_lotes.clear();
+    mostrarLotes();
+    carregarEmpresa();
+    mostrarDiario();
+}
+
+void TFrmItgrCtbl::BttnCopiarConfiguracaoClick()
+{
+    if (!m_c.funcionarios || m_c.funcionarios->isEmpty())
+        return;
+    const QString destino = m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed();
+    const auto origem = m_c.ui->perguntar(QStringLiteral("Copiar Configuração"),
+                                          QStringLiteral("Código do funcionário de onde copiar:"));
+    if (!origem || origem->trimmed().isEmpty())
+        return;
+    common::Ampulheta ampulheta(*m_c.ui);
+    relatar(CopiarConfiguracao(*m_configuracao, m_c.empresa->field(cf::Codigo).asString().trimmed(),
+                               origem->trimmed(), destino));
+    mostrarVerbas();
+}
+
+void TFrmItgrCtbl::PesquisarContasClick()
+{
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    const int ano = shell::AnoCom4Digitos(m_c.competencia).toInt();
+    const QString pasta = QDir(m_c.pastaFiscal).filePath(QString::number(ano));
+    const QString codigo = DBEdtCodgEmprVNEF->text().trimmed();
+    const auto arquivo = common::tabelas::NomeArquivoEmpresa(u"Cont", codigo);
+    platform::db::Table plano(m_c.sessao);
+    plano.setDatabaseName(pasta);
+    plano.setTableName(arquivo ? *arquivo : QStringLiteral("Cont.DB"));
+    if (!arquivo || !plano.exists()) {
+        m_c.ui->erro(QStringLiteral("Não existe plano de contas para a empresa\respecificada na paleta  2- Seleção, "
+                                    "campo\r    Código da empresa no VornContábil.\rTabela: ")
+                     + QDir(pasta).filePath(QStringLiteral("Cont") + codigo + QStringLiteral(".DB")));
+        return;
+    }
+    if (!relatar(plano.open()))
+        return;
+    TPesquisaCodigo pesquisa(QStringLiteral("Vorn - Pesquisa no Plano de Contas Contábil"), plano,
+                             {{cf::CodCta, QStringLiteral("Conta"), true},
+                              {cf::CodContaReduzido, QStringLiteral("Cód. Red."), true},
+                              {cf::DescrCta, QStringLiteral("Descrição da Conta Contábil"), true},
+                              {cf::NatCta, QStringLiteral("D/C")},
+                              {cf::GrauCta, QStringLiteral("Grau")}},
+                             this);
+    if (pesquisa.exec() != QDialog::Accepted || !editor)
+        return;
+    editor->setText(pesquisa.codigoEscolhido());
+}
+
+void TFrmItgrCtbl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        PesquisarContasClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFrmItgrCtbl::closeEvent(QCloseEvent *event)
+{
+    gravarEmpresa();
+    QDialog::closeEvent(event);
+}
+
+void TFrmItgrCtbl::mostrarFuncionario(int passo)
+{
+    platform::db::Dataset &f = *m_c.funcionarios;
+    Status s;
+    switch (passo) {
+    case -2: s = f.first(); break;
+    case -1: s = f.prior(); break;
+    case 1: s = f.next(); break;
+    default: s = f.last(); break;
+    }
+    if (f.eof() && !f.isEmpty())
+        s = f.last();
+    relatar(s);
+    mostrarVerbas();
+}
+
+void TFrmItgrCtbl::mostrarVerbas()
+{
+    m_carregando = true;
+    GradeVerbas->setRowCount(0);
+    const QString empresa = m_c.empresa->field(cf::Codigo).asString().trimmed();
+    const bool temFuncionario = m_c.funcionarios && !m_c.funcionarios->isEmpty();
+    const QString funcionario =
+        temFuncionario ? m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed() : QString();
+    LblFuncionario->setText(temFuncionario ? QStringLiteral("Código: ") + funcionario
+                                                 + QStringLiteral("   Nome do empregado: ")
+                                                 + m_c.funcionarios->field(cf::Nome).asString()
+                                                 + QStringLiteral("   Admissão: ")
+                                                 + textoData(m_c.funcionarios->field(cf::Data_de_admissao).asDate())
+                                           : QString());
+    platform::db::Table &cfg = *m_configuracao;
+    Status s = cfg.first();
+    while (s && !cfg.eof() && temFuncionario) {
+        if (cfg.field(cf::CodgEmpr).asString().trimmed() == empresa
+            && cfg.field(cf::CodgFunc).asString().trimmed() == funcionario) {
+            const int r = GradeVerbas->rowCount();
+            GradeVerbas->insertRow(r);
+            for (size_t c = 0; c < std::size(kColunasVerbas); ++c) {
+                const ColunaVerba &col = kColunasVerbas[c];
+                platform::db::Field &campo = cfg.field(col.campo);
+                QString t = campo.asString();
+                if (col.campo == cf::VlrLancto)
+                    t = BrFormat::number(campo.asCurrency());
+                else if (col.campo == cf::DtLanctoPrvs || col.campo == cf::DtLanctoPgto)
+                    t = textoData(campo.asDate());
+                GradeVerbas->setItem(r, static_cast<int>(c), celula(t, col.editavel));
+            }
+        }
+        s = cfg.next();
+    }
+    relatar(s);
+    m_carregando = false;
+}
+
+void TFrmItgrCtbl::gravarVerba(int linha, int coluna)
+{
+    if (m_carregando || coluna < 0 || coluna >= static_cast<int>(std::size(kColunasVerbas)))
+        return;
+    platform::db::Table &cfg = *m_configuracao;
+    const QString funcionario = m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed();
+    const auto achou = cfg.locate(QString(cf::CodgEmpr) + QLatin1Char(';') + cf::CodgFunc + QLatin1Char(';')
+                                      + cf::OrgmVerb + QLatin1Char(';') + cf::CodgVerb,
+                                  {m_c.empresa->field(cf::Codigo).asString().trimmed(), funcionario,
+                                   GradeVerbas->item(linha, 0)->text(), GradeVerbas->item(linha, 1)->text()});
+    if (!achou || !*achou)
+        return;
+    const ColunaVerba &col = kColunasVerbas[coluna];
+    const QString texto = GradeVerbas->item(linha, coluna)->text().trimmed();
+    if (!relatar(cfg.edit()))
+        return;
+    bool ok = true;
+    if (col.campo == cf::VlrLancto) {
+        const auto valor = BrFormat::parseCurrency(texto);
+        ok = valor.has_value();
+        if (ok)
+            cfg.field(col.campo).setAsCurrency(*valor);
+    } else if (col.campo == cf::DtLanctoPrvs || col.campo == cf::DtLanctoPgto) {
+        const QDate d = QDate::fromString(texto, kFormatoData);
+        ok = texto.isEmpty() || d.isValid();
+        if (ok)
+            cfg.field(col.campo).setAsDate(d);
+    } else {
+        cfg.field(col.campo).setAsString(texto);
+    }
+    if (!ok) {
+        platform::logFailure(cfg.cancel(), u"Configuração das verbas: cancela a edição");
+        m_c.ui->erro(QStringLiteral("\"") + texto + QStringLiteral("\" não é um valor válido para ")
+                     + QString::fromUtf16(col.titulo) + QStringLiteral("."));
+    } else if (!relatar(cfg.post())) {
+        platform::logFailure(cfg.cancel(), u"Configuração das verbas: cancela a edição");
+    }
+    mostrarVerbas();
+}
+
+void TFrmItgrCtbl::mostrarLotes()
+{
+    m_carregando = true;
+    GradeLotes->setRowCount(static_cast<int>(m_lotes.size()));
+    for (int r = 0; r < static_cast<int>(m_lotes.size()); ++r) {
+        const LoteFolha &l = m_lotes[static_cast<size_t>(r)];
+        const QString valor = BrFormat::number(l.valor);
+        const QString colunas[] = {textoData(l.data), valor, valor, QStringLiteral("CORRETO"), QStringLiteral("1"),
+                                   QString::number(r + 1)};
+        for (int c = 0; c < 6; ++c)
+            GradeLotes->setItem(r, c, celula(colunas[c]));
+        GradeLotes->setItem(r, 6, celula(l.historico.value(0), true));
+        GradeLotes->setItem(r, 7, celula(l.historico.value(1), true));
+    }
+    m_carregando = false;
+    if (!m_lotes.empty())
+        GradeLotes->setCurrentCell(0, 6);
+    mostrarLinhas();
+}
+
+void TFrmItgrCtbl::mostrarLinhas()
+{
+    m_carregando = true;
+    GradeLinhas->setRowCount(0);
+    const int r = GradeLotes->currentRow();
+    if (r >= 0 && r < static_cast<int>(m_lotes.size())) {
+        const LoteFolha &l = m_lotes[static_cast<size_t>(r)];
+        GradeLinhas->setRowCount(2);
+        const QString valor = BrFormat::number(l.valor), zero = BrFormat::number(Currency());
+        const QString linhas[2][7] = {
+            {l.debito, QStringLiteral("D"), valor, zero, l.centroCusto, QStringLiteral("07"), l.historico.value(0)},
+            {l.credito, QStringLiteral("C"), zero, valor, QString(), QStringLiteral("07"), l.historico.value(0)}};
+        for (int i = 0; i < 2; ++i)
+            for (int c = 0; c < 7; ++c)
+                GradeLinhas->setItem(i, c, celula(linhas[i][c], i == 0 && c == 4));
+    }
+    m_carregando = false;
+}
+
+void TFrmItgrCtbl::mostrarDiario()
+{
+    GradeDiario->setRowCount(0);
+    const auto diario = LocalizarDiarioFiscal(*m_c.empresa, m_c.pastaFiscal);
+    if (!diario)
+        return;
+    platform::db::Table lotd(m_c.sessao);
+    lotd.setDatabaseName(diario->pasta);
+    lotd.setTableName(diario->lotes);
+    if (!relatar(lotd.open()))
+        return;
+    Status s = lotd.first();
+    while (s && !lotd.eof()) {
+        const int r = GradeDiario->rowCount();
+        GradeDiario->insertRow(r);
+        const QString colunas[] = {textoData(lotd.field(cf::Data).asDate()),
+                                   BrFormat::number(lotd.field(cf::TotalDebitos).asCurrency()),
+                                   BrFormat::number(lotd.field(cf::TotalCreditos).asCurrency()),
+                                   lotd.field(cf::Situacao_SemAcento).asString(),
+                                   QString::number(lotd.field(cf::Formula).asInteger()),
+                                   QString::number(lotd.field(cf::CodigoRelatorioGerencial).asInteger()),
+                                   lotd.field(cf::Hist1).asString()};
+        for (int c = 0; c < 7; ++c)
+            GradeDiario->setItem(r, c, celula(colunas[c]));
+        s = lotd.next();
+    }
+    relatar(s);
+}
+
+} // namespace folha::contabilizacao::janelas

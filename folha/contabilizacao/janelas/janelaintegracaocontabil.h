@@ -1,0 +1,90 @@
+// "Integração com o VornContábil": em sete abas, as contas da empresa por evento
+// ("Sugerir" o plano padrão), as opções, as datas e o código da empresa no fiscal, a
+// preparação e a configuração das verbas de cada funcionário, os lotes montados
+// ("Criar lançamentos"), revistos na memória da janela, e a integração no diário do
+// fiscal ("Integrar"), com a metodologia. Os campos da empresa são gravados ao usar
+// cada botão e ao fechar.
+#pragma once
+
+#include "common/interacao/interacao.h"
+#include "folha/contabilizacao/lotesfolha.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+namespace folha::contabilizacao::janelas {
+
+struct ContextoIntegracaoContabil : ContextoEmpresa {
+    std::function<platform::Result<Currency>(platform::db::Dataset &)> salarioBase;
+    common::Interacao *ui = nullptr;
+    std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
+};
+
+class TFrmItgrCtbl : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent = nullptr);
+    ~TFrmItgrCtbl() override;
+
+    QTabWidget *PageControl1 = nullptr;
+    std::vector<std::pair<QLineEdit *, QLineEdit *>> contas;  ///< débito e crédito dos quinze pares
+    std::vector<QCheckBox *> opcoes;
+    std::vector<QLineEdit *> datas;  ///< a da provisão, depois as nove de pagamento
+    QLineEdit *DBEdtCodgEmprVNEF = nullptr;
+    QLabel *LblUltmComp = nullptr;
+    QCheckBox *CkBxSugerirDatas = nullptr, *CkBxSugerirContas = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *LblFuncionario = nullptr;
+    QTableWidget *GradeVerbas = nullptr, *GradeLotes = nullptr, *GradeLinhas = nullptr, *GradeDiario = nullptr;
+    QPushButton *BttnSugerirContas = nullptr, *BttnPreparar = nullptr, *BttnCriarLancamentos = nullptr,
+                *BttnIntegrar = nullptr, *BttnCopiarConfiguracao = nullptr;
+
+    void BttnSugerirContasClick();
+    void BttnPrepararClick();
+    void BttnCriarLancamentosClick();
+    void BttnIntegrarClick();
+    void BttnCopiarConfiguracaoClick();
+    /// F2 no editor de conta com o foco: a pesquisa no plano de contas do fiscal.
+    void PesquisarContasClick();
+    /// Os lotes montados (vazio até "Criar lançamentos" e depois de mudar uma opção).
+    const std::vector<LoteFolha> &lotes() const { return m_lotes; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *abaContas();
+    QWidget *abaSelecao();
+    QWidget *abaPreparacao();
+    QWidget *abaConfiguracao();
+    QWidget *abaValidacao();
+    QWidget *abaIntegracao();
+    QWidget *abaMetodologia();
+    void carregarEmpresa();
+    bool gravarEmpresa();
+    void mostrarFuncionario(int passo);
+    void mostrarVerbas();
+    void gravarVerba(int linha, int coluna);
+    void mostrarLotes();
+    void mostrarLinhas();
+    void mostrarDiario();
+    bool relatar(const platform::Status &s);
+
+    ContextoIntegracaoContabil m_c;
+    std::unique_ptr<platform::db::Table> m_configuracao;
+    std::vector<LoteFolha> m_lotes;
+    bool m_carregando = false;
+};
+
+} // namespace folha::contabilizacao::janelas

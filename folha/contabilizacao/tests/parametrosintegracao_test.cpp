@@ -1,0 +1,109 @@
+// Os parâmetros da integração na empresa: as datas levadas a cada competência, o plano
+// padrão sugerido, e a conferência de que a empresa do fiscal é a mesma da folha.
+#include "folha/contabilizacao/parametrosintegracao.h"
+
+#include "folha/contabilizacao/tests/mescontabil_fixture.h"
+#include "platform/errors/abort.h"
+
+using namespace folha::contabilizacao;
+namespace cf = folha::campos;
+
+namespace {
+
+struct CasoData {
+    const char *guardada;  // vazia: sem data
+    int regra;             // posição em kDatasPagamento
+    const char *competencia;
+    const char *esperada;
+};
+
+class DataNaCompetenciaTest : public ::testing::TestWithParam<CasoData> {};
+
+TEST_P(DataNaCompetenciaTest, MantemODiaNoMesDaRegra)
+{
+    const CasoData &c = GetParam();
+    const QDate guardada = QDate::fromString(QString::fromLatin1(c.guardada), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(DataNaCompetencia(guardada, kDatasPagamento[static_cast<size_t>(c.regra)], QString::fromLatin1(c.competencia))
+                  .toString(QStringLiteral("dd/MM/yyyy")),
+              QString::fromLatin1(c.esperada));
+}
+
+// 1: pagamento da folha (mês seguinte, dia 05); 0: adiantamento (mês da competência, dia 20).
+INSTANTIATE_TEST_SUITE_P(Casos, DataNaCompetenciaTest,
+                         ::testing::Values(CasoData{"", 1, "12/10", "05/01/2011"},
+                                           CasoData{"31/10/2010", 1, "12/10", "31/01/2011"},
+                                           CasoData{"31/01/2010", 1, "01/10", "28/02/2010"},
+                                           CasoData{"31/01/2012", 1, "01/12", "29/02/2012"},
+                                           CasoData{"", 0, "11/10", "20/11/2010"},
+                                           CasoData{"31/12/2009", 0, "04/99", "30/04/1999"}));
+
+class ParametrosEmpresaTest : public folha::testes::MesContabilTeste {};
+
+TEST_F(ParametrosEmpresaTest, AberturaPoeAProvisaoNoUltimoDiaEMarcaAsOpcoesVazias)
+{
+    // A empresa do teste foi aberta na 11/10; o usuário mudou a provisão e abre na 12/10.
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(cf::ItgrDtPrvsFolha).setAsDate(QDate(2010, 12, 10));
+    empresas->field(cf::ItgrPrvsFerias).clear();
+    ASSERT_TRUE(empresas->post().ok());
+    ASSERT_TRUE(AjustarDatasIntegracao(*empresas, QStringLiteral("12/10")).ok());
+    EXPECT_EQ(empresas->field(cf::ItgrDtPrvsFolha).asDate(), QDate(2010, 12, 31));
+    EXPECT_EQ(empresas->field(cf::ItgrPrvsFerias).asString(), QStringLiteral("S"));
+    EXPECT_EQ(empresas->field(cf::ItgrPrvsFolhaAuton).asString(), QStringLiteral("N")) << "a escolha do usuário fica";
+    EXPECT_EQ(empresas->field(cf::ItgrDtPgtoInss).asDate(), QDate(2011, 1, 1));
+    EXPECT_FALSE(AjustarDatasIntegracao(*empresas, QStringLiteral("13/1'")).ok());
+}
+
+TEST_F(ParametrosEmpresaTest, SugerirSobrescreveTrezeParesEDeixaOsOutrosDois)
+{
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(cf::CodCtaFeriasDebt).setAsString(QStringLiteral("999.999-9"));
+    empresas->field(cf::CodCtaAutonDebt).setAsString(QStringLiteral("888.888-8"));
+    ASSERT_TRUE(empresas->post().ok());
+    ASSERT_TRUE(SugerirContasEmpresa(*empresas).ok());
+    EXPECT_EQ(empresas->field(cf::CodCtaFeriasDebt).asString(), QStringLiteral("364.010-6"));
+    EXPECT_EQ(empresas->field(cf::CodCtaAutonDebt).asString(), QStringLiteral("888.888-8"));
+    EXPECT_TRUE(empresas->field(cf::CodCtaDescProLabCred).asString().isEmpty());
+    EXPECT_EQ(ContaCaixa(*empresas), QStringLiteral("100.040-7"));
+}
+
+struct CasoEmpresaFiscal {
+    const char *codigo;
+    const char *cnpjFolha;
+    const char *ceiFolha;
+    bool aceita;
+    const char *trechoMensagem;
+};
+
+class EmpresaFiscalTest : public folha::testes::MesContabilTeste,
+                          public ::testing::WithParamInterface<CasoEmpresaFiscal> {};
+
+TEST_P(EmpresaFiscalTest, SoAceitaAMesmaEmpresa)
+{
+    const CasoEmpresaFiscal &c = GetParam();
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(cf::CGC_MF).setAsString(QString::fromLatin1(c.cnpjFolha));
+    empresas->field(cf::CEI_INSS).setAsString(QString::fromLatin1(c.ceiFolha));
+    ASSERT_TRUE(empresas->post().ok());
+    const platform::Status s =
+        ConferirEmpresaFiscal(sessao, fiscal, *empresas, QString::fromLatin1(c.codigo), QStringLiteral("VornContábil"), ui);
+    EXPECT_EQ(s.ok(), c.aceita);
+    if (!c.aceita) {
+        EXPECT_TRUE(platform::ui::isSilentAbort(s));
+        ASSERT_EQ(ui.mensagens().size(), 1);
+        EXPECT_TRUE(ui.mensagens().first().contains(QString::fromUtf8(c.trechoMensagem)))
+            << ui.mensagens().first().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EmpresaFiscalTest,
+    ::testing::Values(CasoEmpresaFiscal{"0001", "12345678000195", "", true, ""},
+                      CasoEmpresaFiscal{"0002", "12345678000195", "", false, "não tem o CNPJ/CEI"},
+                      CasoEmpresaFiscal{"0009", "12345678000195", "", false, "não está cadastrada"},
+                      CasoEmpresaFiscal{"../x", "12345678000195", "", false, "4 letras ou algarismos"},
+                      CasoEmpresaFiscal{"0001", "", "", false, "Informe o CNPJ ou o CEI"},
+                      // Sem CNPJ, vale o CEI: o do fiscal (também sem CNPJ) é outro.
+                      CasoEmpresaFiscal{"0001", "", "123456789012", false, "não tem o CNPJ/CEI"}));
+
+} // namespace
