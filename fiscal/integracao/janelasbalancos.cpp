@@ -16,6 +16,7 @@
 #include "fiscal/balancos/janelas/dialogofechamento.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
+#include "fiscal/balancos/listagenscontabeis.h"
 #include "fiscal/integracao/janelascontabil.h"
 #include "fiscal/balancos/planocontas.h"
 #include "fiscal/balancos/razao2.h"
@@ -238,13 +239,19 @@ Status diario(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, 
     return {};
 }
 
+/// O último dia do mês do diálogo no exercício atual: a data das listagens.
+QDate ultimoDiaDoMes(const QPointer<janelas::TEFPrinc> &janela, const cadastros::ValoresDadosImpressao &v)
+{
+    const int ano = janela->estado().ExercicioAtual.toInt();
+    const int mes = std::clamp(v.Mes.toInt(), 1, 12);
+    return QDate(ano, mes, 1).addMonths(1).addDays(-1);
+}
+
 Status planoContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
     const QString comando = janela->arvore().no(no).comando.nome;
     const auto v = valoresDialogo(janela, dados);
-    const int ano = janela->estado().ExercicioAtual.toInt();
-    const int mes = std::clamp(v.Mes.toInt(), 1, 12);
-    const QDate ultimo = QDate(ano, mes, 1).addMonths(1).addDays(-1);
+    const QDate ultimo = ultimoDiaDoMes(janela, v);
     std::vector<bal::LinhaPlano> linhas;
     if (comando == u"PlanodeContasUtilizadas1Click") {
         auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
@@ -265,6 +272,35 @@ Status planoContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
     }
     bal::PedidoListagemPlano p{ultimo, QDate::currentDate(), v.FolhaInicial.toInt(), false};
     return mostrar(janela, dados, bal::ImprimirPlanoContas(linhas, empresaContabil(dados), p), {}, {});
+}
+
+/// A planilha de lançamentos, a relação de CCA e a dos históricos padrões.
+Status listagemContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const QString &comando)
+{
+    const bal::EmpresaContabil empresa = empresaContabil(dados);
+    if (comando == u"PlanilhadeLanamentos1Click")
+        return mostrar(janela, dados, bal::ImprimirPlanilhaLancamentos(empresa), {}, {});
+    const auto v = valoresDialogo(janela, dados);
+    const bal::PedidoListagemContabil p{ultimoDiaDoMes(janela, v), std::max(1, v.FolhaInicial.toInt())};
+    if (comando == u"RelacaoCCAClick") {
+        auto linhas = bal::LerRelacaoCCA(&dados.dm1().Empresas().session(), nativa(janela->estado().PastaExercicio),
+                                         dados.empresaAtual().codigoEmpresaAtual());
+        if (!linhas)
+            return linhas.error();
+        return mostrar(janela, dados, bal::ImprimirRelacaoCCA(*linhas, empresa, p), {}, {});
+    }
+    // Os históricos são da pasta de dados, os mesmos para todas as empresas.
+    shell::PedidoAbertura abertura;
+    abertura.conjunto = QStringLiteral("DM2.HistCont");
+    abertura.arquivo = QStringLiteral("HistCont");
+    abertura.pasta = janela->estado().PastaDados;
+    abertura.indice = QStringLiteral("CODHIST INDEX");
+    if (Status s = dados.AbrirTabela(abertura); !s)
+        return s;
+    auto historicos = bal::LerHistoricosPadroes(dados.dm2().HistCont);
+    if (!historicos)
+        return historicos.error();
+    return mostrar(janela, dados, bal::ImprimirHistoricosPadroes(*historicos, empresa, p), {}, {});
 }
 
 Status razao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool segundo)
@@ -519,6 +555,18 @@ void visualizarRazaoPorConta(const QPointer<janelas::TEFPrinc> &janela, ModulosF
 }
 
 } // namespace
+
+std::optional<Status> AbrirListagemContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                            int no)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    const QString comando = janela->arvore().no(no).comando.nome;
+    if (comando != u"PlanilhadeLanamentos1Click" && comando != u"RelacaoCCAClick" &&
+        comando != u"RelatHistoricosPadroesClick")
+        return std::nullopt;
+    return listagemContabil(janela, dados, comando);
+}
 
 void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino)
 {

@@ -12,6 +12,7 @@
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/integracao/janelasbalancos.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/relatorios/demonstrativos.h"
 #include "fiscal/relatorios/janelas/dadosperiodo.h"
@@ -322,7 +323,8 @@ Status abrirMapaFiscal(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
 }
 
 // Os itens que abrem "TImprimeLalur": o mapa fiscal, o mapa das retenções e os termos
-// do menu contábil; os demais relatórios dessa janela ainda não existem.
+// do menu contábil e as listagens contábeis; os demais relatórios dessa janela ainda
+// não existem.
 Status abrirImprimeLalur(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
     const QString comando = janela->arvore().no(no).comando.nome;
@@ -332,6 +334,8 @@ Status abrirImprimeLalur(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
         return abrirMapaRetencoes(janela, dados);
     if (comando == u"TermosAberturaEncerramentoClick")
         return abrirTermos(janela, dados);
+    if (auto listagem = AbrirListagemContabil(janela, dados, no))
+        return *listagem;
     platform::ui::showPlain(janela, shell::MensagemJanelaIndisponivel());
     return {};
 }

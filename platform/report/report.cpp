@@ -341,7 +341,7 @@ Document Runner::run()
     DataSource *data = m_r.data;
     const bool hasRows = data && data->first();
     if (data && !hasRows && !m_r.printIfEmpty)
-        return m_doc;
+        return std::move(m_doc);
 
     m_body = m_r.page.bodyPoints();
     newPage();
@@ -397,7 +397,7 @@ Document Runner::run()
         printBand(*m_r.m_summary, data, Mode::Body);
     finishPage(true);
     fixPageCounts();
-    return m_doc;
+    return std::move(m_doc);
 }
 
 std::vector<QVariant> Runner::groupKeys()
@@ -520,6 +520,8 @@ double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &i
     items.clear();
     cells.clear();
     countItems.clear();
+    items.reserve(band.elements().size());
+    cells.reserve(band.elements().size());
     double height = band.height;
     for (const auto &ep : band.elements()) {
         Element &e = *ep;
