@@ -260,14 +260,10 @@ Fitted fitText(const QString &text, const QFont &font, double width)
 TextItem lineItem(const Element &e, const QString &text, double top, double height, Align align)
 {
     Fitted fitted = fitText(text, e.font, e.rect.width());
-    TextItem t;
-    t.box = QRectF(e.rect.left(), top, e.rect.width(), height);
-    t.text = std::move(fitted.text);
-    t.font = std::move(fitted.font);
-    t.color = e.color;
-    t.align = align;
-    t.origin = QPointF(alignedX(t.box, fitted.width, align), top + TextMetrics::ascent(e.font));
-    return t;
+    const QRectF box(e.rect.left(), top, e.rect.width(), height);
+    const QPointF origin(alignedX(box, fitted.width, align), top + TextMetrics::ascent(e.font));
+    // Built whole: a default font would be looked up from the application first.
+    return TextItem{box, origin, std::move(fitted.text), std::move(fitted.font), align, e.color};
 }
 
 bool isText(ElementKind kind)
