@@ -9,6 +9,7 @@
 #include "platform/report/page.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,7 @@
 
 namespace platform::db {
 class Dataset;
+class Session;
 }
 
 namespace fiscal::balancos {
@@ -95,5 +97,43 @@ QString LinhaDataDemonstracao(const PedidoDemonstracao &pedido);
 /// entrelinha ("99") em branco, as colunas "Valor Parcial" e "Valor Total" e as assinaturas.
 platform::report::Document ImprimirDemonstracao(std::vector<LinhaDemonstracao> linhas, const EmpresaContabil &empresa,
                                                 const PedidoDemonstracao &pedido);
+
+/// As linhas de uma demonstração de outro arquivo ("Demo.DB" do modelo geral ou a
+/// demonstração de outra empresa) para a cópia: as da demonstração `codDemo` e, quando
+/// dado, só as do período, em ordem de código.
+platform::Result<std::vector<LinhaDemonstracao>> LerLinhasParaCopia(platform::db::Session *sessao, const QString &pasta,
+                                                                    const QString &arquivo, const QString &codDemo,
+                                                                    const std::optional<QString> &periodo);
+
+/// Acrescenta a `demo` (filtrado na demonstração e no período atuais) as linhas de
+/// `origem` cujo código ele ainda não tem — a primeira de cada código —, com todos os
+/// campos dela e a demonstração e o período atuais; depois apaga a primeira linha
+/// quando ela está sem operação. Tudo ou nada. Devolve quantas linhas copiou.
+platform::Result<int> CopiarLinhasDemonstracao(platform::db::Dataset &demo, const std::vector<LinhaDemonstracao> &origem,
+                                               const QString &codDemo, const QString &periodo);
+
+/// Uma linha da demonstração com uma das contas vinculadas a ela (vazia quando não há).
+struct LinhaConfiguracao {
+    QString Codigo, Descricao;
+    QString CodCta, DescrCta, NatCta;
+    int GrauCta = 0;
+};
+
+/// As linhas da demonstração e período com as contas do plano que a coluna de
+/// vínculo do tipo liga a cada uma, por código da linha e da conta.
+platform::Result<std::vector<LinhaConfiguracao>> LerConfiguracaoDemonstracao(platform::db::Session *sessao,
+                                                                             const QString &pasta,
+                                                                             const QString &arquivoDemo,
+                                                                             const QString &arquivoPlano,
+                                                                             const TipoDemonstracao &tipo,
+                                                                             const QString &periodo);
+
+/// "Configuração da " e o título da demonstração.
+QString TituloConfiguracao(const TipoDemonstracao &tipo);
+
+/// A configuração impressa: por linha da demonstração, as contas que consolidam nela.
+platform::report::Document ImprimirConfiguracaoDemonstracao(const std::vector<LinhaConfiguracao> &linhas,
+                                                            const EmpresaContabil &empresa, const QString &titulo,
+                                                            const QDateTime &agora);
 
 } // namespace fiscal::balancos
