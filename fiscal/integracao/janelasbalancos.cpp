@@ -18,6 +18,7 @@
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "fiscal/balancos/listagenscontabeis.h"
 #include "fiscal/integracao/janelascontabil.h"
+#include "fiscal/shell/exercicio.h"
 #include "fiscal/balancos/planocontas.h"
 #include "fiscal/balancos/razao2.h"
 #include "fiscal/cadastros/dadosimpressao.h"
@@ -28,8 +29,10 @@
 #include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/inputbox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace fiscal::integracao {
 
@@ -523,6 +526,56 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         p.crc = campoDe(dados.dm1().Contador(), cpb::CRC);
         return mostrar(janela, dados, bal::ImprimirDemonstracao(linhas, empresaContabil(dados), p), tipo.imagem,
                        QStringLiteral("%1-%2.jpg").arg(p.mes, 2, 10, QLatin1Char('0')).arg(p.exercicio), w);
+    };
+    s.imprimirConfiguracao = [janela, &dados, geral, &w](const bal::TipoDemonstracao &tipo,
+                                                           const QString &periodo) -> Status {
+        // No modelo geral, as demonstrações e o plano gerais da pasta de dados.
+        const QString codigo = geral ? QString() : dados.empresaAtual().codigoEmpresaAtual();
+        const auto arquivoDemo = geral ? platform::Result<QString>(QStringLiteral("Demo.DB"))
+                                       : tabelas::NomeArquivoEmpresa(u"Demo", codigo);
+        const auto arquivoPlano = geral ? platform::Result<QString>(QStringLiteral("Cont.DB")) : bal::ArquivoPlano(codigo);
+        if (!arquivoDemo)
+            return arquivoDemo.error();
+        if (!arquivoPlano)
+            return arquivoPlano.error();
+        const QString pasta = nativa(geral ? janela->estado().PastaDados : janela->estado().PastaExercicio);
+        auto linhas = bal::LerConfiguracaoDemonstracao(&dados.dm1().Empresas().session(), pasta, *arquivoDemo,
+                                                       *arquivoPlano, tipo, periodo);
+        if (!linhas)
+            return linhas.error();
+        return mostrar(janela, dados,
+                       bal::ImprimirConfiguracaoDemonstracao(*linhas, empresaContabil(dados),
+                                                             bal::TituloConfiguracao(tipo), QDateTime::currentDateTime()),
+                       {}, {}, w);
+    };
+    s.confirmar = [&w](const QString &pergunta) { return common::InteracaoJanelas(w).simCancelar(pergunta); };
+    s.linhasGerais = [janela, &dados](const QString &codDemo) {
+        return bal::LerLinhasParaCopia(&dados.dm1().Empresas().session(), nativa(janela->estado().PastaDados),
+                                       QStringLiteral("Demo.DB"), codDemo, std::nullopt);
+    };
+    s.linhasOutraEmpresa = [janela, &dados, &w](const QString &codDemo, const QString &periodo)
+        -> platform::Result<std::vector<bal::LinhaDemonstracao>> {
+        common::InteracaoJanelas ui(w);
+        const auto exercicio = platform::ui::inputQuery(w, QStringLiteral("Cópia de Demonstração"),
+                                                        QStringLiteral("Informe o exercício:"),
+                                                        janela->estado().ExercicioAtual);
+        if (!exercicio)
+            return platform::ui::silentAbort();
+        const shell::VerificacaoExercicio v = shell::ExercicioFalso(janela->estado(), *exercicio);
+        for (const QString &m : v.mensagens)
+            ui.mostrar(common::Interacao::Tipo::Erro, m);
+        if (v.falso)
+            return platform::ui::silentAbort();
+        const auto arquivo = PlanoDeOutraEmpresa(janela, dados, w, *exercicio, QStringLiteral("Demo"));
+        if (!arquivo)
+            return platform::ui::silentAbort();
+        const QFileInfo info(*arquivo);
+        if (!info.exists()) {
+            ui.mostrar(common::Interacao::Tipo::Erro, QStringLiteral("Tabela inexistente."));
+            return platform::ui::silentAbort();
+        }
+        return bal::LerLinhasParaCopia(&dados.dm1().Empresas().session(), info.path(), info.fileName(), codDemo,
+                                       periodo);
     };
     bal::janelas::TDemoContab janelaDemo(janela, std::move(s));
     w = &janelaDemo;

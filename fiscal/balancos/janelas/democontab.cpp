@@ -106,8 +106,19 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     auto *botoes = new QHBoxLayout;
     auto *imprimirBt = new QPushButton(QStringLiteral("&Imprimir"), this);
     imprimirBt->setToolTip(QStringLiteral("Imprime a demonstração abaixo"));
+    auto *configuracaoBt = new QPushButton(QStringLiteral("Imprimir Config."), this);
+    auto *copiar = new QGroupBox(QStringLiteral(" Demonstração - Copiar de "), this);
+    auto *lcopiar = new QHBoxLayout(copiar);
+    auto *geralBt = new QPushButton(QStringLiteral("&Geral"), copiar);
+    geralBt->setToolTip(QStringLiteral("Copia  a demonstração geral do sistema"));
+    auto *outraBt = new QPushButton(QStringLiteral("&Outra Empresa"), copiar);
+    outraBt->setToolTip(QStringLiteral("Copia  a demonstração de outra empresa"));
+    lcopiar->addWidget(geralBt);
+    lcopiar->addWidget(outraBt);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     botoes->addWidget(imprimirBt);
+    botoes->addWidget(configuracaoBt);
+    botoes->addWidget(copiar);
     botoes->addStretch();
     auto *empresa = new QLabel(m_servicos.razaoSocial, this);
     botoes->addWidget(empresa);
@@ -115,6 +126,7 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     layout->addLayout(botoes);
 
     if (m_servicos.geral) {
+        geralBt->hide();
         m_calculo->hide();
         m_grupoPeriodo->hide();
         empresa->hide();
@@ -125,6 +137,9 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     connect(importar, &QPushButton::clicked, this, [this] { mostrarErro(importarDadosContas()); });
     connect(recalcular, &QPushButton::clicked, this, [this] { mostrarErro(recalcularDemonstracao()); });
     connect(imprimirBt, &QPushButton::clicked, this, [this] { mostrarErro(imprimir()); });
+    connect(configuracaoBt, &QPushButton::clicked, this, [this] { mostrarErro(imprimirConfiguracao()); });
+    connect(geralBt, &QPushButton::clicked, this, [this] { mostrarErro(copiarGeral()); });
+    connect(outraBt, &QPushButton::clicked, this, [this] { mostrarErro(copiarOutraEmpresa()); });
     connect(fechar, &QPushButton::clicked, this, [this] {
         if (m_servicos.demo && m_servicos.demo->isEditing())
             if (auto s = m_servicos.demo->post(); !s.ok())
@@ -203,6 +218,52 @@ platform::Status TDemoContab::imprimir()
     if (auto f = m_servicos.demo->first(); !f.ok())
         return f;
     return s;
+}
+
+platform::Status TDemoContab::imprimirConfiguracao()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    if (!tipo)
+        return platform::makeError(kSelecione);
+    if (m_servicos.demo->isEditing())
+        if (auto s = m_servicos.demo->post(); !s.ok())
+            return s;
+    return m_servicos.imprimirConfiguracao(*tipo, periodo().codigo);
+}
+
+platform::Status TDemoContab::copiarGeral()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    if (!tipo)
+        return platform::makeError(kSelecione);
+    if (!m_servicos.confirmar(QStringLiteral("Deseja copiar a ") + tipo->texto.mid(5) + QStringLiteral(" (Geral) ?")))
+        return {};
+    auto linhas = m_servicos.linhasGerais(tipo->codigo);
+    if (!linhas)
+        return linhas.error();
+    return copiar(*linhas, *tipo);
+}
+
+platform::Status TDemoContab::copiarOutraEmpresa()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    if (!tipo)
+        return platform::makeError(kSelecione);
+    auto linhas = m_servicos.linhasOutraEmpresa(tipo->codigo, periodo().codigo);
+    if (!linhas)
+        return linhas.error();
+    if (!m_servicos.confirmar(QStringLiteral("Confirma a cópia da ") + tipo->texto.mid(5) +
+                              QStringLiteral(" da empresa selecionada ?")))
+        return {};
+    return copiar(*linhas, *tipo);
+}
+
+platform::Status TDemoContab::copiar(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo)
+{
+    auto copiadas = CopiarLinhasDemonstracao(*m_servicos.demo, linhas, tipo.codigo, periodo().codigo);
+    if (!copiadas)
+        return copiadas.error();
+    return {};
 }
 
 void TDemoContab::mostrarErro(const platform::Status &s)

@@ -37,6 +37,16 @@ struct ServicosDemonstracao {
     /// Imprime as linhas da demonstração.
     std::function<platform::Status(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo)> imprimir;
     std::function<void(const QString &texto)> informar;
+    /// "Imprimir Config.": as linhas da demonstração e do período com as suas contas.
+    std::function<platform::Status(const TipoDemonstracao &tipo, const QString &periodo)> imprimirConfiguracao;
+    /// Uma pergunta de Sim e Cancelar; true no Sim.
+    std::function<bool(const QString &pergunta)> confirmar;
+    /// As linhas da demonstração no modelo geral, de todos os períodos.
+    std::function<platform::Result<std::vector<LinhaDemonstracao>>(const QString &codDemo)> linhasGerais;
+    /// As linhas da mesma demonstração e período de outra empresa, que o usuário escolhe
+    /// (com o exercício); desistir volta como aborto silencioso.
+    std::function<platform::Result<std::vector<LinhaDemonstracao>>(const QString &codDemo, const QString &periodo)>
+        linhasOutraEmpresa;
 };
 
 class TDemoContab : public QDialog {
@@ -52,6 +62,10 @@ public:
     platform::Status importarDadosContas();
     platform::Status recalcularDemonstracao();
     platform::Status imprimir();
+    platform::Status imprimirConfiguracao();
+    /// "&Geral" e "&Outra Empresa" do grupo " Demonstração - Copiar de ".
+    platform::Status copiarGeral();
+    platform::Status copiarOutraEmpresa();
 
     QComboBox *tipoDemonstracao() const { return m_tipo; }
     QComboBox *cmbBxPeriodo() const { return m_periodo; }
@@ -60,6 +74,7 @@ public:
 
 private:
     void mudouDemonstracao();
+    platform::Status copiar(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo);
     void mostrarErro(const platform::Status &s);
 
     ServicosDemonstracao m_servicos;

@@ -255,6 +255,87 @@ TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
 }
 
 
+TEST(TDemoContab, CopiasPerguntamAntesEConfiguracaoImprimeADemonstracaoDoPeriodo)
+{
+    QTemporaryDir pasta;
+    platform::db::Session sessao;
+    platform::db::Table demo(&sessao);
+    tabelas::teste::AbrirTabelaDoCatalogo(demo, pasta.path(), "DEMO.DB", QStringLiteral("0001"));
+    ASSERT_TRUE(demo.setIndexName(QStringLiteral("CODIGO INDEX")).ok());
+    const auto linha = [](const char *op, const char *codigo) {
+        LinhaDemonstracao l;
+        l.Operacao = QString::fromLatin1(op);
+        l.Codigo = QString::fromLatin1(codigo);
+        l.TipoValor = QStringLiteral("T");
+        return l;
+    };
+    QStringList perguntas, pedidos, mensagens;
+    bool resposta = false, desistir = false;
+    ServicosDemonstracao s;
+    s.exercicio = 2012;
+    s.demo = &demo;
+    s.selecionar = [&](const QString &cod, const QString &periodo) {
+        auto r = demo.setFilter(QStringLiteral("[CodDemo]='") + cod + QStringLiteral("' and [Periodo]='") + periodo +
+                                QStringLiteral("'"));
+        return r.ok() ? demo.setFiltered(true) : r;
+    };
+    s.informar = [&](const QString &t) { mensagens << t; };
+    s.confirmar = [&](const QString &p) {
+        perguntas << p;
+        return resposta;
+    };
+    s.linhasGerais = [&](const QString &cod) -> platform::Result<std::vector<LinhaDemonstracao>> {
+        pedidos << QStringLiteral("geral ") + cod;
+        return std::vector<LinhaDemonstracao>{linha("98", "0010"), linha("94", "0020")};
+    };
+    s.linhasOutraEmpresa = [&](const QString &cod,
+                               const QString &periodo) -> platform::Result<std::vector<LinhaDemonstracao>> {
+        pedidos << QStringLiteral("outra ") + cod + u'/' + periodo;
+        if (desistir)
+            return platform::ui::silentAbort();
+        return std::vector<LinhaDemonstracao>{linha("01", "0020"), linha("01", "0030")};
+    };
+    s.imprimirConfiguracao = [&](const TipoDemonstracao &t, const QString &periodo) {
+        pedidos << QStringLiteral("config ") + t.codigo + u'/' + periodo;
+        return platform::Status();
+    };
+    TDemoContab w(nullptr, s);
+    w.tipoDemonstracao()->setCurrentText(QStringLiteral("A3 - Personalizada 3"));
+    w.cmbBxPeriodo()->setCurrentText(QStringLiteral("T2-   2º Trimestre"));
+    const auto codigos = [&] {
+        QStringList r;
+        for (auto st = demo.first(); !demo.eof(); st = demo.next())
+            r << demo.field(QStringLiteral("Codigo")).asString() + u'/' +
+                     demo.field(QStringLiteral("Periodo")).asString();
+        return r;
+    };
+
+    // Cancelada a pergunta, nada é lido nem copiado.
+    ASSERT_TRUE(w.copiarGeral().ok());
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Deseja copiar a Personalizada 3 (Geral) ?")});
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_TRUE(codigos().isEmpty());
+    resposta = true;
+    ASSERT_TRUE(w.copiarGeral().ok());
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("0010/T2"), QStringLiteral("0020/T2")}));
+
+    // De outra empresa: a escolha vem antes da pergunta; o código que já existe fica.
+    perguntas.clear();
+    desistir = true;
+    EXPECT_TRUE(platform::ui::isSilentAbort(w.copiarOutraEmpresa()));
+    EXPECT_TRUE(perguntas.isEmpty());
+    desistir = false;
+    ASSERT_TRUE(w.copiarOutraEmpresa().ok());
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Confirma a cópia da Personalizada 3 da empresa selecionada ?")});
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("0010/T2"), QStringLiteral("0020/T2"), QStringLiteral("0030/T2")}));
+    EXPECT_EQ(pedidos, (QStringList{QStringLiteral("geral A3"), QStringLiteral("outra A3/T2"),
+                                    QStringLiteral("outra A3/T2")}));
+
+    ASSERT_TRUE(w.imprimirConfiguracao().ok());
+    EXPECT_EQ(pedidos.last(), QStringLiteral("config A3/T2"));
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
 TEST(TFrmVisualizarRazaoPorConta, FiltraSomaEExcluiDepoisDaPergunta)
 {
     std::vector<LinhaRazaoConta> diario;
