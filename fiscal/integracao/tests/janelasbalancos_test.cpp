@@ -212,14 +212,26 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     usuario.clearRequests();
     whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
     bool importou = false;
+    QStringList demonstracao;
     whenModalShows<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab *w) {
         importou = w->importarDadosContas().ok();
         EXPECT_TRUE(w->recalcularDemonstracao().ok());
         EXPECT_TRUE(w->imprimir().ok());
+        demonstracao = paginas;
+        EXPECT_TRUE(w->imprimirConfiguracao().ok());
         w->accept();
     });
     acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
     EXPECT_TRUE(importou) << semResposta().toStdString();
+    // A configuração: cada linha com as contas vinculadas a ela.
+    const QStringList configuracao = paginas;
+    EXPECT_TRUE(configuracao.contains(u"Configuração da Demonstração do Resultado do Exercício"))
+        << configuracao.join(u'\n').toStdString();
+    const qsizetype linha = configuracao.indexOf(u"0010 Receita de servicos");
+    ASSERT_GE(linha, 0) << configuracao.join(u'\n').toStdString();
+    EXPECT_EQ(configuracao.value(linha + 1), u"411.101-0 SERVICOS PRESTADOS 5 C");
+    EXPECT_EQ(configuracao.value(linha + 2), u"0020 Resultado do periodo");
+    paginas = demonstracao;
     ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
     EXPECT_TRUE(texto().contains(u"Demonstração do Resultado do Exercício")) << texto().toStdString();
     EXPECT_TRUE(texto().contains(u"SETE CONTABIL LTDA"));
@@ -228,8 +240,6 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     EXPECT_TRUE(texto().contains(u"0010 Receita de servicos 500,00")) << texto().toStdString();
     EXPECT_TRUE(texto().contains(u"0020 Resultado do periodo 500,00"));
 }
-
-} // namespace
 
 TEST_F(BalancosMenuTest, ListagensContabeisPeloMenu)
 {
@@ -298,3 +308,5 @@ TEST_F(BalancosMenuTest, ListagensContabeisPeloMenu)
     EXPECT_TRUE(texto().contains(u"EMPRESA: SETE CONTABIL LTDA"));
     EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'\n').toStdString();
 }
+
+} // namespace
