@@ -330,6 +330,15 @@ namespace {
 /// O nome de um arquivo como a consulta o escreve, entre aspas.
 QString ArquivoSql(const QString &arquivo) { return u'"' + QString(arquivo).remove(u'"') + u'"'; }
 
+/// A coluna de vínculo do tipo, só da tabela das demonstrações.
+platform::Result<QString> ColunaDeVinculo(const TipoDemonstracao &tipo)
+{
+    const TipoDemonstracao *conhecido = TipoDemonstracaoPorCodigo(tipo.codigo);
+    if (!conhecido || conhecido->colunaPlano != tipo.colunaPlano)
+        return platform::makeError(QStringLiteral("Primeiramente, selecione uma demonstração."));
+    return conhecido->colunaPlano;
+}
+
 /// A condição do período da linha: o anual é o período vazio, gravado ou não.
 QString CondicaoPeriodo(const QString &periodo)
 {
@@ -437,19 +446,18 @@ platform::Result<std::vector<LinhaConfiguracao>> LerConfiguracaoDemonstracao(pla
                                                                              const TipoDemonstracao &tipo,
                                                                              const QString &periodo)
 {
-    // A coluna de vínculo vem só da tabela das demonstrações.
-    const TipoDemonstracao *conhecido = TipoDemonstracaoPorCodigo(tipo.codigo);
-    if (!conhecido || conhecido->colunaPlano != tipo.colunaPlano)
-        return platform::makeError(QStringLiteral("Primeiramente, selecione uma demonstração."));
+    const auto coluna = ColunaDeVinculo(tipo);
+    if (!coluna)
+        return coluna.error();
     platform::db::Query q(sessao);
     q.setDatabaseName(pasta);
     q.setSql(QStringLiteral("SELECT Demo.Codigo, Demo.Descricao, Plano.CodCta, Plano.DescrCta, Plano.GrauCta, "
                             "Plano.NatCta FROM ")
              + ArquivoSql(arquivoDemo) + QStringLiteral(" Demo LEFT OUTER JOIN ") + ArquivoSql(arquivoPlano)
-             + QStringLiteral(" Plano ON (Plano.") + conhecido->colunaPlano
+             + QStringLiteral(" Plano ON (Plano.") + *coluna
              + QStringLiteral(" = Demo.Codigo) WHERE Demo.CodDemo = :CodDemo AND ") + CondicaoPeriodo(periodo)
              + QStringLiteral(" ORDER BY Demo.Codigo, Plano.CodCta"));
-    q.setParam(QStringLiteral("CodDemo"), conhecido->codigo);
+    q.setParam(QStringLiteral("CodDemo"), tipo.codigo);
     if (!periodo.isEmpty())
         q.setParam(QStringLiteral("Periodo"), periodo);
     if (auto s = q.open(); !s)
@@ -511,5 +519,99 @@ rpt::Document ImprimirConfiguracaoDemonstracao(const std::vector<LinhaConfigurac
     det.addField(QRectF(largura - 25, 0, 25, 10), QString(cmp::NatCta));
     return r.run();
 }
+
+platform::Result<std::vector<ContaDaLinha>> LerContasDaLinha(platform::db::Session *sessao, const QString &pasta,
+                                                             const QString &arquivoPlano, const TipoDemonstracao &tipo,
+                                                             const QString &codigoLinha)
+{
+    const auto coluna = ColunaDeVinculo(tipo);
+    if (!coluna)
+        return coluna.error();
+    platform::db::Query q(sessao);
+    q.setDatabaseName(pasta);
+    q.setSql(QStringLiteral("SELECT Plano.CodCta, Plano.DescrCta, Plano.GrauCta, Plano.SaldoInicial, Plano.SaldoAtual "
+                            "FROM ")
+             + ArquivoSql(arquivoPlano) + QStringLiteral(" Plano WHERE (Plano.") + *coluna
+             + QStringLiteral(" = :Codigo) ORDER BY Plano.CodCta, Plano.GrauCta"));
+    q.setParam(QStringLiteral("Codigo"), codigoLinha);
+    if (auto s = q.open(); !s)
+        return s.error();
+    std::vector<ContaDaLinha> r;
+    for (auto s = q.first(); !q.eof(); s = q.next()) {
+        if (!s)
+            return s.error();
+        r.push_back({q.field(0).asString(), q.field(1).asString(), static_cast<int>(q.field(2).asFloat()),
+                     q.field(3).asCurrency(), q.field(4).asCurrency()});
+    }
+    return r;
+}
+
+platform::Status VincularConta(platform::db::Dataset &plano, const TipoDemonstracao &tipo, const QString &codCta,
+                               const QString &codigoLinha)
+{
+    const auto coluna = ColunaDeVinculo(tipo);
+    if (!coluna)
+        return coluna.error();
+    auto achou = plano.locate(QString(cmp::CodCta), {codCta});
+    if (!achou)
+        return achou.error();
+    if (!*achou)
+        return platform::makeError(QStringLiteral("Conta não encontrada no plano de contas: ") + codCta);
+    if (auto s = plano.edit(); !s.ok())
+        return s;
+    plano.field(*coluna).setAsString(codigoLinha);
+    return plano.post();
+}
+
+std::optional<int> GrauMinimoDigitado(const QString &texto)
+{
+    bool ok = false;
+    const int grau = texto.trimmed().toInt(&ok);
+    if (!ok || grau < 1 || grau > 5)
+        return std::nullopt;
+    return grau;
+}
+
+QString MensagemGrauInvalido() { return QStringLiteral("Grau inválido. Valor informado deve estar entre 1 e 5"); }
+
+platform::Result<QStringList> ContasNaoConfiguradas(platform::db::Session *sessao, const QString &pasta,
+                                                    const QString &arquivoPlano, const TipoDemonstracao &tipo,
+                                                    int grauMinimo)
+{
+    const auto coluna = ColunaDeVinculo(tipo);
+    if (!coluna)
+        return coluna.error();
+    platform::db::Query q(sessao);
+    q.setDatabaseName(pasta);
+    q.setSql(QStringLiteral("SELECT Plano.CodCta, Plano.DescrCta, Plano.GrauCta, Plano.SaldoInicial, Plano.SaldoAtual, "
+                            "Plano.")
+             + *coluna + QStringLiteral(" FROM ") + ArquivoSql(arquivoPlano)
+             + QStringLiteral(" Plano ORDER BY Plano.CodCta, Plano.GrauCta"));
+    if (auto s = q.open(); !s)
+        return s.error();
+    QStringList r;
+    for (auto s = q.first(); !q.eof(); s = q.next()) {
+        if (!s)
+            return s.error();
+        const int grau = static_cast<int>(q.field(2).asFloat());
+        if (grau < grauMinimo || !q.field(5).asString().trimmed().isEmpty())
+            continue;
+        const QString conta = QStringLiteral("Conta: ") + q.field(0).asString() + u' ' + q.field(1).asString()
+                              + QStringLiteral(" (Grau ") + QString::number(grau) + u')';
+        if (q.field(3).asCurrency() > Currency())
+            r << conta + QStringLiteral(" - Possui SALDO INICIAL - ") + *coluna + QStringLiteral(" não configurado.");
+        if (q.field(4).asCurrency() > Currency())
+            r << conta + QStringLiteral(" - Possui SALDO FINAL - ") + *coluna + QStringLiteral(" não configurado.");
+    }
+    return r;
+}
+
+QString MensagemContasNaoConfiguradas()
+{
+    return QStringLiteral("As contas ainda não configuradas foram copiadas\rpara a área de transferência. Abra o Bloco "
+                          "de Notas\re pressione Ctrl+V para colá-la.");
+}
+
+QString MensagemTodasConfiguradas() { return QStringLiteral("Todas as contas estão configuradas."); }
 
 } // namespace fiscal::balancos

@@ -136,4 +136,35 @@ platform::report::Document ImprimirConfiguracaoDemonstracao(const std::vector<Li
                                                             const EmpresaContabil &empresa, const QString &titulo,
                                                             const QDateTime &agora);
 
+/// Uma conta do plano como a grade das contas vinculadas a uma linha a mostra.
+struct ContaDaLinha {
+    QString CodCta, DescrCta;
+    int GrauCta = 0;
+    Currency SaldoInicial, SaldoAtual;
+};
+
+/// As contas de `arquivoPlano` cuja coluna de vínculo do tipo tem `codigoLinha`, por
+/// código e grau.
+platform::Result<std::vector<ContaDaLinha>> LerContasDaLinha(platform::db::Session *sessao, const QString &pasta,
+                                                             const QString &arquivoPlano, const TipoDemonstracao &tipo,
+                                                             const QString &codigoLinha);
+
+/// Grava `codigoLinha` na coluna de vínculo do tipo da conta `codCta` de `plano`;
+/// vazio desfaz o vínculo.
+platform::Status VincularConta(platform::db::Dataset &plano, const TipoDemonstracao &tipo, const QString &codCta,
+                               const QString &codigoLinha);
+
+/// O grau mínimo digitado, de 1 a 5; nada quando o texto é outro.
+std::optional<int> GrauMinimoDigitado(const QString &texto);
+QString MensagemGrauInvalido();
+
+/// As contas de grau igual ou maior que `grauMinimo` sem vínculo na coluna do tipo e
+/// com saldo inicial ou atual positivo, uma linha por saldo: o aviso das contas ainda
+/// não configuradas.
+platform::Result<QStringList> ContasNaoConfiguradas(platform::db::Session *sessao, const QString &pasta,
+                                                    const QString &arquivoPlano, const TipoDemonstracao &tipo,
+                                                    int grauMinimo);
+QString MensagemContasNaoConfiguradas();
+QString MensagemTodasConfiguradas();
+
 } // namespace fiscal::balancos

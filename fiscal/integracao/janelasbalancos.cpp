@@ -22,6 +22,7 @@
 #include "fiscal/balancos/planocontas.h"
 #include "fiscal/balancos/razao2.h"
 #include "fiscal/cadastros/dadosimpressao.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/tabelas/campos.h"
@@ -470,6 +471,11 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     return {};
 }
 
+/// Onde ficam as demonstrações e o plano que a janela delas usa.
+struct ArquivosDemonstracao {
+    QString pasta, demo, plano;
+};
+
 /// As demonstrações contábeis da empresa ou, no modelo geral, as da pasta de dados.
 Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
@@ -527,20 +533,64 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         return mostrar(janela, dados, bal::ImprimirDemonstracao(linhas, empresaContabil(dados), p), tipo.imagem,
                        QStringLiteral("%1-%2.jpg").arg(p.mes, 2, 10, QLatin1Char('0')).arg(p.exercicio), w);
     };
-    s.imprimirConfiguracao = [janela, &dados, geral, &w](const bal::TipoDemonstracao &tipo,
-                                                           const QString &periodo) -> Status {
-        // No modelo geral, as demonstrações e o plano gerais da pasta de dados.
+    // No modelo geral, as demonstrações e o plano gerais da pasta de dados.
+    const auto arquivos = [janela, &dados, geral]() -> platform::Result<ArquivosDemonstracao> {
         const QString codigo = geral ? QString() : dados.empresaAtual().codigoEmpresaAtual();
-        const auto arquivoDemo = geral ? platform::Result<QString>(QStringLiteral("Demo.DB"))
-                                       : tabelas::NomeArquivoEmpresa(u"Demo", codigo);
-        const auto arquivoPlano = geral ? platform::Result<QString>(QStringLiteral("Cont.DB")) : bal::ArquivoPlano(codigo);
-        if (!arquivoDemo)
-            return arquivoDemo.error();
-        if (!arquivoPlano)
-            return arquivoPlano.error();
-        const QString pasta = nativa(geral ? janela->estado().PastaDados : janela->estado().PastaExercicio);
-        auto linhas = bal::LerConfiguracaoDemonstracao(&dados.dm1().Empresas().session(), pasta, *arquivoDemo,
-                                                       *arquivoPlano, tipo, periodo);
+        const auto demo = geral ? platform::Result<QString>(QStringLiteral("Demo.DB"))
+                                : tabelas::NomeArquivoEmpresa(u"Demo", codigo);
+        const auto plano = geral ? platform::Result<QString>(QStringLiteral("Cont.DB")) : bal::ArquivoPlano(codigo);
+        if (!demo)
+            return demo.error();
+        if (!plano)
+            return plano.error();
+        return ArquivosDemonstracao{nativa(geral ? janela->estado().PastaDados : janela->estado().PastaExercicio),
+                                    *demo, *plano};
+    };
+    platform::db::Session &sessao = dados.dm1().Empresas().session();
+    s.contasDaLinha = [arquivos, &sessao](const bal::TipoDemonstracao &tipo, const QString &codigoLinha)
+        -> platform::Result<std::vector<bal::ContaDaLinha>> {
+        const auto a = arquivos();
+        if (!a)
+            return a.error();
+        return bal::LerContasDaLinha(&sessao, a->pasta, a->plano, tipo, codigoLinha);
+    };
+    s.escolherConta = [&dm2, &w]() -> std::optional<QString> {
+        const auto conta = janelas::PesquisarContaPlano(w, dm2, false);
+        return conta ? std::optional<QString>(conta->codigo) : std::nullopt;
+    };
+    s.vincular = [arquivos, &sessao](const bal::TipoDemonstracao &tipo, const QString &conta,
+                                     const QString &codigoLinha) -> Status {
+        const auto a = arquivos();
+        if (!a)
+            return a.error();
+        platform::db::Table plano(&sessao);
+        plano.setDatabaseName(a->pasta);
+        plano.setTableName(a->plano);
+        if (Status s = plano.open(); !s)
+            return s;
+        return bal::VincularConta(plano, tipo, conta, codigoLinha);
+    };
+    s.perguntarGrau = [&w] {
+        return platform::ui::inputQuery(w, QStringLiteral("Informe o grau mínimo:"),
+                                        QStringLiteral("Considerar somente contas com grau igual ou superior a:"),
+                                        QStringLiteral("5"));
+    };
+    s.contasNaoConfiguradas = [arquivos, &sessao](const bal::TipoDemonstracao &tipo,
+                                                  int grau) -> platform::Result<QStringList> {
+        const auto a = arquivos();
+        if (!a)
+            return a.error();
+        return bal::ContasNaoConfiguradas(&sessao, a->pasta, a->plano, tipo, grau);
+    };
+    s.copiarParaAreaTransferencia = [&w](const QString &texto) {
+        common::InteracaoJanelas(w).copiarParaAreaTransferencia(texto);
+    };
+    s.imprimirConfiguracao = [janela, &dados, arquivos, &sessao, &w](const bal::TipoDemonstracao &tipo,
+                                                                     const QString &periodo) -> Status {
+        const auto a = arquivos();
+        if (!a)
+            return a.error();
+        auto linhas = bal::LerConfiguracaoDemonstracao(&sessao, a->pasta, a->demo, a->plano, tipo, periodo);
         if (!linhas)
             return linhas.error();
         return mostrar(janela, dados,

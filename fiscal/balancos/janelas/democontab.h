@@ -9,11 +9,14 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
+class QTableWidget;
 
 namespace platform::ui {
 class DataSource;
@@ -47,6 +50,18 @@ struct ServicosDemonstracao {
     /// (com o exercício); desistir volta como aborto silencioso.
     std::function<platform::Result<std::vector<LinhaDemonstracao>>(const QString &codDemo, const QString &periodo)>
         linhasOutraEmpresa;
+    /// As contas do plano vinculadas à linha de código `codigoLinha`.
+    std::function<platform::Result<std::vector<ContaDaLinha>>(const TipoDemonstracao &tipo, const QString &codigoLinha)>
+        contasDaLinha;
+    /// A pesquisa do plano de contas: o código escolhido, ou nada.
+    std::function<std::optional<QString>()> escolherConta;
+    /// Grava (ou, vazio, desfaz) o vínculo da conta com a linha.
+    std::function<platform::Status(const TipoDemonstracao &tipo, const QString &codCta, const QString &codigoLinha)>
+        vincular;
+    /// "Informe o grau mínimo:"; nada quando cancelado.
+    std::function<std::optional<QString>()> perguntarGrau;
+    std::function<platform::Result<QStringList>(const TipoDemonstracao &tipo, int grauMinimo)> contasNaoConfiguradas;
+    std::function<void(const QString &texto)> copiarParaAreaTransferencia;
 };
 
 class TDemoContab : public QDialog {
@@ -66,6 +81,14 @@ public:
     /// "&Geral" e "&Outra Empresa" do grupo " Demonstração - Copiar de ".
     platform::Status copiarGeral();
     platform::Status copiarOutraEmpresa();
+    /// As contas vinculadas à linha corrente, de novo na grade delas.
+    platform::Status atualizarContas();
+    /// "Adicionar" e "Excluir" (a conta selecionada na grade das contas).
+    platform::Status adicionarConta();
+    platform::Status excluirConta();
+    /// "Relacionar contas que possuem saldo inicial ou atual ainda não configuradas".
+    platform::Status relacionarNaoConfiguradas();
+    QTableWidget *contas() const { return m_contas; }
 
     QComboBox *tipoDemonstracao() const { return m_tipo; }
     QComboBox *cmbBxPeriodo() const { return m_periodo; }
@@ -83,6 +106,8 @@ private:
     QGroupBox *m_calculo = nullptr, *m_grupoPeriodo = nullptr;
     platform::ui::DataSource *m_fonte = nullptr;
     platform::ui::DbGrid *m_grade = nullptr;
+    QLabel *m_linhaAtual = nullptr;
+    QTableWidget *m_contas = nullptr;
 };
 
 } // namespace fiscal::balancos::janelas

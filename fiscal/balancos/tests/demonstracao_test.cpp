@@ -379,5 +379,58 @@ TEST(Demonstracao, ConfiguracaoListaCadaLinhaComAsContasVinculadas)
     EXPECT_EQ(a6->front().CodCta, QStringLiteral("311.102-0"));
 }
 
+TEST(Demonstracao, VinculoDeContasEContasAindaNaoConfiguradas)
+{
+    ExercicioContabil ex;
+    ex.iniciar();
+    const TipoDemonstracao &dmpl = *TipoDemonstracaoPorCodigo(QStringLiteral("03"));
+    const auto plano = QStringLiteral("Cont0001.DB");
+    ASSERT_TRUE(VincularConta(ex.plano, dmpl, QStringLiteral("211.102-0"), QStringLiteral("0100")).ok());
+    ASSERT_TRUE(VincularConta(ex.plano, dmpl, QStringLiteral("211.000-0"), QStringLiteral("0100")).ok());
+    EXPECT_FALSE(VincularConta(ex.plano, dmpl, QStringLiteral("999.999-9"), QStringLiteral("0100")).ok());
+    auto contas = LerContasDaLinha(&ex.sessao, ex.pasta.path(), plano, dmpl, QStringLiteral("0100"));
+    ASSERT_TRUE(contas.ok()) << contas.error().text().toStdString();
+    ASSERT_EQ(contas->size(), 2u);
+    EXPECT_EQ((*contas)[0].CodCta, QStringLiteral("211.000-0"));
+    EXPECT_EQ((*contas)[0].GrauCta, 3);
+    EXPECT_EQ((*contas)[1].SaldoInicial, V("2200"));
+    // Desfeito, o vínculo some da linha.
+    ASSERT_TRUE(VincularConta(ex.plano, dmpl, QStringLiteral("211.000-0"), QString()).ok());
+    contas = LerContasDaLinha(&ex.sessao, ex.pasta.path(), plano, dmpl, QStringLiteral("0100"));
+    ASSERT_TRUE(contas.ok());
+    EXPECT_EQ(contas->size(), 1u);
+
+    // Saldo atual gravado no plano; a conta negativa e as zeradas não entram.
+    ASSERT_TRUE(*ex.plano.locate(QStringLiteral("CodCta"), {QStringLiteral("111.102-0")}));
+    ASSERT_TRUE(ex.plano.edit().ok());
+    ex.plano.field(QStringLiteral("SaldoAtual")).setAsCurrency(V("50"));
+    ASSERT_TRUE(ex.plano.post().ok());
+    ex.conta({"111.103-0", "CONTA NEGATIVA", 5, "D", "111.100-0", -10});
+    auto faltam = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, dmpl, 5);
+    ASSERT_TRUE(faltam.ok()) << faltam.error().text().toStdString();
+    EXPECT_EQ(*faltam, (QStringList{
+                           QStringLiteral("Conta: 111.101-0 CAIXA (Grau 5) - Possui SALDO INICIAL - CodDMPL não configurado."),
+                           QStringLiteral("Conta: 111.102-0 BANCO (Grau 5) - Possui SALDO INICIAL - CodDMPL não configurado."),
+                           QStringLiteral("Conta: 111.102-0 BANCO (Grau 5) - Possui SALDO FINAL - CodDMPL não configurado."),
+                           QStringLiteral("Conta: 111.201-0 MAQUINAS (Grau 5) - Possui SALDO INICIAL - CodDMPL não configurado."),
+                           QStringLiteral("Conta: 111.202-0 DEPRECIACAO ACUMULADA (Grau 5) - Possui SALDO INICIAL - "
+                                          "CodDMPL não configurado."),
+                           QStringLiteral("Conta: 211.101-0 FORNECEDOR A (Grau 5) - Possui SALDO INICIAL - CodDMPL não "
+                                          "configurado.")}))
+        << faltam->join(u'\n').toStdString();
+    // Outra demonstração tem a sua própria coluna: lá a conta vinculada aqui ainda falta.
+    auto naDre = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, *TipoDemonstracaoPorCodigo(QStringLiteral("01")), 5);
+    ASSERT_TRUE(naDre.ok());
+    EXPECT_TRUE(naDre->join(u'\n').contains(QStringLiteral("211.102-0 CAPITAL SOCIAL")));
+}
+
+TEST(Demonstracao, GrauMinimoDeUmACinco)
+{
+    const std::vector<std::pair<const char *, std::optional<int>>> casos{
+        {"5", 5}, {"1", 1}, {" 3 ", 3}, {"0", std::nullopt}, {"6", std::nullopt}, {"a", std::nullopt}, {"", std::nullopt}};
+    for (const auto &[texto, grau] : casos)
+        EXPECT_EQ(GrauMinimoDigitado(QString::fromLatin1(texto)), grau) << texto;
+}
+
 } // namespace
 } // namespace fiscal::balancos::testes
