@@ -291,7 +291,7 @@ rpt::Document ImprimirDemonstracao(std::vector<LinhaDemonstracao> linhas, const 
     rpt::Band &cab = r.pageHeader();
     cab.height = 74;
     cab.addLabel(QRectF(0, 0, largura - 110, 12), NomeEmpresaContabil(empresa)).font = negrito;
-    CampoFolha(cab, QRectF(largura - 100, 0, 100, 12), pedido.folhaInicial, QStringLiteral("Vezav nº "));
+    CampoFolha(cab, QRectF(largura - 100, 0, 100, 12), pedido.folhaInicial, QStringLiteral("Folha nº "));
     cab.addLabel(QRectF(0, 14, largura, 16), pedido.titulo, rpt::Align::Center).font = rpt::defaultFont(11);
     cab.addLabel(QRectF(0, 32, 200, 11), LinhaDataDemonstracao(pedido));
     cab.addSystem(QRectF(largura - 100, 32, 100, 11), rpt::SystemField::PageNumber, QStringLiteral("Pág. Dem. "),
@@ -359,9 +359,9 @@ platform::Result<std::vector<LinhaDemonstracao>> LerLinhasParaCopia(platform::db
              + ArquivoSql(arquivo) + QStringLiteral(" Demo WHERE Demo.CodDemo = :CodDemo")
              + (periodo ? QStringLiteral(" AND ") + CondicaoPeriodo(*periodo) : QString())
              + QStringLiteral(" ORDER BY Demo.Codigo, Demo.UsoVorn"));
-    q.setParam(QStringLiteral("CodDemo"), codDemo);
+    q.setParam(QString(cmp::CodDemo), codDemo);
     if (periodo && !periodo->isEmpty())
-        q.setParam(QStringLiteral("Periodo"), *periodo);
+        q.setParam(QString(cmp::Periodo), *periodo);
     if (auto s = q.open(); !s)
         return s.error();
     const auto valor = [&q](int i) -> std::optional<Currency> {
@@ -457,9 +457,9 @@ platform::Result<std::vector<LinhaConfiguracao>> LerConfiguracaoDemonstracao(pla
              + QStringLiteral(" Plano ON (Plano.") + *coluna
              + QStringLiteral(" = Demo.Codigo) WHERE Demo.CodDemo = :CodDemo AND ") + CondicaoPeriodo(periodo)
              + QStringLiteral(" ORDER BY Demo.Codigo, Plano.CodCta"));
-    q.setParam(QStringLiteral("CodDemo"), tipo.codigo);
+    q.setParam(QString(cmp::CodDemo), tipo.codigo);
     if (!periodo.isEmpty())
-        q.setParam(QStringLiteral("Periodo"), periodo);
+        q.setParam(QString(cmp::Periodo), periodo);
     if (auto s = q.open(); !s)
         return s.error();
     std::vector<LinhaConfiguracao> r;
@@ -532,8 +532,8 @@ platform::Result<std::vector<ContaDaLinha>> LerContasDaLinha(platform::db::Sessi
     q.setSql(QStringLiteral("SELECT Plano.CodCta, Plano.DescrCta, Plano.GrauCta, Plano.SaldoInicial, Plano.SaldoAtual "
                             "FROM ")
              + ArquivoSql(arquivoPlano) + QStringLiteral(" Plano WHERE (Plano.") + *coluna
-             + QStringLiteral(" = :Codigo) ORDER BY Plano.CodCta, Plano.GrauCta"));
-    q.setParam(QStringLiteral("Codigo"), codigoLinha);
+             + QStringLiteral(" = :Linha) ORDER BY Plano.CodCta, Plano.GrauCta"));
+    q.setParam(QStringLiteral("Linha"), codigoLinha);
     if (auto s = q.open(); !s)
         return s.error();
     std::vector<ContaDaLinha> r;

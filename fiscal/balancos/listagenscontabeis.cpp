@@ -25,20 +25,22 @@ QFont negrito8()
 QString dataTexto(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 /// O relatório das listagens: papel carta, "Processado por:" na margem de cima.
-void prepararListagem(rpt::Report &r, const QString &titulo, const EmpresaContabil &empresa)
+void prepararListagem(rpt::Report &r, const QString &titulo, const EmpresaContabil &empresa,
+                      rpt::DataSource *dados = nullptr)
 {
     r.title = titulo;
+    r.data = dados;
     r.page.paper = rpt::Paper::Letter;
     r.page.topMm = 14;
     MargemProcessadoPor(r, empresa.escritorio);
 }
 
-/// "DATA: " e "VEZAV Nº" à direita do cabeçalho.
+/// "DATA: " e "FOLHA Nº" à direita do cabeçalho.
 void dataEFolha(rpt::Band &cab, double largura, const PedidoListagemContabil &pedido)
 {
     cab.addLabel(QRectF(largura - 150, 18, 150, 11), QStringLiteral("DATA: ") + dataTexto(pedido.data),
                  rpt::Align::Right);
-    CampoFolha(cab, QRectF(largura - 150, 30, 150, 11), pedido.folhaInicial, QStringLiteral("VEZAV Nº "));
+    CampoFolha(cab, QRectF(largura - 150, 30, 150, 11), pedido.folhaInicial, QStringLiteral("FOLHA Nº "));
 }
 
 } // namespace
@@ -130,8 +132,7 @@ rpt::Document ImprimirRelacaoCCA(const std::vector<LinhaRelacaoCCA> &linhas, con
         dados.append({l.CCA, l.DescrCCA, l.CodHist, l.CodCta, l.DebCred, l.Variavel, l.Observacoes});
 
     rpt::Report r;
-    prepararListagem(r, QStringLiteral("Relação de CCA"), empresa);
-    r.data = &dados;
+    prepararListagem(r, QStringLiteral("Relação de CCA"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     const QFont negrito = negrito8();
 
@@ -209,8 +210,7 @@ rpt::Document ImprimirHistoricosPadroes(const std::vector<HistoricoPadrao> &hist
     }
 
     rpt::Report r;
-    prepararListagem(r, QStringLiteral("Relação de Históricos Padrões"), empresa);
-    r.data = &dados;
+    prepararListagem(r, QStringLiteral("Relação de Históricos Padrões"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     const QFont negrito = negrito8();
 

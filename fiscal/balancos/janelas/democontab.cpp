@@ -344,12 +344,7 @@ platform::Status TDemoContab::adicionarConta()
     const std::optional<QString> conta = m_servicos.escolherConta();
     if (!conta)
         return {};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::Status s = m_servicos.vincular(*tipo, *conta, codigo);
-    QApplication::restoreOverrideCursor();
-    if (!s.ok())
-        return s;
-    return atualizarContas();
+    return vincular(*tipo, *conta, codigo);
 }
 
 platform::Status TDemoContab::excluirConta()
@@ -358,8 +353,13 @@ platform::Status TDemoContab::excluirConta()
     const int linha = m_contas->currentRow();
     if (!tipo || linha < 0 || m_contas->rowCount() == 0)
         return {};
+    return vincular(*tipo, m_contas->item(linha, 0)->text(), QString());
+}
+
+platform::Status TDemoContab::vincular(const TipoDemonstracao &tipo, const QString &conta, const QString &codigoLinha)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::Status s = m_servicos.vincular(*tipo, m_contas->item(linha, 0)->text(), QString());
+    const platform::Status s = m_servicos.vincular(tipo, conta, codigoLinha);
     QApplication::restoreOverrideCursor();
     if (!s.ok())
         return s;

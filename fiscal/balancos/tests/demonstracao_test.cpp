@@ -169,7 +169,7 @@ TEST(Demonstracao, ImpressaoTemAsLinhasEmOrdemEOsTotaisDoRecalculo)
     ASSERT_EQ(doc.pageCount(), 1);
     const QString texto = TextoDoDocumento(doc);
     for (const char *esperado :
-         {"Comércio Exemplo Ltda Vezav nº 0007", "Demonstração do Resultado do Exercício", "Data: 29/02/2012",
+         {"Comércio Exemplo Ltda Folha nº 0007", "Demonstração do Resultado do Exercício", "Data: 29/02/2012",
           "CNPJ: 11.222.333/0001-81", "Descrição Valor Parcial Valor Total", "0010 Receita bruta 1.000,00",
           "0020 ICMS 100,00", "0040 Deduções 400,00", "0050 Receita líquida 600,00", "Maria Contadora",
           "CRC: SP-123", "João Sócio"})

@@ -97,7 +97,7 @@ TEST_F(RelacaoCCATest, CodigosEmOrdemDebitosAntesDosCreditosECodigoSemLinhasUmaV
     const auto onde = [&](const char *l) { return texto.indexOf(QString::fromUtf8(l)); };
     EXPECT_GE(onde("RELAÇÃO DE CCA"), 0);
     EXPECT_TRUE(texto.join(u'\n').contains(QStringLiteral("DATA: 31/03/2010")));
-    EXPECT_TRUE(texto.join(u'\n').contains(QStringLiteral("VEZAV Nº 0007")));
+    EXPECT_TRUE(texto.join(u'\n').contains(QStringLiteral("FOLHA Nº 0007")));
     const int c1 = onde("CCA: 0001 PAGAMENTO DE FORNECEDOR Hist.: 025");
     const int caixa = onde("111.101-0 D SAIDA DO CAIXA SEM VARIAVEL");
     const int juros = onde("311.101-0 D VALOR DO JUROS JUROS PAGOS");
@@ -192,7 +192,7 @@ TEST(HistoricosPadroes, LidosNaOrdemDoCodigoComDataEFolha)
     const QString tudo = texto.join(u'\n');
     EXPECT_TRUE(tudo.contains(QStringLiteral("RELAÇÃO DE HISTÓRICOS PADRÕES")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("DATA: 28/02/2010")));
-    EXPECT_TRUE(tudo.contains(QStringLiteral("VEZAV Nº 0012")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("FOLHA Nº 0012")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("Processado por: ESCRITORIO MODELO")));
 
     // Sem históricos, a página sai assim mesmo, com o cabeçalho.

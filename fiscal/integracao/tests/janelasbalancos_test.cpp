@@ -264,7 +264,7 @@ TEST_F(BalancosMenuTest, ListagensContabeisPeloMenu)
     acao(u"RelacaoCCAClick")->trigger();
     ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
     for (const QString &l : {QStringLiteral("RELAÇÃO DE CCA"), QStringLiteral("EMPRESA: SETE CONTABIL LTDA"),
-                             QStringLiteral("DATA: ") + data(31, 3), QStringLiteral("VEZAV Nº 0003"),
+                             QStringLiteral("DATA: ") + data(31, 3), QStringLiteral("FOLHA Nº 0003"),
                              QStringLiteral("CCA: 0001 RECEBIMENTO DE CLIENTE Hist.: 005"),
                              QStringLiteral("111.101-0 D ENTRADA NO CAIXA")})
         EXPECT_TRUE(texto().contains(l)) << l.toStdString() << "\n" << texto().toStdString();
@@ -296,7 +296,7 @@ TEST_F(BalancosMenuTest, ListagensContabeisPeloMenu)
     const QDate fevereiro = QDate(ano, 3, 1).addDays(-1);
     for (const QString &l : {QStringLiteral("RELAÇÃO DE HISTÓRICOS PADRÕES"),
                              QStringLiteral("DATA: ") + fevereiro.toString(QStringLiteral("dd/MM/yyyy")),
-                             QStringLiteral("VEZAV Nº 0009"), QStringLiteral("005 RECEBIDO DE"),
+                             QStringLiteral("FOLHA Nº 0009"), QStringLiteral("005 RECEBIDO DE"),
                              QStringLiteral("REF. NOTA")})
         EXPECT_TRUE(paginas.contains(l)) << l.toStdString() << "\n" << texto().toStdString();
 
