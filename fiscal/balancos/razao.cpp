@@ -167,7 +167,8 @@ void DesdobrarLote(const LoteRazao &lote, bool variosHistoricos, std::vector<Mov
 }
 
 Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QString &pasta, const QString &codigo,
-                                        const QDate &inicio, const QDate &fim, const Continuar &continuar)
+                                        const QDate &inicio, const QDate &fim, const Continuar &continuar,
+                                        HistoricosLidos historicos)
 {
     const auto lotes = ArquivoLotes(codigo);
     const auto diario = ArquivoDiario(codigo);
@@ -191,8 +192,11 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
         return q.open();
     };
     platform::db::Query ql(sessao);
-    if (auto s = abrir(ql, QStringLiteral("SELECT LotD.Lote, LotD.Data, LotD.Formula, LotD.CodigoRelatorioGerencial, "
-                                          "LotD.Hist1, LotD.Hist2, LotD.Hist3, LotD.Hist4, LotD.Hist5 FROM \"")
+    const bool doLote = historicos != HistoricosLidos::DasLinhas;
+    const bool dasLinhas = historicos != HistoricosLidos::DoLote;
+    const QString historicosSql = QStringLiteral(", Hist1, Hist2, Hist3, Hist4, Hist5");
+    if (auto s = abrir(ql, QStringLiteral("SELECT LotD.Lote, LotD.Data, LotD.Formula, LotD.CodigoRelatorioGerencial")
+                               + (doLote ? historicosSql : QString()) + QStringLiteral(" FROM \"")
                                + *lotes + QStringLiteral("\" LotD") + doPeriodo
                                + QStringLiteral(" ORDER BY LotD.Data, LotD.Lote"));
         !s)
@@ -210,7 +214,7 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
         l.Data = ql.field(1).asDate();
         l.Formula = static_cast<int>(ql.field(2).asFloat());
         l.CodigoRelatorioGerencial = ql.field(3).asFloat();
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; doLote && i < 5; ++i)
             l.Hist[static_cast<size_t>(i)] = ql.field(4 + i).asString();
         posicao.insert(l.Lote, resultado.size());
         resultado.push_back(std::move(l));
@@ -219,9 +223,8 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
     // "+Diario.Lote": a linha é lida na ordem do arquivo, não pelo índice do lote.
     platform::db::Query qd(sessao);
     if (auto s = abrir(qd, QStringLiteral("SELECT Diario.Lote, Diario.CodCta, Diario.DebCred, Diario.ValorDeb, "
-                                          "Diario.ValorCred, Diario.CodgCentroCusto, Diario.Hist1, Diario.Hist2, "
-                                          "Diario.Hist3, Diario.Hist4, Diario.Hist5 FROM \"")
-                               + *diario + QStringLiteral("\" Diario")
+                                          "Diario.ValorCred, Diario.CodgCentroCusto")
+                               + (dasLinhas ? historicosSql : QString()) + QStringLiteral(" FROM \"") + *diario + QStringLiteral("\" Diario")
                                + (periodo ? QStringLiteral(" WHERE +Diario.Lote IN (SELECT LotD.Lote FROM \"") + *lotes
                                                 + QStringLiteral("\" LotD") + doPeriodo + QStringLiteral(")")
                                           : QString())
@@ -240,7 +243,7 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
         linha.ValorDeb = moeda(qd.field(3));
         linha.ValorCred = moeda(qd.field(4));
         linha.CodgCentroCusto = qd.field(5).asString();
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; dasLinhas && i < 5; ++i)
             linha.Hist[static_cast<size_t>(i)] = qd.field(6 + i).asString();
         resultado[it.value()].linhas.push_back(std::move(linha));
     }
@@ -250,7 +253,8 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
 Result<std::vector<MovimentoRazao>> LevantaRazao(platform::db::Session *sessao, const QString &pasta,
                                                  const QString &codigo, bool variosHistoricosPorLote)
 {
-    auto lotes = LerLotes(sessao, pasta, codigo);
+    auto lotes = LerLotes(sessao, pasta, codigo, {}, {}, {},
+                          variosHistoricosPorLote ? HistoricosLidos::DasLinhas : HistoricosLidos::DoLote);
     if (!lotes)
         return lotes.error();
     std::vector<MovimentoRazao> razao;
@@ -300,7 +304,8 @@ Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &emp
     if (!saldos)
         return saldos.error();
     auto lotes = LerLotes(sessao, empresa.pastaExercicio, empresa.codigoEmpresa, pedido.dataInicial,
-                          pedido.dataFinal, continuar);
+                          pedido.dataFinal, continuar,
+                          pedido.variosHistoricosPorLote ? HistoricosLidos::DasLinhas : HistoricosLidos::DoLote);
     if (!lotes)
         return lotes.error();
     Razao razao;
@@ -425,11 +430,17 @@ public:
         switch (*it) {
         case 0: return m.CodCta;
         case 1: return QString(m.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano()));
-        case 2: return dataTexto(m.Data);
+        case 2: {
+            // Poucas datas para muitas linhas: cada uma é escrita uma vez.
+            auto d = m_datas.constFind(m.Data.toJulianDay());
+            if (d == m_datas.cend())
+                d = m_datas.insert(m.Data.toJulianDay(), dataTexto(m.Data));
+            return d.value();
+        }
         case 3: return QString(m.CodCtaContrapartida + u' ' + (contra ? contra->DescrCta : QString()));
         case 4: return QString::number(static_cast<qint64>(m.NumLote));
-        case 5: return ValorColuna(m.ValorDeb);
-        case 6: return ValorColuna(m.ValorCred);
+        case 5: return coluna(m.ValorDeb);
+        case 6: return coluna(m.ValorCred);
         case 7: return comLetra(saldo);
         case 8: return comLetra(antes);
         case 9: case 10: case 11: case 12: case 13: return m.Hist[static_cast<size_t>(*it - 9)];
@@ -444,6 +455,8 @@ public:
     }
 
 private:
+    /// O valor de uma coluna; o zero, que metade das colunas tem, já escrito.
+    QString coluna(Currency v) const { return v.raw() == 0 ? m_zero : ValorColuna(v); }
     /// O saldo antes do período pelos números do período da conta.
     static Currency anteriorDe(const SaldoConta *c)
     {
@@ -473,6 +486,8 @@ private:
         int grupo;  ///< a conta da linha pela ordem em que aparece
     };
     std::vector<SaldoLinha> m_saldos;
+    mutable QHash<qint64, QString> m_datas;
+    const QString m_zero = ValorColuna(Currency());
     int m_pos = -1;
     bool m_eof = true;
 };
