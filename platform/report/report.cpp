@@ -4,6 +4,7 @@
 #include "platform/report/displayformat.h"
 #include "platform/report/textwrap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -146,6 +147,7 @@ private:
     std::vector<Element *> m_aggregates;
     std::vector<bool> m_groupOpen;
     std::vector<PageCountItem> m_pageCounts;
+    size_t m_itemsPerPage = 0, m_bandsPerPage = 0;
     // Keeping bands together: the group headers waiting for their first row,
     // the last row (with the headers kept with it), and the aggregate changes
     // made since the older of the two, to be taken back when they move.
@@ -430,10 +432,17 @@ void Runner::runSubDetails()
 
 void Runner::newPage()
 {
-    if (m_pageIndex >= 0)
+    if (m_pageIndex >= 0) {
         finishPage(false);
+        m_itemsPerPage = std::max(m_itemsPerPage, page().items.size());
+        m_bandsPerPage = std::max(m_bandsPerPage, page().bands.size());
+    }
     Page p;
     p.size = m_r.page.sizePoints();
+    // Pages of one report hold about as much as the fullest one before: room made
+    // once, since growing moves every item (a font cannot move without copying).
+    p.items.reserve(m_itemsPerPage);
+    p.bands.reserve(m_bandsPerPage);
     m_doc.pages.push_back(std::move(p));
     ++m_pageIndex;
     m_y = m_body.top();
