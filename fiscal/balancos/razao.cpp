@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 
 #include <algorithm>
+#include <numeric>
 #include <QHash>
 #include <QSet>
 
@@ -71,15 +72,17 @@ void desdobrarUmParaVarios(const LoteRazao &lote, bool variosHistoricos, const Q
 
 Currency moeda(const platform::db::Field &f) { return f.asCurrency(); }
 
-/// Ordena os movimentos, estável, por conta, data e contrapartida (no caixa, por data e
+/// Os movimentos `escolhidos` (índices em `movimentos`) levados de `movimentos` para
+/// a ordem do razão, estável: por conta, data e contrapartida (no caixa, por data e
 /// conta). Cada código vira a sua posição na ordem dos códigos: a ordem é a mesma da
 /// comparação dos textos e, com poucas contas e muitas linhas, custa bem menos.
-void ordenarMovimentos(std::vector<MovimentoRazao> &movimentos, bool caixa)
+std::vector<MovimentoRazao> ordenarMovimentos(std::vector<MovimentoRazao> &movimentos,
+                                              const std::vector<size_t> &escolhidos, bool caixa)
 {
     QHash<QString, int> posicao;
-    for (const MovimentoRazao &m : movimentos) {
-        posicao.insert(m.CodCta, 0);
-        posicao.insert(m.CodCtaContrapartida, 0);
+    for (size_t i : escolhidos) {
+        posicao.insert(movimentos[i].CodCta, 0);
+        posicao.insert(movimentos[i].CodCtaContrapartida, 0);
     }
     std::vector<QString> codigos(posicao.keyBegin(), posicao.keyEnd());
     std::sort(codigos.begin(), codigos.end());
@@ -94,18 +97,18 @@ void ordenarMovimentos(std::vector<MovimentoRazao> &movimentos, bool caixa)
         }
     };
     std::vector<Chave> chaves;
-    chaves.reserve(movimentos.size());
-    for (size_t i = 0; i < movimentos.size(); ++i) {
+    chaves.reserve(escolhidos.size());
+    for (size_t i : escolhidos) {
         const MovimentoRazao &m = movimentos[i];
         const qint64 conta = posicao.value(m.CodCta), data = m.Data.toJulianDay();
         chaves.push_back(caixa ? Chave{data, conta, 0, i} : Chave{conta, data, posicao.value(m.CodCtaContrapartida), i});
     }
     std::sort(chaves.begin(), chaves.end());
     std::vector<MovimentoRazao> ordenados;
-    ordenados.reserve(movimentos.size());
+    ordenados.reserve(chaves.size());
     for (const Chave &c : chaves)
         ordenados.push_back(std::move(movimentos[c.indice]));
-    movimentos = std::move(ordenados);
+    return ordenados;
 }
 
 } // namespace
@@ -260,8 +263,9 @@ Result<std::vector<MovimentoRazao>> LevantaRazao(platform::db::Session *sessao, 
     std::vector<MovimentoRazao> razao;
     for (const LoteRazao &l : *lotes)
         DesdobrarLote(l, variosHistoricosPorLote, razao);
-    ordenarMovimentos(razao, false);
-    return razao;
+    std::vector<size_t> todos(razao.size());
+    std::iota(todos.begin(), todos.end(), size_t(0));
+    return ordenarMovimentos(razao, todos, false);
 }
 
 QString ConferirDatasRazao(const QString &dataInicial, const QString &dataFinal, int exercicio)
@@ -329,8 +333,10 @@ Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &emp
             if (c.GrauCta >= 5)
                 razao.saldoAnteriorCaixa += c.naturezaDevedora() ? c.saldoAnterior() : -c.saldoAnterior();
         }
-    razao.movimentos.reserve(todos.size());
-    for (MovimentoRazao &m : todos) {
+    std::vector<size_t> escolhidos;
+    escolhidos.reserve(todos.size());
+    for (size_t i = 0; i < todos.size(); ++i) {
+        const MovimentoRazao &m = todos[i];
         if (!naFaixa(m.CodCta))
             continue;
         if (!pedido.centroCusto.isEmpty() && m.CodgCentroCusto != pedido.centroCusto)
@@ -338,9 +344,9 @@ Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &emp
         // No caixa, a transferência entre duas contas da faixa não é movimento.
         if (pedido.formatoCaixa && contasDaFaixa.contains(m.CodCtaContrapartida))
             continue;
-        razao.movimentos.push_back(std::move(m));
+        escolhidos.push_back(i);
     }
-    ordenarMovimentos(razao.movimentos, pedido.formatoCaixa);
+    razao.movimentos = ordenarMovimentos(todos, escolhidos, pedido.formatoCaixa);
     return razao;
 }
 
