@@ -237,18 +237,26 @@ platform::Status TDemoContab::recalcularDemonstracao()
     return GravarValoresDemonstracao(*m_servicos.demo, *linhas);
 }
 
-platform::Status TDemoContab::imprimir()
+platform::Result<const TipoDemonstracao *> TDemoContab::demonstracaoParaImprimir()
 {
     const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
     if (!tipo)
         return platform::makeError(kSelecione);
     if (m_servicos.demo->isEditing())
         if (auto s = m_servicos.demo->post(); !s.ok())
-            return s;
+            return s.error();
+    return tipo;
+}
+
+platform::Status TDemoContab::imprimir()
+{
+    const auto tipo = demonstracaoParaImprimir();
+    if (!tipo)
+        return tipo.error();
     auto linhas = LerLinhasDemonstracao(*m_servicos.demo);
     if (!linhas)
         return linhas.error();
-    auto s = m_servicos.imprimir(*linhas, *tipo);
+    auto s = m_servicos.imprimir(*linhas, **tipo);
     if (auto f = m_servicos.demo->first(); !f.ok())
         return f;
     return s;
@@ -256,13 +264,10 @@ platform::Status TDemoContab::imprimir()
 
 platform::Status TDemoContab::imprimirConfiguracao()
 {
-    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    const auto tipo = demonstracaoParaImprimir();
     if (!tipo)
-        return platform::makeError(kSelecione);
-    if (m_servicos.demo->isEditing())
-        if (auto s = m_servicos.demo->post(); !s.ok())
-            return s;
-    return m_servicos.imprimirConfiguracao(*tipo, periodo().codigo);
+        return tipo.error();
+    return m_servicos.imprimirConfiguracao(**tipo, periodo().codigo);
 }
 
 platform::Status TDemoContab::copiarGeral()

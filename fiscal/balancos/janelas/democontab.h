@@ -98,6 +98,8 @@ public:
 private:
     void mudouDemonstracao();
     platform::Status copiar(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo);
+    /// A demonstração escolhida, com a linha em edição gravada antes de imprimir.
+    platform::Result<const TipoDemonstracao *> demonstracaoParaImprimir();
     /// Grava o vínculo com a ampulheta e mostra as contas da linha de novo.
     platform::Status vincular(const TipoDemonstracao &tipo, const QString &conta, const QString &codigoLinha);
     void mostrarErro(const platform::Status &s);
