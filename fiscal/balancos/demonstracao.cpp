@@ -4,6 +4,12 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/db/transaction.h"
+#include "platform/report/datasource.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -285,7 +291,7 @@ rpt::Document ImprimirDemonstracao(std::vector<LinhaDemonstracao> linhas, const 
     rpt::Band &cab = r.pageHeader();
     cab.height = 74;
     cab.addLabel(QRectF(0, 0, largura - 110, 12), NomeEmpresaContabil(empresa)).font = negrito;
-    CampoFolha(cab, QRectF(largura - 100, 0, 100, 12), pedido.folhaInicial, QStringLiteral("Vezav nº "));
+    CampoFolha(cab, QRectF(largura - 100, 0, 100, 12), pedido.folhaInicial, QStringLiteral("Folha nº "));
     cab.addLabel(QRectF(0, 14, largura, 16), pedido.titulo, rpt::Align::Center).font = rpt::defaultFont(11);
     cab.addLabel(QRectF(0, 32, 200, 11), LinhaDataDemonstracao(pedido));
     cab.addSystem(QRectF(largura - 100, 32, 100, 11), rpt::SystemField::PageNumber, QStringLiteral("Pág. Dem. "),
@@ -318,5 +324,294 @@ rpt::Document ImprimirDemonstracao(std::vector<LinhaDemonstracao> linhas, const 
     sum.addLabel(QRectF(largura - 240, 74, 240, 11), QStringLiteral("CRC: ") + pedido.crc, rpt::Align::Center);
     return r.run();
 }
+
+namespace {
+
+/// O nome de um arquivo como a consulta o escreve, entre aspas.
+QString ArquivoSql(const QString &arquivo) { return u'"' + QString(arquivo).remove(u'"') + u'"'; }
+
+/// A coluna de vínculo do tipo, só da tabela das demonstrações.
+platform::Result<QString> ColunaDeVinculo(const TipoDemonstracao &tipo)
+{
+    const TipoDemonstracao *conhecido = TipoDemonstracaoPorCodigo(tipo.codigo);
+    if (!conhecido || conhecido->colunaPlano != tipo.colunaPlano)
+        return platform::makeError(QStringLiteral("Primeiramente, selecione uma demonstração."));
+    return conhecido->colunaPlano;
+}
+
+/// A condição do período da linha: o anual é o período vazio, gravado ou não.
+QString CondicaoPeriodo(const QString &periodo)
+{
+    return periodo.isEmpty() ? QStringLiteral("(Demo.Periodo IS NULL OR Demo.Periodo = '')")
+                             : QStringLiteral("Demo.Periodo = :Periodo");
+}
+
+} // namespace
+
+platform::Result<std::vector<LinhaDemonstracao>> LerLinhasParaCopia(platform::db::Session *sessao, const QString &pasta,
+                                                                    const QString &arquivo, const QString &codDemo,
+                                                                    const std::optional<QString> &periodo)
+{
+    platform::db::Query q(sessao);
+    q.setDatabaseName(pasta);
+    q.setSql(QStringLiteral("SELECT Demo.Operacao, Demo.Codigo, Demo.Descricao, Demo.VlrConta, Demo.TipoValor, "
+                            "Demo.ValorParcial, Demo.ValorTotal FROM ")
+             + ArquivoSql(arquivo) + QStringLiteral(" Demo WHERE Demo.CodDemo = :CodDemo")
+             + (periodo ? QStringLiteral(" AND ") + CondicaoPeriodo(*periodo) : QString())
+             + QStringLiteral(" ORDER BY Demo.Codigo, Demo.UsoVorn"));
+    q.setParam(QString(cmp::CodDemo), codDemo);
+    if (periodo && !periodo->isEmpty())
+        q.setParam(QString(cmp::Periodo), *periodo);
+    if (auto s = q.open(); !s)
+        return s.error();
+    const auto valor = [&q](int i) -> std::optional<Currency> {
+        if (q.field(i).isNull())
+            return std::nullopt;
+        return q.field(i).asCurrency();
+    };
+    std::vector<LinhaDemonstracao> r;
+    for (auto s = q.first(); !q.eof(); s = q.next()) {
+        if (!s)
+            return s.error();
+        LinhaDemonstracao l;
+        l.Operacao = q.field(0).asString().trimmed();
+        l.Codigo = q.field(1).asString().trimmed();
+        l.Descricao = q.field(2).asString();
+        l.VlrConta = q.field(3).asString().trimmed();
+        l.TipoValor = q.field(4).asString().trimmed();
+        l.ValorParcial = valor(5);
+        l.ValorTotal = valor(6);
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
+platform::Result<int> CopiarLinhasDemonstracao(platform::db::Dataset &demo, const std::vector<LinhaDemonstracao> &origem,
+                                               const QString &codDemo, const QString &periodo)
+{
+    if (demo.isEditing())
+        if (auto s = demo.post(); !s.ok())
+            return s.error();
+    auto atuais = LerLinhasDemonstracao(demo);
+    if (!atuais)
+        return atuais.error();
+    QSet<QString> codigos;
+    for (const LinhaDemonstracao &l : *atuais)
+        codigos.insert(l.Codigo.toUpper());
+    // Tudo ou nada: uma falha no meio não deixa meia demonstração copiada.
+    std::unique_ptr<platform::db::Transaction> transacao;
+    if (auto *tabela = dynamic_cast<platform::db::Table *>(&demo))
+        transacao = std::make_unique<platform::db::Transaction>(*tabela);
+    const auto gravar = [](platform::db::Field &f, const std::optional<Currency> &v) {
+        return v ? f.setAsCurrency(*v) : f.setValue(QVariant());
+    };
+    int copiadas = 0;
+    for (const LinhaDemonstracao &l : origem) {
+        if (codigos.contains(l.Codigo.toUpper()))
+            continue;
+        codigos.insert(l.Codigo.toUpper());
+        if (auto s = demo.append(); !s.ok())
+            return s.error();
+        demo.field(QString(cmp::CodDemo)).setAsString(codDemo);
+        demo.field(QString(cmp::Periodo)).setAsString(periodo);
+        demo.field(QString(cmp::Operacao)).setAsString(l.Operacao);
+        demo.field(QString(cmp::Codigo_SemAcento)).setAsString(l.Codigo);
+        demo.field(QString(cmp::Descricao_SemAcento)).setAsString(l.Descricao);
+        demo.field(QString(cmp::VlrConta)).setAsString(l.VlrConta);
+        demo.field(QString(cmp::TipoValor)).setAsString(l.TipoValor);
+        gravar(demo.field(QString(cmp::ValorParcial)), l.ValorParcial);
+        gravar(demo.field(QString(cmp::ValorTotal)), l.ValorTotal);
+        if (auto s = demo.post(); !s.ok())
+            return s.error();
+        ++copiadas;
+    }
+    // Uma primeira linha sem operação é a linha em branco da grade: sai.
+    if (auto s = demo.first(); !s.ok())
+        return s.error();
+    if (!demo.eof() && !demo.isEmpty() && Texto(demo, QString(cmp::Operacao)).isEmpty())
+        if (auto s = demo.deleteRecord(); !s.ok())
+            return s.error();
+    if (transacao)
+        if (auto s = transacao->commit(); !s)
+            return s.error();
+    if (auto s = demo.first(); !s.ok())
+        return s.error();
+    return copiadas;
+}
+
+platform::Result<std::vector<LinhaConfiguracao>> LerConfiguracaoDemonstracao(platform::db::Session *sessao,
+                                                                             const QString &pasta,
+                                                                             const QString &arquivoDemo,
+                                                                             const QString &arquivoPlano,
+                                                                             const TipoDemonstracao &tipo,
+                                                                             const QString &periodo)
+{
+    const auto coluna = ColunaDeVinculo(tipo);
+    if (!coluna)
+        return coluna.error();
+    platform::db::Query q(sessao);
+    q.setDatabaseName(pasta);
+    q.setSql(QStringLiteral("SELECT Demo.Codigo, Demo.Descricao, Plano.CodCta, Plano.DescrCta, Plano.GrauCta, "
+                            "Plano.NatCta FROM ")
+             + ArquivoSql(arquivoDemo) + QStringLiteral(" Demo LEFT OUTER JOIN ") + ArquivoSql(arquivoPlano)
+             + QStringLiteral(" Plano ON (Plano.") + *coluna
+             + QStringLiteral(" = Demo.Codigo) WHERE Demo.CodDemo = :CodDemo AND ") + CondicaoPeriodo(periodo)
+             + QStringLiteral(" ORDER BY Demo.Codigo, Plano.CodCta"));
+    q.setParam(QString(cmp::CodDemo), tipo.codigo);
+    if (!periodo.isEmpty())
+        q.setParam(QString(cmp::Periodo), periodo);
+    if (auto s = q.open(); !s)
+        return s.error();
+    std::vector<LinhaConfiguracao> r;
+    for (auto s = q.first(); !q.eof(); s = q.next()) {
+        if (!s)
+            return s.error();
+        r.push_back({q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), q.field(2).asString(),
+                     q.field(3).asString(), q.field(5).asString(), static_cast<int>(q.field(4).asFloat())});
+    }
+    return r;
+}
+
+QString TituloConfiguracao(const TipoDemonstracao &tipo) { return QStringLiteral("Configuração da ") + tipo.titulo; }
+
+rpt::Document ImprimirConfiguracaoDemonstracao(const std::vector<LinhaConfiguracao> &linhas,
+                                               const EmpresaContabil &empresa, const QString &titulo,
+                                               const QDateTime &agora)
+{
+    rpt::MemoryDataSource dados({QString(cmp::Codigo_SemAcento), QString(cmp::Descricao_SemAcento),
+                                 QString(cmp::CodCta), QString(cmp::DescrCta), QString(cmp::GrauCta),
+                                 QString(cmp::NatCta)});
+    for (const LinhaConfiguracao &l : linhas)
+        dados.append({l.Codigo, l.Descricao, l.CodCta, l.DescrCta,
+                      l.CodCta.isEmpty() ? QVariant() : QVariant(l.GrauCta), l.NatCta});
+
+    rpt::Report r;
+    r.title = titulo;
+    r.page.paper = rpt::Paper::A4;
+    r.data = &dados;
+    r.setNow(agora);
+    const double largura = r.page.bodyPoints().width();
+    QFont negrito = rpt::defaultFont(8);
+    negrito.setBold(true);
+
+    rpt::Band &cab = r.pageHeader();
+    cab.height = 60;
+    cab.addLabel(QRectF(0, 0, largura - 110, 12), NomeEmpresaContabil(empresa)).font = negrito;
+    cab.addSystem(QRectF(largura - 100, 0, 100, 12), rpt::SystemField::PageNumber, QStringLiteral("Pág.: "),
+                  rpt::Align::Right);
+    cab.addLabel(QRectF(0, 14, largura, 16), titulo, rpt::Align::Center).font = rpt::defaultFont(11);
+    cab.addSystem(QRectF(0, 32, 200, 11), rpt::SystemField::DateTime);
+    cab.addLabel(QRectF(0, 46, 200, 11), QStringLiteral("Linha da demonstração")).font = negrito;
+    cab.addLabel(QRectF(200, 46, largura - 200, 11), QStringLiteral("Dados das contas que consolidam saldo na linha"))
+        .font = negrito;
+    cab.addLine(QRectF(0, 58, largura, 0));
+
+    rpt::Group &linha = r.addGroup(QString(cmp::Codigo_SemAcento));
+    linha.header.height = 14;
+    linha.header.addField(QRectF(0, 2, 35, 11), QString(cmp::Codigo_SemAcento)).font = negrito;
+    linha.header.addField(QRectF(40, 2, largura - 40, 11), QString(cmp::Descricao_SemAcento)).font = negrito;
+
+    rpt::Band &det = r.detail();
+    det.height = 11;
+    det.addField(QRectF(200, 0, 60, 10), QString(cmp::CodCta));
+    det.addField(QRectF(265, 0, largura - 335, 10), QString(cmp::DescrCta));
+    det.addField(QRectF(largura - 65, 0, 30, 10), QString(cmp::GrauCta), {}, rpt::Align::Right);
+    det.addField(QRectF(largura - 25, 0, 25, 10), QString(cmp::NatCta));
+    return r.run();
+}
+
+platform::Result<std::vector<ContaDaLinha>> LerContasDaLinha(platform::db::Session *sessao, const QString &pasta,
+                                                             const QString &arquivoPlano, const TipoDemonstracao &tipo,
+                                                             const QString &codigoLinha)
+{
+    const auto coluna = ColunaDeVinculo(tipo);
+    if (!coluna)
+        return coluna.error();
+    platform::db::Query q(sessao);
+    q.setDatabaseName(pasta);
+    q.setSql(QStringLiteral("SELECT Plano.CodCta, Plano.DescrCta, Plano.GrauCta, Plano.SaldoInicial, Plano.SaldoAtual "
+                            "FROM ")
+             + ArquivoSql(arquivoPlano) + QStringLiteral(" Plano WHERE (Plano.") + *coluna
+             + QStringLiteral(" = :Linha) ORDER BY Plano.CodCta, Plano.GrauCta"));
+    q.setParam(QStringLiteral("Linha"), codigoLinha);
+    if (auto s = q.open(); !s)
+        return s.error();
+    std::vector<ContaDaLinha> r;
+    for (auto s = q.first(); !q.eof(); s = q.next()) {
+        if (!s)
+            return s.error();
+        r.push_back({q.field(0).asString(), q.field(1).asString(), static_cast<int>(q.field(2).asFloat()),
+                     q.field(3).asCurrency(), q.field(4).asCurrency()});
+    }
+    return r;
+}
+
+platform::Status VincularConta(platform::db::Dataset &plano, const TipoDemonstracao &tipo, const QString &codCta,
+                               const QString &codigoLinha)
+{
+    const auto coluna = ColunaDeVinculo(tipo);
+    if (!coluna)
+        return coluna.error();
+    auto achou = plano.locate(QString(cmp::CodCta), {codCta});
+    if (!achou)
+        return achou.error();
+    if (!*achou)
+        return platform::makeError(QStringLiteral("Conta não encontrada no plano de contas: ") + codCta);
+    if (auto s = plano.edit(); !s.ok())
+        return s;
+    plano.field(*coluna).setAsString(codigoLinha);
+    return plano.post();
+}
+
+std::optional<int> GrauMinimoDigitado(const QString &texto)
+{
+    bool ok = false;
+    const int grau = texto.trimmed().toInt(&ok);
+    if (!ok || grau < 1 || grau > 5)
+        return std::nullopt;
+    return grau;
+}
+
+QString MensagemGrauInvalido() { return QStringLiteral("Grau inválido. Valor informado deve estar entre 1 e 5"); }
+
+platform::Result<QStringList> ContasNaoConfiguradas(platform::db::Session *sessao, const QString &pasta,
+                                                    const QString &arquivoPlano, const TipoDemonstracao &tipo,
+                                                    int grauMinimo)
+{
+    const auto coluna = ColunaDeVinculo(tipo);
+    if (!coluna)
+        return coluna.error();
+    platform::db::Query q(sessao);
+    q.setDatabaseName(pasta);
+    q.setSql(QStringLiteral("SELECT Plano.CodCta, Plano.DescrCta, Plano.GrauCta, Plano.SaldoInicial, Plano.SaldoAtual, "
+                            "Plano.")
+             + *coluna + QStringLiteral(" FROM ") + ArquivoSql(arquivoPlano)
+             + QStringLiteral(" Plano ORDER BY Plano.CodCta, Plano.GrauCta"));
+    if (auto s = q.open(); !s)
+        return s.error();
+    QStringList r;
+    for (auto s = q.first(); !q.eof(); s = q.next()) {
+        if (!s)
+            return s.error();
+        const int grau = static_cast<int>(q.field(2).asFloat());
+        if (grau < grauMinimo || !q.field(5).asString().trimmed().isEmpty())
+            continue;
+        const QString conta = QStringLiteral("Conta: ") + q.field(0).asString() + u' ' + q.field(1).asString()
+                              + QStringLiteral(" (Grau ") + QString::number(grau) + u')';
+        if (q.field(3).asCurrency() > Currency())
+            r << conta + QStringLiteral(" - Possui SALDO INICIAL - ") + *coluna + QStringLiteral(" não configurado.");
+        if (q.field(4).asCurrency() > Currency())
+            r << conta + QStringLiteral(" - Possui SALDO FINAL - ") + *coluna + QStringLiteral(" não configurado.");
+    }
+    return r;
+}
+
+QString MensagemContasNaoConfiguradas()
+{
+    return QStringLiteral("As contas ainda não configuradas foram copiadas\rpara a área de transferência. Abra o Bloco "
+                          "de Notas\re pressione Ctrl+V para colá-la.");
+}
+
+QString MensagemTodasConfiguradas() { return QStringLiteral("Todas as contas estão configuradas."); }
 
 } // namespace fiscal::balancos

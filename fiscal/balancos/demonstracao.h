@@ -9,6 +9,7 @@
 #include "platform/report/page.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,7 @@
 
 namespace platform::db {
 class Dataset;
+class Session;
 }
 
 namespace fiscal::balancos {
@@ -95,5 +97,74 @@ QString LinhaDataDemonstracao(const PedidoDemonstracao &pedido);
 /// entrelinha ("99") em branco, as colunas "Valor Parcial" e "Valor Total" e as assinaturas.
 platform::report::Document ImprimirDemonstracao(std::vector<LinhaDemonstracao> linhas, const EmpresaContabil &empresa,
                                                 const PedidoDemonstracao &pedido);
+
+/// As linhas de uma demonstração de outro arquivo ("Demo.DB" do modelo geral ou a
+/// demonstração de outra empresa) para a cópia: as da demonstração `codDemo` e, quando
+/// dado, só as do período, em ordem de código.
+platform::Result<std::vector<LinhaDemonstracao>> LerLinhasParaCopia(platform::db::Session *sessao, const QString &pasta,
+                                                                    const QString &arquivo, const QString &codDemo,
+                                                                    const std::optional<QString> &periodo);
+
+/// Acrescenta a `demo` (filtrado na demonstração e no período atuais) as linhas de
+/// `origem` cujo código ele ainda não tem — a primeira de cada código —, com todos os
+/// campos dela e a demonstração e o período atuais; depois apaga a primeira linha
+/// quando ela está sem operação. Tudo ou nada. Devolve quantas linhas copiou.
+platform::Result<int> CopiarLinhasDemonstracao(platform::db::Dataset &demo, const std::vector<LinhaDemonstracao> &origem,
+                                               const QString &codDemo, const QString &periodo);
+
+/// Uma linha da demonstração com uma das contas vinculadas a ela (vazia quando não há).
+struct LinhaConfiguracao {
+    QString Codigo, Descricao;
+    QString CodCta, DescrCta, NatCta;
+    int GrauCta = 0;
+};
+
+/// As linhas da demonstração e período com as contas do plano que a coluna de
+/// vínculo do tipo liga a cada uma, por código da linha e da conta.
+platform::Result<std::vector<LinhaConfiguracao>> LerConfiguracaoDemonstracao(platform::db::Session *sessao,
+                                                                             const QString &pasta,
+                                                                             const QString &arquivoDemo,
+                                                                             const QString &arquivoPlano,
+                                                                             const TipoDemonstracao &tipo,
+                                                                             const QString &periodo);
+
+/// "Configuração da " e o título da demonstração.
+QString TituloConfiguracao(const TipoDemonstracao &tipo);
+
+/// A configuração impressa: por linha da demonstração, as contas que consolidam nela.
+platform::report::Document ImprimirConfiguracaoDemonstracao(const std::vector<LinhaConfiguracao> &linhas,
+                                                            const EmpresaContabil &empresa, const QString &titulo,
+                                                            const QDateTime &agora);
+
+/// Uma conta do plano como a grade das contas vinculadas a uma linha a mostra.
+struct ContaDaLinha {
+    QString CodCta, DescrCta;
+    int GrauCta = 0;
+    Currency SaldoInicial, SaldoAtual;
+};
+
+/// As contas de `arquivoPlano` cuja coluna de vínculo do tipo tem `codigoLinha`, por
+/// código e grau.
+platform::Result<std::vector<ContaDaLinha>> LerContasDaLinha(platform::db::Session *sessao, const QString &pasta,
+                                                             const QString &arquivoPlano, const TipoDemonstracao &tipo,
+                                                             const QString &codigoLinha);
+
+/// Grava `codigoLinha` na coluna de vínculo do tipo da conta `codCta` de `plano`;
+/// vazio desfaz o vínculo.
+platform::Status VincularConta(platform::db::Dataset &plano, const TipoDemonstracao &tipo, const QString &codCta,
+                               const QString &codigoLinha);
+
+/// O grau mínimo digitado, de 1 a 5; nada quando o texto é outro.
+std::optional<int> GrauMinimoDigitado(const QString &texto);
+QString MensagemGrauInvalido();
+
+/// As contas de grau igual ou maior que `grauMinimo` sem vínculo na coluna do tipo e
+/// com saldo inicial ou atual positivo, uma linha por saldo: o aviso das contas ainda
+/// não configuradas.
+platform::Result<QStringList> ContasNaoConfiguradas(platform::db::Session *sessao, const QString &pasta,
+                                                    const QString &arquivoPlano, const TipoDemonstracao &tipo,
+                                                    int grauMinimo);
+QString MensagemContasNaoConfiguradas();
+QString MensagemTodasConfiguradas();
 
 } // namespace fiscal::balancos

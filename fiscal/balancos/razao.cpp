@@ -8,7 +8,11 @@
 #include "platform/report/report.h"
 
 #include <algorithm>
+#include <numeric>
+#include <QHash>
 #include <QSet>
+
+#include <tuple>
 #include "fiscal/tabelas/campos.h"
 
 namespace fiscal::balancos {
@@ -67,6 +71,45 @@ void desdobrarUmParaVarios(const LoteRazao &lote, bool variosHistoricos, const Q
 }
 
 Currency moeda(const platform::db::Field &f) { return f.asCurrency(); }
+
+/// Os movimentos `escolhidos` (índices em `movimentos`) levados de `movimentos` para
+/// a ordem do razão, estável: por conta, data e contrapartida (no caixa, por data e
+/// conta). Cada código vira a sua posição na ordem dos códigos: a ordem é a mesma da
+/// comparação dos textos e, com poucas contas e muitas linhas, custa bem menos.
+std::vector<MovimentoRazao> ordenarMovimentos(std::vector<MovimentoRazao> &movimentos,
+                                              const std::vector<size_t> &escolhidos, bool caixa)
+{
+    QHash<QString, int> posicao;
+    for (size_t i : escolhidos) {
+        posicao.insert(movimentos[i].CodCta, 0);
+        posicao.insert(movimentos[i].CodCtaContrapartida, 0);
+    }
+    std::vector<QString> codigos(posicao.keyBegin(), posicao.keyEnd());
+    std::sort(codigos.begin(), codigos.end());
+    for (size_t i = 0; i < codigos.size(); ++i)
+        posicao[codigos[i]] = static_cast<int>(i);
+    struct Chave {
+        qint64 primeira, segunda, terceira;
+        size_t indice;  // o desempate que mantém a ordem de chegada
+        bool operator<(const Chave &o) const
+        {
+            return std::tie(primeira, segunda, terceira, indice) < std::tie(o.primeira, o.segunda, o.terceira, o.indice);
+        }
+    };
+    std::vector<Chave> chaves;
+    chaves.reserve(escolhidos.size());
+    for (size_t i : escolhidos) {
+        const MovimentoRazao &m = movimentos[i];
+        const qint64 conta = posicao.value(m.CodCta), data = m.Data.toJulianDay();
+        chaves.push_back(caixa ? Chave{data, conta, 0, i} : Chave{conta, data, posicao.value(m.CodCtaContrapartida), i});
+    }
+    std::sort(chaves.begin(), chaves.end());
+    std::vector<MovimentoRazao> ordenados;
+    ordenados.reserve(chaves.size());
+    for (const Chave &c : chaves)
+        ordenados.push_back(std::move(movimentos[c.indice]));
+    return ordenados;
+}
 
 } // namespace
 
@@ -127,7 +170,8 @@ void DesdobrarLote(const LoteRazao &lote, bool variosHistoricos, std::vector<Mov
 }
 
 Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QString &pasta, const QString &codigo,
-                                        const QDate &inicio, const QDate &fim, const Continuar &continuar)
+                                        const QDate &inicio, const QDate &fim, const Continuar &continuar,
+                                        HistoricosLidos historicos)
 {
     const auto lotes = ArquivoLotes(codigo);
     const auto diario = ArquivoDiario(codigo);
@@ -135,54 +179,76 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
         return lotes.error();
     if (!diario)
         return diario.error();
-    QString sql = QStringLiteral(
-                      "SELECT LotD.Lote, LotD.Data, LotD.Formula, LotD.CodigoRelatorioGerencial, LotD.Hist1 LH1, "
-                      "LotD.Hist2 LH2, LotD.Hist3 LH3, LotD.Hist4 LH4, LotD.Hist5 LH5, Diario.CodCta, Diario.DebCred, "
-                      "Diario.ValorDeb, Diario.ValorCred, Diario.CodgCentroCusto, Diario.Hist1 DH1, Diario.Hist2 DH2, "
-                      "Diario.Hist3 DH3, Diario.Hist4 DH4, Diario.Hist5 DH5, Diario.UsoVorn FROM \"")
-                  + *lotes + QStringLiteral("\" LotD LEFT OUTER JOIN \"") + *diario
-                  + QStringLiteral("\" Diario ON (LotD.Lote = Diario.Lote)");
-    if (inicio.isValid() && fim.isValid())
-        sql += QStringLiteral(" WHERE (LotD.Data >= :DataInicial) AND (LotD.Data <= :DataFinal)");
-    sql += QStringLiteral(" ORDER BY LotD.Data, LotD.Lote, Diario.UsoVorn");
-    platform::db::Query q(sessao);
-    q.setDatabaseName(pasta);
-    q.setSql(sql);
-    if (inicio.isValid() && fim.isValid()) {
-        q.setParam(QStringLiteral("DataInicial"), inicio);
-        q.setParam(QStringLiteral("DataFinal"), fim);
-    }
-    if (auto s = q.open(); !s)
+    // Os lotes do período e, à parte, as suas linhas em ordem de gravação: juntar as duas
+    // leituras aqui custa bem menos que a junção ordenada no banco, que busca as linhas
+    // de cada lote uma a uma.
+    const bool periodo = inicio.isValid() && fim.isValid();
+    const QString doPeriodo = periodo ? QStringLiteral(" WHERE (LotD.Data >= :DataInicial) AND (LotD.Data <= :DataFinal)")
+                                      : QString();
+    const auto abrir = [&](platform::db::Query &q, const QString &sql) -> Status {
+        q.setDatabaseName(pasta);
+        q.setSql(sql);
+        if (periodo) {
+            q.setParam(QStringLiteral("DataInicial"), inicio);
+            q.setParam(QStringLiteral("DataFinal"), fim);
+        }
+        return q.open();
+    };
+    platform::db::Query ql(sessao);
+    const bool doLote = historicos != HistoricosLidos::DasLinhas;
+    const bool dasLinhas = historicos != HistoricosLidos::DoLote;
+    const QString historicosSql = QStringLiteral(", Hist1, Hist2, Hist3, Hist4, Hist5");
+    if (auto s = abrir(ql, QStringLiteral("SELECT LotD.Lote, LotD.Data, LotD.Formula, LotD.CodigoRelatorioGerencial")
+                               + (doLote ? historicosSql : QString()) + QStringLiteral(" FROM \"")
+                               + *lotes + QStringLiteral("\" LotD") + doPeriodo
+                               + QStringLiteral(" ORDER BY LotD.Data, LotD.Lote"));
+        !s)
         return s.error();
     std::vector<LoteRazao> resultado;
+    QHash<qint64, size_t> posicao;
     int feito = 0;
-    for (auto s = q.first(); !q.eof(); s = q.next()) {
+    for (auto s = ql.first(); !ql.eof(); s = ql.next()) {
         if (!s)
             return s.error();
-        const qint64 numero = q.field(0).asInteger();
-        if (resultado.empty() || resultado.back().Lote != numero) {
-            if (!resultado.empty() && continuar && !continuar(++feito, 0))
-                return platform::ui::silentAbort();
-            LoteRazao l;
-            l.Lote = numero;
-            l.Data = q.field(1).asDate();
-            l.Formula = static_cast<int>(q.field(2).asFloat());
-            l.CodigoRelatorioGerencial = q.field(3).asFloat();
-            for (int i = 0; i < 5; ++i)
-                l.Hist[static_cast<size_t>(i)] = q.field(4 + i).asString();
-            resultado.push_back(std::move(l));
-        }
-        if (q.field(19).isNull())
-            continue;  // lote sem linhas
+        if (!resultado.empty() && continuar && !continuar(++feito, 0))
+            return platform::ui::silentAbort();
+        LoteRazao l;
+        l.Lote = ql.field(0).asInteger();
+        l.Data = ql.field(1).asDate();
+        l.Formula = static_cast<int>(ql.field(2).asFloat());
+        l.CodigoRelatorioGerencial = ql.field(3).asFloat();
+        for (int i = 0; doLote && i < 5; ++i)
+            l.Hist[static_cast<size_t>(i)] = ql.field(4 + i).asString();
+        posicao.insert(l.Lote, resultado.size());
+        resultado.push_back(std::move(l));
+    }
+    ql.close();
+    // "+Diario.Lote": a linha é lida na ordem do arquivo, não pelo índice do lote.
+    platform::db::Query qd(sessao);
+    if (auto s = abrir(qd, QStringLiteral("SELECT Diario.Lote, Diario.CodCta, Diario.DebCred, Diario.ValorDeb, "
+                                          "Diario.ValorCred, Diario.CodgCentroCusto")
+                               + (dasLinhas ? historicosSql : QString()) + QStringLiteral(" FROM \"") + *diario + QStringLiteral("\" Diario")
+                               + (periodo ? QStringLiteral(" WHERE +Diario.Lote IN (SELECT LotD.Lote FROM \"") + *lotes
+                                                + QStringLiteral("\" LotD") + doPeriodo + QStringLiteral(")")
+                                          : QString())
+                               + QStringLiteral(" ORDER BY Diario.UsoVorn"));
+        !s)
+        return s.error();
+    for (auto s = qd.first(); !qd.eof(); s = qd.next()) {
+        if (!s)
+            return s.error();
+        const auto it = posicao.constFind(qd.field(0).asInteger());
+        if (it == posicao.cend())
+            continue;  // linha de lote que não existe
         LinhaLote linha;
-        linha.CodCta = q.field(9).asString();
-        linha.DebCred = q.field(10).asString();
-        linha.ValorDeb = moeda(q.field(11));
-        linha.ValorCred = moeda(q.field(12));
-        linha.CodgCentroCusto = q.field(13).asString();
-        for (int i = 0; i < 5; ++i)
-            linha.Hist[static_cast<size_t>(i)] = q.field(14 + i).asString();
-        resultado.back().linhas.push_back(std::move(linha));
+        linha.CodCta = qd.field(1).asString();
+        linha.DebCred = qd.field(2).asString();
+        linha.ValorDeb = moeda(qd.field(3));
+        linha.ValorCred = moeda(qd.field(4));
+        linha.CodgCentroCusto = qd.field(5).asString();
+        for (int i = 0; dasLinhas && i < 5; ++i)
+            linha.Hist[static_cast<size_t>(i)] = qd.field(6 + i).asString();
+        resultado[it.value()].linhas.push_back(std::move(linha));
     }
     return resultado;
 }
@@ -190,16 +256,16 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
 Result<std::vector<MovimentoRazao>> LevantaRazao(platform::db::Session *sessao, const QString &pasta,
                                                  const QString &codigo, bool variosHistoricosPorLote)
 {
-    auto lotes = LerLotes(sessao, pasta, codigo);
+    auto lotes = LerLotes(sessao, pasta, codigo, {}, {}, {},
+                          variosHistoricosPorLote ? HistoricosLidos::DasLinhas : HistoricosLidos::DoLote);
     if (!lotes)
         return lotes.error();
     std::vector<MovimentoRazao> razao;
     for (const LoteRazao &l : *lotes)
         DesdobrarLote(l, variosHistoricosPorLote, razao);
-    std::stable_sort(razao.begin(), razao.end(), [](const MovimentoRazao &a, const MovimentoRazao &b) {
-        return std::tie(a.CodCta, a.Data, a.CodCtaContrapartida) < std::tie(b.CodCta, b.Data, b.CodCtaContrapartida);
-    });
-    return razao;
+    std::vector<size_t> todos(razao.size());
+    std::iota(todos.begin(), todos.end(), size_t(0));
+    return ordenarMovimentos(razao, todos, false);
 }
 
 QString ConferirDatasRazao(const QString &dataInicial, const QString &dataFinal, int exercicio)
@@ -242,7 +308,8 @@ Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &emp
     if (!saldos)
         return saldos.error();
     auto lotes = LerLotes(sessao, empresa.pastaExercicio, empresa.codigoEmpresa, pedido.dataInicial,
-                          pedido.dataFinal, continuar);
+                          pedido.dataFinal, continuar,
+                          pedido.variosHistoricosPorLote ? HistoricosLidos::DasLinhas : HistoricosLidos::DoLote);
     if (!lotes)
         return lotes.error();
     Razao razao;
@@ -251,6 +318,10 @@ Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &emp
         return conta >= pedido.contaInicial && conta <= pedido.contaFinal;
     };
     std::vector<MovimentoRazao> todos;
+    size_t linhas = 0;
+    for (const LoteRazao &l : *lotes)
+        linhas += l.linhas.size();
+    todos.reserve(linhas);
     for (const LoteRazao &l : *lotes)
         DesdobrarLote(l, pedido.variosHistoricosPorLote, todos);
     QSet<QString> contasDaFaixa;
@@ -262,7 +333,10 @@ Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &emp
             if (c.GrauCta >= 5)
                 razao.saldoAnteriorCaixa += c.naturezaDevedora() ? c.saldoAnterior() : -c.saldoAnterior();
         }
-    for (MovimentoRazao &m : todos) {
+    std::vector<size_t> escolhidos;
+    escolhidos.reserve(todos.size());
+    for (size_t i = 0; i < todos.size(); ++i) {
+        const MovimentoRazao &m = todos[i];
         if (!naFaixa(m.CodCta))
             continue;
         if (!pedido.centroCusto.isEmpty() && m.CodgCentroCusto != pedido.centroCusto)
@@ -270,19 +344,9 @@ Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &emp
         // No caixa, a transferência entre duas contas da faixa não é movimento.
         if (pedido.formatoCaixa && contasDaFaixa.contains(m.CodCtaContrapartida))
             continue;
-        razao.movimentos.push_back(std::move(m));
+        escolhidos.push_back(i);
     }
-    if (pedido.formatoCaixa)
-        std::stable_sort(razao.movimentos.begin(), razao.movimentos.end(),
-                         [](const MovimentoRazao &a, const MovimentoRazao &b) {
-                             return std::tie(a.Data, a.CodCta) < std::tie(b.Data, b.CodCta);
-                         });
-    else
-        std::stable_sort(razao.movimentos.begin(), razao.movimentos.end(),
-                         [](const MovimentoRazao &a, const MovimentoRazao &b) {
-                             return std::tie(a.CodCta, a.Data, a.CodCtaContrapartida)
-                                    < std::tie(b.CodCta, b.Data, b.CodCtaContrapartida);
-                         });
+    razao.movimentos = ordenarMovimentos(todos, escolhidos, pedido.formatoCaixa);
     return razao;
 }
 
@@ -309,15 +373,7 @@ int linhasHistorico(const std::array<QString, 5> &hist)
 void cabecalhoLivro(rpt::Band &cab, double largura, const QString &titulo, const EmpresaContabil &empresa,
                     const PedidoRazao &pedido)
 {
-    QFont negrito = rpt::defaultFont(8);
-    negrito.setBold(true);
-    cab.addLabel(QRectF(0, 0, largura, 16), titulo, rpt::Align::Center).font = rpt::defaultFont(11);
-    cab.addLabel(QRectF(0, 18, 60, 11), QStringLiteral("EMPRESA:")).font = negrito;
-    cab.addLabel(QRectF(62, 18, 330, 11), NomeEmpresaContabil(empresa));
-    cab.addLabel(QRectF(0, 30, 60, 11), QStringLiteral("INSCR. EST.")).font = negrito;
-    cab.addLabel(QRectF(62, 30, 120, 11), empresa.inscricaoEstadual);
-    cab.addLabel(QRectF(190, 30, 90, 11), QStringLiteral("INSCR. CNPJ(MF):")).font = negrito;
-    cab.addLabel(QRectF(280, 30, 120, 11), empresa.cnpj);
+    CabecalhoEmpresaContabil(cab, largura, titulo, empresa);
     cab.addLabel(QRectF(largura - 150, 18, 150, 11), QStringLiteral("DATA: ") + dataTexto(pedido.dataFinal),
                  rpt::Align::Right);
     CampoFolha(cab, QRectF(largura - 150, 30, 150, 11), pedido.folhaInicial, QStringLiteral("FOLHA Nº "));
@@ -335,6 +391,7 @@ public:
             m_campos.insert(nomes[i], i);
         QString contaAtual;
         Currency saldo;
+        int grupo = -1;
         m_saldos.reserve(razao.movimentos.size());
         for (const MovimentoRazao &m : razao.movimentos) {
             const SaldoConta *c = razao.saldos.conta(m.CodCta);
@@ -342,10 +399,11 @@ public:
             if (m.CodCta != contaAtual) {
                 contaAtual = m.CodCta;
                 saldo = anteriorDe(c);
+                ++grupo;
             }
             const Currency antes = saldo;
             saldo = (saldo + (devedora ? m.ValorDeb - m.ValorCred : m.ValorCred - m.ValorDeb)).roundedHalfUp(2);
-            m_saldos.push_back({antes, saldo});
+            m_saldos.push_back({antes, saldo, c, razao.saldos.conta(m.CodCtaContrapartida), grupo});
         }
     }
 
@@ -361,6 +419,9 @@ public:
     bool prior() override { return m_pos > 0 && irPara(m_pos - 1); }
     bool eof() const override { return m_eof; }
 
+    /// A chave do grupo da linha corrente: a conta, como um número que muda com ela.
+    int grupoConta() const { return m_pos < 0 ? -1 : m_saldos[static_cast<size_t>(m_pos)].grupo; }
+
     QVariant value(const QString &campo) const override
     {
         if (m_pos < 0)
@@ -369,21 +430,23 @@ public:
         if (it == m_campos.cend())
             return {};
         const MovimentoRazao &m = m_razao.movimentos[static_cast<size_t>(m_pos)];
-        const SaldoConta *c = m_razao.saldos.conta(m.CodCta);
+        const auto &[antes, saldo, c, contra, grupo] = m_saldos[static_cast<size_t>(m_pos)];
         const QString natureza = c ? c->NatCta : QString();
         const auto comLetra = [&](Currency v) -> QString { return ValorContabil(v) + u' ' + LetraSaldo(v, natureza); };
-        const auto &[antes, saldo] = m_saldos[static_cast<size_t>(m_pos)];
         switch (*it) {
         case 0: return m.CodCta;
         case 1: return QString(m.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano()));
-        case 2: return dataTexto(m.Data);
-        case 3: {
-            const SaldoConta *contra = m_razao.saldos.conta(m.CodCtaContrapartida);
-            return QString(m.CodCtaContrapartida + u' ' + (contra ? contra->DescrCta : QString()));
+        case 2: {
+            // Poucas datas para muitas linhas: cada uma é escrita uma vez.
+            auto d = m_datas.constFind(m.Data.toJulianDay());
+            if (d == m_datas.cend())
+                d = m_datas.insert(m.Data.toJulianDay(), dataTexto(m.Data));
+            return d.value();
         }
+        case 3: return QString(m.CodCtaContrapartida + u' ' + (contra ? contra->DescrCta : QString()));
         case 4: return QString::number(static_cast<qint64>(m.NumLote));
-        case 5: return ValorColuna(m.ValorDeb);
-        case 6: return ValorColuna(m.ValorCred);
+        case 5: return coluna(m.ValorDeb);
+        case 6: return coluna(m.ValorCred);
         case 7: return comLetra(saldo);
         case 8: return comLetra(antes);
         case 9: case 10: case 11: case 12: case 13: return m.Hist[static_cast<size_t>(*it - 9)];
@@ -398,6 +461,8 @@ public:
     }
 
 private:
+    /// O valor de uma coluna; o zero, que metade das colunas tem, já escrito.
+    QString coluna(Currency v) const { return v.raw() == 0 ? m_zero : ValorColuna(v); }
     /// O saldo antes do período pelos números do período da conta.
     static Currency anteriorDe(const SaldoConta *c)
     {
@@ -420,7 +485,15 @@ private:
     const Razao &m_razao;
     bool m_historicos;
     QHash<QString, int> m_campos;
-    std::vector<std::pair<Currency, Currency>> m_saldos;
+    /// Por linha: o saldo antes e depois dela, a conta e a contrapartida no plano.
+    struct SaldoLinha {
+        Currency antes, depois;
+        const SaldoConta *conta, *contrapartida;
+        int grupo;  ///< a conta da linha pela ordem em que aparece
+    };
+    std::vector<SaldoLinha> m_saldos;
+    mutable QHash<qint64, QString> m_datas;
+    const QString m_zero = ValorColuna(Currency());
     int m_pos = -1;
     bool m_eof = true;
 };
@@ -449,7 +522,7 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
     const auto valor = [&dados](const QString &nome) {
         return [&dados, nome] { return dados.value(nome).toString(); };
     };
-    rpt::Group &grupo = r.addGroup([&dados] { return dados.value(QString(cmp::CodCta)); });
+    rpt::Group &grupo = r.addGroup([&dados] { return QVariant(dados.grupoConta()); });
     grupo.repeatHeader = true;
     rpt::Band &g = grupo.header;
     g.height = 52;

@@ -52,11 +52,15 @@ void LanctoSemContrapartida(const LoteRazao &lote, bool variosHistoricosPorLote,
 /// Desdobra um lote pela sua forma.
 void DesdobrarLote(const LoteRazao &lote, bool variosHistoricosPorLote, std::vector<MovimentoRazao> &razao);
 
+/// Que históricos a leitura dos lotes traz: os dois, só os do lote ou só os das linhas.
+enum class HistoricosLidos { Todos, DoLote, DasLinhas };
+
 /// Os lotes da empresa com data no período (sem datas: todos), na ordem de data e
-/// número, com as suas linhas.
+/// número, com as suas linhas; os históricos que não se leem ficam vazios.
 Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QString &pasta, const QString &codigo,
                                         const QDate &inicio = {}, const QDate &fim = {},
-                                        const Continuar &continuar = {});
+                                        const Continuar &continuar = {},
+                                        HistoricosLidos historicos = HistoricosLidos::Todos);
 
 /// Todos os lotes desdobrados (a visão do razão da contabilização automática).
 Result<std::vector<MovimentoRazao>> LevantaRazao(platform::db::Session *sessao, const QString &pasta,

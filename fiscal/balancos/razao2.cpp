@@ -111,14 +111,7 @@ rpt::Document ImprimirRazao2(const Razao2 &razao, const EmpresaContabil &empresa
 
     rpt::Band &cab = r.pageHeader();
     cab.height = 58;
-    cab.addLabel(QRectF(0, 0, largura, 16), TituloRazao(pedido.centroCusto), rpt::Align::Center).font =
-        rpt::defaultFont(11);
-    cab.addLabel(QRectF(0, 18, 60, 11), QStringLiteral("EMPRESA:")).font = negrito;
-    cab.addLabel(QRectF(62, 18, 330, 11), NomeEmpresaContabil(empresa));
-    cab.addLabel(QRectF(0, 30, 60, 11), QStringLiteral("INSCR. EST.")).font = negrito;
-    cab.addLabel(QRectF(62, 30, 120, 11), empresa.inscricaoEstadual);
-    cab.addLabel(QRectF(190, 30, 90, 11), QStringLiteral("INSCR. CNPJ(MF):")).font = negrito;
-    cab.addLabel(QRectF(280, 30, 120, 11), empresa.cnpj);
+    CabecalhoEmpresaContabil(cab, largura, TituloRazao(pedido.centroCusto), empresa);
     CampoFolha(cab, QRectF(largura - 150, 18, 150, 11), pedido.folhaInicial, QStringLiteral("FOLHA Nº "));
     cab.addLabel(QRectF(0, 45, 50, 11), QString(cmp::Data)).font = negrito;
     cab.addLabel(QRectF(55, 45, 200, 11), QStringLiteral("Histórico")).font = negrito;

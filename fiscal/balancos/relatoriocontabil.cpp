@@ -39,6 +39,19 @@ void MargemProcessadoPor(rpt::Report &relatorio, const QString &escritorio)
     margem.addLabel(QRectF(rpt::mm(35), topo, rpt::mm(150), 10), escritorio);
 }
 
+void CabecalhoEmpresaContabil(rpt::Band &cab, double largura, const QString &titulo, const EmpresaContabil &empresa)
+{
+    QFont negrito = rpt::defaultFont(8);
+    negrito.setBold(true);
+    cab.addLabel(QRectF(0, 0, largura, 16), titulo, rpt::Align::Center).font = rpt::defaultFont(11);
+    cab.addLabel(QRectF(0, 18, 60, 11), QStringLiteral("EMPRESA:")).font = negrito;
+    cab.addLabel(QRectF(62, 18, 330, 11), NomeEmpresaContabil(empresa));
+    cab.addLabel(QRectF(0, 30, 60, 11), QStringLiteral("INSCR. EST.")).font = negrito;
+    cab.addLabel(QRectF(62, 30, 120, 11), empresa.inscricaoEstadual);
+    cab.addLabel(QRectF(190, 30, 90, 11), QStringLiteral("INSCR. CNPJ(MF):")).font = negrito;
+    cab.addLabel(QRectF(280, 30, 120, 11), empresa.cnpj);
+}
+
 rpt::Element &CampoFolha(rpt::Band &faixa, const QRectF &caixa, int folhaInicial, const QString &prefixo)
 {
     rpt::Element &e = faixa.addSystem(caixa, rpt::SystemField::PageNumber, {}, rpt::Align::Right);

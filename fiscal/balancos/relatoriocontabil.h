@@ -63,6 +63,11 @@ QString ValorColuna(Currency valor);
 /// "Processado por:" e o nome do escritório, na margem de cima de toda página.
 void MargemProcessadoPor(platform::report::Report &relatorio, const QString &escritorio);
 
+/// O título centrado e as linhas da empresa no alto do cabeçalho dos livros e
+/// listagens: "EMPRESA:", "INSCR. EST." e "INSCR. CNPJ(MF):" (até a altura 41).
+void CabecalhoEmpresaContabil(platform::report::Band &cabecalho, double largura, const QString &titulo,
+                              const EmpresaContabil &empresa);
+
 /// O número da folha como os relatórios contábeis o imprimem, num elemento de texto.
 platform::report::Element &CampoFolha(platform::report::Band &faixa, const QRectF &caixa, int folhaInicial,
                                       const QString &prefixo);

@@ -16,10 +16,13 @@
 #include "fiscal/balancos/janelas/dialogofechamento.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
+#include "fiscal/balancos/listagenscontabeis.h"
 #include "fiscal/integracao/janelascontabil.h"
+#include "fiscal/shell/exercicio.h"
 #include "fiscal/balancos/planocontas.h"
 #include "fiscal/balancos/razao2.h"
 #include "fiscal/cadastros/dadosimpressao.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/tabelas/campos.h"
@@ -27,8 +30,10 @@
 #include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/inputbox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace fiscal::integracao {
 
@@ -238,13 +243,19 @@ Status diario(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, 
     return {};
 }
 
+/// O último dia do mês do diálogo no exercício atual: a data das listagens.
+QDate ultimoDiaDoMes(const QPointer<janelas::TEFPrinc> &janela, const cadastros::ValoresDadosImpressao &v)
+{
+    const int ano = janela->estado().ExercicioAtual.toInt();
+    const int mes = std::clamp(v.Mes.toInt(), 1, 12);
+    return QDate(ano, mes, 1).addMonths(1).addDays(-1);
+}
+
 Status planoContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
     const QString comando = janela->arvore().no(no).comando.nome;
     const auto v = valoresDialogo(janela, dados);
-    const int ano = janela->estado().ExercicioAtual.toInt();
-    const int mes = std::clamp(v.Mes.toInt(), 1, 12);
-    const QDate ultimo = QDate(ano, mes, 1).addMonths(1).addDays(-1);
+    const QDate ultimo = ultimoDiaDoMes(janela, v);
     std::vector<bal::LinhaPlano> linhas;
     if (comando == u"PlanodeContasUtilizadas1Click") {
         auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
@@ -265,6 +276,35 @@ Status planoContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
     }
     bal::PedidoListagemPlano p{ultimo, QDate::currentDate(), v.FolhaInicial.toInt(), false};
     return mostrar(janela, dados, bal::ImprimirPlanoContas(linhas, empresaContabil(dados), p), {}, {});
+}
+
+/// A planilha de lançamentos, a relação de CCA e a dos históricos padrões.
+Status listagemContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const QString &comando)
+{
+    const bal::EmpresaContabil empresa = empresaContabil(dados);
+    if (comando == u"PlanilhadeLanamentos1Click")
+        return mostrar(janela, dados, bal::ImprimirPlanilhaLancamentos(empresa), {}, {});
+    const auto v = valoresDialogo(janela, dados);
+    const bal::PedidoListagemContabil p{ultimoDiaDoMes(janela, v), std::max(1, v.FolhaInicial.toInt())};
+    if (comando == u"RelacaoCCAClick") {
+        auto linhas = bal::LerRelacaoCCA(&dados.dm1().Empresas().session(), nativa(janela->estado().PastaExercicio),
+                                         dados.empresaAtual().codigoEmpresaAtual());
+        if (!linhas)
+            return linhas.error();
+        return mostrar(janela, dados, bal::ImprimirRelacaoCCA(*linhas, empresa, p), {}, {});
+    }
+    // Os históricos são da pasta de dados, os mesmos para todas as empresas.
+    shell::PedidoAbertura abertura;
+    abertura.conjunto = QStringLiteral("DM2.HistCont");
+    abertura.arquivo = QStringLiteral("HistCont");
+    abertura.pasta = janela->estado().PastaDados;
+    abertura.indice = QStringLiteral("CODHIST INDEX");
+    if (Status s = dados.AbrirTabela(abertura); !s)
+        return s;
+    auto historicos = bal::LerHistoricosPadroes(dados.dm2().HistCont);
+    if (!historicos)
+        return historicos.error();
+    return mostrar(janela, dados, bal::ImprimirHistoricosPadroes(*historicos, empresa, p), {}, {});
 }
 
 Status razao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool segundo)
@@ -431,6 +471,11 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     return {};
 }
 
+/// Onde ficam as demonstrações e o plano que a janela delas usa.
+struct ArquivosDemonstracao {
+    QString pasta, demo, plano;
+};
+
 /// As demonstrações contábeis da empresa ou, no modelo geral, as da pasta de dados.
 Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
@@ -488,6 +533,100 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         return mostrar(janela, dados, bal::ImprimirDemonstracao(linhas, empresaContabil(dados), p), tipo.imagem,
                        QStringLiteral("%1-%2.jpg").arg(p.mes, 2, 10, QLatin1Char('0')).arg(p.exercicio), w);
     };
+    // No modelo geral, as demonstrações e o plano gerais da pasta de dados.
+    const auto arquivos = [janela, &dados, geral]() -> platform::Result<ArquivosDemonstracao> {
+        const QString codigo = geral ? QString() : dados.empresaAtual().codigoEmpresaAtual();
+        const auto demo = geral ? platform::Result<QString>(QStringLiteral("Demo.DB"))
+                                : tabelas::NomeArquivoEmpresa(u"Demo", codigo);
+        const auto plano = geral ? platform::Result<QString>(QStringLiteral("Cont.DB")) : bal::ArquivoPlano(codigo);
+        if (!demo)
+            return demo.error();
+        if (!plano)
+            return plano.error();
+        return ArquivosDemonstracao{nativa(geral ? janela->estado().PastaDados : janela->estado().PastaExercicio),
+                                    *demo, *plano};
+    };
+    platform::db::Session &sessao = dados.dm1().Empresas().session();
+    s.contasDaLinha = [arquivos, &sessao](const bal::TipoDemonstracao &tipo, const QString &codigoLinha)
+        -> platform::Result<std::vector<bal::ContaDaLinha>> {
+        const auto a = arquivos();
+        if (!a)
+            return a.error();
+        return bal::LerContasDaLinha(&sessao, a->pasta, a->plano, tipo, codigoLinha);
+    };
+    s.escolherConta = [&dm2, &w]() -> std::optional<QString> {
+        const auto conta = janelas::PesquisarContaPlano(w, dm2, false);
+        return conta ? std::optional<QString>(conta->codigo) : std::nullopt;
+    };
+    s.vincular = [arquivos, &sessao](const bal::TipoDemonstracao &tipo, const QString &conta,
+                                     const QString &codigoLinha) -> Status {
+        const auto a = arquivos();
+        if (!a)
+            return a.error();
+        platform::db::Table plano(&sessao);
+        plano.setDatabaseName(a->pasta);
+        plano.setTableName(a->plano);
+        if (Status s = plano.open(); !s)
+            return s;
+        return bal::VincularConta(plano, tipo, conta, codigoLinha);
+    };
+    s.perguntarGrau = [&w] {
+        return platform::ui::inputQuery(w, QStringLiteral("Informe o grau mínimo:"),
+                                        QStringLiteral("Considerar somente contas com grau igual ou superior a:"),
+                                        QStringLiteral("5"));
+    };
+    s.contasNaoConfiguradas = [arquivos, &sessao](const bal::TipoDemonstracao &tipo,
+                                                  int grau) -> platform::Result<QStringList> {
+        const auto a = arquivos();
+        if (!a)
+            return a.error();
+        return bal::ContasNaoConfiguradas(&sessao, a->pasta, a->plano, tipo, grau);
+    };
+    s.copiarParaAreaTransferencia = [&w](const QString &texto) {
+        common::InteracaoJanelas(w).copiarParaAreaTransferencia(texto);
+    };
+    s.imprimirConfiguracao = [janela, &dados, arquivos, &sessao, &w](const bal::TipoDemonstracao &tipo,
+                                                                     const QString &periodo) -> Status {
+        const auto a = arquivos();
+        if (!a)
+            return a.error();
+        auto linhas = bal::LerConfiguracaoDemonstracao(&sessao, a->pasta, a->demo, a->plano, tipo, periodo);
+        if (!linhas)
+            return linhas.error();
+        return mostrar(janela, dados,
+                       bal::ImprimirConfiguracaoDemonstracao(*linhas, empresaContabil(dados),
+                                                             bal::TituloConfiguracao(tipo), QDateTime::currentDateTime()),
+                       {}, {}, w);
+    };
+    s.confirmar = [&w](const QString &pergunta) { return common::InteracaoJanelas(w).simCancelar(pergunta); };
+    s.linhasGerais = [janela, &dados](const QString &codDemo) {
+        return bal::LerLinhasParaCopia(&dados.dm1().Empresas().session(), nativa(janela->estado().PastaDados),
+                                       QStringLiteral("Demo.DB"), codDemo, std::nullopt);
+    };
+    s.linhasOutraEmpresa = [janela, &dados, &w](const QString &codDemo, const QString &periodo)
+        -> platform::Result<std::vector<bal::LinhaDemonstracao>> {
+        common::InteracaoJanelas ui(w);
+        const auto exercicio = platform::ui::inputQuery(w, QStringLiteral("Cópia de Demonstração"),
+                                                        QStringLiteral("Informe o exercício:"),
+                                                        janela->estado().ExercicioAtual);
+        if (!exercicio)
+            return platform::ui::silentAbort();
+        const shell::VerificacaoExercicio v = shell::ExercicioFalso(janela->estado(), *exercicio);
+        for (const QString &m : v.mensagens)
+            ui.mostrar(common::Interacao::Tipo::Erro, m);
+        if (v.falso)
+            return platform::ui::silentAbort();
+        const auto arquivo = PlanoDeOutraEmpresa(janela, dados, w, *exercicio, QStringLiteral("Demo"));
+        if (!arquivo)
+            return platform::ui::silentAbort();
+        const QFileInfo info(*arquivo);
+        if (!info.exists()) {
+            ui.mostrar(common::Interacao::Tipo::Erro, QStringLiteral("Tabela inexistente."));
+            return platform::ui::silentAbort();
+        }
+        return bal::LerLinhasParaCopia(&dados.dm1().Empresas().session(), info.path(), info.fileName(), codDemo,
+                                       periodo);
+    };
     bal::janelas::TDemoContab janelaDemo(janela, std::move(s));
     w = &janelaDemo;
     janelaDemo.exec();
@@ -532,6 +671,18 @@ Status MostrarRelatorioContabil(const QPointer<janelas::TEFPrinc> &janela, Modul
                                 QWidget *dono)
 {
     return mostrar(janela, dados, std::move(doc), tipoJpg, nomeJpg, dono);
+}
+
+std::optional<Status> AbrirListagemContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                            int no)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    const QString comando = janela->arvore().no(no).comando.nome;
+    if (comando != u"PlanilhadeLanamentos1Click" && comando != u"RelacaoCCAClick" &&
+        comando != u"RelatHistoricosPadroesClick")
+        return std::nullopt;
+    return listagemContabil(janela, dados, comando);
 }
 
 void DefinirDestinoDosBalancos(std::function<void(platform::report::Document)> destino)

@@ -169,6 +169,8 @@ Status AbrirPlano(janelas::TEFPrinc &janela, ModulosFiscais &dados, bool daEmpre
     return {};
 }
 
+} // namespace
+
 /// O plano de outra empresa num exercício, para a cópia: o arquivo, ou nada.
 std::optional<QString> PlanoDeOutraEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
                                            QWidget *dono, const QString &exercicio, const QString &prefixo)
@@ -188,8 +190,6 @@ std::optional<QString> PlanoDeOutraEmpresa(const QPointer<janelas::TEFPrinc> &ja
     return platform::settings::Paths::resolveCaseInsensitive(
         QDir(QDir(dados.pastas().dados).filePath(exercicio)).filePath(*nome));
 }
-
-} // namespace
 
 GanchosContabeis &Ganchos()
 {

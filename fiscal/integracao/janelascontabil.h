@@ -9,7 +9,10 @@
 
 #include <QDate>
 
+#include <QPointer>
+
 #include <functional>
+#include <optional>
 
 namespace fiscal::integracao {
 
@@ -23,6 +26,12 @@ struct GanchosContabeis {
     std::function<void(ModulosFiscais &dados, QWidget *dono)> visualizarRazaoPorConta;
 };
 GanchosContabeis &Ganchos();
+
+/// Para a cópia de outra empresa: escolhe a empresa (a atual volta a ser a de antes)
+/// e devolve o arquivo `prefixo` + código dela na pasta do `exercicio`; nada quando
+/// a escolha foi cancelada.
+std::optional<QString> PlanoDeOutraEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                           QWidget *dono, const QString &exercicio, const QString &prefixo);
 
 /// Registra em `principal` as janelas "TLancamentosDiario", "TFormDesfazLancto",
 /// "TPlanoContas", "THistContab", "TCentroCusto", "TCriaCodContabAutom" e

@@ -13,6 +13,7 @@
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/integracao/janelaslalur.h"
+#include "fiscal/integracao/janelasbalancos.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/relatorios/demonstrativos.h"
 #include "fiscal/relatorios/janelas/dadosperiodo.h"
@@ -323,8 +324,8 @@ Status abrirMapaFiscal(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
 }
 
 // Os itens que abrem "TImprimeLalur": o mapa fiscal, o mapa das retenções, os termos
-// do menu contábil e as impressões do LALUR; os demais relatórios dessa janela ainda
-// não existem.
+// do menu contábil, as impressões do LALUR e as listagens contábeis; os demais
+// relatórios dessa janela ainda não existem.
 Status abrirImprimeLalur(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
     const QString comando = janela->arvore().no(no).comando.nome;
@@ -336,6 +337,8 @@ Status abrirImprimeLalur(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
         return abrirTermos(janela, dados);
     if (ComandoImpressaoLalur(comando))
         return ImprimirLalur(janela, dados, comando);
+    if (auto listagem = AbrirListagemContabil(janela, dados, no))
+        return *listagem;
     platform::ui::showPlain(janela, shell::MensagemJanelaIndisponivel());
     return {};
 }

@@ -140,18 +140,20 @@ platform::report::Document ImprimirMapaRetencoes(const std::vector<LinhaRetencao
     t.agora = agora;
     t.cabecalho = cabecalhoPeriodo(QStringLiteral("MAPA PARA CONTROLE DE RETENÇÃO DE IMPOSTOS FEDERAIS"), razaoSocial,
                                    rotuloPeriodo);
+    t.cabecalho[2].prefixoSistema = QStringLiteral("Pág. ");
+    // "Dados NF": espécie, série, nota, nota final e UF debaixo de um título só.
     t.colunas = {{QStringLiteral("Dia/Mês"), 14},
-                 {QStringLiteral("Espécie"), 16},
-                 {QStringLiteral("Série"), 12},
-                 {QStringLiteral("Nota"), 24},
-                 {QStringLiteral("NotaA"), 24},
-                 {QStringLiteral("UF"), 9},
-                 {QStringLiteral("Vlr. Contábil"), 28, Align::Right},
-                 {QStringLiteral("IR Fonte"), 23, Align::Right},
-                 {QStringLiteral("CSLL"), 23, Align::Right},
+                 {QStringLiteral("Dados NF"), 16},
+                 {QString(), 12},
+                 {QString(), 24},
+                 {QString(), 24},
+                 {QString(), 9},
+                 {QStringLiteral("Valor Contábil"), 28, Align::Right},
+                 {QStringLiteral("I. Renda"), 23, Align::Right},
+                 {QStringLiteral("Contrib. Social"), 23, Align::Right},
                  {QStringLiteral("Cofins"), 23, Align::Right},
                  {QStringLiteral("Pis"), 23, Align::Right},
-                 {QStringLiteral("INSS"), 23, Align::Right}};
+                 {QStringLiteral("Inss"), 23, Align::Right}};
     LinhaRetencao soma;
     for (const LinhaRetencao &l : linhas) {
         t.linhas.push_back({l.diaMes, l.especie, l.serie, l.nota, l.notaA, l.uf, Valor(l.contabil), Valor(l.irrf),

@@ -234,15 +234,15 @@ platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal 
     tab.orientacao = platform::report::Orientation::Landscape;
     tab.fonte = 6.5;
     tab.agora = agora;
-    tab.cabecalho = {{titulo, Align::Center, true, platform::report::SystemField::PageNumber, QStringLiteral("Pág. ")}};
-    tab.colunas = {{QStringLiteral("Data"), 15},        {QStringLiteral("Red. Z"), 10},
+    tab.cabecalho = {{titulo, Align::Center, true, platform::report::SystemField::PageNumber, QStringLiteral("Folha: ")}};
+    tab.colunas = {{QStringLiteral("Data"), 15},        {QStringLiteral("Redução Z"), 14},
                    {QStringLiteral("COO Inic."), 14},   {QStringLiteral("COO Fin."), 14},
-                   {QStringLiteral("GT Inicial"), 19, Align::Right}, {QStringLiteral("GT Final"), 19, Align::Right},
-                   {QStringLiteral("Total Dia"), 16, Align::Right},  {QStringLiteral("Cancel."), 14, Align::Right},
-                   {QStringLiteral("Desc."), 13, Align::Right},      {QStringLiteral("Vlr. Contábil"), 17, Align::Right},
-                   {QStringLiteral("Subst. Trib."), 16, Align::Right}, {QStringLiteral("Isentas"), 15, Align::Right},
-                   {QStringLiteral("Não Trib."), 15, Align::Right},  {QStringLiteral("BC Icms"), 17, Align::Right},
-                   {QStringLiteral("Alíq."), 9, Align::Right},       {QStringLiteral("Icms"), 15.9, Align::Right}};
+                   {QStringLiteral("GT Inicial"), 18, Align::Right}, {QStringLiteral("GT Final"), 18, Align::Right},
+                   {QStringLiteral("Total do dia"), 16, Align::Right}, {QStringLiteral("Cancelamentos"), 19, Align::Right},
+                   {QStringLiteral("Descontos"), 15, Align::Right},  {QStringLiteral("Vlr. Contábil"), 17, Align::Right},
+                   {QStringLiteral("Subst."), 14, Align::Right},     {QStringLiteral("Isenção"), 14, Align::Right},
+                   {QStringLiteral("Não-Trib."), 15, Align::Right},  {QStringLiteral("Base de Cálc."), 17, Align::Right},
+                   {QStringLiteral("Alíq."), 9, Align::Right},       {QStringLiteral("Tributo"), 15.9, Align::Right}};
     LinhaMapaFiscal &soma = saida.totais;
     for (const LinhaMapaFiscal &l : linhas) {
         tab.linhas.push_back({DataCurta(l.emissao), l.contadorZ, l.cooInicial, l.cooFinal, valorMapa(l.gtInicial),

@@ -4,6 +4,7 @@
 #include "platform/report/displayformat.h"
 #include "platform/report/textwrap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -146,6 +147,7 @@ private:
     std::vector<Element *> m_aggregates;
     std::vector<bool> m_groupOpen;
     std::vector<PageCountItem> m_pageCounts;
+    size_t m_itemsPerPage = 0, m_bandsPerPage = 0;
     // Keeping bands together: the group headers waiting for their first row,
     // the last row (with the headers kept with it), and the aggregate changes
     // made since the older of the two, to be taken back when they move.
@@ -260,14 +262,10 @@ Fitted fitText(const QString &text, const QFont &font, double width)
 TextItem lineItem(const Element &e, const QString &text, double top, double height, Align align)
 {
     Fitted fitted = fitText(text, e.font, e.rect.width());
-    TextItem t;
-    t.box = QRectF(e.rect.left(), top, e.rect.width(), height);
-    t.text = std::move(fitted.text);
-    t.font = std::move(fitted.font);
-    t.color = e.color;
-    t.align = align;
-    t.origin = QPointF(alignedX(t.box, fitted.width, align), top + TextMetrics::ascent(e.font));
-    return t;
+    const QRectF box(e.rect.left(), top, e.rect.width(), height);
+    const QPointF origin(alignedX(box, fitted.width, align), top + TextMetrics::ascent(e.font));
+    // Built whole: a default font would be looked up from the application first.
+    return TextItem{box, origin, std::move(fitted.text), std::move(fitted.font), align, e.color};
 }
 
 bool isText(ElementKind kind)
@@ -341,7 +339,7 @@ Document Runner::run()
     DataSource *data = m_r.data;
     const bool hasRows = data && data->first();
     if (data && !hasRows && !m_r.printIfEmpty)
-        return m_doc;
+        return std::move(m_doc);
 
     m_body = m_r.page.bodyPoints();
     newPage();
@@ -397,7 +395,7 @@ Document Runner::run()
         printBand(*m_r.m_summary, data, Mode::Body);
     finishPage(true);
     fixPageCounts();
-    return m_doc;
+    return std::move(m_doc);
 }
 
 std::vector<QVariant> Runner::groupKeys()
@@ -434,10 +432,17 @@ void Runner::runSubDetails()
 
 void Runner::newPage()
 {
-    if (m_pageIndex >= 0)
+    if (m_pageIndex >= 0) {
         finishPage(false);
+        m_itemsPerPage = std::max(m_itemsPerPage, page().items.size());
+        m_bandsPerPage = std::max(m_bandsPerPage, page().bands.size());
+    }
     Page p;
     p.size = m_r.page.sizePoints();
+    // Pages of one report hold about as much as the fullest one before: room made
+    // once, since growing moves every item (a font cannot move without copying).
+    p.items.reserve(m_itemsPerPage);
+    p.bands.reserve(m_bandsPerPage);
     m_doc.pages.push_back(std::move(p));
     ++m_pageIndex;
     m_y = m_body.top();
@@ -520,6 +525,8 @@ double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &i
     items.clear();
     cells.clear();
     countItems.clear();
+    items.reserve(band.elements().size());
+    cells.reserve(band.elements().size());
     double height = band.height;
     for (const auto &ep : band.elements()) {
         Element &e = *ep;

@@ -6,12 +6,15 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace fiscal::balancos::janelas {
@@ -87,6 +90,30 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
                                      {QString(cmp::ValorTotal), QStringLiteral("Valor Total")}});
     layout->addWidget(m_grade, 1);
 
+    m_linhaAtual = new QLabel(this);
+    layout->addWidget(m_linhaAtual);
+    auto *vinculos = new QHBoxLayout;
+    m_contas = new QTableWidget(0, 5, this);
+    m_contas->setHorizontalHeaderLabels({QStringLiteral("Cód. Conta"), QStringLiteral("Descrição da Conta"),
+                                         QStringLiteral("Grau (1 a 4: sintética ou 5: analítica)"),
+                                         QStringLiteral("Saldo Inicial"), QStringLiteral("Saldo Atual")});
+    m_contas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_contas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_contas->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_contas->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *relacionar = new QAction(
+        QStringLiteral("Relacionar contas que possuem saldo inicial ou atual ainda não configuradas"), m_contas);
+    m_contas->addAction(relacionar);
+    vinculos->addWidget(m_contas, 1);
+    auto *botoesContas = new QVBoxLayout;
+    auto *adicionar = new QPushButton(QStringLiteral("Adicionar"), this);
+    auto *excluir = new QPushButton(QStringLiteral("Excluir"), this);
+    botoesContas->addWidget(adicionar);
+    botoesContas->addWidget(excluir);
+    botoesContas->addStretch();
+    vinculos->addLayout(botoesContas);
+    layout->addLayout(vinculos);
+
     m_calculo = new QGroupBox(QStringLiteral(" Cálculo Automático "), this);
     auto *lc = new QHBoxLayout(m_calculo);
     auto *importar = new QPushButton(QStringLiteral("I&mportar Dados das Contas"), m_calculo);
@@ -106,8 +133,19 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     auto *botoes = new QHBoxLayout;
     auto *imprimirBt = new QPushButton(QStringLiteral("&Imprimir"), this);
     imprimirBt->setToolTip(QStringLiteral("Imprime a demonstração abaixo"));
+    auto *configuracaoBt = new QPushButton(QStringLiteral("Imprimir Config."), this);
+    auto *copiar = new QGroupBox(QStringLiteral(" Demonstração - Copiar de "), this);
+    auto *lcopiar = new QHBoxLayout(copiar);
+    auto *geralBt = new QPushButton(QStringLiteral("&Geral"), copiar);
+    geralBt->setToolTip(QStringLiteral("Copia  a demonstração geral do sistema"));
+    auto *outraBt = new QPushButton(QStringLiteral("&Outra Empresa"), copiar);
+    outraBt->setToolTip(QStringLiteral("Copia  a demonstração de outra empresa"));
+    lcopiar->addWidget(geralBt);
+    lcopiar->addWidget(outraBt);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     botoes->addWidget(imprimirBt);
+    botoes->addWidget(configuracaoBt);
+    botoes->addWidget(copiar);
     botoes->addStretch();
     auto *empresa = new QLabel(m_servicos.razaoSocial, this);
     botoes->addWidget(empresa);
@@ -115,6 +153,7 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     layout->addLayout(botoes);
 
     if (m_servicos.geral) {
+        geralBt->hide();
         m_calculo->hide();
         m_grupoPeriodo->hide();
         empresa->hide();
@@ -125,12 +164,22 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     connect(importar, &QPushButton::clicked, this, [this] { mostrarErro(importarDadosContas()); });
     connect(recalcular, &QPushButton::clicked, this, [this] { mostrarErro(recalcularDemonstracao()); });
     connect(imprimirBt, &QPushButton::clicked, this, [this] { mostrarErro(imprimir()); });
+    connect(adicionar, &QPushButton::clicked, this, [this] { mostrarErro(adicionarConta()); });
+    connect(excluir, &QPushButton::clicked, this, [this] { mostrarErro(excluirConta()); });
+    connect(m_contas, &QTableWidget::cellDoubleClicked, this, [this] { mostrarErro(excluirConta()); });
+    connect(relacionar, &QAction::triggered, this, [this] { mostrarErro(relacionarNaoConfiguradas()); });
+    // A grade das contas segue a linha corrente.
+    connect(m_fonte, &platform::ui::DataSource::changed, this, [this] { mostrarErro(atualizarContas()); });
+        connect(configuracaoBt, &QPushButton::clicked, this, [this] { mostrarErro(imprimirConfiguracao()); });
+    connect(geralBt, &QPushButton::clicked, this, [this] { mostrarErro(copiarGeral()); });
+    connect(outraBt, &QPushButton::clicked, this, [this] { mostrarErro(copiarOutraEmpresa()); });
     connect(fechar, &QPushButton::clicked, this, [this] {
         if (m_servicos.demo && m_servicos.demo->isEditing())
             if (auto s = m_servicos.demo->post(); !s.ok())
                 return mostrarErro(s);
         accept();
     });
+    mostrarErro(atualizarContas());
 }
 
 QString TDemoContab::codigoDemonstracao() const { return m_tipo->currentText().left(2); }
@@ -188,21 +237,161 @@ platform::Status TDemoContab::recalcularDemonstracao()
     return GravarValoresDemonstracao(*m_servicos.demo, *linhas);
 }
 
-platform::Status TDemoContab::imprimir()
+platform::Result<const TipoDemonstracao *> TDemoContab::demonstracaoParaImprimir()
 {
     const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
     if (!tipo)
         return platform::makeError(kSelecione);
     if (m_servicos.demo->isEditing())
         if (auto s = m_servicos.demo->post(); !s.ok())
-            return s;
+            return s.error();
+    return tipo;
+}
+
+platform::Status TDemoContab::imprimir()
+{
+    const auto tipo = demonstracaoParaImprimir();
+    if (!tipo)
+        return tipo.error();
     auto linhas = LerLinhasDemonstracao(*m_servicos.demo);
     if (!linhas)
         return linhas.error();
-    auto s = m_servicos.imprimir(*linhas, *tipo);
+    auto s = m_servicos.imprimir(*linhas, **tipo);
     if (auto f = m_servicos.demo->first(); !f.ok())
         return f;
     return s;
+}
+
+platform::Status TDemoContab::imprimirConfiguracao()
+{
+    const auto tipo = demonstracaoParaImprimir();
+    if (!tipo)
+        return tipo.error();
+    return m_servicos.imprimirConfiguracao(**tipo, periodo().codigo);
+}
+
+platform::Status TDemoContab::copiarGeral()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    if (!tipo)
+        return platform::makeError(kSelecione);
+    if (!m_servicos.confirmar(QStringLiteral("Deseja copiar a ") + tipo->texto.mid(5) + QStringLiteral(" (Geral) ?")))
+        return {};
+    auto linhas = m_servicos.linhasGerais(tipo->codigo);
+    if (!linhas)
+        return linhas.error();
+    return copiar(*linhas, *tipo);
+}
+
+platform::Status TDemoContab::copiarOutraEmpresa()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    if (!tipo)
+        return platform::makeError(kSelecione);
+    auto linhas = m_servicos.linhasOutraEmpresa(tipo->codigo, periodo().codigo);
+    if (!linhas)
+        return linhas.error();
+    if (!m_servicos.confirmar(QStringLiteral("Confirma a cópia da ") + tipo->texto.mid(5) +
+                              QStringLiteral(" da empresa selecionada ?")))
+        return {};
+    return copiar(*linhas, *tipo);
+}
+
+platform::Status TDemoContab::copiar(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo)
+{
+    auto copiadas = CopiarLinhasDemonstracao(*m_servicos.demo, linhas, tipo.codigo, periodo().codigo);
+    if (!copiadas)
+        return copiadas.error();
+    return {};
+}
+
+namespace {
+
+/// O código e o texto da linha corrente do conjunto; vazios sem linha.
+std::pair<QString, QString> LinhaCorrente(platform::db::Dataset *demo)
+{
+    if (!demo || !demo->isActive() || demo->isEmpty())
+        return {};
+    return {demo->field(QString(cmp::Codigo_SemAcento)).asString().trimmed(),
+            demo->field(QString(cmp::Descricao_SemAcento)).asString().trimmed()};
+}
+
+} // namespace
+
+platform::Status TDemoContab::atualizarContas()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    const auto [codigo, texto] = LinhaCorrente(m_servicos.demo);
+    m_linhaAtual->setText(QStringLiteral("Contas Contábeis que estão vinculadas ao código: ") + codigo + u' ' + texto);
+    m_contas->setRowCount(0);
+    if (!tipo || codigo.isEmpty() || !m_servicos.contasDaLinha)
+        return {};
+    auto contas = m_servicos.contasDaLinha(*tipo, codigo);
+    if (!contas)
+        return contas.error();
+    m_contas->setRowCount(static_cast<int>(contas->size()));
+    for (int i = 0; i < m_contas->rowCount(); ++i) {
+        const ContaDaLinha &c = (*contas)[static_cast<size_t>(i)];
+        const QString textos[] = {c.CodCta, c.DescrCta, QString::number(c.GrauCta), ValorColuna(c.SaldoInicial),
+                                  ValorColuna(c.SaldoAtual)};
+        for (int j = 0; j < 5; ++j)
+            m_contas->setItem(i, j, new QTableWidgetItem(textos[j]));
+    }
+    return {};
+}
+
+platform::Status TDemoContab::adicionarConta()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    const QString codigo = LinhaCorrente(m_servicos.demo).first;
+    if (!tipo || codigo.isEmpty())
+        return {};
+    const std::optional<QString> conta = m_servicos.escolherConta();
+    if (!conta)
+        return {};
+    return vincular(*tipo, *conta, codigo);
+}
+
+platform::Status TDemoContab::excluirConta()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    const int linha = m_contas->currentRow();
+    if (!tipo || linha < 0 || m_contas->rowCount() == 0)
+        return {};
+    return vincular(*tipo, m_contas->item(linha, 0)->text(), QString());
+}
+
+platform::Status TDemoContab::vincular(const TipoDemonstracao &tipo, const QString &conta, const QString &codigoLinha)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::Status s = m_servicos.vincular(tipo, conta, codigoLinha);
+    QApplication::restoreOverrideCursor();
+    if (!s.ok())
+        return s;
+    return atualizarContas();
+}
+
+platform::Status TDemoContab::relacionarNaoConfiguradas()
+{
+    const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
+    if (!tipo)
+        return platform::makeError(kSelecione);
+    const std::optional<QString> texto = m_servicos.perguntarGrau();
+    if (!texto)
+        return {};
+    const std::optional<int> grau = GrauMinimoDigitado(*texto);
+    if (!grau)
+        return platform::makeError(MensagemGrauInvalido());
+    auto linhas = m_servicos.contasNaoConfiguradas(*tipo, *grau);
+    if (!linhas)
+        return linhas.error();
+    if (linhas->isEmpty()) {
+        m_servicos.informar(MensagemTodasConfiguradas());
+        return {};
+    }
+    m_servicos.copiarParaAreaTransferencia(linhas->join(QStringLiteral("\r\n")));
+    m_servicos.informar(MensagemContasNaoConfiguradas());
+    return {};
 }
 
 void TDemoContab::mostrarErro(const platform::Status &s)

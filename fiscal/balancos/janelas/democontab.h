@@ -9,11 +9,14 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
+class QTableWidget;
 
 namespace platform::ui {
 class DataSource;
@@ -37,6 +40,28 @@ struct ServicosDemonstracao {
     /// Imprime as linhas da demonstração.
     std::function<platform::Status(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo)> imprimir;
     std::function<void(const QString &texto)> informar;
+    /// "Imprimir Config.": as linhas da demonstração e do período com as suas contas.
+    std::function<platform::Status(const TipoDemonstracao &tipo, const QString &periodo)> imprimirConfiguracao;
+    /// Uma pergunta de Sim e Cancelar; true no Sim.
+    std::function<bool(const QString &pergunta)> confirmar;
+    /// As linhas da demonstração no modelo geral, de todos os períodos.
+    std::function<platform::Result<std::vector<LinhaDemonstracao>>(const QString &codDemo)> linhasGerais;
+    /// As linhas da mesma demonstração e período de outra empresa, que o usuário escolhe
+    /// (com o exercício); desistir volta como aborto silencioso.
+    std::function<platform::Result<std::vector<LinhaDemonstracao>>(const QString &codDemo, const QString &periodo)>
+        linhasOutraEmpresa;
+    /// As contas do plano vinculadas à linha de código `codigoLinha`.
+    std::function<platform::Result<std::vector<ContaDaLinha>>(const TipoDemonstracao &tipo, const QString &codigoLinha)>
+        contasDaLinha;
+    /// A pesquisa do plano de contas: o código escolhido, ou nada.
+    std::function<std::optional<QString>()> escolherConta;
+    /// Grava (ou, vazio, desfaz) o vínculo da conta com a linha.
+    std::function<platform::Status(const TipoDemonstracao &tipo, const QString &codCta, const QString &codigoLinha)>
+        vincular;
+    /// "Informe o grau mínimo:"; nada quando cancelado.
+    std::function<std::optional<QString>()> perguntarGrau;
+    std::function<platform::Result<QStringList>(const TipoDemonstracao &tipo, int grauMinimo)> contasNaoConfiguradas;
+    std::function<void(const QString &texto)> copiarParaAreaTransferencia;
 };
 
 class TDemoContab : public QDialog {
@@ -52,6 +77,18 @@ public:
     platform::Status importarDadosContas();
     platform::Status recalcularDemonstracao();
     platform::Status imprimir();
+    platform::Status imprimirConfiguracao();
+    /// "&Geral" e "&Outra Empresa" do grupo " Demonstração - Copiar de ".
+    platform::Status copiarGeral();
+    platform::Status copiarOutraEmpresa();
+    /// As contas vinculadas à linha corrente, de novo na grade delas.
+    platform::Status atualizarContas();
+    /// "Adicionar" e "Excluir" (a conta selecionada na grade das contas).
+    platform::Status adicionarConta();
+    platform::Status excluirConta();
+    /// "Relacionar contas que possuem saldo inicial ou atual ainda não configuradas".
+    platform::Status relacionarNaoConfiguradas();
+    QTableWidget *contas() const { return m_contas; }
 
     QComboBox *tipoDemonstracao() const { return m_tipo; }
     QComboBox *cmbBxPeriodo() const { return m_periodo; }
@@ -60,6 +97,11 @@ public:
 
 private:
     void mudouDemonstracao();
+    platform::Status copiar(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo);
+    /// A demonstração escolhida, com a linha em edição gravada antes de imprimir.
+    platform::Result<const TipoDemonstracao *> demonstracaoParaImprimir();
+    /// Grava o vínculo com a ampulheta e mostra as contas da linha de novo.
+    platform::Status vincular(const TipoDemonstracao &tipo, const QString &conta, const QString &codigoLinha);
     void mostrarErro(const platform::Status &s);
 
     ServicosDemonstracao m_servicos;
@@ -68,6 +110,8 @@ private:
     QGroupBox *m_calculo = nullptr, *m_grupoPeriodo = nullptr;
     platform::ui::DataSource *m_fonte = nullptr;
     platform::ui::DbGrid *m_grade = nullptr;
+    QLabel *m_linhaAtual = nullptr;
+    QTableWidget *m_contas = nullptr;
 };
 
 } // namespace fiscal::balancos::janelas

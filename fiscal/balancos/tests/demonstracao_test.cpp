@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace fiscal::balancos::testes {
 namespace {
 
@@ -167,7 +169,7 @@ TEST(Demonstracao, ImpressaoTemAsLinhasEmOrdemEOsTotaisDoRecalculo)
     ASSERT_EQ(doc.pageCount(), 1);
     const QString texto = TextoDoDocumento(doc);
     for (const char *esperado :
-         {"Comércio Exemplo Ltda Vezav nº 0007", "Demonstração do Resultado do Exercício", "Data: 29/02/2012",
+         {"Comércio Exemplo Ltda Folha nº 0007", "Demonstração do Resultado do Exercício", "Data: 29/02/2012",
           "CNPJ: 11.222.333/0001-81", "Descrição Valor Parcial Valor Total", "0010 Receita bruta 1.000,00",
           "0020 ICMS 100,00", "0040 Deduções 400,00", "0050 Receita líquida 600,00", "Maria Contadora",
           "CRC: SP-123", "João Sócio"})
@@ -229,6 +231,205 @@ TEST(Demonstracao, ImportaDoPlanoRecalculaEGravaNoConjunto)
     EXPECT_EQ(Linha(*relidas, "0020").ValorParcial, servicos);
     EXPECT_EQ(Linha(*relidas, "0030").ValorTotal, receitas - despesas + servicos);
     EXPECT_FALSE(Linha(*relidas, "0030").ValorParcial.has_value());
+}
+
+/// Um arquivo de demonstrações (da empresa ou o modelo geral) e jeitos curtos de gravar linhas.
+class ArquivoDemonstracao {
+public:
+    ArquivoDemonstracao(ExercicioContabil &ex, const QString &codigoEmpresa) : tabela(&ex.sessao)
+    {
+        tabelas::teste::AbrirTabelaDoCatalogo(tabela, ex.pasta.path(), "DEMO.DB", codigoEmpresa);
+    }
+    void linha(const char *demo, const char *periodo, const char *op, const char *cod, const char *descricao,
+               const char *tipo = "T", std::optional<Currency> valor = {})
+    {
+        ASSERT_TRUE(tabela.append().ok());
+        tabela.field(QStringLiteral("CodDemo")).setAsString(QString::fromLatin1(demo));
+        tabela.field(QStringLiteral("Periodo")).setAsString(QString::fromLatin1(periodo));
+        tabela.field(QStringLiteral("Operacao")).setAsString(QString::fromLatin1(op));
+        tabela.field(QStringLiteral("Codigo")).setAsString(QString::fromLatin1(cod));
+        tabela.field(QStringLiteral("Descricao")).setAsString(QString::fromUtf8(descricao));
+        tabela.field(QStringLiteral("TipoValor")).setAsString(QString::fromLatin1(tipo));
+        tabela.field(QStringLiteral("VlrConta")).setAsString(QStringLiteral("F"));
+        if (valor)
+            tabela.field(QStringLiteral("ValorTotal")).setAsCurrency(*valor);
+        ASSERT_TRUE(tabela.post().ok());
+    }
+    /// O conjunto como a janela o mostra: uma demonstração e um período, por código.
+    void selecionar(const char *demo, const char *periodo)
+    {
+        ASSERT_TRUE(tabela.setIndexName(QStringLiteral("CODIGO INDEX")).ok());
+        ASSERT_TRUE(tabela.setFilter(QStringLiteral("[CodDemo]='") + QString::fromLatin1(demo) +
+                                     QStringLiteral("' and [Periodo]='") + QString::fromLatin1(periodo) +
+                                     QStringLiteral("'")).ok());
+        ASSERT_TRUE(tabela.setFiltered(true).ok());
+    }
+    platform::db::Table tabela;
+};
+
+TEST(Demonstracao, CopiaDoModeloGeralLevaCadaCodigoQueFaltaUmaVezComOPeriodoAtual)
+{
+    ExercicioContabil ex;
+    ex.iniciar();
+    ArquivoDemonstracao geral(ex, {});
+    geral.linha("01", "", "98", "0010", "RECEITA BRUTA", "T", V("7"));
+    geral.linha("01", "T1", "01", "0010", "OUTRA 0010 DE OUTRO PERÍODO");
+    geral.linha("01", "01", "02", "0020", "DEDUÇÕES", "P");
+    geral.linha("01", "", "94", "0030", "TOTAL");
+    geral.linha("02", "", "01", "0040", "DE OUTRA DEMONSTRAÇÃO");
+    ArquivoDemonstracao empresa(ex, ex.codigo);
+    empresa.linha("01", "T2", "", "", "");              // a linha em branco da grade
+    empresa.linha("01", "T2", "01", "0030", "TOTAL DA EMPRESA");
+    empresa.linha("01", "T1", "01", "0020", "DO PRIMEIRO TRIMESTRE");
+    empresa.selecionar("01", "T2");
+
+    auto origem = LerLinhasParaCopia(&ex.sessao, ex.pasta.path(), QStringLiteral("DEMO.DB"), QStringLiteral("01"),
+                                     std::nullopt);
+    ASSERT_TRUE(origem.ok()) << origem.error().text().toStdString();
+    EXPECT_EQ(origem->size(), 4u);
+    auto copiadas = CopiarLinhasDemonstracao(empresa.tabela, *origem, QStringLiteral("01"), QStringLiteral("T2"));
+    ASSERT_TRUE(copiadas.ok()) << copiadas.error().text().toStdString();
+    EXPECT_EQ(*copiadas, 2);
+
+    auto linhas = LerLinhasDemonstracao(empresa.tabela);
+    ASSERT_TRUE(linhas.ok());
+    QStringList vistas;
+    for (const auto &l : *linhas)
+        vistas << l.Codigo + u' ' + l.Operacao + u' ' + l.Descricao;
+    // 0010 vem da primeira linha do código, com todos os campos; 0030 fica a da
+    // empresa; a linha em branco sai.
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("0010 98 RECEITA BRUTA"), QStringLiteral("0020 02 DEDUÇÕES"),
+                                   QStringLiteral("0030 01 TOTAL DA EMPRESA")}));
+    EXPECT_EQ(Linha(*linhas, "0010").ValorTotal, V("7"));
+    EXPECT_EQ(Linha(*linhas, "0020").TipoValor, QStringLiteral("P"));
+    // As linhas do outro período da empresa ficam como estavam.
+    empresa.selecionar("01", "T1");
+    auto primeiro = LerLinhasDemonstracao(empresa.tabela);
+    ASSERT_TRUE(primeiro.ok());
+    ASSERT_EQ(primeiro->size(), 1u);
+    EXPECT_EQ(primeiro->front().Descricao, QStringLiteral("DO PRIMEIRO TRIMESTRE"));
+}
+
+TEST(Demonstracao, CopiaDeOutraEmpresaSoDoMesmoPeriodo)
+{
+    ExercicioContabil ex;
+    ex.iniciar();
+    ArquivoDemonstracao outra(ex, QStringLiteral("0002"));
+    outra.linha("A6", "T3", "01", "0100", "DO TERCEIRO");
+    outra.linha("A6", "", "01", "0200", "ANUAL");
+    outra.linha("A6", "T3", "94", "0300", "TOTAL");
+    auto origem = LerLinhasParaCopia(&ex.sessao, ex.pasta.path(), QStringLiteral("Demo0002.DB"), QStringLiteral("A6"),
+                                     QStringLiteral("T3"));
+    ASSERT_TRUE(origem.ok());
+    ASSERT_EQ(origem->size(), 2u);
+    EXPECT_EQ((*origem)[0].Codigo, QStringLiteral("0100"));
+    EXPECT_EQ((*origem)[1].Codigo, QStringLiteral("0300"));
+    auto anual = LerLinhasParaCopia(&ex.sessao, ex.pasta.path(), QStringLiteral("Demo0002.DB"), QStringLiteral("A6"),
+                                    QString());
+    ASSERT_TRUE(anual.ok());
+    ASSERT_EQ(anual->size(), 1u);
+    EXPECT_EQ(anual->front().Codigo, QStringLiteral("0200"));
+}
+
+TEST(Demonstracao, ConfiguracaoListaCadaLinhaComAsContasVinculadas)
+{
+    ExercicioContabil ex;
+    ex.iniciar();
+    const std::vector<std::tuple<const char *, const char *, const char *>> vinculos{
+        {"411.101-0", "CodDRE", "0010"}, {"311.101-0", "CodDRE", "0010"}, {"311.102-0", "CodDemoPers6", "0010"}};
+    for (const auto &[conta, coluna, linha] : vinculos) {
+        ASSERT_TRUE(*ex.plano.locate(QStringLiteral("CodCta"), {QString::fromLatin1(conta)}));
+        ASSERT_TRUE(ex.plano.edit().ok());
+        ex.plano.field(QString::fromLatin1(coluna)).setAsString(QString::fromLatin1(linha));
+        ASSERT_TRUE(ex.plano.post().ok());
+    }
+    ArquivoDemonstracao demo(ex, ex.codigo);
+    demo.linha("01", "", "01", "0010", "RESULTADO");
+    demo.linha("01", "", "94", "0020", "TOTAL SEM CONTAS");
+    demo.linha("01", "T1", "01", "0030", "DE OUTRO PERIODO");
+    demo.linha("A6", "", "01", "0010", "PERSONALIZADA");
+
+    const auto ler = [&](const char *codigo) {
+        return LerConfiguracaoDemonstracao(&ex.sessao, ex.pasta.path(), QStringLiteral("Demo0001.DB"),
+                                           QStringLiteral("Cont0001.DB"),
+                                           *TipoDemonstracaoPorCodigo(QString::fromLatin1(codigo)), QString());
+    };
+    auto dre = ler("01");
+    ASSERT_TRUE(dre.ok()) << dre.error().text().toStdString();
+    EmpresaContabil empresa;
+    empresa.razaoSocial = QStringLiteral("ACME LTDA");
+    const QString titulo = TituloConfiguracao(*TipoDemonstracaoPorCodigo(QStringLiteral("01")));
+    EXPECT_EQ(titulo, QStringLiteral("Configuração da Demonstração do Resultado do Exercício"));
+    const auto doc = ImprimirConfiguracaoDemonstracao(*dre, empresa, titulo, QDateTime(QDate(2010, 4, 2), QTime(9, 5)));
+    const QStringList texto = LinhasDaPagina(doc);
+    const QStringList esperado{QStringLiteral("0010 RESULTADO"), QStringLiteral("311.101-0 ALUGUEL 5 D"),
+                               QStringLiteral("411.101-0 SERVICOS PRESTADOS 5 C"),
+                               QStringLiteral("0020 TOTAL SEM CONTAS")};
+    const int inicio = texto.indexOf(esperado.first());
+    ASSERT_GE(inicio, 0) << texto.join(u'\n').toStdString();
+    EXPECT_EQ(texto.mid(inicio, 4), esperado) << texto.join(u'\n').toStdString();
+    EXPECT_FALSE(texto.join(u'\n').contains(QStringLiteral("DE OUTRO PERIODO")));
+    EXPECT_TRUE(texto.join(u'\n').contains(QStringLiteral("02/04/2010 09:05:00")));
+    EXPECT_TRUE(texto.join(u'\n').contains(QStringLiteral("Pág.: 1")));
+
+    // A personalizada liga as contas pela sua própria coluna.
+    auto a6 = ler("A6");
+    ASSERT_TRUE(a6.ok());
+    ASSERT_EQ(a6->size(), 1u);
+    EXPECT_EQ(a6->front().CodCta, QStringLiteral("311.102-0"));
+}
+
+TEST(Demonstracao, VinculoDeContasEContasAindaNaoConfiguradas)
+{
+    ExercicioContabil ex;
+    ex.iniciar();
+    const TipoDemonstracao &dmpl = *TipoDemonstracaoPorCodigo(QStringLiteral("03"));
+    const auto plano = QStringLiteral("Cont0001.DB");
+    ASSERT_TRUE(VincularConta(ex.plano, dmpl, QStringLiteral("211.102-0"), QStringLiteral("0100")).ok());
+    ASSERT_TRUE(VincularConta(ex.plano, dmpl, QStringLiteral("211.000-0"), QStringLiteral("0100")).ok());
+    EXPECT_FALSE(VincularConta(ex.plano, dmpl, QStringLiteral("999.999-9"), QStringLiteral("0100")).ok());
+    auto contas = LerContasDaLinha(&ex.sessao, ex.pasta.path(), plano, dmpl, QStringLiteral("0100"));
+    ASSERT_TRUE(contas.ok()) << contas.error().text().toStdString();
+    ASSERT_EQ(contas->size(), 2u);
+    EXPECT_EQ((*contas)[0].CodCta, QStringLiteral("211.000-0"));
+    EXPECT_EQ((*contas)[0].GrauCta, 3);
+    EXPECT_EQ((*contas)[1].SaldoInicial, V("2200"));
+    // Desfeito, o vínculo some da linha.
+    ASSERT_TRUE(VincularConta(ex.plano, dmpl, QStringLiteral("211.000-0"), QString()).ok());
+    contas = LerContasDaLinha(&ex.sessao, ex.pasta.path(), plano, dmpl, QStringLiteral("0100"));
+    ASSERT_TRUE(contas.ok());
+    EXPECT_EQ(contas->size(), 1u);
+
+    // Saldo atual gravado no plano; a conta negativa e as zeradas não entram.
+    ASSERT_TRUE(*ex.plano.locate(QStringLiteral("CodCta"), {QStringLiteral("111.102-0")}));
+    ASSERT_TRUE(ex.plano.edit().ok());
+    ex.plano.field(QStringLiteral("SaldoAtual")).setAsCurrency(V("50"));
+    ASSERT_TRUE(ex.plano.post().ok());
+    ex.conta({"111.103-0", "CONTA NEGATIVA", 5, "D", "111.100-0", -10});
+    auto faltam = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, dmpl, 5);
+    ASSERT_TRUE(faltam.ok()) << faltam.error().text().toStdString();
+    EXPECT_EQ(*faltam, (QStringList{
+                           QStringLiteral("Conta: 111.101-0 CAIXA (Grau 5) - Possui SALDO INICIAL - CodDMPL não configurado."),
+                           QStringLiteral("Conta: 111.102-0 BANCO (Grau 5) - Possui SALDO INICIAL - CodDMPL não configurado."),
+                           QStringLiteral("Conta: 111.102-0 BANCO (Grau 5) - Possui SALDO FINAL - CodDMPL não configurado."),
+                           QStringLiteral("Conta: 111.201-0 MAQUINAS (Grau 5) - Possui SALDO INICIAL - CodDMPL não configurado."),
+                           QStringLiteral("Conta: 111.202-0 DEPRECIACAO ACUMULADA (Grau 5) - Possui SALDO INICIAL - "
+                                          "CodDMPL não configurado."),
+                           QStringLiteral("Conta: 211.101-0 FORNECEDOR A (Grau 5) - Possui SALDO INICIAL - CodDMPL não "
+                                          "configurado.")}))
+        << faltam->join(u'\n').toStdString();
+    // Outra demonstração tem a sua própria coluna: lá a conta vinculada aqui ainda falta.
+    auto naDre = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, *TipoDemonstracaoPorCodigo(QStringLiteral("01")), 5);
+    ASSERT_TRUE(naDre.ok());
+    EXPECT_TRUE(naDre->join(u'\n').contains(QStringLiteral("211.102-0 CAPITAL SOCIAL")));
+}
+
+TEST(Demonstracao, GrauMinimoDeUmACinco)
+{
+    const std::vector<std::pair<const char *, std::optional<int>>> casos{
+        {"5", 5}, {"1", 1}, {" 3 ", 3}, {"0", std::nullopt}, {"6", std::nullopt}, {"a", std::nullopt}, {"", std::nullopt}};
+    for (const auto &[texto, grau] : casos)
+        EXPECT_EQ(GrauMinimoDigitado(QString::fromLatin1(texto)), grau) << texto;
 }
 
 } // namespace

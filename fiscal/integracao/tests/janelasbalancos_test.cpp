@@ -165,14 +165,26 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     usuario.clearRequests();
     whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
     bool importou = false;
+    QStringList demonstracao;
     whenModalShows<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab *w) {
         importou = w->importarDadosContas().ok();
         EXPECT_TRUE(w->recalcularDemonstracao().ok());
         EXPECT_TRUE(w->imprimir().ok());
+        demonstracao = paginas;
+        EXPECT_TRUE(w->imprimirConfiguracao().ok());
         w->accept();
     });
     acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
     EXPECT_TRUE(importou) << semResposta().toStdString();
+    // A configuração: cada linha com as contas vinculadas a ela.
+    const QStringList configuracao = paginas;
+    EXPECT_TRUE(configuracao.contains(u"Configuração da Demonstração do Resultado do Exercício"))
+        << configuracao.join(u'\n').toStdString();
+    const qsizetype linha = configuracao.indexOf(u"0010 Receita de servicos");
+    ASSERT_GE(linha, 0) << configuracao.join(u'\n').toStdString();
+    EXPECT_EQ(configuracao.value(linha + 1), u"411.101-0 SERVICOS PRESTADOS 5 C");
+    EXPECT_EQ(configuracao.value(linha + 2), u"0020 Resultado do periodo");
+    paginas = demonstracao;
     ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
     EXPECT_TRUE(texto().contains(u"Demonstração do Resultado do Exercício")) << texto().toStdString();
     EXPECT_TRUE(texto().contains(u"SETE CONTABIL LTDA"));
@@ -180,6 +192,74 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     // A receita do ano: três lançamentos de 120,00, 80,00 e 300,00.
     EXPECT_TRUE(texto().contains(u"0010 Receita de servicos 500,00")) << texto().toStdString();
     EXPECT_TRUE(texto().contains(u"0020 Resultado do periodo 500,00"));
+}
+
+TEST_F(BalancosMenuTest, ListagensContabeisPeloMenu)
+{
+    {
+        platform::db::Table hcca(&sessao), dcca(&sessao);
+        abrir(hcca, "HCCA.DB");
+        abrir(dcca, "DCCA.DB");
+        ASSERT_TRUE(hcca.append().ok());
+        hcca.field(QStringLiteral("CCA")).setAsString(QStringLiteral("0001"));
+        hcca.field(QStringLiteral("DescrCCA")).setAsString(QStringLiteral("RECEBIMENTO DE CLIENTE"));
+        hcca.field(QStringLiteral("CodHist")).setAsString(QStringLiteral("005"));
+        ASSERT_TRUE(hcca.post().ok());
+        ASSERT_TRUE(dcca.append().ok());
+        dcca.field(QStringLiteral("CCA")).setAsString(QStringLiteral("0001"));
+        dcca.field(QStringLiteral("CodCta")).setAsString(QStringLiteral("111.101-0"));
+        dcca.field(QStringLiteral("DebCred")).setAsString(QStringLiteral("D"));
+        dcca.field(QStringLiteral("Observacoes")).setAsString(QStringLiteral("ENTRADA NO CAIXA"));
+        ASSERT_TRUE(dcca.post().ok());
+    }
+    usuario.clearRequests();
+    responderDialogo(data(1, 1), data(31, 3), QStringLiteral("03"));
+    acao(u"RelacaoCCAClick")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    for (const QString &l : {QStringLiteral("RELAÇÃO DE CCA"), QStringLiteral("EMPRESA: SETE CONTABIL LTDA"),
+                             QStringLiteral("DATA: ") + data(31, 3), QStringLiteral("FOLHA Nº 0003"),
+                             QStringLiteral("CCA: 0001 RECEBIMENTO DE CLIENTE Hist.: 005"),
+                             QStringLiteral("111.101-0 D ENTRADA NO CAIXA")})
+        EXPECT_TRUE(texto().contains(l)) << l.toStdString() << "\n" << texto().toStdString();
+
+    // Os históricos padrões são da pasta de dados: sem escolher empresa.
+    {
+        platform::db::Table historicos(&sessao);
+        const QString pasta = *platform::settings::Paths::nativePath(estado.PastaDados);
+        const platform::db::TableFile arquivo(pasta, QStringLiteral("HISTCONT.DB"));
+        if (!arquivo.exists())
+            ASSERT_TRUE(arquivo.create(tabelas::DefinicaoTabela(*tabelas::CarregarEstrutura("HISTCONT.DB"))).ok());
+        historicos.setDatabaseName(pasta);
+        historicos.setTableName(QStringLiteral("HISTCONT.DB"));
+        ASSERT_TRUE(historicos.open().ok());
+        ASSERT_TRUE(historicos.append().ok());
+        historicos.field(QStringLiteral("CodHist")).setAsString(QStringLiteral("005"));
+        historicos.field(QStringLiteral("DescrHist1")).setAsString(QStringLiteral("RECEBIDO DE"));
+        historicos.field(QStringLiteral("DescrHist3")).setAsString(QStringLiteral("REF. NOTA"));
+        ASSERT_TRUE(historicos.post().ok());
+    }
+    paginas.clear();
+    whenModalShows<janelas::TDadosImpressao>([](janelas::TDadosImpressao *d) {
+        d->Mes()->setText(QStringLiteral("02"));
+        d->FolhaInicial()->setValue(9);
+        d->ButtonOK()->click();
+    });
+    acao(u"RelatHistoricosPadroesClick")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    const QDate fevereiro = QDate(ano, 3, 1).addDays(-1);
+    for (const QString &l : {QStringLiteral("RELAÇÃO DE HISTÓRICOS PADRÕES"),
+                             QStringLiteral("DATA: ") + fevereiro.toString(QStringLiteral("dd/MM/yyyy")),
+                             QStringLiteral("FOLHA Nº 0009"), QStringLiteral("005 RECEBIDO DE"),
+                             QStringLiteral("REF. NOTA")})
+        EXPECT_TRUE(paginas.contains(l)) << l.toStdString() << "\n" << texto().toStdString();
+
+    paginas.clear();
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    acao(u"PlanilhadeLanamentos1Click")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"PLANILHA DE LANÇAMENTOS CONTÁBEIS"));
+    EXPECT_TRUE(texto().contains(u"EMPRESA: SETE CONTABIL LTDA"));
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'\n').toStdString();
 }
 
 } // namespace

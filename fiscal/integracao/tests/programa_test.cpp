@@ -25,6 +25,7 @@
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "common/janelas/janelaprevia.h"
 #include "common/tabelas/catalogofolha.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
@@ -630,7 +631,7 @@ INSTANTIATE_TEST_SUITE_P(Tipos, DisposicaoDadosImpressaoTest,
                              return nome + (info.param.centroCusto ? "ComCentroDeCusto" : "SemCentroDeCusto");
                          });
 
-TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDeAvisarQueFalta)
+TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDaVisualizacao)
 {
     partir();
     usuario.clearRequests();
@@ -643,9 +644,17 @@ TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDeAvisarQueFalta)
         dialogo->Mes()->setText(QStringLiteral("03"));
         dialogo->ButtonOK()->click();
     });
+    // Os históricos são da pasta de dados: a relação sai sem empresa escolhida.
+    QString previa;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *janela) {
+        previa = janela->windowTitle();
+        EXPECT_EQ(janela->totalPaginas(), 1);
+        janela->reject();
+    });
     acao(u"RelatHistoricosPadroesClick")->trigger();
     EXPECT_TRUE(viuDialogo);
-    EXPECT_EQ(usuario.texts(), QStringList{shell::MensagemJanelaIndisponivel()});
+    EXPECT_TRUE(previa.contains(QStringLiteral("Relação de Históricos Padrões"))) << previa.toStdString();
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'\n').toStdString();
     EXPECT_EQ(estado.MesBalancete, QStringLiteral("03")) << "o mês do diálogo vale para o próximo balancete";
     EXPECT_EQ(cfg.readString(u"DadosImpressao", u"Mes"), QStringLiteral("03"));
 

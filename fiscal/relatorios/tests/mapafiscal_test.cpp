@@ -136,6 +136,10 @@ TEST_F(MapaFiscalTest, ReducoesComOsTotalizadoresENotasSemRepetir)
     EXPECT_TRUE(l.contains(u"01/03/2010 0101 000100 000180 10000,00 11000,00 1000,00 50,00 20,00 930,00 100,00 80,00 "
                            u"30,00 720,00 18,00 57,00"));
     EXPECT_TRUE(l.contains(u"Totais 2450,25 50,00 20,00 2380,25 100,00 180,00 80,00 2020,25 210,00"));
+    EXPECT_TRUE(tudo.contains(u"Folha: 1")) << tudo.toStdString();
+    EXPECT_TRUE(l.contains(u"Data Redução Z COO Inic. COO Fin. GT Inicial GT Final Total do dia Cancelamentos Descontos "
+                           u"Vlr. Contábil Subst. Isenção Não-Trib. Base de Cálc. Alíq. Tributo"))
+        << tudo.toStdString();
 }
 
 TEST_F(MapaFiscalTest, SemReducoesESemNotasImprimeCabecalhoETotaisZerados)

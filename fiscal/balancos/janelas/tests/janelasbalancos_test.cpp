@@ -10,6 +10,8 @@
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <map>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -254,6 +256,171 @@ TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
     EXPECT_EQ(impressas[0].size(), 5u);
 }
 
+
+TEST(TDemoContab, CopiasPerguntamAntesEConfiguracaoImprimeADemonstracaoDoPeriodo)
+{
+    QTemporaryDir pasta;
+    platform::db::Session sessao;
+    platform::db::Table demo(&sessao);
+    tabelas::teste::AbrirTabelaDoCatalogo(demo, pasta.path(), "DEMO.DB", QStringLiteral("0001"));
+    ASSERT_TRUE(demo.setIndexName(QStringLiteral("CODIGO INDEX")).ok());
+    const auto linha = [](const char *op, const char *codigo) {
+        LinhaDemonstracao l;
+        l.Operacao = QString::fromLatin1(op);
+        l.Codigo = QString::fromLatin1(codigo);
+        l.TipoValor = QStringLiteral("T");
+        return l;
+    };
+    QStringList perguntas, pedidos, mensagens;
+    bool resposta = false, desistir = false;
+    ServicosDemonstracao s;
+    s.exercicio = 2012;
+    s.demo = &demo;
+    s.selecionar = [&](const QString &cod, const QString &periodo) {
+        auto r = demo.setFilter(QStringLiteral("[CodDemo]='") + cod + QStringLiteral("' and [Periodo]='") + periodo +
+                                QStringLiteral("'"));
+        return r.ok() ? demo.setFiltered(true) : r;
+    };
+    s.informar = [&](const QString &t) { mensagens << t; };
+    s.confirmar = [&](const QString &p) {
+        perguntas << p;
+        return resposta;
+    };
+    s.linhasGerais = [&](const QString &cod) -> platform::Result<std::vector<LinhaDemonstracao>> {
+        pedidos << QStringLiteral("geral ") + cod;
+        return std::vector<LinhaDemonstracao>{linha("98", "0010"), linha("94", "0020")};
+    };
+    s.linhasOutraEmpresa = [&](const QString &cod,
+                               const QString &periodo) -> platform::Result<std::vector<LinhaDemonstracao>> {
+        pedidos << QStringLiteral("outra ") + cod + u'/' + periodo;
+        if (desistir)
+            return platform::ui::silentAbort();
+        return std::vector<LinhaDemonstracao>{linha("01", "0020"), linha("01", "0030")};
+    };
+    s.imprimirConfiguracao = [&](const TipoDemonstracao &t, const QString &periodo) {
+        pedidos << QStringLiteral("config ") + t.codigo + u'/' + periodo;
+        return platform::Status();
+    };
+    TDemoContab w(nullptr, s);
+    w.tipoDemonstracao()->setCurrentText(QStringLiteral("A3 - Personalizada 3"));
+    w.cmbBxPeriodo()->setCurrentText(QStringLiteral("T2-   2º Trimestre"));
+    const auto codigos = [&] {
+        QStringList r;
+        for (auto st = demo.first(); !demo.eof(); st = demo.next())
+            r << demo.field(QStringLiteral("Codigo")).asString() + u'/' +
+                     demo.field(QStringLiteral("Periodo")).asString();
+        return r;
+    };
+
+    // Cancelada a pergunta, nada é lido nem copiado.
+    ASSERT_TRUE(w.copiarGeral().ok());
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Deseja copiar a Personalizada 3 (Geral) ?")});
+    EXPECT_TRUE(pedidos.isEmpty());
+    EXPECT_TRUE(codigos().isEmpty());
+    resposta = true;
+    ASSERT_TRUE(w.copiarGeral().ok());
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("0010/T2"), QStringLiteral("0020/T2")}));
+
+    // De outra empresa: a escolha vem antes da pergunta; o código que já existe fica.
+    perguntas.clear();
+    desistir = true;
+    EXPECT_TRUE(platform::ui::isSilentAbort(w.copiarOutraEmpresa()));
+    EXPECT_TRUE(perguntas.isEmpty());
+    desistir = false;
+    ASSERT_TRUE(w.copiarOutraEmpresa().ok());
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Confirma a cópia da Personalizada 3 da empresa selecionada ?")});
+    EXPECT_EQ(codigos(), (QStringList{QStringLiteral("0010/T2"), QStringLiteral("0020/T2"), QStringLiteral("0030/T2")}));
+    EXPECT_EQ(pedidos, (QStringList{QStringLiteral("geral A3"), QStringLiteral("outra A3/T2"),
+                                    QStringLiteral("outra A3/T2")}));
+
+    ASSERT_TRUE(w.imprimirConfiguracao().ok());
+    EXPECT_EQ(pedidos.last(), QStringLiteral("config A3/T2"));
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST(TDemoContab, ContasDaLinhaCorrenteAdicionarExcluirERelacaoDasNaoConfiguradas)
+{
+    QTemporaryDir pasta;
+    platform::db::Session sessao;
+    platform::db::Table demo(&sessao);
+    tabelas::teste::AbrirTabelaDoCatalogo(demo, pasta.path(), "DEMO.DB", QStringLiteral("0001"));
+    for (const char *codigo : {"0010", "0020"}) {
+        ASSERT_TRUE(demo.append().ok());
+        demo.field(QStringLiteral("CodDemo")).setAsString(QStringLiteral("01"));
+        demo.field(QStringLiteral("Operacao")).setAsString(QStringLiteral("01"));
+        demo.field(QStringLiteral("Codigo")).setAsString(QString::fromLatin1(codigo));
+        demo.field(QStringLiteral("Descricao")).setAsString(QStringLiteral("LINHA ") + QString::fromLatin1(codigo));
+        ASSERT_TRUE(demo.post().ok());
+    }
+    ASSERT_TRUE(demo.setIndexName(QStringLiteral("CODIGO INDEX")).ok());
+    // O plano de mentira: conta -> linha vinculada na DRE.
+    std::map<QString, QString> vinculos{{QStringLiteral("111.101-0"), QStringLiteral("0010")}};
+    QStringList mensagens, copiado;
+    std::optional<QString> escolha, grau;
+    QStringList naoConfiguradas;
+    ServicosDemonstracao s;
+    s.exercicio = 2012;
+    s.demo = &demo;
+    s.informar = [&](const QString &t) { mensagens << t; };
+    s.contasDaLinha = [&](const TipoDemonstracao &t, const QString &linha)
+        -> platform::Result<std::vector<ContaDaLinha>> {
+        EXPECT_EQ(t.colunaPlano, QStringLiteral("CodDRE"));
+        std::vector<ContaDaLinha> r;
+        for (const auto &[conta, l] : vinculos)
+            if (l == linha)
+                r.push_back({conta, QStringLiteral("CONTA ") + conta, 5, *Currency::parse("10"), {}});
+        return r;
+    };
+    s.escolherConta = [&] { return escolha; };
+    s.vincular = [&](const TipoDemonstracao &, const QString &conta, const QString &linha) {
+        vinculos[conta] = linha;
+        return platform::Status();
+    };
+    s.perguntarGrau = [&] { return grau; };
+    s.contasNaoConfiguradas = [&](const TipoDemonstracao &, int g) -> platform::Result<QStringList> {
+        EXPECT_EQ(g, 4);
+        return naoConfiguradas;
+    };
+    s.copiarParaAreaTransferencia = [&](const QString &t) { copiado << t; };
+    TDemoContab w(nullptr, s);
+    ASSERT_TRUE(demo.first().ok());
+    ASSERT_TRUE(w.atualizarContas().ok());
+    ASSERT_EQ(w.contas()->rowCount(), 1);
+    EXPECT_EQ(w.contas()->item(0, 0)->text(), QStringLiteral("111.101-0"));
+    EXPECT_EQ(w.contas()->item(0, 3)->text(), QStringLiteral("10,00"));
+
+    // Pesquisa cancelada: nada muda; escolhida: a conta passa a ser da linha.
+    ASSERT_TRUE(w.adicionarConta().ok());
+    EXPECT_EQ(vinculos.size(), 1u);
+    escolha = QStringLiteral("311.101-0");
+    ASSERT_TRUE(w.adicionarConta().ok());
+    EXPECT_EQ(vinculos[QStringLiteral("311.101-0")], QStringLiteral("0010"));
+    ASSERT_EQ(w.contas()->rowCount(), 2);
+
+    // Excluir desfaz o vínculo da conta selecionada.
+    w.contas()->setCurrentCell(0, 0);
+    ASSERT_TRUE(w.excluirConta().ok());
+    EXPECT_EQ(vinculos[QStringLiteral("111.101-0")], QString());
+    ASSERT_EQ(w.contas()->rowCount(), 1);
+    EXPECT_EQ(w.contas()->item(0, 0)->text(), QStringLiteral("311.101-0"));
+
+    // A grade segue a linha corrente.
+    ASSERT_TRUE(demo.next().ok());
+    ASSERT_TRUE(w.atualizarContas().ok());
+    EXPECT_EQ(w.contas()->rowCount(), 0);
+
+    // As não configuradas: grau errado, nenhuma, e algumas para a área de transferência.
+    grau = QStringLiteral("9");
+    EXPECT_EQ(w.relacionarNaoConfiguradas().error().text(), MensagemGrauInvalido());
+    grau = QStringLiteral("4");
+    ASSERT_TRUE(w.relacionarNaoConfiguradas().ok());
+    EXPECT_EQ(mensagens.last(), MensagemTodasConfiguradas());
+    EXPECT_TRUE(copiado.isEmpty());
+    naoConfiguradas = {QStringLiteral("A"), QStringLiteral("B")};
+    ASSERT_TRUE(w.relacionarNaoConfiguradas().ok());
+    EXPECT_EQ(mensagens.last(), MensagemContasNaoConfiguradas());
+    EXPECT_EQ(copiado, QStringList{QStringLiteral("A\r\nB")});
+}
 
 TEST(TFrmVisualizarRazaoPorConta, FiltraSomaEExcluiDepoisDaPergunta)
 {
