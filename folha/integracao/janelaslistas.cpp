@@ -4,7 +4,8 @@
 // comunicado do salário-família recalcula as cotas de todas as empresas depois da
 // confirmação; o quadro de verbas por período abre para a empresa atual; o recibo
 // de autônomo exige as tabelas da empresa e deixa a sua competência como a atual; a
-// declaração de opção pelo FGTS sai para o empregado escolhido na pesquisa.
+// declaração de opção pelo FGTS sai para o empregado escolhido na pesquisa; a relação
+// sindical pede a competência sem trocar a atual e sai na prévia do modo texto.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -18,6 +19,7 @@
 #include "folha/listas/reciboautonomo.h"
 #include "platform/db/tablefile.h"
 #include "folha/listas/provisao.h"
+#include "folha/listas/relacaosindical.h"
 #include "folha/listas/salariofamilia.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/field.h"
@@ -206,6 +208,55 @@ void ProgramaFolha::registrarJanelasListas()
                 m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
             comum::MostrarPrevia(listas::RecibosAutonomos(empresa, *servicos), comum::ContextoPrevia(), true,
                                  m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TRelacaoSindical"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            common::Interacao &ui = m_principal->interacao();
+            platform::db::Table &func = m_dm2->Func;
+            if (!func.isActive())
+                if (platform::Status s = func.open(); !s)
+                    return s;
+            if (func.isEmpty()) {
+                ui.mensagem(listas::MensagemEmpresaSemFuncionarios());
+                return platform::ui::silentAbort();
+            }
+            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+            QString competencia = m_estado.CompetenciaAtual;
+            if (!m_principal->CkBxFixarCompetencia()->isChecked())
+                competencia = platform::ui::inputBox(m_principal.get(), QStringLiteral("Competência"),
+                                                     QStringLiteral("Informe a competência (Ex.: ") + exemplo
+                                                         + QStringLiteral(":"),
+                                                     competencia)
+                                  .trimmed();
+            if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
+                return s;
+            const QString codigo = m_dm1->CodigoEmpresa();
+            auto descontos = listas::LerDescontosSindicais(m_sessao, m_pastas.dados, codigo, competencia);
+            if (!descontos)
+                return descontos.error();
+            if (!m_dm1->SalAltr.isActive())
+                platform::logFailure(m_dm1->SalAltr.open(), u"Sindical: histórico de salários");
+            auto linhas = listas::MontarLinhasSindicais(*descontos, func, [&](platform::db::Dataset &f) {
+                return shell::SalarioBaseCompetencia(m_dm1->SalAltr, f, competencia);
+            });
+            if (!linhas)
+                return linhas.error();
+            platform::db::Table &e = m_dm1->Empresas;
+            listas::EmpresaSindical empresa;
+            empresa.cnpj = e.field(cf::CGC_MF).asString();
+            empresa.razaoSocial = e.field(cf::Razao_Social).asString();
+            empresa.endereco = e.field(cf::Endereco).asString();
+            empresa.numero = e.field(cf::Numero).asString();
+            empresa.complemento = e.field(cf::Complemento).asString();
+            empresa.bairro = e.field(cf::Bairro).asString();
+            empresa.municipio = e.field(cf::Municipio).asString();
+            empresa.uf = e.field(cf::UF).asString();
+            empresa.cep = e.field(cf::Cep).asString();
+            comum::MostrarPrevia(listas::RelacaoSindical(empresa, competencia, *linhas).toDocument(),
+                                 comum::ContextoPrevia(), true, m_principal.get());
             return {};
         });
 

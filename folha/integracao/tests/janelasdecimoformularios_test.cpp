@@ -107,10 +107,12 @@ TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)
     struct Caso {
         const char16_t *comando;
         const char *titulo;
+        const char *imagens = nullptr;  ///< o nome das cópias das páginas, quando o item o dá
     };
     const Caso casos[] = {{u"PedidodeSaldodeFgts1Click", "Pedido de Saldo de Fgts"},
-                          {u"QuadrodeHorrios1Click", "Quadro de Horários"},
-                          {u"QuadrodeHorriosdeMenores1Click", "Quadro de Horários de Menores de Idade"},
+                          {u"QuadrodeHorrios1Click", "Quadro de Horários", "QuadroHorario"},
+                          {u"QuadrodeHorriosdeMenores1Click", "Quadro de Horários de Menores de Idade",
+                           "QuadroHorarioMenor18"},
                           {u"FichadeRegistrodeEmpregados1Click", "Ficha de Registro de Empregados"},
                           {u"FolhaIndividualdePonto1Click", "Folha Individual de Ponto"}};
     // O pedido de saldo mostra todos os empregados e devolve o filtro que achou.
@@ -126,6 +128,8 @@ TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)
         EXPECT_TRUE(vista.contains(QString::fromUtf8(c.titulo))) << vista.toStdString() << " | "
                                                                   << dialogos.texts().join(u'|').toStdString();
         EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+        if (c.imagens)
+            EXPECT_EQ(programa->estado().TipoRltrJpg, QString::fromUtf8(c.imagens)) << c.titulo;
     }
 }
 
