@@ -5,7 +5,9 @@
 // confirmação; o quadro de verbas por período abre para a empresa atual; o recibo
 // de autônomo exige as tabelas da empresa e deixa a sua competência como a atual; a
 // declaração de opção pelo FGTS sai para o empregado escolhido na pesquisa; a relação
-// sindical pede a competência sem trocar a atual e sai na prévia do modo texto.
+// sindical pede a competência sem trocar a atual e sai na prévia do modo texto; as
+// listas por data de referência (férias vencidas, contratos, avisos, aniversariantes)
+// pedem a data no seu diálogo e listam os empregados do cadastro como ele está.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -18,6 +20,8 @@
 #include "folha/listas/opcaofgts.h"
 #include "folha/listas/reciboautonomo.h"
 #include "platform/db/tablefile.h"
+#include "folha/listas/janelas/trelaaniv.h"
+#include "folha/listas/listasdatas.h"
 #include "folha/listas/provisao.h"
 #include "folha/listas/relacaosindical.h"
 #include "folha/listas/salariofamilia.h"
@@ -31,6 +35,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHash>
 
 #include <memory>
 
@@ -208,6 +213,108 @@ void ProgramaFolha::registrarJanelasListas()
                 m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
             comum::MostrarPrevia(listas::RecibosAutonomos(empresa, *servicos), comum::ContextoPrevia(), true,
                                  m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TRelaAniv"), [this](const shell::ComandoFolha &comando, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            const QString &n = comando.nome;
+            const listas::ListaDatas lista =
+                n == u"FriasPerodoAquisitivoConcessivo2Click"      ? listas::ListaDatas::FeriasVencidas
+                : n == u"Trminodecontratosaprazodeterminado1Click" ? listas::ListaDatas::FimContratos
+                : n == u"adsada1Click"                             ? listas::ListaDatas::ComunicacaoContratos
+                : n == u"FimdeAvisoPrvio2Click"                    ? listas::ListaDatas::FimAvisoPrevio
+                                                                   : listas::ListaDatas::Aniversariantes;
+            platform::db::Table &e = m_dm1->Empresas;
+            const auto lerEmpresa = [&e]() {
+                listas::EmpresaLista r;
+                if (!e.isActive() || e.isEmpty())
+                    return r;
+                r.codigo = e.field(cf::Codigo).asString().trimmed();
+                r.razaoSocial = e.field(cf::Razao_Social).asString();
+                r.cnpj = e.field(cf::CGC_MF).asString();
+                r.inscricaoEstadual = e.field(cf::Inscricao_Estadual).asString();
+                return r;
+            };
+            janelas::ContextoRelaAniv c;
+            c.titulo = listas::TituloDialogoLista(lista);
+            c.referencia = listas::ReferenciaPadrao(m_ambiente.hoje ? m_ambiente.hoje() : QDate::currentDate());
+            c.todasEmpresas = lista == listas::ListaDatas::FimContratos;
+            c.empresaAtual = [&lerEmpresa] {
+                const listas::EmpresaLista r = lerEmpresa();
+                return std::make_pair(r.codigo, r.razaoSocial);
+            };
+            c.escolherEmpresa = [this] { return escolherEmpresa(); };
+            janelas::TRelaAniv dialogo(std::move(c), m_principal.get());
+            if (dialogo.exec() != QDialog::Accepted)
+                return platform::ui::silentAbort();
+            const QDate referencia = dialogo.referencia();
+            platform::db::Table &func = m_dm2->Func;
+            if (!func.isActive())
+                if (platform::Status s = func.open(); !s)
+                    return s;
+            // Os "PAA" dos registros de férias da empresa, na ordem da tabela.
+            const auto paasDaEmpresa = [this](const QString &codigo) -> platform::Result<listas::PaasDoEmpregado> {
+                auto nome = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Feri"), codigo);
+                if (!nome)
+                    return nome.error();
+                auto registros = std::make_shared<QHash<QString, std::vector<QDate>>>();
+                const QString pasta = QDir(m_pastas.dados).filePath(codigo);
+                if (platform::db::TableFile(pasta, *nome).exists()) {
+                    platform::db::Table feri(&m_sessao);
+                    feri.setDatabaseName(pasta);
+                    feri.setTableName(*nome);
+                    if (platform::Status s = feri.open(); !s)
+                        return s.error();
+                    for (platform::Status s = feri.first(); s && !feri.eof(); s = feri.next())
+                        if (!feri.field(cf::PAA).isNull())
+                            (*registros)[feri.field(cf::Codigo_do_Funcionario).asString().trimmed()].push_back(
+                                feri.field(cf::PAA).asDate());
+                }
+                return listas::PaasDoEmpregado([registros](const QString &funcionario) {
+                    return platform::Result<std::vector<QDate>>(registros->value(funcionario));
+                });
+            };
+            const auto coletar = [&](std::vector<listas::LinhaListaDatas> &linhas) -> platform::Status {
+                const listas::EmpresaLista empresa = lerEmpresa();
+                if (empresa.codigo.isEmpty())
+                    return {};
+                listas::PaasDoEmpregado paas;
+                if (lista == listas::ListaDatas::FeriasVencidas) {
+                    auto lidos = paasDaEmpresa(empresa.codigo);
+                    if (!lidos)
+                        return lidos.error();
+                    paas = std::move(*lidos);
+                }
+                auto r = listas::ColetarListaDatas(lista, func, empresa, referencia, paas);
+                if (!r)
+                    return r.error();
+                linhas.insert(linhas.end(), r->begin(), r->end());
+                return {};
+            };
+            const listas::EmpresaLista atual = lerEmpresa();
+            std::vector<listas::LinhaListaDatas> linhas;
+            if (dialogo.todasEmpresas()) {
+                // Empresa por empresa, na ordem do cadastro; a empresa atual volta no fim.
+                const auto marca = e.bookmark();
+                platform::Status falha;
+                for (platform::Status s = e.first(); s && !e.eof() && !e.isEmpty() && falha; s = e.next())
+                    falha = coletar(linhas);
+                if (marca.isValid() && e.bookmarkValid(marca))
+                    platform::logFailure(e.gotoBookmark(marca), u"Listas: empresa atual");
+                if (!falha)
+                    return falha;
+            } else if (platform::Status s = coletar(linhas); !s) {
+                return s;
+            }
+            if (linhas.empty()) {
+                m_principal->interacao().mensagem(listas::MensagemListaVazia(lista, referencia));
+                return {};
+            }
+            const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
+            comum::MostrarPrevia(listas::RelatorioListaDatas(lista, linhas, atual, referencia, agora),
+                                 comum::ContextoPrevia(), true, m_principal.get());
             return {};
         });
 

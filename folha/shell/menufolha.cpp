@@ -249,6 +249,14 @@ MenuFolha construir()
     m.a(u"&Gps Retenção Inss 11% (Para cada Cedente M.Obra)", u"Retenode11Inss1Click", kEmpSel, u"TGPSRetencao11");
     m.fecha();
     m.abre(u"&Outros");
+    m.a(u"Fé&rias  (Período Aquisitivo/Concessivo)", u"FriasPerodoAquisitivoConcessivo2Click", nada,
+        u"TRelaAniv");
+    m.abre(u"&Término de contratos a prazo determinado");
+    m.a(u"&Listagem de funcionários por mês", u"Trminodecontratosaprazodeterminado1Click", nada, u"TRelaAniv");
+    m.a(u"&Comunicação de expiração de prazo", u"adsada1Click", nada, u"TRelaAniv");
+    m.fecha();
+    m.a(u"Fim de &Aviso Prévio", u"FimdeAvisoPrvio2Click", nada, u"TRelaAniv");
+    m.a(u"A&niversariantes do mês", u"Aniversariantesdoms2Click", nada, u"TRelaAniv");
     m.a(u"Cadastro de funcionários", u"Cadastrodefuncionrios1Click", kSel | P::Tabelas, u"TFrmRelFunc");
     m.a(u"&Ficha de Registro de Empregados", u"FichadeRegistrodeEmpregados1Click", kEmpSelFun, u"TFormFolha");
     m.a(u"Ficha Mestra", u"FichaMestra1Click", nada, u"TFrmFichaMestra");
@@ -256,8 +264,7 @@ MenuFolha construir()
     m.a(u"Listar opções do Menu", u"ListaropesdoMenu1Click", nada, u"TFrmRltr");
     m.a(u"Fim de Aviso Prévio (todas empresas)", u"FimdeAvisoPrevioTodasEmpresasClick", P::Empresa | P::Tabelas,
         u"TRelaQuick");
-    m.a(u"Sindical - Relação com Descontos", u"SindicalRelaocomDescontos1Click", kEmpSel | P::Tabelas,
-        u"TRelacaoSindical");
+    m.a(u"Sindical - Relação com Descontos", u"SindicalRelaocomDescontos1Click", kEmpSel, u"TRelacaoSindical");
     m.a(u"Relação de Empresas para &Controle", u"RelaoparaControle1Click", nada, u"TRelacaoControle");
     m.a(u"Relação de Empresas (Nome, CNPJ, Endereço, Telefone)", u"RelaodeEmpresasNomeCNPJEndereoTelefone1Click", nada,
         u"TRelacaoControle");

@@ -1,0 +1,191 @@
+// As listas e relações do menu de relatórios numa empresa pequena: cada item abre a
+// sua janela (nenhum diz que ainda não está disponível); os aniversariantes saem na
+// visualização para a data escolhida no diálogo; a relação sindical mostra o
+// desconto da rescisão do demitido que o filtro do cadastro esconde.
+#include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
+
+#include "common/janelas/janelaprevia.h"
+#include "common/tabelas/camposfolha.h"
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "folha/listas/janelas/trelaaniv.h"
+#include "folha/listas/listasdatas.h"
+#include "folha/shell/comandosfolha.h"
+#include "platform/report/exports.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class ListasRelacoesTest : public testes::ProgramaFolhaTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFolhaTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
+                                                 {{cf::CGC_MF, QStringLiteral("12345678000195")}}));
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+        ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
+        ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0001"),
+                                                     QStringLiteral("MARIA SOUZA"), QStringLiteral("01"),
+                                                     QDate(2009, 3, 1), [](platform::db::Table &f) {
+                                                         f.field(cf::Data_de_nascimento).setValue(QDate(1980, 2, 14));
+                                                         f.field(cf::Salario_Base).setValue(1500.0);
+                                                     }));
+        ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0002"),
+                                                     QStringLiteral("JOAO DEMITIDO"), QStringLiteral("02"),
+                                                     QDate(2008, 1, 10)));
+        programa->principal().CkBxFixarEmpresa()->setChecked(true);
+        programa->estado().CompetenciaAtual = QStringLiteral("02/10");
+        programa->principal().CkBxFixarCompetencia()->setChecked(true);
+    }
+    /// Confirma a pesquisa de empresas e devolve a primeira outra janela modal, que
+    /// passa por `aoAbrir` (quando dado) e é fechada.
+    QString janelaDoComando(const char16_t *comando, std::function<void(QDialog *)> aoAbrir = {})
+    {
+        QString vista;
+        auto tentativas = std::make_shared<int>(0);
+        auto espera = std::make_shared<std::function<void()>>();
+        *espera = [&vista, aoAbrir, tentativas, espera] {
+            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (janela && qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+                janela->accept();
+            } else if (janela && janela->isVisible()) {
+                vista = (janela->objectName().isEmpty() ? QString::fromLatin1(janela->metaObject()->className())
+                                                        : janela->objectName())
+                        + u'|' + janela->windowTitle();
+                if (aoAbrir)
+                    aoAbrir(janela);
+                janela->reject();
+                *espera = nullptr;
+                return;
+            }
+            if (++*tentativas < 3000) {
+                auto outra = *espera;
+                QTimer::singleShot(10, [outra] { outra(); });
+            }
+        };
+        QTimer::singleShot(0, [e = *espera] { e(); });
+        QAction *acao = programa->principal().acaoDoComando(comando);
+        EXPECT_NE(acao, nullptr) << QString::fromUtf16(comando).toStdString();
+        if (acao)
+            acao->trigger();
+        return vista;
+    }
+    static QString texto(const platform::report::Document &doc)
+    {
+        QStringList t;
+        for (const auto &p : doc.pages)
+            t << platform::report::pageTextLines(p);
+        return t.join(u'\n');
+    }
+};
+
+TEST_F(ListasRelacoesTest, CadaItemAbreASuaJanela)
+{
+    const struct {
+        const char16_t *comando;
+        const char *janela;
+    } casos[] = {
+        {u"FriasPerodoAquisitivoConcessivo2Click", "TRelaAniv|Férias Vencidas"},
+        {u"Trminodecontratosaprazodeterminado1Click", "TRelaAniv|Fim de Contratos"},
+        {u"adsada1Click", "TRelaAniv|Fim de Contratos"},
+        {u"FimdeAvisoPrvio2Click", "TRelaAniv|Fim de Aviso Prévio"},
+        {u"Aniversariantesdoms2Click", "TRelaAniv|Aniversariantes"},
+        {u"SindicalRelaocomDescontos1Click", "Sindical - Relação com Descontos"},
+        {u"DemonstrativodeGPSAcumulada1Click", "DEMONSTRATIVO DE GPS ACUMULADA"},
+    };
+    for (const auto &c : casos) {
+        platform::ui::ScriptedDialogs dialogos;
+        const QString vista = janelaDoComando(c.comando);
+        EXPECT_TRUE(vista.contains(QString::fromUtf8(c.janela)))
+            << vista.toStdString() << " | " << dialogos.texts().join(u'|').toStdString();
+        EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+    }
+    EXPECT_TRUE(programa->principal().destinoRegistrado(QStringLiteral("TLoteReciboAuton")));
+    EXPECT_NE(programa->principal().acaoDoComando(u"RecibodePagamentodeAutonmoimpressoemlote1Click"), nullptr);
+}
+
+TEST_F(ListasRelacoesTest, AniversariantesDaDataEscolhida)
+{
+    QString previa;
+    bool caixaVisivel = true;
+    whenModalShows<janelas::TRelaAniv>([&](janelas::TRelaAniv *dialogo) {
+        caixaVisivel = dialogo->CkBxImprimirTodasEmpresas()->isVisible();
+        EXPECT_EQ(dialogo->DateTimePicker1()->date(), listas::ReferenciaPadrao(QDate::currentDate()))
+            << "o último dia do mês de hoje";
+        dialogo->DateTimePicker1()->setDate(QDate(2010, 2, 28));
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *janela) {
+            previa = texto(janela->documento());
+            janela->reject();
+        });
+        dialogo->accept();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"Aniversariantesdoms2Click")->trigger();
+    EXPECT_FALSE(caixaVisivel) << "a caixa de todas as empresas é só da lista de contratos";
+    EXPECT_TRUE(previa.contains(QStringLiteral("Relatório de Aniversariantes"))) << previa.toStdString();
+    EXPECT_TRUE(previa.contains(QStringLiteral("MARIA SOUZA")));
+    EXPECT_TRUE(previa.contains(QStringLiteral("14/02/1980")));
+
+    // Em junho ninguém faz aniversário: a mensagem com a data, sem relatório.
+    whenModalShows<janelas::TRelaAniv>([](janelas::TRelaAniv *dialogo) {
+        dialogo->DateTimePicker1()->setDate(QDate(2010, 6, 30));
+        dialogo->accept();
+    });
+    programa->principal().acaoDoComando(u"Aniversariantesdoms2Click")->trigger();
+    ASSERT_FALSE(dialogos.texts().isEmpty());
+    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Nenhum aniversariante no mês da data 30/06/2010"));
+}
+
+TEST_F(ListasRelacoesTest, SindicalComODemitidoDaRescisao)
+{
+    {
+        platform::db::Table pagr(&sessao);
+        pagr.setDatabaseName(QDir(programa->pastas().dados).filePath(QStringLiteral("0001")));
+        pagr.setTableName(QStringLiteral("PagR0001.DB"));
+        const platform::Status aberta = pagr.open();
+        ASSERT_TRUE(aberta.ok()) << aberta.error().text().toStdString();
+        ASSERT_TRUE(pagr.append().ok());
+        pagr.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("02/10"));
+        pagr.field(cf::Codigo_do_funcionario_SemAcento).setAsString(QStringLiteral("0002"));
+        pagr.field(cf::Codigo_rotina_mensal).setAsString(QStringLiteral("09"));
+        pagr.field(cf::Valor).setValue(27.5);
+        ASSERT_TRUE(pagr.post().ok());
+    }
+    // O cadastro da janela principal mostra só quem está em atividade.
+    platform::db::Table &func = programa->dm2().Func;
+    ASSERT_TRUE(func.setFilter(QStringLiteral("[Situação] = '01'")).ok());
+    ASSERT_TRUE(func.setFiltered(true).ok());
+    QString previa;
+    platform::ui::ScriptedDialogs dialogos;
+    janelaDoComando(u"SindicalRelaocomDescontos1Click", [&](QDialog *janela) {
+        if (auto *p = qobject_cast<comum::JanelaPrevia *>(janela))
+            previa = texto(p->documento());
+    });
+    EXPECT_TRUE(previa.contains(QStringLiteral("SINDICAL: RELAÇÃO DE DESCONTOS - PERIODO: 02/10")))
+        << previa.toStdString() << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(previa.contains(QStringLiteral("JOAO DEMITIDO")));
+    EXPECT_TRUE(previa.contains(QStringLiteral("27,50")));
+    EXPECT_TRUE(func.isFiltered());
+    EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("02/10"));
+}
+
+} // namespace
