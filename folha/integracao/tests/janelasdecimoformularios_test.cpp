@@ -57,38 +57,6 @@ protected:
         programa->principal().CkBxFixarCompetencia()->setChecked(true);
     }
 
-    /// Dispara o item e devolve o nome da primeira janela modal que não é um
-    /// seletor (de empresa ou de empregado, confirmados); ela é fechada.
-    QString janelaDoComando(const char16_t *comando)
-    {
-        QString vista;
-        auto tentativas = std::make_shared<int>(0);
-        auto espera = std::make_shared<std::function<void()>>();
-        *espera = [&vista, tentativas, espera] {
-            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (janela && (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
-                           || qobject_cast<janelas::TPesquisaFuncionario *>(janela))) {
-                janela->accept();
-            } else if (janela && janela->isVisible()) {
-                vista = janela->objectName().isEmpty() ? QString::fromLatin1(janela->metaObject()->className())
-                                                       : janela->objectName();
-                vista += u'|' + janela->windowTitle();
-                janela->reject();
-                *espera = nullptr;
-                return;
-            }
-            if (++*tentativas < 3000) {
-                auto outra = *espera;
-                QTimer::singleShot(10, [outra] { outra(); });
-            }
-        };
-        QTimer::singleShot(0, [e = *espera] { e(); });
-        QAction *acao = programa->principal().acaoDoComando(comando);
-        EXPECT_NE(acao, nullptr);
-        if (acao)
-            acao->trigger();
-        return vista;
-    }
 
 };
 

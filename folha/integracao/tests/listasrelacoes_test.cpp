@@ -56,39 +56,6 @@ protected:
         programa->estado().CompetenciaAtual = QStringLiteral("02/10");
         programa->principal().CkBxFixarCompetencia()->setChecked(true);
     }
-    /// Confirma a pesquisa de empresas e devolve a primeira outra janela modal, que
-    /// passa por `aoAbrir` (quando dado) e é fechada.
-    QString janelaDoComando(const char16_t *comando, std::function<void(QDialog *)> aoAbrir = {})
-    {
-        QString vista;
-        auto tentativas = std::make_shared<int>(0);
-        auto espera = std::make_shared<std::function<void()>>();
-        *espera = [&vista, aoAbrir, tentativas, espera] {
-            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (janela && qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
-                janela->accept();
-            } else if (janela && janela->isVisible()) {
-                vista = (janela->objectName().isEmpty() ? QString::fromLatin1(janela->metaObject()->className())
-                                                        : janela->objectName())
-                        + u'|' + janela->windowTitle();
-                if (aoAbrir)
-                    aoAbrir(janela);
-                janela->reject();
-                *espera = nullptr;
-                return;
-            }
-            if (++*tentativas < 3000) {
-                auto outra = *espera;
-                QTimer::singleShot(10, [outra] { outra(); });
-            }
-        };
-        QTimer::singleShot(0, [e = *espera] { e(); });
-        QAction *acao = programa->principal().acaoDoComando(comando);
-        EXPECT_NE(acao, nullptr) << QString::fromUtf16(comando).toStdString();
-        if (acao)
-            acao->trigger();
-        return vista;
-    }
     static QString texto(const platform::report::Document &doc)
     {
         QStringList t;

@@ -67,7 +67,7 @@ void TRelaAniv::mostrarEmpresa()
     if (!m_ctx.empresaAtual)
         return;
     const auto [codigo, razao] = m_ctx.empresaAtual();
-    m_empresa->setText(codigo + QStringLiteral(" - ") + razao);
+    m_empresa->setText(codigo.isEmpty() ? QString() : codigo + QStringLiteral(" - ") + razao);
 }
 
 QDate TRelaAniv::referencia() const
