@@ -43,10 +43,8 @@ protected:
             return;
 
         // Uma empresa com as suas tabelas e um empregado em atividade.
-        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
-                                                 {{cf::CGC_MF, QStringLiteral("12345678000195")}}));
-        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
-        ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
+                                                           {{cf::CGC_MF, QStringLiteral("12345678000195")}}));
         ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0001"),
                                                       QStringLiteral("MARIA SOUZA"), QStringLiteral("01"),
                                                       QDate(2009, 3, 1), [](platform::db::Table &func) {

@@ -79,6 +79,15 @@ protected:
         ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
     }
 
+    /// Grava a empresa, cria as suas tabelas e aponta para ela os dados da empresa.
+    void cadastrarEmpresaComTabelas(const QString &codigo, const QString &razaoSocial,
+                                    const std::vector<std::pair<QString, QString>> &outros = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(codigo, razaoSocial, outros));
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(codigo).ok());
+        ASSERT_TRUE(programa->dm2().ApontarEmpresa(codigo).ok());
+    }
+
     /// Grava no cadastro de funcionários (aberto quando fechado) o funcionário `codigo`
     /// da empresa, com o nome, a situação e a admissão; `outros` preenche o resto.
     void cadastrarFuncionario(const QString &empresa, const QString &codigo, const QString &nome,
