@@ -94,11 +94,10 @@ void ProgramaFolha::registrarJanelasFormularios()
             }
             if (n == u"QuadrodeHorrios1Click" || n == u"QuadrodeHorriosdeMenores1Click") {
                 const bool menores = n == u"QuadrodeHorriosdeMenores1Click";
-                // As cópias das páginas do quadro dos menores levam o nome e o período.
-                if (menores) {
-                    m_estado.TipoRltrJpg = QStringLiteral("QuadroHorario");
-                    m_estado.NomeRltrJpg = shell::PeriodoComTraco(competencia);
-                }
+                // As cópias das páginas de cada quadro levam o seu próprio nome e o período.
+                m_estado.TipoRltrJpg =
+                    menores ? QStringLiteral("QuadroHorarioMenor18") : QStringLiteral("QuadroHorario");
+                m_estado.NomeRltrJpg = shell::PeriodoComTraco(competencia);
                 // O filtro dos empregados da competência fica, como a competência atual.
                 if (platform::Status s = shell::FiltrarFuncionariosParaCompetencia(func, competencia); !s)
                     return s;

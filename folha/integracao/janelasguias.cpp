@@ -66,6 +66,24 @@ void ProgramaFolha::registrarJanelasGuias()
         return true;
     };
 
+    // O demonstrativo da GPS acumulada: todas as linhas do controle da empresa, em ordem de data.
+    const auto demonstrativo = [=, this](const QString &codigo, const guias::EmpresaGps &empresa) {
+        auto controle = guias::LerControleGps(m_sessao, m_pastas.dados, codigo);
+        if (!controle) {
+            m_principal->interacao().mensagem(controle.error().text());
+            return;
+        }
+        visualizar(guias::DemonstrativoGps(empresa, *controle, QDateTime::currentDateTime()),
+                   QStringLiteral("DEMONSTRATIVO DE GPS ACUMULADA"));
+    };
+    m_principal->registrarJanela(QStringLiteral("TGpsDemonstra"), [=, this](const shell::ComandoFolha &,
+                                                                             const QString &) {
+        const QString codigo = codigoEmpresaAtual(m_dm1->Empresas);
+        if (!codigo.isEmpty())
+            demonstrativo(codigo, guias::LerEmpresaGps(m_dm1->Empresas));
+        return platform::Status();
+    });
+
     // O controle mensal da GPS da empresa escolhida no seletor.
     m_principal->registrarJanela(QStringLiteral("TGPSAcumEmp"), [=, this](const shell::ComandoFolha &, const QString &) {
         // A senha do menu do programa, pedida a cada abertura do controle.
@@ -103,15 +121,7 @@ void ProgramaFolha::registrarJanelasGuias()
                 m_principal->interacao().mensagem(s.error().text());
             return s;
         };
-        acoes.demonstrativo = [=, this] {
-            auto controle = guias::LerControleGps(m_sessao, m_pastas.dados, codigo);
-            if (!controle) {
-                m_principal->interacao().mensagem(controle.error().text());
-                return;
-            }
-            visualizar(guias::DemonstrativoGps(empresa, *controle, QDateTime::currentDateTime()),
-                       QStringLiteral("DEMONSTRATIVO DE GPS ACUMULADA"));
-        };
+        acoes.demonstrativo = [=] { demonstrativo(codigo, empresa); };
         janelas::TGPSAcumEmp janela(psac, codigo, empresa.razaoSocial, acoes, m_principal.get());
         janela.exec();
         if (psac.isEditing())

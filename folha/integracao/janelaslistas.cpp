@@ -4,10 +4,10 @@
 // comunicado do salário-família recalcula as cotas de todas as empresas depois da
 // confirmação; o quadro de verbas por período abre para a empresa atual; o recibo
 // de autônomo exige as tabelas da empresa e deixa a sua competência como a atual; a
-// declaração de opção pelo FGTS sai para o empregado escolhido na pesquisa. As listas
-// por data de referência pedem a data (e a empresa) na janela de parâmetros; o
-// cadastro de funcionários abre a sua janela na empresa escolhida; o recibo de
-// autônomo em lote pede a competência e as empresas e imprime direto.
+// declaração de opção pelo FGTS sai para o empregado escolhido na pesquisa; a relação
+// sindical pede a competência sem trocar a atual e sai na prévia do modo texto. As
+// listas por data de referência pedem a data (e a empresa) na janela de parâmetros; o
+// cadastro de funcionários abre a sua janela na empresa escolhida.
 #include "folha/integracao/programafolha.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -25,6 +25,7 @@
 #include "folha/listas/reciboautonomo.h"
 #include "platform/db/tablefile.h"
 #include "folha/listas/provisao.h"
+#include "folha/listas/relacaosindical.h"
 #include "folha/listas/salariofamilia.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/field.h"
@@ -37,7 +38,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QPrinter>
 
 #include <memory>
 
@@ -163,71 +163,6 @@ void ProgramaFolha::registrarJanelasListas()
             };
             janelas::TFrmRelFunc janela(std::move(c), m_principal.get());
             janela.exec();
-            return {};
-        });
-
-    // Os recibos de autônomo das empresas escolhidas, direto na impressora.
-    m_principal->registrarJanela(
-        QStringLiteral("TLoteReciboAuton"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
-            common::Interacao &ui = m_principal->interacao();
-            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
-            QString competencia = m_estado.CompetenciaAtual;
-            if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
-                const auto resposta = platform::ui::inputQuery(
-                    m_principal.get(), QStringLiteral("Competência - Recibo Pagto. Auton."),
-                    QStringLiteral("Digite o mês e o ano para impressão. Exemplo: ") + exemplo, competencia);
-                if (!resposta)
-                    return platform::ui::silentAbort();
-                competencia = resposta->trimmed();
-            }
-            if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
-                return s;
-            m_estado.CompetenciaAtual = competencia;
-            // As empresas na lista dupla, de um cursor próprio do cadastro.
-            platform::ui::DualListRequest pedido;
-            pedido.title = QStringLiteral("Selecione as empresas desejadas");
-            pedido.availableLabel = QStringLiteral("&Disponível");
-            pedido.selectedLabel = QStringLiteral("&Selecionado");
-            std::vector<listas::EmpresaLoteRecibo> empresas;
-            const bool assinatura =
-                m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
-            {
-                platform::db::Table e(&m_dm1->Empresas.session());
-                e.setDatabaseName(m_dm1->Empresas.databaseName());
-                e.setTableName(m_dm1->Empresas.tableName());
-                if (platform::Status s = e.open(); !s)
-                    return s;
-                for (platform::Status s = e.first(); s && !e.eof() && !e.isEmpty(); s = e.next()) {
-                    listas::EmpresaLoteRecibo l;
-                    l.codigo = e.field(cf::Codigo).asString().trimmed();
-                    l.recibo = {e.field(cf::Razao_Social).asString(), e.field(cf::CGC_MF).asString(),
-                                e.field(cf::Municipio).asString(), assinatura};
-                    pedido.available << l.codigo.leftJustified(4, QLatin1Char(' ')) + QLatin1Char(' ')
-                                            + l.recibo.razaoSocial;
-                    empresas.push_back(std::move(l));
-                }
-            }
-            const auto escolhidas = platform::ui::showDualList(m_principal.get(), pedido);
-            if (!escolhidas || escolhidas->isEmpty())
-                return platform::ui::silentAbort();
-            std::vector<listas::EmpresaLoteRecibo> lote;
-            for (const QString &linha : *escolhidas)
-                for (const listas::EmpresaLoteRecibo &l : empresas)
-                    if (l.codigo == linha.left(4).trimmed())
-                        lote.push_back(l);
-            const listas::ImprimirRecibos imprimir =
-                m_imprimirLote ? m_imprimirLote : [](const platform::report::Document &doc, const QString &) {
-                    QPrinter impressora;
-                    return platform::print::printDocument(doc, impressora);
-                };
-            const QDate primeiro(shell::AnoCom4Digitos(competencia).toInt(), competencia.left(2).toInt(), 1);
-            ui.ampulheta(true);
-            auto impressas = listas::ImprimirRecibosEmLote(m_sessao, m_pastas.dados, lote, primeiro, imprimir);
-            ui.ampulheta(false);
-            if (!impressas) {
-                ui.mensagem(impressas.error().text());
-                return platform::ui::silentAbort();
-            }
             return {};
         });
 
@@ -401,6 +336,55 @@ void ProgramaFolha::registrarJanelasListas()
                 m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
             comum::MostrarPrevia(listas::RecibosAutonomos(empresa, *servicos), comum::ContextoPrevia(), true,
                                  m_principal.get());
+            return {};
+        });
+
+    m_principal->registrarJanela(
+        QStringLiteral("TRelacaoSindical"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
+            namespace cf = folha::campos;
+            common::Interacao &ui = m_principal->interacao();
+            platform::db::Table &func = m_dm2->Func;
+            if (!func.isActive())
+                if (platform::Status s = func.open(); !s)
+                    return s;
+            if (func.isEmpty()) {
+                ui.mensagem(listas::MensagemEmpresaSemFuncionarios());
+                return platform::ui::silentAbort();
+            }
+            const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+            QString competencia = m_estado.CompetenciaAtual;
+            if (!m_principal->CkBxFixarCompetencia()->isChecked())
+                competencia = platform::ui::inputBox(m_principal.get(), QStringLiteral("Competência"),
+                                                     QStringLiteral("Informe a competência (Ex.: ") + exemplo
+                                                         + QStringLiteral(":"),
+                                                     competencia)
+                                  .trimmed();
+            if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
+                return s;
+            const QString codigo = m_dm1->CodigoEmpresa();
+            auto descontos = listas::LerDescontosSindicais(m_sessao, m_pastas.dados, codigo, competencia);
+            if (!descontos)
+                return descontos.error();
+            if (!m_dm1->SalAltr.isActive())
+                platform::logFailure(m_dm1->SalAltr.open(), u"Sindical: histórico de salários");
+            auto linhas = listas::MontarLinhasSindicais(*descontos, func, [&](platform::db::Dataset &f) {
+                return shell::SalarioBaseCompetencia(m_dm1->SalAltr, f, competencia);
+            });
+            if (!linhas)
+                return linhas.error();
+            platform::db::Table &e = m_dm1->Empresas;
+            listas::EmpresaSindical empresa;
+            empresa.cnpj = e.field(cf::CGC_MF).asString();
+            empresa.razaoSocial = e.field(cf::Razao_Social).asString();
+            empresa.endereco = e.field(cf::Endereco).asString();
+            empresa.numero = e.field(cf::Numero).asString();
+            empresa.complemento = e.field(cf::Complemento).asString();
+            empresa.bairro = e.field(cf::Bairro).asString();
+            empresa.municipio = e.field(cf::Municipio).asString();
+            empresa.uf = e.field(cf::UF).asString();
+            empresa.cep = e.field(cf::Cep).asString();
+            comum::MostrarPrevia(listas::RelacaoSindical(empresa, competencia, *linhas).toDocument(),
+                                 comum::ContextoPrevia(), true, m_principal.get());
             return {};
         });
 

@@ -118,9 +118,12 @@ void ProgramaFolha::registrarJanelasLotes()
             const auto escolhidas = platform::ui::showDualList(m_principal.get(), pedido);
             if (!escolhidas || escolhidas->isEmpty())
                 return {};
-            const QString escritorio = m_dm1->Contador.isActive() && !m_dm1->Contador.isEmpty()
-                                           ? m_dm1->Contador.field(folha::campos::Razao_Social).asString()
-                                           : QString();
+            lotes::OpcoesImpressaoLote opcoes;
+            opcoes.escritorio = m_dm1->Contador.isActive() && !m_dm1->Contador.isEmpty()
+                                    ? m_dm1->Contador.field(folha::campos::Razao_Social).asString()
+                                    : QString();
+            opcoes.assinaturaEmpresaRpa =
+                m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
             const lotes::ImprimirRelatorio imprimir =
                 m_imprimirLote ? m_imprimirLote : [](const platform::report::Document &doc, const QString &) {
                     QPrinter impressora;
@@ -128,7 +131,7 @@ void ProgramaFolha::registrarJanelasLotes()
                 };
             m_principal->interacao().ampulheta(true);
             const lotes::ResultadoLote r =
-                lotes::LoteImpressao(modulos, *escolhidas, competencia, tipo, escritorio, imprimir);
+                lotes::LoteImpressao(modulos, *escolhidas, competencia, tipo, opcoes, imprimir);
             m_principal->interacao().ampulheta(false);
             m_principal->interacao().mostrar(
                 common::Interacao::Tipo::Simples,
@@ -142,6 +145,7 @@ void ProgramaFolha::registrarJanelasLotes()
     m_principal->registrarJanela(QStringLiteral("TLoteAdiantamentoImp"),
                                  impressao(lotes::ImpressaoLote::FolhaAdiantamento));
     m_principal->registrarJanela(QStringLiteral("TLoteQRProLab"), impressao(lotes::ImpressaoLote::ReciboProLabore));
+    m_principal->registrarJanela(QStringLiteral("TLoteReciboAuton"), impressao(lotes::ImpressaoLote::ReciboAutonomos));
     // As GPS dos empregados domésticos da empresa escolhida, para a edição das guias.
     m_principal->registrarJanela(
         QStringLiteral("TGPSDomesticos"),

@@ -2,15 +2,11 @@
 #include "folha/listas/reciboautonomo.h"
 
 #include "common/tabelas/camposfolha.h"
-#include "common/tabelas/nomearquivo.h"
-#include "folha/fechamento/fechamentomes.h"
 #include "folha/shell/competencia.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
-#include "platform/db/tablefile.h"
 #include "platform/report/report.h"
 
-#include <QDir>
 #include <QHash>
 
 #include <memory>
@@ -149,30 +145,6 @@ platform::report::Document RecibosAutonomos(const EmpresaRecibo &empresa, const 
     via(det, 140, empresa);
     r.data = dados.get();
     return r.run();
-}
-
-platform::Result<QStringList> ImprimirRecibosEmLote(platform::db::Session &sessao, const QString &pastaDados,
-                                                    const std::vector<EmpresaLoteRecibo> &empresas,
-                                                    const QDate &primeiro, const ImprimirRecibos &imprimir)
-{
-    QStringList impressas;
-    for (const EmpresaLoteRecibo &e : empresas) {
-        const QString pasta = QDir(pastaDados).filePath(e.codigo);
-        auto mensal = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Paga"), e.codigo);
-        if (!mensal || !QDir(pasta).exists() || !platform::db::TableFile(pasta, *mensal).exists())
-            return platform::makeError(QStringLiteral("Empresa: ") + e.recibo.razaoSocial + u'\r'
-                                       + fechamento::MensagemEmpresaSemTabelas());
-        auto servicos = ServicosAutonomosDoMes(sessao, pastaDados, e.codigo, primeiro);
-        if (!servicos)
-            return servicos.error();
-        if (servicos->empty())
-            continue;
-        if (platform::Status s = imprimir(RecibosAutonomos(e.recibo, *servicos), QStringLiteral("Recibo de autonomo"));
-            !s)
-            return s.error();
-        impressas << e.codigo;
-    }
-    return impressas;
 }
 
 } // namespace folha::listas

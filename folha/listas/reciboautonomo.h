@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace platform::db {
@@ -40,22 +39,5 @@ platform::Result<std::vector<ServicoAutonomo>> ServicosAutonomosDoMes(platform::
 
 /// "RECIBO DE PAGAMENTO DE AUTÔNOMO", uma página por serviço com as duas vias (A4).
 platform::report::Document RecibosAutonomos(const EmpresaRecibo &empresa, const std::vector<ServicoAutonomo> &servicos);
-
-/// Uma empresa do lote: o código e o que o recibo mostra dela.
-struct EmpresaLoteRecibo {
-    QString codigo;
-    EmpresaRecibo recibo;
-};
-
-/// Manda os recibos de uma empresa para a impressora.
-using ImprimirRecibos = std::function<platform::Status(const platform::report::Document &, const QString &titulo)>;
-
-/// Os recibos do mês de cada empresa, na ordem dada, impressos direto. Uma empresa
-/// sem a pasta ou sem a tabela da folha mensal para o lote com "Empresa: " + razão
-/// social e a mensagem de tabelas por criar; as empresas antes dela já saíram. Uma
-/// empresa sem serviço no mês não imprime nada. Devolve os códigos impressos.
-platform::Result<QStringList> ImprimirRecibosEmLote(platform::db::Session &sessao, const QString &pastaDados,
-                                                    const std::vector<EmpresaLoteRecibo> &empresas,
-                                                    const QDate &primeiro, const ImprimirRecibos &imprimir);
 
 } // namespace folha::listas

@@ -25,7 +25,7 @@ RecontagemSalarioFamilia RecontarQuotas(const std::vector<DependenteSalarioFamil
 {
     RecontagemSalarioFamilia r;
     for (const DependenteSalarioFamilia &d : dependentes) {
-        if (!d.cotaSF)
+        if (!d.cotaSF || !d.ativo)
             continue;
         if (!d.nascimento.isValid()) {
             ++r.quotas;
@@ -84,6 +84,7 @@ platform::Result<std::vector<ComunicadoSalarioFamilia>> RecalcularSalarioFamilia
             DependenteSalarioFamilia dep;
             dep.nome = d.field(cf::Nome).asString();
             dep.cotaSF = d.field(cf::Cota_SF).asBool();
+            dep.ativo = d.field(cf::Situacao).asBool();
             if (!d.field(cf::Data_de_Nascimento).isNull())
                 dep.nascimento = d.field(cf::Data_de_Nascimento).asDate();
             dependentes[chave(d.field(cf::Codigo_da_empresa_SemAcento).asString(),

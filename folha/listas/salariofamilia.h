@@ -26,6 +26,7 @@ struct DependenteSalarioFamilia {
     QString nome;
     bool cotaSF = false;  ///< "Cota SF" marcada
     QDate nascimento;     ///< inválida quando não informada
+    bool ativo = true;    ///< "Situação" do dependente: o inativo não conta, como no cálculo da folha
 };
 
 /// A recontagem de um empregado no mês [primeiro, ultimo]: as quotas que continuam e

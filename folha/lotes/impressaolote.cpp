@@ -4,6 +4,7 @@
 #include "common/tabelas/nomearquivo.h"
 #include "folha/movimento/aberturafolha.h"
 #include "folha/movimento/adiantamento.h"
+#include "folha/listas/reciboautonomo.h"
 #include "folha/movimento/impressaosemanal.h"
 #include "platform/errors/logfailure.h"
 
@@ -27,6 +28,8 @@ QString TituloImpressao(ImpressaoLote tipo)
         return QStringLiteral("FOLHA DE ADIANTAMENTO DE SALÁRIOS");
     case ImpressaoLote::ReciboProLabore:
         return QStringLiteral("Recibo de Pro-Labore");
+    case ImpressaoLote::ReciboAutonomos:
+        return QStringLiteral("Recibo de Pagamento de Autonômo");
     }
     return {};
 }
@@ -83,14 +86,37 @@ bool TabelasDaEmpresaCriadas(const QString &pastaDados, const QString &codigo)
 }
 
 platform::Result<QStringList> ImprimirEmpresa(movimento::ModulosCorrida &m, const QString &codigo,
-                                              const QString &competencia, ImpressaoLote tipo, const QString &escritorio,
-                                              const ImprimirRelatorio &imprimir)
+                                              const QString &competencia, ImpressaoLote tipo,
+                                              const OpcoesImpressaoLote &opcoes, const ImprimirRelatorio &imprimir)
 {
     if (Status s = movimento::PosicionarEmpresa(m, codigo); !s)
         return s.error();
     const QString razao = m.dm1.Empresas.field(cf::Razao_Social).asString();
-    if (tipo == ImpressaoLote::ReciboProLabore && !TabelasDaEmpresaCriadas(m.pastaDados, codigo))
+    const bool recibo = tipo == ImpressaoLote::ReciboProLabore || tipo == ImpressaoLote::ReciboAutonomos;
+    if (recibo && !TabelasDaEmpresaCriadas(m.pastaDados, codigo))
         return platform::makeError(MensagemSemTabelasEmpresa(razao));
+    // Os recibos: as linhas de data dentro do mês da competência.
+    const QDate inicio = QDate::fromString(QStringLiteral("01/") + competencia, QStringLiteral("dd/MM/yy"))
+                             .addYears(competencia.mid(3).toInt() < 50 ? 100 : 0);
+    if (tipo == ImpressaoLote::ReciboAutonomos) {
+        auto servicos = listas::ServicosAutonomosDoMes(m.dm1.Empresas.session(), m.pastaDados, codigo, inicio);
+        if (!servicos)
+            return servicos.error();
+        QStringList nomes;
+        for (const listas::ServicoAutonomo &s : *servicos)
+            nomes << s.nome;
+        if (servicos->empty())
+            return nomes;
+        platform::db::Table &e = m.dm1.Empresas;
+        listas::EmpresaRecibo empresa;
+        empresa.razaoSocial = razao;
+        empresa.cnpj = e.field(cf::CGC_MF).asString();
+        empresa.municipio = e.field(cf::Municipio).asString();
+        empresa.assinaturaEmpresa = opcoes.assinaturaEmpresaRpa;
+        if (Status s = imprimir(listas::RecibosAutonomos(empresa, *servicos), TituloImpressao(tipo)); !s)
+            return s.error();
+        return nomes;
+    }
     const movimento::AberturaFolha abertura =
         tipo == ImpressaoLote::FolhaAutonomos      ? movimento::AberturaFolha::Autonomos
         : tipo == ImpressaoLote::FolhaAdiantamento ? movimento::AberturaFolha::Adiantamento
@@ -115,9 +141,6 @@ platform::Result<QStringList> ImprimirEmpresa(movimento::ModulosCorrida &m, cons
     FiltroImpressao filtro(folha);
     Status aplicado;
     if (tipo == ImpressaoLote::ReciboProLabore) {
-        // Os recibos: as linhas de data dentro do mês da competência.
-        const QDate inicio = QDate::fromString(QStringLiteral("01/") + competencia, QStringLiteral("dd/MM/yy"))
-                                 .addYears(competencia.mid(3).toInt() < 50 ? 100 : 0);
         const QDate fim = inicio.addMonths(1).addDays(-1);
         aplicado = filtro.aplicar([inicio, fim](platform::db::Dataset &d) {
             const QDate data = d.field(cf::Data).asDate();
@@ -138,7 +161,7 @@ platform::Result<QStringList> ImprimirEmpresa(movimento::ModulosCorrida &m, cons
             ? movimento::DocumentoRecibosProLabore(folha, m.dm2.Socios, m.dm1.Empresas, 2)
             : movimento::DocumentoFolhaPessoas(autonomos ? movimento::FolhaPessoas::Autonomos
                                                          : movimento::FolhaPessoas::ProLabore,
-                                               folha, m.dm1.Empresas, escritorio);
+                                               folha, m.dm1.Empresas, opcoes.escritorio);
     if (Status s = imprimir(doc, TituloImpressao(tipo)); !s)
         return s.error();
     return nomes;
@@ -147,7 +170,7 @@ platform::Result<QStringList> ImprimirEmpresa(movimento::ModulosCorrida &m, cons
 } // namespace
 
 ResultadoLote LoteImpressao(movimento::ModulosCorrida &m, const QStringList &linhas, const QString &competencia,
-                            ImpressaoLote tipo, const QString &escritorio, const ImprimirRelatorio &imprimir,
+                            ImpressaoLote tipo, const OpcoesImpressaoLote &opcoes, const ImprimirRelatorio &imprimir,
                             const AndamentoLote &andamento)
 {
     const QString atual = m.dm1.Empresas.isActive() && !m.dm1.Empresas.isEmpty()
@@ -162,7 +185,7 @@ ResultadoLote LoteImpressao(movimento::ModulosCorrida &m, const QStringList &lin
     };
     ResultadoLote r = ParaCadaEmpresa(
         linhas, existe,
-        [&](const QString &codigo) { return ImprimirEmpresa(m, codigo, competencia, tipo, escritorio, imprimir); },
+        [&](const QString &codigo) { return ImprimirEmpresa(m, codigo, competencia, tipo, opcoes, imprimir); },
         QStringLiteral("Erro na impressão:"), andamento);
     if (!atual.isEmpty())
         platform::logFailure(movimento::PosicionarEmpresa(m, atual), u"Lote: volta à empresa atual");

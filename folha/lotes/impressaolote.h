@@ -1,5 +1,5 @@
 // A impressão em lote das folhas de pró-labore, de autônomos e de adiantamento e dos
-// recibos de pró-labore: o relatório da competência de cada empresa escolhida, direto
+// recibos de pró-labore e de autônomos: o relatório da competência de cada empresa escolhida, direto
 // para a impressora. Uma empresa que falha (ou sem as tabelas criadas) fica na lista
 // das puladas com o motivo e as outras são impressas.
 #pragma once
@@ -9,7 +9,13 @@
 
 namespace folha::lotes {
 
-enum class ImpressaoLote { FolhaProLabore, FolhaAutonomos, FolhaAdiantamento, ReciboProLabore };
+enum class ImpressaoLote { FolhaProLabore, FolhaAutonomos, FolhaAdiantamento, ReciboProLabore, ReciboAutonomos };
+
+/// O que o escritório põe nos relatórios do lote.
+struct OpcoesImpressaoLote {
+    QString escritorio;                 ///< a razão social do escritório, nas folhas
+    bool assinaturaEmpresaRpa = false;  ///< a linha de assinatura da empresa nos recibos de autônomo
+};
 
 /// O título de cada impressão (o nome do relatório na fila da impressora).
 QString TituloImpressao(ImpressaoLote tipo);
@@ -23,7 +29,7 @@ using ImprimirRelatorio = std::function<platform::Status(const platform::report:
 /// nas tabelas dos módulos saem ao fim de cada empresa; o cadastro volta à empresa
 /// em que estava.
 ResultadoLote LoteImpressao(movimento::ModulosCorrida &m, const QStringList &linhas, const QString &competencia,
-                            ImpressaoLote tipo, const QString &escritorio, const ImprimirRelatorio &imprimir,
+                            ImpressaoLote tipo, const OpcoesImpressaoLote &opcoes, const ImprimirRelatorio &imprimir,
                             const AndamentoLote &andamento = {});
 
 } // namespace folha::lotes

@@ -226,8 +226,9 @@ MenuFolha construir()
              u"Digite o mês e o ano para impressão. Exemplo: ", true);
     m.a(u"Recibo de Pagamento de Auto&nômo (RPA)", u"RecibodePagamentodeAutonmoRPA1Click", kEmpSel,
         u"QRReciboAuton");
-    m.a(u"Recibo de Pagamento de Autonômo (impressão em lote)", u"RecibodePagamentodeAutonmoimpressoemlote1Click",
-        nada, u"TLoteReciboAuton");
+    pergunta(m.a(u"Recibo de Pagamento de Autonômo (impressão em lote)", u"RecibodePagamentodeAutonmoimpressoemlote1Click",
+                 nada, u"TLoteReciboAuton"),
+             u"Digite o mês e o ano para impressão. Exemplo: ", true);
     m.fecha();
     m.abre(u"&G.P.S.");
     m.a(u"Impressão da GPS/INSS (Contrib. s/ Folha de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");
@@ -237,6 +238,7 @@ MenuFolha construir()
     pergunta(m.a(u"Demonstrativo de &Retenção de Inss de Autonômos", u"DemonstrativodeRetenodeInss1Click", P::Tabelas,
                  u"TRelacaoControle"),
              kPerguntaMesAno, false);
+    m.a(u"&Demonstrativo de G.P.S. Acumulada", u"DemonstrativodeGPSAcumulada1Click", kEmpSel, u"TGpsDemonstra");
     pergunta(m.a(u"GPS Empregados Domésticos", u"GPSEmpregadosDomsticos1Click", kEmpSel | P::Tabelas,
                  u"TGPSDomesticos"),
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
@@ -262,6 +264,7 @@ MenuFolha construir()
     m.a(u"Listar opções do Menu", u"ListaropesdoMenu1Click", nada, u"TFrmRltr");
     m.a(u"Fim de Aviso Prévio (todas empresas)", u"FimdeAvisoPrevioTodasEmpresasClick", P::Empresa | P::Tabelas,
         u"TRelaQuick");
+    m.a(u"Sindical - Relação com Descontos", u"SindicalRelaocomDescontos1Click", kEmpSel, u"TRelacaoSindical");
     m.a(u"Relação de Empresas para &Controle", u"RelaoparaControle1Click", nada, u"TRelacaoControle");
     m.a(u"Relação de Empresas (Nome, CNPJ, Endereço, Telefone)", u"RelaodeEmpresasNomeCNPJEndereoTelefone1Click", nada,
         u"TRelacaoControle");

@@ -124,6 +124,7 @@ TEST_F(CartasDocumentosTest, ComunicadoDoSalarioFamiliaPeloMenu)
                                    {QString(folha::campos::Codigo_do_funcionario_SemAcento), QStringLiteral("0007")},
                                    {QString(folha::campos::Nome), QStringLiteral("PEDRO SOUZA")},
                                    {QString(folha::campos::Cota_SF), QVariant(true)},
+                                   {QString(folha::campos::Situacao), QVariant(true)},
                                    {QString(folha::campos::Data_de_Nascimento), QVariant(QDate(1996, 7, 10))}});
     QStringList texto;
     whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {

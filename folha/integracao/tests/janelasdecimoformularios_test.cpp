@@ -43,10 +43,8 @@ protected:
             return;
 
         // Uma empresa com as suas tabelas e um empregado em atividade.
-        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
-                                                 {{cf::CGC_MF, QStringLiteral("12345678000195")}}));
-        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
-        ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
+                                                           {{cf::CGC_MF, QStringLiteral("12345678000195")}}));
         ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0001"),
                                                       QStringLiteral("MARIA SOUZA"), QStringLiteral("01"),
                                                       QDate(2009, 3, 1), [](platform::db::Table &func) {
@@ -57,38 +55,6 @@ protected:
         programa->principal().CkBxFixarCompetencia()->setChecked(true);
     }
 
-    /// Dispara o item e devolve o nome da primeira janela modal que não é um
-    /// seletor (de empresa ou de empregado, confirmados); ela é fechada.
-    QString janelaDoComando(const char16_t *comando)
-    {
-        QString vista;
-        auto tentativas = std::make_shared<int>(0);
-        auto espera = std::make_shared<std::function<void()>>();
-        *espera = [&vista, tentativas, espera] {
-            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (janela && (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
-                           || qobject_cast<janelas::TPesquisaFuncionario *>(janela))) {
-                janela->accept();
-            } else if (janela && janela->isVisible()) {
-                vista = janela->objectName().isEmpty() ? QString::fromLatin1(janela->metaObject()->className())
-                                                       : janela->objectName();
-                vista += u'|' + janela->windowTitle();
-                janela->reject();
-                *espera = nullptr;
-                return;
-            }
-            if (++*tentativas < 3000) {
-                auto outra = *espera;
-                QTimer::singleShot(10, [outra] { outra(); });
-            }
-        };
-        QTimer::singleShot(0, [e = *espera] { e(); });
-        QAction *acao = programa->principal().acaoDoComando(comando);
-        EXPECT_NE(acao, nullptr);
-        if (acao)
-            acao->trigger();
-        return vista;
-    }
 
 };
 
@@ -107,10 +73,12 @@ TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)
     struct Caso {
         const char16_t *comando;
         const char *titulo;
+        const char *imagens = nullptr;  ///< o nome das cópias das páginas, quando o item o dá
     };
     const Caso casos[] = {{u"PedidodeSaldodeFgts1Click", "Pedido de Saldo de Fgts"},
-                          {u"QuadrodeHorrios1Click", "Quadro de Horários"},
-                          {u"QuadrodeHorriosdeMenores1Click", "Quadro de Horários de Menores de Idade"},
+                          {u"QuadrodeHorrios1Click", "Quadro de Horários", "QuadroHorario"},
+                          {u"QuadrodeHorriosdeMenores1Click", "Quadro de Horários de Menores de Idade",
+                           "QuadroHorarioMenor18"},
                           {u"FichadeRegistrodeEmpregados1Click", "Ficha de Registro de Empregados"},
                           {u"FolhaIndividualdePonto1Click", "Folha Individual de Ponto"}};
     // O pedido de saldo mostra todos os empregados e devolve o filtro que achou.
@@ -126,6 +94,8 @@ TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)
         EXPECT_TRUE(vista.contains(QString::fromUtf8(c.titulo))) << vista.toStdString() << " | "
                                                                   << dialogos.texts().join(u'|').toStdString();
         EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+        if (c.imagens)
+            EXPECT_EQ(programa->estado().TipoRltrJpg, QString::fromUtf8(c.imagens)) << c.titulo;
     }
 }
 

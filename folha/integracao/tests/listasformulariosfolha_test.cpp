@@ -220,34 +220,6 @@ TEST_F(ListasFormulariosFolhaTest, DctPreenchidoEImpresso)
     EXPECT_TRUE(programa->dm2().Func.isFiltered());
 }
 
-TEST_F(ListasFormulariosFolhaTest, RecibosDeAutonomoEmLoteNaImpressora)
-{
-    platform::db::Table &serv = programa->dm2().ServAuton;
-    if (!serv.isActive())
-        ASSERT_TRUE(serv.open().ok());
-    ASSERT_TRUE(serv.append().ok());
-    serv.field(cf::Codigo_da_empresa_SemAcento).setAsString(QStringLiteral("0001"));
-    serv.field(cf::Data).setValue(QDate(2010, 6, 10));
-    serv.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("06/10"));
-    serv.field(cf::Nome).setAsString(QStringLiteral("JOSE PINTOR"));
-    serv.field(cf::Servicos).setValue(800.0);
-    serv.field(cf::Liquido_a_receber).setValue(712.0);
-    ASSERT_TRUE(serv.post().ok()) << serv.lastError().text().toStdString();
-    QStringList impressos;
-    programa->definirImpressoraLote([&](const platform::report::Document &doc, const QString &) {
-        impressos << textoDocumento(doc);
-        return platform::Status{};
-    });
-    platform::ui::ScriptedDialogs dialogos;
-    dialogos.choose({QStringLiteral("0001 PADARIA MODELO LTDA")});
-    QAction *acao = programa->principal().acaoDoComando(u"RecibodePagamentodeAutonmoimpressoemlote1Click");
-    ASSERT_NE(acao, nullptr);
-    acao->trigger();
-    ASSERT_EQ(impressos.size(), 1) << dialogos.texts().join(u'|').toStdString();
-    EXPECT_EQ(impressos[0].count(QStringLiteral("Nome: JOSE PINTOR")), 2) << impressos[0].toStdString();
-    EXPECT_TRUE(impressos[0].contains(QStringLiteral("Recebí de PADARIA MODELO LTDA")));
-}
-
 TEST_F(ListasFormulariosFolhaTest, CagedImprimeAsAdmissoesEDemissoesDoMes)
 {
     platform::ui::ScriptedDialogs dialogos;

@@ -3,7 +3,9 @@
 // janela principal mostrada (a pergunta da partida respondida "Não").
 #pragma once
 
+#include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/integracao/programafolha.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/janelas/dpprinc.h"
@@ -11,11 +13,13 @@
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QTime>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,15 @@ protected:
         ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
     }
 
+    /// Grava a empresa, cria as suas tabelas e aponta para ela os dados da empresa.
+    void cadastrarEmpresaComTabelas(const QString &codigo, const QString &razaoSocial,
+                                    const std::vector<std::pair<QString, QString>> &outros = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(codigo, razaoSocial, outros));
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(codigo).ok());
+        ASSERT_TRUE(programa->dm2().ApontarEmpresa(codigo).ok());
+    }
+
     /// Grava no cadastro de funcionários (aberto quando fechado) o funcionário `codigo`
     /// da empresa, com o nome, a situação e a admissão; `outros` preenche o resto.
     void cadastrarFuncionario(const QString &empresa, const QString &codigo, const QString &nome,
@@ -93,6 +106,42 @@ protected:
         if (outros)
             outros(func);
         ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
+    }
+
+    /// Dispara o item e devolve o nome e o título da primeira janela modal que não é
+    /// um seletor (de empresa ou de empregado, confirmados); ela passa por `aoAbrir`
+    /// (quando dado) e é fechada.
+    QString janelaDoComando(const char16_t *comando, std::function<void(QDialog *)> aoAbrir = {})
+    {
+        QString vista;
+        auto tentativas = std::make_shared<int>(0);
+        auto espera = std::make_shared<std::function<void()>>();
+        *espera = [&vista, aoAbrir, tentativas, espera] {
+            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (janela && (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
+                           || qobject_cast<janelas::TPesquisaFuncionario *>(janela))) {
+                janela->accept();
+            } else if (janela && janela->isVisible()) {
+                vista = janela->objectName().isEmpty() ? QString::fromLatin1(janela->metaObject()->className())
+                                                       : janela->objectName();
+                vista += u'|' + janela->windowTitle();
+                if (aoAbrir)
+                    aoAbrir(janela);
+                janela->reject();
+                *espera = nullptr;
+                return;
+            }
+            if (++*tentativas < 3000) {
+                auto outra = *espera;
+                QTimer::singleShot(10, [outra] { outra(); });
+            }
+        };
+        QTimer::singleShot(0, [e = *espera] { e(); });
+        QAction *acao = programa->principal().acaoDoComando(comando);
+        EXPECT_NE(acao, nullptr) << QString::fromUtf16(comando).toStdString();
+        if (acao)
+            acao->trigger();
+        return vista;
     }
 
     QTemporaryDir raiz;

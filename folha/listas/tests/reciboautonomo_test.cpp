@@ -102,58 +102,5 @@ TEST(ServicosAutonomosDoMes, DaEmpresaNoMesComAInscricaoPeloCpf)
 
 // O lote: cada empresa com os seus recibos do mês numa impressão; a sem serviço não
 // imprime; a sem tabelas para o lote com o seu nome, depois das que já saíram.
-TEST(RecibosAutonomosEmLote, ImprimeCadaEmpresaEParaNaSemTabelas)
-{
-    QTemporaryDir raiz;
-    platform::db::Session sessao;
-    const QString dados = raiz.path();
-    folha::testes::CriarArquivoFolha(dados, "AUTON.DB", QStringLiteral("Auton.DB"));
-    folha::testes::CriarArquivoFolha(dados, "FOLHSERV.DB", QStringLiteral("FolhServ.DB"));
-    for (const char *codigo : {"0001", "0002"}) {
-        ASSERT_TRUE(QDir(dados).mkpath(QString::fromLatin1(codigo)));
-        folha::testes::CriarArquivoFolha(QDir(dados).filePath(QString::fromLatin1(codigo)), "PAGA.DB",
-                                         QStringLiteral("Paga") + QString::fromLatin1(codigo) + QStringLiteral(".DB"));
-    }
-    for (const auto &[empresa, nome] : {std::pair{"0001", "JOSE"}, std::pair{"0001", "ANTONIO"}, std::pair{"0003", "LUIZ"}})
-        folha::testes::GravarRegistro(sessao, dados, QStringLiteral("FolhServ.DB"),
-                                      {{QString(cf::Codigo_da_empresa_SemAcento), QString::fromLatin1(empresa)},
-                                       {QString(cf::Data), QVariant(QDate(2024, 3, 15))},
-                                       {QString(cf::Competencia_SemAcento), QStringLiteral("03/24")},
-                                       {QString(cf::Nome), QString::fromLatin1(nome)},
-                                       {QString(cf::Servicos), QVariant(500.0)},
-                                       {QString(cf::Liquido_a_receber), QVariant(500.0)}});
-    const auto empresa = [](const char *codigo, const char *razao) {
-        return EmpresaLoteRecibo{QString::fromLatin1(codigo),
-                                 {QString::fromLatin1(razao), QStringLiteral("12345678000190"), QStringLiteral("SANTOS"), false}};
-    };
-    QStringList impressos;
-    const ImprimirRecibos imprimir = [&](const platform::report::Document &doc, const QString &) {
-        QStringList nomes;
-        for (int p = 0; p < doc.pageCount(); ++p)
-            for (const QString &l : platform::report::pageTextLines(doc.pages[static_cast<std::size_t>(p)]))
-                if (l.simplified().startsWith(QStringLiteral("Nome: ")))
-                    nomes << l.simplified().mid(6);
-        nomes.removeDuplicates();
-        impressos << nomes.join(u',');
-        return platform::Status{};
-    };
-
-    auto r = ImprimirRecibosEmLote(sessao, dados,
-                                   {empresa("0001", "PADARIA MODELO LTDA"), empresa("0002", "SEM SERVICO LTDA")},
-                                   QDate(2024, 3, 1), imprimir);
-    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
-    EXPECT_EQ(*r, QStringList{QStringLiteral("0001")});
-    EXPECT_EQ(impressos, QStringList{QStringLiteral("JOSE,ANTONIO")});
-
-    impressos.clear();
-    r = ImprimirRecibosEmLote(sessao, dados, {empresa("0001", "PADARIA MODELO LTDA"), empresa("0003", "NOVA LTDA"),
-                                              empresa("0002", "SEM SERVICO LTDA")},
-                              QDate(2024, 3, 1), imprimir);
-    ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().text().startsWith(QStringLiteral("Empresa: NOVA LTDA\r  Primeiramente, crie os bancos")))
-        << r.error().text().toStdString();
-    EXPECT_EQ(impressos.size(), 1) << "a empresa antes da sem tabelas já saiu";
-}
-
 } // namespace
 

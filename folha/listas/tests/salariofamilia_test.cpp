@@ -43,6 +43,8 @@ TEST(RecontarQuotas, CasosDoMes)
         {"sem data de nascimento", {QStringLiteral("E"), true, QDate()}, 1, false},
         {"sem cota SF", {QStringLiteral("F"), false, QDate(2010, 3, 10)}, 0, false},
         {"criança", {QStringLiteral("G"), true, QDate(2020, 5, 5)}, 1, false},
+        {"criança inativa", {QStringLiteral("H"), true, QDate(2020, 5, 5), false}, 0, false},
+        {"inativo que faria 14 no mês", {QStringLiteral("I"), true, QDate(2010, 3, 10), false}, 0, false},
     };
     for (const auto &c : casos) {
         const RecontagemSalarioFamilia r = RecontarQuotas({c.dep}, primeiro, ultimo);
@@ -123,12 +125,14 @@ TEST(RecalcularSalarioFamilia, TodasAsEmpresas)
                                        {QString(cf::UF_da_CTPS), QStringLiteral("SP")},
                                        {QString(cf::Cota_Salario_Familia), QVariant(cotas)}});
     };
-    const auto dep = [&](const char *emp, const char *codigo, const char *nome, bool cota, QDate nascimento) {
+    const auto dep = [&](const char *emp, const char *codigo, const char *nome, bool cota, QDate nascimento,
+                         bool ativo = true) {
         folha::testes::GravarRegistro(sessao, dados, QStringLiteral("DEPEN.DB"),
                                       {{QString(cf::Codigo_da_empresa_SemAcento), QString::fromLatin1(emp)},
                                        {QString(cf::Codigo_do_funcionario_SemAcento), QString::fromLatin1(codigo)},
                                        {QString(cf::Nome), QString::fromLatin1(nome)},
                                        {QString(cf::Cota_SF), QVariant(cota)},
+                                       {QString(cf::Situacao), QVariant(ativo)},
                                        {QString(cf::Data_de_Nascimento),
                                         nascimento.isValid() ? QVariant(nascimento) : QVariant()}});
     };
@@ -141,6 +145,7 @@ TEST(RecalcularSalarioFamilia, TodasAsEmpresas)
     dep("0001", "0001", "JOAO", true, QDate(2010, 4, 1));    // só em abril (5110 dias cairiam em março)
     dep("0001", "0001", "MARIA", true, QDate());             // sem nascimento: continua
     dep("0001", "0001", "LIA", false, QDate(2015, 1, 1));     // sem cota
+    dep("0001", "0001", "RUI", true, QDate(2015, 1, 1), false); // inativo: não conta
 
     auto r = RecalcularSalarioFamilia(sessao, dados, QDate(2024, 3, 1));
     ASSERT_TRUE(r.ok()) << r.error().text().toStdString();

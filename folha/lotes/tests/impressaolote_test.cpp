@@ -1,5 +1,5 @@
-// A impressão em lote: as folhas e os recibos de cada empresa escolhida vão para a
-// impressora; a empresa sem as tabelas criadas fica pulada com a mensagem que tem o
+// A impressão em lote: as folhas e os recibos (de pró-labore e de autônomo) de cada
+// empresa escolhida vão para a impressora; a empresa sem as tabelas criadas fica pulada com a mensagem que tem o
 // nome dela e as outras são impressas; os filtros das tabelas voltam no fim.
 #include "folha/lotes/impressaolote.h"
 #include "folha/movimento/tests/empresamovimento.h"
@@ -71,7 +71,7 @@ TEST_F(ImpressaoLoteTest, FolhasDeCadaEmpresaNaImpressora)
 {
     const auto r =
         LoteImpressao(modulos, {QStringLiteral("0001 - A"), QStringLiteral("0005 - B")}, QStringLiteral("01/10"),
-                      ImpressaoLote::FolhaProLabore, QStringLiteral("ESCRITORIO"), impressora());
+                      ImpressaoLote::FolhaProLabore, {QStringLiteral("ESCRITORIO")}, impressora());
     ASSERT_EQ(r.feitas.size(), 2u) << RelatorioLote(r, {}).toStdString();
     EXPECT_EQ(r.feitas[0].itens, QStringList{QStringLiteral("ANA SOCIA")});
     EXPECT_EQ(r.feitas[1].itens, QStringList{QStringLiteral("DIVA SOCIA")});
@@ -98,6 +98,42 @@ TEST_F(ImpressaoLoteTest, RecibosPulamAEmpresaSemTabelas)
     ASSERT_EQ(impressos.size(), 1);
     // O lote imprime as duas vias do recibo.
     EXPECT_EQ(impressos[0].count(QStringLiteral("RECIBO DE Pro-Labore")), 2) << impressos[0].toStdString();
+}
+
+TEST_F(ImpressaoLoteTest, RecibosDeAutonomoDoMesDeCadaEmpresa)
+{
+    // Uma tabela própria: a dos módulos segue a empresa atual do cadastro.
+    platform::db::Table serv(&e.dm2->ServAuton.session());
+    serv.setDatabaseName(e.ambiente.pastas.dados);
+    serv.setTableName(QStringLiteral("FolhServ.DB"));
+    ASSERT_TRUE(serv.open().ok());
+    const auto servico = [&](const char *empresa, const char *nome, QDate data) {
+        ASSERT_TRUE(serv.append().ok());
+        serv.field(cf::Codigo_da_empresa_SemAcento).setAsString(QString::fromLatin1(empresa));
+        serv.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("01/10"));
+        serv.field(cf::Nome).setAsString(QString::fromLatin1(nome));
+        serv.field(cf::CPF).setAsString(QStringLiteral("12345678909"));
+        serv.field(cf::Data).setValue(data);
+        serv.field(cf::Servicos).setValue(800.0);
+        serv.field(cf::Liquido_a_receber).setValue(712.0);
+        ASSERT_TRUE(serv.post().ok());
+    };
+    servico("0001", "EDU PINTOR", QDate(2010, 1, 31));
+    servico("0001", "FABIO ELETRICISTA", QDate(2010, 2, 1));  // data fora do mês: fica de fora
+    servico("0005", "GIL ENCANADOR", QDate(2010, 1, 10));
+    OpcoesImpressaoLote opcoes;
+    opcoes.assinaturaEmpresaRpa = true;
+    const auto r = LoteImpressao(modulos, {QStringLiteral("0005 - B"), QStringLiteral("0001 - A")},
+                                 QStringLiteral("01/10"), ImpressaoLote::ReciboAutonomos, opcoes, impressora());
+    ASSERT_EQ(r.feitas.size(), 1u) << RelatorioLote(r, {}).toStdString();
+    EXPECT_EQ(r.feitas[0].itens, QStringList{QStringLiteral("EDU PINTOR")});
+    ASSERT_EQ(r.puladas.size(), 1u);
+    EXPECT_TRUE(r.puladas[0].motivo.endsWith(MensagemSemTabelasEmpresa(QStringLiteral("SEM TABELAS LTDA"))));
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_TRUE(impressos[0].startsWith(TituloImpressao(ImpressaoLote::ReciboAutonomos) + u'|'));
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("EDU PINTOR")));
+    EXPECT_FALSE(impressos[0].contains(QStringLiteral("FABIO")));
+    EXPECT_FALSE(e.dm2->ServAuton.isFiltered());
 }
 
 } // namespace
