@@ -287,8 +287,30 @@ QWidget *TFrmItgrCtbl::abaConfiguracao()
     GradeVerbas->installEventFilter(this);
     v->addWidget(GradeVerbas);
     connect(GradeVerbas, &QTableWidget::cellChanged, this, &TFrmItgrCtbl::gravarVerba);
+    auto *rodape = new QHBoxLayout;
+    const std::pair<const char16_t *, int> verbas[] = {
+        {u"Primeira verba", -2}, {u"Verba anterior", -1}, {u"Próxima verba", 1}, {u"Última verba", 2}};
+    for (size_t i = 0; i < std::size(verbas); ++i) {
+        auto *b = new QPushButton(QString::fromUtf16(rotulos[i]), aba);
+        b->setToolTip(QString::fromUtf16(verbas[i].first));
+        const int passo = verbas[i].second;
+        connect(b, &QPushButton::clicked, this, [this, passo] {
+            const int total = GradeVerbas->rowCount(), atual = std::max(GradeVerbas->currentRow(), 0);
+            if (total == 0)
+                return;
+            const int linha = passo == -2 ? 0 : passo == 2 ? total - 1 : std::clamp(atual + passo, 0, total - 1);
+            GradeVerbas->setCurrentCell(linha, std::max(GradeVerbas->currentColumn(), 0));
+        });
+        rodape->addWidget(b);
+    }
+    auto *apagar = new QPushButton(QStringLiteral("-"), aba);
+    apagar->setToolTip(QStringLiteral("Apagar verba"));
+    connect(apagar, &QPushButton::clicked, this, &TFrmItgrCtbl::apagarVerba);
+    rodape->addWidget(apagar);
+    rodape->addStretch();
     BttnCopiarConfiguracao = new QPushButton(QStringLiteral("Copiar Configuração"), aba);
-    v->addWidget(BttnCopiarConfiguracao);
+    rodape->addWidget(BttnCopiarConfiguracao);
+    v->addLayout(rodape);
     connect(BttnCopiarConfiguracao, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnCopiarConfiguracaoClick);
     return aba;
 }
@@ -727,18 +749,36 @@ void TFrmItgrCtbl::mostrarVerbas()
     m_carregando = false;
 }
 
+bool TFrmItgrCtbl::localizarVerba(int linha)
+{
+    if (linha < 0 || linha >= GradeVerbas->rowCount())
+        return false;
+    const auto achou = m_configuracao->locate(
+        QString(cf::CodgEmpr) + QLatin1Char(';') + cf::CodgFunc + QLatin1Char(';') + cf::OrgmVerb + QLatin1Char(';')
+            + cf::CodgVerb,
+        {m_c.empresa->field(cf::Codigo).asString().trimmed(), funcionarioAtual(), GradeVerbas->item(linha, 0)->text(),
+         GradeVerbas->item(linha, 1)->text()});
+    if (!achou)
+        relatar(Status(achou.error()));
+    return achou && *achou;
+}
+
+void TFrmItgrCtbl::apagarVerba()
+{
+    const int linha = GradeVerbas->currentRow();
+    if (linha < 0 || !m_c.ui->simNao(QStringLiteral("Confirma a exclusão destes dados ?")) || !localizarVerba(linha))
+        return;
+    relatar(m_configuracao->deleteRecord());
+    mostrarVerbas();
+    if (GradeVerbas->rowCount() > 0)
+        GradeVerbas->setCurrentCell(std::min(linha, GradeVerbas->rowCount() - 1), 0);
+}
+
 void TFrmItgrCtbl::gravarVerba(int linha, int coluna)
 {
-    if (m_carregando || coluna < 0 || coluna >= static_cast<int>(std::size(kColunasVerbas)))
+    if (m_carregando || coluna < 0 || coluna >= static_cast<int>(std::size(kColunasVerbas)) || !localizarVerba(linha))
         return;
     platform::db::Table &cfg = *m_configuracao;
-    const QString funcionario = m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed();
-    const auto achou = cfg.locate(QString(cf::CodgEmpr) + QLatin1Char(';') + cf::CodgFunc + QLatin1Char(';')
-                                      + cf::OrgmVerb + QLatin1Char(';') + cf::CodgVerb,
-                                  {m_c.empresa->field(cf::Codigo).asString().trimmed(), funcionario,
-                                   GradeVerbas->item(linha, 0)->text(), GradeVerbas->item(linha, 1)->text()});
-    if (!achou || !*achou)
-        return;
     const ColunaVerba &col = kColunasVerbas[coluna];
     const QString texto = GradeVerbas->item(linha, coluna)->text().trimmed();
     if (!relatar(cfg.edit()))

@@ -89,6 +89,10 @@ private:
     void mostrarFuncionario(int passo);
     void mostrarVerbas();
     void gravarVerba(int linha, int coluna);
+    /// Posiciona a configuração na verba da linha da grade; false se não está lá.
+    bool localizarVerba(int linha);
+    /// "Apagar verba": a linha atual da grade sai da configuração, confirmada.
+    void apagarVerba();
     void mostrarLotes();
     void mostrarLinhas();
     void mostrarDiario();

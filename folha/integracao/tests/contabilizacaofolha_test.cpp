@@ -151,8 +151,9 @@ protected:
     }
 
     /// Abre a integração com o diário, sugere as contas, prepara as verbas e entrega
-    /// a janela na aba de configuração; devolve as mensagens mostradas.
-    QStringList configurar(const std::function<void(TFrmItgrCtbl *)> &usar);
+    /// a janela na aba de configuração; devolve as mensagens mostradas. `sim`: a
+    /// resposta às perguntas que `usar` faz aparecer.
+    QStringList configurar(const std::function<void(TFrmItgrCtbl *)> &usar, bool sim = false);
     /// A configuração de uma verba do funcionário na tabela: o campo pedido.
     QString configuracao(const char *funcionario, const char *verba, const QString &campo)
     {
@@ -181,10 +182,12 @@ protected:
 };
 
 
-QStringList ContabilizacaoFolhaTest::configurar(const std::function<void(TFrmItgrCtbl *)> &usar)
+QStringList ContabilizacaoFolhaTest::configurar(const std::function<void(TFrmItgrCtbl *)> &usar, bool sim)
 {
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
+    if (sim)  // depois do aviso do fim da preparação
+        dialogos.press(platform::ui::Button::Ok).press(platform::ui::Button::Yes);
     abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
         janela->BttnSugerirContas->click();
         janela->BttnPreparar->click();
@@ -350,6 +353,30 @@ TEST_F(ContabilizacaoFolhaTest, PesquisaTrocaOFuncionarioDaConfiguracao)
         EXPECT_EQ(avisos.filter(QStringLiteral("não está ativo na competência")).size(),
                   QString::fromLatin1(codigo) == QStringLiteral("0003") ? 1 : 0)
             << avisos.join(u'|').toStdString();
+    }
+}
+
+// "Apagar verba" tira da configuração a verba da linha atual, só quando confirmado;
+// as outras verbas e os outros funcionários ficam.
+TEST_F(ContabilizacaoFolhaTest, ApagarVerbaConfirmada)
+{
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma ? "confirmada" : "recusada");
+        int antes = 0, depois = 0;
+        const QStringList perguntas = configurar(
+            [&](TFrmItgrCtbl *janela) {
+                QTableWidget *grade = janela->GradeVerbas;
+                antes = grade->rowCount();
+                grade->setCurrentCell(linhaDaVerba(grade, QStringLiteral("0100")), 0);
+                botaoComDica(janela, QStringLiteral("Apagar verba"))->click();
+                depois = grade->rowCount();
+            },
+            confirma);
+        EXPECT_TRUE(perguntas.contains(QStringLiteral("Confirma a exclusão destes dados ?"))) << perguntas.join(u'|').toStdString();
+        EXPECT_EQ(depois, confirma ? antes - 1 : antes) << perguntas.join(u'|').toStdString();
+        EXPECT_EQ(configuracao("0001", "0100", cf::CodgVerb), confirma ? QStringLiteral("<sem linha>") : QStringLiteral("0100"));
+        EXPECT_EQ(configuracao("0001", "0001", cf::CodgVerb), QStringLiteral("0001"));
+        EXPECT_EQ(configuracao("0002", "0100", cf::CodgVerb), QStringLiteral("0100"));
     }
 }
 
