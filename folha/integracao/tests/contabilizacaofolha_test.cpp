@@ -391,6 +391,25 @@ TEST_F(ContabilizacaoFolhaTest, EscGravaAEmpresa)
     EXPECT_EQ(programa->dm1().Empresas.field(cf::CodgEmprVNEF).asString(), QStringLiteral("0042"));
 }
 
+// Fechar com Esc a integração com o livro caixa guarda as contas e os históricos
+// digitados: a janela aberta de novo os mostra.
+TEST_F(ContabilizacaoFolhaTest, EscGravaAsContasDoCaixa)
+{
+    abrir<TFrmItgrCx>(u"IntegraocomoVornEscritaLivroCaixa1Click", [&](TFrmItgrCx *janela) {
+        janela->tipos[contabilizacao::Salarios].conta->setText(QStringLiteral("0099"));
+        janela->tipos[contabilizacao::Salarios].historico->setText(QStringLiteral("0042"));
+        QTest::keyClick(janela, Qt::Key_Escape);
+        EXPECT_FALSE(janela->isVisible());
+    });
+    QString conta, historico;
+    abrir<TFrmItgrCx>(u"IntegraocomoVornEscritaLivroCaixa1Click", [&](TFrmItgrCx *janela) {
+        conta = janela->tipos[contabilizacao::Salarios].conta->text();
+        historico = janela->tipos[contabilizacao::Salarios].historico->text();
+    });
+    EXPECT_EQ(conta, QStringLiteral("0099"));
+    EXPECT_EQ(historico, QStringLiteral("0042"));
+}
+
 TEST_F(ContabilizacaoFolhaTest, DestinosRegistrados)
 {
     for (const char *destino : {"TFrmItgrCtbl", "TFrmItgrCx"})
