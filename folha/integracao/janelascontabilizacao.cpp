@@ -7,6 +7,7 @@
 #include "folha/contabilizacao/janelas/janelaintegracaocaixa.h"
 #include "folha/contabilizacao/janelas/janelaintegracaocontabil.h"
 #include "folha/cadastros/janelas/cadastrosauxiliares.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/integracao/previafolha.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/table.h"
@@ -69,6 +70,19 @@ void ProgramaFolha::registrarJanelasContabilizacao()
             contabilizacao::janelas::ContextoIntegracaoContabil c;
             static_cast<contabilizacao::ContextoEmpresa &>(c) = contexto(competencia);
             c.ui = m_interacao.get();
+            // A pesquisa mostra todos os funcionários da empresa; depois dela os
+            // funcionários voltam aos da competência.
+            c.escolherFuncionario = [this, competencia](QWidget *pai) -> std::optional<QString> {
+                std::optional<QString> escolhido;
+                {
+                    janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, pai);
+                    if (pesquisa.exec() == QDialog::Accepted && m_dm2->Func.isActive() && !m_dm2->Func.isEmpty())
+                        escolhido = m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString().trimmed();
+                }
+                platform::logFailure(shell::FiltrarFuncionariosParaCompetencia(m_dm2->Func, competencia),
+                                     u"Contabilização: filtro dos funcionários");
+                return escolhido;
+            };
             // O salário-base pelo histórico do funcionário atual, que acompanha o cadastro.
             c.salarioBase = [this, competencia](platform::db::Dataset &func) {
                 return shell::SalarioBaseCompetencia(m_dm1->SalAltr, func, competencia);

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -281,7 +280,7 @@ void TFrmItgrCx::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TFrmItgrCx::closeEvent(QCloseEvent *event)
+void TFrmItgrCx::done(int resultado)
 {
     gravarCodigoEmpresa();
     if (m_c.configuracao)
@@ -294,7 +293,7 @@ void TFrmItgrCx::closeEvent(QCloseEvent *event)
                                                                 tipos[t].historico->text()),
                                  u"Integração do caixa: histórico na configuração");
         }
-    QDialog::closeEvent(event);
+    QDialog::done(resultado);
 }
 
 } // namespace folha::contabilizacao::janelas

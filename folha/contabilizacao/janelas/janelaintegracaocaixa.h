@@ -55,9 +55,11 @@ public:
     void BttnImprimirValoresClick();
     /// F2: a pesquisa das contas (caixa de conta) ou dos históricos (caixa de histórico) do caixa.
     void PesquisarClick();
+    /// "&Fechar", Esc ou o botão da janela: grava o código da empresa e as contas e
+    /// os históricos de cada tipo.
+    void done(int resultado) override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

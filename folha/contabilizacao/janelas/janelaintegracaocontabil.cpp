@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -31,6 +30,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace folha::contabilizacao::janelas {
 
@@ -64,11 +65,16 @@ QTableWidgetItem *celula(const QString &texto, bool editavel = false)
 
 QString textoData(const QDate &d) { return d.isValid() ? d.toString(kFormatoData) : QString(); }
 
-// As colunas da grade das verbas do funcionário: o campo e se o usuário o altera.
+// O que F2 pesquisa numa coluna da grade das verbas.
+enum class PesquisaColuna { Nenhuma, Conta, Historico };
+
+// As colunas da grade das verbas do funcionário: o campo, se o usuário o altera e a
+// pesquisa de F2.
 struct ColunaVerba {
     NomeCampo campo;
     const char16_t *titulo;
     bool editavel;
+    PesquisaColuna pesquisa = PesquisaColuna::Nenhuma;
 };
 const ColunaVerba kColunasVerbas[] = {
     {cf::OrgmVerb, u"Origem", false},
@@ -77,16 +83,16 @@ const ColunaVerba kColunasVerbas[] = {
     {cf::VlrLancto, u"Vlr do Lançto", true},
     {cf::DtLanctoPrvs, u"Data provisão", true},
     {cf::DtLanctoPgto, u"Data pgto.", true},
-    {cf::Prvs_CodCtaDebt, u"Provisão - Débito", true},
+    {cf::Prvs_CodCtaDebt, u"Provisão - Débito", true, PesquisaColuna::Conta},
     {cf::Prvs_DscrCtaDebt, u"Provisão - Conta Débito", false},
-    {cf::Prvs_CodCtaCred, u"Provisão - Crédito", true},
+    {cf::Prvs_CodCtaCred, u"Provisão - Crédito", true, PesquisaColuna::Conta},
     {cf::Prvs_DscrCtaCred, u"Provisão - Conta Crédito", false},
-    {cf::Pgto_CodCtaDebt, u"Pgto. - Débito", true},
+    {cf::Pgto_CodCtaDebt, u"Pgto. - Débito", true, PesquisaColuna::Conta},
     {cf::Pgto_DscrCtaDebt, u"Pgto. - Conta Débito", false},
-    {cf::Pgto_CodCtaCred, u"Pgto. - Crédito", true},
+    {cf::Pgto_CodCtaCred, u"Pgto. - Crédito", true, PesquisaColuna::Conta},
     {cf::Pgto_DscrCtaCred, u"Pgto. - Conta Crédito", false},
-    {cf::CodHistPrvs, u"Cód. Hist. Provisão", true},
-    {cf::CodHistPgto, u"Cód. Hist. Pgto.", true},
+    {cf::CodHistPrvs, u"Cód. Hist. Provisão (F2)", true, PesquisaColuna::Historico},
+    {cf::CodHistPgto, u"Cód. Hist. Pgto. (F2)", true, PesquisaColuna::Historico},
 };
 
 } // namespace
@@ -256,6 +262,10 @@ QWidget *TFrmItgrCtbl::abaConfiguracao()
     LblFuncionario = new QLabel(identificacao);
     h->addWidget(LblFuncionario);
     h->addStretch();
+    SpeedButton2 = new QPushButton(QStringLiteral("..."), identificacao);
+    SpeedButton2->setToolTip(QStringLiteral("Razão Social"));
+    connect(SpeedButton2, &QPushButton::clicked, this, &TFrmItgrCtbl::SpeedButton2Click);
+    h->addWidget(SpeedButton2);
     const std::pair<const char16_t *, int> passos[] = {
         {u"Move para o primeiro funcionário", -2}, {u"Move para o funcionário anterior", -1},
         {u"Move para o próximo funcionário", 1},   {u"Move para o último funcionário", 2}};
@@ -273,10 +283,34 @@ QWidget *TFrmItgrCtbl::abaConfiguracao()
         titulos << QString::fromUtf16(c.titulo);
     GradeVerbas = grade(aba, titulos);
     GradeVerbas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // F2 nas colunas de conta e de histórico pesquisa em vez de editar.
+    GradeVerbas->installEventFilter(this);
     v->addWidget(GradeVerbas);
     connect(GradeVerbas, &QTableWidget::cellChanged, this, &TFrmItgrCtbl::gravarVerba);
+    auto *rodape = new QHBoxLayout;
+    const std::pair<const char16_t *, int> verbas[] = {
+        {u"Primeira verba", -2}, {u"Verba anterior", -1}, {u"Próxima verba", 1}, {u"Última verba", 2}};
+    for (size_t i = 0; i < std::size(verbas); ++i) {
+        auto *b = new QPushButton(QString::fromUtf16(rotulos[i]), aba);
+        b->setToolTip(QString::fromUtf16(verbas[i].first));
+        const int passo = verbas[i].second;
+        connect(b, &QPushButton::clicked, this, [this, passo] {
+            const int total = GradeVerbas->rowCount(), atual = std::max(GradeVerbas->currentRow(), 0);
+            if (total == 0)
+                return;
+            const int linha = passo == -2 ? 0 : passo == 2 ? total - 1 : std::clamp(atual + passo, 0, total - 1);
+            GradeVerbas->setCurrentCell(linha, std::max(GradeVerbas->currentColumn(), 0));
+        });
+        rodape->addWidget(b);
+    }
+    auto *apagar = new QPushButton(QStringLiteral("-"), aba);
+    apagar->setToolTip(QStringLiteral("Apagar verba"));
+    connect(apagar, &QPushButton::clicked, this, &TFrmItgrCtbl::apagarVerba);
+    rodape->addWidget(apagar);
+    rodape->addStretch();
     BttnCopiarConfiguracao = new QPushButton(QStringLiteral("Copiar Configuração"), aba);
-    v->addWidget(BttnCopiarConfiguracao);
+    rodape->addWidget(BttnCopiarConfiguracao);
+    v->addLayout(rodape);
     connect(BttnCopiarConfiguracao, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnCopiarConfiguracaoClick);
     return aba;
 }
@@ -490,22 +524,59 @@ void TFrmItgrCtbl::BttnIntegrarClick()
 
 void TFrmItgrCtbl::BttnCopiarConfiguracaoClick()
 {
-    if (!m_c.funcionarios || m_c.funcionarios->isEmpty())
+    if (!m_c.funcionarios || m_c.funcionarios->isEmpty() || !m_c.escolherFuncionario)
         return;
-    const QString destino = m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed();
-    const auto origem = m_c.ui->perguntar(QStringLiteral("Copiar Configuração"),
-                                          QStringLiteral("Código do funcionário de onde copiar:"));
-    if (!origem || origem->trimmed().isEmpty())
-        return;
-    common::Ampulheta ampulheta(*m_c.ui);
-    relatar(CopiarConfiguracao(*m_configuracao, m_c.empresa->field(cf::Codigo).asString().trimmed(),
-                               origem->trimmed(), destino));
+    const QString destino = funcionarioAtual();
+    const auto origem = m_c.escolherFuncionario(this);
+    // A pesquisa move os funcionários: o destino volta a ser o atual.
+    irParaFuncionario(destino);
+    if (origem && !origem->isEmpty()) {
+        common::Ampulheta ampulheta(*m_c.ui);
+        relatar(CopiarConfiguracao(*m_configuracao, m_c.empresa->field(cf::Codigo).asString().trimmed(), *origem,
+                                   destino));
+    }
     mostrarVerbas();
 }
 
-void TFrmItgrCtbl::PesquisarContasClick()
+void TFrmItgrCtbl::SpeedButton2Click()
 {
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!m_c.funcionarios || !m_c.escolherFuncionario)
+        return;
+    const QString atual = funcionarioAtual();
+    const auto escolhido = m_c.escolherFuncionario(this);
+    if (!escolhido || !irParaFuncionario(*escolhido)) {
+        irParaFuncionario(atual);
+        if (escolhido)
+            m_c.ui->informar(QStringLiteral("O funcionário ") + *escolhido
+                             + QStringLiteral(" não está ativo na competência ") + m_c.competencia
+                             + QStringLiteral("."));
+    }
+    mostrarVerbas();
+}
+
+QString TFrmItgrCtbl::funcionarioAtual()
+{
+    return m_c.funcionarios && !m_c.funcionarios->isEmpty()
+               ? m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed()
+               : QString();
+}
+
+bool TFrmItgrCtbl::irParaFuncionario(const QString &codigo)
+{
+    platform::db::Dataset &f = *m_c.funcionarios;
+    const QString empresa = m_c.empresa->field(cf::Codigo).asString().trimmed();
+    Status s = f.first();
+    for (; s && !f.eof(); s = f.next())
+        if (f.field(cf::Codigo_do_funcionario).asString().trimmed() == codigo
+            && f.field(cf::Codigo_da_empresa).asString().trimmed() == empresa)
+            return true;
+    relatar(s);
+    relatar(f.first());
+    return false;
+}
+
+std::optional<QString> TFrmItgrCtbl::escolherConta()
+{
     const int ano = shell::AnoCom4Digitos(m_c.competencia).toInt();
     const QString pasta = QDir(m_c.pastaFiscal).filePath(QString::number(ano));
     const QString codigo = DBEdtCodgEmprVNEF->text().trimmed();
@@ -517,10 +588,10 @@ void TFrmItgrCtbl::PesquisarContasClick()
         m_c.ui->erro(QStringLiteral("Não existe plano de contas para a empresa\respecificada na paleta  2- Seleção, "
                                     "campo\r    Código da empresa no VornContábil.\rTabela: ")
                      + QDir(pasta).filePath(QStringLiteral("Cont") + codigo + QStringLiteral(".DB")));
-        return;
+        return std::nullopt;
     }
     if (!relatar(plano.open()))
-        return;
+        return std::nullopt;
     TPesquisaCodigo pesquisa(QStringLiteral("Vorn - Pesquisa no Plano de Contas Contábil"), plano,
                              {{cf::CodCta, QStringLiteral("Conta"), true},
                               {cf::CodContaReduzido, QStringLiteral("Cód. Red."), true},
@@ -528,24 +599,100 @@ void TFrmItgrCtbl::PesquisarContasClick()
                               {cf::NatCta, QStringLiteral("D/C")},
                               {cf::GrauCta, QStringLiteral("Grau")}},
                              this);
-    if (pesquisa.exec() != QDialog::Accepted || !editor)
+    if (pesquisa.exec() != QDialog::Accepted || pesquisa.codigoEscolhido().isEmpty())
+        return std::nullopt;
+    return pesquisa.codigoEscolhido();
+}
+
+std::optional<QString> TFrmItgrCtbl::escolherHistorico()
+{
+    platform::db::Table historicos(m_c.sessao);
+    historicos.setDatabaseName(m_c.pastaFiscal);
+    historicos.setTableName(QStringLiteral("HistCont.DB"));
+    if (!historicos.exists()) {
+        m_c.ui->erro(QStringLiteral("Não existe a tabela de históricos padrões do VornContábil.\rTabela: ")
+                     + QDir(m_c.pastaFiscal).filePath(QStringLiteral("HistCont.DB")));
+        return std::nullopt;
+    }
+    if (!relatar(historicos.open()))
+        return std::nullopt;
+    TPesquisaCodigo pesquisa(QStringLiteral("Pesquisa de Históricos Padrões p/ Livro Diário"), historicos,
+                             {{cf::CodHist, QStringLiteral("Cód. Hist."), true},
+                              {cf::DescrHist1, QStringLiteral("Histórico Linha 1"), true},
+                              {cf::DescrHist2, QStringLiteral("Histórico Linha 2"), true}},
+                             this);
+    if (pesquisa.exec() != QDialog::Accepted || pesquisa.codigoEscolhido().isEmpty())
+        return std::nullopt;
+    return pesquisa.codigoEscolhido();
+}
+
+void TFrmItgrCtbl::PesquisarContasClick()
+{
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && (foco == GradeVerbas || GradeVerbas->isAncestorOf(foco))) {
+        pesquisarNaGrade(false);
         return;
-    editor->setText(pesquisa.codigoEscolhido());
+    }
+    auto *editor = qobject_cast<QLineEdit *>(foco);
+    const bool deConta = std::any_of(contas.begin(), contas.end(),
+                                     [editor](const auto &par) { return par.first == editor || par.second == editor; });
+    if (!deConta)
+        return;
+    if (const auto codigo = escolherConta())
+        editor->setText(*codigo);
+}
+
+void TFrmItgrCtbl::PesquisarHistoricosClick() { pesquisarNaGrade(true); }
+
+void TFrmItgrCtbl::pesquisarNaGrade(bool historico)
+{
+    const int linha = GradeVerbas->currentRow(), coluna = GradeVerbas->currentColumn();
+    if (linha < 0 || coluna < 0 || coluna >= static_cast<int>(std::size(kColunasVerbas))
+        || !GradeVerbas->item(linha, coluna))
+        return;
+    const PesquisaColuna tipo = kColunasVerbas[coluna].pesquisa;
+    if (tipo != (historico ? PesquisaColuna::Historico : PesquisaColuna::Conta))
+        return;
+    // Um editor aberto na célula grava o que tem antes da pesquisa.
+    if (QWidget *foco = QApplication::focusWidget(); foco && foco != GradeVerbas && GradeVerbas->isAncestorOf(foco))
+        GradeVerbas->setFocus();
+    const auto codigo = historico ? escolherHistorico() : escolherConta();
+    if (!codigo || !GradeVerbas->item(linha, coluna))
+        return;
+    // A célula alterada grava a verba e a grade é mostrada de novo.
+    GradeVerbas->item(linha, coluna)->setText(*codigo);
+    GradeVerbas->setCurrentCell(linha, coluna);
+}
+
+bool TFrmItgrCtbl::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == GradeVerbas && evento->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
+        const int coluna = GradeVerbas->currentColumn();
+        const PesquisaColuna tipo = coluna >= 0 && coluna < static_cast<int>(std::size(kColunasVerbas))
+                                        ? kColunasVerbas[coluna].pesquisa
+                                        : PesquisaColuna::Nenhuma;
+        if (tipo != PesquisaColuna::Nenhuma) {
+            pesquisarNaGrade(tipo == PesquisaColuna::Historico);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFrmItgrCtbl::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F2 && qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+    if (event->key() == Qt::Key_F2) {
         PesquisarContasClick();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void TFrmItgrCtbl::closeEvent(QCloseEvent *event)
+void TFrmItgrCtbl::done(int resultado)
 {
     gravarEmpresa();
-    QDialog::closeEvent(event);
+    QDialog::done(resultado);
 }
 
 void TFrmItgrCtbl::mostrarFuncionario(int passo)
@@ -602,18 +749,36 @@ void TFrmItgrCtbl::mostrarVerbas()
     m_carregando = false;
 }
 
+bool TFrmItgrCtbl::localizarVerba(int linha)
+{
+    if (linha < 0 || linha >= GradeVerbas->rowCount())
+        return false;
+    const auto achou = m_configuracao->locate(
+        QString(cf::CodgEmpr) + QLatin1Char(';') + cf::CodgFunc + QLatin1Char(';') + cf::OrgmVerb + QLatin1Char(';')
+            + cf::CodgVerb,
+        {m_c.empresa->field(cf::Codigo).asString().trimmed(), funcionarioAtual(), GradeVerbas->item(linha, 0)->text(),
+         GradeVerbas->item(linha, 1)->text()});
+    if (!achou)
+        relatar(Status(achou.error()));
+    return achou && *achou;
+}
+
+void TFrmItgrCtbl::apagarVerba()
+{
+    const int linha = GradeVerbas->currentRow();
+    if (linha < 0 || !m_c.ui->simNao(QStringLiteral("Confirma a exclusão destes dados ?")) || !localizarVerba(linha))
+        return;
+    relatar(m_configuracao->deleteRecord());
+    mostrarVerbas();
+    if (GradeVerbas->rowCount() > 0)
+        GradeVerbas->setCurrentCell(std::min(linha, GradeVerbas->rowCount() - 1), 0);
+}
+
 void TFrmItgrCtbl::gravarVerba(int linha, int coluna)
 {
-    if (m_carregando || coluna < 0 || coluna >= static_cast<int>(std::size(kColunasVerbas)))
+    if (m_carregando || coluna < 0 || coluna >= static_cast<int>(std::size(kColunasVerbas)) || !localizarVerba(linha))
         return;
     platform::db::Table &cfg = *m_configuracao;
-    const QString funcionario = m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed();
-    const auto achou = cfg.locate(QString(cf::CodgEmpr) + QLatin1Char(';') + cf::CodgFunc + QLatin1Char(';')
-                                      + cf::OrgmVerb + QLatin1Char(';') + cf::CodgVerb,
-                                  {m_c.empresa->field(cf::Codigo).asString().trimmed(), funcionario,
-                                   GradeVerbas->item(linha, 0)->text(), GradeVerbas->item(linha, 1)->text()});
-    if (!achou || !*achou)
-        return;
     const ColunaVerba &col = kColunasVerbas[coluna];
     const QString texto = GradeVerbas->item(linha, coluna)->text().trimmed();
     if (!relatar(cfg.edit()))

@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -27,6 +28,9 @@ namespace folha::contabilizacao::janelas {
 struct ContextoIntegracaoContabil : ContextoEmpresa {
     std::function<platform::Result<Currency>(platform::db::Dataset &)> salarioBase;
     common::Interacao *ui = nullptr;
+    /// A pesquisa de funcionários da empresa: o código escolhido, nada quando cancelada.
+    /// Os funcionários voltam ao filtro da competência; a linha atual pode mudar.
+    std::function<std::optional<QString>(QWidget *)> escolherFuncionario;
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
 };
 
@@ -47,21 +51,30 @@ public:
     QLabel *LblFuncionario = nullptr;
     QTableWidget *GradeVerbas = nullptr, *GradeLotes = nullptr, *GradeLinhas = nullptr, *GradeDiario = nullptr;
     QPushButton *BttnSugerirContas = nullptr, *BttnPreparar = nullptr, *BttnCriarLancamentos = nullptr,
-                *BttnIntegrar = nullptr, *BttnCopiarConfiguracao = nullptr;
+                *BttnIntegrar = nullptr, *BttnCopiarConfiguracao = nullptr, *SpeedButton2 = nullptr;
 
     void BttnSugerirContasClick();
     void BttnPrepararClick();
     void BttnCriarLancamentosClick();
     void BttnIntegrarClick();
     void BttnCopiarConfiguracaoClick();
-    /// F2 no editor de conta com o foco: a pesquisa no plano de contas do fiscal.
+    /// F2 num editor de conta (aba de contas) ou numa coluna de conta da grade das
+    /// verbas: a pesquisa no plano de contas do fiscal; o código escolhido vai para lá.
     void PesquisarContasClick();
+    /// F2 numa coluna de histórico da grade das verbas: a pesquisa nos históricos
+    /// padrões do fiscal; o código escolhido vai para a célula.
+    void PesquisarHistoricosClick();
+    /// O botão de pesquisa da aba de configuração: troca o funcionário atual.
+    void SpeedButton2Click();
     /// Os lotes montados (vazio até "Criar lançamentos" e depois de mudar uma opção).
     const std::vector<LoteFolha> &lotes() const { return m_lotes; }
 
+    /// Fechar por qualquer caminho (Esc, o botão da janela) grava a empresa.
+    void done(int resultado) override;
+
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     QWidget *abaContas();
@@ -76,10 +89,22 @@ private:
     void mostrarFuncionario(int passo);
     void mostrarVerbas();
     void gravarVerba(int linha, int coluna);
+    /// Posiciona a configuração na verba da linha da grade; false se não está lá.
+    bool localizarVerba(int linha);
+    /// "Apagar verba": a linha atual da grade sai da configuração, confirmada.
+    void apagarVerba();
     void mostrarLotes();
     void mostrarLinhas();
     void mostrarDiario();
     bool relatar(const platform::Status &s);
+    std::optional<QString> escolherConta();
+    std::optional<QString> escolherHistorico();
+    /// A pesquisa da célula atual da grade das verbas (de conta ou de histórico) e o
+    /// código escolhido gravado na verba.
+    void pesquisarNaGrade(bool historico);
+    QString funcionarioAtual();
+    /// Leva os funcionários da competência ao de código `codigo`; false se não está lá.
+    bool irParaFuncionario(const QString &codigo);
 
     ContextoIntegracaoContabil m_c;
     std::unique_ptr<platform::db::Table> m_configuracao;

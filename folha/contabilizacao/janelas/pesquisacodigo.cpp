@@ -53,6 +53,7 @@ TPesquisaCodigo::TPesquisaCodigo(const QString &legenda, platform::db::Table &ta
     }
     platform::logFailure(s, u"Pesquisa de códigos: leitura da tabela");
     DBGrid1->sortItems(0);
+    DBGrid1->resizeColumnsToContents();
     if (DBGrid1->rowCount() > 0)
         DBGrid1->selectRow(0);
     auto *botoes = new QDialogButtonBox(this);

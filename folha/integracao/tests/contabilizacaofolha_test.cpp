@@ -13,6 +13,8 @@
 #include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "folha/contabilizacao/janelas/janelaintegracaocaixa.h"
 #include "folha/contabilizacao/janelas/janelaintegracaocontabil.h"
+#include "folha/contabilizacao/janelas/pesquisacodigo.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "platform/db/tablefile.h"
@@ -24,6 +26,10 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +38,9 @@ namespace cf = folha::campos;
 using platform::text::Currency;
 
 namespace {
+
+using contabilizacao::janelas::TFrmItgrCtbl;
+using contabilizacao::janelas::TFrmItgrCx;
 
 class ContabilizacaoFolhaTest : public testes::ProgramaFolhaTeste {
 protected:
@@ -86,7 +95,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QDir(fiscal).filePath(QStringLiteral("2010"))));
         auto empresas = criar(fiscal, "EMPRESA2.DB", "Empresa2.DB");
         linha(*empresas, {{cf::Codigo, QStringLiteral("0001")}, {cf::CGC_MF, QStringLiteral("12345678000195")}});
-        criar(fiscal, "HISTCONT.DB", "HistCont.DB");
+        auto historicos = criar(fiscal, "HISTCONT.DB", "HistCont.DB");
+        for (const auto &[codigo, descricao] : {std::pair{"3001", "VLR. PROVISAO FOLHA"}, std::pair{"3099", "VLR. AJUSTE"}})
+            linha(*historicos, {{cf::CodHist, QString::fromLatin1(codigo)}, {cf::DescrHist1, QString::fromLatin1(descricao)}});
         const QString exercicio = QDir(fiscal).filePath(QStringLiteral("2010"));
         lotes = criar(exercicio, "LOTD.DB", "LotD0001.db");
         linhas = criar(exercicio, "DIAR.DB", "Diar0001.db");
@@ -139,12 +150,265 @@ protected:
         programa->principal().acaoDoComando(comando)->trigger();
     }
 
+    /// Abre a integração com o diário, sugere as contas, prepara as verbas e entrega
+    /// a janela na aba de configuração; devolve as mensagens mostradas. `sim`: a
+    /// resposta às perguntas que `usar` faz aparecer.
+    QStringList configurar(const std::function<void(TFrmItgrCtbl *)> &usar, bool sim = false);
+    /// A configuração de uma verba do funcionário na tabela: o campo pedido.
+    QString configuracao(const char *funcionario, const char *verba, const QString &campo)
+    {
+        auto cfg = abrirTabela(programa->pastas().dados, "ItgrCtbl.DB");
+        for (auto s = cfg->first(); s && !cfg->eof(); s = cfg->next())
+            if (cfg->field(cf::CodgFunc).asString() == QLatin1String(funcionario)
+                && cfg->field(cf::CodgVerb).asString() == QLatin1String(verba)
+                && cfg->field(cf::OrgmVerb).asString() == QStringLiteral("Vezav mensal"))
+                return cfg->field(campo).asString();
+        return QStringLiteral("<sem linha>");
+    }
+    void mudarConfiguracao(const char *funcionario, const char *verba, const QString &campo, const QString &valor)
+    {
+        auto cfg = abrirTabela(programa->pastas().dados, "ItgrCtbl.DB");
+        for (auto s = cfg->first(); s && !cfg->eof(); s = cfg->next())
+            if (cfg->field(cf::CodgFunc).asString() == QLatin1String(funcionario)
+                && cfg->field(cf::CodgVerb).asString() == QLatin1String(verba)) {
+                ASSERT_TRUE(cfg->edit().ok());
+                cfg->field(campo).setAsString(valor);
+                ASSERT_TRUE(cfg->post().ok());
+            }
+    }
+
     QString fiscal;
     std::unique_ptr<platform::db::Table> lotes, linhas, caixa;
 };
 
-using contabilizacao::janelas::TFrmItgrCtbl;
-using contabilizacao::janelas::TFrmItgrCx;
+
+QStringList ContabilizacaoFolhaTest::configurar(const std::function<void(TFrmItgrCtbl *)> &usar, bool sim)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
+    if (sim)  // depois do aviso do fim da preparação
+        dialogos.press(platform::ui::Button::Ok).press(platform::ui::Button::Yes);
+    abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
+        janela->BttnSugerirContas->click();
+        janela->BttnPreparar->click();
+        janela->PageControl1->setCurrentIndex(3);
+        usar(janela);
+    });
+    return dialogos.texts();
+}
+
+int coluna(QTableWidget *grade, const QString &titulo)
+{
+    for (int c = 0; c < grade->columnCount(); ++c)
+        if (grade->horizontalHeaderItem(c)->text() == titulo)
+            return c;
+    ADD_FAILURE() << "sem a coluna " << titulo.toStdString();
+    return 0;
+}
+
+int linhaDaVerba(QTableWidget *grade, const QString &verba)
+{
+    for (int r = 0; r < grade->rowCount(); ++r)
+        if (grade->item(r, 0)->text() == QStringLiteral("Vezav mensal") && grade->item(r, 1)->text() == verba)
+            return r;
+    ADD_FAILURE() << "sem a verba " << verba.toStdString();
+    return 0;
+}
+
+QPushButton *botaoComDica(QWidget *janela, const QString &dica)
+{
+    for (QPushButton *b : janela->findChildren<QPushButton *>())
+        if (b->toolTip() == dica)
+            return b;
+    ADD_FAILURE() << "sem o botão " << dica.toStdString();
+    return nullptr;
+}
+
+// F2 nas colunas de conta e de histórico da grade das verbas pesquisa no fiscal (em
+// vez de abrir a edição da célula) e grava o código escolhido na verba; a pesquisa
+// cancelada não muda nada.
+TEST_F(ContabilizacaoFolhaTest, F2NaGradeDasVerbasPesquisaContasEHistoricos)
+{
+    auto plano = criar(QDir(fiscal).filePath(QStringLiteral("2010")), "CONT.DB", "Cont0001.DB");
+    for (const auto &[conta, descricao] : {std::pair{"220.510-6", "SALARIOS A PAGAR"}, std::pair{"364.099-9", "OUTRAS DESPESAS"}})
+        linha(*plano, {{cf::CodCta, QString::fromLatin1(conta)}, {cf::DescrCta, QString::fromLatin1(descricao)}});
+    struct Caso {
+        const char *titulo;
+        common::tabelas::NomeCampo campo;
+        const char *busca;  ///< nulo: a pesquisa é cancelada
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"Cód. Hist. Provisão (F2)", cf::CodHistPrvs, "3099", "3099"},
+        {"Cód. Hist. Pgto. (F2)", cf::CodHistPgto, nullptr, ""},
+        {"Provisão - Débito", cf::Prvs_CodCtaDebt, "364.0", "364.099-9"},
+        {"Provisão - Crédito", cf::Prvs_CodCtaCred, nullptr, "220.510-6"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.titulo);
+        QString legenda;
+        configurar([&](TFrmItgrCtbl *janela) {
+            QTableWidget *grade = janela->GradeVerbas;
+            grade->setCurrentCell(linhaDaVerba(grade, QStringLiteral("0001")), coluna(grade, QString::fromUtf8(caso.titulo)));
+            whenModalShows<contabilizacao::janelas::TPesquisaCodigo>([&](contabilizacao::janelas::TPesquisaCodigo *p) {
+                legenda = p->windowTitle();
+                if (!caso.busca) {
+                    p->reject();
+                    return;
+                }
+                p->buscas.front()->setText(QString::fromLatin1(caso.busca));
+                p->accept();
+            });
+            QTest::keyClick(grade, Qt::Key_F2);
+            EXPECT_FALSE(grade->isPersistentEditorOpen(grade->currentIndex()));
+            EXPECT_EQ(grade->item(linhaDaVerba(grade, QStringLiteral("0001")), coluna(grade, QString::fromUtf8(caso.titulo)))
+                          ->text(),
+                      QString::fromLatin1(caso.esperado));
+        });
+        EXPECT_FALSE(legenda.isEmpty()) << "a pesquisa não abriu";
+        EXPECT_EQ(configuracao("0001", "0001", caso.campo), QString::fromLatin1(caso.esperado));
+        // A outra funcionária não é tocada.
+        EXPECT_EQ(configuracao("0002", "0001", cf::CodHistPrvs), QStringLiteral("3001"));
+    }
+}
+
+// F2 numa coluna sem pesquisa continua a abrir a edição da célula.
+TEST_F(ContabilizacaoFolhaTest, F2NoValorDaVerbaEdita)
+{
+    bool pesquisou = false;
+    configurar([&](TFrmItgrCtbl *janela) {
+        QTableWidget *grade = janela->GradeVerbas;
+        grade->setCurrentCell(0, coluna(grade, QStringLiteral("Vlr do Lançto")));
+        // Uma pesquisa aberta seria fechada aqui, dentro do seu laço.
+        QTimer::singleShot(0, [&] {
+            if (auto *p = qobject_cast<contabilizacao::janelas::TPesquisaCodigo *>(QApplication::activeModalWidget())) {
+                pesquisou = true;
+                p->reject();
+            }
+        });
+        QTest::keyClick(grade, Qt::Key_F2);
+        QCoreApplication::processEvents();
+        EXPECT_NE(grade->findChild<QLineEdit *>(), nullptr) << "a célula não abriu para edição";
+    });
+    EXPECT_FALSE(pesquisou);
+}
+
+// "Copiar Configuração" escolhe a origem na pesquisa de funcionários; cancelada,
+// nada muda. Nos dois casos o destino continua o funcionário atual e a janela volta
+// aos funcionários da competência (a demitida antes dela não aparece).
+TEST_F(ContabilizacaoFolhaTest, CopiarConfiguracaoPelaPesquisaDeFuncionarios)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0003"), QStringLiteral("CARLA"),
+                                                 QStringLiteral("01"), QDate(2009, 3, 1), [](platform::db::Table &f) {
+                                                     f.field(cf::Data_de_demissao).setValue(QDate(2010, 5, 31));
+                                                 }));
+    for (const bool escolhe : {false, true}) {
+        SCOPED_TRACE(escolhe ? "escolhida" : "cancelada");
+        QString depois, ultimo;
+        configurar([&](TFrmItgrCtbl *janela) {
+            mudarConfiguracao("0001", "0001", cf::CodHistPrvs, QStringLiteral("3099"));
+            mudarConfiguracao("0001", "0001", cf::Prvs_CodCtaDebt, QStringLiteral("364.099-9"));
+            botaoComDica(janela, QStringLiteral("Move para o próximo funcionário"))->click();
+            whenModalShows<janelas::TPesquisaFuncionario>([escolhe](janelas::TPesquisaFuncionario *p) {
+                p->codigo()->setText(QStringLiteral("0001"));
+                escolhe ? p->accept() : p->reject();
+            });
+            janela->BttnCopiarConfiguracao->click();
+            depois = janela->LblFuncionario->text();
+            botaoComDica(janela, QStringLiteral("Move para o último funcionário"))->click();
+            ultimo = janela->LblFuncionario->text();
+        });
+        EXPECT_TRUE(depois.contains(QStringLiteral("BRUNO"))) << depois.toStdString();
+        EXPECT_TRUE(ultimo.contains(QStringLiteral("BRUNO"))) << ultimo.toStdString();
+        EXPECT_EQ(configuracao("0002", "0001", cf::CodHistPrvs), escolhe ? QStringLiteral("3099") : QStringLiteral("3001"));
+        EXPECT_EQ(configuracao("0002", "0001", cf::Prvs_CodCtaDebt),
+                  escolhe ? QStringLiteral("364.099-9") : QStringLiteral("364.001-5"));
+        // O valor é do próprio funcionário.
+        EXPECT_EQ(configuracao("0002", "0001", cf::VlrLancto), QStringLiteral("2000"));
+    }
+}
+
+// O botão de pesquisa da aba de configuração troca o funcionário atual; um
+// funcionário fora da competência é recusado com aviso.
+TEST_F(ContabilizacaoFolhaTest, PesquisaTrocaOFuncionarioDaConfiguracao)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0003"), QStringLiteral("CARLA"),
+                                                 QStringLiteral("01"), QDate(2009, 3, 1), [](platform::db::Table &f) {
+                                                     f.field(cf::Data_de_demissao).setValue(QDate(2010, 5, 31));
+                                                 }));
+    const std::pair<const char *, const char *> casos[] = {{"0002", "BRUNO"}, {"0003", "ANA"}};
+    for (const auto &caso : casos) {
+        const char *codigo = caso.first, *esperado = caso.second;
+        SCOPED_TRACE(codigo);
+        QString mostrado;
+        const QStringList avisos = configurar([&](TFrmItgrCtbl *janela) {
+            whenModalShows<janelas::TPesquisaFuncionario>([codigo](janelas::TPesquisaFuncionario *p) {
+                p->codigo()->setText(QString::fromLatin1(codigo));
+                p->accept();
+            });
+            janela->SpeedButton2->click();
+            mostrado = janela->LblFuncionario->text();
+        });
+        EXPECT_TRUE(mostrado.contains(QString::fromLatin1(esperado))) << mostrado.toStdString();
+        EXPECT_EQ(avisos.filter(QStringLiteral("não está ativo na competência")).size(),
+                  QString::fromLatin1(codigo) == QStringLiteral("0003") ? 1 : 0)
+            << avisos.join(u'|').toStdString();
+    }
+}
+
+// "Apagar verba" tira da configuração a verba da linha atual, só quando confirmado;
+// as outras verbas e os outros funcionários ficam.
+TEST_F(ContabilizacaoFolhaTest, ApagarVerbaConfirmada)
+{
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma ? "confirmada" : "recusada");
+        int antes = 0, depois = 0;
+        const QStringList perguntas = configurar(
+            [&](TFrmItgrCtbl *janela) {
+                QTableWidget *grade = janela->GradeVerbas;
+                antes = grade->rowCount();
+                grade->setCurrentCell(linhaDaVerba(grade, QStringLiteral("0100")), 0);
+                botaoComDica(janela, QStringLiteral("Apagar verba"))->click();
+                depois = grade->rowCount();
+            },
+            confirma);
+        EXPECT_TRUE(perguntas.contains(QStringLiteral("Confirma a exclusão destes dados ?"))) << perguntas.join(u'|').toStdString();
+        EXPECT_EQ(depois, confirma ? antes - 1 : antes) << perguntas.join(u'|').toStdString();
+        EXPECT_EQ(configuracao("0001", "0100", cf::CodgVerb), confirma ? QStringLiteral("<sem linha>") : QStringLiteral("0100"));
+        EXPECT_EQ(configuracao("0001", "0001", cf::CodgVerb), QStringLiteral("0001"));
+        EXPECT_EQ(configuracao("0002", "0100", cf::CodgVerb), QStringLiteral("0100"));
+    }
+}
+
+// Fechar com Esc grava o que foi digitado nos campos da empresa.
+TEST_F(ContabilizacaoFolhaTest, EscGravaAEmpresa)
+{
+    abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
+        janela->DBEdtCodgEmprVNEF->setText(QStringLiteral("0042"));
+        QTest::keyClick(janela, Qt::Key_Escape);
+        EXPECT_FALSE(janela->isVisible());
+    });
+    EXPECT_EQ(programa->dm1().Empresas.field(cf::CodgEmprVNEF).asString(), QStringLiteral("0042"));
+}
+
+// Fechar com Esc a integração com o livro caixa guarda as contas e os históricos
+// digitados: a janela aberta de novo os mostra.
+TEST_F(ContabilizacaoFolhaTest, EscGravaAsContasDoCaixa)
+{
+    abrir<TFrmItgrCx>(u"IntegraocomoVornEscritaLivroCaixa1Click", [&](TFrmItgrCx *janela) {
+        janela->tipos[contabilizacao::Salarios].conta->setText(QStringLiteral("0099"));
+        janela->tipos[contabilizacao::Salarios].historico->setText(QStringLiteral("0042"));
+        QTest::keyClick(janela, Qt::Key_Escape);
+        EXPECT_FALSE(janela->isVisible());
+    });
+    QString conta, historico;
+    abrir<TFrmItgrCx>(u"IntegraocomoVornEscritaLivroCaixa1Click", [&](TFrmItgrCx *janela) {
+        conta = janela->tipos[contabilizacao::Salarios].conta->text();
+        historico = janela->tipos[contabilizacao::Salarios].historico->text();
+    });
+    EXPECT_EQ(conta, QStringLiteral("0099"));
+    EXPECT_EQ(historico, QStringLiteral("0042"));
+}
 
 TEST_F(ContabilizacaoFolhaTest, DestinosRegistrados)
 {
