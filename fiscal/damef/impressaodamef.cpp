@@ -38,7 +38,12 @@ public:
         m_faixa.addLabel(R::mmRect(x, m_y, largura, 4.2), t, a).font = fonte(pontos, negrito);
     }
     void quantia(double x, double largura, const QString &t) { texto(x, largura, t, 8, false, R::Align::Right); }
-    void linha() { m_faixa.addLine(R::mmRect(0, m_y + 4.4, 190, 0)); }
+    /// Um traço sob a última linha escrita.
+    void linha()
+    {
+        m_faixa.addLine(R::mmRect(0, m_y + 0.5, 190, 0));
+        m_y += 1.5;
+    }
     void desce(double mm = 4.5) { m_y += mm; }
     void fechar() { m_faixa.height = R::mm(m_y + 2); }
 
@@ -71,9 +76,8 @@ void cabecalho(Folha &f, const QString &subtitulo, const QString &secao, const E
     f.texto(18, 20, de.toString(dma));
     f.texto(38, 5, QStringLiteral("a"));
     f.texto(43, 20, ate.toString(dma));
-    f.desce(6);
+    f.desce();
     f.linha();
-    f.desce(2);
 }
 
 void movimento(const DeclaracaoDamef &d, const EmpresaDamef &e, const QDate &de, const QDate &ate, bool saidas,
@@ -87,8 +91,8 @@ void movimento(const DeclaracaoDamef &d, const EmpresaDamef &e, const QDate &de,
     const double largura = 35;
     f.texto(x[1], 105, saidas ? QStringLiteral("Operações com Débitos de ICMS")
                               : QStringLiteral("Operações com Créditos de ICMS"), 9, true, R::Align::Center);
-    f.texto(x[4], largura, saidas ? QStringLiteral("Operações sem Débitos")
-                                  : QStringLiteral("Operações sem Créditos"), 9, true, R::Align::Right);
+    f.texto(x[4] - 15, largura + 15, saidas ? QStringLiteral("Operações sem Débitos")
+                                            : QStringLiteral("Operações sem Créditos"), 9, true, R::Align::Right);
     f.desce();
     f.texto(x[0], 50, QStringLiteral("Natureza"), 8, true);
     f.texto(x[1], largura, QStringLiteral("Vlr Contábil"), 8, true, R::Align::Right);
@@ -97,7 +101,6 @@ void movimento(const DeclaracaoDamef &d, const EmpresaDamef &e, const QDate &de,
     f.texto(x[4], largura, QStringLiteral("de ICMS"), 8, true, R::Align::Right);
     f.desce();
     f.linha();
-    f.desce(2);
 
     const auto &v = saidas ? d.saidas : d.entradas;
     const QStringList colunas = {QStringLiteral("Contabil"), QStringLiteral("BCIcms"), QStringLiteral("Icms"),
@@ -129,7 +132,6 @@ void movimento(const DeclaracaoDamef &d, const EmpresaDamef &e, const QDate &de,
         f.desce(2);
     }
     f.linha();
-    f.desce(1);
     linhaDeValores(QStringLiteral("Total"), QStringLiteral("Geral"), QStringLiteral("Total"), true);
     f.fechar();
 }
