@@ -193,21 +193,20 @@ void declaracao(const DeclaracaoDamef &d, const EmpresaDamef &e, const QDate &de
                  QStringLiteral("Oper.Prest.S/Créd. ICMS:"), QStringLiteral("Autuações Fiscais:")},
                 opE, opS, 50);
 
-    secao(QStringLiteral("TOTAL DE EXCLUSÕES"));
-    par(0, QStringLiteral("Exclusões de Entradas:"), QString(C::Excl_Entr));
-    f.desce();
-    par(0, QStringLiteral("Exclusões de Saidas:"), QString(C::Excl_Said));
-    f.desce();
-
-    secao(QStringLiteral("VAF"));
-    par(0, QStringLiteral("Saidas VAF:"), QString(C::VAF_Saidas));
-    f.desce();
-    par(0, QStringLiteral("Entradas VAF:"), QString(C::VAF_Entradas));
-    f.desce();
-    par(0, QStringLiteral("Outras Entradas:"), QString(C::VAF_OutrasEntradas));
-    f.desce();
-    par(0, QStringLiteral("VAF:"), QString(C::VAF_VAF));
-    f.desce();
+    // Um bloco de rótulo e valor por linha.
+    auto bloco = [&](const QString &titulo, std::initializer_list<std::pair<const char *, common::tabelas::NomeCampo>> linhas) {
+        secao(titulo);
+        for (const auto &[rotulo, campo] : linhas) {
+            par(0, QString::fromUtf8(rotulo), QString(campo));
+            f.desce();
+        }
+    };
+    bloco(QStringLiteral("TOTAL DE EXCLUSÕES"),
+          {{"Exclusões de Entradas:", C::Excl_Entr}, {"Exclusões de Saidas:", C::Excl_Said}});
+    bloco(QStringLiteral("VAF"), {{"Saidas VAF:", C::VAF_Saidas},
+                                  {"Entradas VAF:", C::VAF_Entradas},
+                                  {"Outras Entradas:", C::VAF_OutrasEntradas},
+                                  {"VAF:", C::VAF_VAF}});
 
     secao(QStringLiteral("EXCLUSÕES"));
     const struct {
@@ -237,15 +236,10 @@ void declaracao(const DeclaracaoDamef &d, const EmpresaDamef &e, const QDate &de
     }
     duasColunas(rotulos, entradas, saidasCampos, 85);
 
-    secao(QStringLiteral("VAF"));
-    par(0, QStringLiteral("Saidas"), QString(C::VAFTot_Saidas));
-    f.desce();
-    par(0, QStringLiteral("Entradas"), QString(C::VAFTot_Entradas));
-    f.desce();
-    par(0, QStringLiteral("Outras entradas"), QString(C::VAFTot_OutrEntradas));
-    f.desce();
-    par(0, QStringLiteral("VAF"), QString(C::VAFTot_VAF));
-    f.desce();
+    bloco(QStringLiteral("VAF"), {{"Saidas", C::VAFTot_Saidas},
+                                  {"Entradas", C::VAFTot_Entradas},
+                                  {"Outras entradas", C::VAFTot_OutrEntradas},
+                                  {"VAF", C::VAFTot_VAF}});
     f.fechar();
 }
 

@@ -9,7 +9,6 @@
 #include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
-#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/ipm/ipm.h"
@@ -246,18 +245,9 @@ std::optional<QString> pesquisarContaDamef(const QPointer<janelas::TEFPrinc> &ja
 {
     if (!janela)
         return std::nullopt;
-    if (caixa) {
-        platform::db::Table &contas = dados.dm1().ContasCx();
-        if (!contas.isActive())
-            if (const auto r = contas.open(); !r) {
-                platform::ui::showError(dono, r.error());
-                return std::nullopt;
-            }
-        janelas::TPesquisaIncremental p(dono, pesquisas::TipoPesquisaIncremental::ContaCaixa, contas);
-        if (p.exec() != QDialog::Accepted || contas.isEmpty())
-            return std::nullopt;
-        return contas.field(fiscal::campos::CodConta).asString();
-    }
+    if (caixa)
+        return PesquisarCadastro(dono, dados.dm1().ContasCx(), pesquisas::TipoPesquisaIncremental::ContaCaixa,
+                                 fiscal::campos::CodConta);
     if (!AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio, QStringLiteral("DM2.PesqPlanCont"), u"Cont",
                               QStringLiteral("CODIGO E DESCRICAO")))
         return std::nullopt;
@@ -375,6 +365,8 @@ void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, Modulo
         if (!janela)
             return platform::ui::silentAbort();
         damef::janelas::MostrarDamef(janela, servicosDamef(janela, dados));
+        // o plano aberto pelas pesquisas (F2) da janela
+        dados.dm2().PesqPlanCont.close();
         return {};
     });
     principal.registrarJanela(QStringLiteral("TExportaDES"), [janela, &dados](int, bool) -> platform::Status {

@@ -8,6 +8,7 @@
 #include "fiscal/damef/janelas/janeladamef.h"
 #include "fiscal/des/janelas/janelades.h"
 #include "fiscal/dfcpr/janelas/janeladfcgi.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
@@ -206,6 +208,44 @@ TEST_F(DeclaracoesPeloMenuTest, DamefImpressaAntesDeGerarCriaAsLinhasDoPeriodo)
     ASSERT_TRUE(c.open().ok());
     ASSERT_TRUE(c.findKey({QStringLiteral("0007")}).valueOr(false));
     EXPECT_EQ(c.field(C::PeriodoDtFinl).asDate(), QDate(ano, 5, 31));
+}
+
+TEST_F(DeclaracoesPeloMenuTest, DamefPesquisaOPlanoDaEmpresaAtualDepoisDaTroca)
+{
+    prepararEmpresa();
+    cadastrarEmpresaPeloMenu("0008", "Oito Comercio Ltda");
+    for (const char *codigo : {"0007", "0008"})
+        ASSERT_TRUE(dados->criacao().VerificarTabelas(QString::fromLatin1(codigo)).ok());
+    QStringList planos;
+    const auto pesquisarNoPlano = [&](fiscal::damef::janelas::TFrmDamefMG *j) {
+        whenModalShows<fiscal::janelas::TPesquisaIncremental>([&](fiscal::janelas::TPesquisaIncremental *p) {
+            planos << QFileInfo(dados->dm2().PesqPlanCont.filePath()).fileName().toUpper();
+            p->reject();
+        });
+        j->DBEdtContas[2]->setFocus();
+        j->PesquisaCampoClick();
+    };
+    bool viu = false;
+    whenModalShows<fiscal::damef::janelas::TFrmDamefMG>([&](fiscal::damef::janelas::TFrmDamefMG *j) {
+        viu = true;
+        const QString primeira = j->DBEdtCodigo->text();
+        pesquisarNoPlano(j);
+        const char *outra = primeira == u"0007" ? "0008" : "0007";
+        whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *seletor) {
+            EXPECT_TRUE(dados->dm1().Empresas().locate(C::Codigo, {QString::fromLatin1(outra)}).valueOr(false));
+            seletor->accept();
+        });
+        ASSERT_TRUE(j->SpeedButton2Click());
+        EXPECT_EQ(j->DBEdtCodigo->text(), QString::fromLatin1(outra));
+        pesquisarNoPlano(j);
+        j->reject();
+        ASSERT_EQ(planos.size(), 2);
+        EXPECT_EQ(planos[0], QStringLiteral("CONT%1.DB").arg(primeira));
+        EXPECT_EQ(planos[1], QStringLiteral("CONT%1.DB").arg(QString::fromLatin1(outra)));
+    });
+    acao(u"DAMEF1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_FALSE(dados->dm2().PesqPlanCont.isActive());
 }
 
 TEST_F(DeclaracoesPeloMenuTest, DamefDoOptantePeloSimplesLeAsDespesasDoCaixa)
