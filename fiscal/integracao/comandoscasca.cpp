@@ -159,19 +159,25 @@ void RegistrarComandosDaCasca(janelas::TEFPrinc &principal, ModulosFiscais &dado
     });
 }
 
+std::optional<QString> PesquisarCadastro(QWidget *dono, platform::db::Table &tabela,
+                                         pesquisas::TipoPesquisaIncremental tipo, const QString &campo)
+{
+    if (!tabela.isActive())
+        if (auto s = tabela.open(); !s) {
+            platform::ui::showError(dono, s.error());
+            return std::nullopt;
+        }
+    janelas::TPesquisaIncremental pesquisa(dono, tipo, tabela);
+    if (pesquisa.exec() != QDialog::Accepted || tabela.isEmpty())
+        return std::nullopt;
+    return tabela.field(campo).asString();
+}
+
 std::function<std::optional<QString>(QWidget *)> PesquisaHistoricoCaixa(ModulosFiscais &dados)
 {
-    return [&dados](QWidget *dono) -> std::optional<QString> {
-        platform::db::Table &historicos = dados.dm1().Historic();
-        if (!historicos.isActive())
-            if (auto s = historicos.open(); !s) {
-                platform::ui::showError(dono, s.error());
-                return std::nullopt;
-            }
-        janelas::TPesquisaIncremental pesquisa(dono, pesquisas::TipoPesquisaIncremental::Historico, historicos);
-        if (pesquisa.exec() != QDialog::Accepted || historicos.isEmpty())
-            return std::nullopt;
-        return historicos.field(fiscal::campos::CodHist).asString();
+    return [&dados](QWidget *dono) {
+        return PesquisarCadastro(dono, dados.dm1().Historic(), pesquisas::TipoPesquisaIncremental::Historico,
+                                 fiscal::campos::CodHist);
     };
 }
 

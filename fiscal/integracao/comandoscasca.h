@@ -6,7 +6,9 @@
 
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/pesquisas/pesquisaincremental.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
+#include "platform/db/table.h"
 
 #include <functional>
 #include <optional>
@@ -23,6 +25,11 @@ comum::ContextoPrevia ContextoPreviaFiscal(shell::EstadoPrincipal &estado, Modul
 /// "MnTb_ForcarCriacaoTabela"). `principal` e `dados` vivem enquanto os menus puderem
 /// ser usados.
 void RegistrarComandosDaCasca(janelas::TEFPrinc &principal, ModulosFiscais &dados);
+
+/// A pesquisa incremental de `tipo` sobre o cadastro `tabela` (aberto quando
+/// fechado): o `campo` da linha escolhida, nada quando cancelada ou sem a tabela.
+std::optional<QString> PesquisarCadastro(QWidget *dono, platform::db::Table &tabela,
+                                         pesquisas::TipoPesquisaIncremental tipo, const QString &campo);
 
 /// A pesquisa dos históricos padrões do caixa (DM1.Historic): o CodHist da linha
 /// escolhida, nada quando cancelada ou sem a tabela.

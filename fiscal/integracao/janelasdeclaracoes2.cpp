@@ -7,6 +7,9 @@
 #include "fiscal/dfcpr/janelas/janeladfcgi.h"
 #include "fiscal/declaracoes/exportacaosintegra.h"
 #include "fiscal/integracao/aberturaempresa.h"
+#include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
+#include "common/janelas/janelaprevia.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/ipm/ipm.h"
 #include "fiscal/tabelas/campos.h"
@@ -169,15 +172,11 @@ dfcpr::janelas::ServicosDfcGi servicosDfcGi(const QPointer<janelas::TEFPrinc> &j
     return s;
 }
 
-// A configuração da DAMEF da empresa (DAMEF_C): a linha é incluída quando a empresa
-// ainda não tem uma, com a fonte das despesas pela opção pelo Simples.
-struct ConfiguracaoDamef {
-    QString contabCaixa;                    ///< "C" contabilidade, "X" livro caixa com conta
-    std::map<QString, QString> contas;      ///< campo DO_ -> conta
-};
-
-platform::Result<ConfiguracaoDamef> configuracaoDamef(ModulosFiscais &dados, damef::janelas::ServicosDamef *s,
-                                                               const QDate *de, const QDate *ate)
+// A configuração da DAMEF da empresa atual (DAMEF_C): a linha é incluída quando a
+// empresa ainda não tem uma, com a fonte das despesas pela opção pelo Simples.
+// Com `gravar`, a configuração dada é gravada na linha.
+platform::Result<damef::janelas::ConfiguracaoDamef>
+configuracaoDamef(ModulosFiscais &dados, const damef::janelas::ConfiguracaoDamef *gravar)
 {
     namespace C = fiscal::campos;
     platform::db::Dataset &empresas = dados.dm1().Empresas();
@@ -187,10 +186,11 @@ platform::Result<ConfiguracaoDamef> configuracaoDamef(ModulosFiscais &dados, dam
     if (const auto r = t.open(); !r)
         return r.error();
     const QString codigo = empresas.field(C::Codigo).asString();
+    const QStringList campos = damef::CamposDespesasDamef();
     const auto achou = t.findKey({codigo});
     if (!achou)
         return achou.error();
-    if (!*achou || de) {
+    if (!*achou || gravar) {
         if (const auto r = *achou ? t.edit() : t.append(); !r)
             return r.error();
         if (!*achou) {
@@ -202,44 +202,74 @@ platform::Result<ConfiguracaoDamef> configuracaoDamef(ModulosFiscais &dados, dam
             t.field(C::ContabCaixa).setValue(empresas.field(C::Optante_pelo_Simples).asBool() ? QStringLiteral("X")
                                                                                               : QStringLiteral("C"));
         }
-        if (de) {
-            t.field(C::PeriodoDtInic).setValue(*de);
-            t.field(C::PeriodoDtFinl).setValue(*ate);
+        if (gravar) {
+            bool ok = t.field(C::ContabCaixa).setValue(gravar->contabCaixa);
+            if (gravar->inicial.isValid())
+                ok = ok && t.field(C::PeriodoDtInic).setValue(gravar->inicial);
+            if (gravar->final.isValid())
+                ok = ok && t.field(C::PeriodoDtFinl).setValue(gravar->final);
+            for (int i = 0; ok && i < campos.size(); ++i)
+                ok = t.field(campos[i]).setValue(gravar->contas.value(i));
+            if (!ok) {
+                (void)t.cancel();
+                return platform::makeError(QStringLiteral("Não foi possível preencher a configuração da DAMEF."),
+                                           QStringLiteral("DAMEF_C.DB"));
+            }
         }
         if (const auto r = t.post(); !r) {
             (void)t.cancel();
             return r.error();
         }
     }
-    if (s) {
-        s->inicial = t.field(C::PeriodoDtInic).asDate();
-        s->final = t.field(C::PeriodoDtFinl).asDate();
-    }
-    ConfiguracaoDamef c;
+    damef::janelas::ConfiguracaoDamef c;
     c.contabCaixa = t.field(C::ContabCaixa).asString();
-    for (const QString &campo : damef::CamposDespesasDamef())
-        c.contas[campo] = t.field(campo).asString().trimmed();
+    c.inicial = t.field(C::PeriodoDtInic).asDate();
+    c.final = t.field(C::PeriodoDtFinl).asDate();
+    for (const QString &campo : campos)
+        c.contas << t.field(campo).asString().trimmed();
     return c;
+}
+
+damef::EmpresaDamef empresaDamef(ModulosFiscais &dados)
+{
+    namespace C = fiscal::campos;
+    platform::db::Dataset &empresas = dados.dm1().Empresas();
+    return {empresas.field(C::Codigo).asString(), empresas.field(C::Razao_Social).asString(),
+            empresas.field(C::CGC_MF).asString(), empresas.field(C::Inscricao_Estadual).asString()};
+}
+
+/// A conta escolhida: do livro caixa, ou do plano de contas da empresa atual (aberto
+/// a cada pesquisa, para seguir a troca de empresa dentro da janela).
+std::optional<QString> pesquisarContaDamef(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                           QWidget *dono, bool caixa)
+{
+    if (!janela)
+        return std::nullopt;
+    if (caixa)
+        return PesquisarCadastro(dono, dados.dm1().ContasCx(), pesquisas::TipoPesquisaIncremental::ContaCaixa,
+                                 fiscal::campos::CodConta);
+    if (!AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio, QStringLiteral("DM2.PesqPlanCont"), u"Cont",
+                              QStringLiteral("CODIGO E DESCRICAO")))
+        return std::nullopt;
+    const auto conta = janelas::PesquisarContaPlano(dono, dados.dm2(), true);
+    if (!conta)
+        return std::nullopt;
+    return conta->codigo;
 }
 
 damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
-    namespace C = fiscal::campos;
     damef::janelas::ServicosDamef s;
-    platform::db::Dataset &empresas = dados.dm1().Empresas();
-    s.codigoEmpresa = empresas.field(C::Codigo).asString();
-    s.razaoSocial = empresas.field(C::Razao_Social).asString();
+    s.empresa = empresaDamef(dados);
     s.exercicio = dados.pastas().exercicioAtual.toInt();
-    if (const auto c = configuracaoDamef(dados, &s, nullptr, nullptr); !c)
+    if (const auto c = configuracaoDamef(dados, nullptr); !c)
         platform::logFailure(platform::Status(c.error()), u"lendo a configuração da DAMEF");
+    else
+        s.configuracao = *c;
     s.gerar = [janela, &dados](const QDate &de, const QDate &ate) -> platform::Result<damef::DeclaracaoDamef> {
         if (!janela)
             return platform::ui::silentAbort();
-        platform::db::Dataset &empresas = dados.dm1().Empresas();
-        const damef::EmpresaDamef empresa{empresas.field(C::Codigo).asString(),
-                                          empresas.field(C::Razao_Social).asString(),
-                                          empresas.field(C::CGC_MF).asString(),
-                                          empresas.field(C::Inscricao_Estadual).asString()};
+        const damef::EmpresaDamef empresa = empresaDamef(dados);
         auto *sessao = &dados.dm1().sessao();
         // Tudo é lido e somado antes de tocar nas linhas da declaração: uma falha
         // deixa a declaração gravada como estava.
@@ -251,9 +281,17 @@ damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &j
             damef::LerLivroDamef(sessao, dados.pastas().exercicio, QStringLiteral("Said"), empresa.codigo, de, ate);
         if (!saidas)
             return saidas.error();
-        const auto config = configuracaoDamef(dados, nullptr, &de, &ate);
+        auto config = configuracaoDamef(dados, nullptr);
         if (!config)
             return config.error();
+        config->inicial = de;
+        config->final = ate;
+        if (const auto r = configuracaoDamef(dados, &*config); !r)
+            return r.error();
+        std::map<QString, QString> contas;
+        const QStringList campos = damef::CamposDespesasDamef();
+        for (int i = 0; i < campos.size(); ++i)
+            contas[campos[i]] = config->contas.value(i);
         std::map<QString, platform::text::Currency> saldos;
         if (config->contabCaixa == u"X") {
             const auto caixa = damef::SaidasCaixaPorConta(sessao, dados.pastas().exercicio, empresa.codigo, de, ate);
@@ -274,10 +312,37 @@ damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &j
             for (const balancos::SaldoConta &conta : plano->contas)
                 saldos.emplace(conta.CodCta, conta.SaldoAtual);
         }
-        damef::DeclaracaoDamef d = damef::GerarDamef(*entradas, *saidas, config->contas, saldos);
+        damef::DeclaracaoDamef d = damef::GerarDamef(*entradas, *saidas, contas, saldos);
         if (const auto r = damef::GravarDamef(sessao, dados.pastas().dados, empresa, de, ate, d); !r)
             return r.error();
         return d;
+    };
+    s.ler = [&dados](const QDate &de, const QDate &ate) {
+        return damef::LerDamef(&dados.dm1().sessao(), dados.pastas().dados, empresaDamef(dados).codigo, de, ate);
+    };
+    s.gravar = [&dados](const QDate &de, const QDate &ate, const damef::DeclaracaoDamef &d) {
+        return damef::GravarDamef(&dados.dm1().sessao(), dados.pastas().dados, empresaDamef(dados), de, ate, d);
+    };
+    s.gravarConfiguracao = [&dados](const damef::janelas::ConfiguracaoDamef &c) -> platform::Status {
+        if (const auto r = configuracaoDamef(dados, &c); !r)
+            return r.error();
+        return {};
+    };
+    s.pesquisarConta = [janela, &dados](QWidget *dono, bool caixa) {
+        return pesquisarContaDamef(janela, dados, dono, caixa);
+    };
+    s.trocarEmpresa = [janela, &dados](QWidget *dono) -> std::optional<damef::janelas::ServicosDamef> {
+        if (!janela || !EscolherEmpresa(janela, dados, dono))
+            return std::nullopt;
+        return servicosDamef(janela, dados);
+    };
+    s.mostrarPrevia = [janela, &dados](QWidget *dono, platform::report::Document documento) {
+        if (!janela)
+            return;
+        shell::EstadoPrincipal &estado = janela->estado();
+        estado.TipoRltrJpg = QStringLiteral("DAMEF");
+        estado.NomeRltrJpg = estado.ExercicioAtual;
+        comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(estado, dados), true, dono);
     };
     return s;
 }
@@ -300,6 +365,8 @@ void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, Modulo
         if (!janela)
             return platform::ui::silentAbort();
         damef::janelas::MostrarDamef(janela, servicosDamef(janela, dados));
+        // o plano aberto pelas pesquisas (F2) da janela
+        dados.dm2().PesqPlanCont.close();
         return {};
     });
     principal.registrarJanela(QStringLiteral("TExportaDES"), [janela, &dados](int, bool) -> platform::Status {

@@ -1,46 +1,103 @@
-// A janela da DAMEF de Minas Gerais: a empresa atual, o período, "&Gerar Período"
-// e a declaração gerada, tabela a tabela, para conferência.
+// A janela da DAMEF de Minas Gerais: a empresa, o período e as contas das despesas
+// operacionais ("Opções"), a geração do período, a declaração editável à mão
+// ("DAMEF"), a cópia da configuração das contas de uma empresa para outra e a
+// impressão das três folhas.
 #pragma once
 
 #include "fiscal/damef/damef.h"
+#include "platform/report/page.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace fiscal::damef::janelas {
 
+/// A configuração da DAMEF da empresa (a linha de DAMEF_C).
+struct ConfiguracaoDamef {
+    QString contabCaixa;      ///< "C" contabilidade, "X" livro caixa com conta
+    QStringList contas;       ///< as catorze contas, na ordem de CamposDespesasDamef()
+    QDate inicial, final;     ///< o período guardado
+};
+
 struct ServicosDamef {
-    QString codigoEmpresa, razaoSocial;
+    EmpresaDamef empresa;
     int exercicio = 0;
-    QDate inicial, final;   ///< o período guardado na configuração da empresa
+    ConfiguracaoDamef configuracao;
     /// Lê os livros e as despesas do período, grava as linhas da declaração e
     /// devolve a declaração gravada. Uma falha deixa as linhas como estavam.
     std::function<platform::Result<DeclaracaoDamef>(const QDate &, const QDate &)> gerar;
+    /// A declaração gravada do período, ou nada quando ainda não há linhas.
+    std::function<platform::Result<std::optional<DeclaracaoDamef>>(const QDate &, const QDate &)> ler;
+    /// Grava as linhas da declaração do período como estão.
+    std::function<platform::Status(const QDate &, const QDate &, const DeclaracaoDamef &)> gravar;
+    /// Grava a configuração da empresa atual.
+    std::function<platform::Status(const ConfiguracaoDamef &)> gravarConfiguracao;
+    /// A conta escolhida na pesquisa: do livro caixa (`caixa`) ou do plano de contas
+    /// da empresa atual (só analíticas); nada quando cancelada.
+    std::function<std::optional<QString>(QWidget *dono, bool caixa)> pesquisarConta;
+    /// O seletor de empresas; com outra empresa escolhida, devolve os seus dados.
+    std::function<std::optional<ServicosDamef>(QWidget *dono)> trocarEmpresa;
+    /// Mostra as folhas na prévia de relatórios.
+    std::function<void(QWidget *dono, platform::report::Document)> mostrarPrevia;
 };
 
 class TFrmDamefMG : public QDialog {
     Q_OBJECT
 public:
     TFrmDamefMG(QWidget *parent, ServicosDamef servicos);
+
     /// "&Gerar Período": verdadeiro quando a declaração foi gerada e gravada.
     bool BttnGerarClick();
+    /// "&Imprimir": recalcula os totais, grava as linhas e mostra as três folhas.
+    bool BttnImprimirClick();
+    void BttnCopiarConfiguracaoClick();
+    /// "Colar Configuração": verdadeiro quando as contas copiadas foram coladas.
+    bool BttnColarConfiguracaoClick();
+    /// "Pesquisa Campo" (F2) numa das catorze contas.
+    void PesquisaCampoClick();
+    /// O botão da empresa: grava o que está pendente e passa à empresa escolhida.
+    bool SpeedButton2Click();
+    /// Grava a configuração e as linhas editadas da declaração, quando pendentes.
+    bool salvarPendentes();
+    /// A declaração como está na janela (com o que foi digitado).
+    const DeclaracaoDamef &declaracao() const { return m_declaracao; }
 
     QLabel *DBEdtCodigo = nullptr, *DBEdtRazao = nullptr;
     QLineEdit *DBEdtDataInicial = nullptr, *DBEdtDataFinal = nullptr;
-    QPushButton *BttnGerar = nullptr;
+    QPushButton *SpeedButton2 = nullptr, *BttnGerar = nullptr, *BttnImprimir = nullptr;
+    QPushButton *BttnCopiarConfiguracao = nullptr, *BttnColarConfiguracao = nullptr;
+    QRadioButton *RadioContabilidade = nullptr, *RadioCaixa = nullptr;
+    QList<QLineEdit *> DBEdtContas;   ///< as catorze contas, na ordem de CamposDespesasDamef()
     QProgressBar *ProgressBar1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
     QTableWidget *Declaracao = nullptr;
+    QPushButton *BttnSalvar = nullptr, *BttnCancelar = nullptr;
+
+    void done(int r) override;
 
 private:
-    void mostrar(const DeclaracaoDamef &declaracao);
+    void carregarEmpresa();
+    void carregarDeclaracao();
+    void mostrar();
+    void valorDigitado(int linha);
+    std::optional<std::pair<QDate, QDate>> periodo(bool avisar);
+    ConfiguracaoDamef configuracaoDaTela() const;
+
     ServicosDamef m_s;
+    DeclaracaoDamef m_declaracao;
+    std::pair<QDate, QDate> m_periodoDeclaracao;
+    QStringList m_configuracaoCopiada;
+    bool m_configuracaoAlterada = false, m_declaracaoAlterada = false, m_carregando = false;
 };
 
 void MostrarDamef(QWidget *parent, ServicosDamef servicos);

@@ -3,21 +3,25 @@
 // inscrição municipal do cadastro, e a DFC/GI abre a sua janela depois da escolha
 // da empresa.
 #include "programafiscalteste.h"
+#include "common/janelas/janelaprevia.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/damef/janelas/janeladamef.h"
 #include "fiscal/des/janelas/janelades.h"
 #include "fiscal/dfcpr/janelas/janeladfcgi.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/report/exports.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
@@ -167,6 +171,81 @@ TEST_F(DeclaracoesPeloMenuTest, DamefGeradaEGravadaPeloPeriodo)
     ASSERT_TRUE(c.findKey({QStringLiteral("0007")}).valueOr(false));
     EXPECT_EQ(c.field(QStringLiteral("PeriodoDtInic")).asDate(), QDate(ano, 3, 1));
     EXPECT_EQ(c.field(QStringLiteral("ContabCaixa")).asString(), QStringLiteral("C"));
+}
+
+TEST_F(DeclaracoesPeloMenuTest, DamefImpressaAntesDeGerarCriaAsLinhasDoPeriodo)
+{
+    prepararEmpresa();
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    int paginas = 0;
+    QString primeira;
+    bool viu = false;
+    whenModalShows<fiscal::damef::janelas::TFrmDamefMG>([&](fiscal::damef::janelas::TFrmDamefMG *j) {
+        viu = true;
+        j->DBEdtDataInicial->setText(QStringLiteral("01/05/%1").arg(ano));
+        j->DBEdtDataFinal->setText(QStringLiteral("31/05/%1").arg(ano));
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+            paginas = p->totalPaginas();
+            primeira = platform::report::pageTextLines(p->documento().pages.at(0)).join(u'\n');
+            p->reject();
+        });
+        EXPECT_TRUE(j->BttnImprimirClick());
+        j->reject();
+    });
+    acao(u"DAMEF1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_EQ(paginas, 3);
+    EXPECT_TRUE(primeira.contains(QStringLiteral("ENTRADAS"))) << primeira.toStdString();
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(dados->pastas().dados);
+    t.setTableName(QStringLiteral("DAMEF_T.DB"));
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_TRUE(t.findKey({QStringLiteral("0007"), QDate(ano, 5, 1), QDate(ano, 5, 31)}).valueOr(false));
+    EXPECT_EQ(t.field(C::VAF_VAF).asCurrency(), platform::text::Currency());
+    platform::db::Table c(&sessao);
+    c.setDatabaseName(dados->pastas().dados);
+    c.setTableName(QStringLiteral("DAMEF_C.DB"));
+    ASSERT_TRUE(c.open().ok());
+    ASSERT_TRUE(c.findKey({QStringLiteral("0007")}).valueOr(false));
+    EXPECT_EQ(c.field(C::PeriodoDtFinl).asDate(), QDate(ano, 5, 31));
+}
+
+TEST_F(DeclaracoesPeloMenuTest, DamefPesquisaOPlanoDaEmpresaAtualDepoisDaTroca)
+{
+    prepararEmpresa();
+    cadastrarEmpresaPeloMenu("0008", "Oito Comercio Ltda");
+    for (const char *codigo : {"0007", "0008"})
+        ASSERT_TRUE(dados->criacao().VerificarTabelas(QString::fromLatin1(codigo)).ok());
+    QStringList planos;
+    const auto pesquisarNoPlano = [&](fiscal::damef::janelas::TFrmDamefMG *j) {
+        whenModalShows<fiscal::janelas::TPesquisaIncremental>([&](fiscal::janelas::TPesquisaIncremental *p) {
+            planos << QFileInfo(dados->dm2().PesqPlanCont.filePath()).fileName().toUpper();
+            p->reject();
+        });
+        j->DBEdtContas[2]->setFocus();
+        j->PesquisaCampoClick();
+    };
+    bool viu = false;
+    whenModalShows<fiscal::damef::janelas::TFrmDamefMG>([&](fiscal::damef::janelas::TFrmDamefMG *j) {
+        viu = true;
+        const QString primeira = j->DBEdtCodigo->text();
+        pesquisarNoPlano(j);
+        const char *outra = primeira == u"0007" ? "0008" : "0007";
+        whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *seletor) {
+            EXPECT_TRUE(dados->dm1().Empresas().locate(C::Codigo, {QString::fromLatin1(outra)}).valueOr(false));
+            seletor->accept();
+        });
+        ASSERT_TRUE(j->SpeedButton2Click());
+        EXPECT_EQ(j->DBEdtCodigo->text(), QString::fromLatin1(outra));
+        pesquisarNoPlano(j);
+        j->reject();
+        ASSERT_EQ(planos.size(), 2);
+        EXPECT_EQ(planos[0], QStringLiteral("CONT%1.DB").arg(primeira));
+        EXPECT_EQ(planos[1], QStringLiteral("CONT%1.DB").arg(QString::fromLatin1(outra)));
+    });
+    acao(u"DAMEF1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_FALSE(dados->dm2().PesqPlanCont.isActive());
 }
 
 TEST_F(DeclaracoesPeloMenuTest, DamefDoOptantePeloSimplesLeAsDespesasDoCaixa)
