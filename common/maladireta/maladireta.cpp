@@ -87,6 +87,10 @@ platform::Result<ResumoMailing> EnviarMailing(const std::vector<ContatoMailing> 
     ResumoMailing resumo;
     const int total = int(selecionados.size());
     for (int i = 0; i < total; ++i) {
+        if (portas.cancelado && portas.cancelado()) {
+            resumo.interrompido = true;
+            break;
+        }
         const ContatoMailing &c = *selecionados[size_t(i)];
         const QDateTime agora = portas.agora ? portas.agora() : QDateTime::currentDateTime();
         if (!EnviaParaEsteCadastro(c, opcoes.usarIntervalo, opcoes.dias, agora))
@@ -118,7 +122,8 @@ platform::Result<ResumoMailing> EnviarMailing(const std::vector<ContatoMailing> 
 
 QString TextoConclusaoMailing(const ResumoMailing &r)
 {
-    return u"Operação concluída!\n\nQtde. emails enviados: "_s + QString::number(r.enviados) +
+    return (r.interrompido ? u"Envio interrompido pelo usuário!"_s : u"Operação concluída!"_s) +
+           u"\n\nQtde. emails enviados: "_s + QString::number(r.enviados) +
            u"\nQtde. emails não enviados: "_s + QString::number(r.naoEnviados);
 }
 

@@ -16,14 +16,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace comum::janelas {
@@ -127,12 +130,18 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
     auto *botoes = new QHBoxLayout;
     auto *adicionar = new QPushButton(u"&Adicionar"_s, pagMsg);
     auto *limpar = new QPushButton(u"&Limpar todos"_s, pagMsg);
-    auto *enviar = new QPushButton(u"&Enviar"_s, pagMsg);
+    m_enviar = new QPushButton(u"&Enviar"_s, pagMsg);
+    m_cancelar = new QPushButton(u"&Cancelar envio"_s, pagMsg);
+    m_cancelar->setVisible(false);
     botoes->addWidget(adicionar);
     botoes->addWidget(limpar);
     botoes->addStretch();
-    botoes->addWidget(enviar);
+    botoes->addWidget(m_enviar);
+    botoes->addWidget(m_cancelar);
     lm->addLayout(botoes);
+    m_barra = new QProgressBar(pagMsg);
+    m_barra->setVisible(false);
+    lm->addWidget(m_barra);
     m_progresso = new QLabel(pagMsg);
     lm->addWidget(m_progresso);
     abas->addTab(pagMsg, u"&Mensagens"_s);
@@ -148,7 +157,8 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
             m_anexos->addItem(arquivo);
     });
     connect(limpar, &QPushButton::clicked, m_anexos, &QListWidget::clear);
-    connect(enviar, &QPushButton::clicked, this, &TFrmMailing::BttnEnviarMailingClick);
+    connect(m_enviar, &QPushButton::clicked, this, &TFrmMailing::BttnEnviarMailingClick);
+    connect(m_cancelar, &QPushButton::clicked, this, &TFrmMailing::cancelarEnvio);
     connect(abas, &QTabWidget::currentChanged, this, [this, abas, pagMsg](int i) {
         if (abas->widget(i) == pagMsg)
             TabSheet3Show();
@@ -235,9 +245,33 @@ platform::Status TFrmMailing::marcarEnviado(const ContatoMailing &c, const QDate
     return r;
 }
 
+TFrmMailing::~TFrmMailing()
+{
+    // The worker calls back into this window and waits; keep serving those calls
+    // until it has stopped after its current message.
+    if (m_trabalho) {
+        disconnect(m_trabalho, nullptr, this, nullptr);
+        m_pedidoCancelar->store(true);
+        QEventLoop espera;
+        connect(m_trabalho, &QThread::finished, &espera, &QEventLoop::quit);
+        if (m_trabalho->isRunning())
+            espera.exec(QEventLoop::ExcludeUserInputEvents);
+        m_trabalho->wait();
+        delete m_trabalho;
+    }
+}
+
+void TFrmMailing::naJanela(const std::function<void()> &tarefa)
+{
+    if (QThread::currentThread() == thread())
+        tarefa();
+    else
+        QMetaObject::invokeMethod(this, tarefa, Qt::BlockingQueuedConnection);
+}
+
 void TFrmMailing::BttnEnviarMailingClick()
 {
-    if (!m_mensagens.isActive() || m_mensagens.isEmpty())
+    if (m_trabalho || !m_mensagens.isActive() || m_mensagens.isEmpty())
         return;
     OpcoesMailing opcoes;
     opcoes.usarIntervalo = m_usar->isChecked();
@@ -245,25 +279,86 @@ void TFrmMailing::BttnEnviarMailingClick()
     opcoes.remetente = m_ctx.remetente;
     for (int i = 0; i < m_anexos->count(); ++i)
         opcoes.anexos << m_anexos->item(i)->text();
+    m_pedidoCancelar = std::make_shared<std::atomic_bool>(false);
+
+    // Na linha do envio só a montagem e a entrega dos e-mails; as tabelas, o
+    // histórico e os controles são da linha da janela.
     PortasMailing portas;
     portas.enviar = m_ctx.enviar ? m_ctx.enviar : [smtp = m_ctx.smtp](const platform::mail::Message &m) {
         return platform::mail::SmtpClient(smtp).send(m);
     };
-    portas.marcarEnviado = [this](const ContatoMailing &c, const QDateTime &q) { return marcarEnviado(c, q); };
-    portas.registrar = m_ctx.registrar;
-    portas.progresso = [this](int atual, int total, const QString &nome) {
-        m_progresso->setText(u"Enviando "_s + QString::number(atual) + u" de "_s + QString::number(total) +
-                             u" - "_s + nome);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    portas.marcarEnviado = [this](const ContatoMailing &c, const QDateTime &q) {
+        platform::Status r;
+        naJanela([&] { r = marcarEnviado(c, q); });
+        return r;
     };
-    const auto r = EnviarMailing(lerContatos(), mensagemAtual(), opcoes, portas);
-    m_progresso->clear();
-    if (!r) {
-        platform::ui::showError(this, r.error());
+    if (m_ctx.registrar)
+        portas.registrar = [this](const QString &assunto, const QString &email, const QDateTime &quando) {
+            naJanela([&] { m_ctx.registrar(assunto, email, quando); });
+        };
+    portas.progresso = [this](int atual, int total, const QString &nome) {
+        QMetaObject::invokeMethod(this, [this, atual, total, nome] {
+            m_barra->setRange(0, total);
+            m_barra->setValue(atual);
+            m_progresso->setText(u"Enviando "_s + QString::number(atual) + u" de "_s + QString::number(total) +
+                                 u" - "_s + nome);
+        }, Qt::QueuedConnection);
+    };
+    portas.cancelado = [pedido = m_pedidoCancelar] { return pedido->load(); };
+
+    auto resultado = std::make_shared<platform::Result<ResumoMailing>>(ResumoMailing{});
+    m_trabalho = QThread::create([resultado, contatos = lerContatos(), mensagem = mensagemAtual(), opcoes,
+                                  portas = std::move(portas)] {
+        *resultado = EnviarMailing(contatos, mensagem, opcoes, portas);
+    });
+    connect(m_trabalho, &QThread::finished, this, [this, resultado] { terminarEnvio(*resultado); });
+    m_enviar->setEnabled(false);
+    m_cancelar->setEnabled(true);
+    m_cancelar->setVisible(true);
+    m_barra->setRange(0, 0);
+    m_barra->setVisible(true);
+    m_progresso->setText(u"pesquisando próximo"_s);
+    m_trabalho->start();
+}
+
+void TFrmMailing::cancelarEnvio()
+{
+    if (!m_trabalho)
+        return;
+    m_pedidoCancelar->store(true);
+    m_cancelar->setEnabled(false);
+    m_progresso->setText(u"cancelando após o e-mail atual"_s);
+}
+
+void TFrmMailing::reject()
+{
+    // Fechar durante o envio cancela; a janela fecha quando o e-mail atual termina.
+    if (m_trabalho) {
+        m_fecharAoTerminar = true;
+        cancelarEnvio();
         return;
     }
-    m_progresso->setText(u"concluído"_s);
-    platform::ui::showInformation(this, TextoConclusaoMailing(*r));
+    QDialog::reject();
+}
+
+void TFrmMailing::terminarEnvio(const platform::Result<ResumoMailing> &r)
+{
+    m_trabalho->wait();
+    m_trabalho->deleteLater();
+    m_trabalho = nullptr;
+    m_enviar->setEnabled(true);
+    m_cancelar->setVisible(false);
+    m_barra->setVisible(false);
+    m_progresso->clear();
+    if (!r)
+        platform::ui::showError(this, r.error());
+    else {
+        m_progresso->setText(u"concluído"_s);
+        platform::ui::showInformation(this, TextoConclusaoMailing(*r));
+    }
+    emit envioConcluido();
+    if (m_fecharAoTerminar)
+        QDialog::reject();
 }
 
 } // namespace comum::janelas
