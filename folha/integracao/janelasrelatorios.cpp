@@ -6,7 +6,9 @@
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/maladireta/janelas/tfrmmailing.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticauso.h"
 #include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
+#include "common/relatoriosusuario/registrouso.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
@@ -41,6 +43,24 @@ QString textoDaTabelaRelatorios(platform::db::Table &t, const QString &campo)
 
 void ProgramaFolha::registrarJanelasRelatorios()
 {
+    // O registro de uso: cada item do menu conta na competência atual, quando as
+    // tabelas de uso existem na pasta de instalação.
+    m_principal->comandos().aoUsarMenu([this](const QString &legenda, const QString &competencia) {
+        comum::ContextoRegistroUso ctx;
+        ctx.info1 = &m_dm1->Info1;
+        ctx.info2 = &m_dm1->Info2;
+        ctx.contabilista = [this] { return textoDaTabelaRelatorios(m_dm1->Contador, cf::Razao_Social); };
+        ctx.fotografar = [this] { return comum::FotografarUso(m_sessao, m_pastas.dados); };
+        platform::logFailure(comum::RegistrarUso(ctx, legenda, competencia, QStringLiteral("M")),
+                             u"Registro de uso");
+    });
+    m_principal->registrarJanela(QStringLiteral("TFrmEstatisticaUso"), [this](const shell::ComandoFolha &,
+                                                                            const QString &) {
+        comum::janelas::TFrmEstatisticaUso janela(
+            [this] { return comum::ContarEstatisticaGeral(m_sessao, m_pastas.dados); }, m_principal.get());
+        janela.exec();
+        return Status();
+    });
     // "Meus relatórios": os relatórios do escritório sobre a empresa, o escritório
     // e o funcionário atuais.
     // A mala direta pela conta de e-mail do escritório; cada envio vai para o histórico.

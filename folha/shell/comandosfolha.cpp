@@ -149,6 +149,8 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
     const ComandoFolha &c = item.comando;
     if (c.vazio())
         return {};
+    if (doMenu && m_registrarUso)
+        m_registrarUso(item.legenda, m_estado.CompetenciaAtual);
     if (doMenu)
         CopiaPosicaoMenuParaAreaTransferencia(indice);
     if (!c.arquivoDados.isEmpty() && !m_existeArquivoDados(c.arquivoDados)) {
