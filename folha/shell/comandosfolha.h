@@ -98,8 +98,8 @@ public:
     /// A competência de onde a pergunta do comando parte.
     QString competenciaInicial(const ComandoFolha &comando) const;
 
-    /// Chamado a cada item usado pelo menu, com a legenda e a competência atual
-    /// (o registro de uso).
+    /// Chamado a cada comando executado, com a legenda do item (vazia quando veio
+    /// de um botão da barra) e a competência atual: o registro de uso.
     void aoUsarMenu(std::function<void(const QString &legenda, const QString &competencia)> registrar)
     {
         m_registrarUso = std::move(registrar);

@@ -3,6 +3,7 @@
 // pergunta dos parâmetros, e os erros do menu.
 #include "common/relatoriosusuario/janelas/editorrelatorio.h"
 #include "common/relatoriosusuario/janelas/tfrmcriaprmt.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticauso.h"
 #include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
 #include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "common/relatoriosusuario/janelas/tfrmprmtgr.h"
@@ -72,6 +73,31 @@ TEST(TFrmPrmtGR, ValidaECompletaOsCampos)
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_EQ(ps[0].valor, u"1234,50");
     EXPECT_EQ(ps[1].valor, u"000045");
+}
+
+TEST(TFrmEstatisticaUso, ExecutarMostraAsContagensEUmErroNaoAsApaga)
+{
+    platform::Result<comum::EstatisticaGeral> resposta = comum::EstatisticaGeral{4, 12, 9, 3, 1};
+    comum::janelas::TFrmEstatisticaUso janela([&] { return resposta; });
+    const QStringList rotulos{u"Empresas"_s, u"Funcionários"_s, u"Funcionários ativos"_s, u"Sócios"_s,
+                              u"Autonômos"_s};
+    const auto valores = [&] {
+        QStringList v;
+        for (const QString &r : rotulos)
+            v << janela.valor(r);
+        return v;
+    };
+    EXPECT_EQ(valores(), (QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}));
+    janela.Executar();
+    EXPECT_EQ(valores(), (QStringList{u"4"_s, u"12"_s, u"9"_s, u"3"_s, u"1"_s}));
+
+    resposta = platform::makeError(u"Tabela FUNC.DB ilegível."_s);
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Ok);
+    janela.Executar();
+    EXPECT_TRUE(dialogos.texts().value(0).contains(u"Tabela FUNC.DB ilegível."_s));
+    EXPECT_EQ(valores(), (QStringList{u"4"_s, u"12"_s, u"9"_s, u"3"_s, u"1"_s}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(TFrmCriaPrmt, MontaOMarcadorNaAreaDeTransferencia)
