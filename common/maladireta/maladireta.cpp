@@ -34,7 +34,7 @@ bool ContatoSelecionado(const ContatoMailing &c, const MensagemMailing &m)
         return c.idEmpresa.trimmed() == valor;
     if (m.opcEmail == u"02") {
         const QDate dia = QDate::fromString(valor + u"/2000"_s, u"dd/MM/yyyy"_s);
-        return dia.isValid() && c.dtNasc.isValid() && c.dtNasc.day() == dia.day() &&
+        return DiaMesValido(valor) && c.dtNasc.isValid() && c.dtNasc.day() == dia.day() &&
                c.dtNasc.month() == dia.month();
     }
     if (m.opcEmail == u"03") {
@@ -118,6 +118,11 @@ platform::Result<ResumoMailing> EnviarMailing(const std::vector<ContatoMailing> 
         ++resumo.enviados;
     }
     return resumo;
+}
+
+bool DiaMesValido(const QString &diaMes)
+{
+    return QDate::fromString(diaMes + u"/2000"_s, u"dd/MM/yyyy"_s).isValid();
 }
 
 QString TextoConclusaoMailing(const ResumoMailing &r)

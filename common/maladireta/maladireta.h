@@ -84,6 +84,9 @@ platform::Result<ResumoMailing> EnviarMailing(const std::vector<ContatoMailing> 
                                               const MensagemMailing &mensagem, const OpcoesMailing &opcoes,
                                               const PortasMailing &portas);
 
+/// Se "dd/mm" é um dia do ano (29/02 vale: o ano de referência é bissexto).
+bool DiaMesValido(const QString &diaMes);
+
 /// O texto de encerramento com as quantidades.
 QString TextoConclusaoMailing(const ResumoMailing &resumo);
 

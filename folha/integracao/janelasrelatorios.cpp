@@ -67,6 +67,12 @@ void ProgramaFolha::registrarJanelasRelatorios()
     m_principal->registrarJanela(QStringLiteral("TFrmMailing"), [this](const shell::ComandoFolha &, const QString &) {
         auto ctx = comum::janelas::ContextoMailingDaConta(QString::fromUtf16(shell::kChaveConfiguracao),
                                                           comum::ArquivoEmailLogFolha());
+        ctx.haEmpresas = [this] { return m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty(); };
+        ctx.escolherEmpresa = [this](QWidget *) -> std::optional<std::pair<QString, QString>> {
+            if (!escolherEmpresa() || !m_dm1->Empresas.isActive() || m_dm1->Empresas.isEmpty())
+                return std::nullopt;
+            return std::make_pair(m_dm1->CodigoEmpresa(), textoDaTabelaRelatorios(m_dm1->Empresas, cf::Razao_Social));
+        };
         for (platform::db::Table *t : {&m_dm1->TbMailing, &m_dm1->TbGrpMail, &m_dm1->TbEmail})
             if (!t->isActive())
                 if (Status s = t->open(); !s)

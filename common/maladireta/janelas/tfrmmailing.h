@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -37,6 +38,12 @@ struct ContextoMailing {
     /// O histórico dos e-mails enviados (sem a senha).
     std::function<void(const QString &assunto, const QString &email, const QDateTime &quando)> registrar;
     std::function<platform::Status(const platform::mail::Message &)> enviar;  ///< Vazio: SmtpClient(smtp).
+    /// O seletor de empresas: o código e a razão social da escolhida; nada quando
+    /// o usuário desiste.
+    std::function<std::optional<std::pair<QString, QString>>(QWidget *)> escolherEmpresa;
+    std::function<bool()> haEmpresas;
+    /// O cadastro de empresas está sendo editado (o seletor fica indisponível).
+    std::function<bool()> empresasEmEdicao;
 };
 
 /// O contexto da conta de e-mail do escritório, lida da configuração do usuário
@@ -64,6 +71,12 @@ public:
     /// Pede o fim do envio depois do e-mail que está saindo.
     void cancelarEnvio();
     void TabSheet3Show();
+    /// O botão ao lado de "Cód. Empresa": a empresa escolhida vai para o contato.
+    void SpdBttnPesquisaEmpresaClick();
+    /// A opção de destino escolhida (só com a mensagem em edição): pede o valor.
+    void DBRdGrpFiltroPrincipalChange();
+    /// O campo de valor da opção de destino.
+    QLineEdit *valorDestino() const { return m_valor; }
 
 signals:
     void envioConcluido();
@@ -91,6 +104,8 @@ private:
     QProgressBar *m_barra = nullptr;
     QPushButton *m_enviar = nullptr;
     QPushButton *m_cancelar = nullptr;
+    QLineEdit *m_valor = nullptr;
+    QWidget *m_nome = nullptr;
     QThread *m_trabalho = nullptr;
     std::shared_ptr<std::atomic_bool> m_pedidoCancelar;
     bool m_fecharAoTerminar = false;

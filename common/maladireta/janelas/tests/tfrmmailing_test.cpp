@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QGroupBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -152,6 +154,80 @@ TEST_F(TFrmMailingTest, EnvioNaoPrendeAJanelaEOCancelamentoParaEntreDoisEmails)
     }
     EXPECT_EQ(datas, (QStringList{u"marcado"_s, u"-"_s, u"-"_s}));
     EXPECT_TRUE(janela.botaoCancelar()->isHidden());
+}
+
+// O destino escolhido na mensagem pede o seu valor: o aniversário é perguntado
+// até duas vezes e, inválido, fica o dia de hoje com o aviso.
+TEST_F(TFrmMailingTest, DestinoEscolhidoPedeOValor)
+{
+    const QString hoje = QDate::currentDate().toString(u"dd/MM"_s);
+    const struct {
+        QString botao;
+        QStringList respostas;
+        QString valor;
+        QString aviso;  // o último texto mostrado
+        bool valorVisivel;
+    } casos[] = {
+        {u"Todos aniversariantes"_s, {u"15/03"_s}, u"15/03"_s, u"Informe o dia/mês no formato dd/mm"_s, true},
+        {u"Todos aniversariantes"_s, {u"31/02"_s, u"29/02"_s}, u"29/02"_s, u"Informe o dia/mês no formato dd/mm"_s, true},
+        {u"Todos aniversariantes"_s, {u"xx"_s, u"32/01"_s}, hoje, u"Data de aniversário inválida."_s, true},
+        {u"Um grupo específico"_s, {}, u"antigo"_s, u"Informe o Cód. do Grupo desejado manualmente no campo."_s, true},
+        {u"Um cadastro específico"_s, {}, u"antigo"_s, u"Informe o Cód. do Cadastro desejado manualmente no campo."_s,
+         true},
+        {u"Uma empresa específica"_s, {}, u"0007"_s, QString(), true},
+        {u"Todos cadastrados"_s, {}, u"antigo"_s, QString(), false},
+    };
+    add(*email, {{"Asnt", "Aviso"}, {"OpcEmail", "04"}, {"OpcEmailVlr", "antigo"}, {"FiltroSexo", "3"},
+                 {"FiltroRcbrEmailPbct", "S"}});
+    comum::janelas::ContextoMailing ctx;
+    ctx.escolherEmpresa = [](QWidget *) { return std::make_optional(std::make_pair(u"0007"_s, u"ACME LTDA"_s)); };
+    comum::janelas::TFrmMailing janela(*mailing, *grp, *email, ctx);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.botao.toStdString() + " " + caso.respostas.join(u',').toStdString());
+        ASSERT_TRUE(email->first().ok());
+        ASSERT_TRUE(email->edit().ok());
+        email->field(u"OpcEmailVlr"_s).setAsString(u"antigo"_s);
+        QRadioButton *botao = nullptr;
+        for (auto *b : janela.findChildren<QRadioButton *>())
+            if (b->text() == caso.botao)
+                botao = b;
+        ASSERT_NE(botao, nullptr);
+        platform::ui::ScriptedDialogs dialogos;
+        for (const QString &r : caso.respostas)
+            dialogos.type(r);
+        botao->click();
+        EXPECT_EQ(email->field(u"OpcEmailVlr"_s).asString(), caso.valor);
+        EXPECT_EQ(dialogos.texts().value(dialogos.texts().size() - 1), caso.aviso);
+        EXPECT_EQ(dialogos.pending(), 0);
+        EXPECT_EQ(!janela.valorDestino()->isHidden(), caso.valorVisivel);
+        ASSERT_TRUE(email->post().ok());
+    }
+}
+
+TEST_F(TFrmMailingTest, EmpresaDoContatoPeloSeletor)
+{
+    add(*mailing, {{"Nome", "Ana"}, {"RcbrEmailPbct", "S"}});
+    ASSERT_TRUE(mailing->first().ok());
+    comum::janelas::ContextoMailing ctx;
+    bool emEdicao = true;
+    ctx.empresasEmEdicao = [&] { return emEdicao; };
+    {
+        comum::janelas::TFrmMailing janela(*mailing, *grp, *email, ctx);
+        platform::ui::ScriptedDialogs dialogos;
+        janela.SpdBttnPesquisaEmpresaClick();
+        emEdicao = false;
+        janela.SpdBttnPesquisaEmpresaClick();  // sem seletor: nenhuma empresa
+        EXPECT_EQ(dialogos.texts(), (QStringList{u"         Opção indisponível.         "_s,
+                                                 u"Não existe empresa cadastrada no sistema"_s}));
+    }
+    ctx.escolherEmpresa = [](QWidget *) { return std::make_optional(std::make_pair(u"0007"_s, u"ACME LTDA"_s)); };
+    comum::janelas::TFrmMailing janela(*mailing, *grp, *email, ctx);
+    janela.SpdBttnPesquisaEmpresaClick();
+    EXPECT_EQ(mailing->state(), DatasetState::Browse);
+    ASSERT_TRUE(mailing->first().ok());
+    EXPECT_EQ(mailing->field(u"ID_Empresa"_s).asString(), u"0007");
+    EXPECT_EQ(mailing->field(u"RazaoSocialEmpresa"_s).asString(), u"ACME LTDA");
+    EXPECT_EQ(mailing->field(u"Nome"_s).asString(), u"Ana");
 }
 
 } // namespace
