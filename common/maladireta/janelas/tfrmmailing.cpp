@@ -209,6 +209,7 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
         });
     }
     abas->addTab(pagPessoas, u"&Pessoas"_s);
+    m_pessoas = pagPessoas;
     abas->addTab(paginaDeGrade(m_grupos, this), u"&Grupos"_s);
 
     auto *pagMsg = new QWidget;
@@ -524,6 +525,8 @@ void TFrmMailing::BttnEnviarMailingClick()
         *resultado = EnviarMailing(contatos, mensagem, opcoes, portas);
     });
     connect(m_trabalho, &QThread::finished, this, [this, resultado] { terminarEnvio(*resultado); });
+    // Os contatos recebem a data de cada envio: sem edição deles enquanto isso.
+    m_pessoas->setEnabled(false);
     m_enviar->setEnabled(false);
     m_cancelar->setEnabled(true);
     m_cancelar->setVisible(true);
@@ -558,6 +561,7 @@ void TFrmMailing::terminarEnvio(const platform::Result<ResumoMailing> &r)
     m_trabalho->wait();
     m_trabalho->deleteLater();
     m_trabalho = nullptr;
+    m_pessoas->setEnabled(true);
     m_enviar->setEnabled(true);
     m_cancelar->setVisible(false);
     m_barra->setVisible(false);

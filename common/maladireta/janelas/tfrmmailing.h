@@ -63,6 +63,7 @@ public:
     QPushButton *botaoCancelar() const { return m_cancelar; }
     QProgressBar *barraProgresso() const { return m_barra; }
     QLabel *linhaProgresso() const { return m_progresso; }
+    QWidget *paginaPessoas() const { return m_pessoas; }
     bool enviando() const { return m_trabalho != nullptr; }
     /// Começa o envio da mensagem atual fora da linha da janela e volta; a janela
     /// segue respondendo, com o progresso e o botão de cancelar. O resumo é
@@ -105,6 +106,7 @@ private:
     QPushButton *m_enviar = nullptr;
     QPushButton *m_cancelar = nullptr;
     QLineEdit *m_valor = nullptr;
+    QWidget *m_pessoas = nullptr;
     QWidget *m_nome = nullptr;
     QThread *m_trabalho = nullptr;
     std::shared_ptr<std::atomic_bool> m_pedidoCancelar;

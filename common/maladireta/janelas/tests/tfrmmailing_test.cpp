@@ -136,6 +136,7 @@ TEST_F(TFrmMailingTest, EnvioNaoPrendeAJanelaEOCancelamentoParaEntreDoisEmails)
     EXPECT_TRUE(timerDisparou);
     EXPECT_EQ(janela.linhaProgresso()->text(), u"Enviando 1 de 3 - Ana");
     ASSERT_TRUE(!janela.botaoCancelar()->isHidden() && janela.botaoCancelar()->isEnabled());
+    EXPECT_FALSE(janela.paginaPessoas()->isEnabled());  // os contatos não mudam durante o envio
     janela.botaoCancelar()->click();
     liberar = true;
     ASSERT_TRUE(fim.wait(10000));
@@ -154,6 +155,7 @@ TEST_F(TFrmMailingTest, EnvioNaoPrendeAJanelaEOCancelamentoParaEntreDoisEmails)
     }
     EXPECT_EQ(datas, (QStringList{u"marcado"_s, u"-"_s, u"-"_s}));
     EXPECT_TRUE(janela.botaoCancelar()->isHidden());
+    EXPECT_TRUE(janela.paginaPessoas()->isEnabled());
 }
 
 // O destino escolhido na mensagem pede o seu valor: o aniversário é perguntado
