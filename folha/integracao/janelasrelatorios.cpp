@@ -7,6 +7,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/maladireta/janelas/tfrmmailing.h"
 #include "common/relatoriosusuario/janelas/tfrmestatisticauso.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
 #include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "common/relatoriosusuario/registrouso.h"
 #include "common/tabelas/camposfolha.h"
@@ -14,6 +15,7 @@
 #include "folha/fechamento/fechamentomes.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/relatorios/janelas/janelasrelatorios.h"
+#include "folha/shell/competencia.h"
 #include "folha/shell/estadofolha.h"
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/db/field.h"
@@ -58,6 +60,64 @@ void ProgramaFolha::registrarJanelasRelatorios()
                                                                             const QString &) {
         comum::janelas::TFrmEstatisticaUso janela(
             [this] { return comum::ContarEstatisticaGeral(m_sessao, m_pastas.dados); }, m_principal.get());
+        janela.exec();
+        return Status();
+    });
+    // Os cálculos da folha de uma empresa, ou de todas, numa competência.
+    m_principal->registrarJanela(QStringLiteral("TFrmEstatisticaUsoPorEmpresa"), [this](const shell::ComandoFolha &,
+                                                                                      const QString &) {
+        comum::janelas::ContextoEstatistica ctx;
+        ctx.sessao = &m_sessao;
+        ctx.livros = comum::CalculosFolhaEstatistica();
+        ctx.empresaAtual = [this] {
+            return std::make_pair(m_dm1->CodigoEmpresa(), textoDaTabelaRelatorios(m_dm1->Empresas, cf::Razao_Social));
+        };
+        ctx.haEmpresas = [this] { return m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty(); };
+        ctx.escolherEmpresa = [this](QWidget *) { escolherEmpresa(); };
+        ctx.codigosEmpresas = [this] {
+            QStringList codigos;
+            platform::db::Table &e = m_dm1->Empresas;
+            if (!e.isActive() || e.isEmpty())
+                return codigos;
+            const auto marca = e.bookmark();
+            platform::logFailure(e.first(), u"Estatística de uso: empresas");
+            while (!e.eof()) {
+                codigos << e.field(cf::Codigo).asString().trimmed();
+                if (!platform::logFailure(e.next(), u"Estatística de uso: empresas"))
+                    break;
+            }
+            platform::logFailure(e.gotoBookmark(marca), u"Estatística de uso: empresa atual");
+            return codigos;
+        };
+        ctx.dadosEmpresa = [this] {
+            const auto c = [this](const QString &campo) { return textoDaTabelaRelatorios(m_dm1->Empresas, campo); };
+            comum::EmpresaEstatistica e;
+            e.cnpj = c(cf::CGC_MF);
+            e.razaoSocial = c(cf::Razao_Social);
+            e.endereco = c(cf::Endereco);
+            e.numero = c(cf::Numero);
+            e.complemento = c(cf::Complemento);
+            e.bairro = c(cf::Bairro);
+            e.municipio = c(cf::Municipio);
+            e.uf = c(cf::UF);
+            e.cep = c(cf::Cep);
+            return e;
+        };
+        ctx.mostrar = [](platform::report::Document doc, QWidget *dono) {
+            comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+        };
+        comum::janelas::PeriodoCompetencia periodo;
+        periodo.inicial = [this] { return m_estado.CompetenciaAtual; };
+        periodo.anterior = &shell::CompetenciaAnteriorCurta;
+        periodo.proxima = &shell::ProximaCompetenciaCurta;
+        periodo.valida = [](const QString &comp) {
+            return !shell::ErroCompetencia(comp, QString::fromUtf16(shell::kExemploCompetencia));
+        };
+        periodo.contar = [this](const QString &codigo, const QString &comp) {
+            return comum::ContarCalculosFolha(m_sessao, QDir(m_pastas.dados).filePath(codigo), codigo, comp);
+        };
+        ctx.competencia = std::move(periodo);
+        comum::janelas::TFrmEstatisticaUsoPorEmpresa janela(std::move(ctx), m_principal.get());
         janela.exec();
         return Status();
     });

@@ -307,4 +307,66 @@ TEST_F(EstatisticaJanelaTest, ExecutaTodasEImprime)
     EXPECT_TRUE(texto.contains(u"CAIX")) << texto.toStdString();
 }
 
+// A estatística da folha: a competência no lugar das datas, "<<" e ">>" só com
+// a competência inteira, e com todas as empresas em zero o rótulo fica sem código.
+TEST(TFrmEstatisticaUsoPorEmpresa, CompetenciaDaFolha)
+{
+    comum::janelas::ContextoEstatistica ctx;
+    ctx.livros = comum::CalculosFolhaEstatistica();
+    ctx.empresaAtual = [] { return std::make_pair(u"0001"_s, u"PADARIA"_s); };
+    ctx.codigosEmpresas = [] { return QStringList{u"0001"_s, u"0002"_s}; };
+    comum::janelas::PeriodoCompetencia periodo;
+    periodo.inicial = [] { return u"03/26"_s; };
+    periodo.anterior = [](const QString &c) { return c == u"04/26" ? u"03/26"_s : u"xx/xx"_s; };
+    periodo.proxima = [](const QString &c) { return c == u"03/26" ? u"04/26"_s : u"xx/xx"_s; };
+    periodo.valida = [](const QString &c) { return c.size() == 5 && c[2] == u'/'; };
+    QStringList pedidos;
+    periodo.contar = [&](const QString &codigo, const QString &comp) {
+        pedidos << codigo + u'@' + comp;
+        comum::ContagemLivros c;
+        c.contagens = comp == u"03/26" && codigo == u"0001" ? std::vector<qint64>{2, 0, 1, 0, 0}
+                                                             : std::vector<qint64>(5, 0);
+        for (qint64 n : c.contagens)
+            c.total += n;
+        return platform::Result<comum::ContagemLivros>(c);
+    };
+    ctx.competencia = periodo;
+    QStringList linhas;
+    ctx.mostrar = [&](platform::report::Document d, QWidget *) { linhas = platform::report::pageTextLines(d.pages.at(0)); };
+    platform::ui::ScriptedDialogs dialogos;
+    comum::janelas::TFrmEstatisticaUsoPorEmpresa janela(ctx);
+    ASSERT_NE(janela.caixaCompetencia(), nullptr);
+    EXPECT_EQ(janela.dataInicial(), nullptr);
+    EXPECT_EQ(janela.caixaCompetencia()->text(), u"03/26");
+
+    janela.proximaCompetencia();
+    EXPECT_EQ(janela.caixaCompetencia()->text(), u"04/26");
+    janela.competenciaAnterior();
+    EXPECT_EQ(janela.caixaCompetencia()->text(), u"03/26");
+    janela.caixaCompetencia()->setText(u"3/26"_s);
+    janela.competenciaAnterior();  // sem os cinco caracteres: nada muda
+    janela.proximaCompetencia();
+    EXPECT_EQ(janela.caixaCompetencia()->text(), u"3/26");
+    dialogos.press(platform::ui::Button::Ok);
+    janela.BttnExecutarClick();
+    EXPECT_EQ(dialogos.texts().value(0), u"   Competência inválida.   ");
+    EXPECT_TRUE(pedidos.isEmpty());
+
+    janela.caixaCompetencia()->setText(u"03/26"_s);
+    janela.BttnExecutarClick();
+    EXPECT_EQ(pedidos, QStringList{u"0001@03/26"_s});
+    EXPECT_EQ(janela.contagem(0)->text(), u"2");
+    EXPECT_EQ(janela.contagem(1)->text(), u"0");
+    EXPECT_EQ(janela.total()->text(), u"3");
+    janela.BttnImprimirClick();
+    EXPECT_TRUE(linhas.join(u'\n').contains(u"ESTATÍSTICA DE USO - PERIODO: 03/26")) << linhas.join(u'\n').toStdString();
+    EXPECT_EQ(linhas.size(), 12);
+
+    janela.caixaCompetencia()->setText(u"05/26"_s);
+    janela.todasEmpresas()->setChecked(true);
+    janela.BttnExecutarClick();
+    EXPECT_EQ(janela.maisEventos()->text(), u" com mais eventos: 0");
+    EXPECT_EQ(janela.total()->text(), u"0");
+}
+
 } // namespace
