@@ -134,56 +134,38 @@ void TFrmEstatisticaUsoPorEmpresa::proximaCompetencia()
 
 void TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick()
 {
+    // O período e a contagem de uma empresa nele: a competência (folha) ou as datas.
+    std::function<platform::Result<ContagemLivros>(const QString &)> contarUma;
+    QString comp;
+    QDate inicio, fim;
     if (m_ctx.competencia) {
-        const QString comp = m_competencia->text();
+        comp = m_competencia->text();
         if (m_ctx.competencia->valida && !m_ctx.competencia->valida(comp)) {
             platform::ui::showError(this, u"   Competência inválida.   "_s);
             m_competencia->setFocus();
             return;
         }
-        m_maisEventos->clear();
-        m_imprimir->setEnabled(true);
-        mostrarContagem({});
-        const bool todas = m_todas->isChecked();
-        const auto contarUma = [this, comp](const QString &codigo) {
+        contarUma = [this, comp](const QString &codigo) {
             return m_ctx.competencia->contar ? m_ctx.competencia->contar(codigo, comp)
                                              : platform::Result<ContagemLivros>(ContagemLivros{});
         };
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        platform::Result<ContagemLivros> contagem = ContagemLivros{};
-        QString linhaMaisEventos;
-        if (!todas) {
-            contagem = contarUma(m_codigo->text());
-        } else if (const auto r = SomarEmpresas(m_ctx.codigosEmpresas ? m_ctx.codigosEmpresas() : QStringList(),
-                                                m_ctx.livros.size(), contarUma, false)) {
-            contagem = r->somas;
-            linhaMaisEventos =
-                r->empresaMaisEventos + u" com mais eventos: "_s + QString::number(r->totalMaisEventos);
-        } else {
-            contagem = r.error();
-        }
-        QApplication::restoreOverrideCursor();
-        if (!contagem) {
-            platform::ui::showError(this, contagem.error());
+    } else {
+        inicio = QDate::fromString(m_inicial->text().trimmed(), u"dd/MM/yyyy"_s);
+        if (!inicio.isValid()) {
+            platform::ui::showError(this, u"Data inicial inválida."_s);
             return;
         }
-        mostrarContagem(*contagem);
-        m_maisEventos->setText(linhaMaisEventos);
-        m_ultima = *contagem;
-        m_ultimaTodas = todas;
-        m_ultimaCompetencia = comp;
-        return;
+        fim = QDate::fromString(m_final->text().trimmed(), u"dd/MM/yyyy"_s);
+        if (!fim.isValid()) {
+            platform::ui::showError(this, u"Data final inválida."_s);
+            return;
+        }
+        contarUma = [this, inicio, fim](const QString &codigo) {
+            return ContarLancamentosEmpresa(*m_ctx.sessao, m_ctx.pastaExercicio, codigo, inicio, fim, m_ctx.livros);
+        };
     }
-    const QDate inicio = QDate::fromString(m_inicial->text().trimmed(), u"dd/MM/yyyy"_s);
-    if (!inicio.isValid()) {
-        platform::ui::showError(this, u"Data inicial inválida."_s);
-        return;
-    }
-    const QDate fim = QDate::fromString(m_final->text().trimmed(), u"dd/MM/yyyy"_s);
-    if (!fim.isValid()) {
-        platform::ui::showError(this, u"Data final inválida."_s);
-        return;
-    }
+    // A folha parte de zero: empresa sem cálculo nunca é a de mais eventos.
+    const bool guardaPrimeira = !m_ctx.competencia;
     m_maisEventos->clear();
     m_imprimir->setEnabled(true);
     mostrarContagem({});
@@ -192,20 +174,14 @@ void TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick()
     platform::Result<ContagemLivros> contagem = ContagemLivros{};
     QString linhaMaisEventos;
     if (!todas) {
-        contagem = ContarLancamentosEmpresa(*m_ctx.sessao, m_ctx.pastaExercicio, m_codigo->text(), inicio, fim,
-                                            m_ctx.livros);
+        contagem = contarUma(m_codigo->text());
+    } else if (const auto r = SomarEmpresas(m_ctx.codigosEmpresas ? m_ctx.codigosEmpresas() : QStringList(),
+                                            m_ctx.livros.size(), contarUma, guardaPrimeira)) {
+        contagem = r->somas;
+        if (!r->empresaMaisEventos.isEmpty() || !guardaPrimeira)
+            linhaMaisEventos = r->empresaMaisEventos + u" com mais eventos: "_s + QString::number(r->totalMaisEventos);
     } else {
-        const auto r = ContarLancamentosTodas(*m_ctx.sessao, m_ctx.pastaExercicio,
-                                              m_ctx.codigosEmpresas ? m_ctx.codigosEmpresas() : QStringList(),
-                                              inicio, fim, m_ctx.livros);
-        if (r) {
-            contagem = r->somas;
-            if (!r->empresaMaisEventos.isEmpty())
-                linhaMaisEventos = r->empresaMaisEventos + u" com mais eventos: "_s +
-                                   QString::number(r->totalMaisEventos);
-        } else {
-            contagem = r.error();
-        }
+        contagem = r.error();
     }
     QApplication::restoreOverrideCursor();
     if (!contagem) {
@@ -218,6 +194,7 @@ void TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick()
     m_ultimaTodas = todas;
     m_ultimoInicio = inicio;
     m_ultimoFim = fim;
+    m_ultimaCompetencia = comp;
 }
 
 void TFrmEstatisticaUsoPorEmpresa::BttnImprimirClick()
