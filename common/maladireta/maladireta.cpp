@@ -34,7 +34,7 @@ bool ContatoSelecionado(const ContatoMailing &c, const MensagemMailing &m)
         return c.idEmpresa.trimmed() == valor;
     if (m.opcEmail == u"02") {
         const QDate dia = QDate::fromString(valor + u"/2000"_s, u"dd/MM/yyyy"_s);
-        return dia.isValid() && c.dtNasc.isValid() && c.dtNasc.day() == dia.day() &&
+        return DiaMesValido(valor) && c.dtNasc.isValid() && c.dtNasc.day() == dia.day() &&
                c.dtNasc.month() == dia.month();
     }
     if (m.opcEmail == u"03") {
@@ -87,6 +87,10 @@ platform::Result<ResumoMailing> EnviarMailing(const std::vector<ContatoMailing> 
     ResumoMailing resumo;
     const int total = int(selecionados.size());
     for (int i = 0; i < total; ++i) {
+        if (portas.cancelado && portas.cancelado()) {
+            resumo.interrompido = true;
+            break;
+        }
         const ContatoMailing &c = *selecionados[size_t(i)];
         const QDateTime agora = portas.agora ? portas.agora() : QDateTime::currentDateTime();
         if (!EnviaParaEsteCadastro(c, opcoes.usarIntervalo, opcoes.dias, agora))
@@ -116,9 +120,15 @@ platform::Result<ResumoMailing> EnviarMailing(const std::vector<ContatoMailing> 
     return resumo;
 }
 
+bool DiaMesValido(const QString &diaMes)
+{
+    return QDate::fromString(diaMes + u"/2000"_s, u"dd/MM/yyyy"_s).isValid();
+}
+
 QString TextoConclusaoMailing(const ResumoMailing &r)
 {
-    return u"Operação concluída!\n\nQtde. emails enviados: "_s + QString::number(r.enviados) +
+    return (r.interrompido ? u"Envio interrompido pelo usuário!"_s : u"Operação concluída!"_s) +
+           u"\n\nQtde. emails enviados: "_s + QString::number(r.enviados) +
            u"\nQtde. emails não enviados: "_s + QString::number(r.naoEnviados);
 }
 

@@ -61,6 +61,7 @@ struct OpcoesMailing {
 struct ResumoMailing {
     int enviados = 0;
     int naoEnviados = 0;
+    bool interrompido = false;  ///< O usuário cancelou; os contatos seguintes não foram enviados.
 };
 
 struct PortasMailing {
@@ -71,13 +72,20 @@ struct PortasMailing {
     std::function<void(const QString &assunto, const QString &email, const QDateTime &quando)> registrar;
     std::function<void(int atual, int total, const QString &nome)> progresso;
     std::function<QDateTime()> agora;
+    /// Consultado antes de cada e-mail: verdadeiro encerra o envio ali, sem meio envio.
+    std::function<bool()> cancelado;
 };
 
 /// Envia a mensagem a cada contato selecionado, na ordem. Uma falha do envio
-/// encerra a mala direta com o erro; os contatos já enviados ficam marcados.
+/// encerra a mala direta com o erro; os contatos já enviados ficam marcados. O
+/// cancelamento só é atendido entre dois e-mails: o enviado fica marcado e no
+/// histórico.
 platform::Result<ResumoMailing> EnviarMailing(const std::vector<ContatoMailing> &contatos,
                                               const MensagemMailing &mensagem, const OpcoesMailing &opcoes,
                                               const PortasMailing &portas);
+
+/// Se "dd/mm" é um dia do ano (29/02 vale: o ano de referência é bissexto).
+bool DiaMesValido(const QString &diaMes);
 
 /// O texto de encerramento com as quantidades.
 QString TextoConclusaoMailing(const ResumoMailing &resumo);

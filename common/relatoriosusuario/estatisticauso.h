@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace platform::db {
@@ -44,6 +46,22 @@ platform::Result<EstatisticaTodas> ContarLancamentosTodas(platform::db::Session 
                                                          const QStringList &codigos, QDate inicio, QDate fim,
                                                          const std::vector<LivroEstatistica> &livros);
 
+/// Soma as contagens de cada empresa (`contar`), na ordem dada. Fica com a empresa
+/// cujo total passa todos os anteriores; `guardaPrimeira` falso: a partir de zero
+/// (uma empresa sem nada nunca fica).
+platform::Result<EstatisticaTodas> SomarEmpresas(
+    const QStringList &codigos, size_t livros,
+    const std::function<platform::Result<ContagemLivros>(const QString &)> &contar, bool guardaPrimeira);
+
+/// Os cálculos da folha contados por empresa: a folha mensal, as férias, as
+/// rescisões e as duas parcelas do 13º salário.
+const std::vector<LivroEstatistica> &CalculosFolhaEstatistica();
+
+/// Quantos cálculos de cada tipo a empresa fez na competência ("MM/AA"), na
+/// pasta da empresa. Cálculo sem tabela conta 0.
+platform::Result<ContagemLivros> ContarCalculosFolha(platform::db::Session &sessao, const QString &pastaEmpresa,
+                                                    const QString &codigo, const QString &competencia);
+
 struct EmpresaEstatistica {
     QString cnpj, razaoSocial, endereco, numero, complemento, bairro, municipio, uf, cep;
 };
@@ -52,5 +70,9 @@ struct EmpresaEstatistica {
 platform::textprint::TextDocument ImprimirEstatistica(const std::vector<LivroEstatistica> &livros,
                                                       const ContagemLivros &contagem, QDate inicio, QDate fim,
                                                       const EmpresaEstatistica *empresa);
+
+/// A página de 12 linhas dos cálculos da folha na competência.
+platform::textprint::TextDocument ImprimirEstatisticaFolha(const ContagemLivros &contagem, const QString &competencia,
+                                                           const EmpresaEstatistica *empresa);
 
 } // namespace comum

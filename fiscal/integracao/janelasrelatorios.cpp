@@ -484,6 +484,8 @@ Status abrirMailing(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &d
 {
     const comum::ContextoPrevia previa = ContextoPreviaFiscal(janela->estado(), dados);
     auto ctx = comum::janelas::ContextoMailingDaConta(previa.chaveConfiguracao, previa.arquivoEmailLog);
+    ctx.haEmpresas = [&dados] { return dados.empresaAtual().haEmpresas(); };
+    ctx.escolherEmpresa = seletorRel(janela, dados);
     for (platform::db::Table *t : {&dados.dm1().TbMailing(), &dados.dm1().TbGrpMail(), &dados.dm1().TbEmail()})
         if (!t->isActive())
             if (Status s = t->open(); !s)

@@ -6,12 +6,16 @@
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/maladireta/janelas/tfrmmailing.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticauso.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
 #include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
+#include "common/relatoriosusuario/registrouso.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/relatorios/janelas/janelasrelatorios.h"
+#include "folha/shell/competencia.h"
 #include "folha/shell/estadofolha.h"
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/db/field.h"
@@ -41,12 +45,94 @@ QString textoDaTabelaRelatorios(platform::db::Table &t, const QString &campo)
 
 void ProgramaFolha::registrarJanelasRelatorios()
 {
+    // O registro de uso: cada item do menu conta na competência atual, quando as
+    // tabelas de uso existem na pasta de instalação.
+    m_principal->comandos().aoUsarMenu([this](const QString &legenda, const QString &competencia) {
+        comum::ContextoRegistroUso ctx;
+        ctx.info1 = &m_dm1->Info1;
+        ctx.info2 = &m_dm1->Info2;
+        ctx.contabilista = [this] { return textoDaTabelaRelatorios(m_dm1->Contador, cf::Razao_Social); };
+        ctx.fotografar = [this] { return comum::FotografarUso(m_sessao, m_pastas.dados); };
+        platform::logFailure(comum::RegistrarUso(ctx, legenda, competencia, QStringLiteral("M")),
+                             u"Registro de uso");
+    });
+    m_principal->registrarJanela(QStringLiteral("TFrmEstatisticaUso"), [this](const shell::ComandoFolha &,
+                                                                            const QString &) {
+        comum::janelas::TFrmEstatisticaUso janela(
+            [this] { return comum::ContarEstatisticaGeral(m_sessao, m_pastas.dados); }, m_principal.get());
+        janela.exec();
+        return Status();
+    });
+    // Os cálculos da folha de uma empresa, ou de todas, numa competência.
+    m_principal->registrarJanela(QStringLiteral("TFrmEstatisticaUsoPorEmpresa"), [this](const shell::ComandoFolha &,
+                                                                                      const QString &) {
+        comum::janelas::ContextoEstatistica ctx;
+        ctx.sessao = &m_sessao;
+        ctx.livros = comum::CalculosFolhaEstatistica();
+        ctx.empresaAtual = [this] {
+            return std::make_pair(m_dm1->CodigoEmpresa(), textoDaTabelaRelatorios(m_dm1->Empresas, cf::Razao_Social));
+        };
+        ctx.haEmpresas = [this] { return m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty(); };
+        ctx.escolherEmpresa = [this](QWidget *) { escolherEmpresa(); };
+        ctx.codigosEmpresas = [this] {
+            QStringList codigos;
+            platform::db::Table &e = m_dm1->Empresas;
+            if (!e.isActive() || e.isEmpty())
+                return codigos;
+            const auto marca = e.bookmark();
+            platform::logFailure(e.first(), u"Estatística de uso: empresas");
+            while (!e.eof()) {
+                codigos << e.field(cf::Codigo).asString().trimmed();
+                if (!platform::logFailure(e.next(), u"Estatística de uso: empresas"))
+                    break;
+            }
+            platform::logFailure(e.gotoBookmark(marca), u"Estatística de uso: empresa atual");
+            return codigos;
+        };
+        ctx.dadosEmpresa = [this] {
+            const auto c = [this](const QString &campo) { return textoDaTabelaRelatorios(m_dm1->Empresas, campo); };
+            comum::EmpresaEstatistica e;
+            e.cnpj = c(cf::CGC_MF);
+            e.razaoSocial = c(cf::Razao_Social);
+            e.endereco = c(cf::Endereco);
+            e.numero = c(cf::Numero);
+            e.complemento = c(cf::Complemento);
+            e.bairro = c(cf::Bairro);
+            e.municipio = c(cf::Municipio);
+            e.uf = c(cf::UF);
+            e.cep = c(cf::Cep);
+            return e;
+        };
+        ctx.mostrar = [](platform::report::Document doc, QWidget *dono) {
+            comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+        };
+        comum::janelas::PeriodoCompetencia periodo;
+        periodo.inicial = [this] { return m_estado.CompetenciaAtual; };
+        periodo.anterior = &shell::CompetenciaAnteriorCurta;
+        periodo.proxima = &shell::ProximaCompetenciaCurta;
+        periodo.valida = [](const QString &comp) {
+            return !shell::ErroCompetencia(comp, QString::fromUtf16(shell::kExemploCompetencia));
+        };
+        periodo.contar = [this](const QString &codigo, const QString &comp) {
+            return comum::ContarCalculosFolha(m_sessao, QDir(m_pastas.dados).filePath(codigo), codigo, comp);
+        };
+        ctx.competencia = std::move(periodo);
+        comum::janelas::TFrmEstatisticaUsoPorEmpresa janela(std::move(ctx), m_principal.get());
+        janela.exec();
+        return Status();
+    });
     // "Meus relatórios": os relatórios do escritório sobre a empresa, o escritório
     // e o funcionário atuais.
     // A mala direta pela conta de e-mail do escritório; cada envio vai para o histórico.
     m_principal->registrarJanela(QStringLiteral("TFrmMailing"), [this](const shell::ComandoFolha &, const QString &) {
         auto ctx = comum::janelas::ContextoMailingDaConta(QString::fromUtf16(shell::kChaveConfiguracao),
                                                           comum::ArquivoEmailLogFolha());
+        ctx.haEmpresas = [this] { return m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty(); };
+        ctx.escolherEmpresa = [this](QWidget *) -> std::optional<std::pair<QString, QString>> {
+            if (!escolherEmpresa() || !m_dm1->Empresas.isActive() || m_dm1->Empresas.isEmpty())
+                return std::nullopt;
+            return std::make_pair(m_dm1->CodigoEmpresa(), textoDaTabelaRelatorios(m_dm1->Empresas, cf::Razao_Social));
+        };
         for (platform::db::Table *t : {&m_dm1->TbMailing, &m_dm1->TbGrpMail, &m_dm1->TbEmail})
             if (!t->isActive())
                 if (Status s = t->open(); !s)

@@ -149,6 +149,9 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
     const ComandoFolha &c = item.comando;
     if (c.vazio())
         return {};
+    // O botão da barra registra sem legenda (o registro o chama de atalho).
+    if (m_registrarUso)
+        m_registrarUso(doMenu ? item.legenda : QString(), m_estado.CompetenciaAtual);
     if (doMenu)
         CopiaPosicaoMenuParaAreaTransferencia(indice);
     if (!c.arquivoDados.isEmpty() && !m_existeArquivoDados(c.arquivoDados)) {

@@ -98,6 +98,13 @@ public:
     /// A competência de onde a pergunta do comando parte.
     QString competenciaInicial(const ComandoFolha &comando) const;
 
+    /// Chamado a cada comando executado, com a legenda do item (vazia quando veio
+    /// de um botão da barra) e a competência atual: o registro de uso.
+    void aoUsarMenu(std::function<void(const QString &legenda, const QString &competencia)> registrar)
+    {
+        m_registrarUso = std::move(registrar);
+    }
+
 private:
     const MenuFolha &m_menu;
     EstadoFolha &m_estado;
@@ -108,6 +115,7 @@ private:
     PerguntaCompetencia m_pergunta;
     std::function<QDate()> m_hoje;
     std::function<bool(const QString &)> m_existeArquivoDados;
+    std::function<void(const QString &, const QString &)> m_registrarUso;
 };
 
 } // namespace folha::shell

@@ -7,13 +7,19 @@
 #include "platform/mail/smtpclient.h"
 
 #include <QDialog>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
+class QProgressBar;
+class QPushButton;
 class QSpinBox;
+class QThread;
 
 namespace platform::db {
 class Table;
@@ -32,6 +38,12 @@ struct ContextoMailing {
     /// O histórico dos e-mails enviados (sem a senha).
     std::function<void(const QString &assunto, const QString &email, const QDateTime &quando)> registrar;
     std::function<platform::Status(const platform::mail::Message &)> enviar;  ///< Vazio: SmtpClient(smtp).
+    /// O seletor de empresas: o código e a razão social da escolhida; nada quando
+    /// o usuário desiste.
+    std::function<std::optional<std::pair<QString, QString>>(QWidget *)> escolherEmpresa;
+    std::function<bool()> haEmpresas;
+    /// O cadastro de empresas está sendo editado (o seletor fica indisponível).
+    std::function<bool()> empresasEmEdicao;
 };
 
 /// O contexto da conta de e-mail do escritório, lida da configuração do usuário
@@ -43,15 +55,41 @@ class TFrmMailing : public QDialog {
 public:
     TFrmMailing(platform::db::Table &mailing, platform::db::Table &grupos, platform::db::Table &mensagens,
                 ContextoMailing contexto, QWidget *parent = nullptr);
+    ~TFrmMailing() override;
 
     QListWidget *anexos() const { return m_anexos; }
     QSpinBox *intervalo() const { return m_intervalo; }
     QCheckBox *usarIntervalo() const { return m_usar; }
-    /// Envia a mensagem atual; o resumo é mostrado ao fim.
+    QPushButton *botaoCancelar() const { return m_cancelar; }
+    QProgressBar *barraProgresso() const { return m_barra; }
+    QLabel *linhaProgresso() const { return m_progresso; }
+    QWidget *paginaPessoas() const { return m_pessoas; }
+    bool enviando() const { return m_trabalho != nullptr; }
+    /// Começa o envio da mensagem atual fora da linha da janela e volta; a janela
+    /// segue respondendo, com o progresso e o botão de cancelar. O resumo é
+    /// mostrado ao fim, e então `envioConcluido` é emitido.
     void BttnEnviarMailingClick();
+    /// Pede o fim do envio depois do e-mail que está saindo.
+    void cancelarEnvio();
     void TabSheet3Show();
+    /// O botão ao lado de "Cód. Empresa": a empresa escolhida vai para o contato.
+    void SpdBttnPesquisaEmpresaClick();
+    /// A opção de destino escolhida (só com a mensagem em edição): pede o valor.
+    void DBRdGrpFiltroPrincipalChange();
+    /// O campo de valor da opção de destino.
+    QLineEdit *valorDestino() const { return m_valor; }
+
+signals:
+    void envioConcluido();
+
+protected:
+    void reject() override;
 
 private:
+    void terminarEnvio(const platform::Result<ResumoMailing> &resultado);
+    /// Roda `tarefa` na linha da janela e espera por ela (chamado pela linha do envio).
+    void naJanela(const std::function<void()> &tarefa);
+
     std::vector<ContatoMailing> lerContatos();
     MensagemMailing mensagemAtual();
     platform::Status marcarEnviado(const ContatoMailing &c, const QDateTime &quando);
@@ -64,6 +102,15 @@ private:
     QSpinBox *m_intervalo = nullptr;
     QCheckBox *m_usar = nullptr;
     QLabel *m_progresso = nullptr;
+    QProgressBar *m_barra = nullptr;
+    QPushButton *m_enviar = nullptr;
+    QPushButton *m_cancelar = nullptr;
+    QLineEdit *m_valor = nullptr;
+    QWidget *m_pessoas = nullptr;
+    QWidget *m_nome = nullptr;
+    QThread *m_trabalho = nullptr;
+    std::shared_ptr<std::atomic_bool> m_pedidoCancelar;
+    bool m_fecharAoTerminar = false;
 };
 
 } // namespace comum::janelas

@@ -55,13 +55,30 @@ TFrmEstatisticaUsoPorEmpresa::TFrmEstatisticaUsoPorEmpresa(ContextoEstatistica c
     layout->addWidget(m_maisEventos);
 
     auto *periodo = new QFormLayout;
-    const QString ano = QString::number(m_ctx.exercicio);
-    m_inicial = new QLineEdit(u"01/01/"_s + ano, this);
-    m_final = new QLineEdit(u"31/12/"_s + ano, this);
-    platform::ui::installTypingAid(m_inicial, &comum::BarraDaDataNoCampo);
-    platform::ui::installTypingAid(m_final, &comum::BarraDaDataNoCampo);
-    periodo->addRow(u"Data Inicial"_s, m_inicial);
-    periodo->addRow(u"Data Final"_s, m_final);
+    if (m_ctx.competencia) {
+        m_competencia = new QLineEdit(m_ctx.competencia->inicial ? m_ctx.competencia->inicial() : QString(), this);
+        m_competencia->setMaxLength(5);
+        auto *antes = new QToolButton(this);
+        antes->setText(u"<<"_s);
+        auto *depois = new QToolButton(this);
+        depois->setText(u">>"_s);
+        auto *linha = new QHBoxLayout;
+        linha->addWidget(antes);
+        linha->addWidget(m_competencia);
+        linha->addWidget(depois);
+        linha->addStretch();
+        periodo->addRow(u"Competência"_s, linha);
+        connect(antes, &QToolButton::clicked, this, &TFrmEstatisticaUsoPorEmpresa::competenciaAnterior);
+        connect(depois, &QToolButton::clicked, this, &TFrmEstatisticaUsoPorEmpresa::proximaCompetencia);
+    } else {
+        const QString ano = QString::number(m_ctx.exercicio);
+        m_inicial = new QLineEdit(u"01/01/"_s + ano, this);
+        m_final = new QLineEdit(u"31/12/"_s + ano, this);
+        platform::ui::installTypingAid(m_inicial, &comum::BarraDaDataNoCampo);
+        platform::ui::installTypingAid(m_final, &comum::BarraDaDataNoCampo);
+        periodo->addRow(u"Data Inicial"_s, m_inicial);
+        periodo->addRow(u"Data Final"_s, m_final);
+    }
     layout->addLayout(periodo);
 
     auto *botoes = new QHBoxLayout;
@@ -103,18 +120,52 @@ void TFrmEstatisticaUsoPorEmpresa::mostrarContagem(const ContagemLivros &c)
     m_total->setText(QString::number(c.total));
 }
 
+void TFrmEstatisticaUsoPorEmpresa::competenciaAnterior()
+{
+    if (m_competencia->text().size() == 5 && m_ctx.competencia->anterior)
+        m_competencia->setText(m_ctx.competencia->anterior(m_competencia->text()));
+}
+
+void TFrmEstatisticaUsoPorEmpresa::proximaCompetencia()
+{
+    if (m_competencia->text().size() == 5 && m_ctx.competencia->proxima)
+        m_competencia->setText(m_ctx.competencia->proxima(m_competencia->text()));
+}
+
 void TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick()
 {
-    const QDate inicio = QDate::fromString(m_inicial->text().trimmed(), u"dd/MM/yyyy"_s);
-    if (!inicio.isValid()) {
-        platform::ui::showError(this, u"Data inicial inválida."_s);
-        return;
+    // O período e a contagem de uma empresa nele: a competência (folha) ou as datas.
+    std::function<platform::Result<ContagemLivros>(const QString &)> contarUma;
+    QString comp;
+    QDate inicio, fim;
+    if (m_ctx.competencia) {
+        comp = m_competencia->text();
+        if (m_ctx.competencia->valida && !m_ctx.competencia->valida(comp)) {
+            platform::ui::showError(this, u"   Competência inválida.   "_s);
+            m_competencia->setFocus();
+            return;
+        }
+        contarUma = [this, comp](const QString &codigo) {
+            return m_ctx.competencia->contar ? m_ctx.competencia->contar(codigo, comp)
+                                             : platform::Result<ContagemLivros>(ContagemLivros{});
+        };
+    } else {
+        inicio = QDate::fromString(m_inicial->text().trimmed(), u"dd/MM/yyyy"_s);
+        if (!inicio.isValid()) {
+            platform::ui::showError(this, u"Data inicial inválida."_s);
+            return;
+        }
+        fim = QDate::fromString(m_final->text().trimmed(), u"dd/MM/yyyy"_s);
+        if (!fim.isValid()) {
+            platform::ui::showError(this, u"Data final inválida."_s);
+            return;
+        }
+        contarUma = [this, inicio, fim](const QString &codigo) {
+            return ContarLancamentosEmpresa(*m_ctx.sessao, m_ctx.pastaExercicio, codigo, inicio, fim, m_ctx.livros);
+        };
     }
-    const QDate fim = QDate::fromString(m_final->text().trimmed(), u"dd/MM/yyyy"_s);
-    if (!fim.isValid()) {
-        platform::ui::showError(this, u"Data final inválida."_s);
-        return;
-    }
+    // A folha parte de zero: empresa sem cálculo nunca é a de mais eventos.
+    const bool guardaPrimeira = !m_ctx.competencia;
     m_maisEventos->clear();
     m_imprimir->setEnabled(true);
     mostrarContagem({});
@@ -123,20 +174,14 @@ void TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick()
     platform::Result<ContagemLivros> contagem = ContagemLivros{};
     QString linhaMaisEventos;
     if (!todas) {
-        contagem = ContarLancamentosEmpresa(*m_ctx.sessao, m_ctx.pastaExercicio, m_codigo->text(), inicio, fim,
-                                            m_ctx.livros);
+        contagem = contarUma(m_codigo->text());
+    } else if (const auto r = SomarEmpresas(m_ctx.codigosEmpresas ? m_ctx.codigosEmpresas() : QStringList(),
+                                            m_ctx.livros.size(), contarUma, guardaPrimeira)) {
+        contagem = r->somas;
+        if (!r->empresaMaisEventos.isEmpty() || !guardaPrimeira)
+            linhaMaisEventos = r->empresaMaisEventos + u" com mais eventos: "_s + QString::number(r->totalMaisEventos);
     } else {
-        const auto r = ContarLancamentosTodas(*m_ctx.sessao, m_ctx.pastaExercicio,
-                                              m_ctx.codigosEmpresas ? m_ctx.codigosEmpresas() : QStringList(),
-                                              inicio, fim, m_ctx.livros);
-        if (r) {
-            contagem = r->somas;
-            if (!r->empresaMaisEventos.isEmpty())
-                linhaMaisEventos = r->empresaMaisEventos + u" com mais eventos: "_s +
-                                   QString::number(r->totalMaisEventos);
-        } else {
-            contagem = r.error();
-        }
+        contagem = r.error();
     }
     QApplication::restoreOverrideCursor();
     if (!contagem) {
@@ -149,6 +194,7 @@ void TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick()
     m_ultimaTodas = todas;
     m_ultimoInicio = inicio;
     m_ultimoFim = fim;
+    m_ultimaCompetencia = comp;
 }
 
 void TFrmEstatisticaUsoPorEmpresa::BttnImprimirClick()
@@ -158,8 +204,10 @@ void TFrmEstatisticaUsoPorEmpresa::BttnImprimirClick()
         empresa = m_ctx.dadosEmpresa();
     if (!m_ultimaTodas && empresa.razaoSocial.isEmpty())
         empresa.razaoSocial = m_razao->text();
-    const auto doc = ImprimirEstatistica(m_ctx.livros, m_ultima, m_ultimoInicio, m_ultimoFim,
-                                         m_ultimaTodas ? nullptr : &empresa);
+    const auto doc = m_ctx.competencia
+                         ? ImprimirEstatisticaFolha(m_ultima, m_ultimaCompetencia, m_ultimaTodas ? nullptr : &empresa)
+                         : ImprimirEstatistica(m_ctx.livros, m_ultima, m_ultimoInicio, m_ultimoFim,
+                                               m_ultimaTodas ? nullptr : &empresa);
     if (m_ctx.mostrar)
         m_ctx.mostrar(doc.toDocument(), this);
 }

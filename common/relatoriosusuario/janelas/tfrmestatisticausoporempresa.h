@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -19,6 +20,15 @@ class Session;
 
 namespace comum::janelas {
 
+/// O período como competência "MM/AA" (a folha) em vez de duas datas.
+struct PeriodoCompetencia {
+    std::function<QString()> inicial;                     ///< A competência atual do programa.
+    std::function<QString(const QString &)> anterior, proxima;
+    std::function<bool(const QString &)> valida;
+    /// Os cálculos de uma empresa na competência.
+    std::function<platform::Result<ContagemLivros>(const QString &codigo, const QString &competencia)> contar;
+};
+
 struct ContextoEstatistica {
     platform::db::Session *sessao = nullptr;
     QString pastaExercicio;                              ///< Pasta nativa do exercício atual.
@@ -30,6 +40,7 @@ struct ContextoEstatistica {
     std::function<QStringList()> codigosEmpresas;        ///< Na ordem da tabela de empresas.
     std::function<EmpresaEstatistica()> dadosEmpresa;    ///< Da empresa atual, para a impressão.
     std::function<void(platform::report::Document, QWidget *)> mostrar;
+    std::optional<PeriodoCompetencia> competencia;        ///< Presente: o período é a competência.
 };
 
 class TFrmEstatisticaUsoPorEmpresa : public QDialog {
@@ -39,6 +50,10 @@ public:
 
     QLineEdit *dataInicial() const { return m_inicial; }
     QLineEdit *dataFinal() const { return m_final; }
+    QLineEdit *caixaCompetencia() const { return m_competencia; }
+    /// "<<" e ">>": só com os cinco caracteres da competência.
+    void competenciaAnterior();
+    void proximaCompetencia();
     QCheckBox *todasEmpresas() const { return m_todas; }
     QPushButton *botaoImprimir() const { return m_imprimir; }
     QLabel *contagem(int i) const { return m_contagens.at(size_t(i)); }
@@ -61,6 +76,8 @@ private:
     QLabel *m_maisEventos = nullptr;
     QLineEdit *m_inicial = nullptr;
     QLineEdit *m_final = nullptr;
+    QLineEdit *m_competencia = nullptr;
+    QString m_ultimaCompetencia;
     QPushButton *m_imprimir = nullptr;
     ContagemLivros m_ultima;
     bool m_ultimaTodas = false;

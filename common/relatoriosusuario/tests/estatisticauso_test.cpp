@@ -1,5 +1,7 @@
 #include "common/relatoriosusuario/estatisticauso.h"
 
+#include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
 #include "platform/db/tests/dbfixture.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,55 @@ TEST_F(EstatisticaUsoTest, TodasAsEmpresasEOEmpateFicaComAPrimeira)
     EXPECT_TRUE(linhas[14].startsWith(u"TOTAL"));
     EXPECT_EQ(linhas[14].size(), 60);  // alinhado à direita na coluna 60
     EXPECT_TRUE(linhas[14].endsWith(u"5"));
+}
+
+// Os cálculos da folha: só as linhas do total "9997" da competência contam.
+TEST_F(EstatisticaUsoTest, CalculosDaFolhaNaCompetencia)
+{
+    const auto calculo = [&](const char *modelo, const char *arquivo,
+                             std::initializer_list<std::pair<const char *, const char *>> linhas) {
+        const auto *def = folha::tabelas::CarregarEstruturaFolha(modelo);
+        ASSERT_NE(def, nullptr);
+        create(arquivo, common::tabelas::DefinicaoTabela(*def));
+        auto t = openTable(arquivo);
+        for (const auto &[comp, verba] : linhas)
+            add(*t, {{"Competencia", comp}, {"Codigo da verba", verba}});
+    };
+    calculo("PAGA.DB", "PAGA0001.DB", {{"03/26", "9997"}, {"03/26", "9997"}, {"03/26", "0001"}, {"04/26", "9997"}});
+    calculo("PAGR.DB", "PAGR0001.DB", {{"03/26", "9997"}});
+    calculo("PGD2.DB", "PGD20002.DB", {{"03/26", "0005"}});
+
+    const auto um = comum::ContarCalculosFolha(m_session, folder(), u"0001"_s, u"03/26"_s);
+    ASSERT_TRUE(um.ok()) << um.error().text().toStdString();
+    EXPECT_EQ(um->contagens, (std::vector<qint64>{2, 0, 1, 0, 0}));  // sem férias: 0
+    EXPECT_EQ(um->total, 3);
+
+    const auto contar = [&](const QString &comp) {
+        return comum::SomarEmpresas({u"0002"_s, u"0001"_s}, comum::CalculosFolhaEstatistica().size(),
+                                    [&](const QString &codigo) {
+                                        return comum::ContarCalculosFolha(m_session, folder(), codigo, comp);
+                                    },
+                                    false);
+    };
+    const auto todas = contar(u"03/26"_s);
+    ASSERT_TRUE(todas.ok());
+    EXPECT_EQ(todas->empresaMaisEventos, u"0001");
+    EXPECT_EQ(todas->totalMaisEventos, 3);
+    // Todas em zero: nenhuma empresa fica.
+    const auto vazia = contar(u"05/26"_s);
+    ASSERT_TRUE(vazia.ok());
+    EXPECT_EQ(vazia->empresaMaisEventos, QString());
+    EXPECT_EQ(vazia->totalMaisEventos, 0);
+
+    comum::EmpresaEstatistica empresa;
+    empresa.razaoSocial = u"ACME LTDA"_s;
+    const QStringList linhas = comum::ImprimirEstatisticaFolha(*um, u"03/26"_s, &empresa).pageLines(0);
+    ASSERT_EQ(linhas.size(), 12);
+    EXPECT_TRUE(linhas[1].contains(u"ESTATÍSTICA DE USO - PERIODO: 03/26"));
+    EXPECT_TRUE(linhas[2].contains(u"Empresa: ACME LTDA"));
+    EXPECT_EQ(linhas[6], u"Índice Férias" + QString(46, u' ') + u"0");
+    EXPECT_EQ(linhas[10], u"TOTAL" + QString(54, u' ') + u"3");
+    EXPECT_EQ(linhas[11], QString(79, u'-'));
 }
 
 } // namespace

@@ -120,6 +120,22 @@ TEST_F(ComandosFolhaTest, FolhaMensalNaOrdemEGuardaACompetencia)
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFolhaPagamentoMensal@06/10")});
 }
 
+TEST_F(ComandosFolhaTest, CadaUsoRegistraALegendaEACompetenciaDoMomento)
+{
+    destinos.existentes << QStringLiteral("TFolhaPagamentoMensal");
+    respostas << QStringLiteral("06/10") << QStringLiteral("07/10");
+    auto p = padrao();
+    QStringList usos;
+    p.aoUsarMenu([&](const QString &legenda, const QString &comp) { usos << legenda + QLatin1Char('@') + comp; });
+    ASSERT_TRUE(p.executarComando(u"Pagtosalriosempregados1Click", true).ok());
+    ASSERT_TRUE(p.executarComando(u"Pagtosalriosempregados1Click", false).ok());
+    // A legenda do item (não o título da janela), com a competência de antes da pergunta.
+    const MenuFolha &menu = MenuFolha::padrao();
+    const QString legenda = menu.item(menu.porComando(u"Pagtosalriosempregados1Click")).legenda;
+    EXPECT_TRUE(legenda.contains(QStringLiteral("salários")));
+    EXPECT_EQ(usos, (QStringList{legenda + QStringLiteral("@05/10"), QStringLiteral("@06/10")}));
+}
+
 TEST_F(ComandosFolhaTest, DesistenciasCanceladasEmSilencio)
 {
     auto p = padrao();

@@ -3,6 +3,7 @@
 // pergunta dos parâmetros, e os erros do menu.
 #include "common/relatoriosusuario/janelas/editorrelatorio.h"
 #include "common/relatoriosusuario/janelas/tfrmcriaprmt.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticauso.h"
 #include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
 #include "common/relatoriosusuario/janelas/tfrmmeusrelatorios.h"
 #include "common/relatoriosusuario/janelas/tfrmprmtgr.h"
@@ -72,6 +73,31 @@ TEST(TFrmPrmtGR, ValidaECompletaOsCampos)
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_EQ(ps[0].valor, u"1234,50");
     EXPECT_EQ(ps[1].valor, u"000045");
+}
+
+TEST(TFrmEstatisticaUso, ExecutarMostraAsContagensEUmErroNaoAsApaga)
+{
+    platform::Result<comum::EstatisticaGeral> resposta = comum::EstatisticaGeral{4, 12, 9, 3, 1};
+    comum::janelas::TFrmEstatisticaUso janela([&] { return resposta; });
+    const QStringList rotulos{u"Empresas"_s, u"Funcionários"_s, u"Funcionários ativos"_s, u"Sócios"_s,
+                              u"Autonômos"_s};
+    const auto valores = [&] {
+        QStringList v;
+        for (const QString &r : rotulos)
+            v << janela.valor(r);
+        return v;
+    };
+    EXPECT_EQ(valores(), (QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}));
+    janela.Executar();
+    EXPECT_EQ(valores(), (QStringList{u"4"_s, u"12"_s, u"9"_s, u"3"_s, u"1"_s}));
+
+    resposta = platform::makeError(u"Tabela FUNC.DB ilegível."_s);
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Ok);
+    janela.Executar();
+    EXPECT_TRUE(dialogos.texts().value(0).contains(u"Tabela FUNC.DB ilegível."_s));
+    EXPECT_EQ(valores(), (QStringList{u"4"_s, u"12"_s, u"9"_s, u"3"_s, u"1"_s}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(TFrmCriaPrmt, MontaOMarcadorNaAreaDeTransferencia)
@@ -279,6 +305,68 @@ TEST_F(EstatisticaJanelaTest, ExecutaTodasEImprime)
     const QString texto = linhas.join(u'\n');
     EXPECT_TRUE(texto.contains(u"TODAS AS EMPRESAS - PERIODO: 01/01/2026 a 31/12/2026")) << texto.toStdString();
     EXPECT_TRUE(texto.contains(u"CAIX")) << texto.toStdString();
+}
+
+// A estatística da folha: a competência no lugar das datas, "<<" e ">>" só com
+// a competência inteira, e com todas as empresas em zero o rótulo fica sem código.
+TEST(TFrmEstatisticaUsoPorEmpresa, CompetenciaDaFolha)
+{
+    comum::janelas::ContextoEstatistica ctx;
+    ctx.livros = comum::CalculosFolhaEstatistica();
+    ctx.empresaAtual = [] { return std::make_pair(u"0001"_s, u"PADARIA"_s); };
+    ctx.codigosEmpresas = [] { return QStringList{u"0001"_s, u"0002"_s}; };
+    comum::janelas::PeriodoCompetencia periodo;
+    periodo.inicial = [] { return u"03/26"_s; };
+    periodo.anterior = [](const QString &c) { return c == u"04/26" ? u"03/26"_s : u"xx/xx"_s; };
+    periodo.proxima = [](const QString &c) { return c == u"03/26" ? u"04/26"_s : u"xx/xx"_s; };
+    periodo.valida = [](const QString &c) { return c.size() == 5 && c[2] == u'/'; };
+    QStringList pedidos;
+    periodo.contar = [&](const QString &codigo, const QString &comp) {
+        pedidos << codigo + u'@' + comp;
+        comum::ContagemLivros c;
+        c.contagens = comp == u"03/26" && codigo == u"0001" ? std::vector<qint64>{2, 0, 1, 0, 0}
+                                                             : std::vector<qint64>(5, 0);
+        for (qint64 n : c.contagens)
+            c.total += n;
+        return platform::Result<comum::ContagemLivros>(c);
+    };
+    ctx.competencia = periodo;
+    QStringList linhas;
+    ctx.mostrar = [&](platform::report::Document d, QWidget *) { linhas = platform::report::pageTextLines(d.pages.at(0)); };
+    platform::ui::ScriptedDialogs dialogos;
+    comum::janelas::TFrmEstatisticaUsoPorEmpresa janela(ctx);
+    ASSERT_NE(janela.caixaCompetencia(), nullptr);
+    EXPECT_EQ(janela.dataInicial(), nullptr);
+    EXPECT_EQ(janela.caixaCompetencia()->text(), u"03/26");
+
+    janela.proximaCompetencia();
+    EXPECT_EQ(janela.caixaCompetencia()->text(), u"04/26");
+    janela.competenciaAnterior();
+    EXPECT_EQ(janela.caixaCompetencia()->text(), u"03/26");
+    janela.caixaCompetencia()->setText(u"3/26"_s);
+    janela.competenciaAnterior();  // sem os cinco caracteres: nada muda
+    janela.proximaCompetencia();
+    EXPECT_EQ(janela.caixaCompetencia()->text(), u"3/26");
+    dialogos.press(platform::ui::Button::Ok);
+    janela.BttnExecutarClick();
+    EXPECT_EQ(dialogos.texts().value(0), u"   Competência inválida.   ");
+    EXPECT_TRUE(pedidos.isEmpty());
+
+    janela.caixaCompetencia()->setText(u"03/26"_s);
+    janela.BttnExecutarClick();
+    EXPECT_EQ(pedidos, QStringList{u"0001@03/26"_s});
+    EXPECT_EQ(janela.contagem(0)->text(), u"2");
+    EXPECT_EQ(janela.contagem(1)->text(), u"0");
+    EXPECT_EQ(janela.total()->text(), u"3");
+    janela.BttnImprimirClick();
+    EXPECT_TRUE(linhas.join(u'\n').contains(u"ESTATÍSTICA DE USO - PERIODO: 03/26")) << linhas.join(u'\n').toStdString();
+    EXPECT_EQ(linhas.size(), 12);
+
+    janela.caixaCompetencia()->setText(u"05/26"_s);
+    janela.todasEmpresas()->setChecked(true);
+    janela.BttnExecutarClick();
+    EXPECT_EQ(janela.maisEventos()->text(), u" com mais eventos: 0");
+    EXPECT_EQ(janela.total()->text(), u"0");
 }
 
 } // namespace
