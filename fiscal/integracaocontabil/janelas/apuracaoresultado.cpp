@@ -2,6 +2,7 @@
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
 
 #include "fiscal/caixa/janelas/auxiliodata.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 
@@ -59,6 +60,7 @@ TApuracaoResultadoExercicio::TApuracaoResultadoExercicio(QWidget *parent, const 
     addAction(pesquisa);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(pesquisa, &QAction::triggered, this, &TApuracaoResultadoExercicio::pesquisar);
+    fiscal::janelas::AdicionarCalculadoraF9(this);
     m_contabilizar->setDefault(true);
 }
 
