@@ -169,9 +169,10 @@ Status abrirApuracaoResultado(const QPointer<janelas::TEFPrinc> &janela, Modulos
             return std::nullopt;
         return dm2.HistCont.field(fiscal::campos::CodHist).asString();
     };
-    const QString data = estado.DtFinlImpressao.isValid()
-                             ? platform::text::BrDate::formatDate(estado.DtFinlImpressao)
-                             : QStringLiteral("31/12/") + estado.ExercicioAtual;
+    // A data final guardada pelos dados de impressão; sem ela, o fim do exercício.
+    QString data = dados.configuracao().readString(u"DadosImpressao", QStringLiteral("DataFinal")).trimmed();
+    if (data.isEmpty())
+        data = QStringLiteral("31/12/") + estado.ExercicioAtual;
     ic::janelas::TApuracaoResultadoExercicio w(janela.data(), data, std::move(s));
     w.exec();
     return {};

@@ -171,5 +171,46 @@ TEST(JanelaApuracaoResultado, F2PesquisaOCampoComFocoEF9AbreACalculadora)
     }
 }
 
+// Sair da data com um texto que não é data é recusado, salvo indo para "&Fechar".
+TEST(JanelaApuracaoResultado, DataInvalidaRecusadaAoSair)
+{
+    TApuracaoResultadoExercicio janela(nullptr, QStringLiteral("31/12/2010"), {});
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    platform::ui::ScriptedDialogs roteiro;
+    QPushButton *fechar = nullptr;
+    for (QPushButton *b : janela.findChildren<QPushButton *>())
+        if (b->text() == u"&Fechar")
+            fechar = b;
+    ASSERT_NE(fechar, nullptr);
+    const struct {
+        const char *nome;
+        QString texto;
+        QWidget *destino;
+        QStringList avisos;
+        bool ficou;
+    } casos[] = {
+        {"data_valida", QStringLiteral("31/03/2010"), janela.EditConta(), {}, false},
+        {"data_invalida", QStringLiteral("32/03/2010"), janela.EditConta(), {QStringLiteral("Data inválida.")}, true},
+        {"vazia", QString(), janela.EditCodHist(), {QStringLiteral("Data inválida.")}, true},
+        {"para_fechar", QStringLiteral("32/03/2010"), fechar, {}, false},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        roteiro.clearRequests();
+        janela.EditData()->setFocus();
+        QApplication::processEvents();
+        janela.EditData()->setText(caso.texto);
+        QTest::mouseClick(caso.destino, Qt::LeftButton, {}, caso.destino->rect().center());
+        QApplication::processEvents();
+        if (caso.destino == fechar)
+            EXPECT_FALSE(janela.isVisible());
+        else
+            EXPECT_EQ(QApplication::focusWidget() == janela.EditData(), caso.ficou);
+        EXPECT_EQ(roteiro.texts(), caso.avisos);
+    }
+}
+
 } // namespace
 } // namespace fiscal::integracaocontabil::janelas
