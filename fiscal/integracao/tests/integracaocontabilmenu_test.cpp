@@ -4,9 +4,11 @@
 #include "programafiscalteste.h"
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
 #include "fiscal/integracaocontabil/janelas/integracaocontabilescrita.h"
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -124,6 +126,40 @@ TEST_F(IntegracaoContabilMenuTest, SaidasDoMesNoDiarioEContasDeResultadoEncerrad
                                                           "encerradas: 1")});
     // As vendas líquidas do ICMS (82,00) vão para o resultado.
     EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO "));
+}
+
+// F2 no código do histórico do encerramento pesquisa os históricos padrões da
+// contabilidade e traz o escolhido.
+TEST_F(IntegracaoContabilMenuTest, EncerramentoPesquisaOsHistoricosDaContabilidade)
+{
+    {
+        platform::db::Table historicos(&sessao);
+        historicos.setDatabaseName(dados->pastas().dados);
+        historicos.setTableName(QStringLiteral("HistCont.DB"));
+        ASSERT_TRUE(historicos.open().ok());
+        ASSERT_TRUE(historicos.append().ok());
+        historicos.field(campos::CodHist).setAsString(QStringLiteral("0042"));
+        historicos.field(campos::DescrHist1).setAsString(QStringLiteral("ENCERRAMENTO DO EXERCICIO"));
+        ASSERT_TRUE(historicos.post().ok()) << historicos.lastError().text().toStdString();
+    }
+    bool viuPesquisa = false;
+    QString escolhido;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<ic::janelas::TApuracaoResultadoExercicio *>(w);
+        ASSERT_NE(janela, nullptr) << w->windowTitle().toStdString();
+        whenModalShows([&viuPesquisa](QWidget *p) {
+            viuPesquisa = dynamic_cast<janelas::TPesqHistCont *>(p) != nullptr;
+            static_cast<QDialog *>(p)->accept();
+        });
+        QApplication::setActiveWindow(janela);
+        janela->EditCodHist()->setFocus();
+        QTest::keyClick(janela->EditCodHist(), Qt::Key_F2);
+        escolhido = janela->EditCodHist()->text();
+        janela->reject();
+    });
+    acao(u"EncerrarContasClick")->trigger();
+    EXPECT_TRUE(viuPesquisa);
+    EXPECT_EQ(escolhido, QStringLiteral("0042"));
 }
 
 } // namespace
