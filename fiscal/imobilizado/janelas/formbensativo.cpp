@@ -201,6 +201,8 @@ TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QD
                 grade->addWidget(Campo((*campos)[m], m_fonte, Moeda), static_cast<int>(m) + 1, coluna);
             ++coluna;
         }
+        // Abaixo dos meses (e da linha dos totais, quando há) o espaço que sobra.
+        grade->setRowStretch(static_cast<int>(im::kMesesAno) + 2, 1);
         return std::pair{g, grade};
     };
     const QString depreciacao = QStringLiteral("Depreciação"), diferenca = QStringLiteral("Diferença (Correção)");
@@ -212,7 +214,6 @@ TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QD
     gm->addWidget(Campo(c::VlrContabLegalAtual, m_fonte, Moeda), 13, 1);
     gm->addWidget(new QLabel(QStringLiteral("Depreciação Acumulada Atual"), meses), 13, 2);
     gm->addWidget(Campo(c::VlrDeprLegalAtual, m_fonte, Moeda), 13, 3);
-    gm->setRowStretch(14, 1);
     auto *lm = new QHBoxLayout;
     lm->addWidget(meses, 1);
 
