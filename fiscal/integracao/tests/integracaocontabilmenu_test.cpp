@@ -6,6 +6,9 @@
 #include "fiscal/integracaocontabil/janelas/integracaocontabilescrita.h"
 #include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "platform/ui/tests/testapplication.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "platform/db/tablefile.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -160,6 +163,35 @@ TEST_F(IntegracaoContabilMenuTest, EncerramentoPesquisaOsHistoricosDaContabilida
     acao(u"EncerrarContasClick")->trigger();
     EXPECT_TRUE(viuPesquisa);
     EXPECT_EQ(escolhido, QStringLiteral("0042"));
+}
+
+// Antes de abrir a integração, o livro de entradas de uma versão antiga (código de
+// contabilização de 2 caracteres) passa a ter 4, com o código gravado mantido.
+TEST_F(IntegracaoContabilMenuTest, IntegracaoAlargaOCodigoDosLivrosAntigos)
+{
+    const QString pasta = dados->pastas().exercicio;
+    const QString entr = QStringLiteral("Entr0007.DB");
+    platform::db::TableDef antiga = tabelas::DefinicaoTabela(*tabelas::CarregarEstrutura("ENTR.DB"));
+    for (platform::db::FieldDef &f : antiga.fields)
+        if (f.name == campos::CODCONTA.texto())
+            f.size = 2;
+    ASSERT_TRUE(QFile::remove(platform::db::TableFile(pasta, entr).path()));
+    ASSERT_TRUE(platform::db::TableFile(pasta, entr).create(antiga).ok());
+    linhas("Entr0007.DB", {campos::Data, campos::Nota, campos::CODCONTA}, {{QDate(2000, 1, 1), S("9"), S("12")}});
+
+    naJanela([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    acao(u"IntegraodaEscritaFiscal1Click")->trigger();
+
+    const auto depois = platform::db::TableFile(pasta, entr).definition();
+    ASSERT_TRUE(depois.ok());
+    ASSERT_NE(depois->field(campos::CODCONTA), nullptr);
+    EXPECT_EQ(depois->field(campos::CODCONTA)->size, 4);
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pasta);
+    t.setTableName(entr);
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_TRUE(t.first().ok());
+    EXPECT_EQ(t.field(campos::CODCONTA).asString(), QStringLiteral("12"));
 }
 
 } // namespace
