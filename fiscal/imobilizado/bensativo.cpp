@@ -38,6 +38,23 @@ const ColunasMes &ColunasCorrecao()
     return colunas;
 }
 
+const ColunasMes &ColunasQuotaEconomica()
+{
+    static const ColunasMes colunas{c::VlrDeprEcon01, c::VlrDeprEcon02, c::VlrDeprEcon03, c::VlrDeprEcon04,
+                                    c::VlrDeprEcon05, c::VlrDeprEcon06, c::VlrDeprEcon07, c::VlrDeprEcon08,
+                                    c::VlrDeprEcon09, c::VlrDeprEcon10, c::VlrDeprEcon11, c::VlrDeprEcon12};
+    return colunas;
+}
+
+const ColunasMes &ColunasDiferencaEconomica()
+{
+    static const ColunasMes colunas{
+        c::VlrDeprEconDifCorr01, c::VlrDeprEconDifCorr02, c::VlrDeprEconDifCorr03, c::VlrDeprEconDifCorr04,
+        c::VlrDeprEconDifCorr05, c::VlrDeprEconDifCorr06, c::VlrDeprEconDifCorr07, c::VlrDeprEconDifCorr08,
+        c::VlrDeprEconDifCorr09, c::VlrDeprEconDifCorr10, c::VlrDeprEconDifCorr11, c::VlrDeprEconDifCorr12};
+    return colunas;
+}
+
 namespace {
 
 Currency Moeda(Dataset &bens, const QString &campo) { return bens.field(campo).asCurrency(); }

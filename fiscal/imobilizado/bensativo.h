@@ -20,6 +20,9 @@ using ColunasMes = std::array<common::tabelas::NomeCampo, kMesesAno>;
 const ColunasMes &ColunasQuota();
 const ColunasMes &ColunasDiferenca();
 const ColunasMes &ColunasCorrecao();
+/// As colunas da depreciação econômica (só guardadas: nenhum cálculo as usa).
+const ColunasMes &ColunasQuotaEconomica();
+const ColunasMes &ColunasDiferencaEconomica();
 
 /// Os valores do bem da linha atual; campo vazio vale zero.
 ValoresBem LerBem(platform::db::Dataset &bens);

@@ -47,16 +47,10 @@ Status ComecarExercicio(Dataset &destino)
     CalcularValorAtualizado(novo, 0);
     if (!destino.field(c::DeprLegalValorAcumAnt).setAsCurrency(novo.deprAcumuladaAnterior))
         return Status(destino.lastError());
-    const QString economicas[] = {
-        c::VlrDeprEcon01,         c::VlrDeprEcon02,         c::VlrDeprEcon03,         c::VlrDeprEcon04,
-        c::VlrDeprEcon05,         c::VlrDeprEcon06,         c::VlrDeprEcon07,         c::VlrDeprEcon08,
-        c::VlrDeprEcon09,         c::VlrDeprEcon10,         c::VlrDeprEcon11,         c::VlrDeprEcon12,
-        c::VlrDeprEconDifCorr01,  c::VlrDeprEconDifCorr02,  c::VlrDeprEconDifCorr03,  c::VlrDeprEconDifCorr04,
-        c::VlrDeprEconDifCorr05,  c::VlrDeprEconDifCorr06,  c::VlrDeprEconDifCorr07,  c::VlrDeprEconDifCorr08,
-        c::VlrDeprEconDifCorr09,  c::VlrDeprEconDifCorr10,  c::VlrDeprEconDifCorr11,  c::VlrDeprEconDifCorr12};
-    for (const QString &campo : economicas)
-        if (!destino.field(campo).setAsCurrency(Currency()))
-            return Status(destino.lastError());
+    for (const ColunasMes *colunas : {&ColunasQuotaEconomica(), &ColunasDiferencaEconomica()})
+        for (const QString campo : *colunas)
+            if (!destino.field(campo).setAsCurrency(Currency()))
+                return Status(destino.lastError());
     return EscreverBem(destino, novo);
 }
 

@@ -1,6 +1,7 @@
 // As janelas da integração da escrita com a contabilidade ligadas aos menus.
 #include "fiscal/integracao/janelasintegracaocontabil.h"
 
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
 #include "fiscal/integracaocontabil/janelas/integracaocontabilescrita.h"
@@ -10,6 +11,7 @@
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/text/brdate.h"
+#include "platform/ui/messagebox.h"
 
 #include <QPointer>
 
@@ -82,6 +84,9 @@ Status abrirIntegracaoEscrita(const QPointer<janelas::TEFPrinc> &janela, Modulos
         return platform::ui::silentAbort();
     dados::TDM2 &dm2 = dados.dm2();
     const QString atual = dados.empresaAtual().codigoEmpresaAtual();
+    // Os livros de versões antigas ganham o código de contabilização de 4 caracteres.
+    ic::VerificarLivros({&dm2.LotD.session(), dados.pastas().exercicio, atual},
+                        [&janela](const QString &m) { platform::ui::showError(janela.data(), m); });
     if (Status s = abrirHistoricosContabeis(*janela, dados); !s)
         return s;
     if (Status s = dados.dm1().Fornecedores().isActive() ? Status() : dados.dm1().Fornecedores().open(); !s)
@@ -158,9 +163,16 @@ Status abrirApuracaoResultado(const QPointer<janelas::TEFPrinc> &janela, Modulos
             return std::nullopt;
         return plano.field(fiscal::campos::CodCta).asString();
     };
-    const QString data = estado.DtFinlImpressao.isValid()
-                             ? platform::text::BrDate::formatDate(estado.DtFinlImpressao)
-                             : QStringLiteral("31/12/") + estado.ExercicioAtual;
+    // Os históricos padrões da contabilidade (HistCont), não os do livro caixa.
+    s.pesquisarHistorico = [&dm2](QWidget *dono) -> std::optional<QString> {
+        if (!fiscal::janelas::PesquisarHistoricoPadrao(dono, dm2))
+            return std::nullopt;
+        return dm2.HistCont.field(fiscal::campos::CodHist).asString();
+    };
+    // A data final guardada pelos dados de impressão; sem ela, o fim do exercício.
+    QString data = dados.configuracao().readString(u"DadosImpressao", QStringLiteral("DataFinal")).trimmed();
+    if (data.isEmpty())
+        data = QStringLiteral("31/12/") + estado.ExercicioAtual;
     ic::janelas::TApuracaoResultadoExercicio w(janela.data(), data, std::move(s));
     w.exec();
     return {};

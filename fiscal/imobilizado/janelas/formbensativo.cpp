@@ -159,6 +159,7 @@ TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QD
                           {c::DeprLegalTaxaAnual, u"Taxa Anual (%)", Numero},
                           {c::DeprLegalTaxaMensal, u"Taxa Mensal (%)", Numero},
                           {c::DeprLegalValorAcumAnt, u"Acumulada Anterior", Moeda},
+                          {c::DeprLegalTaxaAcumAnt, u"Acumulada Anterior (%)", Numero},
                           {c::FatorDeprAcelerLeg, u"Fator de Aceleração", Numero}},
                          2));
     lc->addWidget(montar(cadastro, QStringLiteral(" Contas para Contabilização / Históricos "),
@@ -182,28 +183,37 @@ TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QD
 
     auto *valores = new QWidget(abas);
     auto *lv = new QVBoxLayout(valores);
-    auto *meses = new QGroupBox(QStringLiteral(" Valores que serão transferidos para contabilidade "), valores);
-    auto *gm = new QGridLayout(meses);
-    const QString cabecalhos[] = {QStringLiteral("Depreciação"), QStringLiteral("Diferença (Correção)"),
-                                  QStringLiteral("Correção Monetária")};
-    for (int k = 0; k < 3; ++k)
-        gm->addWidget(new QLabel(cabecalhos[k], meses), 0, k + 1);
-    const QString nomesMeses[] = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-                                  QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
-                                  QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-                                  QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
-    for (size_t m = 0; m < im::kMesesAno; ++m) {
-        const int linha = static_cast<int>(m) + 1;
-        gm->addWidget(new QLabel(nomesMeses[m], meses), linha, 0);
-        gm->addWidget(Campo(im::ColunasQuota()[m], m_fonte, Moeda), linha, 1);
-        gm->addWidget(Campo(im::ColunasDiferenca()[m], m_fonte, Moeda), linha, 2);
-        gm->addWidget(Campo(im::ColunasCorrecao()[m], m_fonte, Moeda), linha, 3);
-    }
+    // Uma linha por mês, uma coluna por grupo de campos mensais.
+    const auto grupoMeses = [this](QWidget *dono, const QString &tituloGrupo,
+                                   std::initializer_list<std::pair<QString, const im::ColunasMes *>> colunas) {
+        auto *g = new QGroupBox(tituloGrupo, dono);
+        auto *grade = new QGridLayout(g);
+        const QString nomesMeses[] = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+                                      QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
+                                      QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
+                                      QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
+        for (size_t m = 0; m < im::kMesesAno; ++m)
+            grade->addWidget(new QLabel(nomesMeses[m], g), static_cast<int>(m) + 1, 0);
+        int coluna = 1;
+        for (const auto &[cabecalho, campos] : colunas) {
+            grade->addWidget(new QLabel(cabecalho, g), 0, coluna);
+            for (size_t m = 0; m < im::kMesesAno; ++m)
+                grade->addWidget(Campo((*campos)[m], m_fonte, Moeda), static_cast<int>(m) + 1, coluna);
+            ++coluna;
+        }
+        // Abaixo dos meses (e da linha dos totais, quando há) o espaço que sobra.
+        grade->setRowStretch(static_cast<int>(im::kMesesAno) + 2, 1);
+        return std::pair{g, grade};
+    };
+    const QString depreciacao = QStringLiteral("Depreciação"), diferenca = QStringLiteral("Diferença (Correção)");
+    auto [meses, gm] = grupoMeses(valores, QStringLiteral(" Valores que serão transferidos para contabilidade "),
+                                  {{depreciacao, &im::ColunasQuota()},
+                                   {diferenca, &im::ColunasDiferenca()},
+                                   {QStringLiteral("Correção Monetária"), &im::ColunasCorrecao()}});
     gm->addWidget(new QLabel(QStringLiteral("Valor Legal Atual"), meses), 13, 0);
     gm->addWidget(Campo(c::VlrContabLegalAtual, m_fonte, Moeda), 13, 1);
     gm->addWidget(new QLabel(QStringLiteral("Depreciação Acumulada Atual"), meses), 13, 2);
     gm->addWidget(Campo(c::VlrDeprLegalAtual, m_fonte, Moeda), 13, 3);
-    gm->setRowStretch(14, 1);
     auto *lm = new QHBoxLayout;
     lm->addWidget(meses, 1);
 
@@ -227,8 +237,9 @@ TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QD
         l->addWidget(caixa, 1, 0, 1, 3);
         return g;
     };
+    // "&Cancelar" já tem o C: o contabilizar da depreciação fica com o N.
     calculos->addWidget(grupoCalculo(QStringLiteral(" Depreciação/Amortização/Exaustão "), QStringLiteral("&Mensal"),
-                                     QStringLiteral("&Anual"), QStringLiteral("&Contabilizar"),
+                                     QStringLiteral("&Anual"), QStringLiteral("Co&ntabilizar"),
                                      QStringLiteral("&Inclusive todos os outros bens"), m_todosDepr,
                                      [this] { DeprMensalClick(); }, [this] { DeprAnualClick(); },
                                      [this] { DeprContabilizarClick(); }));
@@ -259,6 +270,39 @@ TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QD
                                             "depois calcule a correção monetária"),
                              valores));
     abas->addTab(valores, QStringLiteral("Valores e Cálculos"));
+
+    // Depreciação econômica e incentivada: guardadas e copiadas, fora dos cálculos.
+    auto *outras = new QWidget(abas);
+    auto *lo = new QHBoxLayout(outras);
+    auto *termos = new QVBoxLayout;
+    termos->addWidget(montar(outras, QStringLiteral(" Depreciação/Amortização/Exaustão Econômica "),
+                             {{c::DeprEconDataInicial, u"Data Inicial", Data},
+                              {c::DeprEconDataFinal, u"Data Final (Término)", Data},
+                              {c::DeprEconTaxaAnual, u"Taxa Anual (%)", Numero},
+                              {c::DeprEconTaxaMensal, u"Taxa Mensal (%)", Numero},
+                              {c::DeprEconValorAcumAnt, u"Acumulada Anterior", Moeda},
+                              {c::DeprEconTaxaAcumAnt, u"Acumulada Anterior (%)", Numero},
+                              {c::FatorDeprAcelerEcon, u"Fator de Aceleração", Numero},
+                              {c::ValorEconAnterior, u"Valor Econômico Inicial", Moeda},
+                              {c::VlrContabEconAtual, u"Valor Econômico Atual", Moeda},
+                              {c::VlrDeprEconAtual, u"Depreciação Acumulada Atual", Moeda}},
+                             2));
+    termos->addWidget(montar(outras, QStringLiteral(" Depreciação/Amortização/Exaustão Incentivada "),
+                             {{c::DeprIncentDataInicial, u"Data Inicial", Data},
+                              {c::DeprIncentDataFinal, u"Data Final (Término)", Data},
+                              {c::DeprIncentTaxaAnual, u"Taxa Anual (%)", Numero},
+                              {c::DeprIncentTaxaMensal, u"Taxa Mensal (%)", Numero},
+                              {c::DeprIncentValorAcumAnt, u"Acumulada Anterior", Moeda},
+                              {c::DeprIncentTaxaAcumAnt, u"Acumulada Anterior (%)", Numero},
+                              {c::FatorDeprAcelerIncentLeg, u"Fator de Aceleração", Numero}},
+                             2));
+    termos->addStretch();
+    lo->addLayout(termos, 1);
+    lo->addWidget(grupoMeses(outras, QStringLiteral(" Depreciação Econômica Mensal "),
+                             {{depreciacao, &im::ColunasQuotaEconomica()},
+                              {diferenca, &im::ColunasDiferencaEconomica()}})
+                      .first);
+    abas->addTab(outras, QStringLiteral("Econômica/Incentivada"));
     layout->addWidget(abas, 1);
 
     auto *botoes = new QHBoxLayout;

@@ -4,9 +4,14 @@
 #include "programafiscalteste.h"
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
 #include "fiscal/integracaocontabil/janelas/integracaocontabilescrita.h"
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "platform/ui/tests/testapplication.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "platform/db/tablefile.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -124,6 +129,69 @@ TEST_F(IntegracaoContabilMenuTest, SaidasDoMesNoDiarioEContasDeResultadoEncerrad
                                                           "encerradas: 1")});
     // As vendas líquidas do ICMS (82,00) vão para o resultado.
     EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO "));
+}
+
+// F2 no código do histórico do encerramento pesquisa os históricos padrões da
+// contabilidade e traz o escolhido.
+TEST_F(IntegracaoContabilMenuTest, EncerramentoPesquisaOsHistoricosDaContabilidade)
+{
+    {
+        platform::db::Table historicos(&sessao);
+        historicos.setDatabaseName(dados->pastas().dados);
+        historicos.setTableName(QStringLiteral("HistCont.DB"));
+        ASSERT_TRUE(historicos.open().ok());
+        ASSERT_TRUE(historicos.append().ok());
+        historicos.field(campos::CodHist).setAsString(QStringLiteral("0042"));
+        historicos.field(campos::DescrHist1).setAsString(QStringLiteral("ENCERRAMENTO DO EXERCICIO"));
+        ASSERT_TRUE(historicos.post().ok()) << historicos.lastError().text().toStdString();
+    }
+    bool viuPesquisa = false;
+    QString escolhido;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<ic::janelas::TApuracaoResultadoExercicio *>(w);
+        ASSERT_NE(janela, nullptr) << w->windowTitle().toStdString();
+        whenModalShows([&viuPesquisa](QWidget *p) {
+            viuPesquisa = dynamic_cast<janelas::TPesqHistCont *>(p) != nullptr;
+            static_cast<QDialog *>(p)->accept();
+        });
+        QApplication::setActiveWindow(janela);
+        janela->EditCodHist()->setFocus();
+        QTest::keyClick(janela->EditCodHist(), Qt::Key_F2);
+        escolhido = janela->EditCodHist()->text();
+        janela->reject();
+    });
+    acao(u"EncerrarContasClick")->trigger();
+    EXPECT_TRUE(viuPesquisa);
+    EXPECT_EQ(escolhido, QStringLiteral("0042"));
+}
+
+// Antes de abrir a integração, o livro de entradas de uma versão antiga (código de
+// contabilização de 2 caracteres) passa a ter 4, com o código gravado mantido.
+TEST_F(IntegracaoContabilMenuTest, IntegracaoAlargaOCodigoDosLivrosAntigos)
+{
+    const QString pasta = dados->pastas().exercicio;
+    const QString entr = QStringLiteral("Entr0007.DB");
+    platform::db::TableDef antiga = tabelas::DefinicaoTabela(*tabelas::CarregarEstrutura("ENTR.DB"));
+    for (platform::db::FieldDef &f : antiga.fields)
+        if (f.name == campos::CODCONTA.texto())
+            f.size = 2;
+    ASSERT_TRUE(QFile::remove(platform::db::TableFile(pasta, entr).path()));
+    ASSERT_TRUE(platform::db::TableFile(pasta, entr).create(antiga).ok());
+    linhas("Entr0007.DB", {campos::Data, campos::Nota, campos::CODCONTA}, {{QDate(2000, 1, 1), S("9"), S("12")}});
+
+    naJanela([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    acao(u"IntegraodaEscritaFiscal1Click")->trigger();
+
+    const auto depois = platform::db::TableFile(pasta, entr).definition();
+    ASSERT_TRUE(depois.ok());
+    ASSERT_NE(depois->field(campos::CODCONTA), nullptr);
+    EXPECT_EQ(depois->field(campos::CODCONTA)->size, 4);
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pasta);
+    t.setTableName(entr);
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_TRUE(t.first().ok());
+    EXPECT_EQ(t.field(campos::CODCONTA).asString(), QStringLiteral("12"));
 }
 
 } // namespace

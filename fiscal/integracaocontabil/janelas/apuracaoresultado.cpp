@@ -2,7 +2,10 @@
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
 
 #include "fiscal/caixa/janelas/auxiliodata.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "platform/errors/abort.h"
+#include "platform/text/brdate.h"
+#include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -59,7 +62,18 @@ TApuracaoResultadoExercicio::TApuracaoResultadoExercicio(QWidget *parent, const 
     addAction(pesquisa);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(pesquisa, &QAction::triggered, this, &TApuracaoResultadoExercicio::pesquisar);
+    fiscal::janelas::AdicionarCalculadoraF9(this);
     m_contabilizar->setDefault(true);
+    // Sair da data com um texto que não é data: recusa e o foco fica, salvo indo
+    // para "&Fechar".
+    auto *verificacoes = new platform::ui::ExitChecks(this);
+    verificacoes->addSkipTarget(m_fechar);
+    verificacoes->attach(m_data, [this](platform::ui::FieldExit &) -> platform::Status {
+        if (platform::text::BrDate::parseDate(m_data->text().trimmed()).isValid())
+            return {};
+        platform::ui::showError(this, QStringLiteral("Data inválida."));
+        return platform::ui::silentAbort();
+    });
 }
 
 void TApuracaoResultadoExercicio::pesquisar()

@@ -2,6 +2,7 @@
 #include "fiscal/integracaocontabil/janelas/integracaocontabilescrita.h"
 
 #include "fiscal/caixa/janelas/auxiliodata.h"
+#include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "platform/errors/abort.h"
 #include "platform/text/brdate.h"
 #include "platform/ui/messagebox.h"
@@ -137,6 +138,7 @@ TIntegracaoContabilEscrita::TIntegracaoContabilEscrita(QWidget *parent, const QS
     addAction(fecharJanela);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(fecharJanela, &QAction::triggered, this, &QDialog::reject);
+    fiscal::janelas::AdicionarCalculadoraF9(this);
 }
 
 void TIntegracaoContabilEscrita::BotaoIniciarClick()

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace fiscal::janelas {
@@ -47,10 +48,15 @@ protected:
 
     QWidget *controle(const QString &campo) { return janela->Controle(campo); }
 
-    /// Digita `texto` no campo e sai dele com Tab.
+    /// Digita `texto` no campo (na aba dele) e sai dele com Tab.
     void digitar(const QString &campo, const QString &texto)
     {
         QWidget *w = controle(campo);
+        ASSERT_NE(w, nullptr) << campo.toStdString();
+        auto *abas = janela->findChild<QTabWidget *>();
+        for (int i = 0; abas && i < abas->count(); ++i)
+            if (abas->widget(i)->isAncestorOf(w))
+                abas->setCurrentIndex(i);
         w->setFocus();
         QApplication::processEvents();
         static_cast<QLineEdit *>(w)->selectAll();
@@ -132,6 +138,69 @@ TEST_F(FormBensAtivoTest, MesDoCalculoEContabilizacao)
     EXPECT_EQ(lotes(), QStringList{QStringLiteral("1 31/03 100/100 CORRETO 2")});
     janela->OK()->click();
     EXPECT_FALSE(dm2->BensAtivo.isEditing());
+}
+
+// A depreciação econômica e a incentivada são digitadas e guardadas no bem, embora
+// nenhum cálculo as use.
+TEST_F(FormBensAtivoTest, DepreciacaoEconomicaEIncentivadaDigitadas)
+{
+    novoBem(QStringLiteral("001"));
+    const struct {
+        QString campo, texto;
+        QVariant valor;
+    } casos[] = {
+        {c::DeprEconDataInicial, QStringLiteral("01012009"), QDate(2009, 1, 1)},
+        {c::DeprEconTaxaAnual, QStringLiteral("20"), 20.0},
+        {c::FatorDeprAcelerEcon, QStringLiteral("1,5"), 1.5},
+        {c::ValorEconAnterior, QStringLiteral("8000"), 8000.0},
+        {c::VlrDeprEcon03, QStringLiteral("133,33"), 133.33},
+        {c::VlrDeprEconDifCorr12, QStringLiteral("2,5"), 2.5},
+        {c::DeprIncentDataFinal, QStringLiteral("31122012"), QDate(2012, 12, 31)},
+        {c::DeprIncentValorAcumAnt, QStringLiteral("150"), 150.0},
+        {c::FatorDeprAcelerIncentLeg, QStringLiteral("2"), 2.0},
+        {c::DeprLegalTaxaAcumAnt, QStringLiteral("12,5"), 12.5},
+    };
+    for (const auto &caso : casos)
+        digitar(caso.campo, caso.texto);
+    platform::db::Dataset &bens = dm2->BensAtivo;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.campo.toStdString());
+        if (caso.valor.typeId() == QMetaType::QDate)
+            EXPECT_EQ(bens.field(caso.campo).asDate(), caso.valor.toDate());
+        else
+            EXPECT_DOUBLE_EQ(bens.field(caso.campo).asFloat(), caso.valor.toDouble());
+    }
+    EXPECT_TRUE(roteiro.texts().isEmpty()) << roteiro.texts().join(u'|').toStdString();
+}
+
+// Alt+N contabiliza a depreciação (pede o mês) e Alt+C cancela o bem e fecha: nenhum
+// dos dois digita a letra no campo com o foco.
+TEST_F(FormBensAtivoTest, ContabilizarECancelarPorLetrasDiferentes)
+{
+    novoBem(QStringLiteral("001"));
+    digitar(c::DeprLegalDataInicial, QStringLiteral("01012009"));
+    digitar(c::DeprLegalDataFinal, QStringLiteral("01012019"));
+    ASSERT_TRUE(janela->Navegador()->run(platform::ui::Navigator::Action::Post).ok());
+    // Um campo da aba dos cálculos, onde fica o botão.
+    digitar(c::VlrDeprLegal03, QStringLiteral("12,5"));
+    QWidget *campo = controle(c::VlrDeprLegal03);
+    campo->setFocus();
+    QApplication::processEvents();
+    // A tecla de acesso aperta o botão e o solta um instante depois.
+    QTest::keyClick(campo, 'n', Qt::AltModifier);
+    QTest::qWait(300);
+    // Sem as contas, a contabilização diz qual falta.
+    EXPECT_EQ(roteiro.texts().size(), 1) << roteiro.texts().join(u'|').toStdString();
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(static_cast<QLineEdit *>(campo)->text(), QStringLiteral("12,50"));
+
+    campo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(campo, 'c', Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_FALSE(dm2->BensAtivo.isEditing());
+    EXPECT_EQ(dm2->BensAtivo.field(c::VlrDeprLegal03).asFloat(), 0.0);
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "platform/ui/tests/qtprint.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,107 @@ TEST(JanelaApuracaoResultado, PedidoComoDigitadoERecusaComFoco)
     janela.ButtonContabilizarClick();
     EXPECT_EQ(roteiro.texts().last(),
               QStringLiteral("Contabilização realizada com sucesso.\n\nContas encerradas: 2"));
+}
+
+/// Aperta `tecla` em `campo` (ou na janela) e devolve quantas calculadoras foram pedidas.
+int calculadorasPedidas(QWidget &janela, QWidget *campo, Qt::Key tecla)
+{
+    platform::ui::ScriptedDialogs caixas;
+    caixas.calculate(12.5);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    if (campo)
+        campo->setFocus();
+    QTest::keyClick(campo ? campo : &janela, tecla);
+    int n = 0;
+    for (const auto &r : caixas.requests())
+        if (r.type == platform::ui::DialogRequest::Type::Calculator)
+            ++n;
+    return n;
+}
+
+TEST(JanelaIntegracaoContabil, F9AbreACalculadora)
+{
+    TIntegracaoContabilEscrita janela(nullptr, QStringLiteral("0001"), QStringLiteral("ORIGEM LTDA"), {}, {}, {});
+    EXPECT_EQ(calculadorasPedidas(janela, janela.DataInicial(), Qt::Key_F9), 1);
+    EXPECT_EQ(janela.DataInicial()->text(), QStringLiteral("01/01/2003"));
+}
+
+TEST(JanelaApuracaoResultado, F2PesquisaOCampoComFocoEF9AbreACalculadora)
+{
+    struct Caso {
+        const char *nome;
+        int campo; // 0 data, 1 conta, 2 histórico
+        QString conta, historico;
+        int contas, historicos;
+    };
+    const Caso casos[] = {
+        {"conta", 1, QStringLiteral("599.000-1"), QStringLiteral("9999"), 1, 0},
+        {"historico", 2, QStringLiteral("595.000-7"), QStringLiteral("0042"), 0, 1},
+        {"data", 0, QStringLiteral("595.000-7"), QStringLiteral("9999"), 0, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        int contas = 0, historicos = 0;
+        ServicosApuracaoResultado s;
+        s.pesquisarConta = [&contas](QWidget *) { ++contas; return std::optional(QStringLiteral("599.000-1")); };
+        s.pesquisarHistorico = [&historicos](QWidget *) {
+            ++historicos;
+            return std::optional(QStringLiteral("0042"));
+        };
+        TApuracaoResultadoExercicio janela(nullptr, QStringLiteral("31/12/2010"), s);
+        QLineEdit *campos[] = {janela.EditData(), janela.EditConta(), janela.EditCodHist()};
+        EXPECT_EQ(calculadorasPedidas(janela, campos[c.campo], Qt::Key_F2), 0);
+        EXPECT_EQ(janela.EditConta()->text(), c.conta);
+        EXPECT_EQ(janela.EditCodHist()->text(), c.historico);
+        EXPECT_EQ(contas, c.contas);
+        EXPECT_EQ(historicos, c.historicos);
+        // F9 não digita nada no campo nem pesquisa.
+        EXPECT_EQ(calculadorasPedidas(janela, campos[c.campo], Qt::Key_F9), 1);
+        EXPECT_EQ(janela.EditCodHist()->text(), c.historico);
+        EXPECT_EQ(contas + historicos, c.contas + c.historicos);
+    }
+}
+
+// Sair da data com um texto que não é data é recusado, salvo indo para "&Fechar".
+TEST(JanelaApuracaoResultado, DataInvalidaRecusadaAoSair)
+{
+    TApuracaoResultadoExercicio janela(nullptr, QStringLiteral("31/12/2010"), {});
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    platform::ui::ScriptedDialogs roteiro;
+    QPushButton *fechar = nullptr;
+    for (QPushButton *b : janela.findChildren<QPushButton *>())
+        if (b->text() == u"&Fechar")
+            fechar = b;
+    ASSERT_NE(fechar, nullptr);
+    const struct {
+        const char *nome;
+        QString texto;
+        QWidget *destino;
+        QStringList avisos;
+        bool ficou;
+    } casos[] = {
+        {"data_valida", QStringLiteral("31/03/2010"), janela.EditConta(), {}, false},
+        {"data_invalida", QStringLiteral("32/03/2010"), janela.EditConta(), {QStringLiteral("Data inválida.")}, true},
+        {"vazia", QString(), janela.EditCodHist(), {QStringLiteral("Data inválida.")}, true},
+        {"para_fechar", QStringLiteral("32/03/2010"), fechar, {}, false},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        roteiro.clearRequests();
+        janela.EditData()->setFocus();
+        QApplication::processEvents();
+        janela.EditData()->setText(caso.texto);
+        QTest::mouseClick(caso.destino, Qt::LeftButton, {}, caso.destino->rect().center());
+        QApplication::processEvents();
+        if (caso.destino == fechar)
+            EXPECT_FALSE(janela.isVisible());
+        else
+            EXPECT_EQ(QApplication::focusWidget() == janela.EditData(), caso.ficou);
+        EXPECT_EQ(roteiro.texts(), caso.avisos);
+    }
 }
 
 } // namespace
