@@ -1,6 +1,7 @@
 // As janelas da integração da escrita com a contabilidade ligadas aos menus.
 #include "fiscal/integracao/janelasintegracaocontabil.h"
 
+#include "fiscal/caixa/verificalivros.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
@@ -85,8 +86,10 @@ Status abrirIntegracaoEscrita(const QPointer<janelas::TEFPrinc> &janela, Modulos
     dados::TDM2 &dm2 = dados.dm2();
     const QString atual = dados.empresaAtual().codigoEmpresaAtual();
     // Os livros de versões antigas ganham o código de contabilização de 4 caracteres.
-    ic::VerificarLivros({&dm2.LotD.session(), dados.pastas().exercicio, atual},
-                        [&janela](const QString &m) { platform::ui::showError(janela.data(), m); });
+    if (auto v = caixa::VerificaLivros(dm2.LotD.session(), dados.pastas().exercicio, atual,
+                                       [&janela](const QString &m) { platform::ui::showError(janela.data(), m); });
+        !v)
+        return v.error();
     if (Status s = abrirHistoricosContabeis(*janela, dados); !s)
         return s;
     if (Status s = dados.dm1().Fornecedores().isActive() ? Status() : dados.dm1().Fornecedores().open(); !s)

@@ -418,30 +418,6 @@ std::array<QString, 5> HistoricoPadraoLivro(const Documento &d)
     return h;
 }
 
-void VerificarLivros(const OrigemEscrita &o, const std::function<void(const QString &mensagem)> &falha)
-{
-    const QString mensagem = QStringLiteral("Alteração do campo CODCONTA não realizada");
-    for (const char16_t *prefixo : {u"Entr", u"Said", u"Serv"}) {
-        const QString livro = QString::fromUtf16(prefixo);
-        // Só o passo do código de contabilização da atualização de estrutura do livro.
-        const auto lista = tabelas::ListaDaTabela(livro + QStringLiteral(".DB"));
-        const auto passo = std::ranges::find_if(lista, [](const tabelas::PassoAtualizacao &p) {
-            return QString::fromUtf8(p.campo) == c::CODCONTA.texto();
-        });
-        const auto arquivo = tabelas::NomeArquivoEmpresa(prefixo, o.codigoEmpresa);
-        if (passo == lista.end() || !arquivo) {
-            falha(mensagem);
-            continue;
-        }
-        bool falhou = false;
-        const Status s = common::tabelas::AplicarPassosAtualizacao(
-            platform::db::TableFile(o.pastaExercicio, *arquivo).path(), std::span(passo, 1),
-            [&falhou](const QString &, const platform::Error &) { falhou = true; });
-        if (falhou || !s)
-            falha(mensagem);
-    }
-}
-
 Result<std::vector<Documento>> LerDocumentos(const OrigemEscrita &o, const PedidoIntegracao &p)
 {
     std::vector<Documento> docs;

@@ -91,13 +91,6 @@ struct OrigemEscrita {
     QString codigoEmpresa;
 };
 
-/// A estrutura dos livros de entradas, saídas e serviços da empresa da origem antes
-/// da integração: o código de contabilização (CODCONTA) passa a ter 4 caracteres onde
-/// é mais curto, com os valores mantidos. Um livro que não muda chama `falha` com
-/// "Alteração do campo CODCONTA não realizada" e o próximo segue; um livro que não
-/// existe fica como está.
-void VerificarLivros(const OrigemEscrita &origem, const std::function<void(const QString &mensagem)> &falha);
-
 /// Os documentos do período das origens marcadas, na ordem do lançamento: reduções
 /// do cupom por data (cada linha analítica um documento), livros por data, títulos
 /// pela data de pagamento (e de vencimento) ou da venda/compra.

@@ -344,51 +344,5 @@ TEST_F(IntegracaoEscritaTest, FalhaNoMeioNaoDeixaNadaDoPeriodo)
 // Antes da integração o código de contabilização dos livros de uma versão antiga (2
 // caracteres) passa a ter 4, sem perder o que já estava gravado; o livro que já tem 4
 // e o que não existe ficam como estão, sem aviso.
-TEST(VerificarLivros, AlargaCodContaCurtoEMantemOsValores)
-{
-    platform::db::Session sessao;
-    QTemporaryDir pasta;
-    const QString codigo = QStringLiteral("0007");
-    const auto *def = tabelas::CarregarEstrutura("ENTR.DB");
-    ASSERT_NE(def, nullptr);
-    platform::db::TableDef antiga = tabelas::DefinicaoTabela(*def);
-    for (platform::db::FieldDef &f : antiga.fields)
-        if (f.name == c::CODCONTA.texto())
-            f.size = 2;
-    const QString entr = *tabelas::NomeArquivoEmpresa(u"Entr", codigo);
-    ASSERT_TRUE(platform::db::TableFile(pasta.path(), entr).create(antiga).ok());
-    {
-        Table t(&sessao);
-        t.setDatabaseName(pasta.path());
-        t.setTableName(entr);
-        ASSERT_TRUE(t.open().ok());
-        ASSERT_TRUE(t.append().ok());
-        t.field(c::Nota).setAsString(QStringLiteral("123"));
-        t.field(c::CODCONTA).setAsString(QStringLiteral("12"));
-        ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
-    }
-    const QString said = tabelas::teste::CriarTabelaDoCatalogo(pasta.path(), "SAID.DB", codigo);
-    const auto saidAntes = platform::db::TableFile(pasta.path(), said).definition();
-
-    QStringList falhas;
-    VerificarLivros({&sessao, pasta.path(), codigo}, [&falhas](const QString &m) { falhas << m; });
-    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'|').toStdString();
-
-    const auto depois = platform::db::TableFile(pasta.path(), entr).definition();
-    ASSERT_TRUE(depois.ok());
-    const platform::db::FieldDef *conta = depois->field(c::CODCONTA);
-    ASSERT_NE(conta, nullptr);
-    EXPECT_EQ(conta->size, 4);
-    Table t(&sessao);
-    t.setDatabaseName(pasta.path());
-    t.setTableName(entr);
-    ASSERT_TRUE(t.open().ok());
-    ASSERT_EQ(t.recordCount(), 1);
-    EXPECT_EQ(t.field(c::CODCONTA).asString(), QStringLiteral("12"));
-    EXPECT_EQ(t.field(c::Nota).asString(), QStringLiteral("123"));
-    EXPECT_EQ(platform::db::TableFile(pasta.path(), said).definition()->fields, saidAntes->fields);
-    EXPECT_FALSE(platform::db::TableFile(pasta.path(), *tabelas::NomeArquivoEmpresa(u"Serv", codigo)).exists());
-}
-
 } // namespace
 } // namespace fiscal::integracaocontabil
