@@ -4,6 +4,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/caged/exportacaocaged.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/funcionariosfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/report/report.h"
@@ -27,16 +28,10 @@ platform::Result<std::vector<LinhaMovimento>> MovimentoDoMes(platform::db::Sessi
         return !f.isNull() && f.asDate() >= primeiro && f.asDate() <= ultimo;
     };
     // A razão social vem do cadastro de empresas; a do empregado só quando a empresa não está lá.
-    QHash<QString, QString> razoes;
-    {
-        platform::db::Table empresas(&sessao);
-        empresas.setDatabaseName(pastaDados);
-        empresas.setTableName(QStringLiteral("EMPRESAS.DB"));
-        if (platform::Status s = empresas.open(); !s)
-            return s.error();
-        for (platform::Status s = empresas.first(); s && !empresas.eof(); s = empresas.next())
-            razoes.insert(empresas.field(cf::Codigo).asString().trimmed(), empresas.field(cf::Razao_Social).asString());
-    }
+    auto lidas = shell::RazoesSociaisEmpresas(sessao, pastaDados);
+    if (!lidas)
+        return lidas.error();
+    const QHash<QString, QString> razoes = std::move(*lidas);
     platform::db::Table func(&sessao);
     func.setDatabaseName(pastaDados);
     func.setTableName(QStringLiteral("FUNC.DB"));

@@ -2,6 +2,7 @@
 #include "folha/listas/fimavisoprevio.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/shell/funcionariosfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/report/report.h"
@@ -24,16 +25,10 @@ platform::Result<std::vector<LinhaFimAviso>> AvisosQueTerminamNoMes(platform::db
         return platform::makeError(QStringLiteral("Competência inválida."), competencia);
     const QDate ultimo = primeiro.addMonths(1).addDays(-1);
 
-    QHash<QString, QString> razoes;
-    {
-        platform::db::Table empresas(&sessao);
-        empresas.setDatabaseName(pastaDados);
-        empresas.setTableName(QStringLiteral("EMPRESAS.DB"));
-        if (platform::Status s = empresas.open(); !s)
-            return s.error();
-        for (platform::Status s = empresas.first(); s && !empresas.eof(); s = empresas.next())
-            razoes.insert(empresas.field(cf::Codigo).asString().trimmed(), empresas.field(cf::Razao_Social).asString());
-    }
+    auto lidas = shell::RazoesSociaisEmpresas(sessao, pastaDados);
+    if (!lidas)
+        return lidas.error();
+    const QHash<QString, QString> razoes = std::move(*lidas);
     platform::db::Table func(&sessao);
     func.setDatabaseName(pastaDados);
     func.setTableName(QStringLiteral("FUNC.DB"));

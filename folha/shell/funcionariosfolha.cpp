@@ -4,6 +4,8 @@
 #include "common/tabelas/camposfolha.h"
 #include "common/regras/calendario.h"
 #include "folha/shell/competencia.h"
+#include "platform/db/field.h"
+#include "platform/db/table.h"
 #include "platform/errors/abort.h"
 
 #include <vector>
@@ -223,6 +225,21 @@ platform::Status ExcluirRegistrosRepetidos(Dataset &dados, const QString &campo)
             return s;
     }
     return {};
+}
+
+platform::Result<QHash<QString, QString>> RazoesSociaisEmpresas(platform::db::Session &sessao,
+                                                                const QString &pastaDados)
+{
+    namespace cf = folha::campos;
+    platform::db::Table empresas(&sessao);
+    empresas.setDatabaseName(pastaDados);
+    empresas.setTableName(QStringLiteral("EMPRESAS.DB"));
+    if (platform::Status s = empresas.open(); !s)
+        return s.error();
+    QHash<QString, QString> razoes;
+    for (platform::Status s = empresas.first(); s && !empresas.eof(); s = empresas.next())
+        razoes.insert(empresas.field(cf::Codigo).asString().trimmed(), empresas.field(cf::Razao_Social).asString());
+    return razoes;
 }
 
 } // namespace folha::shell

@@ -1,7 +1,8 @@
 // Os percursos dos conjuntos que os comandos e as janelas da folha usam: o filtro dos
 // funcionários da competência, as cotas de salário-família, o salário-base pelo
 // histórico, o afastamento da competência copiado para o funcionário, a conversão de
-// maiúsculas de uma coluna e a exclusão de linhas repetidas.
+// maiúsculas de uma coluna, a exclusão de linhas repetidas e as razões sociais do
+// cadastro de empresas.
 #pragma once
 
 #include "common/interacao/interacao.h"
@@ -10,7 +11,12 @@
 #include "platform/errors/result.h"
 #include "platform/plain/currency.h"
 
+#include <QHash>
 #include <QString>
+
+namespace platform::db {
+class Session;
+}
 
 namespace folha::shell {
 
@@ -46,5 +52,10 @@ platform::Status ConverteString(platform::db::Dataset &dados, const QString &cam
 platform::Status ExcluirRegistrosRepetidos(platform::db::Dataset &dados, const QString &campo);
 
 QString MensagemAfastamentoSemInicio(const QString &nome);
+
+/// A razão social de cada empresa do cadastro (EMPRESAS.DB em `pastaDados`), pelo
+/// código sem espaços, lida de um cursor próprio.
+platform::Result<QHash<QString, QString>> RazoesSociaisEmpresas(platform::db::Session &sessao,
+                                                                const QString &pastaDados);
 
 } // namespace folha::shell
