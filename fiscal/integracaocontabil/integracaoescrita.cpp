@@ -5,11 +5,9 @@
 #include "fiscal/contabil/gravacaodiario.h"
 #include "fiscal/regras/camposregras.h"
 #include "fiscal/tabelas/campos.h"
-#include "fiscal/tabelas/atualizacaoestrutura.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/dataset.h"
 #include "platform/db/table.h"
-#include "platform/db/tablefile.h"
 
 #include <QSet>
 
