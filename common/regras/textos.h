@@ -1,10 +1,12 @@
 // Limpeza de textos digitados: contagem de um caractere, só os algarismos de um
-// texto e o CNPJ/CPF sem pontuação, como os arquivos e as buscas esperam.
+// texto, nomes e endereços sem acentos nem sinais e o CNPJ/CPF sem pontuação, como
+// os arquivos e as buscas esperam.
 #pragma once
 
 #include "platform/errors/result.h"
 
 #include <QString>
+#include <QStringView>
 
 namespace comum {
 
@@ -13,7 +15,14 @@ namespace comum {
 int QtdeRepeticoesCaractere(const QString &texto, const QString &caractere);
 
 /// Só os algarismos "0" a "9" de `texto`, na ordem; todo o resto sai.
-QString SomenteNumeros(const QString &texto);
+QString SomenteNumeros(QStringView texto);
+
+/// Tira os acentos e os sinais de um nome ou endereço, como os arquivos de largura
+/// fixa pedem: letras acentuadas viram as simples (ç → c, Ý → Y), "&" vira "e",
+/// aspas, apóstrofo e ! # $ % ¨ ( ) _ - = \ / | viram um branco, < > , . : ; ?
+/// somem, e cada sequência de brancos fica um só (sem aparar as pontas). Letras e
+/// algarismos simples ficam.
+QString TirarCaracteresEspeciais(QStringView texto);
 
 /// CNPJ/CPF sem os separadores ".", "-", "/", ";", ",", "|", "\", "=" e "_";
 /// brancos e os demais caracteres ficam. Vazio com `avisar` falso dá

@@ -8,35 +8,6 @@ namespace fiscal::declaracoes {
 
 namespace {
 
-// O que a limpeza faz com um caractere: 0 = some, outro = o caractere que fica.
-char16_t trocaDeclaracao(char16_t c)
-{
-    switch (c) {
-    case u'à': case u'á': case u'ã': case u'â': case u'ä': return u'a';
-    case u'À': case u'Á': case u'Ã': case u'Â': case u'Ä': return u'A';
-    case u'è': case u'é': case u'ê': case u'ë': return u'e';
-    case u'È': case u'É': case u'Ê': case u'Ë': return u'E';
-    case u'ì': case u'í': case u'î': case u'ï': return u'i';
-    case u'Ì': case u'Í': case u'Î': case u'Ï': return u'I';
-    case u'ò': case u'ó': case u'õ': case u'ô': case u'ö': return u'o';
-    case u'Ò': case u'Ó': case u'Õ': case u'Ô': case u'Ö': return u'O';
-    case u'ù': case u'ú': case u'û': case u'ü': return u'u';
-    case u'Ù': case u'Ú': case u'Û': case u'Ü': return u'U';
-    case u'ç': return u'c';
-    case u'Ç': return u'C';
-    case u'Ý': case u'Ÿ': return u'Y';
-    case u'ý': case u'ÿ': return u'y';
-    case u'&': return u'e';
-    case u'"': case u'\'': case u'!': case u'#': case u'$': case u'%': case u'¨': case u'(': case u')':
-    case u'_': case u'-': case u'=': case u'\\': case u'/': case u'|':
-        return u' ';
-    case u'<': case u'>': case u',': case u'.': case u':': case u';': case u'?':
-        return 0;
-    default:
-        return c;
-    }
-}
-
 QString preenchido(qsizetype quantos, QChar c)
 {
     return quantos > 0 ? QString(quantos, c) : QString();
@@ -51,33 +22,6 @@ qint64 escalado(Currency valor, int casas)
 }
 
 } // namespace
-
-QString TirarCaracteresEspeciais(QStringView texto)
-{
-    QString r;
-    r.reserve(texto.size());
-    for (const QChar c : texto) {
-        const char16_t t = trocaDeclaracao(c.unicode());
-        if (t == 0)
-            continue;
-        if (t == u' ' && r.endsWith(u' '))
-            continue;
-        r.append(QChar(t));
-    }
-    return r;
-}
-
-QString SomenteNumero(QStringView texto)
-{
-    QString r(texto.size(), Qt::Uninitialized);
-    QChar *destino = r.data();
-    qsizetype n = 0;
-    for (const QChar c : texto)
-        if (c >= u'0' && c <= u'9')
-            destino[n++] = c;
-    r.truncate(n);
-    return r;
-}
 
 QString SomenteLetra_e_Numero(QStringView texto)
 {

@@ -7,6 +7,7 @@
 // é o registro (ver registrofixo.h), que guarda cada campo na sua largura.
 #pragma once
 
+#include "common/regras/textos.h"
 #include "platform/plain/currency.h"
 
 #include <QDate>
@@ -17,14 +18,10 @@ namespace fiscal::declaracoes {
 
 using platform::text::Currency;
 
-/// Tira os acentos e os sinais de um nome ou endereço, como os arquivos pedem:
-/// letras acentuadas viram as simples (ç → c), "&" vira "e", aspas, apóstrofo e
-/// ! # $ % ¨ ( ) _ - = \ / | viram um branco, < > , . : ; ? somem, e cada sequência
-/// de brancos fica um só (sem aparar as pontas). Letras e algarismos simples ficam.
-QString TirarCaracteresEspeciais(QStringView texto);
-
-/// Só os algarismos "0" a "9" do texto, na ordem.
-QString SomenteNumero(QStringView texto);
+/// A limpeza de nomes e endereços e o filtro de algarismos são os de todos os
+/// arquivos de largura fixa.
+using comum::TirarCaracteresEspeciais;
+inline QString SomenteNumero(QStringView texto) { return comum::SomenteNumeros(texto); }
 
 /// Só os algarismos e as letras "A" a "Z" (maiúsculas ou minúsculas) do texto.
 QString SomenteLetra_e_Numero(QStringView texto);

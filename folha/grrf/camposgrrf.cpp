@@ -9,36 +9,6 @@
 
 namespace folha::grrf {
 
-namespace {
-
-char16_t troca(char16_t c)
-{
-    switch (c) {
-    case u'à': case u'á': case u'ã': case u'â': case u'ä': return u'a';
-    case u'À': case u'Á': case u'Ã': case u'Â': case u'Ä': return u'A';
-    case u'è': case u'é': case u'ê': case u'ë': return u'e';
-    case u'È': case u'É': case u'Ê': case u'Ë': return u'E';
-    case u'ì': case u'í': case u'î': case u'ï': return u'i';
-    case u'Ì': case u'Í': case u'Î': case u'Ï': return u'I';
-    case u'ò': case u'ó': case u'õ': case u'ô': case u'ö': return u'o';
-    case u'Ò': case u'Ó': case u'Õ': case u'Ô': case u'Ö': return u'O';
-    case u'ù': case u'ú': case u'û': case u'ü': return u'u';
-    case u'Ù': case u'Ú': case u'Û': case u'Ü': return u'U';
-    case u'ç': return u'c';
-    case u'Ç': return u'C';
-    case u'&': return u'e';
-    case u'"': case u'\'': case u'!': case u'#': case u'$': case u'%': case u'¨': case u'(': case u')':
-    case u'_': case u'-': case u'=': case u'\\': case u'/': case u'|':
-        return u' ';
-    case u'<': case u'>': case u',': case u'.': case u':': case u';': case u'?':
-        return 0;
-    default:
-        return c;
-    }
-}
-
-} // namespace
-
 QString Conv(const QString &texto, TipoConv tipo, int largura, Moeda valor)
 {
     switch (tipo) {
@@ -52,19 +22,6 @@ QString Conv(const QString &texto, TipoConv tipo, int largura, Moeda valor)
     }
     }
     return {};
-}
-
-QString TirarCaracteresEspeciais(const QString &texto)
-{
-    QString r;
-    r.reserve(texto.size());
-    for (const QChar c : texto) {
-        const char16_t t = troca(c.unicode());
-        if (t == 0 || (t == u' ' && r.endsWith(QLatin1Char(' '))))
-            continue;
-        r.append(QChar(t));
-    }
-    return r;
 }
 
 QString SomenteNumero(const QString &texto)

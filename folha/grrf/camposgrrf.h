@@ -4,6 +4,7 @@
 // gravada em Windows-1252.
 #pragma once
 
+#include "common/regras/textos.h"
 #include "platform/errors/result.h"
 #include "platform/plain/currency.h"
 
@@ -32,10 +33,8 @@ enum class TipoConv { AN, N, V };
 /// primeiros caracteres (o campo de preparação não guarda mais).
 QString Conv(const QString &texto, TipoConv tipo, int largura, Moeda valor = {});
 
-/// Tira os acentos e os sinais dos nomes e endereços: letras acentuadas viram as
-/// simples, "&" vira "e", aspas, apóstrofo e ! # $ % ¨ ( ) _ - = \ / | viram um
-/// branco, < > , . : ; ? somem, e cada sequência de brancos fica um só.
-QString TirarCaracteresEspeciais(const QString &texto);
+/// A limpeza de nomes e endereços de todos os arquivos de largura fixa.
+using comum::TirarCaracteresEspeciais;
 
 /// O filtro da GRRF: tira "-", "/", ".", ":", ";", o branco, ",", "_", "=", "\",
 /// "+", "|", "!", "(" e ")" e deixa o resto (letras inclusive).
