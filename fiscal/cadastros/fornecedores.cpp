@@ -390,16 +390,6 @@ Result<PreenchimentoMunicipios> PreencherCodigosMunicipio(Dataset &f, Dataset &m
     return r;
 }
 
-Status ExcluirTodosFornecedores(Dataset &f)
-{
-    if (Status s = f.first(); !s)
-        return s;
-    while (!f.isEmpty())
-        if (Status s = f.deleteRecord(); !s)
-            return s;
-    return {};
-}
-
 QString PrefixoCnpjPontuado(const QString &digitos)
 {
     static constexpr int kPontuacaoApos[] = {2, 5, 8, 12};

@@ -132,8 +132,6 @@ struct PreenchimentoMunicipios {
 platform::Result<PreenchimentoMunicipios> PreencherCodigosMunicipio(platform::db::Dataset &fornecedores,
                                                                     platform::db::Dataset &municipios);
 
-/// Exclui todas as linhas do cadastro.
-platform::Status ExcluirTodosFornecedores(platform::db::Dataset &fornecedores);
 
 /// O começo do CNPJ digitado sem pontuação, com a pontuação do cadastro
 /// ("1122233" → "11.222.33"), para a procura pelo começo do CGC gravado.

@@ -210,16 +210,6 @@ Status RecodificarItens(Dataset &itens)
     });
 }
 
-Status ExcluirTodosItens(Dataset &itens)
-{
-    if (Status s = itens.first(); !s)
-        return s;
-    while (!itens.isEmpty())
-        if (Status s = itens.deleteRecord(); !s)
-            return s;
-    return {};
-}
-
 Result<int> ImportarItens(platform::db::Table &destino, Dataset &origem, ImportacaoItens modo)
 {
     if (!origem.isActive())

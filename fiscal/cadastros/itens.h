@@ -62,7 +62,6 @@ platform::Status PreencherCnpjEmBranco(platform::db::Dataset &itens);
 platform::Status CopiarCodigosItens(platform::db::Dataset &itens);
 /// Código de venda e do fornecedor passam a ser o ID de cada item.
 platform::Status RecodificarItens(platform::db::Dataset &itens);
-platform::Status ExcluirTodosItens(platform::db::Dataset &itens);
 
 /// Como a importação reconhece um item já cadastrado.
 enum class ImportacaoItens { PorId, PorDescricaoEUnidade };

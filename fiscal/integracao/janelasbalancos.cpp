@@ -21,7 +21,9 @@
 #include "fiscal/shell/exercicio.h"
 #include "fiscal/balancos/planocontas.h"
 #include "fiscal/balancos/razao2.h"
+#include "fiscal/cadastros/copiaplanilha.h"
 #include "fiscal/cadastros/dadosimpressao.h"
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
@@ -626,6 +628,25 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         }
         return bal::LerLinhasParaCopia(&dados.dm1().Empresas().session(), info.path(), info.fileName(), codDemo,
                                        periodo);
+    };
+    s.exportarPlanilha = [&dm2, &w]() -> Status {
+        auto texto = cadastros::TextoConjuntoParaPlanilha(dm2.Demo);
+        if (!texto)
+            return texto.error();
+        common::InteracaoJanelas ui(w);
+        ui.copiarParaAreaTransferencia(*texto);
+        ui.mostrar(common::Interacao::Tipo::Informacao, cadastros::MensagemDadosCopiados());
+        return {};
+    };
+    s.pesquisar = [&dm2, &w](const QString &legenda) -> Status {
+        // A pesquisa move o conjunto já filtrado pela demonstração e pelo período.
+        janelas::TPesquisaDemonstracao pesquisa(w, dm2.Demo, legenda);
+        pesquisa.exec();
+        return {};
+    };
+    s.calculadora = [&w] {
+        common::InteracaoJanelas ui(w);
+        common::MostrarCalculadora(w, ui);
     };
     bal::janelas::TDemoContab janelaDemo(janela, std::move(s));
     w = &janelaDemo;

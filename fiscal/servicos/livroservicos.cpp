@@ -153,16 +153,6 @@ Result<int> ExcluirLancamentosDoMes(Dataset &servicos, const QString &mes)
     return excluidos;
 }
 
-Status ExcluirTodosLancamentos(Dataset &servicos)
-{
-    if (Status s = servicos.first(); !s)
-        return s;
-    while (!servicos.isEmpty())
-        if (Status s = servicos.deleteRecord(); !s)
-            return s;
-    return {};
-}
-
 Result<bool> CcaAPrazo(Dataset &hcca, Dataset &dcca, const QString &cca)
 {
     auto existe = hcca.locate(nomeServ(c::CCA), {cca});

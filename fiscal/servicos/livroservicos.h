@@ -61,8 +61,6 @@ bool LancamentoIssCorreto(const ValoresServico &v);
 QString RecusaMesExclusao(const QString &mes);
 /// Exclui as linhas cujo "Dia / Mês" termina no mês. Devolve quantas saíram.
 platform::Result<int> ExcluirLancamentosDoMes(platform::db::Dataset &servicos, const QString &mes);
-/// Exclui todas as linhas.
-platform::Status ExcluirTodosLancamentos(platform::db::Dataset &servicos);
 
 /// O CCA existe e uma das suas linhas debita a conta do cliente ("CCC.CCC-C").
 platform::Result<bool> CcaAPrazo(platform::db::Dataset &hcca, platform::db::Dataset &dcca, const QString &cca);

@@ -2,6 +2,7 @@
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
+#include "platform/db/deleteall.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -24,6 +27,21 @@ namespace cmp = fiscal::campos;
 namespace {
 
 const QString kSelecione = QStringLiteral("Primeiramente, selecione uma demonstração.");
+
+/// A legenda da pesquisa de item das quatro demonstrações de código fixo; as demais
+/// ficam com a da própria pesquisa.
+QString LegendaPesquisa(const QString &codDemo)
+{
+    if (codDemo == u"01")
+        return QStringLiteral("Pesquisa de Item na Demonstração do Resultado do Exercício");
+    if (codDemo == u"02")
+        return QStringLiteral("Pesquisa de Item na Demonstração de Lucros ou Prejuízos Acumulados");
+    if (codDemo == u"03")
+        return QStringLiteral("Pesquisa de Item na Demonstração das Mutações do Patrimônio Líquido");
+    if (codDemo == u"04")
+        return QStringLiteral("Pesquisa de Item na Demonstração de Origens e Aplicações de Recursos");
+    return QStringLiteral("Pesquisa de Itens");
+}
 
 QStringList ItensPeriodo()
 {
@@ -89,6 +107,13 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
                                      {QString(cmp::ValorParcial), QStringLiteral("Valor Parcial")},
                                      {QString(cmp::ValorTotal), QStringLiteral("Valor Total")}});
     layout->addWidget(m_grade, 1);
+    m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *calculadora = new QAction(QStringLiteral("&Calculadora"), m_grade);
+    calculadora->setShortcut(QKeySequence(Qt::Key_F9));
+    calculadora->setShortcutContext(Qt::WindowShortcut);
+    auto *excluirTodas = new QAction(QStringLiteral("Excluir todos os registros"), m_grade);
+    m_grade->addAction(calculadora);
+    m_grade->addAction(excluirTodas);
 
     m_linhaAtual = new QLabel(this);
     layout->addWidget(m_linhaAtual);
@@ -97,6 +122,7 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     m_contas->setHorizontalHeaderLabels({QStringLiteral("Cód. Conta"), QStringLiteral("Descrição da Conta"),
                                          QStringLiteral("Grau (1 a 4: sintética ou 5: analítica)"),
                                          QStringLiteral("Saldo Inicial"), QStringLiteral("Saldo Atual")});
+    m_contas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_contas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_contas->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_contas->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -129,11 +155,17 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     layout->addWidget(new QLabel(QStringLiteral("Obs.: A importação ignora o encerramento das contas para apuração do "
                                                 "resultado do exercício"),
                                  this));
+    layout->addWidget(new QLabel(QStringLiteral("Obs.: O saldo atual da conta é recalculado toda vez que o balancete de "
+                                                "verificação é reimpresso"),
+                                 this));
 
     auto *botoes = new QHBoxLayout;
     auto *imprimirBt = new QPushButton(QStringLiteral("&Imprimir"), this);
     imprimirBt->setToolTip(QStringLiteral("Imprime a demonstração abaixo"));
     auto *configuracaoBt = new QPushButton(QStringLiteral("Imprimir Config."), this);
+    auto *exportarBt = new QPushButton(QStringLiteral("Exportar Excel"), this);
+    auto *pesquisarBt = new QPushButton(QStringLiteral("&Pesquisar"), this);
+    pesquisarBt->setToolTip(QStringLiteral("Pesquisa de Itens"));
     auto *copiar = new QGroupBox(QStringLiteral(" Demonstração - Copiar de "), this);
     auto *lcopiar = new QHBoxLayout(copiar);
     auto *geralBt = new QPushButton(QStringLiteral("&Geral"), copiar);
@@ -145,6 +177,8 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     botoes->addWidget(imprimirBt);
     botoes->addWidget(configuracaoBt);
+    botoes->addWidget(exportarBt);
+    botoes->addWidget(pesquisarBt);
     botoes->addWidget(copiar);
     botoes->addStretch();
     auto *empresa = new QLabel(m_servicos.razaoSocial, this);
@@ -170,7 +204,17 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     connect(relacionar, &QAction::triggered, this, [this] { mostrarErro(relacionarNaoConfiguradas()); });
     // A grade das contas segue a linha corrente.
     connect(m_fonte, &platform::ui::DataSource::changed, this, [this] { mostrarErro(atualizarContas()); });
-        connect(configuracaoBt, &QPushButton::clicked, this, [this] { mostrarErro(imprimirConfiguracao()); });
+    connect(configuracaoBt, &QPushButton::clicked, this, [this] { mostrarErro(imprimirConfiguracao()); });
+    connect(exportarBt, &QPushButton::clicked, this, [this] {
+        if (m_servicos.exportarPlanilha)
+            mostrarErro(m_servicos.exportarPlanilha());
+    });
+    connect(pesquisarBt, &QPushButton::clicked, this, [this] { mostrarErro(pesquisar()); });
+    connect(calculadora, &QAction::triggered, this, [this] {
+        if (m_servicos.calculadora)
+            m_servicos.calculadora();
+    });
+    connect(excluirTodas, &QAction::triggered, this, [this] { mostrarErro(excluirTodos()); });
     connect(geralBt, &QPushButton::clicked, this, [this] { mostrarErro(copiarGeral()); });
     connect(outraBt, &QPushButton::clicked, this, [this] { mostrarErro(copiarOutraEmpresa()); });
     connect(fechar, &QPushButton::clicked, this, [this] {
@@ -392,6 +436,30 @@ platform::Status TDemoContab::relacionarNaoConfiguradas()
     m_servicos.copiarParaAreaTransferencia(linhas->join(QStringLiteral("\r\n")));
     m_servicos.informar(MensagemContasNaoConfiguradas());
     return {};
+}
+
+platform::Status TDemoContab::pesquisar()
+{
+    if (!m_servicos.demo || !m_servicos.pesquisar)
+        return {};
+    if (m_servicos.demo->isEditing())
+        return platform::makeError(QStringLiteral("Primeiramente, finalize a edição do registro."));
+    return m_servicos.pesquisar(LegendaPesquisa(codigoDemonstracao()));
+}
+
+platform::Status TDemoContab::excluirTodos()
+{
+    if (!TipoDemonstracaoPorCodigo(codigoDemonstracao()))
+        return platform::makeError(kSelecione);
+    if (!m_servicos.confirmar(QStringLiteral("Confirma a exclusão de todos os registros desta demonstração ?")))
+        return {};
+    if (m_servicos.demo->isEditing())
+        if (auto s = m_servicos.demo->cancel(); !s.ok())
+            return s;
+    const platform::Status s = platform::db::deleteAllRecords(*m_servicos.demo);
+    if (auto a = atualizarContas(); !a.ok() && s.ok())
+        return a;
+    return s;
 }
 
 void TDemoContab::mostrarErro(const platform::Status &s)

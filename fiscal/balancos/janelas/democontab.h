@@ -62,6 +62,13 @@ struct ServicosDemonstracao {
     std::function<std::optional<QString>()> perguntarGrau;
     std::function<platform::Result<QStringList>(const TipoDemonstracao &tipo, int grauMinimo)> contasNaoConfiguradas;
     std::function<void(const QString &texto)> copiarParaAreaTransferencia;
+    /// "Exportar Excel": as linhas do conjunto para a área de transferência, com o aviso.
+    std::function<platform::Status()> exportarPlanilha;
+    /// "&Pesquisar": a pesquisa de item sobre as linhas já filtradas, com a legenda
+    /// dada; o item escolhido fica corrente.
+    std::function<platform::Status(const QString &legenda)> pesquisar;
+    /// "&Calculadora" (F9).
+    std::function<void()> calculadora;
 };
 
 class TDemoContab : public QDialog {
@@ -88,6 +95,11 @@ public:
     platform::Status excluirConta();
     /// "Relacionar contas que possuem saldo inicial ou atual ainda não configuradas".
     platform::Status relacionarNaoConfiguradas();
+    /// "&Pesquisar": recusada com uma linha em edição.
+    platform::Status pesquisar();
+    /// "Excluir todos os registros": as linhas da demonstração e do período, depois da
+    /// confirmação.
+    platform::Status excluirTodos();
     QTableWidget *contas() const { return m_contas; }
 
     QComboBox *tipoDemonstracao() const { return m_tipo; }

@@ -2,6 +2,7 @@
 #include "fiscal/cadastros/janelas/comboprefixo.h"
 
 #include "fiscal/tabelas/campos.h"
+#include "platform/db/deleteall.h"
 #include "platform/db/dataset.h"
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
@@ -618,7 +619,7 @@ Status TFornecedor::ExcluirTodosClick()
 {
     if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
         return {};
-    return cadastros::ExcluirTodosFornecedores(*m_tabelas.fornecedores);
+    return platform::db::deleteAllRecords(*m_tabelas.fornecedores);
 }
 
 Status TFornecedor::PesquisarIdClick()

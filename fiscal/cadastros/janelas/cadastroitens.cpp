@@ -5,6 +5,7 @@
 #include "fiscal/cadastros/fornecedores.h"
 #include "fiscal/cadastros/itens.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/db/deleteall.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -449,7 +450,7 @@ Status TFrmCadItens::ExcluirTodosClick()
 {
     if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
         return {};
-    return cadastros::ExcluirTodosItens(m_itens);
+    return platform::db::deleteAllRecords(m_itens);
 }
 
 Status TFrmCadItens::ImportarClick(bool porDescricaoEUnidade)

@@ -2,6 +2,7 @@
 // módulo de dados: formatação e conferência do número, inscrição estadual,
 // registro das alterações do SPED e as correções em lote.
 #include "fiscal/cadastros/fornecedores.h"
+#include "platform/db/deleteall.h"
 
 #include "fiscal/cadastros/tests/modulocadastros_fixture.h"
 #include "fiscal/tabelas/campos.h"
@@ -205,7 +206,7 @@ TEST_F(FornecedoresTest, CorrecoesEmLote)
     ASSERT_TRUE(GravarContaUnica(forn, QString(c::CodCtaClie), QStringLiteral("111.111-1")));
     ASSERT_TRUE(forn.first());
     EXPECT_EQ(forn.field(c::CodCtaClie).asString(), QStringLiteral("111.111-1"));
-    ASSERT_TRUE(ExcluirTodosFornecedores(forn));
+    ASSERT_TRUE(platform::db::deleteAllRecords(forn));
     EXPECT_EQ(forn.recordCount(), 0);
 }
 

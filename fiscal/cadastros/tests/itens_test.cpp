@@ -5,6 +5,7 @@
 
 #include "fiscal/cadastros/tests/modulocadastros_fixture.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/db/deleteall.h"
 #include "platform/db/query.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +147,7 @@ TEST_F(ItensTest, CorrecoesEmLote)
         EXPECT_EQ(i.field(c::CodgItemForn).asString(), i.field(c::ID).asString());
         ASSERT_TRUE(i.next());
     } while (!i.eof());
-    ASSERT_TRUE(ExcluirTodosItens(i));
+    ASSERT_TRUE(platform::db::deleteAllRecords(i));
     EXPECT_EQ(i.recordCount(), 0);
 }
 

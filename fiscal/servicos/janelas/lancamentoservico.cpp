@@ -6,6 +6,7 @@
 #include "fiscal/cadastros/fornecedores.h"
 #include "fiscal/servicos/livroservicos.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/db/deleteall.h"
 #include "platform/db/dataset.h"
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
@@ -735,7 +736,7 @@ Status TServicos::ExcluirTodosClick()
 {
     if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
         return {};
-    return servicos::ExcluirTodosLancamentos(*m_c.servicos);
+    return platform::db::deleteAllRecords(*m_c.servicos);
 }
 
 Status TServicos::ListarErrosClick()

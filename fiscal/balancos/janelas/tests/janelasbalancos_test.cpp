@@ -8,10 +8,12 @@
 #include "platform/db/table.h"
 #include "fiscal/balancos/janelas/transportesaldo.h"
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <map>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -256,6 +258,90 @@ TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
     EXPECT_EQ(impressas[0].size(), 5u);
 }
 
+
+TEST(TDemoContab, ExcluirTodosSoDaDemonstracaoEPeriodoPesquisaEExportacao)
+{
+    QTemporaryDir pasta;
+    platform::db::Session sessao;
+    platform::db::Table demo(&sessao);
+    tabelas::teste::AbrirTabelaDoCatalogo(demo, pasta.path(), "DEMO.DB", QStringLiteral("0001"));
+    struct L {
+        const char *cod, *periodo, *codigo;
+    };
+    for (const L &l : {L{"01", "", "0010"}, L{"01", "", "0020"}, L{"01", "T1", "0010"}, L{"02", "", "0010"}}) {
+        ASSERT_TRUE(demo.append().ok());
+        demo.field(QStringLiteral("CodDemo")).setAsString(QString::fromLatin1(l.cod));
+        demo.field(QStringLiteral("Periodo")).setAsString(QString::fromLatin1(l.periodo));
+        demo.field(QStringLiteral("Codigo")).setAsString(QString::fromLatin1(l.codigo));
+        demo.field(QStringLiteral("Operacao")).setAsString(QStringLiteral("01"));
+        ASSERT_TRUE(demo.post().ok());
+    }
+    QStringList mensagens, perguntas, legendas;
+    bool confirma = false;
+    int exportacoes = 0;
+    ServicosDemonstracao s;
+    s.exercicio = 2012;
+    s.demo = &demo;
+    s.selecionar = [&](const QString &cod, const QString &periodo) {
+        auto r = demo.setFilter(QStringLiteral("[CodDemo]='") + cod + QStringLiteral("' and [Periodo]='") + periodo +
+                                QStringLiteral("'"));
+        if (!r.ok())
+            return r;
+        r = demo.setFiltered(true);
+        return r.ok() ? demo.first() : r;
+    };
+    s.informar = [&](const QString &t) { mensagens << t; };
+    s.confirmar = [&](const QString &p) {
+        perguntas << p;
+        return confirma;
+    };
+    s.pesquisar = [&](const QString &legenda) {
+        legendas << legenda;
+        return platform::Status();
+    };
+    s.exportarPlanilha = [&] {
+        ++exportacoes;
+        return platform::Status();
+    };
+    TDemoContab w(nullptr, s);
+    w.tipoDemonstracao()->setCurrentText(QStringLiteral("01 - DRE"));
+    w.cmbBxPeriodo()->setCurrentText(QStringLiteral("AN-   Anual"));
+    ASSERT_TRUE(s.selecionar(QStringLiteral("01"), QString()).ok());
+    ASSERT_EQ(demo.recordCount(), 2);
+
+    // O menu da grade tem a calculadora (F9) e a exclusão de todas as linhas.
+    QStringList itens;
+    for (QAction *a : w.grade()->actions())
+        itens << a->text() + u'|' + a->shortcut().toString();
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("&Calculadora|F9"), QStringLiteral("Excluir todos os registros|")}));
+
+    // Sem a confirmação nada sai; com ela, só as linhas da demonstração e do período.
+    ASSERT_TRUE(w.excluirTodos().ok());
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Confirma a exclusão de todos os registros desta demonstração ?")});
+    EXPECT_EQ(demo.recordCount(), 2);
+    confirma = true;
+    ASSERT_TRUE(w.excluirTodos().ok());
+    EXPECT_EQ(demo.recordCount(), 0);
+    ASSERT_TRUE(demo.setFiltered(false).ok());
+    EXPECT_EQ(demo.recordCount(), 2);
+    ASSERT_TRUE(s.selecionar(QStringLiteral("02"), QString()).ok());
+
+    // A pesquisa leva a legenda da demonstração e é recusada com uma linha em edição.
+    w.tipoDemonstracao()->setCurrentText(QStringLiteral("02 - DLPA"));
+    ASSERT_TRUE(w.pesquisar().ok());
+    EXPECT_EQ(legendas, QStringList{QStringLiteral("Pesquisa de Item na Demonstração de Lucros ou Prejuízos Acumulados")});
+    ASSERT_TRUE(demo.edit().ok());
+    const platform::Status emEdicao = w.pesquisar();
+    ASSERT_FALSE(emEdicao.ok());
+    EXPECT_EQ(emEdicao.error().text(), QStringLiteral("Primeiramente, finalize a edição do registro."));
+    EXPECT_EQ(legendas.size(), 1);
+    ASSERT_TRUE(demo.cancel().ok());
+
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == u"Exportar Excel")
+            b->click();
+    EXPECT_EQ(exportacoes, 1);
+}
 
 TEST(TDemoContab, CopiasPerguntamAntesEConfiguracaoImprimeADemonstracaoDoPeriodo)
 {
