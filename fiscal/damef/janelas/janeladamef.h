@@ -1,7 +1,7 @@
 // A janela da DAMEF de Minas Gerais: a empresa, o período e as contas das despesas
-// operacionais ("Opções"), a geração do período, a declaração editável à mão
-// ("DAMEF"), a cópia da configuração das contas de uma empresa para outra e a
-// impressão das três folhas.
+// operacionais ("Opções"), a geração do período, a declaração editável à mão nas
+// três páginas do formulário ("DAMEF": "Entradas", "Saídas" e "Detalhes"), a cópia
+// da configuração das contas de uma empresa para outra e a impressão das três folhas.
 #pragma once
 
 #include "fiscal/damef/damef.h"
@@ -18,7 +18,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTableWidget;
 
 namespace fiscal::damef::janelas {
 
@@ -71,6 +70,9 @@ public:
     bool salvarPendentes();
     /// A declaração como está na janela (com o que foi digitado).
     const DeclaracaoDamef &declaracao() const { return m_declaracao; }
+    /// A caixa do valor de um campo numa das páginas ("DAMEF_E", "DAMEF_S" ou
+    /// "DAMEF_T"); nula quando a página não mostra o campo.
+    QLineEdit *valor(const QString &tabela, const QString &campo) const;
 
     QLabel *DBEdtCodigo = nullptr, *DBEdtRazao = nullptr;
     QLineEdit *DBEdtDataInicial = nullptr, *DBEdtDataFinal = nullptr;
@@ -80,7 +82,11 @@ public:
     QList<QLineEdit *> DBEdtContas;   ///< as catorze contas, na ordem de CamposDespesasDamef()
     QProgressBar *ProgressBar1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
-    QTableWidget *Declaracao = nullptr;
+    /// As três páginas da declaração: "Entradas", "Saídas" e "Detalhes".
+    QTabWidget *PaginasDamef = nullptr;
+    /// A identificação de cada página, só leitura: código e razão social da empresa,
+    /// CNPJ, inscrição estadual e as datas do período.
+    QList<QList<QLineEdit *>> Identificacao;
     QPushButton *BttnSalvar = nullptr, *BttnCancelar = nullptr;
 
     void done(int r) override;
@@ -88,12 +94,27 @@ public:
 private:
     void carregarEmpresa();
     void carregarDeclaracao();
+    void lerDeclaracao(const std::pair<QDate, QDate> &doPeriodo);
     void mostrar();
-    void valorDigitado(int linha);
+    QWidget *paginaMovimento(bool saidas);
+    QWidget *paginaDetalhes();
+    QWidget *identificacao(QWidget *pai);
+    QLineEdit *novoValor(QWidget *pai, const QString &tabela, const QString &campo);
+    void valorDigitado(QLineEdit *caixa);
+    void confirmarDigitacao();
+    void marcarAlterada(bool alterada);
     std::optional<std::pair<QDate, QDate>> periodo(bool avisar);
     ConfiguracaoDamef configuracaoDaTela() const;
 
+    /// Uma caixa de valor e o campo que ela edita.
+    struct CaixaValor {
+        QLineEdit *caixa;
+        std::map<QString, Currency> DeclaracaoDamef::*tabela;
+        QString campo;
+    };
+
     ServicosDamef m_s;
+    std::vector<CaixaValor> m_caixas;
     DeclaracaoDamef m_declaracao;
     std::pair<QDate, QDate> m_periodoDeclaracao;
     QStringList m_configuracaoCopiada;
