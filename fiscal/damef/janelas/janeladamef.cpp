@@ -19,7 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace fiscal::damef::janelas {
@@ -111,11 +113,27 @@ TFrmDamefMG::TFrmDamefMG(QWidget *parent, ServicosDamef servicos) : QDialog(pare
     PaginasDamef->addTab(paginaMovimento(true), QStringLiteral("Saídas"));
     PaginasDamef->addTab(paginaDetalhes(), QStringLiteral("Detalhes"));
     auto *navegador = new QHBoxLayout;
+    using Acao = platform::ui::Navigator::Action;
+    auto botao = [&](Acao acao, QStyle::StandardPixmap icone) {
+        auto *b = new QToolButton(pagina);
+        b->setIcon(style()->standardIcon(icone));
+        b->setToolTip(platform::ui::Navigator::hint(acao));
+        b->setFocusPolicy(Qt::NoFocus);
+        navegador->addWidget(b);
+        return b;
+    };
+    BttnPrimeiro = botao(Acao::First, QStyle::SP_MediaSkipBackward);
+    BttnAnterior = botao(Acao::Prior, QStyle::SP_MediaSeekBackward);
+    BttnProximo = botao(Acao::Next, QStyle::SP_MediaSeekForward);
+    BttnUltimo = botao(Acao::Last, QStyle::SP_MediaSkipForward);
+    BttnExcluir = botao(Acao::Delete, QStyle::SP_TrashIcon);
     BttnSalvar = new QPushButton(QStringLiteral("Salvar"), pagina);
+    BttnSalvar->setToolTip(platform::ui::Navigator::hint(Acao::Post));
     BttnCancelar = new QPushButton(QStringLiteral("Cancelar"), pagina);
-    navegador->addStretch(1);
+    BttnCancelar->setToolTip(platform::ui::Navigator::hint(Acao::Cancel));
     navegador->addWidget(BttnSalvar);
     navegador->addWidget(BttnCancelar);
+    navegador->addStretch(1);
     ld->addLayout(navegador);
     ld->addWidget(PaginasDamef, 1);
     PageControl1->addTab(pagina, QStringLiteral("DAMEF"));
@@ -148,6 +166,11 @@ TFrmDamefMG::TFrmDamefMG(QWidget *parent, ServicosDamef servicos) : QDialog(pare
             if (!m_carregando)
                 m_configuracaoAlterada = true;
         });
+    connect(BttnPrimeiro, &QToolButton::clicked, this, [this] { mover(Acao::First); });
+    connect(BttnAnterior, &QToolButton::clicked, this, [this] { mover(Acao::Prior); });
+    connect(BttnProximo, &QToolButton::clicked, this, [this] { mover(Acao::Next); });
+    connect(BttnUltimo, &QToolButton::clicked, this, [this] { mover(Acao::Last); });
+    connect(BttnExcluir, &QToolButton::clicked, this, [this] { excluirPeriodo(); });
     connect(BttnSalvar, &QPushButton::clicked, this, [this] { salvarPendentes(); });
     connect(BttnCancelar, &QPushButton::clicked, this, [this] {
         // O que foi digitado desde a última gravação é descartado: as linhas ficam
@@ -286,6 +309,7 @@ QWidget *rolavel(QWidget *conteudo, QWidget *pai)
     auto *area = new QScrollArea(pai);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);   // o Tab vai direto às caixas
     area->setWidget(conteudo);
     return area;
 }
@@ -390,8 +414,96 @@ void TFrmDamefMG::lerDeclaracao(const std::pair<QDate, QDate> &doPeriodo)
         else if (*lida)
             m_declaracao = std::move(**lida);
     }
+    lerPeriodos();
     marcarAlterada(false);
     mostrar();
+}
+
+void TFrmDamefMG::lerPeriodos()
+{
+    if (!m_s.periodos)
+        return;
+    const auto lidos = m_s.periodos();
+    if (!lidos)
+        platform::ui::showError(this, lidos.error());
+    else
+        m_periodos = *lidos;
+}
+
+std::optional<std::pair<QDate, QDate>> TFrmDamefMG::destino(platform::ui::Navigator::Action acao) const
+{
+    using Acao = platform::ui::Navigator::Action;
+    if (m_periodos.isEmpty())
+        return std::nullopt;
+    // O período mostrado pode ainda não estar gravado: o anterior e o próximo são os
+    // vizinhos na ordem dos períodos.
+    std::optional<std::pair<QDate, QDate>> r;
+    switch (acao) {
+    case Acao::First: r = m_periodos.front(); break;
+    case Acao::Last: r = m_periodos.back(); break;
+    case Acao::Prior:
+        for (const auto &p : m_periodos)
+            if (p < m_periodoDeclaracao)
+                r = p;
+        break;
+    case Acao::Next:
+        for (const auto &p : m_periodos)
+            if (p > m_periodoDeclaracao) {
+                r = p;
+                break;
+            }
+        break;
+    default: break;
+    }
+    if (r == m_periodoDeclaracao)
+        return std::nullopt;
+    return r;
+}
+
+void TFrmDamefMG::atualizarNavegador()
+{
+    using Acao = platform::ui::Navigator::Action;
+    BttnPrimeiro->setEnabled(destino(Acao::First).has_value());
+    BttnAnterior->setEnabled(destino(Acao::Prior).has_value());
+    BttnProximo->setEnabled(destino(Acao::Next).has_value());
+    BttnUltimo->setEnabled(destino(Acao::Last).has_value());
+    BttnExcluir->setEnabled(m_periodos.contains(m_periodoDeclaracao));
+}
+
+bool TFrmDamefMG::mover(platform::ui::Navigator::Action acao)
+{
+    confirmarDigitacao();
+    const auto alvo = destino(acao);
+    if (!alvo)
+        return false;
+    if (m_declaracaoAlterada) {
+        // Como nos cadastros: "Não" fica na declaração mostrada, com o digitado.
+        if (!platform::ui::askYesNo(this, QStringLiteral("Confirma a gravação destes dados ?")) || !salvarPendentes())
+            return false;
+    }
+    lerDeclaracao(*alvo);
+    return true;
+}
+
+bool TFrmDamefMG::excluirPeriodo()
+{
+    if (!m_s.excluir || !m_periodos.contains(m_periodoDeclaracao))
+        return false;
+    if (!platform::ui::askYesNo(this, QStringLiteral("Confirma a exclusão destes dados ?")))
+        return false;
+    if (const auto r = m_s.excluir(m_periodoDeclaracao.first, m_periodoDeclaracao.second); !r) {
+        platform::ui::showError(this, r.error());
+        return false;
+    }
+    // Passa ao período seguinte (ao anterior, quando era o último); sem nenhum, às
+    // datas das opções.
+    const int i = int(m_periodos.indexOf(m_periodoDeclaracao));
+    lerPeriodos();
+    if (m_periodos.isEmpty())
+        carregarDeclaracao();
+    else
+        lerDeclaracao(m_periodos[std::min(i, int(m_periodos.size()) - 1)]);
+    return true;
 }
 
 void TFrmDamefMG::mostrar()
@@ -420,6 +532,7 @@ void TFrmDamefMG::marcarAlterada(bool alterada)
     m_declaracaoAlterada = alterada;
     BttnSalvar->setEnabled(alterada);
     BttnCancelar->setEnabled(alterada);
+    atualizarNavegador();
 }
 
 void TFrmDamefMG::valorDigitado(QLineEdit *caixa)
@@ -471,6 +584,8 @@ bool TFrmDamefMG::salvarPendentes()
             platform::ui::showError(this, r.error());
             return false;
         }
+        // a gravação pode ter criado as linhas do período
+        lerPeriodos();
         marcarAlterada(false);
     }
     return true;
@@ -499,6 +614,7 @@ bool TFrmDamefMG::BttnGerarClick()
     ProgressBar1->setValue(1);
     m_declaracao = *declaracao;
     m_periodoDeclaracao = *p;
+    lerPeriodos();
     marcarAlterada(false);
     mostrar();
     QString fim = QStringLiteral("Processo concluído.");

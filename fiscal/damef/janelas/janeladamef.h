@@ -6,6 +6,7 @@
 
 #include "fiscal/damef/damef.h"
 #include "platform/report/page.h"
+#include "platform/ui/navigator.h"
 
 #include <QDialog>
 
@@ -18,6 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 
 namespace fiscal::damef::janelas {
 
@@ -39,6 +41,10 @@ struct ServicosDamef {
     std::function<platform::Result<std::optional<DeclaracaoDamef>>(const QDate &, const QDate &)> ler;
     /// Grava as linhas da declaração do período como estão.
     std::function<platform::Status(const QDate &, const QDate &, const DeclaracaoDamef &)> gravar;
+    /// Os períodos que têm declaração gravada da empresa, em ordem.
+    std::function<platform::Result<QList<std::pair<QDate, QDate>>>()> periodos;
+    /// Exclui as linhas da declaração do período.
+    std::function<platform::Status(const QDate &, const QDate &)> excluir;
     /// Grava a configuração da empresa atual.
     std::function<platform::Status(const ConfiguracaoDamef &)> gravarConfiguracao;
     /// A conta escolhida na pesquisa: do livro caixa (`caixa`) ou do plano de contas
@@ -68,6 +74,13 @@ public:
     bool SpeedButton2Click();
     /// Grava a configuração e as linhas editadas da declaração, quando pendentes.
     bool salvarPendentes();
+    /// O navegador da página "DAMEF": passa à declaração de outro período gravado
+    /// (perguntando antes se grava o que foi digitado); verdadeiro quando passou.
+    bool mover(platform::ui::Navigator::Action acao);
+    /// Exclui, depois de confirmar, a declaração do período mostrado.
+    bool excluirPeriodo();
+    /// O período da declaração mostrada nas páginas.
+    std::pair<QDate, QDate> periodoMostrado() const { return m_periodoDeclaracao; }
     /// A declaração como está na janela (com o que foi digitado).
     const DeclaracaoDamef &declaracao() const { return m_declaracao; }
     /// A caixa do valor de um campo numa das páginas ("DAMEF_E", "DAMEF_S" ou
@@ -87,6 +100,8 @@ public:
     /// A identificação de cada página, só leitura: código e razão social da empresa,
     /// CNPJ, inscrição estadual e as datas do período.
     QList<QList<QLineEdit *>> Identificacao;
+    QToolButton *BttnPrimeiro = nullptr, *BttnAnterior = nullptr, *BttnProximo = nullptr, *BttnUltimo = nullptr,
+                *BttnExcluir = nullptr;
     QPushButton *BttnSalvar = nullptr, *BttnCancelar = nullptr;
 
     void done(int r) override;
@@ -103,6 +118,9 @@ private:
     void valorDigitado(QLineEdit *caixa);
     void confirmarDigitacao();
     void marcarAlterada(bool alterada);
+    void lerPeriodos();
+    void atualizarNavegador();
+    std::optional<std::pair<QDate, QDate>> destino(platform::ui::Navigator::Action acao) const;
     std::optional<std::pair<QDate, QDate>> periodo(bool avisar);
     ConfiguracaoDamef configuracaoDaTela() const;
 
@@ -117,6 +135,7 @@ private:
     std::vector<CaixaValor> m_caixas;
     DeclaracaoDamef m_declaracao;
     std::pair<QDate, QDate> m_periodoDeclaracao;
+    QList<std::pair<QDate, QDate>> m_periodos;   ///< os períodos gravados da empresa
     QStringList m_configuracaoCopiada;
     bool m_configuracaoAlterada = false, m_declaracaoAlterada = false, m_carregando = false;
 };

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -35,14 +36,27 @@ protected:
                 return platform::makeError(QStringLiteral("Tabela não encontrada."), QStringLiteral("ENTR0001.DB"));
             LinhaLivroDamef l{QStringLiteral("1102"), Currency::fromUnits(100)};
             LinhaLivroDamef ruim{QStringLiteral("110")};
-            return GerarDamef({l, ruim}, {}, {}, {});
+            // como o serviço de verdade, a geração grava as linhas do período
+            return linhas[{de, ate}] = GerarDamef({l, ruim}, {}, {}, {});
         };
-        s.ler = [this](const QDate &, const QDate &) -> platform::Result<std::optional<DeclaracaoDamef>> {
-            return gravada;
+        s.ler = [this](const QDate &de, const QDate &ate) -> platform::Result<std::optional<DeclaracaoDamef>> {
+            const auto l = linhas.find({de, ate});
+            return l == linhas.end() ? std::nullopt : std::optional(l->second);
         };
-        s.gravar = [this](const QDate &de, const QDate &, const DeclaracaoDamef &d) -> platform::Status {
+        s.gravar = [this](const QDate &de, const QDate &ate, const DeclaracaoDamef &d) -> platform::Status {
             gravadas.push_back({de, d});
-            gravada = d;
+            linhas[{de, ate}] = d;
+            return {};
+        };
+        s.periodos = [this]() -> platform::Result<QList<std::pair<QDate, QDate>>> {
+            QList<std::pair<QDate, QDate>> r;
+            for (const auto &l : linhas)
+                r << l.first;
+            return r;
+        };
+        s.excluir = [this](const QDate &de, const QDate &ate) -> platform::Status {
+            excluidos << de;
+            linhas.erase({de, ate});
             return {};
         };
         s.gravarConfiguracao = [this](const ConfiguracaoDamef &c) -> platform::Status {
@@ -87,7 +101,10 @@ protected:
             r << QStringLiteral("3.%1").arg(i);
         return r;
     }();
-    std::optional<DeclaracaoDamef> gravada;
+    /// As linhas gravadas, por período.
+    std::map<std::pair<QDate, QDate>, DeclaracaoDamef> linhas;
+    const std::pair<QDate, QDate> anual{QDate(2026, 1, 1), QDate(2026, 12, 31)};
+    QList<QDate> excluidos;
     std::vector<std::pair<QDate, DeclaracaoDamef>> gravadas;
     std::vector<ConfiguracaoDamef> configuracoes;
     QList<bool> pesquisas;
@@ -303,7 +320,7 @@ TEST_F(JanelaDamefTest, DigitadoNasTresPaginasVaiParaAsMesmasLinhasSemPerderNaTr
     DeclaracaoDamef antes = GerarDamef({{QStringLiteral("1102"), Currency::fromUnits(300)}},
                                        {{QStringLiteral("5102"), Currency::fromUnits(900)}}, {}, {});
     antes.totais[QStringLiteral("OP_S_Autuacoes")] = Currency::fromUnits(5);
-    gravada = antes;
+    linhas[anual] = antes;
     TFrmDamefMG janela(nullptr, servicos());
     janela.show();
     janela.PageControl1->setCurrentIndex(1);
@@ -349,7 +366,7 @@ TEST_F(JanelaDamefTest, CancelarVoltaAsLinhasGravadas)
 {
     DeclaracaoDamef antes = DeclaracaoZerada();
     antes.totais[QStringLiteral("Entr_ParcelaIPI")] = Currency::fromUnits(8);
-    gravada = antes;
+    linhas[anual] = antes;
     TFrmDamefMG janela(nullptr, servicos());
     janela.show();
     digitar(janela, u"DAMEF_T"_s, u"Entr_ParcelaIPI"_s, QStringLiteral("99"));
@@ -395,6 +412,80 @@ TEST_F(JanelaDamefTest, EnterPassaACaixaSeguinteSemGerarEEscGravaODigitado)
     ASSERT_EQ(gravadas.size(), 1u);
     EXPECT_EQ(gravadas[0].second.entradas.at(QStringLiteral("IntVlrContabil_Compras")), Currency::fromUnits(10));
     EXPECT_EQ(gravadas[0].second.entradas.at(QStringLiteral("IntVlrBCIcms_Compras")), Currency::fromDouble(7.25));
+}
+
+TEST_F(JanelaDamefTest, NavegadorPassaPelosPeriodosGravadosPerguntaAntesDeDeixarOdigitadoEExclui)
+{
+    using Acao = platform::ui::Navigator::Action;
+    const QDate jan1(2026, 1, 1), jan31(2026, 1, 31), fev1(2026, 2, 1), fev28(2026, 2, 28);
+    const QString compras = QStringLiteral("IntVlrContabil_Compras");
+    auto com = [&](int valor) {
+        DeclaracaoDamef d = DeclaracaoZerada();
+        d.entradas[compras] = Currency::fromUnits(valor);
+        return d;
+    };
+    linhas[{jan1, jan31}] = com(10);
+    linhas[{fev1, fev28}] = com(20);
+    linhas[anual] = com(30);
+    TFrmDamefMG janela(nullptr, servicos());
+    janela.show();
+    // abre no período das opções; em ordem: janeiro, o ano, fevereiro
+    EXPECT_EQ(mostrado(janela, u"DAMEF_E"_s, compras), QStringLiteral("30,00"));
+    EXPECT_TRUE(janela.BttnAnterior->isEnabled());
+    EXPECT_TRUE(janela.BttnProximo->isEnabled());
+    ASSERT_TRUE(janela.mover(Acao::Next));
+    EXPECT_EQ(janela.periodoMostrado(), std::pair(fev1, fev28));
+    EXPECT_EQ(mostrado(janela, u"DAMEF_E"_s, compras), QStringLiteral("20,00"));
+    EXPECT_EQ(janela.Identificacao[0][4]->text(), QStringLiteral("01/02/2026"));
+    EXPECT_FALSE(janela.BttnProximo->isEnabled());
+    EXPECT_FALSE(janela.BttnUltimo->isEnabled());
+
+    // Com um valor digitado, sair pergunta se grava: "Não" fica, "Sim" grava e passa.
+    digitar(janela, u"DAMEF_E"_s, compras, QStringLiteral("25"));
+    dialogos.press(platform::ui::Button::No);
+    EXPECT_FALSE(janela.mover(Acao::First));
+    EXPECT_EQ(dialogos.texts().back(), QStringLiteral("Confirma a gravação destes dados ?"));
+    EXPECT_EQ(mostrado(janela, u"DAMEF_E"_s, compras), QStringLiteral("25,00"));
+    EXPECT_TRUE(gravadas.empty());
+    dialogos.press(platform::ui::Button::Yes);
+    ASSERT_TRUE(janela.mover(Acao::First));
+    ASSERT_EQ(gravadas.size(), 1u);
+    EXPECT_EQ(gravadas[0].first, fev1);
+    EXPECT_EQ((linhas[{fev1, fev28}].entradas.at(compras)), Currency::fromUnits(25));
+    EXPECT_EQ(mostrado(janela, u"DAMEF_E"_s, compras), QStringLiteral("10,00"));
+    EXPECT_FALSE(janela.BttnAnterior->isEnabled());
+
+    // Excluir pergunta; "Sim" tira as linhas de janeiro e mostra o período seguinte.
+    dialogos.press(platform::ui::Button::No);
+    EXPECT_FALSE(janela.excluirPeriodo());
+    EXPECT_EQ(dialogos.texts().back(), QStringLiteral("Confirma a exclusão destes dados ?"));
+    EXPECT_TRUE(excluidos.isEmpty());
+    dialogos.press(platform::ui::Button::Yes);
+    ASSERT_TRUE(janela.excluirPeriodo());
+    EXPECT_EQ(excluidos, QList<QDate>{jan1});
+    EXPECT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(janela.periodoMostrado(), anual);
+    EXPECT_EQ(mostrado(janela, u"DAMEF_E"_s, compras), QStringLiteral("30,00"));
+    EXPECT_FALSE(janela.BttnPrimeiro->isEnabled());
+    EXPECT_TRUE(janela.BttnUltimo->isEnabled());
+    janela.reject();
+    EXPECT_EQ(gravadas.size(), 1u);
+}
+
+TEST_F(JanelaDamefTest, SemDeclaracaoGravadaNadaAExcluirNemAonde)
+{
+    TFrmDamefMG janela(nullptr, servicos());
+    for (QToolButton *b : {janela.BttnPrimeiro, janela.BttnAnterior, janela.BttnProximo, janela.BttnUltimo,
+                           janela.BttnExcluir})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(janela.excluirPeriodo());
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    // gerar cria as linhas do período: passa a haver o que excluir
+    janela.DBEdtDataFinal->setText(QStringLiteral("31/01/2026"));
+    dialogos.press(platform::ui::Button::Ok);
+    ASSERT_TRUE(janela.BttnGerarClick());
+    EXPECT_TRUE(janela.BttnExcluir->isEnabled());
+    EXPECT_FALSE(janela.BttnPrimeiro->isEnabled());
 }
 
 } // namespace
