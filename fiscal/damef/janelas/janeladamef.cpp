@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
@@ -166,6 +168,11 @@ TFrmDamefMG::TFrmDamefMG(QWidget *parent, ServicosDamef servicos) : QDialog(pare
             if (!m_carregando)
                 m_configuracaoAlterada = true;
         });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
+        // Aberta sem período, a declaração passa ao período digitado nas opções.
+        if (pagina == 1 && !m_periodoDeclaracao.first.isValid())
+            carregarDeclaracao();
+    });
     connect(BttnPrimeiro, &QToolButton::clicked, this, [this] { mover(Acao::First); });
     connect(BttnAnterior, &QToolButton::clicked, this, [this] { mover(Acao::Prior); });
     connect(BttnProximo, &QToolButton::clicked, this, [this] { mover(Acao::Next); });
@@ -181,6 +188,17 @@ TFrmDamefMG::TFrmDamefMG(QWidget *parent, ServicosDamef servicos) : QDialog(pare
 
     carregarEmpresa();
     carregarDeclaracao();
+
+    // Do tamanho que mostra as páginas inteiras, quando a tela deixa (senão as
+    // páginas rolam), no centro da tela.
+    QSize paginas;
+    for (int i = 0; i < PaginasDamef->count(); ++i)
+        if (const auto *area = qobject_cast<QScrollArea *>(PaginasDamef->widget(i)))
+            paginas = paginas.expandedTo(area->widget()->sizeHint());
+    QSize tamanho = sizeHint().expandedTo(paginas + QSize(60, 150));
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size() * 0.95);
+    resize(tamanho);
 }
 
 void TFrmDamefMG::carregarEmpresa()
@@ -274,7 +292,7 @@ QLineEdit *TFrmDamefMG::novoValor(QWidget *pai, const QString &tabela, const QSt
     auto *e = new QLineEdit(pai);
     e->setObjectName(tabela + u'.' + campo);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999.999,99")) + 12);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-9.999.999.999,99")) + 12);
     m_caixas.push_back({e,
                         tabela == u"DAMEF_E"   ? &DeclaracaoDamef::entradas
                         : tabela == u"DAMEF_S" ? &DeclaracaoDamef::saidas
@@ -350,7 +368,7 @@ QWidget *TFrmDamefMG::paginaMovimento(bool saidas)
             ++linha;
         }
     }
-    g->setColumnStretch(0, 1);
+    g->setColumnStretch(5, 1);
     lp->addLayout(g);
     lp->addStretch(1);
     return rolavel(pagina, PageControl1);
@@ -520,10 +538,13 @@ void TFrmDamefMG::mostrar()
             campos[i]->setText(ident.value(i));
             campos[i]->setCursorPosition(0);
         }
+    // Sem período não há linha onde gravar: nada se digita.
+    const bool semPeriodo = !m_periodoDeclaracao.first.isValid();
     for (const CaixaValor &c : m_caixas) {
         const auto &valores = m_declaracao.*(c.tabela);
         const auto v = valores.find(c.campo);
         c.caixa->setText(BrFormat::number(v == valores.end() ? Currency() : v->second, 2));
+        c.caixa->setReadOnly(semPeriodo);
     }
 }
 

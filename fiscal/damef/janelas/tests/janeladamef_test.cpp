@@ -488,5 +488,32 @@ TEST_F(JanelaDamefTest, SemDeclaracaoGravadaNadaAExcluirNemAonde)
     EXPECT_FALSE(janela.BttnPrimeiro->isEnabled());
 }
 
+TEST_F(JanelaDamefTest, SemPeriodoNadaSeDigitaEAPaginaPassaAoPeriodoDasOpcoes)
+{
+    // A empresa sem período na configuração: não há linha onde gravar o digitado.
+    DeclaracaoDamef marco = DeclaracaoZerada();
+    marco.totais[QStringLiteral("VAF_OutrasEntradas")] = Currency::fromUnits(3);
+    linhas[{QDate(2026, 3, 1), QDate(2026, 3, 31)}] = marco;
+    ServicosDamef s = servicos();
+    s.configuracao.inicial = s.configuracao.final = QDate();
+    TFrmDamefMG janela(nullptr, std::move(s));
+    janela.show();
+    QLineEdit *outras = janela.valor(u"DAMEF_T"_s, u"VAF_OutrasEntradas"_s);
+    ASSERT_NE(outras, nullptr);
+    EXPECT_TRUE(outras->isReadOnly());
+
+    janela.DBEdtDataInicial->setText(QStringLiteral("01/03/2026"));
+    janela.DBEdtDataFinal->setText(QStringLiteral("31/03/2026"));
+    janela.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(janela.periodoMostrado(), std::pair(QDate(2026, 3, 1), QDate(2026, 3, 31)));
+    EXPECT_FALSE(outras->isReadOnly());
+    EXPECT_EQ(outras->text(), QStringLiteral("3,00"));
+    digitar(janela, u"DAMEF_T"_s, u"VAF_OutrasEntradas"_s, QStringLiteral("4"));
+    janela.BttnSalvar->click();
+    ASSERT_EQ(gravadas.size(), 1u);
+    EXPECT_EQ(gravadas[0].first, QDate(2026, 3, 1));
+    EXPECT_EQ(gravadas[0].second.totais.at(QStringLiteral("VAF_OutrasEntradas")), Currency::fromUnits(4));
+}
+
 } // namespace
 } // namespace fiscal::damef::janelas
