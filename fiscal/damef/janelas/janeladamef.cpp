@@ -129,9 +129,9 @@ TFrmDamefMG::TFrmDamefMG(QWidget *parent, ServicosDamef servicos) : QDialog(pare
     BttnProximo = botao(Acao::Next, QStyle::SP_MediaSeekForward);
     BttnUltimo = botao(Acao::Last, QStyle::SP_MediaSkipForward);
     BttnExcluir = botao(Acao::Delete, QStyle::SP_TrashIcon);
-    BttnSalvar = new QPushButton(QStringLiteral("Salvar"), pagina);
+    BttnSalvar = new QPushButton(QStringLiteral("&Salvar"), pagina);
     BttnSalvar->setToolTip(platform::ui::Navigator::hint(Acao::Post));
-    BttnCancelar = new QPushButton(QStringLiteral("Cancelar"), pagina);
+    BttnCancelar = new QPushButton(QStringLiteral("&Cancelar"), pagina);
     BttnCancelar->setToolTip(platform::ui::Navigator::hint(Acao::Cancel));
     navegador->addWidget(BttnSalvar);
     navegador->addWidget(BttnCancelar);
@@ -292,7 +292,7 @@ QLineEdit *TFrmDamefMG::novoValor(QWidget *pai, const QString &tabela, const QSt
     auto *e = new QLineEdit(pai);
     e->setObjectName(tabela + u'.' + campo);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-9.999.999.999,99")) + 12);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + 12);
     m_caixas.push_back({e,
                         tabela == u"DAMEF_E"   ? &DeclaracaoDamef::entradas
                         : tabela == u"DAMEF_S" ? &DeclaracaoDamef::saidas
@@ -380,14 +380,15 @@ QWidget *TFrmDamefMG::paginaDetalhes()
     auto *pagina = new QWidget;
     auto *lp = new QVBoxLayout(pagina);
     lp->addWidget(identificacao(pagina));
-    auto *colunas = new QHBoxLayout;
-    auto *esquerda = new QVBoxLayout, *direita = new QVBoxLayout;
-    colunas->addLayout(esquerda);
-    colunas->addLayout(direita);
-    lp->addLayout(colunas);
+    // Em cima as despesas e as operações; embaixo as exclusões e, ao lado delas, o
+    // total das exclusões e os dois VAF (os quadros curtos). O Tab segue a ordem do
+    // formulário.
+    auto *grade = new QGridLayout;
+    auto *curtos = new QVBoxLayout;
+    grade->addLayout(curtos, 1, 1);
+    grade->setColumnStretch(2, 1);
+    lp->addLayout(grade);
     lp->addStretch(1);
-    // As despesas, as operações, o total das exclusões e o VAF à esquerda; as
-    // exclusões e o VAF final à direita.
     const QList<QuadroDamef> quadros = QuadrosDeclaracaoDamef();
     for (int i = 0; i < quadros.size(); ++i) {
         const QuadroDamef &q = quadros[i];
@@ -408,10 +409,15 @@ QWidget *TFrmDamefMG::paginaDetalhes()
             for (int c = 0; c < l.campos.size(); ++c)
                 g->addWidget(novoValor(caixa, tabela, l.campos[c]), linha, coluna + 1 + c);
         }
-        (i < 4 ? esquerda : direita)->addWidget(caixa);
+        g->setColumnStretch(g->columnCount(), 1);   // cada valor junto do seu rótulo
+        if (i == 0 || i == 1)
+            grade->addWidget(caixa, 0, i, Qt::AlignTop);
+        else if (q.linhas.size() > 4)
+            grade->addWidget(caixa, 1, 0, Qt::AlignTop);
+        else
+            curtos->addWidget(caixa);
     }
-    esquerda->addStretch(1);
-    direita->addStretch(1);
+    curtos->addStretch(1);
     return rolavel(pagina, PageControl1);
 }
 
