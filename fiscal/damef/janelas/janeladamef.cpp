@@ -248,40 +248,30 @@ QWidget *TFrmDamefMG::identificacao(QWidget *pai)
     auto *g = new QGridLayout(quadro);
     g->setContentsMargins(0, 0, 0, 0);
     QList<QLineEdit *> campos;
-    auto campo = [&](int linha, int coluna, int largura) {
+    // Um campo só de leitura, da largura de `digitos` algarismos (0: a que sobra).
+    auto campo = [&](int digitos) {
         auto *e = new QLineEdit(quadro);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
-        if (largura > 0)
-            e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(largura, u'9')) + 12);
-        g->addWidget(e, linha, coluna);
+        if (digitos > 0)
+            e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(digitos, u'9')) + 12);
         campos << e;
+        return e;
     };
-    auto rotulo = [&](int linha, int coluna, const QString &texto) {
-        g->addWidget(new QLabel(texto, quadro), linha, coluna, Qt::AlignRight);
-    };
-    rotulo(0, 0, QStringLiteral("Empresa:"));
-    campo(0, 1, 5);
-    auto *razao = new QLineEdit(quadro);
-    razao->setReadOnly(true);
-    razao->setFocusPolicy(Qt::ClickFocus);
-    g->addWidget(razao, 0, 2, 1, 5);
-    campos << razao;
-    rotulo(1, 0, QStringLiteral("C.N.P.J.:"));
-    campo(1, 1, 18);
-    rotulo(1, 2, QStringLiteral("Inscr. Estadual:"));
-    campo(1, 3, 15);
-    rotulo(1, 4, QStringLiteral("Período:"));
-    campo(1, 5, 10);
+    auto rotulo = [&](const QString &texto) { return new QLabel(texto, quadro); };
+    g->addWidget(rotulo(QStringLiteral("Empresa:")), 0, 0, Qt::AlignRight);
+    g->addWidget(campo(5), 0, 1);
+    g->addWidget(campo(0), 0, 2, 1, 5);
+    g->addWidget(rotulo(QStringLiteral("C.N.P.J.:")), 1, 0, Qt::AlignRight);
+    g->addWidget(campo(18), 1, 1);
+    g->addWidget(rotulo(QStringLiteral("Inscr. Estadual:")), 1, 2, Qt::AlignRight);
+    g->addWidget(campo(15), 1, 3);
+    g->addWidget(rotulo(QStringLiteral("Período:")), 1, 4, Qt::AlignRight);
+    g->addWidget(campo(10), 1, 5);
     auto *ate = new QHBoxLayout;
-    ate->addWidget(new QLabel(QStringLiteral("a"), quadro));
-    auto *final = new QLineEdit(quadro);
-    final->setReadOnly(true);
-    final->setFocusPolicy(Qt::ClickFocus);
-    final->setFixedWidth(final->fontMetrics().horizontalAdvance(QString(10, u'9')) + 12);
-    ate->addWidget(final);
+    ate->addWidget(rotulo(QStringLiteral("a")));
+    ate->addWidget(campo(10));
     g->addLayout(ate, 1, 6);
-    campos << final;
     g->setColumnStretch(7, 1);
     Identificacao << campos;
     return quadro;
