@@ -361,19 +361,17 @@ platform::Status abrirDamef(platform::db::Table &t, const QString &pastaDados, c
     return t.open();
 }
 
-} // namespace
-
-platform::Status GravarDamef(platform::db::Session *sessao, const QString &pastaDados, const EmpresaDamef &empresa,
-                             const QDate &de, const QDate &ate, const DeclaracaoDamef &declaracao)
+/// Abre as tabelas da declaração (na ordem de `arquivos`) numa transação sobre os
+/// seus arquivos: todas abrem antes de qualquer escrita, e nada se confirma antes
+/// do commit.
+platform::Status abrirEmTransacao(platform::db::Session *sessao, const QString &pastaDados,
+                                  const std::vector<const char *> &arquivos,
+                                  std::vector<std::unique_ptr<platform::db::Table>> &abertas,
+                                  platform::db::TransactionGroup &transacao)
 {
-    // As três linhas são gravadas juntas ou nenhuma: as tabelas abrem todas antes de
-    // qualquer escrita, e uma transação sobre os três arquivos só confirma no fim.
-    const std::vector<TabelaDamef> tabelas = tabelasDamef();
-    std::vector<std::unique_ptr<platform::db::Table>> abertas;
-    platform::db::TransactionGroup transacao;
-    for (const TabelaDamef &tabela : tabelas) {
+    for (const char *arquivo : arquivos) {
         auto t = std::make_unique<platform::db::Table>(sessao);
-        if (const auto s = abrirDamef(*t, pastaDados, tabela.arquivo); !s)
+        if (const auto s = abrirDamef(*t, pastaDados, arquivo); !s)
             return s;
         auto conexao = sessao->connection(t->filePath());
         if (!conexao)
@@ -382,6 +380,23 @@ platform::Status GravarDamef(platform::db::Session *sessao, const QString &pasta
             return s;
         abertas.push_back(std::move(t));
     }
+    return {};
+}
+
+} // namespace
+
+platform::Status GravarDamef(platform::db::Session *sessao, const QString &pastaDados, const EmpresaDamef &empresa,
+                             const QDate &de, const QDate &ate, const DeclaracaoDamef &declaracao)
+{
+    // As três linhas são gravadas juntas ou nenhuma.
+    const std::vector<TabelaDamef> tabelas = tabelasDamef();
+    std::vector<const char *> arquivos;
+    for (const TabelaDamef &tabela : tabelas)
+        arquivos.push_back(tabela.arquivo);
+    std::vector<std::unique_ptr<platform::db::Table>> abertas;
+    platform::db::TransactionGroup transacao;
+    if (const auto s = abrirEmTransacao(sessao, pastaDados, arquivos, abertas, transacao); !s)
+        return s;
     for (std::size_t i = 0; i < tabelas.size(); ++i) {
         const TabelaDamef &tabela = tabelas[i];
         platform::db::Table &t = *abertas[i];
@@ -432,6 +447,47 @@ platform::Result<std::optional<DeclaracaoDamef>> LerDamef(platform::db::Session 
             valores[campo] = t.field(campo).asCurrency();
     }
     return std::optional<DeclaracaoDamef>(std::move(d));
+}
+
+platform::Result<QList<std::pair<QDate, QDate>>> PeriodosDamef(platform::db::Session *sessao, const QString &pastaDados,
+                                                               const QString &codigoEmpresa)
+{
+    platform::db::Table t(sessao);
+    if (const auto s = abrirDamef(t, pastaDados, "DAMEF_E.DB"); !s)
+        return s.error();
+    if (const auto s = t.setRange({codigoEmpresa}, {codigoEmpresa}); !s)
+        return s.error();
+    if (const auto s = t.first(); !s)
+        return s.error();
+    QList<std::pair<QDate, QDate>> periodos;
+    const auto lidas = declaracoes::PercorrerAteOFim(t, [&] {
+        periodos.push_back({t.field(C::PeriodoDtInic).asDate(), t.field(C::PeriodoDtFinl).asDate()});
+    });
+    if (!lidas)
+        return lidas.error();
+    return periodos;
+}
+
+platform::Status ExcluirDamef(platform::db::Session *sessao, const QString &pastaDados, const QString &codigoEmpresa,
+                              const QDate &de, const QDate &ate)
+{
+    // As linhas ligadas (saídas e totais) saem antes da de entradas, numa transação
+    // sobre os três arquivos: nenhuma fica órfã.
+    std::vector<std::unique_ptr<platform::db::Table>> abertas;
+    platform::db::TransactionGroup transacao;
+    if (const auto s = abrirEmTransacao(sessao, pastaDados, {"DAMEF_S.DB", "DAMEF_T.DB", "DAMEF_E.DB"}, abertas,
+                                        transacao);
+        !s)
+        return s;
+    for (const auto &t : abertas) {
+        const auto achou = t->findKey({codigoEmpresa, de, ate});
+        if (!achou)
+            return achou.error();
+        if (*achou)
+            if (const auto s = t->deleteRecord(); !s)
+                return s;
+    }
+    return transacao.commit();
 }
 
 void RecalcularTotais(DeclaracaoDamef &d)

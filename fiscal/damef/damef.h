@@ -96,6 +96,16 @@ platform::Result<std::optional<DeclaracaoDamef>> LerDamef(platform::db::Session 
                                                           const QString &codigoEmpresa, const QDate &de,
                                                           const QDate &ate);
 
+/// Os períodos da empresa que têm declaração gravada (linha em DAMEF_E), em ordem
+/// de data inicial e final.
+platform::Result<QList<std::pair<QDate, QDate>>> PeriodosDamef(platform::db::Session *sessao, const QString &pastaDados,
+                                                               const QString &codigoEmpresa);
+
+/// Exclui a declaração da empresa no período: as linhas de DAMEF_S e DAMEF_T e a de
+/// DAMEF_E, todas ou nenhuma.
+platform::Status ExcluirDamef(platform::db::Session *sessao, const QString &pastaDados, const QString &codigoEmpresa,
+                              const QDate &de, const QDate &ate);
+
 /// Recalcula todos os totais das três tabelas a partir das suas partes.
 void RecalcularTotais(DeclaracaoDamef &declaracao);
 

@@ -4,6 +4,8 @@
 #include "platform/report/displayformat.h"
 #include "platform/report/report.h"
 
+#include <algorithm>
+
 namespace fiscal::damef {
 
 namespace C = fiscal::campos;
@@ -85,54 +87,36 @@ void movimento(const DeclaracaoDamef &d, const EmpresaDamef &e, const QDate &de,
 {
     r.title = saidas ? QStringLiteral("DAMEF - Saídas") : QStringLiteral("DAMEF - Entradas");
     Folha f(r.detail());
-    cabecalho(f, QStringLiteral("Resumo Anual das Operações e Prestações"),
-              saidas ? QStringLiteral("SAÍDAS") : QStringLiteral("ENTRADAS"), e, de, ate);
+    const CabecalhoMovimentoDamef cab = CabecalhoMovimento(saidas);
+    cabecalho(f, QStringLiteral("Resumo Anual das Operações e Prestações"), cab.secao, e, de, ate);
     const double x[] = {0, 50, 85, 120, 155};
     const double largura = 35;
-    f.texto(x[1], 105, saidas ? QStringLiteral("Operações com Débitos de ICMS")
-                              : QStringLiteral("Operações com Créditos de ICMS"), 9, true, R::Align::Center);
-    f.texto(x[4] - 15, largura + 15, saidas ? QStringLiteral("Operações sem Débitos")
-                                            : QStringLiteral("Operações sem Créditos"), 9, true, R::Align::Right);
+    f.texto(x[1], 105, cab.comIcms, 9, true, R::Align::Center);
+    f.texto(x[4] - 15, largura + 15, cab.semIcms, 9, true, R::Align::Right);
     f.desce();
-    f.texto(x[0], 50, QStringLiteral("Natureza"), 8, true);
-    f.texto(x[1], largura, QStringLiteral("Vlr Contábil"), 8, true, R::Align::Right);
-    f.texto(x[2], largura, QStringLiteral("BC ICMS"), 8, true, R::Align::Right);
-    f.texto(x[3], largura, QStringLiteral("ICMS"), 8, true, R::Align::Right);
-    f.texto(x[4], largura, QStringLiteral("de ICMS"), 8, true, R::Align::Right);
+    f.texto(x[0], 50, cab.colunas[0], 8, true);
+    for (int c = 1; c < cab.colunas.size(); ++c)
+        f.texto(x[c], largura, cab.colunas[c], 8, true, R::Align::Right);
     f.desce();
     f.linha();
 
     const auto &v = saidas ? d.saidas : d.entradas;
-    const QStringList colunas = {QStringLiteral("Contabil"), QStringLiteral("BCIcms"), QStringLiteral("Icms"),
-                                 QStringLiteral("Outras")};
-    auto linhaDeValores = [&](const QString &rotulo, const QString &origem, const QString &natureza, bool negrito) {
-        f.texto(x[0] + (negrito ? 0 : 3), 47, rotulo, 8, negrito);
-        for (int c = 0; c < colunas.size(); ++c)
-            f.quantia(x[c + 1], largura, valor(v, origem + QStringLiteral("Vlr") + colunas[c] + u'_' + natureza));
-        f.desce();
-    };
-    const struct {
-        const char *origem, *titulo;
-    } blocos[] = {{"Int", "Do Estado"}, {"Fora", "De Outros Estados"}, {"Ext", "Do Exterior"}};
-    const QStringList naturezas = {saidas ? QStringLiteral("Vendas") : QStringLiteral("Compras"),
-                                   QStringLiteral("Transf"), QStringLiteral("Dev"), QStringLiteral("Energia"),
-                                   QStringLiteral("Comunic"), QStringLiteral("Transp"), QStringLiteral("Outros")};
-    const QStringList rotulos = {saidas ? QStringLiteral("Vendas") : QStringLiteral("Compras"),
-                                 QStringLiteral("Transferências"), QStringLiteral("Devoluções"),
-                                 QStringLiteral("Energia Elétrica"), QStringLiteral("Comunicações"),
-                                 QStringLiteral("Transportes"), QStringLiteral("Outros")};
-    for (const auto &b : blocos) {
-        const QString origem = QString::fromLatin1(b.origem);
-        f.texto(x[0], 50, QString::fromUtf8(b.titulo), 9, true);
-        f.desce();
-        for (int n = 0; n < naturezas.size(); ++n)
-            if (origem != u"Ext" || naturezas[n] != u"Transf")
-                linhaDeValores(rotulos[n], origem, naturezas[n], false);
-        linhaDeValores(QStringLiteral("Sub - Total"), origem, QStringLiteral("Total"), true);
-        f.desce(2);
+    for (const QuadroDamef &q : QuadrosMovimentoDamef(saidas, false)) {
+        if (q.titulo.isEmpty()) {
+            f.linha();
+        } else {
+            f.texto(x[0], 50, q.titulo, 9, true);
+            f.desce();
+        }
+        for (const LinhaQuadroDamef &l : q.linhas) {
+            f.texto(x[0] + (l.total ? 0 : 3), 47, l.rotulo, 8, l.total);
+            for (int c = 0; c < l.campos.size(); ++c)
+                f.quantia(x[c + 1], largura, valor(v, l.campos[c]));
+            f.desce();
+        }
+        if (!q.titulo.isEmpty())
+            f.desce(2);
     }
-    f.linha();
-    linhaDeValores(QStringLiteral("Total"), QStringLiteral("Geral"), QStringLiteral("Total"), true);
     f.fechar();
 }
 
@@ -142,76 +126,139 @@ void declaracao(const DeclaracaoDamef &d, const EmpresaDamef &e, const QDate &de
     Folha f(r.detail());
     cabecalho(f, QStringLiteral("Microempresa e Empresa de Pequeno Porte"), {}, e, de, ate);
     const auto &t = d.totais;
-    auto secao = [&f](const QString &titulo) {
+    // Rótulo e valores de uma linha a partir de `x`; as colunas de valores 40 mm
+    // uma da outra.
+    auto linha = [&f, &t](double x, const LinhaQuadroDamef &l, double larguraRotulo) {
+        f.texto(x, larguraRotulo, l.rotulo);
+        for (int c = 0; c < l.campos.size(); ++c)
+            f.quantia(x + larguraRotulo + 40 * c, 35, valor(t, l.campos[c]));
+    };
+    for (const QuadroDamef &q : QuadrosDeclaracaoDamef()) {
         f.desce(2);
-        f.texto(0, 190, titulo, 9, true);
+        f.texto(0, 190, q.titulo, 9, true);
         f.desce();
-    };
-    auto par = [&f, &t](double x, const QString &rotulo, const QString &campo, double larguraRotulo = 50) {
-        f.texto(x, larguraRotulo, rotulo);
-        f.quantia(x + larguraRotulo, 35, valor(t, campo));
-    };
-
-    secao(QStringLiteral("DESPESAS OPERACIONAIS"));
-    const QStringList campos = CamposDespesasDamef();
-    const QStringList esquerda = {QStringLiteral("Pro-Labore:"), QStringLiteral("Salários / Comissões:"),
-                                  QStringLiteral("Encargos Sociais:"), QStringLiteral("Serviços Profissionais:"),
-                                  QStringLiteral("Propaganda / Publicidade:"), QStringLiteral("Tributos / Taxas:"),
-                                  QStringLiteral("Aluguéis / Condomínios:"), QStringLiteral("Água / Luz / Telefone:")};
-    const QStringList direita = {QStringLiteral("Fretes / Carretos:"), QStringLiteral("Combustíveis / Lubrificantes:"),
-                                 QStringLiteral("Seguros:"), QStringLiteral("Despesas Financeiras:"),
-                                 QStringLiteral("Despesas Gerais:"), QStringLiteral("Outras:")};
-    for (int i = 0; i < esquerda.size(); ++i) {
-        par(0, esquerda[i], campos[i]);
-        if (i < direita.size())
-            par(100, direita[i], campos[i + esquerda.size()]);
-        else if (i == direita.size())
-            par(100, QStringLiteral("TOTAL:"), QString(C::DO_Total));
-        f.desce();
-    }
-
-    auto duasColunas = [&](const QStringList &rotulos, const QStringList &entradas, const QStringList &saidasCampos,
-                           double larguraRotulo) {
-        f.texto(larguraRotulo, 35, QStringLiteral("ENTRADAS"), 8, true, R::Align::Right);
-        f.texto(larguraRotulo + 40, 35, QStringLiteral("SAÍDAS"), 8, true, R::Align::Right);
-        f.desce();
-        for (int i = 0; i < rotulos.size(); ++i) {
-            f.texto(0, larguraRotulo, rotulos[i]);
-            f.quantia(larguraRotulo, 35, valor(t, entradas[i]));
-            f.quantia(larguraRotulo + 40, 35, valor(t, saidasCampos[i]));
+        // Os rótulos longos (os das exclusões) pedem uma coluna mais larga.
+        const bool longos = std::any_of(q.linhas.cbegin(), q.linhas.cend(),
+                                        [](const LinhaQuadroDamef &l) { return l.rotulo.size() > 30; });
+        const double larguraRotulo = longos ? 85 : 50;
+        if (q.colunas.size() > 1) {
+            for (int c = 0; c < q.colunas.size(); ++c)
+                f.texto(larguraRotulo + 40 * c, 35, q.colunas[c], 8, true, R::Align::Right);
             f.desce();
         }
-    };
-
-    secao(QStringLiteral("OPERAÇÕES E PRESTAÇÕES"));
-    QStringList opE, opS;
-    for (const char *c : {"VlrContabil", "BCIcms", "Icms", "SemIcms", "Autuacoes"}) {
-        opE << QStringLiteral("OP_E_") + QLatin1String(c);
-        opS << QStringLiteral("OP_S_") + QLatin1String(c);
-    }
-    duasColunas({QStringLiteral("Valor Contábil:"), QStringLiteral("Base de Cálculo:"), QStringLiteral("ICMS:"),
-                 QStringLiteral("Oper.Prest.S/Créd. ICMS:"), QStringLiteral("Autuações Fiscais:")},
-                opE, opS, 50);
-
-    // Um bloco de rótulo e valor por linha.
-    auto bloco = [&](const QString &titulo, std::initializer_list<std::pair<const char *, common::tabelas::NomeCampo>> linhas) {
-        secao(titulo);
-        for (const auto &[rotulo, campo] : linhas) {
-            par(0, QString::fromUtf8(rotulo), QString(campo));
+        const int porColuna = q.linhasPorColuna > 0 ? q.linhasPorColuna : int(q.linhas.size());
+        for (int i = 0; i < porColuna; ++i) {
+            linha(0, q.linhas[i], larguraRotulo);
+            if (i + porColuna < q.linhas.size())
+                linha(100, q.linhas[i + porColuna], larguraRotulo);
             f.desce();
         }
-    };
-    bloco(QStringLiteral("TOTAL DE EXCLUSÕES"),
-          {{"Exclusões de Entradas:", C::Excl_Entr}, {"Exclusões de Saidas:", C::Excl_Said}});
-    bloco(QStringLiteral("VAF"), {{"Saidas VAF:", C::VAF_Saidas},
-                                  {"Entradas VAF:", C::VAF_Entradas},
-                                  {"Outras Entradas:", C::VAF_OutrasEntradas},
-                                  {"VAF:", C::VAF_VAF}});
+    }
+    f.fechar();
+}
 
-    secao(QStringLiteral("EXCLUSÕES"));
+} // namespace
+
+QStringList RotulosDespesasDamef()
+{
+    return {QStringLiteral("Pro-Labore"),        QStringLiteral("Salários/Comissões"),
+            QStringLiteral("Encargos Sociais"),  QStringLiteral("Serviços Profissionais"),
+            QStringLiteral("Propaganda/Publicidade"), QStringLiteral("Tributos/Taxas"),
+            QStringLiteral("Aluguéis/Condomínios"), QStringLiteral("Água/Luz/Telefone"),
+            QStringLiteral("Fretes/Carretos"),   QStringLiteral("Combustíveis/Lubrificantes"),
+            QStringLiteral("Seguros"),           QStringLiteral("Despesas Financeiras"),
+            QStringLiteral("Despesas Gerais"),   QStringLiteral("Outras")};
+}
+
+CabecalhoMovimentoDamef CabecalhoMovimento(bool saidas)
+{
+    return {saidas ? QStringLiteral("SAÍDAS") : QStringLiteral("ENTRADAS"),
+            saidas ? QStringLiteral("Operações com Débitos de ICMS") : QStringLiteral("Operações com Créditos de ICMS"),
+            saidas ? QStringLiteral("Operações sem Débitos") : QStringLiteral("Operações sem Créditos"),
+            {QStringLiteral("Natureza"), QStringLiteral("Vlr Contábil"), QStringLiteral("BC ICMS"),
+             QStringLiteral("ICMS"), QStringLiteral("de ICMS")}};
+}
+
+QList<QuadroDamef> QuadrosMovimentoDamef(bool saidas, bool transferenciasExterior)
+{
+    const QStringList colunas = {QStringLiteral("Contabil"), QStringLiteral("BCIcms"), QStringLiteral("Icms"),
+                                 QStringLiteral("Outras")};
+    auto linha = [&colunas](const QString &rotulo, const QString &origem, const QString &natureza, bool total) {
+        LinhaQuadroDamef l{rotulo, {}, total};
+        for (const QString &c : colunas)
+            l.campos << origem + QStringLiteral("Vlr") + c + u'_' + natureza;
+        return l;
+    };
+    const QStringList cabecalhos = CabecalhoMovimento(saidas).colunas.mid(1);
+    const QString primeira = saidas ? QStringLiteral("Vendas") : QStringLiteral("Compras");
+    const QStringList naturezas = {primeira,
+                                   QStringLiteral("Transf"), QStringLiteral("Dev"), QStringLiteral("Energia"),
+                                   QStringLiteral("Comunic"), QStringLiteral("Transp"), QStringLiteral("Outros")};
+    const QStringList rotulos = {primeira,
+                                 QStringLiteral("Transferências"), QStringLiteral("Devoluções"),
+                                 QStringLiteral("Energia Elétrica"), QStringLiteral("Comunicações"),
+                                 QStringLiteral("Transportes"), QStringLiteral("Outros")};
+    const struct {
+        const char *origem, *titulo;
+    } blocos[] = {{"Int", "Do Estado"}, {"Fora", "De Outros Estados"}, {"Ext", "Do Exterior"}};
+    QList<QuadroDamef> r;
+    for (const auto &b : blocos) {
+        const QString origem = QString::fromLatin1(b.origem);
+        QuadroDamef q{QString::fromUtf8(b.titulo), cabecalhos, {}};
+        for (int n = 0; n < naturezas.size(); ++n)
+            if (transferenciasExterior || origem != u"Ext" || naturezas[n] != u"Transf")
+                q.linhas << linha(rotulos[n], origem, naturezas[n], false);
+        q.linhas << linha(QStringLiteral("Sub - Total"), origem, QStringLiteral("Total"), true);
+        r << q;
+    }
+    r << QuadroDamef{{}, cabecalhos, {linha(QStringLiteral("Total"), QStringLiteral("Geral"), QStringLiteral("Total"), true)}};
+    return r;
+}
+
+QList<QuadroDamef> QuadrosDeclaracaoDamef()
+{
+    using common::tabelas::NomeCampo;
+    auto simples = [](const char *rotulo, NomeCampo campo, bool total = false) {
+        return LinhaQuadroDamef{QString::fromUtf8(rotulo), {QString(campo)}, total};
+    };
+    auto entradasSaidas = [](const char *rotulo, const QString &entradas, const QString &saidas, bool total = false) {
+        return LinhaQuadroDamef{QString::fromUtf8(rotulo), {entradas, saidas}, total};
+    };
+    const QStringList colunasES = {QStringLiteral("ENTRADAS"), QStringLiteral("SAÍDAS")};
+    QList<QuadroDamef> r;
+
+    QuadroDamef despesas{QStringLiteral("DESPESAS OPERACIONAIS"), {QString()}, {}, 8};
+    const char *rotulosDespesas[] = {"Pro-Labore:", "Salários / Comissões:", "Encargos Sociais:",
+                                     "Serviços Profissionais:", "Propaganda / Publicidade:", "Tributos / Taxas:",
+                                     "Aluguéis / Condomínios:", "Água / Luz / Telefone:", "Fretes / Carretos:",
+                                     "Combustíveis / Lubrificantes:", "Seguros:", "Despesas Financeiras:",
+                                     "Despesas Gerais:", "Outras:"};
+    const QStringList camposDespesas = CamposDespesasDamef();
+    for (int i = 0; i < camposDespesas.size(); ++i)
+        despesas.linhas << LinhaQuadroDamef{QString::fromUtf8(rotulosDespesas[i]), {camposDespesas[i]}};
+    despesas.linhas << simples("TOTAL:", C::DO_Total, true);
+    r << despesas;
+
+    QuadroDamef operacoes{QStringLiteral("OPERAÇÕES E PRESTAÇÕES"), colunasES, {}};
     const struct {
         const char *rotulo, *campo;
-    } exclusoes[] = {
+    } linhasOp[] = {{"Valor Contábil:", "VlrContabil"}, {"Base de Cálculo:", "BCIcms"}, {"ICMS:", "Icms"},
+                    {"Oper.Prest.S/Créd. ICMS:", "SemIcms"}, {"Autuações Fiscais:", "Autuacoes"}};
+    for (const auto &l : linhasOp)
+        operacoes.linhas << entradasSaidas(l.rotulo, QStringLiteral("OP_E_") + QLatin1String(l.campo),
+                                           QStringLiteral("OP_S_") + QLatin1String(l.campo));
+    r << operacoes;
+
+    r << QuadroDamef{QStringLiteral("TOTAL DE EXCLUSÕES"), {QString()},
+                     {simples("Exclusões de Entradas:", C::Excl_Entr), simples("Exclusões de Saidas:", C::Excl_Said)}};
+    r << QuadroDamef{QStringLiteral("VAF"), {QString()},
+                     {simples("Saidas VAF:", C::VAF_Saidas), simples("Entradas VAF:", C::VAF_Entradas),
+                      simples("Outras Entradas:", C::VAF_OutrasEntradas), simples("VAF:", C::VAF_VAF, true)}};
+
+    QuadroDamef exclusoes{QStringLiteral("EXCLUSÕES"), colunasES, {}};
+    const struct {
+        const char *rotulo, *campo;
+    } linhasExclusao[] = {
         {"Parcela ICMS retida por S.T.", "ParcelaIcms"},
         {"Entrega futura (Simples Faturamento)", "EntregaFutura"},
         {"Parcela IPI que não integre B. C. do ICMS", "ParcelaIPI"},
@@ -228,32 +275,16 @@ void declaracao(const DeclaracaoDamef &d, const EmpresaDamef &e, const QDate &de
         {"Outras", "Outras"},
         {"TOTAL", "Total"},
     };
-    QStringList rotulos, entradas, saidasCampos;
-    for (const auto &x : exclusoes) {
-        rotulos << QString::fromUtf8(x.rotulo);
-        entradas << QStringLiteral("Entr_") + QLatin1String(x.campo);
-        saidasCampos << QStringLiteral("Said_") + QLatin1String(x.campo);
-    }
-    duasColunas(rotulos, entradas, saidasCampos, 85);
+    for (const auto &l : linhasExclusao)
+        exclusoes.linhas << entradasSaidas(l.rotulo, QStringLiteral("Entr_") + QLatin1String(l.campo),
+                                           QStringLiteral("Said_") + QLatin1String(l.campo),
+                                           qstrcmp(l.campo, "Total") == 0);
+    r << exclusoes;
 
-    bloco(QStringLiteral("VAF"), {{"Saidas", C::VAFTot_Saidas},
-                                  {"Entradas", C::VAFTot_Entradas},
-                                  {"Outras entradas", C::VAFTot_OutrEntradas},
-                                  {"VAF", C::VAFTot_VAF}});
-    f.fechar();
-}
-
-} // namespace
-
-QStringList RotulosDespesasDamef()
-{
-    return {QStringLiteral("Pro-Labore"),        QStringLiteral("Salários/Comissões"),
-            QStringLiteral("Encargos Sociais"),  QStringLiteral("Serviços Profissionais"),
-            QStringLiteral("Propaganda/Publicidade"), QStringLiteral("Tributos/Taxas"),
-            QStringLiteral("Aluguéis/Condomínios"), QStringLiteral("Água/Luz/Telefone"),
-            QStringLiteral("Fretes/Carretos"),   QStringLiteral("Combustíveis/Lubrificantes"),
-            QStringLiteral("Seguros"),           QStringLiteral("Despesas Financeiras"),
-            QStringLiteral("Despesas Gerais"),   QStringLiteral("Outras")};
+    r << QuadroDamef{QStringLiteral("VAF"), {QString()},
+                     {simples("Saidas", C::VAFTot_Saidas), simples("Entradas", C::VAFTot_Entradas),
+                      simples("Outras entradas", C::VAFTot_OutrEntradas), simples("VAF", C::VAFTot_VAF, true)}};
+    return r;
 }
 
 QString TextoColarConfiguracao(const QStringList &contasCopiadas)

@@ -323,6 +323,12 @@ damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &j
     s.gravar = [&dados](const QDate &de, const QDate &ate, const damef::DeclaracaoDamef &d) {
         return damef::GravarDamef(&dados.dm1().sessao(), dados.pastas().dados, empresaDamef(dados), de, ate, d);
     };
+    s.periodos = [&dados] {
+        return damef::PeriodosDamef(&dados.dm1().sessao(), dados.pastas().dados, empresaDamef(dados).codigo);
+    };
+    s.excluir = [&dados](const QDate &de, const QDate &ate) {
+        return damef::ExcluirDamef(&dados.dm1().sessao(), dados.pastas().dados, empresaDamef(dados).codigo, de, ate);
+    };
     s.gravarConfiguracao = [&dados](const damef::janelas::ConfiguracaoDamef &c) -> platform::Status {
         if (const auto r = configuracaoDamef(dados, &c); !r)
             return r.error();

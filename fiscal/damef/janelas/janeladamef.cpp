@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,8 +19,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace fiscal::damef::janelas {
@@ -29,16 +33,6 @@ namespace {
 using platform::text::BrFormat;
 
 const QString kDma = QStringLiteral("dd/MM/yyyy");
-
-/// Onde o valor de uma linha da grade mora na declaração.
-std::map<QString, Currency> &tabelaDaLinha(DeclaracaoDamef &d, const QString &tabela)
-{
-    if (tabela == u"DAMEF_E")
-        return d.entradas;
-    if (tabela == u"DAMEF_S")
-        return d.saidas;
-    return d.totais;
-}
 
 } // namespace
 
@@ -111,23 +105,44 @@ TFrmDamefMG::TFrmDamefMG(QWidget *parent, ServicosDamef servicos) : QDialog(pare
     lo->addWidget(ProgressBar1);
     PageControl1->addTab(opcoes, QStringLiteral("Opções"));
 
-    // "DAMEF": as linhas da declaração do período, os valores editáveis.
+    // "DAMEF": a declaração do período nas três páginas do formulário, os valores
+    // editáveis; "Salvar" grava as três linhas, "Cancelar" volta ao que está gravado.
     auto *pagina = new QWidget(PageControl1);
     auto *ld = new QVBoxLayout(pagina);
-    Declaracao = new QTableWidget(0, 3, pagina);
-    Declaracao->setHorizontalHeaderLabels({QStringLiteral("Tabela"), QStringLiteral("Campo"), QStringLiteral("Valor")});
-    Declaracao->horizontalHeader()->setStretchLastSection(true);
-    Declaracao->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed);
-    ld->addWidget(Declaracao, 1);
+    PaginasDamef = new QTabWidget(pagina);
+    PaginasDamef->setTabPosition(QTabWidget::South);
+    PaginasDamef->addTab(paginaMovimento(false), QStringLiteral("Entradas"));
+    PaginasDamef->addTab(paginaMovimento(true), QStringLiteral("Saídas"));
+    PaginasDamef->addTab(paginaDetalhes(), QStringLiteral("Detalhes"));
     auto *navegador = new QHBoxLayout;
-    BttnSalvar = new QPushButton(QStringLiteral("Salvar"), pagina);
-    BttnCancelar = new QPushButton(QStringLiteral("Cancelar"), pagina);
-    navegador->addStretch(1);
+    using Acao = platform::ui::Navigator::Action;
+    auto botao = [&](Acao acao, QStyle::StandardPixmap icone) {
+        auto *b = new QToolButton(pagina);
+        b->setIcon(style()->standardIcon(icone));
+        b->setToolTip(platform::ui::Navigator::hint(acao));
+        b->setFocusPolicy(Qt::NoFocus);
+        navegador->addWidget(b);
+        return b;
+    };
+    BttnPrimeiro = botao(Acao::First, QStyle::SP_MediaSkipBackward);
+    BttnAnterior = botao(Acao::Prior, QStyle::SP_MediaSeekBackward);
+    BttnProximo = botao(Acao::Next, QStyle::SP_MediaSeekForward);
+    BttnUltimo = botao(Acao::Last, QStyle::SP_MediaSkipForward);
+    BttnExcluir = botao(Acao::Delete, QStyle::SP_TrashIcon);
+    BttnSalvar = new QPushButton(QStringLiteral("&Salvar"), pagina);
+    BttnSalvar->setToolTip(platform::ui::Navigator::hint(Acao::Post));
+    BttnCancelar = new QPushButton(QStringLiteral("&Cancelar"), pagina);
+    BttnCancelar->setToolTip(platform::ui::Navigator::hint(Acao::Cancel));
     navegador->addWidget(BttnSalvar);
     navegador->addWidget(BttnCancelar);
+    navegador->addStretch(1);
     ld->addLayout(navegador);
+    ld->addWidget(PaginasDamef, 1);
     PageControl1->addTab(pagina, QStringLiteral("DAMEF"));
+    // Enter numa caixa passa à seguinte; nenhum botão responde ao Enter (um valor
+    // digitado não dispara a geração).
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 
     auto *pesquisa = new QAction(QStringLiteral("Pesquisa Campo"), this);
     pesquisa->setShortcut(Qt::Key_F2);
@@ -153,18 +168,37 @@ TFrmDamefMG::TFrmDamefMG(QWidget *parent, ServicosDamef servicos) : QDialog(pare
             if (!m_carregando)
                 m_configuracaoAlterada = true;
         });
-    connect(Declaracao, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (!m_carregando && item->column() == 2)
-            valorDigitado(item->row());
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
+        // Aberta sem período, a declaração passa ao período digitado nas opções.
+        if (pagina == 1 && !m_periodoDeclaracao.first.isValid())
+            carregarDeclaracao();
     });
-    connect(BttnSalvar, &QPushButton::clicked, this, [this] {
-        if (m_declaracaoAlterada)
-            salvarPendentes();
+    connect(BttnPrimeiro, &QToolButton::clicked, this, [this] { mover(Acao::First); });
+    connect(BttnAnterior, &QToolButton::clicked, this, [this] { mover(Acao::Prior); });
+    connect(BttnProximo, &QToolButton::clicked, this, [this] { mover(Acao::Next); });
+    connect(BttnUltimo, &QToolButton::clicked, this, [this] { mover(Acao::Last); });
+    connect(BttnExcluir, &QToolButton::clicked, this, [this] { excluirPeriodo(); });
+    connect(BttnSalvar, &QPushButton::clicked, this, [this] { salvarPendentes(); });
+    connect(BttnCancelar, &QPushButton::clicked, this, [this] {
+        // O que foi digitado desde a última gravação é descartado: as linhas ficam
+        // como estão gravadas.
+        if (platform::ui::askYesNo(this, QStringLiteral("Deseja cancelar as últimas alterações ?")))
+            lerDeclaracao(m_periodoDeclaracao);
     });
-    connect(BttnCancelar, &QPushButton::clicked, this, [this] { carregarDeclaracao(); });
 
     carregarEmpresa();
     carregarDeclaracao();
+
+    // Do tamanho que mostra as páginas inteiras, quando a tela deixa (senão as
+    // páginas rolam), no centro da tela.
+    QSize paginas;
+    for (int i = 0; i < PaginasDamef->count(); ++i)
+        if (const auto *area = qobject_cast<QScrollArea *>(PaginasDamef->widget(i)))
+            paginas = paginas.expandedTo(area->widget()->sizeHint());
+    QSize tamanho = sizeHint().expandedTo(paginas + QSize(60, 150));
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        tamanho = tamanho.boundedTo(tela->availableGeometry().size() * 0.95);
+    resize(tamanho);
 }
 
 void TFrmDamefMG::carregarEmpresa()
@@ -208,65 +242,351 @@ std::optional<std::pair<QDate, QDate>> TFrmDamefMG::periodo(bool avisar)
     return *p;
 }
 
-void TFrmDamefMG::carregarDeclaracao()
+QWidget *TFrmDamefMG::identificacao(QWidget *pai)
 {
-    m_declaracao = DeclaracaoZerada();
-    m_periodoDeclaracao = {};
-    if (const auto p = periodo(false)) {
-        m_periodoDeclaracao = *p;
-        if (m_s.ler) {
-            const auto lida = m_s.ler(p->first, p->second);
-            if (!lida)
-                platform::ui::showError(this, lida.error());
-            else if (*lida)
-                m_declaracao = std::move(**lida);
+    auto *quadro = new QWidget(pai);
+    auto *g = new QGridLayout(quadro);
+    g->setContentsMargins(0, 0, 0, 0);
+    QList<QLineEdit *> campos;
+    // Um campo só de leitura, da largura de `digitos` algarismos (0: a que sobra).
+    auto campo = [&](int digitos) {
+        auto *e = new QLineEdit(quadro);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+        if (digitos > 0)
+            e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(digitos, u'9')) + 12);
+        campos << e;
+        return e;
+    };
+    auto rotulo = [&](const QString &texto) { return new QLabel(texto, quadro); };
+    g->addWidget(rotulo(QStringLiteral("Empresa:")), 0, 0, Qt::AlignRight);
+    g->addWidget(campo(5), 0, 1);
+    g->addWidget(campo(0), 0, 2, 1, 5);
+    g->addWidget(rotulo(QStringLiteral("C.N.P.J.:")), 1, 0, Qt::AlignRight);
+    g->addWidget(campo(18), 1, 1);
+    g->addWidget(rotulo(QStringLiteral("Inscr. Estadual:")), 1, 2, Qt::AlignRight);
+    g->addWidget(campo(15), 1, 3);
+    g->addWidget(rotulo(QStringLiteral("Período:")), 1, 4, Qt::AlignRight);
+    g->addWidget(campo(10), 1, 5);
+    auto *ate = new QHBoxLayout;
+    ate->addWidget(rotulo(QStringLiteral("a")));
+    ate->addWidget(campo(10));
+    g->addLayout(ate, 1, 6);
+    g->setColumnStretch(7, 1);
+    Identificacao << campos;
+    return quadro;
+}
+
+QLineEdit *TFrmDamefMG::novoValor(QWidget *pai, const QString &tabela, const QString &campo)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(tabela + u'.' + campo);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999,99")) + 12);
+    m_caixas.push_back({e,
+                        tabela == u"DAMEF_E"   ? &DeclaracaoDamef::entradas
+                        : tabela == u"DAMEF_S" ? &DeclaracaoDamef::saidas
+                                               : &DeclaracaoDamef::totais,
+                        campo});
+    connect(e, &QLineEdit::textEdited, this, [this] { marcarAlterada(true); });
+    connect(e, &QLineEdit::editingFinished, this, [this, e] { valorDigitado(e); });
+    // Enter passa à caixa seguinte (a saída da caixa confirma o valor).
+    connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    return e;
+}
+
+QLineEdit *TFrmDamefMG::valor(const QString &tabela, const QString &campo) const
+{
+    return findChild<QLineEdit *>(tabela + u'.' + campo);
+}
+
+namespace {
+
+QLabel *negrito(const QString &texto, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+/// A página dentro de uma área que rola quando a janela é menor que o formulário.
+QWidget *rolavel(QWidget *conteudo, QWidget *pai)
+{
+    auto *area = new QScrollArea(pai);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);   // o Tab vai direto às caixas
+    area->setWidget(conteudo);
+    return area;
+}
+
+} // namespace
+
+QWidget *TFrmDamefMG::paginaMovimento(bool saidas)
+{
+    const QString tabela = saidas ? QStringLiteral("DAMEF_S") : QStringLiteral("DAMEF_E");
+    auto *pagina = new QWidget;
+    auto *lp = new QVBoxLayout(pagina);
+    lp->addWidget(identificacao(pagina));
+    const CabecalhoMovimentoDamef cab = CabecalhoMovimento(saidas);
+    auto *g = new QGridLayout;
+    g->setVerticalSpacing(2);
+    int linha = 0;
+    auto *secao = negrito(cab.secao, pagina);
+    g->addWidget(secao, linha++, 0, 1, 5, Qt::AlignHCenter);
+    g->addWidget(negrito(cab.comIcms, pagina), linha, 1, 1, 3, Qt::AlignHCenter);
+    g->addWidget(negrito(cab.semIcms, pagina), linha++, 4, Qt::AlignHCenter);
+    for (int c = 0; c < cab.colunas.size(); ++c)
+        g->addWidget(negrito(cab.colunas[c], pagina), linha, c, c == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
+    ++linha;
+    for (const QuadroDamef &q : QuadrosMovimentoDamef(saidas, true)) {
+        if (q.titulo.isEmpty()) {
+            auto *traco = new QFrame(pagina);
+            traco->setFrameShape(QFrame::HLine);
+            g->addWidget(traco, linha++, 0, 1, 5);
+        } else {
+            g->addWidget(negrito(q.titulo, pagina), linha++, 0, 1, 5);
+        }
+        for (const LinhaQuadroDamef &l : q.linhas) {
+            auto *rotulo = l.total ? negrito(l.rotulo, pagina) : new QLabel(l.rotulo, pagina);
+            rotulo->setIndent(l.total ? 0 : 12);
+            g->addWidget(rotulo, linha, 0);
+            for (int c = 0; c < l.campos.size(); ++c)
+                g->addWidget(novoValor(pagina, tabela, l.campos[c]), linha, c + 1);
+            ++linha;
         }
     }
-    m_declaracaoAlterada = false;
+    g->setColumnStretch(5, 1);
+    lp->addLayout(g);
+    lp->addStretch(1);
+    return rolavel(pagina, PageControl1);
+}
+
+QWidget *TFrmDamefMG::paginaDetalhes()
+{
+    const QString tabela = QStringLiteral("DAMEF_T");
+    auto *pagina = new QWidget;
+    auto *lp = new QVBoxLayout(pagina);
+    lp->addWidget(identificacao(pagina));
+    // Em cima as despesas e as operações; embaixo as exclusões e, ao lado delas, o
+    // total das exclusões e os dois VAF (os quadros curtos). O Tab segue a ordem do
+    // formulário.
+    auto *grade = new QGridLayout;
+    auto *curtos = new QVBoxLayout;
+    grade->addLayout(curtos, 1, 1);
+    grade->setColumnStretch(2, 1);
+    lp->addLayout(grade);
+    lp->addStretch(1);
+    const QList<QuadroDamef> quadros = QuadrosDeclaracaoDamef();
+    for (int i = 0; i < quadros.size(); ++i) {
+        const QuadroDamef &q = quadros[i];
+        auto *caixa = new QGroupBox(q.titulo, pagina);
+        auto *g = new QGridLayout(caixa);
+        g->setVerticalSpacing(2);
+        const bool comCabecalho = q.colunas.size() > 1;
+        if (comCabecalho)
+            for (int c = 0; c < q.colunas.size(); ++c)
+                g->addWidget(negrito(q.colunas[c], caixa), 0, 1 + c, Qt::AlignHCenter);
+        // Criadas coluna a coluna: o Tab desce pela primeira antes de passar à segunda.
+        const int porColuna = q.linhasPorColuna > 0 ? q.linhasPorColuna : int(q.linhas.size());
+        for (int j = 0; j < q.linhas.size(); ++j) {
+            const LinhaQuadroDamef &l = q.linhas[j];
+            const int linha = (comCabecalho ? 1 : 0) + j % porColuna;
+            const int coluna = (j / porColuna) * (1 + int(l.campos.size()));
+            g->addWidget(l.total ? negrito(l.rotulo, caixa) : new QLabel(l.rotulo, caixa), linha, coluna);
+            for (int c = 0; c < l.campos.size(); ++c)
+                g->addWidget(novoValor(caixa, tabela, l.campos[c]), linha, coluna + 1 + c);
+        }
+        g->setColumnStretch(g->columnCount(), 1);   // cada valor junto do seu rótulo
+        if (i == 0 || i == 1)
+            grade->addWidget(caixa, 0, i, Qt::AlignTop);
+        else if (q.linhas.size() > 4)
+            grade->addWidget(caixa, 1, 0, Qt::AlignTop);
+        else
+            curtos->addWidget(caixa);
+    }
+    curtos->addStretch(1);
+    return rolavel(pagina, PageControl1);
+}
+
+void TFrmDamefMG::carregarDeclaracao()
+{
+    const auto p = periodo(false);
+    lerDeclaracao(p ? *p : std::pair<QDate, QDate>{});
+}
+
+void TFrmDamefMG::lerDeclaracao(const std::pair<QDate, QDate> &doPeriodo)
+{
+    m_declaracao = DeclaracaoZerada();
+    m_periodoDeclaracao = doPeriodo;
+    if (doPeriodo.first.isValid() && m_s.ler) {
+        const auto lida = m_s.ler(doPeriodo.first, doPeriodo.second);
+        if (!lida)
+            platform::ui::showError(this, lida.error());
+        else if (*lida)
+            m_declaracao = std::move(**lida);
+    }
+    lerPeriodos();
+    marcarAlterada(false);
     mostrar();
+}
+
+void TFrmDamefMG::lerPeriodos()
+{
+    if (!m_s.periodos)
+        return;
+    const auto lidos = m_s.periodos();
+    if (!lidos)
+        platform::ui::showError(this, lidos.error());
+    else
+        m_periodos = *lidos;
+}
+
+std::optional<std::pair<QDate, QDate>> TFrmDamefMG::destino(platform::ui::Navigator::Action acao) const
+{
+    using Acao = platform::ui::Navigator::Action;
+    if (m_periodos.isEmpty())
+        return std::nullopt;
+    // O período mostrado pode ainda não estar gravado: o anterior e o próximo são os
+    // vizinhos na ordem dos períodos.
+    std::optional<std::pair<QDate, QDate>> r;
+    switch (acao) {
+    case Acao::First: r = m_periodos.front(); break;
+    case Acao::Last: r = m_periodos.back(); break;
+    case Acao::Prior:
+        for (const auto &p : m_periodos)
+            if (p < m_periodoDeclaracao)
+                r = p;
+        break;
+    case Acao::Next:
+        for (const auto &p : m_periodos)
+            if (p > m_periodoDeclaracao) {
+                r = p;
+                break;
+            }
+        break;
+    default: break;
+    }
+    if (r == m_periodoDeclaracao)
+        return std::nullopt;
+    return r;
+}
+
+void TFrmDamefMG::atualizarNavegador()
+{
+    using Acao = platform::ui::Navigator::Action;
+    BttnPrimeiro->setEnabled(destino(Acao::First).has_value());
+    BttnAnterior->setEnabled(destino(Acao::Prior).has_value());
+    BttnProximo->setEnabled(destino(Acao::Next).has_value());
+    BttnUltimo->setEnabled(destino(Acao::Last).has_value());
+    BttnExcluir->setEnabled(m_periodos.contains(m_periodoDeclaracao));
+}
+
+bool TFrmDamefMG::mover(platform::ui::Navigator::Action acao)
+{
+    confirmarDigitacao();
+    const auto alvo = destino(acao);
+    if (!alvo)
+        return false;
+    if (m_declaracaoAlterada) {
+        // Como nos cadastros: "Não" fica na declaração mostrada, com o digitado.
+        if (!platform::ui::askYesNo(this, QStringLiteral("Confirma a gravação destes dados ?")) || !salvarPendentes())
+            return false;
+    }
+    lerDeclaracao(*alvo);
+    return true;
+}
+
+bool TFrmDamefMG::excluirPeriodo()
+{
+    if (!m_s.excluir || !m_periodos.contains(m_periodoDeclaracao))
+        return false;
+    if (!platform::ui::askYesNo(this, QStringLiteral("Confirma a exclusão destes dados ?")))
+        return false;
+    if (const auto r = m_s.excluir(m_periodoDeclaracao.first, m_periodoDeclaracao.second); !r) {
+        platform::ui::showError(this, r.error());
+        return false;
+    }
+    // Passa ao período seguinte (ao anterior, quando era o último); sem nenhum, às
+    // datas das opções.
+    const int i = int(m_periodos.indexOf(m_periodoDeclaracao));
+    lerPeriodos();
+    if (m_periodos.isEmpty())
+        carregarDeclaracao();
+    else
+        lerDeclaracao(m_periodos[std::min(i, int(m_periodos.size()) - 1)]);
+    return true;
 }
 
 void TFrmDamefMG::mostrar()
 {
-    m_carregando = true;
-    const QStringList linhas = TextoDamef(m_declaracao).split(u'\n', Qt::SkipEmptyParts);
-    Declaracao->setRowCount(int(linhas.size()));
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString tabela = linhas[i].section(u'.', 0, 0);
-        const QString campo = linhas[i].section(u'.', 1).section(u'=', 0, 0);
-        const auto valor = Currency::parse(linhas[i].section(u'=', 1).toStdString());
-        for (int c = 0; c < 2; ++c) {
-            auto *item = new QTableWidgetItem(c == 0 ? tabela : campo);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            Declaracao->setItem(i, c, item);
+    const QString dma = kDma;
+    const QStringList ident = {m_s.empresa.codigo,
+                               m_s.empresa.razaoSocial,
+                               m_s.empresa.cnpj,
+                               m_s.empresa.inscricaoEstadual,
+                               m_periodoDeclaracao.first.toString(dma),
+                               m_periodoDeclaracao.second.toString(dma)};
+    for (const QList<QLineEdit *> &campos : std::as_const(Identificacao))
+        for (int i = 0; i < campos.size(); ++i) {
+            campos[i]->setText(ident.value(i));
+            campos[i]->setCursorPosition(0);
         }
-        auto *item = new QTableWidgetItem(BrFormat::number(valor.value_or(Currency()), 2));
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Declaracao->setItem(i, 2, item);
+    // Sem período não há linha onde gravar: nada se digita.
+    const bool semPeriodo = !m_periodoDeclaracao.first.isValid();
+    for (const CaixaValor &c : m_caixas) {
+        const auto &valores = m_declaracao.*(c.tabela);
+        const auto v = valores.find(c.campo);
+        c.caixa->setText(BrFormat::number(v == valores.end() ? Currency() : v->second, 2));
+        c.caixa->setReadOnly(semPeriodo);
     }
-    m_carregando = false;
 }
 
-void TFrmDamefMG::valorDigitado(int linha)
+void TFrmDamefMG::marcarAlterada(bool alterada)
 {
-    auto &valores = tabelaDaLinha(m_declaracao, Declaracao->item(linha, 0)->text());
-    Currency &valor = valores[Declaracao->item(linha, 1)->text()];
-    QTableWidgetItem *item = Declaracao->item(linha, 2);
-    const auto digitado = BrFormat::parseCurrency(item->text());
-    m_carregando = true;
+    m_declaracaoAlterada = alterada;
+    BttnSalvar->setEnabled(alterada);
+    BttnCancelar->setEnabled(alterada);
+    atualizarNavegador();
+}
+
+void TFrmDamefMG::valorDigitado(QLineEdit *caixa)
+{
+    const auto c = std::find_if(m_caixas.cbegin(), m_caixas.cend(),
+                                [caixa](const CaixaValor &x) { return x.caixa == caixa; });
+    if (c == m_caixas.cend())
+        return;
+    Currency &valor = (m_declaracao.*(c->tabela))[c->campo];
+    const QString texto = caixa->text().trimmed();
+    const auto digitado = texto.isEmpty() ? std::optional<Currency>(Currency()) : BrFormat::parseCurrency(texto);
     if (!digitado) {
-        platform::ui::showInformation(this, QStringLiteral("'%1' não é um valor válido.").arg(item->text()));
-        item->setText(BrFormat::number(valor, 2));
-    } else {
-        valor = digitado->roundedHalfEven(2);
-        item->setText(BrFormat::number(valor, 2));
-        m_declaracaoAlterada = true;
+        // O valor anterior volta antes do aviso: a caixa perde o foco para a
+        // mensagem e não deve confirmar de novo o texto recusado.
+        caixa->setText(BrFormat::number(valor, 2));
+        platform::ui::showInformation(this, QStringLiteral("'%1' não é um valor válido.").arg(texto));
+        return;
     }
-    m_carregando = false;
+    const Currency novo = digitado->roundedHalfEven(2);
+    if (novo != valor) {
+        valor = novo;
+        marcarAlterada(true);
+    }
+    caixa->setText(BrFormat::number(valor, 2));
+}
+
+void TFrmDamefMG::confirmarDigitacao()
+{
+    if (auto *caixa = qobject_cast<QLineEdit *>(focusWidget()))
+        valorDigitado(caixa);
 }
 
 bool TFrmDamefMG::salvarPendentes()
 {
+    // O valor que está sendo digitado entra antes de gravar (Esc, Alt+I e Alt+G não
+    // tiram o foco da caixa).
+    confirmarDigitacao();
     if (m_configuracaoAlterada && m_s.gravarConfiguracao) {
         const ConfiguracaoDamef c = configuracaoDaTela();
         if (const auto r = m_s.gravarConfiguracao(c); !r) {
@@ -281,7 +601,9 @@ bool TFrmDamefMG::salvarPendentes()
             platform::ui::showError(this, r.error());
             return false;
         }
-        m_declaracaoAlterada = false;
+        // a gravação pode ter criado as linhas do período
+        lerPeriodos();
+        marcarAlterada(false);
     }
     return true;
 }
@@ -309,7 +631,8 @@ bool TFrmDamefMG::BttnGerarClick()
     ProgressBar1->setValue(1);
     m_declaracao = *declaracao;
     m_periodoDeclaracao = *p;
-    m_declaracaoAlterada = false;
+    lerPeriodos();
+    marcarAlterada(false);
     mostrar();
     QString fim = QStringLiteral("Processo concluído.");
     if (!declaracao->problemas.isEmpty())
@@ -320,6 +643,7 @@ bool TFrmDamefMG::BttnGerarClick()
 
 bool TFrmDamefMG::BttnImprimirClick()
 {
+    confirmarDigitacao();
     const auto p = periodo(true);
     if (!p)
         return false;
@@ -332,7 +656,7 @@ bool TFrmDamefMG::BttnImprimirClick()
         carregarDeclaracao();
     }
     RecalcularTotais(m_declaracao);
-    m_declaracaoAlterada = true;
+    marcarAlterada(true);
     if (!salvarPendentes())
         return false;
     mostrar();

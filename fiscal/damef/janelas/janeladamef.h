@@ -1,11 +1,12 @@
 // A janela da DAMEF de Minas Gerais: a empresa, o período e as contas das despesas
-// operacionais ("Opções"), a geração do período, a declaração editável à mão
-// ("DAMEF"), a cópia da configuração das contas de uma empresa para outra e a
-// impressão das três folhas.
+// operacionais ("Opções"), a geração do período, a declaração editável à mão nas
+// três páginas do formulário ("DAMEF": "Entradas", "Saídas" e "Detalhes"), a cópia
+// da configuração das contas de uma empresa para outra e a impressão das três folhas.
 #pragma once
 
 #include "fiscal/damef/damef.h"
 #include "platform/report/page.h"
+#include "platform/ui/navigator.h"
 
 #include <QDialog>
 
@@ -18,7 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTableWidget;
+class QToolButton;
 
 namespace fiscal::damef::janelas {
 
@@ -40,6 +41,10 @@ struct ServicosDamef {
     std::function<platform::Result<std::optional<DeclaracaoDamef>>(const QDate &, const QDate &)> ler;
     /// Grava as linhas da declaração do período como estão.
     std::function<platform::Status(const QDate &, const QDate &, const DeclaracaoDamef &)> gravar;
+    /// Os períodos que têm declaração gravada da empresa, em ordem.
+    std::function<platform::Result<QList<std::pair<QDate, QDate>>>()> periodos;
+    /// Exclui as linhas da declaração do período.
+    std::function<platform::Status(const QDate &, const QDate &)> excluir;
     /// Grava a configuração da empresa atual.
     std::function<platform::Status(const ConfiguracaoDamef &)> gravarConfiguracao;
     /// A conta escolhida na pesquisa: do livro caixa (`caixa`) ou do plano de contas
@@ -69,8 +74,18 @@ public:
     bool SpeedButton2Click();
     /// Grava a configuração e as linhas editadas da declaração, quando pendentes.
     bool salvarPendentes();
+    /// O navegador da página "DAMEF": passa à declaração de outro período gravado
+    /// (perguntando antes se grava o que foi digitado); verdadeiro quando passou.
+    bool mover(platform::ui::Navigator::Action acao);
+    /// Exclui, depois de confirmar, a declaração do período mostrado.
+    bool excluirPeriodo();
+    /// O período da declaração mostrada nas páginas.
+    std::pair<QDate, QDate> periodoMostrado() const { return m_periodoDeclaracao; }
     /// A declaração como está na janela (com o que foi digitado).
     const DeclaracaoDamef &declaracao() const { return m_declaracao; }
+    /// A caixa do valor de um campo numa das páginas ("DAMEF_E", "DAMEF_S" ou
+    /// "DAMEF_T"); nula quando a página não mostra o campo.
+    QLineEdit *valor(const QString &tabela, const QString &campo) const;
 
     QLabel *DBEdtCodigo = nullptr, *DBEdtRazao = nullptr;
     QLineEdit *DBEdtDataInicial = nullptr, *DBEdtDataFinal = nullptr;
@@ -80,7 +95,13 @@ public:
     QList<QLineEdit *> DBEdtContas;   ///< as catorze contas, na ordem de CamposDespesasDamef()
     QProgressBar *ProgressBar1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
-    QTableWidget *Declaracao = nullptr;
+    /// As três páginas da declaração: "Entradas", "Saídas" e "Detalhes".
+    QTabWidget *PaginasDamef = nullptr;
+    /// A identificação de cada página, só leitura: código e razão social da empresa,
+    /// CNPJ, inscrição estadual e as datas do período.
+    QList<QList<QLineEdit *>> Identificacao;
+    QToolButton *BttnPrimeiro = nullptr, *BttnAnterior = nullptr, *BttnProximo = nullptr, *BttnUltimo = nullptr,
+                *BttnExcluir = nullptr;
     QPushButton *BttnSalvar = nullptr, *BttnCancelar = nullptr;
 
     void done(int r) override;
@@ -88,14 +109,33 @@ public:
 private:
     void carregarEmpresa();
     void carregarDeclaracao();
+    void lerDeclaracao(const std::pair<QDate, QDate> &doPeriodo);
     void mostrar();
-    void valorDigitado(int linha);
+    QWidget *paginaMovimento(bool saidas);
+    QWidget *paginaDetalhes();
+    QWidget *identificacao(QWidget *pai);
+    QLineEdit *novoValor(QWidget *pai, const QString &tabela, const QString &campo);
+    void valorDigitado(QLineEdit *caixa);
+    void confirmarDigitacao();
+    void marcarAlterada(bool alterada);
+    void lerPeriodos();
+    void atualizarNavegador();
+    std::optional<std::pair<QDate, QDate>> destino(platform::ui::Navigator::Action acao) const;
     std::optional<std::pair<QDate, QDate>> periodo(bool avisar);
     ConfiguracaoDamef configuracaoDaTela() const;
 
+    /// Uma caixa de valor e o campo que ela edita.
+    struct CaixaValor {
+        QLineEdit *caixa;
+        std::map<QString, Currency> DeclaracaoDamef::*tabela;
+        QString campo;
+    };
+
     ServicosDamef m_s;
+    std::vector<CaixaValor> m_caixas;
     DeclaracaoDamef m_declaracao;
     std::pair<QDate, QDate> m_periodoDeclaracao;
+    QList<std::pair<QDate, QDate>> m_periodos;   ///< os períodos gravados da empresa
     QStringList m_configuracaoCopiada;
     bool m_configuracaoAlterada = false, m_declaracaoAlterada = false, m_carregando = false;
 };

@@ -315,6 +315,41 @@ TEST_F(GravacaoDamefTest, CadaPeriodoNaSuaLinha)
     EXPECT_EQ(t.field(fiscal::campos::InscEstd).asString(), empresa.inscricaoEstadual);
 }
 
+TEST_F(GravacaoDamefTest, PeriodosDaEmpresaEmOrdemEExclusaoDasTresLinhas)
+{
+    const QDate jan1(2026, 1, 1), jan31(2026, 1, 31), fev1(2026, 2, 1), fev28(2026, 2, 28);
+    const DeclaracaoDamef d = GerarDamef({linha("1102", 100)}, {linha("5102", 300)}, {}, {});
+    EmpresaDamef outra = empresa;
+    outra.codigo = QStringLiteral("0002");
+    // gravados fora de ordem, e um período de outra empresa no meio
+    ASSERT_TRUE(GravarDamef(&sessao, pasta.path(), empresa, fev1, fev28, d).ok());
+    ASSERT_TRUE(GravarDamef(&sessao, pasta.path(), outra, jan1, jan31, d).ok());
+    ASSERT_TRUE(GravarDamef(&sessao, pasta.path(), empresa, jan1, jan31, d).ok());
+    ASSERT_TRUE(GravarDamef(&sessao, pasta.path(), empresa, jan1, QDate(2026, 12, 31), d).ok());
+    const auto periodos = PeriodosDamef(&sessao, pasta.path(), empresa.codigo);
+    ASSERT_TRUE(periodos.ok()) << periodos.error().text().toStdString();
+    const QList<std::pair<QDate, QDate>> esperados = {{jan1, jan31}, {jan1, QDate(2026, 12, 31)}, {fev1, fev28}};
+    EXPECT_EQ(*periodos, esperados);
+
+    ASSERT_TRUE(ExcluirDamef(&sessao, pasta.path(), empresa.codigo, jan1, jan31).ok());
+    const auto jan = LerDamef(&sessao, pasta.path(), empresa.codigo, jan1, jan31);
+    ASSERT_TRUE(jan.ok());
+    EXPECT_FALSE(jan->has_value());
+    for (const char *arquivo : {"DAMEF_E.DB", "DAMEF_S.DB", "DAMEF_T.DB"}) {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta.path());
+        t.setTableName(QString::fromLatin1(arquivo));
+        ASSERT_TRUE(t.open().ok());
+        EXPECT_EQ(t.recordCount(), 3) << arquivo;
+        EXPECT_FALSE(t.findKey({empresa.codigo, jan1, jan31}).valueOr(true)) << arquivo;
+    }
+    // a outra empresa e os outros períodos ficam
+    EXPECT_TRUE(LerDamef(&sessao, pasta.path(), outra.codigo, jan1, jan31)->has_value());
+    EXPECT_EQ(PeriodosDamef(&sessao, pasta.path(), empresa.codigo)->size(), 2);
+    // excluir um período sem linhas não falha
+    EXPECT_TRUE(ExcluirDamef(&sessao, pasta.path(), empresa.codigo, jan1, jan31).ok());
+}
+
 TEST_F(GravacaoDamefTest, SemUmaDasTabelasNadaEGravado)
 {
     QTemporaryDir outra;
