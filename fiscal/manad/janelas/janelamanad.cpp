@@ -115,7 +115,7 @@ void TFrmManadSinco::concluir(const ResultadoManad &resultado)
     if (!platform::ui::askYesNo(this, QStringLiteral("Exportação realizada. Deseja executar o\r"
                                                      "VornManad para concluir a exportação?")))
         return;
-    if (!m_s.iniciarExportador || !m_s.iniciarExportador(m_s.programaExportador, m_s.argumentosExportador))
+    if (!m_s.iniciarExportador || !m_s.iniciarExportador(m_s.programaExportador))
         platform::ui::showError(this, QStringLiteral("Não foi possível executar o VornManad:\r")
                                           + QDir::toNativeSeparators(m_s.programaExportador));
 }

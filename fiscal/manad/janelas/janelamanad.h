@@ -26,12 +26,10 @@ struct ServicosManad {
     std::function<platform::Result<ResultadoManad>(const PeriodoManad &, const AndamentoManad &)> exportar;
     /// A pasta das tabelas de entrada, como caminho desta máquina.
     QString pastaEntrada;
-    /// O programa exportador e os seus argumentos; sem programa, a janela só diz
-    /// onde estão as tabelas.
+    /// O programa exportador; sem ele, a janela só diz onde estão as tabelas.
     QString programaExportador;
-    QStringList argumentosExportador;
     /// Inicia o exportador, sem esperar por ele; falso quando ele não pôde iniciar.
-    std::function<bool(const QString &programa, const QStringList &argumentos)> iniciarExportador;
+    std::function<bool(const QString &programa)> iniciarExportador;
 };
 
 class TFrmManadSinco : public QDialog {

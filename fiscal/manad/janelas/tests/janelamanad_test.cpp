@@ -1,7 +1,7 @@
 // A janela do MANAD/SINCO: o período proposto (o exercício, depois o último usado),
 // as datas gravadas ao fechar, os passos mostrados no rótulo, a recusa da data com
 // o foco nela, o Esc que cancela a exportação em andamento, e o fim: com o
-// exportador configurado, a pergunta e o programa iniciado pelos seus argumentos;
+// exportador configurado, a pergunta e o programa iniciado (ou a falha dita);
 // sem ele, a pasta das tabelas.
 #include "fiscal/manad/janelas/janelamanad.h"
 
@@ -44,8 +44,8 @@ protected:
                 return platform::makeError(QStringLiteral("Data Inicial inválida!"), {}, 1);
             return ResultadoManad{};
         };
-        s.iniciarExportador = [this](const QString &programa, const QStringList &argumentos) {
-            iniciados << programa + u' ' + argumentos.join(u' ');
+        s.iniciarExportador = [this](const QString &programa) {
+            iniciados << programa;
             return true;
         };
         return s;
@@ -88,18 +88,17 @@ TEST_F(JanelaManadTest, SemExportadorDizOndeEstaoAsTabelas)
     EXPECT_TRUE(iniciados.isEmpty());
 }
 
-TEST_F(JanelaManadTest, ComExportadorPerguntaEIniciaOProgramaComOsArgumentos)
+TEST_F(JanelaManadTest, ComExportadorPerguntaEIniciaOPrograma)
 {
     ServicosManad s = servicos();
     s.programaExportador = QStringLiteral("/opt/manad/exportador");
-    s.argumentosExportador = {QStringLiteral("--entrada"), QStringLiteral("/tmp/a b")};
     TFrmManadSinco j(nullptr, std::move(s));
     dialogos.press(platform::ui::Button::No);
     EXPECT_TRUE(j.ButtonExportarClick());
     EXPECT_TRUE(iniciados.isEmpty());
     dialogos.press(platform::ui::Button::Yes);
     EXPECT_TRUE(j.ButtonExportarClick());
-    EXPECT_EQ(iniciados, QStringList{QStringLiteral("/opt/manad/exportador --entrada /tmp/a b")});
+    EXPECT_EQ(iniciados, QStringList{QStringLiteral("/opt/manad/exportador")});
     ASSERT_EQ(dialogos.texts().size(), 2);
     EXPECT_EQ(dialogos.texts()[1],
               QStringLiteral("Exportação realizada. Deseja executar o\rVornManad para concluir a exportação?"));
@@ -107,7 +106,7 @@ TEST_F(JanelaManadTest, ComExportadorPerguntaEIniciaOProgramaComOsArgumentos)
     // O exportador que não inicia é dito.
     ServicosManad falha = servicos();
     falha.programaExportador = QStringLiteral("/nao/existe");
-    falha.iniciarExportador = [](const QString &, const QStringList &) { return false; };
+    falha.iniciarExportador = [](const QString &) { return false; };
     TFrmManadSinco k(nullptr, std::move(falha));
     dialogos.press(platform::ui::Button::Yes);
     EXPECT_TRUE(k.ButtonExportarClick());
