@@ -69,6 +69,11 @@ Status abrir(Table &t, const QString &pasta, const QString &arquivo, const QStri
 
 QString texto(Table &t, const QString &campo) { return t.field(campo).asString(); }
 QString aparado(Table &t, const QString &campo) { return t.field(campo).asString().trimmed(); }
+/// A linha é da empresa `codigo` (os índices da folha não distinguem maiúsculas).
+bool daEmpresa(Table &t, const QString &campo, const QString &codigo)
+{
+    return aparado(t, campo).compare(codigo, Qt::CaseInsensitive) == 0;
+}
 
 /// As linhas de uma tabela de empresa da folha do ano da competência ("MM/AA" com o
 /// ano da data final), em ordem de funcionário e competência.
@@ -110,7 +115,7 @@ Status lerFolha(const PedidoManad &p, FolhaLida &f)
         if (Status s = abrir(t, p.pastaFolha, QStringLiteral("FUNC.DB"), QStringLiteral("CÓDIGO EMPRESA INDEX"), folha); !s)
             return s;
         if (Status s = percorrer(t, [&]() -> Status {
-                if (aparado(t, F::Codigo_da_empresa) != dp)
+                if (!daEmpresa(t, F::Codigo_da_empresa, dp))
                     return {};
                 FuncionarioManad x;
                 x.codigo = aparado(t, F::Codigo_do_funcionario);
@@ -139,7 +144,7 @@ Status lerFolha(const PedidoManad &p, FolhaLida &f)
         if (Status s = abrir(t, p.pastaFolha, QStringLiteral("SOCIOS.DB"), QStringLiteral("EMPRESA INDEX"), folha); !s)
             return s;
         if (Status s = percorrer(t, [&]() -> Status {
-                if (aparado(t, F::Codigo_da_empresa) != dp)
+                if (!daEmpresa(t, F::Codigo_da_empresa, dp))
                     return {};
                 SocioManad x;
                 x.cpf = texto(t, F::CPF);
@@ -163,7 +168,7 @@ Status lerFolha(const PedidoManad &p, FolhaLida &f)
         if (Status s = abrir(t, p.pastaFolha, QStringLiteral("AUTON.DB"), QStringLiteral("EMPRESA INDEX"), folha); !s)
             return s;
         if (Status s = percorrer(t, [&]() -> Status {
-                if (aparado(t, F::Codigo_da_empresa) != dp)
+                if (!daEmpresa(t, F::Codigo_da_empresa, dp))
                     return {};
                 AutonomoManad x;
                 x.cpf = texto(t, F::CPF);
@@ -186,7 +191,7 @@ Status lerFolha(const PedidoManad &p, FolhaLida &f)
         if (Status s = abrir(t, p.pastaFolha, QStringLiteral("FOLHSERV.DB"), QStringLiteral("EMPRESA INDEX"), folha); !s)
             return s;
         if (Status s = percorrer(t, [&]() -> Status {
-                if (aparado(t, F::Codigo_da_empresa_SemAcento) == dp)
+                if (daEmpresa(t, F::Codigo_da_empresa_SemAcento, dp))
                     f.servicos.push_back({texto(t, F::CPF), t.field(F::Data).asDate()});
                 return {};
             });
@@ -219,7 +224,7 @@ Status lerFolha(const PedidoManad &p, FolhaLida &f)
             !s)
             return s;
         if (Status s = percorrer(t, [&]() -> Status {
-                if (aparado(t, F::CodgEmpr) == dp)
+                if (daEmpresa(t, F::CodgEmpr, dp))
                     f.integracao.push_back(
                         {aparado(t, F::CodgVerb), texto(t, F::Prvs_CodCtaCred), texto(t, F::Pgto_CodCtaDebt)});
                 return {};
@@ -358,7 +363,8 @@ platform::Result<ResultadoManad> ExportarManad(const PedidoManad &p, const Andam
         return platform::makeError(QStringLiteral("A pasta das tabelas do VornMANAD não existe:\r%1")
                                        .arg(QDir::toNativeSeparators(p.pastaEntrada)));
     QLockFile trava(pasta.filePath(QStringLiteral("manad.lck")));
-    trava.setStaleLockTime(0);
+    // Uma trava deixada por uma estação que caiu vence depois de duas horas.
+    trava.setStaleLockTime(2 * 60 * 60 * 1000);
     if (!trava.tryLock(0))
         return platform::makeError(QStringLiteral("As tabelas do VornMANAD estão em uso por outra exportação.\r"
                                                   "Aguarde o fim dela e exporte de novo."));
