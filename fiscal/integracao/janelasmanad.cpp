@@ -4,6 +4,7 @@
 // a raiz de dados, e "ProgramaMANAD", vazio até que o escritório o informe.
 #include "fiscal/integracao/janelasmanad.h"
 
+#include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/manad/janelas/janelamanad.h"
 #include "fiscal/tabelas/campos.h"
@@ -114,6 +115,21 @@ void RegistrarJanelasManad(janelas::TEFPrinc &principal, ModulosFiscais &dados)
     // A empresa já foi conferida e escolhida pelo comando do menu.
     principal.registrarJanela(QStringLiteral("TFrmManadSinco"), [janela, &dados](int, bool) -> platform::Status {
         if (!janela)
+            return platform::ui::silentAbort();
+        // O plano, os centros de custo e o diário da empresa, como a casca os abre: a
+        // tabela que falta é criada depois de perguntar; a que não abre já falou.
+        const QString pastaExercicio = janela->estado().PastaExercicio;
+        if (!AbrirTabelaDaEmpresa(dados, pastaExercicio, QStringLiteral("DM2.PlanCont"), u"Cont",
+                                  QStringLiteral("CODIGO E DESCRICAO")))
+            return platform::ui::silentAbort();
+        shell::PedidoAbertura centros;
+        centros.conjunto = QStringLiteral("DM2.CentCust");
+        centros.pasta = janela->estado().PastaDados;
+        centros.arquivo = QStringLiteral("CentCust.DB");
+        if (!dados.AbrirTabela(centros))
+            return platform::ui::silentAbort();
+        if (!AbrirTabelaDaEmpresa(dados, pastaExercicio, QStringLiteral("DM2.Diario"), u"Diar",
+                                  QStringLiteral("LOTE INDEX")))
             return platform::ui::silentAbort();
         manad::janelas::MostrarManadSinco(janela, servicos(janela, dados));
         return {};
