@@ -41,22 +41,12 @@ TFrmManadSinco::TFrmManadSinco(QWidget *parent, ServicosManad servicos) : QDialo
     BttnFechar = c.fechar;
 
     // O período proposto: o último usado, ou o exercício inteiro.
-    const auto ler = [this](const QString &chave, const QString &padrao) {
-        return m_s.lerConfiguracao ? m_s.lerConfiguracao(chave, padrao) : padrao;
-    };
-    EditDataInicial->setText(ler(kDataInicial, QStringLiteral("01/01/") + m_s.exercicio));
-    EditDataFinal->setText(ler(kDataFinal, QStringLiteral("31/12/") + m_s.exercicio));
+    declaracoes::janelas::ProporPeriodo(c, m_s.lerConfiguracao, kDataInicial, kDataFinal, m_s.exercicio);
     EditDataInicial->setFocus();
 
     connect(ButtonExportar, &QPushButton::clicked, this, [this] { ButtonExportarClick(); });
     connect(BttnFechar, &QPushButton::clicked, this, &TFrmManadSinco::reject);
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] {
-        if (m_s.pesquisarEmpresa && m_s.pesquisarEmpresa(this) && m_s.empresaAtual) {
-            m_s.empresaAtual(m_s);
-            DBEdit1->setText(m_s.codigoEmpresa);
-            DBEdit2->setText(m_s.razaoSocial);
-        }
-    });
+    declaracoes::janelas::LigarPesquisaEmpresa(this, c, m_s);
 }
 
 void TFrmManadSinco::mostrarStatus(const QString &texto)

@@ -1,8 +1,8 @@
 // A janela do MANAD/SINCO: o período proposto (o exercício, depois o último usado),
-// as datas gravadas ao fechar, os passos mostrados no rótulo, a recusa da data com
-// o foco nela, o Esc que cancela a exportação em andamento, e o fim: com o
-// exportador configurado, a pergunta e o programa iniciado (ou a falha dita);
-// sem ele, a pasta das tabelas.
+// a troca de empresa pela pesquisa, as datas gravadas ao fechar, os passos mostrados
+// no rótulo, a recusa da data com o foco nela, o Esc que cancela a exportação em
+// andamento, e o fim: com o exportador configurado, a pergunta e o programa iniciado
+// (ou a falha dita); sem ele, a pasta das tabelas.
 #include "fiscal/manad/janelas/janelamanad.h"
 
 #include "platform/errors/abort.h"
@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,9 +72,19 @@ TEST_F(JanelaManadTest, ExercicioNaPrimeiraVezEDepoisAsUltimasDatas)
         EXPECT_FALSE(j.isVisible());
     }
     EXPECT_EQ(config.value(QStringLiteral("DataFinalMANAD")), QStringLiteral("31/01/2010"));
-    TFrmManadSinco j(nullptr, servicos());
+    ServicosManad s = servicos();
+    s.pesquisarEmpresa = [](QWidget *) { return true; };
+    s.empresaAtual = [](ServicosManad &x) {
+        x.codigoEmpresa = QStringLiteral("0002");
+        x.razaoSocial = QStringLiteral("Mercearia Dois Irmãos");
+    };
+    TFrmManadSinco j(nullptr, std::move(s));
     EXPECT_EQ(j.EditDataInicial->text(), QStringLiteral("01/01/2010"));
     EXPECT_EQ(j.EditDataFinal->text(), QStringLiteral("31/01/2010"));
+    // A pesquisa de empresa troca a empresa mostrada.
+    j.SpeedButton2->click();
+    EXPECT_EQ(j.DBEdit1->text(), QStringLiteral("0002"));
+    EXPECT_EQ(j.DBEdit2->text(), QStringLiteral("Mercearia Dois Irmãos"));
 }
 
 TEST_F(JanelaManadTest, SemExportadorDizOndeEstaoAsTabelas)
