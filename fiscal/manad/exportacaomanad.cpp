@@ -39,20 +39,6 @@ QString arquivoNaPasta(const QDir &pasta, const QString &nome)
     return {};
 }
 
-/// Percorre a tabela do começo ao fim.
-Status percorrer(Table &t, const std::function<Status()> &cada)
-{
-    if (Status s = t.first(); !s)
-        return s;
-    while (!t.eof()) {
-        if (Status s = cada(); !s)
-            return s;
-        if (Status s = t.next(); !s)
-            return s;
-    }
-    return {};
-}
-
 /// Abre uma tabela de outro programa ou da empresa; a falta dela é dita pelo nome.
 Status abrir(Table &t, const QString &pasta, const QString &arquivo, const QString &indice, const QString &dono)
 {
@@ -65,6 +51,24 @@ Status abrir(Table &t, const QString &pasta, const QString &arquivo, const QStri
         if (Status s = t.setIndexName(indice); !s)
             return s;
     return t.open();
+}
+
+/// Abre a tabela e passa por todas as suas linhas, na ordem do índice.
+Status lerTabela(platform::db::Session *sessao, const QString &pasta, const QString &arquivo, const QString &indice,
+                 const QString &dono, const std::function<Status(Table &)> &cada)
+{
+    Table t(sessao);
+    if (Status s = abrir(t, pasta, arquivo, indice, dono); !s)
+        return s;
+    if (Status s = t.first(); !s)
+        return s;
+    while (!t.eof()) {
+        if (Status s = cada(t); !s)
+            return s;
+        if (Status s = t.next(); !s)
+            return s;
+    }
+    return {};
 }
 
 QString texto(Table &t, const QString &campo) { return t.field(campo).asString(); }
@@ -85,12 +89,8 @@ Status lerDoAno(platform::db::Session *sessao, const QString &pastaEmpresa, cons
     auto arquivo = common::tabelas::NomeArquivoEmpresa(prefixo, codigo);
     if (!arquivo)
         return arquivo.error();
-    Table t(sessao);
-    if (Status s = abrir(t, pastaEmpresa, *arquivo, {}, QStringLiteral("VornFolha")); !s)
-        return s;
-    if (Status s = percorrer(t, [&]() -> Status {
-            const QString competencia = aparado(t, F::Competencia_SemAcento);
-            if (competencia.mid(3, 2) == ano)
+    if (Status s = lerTabela(sessao, pastaEmpresa, *arquivo, {}, QStringLiteral("VornFolha"), [&](Table &t) -> Status {
+            if (aparado(t, F::Competencia_SemAcento).mid(3, 2) == ano)
                 linhas.push_back(ler(t));
             return {};
         });
@@ -110,128 +110,99 @@ Status lerFolha(const PedidoManad &p, FolhaLida &f)
     const QString dp = p.codEmpresaDP;
     const QString folha = QStringLiteral("VornFolha");
     f.cnpjEmpresa = p.empresa.cgcMf;
-    {
-        Table t(p.sessao);
-        if (Status s = abrir(t, p.pastaFolha, QStringLiteral("FUNC.DB"), QStringLiteral("CÓDIGO EMPRESA INDEX"), folha); !s)
-            return s;
-        if (Status s = percorrer(t, [&]() -> Status {
-                if (!daEmpresa(t, F::Codigo_da_empresa, dp))
-                    return {};
-                FuncionarioManad x;
-                x.codigo = aparado(t, F::Codigo_do_funcionario);
-                x.situacao = texto(t, F::Situacao);
-                x.nome = texto(t, F::Nome);
-                x.cpf = texto(t, F::CPF);
-                x.pisPasep = texto(t, F::PIS_PASEP);
-                x.tipoFgts = texto(t, F::Tipo_FGTS);
-                x.cargo = texto(t, F::Cargo);
-                x.codTomador = texto(t, F::CodTomador);
-                x.novoCbo = texto(t, F::NovoCBO);
-                x.ocorrenciaFgts = texto(t, F::OcorrenciaFgts);
-                x.admissao = t.field(F::Data_de_admissao).asDate();
-                x.demissao = t.field(F::Data_de_demissao).asDate();
-                x.nascimento = t.field(F::Data_de_nascimento).asDate();
-                x.dependentes = t.field(F::Numero_de_dependentes).asFloat();
-                x.cotaSalarioFamilia = t.field(F::Cota_Salario_Familia).asFloat();
-                f.funcionarios.push_back(x);
+    const auto ler = [&](const char16_t *arquivo, const char16_t *indice, const std::function<Status(Table &)> &cada) {
+        return lerTabela(p.sessao, p.pastaFolha, QString::fromUtf16(arquivo), QString::fromUtf16(indice), folha, cada);
+    };
+    if (Status s = ler(u"FUNC.DB", u"CÓDIGO EMPRESA INDEX", [&](Table &t) -> Status {
+            if (!daEmpresa(t, F::Codigo_da_empresa, dp))
                 return {};
-            });
-            !s)
-            return s;
-    }
-    {
-        Table t(p.sessao);
-        if (Status s = abrir(t, p.pastaFolha, QStringLiteral("SOCIOS.DB"), QStringLiteral("EMPRESA INDEX"), folha); !s)
-            return s;
-        if (Status s = percorrer(t, [&]() -> Status {
-                if (!daEmpresa(t, F::Codigo_da_empresa, dp))
-                    return {};
-                SocioManad x;
-                x.cpf = texto(t, F::CPF);
-                x.nome = texto(t, F::Nome_Socio);
-                x.inscricaoInss = texto(t, F::No_Insc_INSS);
-                x.categoria = texto(t, F::Categoria);
-                x.novoCbo = texto(t, F::NovoCBO);
-                x.ocorrencia = texto(t, F::Ocorrencia);
-                x.inicio = t.field(F::Data_p_pagto_do_socio).asDate();
-                x.saida = t.field(F::DtSaida).asDate();
-                x.nascimento = t.field(F::Data_de_nascimento).asDate();
-                x.dependentes = t.field(F::Qtde_dependente).asFloat();
-                f.socios.push_back(x);
+            FuncionarioManad x;
+            x.codigo = aparado(t, F::Codigo_do_funcionario);
+            x.situacao = texto(t, F::Situacao);
+            x.nome = texto(t, F::Nome);
+            x.cpf = texto(t, F::CPF);
+            x.pisPasep = texto(t, F::PIS_PASEP);
+            x.tipoFgts = texto(t, F::Tipo_FGTS);
+            x.cargo = texto(t, F::Cargo);
+            x.codTomador = texto(t, F::CodTomador);
+            x.novoCbo = texto(t, F::NovoCBO);
+            x.ocorrenciaFgts = texto(t, F::OcorrenciaFgts);
+            x.admissao = t.field(F::Data_de_admissao).asDate();
+            x.demissao = t.field(F::Data_de_demissao).asDate();
+            x.nascimento = t.field(F::Data_de_nascimento).asDate();
+            x.dependentes = t.field(F::Numero_de_dependentes).asFloat();
+            x.cotaSalarioFamilia = t.field(F::Cota_Salario_Familia).asFloat();
+            f.funcionarios.push_back(x);
+            return {};
+        });
+        !s)
+        return s;
+    if (Status s = ler(u"SOCIOS.DB", u"EMPRESA INDEX", [&](Table &t) -> Status {
+            if (!daEmpresa(t, F::Codigo_da_empresa, dp))
                 return {};
-            });
-            !s)
-            return s;
-    }
-    {
-        Table t(p.sessao);
-        if (Status s = abrir(t, p.pastaFolha, QStringLiteral("AUTON.DB"), QStringLiteral("EMPRESA INDEX"), folha); !s)
-            return s;
-        if (Status s = percorrer(t, [&]() -> Status {
-                if (!daEmpresa(t, F::Codigo_da_empresa, dp))
-                    return {};
-                AutonomoManad x;
-                x.cpf = texto(t, F::CPF);
-                x.nome = texto(t, F::Nome_do_Autonomo);
-                x.inscricaoInss = texto(t, F::No_Insc_INSS);
-                x.categoria = texto(t, F::Categoria);
-                x.novoCbo = texto(t, F::NovoCBO);
-                x.ocorrencia = texto(t, F::Ocorrencia);
-                x.profissao = texto(t, F::Profissao);
-                x.nascimento = t.field(F::Data_de_nascimento).asDate();
-                x.dependentes = t.field(F::Qtde_dependente).asFloat();
-                f.autonomos.push_back(x);
+            SocioManad x;
+            x.cpf = texto(t, F::CPF);
+            x.nome = texto(t, F::Nome_Socio);
+            x.inscricaoInss = texto(t, F::No_Insc_INSS);
+            x.categoria = texto(t, F::Categoria);
+            x.novoCbo = texto(t, F::NovoCBO);
+            x.ocorrencia = texto(t, F::Ocorrencia);
+            x.inicio = t.field(F::Data_p_pagto_do_socio).asDate();
+            x.saida = t.field(F::DtSaida).asDate();
+            x.nascimento = t.field(F::Data_de_nascimento).asDate();
+            x.dependentes = t.field(F::Qtde_dependente).asFloat();
+            f.socios.push_back(x);
+            return {};
+        });
+        !s)
+        return s;
+    if (Status s = ler(u"AUTON.DB", u"EMPRESA INDEX", [&](Table &t) -> Status {
+            if (!daEmpresa(t, F::Codigo_da_empresa, dp))
                 return {};
-            });
-            !s)
-            return s;
-    }
-    {
-        Table t(p.sessao);
-        if (Status s = abrir(t, p.pastaFolha, QStringLiteral("FOLHSERV.DB"), QStringLiteral("EMPRESA INDEX"), folha); !s)
-            return s;
-        if (Status s = percorrer(t, [&]() -> Status {
-                if (daEmpresa(t, F::Codigo_da_empresa_SemAcento, dp))
-                    f.servicos.push_back({texto(t, F::CPF), t.field(F::Data).asDate()});
-                return {};
-            });
-            !s)
-            return s;
-    }
-    {
-        Table t(p.sessao);
-        if (Status s = abrir(t, p.pastaFolha, QStringLiteral("VERBAS.DB"), QStringLiteral("CODIGO INDEX"), folha); !s)
-            return s;
-        if (Status s = percorrer(t, [&]() -> Status {
-                VerbaManad v;
-                v.codigo = aparado(t, F::Codigo_SemAcento);
-                v.descricao = texto(t, F::Descricao);
-                v.proventoDesconto = texto(t, F::Provento_Desconto);
-                v.rotina = texto(t, F::Rotina_mensal);
-                v.baseInss = t.field(F::Base_para_INSS).asBool();
-                v.baseIrrf = t.field(F::Base_para_IRRF).asBool();
-                v.baseFgts = t.field(F::Base_para_FGTS).asBool();
-                f.verbas.push_back(v);
-                return {};
-            });
-            !s)
-            return s;
-    }
-    {
-        Table t(p.sessao);
-        if (Status s = abrir(t, p.pastaFolha, QStringLiteral("ITGRCTBL.DB"), QStringLiteral("EMPR FUNC ORGM VERB INDEX"),
-                             folha);
-            !s)
-            return s;
-        if (Status s = percorrer(t, [&]() -> Status {
-                if (daEmpresa(t, F::CodgEmpr, dp))
-                    f.integracao.push_back(
-                        {aparado(t, F::CodgVerb), texto(t, F::Prvs_CodCtaCred), texto(t, F::Pgto_CodCtaDebt)});
-                return {};
-            });
-            !s)
-            return s;
-    }
+            AutonomoManad x;
+            x.cpf = texto(t, F::CPF);
+            x.nome = texto(t, F::Nome_do_Autonomo);
+            x.inscricaoInss = texto(t, F::No_Insc_INSS);
+            x.categoria = texto(t, F::Categoria);
+            x.novoCbo = texto(t, F::NovoCBO);
+            x.ocorrencia = texto(t, F::Ocorrencia);
+            x.profissao = texto(t, F::Profissao);
+            x.nascimento = t.field(F::Data_de_nascimento).asDate();
+            x.dependentes = t.field(F::Qtde_dependente).asFloat();
+            f.autonomos.push_back(x);
+            return {};
+        });
+        !s)
+        return s;
+    if (Status s = ler(u"FOLHSERV.DB", u"EMPRESA INDEX", [&](Table &t) -> Status {
+            if (daEmpresa(t, F::Codigo_da_empresa_SemAcento, dp))
+                f.servicos.push_back({texto(t, F::CPF), t.field(F::Data).asDate()});
+            return {};
+        });
+        !s)
+        return s;
+    if (Status s = ler(u"VERBAS.DB", u"CODIGO INDEX", [&](Table &t) -> Status {
+            VerbaManad v;
+            v.codigo = aparado(t, F::Codigo_SemAcento);
+            v.descricao = texto(t, F::Descricao);
+            v.proventoDesconto = texto(t, F::Provento_Desconto);
+            v.rotina = texto(t, F::Rotina_mensal);
+            v.baseInss = t.field(F::Base_para_INSS).asBool();
+            v.baseIrrf = t.field(F::Base_para_IRRF).asBool();
+            v.baseFgts = t.field(F::Base_para_FGTS).asBool();
+            f.verbas.push_back(v);
+            return {};
+        });
+        !s)
+        return s;
+    if (Status s = ler(u"ITGRCTBL.DB", u"EMPR FUNC ORGM VERB INDEX", [&](Table &t) -> Status {
+            if (daEmpresa(t, F::CodgEmpr, dp))
+                f.integracao.push_back(
+                    {aparado(t, F::CodgVerb), texto(t, F::Prvs_CodCtaCred), texto(t, F::Pgto_CodCtaDebt)});
+            return {};
+        });
+        !s)
+        return s;
 
     // Os fechamentos e as folhas do ano, na pasta da empresa na folha.
     const QString pastaEmpresa = QDir(p.pastaFolha).filePath(dp);
@@ -294,7 +265,8 @@ const std::vector<TabelaEntradaManad> &TabelasEntradaManad()
 {
     static const std::vector<TabelaEntradaManad> tabelas = {
         {kEmpresa, QStringLiteral("Empresas"),
-         campos({"CNPJ", "CPF", "CEI", "UF", "NOME", "IE", "COD_MUN", "IM", "SUFRAMA", "IND_CENTR", "DT_INI", "DT_FIN"})},
+         campos({"CNPJ", "CPF", "CEI", "UF", "NOME", "IE", "COD_MUN", "IM", "SUFRAMA", "IND_CENTR", "DT_INI",
+                 "DT_FIN"})},
         {kFunc, QStringLiteral("Funcionários"),
          campos({"CNPJ", "CPF", "DT_INC_ALT", "COD_REG_TR", "NIT", "COD_CATEG", "NOME_TRAB", "DT_NASC", "DT_ADMISS",
                  "DT_DEMISS", "IND_VINC", "COD_LTC", "COD_CBO", "COD_OCORR", "CARGO", "QTD_DEP_IR", "QTD_DEP_SF"})},
@@ -415,7 +387,8 @@ platform::Result<ResultadoManad> ExportarManad(const PedidoManad &p, const Andam
                             {LinhaEmpresa(p.empresa, p.periodo)});
         !s)
         return s.error();
-    if (Status s = escrever(QStringLiteral("Exportando os registros dos funcionários"), kFunc, folha->funcionarios); !s)
+    if (Status s = escrever(QStringLiteral("Exportando os registros dos funcionários"), kFunc, folha->funcionarios);
+        !s)
         return s.error();
     if (Status s = escrever(QStringLiteral("Exportando os cadastros dos sócios"), kFunc, folha->socios); !s)
         return s.error();
@@ -448,48 +421,39 @@ platform::Result<ResultadoManad> ExportarManad(const PedidoManad &p, const Andam
 
     if (Status s = passo(QStringLiteral("Exportando o cadastro de centro de custo")); !s)
         return s.error();
-    {
-        Table t(p.sessao);
-        if (Status s = abrir(t, p.pastaDados, QStringLiteral("CentCust.DB"), {}, QStringLiteral("VornEscrita")); !s)
-            return s.error();
-        if (Status s = percorrer(t, [&] {
-                return abertas.acrescentar(kCentCust, LinhaCentroCusto(texto(t, C::CodCentCust),
-                                                                       texto(t, C::DescrCentCust), p.periodo));
-            });
-            !s)
-            return s.error();
-    }
+    const QString escrita = QStringLiteral("VornEscrita");
+    if (Status s = lerTabela(p.sessao, p.pastaDados, QStringLiteral("CentCust.DB"), {}, escrita, [&](Table &t) {
+            return abertas.acrescentar(
+                kCentCust, LinhaCentroCusto(texto(t, C::CodCentCust), texto(t, C::DescrCentCust), p.periodo));
+        });
+        !s)
+        return s.error();
 
     if (Status s = passo(QStringLiteral("Exportando os lançamentos do livro diário")); !s)
         return s.error();
-    {
-        auto arquivo = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Diar"), p.codigoEmpresa);
-        if (!arquivo)
-            return arquivo.error();
-        Table t(p.sessao);
-        if (Status s = abrir(t, p.pastaExercicio, *arquivo, QStringLiteral("LOTE INDEX"), QStringLiteral("VornEscrita"));
-            !s)
-            return s.error();
-        if (Status s = percorrer(t, [&]() -> Status {
-                LancamentoManad l;
-                l.data = t.field(C::Data).asDate();
-                if (!datas->contem(l.data))
-                    return {};
-                l.codCta = texto(t, C::CodCta);
-                l.centroCusto = texto(t, C::CodgCentroCusto);
-                l.debCred = texto(t, C::DebCred);
-                l.codOperacao = texto(t, C::CodOperacao);
-                l.valorDeb = t.field(C::ValorDeb).asCurrency();
-                l.valorCred = t.field(C::ValorCred).asCurrency();
-                l.lote = static_cast<int>(t.field(C::Lote).asFloat());
-                const QString historicos[] = {C::Hist1, C::Hist2, C::Hist3, C::Hist4, C::Hist5};
-                for (int i = 0; i < 5; ++i)
-                    l.historicos[i] = texto(t, historicos[i]);
-                return abertas.acrescentar(kDiario, LinhaDiario(l));
-            });
-            !s)
-            return s.error();
-    }
+    const auto diario = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Diar"), p.codigoEmpresa);
+    if (!diario)
+        return diario.error();
+    const QString lotes = QStringLiteral("LOTE INDEX");
+    if (Status s = lerTabela(p.sessao, p.pastaExercicio, *diario, lotes, escrita, [&](Table &t) -> Status {
+            LancamentoManad l;
+            l.data = t.field(C::Data).asDate();
+            if (!datas->contem(l.data))
+                return {};
+            l.codCta = texto(t, C::CodCta);
+            l.centroCusto = texto(t, C::CodgCentroCusto);
+            l.debCred = texto(t, C::DebCred);
+            l.codOperacao = texto(t, C::CodOperacao);
+            l.valorDeb = t.field(C::ValorDeb).asCurrency();
+            l.valorCred = t.field(C::ValorCred).asCurrency();
+            l.lote = static_cast<int>(t.field(C::Lote).asFloat());
+            const QString historicos[] = {C::Hist1, C::Hist2, C::Hist3, C::Hist4, C::Hist5};
+            for (int i = 0; i < 5; ++i)
+                l.historicos[i] = texto(t, historicos[i]);
+            return abertas.acrescentar(kDiario, LinhaDiario(l));
+        });
+        !s)
+        return s.error();
 
     // A folha: as verbas usadas, e por tipo de folha os fechamentos e os itens.
     if (Status s = escrever(QStringLiteral("Exportando as Verbas"), kVerbas, folha->verbas); !s)

@@ -169,9 +169,9 @@ LinhaDbf linhaNaoEmpregado(const QString &cnpjEmpresa, const QString &cpf, const
 
 LinhaDbf LinhaSocio(const SocioManad &s, const QString &cnpjEmpresa)
 {
-    return linhaNaoEmpregado(cnpjEmpresa, s.cpf, TextoData(s.inicio), s.inscricaoInss, s.categoria, s.nome, s.nascimento,
-                             TextoData(s.inicio), TextoData(s.saida), s.novoCbo, s.ocorrencia, QStringLiteral("Sócio"),
-                             s.dependentes);
+    const QString inicio = TextoData(s.inicio);
+    return linhaNaoEmpregado(cnpjEmpresa, s.cpf, inicio, s.inscricaoInss, s.categoria, s.nome, s.nascimento, inicio,
+                             TextoData(s.saida), s.novoCbo, s.ocorrencia, QStringLiteral("Sócio"), s.dependentes);
 }
 
 LinhaDbf LinhaAutonomo(const AutonomoManad &a, const QString &cnpjEmpresa, const PeriodoManad &periodo)
@@ -194,8 +194,8 @@ platform::Result<FolhaManad> MontarFolhaManad(const FolhaLida &folha, const Peri
     for (const FechamentoManad &f : folha.fechamentos) {
         const QDate c = DataCompetencia(f.competencia);
         if (!c.isValid())
-            return platform::makeError(QStringLiteral("Competência inválida (\"%1\") no fechamento do funcionário %2 "
-                                                      "no VornFolha.")
+            return platform::makeError(QStringLiteral("Competência inválida (\"%1\") no fechamento do "
+                                                      "funcionário %2 no VornFolha.")
                                            .arg(f.competencia.trimmed(), f.codFunc));
         if (datas.contem(c))
             fechamentos.push_back({&f, c});

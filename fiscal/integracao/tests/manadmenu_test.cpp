@@ -29,8 +29,8 @@ protected:
     void criarFolhaVazia(const QString &dp)
     {
         const QString pasta = *sessao.resolveFolder(QStringLiteral("JubFolha2"));
-        for (const char *nome : {"FUNC.DB", "SOCIOS.DB", "AUTON.DB", "FOLHSERV.DB", "VERBAS.DB", "ITGRCTBL.DB", "FECH.DB",
-                                 "PAGA.DB", "PAGR.DB", "PAGF.DB", "PAGD.DB", "PGD2.DB"}) {
+        for (const char *nome : {"FUNC.DB", "SOCIOS.DB", "AUTON.DB", "FOLHSERV.DB", "VERBAS.DB", "ITGRCTBL.DB",
+                                 "FECH.DB", "PAGA.DB", "PAGR.DB", "PAGF.DB", "PAGD.DB", "PGD2.DB"}) {
             const auto *def = folha::tabelas::CarregarEstruturaFolha(nome);
             ASSERT_NE(def, nullptr) << nome;
             QString destino = pasta, arquivo = QString::fromLatin1(nome);

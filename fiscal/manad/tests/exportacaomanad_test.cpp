@@ -260,7 +260,8 @@ TEST_F(ExportacaoManadTest, MesDeUmaPequenaEmpresaIgualAReferencia)
     ASSERT_TRUE(r) << r.error().text().toStdString();
     EXPECT_TRUE(r->avisos.isEmpty()) << r->avisos.join(u'\n').toStdString();
 
-    QFile referencia(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/dados/manad_exportacao.txt"));
+    QFile referencia(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+                     + QStringLiteral("/dados/manad_exportacao.txt"));
     ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
     EXPECT_EQ(conteudo().toStdString(), QString::fromUtf8(referencia.readAll()).toStdString());
     EXPECT_EQ(r->linhas.at(QStringLiteral("Func.DBF")), 4);
@@ -377,7 +378,8 @@ TEST_F(ExportacaoManadTest, FaltaOuCancelamentoDeixamAsTabelasComoEstavam)
     // Uma tabela que falta (o nome é procurado sem distinguir maiúsculas).
     ASSERT_TRUE(QFile::remove(entrada.filePath(QStringLiteral("Item_Fol.dbf"))));
     CriarTabelasEntrada(entrada.path());
-    ASSERT_TRUE(QFile::rename(entrada.filePath(QStringLiteral("Func.dbf")), entrada.filePath(QStringLiteral("FUNC.DBF"))));
+    ASSERT_TRUE(
+        QFile::rename(entrada.filePath(QStringLiteral("Func.dbf")), entrada.filePath(QStringLiteral("FUNC.DBF"))));
     ASSERT_TRUE(QFile::remove(entrada.filePath(QStringLiteral("Lotacoes.dbf"))));
     r = ExportarManad(pedido());
     ASSERT_FALSE(r);

@@ -18,8 +18,6 @@ namespace {
 
 using testes::CriarTabelasContabeis;
 
-void criar(const QString &arquivo, std::initializer_list<testes::CampoDbf> campos) { testes::CriarDbf(arquivo, campos); }
-
 LinhaDbf L(std::initializer_list<std::pair<const char *, const char *>> valores)
 {
     LinhaDbf r;
@@ -134,7 +132,7 @@ TEST(Manad, TabelaDbfRecusaLinhaRuimInteiraEEsvaziaMantendoAEstrutura)
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.path() + QStringLiteral("/CentCust.dbf");
-    criar(arquivo, {{"DT_INC_ALT", 'D', 8, 0}, {"COD_CCUST", 'C', 4, 0}, {"VALOR", 'N', 6, 2}});
+    testes::CriarDbf(arquivo, {{"DT_INC_ALT", 'D', 8, 0}, {"COD_CCUST", 'C', 4, 0}, {"VALOR", 'N', 6, 2}});
     auto t = TabelaDbf::Abrir(arquivo);
     ASSERT_TRUE(t.ok());
     ASSERT_TRUE(t->Acrescentar(L({{"cod_ccust", "ABCDEF"}, {"VALOR", "12,5"}})).ok());
