@@ -375,6 +375,15 @@ TEST_F(ExportacaoManadTest, FaltaOuCancelamentoDeixamAsTabelasComoEstavam)
     EXPECT_EQ(r.error().message, QStringLiteral("A tabela Item_Fol.DBF do VornMANAD não tem os campos: IND_BC_PS."));
     esperarIntactas(semCampo);
 
+    // A data de pagamento da folha precisa de um campo de data.
+    ASSERT_TRUE(QFile::remove(entrada.filePath(QStringLiteral("Mest_Fol.dbf"))));
+    CriarDbf(entrada.filePath(QStringLiteral("Mest_Fol.dbf")),
+             {{"COD_REG_TR", 'C', 14, 0}, {"IND_FL", 'C', 1, 0}, {"DT_COMP", 'C', 7, 0}, {"DT_PGTO", 'C', 10, 0},
+              {"VL_BASE_IR", 'N', 14, 2}, {"VL_BASE_PS", 'N', 14, 2}});
+    r = ExportarManad(pedido());
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().message.contains(u"DT_PGTO")) << r.error().message.toStdString();
+
     // Uma tabela que falta (o nome é procurado sem distinguir maiúsculas).
     ASSERT_TRUE(QFile::remove(entrada.filePath(QStringLiteral("Item_Fol.dbf"))));
     CriarTabelasEntrada(entrada.path());
