@@ -1,4 +1,4 @@
-// O arquivo do IPM e as janelas da DFC/GI do Paraná e da DES ligados ao menu "Ferramentas".
+// O arquivo do IPM e as janelas da DFC/GI do Paraná, da DES e do MANAD/SINCO ligados ao menu "Ferramentas".
 #include "fiscal/integracao/janelasdeclaracoes.h"
 #include "fiscal/balancos/fechamentobalanco.h"
 
@@ -11,6 +11,7 @@
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/integracao/janelasmanad.h"
 #include "fiscal/ipm/ipm.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
@@ -381,6 +382,7 @@ void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, Modulo
         des::janelas::MostrarExportaDes(janela, servicosDes(janela, dados));
         return {};
     });
+    RegistrarJanelasManad(principal, dados);
 }
 
 } // namespace fiscal::integracao

@@ -7,11 +7,9 @@ namespace fiscal::manad {
 
 using declaracoes::SomenteNumero;
 
-namespace {
+QString TextoValor(const Currency &v) { return platform::text::BrFormat::shortest(v); }
 
-QString valor(const Currency &v) { return platform::text::BrFormat::shortest(v); }
-
-} // namespace
+QString TextoData(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 QString IndicadorNatureza(const QString &codCta)
 {
@@ -86,7 +84,7 @@ LinhaDbf LinhaConta(const ContaManad &c, const PeriodoManad &p)
             {QStringLiteral("COD_CTA"), c.codCta},
             {QStringLiteral("NOME_CTA"), c.descrCta},
             {QStringLiteral("COD_GRP_CT"), c.codCtaGrupo},
-            {QStringLiteral("SALDO_INIC"), valor(c.saldoInicial)},
+            {QStringLiteral("SALDO_INIC"), TextoValor(c.saldoInicial)},
             {QStringLiteral("NAT_SLD_CT"), c.natCta}};
 }
 
@@ -100,10 +98,10 @@ LinhaDbf LinhaCentroCusto(const QString &codigo, const QString &descricao, const
 LinhaDbf LinhaDiario(const LancamentoManad &l)
 {
     const QString lote = QString::number(l.lote);
-    LinhaDbf r = {{QStringLiteral("DT_LCTO"), l.data.toString(QStringLiteral("dd/MM/yyyy"))},
+    LinhaDbf r = {{QStringLiteral("DT_LCTO"), TextoData(l.data)},
                   {QStringLiteral("COD_CTA"), l.codCta},
                   {QStringLiteral("COD_CCUST"), l.centroCusto},
-                  {QStringLiteral("VALOR"), valor(l.debCred == u"D" ? l.valorDeb : l.valorCred)},
+                  {QStringLiteral("VALOR"), TextoValor(l.debCred == u"D" ? l.valorDeb : l.valorCred)},
                   {QStringLiteral("IND_DEB_CR"), l.debCred},
                   {QStringLiteral("NUM_ARQ"), lote},
                   {QStringLiteral("NUM_LCTO"), lote},

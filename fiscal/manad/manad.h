@@ -40,6 +40,11 @@ struct LancamentoManad {
     QString historicos[5];
 };
 
+/// Um valor como as tabelas de entrada o recebem: vírgula decimal, sem zeros inúteis.
+QString TextoValor(const Currency &v);
+/// Uma data "dd/mm/aaaa"; vazia quando a data é nula.
+QString TextoData(const QDate &d);
+
 /// A natureza da conta pelo código: 1 ativo, 2 passivo, 3 patrimônio líquido
 /// (códigos "280" e "281"), 4 resultado ("3"), 5 ("4"), 9 as demais.
 QString IndicadorNatureza(const QString &codCta);

@@ -8,6 +8,8 @@
 
 #include <shapefil.h>
 
+#include <cstdio>
+
 namespace fiscal::manad {
 
 using platform::makeError;
@@ -42,13 +44,42 @@ Campo campo(DBFHandle h, int i)
 
 struct TabelaDbf::Dados {
     QString arquivo;
+    /// A cópia vazia em preenchimento (AbrirVazia); vazio quando se escreve na própria tabela.
+    QString copia;
     DBFHandle h = nullptr;
     ~Dados()
     {
         if (h)
             DBFClose(h);
+        if (!copia.isEmpty())
+            QFile::remove(copia);
     }
 };
+
+namespace {
+
+// shapelib replaces the extension of the name it is given by ".dbf".
+QString nomeCopia(const QString &arquivo) { return arquivo + QStringLiteral(".novo.dbf"); }
+
+/// Creates next to the open table an empty file with its structure.
+platform::Status clonarVazia(DBFHandle h, const QString &arquivo, const QString &destino)
+{
+    DBFHandle vazio = DBFCloneEmpty(h, nomeArquivo(destino).constData());
+    if (!vazio)
+        return makeError(QStringLiteral("Não foi possível apagar as linhas da tabela %1.").arg(arquivo), destino);
+    DBFClose(vazio);
+    return {};
+}
+
+/// Puts `origem` in place of `destino` in one step (POSIX rename replaces atomically).
+platform::Status trocar(const QString &origem, const QString &destino)
+{
+    if (std::rename(nomeArquivo(origem).constData(), nomeArquivo(destino).constData()) != 0)
+        return makeError(QStringLiteral("Não foi possível gravar a tabela %1.").arg(destino), origem);
+    return {};
+}
+
+} // namespace
 
 TabelaDbf::TabelaDbf(std::unique_ptr<Dados> dados) : d(std::move(dados)) {}
 TabelaDbf::~TabelaDbf() = default;
@@ -67,24 +98,69 @@ platform::Result<TabelaDbf> TabelaDbf::Abrir(const QString &arquivo)
 
 int TabelaDbf::Linhas() const { return DBFGetRecordCount(d->h); }
 
-platform::Status TabelaDbf::Esvaziar()
+platform::Result<TabelaDbf> TabelaDbf::AbrirVazia(const QString &arquivo)
 {
-    // A estrutura vai para um arquivo novo e vazio, que então toma o lugar do antigo.
-    // (a shapelib troca a extensão do nome dado por ".dbf")
-    const QString novo = d->arquivo + QStringLiteral(".novo.dbf");
-    DBFHandle vazio = DBFCloneEmpty(d->h, nomeArquivo(novo).constData());
-    if (!vazio)
-        return makeError(QStringLiteral("Não foi possível apagar as linhas da tabela %1.").arg(d->arquivo), novo);
-    DBFClose(vazio);
+    auto original = Abrir(arquivo);
+    if (!original)
+        return original.error();
+    const QString copia = nomeCopia(arquivo);
+    if (platform::Status s = clonarVazia(original->d->h, arquivo, copia); !s)
+        return s.error();
+    auto dados = std::make_unique<Dados>();
+    dados->arquivo = arquivo;
+    dados->copia = copia;
+    dados->h = DBFOpen(nomeArquivo(copia).constData(), "rb+");
+    if (!dados->h)
+        return makeError(QStringLiteral("Não foi possível abrir a tabela %1.").arg(copia), copia);
+    return TabelaDbf(std::move(dados));
+}
+
+platform::Status TabelaDbf::Confirmar()
+{
+    if (d->copia.isEmpty())
+        return {};
     DBFClose(d->h);
     d->h = nullptr;
-    QFile::remove(d->arquivo);
-    if (!QFile::rename(novo, d->arquivo))
-        return makeError(QStringLiteral("Não foi possível apagar as linhas da tabela %1.").arg(d->arquivo), novo);
+    if (platform::Status s = trocar(d->copia, d->arquivo); !s)
+        return s;
+    d->copia.clear();
     d->h = DBFOpen(nomeArquivo(d->arquivo).constData(), "rb+");
     if (!d->h)
         return makeError(QStringLiteral("Não foi possível abrir a tabela %1.").arg(d->arquivo), d->arquivo);
     return {};
+}
+
+platform::Status TabelaDbf::Esvaziar()
+{
+    // A estrutura vai para um arquivo novo e vazio, que então toma o lugar do antigo.
+    const QString novo = nomeCopia(d->arquivo);
+    if (platform::Status s = clonarVazia(d->h, d->arquivo, novo); !s)
+        return s;
+    DBFClose(d->h);
+    d->h = nullptr;
+    if (platform::Status s = trocar(novo, d->arquivo); !s) {
+        QFile::remove(novo);
+        return s;
+    }
+    d->h = DBFOpen(nomeArquivo(d->arquivo).constData(), "rb+");
+    if (!d->h)
+        return makeError(QStringLiteral("Não foi possível abrir a tabela %1.").arg(d->arquivo), d->arquivo);
+    return {};
+}
+
+QStringList TabelaDbf::CamposQueFaltam(const QStringList &campos) const
+{
+    QStringList r;
+    for (const QString &c : campos)
+        if (DBFGetFieldIndex(d->h, c.toLatin1().constData()) < 0)
+            r << c;
+    return r;
+}
+
+char TabelaDbf::TipoCampo(const QString &campo) const
+{
+    const int i = DBFGetFieldIndex(d->h, campo.toLatin1().constData());
+    return i < 0 ? '\0' : DBFGetNativeFieldType(d->h, i);
 }
 
 platform::Status TabelaDbf::Acrescentar(const LinhaDbf &linha)

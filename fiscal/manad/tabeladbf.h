@@ -7,6 +7,7 @@
 #include "platform/errors/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <utility>
@@ -28,8 +29,19 @@ public:
     /// ela não existe ou não é uma tabela dBASE.
     static platform::Result<TabelaDbf> Abrir(const QString &arquivo);
 
+    /// Uma cópia vazia da tabela existente (mesma estrutura), ao lado dela, para ser
+    /// preenchida: só Confirmar() a põe no lugar da original; sem isso, a cópia é
+    /// apagada ao fim e a original fica como estava.
+    static platform::Result<TabelaDbf> AbrirVazia(const QString &arquivo);
+    /// Põe a cópia preenchida no lugar da original (troca atômica do arquivo).
+    platform::Status Confirmar();
+
     /// Apaga todas as linhas, mantendo a estrutura da tabela.
     platform::Status Esvaziar();
+    /// Os nomes dados que a tabela não tem como campo (sem distinguir maiúsculas).
+    QStringList CamposQueFaltam(const QStringList &campos) const;
+    /// O tipo dBASE do campo ('C', 'N', 'D'...); '\0' quando a tabela não o tem.
+    char TipoCampo(const QString &campo) const;
     /// Acrescenta uma linha no fim. Um campo que a tabela não tem, ou um valor que
     /// o tipo do campo não aceita, recusa a linha inteira com a mensagem; um texto
     /// mais longo que o campo é cortado à largura.

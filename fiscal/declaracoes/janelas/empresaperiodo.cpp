@@ -64,4 +64,23 @@ void MontarBotoesExportar(QWidget *dono, QBoxLayout *raiz, EmpresaPeriodo &c)
     raiz->addLayout(botoes);
 }
 
+void ProporPeriodo(const EmpresaPeriodo &c, const std::function<QString(const QString &, const QString &)> &ler,
+                   const QString &chaveInicial, const QString &chaveFinal, const QString &exercicio)
+{
+    const QString inicio = QStringLiteral("01/01/") + exercicio, fim = QStringLiteral("31/12/") + exercicio;
+    c.inicial->setText(ler ? ler(chaveInicial, inicio) : inicio);
+    c.final->setText(ler ? ler(chaveFinal, fim) : fim);
+}
+
+void LigarPesquisaEmpresa(QWidget *dono, const EmpresaPeriodo &c,
+                          std::function<std::optional<std::pair<QString, QString>>()> trocar)
+{
+    QObject::connect(c.pesquisa, &QToolButton::clicked, dono, [c, trocar = std::move(trocar)] {
+        if (const auto empresa = trocar ? trocar() : std::nullopt) {
+            c.codigo->setText(empresa->first);
+            c.razao->setText(empresa->second);
+        }
+    });
+}
+
 } // namespace fiscal::declaracoes::janelas

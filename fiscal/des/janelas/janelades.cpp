@@ -32,21 +32,12 @@ TExportaDES::TExportaDES(QWidget *parent, ServicosDes servicos) : QDialog(parent
     Button1 = c.fechar;
 
     // O período proposto: o último usado, ou o exercício inteiro.
-    const auto ler = [this](const QString &chave, const QString &padrao) {
-        return m_s.lerConfiguracao ? m_s.lerConfiguracao(chave, padrao) : padrao;
-    };
-    EditDataInicial->setText(ler(QStringLiteral("DataInicialDES"), QStringLiteral("01/01/") + m_s.exercicio));
-    EditDataFinal->setText(ler(QStringLiteral("DataFinalDES"), QStringLiteral("31/12/") + m_s.exercicio));
+    declaracoes::janelas::ProporPeriodo(c, m_s.lerConfiguracao, QStringLiteral("DataInicialDES"),
+                                        QStringLiteral("DataFinalDES"), m_s.exercicio);
 
     connect(ButtonExportar, &QPushButton::clicked, this, [this] { ButtonExportarClick(); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] {
-        if (m_s.pesquisarEmpresa && m_s.pesquisarEmpresa(this) && m_s.empresaAtual) {
-            m_s.empresaAtual(m_s);
-            DBEdit1->setText(m_s.codigoEmpresa);
-            DBEdit2->setText(m_s.razaoSocial);
-        }
-    });
+    declaracoes::janelas::LigarPesquisaEmpresa(this, c, m_s);
 }
 
 bool TExportaDES::ButtonExportarClick()

@@ -3,6 +3,7 @@
 // caso a caso, e a tabela dBASE: esvaziada com a estrutura mantida, valores
 // convertidos pelo tipo do campo, linha com campo ou valor ruim recusada inteira.
 #include "fiscal/manad/manad.h"
+#include "fiscal/manad/tests/tabelasmanad.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,44 +16,7 @@
 namespace fiscal::manad {
 namespace {
 
-struct CampoDbf {
-    const char *nome;
-    char tipo;
-    int largura, decimais;
-};
-
-/// Cria a tabela como o exportador a deixa: vazia, com os campos dados.
-void criar(const QString &arquivo, std::initializer_list<CampoDbf> campos)
-{
-    DBFHandle h = DBFCreate(QFile::encodeName(arquivo).constData());
-    ASSERT_NE(h, nullptr);
-    for (const CampoDbf &c : campos)
-        ASSERT_GE(DBFAddNativeFieldType(h, c.nome, c.tipo, c.largura, c.decimais), 0) << c.nome;
-    DBFClose(h);
-}
-
-void criarTabelas(const QString &pasta)
-{
-    criar(pasta + QStringLiteral("/Empresa.DBF"),
-          {{"CNPJ", 'C', 14, 0}, {"CPF", 'C', 11, 0}, {"CEI", 'C', 14, 0}, {"UF", 'C', 2, 0}, {"NOME", 'C', 40, 0},
-           {"IE", 'C', 14, 0}, {"COD_MUN", 'C', 7, 0}, {"IM", 'C', 14, 0}, {"SUFRAMA", 'C', 9, 0},
-           {"IND_CENTR", 'C', 1, 0}, {"DT_INI", 'D', 8, 0}, {"DT_FIN", 'D', 8, 0}});
-    criar(pasta + QStringLiteral("/Contador.dbf"),
-          {{"CNPJ", 'C', 14, 0}, {"CPF", 'C', 11, 0}, {"CRC", 'C', 15, 0}, {"NOME", 'C', 40, 0},
-           {"DT_INI", 'D', 8, 0}, {"DT_FIN", 'D', 8, 0}, {"END", 'C', 40, 0}, {"NUM", 'C', 6, 0},
-           {"COMPL", 'C', 20, 0}, {"BAIRRO", 'C', 20, 0}, {"CEP", 'C', 8, 0}, {"UF", 'C', 2, 0}, {"CP", 'C', 6, 0},
-           {"CEP_CP", 'C', 8, 0}, {"FONE", 'C', 12, 0}, {"FAX", 'C', 12, 0}, {"EMAIL", 'C', 40, 0}});
-    criar(pasta + QStringLiteral("/Contas.dbf"),
-          {{"DT_INC_ALT", 'D', 8, 0}, {"IND_NAT", 'C', 2, 0}, {"IND_GRP_CT", 'C', 1, 0}, {"NIVEL", 'N', 5, 0},
-           {"COD_CTA", 'C', 20, 0}, {"NOME_CTA", 'C', 30, 0}, {"COD_GRP_CT", 'C', 20, 0},
-           {"SALDO_INIC", 'N', 17, 2}, {"NAT_SLD_CT", 'C', 1, 0}});
-    criar(pasta + QStringLiteral("/CentCust.dbf"), {{"DT_INC_ALT", 'D', 8, 0}, {"COD_CCUST", 'C', 10, 0}, {"DESC_CCUST", 'C', 30, 0}});
-    criar(pasta + QStringLiteral("/Diario.DBF"),
-          {{"DT_LCTO", 'D', 8, 0}, {"COD_CTA", 'C', 20, 0}, {"COD_CCUST", 'C', 10, 0}, {"VALOR", 'N', 17, 2},
-           {"IND_DEB_CR", 'C', 1, 0}, {"NUM_ARQ", 'C', 10, 0}, {"NUM_LCTO", 'C', 10, 0}, {"IND_LCTO", 'C', 1, 0},
-           {"HISTORICO1", 'C', 30, 0}, {"HISTORICO2", 'C', 30, 0}, {"HISTORICO3", 'C', 30, 0},
-           {"HISTORICO4", 'C', 30, 0}, {"HISTORICO5", 'C', 30, 0}});
-}
+using testes::CriarTabelasContabeis;
 
 LinhaDbf L(std::initializer_list<std::pair<const char *, const char *>> valores)
 {
@@ -83,7 +47,7 @@ void gravar(const QString &arquivo, const std::vector<LinhaDbf> &linhas)
 TEST(Manad, TabelasDaContabilidadeIguaisAReferencia)
 {
     QTemporaryDir pasta;
-    criarTabelas(pasta.path());
+    CriarTabelasContabeis(pasta.path());
     const PeriodoManad p{QStringLiteral("01/01/2026"), QStringLiteral("31/01/2026")};
     const EmpresaManad empresa{QStringLiteral("12.345.678/0001-95"), QStringLiteral("12.345.67890/12"),
                                QStringLiteral("MG"), QStringLiteral("Padaria São João Ltda."),
@@ -168,7 +132,7 @@ TEST(Manad, TabelaDbfRecusaLinhaRuimInteiraEEsvaziaMantendoAEstrutura)
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.path() + QStringLiteral("/CentCust.dbf");
-    criar(arquivo, {{"DT_INC_ALT", 'D', 8, 0}, {"COD_CCUST", 'C', 4, 0}, {"VALOR", 'N', 6, 2}});
+    testes::CriarDbf(arquivo, {{"DT_INC_ALT", 'D', 8, 0}, {"COD_CCUST", 'C', 4, 0}, {"VALOR", 'N', 6, 2}});
     auto t = TabelaDbf::Abrir(arquivo);
     ASSERT_TRUE(t.ok());
     ASSERT_TRUE(t->Acrescentar(L({{"cod_ccust", "ABCDEF"}, {"VALOR", "12,5"}})).ok());
