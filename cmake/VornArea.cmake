@@ -86,7 +86,7 @@ endfunction()
 # parses KIND, PCH, SOURCES and LIBS, creates the target of TYPE (executable or
 # static), gives it its kind's options and links, and records its role.
 macro(_vorn_declare name type role default_kind)
-  cmake_parse_arguments(A "" "KIND;PCH" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "" "KIND;PCH;SHARDS" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT A_KIND)
     set(A_KIND ${default_kind})
   endif()
@@ -105,20 +105,32 @@ function(vorn_program name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
-# vorn_test(name [KIND ...] SOURCES ... [LIBS ...] [ENV ...] [PCH owner])
+# vorn_test(name [KIND ...] SOURCES ... [LIBS ...] [ENV ...] [PCH owner] [SHARDS n])
 # One executable per folder of tests (or per group of units), run once as one CTest:
 # a process per test case would pay the sanitizers' and Qt's start-up thousands of
 # times. GoogleTest prints the name of every failing case, and ctest shows that
-# output when the program fails.
+# output when the program fails. A program that runs for minutes (the menu tests,
+# which open every window) is split with SHARDS into n CTests, name_0 .. name_n-1,
+# each running its share of the cases through GoogleTest's sharding; they are
+# started first, so that a long one never runs alone at the end of a parallel run.
 function(vorn_test name)
   if(NOT VORN_TESTS)
     return()
   endif()
   _vorn_declare(${name} executable test core ${ARGN})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
+  if(A_SHARDS GREATER 1)
+    math(EXPR last "${A_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT 900 COST 1000
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard};${A_ENV}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
+  endif()
 endfunction()
 
 # vorn_test_support(name [KIND ...] SOURCES ... [LIBS ...]): code that tests of
