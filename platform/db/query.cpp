@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 #include <sqlite3.h>
 
 namespace platform::db {
@@ -212,14 +214,9 @@ Result<qint64> Query::execSql()
     return changed;
 }
 
-Status Query::run()
+std::vector<FieldDef> Query::resultDefs(const Prepared &p)
 {
-    auto prepared = prepare(true);
-    if (!prepared)
-        return prepared.error();
-    Prepared &p = **prepared;
-    Statement &st = p.statement;
-    m_rows.clear();
+    const Statement &st = p.statement;
     const int columns = st.columnCount();
     std::vector<FieldDef> defs;
     for (int i = 0; i < columns; ++i) {
@@ -241,6 +238,19 @@ Status Query::run()
         def.size = known ? def.size : 0;
         defs.push_back(def);
     }
+    return defs;
+}
+
+Status Query::run()
+{
+    auto prepared = prepare(true);
+    if (!prepared)
+        return prepared.error();
+    Prepared &p = **prepared;
+    Statement &st = p.statement;
+    m_rows.clear();
+    const int columns = st.columnCount();
+    std::vector<FieldDef> defs = resultDefs(p);
     std::vector<bool> inferred(size_t(columns), false);
     qint64 index = 0;
     while (true) {
@@ -276,6 +286,92 @@ Status Query::run()
             m_visible.push_back(i);
     m_pos = m_visible.empty() ? -1 : 0;
     return {};
+}
+
+Status Query::forEachRow(const std::function<bool(const RowReader &row)> &row)
+{
+    auto prepared = prepare(true);
+    if (!prepared)
+        return prepared.error();
+    const std::vector<FieldDef> defs = resultDefs(**prepared);
+    Statement &st = (*prepared)->statement;
+    const RowReader reader(st, defs);
+    while (true) {
+        auto r = st.step();
+        if (!r)
+            return r.error();
+        if (!*r || !row(reader))
+            return {};
+    }
+}
+
+bool RowReader::isNull(int column) const { return m_st.columnIsNull(column); }
+
+QString RowReader::asString(int column) const
+{
+    const FieldKind kind = m_defs[size_t(column)].kind;
+    sqlite3_stmt *h = m_st.handle();
+    // Text stored as text reads as it is; every other form goes the fields' way.
+    const bool plain = kind != FieldKind::Date && kind != FieldKind::Timestamp && kind != FieldKind::Logical
+                       && kind != FieldKind::Money && kind != FieldKind::Number && kind != FieldKind::Graphic
+                       && kind != FieldKind::Binary;
+    if (plain && sqlite3_column_type(h, column) == SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(h, column)),
+                                 sqlite3_column_bytes(h, column));
+    return storedToString(kind, m_st.column(column));
+}
+
+qint64 RowReader::asInteger(int column) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    switch (sqlite3_column_type(h, column)) {
+    case SQLITE_INTEGER: return sqlite3_column_int64(h, column);
+    case SQLITE_FLOAT: return std::llround(sqlite3_column_double(h, column));
+    default: return storedToInteger(m_st.column(column));
+    }
+}
+
+double RowReader::asFloat(int column) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    switch (sqlite3_column_type(h, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_column_double(h, column);
+    default: return storedToFloat(m_st.column(column));
+    }
+}
+
+text::Currency RowReader::asCurrency(int column) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    switch (sqlite3_column_type(h, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return doubleToCurrency(sqlite3_column_double(h, column));
+    default: return storedToCurrency(m_st.column(column));
+    }
+}
+
+QDate RowReader::asDate(int column) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    if (sqlite3_column_type(h, column) == SQLITE_TEXT && sqlite3_column_bytes(h, column) >= 10) {
+        // The stored form "yyyy-mm-dd" read from its bytes; anything else goes the fields' way.
+        const auto *t = sqlite3_column_text(h, column);
+        const auto digits = [t](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return -1;
+                n = n * 10 + (t[i] - '0');
+            }
+            return n;
+        };
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (t[4] == '-' && t[7] == '-' && y > 0 && m >= 0 && d >= 0)
+            if (const QDate date(y, m, d); date.isValid())
+                return date;
+    }
+    return storedToDate(m_st.column(column));
 }
 
 Status Query::cursorOpen(std::vector<FieldDef> &defs)

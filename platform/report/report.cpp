@@ -131,7 +131,8 @@ private:
     void closeGroups(size_t level);
     void runSubDetails();
     void fixPageCounts();
-    Mark markHere() const;
+    /// A mark before the band being printed, whose items start at `items`.
+    Mark markHere(size_t items) const;
     bool canMove(const Mark &mark) const { return mark.page == m_pageIndex && mark.bodyBefore; }
     Mark moveToNewPage(const Mark &mark);
     void forgetMarks();
@@ -522,10 +523,9 @@ QString Runner::resolveText(Element &e, DataSource *data)
 double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &items,
                           std::vector<BandCell> &cells, std::vector<CountRef> &countItems)
 {
-    items.clear();
+    // The items go straight after those already on `items` (the page's).
     cells.clear();
     countItems.clear();
-    items.reserve(band.elements().size());
     cells.reserve(band.elements().size());
     double height = band.height;
     for (const auto &ep : band.elements()) {
@@ -582,10 +582,10 @@ double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &i
     return height;
 }
 
-Runner::Mark Runner::markHere() const
+Runner::Mark Runner::markHere(size_t items) const
 {
     const Page &p = m_doc.pages.back();
-    return Mark{m_pageIndex, p.items.size(), p.bands.size(), m_pageCounts.size(), m_y, m_groupOpen, !m_fresh};
+    return Mark{m_pageIndex, items, p.bands.size(), m_pageCounts.size(), m_y, m_groupOpen, !m_fresh};
 }
 
 void Runner::forgetMarks()
@@ -682,11 +682,14 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
     if (mode == Mode::Body && band.forceNewPage && !m_fresh)
         newPage();
 
-    std::vector<PageItem> items;
+    // The band is laid out on the page itself, from `base` on; taken off again when
+    // it does not fit.
     std::vector<BandCell> cells;
     std::vector<CountRef> countItems;
-    double height = layoutBand(band, data, items, cells, countItems);
+    size_t base = page().items.size();
+    double height = layoutBand(band, data, page().items, cells, countItems);
     if (mode == Mode::Body && !m_fresh && m_y + height > m_bottom + 0.01) {
+        page().items.resize(base);
         // Headers waiting for their first row go along to the next page; a
         // band kept with the one before takes that row (and its headers) along.
         if (m_headers && canMove(*m_headers)) {
@@ -697,14 +700,15 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
             newPage();
         }
         // Page numbers and other texts may change on the new page.
-        height = layoutBand(band, data, items, cells, countItems);
+        base = page().items.size();
+        height = layoutBand(band, data, page().items, cells, countItems);
     }
 
     if (mode == Mode::Body && band.kind != BandKind::Child) {
         if (band.keepWithNext) {
             if (!m_headers) {
                 forgetMarks();
-                m_headers = markHere();
+                m_headers = markHere(base);
             }
         } else if (band.keepWithPrevious) {
             if (m_headers) {
@@ -718,7 +722,7 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
             m_headers.reset();
         } else {
             forgetMarks();
-            m_lastRow = markHere();
+            m_lastRow = markHere(base);
         }
     }
 
@@ -728,15 +732,14 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
     for (BandCell &c : cells)
         c.position += origin;
     p.bands.push_back(PrintedBand{band.kind, band.name, QRectF(origin, QSizeF(m_body.width(), height)), std::move(cells)});
-    const size_t base = p.items.size();
-    for (auto &item : items) {
+    for (size_t i = base; i < p.items.size(); ++i) {
+        PageItem &item = p.items[i];
         translate(item, origin.x(), origin.y());
         if (auto *t = std::get_if<TextItem>(&item))
             t->band = int(bandIndex);
-        p.items.push_back(std::move(item));
     }
     for (const CountRef &c : countItems)
-        m_pageCounts.push_back(PageCountItem{m_pageIndex, base + c.item, bandIndex, c.cell, c.element});
+        m_pageCounts.push_back(PageCountItem{m_pageIndex, c.item, bandIndex, c.cell, c.element});
     const QRectF r(origin, QSizeF(m_body.width(), height));
     const auto frameLine = [&](QPointF a, QPointF b) {
         p.items.push_back(LineItem{QLineF(a, b), band.frame.width});
