@@ -218,6 +218,7 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
                          l.CodigoRelatorioGerencial = q.asFloat(3);
                          for (int i = 0; doLote && i < 5; ++i)
                              l.Hist[static_cast<size_t>(i)] = q.asString(4 + i);
+                         l.linhas.reserve(2);  // um débito e um crédito, quase sempre
                          posicao.insert(l.Lote, resultado.size());
                          resultado.push_back(std::move(l));
                          return true;
@@ -226,21 +227,18 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
         return s.error();
     if (cancelado)
         return platform::ui::silentAbort();
-    // "+Diario.Lote": a linha é lida na ordem do arquivo, não pelo índice do lote.
+    // As linhas em ordem de gravação; as de lotes fora do período (ausentes de
+    // `posicao`) ficam de fora aqui, o que custa menos que pedir ao banco que as tire.
     platform::db::Query qd(sessao);
     if (auto s = ler(qd,
                      QStringLiteral("SELECT Diario.Lote, Diario.CodCta, Diario.DebCred, Diario.ValorDeb, "
                                     "Diario.ValorCred, Diario.CodgCentroCusto")
                          + (dasLinhas ? historicosSql : QString()) + QStringLiteral(" FROM \"") + *diario
-                         + QStringLiteral("\" Diario")
-                         + (periodo ? QStringLiteral(" WHERE +Diario.Lote IN (SELECT LotD.Lote FROM \"") + *lotes
-                                          + QStringLiteral("\" LotD") + doPeriodo + QStringLiteral(")")
-                                    : QString())
-                         + QStringLiteral(" ORDER BY Diario.UsoVorn"),
+                         + QStringLiteral("\" Diario ORDER BY Diario.UsoVorn"),
                      [&](const platform::db::RowReader &q) {
                          const auto it = posicao.constFind(q.asInteger(0));
                          if (it == posicao.cend())
-                             return true;  // linha de lote que não existe
+                             return true;  // linha de um lote fora do período, ou que não existe
                          LinhaLote linha;
                          linha.CodCta = q.asString(1);
                          linha.DebCred = q.asString(2);
