@@ -89,8 +89,9 @@ Result<std::vector<MovimentoLado>> somarDiario(platform::db::Session *sessao, co
         q.setParam(QStringLiteral("CentroCusto"), pedido.centroCusto);
     std::vector<MovimentoLado> linhas;
     QHash<std::pair<QString, QString>, size_t> posicao;
+    platform::db::TextPool textos;
     auto s = q.forEachRow([&](const platform::db::RowReader &r) {
-        std::pair<QString, QString> chave{r.asString(0), r.asString(1)};
+        std::pair<QString, QString> chave{r.asString(0, textos), r.asString(1, textos)};
         auto it = posicao.constFind(chave);
         if (it == posicao.cend()) {
             it = posicao.insert(chave, linhas.size());

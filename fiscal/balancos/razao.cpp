@@ -200,6 +200,9 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
     const QString historicosSql = QStringLiteral(", Hist1, Hist2, Hist3, Hist4, Hist5");
     std::vector<LoteRazao> resultado;
     QHash<qint64, size_t> posicao;
+    // Contas, lados e históricos se repetem muito: cada texto fica guardado uma vez só.
+    platform::db::TextPool textos;
+    const auto texto = [&textos](const platform::db::RowReader &q, int coluna) { return q.asString(coluna, textos); };
     int feito = 0;
     bool cancelado = false;
     if (auto s = ler(ql,
@@ -217,7 +220,7 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
                          l.Formula = static_cast<int>(q.asFloat(2));
                          l.CodigoRelatorioGerencial = q.asFloat(3);
                          for (int i = 0; doLote && i < 5; ++i)
-                             l.Hist[static_cast<size_t>(i)] = q.asString(4 + i);
+                             l.Hist[static_cast<size_t>(i)] = texto(q, 4 + i);
                          l.linhas.reserve(2);  // um débito e um crédito, quase sempre
                          posicao.insert(l.Lote, resultado.size());
                          resultado.push_back(std::move(l));
@@ -240,13 +243,13 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
                          if (it == posicao.cend())
                              return true;  // linha de um lote fora do período, ou que não existe
                          LinhaLote linha;
-                         linha.CodCta = q.asString(1);
-                         linha.DebCred = q.asString(2);
+                         linha.CodCta = texto(q, 1);
+                         linha.DebCred = texto(q, 2);
                          linha.ValorDeb = q.asCurrency(3);
                          linha.ValorCred = q.asCurrency(4);
-                         linha.CodgCentroCusto = q.asString(5);
+                         linha.CodgCentroCusto = texto(q, 5);
                          for (int i = 0; dasLinhas && i < 5; ++i)
-                             linha.Hist[static_cast<size_t>(i)] = q.asString(6 + i);
+                             linha.Hist[static_cast<size_t>(i)] = texto(q, 6 + i);
                          resultado[it.value()].linhas.push_back(std::move(linha));
                          return true;
                      });

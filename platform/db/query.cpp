@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -307,18 +309,64 @@ Status Query::forEachRow(const std::function<bool(const RowReader &row)> &row)
 
 bool RowReader::isNull(int column) const { return m_st.columnIsNull(column); }
 
+QString TextPool::text(std::string_view utf8)
+{
+    if ((m_used + 1) * 2 > m_slots.size())
+        grow();
+    const size_t hash = std::hash<std::string_view>{}(utf8);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (!slot.used) {
+            slot = Slot{hash, true, std::string(utf8), QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))};
+            ++m_used;
+            return slot.text;
+        }
+        if (slot.hash == hash && slot.bytes == utf8)
+            return slot.text;
+    }
+}
+
+void TextPool::grow()
+{
+    const size_t size = std::max<size_t>(64, m_slots.size() * 2);
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+    const size_t mask = m_slots.size() - 1;
+    for (Slot &slot : old) {
+        if (!slot.used)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].used)
+            i = (i + 1) & mask;
+        m_slots[i] = std::move(slot);
+    }
+}
+
+bool RowReader::plainText(int column) const
+{
+    // Text stored as text reads as it is; every other form goes the fields' way.
+    const FieldKind kind = m_defs[size_t(column)].kind;
+    return kind != FieldKind::Date && kind != FieldKind::Timestamp && kind != FieldKind::Logical
+           && kind != FieldKind::Money && kind != FieldKind::Number && kind != FieldKind::Graphic
+           && kind != FieldKind::Binary && sqlite3_column_type(m_st.handle(), column) == SQLITE_TEXT;
+}
+
 QString RowReader::asString(int column) const
 {
-    const FieldKind kind = m_defs[size_t(column)].kind;
     sqlite3_stmt *h = m_st.handle();
-    // Text stored as text reads as it is; every other form goes the fields' way.
-    const bool plain = kind != FieldKind::Date && kind != FieldKind::Timestamp && kind != FieldKind::Logical
-                       && kind != FieldKind::Money && kind != FieldKind::Number && kind != FieldKind::Graphic
-                       && kind != FieldKind::Binary;
-    if (plain && sqlite3_column_type(h, column) == SQLITE_TEXT)
+    if (plainText(column))
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(h, column)),
                                  sqlite3_column_bytes(h, column));
-    return storedToString(kind, m_st.column(column));
+    return storedToString(m_defs[size_t(column)].kind, m_st.column(column));
+}
+
+QString RowReader::asString(int column, TextPool &pool) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    if (!plainText(column))
+        return asString(column);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(h, column));
+    return pool.text(std::string_view(text, size_t(sqlite3_column_bytes(h, column))));
 }
 
 qint64 RowReader::asInteger(int column) const

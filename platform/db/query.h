@@ -14,9 +14,29 @@
 #include <functional>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::db {
+
+/// Texts read from many rows, each different one kept once: rows that repeat a text
+/// (an account code, a history line) share one QString, found by its bytes.
+class TextPool {
+public:
+    QString text(std::string_view utf8);
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        bool used = false;
+        std::string bytes;
+        QString text;
+    };
+    void grow();
+    std::vector<Slot> m_slots;  // open addressing, at most half full
+    size_t m_used = 0;
+};
 
 /// One result row of Query::forEachRow, read where it lies: the same conversions as
 /// the fields of an open query give (Field::asString, asInteger...), by column.
@@ -24,6 +44,8 @@ class RowReader {
 public:
     bool isNull(int column) const;
     QString asString(int column) const;
+    /// The same text, kept in `pool`.
+    QString asString(int column, TextPool &pool) const;
     qint64 asInteger(int column) const;
     double asFloat(int column) const;
     text::Currency asCurrency(int column) const;
@@ -31,6 +53,8 @@ public:
 
 private:
     friend class Query;
+    /// Whether the column's text reads as it is stored (not a date, number...).
+    bool plainText(int column) const;
     RowReader(const Statement &statement, const std::vector<FieldDef> &defs) : m_st(statement), m_defs(defs) {}
     const Statement &m_st;
     const std::vector<FieldDef> &m_defs;
