@@ -81,11 +81,12 @@ TEST(FormatCurrencyTest, UsualMasksMatchTheGeneralFormatting)
     std::vector<std::int64_t> raws = {0, 1, 49, 50, 51, 99, 100, 149, 150, 9949, 9950, 99999, 999950, 1000000,
                                       123456789, 999999950, 123456789012345, std::numeric_limits<std::int64_t>::max(),
                                       std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min() + 1};
-    for (std::int64_t r = 1; r < 4'000'000'000'000'000'000; r = r * 7 + 13)
+    for (std::int64_t r = 1; r < std::numeric_limits<std::int64_t>::max() / 8; r = r * 7 + 13)
         raws.push_back(r);
     const size_t n = raws.size();
     for (size_t i = 0; i < n; ++i)
-        raws.push_back(-raws[i]);
+        if (raws[i] != std::numeric_limits<std::int64_t>::min())
+            raws.push_back(-raws[i]);
     for (const char16_t *mask : {u"0.00", u"#,##0.00"})
         for (std::int64_t r : raws) {
             const Currency v = Currency::fromRaw(r);
