@@ -311,34 +311,34 @@ bool RowReader::isNull(int column) const { return m_st.columnIsNull(column); }
 
 QString TextPool::text(std::string_view utf8)
 {
-    if ((m_used + 1) * 2 > m_slots.size())
+    if ((m_entries.size() + 1) * 2 > m_slots.size())
         grow();
     const size_t hash = std::hash<std::string_view>{}(utf8);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot &slot = m_slots[i];
-        if (!slot.used) {
-            slot = Slot{hash, true, std::string(utf8), QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))};
-            ++m_used;
-            return slot.text;
+        if (slot.entry == 0) {
+            m_entries.push_back({std::string(utf8), QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))});
+            slot = Slot{hash, m_entries.size()};
+            return m_entries.back().text;
         }
-        if (slot.hash == hash && slot.bytes == utf8)
-            return slot.text;
+        if (slot.hash == hash && m_entries[slot.entry - 1].bytes == utf8)
+            return m_entries[slot.entry - 1].text;
     }
 }
 
 void TextPool::grow()
 {
     const size_t size = std::max<size_t>(64, m_slots.size() * 2);
-    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
-    const size_t mask = m_slots.size() - 1;
-    for (Slot &slot : old) {
-        if (!slot.used)
+    const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+    const size_t mask = size - 1;
+    for (const Slot &slot : old) {
+        if (slot.entry == 0)
             continue;
         size_t i = slot.hash & mask;
-        while (m_slots[i].used)
+        while (m_slots[i].entry != 0)
             i = (i + 1) & mask;
-        m_slots[i] = std::move(slot);
+        m_slots[i] = slot;
     }
 }
 

@@ -27,15 +27,18 @@ public:
     QString text(std::string_view utf8);
 
 private:
+    // Open addressing over small slots (the texts stand apart), at most half full.
     struct Slot {
         size_t hash = 0;
-        bool used = false;
+        size_t entry = 0;  ///< 1 + index into m_entries; 0: free
+    };
+    struct Entry {
         std::string bytes;
         QString text;
     };
     void grow();
-    std::vector<Slot> m_slots;  // open addressing, at most half full
-    size_t m_used = 0;
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
 };
 
 /// One result row of Query::forEachRow, read where it lies: the same conversions as
