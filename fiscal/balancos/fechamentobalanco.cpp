@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
+
+#include <QHash>
 
 namespace fiscal::balancos {
 
 namespace {
-
-Currency moeda(const QVariant &v) { return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble()); }
 
 /// Uma conta e um lado ("D" ou "C") com as somas do diário.
 struct MovimentoLado {
@@ -60,15 +61,17 @@ Result<SaldosPlano> lerPlano(platform::db::Session *sessao, const PedidoSaldos &
 }
 
 /// O movimento do diário entre duas datas (a inicial pode ser nula), agrupado por conta
-/// e lado; `semEncerramento` tira as linhas de encerramento (operação "09").
+/// e lado, em ordem de conta e lado; `semEncerramento` tira as linhas de encerramento
+/// (operação "09"). As linhas são somadas aqui, numa passada, em centavos exatos:
+/// agrupar no banco ordenaria todas as linhas do diário antes de somá-las.
 Result<std::vector<MovimentoLado>> somarDiario(platform::db::Session *sessao, const PedidoSaldos &pedido,
                                                const QDate &inicial, const QDate &final, bool semEncerramento)
 {
     const auto arquivo = ArquivoDiario(pedido.codigoEmpresa);
     if (!arquivo)
         return arquivo.error();
-    QString sql = QStringLiteral("SELECT CodCta, DebCred, SUM(ValorDeb) TotDeb, SUM(ValorCred) TotCred FROM \"")
-                  + *arquivo + QStringLiteral("\" Diario WHERE (Data <= :DataFinal)");
+    QString sql = QStringLiteral("SELECT CodCta, DebCred, ValorDeb, ValorCred FROM \"") + *arquivo
+                  + QStringLiteral("\" Diario WHERE (Data <= :DataFinal)");
     if (inicial.isValid())
         sql += QStringLiteral(" AND (Data >= :DataInicial)");
     // Uma linha sem código de operação não é de encerramento: fica no movimento.
@@ -76,7 +79,6 @@ Result<std::vector<MovimentoLado>> somarDiario(platform::db::Session *sessao, co
         sql += QStringLiteral(" AND ((CodOperacao IS NULL) OR (CodOperacao <> '09'))");
     if (!pedido.centroCusto.isEmpty())
         sql += QStringLiteral(" AND (CodgCentroCusto = :CentroCusto)");
-    sql += QStringLiteral(" GROUP BY CodCta, DebCred");
     platform::db::Query q(sessao);
     q.setDatabaseName(pedido.pastaExercicio);
     q.setSql(sql);
@@ -85,15 +87,26 @@ Result<std::vector<MovimentoLado>> somarDiario(platform::db::Session *sessao, co
         q.setParam(QStringLiteral("DataInicial"), inicial);
     if (!pedido.centroCusto.isEmpty())
         q.setParam(QStringLiteral("CentroCusto"), pedido.centroCusto);
-    if (auto s = q.open(); !s)
-        return s.error();
     std::vector<MovimentoLado> linhas;
-    for (auto s = q.first(); !q.eof(); s = q.next()) {
-        if (!s)
-            return s.error();
-        linhas.push_back({q.field(0).asString(), q.field(1).asString(), moeda(q.field(2).value()),
-                          moeda(q.field(3).value())});
-    }
+    QHash<std::pair<QString, QString>, size_t> posicao;
+    platform::db::TextPool textos;
+    auto s = q.forEachRow([&](const platform::db::RowReader &r) {
+        std::pair<QString, QString> chave{r.asString(0, textos), r.asString(1, textos)};
+        auto it = posicao.constFind(chave);
+        if (it == posicao.cend()) {
+            it = posicao.insert(chave, linhas.size());
+            linhas.push_back({chave.first, chave.second, {}, {}});
+        }
+        MovimentoLado &l = linhas[*it];
+        l.TotDeb += r.asCurrency(2);
+        l.TotCred += r.asCurrency(3);
+        return true;
+    });
+    if (!s)
+        return s.error();
+    std::sort(linhas.begin(), linhas.end(), [](const MovimentoLado &a, const MovimentoLado &b) {
+        return std::tie(a.CodCta, a.DebCred) < std::tie(b.CodCta, b.DebCred);
+    });
     return linhas;
 }
 

@@ -70,8 +70,6 @@ void desdobrarUmParaVarios(const LoteRazao &lote, bool variosHistoricos, const Q
     }
 }
 
-Currency moeda(const platform::db::Field &f) { return f.asCurrency(); }
-
 /// Os movimentos `escolhidos` (índices em `movimentos`) levados de `movimentos` para
 /// a ordem do razão, estável: por conta, data e contrapartida (no caixa, por data e
 /// conta). Cada código vira a sua posição na ordem dos códigos: a ordem é a mesma da
@@ -185,71 +183,78 @@ Result<std::vector<LoteRazao>> LerLotes(platform::db::Session *sessao, const QSt
     const bool periodo = inicio.isValid() && fim.isValid();
     const QString doPeriodo = periodo ? QStringLiteral(" WHERE (LotD.Data >= :DataInicial) AND (LotD.Data <= :DataFinal)")
                                       : QString();
-    const auto abrir = [&](platform::db::Query &q, const QString &sql) -> Status {
+    // As duas leituras passam uma vez pelas linhas, sem guardá-las na consulta.
+    const auto ler = [&](platform::db::Query &q, const QString &sql,
+                         const std::function<bool(const platform::db::RowReader &)> &linha) -> Status {
         q.setDatabaseName(pasta);
         q.setSql(sql);
         if (periodo) {
             q.setParam(QStringLiteral("DataInicial"), inicio);
             q.setParam(QStringLiteral("DataFinal"), fim);
         }
-        return q.open();
+        return q.forEachRow(linha);
     };
     platform::db::Query ql(sessao);
     const bool doLote = historicos != HistoricosLidos::DasLinhas;
     const bool dasLinhas = historicos != HistoricosLidos::DoLote;
     const QString historicosSql = QStringLiteral(", Hist1, Hist2, Hist3, Hist4, Hist5");
-    if (auto s = abrir(ql, QStringLiteral("SELECT LotD.Lote, LotD.Data, LotD.Formula, LotD.CodigoRelatorioGerencial")
-                               + (doLote ? historicosSql : QString()) + QStringLiteral(" FROM \"")
-                               + *lotes + QStringLiteral("\" LotD") + doPeriodo
-                               + QStringLiteral(" ORDER BY LotD.Data, LotD.Lote"));
-        !s)
-        return s.error();
     std::vector<LoteRazao> resultado;
     QHash<qint64, size_t> posicao;
+    // Contas, lados e históricos se repetem muito: cada texto fica guardado uma vez só.
+    platform::db::TextPool textos;
+    const auto texto = [&textos](const platform::db::RowReader &q, int coluna) { return q.asString(coluna, textos); };
     int feito = 0;
-    for (auto s = ql.first(); !ql.eof(); s = ql.next()) {
-        if (!s)
-            return s.error();
-        if (!resultado.empty() && continuar && !continuar(++feito, 0))
-            return platform::ui::silentAbort();
-        LoteRazao l;
-        l.Lote = ql.field(0).asInteger();
-        l.Data = ql.field(1).asDate();
-        l.Formula = static_cast<int>(ql.field(2).asFloat());
-        l.CodigoRelatorioGerencial = ql.field(3).asFloat();
-        for (int i = 0; doLote && i < 5; ++i)
-            l.Hist[static_cast<size_t>(i)] = ql.field(4 + i).asString();
-        posicao.insert(l.Lote, resultado.size());
-        resultado.push_back(std::move(l));
-    }
-    ql.close();
-    // "+Diario.Lote": a linha é lida na ordem do arquivo, não pelo índice do lote.
-    platform::db::Query qd(sessao);
-    if (auto s = abrir(qd, QStringLiteral("SELECT Diario.Lote, Diario.CodCta, Diario.DebCred, Diario.ValorDeb, "
-                                          "Diario.ValorCred, Diario.CodgCentroCusto")
-                               + (dasLinhas ? historicosSql : QString()) + QStringLiteral(" FROM \"") + *diario + QStringLiteral("\" Diario")
-                               + (periodo ? QStringLiteral(" WHERE +Diario.Lote IN (SELECT LotD.Lote FROM \"") + *lotes
-                                                + QStringLiteral("\" LotD") + doPeriodo + QStringLiteral(")")
-                                          : QString())
-                               + QStringLiteral(" ORDER BY Diario.UsoVorn"));
+    bool cancelado = false;
+    if (auto s = ler(ql,
+                     QStringLiteral("SELECT LotD.Lote, LotD.Data, LotD.Formula, LotD.CodigoRelatorioGerencial")
+                         + (doLote ? historicosSql : QString()) + QStringLiteral(" FROM \"") + *lotes
+                         + QStringLiteral("\" LotD") + doPeriodo + QStringLiteral(" ORDER BY LotD.Data, LotD.Lote"),
+                     [&](const platform::db::RowReader &q) {
+                         if (!resultado.empty() && continuar && !continuar(++feito, 0)) {
+                             cancelado = true;
+                             return false;
+                         }
+                         LoteRazao l;
+                         l.Lote = q.asInteger(0);
+                         l.Data = q.asDate(1);
+                         l.Formula = static_cast<int>(q.asFloat(2));
+                         l.CodigoRelatorioGerencial = q.asFloat(3);
+                         for (int i = 0; doLote && i < 5; ++i)
+                             l.Hist[static_cast<size_t>(i)] = texto(q, 4 + i);
+                         l.linhas.reserve(2);  // um débito e um crédito, quase sempre
+                         posicao.insert(l.Lote, resultado.size());
+                         resultado.push_back(std::move(l));
+                         return true;
+                     });
         !s)
         return s.error();
-    for (auto s = qd.first(); !qd.eof(); s = qd.next()) {
-        if (!s)
-            return s.error();
-        const auto it = posicao.constFind(qd.field(0).asInteger());
-        if (it == posicao.cend())
-            continue;  // linha de lote que não existe
-        LinhaLote linha;
-        linha.CodCta = qd.field(1).asString();
-        linha.DebCred = qd.field(2).asString();
-        linha.ValorDeb = moeda(qd.field(3));
-        linha.ValorCred = moeda(qd.field(4));
-        linha.CodgCentroCusto = qd.field(5).asString();
-        for (int i = 0; dasLinhas && i < 5; ++i)
-            linha.Hist[static_cast<size_t>(i)] = qd.field(6 + i).asString();
-        resultado[it.value()].linhas.push_back(std::move(linha));
-    }
+    if (cancelado)
+        return platform::ui::silentAbort();
+    // As linhas em ordem de gravação; as de lotes fora do período (ausentes de
+    // `posicao`) ficam de fora aqui, o que custa menos que pedir ao banco que as tire.
+    platform::db::Query qd(sessao);
+    if (auto s = ler(qd,
+                     QStringLiteral("SELECT Diario.Lote, Diario.CodCta, Diario.DebCred, Diario.ValorDeb, "
+                                    "Diario.ValorCred, Diario.CodgCentroCusto")
+                         + (dasLinhas ? historicosSql : QString()) + QStringLiteral(" FROM \"") + *diario
+                         + QStringLiteral("\" Diario ORDER BY Diario.UsoVorn"),
+                     [&](const platform::db::RowReader &q) {
+                         const auto it = posicao.constFind(q.asInteger(0));
+                         if (it == posicao.cend())
+                             return true;  // linha de um lote fora do período, ou que não existe
+                         LinhaLote linha;
+                         linha.CodCta = texto(q, 1);
+                         linha.DebCred = texto(q, 2);
+                         linha.ValorDeb = q.asCurrency(3);
+                         linha.ValorCred = q.asCurrency(4);
+                         linha.CodgCentroCusto = texto(q, 5);
+                         for (int i = 0; dasLinhas && i < 5; ++i)
+                             linha.Hist[static_cast<size_t>(i)] = texto(q, 6 + i);
+                         resultado[it.value()].linhas.push_back(std::move(linha));
+                         return true;
+                     });
+        !s)
+        return s.error();
     return resultado;
 }
 
@@ -381,14 +386,19 @@ void cabecalhoLivro(rpt::Band &cab, double largura, const QString &titulo, const
 
 
 /// As linhas do razão para as páginas: os saldos correntes saem prontos, calculados
-/// uma vez; os textos são formatados só quando a página os pede.
+/// uma vez; os textos são formatados só quando a página os pede, pela coluna.
 class FonteRazao final : public rpt::DataSource {
 public:
+    enum class Coluna {
+        CodCta, Cabecalho, Data, Contrapartida, NumLote, ValorDeb, ValorCred, Saldo, SaldoAntes, Hist1, Hist2,
+        Hist3, Hist4, Hist5, TotalDebitos, TotalCreditos, SaldoAtual, NatCta, SaldoInicial, SaldoAnterior
+    };
+
     FonteRazao(const Razao &razao, bool historicos) : m_razao(razao), m_historicos(historicos)
     {
-        const QString nomes[] = {QString(cmp::CodCta), QStringLiteral("Cabecalho"), QString(cmp::Data), QStringLiteral("Contrapartida"), QString(cmp::NumLote), QString(cmp::ValorDeb), QString(cmp::ValorCred), QString(cmp::Saldo), QStringLiteral("SaldoAntes"), QString(cmp::Hist1), QString(cmp::Hist2), QString(cmp::Hist3), QString(cmp::Hist4), QString(cmp::Hist5), QStringLiteral("Historicos"), QString(cmp::TotalDebitos), QString(cmp::TotalCreditos), QString(cmp::SaldoAtual), QString(cmp::NatCta), QString(cmp::SaldoInicial), QStringLiteral("SaldoAnterior")};
+        const QString nomes[] = {QString(cmp::CodCta), QStringLiteral("Cabecalho"), QString(cmp::Data), QStringLiteral("Contrapartida"), QString(cmp::NumLote), QString(cmp::ValorDeb), QString(cmp::ValorCred), QString(cmp::Saldo), QStringLiteral("SaldoAntes"), QString(cmp::Hist1), QString(cmp::Hist2), QString(cmp::Hist3), QString(cmp::Hist4), QString(cmp::Hist5), QString(cmp::TotalDebitos), QString(cmp::TotalCreditos), QString(cmp::SaldoAtual), QString(cmp::NatCta), QString(cmp::SaldoInicial), QStringLiteral("SaldoAnterior")};
         for (int i = 0; i < static_cast<int>(std::size(nomes)); ++i)
-            m_campos.insert(nomes[i], i);
+            m_campos.insert(nomes[i], static_cast<Coluna>(i));
         QString contaAtual;
         Currency saldo;
         int grupo = -1;
@@ -421,48 +431,62 @@ public:
 
     /// A chave do grupo da linha corrente: a conta, como um número que muda com ela.
     int grupoConta() const { return m_pos < 0 ? -1 : m_saldos[static_cast<size_t>(m_pos)].grupo; }
+    /// As linhas de histórico que a linha corrente imprime.
+    int historicos() const
+    {
+        return m_pos < 0 || !m_historicos ? 0 : linhasHistorico(m_razao.movimentos[static_cast<size_t>(m_pos)].Hist);
+    }
 
     QVariant value(const QString &campo) const override
     {
-        if (m_pos < 0)
-            return {};
+        if (campo == u"Historicos")
+            return historicos();
         const auto it = m_campos.constFind(campo);
-        if (it == m_campos.cend())
+        if (m_pos < 0 || it == m_campos.cend())
+            return {};
+        return texto(*it);
+    }
+
+    /// O texto de uma coluna na linha corrente.
+    QString texto(Coluna coluna) const
+    {
+        if (m_pos < 0)
             return {};
         const MovimentoRazao &m = m_razao.movimentos[static_cast<size_t>(m_pos)];
         const auto &[antes, saldo, c, contra, grupo] = m_saldos[static_cast<size_t>(m_pos)];
         const QString natureza = c ? c->NatCta : QString();
         const auto comLetra = [&](Currency v) -> QString { return ValorContabil(v) + u' ' + LetraSaldo(v, natureza); };
-        switch (*it) {
-        case 0: return m.CodCta;
-        case 1: return QString(m.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano()));
-        case 2: {
+        switch (coluna) {
+        case Coluna::CodCta: return m.CodCta;
+        case Coluna::Cabecalho: return m.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano());
+        case Coluna::Data: {
             // Poucas datas para muitas linhas: cada uma é escrita uma vez.
             auto d = m_datas.constFind(m.Data.toJulianDay());
             if (d == m_datas.cend())
                 d = m_datas.insert(m.Data.toJulianDay(), dataTexto(m.Data));
             return d.value();
         }
-        case 3: return QString(m.CodCtaContrapartida + u' ' + (contra ? contra->DescrCta : QString()));
-        case 4: return QString::number(static_cast<qint64>(m.NumLote));
-        case 5: return coluna(m.ValorDeb);
-        case 6: return coluna(m.ValorCred);
-        case 7: return comLetra(saldo);
-        case 8: return comLetra(antes);
-        case 9: case 10: case 11: case 12: case 13: return m.Hist[static_cast<size_t>(*it - 9)];
-        case 14: return m_historicos ? linhasHistorico(m.Hist) : 0;
-        case 15: return ValorContabil(c ? c->TotalDebitos : Currency());
-        case 16: return ValorContabil(c ? c->TotalCreditos : Currency());
-        case 17: return comLetra(c ? c->SaldoAtual : Currency());
-        case 18: return natureza;
-        case 19: return comLetra(c ? c->SaldoInicial : Currency());
-        default: return comLetra(anteriorDe(c));
+        case Coluna::Contrapartida: return m.CodCtaContrapartida + u' ' + (contra ? contra->DescrCta : QString());
+        case Coluna::NumLote: return QString::number(static_cast<qint64>(m.NumLote));
+        case Coluna::ValorDeb: return valorColuna(m.ValorDeb);
+        case Coluna::ValorCred: return valorColuna(m.ValorCred);
+        case Coluna::Saldo: return comLetra(saldo);
+        case Coluna::SaldoAntes: return comLetra(antes);
+        case Coluna::Hist1: case Coluna::Hist2: case Coluna::Hist3: case Coluna::Hist4: case Coluna::Hist5:
+            return m.Hist[static_cast<size_t>(coluna) - static_cast<size_t>(Coluna::Hist1)];
+        case Coluna::TotalDebitos: return ValorContabil(c ? c->TotalDebitos : Currency());
+        case Coluna::TotalCreditos: return ValorContabil(c ? c->TotalCreditos : Currency());
+        case Coluna::SaldoAtual: return comLetra(c ? c->SaldoAtual : Currency());
+        case Coluna::NatCta: return natureza;
+        case Coluna::SaldoInicial: return comLetra(c ? c->SaldoInicial : Currency());
+        case Coluna::SaldoAnterior: return comLetra(anteriorDe(c));
         }
+        return {};
     }
 
 private:
     /// O valor de uma coluna; o zero, que metade das colunas tem, já escrito.
-    QString coluna(Currency v) const { return v.raw() == 0 ? m_zero : ValorColuna(v); }
+    QString valorColuna(Currency v) const { return v.raw() == 0 ? m_zero : ValorColuna(v); }
     /// O saldo antes do período pelos números do período da conta.
     static Currency anteriorDe(const SaldoConta *c)
     {
@@ -484,7 +508,7 @@ private:
 
     const Razao &m_razao;
     bool m_historicos;
-    QHash<QString, int> m_campos;
+    QHash<QString, Coluna> m_campos;
     /// Por linha: o saldo antes e depois dela, a conta e a contrapartida no plano.
     struct SaldoLinha {
         Currency antes, depois;
@@ -519,29 +543,29 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
     cab.height = 44;
     cabecalhoLivro(cab, largura, TituloRazao(pedido.centroCusto), empresa, pedido);
 
-    const auto valor = [&dados](const QString &nome) {
-        return [&dados, nome] { return dados.value(nome).toString(); };
-    };
+    // Cada texto lido direto da sua coluna, sem passar pelo nome nem por um QVariant.
+    using Coluna = FonteRazao::Coluna;
+    const auto valor = [&dados](Coluna coluna) { return [&dados, coluna] { return dados.texto(coluna); }; };
     rpt::Group &grupo = r.addGroup([&dados] { return QVariant(dados.grupoConta()); });
     grupo.repeatHeader = true;
     rpt::Band &g = grupo.header;
     g.height = 52;
     g.addLine(QRectF(0, 1, largura, 0));
-    g.addExpression(QRectF(0, 4, 330, 11), valor(QStringLiteral("Cabecalho"))).font = negrito;
+    g.addExpression(QRectF(0, 4, 330, 11), valor(Coluna::Cabecalho)).font = negrito;
     g.addLabel(QRectF(0, 16, 70, 11), QStringLiteral("Total Débitos:"));
-    g.addExpression(QRectF(70, 16, 70, 11), valor(QString(cmp::TotalDebitos)), rpt::Align::Right);
+    g.addExpression(QRectF(70, 16, 70, 11), valor(Coluna::TotalDebitos), rpt::Align::Right);
     g.addLabel(QRectF(150, 16, 70, 11), QStringLiteral("Total Créditos:"));
-    g.addExpression(QRectF(220, 16, 70, 11), valor(QString(cmp::TotalCreditos)), rpt::Align::Right);
+    g.addExpression(QRectF(220, 16, 70, 11), valor(Coluna::TotalCreditos), rpt::Align::Right);
     g.addLabel(QRectF(300, 16, 60, 11), QStringLiteral("Saldo Atual:"));
-    g.addExpression(QRectF(360, 16, 80, 11), valor(QString(cmp::SaldoAtual)), rpt::Align::Right);
+    g.addExpression(QRectF(360, 16, 80, 11), valor(Coluna::SaldoAtual), rpt::Align::Right);
     g.addLabel(QRectF(450, 16, 80, 11), QStringLiteral("Natureza do Saldo:"));
-    g.addExpression(QRectF(530, 16, 20, 11), valor(QString(cmp::NatCta)));
+    g.addExpression(QRectF(530, 16, 20, 11), valor(Coluna::NatCta));
     g.addLabel(QRectF(0, 28, 70, 11), QStringLiteral("Saldo Inicial"));
-    g.addExpression(QRectF(70, 28, 80, 11), valor(QString(cmp::SaldoInicial)), rpt::Align::Right);
+    g.addExpression(QRectF(70, 28, 80, 11), valor(Coluna::SaldoInicial), rpt::Align::Right);
     g.addLabel(QRectF(300, 28, 60, 11), QStringLiteral("Saldo Anterior"));
     // No primeiro cabeçalho da conta, o saldo antes do período; repetido numa página
     // nova, o saldo que vem da página anterior.
-    g.addExpression(QRectF(360, 28, 80, 11), valor(QStringLiteral("SaldoAntes")), rpt::Align::Right);
+    g.addExpression(QRectF(360, 28, 80, 11), valor(Coluna::SaldoAntes), rpt::Align::Right);
     const double yc = 40;
     g.addLabel(QRectF(0, yc, 50, 11), QString(cmp::Data)).font = negrito;
     g.addLabel(QRectF(55, yc, 60, 11), QStringLiteral("Conta")).font = negrito;
@@ -554,18 +578,18 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
 
     rpt::Band &det = r.detail();
     det.height = 11;
-    det.addField(QRectF(0, 0, 50, 10), QString(cmp::Data));
-    det.addField(QRectF(55, 0, 230, 10), QStringLiteral("Contrapartida"));
-    det.addField(QRectF(290, 0, 40, 10), QString(cmp::NumLote), {}, rpt::Align::Right);
-    det.addField(QRectF(335, 0, 65, 10), QString(cmp::ValorDeb), {}, rpt::Align::Right);
-    det.addField(QRectF(405, 0, 65, 10), QString(cmp::ValorCred), {}, rpt::Align::Right);
-    det.addField(QRectF(475, 0, largura - 475, 10), QString(cmp::Saldo), {}, rpt::Align::Right);
+    det.addExpression(QRectF(0, 0, 50, 10), valor(Coluna::Data));
+    det.addExpression(QRectF(55, 0, 230, 10), valor(Coluna::Contrapartida));
+    det.addExpression(QRectF(290, 0, 40, 10), valor(Coluna::NumLote), rpt::Align::Right);
+    det.addExpression(QRectF(335, 0, 65, 10), valor(Coluna::ValorDeb), rpt::Align::Right);
+    det.addExpression(QRectF(405, 0, 65, 10), valor(Coluna::ValorCred), rpt::Align::Right);
+    det.addExpression(QRectF(475, 0, largura - 475, 10), valor(Coluna::Saldo), rpt::Align::Right);
     std::vector<rpt::Element *> historicos;
     for (int i = 0; i < 5; ++i)
-        historicos.push_back(
-            &det.addField(QRectF(55, 11.0 * (i + 1), 300, 10), QStringLiteral("Hist") + QString::number(i + 1)));
+        historicos.push_back(&det.addExpression(QRectF(55, 11.0 * (i + 1), 300, 10),
+                                                valor(static_cast<Coluna>(static_cast<int>(Coluna::Hist1) + i))));
     det.beforePrint = [historicos, &dados](rpt::PrintContext &ctx) {
-        const int n = dados.value(QStringLiteral("Historicos")).toInt();
+        const int n = dados.historicos();
         for (int i = 0; i < 5; ++i)
             historicos[static_cast<size_t>(i)]->visible = i < n;
         ctx.band.height = 11.0 * (1 + n);

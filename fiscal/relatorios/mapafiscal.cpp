@@ -235,14 +235,18 @@ platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal 
     tab.fonte = 6.5;
     tab.agora = agora;
     tab.cabecalho = {{titulo, Align::Center, true, platform::report::SystemField::PageNumber, QStringLiteral("Folha: ")}};
+    // Os números do cupom e o grande total têm dois níveis: o título do grupo sobre
+    // o início e o fim do dia.
+    const QString inicioDia = QStringLiteral("Início do Dia"), fimDia = QStringLiteral("Fim do Dia");
     tab.colunas = {{QStringLiteral("Data"), 15},        {QStringLiteral("Redução Z"), 14},
-                   {QStringLiteral("COO Inic."), 14},   {QStringLiteral("COO Fin."), 14},
-                   {QStringLiteral("GT Inicial"), 18, Align::Right}, {QStringLiteral("GT Final"), 18, Align::Right},
+                   {inicioDia, 17},                     {fimDia, 17},
+                   {inicioDia, 20, Align::Right},       {fimDia, 20, Align::Right},
                    {QStringLiteral("Total do dia"), 16, Align::Right}, {QStringLiteral("Cancelamentos"), 19, Align::Right},
                    {QStringLiteral("Descontos"), 15, Align::Right},  {QStringLiteral("Vlr. Contábil"), 17, Align::Right},
                    {QStringLiteral("Subst."), 14, Align::Right},     {QStringLiteral("Isenção"), 14, Align::Right},
                    {QStringLiteral("Não-Trib."), 15, Align::Right},  {QStringLiteral("Base de Cálc."), 17, Align::Right},
                    {QStringLiteral("Alíq."), 9, Align::Right},       {QStringLiteral("Tributo"), 15.9, Align::Right}};
+    tab.grupos = {{QStringLiteral("COO - Nr. do Cupom"), 2, 2}, {QStringLiteral("Grande Total"), 4, 2}};
     LinhaMapaFiscal &soma = saida.totais;
     for (const LinhaMapaFiscal &l : linhas) {
         tab.linhas.push_back({DataCurta(l.emissao), l.contadorZ, l.cooInicial, l.cooFinal, valorMapa(l.gtInicial),

@@ -85,6 +85,21 @@ platform::report::Document ImprimirTabela(const TabelaImpressa &t)
         topo += y;
     }
     topo += y / 2;
+    // Onde começa cada coluna: os títulos de grupo ficam sobre as suas colunas.
+    std::vector<double> inicio{0};
+    for (const ColunaTabela &c : t.colunas)
+        inicio.push_back(inicio.back() + c.largura);
+    for (const GrupoColunas &g : t.grupos) {
+        if (g.quantas == 0 || g.primeira + g.quantas > t.colunas.size())
+            continue;
+        const double esq = inicio[g.primeira], larg = inicio[g.primeira + g.quantas] - esq;
+        auto &e = cab.addLabel(mmRect(esq, topo, larg, y), g.titulo, Align::Center);
+        e.font = platform::report::defaultFont(t.fonte);
+        e.font.setBold(true);
+        cab.addLine(mmRect(esq + 1, topo + y, larg - 2, 0));
+    }
+    if (!t.grupos.empty())
+        topo += y + 0.5;
     double x = 0;
     for (const ColunaTabela &c : t.colunas) {
         auto &e = cab.addLabel(mmRect(x, topo, larguraUtil(c), y), c.titulo, c.alinhamento);

@@ -56,6 +56,13 @@ struct ColunaTabela {
     Align alinhamento = Align::Left;
 };
 
+/// Um título sobre várias colunas seguidas, numa linha acima dos títulos delas.
+struct GrupoColunas {
+    QString titulo;
+    size_t primeira = 0;  ///< índice da primeira coluna do grupo
+    size_t quantas = 0;
+};
+
 struct TabelaImpressa {
     QString titulo;  ///< o título do relatório (nome das páginas)
     platform::report::Paper papel = platform::report::Paper::A4;
@@ -64,6 +71,8 @@ struct TabelaImpressa {
     double fonte = 8;  ///< pontos
     std::vector<LinhaCabecalho> cabecalho;
     std::vector<ColunaTabela> colunas;
+    /// Os títulos de grupo (vazio: uma linha só de títulos).
+    std::vector<GrupoColunas> grupos;
     std::vector<QStringList> linhas;
     /// A linha de totais: o rótulo na primeira coluna e, nas demais, o texto de cada
     /// uma pelo índice da coluna (o índice 0 não é lido; vazio: nada). Sem rótulo nem

@@ -44,6 +44,60 @@ QString storedToString(FieldKind kind, const QVariant &stored)
     }
 }
 
+text::Currency doubleToCurrency(double value)
+{
+    // The largest amounts do not fit a double exactly: the nearest double lies past
+    // the type's end and would wrap to the other sign. They stay at the end instead.
+    const double scaled = value * double(text::Currency::kScale);
+    if (scaled >= 9223372036854775807.0)
+        return text::Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
+    if (scaled <= -9223372036854775808.0)
+        return text::Currency::fromRaw(std::numeric_limits<std::int64_t>::min());
+    if (!std::isfinite(scaled))
+        return {};
+    return text::Currency::fromDouble(value);
+}
+
+text::Currency storedToCurrency(const QVariant &v)
+{
+    if (!v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QString)
+        return text::Currency::parse(v.toString().toStdString()).value_or(text::Currency());
+    return doubleToCurrency(v.toDouble());
+}
+
+double storedToFloat(const QVariant &v)
+{
+    if (!v.isValid())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        auto parsed = toStorage(FieldDef{QString(), FieldKind::Number, 0}, v);
+        return parsed && parsed->isValid() ? parsed->toDouble() : 0.0;
+    }
+    return v.toDouble();
+}
+
+qint64 storedToInteger(const QVariant &v)
+{
+    if (!v.isValid())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return std::llround(v.toDouble());
+    return v.toLongLong();
+}
+
+QDate storedToDate(const QVariant &v)
+{
+    if (!v.isValid())
+        return {};
+    const QString s = v.toString();
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
 Field::Field(Dataset *dataset, int index, FieldDef def, Origin origin)
     : m_dataset(dataset), m_index(index), m_def(std::move(def)), m_origin(origin)
 {
@@ -83,46 +137,11 @@ QVariant Field::value() const
 
 QString Field::asString() const { return storedToString(m_def.kind, storedValue()); }
 
-text::Currency Field::asCurrency() const
-{
-    const QVariant v = storedValue();
-    if (!v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QString)
-        return text::Currency::parse(v.toString().toStdString()).value_or(text::Currency());
-    // The largest amounts do not fit a double exactly: the nearest double lies past
-    // the type's end and would wrap to the other sign. They stay at the end instead.
-    const double scaled = v.toDouble() * double(text::Currency::kScale);
-    if (scaled >= 9223372036854775807.0)
-        return text::Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
-    if (scaled <= -9223372036854775808.0)
-        return text::Currency::fromRaw(std::numeric_limits<std::int64_t>::min());
-    if (!std::isfinite(scaled))
-        return {};
-    return text::Currency::fromDouble(v.toDouble());
-}
+text::Currency Field::asCurrency() const { return storedToCurrency(storedValue()); }
 
-double Field::asFloat() const
-{
-    const QVariant v = storedValue();
-    if (!v.isValid())
-        return 0.0;
-    if (v.typeId() == QMetaType::QString) {
-        auto parsed = toStorage(FieldDef{m_def.name, FieldKind::Number, 0}, v);
-        return parsed && parsed->isValid() ? parsed->toDouble() : 0.0;
-    }
-    return v.toDouble();
-}
+double Field::asFloat() const { return storedToFloat(storedValue()); }
 
-qint64 Field::asInteger() const
-{
-    const QVariant v = storedValue();
-    if (!v.isValid())
-        return 0;
-    if (v.typeId() == QMetaType::Double)
-        return std::llround(v.toDouble());
-    return v.toLongLong();
-}
+qint64 Field::asInteger() const { return storedToInteger(storedValue()); }
 
 bool Field::asBool() const
 {
@@ -136,17 +155,7 @@ bool Field::asBool() const
     return v.toLongLong() != 0;
 }
 
-QDate Field::asDate() const
-{
-    const QVariant v = storedValue();
-    if (!v.isValid())
-        return {};
-    const QString s = v.toString();
-    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
+QDate Field::asDate() const { return storedToDate(storedValue()); }
 
 QTime Field::asTime() const
 {

@@ -163,5 +163,13 @@ private:
 
 /// Text form of a stored value of `kind`, as Field::asString gives it.
 QString storedToString(FieldKind kind, const QVariant &stored);
+/// The stored value as Field::asCurrency, asFloat, asInteger and asDate give it.
+text::Currency storedToCurrency(const QVariant &stored);
+double storedToFloat(const QVariant &stored);
+qint64 storedToInteger(const QVariant &stored);
+QDate storedToDate(const QVariant &stored);
+/// An amount read as a double, to the nearest ten-thousandth (the ends of the range
+/// stay at the ends; not a number gives 0).
+text::Currency doubleToCurrency(double value);
 
 } // namespace platform::db

@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace platform::db {
@@ -212,14 +216,9 @@ Result<qint64> Query::execSql()
     return changed;
 }
 
-Status Query::run()
+std::vector<FieldDef> Query::resultDefs(const Prepared &p)
 {
-    auto prepared = prepare(true);
-    if (!prepared)
-        return prepared.error();
-    Prepared &p = **prepared;
-    Statement &st = p.statement;
-    m_rows.clear();
+    const Statement &st = p.statement;
     const int columns = st.columnCount();
     std::vector<FieldDef> defs;
     for (int i = 0; i < columns; ++i) {
@@ -241,6 +240,19 @@ Status Query::run()
         def.size = known ? def.size : 0;
         defs.push_back(def);
     }
+    return defs;
+}
+
+Status Query::run()
+{
+    auto prepared = prepare(true);
+    if (!prepared)
+        return prepared.error();
+    Prepared &p = **prepared;
+    Statement &st = p.statement;
+    m_rows.clear();
+    const int columns = st.columnCount();
+    std::vector<FieldDef> defs = resultDefs(p);
     std::vector<bool> inferred(size_t(columns), false);
     qint64 index = 0;
     while (true) {
@@ -276,6 +288,138 @@ Status Query::run()
             m_visible.push_back(i);
     m_pos = m_visible.empty() ? -1 : 0;
     return {};
+}
+
+Status Query::forEachRow(const std::function<bool(const RowReader &row)> &row)
+{
+    auto prepared = prepare(true);
+    if (!prepared)
+        return prepared.error();
+    const std::vector<FieldDef> defs = resultDefs(**prepared);
+    Statement &st = (*prepared)->statement;
+    const RowReader reader(st, defs);
+    while (true) {
+        auto r = st.step();
+        if (!r)
+            return r.error();
+        if (!*r || !row(reader))
+            return {};
+    }
+}
+
+bool RowReader::isNull(int column) const { return m_st.columnIsNull(column); }
+
+QString TextPool::text(std::string_view utf8)
+{
+    if ((m_entries.size() + 1) * 2 > m_slots.size())
+        grow();
+    const size_t hash = std::hash<std::string_view>{}(utf8);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (slot.entry == 0) {
+            m_entries.push_back({std::string(utf8), QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))});
+            slot = Slot{hash, m_entries.size()};
+            return m_entries.back().text;
+        }
+        if (slot.hash == hash && m_entries[slot.entry - 1].bytes == utf8)
+            return m_entries[slot.entry - 1].text;
+    }
+}
+
+void TextPool::grow()
+{
+    const size_t size = std::max<size_t>(64, m_slots.size() * 2);
+    const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+    const size_t mask = size - 1;
+    for (const Slot &slot : old) {
+        if (slot.entry == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].entry != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+bool RowReader::plainText(int column) const
+{
+    // Text stored as text reads as it is; every other form goes the fields' way.
+    const FieldKind kind = m_defs[size_t(column)].kind;
+    return kind != FieldKind::Date && kind != FieldKind::Timestamp && kind != FieldKind::Logical
+           && kind != FieldKind::Money && kind != FieldKind::Number && kind != FieldKind::Graphic
+           && kind != FieldKind::Binary && sqlite3_column_type(m_st.handle(), column) == SQLITE_TEXT;
+}
+
+QString RowReader::asString(int column) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    if (plainText(column))
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(h, column)),
+                                 sqlite3_column_bytes(h, column));
+    return storedToString(m_defs[size_t(column)].kind, m_st.column(column));
+}
+
+QString RowReader::asString(int column, TextPool &pool) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    if (!plainText(column))
+        return asString(column);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(h, column));
+    return pool.text(std::string_view(text, size_t(sqlite3_column_bytes(h, column))));
+}
+
+qint64 RowReader::asInteger(int column) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    switch (sqlite3_column_type(h, column)) {
+    case SQLITE_INTEGER: return sqlite3_column_int64(h, column);
+    case SQLITE_FLOAT: return std::llround(sqlite3_column_double(h, column));
+    default: return storedToInteger(m_st.column(column));
+    }
+}
+
+double RowReader::asFloat(int column) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    switch (sqlite3_column_type(h, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_column_double(h, column);
+    default: return storedToFloat(m_st.column(column));
+    }
+}
+
+text::Currency RowReader::asCurrency(int column) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    switch (sqlite3_column_type(h, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return doubleToCurrency(sqlite3_column_double(h, column));
+    default: return storedToCurrency(m_st.column(column));
+    }
+}
+
+QDate RowReader::asDate(int column) const
+{
+    sqlite3_stmt *h = m_st.handle();
+    if (sqlite3_column_type(h, column) == SQLITE_TEXT && sqlite3_column_bytes(h, column) >= 10) {
+        // The stored form "yyyy-mm-dd" read from its bytes; anything else goes the fields' way.
+        const auto *t = sqlite3_column_text(h, column);
+        const auto digits = [t](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return -1;
+                n = n * 10 + (t[i] - '0');
+            }
+            return n;
+        };
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (t[4] == '-' && t[7] == '-' && y > 0 && m >= 0 && d >= 0)
+            if (const QDate date(y, m, d); date.isValid())
+                return date;
+    }
+    return storedToDate(m_st.column(column));
 }
 
 Status Query::cursorOpen(std::vector<FieldDef> &defs)

@@ -11,10 +11,57 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::db {
+
+/// Texts read from many rows, each different one kept once: rows that repeat a text
+/// (an account code, a history line) share one QString, found by its bytes.
+class TextPool {
+public:
+    QString text(std::string_view utf8);
+
+private:
+    // Open addressing over small slots (the texts stand apart), at most half full.
+    struct Slot {
+        size_t hash = 0;
+        size_t entry = 0;  ///< 1 + index into m_entries; 0: free
+    };
+    struct Entry {
+        std::string bytes;
+        QString text;
+    };
+    void grow();
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
+};
+
+/// One result row of Query::forEachRow, read where it lies: the same conversions as
+/// the fields of an open query give (Field::asString, asInteger...), by column.
+class RowReader {
+public:
+    bool isNull(int column) const;
+    QString asString(int column) const;
+    /// The same text, kept in `pool`.
+    QString asString(int column, TextPool &pool) const;
+    qint64 asInteger(int column) const;
+    double asFloat(int column) const;
+    text::Currency asCurrency(int column) const;
+    QDate asDate(int column) const;
+
+private:
+    friend class Query;
+    /// Whether the column's text reads as it is stored (not a date, number...).
+    bool plainText(int column) const;
+    RowReader(const Statement &statement, const std::vector<FieldDef> &defs) : m_st(statement), m_defs(defs) {}
+    const Statement &m_st;
+    const std::vector<FieldDef> &m_defs;
+};
 
 class Query : public Dataset {
 public:
@@ -35,6 +82,11 @@ public:
 
     /// Runs a statement that returns no rows; gives the number of rows it changed.
     Result<qint64> execSql();
+
+    /// Reads a large result once, forward: runs the SELECT (with the parameters set)
+    /// and hands each row in order to `row`, which returns false to stop. No row is
+    /// kept and the dataset is not opened.
+    Status forEachRow(const std::function<bool(const RowReader &row)> &row);
 
 protected:
     Status cursorOpen(std::vector<FieldDef> &defs) override;
@@ -57,6 +109,7 @@ protected:
 private:
     struct Prepared;
     Result<std::unique_ptr<Prepared>> prepare(bool forRows);
+    static std::vector<FieldDef> resultDefs(const Prepared &prepared);
     Status run();
 
     QString m_database, m_sql;

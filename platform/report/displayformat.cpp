@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QTime>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 
 namespace platform::report {
 
@@ -31,6 +34,39 @@ QString formatDate(const QDateTime &dt, QStringView mask, bool hasDate, bool has
     return dt.toString(pattern);
 }
 
+// The two masks of nearly every amount printed ("0.00" and "#,##0.00"), written
+// straight from the ten-thousandths, rounded half away from zero as the general
+// mask formatting does; none for any other mask.
+std::optional<QString> formatMoneyMask(text::Currency value, QStringView mask)
+{
+    const bool grouped = mask == u"#,##0.00";
+    if (!grouped && mask != u"0.00")
+        return std::nullopt;
+    const std::int64_t raw = value.raw();
+    const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    std::uint64_t cents = (magnitude + 50) / 100;
+    char16_t buffer[40];
+    char16_t *end = buffer + std::size(buffer);
+    char16_t *p = end;
+    *--p = char16_t(u'0' + cents % 10);
+    cents /= 10;
+    *--p = char16_t(u'0' + cents % 10);
+    cents /= 10;
+    *--p = u',';
+    int digits = 0;
+    do {
+        if (grouped && digits > 0 && digits % 3 == 0)
+            *--p = u'.';
+        *--p = char16_t(u'0' + cents % 10);
+        cents /= 10;
+        ++digits;
+    } while (cents > 0);
+    // A negative amount that rounds to zero prints without its sign.
+    if (raw < 0 && magnitude >= 50)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
+}
+
 } // namespace
 
 QString formatNumber(double value, QStringView mask)
@@ -42,6 +78,8 @@ QString formatNumber(double value, QStringView mask)
 
 QString formatCurrency(text::Currency value, QStringView mask)
 {
+    if (auto money = formatMoneyMask(value, mask))
+        return *std::move(money);
     return mask.isEmpty() ? text::BrFormat::shortest(value)
                           : text::BrFormat::format(value, mask, text::BrFormat::Rounding::HalfAwayFromZero);
 }

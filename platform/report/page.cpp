@@ -38,7 +38,9 @@ constexpr int kSimpleCount = int(std::size(kSimple)) - 1;
 //   (two generations of a bounded size, so that a long run of distinct texts
 //   neither grows the memory nor pushes out the captions that repeat).
 struct Measured {
-    Measured(const QFont &font, QPaintDevice *device) : metrics(font, device)
+    Measured(const QFont &font, QPaintDevice *device)
+        : metrics(font, device), ascent(metrics.ascent()), descent(metrics.descent()),
+          lineSpacing(metrics.lineSpacing())
     {
         for (int i = 0; i < kSimpleCount; ++i)
             advance[size_t(i)] = metrics.horizontalAdvance(QString(QChar(kSimple[i])));
@@ -95,6 +97,8 @@ struct Measured {
     static constexpr qsizetype kSimpleMax = 32;
     static constexpr qsizetype kGeneration = 4096;
     QFontMetricsF metrics;
+    // Asked for every line laid out: read from the face once.
+    double ascent, descent, lineSpacing;
     std::array<double, kSimpleCount> advance{};
     std::array<std::array<bool, kSimpleCount>, kSimpleCount> additive{};
     QHash<QString, double> current, previous;
@@ -156,12 +160,9 @@ double TextMetrics::width(const QFont &font, const QString &text)
     return cache().width(font, text) * kScale;
 }
 
-double TextMetrics::ascent(const QFont &font) { return cache().measured(font).metrics.ascent() * kScale; }
-double TextMetrics::descent(const QFont &font) { return cache().measured(font).metrics.descent() * kScale; }
-double TextMetrics::lineSpacing(const QFont &font)
-{
-    return cache().measured(font).metrics.lineSpacing() * kScale;
-}
+double TextMetrics::ascent(const QFont &font) { return cache().measured(font).ascent * kScale; }
+double TextMetrics::descent(const QFont &font) { return cache().measured(font).descent * kScale; }
+double TextMetrics::lineSpacing(const QFont &font) { return cache().measured(font).lineSpacing * kScale; }
 
 QFont defaultFont(double points)
 {

@@ -131,7 +131,8 @@ private:
     void closeGroups(size_t level);
     void runSubDetails();
     void fixPageCounts();
-    Mark markHere() const;
+    /// A mark before the band being printed, whose items start at `items`.
+    Mark markHere(size_t items) const;
     bool canMove(const Mark &mark) const { return mark.page == m_pageIndex && mark.bodyBefore; }
     Mark moveToNewPage(const Mark &mark);
     void forgetMarks();
@@ -206,7 +207,7 @@ QFont scaledFont(const QFont &font, double factor)
 
 struct Fitted {
     QString text;
-    QFont font;
+    std::optional<QFont> font;  ///< a smaller face; none: the element's own
     double width;
 };
 
@@ -218,7 +219,7 @@ Fitted fitText(const QString &text, const QFont &font, double width)
 {
     const double full = TextMetrics::width(font, text);
     if (full <= width + 1e-9)
-        return {text, font, full};
+        return {text, std::nullopt, full};
     const auto fits = [&](const QFont &f, const QString &s) {
         const double w = TextMetrics::width(f, s);
         return w <= width + 1e-9 ? std::optional<Fitted>(Fitted{s, f, w}) : std::nullopt;
@@ -234,12 +235,12 @@ Fitted fitText(const QString &text, const QFont &font, double width)
         const double markWidth = TextMetrics::width(font, mark);
         const int marks = markWidth > 0 ? int(std::floor((width + 1e-9) / markWidth)) : 0;
         if (marks >= 1)
-            return {QString(marks, u'#'), font, marks * markWidth};
+            return {QString(marks, u'#'), std::nullopt, marks * markWidth};
         if (font.pointSizeF() > 0 && markWidth > 0)
             for (double factor = width / markWidth; factor > 0.01; factor *= 0.95)
                 if (auto f = fits(scaledFont(font, factor), mark))
                     return *f;
-        return {QString(), font, 0.0};
+        return {QString(), std::nullopt, 0.0};
     }
     // The longest start that fits.
     qsizetype lo = 0, hi = text.size();
@@ -255,7 +256,7 @@ Fitted fitText(const QString &text, const QFont &font, double width)
     QString cut = text.left(lo);
     while (cut.endsWith(u' '))
         cut.chop(1);
-    return {cut, font, TextMetrics::width(font, cut)};
+    return {cut, std::nullopt, TextMetrics::width(font, cut)};
 }
 
 // One line of an element's text, fitted to the element's box and aligned in it.
@@ -265,7 +266,7 @@ TextItem lineItem(const Element &e, const QString &text, double top, double heig
     const QRectF box(e.rect.left(), top, e.rect.width(), height);
     const QPointF origin(alignedX(box, fitted.width, align), top + TextMetrics::ascent(e.font));
     // Built whole: a default font would be looked up from the application first.
-    return TextItem{box, origin, std::move(fitted.text), std::move(fitted.font), align, e.color};
+    return TextItem{box, origin, std::move(fitted.text), fitted.font ? *std::move(fitted.font) : e.font, align, e.color};
 }
 
 bool isText(ElementKind kind)
@@ -522,10 +523,9 @@ QString Runner::resolveText(Element &e, DataSource *data)
 double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &items,
                           std::vector<BandCell> &cells, std::vector<CountRef> &countItems)
 {
-    items.clear();
+    // The items go straight after those already on `items` (the page's).
     cells.clear();
     countItems.clear();
-    items.reserve(band.elements().size());
     cells.reserve(band.elements().size());
     double height = band.height;
     for (const auto &ep : band.elements()) {
@@ -551,16 +551,17 @@ double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &i
         const QString s = resolveText(e, data);
         const bool pageCount = e.kind == ElementKind::System && e.system == SystemField::PageCount;
         const double spacing = TextMetrics::lineSpacing(e.font);
+        // Most texts are one line: they are laid out without a list of lines.
         std::vector<WrappedLine> lines;
+        const bool single = !e.wordWrap && !s.contains(u'\n');
         if (e.wordWrap)
             lines = wrapText(e.font, s, e.rect.width());
-        else if (!s.contains(u'\n'))
-            lines.push_back(WrappedLine{s, true});
-        else
+        else if (!single)
             for (const QString &l : s.split(u'\n'))
                 lines.push_back(WrappedLine{l, true});
+        const size_t count = single ? 1 : lines.size();
         // Lines below a box that does not stretch are left out; the first always prints.
-        size_t shown = lines.size();
+        size_t shown = count;
         if (!e.stretch && spacing > 0)
             shown = std::min(shown, std::max<size_t>(1, size_t(std::floor((e.rect.height() + 0.01) / spacing))));
         if (pageCount) {
@@ -569,23 +570,25 @@ double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &i
             items.push_back(lineItem(e, s, e.rect.top(), spacing, e.align == Align::Justify ? Align::Left : e.align));
         } else {
             for (size_t i = 0; i < shown; ++i) {
-                if (lines[i].text.isEmpty())
+                const QString &text = single ? s : lines[i].text;
+                if (text.isEmpty())
                     continue;
-                const Align align = (e.align == Align::Justify && lines[i].endsParagraph) ? Align::Left : e.align;
-                items.push_back(lineItem(e, lines[i].text, e.rect.top() + double(i) * spacing, spacing, align));
+                const bool endsParagraph = single || lines[i].endsParagraph;
+                const Align align = (e.align == Align::Justify && endsParagraph) ? Align::Left : e.align;
+                items.push_back(lineItem(e, text, e.rect.top() + double(i) * spacing, spacing, align));
             }
         }
         cells.push_back(BandCell{e.rect.topLeft(), s});
         if (e.stretch)
-            height = std::max(height, e.rect.top() + std::max(e.rect.height(), double(lines.size()) * spacing));
+            height = std::max(height, e.rect.top() + std::max(e.rect.height(), double(count) * spacing));
     }
     return height;
 }
 
-Runner::Mark Runner::markHere() const
+Runner::Mark Runner::markHere(size_t items) const
 {
     const Page &p = m_doc.pages.back();
-    return Mark{m_pageIndex, p.items.size(), p.bands.size(), m_pageCounts.size(), m_y, m_groupOpen, !m_fresh};
+    return Mark{m_pageIndex, items, p.bands.size(), m_pageCounts.size(), m_y, m_groupOpen, !m_fresh};
 }
 
 void Runner::forgetMarks()
@@ -682,11 +685,17 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
     if (mode == Mode::Body && band.forceNewPage && !m_fresh)
         newPage();
 
-    std::vector<PageItem> items;
+    // The band is laid out on the page itself, from `base` on; taken off again when
+    // it does not fit.
     std::vector<BandCell> cells;
     std::vector<CountRef> countItems;
-    double height = layoutBand(band, data, items, cells, countItems);
+    size_t base = page().items.size();
+    double height = layoutBand(band, data, page().items, cells, countItems);
+    // The most a page held at any time, bands taken off again included: the room
+    // the next pages are given, so that they do not grow.
+    m_itemsPerPage = std::max(m_itemsPerPage, page().items.size());
     if (mode == Mode::Body && !m_fresh && m_y + height > m_bottom + 0.01) {
+        page().items.resize(base);
         // Headers waiting for their first row go along to the next page; a
         // band kept with the one before takes that row (and its headers) along.
         if (m_headers && canMove(*m_headers)) {
@@ -697,14 +706,15 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
             newPage();
         }
         // Page numbers and other texts may change on the new page.
-        height = layoutBand(band, data, items, cells, countItems);
+        base = page().items.size();
+        height = layoutBand(band, data, page().items, cells, countItems);
     }
 
     if (mode == Mode::Body && band.kind != BandKind::Child) {
         if (band.keepWithNext) {
             if (!m_headers) {
                 forgetMarks();
-                m_headers = markHere();
+                m_headers = markHere(base);
             }
         } else if (band.keepWithPrevious) {
             if (m_headers) {
@@ -718,7 +728,7 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
             m_headers.reset();
         } else {
             forgetMarks();
-            m_lastRow = markHere();
+            m_lastRow = markHere(base);
         }
     }
 
@@ -728,15 +738,14 @@ bool Runner::printBand(Band &band, DataSource *data, Mode mode)
     for (BandCell &c : cells)
         c.position += origin;
     p.bands.push_back(PrintedBand{band.kind, band.name, QRectF(origin, QSizeF(m_body.width(), height)), std::move(cells)});
-    const size_t base = p.items.size();
-    for (auto &item : items) {
+    for (size_t i = base; i < p.items.size(); ++i) {
+        PageItem &item = p.items[i];
         translate(item, origin.x(), origin.y());
         if (auto *t = std::get_if<TextItem>(&item))
             t->band = int(bandIndex);
-        p.items.push_back(std::move(item));
     }
     for (const CountRef &c : countItems)
-        m_pageCounts.push_back(PageCountItem{m_pageIndex, base + c.item, bandIndex, c.cell, c.element});
+        m_pageCounts.push_back(PageCountItem{m_pageIndex, c.item, bandIndex, c.cell, c.element});
     const QRectF r(origin, QSizeF(m_body.width(), height));
     const auto frameLine = [&](QPointF a, QPointF b) {
         p.items.push_back(LineItem{QLineF(a, b), band.frame.width});

@@ -137,9 +137,65 @@ TEST_F(MapaFiscalTest, ReducoesComOsTotalizadoresENotasSemRepetir)
                            u"30,00 720,00 18,00 57,00"));
     EXPECT_TRUE(l.contains(u"Totais 2450,25 50,00 20,00 2380,25 100,00 180,00 80,00 2020,25 210,00"));
     EXPECT_TRUE(tudo.contains(u"Folha: 1")) << tudo.toStdString();
-    EXPECT_TRUE(l.contains(u"Data Redução Z COO Inic. COO Fin. GT Inicial GT Final Total do dia Cancelamentos Descontos "
-                           u"Vlr. Contábil Subst. Isenção Não-Trib. Base de Cálc. Alíq. Tributo"))
+    // Os títulos em dois níveis: o grupo numa linha, as colunas na seguinte.
+    const qsizetype grupos = l.indexOf(u"COO - Nr. do Cupom Grande Total");
+    ASSERT_GE(grupos, 0) << tudo.toStdString();
+    EXPECT_EQ(l.value(grupos + 1), u"Data Redução Z Início do Dia Fim do Dia Início do Dia Fim do Dia Total do dia "
+                                   u"Cancelamentos Descontos Vlr. Contábil Subst. Isenção Não-Trib. Base de Cálc. "
+                                   u"Alíq. Tributo")
         << tudo.toStdString();
+}
+
+// O título de cada grupo fica sobre as suas duas colunas, acima dos títulos delas, e
+// os valores das linhas saem debaixo dele; nada passa da margem direita da página.
+TEST_F(MapaFiscalTest, TitulosDeGrupoAlinhadosComAsColunas)
+{
+    reducao(2, "001", "0101", "000100", "000180", 10000, 11000);
+    auto r = ImprimirMapaFiscal(tabelas(), QDate(2010, 3, 1), QDate(2010, 3, 31), false, QStringLiteral("MAPA"));
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    const platform::report::Page &p = r->documento.pages.at(0);
+    std::vector<const platform::report::TextItem *> textos;
+    for (const auto &item : p.items)
+        if (const auto *t = std::get_if<platform::report::TextItem>(&item))
+            textos.push_back(t);
+    const auto todos = [&](QStringView texto) {
+        std::vector<QRectF> caixas;
+        for (const auto *t : textos)
+            if (t->text == texto)
+                caixas.push_back(t->box);
+        return caixas;
+    };
+    const double margemDireita = p.size.width() - platform::report::mm(10);
+    for (const auto *t : textos)
+        EXPECT_LE(t->origin.x() + platform::report::TextMetrics::width(t->font, t->text), margemDireita + 0.01)
+            << t->text.toStdString();
+    EXPECT_GT(p.size.width(), p.size.height());  // paisagem
+
+    const auto inicios = todos(u"Início do Dia"), fins = todos(u"Fim do Dia");
+    ASSERT_EQ(inicios.size(), 2u);
+    ASSERT_EQ(fins.size(), 2u);
+    // Em cada grupo: o título, a sua coluna de início e a de fim, e os valores do dia.
+    const struct {
+        const char16_t *grupo, *inicio, *fim;
+    } casos[] = {{u"COO - Nr. do Cupom", u"000100", u"000180"}, {u"Grande Total", u"10000,00", u"11000,00"}};
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(QString::fromUtf16(casos[i].grupo).toStdString());
+        const auto grupo = todos(casos[i].grupo);
+        ASSERT_EQ(grupo.size(), 1u);
+        const QRectF g = grupo[0];
+        EXPECT_NEAR(g.left(), inicios[i].left(), 0.01);
+        EXPECT_GE(g.right() + 0.01, fins[i].right());
+        EXPECT_LT(g.right() - fins[i].right(), platform::report::mm(2));
+        EXPECT_LE(g.bottom(), inicios[i].top() + 0.01);
+        EXPECT_NEAR(inicios[i].top(), fins[i].top(), 0.01);
+        for (const auto *valor : {casos[i].inicio, casos[i].fim}) {
+            const auto v = todos(valor);
+            ASSERT_EQ(v.size(), 1u) << QString::fromUtf16(valor).toStdString();
+            EXPECT_GE(v[0].left() + 0.01, g.left());
+            EXPECT_LE(v[0].right(), g.right() + 0.01);
+            EXPECT_GT(v[0].top(), inicios[i].bottom() - 0.01);
+        }
+    }
 }
 
 TEST_F(MapaFiscalTest, SemReducoesESemNotasImprimeCabecalhoETotaisZerados)

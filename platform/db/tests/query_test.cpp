@@ -96,6 +96,59 @@ TEST_F(QueryTest, AggregatesGetAKindFromTheirValues)
     EXPECT_EQ(q->field(S("SOMA")).asCurrency(), platform::text::Currency::parse("150.15").value());
 }
 
+// The forward read gives every column as the fields of the same query, opened, give
+// it: stored kinds, blanks, expression columns, texts that hold dates and numbers.
+TEST_F(QueryTest, ForwardReadGivesWhatTheFieldsGive)
+{
+    {
+        auto t = openTable("ENTR0001.DB");
+        add(*t, {{"Nota", "4"}});  // sem valor, data nem CFOP
+    }
+    const char *sql = "SELECT ID, Nota, E.\"Valor Contábil\", Data, CFOP, E.\"Valor Contábil\" * 2 DOBRO, "
+                      "'2024-03-0' || Nota DATATEXTO, '12,5' NUMTEXTO, Nota || 'x' SUFIXO "
+                      "FROM \"Entr0001.DB\" E WHERE ID >= :Primeiro ORDER BY ID";
+    auto aberta = query(sql);
+    aberta->setParam(S("Primeiro"), 1);
+    ASSERT_TRUE(aberta->open().ok()) << aberta->lastError().text().toStdString();
+    auto q = query(sql);
+    q->setParam(S("Primeiro"), 1);
+    TextPool pool;
+    int linhas = 0;
+    std::vector<QString> cfops;
+    const Status s = q->forEachRow([&](const RowReader &r) {
+        ++linhas;
+        for (int c = 0; c < aberta->fieldCount(); ++c) {
+            SCOPED_TRACE(aberta->field(c).name().toStdString() + " na linha " + std::to_string(linhas));
+            Field &f = aberta->field(c);
+            EXPECT_EQ(r.isNull(c), f.isNull());
+            EXPECT_EQ(r.asString(c), f.asString());
+            EXPECT_EQ(r.asString(c, pool), f.asString());
+            EXPECT_EQ(r.asInteger(c), f.asInteger());
+            EXPECT_EQ(r.asFloat(c), f.asFloat());
+            EXPECT_EQ(r.asCurrency(c), f.asCurrency());
+            EXPECT_EQ(r.asDate(c), f.asDate());
+        }
+        cfops.push_back(r.asString(4, pool));
+        EXPECT_TRUE(aberta->next().ok());
+        return true;
+    });
+    ASSERT_TRUE(s.ok()) << s.error().text().toStdString();
+    EXPECT_EQ(linhas, 4);
+    EXPECT_TRUE(aberta->eof());
+    // Textos iguais lidos pelo mesmo depósito são um texto só.
+    ASSERT_EQ(cfops.size(), 4u);
+    EXPECT_EQ(cfops[0], S("1102"));
+    EXPECT_EQ(cfops[0].constData(), cfops[1].constData());
+    EXPECT_NE(cfops[0].constData(), cfops[2].constData());
+    EXPECT_FALSE(q->isActive());  // nada fica aberto
+
+    int vistas = 0;
+    EXPECT_TRUE(q->forEachRow([&](const RowReader &) { return ++vistas < 2; }).ok());
+    EXPECT_EQ(vistas, 2);  // parou quando pedido
+    auto falta = query("SELECT * FROM ENTR0001.DB WHERE Nota = :N");
+    EXPECT_FALSE(falta->forEachRow([](const RowReader &) { return true; }).ok());
+}
+
 TEST_F(QueryTest, ParameterValuesAreNeverSpliced)
 {
     auto q = query("SELECT * FROM ENTR0001.DB WHERE Nota = :N");

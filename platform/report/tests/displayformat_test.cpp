@@ -1,8 +1,14 @@
 // Printed value formats: number masks with Brazilian separators, dates, edit masks.
 #include "platform/report/displayformat.h"
 
+#include "platform/text/brformat.h"
+
 #include <QDate>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 using namespace platform::report;
 using platform::text::Currency;
@@ -65,6 +71,31 @@ TEST(FormatCurrencyTest, UsesExactFourDecimalValue)
     EXPECT_EQ(formatCurrency(Currency::fromRaw(123456789012345), u"#,##0.00"), QStringLiteral("12.345.678.901,23"));
     EXPECT_EQ(formatCurrency(Currency::fromRaw(100000), u"0.#######"), QStringLiteral("10"));
     EXPECT_EQ(formatCurrency(Currency::fromRaw(100001), u"0.#######"), QStringLiteral("10,0001"));
+}
+
+// The amounts' usual masks are written by a short way of their own: it must give the
+// general mask formatting's text for every amount, at the rounding edges, the signs
+// and the ends of the range.
+TEST(FormatCurrencyTest, UsualMasksMatchTheGeneralFormatting)
+{
+    std::vector<std::int64_t> raws = {0, 1, 49, 50, 51, 99, 100, 149, 150, 9949, 9950, 99999, 999950, 1000000,
+                                      123456789, 999999950, 123456789012345, std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min() + 1};
+    for (std::int64_t r = 1; r < std::numeric_limits<std::int64_t>::max() / 8; r = r * 7 + 13)
+        raws.push_back(r);
+    const size_t n = raws.size();
+    for (size_t i = 0; i < n; ++i)
+        if (raws[i] != std::numeric_limits<std::int64_t>::min())
+            raws.push_back(-raws[i]);
+    for (const char16_t *mask : {u"0.00", u"#,##0.00"})
+        for (std::int64_t r : raws) {
+            const Currency v = Currency::fromRaw(r);
+            EXPECT_EQ(formatCurrency(v, mask),
+                      platform::text::BrFormat::format(v, mask, platform::text::BrFormat::Rounding::HalfAwayFromZero))
+                << r << " " << QString::fromUtf16(mask).toStdString();
+        }
+    EXPECT_EQ(formatCurrency(Currency::fromRaw(-49), u"0.00"), QStringLiteral("0,00"));
+    EXPECT_EQ(formatCurrency(Currency::fromRaw(-12345678), u"#,##0.00"), QStringLiteral("-1.234,57"));
 }
 
 TEST(FormatValueTest, ChoosesByValueType)
