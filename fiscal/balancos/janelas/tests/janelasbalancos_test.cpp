@@ -163,6 +163,18 @@ TEST(TransporteSaldo, ContasQueFaltamVaoParaAAreaDeTransferenciaComOAviso)
 }
 
 
+/// O filtro que o programa aplica às linhas: a demonstração e o período, com a
+/// primeira linha corrente.
+platform::Status FiltrarDemonstracao(platform::db::Table &demo, const QString &cod, const QString &periodo)
+{
+    auto r = demo.setFilter(QStringLiteral("[CodDemo]='") + cod + QStringLiteral("' and [Periodo]='") + periodo +
+                            QStringLiteral("'"));
+    if (!r.ok())
+        return r;
+    r = demo.setFiltered(true);
+    return r.ok() ? demo.first() : r;
+}
+
 TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
 {
     QTemporaryDir pasta;
@@ -193,12 +205,7 @@ TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
     s.demo = &demo;
     s.selecionar = [&](const QString &cod, const QString &periodo) {
         filtros << cod + u'/' + periodo;
-        auto r = demo.setFilter(QStringLiteral("[CodDemo]='") + cod + QStringLiteral("' and [Periodo]='") + periodo +
-                                QStringLiteral("'"));
-        if (!r.ok())
-            return r;
-        r = demo.setFiltered(true);
-        return r.ok() ? demo.first() : r;
+        return FiltrarDemonstracao(demo, cod, periodo);
     };
     s.contas = [&](const QString &coluna, const PeriodoDemonstracao &p,
                    bool) -> platform::Result<std::vector<ContaVinculada>> {
@@ -282,14 +289,7 @@ TEST(TDemoContab, ExcluirTodosSoDaDemonstracaoEPeriodoPesquisaEExportacao)
     ServicosDemonstracao s;
     s.exercicio = 2012;
     s.demo = &demo;
-    s.selecionar = [&](const QString &cod, const QString &periodo) {
-        auto r = demo.setFilter(QStringLiteral("[CodDemo]='") + cod + QStringLiteral("' and [Periodo]='") + periodo +
-                                QStringLiteral("'"));
-        if (!r.ok())
-            return r;
-        r = demo.setFiltered(true);
-        return r.ok() ? demo.first() : r;
-    };
+    s.selecionar = [&](const QString &cod, const QString &periodo) { return FiltrarDemonstracao(demo, cod, periodo); };
     s.informar = [&](const QString &t) { mensagens << t; };
     s.confirmar = [&](const QString &p) {
         perguntas << p;
