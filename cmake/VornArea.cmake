@@ -86,7 +86,7 @@ endfunction()
 # parses KIND, PCH, SOURCES and LIBS, creates the target of TYPE (executable or
 # static), gives it its kind's options and links, and records its role.
 macro(_vorn_declare name type role default_kind)
-  cmake_parse_arguments(A "" "KIND;PCH;SHARDS" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "" "KIND;PCH;SHARDS" "SOURCES;LIBS;ENV;DEFINITIONS;SYSTEM_INCLUDES" ${ARGN})
   if(NOT A_KIND)
     set(A_KIND ${default_kind})
   endif()
@@ -97,6 +97,14 @@ macro(_vorn_declare name type role default_kind)
   endif()
   _vorn_kind(${name} ${A_KIND} "${A_PCH}")
   set_target_properties(${name} PROPERTIES VORN_ROLE ${role} VORN_KIND ${A_KIND})
+  # Said in the declaration itself, so that a build without tests never names a
+  # target it did not create.
+  if(A_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${A_DEFINITIONS})
+  endif()
+  if(A_SYSTEM_INCLUDES)
+    target_include_directories(${name} SYSTEM PRIVATE ${A_SYSTEM_INCLUDES})
+  endif()
 endmacro()
 
 # vorn_program(name KIND plain|core|paint|gui SOURCES ... [LIBS ...] [PCH owner])
@@ -105,7 +113,8 @@ function(vorn_program name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
-# vorn_test(name [KIND ...] SOURCES ... [LIBS ...] [ENV ...] [PCH owner] [SHARDS n])
+# vorn_test(name [KIND ...] SOURCES ... [LIBS ...] [ENV ...] [PCH owner] [SHARDS n]
+#           [DEFINITIONS ...] [SYSTEM_INCLUDES ...])
 # One executable per folder of tests (or per group of units), run once as one CTest:
 # a process per test case would pay the sanitizers' and Qt's start-up thousands of
 # times. GoogleTest prints the name of every failing case, and ctest shows that

@@ -24,6 +24,11 @@ done
 sanitized=${VORN_TEST_BUILD:-build/test}
 release=${VORN_TEST_RELEASE_BUILD:-build/test-release}
 
+# A tree without tests must still configure (nothing may name a test target that such
+# a tree does not create); configuring it costs seconds, building it would cost a tree.
+cmake -S . -B "${VORN_TEST_NOTESTS_BUILD:-build/sem-testes}" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVORN_TESTS=OFF -DVORN_BENCHMARKS=OFF > /dev/null
+
 # The benchmarks are measured in the Release build of the programs (see the README);
 # here they would only add compile time.
 for tree in $trees; do
