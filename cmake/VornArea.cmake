@@ -40,14 +40,19 @@ set(VORN_PCH_PLAIN ${PROJECT_SOURCE_DIR}/cmake/pch_plain.h)
 # sanitizer build. An area whose options change the compiled code (another
 # execution character set, say) declares its own owner with vorn_pch_owner and
 # names it with PCH in its targets.
-#   vorn_pch_owner(name KIND plain|core|paint|gui [LIBS ...])
+#   vorn_pch_owner(name KIND plain|core|paint|gui [LIBS ...] [HEADER file] [OPTIONS ...])
+# HEADER replaces the kind's header; OPTIONS are compile options the units that
+# reuse it must share.
 function(vorn_pch_owner name)
-  cmake_parse_arguments(A "" "KIND" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "KIND;HEADER" "LIBS;OPTIONS" ${ARGN})
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp)
   set_target_properties(${name} PROPERTIES VORN_ROLE build)
   _vorn_kind_links(${name} ${A_KIND})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
-  if(A_KIND STREQUAL "plain")
+  target_compile_options(${name} PRIVATE ${A_OPTIONS})
+  if(A_HEADER)
+    target_precompile_headers(${name} PRIVATE ${A_HEADER})
+  elseif(A_KIND STREQUAL "plain")
     target_precompile_headers(${name} PRIVATE ${VORN_PCH_PLAIN})
   elseif(A_KIND STREQUAL "core" OR A_KIND STREQUAL "paint")
     target_precompile_headers(${name} PRIVATE ${VORN_PCH_CORE})
@@ -95,7 +100,15 @@ macro(_vorn_declare name type role default_kind)
   else()
     add_library(${name} STATIC ${A_SOURCES})
   endif()
-  _vorn_kind(${name} ${A_KIND} "${A_PCH}")
+  # Tests reuse the test headers of their kind (GoogleTest and GoogleMock parsed once)
+  # and compile with the tests' options; one that names its own owner keeps the
+  # owner's.
+  if(NOT A_PCH AND "${role}" STREQUAL "test")
+    _vorn_kind(${name} ${A_KIND} vorn_pch_test_${A_KIND})
+    target_compile_options(${name} PRIVATE ${VORN_TEST_OPTIONS})
+  else()
+    _vorn_kind(${name} ${A_KIND} "${A_PCH}")
+  endif()
   set_target_properties(${name} PROPERTIES VORN_ROLE ${role} VORN_KIND ${A_KIND})
   # Said in the declaration itself, so that a build without tests never names a
   # target it did not create.
@@ -196,6 +209,21 @@ function(_vorn_kind target kind pch)
     set(pch vorn_pch_${kind})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
+endfunction()
+
+# The tests' own precompiled headers: the kind's header with GoogleTest and
+# GoogleMock, compiled with the tests' options. Called once GTest is found.
+function(vorn_test_pch_owners)
+  foreach(kind plain core paint gui)
+    set(header ${PROJECT_SOURCE_DIR}/cmake/pch_test_core.h)
+    if(kind STREQUAL "plain")
+      set(header ${PROJECT_SOURCE_DIR}/cmake/pch_test_plain.h)
+    elseif(kind STREQUAL "gui")
+      set(header ${PROJECT_SOURCE_DIR}/cmake/pch_test_gui.h)
+    endif()
+    vorn_pch_owner(vorn_pch_test_${kind} KIND ${kind} HEADER ${header}
+      LIBS GTest::gtest GTest::gmock OPTIONS ${VORN_TEST_OPTIONS})
+  endforeach()
 endfunction()
 
 vorn_pch_owner(vorn_pch_plain KIND plain)

@@ -24,24 +24,8 @@ protected:
         ProgramaFiscalTeste::SetUp();
         if (HasFatalFailure())
             return;
-        partir();
-        cadastrarEmpresaPeloMenu("0007", "SETE COMERCIO LTDA");
-        auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
-        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
-        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
-        platform::db::Table plano(&sessao);
-        plano.setDatabaseName(dados->pastas().exercicio);
-        plano.setTableName(QStringLiteral("Cont0007.DB"));
-        ASSERT_TRUE(plano.open().ok());
-        for (const auto &[codigo, descricao, grau] : {std::tuple{"100.000-7", "ATIVO", 1}, std::tuple{"111.001-6", "CAIXA", 5},
-                                                      std::tuple{"411.001-6", "VENDAS", 5}}) {
-            ASSERT_TRUE(plano.append().ok());
-            plano.field(campos::CodCta).setAsString(QString::fromLatin1(codigo));
-            plano.field(campos::DescrCta).setAsString(QString::fromLatin1(descricao));
-            plano.field(campos::GrauCta).setAsFloat(grau);
-            plano.field(campos::NatCta).setAsString(QStringLiteral("D"));
-            ASSERT_TRUE(plano.post().ok());
-        }
+        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
+        gravarContas("0007", {{"100.000-7", "ATIVO", 1}, {"111.001-6", "CAIXA"}, {"411.001-6", "VENDAS"}});
     }
 };
 

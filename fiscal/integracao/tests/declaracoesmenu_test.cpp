@@ -213,9 +213,8 @@ TEST_F(DeclaracoesPeloMenuTest, DamefImpressaAntesDeGerarCriaAsLinhasDoPeriodo)
 TEST_F(DeclaracoesPeloMenuTest, DamefPesquisaOPlanoDaEmpresaAtualDepoisDaTroca)
 {
     prepararEmpresa();
-    cadastrarEmpresaPeloMenu("0008", "Oito Comercio Ltda");
-    for (const char *codigo : {"0007", "0008"})
-        ASSERT_TRUE(dados->criacao().VerificarTabelas(QString::fromLatin1(codigo)).ok());
+    ASSERT_TRUE(dados->criacao().VerificarTabelas(QStringLiteral("0007")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas("0008", "Oito Comercio Ltda"));
     QStringList planos;
     const auto pesquisarNoPlano = [&](fiscal::damef::janelas::TFrmDamefMG *j) {
         whenModalShows<fiscal::janelas::TPesquisaIncremental>([&](fiscal::janelas::TPesquisaIncremental *p) {

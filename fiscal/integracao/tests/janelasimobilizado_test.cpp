@@ -27,23 +27,8 @@ protected:
         ProgramaFiscalTeste::SetUp();
         if (HasFatalFailure())
             return;
-        partir();
-        cadastrarEmpresaPeloMenu("0007", "SETE COMERCIO LTDA");
-        auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
-        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
-        platform::db::Table plano(&sessao);
-        plano.setDatabaseName(dados->pastas().exercicio);
-        plano.setTableName(QStringLiteral("Cont0007.DB"));
-        ASSERT_TRUE(plano.open().ok());
-        for (const auto &[codigo, descricao] : {std::pair{"111.001-6", "MOVEIS"}, std::pair{"111.002-4", "DEPR. ACUM."},
-                                                std::pair{"311.001-6", "DESPESA DEPRECIACAO"}}) {
-            ASSERT_TRUE(plano.append().ok());
-            plano.field(campos::CodCta).setAsString(QString::fromLatin1(codigo));
-            plano.field(campos::DescrCta).setAsString(QString::fromLatin1(descricao));
-            plano.field(campos::GrauCta).setAsFloat(5);
-            plano.field(campos::NatCta).setAsString(QStringLiteral("D"));
-            ASSERT_TRUE(plano.post().ok());
-        }
+        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
+        gravarContas("0007", {{"111.001-6", "MOVEIS"}, {"111.002-4", "DEPR. ACUM."}, {"311.001-6", "DESPESA DEPRECIACAO"}});
     }
 
     /// Responde ao seletor de empresas e roda `acao` na janela dos bens.

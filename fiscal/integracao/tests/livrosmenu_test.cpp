@@ -26,12 +26,8 @@ protected:
         if (HasFatalFailure())
             return;
         partir();
-        cadastrarEmpresaPeloMenu("0007", "SETE COMERCIO LTDA");
-        cadastrarEmpresaPeloMenu("0008", "OITO SERVICOS LTDA");
-        for (const char *codigo : {"0007", "0008"}) {
-            auto criadas = dados->criacao().VerificarTabelas(QString::fromLatin1(codigo));
-            ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas("0007", "SETE COMERCIO LTDA"));
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas("0008", "OITO SERVICOS LTDA"));
         ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
     }
 

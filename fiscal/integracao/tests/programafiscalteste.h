@@ -26,6 +26,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace fiscal::testes {
@@ -98,10 +99,40 @@ protected:
     void partirComEmpresa(const char *codigo, const char *razao)
     {
         partir();
-        cadastrarEmpresaPeloMenu(codigo, razao);
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(codigo, razao));
+        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QString::fromLatin1(codigo)}).valueOr(false));
+    }
+
+    /// Cadastra pelo menu a empresa `codigo` e cria as suas tabelas do exercício.
+    void cadastrarEmpresaComTabelas(const char *codigo, const char *razao)
+    {
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaPeloMenu(codigo, razao));
         auto criadas = dados->criacao().VerificarTabelas(QString::fromLatin1(codigo));
         ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
-        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QString::fromLatin1(codigo)}).valueOr(false));
+    }
+
+    /// Uma conta do plano gravada pelos testes.
+    struct ContaTeste {
+        const char *codigo;
+        const char *descricao;
+        int grau = 5;
+        const char *natureza = "D";
+    };
+    /// Grava as contas no plano de contas da empresa `codigo` no exercício.
+    void gravarContas(const char *codigo, std::initializer_list<ContaTeste> contas)
+    {
+        platform::db::Table plano(&sessao);
+        plano.setDatabaseName(dados->pastas().exercicio);
+        plano.setTableName(QStringLiteral("Cont") + QString::fromLatin1(codigo) + QStringLiteral(".DB"));
+        ASSERT_TRUE(plano.open().ok());
+        for (const auto &c : contas) {
+            ASSERT_TRUE(plano.append().ok());
+            plano.field(campos::CodCta).setAsString(QString::fromLatin1(c.codigo));
+            plano.field(campos::DescrCta).setAsString(QString::fromLatin1(c.descricao));
+            plano.field(campos::GrauCta).setAsFloat(c.grau);
+            plano.field(campos::NatCta).setAsString(QString::fromLatin1(c.natureza));
+            ASSERT_TRUE(plano.post().ok()) << plano.lastError().text().toStdString();
+        }
     }
 
     /// Responde ao seletor de empresas (quando aparece) e roda `acao` na janela seguinte.

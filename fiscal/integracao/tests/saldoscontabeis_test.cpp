@@ -17,11 +17,7 @@ protected:
         ProgramaFiscalTeste::SetUp();
         if (HasFatalFailure())
             return;
-        partir();
-        cadastrarEmpresaPeloMenu("0007", "SETE COMERCIO LTDA");
-        auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
-        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
-        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+        partirComEmpresa("0007", "SETE COMERCIO LTDA");
     }
 
     std::unique_ptr<platform::db::Table> tabela(const char *arquivo)

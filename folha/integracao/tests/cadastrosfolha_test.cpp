@@ -163,25 +163,16 @@ TEST_F(CadastrosFolhaTest, TabelasDoComandoAbremDepoisDoSeletor)
     QString funvNaJanela;
     bool funvAtivaNaJanela = false;
     const auto fecharJanelaDoComando = [&] {
-        auto tentativas = std::make_shared<int>(0);
-        auto espera = std::make_shared<std::function<void()>>();
-        *espera = [&, tentativas, espera] {
-            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (janela && qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+        esperarModal([&](QDialog *janela) {
+            if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
                 janela->accept();
-            } else if (janela) {
-                funvNaJanela = programa->dm2().FunV.databaseName() + u'/' + programa->dm2().FunV.tableName();
-                funvAtivaNaJanela = programa->dm2().FunV.isActive();
-                janela->reject();
-                *espera = nullptr;
-                return;
+                return false;
             }
-            if (++*tentativas < 3000) {
-                auto outra = *espera;
-                QTimer::singleShot(10, [outra] { outra(); });
-            }
-        };
-        QTimer::singleShot(0, [e = *espera] { e(); });
+            funvNaJanela = programa->dm2().FunV.databaseName() + u'/' + programa->dm2().FunV.tableName();
+            funvAtivaNaJanela = programa->dm2().FunV.isActive();
+            janela->reject();
+            return true;
+        });
     };
     fecharJanelaDoComando();
     programa->principal().acaoDoComando(u"Empregados1Click")->trigger();

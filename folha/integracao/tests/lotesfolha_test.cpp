@@ -43,22 +43,15 @@ protected:
     /// partida.
     void confirmarSelecao()
     {
-        auto tentativas = std::make_shared<int>(0);
-        auto espera = std::make_shared<std::function<void()>>();
-        *espera = [this, tentativas, espera] {
-            if (auto *janela = qobject_cast<common::janelas::TSelEmpresas *>(QApplication::activeModalWidget())) {
-                for (int i = 0; i < janela->DstList()->count(); ++i)
-                    escolhidas << janela->DstList()->item(i)->text();
-                janela->accept();
-                *espera = nullptr;
-                return;
-            }
-            if (++*tentativas < 3000) {
-                auto outra = *espera;
-                QTimer::singleShot(10, [outra] { outra(); });
-            }
-        };
-        QTimer::singleShot(0, [e = *espera] { e(); });
+        esperarModal([this](QDialog *modal) {
+            auto *janela = qobject_cast<common::janelas::TSelEmpresas *>(modal);
+            if (!janela)
+                return false;
+            for (int i = 0; i < janela->DstList()->count(); ++i)
+                escolhidas << janela->DstList()->item(i)->text();
+            janela->accept();
+            return true;
+        });
     }
     QStringList escolhidas;
 };
@@ -150,24 +143,15 @@ TEST_F(LotesFolhaTest, GpsDosDomesticosAbreAEdicaoDasGuias)
     for (int i = 0; i < 8; ++i)
         dialogos.press(platform::ui::Button::Yes);
     QStringList abertas;
-    auto tentativas = std::make_shared<int>(0);
-    auto espera = std::make_shared<std::function<void()>>();
-    *espera = [&abertas, tentativas, espera] {
-        auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (janela && qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+    esperarModal([&abertas](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
             janela->accept();
-        } else if (janela) {
-            abertas << QString::fromLatin1(janela->metaObject()->className());
-            janela->reject();
-            *espera = nullptr;
-            return;
+            return false;
         }
-        if (++*tentativas < 3000) {
-            auto outra = *espera;
-            QTimer::singleShot(10, [outra] { outra(); });
-        }
-    };
-    QTimer::singleShot(0, [e = *espera] { e(); });
+        abertas << QString::fromLatin1(janela->metaObject()->className());
+        janela->reject();
+        return true;
+    });
     acao->trigger();
     ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(abertas.first(), QStringLiteral("folha::janelas::TGPSImprimida"));

@@ -44,24 +44,15 @@ protected:
     /// anotando a sua classe e o seu título.
     void fecharJanelaDoComando()
     {
-        auto tentativas = std::make_shared<int>(0);
-        auto espera = std::make_shared<std::function<void()>>();
-        *espera = [this, tentativas, espera] {
-            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (janela && qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+        esperarModal([this](QDialog *janela) {
+            if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
                 janela->accept();
-            } else if (janela) {
-                abertas << QString::fromLatin1(janela->metaObject()->className()) + u'|' + janela->windowTitle();
-                janela->reject();
-                *espera = nullptr;
-                return;
+                return false;
             }
-            if (++*tentativas < 3000) {
-                auto outra = *espera;
-                QTimer::singleShot(10, [outra] { outra(); });
-            }
-        };
-        QTimer::singleShot(0, [e = *espera] { e(); });
+            abertas << QString::fromLatin1(janela->metaObject()->className()) + u'|' + janela->windowTitle();
+            janela->reject();
+            return true;
+        });
     }
 
     QStringList abertas;

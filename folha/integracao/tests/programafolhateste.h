@@ -114,20 +114,39 @@ protected:
     QString janelaDoComando(const char16_t *comando, std::function<void(QDialog *)> aoAbrir = {})
     {
         QString vista;
+        esperarModal([&vista, aoAbrir](QDialog *janela) {
+            if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
+                || qobject_cast<janelas::TPesquisaFuncionario *>(janela)) {
+                janela->accept();
+                return false;
+            }
+            if (!janela->isVisible())
+                return false;
+            vista = janela->objectName().isEmpty() ? QString::fromLatin1(janela->metaObject()->className())
+                                                   : janela->objectName();
+            vista += u'|' + janela->windowTitle();
+            if (aoAbrir)
+                aoAbrir(janela);
+            janela->reject();
+            return true;
+        });
+        QAction *acao = programa->principal().acaoDoComando(comando);
+        EXPECT_NE(acao, nullptr) << QString::fromUtf16(comando).toStdString();
+        if (acao)
+            acao->trigger();
+        return vista;
+    }
+
+    /// A cada 10 ms (por até 30 s), passa a janela modal ativa, quando há uma, a
+    /// `aoVer`, até que ela diga que terminou (true). Arma-se antes do comando que
+    /// abre a janela, já que o comando só volta quando ela fecha.
+    static void esperarModal(std::function<bool(QDialog *)> aoVer)
+    {
         auto tentativas = std::make_shared<int>(0);
         auto espera = std::make_shared<std::function<void()>>();
-        *espera = [&vista, aoAbrir, tentativas, espera] {
+        *espera = [aoVer = std::move(aoVer), tentativas, espera] {
             auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (janela && (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
-                           || qobject_cast<janelas::TPesquisaFuncionario *>(janela))) {
-                janela->accept();
-            } else if (janela && janela->isVisible()) {
-                vista = janela->objectName().isEmpty() ? QString::fromLatin1(janela->metaObject()->className())
-                                                       : janela->objectName();
-                vista += u'|' + janela->windowTitle();
-                if (aoAbrir)
-                    aoAbrir(janela);
-                janela->reject();
+            if (janela && aoVer(janela)) {
                 *espera = nullptr;
                 return;
             }
@@ -137,11 +156,6 @@ protected:
             }
         };
         QTimer::singleShot(0, [e = *espera] { e(); });
-        QAction *acao = programa->principal().acaoDoComando(comando);
-        EXPECT_NE(acao, nullptr) << QString::fromUtf16(comando).toStdString();
-        if (acao)
-            acao->trigger();
-        return vista;
     }
 
     QTemporaryDir raiz;
