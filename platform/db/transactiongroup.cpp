@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,7 +108,8 @@ Status syncFolders(const QStringList &files)
 }
 
 /// Writes `data` to `path` through a temporary name, synced, with `table`'s permissions.
-Status writeDurably(const QString &path, const QByteArray &data, const QString &table)
+/// With `lockFd`, the file stays open and locked (flock) there: the writer is alive.
+Status writeDurably(const QString &path, const QByteArray &data, const QString &table, int *lockFd = nullptr)
 {
     const QString temp = path + QStringLiteral(".tmp");
     const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -132,13 +134,20 @@ Status writeDurably(const QString &path, const QByteArray &data, const QString &
         ::unlink(native(temp).constData());
         return ioError(QStringLiteral("Não foi possível gravar o registro de recuperação"), temp, err);
     }
-    ::close(fd);
+    if (lockFd)
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+    else
+        ::close(fd);
     matchTablePermissions(temp, table);
     if (std::rename(native(temp).constData(), native(path).constData()) != 0) {
         const int err = errno;
+        if (lockFd)
+            ::close(fd);
         ::unlink(native(temp).constData());
         return ioError(QStringLiteral("Não foi possível gravar o registro de recuperação"), path, err);
     }
+    if (lockFd)
+        *lockFd = fd;
     return {};
 }
 
@@ -192,8 +201,23 @@ std::optional<std::vector<Entry>> parseRecord(const QByteArray &text)
     return out;
 }
 
+/// The record's files held open and locked by the writer while it commits.
+struct RecordLocks {
+    std::vector<int> fds;
+    RecordLocks() = default;
+    RecordLocks(const RecordLocks &) = delete;
+    RecordLocks &operator=(const RecordLocks &) = delete;
+    ~RecordLocks() { release(); }
+    void release()
+    {
+        for (int fd : fds)
+            ::close(fd);
+        fds.clear();
+    }
+};
+
 /// Keeps, beside each file, its journal as it is now and the list of the group.
-Status writeRecord(const std::vector<Entry> &entries)
+Status writeRecord(const std::vector<Entry> &entries, RecordLocks &locks)
 {
     const QByteArray text = recordText(entries);
     QStringList files;
@@ -210,9 +234,12 @@ Status writeRecord(const std::vector<Entry> &entries)
         if (Status s = writeDurably(savedJournalPath(e.file), journal, e.file); !s)
             return s;
     }
-    for (const Entry &e : entries)
-        if (Status s = writeDurably(recordPath(e.file), text, e.file); !s)
+    for (const Entry &e : entries) {
+        int fd = -1;
+        if (Status s = writeDurably(recordPath(e.file), text, e.file, &fd); !s)
             return s;
+        locks.fds.push_back(fd);
+    }
     return syncFolders(files);
 }
 
@@ -301,6 +328,7 @@ Status TransactionGroup::add(const std::shared_ptr<Connection> &connection)
         return t->status();
     // The file is reserved from here: the counter on the disk is the committed one.
     m_counters.push_back(changeCounter(connection->path()).value_or(0));
+    m_startChanges.emplace_back(sqlite3_total_changes64(connection->handle()), connection->changeCounter());
     m_transactions.push_back(std::move(t));
     return {};
 }
@@ -316,13 +344,22 @@ QStringList TransactionGroup::files() const
 Status TransactionGroup::commit()
 {
     m_written.clear();
-    // Each journal gets the header page too (the same value written back), so that
-    // undoing a committed file also gives back its change counter and every other
-    // connection rereads it.
-    for (const auto &t : m_transactions) {
-        if (t->isNested() || !t->isActive())
+    // The files with something to commit: rows changed since their transaction began.
+    std::vector<bool> changed;
+    for (std::size_t i = 0; i < m_transactions.size(); ++i) {
+        const Transaction &t = *m_transactions[i];
+        const Connection &c = *t.connection();
+        changed.push_back(!t.isNested() && t.isActive()
+                          && (sqlite3_total_changes64(c.handle()) != m_startChanges[i].first
+                              || c.changeCounter() != m_startChanges[i].second));
+    }
+    // Each of them journals the header page too (the same value written back), so
+    // that undoing a committed file also gives back its change counter and every
+    // other connection rereads it.
+    for (std::size_t i = 0; i < m_transactions.size(); ++i) {
+        if (!changed[i])
             continue;
-        Connection &c = *t->connection();
+        Connection &c = *m_transactions[i]->connection();
         auto read = c.prepare(QStringLiteral("PRAGMA user_version"));
         Status s = read ? Status() : Status(read.error());
         if (s) {
@@ -348,14 +385,15 @@ Status TransactionGroup::commit()
     std::vector<Entry> entries;
     for (std::size_t i = 0; i < m_transactions.size(); ++i) {
         const Transaction &t = *m_transactions[i];
-        if (!t.isNested() && journalIsHot(t.connection()->path()))
+        if (changed[i] && journalIsHot(t.connection()->path()))
             entries.push_back({QFileInfo(t.connection()->path()).absoluteFilePath(), m_counters[i]});
     }
     QStringList recorded;
     for (const Entry &e : entries)
         recorded << e.file;
+    RecordLocks locks;
     if (entries.size() >= 2) {
-        if (Status s = writeRecord(entries); !s) {
+        if (Status s = writeRecord(entries, locks); !s) {
             removeRecord(recorded);
             rollback();
             return s;
@@ -375,6 +413,7 @@ Status TransactionGroup::commit()
             }
             // The files already committed go back to what they were.
             if (!recorded.isEmpty()) {
+                locks.release();
                 const auto undone = recoverInterruptedGroup(recorded.first());
                 if (undone && undone->outcome == InterruptedWrite::Outcome::Undone) {
                     m_written.clear();
@@ -417,8 +456,10 @@ std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
     QFile recordFile(recordPath(absolute));
     if (!recordFile.open(QIODevice::ReadOnly))
         return std::nullopt;
+    // Locked: its writer is still committing (on this or another workstation).
+    if (::flock(recordFile.handle(), LOCK_EX | LOCK_NB) != 0)
+        return std::nullopt;
     const auto entries = parseRecord(recordFile.readAll());
-    recordFile.close();
     if (!entries) {
         // Never written whole (it is renamed into place): nothing was committed under it.
         QFile::remove(recordPath(absolute));

@@ -66,6 +66,7 @@ public:
 private:
     std::vector<std::unique_ptr<Transaction>> m_transactions;
     std::vector<quint32> m_counters;  // each file's change counter when its transaction began
+    std::vector<std::pair<qint64, quint64>> m_startChanges;  // rows changed, layer writes, then
     QStringList m_written;
     Error m_stoppedBy;
 };
