@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace common::backup {
@@ -319,6 +320,13 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
                 return falhou(t.destino);
         }
         novos << novo;
+        // O restaurado fica com as permissões do arquivo que substitui (ou, novo, com
+        // as da pasta): os outros usuários do escritório seguem gravando nele.
+        if (QFileInfo(t.destino).isFile())
+            platform::db::matchTablePermissions(novo, t.destino);
+        else if (struct stat pasta {}; ::stat(QFile::encodeName(QFileInfo(t.destino).absolutePath()).constData(),
+                                               &pasta) == 0)
+            (void)::chmod(QFile::encodeName(novo).constData(), pasta.st_mode & 0666);
     }
     for (const TrocaPreparada &t : trocas) {
         for (const QString &atual : {t.destino, QString(t.destino + QStringLiteral("-journal"))}) {

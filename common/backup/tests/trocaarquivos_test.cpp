@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,6 +200,22 @@ TEST_F(TrocaArquivosTest, ProgramaMortoNoMeioDaTrocaVoltaTudoOuConcluiNaProximaP
         // Só uma vez: a partida seguinte não acha mais nada.
         EXPECT_FALSE(RetomarTrocaInterrompida(m_dados).has_value());
     }
+}
+
+TEST_F(TrocaArquivosTest, RestauradoFicaComAsPermissoesDoArquivoQueSubstitui)
+{
+    auto trocas = preparar();
+    const auto modo = [](const QString &caminho) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    // A tabela que o grupo do escritório grava; o restaurado veio com a máscara de quem restaura.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dados + QStringLiteral("/EMPRESA.DB")).constData(), 0660), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_preparo + QStringLiteral("/1")).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dados).constData(), 02770), 0);
+    ASSERT_TRUE(TrocarArquivos(trocas, m_dados));
+    EXPECT_EQ(modo(m_dados + QStringLiteral("/EMPRESA.DB")), 0660u);
+    EXPECT_EQ(modo(m_dados + QStringLiteral("/NOVA.DB")), 0660u);
 }
 
 } // namespace
