@@ -19,7 +19,14 @@
 // when every file was committed the work is complete and the record goes; otherwise
 // the committed files get their journal back, SQLite rolls them back as after any
 // crash, and the user is told that the write was undone. A file changed by someone
-// else after the stop is not rolled back; the notice names it.
+// else after the stop is not rolled back; the notice names it. A commit that fails
+// after an earlier file's commit (an I/O error) is undone the same way at once; only
+// when that undo fails is the failure PartlyWritten, naming what was written.
+//
+// Why a record of our own and not SQLite's multi-file commit (ATTACHed files with a
+// super-journal): every dataset writes through its own file's connection, so the
+// files of a group are never attached to one connection, and a group may hold more
+// files than SQLite lets one connection attach.
 #pragma once
 
 #include "platform/db/connection.h"
