@@ -2,13 +2,20 @@
 #include "common/backup/trocaarquivos.h"
 
 #include "platform/db/filelocks.h"
+#include "platform/db/transactiongroup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace common::backup {
 
@@ -62,7 +69,168 @@ struct Movido {
     QString de, para;
 };
 
+const QString &nomeRegistro()
+{
+    static const QString s = QStringLiteral("/.vorn-restauracao");
+    return s;
+}
+
+bool existe(const QString &caminho) { return QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink(); }
+
+/// fsync de um arquivo ou de uma pasta (para que uma renomeação fique no disco).
+bool sincronizar(const QString &caminho, bool pasta)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC | (pasta ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool sincronizarPastas(const QStringList &arquivos)
+{
+    QStringList feitas;
+    bool ok = true;
+    for (const QString &a : arquivos) {
+        const QString pasta = QFileInfo(a).absolutePath();
+        if (feitas.contains(pasta))
+            continue;
+        feitas << pasta;
+        ok = sincronizar(pasta, true) && ok;
+    }
+    return ok;
+}
+
+/// Grava `texto` em `caminho` inteiro ou nada (nome temporário, fsync, renomeação).
+bool gravarDuravel(const QString &caminho, const QByteArray &texto)
+{
+    const QString temp = caminho + QStringLiteral(".tmp");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size() || !f.flush()
+        || ::fsync(f.handle()) != 0) {
+        f.close();
+        QFile::remove(temp);
+        return false;
+    }
+    f.close();
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(caminho).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return sincronizar(QFileInfo(caminho).absolutePath(), true);
+}
+
+struct Registrado {
+    bool existia = false;
+    QString destino;
+};
+
+QByteArray textoRegistro(const std::vector<Registrado> &itens)
+{
+    QByteArray out = "vorn-restauracao 1\n";
+    for (const Registrado &r : itens)
+        out += (r.existia ? "1\t" : "0\t") + r.destino.toUtf8() + '\n';
+    return out + "fim\n";
+}
+
+std::optional<std::vector<Registrado>> lerRegistro(const QByteArray &texto)
+{
+    QList<QByteArray> linhas = texto.split('\n');
+    while (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    if (linhas.size() < 2 || linhas.first() != "vorn-restauracao 1" || linhas.last() != "fim")
+        return std::nullopt;
+    std::vector<Registrado> out;
+    for (qsizetype i = 1; i + 1 < linhas.size(); ++i) {
+        const QByteArray &l = linhas[i];
+        if (l.size() < 3 || (l[0] != '0' && l[0] != '1') || l[1] != '\t')
+            return std::nullopt;
+        out.push_back({l[0] == '1', QString::fromUtf8(l.mid(2))});
+    }
+    return out;
+}
+
 } // namespace
+
+std::optional<QString> RetomarTrocaInterrompida(const QString &permitida)
+{
+    const QString raizReal = QFileInfo(permitida).canonicalFilePath();
+    if (raizReal.isEmpty())
+        return std::nullopt;
+    const QString registro = raizReal + nomeRegistro();
+    QFile arquivo(registro);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Uma estação de cada vez.
+    if (::flock(arquivo.handle(), LOCK_EX | LOCK_NB) != 0)
+        return std::nullopt;
+    const auto itens = lerRegistro(arquivo.readAll());
+    if (!itens) {
+        // Nunca gravado inteiro (vai para o lugar por renomeação): nada foi trocado.
+        QFile::remove(registro);
+        return std::nullopt;
+    }
+    // As tabelas fechadas nas outras estações enquanto os arquivos voltam.
+    std::vector<std::unique_ptr<platform::db::MaintenanceGuard>> travas;
+    for (const Registrado &r : *itens) {
+        if (!ehTabela(r.destino) || !QFileInfo(r.destino).isFile())
+            continue;
+        auto trava = platform::db::MaintenanceGuard::take(r.destino);
+        if (!trava)
+            return QStringLiteral("A restauração do backup foi interrompida (o programa parou ou faltou energia) e "
+                                  "ainda não pôde ser desfeita: a tabela %1 está aberta em outra estação. Feche o "
+                                  "sistema nas outras estações e abra-o de novo.")
+                .arg(QFileInfo(r.destino).fileName());
+        travas.push_back(std::move(*trava));
+    }
+
+    const auto trocado = [](const Registrado &r) {
+        const QString novo = r.destino + sufixoNovo();
+        if (existe(novo) || !existe(r.destino))
+            return false;
+        return !r.existia || existe(r.destino + sufixoAnterior());
+    };
+    bool todos = true;
+    for (const Registrado &r : *itens)
+        todos = todos && trocado(r);
+    QStringList tocados;
+    QString aviso;
+    if (todos) {
+        aviso = QStringLiteral("A restauração do backup foi interrompida (o programa parou ou faltou energia) depois "
+                               "de trocados todos os arquivos: ela foi concluída.");
+    } else {
+        for (auto it = itens->rbegin(); it != itens->rend(); ++it) {
+            const QString &destino = it->destino;
+            const QString anterior = destino + sufixoAnterior();
+            const QString novo = destino + sufixoNovo();
+            if (existe(anterior)) {
+                QFile::remove(destino);
+                renomearNoSistema(anterior, destino);
+            } else if (!it->existia && trocado(*it)) {
+                QFile::remove(destino);
+            }
+            const QString diario = destino + QStringLiteral("-journal");
+            if (existe(diario + sufixoAnterior())) {
+                QFile::remove(diario);
+                renomearNoSistema(diario + sufixoAnterior(), diario);
+            }
+            QFile::remove(novo);
+            tocados << destino;
+        }
+        sincronizarPastas(tocados);
+        aviso = QStringLiteral("A restauração do backup foi interrompida (o programa parou ou faltou energia) e foi "
+                               "desfeita: os arquivos voltaram a ser os de antes dela. Faça a restauração de novo.");
+    }
+    QFile::remove(registro);
+    sincronizar(raizReal, true);
+    for (const Registrado &r : *itens) {
+        QFile::remove(r.destino + sufixoAnterior());
+        QFile::remove(r.destino + QStringLiteral("-journal") + sufixoAnterior());
+        QFile::remove(r.destino + sufixoNovo());
+    }
+    return aviso;
+}
 
 platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const QString &permitida,
                                 const Renomear &renomearDado)
@@ -71,6 +239,9 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
     const QString raizReal = QFileInfo(permitida).canonicalFilePath();
     if (raizReal.isEmpty())
         return recusa(QStringLiteral("A pasta de dados não existe."), permitida);
+    // Uma troca anterior que parou no meio volta ao lugar antes desta.
+    if (const auto aviso = RetomarTrocaInterrompida(permitida))
+        platform::db::noticeInterruptedWrite(*aviso);
 
     // 1. Tudo conferido antes de qualquer mudança.
     QStringList pastasACriar;
@@ -103,15 +274,35 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
         if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta))
             return recusa(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta), pasta);
 
-    // 4. Os novos ao lado dos destinos, no mesmo disco; os atuais para a reserva.
+    // 4. O registro da troca, no disco antes de qualquer renomeação.
+    const QString registro = raizReal + nomeRegistro();
+    std::vector<Registrado> itens;
+    QStringList destinos;
+    for (const TrocaPreparada &t : trocas) {
+        itens.push_back({existe(t.destino), QFileInfo(t.destino).absoluteFilePath()});
+        destinos << t.destino;
+    }
+    if (!gravarDuravel(registro, textoRegistro(itens)))
+        return recusa(QStringLiteral("Não foi possível gravar o registro da restauração na pasta de dados; nenhum "
+                                     "arquivo foi trocado."),
+                      registro);
+
+    // 5. Os novos ao lado dos destinos, no mesmo disco; os atuais para a reserva.
     std::vector<Movido> movidos;
     QStringList novos;
     const auto desfazer = [&]() {
+        bool voltaram = true;
         for (auto it = movidos.rbegin(); it != movidos.rend(); ++it)
-            if (!renomear(it->para, it->de))
+            if (!renomear(it->para, it->de)) {
+                voltaram = false;
                 qWarning("restauração: %s não voltou a %s", qPrintable(it->para), qPrintable(it->de));
+            }
         for (const QString &novo : novos)
             QFile::remove(novo);
+        sincronizarPastas(destinos);
+        // O que não voltou fica para a próxima partida, que o devolve.
+        if (voltaram)
+            QFile::remove(registro);
     };
     const auto falhou = [&](const QString &arquivo) {
         desfazer();
@@ -129,6 +320,13 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
                 return falhou(t.destino);
         }
         novos << novo;
+        // O restaurado fica com as permissões do arquivo que substitui (ou, novo, com
+        // as da pasta): os outros usuários do escritório seguem gravando nele.
+        if (QFileInfo(t.destino).isFile())
+            platform::db::matchTablePermissions(novo, t.destino);
+        else if (struct stat pasta {}; ::stat(QFile::encodeName(QFileInfo(t.destino).absolutePath()).constData(),
+                                               &pasta) == 0)
+            (void)::chmod(QFile::encodeName(novo).constData(), pasta.st_mode & 0666);
     }
     for (const TrocaPreparada &t : trocas) {
         for (const QString &atual : {t.destino, QString(t.destino + QStringLiteral("-journal"))}) {
@@ -148,7 +346,11 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
         movidos.push_back({novo, t.destino});
         novos << novo;
     }
-    // 5. Trocados todos: as reservas já não servem.
+    // 6. Trocados todos, e as trocas no disco: o registro sai, e as reservas já não servem.
+    if (!sincronizarPastas(destinos))
+        qWarning("restauração: as pastas dos arquivos trocados não foram sincronizadas");
+    QFile::remove(registro);
+    sincronizar(raizReal, true);
     for (const Movido &m : movidos)
         if (m.para.endsWith(sufixoAnterior()))
             QFile::remove(m.para);

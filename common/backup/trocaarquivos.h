@@ -8,6 +8,12 @@
 // arquivo novo vai para o lado do seu destino, os atuais (e o diário de cada
 // tabela, que é do arquivo antigo) vão para um nome de reserva e os novos tomam os
 // seus nomes; uma falha em qualquer passo devolve cada arquivo ao que era.
+//
+// Antes da primeira renomeação fica, na pasta de dados, o registro da troca (cada
+// destino e se ele já existia). Se o programa para no meio (morto, falta de
+// energia), a próxima partida (RetomarTrocaInterrompida) acha o registro: com todos
+// os arquivos já trocados a restauração é concluída; senão cada arquivo volta ao
+// que era antes dela. O registro só sai depois de todas as trocas gravadas no disco.
 #pragma once
 
 #include "platform/errors/result.h"
@@ -15,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace common::backup {
@@ -32,5 +39,10 @@ using Renomear = std::function<bool(const QString &de, const QString &para)>;
 /// estação, e uma falha de gravação (os arquivos já trocados voltam ao que eram).
 platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const QString &permitida,
                                 const Renomear &renomear = {});
+
+/// Conclui ou desfaz a troca que parou no meio em `permitida` e devolve o aviso
+/// para o usuário (nada quando não havia troca parada). TrocarArquivos também a
+/// chama antes de começar.
+std::optional<QString> RetomarTrocaInterrompida(const QString &permitida);
 
 } // namespace common::backup

@@ -2,33 +2,35 @@
 #include "fiscal/contabil/gravacaodiario.h"
 
 #include "fiscal/regras/camposregras.h"
-#include "platform/db/transaction.h"
+#include "platform/db/session.h"
+#include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
 
 namespace fiscal::contabil {
 
 GravacaoDiario::GravacaoDiario(dados::TDM2 &dm2) : m_dm2(dm2)
 {
-    auto lotes = regras::TransacaoNoArquivo(dm2.LotD);
-    if (!lotes) {
-        m_status = lotes.error();
-        return;
+    auto grupo = std::make_unique<platform::db::TransactionGroup>();
+    for (platform::db::Dataset *d : {static_cast<platform::db::Dataset *>(&dm2.LotD),
+                                     static_cast<platform::db::Dataset *>(&dm2.Diario)}) {
+        auto conexao = d->session().connection(d->filePath());
+        if (!conexao) {
+            m_status = conexao.error();
+            return;
+        }
+        if (platform::Status s = grupo->add(*conexao); !s) {
+            m_status = s;
+            return;
+        }
     }
-    auto linhas = regras::TransacaoNoArquivo(dm2.Diario);
-    if (!linhas) {
-        m_status = linhas.error();
-        return;
-    }
-    m_lotes = std::move(*lotes);
-    m_linhas = std::move(*linhas);
+    m_grupo = std::move(grupo);
 }
 
 GravacaoDiario::~GravacaoDiario()
 {
-    if (m_confirmada || !m_lotes)
+    if (m_confirmada || !m_grupo)
         return;
-    m_linhas->rollback();
-    m_lotes->rollback();
+    m_grupo->rollback();
     // Os conjuntos ainda mostram o que a transação gravou: voltam ao que está no arquivo.
     for (platform::db::Dataset *d : {static_cast<platform::db::Dataset *>(&m_dm2.Diario),
                                      static_cast<platform::db::Dataset *>(&m_dm2.LotD)}) {
@@ -43,9 +45,7 @@ platform::Status GravacaoDiario::confirmar()
 {
     if (!m_status)
         return m_status;
-    if (platform::Status s = m_linhas->commit(); !s)
-        return s;
-    if (platform::Status s = m_lotes->commit(); !s)
+    if (platform::Status s = m_grupo->commit(); !s)
         return s;
     m_confirmada = true;
     return {};

@@ -1,6 +1,8 @@
-// A gravação tudo ou nada de lotes e linhas do diário: uma transação no arquivo dos
-// lotes e outra no das linhas, confirmadas juntas. Sem confirmação, nada do que foi
-// gravado pelos conjuntos do módulo de dados fica, e os conjuntos são relidos.
+// A gravação tudo ou nada de lotes e linhas do diário: uma transação sobre os dois
+// arquivos (o dos lotes e o das linhas), confirmada junta. Sem confirmação, nada do
+// que foi gravado pelos conjuntos do módulo de dados fica, e os conjuntos são
+// relidos. Se o programa para entre a confirmação de um arquivo e a do outro, a
+// próxima abertura desfaz a metade gravada e avisa o usuário.
 #pragma once
 
 #include "common/interacao/interacao.h"
@@ -13,14 +15,14 @@
 #include <memory>
 
 namespace platform::db {
-class Transaction;
+class TransactionGroup;
 }
 
 namespace fiscal::contabil {
 
 class GravacaoDiario {
 public:
-    /// Começa as duas transações sobre os arquivos de `dm2.LotD` e `dm2.Diario`.
+    /// Começa a transação sobre os arquivos de `dm2.LotD` e `dm2.Diario`.
     explicit GravacaoDiario(dados::TDM2 &dm2);
     ~GravacaoDiario();
     GravacaoDiario(const GravacaoDiario &) = delete;
@@ -28,13 +30,13 @@ public:
 
     /// Falha ao começar (outra estação gravando além do tempo de espera).
     const platform::Status &status() const { return m_status; }
-    /// Confirma as linhas e depois os lotes.
+    /// Confirma os dois arquivos: todos ou nenhum.
     platform::Status confirmar();
 
 private:
     dados::TDM2 &m_dm2;
     platform::Status m_status;
-    std::unique_ptr<platform::db::Transaction> m_lotes, m_linhas;
+    std::unique_ptr<platform::db::TransactionGroup> m_grupo;
     bool m_confirmada = false;
 };
 

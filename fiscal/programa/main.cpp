@@ -10,7 +10,9 @@
 #include "fiscal/shell/inicializacao.h"
 #include "common/instancia/instanciaunica.h"
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "common/backup/trocaarquivos.h"
 #include "platform/db/session.h"
+#include "platform/db/transactiongroup.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/messagebox.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QTimer>
 
 using namespace fiscal;
 
@@ -39,6 +42,15 @@ int main(int argc, char *argv[])
     common::InstanciaUnica instancia(QStringLiteral("fiscal"));
     if (!instancia.tentarSerPrimeira())
         return 0;
+
+    // Uma gravação em várias tabelas ou uma restauração que parou no meio (programa
+    // morto, falta de energia) é desfeita ou concluída na abertura; o usuário lê o
+    // que aconteceu assim que o programa está de pé.
+    platform::db::setInterruptedWriteNotice([](const QString &texto) {
+        QTimer::singleShot(0, qApp, [texto] { platform::ui::showWarning(nullptr, texto); });
+    });
+    if (const auto aviso = common::backup::RetomarTrocaInterrompida(platform::settings::Paths::root()))
+        platform::db::noticeInterruptedWrite(*aviso);
 
     if (shell::AtualizarCampoSetup(sessao) == shell::CampoSetup::Falhou)
         platform::ui::showPlain(nullptr, shell::MensagemFalhaCampoSetup());

@@ -9,6 +9,8 @@ namespace fiscal::tabelas {
 platform::Status RestaurarArquivoEspecificoDoBackup(ManutencaoSistema &manutencao)
 {
     common::backup::ConfiguracaoCopia cfg;
+    // Só um backup deste programa restaura a tabela.
+    cfg.titulo = QStringLiteral("Backup do Vorn Contabilidade e Escrita Fiscal");
     cfg.pastaDados = manutencao.pastas().dados;
     cfg.nomeSistema = QStringLiteral("VornEscrita");
     return common::backup::RestaurarArquivoEspecifico(

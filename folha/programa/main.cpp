@@ -4,13 +4,16 @@
 #include "common/instancia/instanciaunica.h"
 #include "folha/integracao/programafolha.h"
 #include "folha/shell/inicializacao.h"
+#include "common/backup/trocaarquivos.h"
 #include "platform/db/session.h"
+#include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QTimer>
 
 using namespace folha;
 
@@ -28,6 +31,15 @@ int main(int argc, char *argv[])
     common::InstanciaUnica instancia(QString::fromUtf16(shell::kNomePrograma));
     if (!instancia.tentarSerPrimeira())
         return 0;
+
+    // Uma gravação em várias tabelas ou uma restauração que parou no meio (programa
+    // morto, falta de energia) é desfeita ou concluída na abertura; o usuário lê o
+    // que aconteceu assim que o programa está de pé.
+    platform::db::setInterruptedWriteNotice([](const QString &texto) {
+        QTimer::singleShot(0, qApp, [texto] { platform::ui::showWarning(nullptr, texto); });
+    });
+    if (const auto aviso = common::backup::RetomarTrocaInterrompida(platform::settings::Paths::root()))
+        platform::db::noticeInterruptedWrite(*aviso);
 
     const shell::PastasWindows pastas = shell::RegistrarAliases(sessao);
     const QString parametroInicial = shell::ParametroInicialDe(QApplication::arguments());

@@ -4,9 +4,12 @@
 #include "platform/db/collation.h"
 #include "platform/db/errors.h"
 #include "platform/db/filelocks.h"
+#include "platform/db/transactiongroup.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <time.h>
 
 #include <sqlite3.h>
@@ -170,8 +173,15 @@ bool Statement::columnIsNull(int index) const { return sqlite3_column_type(m_stm
 
 Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool create)
 {
-    if (!create && !QFileInfo::exists(path))
+    const bool onDisk = !path.isEmpty() && path != QStringLiteral(":memory:");
+    const bool existed = onDisk && QFileInfo::exists(path);
+    if (!create && !existed)
         return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), path);
+    // A write over several files that stopped between its commits is finished or
+    // undone before the file is read.
+    if (existed)
+        if (const auto recovered = recoverInterruptedGroup(path))
+            noticeInterruptedWrite(recovered->notice);
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -179,6 +189,17 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
         Error e = sqliteError(db, rc, path);
         sqlite3_close_v2(db);
         return e;
+    }
+    if (onDisk) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat folder {};
+        // A new table takes the folder's permissions, whatever the umask: every user
+        // who may write in the folder may write the table.
+        if (!existed && ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0)
+            (void)::chmod(name.constData(), folder.st_mode & 0666);
+        // The journal stays between writes: the one its first writer created gets the
+        // table's permissions (SQLite gives a new one the table's mode itself).
+        matchTablePermissions(path + QStringLiteral("-journal"), path);
     }
     sqlite3_extended_result_codes(db, 1);
     // A double-quoted word is always a name. SQLite would otherwise read an unknown

@@ -1,11 +1,318 @@
-// One transaction over several table files: prepare every file, then commit them.
+// One transaction over several table files: prepare every file, keep a recovery
+// record, commit them, remove the record.
 #include "platform/db/transactiongroup.h"
 
 #include "platform/db/errors.h"
+#include "platform/errors/logfailure.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sqlite3.h>
 
 namespace platform::db {
+
+namespace {
+
+TransactionGroup::CommitHook &afterCommitHook()
+{
+    static TransactionGroup::CommitHook hook;
+    return hook;
+}
+
+InterruptedWriteNotice &noticeReceiver()
+{
+    static InterruptedWriteNotice receiver;
+    return receiver;
+}
+
+QString recordPath(const QString &file) { return file + QStringLiteral("-grupo"); }
+QString savedJournalPath(const QString &file) { return file + QStringLiteral("-grupo-journal"); }
+QString journalPath(const QString &file) { return file + QStringLiteral("-journal"); }
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+// The first bytes of a rollback journal that holds pages to put back.
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+bool journalIsHot(const QString &file)
+{
+    QFile j(journalPath(file));
+    if (!j.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = j.read(8);
+    return head.size() == 8 && std::memcmp(head.constData(), kJournalMagic, 8) == 0;
+}
+
+/// The file change counter of the database header (0 for a file still empty).
+std::optional<quint32> changeCounter(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (f.size() < 28)
+        return 0u;
+    if (!f.seek(24))
+        return std::nullopt;
+    const QByteArray b = f.read(4);
+    if (b.size() != 4)
+        return std::nullopt;
+    const auto *u = reinterpret_cast<const unsigned char *>(b.constData());
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+Error ioError(const QString &what, const QString &path, int err)
+{
+    // A full disk says so in the words SQLite uses for it.
+    const QString detail = err == ENOSPC ? QStringLiteral("database or disk is full")
+                                         : QString::fromLocal8Bit(std::strerror(err));
+    return dbError(DbErrorCode::SqlError, what + QStringLiteral(": ") + detail, path);
+}
+
+Status syncPath(const QString &path, bool folder)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return ioError(QStringLiteral("Não foi possível abrir"), path, errno);
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0)
+        return ioError(QStringLiteral("Não foi possível gravar no disco"), path, err);
+    return {};
+}
+
+Status syncFolders(const QStringList &files)
+{
+    QSet<QString> done;
+    for (const QString &f : files) {
+        const QString folder = QFileInfo(f).absolutePath();
+        if (done.contains(folder))
+            continue;
+        done.insert(folder);
+        if (Status s = syncPath(folder, true); !s)
+            return s;
+    }
+    return {};
+}
+
+/// Writes `data` to `path` through a temporary name, synced, with `table`'s permissions.
+/// With `lockFd`, the file stays open and locked (flock) there: the writer is alive.
+Status writeDurably(const QString &path, const QByteArray &data, const QString &table, int *lockFd = nullptr)
+{
+    const QString temp = path + QStringLiteral(".tmp");
+    const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return ioError(QStringLiteral("Não foi possível criar o registro de recuperação"), temp, errno);
+    qint64 at = 0;
+    while (at < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + at, size_t(data.size() - at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(native(temp).constData());
+            return ioError(QStringLiteral("Não foi possível gravar o registro de recuperação"), temp, err);
+        }
+        at += n;
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(native(temp).constData());
+        return ioError(QStringLiteral("Não foi possível gravar o registro de recuperação"), temp, err);
+    }
+    if (lockFd)
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+    else
+        ::close(fd);
+    matchTablePermissions(temp, table);
+    if (std::rename(native(temp).constData(), native(path).constData()) != 0) {
+        const int err = errno;
+        if (lockFd)
+            ::close(fd);
+        ::unlink(native(temp).constData());
+        return ioError(QStringLiteral("Não foi possível gravar o registro de recuperação"), path, err);
+    }
+    if (lockFd)
+        *lockFd = fd;
+    return {};
+}
+
+void removeRecord(const QStringList &files)
+{
+    // The lists first: once one is gone, a stop leaves a group known complete.
+    for (const QString &f : files)
+        QFile::remove(recordPath(f));
+    logFailure(syncFolders(files), u"recovery record: removal");
+    for (const QString &f : files) {
+        QFile::remove(savedJournalPath(f));
+        QFile::remove(savedJournalPath(f) + QStringLiteral(".tmp"));
+        QFile::remove(recordPath(f) + QStringLiteral(".tmp"));
+    }
+}
+
+struct Entry {
+    QString file;
+    quint32 counter = 0;
+};
+
+QByteArray recordText(const std::vector<Entry> &entries)
+{
+    QByteArray out = "vorn-grupo 1\n";
+    for (const Entry &e : entries)
+        out += QByteArray::number(e.counter) + '\t' + e.file.toUtf8() + '\n';
+    out += "fim\n";
+    return out;
+}
+
+std::optional<std::vector<Entry>> parseRecord(const QByteArray &text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 3 || lines.first() != "vorn-grupo 1")
+        return std::nullopt;
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty() || lines.last() != "fim")
+        return std::nullopt;
+    std::vector<Entry> out;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const qsizetype tab = lines[i].indexOf('\t');
+        bool ok = false;
+        const quint32 counter = lines[i].left(tab).toUInt(&ok);
+        if (tab <= 0 || !ok)
+            return std::nullopt;
+        out.push_back({QString::fromUtf8(lines[i].mid(tab + 1)), counter});
+    }
+    if (out.empty())
+        return std::nullopt;
+    return out;
+}
+
+/// The record's files held open and locked by the writer while it commits.
+struct RecordLocks {
+    std::vector<int> fds;
+    RecordLocks() = default;
+    RecordLocks(const RecordLocks &) = delete;
+    RecordLocks &operator=(const RecordLocks &) = delete;
+    ~RecordLocks() { release(); }
+    void release()
+    {
+        for (int fd : fds)
+            ::close(fd);
+        fds.clear();
+    }
+};
+
+/// Keeps, beside each file, its journal as it is now and the list of the group.
+Status writeRecord(const std::vector<Entry> &entries, RecordLocks &locks)
+{
+    const QByteArray text = recordText(entries);
+    QStringList files;
+    for (const Entry &e : entries) {
+        files << e.file;
+        QFile j(journalPath(e.file));
+        if (!j.open(QIODevice::ReadOnly))
+            return ioError(QStringLiteral("Não foi possível ler o diário"), journalPath(e.file), EIO);
+        QByteArray journal = j.readAll();
+        j.close();
+        // A record count still zero: the pages are counted by their checksums.
+        if (journal.size() >= 12 && journal.mid(8, 4) == QByteArray(4, '\0'))
+            journal.replace(8, 4, QByteArray(4, '\xff'));
+        if (Status s = writeDurably(savedJournalPath(e.file), journal, e.file); !s)
+            return s;
+    }
+    for (const Entry &e : entries) {
+        int fd = -1;
+        if (Status s = writeDurably(recordPath(e.file), text, e.file, &fd); !s)
+            return s;
+        locks.fds.push_back(fd);
+    }
+    return syncFolders(files);
+}
+
+/// A plain SQLite handle, outside the layer, for the recovery.
+struct RawDb {
+    sqlite3 *db = nullptr;
+    RawDb() = default;
+    RawDb(const RawDb &) = delete;
+    RawDb &operator=(const RawDb &) = delete;
+    ~RawDb() { close(); }
+    bool open(const QString &file)
+    {
+        if (sqlite3_open_v2(native(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK)
+            return false;
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        return exec("PRAGMA journal_mode=PERSIST");
+    }
+    bool exec(const char *sql) { return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    void close()
+    {
+        if (db) {
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+    }
+};
+
+QString names(const QStringList &files)
+{
+    QStringList out;
+    for (const QString &f : files)
+        out << QFileInfo(f).fileName();
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TransactionGroup::CommitHook TransactionGroup::setAfterCommitHook(CommitHook hook)
+{
+    return std::exchange(afterCommitHook(), std::move(hook));
+}
+
+InterruptedWriteNotice setInterruptedWriteNotice(InterruptedWriteNotice receiver)
+{
+    return std::exchange(noticeReceiver(), std::move(receiver));
+}
+
+void noticeInterruptedWrite(const QString &text)
+{
+    if (noticeReceiver())
+        noticeReceiver()(text);
+    else
+        qCWarning(recoveredCategory()).noquote() << text;
+}
+
+void matchTablePermissions(const QString &file, const QString &table)
+{
+    struct stat tableInfo {}, fileInfo {};
+    const QByteArray name = native(file);
+    if (::stat(native(table).constData(), &tableInfo) != 0 || ::lstat(name.constData(), &fileInfo) != 0
+        || !S_ISREG(fileInfo.st_mode))
+        return;
+    if (fileInfo.st_uid != ::geteuid() && ::geteuid() != 0)
+        return;
+    if (fileInfo.st_gid != tableInfo.st_gid)
+        (void)!::chown(name.constData(), ::geteuid() == 0 ? tableInfo.st_uid : uid_t(-1), tableInfo.st_gid);
+    const mode_t wanted = tableInfo.st_mode & 0666;
+    if ((fileInfo.st_mode & 0777) != wanted)
+        (void)::chmod(name.constData(), wanted);
+}
 
 TransactionGroup::~TransactionGroup() { rollback(); }
 
@@ -19,6 +326,9 @@ Status TransactionGroup::add(const std::shared_ptr<Connection> &connection)
     auto t = std::make_unique<Transaction>(connection);
     if (!t->status())
         return t->status();
+    // The file is reserved from here: the counter on the disk is the committed one.
+    m_counters.push_back(changeCounter(connection->path()).value_or(0));
+    m_startChanges.emplace_back(sqlite3_total_changes64(connection->handle()), connection->changeCounter());
     m_transactions.push_back(std::move(t));
     return {};
 }
@@ -34,6 +344,36 @@ QStringList TransactionGroup::files() const
 Status TransactionGroup::commit()
 {
     m_written.clear();
+    // The files with something to commit: rows changed since their transaction began.
+    std::vector<bool> changed;
+    for (std::size_t i = 0; i < m_transactions.size(); ++i) {
+        const Transaction &t = *m_transactions[i];
+        const Connection &c = *t.connection();
+        changed.push_back(!t.isNested() && t.isActive()
+                          && (sqlite3_total_changes64(c.handle()) != m_startChanges[i].first
+                              || c.changeCounter() != m_startChanges[i].second));
+    }
+    // Each of them journals the header page too (the same value written back), so
+    // that undoing a committed file also gives back its change counter and every
+    // other connection rereads it.
+    for (std::size_t i = 0; i < m_transactions.size(); ++i) {
+        if (!changed[i])
+            continue;
+        Connection &c = *m_transactions[i]->connection();
+        auto read = c.prepare(QStringLiteral("PRAGMA user_version"));
+        Status s = read ? Status() : Status(read.error());
+        if (s) {
+            auto row = read->step();
+            if (!row)
+                s = row.error();
+            else if (*row)
+                s = c.exec(QStringLiteral("PRAGMA user_version=%1").arg(read->column(0).toLongLong()));
+        }
+        if (!s) {
+            rollback();
+            return s;
+        }
+    }
     // Nothing is made permanent until every file is ready: a failure here leaves
     // every file as it was.
     for (const auto &t : m_transactions)
@@ -41,13 +381,45 @@ Status TransactionGroup::commit()
             rollback();
             return s;
         }
+    // The files with something to commit, each with its journal now whole.
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < m_transactions.size(); ++i) {
+        const Transaction &t = *m_transactions[i];
+        if (changed[i] && journalIsHot(t.connection()->path()))
+            entries.push_back({QFileInfo(t.connection()->path()).absoluteFilePath(), m_counters[i]});
+    }
+    QStringList recorded;
+    for (const Entry &e : entries)
+        recorded << e.file;
+    RecordLocks locks;
+    if (entries.size() >= 2) {
+        if (Status s = writeRecord(entries, locks); !s) {
+            removeRecord(recorded);
+            rollback();
+            return s;
+        }
+    } else {
+        recorded.clear();
+    }
     for (std::size_t i = 0; i < m_transactions.size(); ++i) {
         Transaction &t = *m_transactions[i];
         const QString file = t.connection()->path();
         if (Status s = t.commit(); !s) {
             rollback();
-            if (m_written.isEmpty())
+            if (m_written.isEmpty()) {
+                if (!recorded.isEmpty())
+                    removeRecord(recorded);
                 return s;
+            }
+            // The files already committed go back to what they were.
+            if (!recorded.isEmpty()) {
+                locks.release();
+                const auto undone = recoverInterruptedGroup(recorded.first());
+                if (undone && undone->outcome == InterruptedWrite::Outcome::Undone) {
+                    m_written.clear();
+                    return s;
+                }
+            }
             m_stoppedBy = s.error();
             QStringList notWritten;
             for (std::size_t j = i; j < m_transactions.size(); ++j)
@@ -63,7 +435,11 @@ Status TransactionGroup::commit()
                            file);
         }
         m_written << file;
+        if (afterCommitHook())
+            afterCommitHook()(int(m_written.size()));
     }
+    if (!recorded.isEmpty())
+        removeRecord(recorded);
     return {};
 }
 
@@ -72,6 +448,113 @@ void TransactionGroup::rollback()
     // Last in, first out, as nested savepoints of one file need.
     for (auto it = m_transactions.rbegin(); it != m_transactions.rend(); ++it)
         (*it)->rollback();
+}
+
+std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QFile recordFile(recordPath(absolute));
+    if (!recordFile.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Locked: its writer is still committing (on this or another workstation).
+    if (::flock(recordFile.handle(), LOCK_EX | LOCK_NB) != 0)
+        return std::nullopt;
+    const auto entries = parseRecord(recordFile.readAll());
+    if (!entries) {
+        // Never written whole (it is renamed into place): nothing was committed under it.
+        QFile::remove(recordPath(absolute));
+        QFile::remove(savedJournalPath(absolute));
+        return std::nullopt;
+    }
+    QStringList files;
+    for (const Entry &e : *entries)
+        files << e.file;
+
+    // Every file reserved, in the record's order (as every workstation takes them);
+    // a stopped transaction's own journal is rolled back by SQLite on the way.
+    std::vector<std::unique_ptr<RawDb>> dbs;
+    for (const Entry &e : *entries) {
+        auto db = std::make_unique<RawDb>();
+        if (QFileInfo::exists(e.file) && (!db->open(e.file) || !db->exec("BEGIN IMMEDIATE"))) {
+            qCWarning(recoveredCategory()).noquote()
+                << QStringLiteral("recovery of an interrupted write postponed: %1 is busy").arg(e.file);
+            return std::nullopt;
+        }
+        dbs.push_back(std::move(db));
+    }
+    if (!QFileInfo::exists(recordPath(absolute)))
+        return std::nullopt;  // another workstation dealt with it meanwhile
+
+    enum class State { Intact, Committed, Changed };
+    std::vector<State> states;
+    bool recordGone = false;
+    int committed = 0;
+    InterruptedWrite w;
+    w.files = QStringList();
+    for (const Entry &e : *entries) {
+        w.files << QFileInfo(e.file).fileName();
+        recordGone = recordGone || !QFileInfo::exists(recordPath(e.file));
+        const auto now = changeCounter(e.file);
+        State s = State::Changed;
+        if (now && *now == e.counter)
+            s = State::Intact;
+        else if (now && *now == e.counter + 1)
+            s = State::Committed;
+        committed += s == State::Committed;
+        states.push_back(s);
+    }
+    QStringList restored;
+    if (committed == int(entries->size()) || (recordGone && committed > 0)) {
+        w.outcome = InterruptedWrite::Outcome::Completed;
+    } else {
+        for (std::size_t i = 0; i < entries->size(); ++i) {
+            const QString &file = (*entries)[i].file;
+            if (states[i] == State::Changed) {
+                w.changed << QFileInfo(file).fileName();
+            } else if (states[i] == State::Committed) {
+                // Its journal back in place: SQLite puts the old pages back.
+                if (std::rename(native(savedJournalPath(file)).constData(), native(journalPath(file)).constData())
+                    == 0)
+                    restored << file;
+                else
+                    w.changed << QFileInfo(file).fileName();
+            }
+        }
+        logFailure(syncFolders(restored), u"recovery of an interrupted write");
+        w.outcome = w.changed.isEmpty() ? InterruptedWrite::Outcome::Undone : InterruptedWrite::Outcome::NotUndone;
+    }
+    dbs.clear();
+    for (const QString &file : restored) {
+        RawDb db;
+        if (!db.open(file) || !db.exec("SELECT count(*) FROM sqlite_schema") || journalIsHot(file)) {
+            // Left hot: the next reader of the file rolls it back.
+            qCWarning(recoveredCategory()).noquote()
+                << QStringLiteral("recovery of an interrupted write: %1 not rolled back yet").arg(file);
+        }
+    }
+    removeRecord(files);
+
+    const QString list = names(files);
+    switch (w.outcome) {
+    case InterruptedWrite::Outcome::Completed:
+        w.notice = QStringLiteral("A última gravação nas tabelas %1 foi interrompida (o programa parou ou faltou "
+                                  "energia) depois de gravada em todas elas: ela está completa e não deve ser feita "
+                                  "de novo.")
+                       .arg(list);
+        break;
+    case InterruptedWrite::Outcome::Undone:
+        w.notice = QStringLiteral("A última gravação nas tabelas %1 foi interrompida (o programa parou ou faltou "
+                                  "energia) e foi desfeita: nada dela ficou gravado. Faça a operação de novo.")
+                       .arg(list);
+        break;
+    case InterruptedWrite::Outcome::NotUndone:
+        w.notice = QStringLiteral("A última gravação nas tabelas %1 foi interrompida (o programa parou ou faltou "
+                                  "energia) e não pôde ser desfeita em %2, alterada depois. Confira os dados dessas "
+                                  "tabelas antes de fazer a operação de novo.")
+                       .arg(list, w.changed.join(QStringLiteral(", ")));
+        break;
+    }
+    return w;
 }
 
 } // namespace platform::db

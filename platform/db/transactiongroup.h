@@ -7,9 +7,26 @@
 // changed pages are written into the file after their journal, so that the commits
 // that follow have nothing left to write but the last header page and need no new
 // disk space. A failure up to there (a full disk, a failed write, a refused batch)
-// undoes every file. A commit that still fails after an earlier file's commit (an
-// I/O error in that last step) is reported as PartlyWritten, with the files written
-// and those not written named.
+// undoes every file.
+//
+// The commits themselves are one per file. So that a stop between two of them (the
+// process killed, the power gone, an I/O error in the last step) cannot leave part
+// of the work, the group keeps a recovery record before the first commit: beside
+// each file, a copy of its journal (the pages as they were) and a list of the
+// group's files with the change counter each had. The record is removed once every
+// file is committed. A record still there when a file of the group is opened again
+// (recoverInterruptedGroup, called by Connection::open) means the group stopped:
+// when every file was committed the work is complete and the record goes; otherwise
+// the committed files get their journal back, SQLite rolls them back as after any
+// crash, and the user is told that the write was undone. A file changed by someone
+// else after the stop is not rolled back; the notice names it. A commit that fails
+// after an earlier file's commit (an I/O error) is undone the same way at once; only
+// when that undo fails is the failure PartlyWritten, naming what was written.
+//
+// Why a record of our own and not SQLite's multi-file commit (ATTACHed files with a
+// super-journal): every dataset writes through its own file's connection, so the
+// files of a group are never attached to one connection, and a group may hold more
+// files than SQLite lets one connection attach.
 #pragma once
 
 #include "platform/db/connection.h"
@@ -18,6 +35,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,10 +65,44 @@ public:
     /// After a PartlyWritten failure: the failure of the commit that stopped.
     const Error &stoppedBy() const { return m_stoppedBy; }
 
+    /// Tests: called after each file's commit with the number of files committed so
+    /// far (a test stops the process there). Returns the previous hook.
+    using CommitHook = std::function<void(int committed)>;
+    static CommitHook setAfterCommitHook(CommitHook hook);
+
 private:
     std::vector<std::unique_ptr<Transaction>> m_transactions;
+    std::vector<quint32> m_counters;  // each file's change counter when its transaction began
+    std::vector<std::pair<qint64, quint64>> m_startChanges;  // rows changed, layer writes, then
     QStringList m_written;
     Error m_stoppedBy;
 };
+
+/// What the next open found of a group write that stopped between its commits.
+struct InterruptedWrite {
+    enum class Outcome { Completed, Undone, NotUndone };
+    Outcome outcome = Outcome::Undone;
+    QStringList files;     ///< the group's files (names only)
+    QStringList changed;   ///< NotUndone: the files changed by someone else since
+    QString notice;        ///< the text for the user
+};
+
+/// Finishes or undoes the group write that stopped with `path` among its files,
+/// when its recovery record is there (Connection::open calls it before opening).
+/// Nothing when there is no record, or when another workstation holds one of the
+/// files (the next open tries again).
+std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path);
+
+/// Where the notices of recovered writes go: the programs show them to the user.
+/// Without a receiver they are logged. Returns the previous receiver.
+using InterruptedWriteNotice = std::function<void(const QString &text)>;
+InterruptedWriteNotice setInterruptedWriteNotice(InterruptedWriteNotice receiver);
+/// Hands `text` to the receiver (or the log).
+void noticeInterruptedWrite(const QString &text);
+
+/// Gives `file` (a journal, a lock or a recovery file of `table`) the table's
+/// permission bits and, where the user may, its group: every user who can write the
+/// table can then write its companions, whatever the umask of their creator.
+void matchTablePermissions(const QString &file, const QString &table);
 
 } // namespace platform::db

@@ -177,6 +177,11 @@ platform::Result<QStringList> CopiaSeguranca::Restaurar(const QString &arquivo)
     return restaurados;
 }
 
+QString TextoTabelaSemExtensao()
+{
+    return QStringLiteral("Informe o nome da tabela com a extensão (por exemplo, Said0002.DB).");
+}
+
 QString TabelaARestaurar(const QString &digitado)
 {
     const qsizetype ponto = digitado.indexOf(u'.');
@@ -187,8 +192,10 @@ platform::Result<QStringList> RestaurarTabelaDoBackup(const QString &arquivo, co
                                                       const ConfiguracaoCopia &configuracao, common::Interacao &ui)
 {
     const QString procura = TabelaARestaurar(tabela).toUpper();
-    if (procura.isEmpty())
-        return QStringList();
+    if (procura.isEmpty()) {
+        ui.erro(TextoTabelaSemExtensao());
+        return platform::makeError(TextoTabelaSemExtensao(), tabela);
+    }
     TBackupFile b;
     b.BackupTitle = QStringLiteral("Restauração Arquivo Específico");
     b.CompressionLevel = TCompressionLevel::clMax;
@@ -217,6 +224,15 @@ platform::Result<QStringList> RestaurarTabelaDoBackup(const QString &arquivo, co
     auto titulo = b.GetArchiveInfo(arquivo);
     if (!titulo)
         return titulo.error();
+    // Só um backup deste programa, e só com o usuário de acordo em sobrescrever.
+    if (*titulo != configuracao.titulo) {
+        ui.erro(QStringLiteral("Backup de outro sistema."));
+        return platform::ui::silentAbort();
+    }
+    if (!ui.simCancelar(QStringLiteral("Confirma a restauração da tabela %1 do backup?\rOs arquivos atuais dessa "
+                                       "tabela serão substituídos pelos do backup.")
+                            .arg(tabela.trimmed())))
+        return platform::ui::silentAbort();
     auto feito = b.Restore(arquivo, unidadeDados(configuracao.pastaDados));
     if (!feito) {
         ui.erro(erroRestauracao + QStringLiteral("\r\r") + feito.error().message);
@@ -245,12 +261,18 @@ platform::Status RestaurarArquivoEspecifico(const ConfiguracaoCopia &configuraca
     } reabre{reabrir};
     const auto digitado = ui.perguntar(QStringLiteral("Tabela a ser restaurada"),
                                        QStringLiteral("Informe o nome da tabela com extensão:"));
-    const QString tabela = digitado ? TabelaARestaurar(*digitado) : QString();
+    if (!digitado || digitado->trimmed().isEmpty())
+        return platform::ui::silentAbort();
+    const QString tabela = TabelaARestaurar(digitado->trimmed());
+    if (tabela.isEmpty()) {
+        ui.erro(TextoTabelaSemExtensao());
+        return platform::ui::silentAbort();
+    }
     const auto arquivo = ui.escolherArquivo(QStringLiteral("Restauração Arquivo Específico"),
                                             QStringLiteral("Backup Vorn (*.001)"), configuracao.pastaDados);
     if (!arquivo || tabela.isEmpty())
         return platform::ui::silentAbort();
-    auto r = RestaurarTabelaDoBackup(*arquivo, tabela, configuracao, ui);
+    auto r = RestaurarTabelaDoBackup(*arquivo, digitado->trimmed(), configuracao, ui);
     if (!r)
         return platform::ui::silentAbort();
     ui.andamento(0, 100);

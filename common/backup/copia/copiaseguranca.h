@@ -95,15 +95,18 @@ private:
 /// do primeiro ponto ("Said0002.DB" restaura SAID0002. em todas as pastas do backup,
 /// com os índices), sobrescrevendo, nos caminhos guardados na unidade da pasta de
 /// dados e só dentro dela: um arquivo pedido fora (de um backup do outro programa,
-/// por exemplo) recusa a restauração. O título não é conferido. Um nome sem ponto
-/// não restaura nada. Os arquivos restaurados; erro com o texto já
-/// mostrado ("Erro ao restaurar arquivos. ...") numa falha.
+/// por exemplo) recusa a restauração. O título do backup tem de ser o deste programa
+/// ("Backup de outro sistema.") e o usuário confirma a substituição (senão,
+/// cancelamento silencioso); um nome sem ponto é recusado com TextoTabelaSemExtensao().
+/// Os arquivos restaurados; erro com o texto já mostrado ("Erro ao restaurar
+/// arquivos. ...") numa falha.
 platform::Result<QStringList> RestaurarTabelaDoBackup(const QString &arquivo, const QString &tabela,
                                                       const ConfiguracaoCopia &configuracao, common::Interacao &ui);
 
 /// "Restaurar Arquivo Específico do Backup": desliga as tabelas, pergunta a tabela
 /// ("Tabela a ser restaurada"), o arquivo de backup e restaura; as tabelas do sistema
-/// são reabertas em todo caso. Nada restaurado quando o nome ou o arquivo faltam.
+/// são reabertas em todo caso. Nada restaurado quando o nome ou o arquivo faltam; um
+/// nome sem extensão é recusado com a mensagem antes de pedir o arquivo.
 platform::Status RestaurarArquivoEspecifico(const ConfiguracaoCopia &configuracao, common::Interacao &ui,
                                             const std::function<void()> &desligar,
                                             const std::function<void()> &reabrir);
@@ -119,6 +122,9 @@ QStringList ReindexarRestaurados(const QStringList &restaurados, const QString &
 
 /// O aviso das tabelas que a reindexação não refez.
 QString TextoFalhaReindexacao(const QStringList &falhas);
+
+/// A recusa de um nome de tabela sem extensão.
+QString TextoTabelaSemExtensao();
 
 /// A tabela digitada cortada depois do primeiro ponto ("Func.db" dá "Func."); vazio
 /// sem ponto.

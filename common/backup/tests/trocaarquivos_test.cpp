@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 
 namespace {
 
@@ -144,6 +148,74 @@ TEST_F(TrocaArquivosTest, TabelaAbertaEmOutraEstacaoRecusaATrocaInteira)
     // Fechada a outra estação, a troca passa.
     EXPECT_TRUE(TrocarArquivos(trocas, m_dados));
     EXPECT_EQ(ler(tabela), QByteArray("restaurada"));
+}
+
+TEST_F(TrocaArquivosTest, ProgramaMortoNoMeioDaTrocaVoltaTudoOuConcluiNaProximaPartida)
+{
+    int total = 0;
+    {
+        auto trocas = preparar();
+        ASSERT_TRUE(TrocarArquivos(trocas, m_dados, [&total](const QString &de, const QString &para) {
+            ++total;
+            return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+        }));
+    }
+    ASSERT_GT(total, 3);
+    for (int parada = 1; parada <= total; ++parada) {
+        SCOPED_TRACE(testing::Message() << "morto depois da renomeação " << parada << " de " << total);
+        QFile::remove(m_dados + QStringLiteral("/NOVA.DB"));
+        auto trocas = preparar();
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            int feitas = 0;
+            (void)TrocarArquivos(trocas, m_dados, [&](const QString &de, const QString &para) {
+                const bool ok = std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+                if (++feitas == parada)
+                    ::_exit(9);
+                return ok;
+            });
+            ::_exit(0);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+        ASSERT_EQ(WEXITSTATUS(estado), 9);
+
+        // A próxima partida acha a troca parada.
+        const auto aviso = RetomarTrocaInterrompida(m_dados);
+        ASSERT_TRUE(aviso.has_value());
+        // Concluída só quando a última renomeação já estava feita.
+        EXPECT_EQ(aviso->contains(QStringLiteral("foi concluída")), parada == total) << aviso->toStdString();
+        if (aviso->contains(QStringLiteral("foi concluída"))) {
+            EXPECT_EQ(ler(m_dados + QStringLiteral("/EMPRESA.DB")), QByteArray("restaurado"));
+            EXPECT_EQ(ler(m_dados + QStringLiteral("/PARAM.INI")), QByteArray("restaurado ini"));
+            EXPECT_EQ(ler(m_dados + QStringLiteral("/NOVA.DB")), QByteArray("novo"));
+            EXPECT_EQ(nomes(), "EMPRESA.DB,NOVA.DB,PARAM.INI");
+        } else {
+            EXPECT_TRUE(aviso->contains(QStringLiteral("foi desfeita"))) << aviso->toStdString();
+            EXPECT_EQ(ler(m_dados + QStringLiteral("/EMPRESA.DB")), QByteArray("atual"));
+            EXPECT_EQ(ler(m_dados + QStringLiteral("/EMPRESA.DB-journal")), QByteArray("diario do atual"));
+            EXPECT_EQ(ler(m_dados + QStringLiteral("/PARAM.INI")), QByteArray("atual ini"));
+            EXPECT_EQ(nomes(), "EMPRESA.DB,EMPRESA.DB-journal,PARAM.INI");
+        }
+        // Só uma vez: a partida seguinte não acha mais nada.
+        EXPECT_FALSE(RetomarTrocaInterrompida(m_dados).has_value());
+    }
+}
+
+TEST_F(TrocaArquivosTest, RestauradoFicaComAsPermissoesDoArquivoQueSubstitui)
+{
+    auto trocas = preparar();
+    const auto modo = [](const QString &caminho) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
+    };
+    // A tabela que o grupo do escritório grava; o restaurado veio com a máscara de quem restaura.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dados + QStringLiteral("/EMPRESA.DB")).constData(), 0660), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_preparo + QStringLiteral("/1")).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dados).constData(), 02770), 0);
+    ASSERT_TRUE(TrocarArquivos(trocas, m_dados));
+    EXPECT_EQ(modo(m_dados + QStringLiteral("/EMPRESA.DB")), 0660u);
+    EXPECT_EQ(modo(m_dados + QStringLiteral("/NOVA.DB")), 0660u);
 }
 
 } // namespace

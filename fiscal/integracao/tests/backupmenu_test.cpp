@@ -87,11 +87,13 @@ TEST_F(BackupPeloMenuTest, RestauracaoDeUmaTabelaRecusadaNaoMudaNada)
     ASSERT_TRUE(QFile::remove(fora));
 
     usuario.clearRequests();
-    usuario.type(QStringLiteral("Entr0001.db")).type(arquivo);
+    usuario.type(QStringLiteral("Entr0001.db")).type(arquivo).press(Button::Yes);
     acao(u"RestaurarArquivoEspecficodoBackup1Click")->trigger();
 
     EXPECT_TRUE(perguntou(QStringLiteral("Tabela a ser restaurada"))) << usuario.texts().join(u'|').toStdString();
-    EXPECT_EQ(usuario.pending(), 0) << "a tabela e o arquivo foram pedidos";
+    EXPECT_EQ(usuario.pending(), 0) << "a tabela, o arquivo e a confirmação foram pedidos";
+    EXPECT_TRUE(avisou(QStringLiteral("Confirma a restauração da tabela Entr0001.db do backup?")))
+        << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(avisou(QStringLiteral("Erro ao restaurar arquivos."))) << usuario.texts().join(u'|').toStdString();
     EXPECT_EQ(lerArquivo(dentro), QByteArray("atual"));
     EXPECT_FALSE(QFile::exists(fora));

@@ -103,13 +103,14 @@ TEST_F(ReparoTabelaTest, RestauraSoATabelaPedidaDoBackup)
     escrever(saidas, "saidas do backup");
     escrever(entradas, "entradas do backup");
     common::backup::TBackupFile b;
+    b.BackupTitle = QStringLiteral("Backup do Vorn Contabilidade e Escrita Fiscal");
     const QString arquivo = QDir(raiz.path()).filePath(QStringLiteral("C/VornEscrita.001"));
     ASSERT_TRUE(*b.Backup({QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\*.* /s")}, arquivo));
     escrever(saidas, "atual");
     escrever(entradas, "atual");
 
     ManutencaoSistema manutencao(sessao, pastas, ui, modulos);
-    usuario.digitar(QStringLiteral("Said0002.DB")).digitar(arquivo);
+    usuario.digitar(QStringLiteral("Said0002.DB")).digitar(arquivo).sim();
     ASSERT_TRUE(RestaurarArquivoEspecificoDoBackup(manutencao));
     QFile s(platform::settings::Paths::resolveCaseInsensitive(saidas)), e(entradas);
     ASSERT_TRUE(s.open(QIODevice::ReadOnly) && e.open(QIODevice::ReadOnly));

@@ -82,7 +82,7 @@ TEST(BackupFolhaTest, UmaTabelaSoDoBackupDaFolha)
 
     common::testes::InteracaoGravada ui;
     int desligou = 0, reabriu = 0;
-    ui.digitar(QStringLiteral("Paga0001.db")).digitar(arquivo);
+    ui.digitar(QStringLiteral("Paga0001.db")).digitar(arquivo).sim();
     ASSERT_TRUE(RestaurarArquivoEspecificoFolha(dados, ui, [&] { ++desligou; }, [&] { ++reabriu; }));
     EXPECT_EQ(desligou, 1);
     EXPECT_EQ(reabriu, 1);
@@ -92,8 +92,8 @@ TEST(BackupFolhaTest, UmaTabelaSoDoBackupDaFolha)
     EXPECT_EQ(p.readAll(), QByteArray("pagamentos"));
     EXPECT_EQ(f.readAll(), QByteArray("atual"));
 
-    // Um backup do programa fiscal, com uma tabela de mesmo nome na pasta dele: nada
-    // cai sobre a tabela da folha.
+    // Um backup do programa fiscal, com uma tabela de mesmo nome na pasta dele: o
+    // título não é o da folha, e nada cai sobre a tabela da folha.
     const QString fiscal = raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Dados/0001");
     QDir().mkpath(fiscal);
     QFile tf(fiscal + QStringLiteral("/Paga0001.DB"));
@@ -106,14 +106,17 @@ TEST(BackupFolhaTest, UmaTabelaSoDoBackupDaFolha)
     ASSERT_TRUE(*bf.Backup({QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\*.* /s")}, arquivoFiscal));
     ui.digitar(QStringLiteral("Paga0001.db")).digitar(arquivoFiscal);
     EXPECT_FALSE(RestaurarArquivoEspecificoFolha(dados, ui, [&] { ++desligou; }, [&] { ++reabriu; }));
+    EXPECT_EQ(ui.textos().last(), QStringLiteral("Backup de outro sistema."));
     QFile p2(platform::settings::Paths::resolveCaseInsensitive(dados + QStringLiteral("/0001/Paga0001.DB")));
     ASSERT_TRUE(p2.open(QIODevice::ReadOnly));
     EXPECT_EQ(p2.readAll(), QByteArray("pagamentos"));
     EXPECT_EQ(reabriu, 2);
 
-    // Sem ponto no nome nada é restaurado, e as tabelas voltam do mesmo jeito.
-    ui.digitar(QStringLiteral("Paga0001")).digitar(arquivo);
+    // Sem ponto no nome: recusado com a mensagem, sem pedir o backup, e as tabelas
+    // voltam do mesmo jeito.
+    ui.digitar(QStringLiteral("Paga0001"));
     EXPECT_FALSE(RestaurarArquivoEspecificoFolha(dados, ui, [&] { ++desligou; }, [&] { ++reabriu; }));
+    EXPECT_EQ(ui.textos().last(), common::backup::TextoTabelaSemExtensao());
     EXPECT_EQ(reabriu, 3);
     platform::settings::Paths::setRoot({});
 }
@@ -170,7 +173,7 @@ TEST(BackupFolhaTest, ComandoDeManutencaoRestauraUmaTabelaPeloGancho)
     ganchos.restaurarArquivoBackup = RestauracaoArquivoFolha(dados);
     folha::tabelas::ComandosManutencao comandos{ui, criacao, reabertura, senha, ganchos};
 
-    ui.digitar(QStringLiteral("Func0001.db")).digitar(arquivo);
+    ui.digitar(QStringLiteral("Func0001.db")).digitar(arquivo).sim();
     ASSERT_TRUE(comandos.RestaurarArquivoEspecificoDoBackup().ok());
     EXPECT_EQ(ler(QStringLiteral("0001/Func0001.DB")), QByteArray("funcionarios"));
     EXPECT_EQ(ler(QStringLiteral("0001/Paga0001.DB")), QByteArray("atual"));

@@ -5,11 +5,17 @@
 
 #include "folha/contabilizacao/tests/mescontabil_fixture.h"
 #include "platform/db/transaction.h"
+#include "platform/db/transactiongroup.h"
 #include "platform/errors/abort.h"
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace folha::contabilizacao;
 namespace cf = folha::campos;
@@ -202,6 +208,54 @@ TEST_F(IntegracaoDiarioTest, FalhaNoMeioDesfazTudo)
     ASSERT_TRUE(empresas->refresh().ok());
     EXPECT_TRUE(empresas->field(cf::ItgrUltmComp).asString().isEmpty());
     EXPECT_FALSE(ui.mensagens().contains(QStringLiteral("Integração realizada com sucesso!")));
+}
+
+/// As linhas do arquivo de `t` como uma nova partida do programa as lê.
+qint64 naProximaAbertura(platform::db::Table &t)
+{
+    platform::db::Session nova;
+    platform::db::Table outra(&nova);
+    outra.setDatabaseName(QFileInfo(t.filePath()).absolutePath());
+    outra.setTableName(QFileInfo(t.filePath()).fileName());
+    EXPECT_TRUE(outra.open().ok());
+    return outra.recordCount();
+}
+
+TEST_F(IntegracaoDiarioTest, ParadaEntreOsArquivosEDesfeitaNaProximaAberturaEANovaIntegracaoNaoDobra)
+{
+    // O programa para depois de confirmar o primeiro e o segundo dos três arquivos.
+    for (const int parada : {1, 2}) {
+        SCOPED_TRACE(parada);
+        QStringList avisos;
+        const auto anterior =
+            platform::db::setInterruptedWriteNotice([&avisos](const QString &texto) { avisos << texto; });
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            platform::db::TransactionGroup::setAfterCommitHook([parada](int confirmados) {
+                if (confirmados == parada)
+                    ::_exit(9);
+            });
+            ::_exit(IntegrarNoDiario(contexto, lotes, ui).ok() ? 0 : 1);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+        ASSERT_EQ(WEXITSTATUS(estado), 9);
+
+        // Nada da integração ficou: o lote 57 do fiscal só, e a competência por integrar.
+        EXPECT_EQ(naProximaAbertura(*lotesFiscal), 1);
+        EXPECT_EQ(naProximaAbertura(*linhasFiscal), 0);
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].contains(QStringLiteral("foi desfeita"))) << avisos[0].toStdString();
+        ASSERT_TRUE(empresas->refresh().ok());
+        EXPECT_TRUE(empresas->field(cf::ItgrUltmComp).asString().isEmpty());
+        platform::db::setInterruptedWriteNotice(anterior);
+    }
+    // Integrar de novo grava cada lote uma vez.
+    ASSERT_TRUE(IntegrarNoDiario(contexto, lotes, ui).ok());
+    EXPECT_EQ(contar(*lotesFiscal), 4);
+    EXPECT_EQ(contar(*linhasFiscal), 6);
+    EXPECT_TRUE(platform::ui::isSilentAbort(IntegrarNoDiario(contexto, lotes, ui)));
+    EXPECT_EQ(contar(*lotesFiscal), 4);
 }
 
 } // namespace

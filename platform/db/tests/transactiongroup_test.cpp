@@ -7,6 +7,16 @@
 
 #include "dbfixture.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <random>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace platform::db;
 using namespace platform::db::fixtures;
 
@@ -17,12 +27,55 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
+        createTables();
+        m_previous = setInterruptedWriteNotice([this](const QString &text) { m_notices << text; });
+    }
+    void TearDown() override { setInterruptedWriteNotice(m_previous); }
+
+    void createTables()
+    {
         TableDef def;
         def.fields = {kind("ID", FieldKind::AutoIncrement), text("Nome", 20)};
         def.indexes = {primary("ID")};
-        create("A.DB", def);
-        create("B.DB", def);
+        for (const char *f : {"A.DB", "B.DB", "C.DB"})
+            create(f, def);
     }
+
+    /// In a child process that stops where `stop` says: one group write of one row
+    /// into each of A, B and C, `times` times over.
+    template <class Stop>
+    int writeInChild(const Stop &stop, int times = 1)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Session own;
+            own.setAlias(QStringLiteral("Dados"), folder());
+            std::vector<std::unique_ptr<Table>> tables;
+            for (const char *f : {"A.DB", "B.DB", "C.DB"}) {
+                tables.push_back(std::make_unique<Table>(&own));
+                tables.back()->setDatabaseName(QStringLiteral("Dados"));
+                tables.back()->setTableName(S(f));
+                if (!tables.back()->open())
+                    ::_exit(3);
+            }
+            stop();
+            for (int i = 0; i < times; ++i) {
+                TransactionGroup group;
+                for (auto &t : tables) {
+                    if (!group.add(t->connection()) || !t->append() || !t->field(S("Nome")).setValue(S("linha"))
+                        || !t->post())
+                        ::_exit(4);
+                }
+                if (!group.commit())
+                    ::_exit(5);
+            }
+            ::_exit(0);
+        }
+        return pid;
+    }
+
+    QStringList m_notices;
+    InterruptedWriteNotice m_previous;
 
     /// Rows of `file` as another station sees them.
     qint64 rowsElsewhere(const char *file)
@@ -80,6 +133,113 @@ TEST_F(TransactionGroupTest, AFailedBatchInOneFileWritesNoFile)
     EXPECT_TRUE(group.written().isEmpty());
     EXPECT_EQ(rowsElsewhere("A.DB"), 0);
     EXPECT_EQ(rowsElsewhere("B.DB"), 0);
+}
+
+TEST_F(TransactionGroupTest, AStopBetweenCommitsIsUndoneOrCompletedAtTheNextOpenAndTheRetryDoublesNothing)
+{
+    // Stopped after the first, the second, and the last file's commit.
+    const struct {
+        int stopAfter;
+        const char *notice;
+        qint64 rowsAfterOpen;
+    } cases[] = {{1, "foi desfeita", 0}, {2, "foi desfeita", 0}, {3, "está completa", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stopAfter);
+        createTables();
+        m_notices.clear();
+        const int stopAfter = c.stopAfter;
+        const pid_t pid = writeInChild([stopAfter] {
+            TransactionGroup::setAfterCommitHook([stopAfter](int committed) {
+                if (committed == stopAfter)
+                    ::_exit(9);
+            });
+        });
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(WEXITSTATUS(status), 9);
+        EXPECT_TRUE(QFileInfo::exists(folder() + S("/A.DB-grupo")));
+
+        // The next open (any file of the group) finds the stop and says what it did.
+        EXPECT_EQ(rowsElsewhere("B.DB"), c.rowsAfterOpen);
+        ASSERT_EQ(m_notices.size(), 1);
+        EXPECT_TRUE(m_notices[0].contains(S(c.notice))) << m_notices[0].toStdString();
+        EXPECT_TRUE(m_notices[0].contains(S("A.DB, B.DB, C.DB"))) << m_notices[0].toStdString();
+        for (const char *f : {"A.DB", "C.DB"})
+            EXPECT_EQ(rowsElsewhere(f), c.rowsAfterOpen) << f;
+        for (const char *left : {"A.DB-grupo", "B.DB-grupo-journal", "C.DB-grupo"})
+            EXPECT_FALSE(QFileInfo::exists(folder() + u'/' + S(left))) << left;
+
+        // The user's retry, when told the write was undone, gives one row per file.
+        if (c.rowsAfterOpen == 0) {
+            const pid_t again = writeInChild([] {});
+            ASSERT_EQ(::waitpid(again, &status, 0), again);
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+        }
+        for (const char *f : {"A.DB", "B.DB", "C.DB"})
+            EXPECT_EQ(rowsElsewhere(f), 1) << f;
+        EXPECT_EQ(m_notices.size(), 1);
+    }
+}
+
+TEST_F(TransactionGroupTest, AProcessKilledAtRandomLeavesEveryFileWithTheSameWrites)
+{
+    std::mt19937 random(20261215);
+    int midway = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        m_notices.clear();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t pid = writeInChild([&ready] { (void)!::write(ready[1], "x", 1); }, 400);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(20000, 900000)(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        const qint64 a = rowsElsewhere("A.DB");
+        EXPECT_EQ(rowsElsewhere("B.DB"), a);
+        EXPECT_EQ(rowsElsewhere("C.DB"), a);
+        midway += a > 0 && a < 400;
+        for (const char *left : {"A.DB-grupo", "B.DB-grupo", "C.DB-grupo"})
+            EXPECT_FALSE(QFileInfo::exists(folder() + u'/' + S(left))) << left;
+    }
+    // The kills fell while the child was writing.
+    EXPECT_GT(midway, 5);
+}
+
+TEST_F(TransactionGroupTest, NewTablesAndTheirJournalsTakeTheFolderPermissions)
+{
+    // A folder shared by the group of the office's users, whatever the creator's umask.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 02770), 0);
+    const mode_t previous = ::umask(022);
+    TableDef def;
+    def.fields = {text("Nome", 20)};
+    create("NOVA.DB", def);
+    ::umask(previous);
+    struct stat table {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder() + S("/NOVA.DB")).constData(), &table), 0);
+    EXPECT_EQ(table.st_mode & 0777, 0660u);
+
+    // A journal its first writer left with narrower permissions is widened to the table's.
+    const QString journal = folder() + S("/A.DB-journal");
+    {
+        auto a = openTable("A.DB");
+        add(*a, {{"Nome", "um"}});
+    }
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder() + S("/A.DB")).constData(), 0664), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0644), 0);
+    Session other;
+    Table t(&other);
+    t.setDatabaseName(folder());
+    t.setTableName(S("A.DB"));
+    ASSERT_TRUE(t.open().ok());
+    struct stat j {};
+    ASSERT_EQ(::stat(QFile::encodeName(journal).constData(), &j), 0);
+    EXPECT_EQ(j.st_mode & 0777, 0664u);
 }
 
 } // namespace

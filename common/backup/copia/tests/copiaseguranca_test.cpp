@@ -156,11 +156,14 @@ TEST_F(CopiaSegurancaTest, UmaTabelaSoComIndicesEmTodosOsAnos)
     for (const char *t : {"2010/Said0002.DB", "2010/Said0002.PX", "2011/Said0002.DB", "2010/Entr0002.DB"})
         gravar(QString::fromLatin1(t), "novo");
 
+    // Sem extensão: recusado com a mensagem, nada restaurado.
     EXPECT_EQ(TabelaARestaurar(QStringLiteral("Said0002")), QString());
     auto nada = RestaurarTabelaDoBackup(m_arquivo, QStringLiteral("Said0002"), m_cfg, m_ui);
-    ASSERT_TRUE(nada);
-    EXPECT_TRUE(nada->isEmpty());
+    ASSERT_FALSE(nada);
+    EXPECT_EQ(m_ui.textos().last(), TextoTabelaSemExtensao());
+    EXPECT_EQ(ler(QStringLiteral("2010/Said0002.DB")), QByteArray("novo"));
 
+    m_ui.sim();
     auto r = RestaurarTabelaDoBackup(m_arquivo, QStringLiteral("said0002.db"), m_cfg, m_ui);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->size(), 3);
@@ -168,6 +171,46 @@ TEST_F(CopiaSegurancaTest, UmaTabelaSoComIndicesEmTodosOsAnos)
     EXPECT_EQ(ler(QStringLiteral("2010/Said0002.PX")), QByteArray("i10"));
     EXPECT_EQ(ler(QStringLiteral("2011/Said0002.DB")), QByteArray("s11"));
     EXPECT_EQ(ler(QStringLiteral("2010/Entr0002.DB")), QByteArray("novo"));
+}
+
+TEST_F(CopiaSegurancaTest, UmaTabelaSoConfereOTituloEPerguntaAntesDeSobrescrever)
+{
+    gravar(QStringLiteral("2010/Said0002.DB"), "do backup");
+    ConfiguracaoCopia folha = m_cfg;
+    folha.titulo = QStringLiteral("Backup do Vorn Departamento Pessoal");
+    CopiaSeguranca daFolha(folha, m_ui, m_ganchos);
+    m_ui.sim();
+    ASSERT_TRUE(*daFolha.FazerBackup([this] { return mascaras(); }));
+    gravar(QStringLiteral("2010/Said0002.DB"), "atual");
+
+    // O backup do outro programa: recusado sem perguntar nem tocar na tabela.
+    const int antes = int(m_ui.textos().size());
+    auto outro = RestaurarTabelaDoBackup(m_arquivo, QStringLiteral("Said0002.DB"), m_cfg, m_ui);
+    ASSERT_FALSE(outro);
+    EXPECT_TRUE(platform::ui::isSilentAbort(outro.error()));
+    EXPECT_EQ(m_ui.textos().mid(antes), QStringList{QStringLiteral("Backup de outro sistema.")});
+    EXPECT_EQ(ler(QStringLiteral("2010/Said0002.DB")), QByteArray("atual"));
+
+    // O deste programa: a pergunta vem antes; cancelada, a tabela fica como está.
+    m_ui.cancelar();
+    auto cancelada = RestaurarTabelaDoBackup(m_arquivo, QStringLiteral("Said0002.DB"), folha, m_ui);
+    ASSERT_FALSE(cancelada);
+    EXPECT_TRUE(platform::ui::isSilentAbort(cancelada.error()));
+    EXPECT_TRUE(m_ui.textos().last().startsWith(QStringLiteral("Confirma a restauração da tabela Said0002.DB")))
+        << m_ui.textos().last().toStdString();
+    EXPECT_EQ(ler(QStringLiteral("2010/Said0002.DB")), QByteArray("atual"));
+    m_ui.sim();
+    auto r = RestaurarTabelaDoBackup(m_arquivo, QStringLiteral("Said0002.DB"), folha, m_ui);
+    ASSERT_TRUE(r) << r.error().text().toStdString();
+    EXPECT_EQ(ler(QStringLiteral("2010/Said0002.DB")), QByteArray("do backup"));
+}
+
+TEST_F(CopiaSegurancaTest, ArquivoEspecificoSemExtensaoEDitoENaoPedeOArquivo)
+{
+    m_ui.digitar(QStringLiteral("Func"));
+    auto s = RestaurarArquivoEspecifico(m_cfg, m_ui, {}, {});
+    EXPECT_TRUE(platform::ui::isSilentAbort(s));
+    EXPECT_EQ(m_ui.textos().last(), TextoTabelaSemExtensao());
 }
 
 TEST_F(CopiaSegurancaTest, ArquivoEspecificoPerguntaEReabreSempre)
