@@ -345,8 +345,7 @@ MenuFolha construir()
     m.a(u"Sobrescrever tabela (Exige Senha Temporária gerada pela Vorn)",
         u"SobrescrevertabelasomentesoborientaodaVorn1Click", nada, u"MnTbSobrescrever");
     m.a(u"Reorganizar Tabela Específica", u"ReoganizarTabelaEspecfica1Click", nada, u"MnTbReorganizar");
-    m.b(u"Restaurar Arquivo Específico do Backup", u"RestaurarArquivoEspecficodoBackup1Click",
-        u"Restaurar Arquivo Específico do Backup", nada, u"MnTbRestaurar");
+    m.a(u"Restaurar Arquivo Específico do Backup", u"RestaurarArquivoEspecficodoBackup1Click", nada, u"MnTbRestaurar");
     m.a(u"Consultas SQL", u"ConsultasSQL1Click", nada, u"MnTbConsultasSQL");
     m.fecha();
     m.abre(u"Segurança");

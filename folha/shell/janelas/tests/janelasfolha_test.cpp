@@ -223,8 +223,9 @@ TEST_F(JanelasFolhaTest, SenhaNaPartidaNaFolhaSemanalTrocaESobre)
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("comum::TFrmTrocSenh"), QStringLiteral("folha::janelas::TFrmSobre")}));
 }
 
-// A cópia de segurança, a restauração de um arquivo do backup e as preferências pedem
-// a senha do menu como os outros comandos que mexem nos dados: errada, só a mensagem.
+// A cópia de segurança (com a sua restauração) e as preferências pedem a senha do menu
+// como os outros comandos que mexem nos dados: errada, só a mensagem. (A restauração
+// de um arquivo do backup, como a manutenção das tabelas, confere a senha a cada vez.)
 TEST_F(JanelasFolhaTest, SenhaNaCopiaNaRestauracaoENasPreferencias)
 {
     common::tabelas::SenhaMenu senha(cfg);
@@ -241,8 +242,7 @@ TEST_F(JanelasFolhaTest, SenhaNaCopiaNaRestauracaoENasPreferencias)
                 janela->close();
         });
     };
-    for (const char16_t *comando :
-         {u"Cpiadesegurana1Click", u"RestaurarArquivoEspecficodoBackup1Click", u"ConfiguraodoSistema2Click"}) {
+    for (const char16_t *comando : {u"Cpiadesegurana1Click", u"ConfiguraodoSistema2Click"}) {
         const QString nome = QString::fromUtf16(comando);
         dialogos.clearRequests();
         dialogos.type(QStringLiteral("9999"));
@@ -262,11 +262,16 @@ TEST_F(JanelasFolhaTest, SenhaNaCopiaNaRestauracaoENasPreferencias)
     dialogos.clearRequests();
     dialogos.type(QStringLiteral("1234"));
     recusarJanelas();
-    principal.acaoDoComando(u"RestaurarArquivoEspecficodoBackup1Click")->trigger();
+    principal.acaoDoComando(u"Cpiadesegurana1Click")->trigger();
     ASSERT_FALSE(dialogos.requests().empty());
     EXPECT_EQ(dialogos.requests()[0].text, QStringLiteral("Digite sua senha de 4 dígitos:"));
     EXPECT_TRUE(estado.SenhaMenuConferida);
-    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Restaurar Arquivo Específico do Backup"));
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Cópia de segurança"));
+    dialogos.clearRequests();
+    recusarJanelas();
+    principal.acaoDoComando(u"ConfiguraodoSistema2Click")->trigger();
+    for (const auto &pedido : dialogos.requests())
+        EXPECT_NE(pedido.text, QStringLiteral("Digite sua senha de 4 dígitos:"));
     QTest::qWait(50);
 }
 
