@@ -135,6 +135,8 @@ endfunction()
 # which open every window) is split with SHARDS into n CTests, name_0 .. name_n-1,
 # each running its share of the cases through GoogleTest's sharding; they are
 # started first, so that a long one never runs alone at the end of a parallel run.
+# Tests keep secrets in the owner-only file under their own data root, never in the
+# keyring of the desktop they run on (VORN_SECRETS=file).
 function(vorn_test name)
   if(NOT VORN_TESTS)
     return()
@@ -146,12 +148,12 @@ function(vorn_test name)
     foreach(shard RANGE ${last})
       add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
       set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT 900 COST 1000
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard};${A_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORN_SECRETS=file;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard};${A_ENV}")
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORN_SECRETS=file;${A_ENV}")
   endif()
 endfunction()
 

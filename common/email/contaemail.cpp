@@ -1,6 +1,7 @@
-// A conta de e-mail: os textos na configuração do usuário, a senha no arquivo só do dono.
+// A conta de e-mail: os textos na configuração do usuário, a senha no cofre de senhas.
 #include "common/email/contaemail.h"
 
+#include "platform/secrets/secretstore.h"
 #include "platform/settings/inifile.h"
 
 #include <optional>
@@ -19,6 +20,8 @@ const QString kSenha = QStringLiteral("CfgEmailCodg");
 constexpr QStringView kArquivoSenha = u"mail.ini";
 // Onde as preferências guardavam a senha antes, sem separar os programas.
 constexpr QStringView kArquivoSenhaAntigo = u"email.ini";
+// Marca de valor ausente na configuração (nenhuma senha tem controles).
+const QString kAusente = QStringLiteral("\x01\x02ausente");
 
 // A seção da senha em "mail.ini": a chave da configuração mais "\Outros1".
 QString secaoSenha(const RegistryIni &configuracao)
@@ -63,6 +66,47 @@ std::optional<QString> senhaNoArquivo(QStringView arquivo, const QString &secao)
     return (*ini)->value(secao, kSenha);
 }
 
+Status apagarDoArquivo(QStringView arquivo, const QString &secao)
+{
+    const auto ini = platform::settings::settingsFile(arquivo, IniFile::Access::OwnerOnly);
+    if (!ini.ok() || !(*ini)->value(secao, kSenha))
+        return {};
+    return (*ini)->removeValue(secao, kSenha);
+}
+
+// O nome da senha no cofre: a seção dela, que separa os programas, e o nome do valor.
+QString nomeNoCofre(const RegistryIni &configuracao)
+{
+    return secaoSenha(configuracao) + u'\\' + kSenha;
+}
+
+/// Apaga as cópias da senha que versões anteriores deixaram em arquivos de texto.
+Status apagarCopiasAntigas(const RegistryIni &configuracao)
+{
+    if (Status s = apagarDoArquivo(kArquivoSenha, secaoSenha(configuracao)); !s)
+        return s;
+    if (Status s = apagarDoArquivo(kArquivoSenhaAntigo, kSecao); !s)
+        return s;
+    RegistryIni cfg(configuracao.hive(), configuracao.baseKeyPath());
+    if (cfg.readString(kSecao, kSenha, kAusente) == kAusente)
+        return {};
+    return cfg.deleteValue(kSecao, kSenha);
+}
+
+/// A senha que uma versão anterior deixou em texto: "mail.ini", depois "email.ini",
+/// depois a própria configuração.
+std::optional<QString> senhaAntiga(const RegistryIni &configuracao)
+{
+    if (auto senha = senhaNoArquivo(kArquivoSenha, secaoSenha(configuracao)))
+        return senha;
+    if (auto senha = senhaNoArquivo(kArquivoSenhaAntigo, kSecao))
+        return senha;
+    const QString naConfiguracao = configuracao.readString(kSecao, kSenha, kAusente);
+    if (naConfiguracao == kAusente)
+        return std::nullopt;
+    return naConfiguracao;
+}
+
 } // namespace
 
 platform::mail::SmtpSettings ContaEmail::smtp() const
@@ -91,21 +135,26 @@ ContaEmail LerContaEmail(const RegistryIni &configuracao)
     c.seguranca = segurancaDoTexto(configuracao.readString(kSecao, u"CfgEmailSeguranca"));
     c.senhaSemTls = configuracao.readString(kSecao, u"CfgEmailSenhaSemTls").trimmed().compare(u"S", Qt::CaseInsensitive) == 0;
 
-    if (auto senha = senhaNoArquivo(kArquivoSenha, secaoSenha(configuracao)))
-        c.senha = *senha;
-    else if (auto antiga = senhaNoArquivo(kArquivoSenhaAntigo, kSecao))
+    auto &cofre = platform::secrets::secretStore();
+    const QString nome = nomeNoCofre(configuracao);
+    const auto guardada = cofre.read(nome);
+    if (guardada.ok() && *guardada) {
+        c.senha = **guardada;
+        return c;
+    }
+    // A senha em texto de uma versão anterior passa para o cofre e sai do arquivo;
+    // sem cofre que a aceite, continua onde estava, para não se perder.
+    if (auto antiga = senhaAntiga(configuracao)) {
         c.senha = *antiga;
-    else
-        c.senha = configuracao.readString(kSecao, kSenha);
+        if (guardada.ok() && cofre.write(nome, c.senha).ok())
+            (void)apagarCopiasAntigas(configuracao);
+    }
     return c;
 }
 
 Status GravarContaEmail(RegistryIni &configuracao, const ContaEmail &c)
 {
-    const auto arquivo = platform::settings::settingsFile(kArquivoSenha, IniFile::Access::OwnerOnly);
-    if (!arquivo.ok())
-        return arquivo.error();
-    if (Status s = (*arquivo)->setValue(secaoSenha(configuracao), kSenha, c.senha); !s)
+    if (Status s = platform::secrets::secretStore().write(nomeNoCofre(configuracao), c.senha); !s)
         return s;
 
     const std::pair<QStringView, QString> valores[] = {
@@ -121,12 +170,8 @@ Status GravarContaEmail(RegistryIni &configuracao, const ContaEmail &c)
         if (Status s = configuracao.writeString(kSecao, nome, valor); !s)
             return s;
 
-    // As cópias de versões anteriores saem, para que uma senha apagada não volte.
-    if (const auto antigo = platform::settings::settingsFile(kArquivoSenhaAntigo, IniFile::Access::OwnerOnly);
-        antigo.ok() && (*antigo)->value(kSecao, kSenha))
-        if (Status s = (*antigo)->removeValue(kSecao, kSenha); !s)
-            return s;
-    return configuracao.deleteValue(kSecao, kSenha);
+    // As cópias em texto de versões anteriores saem, para que uma senha apagada não volte.
+    return apagarCopiasAntigas(configuracao);
 }
 
 } // namespace comum

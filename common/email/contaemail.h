@@ -12,15 +12,16 @@
 //                       "STARTTLS" e qualquer caixa; texto desconhecido vale TLS
 //   CfgEmailSenhaSemTls "S" deixa a senha passar sem TLS (só com "Nenhuma")
 //
-// A senha (CfgEmailCodg) nunca fica na configuração: vai para "mail.ini", na raiz
-// de dados, arquivo que só o dono lê, na seção "<chave da configuração>\Outros1",
-// de modo que cada programa tem a sua. Ela não vai para registro de log nem para
-// mensagem; a tela só a mostra mascarada.
+// A senha (CfgEmailCodg) nunca fica na configuração nem em arquivo de texto: vai
+// para o cofre de senhas da área de trabalho (platform::secrets), com o nome
+// "<chave da configuração>\Outros1\CfgEmailCodg", de modo que cada programa tem a
+// sua; sem chaveiro em execução, o cofre a guarda num arquivo que só o dono lê. Ela
+// não vai para registro de log nem para mensagem; a tela só a mostra mascarada.
 //
-// Senhas gravadas por versões anteriores continuam valendo enquanto "mail.ini"
-// não tiver a desta configuração: primeiro "email.ini" (seção "Outros1", onde as
-// preferências a guardavam), depois a própria configuração. A gravação seguinte
-// passa a senha para "mail.ini" e apaga as cópias antigas.
+// Senhas gravadas em texto por versões anteriores — "mail.ini" na raiz de dados
+// (seção "<chave da configuração>\Outros1"), depois "email.ini" (seção "Outros1"),
+// depois a própria configuração — passam para o cofre na primeira leitura e saem
+// desses arquivos; a gravação apaga as que restarem.
 #pragma once
 
 #include "platform/errors/result.h"
@@ -36,7 +37,7 @@ struct ContaEmail {
     QString remetente;      ///< CfgEmailEdrc: endereço do remetente
     QString servidor;       ///< CfgEmailSmtp
     QString conta;          ///< CfgEmailCta
-    QString senha;          ///< CfgEmailCodg, guardada à parte (arquivo só do dono)
+    QString senha;          ///< CfgEmailCodg, guardada à parte (no cofre de senhas)
     int porta = 0;          ///< CfgEmailPorta; 0: a porta padrão da segurança escolhida
     /// CfgEmailSeguranca: TLS salvo escolha explícita do usuário.
     platform::mail::Security seguranca = platform::mail::Security::StartTls;
@@ -51,13 +52,14 @@ struct ContaEmail {
 };
 
 /// Lê a conta da configuração `configuracao` (a do usuário do programa) e a senha
-/// do arquivo só do dono. Valores ausentes ficam vazios (porta 0, TLS); uma porta
-/// fora de 1 a 65535 vale 0.
+/// do cofre, para onde leva a senha em texto de uma versão anterior. Valores
+/// ausentes ficam vazios (porta 0, TLS); uma porta fora de 1 a 65535 vale 0.
 ContaEmail LerContaEmail(const platform::settings::RegistryIni &configuracao);
 
 /// Grava a conta inteira: os textos na seção "Outros1" da configuração e a senha
-/// (mesmo vazia, que então fica apagada) só no arquivo do dono, apagando as cópias
-/// de versões anteriores. Para na primeira falha de gravação.
+/// (mesmo vazia, que então fica apagada) só no cofre, apagando as cópias em texto
+/// de versões anteriores. Para na primeira falha de gravação; sem cofre que a
+/// aceite, a mensagem diz por quê.
 platform::Status GravarContaEmail(platform::settings::RegistryIni &configuracao, const ContaEmail &conta);
 
 } // namespace comum

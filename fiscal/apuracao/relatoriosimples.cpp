@@ -1,6 +1,7 @@
 // A planilha do Simples Nacional e a listagem dos códigos de acesso ao portal.
 #include "fiscal/apuracao/relatoriosimples.h"
 
+#include "fiscal/regras/codigoacesso.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -43,10 +44,16 @@ platform::Result<std::vector<CodigoAcessoEmpresa>> LerCodigosAcesso(platform::db
     empresas.disableControls();
     Status s = empresas.first();
     while (s && !empresas.eof()) {
+        // O código fica no cofre de senhas; a tabela guarda só a marca dele.
+        auto codigo = regras::CodigoAcessoDaEmpresa(empresas.field(fiscal::campos::Codigo).asString(),
+                                                    empresas.field(fiscal::campos::CodAcessoRFB).asString());
+        if (!codigo) {
+            s = codigo.error();
+            break;
+        }
         r.push_back({empresas.field(fiscal::campos::CGC_MF).asString(),
                      empresas.field(fiscal::campos::Razao_Social).asString(),
-                     empresas.field(fiscal::campos::CPFSocio).asString(),
-                     empresas.field(fiscal::campos::CodAcessoRFB).asString()});
+                     empresas.field(fiscal::campos::CPFSocio).asString(), *codigo});
         s = empresas.next();
     }
     if (marca.isValid())

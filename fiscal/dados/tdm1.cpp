@@ -4,6 +4,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/logfailure.h"
 #include "fiscal/regras/camposregras.h"
+#include "fiscal/regras/codigoacesso.h"
 
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
@@ -376,7 +377,10 @@ Status TDM1::EmpresasBeforePost(Dataset &ds)
                                          : QStringLiteral("O código da empresa deve ter somente letras e algarismos."));
         return platform::db::abortError();
     }
-    return codigoRepetido(ds);
+    if (Status s = codigoRepetido(ds); !s)
+        return s;
+    // O código de acesso ao portal vai para o cofre; a tabela guarda só a marca.
+    return regras::GuardarCodigoAcesso(ds);
 }
 
 Status TDM1::empresasAntesExcluir(Dataset &ds)
@@ -501,6 +505,9 @@ void TDM1::ligarEventos()
 
     // Empresas.
     m_empresas.events().afterOpen = [this](Dataset &) -> Status {
+        // Códigos de acesso em texto, de versões anteriores, passam para o cofre.
+        platform::logFailure(regras::MoverCodigosAcessoParaCofre(m_empresas),
+                             u"TDM1 Empresas: levar os códigos de acesso ao cofre");
         posicionarUltimaEmpresa();
         return {};
     };

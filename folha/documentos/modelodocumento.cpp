@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace folha::documentos {
@@ -154,41 +155,54 @@ std::vector<Trecho> separar(const QByteArray &xml)
 }
 
 /// Troca os coringas no texto de um parágrafo (os índices dos trechos que contam).
+/// Cada coringa custa uma passada pelo texto do parágrafo e uma pelos trechos, por
+/// mais ocorrências e trechos que haja.
 void substituirNoParagrafo(std::vector<Trecho> &trechos, const std::vector<int> &paragrafo,
                            const QList<Substituicao> &substituicoes)
 {
     if (paragrafo.empty())
         return;
-    const auto juntar = [&]() {
-        QString s;
-        for (int k : paragrafo)
-            s += trechos[static_cast<std::size_t>(k)].valor;
-        return s;
-    };
-    QString texto = juntar();
+    std::vector<qsizetype> inicio(paragrafo.size());
+    std::vector<qsizetype> ocorrencias;
     for (const Substituicao &sub : substituicoes) {
-        if (sub.first.isEmpty())
+        const qsizetype tamanho = sub.first.size();
+        if (tamanho == 0)
             continue;
-        qsizetype busca = 0;
-        for (qsizetype pos = texto.indexOf(sub.first, busca); pos >= 0; pos = texto.indexOf(sub.first, busca)) {
-            const qsizetype fim = pos + sub.first.size();
-            qsizetype inicioTrecho = 0;
-            bool colocado = false;
-            for (int k : paragrafo) {
-                Trecho &t = trechos[static_cast<std::size_t>(k)];
-                const qsizetype tam = t.valor.size();
-                const qsizetype a = std::max(pos, inicioTrecho);
-                const qsizetype b = std::min(fim, inicioTrecho + tam);
-                if (a < b) {
-                    // O valor entra no primeiro trecho do coringa; dos outros sai a parte dele.
-                    t.valor.replace(a - inicioTrecho, b - a, colocado ? QString() : sub.second);
-                    colocado = true;
-                    t.mudou = true;
-                }
-                inicioTrecho += tam;
+        QString texto;
+        for (std::size_t i = 0; i < paragrafo.size(); ++i) {
+            inicio[i] = texto.size();
+            texto += trechos[static_cast<std::size_t>(paragrafo[i])].valor;
+        }
+        // As ocorrências da esquerda para a direita, sem sobreposição; o valor que
+        // entra não é procurado de novo.
+        ocorrencias.clear();
+        for (qsizetype pos = texto.indexOf(sub.first); pos >= 0; pos = texto.indexOf(sub.first, pos + tamanho))
+            ocorrencias.push_back(pos);
+        if (ocorrencias.empty())
+            continue;
+        const QStringView todo(texto);
+        std::size_t primeira = 0;  // a primeira ocorrência que ainda pode tocar o trecho
+        for (std::size_t i = 0; i < paragrafo.size(); ++i) {
+            Trecho &t = trechos[static_cast<std::size_t>(paragrafo[i])];
+            const qsizetype ini = inicio[i];
+            const qsizetype fim = ini + t.valor.size();
+            while (primeira < ocorrencias.size() && ocorrencias[primeira] + tamanho <= ini)
+                ++primeira;
+            if (ini == fim || primeira == ocorrencias.size() || ocorrencias[primeira] >= fim)
+                continue;
+            // O valor entra no trecho onde o coringa começa; dos outros sai a parte dele.
+            QString novo;
+            qsizetype cursor = ini;
+            for (std::size_t k = primeira; k < ocorrencias.size() && ocorrencias[k] < fim; ++k) {
+                const qsizetype a = std::max(ocorrencias[k], ini);
+                novo += todo.mid(cursor, a - cursor);
+                if (ocorrencias[k] >= ini)
+                    novo += sub.second;
+                cursor = std::min(ocorrencias[k] + tamanho, fim);
             }
-            texto = juntar();
-            busca = pos + sub.second.size();
+            novo += todo.mid(cursor, fim - cursor);
+            t.valor = std::move(novo);
+            t.mudou = true;
         }
     }
 }
@@ -269,29 +283,76 @@ QString erroZip(zip_t *z)
     return QString::fromUtf8(zip_strerror(z));
 }
 
-/// Lê uma parte do pacote; o erro já traz a mensagem para o usuário.
+const QString kPacoteInvalido = QStringLiteral("O arquivo não é um documento .docx ou .odt válido.");
+
+/// Lê uma parte do pacote; o erro já traz a mensagem para o usuário. O que se lê tem
+/// limites: o número de partes do pacote, o tamanho declarado do texto, quanto ele
+/// cresce ao descomprimir e o tamanho que sai de fato, que tem de ser o declarado.
+/// Um pacote que passa disso (danificado ou montado para esgotar a memória) é
+/// recusado antes de qualquer alocação grande.
 platform::Result<QByteArray> lerParte(const QString &caminho, const QString &parte)
 {
     int codigo = 0;
     zip_t *z = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY, &codigo);
     if (!z)
-        return makeError(QStringLiteral("O arquivo não é um documento .docx ou .odt válido."), caminho, codigo);
+        return makeError(kPacoteInvalido, caminho, codigo);
+    const auto recusar = [&](const QString &mensagem) -> platform::Result<QByteArray> {
+        zip_discard(z);
+        return makeError(mensagem, caminho);
+    };
+    const zip_int64_t partes = zip_get_num_entries(z, 0);
+    if (partes < 0 || static_cast<zip_uint64_t>(partes) > LimitesModelo::partes)
+        return recusar(QStringLiteral("O documento tem partes demais (%1); um modelo pode ter até %2. "
+                                      "O arquivo pode estar danificado.")
+                           .arg(partes)
+                           .arg(LimitesModelo::partes));
     const QByteArray nome = parte.toUtf8();
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(z, nome.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-        zip_discard(z);
-        return makeError(QStringLiteral("O arquivo não é um documento .docx ou .odt válido."), caminho);
-    }
-    QByteArray dados(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    if (zip_stat(z, nome.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
+        return recusar(kPacoteInvalido);
+    if (st.size > LimitesModelo::texto)
+        return recusar(QStringLiteral("O texto do documento é grande demais (%1 MB); o limite é %2 MB. "
+                                      "O arquivo pode estar danificado.")
+                           .arg(st.size / (1024 * 1024))
+                           .arg(LimitesModelo::texto / (1024 * 1024)));
+    if (st.size > LimitesModelo::semConferirCompressao
+        && st.size / std::max<zip_uint64_t>(st.comp_size, 1) > LimitesModelo::compressao)
+        return recusar(QStringLiteral("O texto do documento cresce mais de %1 vezes ao descomprimir, o que um "
+                                      "documento comum não faz. O arquivo pode estar danificado.")
+                           .arg(LimitesModelo::compressao));
     zip_file_t *f = zip_fopen(z, nome.constData(), 0);
-    const zip_int64_t lidos = f ? zip_fread(f, dados.data(), st.size) : -1;
-    const QString erro = erroZip(z);
-    if (f)
-        zip_fclose(f);
+    if (!f)
+        return recusar(QStringLiteral("Não foi possível ler o documento: ") + erroZip(z));
+    // Lê em blocos, até um byte além do declarado: o pacote que traz mais (ou menos)
+    // do que declara é recusado, sem crescer a memória além do limite.
+    QByteArray dados;
+    dados.reserve(static_cast<qsizetype>(st.size));
+    char bloco[64 * 1024];
+    QString erro;
+    for (;;) {
+        const zip_int64_t lidos = zip_fread(f, bloco, sizeof bloco);
+        if (lidos < 0) {
+            erro = QStringLiteral("Não foi possível ler o documento: ") + QString::fromUtf8(zip_file_strerror(f));
+            break;
+        }
+        if (lidos == 0)
+            break;
+        if (static_cast<zip_uint64_t>(dados.size()) + static_cast<zip_uint64_t>(lidos) > st.size) {
+            erro = QStringLiteral("Não foi possível ler o documento: o texto é maior do que o pacote declara; "
+                                  "o arquivo está danificado.");
+            break;
+        }
+        dados.append(bloco, static_cast<qsizetype>(lidos));
+    }
+    zip_fclose(f);
     zip_discard(z);
-    if (lidos < 0 || static_cast<zip_uint64_t>(lidos) != st.size)
-        return makeError(QStringLiteral("Não foi possível ler o documento: ") + erro, caminho);
+    if (!erro.isEmpty())
+        return makeError(erro, caminho);
+    if (static_cast<zip_uint64_t>(dados.size()) != st.size)
+        return makeError(QStringLiteral("Não foi possível ler o documento: o texto é menor do que o pacote declara; "
+                                        "o arquivo está danificado."),
+                         caminho);
     return dados;
 }
 

@@ -16,6 +16,19 @@ namespace folha::documentos {
 /// Um coringa e o texto que entra no lugar dele.
 using Substituicao = QPair<QString, QString>;
 
+/// Os limites do que se lê de um modelo: um documento de escritório fica muito aquém
+/// deles; um pacote além deles está danificado ou foi montado para esgotar a memória.
+struct LimitesModelo {
+    /// Partes (entradas) do pacote.
+    static constexpr unsigned long long partes = 10000;
+    /// Bytes do texto principal descomprimido.
+    static constexpr unsigned long long texto = 64ull * 1024 * 1024;
+    /// Quantas vezes o texto principal pode crescer ao descomprimir...
+    static constexpr unsigned long long compressao = 100;
+    /// ...conferido só acima deste tamanho (textos pequenos e repetitivos comprimem muito).
+    static constexpr unsigned long long semConferirCompressao = 1024 * 1024;
+};
+
 /// Troca, no XML de um texto de documento, cada ocorrência dos coringas pelo valor,
 /// na ordem da lista. O coringa é procurado no texto de cada parágrafo, mesmo quando
 /// o editor o partiu em vários trechos de formatação: o valor entra no trecho onde o
@@ -33,8 +46,9 @@ QString CaminhoCopia(const QString &caminhoModelo, const QString &pasta, const Q
 
 /// Copia o modelo para `destino` e troca os coringas do texto principal da cópia.
 /// Um .doc (formato binário antigo), um tipo desconhecido, um arquivo que não é um
-/// pacote válido ou um destino igual ao modelo voltam como erro com a mensagem para
-/// o usuário; nesses casos não fica cópia pela metade.
+/// pacote válido, um pacote além dos `LimitesModelo` ou um destino igual ao modelo
+/// voltam como erro com a mensagem para o usuário; nesses casos não fica cópia pela
+/// metade.
 platform::Status PreencherModelo(const QString &caminhoModelo, const QString &destino,
                                  const QList<Substituicao> &substituicoes);
 

@@ -8,7 +8,9 @@
 #include "platform/report/report.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
+#include <cmath>
 #include <functional>
 
 namespace folha::eventos {
@@ -24,16 +26,22 @@ QString MensagemErroImportacao()
 
 namespace {
 
-/// O valor do arquivo: algarismos com vírgula decimal, brancos nas pontas.
+/// O valor do arquivo: algarismos com vírgula decimal, brancos nas pontas e o sinal
+/// na frente. Só algarismos: expoentes ("1e308"), "nan" e "inf", que a conversão de
+/// números aceitaria, ficam de fora, e o valor nunca passa do que cabe nos 10
+/// caracteres do campo.
 std::optional<double> valorDoArquivo(const QString &texto)
 {
+    static const QRegularExpression kValor(QStringLiteral("^[+-]?(?:[0-9]+(?:,[0-9]*)?|,[0-9]+)$"));
     QString t = texto.trimmed();
-    if (t.isEmpty() || t.contains(u'.'))
+    if (!kValor.match(t).hasMatch())
         return std::nullopt;
     t.replace(u',', u'.');
     bool ok = false;
     const double v = t.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    if (!ok || !std::isfinite(v) || std::abs(v) >= MaiorQuantidadeEvento)
+        return std::nullopt;
+    return v;
 }
 
 QString linhaN(int n) { return QStringLiteral("Linha %1: ").arg(n); }

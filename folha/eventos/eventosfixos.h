@@ -29,6 +29,10 @@ struct EventoFixo {
     int linha = 0;  ///< a linha do arquivo importado (1 a primeira)
 };
 
+/// Acima disto (em valor absoluto) uma quantidade é recusada: dez algarismos sem
+/// vírgula, a largura do valor no arquivo do ponto.
+inline constexpr double MaiorQuantidadeEvento = 1e10;
+
 /// O que a conferência do arquivo achou.
 struct AnalisePonto {
     std::vector<EventoFixo> eventos;  ///< as linhas que serão gravadas

@@ -141,7 +141,7 @@ MenuFolha construir()
            u"TFrmListarVerbasAnoBase");
     m.fecha();
     m.sep();
-    m.a(u"Cópia de segurança", u"Cpiadesegurana1Click", nada, u"TFrmBkp");
+    m.b(u"Cópia de segurança", u"Cpiadesegurana1Click", u"Cópia de segurança", nada, u"TFrmBkp");
     m.sep();
     m.item(u"&Sair do Sistema", u"Alt+F4", u"Sair2Click", Prologo::A, nada, u"Sair");
     m.fecha();
@@ -338,7 +338,7 @@ MenuFolha construir()
     m.a(u"Estatísticas de uso geral", u"MenuEstatisticaDeUsoClick", nada, u"TFrmEstatisticaUso");
     m.a(u"Estatísticas de uso por empresa", u"Estatsticasporempresa1Click", nada, u"TFrmEstatisticaUsoPorEmpresa");
     m.sep();
-    m.a(u"&Preferências", u"ConfiguraodoSistema2Click", nada, u"TSETUP");
+    m.b(u"&Preferências", u"ConfiguraodoSistema2Click", u"Preferências", nada, u"TSETUP");
     m.abre(u"Manutenção no Banco de Dados");
     m.a(u"Criar/Reindexar tabelas (sistema)", u"Adaptartabelas1Click", nada, u"MnTbSistema");
     m.a(u"Criar/Reindexar &tabelas (por empresa)", u"CriarTabelas1Click", nada, u"MnTbEmpresa");

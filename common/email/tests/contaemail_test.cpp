@@ -1,8 +1,10 @@
-// A conta de e-mail: gravar e reler a conta inteira, a senha só no arquivo do dono e
-// separada por programa, as senhas e os textos de segurança de versões anteriores
-// ainda lidos, e os dados da conexão, que exigem TLS salvo escolha do usuário.
+// A conta de e-mail: gravar e reler a conta inteira, a senha só no cofre e separada
+// por programa, as senhas em texto de versões anteriores levadas para o cofre na
+// primeira leitura, os textos de segurança, e os dados da conexão, que exigem TLS
+// salvo escolha do usuário.
 #include "common/email/contaemail.h"
 
+#include "platform/secrets/secretstore.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -29,8 +31,13 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         Paths::setRoot(m_dir.path());
+        platform::secrets::setSecretStore(&m_cofre);
     }
-    void TearDown() override { Paths::setRoot({}); }
+    void TearDown() override
+    {
+        platform::secrets::setSecretStore(nullptr);
+        Paths::setRoot({});
+    }
 
     void gravar(const char16_t *nome, const QString &valor)
     {
@@ -62,8 +69,20 @@ protected:
         return c;
     }
 
+    // Algum arquivo da raiz tem o texto?
+    QStringList arquivosCom(const char *texto) const
+    {
+        QStringList r;
+        for (const QString &nome : QDir(m_dir.path()).entryList(QDir::Files))
+            if (arquivo(nome.toLatin1().constData()).contains(texto))
+                r << nome;
+        return r;
+    }
+
     QTemporaryDir m_dir;
     RegistryIni m_fiscal{Hive::CurrentUser, kFiscal};
+    platform::secrets::MemorySecretStore m_cofre;
+    const QString m_nomeFiscal = QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao\\Outros1\\CfgEmailCodg");
 };
 
 TEST_F(ContaEmailTest, GravaERele)
@@ -82,23 +101,41 @@ TEST_F(ContaEmailTest, GravaERele)
     EXPECT_EQ(lida.senhaMascarada(), QString(c.senha.size(), u'*'));
 }
 
-TEST_F(ContaEmailTest, SenhaSoNoArquivoDoDonoNuncaNaConfiguracao)
+TEST_F(ContaEmailTest, SenhaSoNoCofreNuncaEmArquivo)
 {
     gravar(u"CfgEmailCodg", QStringLiteral("antiga"));
     ASSERT_TRUE(GravarContaEmail(m_fiscal, contaCompleta()).ok());
 
+    EXPECT_EQ(m_cofre.values.value(m_nomeFiscal), contaCompleta().senha);
     EXPECT_EQ(m_fiscal.readString(u"Outros1", u"CfgEmailCodg", QStringLiteral("<ausente>")), QStringLiteral("<ausente>"));
-    EXPECT_EQ(QFile::permissions(m_dir.path() + QStringLiteral("/mail.ini"))
-                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-              QFileDevice::Permissions{});
-    // Nenhum outro arquivo da raiz guarda a senha nova ou a antiga.
-    for (const QString &nome : QDir(m_dir.path()).entryList(QDir::Files)) {
-        if (nome == u"mail.ini")
-            continue;
-        const QByteArray conteudo = arquivo(nome.toLatin1().constData());
-        EXPECT_FALSE(conteudo.contains("s3nh@")) << nome.toStdString();
-        EXPECT_FALSE(conteudo.contains("antiga")) << nome.toStdString();
-    }
+    // Nenhum arquivo da raiz guarda a senha nova ou a antiga.
+    EXPECT_EQ(arquivosCom("s3nh@"), QStringList());
+    EXPECT_EQ(arquivosCom("antiga"), QStringList());
+}
+
+// Sem cofre que aceite a senha: a gravação para com a mensagem dele, e a senha em
+// texto de antes fica onde estava, ainda valendo.
+TEST_F(ContaEmailTest, SemCofreNadaSePerde)
+{
+    class CofreSemLugar : public platform::secrets::SecretStore {
+    public:
+        platform::Result<std::optional<QString>> read(const QString &) override { return std::optional<QString>(); }
+        platform::Status write(const QString &, const QString &) override
+        {
+            return platform::makeError(QStringLiteral("Não há chaveiro da área de trabalho em execução."));
+        }
+        platform::Status remove(const QString &) override { return {}; }
+    } semLugar;
+    platform::secrets::setSecretStore(&semLugar);
+    gravarSenhaAntiga(QStringLiteral("das-preferencias"));
+    EXPECT_EQ(LerContaEmail(m_fiscal).senha, QStringLiteral("das-preferencias"));
+    EXPECT_EQ(arquivosCom("das-preferencias"), QStringList{QStringLiteral("email.ini")});
+
+    const auto r = GravarContaEmail(m_fiscal, contaCompleta());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, QStringLiteral("Não há chaveiro da área de trabalho em execução."));
+    EXPECT_EQ(LerContaEmail(m_fiscal).senha, QStringLiteral("das-preferencias"));
+    EXPECT_EQ(arquivosCom("s3nh@"), QStringList());
 }
 
 TEST_F(ContaEmailTest, CadaProgramaTemASuaSenha)
@@ -113,20 +150,43 @@ TEST_F(ContaEmailTest, CadaProgramaTemASuaSenha)
     EXPECT_EQ(LerContaEmail(folha).senha, QStringLiteral("folha"));
 }
 
-// As senhas de versões anteriores: a das preferências ("email.ini") e, antes dela, a da
-// própria configuração. A nova, quando existe, vale sobre as duas.
-TEST_F(ContaEmailTest, SenhaDeVersoesAnterioresAindaVale)
+// As senhas em texto de versões anteriores: "mail.ini" (por programa), "email.ini" (a
+// das preferências) e a própria configuração, nessa ordem. A primeira leitura leva a
+// senha para o cofre e a tira de todos esses lugares.
+TEST_F(ContaEmailTest, SenhaEmTextoVaiParaOCofreNaPrimeiraLeitura)
 {
-    gravar(u"CfgEmailCodg", QStringLiteral("na-configuracao"));
-    EXPECT_EQ(LerContaEmail(m_fiscal).senha, QStringLiteral("na-configuracao"));
-    gravarSenhaAntiga(QStringLiteral("das-preferencias"));
-    EXPECT_EQ(LerContaEmail(m_fiscal).senha, QStringLiteral("das-preferencias"));
+    struct Caso {
+        const char *nome;
+        bool mailIni, emailIni, configuracao;
+        const char *esperada;
+    };
+    const Caso casos[] = {
+        {"só mail.ini", true, false, false, "em-mail-ini"},
+        {"só email.ini", false, true, false, "em-email-ini"},
+        {"só a configuração", false, false, true, "na-configuracao"},
+        {"as três: vale mail.ini", true, true, true, "em-mail-ini"},
+        {"email.ini e configuração", false, true, true, "em-email-ini"},
+    };
+    for (const Caso &c : casos) {
+        m_cofre.values.clear();
+        if (c.mailIni) {
+            const auto mail = platform::settings::settingsFile(u"mail.ini", IniFile::Access::OwnerOnly);
+            ASSERT_TRUE(mail.ok());
+            ASSERT_TRUE((*mail)->setValue(u"Software\\Vorn\\VornEscrita\\Configuracao\\Outros1", u"CfgEmailCodg",
+                                          QStringLiteral("em-mail-ini")).ok());
+        }
+        if (c.emailIni)
+            gravarSenhaAntiga(QStringLiteral("em-email-ini"));
+        if (c.configuracao)
+            gravar(u"CfgEmailCodg", QStringLiteral("na-configuracao"));
 
-    // Relida e regravada sem mudança, passa para o arquivo novo e sai dos antigos.
-    ASSERT_TRUE(GravarContaEmail(m_fiscal, LerContaEmail(m_fiscal)).ok());
-    EXPECT_FALSE(arquivo("email.ini").contains("das-preferencias"));
-    EXPECT_FALSE(arquivo("user.ini").contains("na-configuracao"));
-    EXPECT_EQ(LerContaEmail(m_fiscal).senha, QStringLiteral("das-preferencias"));
+        EXPECT_EQ(LerContaEmail(m_fiscal).senha, QString::fromUtf8(c.esperada)) << c.nome;
+        EXPECT_EQ(m_cofre.values.value(m_nomeFiscal), QString::fromUtf8(c.esperada)) << c.nome;
+        for (const char *texto : {"em-mail-ini", "em-email-ini", "na-configuracao"})
+            EXPECT_EQ(arquivosCom(texto), QStringList()) << c.nome << ": " << texto;
+        // Relida, vem do cofre.
+        EXPECT_EQ(LerContaEmail(m_fiscal).senha, QString::fromUtf8(c.esperada)) << c.nome;
+    }
 }
 
 TEST_F(ContaEmailTest, SenhaApagadaNaoVoltaDeUmaCopiaAntiga)

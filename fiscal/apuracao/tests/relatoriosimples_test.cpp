@@ -2,7 +2,9 @@
 // texto das folhas.
 #include "fiscal/apuracao/relatoriosimples.h"
 #include "fiscal/apuracao/tests/fechamento_fixture.h"
+#include "fiscal/regras/codigoacesso.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/secrets/secretstore.h"
 #include "platform/report/datasource.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
@@ -71,16 +73,29 @@ TEST_F(FechamentoTeste, ListagemDosCodigosDeAcessoEmOrdemDeNome)
         empresas.field(fiscal::campos::CodAcessoRFB).setAsString(QString::fromLatin1(acesso));
         ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
     };
+    // Uma empresa com o código no cofre de senhas (a tabela só tem a marca) e as
+    // outras com o código em texto, como versões anteriores o gravavam.
+    platform::secrets::MemorySecretStore cofre;
+    platform::secrets::setSecretStore(&cofre);
+    struct Restaurar {
+        ~Restaurar() { platform::secrets::setSecretStore(nullptr); }
+    } restaurar;
+    ASSERT_TRUE(cofre.write(fiscal::regras::NomeCodigoAcessoNoCofre(QStringLiteral("0004")),
+                            QStringLiteral("777788889999")));
+    const QByteArray marca = fiscal::regras::MarcaCodigoNoCofre().toLatin1();
     nova("0002", "ZETA SERVICOS", "12345678909", "111122223333");
     nova("0003", "beta comercio", "98765432100", "444455556666");
+    nova("0004", "OMEGA DO COFRE", "11144477735", marca.constData());
     ASSERT_TRUE(empresas.locate(fiscal::campos::Codigo, {QStringLiteral("0003")}).valueOr(false));
 
     auto lista = LerCodigosAcesso(empresas);
     ASSERT_TRUE(lista.ok());
-    ASSERT_EQ(lista->size(), 3u);
+    ASSERT_EQ(lista->size(), 4u);
     EXPECT_EQ(lista->at(0).razaoSocial, QStringLiteral("beta comercio"));
     EXPECT_EQ(lista->at(1).razaoSocial, QStringLiteral("COMERCIO TESTE LTDA"));
-    EXPECT_EQ(lista->at(2).razaoSocial, QStringLiteral("ZETA SERVICOS"));
+    EXPECT_EQ(lista->at(2).razaoSocial, QStringLiteral("OMEGA DO COFRE"));
+    EXPECT_EQ(lista->at(2).codigoAcesso, QStringLiteral("777788889999"));
+    EXPECT_EQ(lista->at(3).razaoSocial, QStringLiteral("ZETA SERVICOS"));
     EXPECT_EQ(empresas.field(fiscal::campos::Codigo).asString(), QStringLiteral("0003"));
 
     const auto doc = ListagemCodigosAcesso(*lista, QDateTime(QDate(2026, 4, 10), QTime(9, 30)));

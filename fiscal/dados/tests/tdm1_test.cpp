@@ -6,11 +6,13 @@
 
 #include "common/interacao/tests/interacaogravada.h"
 
+#include "fiscal/regras/codigoacesso.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "common/tabelas/catalogofolha.h"
 #include "platform/db/errors.h"
 #include "platform/db/tablefile.h"
+#include "platform/secrets/secretstore.h"
 #include "platform/settings/paths.h"
 
 #include <QDir>
@@ -133,6 +135,89 @@ TEST_F(TDM1Test, NovaEmpresaRecebeValoresIniciaisEZerosAoGravar)
     EXPECT_DOUBLE_EQ(e.field(QStringLiteral("AliqISS")).asFloat(), 2.125);
     EXPECT_FALSE(e.field(QStringLiteral("SN_AliqIRPJ")).isNull());
     EXPECT_TRUE(m_ui.mensagens().isEmpty()) << m_ui.mensagens().join(QStringLiteral(" | ")).toStdString();
+}
+
+// O código de acesso ao portal do Simples Nacional: o que estava em texto na tabela
+// vai para o cofre quando ela abre; o digitado vai para o cofre ao gravar; a tabela
+// guarda só a marca, e a coluna vazia apaga o código.
+TEST_F(TDM1Test, CodigoDeAcessoAoPortalFicaNoCofre)
+{
+    platform::secrets::MemorySecretStore cofre;
+    platform::secrets::setSecretStore(&cofre);
+    struct Restaurar {
+        ~Restaurar() { platform::secrets::setSecretStore(nullptr); }
+    } restaurar;
+    const QString marca = fiscal::regras::MarcaCodigoNoCofre();
+    const QString nome1 = fiscal::regras::NomeCodigoAcessoNoCofre(QStringLiteral("0001"));
+    empresaSemRegras(QStringLiteral("0001"), QStringLiteral("Alfa"));
+    empresaSemRegras(QStringLiteral("0002"), QStringLiteral("Beta"));
+    // A coluna como está no arquivo, sem o módulo.
+    const auto naTabela = [this](const char *codigo) {
+        Table t(&m_sessao);
+        t.setDatabaseName(QStringLiteral("JubFisc2"));
+        t.setTableName(QStringLiteral("EMPRESA2.DB"));
+        EXPECT_TRUE(t.open());
+        EXPECT_TRUE(t.locate(QStringLiteral("Código"), {QString::fromLatin1(codigo)}).valueOr(false));
+        return t.field(QStringLiteral("CodAcessoRFB")).asString();
+    };
+    {
+        Table t(&m_sessao);
+        t.setDatabaseName(QStringLiteral("JubFisc2"));
+        t.setTableName(QStringLiteral("EMPRESA2.DB"));
+        ASSERT_TRUE(t.open());
+        ASSERT_TRUE(t.locate(QStringLiteral("Código"), {QStringLiteral("0001")}).valueOr(false));
+        ASSERT_TRUE(t.edit());
+        t.field(QStringLiteral("CodAcessoRFB")).setAsString(QStringLiteral("111122223333"));
+        ASSERT_TRUE(t.post());
+    }
+
+    Table &e = m_dm1->Empresas();
+    ASSERT_TRUE(e.open());
+    EXPECT_EQ(cofre.values.value(nome1), QStringLiteral("111122223333"));
+    EXPECT_EQ(naTabela("0001"), marca);
+    EXPECT_TRUE(naTabela("0002").isEmpty());
+    EXPECT_EQ(cofre.values.size(), 1);
+    EXPECT_EQ(*fiscal::regras::CodigoAcessoDaEmpresa(QStringLiteral("0001"), marca), QStringLiteral("111122223333"));
+
+    struct Caso {
+        const char *nome;
+        QString digitado;
+        const char *noCofre;  // nullptr: nenhum
+        QString naTabela;
+    };
+    const Caso casos[] = {
+        {"código novo", QStringLiteral("999988887777"), "999988887777", marca},
+        {"marca intacta", marca, "999988887777", marca},
+        {"digitado depois da marca", marca + QStringLiteral("555566667777"), "555566667777", marca},
+        {"caixa vazia apaga", QString(), nullptr, QString()},
+    };
+    for (const Caso &c : casos) {
+        ASSERT_TRUE(e.locate(QStringLiteral("Código"), {QStringLiteral("0001")}).valueOr(false)) << c.nome;
+        ASSERT_TRUE(e.edit()) << c.nome;
+        e.field(QStringLiteral("CodAcessoRFB")).setAsString(c.digitado);
+        ASSERT_TRUE(e.post()) << c.nome << ": " << e.lastError().text().toStdString();
+        EXPECT_EQ(cofre.values.contains(nome1), c.noCofre != nullptr) << c.nome;
+        if (c.noCofre)
+            EXPECT_EQ(cofre.values.value(nome1), QString::fromLatin1(c.noCofre)) << c.nome;
+        EXPECT_EQ(naTabela("0001"), c.naTabela) << c.nome;
+    }
+
+    // Sem cofre que aceite o código, a linha não é gravada e a mensagem diz por quê.
+    class CofreSemLugar : public platform::secrets::MemorySecretStore {
+    public:
+        platform::Status write(const QString &, const QString &) override
+        {
+            return platform::makeError(QStringLiteral("Não há chaveiro da área de trabalho em execução."));
+        }
+    } semLugar;
+    platform::secrets::setSecretStore(&semLugar);
+    ASSERT_TRUE(e.locate(QStringLiteral("Código"), {QStringLiteral("0002")}).valueOr(false));
+    ASSERT_TRUE(e.edit());
+    e.field(QStringLiteral("CodAcessoRFB")).setAsString(QStringLiteral("123412341234"));
+    EXPECT_FALSE(e.post());
+    EXPECT_EQ(e.lastError().message, QStringLiteral("Não há chaveiro da área de trabalho em execução."));
+    EXPECT_TRUE(naTabela("0002").isEmpty());
+    EXPECT_TRUE(e.cancel());
 }
 
 TEST_F(TDM1Test, EdicaoPreencheOsResponsaveisVazios)

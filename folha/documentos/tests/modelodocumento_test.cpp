@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <functional>
+
 using namespace folha::documentos;
 namespace cf = folha::campos;
 
@@ -195,6 +197,127 @@ TEST(PreencherModelo, RecusaSemDeixarCopia)
         EXPECT_TRUE(r.error().message.contains(c.mensagem)) << r.error().message.toStdString();
         EXPECT_FALSE(QFile::exists(copia)) << c.arquivo;
     }
+}
+
+/// Muda, nos dois cabeçalhos da parte `nome` (o local e o do diretório central), o
+/// tamanho descomprimido que o pacote declara.
+void declararTamanho(const QString &caminho, const QByteArray &nome, quint32 tamanho)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray z = f.readAll();
+    const auto u16 = [&z](qsizetype i) { return quint16(quint8(z[i])) | quint16(quint8(z[i + 1])) << 8; };
+    const auto gravar32 = [&z, tamanho](qsizetype i) {
+        for (int b = 0; b < 4; ++b)
+            z[i + b] = char((tamanho >> (8 * b)) & 0xFF);
+    };
+    int mudados = 0;
+    // Cabeçalho local: nome em 30, tamanho do nome em 26, tamanho descomprimido em 22.
+    for (qsizetype i = z.indexOf("PK\x03\x04"); i >= 0; i = z.indexOf("PK\x03\x04", i + 4))
+        if (z.mid(i + 30, u16(i + 26)) == nome) {
+            gravar32(i + 22);
+            ++mudados;
+        }
+    // Diretório central: nome em 46, tamanho do nome em 28, tamanho descomprimido em 24.
+    for (qsizetype i = z.indexOf("PK\x01\x02"); i >= 0; i = z.indexOf("PK\x01\x02", i + 4))
+        if (z.mid(i + 46, u16(i + 28)) == nome) {
+            gravar32(i + 24);
+            ++mudados;
+        }
+    ASSERT_EQ(mudados, 2);
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(z), z.size());
+}
+
+QByteArray documentoDe(qsizetype tamanhoTexto, char letra)
+{
+    return QByteArray("<w:document><w:body><w:p><w:r><w:t>") + QByteArray(tamanhoTexto, letra)
+           + "</w:t></w:r></w:p></w:body></w:document>";
+}
+
+// Pacotes feitos para esgotar a memória ou o tempo: recusados com a mensagem, sem
+// cópia e sem travar o programa.
+TEST(PreencherModelo, RecusaPacotesForaDosLimites)
+{
+    QTemporaryDir dir;
+    struct Caso {
+        const char *nome;
+        std::function<void(const QString &)> montar;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        // Umas centenas de bytes que se dizem 4 GB.
+        {"tamanho declarado enorme",
+         [](const QString &m) {
+             gravarPacote(m, {{"word/document.xml", documentoDe(10, 'a')}});
+             declararTamanho(m, "word/document.xml", 0xFFFFFFF0u);
+         },
+         "O texto do documento é grande demais (4095 MB); o limite é 64 MB."},
+        // Poucos KB que se expandem em MB: a bomba de compressão.
+        {"compressão de bomba",
+         [](const QString &m) { gravarPacote(m, {{"word/document.xml", documentoDe(3 * 1024 * 1024, ' ')}}); },
+         "cresce mais de 100 vezes ao descomprimir"},
+        // O texto que sai é maior do que o declarado.
+        {"maior que o declarado",
+         [](const QString &m) {
+             gravarPacote(m, {{"word/document.xml", documentoDe(4000, 'x')}});
+             declararTamanho(m, "word/document.xml", 100);
+         },
+         "Não foi possível ler o documento"},
+        {"menor que o declarado",
+         [](const QString &m) {
+             gravarPacote(m, {{"word/document.xml", documentoDe(4000, 'x')}});
+             declararTamanho(m, "word/document.xml", 8000);
+         },
+         "Não foi possível ler o documento"},
+        {"partes demais",
+         [](const QString &m) {
+             int erro = 0;
+             zip_t *z = zip_open(QFile::encodeName(m).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+             ASSERT_NE(z, nullptr);
+             static const QByteArray kTexto = documentoDe(1, 'a');
+             zip_source_t *s = zip_source_buffer(z, kTexto.constData(), kTexto.size(), 0);
+             ASSERT_GE(zip_file_add(z, "word/document.xml", s, 0), 0);
+             // Partes vazias, guardadas sem compressão: o pacote fica pequeno e rápido de montar.
+             for (unsigned i = 0; i < LimitesModelo::partes; ++i) {
+                 const QByteArray nome = "media/p" + QByteArray::number(i);
+                 const zip_int64_t k = zip_file_add(z, nome.constData(), zip_source_buffer(z, nullptr, 0, 0), 0);
+                 ASSERT_GE(k, 0);
+                 ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(k), ZIP_CM_STORE, 0), 0);
+             }
+             ASSERT_EQ(zip_close(z), 0);
+         },
+         "O documento tem partes demais (10001); um modelo pode ter até 10000."},
+    };
+    for (const Caso &c : casos) {
+        const QString modelo = dir.filePath(QString::fromUtf8(c.nome) + QStringLiteral(".docx"));
+        c.montar(modelo);
+        const QString copia = dir.filePath(QStringLiteral("copia.docx"));
+        const auto r = PreencherModelo(modelo, copia, SubstituicoesDasFontes(fontesSemSocio()));
+        ASSERT_FALSE(r.ok()) << c.nome;
+        EXPECT_TRUE(r.error().message.contains(QString::fromUtf8(c.mensagem)))
+            << c.nome << ": " << r.error().message.toStdString();
+        EXPECT_FALSE(QFile::exists(copia)) << c.nome;
+    }
+}
+
+// Um parágrafo com dezenas de milhares de coringas, cada um partido em três trechos:
+// todos trocados (em tempo proporcional ao tamanho do parágrafo).
+TEST(SubstituirNoXml, ParagrafoComMilharesDeTrechos)
+{
+    constexpr int kCoringas = 20000;
+    QByteArray xml = "<w:document><w:body><w:p>";
+    QByteArray esperado = xml;
+    for (int i = 0; i < kCoringas; ++i) {
+        xml += "<w:r><w:t>***F_</w:t></w:r><w:r><w:t>NO</w:t></w:r><w:r><w:t>ME***</w:t></w:r>";
+        esperado += "<w:r><w:t xml:space=\"preserve\">Z</w:t></w:r><w:r><w:t xml:space=\"preserve\"></w:t></w:r>"
+                    "<w:r><w:t xml:space=\"preserve\"></w:t></w:r>";
+    }
+    xml += "</w:p></w:body></w:document>";
+    esperado += "</w:p></w:body></w:document>";
+    const QByteArray r = SubstituirNoXml(xml, {{QStringLiteral("***F_NOME***"), QStringLiteral("Z")},
+                                               {QStringLiteral("***F_CPF***"), QStringLiteral("1")}});
+    EXPECT_TRUE(r == esperado) << r.left(300).toStdString();
 }
 
 TEST(PreencherModelo, OdtGuardaOMimetypeEOTexto)

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace folha::janelas {
 
 namespace {
@@ -81,7 +83,8 @@ std::optional<eventos::EventoFixo> TFrmInclEventoFixo::evento() const
     q.replace(u',', u'.');
     bool ok = q.isEmpty();
     const double valor = q.isEmpty() ? 0.0 : q.toDouble(&ok);
-    if (!ok)
+    // "nan", "inf" e expoentes enormes a conversão aceita; a quantidade, não.
+    if (!ok || !std::isfinite(valor) || std::abs(valor) >= eventos::MaiorQuantidadeEvento)
         return std::nullopt;
     eventos::EventoFixo e = m_evento;
     e.verba = it.key();

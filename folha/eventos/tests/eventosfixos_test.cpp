@@ -64,6 +64,14 @@ TEST(AnalisarArquivoPonto, ValorInvalidoOuRepetidoNaoGravaNada)
         {"repetido no arquivo", "00010001005000000001,5\r\n00010001005000000002,5\r\n", {}, "Linha 2: o evento 0050"},
         {"já na competência", "00010001005000000001,5\r\n", {ChaveEvento(QStringLiteral("0001"), QStringLiteral("0050"))},
          "já existe na competência 03/24"},
+        // A conversão de números aceita estes textos; a quantidade, não.
+        {"nan", "000100010050       nan\r\n", {}, "Linha 1: valor inválido \"       nan\""},
+        {"inf na segunda linha", "00010001005000000001,5\r\n000100010060      -inf\r\n", {}, "Linha 2: valor inválido"},
+        {"infinity", "000100010050  infinity\r\n", {}, "Linha 1: valor inválido"},
+        {"expoente enorme", "000100010050     1e308\r\n", {}, "Linha 1: valor inválido \"     1e308\""},
+        {"expoente com vírgula", "000100010050  1,5e+300\r\n", {}, "Linha 1: valor inválido"},
+        {"hexadecimal", "000100010050      0x10\r\n", {}, "Linha 1: valor inválido"},
+        {"só o sinal", "000100010050         -\r\n", {}, "Linha 1: valor inválido"},
     };
     for (const Caso &c : casos) {
         const AnalisePonto a = AnalisarArquivoPonto(c.arquivo, QStringLiteral("0001"), QStringLiteral("03/24"),
@@ -71,6 +79,24 @@ TEST(AnalisarArquivoPonto, ValorInvalidoOuRepetidoNaoGravaNada)
         EXPECT_TRUE(a.eventos.empty()) << c.nome;
         EXPECT_TRUE(a.erro.startsWith(QStringLiteral("     Erro na importação dos dados."))) << c.nome << ": " << a.erro.toStdString();
         EXPECT_TRUE(a.erro.contains(QString::fromUtf8(c.trecho))) << c.nome << ": " << a.erro.toStdString();
+    }
+}
+
+// Os valores que o leiaute admite continuam entrando, inclusive nas pontas da largura.
+TEST(AnalisarArquivoPonto, ValoresDoLeiaute)
+{
+    const struct {
+        const char *valor;
+        double esperado;
+    } casos[] = {{"9999999999", 9999999999.0}, {"      ,5  ", 0.5}, {"     -8,25", -8.25}, {"        0,", 0.0},
+                 {"  +12     ", 12.0}};
+    for (const auto &c : casos) {
+        const QByteArray linha = QByteArray("000100010050") + c.valor + "\r\n";
+        const AnalisePonto a = AnalisarArquivoPonto(linha, QStringLiteral("0001"), QStringLiteral("03/24"),
+                                                    kFuncionarios, kVerbas, {});
+        EXPECT_TRUE(a.erro.isEmpty()) << c.valor << ": " << a.erro.toStdString();
+        ASSERT_EQ(a.eventos.size(), 1u) << c.valor;
+        EXPECT_DOUBLE_EQ(a.eventos[0].quantidade, c.esperado) << c.valor;
     }
 }
 

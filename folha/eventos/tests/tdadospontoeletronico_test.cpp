@@ -118,4 +118,23 @@ TEST_F(JanelaEventosTest, InclusaoRecusaVerbaSemCadastroETrocaOPonto)
     EXPECT_EQ(janela.grade()->item(0, 5)->text(), QStringLiteral("HORAS NORMAIS"));
 }
 
+// "nan", "inf" e expoentes, que a conversão de números aceitaria, não viram evento.
+TEST_F(JanelaEventosTest, InclusaoRecusaQuantidadeNaoNumerica)
+{
+    janelas::TDadosPontoEletronico janela(contexto());
+    whenModalShows<janelas::TFrmInclEventoFixo>([&](janelas::TFrmInclEventoFixo *d) {
+        d->DBEdtCodgVerba->setText(QStringLiteral("0050"));
+        for (const char *texto : {"nan", "inf", "1e308"}) {
+            d->DBEdtQtdeHoras->clear();
+            QTest::keyClicks(d->DBEdtQtdeHoras, QString::fromLatin1(texto));
+            QTest::keyClick(d->DBEdtQtdeHoras, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible()) << texto;
+        }
+        d->reject();
+    });
+    janela.editar(false);
+    EXPECT_EQ(mensagens, QStringList(3, QStringLiteral("Valor / Qtde. de horas inválido.")));
+    EXPECT_EQ(janela.grade()->rowCount(), 0);
+}
+
 } // namespace

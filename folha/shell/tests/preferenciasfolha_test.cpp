@@ -4,6 +4,7 @@
 #include "folha/shell/preferenciasfolha.h"
 
 #include "folha/shell/estadofolha.h"
+#include "platform/secrets/secretstore.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -21,10 +22,16 @@ protected:
         ASSERT_TRUE(raiz.isValid());
         platform::settings::Paths::setRoot(raiz.path());
         ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
+        platform::secrets::setSecretStore(&cofre);
     }
-    void TearDown() override { platform::settings::Paths::setRoot({}); }
+    void TearDown() override
+    {
+        platform::secrets::setSecretStore(nullptr);
+        platform::settings::Paths::setRoot({});
+    }
 
     QTemporaryDir raiz;
+    platform::secrets::MemorySecretStore cofre;
     platform::settings::RegistryIni cfg{platform::settings::Hive::CurrentUser,
                                         QString::fromUtf16(kChaveConfiguracao)};
 };
@@ -79,11 +86,11 @@ TEST_F(PreferenciasFolhaTest, SenhaDoEmailForaDaConfiguracao)
     ASSERT_TRUE(GravarPreferenciasFolha(cfg, p).ok());
     EXPECT_EQ(LerPreferenciasFolha(cfg).conta.senha, QStringLiteral("segredo-da-conta"));
     EXPECT_TRUE(cfg.readString(u"Outros1", u"CfgEmailCodg").isEmpty());
-    // Nenhum arquivo de configuração do usuário guarda a senha em claro.
+    // A senha fica no cofre; nenhum arquivo da raiz a guarda em claro.
+    EXPECT_EQ(cofre.values.value(QString::fromUtf16(kChaveConfiguracao) + QStringLiteral("\\Outros1\\CfgEmailCodg")),
+              QStringLiteral("segredo-da-conta"));
     QDir raizDir(raiz.path());
     for (const QString &nome : raizDir.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
-        if (nome == u"mail.ini")
-            continue;
         QFile f(raizDir.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_FALSE(f.readAll().contains("segredo-da-conta")) << nome.toStdString();

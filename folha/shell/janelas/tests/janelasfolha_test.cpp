@@ -223,6 +223,58 @@ TEST_F(JanelasFolhaTest, SenhaNaPartidaNaFolhaSemanalTrocaESobre)
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("comum::TFrmTrocSenh"), QStringLiteral("folha::janelas::TFrmSobre")}));
 }
 
+// A cópia de segurança (com a sua restauração) e as preferências pedem a senha do menu
+// como os outros comandos que mexem nos dados: errada, só a mensagem. (A restauração
+// de um arquivo do backup, como a manutenção das tabelas, confere a senha a cada vez.)
+TEST_F(JanelasFolhaTest, SenhaNaCopiaNaRestauracaoENasPreferencias)
+{
+    common::tabelas::SenhaMenu senha(cfg);
+    ASSERT_TRUE(senha.gravar(QStringLiteral("1234")).ok());
+    janelas::TDPPrinc principal(estado, dados, cfg, {}, {});
+    ScriptedDialogs dialogos;
+    QStringList abertas;
+    const auto recusarJanelas = [&abertas] {
+        whenModalShows([&abertas](QWidget *janela) {
+            abertas << QString::fromLatin1(janela->metaObject()->className());
+            if (auto *d = qobject_cast<QDialog *>(janela))
+                d->reject();
+            else
+                janela->close();
+        });
+    };
+    for (const char16_t *comando : {u"Cpiadesegurana1Click", u"ConfiguraodoSistema2Click"}) {
+        const QString nome = QString::fromUtf16(comando);
+        dialogos.clearRequests();
+        dialogos.type(QStringLiteral("9999"));
+        recusarJanelas();
+        QAction *acao = principal.acaoDoComando(comando);
+        ASSERT_NE(acao, nullptr) << nome.toStdString();
+        acao->trigger();
+        ASSERT_EQ(dialogos.requests().size(), 2u) << nome.toStdString();
+        EXPECT_EQ(dialogos.requests()[0].text, QStringLiteral("Digite sua senha de 4 dígitos:")) << nome.toStdString();
+        EXPECT_TRUE(dialogos.requests()[0].password) << nome.toStdString();
+        EXPECT_EQ(dialogos.requests()[1].text, shell::MensagemSenhaInvalida()) << nome.toStdString();
+        EXPECT_TRUE(abertas.isEmpty()) << nome.toStdString() << ": " << abertas.join(u',').toStdString();
+        EXPECT_FALSE(estado.SenhaMenuConferida);
+    }
+
+    // Com a senha certa o comando segue, e ela não é pedida de novo nesta execução.
+    dialogos.clearRequests();
+    dialogos.type(QStringLiteral("1234"));
+    recusarJanelas();
+    principal.acaoDoComando(u"Cpiadesegurana1Click")->trigger();
+    ASSERT_FALSE(dialogos.requests().empty());
+    EXPECT_EQ(dialogos.requests()[0].text, QStringLiteral("Digite sua senha de 4 dígitos:"));
+    EXPECT_TRUE(estado.SenhaMenuConferida);
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Cópia de segurança"));
+    dialogos.clearRequests();
+    recusarJanelas();
+    principal.acaoDoComando(u"ConfiguraodoSistema2Click")->trigger();
+    for (const auto &pedido : dialogos.requests())
+        EXPECT_NE(pedido.text, QStringLiteral("Digite sua senha de 4 dígitos:"));
+    QTest::qWait(50);
+}
+
 // A janela principal: a identificação do escritório na saída, o contato do suporte
 // pelo estado do escritório, as notícias no navegador, o título minimizada e as dicas
 // dos itens na barra de estado.
