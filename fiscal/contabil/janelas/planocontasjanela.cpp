@@ -744,7 +744,10 @@ Status TEditaConta::OkClick(bool incluirOutra)
                                  QString(cp::BaseParaIR), QString(cp::BaseParaCSL)})
         regras::Gravar(plano, campo, QStringLiteral("N"));
     m_codigo->setReadOnly(false);
-    m_codigo->setFocus();
+    // Como o Tab: o campo (com a máscara do código) fica todo selecionado e o que se
+    // digita começa na primeira posição, não depois da máscara.
+    m_codigo->setFocus(Qt::TabFocusReason);
+    m_codigo->selectAll();
     return {};
 }
 

@@ -154,9 +154,12 @@ protected:
     /// Do código ao grau, pelo Tab, a partir do código com o foco.
     void digitar(const char *codigoSemDigito, const char *descricao, const char *natureza, const char *grau)
     {
-        janela->Codigo()->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        janela->Codigo()->home(false);
+        // Depois de "&Incluir" o foco já está no código: digita-se onde a janela deixou.
+        if (QApplication::focusWidget() != janela->Codigo()) {
+            janela->Codigo()->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            janela->Codigo()->home(false);
+        }
         digitarETab(janela->Codigo(), QString::fromLatin1(codigoSemDigito) + QStringLiteral("-0"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // o código reduzido
         digitarETab(QApplication::focusWidget(), QString::fromLatin1(descricao));
