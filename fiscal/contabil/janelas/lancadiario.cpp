@@ -766,7 +766,7 @@ bool TLancaContasDiario::SairConta()
     }
     // Daqui a digitação segue no lado da linha.
     QRadioButton *lado = m_credito->isChecked() ? m_credito : m_debito;
-    if (destino != m_debito && destino != m_credito)
+    if (destino != lado)
         lado->setFocus(Qt::TabFocusReason);
     return true;
 }

@@ -79,8 +79,10 @@ protected:
     AmbienteContabil ambiente()
     {
         return AmbienteContabil{*dm2, amb.pasta.path(), amb.pasta.path(), amb.exercicio, amb.codigo, QStringLiteral("TESTE"),
-                                QStringLiteral("N"), {}, {}, {}, {}, {}, {}, {}};
+                                preferencia, {}, {}, {}, {}, {}, {}, {}};
     }
+    /// VariosHistoricosPorLote.
+    QString preferencia = QStringLiteral("N");
 
     /// O diário aberto, ativo, com o lote de `linhaDaGrade` escolhido na grade pelo teclado.
     std::unique_ptr<TLancamentosDiario> abrirDiario(int linhaDaGrade)
@@ -256,6 +258,58 @@ TEST_F(DiarioComLotes, CancelarApagaOLoteNovoVazioENaoOLoteDaGrade)
     ASSERT_TRUE(viu);
     janela->close();
     EXPECT_EQ(diario(), antigos);
+}
+
+TEST_F(DiarioComLotes, AlterarUmLoteSemLinhasAbreUmaLinhaNovaNaGrade)
+{
+    lote(QDate(2010, 3, 20));
+    auto janela = abrirDiario(2);
+    ASSERT_EQ(dm2->LotD.field(QStringLiteral("CodigoRelatorioGerencial")).asFloat(), 4.0);
+    bool viu = false;
+    QuandoAbrir<TLancaDiario>([&](TLancaDiario &l) {
+        viu = true;
+        tab(l.Data());
+        tab(l.CCA());
+        EXPECT_EQ(dm2->Diario.state(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), l.Linhas());
+        // A linha é digitada na grade: conta, lado e valor.
+        QTest::keyClick(l.Linhas(), Qt::Key_1);  // a primeira tecla abre a célula
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("110016"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("D"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        caixas.press(platform::ui::Button::Yes);  // débitos e créditos diferentes: aceita
+        alt(&l, Qt::Key_O);
+    });
+    alt(janela.get(), Qt::Key_L);
+    ASSERT_TRUE(viu);
+    janela->close();
+    EXPECT_EQ(diario(), (QStringList{antigos[0], antigos[1],
+                                     QStringLiteral("4 20/03 25/0 INCORRETO | 111.001-6 D 25 20/03"), antigos[2]}));
+}
+
+TEST_F(DiarioComLotes, SemAPreferenciaOLoteDigitadoTemHistoricoNasLinhas)
+{
+    preferencia.clear();
+    auto janela = abrirDiario(0);
+    bool viu = false;
+    QuandoAbrir<TLancaDiario>([&](TLancaDiario &l) {
+        viu = true;
+        EXPECT_TRUE(l.Historico(0)->isVisibleTo(&l)) << "o histórico do lote é pedido";
+        lancarLote(l, "22/03/2010", "10", "40", "12", Qt::Key_O);
+    });
+    alt(janela.get(), Qt::Key_I);
+    ASSERT_TRUE(viu);
+    janela->close();
+    ASSERT_TRUE(dm2->LotD.locate(QStringLiteral("CodigoRelatorioGerencial"), {4.0}).value());
+    EXPECT_EQ(texto(dm2->LotD, "Hist1"), QStringLiteral("LANCTO 22/03/2010"));
+    QStringList historicos;
+    for (auto s = dm2->Diario.first(); s && !dm2->Diario.eof(); s = dm2->Diario.next())
+        historicos << texto(dm2->Diario, "Hist1");
+    EXPECT_EQ(historicos, (QStringList{QStringLiteral("LANCTO 22/03/2010"), QStringLiteral("LANCTO 22/03/2010")}));
 }
 
 } // namespace
