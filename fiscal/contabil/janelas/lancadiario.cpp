@@ -338,10 +338,10 @@ bool TLancaDiario::SairCCA()
 
 bool TLancaDiario::SairLinhas()
 {
-    // Uma linha em digitação sem conta e sem lado não fica.
-    if (m_linhas->cellEditor() && m_linhas->cellEditor()->isAncestorOf(QApplication::focusWidget()))
-        return true;
-    if (QApplication::focusWidget() == m_linhas->cellEditor())
+    // Uma linha em digitação sem conta e sem lado não fica (a célula aberta na grade
+    // ainda é a grade).
+    QWidget *celula = m_linhas->cellEditor();
+    if (celula && (celula == QApplication::focusWidget() || celula->isAncestorOf(QApplication::focusWidget())))
         return true;
     Dataset &linha = m_amb.dm2.Diario;
     if (linha.isEditing() && linha.field(cp::CodCta).asString().isEmpty()
