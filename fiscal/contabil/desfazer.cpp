@@ -48,43 +48,49 @@ Status DesfazerLancamentos(dados::TDM2 &dm2, common::Interacao &ui, const QStrin
     GravacaoDiario gravacao(dm2);
     Status s = gravacao.status();
     Dataset &lote = dm2.LotD;
-    // Os lotes em ordem; os do período e, fora dele, os que têm linhas datadas no período.
-    QVariantList chaves;
-    QList<bool> noPeriodo;
+    Dataset &linha = dm2.Diario;
+    // Primeiro se escolhem todas as linhas que saem, e só depois se apagam: apagar uma
+    // linha soma o lote de novo, e a gravação do lote leva a data dele às linhas que
+    // ficam, o que mudaria a escolha das seguintes. Sai a linha de um dos códigos cujo
+    // lote é do período ou cuja própria data é do período.
+    struct Alvo {
+        QVariant chave;
+        bool noPeriodo = false;
+        QSet<qint64> linhas;
+    };
+    std::vector<Alvo> alvos;
+    const auto periodo = [&](const QDate &d) { return d >= inicio && d <= fim; };
     if (s && lote.isEditing())
         s = lote.cancel();
+    if (s && linha.isEditing())
+        s = linha.cancel();
     if (s)
         s = lote.first();
     while (s && !lote.eof()) {
-        const QDate data = lote.field(cp::Data).asDate();
-        chaves << lote.field(cp::Lote).value();
-        noPeriodo << (data >= inicio && data <= fim);
-        s = lote.next();
+        Alvo alvo{lote.field(cp::Lote).value(), periodo(lote.field(cp::Data).asDate()), {}};
+        for (s = linha.first(); s && !linha.eof(); s = linha.next())
+            if (codigos.contains(regras::Texto(linha, cp::CodOperacao))
+                && (alvo.noPeriodo || periodo(linha.field(cp::Data).asDate())))
+                alvo.linhas.insert(linha.bookmark().rowId);
+        if (s && (alvo.noPeriodo || !alvo.linhas.isEmpty()))
+            alvos.push_back(std::move(alvo));
+        if (s)
+            s = lote.next();
     }
-    const auto naData = [&](Dataset &l) {
-        const QDate d = l.field(cp::Data).asDate();
-        return d >= inicio && d <= fim;
-    };
-    for (const QString &codigo : codigos) {
-        for (int i = 0; s && i < chaves.size(); ++i) {
-            ui.andamento(i + 1, static_cast<int>(chaves.size()));
-            auto achou = lote.locate(cp::Lote, {chaves[i]});
-            if (!achou) {
-                s = achou.error();
-                break;
-            }
-            if (!*achou)
-                continue;
-            if (noPeriodo[i]) {
-                s = ApagarLinhasDoLote(dm2, [&codigo](Dataset &l) { return regras::Texto(l, cp::CodOperacao) == codigo; });
-                if (s && dm2.Diario.isEmpty())
-                    s = lote.deleteRecord();
-            } else {
-                s = ApagarLinhasDoLote(dm2, [&](Dataset &l) {
-                    return regras::Texto(l, cp::CodOperacao) == codigo && naData(l);
-                });
-            }
+    for (size_t i = 0; s && i < alvos.size(); ++i) {
+        const Alvo &alvo = alvos[i];
+        ui.andamento(static_cast<int>(i) + 1, static_cast<int>(alvos.size()));
+        auto achou = lote.locate(cp::Lote, {alvo.chave});
+        if (!achou) {
+            s = achou.error();
+            break;
         }
+        if (!*achou)
+            continue;
+        s = ApagarLinhasDoLote(dm2, [&alvo](Dataset &l) { return alvo.linhas.contains(l.bookmark().rowId); });
+        // O lote do período que fica sem linhas sai também (também o que nunca teve).
+        if (s && alvo.noPeriodo && linha.isEmpty())
+            s = lote.deleteRecord();
     }
     if (s)
         s = gravacao.confirmar();

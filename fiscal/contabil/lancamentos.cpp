@@ -125,6 +125,50 @@ Status GravarLinhaDigitada(dados::TDM2 &dm2)
     return gravacao.confirmar();
 }
 
+Status HistoricoDoLoteNasLinhas(dados::TDM2 &dm2)
+{
+    platform::db::Table &lote = dm2.LotD;
+    platform::db::Table &linhas = dm2.DiarioSemEventos;
+    const QString hist[] = {cp::Hist1, cp::Hist2, cp::Hist3, cp::Hist4, cp::Hist5};
+    const auto vazio = [&hist](platform::db::Dataset &d) {
+        for (const QString &h : hist)
+            if (!Texto(d, h).isEmpty())
+                return false;
+        return true;
+    };
+    if (!lote.isActive() || lote.isEmpty() || lote.isEditing() || !linhas.isActive() || vazio(lote))
+        return {};
+    if (Status s = linhas.refresh(); !s)
+        return s;
+    QList<platform::db::Bookmark> semHistorico;
+    for (Status s = linhas.first(); !linhas.eof(); s = linhas.next()) {
+        if (!s)
+            return s;
+        if (vazio(linhas))
+            semHistorico << linhas.bookmark();
+    }
+    if (semHistorico.isEmpty())
+        return {};
+    GravacaoDiario gravacao(dm2);
+    if (!gravacao.status())
+        return gravacao.status();
+    for (const platform::db::Bookmark &b : semHistorico) {
+        if (Status s = linhas.gotoBookmark(b); !s)
+            return s;
+        if (Status s = linhas.edit(); !s)
+            return s;
+        if (Texto(linhas, cp::CodHist).isEmpty())
+            regras::Gravar(linhas, cp::CodHist, Texto(lote, cp::CodHist));
+        for (const QString &h : hist)
+            regras::Gravar(linhas, h, Texto(lote, h));
+        if (Status s = linhas.post(); !s)
+            return s;
+    }
+    if (Status s = gravacao.confirmar(); !s)
+        return s;
+    return dm2.Diario.isEditing() ? Status() : dm2.Diario.refresh();
+}
+
 bool LoteConfere(dados::TDM2 &dm2)
 {
     platform::db::Table &lote = dm2.LotD;

@@ -57,6 +57,10 @@ QString ConferirLinha(const LinhaDigitada &linha, bool contaAnalitica);
 /// soma do lote, tudo ou nada.
 platform::Status GravarLinhaDigitada(dados::TDM2 &dm2);
 
+/// O histórico do lote atual vai para as linhas dele que não têm histórico (gravadas
+/// antes de o histórico do lote ser digitado), sem somar o lote de novo; tudo ou nada.
+platform::Status HistoricoDoLoteNasLinhas(dados::TDM2 &dm2);
+
 /// O lote atual fecha sem pergunta: débitos iguais aos créditos e ao menos uma linha.
 bool LoteConfere(dados::TDM2 &dm2);
 

@@ -181,6 +181,16 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
     m_model->setReadOnly(m_readOnly);
     if (!columns.isEmpty())
         m_model->setColumns(columns);
+    // When the model drops the current row (an insert posted or cancelled), the
+    // selection model makes a neighbour current before the dataset has said where it
+    // is: that is no move of the user's and must not move the dataset (a new row just
+    // posted would give way to its neighbour, and what is written next would go
+    // there). Connected before setModel() so that it runs before the selection model.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { ++m_modelRemoving; });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        --m_modelRemoving;
+        selectCurrent(m_model->currentRow());
+    });
     setModel(m_model);
     delete old;
     connect(m_model, &DatasetModel::currentRowChanged, this, &DbGrid::selectCurrent);
@@ -305,7 +315,7 @@ void DbGrid::selectCurrent(int row)
 void DbGrid::userMoved(const QModelIndex &current)
 {
     // A refused cell keeps the grid on its row (the editor is given back the focus).
-    if (m_following || m_refused || !current.isValid() || current.row() == m_model->currentRow())
+    if (m_following || m_modelRemoving > 0 || m_refused || !current.isValid() || current.row() == m_model->currentRow())
         return;
     const int row = current.row();
     runCommand(this, [this, row] { return m_model->setCurrentRow(row); });

@@ -92,6 +92,7 @@ private:
 
     DatasetModel *m_model = nullptr;
     bool m_following = false;
+    int m_modelRemoving = 0;  // the model is removing rows (not a move of the user's)
     bool m_readOnly = true;
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editorIndex;

@@ -27,7 +27,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,12 +81,14 @@ bool VariavelPendente(QObject *objeto, const Campos &historicos)
     return false;
 }
 
-/// O fim da conferência da saída de um campo: sem servir, o foco volta a ele.
+/// O fim da conferência da saída de um campo: sem servir, o foco volta a ele. Chamada
+/// ainda durante a conferência, para que o campo de onde o foco sai agora não seja
+/// conferido (dois campos recusados se devolveriam o foco sem fim).
 bool VoltarAoCampo(QObject *objeto, bool serve)
 {
     if (serve)
         return false;
-    static_cast<QWidget *>(objeto)->setFocus();
+    static_cast<QWidget *>(objeto)->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -132,6 +136,8 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     auto *gl = new QVBoxLayout(grupo);
     m_linhas = new platform::ui::DbGrid(this);
     m_linhas->setToolTip(QStringLiteral("Lançamentos  (Ctrl + Del apaga registro)"));
+    m_linhas->setReadOnly(false);
+    m_linhas->installEventFilter(this);
     m_linhas->setDataSource(m_fonteLinhas, {{cp::CodCta, QStringLiteral("Conta")},
                                             {cp::DebCred, QStringLiteral("D/C")},
                                             {cp::ValorDeb, QStringLiteral("Débito")},
@@ -164,7 +170,9 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
         m_hist[static_cast<size_t>(i)] = h;
         hl->addWidget(h, i + 1, 0, 1, 2);
     }
-    historico->setVisible(m_amb.variosHistoricosPorLote == u"N");
+    // Sem a preferência marcada (instalação nova) vale um histórico por lote, como no
+    // diário: o lote digitado à mão não fica sem histórico.
+    historico->setVisible(m_amb.variosHistoricosPorLote != u"S");
     layout->addWidget(historico);
 
     auto *botoes = new QHBoxLayout;
@@ -261,10 +269,13 @@ bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
             serve = SairCCA();
         else if (objeto == m_codHist)
             serve = SairCodHist();
+        else if (objeto == m_linhas)
+            serve = SairLinhas();
         else
             serve = !VariavelPendente(objeto, m_hist);
+        const bool voltou = VoltarAoCampo(objeto, serve);
         m_conferindo = false;
-        if (VoltarAoCampo(objeto, serve))
+        if (voltou)
             return true;
     }
     return QDialog::eventFilter(objeto, evento);
@@ -304,7 +315,12 @@ bool TLancaDiario::SairCCA()
                                  dcca.field(cp::Observacoes_SemAcento).asString()});
     }
     if (lote.state() != platform::db::DatasetState::Insert) {
-        m_linhas->setFocus();
+        // Um lote existente: as linhas são corrigidas na grade; sem nenhuma, uma linha
+        // nova fica em edição para ser digitada ali.
+        Dataset &linhas = m_amb.dm2.Diario;
+        if (linhas.isEmpty() && !linhas.isEditing())
+            MostrarFalha(this, linhas.append());
+        m_linhas->setFocus(Qt::OtherFocusReason);
         return true;
     }
     // O lote novo passa a existir: as linhas apontam para ele.
@@ -317,6 +333,20 @@ bool TLancaDiario::SairCCA()
     contas.exec();
     atualizarFormula();
     m_codHist->setFocus();
+    return true;
+}
+
+bool TLancaDiario::SairLinhas()
+{
+    // Uma linha em digitação sem conta e sem lado não fica (a célula aberta na grade
+    // ainda é a grade).
+    QWidget *celula = m_linhas->cellEditor();
+    if (celula && (celula == QApplication::focusWidget() || celula->isAncestorOf(QApplication::focusWidget())))
+        return true;
+    Dataset &linha = m_amb.dm2.Diario;
+    if (linha.isEditing() && linha.field(cp::CodCta).asString().isEmpty()
+        && linha.field(cp::DebCred).asString().isEmpty())
+        MostrarFalha(this, linha.cancel());
     return true;
 }
 
@@ -369,6 +399,10 @@ Status TLancaDiario::OkClick(bool novoLote)
     UltimaDataLote = lote.field(cp::Data).asDate();
     UltimoCCA = lote.field(cp::CCA).asString();
     UltimoCodHist = lote.field(cp::CodHist).asString();
+    // As linhas gravadas antes de o histórico do lote ser digitado ficam com ele.
+    if (m_amb.variosHistoricosPorLote != u"S")
+        if (Status s = contabil::HistoricoDoLoteNasLinhas(m_amb.dm2); !s)
+            return s;
     if (!novoLote) {
         accept();
         return {};
@@ -454,18 +488,39 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     m_restantes->hide();
     il->addWidget(m_totais);
     il->addWidget(m_restantes);
+    // As linhas já lançadas do lote, só para ver: o clique nelas não faz nada.
+    m_visualizar = new QCheckBox(QStringLiteral("&Visualizar lançamentos anteriores"), this);
+    m_visualizar->setFocusPolicy(Qt::NoFocus);
+    il->addWidget(m_visualizar);
+    m_anteriores = new platform::ui::DbGrid(this);
+    m_anteriores->setDataSource(m_fonte, {{cp::CodCta, QStringLiteral("Conta")},
+                                          {cp::DebCred, QStringLiteral("D/C")},
+                                          {cp::ValorDeb, QStringLiteral("Débito")},
+                                          {cp::ValorCred, QStringLiteral("Crédito")}});
+    m_anteriores->setFocusPolicy(Qt::NoFocus);
+    m_anteriores->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_anteriores->setFixedHeight(m_anteriores->horizontalHeader()->sizeHint().height()
+                                 + 5 * m_anteriores->verticalHeader()->defaultSectionSize() + 4);
+    m_anteriores->hide();
+    il->addWidget(m_anteriores);
+    connect(m_visualizar, &QCheckBox::toggled, this, [this](bool ver) {
+        m_anteriores->setVisible(ver);
+        adjustSize();
+    });
     layout->addWidget(info);
     auto *botoes = new QHBoxLayout;
     m_lancar = new QPushButton(QStringLiteral("&Lançar"), this);
     m_lancar->setToolTip(QStringLiteral("Lançar mais um débito ou um crédito"));
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    auto *cadContas = new QPushButton(QStringLiteral("Cad. Co&ntas"), this);
     botoes->addStretch();
-    for (QPushButton *b : {m_lancar, m_ok, m_cancelar}) {
+    for (QPushButton *b : {m_lancar, m_ok, m_cancelar, cadContas}) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
     layout->addLayout(botoes);
+    connect(cadContas, &QPushButton::clicked, this, [this] { abrirPlano(); });
     connect(m_lancar, &QPushButton::clicked, this, [this] { MostrarFalha(this, LancarClick()); });
     connect(m_ok, &QPushButton::clicked, this, [this] { MostrarFalha(this, OkClick()); });
     connect(m_cancelar, &QPushButton::clicked, this, &TLancaContasDiario::reject);
@@ -473,8 +528,33 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     connect(m_credito, &QRadioButton::clicked, this, [this] { EscolherLado(false); });
     connect(m_mostrarDescricao, &QCheckBox::clicked, this, [this] { m_descricao->setText(QStringLiteral("Descrição da Conta")); });
     for (QWidget *w : {static_cast<QWidget *>(m_reduzido), static_cast<QWidget *>(m_conta),
-                       static_cast<QWidget *>(m_valorDeb), static_cast<QWidget *>(m_valorCred)})
+                       static_cast<QWidget *>(m_valorDeb), static_cast<QWidget *>(m_valorCred),
+                       static_cast<QWidget *>(m_debito), static_cast<QWidget *>(m_credito)})
         w->installEventFilter(this);
+    // O Tab segue a digitação da linha: da conta vai ao lado, do lado ao valor.
+    QWidget *ordem[] = {m_reduzido, m_conta, m_debito, m_credito, m_valorDeb, m_valorCred, m_centro,
+                        m_hist[0], m_hist[1], m_hist[2], m_hist[3], m_hist[4], m_lancar, m_ok, m_cancelar,
+                        cadContas, m_mostrarDescricao};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+
+    // O menu da janela (botão direito).
+    auto *mostrarDescricao = new QAction(QStringLiteral("Mostrar &Descrição da Conta"), this);
+    mostrarDescricao->setCheckable(true);
+    mostrarDescricao->setChecked(true);
+    connect(mostrarDescricao, &QAction::triggered, this, [this](bool marcado) { m_mostrarDescricao->setChecked(marcado); });
+    connect(m_mostrarDescricao, &QCheckBox::toggled, mostrarDescricao, &QAction::setChecked);
+    auto *visualizar = new QAction(QStringLiteral("&Visualizar Lançamentos Anteriores"), this);
+    connect(visualizar, &QAction::triggered, this, [this] {
+        QWidget *foco = QApplication::focusWidget();
+        m_visualizar->toggle();
+        if (foco)
+            foco->setFocus(Qt::OtherFocusReason);
+        if (foco == m_conta && m_descricao->text().startsWith(QStringLiteral("Conta não encontrada")))
+            m_descricao->setText(QStringLiteral("Descrição da Conta"));
+    });
+    auto *plano = new QAction(QStringLiteral("Atalho para &Cadastrar Contas no Plano"), this);
+    connect(plano, &QAction::triggered, this, [this] { abrirPlano(); });
     auto *proxima = new QAction(QStringLiteral("Próxima conta do CCA (Cód. Contab. Autom.)"), this);
     proxima->setShortcut(QKeySequence(Qt::Key_F6));
     AdicionarCalculadoraF9(this, m_amb.calculadora);
@@ -487,6 +567,27 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
     pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
     addAction(pesquisar);
+    auto *separador = new QAction(this);
+    separador->setSeparator(true);
+    // F5, F6 e a calculadora já estão na janela; o menu os mostra com os outros.
+    QList<QAction *> menu{pesquisar, mostrarDescricao, visualizar, separador, anterior, proxima, plano};
+    for (QAction *a : actions())
+        if (a->shortcut() == QKeySequence(Qt::Key_F9))
+            menu << a;
+    for (QAction *a : menu)
+        if (!actions().contains(a))
+            addAction(a);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this, menu, anterior, proxima, pesquisar](const QPoint &p) {
+        QWidget *foco = QApplication::focusWidget();
+        anterior->setEnabled(!m_cca.empty());
+        proxima->setEnabled(!m_cca.empty());
+        pesquisar->setEnabled(foco == m_conta || foco == m_reduzido || foco == m_centro || foco == m_hist[0]);
+        QMenu::exec(menu, mapToGlobal(p), nullptr, this);
+        anterior->setEnabled(true);
+        proxima->setEnabled(true);
+        pesquisar->setEnabled(true);
+    });
     connect(pesquisar, &QAction::triggered, this, [this] {
         Dataset &linha = m_amb.dm2.Diario;
         QWidget *foco = QApplication::focusWidget();
@@ -511,7 +612,10 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     });
     novaLinha();
     if (!m_cca.empty()) {
+        // A primeira linha do código vem da janela do lote: o que falta aparece só
+        // quando o caminho pelo código propõe a linha seguinte.
         proporCCA(false);
+        m_restantes->hide();
         m_conta->setFocus();
     } else {
         m_reduzido->setFocus();
@@ -523,6 +627,8 @@ void TLancaContasDiario::novaLinha()
     Dataset &linha = m_amb.dm2.Diario;
     MostrarFalha(this, linha.append());
     regras::Gravar(linha, cp::DebCred, QStringLiteral("D"));
+    m_ladoEscolhido = false;
+    m_reduzido->clear();
     m_debito->setChecked(true);
     m_valorCred->setEnabled(false);
     m_valorDeb->setEnabled(true);
@@ -580,6 +686,9 @@ void TLancaContasDiario::ContaAnteriorCCA()
 
 void TLancaContasDiario::EscolherLado(bool debito)
 {
+    m_ladoEscolhido = true;
+    m_debito->setChecked(debito);
+    m_credito->setChecked(!debito);
     Dataset &linha = m_amb.dm2.Diario;
     MostrarFalha(this, m_fonte->updateRecord());
     if (!linha.isEditing())
@@ -621,6 +730,12 @@ bool TLancaContasDiario::SairReduzido()
     return true;
 }
 
+void TLancaContasDiario::abrirPlano()
+{
+    if (m_amb.abrirPlanoContas)
+        m_amb.abrirPlanoContas(this);
+}
+
 bool TLancaContasDiario::SairConta()
 {
     QWidget *destino = QApplication::focusWidget();
@@ -640,11 +755,32 @@ bool TLancaContasDiario::SairConta()
         return false;
     }
     m_descricao->setText(m_mostrarDescricao->isChecked() ? (*conta)->descricao : QStringLiteral("Descrição da Conta"));
+    // O código reduzido mostrado é o da conta da linha, não o de uma linha anterior.
+    m_reduzido->setText((*conta)->reduzido);
     if (m_cca.empty() && !(*conta)->natureza.isEmpty()) {
+        if (!linha.isEditing())
+            MostrarFalha(this, linha.edit());
         regras::Gravar(linha, cp::DebCred, (*conta)->natureza);
         m_debito->setChecked((*conta)->natureza == u"D");
         m_credito->setChecked((*conta)->natureza != u"D");
     }
+    // Daqui a digitação segue no lado da linha.
+    QRadioButton *lado = m_credito->isChecked() ? m_credito : m_debito;
+    if (destino != lado)
+        lado->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool TLancaContasDiario::SairLado()
+{
+    QWidget *destino = QApplication::focusWidget();
+    if (destino == m_conta || destino == m_debito || destino == m_credito)
+        return true;
+    const bool debito = !m_credito->isChecked();
+    // Já escolhido (o clique no lado propôs e levou o foco ao valor): nada a refazer.
+    if (destino == (debito ? m_valorDeb : m_valorCred) && m_ladoEscolhido)
+        return true;
+    EscolherLado(debito);
     return true;
 }
 
@@ -659,10 +795,13 @@ bool TLancaContasDiario::eventFilter(QObject *objeto, QEvent *evento)
             serve = SairReduzido();
         else if (objeto == m_conta)
             serve = SairConta();
+        else if (objeto == m_debito || objeto == m_credito)
+            serve = SairLado();
         else
             serve = !VariavelPendente(objeto, m_hist);
+        const bool voltou = VoltarAoCampo(objeto, serve);
         m_conferindo = false;
-        if (VoltarAoCampo(objeto, serve))
+        if (voltou)
             return true;
     }
     return QDialog::eventFilter(objeto, evento);

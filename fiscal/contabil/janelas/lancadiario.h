@@ -49,6 +49,7 @@ public:
     bool SairData();
     bool SairCCA();
     bool SairCodHist();
+    bool SairLinhas();
 
     /// "&Cancelar" e Esc.
     void reject() override;
@@ -98,6 +99,10 @@ public:
     void EscolherLado(bool debito);
     bool SairConta();
     bool SairReduzido();
+    /// Sair do lado (para a frente): o valor do lado escolhido, com a proposta do crédito.
+    bool SairLado();
+    QCheckBox *Visualizar() const { return m_visualizar; }
+    platform::ui::DbGrid *Anteriores() const { return m_anteriores; }
 
     /// "&Cancelar" e Esc: a linha em digitação é descartada.
     void reject() override;
@@ -107,6 +112,7 @@ protected:
 
 private:
     void novaLinha();
+    void abrirPlano();
     void proporCCA(bool testarUltima);
     bool conferirLinha();
 
@@ -119,10 +125,12 @@ private:
     platform::ui::DbLineEdit *m_conta = nullptr, *m_valorDeb = nullptr, *m_valorCred = nullptr, *m_centro = nullptr;
     std::array<platform::ui::DbLineEdit *, 5> m_hist{};
     QRadioButton *m_debito = nullptr, *m_credito = nullptr;
-    QCheckBox *m_mostrarDescricao = nullptr;
+    QCheckBox *m_mostrarDescricao = nullptr, *m_visualizar = nullptr;
+    platform::ui::DbGrid *m_anteriores = nullptr;
     QLabel *m_descricao = nullptr, *m_instrucao = nullptr, *m_restantes = nullptr, *m_totais = nullptr;
     QPushButton *m_lancar = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
     bool m_conferindo = false;
+    bool m_ladoEscolhido = false;  // o lado da linha já foi escolhido (e o valor proposto)
 };
 
 } // namespace fiscal::janelas

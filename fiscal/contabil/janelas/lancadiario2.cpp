@@ -127,10 +127,13 @@ bool TLancaDiario2::eventFilter(QObject *objeto, QEvent *evento)
             && destino != m_cancelar && isVisible() && !m_conferindo) {
             m_conferindo = true;
             const bool serve = sairDoCampo(objeto);
+            // A volta ao campo recusado tira o foco de onde o usuário foi: aquele
+            // campo não é conferido agora (os dois campos se devolveriam o foco sem fim).
+            if (!serve)
+                static_cast<QWidget *>(objeto)->setFocus(Qt::OtherFocusReason);
             m_conferindo = false;
             if (serve)
                 return QDialog::eventFilter(objeto, evento);
-            static_cast<QWidget *>(objeto)->setFocus();
             return true;
         }
     }
@@ -222,6 +225,8 @@ Status TLancaDiario2::LancarClick()
     }
     platform::ui::showInformation(this, QStringLiteral("Lote nº ") + QString::number(r.numeroLote)
                                             + QStringLiteral(" lançado com ") + QStringLiteral("sucesso."));
+    // A tela limpa recomeça na data: o campo deixado vazio agora não é conferido.
+    m_conferindo = true;
     for (QLineEdit *e : {m_valor, m_codHist})
         e->clear();
     for (Lado &l : m_lados) {
@@ -232,7 +237,8 @@ Status TLancaDiario2::LancarClick()
     }
     for (QLineEdit *h : m_hist)
         h->clear();
-    m_data->setFocus();
+    m_data->setFocus(Qt::OtherFocusReason);
+    m_conferindo = false;
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "fiscal/contabil/janelas/itemferramenta.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/regras/camposregras.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
@@ -426,8 +427,16 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
     auto *sl = new QHBoxLayout(superior);
     m_grupo = campo(cp::CodCtaGrupo);
     m_descricaoGrupo = new QLabel(QStringLiteral("Descrição da Conta Sintética"), this);
+    m_pesquisaGrupo = new QToolButton(this);
+    m_pesquisaGrupo->setText(QStringLiteral("..."));
+    m_pesquisaGrupo->setFocusPolicy(Qt::NoFocus);
+    connect(m_pesquisaGrupo, &QToolButton::clicked, this, [this] {
+        m_grupo->setFocus(Qt::OtherFocusReason);
+        PesquisarGrupo();
+    });
     sl->addWidget(new QLabel(QStringLiteral("Conta Contábil"), this));
     sl->addWidget(m_grupo);
+    sl->addWidget(m_pesquisaGrupo);
     sl->addWidget(m_descricaoGrupo, 1);
     layout->addWidget(superior);
     auto *dados = new QGroupBox(QStringLiteral(" Dados "), this);
@@ -508,13 +517,11 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
     connect(pesquisar, &QAction::triggered, this, [this] {
         Dataset &plano = m_amb.dm2.PlanCont;
         QWidget *foco = QApplication::focusWidget();
-        if (foco == m_grupo || foco == m_contra) {
-            if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, foco == m_contra)) {
-                regras::Gravar(plano, foco == m_grupo ? QString(cp::CodCtaGrupo) : QString(cp::ContaContraPartidaPagto),
-                               conta->codigo);
-                if (foco == m_grupo)
-                    m_descricaoGrupo->setText(conta->descricao);
-            }
+        if (foco == m_grupo) {
+            PesquisarGrupo();
+        } else if (foco == m_contra) {
+            if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, true))
+                regras::Gravar(plano, cp::ContaContraPartidaPagto, conta->codigo);
         } else if (foco == m_centro) {
             if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
                 regras::Gravar(plano, cp::CodCentroCusto, *centro);
@@ -561,6 +568,39 @@ void TEditaConta::seguirGrau(int grau)
     for (QWidget *w : m_analiticos)
         w->setEnabled(grau == 5);
     m_grupo->setEnabled(grau >= 2);
+    m_pesquisaGrupo->setEnabled(grau >= 2);
+}
+
+int TEditaConta::grau() const { return static_cast<int>(m_amb.dm2.PlanCont.field(cp::GrauCta).asFloat()); }
+
+void TEditaConta::PesquisarGrupo()
+{
+    // A conta superior é do grau logo acima: a pesquisa lista só as contas desse grau
+    // e devolve depois o filtro que o plano de pesquisa tinha.
+    platform::db::Table &pesquisa = m_amb.dm2.PesqPlanCont;
+    if (!pesquisa.isActive() || grau() < 2 || grau() > 5)
+        return;
+    const QString filtro = pesquisa.filter();
+    const bool filtrado = pesquisa.isFiltered();
+    FalhaPlano(this, pesquisa.setFilter(QStringLiteral("[GrauCta]='") + QString::number(grau() - 1) + QStringLiteral("'")));
+    FalhaPlano(this, pesquisa.setFiltered(true));
+    std::optional<contabil::ContaPlano> escolhida;
+    {
+        TPesquisaIncremental janela(this, pesquisas::TipoPesquisaIncremental::PlanoContas, pesquisa);
+        if (janela.exec() == QDialog::Accepted && !pesquisa.isEmpty())
+            if (auto conta = contabil::ContaDoPlano(pesquisa, pesquisa.field(cp::CodCta).asString()); conta && *conta)
+                escolhida = **conta;
+    }
+    FalhaPlano(this, pesquisa.setFilter(filtro));
+    FalhaPlano(this, pesquisa.setFiltered(filtrado));
+    if (!escolhida)
+        return;
+    Dataset &plano = m_amb.dm2.PlanCont;
+    if (!plano.isEditing())
+        FalhaPlano(this, plano.edit());
+    regras::Gravar(plano, cp::CodCtaGrupo, escolhida->codigo);
+    m_descricaoGrupo->setText(escolhida->descricao);
+    m_grupo->setFocus(Qt::OtherFocusReason);
 }
 
 bool TEditaConta::eventFilter(QObject *objeto, QEvent *evento)
@@ -583,7 +623,7 @@ bool TEditaConta::eventFilter(QObject *objeto, QEvent *evento)
             erro = SairNatureza();
         else if (objeto == m_grau)
             erro = SairGrau();
-        else if (objeto == m_grupo)
+        else if (objeto == m_grupo && QApplication::focusWidget() != m_grau)
             erro = SairGrupo();
         if (!erro.isEmpty()) {
             platform::ui::showError(this, erro);
@@ -632,18 +672,29 @@ QString TEditaConta::SairGrau()
         return QStringLiteral("GrauCta inválido. Deve ser de 1 a 4 para contas sintéticas e\r5 para contas analíticas "
                               "(que recebem lançamentos)");
     seguirGrau(grau);
-    if (grau == 1)
+    // A conta superior vem logo depois do grau: o Tab não a pula enquanto ela estava
+    // desabilitada.
+    if (grau == 1) {
+        if (!m_amb.dm2.PlanCont.field(cp::CodCtaGrupo).asString().isEmpty())
+            regras::Gravar(m_amb.dm2.PlanCont, cp::CodCtaGrupo, QString());
+        m_descricaoGrupo->setText(QStringLiteral("Descrição da Conta Sintética"));
         m_incluir->setFocus();
+    } else if (QApplication::focusWidget() != m_grupo && isVisible()) {
+        // Como o Tab: o texto fica selecionado para ser digitado por cima.
+        m_grupo->setFocus(Qt::TabFocusReason);
+    }
     return {};
 }
 
 QString TEditaConta::SairGrupo()
 {
-    const QString grupo = m_amb.dm2.PlanCont.field(cp::CodCtaGrupo).asString();
-    if (grupo.isEmpty())
+    // Do grau 2 ao 5 a conta superior é obrigatória: uma conta do plano de grau menor.
+    const int g = grau();
+    if (g < 2 || g > 5)
         return {};
+    const QString grupo = m_amb.dm2.PlanCont.field(cp::CodCtaGrupo).asString();
     auto conta = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, grupo);
-    if (!conta || !*conta)
+    if (grupo.isEmpty() || !conta || !*conta || (*conta)->grau >= g || (*conta)->grau < 1)
         return QStringLiteral("Conta de nível superior inválida.");
     m_descricaoGrupo->setText((*conta)->descricao);
     return {};
@@ -654,11 +705,22 @@ Status TEditaConta::OkClick(bool incluirOutra)
     Dataset &plano = m_amb.dm2.PlanCont;
     if (Status s = m_fonte->updateRecord(); !s)
         return s;
-    for (const QString &erro : {SairCodigo(), SairNatureza(), SairGrau()})
+    const std::pair<QString (TEditaConta::*)(), QWidget *> conferencias[] = {
+        {&TEditaConta::SairCodigo, m_codigo},
+        {&TEditaConta::SairNatureza, m_natureza},
+        {&TEditaConta::SairGrau, m_grau},
+        {&TEditaConta::SairGrupo, m_grupo}};
+    for (const auto &[conferir, campo] : conferencias) {
+        m_conferindo = true;
+        const QString erro = (this->*conferir)();
         if (!erro.isEmpty()) {
             platform::ui::showError(this, erro);
-            return {};
+            campo->setFocus(Qt::OtherFocusReason);
         }
+        m_conferindo = false;
+        if (!erro.isEmpty())
+            return {};
+    }
     const QString codigo = plano.field(cp::CodCta).asString();
     if (plano.state() == platform::db::DatasetState::Edit && plano.field(cp::GrauCta).asFloat() < 5
         && !m_codigoAnterior.isEmpty()) {
@@ -682,7 +744,10 @@ Status TEditaConta::OkClick(bool incluirOutra)
                                  QString(cp::BaseParaIR), QString(cp::BaseParaCSL)})
         regras::Gravar(plano, campo, QStringLiteral("N"));
     m_codigo->setReadOnly(false);
-    m_codigo->setFocus();
+    // Como o Tab: o campo (com a máscara do código) fica todo selecionado e o que se
+    // digita começa na primeira posição, não depois da máscara.
+    m_codigo->setFocus(Qt::TabFocusReason);
+    m_codigo->selectAll();
     return {};
 }
 

@@ -82,6 +82,9 @@ public:
     QString SairNatureza();
     QString SairGrau();
     QString SairGrupo();
+    /// A pesquisa da conta superior (F2 nela ou o botão ao lado): só as contas do grau
+    /// logo acima do da conta.
+    void PesquisarGrupo();
     platform::Status OkClick(bool incluirOutra);
     /// A pesquisa de item da demonstração (botão ao lado do campo, ou F2 nele): o
     /// código escolhido vai para a conta.
@@ -95,6 +98,7 @@ protected:
 
 private:
     void seguirGrau(int grau);
+    int grau() const;
 
     AmbienteContabil m_amb;
     QString m_codigoAnterior;
@@ -104,6 +108,7 @@ private:
                              *m_saldo = nullptr, *m_centro = nullptr;
     QList<QWidget *> m_analiticos;
     QLabel *m_descricaoGrupo = nullptr;
+    QToolButton *m_pesquisaGrupo = nullptr;
     std::array<std::pair<platform::ui::DbLineEdit *, QToolButton *>, 3> m_demonstracoes{};
     QPushButton *m_incluir = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
     bool m_conferindo = false;

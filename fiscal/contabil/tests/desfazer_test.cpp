@@ -24,6 +24,25 @@ protected:
         linha("111.001-6", "D", 7, "02");
         linha("111.002-4", "C", 7, "02");
     }
+
+    /// Dá `data` às linhas do código `operacao` do lote atual sem gravar o lote (como as
+    /// integrações as deixam: a data da linha diferente da do lote).
+    void datarLinhas(const char *operacao, const QDate &data)
+    {
+        auto &d = dm2->DiarioSemEventos;
+        ASSERT_TRUE(d.refresh().ok());
+        QList<platform::db::Bookmark> marcas;
+        for (auto s = d.first(); s && !d.eof(); s = d.next())
+            if (texto(d, "CodOperacao") == QString::fromLatin1(operacao))
+                marcas << d.bookmark();
+        for (const auto &m : marcas) {
+            ASSERT_TRUE(d.gotoBookmark(m).ok());
+            ASSERT_TRUE(d.edit().ok());
+            gravar(d, "Data", data);
+            ASSERT_TRUE(d.post().ok());
+        }
+        ASSERT_TRUE(dm2->Diario.refresh().ok());
+    }
 };
 
 TEST_F(Desfazimento, TiraOsPagamentosDoPeriodoEOsLotesVazios)
@@ -41,6 +60,20 @@ TEST_F(Desfazimento, LoteMistoFicaComALinhaQueSobraEIncorreto)
     dialogos.sim();
     ASSERT_TRUE(DesfazerLancamentos(*dm2, dialogos, {QStringLiteral("12")}, QDate(2010, 3, 1), QDate(2010, 3, 31)).ok());
     EXPECT_TRUE(lotes().contains(QStringLiteral("3 07/03 0/5 INCORRETO 1")));
+}
+
+TEST_F(Desfazimento, SaemAsLinhasDoPeriodoQualquerQueSejaADataDoLote)
+{
+    // Um lote de fevereiro com o pagamento datado em março e uma linha digitada.
+    lote(QDate(2010, 2, 26));
+    linha("111.001-6", "D", 50, "02");
+    linha("111.002-4", "C", 50, "02");
+    linha("311.001-6", "D", 9);
+    datarLinhas("02", QDate(2010, 3, 2));
+    dialogos.sim();
+    ASSERT_TRUE(DesfazerLancamentos(*dm2, dialogos, {QStringLiteral("02")}, QDate(2010, 3, 1), QDate(2010, 3, 31)).ok());
+    EXPECT_EQ(lotes(), (QStringList{QStringLiteral("6 26/02 9/0 INCORRETO 1"), QStringLiteral("2 06/03 10/10 CORRETO 2"),
+                                    QStringLiteral("3 07/03 5/5 CORRETO 2"), QStringLiteral("5 02/04 7/7 CORRETO 2")}));
 }
 
 TEST_F(Desfazimento, SemCodigoMarcadoOuCanceladoNadaMuda)

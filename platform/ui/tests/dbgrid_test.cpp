@@ -71,6 +71,25 @@ TEST_F(DbGridTest, RefusedMoveKeepsTheGridOnTheDatasetRow)
     EXPECT_TRUE(user.requests().empty());
 }
 
+TEST_F(DbGridTest, ARowInsertedFromOutsideStaysCurrentWhenPosted)
+{
+    // A window inserts through the dataset (not the grid) with a row chosen in the
+    // grid; once posted, the new row stays the dataset's current row, whatever row
+    // the grid shows next to it, so what is written next goes to it.
+    for (int chosen : {0, 1, 2}) {
+        SCOPED_TRACE(chosen);
+        clickRow(chosen);
+        ASSERT_TRUE(table->insert().ok());
+        const QString code = QStringLiteral("00%1").arg(5 + chosen);
+        table->field(QStringLiteral("Codigo")).setAsString(code);
+        table->field(QStringLiteral("Nome")).setAsString(QStringLiteral("Nova"));
+        ASSERT_TRUE(table->post().ok());
+        QApplication::processEvents();
+        EXPECT_EQ(value("Codigo"), code);
+        EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toString(), code);
+    }
+}
+
 // --- editing -------------------------------------------------------------------------
 
 // An editable grid over Codigo, Nome, Valor, Simples (pick list) and UF (button).

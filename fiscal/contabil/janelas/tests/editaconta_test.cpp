@@ -1,11 +1,19 @@
-// As pesquisas dos itens de demonstração (DRE, DLPA, DMPL) na edição da conta, fora
-// da tela: o filtro de cada demonstração, a legenda, o código que vai para a conta e
-// o filtro que sai depois.
+// A edição da conta fora da tela: a conta superior das contas de grau 2 a 5 (o Tab vai
+// a ela, a pesquisa lista só o grau de cima, sem ela a conta não é gravada), a conta
+// incluída depois de "&Incluir", e as pesquisas dos itens de demonstração (DRE, DLPA,
+// DMPL): o filtro de cada demonstração, a legenda, o código que vai para a conta e o
+// filtro que sai depois.
+#include "fiscal/contabil/codigoconta.h"
 #include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "fiscal/contabil/janelas/planocontasjanela.h"
 #include "fiscal/contabil/tests/diarioteste.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
+
+#include <QTest>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -107,6 +115,135 @@ TEST_F(PesquisaDemonstracoes, CanceladaNaoMudaAContaESemAConfiguracaoAvisa)
     const auto s = janela.PesquisarDemonstracaoClick(Demonstracao::DRE);
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().text(), QStringLiteral("A configuração das demonstrações da empresa não está aberta."));
+}
+
+
+/// Uma conta digitada pelo teclado na edição: código, descrição, natureza e grau, cada
+/// um deixado com Tab, e depois, se houver, a conta superior.
+class ContaPeloTeclado : public contabil::testes::DiarioTeste {
+protected:
+    void SetUp() override
+    {
+        DiarioTeste::SetUp();
+        conta(codigo("110.000").toUtf8().constData(), "CIRCULANTE", 2, "D", "100.000-7");
+        conta(codigo("200.000").toUtf8().constData(), "PASSIVO", 1, "C");
+        conta(codigo("112.000").toUtf8().constData(), "DISPONIVEL", 3, "D", codigo("110.000").toUtf8().constData());
+        ASSERT_TRUE(dm2->PlanCont.append().ok());
+        janela = std::make_unique<TEditaConta>(nullptr, ambiente(), QString());
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        DiarioTeste::TearDown();
+    }
+    static QString codigo(const char *seis) { return contabil::CodigoComDigito(QString::fromLatin1(seis) + u"-0").value(); }
+    AmbienteContabil ambiente()
+    {
+        return AmbienteContabil{*dm2, amb.pasta.path(), amb.pasta.path(), amb.exercicio, amb.codigo, QStringLiteral("TESTE"),
+                                QStringLiteral("N"), {}, {}, {}, {}, {}, {}, {}};
+    }
+    static void digitarETab(QWidget *campo, const QString &texto)
+    {
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    /// Do código ao grau, pelo Tab, a partir do código com o foco.
+    void digitar(const char *codigoSemDigito, const char *descricao, const char *natureza, const char *grau)
+    {
+        // Depois de "&Incluir" o foco já está no código: digita-se onde a janela deixou.
+        if (QApplication::focusWidget() != janela->Codigo()) {
+            janela->Codigo()->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            janela->Codigo()->home(false);
+        }
+        digitarETab(janela->Codigo(), QString::fromLatin1(codigoSemDigito) + QStringLiteral("-0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // o código reduzido
+        digitarETab(QApplication::focusWidget(), QString::fromLatin1(descricao));
+        EXPECT_EQ(QApplication::focusWidget(), janela->Natureza());
+        digitarETab(QApplication::focusWidget(), QString::fromLatin1(natureza));
+        EXPECT_EQ(QApplication::focusWidget(), janela->Grau());
+        digitarETab(QApplication::focusWidget(), QString::fromLatin1(grau));
+    }
+    void alt(Qt::Key tecla)
+    {
+        QTest::keyClick(janela.get(), tecla, Qt::AltModifier);
+        QTest::qWait(150);
+    }
+    /// A conta gravada no plano: "descrição grau superior DRE"; vazio quando não está lá.
+    QString gravada(const QString &cod)
+    {
+        platform::db::Table t(&amb.sessao);
+        t.setDatabaseName(dm2->PlanCont.databaseName());
+        t.setTableName(dm2->PlanCont.tableName());
+        EXPECT_TRUE(t.open().ok());
+        if (!t.locate(QStringLiteral("CodCta"), {cod}).value())
+            return {};
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(texto(t, "DescrCta"))
+            .arg(t.field(QStringLiteral("GrauCta")).asFloat())
+            .arg(texto(t, "CodCtaGrupo"), texto(t, "CodDRE"));
+    }
+    std::unique_ptr<TEditaConta> janela;
+    platform::ui::ScriptedDialogs caixas;
+};
+
+TEST_F(ContaPeloTeclado, DoGrauOTabVaiAContaSuperiorQueEGravadaComAConta)
+{
+    // A segunda conta é digitada depois de "&Incluir": o código digitado fica.
+    for (const auto &[grau, superior, seis] :
+         {std::tuple{"2", codigo("200.000"), "210.000"}, std::tuple{"4", codigo("112.000"), "112.100"}}) {
+        SCOPED_TRACE(grau);
+        digitar(seis, "CONTA NOVA", "C", grau);
+        ASSERT_EQ(QApplication::focusWidget(), janela->Grupo()) << "o Tab não pula a conta superior";
+        QTest::keyClicks(janela->Grupo(), superior);
+        alt(Qt::Key_I);
+        EXPECT_EQ(gravada(codigo(seis)), QStringLiteral("CONTA NOVA ") + QString::fromLatin1(grau) + u' ' + superior + u' ');
+    }
+    EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
+}
+
+TEST_F(ContaPeloTeclado, SemContaSuperiorValidaNaoGrava)
+{
+    // Nenhuma, uma que não existe e uma de grau igual: recusadas, o foco na conta superior.
+    digitar("113.000", "CAIXA GERAL", "D", "3");
+    for (const QString &superior : {QString(), QStringLiteral("999.999-9"), codigo("112.000")}) {
+        SCOPED_TRACE(superior.toStdString());
+        caixas.clearRequests();
+        dm2->PlanCont.field(QStringLiteral("CodCtaGrupo")).setAsString(superior);
+        alt(Qt::Key_O);
+        EXPECT_EQ(caixas.texts(), QStringList{QStringLiteral("Conta de nível superior inválida.")});
+        EXPECT_EQ(QApplication::focusWidget(), janela->Grupo());
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(gravada(codigo("113.000")), QString());
+    }
+}
+
+TEST_F(ContaPeloTeclado, APesquisaDaContaSuperiorListaSoOGrauDeCima)
+{
+    digitar("113.000", "CAIXA GERAL", "D", "3");
+    ASSERT_EQ(QApplication::focusWidget(), janela->Grupo());
+    QStringList listadas;
+    whenModalShows<TPesquisaIncremental>([&](TPesquisaIncremental *p) {
+        auto &plano = dm2->PesqPlanCont;
+        for (auto s = plano.first(); s && !plano.eof(); s = plano.next())
+            listadas << texto(plano, "CodCta");
+        ASSERT_TRUE(plano.locate(QStringLiteral("CodCta"), {codigo("110.000")}).value());
+        p->BitBtnOk()->click();
+    });
+    QTest::keyClick(janela->Grupo(), Qt::Key_F2);
+    EXPECT_EQ(listadas, QStringList{codigo("110.000")});
+    EXPECT_EQ(texto(dm2->PlanCont, "CodCtaGrupo"), codigo("110.000"));
+    EXPECT_EQ(janela->DescricaoGrupo()->text(), QStringLiteral("CIRCULANTE"));
+    EXPECT_FALSE(dm2->PesqPlanCont.isFiltered()) << "o filtro da pesquisa volta ao que era";
+    // Fora da tela a janela não volta sozinha a ser a ativa quando a pesquisa fecha.
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    alt(Qt::Key_O);
+    EXPECT_EQ(gravada(codigo("113.000")), QStringLiteral("CAIXA GERAL 3 ") + codigo("110.000") + u' ');
 }
 
 } // namespace

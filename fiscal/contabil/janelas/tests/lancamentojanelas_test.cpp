@@ -3,11 +3,15 @@
 // do crédito que equilibra o lote.
 #include "fiscal/contabil/janelas/lancadiario.h"
 #include "fiscal/contabil/tests/diarioteste.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -44,6 +48,8 @@ TEST_F(LinhasDoLote, CaminhaPelasLinhasDoCodigoDeContabilizacao)
     EXPECT_EQ(dm2->Diario.field(QStringLiteral("CodCta")).asString(), QStringLiteral("111.001-6"));
     EXPECT_TRUE(janela.Debito()->isChecked());
     EXPECT_EQ(janela.Instrucao()->text(), QStringLiteral("Caixa recebido  (Atalho p/ pesquisa: Tecla F2)"));
+    // A primeira linha vem da janela do lote: o que falta só aparece da segunda em diante.
+    EXPECT_TRUE(janela.Restantes()->isHidden());
     valor(janela.ValorDeb(), "100,00");
     ASSERT_TRUE(janela.LancarClick().ok());
     EXPECT_EQ(dm2->Diario.field(QStringLiteral("CodCta")).asString(), QStringLiteral("411.001-6"));
@@ -84,6 +90,55 @@ TEST_F(LinhasDoLote, LinhaDeContaSinteticaOuSemValorNaoEGravada)
                                            QStringLiteral("Valor do débito não informado.")}));
     janela.reject();
     EXPECT_EQ(dm2->Diario.recordCount(), 0);
+}
+
+TEST_F(LinhasDoLote, PeloTecladoAContaConfereOLadoEOCreditoEquilibraOLote)
+{
+    // Um lote que já tem D 150 e C 100; a linha nova é digitada só pelo teclado.
+    lote(QDate(2010, 3, 15));
+    linha("111.001-6", "D", 150);
+    linha("411.001-6", "C", 100);
+    ASSERT_TRUE(dm2->LotD.edit().ok());
+    TLancaContasDiario janela(nullptr, ambiente(), {});
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    const auto tab = [](QWidget *w) {
+        QTest::keyClick(w, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(QApplication::focusWidget(), janela.Reduzido());
+    QTest::keyClicks(janela.Reduzido(), QStringLiteral("10"));
+    tab(janela.Reduzido());
+    ASSERT_EQ(QApplication::focusWidget(), janela.Conta());
+    EXPECT_EQ(texto(dm2->Diario, "CodCta"), QStringLiteral("111.001-6"));
+    // Outra conta por cima da que o código reduzido trouxe: a de vendas, credora.
+    janela.Conta()->selectAll();
+    QTest::keyClicks(janela.Conta(), QStringLiteral("411.001-6"));
+    tab(janela.Conta());
+    EXPECT_EQ(janela.DescricaoConta()->text(), QStringLiteral("VENDAS"));
+    EXPECT_EQ(janela.Reduzido()->text(), QStringLiteral("40")) << "o código reduzido é o da conta da linha";
+    EXPECT_TRUE(janela.Credito()->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), janela.Credito()) << "da conta o Tab vai ao lado";
+    // Ao sair do lado vem o crédito que equilibra o que já foi lançado.
+    tab(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget(), janela.ValorCred());
+    EXPECT_EQ(dm2->Diario.field(QStringLiteral("ValorCred")).asFloat(), 50.0);
+    EXPECT_FALSE(janela.ValorDeb()->isEnabled());
+    // As linhas anteriores, só para ver.
+    EXPECT_EQ(janela.Visualizar()->text(), QStringLiteral("&Visualizar lançamentos anteriores"));
+    QTest::keyClick(&janela, Qt::Key_V, Qt::AltModifier);
+    QTest::qWait(150);
+    EXPECT_TRUE(janela.Anteriores()->isVisible());
+    EXPECT_GE(janela.Anteriores()->model()->rowCount(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), janela.ValorCred()) << "ver as linhas não tira o foco do valor";
+    QTest::keyClick(&janela, Qt::Key_L, Qt::AltModifier);
+    QTest::qWait(150);
+    janela.reject();
+    EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
+    EXPECT_EQ(lotes(), QStringList{QStringLiteral("1 15/03 150/150 CORRETO 3")});
+    ASSERT_TRUE(dm2->Diario.last().ok());
+    EXPECT_EQ(texto(dm2->Diario, "CodCta") + u' ' + texto(dm2->Diario, "DebCred"), QStringLiteral("411.001-6 C"));
 }
 
 } // namespace
