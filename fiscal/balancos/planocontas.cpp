@@ -60,9 +60,7 @@ rpt::Document ImprimirPlanoContas(const std::vector<LinhaPlano> &linhas, const E
         dados.append({l.CodCta, l.DescrCta, l.NatCta, l.GrauCta, l.CodContaReduzido, l.CodCtaRef});
 
     rpt::Report r;
-    r.title = QStringLiteral("Listagem do Plano de Contas");
-    r.page.paper = rpt::Paper::Letter;
-    r.data = &dados;
+    PaginaContabil(r, QStringLiteral("Listagem do Plano de Contas"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);
@@ -79,26 +77,26 @@ rpt::Document ImprimirPlanoContas(const std::vector<LinhaPlano> &linhas, const E
                  rpt::Align::Right);
     cab.addLabel(QRectF(0, 46, 60, 11), QStringLiteral("Conta")).font = negrito;
     cab.addLabel(QRectF(123, 46, 200, 11), QStringLiteral("Descrição")).font = negrito;
-    cab.addLabel(QRectF(400, 46, 45, 11), QStringLiteral("Natureza")).font = negrito;
-    cab.addLabel(QRectF(445, 46, 30, 11), QStringLiteral("Grau")).font = negrito;
-    cab.addLabel(QRectF(475, 46, 50, 11), QStringLiteral("Cód. Red.")).font = negrito;
+    cab.addLabel(QRectF(360, 46, 45, 11), QStringLiteral("Natureza")).font = negrito;
+    cab.addLabel(QRectF(405, 46, 25, 11), QStringLiteral("Grau")).font = negrito;
+    cab.addLabel(QRectF(430, 46, 55, 11), QStringLiteral("Cód. Red.")).font = negrito;
     if (pedido.comReferencia)
-        cab.addLabel(QRectF(525, 46, largura - 525, 11), QStringLiteral("Ref.")).font = negrito;
+        cab.addLabel(QRectF(485, 46, largura - 485, 11), QStringLiteral("Ref.")).font = negrito;
     cab.addLine(QRectF(0, 60, largura, 0));
 
     rpt::Band &det = r.detail();
     det.height = 11;
     det.addField(QRectF(0, 0, 60, 10), QString(cmp::CodCta));
     rpt::Element *descricao = &det.addField(QRectF(123, 0, 270, 10), QString(cmp::DescrCta));
-    det.addField(QRectF(410, 0, 30, 10), QString(cmp::NatCta));
-    det.addField(QRectF(450, 0, 20, 10), QString(cmp::GrauCta));
-    det.addField(QRectF(475, 0, 50, 10), QString(cmp::CodContaReduzido));
+    det.addField(QRectF(370, 0, 30, 10), QString(cmp::NatCta));
+    det.addField(QRectF(410, 0, 20, 10), QString(cmp::GrauCta));
+    det.addField(QRectF(430, 0, 55, 10), QString(cmp::CodContaReduzido));
     if (pedido.comReferencia)
-        det.addField(QRectF(525, 0, largura - 525, 10), QString(cmp::CodCtaRef));
+        det.addField(QRectF(485, 0, largura - 485, 10), QString(cmp::CodCtaRef));
     det.beforePrint = [descricao, &dados](rpt::PrintContext &) {
         static constexpr double recuos[5] = {123, 140, 157, 170, 187};
         const double x = recuos[std::clamp(dados.value(QString(cmp::GrauCta)).toInt(), 1, 5) - 1];
-        descricao->rect = QRectF(x, 0, 398 - x, 10);
+        descricao->rect = QRectF(x, 0, 358 - x, 10);
     };
     rpt::Band &rodape = r.pageFooter();
     rodape.height = 4;

@@ -15,6 +15,7 @@
 #include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/dialogofechamento.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/balancos/janelas/transportesaldo.h"
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "fiscal/balancos/listagenscontabeis.h"
 #include "fiscal/integracao/janelascontabil.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/inputbox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace fiscal::integracao {
@@ -207,7 +209,11 @@ Status balanco(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
     });
     if (!saldos)
         return saldos.error();
-    return mostrar(janela, dados, bal::ImprimirBalanco(bal::LinhasBalanco(*saldos, p.tipo), empresaContabil(dados), p),
+    const auto linhas = bal::LinhasBalanco(*saldos, p.tipo);
+    // Um balanço cujos lados não conferem não é assinado: a pergunta vem antes.
+    if (const QString aviso = bal::AvisoBalancoNaoConfere(linhas, p); !aviso.isEmpty() && !ui.simNao(aviso))
+        return platform::ui::silentAbort();
+    return mostrar(janela, dados, bal::ImprimirBalanco(linhas, empresaContabil(dados), p),
                    QStringLiteral("BalancPatr"), dataArquivo(bal::DataBalanco(p)));
 }
 
@@ -682,6 +688,38 @@ void visualizarRazaoPorConta(const QPointer<janelas::TEFPrinc> &janela, ModulosF
 
 bal::EmpresaContabil EmpresaContabilAtual(ModulosFiscais &dados) { return empresaContabil(dados); }
 
+/// "Transportar saldo final do exercício anterior": os saldos do ano anterior, refeitos
+/// em 31/12, vão para o saldo inicial do plano da empresa aberto no plano de contas.
+void transportarSaldo(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
+{
+    if (!janela)
+        return;
+    const int anterior = janela->estado().ExercicioAtual.toInt() - 1;
+    bal::janelas::ServicosTransporte s;
+    s.transportar = [janela, &dados, anterior, dono](const bal::Continuar &continuar) {
+        bal::PedidoTransporte p;
+        p.pastaExercicioAnterior = QDir(nativa(janela->estado().PastaDados)).filePath(QString::number(anterior));
+        p.codigoEmpresa = dados.empresaAtual().codigoEmpresaAtual();
+        p.exercicioAnterior = anterior;
+        p.confirmar = [dono](const QString &pergunta) {
+            common::InteracaoJanelas pergunta_ui(dono);
+            return pergunta_ui.simNao(pergunta);
+        };
+        return bal::TransportarSaldoAnterior(&dados.dm1().Empresas().session(), dados.dm2().PlanCont, p, continuar);
+    };
+    s.erro = [dono](const QString &texto) {
+        common::InteracaoJanelas(dono).mostrar(common::Interacao::Tipo::Erro, texto);
+    };
+    s.informar = [dono](const QString &texto) {
+        common::InteracaoJanelas(dono).mostrar(common::Interacao::Tipo::Informacao, texto);
+    };
+    s.copiar = [dono](const QString &texto) { common::InteracaoJanelas(dono).copiarParaAreaTransferencia(texto); };
+    QPointer<bal::janelas::TFrmTrnspSldoAnteriorContabil> transporte =
+        new bal::janelas::TFrmTrnspSldoAnteriorContabil(dono, std::move(s));
+    transporte->setAttribute(Qt::WA_DeleteOnClose);
+    transporte->exec();
+}
+
 cadastros::ValoresDadosImpressao ValoresDialogoContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
     return valoresDialogo(janela, dados);
@@ -730,6 +768,7 @@ void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dado
     Ganchos().visualizarRazaoPorConta = [janela](ModulosFiscais &d, QWidget *dono) {
         visualizarRazaoPorConta(janela, d, dono);
     };
+    Ganchos().transportarSaldo = [janela](ModulosFiscais &d, QWidget *dono) { transportarSaldo(janela, d, dono); };
     registrar("TDemoContab", [janela, &dados](int no) { return demonstracoes(janela, dados, no); });
     registrar("TContabAutom", [janela, &dados](int) { return contabilizacaoAutomatica(janela, dados); });
 }

@@ -111,6 +111,11 @@ janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, Mo
                 Ganchos().visualizarRazaoPorConta(dados, dono);
         };
     if (daEmpresa)
+        a.transportarSaldo = [&dados](QWidget *dono) {
+            if (Ganchos().transportarSaldo)
+                Ganchos().transportarSaldo(dados, dono);
+        };
+    if (daEmpresa)
         a.apurarSaldos = [&dados](const QDate &ate) -> platform::Result<bool> {
             if (!Ganchos().apurarSaldos)
                 return false;

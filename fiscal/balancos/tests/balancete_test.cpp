@@ -132,8 +132,8 @@ TEST_F(BalanceteTest, PaginasComTituloPeriodoFolhaEQuebrasPorGrupo)
     EXPECT_TRUE(LinhasDaPagina(doc, 1).join(u'\n').contains(QStringLiteral("200.000-7 PASSIVO C")));
     const QString ultima = LinhasDaPagina(doc, 3).join(u'\n');
     EXPECT_TRUE(ultima.contains(QStringLiteral("RESUMO PARA VERIFICAÇÃO")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("100.000-7 Ativo: 3150,00")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("200.000-7 Passivo: 2800,00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("100.000-7 Ativo: 3.150,00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("200.000-7 Passivo: 2.800,00")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("Diferença R-D: 350,00")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("Outras Observações:")));
 }
