@@ -104,6 +104,87 @@ rpt::Document ImprimirPlanoContas(const std::vector<LinhaPlano> &linhas, const E
     return r.run();
 }
 
+QStringList ConferirConfiguracaoDRE(const SaldosPlano &saldos, const QHash<QString, QString> &codigoDRE,
+                                    const QSet<QString> &linhasDRE)
+{
+    QHash<QString, const SaldoConta *> porCodigo;
+    for (const SaldoConta &c : saldos.contas)
+        porCodigo.insert(c.CodCta, &c);
+    QStringList erros;
+    for (const SaldoConta &c : saldos.contas) {
+        if (c.GrauCta != 5 || c.SaldoAtual <= Currency() || c.CodCta.isEmpty() || !QStringLiteral("345").contains(c.CodCta.at(0)))
+            continue;
+        // Do grau 5 ao 1: a conta e as de nível superior que o plano tem.
+        QString erro;
+        QStringList superiores;
+        int niveis = 0;
+        const SaldoConta *nivel = &c;
+        for (int i = 0; i < 5 && nivel; ++i) {
+            if (i > 0)
+                superiores << nivel->CodCta;
+            const QString linha = codigoDRE.value(nivel->CodCta).trimmed();
+            if (!linha.isEmpty()) {
+                ++niveis;
+                if (!linhasDRE.contains(linha))
+                    erro += QStringLiteral("Linha não encontrada na DRE *** ");
+            }
+            nivel = nivel->CodCtaGrupo.isEmpty() ? nullptr : porCodigo.value(nivel->CodCtaGrupo);
+        }
+        const QString sequencia = QStringLiteral("Seq. dos níveis do 5 ao 1: ") + QStringList(QStringList{c.CodCta} + superiores).join(QStringLiteral(" : "));
+        if (niveis >= 2)
+            erro += QStringLiteral("Duplicidade na integração com a DRE - ") + sequencia + QStringLiteral(" *** ");
+        else if (niveis == 0)
+            erro += QStringLiteral("Conta não configurada na DRE - ") + sequencia;
+        if (!erro.isEmpty())
+            erros << QStringLiteral("Conta Grupo: ") + c.CodCtaGrupo + QStringLiteral("  Cód. Conta: ") + c.CodCta
+                         + QStringLiteral("  Descrição: ") + c.DescrCta + QStringLiteral("  Erro: ") + erro
+                         + QStringLiteral("\r\n");
+    }
+    return erros;
+}
+
+Result<std::pair<QHash<QString, QString>, QSet<QString>>> LerConfiguracaoDRE(platform::db::Session *sessao,
+                                                                             const QString &pastaExercicio,
+                                                                             const QString &codigoEmpresa)
+{
+    const auto plano = ArquivoPlano(codigoEmpresa);
+    if (!plano)
+        return plano.error();
+    const auto demo = tabelas::NomeArquivoEmpresa(u"Demo", codigoEmpresa);
+    if (!demo)
+        return demo.error();
+    std::pair<QHash<QString, QString>, QSet<QString>> r;
+    platform::db::Table contas(sessao), linhas(sessao);
+    contas.setDatabaseName(pastaExercicio);
+    contas.setTableName(*plano);
+    if (auto s = contas.open(); !s)
+        return s.error();
+    for (auto s = contas.first(); !contas.eof(); s = contas.next()) {
+        if (!s)
+            return s.error();
+        r.first.insert(contas.field(QString(cmp::CodCta)).asString(), contas.field(QString(cmp::CodDRE)).asString());
+    }
+    linhas.setDatabaseName(pastaExercicio);
+    linhas.setTableName(*demo);
+    if (auto s = linhas.open(); !s)
+        return s.error();
+    for (auto s = linhas.first(); !linhas.eof(); s = linhas.next()) {
+        if (!s)
+            return s.error();
+        if (linhas.field(QString(cmp::CodDemo)).asString() == u"01")
+            r.second.insert(linhas.field(QString(cmp::Codigo_SemAcento)).asString().trimmed());
+    }
+    return r;
+}
+
+QString MensagemConferenciaDRE(const QStringList &erros)
+{
+    if (erros.isEmpty())
+        return QStringLiteral("Nenhum erro foi encontrado.");
+    return QStringLiteral("Os erros foram listados na área de transferência. Abra\ro Bloco de Notas e pressione "
+                          "Ctrl+V para visuáliza-los.");
+}
+
 QString ResultadoTransporte::textoNaoEncontradas() const
 {
     if (naoEncontradas.isEmpty())

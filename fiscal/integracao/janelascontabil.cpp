@@ -116,6 +116,11 @@ janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, Mo
                 Ganchos().transportarSaldo(dados, dono);
         };
     if (daEmpresa)
+        a.verificarDRE = [&dados](QWidget *dono) {
+            if (Ganchos().verificarDRE)
+                Ganchos().verificarDRE(dados, dono);
+        };
+    if (daEmpresa)
         a.apurarSaldos = [&dados](const QDate &ate) -> platform::Result<bool> {
             if (!Ganchos().apurarSaldos)
                 return false;

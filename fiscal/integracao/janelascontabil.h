@@ -27,6 +27,8 @@ struct GanchosContabeis {
     /// A janela do transporte do saldo final do exercício anterior para o plano da
     /// empresa atual. Vazia: o item avisa que não está disponível.
     std::function<void(ModulosFiscais &dados, QWidget *dono)> transportarSaldo;
+    /// "Verificar configuração da DRE" do plano da empresa atual. Vazia: o item avisa.
+    std::function<void(ModulosFiscais &dados, QWidget *dono)> verificarDRE;
 };
 GanchosContabeis &Ganchos();
 

@@ -9,6 +9,7 @@
 #include "fiscal/balancos/razao2.h"
 #include "fiscal/balancos/tests/contabil_fixture.h"
 #include "fiscal/balancos/tests/paginas.h"
+#include "platform/report/tests/layoutcheck.h"
 
 #include <functional>
 
@@ -79,6 +80,9 @@ TEST_F(PaginaContabilTest, TodosEmA4ComProcessadoPorSoComEscritorio)
         EXPECT_NEAR(doc.pages.front().size.width(), a4.width(), 1);
         EXPECT_NEAR(doc.pages.front().size.height(), a4.height(), 1);
         EXPECT_FALSE(TextoDoDocumento(doc).contains(QStringLiteral("Processado por"))) << TextoDoDocumento(doc).toStdString();
+        // Nada cortado nem encostado na página mais estreita.
+        const QStringList falhas = platform::report::checks::documentFaults(doc, QString::fromUtf8(nome));
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     }
     const auto com = relatorios(comEscritorio);
     EXPECT_EQ(com.size(), 7u);

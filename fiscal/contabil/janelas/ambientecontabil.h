@@ -42,6 +42,8 @@ struct AmbienteContabil {
     /// "Transportar saldo final do exercício anterior": a janela do transporte para o
     /// plano da empresa, modal. Vazia no plano geral.
     std::function<void(QWidget *dono)> transportarSaldo;
+    /// "Verificar configuração da DRE" do plano da empresa. Vazia no plano geral.
+    std::function<void(QWidget *dono)> verificarDRE;
 };
 
 } // namespace fiscal::janelas

@@ -237,6 +237,15 @@ void TPlanoContas::montarMenu()
     });
     QMenu *integridade = menu->addMenu(QStringLiteral("Verificação de integridade"));
     item(integridade, QStringLiteral("Verificar ligação Contas Analíticas/Consolidadas"), &contabil::VerificarLigacaoContas);
+    QAction *dre = integridade->addAction(QStringLiteral("Verificar configuração da DRE"));
+    m_itens << dre;
+    connect(dre, &QAction::triggered, this, [this] {
+        if (!m_amb.verificarDRE) {
+            platform::ui::showInformation(this, QStringLiteral("Opção disponível somente no plano de contas por empresa."));
+            return;
+        }
+        m_amb.verificarDRE(this);
+    });
     item(integridade, QStringLiteral("Relacionar contas inexistentes no exerc. atual"),
          &contabil::RelacionarContasInexistentes);
     QMenu *correcoes = integridade->addMenu(QStringLiteral("Correções"));

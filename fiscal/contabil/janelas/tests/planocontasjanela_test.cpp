@@ -29,6 +29,7 @@ protected:
         AmbienteContabil a{*dm2, dados.path(), amb.pasta.path(), amb.exercicio, amb.codigo, QStringLiteral("TESTE"),
                            QStringLiteral("N"), {}, {}, {}, {}, {}, {}, {}};
         a.transportarSaldo = [this](QWidget *) { ++transportes; };
+        a.verificarDRE = [this](QWidget *) { ++conferenciasDRE; };
         return a;
     }
     void contaGeral(const char *codigo)
@@ -45,7 +46,7 @@ protected:
     }
     QTemporaryDir dados;
     platform::ui::ScriptedDialogs caixas;
-    int transportes = 0;
+    int transportes = 0, conferenciasDRE = 0;
 };
 
 // "&Geral" (Alt+G) sem plano geral, e com ele vazio: nada é copiado e a janela diz por quê;
@@ -84,13 +85,18 @@ TEST_F(JanelaPlanoContas, CopiaDoPlanoGeralVazioAvisa)
     delete janela.data();
 }
 
-TEST_F(JanelaPlanoContas, TransporteDoSaldoAnteriorPeloMenu)
+// O transporte do saldo do exercício anterior e a conferência da DRE pelo menu Arquivo.
+TEST_F(JanelaPlanoContas, TransporteDoSaldoAnteriorEConferenciaDaDREPeloMenu)
 {
     TPlanoContas janela(nullptr, ambiente());
     QAction *item = janela.itemPlano(QStringLiteral("Transportar saldo final do exercício anterior"));
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(transportes, 1);
+    QAction *dre = janela.itemPlano(QStringLiteral("Verificar configuração da DRE"));
+    ASSERT_NE(dre, nullptr);
+    dre->trigger();
+    EXPECT_EQ(conferenciasDRE, 1);
 }
 
 } // namespace
