@@ -125,6 +125,12 @@ Result<LinhasReferencia> ReferenciaComum(const QString &nome)
 
 Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &caminho, const LinhasReferencia &referencia)
 {
+    return CarregarReferencia(sessao, caminho, referencia, {});
+}
+
+Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &caminho, const LinhasReferencia &referencia,
+                               const QStringList &camposChave)
+{
     const QFileInfo arquivo(caminho);
     platform::db::Table tabela(&sessao);
     tabela.setDatabaseName(arquivo.absolutePath());
@@ -132,9 +138,10 @@ Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &cam
     if (Status s = tabela.open(); !s)
         return s.error();
     const platform::db::TableDef &definicao = tabela.definition();
-    const platform::db::IndexDef *chave = definicao.primaryKey();
-    if (!chave)
+    const platform::db::IndexDef *primaria = definicao.primaryKey();
+    if (!primaria && camposChave.isEmpty())
         return platform::makeError(QStringLiteral("A tabela não tem chave primária."), caminho);
+    const QStringList chave = camposChave.isEmpty() ? primaria->fields : camposChave;
 
     // As colunas do arquivo que a tabela tem, e onde estão os campos da chave.
     struct Coluna {
@@ -146,7 +153,7 @@ Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &cam
         if (const platform::db::FieldDef *campo = definicao.field(referencia.colunas.at(i)))
             colunas.push_back({i, *campo});
     std::vector<int> colunasChave;
-    for (const QString &campo : chave->fields) {
+    for (const QString &campo : chave) {
         const int i = referencia.colunas.indexOf(campo, Qt::CaseInsensitive);
         if (i < 0)
             return platform::makeError(QStringLiteral("O arquivo de referência não traz o campo da chave: ") + campo,
@@ -176,7 +183,7 @@ Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &cam
             return s.error();
         }
         QStringList valores;
-        for (const QString &campo : chave->fields)
+        for (const QString &campo : chave)
             valores << tabela.field(campo).asString();
         existentes.insert(Chave(valores));
     }

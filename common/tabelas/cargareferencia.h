@@ -62,5 +62,9 @@ inline constexpr char16_t kArquivoVersoesReferencia[] = u"REFERENC.INI";
 /// nesse caso nada entra.
 platform::Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &caminho,
                                          const LinhasReferencia &referencia);
+/// O mesmo para uma tabela cuja chave primária é um contador (o plano de contas): as
+/// linhas se distinguem pelos campos `chave` em vez da chave primária.
+platform::Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &caminho,
+                                         const LinhasReferencia &referencia, const QStringList &chave);
 
 } // namespace common::tabelas

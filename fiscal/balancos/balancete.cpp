@@ -118,9 +118,7 @@ rpt::Document ImprimirBalancete(const std::vector<LinhaBalancete> &linhas, const
                       l.GrauCta});
 
     rpt::Report r;
-    r.title = QStringLiteral("Balancete de Verificação");
-    r.page.paper = rpt::Paper::Letter;
-    r.data = &dados;
+    PaginaContabil(r, QStringLiteral("Balancete de Verificação"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     const QFont titulo = rpt::defaultFont(11);
     QFont negrito = rpt::defaultFont(8);
@@ -184,7 +182,7 @@ rpt::Document ImprimirBalancete(const std::vector<LinhaBalancete> &linhas, const
     double ys = 22;
     for (const auto &[rotulo, valor] : linhasResumo) {
         sum.addLabel(QRectF(150, ys, 150, 11), rotulo);
-        sum.addLabel(QRectF(300, ys, 90, 11), ValorContabil(valor), rpt::Align::Right);
+        sum.addLabel(QRectF(300, ys, 90, 11), ValorColuna(valor), rpt::Align::Right);
         ys += 12;
     }
     if (!resumo.observacoes.isEmpty()) {

@@ -72,7 +72,47 @@ QString LinhaDataBalanco(const PedidoBalanco &p, const EmpresaContabil &empresa)
 
 QString ValorAssinaturaBalanco(const std::vector<LinhaBalanco> &linhas)
 {
-    return linhas.empty() ? QStringLiteral("0,00") : ValorContabil(linhas.front().SaldoAtual) + QStringLiteral(" realizado");
+    return linhas.empty() ? QStringLiteral("0,00") : ValorColuna(linhas.front().SaldoAtual) + QStringLiteral(" realizado");
+}
+
+Currency DiferencaAtivoPassivo(const std::vector<LinhaBalanco> &linhas)
+{
+    Currency ativo, passivo;
+    for (const LinhaBalanco &l : linhas) {
+        if (l.CodCta == QStringLiteral("100.000-7"))
+            ativo = l.SaldoAtual;
+        else if (l.CodCta == QStringLiteral("200.000-7"))
+            passivo = l.SaldoAtual;
+    }
+    return ativo - passivo;
+}
+
+bool BalancoComAssinaturas(const PedidoBalanco &pedido) { return pedido.tipo != TipoBalanco::BalanceteMensal; }
+
+namespace {
+
+QString TextoDiferenca(const std::vector<LinhaBalanco> &linhas)
+{
+    Currency ativo, passivo;
+    for (const LinhaBalanco &l : linhas) {
+        if (l.CodCta == QStringLiteral("100.000-7"))
+            ativo = l.SaldoAtual;
+        else if (l.CodCta == QStringLiteral("200.000-7"))
+            passivo = l.SaldoAtual;
+    }
+    return QStringLiteral("Ativo (") + ValorColuna(ativo) + QStringLiteral(") e Passivo (") + ValorColuna(passivo)
+           + QStringLiteral(") não conferem: diferença de ") + ValorColuna(ativo - passivo) + u'.';
+}
+
+} // namespace
+
+QString AvisoBalancoNaoConfere(const std::vector<LinhaBalanco> &linhas, const PedidoBalanco &pedido)
+{
+    if (!BalancoComAssinaturas(pedido) || DiferencaAtivoPassivo(linhas).raw() == 0)
+        return {};
+    return TextoDiferenca(linhas)
+           + QStringLiteral("\rO resultado do exercício foi encerrado?\rO balanço sairá sem o termo de exatidão e sem "
+                            "as assinaturas.\rDeseja imprimir assim mesmo?");
 }
 
 rpt::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const EmpresaContabil &empresa,
@@ -84,9 +124,7 @@ rpt::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const Emp
         dados.append({l.CodCta, l.DescrCta, ValorColuna(l.SaldoInicial), ValorColuna(l.SaldoAtual), l.GrauCta});
 
     rpt::Report r;
-    r.title = QStringLiteral("Balanço Patrimonial");
-    r.page.paper = rpt::Paper::Letter;
-    r.data = &dados;
+    PaginaContabil(r, QStringLiteral("Balanço Patrimonial"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);
@@ -121,7 +159,12 @@ rpt::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const Emp
         ctx.band.forceNewPage = dados.value(QString(cmp::CodCta)).toString() == QStringLiteral("200.000-7");
     };
 
-    if (pedido.tipo != TipoBalanco::BalanceteMensal) {
+    if (BalancoComAssinaturas(pedido) && DiferencaAtivoPassivo(linhas).raw() != 0) {
+        // Lados que não conferem não se assinam: sai o aviso no lugar do termo.
+        rpt::Band &sum = r.summary();
+        sum.height = 40;
+        sum.addLabel(QRectF(0, 20, largura, 11), TextoDiferenca(linhas), rpt::Align::Center).font = negrito;
+    } else if (BalancoComAssinaturas(pedido)) {
         rpt::Band &sum = r.summary();
         sum.height = 170;
         sum.addLabel(QRectF(0, 20, largura, 11),

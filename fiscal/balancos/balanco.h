@@ -43,6 +43,16 @@ QString LinhaDataBalanco(const PedidoBalanco &pedido, const EmpresaContabil &emp
 /// O valor do bloco de assinaturas: o saldo da primeira conta ("0,00" sem contas).
 QString ValorAssinaturaBalanco(const std::vector<LinhaBalanco> &linhas);
 
+/// O ativo ("100.000-7") menos o passivo ("200.000-7") das linhas (zero para a conta
+/// que não está nelas): zero quando os dois lados conferem.
+Currency DiferencaAtivoPassivo(const std::vector<LinhaBalanco> &linhas);
+/// Se a variante leva o termo de assinaturas (todas menos o balancete mensal).
+bool BalancoComAssinaturas(const PedidoBalanco &pedido);
+/// A pergunta antes de imprimir um balanço com assinaturas cujos lados não conferem
+/// (o resultado ainda não encerrado, por exemplo); vazia quando conferem. Um balanço
+/// assim sai sem o termo e sem as assinaturas, com o aviso da diferença.
+QString AvisoBalancoNaoConfere(const std::vector<LinhaBalanco> &linhas, const PedidoBalanco &pedido);
+
 platform::report::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const EmpresaContabil &empresa,
                                            const PedidoBalanco &pedido);
 

@@ -67,14 +67,10 @@ rpt::Document ImprimirDiario(const std::vector<LinhaDiario> &linhas, const Empre
     }
 
     rpt::Report r;
-    r.title = QStringLiteral("Vorn Livro Diário");
-    r.page.paper = rpt::Paper::Letter;
-    r.page.topMm = 14;
-    r.data = &dados;
+    PaginaContabil(r, QStringLiteral("Vorn Livro Diário"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);
-    MargemProcessadoPor(r, empresa.escritorio);
 
     rpt::Band &cab = r.pageHeader();
     cab.height = 58;

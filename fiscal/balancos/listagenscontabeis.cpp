@@ -24,15 +24,11 @@ QFont negrito8()
 
 QString dataTexto(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-/// O relatório das listagens: papel carta, "Processado por:" na margem de cima.
+/// O relatório das listagens: a página dos relatórios contábeis.
 void prepararListagem(rpt::Report &r, const QString &titulo, const EmpresaContabil &empresa,
                       rpt::DataSource *dados = nullptr)
 {
-    r.title = titulo;
-    r.data = dados;
-    r.page.paper = rpt::Paper::Letter;
-    r.page.topMm = 14;
-    MargemProcessadoPor(r, empresa.escritorio);
+    PaginaContabil(r, titulo, empresa, dados);
 }
 
 /// "DATA: " e "FOLHA Nº" à direita do cabeçalho.

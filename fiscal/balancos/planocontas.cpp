@@ -60,9 +60,7 @@ rpt::Document ImprimirPlanoContas(const std::vector<LinhaPlano> &linhas, const E
         dados.append({l.CodCta, l.DescrCta, l.NatCta, l.GrauCta, l.CodContaReduzido, l.CodCtaRef});
 
     rpt::Report r;
-    r.title = QStringLiteral("Listagem do Plano de Contas");
-    r.page.paper = rpt::Paper::Letter;
-    r.data = &dados;
+    PaginaContabil(r, QStringLiteral("Listagem do Plano de Contas"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);
@@ -79,31 +77,112 @@ rpt::Document ImprimirPlanoContas(const std::vector<LinhaPlano> &linhas, const E
                  rpt::Align::Right);
     cab.addLabel(QRectF(0, 46, 60, 11), QStringLiteral("Conta")).font = negrito;
     cab.addLabel(QRectF(123, 46, 200, 11), QStringLiteral("Descrição")).font = negrito;
-    cab.addLabel(QRectF(400, 46, 45, 11), QStringLiteral("Natureza")).font = negrito;
-    cab.addLabel(QRectF(445, 46, 30, 11), QStringLiteral("Grau")).font = negrito;
-    cab.addLabel(QRectF(475, 46, 50, 11), QStringLiteral("Cód. Red.")).font = negrito;
+    cab.addLabel(QRectF(360, 46, 45, 11), QStringLiteral("Natureza")).font = negrito;
+    cab.addLabel(QRectF(405, 46, 25, 11), QStringLiteral("Grau")).font = negrito;
+    cab.addLabel(QRectF(430, 46, 55, 11), QStringLiteral("Cód. Red.")).font = negrito;
     if (pedido.comReferencia)
-        cab.addLabel(QRectF(525, 46, largura - 525, 11), QStringLiteral("Ref.")).font = negrito;
+        cab.addLabel(QRectF(485, 46, largura - 485, 11), QStringLiteral("Ref.")).font = negrito;
     cab.addLine(QRectF(0, 60, largura, 0));
 
     rpt::Band &det = r.detail();
     det.height = 11;
     det.addField(QRectF(0, 0, 60, 10), QString(cmp::CodCta));
     rpt::Element *descricao = &det.addField(QRectF(123, 0, 270, 10), QString(cmp::DescrCta));
-    det.addField(QRectF(410, 0, 30, 10), QString(cmp::NatCta));
-    det.addField(QRectF(450, 0, 20, 10), QString(cmp::GrauCta));
-    det.addField(QRectF(475, 0, 50, 10), QString(cmp::CodContaReduzido));
+    det.addField(QRectF(370, 0, 30, 10), QString(cmp::NatCta));
+    det.addField(QRectF(410, 0, 20, 10), QString(cmp::GrauCta));
+    det.addField(QRectF(430, 0, 55, 10), QString(cmp::CodContaReduzido));
     if (pedido.comReferencia)
-        det.addField(QRectF(525, 0, largura - 525, 10), QString(cmp::CodCtaRef));
+        det.addField(QRectF(485, 0, largura - 485, 10), QString(cmp::CodCtaRef));
     det.beforePrint = [descricao, &dados](rpt::PrintContext &) {
         static constexpr double recuos[5] = {123, 140, 157, 170, 187};
         const double x = recuos[std::clamp(dados.value(QString(cmp::GrauCta)).toInt(), 1, 5) - 1];
-        descricao->rect = QRectF(x, 0, 398 - x, 10);
+        descricao->rect = QRectF(x, 0, 358 - x, 10);
     };
     rpt::Band &rodape = r.pageFooter();
     rodape.height = 4;
     rodape.addLine(QRectF(0, 2, largura, 0));
     return r.run();
+}
+
+QStringList ConferirConfiguracaoDRE(const SaldosPlano &saldos, const QHash<QString, QString> &codigoDRE,
+                                    const QSet<QString> &linhasDRE)
+{
+    QHash<QString, const SaldoConta *> porCodigo;
+    for (const SaldoConta &c : saldos.contas)
+        porCodigo.insert(c.CodCta, &c);
+    QStringList erros;
+    for (const SaldoConta &c : saldos.contas) {
+        if (c.GrauCta != 5 || c.SaldoAtual <= Currency() || c.CodCta.isEmpty() || !QStringLiteral("345").contains(c.CodCta.at(0)))
+            continue;
+        // Do grau 5 ao 1: a conta e as de nível superior que o plano tem.
+        QString erro;
+        QStringList superiores;
+        int niveis = 0;
+        const SaldoConta *nivel = &c;
+        for (int i = 0; i < 5 && nivel; ++i) {
+            if (i > 0)
+                superiores << nivel->CodCta;
+            const QString linha = codigoDRE.value(nivel->CodCta).trimmed();
+            if (!linha.isEmpty()) {
+                ++niveis;
+                if (!linhasDRE.contains(linha))
+                    erro += QStringLiteral("Linha não encontrada na DRE *** ");
+            }
+            nivel = nivel->CodCtaGrupo.isEmpty() ? nullptr : porCodigo.value(nivel->CodCtaGrupo);
+        }
+        const QString sequencia = QStringLiteral("Seq. dos níveis do 5 ao 1: ") + QStringList(QStringList{c.CodCta} + superiores).join(QStringLiteral(" : "));
+        if (niveis >= 2)
+            erro += QStringLiteral("Duplicidade na integração com a DRE - ") + sequencia + QStringLiteral(" *** ");
+        else if (niveis == 0)
+            erro += QStringLiteral("Conta não configurada na DRE - ") + sequencia;
+        if (!erro.isEmpty())
+            erros << QStringLiteral("Conta Grupo: ") + c.CodCtaGrupo + QStringLiteral("  Cód. Conta: ") + c.CodCta
+                         + QStringLiteral("  Descrição: ") + c.DescrCta + QStringLiteral("  Erro: ") + erro
+                         + QStringLiteral("\r\n");
+    }
+    return erros;
+}
+
+Result<std::pair<QHash<QString, QString>, QSet<QString>>> LerConfiguracaoDRE(platform::db::Session *sessao,
+                                                                             const QString &pastaExercicio,
+                                                                             const QString &codigoEmpresa)
+{
+    const auto plano = ArquivoPlano(codigoEmpresa);
+    if (!plano)
+        return plano.error();
+    const auto demo = tabelas::NomeArquivoEmpresa(u"Demo", codigoEmpresa);
+    if (!demo)
+        return demo.error();
+    std::pair<QHash<QString, QString>, QSet<QString>> r;
+    platform::db::Table contas(sessao), linhas(sessao);
+    contas.setDatabaseName(pastaExercicio);
+    contas.setTableName(*plano);
+    if (auto s = contas.open(); !s)
+        return s.error();
+    for (auto s = contas.first(); !contas.eof(); s = contas.next()) {
+        if (!s)
+            return s.error();
+        r.first.insert(contas.field(QString(cmp::CodCta)).asString(), contas.field(QString(cmp::CodDRE)).asString());
+    }
+    linhas.setDatabaseName(pastaExercicio);
+    linhas.setTableName(*demo);
+    if (auto s = linhas.open(); !s)
+        return s.error();
+    for (auto s = linhas.first(); !linhas.eof(); s = linhas.next()) {
+        if (!s)
+            return s.error();
+        if (linhas.field(QString(cmp::CodDemo)).asString() == u"01")
+            r.second.insert(linhas.field(QString(cmp::Codigo_SemAcento)).asString().trimmed());
+    }
+    return r;
+}
+
+QString MensagemConferenciaDRE(const QStringList &erros)
+{
+    if (erros.isEmpty())
+        return QStringLiteral("Nenhum erro foi encontrado.");
+    return QStringLiteral("Os erros foram listados na área de transferência. Abra\ro Bloco de Notas e pressione "
+                          "Ctrl+V para visuáliza-los.");
 }
 
 QString ResultadoTransporte::textoNaoEncontradas() const

@@ -6,7 +6,11 @@
 #include "fiscal/balancos/relatoriocontabil.h"
 #include "platform/report/page.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform::db {
@@ -36,6 +40,21 @@ struct PedidoListagemPlano {
 
 platform::report::Document ImprimirPlanoContas(const std::vector<LinhaPlano> &linhas, const EmpresaContabil &empresa,
                                                const PedidoListagemPlano &pedido);
+
+/// A conferência da configuração da DRE: cada conta analítica de resultado (código
+/// começado por 3, 4 ou 5) com saldo atual positivo tem de chegar, por ela ou por uma
+/// das contas de nível superior, a exatamente uma linha da DRE que exista. Devolve uma
+/// linha por conta com erro ("Conta Grupo: ...  Erro: ..."), terminada por CR LF.
+/// `codigoDRE` dá o `CodDRE` de cada conta do plano; `linhasDRE`, os códigos das
+/// linhas da DRE ("01") da empresa.
+QStringList ConferirConfiguracaoDRE(const SaldosPlano &saldos, const QHash<QString, QString> &codigoDRE,
+                                    const QSet<QString> &linhasDRE);
+/// O `CodDRE` de cada conta do plano da empresa e os códigos das linhas da DRE dela.
+Result<std::pair<QHash<QString, QString>, QSet<QString>>> LerConfiguracaoDRE(platform::db::Session *sessao,
+                                                                             const QString &pastaExercicio,
+                                                                             const QString &codigoEmpresa);
+/// "Nenhum erro foi encontrado." ou o aviso de que os erros foram para a área de transferência.
+QString MensagemConferenciaDRE(const QStringList &erros);
 
 /// O que o transporte do saldo precisa.
 struct PedidoTransporte {

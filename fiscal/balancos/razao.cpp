@@ -455,7 +455,7 @@ public:
         const MovimentoRazao &m = m_razao.movimentos[static_cast<size_t>(m_pos)];
         const auto &[antes, saldo, c, contra, grupo] = m_saldos[static_cast<size_t>(m_pos)];
         const QString natureza = c ? c->NatCta : QString();
-        const auto comLetra = [&](Currency v) -> QString { return ValorContabil(v) + u' ' + LetraSaldo(v, natureza); };
+        const auto comLetra = [&](Currency v) -> QString { return ValorColuna(v) + u' ' + LetraSaldo(v, natureza); };
         switch (coluna) {
         case Coluna::CodCta: return m.CodCta;
         case Coluna::Cabecalho: return m.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano());
@@ -474,8 +474,8 @@ public:
         case Coluna::SaldoAntes: return comLetra(antes);
         case Coluna::Hist1: case Coluna::Hist2: case Coluna::Hist3: case Coluna::Hist4: case Coluna::Hist5:
             return m.Hist[static_cast<size_t>(coluna) - static_cast<size_t>(Coluna::Hist1)];
-        case Coluna::TotalDebitos: return ValorContabil(c ? c->TotalDebitos : Currency());
-        case Coluna::TotalCreditos: return ValorContabil(c ? c->TotalCreditos : Currency());
+        case Coluna::TotalDebitos: return ValorColuna(c ? c->TotalDebitos : Currency());
+        case Coluna::TotalCreditos: return ValorColuna(c ? c->TotalCreditos : Currency());
         case Coluna::SaldoAtual: return comLetra(c ? c->SaldoAtual : Currency());
         case Coluna::NatCta: return natureza;
         case Coluna::SaldoInicial: return comLetra(c ? c->SaldoInicial : Currency());
@@ -530,14 +530,10 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
     // cabeçalho repetido numa página nova mostra.
     FonteRazao dados(razao, pedido.imprimirHistoricos);
     rpt::Report r;
-    r.title = QStringLiteral("Vorn - Impressão do Razão");
-    r.page.paper = rpt::Paper::Letter;
-    r.page.topMm = 14;
-    r.data = &dados;
+    PaginaContabil(r, QStringLiteral("Vorn - Impressão do Razão"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);
-    MargemProcessadoPor(r, empresa.escritorio);
 
     rpt::Band &cab = r.pageHeader();
     cab.height = 44;
@@ -558,8 +554,8 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
     g.addExpression(QRectF(220, 16, 70, 11), valor(Coluna::TotalCreditos), rpt::Align::Right);
     g.addLabel(QRectF(300, 16, 60, 11), QStringLiteral("Saldo Atual:"));
     g.addExpression(QRectF(360, 16, 80, 11), valor(Coluna::SaldoAtual), rpt::Align::Right);
-    g.addLabel(QRectF(450, 16, 80, 11), QStringLiteral("Natureza do Saldo:"));
-    g.addExpression(QRectF(530, 16, 20, 11), valor(Coluna::NatCta));
+    g.addLabel(QRectF(445, 16, 80, 11), QStringLiteral("Natureza do Saldo:"));
+    g.addExpression(QRectF(525, 16, largura - 525, 11), valor(Coluna::NatCta));
     g.addLabel(QRectF(0, 28, 70, 11), QStringLiteral("Saldo Inicial"));
     g.addExpression(QRectF(70, 28, 80, 11), valor(Coluna::SaldoInicial), rpt::Align::Right);
     g.addLabel(QRectF(300, 28, 60, 11), QStringLiteral("Saldo Anterior"));
@@ -573,7 +569,7 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
     g.addLabel(QRectF(290, yc, 40, 11), QStringLiteral("Nº Lote"), rpt::Align::Right).font = negrito;
     g.addLabel(QRectF(335, yc, 65, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
     g.addLabel(QRectF(405, yc, 65, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
-    g.addLabel(QRectF(475, yc, 65, 11), QString(cmp::Saldo), rpt::Align::Right).font = negrito;
+    g.addLabel(QRectF(475, yc, largura - 475 - 22, 11), QString(cmp::Saldo), rpt::Align::Right).font = negrito;
     g.addLabel(QRectF(largura - 18, yc, 18, 11), QStringLiteral("D/C")).font = negrito;
 
     rpt::Band &det = r.detail();
@@ -583,7 +579,12 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
     det.addExpression(QRectF(290, 0, 40, 10), valor(Coluna::NumLote), rpt::Align::Right);
     det.addExpression(QRectF(335, 0, 65, 10), valor(Coluna::ValorDeb), rpt::Align::Right);
     det.addExpression(QRectF(405, 0, 65, 10), valor(Coluna::ValorCred), rpt::Align::Right);
-    det.addExpression(QRectF(475, 0, largura - 475, 10), valor(Coluna::Saldo), rpt::Align::Right);
+    // O saldo sob "Saldo" e a sua letra sob "D/C".
+    det.addExpression(QRectF(475, 0, largura - 475 - 22, 10), [&dados] {
+        return dados.texto(FonteRazao::Coluna::Saldo).section(u' ', 0, 0);
+    }, rpt::Align::Right);
+    det.addExpression(QRectF(largura - 18, 0, 18, 10),
+                      [&dados] { return dados.texto(FonteRazao::Coluna::Saldo).section(u' ', 1); });
     std::vector<rpt::Element *> historicos;
     for (int i = 0; i < 5; ++i)
         historicos.push_back(&det.addExpression(QRectF(55, 11.0 * (i + 1), 300, 10),
@@ -609,18 +610,14 @@ rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, 
         const SaldoConta *contra = razao.saldos.conta(m.CodCtaContrapartida);
         dados.append({dataTexto(m.Data), contra ? contra->DescrCta : QString(), m.Hist[0], m.Hist[1], m.Hist[2],
                       m.Hist[3], m.Hist[4], linhasHistorico(m.Hist), ValorColuna(m.ValorDeb),
-                      ValorColuna(m.ValorCred), QString(ValorContabil(saldo) + u' ' + LetraSaldo(saldo, kD))});
+                      ValorColuna(m.ValorCred), QString(ValorColuna(saldo) + u' ' + LetraSaldo(saldo, kD))});
     }
 
     rpt::Report r;
-    r.title = QStringLiteral("Vorn - Impressão do Caixa");
-    r.page.paper = rpt::Paper::Letter;
-    r.page.topMm = 14;
-    r.data = &dados;
+    PaginaContabil(r, QStringLiteral("Vorn - Impressão do Caixa"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);
-    MargemProcessadoPor(r, empresa.escritorio);
 
     rpt::Band &cab = r.pageHeader();
     cabecalhoLivro(cab, largura, QStringLiteral("LIVRO CAIXA"), empresa, pedido);
@@ -629,12 +626,12 @@ rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, 
     cab.addLabel(QRectF(55, yc, 200, 11), QStringLiteral("Histórico")).font = negrito;
     cab.addLabel(QRectF(335, yc, 65, 11), QStringLiteral("Débito"), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(405, yc, 65, 11), QStringLiteral("Crédito"), rpt::Align::Right).font = negrito;
-    cab.addLabel(QRectF(475, yc, 65, 11), QString(cmp::Saldo), rpt::Align::Right).font = negrito;
+    cab.addLabel(QRectF(475, yc, largura - 475 - 22, 11), QString(cmp::Saldo), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(largura - 18, yc, 18, 11), QStringLiteral("D/C")).font = negrito;
     rpt::Element *rotuloAnterior = &cab.addLabel(QRectF(55, yc + 12, 150, 11), QStringLiteral("Saldo Anterior"));
     rpt::Element *valorAnterior = &cab.addLabel(
         QRectF(475, yc + 12, largura - 475, 11),
-        ValorContabil(razao.saldoAnteriorCaixa) + u' ' + LetraSaldo(razao.saldoAnteriorCaixa, kD), rpt::Align::Right);
+        ValorColuna(razao.saldoAnteriorCaixa) + u' ' + LetraSaldo(razao.saldoAnteriorCaixa, kD), rpt::Align::Right);
     cab.beforePrint = [rotuloAnterior, valorAnterior](rpt::PrintContext &ctx) {
         // A linha do saldo anterior sai só na página do primeiro lançamento.
         const bool primeira = ctx.pageIndex == 0;

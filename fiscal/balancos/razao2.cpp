@@ -91,8 +91,8 @@ rpt::Document ImprimirRazao2(const Razao2 &razao, const EmpresaContabil &empresa
         while (n < 5 && !l.Hist[static_cast<size_t>(n)].trimmed().isEmpty())
             ++n;
         dados.append({l.CodCta, QString(l.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano())),
-                      ValorContabil(saldoAnteriorConta(c)), ValorContabil(c ? c->TotalDebitos : Currency()),
-                      ValorContabil(c ? c->TotalCreditos : Currency()), ValorContabil(c ? c->SaldoAtual : Currency()),
+                      ValorColuna(saldoAnteriorConta(c)), ValorColuna(c ? c->TotalDebitos : Currency()),
+                      ValorColuna(c ? c->TotalCreditos : Currency()), ValorColuna(c ? c->SaldoAtual : Currency()),
                       dataTexto2(l.Data), l.Hist[0], l.Hist[1], l.Hist[2], l.Hist[3], l.Hist[4], n,
                       QString::number(static_cast<qint64>(l.NumLote)),
                       l.ValorDeb.raw() ? ValorColuna(l.ValorDeb) : QString(),
@@ -100,14 +100,10 @@ rpt::Document ImprimirRazao2(const Razao2 &razao, const EmpresaContabil &empresa
     }
 
     rpt::Report r;
-    r.title = QStringLiteral("Vorn - Impressão do Razão (2o. modelo)");
-    r.page.paper = rpt::Paper::Letter;
-    r.page.topMm = 14;
-    r.data = &dados;
+    PaginaContabil(r, QStringLiteral("Vorn - Impressão do Razão (2o. modelo)"), empresa, &dados);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);
-    MargemProcessadoPor(r, empresa.escritorio);
 
     rpt::Band &cab = r.pageHeader();
     cab.height = 58;

@@ -33,10 +33,22 @@ QString ColunasLinhaDiarioSql(bool variosHistoricosPorLote)
 
 void MargemProcessadoPor(rpt::Report &relatorio, const QString &escritorio)
 {
+    if (escritorio.trimmed().isEmpty())
+        return;
     rpt::Band &margem = relatorio.overlay();
     const double topo = rpt::mm(4);
     margem.addLabel(QRectF(rpt::mm(10), topo, rpt::mm(25), 10), QStringLiteral("Processado por:"));
     margem.addLabel(QRectF(rpt::mm(35), topo, rpt::mm(150), 10), escritorio);
+}
+
+void PaginaContabil(rpt::Report &relatorio, const QString &titulo, const EmpresaContabil &empresa, rpt::DataSource *dados)
+{
+    relatorio.title = titulo;
+    relatorio.data = dados;
+    relatorio.page.paper = rpt::Paper::A4;
+    relatorio.page.orientation = rpt::Orientation::Portrait;
+    relatorio.page.topMm = 14;
+    MargemProcessadoPor(relatorio, empresa.escritorio);
 }
 
 void CabecalhoEmpresaContabil(rpt::Band &cab, double largura, const QString &titulo, const EmpresaContabil &empresa)

@@ -54,14 +54,21 @@ QString NomeEmpresaContabil(const EmpresaContabil &empresa);
 QString NumeroFolhaContabil(int folhaInicial, int pagina);
 
 /// O valor com duas casas, vírgula decimal, sem separador de milhar e com o sinal de
-/// menos ("-30,00").
+/// menos ("-30,00"): o dos textos gravados e das telas; os relatórios imprimem
+/// `ValorColuna`.
 QString ValorContabil(Currency valor);
 
 /// O valor das colunas de valores dos relatórios ("1.234,56").
 QString ValorColuna(Currency valor);
 
-/// "Processado por:" e o nome do escritório, na margem de cima de toda página.
+/// "Processado por:" e o nome do escritório, na margem de cima de toda página; sem
+/// escritório cadastrado, nada (a linha não sai vazia).
 void MargemProcessadoPor(platform::report::Report &relatorio, const QString &escritorio);
+
+/// A página de todos os relatórios contábeis, a dos livros fiscais: A4 retrato, a
+/// margem de cima de 14 mm com "Processado por:" e o escritório; o título e os dados.
+void PaginaContabil(platform::report::Report &relatorio, const QString &titulo, const EmpresaContabil &empresa,
+                    platform::report::DataSource *dados = nullptr);
 
 /// O título centrado e as linhas da empresa no alto do cabeçalho dos livros e
 /// listagens: "EMPRESA:", "INSCR. EST." e "INSCR. CNPJ(MF):" (até a altura 41).

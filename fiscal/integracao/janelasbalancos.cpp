@@ -15,6 +15,7 @@
 #include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/dialogofechamento.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/balancos/janelas/transportesaldo.h"
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "fiscal/balancos/listagenscontabeis.h"
 #include "fiscal/integracao/janelascontabil.h"
@@ -27,6 +28,7 @@
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/integracao/dialogosrelatorio.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/tablefile.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/inputbox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace fiscal::integracao {
@@ -207,7 +210,11 @@ Status balanco(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
     });
     if (!saldos)
         return saldos.error();
-    return mostrar(janela, dados, bal::ImprimirBalanco(bal::LinhasBalanco(*saldos, p.tipo), empresaContabil(dados), p),
+    const auto linhas = bal::LinhasBalanco(*saldos, p.tipo);
+    // Um balanço cujos lados não conferem não é assinado: a pergunta vem antes.
+    if (const QString aviso = bal::AvisoBalancoNaoConfere(linhas, p); !aviso.isEmpty() && !ui.simNao(aviso))
+        return platform::ui::silentAbort();
+    return mostrar(janela, dados, bal::ImprimirBalanco(linhas, empresaContabil(dados), p),
                    QStringLiteral("BalancPatr"), dataArquivo(bal::DataBalanco(p)));
 }
 
@@ -309,6 +316,49 @@ Status listagemContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscai
     return mostrar(janela, dados, bal::ImprimirHistoricosPadroes(*historicos, empresa, p), {}, {});
 }
 
+/// O plano da empresa (`DM2.PesqPlanCont`, o plano inteiro) e os centros de custo da
+/// pasta de dados (`DM2.CentCust`) abertos para as pesquisas do F2.
+Status abrirTabelasDasPesquisas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    auto plano = tabelas::NomeArquivoEmpresa(QStringLiteral("Cont"), dados.empresaAtual().codigoEmpresaAtual());
+    if (!plano)
+        return plano.error();
+    shell::PedidoAbertura p;
+    p.conjunto = QStringLiteral("DM2.PesqPlanCont");
+    p.arquivo = *plano;
+    p.pasta = janela->estado().PastaExercicio;
+    p.indice = QStringLiteral("CODIGO E DESCRICAO");
+    p.filtro = shell::FiltroTabela::Limpar;
+    if (Status s = dados.AbrirTabela(p); !s)
+        return s;
+    shell::PedidoAbertura c;
+    c.conjunto = QStringLiteral("DM2.CentCust");
+    c.arquivo = QStringLiteral("CentCust");
+    c.pasta = janela->estado().PastaDados;
+    return dados.AbrirTabela(c);
+}
+
+/// As pesquisas (F2) de conta e de centro de custo das janelas do razão. `abrir`: as
+/// tabelas das pesquisas são abertas antes (as janelas do menu principal); sem ele,
+/// valem as que a janela de origem abriu (o diário).
+void ligarPesquisasRazao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                         std::function<std::optional<QString>(QWidget *)> &conta,
+                         std::function<std::optional<QString>(QWidget *)> *centro, bool abrir = true)
+{
+    conta = [janela, &dados, abrir](QWidget *dono) -> std::optional<QString> {
+        if (!janela || (abrir && !abrirTabelasDasPesquisas(janela, dados)))
+            return std::nullopt;
+        const auto c = janelas::PesquisarContaPlano(dono, dados.dm2(), !abrir);
+        return c ? std::optional<QString>(c->codigo) : std::nullopt;
+    };
+    if (centro)
+        *centro = [janela, &dados](QWidget *dono) -> std::optional<QString> {
+            if (!janela || !abrirTabelasDasPesquisas(janela, dados))
+                return std::nullopt;
+            return janelas::PesquisarCentroCusto(dono, dados.dm2());
+        };
+}
+
 Status razao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool segundo)
 {
     common::InteracaoJanelas ui(janela.data());
@@ -328,6 +378,7 @@ Status razao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, b
     s.informar = [janela](const QString &t) {
         common::InteracaoJanelas(janela.data()).mostrar(common::Interacao::Tipo::Informacao, t);
     };
+    ligarPesquisasRazao(janela, dados, s.pesquisarConta, &s.pesquisarCentroCusto);
     bal::janelas::DialogoRazao *dialogo = nullptr;
     s.imprimir = [janela, &dados, segundo, &dialogo](const bal::PedidoRazao &pedidoTela, bool planilha) -> Status {
         bal::PedidoRazao p = pedidoTela;
@@ -361,6 +412,7 @@ Status razao(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, b
     };
     bal::janelas::DialogoRazao d(janela, segundo, std::move(s));
     dialogo = &d;
+    janelas::AdicionarCalculadoraF9(&d);
     d.exec();
     ui.barraDeEstado(QStringLiteral("Pronto"));
     return {};
@@ -455,6 +507,19 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     s.contabilizar = [&dm2](const bal::Continuar &c) {
         return bal::Contabilizar({&dm2.PlanCont, &dm2.PesqPlanCont, &dm2.LotD, &dm2.Diario}, c);
     };
+    s.pesquisarConta = [&dm2](QWidget *dono) -> std::optional<QString> {
+        const auto c = janelas::PesquisarContaPlano(dono, dm2, true);
+        return c ? std::optional<QString>(c->codigo) : std::nullopt;
+    };
+    s.pesquisarHistorico = [&dm2](QWidget *dono) -> std::optional<QString> {
+        if (!janelas::PesquisarHistoricoPadrao(dono, dm2))
+            return std::nullopt;
+        return dm2.HistCont.field(cmp::CodHist).asString();
+    };
+    s.calculadora = [janela] {
+        common::InteracaoJanelas ui(janela.data());
+        common::MostrarCalculadora(janela.data(), ui);
+    };
     s.razaoDaConta = [&dados, &estado, codigo](const QString &conta) -> platform::Result<std::vector<bal::MovimentoRazao>> {
         auto r = bal::LevantaRazao(&dados.dm1().Empresas().session(), nativa(estado.PastaExercicio), codigo, variosHistoricosPorLote(dados));
         if (!r)
@@ -523,11 +588,28 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
     bal::janelas::TDemoContab *w = nullptr;
     s.imprimir = [janela, &dados, &w](const std::vector<bal::LinhaDemonstracao> &linhas,
                                       const bal::TipoDemonstracao &tipo) -> Status {
+        // O mês da data da demonstração e a folha inicial, no diálogo dos dados de
+        // impressão; depois o título, que o usuário pode trocar.
+        shell::DialogoComando pedidoDialogo;
+        pedidoDialogo.dialogo = QStringLiteral("TDadosImpressao");
+        pedidoDialogo.tipo = QStringLiteral("Mes");
+        pedidoDialogo.centroCusto = true;
+        if (Status st = MostrarDadosImpressao(w ? static_cast<QWidget *>(w) : janela.data(), janela->estado(),
+                                              dados.configuracao(), pedidoDialogo, {});
+            !st)
+            return st;
+        const auto v = valoresDialogo(janela, dados);
         bal::PedidoDemonstracao p;
-        p.titulo = tipo.titulo;
         p.exercicio = janela->estado().ExercicioAtual.toInt();
-        p.mes = w ? w->periodo().fim.month() : 12;
-        p.folhaInicial = valoresDialogo(janela, dados).FolhaInicial.toInt();
+        p.mes = v.Mes.toInt();
+        if (p.mes < 1 || p.mes > 12) {
+            common::InteracaoJanelas(w).mostrar(common::Interacao::Tipo::Erro, cadastros::MensagemMesInvalido());
+            return platform::ui::silentAbort();
+        }
+        const auto titulo = platform::ui::inputQuery(w, QStringLiteral("Título do relatório"),
+                                                     QStringLiteral("Digite o título do relatório:"), tipo.titulo);
+        p.titulo = titulo && !titulo->trimmed().isEmpty() ? *titulo : tipo.titulo;
+        p.folhaInicial = v.FolhaInicial.toInt();
         if (p.folhaInicial < 1)
             p.folhaInicial = 1;
         p.contato = campoDe(dados.dm1().Empresas(), cpb::Pessoa_p_Contato);
@@ -674,6 +756,7 @@ void visualizarRazaoPorConta(const QPointer<janelas::TEFPrinc> &janela, ModulosF
     s.confirmar = [&ui](const QString &p) { return ui.simCancelar(p); };
     s.excluir = [&dm2](const bal::LinhaRazaoConta &l) { return bal::ExcluirLinhaDoDiario(dm2.LotD, dm2.Diario, l); };
     s.informar = [&ui](const QString &t) { ui.mostrar(common::Interacao::Tipo::Erro, t); };
+    ligarPesquisasRazao(janela, dados, s.pesquisarConta, nullptr, false);
     bal::janelas::TFrmVisualizarRazaoPorConta w(dono, std::move(s));
     w.exec();
 }
@@ -681,6 +764,83 @@ void visualizarRazaoPorConta(const QPointer<janelas::TEFPrinc> &janela, ModulosF
 } // namespace
 
 bal::EmpresaContabil EmpresaContabilAtual(ModulosFiscais &dados) { return empresaContabil(dados); }
+
+/// "Transportar saldo final do exercício anterior": os saldos do ano anterior, refeitos
+/// em 31/12, vão para o saldo inicial do plano da empresa aberto no plano de contas.
+void transportarSaldo(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
+{
+    if (!janela)
+        return;
+    const int anterior = janela->estado().ExercicioAtual.toInt() - 1;
+    bal::janelas::ServicosTransporte s;
+    s.transportar = [janela, &dados, anterior, dono](const bal::Continuar &continuar) {
+        bal::PedidoTransporte p;
+        p.pastaExercicioAnterior = QDir(nativa(janela->estado().PastaDados)).filePath(QString::number(anterior));
+        p.codigoEmpresa = dados.empresaAtual().codigoEmpresaAtual();
+        p.exercicioAnterior = anterior;
+        p.confirmar = [dono](const QString &pergunta) {
+            common::InteracaoJanelas pergunta_ui(dono);
+            return pergunta_ui.simNao(pergunta);
+        };
+        return bal::TransportarSaldoAnterior(&dados.dm1().Empresas().session(), dados.dm2().PlanCont, p, continuar);
+    };
+    s.erro = [dono](const QString &texto) {
+        common::InteracaoJanelas(dono).mostrar(common::Interacao::Tipo::Erro, texto);
+    };
+    s.informar = [dono](const QString &texto) {
+        common::InteracaoJanelas(dono).mostrar(common::Interacao::Tipo::Informacao, texto);
+    };
+    s.copiar = [dono](const QString &texto) { common::InteracaoJanelas(dono).copiarParaAreaTransferencia(texto); };
+    QPointer<bal::janelas::TFrmTrnspSldoAnteriorContabil> transporte =
+        new bal::janelas::TFrmTrnspSldoAnteriorContabil(dono, std::move(s));
+    transporte->setAttribute(Qt::WA_DeleteOnClose);
+    transporte->exec();
+}
+
+/// "Verificar configuração da DRE": o período e o centro de custo no diálogo, os
+/// saldos do período sem o encerramento e a conferência das contas de resultado.
+void verificarDRE(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
+{
+    if (!janela)
+        return;
+    common::InteracaoJanelas ui(dono);
+    ui.mostrar(common::Interacao::Tipo::Informacao,
+               QStringLiteral("Atenção! Antes de executar esta opção é necessário\r  realizar a apuração do período "
+                              "desejado para o \r              perfeito levantamento."));
+    shell::DialogoComando pedidoDialogo;
+    pedidoDialogo.dialogo = QStringLiteral("TDadosImpressao");
+    pedidoDialogo.tipo = QStringLiteral("Data Inicial e Data Final");
+    pedidoDialogo.centroCusto = true;
+    if (!MostrarDadosImpressao(dono, janela->estado(), dados.configuracao(), pedidoDialogo, {}))
+        return;
+    const auto v = valoresDialogo(janela, dados);
+    const QDate inicio = data(v.DataInicial), fim = data(v.DataFinal);
+    if (!inicio.isValid() || !fim.isValid()) {
+        ui.mostrar(common::Interacao::Tipo::Erro, QStringLiteral("Erro no intervalo de datas."));
+        return;
+    }
+    auto pedido = pedidoSaldos(janela, dados, v.EdtCodgCentroCusto.trimmed());
+    pedido.apurarSaldoCompleto = false;
+    auto saldos = comFechamento(dono, [&](const bal::Continuar &c) {
+        return bal::FechamentoBalanco(&dados.dm1().Empresas().session()).BalanceteVerificacao(pedido, inicio, fim, c);
+    });
+    if (!saldos) {
+        ui.mostrar(common::Interacao::Tipo::Erro, platform::ui::isSilentAbort(saldos.error())
+                                                      ? QStringLiteral("A apuração do saldo atualizado foi cancelada.")
+                                                      : saldos.error().text());
+        return;
+    }
+    auto configuracao = bal::LerConfiguracaoDRE(&dados.dm1().Empresas().session(), pedido.pastaExercicio,
+                                                pedido.codigoEmpresa);
+    if (!configuracao) {
+        ui.mostrar(common::Interacao::Tipo::Erro, configuracao.error().text());
+        return;
+    }
+    const QStringList erros = bal::ConferirConfiguracaoDRE(*saldos, configuracao->first, configuracao->second);
+    if (!erros.isEmpty())
+        ui.copiarParaAreaTransferencia(erros.join(QString()));
+    ui.mostrar(common::Interacao::Tipo::Informacao, bal::MensagemConferenciaDRE(erros));
+}
 
 cadastros::ValoresDadosImpressao ValoresDialogoContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
@@ -730,6 +890,8 @@ void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dado
     Ganchos().visualizarRazaoPorConta = [janela](ModulosFiscais &d, QWidget *dono) {
         visualizarRazaoPorConta(janela, d, dono);
     };
+    Ganchos().transportarSaldo = [janela](ModulosFiscais &d, QWidget *dono) { transportarSaldo(janela, d, dono); };
+    Ganchos().verificarDRE = [janela](ModulosFiscais &d, QWidget *dono) { verificarDRE(janela, d, dono); };
     registrar("TDemoContab", [janela, &dados](int no) { return demonstracoes(janela, dados, no); });
     registrar("TContabAutom", [janela, &dados](int) { return contabilizacaoAutomatica(janela, dados); });
 }

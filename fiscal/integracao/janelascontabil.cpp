@@ -111,6 +111,16 @@ janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, Mo
                 Ganchos().visualizarRazaoPorConta(dados, dono);
         };
     if (daEmpresa)
+        a.transportarSaldo = [&dados](QWidget *dono) {
+            if (Ganchos().transportarSaldo)
+                Ganchos().transportarSaldo(dados, dono);
+        };
+    if (daEmpresa)
+        a.verificarDRE = [&dados](QWidget *dono) {
+            if (Ganchos().verificarDRE)
+                Ganchos().verificarDRE(dados, dono);
+        };
+    if (daEmpresa)
         a.apurarSaldos = [&dados](const QDate &ate) -> platform::Result<bool> {
             if (!Ganchos().apurarSaldos)
                 return false;

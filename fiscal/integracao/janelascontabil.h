@@ -24,6 +24,11 @@ struct GanchosContabeis {
     std::function<platform::Result<bool>(ModulosFiscais &dados, const QDate &ate)> apurarSaldos;
     /// "Visualizar Razão por Conta" do diário da empresa atual. Vazia: o item não faz nada.
     std::function<void(ModulosFiscais &dados, QWidget *dono)> visualizarRazaoPorConta;
+    /// A janela do transporte do saldo final do exercício anterior para o plano da
+    /// empresa atual. Vazia: o item avisa que não está disponível.
+    std::function<void(ModulosFiscais &dados, QWidget *dono)> transportarSaldo;
+    /// "Verificar configuração da DRE" do plano da empresa atual. Vazia: o item avisa.
+    std::function<void(ModulosFiscais &dados, QWidget *dono)> verificarDRE;
 };
 GanchosContabeis &Ganchos();
 

@@ -397,8 +397,19 @@ Status ModulosFiscais::garantirReferenciasFiscais()
                                   TabelaCodigoNome(QStringLiteral("CoPais"), 5, QStringLiteral("NoPais")));
         !s)
         return s;
-    return CriarECarregar(m_sessao, m_ui, *pasta, QStringLiteral("MUNIC.DB"),
-                          TabelaCodigoNome(fiscal::campos::CoMunicipio, 7, fiscal::campos::NoMunicipio));
+    if (Status s = CriarECarregar(m_sessao, m_ui, *pasta, QStringLiteral("MUNIC.DB"),
+                                  TabelaCodigoNome(fiscal::campos::CoMunicipio, 7, fiscal::campos::NoMunicipio));
+        !s)
+        return s;
+    // O plano de contas geral, que as empresas copiam ("Copiar de: Geral"), vem com o
+    // plano entregue com o programa.
+    const auto *plano = tabelas::CarregarEstrutura("CONT.DB");
+    if (!plano)
+        return {};
+    if (Status s = CriarSeFaltar(*pasta, QStringLiteral("Cont.DB"), tabelas::DefinicaoTabela(*plano)); !s)
+        return s;
+    m_ui.mostrarTabela(QStringLiteral("Cont.DB"));
+    return tabelas::GarantirPlanoGeral(m_sessao, platform::db::tablePath(*pasta, QStringLiteral("Cont.DB")));
 }
 
 Status ModulosFiscais::garantirReferenciasDoCatalogo()

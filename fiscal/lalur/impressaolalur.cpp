@@ -40,7 +40,7 @@ double cabecalho(rpt::Report &r, const QString &nomeEmpresa, const balancos::Emp
     cab.addLabel(QRectF(62, 30, 120, 11), empresa.inscricaoEstadual);
     cab.addLabel(QRectF(190, 30, 90, 11), QStringLiteral("INSCR. CNPJ(MF):")).font = negrito();
     cab.addLabel(QRectF(280, 30, 120, 11), empresa.cnpj);
-    balancos::CampoFolha(cab, QRectF(largura - 150, 18, 150, 11), pedido.folhaInicial, QStringLiteral("VEZAV Nº "));
+    balancos::CampoFolha(cab, QRectF(largura - 150, 18, 150, 11), pedido.folhaInicial, QStringLiteral("FOLHA Nº "));
     cab.addLabel(QRectF(0, 44, largura - 160, 11), titulo).font = negrito();
     cab.addLabel(QRectF(largura - 150, 44, 150, 11), QStringLiteral("DATA: ") + pedido.dataFinal, rpt::Align::Right)
         .font = negrito();
@@ -49,10 +49,8 @@ double cabecalho(rpt::Report &r, const QString &nomeEmpresa, const balancos::Emp
 
 void preparar(rpt::Report &r, const QString &titulo, rpt::DataSource *dados)
 {
-    r.title = titulo;
-    r.page.paper = rpt::Paper::Letter;
-    r.page.topMm = 14;
-    r.data = dados;
+    // A margem "Processado por:" entra com o cabeçalho, que conhece o escritório.
+    balancos::PaginaContabil(r, titulo, {}, dados);
 }
 
 } // namespace

@@ -111,4 +111,22 @@ platform::Status GarantirLinhasIniciais(platform::db::Session &sessao, const QSt
     return {};
 }
 
+platform::Result<common::tabelas::LinhasReferencia> LinhasDoPlanoGeral()
+{
+    return common::tabelas::LerReferenciaEmbutida(kReferenciasFiscais, kReferenciasFiscaisQuantidade,
+                                                  QStringLiteral("planogeral.tsv"));
+}
+
+platform::Status GarantirPlanoGeral(platform::db::Session &sessao, const QString &caminho)
+{
+    auto linhas = LinhasDoPlanoGeral();
+    if (!linhas)
+        return linhas.error();
+    // A chave do plano é um contador: as contas se distinguem pelo código.
+    auto carga = common::tabelas::CarregarReferencia(sessao, caminho, *linhas, {QString(fiscal::campos::CodCta)});
+    if (!carga)
+        return carga.error();
+    return {};
+}
+
 } // namespace fiscal::tabelas

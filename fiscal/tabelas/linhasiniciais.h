@@ -36,4 +36,13 @@ QStringList TabelasDoSistemaComLinhasIniciais();
 platform::Status GarantirLinhasIniciais(platform::db::Session &sessao, const QString &caminho,
                                         const QString &nomeCatalogo);
 
+/// O plano de contas geral entregue com o programa (planogeral.tsv).
+platform::Result<common::tabelas::LinhasReferencia> LinhasDoPlanoGeral();
+
+/// Completa o plano de contas geral da pasta de dados (o arquivo `caminho`, "Cont.DB")
+/// com as contas do plano entregue, pela regra da carga: todas num plano vazio; num
+/// plano com contas, só as de uma versão ainda não carregada e de código que ele não
+/// tem. As contas do escritório nunca mudam.
+platform::Status GarantirPlanoGeral(platform::db::Session &sessao, const QString &caminho);
+
 } // namespace fiscal::tabelas

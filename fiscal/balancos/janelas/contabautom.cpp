@@ -153,6 +153,11 @@ TContabAutom::TContabAutom(QWidget *dono, const QString &titulo, ServicosContabA
     botoes->addWidget(fechar);
     coluna->addLayout(botoes);
     new QShortcut(QKeySequence(Qt::Key_F8), this, this, &TContabAutom::verRazao);
+    new QShortcut(QKeySequence(Qt::Key_F2), this, this, &TContabAutom::pesquisarNoCampoAtual);
+    new QShortcut(QKeySequence(Qt::Key_F9), this, this, [this] {
+        if (m_servicos.calculadora)
+            m_servicos.calculadora();
+    });
 
     connect(m_grade, &QTableWidget::currentCellChanged, this, [this](int linha, int, int anterior) {
         if (anterior >= 0 && anterior != linha)
@@ -255,6 +260,21 @@ void TContabAutom::aoSairDoHistorico()
             h->setFocus();
             h->setSelection(estrela, 1);
             break;
+        }
+    }
+}
+
+void TContabAutom::pesquisarNoCampoAtual()
+{
+    if (m_codHist->hasFocus() && m_servicos.pesquisarHistorico) {
+        if (const auto codigo = m_servicos.pesquisarHistorico(this)) {
+            m_codHist->setText(*codigo);
+            aoSairDoHistorico();
+        }
+    } else if (m_contra->hasFocus() && m_servicos.pesquisarConta) {
+        if (const auto conta = m_servicos.pesquisarConta(this)) {
+            m_contra->setText(*conta);
+            atualizarContrapartida();
         }
     }
 }

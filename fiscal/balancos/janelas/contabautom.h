@@ -30,6 +30,11 @@ struct ServicosContabAutom {
     /// Os movimentos do razão de uma conta (a visão do razão da conta).
     std::function<Result<std::vector<MovimentoRazao>>(const QString &codigo)> razaoDaConta;
     std::function<void(const QString &texto)> erro;
+    /// As pesquisas do F2: uma conta analítica do plano e um histórico padrão (o código).
+    std::function<std::optional<QString>(QWidget *dono)> pesquisarConta;
+    std::function<std::optional<QString>(QWidget *dono)> pesquisarHistorico;
+    /// "&Calculadora" (F9).
+    std::function<void()> calculadora;
 };
 
 class TContabAutom : public QDialog {
@@ -49,6 +54,8 @@ public:
     void anterior();
     void naoBaixar();
     void verRazao();
+    /// "Pesquisar no Campo Atual" (F2): no código do histórico ou na contrapartida.
+    void pesquisarNoCampoAtual();
     /// Relê a lista do plano.
     void recarregar();
 

@@ -1,6 +1,8 @@
 #include "fiscal/balancos/balancete.h"
 #include "fiscal/balancos/tests/contabil_fixture.h"
 #include "fiscal/balancos/tests/paginas.h"
+#include "fiscal/tabelas/linhasiniciais.h"
+#include "platform/db/tablefile.h"
 
 namespace fiscal::balancos::testes {
 namespace {
@@ -132,8 +134,8 @@ TEST_F(BalanceteTest, PaginasComTituloPeriodoFolhaEQuebrasPorGrupo)
     EXPECT_TRUE(LinhasDaPagina(doc, 1).join(u'\n').contains(QStringLiteral("200.000-7 PASSIVO C")));
     const QString ultima = LinhasDaPagina(doc, 3).join(u'\n');
     EXPECT_TRUE(ultima.contains(QStringLiteral("RESUMO PARA VERIFICAÇÃO")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("100.000-7 Ativo: 3150,00")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("200.000-7 Passivo: 2800,00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("100.000-7 Ativo: 3.150,00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("200.000-7 Passivo: 2.800,00")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("Diferença R-D: 350,00")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("Outras Observações:")));
 }
@@ -145,6 +147,59 @@ TEST_F(BalanceteTest, PlanilhaLevaAsNoveColunasDeTodasAsLinhas)
     const QStringList planilha = BalanceteParaPlanilha(ls).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(planilha.size(), static_cast<qsizetype>(ls.size()));
     EXPECT_EQ(planilha.first(), QStringLiteral("100.000-7\tATIVO\t1\tD\t\t3.200,00\t500,00\t550,00\t3.150,00"));
+}
+
+} // namespace
+} // namespace fiscal::balancos::testes
+
+namespace fiscal::balancos::testes {
+namespace {
+
+// O mês de uma empresa pequena no plano geral entregue com o programa: o capital
+// integralizado no caixa, uma compra a prazo de mercadorias, uma venda à vista e o
+// aluguel. O balancete confere com a soma feita à mão e o resumo lê o ativo em
+// 100.000-7, o passivo em 200.000-7, as despesas em 300.000-7 e as receitas em 400.000-7.
+TEST(BalanceteNoPlanoGeral, MesDeUmaEmpresaPequenaConfereComASomaAMao)
+{
+    ExercicioContabil ex;
+    ex.iniciar(false);
+    ASSERT_TRUE(tabelas::GarantirPlanoGeral(ex.sessao, platform::db::tablePath(ex.pasta.path(), QStringLiteral("Cont0001.DB")))
+                    .ok());
+    ASSERT_TRUE(ex.plano.refresh().ok());
+    ex.lote(QDate(2010, 1, 2), {{"111.101-5", 'D', 97500}, {"231.101-5", 'C', 97500}});    // capital
+    ex.lote(QDate(2010, 1, 5), {{"113.101-5", 'D', 12000}, {"211.101-5", 'C', 12000}});    // compra a prazo
+    ex.lote(QDate(2010, 1, 20), {{"111.101-5", 'D', 8000}, {"411.102-3", 'C', 8000}});     // venda à vista
+    ex.lote(QDate(2010, 1, 20), {{"311.102-3", 'D', 5000}, {"113.101-5", 'C', 5000}});     // custo da venda
+    ex.lote(QDate(2010, 1, 31), {{"312.101-5", 'D', 1500}, {"111.101-5", 'C', 1500}});     // aluguel
+    auto saldos = FechamentoBalanco(&ex.sessao).BalanceteVerificacao(ex.pedido(), QDate(2010, 1, 1), QDate(2010, 1, 31));
+    ASSERT_TRUE(saldos.ok()) << saldos.error().text().toStdString();
+    const auto linhas = LinhasBalancete(*saldos);
+    const auto saldo = [&](const char *conta) {
+        for (const auto &l : linhas)
+            if (l.CodCta == QLatin1String(conta))
+                return l.SaldoAtual;
+        return Currency();
+    };
+    // À mão: caixa 97.500 + 8.000 - 1.500 = 104.000; mercadorias 12.000 - 5.000 = 7.000.
+    EXPECT_EQ(saldo("111.101-5"), reais(104000));
+    EXPECT_EQ(saldo("113.101-5"), reais(7000));
+    EXPECT_EQ(saldo("100.000-7"), reais(111000));
+    EXPECT_EQ(saldo("200.000-7"), reais(109500));   // 97.500 + 12.000
+    EXPECT_EQ(saldo("300.000-7"), reais(6500));     // 5.000 + 1.500
+    EXPECT_EQ(saldo("400.000-7"), reais(8000));
+    const ResumoBalancete resumo = ResumirBalancete(linhas, true);
+    EXPECT_EQ(resumo.ativo, reais(111000));
+    EXPECT_EQ(resumo.passivo, reais(109500));
+    EXPECT_EQ(resumo.despesas, reais(6500));
+    EXPECT_EQ(resumo.receitas, reais(8000));
+    // O ativo menos o passivo é o resultado ainda não encerrado.
+    EXPECT_EQ(resumo.diferencaAtivoPassivo(), resumo.diferencaReceitasDespesas());
+    EXPECT_TRUE(resumo.observacoes.isEmpty()) << resumo.observacoes.join(u'|').toStdString();
+    EmpresaContabil empresa;
+    empresa.razaoSocial = QStringLiteral("ACME LTDA");
+    const QString texto = TextoDoDocumento(ImprimirBalancete(linhas, empresa, {QDate(2010, 1, 1), QDate(2010, 1, 31), {}, 1}));
+    EXPECT_TRUE(texto.contains(QStringLiteral("100.000-7 Ativo: 111.000,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("111.101-5 CAIXA D 0,00 105.500,00 1.500,00 104.000,00"))) << texto.toStdString();
 }
 
 } // namespace

@@ -61,6 +61,12 @@ TEST(BalancoTitulos, TituloEDataPorVariante)
 
 TEST_F(BalancoTest, PaginasComPassivoNovaPaginaEAssinaturas)
 {
+    // O resultado do trimestre (500 de receita menos 150 de despesas) encerrado no
+    // passivo: os dois lados conferem e o balanço é assinado.
+    ex.lote(QDate(2010, 3, 31), {{"411.101-0", 'D', 350}, {"211.102-0", 'C', 350}});
+    auto s = FechamentoBalanco(&ex.sessao).Fechou(ex.pedido(), QDate(2010, 3, 31));
+    ASSERT_TRUE(s.ok());
+    saldos = std::move(*s);
     EmpresaContabil empresa;
     empresa.razaoSocial = QStringLiteral("ACME LTDA");
     empresa.nomeSocio = QStringLiteral("JOAO DA SILVA");
@@ -71,7 +77,7 @@ TEST_F(BalancoTest, PaginasComPassivoNovaPaginaEAssinaturas)
     p.folhaInicial = 2;
     p.imprimirSaldoAnterior = false;
     const auto ls = LinhasBalanco(saldos, p.tipo);
-    EXPECT_EQ(ValorAssinaturaBalanco(ls), QStringLiteral("3150,00 realizado"));
+    EXPECT_EQ(ValorAssinaturaBalanco(ls), QStringLiteral("3.150,00 realizado"));
     const auto doc = ImprimirBalanco(ls, empresa, p);
     ASSERT_EQ(doc.pageCount(), 2);
     const QString primeira = LinhasDaPagina(doc, 0).join(u'\n');
@@ -81,10 +87,36 @@ TEST_F(BalancoTest, PaginasComPassivoNovaPaginaEAssinaturas)
     EXPECT_TRUE(primeira.contains(QStringLiteral("111.202-0 DEPRECIACAO ACUMULADA 350,00")));
     EXPECT_FALSE(primeira.contains(QStringLiteral("PASSIVO")));
     const QString segunda = LinhasDaPagina(doc, 1).join(u'\n');
-    EXPECT_TRUE(segunda.contains(QStringLiteral("200.000-7 PASSIVO 2.800,00")));
-    EXPECT_TRUE(segunda.contains(QStringLiteral("3150,00 realizado")));
+    EXPECT_TRUE(segunda.contains(QStringLiteral("200.000-7 PASSIVO 3.150,00")));
+    EXPECT_TRUE(AvisoBalancoNaoConfere(ls, p).isEmpty());
+    EXPECT_TRUE(segunda.contains(QStringLiteral("3.150,00 realizado")));
     EXPECT_TRUE(segunda.contains(QStringLiteral("JOAO DA SILVA")));
     EXPECT_TRUE(segunda.contains(QStringLiteral("MARIA SOUZA")));
+}
+
+// Antes do encerramento o ativo (3.150,00) e o passivo (2.800,00) diferem: há o aviso
+// antes de imprimir e o balanço sai sem o termo de exatidão nem as assinaturas; o
+// balancete mensal, que não se assina, não pergunta.
+TEST_F(BalancoTest, LadosQueNaoConferemNaoSaoAssinados)
+{
+    EmpresaContabil empresa;
+    empresa.razaoSocial = QStringLiteral("ACME LTDA");
+    empresa.nomeSocio = QStringLiteral("JOAO DA SILVA");
+    PedidoBalanco p;
+    p.mes = 3;
+    p.exercicio = 2010;
+    const auto ls = LinhasBalanco(saldos, p.tipo);
+    EXPECT_EQ(DiferencaAtivoPassivo(ls), reais(350));
+    const QString aviso = AvisoBalancoNaoConfere(ls, p);
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Ativo (3.150,00) e Passivo (2.800,00) não conferem: diferença de 350,00.")))
+        << aviso.toStdString();
+    const QString texto = TextoDoDocumento(ImprimirBalanco(ls, empresa, p));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Reconhecemos a exatidão"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("realizado")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("JOAO DA SILVA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ativo (3.150,00) e Passivo (2.800,00) não conferem")));
+    p.tipo = TipoBalanco::BalanceteMensal;
+    EXPECT_TRUE(AvisoBalancoNaoConfere(LinhasBalanco(saldos, p.tipo), p).isEmpty());
 }
 
 } // namespace

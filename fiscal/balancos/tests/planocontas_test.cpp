@@ -111,3 +111,51 @@ TEST_F(TransporteTest, SemExercicioAnteriorOuSemPlanoLa)
 
 } // namespace
 } // namespace fiscal::balancos::testes
+
+namespace fiscal::balancos::testes {
+namespace {
+
+// A conferência da DRE: só as analíticas de resultado com saldo positivo; cada uma
+// chega a uma única linha da DRE que exista, por ela ou pelas de nível superior.
+TEST(ConferenciaDRE, ContaSemLinhaDuplicadaELinhaInexistente)
+{
+    SaldosPlano saldos;
+    const auto conta = [&](const char *codigo, const char *grupo, int grau, double saldo) {
+        SaldoConta c;
+        c.CodCta = QString::fromLatin1(codigo);
+        c.DescrCta = QStringLiteral("CONTA ") + c.CodCta;
+        c.CodCtaGrupo = QString::fromLatin1(grupo);
+        c.GrauCta = grau;
+        c.SaldoAtual = reais(saldo);
+        saldos.contas.push_back(c);
+    };
+    conta("300.000-7", "", 1, 165);
+    conta("311.100-0", "300.000-7", 4, 165);
+    conta("311.101-0", "311.100-0", 5, 100);   // na linha 0030: certa
+    conta("311.102-0", "311.100-0", 5, 50);    // sem linha
+    conta("311.103-0", "311.100-0", 5, -5);    // saldo negativo: fora
+    conta("400.000-7", "", 1, 510);
+    conta("411.100-0", "400.000-7", 4, 510);
+    conta("411.101-0", "411.100-0", 5, 500);   // ela e o grupo: duplicada
+    conta("411.102-0", "400.000-7", 5, 10);    // linha que a DRE não tem
+    conta("111.101-0", "", 5, 1000);           // patrimonial: fora
+    const QHash<QString, QString> dre{{QStringLiteral("311.101-0"), QStringLiteral("0030")},
+                                      {QStringLiteral("411.101-0"), QStringLiteral("0010")},
+                                      {QStringLiteral("411.100-0"), QStringLiteral("0010")},
+                                      {QStringLiteral("411.102-0"), QStringLiteral("9999")}};
+    const QSet<QString> linhas{QStringLiteral("0010"), QStringLiteral("0030")};
+    const QStringList erros = ConferirConfiguracaoDRE(saldos, dre, linhas);
+    ASSERT_EQ(erros.size(), 3) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(erros[0], QStringLiteral("Conta Grupo: 311.100-0  Cód. Conta: 311.102-0  Descrição: CONTA 311.102-0  Erro: "
+                                       "Conta não configurada na DRE - Seq. dos níveis do 5 ao 1: 311.102-0 : 311.100-0 : "
+                                       "300.000-7\r\n"));
+    EXPECT_TRUE(erros[1].contains(QStringLiteral("Cód. Conta: 411.101-0")));
+    EXPECT_TRUE(erros[1].contains(QStringLiteral("Duplicidade na integração com a DRE - Seq. dos níveis do 5 ao 1: "
+                                                 "411.101-0 : 411.100-0 : 400.000-7 *** ")));
+    EXPECT_TRUE(erros[2].contains(QStringLiteral("Cód. Conta: 411.102-0")));
+    EXPECT_TRUE(erros[2].contains(QStringLiteral("Erro: Linha não encontrada na DRE *** ")));
+    EXPECT_EQ(MensagemConferenciaDRE({}), QStringLiteral("Nenhum erro foi encontrado."));
+}
+
+} // namespace
+} // namespace fiscal::balancos::testes

@@ -39,6 +39,11 @@ struct AmbienteContabil {
     std::function<platform::Status(platform::db::Dataset &tabela, const QString &campo, int quantidade)> converter;
     /// Calculadora (F9).
     std::function<void()> calculadora;
+    /// "Transportar saldo final do exercício anterior": a janela do transporte para o
+    /// plano da empresa, modal. Vazia no plano geral.
+    std::function<void(QWidget *dono)> transportarSaldo;
+    /// "Verificar configuração da DRE" do plano da empresa. Vazia no plano geral.
+    std::function<void(QWidget *dono)> verificarDRE;
 };
 
 } // namespace fiscal::janelas

@@ -41,8 +41,10 @@ void FalhaCadastro(QWidget *dono, const Status &s)
 
 platform::ui::DbGrid *GradeDoCadastro(QWidget *dono, platform::ui::DataSource *fonte, const QList<ColunaCadastro> &colunas)
 {
+    // Os cadastros são digitados na própria grade: código, descrição e linhas.
     auto *grade = new platform::ui::DbGrid(dono);
     grade->setDataSource(fonte, colunas);
+    grade->setReadOnly(false);
     return grade;
 }
 
@@ -63,14 +65,14 @@ THistContab::THistContab(QWidget *parent, AmbienteContabil ambiente) : TModelFor
     ScrollBox1()->hide();
     auto *fonte = new platform::ui::DataSource(&m_amb.dm2.HistCont, this);
     setDataSource(fonte);
-    corpo()->addWidget(GradeDoCadastro(this, fonte,
+    m_grade = GradeDoCadastro(this, fonte,
                                        {{cp::CodHist, QStringLiteral("Cód. Hist.")},
                                         {cp::DescrHist1, QStringLiteral("Histórico Linha 1")},
                                         {cp::DescrHist2, QStringLiteral("Histórico Linha 2")},
                                         {cp::DescrHist3, QStringLiteral("Histórico Linha 3")},
                                         {cp::DescrHist4, QStringLiteral("Histórico Linha 4")},
-                                        {cp::DescrHist5, QStringLiteral("Histórico Linha 5")}}),
-                       1);
+                                        {cp::DescrHist5, QStringLiteral("Histórico Linha 5")}});
+    corpo()->addWidget(m_grade, 1);
     auto *variaveis = new QGroupBox(QStringLiteral(" Variáveis para Integração com Livro Diário "), this);
     auto *vl = new QHBoxLayout(variaveis);
     for (const auto &[marca, dica] : {std::pair{u"*ESP*", u"Espécie de documento fiscal"},
@@ -117,10 +119,9 @@ TCentroCusto::TCentroCusto(QWidget *parent, AmbienteContabil ambiente) : TModelF
     ScrollBox1()->hide();
     auto *fonte = new platform::ui::DataSource(&m_amb.dm2.CentCust, this);
     setDataSource(fonte);
-    corpo()->addWidget(GradeDoCadastro(this, fonte,
-                                       {{cp::CodCentCust, QStringLiteral("Código")},
-                                        {cp::DescrCentCust, QStringLiteral("Descrição")}}),
-                       1);
+    m_grade = GradeDoCadastro(this, fonte,
+                              {{cp::CodCentCust, QStringLiteral("Código")}, {cp::DescrCentCust, QStringLiteral("Descrição")}});
+    corpo()->addWidget(m_grade, 1);
     auto *pesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
     pesquisar->setToolTip(QStringLiteral("Pesquisa de Centro de Custo para Contabilidade"));
     pesquisar->setAutoDefault(false);
@@ -217,11 +218,11 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
     auto *fonteH = new platform::ui::DataSource(&m_amb.dm2.HCCA, this);
     auto *fonteD = new platform::ui::DataSource(&m_amb.dm2.DCCA, this);
     setDataSource(fonteH);
-    corpo()->addWidget(GradeDoCadastro(this, fonteH,
-                                       {{cp::CCA, QStringLiteral("CCA")},
-                                        {cp::DescrCCA, QStringLiteral("Contabilização de (nome amigável)")},
-                                        {cp::CodHist, QStringLiteral("Cód. Hist.")}}),
-                       1);
+    m_grade = GradeDoCadastro(this, fonteH,
+                              {{cp::CCA, QStringLiteral("CCA")},
+                               {cp::DescrCCA, QStringLiteral("Contabilização de (nome amigável)")},
+                               {cp::CodHist, QStringLiteral("Cód. Hist.")}});
+    corpo()->addWidget(m_grade, 1);
     auto *dica = new QLabel(QStringLiteral("Dica:  códigos até 5000 para contabilidade comercial.  De 5001 a 8000 para "
                                            "contabilidade de custos. De 8001 a 9999 conf. necessidade."),
                             this);
@@ -244,7 +245,7 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
                          QStringLiteral("56 - IR Fonte Serv."),  QStringLiteral("71 - (01 - 13)"),
                          QStringLiteral("72 - (01 - 32)"),       QStringLiteral("73 - (01 - 13 - 32)"),
                          QStringLiteral("???? - Outro CCA")};
-    auto *gradeLinhas = GradeDoCadastro(this, fonteD,
+    auto *gradeLinhas = m_gradeLinhas = GradeDoCadastro(this, fonteD,
                                   {{cp::CodCta, QStringLiteral("Conta")}, dc,
                                    {cp::Observacoes_SemAcento,
                                     QStringLiteral("Dica para facilitar/auxiliar o lançamento pelo usuário no Livro Diário")},

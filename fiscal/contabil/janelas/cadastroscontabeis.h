@@ -9,6 +9,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace platform::ui {
+class DbGrid;
+}
+
 namespace fiscal::janelas {
 
 /// "Históricos Padrões p/ Livro Diário" sobre `dm2.HistCont`.
@@ -16,18 +20,22 @@ class THistContab : public TModelForm {
 public:
     THistContab(QWidget *parent, AmbienteContabil ambiente);
     platform::Status PesquisarClick();
+    platform::ui::DbGrid *Grade() const { return m_grade; }
 
 private:
     AmbienteContabil m_amb;
+    platform::ui::DbGrid *m_grade = nullptr;
 };
 
 /// "Contabilidade - Centro de Custo" sobre `dm2.CentCust`.
 class TCentroCusto : public TModelForm {
 public:
     TCentroCusto(QWidget *parent, AmbienteContabil ambiente);
+    platform::ui::DbGrid *Grade() const { return m_grade; }
 
 private:
     AmbienteContabil m_amb;
+    platform::ui::DbGrid *m_grade = nullptr;
 };
 
 /// "Pesquisa de Históricos Padrões p/ Livro Diário": move `dm2.HistCont`; OK escolhe.
@@ -63,9 +71,13 @@ public:
     platform::Status CopiarGeralClick();
     platform::Status VerSequenciaClick();
     platform::Status ApagarTodos();
+    /// A grade dos cabeçalhos e a das linhas ("Lançamentos a serem realizados").
+    platform::ui::DbGrid *Grade() const { return m_grade; }
+    platform::ui::DbGrid *GradeLinhas() const { return m_gradeLinhas; }
 
 private:
     AmbienteContabil m_amb;
+    platform::ui::DbGrid *m_grade = nullptr, *m_gradeLinhas = nullptr;
     std::function<std::optional<std::pair<QString, QString>>(QWidget *)> m_copiarAnterior;
     QPushButton *m_copiarGeral = nullptr, *m_copiarAnteriorBotao = nullptr, *m_verSequencia = nullptr;
 };

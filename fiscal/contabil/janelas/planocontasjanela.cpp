@@ -12,6 +12,7 @@
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/regras/camposregras.h"
 #include "fiscal/tabelas/nomearquivo.h"
+#include "platform/db/table.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/datasource.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,6 +58,12 @@ void FalhaPlano(QWidget *dono, const Status &s)
 }
 
 } // namespace
+
+QString MensagemPlanoGeralVazio()
+{
+    return QStringLiteral("O plano de contas geral está vazio: não há contas para copiar.\rCadastre-as em \"Plano de Contas "
+                          "Contábil (Geral)\".");
+}
 
 TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
                            std::function<std::optional<QString>(QWidget *, const QString &)> escolherOutraEmpresa)
@@ -219,8 +227,26 @@ void TPlanoContas::montarMenu()
     converter(menu, QStringLiteral("Converter caracteres (linha atual)"), 0);
     converter(menu, QStringLiteral("Converter caracteres (por grau)"), 1);
     converter(menu, QStringLiteral("Converter caracteres (tudo)"), 2);
+    QAction *transportar = menu->addAction(QStringLiteral("Transportar &saldo final do exercício anterior"));
+    m_itens << transportar;
+    connect(transportar, &QAction::triggered, this, [this] {
+        if (!m_amb.transportarSaldo) {
+            platform::ui::showInformation(this, QStringLiteral("Opção disponível somente no plano de contas por empresa."));
+            return;
+        }
+        m_amb.transportarSaldo(this);
+    });
     QMenu *integridade = menu->addMenu(QStringLiteral("Verificação de integridade"));
     item(integridade, QStringLiteral("Verificar ligação Contas Analíticas/Consolidadas"), &contabil::VerificarLigacaoContas);
+    QAction *dre = integridade->addAction(QStringLiteral("Verificar configuração da DRE"));
+    m_itens << dre;
+    connect(dre, &QAction::triggered, this, [this] {
+        if (!m_amb.verificarDRE) {
+            platform::ui::showInformation(this, QStringLiteral("Opção disponível somente no plano de contas por empresa."));
+            return;
+        }
+        m_amb.verificarDRE(this);
+    });
     item(integridade, QStringLiteral("Relacionar contas inexistentes no exerc. atual"),
          &contabil::RelacionarContasInexistentes);
     QMenu *correcoes = integridade->addMenu(QStringLiteral("Correções"));
@@ -296,13 +322,31 @@ Status TPlanoContas::GeralClick()
                                   platform::ui::Button::Yes | platform::ui::Button::Cancel)
         != platform::ui::Button::Yes)
         return {};
+    const QString geral = platform::settings::Paths::resolveCaseInsensitive(QDir(m_amb.pastaDados).filePath(QStringLiteral("Cont.DB")));
+    // Um plano geral vazio (ou que ainda não existe) não copia nada: é dito.
+    qint64 contasGerais = 0;
+    if (QFileInfo::exists(geral)) {
+        platform::db::Table t(&m_amb.dm2.PlanCont.session());
+        t.setDatabaseName(QFileInfo(geral).absolutePath());
+        t.setTableName(QFileInfo(geral).fileName());
+        if (Status s = t.open(); !s)
+            return s;
+        contasGerais = t.recordCount();
+    }
+    if (contasGerais == 0) {
+        platform::ui::showInformation(this, MensagemPlanoGeralVazio());
+        return {};
+    }
     m_instrucao->setText(QStringLiteral("Copiando o plano de contas geral... Aguarde..."));
     common::InteracaoJanelas ui(this);
     auto c = ContextoDoPlano(m_amb, ui);
-    const QString geral = platform::settings::Paths::resolveCaseInsensitive(QDir(m_amb.pastaDados).filePath(QStringLiteral("Cont.DB")));
     auto copiadas = contabil::CopiarContasQueFaltam(c, geral);
     m_instrucao->setText(QStringLiteral("Para alterar uma conta dê duplo clique sobre sua descrição"));
-    return copiadas ? Status() : Status(copiadas.error());
+    if (!copiadas)
+        return copiadas.error();
+    if (*copiadas == 0)
+        platform::ui::showInformation(this, QStringLiteral("Todas as contas do plano geral já estão neste plano."));
+    return {};
 }
 
 Status TPlanoContas::OutraEmpresaClick()

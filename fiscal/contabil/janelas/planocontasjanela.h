@@ -28,6 +28,9 @@ class DbCheckBox;
 
 namespace fiscal::janelas {
 
+/// "O plano de contas geral está vazio...": a cópia do plano geral sem contas.
+QString MensagemPlanoGeralVazio();
+
 class TPlanoContas : public TModelForm {
 public:
     /// `ambiente.codigoEmpresa` vazio: o plano geral (sem "&Geral" nem as exclusões).

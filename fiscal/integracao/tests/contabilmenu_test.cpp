@@ -4,6 +4,8 @@
 #include "fiscal/contabil/janelas/desfazlancto.h"
 #include "fiscal/contabil/janelas/lancadiario2.h"
 #include "fiscal/contabil/janelas/livrodiario.h"
+#include "fiscal/contabil/janelas/planocontasjanela.h"
+#include "platform/ui/dbgrid.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -97,6 +100,47 @@ TEST_F(ContabilMenuTest, PartidaDobradaNoDiarioEDesfeita)
     });
     acao(u"DesfazerLanctosAutomaticosClick")->trigger();
     EXPECT_EQ(dados->dm2().LotD.recordCount(), 0) << usuario.texts().join(u'|').toStdString();
+}
+
+// Um escritório novo: o plano geral vem com o programa; no plano da empresa, "&Geral"
+// (Alt+G) copia as contas que faltam e deixa as que ela já tinha; o transporte do saldo
+// do exercício anterior abre pelo menu da janela.
+TEST_F(ContabilMenuTest, PlanoGeralEntregueCopiadoParaAEmpresa)
+{
+    platform::db::Table geral(&sessao);
+    geral.setDatabaseName(dados->pastas().dados);
+    geral.setTableName(QStringLiteral("Cont.DB"));
+    ASSERT_TRUE(geral.open().ok());
+    const qint64 gerais = geral.recordCount();
+    ASSERT_GE(gerais, 100);
+    EXPECT_TRUE(geral.locate(campos::CodCta, {QStringLiteral("595.000-7")}).valueOr(false));
+    geral.close();
+    QString transporte;
+    naJanela([&](QWidget *w) {
+        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+        ASSERT_NE(plano, nullptr) << w->windowTitle().toStdString();
+        plano->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(plano));
+        usuario.press(Button::Yes);  // "Deseja copiar o plano de contas geral ?"
+        QTest::keyClick(plano->Grade(), 'g', Qt::AltModifier);
+        QTest::qWait(300);
+        whenModalShows([&transporte](QWidget *t) {
+            transporte = t->windowTitle();
+            static_cast<QDialog *>(t)->reject();
+        });
+        plano->itemPlano(QStringLiteral("Transportar saldo final do exercício anterior"))->trigger();
+        plano->reject();
+    });
+    acao(u"MenuPlanoContasEmpresaClick")->trigger();
+    platform::db::Table empresa(&sessao);
+    empresa.setDatabaseName(dados->pastas().exercicio);
+    empresa.setTableName(QStringLiteral("Cont0007.DB"));
+    ASSERT_TRUE(empresa.open().ok());
+    // As três contas da empresa ficam; das gerais, entram as que ela não tinha (100.000-7 já estava).
+    EXPECT_EQ(empresa.recordCount(), gerais + 2) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(empresa.locate(campos::CodCta, {QStringLiteral("111.101-5")}).valueOr(false));
+    EXPECT_TRUE(empresa.locate(campos::CodCta, {QStringLiteral("111.001-6")}).valueOr(false));
+    EXPECT_EQ(transporte, QStringLiteral("Transporte do saldo final do exercício anterior"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "fiscal/balancos/janelas/dialogorazao.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/integracao/janelasbalancos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +97,7 @@ TEST_F(BalancosMenuTest, BalanceteBalancoEDiarioPeloMenu)
     EXPECT_TRUE(texto().contains(u"SETE CONTABIL LTDA"));
     EXPECT_TRUE(texto().contains(u"Folha nº 0003"));
     EXPECT_TRUE(texto().contains(u"111.101-0 CAIXA D 500,00 500,00 0,00 1.000,00"));
-    EXPECT_TRUE(texto().contains(u"100.000-7 Ativo: 1000,00"));
+    EXPECT_TRUE(texto().contains(u"100.000-7 Ativo: 1.000,00"));
     EXPECT_TRUE(texto().contains(u"400.000-7 Receitas: 500,00"));
 
     paginas.clear();
@@ -135,9 +137,41 @@ TEST_F(BalancosMenuTest, RazaoPeloMenuComSaldoCorrente)
     EXPECT_TRUE(texto().contains(u"LIVRO RAZÃO")) << texto().toStdString();
     EXPECT_TRUE(texto().contains(u"Saldo Anterior 620,00 D"));
     EXPECT_TRUE(texto().contains(u"411.101-0 SERVICOS PRESTADOS 2 80,00 0,00 700,00 D"));
-    EXPECT_TRUE(texto().contains(u"1000,00 D"));
+    EXPECT_TRUE(texto().contains(u"1.000,00 D"));
 }
 
+
+// Na janela do razão, F2 na conta abre a pesquisa do plano da empresa e a conta
+// escolhida vai para o campo; F9 abre a calculadora.
+TEST_F(BalancosMenuTest, RazaoPesquisaContaNoF2ECalculadoraNoF9)
+{
+    usuario.clearRequests();
+    QString escolhida;
+    int calculadoras = -1;
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    whenModalShows<balancos::janelas::DialogoRazao>([&](balancos::janelas::DialogoRazao *d) {
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        whenModalShows<janelas::TPesquisaIncremental>([this](janelas::TPesquisaIncremental *p) {
+            EXPECT_TRUE(dados->dm2().PesqPlanCont.locate(campos::CodCta, {QStringLiteral("211.101-0")}).valueOr(false));
+            p->accept();
+        });
+        d->contaInicial()->setFocus();
+        QTest::keyClick(d->contaInicial(), Qt::Key_F2);
+        escolhida = d->contaInicial()->text();
+        const auto antes = usuario.requests().size();
+        usuario.calculate(12);
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        d->contaInicial()->setFocus();
+        QTest::keyClick(d->contaInicial(), Qt::Key_F9);
+        calculadoras = int(usuario.requests().size() - antes);
+        d->reject();
+    });
+    acao(u"RazaoClick")->trigger();
+    EXPECT_EQ(escolhida, QStringLiteral("211.101-0")) << semResposta().toStdString();
+    EXPECT_EQ(calculadoras, 1);
+}
 
 TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
 {
@@ -169,7 +203,14 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     whenModalShows<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab *w) {
         importou = w->importarDadosContas().ok();
         EXPECT_TRUE(w->recalcularDemonstracao().ok());
+        // "&Imprimir" pede o mês (junho) e o título (a resposta vazia mantém o padrão).
+        whenModalShows<janelas::TDadosImpressao>([](janelas::TDadosImpressao *d) {
+            d->Mes()->setText(QStringLiteral("06"));
+            d->ButtonOK()->click();
+        });
+        usuario.type(QString());
         EXPECT_TRUE(w->imprimir().ok());
+        EXPECT_TRUE(usuario.texts().contains(u"Digite o título do relatório:")) << usuario.texts().join(u'|').toStdString();
         demonstracao = paginas;
         EXPECT_TRUE(w->imprimirConfiguracao().ok());
         w->accept();
@@ -188,7 +229,7 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
     EXPECT_TRUE(texto().contains(u"Demonstração do Resultado do Exercício")) << texto().toStdString();
     EXPECT_TRUE(texto().contains(u"SETE CONTABIL LTDA"));
-    EXPECT_TRUE(texto().contains(u"Data: " + data(31, 12)));
+    EXPECT_TRUE(texto().contains(u"Data: " + data(30, 6))) << texto().toStdString();
     // A receita do ano: três lançamentos de 120,00, 80,00 e 300,00.
     EXPECT_TRUE(texto().contains(u"0010 Receita de servicos 500,00")) << texto().toStdString();
     EXPECT_TRUE(texto().contains(u"0020 Resultado do periodo 500,00"));

@@ -87,7 +87,7 @@ TEST_F(LalurMenuTest, ParteADeMarcoLancadaEImpressa)
     acao(u"ParteAdoLalurDemonstraodoLucroReal1Click")->trigger();
     ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
     EXPECT_TRUE(texto().contains(u"DEMONSTRAÇÃO DO LUCRO REAL")) << texto().toStdString();
-    EXPECT_TRUE(texto().contains(u"VEZAV Nº 0003"));
+    EXPECT_TRUE(texto().contains(u"FOLHA Nº 0003"));
     EXPECT_TRUE(texto().contains(u"2.1 AJUSTE DO DIA 5 1.000,00"));
     EXPECT_TRUE(texto().contains(u"6. Lucro Real ou Prejuízo Fiscal a Compensar 50.500,00"));
     EXPECT_TRUE(texto().contains(u"Lucro Real em UFIR:"));

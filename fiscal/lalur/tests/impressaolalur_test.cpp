@@ -64,7 +64,7 @@ TEST(ImpressaoLalur, DemonstracaoNumeraOsAjustesDeCadaColuna)
     const auto doc = ImprimirLalurDemonstracao({d}, kAjustes, empresa(), {QStringLiteral("31/03/2010"), 7});
     const QStringList pagina = LinhasDaPagina(doc);
     // A demonstração imprime a razão social do cadastro, não a de 60 caracteres.
-    EXPECT_TRUE(pagina.contains(QStringLiteral("EMPRESA: COMERCIO TESTE LTDA VEZAV Nº 0007"))) << pagina.join(u'\n').toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("EMPRESA: COMERCIO TESTE LTDA FOLHA Nº 0007"))) << pagina.join(u'\n').toStdString();
     EXPECT_TRUE(pagina.contains(QStringLiteral("2.2 BRINDES 250,50")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("6. Lucro Real ou Prejuízo Fiscal a Compensar 51.050,50")));
 }
@@ -73,7 +73,7 @@ TEST(ImpressaoLalur, AjustesUmaLinhaPorAjusteDoPeriodo)
 {
     const auto doc = ImprimirLalurAjustes(kAjustes, empresa(), {QStringLiteral("31/03/2010"), 1});
     const QString texto = TextoDoDocumento(doc);
-    EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA: COMERCIO TESTE LIMITADA - MATRIZ VEZAV Nº 0001"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA: COMERCIO TESTE LIMITADA - MATRIZ FOLHA Nº 0001"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("DATA: 31/03/2010")));
     EXPECT_TRUE(texto.contains(QStringLiteral("05/01/2010 MULTAS INDEDUTIVEIS JANEIRO 1.000,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("20/03/2010 PREJUIZO DE 2009 200,00")));

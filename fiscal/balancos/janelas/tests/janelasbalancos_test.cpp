@@ -125,6 +125,50 @@ TEST(TContabAutom, GravaAoTrocarDeContaEContabiliza)
     EXPECT_EQ(contabilizacoes, 1);
 }
 
+// F2 no código do histórico e na contrapartida abre a pesquisa de cada um e traz o
+// escolhido (o histórico com as suas linhas, a conta com a descrição); F9 abre a calculadora.
+TEST(TContabAutom, F2PesquisaHistoricoEContrapartidaF9Calculadora)
+{
+    std::vector<ContaAutomatica> contas(1);
+    contas[0].UsoVorn = 1;
+    contas[0].CodCta = QStringLiteral("211.101-0");
+    contas[0].SaldoAtual = contas[0].BaixarValor = Currency::fromUnits(1000);
+    ServicosContabAutom s;
+    s.listar = [&] { return Result<std::vector<ContaAutomatica>>(contas); };
+    s.gravar = [](const ContaAutomatica &) { return Status(); };
+    s.descricaoConta = [](const QString &c) { return c == u"111.102-0" ? QStringLiteral("BANCO") : QString(); };
+    s.historicoPadrao = [](const QString &c) -> std::optional<std::array<QString, 5>> {
+        if (c != u"0001")
+            return std::nullopt;
+        return std::array<QString, 5>{QStringLiteral("PAGTO NF *"), {}, {}, {}, {}};
+    };
+    QStringList pesquisas;
+    int calculadoras = 0;
+    s.pesquisarHistorico = [&](QWidget *) {
+        pesquisas << QStringLiteral("historico");
+        return std::optional<QString>(QStringLiteral("0001"));
+    };
+    s.pesquisarConta = [&](QWidget *) {
+        pesquisas << QStringLiteral("conta");
+        return std::optional<QString>(QStringLiteral("111.102-0"));
+    };
+    s.calculadora = [&] { ++calculadoras; };
+    TContabAutom janela(nullptr, TituloContabilizacaoAutomatica(3, 2010), s);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.campoHistorico()->setFocus();
+    QTest::keyClick(janela.campoHistorico(), Qt::Key_F2);
+    EXPECT_EQ(janela.campoHistorico()->text(), QStringLiteral("0001"));
+    janela.campoContrapartida()->setFocus();
+    QTest::keyClick(janela.campoContrapartida(), Qt::Key_F2);
+    EXPECT_EQ(janela.campoContrapartida()->text(), QStringLiteral("111.102-0"));
+    EXPECT_EQ(janela.descricaoContrapartida()->text(), QStringLiteral("BANCO"));
+    EXPECT_EQ(pesquisas, (QStringList{QStringLiteral("historico"), QStringLiteral("conta")}));
+    QTest::keyClick(janela.campoContrapartida(), Qt::Key_F9);
+    EXPECT_EQ(calculadoras, 1);
+}
+
 TEST(DialogoFechamento, CancelarParaAApuracao)
 {
     DialogoFechamento d(nullptr);

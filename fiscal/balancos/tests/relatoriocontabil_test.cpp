@@ -1,0 +1,127 @@
+// A página dos relatórios contábeis: todos em A4 como os livros, "Processado por:" só
+// com o escritório cadastrado, os valores com o separador de milhar e, no razão, o
+// saldo sob "Saldo" e a letra sob "D/C".
+#include "fiscal/balancos/balancete.h"
+#include "fiscal/balancos/balanco.h"
+#include "fiscal/balancos/diario.h"
+#include "fiscal/balancos/planocontas.h"
+#include "fiscal/balancos/razao.h"
+#include "fiscal/balancos/razao2.h"
+#include "fiscal/balancos/tests/contabil_fixture.h"
+#include "fiscal/balancos/tests/paginas.h"
+#include "platform/report/tests/layoutcheck.h"
+
+#include <functional>
+
+namespace fiscal::balancos::testes {
+namespace {
+
+class PaginaContabilTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ex.iniciar();
+        ex.trimestreExemplo();
+        periodo.dataInicial = QDate(2010, 1, 1);
+        periodo.dataFinal = QDate(2010, 3, 31);
+    }
+    /// Os sete relatórios do trimestre para `empresa`, pelo nome.
+    std::vector<std::pair<const char *, platform::report::Document>> relatorios(const EmpresaContabil &empresa)
+    {
+        std::vector<std::pair<const char *, platform::report::Document>> r;
+        auto saldos = FechamentoBalanco(&ex.sessao).BalanceteVerificacao(ex.pedido(), periodo.dataInicial, periodo.dataFinal);
+        EXPECT_TRUE(saldos.ok());
+        if (!saldos)
+            return r;
+        r.emplace_back("balancete", ImprimirBalancete(LinhasBalancete(*saldos), empresa,
+                                                      {periodo.dataInicial, periodo.dataFinal, {}, 1}));
+        auto fechado = FechamentoBalanco(&ex.sessao).Fechou(ex.pedido(), periodo.dataFinal);
+        EXPECT_TRUE(fechado.ok());
+        PedidoBalanco b;
+        b.mes = 3;
+        b.exercicio = 2010;
+        b.tipo = TipoBalanco::BalanceteMensal;
+        if (fechado)
+            r.emplace_back("balanço", ImprimirBalanco(LinhasBalanco(*fechado, b.tipo), empresa, b));
+        auto diario = LerDiario(&ex.sessao, ex.pasta.path(), ex.codigo, periodo.dataInicial, periodo.dataFinal, true);
+        EXPECT_TRUE(diario.ok());
+        if (diario)
+            r.emplace_back("diário", ImprimirDiario(*diario, empresa, {periodo.dataInicial, periodo.dataFinal, 1}));
+        auto plano = LerPlano(&ex.sessao, ex.pasta.path(), QStringLiteral("Cont0001.DB"));
+        EXPECT_TRUE(plano.ok());
+        if (plano)
+            r.emplace_back("plano", ImprimirPlanoContas(*plano, empresa, {periodo.dataFinal, periodo.dataFinal, 1, false}));
+        auto razao = MontarRazao(&ex.sessao, ex.pedido(), periodo);
+        EXPECT_TRUE(razao.ok());
+        if (razao) {
+            r.emplace_back("razão", ImprimirRazao(*razao, empresa, periodo));
+            r.emplace_back("caixa", ImprimirCaixa(*razao, empresa, periodo));
+        }
+        auto razao2 = MontarRazao2(&ex.sessao, ex.pedido(), periodo);
+        EXPECT_TRUE(razao2.ok());
+        if (razao2)
+            r.emplace_back("razão 2", ImprimirRazao2(*razao2, empresa, periodo));
+        return r;
+    }
+    ExercicioContabil ex;
+    PedidoRazao periodo;
+};
+
+TEST_F(PaginaContabilTest, TodosEmA4ComProcessadoPorSoComEscritorio)
+{
+    EmpresaContabil semEscritorio;
+    semEscritorio.razaoSocial = QStringLiteral("ACME LTDA");
+    EmpresaContabil comEscritorio = semEscritorio;
+    comEscritorio.escritorio = QStringLiteral("ESCRITORIO MODELO");
+    const QSizeF a4(platform::report::mm(210), platform::report::mm(297));
+    for (const auto &[nome, doc] : relatorios(semEscritorio)) {
+        SCOPED_TRACE(nome);
+        ASSERT_GT(doc.pageCount(), 0);
+        EXPECT_NEAR(doc.pages.front().size.width(), a4.width(), 1);
+        EXPECT_NEAR(doc.pages.front().size.height(), a4.height(), 1);
+        EXPECT_FALSE(TextoDoDocumento(doc).contains(QStringLiteral("Processado por"))) << TextoDoDocumento(doc).toStdString();
+        // Nada cortado nem encostado na página mais estreita.
+        const QStringList falhas = platform::report::checks::documentFaults(doc, QString::fromUtf8(nome));
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    }
+    const auto com = relatorios(comEscritorio);
+    EXPECT_EQ(com.size(), 7u);
+    for (const auto &[nome, doc] : com) {
+        SCOPED_TRACE(nome);
+        EXPECT_TRUE(TextoDoDocumento(doc).contains(QStringLiteral("Processado por: ESCRITORIO MODELO")));
+    }
+}
+
+// No razão, os cabeçalhos "Saldo" e "D/C" não se sobrepõem, e cada saldo fica sob
+// "Saldo" com a sua letra sob "D/C".
+TEST_F(PaginaContabilTest, RazaoComSaldoEDCSeparados)
+{
+    EmpresaContabil empresa;
+    empresa.razaoSocial = QStringLiteral("ACME LTDA");
+    auto razao = MontarRazao(&ex.sessao, ex.pedido(), periodo);
+    ASSERT_TRUE(razao.ok());
+    const auto doc = ImprimirRazao(*razao, empresa, periodo);
+    ASSERT_GT(doc.pageCount(), 0);
+    std::optional<QPointF> saldo, dc;
+    int letras = 0;
+    for (const auto &banda : doc.pages.front().bands)
+        for (const auto &celula : banda.cells) {
+            const QPointF ponto = celula.position + banda.rect.topLeft();
+            if (celula.text == QStringLiteral("Saldo") && !saldo)
+                saldo = ponto;
+            else if (celula.text == QStringLiteral("D/C") && !dc)
+                dc = ponto;
+            else if (saldo && dc && (celula.text == QStringLiteral("D") || celula.text == QStringLiteral("C"))) {
+                EXPECT_GE(ponto.x(), dc->x() - 0.5);
+                ++letras;
+            }
+        }
+    ASSERT_TRUE(saldo && dc);
+    QFont negrito = platform::report::defaultFont(8);
+    negrito.setBold(true);
+    EXPECT_LT(saldo->x() + platform::report::TextMetrics::width(negrito, QStringLiteral("Saldo")), dc->x());
+    EXPECT_GT(letras, 0);
+}
+
+} // namespace
+} // namespace fiscal::balancos::testes
