@@ -500,9 +500,11 @@ void TFrmItgrCtbl::BttnCriarLancamentosClick()
     m_lotes = std::move(r.lotes);
     mostrarLotes();
     if (!r.avisos.isEmpty()) {
+        // Os erros aparecem na janela; a cópia na área de transferência fica para quem
+        // quer guardá-los.
         m_c.ui->copiarParaAreaTransferencia(r.avisos.join(QStringLiteral("\r\n")));
-        m_c.ui->informar(QStringLiteral("Os erros encontrados foram copiados para a área\rde transferência. Para "
-                                        "visualizá-los, entre\rem um editor de textos e aperte Ctrl+V."));
+        m_c.ui->erro(QStringLiteral("Erros encontrados na criação dos lançamentos:\r\r") + r.avisos.join(QStringLiteral("\r"))
+                     + QStringLiteral("\r\rOs erros também foram copiados para a área de transferência."));
     }
 }
 

@@ -426,6 +426,15 @@ TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
         janela->BttnPreparar->click();
         janela->BttnCriarLancamentos->click();
         montados = janela->lotes().size();
+        // O plano de contas da empresa no fiscal tem as contas da configuração.
+        auto plano = criar(QDir(fiscal).filePath(QStringLiteral("2010")), "CONT.DB", "Cont0001.DB");
+        QStringList contas;
+        for (const auto &l : janela->lotes())
+            for (const QString &conta : {l.debito, l.credito})
+                if (!conta.isEmpty() && !contas.contains(conta))
+                    contas << conta;
+        for (const QString &conta : contas)
+            linha(*plano, {{cf::CodCta, conta}});
         janela->BttnIntegrar->click();
         janela->BttnIntegrar->click();
     });

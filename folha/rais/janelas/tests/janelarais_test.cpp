@@ -27,6 +27,8 @@ TEST(JanelaRaisTest, ExportaOAnoAnteriorComOMunicipioDaEmpresa)
         rais::DadosRais d;
         d.empresa.tipoInscricao = QStringLiteral("1");
         d.empresa.cgcMf = QStringLiteral("11444777000161");
+        d.empresa.telefone = QStringLiteral("(16) 3625-1234");
+        d.contador.telefone = QStringLiteral("011 3333-4444");
         d.empresa.contribuicoes.cnpj[1] = QStringLiteral("123");
         d.empresa.contribuicoes.valor[1] = rais::Moeda::fromUnits(1);
         return d;
