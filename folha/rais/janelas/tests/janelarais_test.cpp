@@ -47,6 +47,38 @@ TEST(JanelaRaisTest, ExportaOAnoAnteriorComOMunicipioDaEmpresa)
     EXPECT_EQ(f.readAll().size(), 3 * 552);
 }
 
+// Uma exportação que para no meio diz em que etapa e de qual funcionário, deixa o
+// texto na área de transferência e não pede arquivo.
+TEST(JanelaRaisTest, FalhaMostraEtapaECopiaParaAAreaDeTransferencia)
+{
+    common::testes::InteracaoGravada ui;
+    bool perguntouArquivo = false;
+    ContextoRais c;
+    c.ui = &ui;
+    c.lerDados = [](int) -> platform::Result<rais::DadosRais> {
+        rais::DadosRais d;
+        rais::EmpregadoRais e;
+        e.codigo = QStringLiteral("0007");
+        e.nome = QStringLiteral("Ana");
+        e.admissao = QDate(2020, 1, 1);
+        e.horasExtras = {{u"03/24"_qs, u"0020"_qs, u"dez"_qs}};
+        d.empregados.push_back(e);
+        return d;
+    };
+    c.escolherArquivo = [&]() -> std::optional<QString> {
+        perguntouArquivo = true;
+        return std::nullopt;
+    };
+    c.anoAtual = 2025;
+    TExportaRais j(std::move(c));
+    j.ExportarClick();
+    EXPECT_FALSE(perguntouArquivo);
+    EXPECT_TRUE(ui.areaTransferencia.contains(u"Horas Extras"_qs)) << ui.areaTransferencia.toStdString();
+    EXPECT_TRUE(ui.areaTransferencia.contains(u"0007-Ana"_qs));
+    ASSERT_FALSE(ui.textos().isEmpty());
+    EXPECT_TRUE(ui.textos().last().contains(u"área de transferência"_qs));
+}
+
 TEST(JanelaRaisTest, SemFechamentoSoAMensagem)
 {
     common::testes::InteracaoGravada ui;
