@@ -25,7 +25,7 @@ QString SomenteNumeros(QStringView texto)
 namespace {
 
 // O que a limpeza faz com um caractere: 0 = some, outro = o caractere que fica.
-char16_t trocaArquivo(char16_t c)
+char16_t trocaArquivo(char16_t c, Pontuacao pontuacao)
 {
     switch (c) {
     case u'à': case u'á': case u'ã': case u'â': case u'ä': return u'a';
@@ -42,6 +42,12 @@ char16_t trocaArquivo(char16_t c)
     case u'Ç': return u'C';
     case u'Ý': case u'Ÿ': return u'Y';
     case u'ý': case u'ÿ': return u'y';
+    default:
+        break;
+    }
+    if (pontuacao == Pontuacao::Manter)
+        return c;
+    switch (c) {
     case u'&': return u'e';
     case u'"': case u'\'': case u'!': case u'#': case u'$': case u'%': case u'¨': case u'(': case u')':
     case u'_': case u'-': case u'=': case u'\\': case u'/': case u'|':
@@ -55,12 +61,12 @@ char16_t trocaArquivo(char16_t c)
 
 } // namespace
 
-QString TirarCaracteresEspeciais(QStringView texto)
+QString TirarCaracteresEspeciais(QStringView texto, Pontuacao pontuacao)
 {
     QString r;
     r.reserve(texto.size());
     for (const QChar c : texto) {
-        const char16_t t = trocaArquivo(c.unicode());
+        const char16_t t = trocaArquivo(c.unicode(), pontuacao);
         if (t == 0 || (t == u' ' && r.endsWith(u' ')))
             continue;
         r.append(QChar(t));

@@ -17,12 +17,17 @@ int QtdeRepeticoesCaractere(const QString &texto, const QString &caractere);
 /// Só os algarismos "0" a "9" de `texto`, na ordem; todo o resto sai.
 QString SomenteNumeros(QStringView texto);
 
+/// O que a limpeza dos arquivos de largura fixa faz com a pontuação.
+enum class Pontuacao {
+    Limpar,  ///< "&" vira "e"; aspas, ! # $ % ¨ ( ) _ - = \ / | viram branco; < > , . : ; ? somem
+    Manter,  ///< a pontuação fica como está (os arquivos da SEFIP e da RAIS a aceitam)
+};
+
 /// Tira os acentos e os sinais de um nome ou endereço, como os arquivos de largura
-/// fixa pedem: letras acentuadas viram as simples (ç → c, Ý → Y), "&" vira "e",
-/// aspas, apóstrofo e ! # $ % ¨ ( ) _ - = \ / | viram um branco, < > , . : ; ?
-/// somem, e cada sequência de brancos fica um só (sem aparar as pontas). Letras e
-/// algarismos simples ficam.
-QString TirarCaracteresEspeciais(QStringView texto);
+/// fixa pedem: letras acentuadas viram as simples (ç → c, Ý → Y; ñ, º e ª ficam), a
+/// pontuação é tratada conforme `pontuacao`, e cada sequência de brancos fica um só
+/// (sem aparar as pontas). Letras e algarismos simples ficam.
+QString TirarCaracteresEspeciais(QStringView texto, Pontuacao pontuacao = Pontuacao::Limpar);
 
 /// CNPJ/CPF sem os separadores ".", "-", "/", ";", ",", "|", "\", "=" e "_";
 /// brancos e os demais caracteres ficam. Vazio com `avisar` falso dá

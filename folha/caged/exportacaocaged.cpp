@@ -1,5 +1,6 @@
 #include "folha/caged/exportacaocaged.h"
 
+#include "common/regras/telefone.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/grrf/camposgrrf.h"
 #include "folha/shell/competencia.h"
@@ -114,7 +115,17 @@ Result<ResultadoCaged> ExportarCaged(platform::db::Session &sessao, const Parame
     if (Status s = folha::grrf::AbrirPreparacao(historico, p.pastaDados, u"SALALTR.DB"_qs, u"INDEX_DATA"_qs); !s)
         return s.error();
 
-    const QString telefone = contador.field(cf::Telefone).asString();
+    // DDD e número pelos algarismos do telefone digitado; o que não dá DDD e um número
+    // de oito algarismos (o campo do CAGED não tem lugar para nove) fica em branco.
+    const QString digitado = contador.field(cf::Telefone).asString();
+    const comum::Telefone telefone = comum::SepararTelefone(digitado);
+    const bool telefoneCabe = telefone.valido() && telefone.numero.size() == 8;
+    if (!telefoneCabe)
+        res.avisos << (telefone.valido()
+                           ? QStringLiteral("Telefone \"%1\" no cadastro do contabilista tem nove algarismos e o campo do "
+                                            "CAGED só tem oito: o campo foi deixado em branco.")
+                                 .arg(digitado.trimmed())
+                           : comum::AvisoTelefoneInvalido(digitado, QStringLiteral("no cadastro do contabilista")));
     QString enderecoA = apar(contador, cf::Endereco) + u", "_qs + apar(contador, cf::Numero);
     if (!apar(contador, cf::Complemento).isEmpty())
         enderecoA += u" - "_qs + apar(contador, cf::Complemento);
@@ -130,8 +141,8 @@ Result<ResultadoCaged> ExportarCaged(platform::db::Session &sessao, const Parame
                      {cf::EnderecoAutorizado, Conv(enderecoA, TipoConv::AN, 40)},
                      {cf::CepAutorizado, Conv(apar(contador, cf::Cep), TipoConv::AN, 8)},
                      {cf::UFAutorizado, Conv(apar(contador, cf::Estado), TipoConv::AN, 2)},
-                     {cf::DDDAutorizado, Conv(telefone.mid(0, 4), TipoConv::N, 4)},
-                     {cf::TelefoneAutorizado, Conv(telefone.mid(4, 8), TipoConv::N, 8)},
+                     {cf::DDDAutorizado, telefoneCabe ? Conv(telefone.ddd, TipoConv::N, 4) : QString()},
+                     {cf::TelefoneAutorizado, telefoneCabe ? Conv(telefone.numero, TipoConv::N, 8) : QString()},
                      {cf::RamalAutorizado, u"00000"_qs}};
 
     bool temMovimento = false;

@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/contabilizacao/conferenciadiario.h"
 #include "folha/contabilizacao/parametrosintegracao.h"
 #include "folha/shell/competencia.h"
 #include "platform/db/transactiongroup.h"
@@ -21,6 +22,37 @@ using platform::Status;
 namespace {
 
 int anoCompetencia(const QString &c) { return shell::AnoCom4Digitos(c).toInt() * 100 + c.left(2).toInt(); }
+
+// Só recusa a competência cujos lotes estão no diário agora (os excluídos no fiscal
+// podem voltar; uma competência anterior à última integrada também entra) e a empresa
+// do fiscal cujo plano de contas não tem as contas dos lotes.
+Status ConferirDiarioAntesDeIntegrar(const ContextoIntegracaoDiario &c, const DiarioFiscal &diario,
+                                     platform::db::Table &diar, const std::vector<LoteFolha> &lotes,
+                                     common::Interacao &ui)
+{
+    const auto jaLancados = LotesJaNoDiario(diar, lotes);
+    if (!jaLancados)
+        return jaLancados.error();
+    if (*jaLancados > 0)
+        return Recusar(ui, QStringLiteral("A competência %1 já foi integrada: %2 dos %3 lotes já estão no diário do "
+                                          "VornContábil.\rOs lotes não foram lançados de novo. Para integrar a "
+                                          "competência outra vez, exclua antes esses lotes no VornContábil.")
+                               .arg(c.competencia)
+                               .arg(*jaLancados)
+                               .arg(lotes.size()));
+    const QString codigo = c.empresa->field(cf::CodgEmprVNEF).asString().trimmed();
+    const auto plano = common::tabelas::NomeArquivoEmpresa(u"Cont", codigo);
+    if (!plano)
+        return Recusar(ui, plano.error().message);
+    const auto fora = ContasForaDoPlano(*c.sessao, diario.pasta, *plano, lotes);
+    if (!fora)
+        return fora.error();
+    if (!fora->isEmpty())
+        return Recusar(ui, QStringLiteral("O plano de contas da empresa %1 no VornContábil não tem as contas que a "
+                                          "configuração da integração usa:\r%2\rNada foi lançado.")
+                               .arg(codigo, fora->join(QStringLiteral(", "))));
+    return {};
+}
 
 } // namespace
 
@@ -56,11 +88,6 @@ Status IntegrarNoDiario(const ContextoIntegracaoDiario &c, const std::vector<Lot
         return Recusar(ui, QStringLiteral("Código da empresa no VornContábil não informado."));
     if (!CompetenciaCompleta(c.competencia))
         return Recusar(ui, QStringLiteral("Competência inválida: ") + c.competencia);
-    const QString ultima = empresa.field(cf::ItgrUltmComp).asString().trimmed();
-    if (CompetenciaPosterior(ultima, c.competencia, true))
-        return Recusar(ui, QStringLiteral("A competência ") + c.competencia
-                               + QStringLiteral(" já foi integrada (última competência integrada: ") + ultima
-                               + QStringLiteral(").\rOs lotes não foram lançados de novo no VornContábil."));
     if (Status s = ConferirEmpresaFiscal(*c.sessao, c.pastaFiscal, empresa, codigo, QStringLiteral("VornContábil"), ui);
         !s)
         return s;
@@ -78,6 +105,8 @@ Status IntegrarNoDiario(const ContextoIntegracaoDiario &c, const std::vector<Lot
     for (platform::db::Table *t : {&lotd, &diar})
         if (Status s = t->open(); !s)
             return s;
+    if (Status s = ConferirDiarioAntesDeIntegrar(c, *diario, diar, lotes, ui); !s)
+        return s;
 
     // Os três arquivos reservados antes de ler o maior número de lote.
     platform::db::TransactionGroup grupo;

@@ -3,7 +3,9 @@
 // competência fica registrada como integrada na empresa da folha.
 //
 // Antes de gravar: o código da empresa no fiscal, a empresa do fiscal com esse código
-// é a mesma (CNPJ ou CEI) e a competência ainda não foi integrada. A gravação é tudo
+// é a mesma (CNPJ ou CEI), os lotes da competência não estão no diário agora (os
+// excluídos no fiscal podem entrar de novo) e o plano de contas do fiscal tem as
+// contas dos lotes (conferenciadiario.h). A gravação é tudo
 // ou nada: lotes, linhas e a última competência integrada numa só transação sobre os
 // três arquivos; os números dos lotes são tomados com os arquivos já reservados, de
 // modo que duas integrações ao mesmo tempo não repetem um número.

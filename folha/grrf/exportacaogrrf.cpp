@@ -1,5 +1,6 @@
 #include "folha/grrf/exportacaogrrf.h"
 
+#include "common/regras/telefone.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/grrf/camposgrrf.h"
@@ -63,7 +64,7 @@ struct Empresa {
     Registro r10;
 };
 
-Result<Empresa> registro10(Table &emp)
+Result<Empresa> registro10(Table &emp, QStringList &avisos)
 {
     Empresa e;
     e.tipo = apar(emp, cf::TipodeInscricaoResp).left(1);
@@ -73,9 +74,10 @@ Result<Empresa> registro10(Table &emp)
         e.inscricao = Conv(apar(emp, cf::CEI_INSS), TipoConv::N, 14);
     if (apar(emp, cf::Telefone).isEmpty())
         return platform::makeError(QStringLiteral("Por favor, preencha o nº do telefone no cadastro da empresa."));
-    const auto tel = TelefoneGrrf(txt(emp, cf::Telefone));
-    if (!tel)
-        return tel.error();
+    const QString tel = TelefoneGrrf(txt(emp, cf::Telefone));
+    if (tel.isEmpty())
+        avisos << comum::AvisoTelefoneInvalido(txt(emp, cf::Telefone),
+                                               QStringLiteral("no cadastro da empresa ") + apar(emp, cf::Codigo));
     e.r10 = {{cf::TipoRegistro, u"10"_qs},
              {cf::TipoInscricaoEmpr, e.tipo},
              {cf::InscricaoEmpr, e.inscricao},
@@ -86,7 +88,7 @@ Result<Empresa> registro10(Table &emp)
              {cf::Cep, Conv(apar(emp, cf::Cep), TipoConv::N, 8)},
              {cf::Cidade, Conv(apar(emp, cf::Municipio), TipoConv::AN, 20)},
              {cf::UF, apar(emp, cf::UF)},
-             {cf::Telefone, *tel},
+             {cf::Telefone, tel},
              {cf::CNAEFiscal, Conv(apar(emp, cf::CNAE7), TipoConv::N, 7)},
              {cf::Simples, emp.field(cf::Empresa_optante_Simples).asBool() ? u"2"_qs : u"1"_qs},
              {cf::FPAS, apar(emp, cf::Codigo_FPAS)},
@@ -263,15 +265,10 @@ QString GrauInstrucaoGrrf(const QString &instrucao)
     return QLatin1Char('0') + instrucao;
 }
 
-Result<QString> TelefoneGrrf(const QString &telefone)
+QString TelefoneGrrf(const QString &telefone)
 {
-    const QString numero = SomenteNumero(telefone);
-    bool ok = !numero.isEmpty();
-    for (const QChar c : numero)
-        ok = ok && c.isDigit() && c.unicode() < 128;
-    if (!ok || numero.size() > 12)
-        return platform::makeError(QStringLiteral("'%1' não é um número de telefone válido.").arg(telefone));
-    return CompletarEsquerda(numero, 12);
+    const comum::Telefone t = comum::SepararTelefone(telefone);
+    return t.valido() ? CompletarEsquerda(t.completo(), 12) : QString();
 }
 
 AvisoPrevioGrrf RegraAvisoPrevio(const QDate &dataAviso, const QDate &dataAfastamento, bool rotina77, bool rotina78,
@@ -325,9 +322,9 @@ Result<ResultadoGrrf> ExportarGrrf(platform::db::Session &sessao, const Parametr
         return s.error();
     if (Status s = contador.first(); !s)
         return s.error();
-    const auto telEscritorio = TelefoneGrrf(txt(contador, cf::Telefone));
-    if (!telEscritorio)
-        return telEscritorio.error();
+    const QString telEscritorio = TelefoneGrrf(txt(contador, cf::Telefone));
+    if (telEscritorio.isEmpty())
+        res.avisos << comum::AvisoTelefoneInvalido(txt(contador, cf::Telefone), QStringLiteral("no cadastro do contabilista"));
     const Registro reg00 = {{cf::TipoRegistro, u"00"_qs},
                             {cf::TipoRemessa, p.tipoRemessa.left(1)},
                             {cf::TipoInscricaoResp, apar(contador, cf::TipodeInscricaoResp)},
@@ -339,7 +336,7 @@ Result<ResultadoGrrf> ExportarGrrf(platform::db::Session &sessao, const Parametr
                             {cf::Cep, Conv(apar(contador, cf::Cep), TipoConv::N, 8)},
                             {cf::Cidade, Conv(apar(contador, cf::Cidade), TipoConv::AN, 20)},
                             {cf::UF, apar(contador, cf::Estado)},
-                            {cf::Telefone, *telEscritorio},
+                            {cf::Telefone, telEscritorio},
                             {cf::DtRecolhimentoGRRF, DataDDMMAAAA(p.recolhimento)},
                             {cf::FinalLinha, u"*"_qs}};
     if (Status s = acrescentar(r00, reg00); !s)
@@ -359,7 +356,9 @@ Result<ResultadoGrrf> ExportarGrrf(platform::db::Session &sessao, const Parametr
         auto achou = emp.locate(cf::Codigo, {codigo});
         if (!achou || !*achou)
             continue;
-        const auto e = registro10(emp);
+        QStringList avisosEmpresa;
+        const auto e = registro10(emp, avisosEmpresa);
+        res.avisos << avisosEmpresa;
         if (!e) {
             res.avisos << e.error().text() << kFalhaEmpresa;
             continue;

@@ -44,9 +44,11 @@ QString MensagemSemMovimento(const QStringList &linhas);
 /// "Instrução" no código da GRRF: "A" dá "11", "B" dá "12", o resto leva um "0" na frente.
 QString GrauInstrucaoGrrf(const QString &instrucao);
 
-/// O telefone só com os algarismos, doze com zeros na frente; erro quando não sobra
-/// algarismo ou sobra outro caractere.
-platform::Result<QString> TelefoneGrrf(const QString &telefone);
+/// DDD e número do telefone digitado, só com os algarismos e zeros na frente até doze
+/// ("(11) 3333-4444" e "011 3333-4444" dão "001133334444"); vazio quando o texto não
+/// dá DDD e número (10 ou 11 algarismos sem o zero de longa distância): o campo fica
+/// em branco e a exportação avisa.
+QString TelefoneGrrf(const QString &telefone);
 
 /// O aviso prévio do registro 40: o tipo ("1" trabalhado, "2" indenizado ou sem
 /// aviso, "3" fim de contrato) e a data de início (DDMMAAAA ou vazia).

@@ -98,7 +98,16 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
                                 const std::function<void(const QString &, int)> &andamento) {
                 std::vector<sefip::EntradaEmpresaSefip> entradas;
                 for (int i = 0; i < codigos.size(); ++i) {
-                    entradas.push_back(sefip::LerEmpresaSefip(m_sessao, m_pastas.dados, codigos.at(i), op.competencia));
+                    const sefip::EntradaEmpresaSefip lida =
+                        sefip::LerEmpresaSefip(m_sessao, m_pastas.dados, codigos.at(i), op.competencia);
+                    // A linha das informações adicionais da data de referência fica para a
+                    // janela que as edita, como a do resumo da folha.
+                    if (const platform::Status s = sefip::AcrescentarAdicionalSefip(
+                            m_sessao, m_pastas.dados, codigos.at(i), lida.razaoSocial, op.competencia, op.salario13);
+                        !s && lida.dados)
+                        entradas.push_back({lida.codigo, lida.razaoSocial, std::nullopt, s.error().text()});
+                    else
+                        entradas.push_back(lida);
                     andamento(codigos.at(i) + QStringLiteral(" - ") + entradas.back().razaoSocial, i + 1);
                     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 }

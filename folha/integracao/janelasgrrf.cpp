@@ -109,23 +109,29 @@ void ProgramaFolha::registrarJanelasGrrf()
 
 void ProgramaFolha::abrirImportacaoSefip(QWidget *pai)
 {
-    platform::db::Table func(&m_sessao), socios(&m_sessao), auton(&m_sessao);
-    for (auto [t, nome] : {std::pair{&func, "FUNC.DB"}, {&socios, "SOCIOS.DB"}, {&auton, "AUTON.DB"}}) {
-        t->setDatabaseName(m_pastas.dados);
-        t->setTableName(QString::fromLatin1(nome));
-        if (!platform::logFailure(t->open(), u"Importação Sefip: cadastros"))
+    // Os trabalhadores entram pelos cadastros dos módulos de dados, como se fossem
+    // digitados: o nome completo, as horas e as verbas padrão do conjunto 1 vêm das
+    // regras de gravação dos cadastros.
+    for (platform::db::Table *t : {&m_dm2->Func, &m_dm2->Socios, &m_dm2->Autonomos, &m_dm2->CodPVerb, &m_dm2->Verb})
+        if (!t->isActive() && !platform::logFailure(t->open(), u"Importação Sefip: cadastros"))
             return;
-    }
     if (!m_dm1->Empresas.isActive() && !platform::logFailure(m_dm1->Empresas.open(), u"Importação Sefip: empresas"))
         return;
+    if (auto achou = m_dm2->CodPVerb.locate(campos::CodigoPadronizacaoVerba, {1}); !achou || !*achou)
+        platform::logFailure(platform::Status(platform::makeError(QStringLiteral("Conjunto padrão 1 não encontrado."))),
+                             u"Importação Sefip: verbas padrão");
+    const QString empresaAtual = m_dm1->CodigoEmpresa();
     importacaosefip::janelas::ContextoImportacaoSefip c;
     c.empresas = &m_dm1->Empresas;
-    c.funcionarios = &func;
-    c.socios = &socios;
-    c.autonomos = &auton;
+    c.funcionarios = &m_dm2->Func;
+    c.socios = &m_dm2->Socios;
+    c.autonomos = &m_dm2->Autonomos;
     c.criarTabelasEmpresa = [this](const QString &codigo) { return m_criacao->CriarTabelasEmpresa(codigo); };
     importacaosefip::janelas::TImportaSefip janela(std::move(c), pai);
     janela.exec();
+    // As verbas padrão de cada importado apontaram as tabelas da empresa para ele.
+    if (!empresaAtual.isEmpty())
+        platform::logFailure(m_dm2->ApontarEmpresa(empresaAtual), u"Importação Sefip: empresa atual");
     for (platform::db::Table *d : {&m_dm2->Func, &m_dm2->Socios, &m_dm2->Autonomos})
         if (d->isActive())
             platform::logFailure(d->refresh(), u"Importação Sefip: releitura");

@@ -1,5 +1,7 @@
 #include "folha/rais/arquivorais.h"
 
+#include "common/regras/telefone.h"
+#include "common/regras/textos.h"
 #include "folha/sefip/camposarquivo.h"
 
 #include <cmath>
@@ -41,7 +43,7 @@ public:
     }
     Registro &operator()(int campo, const QString &valor)
     {
-        m_campos[campo - 1] = sefip::TirarCaracteresEspeciais(valor.left(m_larguras[campo - 1]));
+        m_campos[campo - 1] = comum::TirarCaracteresEspeciais(valor.left(m_larguras[campo - 1]), comum::Pontuacao::Manter);
         return *this;
     }
     Registro &an(int campo, const QString &texto, int largura)
@@ -96,8 +98,24 @@ void contribuicoes(Registro &r, const int (&campos)[4], const Contribuicoes &c, 
     }
 }
 
-QString ddd(const QString &telefone) { return telefone.mid(1, 2); }
-QString telefone8(const QString &telefone) { return telefone.mid(4, 8); }
+// DDD e número do telefone digitado no cadastro, pelos algarismos; o que não dá DDD e
+// um número de oito algarismos (o campo da RAIS não tem lugar para nove) fica em
+// branco e vai para os avisos.
+void telefone(Registro &r, int campoDdd, int campoNumero, const QString &digitado, const QString &dono,
+              QStringList &avisos)
+{
+    const comum::Telefone t = comum::SepararTelefone(digitado);
+    if (t.valido() && t.numero.size() == 8) {
+        r.n(campoDdd, t.ddd, 2).n(campoNumero, t.numero, 8);
+        return;
+    }
+    r(campoDdd, QString())(campoNumero, QString());
+    if (t.valido())
+        avisos << QStringLiteral("Telefone \"%1\" %2 tem nove algarismos e o campo da RAIS só tem oito: o campo foi deixado em branco.")
+                      .arg(digitado.trimmed(), dono);
+    else
+        avisos << comum::AvisoTelefoneInvalido(digitado, dono);
+}
 
 platform::Result<QString> registro2(const DadosRais &d, const EmpregadoRais &e, const OpcoesRais &op, int seq,
                                     QStringList &avisos)
@@ -113,6 +131,10 @@ platform::Result<QString> registro2(const DadosRais &d, const EmpregadoRais &e, 
     r(21, QStringLiteral("00"))(22, QStringLiteral("0000"));
     if (demitidoNoAno && !e.causaDemissao.isEmpty())
         r(21, e.causaDemissao.left(2))(22, e.demissao.toString(QStringLiteral("ddMM")));
+    else if (demitidoNoAno)
+        avisos << QStringLiteral("O funcionário %1 - %2, demitido em %3, está sem a \"Causa da Demissão\" da RAIS "
+                                 "no cadastro: o desligamento não foi declarado. Preencha a causa e gere a RAIS de novo.")
+                      .arg(e.codigo, e.nome, e.demissao.toString(QStringLiteral("dd/MM/yyyy")));
 
     const QString aa = QStringLiteral("%1").arg(op.anoBase % 100, 2, 10, QLatin1Char('0'));
     std::array<Moeda, 12> meses{};
@@ -209,7 +231,8 @@ platform::Result<ArquivoRais> MontarArquivoRais(const DadosRais &d, const Opcoes
                                                        : QString();
     r0(7, tipoResp).an(8, k.razaoSocial, 30).an(9, k.endereco, 40).n(10, k.numero, 6).an(11, k.complemento, 21);
     r0.an(12, k.bairro, 19).an(13, k.cep, 8).an(14, op.codigoMunicipioResponsavel, 7).an(15, k.cidade.toUpper(), 30);
-    r0.an(16, k.estado, 2).n(17, ddd(k.telefone), 2).n(18, telefone8(k.telefone), 8)(19, QStringLiteral("2"));
+    r0.an(16, k.estado, 2)(19, QStringLiteral("2"));
+    telefone(r0, 17, 18, k.telefone, QStringLiteral("no cadastro do contabilista"), arquivo.avisos);
     r0(20, zeros(8))(21, sefip::DataDDMMAAAA(op.dataGeracao));
     arquivo.linhas << r0.linha();
     ++seq;
@@ -222,8 +245,9 @@ platform::Result<ArquivoRais> MontarArquivoRais(const DadosRais &d, const Opcoes
     Registro r1(k1);
     r1(1, sequencial(seq))(2, cnpjEmpresa(e))(3, prefixo(e))(4, QStringLiteral("1")).an(5, e.razaoSocial, 52);
     r1.an(6, e.endereco, 40).n(7, e.numero, 6).an(8, e.complemento, 21).an(9, e.bairro, 19).an(10, e.cep, 8);
-    r1.an(11, e.codigoMunicipio, 7).an(12, e.municipio.toUpper(), 30).an(13, e.uf, 2).n(14, ddd(e.telefone), 2);
-    r1.n(15, telefone8(e.telefone), 8).an(16, e.email, 45).n(17, e.cnae7, 7).n(18, e.naturezaJuridica, 4);
+    r1.an(11, e.codigoMunicipio, 7).an(12, e.municipio.toUpper(), 30).an(13, e.uf, 2);
+    telefone(r1, 14, 15, e.telefone, QStringLiteral("no cadastro da empresa ") + e.codigo, arquivo.avisos);
+    r1.an(16, e.email, 45).n(17, e.cnae7, 7).n(18, e.naturezaJuridica, 4);
     r1.n(19, e.proprietarios, 2).n(20, e.database, 2)(21, e.tipoInscricao == u"1" ? QStringLiteral("1") : QStringLiteral("3"));
     r1(22, doAno.empty() ? QStringLiteral("1") : QStringLiteral("0"))(23, QStringLiteral("00"));
     // A matrícula CEI vinculada vai com as suas doze posições.

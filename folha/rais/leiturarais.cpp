@@ -1,5 +1,6 @@
 #include "folha/rais/leiturarais.h"
 
+#include "common/regras/textos.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/sefip/percursotabela.h"
@@ -52,15 +53,26 @@ QString MensagemSemFechamentoRais()
 
 QString MensagemNenhumaVerba() { return QStringLiteral("Nenhuma verba foi especificada."); }
 
+namespace {
+
+// O nome como a busca o compara: sem acentos, sem distinção de maiúsculas e com um
+// branco só entre as palavras ("São  Paulo" e "SAO PAULO" são o mesmo).
+QString nomeComparavel(const QString &nome)
+{
+    return comum::TirarCaracteresEspeciais(nome.simplified(), comum::Pontuacao::Manter).toCaseFolded();
+}
+
+} // namespace
+
 platform::Result<QString> CodigoMunicipio(platform::db::Session &sessao, const QString &pastaDados,
                                           const QString &nomeMunicipio)
 {
     QString codigo;
-    const QString procurado = nomeMunicipio.trimmed().toCaseFolded();
+    const QString procurado = nomeComparavel(nomeMunicipio);
     if (procurado.isEmpty())
         return codigo;
     const Status s = sefip::PercorrerArquivo(sessao, pastaDados, QStringLiteral("MUNIC.DB"), {}, {}, {}, [&](platform::db::Dataset &q) {
-        if (codigo.isEmpty() && sefip::Texto(q, cf::NoMunicipio).toCaseFolded() == procurado)
+        if (codigo.isEmpty() && nomeComparavel(sefip::Texto(q, cf::NoMunicipio)) == procurado)
             codigo = sefip::Texto(q, cf::CoMunicipio);
     });
     if (!s)

@@ -22,7 +22,8 @@ QString MensagemSemFechamentoRais();
 platform::Result<DadosRais> LerDadosRais(platform::db::Session &sessao, const QString &pastaDados,
                                          const QString &codigoEmpresa, int anoBase);
 
-/// O código do município (MUNIC.DB) pelo nome, sem distinção de maiúsculas; vazio quando não há.
+/// O código do município (MUNIC.DB) pelo nome, sem distinção de maiúsculas nem de
+/// acentos ("Ribeirão Preto" acha "RIBEIRAO PRETO"); vazio quando não há.
 platform::Result<QString> CodigoMunicipio(platform::db::Session &sessao, const QString &pastaDados,
                                           const QString &nomeMunicipio);
 

@@ -1,5 +1,8 @@
 #include "folha/sefip/arquivosefip.h"
 
+#include "common/regras/telefone.h"
+#include "common/regras/textos.h"
+#include "common/regras/verificacnpjcpf.h"
 #include "folha/sefip/movimentosefip.h"
 
 #include <algorithm>
@@ -73,10 +76,54 @@ std::vector<const RegistroSefip *> ordenados(const std::vector<RegistroSefip> &v
 
 } // namespace
 
+platform::Result<QString> CnpjFornecedorSefip(const ContadorSefip &contador, const QString &preferencias)
+{
+    const bool dasPreferencias = !preferencias.trimmed().isEmpty();
+    const QString cnpj = comum::SomenteNumeros(dasPreferencias ? preferencias : contador.cgcCei);
+    comum::TVerificaCnpjCpf verificacao(cnpj);
+    if (cnpj.size() == 14 && verificacao.Verifica())
+        return cnpj;
+    if (dasPreferencias)
+        return platform::makeError(QStringLiteral("O CNPJ do fornecedor do programa (%1), nas Preferências da folha, "
+                                                  "não é um CNPJ válido. O arquivo Sefip não foi gerado.")
+                                       .arg(preferencias.trimmed()));
+    return platform::makeError(QStringLiteral("Informe o CNPJ do fornecedor do programa nas Preferências da folha, "
+                                              "ou o CNPJ do escritório em Arquivo › Contabilista. O arquivo Sefip "
+                                              "não foi gerado."));
+}
+
+QStringList AvisosResponsavelSefip(const ContadorSefip &k)
+{
+    QStringList faltam;
+    const std::pair<const QString *, const char16_t *> campos[] = {
+        {&k.cgcCei, u"CNPJ/CEI"}, {&k.razaoSocial, u"Razão Social"}, {&k.nomeContabilista, u"Nome do Contabilista"},
+        {&k.endereco, u"Endereço"}, {&k.bairro, u"Bairro"}, {&k.cep, u"Cep"}, {&k.cidade, u"Cidade"},
+        {&k.estado, u"Estado"}};
+    for (const auto &[valor, nome] : campos)
+        if (valor->trimmed().isEmpty())
+            faltam << QString::fromUtf16(nome);
+    QStringList avisos;
+    if (!faltam.isEmpty())
+        avisos << QStringLiteral("Os dados do responsável pelo arquivo (Arquivo › Contabilista) estão incompletos; "
+                                 "falta: %1.")
+                      .arg(faltam.join(QStringLiteral(", ")));
+    if (!comum::SepararTelefone(k.telefone).valido())
+        avisos << comum::AvisoTelefoneInvalido(k.telefone, QStringLiteral("no cadastro do contabilista"));
+    return avisos;
+}
+
 ResultadoSefip MontarArquivoSefip(const ContadorSefip &contador, const std::vector<EntradaEmpresaSefip> &empresas,
-                                  const OpcoesSefip &opcoes)
+                                  const OpcoesSefip &opcoesJanela)
 {
     ResultadoSefip res;
+    const auto fornecedor = CnpjFornecedorSefip(contador, opcoesJanela.cnpjFornecedor);
+    if (!fornecedor) {
+        res.erro = fornecedor.error().message;
+        return res;
+    }
+    OpcoesSefip opcoes = opcoesJanela;
+    opcoes.cnpjFornecedor = *fornecedor;
+    res.avisos << AvisosResponsavelSefip(contador);
     std::vector<Montada> montadas;
     for (const EntradaEmpresaSefip &e : empresas) {
         if (!e.dados) {

@@ -28,10 +28,21 @@ struct ResultadoSefip {
     QString semMovimento;  ///< "inscrição nome" e quebra de linha por empresa sem registro 30
     QString pisDuplicado;  ///< "PIS duplicado: empresa - trabalhador" em seguida
     int empresasNoArquivo = 0;
+    QString erro;  ///< o que impede o arquivo inteiro (CNPJ do fornecedor); então `linhas` fica vazio
 };
 
+/// O CNPJ do fornecedor do programa que o registro 00 leva: o das preferências da
+/// folha; enquanto não há, o do escritório (o CNPJ do cadastro do contabilista). O
+/// que não é um CNPJ válido volta como erro: o arquivo nunca sai com ele em branco.
+platform::Result<QString> CnpjFornecedorSefip(const ContadorSefip &contador, const QString &preferencias);
+
+/// Os avisos dos dados do responsável (Arquivo › Contabilista) que o registro 00 leva
+/// e que faltam, e o do telefone que não dá DDD e número.
+QStringList AvisosResponsavelSefip(const ContadorSefip &contador);
+
 /// Monta o arquivo. Uma empresa cujos registros falham fica inteira fora do arquivo
-/// e aparece em `recusadas`; as outras seguem.
+/// e aparece em `recusadas`; as outras seguem. Sem CNPJ válido do fornecedor nada é
+/// montado e `erro` diz por quê.
 ResultadoSefip MontarArquivoSefip(const ContadorSefip &contador, const std::vector<EntradaEmpresaSefip> &empresas,
                                   const OpcoesSefip &opcoes);
 

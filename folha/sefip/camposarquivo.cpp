@@ -57,22 +57,6 @@ QString ConvRais(const QString &texto, TipoCampo tipo, int largura, Moeda valor)
     return Conv(texto, tipo, largura, valor);
 }
 
-QString TirarCaracteresEspeciais(const QString &valor)
-{
-    static const QString de = QStringLiteral("àáãâäÀÁÃÂÄèéêëÈÉÊËìíîïÌÍÎÏòóõôöÒÓÕÔÖùúûüÙÚÛÜçÇÝŸýÿ");
-    static const QString para = QStringLiteral("aaaaaAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCYYyy");
-    QString r;
-    r.reserve(valor.size());
-    for (QChar c : valor) {
-        const qsizetype i = de.indexOf(c);
-        const QChar trocado = i >= 0 ? para.at(i) : c;
-        if (trocado == QLatin1Char(' ') && r.endsWith(QLatin1Char(' ')))
-            continue;
-        r += trocado;
-    }
-    return r;
-}
-
 QString DataDDMMAAAA(const QDate &data)
 {
     return data.isValid() ? data.toString(QStringLiteral("ddMMyyyy")) : QString();

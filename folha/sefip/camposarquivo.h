@@ -31,9 +31,6 @@ QString ConvRais(const QString &texto, TipoCampo tipo, int largura, Moeda valor 
 /// meio centavo vai para longe do zero.
 QString Centavos(Moeda valor);
 
-/// Troca as letras acentuadas pelas simples (ç por c, Ç por C; ñ, º e ª ficam) e
-/// reduz cada sequência de brancos a um só.
-QString TirarCaracteresEspeciais(const QString &valor);
 
 /// A data como "DDMMAAAA"; data vazia dá texto vazio.
 QString DataDDMMAAAA(const QDate &data);

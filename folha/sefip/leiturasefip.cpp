@@ -6,7 +6,9 @@
 #include "folha/sefip/percursotabela.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/db/transaction.h"
 
 #include <QDir>
 
@@ -312,6 +314,46 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
         return falha(s.error().text());
     entrada.dados = std::move(d);
     return entrada;
+}
+
+QDate DataReferenciaSefip(const QString &competencia, bool salario13)
+{
+    return salario13 ? PrimeiroDiaCompetencia(competencia).addDays(19) : UltimoDiaCompetencia(competencia);
+}
+
+Status AcrescentarAdicionalSefip(platform::db::Session &sessao, const QString &pastaDados, const QString &codigoEmpresa,
+                                 const QString &razaoSocial, const QString &competencia, bool salario13)
+{
+    if (!CompetenciaValida(competencia))
+        return platform::makeError(QStringLiteral("Competência Inválida."), competencia);
+    if (!platform::db::TableFile(pastaDados, QStringLiteral("SEFIPADI.DB")).exists())
+        return {};
+    const QDate data = DataReferenciaSefip(competencia, salario13);
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastaDados);
+    t.setTableName(QStringLiteral("SEFIPADI.DB"));
+    if (Status s = t.open(); !s)
+        return s;
+    for (Status s = t.first(); !t.eof() && !t.isEmpty(); s = t.next()) {
+        if (!s)
+            return s;
+        if (t.field(cf::CodigoEmpresa).asString().trimmed() == codigoEmpresa && t.field(cf::DataCompetencia).asDate() == data)
+            return {};
+    }
+    platform::db::Transaction transacao(t);
+    if (!transacao.status())
+        return transacao.status();
+    if (Status s = t.append(); !s)
+        return s;
+    t.field(cf::CodigoEmpresa).setAsString(codigoEmpresa);
+    t.field(cf::RazaoSocial).setAsString(razaoSocial.left(35));
+    t.field(cf::Competencia_SemAcento).setAsString(competencia);
+    t.field(cf::DataCompetencia).setValue(data);
+    for (const auto &campo : {cf::Deducao13SalMaternidade, cf::ReceitaEvento, cf::ComercProdRuralPF, cf::ComercProdRuralPJ})
+        t.field(campo).setAsCurrency(Moeda());
+    if (Status s = t.post(); !s)
+        return s;
+    return transacao.commit();
 }
 
 } // namespace folha::sefip

@@ -32,6 +32,17 @@ platform::Result<std::vector<EmpresaDoCodigo>> EmpresasDoCodigoSefip(platform::d
 EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString &pastaDados,
                                     const QString &codigoEmpresa, const QString &competencia);
 
+/// A data de referência da competência: o dia 20 com o 13º salário, senão o último dia.
+QDate DataReferenciaSefip(const QString &competencia, bool salario13);
+
+/// Garante a linha das informações adicionais (SEFIPADI.DB) da empresa na data de
+/// referência: quando não há, acrescenta uma com a competência, a razão social e os
+/// valores zerados, para a janela das informações adicionais a mostrar. A do 13º
+/// fica ao lado da do mês.
+platform::Status AcrescentarAdicionalSefip(platform::db::Session &sessao, const QString &pastaDados,
+                                           const QString &codigoEmpresa, const QString &razaoSocial,
+                                           const QString &competencia, bool salario13);
+
 /// "Primeiramente, crie os bancos de dados desta empresa..." com a tabela e a empresa.
 QString MensagemSemFechamento(const QString &caminho, const QString &codigo, const QString &razaoSocial);
 

@@ -1,5 +1,7 @@
 #include "folha/sefip/registrossefip.h"
 
+#include "common/regras/telefone.h"
+#include "common/regras/textos.h"
 #include "common/regras/verificacnpjcpf.h"
 #include "folha/sefip/camposarquivo.h"
 #include "folha/sefip/movimentosefip.h"
@@ -48,7 +50,7 @@ public:
         const LeiauteSefip l = Leiaute(m_r.tipo);
         QString v = valor.left(l.larguras[campo - 1]);
         if (std::find(m_isentos.begin(), m_isentos.end(), campo) == m_isentos.end())
-            v = TirarCaracteresEspeciais(v);
+            v = comum::TirarCaracteresEspeciais(v, comum::Pontuacao::Manter);
         m_r.campos[campo - 1] = v.trimmed();
         return *this;
     }
@@ -76,8 +78,18 @@ QString logradouro(const QString &endereco, const QString &numero, const QString
 // "DD/MM/AAAA" digitado vira "DDMMAAAA".
 QString dataDigitada(const QString &data) { return data.mid(0, 2) + data.mid(3, 2) + data.mid(6, 4); }
 
-// "MM/AA" vira "20AAMM" (o ano 00 a 49 é deste século, como o resto do sistema).
-QString anoMes(const QString &mmaa) { return QStringLiteral("20") + mmaa.mid(3, 2) + mmaa.left(2); }
+// "MM/AA" vira "20AAMM" (o ano 00 a 49 é deste século, como o resto do sistema);
+// período vazio fica em branco.
+QString anoMes(const QString &mmaa)
+{
+    if (mmaa.trimmed().isEmpty())
+        return {};
+    return QStringLiteral("20") + mmaa.mid(3, 2) + mmaa.left(2);
+}
+
+// DDD e número só com os algarismos; o telefone que não os dá fica em branco (quem
+// monta o arquivo avisa).
+QString telefoneSefip(const QString &telefone) { return comum::SepararTelefone(telefone).completo(); }
 
 const FechSefip *fechDaCompetencia(const FuncionarioSefip &f, const QString &competencia)
 {
@@ -111,7 +123,7 @@ RegistroSefip registro00(const Contexto &c)
     Montador m(TipoRegistroSefip::R00, {5});
     m(1, QStringLiteral("00"))(3, QStringLiteral("1"))(4, k.tipoInscricao)(5, n(k.cgcCei, 14));
     m(6, an(k.razaoSocial, 30))(7, an(k.nomeContabilista, 20))(8, an(logradouro(k.endereco, k.numero, k.complemento), 50));
-    m(9, an(k.bairro, 20))(10, n(k.cep, 8))(11, an(k.cidade, 20))(12, k.estado)(13, n(k.telefone, 12));
+    m(9, an(k.bairro, 20))(10, n(k.cep, 8))(11, an(k.cidade, 20))(12, k.estado)(13, n(telefoneSefip(k.telefone), 12));
     const int aa = c.competencia.mid(3, 2).toInt();
     QString comp = (aa <= 50 ? QStringLiteral("20") : QStringLiteral("19")) + c.competencia.mid(3, 2)
                    + c.competencia.left(2);
@@ -147,7 +159,7 @@ platform::Result<RegistroSefip> registro10(const Contexto &c)
     Montador m(TipoRegistroSefip::R10, {3, 26});
     m(1, QStringLiteral("10"))(2, e.tipoInscricao.left(1))(3, n(InscricaoEmpresa(e), 14))(4, QString(36, u'0'));
     m(5, an(e.razaoSocial, 40))(6, an(logradouro(e.endereco, e.numero, e.complemento), 50))(7, an(e.bairro, 20));
-    m(8, n(e.cep, 8))(9, an(e.municipio, 20))(10, e.uf)(11, n(e.telefone, 12));
+    m(8, n(e.cep, 8))(9, an(e.municipio, 20))(10, e.uf)(11, n(telefoneSefip(e.telefone), 12));
     m(12, !d13 && e.alteracaoEndereco ? QStringLiteral("S") : QStringLiteral("N"));
     m(13, n(e.cnae7, 7));
     const int aa = c.competencia.mid(3, 2).toInt();
@@ -558,6 +570,8 @@ platform::Result<RegistrosEmpresa> MontarRegistrosEmpresa(const ContadorSefip &c
     if (!r10)
         return r10.error();
     r.r10 = *r10;
+    if (!comum::SepararTelefone(dados.empresa.telefone).valido())
+        r.avisos.push_back(comum::AvisoTelefoneInvalido(dados.empresa.telefone, QStringLiteral("no cadastro da empresa")));
     if (opcoes.informacoesAdicionais)
         r.r12.push_back(registro12(c));
 

@@ -1,6 +1,8 @@
 // As preferências da estação no programa da folha.
 #include "folha/shell/preferenciasfolha.h"
 
+#include "common/regras/textos.h"
+#include "common/regras/verificacnpjcpf.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -38,6 +40,9 @@ PreferenciasFolha LerPreferenciasFolha(const platform::settings::RegistryIni &cf
     p.CfgFTPProxy = lerSN(cfg, u"CfgFTPProxy", false);
     p.CfgFTPProxyServer = cfg.readString(kSecao, u"CfgFTPProxyServer");
     p.CfgFTPProxyPort = cfg.readString(kSecao, u"CfgFTPProxyPort");
+    p.Sefip_CnpjFornecedor = cfg.readString(kSecao, u"Sefip_CnpjFornecedor");
+    p.Sefip_Programa = cfg.readString(kSecao, u"Sefip_Programa");
+    p.Conectividade_Programa = cfg.readString(kSecao, u"Conectividade_Programa");
     return p;
 }
 
@@ -49,6 +54,16 @@ QString SemBarraFinal(const QString &pasta)
 platform::Status GravarPreferenciasFolha(platform::settings::RegistryIni &cfg, PreferenciasFolha p)
 {
     p.PastaRltrJpg = SemBarraFinal(p.PastaRltrJpg);
+    if (!p.Sefip_CnpjFornecedor.trimmed().isEmpty()) {
+        const QString cnpj = comum::SomenteNumeros(p.Sefip_CnpjFornecedor);
+        comum::TVerificaCnpjCpf verificacao(cnpj);
+        if (cnpj.size() != 14 || !verificacao.Verifica())
+            return platform::makeError(QStringLiteral("O CNPJ do fornecedor do programa não é um CNPJ válido."),
+                                       p.Sefip_CnpjFornecedor);
+        p.Sefip_CnpjFornecedor = cnpj;
+    } else {
+        p.Sefip_CnpjFornecedor.clear();
+    }
     if (p.PastaRltrJpg.isEmpty())
         return platform::makeError(QStringLiteral("Informe a pasta para gravação das imagens jpg."));
     const auto nativa = platform::settings::Paths::nativePath(p.PastaRltrJpg);
@@ -72,6 +87,9 @@ platform::Status GravarPreferenciasFolha(platform::settings::RegistryIni &cfg, P
         gravarSN(cfg, u"CfgFTPProxy", p.CfgFTPProxy),
         cfg.writeString(kSecao, u"CfgFTPProxyServer", p.CfgFTPProxyServer),
         cfg.writeString(kSecao, u"CfgFTPProxyPort", p.CfgFTPProxyPort),
+        cfg.writeString(kSecao, u"Sefip_CnpjFornecedor", p.Sefip_CnpjFornecedor),
+        cfg.writeString(kSecao, u"Sefip_Programa", p.Sefip_Programa.trimmed()),
+        cfg.writeString(kSecao, u"Conectividade_Programa", p.Conectividade_Programa.trimmed()),
     };
     for (const platform::Status &s : passos)
         if (!s)

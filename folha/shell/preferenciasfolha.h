@@ -30,6 +30,12 @@ struct PreferenciasFolha {
     bool CfgFTPProxy = false;
     QString CfgFTPProxyServer;
     QString CfgFTPProxyPort;
+    /// Os arquivos do governo: o CNPJ do fornecedor do programa que o registro 00 da
+    /// SEFIP leva (só algarismos; vazio: vale o CNPJ do escritório) e os programas da
+    /// SEFIP e da Conectividade Social que os botões das exportações abrem.
+    QString Sefip_CnpjFornecedor;
+    QString Sefip_Programa;
+    QString Conectividade_Programa;
 };
 
 /// Lê as preferências (os padrões quando faltam).
@@ -40,7 +46,8 @@ QString SemBarraFinal(const QString &pasta);
 
 /// O OK da janela: tira o "\" do fim da pasta, cria a pasta (e as de cima) quando
 /// falta, grava todos os valores; sem proxy, apaga servidor e porta. Pasta vazia ou
-/// que não pode ser criada: erro, e nada é gravado.
+/// que não pode ser criada, ou CNPJ do fornecedor que não é um CNPJ válido: erro, e
+/// nada é gravado.
 platform::Status GravarPreferenciasFolha(platform::settings::RegistryIni &configuracao, PreferenciasFolha prefs);
 
 } // namespace folha::shell

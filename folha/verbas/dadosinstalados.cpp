@@ -255,6 +255,11 @@ Result<TabelaInstalada> TabelaVerbas(std::map<QString, VerbaDados> *porCodigo)
             (*porCodigo)[codigo] = {descricao, l[2], l[3]};
         t.linhas.push_back(std::move(li));
     }
+    // O 13º da rescisão (4810) e o do aviso indenizado (4811) já vão à RAIS nos campos
+    // do 13º; com a base da RAIS marcada, entravam também na remuneração do mês da
+    // demissão, contados duas vezes. As versões antigas os entregaram marcados.
+    for (const char16_t *codigo : {u"4810", u"4811"})
+        t.correcoes.push_back({QString::fromUtf16(codigo), campos::Base_para_RAIS, true, false});
     return t;
 }
 
@@ -357,6 +362,35 @@ Result<std::vector<TabelaInstalada>> TabelasInstaladas()
     return tabelas;
 }
 
+namespace {
+
+// As linhas já gravadas que ainda têm um valor que uma versão anterior entregou errado.
+Status aplicarCorrecoes(platform::db::Table &t, const TabelaInstalada &tabela)
+{
+    for (Status s = t.first(); !t.eof(); s = t.next()) {
+        if (!s)
+            return s;
+        const QString chave = ChaveAtual(t, tabela.camposChave);
+        for (const CorrecaoInstalada &c : tabela.correcoes) {
+            const platform::db::Field &f = t.field(c.campo);
+            const bool igual = c.antigo.typeId() == QMetaType::Bool ? f.asBool() == c.antigo.toBool()
+                                                                      : f.value() == c.antigo;
+            if (c.chave != chave || f.isNull() || !igual)
+                continue;
+            if (Status e = t.edit(); !e)
+                return e;
+            t.field(c.campo).setValue(c.novo);
+            if (Status p = t.post(); !p) {
+                platform::logFailure(t.cancel(), u"Dados do programa: correção recusada desfeita");
+                return p;
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 Result<CargaTabela> CarregarTabelaInstalada(const QString &pastaDados, const TabelaInstalada &tabela)
 {
     CargaTabela carga{tabela.arquivo, 0};
@@ -394,6 +428,9 @@ Result<CargaTabela> CarregarTabelaInstalada(const QString &pastaDados, const Tab
                 conhecidas.insert(ChaveAtual(t, tabela.camposChave));
             }
         }
+        if (!tabela.correcoes.empty() && !t.isEmpty())
+            if (Status s = aplicarCorrecoes(t, tabela); !s)
+                return s.error();
         for (const LinhaInstalada &l : tabela.linhas) {
             if (conhecidas.count(l.chave))
                 continue;

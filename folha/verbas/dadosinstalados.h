@@ -39,12 +39,21 @@ struct LinhaInstalada {
     std::vector<std::pair<QString, QVariant>> valores;
 };
 
+/// Um valor que uma versão anterior entregou errado: a linha da chave que ainda tem
+/// o valor antigo no campo passa ao novo; a que o escritório já mudou fica como está.
+struct CorrecaoInstalada {
+    QString chave;
+    QString campo;
+    QVariant antigo, novo;
+};
+
 /// As linhas de uma tabela que vêm com o programa.
 struct TabelaInstalada {
     QString arquivo;          ///< o nome do arquivo na pasta de dados ("VERBAS.DB")
     QStringList camposChave;  ///< os campos cujos textos, juntos por "|", formam a chave
     std::vector<LinhaInstalada> linhas;
     QString versao;           ///< muda quando o conteúdo muda
+    std::vector<CorrecaoInstalada> correcoes;  ///< aplicadas quando a versão muda
 };
 
 /// As tabelas que vêm com o programa, na ordem da carga. Uma falha ao ler um arquivo
@@ -69,7 +78,8 @@ platform::Result<std::vector<CargaTabela>> CarregarDadosInstalados(
 /// verificação das tabelas a faz.
 platform::Status CarregarDadosInstalados(const QString &pastaDados, common::Interacao &ui);
 
-/// A carga de uma tabela só (para os testes e para quem cria uma tabela vazia).
+/// A carga de uma tabela só (para os testes e para quem cria uma tabela vazia). Com
+/// uma versão nova, as correções da tabela valem também para as linhas já gravadas.
 platform::Result<CargaTabela> CarregarTabelaInstalada(const QString &pastaDados, const TabelaInstalada &tabela);
 
 } // namespace folha::verbas

@@ -85,3 +85,15 @@ TEST(TiraCaracteresEspeciaisCNPJCPF, VazioComAvisoDaErroComANota)
 }
 
 } // namespace
+
+// Os arquivos da folha (SEFIP, RAIS) guardam a pontuação e só perdem os acentos e os
+// brancos repetidos; os das declarações fiscais perdem também a pontuação.
+TEST(TirarCaracteresEspeciais, ManterPontuacaoSoTiraAcentosEBrancos)
+{
+    EXPECT_EQ(TirarCaracteresEspeciais(u"ÉLAN  DA  SERRA  LTDA"_s, Pontuacao::Manter), u"ELAN DA SERRA LTDA"_s);
+    EXPECT_EQ(TirarCaracteresEspeciais(u"Ñandu Última Ação çÇ ºª"_s, Pontuacao::Manter), u"Ñandu Ultima Acao cC ºª"_s);
+    EXPECT_EQ(TirarCaracteresEspeciais(u"    "_s, Pontuacao::Manter), u" "_s);
+    EXPECT_EQ(TirarCaracteresEspeciais(u"Pão & Cia., Ltda. (SP) - D'Oeste"_s, Pontuacao::Manter),
+              u"Pao & Cia., Ltda. (SP) - D'Oeste"_s);
+    EXPECT_EQ(TirarCaracteresEspeciais(u"Pão & Cia., Ltda. (SP) - D'Oeste"_s), u"Pao e Cia Ltda SP D Oeste"_s);
+}

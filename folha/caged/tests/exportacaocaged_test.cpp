@@ -55,6 +55,38 @@ TEST_F(ExportacaoCagedTest, ArquivoDaPequenaEmpresaIgualAoEsperado)
     EXPECT_EQ(obtido, lerArquivo(QStringLiteral(CAGED_DADOS_TESTE "/CAGED.M03")));
 }
 
+// O telefone do escritório como foi digitado: DDD (quatro posições, brancos na frente) e
+// número saem dos algarismos; o que não dá DDD e oito algarismos fica em branco e é
+// avisado.
+TEST_F(ExportacaoCagedTest, TelefoneDoAutorizadoPelosAlgarismos)
+{
+    const struct {
+        QString digitado, campos;
+        bool avisa;
+    } casos[] = {{u"011 3333-4444"_qs, u"  1133334444"_qs, false},
+                 {u"1636251234"_qs, u"  1636251234"_qs, false},
+                 {u"(16) 3625-1234"_qs, u"  1636251234"_qs, false},
+                 {u"3625-1234"_qs, QString(12, u' '), true},
+                 {u"(11) 98765-4321"_qs, QString(12, u' '), true}};
+    for (const auto &c : casos) {
+        platform::db::Table k(&m_sessao);
+        k.setDatabaseName(m_dir.path());
+        k.setTableName(u"CONTADOR.DB"_qs);
+        ASSERT_TRUE(k.open().ok());
+        ASSERT_TRUE(k.first().ok());
+        ASSERT_TRUE(k.edit().ok());
+        k.field(cf::Telefone).setAsString(c.digitado);
+        ASSERT_TRUE(k.post().ok());
+        k.close();
+        const auto r = ExportarCaged(m_sessao, parametros());
+        ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+        const auto linhas = LinhasCaged(m_sessao, m_dir.path());
+        ASSERT_TRUE(linhas.ok());
+        EXPECT_EQ(linhas->front().mid(121, 12), c.campos) << c.digitado.toStdString();
+        EXPECT_EQ(r->avisos.size(), c.avisa ? 1 : 0) << c.digitado.toStdString();
+    }
+}
+
 TEST_F(ExportacaoCagedTest, CompetenciaNomeEPrimeiroDia)
 {
     EXPECT_EQ(CompetenciaCaged(u"03/10"_qs), u"032010"_qs);

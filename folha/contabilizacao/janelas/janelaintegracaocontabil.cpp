@@ -370,7 +370,14 @@ QWidget *TFrmItgrCtbl::abaIntegracao()
                               QString(cf::Situacao_SemAcento), QStringLiteral("Fórmula"), QStringLiteral("Nº Lote"),
                               QStringLiteral("Observações")});
     GradeDiario->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->addWidget(GradeDiario);
+    v->addWidget(GradeDiario, 2);
+    v->addWidget(new QLabel(QStringLiteral("Linhas do lote selecionado:"), aba));
+    GradeLinhasDiario = grade(aba, {QString(cf::CodCta), QString(cf::DebCred), QString(cf::ValorDeb),
+                                    QString(cf::ValorCred), QString(cf::CodgCentroCusto), QString(cf::CodOperacao),
+                                    QString(cf::Hist1)});
+    GradeLinhasDiario->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(GradeLinhasDiario, 1);
+    connect(GradeDiario, &QTableWidget::currentCellChanged, this, [this] { mostrarLinhasDiario(); });
     connect(BttnIntegrar, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnIntegrarClick);
     return aba;
 }
@@ -500,9 +507,11 @@ void TFrmItgrCtbl::BttnCriarLancamentosClick()
     m_lotes = std::move(r.lotes);
     mostrarLotes();
     if (!r.avisos.isEmpty()) {
+        // Os erros aparecem na janela; a cópia na área de transferência fica para quem
+        // quer guardá-los.
         m_c.ui->copiarParaAreaTransferencia(r.avisos.join(QStringLiteral("\r\n")));
-        m_c.ui->informar(QStringLiteral("Os erros encontrados foram copiados para a área\rde transferência. Para "
-                                        "visualizá-los, entre\rem um editor de textos e aperte Ctrl+V."));
+        m_c.ui->erro(QStringLiteral("Erros encontrados na criação dos lançamentos:\r\r") + r.avisos.join(QStringLiteral("\r"))
+                     + QStringLiteral("\r\rOs erros também foram copiados para a área de transferência."));
     }
 }
 
@@ -870,7 +879,44 @@ void TFrmItgrCtbl::mostrarDiario()
                                    lotd.field(cf::Hist1).asString()};
         for (int c = 0; c < 7; ++c)
             GradeDiario->setItem(r, c, celula(colunas[c]));
+        GradeDiario->item(r, 0)->setData(Qt::UserRole, lotd.field(cf::Lote).value());
         s = lotd.next();
+    }
+    relatar(s);
+    if (GradeDiario->rowCount() > 0)
+        GradeDiario->setCurrentCell(0, 0);
+    mostrarLinhasDiario();
+}
+
+void TFrmItgrCtbl::mostrarLinhasDiario()
+{
+    GradeLinhasDiario->setRowCount(0);
+    const int atual = GradeDiario->currentRow();
+    if (atual < 0 || !GradeDiario->item(atual, 0))
+        return;
+    const QVariant lote = GradeDiario->item(atual, 0)->data(Qt::UserRole);
+    const auto diario = LocalizarDiarioFiscal(*m_c.empresa, m_c.pastaFiscal);
+    if (!diario || !lote.isValid())
+        return;
+    platform::db::Table diar(m_c.sessao);
+    diar.setDatabaseName(diario->pasta);
+    diar.setTableName(diario->linhas);
+    if (!relatar(diar.open()))
+        return;
+    Status s = diar.first();
+    while (s && !diar.eof() && !diar.isEmpty()) {
+        if (diar.field(cf::Lote).value() == lote) {
+            const int r = GradeLinhasDiario->rowCount();
+            GradeLinhasDiario->insertRow(r);
+            const QString colunas[] = {diar.field(cf::CodCta).asString(), diar.field(cf::DebCred).asString(),
+                                       BrFormat::number(diar.field(cf::ValorDeb).asCurrency()),
+                                       BrFormat::number(diar.field(cf::ValorCred).asCurrency()),
+                                       diar.field(cf::CodgCentroCusto).asString(), diar.field(cf::CodOperacao).asString(),
+                                       diar.field(cf::Hist1).asString()};
+            for (int c = 0; c < 7; ++c)
+                GradeLinhasDiario->setItem(r, c, celula(colunas[c]));
+        }
+        s = diar.next();
     }
     relatar(s);
 }

@@ -50,6 +50,8 @@ public:
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *LblFuncionario = nullptr;
     QTableWidget *GradeVerbas = nullptr, *GradeLotes = nullptr, *GradeLinhas = nullptr, *GradeDiario = nullptr;
+    /// As linhas, no diário do fiscal, do lote escolhido em `GradeDiario`.
+    QTableWidget *GradeLinhasDiario = nullptr;
     QPushButton *BttnSugerirContas = nullptr, *BttnPreparar = nullptr, *BttnCriarLancamentos = nullptr,
                 *BttnIntegrar = nullptr, *BttnCopiarConfiguracao = nullptr, *SpeedButton2 = nullptr;
 
@@ -96,6 +98,7 @@ private:
     void mostrarLotes();
     void mostrarLinhas();
     void mostrarDiario();
+    void mostrarLinhasDiario();
     bool relatar(const platform::Status &s);
     std::optional<QString> escolherConta();
     std::optional<QString> escolherHistorico();

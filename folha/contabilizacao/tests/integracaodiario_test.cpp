@@ -120,6 +120,49 @@ TEST_F(IntegracaoDiarioTest, SegundaIntegracaoDaCompetenciaERecusada)
     EXPECT_EQ(contar(*lotesFiscal), 4);
 }
 
+// Só o que está no diário agora é recusado: a competência anterior à última integrada
+// entra, e a competência cujos lotes foram excluídos no fiscal entra de novo.
+TEST_F(IntegracaoDiarioTest, CompetenciaForaDoDiarioEntraMesmoDepoisDeOutra)
+{
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(cf::ItgrUltmComp).setAsString(QStringLiteral("12/10"));
+    ASSERT_TRUE(empresas->post().ok());
+    ASSERT_TRUE(IntegrarNoDiario(contexto, lotes, ui).ok()) << ui.mensagens().join(u'|').toStdString();
+    EXPECT_EQ(contar(*lotesFiscal), 4);
+
+    // O escritório desfaz a integração no fiscal: lotes e linhas da folha excluídos.
+    for (platform::db::Table *t : {linhasFiscal.get(), lotesFiscal.get()}) {
+        ASSERT_TRUE(t->refresh().ok());
+        ASSERT_TRUE(t->last().ok());
+        while (t->recordCount() > (t == lotesFiscal.get() ? 1 : 0))
+            ASSERT_TRUE(t->deleteRecord().ok());
+    }
+    ASSERT_EQ(contar(*lotesFiscal), 1);
+    ASSERT_TRUE(IntegrarNoDiario(contexto, lotes, ui).ok()) << ui.mensagens().join(u'|').toStdString();
+    EXPECT_EQ(ui.mensagens().last(), QStringLiteral("Integração realizada com sucesso!"));
+    EXPECT_EQ(contar(*lotesFiscal), 4);
+    EXPECT_EQ(contar(*linhasFiscal), 6);
+}
+
+// Uma empresa do fiscal com o plano de contas vazio, ou sem uma das contas da
+// configuração, não recebe lote nenhum.
+TEST_F(IntegracaoDiarioTest, PlanoDeContasSemAsContasRecusaSemGravar)
+{
+    ASSERT_TRUE(planoFiscal->locate(cf::CodCta, {QStringLiteral("221.701-5")}).value());
+    ASSERT_TRUE(planoFiscal->deleteRecord().ok());
+    EXPECT_TRUE(platform::ui::isSilentAbort(IntegrarNoDiario(contexto, lotes, ui)));
+    ASSERT_FALSE(ui.mensagens().isEmpty());
+    EXPECT_TRUE(ui.mensagens().last().contains(QStringLiteral("não tem as contas"))) << ui.mensagens().last().toStdString();
+    EXPECT_TRUE(ui.mensagens().last().contains(QStringLiteral("221.701-5")));
+    EXPECT_FALSE(ui.mensagens().last().contains(QStringLiteral("364.001-5")));
+    ASSERT_TRUE(planoFiscal->emptyTable().ok());
+    EXPECT_TRUE(platform::ui::isSilentAbort(IntegrarNoDiario(contexto, lotes, ui)));
+    EXPECT_TRUE(ui.mensagens().last().contains(QStringLiteral("364.001-5")));
+    EXPECT_EQ(contar(*lotesFiscal), 1);
+    EXPECT_EQ(contar(*linhasFiscal), 0);
+    EXPECT_FALSE(ui.mensagens().contains(QStringLiteral("Integração realizada com sucesso!")));
+}
+
 struct CasoRecusa {
     const char *codigoFiscal;
     const char *trecho;

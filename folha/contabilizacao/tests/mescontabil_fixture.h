@@ -86,6 +86,9 @@ protected:
         lotesFiscal = tabelaComo("LOTD.DB", exercicio, "LotD0001.db");
         linhasFiscal = tabelaComo("DIAR.DB", exercicio, "Diar0001.db");
         caixaFiscal = tabelaComo("CAIX.DB", exercicio, "Caix0001.db");
+        planoFiscal = tabelaComo("CONT.DB", exercicio, "Cont0001.db");
+        for (const char *conta : {"100.040-7", "220.510-6", "221.701-5", "364.001-5", "364.012-2"})
+            linha(*planoFiscal, {{cf::CodCta, QString::fromLatin1(conta)}});
     }
 
     void funcionario(const QString &codigo, const QString &nome, const QString &cc, const QDate &demissao)
@@ -160,7 +163,7 @@ protected:
     QString dados, pastaEmpresa, fiscal, exercicio;
     QMap<QString, int> salarios;
     std::unique_ptr<platform::db::Table> empresas, func, paga, fech, psac, prol, configuracao, empresasFiscal,
-        historicos, lotesFiscal, linhasFiscal, caixaFiscal;
+        historicos, lotesFiscal, linhasFiscal, caixaFiscal, planoFiscal;
     common::testes::InteracaoGravada ui;
 };
 

@@ -229,7 +229,9 @@ void TFrmSeguroDesemprego::carregarLeiaute()
         // existe mas não abre (bloqueado) deixa o editor vazio e o "Salvar" desligado.
         if (!QFileInfo::exists(m_c.caminhoLeiaute)) {
             Memo1->setPlainText(linhasLeiaute(leiautePadraoSegDes()).join(u'\n'));
-            Memo1->document()->setModified(true);
+            // O leiaute padrão fica gravado: a mensagem aparece só na primeira vez.
+            const bool gravado = gravarLeiauteSegDes(m_c.caminhoLeiaute, Memo1->toPlainText()).ok();
+            Memo1->document()->setModified(!gravado);
         }
     } else {
         QString t = *texto;

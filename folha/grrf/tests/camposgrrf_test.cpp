@@ -28,9 +28,14 @@ TEST(CamposGrrf, InstrucaoTelefoneEAvisoPrevio)
     EXPECT_EQ(GrauInstrucaoGrrf(u"A"_qs), u"11"_qs);
     EXPECT_EQ(GrauInstrucaoGrrf(u"B"_qs), u"12"_qs);
     EXPECT_EQ(GrauInstrucaoGrrf(u"5"_qs), u"05"_qs);
-    EXPECT_EQ(*TelefoneGrrf(u"(11) 3333-4444"_qs), u"001133334444"_qs);
-    EXPECT_FALSE(TelefoneGrrf({}).ok());
-    EXPECT_FALSE(TelefoneGrrf(u"ramal 12"_qs).ok());
+    // DDD e número pelos algarismos; o que não os dá volta vazio (campo em branco).
+    EXPECT_EQ(TelefoneGrrf(u"(11) 3333-4444"_qs), u"001133334444"_qs);
+    EXPECT_EQ(TelefoneGrrf(u"011 3333-4444"_qs), u"001133334444"_qs);
+    EXPECT_EQ(TelefoneGrrf(u"1636251234"_qs), u"001636251234"_qs);
+    EXPECT_EQ(TelefoneGrrf(u"(11) 98765-4321"_qs), u"011987654321"_qs);
+    EXPECT_EQ(TelefoneGrrf({}), QString());
+    EXPECT_EQ(TelefoneGrrf(u"ramal 12"_qs), QString());
+    EXPECT_EQ(TelefoneGrrf(u"3333-4444"_qs), QString());
 
     const QDate aviso(2024, 2, 14), afast(2024, 3, 15);
     struct Caso { const char *nome; QDate aviso; bool r77, r78; QString codMov; QString tipo, inicio; };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace folha::grrf {
@@ -109,6 +111,27 @@ TEST_F(ExportacaoGrrfTest, EmpresaQueFalhaNaoDeixaLinha)
                                       u"Erro na exportação para Grrf. Imprima o resumo da folha"_qs}));
     EXPECT_EQ(folha::testes::ContarRegistros(m_sessao, m_dir.path(), u"GRFC_R10.DB"_qs), 0);
     EXPECT_EQ(LinhasGrrf(m_sessao, m_dir.path())->size(), 2);
+}
+
+// Telefones como os escritórios os digitam: o que dá DDD e número vai com os
+// algarismos; o que não dá sai em branco, com o aviso, e a empresa vai ao arquivo.
+TEST_F(ExportacaoGrrfTest, TelefoneSemDDDFicaEmBrancoEAvisado)
+{
+    CriarEmpresaGrrf(m_sessao, m_dir.path(), u"0002"_qs, u"Com Zero"_qs, u"34028316000103"_qs, u"011 3333-4444"_qs);
+    CriarEmpresaGrrf(m_sessao, m_dir.path(), u"0003"_qs, u"Sem DDD"_qs, u"11222333000181"_qs, u"3625-1234"_qs);
+    const auto r = ExportarGrrf(m_sessao, parametros({u"0002"_qs, u"0003"_qs}));
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r->avisos.size(), 1) << r->avisos.join(u'|').toStdString();
+    EXPECT_TRUE(r->avisos[0].contains(u"\"3625-1234\" no cadastro da empresa 0003"_qs));
+    const auto linhas = LinhasGrrf(m_sessao, m_dir.path());
+    ASSERT_TRUE(linhas.ok());
+    ASSERT_EQ(linhas->size(), 4);
+    std::map<QString, QString> telefones;
+    for (const QString &l : *linhas)
+        if (l.startsWith(u"10"_qs))
+            telefones[l.mid(3, 14)] = l.mid(193, 12);
+    EXPECT_EQ(telefones[u"34028316000103"_qs], u"001133334444"_qs);
+    EXPECT_EQ(telefones[u"11222333000181"_qs], QString(12, u' '));
 }
 
 } // namespace

@@ -29,6 +29,8 @@ TSefipInfAdic::TSefipInfAdic(platform::db::Table &sefipAdic, platform::db::Table
 {
     setObjectName(QStringLiteral("TSefipInfAdic"));
     setWindowTitle(QStringLiteral("Informações Adicionais para Sefip - Fgts"));
+    // Modal desde que aparece: a janela principal não recebe cliques por trás dela.
+    setWindowModality(Qt::ApplicationModal);
     m_fonteEmpresas = new platform::ui::DataSource(&m_empresas, this);
     m_fonte = new platform::ui::DataSource(&m_sefipAdic, this);
 
@@ -49,8 +51,14 @@ TSefipInfAdic::TSefipInfAdic(platform::db::Table &sefipAdic, platform::db::Table
     li->addWidget(m_razao, 1);
     li->addWidget(escolher);
 
+    // A competência e a data identificam a linha: não se editam na grade.
+    const auto soLeitura = [](Column c) {
+        c.readOnly = true;
+        return c;
+    };
     auto *grade = new platform::ui::DbGrid(this);
-    grade->setDataSource(m_fonte, {Column(cf::Competencia_SemAcento, QStringLiteral("Mês/Ano")),
+    Grade = grade;
+    grade->setDataSource(m_fonte, {soLeitura(Column(cf::Competencia_SemAcento, QStringLiteral("Mês/Ano"))),
                                    Column(cf::Deducao13SalMaternidade, QStringLiteral("Ded.13º Sal.Matern.")),
                                    Column(cf::ReceitaEvento, QStringLiteral("Receita Evento")),
                                    Column(cf::IndicativoOrigemReceita, QStringLiteral("Ind.Orig.Receita")),
@@ -61,7 +69,8 @@ TSefipInfAdic::TSefipInfAdic(platform::db::Table &sefipAdic, platform::db::Table
                                    Column(cf::OutrasInformVaraJCJ, QStringLiteral("Outras Inform. Vara JCJ")),
                                    Column(cf::OutrasInformPerInicio, QStringLiteral("Outras Inf.Per.Início")),
                                    Column(cf::OutrasInformPerFim, QStringLiteral("Outras Inf.Per.Fim")),
-                                   Column(cf::DataCompetencia, QStringLiteral("Data"))});
+                                   soLeitura(Column(cf::DataCompetencia, QStringLiteral("Data")))});
+    grade->setReadOnly(false);
 
     Button3 = new QPushButton(QStringLiteral("&Excluir"), this);
     BitBtn2 = new QPushButton(QStringLiteral("&Fechar"), this);

@@ -15,6 +15,7 @@ class Table;
 }
 namespace platform::ui {
 class DataSource;
+class DbGrid;
 }
 
 namespace folha::importacaosefip::janelas {
@@ -29,6 +30,9 @@ public:
 
     QPushButton *Button3 = nullptr;  ///< "&Excluir"
     QPushButton *BitBtn2 = nullptr;  ///< "&Fechar"
+    /// A grade das informações da empresa: os valores se editam nela; "Mês/Ano" e
+    /// "Data" não (as linhas vêm do resumo da folha e da exportação da SEFIP).
+    platform::ui::DbGrid *Grade = nullptr;
 
     void Button3Click();
     void SpeedButton2Click();

@@ -426,7 +426,25 @@ TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
         janela->BttnPreparar->click();
         janela->BttnCriarLancamentos->click();
         montados = janela->lotes().size();
+        // O plano de contas da empresa no fiscal tem as contas da configuração.
+        auto plano = criar(QDir(fiscal).filePath(QStringLiteral("2010")), "CONT.DB", "Cont0001.DB");
+        QStringList contas;
+        for (const auto &l : janela->lotes())
+            for (const QString &conta : {l.debito, l.credito})
+                if (!conta.isEmpty() && !contas.contains(conta))
+                    contas << conta;
+        for (const QString &conta : contas)
+            linha(*plano, {{cf::CodCta, conta}});
         janela->BttnIntegrar->click();
+        // A aba 6 mostra os lotes do diário e, do lote escolhido pelo teclado, as linhas.
+        ASSERT_EQ(janela->GradeDiario->rowCount(), 13);
+        janela->GradeDiario->setFocus();
+        QTest::keyClick(janela->GradeDiario, Qt::Key_Down);
+        EXPECT_EQ(janela->GradeDiario->currentRow(), 1);
+        ASSERT_EQ(janela->GradeLinhasDiario->rowCount(), 2);
+        EXPECT_EQ(janela->GradeLinhasDiario->item(0, 1)->text(), QStringLiteral("D"));
+        EXPECT_EQ(janela->GradeLinhasDiario->item(1, 1)->text(), QStringLiteral("C"));
+        EXPECT_EQ(janela->GradeLinhasDiario->item(0, 2)->text(), janela->GradeDiario->item(1, 1)->text());
         janela->BttnIntegrar->click();
     });
     // INSS patronal, 13º e férias com encargos, três lotes de cada funcionário.

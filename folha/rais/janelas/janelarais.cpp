@@ -148,8 +148,14 @@ void TExportaRais::ExportarClick()
         m_progresso->setValue(100);
     }
     if (!arquivo) {
+        // A etapa em que a exportação parou (o registro e o funcionário) fica também na
+        // área de transferência, para o suporte.
         m_progresso->setValue(0);
-        ui.mostrar(Tipo::Erro, arquivo.error().text());
+        const QString etapa = QStringLiteral("Exportação da RAIS %1 interrompida.\r").arg(m_anoBase->value())
+                              + arquivo.error().text();
+        ui.copiarParaAreaTransferencia(etapa);
+        ui.mostrar(Tipo::Erro, etapa + QStringLiteral("\r\rEste texto foi copiado para a área de transferência. "
+                                                      "Nenhum arquivo foi gravado."));
         return;
     }
     for (const QString &a : arquivo->avisos)

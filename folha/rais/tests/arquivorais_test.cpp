@@ -15,6 +15,8 @@ DadosRais empresaRais()
     d.empresa.cgcMf = QStringLiteral("11444777000161");
     d.empresa.ceiInss = QStringLiteral("123456789012");
     d.empresa.prefixo = QStringLiteral("7");
+    d.contador.telefone = QStringLiteral("(11) 3333-4444");
+    d.empresa.telefone = QStringLiteral("(16) 3625-1234");
     return d;
 }
 
@@ -79,6 +81,57 @@ TEST(ArquivoRaisTest, EmpregadoComMesesHorasEDemissao)
     EXPECT_EQ(l.mid(354, 2), u"03"_qs);
     EXPECT_EQ(l.mid(501 + 2 * 3, 3), u"014"_qs);             // horas extras de março
     EXPECT_EQ(a->linhas.at(3).mid(29, 6), u"000001"_qs);
+}
+
+// Os telefones como os escritórios os digitam: DDD e número saem dos algarismos, sem o
+// zero da frente; o que não dá DDD e oito algarismos fica em branco e é avisado.
+TEST(ArquivoRaisTest, TelefonesPelosAlgarismos)
+{
+    const struct {
+        QString digitado, ddd, numero;
+        bool avisa;
+    } casos[] = {{u"011 3333-4444"_qs, u"11"_qs, u"33334444"_qs, false},
+                 {u"1636251234"_qs, u"16"_qs, u"36251234"_qs, false},
+                 {u"(016) 3625-1234"_qs, u"16"_qs, u"36251234"_qs, false},
+                 {u"16 3625 1234"_qs, u"16"_qs, u"36251234"_qs, false},
+                 {u"3625-1234"_qs, u"  "_qs, u"        "_qs, true},
+                 {u"(11) 98765-4321"_qs, u"  "_qs, u"        "_qs, true}};
+    for (const auto &c : casos) {
+        DadosRais d = empresaRais();
+        d.contador.telefone = c.digitado;
+        d.empresa.telefone = c.digitado;
+        d.empresa.codigo = QStringLiteral("0001");
+        auto a = MontarArquivoRais(d, opcoes());
+        ASSERT_TRUE(a.ok());
+        const QString r0 = a->linhas.at(0), r1 = a->linhas.at(1);
+        EXPECT_EQ(r0.mid(212, 2), c.ddd) << c.digitado.toStdString();
+        EXPECT_EQ(r0.mid(214, 8), c.numero) << c.digitado.toStdString();
+        EXPECT_EQ(r1.mid(208, 2), c.ddd) << c.digitado.toStdString();
+        EXPECT_EQ(r1.mid(210, 8), c.numero) << c.digitado.toStdString();
+        EXPECT_EQ(a->avisos.size(), c.avisa ? 2 : 0) << c.digitado.toStdString();
+        if (c.avisa) {
+            EXPECT_TRUE(a->avisos.at(0).contains(u"no cadastro do contabilista"_qs));
+            EXPECT_TRUE(a->avisos.at(1).contains(u"no cadastro da empresa 0001"_qs));
+        }
+    }
+}
+
+// O demitido no ano sem a causa da demissão da RAIS não tem como ser declarado
+// desligado: a RAIS sai, e o aviso diz quem corrigir.
+TEST(ArquivoRaisTest, DemitidoSemCausaDaDemissaoEAvisado)
+{
+    DadosRais d = empresaRais();
+    d.empregados.push_back(empregado(u"0001"_qs, QDate(2001, 1, 1), QDate(2008, 9, 15)));
+    EmpregadoRais comCausa = empregado(u"0002"_qs, QDate(2001, 1, 1), QDate(2008, 10, 1));
+    comCausa.causaDemissao = QStringLiteral("11");
+    d.empregados.push_back(comCausa);
+    d.empregados.push_back(empregado(u"0003"_qs, QDate(2001, 1, 1), QDate(2007, 5, 1)));
+    auto a = MontarArquivoRais(d, opcoes());
+    ASSERT_TRUE(a.ok());
+    ASSERT_EQ(a->avisos.size(), 1) << a->avisos.join(u'|').toStdString();
+    EXPECT_TRUE(a->avisos.front().startsWith(u"O funcionário 0001 - Empregado 0001, demitido em 15/09/2008"_qs));
+    EXPECT_EQ(a->linhas.at(2).mid(155, 6), u"000000"_qs);
+    EXPECT_EQ(a->linhas.at(3).mid(155, 6), u"110110"_qs);
 }
 
 TEST(ArquivoRaisTest, ReferenciaQueNaoEhNumeroParaAExportacao)

@@ -89,6 +89,27 @@ TEST_F(LeituraRaisTest, ArquivoIgualAoDeReferencia)
     EXPECT_EQ(esperado, *bytes) << "o obtido ficou em rais_2024.txt.obtido";
 }
 
+// A tabela de municípios guarda os nomes em maiúsculas e sem acentos; o cadastro,
+// como foram digitados.
+TEST_F(LeituraRaisTest, MunicipioAchadoSemDistinguirAcentosNemMaiusculas)
+{
+    GravarRegistro(m_sessao, m_pasta.path(), QStringLiteral("MUNIC.DB"),
+                   V{{cf::CoMunicipio, u"3550308"_qs}, {cf::NoMunicipio, u"SAO PAULO"_qs}});
+    GravarRegistro(m_sessao, m_pasta.path(), QStringLiteral("MUNIC.DB"),
+                   V{{cf::CoMunicipio, u"3509502"_qs}, {cf::NoMunicipio, u"CAMPINAS"_qs}});
+    const struct {
+        QString nome, codigo;
+    } casos[] = {{u"São Paulo"_qs, u"3550308"_qs},      {u"  são  paulo "_qs, u"3550308"_qs},
+                 {u"Ribeirão Preto"_qs, u"3543402"_qs}, {u"RIBEIRAO PRETO"_qs, u"3543402"_qs},
+                 {u"campinas"_qs, u"3509502"_qs},       {u"Santos"_qs, QString()},
+                 {QString(), QString()}};
+    for (const auto &c : casos) {
+        auto codigo = CodigoMunicipio(m_sessao, m_pasta.path(), c.nome);
+        ASSERT_TRUE(codigo.ok());
+        EXPECT_EQ(*codigo, c.codigo) << c.nome.toStdString();
+    }
+}
+
 TEST_F(LeituraRaisTest, SemFechamentoNadaEhLido)
 {
     auto dados = LerDadosRais(m_sessao, m_pasta.path(), QStringLiteral("0002"), 2024);

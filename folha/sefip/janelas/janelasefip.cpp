@@ -347,6 +347,11 @@ void TExportaSefip::ExportarClick()
         });
         m_progresso->setValue(100);
     }
+    if (!r.erro.isEmpty()) {
+        ui.mostrar(Tipo::Erro, r.erro);
+        m_progresso->setValue(0);
+        return;
+    }
     if (const QString t = sefip::MensagemEmpresasRecusadas(r); !t.isEmpty())
         ui.mostrar(Tipo::Erro, t);
     for (const QString &a : r.avisos)

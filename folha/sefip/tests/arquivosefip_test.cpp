@@ -20,6 +20,7 @@ DadosEmpresaSefip empresa(const QString &competencia)
     d.empresa.percentualSat = QStringLiteral("3");
     d.empresa.fpas = QStringLiteral("507");
     d.empresa.codigoGps = QStringLiteral("2100");
+    d.empresa.telefone = QStringLiteral("(11) 3333-4444");
     FuncionarioSefip f;
     f.codigo = QStringLiteral("0001");
     f.pis = QStringLiteral("12011223344");
@@ -29,6 +30,24 @@ DadosEmpresaSefip empresa(const QString &competencia)
     f.fech.push_back({competencia, reais("900"), reais("1000"), reais("0"), reais("0"), {}, {}});
     d.funcionarios.push_back(f);
     return d;
+}
+
+// O escritório com o cadastro completo: o seu CNPJ vale de fornecedor enquanto as
+// preferências não têm outro.
+ContadorSefip contador()
+{
+    ContadorSefip k;
+    k.tipoInscricao = QStringLiteral("1");
+    k.cgcCei = QStringLiteral("11.222.333/0001-81");
+    k.razaoSocial = QStringLiteral("Escritório Ágil");
+    k.nomeContabilista = QStringLiteral("José");
+    k.endereco = QStringLiteral("Rua A");
+    k.bairro = QStringLiteral("Centro");
+    k.cep = QStringLiteral("01001000");
+    k.cidade = QStringLiteral("São Paulo");
+    k.estado = QStringLiteral("SP");
+    k.telefone = QStringLiteral("011 3333-4444");
+    return k;
 }
 
 OpcoesSefip opcoes(const QString &competencia, const QString &codigo = QStringLiteral("115"))
@@ -141,7 +160,7 @@ TEST(ArquivoSefipTest, EmpresaComFalhaFicaForaEAsOutrasSeguem)
     std::vector<EntradaEmpresaSefip> e = {{u"0002"_qs, u"B"_qs, semFech, {}},
                                           {u"0003"_qs, u"C"_qs, std::nullopt, u"Empresa não encontrada."_qs},
                                           {u"0001"_qs, u"A"_qs, empresa(u"03/09"_qs), {}}};
-    const ResultadoSefip r = MontarArquivoSefip({}, e, opcoes(u"03/09"_qs));
+    const ResultadoSefip r = MontarArquivoSefip(contador(), e, opcoes(u"03/09"_qs));
     ASSERT_EQ(r.recusadas.size(), 2u);
     EXPECT_TRUE(r.recusadas.front().motivo.contains(u"não tem o fechamento da competência 03/09"_qs));
     EXPECT_EQ(r.empresasNoArquivo, 1);
@@ -158,7 +177,7 @@ TEST(ArquivoSefipTest, MovimentacaoCategoria14SoAntesDeMarcoDe2000)
         d.funcionarios.front().tipoFgts = QStringLiteral("14");
         d.funcionarios.front().demissao = PrimeiroDiaCompetencia(competencia).addDays(5);
         d.funcionarios.front().afastamentos.push_back({{}, {}, {}, {}, u"J"_qs, false});
-        const ResultadoSefip r = MontarArquivoSefip({}, {{u"0001"_qs, u"A"_qs, d, {}}}, opcoes(competencia));
+        const ResultadoSefip r = MontarArquivoSefip(contador(), {{u"0001"_qs, u"A"_qs, d, {}}}, opcoes(competencia));
         EXPECT_EQ(r.linhas.size(), linhas) << competencia.toStdString();
     }
 }
@@ -175,7 +194,7 @@ TEST(ArquivoSefipTest, ExameDePisRepetidoEEmpresaSemMovimento)
     vazia.empresa.razaoSocial = QStringLiteral("Vazia");
     vazia.funcionarios.clear();
     const ResultadoSefip r =
-        MontarArquivoSefip({}, {{u"0001"_qs, u"A"_qs, d, {}}, {u"0002"_qs, u"B"_qs, vazia, {}}}, opcoes(u"03/09"_qs));
+        MontarArquivoSefip(contador(), {{u"0001"_qs, u"A"_qs, d, {}}, {u"0002"_qs, u"B"_qs, vazia, {}}}, opcoes(u"03/09"_qs));
     EXPECT_EQ(r.pisDuplicado, u"PIS duplicado: Empresa Teste - Outra"_qs);
     EXPECT_EQ(r.semMovimento, u"34028316000103 Vazia\n"_qs);
     EXPECT_TRUE(MensagemSemMovimento(r).startsWith(u"Por não possuírem nenhuma movimentação"_qs));
@@ -198,6 +217,89 @@ TEST(ArquivoSefipTest, SemGpsDaDataCompensacaoZeradaESemContratanteEnderecoVazio
     EXPECT_EQ(r.r20.front().campos.at(3), u"2"_qs);
     EXPECT_EQ(r.r20.front().campos.at(7), QString());
     EXPECT_EQ(r.avisos, std::vector<QString>{u"Cadastro do Tomador não encontrado. Pesquisa realizada pelo código."_qs});
+}
+
+// Os telefones como os escritórios os digitam vão ao 00 e ao 10 só com os algarismos
+// de DDD e número; o que não os dá fica em branco e vai para os avisos.
+TEST(ArquivoSefipTest, TelefonesPelosAlgarismos)
+{
+    const struct {
+        QString digitado, gravado;
+        bool avisa;
+    } casos[] = {{u"011 3333-4444"_qs, u"1133334444"_qs, false},     {u"(16) 3625-1234"_qs, u"1636251234"_qs, false},
+                 {u"1636251234"_qs, u"1636251234"_qs, false},         {u"(11) 98765-4321"_qs, u"11987654321"_qs, false},
+                 {u"3625-1234"_qs, QString(), true},                  {QString(), QString(), true}};
+    for (const auto &c : casos) {
+        ContadorSefip k = contador();
+        k.telefone = c.digitado;
+        DadosEmpresaSefip d = empresa(u"03/09"_qs);
+        d.empresa.telefone = c.digitado;
+        const ResultadoSefip r = MontarArquivoSefip(k, {{u"0001"_qs, u"A"_qs, d, {}}}, opcoes(u"03/09"_qs));
+        ASSERT_GE(r.linhas.size(), 2) << c.digitado.toStdString();
+        EXPECT_EQ(r.linhas.at(0).mid(219, 12), c.gravado.leftJustified(12)) << c.digitado.toStdString();
+        EXPECT_EQ(r.linhas.at(1).mid(193, 12), c.gravado.leftJustified(12)) << c.digitado.toStdString();
+        EXPECT_EQ(r.avisos.size(), c.avisa ? 2 : 0) << c.digitado.toStdString();
+    }
+}
+
+// O CNPJ do fornecedor: o das preferências; sem ele, o do escritório; nunca um em
+// branco ou inválido.
+TEST(ArquivoSefipTest, CnpjDoFornecedorNuncaEmBranco)
+{
+    const std::vector<EntradaEmpresaSefip> e = {{u"0001"_qs, u"A"_qs, empresa(u"03/09"_qs), {}}};
+    OpcoesSefip o = opcoes(u"03/09"_qs);
+    ResultadoSefip r = MontarArquivoSefip(contador(), e, o);
+    ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_EQ(r.linhas.front().mid(326, 15), u"111222333000181"_qs);
+    o.cnpjFornecedor = QStringLiteral("11.444.777/0001-61");
+    r = MontarArquivoSefip(contador(), e, o);
+    EXPECT_EQ(r.linhas.front().mid(326, 15), u"111444777000161"_qs);
+    o.cnpjFornecedor = QStringLiteral("11444777000199");
+    r = MontarArquivoSefip(contador(), e, o);
+    EXPECT_TRUE(r.linhas.isEmpty());
+    EXPECT_TRUE(r.erro.contains(u"11444777000199"_qs));
+    ContadorSefip semCnpj = contador();
+    semCnpj.cgcCei.clear();
+    r = MontarArquivoSefip(semCnpj, e, opcoes(u"03/09"_qs));
+    EXPECT_TRUE(r.linhas.isEmpty());
+    EXPECT_TRUE(r.erro.contains(u"Preferências"_qs));
+}
+
+// O 00 em branco sem uma palavra: a exportação avisa do que falta no cadastro do
+// responsável.
+TEST(ArquivoSefipTest, AvisaDadosDoResponsavelQueFaltam)
+{
+    EXPECT_TRUE(AvisosResponsavelSefip(contador()).isEmpty());
+    ContadorSefip k = contador();
+    k.razaoSocial.clear();
+    k.nomeContabilista = QStringLiteral("  ");
+    OpcoesSefip o = opcoes(u"03/09"_qs);
+    o.cnpjFornecedor = QStringLiteral("11444777000161");
+    const ResultadoSefip r = MontarArquivoSefip(k, {{u"0001"_qs, u"A"_qs, empresa(u"03/09"_qs), {}}}, o);
+    ASSERT_EQ(r.avisos.size(), 1);
+    EXPECT_TRUE(r.avisos.front().contains(u"Arquivo › Contabilista"_qs));
+    EXPECT_TRUE(r.avisos.front().endsWith(u"Razão Social, Nome do Contabilista."_qs));
+}
+
+// A compensação sem período vai em branco, não "20" e quatro brancos.
+TEST(RegistrosSefipTest, CompensacaoSemPeriodoEmBranco)
+{
+    DadosEmpresaSefip d = empresa(u"03/09"_qs);
+    TomadorSefip t;
+    t.codigo = QStringLiteral("0001");
+    t.cnpjCei = QStringLiteral("11444777000161");
+    t.exportarRegistro21 = QStringLiteral("S");
+    d.tomadores.push_back(t);
+    TomadorSefip comPeriodo = t;
+    comPeriodo.codigo = QStringLiteral("0002");
+    comPeriodo.cnpjCei = QStringLiteral("34028316000103");
+    comPeriodo.compensacaoPerInic = QStringLiteral("01/09");
+    comPeriodo.compensacaoPerFinl = QStringLiteral("02/09");
+    d.tomadores.push_back(comPeriodo);
+    const RegistrosEmpresa r = montar(d, opcoes(u"03/09"_qs, u"150"_qs));
+    ASSERT_EQ(r.r21.size(), 2u);
+    EXPECT_EQ(r.r21.at(0).linha().mid(68, 12), QString(12, u' '));
+    EXPECT_EQ(r.r21.at(1).linha().mid(68, 12), u"200901200902"_qs);
 }
 
 } // namespace

@@ -33,13 +33,6 @@ TEST(ConvTest, ConverteComoOsLeiautes)
     }
 }
 
-TEST(TirarCaracteresEspeciaisTest, TrocaAcentosEReduzBrancos)
-{
-    EXPECT_EQ(TirarCaracteresEspeciais(u"ÉLAN  DA  SERRA  LTDA"_qs), u"ELAN DA SERRA LTDA"_qs);
-    EXPECT_EQ(TirarCaracteresEspeciais(u"Ñandu Última Ação çÇ ºª"_qs), u"Ñandu Ultima Acao cC ºª"_qs);
-    EXPECT_EQ(TirarCaracteresEspeciais(u"    "_qs), u" "_qs);
-}
-
 TEST(LinhasWindows1252Test, GravaCrLfERecusaOQueNaoCabe)
 {
     auto b = LinhasWindows1252({u"Ação"_qs, u"x"_qs});

@@ -2,6 +2,7 @@
 
 #include "folha/sefip/camposarquivo.h"
 #include "folha/sefip/tests/cenariosefip.h"
+#include "platform/db/table.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ protected:
         op.modalidade = QStringLiteral("0 - Recolhimento ao FGTS e Declaração à Previdência");
         op.informacoesAdicionais = true;
         op.propriaEmpresaTomadora = propriaEmpresa;
-        op.cnpjFornecedor = QStringLiteral("99888777000166");
+        op.cnpjFornecedor = QStringLiteral("99888777000100");
         auto contador = LerContadorSefip(m_sessao, m_pasta.path());
         EXPECT_TRUE(contador.ok());
         std::vector<EntradaEmpresaSefip> entradas;
@@ -85,6 +86,34 @@ TEST_F(LeituraSefipTest, CessaoDeMaoDeObraIgualAoArquivoDeReferencia)
     const ResultadoSefip r = exportar(QStringLiteral("150"), true);
     conferirComReferencia(r, "sefip_150.re");
     EXPECT_TRUE(r.avisos.isEmpty());
+}
+
+// A exportação deixa a linha das informações adicionais da data de referência: o
+// último dia do mês, ou o dia 20 com o 13º, uma só por data.
+TEST_F(LeituraSefipTest, AcrescentaALinhaAdicionalDaDataDeReferencia)
+{
+    namespace cf = folha::campos;
+    const auto linhas = [&] {
+        std::vector<std::pair<QString, QDate>> r;
+        platform::db::Table t(&m_sessao);
+        t.setDatabaseName(m_pasta.path());
+        t.setTableName(QStringLiteral("SEFIPADI.DB"));
+        EXPECT_TRUE(t.open().ok());
+        for (auto s = t.first(); !t.eof() && !t.isEmpty(); s = t.next())
+            if (t.field(cf::CodigoEmpresa).asString() == u"0001")
+                r.emplace_back(t.field(cf::Competencia_SemAcento).asString(), t.field(cf::DataCompetencia).asDate());
+        return r;
+    };
+    const auto antes = linhas();
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(AcrescentarAdicionalSefip(m_sessao, m_pasta.path(), u"0001"_qs, u"Padaria"_qs, u"11/24"_qs, false).ok());
+        ASSERT_TRUE(AcrescentarAdicionalSefip(m_sessao, m_pasta.path(), u"0001"_qs, u"Padaria"_qs, u"12/24"_qs, true).ok());
+    }
+    auto depois = linhas();
+    ASSERT_EQ(depois.size(), antes.size() + 2);
+    EXPECT_EQ(depois.at(antes.size()), std::make_pair(u"11/24"_qs, QDate(2024, 11, 30)));
+    EXPECT_EQ(depois.at(antes.size() + 1), std::make_pair(u"12/24"_qs, QDate(2024, 12, 20)));
+    EXPECT_FALSE(AcrescentarAdicionalSefip(m_sessao, m_pasta.path(), u"0001"_qs, {}, u"13/24"_qs, false).ok());
 }
 
 } // namespace

@@ -91,6 +91,16 @@ TSETUP::TSETUP(platform::settings::RegistryIni &configuracao, platform::db::Data
     m_proxyServidor->setToolTip(QStringLiteral("Endereço IP ou nome do Host"));
     m_proxyPorta = campo(p.CfgFTPProxyPort, "EdtPorta", this);
 
+    auto *governo = new QGroupBox(QStringLiteral("Arquivos do governo (Sefip)"), this);
+    auto *formGoverno = new QFormLayout(governo);
+    m_cnpjFornecedor = campo(p.Sefip_CnpjFornecedor, "EdtCnpjFornecedorSefip", governo);
+    m_cnpjFornecedor->setToolTip(QStringLiteral("Em branco, vale o CNPJ do escritório (Arquivo › Contabilista)"));
+    m_programaSefip = campo(p.Sefip_Programa, "EdtProgramaSefip", governo);
+    m_programaConectividade = campo(p.Conectividade_Programa, "EdtProgramaConectividade", governo);
+    formGoverno->addRow(QStringLiteral("CNPJ do fornecedor do programa"), m_cnpjFornecedor);
+    formGoverno->addRow(QStringLiteral("Programa Sefip"), m_programaSefip);
+    formGoverno->addRow(QStringLiteral("Programa Conectividade Social"), m_programaConectividade);
+
     auto *dsr = new QGroupBox(QStringLiteral(" D.S.R. "), this);
     auto *formDsr = new QFormLayout(dsr);
     auto *domingos = new platform::ui::DbLineEdit(dsr);
@@ -158,6 +168,7 @@ TSETUP::TSETUP(platform::settings::RegistryIni &configuracao, platform::db::Data
     for (QCheckBox *c : {m_dtPgto, m_assinatura, m_privado, m_gps, m_menuShift, m_jpg, m_proxy})
         layout->addWidget(c);
     layout->addLayout(outros);
+    layout->addWidget(governo);
     layout->addWidget(dsr);
     layout->addLayout(botoes);
 }
@@ -181,6 +192,9 @@ shell::PreferenciasFolha TSETUP::lerControles() const
     p.CfgFTPProxy = m_proxy->isChecked();
     p.CfgFTPProxyServer = m_proxyServidor->text();
     p.CfgFTPProxyPort = m_proxyPorta->text();
+    p.Sefip_CnpjFornecedor = m_cnpjFornecedor->text();
+    p.Sefip_Programa = m_programaSefip->text();
+    p.Conectividade_Programa = m_programaConectividade->text();
     return p;
 }
 

@@ -52,6 +52,9 @@ public:
     /// O OK: grava e fecha; uma falha mostra a mensagem e a janela fica.
     void BitBtn1Click();
     QLineEdit *EdtPastaRltrJpg() const { return m_pasta; }
+    QLineEdit *EdtCnpjFornecedorSefip() const { return m_cnpjFornecedor; }
+    QLineEdit *EdtProgramaSefip() const { return m_programaSefip; }
+    QLineEdit *EdtProgramaConectividade() const { return m_programaConectividade; }
     QCheckBox *CkBxServidorProxy() const { return m_proxy; }
     QCheckBox *CkBxMostrarDscrMenu_Shift() const { return m_menuShift; }
     QLineEdit *EdtSenhaEmail() const { return m_senha; }
@@ -69,7 +72,8 @@ private:
     std::function<void(const shell::PreferenciasFolha &)> m_aoGravar;
     shell::PreferenciasFolha m_lidas;
     QLineEdit *m_nome = nullptr, *m_remetente = nullptr, *m_servidor = nullptr, *m_conta = nullptr,
-              *m_senha = nullptr, *m_pasta = nullptr, *m_proxyServidor = nullptr, *m_proxyPorta = nullptr;
+              *m_senha = nullptr, *m_pasta = nullptr, *m_proxyServidor = nullptr, *m_proxyPorta = nullptr,
+              *m_cnpjFornecedor = nullptr, *m_programaSefip = nullptr, *m_programaConectividade = nullptr;
     QComboBox *m_seguranca = nullptr;
     QCheckBox *m_dtPgto = nullptr, *m_assinatura = nullptr, *m_privado = nullptr, *m_gps = nullptr,
               *m_menuShift = nullptr, *m_jpg = nullptr, *m_proxy = nullptr;

@@ -96,3 +96,26 @@ TEST_F(PreferenciasFolhaTest, SenhaDoEmailForaDaConfiguracao)
         EXPECT_FALSE(f.readAll().contains("segredo-da-conta")) << nome.toStdString();
     }
 }
+
+// O CNPJ do fornecedor e os programas do governo: gravados nas chaves que as
+// exportações leem; o CNPJ só com algarismos, e um CNPJ inválido não grava nada.
+TEST_F(PreferenciasFolhaTest, CnpjDoFornecedorEProgramasDoGoverno)
+{
+    PreferenciasFolha p = LerPreferenciasFolha(cfg);
+    EXPECT_TRUE(p.Sefip_CnpjFornecedor.isEmpty());
+    p.Sefip_CnpjFornecedor = QStringLiteral("11.444.777/0001-61");
+    p.Sefip_Programa = QStringLiteral("C:\\Sefip\\sefip.exe");
+    p.Conectividade_Programa = QStringLiteral("C:\\CNS\\cnsini.exe");
+    ASSERT_TRUE(GravarPreferenciasFolha(cfg, p).ok());
+    EXPECT_EQ(cfg.readString(u"Outros1", u"Sefip_CnpjFornecedor"), QStringLiteral("11444777000161"));
+    EXPECT_EQ(cfg.readString(u"Outros1", u"Sefip_Programa"), QStringLiteral("C:\\Sefip\\sefip.exe"));
+    EXPECT_EQ(LerPreferenciasFolha(cfg).Conectividade_Programa, QStringLiteral("C:\\CNS\\cnsini.exe"));
+
+    p.Sefip_CnpjFornecedor = QStringLiteral("11444777000199");
+    p.MostrarDscrMenu_Shift = true;
+    const auto s = GravarPreferenciasFolha(cfg, p);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().message, QStringLiteral("O CNPJ do fornecedor do programa não é um CNPJ válido."));
+    EXPECT_EQ(cfg.readString(u"Outros1", u"Sefip_CnpjFornecedor"), QStringLiteral("11444777000161"));
+    EXPECT_EQ(cfg.readString(u"Outros1", u"MostrarDscrMenu_Shift"), QStringLiteral("N"));
+}

@@ -281,6 +281,45 @@ TEST_F(CargaDadosInstaladosTest, VersaoNovaAcrescentaSoONovoEDeixaAsMudancasDoEs
     EXPECT_EQ(linhasCom(QStringLiteral("VERBAS.DB"), campos::Codigo_SemAcento, QStringLiteral("0050")), 1);
 }
 
+// O 13º da rescisão vai à RAIS nos campos do 13º: a base da RAIS o contaria de novo
+// no mês da demissão. O escritório que recebeu as verbas marcadas de uma versão
+// anterior as tem corrigidas pela versão nova; a que ele mesmo mudou fica.
+TEST_F(CargaDadosInstaladosTest, DecimoTerceiroDaRescisaoForaDaBaseDaRaisTambemNoEscritorio)
+{
+    const auto todas = Todas();
+    const TabelaInstalada &instalada = Tabela(todas, QStringLiteral("VERBAS.DB"));
+    for (const char *codigo : {"4810", "4811"}) {
+        EXPECT_FALSE(ValorDe(instalada, QString::fromLatin1(codigo), campos::Base_para_RAIS).toBool()) << codigo;
+        EXPECT_TRUE(ValorDe(instalada, QString::fromLatin1(codigo), campos::Base_para_13o_Salario).toBool()) << codigo;
+    }
+    ASSERT_TRUE(CarregarDadosInstalados(dados()).ok());
+    // O que uma versão anterior deixou: as duas marcadas; e o salário, que o escritório
+    // desmarcou por conta própria.
+    for (const char *codigo : {"4810", "4811"})
+        mexer(QStringLiteral("VERBAS.DB"), campos::Codigo_SemAcento, QString::fromLatin1(codigo), [](platform::db::Table &t) {
+            ASSERT_TRUE(t.edit().ok());
+            t.field(campos::Base_para_RAIS).setValue(true);
+            ASSERT_TRUE(t.post().ok());
+        });
+    mexer(QStringLiteral("VERBAS.DB"), campos::Codigo_SemAcento, QStringLiteral("0001"), [](platform::db::Table &t) {
+        ASSERT_TRUE(t.edit().ok());
+        t.field(campos::Base_para_RAIS).setValue(false);
+        ASSERT_TRUE(t.post().ok());
+    });
+    QSettings(QDir(dados()).filePath(ArquivoDadosEntregues()), QSettings::IniFormat).setValue(QStringLiteral("VERBAS_DB/versao"), QStringLiteral("antiga"));
+    ASSERT_TRUE(CarregarDadosInstalados(dados()).ok());
+    const auto rais = [&](const char *codigo) {
+        bool marcada = true;
+        mexer(QStringLiteral("VERBAS.DB"), campos::Codigo_SemAcento, QString::fromLatin1(codigo),
+              [&](platform::db::Table &t) { marcada = t.field(campos::Base_para_RAIS).asBool(); });
+        return marcada;
+    };
+    EXPECT_FALSE(rais("4810"));
+    EXPECT_FALSE(rais("4811"));
+    EXPECT_FALSE(rais("0001"));
+    EXPECT_TRUE(rais("0002"));
+}
+
 TEST_F(CargaDadosInstaladosTest, LinhaQueOEscritorioJaTinhaFicaComoEstavaETabelaVaziaEnchesDeNovo)
 {
     // Um escritório que já digitou o salário mínimo de 04/10 antes da primeira carga.

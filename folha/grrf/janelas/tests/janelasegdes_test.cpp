@@ -110,6 +110,23 @@ TEST_F(JanelaSegDesTest, SemArquivoOLeiautePadraoVaiParaOEditorESalva)
     EXPECT_EQ(m_paginas, 1);
 }
 
+// Numa instalação nova o aviso do arquivo que falta aparece uma vez: o leiaute padrão
+// fica gravado e a próxima abertura já o encontra.
+TEST_F(JanelaSegDesTest, ArquivoQueFaltaAvisadoSoNaPrimeiraAbertura)
+{
+    {
+        TFrmSeguroDesemprego janela(contexto());
+        janela.FormActivate();
+    }
+    EXPECT_EQ(m_avisos, QStringList{kNaoLocalizado});
+    EXPECT_EQ(QString::fromLatin1(arquivo()), leiautePadraoSegDes());
+    m_avisos.clear();
+    TFrmSeguroDesemprego outra(contexto());
+    outra.FormActivate();
+    EXPECT_TRUE(m_avisos.isEmpty()) << m_avisos.join(u'|').toStdString();
+    EXPECT_EQ(outra.Memo1->document()->blockCount(), kItensSegDes);
+}
+
 TEST_F(JanelaSegDesTest, TextoNaoSalvoNaoSePerde)
 {
     gravar("000030;000040\r\n");

@@ -6,6 +6,8 @@
 #include "folha/dados/tests/arquivosteste.h"
 
 #include <QApplication>
+#include <QTest>
+#include "platform/ui/dbgrid.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -69,6 +71,38 @@ TEST_F(JanelaInfAdicTest, ExcluirCancelaAEdicaoAntesEFecharGrava)
     ASSERT_TRUE(m_adic.refresh().ok());
     ASSERT_TRUE(m_adic.first().ok());
     EXPECT_DOUBLE_EQ(m_adic.field(cf::ReceitaEvento).asFloat(), 55.0);
+}
+
+// Os valores se corrigem na grade pelo teclado; "Mês/Ano" e "Data" não se editam. A
+// janela é modal desde que se abre.
+TEST_F(JanelaInfAdicTest, ValoresEditadosNaGradeCompetenciaSoLeitura)
+{
+    ASSERT_TRUE(m_adic.first().ok());
+    TSefipInfAdic janela(m_adic, m_empresas, {});
+    EXPECT_EQ(janela.windowModality(), Qt::ApplicationModal);
+    janela.show();
+    platform::ui::DbGrid *grade = janela.Grade;
+    ASSERT_NE(grade, nullptr);
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(0, 0));
+    QTest::keyClicks(grade, QStringLiteral("12/99"));
+    EXPECT_EQ(grade->cellEditor(), nullptr);
+    grade->setCurrentIndex(grade->model()->index(0, 2));
+    QTest::keyClick(grade, '2');
+    ASSERT_NE(grade->cellEditor(), nullptr);
+    QTest::keyClicks(grade->cellEditor(), QStringLiteral("5,5"));
+    QTest::keyClick(grade->cellEditor(), Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(grade->cellEditor(), nullptr);
+    EXPECT_TRUE(m_adic.isEditing());
+    EXPECT_DOUBLE_EQ(m_adic.field(cf::ReceitaEvento).asFloat(), 25.5);
+    janela.close();
+    EXPECT_FALSE(m_adic.isEditing());
+    ASSERT_TRUE(m_adic.refresh().ok());
+    ASSERT_TRUE(m_adic.first().ok());
+    EXPECT_EQ(m_adic.field(cf::Competencia_SemAcento).asString(), u"02/24"_qs);
+    EXPECT_DOUBLE_EQ(m_adic.field(cf::ReceitaEvento).asFloat(), 25.5);
 }
 
 } // namespace

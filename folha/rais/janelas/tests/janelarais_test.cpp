@@ -27,6 +27,8 @@ TEST(JanelaRaisTest, ExportaOAnoAnteriorComOMunicipioDaEmpresa)
         rais::DadosRais d;
         d.empresa.tipoInscricao = QStringLiteral("1");
         d.empresa.cgcMf = QStringLiteral("11444777000161");
+        d.empresa.telefone = QStringLiteral("(16) 3625-1234");
+        d.contador.telefone = QStringLiteral("011 3333-4444");
         d.empresa.contribuicoes.cnpj[1] = QStringLiteral("123");
         d.empresa.contribuicoes.valor[1] = rais::Moeda::fromUnits(1);
         return d;
@@ -43,6 +45,38 @@ TEST(JanelaRaisTest, ExportaOAnoAnteriorComOMunicipioDaEmpresa)
     QFile f(pasta.filePath(QStringLiteral("RAIS.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().size(), 3 * 552);
+}
+
+// Uma exportação que para no meio diz em que etapa e de qual funcionário, deixa o
+// texto na área de transferência e não pede arquivo.
+TEST(JanelaRaisTest, FalhaMostraEtapaECopiaParaAAreaDeTransferencia)
+{
+    common::testes::InteracaoGravada ui;
+    bool perguntouArquivo = false;
+    ContextoRais c;
+    c.ui = &ui;
+    c.lerDados = [](int) -> platform::Result<rais::DadosRais> {
+        rais::DadosRais d;
+        rais::EmpregadoRais e;
+        e.codigo = QStringLiteral("0007");
+        e.nome = QStringLiteral("Ana");
+        e.admissao = QDate(2020, 1, 1);
+        e.horasExtras = {{u"03/24"_qs, u"0020"_qs, u"dez"_qs}};
+        d.empregados.push_back(e);
+        return d;
+    };
+    c.escolherArquivo = [&]() -> std::optional<QString> {
+        perguntouArquivo = true;
+        return std::nullopt;
+    };
+    c.anoAtual = 2025;
+    TExportaRais j(std::move(c));
+    j.ExportarClick();
+    EXPECT_FALSE(perguntouArquivo);
+    EXPECT_TRUE(ui.areaTransferencia.contains(u"Horas Extras"_qs)) << ui.areaTransferencia.toStdString();
+    EXPECT_TRUE(ui.areaTransferencia.contains(u"0007-Ana"_qs));
+    ASSERT_FALSE(ui.textos().isEmpty());
+    EXPECT_TRUE(ui.textos().last().contains(u"área de transferência"_qs));
 }
 
 TEST(JanelaRaisTest, SemFechamentoSoAMensagem)

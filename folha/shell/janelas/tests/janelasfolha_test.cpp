@@ -347,4 +347,27 @@ TEST_F(JanelasFolhaTest, PreferenciasAbremPadronizacaoHistoricoEEscolhemAPasta)
     EXPECT_FALSE(setup.isVisible());
 }
 
+// O CNPJ do fornecedor digitado nas preferências vai, só com os algarismos, à chave
+// que a exportação da SEFIP lê; um CNPJ inválido é recusado e nada é gravado.
+TEST_F(JanelasFolhaTest, PreferenciasGravamOCnpjDoFornecedorDaSefip)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    {
+        janelas::TSETUP setup(cfg, nullptr, {}, nullptr, {});
+        setup.show();
+        QTest::keyClicks(setup.EdtCnpjFornecedorSefip(), QStringLiteral("11.444.777/0001-99"));
+        QTest::keyClick(setup.EdtCnpjFornecedorSefip(), Qt::Key_Return);
+        EXPECT_TRUE(setup.isVisible());
+        EXPECT_EQ(cfg.readString(u"Outros1", u"Sefip_CnpjFornecedor", QStringLiteral("?")), QStringLiteral("?"));
+        setup.EdtCnpjFornecedorSefip()->selectAll();
+        QTest::keyClicks(setup.EdtCnpjFornecedorSefip(), QStringLiteral("11.444.777/0001-61"));
+        QTest::keyClicks(setup.EdtProgramaSefip(), QStringLiteral("C:\\Sefip\\sefip.exe"));
+        QTest::keyClick(setup.EdtProgramaSefip(), Qt::Key_Return);
+        EXPECT_FALSE(setup.isVisible());
+    }
+    EXPECT_EQ(cfg.readString(u"Outros1", u"Sefip_CnpjFornecedor"), QStringLiteral("11444777000161"));
+    EXPECT_EQ(cfg.readString(u"Outros1", u"Sefip_Programa"), QStringLiteral("C:\\Sefip\\sefip.exe"));
+    EXPECT_FALSE(dialogos.texts().filter(QStringLiteral("CNPJ do fornecedor")).isEmpty()) << dialogos.texts().join(u'|').toStdString();
+}
+
 #include "janelasfolha_test.moc"
