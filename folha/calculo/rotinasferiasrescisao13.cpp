@@ -190,8 +190,11 @@ QString MotorCalculo::Estado::ref75()
         return TextoProposta(janela.CalcularSaldoSalario ? janela.DiasSaldoSalario.toDouble() : 0.0);
     const QDate aviso = CampoRescisao(t.Rescisao, campos::Data_do_Aviso_Previo).toDate();
     const QDate afastamento = CampoRescisao(t.Rescisao, campos::Data_do_Afastamento).toDate();
-    const bool trinta = janela.AvisoTrintaDias || aviso == afastamento;
-    return TextoProposta(trinta ? DiasAvisoPrevio(func.admissao, aviso.isValid() ? aviso : afastamento) : 0);
+    // O aviso indenizado (a data do aviso é a do afastamento) tem os dias proporcionais
+    // ao tempo de serviço; os demais casos propõem os 30 dias de sempre.
+    if (aviso == afastamento)
+        return TextoProposta(DiasAvisoPrevio(func.admissao, aviso));
+    return TextoProposta(janela.AvisoTrintaDias ? 30 : 0);
 }
 
 QString MotorCalculo::Estado::ref79()

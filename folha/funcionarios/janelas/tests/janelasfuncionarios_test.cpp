@@ -12,6 +12,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -387,6 +388,18 @@ TEST_F(JanelasFuncionariosTest, RotulosPaginasCabecalhoEDescricoesDosCodigos)
     ASSERT_GE(m->rowCount(), 1);
     for (int coluna = 3; coluna < 6; ++coluna)
         EXPECT_EQ(m->data(m->index(0, coluna)).toString(), QStringLiteral("Sim")) << coluna;
+    // O editor da marca oferece só "Sim" e "Não", com o valor da linha escolhido.
+    janela.paginas()->setCurrentIndex(7);
+    dependentes->setFocus();
+    dependentes->setCurrentIndex(m->index(0, 3));
+    QTest::keyClick(dependentes, Qt::Key_F2);
+    auto *editor = dependentes->findChild<QComboBox *>();
+    ASSERT_NE(editor, nullptr);
+    QStringList itens;
+    for (int i = 0; i < editor->count(); ++i)
+        itens << editor->itemText(i);
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Sim"));
 }
 
 // CPF e PIS errados e a demissão antes da admissão são ditos ao deixar o campo.
