@@ -87,6 +87,20 @@ struct AliquotaINSSCalculada {
     double precisa = 0;
 };
 
+/// As quatro faixas da linha da tabela de INSS.
+std::vector<FaixaINSS> FaixasINSS(MotorCalculo::Estado &e, const platform::db::Dataset::Row &r)
+{
+    Table *t = e.t.TabINSS;
+    const std::array<std::pair<const char *, const char *>, 4> faixas = {
+        std::pair{campos::INSS1, campos::Percentual1}, std::pair{campos::INSS2, campos::Percentual2},
+        std::pair{campos::INSS3, campos::Percentual3}, std::pair{campos::INSS4, campos::Percentual4}};
+    std::vector<FaixaINSS> tabela;
+    for (const auto &[limite, percentual] : faixas)
+        tabela.push_back({MoedaDe(e.taxa(t, r, QString::fromUtf8(limite))),
+                          LerNumero(e.taxaTexto(t, r, QString::fromUtf8(percentual))).value_or(0.0)});
+    return tabela;
+}
+
 /// A alíquota da menor faixa que contém `s` (o cálculo até 02/2020), ou, desde 03/2020,
 /// a alíquota efetiva da contribuição progressiva de `s` (cada faixa paga a sua
 /// alíquota): a contribuição dividida pelo salário-de-contribuição. A parte de um
@@ -106,37 +120,42 @@ AliquotaINSSCalculada AliquotaINSS(MotorCalculo::Estado &e, const platform::db::
             aliquota = e.taxaTexto(t, r, campos::Percentual1);
         return {aliquota, LerNumero(aliquota).value_or(0.0)};
     }
-    const std::array<std::pair<const char *, const char *>, 4> faixas = {
-        std::pair{campos::INSS1, campos::Percentual1}, std::pair{campos::INSS2, campos::Percentual2},
-        std::pair{campos::INSS3, campos::Percentual3}, std::pair{campos::INSS4, campos::Percentual4}};
-    std::vector<FaixaINSS> tabela;
-    for (const auto &[limite, percentual] : faixas)
-        tabela.push_back({MoedaDe(e.taxa(t, r, QString::fromUtf8(limite))),
-                          LerNumero(e.taxaTexto(t, r, QString::fromUtf8(percentual))).value_or(0.0)});
+    const std::vector<FaixaINSS> tabela = FaixasINSS(e, r);
     const Moeda contribuicao = ContribuicaoINSSProgressiva(tabela, s);
     const double precisa = s > Moeda() ? contribuicao.toDouble() / std::min(s, tabela.back().ate).toDouble() * 100
                                        : tabela.front().aliquota;
     return {TextoAliquotaINSS(precisa), precisa};
 }
 
-/// A base de INSS da primeira linha da rotina 11 de `tabela` do funcionário na competência.
-Moeda BaseINSSDe(Table *tabela, const QString &funcionario, const QString &competencia)
+/// A base e o valor de INSS da primeira linha da rotina 11 de `tabela` do funcionário
+/// na competência.
+struct INSSDaLinha {
+    Moeda base, valor;
+};
+
+INSSDaLinha INSSDe(Table *tabela, const QString &funcionario, const QString &competencia)
 {
     if (!tabela || !tabela->isActive())
         return {};
-    Moeda b;
+    INSSDaLinha b;
     const auto marca = tabela->bookmark();
     for (platform::Status s = tabela->first(); s && !tabela->eof(); s = tabela->next()) {
         if (tabela->field(campos::Codigo_rotina_mensal).asString() == QStringLiteral("11")
             && tabela->field(campos::Codigo_do_funcionario_SemAcento).asString() == funcionario
             && tabela->field(campos::Competencia_SemAcento).asString() == competencia) {
-            b = tabela->field(campos::Base_de_Calculo).asCurrency();
+            b.base = tabela->field(campos::Base_de_Calculo).asCurrency();
+            b.valor = tabela->field(campos::Valor).asCurrency();
             break;
         }
     }
     if (marca.isValid())
         platform::logFailure(tabela->gotoBookmark(marca), QStringLiteral("Voltar à linha atual"));
     return b;
+}
+
+Moeda BaseINSSDe(Table *tabela, const QString &funcionario, const QString &competencia)
+{
+    return INSSDe(tabela, funcionario, competencia).base;
 }
 
 } // namespace
@@ -152,7 +171,8 @@ QString MotorCalculo::Estado::ref11()
     const QString msg = QStringLiteral("Tabela de INSS: Competência não encontrada.");
     textos(QStringLiteral("Verba: "), QStringLiteral("Informações em percentual"));
     if (motor == Motor::CalcVerb) {
-        const Moeda c = BaseINSSDe(t.PagF, func.codigo, competencia());
+        const INSSDaLinha ferias = INSSDe(t.PagF, func.codigo, competencia());
+        const Moeda c = ferias.base;
         const auto &r = linhaTaxa(t.TabINSS, competencia(), msg);
         const Moeda teto = MoedaDe(taxa(t.TabINSS, r, campos::INSS4));
         if (c + ctx.BaseINSS > teto)
@@ -160,6 +180,16 @@ QString MotorCalculo::Estado::ref11()
         base(ctx.BaseINSS);
         if (ctx.BaseINSS > teto)
             ctx.BaseINSS = teto;
+        if (INSSProgressivo(competencia()) && c > Moeda() && ctx.BaseINSS > Moeda()) {
+            // Com as férias na competência, o mês desconta o que falta da contribuição
+            // progressiva do salário-de-contribuição inteiro (férias + mês) depois do
+            // que as férias já descontaram: a alíquota proposta é a que dá essa
+            // diferença sobre a base do mês.
+            const Moeda total = ContribuicaoINSSProgressiva(FaixasINSS(*this, r), c + ctx.BaseINSS);
+            const Moeda falta = std::max(total - ferias.valor, Moeda());
+            const double precisa = falta.toDouble() / ctx.BaseINSS.toDouble() * 100;
+            return propostaINSS({TextoAliquotaINSS(precisa), precisa});
+        }
         return propostaINSS(AliquotaINSS(*this, r, c + ctx.BaseINSS, competencia()));
     }
     if (motor == Motor::CalcVrbM) {

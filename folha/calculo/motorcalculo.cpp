@@ -445,6 +445,8 @@ void MotorCalculo::Estado::passagem()
     eventos.clear();
     eventos.reserve(linhas.size() * 8);
     const bool rescisao = motor == Motor::CalcResc;
+    Moeda fgts13, adiantamento13;
+    const ItemVerba *itemAdiantamento13 = nullptr;
 
     auto somar = [this](Moeda &acumulador, int rast, const LinhaFolha &l) {
         const bool soma = l.item->provento();
@@ -492,6 +494,8 @@ void MotorCalculo::Estado::passagem()
             }
             if (v.baseFGTS && cod != QStringLiteral("35"))
                 somar(ctx.BaseFGTS, RastBaseFGTS, l);
+            if (v.baseFGTS && Eh(cod, {"70", "7B"}))
+                fgts13 += v.provento() ? l.valor : -l.valor;
         } else {
             if (v.baseINSS) {
                 somar(ctx.BaseINSS, RastBaseINSS, l);
@@ -502,8 +506,13 @@ void MotorCalculo::Estado::passagem()
             }
             if (v.baseIRRF)
                 somar(ctx.BaseIRRF, RastBaseIRRF, l);
-            if (v.baseFGTS)
+            if (v.baseFGTS && !(motor == Motor::CalcDec2 && cod == QStringLiteral("35")))
                 somar(ctx.BaseFGTS, RastBaseFGTS, l);
+        }
+        if ((motor == Motor::CalcDec2 || rescisao) && cod == QStringLiteral("35")) {
+            adiantamento13 += l.valor;
+            if (!itemAdiantamento13)
+                itemAdiantamento13 = l.item;
         }
         if (v.baseSalarioFamilia)
             somar(ctx.BaseSalarioFamilia, RastBaseSalarioFamilia, l);
@@ -533,6 +542,15 @@ void MotorCalculo::Estado::passagem()
         }
     }
     ctx.Liquido = ctx.TotalProventos - ctx.TotalDescontos;
+    // O FGTS da 1ª parcela do 13º foi depositado no mês em que ela foi paga: na 2ª
+    // parcela e na rescisão o 13º entra na base só pelo que falta depositar, o 13º
+    // menos o adiantamento, nunca abaixo de zero.
+    if (motor == Motor::CalcDec2)
+        fgts13 = ctx.BaseFGTS;
+    if (itemAdiantamento13 && adiantamento13 > Moeda() && fgts13 > Moeda()) {
+        ctx.BaseFGTS -= std::min(adiantamento13, fgts13);
+        eventos.push_back({RastBaseFGTS, false, itemAdiantamento13});
+    }
 }
 
 void MotorCalculo::Estado::preencherRastreamentos()

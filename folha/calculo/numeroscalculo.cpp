@@ -1,5 +1,6 @@
 #include "folha/calculo/numeroscalculo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace folha::calculo {
@@ -144,6 +145,28 @@ int DiferencaEntreDatas(bool mesComercial, const QString &competencia, QDate ini
             dias = 30;
     }
     return dias;
+}
+
+int DiasAvisoPrevio(QDate admissao, QDate aviso)
+{
+    if (!admissao.isValid() || !aviso.isValid() || aviso < QDate(2011, 10, 13))
+        return 30;
+    int anos = aviso.year() - admissao.year();
+    if (admissao.addYears(anos) > aviso)
+        --anos;
+    return std::clamp(30 + 3 * std::max(anos, 0), 30, 90);
+}
+
+int MesesComFracao(QDate inicio, QDate fim)
+{
+    if (!inicio.isValid() || !fim.isValid() || fim < inicio)
+        return 0;
+    const QDate depois = fim.addDays(1);
+    int meses = (depois.year() - inicio.year()) * 12 + depois.month() - inicio.month();
+    while (meses > 0 && inicio.addMonths(meses) > depois)
+        --meses;
+    const qint64 resto = inicio.addMonths(meses).daysTo(depois);
+    return meses + (resto > 14 ? 1 : 0);
 }
 
 } // namespace folha::calculo

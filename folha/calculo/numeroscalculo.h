@@ -55,4 +55,13 @@ QString CompetenciaAnterior(const QString &competencia);
 /// inteiro conta 30.
 int DiferencaEntreDatas(bool mesComercial, const QString &competencia, QDate inicial, QDate final);
 
+/// Os dias do aviso prévio de quem foi admitido em `admissao` e avisado em `aviso`:
+/// 30; para o aviso dado desde 13/10/2011 (Lei nº 12.506/2011), mais 3 por ano
+/// completo de serviço na empresa, até 90.
+int DiasAvisoPrevio(QDate admissao, QDate aviso);
+/// Os meses de `inicio` a `fim`, os dois dias incluídos, contados como as férias e o
+/// 13º os contam: cada mês inteiro desde o início, e a fração de mais de 14 dias vale
+/// um mês. Zero quando o fim vem antes do início.
+int MesesComFracao(QDate inicio, QDate fim);
+
 } // namespace folha::calculo

@@ -145,10 +145,14 @@ QString MotorCalculo::Estado::ref71(bool proporcionais)
         textos(QStringLiteral("Verba: "), QStringLiteral("Qtde. de férias vencidas"));
         return TextoProposta(inteiros);
     }
-    textos(QStringLiteral("Verba: "), QStringLiteral("Qtde. de mêses p/ Férias Proporc."));
-    double meses = ArredondarInteiroPar((anos.toDouble() - inteiros) * 12);
-    if (!aviso.isValid() || aviso == afastamento)
-        meses += 1;
+    textos(QStringLiteral("Verba: "), QStringLiteral("Qtde. de meses p/ Férias Proporc."));
+    // O período aquisitivo em curso vai até o afastamento, ou, com o aviso indenizado,
+    // até o fim do aviso projetado; os meses contam a fração de mais de 14 dias.
+    QDate fim = afastamento;
+    if (fim.isValid() && (!aviso.isValid() || aviso == afastamento))
+        fim = afastamento.addDays(DiasAvisoPrevio(func.admissao, afastamento));
+    const QDate periodo = inicio.isValid() ? inicio.addYears(static_cast<int>(inteiros)) : QDate();
+    const int meses = std::min(MesesComFracao(periodo, fim), 12);
     return TextoProposta(meses);
 }
 
@@ -186,8 +190,11 @@ QString MotorCalculo::Estado::ref75()
         return TextoProposta(janela.CalcularSaldoSalario ? janela.DiasSaldoSalario.toDouble() : 0.0);
     const QDate aviso = CampoRescisao(t.Rescisao, campos::Data_do_Aviso_Previo).toDate();
     const QDate afastamento = CampoRescisao(t.Rescisao, campos::Data_do_Afastamento).toDate();
-    const bool trinta = janela.AvisoTrintaDias || aviso == afastamento;
-    return TextoProposta(trinta ? 30 : 0);
+    // O aviso indenizado (a data do aviso é a do afastamento) tem os dias proporcionais
+    // ao tempo de serviço; os demais casos propõem os 30 dias de sempre.
+    if (aviso == afastamento)
+        return TextoProposta(DiasAvisoPrevio(func.admissao, aviso));
+    return TextoProposta(janela.AvisoTrintaDias ? 30 : 0);
 }
 
 QString MotorCalculo::Estado::ref79()
@@ -223,7 +230,7 @@ QString MotorCalculo::Estado::ref70(bool umDozeAvos)
         base(S() * horasMensais());
     else if (func.tipoSalario == QStringLiteral("5"))
         base(S() * 30);
-    textos(QStringLiteral("Verba: "), QStringLiteral("Informações em mêses p/ cálculo"));
+    textos(QStringLiteral("Verba: "), QStringLiteral("Informações em meses p/ cálculo"));
     if (umDozeAvos)
         return QStringLiteral("1");
     QDate inicio = func.admissao;

@@ -295,7 +295,7 @@ std::optional<QString> ErroPreparacao(Dataset &e)
     if (marcada(cf::ItgrPrvsFolhaAuton)
         && faltaConta({cf::CodCtaAutonDebt, cf::CodCtaAutonCred, cf::CodCtaInssAutonDebt, cf::CodCtaInssAutonCred,
                        cf::CodCtaIrrfAutonDebt, cf::CodCtaIrrfAutonCred}))
-        return QStringLiteral("Contas para Vezav de Autonômos não informadas.");
+        return QStringLiteral("Contas para Folha de Autônomos não informadas.");
     if (marcada(cf::ItgrPrvs13Sal)
         && faltaConta({cf::CodCta13Debt, cf::CodCta13Cred, cf::CodCtaInss13Debt, cf::CodCtaInss13Cred,
                        cf::CodCtaFgts13Debt, cf::CodCtaFgts13Cred}))

@@ -24,7 +24,9 @@ using platform::text::Currency;
 
 QString MesContribSindical(const QDate &admissao)
 {
-    if (!admissao.isValid())
+    // Desde 11/11/2017 (Lei nº 13.467/2017) a contribuição só é descontada com a
+    // autorização do empregado: o mês fica para o escritório informar.
+    if (!admissao.isValid() || admissao >= QDate(2017, 11, 11))
         return {};
     const auto ano2 = [](int ano) { return QStringLiteral("%1").arg(ano % 100, 2, 10, QLatin1Char('0')); };
     if (admissao <= QDate(admissao.year(), 3, 31))

@@ -28,7 +28,8 @@ namespace folha::funcionarios {
 
 /// "Mês Contrib. Sindical" pela admissão: até 31 de março, "03/" + o ano de dois
 /// algarismos; depois, o mês seguinte à admissão ("05/10" para 01/04/2010); em
-/// dezembro, "01/" + o ano seguinte. Vazio sem data.
+/// dezembro, "01/" + o ano seguinte. Vazio sem data e para a admissão desde
+/// 11/11/2017, quando a contribuição passou a depender da autorização do empregado.
 QString MesContribSindical(const QDate &admissao);
 
 /// A carteira de oito algarismos: a carteira com zeros à esquerda até oito

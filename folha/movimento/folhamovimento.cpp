@@ -483,9 +483,33 @@ Status FolhaMovimento::IncluirNovaVerba(bool interativa, const QString &codigo, 
     return {};
 }
 
+Status FolhaMovimento::ConfirmaRecalculoIntegrado()
+{
+    if (m_tipo != TipoFolha::Mensal || !m_t.Empresas || !m_t.Empresas->isActive() || m_t.Empresas->isEmpty())
+        return {};
+    platform::db::Field *campo = m_t.Empresas->findField(cf::ItgrUltmComp);
+    const QString integrada = campo ? campo->asString().trimmed() : QString();
+    if (!calculo::CompetenciaValida(integrada) || !calculo::CompetenciaValida(competencia())
+        || calculo::PrimeiroDiaCompetencia(integrada) < calculo::PrimeiroDiaCompetencia(competencia()))
+        return {};
+    if (m_ui.simNao(MensagemRecalculoIntegrado(competencia(), integrada)))
+        return {};
+    return platform::ui::silentAbort();
+}
+
+QString FolhaMovimento::MensagemRecalculoIntegrado(const QString &competencia, const QString &integrada)
+{
+    return QStringLiteral("A folha da competência %1 já foi fechada e integrada à contabilidade (última competência "
+                          "integrada: %2).\rRecalculada, ela deixa de conferir com os lançamentos já feitos.\r\r"
+                          "Deseja recalcular assim mesmo?")
+        .arg(competencia, integrada);
+}
+
 Status FolhaMovimento::RecalcularVerba()
 {
     if (Status s = GuardaIntervalo(); !s)
+        return s;
+    if (Status s = ConfirmaRecalculoIntegrado(); !s)
         return s;
     return m_motor->RecalcularVerba();
 }
@@ -493,6 +517,8 @@ Status FolhaMovimento::RecalcularVerba()
 Status FolhaMovimento::RecalcularVerbas()
 {
     if (Status s = GuardaIntervalo(); !s)
+        return s;
+    if (Status s = ConfirmaRecalculoIntegrado(); !s)
         return s;
     return m_motor->RecalcularVerbas();
 }
@@ -592,7 +618,15 @@ QString FolhaMovimento::VerificaFerias()
     const auto daCompetencia = [this](const QDate &d) {
         return d.isValid() && d.toString(QStringLiteral("MM/yy")) == competencia();
     };
+    // Só as férias do funcionário atual: as linhas de outro (a tabela ainda não seguiu
+    // o cadastro) não dão aviso.
+    const QString funcionario = m_t.Func && m_t.Func->isActive() && !m_t.Func->isEmpty()
+                                    ? textoDe(*m_t.Func, cf::Codigo_do_funcionario)
+                                    : QString();
+    platform::db::Field *codigo = f->findField(cf::Codigo_do_Funcionario);
     for (Status s = f->first(); s && !f->eof() && !f->isEmpty(); s = f->next()) {
+        if (codigo && !funcionario.isEmpty() && codigo->asString() != funcionario)
+            continue;
         const QDate de = f->field(cf::PGDE).asDate();
         const QDate a = f->field(cf::PGA).asDate();
         if (daCompetencia(de) || daCompetencia(a))

@@ -128,6 +128,11 @@ public:
     /// "Recalcular verb&as": todas as linhas do funcionário (no processamento
     /// automático, também as dos seguintes), pelo motor.
     Status RecalcularVerbas();
+    /// Na mensal de uma competência já integrada à contabilidade (a última
+    /// competência integrada da empresa é ela ou uma posterior), o recálculo pergunta
+    /// antes; "Não" o cancela em silêncio.
+    Status ConfirmaRecalculoIntegrado();
+    static QString MensagemRecalculoIntegrado(const QString &competencia, const QString &integrada);
 
     /// "E&xcluir" da verba atual (sem pergunta); com IncluirVerbaNovaNoPadrao, a
     /// primeira verba padrão do mesmo código sai também (só na mensal).

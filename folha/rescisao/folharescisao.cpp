@@ -329,8 +329,11 @@ platform::Result<QString> PrepararVerbasRescisao(const TabelasDadosRescisao &t, 
         return s.error();
     func.field(cf::Data_de_demissao).setValue(afastamento);
     func.field(cf::Situacao).setAsString(QStringLiteral("02"));
-    if (c)
+    if (c) {
         func.field(cf::CAGEDTipoMovimentacao).setAsString(QString::fromUtf16(c->caged));
+        // A causa da rescisão tem o código da causa do desligamento da RAIS.
+        func.field(cf::Causa_Dem_RAIS).setAsString(QString::fromUtf16(c->codigo));
+    }
 
     // O afastamento na data, com o código de movimentação do FGTS, quando ainda não há.
     if (Table *a = t.Afastam; a && a->isActive()) {

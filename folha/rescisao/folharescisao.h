@@ -124,7 +124,8 @@ struct TabelasDadosRescisao {
 
 /// "&Verbas" até abrir a folha: recusa sem afastamento ou sem competência (esta é
 /// então preenchida pelo afastamento), demite o funcionário (fica em edição até o
-/// diálogo fechar), grava o afastamento com o código do FGTS quando ainda não há um
+/// diálogo fechar) com o tipo de movimentação do CAGED e a causa da demissão da RAIS
+/// pela causa da rescisão, grava o afastamento com o código do FGTS quando ainda não há um
 /// na data, e filtra as linhas da rescisão e o fechamento na competência. Devolve a
 /// competência da rescisão.
 platform::Result<QString> PrepararVerbasRescisao(const TabelasDadosRescisao &t, common::Interacao &ui);

@@ -75,7 +75,7 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
 
     if (pedido.tabelaEmpresa && !platform::db::TableFile(pasta, *arquivo).exists()) {
         if (!m_ui.simCancelar(QStringLiteral("O sistema precisa criar algumas tabelas para a empresa\r")
-                              + empresa.razaoSocial + QStringLiteral("\r. \rDeseja criá-las agora?")))
+                              + empresa.razaoSocial + QStringLiteral(".\r\rDeseja criá-las agora?")))
             return platform::db::abortError();
         m_ui.andamento(26, 100);
         const Status criadas = m_criacao.CriarTabelasEmpresa(empresa.codigo);

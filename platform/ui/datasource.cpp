@@ -205,8 +205,19 @@ void FieldControl::datasetChanged(int change, int fieldIndex)
     if (static_cast<DatasetChange>(change) == DatasetChange::UpdateRecord) {
         // A post (or a move that posts) is about to run: what is still being typed
         // goes into the field first, or it would be lost.
-        if (const Status s = commit(); !s && !isSilentAbort(s))
-            showError(widget(), s.error());
+        if (const Status s = commit(); !s) {
+            if (!isSilentAbort(s))
+                showError(widget(), s.error());
+            return;
+        }
+        db::Field *f = field();
+        if (f && f->isNull() && !f->isCalculated() && !f->isReadOnly() && m_source->dataset()->isEditing()) {
+            m_busy = true;
+            const Status s = settleEmptyValue(*f);
+            m_busy = false;
+            if (!s && !isSilentAbort(s))
+                showError(widget(), s.error());
+        }
         return;
     }
     if (static_cast<DatasetChange>(change) == DatasetChange::FieldValue) {

@@ -96,6 +96,14 @@ protected:
     virtual Status storeValue(db::Field &field) = 0;
     /// Makes the control read-only or editable.
     virtual void setEditAllowed(bool editable) = 0;
+    /// A post is about to run and nothing typed is pending: a control whose empty
+    /// field shows as a value (a box shown unticked) may write that value, so the row
+    /// stored is the row shown. `field` is editable and the dataset is editing.
+    virtual Status settleEmptyValue(db::Field &field)
+    {
+        (void)field;
+        return {};
+    }
 
     /// Called by the control when the user changed its value: starts the edit when
     /// needed. False when the dataset refused (the control shows the field again).

@@ -104,9 +104,13 @@ public:
             if (box->property(kChosen).toBool())
                 return;
             const int size = fieldSize(index);
+            // The list may hold the values as the column shows them ("Sim" for a
+            // stored "True"): the item shown for the value is the one chosen.
+            const DatasetModel::Column column = m_grid->m_model->column(index.column());
+            const QString shown = column.format ? column.format(text) : text;
             int at = -1;
             for (int i = 0; i < box->count() && at < 0; ++i) {
-                if (keptText(box->itemText(i), size) == text)
+                if (keptText(box->itemText(i), size) == text || box->itemText(i) == shown)
                     at = i;
             }
             // A value outside the list stays as it is until the user picks another.

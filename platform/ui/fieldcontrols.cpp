@@ -294,6 +294,13 @@ Status DbCheckBox::storeValue(db::Field &field)
     return written(field, field.setAsString(isChecked() ? m_checked : m_unchecked));
 }
 
+Status DbCheckBox::settleEmptyValue(db::Field &field)
+{
+    if (field.kind() != db::FieldKind::Logical)
+        return {};
+    return written(field, field.setAsBool(isChecked()));
+}
+
 // --- DbComboBox -------------------------------------------------------------------
 
 DbComboBox::DbComboBox(QWidget *parent)

@@ -108,6 +108,9 @@ protected:
     void showValue(db::Field *field) override;
     Status storeValue(db::Field &field) override;
     void setEditAllowed(bool editable) override { m_editable = editable; }
+    /// An empty logical field shows unticked and is stored unticked, whatever the
+    /// data module's rules before the post would make of an empty field.
+    Status settleEmptyValue(db::Field &field) override;
 
 private:
     bool m_captionKnown = false;  // whether the box was given a caption is known

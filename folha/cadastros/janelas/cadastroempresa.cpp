@@ -362,7 +362,7 @@ void TCadastraEmpresa::montar()
     m_paginas = new QTabWidget(this);
     m_paginas->setObjectName(QStringLiteral("PageControl1"));
     const QStringList nomes = {QStringLiteral("&1- Geral"), QStringLiteral("&2- Sefip/Outros"), QStringLiteral("&3- Rais"),
-                               QStringLiteral("&4- Caged"), QStringLiteral("&5- Sócios"), QStringLiteral("&6- Autonômos")};
+                               QStringLiteral("&4- Caged"), QStringLiteral("&5- Sócios"), QStringLiteral("&6- Autônomos")};
     for (int p = 0; p < nomes.size(); ++p)
         m_paginas->addTab(montarPagina(p), nomes[p]);
     connect(m_paginas, &QTabWidget::currentChanged, this, [this](int p) { paginaMostrada(p); });

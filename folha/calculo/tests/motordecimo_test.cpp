@@ -278,4 +278,30 @@ TEST_F(MotorDecimoTest, PremioDaSegundaParcelaSemOPercentualNoValor)
     EXPECT_EQ(f.linhaDe(f.PgD2, QStringLiteral("0014")).referencia, QStringLiteral("0"));
 }
 
+// A 1ª parcela (1.191,67) já foi depositada no FGTS em novembro: a 2ª parcela deposita
+// o FGTS do resto do 13º (2.383,33), seja a verba do adiantamento desconto sem FGTS
+// (a do cadastro padrão) ou provento marcado para o FGTS.
+TEST(MotorSegundaParcelaFGTSTest, DepositaSoOQueFaltaDoDecimoTerceiro)
+{
+    for (const bool adiantamentoComFgts : {false, true}) {
+        FolhaTeste f;
+        f.janela.PanelCompetencia = QStringLiteral("12/26");
+        f.funcionario({});
+        f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), Pd, QStringLiteral("00"), {}, {}, {}, {}, true, true,
+                 true});
+        f.verba({QStringLiteral("5003"), QStringLiteral("1A PARC 13"), adiantamentoComFgts ? Pd : Dd,
+                 QStringLiteral("35"), {}, {}, {}, {}, false, false, adiantamentoComFgts});
+        f.verba({QStringLiteral("0014"), QStringLiteral("FGTS"), Pd, QStringLiteral("14")});
+        f.linha(f.PgD2, QStringLiteral("0001"), QStringLiteral("00"), {}, 2383.33);
+        f.linha(f.PgD2, QStringLiteral("5003"), QStringLiteral("35"), {}, 1191.67);
+        f.linha(f.PgD2, QStringLiteral("0014"), QStringLiteral("14"));
+        MotorCalculo motor{Motor::CalcDec2, f.ctx, TabelasDecimo(f, true), f.janela, f.ui, f.pergunta};
+        f.irPara(f.PgD2, QStringLiteral("0014"));
+        ASSERT_TRUE(motor.RecalcularVerba().ok());
+        const auto l = f.linhaDe(f.PgD2, QStringLiteral("0014"));
+        EXPECT_DOUBLE_EQ(l.base, 1191.66) << adiantamentoComFgts;
+        EXPECT_DOUBLE_EQ(l.valor, 95.33) << adiantamentoComFgts;
+    }
+}
+
 } // namespace

@@ -726,4 +726,28 @@ TEST_F(MotorMensalTest, LancaAsVerbasDoFuncionarioSemLinhasNoRecalculoDeVarios)
     EXPECT_DOUBLE_EQ(l[0].valor, 42.0);
 }
 
+// Dezembro de 2026 com o mês todo de férias (INSS de 191,68 sobre 2.400,00 nas férias)
+// e um dia de salário (60,00): o mês desconta a contribuição progressiva de 2.460,00
+// (197,08) menos a das férias.
+TEST_F(MotorMensalTest, INSSDoMesComplementaAContribuicaoProgressivaDasFerias)
+{
+    f.janela.PanelCompetencia = QStringLiteral("12/26");
+    f.funcionario({});
+    f.inss(QStringLiteral("12/26"), 1621.00, QStringLiteral("7,5"), 2902.84, QStringLiteral("9"), 4354.27,
+           QStringLiteral("12"), 8475.55, QStringLiteral("14"));
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, true});
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    f.linha(f.PagF, QStringLiteral("0011"), QStringLiteral("11"), {}, 191.68);
+    ASSERT_TRUE(f.PagF.edit().ok());
+    ASSERT_TRUE(f.PagF.field(cf::Base_de_Calculo).setValue(2400.0));
+    ASSERT_TRUE(f.PagF.post().ok());
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 60.0);
+    f.linha(f.Paga, QStringLiteral("0011"), QStringLiteral("11"));
+    ASSERT_TRUE(recalcular(QStringLiteral("0011")).ok());
+    const auto l = f.linhaDe(f.Paga, QStringLiteral("0011"));
+    EXPECT_DOUBLE_EQ(l.base, 60.0);
+    EXPECT_DOUBLE_EQ(l.valor, 5.40);
+    EXPECT_EQ(l.referencia, QStringLiteral("009,00"));
+}
+
 } // namespace

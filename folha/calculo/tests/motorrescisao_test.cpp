@@ -88,14 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
     Rescisao, MotorFeriasRescisaoTest,
     ::testing::Values(CasoFeriasRescisao{729, false, "0", "1,00", "12,00", 3000},
                       CasoFeriasRescisao{730, false, "0", "2,00", "0,00", 3000},
-                      CasoFeriasRescisao{228, false, "5", "0,00", "7,00", 3000},
-                      CasoFeriasRescisao{228, true, "6", "0,00", "8,00", 2400},
-                      CasoFeriasRescisao{228, true, "14", "0,00", "8,00", 2400},
-                      CasoFeriasRescisao{228, true, "15", "0,00", "8,00", 1800},
-                      CasoFeriasRescisao{228, true, "32", "0,00", "8,00", 1200},
-                      CasoFeriasRescisao{228, true, "33", "0,00", "8,00", 0},
+                      // 7 meses e 16 dias: a fração de mais de 14 dias é um mês.
+                      CasoFeriasRescisao{228, false, "5", "0,00", "8,00", 3000},
+                      // Com os 30 dias do aviso indenizado: 8 meses e 15 dias.
+                      CasoFeriasRescisao{228, true, "6", "0,00", "9,00", 2400},
+                      CasoFeriasRescisao{228, true, "14", "0,00", "9,00", 2400},
+                      CasoFeriasRescisao{228, true, "15", "0,00", "9,00", 1800},
+                      CasoFeriasRescisao{228, true, "32", "0,00", "9,00", 1200},
+                      CasoFeriasRescisao{228, true, "33", "0,00", "9,00", 0},
                       // Faltas fracionárias: na faixa que as contém, não zero.
-                      CasoFeriasRescisao{228, true, "5,5", "0,00", "8,00", 2400}));
+                      CasoFeriasRescisao{228, true, "5,5", "0,00", "9,00", 2400}));
 
 struct CasoDecimoRescisao {
     QDate demissao;
@@ -337,6 +339,63 @@ TEST_F(MotorRescisaoTest, TercoDeValorInteiroPropostoComCentavos)
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0073")).valor, 400.0);
     // Na rescisão a proposta vazia (sem reservatório) vira "0" antes da pergunta.
     EXPECT_EQ(proposta(QStringLiteral("0019")), QStringLiteral("0"));
+}
+
+// A dispensa de novembro de 2026 de quem tem três anos completos: o aviso indenizado
+// de 39 dias, e as férias proporcionais do período aquisitivo de janeiro até o fim
+// do aviso projetado (11 meses e 24 dias) em 12/12.
+TEST_F(MotorRescisaoTest, AvisoPeloTempoDeServicoEFeriasAteOFimDoAvisoProjetado)
+{
+    f.janela.PanelCompetencia = QStringLiteral("11/26");
+    FuncionarioTeste func;
+    func.admissao = QDate(2023, 1, 2);
+    f.funcionario(func);
+    FolhaTeste::inserir(f.Feri, {{cf::Codigo_do_Funcionario, QStringLiteral("0001")}, {cf::PAA, QDate(2026, 1, 2)}});
+    rescisao(QDate(2026, 11, 16), QDate(2026, 11, 16));
+    verbaPadrao(QStringLiteral("4821"), QStringLiteral("78"));
+    verbaPadrao(QStringLiteral("4831"), QStringLiteral("72"));
+    linha(QStringLiteral("4821"), QStringLiteral("78"));
+    linha(QStringLiteral("4831"), QStringLiteral("72"));
+    EXPECT_EQ(proposta(QStringLiteral("4821")), QStringLiteral("39,00"));
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("4821")).valor, 3900.0);
+    EXPECT_EQ(proposta(QStringLiteral("4831")), QStringLiteral("12,00"));
+    EXPECT_EQ(f.pergunta.chamadas.back().titulo, QStringLiteral("Qtde. de meses p/ Férias Proporc."));
+}
+
+// O 13º da rescisão de dezembro já teve a 1ª parcela (3.500,00) paga e depositada no
+// FGTS em novembro: a base do FGTS leva só o resto do 13º.
+TEST_F(MotorRescisaoTest, FGTSDoDecimoTerceiroSemAPrimeiraParcelaJaDepositada)
+{
+    f.janela.PanelCompetencia = QStringLiteral("12/26");
+    FuncionarioTeste func;
+    func.salario = 7000;
+    f.funcionario(func);
+    const VerbaTeste verbas[] = {
+        {QStringLiteral("4819"), QStringLiteral("SALDO DE SALARIO"), Pr, QStringLiteral("75"), {}, {}, {}, {}, true, true, true},
+        {QStringLiteral("4821"), QStringLiteral("AVISO INDENIZADO"), Pr, QStringLiteral("78"), {}, {}, {}, {}, false, false, true},
+        {QStringLiteral("4810"), QStringLiteral("13 RESCISAO"), Pr, QStringLiteral("70"), {}, {}, {}, {}, true, true, true},
+        {QStringLiteral("4811"), QStringLiteral("13 AVISO"), Pr, QStringLiteral("7B"), {}, {}, {}, {}, false, true, true},
+        {QStringLiteral("5003"), QStringLiteral("1A PARC 13"), Dr, QStringLiteral("35")},
+        {QStringLiteral("0014"), QStringLiteral("FGTS"), Pr, QStringLiteral("14")},
+        {QStringLiteral("4841"), QStringLiteral("MULTA 40% FGTS RESCISAO"), Pr, QStringLiteral("81")},
+    };
+    for (const VerbaTeste &v : verbas)
+        f.verba(v);
+    linha(QStringLiteral("4819"), QStringLiteral("75"), 5600.0);
+    linha(QStringLiteral("4821"), QStringLiteral("78"), 7000.0);
+    linha(QStringLiteral("4810"), QStringLiteral("70"), 7000.0);
+    linha(QStringLiteral("4811"), QStringLiteral("7B"), 583.33);
+    linha(QStringLiteral("5003"), QStringLiteral("35"), 3500.0);
+    linha(QStringLiteral("0014"), QStringLiteral("14"));
+    linha(QStringLiteral("4841"), QStringLiteral("81"));
+    f.irPara(f.PagR, QStringLiteral("0014"));
+    ASSERT_TRUE(motor.RecalcularVerba().ok());
+    EXPECT_EQ(f.ctx.BaseFGTS, Moeda::parse("16683.33").value());
+    EXPECT_TRUE(motor.TextoRastreamento().contains(QStringLiteral("SUBTRAINDO: 5003 - 1A PARC 13")));
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0014")).valor, 1334.67);
+    f.irPara(f.PagR, QStringLiteral("4841"));
+    ASSERT_TRUE(motor.RecalcularVerba().ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("4841")).valor, 533.87);
 }
 
 } // namespace

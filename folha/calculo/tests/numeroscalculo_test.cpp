@@ -91,4 +91,40 @@ TEST(NumerosCalculoTest, DiasDoMesComercial)
     EXPECT_EQ(DiferencaEntreDatas(false, QStringLiteral("12/10"), QDate(2011, 2, 1), QDate(2010, 12, 31)), -31);
 }
 
+TEST(NumerosCalculoTest, AvisoPrevioProporcionalAoTempoDeServico)
+{
+    struct Caso {
+        QDate admissao, aviso;
+        int dias;
+    } casos[] = {
+        {QDate(2000, 1, 1), QDate(2011, 10, 12), 30},  // antes da lei: sempre 30
+        {QDate(2000, 1, 1), QDate(2011, 10, 13), 63},  // 11 anos completos
+        {QDate(2023, 1, 2), QDate(2026, 11, 16), 39},  // 3 anos completos
+        {QDate(2023, 11, 17), QDate(2026, 11, 16), 36}, // falta um dia para o 3º ano
+        {QDate(2026, 3, 1), QDate(2026, 11, 16), 30},
+        {QDate(1990, 5, 1), QDate(2026, 11, 16), 90},  // no máximo 90
+        {QDate(), QDate(2026, 11, 16), 30},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(DiasAvisoPrevio(c.admissao, c.aviso), c.dias) << c.admissao.toString().toStdString();
+}
+
+TEST(NumerosCalculoTest, MesesComAFracaoDeMaisDeQuatorzeDias)
+{
+    struct Caso {
+        QDate inicio, fim;
+        int meses;
+    } casos[] = {
+        {QDate(2026, 1, 2), QDate(2026, 12, 25), 12},  // 11 meses e 24 dias
+        {QDate(2026, 1, 1), QDate(2026, 1, 14), 0},    // 14 dias não contam
+        {QDate(2026, 1, 1), QDate(2026, 1, 15), 1},    // 15 dias contam
+        {QDate(2026, 1, 1), QDate(2026, 12, 31), 12},
+        {QDate(2008, 1, 1), QDate(2008, 8, 16), 8},    // 7 meses e 16 dias
+        {QDate(2026, 1, 31), QDate(2026, 2, 27), 1},
+        {QDate(2026, 5, 1), QDate(2026, 4, 30), 0},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(MesesComFracao(c.inicio, c.fim), c.meses) << c.fim.toString().toStdString();
+}
+
 } // namespace

@@ -328,11 +328,11 @@ QWidget *TFrmItgrCtbl::abaValidacao()
     v->addWidget(new QLabel(QStringLiteral("Os lançamentos abaixo são mostrados de forma analítica para que o usuário "
                                            "possa verificar detalhes da integração."),
                             aba));
-    GradeLotes = grade(aba, {QString(cf::Data), QString(cf::TotalDebitos), QString(cf::TotalCreditos),
-                             QString(cf::Situacao_SemAcento), QStringLiteral("Fórmula"), QStringLiteral("Nº Lote"),
-                             QString(cf::Hist1), QString(cf::Hist2)});
-    GradeLinhas = grade(aba, {QString(cf::CodCta), QString(cf::DebCred), QString(cf::ValorDeb),
-                              QString(cf::ValorCred), QStringLiteral("Centro de Custo"), QStringLiteral("Oper."),
+    GradeLotes = grade(aba, {QStringLiteral("Data"), QStringLiteral("Total Débitos"), QStringLiteral("Total Créditos"),
+                             QStringLiteral("Situação"), QStringLiteral("Fórmula"), QStringLiteral("Nº Lote"),
+                             QStringLiteral("Histórico 1"), QStringLiteral("Histórico 2")});
+    GradeLinhas = grade(aba, {QStringLiteral("Conta"), QStringLiteral("D/C"), QStringLiteral("Valor Débito"),
+                              QStringLiteral("Valor Crédito"), QStringLiteral("Centro de Custo"), QStringLiteral("Oper."),
                               QStringLiteral("Observações")});
     GradeLotes->setColumnWidth(6, 260);
     v->addWidget(GradeLotes, 2);
@@ -366,8 +366,8 @@ QWidget *TFrmItgrCtbl::abaIntegracao()
     v->addWidget(efetivacao);
     v->addWidget(new QLabel(
         QStringLiteral("Abaixo é mostrado como os lançamentos, já sintetizados, irão figurar no livro diário."), aba));
-    GradeDiario = grade(aba, {QString(cf::Data), QString(cf::TotalDebitos), QString(cf::TotalCreditos),
-                              QString(cf::Situacao_SemAcento), QStringLiteral("Fórmula"), QStringLiteral("Nº Lote"),
+    GradeDiario = grade(aba, {QStringLiteral("Data"), QStringLiteral("Total Débitos"), QStringLiteral("Total Créditos"),
+                              QStringLiteral("Situação"), QStringLiteral("Fórmula"), QStringLiteral("Nº Lote"),
                               QStringLiteral("Observações")});
     GradeDiario->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(GradeDiario, 2);

@@ -77,7 +77,7 @@ TEST_F(ConfiguracaoVerbasTest, ContasQueFaltamParamAntesDeMudarQualquerLinha)
     empresas->field(cf::ItgrPrvsFolhaAuton).setAsString(QStringLiteral("S"));
     ASSERT_TRUE(empresas->post().ok());
     EXPECT_TRUE(platform::ui::isSilentAbort(PrepararVerbas(contexto(), ui)));
-    EXPECT_EQ(ui.mensagens(), QStringList{QStringLiteral("Contas para Vezav de Autonômos não informadas.")});
+    EXPECT_EQ(ui.mensagens(), QStringList{QStringLiteral("Contas para Folha de Autônomos não informadas.")});
     EXPECT_EQ(configuracao->recordCount(), 0);
 }
 

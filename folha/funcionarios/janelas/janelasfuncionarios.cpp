@@ -85,6 +85,7 @@ const std::map<QString, QStringList> &listasFuncionario()
         {campos::Causa_Dem_RAIS,
          {QStringLiteral("10 - Por iniciativa do empregador Com Justa Causa"),
           QStringLiteral("11 - Por iniciativa do empregador Sem Justa Causa"),
+          QStringLiteral("12 - Término do contrato de trabalho"),
           QStringLiteral("20 - Por iniciativa do empregado Com Justa Causa"),
           QStringLiteral("21 - Por iniciativa do empregado Sem Justa Causa"),
           QStringLiteral("30 - Transferência do empregado com ônus (mesma empresa)"),
@@ -1095,8 +1096,10 @@ void TFuncionarios::montarPaginas()
         const QDate admissao = d.Func.field(campos::Data_de_admissao).asDate();
         if (d.Func.field(campos::Data_da_opcao).isNull() && admissao.isValid())
             d.Func.field(campos::Data_da_opcao).setAsDate(admissao);
-        if (admissao.isValid())
-            d.Func.field(campos::Mes_Contrib_Sindical).setAsString(funcionarios::MesContribSindical(admissao));
+        // O mês sindical proposto pela admissão; sem proposta (a contribuição depende
+        // da autorização do empregado), fica o que o escritório informou.
+        if (const QString mes = funcionarios::MesContribSindical(admissao); !mes.isEmpty())
+            d.Func.field(campos::Mes_Contrib_Sindical).setAsString(mes);
         return {};
     });
     const auto sexo = [this](const QString &deixado, const QString &outro) {
@@ -1183,9 +1186,21 @@ void TFuncionarios::montarPaginas()
             return {};
         };
     };
+    // Na página da RAIS, só quem sai da página (não quem vai a outro campo dela) é
+    // levado à página do CAGED.
+    const auto saindoDaPaginaLevaPara = [this](int pagina) {
+        return [this, pagina](platform::ui::FieldExit &saida) -> Status {
+            QWidget *atual = m_paginas->currentWidget();
+            QWidget *destino = saida.destination();
+            if (atual && destino && atual->isAncestorOf(destino))
+                return {};
+            QTimer::singleShot(0, this, [this, pagina] { m_paginas->setCurrentIndex(pagina); });
+            return {};
+        };
+    };
     m_checks->attach(controle(campos::Aviso_Previo_reduz_7_dias), levaPara(2));
-    m_checks->attach(controle(campos::RacaCor), levaPara(5));
-    m_checks->attach(controle(campos::TipoDeficiencia), levaPara(5));
+    m_checks->attach(controle(campos::RacaCor), saindoDaPaginaLevaPara(5));
+    m_checks->attach(controle(campos::TipoDeficiencia), saindoDaPaginaLevaPara(5));
 
     auto *botaoPesquisa = new QPushButton(QStringLiteral("Pesquisar (F2)"), this);
     botaoPesquisa->setAutoDefault(false);

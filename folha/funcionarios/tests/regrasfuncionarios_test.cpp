@@ -29,6 +29,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, MesSindicalTest,
                                            CasoMesSindical{QDate(2010, 12, 15), "01/11"},
                                            CasoMesSindical{QDate(2010, 1, 2), "03/10"},
                                            CasoMesSindical{QDate(2009, 11, 30), "12/09"},
+                                           CasoMesSindical{QDate(2017, 11, 10), "12/17"},
+                                           // Desde a reforma, só com a autorização do empregado.
+                                           CasoMesSindical{QDate(2017, 11, 11), ""},
+                                           CasoMesSindical{QDate(2026, 11, 3), ""},
                                            CasoMesSindical{QDate(), ""}));
 
 TEST(RegrasFuncionariosTest, CarteiraEProximoCodigo)

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,84 @@
 #include <QVBoxLayout>
 
 namespace folha::grrf::janelas {
+
+namespace {
+
+/// As colunas das grades dos registros da GRRF: cada campo com o seu título.
+QList<platform::ui::DatasetModel::Column> ColunasGrrf(platform::db::Dataset &tabela)
+{
+    static const QHash<QString, QString> titulos = {
+        {QStringLiteral("ID"), QStringLiteral("Nº")},
+        {QStringLiteral("TipoRegistro"), QStringLiteral("Tipo de Registro")},
+        {QStringLiteral("Brancos"), QStringLiteral("Brancos")},
+        {QStringLiteral("Brancos2"), QStringLiteral("Brancos")},
+        {QStringLiteral("Zeros"), QStringLiteral("Zeros")},
+        {QStringLiteral("FinalLinha"), QStringLiteral("Final de Linha")},
+        {QStringLiteral("TipoRemessa"), QStringLiteral("Tipo de Remessa")},
+        {QStringLiteral("TipoInscricaoResp"), QStringLiteral("Tipo Inscr. Responsável")},
+        {QStringLiteral("InscricaoResp"), QStringLiteral("Inscrição do Responsável")},
+        {QStringLiteral("Nome"), QStringLiteral("Nome")},
+        {QStringLiteral("Contato"), QStringLiteral("Contato")},
+        {QStringLiteral("Logradouro"), QStringLiteral("Logradouro")},
+        {QStringLiteral("Bairro"), QStringLiteral("Bairro")},
+        {QStringLiteral("Cep"), QStringLiteral("CEP")},
+        {QStringLiteral("Cidade"), QStringLiteral("Cidade")},
+        {QStringLiteral("UF"), QStringLiteral("UF")},
+        {QStringLiteral("Telefone"), QStringLiteral("Telefone")},
+        {QStringLiteral("EnderecoInternet"), QStringLiteral("E-mail")},
+        {QStringLiteral("DtRecolhimentoGRRF"), QStringLiteral("Data do Recolhimento")},
+        {QStringLiteral("TipoInscricaoEmpr"), QStringLiteral("Tipo Inscr. Empresa")},
+        {QStringLiteral("InscricaoEmpr"), QStringLiteral("Inscrição da Empresa")},
+        {QStringLiteral("NomeEmpresa"), QStringLiteral("Nome da Empresa")},
+        {QStringLiteral("CNAEFiscal"), QStringLiteral("CNAE Fiscal")},
+        {QStringLiteral("Simples"), QStringLiteral("Simples")},
+        {QStringLiteral("FPAS"), QStringLiteral("FPAS")},
+        {QStringLiteral("TipoInscricaoTomador"), QStringLiteral("Tipo Inscr. Tomador")},
+        {QStringLiteral("InscricaoTomador"), QStringLiteral("Inscrição do Tomador")},
+        {QStringLiteral("PisPasep"), QStringLiteral("PIS/PASEP")},
+        {QStringLiteral("DtAdmissao"), QStringLiteral("Data de Admissão")},
+        {QStringLiteral("Categoria"), QStringLiteral("Categoria")},
+        {QStringLiteral("NomeTrabalhador"), QStringLiteral("Nome do Trabalhador")},
+        {QStringLiteral("NumeroCtps"), QStringLiteral("Nº da CTPS")},
+        {QStringLiteral("SerieCtps"), QStringLiteral("Série da CTPS")},
+        {QStringLiteral("Sexo"), QStringLiteral("Sexo")},
+        {QStringLiteral("GrauInstrucao"), QStringLiteral("Grau de Instrução")},
+        {QStringLiteral("DtNasc"), QStringLiteral("Data de Nascimento")},
+        {QStringLiteral("QtdeHsTrabSem"), QStringLiteral("Horas Semanais")},
+        {QStringLiteral("CBO"), QStringLiteral("CBO")},
+        {QStringLiteral("DtOpcao"), QStringLiteral("Data de Opção")},
+        {QStringLiteral("CodMovimentacao"), QStringLiteral("Cód. Movimentação")},
+        {QStringLiteral("DtMovimentacao"), QStringLiteral("Data da Movimentação")},
+        {QStringLiteral("CodSaque"), QStringLiteral("Cód. Saque")},
+        {QStringLiteral("AvisoPrevio"), QStringLiteral("Aviso Prévio")},
+        {QStringLiteral("DtInicioAvisoPrevio"), QStringLiteral("Início do Aviso Prévio")},
+        {QStringLiteral("ReposicaoVaga"), QStringLiteral("Reposição de Vaga")},
+        {QStringLiteral("DtHomolDissColetivo"), QStringLiteral("Homologação Dissídio Coletivo")},
+        {QStringLiteral("VlrDissidio"), QStringLiteral("Valor do Dissídio")},
+        {QStringLiteral("RemunMesAnterior"), QStringLiteral("Remuneração Mês Anterior")},
+        {QStringLiteral("RemunMesRescisao"), QStringLiteral("Remuneração Mês da Rescisão")},
+        {QStringLiteral("AvisoPrevioInden"), QStringLiteral("Aviso Prévio Indenizado")},
+        {QStringLiteral("IndicativoPensao"), QStringLiteral("Pensão Alimentícia")},
+        {QStringLiteral("PercentualPensao"), QStringLiteral("% Pensão")},
+        {QStringLiteral("VlrPensao"), QStringLiteral("Valor da Pensão")},
+        {QStringLiteral("CPF"), QStringLiteral("CPF")},
+        {QStringLiteral("BancoTrab"), QStringLiteral("Banco")},
+        {QStringLiteral("AgenciaTrab"), QStringLiteral("Agência")},
+        {QStringLiteral("ContaTrab"), QStringLiteral("Conta")},
+        {QStringLiteral("SaldoFinsRescisorios"), QStringLiteral("Saldo p/ Fins Rescisórios")},
+    };
+    QList<platform::ui::DatasetModel::Column> colunas;
+    if (!tabela.isActive())
+        return colunas;
+    for (int i = 0; i < tabela.fieldCount(); ++i) {
+        const QString nome = tabela.field(i).name();
+        colunas.append({nome, titulos.value(nome, nome)});
+    }
+    return colunas;
+}
+
+} // namespace
+
 
 namespace cf = folha::campos;
 using platform::Status;
@@ -138,7 +217,7 @@ TExportaGrrf::TExportaGrrf(ContextoGrrf contexto, QWidget *parent)
             l->addWidget(nav);
         }
         auto *grade = new platform::ui::DbGrid(w);
-        grade->setDataSource(fonte);
+        grade->setDataSource(fonte, ColunasGrrf(*fonte->dataset()));
         l->addWidget(grade);
         paginas->addTab(w, titulo);
         return l;

@@ -338,7 +338,7 @@ TFechaGPS::TFechaGPS(ContextoFechaGPS contexto, QWidget *parent) : QDialog(paren
     f->addRow(QStringLiteral("Juros %"), m_juros);
     v->addLayout(f);
     v->addWidget(rotuloGuias(QStringLiteral("Obs.: Os acréscimos serão calculados somente para as guias que não "
-                                            "possuírem acúmulos de mêses anteriores"),
+                                            "possuírem acúmulos de meses anteriores"),
                              this));
     m_subsequentes = new QCheckBox(QStringLiteral("Imprimir empresas subsequentes"), this);
     m_subsequentes->setChecked(m_c.subsequentes);

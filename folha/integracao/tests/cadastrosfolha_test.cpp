@@ -106,6 +106,12 @@ TEST_F(CadastrosFolhaTest, EmpresaCadastradaPelaJanelaECopiadaParaOFiscal)
     ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0042")}).value());
     EXPECT_EQ(empresas.field(cf::Razao_Social).asString(), QStringLiteral("IND. DE PECAS MODELO LTDA"));
     EXPECT_DOUBLE_EQ(empresas.field(cf::Percentual_de_SAT).asFloat(), 2.5);
+    // As caixas gravam o que mostram: as de alteração, que ninguém marcou, desmarcadas
+    // (a SEFIP não declara mudança de endereço nem de CNAE); a da SEFIP, marcada.
+    EXPECT_FALSE(empresas.field(cf::IndicadorAlteracaoEnd).asBool());
+    EXPECT_FALSE(empresas.field(cf::IndicadorAlteracaoCnae).asBool());
+    EXPECT_FALSE(empresas.field(cf::IndicadorAlteracaoEnd).isNull());
+    EXPECT_TRUE(empresas.field(cf::FGTS_em_disquete).asBool());
 
     platform::db::Table fiscal(&sessao);
     fiscal.setDatabaseName(pastaFiscal);

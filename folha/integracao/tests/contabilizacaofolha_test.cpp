@@ -391,6 +391,24 @@ TEST_F(ContabilizacaoFolhaTest, EscGravaAEmpresa)
     EXPECT_EQ(programa->dm1().Empresas.field(cf::CodgEmprVNEF).asString(), QStringLiteral("0042"));
 }
 
+// As grades dos lotes, das linhas e do diário têm títulos, não nomes de campos.
+TEST_F(ContabilizacaoFolhaTest, GradesDosLancamentosComTitulos)
+{
+    abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
+        QStringList titulos;
+        for (QTableWidget *g : {janela->GradeLotes, janela->GradeLinhas, janela->GradeDiario})
+            for (int c = 0; c < g->columnCount(); ++c)
+                titulos << g->horizontalHeaderItem(c)->text();
+        for (const QString &nome : {QString(cf::TotalDebitos), QString(cf::TotalCreditos), QString(cf::Hist1),
+                                    QString(cf::CodCta), QString(cf::DebCred), QString(cf::ValorDeb),
+                                    QString(cf::Situacao_SemAcento)})
+            EXPECT_FALSE(titulos.contains(nome)) << nome.toStdString();
+        EXPECT_TRUE(titulos.contains(QStringLiteral("Total Débitos")));
+        EXPECT_TRUE(titulos.contains(QStringLiteral("Valor Crédito")));
+        QTest::keyClick(janela, Qt::Key_Escape);
+    });
+}
+
 // Fechar com Esc a integração com o livro caixa guarda as contas e os históricos
 // digitados: a janela aberta de novo os mostra.
 TEST_F(ContabilizacaoFolhaTest, EscGravaAsContasDoCaixa)

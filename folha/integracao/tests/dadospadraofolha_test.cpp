@@ -182,7 +182,8 @@ TEST_F(DadosPadraoFolhaTest, DuasParcelasDoDecimoTerceiroComOsConjuntos61E91)
     // Admitida em 01/02/2010 com 1.800,00: onze meses de 2010.
     // 1ª parcela (11/10): 1.800,00 / 24 × 11 = 825,00; FGTS 8 % = 66,00.
     // 2ª parcela (12/10): 13º 1.800,00 / 12 × 11 = 1.650,00; INSS 9 % (faixa até
-    // 1.733,70) = 148,50; FGTS 8 % = 132,00; IRRF sobre 1.650,00 − 148,50 = 1.501,50:
+    // 1.733,70) = 148,50; FGTS 8 % do que falta depositar (1.650,00 − os 825,00 da 1ª
+    // parcela, depositados em novembro) = 66,00; IRRF sobre 1.650,00 − 148,50 = 1.501,50:
     // 7,5 % − 112,43 = 0,18, abaixo de R$ 10,00, não retido; a 1ª parcela de 825,00
     // descontada; descontos 973,50; líquido 676,50.
     using folha::decimo::Parcela;
@@ -217,7 +218,7 @@ TEST_F(DadosPadraoFolhaTest, DuasParcelasDoDecimoTerceiroComOsConjuntos61E91)
     conferir(segunda->moldura(), {{"0001", 1650.00},
                                   {"5003", 825.00},
                                   {"8000", 148.50},
-                                  {"8001", 132.00},
+                                  {"8001", 66.00},
                                   {"8002", 0.00},
                                   {"9997", 1650.00},
                                   {"9998", 973.50},

@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
@@ -80,7 +81,12 @@ void TFolhaSobreMoldura::montarMenu(bool calculadora)
     itens.ui = m_ui;
     itens.copiarRastreamento = [this] { CopiarRastreamento(); };
     AbrirMenuPeloBotaoDireito(m_navFunc, MenuDaGrade(this, m_grid, itens));
-    m_ouvinteFunc = OuvirFuncionario(m_func, [this] { atualizarFuncionario(); });
+    // As tabelas de detalhe do funcionário (as férias) seguem o cadastro depois de
+    // avisados os ouvintes: a janela se mostra de novo quando elas já o seguiram.
+    m_ouvinteFunc = OuvirFuncionario(m_func, [this] {
+        atualizarFuncionario();
+        QTimer::singleShot(0, this, [this] { atualizarFuncionario(); });
+    });
 }
 
 void TFolhaSobreMoldura::rodar(const std::function<Status()> &acao) { platform::ui::runCommand(this, acao); }

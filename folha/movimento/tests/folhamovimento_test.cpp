@@ -54,6 +54,15 @@ QStringList codigos(FolhaMovimento &m)
     return r;
 }
 
+Linha linha(FolhaMovimento &m, const char *verba)
+{
+    for (const Linha &l : linhasDe(m))
+        if (l.verba == QString::fromLatin1(verba))
+            return l;
+    ADD_FAILURE() << "sem a verba " << verba;
+    return {};
+}
+
 void conferir(FolhaMovimento &m, const std::vector<Esperada> &esperadas)
 {
     const auto lidas = linhasDe(m);
@@ -92,6 +101,38 @@ protected:
         e.padrao({"0001", "0011", "0012", "0014", "0300", "9997", "9998", "9999"});
     }
 };
+
+// Uma competência já integrada à contabilidade não é recalculada sem a confirmação:
+// "Não" deixa as linhas como estavam; "Sim" recalcula. Uma competência posterior à
+// última integrada recalcula sem perguntar.
+TEST_F(FolhaMensalTest, CompetenciaJaIntegradaPerguntaAntesDeRecalcular)
+{
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("01/10"));
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    ASSERT_TRUE(ok(m->LancarVerbas())) << e.ui.mensagens().join(u'|').toStdString();
+    ASSERT_TRUE(e.dm1->Empresas.edit().ok());
+    e.dm1->Empresas.field(cf::ItgrUltmComp).setAsString(QStringLiteral("01/10"));
+    ASSERT_TRUE(e.dm1->Empresas.post().ok());
+    ASSERT_TRUE(e.dm2->Paga.first().ok());
+
+    e.ui.nao();
+    EXPECT_TRUE(platform::ui::isSilentAbort(m->RecalcularVerbas()));
+    ASSERT_EQ(e.ui.perguntas().size(), 1);
+    EXPECT_EQ(e.ui.perguntas().last(), FolhaMovimento::MensagemRecalculoIntegrado(QStringLiteral("01/10"),
+                                                                                  QStringLiteral("01/10")));
+    EXPECT_EQ(linha(*m, "0011").valor, 0.0);
+
+    e.ui.sim();
+    ASSERT_TRUE(m->RecalcularVerbas().ok()) << e.ui.mensagens().join(u'|').toStdString();
+    EXPECT_EQ(e.ui.perguntas().size(), 2);
+    EXPECT_EQ(linha(*m, "0011").valor, 330.0);
+
+    ASSERT_TRUE(e.dm1->Empresas.edit().ok());
+    e.dm1->Empresas.field(cf::ItgrUltmComp).setAsString(QStringLiteral("12/09"));
+    ASSERT_TRUE(e.dm1->Empresas.post().ok());
+    ASSERT_TRUE(m->RecalcularVerbas().ok());
+    EXPECT_EQ(e.ui.perguntas().size(), 2);
+}
 
 TEST_F(FolhaMensalTest, LancaRecalculaIncluiEMudaUmValorConferindoCadaLinha)
 {

@@ -428,7 +428,7 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
     form->addWidget(m_causa, linha++, 1);
     campo(QStringLiteral("Código Saque"), new platform::ui::DbLineEdit(this), cf::Codigo_Saque,
           QStringLiteral("DBCodSaque"));
-    auto *saldoMulta = campo(QStringLiteral("Saldo p/ Multa de 50% - R$"), new platform::ui::DbCurrencyEdit(this),
+    auto *saldoMulta = campo(QStringLiteral("Saldo p/ Multa de 40% - R$"), new platform::ui::DbCurrencyEdit(this),
                              cf::Saldo_40_Multa_FGTS, QStringLiteral("DBSaldoMulta"));
     // Qual verba usa o saldo: as multas sobre o depósito do mês (81 e 82) não o usam.
     saldoMulta->setToolTip(QStringLiteral("Saldo da conta do FGTS sobre o qual as verbas das rotinas 79 e 80 "

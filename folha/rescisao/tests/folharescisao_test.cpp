@@ -239,15 +239,16 @@ TEST_F(FolhaRescisaoTest, CorridaSemJanelaPreparaAcertaOSaldoLancaECalcula)
     EXPECT_EQ(sem->deixados[0].motivo, MensagemSemRescisaoNaCompetencia());
 }
 
-// O aviso indenizado conta um mês a mais nas férias proporcionais (72) como no 13º
+// O aviso indenizado projetado conta nas férias proporcionais (72) como no 13º
 // proporcional (70); o aviso trabalhado não conta em nenhum dos dois. Admissão em
-// 01/01/2009: os meses das férias (a fração do ano desde a admissão, ×12) e os do
-// 13º (os dias desde 1º de janeiro ÷ 30) coincidem nas datas da tabela, e as duas
-// frações saem iguais.
+// 01/01/2009: os meses das férias (desde o início do período aquisitivo, a fração de
+// mais de 14 dias como um mês) e os do 13º (os dias desde 1º de janeiro ÷ 30)
+// coincidem nas datas da tabela, salvo onde sobra uma fração de 15 dias.
 struct CasoAvisoProjetado {
     const char *nome;
     QDate aviso, afastamento;
-    int meses;  ///< de férias proporcionais e de 13º
+    int meses;  ///< de férias proporcionais
+    int mesesDecimo = meses;
 };
 
 class AvisoProjetadoTest : public FolhaRescisaoTest, public ::testing::WithParamInterface<CasoAvisoProjetado> {};
@@ -274,7 +275,7 @@ TEST_P(AvisoProjetadoTest, FeriasEDecimoContamOMesmoAviso)
         return calculo::LerNumero(referencias[QString::fromLatin1(verba)]).value_or(-1);
     };
     EXPECT_DOUBLE_EQ(meses("0021"), c.meses) << "férias proporcionais";
-    EXPECT_DOUBLE_EQ(meses("0030"), c.meses) << "13º proporcional";
+    EXPECT_DOUBLE_EQ(meses("0030"), c.mesesDecimo) << "13º proporcional";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,9 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 90 dias de 2010: 3 meses nos dois, mais o do aviso indenizado.
         CasoAvisoProjetado{"MarcoIndenizado", QDate(2010, 3, 31), QDate(2010, 3, 31), 4},
         CasoAvisoProjetado{"MarcoTrabalhado", QDate(2010, 3, 1), QDate(2010, 3, 31), 3},
-        // 4,5 meses (4 pelo arredondamento par) nos dois.
+        // 4 meses e 14 dias com o aviso projetado até 14/06: 5 nos dois.
         CasoAvisoProjetado{"MaioIndenizado", QDate(2010, 5, 15), QDate(2010, 5, 15), 5},
-        CasoAvisoProjetado{"MaioTrabalhado", QDate(2010, 4, 15), QDate(2010, 5, 15), 4},
+        // 4 meses e 15 dias: 5 nas férias; 4,5 meses (4 pelo arredondamento par) no 13º.
+        CasoAvisoProjetado{"MaioTrabalhado", QDate(2010, 4, 15), QDate(2010, 5, 15), 5, 4},
         // 11 meses: com o aviso, o ano inteiro.
         CasoAvisoProjetado{"NovembroIndenizado", QDate(2010, 11, 30), QDate(2010, 11, 30), 12},
         CasoAvisoProjetado{"NovembroTrabalhado", QDate(2010, 11, 1), QDate(2010, 11, 30), 11}),
@@ -385,7 +387,7 @@ TEST(CausaRescisao, TextoPelosDoisPrimeirosCaracteres)
 // "&Verbas" do diálogo: os códigos do CAGED e do FGTS pela causa, um só afastamento
 // por data, e as recusas antes de escrever.
 struct CasoCausa {
-    const char *causa, *caged, *movimento;
+    const char *causa, *caged, *movimento, *rais;
 };
 
 class VerbasDoDialogoTest : public FolhaRescisaoTest, public ::testing::WithParamInterface<CasoCausa> {};
@@ -395,6 +397,7 @@ TEST_P(VerbasDoDialogoTest, CodigosDaCausaEUmAfastamentoPorData)
     const CasoCausa c = GetParam();
     ASSERT_TRUE(semErro(e.dm2->Func.edit()));
     e.dm2->Func.field(cf::CAGEDTipoMovimentacao).setAsString(QStringLiteral("99"));
+    e.dm2->Func.field(cf::Causa_Dem_RAIS).setAsString(QStringLiteral("90"));
     ASSERT_TRUE(semErro(e.dm2->Func.post()));
     e.abrir(AberturaFolha::Mensal);
     abrirRescisao();
@@ -408,6 +411,7 @@ TEST_P(VerbasDoDialogoTest, CodigosDaCausaEUmAfastamentoPorData)
     EXPECT_EQ(e.dm2->Func.field(cf::Situacao).asString(), QStringLiteral("02"));
     EXPECT_EQ(e.dm2->Func.field(cf::Data_de_demissao).asDate(), QDate(2010, 3, 15));
     EXPECT_EQ(e.dm2->Func.field(cf::CAGEDTipoMovimentacao).asString().trimmed(), QString::fromLatin1(c.caged));
+    EXPECT_EQ(e.dm2->Func.field(cf::Causa_Dem_RAIS).asString().trimmed(), QString::fromLatin1(c.rais));
     int afastamentos = 0;
     QString movimento;
     auto &a = e.dm1->Afastam;
@@ -423,10 +427,12 @@ TEST_P(VerbasDoDialogoTest, CodigosDaCausaEUmAfastamentoPorData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rescisao, VerbasDoDialogoTest,
-                         ::testing::Values(CasoCausa{"21", "40", "L"}, CasoCausa{"74", "50", "U3"},
-                                           CasoCausa{"31", "80", "N1"},
-                                           // Fora da lista: o tipo do CAGED fica e o código vai vazio.
-                                           CasoCausa{"99", "99", ""}));
+                         ::testing::Values(CasoCausa{"21", "40", "L", "21"}, CasoCausa{"74", "50", "U3", "74"},
+                                           CasoCausa{"31", "80", "N1", "31"},
+                                           CasoCausa{"11", "31", "I1", "11"},
+                                           // Fora da lista: o tipo do CAGED e a causa da RAIS ficam e o
+                                           // código vai vazio.
+                                           CasoCausa{"99", "99", "", "90"}));
 
 TEST_F(FolhaRescisaoTest, VerbasRecusaSemAfastamentoESemCompetencia)
 {

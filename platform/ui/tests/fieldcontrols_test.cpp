@@ -240,6 +240,32 @@ TEST_F(FieldControlsTest, CheckBoxWritesAtOnce)
     EXPECT_FALSE(table->field(QStringLiteral("Ativo")).asBool());
 }
 
+// A box left untouched over an empty logical field shows unticked and is stored so,
+// though the data module's rule before the post fills empty logicals with true; a
+// box the user ticks, or a field the module filled itself, keeps its value.
+TEST_F(FieldControlsTest, UntouchedCheckBoxStoresWhatItShows)
+{
+    table->events().beforePost = [](db::Dataset &d) -> Status {
+        for (const QString &campo : {QStringLiteral("Ativo"), QStringLiteral("Simples")})
+            if (db::Field &f = d.field(campo); f.isNull() && f.kind() == db::FieldKind::Logical)
+                f.setAsBool(true);
+        return {};
+    };
+    ASSERT_TRUE(table->append().ok());
+    EXPECT_FALSE(active->isChecked());
+    typeInto(name, QStringLiteral("Carla"));
+    leave();
+    ASSERT_TRUE(table->post().ok());
+    EXPECT_EQ(value("Ativo"), QStringLiteral("False"));
+    EXPECT_FALSE(active->isChecked());
+
+    ASSERT_TRUE(table->append().ok());
+    QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(5, active->height() / 2));
+    typeInto(name, QStringLiteral("Davi"));
+    ASSERT_TRUE(table->post().ok());
+    EXPECT_EQ(value("Ativo"), QStringLiteral("True"));
+}
+
 TEST_F(FieldControlsTest, CheckBoxOnATextField)
 {
     DbCheckBox simples(QStringLiteral("Simples"), window.get());

@@ -12,10 +12,12 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -261,10 +263,18 @@ TEST_F(JanelasFuncionariosTest, PesquisasDeCampoCBOESaltosDePagina)
     EXPECT_EQ(chamadas.last(), QStringLiteral("imprimir"));
     ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok());
 
-    // Deixar raça/cor leva à página 6; deixar a redução de 7 dias, à página 3.
+    // Ir de raça/cor a outro campo da página da RAIS fica na página; sair dela leva à
+    // página 6; deixar a redução de 7 dias leva à página 3.
     janela.paginas()->setCurrentIndex(4);
     QWidget *raca = janela.controle(campos::RacaCor);
     EXPECT_TRUE(janela.conferencias()->check(raca, janela.controle(campos::TipoDeficiencia)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.paginas()->currentIndex(), 4);
+    EXPECT_TRUE(janela.conferencias()->check(janela.controle(campos::TipoDeficiencia),
+                                             janela.controle(campos::Instrucao)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.paginas()->currentIndex(), 4);
+    EXPECT_TRUE(janela.conferencias()->check(raca, janela.paginas()->tabBar()));
     QCoreApplication::processEvents();
     EXPECT_EQ(janela.paginas()->currentIndex(), 5);
     janela.paginas()->setCurrentIndex(0);
@@ -378,6 +388,18 @@ TEST_F(JanelasFuncionariosTest, RotulosPaginasCabecalhoEDescricoesDosCodigos)
     ASSERT_GE(m->rowCount(), 1);
     for (int coluna = 3; coluna < 6; ++coluna)
         EXPECT_EQ(m->data(m->index(0, coluna)).toString(), QStringLiteral("Sim")) << coluna;
+    // O editor da marca oferece só "Sim" e "Não", com o valor da linha escolhido.
+    janela.paginas()->setCurrentIndex(7);
+    dependentes->setFocus();
+    dependentes->setCurrentIndex(m->index(0, 3));
+    QTest::keyClick(dependentes, Qt::Key_F2);
+    auto *editor = dependentes->findChild<QComboBox *>();
+    ASSERT_NE(editor, nullptr);
+    QStringList itens;
+    for (int i = 0; i < editor->count(); ++i)
+        itens << editor->itemText(i);
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Sim"));
 }
 
 // CPF e PIS errados e a demissão antes da admissão são ditos ao deixar o campo.
@@ -413,6 +435,34 @@ TEST_F(JanelasFuncionariosTest, DocumentosEDemissaoConferidosAoDeixarOCampo)
     EXPECT_EQ(ui.mensagens().last(), QStringLiteral("A data de demissão não pode ser anterior à data de admissão."));
     digitar(demissao, QStringLiteral("30/04/2010"));
     EXPECT_TRUE(janela.conferencias()->check(demissao, nome));
+}
+
+// Admitido em 2026, o funcionário só tem a contribuição sindical com a sua
+// autorização: o cadastro não propõe o mês, e o mês que o escritório informa fica.
+TEST_F(JanelasFuncionariosTest, MesSindicalSoComOQueOEscritorioInforma)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Insert).ok());
+    digitar(janela.controle(campos::Codigo_do_funcionario), QStringLiteral("0009"));
+    QWidget *nome = janela.controle(campos::Nome);
+    digitar(nome, QStringLiteral("Eva"));
+    QWidget *admissao = janela.controle(campos::Data_de_admissao);
+    digitar(admissao, QStringLiteral("03/11/2026"));
+    janela.conferencias()->check(admissao, nome);
+    EXPECT_TRUE(dm2->Func.field(campos::Mes_Contrib_Sindical).asString().trimmed().isEmpty());
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok()) << ui.mensagens().join(u'|').toStdString();
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Nome, QStringLiteral("Eva")), 1);
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Mes_Contrib_Sindical, QStringLiteral("12/26")), 0);
+
+    // Com a autorização, o escritório informa o mês; deixar a admissão não o troca.
+    ASSERT_TRUE(dm2->Func.edit().ok());
+    digitar(janela.controle(campos::Mes_Contrib_Sindical), QStringLiteral("03/27"));
+    digitar(admissao, QStringLiteral("03/11/2026"));
+    janela.conferencias()->check(admissao, nome);
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok()) << ui.mensagens().join(u'|').toStdString();
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Mes_Contrib_Sindical, QStringLiteral("03/27")), 1);
 }
 
 } // namespace

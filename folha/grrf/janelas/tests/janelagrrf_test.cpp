@@ -8,6 +8,7 @@
 #include "platform/db/table.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
+#include "platform/ui/dbgrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,6 +97,15 @@ TEST_F(JanelaGrrfTest, ExportaCorrigeERegravaEGuardaOPeriodo)
         ASSERT_TRUE(r40.post().ok());
         janela.BttnRegravarGRRF->click();
         EXPECT_TRUE(lerArquivo(m_dir.filePath(u"GRRF.RE"_qs)).contains("Maria Conceicao D Avila   "));
+        // As grades mostram títulos, não os nomes dos campos.
+        QStringList titulos;
+        for (platform::ui::DbGrid *g : janela.findChildren<platform::ui::DbGrid *>())
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                titulos << g->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_TRUE(titulos.contains(u"Nome do Trabalhador"_qs)) << titulos.join(u'|').toStdString();
+        EXPECT_TRUE(titulos.contains(u"Saldo p/ Fins Rescisórios"_qs));
+        EXPECT_FALSE(titulos.contains(u"NomeTrabalhador"_qs));
+        EXPECT_FALSE(titulos.contains(u"TipoInscricaoEmpr"_qs));
         janela.FecharBtn->click();
     }
     TExportaGrrf outra(contexto());

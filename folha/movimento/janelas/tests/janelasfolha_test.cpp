@@ -102,6 +102,31 @@ TEST_F(JanelasFolhaTest, MensalLancaERecalculaPelosBotoes)
     EXPECT_EQ(competencias.last(), QStringLiteral("02/10"));
 }
 
+// O aviso de férias é o do funcionário mostrado: ao passar a quem não tem férias na
+// competência, o aviso do anterior sai; ao voltar, volta.
+TEST_F(JanelasFolhaTest, AvisoDeFeriasEDoFuncionarioMostrado)
+{
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA SOUZA"), 2000);
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    EmpresaMovimento::gravar(e.dm2->CFerias, {{cf::Codigo_do_Funcionario, QStringLiteral("0001")},
+                                              {cf::PGDE, QDate(2010, 1, 4)}, {cf::PGA, QDate(2010, 2, 2)}});
+    auto m = e.moldura(TipoFolha::Mensal, QStringLiteral("01/10"));
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    TFolhaPagamento janela(contexto(*m));
+    janela.show();
+    QApplication::processEvents();
+    const QString aviso = QStringLiteral("Férias: de 04/01/2010 a 02/02/2010");
+    EXPECT_EQ(janela.LbelInformacoes(), aviso);
+    ASSERT_TRUE(e.dm2->Func.next().ok());
+    ASSERT_EQ(e.dm2->Func.field(cf::Codigo_do_funcionario).asString(), QStringLiteral("0002"));
+    EXPECT_TRUE(janela.LbelInformacoes().isEmpty()) << janela.LbelInformacoes().toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(janela.LbelInformacoes().isEmpty()) << janela.LbelInformacoes().toStdString();
+    ASSERT_TRUE(e.dm2->Func.prior().ok());
+    QApplication::processEvents();
+    EXPECT_EQ(janela.LbelInformacoes(), aviso);
+}
+
 // A janela aberta como o programa a abre (pela abertura da corrida) deixa gravado o
 // mesmo que a corrida sem janela: a corrida calcula os dois funcionários, a janela
 // exclui tudo e, funcionário a funcionário, lança e recalcula pelos botões. A
