@@ -196,9 +196,18 @@ std::optional<ResultadoLote> ComandoLoteFolhaPessoas(movimento::ModulosCorrida &
     const auto escolhidas = passos.selecionar ? passos.selecionar(*candidatas) : std::optional<QStringList>();
     if (!escolhidas || escolhidas->isEmpty())
         return std::nullopt;
-    ui.ampulheta(true);
-    ResultadoLote r = LoteFolhaPessoas(m, *escolhidas, competencia, tipo, dataPagamento, ui, passos.andamento);
-    ui.ampulheta(false);
+    // A ampulheta só depois da pergunta das tabelas, quando as empresas começam.
+    bool ampulheta = false;
+    AndamentoLote andamento = passos.andamento;
+    andamento.inicio = [&ui, &ampulheta, inicio = passos.andamento.inicio](int total) {
+        ui.ampulheta(true);
+        ampulheta = true;
+        if (inicio)
+            inicio(total);
+    };
+    ResultadoLote r = LoteFolhaPessoas(m, *escolhidas, competencia, tipo, dataPagamento, ui, andamento);
+    if (ampulheta)
+        ui.ampulheta(false);
     if (r.desistiu)
         return std::nullopt;
     ui.mostrar(common::Interacao::Tipo::Simples, RelatorioLote(r, TituloLote(tipo, competencia)));
