@@ -83,7 +83,6 @@ public:
     Status ApagarDadosFuncionario();
 
     // Métodos publicados.
-    void PagCAfterScroll();
     Status SomarTotalLotD();
     int FormulaDoLancamento();
 

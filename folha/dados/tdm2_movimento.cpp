@@ -216,17 +216,6 @@ Status TDM2::apagarItensDoRegistro(Table &itens, Dataset &registro, const QStrin
     return s;
 }
 
-void TDM2::PagCAfterScroll()
-{
-    platform::logFailure(PagQ.setFiltered(false), u"TDM2: filtro dos itens semanais");
-    QString filtro = PagC.filter();
-    if (PagC.isActive() && !PagC.isEmpty())
-        filtro += QStringLiteral(" and (DiaInic >= '") + textoMov(PagC, campos::DiaInic)
-                  + QStringLiteral("') and (DiaFinl <= '") + textoMov(PagC, campos::DiaFinl) + QStringLiteral("') ");
-    platform::logFailure(PagQ.setFilter(filtro), u"TDM2: filtro dos itens semanais");
-    platform::logFailure(PagQ.setFiltered(!filtro.isEmpty()), u"TDM2: filtro dos itens semanais");
-}
-
 void TDM2::ligarDocumentos()
 {
     PSAC.events().afterOpen = [](Dataset &ds) {

@@ -2,6 +2,7 @@
 // empresa dos comandos, o cadastro de empresas (com a cópia para o fiscal), o
 // escritório, os sindicatos, o calendário e a listagem das opções do menu.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
@@ -199,9 +200,7 @@ platform::Status ProgramaFolha::listarOpcoesMenu()
     platform::report::Document documento = relatorio->run();
     if (documento.pageCount() == 0)
         return {};
-    comum::ContextoPrevia contexto;
-    contexto.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
-    contexto.arquivoEmailLog = comum::ArquivoEmailLogFolha();
+    comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
     comum::MostrarPrevia(std::move(documento), std::move(contexto), true, m_principal.get());
     return {};
 }

@@ -2,6 +2,7 @@
 // destino abre a janela do seu modelo sobre a empresa e o empregado atuais; o
 // contrato de experiência tem a sua própria janela.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "folha/cartas/janelas/tcontratoexperiencia.h"
@@ -30,8 +31,8 @@ void ProgramaFolha::registrarJanelasCartas()
             janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);
             return pesquisa.exec() == QDialog::Accepted;
         };
-        c.mostrarRelatorio = [](platform::report::Document doc, QWidget *dono) {
-            comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+        c.mostrarRelatorio = [this](platform::report::Document doc, QWidget *dono) {
+            comum::MostrarPrevia(std::move(doc), ContextoPreviaFolha(m_estado, *m_dm1), true, dono);
         };
         c.mensagem = [this](const QString &texto) { m_principal->interacao().mensagem(texto); };
         if (m_ambiente.agora)

@@ -138,9 +138,6 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
     m_principal->registrarJanela(
         QStringLiteral("TExportaRais"),
         [this, empresaAtual](const shell::ComandoFolha &, const QString &) -> platform::Status {
-            m_principal->interacao().mostrar(
-                common::Interacao::Tipo::Informacao,
-                QStringLiteral("A partir do ano-base 2009, a RAIS é gerada pelo VornExportador."));
             janelas::ContextoRais c;
             c.ui = &m_principal->interacao();
             c.empresaAtual = empresaAtual;

@@ -1,6 +1,7 @@
 // Os eventos fixos e a importação do ponto eletrônico ligados ao destino
 // TDadosPontoEletronico do menu Movimento, na competência que o menu pediu.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -83,8 +84,8 @@ void ProgramaFolha::registrarJanelasEventos()
             };
             c.mensagem = [this](const QString &texto) { m_principal->interacao().mensagem(texto); };
             c.confirmar = [this](const QString &texto) { return m_principal->interacao().simNao(texto); };
-            c.mostrarRelatorio = [](platform::report::Document doc, QWidget *dono) {
-                comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+            c.mostrarRelatorio = [this](platform::report::Document doc, QWidget *dono) {
+                comum::MostrarPrevia(std::move(doc), ContextoPreviaFolha(m_estado, *m_dm1), true, dono);
             };
             if (m_ambiente.agora)
                 c.agora = m_ambiente.agora;

@@ -3,6 +3,7 @@
 // a visualização, o seletor de empresa, as tabelas da empresa (criadas depois de
 // perguntar) e o recálculo do acúmulo das GPS.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "folha/fechamento/janelas/fechames.h"
@@ -72,14 +73,14 @@ void ProgramaFolha::registrarJanelasFechamento()
             c.recalcularGps = [this] {
                 return guias::RecalcularGps(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa());
             };
-            c.visualizar = [](const platform::report::Document &doc, const QString &titulo) {
-                comum::ContextoPrevia contexto;
+            c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
                 comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
                 previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
                 previa.exec();
             };
-            c.imprimir = [](const platform::report::Document &doc, const QString &titulo) {
-                comum::ContextoPrevia contexto;
+            c.imprimir = [this](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
                 comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
                 previa.setWindowTitle(titulo);
                 previa.btnPrintClick();

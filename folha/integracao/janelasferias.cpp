@@ -2,6 +2,7 @@
 // funcionário escolhido na pesquisa, o diálogo dos dados de férias e, dele, a folha
 // de férias com o motor das férias e a visualização do aviso e recibo.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 #include "folha/integracao/escolhaverba.h"
 
 #include "common/janelas/emaillog.h"
@@ -117,16 +118,7 @@ void ProgramaFolha::registrarJanelasFerias()
                 // As imagens das páginas vão para a subpasta das férias, com o nome do funcionário.
                 m_estado.TipoRltrJpg = QStringLiteral("Ferias");
                 m_estado.NomeRltrJpg = nomeImagens;
-                comum::ContextoPrevia contexto;
-                contexto.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
-                contexto.arquivoEmailLog = comum::ArquivoEmailLogFolha();
-                contexto.TipoRltrJpg = &m_estado.TipoRltrJpg;
-                contexto.NomeRltrJpg = &m_estado.NomeRltrJpg;
-                if (m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()) {
-                    contexto.empresa.CodgEmprRedoZazo =
-                        m_dm1->Empresas.field(folha::campos::CodgEmprRedoZazo).asString();
-                    contexto.empresa.ExptImgRedoZazo = m_dm1->Empresas.field(folha::campos::ExptImgRedoZazo).asString();
-                }
+                comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
                 platform::report::Document copia = doc;
                 copia.title = titulo;
                 comum::MostrarPrevia(std::move(copia), std::move(contexto), true,

@@ -3,6 +3,7 @@
 // registro de empregados e a folha individual de ponto, cada um na visualização; a
 // janela do DCT do PIS, preenchida com o empregado escolhido entre todos.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "folha/formularios/formulariosfolha.h"
@@ -22,7 +23,7 @@ namespace folha::integracao {
 void ProgramaFolha::registrarJanelasFormularios()
 {
     const auto visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
-        comum::ContextoPrevia contexto;
+        comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
         comum::JanelaPrevia previa(doc, contexto, m_principal.get());
         previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
         previa.exec();

@@ -4,6 +4,7 @@
 // empresa atual e o assistente da importação, aberto pelo cadastro de empresas; o
 // formulário do Seguro Desemprego do funcionário atual, com o leiaute SEGDES.INI.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -60,7 +61,7 @@ void ProgramaFolha::registrarJanelasGrrf()
                 }
                 const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
                 comum::MostrarPrevia(caged::RelacaoEmpregadosDesempregados(*linhas, comp, agora),
-                                     comum::ContextoPrevia(), true, pai);
+                                     ContextoPreviaFolha(m_estado, *m_dm1), true, pai);
             };
             caged::janelas::TExportaCaged janela(std::move(c), dono());
             janela.exec();
@@ -84,8 +85,8 @@ void ProgramaFolha::registrarJanelasGrrf()
                 janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, pai);
                 pesquisa.exec();
             };
-            c.visualizar = [dono](const platform::report::Document &doc, const QString &titulo) {
-                comum::ContextoPrevia contexto;
+            c.visualizar = [this, dono](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
                 comum::JanelaPrevia previa(doc, contexto, dono());
                 previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
                 previa.exec();

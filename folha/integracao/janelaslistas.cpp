@@ -9,6 +9,7 @@
 // listas por data de referência pedem a data (e a empresa) na janela de parâmetros; o
 // cadastro de funcionários abre a sua janela na empresa escolhida.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -117,7 +118,7 @@ void ProgramaFolha::registrarJanelasListas()
             }
             const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
             comum::MostrarPrevia(listas::RelatorioLista(lista, linhas, empresa, referencia, agora),
-                                 comum::ContextoPrevia(), true, m_principal.get());
+                                 ContextoPreviaFolha(m_estado, *m_dm1), true, m_principal.get());
             return {};
         });
 
@@ -159,7 +160,7 @@ void ProgramaFolha::registrarJanelasListas()
                 const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
                 comum::MostrarPrevia(listas::CadastroFuncionarios(m_dm1->Empresas.field(cf::Razao_Social).asString(),
                                                                   *fichas, agora),
-                                     comum::ContextoPrevia(), true, pai);
+                                     ContextoPreviaFolha(m_estado, *m_dm1), true, pai);
             };
             janelas::TFrmRelFunc janela(std::move(c), m_principal.get());
             janela.exec();
@@ -180,7 +181,7 @@ void ProgramaFolha::registrarJanelasListas()
             if (!linhas)
                 return linhas.error();
             const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
-            comum::MostrarPrevia(listas::ControleFimAvisoPrevio(*linhas, *competencia, agora), comum::ContextoPrevia(),
+            comum::MostrarPrevia(listas::ControleFimAvisoPrevio(*linhas, *competencia, agora), ContextoPreviaFolha(m_estado, *m_dm1),
                                  true, m_principal.get());
             return {};
         });
@@ -209,9 +210,14 @@ void ProgramaFolha::registrarJanelasListas()
                 if (!resposta)
                     return platform::ui::silentAbort();
                 *competenciaProvisao = *resposta;
+            } else {
+                // Com a competência fixa, a do relatório é a atual.
+                *competenciaProvisao = m_estado.CompetenciaAtual;
             }
             if (platform::Status s = shell::VerComp(m_principal->interacao(), *competenciaProvisao, exemplo); !s)
                 return s;
+            // A competência respondida passa a ser a atual.
+            m_estado.CompetenciaAtual = *competenciaProvisao;
             if (!m_dm1->SalAltr.isActive())
                 platform::logFailure(m_dm1->SalAltr.open(), u"Provisão: histórico de salários");
             platform::db::Table &e = m_dm1->Empresas;
@@ -239,7 +245,7 @@ void ProgramaFolha::registrarJanelasListas()
             const QDateTime agora = m_ambiente.agora ? m_ambiente.agora() : QDateTime::currentDateTime();
             comum::MostrarPrevia(listas::RelatorioProvisao(e.field(cf::Razao_Social).asString(), *competenciaProvisao,
                                                            linhas, agora),
-                                 comum::ContextoPrevia(), true, m_principal.get());
+                                 ContextoPreviaFolha(m_estado, *m_dm1), true, m_principal.get());
             return {};
         });
 
@@ -273,7 +279,7 @@ void ProgramaFolha::registrarJanelasListas()
                 ui.mensagem(listas::MensagemSemComunicado());
                 return {};
             }
-            comum::MostrarPrevia(listas::ComunicadosSalarioFamilia(*comunicados), comum::ContextoPrevia(), true,
+            comum::MostrarPrevia(listas::ComunicadosSalarioFamilia(*comunicados), ContextoPreviaFolha(m_estado, *m_dm1), true,
                                  m_principal.get());
             return {};
         });
@@ -289,8 +295,8 @@ void ProgramaFolha::registrarJanelasListas()
             c.razaoSocial = m_dm1->Empresas.field(cf::Razao_Social).asString();
             c.competenciaAtual = m_estado.CompetenciaAtual;
             c.erro = [this](const QString &texto) { m_principal->interacao().erro(texto); };
-            c.mostrarRelatorio = [](platform::report::Document doc, QWidget *dono) {
-                comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+            c.mostrarRelatorio = [this](platform::report::Document doc, QWidget *dono) {
+                comum::MostrarPrevia(std::move(doc), ContextoPreviaFolha(m_estado, *m_dm1), true, dono);
             };
             if (m_ambiente.agora)
                 c.agora = m_ambiente.agora;
@@ -334,7 +340,8 @@ void ProgramaFolha::registrarJanelasListas()
             empresa.municipio = e.field(cf::Municipio).asString();
             empresa.assinaturaEmpresa =
                 m_configuracao.readString(u"Outros1", u"IncluirAssinaturaEmpresaRPA", QStringLiteral("N")) == u"S";
-            comum::MostrarPrevia(listas::RecibosAutonomos(empresa, *servicos), comum::ContextoPrevia(), true,
+            MarcarCopiasFolha(m_estado, QStringLiteral("ReciboAuton"), competencia);
+            comum::MostrarPrevia(listas::RecibosAutonomos(empresa, *servicos), ContextoPreviaFolha(m_estado, *m_dm1), true,
                                  m_principal.get());
             return {};
         });
@@ -384,7 +391,7 @@ void ProgramaFolha::registrarJanelasListas()
             empresa.uf = e.field(cf::UF).asString();
             empresa.cep = e.field(cf::Cep).asString();
             comum::MostrarPrevia(listas::RelacaoSindical(empresa, competencia, *linhas).toDocument(),
-                                 comum::ContextoPrevia(), true, m_principal.get());
+                                 ContextoPreviaFolha(m_estado, *m_dm1), true, m_principal.get());
             return {};
         });
 
@@ -420,7 +427,7 @@ void ProgramaFolha::registrarJanelasListas()
             d.ufCtps = func.field(cf::UF_da_CTPS).asString();
             if (!func.field(cf::Data_da_opcao).isNull())
                 d.dataOpcao = func.field(cf::Data_da_opcao).asDate();
-            comum::MostrarPrevia(listas::DeclaracaoOpcaoFgts(d), comum::ContextoPrevia(), true, m_principal.get());
+            comum::MostrarPrevia(listas::DeclaracaoOpcaoFgts(d), ContextoPreviaFolha(m_estado, *m_dm1), true, m_principal.get());
             return {};
         });
 }

@@ -3,6 +3,7 @@
 // empresas, o andamento (que pode ser cancelado entre uma empresa e outra) e a
 // lista do fim.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
@@ -33,6 +34,8 @@ void ProgramaFolha::registrarJanelasLotes()
         return [this, tipo](const shell::ComandoFolha &, const QString &competencia) -> platform::Status {
             if (competencia.isEmpty())
                 return {};
+            // A competência respondida passa a ser a atual, como na folha de uma empresa só.
+            m_estado.CompetenciaAtual = competencia;
             auto abertura =
                 std::make_shared<tabelas::AberturaTabelas>(m_principal->interacao(), *m_criacao, m_pastas, [this] {
                     return tabelas::EmpresaFolha{m_dm1->CodigoEmpresa(),
@@ -171,8 +174,9 @@ void ProgramaFolha::registrarJanelasLotes()
                 return gps.error();
             janelas::TGPSImprimida editor(
                 std::move(*gps),
-                [](const std::vector<guias::GuiaGps> &g) {
-                    comum::MostrarPrevia(guias::ImpressaoGps(g), comum::ContextoPrevia(), true,
+                [this, competencia](const std::vector<guias::GuiaGps> &g) {
+                    MarcarCopiasFolha(m_estado, QStringLiteral("GPSDomest"), competencia);
+                    comum::MostrarPrevia(guias::ImpressaoGps(g), ContextoPreviaFolha(m_estado, *m_dm1), true,
                                          QApplication::activeModalWidget());
                 },
                 m_principal.get());

@@ -2,6 +2,7 @@
 // mensal, a semanal/quinzenal (com o seu diálogo de impressão), o adiantamento de
 // salários e as folhas de pró-labore e de autônomos.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 #include "folha/integracao/escolhaverba.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -93,7 +94,7 @@ void ProgramaFolha::registrarJanelasMovimento()
         return m_setup->isActive() ? m_setup.get() : nullptr;
     };
     const auto visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
-        comum::ContextoPrevia contexto;
+        comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
         comum::JanelaPrevia previa(doc, contexto, m_principal.get());
         previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
         previa.exec();
@@ -270,6 +271,7 @@ void ProgramaFolha::registrarJanelasMovimento()
             if (!linhas)
                 return linhas.error();
             const auto e = movimento::LerEmpresa(m_dm1->Empresas);
+            MarcarCopiasFolha(m_estado, QStringLiteral("FolhaAdiant"), *comp);
             visualizar(movimento::DocumentoAdiantamento(e.razaoSocial, e.endereco + QStringLiteral(", ") + e.numero,
                                                         e.cnpj, e.municipio, *comp, *linhas),
                        QStringLiteral("FOLHA DE ADIANTAMENTO DE SALÁRIOS"));
@@ -312,6 +314,11 @@ void ProgramaFolha::registrarJanelasMovimento()
             const QString escritorio = m_dm1->Contador.isActive() && !m_dm1->Contador.isEmpty()
                                            ? m_dm1->Contador.field(folha::campos::Razao_Social).asString()
                                            : QString();
+            MarcarCopiasFolha(m_estado,
+                              recibo      ? QStringLiteral("ReciboProLabore")
+                              : proLabore ? QStringLiteral("FolhaProLabore")
+                                          : QStringLiteral("FolhaAuton"),
+                              c);
             if (recibo) {
                 // Cancelada, a pergunta fica na proposta; o número fica entre 1 e 2.
                 const auto copias = m_principal->interacao().perguntarComProposta(

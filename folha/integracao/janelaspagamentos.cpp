@@ -1,6 +1,7 @@
 // Os documentos de pagamento ligados aos destinos do menu: a planilha de pagamento
 // (a competência perguntada, salvo fixa) e a relação bancária da empresa escolhida.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 #include "folha/integracao/escolhaverba.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -23,7 +24,7 @@ namespace folha::integracao {
 void ProgramaFolha::registrarJanelasPagamentos()
 {
     const auto previa = [this](const platform::report::Document &doc, const QString &titulo) {
-        comum::ContextoPrevia contexto;
+        comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
         comum::JanelaPrevia janela(doc, contexto, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                                     : m_principal.get());
         janela.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
@@ -88,6 +89,9 @@ void ProgramaFolha::registrarJanelasPagamentos()
             };
             c.competenciaMudou = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
             c.selecionarEmpresa = [this] { (void)m_dados->escolherEmpresa(); };
+            c.marcarCopias = [this](const QString &tipo, const QString &comp) {
+                MarcarCopiasFolha(m_estado, tipo, comp);
+            };
             c.visualizar = [previa](const platform::report::Document &doc, const QString &titulo, bool naTela) {
                 if (naTela) {
                     previa(doc, titulo);

@@ -2,6 +2,7 @@
 // resumo por verba, a ficha financeira por funcionário, o resumo para a DIRF e os
 // catorze modelos dos relatórios diversos, todos mostrados na visualização.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
@@ -103,8 +104,8 @@ void ProgramaFolha::registrarJanelasRelatorios()
             e.cep = c(cf::Cep);
             return e;
         };
-        ctx.mostrar = [](platform::report::Document doc, QWidget *dono) {
-            comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+        ctx.mostrar = [this](platform::report::Document doc, QWidget *dono) {
+            comum::MostrarPrevia(std::move(doc), ContextoPreviaFolha(m_estado, *m_dm1), true, dono);
         };
         comum::janelas::PeriodoCompetencia periodo;
         periodo.inicial = [this] { return m_estado.CompetenciaAtual; };
@@ -161,8 +162,8 @@ void ProgramaFolha::registrarJanelasRelatorios()
         ctx.campos = comum::janelas::CamposDeDatasets({{QStringLiteral("Empresas"), &m_dm1->Empresas},
                                                        {QStringLiteral("Contador"), &m_dm1->Contador},
                                                        {QStringLiteral("Funcionario"), &m_dm2->Func}});
-        ctx.mostrar = [](platform::report::Document doc, QWidget *dono) {
-            comum::ContextoPrevia contexto;
+        ctx.mostrar = [this](platform::report::Document doc, QWidget *dono) {
+            comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
             comum::JanelaPrevia previa(doc, contexto, dono);
             previa.setWindowTitle(comum::LegendaPrevia(doc.title, doc.pageCount()));
             previa.exec();
@@ -184,8 +185,8 @@ void ProgramaFolha::registrarJanelasRelatorios()
         c.ui = &m_principal->interacao();
         c.competenciaAtual = m_estado.CompetenciaAtual;
         c.definirCompetencia = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
-        c.mostrarRelatorio = [](platform::report::Document doc, QWidget *dono) {
-            comum::MostrarPrevia(std::move(doc), comum::ContextoPrevia(), true, dono);
+        c.mostrarRelatorio = [this](platform::report::Document doc, QWidget *dono) {
+            comum::MostrarPrevia(std::move(doc), ContextoPreviaFolha(m_estado, *m_dm1), true, dono);
         };
         c.verbaInicial = textoDaTabelaRelatorios(m_dm2->Verbas, cf::Codigo_SemAcento).trimmed();
         c.descricaoVerbaInicial = textoDaTabelaRelatorios(m_dm2->Verbas, cf::Descricao);

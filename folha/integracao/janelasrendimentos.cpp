@@ -2,6 +2,7 @@
 // janela sobre os comprovantes da empresa escolhida, com o recálculo do ano e a
 // impressão pela visualização.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -49,8 +50,8 @@ void ProgramaFolha::registrarJanelasRendimentos()
                 return {};
             };
             c.comprovantes = [this, empresa] { return rendimentos::LerComprovantes(m_sessao, {m_pastas.dados, empresa}); };
-            c.visualizar = [](const platform::report::Document &doc, const QString &titulo) {
-                comum::ContextoPrevia contexto;
+            c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
+                comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
                 comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
                 previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
                 previa.exec();

@@ -2,6 +2,7 @@
 // estão mais ativos), o diálogo dos dados da rescisão e, dele, a folha de rescisão,
 // o termo e a guia rescisória do FGTS.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 #include "folha/integracao/escolhaverba.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -143,20 +144,12 @@ void ProgramaFolha::registrarJanelasRescisao()
         c.competenciaMudou = [this](const QString &competencia) { m_estado.CompetenciaAtual = competencia; };
         c.visualizar = [this](const platform::report::Document &doc, const QString &titulo,
                               const QString &nomeImagens) {
-            comum::ContextoPrevia contexto;
             if (!nomeImagens.isEmpty()) {
                 // O termo vai em imagens para a subpasta das rescisões, com o nome do funcionário.
                 m_estado.TipoRltrJpg = QStringLiteral("Rescisao");
                 m_estado.NomeRltrJpg = nomeImagens;
-                contexto.chaveConfiguracao = QString::fromUtf16(shell::kChaveConfiguracao);
-                contexto.TipoRltrJpg = &m_estado.TipoRltrJpg;
-                contexto.NomeRltrJpg = &m_estado.NomeRltrJpg;
-                platform::db::Table &empresas = m_dm1->Empresas;
-                if (empresas.isActive() && !empresas.isEmpty()) {
-                    contexto.empresa.CodgEmprRedoZazo = empresas.field(folha::campos::CodgEmprRedoZazo).asString();
-                    contexto.empresa.ExptImgRedoZazo = empresas.field(folha::campos::ExptImgRedoZazo).asString();
-                }
             }
+            comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
             comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());
             previa.setWindowTitle(comum::LegendaPrevia(titulo, doc.pageCount()));
             previa.exec();

@@ -2,6 +2,7 @@
 // cedentes, o demonstrativo mensal das notas, a alocação de trabalhadores aos
 // tomadores, o demonstrativo impresso de cada tipo e as GPS de cada cedente.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/previafolha.h"
 
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -172,7 +173,7 @@ void ProgramaFolha::registrarJanelasRetencao()
                                               textoEmpresaRetencao(e, cf::Municipio)};
             comum::MostrarPrevia(
                 retencao::DemonstrativoRetencao(empresa, tipo, *comp, *notas, QDateTime::currentDateTime()),
-                comum::ContextoPrevia(), true, m_principal.get());
+                ContextoPreviaFolha(m_estado, *m_dm1), true, m_principal.get());
             return {};
         });
     m_principal->registrarJanela(
@@ -203,8 +204,8 @@ void ProgramaFolha::registrarJanelasRetencao()
             }
             janelas::TGPSImprimida editor(
                 std::move(gps),
-                [](const std::vector<guias::GuiaGps> &g) {
-                    comum::MostrarPrevia(guias::ImpressaoGps(g), comum::ContextoPrevia(), true,
+                [this](const std::vector<guias::GuiaGps> &g) {
+                    comum::MostrarPrevia(guias::ImpressaoGps(g), ContextoPreviaFolha(m_estado, *m_dm1), true,
                                          QApplication::activeModalWidget());
                 },
                 m_principal.get());

@@ -137,6 +137,21 @@ ResultadoLote LoteFolhaPessoas(movimento::ModulosCorrida &m, const QStringList &
 {
     VoltaEmpresa volta(m);
     Table &folha = tipo == FolhaPessoas::ProLabore ? m.dm2.ProLabore : m.dm2.ServAuton;
+    // As tabelas de taxas são do sistema, as mesmas para todas as empresas: a
+    // pergunta vale para o lote todo.
+    QStringList anteriores;
+    if (Status s = movimento::AbrirTabelasFolha(tipo == FolhaPessoas::ProLabore ? movimento::AberturaFolha::ProLabore
+                                                                                 : movimento::AberturaFolha::Autonomos,
+                                                m.dm1, m.dm2, m.abertura);
+        s) {
+        anteriores = movimento::TabelasSemCompetencia(tipo, movimento::TabelasDasPessoas(tipo, m.dm1, m.dm2),
+                                                      competencia);
+        if (!movimento::ConfirmarTabelasAnteriores(anteriores, ui)) {
+            ResultadoLote r;
+            r.desistiu = true;
+            return r;
+        }
+    }
     const auto existe = [&](const QString &codigo) {
         Table &empresas = m.dm1.Empresas;
         if (!empresas.isActive() && !empresas.open().ok())
@@ -145,14 +160,17 @@ ResultadoLote LoteFolhaPessoas(movimento::ModulosCorrida &m, const QStringList &
         return achou.ok() && *achou;
     };
     const auto umaEmpresa = [&](const QString &codigo) -> platform::Result<QStringList> {
-        auto r = movimento::CorridaPessoas(m, {codigo, competencia, {}}, tipo, dataPagamento, ui);
+        auto r = movimento::CorridaPessoas(m, {codigo, competencia, {}}, tipo, dataPagamento, ui, false);
         if (folha.isEditing())
             platform::logFailure(folha.cancel(), u"Lote: linha da folha deixada pelo erro");
         if (!r.ok())
             return r.error();
         return r->calculados;
     };
-    return ParaCadaEmpresa(linhas, existe, umaEmpresa, MensagemErroLote(tipo), andamento);
+    ResultadoLote r = ParaCadaEmpresa(linhas, existe, umaEmpresa, MensagemErroLote(tipo), andamento);
+    for (EmpresaFeita &f : r.feitas)
+        f.tabelasAnteriores = anteriores;
+    return r;
 }
 
 QString TituloLote(FolhaPessoas tipo, const QString &competencia)
@@ -178,9 +196,20 @@ std::optional<ResultadoLote> ComandoLoteFolhaPessoas(movimento::ModulosCorrida &
     const auto escolhidas = passos.selecionar ? passos.selecionar(*candidatas) : std::optional<QStringList>();
     if (!escolhidas || escolhidas->isEmpty())
         return std::nullopt;
-    ui.ampulheta(true);
-    ResultadoLote r = LoteFolhaPessoas(m, *escolhidas, competencia, tipo, dataPagamento, ui, passos.andamento);
-    ui.ampulheta(false);
+    // A ampulheta só depois da pergunta das tabelas, quando as empresas começam.
+    bool ampulheta = false;
+    AndamentoLote andamento = passos.andamento;
+    andamento.inicio = [&ui, &ampulheta, inicio = passos.andamento.inicio](int total) {
+        ui.ampulheta(true);
+        ampulheta = true;
+        if (inicio)
+            inicio(total);
+    };
+    ResultadoLote r = LoteFolhaPessoas(m, *escolhidas, competencia, tipo, dataPagamento, ui, andamento);
+    if (ampulheta)
+        ui.ampulheta(false);
+    if (r.desistiu)
+        return std::nullopt;
     ui.mostrar(common::Interacao::Tipo::Simples, RelatorioLote(r, TituloLote(tipo, competencia)));
     return r;
 }
@@ -190,8 +219,12 @@ QString RelatorioLote(const ResultadoLote &r, const QString &titulo)
     QStringList t;
     t << titulo;
     t << QStringLiteral("Empresas processadas: %1").arg(r.feitas.size());
-    for (const EmpresaFeita &f : r.feitas)
-        t << QStringLiteral("  %1 - %2 pessoa(s)").arg(f.empresa).arg(f.itens.size());
+    for (const EmpresaFeita &f : r.feitas) {
+        QString linha = QStringLiteral("  %1 - %2 pessoa(s)").arg(f.empresa).arg(f.itens.size());
+        if (!f.tabelasAnteriores.isEmpty())
+            linha += QStringLiteral(" - com a última competência das tabelas: ") + f.tabelasAnteriores.join(u", ");
+        t << linha;
+    }
     t << QStringLiteral("Empresas não processadas: %1").arg(r.puladas.size());
     for (const EmpresaPulada &p : r.puladas)
         t << QStringLiteral("  %1 - %2").arg(p.empresa, p.motivo);

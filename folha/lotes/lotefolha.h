@@ -29,6 +29,8 @@ struct EmpresaPulada {
 struct EmpresaFeita {
     QString empresa;
     QStringList itens;
+    /// As tabelas de taxas sem a competência que a empresa usou na última linha.
+    QStringList tabelasAnteriores;
 };
 
 /// O que um lote fez.
@@ -36,6 +38,9 @@ struct ResultadoLote {
     std::vector<EmpresaFeita> feitas;
     std::vector<EmpresaPulada> puladas;
     bool cancelado = false;
+    /// O usuário não quis seguir com as tabelas de taxas sem a competência: nenhuma
+    /// empresa foi feita.
+    bool desistiu = false;
 };
 
 /// O andamento de um lote: `passo` depois de cada empresa (feita ou pulada);
@@ -77,8 +82,11 @@ QString MensagemSemCandidatas(movimento::FolhaPessoas tipo);
 platform::Result<QStringList> EmpresasCandidatas(movimento::ModulosCorrida &m, movimento::FolhaPessoas tipo);
 
 /// A folha de pró-labore (ou a de autônomos) da competência em cada empresa das
-/// linhas. Nunca apaga linhas: correr duas vezes acrescenta outra folha. Uma
-/// linha que o erro deixou sem gravar é descartada antes da próxima empresa.
+/// linhas, com as regras da folha de uma empresa só. As tabelas de taxas são as
+/// mesmas para todas: sem a linha da competência, a pergunta é feita uma vez,
+/// antes da primeira empresa (não: nada é feito). Nunca apaga linhas: correr duas
+/// vezes acrescenta outra folha. Uma linha que o erro deixou sem gravar é
+/// descartada antes da próxima empresa.
 ResultadoLote LoteFolhaPessoas(movimento::ModulosCorrida &m, const QStringList &linhas, const QString &competencia,
                                movimento::FolhaPessoas tipo, bool dataPagamento, common::Interacao &ui,
                                const AndamentoLote &andamento = {});
@@ -92,8 +100,8 @@ struct PassosComandoLote {
 
 /// Os comandos "Rodar folha ... para todas empresas": as candidatas (sem
 /// nenhuma, o aviso e fim), a escolha (cancelada ou vazia, fim sem aviso), o
-/// lote e, no fim, a lista do feito e do pulado. Devolve o resultado quando o
-/// lote correu.
+/// lote e, no fim, a lista do feito e do pulado (as empresas que usaram tabelas
+/// de competência anterior vêm com elas). Devolve o resultado quando o lote correu.
 std::optional<ResultadoLote> ComandoLoteFolhaPessoas(movimento::ModulosCorrida &m, const QString &competencia,
                                                      movimento::FolhaPessoas tipo, bool dataPagamento,
                                                      common::Interacao &ui, const PassosComandoLote &passos);

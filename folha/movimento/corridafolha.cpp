@@ -254,7 +254,7 @@ platform::Result<ResultadoCorrida> CorridaAdiantamento(ModulosCorrida &m, const 
 }
 
 platform::Result<ResultadoCorrida> CorridaPessoas(ModulosCorrida &m, const PedidoCorrida &pedido, FolhaPessoas tipo,
-                                                  bool dataPagamento, common::Interacao &ui)
+                                                  bool dataPagamento, common::Interacao &ui, bool perguntarTabelas)
 {
     if (!calculo::CompetenciaValida(pedido.competencia))
         return platform::makeError(QStringLiteral("Competência inválida: ") + pedido.competencia);
@@ -266,7 +266,9 @@ platform::Result<ResultadoCorrida> CorridaPessoas(ModulosCorrida &m, const Pedid
         !s)
         return s.error();
     const TabelasPessoas t = TabelasDasPessoas(tipo, m.dm1, m.dm2);
-    if (Status s = GerarFolhaPessoas(tipo, t, pedido.competencia, dataPagamento, ui); !s)
+    if (Status s = perguntarTabelas ? GerarFolhaPessoas(tipo, t, pedido.competencia, dataPagamento, ui)
+                                    : GravarFolhaPessoas(tipo, t, pedido.competencia, dataPagamento);
+        !s)
         return s.error();
     ResultadoCorrida r;
     Table &folha = *t.Folha;

@@ -130,9 +130,11 @@ platform::Result<ResultadoCorrida> CorridaAdiantamento(ModulosCorrida &m, const 
 
 /// A folha de pró-labore ou a de autônomos da competência, de todas as pessoas da
 /// empresa (`pedido.funcionarios` não se aplica). `dataPagamento`: a preferência
-/// "DtPgtoFolhaProlaboreServicos".
+/// "DtPgtoFolhaProlaboreServicos". `perguntarTabelas` false: quem chama já
+/// perguntou pelas tabelas de taxas sem a competência (o lote, uma vez só).
 platform::Result<ResultadoCorrida> CorridaPessoas(ModulosCorrida &m, const PedidoCorrida &pedido, FolhaPessoas tipo,
-                                                  bool dataPagamento, common::Interacao &ui);
+                                                  bool dataPagamento, common::Interacao &ui,
+                                                  bool perguntarTabelas = true);
 
 /// A mensagem de um funcionário pedido que não está na lista da corrida.
 QString MensagemFuncionarioForaDaLista();

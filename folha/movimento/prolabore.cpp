@@ -104,29 +104,54 @@ QString MensagemTabelaSemCompetencia(const QString &tabela)
     return QStringLiteral("Tabela de %1: Competência não encontrada.").arg(tabela);
 }
 
+QStringList TabelasSemCompetencia(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia)
+{
+    const bool proLabore = tipo == FolhaPessoas::ProLabore;
+    const bool classes = anoMes(competencia) <= 200303;
+    QStringList faltam;
+    if (!posicionar(t.TabINSS, cf::Competencia, competencia))
+        faltam << QStringLiteral("INSS");
+    if (!posicionar(t.TabIRRF, cf::Competencia, competencia))
+        faltam << QStringLiteral("IRRF");
+    if (proLabore && !posicionar(t.TabSalMin, cf::Competencia, competencia))
+        faltam << QStringLiteral("Salário Mínimo");
+    if (!posicionar(t.ClasseINSS, cf::Competencia_SemAcento, competencia) && classes)
+        faltam << QStringLiteral("Classes do INSS");
+    return faltam;
+}
+
+bool ConfirmarTabelasAnteriores(const QStringList &tabelas, common::Interacao &ui)
+{
+    if (tabelas.isEmpty())
+        return true;
+    QStringList linhas;
+    for (const QString &t : tabelas)
+        linhas << MensagemTabelaSemCompetencia(t);
+    return ui.simNao(linhas.join(QLatin1Char('\r'))
+                     + QStringLiteral("\r\rDeseja fazer a folha com a última competência destas tabelas?"));
+}
+
 Status GerarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia, bool dataPagamento,
                          common::Interacao &ui)
+{
+    if (!calculo::CompetenciaValida(competencia) || !t.Folha || !t.Pessoas || !t.Empresas || t.Empresas->isEmpty())
+        return platform::ui::silentAbort();
+    // As tabelas de taxas sem a competência são avisadas antes de qualquer linha, e a
+    // folha só segue com a última linha delas se o usuário quiser.
+    if (!ConfirmarTabelasAnteriores(TabelasSemCompetencia(tipo, t, competencia), ui))
+        return platform::ui::silentAbort();
+    return GravarFolhaPessoas(tipo, t, competencia, dataPagamento);
+}
+
+Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia, bool dataPagamento)
 {
     if (!calculo::CompetenciaValida(competencia) || !t.Folha || !t.Pessoas || !t.Empresas || t.Empresas->isEmpty())
         return platform::ui::silentAbort();
     const bool proLabore = tipo == FolhaPessoas::ProLabore;
     const int comp = anoMes(competencia);
     const bool classes = comp <= 200303;
-    // As tabelas de taxas na competência; as que não a têm são avisadas antes de
-    // qualquer linha, e a folha só segue com a última linha delas se o usuário quiser.
-    QStringList faltam;
-    if (!posicionar(t.TabINSS, cf::Competencia, competencia))
-        faltam << MensagemTabelaSemCompetencia(QStringLiteral("INSS"));
-    if (!posicionar(t.TabIRRF, cf::Competencia, competencia))
-        faltam << MensagemTabelaSemCompetencia(QStringLiteral("IRRF"));
-    if (proLabore && !posicionar(t.TabSalMin, cf::Competencia, competencia))
-        faltam << MensagemTabelaSemCompetencia(QStringLiteral("Salário Mínimo"));
-    if (!posicionar(t.ClasseINSS, cf::Competencia_SemAcento, competencia) && classes)
-        faltam << MensagemTabelaSemCompetencia(QStringLiteral("Classes do INSS"));
-    if (!faltam.isEmpty()
-        && !ui.simNao(faltam.join(QLatin1Char('\r'))
-                      + QStringLiteral("\r\rDeseja fazer a folha com a última competência destas tabelas?")))
-        return platform::ui::silentAbort();
+    // Cada tabela de taxas na linha da competência, ou na última.
+    (void)TabelasSemCompetencia(tipo, t, competencia);
     const Moeda teto = t.TabINSS && !t.TabINSS->isEmpty() ? moedaPes(*t.TabINSS, cf::INSS4) : Moeda();
     const TabelaIrrf irrf = lerTabelaIrrf(t.TabIRRF);
     const std::optional<Moeda> salarioMinimo =

@@ -11,6 +11,7 @@
 #include "platform/report/page.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -56,6 +57,20 @@ enum class FolhaPessoas { ProLabore, Autonomos };
 /// `dataPagamento`: a preferência "DtPgtoFolhaProlaboreServicos" ("S").
 Status GerarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia,
                          bool dataPagamento, common::Interacao &ui);
+
+/// As tabelas de taxas que não têm a linha da competência ("INSS", "IRRF",
+/// "Salário Mínimo", "Classes do INSS"), só as que a folha usa; cada tabela fica
+/// na linha da competência ou, sem ela, na última.
+QStringList TabelasSemCompetencia(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia);
+
+/// A pergunta das tabelas sem a competência (nenhuma: segue sem perguntar):
+/// true quando o usuário segue com a última linha delas.
+bool ConfirmarTabelasAnteriores(const QStringList &tabelas, common::Interacao &ui);
+
+/// A folha sem a pergunta: quem chama já perguntou (o lote pergunta uma vez, antes
+/// da primeira empresa). As linhas são as mesmas da folha de uma empresa só.
+Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia,
+                          bool dataPagamento);
 
 /// As mensagens das tabelas sem a competência.
 QString MensagemTabelaSemCompetencia(const QString &tabela);

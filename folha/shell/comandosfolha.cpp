@@ -149,6 +149,8 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
     const ComandoFolha &c = item.comando;
     if (c.vazio())
         return {};
+    if (!c.avisoAntes.isEmpty())
+        m_ui.informar(c.avisoAntes);
     // O botão da barra registra sem legenda (o registro o chama de atalho).
     if (m_registrarUso)
         m_registrarUso(doMenu ? item.legenda : QString(), m_estado.CompetenciaAtual);

@@ -125,7 +125,8 @@ MenuFolha construir()
     m.abre(u"&Exportação");
     m.a(u"&Sefip (FGTS/GFIP)", u"FgtsExportacaoSefipClick", nada, u"TExportaSefip");
     m.a(u"&Informações Adicionais para Sefip - Fgts", u"InformacoesAdicParaSefipClick", nada, u"TSefipInfAdic");
-    m.a(u"&Rais - Relação Anual", u"RaisExportaodarela1Click", P::Tabelas, u"TExportaRais");
+    m.a(u"&Rais - Relação Anual", u"RaisExportaodarela1Click", P::Tabelas, u"TExportaRais").avisoAntes =
+        MensagemRaisPeloExportador();
     m.a(u"&Caged", u"CagedClick", P::Tabelas, u"TExportaCaged");
     m.item(u"Executar --> Vorn Exportador", u"", u"ExecutarVornExportador1Click", Prologo::Nenhum, nada, u"Exportador");
     {
@@ -152,7 +153,7 @@ MenuFolha construir()
              kPerguntaFolha, true);
     // A folha semanal pede a senha do menu como as outras folhas de pagamento.
     pergunta(m.b(u"Pagto. semanal/quinzenal", u"Pagtosemanalquinzenal1Click",
-                 u"Cálculo da Folha de Pagamento Semanal/Quinzenal", kRun, u"TFolhaPagamentoSemQuinz", u"F11"),
+                 u"Cálculo da Folha de Pagamento Sem./Quinzenal", kRun, u"TFolhaPagamentoSemQuinz", u"F11"),
              kPerguntaFolha, true);
     m.b(u"Pagto. adiantamento salário empregados", u"PagtoAdiantamentoSalrioE1Click",
         u"Cálculo do Adiantamento de Salários", kRun, u"TFolhaAdiantamento", u"F3");
@@ -257,6 +258,8 @@ MenuFolha construir()
     m.fecha();
     m.a(u"Fim de &Aviso Prévio", u"FimdeAvisoPrvio2Click", P::Empresa, u"TRelaAniv");
     m.a(u"A&niversariantes do mês", u"Aniversariantesdoms2Click", P::Empresa, u"TRelaAniv");
+    m.a(u"Comunicado de expiração do direito ao salário família", u"SalrioFamliaComunicaodeTrmino1Click", nada,
+        u"QRComunicaSalFam");
     m.a(u"Cadastro de funcionários", u"Cadastrodefuncionrios1Click", kSel | P::Tabelas, u"TFrmRelFunc");
     m.a(u"&Ficha de Registro de Empregados", u"FichadeRegistrodeEmpregados1Click", kEmpSelFun, u"TFormFolha");
     m.a(u"Ficha Mestra", u"FichaMestra1Click", nada, u"TFrmFichaMestra");
@@ -277,8 +280,6 @@ MenuFolha construir()
         kSel | P::Funcionario, u"TFormAvisoPrevio2");
     m.a(u"&Termo de Responsabilidade Salário Família", u"TermodeResponsabilidadeSalrioFamlia1Click",
         kSel | P::Funcionario, u"TFormTermSalFam");
-    m.a(u"Comunicado de expiração do direito ao salário família", u"SalrioFamliaComunicaodeTrmino1Click", nada,
-        u"QRComunicaSalFam");
     m.a(u"Termo de &Opção F.G.T.S.", u"TermodeOpoFGTS1Click", kSel | P::Funcionario, u"TFormOptaFGTS");
     m.a(u"CTPS - Recibo de entrega e devolução", u"CTPSRecibodeentregaedevoluo1Click", kSel | P::Funcionario,
         u"TFrmRcboCtps");
@@ -413,6 +414,13 @@ QString SemAceleradorFolha(QStringView legenda)
     QString texto = legenda.toString();
     texto.remove(QLatin1Char('&'));
     return texto;
+}
+
+QString MensagemRaisPeloExportador()
+{
+    return QStringLiteral("A partir de 01/01/2010 (RAIS ano base 2009) você deve\r"
+                          "  utilizar o aplicativo VornExportador para exportar  \r"
+                          "                     para a RAIS. ");
 }
 
 } // namespace folha::shell

@@ -47,6 +47,8 @@ struct ComandoFolha {
     /// (a exportação da GRRF exige as suas tabelas de trabalho).
     QString arquivoDados;
     QString mensagemSemArquivo;
+    /// Mostrado (informação) antes de tudo, antes mesmo do prólogo.
+    QString avisoAntes;
 
     bool vazio() const { return nome.isEmpty(); }
 };
@@ -93,5 +95,8 @@ private:
 
 /// Tira todo "&" da legenda.
 QString SemAceleradorFolha(QStringView legenda);
+
+/// O aviso da "Rais - Relação Anual": a RAIS sai pelo exportador.
+QString MensagemRaisPeloExportador();
 
 } // namespace folha::shell

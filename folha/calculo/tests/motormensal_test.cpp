@@ -287,6 +287,8 @@ INSTANTIATE_TEST_SUITE_P(IRRF, MotorIRRFTest,
                              CasoIRRF{1632.27, 0, 0, "12", 0, "0"}, CasoIRRF{1632.27, 0, 0, "1A", 9.99, "7,5"},
                              // Abaixo do primeiro limite: nada.
                              CasoIRRF{1000, 0, 0, "12", 0, "0"},
+                             // Base igual ao primeiro limite, com a 1A: nada, referência "0".
+                             CasoIRRF{1499.15, 0, 0, "1A", 0, "0"},
                              // Base igual ao limite 4 (= limite 5): faixa 4.
                              CasoIRRF{3743.19, 0, 0, "12", 336.6, "22,5"}));
 

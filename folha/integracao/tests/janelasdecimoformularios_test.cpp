@@ -88,14 +88,18 @@ TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)
     for (const Caso &c : casos) {
         platform::ui::ScriptedDialogs dialogos;
         dialogos.press(platform::ui::Button::No);  // a ficha: todos os empregados
-        const QString vista = janelaDoComando(c.comando);
+        // A marca das cópias vale enquanto a visualização está aberta; ela a limpa ao fechar.
+        QString marca;
+        const QString vista =
+            janelaDoComando(c.comando, [&](QDialog *) { marca = programa->estado().TipoRltrJpg; });
         if (c.comando == std::u16string_view(u"PedidodeSaldodeFgts1Click"))
             EXPECT_TRUE(func.isFiltered());
         EXPECT_TRUE(vista.contains(QString::fromUtf8(c.titulo))) << vista.toStdString() << " | "
                                                                   << dialogos.texts().join(u'|').toStdString();
         EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
         if (c.imagens)
-            EXPECT_EQ(programa->estado().TipoRltrJpg, QString::fromUtf8(c.imagens)) << c.titulo;
+            EXPECT_EQ(marca, QString::fromUtf8(c.imagens)) << c.titulo;
+        EXPECT_TRUE(programa->estado().TipoRltrJpg.isEmpty()) << c.titulo;
     }
 }
 

@@ -123,11 +123,12 @@ protected:
     }
 };
 
-TEST_F(LoteProLaboreTest, TresEmpresasUmaFalhaUmaExcluidaOLoteSegue)
+TEST_F(LoteProLaboreTest, TresEmpresasUmaExcluidaOLoteSegueEPerguntaUmaVez)
 {
     e.taxas2010(QStringLiteral("01/10"));
-    // Sem o salário mínimo da competência, cada empresa pergunta se segue com a
-    // última linha: a 0005 responde que não e falha; as outras seguem.
+    // Sem o salário mínimo da competência, o lote pergunta uma vez só, antes da
+    // primeira empresa, se segue com a última linha; cada empresa feita vem com a
+    // tabela anterior na lista do fim.
     EmpresaMovimento::gravar(e.dm2->TabSalMin,
                              {{cf::Competencia, QStringLiteral("12/09")}, {cf::Salario_Minimo, 465.0}});
     e.abrir(folha::movimento::AberturaFolha::ProLabore);
@@ -149,7 +150,7 @@ TEST_F(LoteProLaboreTest, TresEmpresasUmaFalhaUmaExcluidaOLoteSegue)
               (QStringList{QStringLiteral("0001 - PADARIA MODELO LTDA"), QStringLiteral("0002 - OFICINA DOIS LTDA"),
                            QStringLiteral("0004 - BAR QUATRO LTDA"), QStringLiteral("0005 - SEM PASTA LTDA")}));
 
-    // A 0002 sai do cadastro depois de escolhida; a 0005 vem antes dela e falha.
+    // A 0002 sai do cadastro depois de escolhida.
     QStringList linhas = *candidatas;
     linhas.move(3, 1);
     ASSERT_EQ(linhas.at(1), QStringLiteral("0005 - SEM PASTA LTDA"));
@@ -157,26 +158,113 @@ TEST_F(LoteProLaboreTest, TresEmpresasUmaFalhaUmaExcluidaOLoteSegue)
     ASSERT_TRUE(achou.ok() && *achou);
     e.ui.sim();
     ASSERT_TRUE(e.dm1->Empresas.deleteRecord().ok());
-    e.ui.sim().nao().sim();
+    const int perguntasAntes = static_cast<int>(e.ui.perguntas().size());
+    e.ui.sim();
 
     int passos = 0;
     AndamentoLote andamento;
     andamento.passo = [&](int n, const QString &) { passos = n; };
     const auto r =
         LoteFolhaPessoas(modulos, linhas, QStringLiteral("01/10"), FolhaPessoas::ProLabore, true, e.ui, andamento);
+    const QStringList perguntas = e.ui.perguntas().mid(perguntasAntes);
+    ASSERT_EQ(perguntas.size(), 1) << perguntas.join(u'|').toStdString();
+    EXPECT_EQ(perguntas[0], QStringLiteral("Tabela de Salário Mínimo: Competência não encontrada.\r\r"
+                                           "Deseja fazer a folha com a última competência destas tabelas?"));
     EXPECT_EQ(passos, 4);
-    ASSERT_EQ(r.feitas.size(), 2u) << RelatorioLote(r, {}).toStdString();
+    ASSERT_EQ(r.feitas.size(), 3u) << RelatorioLote(r, {}).toStdString();
     EXPECT_EQ(r.feitas[0].empresa, QStringLiteral("0001"));
     EXPECT_EQ(r.feitas[0].itens, QStringList{QStringLiteral("ANA SOCIA")});
-    EXPECT_EQ(r.feitas[1].empresa, QStringLiteral("0004"));
-    EXPECT_EQ(r.feitas[1].itens, QStringList{QStringLiteral("CAIO SOCIO")});
-    ASSERT_EQ(r.puladas.size(), 2u);
-    EXPECT_EQ(r.puladas[0].empresa, QStringLiteral("0005"));
-    EXPECT_TRUE(r.puladas[0].motivo.startsWith(QStringLiteral("Erro na geração da folha de pro-labore dos sócios.")))
-        << r.puladas[0].motivo.toStdString();
-    EXPECT_EQ(r.puladas[1].empresa, QStringLiteral("0002"));
-    EXPECT_EQ(r.puladas[1].motivo, MensagemEmpresaNaoEncontrada());
-    EXPECT_EQ(folhaGravada(), (QStringList{QStringLiteral("ANA SOCIA"), QStringLiteral("CAIO SOCIO")}));
+    EXPECT_EQ(r.feitas[1].empresa, QStringLiteral("0005"));
+    EXPECT_EQ(r.feitas[2].empresa, QStringLiteral("0004"));
+    for (const EmpresaFeita &f : r.feitas)
+        EXPECT_EQ(f.tabelasAnteriores, QStringList{QStringLiteral("Salário Mínimo")}) << f.empresa.toStdString();
+    ASSERT_EQ(r.puladas.size(), 1u);
+    EXPECT_EQ(r.puladas[0].empresa, QStringLiteral("0002"));
+    EXPECT_EQ(r.puladas[0].motivo, MensagemEmpresaNaoEncontrada());
+    EXPECT_EQ(folhaGravada(),
+              (QStringList{QStringLiteral("ANA SOCIA"), QStringLiteral("DIVA SOCIA"), QStringLiteral("CAIO SOCIO")}));
+    const QString texto = RelatorioLote(r, QStringLiteral("LOTE"));
+    EXPECT_TRUE(texto.contains(
+        QStringLiteral("  0004 - 1 pessoa(s) - com a última competência das tabelas: Salário Mínimo")))
+        << texto.toStdString();
+}
+
+TEST_F(LoteProLaboreTest, SemSeguirComTabelasAnterioresNadaEFeito)
+{
+    e.irrf2010(QStringLiteral("05/10"));  // sem a tabela do INSS
+    e.abrir(folha::movimento::AberturaFolha::ProLabore);
+    empresa(QStringLiteral("0002"), QStringLiteral("OFICINA DOIS LTDA"));
+    ASSERT_TRUE(e.dm2->ApontarEmpresa(QStringLiteral("0001")).ok());
+    e.abrir(folha::movimento::AberturaFolha::ProLabore);
+    socio(QStringLiteral("0001"), QStringLiteral("ANA SOCIA"), 2000.0);
+    socio(QStringLiteral("0002"), QStringLiteral("BETO SOCIO"), 1500.0);
+    e.ui.nao();
+    PassosComandoLote passos;
+    passos.selecionar = [](const QStringList &c) -> std::optional<QStringList> { return c; };
+    EXPECT_FALSE(
+        ComandoLoteFolhaPessoas(modulos, QStringLiteral("05/10"), FolhaPessoas::ProLabore, true, e.ui, passos));
+    EXPECT_EQ(e.ui.perguntas().size(), 1);
+    EXPECT_TRUE(e.ui.mensagens().filter(QStringLiteral("Empresas processadas")).isEmpty()) << "fim sem lista";
+    EXPECT_TRUE(folhaGravada().isEmpty());
+}
+
+// Um sócio tem as mesmas linhas no lote e na folha da sua empresa só: as mesmas
+// regras (INSS com o teto, FGTS, IRRF com dependentes, data de pagamento) e as
+// mesmas tabelas de taxas, também quando falta a linha da competência.
+TEST_F(LoteProLaboreTest, LoteEFolhaDeUmaEmpresaDaoAsMesmasLinhas)
+{
+    e.taxas2010(QStringLiteral("05/10"));
+    EmpresaMovimento::gravar(e.dm2->TabSalMin,
+                             {{cf::Competencia, QStringLiteral("04/10")}, {cf::Salario_Minimo, 510.0}});
+    e.abrir(folha::movimento::AberturaFolha::ProLabore);
+    for (const char *c : {"0002", "0003"})
+        empresa(QString::fromLatin1(c), QStringLiteral("EMPRESA ") + QString::fromLatin1(c));
+    ASSERT_TRUE(e.dm2->ApontarEmpresa(QStringLiteral("0001")).ok());
+    e.abrir(folha::movimento::AberturaFolha::ProLabore);
+    auto &s = e.dm2->Socios;
+    for (const char *c : {"0001", "0002", "0003"}) {
+        ASSERT_TRUE(s.append().ok());
+        s.field(cf::Codigo_da_empresa).setAsString(QString::fromLatin1(c));
+        s.field(cf::Nome_Socio).setAsString(QStringLiteral("SOCIO ") + QString::fromLatin1(c));
+        s.field(cf::CPF).setAsString(QStringLiteral("12345678909"));
+        s.field(cf::Calc_SobreNumSal).setValue(true);
+        s.field(cf::Retirada_em_no_Sal_Min).setAsString(QStringLiteral("9"));
+        s.field(cf::Classe_INSS).setValue(10);
+        s.field(cf::Qtde_dependente).setValue(2);
+        s.field(cf::CalcInss).setValue(true);
+        s.field(cf::CalcFgts).setValue(true);
+        ASSERT_TRUE(s.post().ok());
+    }
+    // O lote de duas empresas pergunta uma vez; a folha da terceira, sozinha, também.
+    e.ui.sim();
+    const auto r = LoteFolhaPessoas(modulos, {QStringLiteral("0001 - A"), QStringLiteral("0002 - B")},
+                                    QStringLiteral("05/10"), FolhaPessoas::ProLabore, true, e.ui);
+    ASSERT_EQ(r.feitas.size(), 2u) << RelatorioLote(r, {}).toStdString();
+    e.ui.sim();
+    const auto so = folha::movimento::CorridaPessoas(modulos, {QStringLiteral("0003"), QStringLiteral("05/10"), {}},
+                                                     FolhaPessoas::ProLabore, true, e.ui);
+    ASSERT_TRUE(so.ok()) << so.error().text().toStdString();
+    EXPECT_EQ(e.ui.perguntas().size(), 2);
+
+    platform::db::Table f(&e.sessao);
+    f.setDatabaseName(e.dm2->ProLabore.databaseName());
+    f.setTableName(e.dm2->ProLabore.tableName());
+    ASSERT_TRUE(f.open().ok());
+    QStringList linhas;
+    for (auto p = f.first(); !f.eof() && !f.isEmpty(); p = f.next()) {
+        QStringList campos;
+        for (const QString &c : {cf::Competencia_SemAcento, cf::CPF, cf::Valor_Bruto, cf::I_N_S_S, cf::Classe,
+                                 cf::I_R_R_F, cf::Dependentes, cf::Liquido_a_receber, cf::Data,
+                                 cf::Data_de_pagamento, cf::FGTS})
+            campos << f.field(c).asString();
+        linhas << campos.join(u';');
+    }
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[0], linhas[2]) << "lote x uma empresa";
+    EXPECT_EQ(linhas[1], linhas[2]) << "lote x uma empresa";
+    // 9 salários de 510,00 = 4.590,00; INSS 11 % do teto 3.467,40 = 381,41.
+    EXPECT_TRUE(linhas[2].contains(QStringLiteral("381,41")) || linhas[2].contains(QStringLiteral("381.41")))
+        << linhas[2].toStdString();
 }
 
 TEST_F(LoteProLaboreTest, ComandoSemCandidatasEEscolhaCancelada)

@@ -390,6 +390,8 @@ void TFrmRelBanc::imprimirEmpresaAtual()
     m_ultimo = DocumentoRelacaoBancaria(cab, p, *linhas);
     m_c.ui->copiarParaAreaTransferencia(TextoAreaTransferenciaBanco(*linhas));
     m_exportar->setVisible(true);
+    if (m_c.marcarCopias && m_naTela->isChecked())
+        m_c.marcarCopias(NomeImagemBanco(m_folha), comp);
     if (m_c.visualizar)
         m_c.visualizar(*m_ultimo, QStringLiteral("Vorn - Relação Bancária"), m_naTela->isChecked());
 }

@@ -73,6 +73,9 @@ struct ContextoRelBanc {
     std::function<bool(const QString &)> conferirCompetencia;
     std::function<void(const QString &)> competenciaMudou;
     std::function<void()> selecionarEmpresa;
+    /// Marca as cópias em imagem das páginas antes de mostrá-las: a subpasta da
+    /// folha escolhida ("RelaBanc", "RelaBancAdiant"...) e a competência "MM/AA".
+    std::function<void(const QString &tipo, const QString &competencia)> marcarCopias;
     /// Mostra (`naTela`) ou imprime as páginas.
     std::function<void(const platform::report::Document &, const QString &titulo, bool naTela)> visualizar;
     /// "Imprimir &Lote": os códigos das empresas escolhidas; nada quando cancelada.

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -293,6 +294,9 @@ platform::Status TDPPrinc::abrir(const QString &destino, const ComandoFolha &com
     const auto abridor = m_destinos.value(destino);
     if (!abridor)
         return {};
+    // A marca das cópias em imagem vale só para o relatório do comando que a põe.
+    m_estado.TipoRltrJpg.clear();
+    m_estado.NomeRltrJpg.clear();
     return abridor(comando, competencia);
 }
 
@@ -416,8 +420,23 @@ void TDPPrinc::FormShow(const QString &parametroInicial)
         m_telefone->setText(textoSuporte());
 }
 
+void TDPPrinc::DBText2Click()
+{
+    if (!m_dados.haEmpresas())
+        return;
+    m_fixarEmpresa->setChecked(false);
+    // Qualquer resposta além de OK só desiste: a empresa atual fica.
+    (void)m_dados.escolherEmpresa();
+    atualizarCabecalho();
+}
+
 bool TDPPrinc::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::MouseButtonRelease && objeto == m_nomeEmpresa
+        && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
+        DBText2Click();
+        return true;
+    }
     // As notícias na primeira passagem do mouse pelo centro da janela.
     if (evento->type() == QEvent::MouseMove && objeto == centralWidget() && m_estado.MostrarNoticias
         && !m_estado.NoticiasExibidas) {

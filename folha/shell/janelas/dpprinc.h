@@ -72,6 +72,9 @@ public:
     void FormShow(const QString &parametroInicial);
 
     shell::EstadoFolha &estado() { return m_estado; }
+    /// Clique no nome da empresa: com empresas, desmarca "FIXAR EMPRESA" e mostra o
+    /// seletor de empresa; sem empresa, nada.
+    void DBText2Click();
     shell::PadraoComandoFolha &comandos() { return *m_comandos; }
     common::Interacao &interacao() { return m_interacao; }
     TFrmInputQueryVorn &perguntaCompetencia() { return *m_pergunta; }

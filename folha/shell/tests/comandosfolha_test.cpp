@@ -120,6 +120,34 @@ TEST_F(ComandosFolhaTest, FolhaMensalNaOrdemEGuardaACompetencia)
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFolhaPagamentoMensal@06/10")});
 }
 
+// A RAIS avisa, antes de tudo (antes do registro do uso e do caminho do menu), que
+// sai pelo exportador; a folha semanal fica com o seu título fixo; o comunicado do
+// salário-família fica em Relatórios > Outros.
+TEST_F(ComandosFolhaTest, AvisoDaRaisTituloDaSemanalEComunicadoEmOutros)
+{
+    destinos.existentes << QStringLiteral("TExportaRais") << QStringLiteral("TFolhaPagamentoSemQuinz");
+    auto p = padrao();
+    int avisosNoUso = -1;
+    p.aoUsarMenu([&](const QString &, const QString &) { avisosNoUso = static_cast<int>(ui.mensagens().size()); });
+    ASSERT_TRUE(p.executarComando(u"RaisExportaodarela1Click", true).ok());
+    EXPECT_EQ(ui.avisos(common::Interacao::Tipo::Informacao),
+              QStringList{QStringLiteral("A partir de 01/01/2010 (RAIS ano base 2009) você deve\r"
+                                         "  utilizar o aplicativo VornExportador para exportar  \r"
+                                         "                     para a RAIS. ")});
+    EXPECT_EQ(avisosNoUso, 1) << "o aviso vem antes do prólogo";
+    EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TExportaRais@")});
+
+    respostas << QStringLiteral("06/10");
+    ASSERT_TRUE(p.executarComando(u"Pagtosemanalquinzenal1Click", true).ok());
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Cálculo da Folha de Pagamento Sem./Quinzenal"));
+
+    const MenuFolha &menu = MenuFolha::padrao();
+    const int comunicado = menu.porComando(u"SalrioFamliaComunicaodeTrmino1Click");
+    ASSERT_GE(comunicado, 0);
+    EXPECT_EQ(menu.caminho(comunicado),
+              QStringLiteral(" --> &Relatórios --> &Outros --> Comunicado de expiração do direito ao salário família"));
+}
+
 TEST_F(ComandosFolhaTest, CadaUsoRegistraALegendaEACompetenciaDoMomento)
 {
     destinos.existentes << QStringLiteral("TFolhaPagamentoMensal");

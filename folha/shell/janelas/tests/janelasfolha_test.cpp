@@ -117,6 +117,41 @@ TEST_F(JanelasFolhaTest, FixarCompetenciaPeloMenuEPelaCaixa)
     EXPECT_FALSE(estado.FixarCompetencia);
 }
 
+namespace {
+// Dados com empresas (ou sem) que contam as vezes em que o seletor abriu.
+class DadosComSeletor : public shell::DadosComandoAusentes {
+public:
+    bool empresas = true;
+    int seletores = 0;
+    bool haEmpresas() override { return empresas; }
+    bool escolherEmpresa() override
+    {
+        ++seletores;
+        return false;
+    }
+};
+} // namespace
+
+// O clique no nome da empresa abre o seletor e solta a empresa fixa; sem empresa, nada.
+TEST_F(JanelasFolhaTest, CliqueNoNomeDaEmpresaAbreOSeletor)
+{
+    DadosComSeletor comEmpresas;
+    janelas::TDPPrinc principal(estado, comEmpresas, cfg, {}, {});
+    principal.show();
+    auto *nome = principal.findChild<QLabel *>(QStringLiteral("DBText2"));
+    ASSERT_NE(nome, nullptr);
+    principal.CkBxFixarEmpresa()->setChecked(true);
+    QTest::mouseClick(nome, Qt::LeftButton);
+    EXPECT_EQ(comEmpresas.seletores, 1);
+    EXPECT_FALSE(principal.CkBxFixarEmpresa()->isChecked());
+
+    comEmpresas.empresas = false;
+    principal.CkBxFixarEmpresa()->setChecked(true);
+    QTest::mouseClick(nome, Qt::LeftButton);
+    EXPECT_EQ(comEmpresas.seletores, 1);
+    EXPECT_TRUE(principal.CkBxFixarEmpresa()->isChecked());
+}
+
 TEST_F(JanelasFolhaTest, PerguntaDaCompetenciaAndaEConfirma)
 {
     janelas::TFrmInputQueryVorn pergunta;
