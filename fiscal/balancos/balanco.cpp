@@ -75,7 +75,10 @@ QString ValorAssinaturaBalanco(const std::vector<LinhaBalanco> &linhas)
     return linhas.empty() ? QStringLiteral("0,00") : ValorColuna(linhas.front().SaldoAtual) + QStringLiteral(" realizado");
 }
 
-Currency DiferencaAtivoPassivo(const std::vector<LinhaBalanco> &linhas)
+namespace {
+
+/// Os saldos atuais do ativo (100.000-7) e do passivo (200.000-7) das linhas.
+std::pair<Currency, Currency> SaldosAtivoPassivo(const std::vector<LinhaBalanco> &linhas)
 {
     Currency ativo, passivo;
     for (const LinhaBalanco &l : linhas) {
@@ -84,6 +87,14 @@ Currency DiferencaAtivoPassivo(const std::vector<LinhaBalanco> &linhas)
         else if (l.CodCta == QStringLiteral("200.000-7"))
             passivo = l.SaldoAtual;
     }
+    return {ativo, passivo};
+}
+
+} // namespace
+
+Currency DiferencaAtivoPassivo(const std::vector<LinhaBalanco> &linhas)
+{
+    const auto [ativo, passivo] = SaldosAtivoPassivo(linhas);
     return ativo - passivo;
 }
 
@@ -93,13 +104,7 @@ namespace {
 
 QString TextoDiferenca(const std::vector<LinhaBalanco> &linhas)
 {
-    Currency ativo, passivo;
-    for (const LinhaBalanco &l : linhas) {
-        if (l.CodCta == QStringLiteral("100.000-7"))
-            ativo = l.SaldoAtual;
-        else if (l.CodCta == QStringLiteral("200.000-7"))
-            passivo = l.SaldoAtual;
-    }
+    const auto [ativo, passivo] = SaldosAtivoPassivo(linhas);
     return QStringLiteral("Ativo (") + ValorColuna(ativo) + QStringLiteral(") e Passivo (") + ValorColuna(passivo)
            + QStringLiteral(") não conferem: diferença de ") + ValorColuna(ativo - passivo) + u'.';
 }
