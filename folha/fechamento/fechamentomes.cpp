@@ -277,7 +277,7 @@ platform::Result<std::vector<QString>> lerAtivos(platform::db::Session &sessao, 
     platform::db::Query q(&sessao);
     q.setDatabaseName(origem.pastaDados);
     q.setSql(QStringLiteral("SELECT * FROM \"FUNC.DB\" T WHERE ") + campoT(cf::Codigo_da_empresa)
-             + QStringLiteral(" = :CodEmpresa"));
+             + QStringLiteral(" = :CodEmpresa ORDER BY ") + campoT(cf::ID));
     q.setParam(QStringLiteral("CodEmpresa"), origem.codigoEmpresa);
     if (Status s = q.open(); !s)
         return s.error();

@@ -272,7 +272,7 @@ platform::Result<std::vector<FuncionarioHolerite>> LerFuncionarios(platform::db:
     platform::db::Query qf(&sessao);
     qf.setDatabaseName(origem.pastaDados);
     qf.setSql(QStringLiteral("SELECT * FROM \"FUNC.DB\" T WHERE ") + campoHol(cf::Codigo_da_empresa)
-              + QStringLiteral(" = :CodEmpresa"));
+              + QStringLiteral(" = :CodEmpresa ORDER BY ") + campoHol(cf::ID));
     qf.setParam(QStringLiteral("CodEmpresa"), origem.codigoEmpresa);
     if (Status s = qf.open(); !s)
         return s.error();

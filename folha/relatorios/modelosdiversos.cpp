@@ -165,7 +165,7 @@ ConsultarModeloDiverso(platform::db::Session &sessao, ModeloDiverso modelo, cons
                + campoModelo(cf::Codigo_do_funcionario) + QStringLiteral(" <= :Ate");
     if (modelo == ModeloDiverso::ReciboValeTransporte)
         sql += QStringLiteral(" AND ") + campoModelo(cf::Situacao) + QStringLiteral(" <> :SitFora");
-    q.setSql(sql);
+    q.setSql(sql + QStringLiteral(" ORDER BY ") + campoModelo(cf::ID));
     q.setParam(QStringLiteral("CodEmp"), p.codigoEmpresa);
     if (intervalo) {
         q.setParam(QStringLiteral("De"), p.funcionarioDe);

@@ -50,7 +50,7 @@ platform::Result<std::map<QString, FuncionarioResumo>> lerFuncionarios(platform:
     platform::db::Query q(&sessao);
     q.setDatabaseName(filtro.pastaDados);
     q.setSql(QStringLiteral("SELECT * FROM \"FUNC.DB\" T WHERE ") + campoResumo(cf::Codigo_da_empresa)
-             + QStringLiteral(" = :CodEmp"));
+             + QStringLiteral(" = :CodEmp ORDER BY ") + campoResumo(cf::ID));
     q.setParam(QStringLiteral("CodEmp"), filtro.codigoEmpresa);
     if (Status s = q.open(); !s)
         return s.error();

@@ -243,7 +243,8 @@ platform::Result<bool> AlocacaoTrabalhadores::buscarInformacoesTrabalhador(const
         platform::db::Query func(&m_sessao);
         func.setDatabaseName(m_pastaDados);
         func.setSql(QStringLiteral("SELECT * FROM \"FUNC.DB\" T WHERE ") + campoAloc(cf::Codigo_da_empresa)
-                    + QStringLiteral(" = :CodEmp AND ") + campoAloc(cf::Codigo_do_funcionario) + QStringLiteral(" = :Func"));
+                    + QStringLiteral(" = :CodEmp AND ") + campoAloc(cf::Codigo_do_funcionario) + QStringLiteral(" = :Func ORDER BY ")
+                    + campoAloc(cf::ID));
         func.setParam(QStringLiteral("CodEmp"), m_empresa);
         func.setParam(QStringLiteral("Func"), codFunc);
         if (Status so = func.open(); !so)
