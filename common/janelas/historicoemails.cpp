@@ -68,7 +68,8 @@ void TFrmHistoricoEmails::contar()
 {
     const QString texto = m_memo->toPlainText();
     m_linhas->setText(QStringLiteral("Linhas: %1").arg(LinhasDoTexto(texto)));
-    m_caracteres->setText(QStringLiteral("Caracteres: %1").arg(texto.size()));
+    // A quebra de linha do registro são dois caracteres (CR LF), como no arquivo.
+    m_caracteres->setText(QStringLiteral("Caracteres: %1").arg(texto.size() + texto.count(u'\n')));
 }
 
 void MostrarHistoricoEmails(QWidget *parent, const QString &arquivoWindows)

@@ -86,6 +86,7 @@ constexpr AjusteCampo kAjustesTDM2[] = {
     {"Inventario", fiscal::campos::ID, "", "", true},
     // Plano de contas.
     {"PlanCont", fiscal::campos::UsoVorn, "", "", true},
+    {"PlanCont", fiscal::campos::CodCtaRef, "Cód. Conta Referencial", "", false},
     {"PlanCont", fiscal::campos::CodCta, "", kConta, false},
     {"PlanCont", fiscal::campos::CodCtaGrupo, "", kConta, false},
     {"PlanCont", fiscal::campos::NatCta, "", ">A;1;_", false},

@@ -388,6 +388,9 @@ platform::Status abrirEmTransacao(platform::db::Session *sessao, const QString &
 platform::Status GravarDamef(platform::db::Session *sessao, const QString &pastaDados, const EmpresaDamef &empresa,
                              const QDate &de, const QDate &ate, const DeclaracaoDamef &declaracao)
 {
+    // Uma declaração é sempre de uma empresa: sem o código, nada é gravado.
+    if (empresa.codigo.trimmed().isEmpty())
+        return platform::makeError(QStringLiteral("A DAMEF não foi gravada: nenhuma empresa escolhida."));
     // As três linhas são gravadas juntas ou nenhuma.
     const std::vector<TabelaDamef> tabelas = tabelasDamef();
     std::vector<const char *> arquivos;

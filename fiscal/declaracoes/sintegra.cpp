@@ -4,6 +4,7 @@
 #include "fiscal/declaracoes/camposdeclaracao.h"
 #include "fiscal/declaracoes/postospb.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/plain/cp1252.h"
 
 #include <QHash>
 #include <QSet>
@@ -94,6 +95,133 @@ bool especieEm(const QString &especie, std::initializer_list<QStringView> lista)
             return true;
     return false;
 }
+
+// A chave de uma nota (partes de texto separadas por "|") montada sem alocar: as
+// partes lado a lado num vetor fixo. As chaves das notas cabem nele com folga; a que
+// não cabe guarda, além do começo, o texto inteiro, e é comparada por ele.
+class ChaveCurta {
+public:
+    ChaveCurta &parte(QStringView t, char16_t prefixo = 0)
+    {
+        if (m_partes++ > 0)
+            poe(u'|');
+        if (prefixo)
+            poe(prefixo);
+        for (const QChar c : t)
+            poe(c.unicode());
+        return *this;
+    }
+    /// Um campo bruto do registro (CP1252, brancos do fim fora), como o texto que ele mostra.
+    ChaveCurta &parteBruta(std::string_view b)
+    {
+        while (!b.empty() && b.back() == ' ')
+            b.remove_suffix(1);
+        for (const char c : b)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return parte(QString::fromStdString(platform::text::cp1252ToUtf8(b)));
+        if (m_partes++ > 0)
+            poe(u'|');
+        for (const char c : b)
+            poe(static_cast<char16_t>(static_cast<unsigned char>(c)));
+        return *this;
+    }
+
+    friend bool operator==(const ChaveCurta &a, const ChaveCurta &b)
+    {
+        return a.m_n == b.m_n && a.m_longa == b.m_longa
+               && std::equal(a.m_c.begin(), a.m_c.begin() + std::min<int>(a.m_n, kCapacidade), b.m_c.begin())
+               && (!a.m_longa || a.m_resto == b.m_resto);
+    }
+    std::size_t hash() const
+    {
+        std::uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < std::min<int>(m_n, kCapacidade); ++i)
+            h = (h ^ m_c[static_cast<std::size_t>(i)]) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ static_cast<std::uint64_t>(m_n));
+    }
+
+private:
+    static constexpr int kCapacidade = 48;
+    void poe(char16_t c)
+    {
+        if (m_n < kCapacidade)
+            m_c[static_cast<std::size_t>(m_n)] = c;
+        else {
+            m_longa = true;
+            m_resto.append(QChar(c));
+        }
+        ++m_n;
+    }
+    std::array<char16_t, kCapacidade> m_c{};
+    int m_n = 0, m_partes = 0;
+    bool m_longa = false;
+    QString m_resto;
+};
+
+// Um conjunto de chaves de nota em endereçamento aberto: as chaves num vetor, as
+// posições numa tabela de índices; nada é alocado por chave. Cada chave tem o seu
+// índice, que serve para guardar um valor ao lado (a contagem de itens da nota).
+class ConjuntoChaves {
+public:
+    void reservar(std::size_t n)
+    {
+        m_chaves.reserve(n);
+        m_hashes.reserve(n);
+        std::size_t capacidade = 16;
+        while (capacidade < 2 * n)
+            capacidade *= 2;
+        if (capacidade > m_posicoes.size())
+            redistribuir(capacidade);
+    }
+    /// O índice da chave, ou -1.
+    int achar(const ChaveCurta &c) const
+    {
+        if (m_posicoes.empty())
+            return -1;
+        const std::size_t h = c.hash();
+        const std::size_t mascara = m_posicoes.size() - 1;
+        for (std::size_t i = h & mascara;; i = (i + 1) & mascara) {
+            const std::uint32_t p = m_posicoes[i];
+            if (p == 0)
+                return -1;
+            if (m_hashes[p - 1] == h && m_chaves[p - 1] == c)
+                return static_cast<int>(p - 1);
+        }
+    }
+    bool contem(const ChaveCurta &c) const { return achar(c) >= 0; }
+    /// O índice da chave, acrescentada quando nova.
+    int inserir(const ChaveCurta &c)
+    {
+        if (const int i = achar(c); i >= 0)
+            return i;
+        if (2 * (m_chaves.size() + 1) > m_posicoes.size())
+            redistribuir(std::max<std::size_t>(16, 2 * m_posicoes.size()));
+        m_chaves.push_back(c);
+        m_hashes.push_back(c.hash());
+        colocar(static_cast<std::uint32_t>(m_chaves.size()));
+        return static_cast<int>(m_chaves.size() - 1);
+    }
+
+private:
+    void colocar(std::uint32_t p)
+    {
+        const std::size_t mascara = m_posicoes.size() - 1;
+        std::size_t i = m_hashes[p - 1] & mascara;
+        while (m_posicoes[i] != 0)
+            i = (i + 1) & mascara;
+        m_posicoes[i] = p;
+    }
+    void redistribuir(std::size_t capacidade)
+    {
+        m_posicoes.assign(capacidade, 0);
+        for (std::uint32_t p = 1; p <= m_chaves.size(); ++p)
+            colocar(p);
+    }
+
+    std::vector<ChaveCurta> m_chaves;
+    std::vector<std::size_t> m_hashes;
+    std::vector<std::uint32_t> m_posicoes;  ///< 0: livre; senão o índice da chave + 1
+};
 
 // O número dos itens de uma nota nos registros 54 e 88C: "001" na primeira linha de
 // cada nota e o seguinte nas linhas seguidas da mesma nota. Uma nota é o participante,
@@ -387,7 +515,7 @@ private:
     /// O documento do livro em montagem.
     const DocumentoLivro *m_docAtual = nullptr;
     bool m_docEntrada = false;
-    QSet<QString> m_chaves50;
+    ConjuntoChaves m_chaves50;
     QSet<QString> m_codigos75, m_codigos74, m_semCadastro;
     /// Os documentos que deram registro 50 (o 51 só vai com o seu 50).
     std::unordered_set<const DocumentoLivro *> m_docs50;
@@ -410,6 +538,14 @@ bool MontagemSintegra::registro10e11()
         return false;
     texto(r, f(l, C::Inscricao_Estadual), SomenteNumero(e.inscricao));
     texto(r, f(l, C::Nome_do_Contribuinte), e.razaoSocial);
+    // O nome que não cabe no campo vai cortado, e o usuário fica sabendo como foi.
+    if (const int largura = l.campo(f(l, C::Nome_do_Contribuinte)).largura; e.razaoSocial.trimmed().size() > largura)
+        m_a.avisos << QStringLiteral("Registro 10: a razão social \"%1\" tem %2 caracteres e o campo tem %3; "
+                                     "o arquivo leva \"%4\".")
+                          .arg(e.razaoSocial.trimmed())
+                          .arg(e.razaoSocial.trimmed().size())
+                          .arg(largura)
+                          .arg(e.razaoSocial.trimmed().left(largura).trimmed());
     texto(r, f(l, C::Municipio), e.municipio);
     texto(r, f(l, C::Unidade_da_Federacao), e.uf);
     if (!numero(r, f(l, C::Fax), SomenteNumero(e.fax)))
@@ -458,6 +594,8 @@ bool MontagemSintegra::registros50(bool entradas)
     const LayoutRegistro &l = m_l.l50;
     const auto &docs = entradas ? m_d.entradas : m_d.saidas;
     const QString cnpjEmpresa = Conv(SomenteNumero(m_d.empresa.cnpj), TipoConv::N, 14);
+    m_a.r50.reservar(static_cast<std::size_t>(m_a.r50.tamanho()) + docs.size());
+    m_chaves50.reservar(2 * (m_d.entradas.size() + m_d.saidas.size()));
     for (const DocumentoLivro &d : docs) {
         noDocumento(QStringLiteral("50"), d, entradas);
         if (d.serie.startsWith(u'D'))
@@ -497,10 +635,15 @@ bool MontagemSintegra::registros50(bool entradas)
               !entradas || participante == cnpjEmpresa ? QStringLiteral("P") : QStringLiteral("T"));
         if (!valor(r, f(l, C::Aliquota), d.valorVazio ? Currency() : aliquotaEmMoeda(d.aliquota)))
             return false;
-        const QString resto = u'|' + r.texto(f(l, C::Numero)) + u'|' + r.texto(f(l, C::CFOP)) + u'|'
-                              + r.texto(f(l, C::CNPJ_MF));
-        m_chaves50.insert(r.texto(f(l, C::Modelo)) + resto);
-        m_chaves50.insert(u'#' + d.serie.left(3) + resto);
+        // As chaves pelas quais os itens (registro 54) acham a sua nota: pelo modelo e
+        // pela série, cada uma com o número, o CFOP e o participante do registro.
+        const auto resto = [&](ChaveCurta c) {
+            return c.parteBruta(r.bruto(f(l, C::Numero)))
+                .parteBruta(r.bruto(f(l, C::CFOP)))
+                .parteBruta(r.bruto(f(l, C::CNPJ_MF)));
+        };
+        m_chaves50.inserir(resto(ChaveCurta().parteBruta(r.bruto(f(l, C::Modelo)))));
+        m_chaves50.inserir(resto(ChaveCurta().parte(QStringView(d.serie).left(3), u'#')));
         m_docs50.insert(&d);
         if (m_o.registros88 && m_d.empresa.uf != u"MS" && !combustiveis(r, d))
             return false;
@@ -725,11 +868,15 @@ bool MontagemSintegra::itens()
     std::vector<const LinhaEstoque *> origens;
     origens.reserve(m_d.estoque.size());
     std::unordered_set<const ItemCadastro *> produtosVistos;
+    produtosVistos.reserve(static_cast<std::size_t>(m_d.itens.size()));
     const QString tipo54 = QStringLiteral("54");
     QString falha;
     // Os itens de cada nota, contados nas sequências de linhas da mesma nota.
-    QHash<QString, int> itensPorNota;
-    QString notaAnterior;
+    // A contagem guardada ao lado de cada nota vista (pelo índice da sua chave).
+    ConjuntoChaves notasVistas;
+    notasVistas.reservar(m_d.saidas.size() + m_d.entradas.size());
+    std::vector<int> itensPorNota;
+    int notaAnterior = -1;
     int contagem = 0;
     const LinhaEstoque *anterior = nullptr;
     bool notaNo50 = false;
@@ -751,14 +898,22 @@ bool MontagemSintegra::itens()
         anterior = &e;
         if (!mesmaNota) {
             const bool serieEModelo = especieEm(e.serie, {u"01", u"06", u"21", u"22"});
-            notaNo50 = m_chaves50.contains((serieEModelo ? e.serie : u'#' + e.serie.left(3)) + u'|'
-                                           + linha54.numero() + u'|' + linha54.cfop() + u'|' + cnpj);
-            const QString nota = cnpj + u'|' + linha54.modelo(e) + u'|' + e.serie.left(3) + u'|' + linha54.numero();
+            ChaveCurta do50;
+            if (serieEModelo)
+                do50.parte(e.serie);
+            else
+                do50.parte(QStringView(e.serie).left(3), u'#');
+            notaNo50 = m_chaves50.contem(do50.parte(linha54.numero()).parte(linha54.cfop()).parte(cnpj));
+            ChaveCurta chaveNota;
+            chaveNota.parte(cnpj).parte(linha54.modelo(e)).parte(QStringView(e.serie).left(3)).parte(linha54.numero());
+            const int nota = notasVistas.inserir(chaveNota);
             if (nota != notaAnterior) {
-                if (!notaAnterior.isEmpty())
-                    itensPorNota.insert(notaAnterior, contagem);
+                if (notaAnterior >= 0)
+                    itensPorNota[static_cast<std::size_t>(notaAnterior)] = contagem;
+                if (static_cast<std::size_t>(nota) >= itensPorNota.size())
+                    itensPorNota.resize(static_cast<std::size_t>(nota) + 1, 0);
+                contagem = itensPorNota[static_cast<std::size_t>(nota)];
                 notaAnterior = nota;
-                contagem = itensPorNota.value(nota);
             }
         }
         if (!notaNo50)

@@ -23,6 +23,14 @@ QString CamposDetalheRcpe()
         .join(u';');
 }
 
+platform::Status SeguirNotaNoRcpe(platform::db::Dataset &rcpe, platform::db::Dataset &notas)
+{
+    if (rcpe.masterSource() != &notas || !rcpe.isActive() || rcpe.state() != platform::db::DatasetState::Browse
+        || !notas.isEditing())
+        return {};
+    return rcpe.setMasterSource(&notas, CamposMestreRcpe(), CamposDetalheRcpe());
+}
+
 platform::Result<std::vector<PedidoAbertura>> PedidosDoLivro(ComandoLivro comando, const PreparoLivro &p)
 {
     std::vector<PedidoAbertura> pedidos;

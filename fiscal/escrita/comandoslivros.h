@@ -42,4 +42,9 @@ platform::Status PrepararLivro(shell::AberturaTabelas &abertura, ComandoLivro co
 QString CamposMestreRcpe();
 QString CamposDetalheRcpe();
 
+/// O RCPE ligado à nota `notas` segue os dados da nota como estão na tela: a ligação
+/// só acompanha a nota quando ela anda, e uma nota sendo digitada mudou depois disso.
+/// Nada muda quando o RCPE não é detalhe de `notas`, está fechado ou em edição.
+platform::Status SeguirNotaNoRcpe(platform::db::Dataset &rcpe, platform::db::Dataset &notas);
+
 } // namespace fiscal::escrita

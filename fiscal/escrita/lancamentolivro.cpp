@@ -1,4 +1,5 @@
 #include "fiscal/escrita/lancamentolivro.h"
+#include "fiscal/escrita/comandoslivros.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
@@ -68,6 +69,8 @@ bool LancamentoLivro::colunaIsentas() const
 }
 
 bool LancamentoLivro::variosAnexos() const { return empresa(cp::SN_VariosAnexos) == u"S"; }
+
+bool LancamentoLivro::optanteSimples() const { return empresaLogica(cp::Optante_pelo_Simples); }
 
 bool LancamentoLivro::pedeDarf() const
 {
@@ -529,6 +532,8 @@ std::optional<QString> LancamentoLivro::ConferirRcpe()
     Dataset *r = m_c.rcpe;
     if (!r || !r->isActive() || notas().field(cp::Valor_Contabil).isNull())
         return std::nullopt;
+    // A nota sendo digitada: os itens dela, não os da nota como estava ao começar.
+    platform::logFailure(SeguirNotaNoRcpe(*r, notas()), u"lançamento: itens do RCPE da nota");
     Moeda total;
     if (r->first()) {
         while (!r->eof()) {

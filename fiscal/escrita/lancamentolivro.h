@@ -109,6 +109,7 @@ public:
     bool contribuinteIpi() const;
     bool colunaIsentas() const;
     bool variosAnexos() const;
+    bool optanteSimples() const;  ///< optante pelo Simples Nacional
     bool pedeDarf() const;         ///< IRPJ por lançamento e fora do Simples
     bool pedeReducao() const;      ///< redução de base do ICMS
     bool mostraExclusoes() const;  ///< empresa de Minas Gerais

@@ -18,10 +18,12 @@
 #include "fiscal/titulos/janelas/contas.h"
 #include "fiscal/titulos/janelas/rltrctas.h"
 #include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/messagebox.h"
 
+#include <QFile>
 #include <QPointer>
 
 namespace fiscal::integracao {
@@ -298,6 +300,26 @@ platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosF
                               receber ? u"Rcbr" : u"Pgar", QStringLiteral("CNPJCPF INDEX")))
         return platform::ui::silentAbort();
     platform::db::Table &tabela = receber ? dados.dm2().CtasRcbr : dados.dm2().CtasPgar;
+    // Pelo menu, os CCA da empresa (ou os gerais, quando ela não tem os seus) abrem aqui,
+    // para o F2 no CCA; pela nota, o livro já os abriu.
+    if (!notaEmLancamento(dados, receber))
+        for (const QString prefixo : {QStringLiteral("HCCA"), QStringLiteral("DCCA")}) {
+            const auto arquivo = tabelas::NomeArquivoEmpresa(prefixo, dados.empresaAtual().codigoEmpresaAtual());
+            if (!arquivo)
+                return arquivo.error();
+            shell::PedidoAbertura pedido;
+            pedido.conjunto = QStringLiteral("DM2.") + prefixo;
+            if (QFile::exists(dados.pastas().exercicio + u'/' + *arquivo)) {
+                pedido.pasta = janela->estado().PastaExercicio;
+                pedido.arquivo = *arquivo;
+            } else {
+                pedido.pasta = janela->estado().PastaDados;
+                pedido.arquivo = prefixo + QStringLiteral(".DB");
+            }
+            pedido.indice = QStringLiteral("CCA INDEX");
+            if (platform::Status s = dados.AbrirTabela(pedido); !s)
+                return s;
+        }
     janelas::ServicosContas servicos;
     servicos.escolherParticipante = [&dados](QWidget *dono) {
         janelas::TPesquisaFornecedor pesquisa(dono, dados.dm1().Fornecedores());

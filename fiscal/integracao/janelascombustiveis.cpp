@@ -136,11 +136,14 @@ void RegistrarJanelasCombustiveis(janelas::TEFPrinc &principal, ModulosFiscais &
                 if (Status s = t->open(); !s)
                     return s;
         const EscolhaItem pesquisa = PesquisaItem(*janela, dados);
-        combustiveis::janelas::TFrmTanquesBombasBicos equipamentos(
-            janela, {&dm3.TbTnqu, &dm3.TbBomb, &dm3.TbLacr, &dm3.TbBico},
-            dados.empresaAtual().codigoEmpresaAtual() + QStringLiteral(" - ") + dados.empresaAtual().razaoSocialAtual(),
-            [pesquisa] { return pesquisa(QApplication::activeWindow()); });
-        equipamentos.exec();
+        // A janela-modelo se libera ao fechar: criada no heap, nunca na pilha.
+        QPointer<combustiveis::janelas::TFrmTanquesBombasBicos> equipamentos =
+            new combustiveis::janelas::TFrmTanquesBombasBicos(
+                janela, {&dm3.TbTnqu, &dm3.TbBomb, &dm3.TbLacr, &dm3.TbBico},
+                dados.empresaAtual().codigoEmpresaAtual() + QStringLiteral(" - ")
+                    + dados.empresaAtual().razaoSocialAtual(),
+                [pesquisa] { return pesquisa(QApplication::activeWindow()); });
+        equipamentos->exec();
         return {};
     });
     principal.registrarJanela(QStringLiteral("TFrmLancaLMC"), [janela, &dados](int, bool) -> Status {

@@ -8,6 +8,8 @@
 #include "fiscal/declaracoes/exportacaosintegra.h"
 #include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/integracao/dialogosrelatorio.h"
+#include "common/regras/calendario.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/integracao/escolhaempresa.h"
@@ -18,6 +20,7 @@
 #include "platform/errors/logfailure.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
@@ -299,15 +302,31 @@ damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &j
             if (!caixa)
                 return caixa.error();
             saldos = *caixa;
-        } else {
-            // Pela contabilidade: os saldos do plano no período, sem os lançamentos de
-            // encerramento, pela apuração dos balancetes.
+        } else if (config->contabCaixa == u"C") {
+            // Pela contabilidade: os saldos do plano nas datas e no centro de custo que o
+            // diálogo dos dados de impressão pede (independentes do período da
+            // declaração), sem os lançamentos de encerramento. Cancelar para sem mensagem.
+            shell::DialogoComando dialogo;
+            dialogo.dialogo = QStringLiteral("TDadosImpressao");
+            dialogo.tipo = QStringLiteral("Data Inicial e Data Final");
+            dialogo.centroCusto = true;
+            QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : janela.data();
+            if (platform::Status s = MostrarDadosImpressao(dono, janela->estado(), dados.configuracao(), dialogo); !s)
+                return s.error();
+            const auto lido = [&dados](const char16_t *nome) {
+                return dados.configuracao().readString(u"DadosImpressao", QString::fromUtf16(nome));
+            };
+            const auto inicioSaldos = comum::LerData(lido(u"DataInicial"));
+            const auto fimSaldos = comum::LerData(lido(u"DataFinal"));
+            if (!inicioSaldos || !fimSaldos)
+                return platform::makeError(QStringLiteral("Datas inválidas no período dos saldos."));
             balancos::PedidoSaldos pedido;
             pedido.pastaExercicio = dados.pastas().exercicio;
             pedido.codigoEmpresa = empresa.codigo;
-            pedido.exercicio = de.year();
+            pedido.exercicio = inicioSaldos->year();
+            pedido.centroCusto = lido(u"EdtCodgCentroCusto").trimmed();
             pedido.apurarSaldoCompleto = false;
-            auto plano = balancos::FechamentoBalanco(sessao).BalanceteVerificacao(pedido, de, ate);
+            auto plano = balancos::FechamentoBalanco(sessao).BalanceteVerificacao(pedido, *inicioSaldos, *fimSaldos);
             if (!plano)
                 return plano.error();
             for (const balancos::SaldoConta &conta : plano->contas)

@@ -182,9 +182,17 @@ janelas::ServicosLancamento servicosLancamento(esc::Livro livro, const QPointer<
     servicos.pesquisarNatureza = pesquisaSql(pesquisas::TipoPesquisa::NaturezaOperacao);
     servicos.pesquisarInformacao = pesquisaSql(pesquisas::TipoPesquisa::InformacoesComplementares);
     // "&RCPE": o lançamento do RCPE sobre os itens da nota atual.
-    servicos.rcpe = [janela, &dados](QWidget *dono) {
-        if (janela)
-            AbrirRcpeDaNota(dono, *janela, dados);
+    servicos.rcpe = [janela, &dados, livro](QWidget *dono) {
+        if (!janela)
+            return;
+        // O RCPE abre sobre os itens da nota como está na tela (a nota nova ainda sem gravar).
+        dados::TDM2 &dm2 = dados.dm2();
+        platform::db::Table &notas = livro == esc::Livro::Saidas ? dm2.Saidas : dm2.Entradas;
+        if (platform::Status s = esc::SeguirNotaNoRcpe(dm2.RCPE, notas); !s) {
+            platform::ui::showError(dono, s.error());
+            return;
+        }
+        AbrirRcpeDaNota(dono, *janela, dados);
     };
     servicos.livroCaixa = [janela](QWidget *dono) {
         AbrirDestinoPeloMenu(janela, dono, QStringLiteral("TLivroCaixa"), QStringLiteral("Lanamentos4Click"));
@@ -368,7 +376,9 @@ void AbrirDestinoPeloMenu(const QPointer<janelas::TEFPrinc> &janela, QWidget *do
         platform::ui::showPlain(dono, shell::MensagemJanelaIndisponivel());
         return;
     }
-    if (platform::Status s = janela->comandos().executarComando(comando, false);
+    // A janela que pede o destino trabalha na empresa atual: o destino abre nela, sem
+    // o seletor, e a empresa da janela principal não muda debaixo da janela aberta.
+    if (platform::Status s = janela->comandos().executarNaEmpresaAtual(comando);
         !s && !platform::ui::isSilentAbort(s.error()))
         platform::ui::showError(dono, s.error());
 }

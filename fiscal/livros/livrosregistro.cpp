@@ -129,8 +129,10 @@ Result<Receita> lerReceita(Table *receitas, const QString &mm)
     return r;
 }
 
-// Os códigos de valores fiscais e o ":" das observações em branco, gravados linha a
-// linha; devolve as linhas do livro prontas para imprimir.
+// Os códigos de valores fiscais, gravados linha a linha; devolve as linhas do livro
+// prontas para imprimir. As observações em branco ficam em branco na tabela (o ":"
+// que as marcava só existe na linha impressa, onde nem aparece); o ":" sozinho que
+// impressões antigas gravaram volta a ser o branco que o usuário deixou.
 Status gravarCodigosEMontar(Table &livro, platform::report::MemoryDataSource &docs, bool saidas)
 {
     if (auto s = livro.first(); !s)
@@ -147,8 +149,9 @@ Status gravarCodigosEMontar(Table &livro, platform::report::MemoryDataSource &do
                                              moedaDe(livro, cpt::Isento_de_IPI), moedaDe(livro, cpt::Outras_IPI),
                                              codIpi.asString()));
         platform::db::Field &obs = livro.field(nome(cpt::Observacoes));
-        if (obs.isNull())
-            obs.setAsString(QStringLiteral(":"));
+        if (obs.asString() == u":")
+            obs.clear();
+        const QString observacao = obs.isNull() ? QStringLiteral(":") : obs.asString();
         if (auto s = livro.post(); !s)
             return s;
 
@@ -167,7 +170,7 @@ Status gravarCodigosEMontar(Table &livro, platform::report::MemoryDataSource &do
                      txt(cpt::UF), valorEnt(moedaDe(livro, cpt::Valor_Contabil)), fiscal, codIcms.asString(),
                      valorEnt(moedaDe(livro, cpt::Base_de_Calculo_do_ICMS)), aliq(cpt::Aliquota_do_ICMS),
                      valorEnt(moedaDe(livro, cpt::ICMS)),
-                     ObservacaoImpressa(obs.asString(), moedaDe(livro, cpt::IMPFONTE),
+                     ObservacaoImpressa(observacao, moedaDe(livro, cpt::IMPFONTE),
                                         moedaDe(livro, cpt::IPI_nao_aproveitavel)),
                      txt(cpt::Razao_Social), txt(cpt::Inscricao_Estadual), txt(cpt::CODCONTA), codIpi.asString(),
                      valorEnt(moedaDe(livro, cpt::Base_de_Calculo_do_IPI)), aliq(cpt::Aliquota_do_IPI),

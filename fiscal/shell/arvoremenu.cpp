@@ -385,7 +385,7 @@ void menuRelatoriosFiscal(Construtor &b)
     b.item(u"Livro Reg. Controle Produção Estoque", u"", M::Ambos, u"LivroRegControleProduoEstoque1Click", kCL,
            u"TApuraDadosRCPE");
     b.item(u"Livro Reg. Movimentação de Combustíveis - LMC", u"", M::Ambos, u"LivroRegMovimentaodeCombustveis1Click",
-           kCL, u"TApuraDadosLMC");
+           kCL | Passo::Empresa, u"TApuraDadosLMC");
     b.sep();
     b.item(u"&Termos Abertura/Encerramento", u"Ctrl+F11", M::Ambos, u"TermosAberturaEncerramento1Click", kCL,
            u"TImprimeLivros");
@@ -411,7 +411,7 @@ void menuRelatoriosFiscal(Construtor &b)
     b.fecha();
     b.abre(u"&MG");
     b.item(u"DAE", u"", M::Ambos, u"DAE1Click", kCL, u"TFrmMG_DAE");
-    b.item(u"&DAMEF", u"", M::Ambos, u"DAMEF1Click", kCL, u"TFrmDamefMG");
+    b.item(u"&DAMEF", u"", M::Ambos, u"DAMEF1Click", kCL | Passo::Empresa, u"TFrmDamefMG");
     b.fecha();
     b.abre(u"&RJ");
     b.item(u"&DARJ", u"", M::Ambos, u"DARJ1Click", kCL, u"TFrmRJ_DARJ");
@@ -439,7 +439,7 @@ void menuRelatoriosFiscal(Construtor &b)
     b.item(u"Relação Mensal de C&ompras de Merc.", u"", M::Ambos, u"RelaoMensaldeComprasdeMerc1Click", kCLEP,
            u"TRelCompras");
     b.item(u"Icms - Resumo Fiscal por CFOP por UF", u"", M::Ambos, u"ResumoFiscalporCFOP1Click", kCLEP, u"TFrmRltr");
-    b.item(u"&Carta de correção de N.F.", u"", M::Ambos, u"CartadecorreodeNF1Click", kCL, u"TFCarCorrDad");
+    b.item(u"&Carta de correção de N.F.", u"", M::Ambos, u"CartadecorreodeNF1Click", kCL | Passo::Empresa, u"TFCarCorrDad");
     b.item(u"Listagem de NFs de Entradas/Saídas por Fornecedor/Cliente", u"", M::Ambos,
            u"ListagemdeNFsdeEntradasSadasporFornecedorCliente1Click", kC, u"TFrmListagemNFsEntradasSaidas");
     b.item(u"&Relação de empresas para controle", u"", M::Ambos, u"RelaoparaControle1Click", kCL,

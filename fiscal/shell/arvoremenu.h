@@ -37,6 +37,7 @@ enum class Passo : unsigned {
     Tabelas = 0x080,   ///< abre as tabelas da janela
     Janela = 0x100,    ///< mostra a janela ou executa a ação da casca
     Dialogo = 0x200,   ///< depois das tabelas: o diálogo dos parâmetros do relatório
+    Empresa = 0x400,   ///< trabalha na empresa atual (sem seletor): sem ela, o comando para
 };
 Q_DECLARE_FLAGS(Passos, Passo)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Passos)

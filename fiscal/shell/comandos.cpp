@@ -17,6 +17,7 @@ using platform::ui::silentAbort;
 namespace {
 
 const QString kSemEmpresa = QStringLiteral("Primeiramente, cadastre uma empresa.");
+const QString kSemEmpresaEscolhida = QStringLiteral("Nenhuma empresa escolhida. Escolha a empresa antes de continuar.");
 const QString kSenhaInvalida = QStringLiteral("Senha inválida!  Entre em contato\r com o administrador do sistema. ");
 
 QString naoContribuinte(const QString &imposto)
@@ -79,7 +80,17 @@ Status PadraoComando::executarComando(QStringView nome, bool doMenu)
     return executar(no, doMenu);
 }
 
-Status PadraoComando::executar(int indice, bool doMenu)
+Status PadraoComando::executarNaEmpresaAtual(QStringView nome)
+{
+    const int no = m_arvore.porComando(nome);
+    if (no < 0)
+        return platform::makeError(QStringLiteral("Comando desconhecido: ") + nome.toString());
+    return executar(no, false, false);
+}
+
+Status PadraoComando::executar(int indice, bool doMenu) { return executar(indice, doMenu, true); }
+
+Status PadraoComando::executar(int indice, bool doMenu, bool comSeletor)
 {
     const NoMenu &no = m_arvore.no(indice);
     const Comando &c = no.comando;
@@ -96,12 +107,19 @@ Status PadraoComando::executar(int indice, bool doMenu)
         else if (doMenu)
             m_estado.MenuClicado = legenda;
     }
-    if (c.passos & Passo::Existe && !m_dados.empresaAtual().haEmpresas()) {
+    // Um comando que trabalha numa empresa para antes de abrir ou criar qualquer coisa
+    // quando não há empresa: nenhuma cadastrada, ou nenhuma escolhida.
+    const bool daEmpresa = c.passos & (Passo::Existe | Passo::Escolha | Passo::Empresa);
+    if (daEmpresa && !m_dados.empresaAtual().haEmpresas()) {
         m_interacao.mensagem(kSemEmpresa);
         return silentAbort();
     }
-    if (c.passos & Passo::Escolha && !m_dados.empresaAtual().escolherEmpresa())
+    if (c.passos & Passo::Escolha && comSeletor && !m_dados.empresaAtual().escolherEmpresa())
         return silentAbort();
+    if (daEmpresa && m_dados.empresaAtual().codigoEmpresaAtual().trimmed().isEmpty()) {
+        m_interacao.mensagem(kSemEmpresaEscolhida);
+        return silentAbort();
+    }
     if (c.passos & Passo::Verifica)
         if (auto s = passoVerifica(c); !s)
             return s;

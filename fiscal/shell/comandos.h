@@ -143,6 +143,10 @@ public:
     platform::Status executar(int no, bool doMenu);
     /// Executa pelo nome do tratador (os botões da barra: `doMenu` falso).
     platform::Status executarComando(QStringView nome, bool doMenu);
+    /// Executa pelo nome do tratador, a partir de uma janela aberta sobre a empresa
+    /// atual (os botões da janela de lançamento): sem o seletor de empresa, a janela
+    /// de destino abre na mesma empresa e a empresa da janela principal não muda.
+    platform::Status executarNaEmpresaAtual(QStringView nome);
 
     /// A senha do menu, uma vez por execução. `item` (pode ser -1) é o item do menu
     /// que mudou ou foi clicado: a sua legenda vai para MenuClicado.
@@ -168,6 +172,7 @@ public:
     bool visivel(int no) const;
 
 private:
+    platform::Status executar(int no, bool doMenu, bool comSeletor);
     platform::Status passoVerifica(const Comando &c);
     platform::Status passoArquivo(const Comando &c);
     platform::Status passoTabelas(const Comando &c, const QString &remetente);

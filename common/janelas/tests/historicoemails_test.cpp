@@ -26,7 +26,8 @@ TEST(HistoricoEmailsJanelaTest, MostraLimpaESalvaORegistro)
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Histórico de Emails enviados --> C:\\Jub\\DuroDazu\\Email.log"));
     EXPECT_TRUE(janela.Memo1()->toPlainText().contains(QStringLiteral("Relatório: Livro Caixa")));
     EXPECT_EQ(janela.LbelLinhas()->text(), QStringLiteral("Linhas: 4"));
-    EXPECT_TRUE(janela.LbelCaracteres()->text().startsWith(QStringLiteral("Caracteres: ")));
+    // Cada quebra de linha conta os dois caracteres que tem no arquivo (um byte por caractere).
+    EXPECT_EQ(janela.LbelCaracteres()->text(), QStringLiteral("Caracteres: %1").arg(QFile(arquivo).size()));
 
     janela.BttnLimpar()->click();
     EXPECT_EQ(janela.LbelLinhas()->text(), QStringLiteral("Linhas: 0"));

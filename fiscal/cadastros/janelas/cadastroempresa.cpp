@@ -692,10 +692,10 @@ QWidget *TCadastraEmpresa::montarInscricoesSubstituto(QWidget *pai)
     // A grade edita as inscrições: a UF escolhida na lista ("SP - São Paulo") fica
     // com as duas letras, que é o que cabe no campo.
     m_gradeIe = new platform::ui::DbGrid(grupo);
-    platform::ui::DatasetModel::Column uf(fiscal::campos::UF_ST, fiscal::campos::UF_ST);
+    platform::ui::DatasetModel::Column uf(fiscal::campos::UF_ST, QStringLiteral("UF"));
     uf.pickList = cadastros::UnidadesFederacao();
     m_gradeIe->setDataSource(m_fonteIe, {uf, platform::ui::DatasetModel::Column(fiscal::campos::IE_ST,
-                                                                                 fiscal::campos::IE_ST)});
+                                                                                 QStringLiteral("Insc. Estadual ST"))});
     m_gradeIe->setReadOnly(false);
     l->addWidget(m_gradeIe);
     auto *navegador = new platform::ui::Navigator(grupo);

@@ -26,10 +26,13 @@ QGroupBox *grupoEmpresa(QWidget *dono, const QString &titulo, QLabel *&codigo, Q
 {
     auto *g = new QGroupBox(titulo, dono);
     auto *h = new QHBoxLayout(g);
-    h->addWidget(new QLabel(QStringLiteral("Có&digo"), g));
+    auto *rotuloCodigo = new QLabel(QStringLiteral("Có&digo"), g);
+    h->addWidget(rotuloCodigo);
     h->addWidget(codigo);
     auto *busca = new QToolButton(g);
     busca->setText(QStringLiteral("..."));
+    // Alt+D leva à pesquisa da empresa: o "&" é o atalho, não aparece.
+    rotuloCodigo->setBuddy(busca);
     h->addWidget(busca);
     h->addWidget(new QLabel(QStringLiteral("Razão Social"), g));
     h->addWidget(razao, 1);

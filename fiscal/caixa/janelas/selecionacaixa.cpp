@@ -75,12 +75,15 @@ TSelecionaCaixa::TSelecionaCaixa(QWidget *parent, bool comHistorico, const QStri
 
     auto *empresa = new QGroupBox(QStringLiteral(" Selecione uma empresa "), this);
     auto *he = new QHBoxLayout(empresa);
-    he->addWidget(new QLabel(QStringLiteral("Có&digo"), empresa));
+    auto *rotuloCodigo = new QLabel(QStringLiteral("Có&digo"), empresa);
+    he->addWidget(rotuloCodigo);
     m_codigo = new QLabel(codigo, empresa);
     m_razao = new QLabel(razaoSocial, empresa);
     he->addWidget(m_codigo);
     auto *busca = new QToolButton(empresa);
     busca->setText(QStringLiteral("..."));
+    // Alt+D leva à pesquisa da empresa: o "&" é o atalho, não aparece.
+    rotuloCodigo->setBuddy(busca);
     he->addWidget(busca);
     he->addWidget(new QLabel(QStringLiteral("Razão Social"), empresa));
     he->addWidget(m_razao, 1);

@@ -49,6 +49,8 @@ TEST_F(Tdm2Test, AjustesDeCampoChegamAosCamposDasTabelas)
     ASSERT_TRUE(dm2->Diario.open().ok());
     EXPECT_EQ(dm2->Diario.field(QStringLiteral("ValorDeb")).displayLabel(), QStringLiteral("Débito"));
     EXPECT_EQ(dm2->PlanCont.field(QStringLiteral("CodCta")).editMask(), QStringLiteral("999.999-9;1;_"));
+    // A conta referencial tem rótulo de gente, não o nome do campo (é o título da coluna).
+    EXPECT_EQ(dm2->PlanCont.field(QStringLiteral("CodCtaRef")).displayLabel(), QStringLiteral("Cód. Conta Referencial"));
     EXPECT_TRUE(dm2->Entradas.field(QStringLiteral("ID")).isReadOnly());
     // Os valores em reais aparecem com duas casas e separador de milhar.
     ASSERT_TRUE(dm2->Duplicatas.insert().ok());

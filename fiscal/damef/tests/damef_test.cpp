@@ -315,6 +315,22 @@ TEST_F(GravacaoDamefTest, CadaPeriodoNaSuaLinha)
     EXPECT_EQ(t.field(fiscal::campos::InscEstd).asString(), empresa.inscricaoEstadual);
 }
 
+// Sem empresa, a declaração não vira uma linha de código vazio.
+TEST_F(GravacaoDamefTest, SemEmpresaNadaEGravado)
+{
+    EmpresaDamef semCodigo = empresa;
+    semCodigo.codigo.clear();
+    const DeclaracaoDamef d = GerarDamef({linha("1102", 100)}, {}, {}, {});
+    EXPECT_FALSE(GravarDamef(&sessao, pasta.path(), semCodigo, QDate(2026, 1, 1), QDate(2026, 1, 31), d).ok());
+    for (const char *arquivo : {"DAMEF_E.DB", "DAMEF_S.DB", "DAMEF_T.DB"}) {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta.path());
+        t.setTableName(QString::fromLatin1(arquivo));
+        ASSERT_TRUE(t.open().ok());
+        EXPECT_EQ(t.recordCount(), 0) << arquivo;
+    }
+}
+
 TEST_F(GravacaoDamefTest, PeriodosDaEmpresaEmOrdemEExclusaoDasTresLinhas)
 {
     const QDate jan1(2026, 1, 1), jan31(2026, 1, 31), fev1(2026, 2, 1), fev28(2026, 2, 28);

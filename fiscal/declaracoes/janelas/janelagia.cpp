@@ -49,7 +49,9 @@ TDadosGIA::TDadosGIA(QWidget *parent, ServicosGia servicos) : QDialog(parent), m
     linhaEmpresa->addWidget(m_codigo);
     linhaEmpresa->addWidget(m_razao, 1);
     linhaEmpresa->addWidget(pesquisa);
-    f->addRow(QStringLiteral("Có&digo"), linhaEmpresa);
+    auto *rotuloCodigo = new QLabel(QStringLiteral("Có&digo"), grupo);
+    rotuloCodigo->setBuddy(pesquisa);
+    f->addRow(rotuloCodigo, linhaEmpresa);
     const int ano = m_s.exercicio.toInt();
     const QString obrigatorio = QStringLiteral("Campo de preenchimento obrigatório");
     DateTimePicker1 = dataGia(grupo, QDate(ano, 1, 1), obrigatorio);

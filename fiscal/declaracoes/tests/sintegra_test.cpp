@@ -736,6 +736,28 @@ TEST_F(ItensSintegraTest, ItemForaDoCadastroFicaSemO75ComAviso)
     EXPECT_TRUE(arquivo->avisos[0].contains(QStringLiteral("VELHO"))) << arquivo->avisos[0].toStdString();
 }
 
+// A razão social maior que o campo do registro 10 vai cortada, com o aviso que diz
+// como ficou; a que cabe não gera aviso.
+TEST_F(ItensSintegraTest, RazaoSocialCortadaNoRegistroDezComAviso)
+{
+    const QString longa = QStringLiteral("COMERCIO E INDUSTRIA DE PARAFUSOS E PORCAS PAULISTA SA");
+    ASSERT_EQ(longa.size(), 54);
+    d.empresa.razaoSocial = longa;
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    const QByteArray r10 = linhasDoArquivo(arquivo->conteudo()).value(0);
+    EXPECT_TRUE(r10.contains("COMERCIO E INDUSTRIA DE PARAFUSOS E")) << r10.constData();
+    ASSERT_EQ(arquivo->avisos.size(), 1);
+    EXPECT_EQ(arquivo->avisos[0], QStringLiteral("Registro 10: a razão social \"%1\" tem 54 caracteres e o campo tem 35; "
+                                                 "o arquivo leva \"COMERCIO E INDUSTRIA DE PARAFUSOS E\".")
+                                      .arg(longa));
+
+    d.empresa.razaoSocial = QStringLiteral("PARAFUSOS LTDA");
+    const auto curta = MontarSintegra(d, o);
+    ASSERT_TRUE(curta.ok());
+    EXPECT_TRUE(curta->avisos.isEmpty());
+}
+
 TEST_F(ItensSintegraTest, NotaDeMilItensRecusadaEmVezDeNumerosRepetidos)
 {
     nota("11111111000111", "9");

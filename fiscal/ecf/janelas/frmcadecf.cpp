@@ -169,9 +169,11 @@ TFormNFMod::TFormNFMod(QWidget *parent, platform::db::Table &modelos) : TModelFo
     setDataSource(fonte);
     auto *grade = m_grade = new platform::ui::DbGrid(this);
     grade->setReadOnly(false);
-    grade->setDataSource(fonte, {platform::ui::DatasetModel::Column(campoCadEcf(c::Especie_SemAcento), QString()),
-                                 platform::ui::DatasetModel::Column(campoCadEcf(c::Modelo), QString()),
-                                 platform::ui::DatasetModel::Column(campoCadEcf(c::Descricao_SemAcento), QString()),
+    grade->setDataSource(fonte, {platform::ui::DatasetModel::Column(campoCadEcf(c::Especie_SemAcento),
+                                                                    QStringLiteral("Espécie")),
+                                 platform::ui::DatasetModel::Column(campoCadEcf(c::Modelo), QStringLiteral("Modelo")),
+                                 platform::ui::DatasetModel::Column(campoCadEcf(c::Descricao_SemAcento),
+                                                                    QStringLiteral("Descrição")),
                                  platform::ui::DatasetModel::Column(campoCadEcf(c::RegSintegra),
                                                                     QStringLiteral("Reg. Sintegra"))});
     corpo()->addWidget(grade, 1);

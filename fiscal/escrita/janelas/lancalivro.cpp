@@ -10,6 +10,7 @@
 #include "platform/db/dataset.h"
 #include "platform/errors/logfailure.h"
 #include "platform/errors/abort.h"
+#include "platform/text/brformat.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exitchecks.h"
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -103,14 +105,35 @@ void TLancaLivro::montar()
         emissao->setTypingAid(comum::BarraDoDiaMesNoCampo);
         fd->addRow(QStringLiteral("Emissão"), emissao);
     }
-    fd->addRow(QStringLiteral("Espécie"), campo(cp::Especie));
+    // Os botões de pesquisa ao lado da espécie e do CFOP fazem o que o F2 faz no campo;
+    // ficam fora da ordem do Tab.
+    const auto comPesquisa = [this](QWidget *edit, const QString &nome, const QString &dica) {
+        auto *linha = new QHBoxLayout;
+        linha->setContentsMargins(0, 0, 0, 0);
+        linha->addWidget(edit, 1);
+        auto *botao = new QToolButton(this);
+        botao->setText(QStringLiteral("..."));
+        botao->setToolTip(dica);
+        botao->setObjectName(QStringLiteral("SpeedButton") + nome);
+        botao->setFocusPolicy(Qt::NoFocus);
+        connect(botao, &QToolButton::clicked, this, [this, nome] {
+            if (QWidget *e = controle(nome))
+                e->setFocus(Qt::OtherFocusReason);
+            pesquisarCampo(nome);
+        });
+        m_botoesPesquisa.insert(nome, botao);
+        linha->addWidget(botao);
+        return linha;
+    };
+    fd->addRow(QStringLiteral("Espécie"),
+               comPesquisa(campo(cp::Especie), cp::Especie, QStringLiteral("Pesquisa de Modelo de NF")));
     fd->addRow(QStringLiteral("Mod."), campo(cp::Serie));
     if (saidas())
         fd->addRow(QStringLiteral("SubS."), campo(cp::SubSerie));
     fd->addRow(QStringLiteral("NF. nº"), campo(cp::Nota));
     fd->addRow(QStringLiteral("a NF. nº"), campo(cp::NotaA));
     fd->addRow(QStringLiteral("UF"), campo(cp::UF));
-    fd->addRow(QStringLiteral("CFOP"), campo(cp::CFOP));
+    fd->addRow(QStringLiteral("CFOP"), comPesquisa(campo(cp::CFOP), cp::CFOP, QStringLiteral("Pesquisa de CFOP")));
     auto *subitem = campo(cp::Descricao_CFOP);
     subitem->setEnabled(false);
     fd->addRow(QStringLiteral("Subitem"), subitem);
@@ -345,7 +368,9 @@ void TLancaLivro::montar()
 void TLancaLivro::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
-    const bool anexo = m_lancamento.variosAnexos() && saidas();
+    // Saídas: a empresa de vários anexos; entradas: a optante pelo Simples (o anexo das
+    // devoluções).
+    const bool anexo = saidas() ? m_lancamento.variosAnexos() : m_lancamento.optanteSimples();
     m_rotuloAnexo->setVisible(anexo);
     controle(cp::SN_CodAnexo)->setVisible(anexo);
     controle(cp::Dia_Mes)->setFocus(Qt::OtherFocusReason);
@@ -417,17 +442,19 @@ void TLancaLivro::ligarConferencias()
         });
     }
     anexar(cp::CGCCPF, [this](ui::FieldExit &) { return sairParticipante(); });
+    // "Nº Seq." só se alcança pelo clique; ao deixá-lo, o foco vai ao valor contábil.
+    m_checks->attach(controle(cp::No_de_Ordem_do_Lancamento), [this](ui::FieldExit &) -> Status {
+        focarDepois(controle(cp::Valor_Contabil));
+        return {};
+    });
     if (m_contas) {
-        // "Lança como": a prazo, o foco vai às contas (fora da ordem do Tab); à vista,
-        // as contas voltam à ordem e o foco vai ao valor contábil.
-        m_checks->attach(m_jub, [this](ui::FieldExit &) -> Status {
-            if (!m_lancamento.emEdicao())
-                return {};
-            const bool aVista = m_jub->isChecked();
-            m_contas->setFocusPolicy(aVista ? Qt::StrongFocus : Qt::ClickFocus);
-            focarDepois(aVista ? controle(cp::Valor_Contabil) : static_cast<QWidget *>(m_contas));
-            return {};
-        });
+        // "Lança como": a venda a prazo põe as contas na ordem do Tab, logo depois da
+        // caixa; a venda à vista as tira, e o Tab segue ao valor contábil. A ordem muda
+        // quando a caixa muda, antes de o usuário sair dela: o foco vai aonde ele o
+        // põe (Tab ou clique), sem ser movido depois, e o valor contábil nunca é pulado.
+        connect(m_jub, &QCheckBox::toggled, this,
+                [this](bool aVista) { m_contas->setFocusPolicy(aVista ? Qt::ClickFocus : Qt::StrongFocus); });
+        m_contas->setFocusPolicy(m_jub->isChecked() ? Qt::ClickFocus : Qt::StrongFocus);
     }
     anexar(cp::Valor_Contabil, [this](ui::FieldExit &) { return sairValorContabil(); });
     anexar(cp::Base_de_Calculo_do_ICMS, [this](ui::FieldExit &) -> Status {
@@ -435,8 +462,27 @@ void TLancaLivro::ligarConferencias()
             m_lancamento.SairBaseIcms(false);
         return {};
     });
-    if (!saidas())
-        anexar(cp::Portaria_CAT, [this](ui::FieldExit &s) { return mostrar(m_lancamento.SairDiferencial(), s.field()); });
+    if (!saidas()) {
+        // A alíquota do diferencial inválida é um erro: a caixa de erro, e o foco fica.
+        anexar(cp::Portaria_CAT, [this](ui::FieldExit &) -> Status {
+            const esc::Checagem c = m_lancamento.SairDiferencial();
+            for (const QString &m : c.mensagens)
+                ui::showError(this, m);
+            return c.recusa ? Status(platform::ui::silentAbort()) : Status();
+        });
+        // Depois de "Outras": o diferencial nas compras de outro estado (CFOP 2...); senão a
+        // base do IPI do contribuinte do IPI; senão a base do ICMS ST.
+        anexar(cp::Outras_ICMS, [this](ui::FieldExit &) -> Status {
+            if (!m_lancamento.emEdicao())
+                return {};
+            const QString cfop = m_fonte->dataset()->field(cp::CFOP).asString();
+            const QString proximo = cfop.startsWith(u'2')              ? QString(cp::BC_Dif_de_Aliquotas)
+                                    : m_lancamento.contribuinteIpi() ? QString(cp::Base_de_Calculo_do_IPI)
+                                                                     : QString(cp::BCIcmsST);
+            focarDepois(controle(proximo));
+            return {};
+        });
+    }
     anexar(cp::Aliquota_do_ICMS, [this](ui::FieldExit &) { return sairAliquota(true); });
     anexar(cp::Aliquota_do_IPI, [this](ui::FieldExit &) { return sairAliquota(false); });
 }
@@ -462,6 +508,9 @@ Status TLancaLivro::sairCfop()
     QWidget *subitem = controle(cp::Descricao_CFOP);
     subitem->setEnabled(r.subitem);
     subitem->setStyleSheet(r.subitem ? QString() : QStringLiteral("background: lightgray"));
+    // O subitem habilitado agora (o Tab já passou por ele, desabilitado) recebe o foco.
+    if (r.subitem)
+        focarDepois(subitem);
     return {};
 }
 
@@ -587,53 +636,60 @@ bool TLancaLivro::eventFilter(QObject *objeto, QEvent *evento)
             m_fonte->dataset()->field(cp::Valor_Contabil).setAsString(anterior);
             return true;
         }
-        if (tecla->key() == Qt::Key_F2) {
-            if (nome == cp::CFOP && m_servicos.pesquisarCfop) {
-                if (const auto c = m_servicos.pesquisarCfop(this)) {
-                    platform::logFailure(m_fonte->edit(), u"lançamento: editar para o CFOP");
-                    m_fonte->dataset()->field(cp::CFOP).setAsString(*c);
-                }
-                return true;
-            }
-            if (nome == cp::CODCONTA && m_servicos.pesquisarCca) {
-                if (const auto c = m_servicos.pesquisarCca(this)) {
-                    platform::logFailure(m_fonte->edit(), u"lançamento: editar para o CCA");
-                    m_fonte->dataset()->field(cp::CODCONTA).setAsString(*c);
-                }
-                return true;
-            }
-            if (nome == cp::SN_CodAnexo) {
-                // O anexo do Simples: a árvore grava o código escolhido na linha, em edição.
-                if (platform::logFailure(m_fonte->edit(), u"lançamento: editar para o anexo")) {
-                    TFrmAnexosSimplesNacional anexos(this, saidas() ? QStringLiteral("LanctoSaidas")
-                                                                    : QStringLiteral("LanctoEntradas"),
-                                                     m_fonte->dataset());
-                    anexos.exec();
-                }
-                return true;
-            }
-            if (nome == cp::Especie && m_servicos.pesquisarModelo) {
-                if (const auto m = m_servicos.pesquisarModelo(this)) {
-                    platform::logFailure(m_fonte->edit(), u"lançamento: editar para o modelo");
-                    m_fonte->dataset()->field(cp::Especie).setAsString(m->first);
-                    m_fonte->dataset()->field(cp::Serie).setAsString(m->second == u"02" ? QStringLiteral("D-1")
-                                                                                        : m->second);
-                }
-                return true;
-            }
-        }
+        if (tecla->key() == Qt::Key_F2 && pesquisarCampo(nome))
+            return true;
     }
     return QDialog::eventFilter(objeto, evento);
 }
 
+bool TLancaLivro::pesquisarCampo(const QString &nome)
+{
+    if (nome == cp::CFOP && m_servicos.pesquisarCfop) {
+        if (const auto c = m_servicos.pesquisarCfop(this)) {
+            platform::logFailure(m_fonte->edit(), u"lançamento: editar para o CFOP");
+            m_fonte->dataset()->field(cp::CFOP).setAsString(*c);
+        }
+        return true;
+    }
+    if (nome == cp::CODCONTA && m_servicos.pesquisarCca) {
+        if (const auto c = m_servicos.pesquisarCca(this)) {
+            platform::logFailure(m_fonte->edit(), u"lançamento: editar para o CCA");
+            m_fonte->dataset()->field(cp::CODCONTA).setAsString(*c);
+        }
+        return true;
+    }
+    if (nome == cp::SN_CodAnexo) {
+        // O anexo do Simples: a árvore grava o código escolhido na linha, em edição.
+        if (platform::logFailure(m_fonte->edit(), u"lançamento: editar para o anexo")) {
+            TFrmAnexosSimplesNacional anexos(this, saidas() ? QStringLiteral("LanctoSaidas")
+                                                            : QStringLiteral("LanctoEntradas"),
+                                             m_fonte->dataset());
+            anexos.exec();
+        }
+        return true;
+    }
+    if (nome == cp::Especie && m_servicos.pesquisarModelo) {
+        if (const auto m = m_servicos.pesquisarModelo(this)) {
+            platform::logFailure(m_fonte->edit(), u"lançamento: editar para o modelo");
+            m_fonte->dataset()->field(cp::Especie).setAsString(m->first);
+            m_fonte->dataset()->field(cp::Serie).setAsString(m->second == u"02" ? QStringLiteral("D-1")
+                                                                                : m->second);
+        }
+        return true;
+    }
+    return false;
+}
+
 void TLancaLivro::SomaOutrasAliquotas()
 {
+    // As somas como valores em reais: milhar com ponto e duas casas ("12.000,00").
+    const auto emReais = [](esc::Moeda v) { return platform::text::BrFormat::number(v, 2); };
     const esc::SomasMesmaNota s = m_lancamento.SomarMesmaNota();
-    m_somas[0]->setText(esc::FormatarSemCasas(s.valorContabil));
-    m_somas[1]->setText(esc::FormatarSemCasas(s.base));
-    m_somas[2]->setText(esc::FormatarSemCasas(s.isentas));
-    m_somas[3]->setText(esc::FormatarSemCasas(s.outras));
-    m_somas[4]->setText(esc::FormatarSemCasas(s.total()));
+    m_somas[0]->setText(emReais(s.valorContabil));
+    m_somas[1]->setText(emReais(s.base));
+    m_somas[2]->setText(emReais(s.isentas));
+    m_somas[3]->setText(emReais(s.outras));
+    m_somas[4]->setText(emReais(s.total()));
     m_grupoMesmaNota->setTitle(m_lancamento.LegendaMesmaNota());
 }
 

@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QToolButton;
 
 namespace platform::ui {
 class DataSource;
@@ -100,6 +101,10 @@ public:
     QPushButton *BttnOutrasInformacoes() const { return m_outras; }
     /// "Ctas. Receber" (saídas) ou "Ctas. Pagar" (entradas); nullptr sem a janela das contas.
     QPushButton *BttnContas() const { return m_contas; }
+    /// O botão de pesquisa ao lado do campo (espécie, CFOP); nullptr nos demais.
+    QToolButton *BotaoPesquisa(const QString &campo) const { return m_botoesPesquisa.value(campo); }
+    /// A pesquisa do campo (a do F2): CFOP, CCA, anexo, espécie. Falso quando o campo não tem.
+    bool pesquisarCampo(const QString &nome);
     QPushButton *BttnRcpe() const { return m_botaoRcpe; }
     QMenuBar *MenuVerificar() const { return m_menu; }
     platform::ui::Navigator *DBNavigator1() const { return m_navegador; }
@@ -147,6 +152,7 @@ private:
     QHash<QObject *, QString> m_campoDoControle;
     QPushButton *m_lancar = nullptr, *m_fechar = nullptr, *m_exclusoes = nullptr, *m_outras = nullptr;
     QPushButton *m_contas = nullptr, *m_botaoRcpe = nullptr;
+    QHash<QString, QToolButton *> m_botoesPesquisa;
     QMenuBar *m_menu = nullptr;
     platform::ui::Navigator *m_navegador = nullptr;
     QCheckBox *m_fixar = nullptr;

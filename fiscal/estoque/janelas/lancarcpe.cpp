@@ -4,6 +4,7 @@
 #include "fiscal/regras/regrasitens.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
@@ -127,6 +128,23 @@ ui::DbLineEdit *TLancaRCPE::campo(const QString &nome, bool valor)
 
 void TLancaRCPE::montar()
 {
+    // No alto, as linhas já lançadas: aberta por uma nota, os itens dela.
+    ScrollBox1()->hide();
+    m_grade = new ui::DbGrid(this);
+    m_grade->setObjectName(QStringLiteral("GradeRcpe"));
+    m_grade->setDataSource(m_fonte, {{cp::Data, QStringLiteral("Data")},
+                                     {cp::Especie_SemAcento, QStringLiteral("Espécie")},
+                                     {cp::Nota, QStringLiteral("Nota")},
+                                     {cp::CodgItem, QStringLiteral("Código")},
+                                     {cp::DscrItem, QStringLiteral("Descrição")},
+                                     {cp::Qtde, QStringLiteral("Quantidade")},
+                                     {cp::Undd, QStringLiteral("Unidade")},
+                                     {cp::VlrUntr, QStringLiteral("Valor Unitário")},
+                                     {cp::VlrContabil, QStringLiteral("Valor Total")},
+                                     {cp::VlrDesc, QStringLiteral("Desconto")}});
+    m_grade->setFocusPolicy(Qt::ClickFocus);
+    corpo()->addWidget(m_grade, 1);
+
     auto *nota = new QGroupBox(QStringLiteral(" Documento Fiscal "), this);
     auto *gn = new QGridLayout(nota);
     const std::pair<const char16_t *, const char16_t *> camposNota[] = {

@@ -23,6 +23,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace platform::ui {
+class DbGrid;
 class ExitChecks;
 class DbLineEdit;
 class Navigator;
@@ -82,6 +83,8 @@ public:
     QWidget *controle(const QString &campo) const { return m_controles.value(campo); }
     QPushButton *BttnLancamento() const { return m_lancar; }
     QPushButton *BttnOutrasInformacoes() const { return m_outras; }
+    /// A lista das linhas do RCPE (da nota, quando aberta por uma nota), no alto.
+    platform::ui::DbGrid *Grade() const { return m_grade; }
     /// O item do menu "Arquivo" com a legenda `legenda` (sem o "&").
     QAction *itemMenu(const QString &legenda) const;
 
@@ -132,6 +135,7 @@ private:
     QHash<QString, QWidget *> m_controles;
     QHash<QObject *, QString> m_campoDoControle;
     QHash<QString, QAction *> m_itens;
+    platform::ui::DbGrid *m_grade = nullptr;
     QPushButton *m_lancar = nullptr, *m_outras = nullptr;
     /// A linha nova ainda não ofereceu a pesquisa de itens.
     bool m_pesquisaPendente = false;

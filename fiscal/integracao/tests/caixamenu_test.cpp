@@ -4,10 +4,13 @@
 #include "programafiscalteste.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/caixa/janelas/cadastrocaixa.h"
+#include "fiscal/titulos/janelas/contas.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -49,6 +52,67 @@ TEST_F(CaixaMenuTest, CadastrosImprimemARelacaoEFecham)
         EXPECT_TRUE(paginas.contains(QString::fromUtf8(k.titulo))) << paginas.toStdString();
         EXPECT_TRUE(paginas.contains(u"LINHA DO TESTE")) << paginas.toStdString();
     }
+}
+
+// "Contas a Receber" pelo menu: os CCA abrem com a janela, e o F2 no CCA tem o que
+// pesquisar (antes só abriam pelas janelas das notas).
+TEST_F(CaixaMenuTest, ContasPeloMenuAbremOsCca)
+{
+    partirComEmpresa("0007", "SETE COMERCIO LTDA");
+    if (HasFatalFailure())
+        return;
+    bool viu = false, ccaAberto = false;
+    naJanela([&](QWidget *w) {
+        auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
+        ASSERT_NE(contas, nullptr) << w->metaObject()->className();
+        viu = true;
+        ccaAberto = dados->dm2().HCCA.isActive();
+        contas->reject();
+    });
+    acao(u"ContasaReceber1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(ccaAberto);
+}
+
+// Títulos digitados um depois do outro: ao deixar a descrição, "Salvar este
+// registro?"; Sim grava o título e começa outro com o foco no NF.
+TEST_F(CaixaMenuTest, DescricaoDeixadaGravaOTituloEComecaOutro)
+{
+    partirComEmpresa("0007", "SETE COMERCIO LTDA");
+    if (HasFatalFailure())
+        return;
+    int gravados = -1;
+    bool novoNoNf = false;
+    naJanela([&](QWidget *w) {
+        auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
+        ASSERT_NE(contas, nullptr) << w->metaObject()->className();
+        contas->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contas));
+        contas->IncluirTitulo();
+        QTest::keyClicks(contas->EdtNF(), QStringLiteral("123"));
+        contas->EdtValor()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(contas->EdtValor(), QStringLiteral("150"));
+        contas->EdtDescricao()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        usuario.press(platform::ui::Button::Yes);
+        QTest::keyClick(contas->EdtDescricao(), Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        platform::db::Table &titulos = dados->dm2().CtasRcbr;
+        EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Salvar este registro?"))) << semResposta().toStdString();
+        EXPECT_EQ(titulos.state(), platform::db::DatasetState::Insert);
+        novoNoNf = QApplication::focusWidget() == contas->EdtNF();
+        (void)titulos.cancel();
+        platform::db::Table arquivo(&sessao);
+        arquivo.setDatabaseName(dados->pastas().exercicio);
+        arquivo.setTableName(titulos.tableName());
+        if (arquivo.open().ok())
+            gravados = static_cast<int>(arquivo.recordCount());
+        contas->reject();
+    });
+    acao(u"ContasaReceber1Click")->trigger();
+    EXPECT_EQ(gravados, 1);
+    EXPECT_TRUE(novoNoNf);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // da empresa.
 #include "programafiscalteste.h"
 #include "common/janelas/janelaprevia.h"
+#include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/damef/janelas/janeladamef.h"
 #include "fiscal/des/janelas/janelades.h"
@@ -142,18 +143,28 @@ TEST_F(DeclaracoesPeloMenuTest, DamefGeradaEGravadaPeloPeriodo)
                {{C::Data, QDate(ano, 3, 9)}, {C::CFOP, QStringLiteral("5102")}, {C::Valor_Contabil, 250.0}});
     linhaLivro("SAID.DB", QStringLiteral("SAID0007.DB"),
                {{C::Data, QDate(ano, 4, 1)}, {C::CFOP, QStringLiteral("5102")}, {C::Valor_Contabil, 999.0}});
-    bool viu = false;
+    bool viu = false, viuDatas = false, centroVisivel = false;
     whenModalShows<fiscal::damef::janelas::TFrmDamefMG>([&](fiscal::damef::janelas::TFrmDamefMG *j) {
         viu = true;
         EXPECT_EQ(j->DBEdtCodigo->text(), QStringLiteral("0007"));
         j->DBEdtDataInicial->setText(QStringLiteral("01/03/%1").arg(ano));
         j->DBEdtDataFinal->setText(QStringLiteral("31/03/%1").arg(ano));
         usuario.press(Button::Ok);
+        // Pela contabilidade, as datas dos saldos e o centro de custo vêm do diálogo.
+        whenModalShows<fiscal::janelas::TDadosImpressao>([&](fiscal::janelas::TDadosImpressao *d) {
+            viuDatas = true;
+            centroVisivel = d->EdtCodgCentroCusto()->isVisible();
+            d->DataInicial()->setText(QStringLiteral("01/01/%1").arg(ano));
+            d->DataFinal()->setText(QStringLiteral("31/03/%1").arg(ano));
+            d->ButtonOK()->click();
+        });
         EXPECT_TRUE(j->BttnGerarClick());
         j->reject();
     });
     acao(u"DAMEF1Click")->trigger();
     ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(viuDatas) << "as datas e o centro de custo dos saldos";
+    EXPECT_TRUE(centroVisivel);
     EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Processo concluído.")))
         << usuario.texts().join(u'|').toStdString();
 

@@ -175,3 +175,95 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
     EXPECT_EQ(foco, QString(cpe::CGCCPF)) << "o foco fica no CNPJ";
     EXPECT_TRUE(viuParticipante) << "o Sim abre a edição de participantes: " << textosEscrita().toStdString();
 }
+
+// Na saída da empresa 0007, "Ctas. Receber" e "Livro Caixa" abrem na própria 0007:
+// nenhum seletor de empresa aparece (quem escolhesse 0008 nele levaria o título
+// para o arquivo da 0008) e a empresa da janela principal não muda.
+TEST_F(ProgramaEscritaTest, BotoesDaSaidaAbremNaEmpresaDaNota)
+{
+    partirEscrita();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.isActive());
+    for (const char *codigo : {"0007", "0008"}) {
+        ASSERT_TRUE(empresas.append().ok());
+        empresas.field(cpe::Codigo).setAsString(QString::fromLatin1(codigo));
+        empresas.field(cpe::Razao_Social).setAsString(QStringLiteral("Empresa ") + QString::fromLatin1(codigo));
+        empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
+        empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
+        ASSERT_TRUE(empresas.post().ok());
+    }
+    usuario.clearRequests();
+    // Ao abrir o livro, o seletor escolhe a 0007; as tabelas do ano são criadas (Sim).
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *p) {
+        EXPECT_TRUE(empresas.locate(cpe::Codigo, {QStringLiteral("0007")}).valueOr(false));
+        p->accept();
+    });
+    usuario.press(Button::Yes);
+
+    int seletores = 0;
+    QString arquivoDosTitulos, empresaNasContas, empresaNoCaixa;
+    bool viuLancamento = false, viuCaixa = false;
+    whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+        whenModalShows<fiscal::janelas::TLancaSaida>([&](fiscal::janelas::TLancaSaida *j) {
+            viuLancamento = true;
+            platform::db::Table &saidas = dados->dm2().Saidas;
+            saidas.field(cpe::Dia_Mes).setAsString(QStringLiteral("15/03"));
+            saidas.field(cpe::Especie).setAsString(QStringLiteral("NF"));
+            saidas.field(cpe::Nota).setAsString(QStringLiteral("4321"));
+            // Um seletor que aparecesse escolheria a outra empresa, como o usuário fez.
+            const auto seletorEscolhe0008 = [&](QWidget *w) {
+                if (auto *p = dynamic_cast<fiscal::janelas::TPesquisaEmpresa *>(w)) {
+                    ++seletores;
+                    EXPECT_TRUE(empresas.locate(cpe::Codigo, {QStringLiteral("0008")}).valueOr(false));
+                    p->accept();
+                    return true;
+                }
+                return false;
+            };
+            whenModalShows([&](QWidget *w) {
+                if (seletorEscolhe0008(w)) {
+                    whenModalShows<fiscal::janelas::TFrmContas>([&](fiscal::janelas::TFrmContas *c) {
+                        arquivoDosTitulos = dados->dm2().CtasRcbr.tableName();
+                        empresaNasContas = dados->empresaAtual().codigoEmpresaAtual();
+                        usuario.press(Button::Yes);
+                        c->reject();
+                    });
+                    return;
+                }
+                arquivoDosTitulos = dados->dm2().CtasRcbr.tableName();
+                empresaNasContas = dados->empresaAtual().codigoEmpresaAtual();
+                usuario.press(Button::Yes);
+                static_cast<QDialog *>(w)->reject();
+            });
+            j->ContasClick();
+            whenModalShows([&](QWidget *w) {
+                if (seletorEscolhe0008(w)) {
+                    whenModalShows([&](QWidget *caixa) {
+                        viuCaixa = true;
+                        empresaNoCaixa = dados->empresaAtual().codigoEmpresaAtual();
+                        static_cast<QDialog *>(caixa)->reject();
+                    });
+                    return;
+                }
+                viuCaixa = true;
+                empresaNoCaixa = dados->empresaAtual().codigoEmpresaAtual();
+                static_cast<QDialog *>(w)->reject();
+            });
+            auto *caixa = j->findChild<QPushButton *>(QStringLiteral("BttnLivroCaixa"));
+            ASSERT_NE(caixa, nullptr);
+            caixa->click();
+            EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0007"));
+            j->reject();
+        });
+        lista->BttnLancamento()->click();
+        lista->reject();
+    });
+    acao(u"Lanamentos2Click")->trigger();
+    ASSERT_TRUE(viuLancamento) << textosEscrita().toStdString();
+    EXPECT_EQ(seletores, 0) << "nenhum seletor de empresa sobre a nota aberta";
+    EXPECT_TRUE(arquivoDosTitulos.contains(QStringLiteral("0007"))) << arquivoDosTitulos.toStdString();
+    EXPECT_EQ(empresaNasContas, QStringLiteral("0007"));
+    EXPECT_TRUE(viuCaixa) << textosEscrita().toStdString();
+    EXPECT_EQ(empresaNoCaixa, QStringLiteral("0007"));
+    EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0007"));
+}

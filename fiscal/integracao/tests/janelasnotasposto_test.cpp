@@ -4,6 +4,7 @@
 #include "programafiscalteste.h"
 
 #include "fiscal/combustiveis/janelas/apuradadoslmc.h"
+#include "fiscal/combustiveis/janelas/tanquesbombas.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/notas/janelas/cartacorrecaojanela.h"
 #include "fiscal/shell/inicializacao.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -136,6 +138,31 @@ TEST_F(ImpressosPeloMenuTest, LivroLmcDoMesChegaAVisualizacaoComUmaFolhaPorDia)
     acao(u"LivroRegMovimentaodeCombustveis1Click")->trigger();
     EXPECT_EQ(dialogos, 2);
     EXPECT_EQ(paginas, 3);
+}
+
+// O cadastro de tanques, bombas, lacres e bicos fecha pelo Cancelar e pelo Esc, uma
+// vez depois da outra, e o programa segue (a janela se libera uma vez só).
+TEST_F(ImpressosPeloMenuTest, CadastroDeTanquesFechaPeloCancelarEPeloEsc)
+{
+    tabelaDaEmpresa("ITEM.DB", "Item0001.DB");
+    for (const bool pelaTecla : {false, true}) {
+        bool viu = false;
+        naJanela([&](QWidget *w) {
+            auto *janela = dynamic_cast<combustiveis::janelas::TFrmTanquesBombasBicos *>(w);
+            ASSERT_NE(janela, nullptr) << w->metaObject()->className();
+            viu = true;
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            if (pelaTecla)
+                QTest::keyClick(janela, Qt::Key_Escape);
+            else
+                janela->BitBtn3()->click();
+        });
+        acao(u"CadastrodeTanquesBombasLacresBicos1Click")->trigger();
+        EXPECT_TRUE(viu) << (pelaTecla ? "Esc" : "Cancelar") << ": " << semResposta().toStdString();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(principal->isVisible());
 }
 
 } // namespace

@@ -181,7 +181,9 @@ TEST_F(LivroEntradasTest, MesPequenoComoOLivroFeitoAMao)
     EXPECT_EQ(livro->icms.entradas.imposto, imposto);
 }
 
-TEST_F(LivroEntradasTest, GravaCodigosEDoisPontosNasObservacoesEmBranco)
+// A impressão grava os códigos de valores fiscais; as observações em branco continuam
+// em branco na tabela (nada de ":" gravado em toda linha sem observação).
+TEST_F(LivroEntradasTest, GravaCodigosEObservacoesEmBrancoFicamEmBranco)
 {
     mesPequeno();
     ASSERT_TRUE(ImprimirLivroEntradas(tabelasEntradas(), empresa(), parametros()).ok());
@@ -190,7 +192,7 @@ TEST_F(LivroEntradasTest, GravaCodigosEDoisPontosNasObservacoesEmBranco)
     const auto campo = [&](const char16_t *c) { return entradas.field(QString::fromUtf16(c)).asString(); };
     EXPECT_EQ(campo(cpt::Cod_de_Vlr_Fiscal_ICMS), u"1");
     EXPECT_EQ(campo(cpt::Cod_de_Vlr_Fiscal_IPI), u"3");
-    EXPECT_EQ(campo(cpt::Observacoes), u":");
+    EXPECT_TRUE(entradas.field(QString::fromUtf16(cpt::Observacoes)).isNull()) << campo(cpt::Observacoes).toStdString();
     ASSERT_TRUE(entradas.next().ok());
     EXPECT_EQ(campo(cpt::Cod_de_Vlr_Fiscal_IPI), u"1");
     ASSERT_TRUE(entradas.next().ok());

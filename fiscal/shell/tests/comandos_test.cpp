@@ -579,3 +579,36 @@ TEST_F(ComandosTest, FornecedoresSemEmpresaAbreSemOPlanoDeContas)
     EXPECT_EQ(dados.aberturas[0].arquivo, QStringLiteral("Cont0003.DB"));
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFornecedor")});
 }
+
+// Os comandos que trabalham na empresa atual sem passar pelo seletor (o LMC impresso,
+// a DAMEF, a carta de correção): sem empresa cadastrada ou escolhida, uma mensagem e
+// nada aberto nem criado; com a empresa, o comando segue.
+TEST_F(ComandosTest, ComandoDaEmpresaAtualSemEmpresaParaComUmaMensagem)
+{
+    const std::pair<const char16_t *, const char *> comandosDaEmpresa[] = {
+        {u"LivroRegMovimentaodeCombustveis1Click", "TApuraDadosLMC"},
+        {u"DAMEF1Click", "TFrmDamefMG"},
+        {u"CartadecorreodeNF1Click", "TFCarCorrDad"},
+        {u"Lanamentos1Click", "TEntradas"},
+    };
+    for (const auto &[comando, destino] : comandosDaEmpresa) {
+        SCOPED_TRACE(destino);
+        destinos.existentes << QString::fromLatin1(destino);
+        for (const bool cadastrada : {false, true}) {
+            usuario.esquecer();
+            dados.temEmpresa = cadastrada;
+            dados.codigo.clear();
+            dados.aberturas.clear();
+            destinos.abertos.clear();
+            EXPECT_TRUE(abortou(executar(comando)));
+            EXPECT_EQ(mensagens(), QStringList{cadastrada ? QStringLiteral("Nenhuma empresa escolhida. Escolha a "
+                                                                           "empresa antes de continuar.")
+                                                          : QStringLiteral("Primeiramente, cadastre uma empresa.")});
+            EXPECT_TRUE(dados.aberturas.empty());
+            EXPECT_TRUE(destinos.abertos.isEmpty());
+        }
+        dados.codigo = QStringLiteral("0007");
+        EXPECT_TRUE(executar(comando).ok());
+        EXPECT_EQ(destinos.abertos, QStringList{QString::fromLatin1(destino)});
+    }
+}

@@ -3,6 +3,7 @@
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
@@ -15,6 +16,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFocusEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -94,6 +97,8 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
     auto *descricao = edit(2, 2, QStringLiteral("Descrição (somente quando tipo igual a 99)"), c::Descr_Tit,
                            new platform::ui::DbLineEdit(this));
     form->addWidget(descricao, 5, 2, 1, 2);
+    m_descricao = descricao;
+    m_descricao->installEventFilter(this);
     layout->addLayout(form);
 
     m_grade = new platform::ui::DbGrid(this);
@@ -190,6 +195,22 @@ void TFrmContas::IncluirTitulo()
     m_nf->setFocus();
 }
 
+void TFrmContas::SalvarEIncluir()
+{
+    if (!m_titulos.isEditing() || !platform::ui::askYesNo(this, QStringLiteral("Salvar este registro?")))
+        return;
+    if (platform::Status s = m_fonte->updateRecord(); !s) {
+        platform::ui::showError(this, s.error());
+        return;
+    }
+    if (platform::Status s = m_titulos.post(); !s) {
+        if (!platform::ui::isSilentAbort(s))
+            platform::ui::showError(this, s.error());
+        return;
+    }
+    IncluirTitulo();
+}
+
 void TFrmContas::LocalizarNFClick()
 {
     if (m_titulos.isEditing()) {
@@ -265,6 +286,14 @@ bool TFrmContas::eventFilter(QObject *objeto, QEvent *evento)
             preencherDaNota(titulos::CampoDaNota::Data);
         else if (objeto == m_cca)
             preencherDaNota(titulos::CampoDaNota::Conta);
+    }
+    // Ao deixar a descrição de um título em digitação: grava e começa o próximo.
+    if (objeto == m_descricao && evento->type() == QEvent::FocusOut && m_titulos.isEditing()) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if ((motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::MouseFocusReason)
+            && isVisible()) {
+            QTimer::singleShot(0, this, [this] { SalvarEIncluir(); });
+        }
     }
     if (objeto == m_valor && evento->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(evento)->text() == QStringLiteral(".")) {

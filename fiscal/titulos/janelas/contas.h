@@ -59,6 +59,9 @@ public:
     void ExcluirTitulo();
     void ApagarTodos();
     void IncluirTitulo();
+    /// "Salvar este registro?": Sim grava o título e começa outro, com o foco no NF.
+    void SalvarEIncluir();
+    platform::ui::DbLineEdit *EdtDescricao() const { return m_descricao; }
 
 public slots:
     void reject() override;
@@ -75,6 +78,7 @@ private:
     ServicosContas m_servicos;
     platform::ui::DataSource *m_fonte, *m_fonteParticipante;
     platform::ui::DbGrid *m_grade;
+    platform::ui::DbLineEdit *m_descricao = nullptr;
     platform::ui::DbLineEdit *m_nf, *m_data, *m_cca;
     platform::ui::DbCurrencyEdit *m_valor;
     QString m_nfProcurada;

@@ -28,12 +28,15 @@ TFrmRltrCtas::TFrmRltrCtas(QWidget *parent, titulos::LadoTitulos lado, const QSt
     auto *layout = new QVBoxLayout(this);
     auto *empresa = new QGroupBox(QStringLiteral(" Seleção de empresa p/ impressão "), this);
     auto *he = new QHBoxLayout(empresa);
-    he->addWidget(new QLabel(QStringLiteral("Có&digo"), empresa));
+    auto *rotuloCodigo = new QLabel(QStringLiteral("Có&digo"), empresa);
+    he->addWidget(rotuloCodigo);
     m_codigo = new QLabel(codigo, empresa);
     m_razao = new QLabel(razaoSocial, empresa);
     he->addWidget(m_codigo);
     auto *busca = new QToolButton(empresa);
     busca->setText(QStringLiteral("..."));
+    // Alt+D leva à pesquisa da empresa: o "&" é o atalho, não aparece.
+    rotuloCodigo->setBuddy(busca);
     he->addWidget(busca);
     he->addWidget(new QLabel(QStringLiteral("Razão Social"), empresa));
     he->addWidget(m_razao, 1);

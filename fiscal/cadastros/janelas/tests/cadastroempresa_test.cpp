@@ -736,6 +736,9 @@ TEST_F(CadastroEmpresaTest, InscricaoDeSubstitutoDigitadaNaGradeGuardaASiglaDaUf
     abrirJanela();
     platform::ui::DbGrid *grade = janela->gradeInscricoesSubstituto();
     ASSERT_NE(grade, nullptr);
+    // Os títulos das colunas são textos de gente, não os nomes dos campos.
+    EXPECT_EQ(grade->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("UF"));
+    EXPECT_EQ(grade->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Insc. Estadual ST"));
     ASSERT_TRUE(ieStUf->append().ok());
     ieStUf->field(QStringLiteral("CodgEmpr")).setAsString(QStringLiteral("0001"));
     QApplication::processEvents();

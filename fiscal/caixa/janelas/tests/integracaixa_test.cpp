@@ -2,10 +2,12 @@
 // leva ao serviço o pedido com o ECF e o CFOP digitado, e a data de outro ano para
 // antes dele com a mensagem.
 #include "fiscal/caixa/janelas/integracaixa.h"
+#include "fiscal/caixa/janelas/selecionacaixa.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -57,6 +59,25 @@ TEST(JanelaIntegraCaixaTest, CliqueNaDataNaoIniciaEOPedidoLevaOEcf)
     EXPECT_EQ(pedidos.size(), 1u);
     EXPECT_TRUE(roteiro.texts().contains(QStringLiteral("Erro no intervalo de datas.\nAno diferente do exercício atual.")))
         << roteiro.texts().join(u'|').toStdString();
+}
+
+// O rótulo "Có&digo" das janelas do caixa: o "&" é o atalho (Alt+D) da pesquisa da
+// empresa e nunca aparece na tela.
+TEST(JanelaIntegraCaixaTest, RotuloDoCodigoSemOEComercialNaTela)
+{
+    TIntegraCaixa integracao(nullptr, QStringLiteral("2004"), QStringLiteral("0001"), QStringLiteral("EMPRESA"),
+                             QDate(2026, 1, 1), QDate(2026, 1, 31), ServicosIntegraCaixa{});
+    TSelecionaCaixa impressao(nullptr, true, QStringLiteral("2004"), QStringLiteral("0001"), QStringLiteral("EMPRESA"),
+                              {}, {});
+    for (QWidget *janela : {static_cast<QWidget *>(&integracao), static_cast<QWidget *>(&impressao)}) {
+        int rotulos = 0;
+        for (QLabel *l : janela->findChildren<QLabel *>())
+            if (l->text().contains(u'&')) {
+                ++rotulos;
+                EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString() << " mostra o \"&\"";
+            }
+        EXPECT_GE(rotulos, 1);
+    }
 }
 
 } // namespace

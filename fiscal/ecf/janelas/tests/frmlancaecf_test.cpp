@@ -201,6 +201,11 @@ TEST_F(LancaEcfTest, ModelosDeNotaEditadosNaGrade)
     j->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(j));
     EXPECT_FALSE(j->DBGrid1()->isReadOnly());
+    QStringList titulos;
+    for (int c = 0; c < j->DBGrid1()->model()->columnCount(); ++c)
+        titulos << j->DBGrid1()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Espécie"), QStringLiteral("Modelo"), QStringLiteral("Descrição"),
+                                    QStringLiteral("Reg. Sintegra")}));
     QTest::mouseClick(j->DBNavigator1()->button(Acao::Insert), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), j->DBGrid1());

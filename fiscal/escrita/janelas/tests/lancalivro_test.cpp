@@ -149,8 +149,8 @@ TEST_F(LancaLivroTest, SaidaDigitadaGravadaEAProximaComeca)
     EXPECT_EQ(usuario.texts(), QStringList{mensagens::DesejaGravar()});
     EXPECT_EQ(saidas().state(), platform::db::DatasetState::Insert);
     EXPECT_EQ(saidas().field(cp::Nota).asString(), QStringLiteral("000124"));
-    EXPECT_EQ(janela->Soma(0)->text(), QStringLiteral("1000"));
-    EXPECT_EQ(janela->Soma(4)->text(), QStringLiteral("1000"));
+    EXPECT_EQ(janela->Soma(0)->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(janela->Soma(4)->text(), QStringLiteral("1.000,00"));
     EXPECT_TRUE(janela->GrupoMesmaNota()->title().contains(QStringLiteral("N.F. Nº 000123 Data: 15/03/2010")))
         << janela->GrupoMesmaNota()->title().toStdString();
     QApplication::processEvents();
@@ -563,6 +563,54 @@ TEST_F(ConferenciaRcpeTest, ProximaDiferencaEATodasNaAreaDeTransferencia)
     ASSERT_NE(todas, nullptr) << "o item do menu";
 }
 
+// Uma nota nova sendo digitada: os itens lançados no RCPE para ela somam o valor
+// contábil, e a conferência ao voltar do RCPE não acusa diferença.
+TEST_F(ConferenciaRcpeTest, NotaSendoDigitadaConfereComOsSeusItens)
+{
+    platform::db::Table itensNota(&ex.sessao);
+    itensNota.setDatabaseName(ex.pasta.path());
+    itensNota.setTableName(QStringLiteral("RCPE0001.DB"));
+    ASSERT_TRUE(itensNota.open().ok());
+    for (const char *valor : {"300", "400"})
+        ExercicioEscrita::linha(itensNota, {{cp::Data, QDate(2010, 3, 12)},
+                                            {cp::Especie_SemAcento, QStringLiteral("NF")},
+                                            {cp::Serie_SemAcento, QStringLiteral("01")},
+                                            {cp::Nota, QStringLiteral("000004")},
+                                            {cp::CNPJ, QStringLiteral("11.222.333/0001-81")},
+                                            {cp::CFOP, QStringLiteral("5102")},
+                                            {cp::NrOrdemLancamento, QStringLiteral("1")},
+                                            {cp::VlrContabil, Moeda::parse(valor)->toDouble()}});
+    ConjuntosLancamento c = ex.conjuntos(Livro::Saidas);
+    c.rcpe = &ex.dm2->RCPE;
+    ServicosLancamento s;
+    int vezes = 0;
+    s.rcpe = [&vezes](QWidget *) { ++vezes; };
+    ASSERT_TRUE(saidas().append().ok());
+    janela = new TLancaSaida(nullptr, c, s);
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    const std::pair<const char16_t *, QVariant> digitados[] = {
+        {cp::Dia_Mes, QStringLiteral("12/03")}, {cp::Data, QDate(2010, 3, 12)},
+        {cp::Especie, QStringLiteral("NF")},    {cp::Serie, QStringLiteral("01")},
+        {cp::Nota, QStringLiteral("000004")},   {cp::CGCCPF, QStringLiteral("11.222.333/0001-81")},
+        {cp::CFOP, QStringLiteral("5102")},     {cp::No_de_Ordem_do_Lancamento, QStringLiteral("1")},
+        {cp::Valor_Contabil, 700.0}};
+    for (const auto &[campo, valor] : digitados)
+        ASSERT_TRUE(saidas().field(QString::fromUtf16(campo)).setValue(valor));
+    ASSERT_NE(janela->BttnRcpe(), nullptr);
+    QTest::mouseClick(janela->BttnRcpe(), Qt::LeftButton);
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(saidas().state(), platform::db::DatasetState::Insert);
+    EXPECT_TRUE(janela->LbelConfereTotaisRCPE()->text().isEmpty()) << janela->LbelConfereTotaisRCPE()->toolTip().toStdString();
+
+    // Com o valor errado, a diferença aparece com os totais da nota em digitação.
+    ASSERT_TRUE(saidas().field(cp::Valor_Contabil).setValue(750.0));
+    QTest::mouseClick(janela->BttnRcpe(), Qt::LeftButton);
+    EXPECT_EQ(janela->LbelConfereTotaisRCPE()->toolTip(),
+              QStringLiteral("Total RCPE: 700,00     Vlr. Contábil: 750,00"));
+}
+
 TEST_F(ConferenciaRcpeTest, SemDiferencaAvisaQueNaoHa)
 {
     ASSERT_TRUE(saidas().edit().ok());
@@ -625,6 +673,96 @@ TEST_F(LancaLivroTest, ContasAReceberSoComANotaEmEdicao)
     janela->ContasClick();
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("A NF deve estar no modo de edição.")});
     EXPECT_EQ(contas, 1);
+}
+
+// Nota a prazo: desmarcado "Lança como", o usuário sai da caixa pelo Tab ou clicando
+// no valor contábil e digita o total ali; o valor contábil fica com o total e a base
+// e as outras saem dele, nunca negativas.
+TEST_F(LancaLivroTest, NotaAPrazoGuardaOTotalNoValorContabil)
+{
+    for (const bool pelaTecla : {true, false}) {
+        SCOPED_TRACE(pelaTecla ? "Tab" : "clique");
+        ServicosLancamento s;
+        s.contas = [](QWidget *) {};
+        abrir(Livro::Saidas, s);
+        seguir(cp::Dia_Mes, QStringLiteral("1503"));
+        passar();
+        passar();
+        passar();
+        seguir(cp::Nota, pelaTecla ? QStringLiteral("41") : QStringLiteral("42"));
+        passar();
+        seguir(cp::UF, QStringLiteral("SP"));
+        seguir(cp::CFOP, QStringLiteral("5102"));
+        passar();
+        passar();
+        seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
+        QWidget *lancaComo = foco();
+        ASSERT_TRUE(qobject_cast<QCheckBox *>(lancaComo)) << (lancaComo ? lancaComo->objectName().toStdString() : "");
+        QTest::keyClick(lancaComo, Qt::Key_Space);
+        if (pelaTecla) {
+            // O Tab passa pelas contas a receber e chega ao valor contábil.
+            QTest::keyClick(lancaComo, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(foco(), janela->BttnContas());
+            QTest::keyClick(janela->BttnContas(), Qt::Key_Tab);
+        } else {
+            QWidget *valor = janela->controle(cp::Valor_Contabil);
+            QTest::mouseClick(valor, Qt::LeftButton, {}, QPoint(5, valor->height() / 2));
+        }
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(foco(), janela->controle(cp::Valor_Contabil))
+            << (foco() ? foco()->objectName().toStdString() : "nenhum");
+        seguir(cp::Valor_Contabil, QStringLiteral("12000"));
+        EXPECT_EQ(saidas().field(cp::Jub).asString(), QStringLiteral("Fal"));
+        EXPECT_EQ(saidas().field(cp::Valor_Contabil).asCurrency(), *Moeda::parse("12000"));
+        EXPECT_EQ(saidas().field(cp::Base_de_Calculo_do_ICMS).asCurrency(), *Moeda::parse("12000"));
+        EXPECT_GE(saidas().field(cp::Outras_ICMS).asCurrency(), *Moeda::parse("0"));
+        ASSERT_TRUE(saidas().cancel().ok());
+        delete janela.data();
+    }
+}
+
+// Os botões ao lado da espécie e do CFOP abrem as mesmas pesquisas do F2 e gravam o
+// escolhido; ficam fora do Tab. Deixar o "Nº Seq." leva o foco ao valor contábil.
+TEST_F(LancaLivroTest, BotoesDePesquisaENumeroDeSequencia)
+{
+    ServicosLancamento s;
+    int cfops = 0, modelos = 0;
+    s.pesquisarCfop = [&cfops](QWidget *) -> std::optional<QString> {
+        ++cfops;
+        return QStringLiteral("5405");
+    };
+    s.pesquisarModelo = [&modelos](QWidget *) -> std::optional<std::pair<QString, QString>> {
+        ++modelos;
+        return std::pair{QStringLiteral("NFE"), QStringLiteral("55")};
+    };
+    abrir(Livro::Saidas, s);
+    seguir(cp::Dia_Mes, QStringLiteral("1503"));
+    QWidget *seq = janela->controle(cp::No_de_Ordem_do_Lancamento);
+    QTest::mouseClick(seq, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(foco(), seq) << (foco() ? foco()->objectName().toStdString() : "");
+    QTest::keyClick(seq, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(foco(), janela->controle(cp::Valor_Contabil)) << (foco() ? foco()->objectName().toStdString() : "");
+
+    QToolButton *especie = janela->BotaoPesquisa(cp::Especie);
+    QToolButton *cfop = janela->BotaoPesquisa(cp::CFOP);
+    ASSERT_NE(especie, nullptr);
+    ASSERT_NE(cfop, nullptr);
+    EXPECT_EQ(especie->toolTip(), QStringLiteral("Pesquisa de Modelo de NF"));
+    EXPECT_EQ(cfop->toolTip(), QStringLiteral("Pesquisa de CFOP"));
+    EXPECT_EQ(especie->focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(especie, Qt::LeftButton);
+    QTest::mouseClick(cfop, Qt::LeftButton);
+    EXPECT_EQ(modelos, 1);
+    EXPECT_EQ(cfops, 1);
+    EXPECT_EQ(saidas().field(cp::Especie).asString(), QStringLiteral("NFE"));
+    EXPECT_EQ(saidas().field(cp::Serie).asString(), QStringLiteral("55"));
+    EXPECT_EQ(saidas().field(cp::CFOP).asString(), QStringLiteral("5405"));
+
 }
 
 // Sem as janelas das contas e do RCPE, os botões não aparecem.
@@ -818,6 +956,8 @@ TEST_F(LancaLivroTest, AliquotaDoDiferencialConferidaAoSair)
     for (const QString &invalida : {QStringLiteral("abc"), QString()}) {
         seguir(cp::Portaria_CAT, invalida);
         EXPECT_EQ(usuario.texts(), QStringList{mensagens::DiferencialInvalido()}) << invalida.toStdString();
+        ASSERT_EQ(usuario.requests().size(), 1u);
+        EXPECT_EQ(usuario.requests().front().kind, platform::ui::MessageKind::Error) << "a caixa de erro";
         EXPECT_EQ(entradas().field(cp::Portaria_CAT).asString(), QStringLiteral("0"));
         EXPECT_EQ(foco(), diferencial);
         usuario.clearRequests();
@@ -835,6 +975,45 @@ TEST_F(LancaLivroTest, AliquotaDoDiferencialConferidaAoSair)
 } // namespace
 
 namespace {
+
+// Nas entradas: o anexo do Simples aparece ao abrir para a empresa optante (e só para
+// ela); ao deixar "Outras", o foco vai ao diferencial numa compra de outro estado,
+// senão à base do IPI do contribuinte do IPI, senão à base do ICMS ST.
+TEST_F(LancaLivroTest, EntradaDoSimplesComOAnexoEOFocoDepoisDeOutras)
+{
+    abrir(Livro::Entradas);
+    EXPECT_FALSE(janela->controle(cp::SN_CodAnexo)->isVisible()) << "empresa fora do Simples";
+    ASSERT_TRUE(entradas().cancel().ok());
+    delete janela.data();
+    ex.empresa(cp::Optante_pelo_Simples, true);
+    abrir(Livro::Entradas);
+    EXPECT_TRUE(janela->controle(cp::SN_CodAnexo)->isVisible()) << "empresa do Simples, ao abrir";
+
+    const struct {
+        const char *cfop;
+        bool ipi;
+        const char16_t *depois;
+    } casos[] = {{"2102", false, cp::BC_Dif_de_Aliquotas}, {"1102", true, cp::Base_de_Calculo_do_IPI},
+                 {"1102", false, cp::BCIcmsST}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.cfop);
+        ASSERT_TRUE(entradas().cancel().ok());
+        delete janela.data();
+        ex.empresa(cp::Contribuinte_do_IPI, caso.ipi);
+        abrir(Livro::Entradas);
+        seguir(cp::Dia_Mes, QStringLiteral("1005"));
+        seguir(cp::Emissao, QStringLiteral("1005"));
+        entradas().field(cp::CFOP).setAsString(QString::fromLatin1(caso.cfop));
+        QWidget *outras = janela->controle(cp::Outras_ICMS);
+        outras->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(outras, Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(foco(), janela->controle(QString::fromUtf16(caso.depois)))
+            << (foco() ? foco()->objectName().toStdString() : "nenhum");
+    }
+}
 
 // F2 no anexo do Simples (saídas e entradas) abre a árvore dos anexos; a atividade
 // escolhida grava o código do seu anexo na nota em digitação.

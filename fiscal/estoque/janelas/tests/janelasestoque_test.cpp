@@ -6,6 +6,7 @@
 #include "fiscal/estoque/janelas/inventario.h"
 #include "fiscal/estoque/janelas/lancarcpe.h"
 #include "fiscal/estoque/tests/estoque_fixture.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -104,6 +105,37 @@ TEST_F(LancaRcpeTest, ItemPontoVirgulaETotalDaLinha)
     digitar(cp::AliqIcms, QStringLiteral("18"));
     EXPECT_EQ(ex.dm2->RCPE.field(cp::VlrContabil).asCurrency(), Currency::fromDouble(0.38));
     EXPECT_EQ(ex.dm2->RCPE.field(cp::VlrIcms).asCurrency(), Currency::fromDouble(0.0684));
+}
+
+// No alto da janela, a lista das linhas já lançadas: os dois itens da nota aparecem
+// com a descrição e o total, sem painel vazio no lugar.
+TEST_F(LancaRcpeTest, LinhasJaLancadasListadasNoAlto)
+{
+    platform::db::Table rcpe(&ex.sessao);
+    rcpe.setDatabaseName(ex.pastaExercicio());
+    rcpe.setTableName(ex.dm2->RCPE.tableName());
+    ASSERT_TRUE(rcpe.open().ok());
+    for (const auto &[descricao, total] : {std::pair{"PARAFUSO", 12.5}, std::pair{"PORCA", 7.25}})
+        fiscal::estoque::testes::ExercicioEstoque::linha(
+            rcpe, {{cp::Data, QDate(2011, 3, 10)}, {cp::Nota, QStringLiteral("000123")},
+                   {cp::DscrItem, QString::fromLatin1(descricao)}, {cp::VlrContabil, total}});
+    ASSERT_TRUE(ex.dm2->RCPE.refresh().ok());
+    abrir();
+    platform::ui::DbGrid *grade = janela->Grade();
+    ASSERT_NE(grade, nullptr);
+    EXPECT_TRUE(grade->isVisible());
+    EXPECT_FALSE(janela->ScrollBox1()->isVisible()) << "nenhum painel vazio no alto";
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    QStringList colunas;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        colunas << grade->model()->headerData(c, Qt::Horizontal).toString();
+    const int descricao = static_cast<int>(colunas.indexOf(QStringLiteral("Descrição")));
+    ASSERT_GE(descricao, 0) << colunas.join(u'|').toStdString();
+    QStringList descricoes;
+    for (int r = 0; r < 2; ++r)
+        descricoes << grade->model()->index(r, descricao).data().toString();
+    descricoes.sort();
+    EXPECT_EQ(descricoes, (QStringList{QStringLiteral("PARAFUSO"), QStringLiteral("PORCA")}));
 }
 
 TEST_F(LancaRcpeTest, DataDeOutroExercicioERecusadaEOFocoFica)
