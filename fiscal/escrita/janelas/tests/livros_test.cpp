@@ -91,7 +91,9 @@ TEST_F(LivrosTest, SaidaLancadaAchadaAlteradaEExcluida)
     ASSERT_EQ(ex.dm2->Saidas.recordCount(), 1);
     ExercicioEscrita::linha(ex.dm2->Saidas, {{cp::Dia_Mes, QStringLiteral("05/04")}, {cp::Nota, QStringLiteral("000300")}});
 
-    // Localizar NF: por começo do número.
+    // Localizar NF: por começo do número, com a janela do livro de volta ativa.
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
     usuario.type(QStringLiteral("00012"));
     QTest::keyClick(janela, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(ex.dm2->Saidas.field(cp::Nota).asString(), QStringLiteral("000120"));
