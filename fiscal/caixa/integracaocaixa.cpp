@@ -95,12 +95,18 @@ struct LinhaGerada {
 /// cadastro não o tem.
 Result<QString> contaDoHistorico(Dataset &historicos, const QString &codigo)
 {
-    const QVariant conta = historicos.lookup(c::CodHist, {codigo}, c::CodConta);
-    if (!conta.isValid())
+    if (!historicos.lookup(c::CodHist, {codigo}, c::CodHist).isValid())
         return platform::makeError(QStringLiteral("O histórico padrão ") + codigo
                                    + QStringLiteral(" informado nas Preferências não está cadastrado em Históricos "
                                                     "Padrões p/ Livro Caixa."));
-    return conta.toString();
+    // Cadastrado, mas sem a conta: é a conta que falta, não o histórico.
+    const QString conta = historicos.lookup(c::CodHist, {codigo}, c::CodConta).toString();
+    if (conta.trimmed().isEmpty())
+        return platform::makeError(QStringLiteral("O histórico padrão ") + codigo
+                                   + QStringLiteral(" informado nas Preferências está cadastrado em Históricos "
+                                                    "Padrões p/ Livro Caixa sem o código da conta. Informe a conta "
+                                                    "desse histórico."));
+    return conta;
 }
 
 Result<std::unique_ptr<Table>> abrirDaEmpresa(const ArquivosIntegracaoCaixa &a, const char *prefixo,

@@ -262,6 +262,25 @@ TEST_F(IntegracaoCaixaDadosTest, HistoricoQueFaltaParaTudoComONome)
     EXPECT_TRUE(dm2->Caixa.isEmpty());
 }
 
+// O histórico cadastrado sem a conta: a mensagem diz que falta a conta, não que o
+// histórico não existe; nada vai ao caixa.
+TEST_F(IntegracaoCaixaDadosTest, HistoricoSemContaDizQueFaltaAConta)
+{
+    ASSERT_TRUE(historicos.append().ok());
+    historicos.field(c::CodHist).setAsString(QStringLiteral("0001"));
+    ASSERT_TRUE(historicos.post().ok());
+    livro(dm2->Saidas, QDate(2010, 3, 5), "123", "02", 500);
+    pref.codHistVenda = QStringLiteral("0001");
+    PedidoIntegracaoCaixa p{QDate(2010, 3, 1), QDate(2010, 3, 31)};
+    p.saidas = true;
+    auto r = IntegrarLivroCaixa(arquivos(), pref, p);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, QStringLiteral("O histórico padrão 0001 informado nas Preferências está cadastrado em "
+                                                "Históricos Padrões p/ Livro Caixa sem o código da conta. Informe a "
+                                                "conta desse histórico."));
+    EXPECT_TRUE(dm2->Caixa.isEmpty());
+}
+
 // Uma redução com os totalizadores tributado, isento, cancelamento e desconto dá três
 // linhas de saídas (o cancelamento fica de fora; o desconto vale zero e não vai ao
 // caixa); com as saídas marcadas, as duas de valor chegam ao caixa com a nota de série
