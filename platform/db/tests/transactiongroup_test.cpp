@@ -185,24 +185,34 @@ TEST_F(TransactionGroupTest, AProcessKilledAtRandomLeavesEveryFileWithTheSameWri
 {
     std::mt19937 random(20261215);
     int midway = 0;
+    qint64 before = 0;
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         m_notices.clear();
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t pid = writeInChild([&ready] { (void)!::write(ready[1], "x", 1); }, 400);
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
+        // The child tells of every file it commits; the kill falls after a random
+        // number of them, however fast the machine writes.
+        const int writeEnd = progress[1];
+        const pid_t pid = writeInChild(
+            [writeEnd] {
+                TransactionGroup::setAfterCommitHook([writeEnd](int) { (void)!::write(writeEnd, "c", 1); });
+            },
+            400);
+        ::close(progress[1]);
+        const int commits = std::uniform_int_distribution<int>(1, 3 * 400 - 2)(random);
         char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-        ::usleep(useconds_t(std::uniform_int_distribution<int>(20000, 900000)(random)));
+        for (int i = 0; i < commits; ++i)
+            ASSERT_EQ(::read(progress[0], &byte, 1), 1);
         ::kill(pid, SIGKILL);
+        ::close(progress[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         const qint64 a = rowsElsewhere("A.DB");
         EXPECT_EQ(rowsElsewhere("B.DB"), a);
         EXPECT_EQ(rowsElsewhere("C.DB"), a);
-        midway += a > 0 && a < 400;
+        midway += a > before && a < before + 400;
+        before = a;
         for (const char *left : {"A.DB-grupo", "B.DB-grupo", "C.DB-grupo"})
             EXPECT_FALSE(QFileInfo::exists(folder() + u'/' + S(left))) << left;
     }
