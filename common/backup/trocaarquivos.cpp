@@ -3,6 +3,7 @@
 
 #include "platform/db/filelocks.h"
 #include "platform/db/transactiongroup.h"
+#include "platform/errors/logfailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace common::backup {
@@ -77,31 +77,6 @@ const QString &nomeRegistro()
 
 bool existe(const QString &caminho) { return QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink(); }
 
-/// fsync de um arquivo ou de uma pasta (para que uma renomeação fique no disco).
-bool sincronizar(const QString &caminho, bool pasta)
-{
-    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC | (pasta ? O_DIRECTORY : 0));
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool sincronizarPastas(const QStringList &arquivos)
-{
-    QStringList feitas;
-    bool ok = true;
-    for (const QString &a : arquivos) {
-        const QString pasta = QFileInfo(a).absolutePath();
-        if (feitas.contains(pasta))
-            continue;
-        feitas << pasta;
-        ok = sincronizar(pasta, true) && ok;
-    }
-    return ok;
-}
-
 /// Grava `texto` em `caminho` inteiro ou nada (nome temporário, fsync, renomeação).
 bool gravarDuravel(const QString &caminho, const QByteArray &texto)
 {
@@ -118,7 +93,7 @@ bool gravarDuravel(const QString &caminho, const QByteArray &texto)
         QFile::remove(temp);
         return false;
     }
-    return sincronizar(QFileInfo(caminho).absolutePath(), true);
+    return platform::db::syncPath(QFileInfo(caminho).absolutePath(), true).ok();
 }
 
 struct Registrado {
@@ -218,12 +193,12 @@ std::optional<QString> RetomarTrocaInterrompida(const QString &permitida)
             QFile::remove(novo);
             tocados << destino;
         }
-        sincronizarPastas(tocados);
+        platform::logFailure(platform::db::syncFolders(tocados), u"restauração: as pastas no disco");
         aviso = QStringLiteral("A restauração do backup foi interrompida (o programa parou ou faltou energia) e foi "
                                "desfeita: os arquivos voltaram a ser os de antes dela. Faça a restauração de novo.");
     }
     QFile::remove(registro);
-    sincronizar(raizReal, true);
+    platform::logFailure(platform::db::syncPath(raizReal, true), u"restauração: a pasta de dados no disco");
     for (const Registrado &r : *itens) {
         QFile::remove(r.destino + sufixoAnterior());
         QFile::remove(r.destino + QStringLiteral("-journal") + sufixoAnterior());
@@ -299,7 +274,7 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
             }
         for (const QString &novo : novos)
             QFile::remove(novo);
-        sincronizarPastas(destinos);
+        platform::logFailure(platform::db::syncFolders(destinos), u"restauração: as pastas no disco");
         // O que não voltou fica para a próxima partida, que o devolve.
         if (voltaram)
             QFile::remove(registro);
@@ -324,9 +299,8 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
         // as da pasta): os outros usuários do escritório seguem gravando nele.
         if (QFileInfo(t.destino).isFile())
             platform::db::matchTablePermissions(novo, t.destino);
-        else if (struct stat pasta {}; ::stat(QFile::encodeName(QFileInfo(t.destino).absolutePath()).constData(),
-                                               &pasta) == 0)
-            (void)::chmod(QFile::encodeName(novo).constData(), pasta.st_mode & 0666);
+        else
+            platform::db::takeFolderPermissions(novo);
     }
     for (const TrocaPreparada &t : trocas) {
         for (const QString &atual : {t.destino, QString(t.destino + QStringLiteral("-journal"))}) {
@@ -347,10 +321,10 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
         novos << novo;
     }
     // 6. Trocados todos, e as trocas no disco: o registro sai, e as reservas já não servem.
-    if (!sincronizarPastas(destinos))
+    if (!platform::db::syncFolders(destinos))
         qWarning("restauração: as pastas dos arquivos trocados não foram sincronizadas");
     QFile::remove(registro);
-    sincronizar(raizReal, true);
+    platform::logFailure(platform::db::syncPath(raizReal, true), u"restauração: a pasta de dados no disco");
     for (const Movido &m : movidos)
         if (m.para.endsWith(sufixoAnterior()))
             QFile::remove(m.para);

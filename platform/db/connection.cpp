@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
 #include <time.h>
 
 #include <sqlite3.h>
@@ -191,12 +190,10 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
         return e;
     }
     if (onDisk) {
-        const QByteArray name = QFile::encodeName(path);
-        struct stat folder {};
         // A new table takes the folder's permissions, whatever the umask: every user
         // who may write in the folder may write the table.
-        if (!existed && ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) == 0)
-            (void)::chmod(name.constData(), folder.st_mode & 0666);
+        if (!existed)
+            takeFolderPermissions(path);
         // The journal stays between writes: the one its first writer created gets the
         // table's permissions (SQLite gives a new one the table's mode itself).
         matchTablePermissions(path + QStringLiteral("-journal"), path);

@@ -80,6 +80,8 @@ Error ioError(const QString &what, const QString &path, int err)
     return dbError(DbErrorCode::SqlError, what + QStringLiteral(": ") + detail, path);
 }
 
+} // namespace
+
 Status syncPath(const QString &path, bool folder)
 {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
@@ -96,16 +98,20 @@ Status syncPath(const QString &path, bool folder)
 Status syncFolders(const QStringList &files)
 {
     QSet<QString> done;
+    Status first;
     for (const QString &f : files) {
         const QString folder = QFileInfo(f).absolutePath();
         if (done.contains(folder))
             continue;
         done.insert(folder);
-        if (Status s = syncPath(folder, true); !s)
-            return s;
+        // Every folder is synced even after one fails; the first failure is reported.
+        if (Status s = syncPath(folder, true); !s && first)
+            first = s;
     }
-    return {};
+    return first;
 }
+
+namespace {
 
 /// Writes `data` to `path` through a temporary name, synced, with `table`'s permissions.
 /// With `lockFd`, the file stays open and locked (flock) there: the writer is alive.
@@ -312,6 +318,13 @@ void matchTablePermissions(const QString &file, const QString &table)
     const mode_t wanted = tableInfo.st_mode & 0666;
     if ((fileInfo.st_mode & 0777) != wanted)
         (void)::chmod(name.constData(), wanted);
+}
+
+void takeFolderPermissions(const QString &file)
+{
+    struct stat folder {};
+    if (::stat(native(QFileInfo(file).absolutePath()).constData(), &folder) == 0)
+        (void)::chmod(native(file).constData(), folder.st_mode & 0666);
 }
 
 TransactionGroup::~TransactionGroup() { rollback(); }
