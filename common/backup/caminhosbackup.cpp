@@ -115,8 +115,14 @@ bool ArquivoDeControle(const QString &nome)
                              QStringLiteral("PARADOX.NET"), QStringLiteral("PARADOX.LCK")})
         if (m.contains(t))
             return true;
+    // Também os registros de uma gravação em grupo ou de uma troca de arquivos em
+    // andamento: copiados sem o estado dos arquivos que descrevem, a abertura seguinte
+    // desfaria gravações que nunca aconteceram.
+    if (m.endsWith(QStringLiteral(".TMP")))
+        return ArquivoDeControle(nome.left(nome.size() - 4));
     return m.endsWith(QStringLiteral(".LCK")) || m.endsWith(QStringLiteral("-LOCK")) || m.endsWith(QStringLiteral("-JOURNAL")) ||
-           m.endsWith(QStringLiteral("-WAL")) || m.endsWith(QStringLiteral("-SHM"));
+           m.endsWith(QStringLiteral("-WAL")) || m.endsWith(QStringLiteral("-SHM")) || m.endsWith(QStringLiteral("-GRUPO")) ||
+           m.endsWith(QStringLiteral(".VORN-RESTAURACAO"));
 }
 
 } // namespace common::backup

@@ -60,6 +60,11 @@ TEST(CaminhosBackupTest, VolumesEPastaDeDados)
     EXPECT_TRUE(ArquivoDeControle(QStringLiteral("C:\\x\\paradox.lck")));
     EXPECT_TRUE(ArquivoDeControle(QStringLiteral("C:\\x\\Entr0001.DB-journal")));
     EXPECT_FALSE(ArquivoDeControle(QStringLiteral("C:\\x\\Entr0001.DB")));
+    EXPECT_TRUE(ArquivoDeControle(QStringLiteral("C:\\x\\Entr0001.DB-grupo")));
+    EXPECT_TRUE(ArquivoDeControle(QStringLiteral("C:\\x\\Entr0001.DB-grupo-journal")));
+    EXPECT_TRUE(ArquivoDeControle(QStringLiteral("C:\\x\\Entr0001.DB-grupo.tmp")));
+    EXPECT_TRUE(ArquivoDeControle(QStringLiteral("C:\\x\\.vorn-restauracao")));
+    EXPECT_FALSE(ArquivoDeControle(QStringLiteral("C:\\x\\Relatorio.tmp")));
 }
 
 TEST(CaminhosBackupTest, CaminhoWindowsDeUmArquivoDaRaiz)
