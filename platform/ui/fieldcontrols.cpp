@@ -53,7 +53,7 @@ void installTypingAid(QLineEdit *edit, TypingAid aid)
 DbLineEdit::DbLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    setReadOnly(true);
+    setEditAllowed(false);  // nothing bound yet
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::onTextEdited);
 }
 
@@ -168,8 +168,30 @@ void DbLineEdit::focusOutEvent(QFocusEvent *event)
     }
 }
 
+void DbLineEdit::setReadOnly(bool readOnly)
+{
+    m_locked = readOnly;
+    applyReadOnly();
+}
+
+void DbLineEdit::setEditAllowed(bool editable)
+{
+    m_editAllowed = editable;
+    applyReadOnly();
+}
+
+void DbLineEdit::applyReadOnly()
+{
+    m_applyingReadOnly = true;
+    QLineEdit::setReadOnly(m_locked || !m_editAllowed);
+    m_applyingReadOnly = false;
+}
+
 bool DbLineEdit::event(QEvent *event)
 {
+    // Made read-only through a QLineEdit pointer: the lock is the window's too.
+    if (event->type() == QEvent::ReadOnlyChange && !m_applyingReadOnly)
+        m_locked = isReadOnly();
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -354,7 +376,7 @@ void DbComboBox::focusOutEvent(QFocusEvent *event)
 DbMemo::DbMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
-    setReadOnly(true);
+    setEditAllowed(false);  // nothing bound yet
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!isReadOnly())
             userEdited();
@@ -364,6 +386,28 @@ DbMemo::DbMemo(QWidget *parent)
 void DbMemo::showValue(db::Field *field) { setPlainText(field ? field->asString() : QString()); }
 
 Status DbMemo::storeValue(db::Field &field) { return written(field, field.setAsString(toPlainText())); }
+
+void DbMemo::setReadOnly(bool readOnly)
+{
+    m_locked = readOnly;
+    setEditAllowed(m_editAllowed);
+}
+
+void DbMemo::setEditAllowed(bool editable)
+{
+    m_editAllowed = editable;
+    m_applyingReadOnly = true;
+    QPlainTextEdit::setReadOnly(m_locked || !editable);
+    m_applyingReadOnly = false;
+}
+
+bool DbMemo::event(QEvent *event)
+{
+    // A memo the window made read-only stays so whatever the dataset allows.
+    if (event->type() == QEvent::ReadOnlyChange && !m_applyingReadOnly)
+        m_locked = isReadOnly();
+    return QPlainTextEdit::event(event);
+}
 
 void DbMemo::focusOutEvent(QFocusEvent *event)
 {

@@ -42,11 +42,15 @@ public:
     /// The width of the field's display width in digits (the line edit's own
     /// without a bound field).
     QSize sizeHint() const override;
+    /// true keeps the control read-only whatever the dataset allows (a code the
+    /// window shows but never lets the user change); false gives it back to the
+    /// dataset's state.
+    void setReadOnly(bool readOnly);
 
 protected:
     void showValue(db::Field *field) override;
     Status storeValue(db::Field &field) override;
-    void setEditAllowed(bool editable) override { setReadOnly(!editable); }
+    void setEditAllowed(bool editable) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -67,8 +71,12 @@ private:
     void onTextEdited();
     /// Shows the field again when what it shows depends on the focus.
     void refreshForFocus();
+    void applyReadOnly();
     TypingAid m_aid;
     int m_widthChars = 0;
+    bool m_locked = false;          // the window made it read-only
+    bool m_editAllowed = true;      // the dataset's state allows editing
+    bool m_applyingReadOnly = false;
 };
 
 class DbDateEdit : public DbLineEdit {
@@ -142,12 +150,20 @@ class DbMemo : public QPlainTextEdit, public FieldControl {
 public:
     explicit DbMemo(QWidget *parent = nullptr);
     QWidget *widget() override { return this; }
+    /// true keeps the memo read-only whatever the dataset allows.
+    void setReadOnly(bool readOnly);
 
 protected:
     void showValue(db::Field *field) override;
     Status storeValue(db::Field &field) override;
-    void setEditAllowed(bool editable) override { setReadOnly(!editable); }
+    void setEditAllowed(bool editable) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    bool m_locked = false;  // the window made it read-only
+    bool m_editAllowed = true;
+    bool m_applyingReadOnly = false;
 };
 
 } // namespace platform::ui

@@ -341,6 +341,40 @@ TEST_F(FieldControlsTest, CalculatedOrMissingFieldIsReadOnly)
     EXPECT_FALSE(name->isReadOnly());
 }
 
+TEST_F(FieldControlsTest, ControlTheWindowMadeReadOnlyStaysSo)
+{
+    // A code shown but never typed: read-only through the edit and through a plain
+    // QLineEdit pointer, and a memo; neither becomes editable again when the row
+    // moves, the edit starts and ends, or the dataset closes and opens.
+    name->setReadOnly(true);
+    static_cast<QLineEdit *>(amount)->setReadOnly(true);
+    notes->setReadOnly(true);
+    const auto allLocked = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(name->isReadOnly());
+        EXPECT_TRUE(amount->isReadOnly());
+        EXPECT_TRUE(notes->isReadOnly());
+        EXPECT_FALSE(date->isReadOnly());
+    };
+    allLocked("locked");
+    ASSERT_TRUE(table->next().ok());
+    allLocked("moved");
+    typeInto(date, QStringLiteral("0"));
+    allLocked("editing");
+    ASSERT_TRUE(table->cancel().ok());
+    table->close();
+    ASSERT_TRUE(table->open().ok());
+    allLocked("reopened");
+
+    typeInto(name, QStringLiteral("x"));
+    EXPECT_EQ(value("Nome"), QStringLiteral("Ana"));
+
+    name->setReadOnly(false);
+    notes->setReadOnly(false);
+    EXPECT_FALSE(name->isReadOnly());
+    EXPECT_FALSE(notes->isReadOnly());
+}
+
 TEST_F(FieldControlsTest, TypingAidOnABoundEdit)
 {
     // The date aid of the entry windows: "/" after the day and after the month.
