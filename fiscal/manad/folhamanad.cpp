@@ -45,11 +45,11 @@ QString IndicadorFolha(TipoFolhaManad tipo)
 QString StatusFolha(TipoFolhaManad tipo)
 {
     switch (tipo) {
-    case TipoFolhaManad::Mensal: return QStringLiteral("Exportando a Vezav de Pgto. Mensal");
-    case TipoFolhaManad::Rescisao: return QStringLiteral("Exportando a Vezav de Rescisão");
-    case TipoFolhaManad::Ferias: return QStringLiteral("Exportando a Vezav de Férias");
-    case TipoFolhaManad::Decimo1: return QStringLiteral("Exportando a Vezav de 13º Salário - 1ª parcela");
-    case TipoFolhaManad::Decimo2: return QStringLiteral("Exportando a Vezav de 13º parcela - 2ª parcela");
+    case TipoFolhaManad::Mensal: return QStringLiteral("Exportando a Folha de Pgto. Mensal");
+    case TipoFolhaManad::Rescisao: return QStringLiteral("Exportando a Folha de Rescisão");
+    case TipoFolhaManad::Ferias: return QStringLiteral("Exportando a Folha de Férias");
+    case TipoFolhaManad::Decimo1: return QStringLiteral("Exportando a Folha de 13º Salário - 1ª parcela");
+    case TipoFolhaManad::Decimo2: return QStringLiteral("Exportando a Folha de 13º parcela - 2ª parcela");
     }
     return {};
 }

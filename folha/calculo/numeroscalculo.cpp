@@ -169,4 +169,18 @@ int MesesComFracao(QDate inicio, QDate fim)
     return meses + (resto > 14 ? 1 : 0);
 }
 
+int MesesDecimoTerceiro(QDate inicio, QDate fim)
+{
+    if (!inicio.isValid() || !fim.isValid() || fim < inicio)
+        return 0;
+    int meses = 0;
+    for (QDate mes(inicio.year(), inicio.month(), 1); mes <= fim; mes = mes.addMonths(1)) {
+        const QDate de = std::max(mes, inicio);
+        const QDate ate = std::min(mes.addMonths(1).addDays(-1), fim);
+        if (de.daysTo(ate) + 1 >= 15)
+            ++meses;
+    }
+    return meses;
+}
+
 } // namespace folha::calculo

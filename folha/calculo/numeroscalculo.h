@@ -63,5 +63,10 @@ int DiasAvisoPrevio(QDate admissao, QDate aviso);
 /// 13º os contam: cada mês inteiro desde o início, e a fração de mais de 14 dias vale
 /// um mês. Zero quando o fim vem antes do início.
 int MesesComFracao(QDate inicio, QDate fim);
+/// Os meses do 13º salário de `inicio` a `fim`, os dois dias incluídos: cada mês do
+/// calendário em que o empregado trabalhou 15 dias ou mais conta um mês (a fração de
+/// 15 dias de trabalho no mês vale um mês inteiro). Zero quando o fim vem antes do
+/// início.
+int MesesDecimoTerceiro(QDate inicio, QDate fim);
 
 } // namespace folha::calculo

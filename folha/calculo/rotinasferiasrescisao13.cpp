@@ -237,16 +237,22 @@ QString MotorCalculo::Estado::ref70(bool umDozeAvos)
     const QDate janeiro = VerDataStr(1, 1, competencia().mid(3, 2));
     if (!inicio.isValid() || janeiro > inicio)
         inicio = janeiro;
-    double meses = 0;
-    if (NaLista(func.situacao, {"01", "02", "05"}) && NaLista(func.tipoSalario, {"1", "2", "3", "4", "5"})
-        && func.demissao.isValid()) {
-        const int dias = DiferencaEntreDatas(false, competencia(), inicio, func.demissao);
-        meses = ArredondarInteiroPar(static_cast<double>(dias) / 15 / 2);
-    }
     const QDate aviso = CampoRescisao(t.Rescisao, campos::Data_do_Aviso_Previo).toDate();
     const QDate afastamento = CampoRescisao(t.Rescisao, campos::Data_do_Afastamento).toDate();
-    if (!aviso.isValid() || aviso == afastamento)
-        meses += 1;
+    const bool indenizado = !aviso.isValid() || aviso == afastamento;
+    int meses = indenizado ? 1 : 0;
+    if (NaLista(func.situacao, {"01", "02", "05"}) && NaLista(func.tipoSalario, {"1", "2", "3", "4", "5"})
+        && func.demissao.isValid()) {
+        // Um mês por mês do ano em que trabalhou 15 dias ou mais, até a demissão ou,
+        // com o aviso indenizado, até o fim do aviso projetado (o mesmo fim das férias
+        // proporcionais).
+        QDate fim = func.demissao;
+        if (indenizado) {
+            const QDate saida = afastamento.isValid() ? afastamento : func.demissao;
+            fim = std::max(fim, saida.addDays(DiasAvisoPrevio(func.admissao, saida)));
+        }
+        meses = MesesDecimoTerceiro(inicio, fim);
+    }
     return TextoProposta(meses);
 }
 
@@ -323,10 +329,9 @@ int MotorCalculo::Estado::mesesDoAno()
     const QDate fim = VerDataStr(31, 12, ano);
     if (!NaLista(func.situacao, {"01", "05"}) || !NaLista(func.tipoSalario, {"1", "2", "3", "4", "5"}))
         return 0;
-    const int dias = DiferencaEntreDatas(false, competencia(), inicio, fim);
-    const int meses = static_cast<int>(ArredondarInteiroPar(static_cast<double>(dias) / 15 / 2));
-    // Admitido depois do ano: não há 13º, nem negativo.
-    return meses < 0 ? 0 : meses;
+    // Um mês por mês do ano em que trabalhou 15 dias ou mais; admitido depois do ano,
+    // nenhum.
+    return MesesDecimoTerceiro(inicio, fim);
 }
 
 QString MotorCalculo::Estado::ref35Decimo()

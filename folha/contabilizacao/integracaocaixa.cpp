@@ -21,16 +21,16 @@ using platform::Status;
 using platform::db::Dataset;
 
 const std::array<TipoPagamentoCaixa, kQtdeTiposCaixa> kTiposCaixa = {{
-    {u"Vezav de Salários", u"FolhaSalarios", u"Vezav de Salários", u"Pagto. da Vezav de Salários comp. "},
-    {u"Vezav de Adiantamentos", u"FolhaAdiantamento", u"Vezav de Adiantamentos", u"Adiantamento de Salário comp. "},
+    {u"Folha de Salários", u"FolhaSalarios", u"Folha de Salários", u"Pagto. da Vezav de Salários comp. "},
+    {u"Folha de Adiantamentos", u"FolhaAdiantamento", u"Folha de Adiantamentos", u"Adiantamento de Salário comp. "},
     {u"Férias -", u"Ferias", u"Férias", u"Pagto. Férias comp. "},
     {u"Rescisões -", u"Rescisoes", u"Rescisões", u"Pagto. Rescisão comp. "},
-    {u"Vezav 13o. Salário 1a. Parcela", u"13Salario1Parcela", u"13o. Salário 1a. parcela",
+    {u"Folha 13o. Salário 1a. Parcela", u"13Salario1Parcela", u"13o. Salário 1a. parcela",
      u"1a. parcela 13o. Salário comp. "},
-    {u"Vezav 13o. Salário 2a. Parcela", u"Salario2Parcela", u"13o. Salário 2a. parcela",
+    {u"Folha 13o. Salário 2a. Parcela", u"Salario2Parcela", u"13o. Salário 2a. parcela",
      u"2a. parcela 13o. Salário comp. "},
-    {u"Vezav de Pro-Labore", u"ProLabore", u"Vezav de Pro-Labore", u"Pagto. Pro-Labore comp. "},
-    {u"Vezav de Autonômos", u"Autonomos", u"Vezav de Autonômos", u"Pagto. Autonômo comp. "},
+    {u"Folha de Pro-Labore", u"ProLabore", u"Folha de Pro-Labore", u"Pagto. Pro-Labore comp. "},
+    {u"Folha de Autônomos", u"Autonomos", u"Folha de Autônomos", u"Pagto. Autonômo comp. "},
     {u"GPS INSS", u"GpsInss", u"GPS INSS", u"Pagto. Gps Inss comp. "},
     {u"GPS INSS 13o. Salário", u"GpsInss13", u"GPS INSS 13o.", u"Pagto. Gps Inss 13o. comp. "},
     {u"FGTS", u"Fgts", u"FGTS", u"Depósito Fgts comp. "},

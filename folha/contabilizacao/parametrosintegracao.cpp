@@ -40,19 +40,19 @@ const std::array<ParContas, 15> kParesContas = {{
 const std::array<OpcaoIntegracao, 8> kOpcoesIntegracao = {{
     {cf::ItgrPrvsFolhaFunc, u"Provisão da folha de salários"},
     {cf::ItgrPrvsFolhaProLab, u"Provisão da folha de pro-Labore"},
-    {cf::ItgrPrvsFolhaAuton, u"Provisão da folha de autonômos"},
+    {cf::ItgrPrvsFolhaAuton, u"Provisão da folha de autônomos"},
     {cf::ItgrPrvs13Sal, u"Provisão de 13o. salário"},
     {cf::ItgrPrvsFerias, u"Provisão de férias"},
     {cf::ItgrPgtoFolhaFunc, u"Lançar pagamento da folha de salários"},
     {cf::ItgrPgtoFolhaProLab, u"Lançar pagamento da folha de pro-labore"},
-    {cf::ItgrPgtoFolhaAuton, u"Lançar pagamento da folha de autonômos"},
+    {cf::ItgrPgtoFolhaAuton, u"Lançar pagamento da folha de autônomos"},
 }};
 
 const std::array<DataIntegracao, 9> kDatasPagamento = {{
     {cf::ItgrDtPgtoAdiantFunc, u"Adiantamento de salário", u"20", true},
-    {cf::ItgrDtPgtoFolhaFunc, u"Vezav dos funcionários", u"05", false},
-    {cf::ItgrDtPgtoFolhaProLab, u"Vezav de pro-labore", u"05", false},
-    {cf::ItgrDtPgtoFolhaAuton, u"Vezav de autonômos", u"05", false},
+    {cf::ItgrDtPgtoFolhaFunc, u"Folha dos funcionários", u"05", false},
+    {cf::ItgrDtPgtoFolhaProLab, u"Folha de pro-labore", u"05", false},
+    {cf::ItgrDtPgtoFolhaAuton, u"Folha de autônomos", u"05", false},
     {cf::ItgrDtPgtoInss, u"Gps", u"01", false},
     {cf::ItgrDtPgtoInss13, u"Gps 13o. Salário", u"20", true},
     {cf::ItgrDtPgtoFgts, u"Fgts", u"20", false},

@@ -155,7 +155,22 @@ platform::Result<QString> registro2(const DadosRais &d, const EmpregadoRais &e, 
         if (mes2.isEmpty())
             mes2 = f.mesParcela2;
     }
+    // O adiantamento pago com as férias é adiantamento do 13º como o da 1ª parcela.
+    for (const Adiantamento13Ferias &a : e.adiantamentos13Ferias) {
+        if (a.competencia.size() < 5 || a.competencia.mid(3, 2) != aa || a.valor == Moeda())
+            continue;
+        parcela1 += a.valor;
+        if (mes1.isEmpty())
+            mes1 = a.competencia.left(2);
+    }
     if (demitidoNoAno) {
+        // O demitido no ano declara todo o 13º do ano na parcela final, no mês da
+        // demissão. O 13º da rescisão vem inteiro no fechamento e a rescisão desconta
+        // o adiantamento já pago: somado ao adiantamento, ele contaria duas vezes.
+        parcela2 += parcela1 - e.adiantamento13DescontadoNaRescisao;
+        if (parcela2 < Moeda())
+            parcela2 = Moeda();
+        parcela1 = Moeda();
         mes1 = QStringLiteral("00");
         mes2 = e.demissao.toString(QStringLiteral("MM"));
     }

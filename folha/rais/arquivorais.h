@@ -45,6 +45,13 @@ struct FechRais {
     QString mesParcela1, mesParcela2;
 };
 
+/// O adiantamento do 13º pago com as férias (rotina "35" das verbas de férias): o
+/// fechamento não o guarda, e a 2ª parcela e a rescisão o descontam.
+struct Adiantamento13Ferias {
+    QString competencia;
+    Moeda valor;
+};
+
 /// Uma verba de horas extras (rotina "02") das folhas mensal, de férias e de rescisão.
 struct HoraExtraRais {
     QString competencia, verba, referencia;
@@ -64,6 +71,11 @@ struct EmpregadoRais {
     /// quando não há.
     std::optional<Moeda> avisoPrevio;
     std::vector<HoraExtraRais> horasExtras;  ///< só as verbas do reservatório 07
+    std::vector<Adiantamento13Ferias> adiantamentos13Ferias;
+    /// O adiantamento do 13º descontado nas rescisões do ano-base (rotina "35" das
+    /// verbas de rescisão): o 13º da rescisão vem inteiro no fechamento, e o
+    /// adiantamento pago antes já está nele.
+    Moeda adiantamento13DescontadoNaRescisao;
 };
 
 struct DadosRais {

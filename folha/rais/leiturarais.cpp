@@ -224,6 +224,7 @@ platform::Result<DadosRais> LerDadosRais(platform::db::Session &sessao, const QS
     const QString aa = anoCurto(anoBase);
     for (const char *tabela : {"Paga", "PagF", "PagR"}) {
         const bool rescisao = QByteArrayView(tabela) == "PagR";
+        const bool ferias = QByteArrayView(tabela) == "PagF";
         s = sefip::PercorrerArquivo(sessao, pastaEmpresa, arquivo(tabela), {}, {}, sefip::CampoT(cf::ID), [&](platform::db::Dataset &q) {
             EmpregadoRais *e = doEmpregado(q, cf::Codigo_do_funcionario_SemAcento);
             if (!e)
@@ -235,6 +236,11 @@ platform::Result<DadosRais> LerDadosRais(platform::db::Session &sessao, const QS
                 e->horasExtras.push_back({competencia, sefip::Texto(q, cf::Codigo_da_verba_SemAcento), sefip::Texto(q, cf::Referencia)});
             if (rescisao && !e->avisoPrevio && rotina == u"78" && sefip::Texto(q, cf::Provento_Desconto) == u"P")
                 e->avisoPrevio = q.field(cf::Valor).asCurrency();
+            if (ferias && rotina == u"35" && competencia.mid(3, 2) == aa
+                && sefip::Texto(q, cf::Provento_Desconto) != u"D")
+                e->adiantamentos13Ferias.push_back({competencia, q.field(cf::Valor).asCurrency()});
+            if (rescisao && rotina == u"35" && competencia.mid(3, 2) == aa)
+                e->adiantamento13DescontadoNaRescisao += q.field(cf::Valor).asCurrency();
         });
         if (!s)
             return s.error();

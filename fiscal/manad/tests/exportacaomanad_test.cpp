@@ -290,11 +290,11 @@ TEST_F(ExportacaoManadTest, MesDeUmaPequenaEmpresaIgualAReferencia)
         QStringLiteral("Exportando os lançamentos do livro diário"),
         QStringLiteral("Exportando as Verbas"),
         QStringLiteral("Abrindo a tabela de Fechamento mensal do DP"),
-        QStringLiteral("Exportando a Vezav de Pgto. Mensal"),
-        QStringLiteral("Exportando a Vezav de Rescisão"),
-        QStringLiteral("Exportando a Vezav de Férias"),
-        QStringLiteral("Exportando a Vezav de 13º Salário - 1ª parcela"),
-        QStringLiteral("Exportando a Vezav de 13º parcela - 2ª parcela"),
+        QStringLiteral("Exportando a Folha de Pgto. Mensal"),
+        QStringLiteral("Exportando a Folha de Rescisão"),
+        QStringLiteral("Exportando a Folha de Férias"),
+        QStringLiteral("Exportando a Folha de 13º Salário - 1ª parcela"),
+        QStringLiteral("Exportando a Folha de 13º parcela - 2ª parcela"),
         QStringLiteral("Apagando as verbas não utilizadas na folha"),
     };
     EXPECT_EQ(passos, esperados);

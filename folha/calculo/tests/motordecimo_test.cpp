@@ -59,9 +59,14 @@ TEST_P(MotorPrimeiraParcelaTest, MetadeDeUmDozeAvosPorMes)
 INSTANTIATE_TEST_SUITE_P(
     PrimeiraParcela, MotorPrimeiraParcelaTest,
     ::testing::Values(CasoPrimeiraParcela{QDate(2005, 3, 1), "1", "01", 1500, "12,00", 750, 1500},
-                      CasoPrimeiraParcela{QDate(2010, 11, 17), "1", "01", 1500, "2,00", 125, 1500},
+                      // Um mês por mês do calendário com 15 dias ou mais de trabalho: de
+                      // 17/11 são 14 dias de novembro (não conta) e dezembro.
+                      CasoPrimeiraParcela{QDate(2010, 11, 17), "1", "01", 1500, "1,00", 62.5, 1500},
+                      CasoPrimeiraParcela{QDate(2010, 11, 16), "1", "01", 1500, "2,00", 125, 1500},
                       CasoPrimeiraParcela{QDate(2010, 10, 18), "1", "01", 1500, "2,00", 125, 1500},
-                      CasoPrimeiraParcela{QDate(2010, 9, 18), "1", "01", 1500, "4,00", 250, 1500},
+                      CasoPrimeiraParcela{QDate(2010, 10, 17), "1", "01", 1500, "3,00", 187.5, 1500},
+                      // 13 dias de setembro não contam: outubro a dezembro.
+                      CasoPrimeiraParcela{QDate(2010, 9, 18), "1", "01", 1500, "3,00", 187.5, 1500},
                       CasoPrimeiraParcela{QDate(2010, 12, 2), "1", "01", 1000, "1,00", 41.67, 1000},
                       // Horista: salário-hora × horas mensais.
                       CasoPrimeiraParcela{QDate(2005, 3, 1), "2", "01", 10, "12,00", 1100, 2200},
@@ -147,7 +152,9 @@ TEST_P(MotorSegundaParcelaTest, MesesDoAno)
 INSTANTIATE_TEST_SUITE_P(SegundaParcela, MotorSegundaParcelaTest,
                          ::testing::Values(CasoSegundaParcela{QDate(2001, 1, 1), "12,00", 1200},
                                            CasoSegundaParcela{QDate(2010, 7, 10), "6,00", 600},
-                                           CasoSegundaParcela{QDate(2010, 7, 20), "6,00", 600},
+                                           // 12 dias de julho não são mês: agosto a dezembro.
+                                           CasoSegundaParcela{QDate(2010, 7, 20), "5,00", 500},
+                                           CasoSegundaParcela{QDate(2010, 7, 17), "6,00", 600},
                                            CasoSegundaParcela{QDate(2010, 8, 19), "4,00", 400},
                                            CasoSegundaParcela{QDate(2010, 12, 31), "0,00", 0},
                                            CasoSegundaParcela{QDate(2011, 2, 1), "0,00", 0}));

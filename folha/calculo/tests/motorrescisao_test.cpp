@@ -133,10 +133,21 @@ TEST_P(MotorDecimoRescisaoTest, MesesDoAnoAteADemissao)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rescisao, MotorDecimoRescisaoTest,
-                         ::testing::Values(CasoDecimoRescisao{QDate(2010, 2, 14), false, "02", "2,00"},
-                                           CasoDecimoRescisao{QDate(2010, 1, 15), false, "02", "0,00"},
-                                           CasoDecimoRescisao{QDate(2010, 3, 16), false, "02", "2,00"},
+                         ::testing::Values(// Um mês por mês do calendário com 15 dias ou mais de
+                                           // trabalho: janeiro sim, 14 dias de fevereiro não.
+                                           CasoDecimoRescisao{QDate(2010, 2, 14), false, "02", "1,00"},
+                                           CasoDecimoRescisao{QDate(2010, 2, 15), false, "02", "2,00"},
+                                           // Os 15 dias de janeiro são um mês.
+                                           CasoDecimoRescisao{QDate(2010, 1, 15), false, "02", "1,00"},
+                                           CasoDecimoRescisao{QDate(2010, 1, 14), false, "02", "0,00"},
+                                           CasoDecimoRescisao{QDate(2010, 3, 16), false, "02", "3,00"},
+                                           // Com o aviso indenizado, até o fim do aviso projetado:
+                                           // 14/02 + 30 dias = 16/03, e março tem 16 dias.
                                            CasoDecimoRescisao{QDate(2010, 2, 14), true, "02", "3,00"},
+                                           // 31/01 + 30 dias = 02/03: fevereiro inteiro, 2 dias de março.
+                                           CasoDecimoRescisao{QDate(2010, 1, 31), true, "02", "2,00"},
+                                           // 15/03 + 30 dias = 14/04: 14 dias de abril não contam.
+                                           CasoDecimoRescisao{QDate(2010, 3, 15), true, "02", "3,00"},
                                            CasoDecimoRescisao{QDate(2010, 2, 14), false, "03", "0,00"},
                                            CasoDecimoRescisao{QDate(2010, 2, 14), true, "03", "1,00"}));
 
@@ -360,6 +371,25 @@ TEST_F(MotorRescisaoTest, AvisoPeloTempoDeServicoEFeriasAteOFimDoAvisoProjetado)
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("4821")).valor, 3900.0);
     EXPECT_EQ(proposta(QStringLiteral("4831")), QStringLiteral("12,00"));
     EXPECT_EQ(f.pergunta.chamadas.back().titulo, QStringLiteral("Qtde. de meses p/ Férias Proporc."));
+}
+
+// A dispensa de 15/12/2026 de quem tem sete anos completos: o aviso indenizado de 51
+// dias vai até 04/02/2027, e o 13º conta os doze meses de 2026 e janeiro de 2027:
+// 7.000,00 / 12 x 13 = 7.583,33.
+TEST_F(MotorRescisaoTest, DecimoTerceiroAteOFimDoAvisoProjetado)
+{
+    f.janela.PanelCompetencia = QStringLiteral("12/26");
+    FuncionarioTeste func;
+    func.salario = 7000;
+    func.admissao = QDate(2019, 3, 1);
+    func.demissao = QDate(2026, 12, 15);
+    f.funcionario(func);
+    rescisao(QDate(2026, 12, 15), QDate(2026, 12, 15));
+    verbaPadrao(QStringLiteral("4810"), QStringLiteral("70"));
+    linha(QStringLiteral("4810"), QStringLiteral("70"));
+    EXPECT_EQ(proposta(QStringLiteral("4810")), QStringLiteral("13,00"));
+    EXPECT_EQ(f.pergunta.chamadas.back().titulo, QStringLiteral("Informações em meses p/ cálculo"));
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("4810")).valor, 7583.33);
 }
 
 // O 13º da rescisão de dezembro já teve a 1ª parcela (3.500,00) paga e depositada no

@@ -127,4 +127,33 @@ TEST(NumerosCalculoTest, MesesComAFracaoDeMaisDeQuatorzeDias)
         EXPECT_EQ(MesesComFracao(c.inicio, c.fim), c.meses) << c.fim.toString().toStdString();
 }
 
+// O 13º conta os meses do calendário: cada um em que houve 15 dias ou mais de trabalho.
+TEST(NumerosCalculoTest, MesesDoDecimoTerceiroPeloCalendario)
+{
+    struct Caso {
+        QDate inicio, fim;
+        int meses;
+    } casos[] = {
+        {QDate(2026, 1, 1), QDate(2026, 12, 31), 12},
+        {QDate(2026, 1, 1), QDate(2026, 1, 15), 1},    // 15 dias de janeiro: um mês
+        {QDate(2026, 1, 1), QDate(2026, 1, 14), 0},
+        {QDate(2026, 1, 1), QDate(2026, 6, 16), 6},    // 16 dias de junho
+        {QDate(2026, 1, 1), QDate(2026, 6, 14), 5},
+        {QDate(2026, 11, 17), QDate(2026, 12, 31), 1}, // 14 dias de novembro não contam
+        {QDate(2026, 11, 16), QDate(2026, 12, 31), 2},
+        {QDate(2026, 2, 14), QDate(2026, 12, 31), 11}, // fevereiro de 28 dias: 15 dias
+        {QDate(2026, 2, 15), QDate(2026, 12, 31), 10},
+        // 17/01 a 16/02: 15 dias de janeiro e 16 de fevereiro, dois meses (não a conta
+        // de 31 dias por 30).
+        {QDate(2026, 1, 17), QDate(2026, 2, 16), 2},
+        // Até o fim de um aviso projetado que entra no ano seguinte.
+        {QDate(2026, 1, 1), QDate(2027, 2, 4), 13},
+        {QDate(2027, 1, 1), QDate(2026, 12, 31), 0},
+        {QDate(), QDate(2026, 12, 31), 0},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(MesesDecimoTerceiro(c.inicio, c.fim), c.meses)
+            << c.inicio.toString().toStdString() << " a " << c.fim.toString().toStdString();
+}
+
 } // namespace

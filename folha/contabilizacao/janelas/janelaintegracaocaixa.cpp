@@ -233,7 +233,7 @@ platform::report::Document ResumoIntegracaoCaixa(const LinhasCaixa &linhas)
     negrito.setBold(true);
     const QFont normal(QStringLiteral("Arial"), 9);
     // Margens de 10 mm dos lados e 5 mm em cima.
-    texto(10, 8, 190, QStringLiteral("RESUMO DA INTEGRAÇÃO DA VEZAV COM O LIVRO CAIXA"), titulo);
+    texto(10, 8, 190, QStringLiteral("RESUMO DA INTEGRAÇÃO DA FOLHA COM O LIVRO CAIXA"), titulo);
     const double colunas[] = {10, 70, 90, 110, 160};
     const char16_t *cabecalhos[] = {u"", u"Conta", u"Hist.", u"Data", u"Valor"};
     for (int c = 1; c < 5; ++c)

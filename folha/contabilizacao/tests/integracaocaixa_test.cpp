@@ -189,4 +189,29 @@ TEST_F(CaixaTest, RecusasAntesDeGravar)
     EXPECT_EQ(linhasNoCaixa(), 0);
 }
 
+// O que o usuário lê em cada tipo, na marca da janela e no resumo impresso: as
+// folhas são do programa de folha ("Folha de Autônomos"). As descrições gravadas no
+// caixa ficam como as versões anteriores as gravaram: a recusa de um tipo já lançado
+// as compara com as linhas que já estão no caixa.
+TEST(TiposCaixaTest, RotulosDasFolhasDoPrograma)
+{
+    const struct {
+        TipoCaixa tipo;
+        const char16_t *marca, *rotulo, *descricao;
+    } casos[] = {
+        {Salarios, u"Folha de Salários", u"Folha de Salários", u"Pagto. da Vezav de Salários comp. "},
+        {Adiantamento, u"Folha de Adiantamentos", u"Folha de Adiantamentos", u"Adiantamento de Salário comp. "},
+        {Decimo1, u"Folha 13o. Salário 1a. Parcela", u"13o. Salário 1a. parcela", u"1a. parcela 13o. Salário comp. "},
+        {Decimo2, u"Folha 13o. Salário 2a. Parcela", u"13o. Salário 2a. parcela", u"2a. parcela 13o. Salário comp. "},
+        {ProLabore, u"Folha de Pro-Labore", u"Folha de Pro-Labore", u"Pagto. Pro-Labore comp. "},
+        {Autonomos, u"Folha de Autônomos", u"Folha de Autônomos", u"Pagto. Autonômo comp. "},
+    };
+    for (const auto &c : casos) {
+        const TipoPagamentoCaixa &t = kTiposCaixa[static_cast<size_t>(c.tipo)];
+        EXPECT_EQ(QString::fromUtf16(t.marca), QString::fromUtf16(c.marca));
+        EXPECT_EQ(QString::fromUtf16(t.rotulo), QString::fromUtf16(c.rotulo));
+        EXPECT_EQ(QString::fromUtf16(t.descricao), QString::fromUtf16(c.descricao));
+    }
+}
+
 } // namespace

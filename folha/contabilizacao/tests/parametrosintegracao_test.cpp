@@ -106,4 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // Sem CNPJ, vale o CEI: o do fiscal (também sem CNPJ) é outro.
                       CasoEmpresaFiscal{"0001", "", "123456789012", false, "não tem o CNPJ/CEI"}));
 
+// Os rótulos das datas e das opções da integração, como a janela os mostra.
+TEST(RotulosIntegracaoTest, FolhasDoProgramaEAutonomosComAcento)
+{
+    QStringList rotulos;
+    for (const DataIntegracao &d : kDatasPagamento)
+        rotulos << QString::fromUtf16(d.rotulo);
+    for (const OpcaoIntegracao &o : kOpcoesIntegracao)
+        rotulos << QString::fromUtf16(o.texto);
+    for (const char16_t *esperado : {u"Folha dos funcionários", u"Folha de pro-labore", u"Folha de autônomos",
+                                     u"Lançar pagamento da folha de autônomos"})
+        EXPECT_TRUE(rotulos.contains(QString::fromUtf16(esperado))) << QString::fromUtf16(esperado).toStdString();
+    for (const QString &r : rotulos) {
+        EXPECT_FALSE(r.contains(QStringLiteral("Vezav"))) << r.toStdString();
+        EXPECT_FALSE(r.contains(QStringLiteral("autonômo"))) << r.toStdString();
+    }
+}
+
 } // namespace

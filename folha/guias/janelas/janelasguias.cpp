@@ -125,7 +125,7 @@ TGPSAcumEmp::TGPSAcumEmp(platform::db::Table &psac, const QString &codigo, const
         e->bind(m_fonte, c.campo);
         saldos->addWidget(e, 1, coluna++);
     }
-    saldos->addWidget(rotuloGuias(QStringLiteral("Mêses acumulados"), this), 2, 0);
+    saldos->addWidget(rotuloGuias(QStringLiteral("Meses acumulados"), this), 2, 0);
     auto *acumulados = new platform::ui::DbLineEdit(this);
     acumulados->bind(m_fonte, cf::Mes_acumulado_1);
     acumulados->setReadOnly(true);

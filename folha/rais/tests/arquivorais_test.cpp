@@ -74,8 +74,11 @@ TEST(ArquivoRaisTest, EmpregadoComMesesHorasEDemissao)
     EXPECT_EQ(l.mid(100, 2), u"07"_qs);                      // instrução
     EXPECT_EQ(l.mid(155, 6), u"111509"_qs);                  // desligamento
     EXPECT_EQ(l.mid(161 + 2 * 9, 9), u"000100000"_qs);       // março
-    EXPECT_EQ(l.mid(269, 9), u"000025000"_qs);               // 1ª parcela
-    EXPECT_EQ(l.mid(278, 2), u"00"_qs);                      // demitido no ano
+    // Demitido no ano: todo o 13º do ano na parcela final, no mês da demissão; o
+    // adiantamento não fica no campo dele com o mês "00".
+    EXPECT_EQ(l.mid(269, 9), u"000000000"_qs);               // 13º adiantamento
+    EXPECT_EQ(l.mid(278, 2), u"00"_qs);
+    EXPECT_EQ(l.mid(280, 9), u"000025000"_qs);               // 13º parcela final
     EXPECT_EQ(l.mid(289, 2), u"09"_qs);
     EXPECT_EQ(l.mid(295, 9), u"000150000"_qs);               // aviso prévio indenizado
     EXPECT_EQ(l.mid(354, 2), u"03"_qs);

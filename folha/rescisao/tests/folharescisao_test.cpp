@@ -242,8 +242,8 @@ TEST_F(FolhaRescisaoTest, CorridaSemJanelaPreparaAcertaOSaldoLancaECalcula)
 // O aviso indenizado projetado conta nas férias proporcionais (72) como no 13º
 // proporcional (70); o aviso trabalhado não conta em nenhum dos dois. Admissão em
 // 01/01/2009: os meses das férias (desde o início do período aquisitivo, a fração de
-// mais de 14 dias como um mês) e os do 13º (os dias desde 1º de janeiro ÷ 30)
-// coincidem nas datas da tabela, salvo onde sobra uma fração de 15 dias.
+// mais de 14 dias como um mês) e os do 13º (cada mês do ano com 15 dias ou mais de
+// trabalho) coincidem nas datas da tabela.
 struct CasoAvisoProjetado {
     const char *nome;
     QDate aviso, afastamento;
@@ -286,8 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAvisoProjetado{"MarcoTrabalhado", QDate(2010, 3, 1), QDate(2010, 3, 31), 3},
         // 4 meses e 14 dias com o aviso projetado até 14/06: 5 nos dois.
         CasoAvisoProjetado{"MaioIndenizado", QDate(2010, 5, 15), QDate(2010, 5, 15), 5},
-        // 4 meses e 15 dias: 5 nas férias; 4,5 meses (4 pelo arredondamento par) no 13º.
-        CasoAvisoProjetado{"MaioTrabalhado", QDate(2010, 4, 15), QDate(2010, 5, 15), 5, 4},
+        // 4 meses e 15 dias: 5 nos dois (os 15 dias de maio são um mês do 13º).
+        CasoAvisoProjetado{"MaioTrabalhado", QDate(2010, 4, 15), QDate(2010, 5, 15), 5},
         // 11 meses: com o aviso, o ano inteiro.
         CasoAvisoProjetado{"NovembroIndenizado", QDate(2010, 11, 30), QDate(2010, 11, 30), 12},
         CasoAvisoProjetado{"NovembroTrabalhado", QDate(2010, 11, 1), QDate(2010, 11, 30), 11}),
