@@ -22,6 +22,8 @@
 //   out as name_1, name_2...
 #include "platform/db/localsql.h"
 
+#include "platform/db/collation.h"
+
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
@@ -1012,7 +1014,7 @@ public:
                             (isEmptyText(*as.value) ? QStringLiteral("NULL") : expr(*as.value, &scope));
             out += sets.join(QStringLiteral(", "));
             if (st.where)
-                out += QStringLiteral(" WHERE ") + expr(*st.where, &scope);
+                out += QStringLiteral(" WHERE ") + condition(*st.where, &scope, true);
             return out;
         }
         case ParsedStatement::DeleteStmt: {
@@ -1022,7 +1024,7 @@ public:
             QString out = QStringLiteral("DELETE FROM ") + tableName(st.target.table) + QStringLiteral(" AS ") +
                           quoteName(st.target.alias);
             if (st.where)
-                out += QStringLiteral(" WHERE ") + expr(*st.where, &scope);
+                out += QStringLiteral(" WHERE ") + condition(*st.where, &scope, true);
             return out;
         }
         }
@@ -1116,6 +1118,58 @@ private:
     }
 
     static bool isEmptyText(const Expr &e) { return e.kind == Expr::String && e.a.isEmpty(); }
+
+    static bool hasAggregate(const Expr &e)
+    {
+        if (e.kind == Expr::Func && e.a != QStringLiteral("UPPER") && e.a != QStringLiteral("LOWER"))
+            return true;
+        return std::any_of(e.kids.begin(), e.kids.end(), [](const ExprPtr &k) { return hasAggregate(*k); });
+    }
+
+    /// A WHERE condition. With `collated`, each equality of the top-level AND
+    /// chain between a field and a value (parameter or text) also compares under
+    /// PTBR: the indexes of text fields are PTBR, and SQLite reaches an index only
+    /// through a comparison in its collation. The exact comparison stays and
+    /// decides which rows match (equal texts are equal under PTBR too); the other
+    /// one lets the plan search the index instead of reading the whole table.
+    /// Only where the plan cannot change the order the rows come out in.
+    QString condition(const Expr &e, const Scope *scope, bool collated)
+    {
+        if (!collated)
+            return expr(e, scope);
+        if (e.kind == Expr::Paren)
+            return u'(' + condition(*e.kids[0], scope, true) + u')';
+        if (e.kind == Expr::Binary && e.a == QStringLiteral("AND")) {
+            const auto side = [&](const Expr &k) {
+                const QString s = condition(k, scope, true);
+                return needsParens(k) ? u'(' + s + u')' : s;
+            };
+            return side(*e.kids[0]) + QStringLiteral(" AND ") + side(*e.kids[1]);
+        }
+        const QString plain = expr(e, scope);
+        if (e.kind != Expr::Binary || e.a != QStringLiteral("="))
+            return plain;
+        const auto isValue = [](const Expr &v) {
+            static const QRegularExpression dateShape(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+            return v.kind == Expr::Param ||
+                   (v.kind == Expr::String && !v.a.isEmpty() && !dateShape.match(v.a).hasMatch());
+        };
+        const Expr &l = *e.kids[0];
+        const Expr &r = *e.kids[1];
+        const Expr *field = nullptr;
+        const Expr *value = nullptr;
+        if (l.kind == Expr::Column && isValue(r)) {
+            field = &l;
+            value = &r;
+        } else if (r.kind == Expr::Column && isValue(l)) {
+            field = &r;
+            value = &l;
+        }
+        if (!field)
+            return plain;
+        return plain + QStringLiteral(" AND ") + column(*field, scope) + QStringLiteral(" COLLATE PTBR = ") +
+               expr(*value, scope);
+    }
 
     static bool isComparison(const QString &op)
     {
@@ -1233,7 +1287,7 @@ private:
         case Expr::In: {
             QString s = operand(*e.kids[0], scope) + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("));
             if (e.sub) {
-                s += select(*e.sub, scope);
+                s += select(*e.sub, scope, true);
             } else {
                 QStringList items;
                 for (size_t i = 1; i < e.kids.size(); ++i)
@@ -1255,7 +1309,7 @@ private:
             return operand(*e.kids[0], scope) + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
         case Expr::Paren: return u'(' + expr(*e.kids[0], scope) + u')';
         case Expr::Subquery: return u'(' + select(*e.sub, scope) + u')';
-        case Expr::Exists: return QStringLiteral("EXISTS (") + select(*e.sub, scope) + u')';
+        case Expr::Exists: return QStringLiteral("EXISTS (") + select(*e.sub, scope, true) + u')';
         }
         return {};
     }
@@ -1328,7 +1382,7 @@ private:
         return {};
     }
 
-    QString core(const SelectCore &c, const Scope *parent)
+    QString core(const SelectCore &c, const Scope *parent, bool orderFree)
     {
         const Scope scope{&c.from, parent};
         QString out = c.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
@@ -1383,8 +1437,15 @@ private:
             if (src.on)
                 out += QStringLiteral(" ON ") + expr(*src.on, &scope);
         }
-        if (c.where)
-            out += QStringLiteral(" WHERE ") + expr(*c.where, &scope);
+        if (c.where) {
+            // Um só registro (agregado sem GROUP BY), grupos (que saem na ordem das
+            // suas chaves) ou linhas sem ordem que importe: o plano do SQLite pode
+            // escolher outro índice sem mudar o que a consulta devolve.
+            const bool aggregate = std::any_of(c.items.begin(), c.items.end(),
+                                               [](const SelectItem &i) { return hasAggregate(*i.expr); });
+            const bool planFree = orderFree || (!c.distinct && (aggregate || !c.groupBy.empty()));
+            out += QStringLiteral(" WHERE ") + condition(*c.where, &scope, planFree);
+        }
         if (!c.groupBy.empty()) {
             QStringList terms;
             for (const auto &g : c.groupBy)
@@ -1409,11 +1470,13 @@ private:
         return expr(g, scope);
     }
 
-    QString select(const Select &s, const Scope *parent)
+    /// `orderFree`: the caller does not read the rows in order (IN, EXISTS).
+    QString select(const Select &s, const Scope *parent, bool orderFree = false)
     {
-        QString out = core(s.cores[0], parent);
+        const bool ordered = orderFree || !s.orderBy.empty();
+        QString out = core(s.cores[0], parent, ordered);
         for (size_t i = 1; i < s.cores.size(); ++i)
-            out += u' ' + s.ops[int(i - 1)] + u' ' + core(s.cores[i], parent);
+            out += u' ' + s.ops[int(i - 1)] + u' ' + core(s.cores[i], parent, ordered);
         if (!s.orderBy.empty()) {
             const SelectCore &first = s.cores[0];
             const Scope scope{&first.from, parent};
@@ -1811,6 +1874,7 @@ void castIntegerFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void registerLocalSqlFunctions(sqlite3 *db)
 {
+    registerCollations(db);
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "vorn_upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
     sqlite3_create_function(db, "vorn_lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr);
