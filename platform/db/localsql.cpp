@@ -1132,16 +1132,18 @@ private:
     /// through a comparison in its collation. The exact comparison stays and
     /// decides which rows match (equal texts are equal under PTBR too); the other
     /// one lets the plan search the index instead of reading the whole table.
-    /// Only where the plan cannot change the order the rows come out in.
-    QString condition(const Expr &e, const Scope *scope, bool collated)
+    /// Only in a statement over one table, where the plan cannot change the order
+    /// the rows come out in.
+    /// `added` counts the comparisons added.
+    QString condition(const Expr &e, const Scope *scope, bool collated, int *added = nullptr)
     {
         if (!collated)
             return expr(e, scope);
         if (e.kind == Expr::Paren)
-            return u'(' + condition(*e.kids[0], scope, true) + u')';
+            return u'(' + condition(*e.kids[0], scope, true, added) + u')';
         if (e.kind == Expr::Binary && e.a == QStringLiteral("AND")) {
             const auto side = [&](const Expr &k) {
-                const QString s = condition(k, scope, true);
+                const QString s = condition(k, scope, true, added);
                 return needsParens(k) ? u'(' + s + u')' : s;
             };
             return side(*e.kids[0]) + QStringLiteral(" AND ") + side(*e.kids[1]);
@@ -1167,6 +1169,8 @@ private:
         }
         if (!field)
             return plain;
+        if (added)
+            ++*added;
         return plain + QStringLiteral(" AND ") + column(*field, scope) + QStringLiteral(" COLLATE PTBR = ") +
                expr(*value, scope);
     }
@@ -1382,7 +1386,12 @@ private:
         return {};
     }
 
-    QString core(const SelectCore &c, const Scope *parent, bool orderFree)
+    /// `ordered`: the rows come out in an order the plan does not change (the
+    /// caller does not read them in order, or an ORDER BY puts them in order).
+    /// `tieBreak` (when given) comes back true when the rows compared equal by the
+    /// ORDER BY need the table's own order to come out as before.
+    QString core(const SelectCore &c, const Scope *parent, bool ordered, bool orderFree = false,
+                 bool *tieBreak = nullptr)
     {
         const Scope scope{&c.from, parent};
         QString out = c.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
@@ -1440,11 +1449,20 @@ private:
         if (c.where) {
             // Um só registro (agregado sem GROUP BY), grupos (que saem na ordem das
             // suas chaves) ou linhas sem ordem que importe: o plano do SQLite pode
-            // escolher outro índice sem mudar o que a consulta devolve.
+            // escolher outro índice sem mudar o que a consulta devolve. Só numa
+            // tabela: nas junções, o plano de hoje (com os índices automáticos do
+            // SQLite) fica como está.
             const bool aggregate = std::any_of(c.items.begin(), c.items.end(),
                                                [](const SelectItem &i) { return hasAggregate(*i.expr); });
-            const bool planFree = orderFree || (!c.distinct && (aggregate || !c.groupBy.empty()));
-            out += QStringLiteral(" WHERE ") + condition(*c.where, &scope, planFree);
+            const bool grouped = aggregate || !c.groupBy.empty();
+            const bool planFree = c.from.size() == 1 && (orderFree || (!c.distinct && (ordered || grouped)));
+            int added = 0;
+            const QString where = condition(*c.where, &scope, planFree, &added);
+            // Linhas iguais pela ordem pedida saíam na ordem da tabela (a leitura
+            // inteira dela); pelo índice, sairiam na ordem dele.
+            if (tieBreak && added > 0 && !orderFree && !grouped)
+                *tieBreak = true;
+            out += QStringLiteral(" WHERE ") + where;
         }
         if (!c.groupBy.empty()) {
             QStringList terms;
@@ -1473,10 +1491,14 @@ private:
     /// `orderFree`: the caller does not read the rows in order (IN, EXISTS).
     QString select(const Select &s, const Scope *parent, bool orderFree = false)
     {
-        const bool ordered = orderFree || !s.orderBy.empty();
-        QString out = core(s.cores[0], parent, ordered);
+        // UNION ordena pelas colunas todas, depois das pedidas: a ordem das linhas
+        // não depende do plano. UNION ALL guarda a ordem de cada parte.
+        const bool unionOnly = std::all_of(s.ops.begin(), s.ops.end(), [](const QString &op) { return op == QStringLiteral("UNION"); });
+        const bool ordered = orderFree || (!s.orderBy.empty() && unionOnly);
+        bool tieBreak = false;
+        QString out = core(s.cores[0], parent, ordered, orderFree, s.cores.size() == 1 ? &tieBreak : nullptr);
         for (size_t i = 1; i < s.cores.size(); ++i)
-            out += u' ' + s.ops[int(i - 1)] + u' ' + core(s.cores[i], parent, ordered);
+            out += u' ' + s.ops[int(i - 1)] + u' ' + core(s.cores[i], parent, ordered, orderFree);
         if (!s.orderBy.empty()) {
             const SelectCore &first = s.cores[0];
             const Scope scope{&first.from, parent};
@@ -1524,6 +1546,8 @@ private:
                 }
                 terms << term + (o.desc ? QStringLiteral(" DESC") : QString());
             }
+            if (tieBreak)
+                terms << quoteName(first.from[0].alias) + QStringLiteral(".rowid");
             out += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
         }
         return out;

@@ -115,7 +115,13 @@ const TranslationCase translationCases[] = {
     // onde o plano escolhido não muda a ordem das linhas.
     {"igualdade_com_ordem_tambem_pelo_agrupamento",
      "SELECT * FROM FUNC.DB T WHERE T.Empresa = :E AND T.Nome > 'A' AND (T.Tipo = 'X') ORDER BY T.ID",
-     R"(SELECT * FROM t0.data AS "T" WHERE (("T"."Empresa" = :E AND "T"."Empresa" COLLATE PTBR = :E) AND ("T"."Nome" > 'A')) AND ("T"."Tipo" = 'X' AND "T"."Tipo" COLLATE PTBR = 'X') ORDER BY "T"."ID")"},
+     R"(SELECT * FROM t0.data AS "T" WHERE (("T"."Empresa" = :E AND "T"."Empresa" COLLATE PTBR = :E) AND ("T"."Nome" > 'A')) AND ("T"."Tipo" = 'X' AND "T"."Tipo" COLLATE PTBR = 'X') ORDER BY "T"."ID", "T".rowid)"},
+    {"union_ordena_pelas_colunas_todas",
+     "SELECT A FROM P.DB X WHERE X.F = :F UNION SELECT A FROM Q.DB Y WHERE Y.F = :F ORDER BY A",
+     R"(SELECT "A" AS "A" FROM t0.data AS "X" WHERE "X"."F" = :F AND "X"."F" COLLATE PTBR = :F UNION SELECT "A" AS "A" FROM t1.data AS "Y" WHERE "Y"."F" = :F AND "Y"."F" COLLATE PTBR = :F ORDER BY 1)"},
+    {"union_all_fica_so_exata",
+     "SELECT A FROM P.DB X WHERE X.F = :F UNION ALL SELECT A FROM Q.DB Y WHERE Y.F = :F ORDER BY A",
+     R"(SELECT "A" AS "A" FROM t0.data AS "X" WHERE "X"."F" = :F UNION ALL SELECT "A" AS "A" FROM t1.data AS "Y" WHERE "Y"."F" = :F ORDER BY 1)"},
     {"igualdade_sem_ordem_fica_so_exata", "SELECT * FROM FUNC.DB T WHERE T.Empresa = :E",
      R"(SELECT * FROM t0.data AS "T" WHERE "T"."Empresa" = :E)"},
     {"igualdade_em_grupo_com_valor_a_esquerda",
@@ -131,6 +137,9 @@ const TranslationCase translationCases[] = {
     {"igualdade_em_update_numero_data_e_branco_ficam_so_exatas",
      "UPDATE X.DB SET A = 1 WHERE B = :B AND N = 5 AND D = '12/31/2024' AND E = ''",
      R"(UPDATE t0.data AS "X" SET "A" = 1 WHERE ((("B" = :B AND "B" COLLATE PTBR = :B) AND ("N" = 5)) AND ("D" = '2024-12-31')) AND (coalesce("E", '') = ''))"},
+    {"juncao_fica_so_exata",
+     "SELECT F.Nome, P.Valor FROM FUNC.DB F INNER JOIN PAGA.DB P ON (P.Func = F.Codigo) WHERE F.Empresa = :E ORDER BY F.Nome",
+     R"(SELECT "F"."Nome" AS "Nome", "P"."Valor" AS "Valor" FROM t0.data AS "F" JOIN t1.data AS "P" ON ("P"."Func" = "F"."Codigo") WHERE "F"."Empresa" = :E ORDER BY 1)"},
     {"comentarios_e_ponto_e_virgula", "SELECT /* tudo */ * FROM A.DB -- fim\n;",
      R"(SELECT * FROM t0.data AS "A")"},
 };
@@ -409,6 +418,20 @@ TEST(LocalSqlIndexes, EqualitySearchesTheCaseInsensitiveIndexAndKeepsTheExactRow
         EXPECT_TRUE(text.startsWith(QStringLiteral("SEARCH T USING ")) && text.contains(QStringLiteral("INDEX ik (K=?)")))
             << text.toStdString();
     }
+
+    // Iguais pela ordem pedida, as linhas saem na ordem da tabela, como na leitura
+    // inteira dela, e não na ordem do índice (G, N).
+    ASSERT_EQ(sqlite3_exec(c.db,
+                           "CREATE TABLE t0.g (ID INTEGER PRIMARY KEY, G TEXT, N TEXT, M TEXT);"
+                           "CREATE INDEX t0.ig ON g (G COLLATE PTBR, N COLLATE PTBR);"
+                           "INSERT INTO t0.g (G, N, M) VALUES ('g', 'z', '2'), ('g', 'b', '1'), ('h', 'a', '1'), ('g', 'm', '1'), ('g', 'a', '2');",
+                           nullptr, nullptr, &message),
+              SQLITE_OK)
+        << message;
+    const auto r = translateLocalSql(q("SELECT T.ID FROM G.DB T WHERE T.G = :G ORDER BY T.M"));
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    const QString sql = QString(r->sql).replace(QStringLiteral("t0.data"), QStringLiteral("t0.g")).replace(QStringLiteral(":G"), QStringLiteral("'g'"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(ID, ',') FROM (") + sql + u')').toStdString(), "2,4,1,5");
 }
 
 // ------------------------------------------------------------ the system's statements
