@@ -1447,19 +1447,19 @@ private:
                 out += QStringLiteral(" ON ") + expr(*src.on, &scope);
         }
         if (c.where) {
-            // Um só registro (agregado sem GROUP BY), grupos (que saem na ordem das
-            // suas chaves) ou linhas sem ordem que importe: o plano do SQLite pode
-            // escolher outro índice sem mudar o que a consulta devolve. Só numa
-            // tabela: nas junções, o plano de hoje (com os índices automáticos do
-            // SQLite) fica como está.
+            // One row (an aggregate without GROUP BY), groups (they come out in the
+            // order of their keys) or rows whose order is set by the ORDER BY or
+            // does not matter: the plan may pick another index without changing
+            // what the query gives. Only over one table: joins keep today's plans
+            // (with SQLite's automatic indexes).
             const bool aggregate = std::any_of(c.items.begin(), c.items.end(),
                                                [](const SelectItem &i) { return hasAggregate(*i.expr); });
             const bool grouped = aggregate || !c.groupBy.empty();
             const bool planFree = c.from.size() == 1 && (orderFree || (!c.distinct && (ordered || grouped)));
             int added = 0;
             const QString where = condition(*c.where, &scope, planFree, &added);
-            // Linhas iguais pela ordem pedida saíam na ordem da tabela (a leitura
-            // inteira dela); pelo índice, sairiam na ordem dele.
+            // Rows equal by the ORDER BY came out in the table's order (read
+            // whole); through an index they would come out in the index's order.
             if (tieBreak && added > 0 && !orderFree && !grouped)
                 *tieBreak = true;
             out += QStringLiteral(" WHERE ") + where;
@@ -1491,8 +1491,8 @@ private:
     /// `orderFree`: the caller does not read the rows in order (IN, EXISTS).
     QString select(const Select &s, const Scope *parent, bool orderFree = false)
     {
-        // UNION ordena pelas colunas todas, depois das pedidas: a ordem das linhas
-        // não depende do plano. UNION ALL guarda a ordem de cada parte.
+        // UNION orders by every column after the ORDER BY ones, so the order of
+        // its rows does not depend on the plan; UNION ALL keeps each part's order.
         const bool unionOnly = std::all_of(s.ops.begin(), s.ops.end(), [](const QString &op) { return op == QStringLiteral("UNION"); });
         const bool ordered = orderFree || (!s.orderBy.empty() && unionOnly);
         bool tieBreak = false;

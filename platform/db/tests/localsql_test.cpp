@@ -111,8 +111,8 @@ const TranslationCase translationCases[] = {
      R"(SELECT * FROM t0.data AS "D" WHERE ("Data" >= :DataInicial) AND ("Data" < :DataInicial))"},
     {"qualificado_pelo_nome_do_arquivo", "SELECT \"Entr0001.DB\".Nota FROM \"Entr0001.DB\"",
      R"(SELECT "Entr0001"."Nota" AS "Nota" FROM t0.data AS "Entr0001")"},
-    // A igualdade entre campo e valor também compara pelo agrupamento dos índices,
-    // onde o plano escolhido não muda a ordem das linhas.
+    // An equality between a field and a value also compares under the indexes'
+    // collation, where the plan cannot change the order of the rows.
     {"igualdade_com_ordem_tambem_pelo_agrupamento",
      "SELECT * FROM FUNC.DB T WHERE T.Empresa = :E AND T.Nome > 'A' AND (T.Tipo = 'X') ORDER BY T.ID",
      R"(SELECT * FROM t0.data AS "T" WHERE (("T"."Empresa" = :E AND "T"."Empresa" COLLATE PTBR = :E) AND ("T"."Nome" > 'A')) AND ("T"."Tipo" = 'X' AND "T"."Tipo" COLLATE PTBR = 'X') ORDER BY "T"."ID", "T".rowid)"},
@@ -419,8 +419,8 @@ TEST(LocalSqlIndexes, EqualitySearchesTheCaseInsensitiveIndexAndKeepsTheExactRow
             << text.toStdString();
     }
 
-    // Iguais pela ordem pedida, as linhas saem na ordem da tabela, como na leitura
-    // inteira dela, e não na ordem do índice (G, N).
+    // Rows equal by the ORDER BY come out in the table's order, as when it was
+    // read whole, and not in the order of the index (G, N).
     ASSERT_EQ(sqlite3_exec(c.db,
                            "CREATE TABLE t0.g (ID INTEGER PRIMARY KEY, G TEXT, N TEXT, M TEXT);"
                            "CREATE INDEX t0.ig ON g (G COLLATE PTBR, N COLLATE PTBR);"
