@@ -31,7 +31,8 @@ QString sqlMedia(const QString &arquivo, int rotinas)
            + QStringLiteral("\" P WHERE ") + colunaMedia(cf::Provento_Desconto) + QStringLiteral(" = :TipoMedia AND ")
            + colunaMedia(cf::Codigo_do_funcionario_SemAcento) + QStringLiteral(" = :Funcionario AND ")
            + colunaMedia(cf::Referencia) + QStringLiteral(" <> '' AND ") + colunaMedia(cf::Codigo_rotina_mensal)
-           + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + u')';
+           + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY ")
+           + colunaMedia(cf::ID);
 }
 
 } // namespace

@@ -233,7 +233,8 @@ platform::Result<bool> AlocacaoTrabalhadores::buscarInformacoesTrabalhador(const
     fech.setDatabaseName(QDir(m_pastaDados).filePath(m_empresa));
     fech.setSql(QStringLiteral("SELECT * FROM \"") + *arquivo + QStringLiteral("\" T WHERE ")
                 + campoAloc(cf::Competencia_SemAcento) + QStringLiteral(" = :Comp AND ")
-                + campoAloc(cf::Codigo_do_funcionario_SemAcento) + QStringLiteral(" = :Func"));
+                + campoAloc(cf::Codigo_do_funcionario_SemAcento) + QStringLiteral(" = :Func ORDER BY ")
+                + campoAloc(cf::ID));
     fech.setParam(QStringLiteral("Comp"), m_competencia);
     fech.setParam(QStringLiteral("Func"), codFunc);
     if (Status s = fech.open(); !s)

@@ -22,6 +22,8 @@
 //   out as name_1, name_2...
 #include "platform/db/localsql.h"
 
+#include "platform/db/collation.h"
+
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
@@ -1012,7 +1014,7 @@ public:
                             (isEmptyText(*as.value) ? QStringLiteral("NULL") : expr(*as.value, &scope));
             out += sets.join(QStringLiteral(", "));
             if (st.where)
-                out += QStringLiteral(" WHERE ") + expr(*st.where, &scope);
+                out += QStringLiteral(" WHERE ") + condition(*st.where, &scope, true);
             return out;
         }
         case ParsedStatement::DeleteStmt: {
@@ -1022,7 +1024,7 @@ public:
             QString out = QStringLiteral("DELETE FROM ") + tableName(st.target.table) + QStringLiteral(" AS ") +
                           quoteName(st.target.alias);
             if (st.where)
-                out += QStringLiteral(" WHERE ") + expr(*st.where, &scope);
+                out += QStringLiteral(" WHERE ") + condition(*st.where, &scope, true);
             return out;
         }
         }
@@ -1116,6 +1118,62 @@ private:
     }
 
     static bool isEmptyText(const Expr &e) { return e.kind == Expr::String && e.a.isEmpty(); }
+
+    static bool hasAggregate(const Expr &e)
+    {
+        if (e.kind == Expr::Func && e.a != QStringLiteral("UPPER") && e.a != QStringLiteral("LOWER"))
+            return true;
+        return std::any_of(e.kids.begin(), e.kids.end(), [](const ExprPtr &k) { return hasAggregate(*k); });
+    }
+
+    /// A WHERE condition. With `collated`, each equality of the top-level AND
+    /// chain between a field and a value (parameter or text) also compares under
+    /// PTBR: the indexes of text fields are PTBR, and SQLite reaches an index only
+    /// through a comparison in its collation. The exact comparison stays and
+    /// decides which rows match (equal texts are equal under PTBR too); the other
+    /// one lets the plan search the index instead of reading the whole table.
+    /// Only in a statement over one table, where the plan cannot change the order
+    /// the rows come out in.
+    /// `added` counts the comparisons added.
+    QString condition(const Expr &e, const Scope *scope, bool collated, int *added = nullptr)
+    {
+        if (!collated)
+            return expr(e, scope);
+        if (e.kind == Expr::Paren)
+            return u'(' + condition(*e.kids[0], scope, true, added) + u')';
+        if (e.kind == Expr::Binary && e.a == QStringLiteral("AND")) {
+            const auto side = [&](const Expr &k) {
+                const QString s = condition(k, scope, true, added);
+                return needsParens(k) ? u'(' + s + u')' : s;
+            };
+            return side(*e.kids[0]) + QStringLiteral(" AND ") + side(*e.kids[1]);
+        }
+        const QString plain = expr(e, scope);
+        if (e.kind != Expr::Binary || e.a != QStringLiteral("="))
+            return plain;
+        const auto isValue = [](const Expr &v) {
+            static const QRegularExpression dateShape(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+            return v.kind == Expr::Param ||
+                   (v.kind == Expr::String && !v.a.isEmpty() && !dateShape.match(v.a).hasMatch());
+        };
+        const Expr &l = *e.kids[0];
+        const Expr &r = *e.kids[1];
+        const Expr *field = nullptr;
+        const Expr *value = nullptr;
+        if (l.kind == Expr::Column && isValue(r)) {
+            field = &l;
+            value = &r;
+        } else if (r.kind == Expr::Column && isValue(l)) {
+            field = &r;
+            value = &l;
+        }
+        if (!field)
+            return plain;
+        if (added)
+            ++*added;
+        return plain + QStringLiteral(" AND ") + column(*field, scope) + QStringLiteral(" COLLATE PTBR = ") +
+               expr(*value, scope);
+    }
 
     static bool isComparison(const QString &op)
     {
@@ -1233,7 +1291,7 @@ private:
         case Expr::In: {
             QString s = operand(*e.kids[0], scope) + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("));
             if (e.sub) {
-                s += select(*e.sub, scope);
+                s += select(*e.sub, scope, true);
             } else {
                 QStringList items;
                 for (size_t i = 1; i < e.kids.size(); ++i)
@@ -1255,7 +1313,7 @@ private:
             return operand(*e.kids[0], scope) + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
         case Expr::Paren: return u'(' + expr(*e.kids[0], scope) + u')';
         case Expr::Subquery: return u'(' + select(*e.sub, scope) + u')';
-        case Expr::Exists: return QStringLiteral("EXISTS (") + select(*e.sub, scope) + u')';
+        case Expr::Exists: return QStringLiteral("EXISTS (") + select(*e.sub, scope, true) + u')';
         }
         return {};
     }
@@ -1328,7 +1386,12 @@ private:
         return {};
     }
 
-    QString core(const SelectCore &c, const Scope *parent)
+    /// `ordered`: the rows come out in an order the plan does not change (the
+    /// caller does not read them in order, or an ORDER BY puts them in order).
+    /// `tieBreak` (when given) comes back true when the rows compared equal by the
+    /// ORDER BY need the table's own order to come out as before.
+    QString core(const SelectCore &c, const Scope *parent, bool ordered, bool orderFree = false,
+                 bool *tieBreak = nullptr)
     {
         const Scope scope{&c.from, parent};
         QString out = c.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
@@ -1383,8 +1446,24 @@ private:
             if (src.on)
                 out += QStringLiteral(" ON ") + expr(*src.on, &scope);
         }
-        if (c.where)
-            out += QStringLiteral(" WHERE ") + expr(*c.where, &scope);
+        if (c.where) {
+            // One row (an aggregate without GROUP BY), groups (they come out in the
+            // order of their keys) or rows whose order is set by the ORDER BY or
+            // does not matter: the plan may pick another index without changing
+            // what the query gives. Only over one table: joins keep today's plans
+            // (with SQLite's automatic indexes).
+            const bool aggregate = std::any_of(c.items.begin(), c.items.end(),
+                                               [](const SelectItem &i) { return hasAggregate(*i.expr); });
+            const bool grouped = aggregate || !c.groupBy.empty();
+            const bool planFree = c.from.size() == 1 && (orderFree || (!c.distinct && (ordered || grouped)));
+            int added = 0;
+            const QString where = condition(*c.where, &scope, planFree, &added);
+            // Rows equal by the ORDER BY came out in the table's order (read
+            // whole); through an index they would come out in the index's order.
+            if (tieBreak && added > 0 && !orderFree && !grouped)
+                *tieBreak = true;
+            out += QStringLiteral(" WHERE ") + where;
+        }
         if (!c.groupBy.empty()) {
             QStringList terms;
             for (const auto &g : c.groupBy)
@@ -1409,11 +1488,17 @@ private:
         return expr(g, scope);
     }
 
-    QString select(const Select &s, const Scope *parent)
+    /// `orderFree`: the caller does not read the rows in order (IN, EXISTS).
+    QString select(const Select &s, const Scope *parent, bool orderFree = false)
     {
-        QString out = core(s.cores[0], parent);
+        // UNION orders by every column after the ORDER BY ones, so the order of
+        // its rows does not depend on the plan; UNION ALL keeps each part's order.
+        const bool unionOnly = std::all_of(s.ops.begin(), s.ops.end(), [](const QString &op) { return op == QStringLiteral("UNION"); });
+        const bool ordered = orderFree || (!s.orderBy.empty() && unionOnly);
+        bool tieBreak = false;
+        QString out = core(s.cores[0], parent, ordered, orderFree, s.cores.size() == 1 ? &tieBreak : nullptr);
         for (size_t i = 1; i < s.cores.size(); ++i)
-            out += u' ' + s.ops[int(i - 1)] + u' ' + core(s.cores[i], parent);
+            out += u' ' + s.ops[int(i - 1)] + u' ' + core(s.cores[i], parent, ordered, orderFree);
         if (!s.orderBy.empty()) {
             const SelectCore &first = s.cores[0];
             const Scope scope{&first.from, parent};
@@ -1461,6 +1546,8 @@ private:
                 }
                 terms << term + (o.desc ? QStringLiteral(" DESC") : QString());
             }
+            if (tieBreak)
+                terms << quoteName(first.from[0].alias) + QStringLiteral(".rowid");
             out += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
         }
         return out;
@@ -1811,6 +1898,7 @@ void castIntegerFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void registerLocalSqlFunctions(sqlite3 *db)
 {
+    registerCollations(db);
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "vorn_upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
     sqlite3_create_function(db, "vorn_lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr);

@@ -9,6 +9,9 @@
 // database ATTACHed under a schema name (t0, t1, ...) whose rows live in the
 // table `data`. Values never enter the text: named parameters (:Name) stay
 // named parameters, and the constants of the original text stay constants.
+// An equality between a field and a value also compares under PTBR (the
+// collation of the case-insensitive indexes), so that the plan can search those
+// indexes; the exact comparison still decides which rows match.
 #pragma once
 
 #include "platform/errors/result.h"
@@ -62,8 +65,9 @@ using SqlFieldLookup = std::function<std::optional<QStringList>(const SqlTableRe
 platform::Result<TranslatedSql> translateLocalSql(const QString &localSql);
 platform::Result<TranslatedSql> translateLocalSql(const QString &localSql, const SqlFieldLookup &fields);
 
-/// Registers on `db` the SQL functions the translated text calls (vorn_upper,
-/// vorn_lower, vorn_like, vorn_sum, vorn_cast_*), and turns off SQLite's
+/// Registers on `db` the SQL functions and the PTBR collation the translated
+/// text calls (vorn_upper, vorn_lower, vorn_like, vorn_sum, vorn_cast_*, COLLATE
+/// PTBR), and turns off SQLite's
 /// fallback that reads an unknown double-quoted name as a text constant, so a
 /// misspelt field is an error rather than a silent constant.
 void registerLocalSqlFunctions(sqlite3 *db);

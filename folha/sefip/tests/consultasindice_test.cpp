@@ -33,7 +33,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        for (const char *t : {"FUNC.DB", "AFASTAM.DB", "AUTON.DB", "FOLHPROL.DB", "FOLHSERV.DB", "SALALTR.DB"}) {
+        for (const char *t : {"FUNC.DB", "AFASTAM.DB", "AUTON.DB", "FOLHPROL.DB", "FOLHSERV.DB", "SALALTR.DB", "SOCIOS.DB",
+                              "SEFIPADI.DB", "DEPEN.DB", "RET11.DB", "CRPIRRF.DB", "FECH.DB", "PAGA.DB", "PGF2.DB",
+                              "TOMA.DB", "ALOC.DB"}) {
             const auto *estrutura = folha::tabelas::CarregarEstruturaFolha(t);
             ASSERT_NE(estrutura, nullptr) << t;
             ASSERT_TRUE(TableFile(QDir(pasta.path()).filePath(QString::fromLatin1(t)))
@@ -147,6 +149,40 @@ const CasoPlano kCasos[] = {
     {"receitas do fiscal: serviços por competência",
      R"(SELECT S.Competencia, SUM(S."Serviços") AS ValorBruto FROM "FolhServ.db" S WHERE S."Codigo da empresa" = :Empresa GROUP BY S.Competencia)",
      "_vorn_ix EMPRESA INDEX"},
+    {"SEFIP: informações adicionais da empresa",
+     R"(SELECT * FROM "SEFIPADI.DB" T WHERE T."CodigoEmpresa" = :ValorFiltro ORDER BY T."ID")",
+     "_vorn_ix CODIGO EMPRESA INDEX"},
+    {"SEFIP: tomadores da competência",
+     R"(SELECT * FROM "TOMA.DB" T WHERE T."Competencia" = :ValorFiltro ORDER BY T."ID")", "_vorn_ix COMP CODIGO TOMADOR"},
+    {"SEFIP: alocações da competência",
+     R"(SELECT * FROM "ALOC.DB" T WHERE T."Competencia" = :ValorFiltro ORDER BY T."ID")", "_vorn_ix COMP CODIGO TOMADOR"},
+    {"guias: sócios da empresa",
+     R"(SELECT * FROM "SOCIOS.DB" T WHERE T."Código da empresa" = :CodEmpresa ORDER BY T."ID")", "_vorn_ix EMPRESA INDEX"},
+    {"modelos: dependentes de um intervalo",
+     R"(SELECT * FROM "DEPEN.DB" T WHERE T."Codigo da empresa" = :CodEmp AND T."Codigo do funcionario" >= :De AND T."Codigo do funcionario" <= :Ate ORDER BY T."Codigo do funcionario", T."Nome")",
+     "_vorn_ix EMPRESA FUNC INDEX"},
+    {"retenção: notas da empresa no período",
+     R"(SELECT * FROM "RET11.DB" T WHERE T."CodigoEmpresa" = :CodEmp AND T."ContratanteOuCedente" = :TipoNota AND T."DataEmissaoNF" >= :Inicio AND T."DataEmissaoNF" <= :Fim ORDER BY T."NumOrd")",
+     "_vorn_ix CODIGO DATA INDEX"},
+    {"rendimentos: comprovantes da empresa",
+     R"(SELECT * FROM "CRPIRRF.DB" T WHERE T."CodgEmpresa" = :CodEmpresa ORDER BY T."NumrSqnc")", "_vorn_pk"},
+    // As tabelas de movimento da empresa guardam todas as competências.
+    {"fechamento e holerites: a folha da competência",
+     R"(SELECT * FROM "FECH.DB" T WHERE T."Competencia" = :Comp ORDER BY T."ID")", "_vorn_ix COMP. COD. FUNC. INDEX"},
+    {"fechamento: os pagamentos da competência",
+     R"(SELECT * FROM "PAGA.DB" T WHERE T."Competencia" = :Comp ORDER BY T."ID")", "_vorn_ix COMP. COD. FUNC. INDEX"},
+    {"DARF da folha: soma da competência",
+     R"(SELECT SUM(T."Valor IRRF") AS Soma FROM "FECH.DB" T WHERE T."Competencia" = :Comp)",
+     "_vorn_ix COMP. COD. FUNC. INDEX"},
+    {"alocação: a folha do funcionário na competência",
+     R"(SELECT * FROM "FECH.DB" T WHERE T."Competencia" = :Comp AND T."Codigo do funcionario" = :Func ORDER BY T."ID")",
+     "_vorn_ix "},
+    {"rescisão: linhas do funcionário na competência",
+     R"(SELECT COUNT(*) Linhas FROM "PAGA.DB" P WHERE P."Codigo do funcionario" = :Funcionario AND P."Competencia" = :CompetenciaFolha)",
+     "_vorn_ix "},
+    {"rescisão: as médias do funcionário",
+     R"(SELECT P."Competencia" MedComp, P."Codigo da verba" MedVerba, P."Valor" MedValor FROM "PGF2.DB" P WHERE P."Provento/Desconto" = :TipoMedia AND P."Codigo do funcionario" = :Funcionario AND P."Referência" <> '' AND P."Código rotina mensal" IN (:Rotina0, :Rotina1) ORDER BY P."ID")",
+     "_vorn_ix Codigo Funcionario"},
     {"RAIS: alterações de salário da empresa",
      R"(SELECT * FROM "SALALTR.DB" T WHERE T."CodgEmpr" = :ValorFiltro ORDER BY T."Data", T."ID")",
      "_vorn_ix INDEX_DATA"},
@@ -154,18 +190,12 @@ const CasoPlano kCasos[] = {
 
 TEST_F(ConsultasIndice, CadaConsultaDaEmpresaBuscaPeloIndice)
 {
-    // Enquanto a tradução não comparar os campos de texto também pelo agrupamento
-    // PTBR dos índices, nenhuma consulta escrita no SQL local alcança esses índices.
-    const auto traducao = platform::db::translateLocalSql(QString::fromUtf8(kCasos[0].sql));
-    ASSERT_TRUE(traducao.ok());
-    if (!traducao->sql.contains(QStringLiteral("COLLATE PTBR")))
-        GTEST_SKIP() << "a tradução do SQL local ainda não compara pelo agrupamento PTBR";
     for (const CasoPlano &c : kCasos) {
         const QString p = plano(QString::fromUtf8(c.sql));
         SCOPED_TRACE(std::string(c.consulta) + ": " + p.toStdString());
         EXPECT_FALSE(p.startsWith(QStringLiteral("erro")));
         EXPECT_TRUE(p.contains(QStringLiteral("SEARCH"))) << "o plano percorre a tabela";
-        EXPECT_FALSE(p.contains(QStringLiteral("SCAN T"))) << "o plano percorre a tabela";
+        EXPECT_FALSE(p.contains(QStringLiteral("SCAN "))) << "o plano percorre a tabela";
         EXPECT_TRUE(p.contains(QStringLiteral("USING INDEX ")) || p.contains(QStringLiteral("USING COVERING INDEX ")));
         EXPECT_TRUE(p.contains(QString::fromUtf8(c.indice))) << "índice esperado: " << c.indice;
     }

@@ -47,7 +47,7 @@ TEST_P(TranslationTest, WritesTheSqliteText)
 
 const TranslationCase translationCases[] = {
     {"arquivo_sem_aspas_com_extensao", "SELECT COUNT(*) TOTAL FROM DIAR0001.DB WHERE (CodCta = :CodCta)",
-     R"(SELECT count(*) AS "TOTAL" FROM t0.data AS "DIAR0001" WHERE ("CodCta" = :CodCta))"},
+     R"(SELECT count(*) AS "TOTAL" FROM t0.data AS "DIAR0001" WHERE ("CodCta" = :CodCta AND "CodCta" COLLATE PTBR = :CodCta))"},
     {"arquivo_sem_extensao", "SELECT * FROM CBO WHERE NOCBO LIKE :Texto",
      R"(SELECT * FROM t0.data AS "CBO" WHERE vorn_like(:Texto, "NOCBO"))"},
     {"arquivo_entre_aspas_com_apelido", "SELECT E.Nota FROM \"Entr0001.DB\" E ORDER BY E.Nota DESC",
@@ -100,7 +100,7 @@ const TranslationCase translationCases[] = {
     {"update_com_caminho_e_texto_vazio", "UPDATE \"C:\\Dados\\2024\\DIAR0001.DB\" SET CodgCentroCusto = '', DEBCRED = 'Z' WHERE (LOTE IN (:L1))",
      R"(UPDATE t0.data AS "DIAR0001" SET "CodgCentroCusto" = NULL, "DEBCRED" = 'Z' WHERE ("LOTE" IN (:L1)))"},
     {"delete_com_texto_entre_aspas_duplas", "DELETE FROM \"Diar0001.DB\" WHERE (Data >= :DataInicial) and (CodOperacao = \"12\")",
-     R"(DELETE FROM t0.data AS "Diar0001" WHERE ("Data" >= :DataInicial) AND ("CodOperacao" = '12'))"},
+     R"(DELETE FROM t0.data AS "Diar0001" WHERE ("Data" >= :DataInicial) AND ("CodOperacao" = '12' AND "CodOperacao" COLLATE PTBR = '12'))"},
     {"insert_values", "INSERT INTO \"LotD.DB\" (Lote, \"Hist1\") VALUES (1, 'x''y')",
      R"(INSERT INTO t0.data ("Lote", "Hist1") VALUES (1, 'x''y'))"},
     {"operadores_e_precedencia", "SELECT Paga.Valor * (:F + 1) + :S - -2 / 4 As Liquido FROM P.DB Paga WHERE NOT a = 1 OR b <> 2 AND c != 3",
@@ -111,6 +111,35 @@ const TranslationCase translationCases[] = {
      R"(SELECT * FROM t0.data AS "D" WHERE ("Data" >= :DataInicial) AND ("Data" < :DataInicial))"},
     {"qualificado_pelo_nome_do_arquivo", "SELECT \"Entr0001.DB\".Nota FROM \"Entr0001.DB\"",
      R"(SELECT "Entr0001"."Nota" AS "Nota" FROM t0.data AS "Entr0001")"},
+    // An equality between a field and a value also compares under the indexes'
+    // collation, where the plan cannot change the order of the rows.
+    {"igualdade_com_ordem_tambem_pelo_agrupamento",
+     "SELECT * FROM FUNC.DB T WHERE T.Empresa = :E AND T.Nome > 'A' AND (T.Tipo = 'X') ORDER BY T.ID",
+     R"(SELECT * FROM t0.data AS "T" WHERE (("T"."Empresa" = :E AND "T"."Empresa" COLLATE PTBR = :E) AND ("T"."Nome" > 'A')) AND ("T"."Tipo" = 'X' AND "T"."Tipo" COLLATE PTBR = 'X') ORDER BY "T"."ID", "T".rowid)"},
+    {"union_ordena_pelas_colunas_todas",
+     "SELECT A FROM P.DB X WHERE X.F = :F UNION SELECT A FROM Q.DB Y WHERE Y.F = :F ORDER BY A",
+     R"(SELECT "A" AS "A" FROM t0.data AS "X" WHERE "X"."F" = :F AND "X"."F" COLLATE PTBR = :F UNION SELECT "A" AS "A" FROM t1.data AS "Y" WHERE "Y"."F" = :F AND "Y"."F" COLLATE PTBR = :F ORDER BY 1)"},
+    {"union_all_fica_so_exata",
+     "SELECT A FROM P.DB X WHERE X.F = :F UNION ALL SELECT A FROM Q.DB Y WHERE Y.F = :F ORDER BY A",
+     R"(SELECT "A" AS "A" FROM t0.data AS "X" WHERE "X"."F" = :F UNION ALL SELECT "A" AS "A" FROM t1.data AS "Y" WHERE "Y"."F" = :F ORDER BY 1)"},
+    {"igualdade_sem_ordem_fica_so_exata", "SELECT * FROM FUNC.DB T WHERE T.Empresa = :E",
+     R"(SELECT * FROM t0.data AS "T" WHERE "T"."Empresa" = :E)"},
+    {"igualdade_em_grupo_com_valor_a_esquerda",
+     "SELECT T.C, SUM(T.V) S FROM F.DB T WHERE '0001' = T.Empresa GROUP BY T.C",
+     R"(SELECT "T"."C" AS "C", vorn_sum("T"."V") AS "S" FROM t0.data AS "T" WHERE '0001' = "T"."Empresa" AND "T"."Empresa" COLLATE PTBR = '0001' GROUP BY "T"."C")"},
+    {"igualdade_dentro_de_ou_fica_so_exata", "SELECT * FROM F.DB T WHERE T.A = :A OR T.B = :B ORDER BY T.ID",
+     R"(SELECT * FROM t0.data AS "T" WHERE ("T"."A" = :A) OR ("T"."B" = :B) ORDER BY "T"."ID")"},
+    {"distinct_sem_ordem_fica_so_exata", "SELECT DISTINCT T.A FROM F.DB T WHERE T.B = :B",
+     R"(SELECT DISTINCT "T"."A" AS "A" FROM t0.data AS "T" WHERE "T"."B" = :B)"},
+    {"igualdade_em_subconsulta_de_in",
+     "SELECT * FROM A.DB X WHERE X.K IN (SELECT K FROM B.DB WHERE C = :C)",
+     R"(SELECT * FROM t0.data AS "X" WHERE "X"."K" IN (SELECT "K" AS "K" FROM t1.data AS "B" WHERE "C" = :C AND "C" COLLATE PTBR = :C))"},
+    {"igualdade_em_update_numero_data_e_branco_ficam_so_exatas",
+     "UPDATE X.DB SET A = 1 WHERE B = :B AND N = 5 AND D = '12/31/2024' AND E = ''",
+     R"(UPDATE t0.data AS "X" SET "A" = 1 WHERE ((("B" = :B AND "B" COLLATE PTBR = :B) AND ("N" = 5)) AND ("D" = '2024-12-31')) AND (coalesce("E", '') = ''))"},
+    {"juncao_fica_so_exata",
+     "SELECT F.Nome, P.Valor FROM FUNC.DB F INNER JOIN PAGA.DB P ON (P.Func = F.Codigo) WHERE F.Empresa = :E ORDER BY F.Nome",
+     R"(SELECT "F"."Nome" AS "Nome", "P"."Valor" AS "Valor" FROM t0.data AS "F" JOIN t1.data AS "P" ON ("P"."Func" = "F"."Codigo") WHERE "F"."Empresa" = :E ORDER BY 1)"},
     {"comentarios_e_ponto_e_virgula", "SELECT /* tudo */ * FROM A.DB -- fim\n;",
      R"(SELECT * FROM t0.data AS "A")"},
 };
@@ -350,6 +379,59 @@ TEST(LocalSqlSum, KeepsTheCentsOfManySmallAmounts)
     const QString sum = c.scalar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                                    "SELECT printf('%.12f', vorn_sum(0.1)) FROM n"));
     EXPECT_EQ(sum.toStdString(), "10000.000000000000");
+}
+
+// ------------------------------------------------------------ indexes
+
+// The case-insensitive index of a text field, as the tables have it: the
+// translated equality reaches it (a search, not a scan of the table) and still
+// gives only the rows whose text is exactly equal, in the same order.
+TEST(LocalSqlIndexes, EqualitySearchesTheCaseInsensitiveIndexAndKeepsTheExactRows)
+{
+    Connection c;  // PTBR comes with the SQL functions: without it the index cannot be created
+    QString script = QStringLiteral("ATTACH DATABASE ':memory:' AS t0;"
+                                    "CREATE TABLE t0.data (ID INTEGER PRIMARY KEY, K TEXT);"
+                                    "CREATE INDEX t0.ik ON data (K COLLATE PTBR);"
+                                    "INSERT INTO t0.data (K) VALUES ('abc'), ('ABC'), ('ábc'), ('abc'), ('abd'), (NULL), ('Abc');");
+    for (int i = 0; i < 200; ++i)
+        script += QStringLiteral("INSERT INTO t0.data (K) VALUES ('x%1');").arg(i);
+    char *message = nullptr;
+    ASSERT_EQ(sqlite3_exec(c.db, script.toUtf8().constData(), nullptr, nullptr, &message), SQLITE_OK) << message;
+
+    struct Case {
+        const char *value;
+        const char *ids;
+    };
+    for (const Case k : {Case{"abc", "1,4"}, Case{"ABC", "2"}, Case{"ábc", "3"}, Case{"Abc", "7"}, Case{"ab", "NULL"}}) {
+        SCOPED_TRACE(k.value);
+        const auto r = translateLocalSql(q("SELECT T.ID FROM X.DB T WHERE T.K = '") + q(k.value) + q("' ORDER BY T.ID"));
+        ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(ID, ',') FROM (") + r->sql + u')').toStdString(), k.ids);
+
+        sqlite3_stmt *st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(c.db, (QStringLiteral("EXPLAIN QUERY PLAN ") + r->sql).toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+        QStringList plan;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            plan << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+        const QString text = plan.join(u'|');
+        EXPECT_TRUE(text.startsWith(QStringLiteral("SEARCH T USING ")) && text.contains(QStringLiteral("INDEX ik (K=?)")))
+            << text.toStdString();
+    }
+
+    // Rows equal by the ORDER BY come out in the table's order, as when it was
+    // read whole, and not in the order of the index (G, N).
+    ASSERT_EQ(sqlite3_exec(c.db,
+                           "CREATE TABLE t0.g (ID INTEGER PRIMARY KEY, G TEXT, N TEXT, M TEXT);"
+                           "CREATE INDEX t0.ig ON g (G COLLATE PTBR, N COLLATE PTBR);"
+                           "INSERT INTO t0.g (G, N, M) VALUES ('g', 'z', '2'), ('g', 'b', '1'), ('h', 'a', '1'), ('g', 'm', '1'), ('g', 'a', '2');",
+                           nullptr, nullptr, &message),
+              SQLITE_OK)
+        << message;
+    const auto r = translateLocalSql(q("SELECT T.ID FROM G.DB T WHERE T.G = :G ORDER BY T.M"));
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    const QString sql = QString(r->sql).replace(QStringLiteral("t0.data"), QStringLiteral("t0.g")).replace(QStringLiteral(":G"), QStringLiteral("'g'"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(ID, ',') FROM (") + sql + u')').toStdString(), "2,4,1,5");
 }
 
 // ------------------------------------------------------------ the system's statements
