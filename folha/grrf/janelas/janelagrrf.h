@@ -1,6 +1,7 @@
 // A janela da GRRF: o período das demissões, a data de recolhimento e o tipo de
 // remessa, a exportação para as tabelas de preparação e o arquivo, as três páginas
-// que mostram e deixam corrigir os registros preparados, a regravação do arquivo e o
+// que mostram os registros preparados (os valores do trabalhador corrigidos em reais
+// nas caixas da página 40, guardados em centavos), a regravação do arquivo e o
 // programa da Conectividade Social.
 #pragma once
 
