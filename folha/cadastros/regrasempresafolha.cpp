@@ -1,6 +1,7 @@
 // Regras do cadastro de empresas da folha.
 #include "folha/cadastros/regrasempresafolha.h"
 
+#include "common/regras/telefone.h"
 #include "common/regras/verificacnpjcpf.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/table.h"
@@ -89,6 +90,15 @@ platform::Result<QString> CodigoMunicipioPorNome(Dataset &municipios, const QStr
     if (!achou)
         return achou.error();
     return *achou ? municipios.field(cf::CoMunicipio).asString() : QString();
+}
+
+QString RecusaTelefone(const QString &telefone)
+{
+    if (comum::TelefoneAceito(telefone))
+        return {};
+    return QStringLiteral("Telefone \"%1\" inválido: informe o DDD e o número, com 10 ou 11 algarismos.\r"
+                          "Exemplos: (11) 3333-4444, 011 3333-4444, 11 93333-4444.")
+        .arg(telefone.trimmed());
 }
 
 bool ReferenciaValida(const QString &referencia)

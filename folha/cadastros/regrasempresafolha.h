@@ -49,6 +49,11 @@ platform::Result<QString> CodigoMunicipioPorNome(platform::db::Dataset &municipi
 /// verificadores; vazio quando ele confere ou está em branco.
 QString RecusaInscricaoEmpresa(const QString &inscricao);
 
+/// O telefone digitado num cadastro: aceitos os jeitos de sempre ("(11) 3333-4444",
+/// "011 3333-4444", "11 93333-4444", "1133334444"), que dão DDD e número, e o campo
+/// vazio; a mensagem do que não dá (vazia quando aceito).
+QString RecusaTelefone(const QString &telefone);
+
 /// A referência de um item converte em número (vírgula decimal); vazia não converte.
 bool ReferenciaValida(const QString &referencia);
 

@@ -109,7 +109,8 @@ void TDM1::configurar()
     const auto mascara = [](Table &t, const QString &campo, const QString &m) { t.fieldDisplay(campo).editMask = m; };
     mascara(Empresas, campos::UF, QStringLiteral(">a>a;0;_"));
     mascara(Empresas, campos::Cep, QStringLiteral("99.999-999;0;_"));
-    mascara(Empresas, campos::Telefone, QStringLiteral("aaa aaaaaaaaaa;1;_"));
+    // O telefone sem máscara: o cadastro aceita "(11) 3333-4444", "011 3333-4444",
+    // "11 93333-4444" ou só os algarismos, e confere o DDD e o número ao sair do campo.
     mascara(Empresas, campos::CGC_MF, QStringLiteral("99.999.999/9999-99;0;_"));
     mascara(Empresas, campos::Inicio_Atividade, QStringLiteral("!99/99/0000;1;_"));
     mascara(Contador, campos::Cep, QStringLiteral("99.999-999;0;_"));

@@ -8,6 +8,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
+#include "folha/integracao/escolhaverba.h"
 #include "folha/integracao/previafolha.h"
 #include "folha/rais/janelas/janelarais.h"
 #include "folha/sefip/janelas/janelasefip.h"
@@ -168,6 +169,16 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
             janelas::ContextoAcumularContrib c;
             c.ui = &m_principal->interacao();
             c.empresaAtual = empresaAtual;
+            c.escolherEmpresa = [this] { return escolherEmpresa(); };
+            c.pesquisarVerba = [this](QWidget *dono) -> std::optional<QString> {
+                if (!m_dm2->Verbas.isActive()
+                    && !platform::logFailure(m_dm2->Verbas.open(), u"Rais: cadastro de verbas"))
+                    return std::nullopt;
+                const auto verba = EscolherVerba(*m_dm2, dono);
+                if (!verba)
+                    return std::nullopt;
+                return verba->codigo;
+            };
             c.acumular = [this](int ano, const rais::VerbasContribuicao &verbas, bool zerar) {
                 platform::Status s =
                     rais::AcumularContribuicoes(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), ano, verbas, zerar);
@@ -186,6 +197,7 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
             janelas::ContextoListarVerbas c;
             c.ui = &m_principal->interacao();
             c.empresaAtual = empresaAtual;
+            c.escolherEmpresa = [this] { return escolherEmpresa(); };
             c.verbas = [this](int ano) { return rais::VerbasUsadasNoAno(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), ano); };
             c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
                 comum::JanelaPrevia previa(doc, ContextoPreviaFolha(m_estado, *m_dm1), QApplication::activeModalWidget());

@@ -40,12 +40,16 @@ PadraoComandoFolha::PadraoComandoFolha(const MenuFolha &menu, EstadoFolha &estad
     : m_menu(menu), m_estado(estado), m_senha(senha), m_dados(dados), m_destinos(destinos), m_ui(ui),
       m_pergunta(std::move(pergunta)), m_hoje(hoje ? std::move(hoje) : [] { return QDate::currentDate(); })
 {
-    // Os arquivos de dados são procurados na pasta de dados configurada.
+    // Os arquivos de dados são procurados na pasta de dados configurada; um caminho
+    // completo ("C:\...", a pasta fixa da GRRF), nele mesmo.
     m_existeArquivoDados = [this](const QString &nome) {
-        const auto pasta = platform::settings::Paths::nativePath(m_estado.PastaDados);
-        if (!pasta)
+        const bool completo = nome.size() > 2 && nome.at(1) == u':';
+        const auto caminho = completo ? platform::settings::Paths::nativePath(nome)
+                                      : platform::settings::Paths::nativePath(m_estado.PastaDados);
+        if (!caminho)
             return false;
-        return QFileInfo::exists(platform::settings::Paths::resolveCaseInsensitive(QDir(*pasta).filePath(nome)));
+        return QFileInfo::exists(
+            platform::settings::Paths::resolveCaseInsensitive(completo ? *caminho : QDir(*caminho).filePath(nome)));
     };
 }
 

@@ -72,6 +72,11 @@ QString DiretorioDados(const PastasWindows &pastas)
     return pastas.dados.isEmpty() ? kPastaDadosPadrao : pastas.dados;
 }
 
+QString PastaFixaGrrf()
+{
+    return kPastaDadosPadrao;
+}
+
 QString DiretorioDadosEF()
 {
     return QStringLiteral("C:\\Jub\\DuroDazu\\Dados");
@@ -85,7 +90,12 @@ platform::Result<tabelas::PastasFolha> PastasDasTabelas(const PastasWindows &pas
     const auto dados = Paths::nativePath(DiretorioDados(pastas));
     if (!dados)
         return dados.error();
-    return tabelas::PastasFolha{*instalacao, *dados, *dados};
+    // As tabelas de trabalho da GRRF são da estação: ficam na pasta fixa, mesmo com os
+    // dados noutra unidade.
+    const auto fixa = Paths::nativePath(PastaFixaGrrf());
+    if (!fixa)
+        return fixa.error();
+    return tabelas::PastasFolha{*instalacao, *dados, *fixa};
 }
 
 void AplicarFormatosBrasileiros()

@@ -58,8 +58,12 @@ QString DiretorioDados(const PastasWindows &pastas);
 /// A pasta de dados do programa fiscal (o programa da folha não cria esse apelido).
 QString DiretorioDadosEF();
 
+/// A pasta fixa das tabelas de trabalho da GRRF (forma do Windows), "C:\Jub\Vezav\Dados"
+/// qualquer que seja a pasta de dados configurada.
+QString PastaFixaGrrf();
+
 /// As pastas das tabelas como caminhos desta máquina. A pasta das tabelas de
-/// trabalho da GRRF é a pasta de dados configurada, qualquer que seja a unidade.
+/// trabalho da GRRF é a pasta fixa, na unidade C: mesmo com os dados noutra.
 platform::Result<tabelas::PastasFolha> PastasDasTabelas(const PastasWindows &pastas);
 
 /// Formatos brasileiros para todo o programa.

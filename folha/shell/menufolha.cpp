@@ -1,6 +1,8 @@
 // A árvore de menus do programa da folha, item por item.
 #include "folha/shell/menufolha.h"
 
+#include "folha/shell/inicializacao.h"
+
 #include <utility>
 
 namespace folha::shell {
@@ -131,7 +133,7 @@ MenuFolha construir()
     m.item(u"Executar --> Vorn Exportador", u"", u"ExecutarVornExportador1Click", Prologo::Nenhum, nada, u"Exportador");
     {
         ComandoFolha &grrf = m.a(u"Grrf (Guia Rescisória)", u"GRRFGuiaRescisria1Click", P::Empresa, u"TExportaGrrf");
-        grrf.arquivoDados = T(u"GRFC_R00.db");
+        grrf.arquivoDados = PastaFixaGrrf() + T(u"\\GRFC_R00.db");
         grrf.mensagemSemArquivo =
             T(u"Arquivos da GRRF ainda não foram criados.\rExecutar a Reindexação de Tabelas do Sistema.");
     }

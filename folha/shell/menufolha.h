@@ -43,8 +43,9 @@ struct ComandoFolha {
     QString pergunta;     ///< texto da pergunta da competência, sem o exemplo
     InicioCompetencia inicio = InicioCompetencia::Atual;
     QString destino;      ///< a classe da janela ou a ação da casca
-    /// Antes de tudo: o arquivo que precisa existir na pasta de dados configurada
-    /// (a exportação da GRRF exige as suas tabelas de trabalho).
+    /// Antes de tudo: o arquivo que precisa existir, na pasta de dados configurada ou,
+    /// com caminho completo ("C:\..."), nesse caminho (a exportação da GRRF exige as
+    /// suas tabelas de trabalho, na pasta fixa).
     QString arquivoDados;
     QString mensagemSemArquivo;
     /// Mostrado (informação) antes de tudo, antes mesmo do prólogo.

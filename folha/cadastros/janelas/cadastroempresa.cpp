@@ -564,6 +564,20 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
             }
             return {};
         });
+        // O telefone que não dá DDD e número é dito ao deixar o campo, e o foco fica.
+        m_verificacoes->attach(m_controles.value(cf::Telefone), [this](platform::ui::FieldExit &saida) -> platform::Status {
+            Dataset &e = *m_c.empresas;
+            if (e.state() != DatasetState::Edit && e.state() != DatasetState::Insert)
+                return {};
+            if (platform::Status s = m_fonteEmpresas->updateRecord(); !s)
+                return s;
+            const QString recusa = cadastros::RecusaTelefone(e.field(cf::Telefone).asString());
+            if (!recusa.isEmpty()) {
+                platform::ui::showInformation(this, recusa);
+                saida.keepFocus();
+            }
+            return {};
+        });
         // A pesquisa da razão social: o seletor de empresa.
         auto *pesquisa = new QAction(QStringLiteral("&Pesquisa de campo"), this);
         pesquisa->setShortcut(Qt::Key_F2);

@@ -2,9 +2,11 @@
 #include "folha/contabilizacao/janelas/janelaintegracaocaixa.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "common/regras/facilitadigitacao.h"
 #include "folha/contabilizacao/janelas/pesquisacodigo.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/ui/fieldcontrols.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace folha::contabilizacao::janelas {
@@ -73,10 +76,20 @@ TFrmItgrCx::TFrmItgrCx(ContextoIntegracaoCaixa contexto, QWidget *parent) : QDia
                                           : QString());
         l.historico->setText(m_c.configuracao ? m_c.configuracao->readString(kSecao, QStringLiteral("Hist") + sufixo)
                                               : QString());
-        // Caixa de valor vazia vira "0,00" ao sair.
-        connect(l.valores, &QLineEdit::editingFinished, this, [e = l.valores] {
+        // A barra das datas entra sozinha; o ponto digitado num valor vira a vírgula
+        // no fim do texto.
+        platform::ui::installTypingAid(l.datas, &comum::BarraDaDataNoCampo);
+        platform::ui::installTypingAid(l.valores, &comum::PontoViraVirgulaNoCampo);
+        // Caixa de valor vazia vira "0,00" ao sair; um valor que não se lê traz o
+        // cursor de volta para a caixa, sem mensagem.
+        connect(l.valores, &QLineEdit::editingFinished, this, [this, e = l.valores] {
             if (e->text().trimmed().isEmpty())
                 e->setText(QStringLiteral("0,00"));
+            if (!LerValores(e->text().trimmed()))
+                QTimer::singleShot(0, e, [this, e] {
+                    if (isVisible())
+                        e->setFocus();
+                });
         });
         g->addWidget(l.marca, t + 1, 0);
         g->addWidget(l.conta, t + 1, 1);

@@ -3,6 +3,7 @@
 
 #include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/regrasempresafolha.h"
 #include "folha/dados/tdm1.h"
 #include "folha/dados/tdm2.h"
 #include "folha/funcionarios/pesquisafuncionario.h"
@@ -1140,6 +1141,8 @@ void TFuncionarios::montarPaginas()
     recusa(campos::CPF, [](platform::db::Dataset &f) { return funcionarios::RecusaCPF(f.field(campos::CPF).asString()); });
     recusa(campos::PIS_PASEP,
            [](platform::db::Dataset &f) { return funcionarios::RecusaPIS(f.field(campos::PIS_PASEP).asString()); });
+    recusa(campos::Tlfn,
+           [](platform::db::Dataset &f) { return cadastros::RecusaTelefone(f.field(campos::Tlfn).asString()); });
     recusa(campos::Data_de_demissao, [](platform::db::Dataset &f) {
         return funcionarios::RecusaDemissao(f.field(campos::Data_de_admissao).asDate(),
                                             f.field(campos::Data_de_demissao).asDate());

@@ -7,8 +7,10 @@
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/plain/currency.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
+#include "platform/text/brformat.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/duallistdialog.h"
@@ -21,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHBoxLayout>
@@ -29,11 +32,61 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace folha::grrf::janelas {
 
 namespace cf = folha::campos;
+
+namespace {
+
+/// Os valores do registro 40, guardados em centavos com zeros na frente, com o rótulo
+/// da caixa em que a página os edita em reais.
+struct CampoValor {
+    const char16_t *rotulo;
+    common::tabelas::NomeCampo campo;
+};
+constexpr CampoValor kValores40[] = {
+    {u"Valor Dissídio", cf::VlrDissidio},
+    {u"Remun. Mês Anterior", cf::RemunMesAnterior},
+    {u"Remun. Mês Rescisão", cf::RemunMesRescisao},
+    {u"Aviso Prévio Indenizado", cf::AvisoPrevioInden},
+    {u"Percentual Pensão", cf::PercentualPensao},
+    {u"Vlr. Pensão", cf::VlrPensao},
+    {u"Saldo p/ Fins Rescisórios", cf::SaldoFinsRescisorios},
+};
+
+bool CampoDeValor(const QString &campo)
+{
+    return std::any_of(std::begin(kValores40), std::end(kValores40),
+                       [&](const CampoValor &v) { return campo.compare(v.campo.texto(), Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
+QString ValorDosCentavos(const QString &centavos)
+{
+    const QString t = centavos.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok || n < 0 || t.front() == u'+')
+        return centavos;
+    return platform::text::BrFormat::format(platform::text::Currency::fromRaw(n * 100), u"#,##0.00");
+}
+
+std::optional<QString> CentavosDoValor(const QString &valor, int tamanho)
+{
+    const auto lido = platform::text::BrFormat::parseCurrency(valor.trimmed());
+    if (!lido || lido->raw() < 0)
+        return std::nullopt;
+    const QString centavos = QString::number(lido->roundedHalfUp(2).raw() / 100).rightJustified(tamanho, u'0');
+    if (centavos.size() > tamanho)
+        return std::nullopt;
+    return centavos;
+}
 
 namespace {
 
@@ -105,7 +158,11 @@ QList<platform::ui::DatasetModel::Column> ColunasGrrf(platform::db::Dataset &tab
         return colunas;
     for (int i = 0; i < tabela.fieldCount(); ++i) {
         const QString nome = tabela.field(i).name();
-        colunas.append({nome, titulos.value(nome, nome)});
+        platform::ui::DatasetModel::Column coluna{nome, titulos.value(nome, nome)};
+        // Os valores guardados em centavos aparecem em reais.
+        if (CampoDeValor(nome))
+            coluna.format = &ValorDosCentavos;
+        colunas.append(coluna);
     }
     return colunas;
 }
@@ -226,6 +283,29 @@ TExportaGrrf::TExportaGrrf(ContextoGrrf contexto, QWidget *parent)
     pagina(m_fonte00, QStringLiteral("00- Responsável"), false);
     pagina(m_fonte10, QStringLiteral("10- Empresas"), true);
     QVBoxLayout *p40 = pagina(m_fonte40, QStringLiteral("40- Recolhimento Rescisório"), true);
+    // Os valores do trabalhador em reais: a caixa mostra "1.234,56" e grava centavos.
+    auto *grupoValores = new QWidget(this);
+    auto *gv = new QGridLayout(grupoValores);
+    gv->setContentsMargins(0, 0, 0, 0);
+    int n = 0;
+    for (const CampoValor &v : kValores40) {
+        auto *caixa = new QLineEdit(grupoValores);
+        const QString campo = v.campo.texto();
+        caixa->setObjectName(campo);
+        caixa->setAlignment(Qt::AlignRight);
+        auto *rotulo = new QLabel(QString::fromUtf16(v.rotulo), grupoValores);
+        rotulo->setBuddy(caixa);
+        gv->addWidget(rotulo, (n / 4) * 2, n % 4);
+        gv->addWidget(caixa, (n / 4) * 2 + 1, n % 4);
+        m_valores40.emplace_back(caixa, campo);
+        connect(caixa, &QLineEdit::editingFinished, this, [this, caixa, campo] { gravarValor40(caixa, campo); });
+        ++n;
+    }
+    p40->addWidget(grupoValores);
+    connect(m_fonte40, &platform::ui::DataSource::changed, this, [this](int mudanca, int) {
+        if (mudanca != static_cast<int>(platform::db::DatasetChange::UpdateRecord))
+            mostrarValores40();
+    });
     BttnRegravarGRRF = new QPushButton(QStringLiteral("Regravar GRRF.RE"), this);
     BttnRegravarGRRF->setAutoDefault(false);
     p40->addWidget(BttnRegravarGRRF);
@@ -253,6 +333,7 @@ TExportaGrrf::TExportaGrrf(ContextoGrrf contexto, QWidget *parent)
         EdtDtRecGRRF->setText(m_c.configuracao->readString(kSecao, u"DtRecGRRF"));
         CmbBxTipoRemessa->setCurrentText(m_c.configuracao->readString(kSecao, u"TipoRemessa"));
     }
+    mostrarValores40();
     Exportar->setFocus();
 }
 
@@ -397,6 +478,61 @@ void TExportaGrrf::gravarArquivo()
 }
 
 void TExportaGrrf::BttnRegravarGRRFClick() { gravarArquivo(); }
+
+QLineEdit *TExportaGrrf::caixaValor40(const QString &campo) const
+{
+    for (const auto &[caixa, nome] : m_valores40)
+        if (nome.compare(campo, Qt::CaseInsensitive) == 0)
+            return caixa;
+    return nullptr;
+}
+
+void TExportaGrrf::mostrarValores40()
+{
+    const bool temLinha = m_r40->isActive() && !m_r40->isEmpty();
+    for (const auto &[caixa, campo] : m_valores40) {
+        caixa->setEnabled(temLinha);
+        if (caixa->hasFocus() && caixa->isModified())
+            continue;
+        caixa->setText(temLinha ? ValorDosCentavos(m_r40->field(campo).asString()) : QString());
+        caixa->setModified(false);
+    }
+}
+
+void TExportaGrrf::gravarValor40(QLineEdit *caixa, const QString &campo)
+{
+    if (m_gravandoValor || !caixa->isModified() || !m_r40->isActive() || m_r40->isEmpty())
+        return;
+    // Caixa vazia: nada muda.
+    if (caixa->text().trimmed().isEmpty()) {
+        caixa->setModified(false);
+        mostrarValores40();
+        return;
+    }
+    m_gravandoValor = true;
+    const auto centavos = CentavosDoValor(caixa->text(), m_r40->field(campo).size());
+    if (!centavos) {
+        avisar(true, QStringLiteral("'") + caixa->text().trimmed() + QStringLiteral("' não é um valor válido."));
+        m_gravandoValor = false;
+        QTimer::singleShot(0, caixa, [caixa] {
+            caixa->setFocus();
+            caixa->selectAll();
+        });
+        return;
+    }
+    Status s = m_r40->isEditing() ? Status() : m_r40->edit();
+    if (s) {
+        m_r40->field(campo).setAsString(*centavos);
+        s = m_r40->post();
+    }
+    if (!s) {
+        platform::logFailure(m_r40->cancel(), u"GRRF: valor do trabalhador");
+        avisar(true, s.error().text());
+    }
+    caixa->setModified(false);
+    m_gravandoValor = false;
+    mostrarValores40();
+}
 
 void TExportaGrrf::ConectividadeBtnClick()
 {

@@ -1,6 +1,7 @@
 // A janela da GRRF: o período das demissões, a data de recolhimento e o tipo de
 // remessa, a exportação para as tabelas de preparação e o arquivo, as três páginas
-// que mostram e deixam corrigir os registros preparados, a regravação do arquivo e o
+// que mostram os registros preparados (os valores do trabalhador corrigidos em reais
+// nas caixas da página 40, guardados em centavos), a regravação do arquivo e o
 // programa da Conectividade Social.
 #pragma once
 
@@ -13,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -31,6 +34,13 @@ class DataSource;
 }
 
 namespace folha::grrf::janelas {
+
+/// Os centavos guardados nos campos de valor do registro 40 ("000000000123456") em
+/// reais ("1.234,56"); um texto que não é só de algarismos volta como está.
+QString ValorDosCentavos(const QString &centavos);
+/// O valor digitado em reais ("1.234,56", "1234,5", "30") em centavos com zeros na
+/// frente até `tamanho` caracteres; nada quando não é um valor, é negativo ou não cabe.
+std::optional<QString> CentavosDoValor(const QString &valor, int tamanho);
 
 /// O que a janela pede ao programa. Os ganchos vazios usam os diálogos comuns.
 struct ContextoGrrf {
@@ -65,6 +75,9 @@ public:
 
     /// Os registros 40 da empresa atual da página 10, como a página os mostra.
     platform::db::Table &registros40() { return *m_r40; }
+    /// A caixa de um valor do registro 40 atual (o campo guarda centavos com zeros na
+    /// frente; a caixa mostra e recebe o valor em reais, "1.234,56"); nula para outro campo.
+    QLineEdit *caixaValor40(const QString &campo) const;
 
     void ExportarClick();
     void BttnRegravarGRRFClick();
@@ -79,6 +92,10 @@ private:
     void avisar(bool erro, const QString &texto);
     void gravarArquivo();
     std::optional<QStringList> escolherEmpresas();
+    /// Os valores do registro 40 atual nas caixas (menos a que está sendo digitada).
+    void mostrarValores40();
+    /// A caixa `caixa` deixada: o valor digitado vai em centavos para o campo.
+    void gravarValor40(QLineEdit *caixa, const QString &campo);
 
     ContextoGrrf m_c;
     std::unique_ptr<platform::db::Table> m_r00, m_r10, m_r40;
@@ -86,6 +103,8 @@ private:
     platform::ui::DataSource *m_fonte10 = nullptr;
     platform::ui::DataSource *m_fonte40 = nullptr;
     QProgressBar *m_progresso = nullptr;
+    std::vector<std::pair<QLineEdit *, QString>> m_valores40;  ///< caixa e campo
+    bool m_gravandoValor = false;
     QString m_ultimoCaminho;
     QString m_arquivoGravado;
 };

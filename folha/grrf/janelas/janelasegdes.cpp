@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -302,11 +301,37 @@ bool TFrmSeguroDesemprego::localizar(const QString &procurado)
 void TFrmSeguroDesemprego::BttnLocalizarClick()
 {
     m_ultimaOcorrencia = 0;
-    bool ok = false;
-    const QString texto = QInputDialog::getText(this, QStringLiteral("Localizar"), QStringLiteral("Localizar:"),
-                                                QLineEdit::Normal, {}, &ok);
-    if (ok)
-        localizar(texto);
+    if (!FindDialog1) {
+        FindDialog1 = new QDialog(this);
+        FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
+        FindDialog1->setWindowTitle(QStringLiteral("Localizar"));
+        FindDialog1->setModal(false);
+        EdtLocalizar = new QLineEdit(FindDialog1);
+        BttnLocalizarProxima = new QPushButton(QStringLiteral("Localizar &próxima"), FindDialog1);
+        BttnLocalizarProxima->setDefault(true);
+        auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), FindDialog1);
+        cancelar->setAutoDefault(false);
+        auto *l = new QHBoxLayout(FindDialog1);
+        l->addWidget(new QLabel(QStringLiteral("Locali&zar:"), FindDialog1));
+        l->addWidget(EdtLocalizar, 1);
+        auto *botoes = new QVBoxLayout;
+        botoes->addWidget(BttnLocalizarProxima);
+        botoes->addWidget(cancelar);
+        l->addLayout(botoes);
+        connect(BttnLocalizarProxima, &QPushButton::clicked, this, &TFrmSeguroDesemprego::FindDialog1Find);
+        connect(cancelar, &QPushButton::clicked, FindDialog1, &QDialog::reject);
+    }
+    FindDialog1->show();
+    FindDialog1->raise();
+    FindDialog1->activateWindow();
+    EdtLocalizar->setFocus();
+    EdtLocalizar->selectAll();
+}
+
+void TFrmSeguroDesemprego::FindDialog1Find()
+{
+    // O editor fica com a seleção; o diálogo segue ativo para o próximo toque.
+    localizar(EdtLocalizar->text());
 }
 
 void TFrmSeguroDesemprego::SpeedButton2Click()

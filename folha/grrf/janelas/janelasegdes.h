@@ -59,6 +59,11 @@ public:
     QPushButton *BttnSalvar = nullptr;
     QPushButton *BttnLocalizar = nullptr;
     QLabel *LbelPosicao = nullptr;
+    /// O diálogo "Localizar", sem modo: o texto procurado e "Localizar &próxima", que
+    /// procura de novo a partir do fim da última ocorrência a cada toque.
+    QDialog *FindDialog1 = nullptr;
+    QLineEdit *EdtLocalizar = nullptr;
+    QPushButton *BttnLocalizarProxima = nullptr;
 
     const PosicoesSegDes &posicoes() const { return m_posicoes; }
     LigacaoInscricao ligacaoInscricao() const { return m_ligacao; }
@@ -74,6 +79,7 @@ public:
     /// Procura o texto a partir do fim da última ocorrência (ou do começo).
     bool localizar(const QString &texto);
     void BttnLocalizarClick();
+    void FindDialog1Find();
 
 protected:
     void showEvent(QShowEvent *event) override;

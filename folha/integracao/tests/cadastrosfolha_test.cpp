@@ -12,6 +12,8 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "folha/cadastros/janelas/seletorempresafolha.h"
+#include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
+#include "common/tabelas/nomearquivo.h"
 #include "folha/retencao/janelas/janelasretencao.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
@@ -303,6 +305,134 @@ TEST_F(CadastrosFolhaTest, CadastroDeEmpresasExaminaReferenciasConfereCnpjEPergu
     platform::db::Table &empresas = programa->dm1().Empresas;
     ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
     EXPECT_TRUE(empresas.field(cf::CGC_MF).asString().isEmpty()) << "Não descarta o que foi digitado";
+}
+
+// O cadastro de empresas aceita o telefone nos jeitos de sempre e grava o que foi
+// digitado; o que não dá DDD e número é dito ao deixar o campo, o foco fica nele e
+// nada muda no cadastro.
+TEST_F(CadastrosFolhaTest, TelefoneDaEmpresaNosJeitosDeSempre)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
+    platform::ui::ScriptedDialogs dialogos;
+    const QStringList aceitos = {QStringLiteral("(11) 3333-4444"), QStringLiteral("011 3333-4444"),
+                                 QStringLiteral("11 93333-4444"), QStringLiteral("1133334444")};
+    QStringList gravados;
+    QString recusa;
+    bool saiu = true;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        platform::db::Table &empresas = programa->dm1().Empresas;
+        auto *telefone = qobject_cast<QLineEdit *>(janela->controle(cf::Telefone));
+        ASSERT_NE(telefone, nullptr);
+        for (const QString &digitado : aceitos) {
+            ASSERT_TRUE(empresas.edit().ok());
+            telefone->setFocus();
+            telefone->selectAll();
+            QTest::keyClick(telefone, Qt::Key_Backspace);
+            QTest::keyClicks(telefone, digitado);
+            dialogos.clearRequests();
+            EXPECT_TRUE(janela->verificacoes()->check(telefone, janela->controle(cf::Razao_Social)))
+                << digitado.toStdString() << dialogos.texts().join(u'|').toStdString();
+            janela->acao(QStringLiteral("&Grava alterações"))->trigger();
+            gravados << empresas.field(cf::Telefone).asString();
+        }
+        ASSERT_TRUE(empresas.edit().ok());
+        telefone->setFocus();
+        telefone->selectAll();
+        QTest::keyClick(telefone, Qt::Key_Backspace);
+        QTest::keyClicks(telefone, QStringLiteral("3333-4444"));
+        dialogos.clearRequests();
+        saiu = janela->verificacoes()->check(telefone, janela->controle(cf::Razao_Social));
+        recusa = dialogos.texts().value(0);
+        dialogos.clearRequests();
+        dialogos.press(platform::ui::Button::No);
+        QTest::keyClick(telefone, Qt::Key_Escape);
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    EXPECT_EQ(gravados, aceitos);
+    EXPECT_FALSE(saiu);
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Telefone \"3333-4444\" inválido: informe o DDD e o número")))
+        << recusa.toStdString();
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
+    EXPECT_EQ(empresas.field(cf::Telefone).asString(), QStringLiteral("1133334444"));
+}
+
+// A importação do SEFIP.RE aberta pelo cadastro de empresas: "&Concluir" grava os
+// empregados pelos cadastros do programa, como se fossem digitados, com o nome
+// completo e as verbas padrão do conjunto 1 no arquivo da sua empresa.
+TEST_F(CadastrosFolhaTest, ImportacaoSefipPeloCadastroGravaEmpregadosComAsRegrasDoCadastro)
+{
+    // O conjunto padrão 1 que o programa instala: as verbas que todo empregado novo recebe.
+    QStringList padrao;
+    {
+        platform::db::Table verb(&sessao);
+        verb.setDatabaseName(programa->pastas().dados);
+        verb.setTableName(QStringLiteral("VERB.DB"));
+        ASSERT_TRUE(verb.open().ok());
+        for (auto v = verb.first(); v && !verb.eof() && !verb.isEmpty(); v = verb.next())
+            if (verb.field(cf::CodigoPadronizacaoVerba).asInteger() == 1)
+                padrao << verb.field(cf::Codigo_da_verba).asString().trimmed();
+        padrao.sort();
+        ASSERT_FALSE(padrao.isEmpty());
+    }
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
+
+    // O usuário diz "Sim" a cada pergunta (criar as tabelas de cada empresa importada).
+    QStringList textos;
+    struct Respostas {
+        explicit Respostas(platform::ui::DialogAnswerer a) : anterior(platform::ui::setDialogAnswerer(std::move(a))) {}
+        ~Respostas() { platform::ui::setDialogAnswerer(anterior); }
+        platform::ui::DialogAnswerer anterior;
+    } respostas([&textos](const platform::ui::DialogRequest &pedido) {
+        textos << pedido.text;
+        platform::ui::DialogAnswer r;
+        r.button = pedido.buttons.testFlag(platform::ui::Button::Yes) ? platform::ui::Button::Yes
+                                                                       : platform::ui::defaultButton(pedido.buttons);
+        return r;
+    });
+    bool importou = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        whenModalShows<importacaosefip::janelas::TImportaSefip>([&](importacaosefip::janelas::TImportaSefip *importa) {
+            importou = true;
+            importa->EdtArquivo->setFocus();
+            importa->EdtArquivo->selectAll();
+            QTest::keyClick(importa->EdtArquivo, Qt::Key_Backspace);
+            QTest::keyClicks(importa->EdtArquivo, QStringLiteral(SEFIPRE_DADOS_TESTE "/sefip_importacao.re"));
+            importa->BttnImportar->click();
+            importa->BttnConcluir->click();
+            importa->reject();
+        });
+        janela->acao(QStringLiteral("Importar cadastro do arquivo Sefip"))->trigger();
+        janela->BitBtnOk()->click();
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(importou);
+    EXPECT_TRUE(textos.contains(QStringLiteral("Importação concluída."))) << textos.join(u'|').toStdString();
+
+    platform::db::Table func(&sessao);
+    func.setDatabaseName(programa->pastas().dados);
+    func.setTableName(QStringLiteral("FUNC.DB"));
+    ASSERT_TRUE(func.open().ok());
+    int empregados = 0;
+    for (auto s = func.first(); s && !func.eof() && !func.isEmpty(); s = func.next()) {
+        ++empregados;
+        const QString empresa = func.field(cf::Codigo_da_empresa).asString();
+        const QString codigo = func.field(cf::Codigo_do_funcionario).asString();
+        EXPECT_FALSE(func.field(cf::Nome).asString().trimmed().isEmpty()) << codigo.toStdString();
+        EXPECT_EQ(func.field(cf::NomeCompleto).asString(), func.field(cf::Nome).asString()) << codigo.toStdString();
+        // As verbas padrão do conjunto 1, no arquivo de verbas da empresa do empregado.
+        platform::db::Table funv(&sessao);
+        funv.setDatabaseName(QDir(programa->pastas().dados).filePath(empresa));
+        funv.setTableName(*common::tabelas::NomeArquivoEmpresa(u"FunV", empresa));
+        ASSERT_TRUE(funv.open().ok()) << empresa.toStdString();
+        QStringList verbas;
+        for (auto v = funv.first(); v && !funv.eof() && !funv.isEmpty(); v = funv.next())
+            if (funv.field(cf::Codigo_do_funcionario).asString() == codigo)
+                verbas << funv.field(cf::Codigo_da_verba).asString().trimmed();
+        verbas.sort();
+        EXPECT_EQ(verbas, padrao) << codigo.toStdString();
+    }
+    EXPECT_GT(empregados, 0);
 }
 
 } // namespace

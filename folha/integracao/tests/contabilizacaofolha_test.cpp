@@ -22,6 +22,7 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -514,6 +515,55 @@ TEST_F(ContabilizacaoFolhaTest, PagamentosNoLivroCaixa)
     EXPECT_EQ(caixa->field(cf::Data).asDate(), QDate(2010, 12, 5));
     EXPECT_EQ(caixa->field(cf::CodOperacao).asString(), QStringLiteral("44"));
     EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Operação concluída."));
+}
+
+// A digitação no caixa: a data dos salários digitada sem as barras ganha as barras
+// (e o IRRF vai para a quarta-feira seguinte); o ponto digitado no valor vira a
+// vírgula; um valor que não se lê segura o cursor na caixa. O que "&Integrar" grava
+// no livro caixa é a data e o valor digitados.
+TEST_F(ContabilizacaoFolhaTest, DatasEValoresDigitadosNoCaixa)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    QString dataDigitada, irrf, valorDigitado;
+    QString focoDepoisDoErro;
+    abrir<TFrmItgrCx>(u"IntegraocomoVornEscritaLivroCaixa1Click", [&](TFrmItgrCx *janela) {
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        // Só os salários: as outras marcas desligadas pela barra de espaço.
+        for (size_t t = 0; t < janela->tipos.size(); ++t)
+            if (t != contabilizacao::Salarios)
+                QTest::keyClick(janela->tipos[t].marca, Qt::Key_Space);
+        auto &salarios = janela->tipos[contabilizacao::Salarios];
+        salarios.datas->setFocus();
+        salarios.datas->selectAll();
+        QTest::keyClick(salarios.datas, Qt::Key_Backspace);
+        QTest::keyClicks(salarios.datas, QStringLiteral("06122010"));
+        dataDigitada = salarios.datas->text();
+        QTest::keyClick(salarios.datas, Qt::Key_Tab);
+        QApplication::processEvents();
+        irrf = janela->tipos[contabilizacao::Irrf].datas->text();
+        ASSERT_EQ(QApplication::focusWidget(), salarios.valores);
+        salarios.valores->selectAll();
+        QTest::keyClicks(salarios.valores, QStringLiteral("12,3,4"));
+        QTest::keyClick(salarios.valores, Qt::Key_Tab);
+        QApplication::processEvents();
+        focoDepoisDoErro = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        salarios.valores->selectAll();
+        QTest::keyClicks(salarios.valores, QStringLiteral("2000.50"));
+        valorDigitado = salarios.valores->text();
+        QTest::keyClick(salarios.valores, Qt::Key_Tab);
+        QApplication::processEvents();
+        QTest::keyClick(janela, Qt::Key_I, Qt::AltModifier);
+        QTest::qWait(150);  // o atalho de um botão aperta-o e solta-o um instante depois
+    });
+    EXPECT_EQ(dataDigitada, QStringLiteral("06/12/2010"));
+    EXPECT_EQ(irrf, QStringLiteral("08/12/2010"));
+    EXPECT_EQ(focoDepoisDoErro, QStringLiteral("EdtVlrFolhaSalarios"));
+    EXPECT_EQ(valorDigitado, QStringLiteral("2000,50"));
+    ASSERT_EQ(contar(*caixa), 1) << dialogos.texts().join(u'|').toStdString();
+    ASSERT_TRUE(caixa->first().ok());
+    EXPECT_EQ(caixa->field(cf::Saida).asCurrency(), *Currency::parse("2000.50"));
+    EXPECT_EQ(caixa->field(cf::Data).asDate(), QDate(2010, 12, 6));
 }
 
 } // namespace

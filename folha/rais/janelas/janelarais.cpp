@@ -3,6 +3,7 @@
 #include "folha/rais/listagemverbas.h"
 #include "folha/sefip/camposarquivo.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -13,19 +14,42 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
 
 namespace {
 
-// O topo das janelas de preparo da RAIS: a empresa atual e o ano-base (2008 até ser
-// mudado); devolve o formulário, onde cada janela acrescenta as suas linhas.
+// O topo das janelas de preparo da RAIS: a empresa atual com o botão do seletor de
+// empresas e o ano-base (2008 até ser mudado); devolve o formulário, onde cada janela
+// acrescenta as suas linhas.
 QFormLayout *topoAnoBase(QDialog *janela, QVBoxLayout *principal,
-                         const std::function<std::pair<QString, QString>()> &empresaAtual, QSpinBox *&anoBase)
+                         const std::function<std::pair<QString, QString>()> &empresaAtual,
+                         const std::function<bool()> &escolherEmpresa, QToolButton *&botaoEmpresa, QSpinBox *&anoBase)
 {
-    const auto [codigo, razao] = empresaAtual ? empresaAtual() : std::pair<QString, QString>();
-    principal->addWidget(new QLabel(codigo + QStringLiteral(" - ") + razao, janela));
+    auto *linhaEmpresa = new QHBoxLayout;
+    auto *codigo = new QLabel(janela);
+    auto *razao = new QLabel(janela);
+    const auto mostrar = [empresaAtual, codigo, razao] {
+        const auto [c, r] = empresaAtual ? empresaAtual() : std::pair<QString, QString>();
+        codigo->setText(QStringLiteral("Código: ") + c);
+        razao->setText(QStringLiteral("Razão Social: ") + r);
+    };
+    mostrar();
+    botaoEmpresa = new QToolButton(janela);
+    botaoEmpresa->setText(QStringLiteral("..."));
+    botaoEmpresa->setToolTip(QStringLiteral("Pesquisar empresa"));
+    botaoEmpresa->setFocusPolicy(Qt::NoFocus);
+    botaoEmpresa->setEnabled(static_cast<bool>(escolherEmpresa));
+    QObject::connect(botaoEmpresa, &QToolButton::clicked, janela, [escolherEmpresa, mostrar] {
+        if (escolherEmpresa && escolherEmpresa())
+            mostrar();
+    });
+    linhaEmpresa->addWidget(codigo);
+    linhaEmpresa->addWidget(razao, 1);
+    linhaEmpresa->addWidget(botaoEmpresa);
+    principal->addLayout(linhaEmpresa);
     auto *form = new QFormLayout;
     anoBase = new QSpinBox(janela);
     anoBase->setRange(1950, 2050);
@@ -174,7 +198,7 @@ TFrmAcumularContribSindic::TFrmAcumularContribSindic(ContextoAcumularContrib con
 {
     setWindowTitle(QStringLiteral("Acumular Sindical/Assistencial/Confederativa para RAIS"));
     auto *principal = new QVBoxLayout(this);
-    QFormLayout *form = topoAnoBase(this, principal, m_c.empresaAtual, m_anoBase);
+    QFormLayout *form = topoAnoBase(this, principal, m_c.empresaAtual, m_c.escolherEmpresa, m_empresa, m_anoBase);
     static const char16_t *rotulos[] = {u"Cód. Verba - Contrib. Associativa", u"Cód. Verba - Contrib. Sindical",
                                         u"Cód. Verba - Contrib. Assistencial", u"Cód. Verba - Contrib. Confederativa"};
     for (int i = 0; i < 4; ++i) {
@@ -192,6 +216,32 @@ TFrmAcumularContribSindic::TFrmAcumularContribSindic(ContextoAcumularContrib con
     principal->addWidget(nota);
     connect(peComAcao(this, principal, QStringLiteral("&Acumular")), &QPushButton::clicked, this,
             &TFrmAcumularContribSindic::BttnAcumularClick);
+    // O menu da janela: "Pesquisa de campo" (F2) e "Fechar janela" (Esc).
+    auto *pesquisa = new QAction(QStringLiteral("Pesquisa de campo"), this);
+    pesquisa->setShortcut(Qt::Key_F2);
+    pesquisa->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(pesquisa, &QAction::triggered, this, &TFrmAcumularContribSindic::PesquisaCampoClick);
+    auto *fechar = new QAction(QStringLiteral("Fechar janela"), this);
+    fechar->setShortcut(Qt::Key_Escape);
+    fechar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(fechar, &QAction::triggered, this, &QDialog::reject);
+    addAction(pesquisa);
+    addAction(fechar);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TFrmAcumularContribSindic::PesquisaCampoClick()
+{
+    QLineEdit *caixa = nullptr;
+    for (QLineEdit *v : m_verbas)
+        if (v == focusWidget())
+            caixa = v;
+    if (!caixa || !m_c.pesquisarVerba)
+        return;
+    if (const std::optional<QString> codigo = m_c.pesquisarVerba(this)) {
+        caixa->setText(*codigo);
+        caixa->setFocus();
+    }
 }
 
 void TFrmAcumularContribSindic::BttnAcumularClick()
@@ -224,7 +274,7 @@ TFrmListarVerbasAnoBase::TFrmListarVerbasAnoBase(ContextoListarVerbas contexto, 
 {
     setWindowTitle(QStringLiteral("Listagem de Verbas Utilizadas no Ano-Base"));
     auto *principal = new QVBoxLayout(this);
-    topoAnoBase(this, principal, m_c.empresaAtual, m_anoBase);
+    topoAnoBase(this, principal, m_c.empresaAtual, m_c.escolherEmpresa, m_empresa, m_anoBase);
     connect(peComAcao(this, principal, QStringLiteral("&Imprimir")), &QPushButton::clicked, this,
             &TFrmListarVerbasAnoBase::BttnImprimirClick);
 }

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QSpinBox;
+class QToolButton;
 
 namespace folha::janelas {
 
@@ -59,6 +60,11 @@ private:
 struct ContextoAcumularContrib {
     common::Interacao *ui = nullptr;
     std::function<std::pair<QString, QString>()> empresaAtual;
+    /// O seletor de empresas (o botão ao lado da empresa); verdadeiro quando trocou.
+    std::function<bool()> escolherEmpresa;
+    /// A pesquisa de verbas (F2 numa caixa de código): o código escolhido; nada quando
+    /// cancelada.
+    std::function<std::optional<QString>(QWidget *dono)> pesquisarVerba;
     /// Acumula no cadastro dos funcionários da empresa atual.
     std::function<platform::Status(int anoBase, const rais::VerbasContribuicao &, bool zerarAntes)> acumular;
 };
@@ -71,10 +77,15 @@ public:
     QSpinBox *AnoBase() const { return m_anoBase; }
     QCheckBox *CkBxZerarAntes() const { return m_zerarAntes; }
     QLineEdit *Verba(int i) const { return m_verbas[i]; }
+    /// O botão do seletor de empresas.
+    QToolButton *BttnEmpresa() const { return m_empresa; }
     void BttnAcumularClick();
+    /// "Pesquisa de campo" (F2): a pesquisa de verbas para a caixa de código com o foco.
+    void PesquisaCampoClick();
 
 private:
     ContextoAcumularContrib m_c;
+    QToolButton *m_empresa = nullptr;
     QSpinBox *m_anoBase = nullptr;
     QCheckBox *m_zerarAntes = nullptr;
     std::array<QLineEdit *, 4> m_verbas{};
@@ -83,6 +94,8 @@ private:
 struct ContextoListarVerbas {
     common::Interacao *ui = nullptr;
     std::function<std::pair<QString, QString>()> empresaAtual;
+    /// O seletor de empresas (o botão ao lado da empresa); verdadeiro quando trocou.
+    std::function<bool()> escolherEmpresa;
     /// As verbas da folha mensal da empresa atual no ano.
     std::function<platform::Result<std::vector<std::pair<QString, QString>>>(int anoBase)> verbas;
     /// Mostra o relatório na visualização.
@@ -95,10 +108,12 @@ public:
     explicit TFrmListarVerbasAnoBase(ContextoListarVerbas contexto, QWidget *parent = nullptr);
 
     QSpinBox *AnoBase() const { return m_anoBase; }
+    QToolButton *BttnEmpresa() const { return m_empresa; }
     void BttnImprimirClick();
 
 private:
     ContextoListarVerbas m_c;
+    QToolButton *m_empresa = nullptr;
     QSpinBox *m_anoBase = nullptr;
 };
 

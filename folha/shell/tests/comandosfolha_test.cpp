@@ -278,9 +278,9 @@ TEST_F(ComandosFolhaTest, PalavraNoMenu)
     EXPECT_TRUE(ui.mensagens().isEmpty());
 }
 
-// A GRRF procura as suas tabelas na pasta de dados configurada: com os dados na
-// unidade D:, um arquivo em C:\Jub\Vezav\Dados não conta.
-TEST_F(ComandosFolhaTest, GrrfConfereAPastaDeDadosConfigurada)
+// A GRRF procura as suas tabelas na pasta fixa C:\Jub\Vezav\Dados, onde a
+// manutenção as cria: com os dados na unidade D:, um arquivo em D: não conta.
+TEST_F(ComandosFolhaTest, GrrfConfereAPastaFixa)
 {
     const auto criar = [](const char *pastaWindows) {
         const QString pasta = *platform::settings::Paths::nativePath(QString::fromUtf8(pastaWindows));
@@ -289,14 +289,14 @@ TEST_F(ComandosFolhaTest, GrrfConfereAPastaDeDadosConfigurada)
         return f.open(QIODevice::WriteOnly);
     };
     estado.PastaDados = QStringLiteral("D:\\Jub\\Vezav\\Dados");
-    ASSERT_TRUE(criar("C:\\Jub\\Vezav\\Dados"));
+    ASSERT_TRUE(criar("D:\\Jub\\Vezav\\Dados"));
     auto p = padrao();
     EXPECT_TRUE(platform::ui::isSilentAbort(p.executarComando(u"GRRFGuiaRescisria1Click", true)));
     ASSERT_EQ(ui.mensagens().size(), 1);
     EXPECT_TRUE(ui.mensagens().front().startsWith(QStringLiteral("Arquivos da GRRF ainda não foram criados.")));
     EXPECT_TRUE(dados.passos.isEmpty());
 
-    ASSERT_TRUE(criar("D:\\Jub\\Vezav\\Dados"));
+    ASSERT_TRUE(criar("C:\\Jub\\Vezav\\Dados"));
     ui.esquecer();
     dados.empresas = false;
     EXPECT_TRUE(platform::ui::isSilentAbort(p.executarComando(u"GRRFGuiaRescisria1Click", true)));

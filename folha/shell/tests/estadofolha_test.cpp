@@ -76,8 +76,8 @@ TEST_F(RaizFolhaTest, PreferenciasLidasNaCriacao)
     EXPECT_EQ(e.Competencia13Parcela1, QStringLiteral("11/10"));
 }
 
-// A pasta de dados segue a unidade configurada; as tabelas de trabalho da GRRF ficam
-// na pasta de dados configurada, não numa pasta fixa de outra unidade.
+// A pasta de dados segue a unidade configurada; as tabelas de trabalho da GRRF são
+// da estação e ficam na pasta fixa C:\Jub\Vezav\Dados, mesmo com os dados em D:.
 TEST_F(RaizFolhaTest, PastaDeDadosConfiguradaEmOutraUnidade)
 {
     auto chave = platform::settings::RegistryKey::open(platform::settings::Hive::LocalMachine,
@@ -92,8 +92,9 @@ TEST_F(RaizFolhaTest, PastaDeDadosConfiguradaEmOutraUnidade)
     EXPECT_TRUE(sessao.hasAlias(QString::fromUtf16(kApelidoInstalacao)));
     const auto tabelas = PastasDasTabelas(pastas);
     ASSERT_TRUE(tabelas.ok());
-    EXPECT_EQ(tabelas->fixa, tabelas->dados);
     EXPECT_EQ(*platform::settings::Paths::nativePath(pastas.dados), tabelas->dados);
+    EXPECT_EQ(*platform::settings::Paths::nativePath(u"C:\\Jub\\Vezav\\Dados"), tabelas->fixa);
+    EXPECT_NE(tabelas->fixa, tabelas->dados);
 }
 
 TEST(ParametroInicialTest, SoOPrimeiroConta)

@@ -437,6 +437,32 @@ TEST_F(JanelasFuncionariosTest, DocumentosEDemissaoConferidosAoDeixarOCampo)
     EXPECT_TRUE(janela.conferencias()->check(demissao, nome));
 }
 
+// O telefone do funcionário nos jeitos de sempre é gravado como digitado; o que não
+// dá DDD e número é dito ao deixar o campo.
+TEST_F(JanelasFuncionariosTest, TelefoneNosJeitosDeSempre)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    QWidget *nome = janela.controle(campos::Nome);
+    QWidget *telefone = janela.controle(campos::Tlfn);
+    ASSERT_NE(telefone, nullptr);
+    for (const QString &digitado : {QStringLiteral("(11) 3333-4444"), QStringLiteral("011 3333-4444"),
+                                    QStringLiteral("11 93333-4444"), QStringLiteral("1133334444")}) {
+        ASSERT_TRUE(dm2->Func.edit().ok());
+        digitar(telefone, digitado);
+        EXPECT_TRUE(janela.conferencias()->check(telefone, nome)) << digitado.toStdString();
+        ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok()) << ui.mensagens().join(u'|').toStdString();
+        EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Tlfn, digitado), 1) << digitado.toStdString();
+    }
+    ASSERT_TRUE(dm2->Func.edit().ok());
+    digitar(telefone, QStringLiteral("3333-4444"));
+    EXPECT_FALSE(janela.conferencias()->check(telefone, nome));
+    EXPECT_TRUE(ui.mensagens().last().startsWith(QStringLiteral("Telefone \"3333-4444\" inválido: informe o DDD")))
+        << ui.mensagens().join(u'|').toStdString();
+}
+
 // Admitido em 2026, o funcionário só tem a contribuição sindical com a sua
 // autorização: o cadastro não propõe o mês, e o mês que o escritório informa fica.
 TEST_F(JanelasFuncionariosTest, MesSindicalSoComOQueOEscritorioInforma)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,78 @@ TEST_F(JanelaGrrfTest, SemOProgramaDaConectividadeOBotaoSeDesliga)
     janela.ConectividadeBtn->click();
     EXPECT_FALSE(janela.ConectividadeBtn->isEnabled());
     EXPECT_TRUE(m_avisos.isEmpty());
+}
+
+// Os valores do trabalhador na página 40 são digitados em reais e guardados em
+// centavos: "1.234,56" e "1234,5" entram como o campo os quer, "30" no percentual da
+// pensão vira "03000"; a grade mostra os valores em reais e continua só de leitura;
+// um valor que não se lê é dito, o foco fica na caixa e o campo não muda.
+TEST_F(JanelaGrrfTest, ValoresDoTrabalhadorDigitadosEmReais)
+{
+    TExportaGrrf janela(contexto());
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.EdtDtInic->setText(u"01/03/2024"_qs);
+    janela.EdtDtFinl->setText(u"31/03/2024"_qs);
+    janela.EdtDtRecGRRF->setText(u"25/03/2024"_qs);
+    janela.CmbBxTipoRemessa->setCurrentText(u"2 - GRRF"_qs);
+    janela.Exportar->click();
+    ASSERT_TRUE(m_avisos.isEmpty()) << m_avisos.join(u'|').toStdString();
+    platform::db::Table &r40 = janela.registros40();
+    ASSERT_FALSE(r40.isEmpty());
+    ASSERT_TRUE(r40.first().ok());
+
+    const auto digitar = [&](const QString &campo, const QString &texto) {
+        QLineEdit *caixa = janela.caixaValor40(campo);
+        EXPECT_NE(caixa, nullptr) << campo.toStdString();
+        if (!caixa)
+            return;
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Backspace);
+        QTest::keyClicks(caixa, texto);
+        QTest::keyClick(caixa, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const QString saldoAntes = r40.field(cf::SaldoFinsRescisorios).asString();
+    EXPECT_EQ(janela.caixaValor40(cf::VlrDissidio)->text(), u"0,00"_qs);
+    EXPECT_EQ(janela.caixaValor40(cf::SaldoFinsRescisorios)->text(), ValorDosCentavos(saldoAntes));
+
+    digitar(cf::VlrDissidio, u"1.234,56"_qs);
+    EXPECT_EQ(r40.field(cf::VlrDissidio).asString(), u"000000000123456"_qs);
+    EXPECT_EQ(janela.caixaValor40(cf::VlrDissidio)->text(), u"1.234,56"_qs);
+    digitar(cf::RemunMesAnterior, u"1234,5"_qs);
+    EXPECT_EQ(r40.field(cf::RemunMesAnterior).asString(), u"000000000123450"_qs);
+    digitar(cf::PercentualPensao, u"30"_qs);
+    EXPECT_EQ(r40.field(cf::PercentualPensao).asString(), u"03000"_qs);
+    EXPECT_TRUE(m_avisos.isEmpty()) << m_avisos.join(u'|').toStdString();
+
+    digitar(cf::SaldoFinsRescisorios, u"12,3,4"_qs);
+    EXPECT_EQ(m_avisos, QStringList{u"'12,3,4' não é um valor válido."_qs});
+    EXPECT_EQ(QApplication::focusWidget(), janela.caixaValor40(cf::SaldoFinsRescisorios));
+    EXPECT_EQ(r40.field(cf::SaldoFinsRescisorios).asString(), saldoAntes);
+
+    // Guardado: a tabela de preparação lida de novo tem os centavos.
+    platform::db::Table outra(&m_sessao);
+    outra.setDatabaseName(m_dir.path());
+    outra.setTableName(u"GRFC_R40.DB"_qs);
+    ASSERT_TRUE(outra.open().ok());
+    ASSERT_TRUE(outra.first().ok());
+    EXPECT_EQ(outra.field(cf::VlrDissidio).asString(), u"000000000123456"_qs);
+
+    // A grade da página 40 mostra reais e não edita.
+    bool achou = false;
+    for (platform::ui::DbGrid *g : janela.findChildren<platform::ui::DbGrid *>()) {
+        EXPECT_TRUE(g->isReadOnly());
+        auto *modelo = g->model();
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (modelo->headerData(c, Qt::Horizontal).toString() == u"Valor do Dissídio"_qs && modelo->rowCount() > 0) {
+                EXPECT_EQ(modelo->index(0, c).data().toString(), u"1.234,56"_qs);
+                achou = true;
+            }
+    }
+    EXPECT_TRUE(achou);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,43 @@ TEST_F(JanelaSegDesTest, SalvarComErroGuardaAsMargensEOEditorLocaliza)
     EXPECT_FALSE(janela.localizar(u"zzz"_qs));
     EXPECT_FALSE(janela.localizar(u"zzz"_qs));
     EXPECT_EQ(m_avisos.last(), u"Não foi possível achar: zzz"_qs);
+}
+
+// "&Localizar" abre o diálogo sem modo; cada Enter nele acha a ocorrência seguinte
+// no editor, e depois da última avisa e recomeça do início.
+TEST_F(JanelaSegDesTest, LocalizarProximaPeloDialogo)
+{
+    gravar(leiautePadraoSegDes().toLatin1());
+    TFrmSeguroDesemprego janela(contexto());
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.FormActivate();
+    ASSERT_TRUE(m_avisos.isEmpty());
+    QList<int> linhas;
+    const QStringList todas = janela.Memo1->toPlainText().split(u'\n');
+    for (int i = 0; i < todas.size(); ++i)
+        if (todas.at(i).contains(u"000506"_qs))
+            linhas << i;
+    ASSERT_GE(linhas.size(), 2);
+
+    QTest::keyClick(&janela, Qt::Key_L, Qt::AltModifier);
+    QTest::qWait(150);  // o atalho de um botão aperta-o e solta-o um instante depois
+    ASSERT_NE(janela.FindDialog1, nullptr);
+    ASSERT_TRUE(janela.FindDialog1->isVisible());
+    QTest::keyClicks(janela.EdtLocalizar, u"000506"_qs);
+    QList<int> achadas;
+    for (int i = 0; i < linhas.size(); ++i) {
+        QTest::keyClick(janela.EdtLocalizar, Qt::Key_Return);
+        EXPECT_EQ(janela.Memo1->textCursor().selectedText(), u"000506"_qs);
+        achadas << janela.Memo1->textCursor().block().blockNumber();
+    }
+    EXPECT_EQ(achadas, linhas);
+    EXPECT_TRUE(janela.FindDialog1->isVisible());
+    QTest::keyClick(janela.EdtLocalizar, Qt::Key_Return);
+    EXPECT_EQ(m_avisos, QStringList{u"Não há nehuma ocorrência para \"000506\" no memo.."_qs});
+    QTest::keyClick(janela.EdtLocalizar, Qt::Key_Return);
+    EXPECT_EQ(janela.Memo1->textCursor().block().blockNumber(), linhas.first());
 }
 
 } // namespace

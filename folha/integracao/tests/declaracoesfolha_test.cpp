@@ -1,0 +1,127 @@
+// O preparo da RAIS pelos menus, numa raiz vazia: no acúmulo das contribuições
+// sindicais do ano, o botão ao lado da empresa troca a empresa pelo seletor e o F2
+// numa caixa de código escolhe a verba na pesquisa de verbas; "&Acumular" grava o
+// total no cadastro dos funcionários da empresa escolhida.
+#include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
+
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/definicaotabela.h"
+#include "folha/rais/janelas/janelarais.h"
+#include "folha/tabelas/criacaotabelas.h"
+#include "folha/verbas/janelas/janelasverbas.h"
+#include "platform/db/table.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace folha;
+namespace cf = folha::campos;
+
+namespace {
+
+class DeclaracoesFolhaTest : public testes::ProgramaFolhaTeste {
+protected:
+    void gravar(const QString &pasta, const QString &arquivo, std::initializer_list<std::pair<QString, QVariant>> valores)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta);
+        t.setTableName(arquivo);
+        ASSERT_TRUE(t.open().ok()) << arquivo.toStdString();
+        ASSERT_TRUE(t.append().ok());
+        for (const auto &[campo, valor] : valores)
+            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
+        ASSERT_TRUE(t.post().ok()) << arquivo.toStdString();
+    }
+    QVariant campoDoFuncionario(const QString &empresa, const QString &codigo, const QString &campo)
+    {
+        platform::db::Table func(&sessao);
+        func.setDatabaseName(programa->pastas().dados);
+        func.setTableName(QStringLiteral("FUNC.DB"));
+        EXPECT_TRUE(func.open().ok());
+        for (auto s = func.first(); s && !func.eof() && !func.isEmpty(); s = func.next())
+            if (func.field(cf::Codigo_da_empresa).asString() == empresa
+                && func.field(cf::Codigo_do_funcionario).asString() == codigo)
+                return func.field(campo).value();
+        return QStringLiteral("<sem funcionário>");
+    }
+};
+
+TEST_F(DeclaracoesFolhaTest, AcumuloSindicalPeloSeletorDeEmpresasEPelaPesquisaDeVerbas)
+{
+    {
+        platform::ui::ScriptedDialogs criar;
+        criar.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA BOM PAO LTDA")));
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0002"), QStringLiteral("MERCADO BOA VISTA LTDA")));
+        for (const char *codigo : {"0001", "0002"})
+            ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QString::fromLatin1(codigo)).ok());
+    }
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0002"), QStringLiteral("0001"),
+                                                 QStringLiteral("BRUNO"), QStringLiteral("01"), QDate(2007, 1, 2)));
+    ASSERT_NO_FATAL_FAILURE(gravar(programa->pastas().dados, QStringLiteral("VERBAS.DB"),
+                                   {{cf::Codigo_SemAcento, QStringLiteral("0050")},
+                                    {cf::Descricao, QStringLiteral("CONTRIB. SINDICAL")},
+                                    {cf::Provento_Desconto, QStringLiteral("D")}}));
+    ASSERT_NO_FATAL_FAILURE(gravar(QDir(programa->pastas().dados).filePath(QStringLiteral("0002")),
+                                   QStringLiteral("PAGA0002.DB"),
+                                   {{cf::Competencia_SemAcento, QStringLiteral("03/08")},
+                                    {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")},
+                                    {cf::Codigo_da_verba_SemAcento, QStringLiteral("0050")},
+                                    {cf::Provento_Desconto, QStringLiteral("D")},
+                                    {cf::Valor, 31.5}}));
+    ASSERT_TRUE(programa->dm1().Empresas.locate(cf::Codigo, {QStringLiteral("0001")}).value());
+
+    platform::ui::ScriptedDialogs dialogos;
+    QString empresaMostrada, verbaEscolhida;
+    bool pesquisou = false;
+    whenModalShows<janelas::TFrmAcumularContribSindic>([&](janelas::TFrmAcumularContribSindic *janela) {
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *seletor) {
+            QTest::keyClicks(seletor->Edit2(), QStringLiteral("0002"));
+            seletor->Button1()->click();
+        });
+        janela->BttnEmpresa()->click();
+        // Fora da tela, a janela de baixo não volta sozinha a ser a ativa.
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        for (QLabel *l : janela->findChildren<QLabel *>())
+            if (l->text().startsWith(QStringLiteral("Código: ")))
+                empresaMostrada = l->text();
+        janela->Verba(1)->setFocus();
+        whenModalShows<janelas::TPesquisaVerba>([&](janelas::TPesquisaVerba *pesquisa) {
+            pesquisou = true;
+            QTest::keyClicks(pesquisa->codigo(), QStringLiteral("0050"));
+            pesquisa->accept();
+        });
+        QTest::keyClick(janela->Verba(1), Qt::Key_F2);
+        verbaEscolhida = janela->Verba(1)->text();
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        QTest::keyClick(janela, Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(150);  // o atalho de um botão aperta-o e solta-o um instante depois
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        QTest::keyClick(janela, Qt::Key_Escape);
+    });
+    programa->principal().acaoDoComando(u"AcumularContribSindicalAssistConfederativaparaRais1Click")->trigger();
+
+    EXPECT_EQ(empresaMostrada, QStringLiteral("Código: 0002"));
+    EXPECT_TRUE(pesquisou);
+    EXPECT_EQ(verbaEscolhida, QStringLiteral("0050"));
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Processo concluído.")))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(campoDoFuncionario(QStringLiteral("0002"), QStringLiteral("0001"), cf::VlrSind).toDouble(), 31.5);
+}
+
+} // namespace
