@@ -184,11 +184,13 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
             g->codigo()->setFocus();
             QTest::keyClick(g->codigo(), Qt::Key_F2);
             EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.escolhida));
-            whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
-                viuLivro = true;
-                p->reject();
-            });
-            if (!k.escolhidaContribui)
+            // O livro só na apuração que começa (na recusa, uma prévia ficaria esperando).
+            if (k.escolhidaContribui)
+                whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
+                    viuLivro = true;
+                    p->reject();
+                });
+            else
                 usuario.press(Button::Ok);
             // O seletor fechou: o diálogo volta a ser a janela ativa.
             a->activateWindow();
@@ -208,7 +210,6 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
             EXPECT_EQ(controleDeJaneiro("RICM", k.escolhida, campos::ICMS), platform::text::Currency::fromUnits(180));
             EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
         } else {
-            EXPECT_FALSE(viuLivro);
             EXPECT_EQ(botao, QStringLiteral("&Iniciar"));
             EXPECT_EQ(controleDeJaneiro("RICM", k.escolhida, campos::ICMS), platform::text::Currency());
             EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("    Esta firma não é contribuinte do ICMS.\r      "
@@ -245,11 +246,13 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
             g->codigo()->setFocus();
             QTest::keyClick(g->codigo(), Qt::Key_F2);
             EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.escolhida));
-            whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
-                viuLivro = true;
-                p->reject();
-            });
-            if (!k.escolhidaContribui)
+            // O livro só na apuração que começa (na recusa, uma prévia ficaria esperando).
+            if (k.escolhidaContribui)
+                whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
+                    viuLivro = true;
+                    p->reject();
+                });
+            else
                 usuario.press(Button::Ok);
             d->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d));
@@ -268,7 +271,6 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
             EXPECT_EQ(controleDeJaneiro("RIPI", k.escolhida, campos::IPI), platform::text::Currency::fromUnits(50));
             EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
         } else {
-            EXPECT_FALSE(viuLivro);
             EXPECT_EQ(controleDeJaneiro("RIPI", k.escolhida, campos::IPI), platform::text::Currency());
             EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("    Esta firma não é contribuinte do IPI.\r      "
                                                                   "Verifique o cadastro de empresa.        ")});
