@@ -288,32 +288,79 @@ DeclaracaoDamef GerarDamef(const std::vector<LinhaLivroDamef> &entradas, const s
     return d;
 }
 
+namespace {
+
+// O livro da empresa aberto na ordem de data, só com as linhas de `de` a `ate`.
+platform::Status abrirLivroDamef(platform::db::Table &t, const QString &pastaExercicio, const QString &prefixo,
+                                 const QString &codigoEmpresa, const QDate &de, const QDate &ate)
+{
+    const auto nome = common::tabelas::NomeArquivoEmpresa(prefixo, codigoEmpresa);
+    if (!nome)
+        return nome.error();
+    if (const auto s = t.setIndexName(QStringLiteral("DATA INDEX")); !s)
+        return s;
+    if (const auto s = declaracoes::AbrirTabelaFonte(t, pastaExercicio, *nome); !s)
+        return s;
+    if (const auto s = t.setRange({de}, {ate}); !s)
+        return s;
+    return t.first();
+}
+
+// As linhas do livro aberto, da atual ao fim; `lida` depois de cada uma.
+platform::Status lerLinhasDamef(platform::db::Table &t, const QDate &de, const QDate &ate,
+                                std::vector<LinhaLivroDamef> &linhas, const std::function<void()> &lida)
+{
+    return declaracoes::PercorrerAteOFim(t, [&] {
+        const QDate data = t.field(C::Data).asDate();
+        if (data >= de && data <= ate)
+            linhas.push_back({t.field(C::CFOP).asString(), t.field(C::Valor_Contabil).asCurrency(),
+                              t.field(C::Base_de_Calculo_do_ICMS).asCurrency(), t.field(C::ICMS).asCurrency(),
+                              t.field(C::Isento_de_ICMS).asCurrency(), t.field(C::Outras_ICMS).asCurrency(),
+                              t.field(C::IMPFONTE).asCurrency()});
+        if (lida)
+            lida();
+    });
+}
+
+} // namespace
+
 platform::Result<std::vector<LinhaLivroDamef>> LerLivroDamef(platform::db::Session *sessao,
                                                              const QString &pastaExercicio, const QString &prefixo,
                                                              const QString &codigoEmpresa, const QDate &de,
                                                              const QDate &ate)
 {
-    const auto nome = common::tabelas::NomeArquivoEmpresa(prefixo, codigoEmpresa);
-    if (!nome)
-        return nome.error();
     platform::db::Table t(sessao);
-    if (const auto s = t.setIndexName(QStringLiteral("DATA INDEX")); !s)
-        return s.error();
-    if (const auto s = declaracoes::AbrirTabelaFonte(t, pastaExercicio, *nome); !s)
+    if (const auto s = abrirLivroDamef(t, pastaExercicio, prefixo, codigoEmpresa, de, ate); !s)
         return s.error();
     std::vector<LinhaLivroDamef> linhas;
-    const auto lidas = declaracoes::PercorrerAteOFim(t, [&] {
-        const QDate data = t.field(C::Data).asDate();
-        if (data < de || data > ate)
-            return;
-        linhas.push_back({t.field(C::CFOP).asString(), t.field(C::Valor_Contabil).asCurrency(),
-                          t.field(C::Base_de_Calculo_do_ICMS).asCurrency(), t.field(C::ICMS).asCurrency(),
-                          t.field(C::Isento_de_ICMS).asCurrency(), t.field(C::Outras_ICMS).asCurrency(),
-                          t.field(C::IMPFONTE).asCurrency()});
-    });
-    if (!lidas)
-        return lidas.error();
+    if (const auto s = lerLinhasDamef(t, de, ate, linhas, {}); !s)
+        return s.error();
     return linhas;
+}
+
+platform::Result<LivrosDamef> LerLivrosDamef(platform::db::Session *sessao, const QString &pastaExercicio,
+                                             const QString &codigoEmpresa, const QDate &de, const QDate &ate,
+                                             const AndamentoDamef &andamento)
+{
+    platform::db::Table entradas(sessao), saidas(sessao);
+    if (const auto s = abrirLivroDamef(entradas, pastaExercicio, QStringLiteral("Entr"), codigoEmpresa, de, ate); !s)
+        return s.error();
+    if (const auto s = abrirLivroDamef(saidas, pastaExercicio, QStringLiteral("Said"), codigoEmpresa, de, ate); !s)
+        return s.error();
+    const int total = int(entradas.recordCount() + saidas.recordCount());
+    int lidas = 0;
+    const auto lida = [&] {
+        if (andamento)
+            andamento(++lidas, total);
+    };
+    if (andamento)
+        andamento(0, total);
+    LivrosDamef livros;
+    if (const auto s = lerLinhasDamef(entradas, de, ate, livros.entradas, lida); !s)
+        return s.error();
+    if (const auto s = lerLinhasDamef(saidas, de, ate, livros.saidas, lida); !s)
+        return s.error();
+    return livros;
 }
 
 platform::Result<std::map<QString, Currency>> SaidasCaixaPorConta(platform::db::Session *sessao,

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -70,6 +71,22 @@ platform::Result<std::vector<LinhaLivroDamef>> LerLivroDamef(platform::db::Sessi
                                                              const QString &pastaExercicio, const QString &prefixo,
                                                              const QString &codigoEmpresa, const QDate &de,
                                                              const QDate &ate);
+
+/// O andamento de uma leitura: as linhas lidas e o total a ler.
+using AndamentoDamef = std::function<void(int lidas, int total)>;
+
+/// Os livros de entradas e de saídas do período.
+struct LivrosDamef {
+    std::vector<LinhaLivroDamef> entradas, saidas;
+};
+
+/// Lê os dois livros da empresa no período, como LerLivroDamef. O andamento começa
+/// em 0 com o total das linhas do período dos dois livros e avança uma a cada linha
+/// lida, das entradas e depois das saídas. Falha, sem andamento, quando um dos
+/// livros não abre.
+platform::Result<LivrosDamef> LerLivrosDamef(platform::db::Session *sessao, const QString &pastaExercicio,
+                                             const QString &codigoEmpresa, const QDate &de, const QDate &ate,
+                                             const AndamentoDamef &andamento = {});
 
 /// As saídas do livro caixa da empresa ("Caix" e o código, na pasta do exercício)
 /// com data de `de` a `ate`, somadas por conta debitada: a fonte das despesas

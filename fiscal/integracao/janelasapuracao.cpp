@@ -213,34 +213,11 @@ void registrarControles(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscai
     }
 }
 
-// A empresa atual para a apuração do ICMS: contribuinte do ICMS, com a tabela de
-// entradas no exercício. Sem servir, a mensagem já foi mostrada.
-std::optional<janelas::EmpresaApuracaoIcms> empresaParaApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela,
-                                                                    ModulosFiscais &dados, common::Interacao &ui)
+// A empresa atual como o diálogo da apuração do ICMS a mostra e o livro a identifica.
+janelas::EmpresaApuracaoIcms empresaAtualApuracaoIcms(ModulosFiscais &dados)
 {
-    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
-    const QString razao = dados.empresaAtual().razaoSocialAtual();
-    if (codigo.isEmpty())
-        return std::nullopt;
-    if (!dados.contribuinteIcms()) {
-        ui.mostrar(common::Interacao::Tipo::Informacao,
-                   QStringLiteral("    Esta firma não é contribuinte do ICMS.\n      Verifique o cadastro de "
-                                  "empresa.        "));
-        return std::nullopt;
-    }
-    auto entradas = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), codigo);
-    platform::db::Table livro(&dados.dm1().Empresas().session());
-    livro.setDatabaseName(dados.pastas().exercicio);
-    if (entradas)
-        livro.setTableName(*entradas);
-    if (!entradas || !livro.exists()) {
-        ui.mostrar(common::Interacao::Tipo::Informacao,
-                   QStringLiteral("Não existe tabela para a empresa ") + razao + QStringLiteral("\nno exercício de ")
-                       + janela->estado().ExercicioAtual
-                       + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));
-        return std::nullopt;
-    }
-    janelas::EmpresaApuracaoIcms e{codigo, razao, {}, {}};
+    janelas::EmpresaApuracaoIcms e{dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual(),
+                                   {}, {}};
     platform::db::Table &empresas = dados.dm1().Empresas();
     if (empresas.isActive() && !empresas.isEmpty()) {
         e.inscricaoEstadual = empresas.field(fiscal::campos::Inscricao_Estadual).asString();
@@ -249,32 +226,64 @@ std::optional<janelas::EmpresaApuracaoIcms> empresaParaApuracaoIcms(const QPoint
     return e;
 }
 
+// A empresa `codigo`, escolhida no diálogo, serve à apuração do ICMS? Contribuinte do
+// ICMS, com a tabela de entradas no exercício. Sem servir, a mensagem já foi mostrada.
+bool empresaServeApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                              common::Interacao &ui, const QString &codigo)
+{
+    if (!janela || codigo.isEmpty())
+        return false;
+    // O diálogo troca a empresa atual ao escolher; de todo modo a conferida é a dele.
+    if (dados.empresaAtual().codigoEmpresaAtual() != codigo
+        && !platform::valueOrLogged(dados.dm1().Empresas().locate(fiscal::campos::Codigo, {codigo}), false,
+                                    u"apuração do ICMS: a empresa do diálogo"))
+        return false;
+    if (!dados.contribuinteIcms()) {
+        ui.mostrar(common::Interacao::Tipo::Informacao,
+                   QStringLiteral("    Esta firma não é contribuinte do ICMS.\r      Verifique o cadastro de "
+                                  "empresa.        "));
+        return false;
+    }
+    auto entradas = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), codigo);
+    platform::db::Table livro(&dados.dm1().Empresas().session());
+    livro.setDatabaseName(dados.pastas().exercicio);
+    if (entradas)
+        livro.setTableName(*entradas);
+    if (!entradas || !livro.exists()) {
+        ui.mostrar(common::Interacao::Tipo::Informacao,
+                   QStringLiteral("Não existe tabela para a empresa ") + dados.empresaAtual().razaoSocialAtual()
+                       + QStringLiteral("\rno exercício de ") + janela->estado().ExercicioAtual
+                       + QStringLiteral(". Entre na opção Criar Tabelas do menu\rFerramentas!"));
+        return false;
+    }
+    return true;
+}
+
 void registrarApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
     janela->registrarJanela(QStringLiteral("TApuraDados"), [janela, &dados](int, bool) -> Status {
         if (!janela)
             return platform::ui::silentAbort();
         common::InteracaoJanelas ui(janela.data());
-        const auto empresa = empresaParaApuracaoIcms(janela, dados, ui);
-        if (!empresa)
+        if (dados.empresaAtual().codigoEmpresaAtual().isEmpty())
             return platform::ui::silentAbort();
+        // O diálogo abre com a empresa atual, qualquer que seja: a conferência é feita
+        // ao começar a apuração, sobre a empresa que o usuário deixou escolhida nele.
+        const janelas::EmpresaApuracaoIcms empresa = empresaAtualApuracaoIcms(dados);
         janelas::ServicosApuracaoIcms s;
-        s.codigo = empresa->codigo;
-        s.razaoSocial = empresa->razaoSocial;
-        s.inscricaoEstadual = empresa->inscricaoEstadual;
-        s.cnpj = empresa->cnpj;
+        s.codigo = empresa.codigo;
+        s.razaoSocial = empresa.razaoSocial;
+        s.inscricaoEstadual = empresa.inscricaoEstadual;
+        s.cnpj = empresa.cnpj;
         s.exercicio = janela->estado().ExercicioAtual;
         // A empresa escolhida no diálogo passa a ser a atual: as tabelas abertas são as dela.
-        s.pesquisarEmpresa = [janela, &dados, &ui](QWidget *dono) -> std::optional<janelas::EmpresaApuracaoIcms> {
-            const QString anterior = dados.empresaAtual().codigoEmpresaAtual();
+        s.pesquisarEmpresa = [janela, &dados](QWidget *dono) -> std::optional<janelas::EmpresaApuracaoIcms> {
             if (!janela || !EscolherEmpresa(janela, dados, dono))
                 return std::nullopt;
-            auto escolhida = empresaParaApuracaoIcms(janela, dados, ui);
-            // A empresa que não serve à apuração não fica atual: o diálogo segue com a anterior.
-            if (!escolhida)
-                platform::valueOrLogged(dados.dm1().Empresas().locate(fiscal::campos::Codigo, {anterior}), false,
-                                        u"apuração do ICMS: voltar à empresa anterior");
-            return escolhida;
+            return empresaAtualApuracaoIcms(dados);
+        };
+        s.conferirEmpresa = [janela, &dados, &ui](const QString &codigo) {
+            return empresaServeApuracaoIcms(janela, dados, ui, codigo);
         };
         s.abrirTabelas = [&dados] {
             return apuracao::AbrirTabelasApuracaoIcms(dados.dm2(), dados.pastas().exercicio, dados.pastas().dados,

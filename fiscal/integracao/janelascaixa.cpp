@@ -23,6 +23,7 @@
 #include "platform/errors/logfailure.h"
 #include "platform/ui/messagebox.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QPointer>
 
@@ -287,6 +288,53 @@ std::optional<titulos::NotaEmLancamento> notaEmLancamento(ModulosFiscais &dados,
     return daNota(dm2.Servicos, c::Dia_Mes);
 }
 
+/// A lista dos erros possíveis da integração contábil dos títulos de `lado` da
+/// empresa atual: o cadastro de participantes percorrido (os títulos o seguem), um
+/// segundo cursor sobre ele para achar o participante de cada título, os CCA abertos
+/// com a janela e as contas analíticas do plano da empresa.
+platform::Result<QStringList> listarErrosTitulos(ModulosFiscais &dados, titulos::LadoTitulos lado,
+                                                 const std::function<void()> &aoPassarParticipante)
+{
+    const bool receber = lado == titulos::LadoTitulos::Receber;
+    const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
+    dados::TDM2 &dm2 = dados.dm2();
+    platform::db::Table &participantes = dados.dm1().Fornecedores();
+    platform::db::Table consulta(&participantes.session());
+    consulta.setDatabaseName(participantes.databaseName());
+    consulta.setTableName(participantes.tableName());
+    if (platform::Status s = consulta.open(); !s)
+        return s.error();
+    const auto arquivoPlano = tabelas::NomeArquivoEmpresa(QStringLiteral("Cont"), codigo);
+    if (!arquivoPlano)
+        return arquivoPlano.error();
+    platform::db::Table plano(&participantes.session());
+    plano.setDatabaseName(dados.pastas().exercicio);
+    plano.setTableName(*arquivoPlano);
+    // Sem plano de contas na empresa, nenhuma conta é achada.
+    const bool temPlano = plano.exists();
+    if (temPlano) {
+        if (platform::Status s = plano.open(); !s)
+            return s.error();
+        if (platform::Status s = plano.setFilter(QStringLiteral("[GrauCta]='5'")); !s)
+            return s.error();
+        if (platform::Status s = plano.setFiltered(true); !s)
+            return s.error();
+    }
+    titulos::TabelasErrosTitulos t;
+    t.lado = lado;
+    t.participantes = &participantes;
+    t.titulos = receber ? &dm2.CtasRcbr : &dm2.CtasPgar;
+    t.hcca = &dm2.HCCA;
+    t.consultaParticipantes = &consulta;
+    t.planoContas = temPlano ? &plano : nullptr;
+    t.consulta = &dm2.QuryQlqrUso;
+    t.pastaExercicio = dados.pastas().exercicio;
+    t.codigoEmpresa = codigo;
+    t.agora = QDateTime::currentDateTime();
+    t.aoPassarParticipante = aoPassarParticipante;
+    return titulos::ListarErrosTitulos(t);
+}
+
 /// A janela dos títulos de `lado` da empresa atual, sobre o cadastro de participantes.
 platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, titulos::LadoTitulos lado)
 {
@@ -332,6 +380,9 @@ platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosF
     };
     servicos.notaEmLancamento = [&dados, receber] { return notaEmLancamento(dados, receber); };
     servicos.exercicio = janela->estado().ExercicioAtual;
+    servicos.listarErros = [&dados, lado](const std::function<void()> &aoPassarParticipante) {
+        return listarErrosTitulos(dados, lado, aoPassarParticipante);
+    };
     // Aberta pela janela de uma nota em edição: começa num título novo dessa nota.
     const bool daNota = notaEmLancamento(dados, receber).has_value();
     common::InteracaoJanelas ui(janela.data());

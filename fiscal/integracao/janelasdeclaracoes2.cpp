@@ -270,21 +270,17 @@ damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &j
         platform::logFailure(platform::Status(c.error()), u"lendo a configuração da DAMEF");
     else
         s.configuracao = *c;
-    s.gerar = [janela, &dados](const QDate &de, const QDate &ate) -> platform::Result<damef::DeclaracaoDamef> {
+    s.gerar = [janela, &dados](const QDate &de, const QDate &ate,
+                               const damef::AndamentoDamef &andamento) -> platform::Result<damef::DeclaracaoDamef> {
         if (!janela)
             return platform::ui::silentAbort();
         const damef::EmpresaDamef empresa = empresaDamef(dados);
         auto *sessao = &dados.dm1().sessao();
         // Tudo é lido e somado antes de tocar nas linhas da declaração: uma falha
         // deixa a declaração gravada como estava.
-        const auto entradas =
-            damef::LerLivroDamef(sessao, dados.pastas().exercicio, QStringLiteral("Entr"), empresa.codigo, de, ate);
-        if (!entradas)
-            return entradas.error();
-        const auto saidas =
-            damef::LerLivroDamef(sessao, dados.pastas().exercicio, QStringLiteral("Said"), empresa.codigo, de, ate);
-        if (!saidas)
-            return saidas.error();
+        const auto livros = damef::LerLivrosDamef(sessao, dados.pastas().exercicio, empresa.codigo, de, ate, andamento);
+        if (!livros)
+            return livros.error();
         auto config = configuracaoDamef(dados, nullptr);
         if (!config)
             return config.error();
@@ -332,7 +328,7 @@ damef::janelas::ServicosDamef servicosDamef(const QPointer<janelas::TEFPrinc> &j
             for (const balancos::SaldoConta &conta : plano->contas)
                 saldos.emplace(conta.CodCta, conta.SaldoAtual);
         }
-        damef::DeclaracaoDamef d = damef::GerarDamef(*entradas, *saidas, contas, saldos);
+        damef::DeclaracaoDamef d = damef::GerarDamef(livros->entradas, livros->saidas, contas, saldos);
         if (const auto r = damef::GravarDamef(sessao, dados.pastas().dados, empresa, de, ate, d); !r)
             return r.error();
         return d;

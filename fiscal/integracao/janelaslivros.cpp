@@ -12,7 +12,6 @@
 #include "platform/errors/abort.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 
 namespace fiscal::integracao {
@@ -81,9 +80,9 @@ const ComandoLivro kComandosLivros[] = {
     {"TApuraDadosIPI", LivroMenu::IPI, u"Vorn", u"Apura o IPI e imprime o livro", "LivroIpi"},
 };
 
-// A empresa atual serve ao livro? A apuração do IPI pede um contribuinte do IPI com a
-// tabela de entradas no exercício; os outros livros servem a qualquer empresa. Sem
-// servir, a mensagem já foi mostrada.
+// A empresa atual (a escolhida no diálogo) serve ao livro? A apuração do IPI pede um
+// contribuinte do IPI com a tabela de entradas no exercício; os outros livros servem a
+// qualquer empresa. Sem servir, a mensagem já foi mostrada.
 bool empresaServeAoLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const ComandoLivro &c,
                          common::Interacao &ui)
 {
@@ -91,17 +90,22 @@ bool empresaServeAoLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
         return true;
     if (!dados.contribuinteIpi()) {
         ui.mostrar(common::Interacao::Tipo::Informacao,
-                   QStringLiteral("    Esta firma não é contribuinte do IPI.\n      Verifique o cadastro de "
+                   QStringLiteral("    Esta firma não é contribuinte do IPI.\r      Verifique o cadastro de "
                                   "empresa.        "));
         return false;
     }
     const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
     auto entradas = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), codigo);
-    if (!entradas || !QDir(dados.pastas().exercicio).exists(*entradas)) {
+    // O arquivo achado como a sessão acha as tabelas (sem distinguir maiúsculas do nome).
+    Table livro(&dados.dm1().Empresas().session());
+    livro.setDatabaseName(dados.pastas().exercicio);
+    if (entradas)
+        livro.setTableName(*entradas);
+    if (!entradas || !livro.exists()) {
         ui.mostrar(common::Interacao::Tipo::Informacao,
                    QStringLiteral("Não existe tabela para a empresa ") + dados.empresaAtual().razaoSocialAtual()
-                       + QStringLiteral("\nno exercício de ") + janela->estado().ExercicioAtual
-                       + QStringLiteral(". Entre na opção Criar Tabelas do menu\nFerramentas!"));
+                       + QStringLiteral("\rno exercício de ") + janela->estado().ExercicioAtual
+                       + QStringLiteral(". Entre na opção Criar Tabelas do menu\rFerramentas!"));
         return false;
     }
     return true;
@@ -115,8 +119,7 @@ Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         return platform::ui::silentAbort();
     }
     const QString exercicio = janela->estado().ExercicioAtual;
-    if (!empresaServeAoLivro(janela, dados, c, ui))
-        return platform::ui::silentAbort();
+    // A empresa é conferida depois do diálogo, que pode escolher outra.
 
     livros::janelas::OpcoesDialogoLivro o;
     o.titulo = QString::fromUtf16(c.titulo);

@@ -2,7 +2,11 @@
 
 #include "fiscal/relatorios/tabelaimpressa.h"
 #include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/db/query.h"
 #include "platform/db/table.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -124,6 +128,137 @@ void PreencherTituloDaNota(platform::db::Dataset &titulo, LadoTitulos lado, Camp
             titulo.field(c::CCA).setAsString(nota.conta.trimmed());
         break;
     }
+}
+
+namespace {
+
+// A linha achada por igualdade exata de `campo` (o cursor de `d` vai até ela).
+bool achaExato(platform::db::Dataset *d, const QString &campo, const QString &valor)
+{
+    if (!d || !d->isActive() || valor.isEmpty())
+        return false;
+    const auto r = d->locate(campo, {valor});
+    return r && *r;
+}
+
+} // namespace
+
+Result<QStringList> ListarErrosTitulos(const TabelasErrosTitulos &t)
+{
+    const bool receber = t.lado == LadoTitulos::Receber;
+    const QString prefixo = receber ? QStringLiteral("RCBR") : QStringLiteral("PGAR");
+    const auto arquivo = tabelas::NomeArquivoEmpresa(prefixo, t.codigoEmpresa);
+    if (!arquivo)
+        return arquivo.error();
+    // O que muda de um lado ao outro: o participante, a sua conta e os seus cadastros.
+    const QString quem = receber ? QStringLiteral("Cliente") : QStringLiteral("Fornecedor");
+    const QString quemPlural = receber ? QStringLiteral("Clientes") : QStringLiteral("Fornecedores");
+    const QString campoConta = receber ? c::CodCtaClie.texto() : c::CodCtaForn.texto();
+
+    QStringList l;
+    l << (receber ? QStringLiteral("CONTAS A RECEBER") : QStringLiteral("CONTAS A PAGAR"))
+             + QStringLiteral(" - LISTAGEM DE ERROS POSSÍVEIS   -   Data: ")
+             + t.agora.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("   Hora: ")
+             + t.agora.time().toString(QStringLiteral("hh:mm:ss"))
+      << QString();
+    QStringList sintetica, cnpjsSinteticos;
+    const auto sintetico = [&](const QString &cnpj, const QString &linha) {
+        if (cnpjsSinteticos.contains(cnpj))
+            return;
+        cnpjsSinteticos << cnpj;
+        sintetica << linha;
+    };
+
+    platform::db::Dataset &participantes = *t.participantes;
+    platform::db::Dataset &titulos = *t.titulos;
+    if (Status s = participantes.first(); !s)
+        return s.error();
+    while (!participantes.isEmpty() && !participantes.eof()) {
+        // Os títulos seguem o participante atual (mestre e detalhe).
+        if (Status s = titulos.first(); !s)
+            return s.error();
+        while (!titulos.isEmpty() && !titulos.eof()) {
+            const QString id = QStringLiteral("ID: ") + titulos.field(c::ID).asString();
+            const QString nf = titulos.field(c::NFNUMR).asString();
+            const QString cnpj = titulos.field(c::CNPJCPF).asString();
+            const QString cca = titulos.field(c::CCA).asString();
+            const QString nfCnpj = QStringLiteral(" - NF Nr.: ") + nf + QStringLiteral("  CNPJ/CPF: ") + cnpj;
+            if (cca.isEmpty()) {
+                l << id + QStringLiteral(" - CCA não informado") + nfCnpj;
+            } else {
+                if (!achaExato(t.hcca, c::CCA, cca))
+                    l << id + QStringLiteral(" - CCA não cadastrado") + nfCnpj;
+                if (!achaExato(t.consultaParticipantes, c::CGC, cnpj)) {
+                    l << id + QStringLiteral(" - ") + quem + QStringLiteral(" não cadastrado") + nfCnpj;
+                } else {
+                    const QString conta = t.consultaParticipantes->field(campoConta).asString();
+                    if (conta.size() == 9) {
+                        if (!achaExato(t.planoContas, c::CodCta, conta)) {
+                            l << id + QStringLiteral(" - Conta Contábil ") + quem
+                                     + QStringLiteral(" não encontrada no Plano de Contas - CNPJ/CPF: ") + cnpj
+                                     + QStringLiteral(" - NF Numr.: ") + nf;
+                            sintetico(cnpj, QStringLiteral("CNPJ/CPF: ") + cnpj + QStringLiteral(" - NF Numr.: ") + nf
+                                                + QStringLiteral(" - Conta Contábil não encontrada no Plano de Contas"));
+                        }
+                    } else {
+                        l << id + QStringLiteral(" - Conta Contábil ") + quem
+                                 + QStringLiteral(" não informada no Cadastro do ") + quem + nfCnpj;
+                        sintetico(cnpj, QStringLiteral("CNPJ/CPF: ") + cnpj + QStringLiteral(" - NF Nr.: ") + nf
+                                            + QStringLiteral(" - Conta Contábil não informada no cadastro de ")
+                                            + quemPlural);
+                    }
+                }
+            }
+            if (Status s = titulos.next(); !s)
+                return s.error();
+        }
+        if (t.aoPassarParticipante)
+            t.aoPassarParticipante();
+        // O cadastro fica no último participante.
+        if (Status s = participantes.next(); !s)
+            return s.error();
+    }
+
+    if (t.consulta) {
+        // A consulta é dividida com outras janelas: volta à sua pasta no fim.
+        platform::db::Query &q = *t.consulta;
+        const QString pastaAnterior = q.databaseName();
+        const auto restaurar = qScopeGuard([&q, pastaAnterior] {
+            q.close();
+            q.setDatabaseName(pastaAnterior);
+        });
+        const QString cca = prefixo + u'.' + c::CCA.texto();
+        q.close();
+        q.setDatabaseName(t.pastaExercicio);
+        q.clearParams();
+        q.setSql(QStringLiteral("SELECT ") + cca + QStringLiteral(" FROM \"") + *arquivo + QStringLiteral("\" ")
+                 + prefixo + QStringLiteral(" GROUP BY ") + cca + QStringLiteral(" ORDER BY ") + cca);
+        if (Status s = q.open(); !s)
+            return s.error();
+        if (Status s = q.first(); !s)
+            return s.error();
+        if (!q.isEmpty() && !q.eof())
+            l << QString() << QStringLiteral("RESUMO DOS CCAs UTILIZADOS - TODOS OS PERÍODOS") << QString();
+        while (!q.isEmpty() && !q.eof()) {
+            l << QStringLiteral("CCA: ") + q.field(0).asString();
+            if (Status s = q.next(); !s)
+                return s.error();
+        }
+    }
+    if (!sintetica.isEmpty())
+        l << QString()
+          << (receber ? QStringLiteral("LISTA SINTÉTICA DE CLIENTES COM CONTA CONTÁBIL EM BRANCO")
+                      : QStringLiteral("LISTA SINTÉTICA DE FORNECEDORES COM CONTA CONTÁBIL EM BRANCO"))
+          << sintetica;
+    return l;
+}
+
+QString MensagemErrosTitulos(const QStringList &linhas)
+{
+    if (linhas.size() < 3)
+        return QStringLiteral("Nenhum erro foi encontrado.");
+    return QStringLiteral("Os erros foram listados na área de transferência. Abra\ro Bloco de Notas e pressione Ctrl+V "
+                          "para visuáliza-los.");
 }
 
 QString TituloListagem(const PedidoListagemTitulos &p)

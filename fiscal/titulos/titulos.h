@@ -9,12 +9,16 @@
 #include "platform/report/page.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace platform::db {
 class Dataset;
+class Query;
 class Table;
 }
 
@@ -86,6 +90,40 @@ enum class CampoDaNota { Nota, Data, Conta };
 /// fica como está.
 void PreencherTituloDaNota(platform::db::Dataset &titulo, LadoTitulos lado, CampoDaNota campo,
                            const NotaEmLancamento &nota, const QString &exercicio);
+
+/// As tabelas da lista dos erros possíveis da integração contábil dos títulos.
+struct TabelasErrosTitulos {
+    LadoTitulos lado = LadoTitulos::Receber;
+    /// O cadastro de fornecedores e clientes, mestre de `titulos`: percorrido na sua
+    /// ordem, cada participante mostra os seus títulos.
+    platform::db::Dataset *participantes = nullptr;
+    /// Os títulos do participante atual, em ordem de vencimento.
+    platform::db::Dataset *titulos = nullptr;
+    platform::db::Dataset *hcca = nullptr;  ///< os códigos de contabilização automática
+    /// Um segundo cursor sobre o cadastro, onde o participante de cada título é
+    /// procurado pelo CNPJ/CPF sem mexer no que se percorre.
+    platform::db::Dataset *consultaParticipantes = nullptr;
+    /// As contas analíticas (grau 5) do plano de contas da empresa; nulo quando a
+    /// empresa não tem plano (nenhuma conta é achada).
+    platform::db::Dataset *planoContas = nullptr;
+    /// A consulta do resumo dos CCA (volta à sua pasta no fim); nula, sem resumo.
+    platform::db::Query *consulta = nullptr;
+    QString pastaExercicio, codigoEmpresa;
+    QDateTime agora;
+    /// Depois dos títulos de cada participante (a janela se redesenha).
+    std::function<void()> aoPassarParticipante;
+};
+
+/// As linhas da lista dos erros que a integração contábil acharia nos títulos: CCA
+/// não informado ou não cadastrado, participante não cadastrado, conta contábil do
+/// participante em branco ou fora do plano de contas; depois o resumo dos CCA de
+/// todos os títulos e a lista sintética dos participantes sem conta. O cadastro fica
+/// no último participante.
+Result<QStringList> ListarErrosTitulos(const TabelasErrosTitulos &t);
+
+/// A mensagem depois da lista: "Nenhum erro foi encontrado." com menos de três
+/// linhas, senão a da área de transferência.
+QString MensagemErrosTitulos(const QStringList &linhas);
 
 /// O título ("CONTAS A RECEBER: TÍTULOS EM ABERTO"...).
 QString TituloListagem(const PedidoListagemTitulos &pedido);

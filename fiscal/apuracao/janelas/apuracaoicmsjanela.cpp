@@ -124,6 +124,9 @@ Status TApuraDados::BitBtn1Click()
         return {};
     }
     m_andamento->setValue(0);
+    // A empresa conferida é a do diálogo: a que o usuário acabou de escolher nele.
+    if (m_servicos.conferirEmpresa && !m_servicos.conferirEmpresa(m_servicos.codigo))
+        return {};
     auto conjuntos = m_servicos.abrirTabelas ? m_servicos.abrirTabelas()
                                              : platform::Result<apuracao::ConjuntosApuracaoIcms>(
                                                    platform::makeError(QStringLiteral("Sem tabelas.")));

@@ -34,9 +34,12 @@ struct ServicosApuracaoIcms {
     QString codigo, razaoSocial, exercicio;
     QString inscricaoEstadual, cnpj;  ///< para o cabeçalho do livro
     /// A pesquisa de empresas (o botão, os rótulos e o F2 do código): a empresa
-    /// escolhida, já conferida para a apuração, ou nada. As tabelas abertas depois
-    /// são as da empresa escolhida.
+    /// escolhida, ou nada. As tabelas abertas depois são as da empresa escolhida.
     std::function<std::optional<EmpresaApuracaoIcms>(QWidget *dono)> pesquisarEmpresa;
+    /// Confere, ao começar a apuração, a empresa escolhida no diálogo (contribuinte
+    /// do ICMS, com a tabela de entradas no exercício): false, com a mensagem já
+    /// mostrada, quando ela não serve.
+    std::function<bool(const QString &codigo)> conferirEmpresa;
     /// Abre as tabelas da apuração da empresa.
     std::function<platform::Result<apuracao::ConjuntosApuracaoIcms>()> abrirTabelas;
     /// Mostra o livro do mês apurado (a visualização); `mes` com dois algarismos.

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fiscal::damef::janelas {
 
 namespace {
@@ -616,9 +618,16 @@ bool TFrmDamefMG::BttnGerarClick()
     // A geração lê as contas gravadas da empresa.
     if (!salvarPendentes())
         return false;
+    ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto declaracao = m_s.gerar(p->first, p->second);
+    // A barra avança a cada linha lida dos livros, e a janela se redesenha enquanto
+    // isso (sem aceitar o que o usuário digita ou clica até o fim).
+    const auto declaracao = m_s.gerar(p->first, p->second, [this](int lidas, int total) {
+        ProgressBar1->setMaximum(std::max(total, 1));
+        ProgressBar1->setValue(std::clamp(lidas, 0, std::max(total, 1)));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     QApplication::restoreOverrideCursor();
     if (!declaracao) {
         if (!platform::ui::isSilentAbort(declaracao.error()))
@@ -627,8 +636,7 @@ bool TFrmDamefMG::BttnGerarClick()
     }
     m_s.configuracao.inicial = p->first;
     m_s.configuracao.final = p->second;
-    ProgressBar1->setMaximum(1);
-    ProgressBar1->setValue(1);
+    ProgressBar1->setValue(ProgressBar1->maximum());
     m_declaracao = *declaracao;
     m_periodoDeclaracao = *p;
     lerPeriodos();

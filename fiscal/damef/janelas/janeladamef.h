@@ -35,8 +35,10 @@ struct ServicosDamef {
     int exercicio = 0;
     ConfiguracaoDamef configuracao;
     /// Lê os livros e as despesas do período, grava as linhas da declaração e
-    /// devolve a declaração gravada. Uma falha deixa as linhas como estavam.
-    std::function<platform::Result<DeclaracaoDamef>(const QDate &, const QDate &)> gerar;
+    /// devolve a declaração gravada. Uma falha deixa as linhas como estavam. O
+    /// andamento conta as linhas dos livros lidas.
+    std::function<platform::Result<DeclaracaoDamef>(const QDate &, const QDate &, const AndamentoDamef &andamento)>
+        gerar;
     /// A declaração gravada do período, ou nada quando ainda não há linhas.
     std::function<platform::Result<std::optional<DeclaracaoDamef>>(const QDate &, const QDate &)> ler;
     /// Grava as linhas da declaração do período como estão.

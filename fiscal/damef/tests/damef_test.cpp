@@ -241,6 +241,40 @@ TEST_F(LivroDamefTest, SoAsLinhasDoPeriodoEmOrdemDeData)
     EXPECT_EQ(d.totais.at(QStringLiteral("Entr_Ativo")), R(50.00));
 }
 
+// Os dois livros do período: o andamento começa em zero com o total das linhas do
+// período dos dois livros e anda uma a cada linha, das entradas às saídas.
+TEST_F(LivroDamefTest, DoisLivrosComOAndamentoPorLinha)
+{
+    namespace C = fiscal::campos;
+    criar("SAID.DB", *common::tabelas::NomeArquivoEmpresa(QStringLiteral("Said"), QStringLiteral("0001")));
+    entrada(QDate(2026, 3, 10), "1102", 300.00);
+    entrada(QDate(2026, 2, 28), "1102", 999.00);   // antes do período
+    entrada(QDate(2026, 3, 1), "2102", 100.00);
+    entrada(QDate(2026, 3, 31), "1406", 50.00);
+    for (const auto &[data, valor] : {std::pair{QDate(2026, 3, 15), 80.0}, std::pair{QDate(2026, 4, 1), 777.0},
+                                      std::pair{QDate(2026, 3, 2), 20.0}})
+        incluir(QStringLiteral("SAID0001.DB"),
+                {{C::Data, data}, {C::CFOP, QStringLiteral("5102")}, {C::Valor_Contabil, valor}});
+    std::vector<std::pair<int, int>> andamento;
+    const auto livros = LerLivrosDamef(&sessao, pasta.path(), QStringLiteral("0001"), QDate(2026, 3, 1),
+                                       QDate(2026, 3, 31),
+                                       [&andamento](int lidas, int total) { andamento.push_back({lidas, total}); });
+    ASSERT_TRUE(livros.ok()) << livros.error().text().toStdString();
+    ASSERT_EQ(livros->entradas.size(), 3u);
+    ASSERT_EQ(livros->saidas.size(), 2u);
+    EXPECT_EQ(livros->entradas[0].cfop, QStringLiteral("2102"));
+    EXPECT_EQ(livros->saidas[0].valorContabil, R(20.00));
+    EXPECT_EQ(andamento, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+
+    // Sem os livros da empresa, a falha vem antes de qualquer andamento.
+    andamento.clear();
+    const auto semLivros = LerLivrosDamef(&sessao, pasta.path(), QStringLiteral("0002"), QDate(2026, 3, 1),
+                                          QDate(2026, 3, 31),
+                                          [&andamento](int lidas, int total) { andamento.push_back({lidas, total}); });
+    EXPECT_FALSE(semLivros.ok());
+    EXPECT_TRUE(andamento.empty());
+}
+
 TEST_F(LivroDamefTest, LivroInexistenteFalhaSemLinhas)
 {
     const auto livro = LerLivroDamef(&sessao, pasta.path(), QStringLiteral("Said"), QStringLiteral("0001"),

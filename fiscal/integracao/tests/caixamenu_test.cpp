@@ -1,6 +1,7 @@
 // Os cadastros do caixa pelo menu: "Contas p/ Livro Caixa" e "Históricos Padrões p/
 // Livro Caixa" abrem, imprimem a relação com a linha cadastrada e fecham (a moldura
-// se libera sozinha ao fechar).
+// se libera sozinha ao fechar). "Contas a Receber": os títulos digitados um depois do
+// outro e a lista dos erros possíveis da integração contábil.
 #include "programafiscalteste.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/caixa/janelas/cadastrocaixa.h"
@@ -8,13 +9,16 @@
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 
 using namespace fiscal;
+using platform::ui::Button;
 
 class CaixaMenuTest : public fiscal::testes::ProgramaFiscalTeste {};
 
@@ -113,6 +117,116 @@ TEST_F(CaixaMenuTest, DescricaoDeixadaGravaOTituloEComecaOutro)
     acao(u"ContasaReceber1Click")->trigger();
     EXPECT_EQ(gravados, 1);
     EXPECT_TRUE(novoNoNf);
+}
+
+// "Integração Contábil: Listar erros possíveis": com um título em digitação, pede
+// antes a gravação e não perde o título; gravado, a lista dos títulos do escritório
+// vai para a área de transferência, com o cliente sem conta e o CCA não cadastrado, e
+// o cabeçalho fica no último cliente percorrido.
+TEST_F(CaixaMenuTest, ErrosDaIntegracaoContabilNaAreaDeTransferencia)
+{
+    partirComEmpresa("0007", "SETE COMERCIO LTDA");
+    if (HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(gravarContas("0007", {{"101.002-2", "CLIENTE B"}}));
+    // Uma linha gravada direto no arquivo do conjunto, que depois a relê.
+    const auto gravar = [this](platform::db::Table &conjunto,
+                               std::initializer_list<std::pair<QString, QVariant>> valores) {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(conjunto.databaseName());
+        t.setTableName(conjunto.tableName());
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        for (const auto &[campo, valor] : valores)
+            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
+        ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
+        ASSERT_TRUE(conjunto.refresh().ok());
+    };
+    QApplication::clipboard()->setText(QStringLiteral("antes"));
+    bool viu = false;
+    QString textoRecusado, cabecalho, ultimo;
+    QStringList mensagens;
+    int pendentes = -1;
+    naJanela([&](QWidget *w) {
+        auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
+        ASSERT_NE(contas, nullptr) << w->metaObject()->className();
+        viu = true;
+        contas->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contas));
+        platform::db::Table &clientes = dados->dm1().Fornecedores();
+        platform::db::Table &titulos = dados->dm2().CtasRcbr;
+        gravar(clientes, {{campos::CGC, QStringLiteral("11.111.111/0001-11")},
+                          {campos::Razao_Social, QStringLiteral("CLIENTE A")}});
+        gravar(clientes, {{campos::CGC, QStringLiteral("22.222.222/0001-22")},
+                          {campos::Razao_Social, QStringLiteral("CLIENTE B")},
+                          {campos::CodCtaClie, QStringLiteral("101.002-2")}});
+        gravar(titulos, {{campos::CNPJCPF, QStringLiteral("11.111.111/0001-11")},
+                         {campos::NFNUMR, QStringLiteral("000101")},
+                         {campos::DTVCTO, QDate(2010, 3, 5)},
+                         {campos::VALOR, 100.0},
+                         {campos::CCA, QStringLiteral("0009")}});
+        gravar(titulos, {{campos::CNPJCPF, QStringLiteral("22.222.222/0001-22")},
+                         {campos::NFNUMR, QStringLiteral("000102")},
+                         {campos::DTVCTO, QDate(2010, 3, 6)},
+                         {campos::VALOR, 50.0},
+                         {campos::CCA, QStringLiteral("0001")}});
+        platform::db::Table &hcca = dados->dm2().HCCA;
+        ASSERT_TRUE(hcca.isActive());
+        gravar(hcca, {{campos::CCA, QStringLiteral("0001")}});
+        ASSERT_TRUE(clientes.locate(campos::CGC, {QStringLiteral("11.111.111/0001-11")}).valueOr(false));
+
+        // Um título novo em digitação: a lista espera a gravação.
+        usuario.clearRequests();
+        contas->EdtNF()->setFocus();
+        QTest::keyClick(contas, Qt::Key_Insert, Qt::ControlModifier);
+        QTest::keyClicks(contas->EdtNF(), QStringLiteral("000103"));
+        usuario.press(Button::Ok);
+        contas->AcaoListarErros()->trigger();
+        textoRecusado = usuario.texts().value(0);
+        EXPECT_EQ(titulos.state(), platform::db::DatasetState::Insert);
+        EXPECT_EQ(contas->EdtNF()->text(), QStringLiteral("000103"));
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("antes"));
+        QTest::keyClick(contas, Qt::Key_C, Qt::AltModifier);  // "&Cancela alterações"
+
+        usuario.clearRequests();
+        usuario.press(Button::Ok);
+        contas->AcaoListarErros()->trigger();
+        mensagens = usuario.texts();
+        cabecalho = clientes.field(campos::CGC).asString();
+        if (clientes.last().ok())
+            ultimo = clientes.field(campos::CGC).asString();
+        platform::db::Table arquivo(&sessao);
+        arquivo.setDatabaseName(titulos.databaseName());
+        arquivo.setTableName(titulos.tableName());
+        if (arquivo.open().ok())
+            pendentes = static_cast<int>(arquivo.recordCount());
+        contas->reject();
+    });
+    acao(u"ContasaReceber1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_EQ(textoRecusado, QStringLiteral("Primeiramente, salve as alterações realizadas no registro atual."));
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Os erros foram listados na área de transferência. Abra\ro Bloco "
+                                                    "de Notas e pressione Ctrl+V para visuáliza-los.")});
+    const QStringList lista = QApplication::clipboard()->text().split(u'\n');
+    ASSERT_GE(lista.size(), 3) << lista.join(u'|').toStdString();
+    EXPECT_TRUE(lista[0].startsWith(QStringLiteral("CONTAS A RECEBER - LISTAGEM DE ERROS POSSÍVEIS   -   Data: ")));
+    const QString a = QStringLiteral(" - NF Nr.: 000101  CNPJ/CPF: 11.111.111/0001-11");
+    EXPECT_EQ(lista.mid(1), (QStringList{QString(),
+                                         QStringLiteral("ID: 1 - CCA não cadastrado") + a,
+                                         QStringLiteral("ID: 1 - Conta Contábil Cliente não informada no Cadastro do "
+                                                        "Cliente") + a,
+                                         QString(),
+                                         QStringLiteral("RESUMO DOS CCAs UTILIZADOS - TODOS OS PERÍODOS"),
+                                         QString(),
+                                         QStringLiteral("CCA: 0001"),
+                                         QStringLiteral("CCA: 0009"),
+                                         QString(),
+                                         QStringLiteral("LISTA SINTÉTICA DE CLIENTES COM CONTA CONTÁBIL EM BRANCO"),
+                                         QStringLiteral("CNPJ/CPF: 11.111.111/0001-11 - NF Nr.: 000101 - Conta Contábil "
+                                                        "não informada no cadastro de Clientes")}))
+        << lista.join(u'|').toStdString();
+    EXPECT_EQ(cabecalho, ultimo);
+    EXPECT_EQ(pendentes, 2);  // o título cancelado não ficou gravado, os outros ficaram
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QLabel>
 #include <QTableWidget>
@@ -159,6 +160,9 @@ TEST_F(DeclaracoesPeloMenuTest, DamefGeradaEGravadaPeloPeriodo)
             d->ButtonOK()->click();
         });
         EXPECT_TRUE(j->BttnGerarClick());
+        // A barra andou pelas linhas do período dos dois livros (a saída de abril fica fora).
+        EXPECT_EQ(j->ProgressBar1->maximum(), 2);
+        EXPECT_EQ(j->ProgressBar1->value(), 2);
         j->reject();
     });
     acao(u"DAMEF1Click")->trigger();

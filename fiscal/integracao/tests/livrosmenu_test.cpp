@@ -11,6 +11,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -29,6 +30,67 @@ protected:
         ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas("0007", "SETE COMERCIO LTDA"));
         ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas("0008", "OITO SERVICOS LTDA"));
         ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+    }
+
+    // Marca a empresa `codigo` como contribuinte (ou não) do ICMS e do IPI.
+    void contribuinte(const char *codigo, bool icms, bool ipi)
+    {
+        platform::db::Table &empresas = dados->dm1().Empresas();
+        const QString atual = dados->empresaAtual().codigoEmpresaAtual();
+        ASSERT_TRUE(empresas.locate(campos::Codigo, {QString::fromLatin1(codigo)}).valueOr(false));
+        ASSERT_TRUE(empresas.edit().ok());
+        empresas.field(QString(campos::Contribuinte_do_ICMS)).setAsBool(icms);
+        empresas.field(QString(campos::Contribuinte_do_IPI)).setAsBool(ipi);
+        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+        ASSERT_TRUE(empresas.locate(campos::Codigo, {atual}).valueOr(false));
+    }
+
+    // Uma saída de janeiro da empresa `codigo`, com ICMS e IPI.
+    void saidaDeJaneiro(const char *codigo, double icms, double ipi)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(dados->pastas().exercicio);
+        t.setTableName(QStringLiteral("SAID%1.DB").arg(QString::fromLatin1(codigo)));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        t.field(campos::Dia_Mes).setAsString(QStringLiteral("05/01"));
+        t.field(campos::Data).setAsDate(QDate(dados->pastas().exercicioAtual.toInt(), 1, 5));
+        t.field(campos::Nota).setAsString(QStringLiteral("000001"));
+        t.field(campos::CFOP).setAsString(QStringLiteral("5102"));
+        t.field(campos::Valor_Contabil).setAsFloat(1000);
+        t.field(campos::ICMS).setAsFloat(icms);
+        t.field(campos::IPI).setAsFloat(ipi);
+        ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
+    }
+
+    // Os doze meses do controle `prefixo` ("RIPI", "CIPI") da empresa, como o
+    // escritório já os tem.
+    void dozeMeses(const char *prefixo, const char *codigo)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(dados->pastas().exercicio);
+        t.setTableName(QString::fromLatin1(prefixo) + QString::fromLatin1(codigo) + QStringLiteral(".DB"));
+        ASSERT_TRUE(t.open().ok());
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QString texto = QString::number(mes).rightJustified(2, u'0');
+            if (t.locate(campos::Mes, {texto}).valueOr(false))
+                continue;
+            ASSERT_TRUE(t.append().ok());
+            t.field(campos::Mes).setAsString(texto);
+            ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
+        }
+    }
+
+    // O valor de `campo` na linha de janeiro do controle mensal `prefixo` ("RICM",
+    // "RIPI") da empresa; zero quando a linha ou o valor falta.
+    platform::text::Currency controleDeJaneiro(const char *prefixo, const char *codigo, const QString &campo)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(dados->pastas().exercicio);
+        t.setTableName(QString::fromLatin1(prefixo) + QString::fromLatin1(codigo) + QStringLiteral(".DB"));
+        if (!t.exists() || !t.open().ok() || !t.locate(campos::Mes, {QStringLiteral("01")}).valueOr(false))
+            return {};
+        return t.field(campo).asCurrency();
     }
 
     // No seletor de empresas que o grupo abre, a empresa `codigo`.
@@ -88,6 +150,132 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsPesquisaAEmpresa)
     });
     acao(u"ICMS1Click")->trigger();
     EXPECT_TRUE(viuApuracao) << usuario.texts().join(u'|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A apuração do ICMS confere a empresa que ficou escolhida no diálogo, ao começar: o
+// diálogo abre com uma empresa atual que não é contribuinte, e é a escolhida nele que
+// apura (ou é recusada, sem nada gravado).
+TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
+{
+    struct Caso {
+        const char *atual, *escolhida;
+        bool escolhidaContribui;
+    };
+    for (const Caso &k : {Caso{"0007", "0008", true}, Caso{"0008", "0007", false}}) {
+        SCOPED_TRACE(k.escolhida);
+        ASSERT_NO_FATAL_FAILURE(contribuinte(k.atual, !k.escolhidaContribui, false));
+        ASSERT_NO_FATAL_FAILURE(contribuinte(k.escolhida, k.escolhidaContribui, false));
+        ASSERT_NO_FATAL_FAILURE(saidaDeJaneiro(k.escolhida, 180.0, 0));
+        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QString::fromLatin1(k.atual)}).valueOr(false));
+        usuario.clearRequests();
+        bool viuApuracao = false, viuLivro = false;
+        QString botao;
+        whenModalShows<janelas::TApuraDados>([&](janelas::TApuraDados *a) {
+            viuApuracao = true;
+            a->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+            janelas::GrupoEmpresa *g = a->grupoEmpresa();
+            EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.atual));
+            escolherNoSeletor(k.escolhida);
+            g->codigo()->setFocus();
+            QTest::keyClick(g->codigo(), Qt::Key_F2);
+            EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.escolhida));
+            // O livro só na apuração que começa (na recusa, uma prévia ficaria esperando).
+            if (k.escolhidaContribui)
+                whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
+                    viuLivro = true;
+                    p->reject();
+                });
+            else
+                usuario.press(Button::Ok);
+            // O seletor fechou: o diálogo volta a ser a janela ativa.
+            a->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+            QTest::keyClick(a, Qt::Key_I, Qt::AltModifier);  // "&Iniciar"
+            // O atalho do botão clica depois de um instante.
+            for (int i = 0; i < 250 && !viuLivro && usuario.texts().isEmpty(); ++i)
+                QTest::qWait(20);
+            botao = a->botao()->text();
+            a->reject();
+        });
+        acao(u"ICMS1Click")->trigger();
+        ASSERT_TRUE(viuApuracao) << usuario.texts().join(u'|').toStdString();
+        if (k.escolhidaContribui) {
+            EXPECT_TRUE(viuLivro);
+            EXPECT_EQ(botao, QStringLiteral("&Fechar"));
+            EXPECT_EQ(controleDeJaneiro("RICM", k.escolhida, campos::ICMS), platform::text::Currency::fromUnits(180));
+            EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(botao, QStringLiteral("&Iniciar"));
+            EXPECT_EQ(controleDeJaneiro("RICM", k.escolhida, campos::ICMS), platform::text::Currency());
+            EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("    Esta firma não é contribuinte do ICMS.\r      "
+                                                                  "Verifique o cadastro de empresa.        ")});
+        }
+    }
+}
+
+// A apuração do IPI também: o diálogo abre com a empresa atual que não é contribuinte
+// do IPI, e a escolhida nele é conferida depois do OK.
+TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
+{
+    struct Caso {
+        const char *atual, *escolhida;
+        bool escolhidaContribui;
+    };
+    for (const Caso &k : {Caso{"0007", "0008", true}, Caso{"0008", "0007", false}}) {
+        SCOPED_TRACE(k.escolhida);
+        ASSERT_NO_FATAL_FAILURE(contribuinte(k.atual, false, !k.escolhidaContribui));
+        ASSERT_NO_FATAL_FAILURE(contribuinte(k.escolhida, false, k.escolhidaContribui));
+        ASSERT_NO_FATAL_FAILURE(saidaDeJaneiro(k.escolhida, 0, 50.0));
+        for (const char *controle : {"RIPI", "CIPI"})
+            ASSERT_NO_FATAL_FAILURE(dozeMeses(controle, k.escolhida));
+        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QString::fromLatin1(k.atual)}).valueOr(false));
+        usuario.clearRequests();
+        bool viuDialogo = false, viuLivro = false;
+        whenModalShows<livros::janelas::DialogoLivro>([&](livros::janelas::DialogoLivro *d) {
+            viuDialogo = true;
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            janelas::GrupoEmpresa *g = d->grupoEmpresa();
+            EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.atual));
+            escolherNoSeletor(k.escolhida);
+            g->codigo()->setFocus();
+            QTest::keyClick(g->codigo(), Qt::Key_F2);
+            EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.escolhida));
+            // O livro só na apuração que começa (na recusa, uma prévia ficaria esperando).
+            if (k.escolhidaContribui)
+                whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
+                    viuLivro = true;
+                    p->reject();
+                });
+            else
+                usuario.press(Button::Ok);
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            QTest::keyClick(d, Qt::Key_O, Qt::AltModifier);  // "&OK"
+            // O atalho do botão clica depois de um instante.
+            for (int i = 0; i < 100 && d->isVisible(); ++i)
+                QTest::qWait(20);
+            EXPECT_FALSE(d->isVisible());
+            // O diálogo volta para outro mês: a segunda vez, cancelado.
+            whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) { outra->reject(); });
+        });
+        acao(u"IPI1Click")->trigger();
+        ASSERT_TRUE(viuDialogo) << usuario.texts().join(u'|').toStdString();
+        if (k.escolhidaContribui) {
+            EXPECT_TRUE(viuLivro);
+            EXPECT_EQ(controleDeJaneiro("RIPI", k.escolhida, campos::IPI), platform::text::Currency::fromUnits(50));
+            EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(controleDeJaneiro("RIPI", k.escolhida, campos::IPI), platform::text::Currency());
+            EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("    Esta firma não é contribuinte do IPI.\r      "
+                                                                  "Verifique o cadastro de empresa.        ")});
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,6 +42,7 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
     auto *grupo = new QGroupBox(receber ? QStringLiteral(" Selecione um Cliente (F2) ")
                                         : QStringLiteral(" Selecione um Fornecedor (F2) "),
                                 this);
+    m_grupoParticipante = grupo;
     auto *gp = new QGridLayout(grupo);
     const std::pair<const char16_t *, const char16_t *> participante[] = {
         {u"CNPJ/CPF", c::CGC},
@@ -135,6 +138,7 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
             a->setShortcutContext(Qt::WindowShortcut);
             addAction(a);
         }
+        return a;
     };
     item(QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { (void)m_titulos.first(); });
     item(QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), [this] { (void)m_titulos.prior(); });
@@ -169,6 +173,7 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
     item(QStringLiteral("Fechar esta janela"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
     item(receber ? QStringLiteral("Localizar Próximo") : QStringLiteral("Localizar próximo"), QKeySequence(Qt::Key_F3),
          [this] { LocalizarProximo(); });
+    m_listarErros = item(QStringLiteral("Integração Contábil: Listar erros possíveis"), {}, [this] { ListarErrosClick(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &p) { menu->popup(mapToGlobal(p)); });
     m_valor->installEventFilter(this);
@@ -209,6 +214,33 @@ void TFrmContas::SalvarEIncluir()
         return;
     }
     IncluirTitulo();
+}
+
+void TFrmContas::ListarErrosClick()
+{
+    if (!m_servicos.listarErros)
+        return;
+    // A lista percorre os participantes, e os títulos com eles: o título em digitação
+    // é gravado ou descartado antes, pelo usuário.
+    if (m_titulos.isEditing()) {
+        platform::ui::showInformation(this,
+                                      QStringLiteral("Primeiramente, salve as alterações realizadas no registro atual."));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto linhas = m_servicos.listarErros([this] {
+        // O participante percorrido aparece no cabeçalho da janela.
+        if (m_grupoParticipante && isVisible())
+            m_grupoParticipante->repaint();
+    });
+    QApplication::restoreOverrideCursor();
+    if (!linhas) {
+        platform::ui::showError(this, linhas.error());
+        return;
+    }
+    if (linhas->size() >= 3)
+        QApplication::clipboard()->setText(linhas->join(u'\n'));
+    platform::ui::showInformation(this, titulos::MensagemErrosTitulos(*linhas));
 }
 
 void TFrmContas::LocalizarNFClick()

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QAction;
+class QGroupBox;
 class QLabel;
 
 namespace common {
@@ -40,6 +42,9 @@ struct ServicosContas {
     /// quando nenhuma está em edição.
     std::function<std::optional<titulos::NotaEmLancamento>()> notaEmLancamento;
     QString exercicio;  ///< o ano da data da nota
+    /// "Integração Contábil: Listar erros possíveis": as linhas da lista; a função
+    /// recebida é chamada depois dos títulos de cada participante percorrido.
+    std::function<platform::Result<QStringList>(const std::function<void()> &aoPassarParticipante)> listarErros;
 };
 
 class TFrmContas : public QDialog {
@@ -61,6 +66,10 @@ public:
     void IncluirTitulo();
     /// "Salvar este registro?": Sim grava o título e começa outro, com o foco no NF.
     void SalvarEIncluir();
+    /// "Integração Contábil: Listar erros possíveis": a lista vai para a área de
+    /// transferência (com menos de três linhas, "Nenhum erro foi encontrado.").
+    void ListarErrosClick();
+    QAction *AcaoListarErros() const { return m_listarErros; }
     platform::ui::DbLineEdit *EdtDescricao() const { return m_descricao; }
 
 public slots:
@@ -82,6 +91,8 @@ private:
     platform::ui::DbLineEdit *m_nf, *m_data, *m_cca;
     platform::ui::DbCurrencyEdit *m_valor;
     QString m_nfProcurada;
+    QGroupBox *m_grupoParticipante = nullptr;
+    QAction *m_listarErros = nullptr;
 };
 
 } // namespace fiscal::janelas

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -30,8 +31,11 @@ protected:
                      QStringLiteral("12.345.678/0001-95"), QStringLiteral("0620012345678")};
         s.exercicio = 2026;
         s.configuracao = {QStringLiteral("C"), contasA, QDate(2026, 1, 1), QDate(2026, 12, 31)};
-        s.gerar = [this](const QDate &de, const QDate &ate) -> platform::Result<DeclaracaoDamef> {
+        s.gerar = [this](const QDate &de, const QDate &ate,
+                         const AndamentoDamef &andamento) -> platform::Result<DeclaracaoDamef> {
             periodos << de.toString(u"dd/MM/yyyy") + u'-' + ate.toString(u"dd/MM/yyyy");
+            if (duranteGeracao)
+                duranteGeracao(andamento);
             if (falhar)
                 return platform::makeError(QStringLiteral("Tabela não encontrada."), QStringLiteral("ENTR0001.DB"));
             LinhaLivroDamef l{QStringLiteral("1102"), Currency::fromUnits(100)};
@@ -112,6 +116,8 @@ protected:
     platform::ui::ScriptedDialogs dialogos;
     QStringList periodos;
     bool falhar = false;
+    /// Roda no meio da geração, com o andamento que a janela deu.
+    std::function<void(const AndamentoDamef &)> duranteGeracao;
 };
 
 TEST_F(JanelaDamefTest, PeriodoInvalidoNaoGera)
@@ -157,6 +163,44 @@ TEST_F(JanelaDamefTest, GeraMostraEAvisaOsCfopsMalformados)
         EXPECT_EQ(campos[0]->text(), QStringLiteral("0001"));
         EXPECT_EQ(campos[5]->text(), QStringLiteral("31/01/2026"));
     }
+}
+
+// A barra de andamento anda enquanto os livros são lidos: o total das linhas como
+// máximo, uma posição a cada linha, e a janela se redesenha no meio (um evento
+// pendente é atendido antes do fim).
+TEST_F(JanelaDamefTest, BarraAndaEnquantoGera)
+{
+    TFrmDamefMG janela(nullptr, servicos());
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.PageControl1->setCurrentIndex(0);
+    janela.DBEdtDataFinal->setFocus();
+    janela.DBEdtDataFinal->selectAll();
+    QTest::keyClicks(janela.DBEdtDataFinal, QStringLiteral("31032026"));
+    std::vector<std::pair<int, int>> barra;   // máximo e posição a cada linha lida
+    int atendidos = 0;
+    duranteGeracao = [&](const AndamentoDamef &andamento) {
+        ASSERT_TRUE(andamento);
+        andamento(0, 3);
+        barra.push_back({janela.ProgressBar1->maximum(), janela.ProgressBar1->value()});
+        for (int i = 1; i <= 3; ++i) {
+            QTimer::singleShot(0, &janela, [&atendidos] { ++atendidos; });
+            andamento(i, 3);
+            barra.push_back({janela.ProgressBar1->maximum(), janela.ProgressBar1->value()});
+        }
+    };
+    dialogos.press(platform::ui::Button::Ok);  // "Processo concluído."
+    QTest::keyClick(&janela, Qt::Key_G, Qt::AltModifier);  // "&Gerar Período"
+    // O atalho do botão clica depois de um instante.
+    for (int i = 0; i < 100 && periodos.isEmpty(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(periodos, QStringList{QStringLiteral("01/01/2026-31/03/2026")}) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(barra, (std::vector<std::pair<int, int>>{{3, 0}, {3, 1}, {3, 2}, {3, 3}}));
+    EXPECT_EQ(atendidos, 3);
+    EXPECT_EQ(janela.ProgressBar1->value(), 3);
+    EXPECT_EQ(mostrado(janela, u"DAMEF_E"_s, u"IntVlrContabil_Compras"_s), QStringLiteral("100,00"));
+    janela.reject();
 }
 
 TEST_F(JanelaDamefTest, FalhaMostraOErroSemDeclaracao)
