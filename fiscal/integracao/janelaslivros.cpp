@@ -8,6 +8,7 @@
 #include "fiscal/livros/janelas/dialogolivro.h"
 #include "fiscal/livros/livroservicos.h"
 #include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/mesesmensais.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
 
@@ -170,6 +171,17 @@ Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
             else
                 resultado = r.error();
         } else if (c.livro == LivroMenu::IPI) {
+            // Os controles do IPI de uma empresa nova ainda não têm as doze linhas de
+            // mês: entram antes, como na apuração do ICMS.
+            for (const auto &[tabela, operacao] :
+                 {std::pair{&t.ripi, "CriaCampoRIPI"}, std::pair{&t.cipi, "CriaCampoCIPI"}}) {
+                const tabelas::TabelaMensal *mensal = tabelas::TabelaMensalDaOperacao(QString::fromLatin1(operacao));
+                if (auto ajuste = tabelas::GarantirDozeMeses(*tabela, *mensal, dados.pastas().exercicio, codigo);
+                    !ajuste) {
+                    QApplication::restoreOverrideCursor();
+                    return ajuste.error();
+                }
+            }
             auto r = livros::ApurarIPI({&t.entradas, &t.saidas, &t.ipi, &t.ipiResumo, &t.ripi, &t.cipi}, empresa, p,
                                        dialogo.forma());
             if (r)

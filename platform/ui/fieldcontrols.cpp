@@ -53,7 +53,11 @@ void installTypingAid(QLineEdit *edit, TypingAid aid)
 DbLineEdit::DbLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    setEditAllowed(false);  // nothing bound yet
+    // Nothing bound yet: read-only, but neither locked nor refused by a dataset (a
+    // subclass that decides for itself in setEditAllowed keeps its say).
+    m_applyingReadOnly = true;
+    QLineEdit::setReadOnly(true);
+    m_applyingReadOnly = false;
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::onTextEdited);
 }
 
@@ -376,7 +380,9 @@ void DbComboBox::focusOutEvent(QFocusEvent *event)
 DbMemo::DbMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
-    setEditAllowed(false);  // nothing bound yet
+    m_applyingReadOnly = true;
+    QPlainTextEdit::setReadOnly(true);  // nothing bound yet
+    m_applyingReadOnly = false;
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!isReadOnly())
             userEdited();

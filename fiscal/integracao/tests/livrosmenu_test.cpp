@@ -231,8 +231,11 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
         ASSERT_NO_FATAL_FAILURE(contribuinte(k.atual, false, !k.escolhidaContribui));
         ASSERT_NO_FATAL_FAILURE(contribuinte(k.escolhida, false, k.escolhidaContribui));
         ASSERT_NO_FATAL_FAILURE(saidaDeJaneiro(k.escolhida, 0, 50.0));
-        for (const char *controle : {"RIPI", "CIPI"})
-            ASSERT_NO_FATAL_FAILURE(dozeMeses(controle, k.escolhida));
+        // A empresa que apura ainda não tem as linhas de mês dos controles do IPI: a
+        // apuração as cria.
+        if (!k.escolhidaContribui)
+            for (const char *controle : {"RIPI", "CIPI"})
+                ASSERT_NO_FATAL_FAILURE(dozeMeses(controle, k.escolhida));
         ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QString::fromLatin1(k.atual)}).valueOr(false));
         usuario.clearRequests();
         bool viuDialogo = false, viuLivro = false;
