@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace platform::report;
 
 namespace {
@@ -51,6 +55,18 @@ TEST_F(RenderFixture, PdfHasOnePageObjectPerPage)
     EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
     EXPECT_EQ(pdfPageObjects(path), 3);
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// The engine's page work buffers (megabytes each) stay in the process after a PDF for
+// the next page and the next document, instead of going back to the system at each
+// page and being faulted in again.
+TEST_F(RenderFixture, PdfPageWorkBuffersStayForReuse)
+{
+    const Document doc = report.run();
+    ASSERT_TRUE(writePdf(doc, dir.filePath(QStringLiteral("r.pdf"))));
+    EXPECT_GE(mallinfo2().keepcost, std::size_t(16) * 1024 * 1024);
+}
+#endif
 
 TEST_F(RenderFixture, PdfOfMixedPaperAndEmptyDocument)
 {
