@@ -13,6 +13,16 @@
 #include <malloc.h>
 #endif
 
+// The C library's allocator (not a sanitizer's) serves the process.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_ALLOCATOR_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_ALLOCATOR_SANITIZER 1
+#endif
+
 using namespace platform::report;
 
 namespace {
@@ -56,7 +66,7 @@ TEST_F(RenderFixture, PdfHasOnePageObjectPerPage)
     EXPECT_EQ(pdfPageObjects(path), 3);
 }
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(VORN_ALLOCATOR_SANITIZER)
 // The engine's page work buffers (megabytes each) stay in the process after a PDF for
 // the next page and the next document, instead of going back to the system at each
 // page and being faulted in again.
