@@ -4,6 +4,7 @@
 #include "folha/calculo/motorinterno.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/errors/abort.h"
 
@@ -179,11 +180,20 @@ int MotorCalculo::Estado::quantidadeDependentesSalarioFamilia()
 // ---------------------------------------------------------------------------------------
 // Carga e gravação
 
+std::optional<MotorCalculo::Estado::OrigemCatalogo> MotorCalculo::Estado::origemAtualCatalogo() const
+{
+    if (!t.Verbas || !t.Verbas->isActive() || !t.Verbas->connection())
+        return std::nullopt;
+    const Table &v = *t.Verbas;
+    return OrigemCatalogo{v.connection(), v.connection()->changeCounter(), v.filter(), v.isFiltered()};
+}
+
 Status MotorCalculo::Estado::carregarCatalogo()
 {
     if (catalogoCarregado)
         return {};
     catalogo.clear();
+    origemCatalogo.reset();
     if (!t.Verbas || !t.Verbas->isActive())
         return platform::makeError(QStringLiteral("O cadastro de verbas não está aberto."));
     Table &v = *t.Verbas;
@@ -217,6 +227,7 @@ Status MotorCalculo::Estado::carregarCatalogo()
     if (marca.isValid())
         platform::logFailure(v.gotoBookmark(marca), QStringLiteral("Voltar à verba atual"));
     catalogoCarregado = true;
+    origemCatalogo = origemAtualCatalogo();
     return {};
 }
 
@@ -418,7 +429,11 @@ platform::Status MotorCalculo::Estado::carregarFuncionarioELinhas()
 
 void MotorCalculo::Estado::iniciarOperacao()
 {
-    catalogoCarregado = false;
+    // O catálogo lido numa operação anterior vale enquanto o cadastro de verbas não
+    // mudou; uma gravação nele (por este ou outro conjunto do programa) o relê.
+    const auto origem = origemAtualCatalogo();
+    if (!origem || origem != origemCatalogo)
+        catalogoCarregado = false;
     funcCarregado = false;
     linhasTaxa.clear();
     taxasFaltando.clear();

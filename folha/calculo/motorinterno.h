@@ -8,6 +8,9 @@
 
 #include <QHash>
 
+#include <memory>
+#include <optional>
+
 namespace folha::calculo {
 
 /// Falha de um passo: termina o despacho da linha, que fica como estava.
@@ -41,6 +44,18 @@ public:
     // --- a operação em curso -------------------------------------------------------
     QHash<QString, ItemVerba> catalogo;
     bool catalogoCarregado = false;
+    /// O cadastro de verbas de onde o catálogo foi lido: o catálogo vale entre as
+    /// operações do motor (um funcionário atrás do outro) enquanto o cadastro é o
+    /// mesmo arquivo, com a mesma vista, sem gravação desde a leitura.
+    struct OrigemCatalogo {
+        std::shared_ptr<platform::db::Connection> conexao;
+        quint64 gravacoes = 0;
+        QString filtro;
+        bool filtrado = false;
+        bool operator==(const OrigemCatalogo &) const = default;
+    };
+    std::optional<OrigemCatalogo> origemCatalogo;
+    std::optional<OrigemCatalogo> origemAtualCatalogo() const;
     Funcionario func;
     bool funcCarregado = false;
     std::optional<double> salarioCompetencia;

@@ -142,45 +142,60 @@ platform::Status AtualizarMovimentacaoFuncionario(Dataset &afastamentos, Dataset
                                                   common::Interacao &ui)
 {
     namespace cf = folha::campos;
-    if (platform::Status s = editar(func); !s)
-        return s;
-    for (const QString &campo : {cf::Afastamento_de.texto(), cf::Afastamento_a.texto(), cf::Salario_maternidade_de.texto(),
-                                 cf::Salario_maternidade_a.texto(), cf::CodMovFgts.texto(), cf::IndicativoRecFgts.texto()})
-        func.field(campo).clear();
-    if (platform::Status s = gravar(func); !s)
-        return s;
-    if (!afastamentos.isActive() || afastamentos.isEmpty())
-        return {};
-    // As linhas lidas uma vez; vale a última que cruza a competência.
-    std::vector<Afastamento> linhas;
-    std::vector<platform::db::Bookmark> marcas;
-    if (platform::Status s = afastamentos.first(); !s)
-        return s;
-    while (!afastamentos.eof()) {
-        Afastamento a{dataDe(afastamentos, cf::AfastamentoDe), dataDe(afastamentos, cf::AfastamentoA),
-                      dataDe(afastamentos, cf::SalarioMaternidadeDe), dataDe(afastamentos, cf::SalarioMaternidadeA)};
-        if (a.maternidadeA.isValid() && !a.maternidadeDe.isValid())
-            ui.informar(MensagemAfastamentoSemInicio(func.field(cf::Nome).asString()));
-        linhas.push_back(a);
-        marcas.push_back(afastamentos.bookmark());
-        if (platform::Status s = afastamentos.next(); !s)
+    const QString destinos[] = {cf::Afastamento_de.texto(), cf::Afastamento_a.texto(), cf::Salario_maternidade_de.texto(),
+                                cf::Salario_maternidade_a.texto(), cf::CodMovFgts.texto(), cf::IndicativoRecFgts.texto()};
+    // Sem afastamento que cruze a competência, os campos ficam vazios.
+    QVariant valores[std::size(destinos)];
+    if (afastamentos.isActive() && !afastamentos.isEmpty()) {
+        // As linhas lidas uma vez; vale a última que cruza a competência.
+        std::vector<Afastamento> linhas;
+        std::vector<platform::db::Bookmark> marcas;
+        if (platform::Status s = afastamentos.first(); !s)
             return s;
+        while (!afastamentos.eof()) {
+            Afastamento a{dataDe(afastamentos, cf::AfastamentoDe), dataDe(afastamentos, cf::AfastamentoA),
+                          dataDe(afastamentos, cf::SalarioMaternidadeDe), dataDe(afastamentos, cf::SalarioMaternidadeA)};
+            if (a.maternidadeA.isValid() && !a.maternidadeDe.isValid())
+                ui.informar(MensagemAfastamentoSemInicio(func.field(cf::Nome).asString()));
+            linhas.push_back(a);
+            marcas.push_back(afastamentos.bookmark());
+            if (platform::Status s = afastamentos.next(); !s)
+                return s;
+        }
+        if (const auto escolhido = EscolherAfastamento(linhas, competencia)) {
+            if (platform::Status s = afastamentos.gotoBookmark(marcas[*escolhido]); !s)
+                return s;
+            const QDate demissao = dataDe(func, cf::Data_de_demissao);
+            valores[0] = afastamentos.field(cf::AfastamentoDe).value();
+            valores[1] = demissao.isValid() ? QVariant(demissao) : afastamentos.field(cf::AfastamentoA).value();
+            valores[2] = afastamentos.field(cf::SalarioMaternidadeDe).value();
+            valores[3] = afastamentos.field(cf::SalarioMaternidadeA).value();
+            valores[4] = afastamentos.field(cf::CodMovFgts).value();
+            valores[5] = afastamentos.field(cf::IndicativoRecFgts).value();
+        }
     }
-    const auto escolhido = EscolherAfastamento(linhas, competencia);
-    if (!escolhido)
+    // O cadastro só é gravado quando algum valor muda (uma edição já aberta é gravada
+    // como antes).
+    bool muda = func.state() != DatasetState::Browse;
+    for (std::size_t i = 0; i < std::size(destinos) && !muda; ++i) {
+        const platform::db::Field &f = func.field(destinos[i]);
+        if (valores[i].isNull()) {
+            muda = !f.isNull();
+            continue;
+        }
+        const auto guardado = platform::db::toStorage(f.definition(), valores[i]);
+        muda = !guardado || f.isNull() || *guardado != f.storedValue();
+    }
+    if (!muda)
         return {};
-    if (platform::Status s = afastamentos.gotoBookmark(marcas[*escolhido]); !s)
-        return s;
     if (platform::Status s = editar(func); !s)
         return s;
-    const QDate demissao = dataDe(func, cf::Data_de_demissao);
-    const auto copiar = [&](const QString &destino, const QVariant &valor) { func.field(destino).setValue(valor); };
-    copiar(cf::Afastamento_de, afastamentos.field(cf::AfastamentoDe).value());
-    copiar(cf::Afastamento_a, demissao.isValid() ? QVariant(demissao) : afastamentos.field(cf::AfastamentoA).value());
-    copiar(cf::Salario_maternidade_de, afastamentos.field(cf::SalarioMaternidadeDe).value());
-    copiar(cf::Salario_maternidade_a, afastamentos.field(cf::SalarioMaternidadeA).value());
-    copiar(cf::CodMovFgts, afastamentos.field(cf::CodMovFgts).value());
-    copiar(cf::IndicativoRecFgts, afastamentos.field(cf::IndicativoRecFgts).value());
+    for (std::size_t i = 0; i < std::size(destinos); ++i) {
+        if (valores[i].isNull())
+            func.field(destinos[i]).clear();
+        else
+            func.field(destinos[i]).setValue(valores[i]);
+    }
     return gravar(func);
 }
 

@@ -106,6 +106,7 @@ void Dataset::enableControls()
 
 int Dataset::addListener(Listener listener)
 {
+    syncMaster();
     const int id = m_nextListener++;
     m_listeners.emplace_back(id, std::move(listener));
     return id;
@@ -242,6 +243,8 @@ Status Dataset::addLookupField(const FieldDef &def, const QString &keys, Dataset
 
 const QVariant &Dataset::storedValue(int index) const
 {
+    if (!m_probe)
+        syncMaster();
     const int dataCount = static_cast<int>(m_defs.size());
     if (index < 0)
         return nullValue();
@@ -261,6 +264,7 @@ const QVariant &Dataset::storedValue(int index) const
 
 const QVariant &Dataset::oldStoredValue(int index) const
 {
+    syncMaster();
     if (index < 0 || index >= static_cast<int>(m_defs.size()) || !m_hasRow || m_state == DatasetState::Insert)
         return index >= static_cast<int>(m_defs.size()) ? storedValue(index) : nullValue();
     return m_row.values[index];
@@ -365,6 +369,7 @@ Status Dataset::open()
     buildFields();
     m_state = DatasetState::Browse;
     m_masterValuesApplied.reset();
+    m_masterPending = false;
     if (m_filtered || m_filterCallback) {
         if (Status s = applyFilter(); !s) {
             cursorClose();
@@ -375,7 +380,7 @@ Status Dataset::open()
     if (m_master) {
         const auto values = masterValues();
         std::optional<QVariantList> applied;
-        if (m_master->isActive() && m_master->m_hasRow)
+        if (m_master->isActive() && m_master->hasRow())
             applied = values;
         if (Status s = cursorApplyMaster(m_detailFields, applied); !s) {
             cursorClose();
@@ -413,6 +418,7 @@ void Dataset::close()
         return;
     cursorClose();
     m_state = DatasetState::Inactive;
+    m_masterPending = false;
     m_hasRow = false;
     m_eof = m_bof = true;
     m_modified = false;
@@ -455,6 +461,7 @@ void Dataset::setNoRow()
 
 Status Dataset::checkBrowseMode()
 {
+    syncMaster();
     if (!isActive())
         return fail(notActive());
     if (isEditing()) {
@@ -558,6 +565,7 @@ qint64 Dataset::recordCount()
 {
     if (!isActive())
         return 0;
+    syncMaster();
     auto n = cursorCount();
     if (!n) {
         fail(n.error());
@@ -607,6 +615,7 @@ Status Dataset::edit()
 {
     if (!isActive())
         return fail(notActive());
+    syncMaster();
     if (isEditing())
         return {};
     if (!m_hasRow)
@@ -715,6 +724,7 @@ Status Dataset::deleteRecord()
 {
     if (!isActive())
         return fail(notActive());
+    syncMaster();
     if (m_state == DatasetState::Insert)
         return cancel();
     if (!m_hasRow)
@@ -979,6 +989,7 @@ Status Dataset::readAhead(const Row *after, int limit, std::vector<Row> &out)
 {
     if (!isActive())
         return fail(notActive());
+    syncMaster();
     if (Status s = cursorPeek(after, limit, out); !s)
         return fail(s.error());
     return {};
@@ -986,6 +997,7 @@ Status Dataset::readAhead(const Row *after, int limit, std::vector<Row> &out)
 
 Bookmark Dataset::bookmark() const
 {
+    syncMaster();
     if (!m_hasRow)
         return {};
     return Bookmark{m_row.rowId, rowKey(m_row)};
@@ -1013,6 +1025,7 @@ bool Dataset::bookmarkValid(const Bookmark &mark)
 {
     if (!isActive() || !mark.isValid())
         return false;
+    syncMaster();
     Row row;
     const Bookmark saved = bookmark();
     auto r = cursorGoto(mark, row);
@@ -1045,6 +1058,7 @@ Status Dataset::setMasterSource(Dataset *master, const QString &masterFields, co
     m_masterFields = IndexDef::splitFields(masterFields);
     m_detailFields = IndexDef::splitFields(detailFields);
     m_masterValuesApplied.reset();
+    m_masterPending = false;
     if (master)
         master->m_details.push_back(this);
     if (isActive()) {
@@ -1055,9 +1069,19 @@ Status Dataset::setMasterSource(Dataset *master, const QString &masterFields, co
                 return fail(s.error());
             return resetToFirst();
         }
-        followMaster();
+        applyMaster();
     }
     return {};
+}
+
+bool Dataset::canFollowLazily() const
+{
+    if (!m_listeners.empty() || m_events.afterScroll || m_state != DatasetState::Browse)
+        return false;
+    for (const Dataset *d : m_details)
+        if (d->isActive() && !d->canFollowLazily())
+            return false;
+    return true;
 }
 
 void Dataset::followMaster()
@@ -1065,7 +1089,43 @@ void Dataset::followMaster()
     if (!isActive() || !m_master)
         return;
     std::optional<QVariantList> values;
-    if (m_master->isActive() && (m_master->m_hasRow || m_master->m_state == DatasetState::Insert))
+    if (m_master->isActive() && (m_master->hasRow() || m_master->m_state == DatasetState::Insert))
+        values = masterValues();
+    if (m_masterValuesApplied.has_value() == values.has_value() && (!values || *m_masterValuesApplied == *values))
+        return;
+    // A master being edited or inserted is followed at once, as before: its key may
+    // still change before the detail is used.
+    if (m_master->m_state == DatasetState::Browse && canFollowLazily()) {
+        m_masterPending = true;
+        return;
+    }
+    m_masterPending = false;
+    applyMaster();
+}
+
+void Dataset::applyPendingMaster()
+{
+    m_masterPending = false;
+    if (!isActive() || !m_master)
+        return;
+    std::optional<QVariantList> values;
+    if (m_master->isActive() && (m_master->hasRow() || m_master->m_state == DatasetState::Insert))
+        values = masterValues();
+    if (m_masterValuesApplied.has_value() == values.has_value() && (!values || *m_masterValuesApplied == *values)) {
+        // The master came back to the key already read: had the detail followed each
+        // move, it would stand on the first row again.
+        (void)resetToFirst();
+        return;
+    }
+    applyMaster();
+}
+
+void Dataset::applyMaster()
+{
+    if (!isActive() || !m_master)
+        return;
+    std::optional<QVariantList> values;
+    if (m_master->isActive() && (m_master->hasRow() || m_master->m_state == DatasetState::Insert))
         values = masterValues();
     if (m_masterValuesApplied.has_value() == values.has_value() && (!values || *m_masterValuesApplied == *values))
         return;

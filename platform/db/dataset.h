@@ -118,9 +118,21 @@ public:
     Status prior();
     /// Moves `distance` rows forward (negative: back); stops at either end.
     Status moveBy(int distance);
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
-    bool isEmpty() const { return !m_hasRow && m_state != DatasetState::Insert; }
+    bool eof() const
+    {
+        syncMaster();
+        return m_eof;
+    }
+    bool bof() const
+    {
+        syncMaster();
+        return m_bof;
+    }
+    bool isEmpty() const
+    {
+        syncMaster();
+        return !m_hasRow && m_state != DatasetState::Insert;
+    }
     /// Rows in the current view (range, master link, filters); cached until a change.
     qint64 recordCount();
 
@@ -186,7 +198,11 @@ public:
     /// show many rows at once.
     Status readAhead(const Row *after, int limit, std::vector<Row> &out);
     /// The current row as read (the last posted values while browsing).
-    const Row &currentRowData() const { return m_row; }
+    const Row &currentRowData() const
+    {
+        syncMaster();
+        return m_row;
+    }
 
     Bookmark bookmark() const;
     Status gotoBookmark(const Bookmark &bookmark);
@@ -195,6 +211,11 @@ public:
     // --- master-detail -------------------------------------------------------------
     /// Shows only the rows whose `detailFields` equal the master's `masterFields` in
     /// its current row, following the master as it moves. nullptr removes the link.
+    /// A detail that no view watches and that has no scroll handler follows lazily:
+    /// when the master's key changes it only notes it, and re-reads its rows the next
+    /// time it is used (read, moved, searched, edited); walking the master over many
+    /// rows then reads nothing from its details. What the detail shows when used is
+    /// the same as if it had followed each move.
     Status setMasterSource(Dataset *master, const QString &masterFields, const QString &detailFields);
     Dataset *masterSource() const { return m_master; }
 
@@ -208,7 +229,11 @@ public:
     int addListener(Listener listener);
     void removeListener(int id);
 
-    DatasetEvents &events() { return m_events; }
+    DatasetEvents &events()
+    {
+        syncMaster();
+        return m_events;
+    }
     /// The error of the last failed operation (also of field writes and counts).
     const Error &lastError() const { return m_lastError; }
 
@@ -270,11 +295,31 @@ protected:
     /// the first row and tell views and details.
     Status resetToFirst();
     Status afterViewChange();
+    /// The master moved or changed: follows it now, or notes it for later (see
+    /// setMasterSource).
     void followMaster();
+    /// Re-reads the rows for the master's current key now.
+    void applyMaster();
+    /// Applies a master change noted by followMaster, before the dataset is used.
+    void syncMaster() const
+    {
+        if (m_master)
+            m_master->syncMaster();  // a master that is itself a waiting detail goes first
+        if (m_masterPending)
+            const_cast<Dataset *>(this)->applyPendingMaster();
+    }
     /// Makes `row` (found by a subclass's own search) current, with the scroll events.
     Status positionOn(const Row &row);
-    bool hasRow() const { return m_hasRow; }
-    const Row &currentRow() const { return m_row; }
+    bool hasRow() const
+    {
+        syncMaster();
+        return m_hasRow;
+    }
+    const Row &currentRow() const
+    {
+        syncMaster();
+        return m_row;
+    }
     void setEofFlag(bool on) { m_eof = on; }
     /// Closes without events or notifications, for destructors.
     void closeForDestruction();
@@ -290,6 +335,10 @@ private:
     void buildFields();
     Status applyFilter();
     QVariantList masterValues() const;
+    void applyPendingMaster();
+    /// True when following the master can wait until the dataset is used: nothing
+    /// watches it or runs on its scroll, and the same holds for its own details.
+    bool canFollowLazily() const;
 
     QString m_name;
     DatasetState m_state = DatasetState::Inactive;
@@ -325,6 +374,7 @@ private:
     Dataset *m_master = nullptr;
     QStringList m_masterFields, m_detailFields;
     std::optional<QVariantList> m_masterValuesApplied;
+    bool m_masterPending = false;             // the master's key changed since the rows were read
     std::vector<Dataset *> m_details;
 
     int m_disableCount = 0;

@@ -8,6 +8,10 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform::report {
 
 namespace {
@@ -82,6 +86,25 @@ void drawJustified(TextTransform &out, const TextItem &t)
         out.draw(QPointF(x, t.origin.y()), words.at(i));
         x += widths[size_t(i)] + gap;
     }
+}
+
+// The PDF engine compresses each page through two work buffers of several megabytes
+// that it allocates and frees page after page. With the C library's adaptive
+// defaults the heap grows by them and is handed back to the system at every page, and
+// the next page faults the same memory in again: most of the time of a document of
+// many pages. Freed memory is kept for reuse instead (up to 64 MB at the top of the
+// heap, and blocks under 32 MB taken from the heap). Set once, before the first PDF;
+// the bytes written do not change.
+void keepPdfWorkBuffers()
+{
+#if defined(__GLIBC__)
+    static const bool set = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)set;
+#endif
 }
 
 QPageLayout layoutFor(const Page &page)
@@ -219,6 +242,7 @@ Status savePagesJpeg(const Document &doc, const std::function<QString(int page)>
 
 Status writePdf(const Document &doc, const QString &path)
 {
+    keepPdfWorkBuffers();
     QPdfWriter writer(path);
     writer.setTitle(doc.title);
     writer.setCreator(QStringLiteral("Vorn"));

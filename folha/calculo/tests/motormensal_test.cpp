@@ -65,6 +65,39 @@ TEST_F(MotorMensalTest, PassagemSomaPeloCadastroEAnotaORastreamento)
     EXPECT_TRUE(copia.contains(QStringLiteral("RESERVATÓRIO 10: \r\n")));
 }
 
+// O cadastro de verbas é lido uma vez para as operações seguidas do motor (um
+// funcionário atrás do outro); uma verba gravada no cadastro faz a próxima operação
+// ler de novo, e o cálculo já usa a verba como ficou.
+TEST_F(MotorMensalTest, CadastroDeVerbasLidoUmaVezAteMudar)
+{
+    f.funcionario({});
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("00"), {}, {}, {}, {1}});
+    f.verba({QStringLiteral("0005"), QStringLiteral("DESCONTO"), D, QStringLiteral("01"), {}, {}, {}, {1}});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("00"), {}, 1000.0);
+    f.linha(f.Paga, QStringLiteral("0005"), QStringLiteral("01"), {}, 30.0);
+    int leituras = 0;
+    f.Verbas.events().afterScroll = [&leituras](platform::db::Dataset &) {
+        ++leituras;
+        return platform::Status();
+    };
+    ASSERT_TRUE(f.Paga.first().ok());
+    ASSERT_TRUE(motor.AcumularReservatorios().ok());
+    EXPECT_GT(leituras, 0);
+    EXPECT_EQ(f.ctx.TotalDescontos, Moeda::fromUnits(30));
+    leituras = 0;
+    ASSERT_TRUE(motor.AcumularReservatorios().ok());
+    EXPECT_EQ(leituras, 0) << "o catálogo da operação anterior vale";
+    ASSERT_TRUE(f.Verbas.locate(cf::Codigo_SemAcento, {QStringLiteral("0005")}).ok());
+    ASSERT_TRUE(f.Verbas.edit().ok());
+    f.Verbas.field(cf::Provento_Desconto).setAsString(P);
+    ASSERT_TRUE(f.Verbas.post().ok());
+    leituras = 0;
+    ASSERT_TRUE(motor.AcumularReservatorios().ok());
+    EXPECT_GT(leituras, 0);
+    EXPECT_EQ(f.ctx.TotalDescontos, Moeda());
+    EXPECT_EQ(f.ctx.TotalProventos, Moeda::fromUnits(1030));
+}
+
 TEST_F(MotorMensalTest, SalarioCortadoPelasFeriasComLembrete)
 {
     f.funcionario({});

@@ -76,6 +76,41 @@ TEST_F(FuncionariosFolhaTest, AfastamentoDaCompetenciaSoOsQueACruzam)
     EXPECT_TRUE(func->field(cf::CodMovFgts).asString().isEmpty());
 }
 
+// Abrir a folha de novo, sem nada mudado nos afastamentos, não grava o cadastro:
+// só uma mudança dos valores copiados grava, e uma vez só (limpar e copiar juntos).
+TEST_F(FuncionariosFolhaTest, CadastroSoGravadoQuandoOAfastamentoMuda)
+{
+    auto afastamentos = tabela("AFASTAM.DB");
+    linha(*afastamentos, {{cf::AfastamentoDe, QDate(2010, 5, 3)}, {cf::AfastamentoA, QDate(2010, 6, 30)},
+                          {cf::CodMovFgts, QStringLiteral("P1")}});
+    int gravacoes = 0;
+    func->events().beforePost = [&gravacoes](platform::db::Dataset &) {
+        ++gravacoes;
+        return platform::Status();
+    };
+    common::testes::InteracaoGravada ui;
+    const struct {
+        const char *competencia;
+        int gravacoes;
+        const char *codMovFgts;
+    } casos[] = {{"05/10", 1, "P1"}, {"05/10", 0, "P1"}, {"06/10", 0, "P1"}, {"09/10", 1, ""}, {"10/10", 0, ""},
+                 {"06/10", 1, "P1"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.competencia);
+        gravacoes = 0;
+        ASSERT_TRUE(AtualizarMovimentacaoFuncionario(*afastamentos, *func, QString::fromLatin1(c.competencia), ui).ok());
+        EXPECT_EQ(gravacoes, c.gravacoes);
+        EXPECT_EQ(func->field(cf::CodMovFgts).asString(), QString::fromLatin1(c.codMovFgts));
+        EXPECT_EQ(func->field(cf::Afastamento_de).isNull(), *c.codMovFgts == 0);
+    }
+    // Sem a tabela de afastamentos aberta, o cadastro já limpo também não é gravado.
+    afastamentos->close();
+    ASSERT_TRUE(AtualizarMovimentacaoFuncionario(*afastamentos, *func, QStringLiteral("09/10"), ui).ok());
+    gravacoes = 0;
+    ASSERT_TRUE(AtualizarMovimentacaoFuncionario(*afastamentos, *func, QStringLiteral("09/10"), ui).ok());
+    EXPECT_EQ(gravacoes, 0);
+}
+
 TEST_F(FuncionariosFolhaTest, RepetidosSeguidosSaem)
 {
     auto cbo = tabela("CBO.DB");

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 #include <sqlite3.h>
 
@@ -556,6 +558,155 @@ TEST_F(TableTest, MasterDetailFollowsTheMaster)
     EXPECT_EQ(detail->recordCount(), 1);  // not followed while controls are disabled
     master->enableControls();
     EXPECT_EQ(detail->recordCount(), 2);
+}
+
+// A table that counts how many times it re-read its rows for a new master key.
+class CountingTable : public Table {
+public:
+    using Table::Table;
+    int masterReads = 0;
+
+protected:
+    Status cursorApplyMaster(const QStringList &fields, const std::optional<QVariantList> &values) override
+    {
+        ++masterReads;
+        return Table::cursorApplyMaster(fields, values);
+    }
+};
+
+// Companies 0001..0005, each with documents "<n>a", "<n>b", "<n>c"; entries of each
+// document (a grandchild) "<doc>-1", "<doc>-2".
+class MasterDetailTest : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        TableDef empresas;
+        empresas.fields = {text("Código", 4)};
+        empresas.indexes = {primary("Código")};
+        create("EMPRESA2.DB", empresas);
+        TableDef docs;
+        docs.fields = {kind("ID", FieldKind::AutoIncrement), text("CodigoEmpresa", 4), text("Doc", 10)};
+        docs.indexes = {primary("ID"), secondary("EMPRESA", "CodigoEmpresa;Doc")};
+        create("DOCS.DB", docs);
+        TableDef itens;
+        itens.fields = {kind("ID", FieldKind::AutoIncrement), text("Doc", 10), text("Item", 12)};
+        itens.indexes = {primary("ID"), secondary("DOC", "Doc;Item")};
+        create("ITENS.DB", itens);
+        master = openTable("EMPRESA2.DB");
+        auto d = openTable("DOCS.DB");
+        auto i = openTable("ITENS.DB");
+        for (int n = 1; n <= 5; ++n) {
+            const QString codigo = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+            add(*master, {{"Código", codigo}});
+            for (const char *letra : {"a", "b", "c"}) {
+                const QString doc = QString::number(n) + QString::fromLatin1(letra);
+                add(*d, {{"CodigoEmpresa", codigo}, {"Doc", doc}});
+                add(*i, {{"Doc", doc}, {"Item", doc + QStringLiteral("-1")}});
+                add(*i, {{"Doc", doc}, {"Item", doc + QStringLiteral("-2")}});
+            }
+        }
+        for (auto [t, file, index] : {std::tuple{&detail, "DOCS.DB", "EMPRESA"}, std::tuple{&grandchild, "ITENS.DB", "DOC"}}) {
+            t->setDatabaseName(QStringLiteral("Dados"));
+            t->setTableName(QString::fromUtf8(file));
+            ASSERT_TRUE(t->setIndexName(QString::fromUtf8(index)).ok());
+            ASSERT_TRUE(t->open().ok());
+        }
+        ASSERT_TRUE(master->first().ok());
+        ASSERT_TRUE(detail.setMasterSource(master.get(), S("Código"), S("CodigoEmpresa")).ok());
+        ASSERT_TRUE(grandchild.setMasterSource(&detail, S("Doc"), S("Doc")).ok());
+        detail.masterReads = grandchild.masterReads = 0;
+    }
+
+    QString doc() { return detail.field(S("Doc")).asString(); }
+    QString item() { return grandchild.field(S("Item")).asString(); }
+
+    std::unique_ptr<Table> master;
+    CountingTable detail{&m_session}, grandchild{&m_session};
+};
+
+TEST_F(MasterDetailTest, WalkingTheMasterReadsNoDetailUntilOneIsUsed)
+{
+    for (Status s = master->first(); !master->eof(); s = master->next())
+        ASSERT_TRUE(s.ok());
+    EXPECT_EQ(detail.masterReads, 0);
+    EXPECT_EQ(grandchild.masterReads, 0);
+    // Used, each shows the rows of its master's current row from the first one.
+    EXPECT_EQ(walk(detail, "Doc"), L({"5a", "5b", "5c"}));
+    EXPECT_EQ(detail.masterReads, 1);
+    ASSERT_TRUE(detail.last().ok());
+    EXPECT_EQ(item(), S("5c-1"));
+    EXPECT_EQ(grandchild.masterReads, 1);
+}
+
+TEST_F(MasterDetailTest, AWaitingDetailShowsWhatFollowingEachMoveWouldShow)
+{
+    // The detail on its third row; the master leaves and comes back: the detail
+    // stands on its first row again, as if it had followed both moves.
+    ASSERT_TRUE(detail.last().ok());
+    EXPECT_EQ(doc(), S("1c"));
+    ASSERT_TRUE(master->next().ok());
+    ASSERT_TRUE(master->prior().ok());
+    EXPECT_EQ(doc(), S("1a"));
+    EXPECT_FALSE(detail.bof() && detail.eof());
+    // A grandchild used first follows through its waiting master.
+    ASSERT_TRUE(master->next().ok());
+    EXPECT_EQ(item(), S("2a-1"));
+    EXPECT_EQ(doc(), S("2a"));
+    // Count, search, bookmark and edit all see the new master's rows.
+    ASSERT_TRUE(master->next().ok());
+    EXPECT_EQ(detail.recordCount(), 3);
+    ASSERT_TRUE(master->next().ok());
+    auto found = detail.locate(S("Doc"), {S("4b")});
+    ASSERT_TRUE(found.ok());
+    EXPECT_TRUE(*found);
+    ASSERT_TRUE(master->next().ok());
+    ASSERT_TRUE(detail.edit().ok());
+    EXPECT_EQ(doc(), S("5a"));
+    ASSERT_TRUE(detail.field(S("Doc")).setValue(S("5z")));
+    ASSERT_TRUE(detail.post().ok());
+    ASSERT_TRUE(master->first().ok());
+    EXPECT_EQ(walk(detail, "Doc"), L({"1a", "1b", "1c"}));
+    ASSERT_TRUE(master->last().ok());
+    EXPECT_EQ(walk(detail, "Doc"), L({"5b", "5c", "5z"}));
+}
+
+TEST_F(MasterDetailTest, AWatchedDetailFollowsAtOnce)
+{
+    // A view's listener on the detail, a scroll handler on it, or one on its own
+    // detail: the detail follows each move of the master as it happens.
+    enum class Vigia { Listener, AfterScroll, NetoAfterScroll };
+    for (const Vigia vigia : {Vigia::Listener, Vigia::AfterScroll, Vigia::NetoAfterScroll}) {
+        SCOPED_TRACE(int(vigia));
+        CountingTable d(&m_session), g(&m_session);
+        for (auto [t, file, index] : {std::tuple{&d, "DOCS.DB", "EMPRESA"}, std::tuple{&g, "ITENS.DB", "DOC"}}) {
+            t->setDatabaseName(QStringLiteral("Dados"));
+            t->setTableName(QString::fromUtf8(file));
+            ASSERT_TRUE(t->setIndexName(QString::fromUtf8(index)).ok());
+            ASSERT_TRUE(t->open().ok());
+        }
+        ASSERT_TRUE(master->first().ok());
+        ASSERT_TRUE(d.setMasterSource(master.get(), S("Código"), S("CodigoEmpresa")).ok());
+        ASSERT_TRUE(g.setMasterSource(&d, S("Doc"), S("Doc")).ok());
+        int vistos = 0;
+        const auto contar = [&vistos](Dataset &) {
+            ++vistos;
+            return Status();
+        };
+        if (vigia == Vigia::Listener)
+            d.addListener([&vistos](DatasetChange c, int) { vistos += c == DatasetChange::Data; });
+        else if (vigia == Vigia::AfterScroll)
+            d.events().afterScroll = contar;
+        else
+            g.events().afterScroll = contar;
+        d.masterReads = 0;
+        ASSERT_TRUE(master->next().ok());
+        ASSERT_TRUE(master->next().ok());
+        EXPECT_EQ(d.masterReads, 2);
+        EXPECT_EQ(vistos, 2);
+        ASSERT_TRUE(g.setMasterSource(nullptr, {}, {}).ok());
+        ASSERT_TRUE(d.setMasterSource(nullptr, {}, {}).ok());
+    }
 }
 
 TEST_F(TableTest, CalculatedAndLookupFields)

@@ -9,6 +9,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+// The C library's allocator (not a sanitizer's) serves the process.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_ALLOCATOR_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_ALLOCATOR_SANITIZER 1
+#endif
+
 using namespace platform::report;
 
 namespace {
@@ -51,6 +65,18 @@ TEST_F(RenderFixture, PdfHasOnePageObjectPerPage)
     EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
     EXPECT_EQ(pdfPageObjects(path), 3);
 }
+
+#if defined(__GLIBC__) && !defined(VORN_ALLOCATOR_SANITIZER)
+// The engine's page work buffers (megabytes each) stay in the process after a PDF for
+// the next page and the next document, instead of going back to the system at each
+// page and being faulted in again.
+TEST_F(RenderFixture, PdfPageWorkBuffersStayForReuse)
+{
+    const Document doc = report.run();
+    ASSERT_TRUE(writePdf(doc, dir.filePath(QStringLiteral("r.pdf"))));
+    EXPECT_GE(mallinfo2().keepcost, std::size_t(16) * 1024 * 1024);
+}
+#endif
 
 TEST_F(RenderFixture, PdfOfMixedPaperAndEmptyDocument)
 {
