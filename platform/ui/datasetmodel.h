@@ -135,6 +135,10 @@ private:
     };
     /// The texts of the dataset's current row.
     Line currentLine() const;
+    Line currentLine(const std::vector<const db::Field *> &fields) const;
+    /// The field of each column, looked up by name once for a whole read (null
+    /// where the dataset has no such field).
+    std::vector<const db::Field *> columnFields() const;
     /// The field shown in `column`; null when absent or the dataset is closed.
     db::Field *fieldAt(int column) const;
     QStringList fieldNames() const;
