@@ -26,8 +26,14 @@ QString InvalidMaskedValueMessage()
 }
 
 DatasetModel::DatasetModel(DataSource *source, QObject *parent)
+    : DatasetModel(source, {}, parent)
+{
+}
+
+DatasetModel::DatasetModel(DataSource *source, const QList<Column> &columns, QObject *parent)
     : QAbstractTableModel(parent)
     , m_source(source)
+    , m_columns(columns)
 {
     if (m_source)
         connect(m_source, &DataSource::changed, this, &DatasetModel::onChanged);

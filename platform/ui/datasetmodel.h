@@ -66,6 +66,8 @@ public:
     };
 
     explicit DatasetModel(DataSource *source, QObject *parent = nullptr);
+    /// With its columns from the start: the rows are read once, for these columns only.
+    DatasetModel(DataSource *source, const QList<Column> &columns, QObject *parent = nullptr);
 
     DataSource *dataSource() const { return m_source; }
 
