@@ -73,14 +73,7 @@ D::janelas::ServicosSintegra servicosSintegra(const QPointer<janelas::TEFPrinc> 
         return platform::ui::inputQuery(dono, QStringLiteral("Informe a UF com 2 caracteres"),
                                         QStringLiteral("Informe a sigla do estado:"), padrao);
     };
-    s.salvarComo = [](QWidget *dono, const QString &pasta, const QString &nome) -> std::optional<QString> {
-        const QString inicial = pasta.isEmpty() ? nome : QDir(pasta).filePath(nome);
-        const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar Sintegra"), inicial,
-                                                               QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
-        if (escolhido.isEmpty())
-            return std::nullopt;
-        return escolhido;
-    };
+    s.salvarComo = &D::janelas::SalvarSintegraComo;
     s.exportar = [janela, &dados](const D::OpcoesSintegra &opcoes,
                                   bool anoAnterior) -> platform::Result<D::ArquivoSintegra> {
         if (const auto abertas = abrirTabelasDaEmpresa(janela, dados,

@@ -26,8 +26,14 @@ QString InvalidMaskedValueMessage()
 }
 
 DatasetModel::DatasetModel(DataSource *source, QObject *parent)
+    : DatasetModel(source, {}, parent)
+{
+}
+
+DatasetModel::DatasetModel(DataSource *source, const QList<Column> &columns, QObject *parent)
     : QAbstractTableModel(parent)
     , m_source(source)
+    , m_columns(columns)
 {
     if (m_source)
         connect(m_source, &DataSource::changed, this, &DatasetModel::onChanged);
@@ -73,13 +79,26 @@ QStringList DatasetModel::fieldNames() const
     return names;
 }
 
-DatasetModel::Line DatasetModel::currentLine() const
+std::vector<const db::Field *> DatasetModel::columnFields() const
+{
+    std::vector<const db::Field *> fields;
+    db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
+    const QStringList names = fieldNames();
+    fields.reserve(size_t(names.size()));
+    for (const QString &name : names)
+        fields.push_back(ds ? ds->findField(name) : nullptr);
+    return fields;
+}
+
+DatasetModel::Line DatasetModel::currentLine() const { return currentLine(columnFields()); }
+
+DatasetModel::Line DatasetModel::currentLine(const std::vector<const db::Field *> &fields) const
 {
     Line line;
-    db::Dataset *ds = m_source->dataset();
-    line.bookmark = ds->bookmark();
-    for (const QString &name : fieldNames()) {
-        const db::Field *f = ds->findField(name);
+    line.bookmark = m_source->dataset()->bookmark();
+    line.texts.reserve(qsizetype(fields.size()));
+    line.shown.reserve(qsizetype(fields.size()));
+    for (const db::Field *f : fields) {
         line.texts << (f ? f->editText() : QString());
         line.shown << (f ? f->displayText() : QString());
     }
@@ -149,6 +168,7 @@ void DatasetModel::readAhead(int atLeast, bool untilCurrent)
     std::vector<Line> read;
     bool sawCurrent = !untilCurrent || !here.isValid();
     bool atEnd = false;
+    const std::vector<const db::Field *> fields = columnFields();
     while (!atEnd && (static_cast<int>(read.size()) < atLeast || !sawCurrent)) {
         std::vector<db::Dataset::Row> rows;
         const int want = std::max(kBatch, atLeast - static_cast<int>(read.size()));
@@ -159,8 +179,9 @@ void DatasetModel::readAhead(int atLeast, bool untilCurrent)
         atEnd = static_cast<int>(rows.size()) < want;
         for (const db::Dataset::Row &row : rows) {
             Line line{db::Bookmark{row.rowId, {}}, {}, {}};
-            for (const QString &name : fieldNames()) {
-                const db::Field *f = ds->findField(name);
+            line.texts.reserve(qsizetype(fields.size()));
+            line.shown.reserve(qsizetype(fields.size()));
+            for (const db::Field *f : fields) {
                 const QVariant stored = f ? row.values.value(f->index()) : QVariant();
                 line.texts << (f ? f->editString(stored) : QString());
                 line.shown << (f ? f->displayString(stored) : QString());
@@ -189,8 +210,9 @@ void DatasetModel::walk(int atLeast, bool untilCurrent)
     if (walked && !m_lines.empty())
         walked = ds->next();
     bool sawCurrent = !untilCurrent;
+    const std::vector<const db::Field *> fields = columnFields();
     while (walked && !ds->eof() && (static_cast<int>(read.size()) < atLeast || !sawCurrent)) {
-        read.push_back(currentLine());
+        read.push_back(currentLine(fields));
         sawCurrent = sawCurrent || read.back().bookmark == here;
         walked = ds->next();
     }

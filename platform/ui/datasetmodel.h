@@ -66,6 +66,8 @@ public:
     };
 
     explicit DatasetModel(DataSource *source, QObject *parent = nullptr);
+    /// With its columns from the start: the rows are read once, for these columns only.
+    DatasetModel(DataSource *source, const QList<Column> &columns, QObject *parent = nullptr);
 
     DataSource *dataSource() const { return m_source; }
 
@@ -135,6 +137,10 @@ private:
     };
     /// The texts of the dataset's current row.
     Line currentLine() const;
+    Line currentLine(const std::vector<const db::Field *> &fields) const;
+    /// The field of each column, looked up by name once for a whole read (null
+    /// where the dataset has no such field).
+    std::vector<const db::Field *> columnFields() const;
     /// The field shown in `column`; null when absent or the dataset is closed.
     db::Field *fieldAt(int column) const;
     QStringList fieldNames() const;

@@ -181,10 +181,11 @@ DbGrid::DbGrid(QWidget *parent)
 void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column> &columns)
 {
     QAbstractItemModel *old = model();
-    m_model = new DatasetModel(source, this);
+    // Built with its columns: the rows are read once, and only the fields shown (a
+    // model without columns would first read every field of every row, running the
+    // dataset's scroll events when one of them is calculated).
+    m_model = new DatasetModel(source, columns, this);
     m_model->setReadOnly(m_readOnly);
-    if (!columns.isEmpty())
-        m_model->setColumns(columns);
     // When the model drops the current row (an insert posted or cancelled), the
     // selection model makes a neighbour current before the dataset has said where it
     // is: that is no move of the user's and must not move the dataset (a new row just

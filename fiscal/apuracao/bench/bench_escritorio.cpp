@@ -14,8 +14,24 @@
 // As tabelas das empresas são cópias de um modelo criado uma vez pelo catálogo, e as
 // linhas entram pela camada de dados, numa transação por arquivo: o escritório de 100
 // fica pronto em segundos.
+//
+// O mês fiscal como o usuário o faz, num escritório de 20 e num de 200 empresas: o
+// fechamento em lote pela janela ("&Iniciar" com as empresas seguintes), e de cada
+// empresa, escolhida no seletor de empresas (o código digitado e Enter), a apuração
+// do ICMS pela janela e o SINTEGRA pela janela (exportar, o diálogo de salvar com a
+// pasta que se enche com os arquivos já gravados, a gravação e o aviso). Imprime "ms
+// mes_fiscal_200" (os três passos das 200), "ms primeiro_mes_fiscal_200" (o primeiro,
+// com as doze linhas das tabelas mensais), os tempos de cada passo e "ratio
+// custo_por_empresa_200_20_<passo>" (o custo por empresa com 200 contra o com 20).
+// "--guardar=PASTA" grava em PASTA os arquivos do SINTEGRA e as linhas das tabelas
+// mensais do escritório de 20, para comparar byte a byte o que duas versões gravam.
 #include "fiscal/apuracao/apuracaoicms.h"
 #include "fiscal/apuracao/fechamento.h"
+#include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
+#include "fiscal/apuracao/janelas/fechamentodados.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/declaracoes/janelas/janelasintegra.h"
+#include "platform/ui/dialoghook.h"
 #include "common/interacao/interacao.h"
 #include "fiscal/dados/tdm2.h"
 #include "fiscal/declaracoes/exportacaosintegra.h"
@@ -23,17 +39,28 @@
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/mesesmensais.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/db/transaction.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
@@ -142,6 +169,45 @@ private:
     }
 };
 
+// O usuário das janelas: lê os avisos de fim ("Informação"); uma pergunta, um erro
+// ou um alerta durante a medida é uma falha.
+class UsuarioJanelas : public SemUsuario {
+public:
+    void mostrar(Tipo tipo, const QString &texto, const QString &titulo) override
+    {
+        if (tipo != Tipo::Informacao)
+            SemUsuario::mostrar(tipo, texto, titulo);
+    }
+};
+
+// O diálogo de salvar respondido como o usuário: espera a pasta aparecer com os
+// `arquivos` já gravados nela, digita o nome e tecla Enter.
+void responderSalvar(const QString &nome, int arquivos)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(1);
+    auto *espera = new QElapsedTimer;
+    espera->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, espera, nome, arquivos] {
+        auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        exigir(espera->elapsed() < 20000, "diálogo de salvar", nome);
+        if (!dialogo)
+            return;
+        auto *modelo = dialogo->findChild<QFileSystemModel *>();
+        auto *edicao = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        exigir(modelo && edicao, "controles do diálogo de salvar");
+        if (modelo->rowCount(modelo->index(dialogo->directory().absolutePath())) < arquivos)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete espera;
+        edicao->selectAll();
+        QTest::keyClicks(edicao, nome);
+        QTest::keyClick(edicao, Qt::Key_Return);
+    });
+    timer->start();
+}
+
 struct Tempos {
     double fechamento = 0, sintegra = 0, icms = 0;
     // O primeiro fechamento do escritório, que cria os arquivos de trava e de
@@ -149,6 +215,12 @@ struct Tempos {
     double primeiroFechamento = 0;
     // Quantas vezes a pasta foi listada para achar um nome, na última repetição.
     quint64 listagensFechamento = 0;
+    // O mês fiscal pelas janelas: o menor de cada passo e do total, e o primeiro total.
+    double janelaFechamento = 0, janelaIcms = 0, janelaSintegra = 0, mesFiscal = 0, primeiroMesFiscal = 0;
+};
+
+struct PassosMes {
+    double fechamento = 0, icms = 0, sintegra = 0;
 };
 
 class Escritorio {
@@ -257,10 +329,182 @@ public:
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
-private:
-    void abrir(Table &t, const QString &nome)
+    // O mês fiscal de todas as empresas pelas janelas, como o usuário o faz.
+    PassosMes mesFiscalMs()
     {
-        t.setDatabaseName(m_dados);
+        ++m_rodadas;
+        PassosMes passos;
+        passos.fechamento = fechamentoJanelaMs();
+        passos.icms = icmsJanelaMs();
+        passos.sintegra = sintegraJanelaMs();
+        return passos;
+    }
+
+    // O que o mês fiscal deixou, para comparar duas versões do programa: os arquivos
+    // do SINTEGRA da primeira rodada e as linhas das tabelas mensais de cada empresa,
+    // campo a campo, em `destino`.
+    void guardarResultados(const QString &destino)
+    {
+        const QDir pasta(destino);
+        exigir(QDir().mkpath(pasta.filePath(QStringLiteral("sintegra"))), "pasta de resultados", destino);
+        const QDir sintegra(QDir(m_saida).filePath(QStringLiteral("mes1")));
+        for (const QString &nome : sintegra.entryList(QDir::Files)) {
+            const QString copia = pasta.filePath(QStringLiteral("sintegra/") + nome);
+            QFile::remove(copia);
+            exigir(QFile::copy(sintegra.filePath(nome), copia), "cópia do sintegra", nome);
+        }
+        QFile linhas(pasta.filePath(QStringLiteral("fechamento.txt")));
+        exigir(linhas.open(QIODevice::WriteOnly | QIODevice::Truncate), "fechamento.txt");
+        for (const QString &codigo : codigos()) {
+            for (const tabelas::TabelaMensal &mensal : tabelas::TabelasMensais()) {
+                const QString nome = *tabelas::NomeArquivoEmpresa(QString::fromLatin1(mensal.prefixo), codigo);
+                Table tabela(&m_sessao);
+                abrir(tabela, nome, m_exercicio);
+                for (; !tabela.eof(); exigir(tabela.next().ok(), "linha", nome)) {
+                    QStringList campos{nome};
+                    for (const QString &campo : tabela.fieldNames())
+                        campos << tabela.field(campo).asString();
+                    linhas.write(campos.join(u'|').toUtf8() + '\n');
+                }
+            }
+        }
+    }
+
+private:
+    // O seletor de empresas: o código digitado no campo "Código" e Enter.
+    bool escolherEmpresa(const QString &codigo)
+    {
+        fiscal::janelas::TPesquisaEmpresa seletor(nullptr, m_empresas);
+        seletor.show();
+        QTest::keyClicks(seletor.Edit2(), codigo);
+        QTest::keyClick(seletor.Edit2(), Qt::Key_Return);
+        exigir(seletor.result() == QDialog::Accepted && m_empresas.field(c::Codigo).asString() == codigo,
+               "seletor de empresas", codigo);
+        return true;
+    }
+
+    QStringList codigos() const
+    {
+        QStringList todos;
+        for (int i = 1; i <= m_quantidade; ++i)
+            todos << codigoEmpresa(i);
+        return todos;
+    }
+
+    // "&Iniciar" com as empresas seguintes marcadas, a partir da primeira.
+    double fechamentoJanelaMs()
+    {
+        exigir(m_empresas.first().ok(), "primeira empresa");
+        janelas::ServicosFechamento s;
+        s.conjuntos.empresas = &m_empresas;
+        s.conjuntos.novoCfop = &m_novoCfop;
+        s.conjuntos.dm2 = m_dm2.get();
+        s.conjuntos.sessao = &m_sessao;
+        s.parametros.exercicio = QStringLiteral("2010");
+        s.parametros.pastaExercicio = m_exercicio;
+        s.parametros.pastaExercicioAnterior = m_anterior;
+        UsuarioJanelas usuario;
+        janelas::TFechamentoDados janela(nullptr, std::move(s), usuario);
+        janela.show();
+        janela.mes()->setValue(kMes);
+        janela.subsequentes()->setChecked(true);
+        QElapsedTimer timer;
+        timer.start();
+        const platform::Status feito = janela.BitBtn1Click();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        exigir(feito.ok(), "fechamento pela janela", feito ? QString() : feito.error().text());
+        return ms;
+    }
+
+    // De cada empresa: o seletor, a janela da apuração e "&Iniciar".
+    double icmsJanelaMs()
+    {
+        UsuarioJanelas usuario;
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString &codigo : codigos()) {
+            escolherEmpresa(codigo);
+            janelas::ServicosApuracaoIcms s;
+            s.codigo = codigo;
+            s.razaoSocial = m_empresas.field(c::Razao_Social).asString();
+            s.inscricaoEstadual = m_empresas.field(c::Inscricao_Estadual).asString();
+            s.cnpj = m_empresas.field(c::CGC_MF).asString();
+            s.exercicio = QStringLiteral("2010");
+            s.abrirTabelas = [this, codigo] {
+                return apuracao::AbrirTabelasApuracaoIcms(*m_dm2, m_exercicio, m_dados, codigo);
+            };
+            s.mostrarLivro = [](platform::report::Document livro, const QString &) -> platform::Status {
+                exigir(livro.pageCount() > 0, "livro do icms");
+                return {};
+            };
+            janelas::TApuraDados janela(nullptr, std::move(s), usuario);
+            janela.show();
+            janela.mes()->setValue(kMes);
+            const platform::Status apurado = janela.BitBtn1Click();
+            exigir(apurado.ok(), "apuração do icms pela janela", apurado ? QString() : apurado.error().text());
+            (void)janela.BitBtn1Click();
+        }
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    // Uma janela aberta para o lote: de cada empresa, a pesquisa ("..."), o período,
+    // "&Exportar", o diálogo de salvar na pasta do mês e o aviso do arquivo gerado.
+    double sintegraJanelaMs()
+    {
+        const QString pasta = QDir(m_saida).filePath(QStringLiteral("mes%1").arg(m_rodadas));
+        exigir(QDir().mkpath(pasta), "pasta do sintegra", pasta);
+        QMap<QString, QString> configuracao{{QStringLiteral("DirSintegra"), pasta}};
+        platform::ui::ScriptedDialogs avisos;
+        declaracoes::janelas::ServicosSintegra s;
+        s.exercicio = QStringLiteral("2010");
+        s.lerConfiguracao = [&configuracao](const QString &chave, const QString &padrao) {
+            return configuracao.value(chave, padrao);
+        };
+        s.gravarConfiguracao = [&configuracao](const QString &chave, const QString &valor) {
+            configuracao[chave] = valor;
+        };
+        QString proxima;
+        s.pesquisarEmpresa = [this, &proxima](QWidget *) { return escolherEmpresa(proxima); };
+        s.empresaAtual = [this](declaracoes::janelas::ServicosSintegra &x) {
+            x.codigoEmpresa = m_empresas.field(c::Codigo).asString();
+            x.razaoSocial = m_empresas.field(c::Razao_Social).asString();
+            x.ufEmpresa = m_empresas.field(c::UF).asString();
+        };
+        s.empresaAtual(s);
+        s.salvarComo = &declaracoes::janelas::SalvarSintegraComo;
+        s.exportar = [this](const declaracoes::OpcoesSintegra &opcoes, bool) {
+            declaracoes::OrigemSintegra origem;
+            origem.sessao = &m_sessao;
+            origem.empresa = &m_empresas;
+            origem.pastaDados = m_dados;
+            origem.pastaExercicio = m_exercicio;
+            origem.pastaInventario = m_exercicio;
+            return declaracoes::ExportarSintegra(origem, opcoes);
+        };
+        declaracoes::janelas::TSintegra janela(nullptr, std::move(s));
+        janela.show();
+        auto *pesquisa = janela.findChild<QToolButton *>();
+        exigir(pesquisa, "pesquisa de empresa do sintegra");
+        QElapsedTimer timer;
+        timer.start();
+        int gravados = 0;
+        for (const QString &codigo : codigos()) {
+            proxima = codigo;
+            pesquisa->click();
+            janela.EditDataInicial->setText(QStringLiteral("01/%1/2010").arg(kMes, 2, 10, QLatin1Char('0')));
+            janela.EditDataFinal->setText(QDate(2010, kMes, 1).addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+            responderSalvar(codigo + QStringLiteral(".txt"), gravados);
+            exigir(janela.ExportarClick(), "sintegra pela janela", avisos.texts().join(u'\n'));
+            ++gravados;
+        }
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        exigir(QDir(pasta).entryList(QDir::Files).size() == m_quantidade, "arquivos do sintegra", pasta);
+        return ms;
+    }
+
+    void abrir(Table &t, const QString &nome, const QString &pasta = {})
+    {
+        t.setDatabaseName(pasta.isEmpty() ? m_dados : pasta);
         t.setTableName(nome);
         exigir(t.open().ok(), "abrir", nome);
     }
@@ -378,6 +622,7 @@ private:
     }
 
     int m_quantidade;
+    int m_rodadas = 0;
     QTemporaryDir m_raiz;
     QString m_dados, m_exercicio, m_anterior, m_saida;
     platform::db::Session m_sessao;
@@ -438,6 +683,24 @@ void BM_PorEmpresa(benchmark::State &state)
     }
 }
 
+// O mês fiscal pelas janelas: o menor de cada passo e do total.
+void BM_MesFiscal(benchmark::State &state)
+{
+    Escritorio &e = escritorio(int(state.range(0)));
+    Tempos &t = tempos()[e.quantidade()];
+    for (auto _ : state) {
+        const PassosMes p = e.mesFiscalMs();
+        const double ms = p.fechamento + p.icms + p.sintegra;
+        if (t.mesFiscal == 0)
+            t.primeiroMesFiscal = ms;
+        guardar(t.mesFiscal, ms);
+        guardar(t.janelaFechamento, p.fechamento);
+        guardar(t.janelaIcms, p.icms);
+        guardar(t.janelaSintegra, p.sintegra);
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
 // Os escritórios medidos: 10 e 100, mais os tamanhos pedidos com --empresas=N,M.
 std::vector<int> tamanhos(int &argc, char **argv)
 {
@@ -461,6 +724,22 @@ std::vector<int> tamanhos(int &argc, char **argv)
     return n;
 }
 
+// "--guardar=PASTA": os resultados do mês fiscal do escritório de 20 em PASTA.
+QString pastaResultados(int &argc, char **argv)
+{
+    QString pasta;
+    int fica = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QStringLiteral("--guardar=")))
+            pasta = arg.mid(10);
+        else
+            argv[fica++] = argv[i];
+    }
+    argc = fica;
+    return pasta;
+}
+
 void registrar(const std::vector<int> &empresas)
 {
     const std::pair<const char *, void (*)(benchmark::State &)> medidas[] = {
@@ -473,16 +752,32 @@ void registrar(const std::vector<int> &empresas)
             b->Arg(n);
         b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_MesFiscal", BM_MesFiscal)
+        ->Arg(20)
+        ->Arg(200)
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // As janelas do mês fiscal, sem tela.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacao(argc, argv);
+    const QString resultados = pastaResultados(argc, argv);
     registrar(tamanhos(argc, argv));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!resultados.isEmpty()) {
+        const auto vinte = escritorios().find(20);
+        exigir(vinte != escritorios().end() && tempos()[20].mesFiscal > 0, "--guardar pede o mês fiscal de 20 empresas");
+        vinte->second->guardarResultados(resultados);
+    }
     escritorios().clear();
     for (const auto &[n, t] : tempos()) {
         if (t.fechamento > 0)
@@ -496,5 +791,23 @@ int main(int argc, char **argv)
     const auto dez = tempos().find(10), cem = tempos().find(100);
     if (dez != tempos().end() && cem != tempos().end() && dez->second.fechamento > 0 && cem->second.fechamento > 0)
         std::printf("ratio custo_por_empresa_100_10 %.2f\n", (cem->second.fechamento / 100) / (dez->second.fechamento / 10));
+    for (const auto &[n, t] : tempos()) {
+        if (t.mesFiscal <= 0)
+            continue;
+        std::printf("ms mes_fiscal_%d %.0f\nms primeiro_mes_fiscal_%d %.0f\n", n, t.mesFiscal, n, t.primeiroMesFiscal);
+        std::printf("ms mes_fiscal_fechamento_%d %.0f\nms mes_fiscal_icms_%d %.0f\nms mes_fiscal_sintegra_%d %.0f\n", n,
+                    t.janelaFechamento, n, t.janelaIcms, n, t.janelaSintegra);
+    }
+    const auto vinte = tempos().find(20), duzentas = tempos().find(200);
+    if (vinte != tempos().end() && duzentas != tempos().end() && vinte->second.mesFiscal > 0
+        && duzentas->second.mesFiscal > 0) {
+        const auto razao = [&](double Tempos::*passo) {
+            return (duzentas->second.*passo / 200) / (vinte->second.*passo / 20);
+        };
+        std::printf("ratio custo_por_empresa_200_20_fechamento %.2f\n", razao(&Tempos::janelaFechamento));
+        std::printf("ratio custo_por_empresa_200_20_icms %.2f\n", razao(&Tempos::janelaIcms));
+        std::printf("ratio custo_por_empresa_200_20_sintegra %.2f\n", razao(&Tempos::janelaSintegra));
+        std::printf("ratio custo_por_empresa_200_20 %.2f\n", razao(&Tempos::mesFiscal));
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -351,6 +352,16 @@ void MostrarSintegra(QWidget *parent, ServicosSintegra servicos)
 {
     TSintegra janela(parent, std::move(servicos));
     janela.exec();
+}
+
+std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, const QString &nome)
+{
+    const QString inicial = pasta.isEmpty() ? nome : QDir(pasta).filePath(nome);
+    const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar Sintegra"), inicial,
+                                                           QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
+    if (escolhido.isEmpty())
+        return std::nullopt;
+    return escolhido;
 }
 
 } // namespace fiscal::declaracoes::janelas

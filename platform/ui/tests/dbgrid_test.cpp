@@ -48,6 +48,40 @@ protected:
     std::unique_ptr<DbGrid> grid;
 };
 
+// A grid of data fields over a table that also has a calculated field: the rows are
+// read ahead for the columns shown, never by walking the table through its events.
+TEST_F(DbGridTest, OpeningReadsOnlyTheColumnsShownWithoutWalkingTheTable)
+{
+    grid.reset();
+    source.reset();
+    table->close();
+    ASSERT_TRUE(table->addCalculatedField({QStringLiteral("Dobro"), db::FieldKind::Money, 0}).ok());
+    int calculos = 0, rolagens = 0;
+    table->events().onCalcFields = [&calculos](db::Dataset &d) {
+        ++calculos;
+        d.field(QStringLiteral("Dobro")).setAsFloat(d.field(QStringLiteral("Valor")).asFloat() * 2);
+        return Status();
+    };
+    table->events().afterScroll = [&rolagens](db::Dataset &) -> Status {
+        ++rolagens;
+        return {};
+    };
+    ASSERT_TRUE(table->open().ok());
+    ASSERT_TRUE(table->first().ok());
+    ASSERT_TRUE(table->next().ok());
+    calculos = rolagens = 0;
+    source = std::make_unique<DataSource>(table.get());
+    grid = std::make_unique<DbGrid>();
+    grid->setDataSource(source.get(), {{QStringLiteral("Codigo"), {}}, {QStringLiteral("Nome"), {}}});
+    EXPECT_EQ(rolagens, 0);
+    EXPECT_EQ(calculos, 0);
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QStringLiteral("Caio"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    table->events().onCalcFields = {};
+    table->events().afterScroll = {};
+}
+
 TEST_F(DbGridTest, ClickingARowMovesTheDataset)
 {
     clickRow(2);
