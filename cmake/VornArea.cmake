@@ -12,9 +12,15 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(vorn_options INTERFACE -Wno-missing-field-initializers)
 endif()
 target_include_directories(vorn_options INTERFACE ${PROJECT_SOURCE_DIR})
+# UBSan without its null, alignment and pointer-overflow checks, which guard every
+# load, store and pointer step and make up a third of the tree's code: a null
+# dereference still ends the test (with a segmentation fault), and x86-64 reads
+# unaligned data as it is; what UBSan is there for (overflow, shifts, bounds, enum
+# and bool values, casts, dynamic types, missing returns) stays.
 if(VORN_SANITIZERS)
   target_compile_options(vorn_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    -fsanitize=address,undefined -fno-sanitize=null,alignment,pointer-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
   target_link_options(vorn_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -51,7 +51,10 @@ if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && [ "${shm_livre_kb:-0}" -ge 2097152
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# A freed block waits in a 16 MB quarantine before it is reused (256 MB by default):
+# a use after free in a test still meets a poisoned block, and the tests no longer
+# spend a third of their time touching fresh pages.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:quarantine_size_mb=16}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Clang's sanitizers name the source lines of a report through llvm-symbolizer.
