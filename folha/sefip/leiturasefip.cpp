@@ -2,6 +2,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/fechamento/fechamentomes.h"
 #include "folha/sefip/movimentosefip.h"
 #include "folha/sefip/percursotabela.h"
 #include "platform/db/query.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 
 #include <map>
+#include <set>
 
 namespace folha::sefip {
 
@@ -211,6 +213,31 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
     });
     if (!s)
         return falha(s.error().text());
+    // Os meses do ano, até a competência, que o fechamento do mês ainda não gravou (a
+    // 1ª parcela do 13º de novembro, por exemplo, antes de fechado novembro): montados
+    // da própria folha, como o fechamento os gravaria, sem gravar nada.
+    std::set<QString> fechadas;
+    for (const FuncionarioSefip &f : d.funcionarios)
+        for (const FechSefip &r : f.fech)
+            fechadas.insert(r.competencia);
+    const int mesCompetencia = competencia.left(2).toInt();
+    for (int mes = 1; mes <= std::min(mesCompetencia, 12); ++mes) {
+        const QString doMes = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')) + competencia.mid(2);
+        if (fechadas.count(doMes))
+            continue;
+        auto linhas = fechamento::MontarFechamento(sessao, {pastaDados, codigoEmpresa}, doMes);
+        if (!linhas)
+            continue;  // sem as tabelas da folha do mês (nenhum movimento), nada a somar
+        const auto cent = [](const Moeda &m) { return std::optional<Moeda>(m.roundedHalfUp(2)); };
+        for (const fechamento::LinhaFech &l : *linhas) {
+            auto it = porCodigo.find(l.funcionario);
+            if (it == porCodigo.end())
+                continue;
+            it->second->fech.push_back({doMes, cent(l.bcInss), cent(l.bcFgts), cent(l.salarioFamilia),
+                                        cent(l.salarioMaternidade), cent(l.primeiraParcela13),
+                                        cent(l.segundaParcela13)});
+        }
+    }
     s = PercorrerArquivo(sessao, pastaDados, QStringLiteral("AFASTAM.DB"), cf::CodgEmpr, codigoEmpresa, ordemId,
                   [&](platform::db::Dataset &q) {
                       auto it = porCodigo.find(Texto(q, cf::CodgFunc));

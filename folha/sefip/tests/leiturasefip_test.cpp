@@ -2,12 +2,17 @@
 
 #include "folha/sefip/camposarquivo.h"
 #include "folha/sefip/tests/cenariosefip.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "platform/db/table.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
 
 namespace folha::sefip {
 namespace {
@@ -86,6 +91,44 @@ TEST_F(LeituraSefipTest, CessaoDeMaoDeObraIgualAoArquivoDeReferencia)
     const ResultadoSefip r = exportar(QStringLiteral("150"), true);
     conferirComReferencia(r, "sefip_150.re");
     EXPECT_TRUE(r.avisos.isEmpty());
+}
+
+// A 1ª parcela do 13º paga em novembro entra na SEFIP de novembro sem que o mês
+// tenha sido fechado: os meses do ano sem linhas gravadas no fechamento vêm da
+// própria folha; os já fechados ficam como estão, sem repetir.
+TEST_F(LeituraSefipTest, MesAindaNaoFechadoVemDaFolha)
+{
+    namespace cf = folha::campos;
+    const QString pe = m_pasta.filePath(QStringLiteral("0001"));
+    folha::testes::CriarArquivoFolha(m_pasta.path(), "VERBAS.DB", QStringLiteral("VERBAS.DB"));
+    for (const char *p : {"PAGA", "PAGF", "PAGD", "PGD2", "PAGR"})
+        folha::testes::CriarArquivoFolha(pe, (std::string(p) + ".DB").c_str(),
+                                         *common::tabelas::NomeArquivoEmpresa(QString::fromLatin1(p), u"0001"_qs));
+    folha::testes::GravarRegistro(m_sessao, m_pasta.path(), QStringLiteral("VERBAS.DB"),
+                                  {{cf::Codigo_SemAcento, u"4800"_qs}, {cf::Provento_Desconto, u"P"_qs},
+                                   {cf::Rotina_mensal, u"10"_qs}});
+    folha::testes::GravarRegistro(m_sessao, pe, *common::tabelas::NomeArquivoEmpresa(u"PAGD"_qs, u"0001"_qs),
+                                  {{cf::Competencia_SemAcento, u"11/24"_qs},
+                                   {cf::Codigo_do_funcionario_SemAcento, u"0001"_qs},
+                                   {cf::Codigo_da_verba_SemAcento, u"4800"_qs}, {cf::Valor, 1000.0}});
+
+    const EntradaEmpresaSefip e = LerEmpresaSefip(m_sessao, m_pasta.path(), u"0001"_qs, u"11/24"_qs);
+    ASSERT_TRUE(e.dados) << e.motivo.toStdString();
+    const FuncionarioSefip *ana = nullptr;
+    for (const FuncionarioSefip &f : e.dados->funcionarios)
+        if (f.codigo == u"0001")
+            ana = &f;
+    ASSERT_NE(ana, nullptr);
+    std::map<QString, int> vezes;
+    std::optional<Moeda> parcela;
+    for (const FechSefip &r : ana->fech) {
+        ++vezes[r.competencia];
+        if (r.competencia == u"11/24")
+            parcela = r.parcela1;
+    }
+    EXPECT_EQ(parcela, std::optional<Moeda>(Moeda::fromUnits(1000)));
+    EXPECT_EQ(vezes[u"03/24"_qs], 1);  // fechado: a linha gravada, uma vez
+    EXPECT_EQ(vezes[u"11/24"_qs], 1);
 }
 
 // A exportação deixa a linha das informações adicionais da data de referência: o
