@@ -8,6 +8,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/definicaotabela.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "folha/rais/janelas/janelarais.h"
 #include "folha/tabelas/criacaotabelas.h"
 #include "folha/verbas/janelas/janelasverbas.h"
@@ -33,14 +34,7 @@ class DeclaracoesFolhaTest : public testes::ProgramaFolhaTeste {
 protected:
     void gravar(const QString &pasta, const QString &arquivo, std::initializer_list<std::pair<QString, QVariant>> valores)
     {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(pasta);
-        t.setTableName(arquivo);
-        ASSERT_TRUE(t.open().ok()) << arquivo.toStdString();
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok()) << arquivo.toStdString();
+        testes::GravarRegistro(sessao, pasta, arquivo, valores);
     }
     QVariant campoDoFuncionario(const QString &empresa, const QString &codigo, const QString &campo)
     {
