@@ -337,8 +337,33 @@ void Connection::clearCache()
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
+void Connection::endReadGroup()
+{
+    if (!m_readGroup)
+        return;
+    m_readGroup = false;
+    if (inTransaction() && !exec(QStringLiteral("COMMIT")).ok())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+ReadTogether::ReadTogether(Connection &c) : m_c(c)
+{
+    if (c.inTransaction() || !c.exec(QStringLiteral("BEGIN")).ok())
+        return;
+    c.m_readGroup = true;
+    m_serial = ++c.m_readGroupSerial;
+}
+
+ReadTogether::~ReadTogether()
+{
+    // Only the group this object began: a write may have ended it and begun its own.
+    if (m_serial != 0 && m_c.m_readGroup && m_c.m_readGroupSerial == m_serial)
+        m_c.endReadGroup();
+}
+
 Status Connection::begin()
 {
+    endReadGroup();
     ++m_transactionSerial;
     if (m_turn)
         if (Status s = m_turn->enterWrite(kBusyTimeoutMs); !s)
@@ -418,6 +443,7 @@ Status Connection::commit()
 
 void Connection::rollback()
 {
+    m_readGroup = false;
     m_counters.clear();
     if (inTransaction())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -79,9 +79,12 @@ public:
 
     /// True while a transaction is open on this connection.
     bool inTransaction() const;
+    /// True while the open transaction is a read group (ReadTogether), not a write.
+    bool inReadGroup() const { return m_readGroup && inTransaction(); }
     /// Starts a write transaction (BEGIN IMMEDIATE: takes the write lock at once, so
     /// two writers wait for each other instead of failing mid-way). It first waits for
     /// this connection's turn among the workstations (WriteTurn), held to the end.
+    /// A read group open on the connection ends first: a write never joins one.
     Status begin();
     Status commit();
     void rollback();
@@ -95,7 +98,7 @@ public:
     /// one is open joins it; a write that fails so that the batch cannot be trusted
     /// (the database undid it, a disk or I/O error) fails the batch: every later write
     /// and the commit report that error, until the outermost Transaction ends.
-    bool inBatch() const { return m_batchDepth > 0 || inTransaction(); }
+    bool inBatch() const { return m_batchDepth > 0 || (inTransaction() && !m_readGroup); }
     void enterBatch() { ++m_batchDepth; }
     void leaveBatch();
     /// The error that failed the open batch; ok when none (or when no batch is open).
@@ -118,7 +121,10 @@ public:
     void setCachedCounter(const QString &field, qint64 value);
 
 private:
+    friend class ReadTogether;
     Connection(sqlite3 *db, QString path);
+    /// Ends the open read group (it wrote nothing): its shared lock goes.
+    void endReadGroup();
     static int busyHandler(void *self, int count);
     Status writeCounters();
     sqlite3 *m_db = nullptr;
@@ -132,6 +138,27 @@ private:
     QElapsedTimer m_busySince;
     int m_batchDepth = 0;
     std::optional<Error> m_batchError;
+    bool m_readGroup = false;
+    quint64 m_readGroupSerial = 0;
+};
+
+/// The statements of one read run in one read transaction: the file is locked and
+/// its journal checked once for all of them instead of once per statement, and
+/// they all see the file as it was at the first of them. Keep it short (no user
+/// code, no waiting): while it lasts a writer of another workstation waits for it.
+/// Nothing is begun inside a transaction already open on the connection, and a
+/// write started inside (Connection::begin) ends the group first, so a write never
+/// runs inside it and the end of the group never commits a write.
+class ReadTogether {
+public:
+    explicit ReadTogether(Connection &c);
+    ~ReadTogether();
+    ReadTogether(const ReadTogether &) = delete;
+    ReadTogether &operator=(const ReadTogether &) = delete;
+
+private:
+    Connection &m_c;
+    quint64 m_serial = 0;  // 0 when this object began nothing
 };
 
 /// How long a connection waits for another workstation before it reports Busy.

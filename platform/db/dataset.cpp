@@ -124,6 +124,7 @@ void Dataset::buildFields()
 {
     std::vector<std::unique_ptr<Field>> old = std::move(m_fields);
     m_fields.clear();
+    m_fieldByName.clear();
     auto reuse = [&](const FieldDef &def, int index, Field::Origin origin) {
         for (auto &f : old) {
             if (f && f->name().compare(def.name, Qt::CaseInsensitive) == 0 && f->origin() == origin) {
@@ -189,9 +190,15 @@ FieldDisplay Dataset::fieldDisplayOf(const QString &name) const
 
 Field *Dataset::findField(const QString &name) const
 {
+    // Callers look the same names up row after row: the answer is kept until the
+    // fields are built again.
+    if (Field *known = m_fieldByName.value(name))
+        return known;
     for (const auto &f : m_fields)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0) {
+            m_fieldByName.insert(name, f.get());
             return f.get();
+        }
     // Calculated and lookup fields are the dataset's own, before open too.
     for (const FieldDef &def : m_extraDefs)
         if (def.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -391,6 +398,7 @@ Status Dataset::open()
     }
     Row row;
     auto r = cursorFirst(row);
+    cursorOpenRead();
     if (!r) {
         cursorClose();
         m_state = DatasetState::Inactive;

@@ -11,6 +11,7 @@
 #include "platform/db/tabledef.h"
 #include "platform/errors/result.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -247,6 +248,9 @@ protected:
     // Cursor hooks. Each loads the row it reaches into `row` and returns true, or
     // returns false when there is none (the cursor then stays where it was).
     virtual Status cursorOpen(std::vector<FieldDef> &defs) = 0;
+    /// Called by open() once the first rows are read (or the open failed), before any
+    /// listener or event runs: ends what cursorOpen began for the reads of the open.
+    virtual void cursorOpenRead() {}
     virtual void cursorClose() = 0;
     virtual Result<bool> cursorFirst(Row &row) = 0;
     virtual Result<bool> cursorLast(Row &row) = 0;
@@ -347,6 +351,7 @@ private:
     std::vector<Field::LookupLink> m_extraLinks;
     std::vector<std::unique_ptr<Field>> m_fields;   // in field order; objects kept across reopen
     std::vector<std::unique_ptr<Field>> m_retired;  // fields a reopen no longer has
+    mutable QHash<QString, Field *> m_fieldByName;  // findField's answers, by the name as asked
     std::unique_ptr<Field> m_invalidField;
     std::vector<std::pair<QString, FieldDisplay>> m_display;  // by lower-case field name
     Row m_row;                                // current row as read

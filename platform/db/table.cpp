@@ -117,6 +117,7 @@ Status Table::cursorOpen(std::vector<FieldDef> &defs)
             return s;
         }
     auto release = [this] {
+        m_openRead.reset();
         m_conn.reset();
         if (m_locks)
             m_locks->releaseOpen();
@@ -128,6 +129,9 @@ Status Table::cursorOpen(std::vector<FieldDef> &defs)
         return conn.error();
     }
     m_conn = *conn;
+    // The definition, the check of the order's index and the first rows are read
+    // in one read transaction (ended by cursorOpenRead, before any listener runs).
+    m_openRead.emplace(*m_conn);
     auto def = TableFile::readDefinition(*m_conn);
     if (!def) {
         release();
@@ -175,8 +179,11 @@ Status Table::cursorOpen(std::vector<FieldDef> &defs)
     return {};
 }
 
+void Table::cursorOpenRead() { m_openRead.reset(); }
+
 void Table::cursorClose()
 {
+    m_openRead.reset();
     cursorEndEdit();
     m_window.clear();
     m_pos = -1;

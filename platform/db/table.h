@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -62,6 +63,7 @@ public:
 
 protected:
     Status cursorOpen(std::vector<FieldDef> &defs) override;
+    void cursorOpenRead() override;
     void cursorClose() override;
     Result<bool> cursorFirst(Row &row) override;
     Result<bool> cursorLast(Row &row) override;
@@ -115,6 +117,7 @@ private:
 
     QString m_database, m_tableName, m_indexName, m_path;
     std::shared_ptr<Connection> m_conn;
+    std::optional<ReadTogether> m_openRead;  // the reads of an open, while it runs
     TableDef m_def;
     const IndexDef *m_index = nullptr;
     std::vector<OrderColumn> m_order;

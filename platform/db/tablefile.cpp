@@ -333,29 +333,6 @@ Status TableFile::create(const TableDef &def) const
                        m_path);
 }
 
-namespace {
-
-// The statements of one read share one read transaction: the file is locked and its
-// journal checked once for all of them instead of once per statement. Nothing is
-// begun inside a transaction already open on the connection.
-class ReadTogether {
-public:
-    explicit ReadTogether(Connection &c) : m_c(c), m_begun(!c.inTransaction() && c.exec(QStringLiteral("BEGIN")).ok()) {}
-    ~ReadTogether()
-    {
-        if (m_begun && m_c.inTransaction() && !m_c.exec(QStringLiteral("COMMIT")).ok())
-            m_c.rollback();
-    }
-    ReadTogether(const ReadTogether &) = delete;
-    ReadTogether &operator=(const ReadTogether &) = delete;
-
-private:
-    Connection &m_c;
-    bool m_begun;
-};
-
-} // namespace
-
 Result<TableDef> TableFile::readDefinition(Connection &c)
 {
     const ReadTogether together(c);

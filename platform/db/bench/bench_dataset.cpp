@@ -4,7 +4,8 @@
 // key search on the leading field of a two-field index, a range on that field).
 // Ends with one line per operation "ratio NAME VALUE" (our time over raw SQLite's),
 // "ms open_position VALUE" (open the million-row table and read its first row) and
-// "ms open_position_key VALUE" (open it on a secondary index and find a key).
+// "ms open_position_key VALUE" (open it on a secondary index and find a key). Before
+// them, opening a small register (first row, count, close) and reading fields by name.
 #include "platform/db/collation.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -156,6 +157,80 @@ void BM_raw_scan_index(benchmark::State &state)
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// --- opening a small table ------------------------------------------------------------------
+// What an office's month does for each company: open a small register on an index,
+// read its first rows and its count, close it; then read each row's fields by name.
+
+constexpr int kSmallRows = 200;
+
+QString smallPath()
+{
+    static const QString path = [] {
+        const TableFile file(dir().path(), QStringLiteral("SMALL.DB"));
+        if (!file.create(benchDef()).ok())
+            std::abort();
+        Session session;
+        Table t(&session);
+        t.setDatabaseName(dir().path());
+        t.setTableName(QStringLiteral("SMALL.DB"));
+        if (!t.open().ok())
+            std::abort();
+        Transaction tx(t);
+        for (int i = 1; i <= kSmallRows; ++i) {
+            if (!t.append().ok())
+                std::abort();
+            t.field(QStringLiteral("Nome")).setValue(nameFor(i));
+            t.field(QStringLiteral("Valor")).setValue(i / 100.0);
+            t.field(QStringLiteral("Grupo")).setValue(QString::number(i % 50));
+            if (!t.post().ok())
+                std::abort();
+        }
+        if (!tx.commit().ok())
+            std::abort();
+        return file.path();
+    }();
+    return path;
+}
+
+void BM_ours_open_small(benchmark::State &state)
+{
+    (void)smallPath();
+    Session session;
+    for (auto _ : state) {
+        Table t(&session);
+        t.setDatabaseName(dir().path());
+        t.setTableName(QStringLiteral("SMALL.DB"));
+        (void)t.setIndexName(QStringLiteral("GRUPO NOME"));
+        if (!t.open().ok())
+            std::abort();
+        benchmark::DoNotOptimize(t.field(QStringLiteral("Nome")).asString());
+        benchmark::DoNotOptimize(t.recordCount());
+        t.close();
+    }
+}
+
+void BM_ours_fields_by_name(benchmark::State &state)
+{
+    (void)smallPath();
+    Session session;
+    Table t(&session);
+    t.setDatabaseName(dir().path());
+    t.setTableName(QStringLiteral("SMALL.DB"));
+    if (!t.open().ok())
+        std::abort();
+    for (auto _ : state) {
+        double sum = 0;
+        (void)t.first();
+        while (!t.eof()) {
+            sum += t.field(QStringLiteral("Valor")).asFloat();
+            benchmark::DoNotOptimize(t.field(QStringLiteral("Grupo")).asString());
+            benchmark::DoNotOptimize(t.field(QStringLiteral("Data")).asDate());
+            (void)t.next();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
 }
 
 // --- key search ----------------------------------------------------------------------------
@@ -463,6 +538,8 @@ void BM_raw_range_leading(benchmark::State &state)
     sqlite3_close(db);
 }
 
+BENCHMARK(BM_ours_open_small)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ours_fields_by_name)->Unit(benchmark::kMicrosecond)->Iterations(500);
 BENCHMARK(BM_ours_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_raw_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ours_find_key)->Unit(benchmark::kMicrosecond);

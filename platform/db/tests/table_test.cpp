@@ -5,6 +5,7 @@
 
 #include "dbfixture.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -102,6 +103,182 @@ TEST_F(TableTest, SecondaryIndexOrdersCaseAndAccentInsensitive)
     EXPECT_EQ(walk(*t, "Nome", true), L({"Caio", "Bruno", "beto", "aNTONIO", "ana", "Álvaro"}));
     ASSERT_TRUE(t->setIndexName(QStringLiteral("NOME DESC")).ok());
     EXPECT_EQ(walk(*t, "Nome"), L({"Caio", "Bruno", "beto", "aNTONIO", "ana", "Álvaro"}));
+}
+
+// Counts the shared locks SQLite takes on table files: each one is a lock of the
+// file and a check of its journal (the work a read statement outside a transaction
+// pays every time). Installed as the default file system while it lives.
+class SharedLockCounter {
+public:
+    SharedLockCounter()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        s_count = 0;
+        m_vfs = *s_real;
+        m_vfs.zName = "contador";
+        m_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
+        m_vfs.xOpen = &open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~SharedLockCounter()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    int count() const { return s_count; }
+    void reset() { s_count = 0; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file *real;
+        bool mainDb;
+    };
+    static sqlite3_file *real(sqlite3_file *f) { return reinterpret_cast<File *>(f)->real; }
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outFlags)
+    {
+        auto *file = reinterpret_cast<File *>(f);
+        file->real = reinterpret_cast<sqlite3_file *>(file + 1);
+        file->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        const int rc = s_real->xOpen(s_real, name, file->real, flags, outFlags);
+        file->base.pMethods = file->real->pMethods ? &s_methods : nullptr;
+        return rc;
+    }
+    static const sqlite3_io_methods s_methods;
+    static inline sqlite3_vfs *s_real = nullptr;
+    static inline int s_count = 0;
+    sqlite3_vfs m_vfs{};
+
+    friend struct Forward;
+    struct Forward {
+        static int close(sqlite3_file *f) { return real(f)->pMethods->xClose(real(f)); }
+        static int read(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); }
+        static int write(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
+        {
+            return real(f)->pMethods->xWrite(real(f), b, n, o);
+        }
+        static int truncate(sqlite3_file *f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
+        static int sync(sqlite3_file *f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+        static int size(sqlite3_file *f, sqlite3_int64 *n) { return real(f)->pMethods->xFileSize(real(f), n); }
+        static int lock(sqlite3_file *f, int level)
+        {
+            if (level == SQLITE_LOCK_SHARED && reinterpret_cast<File *>(f)->mainDb)
+                ++s_count;
+            return real(f)->pMethods->xLock(real(f), level);
+        }
+        static int unlock(sqlite3_file *f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
+        static int reserved(sqlite3_file *f, int *out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+        static int control(sqlite3_file *f, int op, void *arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+        static int sector(sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); }
+        static int device(sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+    };
+};
+
+// Version 1: no shared memory (the rollback journal needs none) and no memory mapping.
+const sqlite3_io_methods SharedLockCounter::s_methods = {
+    1, &Forward::close, &Forward::read, &Forward::write, &Forward::truncate, &Forward::sync, &Forward::size,
+    &Forward::lock, &Forward::unlock, &Forward::reserved, &Forward::control, &Forward::sector, &Forward::device,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+TEST_F(TableTest, OpeningLocksTheFileOnceForAllItsReads)
+{
+    {
+        auto w = openTable("PESSOAS.DB");
+        for (const char *name : {"Ana", "Bia", "Caio"}) {
+            ASSERT_TRUE(w->append().ok());
+            w->field(QStringLiteral("Nome")).setValue(S(name));
+            ASSERT_TRUE(w->post().ok());
+        }
+    }
+    SharedLockCounter counter;
+    // The definition, the check of the order's index and the first rows: one lock
+    // on a file the session has open already (another window on it), and one more
+    // for the settings of a new connection.
+    for (const bool fresh : {false, true}) {
+        for (const char *index : {"", "NOME INDEX", "GRUPO DATA"}) {
+            Session session;
+            session.setAlias(QStringLiteral("Dados"), folder());
+            Table other(&session);
+            other.setDatabaseName(QStringLiteral("Dados"));
+            other.setTableName(QStringLiteral("PESSOAS.DB"));
+            if (!fresh)
+                ASSERT_TRUE(other.open().ok());
+            counter.reset();
+            Table t(&session);
+            t.setDatabaseName(QStringLiteral("Dados"));
+            t.setTableName(QStringLiteral("PESSOAS.DB"));
+            ASSERT_TRUE(t.setIndexName(QString::fromUtf8(index)).ok());
+            ASSERT_TRUE(t.open().ok()) << index;
+            EXPECT_EQ(counter.count(), fresh ? 2 : 1) << index << (fresh ? " (new connection)" : "");
+            EXPECT_EQ(t.recordCount(), 3) << index;
+            EXPECT_FALSE(t.connection()->inTransaction()) << "the reads of the open end with it";
+        }
+    }
+}
+
+TEST_F(TableTest, AfterOpeningAnotherWorkstationWritesAndIsSeen)
+{
+    auto mine = openTable("PESSOAS.DB", "NOME INDEX");
+    Session other;
+    other.setAlias(QStringLiteral("Dados"), folder());
+    Table theirs(&other);
+    theirs.setDatabaseName(QStringLiteral("Dados"));
+    theirs.setTableName(QStringLiteral("PESSOAS.DB"));
+    ASSERT_TRUE(theirs.open().ok());
+    ASSERT_TRUE(theirs.append().ok());
+    theirs.field(QStringLiteral("Nome")).setValue(S("Davi"));
+    // Would wait out the busy timeout if the open above still held its read.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(theirs.post().ok());
+    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_TRUE(mine->refresh().ok());
+    EXPECT_EQ(mine->recordCount(), 1);
+    EXPECT_EQ(mine->field(QStringLiteral("Nome")).asString(), S("Davi"));
+}
+
+TEST_F(TableTest, AWriteInsideAReadGroupIsNotHeldByIt)
+{
+    auto t = openTable("PESSOAS.DB");
+    std::shared_ptr<Connection> c = t->connection();
+    auto reader = Connection::open(t->filePath(), false);
+    ASSERT_TRUE(reader);
+    {
+        const ReadTogether group(*c);
+        EXPECT_TRUE(c->inReadGroup());
+        EXPECT_FALSE(c->inBatch()) << "a read group is no batch: a write begins its own transaction";
+        ASSERT_TRUE(t->append().ok());
+        t->field(QStringLiteral("Nome")).setValue(S("Eva"));
+        ASSERT_TRUE(t->post().ok());
+        EXPECT_FALSE(c->inTransaction()) << "the post committed at once";
+        // Committed and visible to another connection while the group object lives.
+        auto stmt = (*reader)->prepare(QStringLiteral("SELECT count(*) FROM data"));
+        ASSERT_TRUE(stmt);
+        ASSERT_TRUE(stmt->step().valueOr(false));
+        EXPECT_EQ(stmt->column(0).toInt(), 1);
+        // A transaction begun here is not ended by the group's end.
+        ASSERT_TRUE(c->begin().ok());
+    }
+    EXPECT_TRUE(c->inTransaction());
+    c->rollback();
+}
+
+TEST_F(TableTest, FieldLookUpsFollowTheFieldsOfEachOpen)
+{
+    auto t = openTable("PESSOAS.DB");
+    Field *nome = t->findField(QStringLiteral("Nome"));
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(t->findField(QStringLiteral("NOME")), nome);
+    EXPECT_EQ(t->findField(QStringLiteral("Nome")), nome);
+    EXPECT_EQ(t->findField(QStringLiteral("Grupo"))->index(), 4);
+    t->close();
+    ASSERT_TRUE(TableFile(folder(), QStringLiteral("PESSOAS.DB")).dropField(QStringLiteral("Valor")).ok());
+    ASSERT_TRUE(TableFile(folder(), QStringLiteral("PESSOAS.DB")).addField(text("Apelido", 10)).ok());
+    ASSERT_TRUE(t->open().ok());
+    EXPECT_EQ(t->findField(QStringLiteral("Valor")), nullptr);
+    ASSERT_NE(t->findField(QStringLiteral("Apelido")), nullptr);
+    EXPECT_EQ(t->findField(QStringLiteral("Grupo"))->index(), 3);
+    EXPECT_EQ(t->findField(QStringLiteral("Nome"))->index(), 1);
 }
 
 TEST_F(TableTest, ChangingIndexKeepsCurrentRow)
