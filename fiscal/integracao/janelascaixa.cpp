@@ -351,7 +351,7 @@ platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosF
     // Pelo menu, os CCA da empresa (ou os gerais, quando ela não tem os seus) abrem aqui,
     // para o F2 no CCA; pela nota, o livro já os abriu.
     if (!notaEmLancamento(dados, receber))
-        for (const QString prefixo : {QStringLiteral("HCCA"), QStringLiteral("DCCA")}) {
+        for (const QString &prefixo : {QStringLiteral("HCCA"), QStringLiteral("DCCA")}) {
             const auto arquivo = tabelas::NomeArquivoEmpresa(prefixo, dados.empresaAtual().codigoEmpresaAtual());
             if (!arquivo)
                 return arquivo.error();

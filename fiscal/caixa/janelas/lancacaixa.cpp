@@ -4,6 +4,7 @@
 #include "fiscal/caixa/lancamentocaixa.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
@@ -275,8 +276,13 @@ bool TLancaCaixa::SaiData()
 bool TLancaCaixa::ValidacaoCampos()
 {
     // Um atalho não tira o foco do campo: o que está digitado nele vai para a linha.
+    // Um valor recusado fica digitado e a mensagem é a do campo.
     if (emEdicao())
-        m_fonte->updateRecord();
+        if (platform::Status s = m_fonte->updateRecord(); !s) {
+            if (!platform::ui::isSilentAbort(s))
+                platform::ui::showError(this, s.error());
+            return false;
+        }
     const auto recusa = caixa::RecusaLancamentoCaixa(m_caixa.field(c::Data).isNull(), texto(c::Entrada_Saida),
                                                      m_caixa.field(c::Entrada).isNull(),
                                                      m_caixa.field(c::Saida).isNull());

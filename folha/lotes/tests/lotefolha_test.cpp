@@ -253,7 +253,7 @@ TEST_F(LoteProLaboreTest, LoteEFolhaDeUmaEmpresaDaoAsMesmasLinhas)
     QStringList linhas;
     for (auto p = f.first(); !f.eof() && !f.isEmpty(); p = f.next()) {
         QStringList campos;
-        for (const QString &c : {cf::Competencia_SemAcento, cf::CPF, cf::Valor_Bruto, cf::I_N_S_S, cf::Classe,
+        for (const common::tabelas::NomeCampo &c : {cf::Competencia_SemAcento, cf::CPF, cf::Valor_Bruto, cf::I_N_S_S, cf::Classe,
                                  cf::I_R_R_F, cf::Dependentes, cf::Liquido_a_receber, cf::Data,
                                  cf::Data_de_pagamento, cf::FGTS})
             campos << f.field(c).asString();

@@ -107,5 +107,30 @@ TEST_F(JanelaLivroCaixaTest, SaidaDigitadaDepoisDeEscolherOTipo)
     EXPECT_EQ(dm2->Caixa.field(c::Entrada_Saida).asString(), QStringLiteral("S"));
 }
 
+// Um valor que a linha recusa, digitado sobre o de uma saída gravada: a mensagem é a do
+// campo, o texto fica digitado e a linha não é gravada com o valor antigo.
+TEST_F(JanelaLivroCaixaTest, ValorRecusadoNaoGravaOAntigo)
+{
+    ASSERT_TRUE(dm2->Caixa.append().ok());
+    dm2->Caixa.field(c::Data).setAsDate(QDate(2010, 5, 10));
+    dm2->Caixa.field(c::Entrada_Saida).setAsString(QStringLiteral("S"));
+    dm2->Caixa.field(c::Saida).setAsCurrency(Currency::fromUnits(25));
+    ASSERT_TRUE(dm2->Caixa.post().ok());
+    ASSERT_TRUE(dm2->Caixa.edit().ok());
+    janelas::TLancaCaixa lancamento(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("2010"));
+    platform::ui::ScriptedDialogs roteiro;
+    lancamento.show();
+    lancamento.EdtSaida()->setFocus();
+    lancamento.EdtSaida()->selectAll();
+    QTest::keyClicks(lancamento.EdtSaida(), QStringLiteral("2x0"));
+    lancamento.OkClick();
+    ASSERT_FALSE(roteiro.requests().empty());
+    EXPECT_EQ(roteiro.requests().back().text, QStringLiteral("'2x0' não é um valor válido."));
+    EXPECT_EQ(lancamento.EdtSaida()->text(), QStringLiteral("2x0"));
+    EXPECT_EQ(dm2->Caixa.state(), platform::db::DatasetState::Edit);
+    ASSERT_TRUE(dm2->Caixa.cancel().ok());
+    EXPECT_EQ(dm2->Caixa.field(c::Saida).asCurrency(), Currency::fromUnits(25));
+}
+
 } // namespace
 } // namespace fiscal::testes

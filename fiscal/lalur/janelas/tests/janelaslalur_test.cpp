@@ -1,6 +1,7 @@
 #include "fiscal/lalur/janelas/corrigeparteb.h"
 #include "fiscal/lalur/janelas/lancalalurpartea.h"
 #include "fiscal/regras/tests/regras_fixture.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -121,7 +122,7 @@ TEST(JanelaCorrecaoParteB, ConfereOsCamposAntesDeContabilizar)
     TCorrigeParteB w(nullptr, s);
     w.show();
     EXPECT_EQ(w.dataLancamento()->text(), QStringLiteral("31/12/2010"));
-    w.ButtonContabilizarClick();
+    EXPECT_TRUE(platform::ui::isSilentAbort(w.ButtonContabilizarClick()));
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Mês de Referência não preenchido.")});
     EXPECT_TRUE(lancados.empty());
 
@@ -130,7 +131,7 @@ TEST(JanelaCorrecaoParteB, ConfereOsCamposAntesDeContabilizar)
     QTest::keyClick(w.contraPartida(), Qt::Key_F2);
     EXPECT_EQ(w.contraPartida()->text(), QStringLiteral("311.101-0"));
     w.ufirAnterior()->setText(QStringLiteral("0"));
-    w.ButtonContabilizarClick();
+    EXPECT_TRUE(platform::ui::isSilentAbort(w.ButtonContabilizarClick()));
     EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Ufir Anterior não preenchida."));
     EXPECT_TRUE(lancados.empty());
 
