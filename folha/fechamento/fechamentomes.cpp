@@ -252,7 +252,9 @@ QString aspas(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Cha
 QString campoT(const QString &nome) { return QStringLiteral("T.") + aspas(nome); }
 
 // O cadastro de verbas: a primeira linha de cada código vale.
-platform::Result<CatalogoVerbas> lerVerbas(platform::db::Session &sessao, const QString &pastaDados)
+} // namespace
+
+platform::Result<CatalogoVerbas> LerVerbasFechamento(platform::db::Session &sessao, const QString &pastaDados)
 {
     platform::db::Query q(&sessao);
     q.setDatabaseName(pastaDados);
@@ -269,6 +271,8 @@ platform::Result<CatalogoVerbas> lerVerbas(platform::db::Session &sessao, const 
     }
     return r;
 }
+
+namespace {
 
 // Os funcionários da empresa ativos na competência, pelo código.
 platform::Result<std::vector<QString>> lerAtivos(platform::db::Session &sessao, const OrigemFechamento &origem,
@@ -331,9 +335,18 @@ platform::Result<std::vector<LinhaFech>> MontarFechamento(platform::db::Session 
 {
     if (Status s = conferir(origem, competencia); !s)
         return s.error();
-    auto verbas = lerVerbas(sessao, origem.pastaDados);
+    auto verbas = LerVerbasFechamento(sessao, origem.pastaDados);
     if (!verbas)
         return verbas.error();
+    return MontarFechamento(sessao, origem, competencia, *verbas);
+}
+
+platform::Result<std::vector<LinhaFech>> MontarFechamento(platform::db::Session &sessao,
+                                                         const OrigemFechamento &origem, const QString &competencia,
+                                                         const CatalogoVerbas &verbas)
+{
+    if (Status s = conferir(origem, competencia); !s)
+        return s.error();
     auto ativos = lerAtivos(sessao, origem, competencia);
     if (!ativos)
         return ativos.error();
@@ -352,7 +365,7 @@ platform::Result<std::vector<LinhaFech>> MontarFechamento(platform::db::Session 
     std::vector<LinhaFech> r;
     r.reserve(ativos->size());
     for (const QString &codigo : *ativos)
-        r.push_back(MontarLinhaFech(competencia, codigo, movimento[codigo], *verbas));
+        r.push_back(MontarLinhaFech(competencia, codigo, movimento[codigo], verbas));
     return r;
 }
 

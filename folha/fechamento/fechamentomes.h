@@ -96,6 +96,15 @@ platform::Result<std::vector<LinhaFech>> MontarFechamento(platform::db::Session 
                                                          const OrigemFechamento &origem,
                                                          const QString &competencia);
 
+/// O cadastro de verbas como o fechamento o lê (VERBAS.DB da pasta de dados).
+platform::Result<CatalogoVerbas> LerVerbasFechamento(platform::db::Session &sessao, const QString &pastaDados);
+
+/// MontarFechamento com o cadastro de verbas já lido: quem monta vários meses o lê
+/// uma vez só.
+platform::Result<std::vector<LinhaFech>> MontarFechamento(platform::db::Session &sessao,
+                                                         const OrigemFechamento &origem, const QString &competencia,
+                                                         const CatalogoVerbas &verbas);
+
 /// Troca as linhas da competência pelas de `linhas`, numa transação: todas as
 /// linhas da competência saem, qualquer que seja o funcionário; as de outras
 /// competências ficam.

@@ -14,6 +14,7 @@
 #include <QDir>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace folha::sefip {
@@ -221,11 +222,18 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
         for (const FechSefip &r : f.fech)
             fechadas.insert(r.competencia);
     const int mesCompetencia = competencia.left(2).toInt();
+    std::optional<fechamento::CatalogoVerbas> verbas;  // lido uma vez, só se faltar um mês
     for (int mes = 1; mes <= std::min(mesCompetencia, 12); ++mes) {
         const QString doMes = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')) + competencia.mid(2);
         if (fechadas.count(doMes))
             continue;
-        auto linhas = fechamento::MontarFechamento(sessao, {pastaDados, codigoEmpresa}, doMes);
+        if (!verbas) {
+            auto lidas = fechamento::LerVerbasFechamento(sessao, pastaDados);
+            if (!lidas)
+                break;  // sem o cadastro de verbas, nenhum mês a montar
+            verbas = std::move(*lidas);
+        }
+        auto linhas = fechamento::MontarFechamento(sessao, {pastaDados, codigoEmpresa}, doMes, *verbas);
         if (!linhas)
             continue;  // sem as tabelas da folha do mês (nenhum movimento), nada a somar
         const auto cent = [](const Moeda &m) { return std::optional<Moeda>(m.roundedHalfUp(2)); };
