@@ -42,8 +42,26 @@ constexpr double kTextUnits = TextMetrics::kResolution / kPointsPerInch;
 // font, right-to-left, tabs or control characters) is drawn with drawText.
 class ShapedTexts {
 public:
+    /// The painter's font is the one texts are drawn in from now on.
+    void useFont(const QPainter &painter)
+    {
+        const QFont &font = painter.font();
+        const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+        if (m_last && m_last->dpi == dpi && m_last->font == font)
+            return;
+        m_last = nullptr;
+        for (auto &f : m_fonts)
+            if (f->dpi == dpi && f->font == font)
+                m_last = f.get();
+        if (!m_last) {
+            m_fonts.push_back(std::make_unique<ForFont>(ForFont{font, dpi, {}}));
+            m_last = m_fonts.back().get();
+        }
+    }
+
     /// Draws `text` with its baseline starting at `origin` (painter units) in
-    /// the painter's font, as QPainter::drawText(origin, text) would.
+    /// the painter's font (the last one given to useFont), as
+    /// QPainter::drawText(origin, text) would.
     void draw(QPainter &painter, QPointF origin, const QString &text)
     {
         const Shaped &shaped = find(painter, text);
@@ -86,25 +104,15 @@ private:
 
     const Shaped &find(QPainter &painter, const QString &text)
     {
-        const QFont &font = painter.font();
-        const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
-        if (!m_last || !(m_last->font == font) || m_last->dpi != dpi) {
-            m_last = nullptr;
-            for (auto &f : m_fonts)
-                if (f->dpi == dpi && f->font == font)
-                    m_last = f.get();
-            if (!m_last) {
-                m_fonts.push_back(std::make_unique<ForFont>(ForFont{font, dpi, {}}));
-                m_last = m_fonts.back().get();
-            }
-        }
+        if (!m_last)
+            useFont(painter);
         auto it = m_last->texts.find(text);
         if (it != m_last->texts.end())
             return it.value();
         // A document of many distinct texts does not keep them all.
         if (m_last->texts.size() >= kMaxTexts)
             m_last->texts.clear();
-        return m_last->texts.insert(text, shape(font, text, painter.layoutDirection())).value();
+        return m_last->texts.insert(text, shape(m_last->font, text, painter.layoutDirection())).value();
     }
 
     static Shaped shape(const QFont &font, const QString &text, Qt::LayoutDirection direction)
@@ -317,6 +325,8 @@ void drawPageWith(QPainter &painter, const Page &page, double scale, ShapedTexts
                 f.setPointSizeF(t->font.pointSizeF() * fontFactor);
                 f.setHintingPreference(QFont::PreferNoHinting);
                 painter.setFont(f);
+                if (shaped)
+                    shaped->useFont(painter);
                 lastFont = &t->font;
             }
             if (t->color != lastColor) {

@@ -75,7 +75,6 @@ void BM_MontarRecibos(benchmark::State &state)
         benchmark::DoNotOptimize(doc.pages.size());
     }
 }
-BENCHMARK(BM_MontarRecibos)->Unit(benchmark::kMillisecond);
 
 void BM_GravarPdf(benchmark::State &state)
 {
@@ -84,7 +83,6 @@ void BM_GravarPdf(benchmark::State &state)
         if (!platform::report::writePdf(doc, caminho()))
             state.SkipWithError("pdf");
 }
-BENCHMARK(BM_GravarPdf)->Unit(benchmark::kMillisecond);
 
 void BM_RecibosEmPdf(benchmark::State &state)
 {
@@ -93,13 +91,20 @@ void BM_RecibosEmPdf(benchmark::State &state)
         if (!platform::report::writePdf(FormHolRecibo(hs), caminho()))
             state.SkipWithError("pdf");
 }
-BENCHMARK(BM_RecibosEmPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);  // as fontes dos recibos
+    // VORN_ITERACOES=n: n voltas exatas (para contar instruções com o callgrind).
+    const int voltas = qEnvironmentVariableIntValue("VORN_ITERACOES");
+    for (auto [nome, funcao] : {std::pair{"BM_MontarRecibos", &BM_MontarRecibos}, std::pair{"BM_GravarPdf", &BM_GravarPdf},
+                                std::pair{"BM_RecibosEmPdf", &BM_RecibosEmPdf}}) {
+        auto *b = benchmark::RegisterBenchmark(nome, funcao)->Unit(benchmark::kMillisecond);
+        if (voltas > 0)
+            b->Iterations(voltas);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
