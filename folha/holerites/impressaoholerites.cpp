@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <utility>
+#include <vector>
+
 namespace folha::holerites {
 
 using platform::report::Align;
@@ -122,10 +125,17 @@ std::unique_ptr<platform::report::MemoryDataSource> fonteHolerites(const std::ve
     return dados;
 }
 
+// As poucas fontes dos formulários, uma de cada tamanho, e cópias dela em cada
+// elemento: comparar duas fontes iguais na montagem e no desenho é comparar ponteiros.
 QFont fonte(double pontos, bool negrito = false)
 {
+    thread_local std::vector<std::pair<std::pair<double, bool>, QFont>> fontes;
+    for (const auto &[chave, f] : fontes)
+        if (chave.first == pontos && chave.second == negrito)
+            return f;
     QFont f = platform::report::defaultFont(pontos);
     f.setBold(negrito);
+    fontes.emplace_back(std::pair(pontos, negrito), f);
     return f;
 }
 
@@ -227,6 +237,17 @@ QImage DeclaracaoRecebimento()
     return deitada.transformed(QTransform().rotate(-90));
 }
 
+namespace {
+
+// A faixa não muda de um recibo ou de uma empresa para outra: desenhada uma vez.
+const QImage &declaracaoDesenhada()
+{
+    thread_local const QImage declaracao = DeclaracaoRecebimento();
+    return declaracao;
+}
+
+} // namespace
+
 platform::report::Document FormHolRecibo(const std::vector<Holerite> &holerites)
 {
     auto dados = fonteHolerites(holerites);
@@ -241,7 +262,7 @@ platform::report::Document FormHolRecibo(const std::vector<Holerite> &holerites)
     rel.page.bottomMm = 0;
     Band &d = rel.detail();
     d.height = platform::report::mm(273.1);
-    const QImage declaracao = DeclaracaoRecebimento();
+    const QImage &declaracao = declaracaoDesenhada();
     for (int via = 0; via < 2; ++via) {
         const double o = via * 133.4;
         const auto box = [&](double l, double t, double w, double h) { d.addBox(mmRect(l, t + o, w, h)); };

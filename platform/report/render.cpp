@@ -4,13 +4,21 @@
 #include "platform/report/page.h"
 
 #include <QFile>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImageWriter>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace platform::report {
 
@@ -23,11 +31,136 @@ namespace {
 // up along a line.
 constexpr double kTextUnits = TextMetrics::kResolution / kPointsPerInch;
 
+// The texts of one document shaped once each, for a device (PDF) that receives
+// every text as its glyphs and their positions. Drawing a text with QPainter
+// shapes it anew every time; a report repeats the same captions, company data
+// and codes on every page. The glyphs of each text, with their positions from
+// the start of its baseline in the 64ths of a unit the painter places glyphs
+// at, are kept and handed to the painter as they are: the device receives the
+// glyphs and positions it would have received from drawText, item for item.
+// A text that could take another path there (more than one script item or
+// font, right-to-left, tabs or control characters) is drawn with drawText.
+class ShapedTexts {
+public:
+    /// The painter's font is the one texts are drawn in from now on.
+    void useFont(const QPainter &painter)
+    {
+        const QFont &font = painter.font();
+        const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+        if (m_last && m_last->dpi == dpi && m_last->font == font)
+            return;
+        m_last = nullptr;
+        for (auto &f : m_fonts)
+            if (f->dpi == dpi && f->font == font)
+                m_last = f.get();
+        if (!m_last) {
+            m_fonts.push_back(std::make_unique<ForFont>(ForFont{font, dpi, {}}));
+            m_last = m_fonts.back().get();
+        }
+    }
+
+    /// Draws `text` with its baseline starting at `origin` (painter units) in
+    /// the painter's font (the last one given to useFont), as
+    /// QPainter::drawText(origin, text) would.
+    void draw(QPainter &painter, QPointF origin, const QString &text)
+    {
+        const Shaped &shaped = find(painter, text);
+        if (!shaped.run) {
+            painter.drawText(origin, text);
+            return;
+        }
+        if (painter.pen().style() == Qt::NoPen)
+            return;
+        // Where drawText starts: the origin in 64ths, cut toward zero.
+        const qint64 x0 = qint64(origin.x() * 64.0), y0 = qint64(origin.y() * 64.0);
+        m_positions.resize(shaped.x64.size());
+        for (qsizetype i = 0; i < shaped.x64.size(); ++i)
+            m_positions[i] = QPointF(double(x0 + shaped.x64[i]) / 64.0, double(y0 + shaped.y64[i]) / 64.0);
+        QGlyphRun run = *shaped.run;
+        run.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+
+private:
+    struct Shaped {
+        std::optional<QGlyphRun> run;  ///< None: drawn with drawText.
+        QList<qint64> x64, y64;        ///< Glyph positions from the origin, in 64ths.
+    };
+    struct ForFont {
+        QFont font;
+        int dpi = 0;
+        QHash<QString, Shaped> texts;
+    };
+
+    static bool simpleText(const QString &text)
+    {
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (!((u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u <= 0x24f && u != 0xad)))
+                return false;
+        }
+        return true;
+    }
+
+    const Shaped &find(QPainter &painter, const QString &text)
+    {
+        if (!m_last)
+            useFont(painter);
+        auto it = m_last->texts.find(text);
+        if (it != m_last->texts.end())
+            return it.value();
+        // A document of many distinct texts does not keep them all.
+        if (m_last->texts.size() >= kMaxTexts)
+            m_last->texts.clear();
+        return m_last->texts.insert(text, shape(m_last->font, text, painter.layoutDirection())).value();
+    }
+
+    static Shaped shape(const QFont &font, const QString &text, Qt::LayoutDirection direction)
+    {
+        Shaped r;
+        if (direction == Qt::RightToLeft || !simpleText(text))
+            return r;
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(direction);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            return r;
+        line.setLineWidth(1e6);
+        layout.endLayout();
+        if (layout.lineCount() != 1 || line.textLength() != text.size())
+            return r;
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1)
+            return r;
+        const QGlyphRun &run = runs.front();
+        const QList<QPointF> positions = run.positions();
+        if (positions.size() != run.glyphIndexes().size() || positions.isEmpty())
+            return r;
+        const QPointF start(line.x(), line.y() + line.ascent());
+        for (const QPointF &p : positions) {
+            r.x64.append(qRound64((p.x() - start.x()) * 64.0));
+            r.y64.append(qRound64((p.y() - start.y()) * 64.0));
+        }
+        r.run = run;
+        return r;
+    }
+
+    static constexpr qsizetype kMaxTexts = 20000;
+    std::vector<std::unique_ptr<ForFont>> m_fonts;
+    ForFont *m_last = nullptr;
+    QList<QPointF> m_positions;
+};
+
 // The painter's transform while texts are drawn: `base` (points to the
 // device) scaled down by kTextUnits, so that text is placed in measuring units.
 class TextTransform {
 public:
-    TextTransform(QPainter &painter, const QTransform &base) : m_painter(painter), m_base(base)
+    TextTransform(QPainter &painter, const QTransform &base, ShapedTexts *shaped = nullptr)
+        : m_painter(painter), m_base(base), m_shaped(shaped)
     {
         m_text = base;
         m_text.scale(1.0 / kTextUnits, 1.0 / kTextUnits);
@@ -47,7 +180,7 @@ public:
             if (m_state != State::Text)
                 m_painter.setTransform(m_text);
             m_state = State::Text;
-            m_painter.drawText(origin * kTextUnits, text);
+            drawText(origin * kTextUnits, text);
             return;
         }
         QTransform t = m_base;
@@ -55,13 +188,22 @@ public:
         t.scale(widthScale / kTextUnits, 1.0 / kTextUnits);
         m_painter.setTransform(t);
         m_state = State::Other;
-        m_painter.drawText(QPointF(0, 0), text);
+        drawText(QPointF(0, 0), text);
     }
 
 private:
+    void drawText(QPointF at, const QString &text)
+    {
+        if (m_shaped)
+            m_shaped->draw(m_painter, at, text);
+        else
+            m_painter.drawText(at, text);
+    }
+
     enum class State { Base, Text, Other };
     QPainter &m_painter;
     QTransform m_base, m_text;
+    ShapedTexts *m_shaped;
     State m_state = State::Base;
 };
 
@@ -116,6 +258,8 @@ QPageLayout layoutFor(const Page &page)
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
+void drawPageWith(QPainter &painter, const Page &page, double scale, ShapedTexts *shaped);
+
 } // namespace
 
 Status drawPages(QPagedPaintDevice &device, const Document &doc, int from, int to, const QString &what)
@@ -131,6 +275,10 @@ Status drawPages(QPagedPaintDevice &device, const Document &doc, int from, int t
     if (!painter.begin(&device))
         return makeError(QStringLiteral("Não foi possível iniciar a impressão."), what);
     const double scale = device.logicalDpiX() / kPointsPerInch;
+    // A PDF takes each text as its glyphs: the document's texts are shaped once.
+    std::optional<ShapedTexts> shaped;
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf)
+        shaped.emplace();
     for (int i = from; i <= to; ++i) {
         const Page &page = doc.pages[size_t(i - 1)];
         if (i > from) {
@@ -140,14 +288,18 @@ Status drawPages(QPagedPaintDevice &device, const Document &doc, int from, int t
                 return makeError(QStringLiteral("Falha ao começar nova página."), what);
             }
         }
-        drawPage(painter, page, scale);
+        drawPageWith(painter, page, scale, shaped ? &*shaped : nullptr);
     }
     if (!painter.end())
         return makeError(QStringLiteral("Falha ao concluir a impressão."), what);
     return {};
 }
 
-void drawPage(QPainter &painter, const Page &page, double scale)
+void drawPage(QPainter &painter, const Page &page, double scale) { drawPageWith(painter, page, scale, nullptr); }
+
+namespace {
+
+void drawPageWith(QPainter &painter, const Page &page, double scale, ShapedTexts *shaped)
 {
     painter.save();
     painter.scale(scale, scale);
@@ -158,7 +310,7 @@ void drawPage(QPainter &painter, const Page &page, double scale)
     // each is given the size that makes it kTextUnits units per point.
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : kPointsPerInch;
     const double fontFactor = kPointsPerInch / dpi * kTextUnits;
-    TextTransform text(painter, painter.transform());
+    TextTransform text(painter, painter.transform(), shaped);
     const QFont *lastFont = nullptr;
     QColor lastColor = Qt::black;
     painter.setPen(lastColor);
@@ -173,6 +325,8 @@ void drawPage(QPainter &painter, const Page &page, double scale)
                 f.setPointSizeF(t->font.pointSizeF() * fontFactor);
                 f.setHintingPreference(QFont::PreferNoHinting);
                 painter.setFont(f);
+                if (shaped)
+                    shaped->useFont(painter);
                 lastFont = &t->font;
             }
             if (t->color != lastColor) {
@@ -204,6 +358,8 @@ void drawPage(QPainter &painter, const Page &page, double scale)
     }
     painter.restore();
 }
+
+} // namespace
 
 QImage pageImage(const Page &page, double dpi)
 {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -106,6 +107,99 @@ TEST_F(RenderFixture, PagedDeviceHonoursPageRange)
     QPdfWriter other(dir.filePath(QStringLiteral("other.pdf")));
     EXPECT_FALSE(drawPages(other, doc, 3, 2));
     EXPECT_FALSE(drawPages(other, Document{}));
+}
+
+// The bytes of a PDF with its creation date masked.
+QByteArray pdfWithoutDate(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray pdf = f.readAll();
+    const qsizetype at = pdf.indexOf("/CreationDate (D:");
+    if (at >= 0)
+        pdf.replace(at, pdf.indexOf(')', at) - at, "/CreationDate (D:");
+    return pdf;
+}
+
+// A PDF takes each text as the glyphs the document shaped once: every text, drawn
+// again on other pages, in other fonts, kerned, accented, justified, widened, with
+// characters of another font or script, tabs or blanks at the ends, comes out byte
+// for byte as drawn with QPainter::drawText text by text.
+TEST(PdfText, ShapedOnceIsByteForByteTheTextDrawnOneByOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QFont regular = defaultFont(8);
+    QFont bold = defaultFont(9);
+    bold.setBold(true);
+    QFont serif(QStringLiteral("Times New Roman"));
+    serif.setPointSizeF(11.5);
+    const QString texts[] = {
+        QStringLiteral("Recibo de Pagamento de Salários"), QStringLiteral("AVATAR To WAVE Ty yA LT"),
+        QStringLiteral("1.234,56 D"), QStringLiteral("ÇÃO ção Período: Março/2010"), QStringLiteral("  blanks at the ends  "),
+        QStringLiteral("tab\there"), QStringLiteral("日本 e latim"), QStringLiteral("שלום abc"),
+        QStringLiteral("x"), QStringLiteral("fi fl ffi")};
+    Document doc;
+    doc.title = QStringLiteral("Glifos");
+    for (int p = 0; p < 3; ++p) {
+        Page page;
+        page.size = p == 1 ? QSizeF(680.3, 396.9) : QSizeF(612, 792);
+        double y = 20 + p * 3.3;
+        for (const QFont &font : {regular, bold, serif}) {
+            for (const QString &text : texts) {
+                TextItem t;
+                t.font = font;
+                t.text = text;
+                t.origin = QPointF(10.37 + p * 0.11, y);
+                t.box = QRectF(10.37, y - 8, 300, 10);
+                page.items.emplace_back(t);
+                y += 11.7;
+            }
+        }
+        TextItem justified;
+        justified.font = regular;
+        justified.text = QStringLiteral("uma linha justificada de ponta a ponta");
+        justified.align = Align::Justify;
+        justified.box = QRectF(20, y, 400, 10);
+        justified.origin = QPointF(20, y + 8);
+        page.items.emplace_back(justified);
+        TextItem wide = justified;
+        wide.align = Align::Left;
+        wide.widthScale = 2;
+        wide.color = Qt::red;
+        wide.origin.ry() += 12;
+        page.items.emplace_back(wide);
+        page.items.emplace_back(LineItem{QLineF(10, y + 30, 300, y + 30)});
+        doc.pages.push_back(page);
+    }
+    const QString shaped = dir.filePath(QStringLiteral("shaped.pdf"));
+    ASSERT_TRUE(writePdf(doc, shaped));
+
+    const QString oneByOne = dir.filePath(QStringLiteral("onebyone.pdf"));
+    {
+        QPdfWriter writer(oneByOne);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Vorn"));
+        const auto layout = [](const Page &page) {
+            const bool landscape = page.size.width() > page.size.height();
+            return QPageLayout(QPageSize(landscape ? page.size.transposed() : page.size, QPageSize::Point, QString(),
+                                         QPageSize::ExactMatch),
+                               landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+        };
+        writer.setPageLayout(layout(doc.pages[0]));
+        QPainter painter(&writer);
+        for (size_t i = 0; i < doc.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(layout(doc.pages[i]));
+                ASSERT_TRUE(writer.newPage());
+            }
+            drawPage(painter, doc.pages[i], writer.logicalDpiX() / kPointsPerInch);
+        }
+    }
+    const QByteArray a = pdfWithoutDate(shaped), b = pdfWithoutDate(oneByOne);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_TRUE(a == b) << a.size() << " bytes against " << b.size();
 }
 
 TEST_F(RenderFixture, JpegPageHasThePaperSizeAndShowsText)
