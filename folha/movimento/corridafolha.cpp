@@ -231,6 +231,8 @@ platform::Result<ResultadoCorrida> CorridaFolhaPagamento(ModulosCorrida &m, cons
             return s.error();
     }
     ResultadoCorrida r;
+    // As taxas da competência são lidas uma vez na corrida (a moldura é só dela).
+    moldura.ManterTaxasDaCorrida(true);
     if (Status s = ParaCadaFuncionario(m.dm2.Func, pedido.funcionarios, r,
                                        [&](const QString &codigo) { return CalcularNaMoldura(moldura, codigo, r); });
         !s)
