@@ -435,7 +435,8 @@ void MotorCalculo::Estado::iniciarOperacao()
     if (!origem || origem != origemCatalogo)
         catalogoCarregado = false;
     funcCarregado = false;
-    linhasTaxa.clear();
+    if (!manterTaxas)
+        linhasTaxa.clear();
     taxasFaltando.clear();
     deixadas.clear();
     cacheSalarios = cacheDependentes = cacheFerias = cachePonto = {};
@@ -1084,6 +1085,13 @@ QString MotorCalculo::TextoRastreamento() const
 }
 
 const std::vector<LinhaDeixada> &MotorCalculo::LinhasDeixadas() const { return m_e->deixadas; }
+
+void MotorCalculo::ManterTaxasDaCorrida(bool manter)
+{
+    m_e->manterTaxas = manter;
+    if (!manter)
+        m_e->linhasTaxa.clear();
+}
 
 QString TextoLinhasDeixadas(const std::vector<LinhaDeixada> &deixadas)
 {

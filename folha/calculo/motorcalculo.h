@@ -167,6 +167,12 @@ public:
     /// as mostra ao terminar.
     const std::vector<LinhaDeixada> &LinhasDeixadas() const;
 
+    /// Numa corrida de vários funcionários (ligado pela corrida, desligado no fim
+    /// dela): a linha da competência achada numa tabela de taxas vale para os
+    /// funcionários seguintes, em vez de ser procurada de novo a cada operação. Uma
+    /// tabela sem a competência é procurada (e avisada) em cada operação, como antes.
+    void ManterTaxasDaCorrida(bool manter);
+
     /// Posiciona o cadastro de verbas na verba da linha atual; false (o cadastro fica
     /// onde estava) quando a verba não está cadastrada.
     bool LocalizarVerba();

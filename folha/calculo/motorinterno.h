@@ -63,6 +63,7 @@ public:
     std::vector<platform::db::Bookmark> excluidas;
     int atual = -1;
     QHash<QString, platform::db::Dataset::Row> linhasTaxa;  // tabela|competência → linha
+    bool manterTaxas = false;  ///< linhasTaxa vale entre as operações de uma corrida
     /// As linhas de uma tabela agrupadas pelo funcionário, lidas uma vez por operação
     /// (histórico de salários, dependentes, férias, ponto): os valores dos campos
     /// pedidos, na ordem da tabela.

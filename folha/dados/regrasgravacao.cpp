@@ -19,6 +19,21 @@ namespace folha::dados {
 using platform::Status;
 using platform::db::FieldKind;
 
+QVariant ValorDoCampoVazio(FieldKind tipo)
+{
+    switch (tipo) {
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::Number:
+    case FieldKind::Money:
+        return 0;
+    case FieldKind::Logical:
+        return true;
+    default:
+        return {};
+    }
+}
+
 void ZerarCampos(platform::db::Dataset &dados)
 {
     if (!dados.isEditing())
@@ -27,25 +42,12 @@ void ZerarCampos(platform::db::Dataset &dados)
         platform::db::Field &f = dados.field(i);
         if (f.isCalculated())
             continue;
-        switch (f.kind()) {
-        case FieldKind::SmallInt:
-        case FieldKind::Integer:
-        case FieldKind::Number:
-            if (f.isNull())
-                f.setValue(0);
-            break;
-        case FieldKind::Money:
-            if (f.isNull())
-                f.setValue(0);
-            else if (const auto valor = f.asCurrency(); valor.roundedHalfUp(2) != valor)
+        if (f.isNull()) {
+            if (const QVariant vazio = ValorDoCampoVazio(f.kind()); vazio.isValid())
+                f.setValue(vazio);
+        } else if (f.kind() == FieldKind::Money) {
+            if (const auto valor = f.asCurrency(); valor.roundedHalfUp(2) != valor)
                 f.setAsCurrency(valor.roundedHalfUp(2));
-            break;
-        case FieldKind::Logical:
-            if (f.isNull())
-                f.setAsBool(true);
-            break;
-        default:
-            break;
         }
     }
 }

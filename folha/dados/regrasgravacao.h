@@ -29,6 +29,10 @@ namespace folha::dados {
 /// decimais, metade para longe do zero (10,125 dá 10,13). Datas e textos ficam.
 void ZerarCampos(platform::db::Dataset &dados);
 
+/// O que ZerarCampos põe num campo vazio do tipo `tipo`: 0 no número, no inteiro e na
+/// moeda, verdadeiro no lógico; nos demais tipos o campo fica vazio (valor nulo).
+QVariant ValorDoCampoVazio(platform::db::FieldKind tipo);
+
 /// Na linha em edição, tira os brancos do começo e do fim de cada texto preenchido.
 void TirarEspacosInicioFim(platform::db::Dataset &dados);
 

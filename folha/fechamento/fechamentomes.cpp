@@ -3,6 +3,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/shell/competencia.h"
+#include "platform/db/collation.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -274,9 +275,10 @@ platform::Result<CatalogoVerbas> LerVerbasFechamento(platform::db::Session &sess
 
 namespace {
 
-// Os funcionários da empresa ativos na competência, pelo código.
-platform::Result<std::vector<QString>> lerAtivos(platform::db::Session &sessao, const OrigemFechamento &origem,
-                                                 const QString &competencia)
+// Os funcionários da empresa ativos em cada competência, pelo código.
+platform::Result<std::vector<std::vector<QString>>> lerAtivos(platform::db::Session &sessao,
+                                                              const OrigemFechamento &origem,
+                                                              const QStringList &competencias)
 {
     platform::db::Query q(&sessao);
     q.setDatabaseName(origem.pastaDados);
@@ -285,24 +287,30 @@ platform::Result<std::vector<QString>> lerAtivos(platform::db::Session &sessao, 
     q.setParam(QStringLiteral("CodEmpresa"), origem.codigoEmpresa);
     if (Status s = q.open(); !s)
         return s.error();
-    std::vector<QString> r;
+    std::vector<std::vector<QString>> r(std::size_t(competencias.size()));
     for (Status s = q.first(); s && !q.eof() && !q.isEmpty(); s = q.next()) {
         FuncionarioFechamento f;
         f.codigo = q.field(cf::Codigo_do_funcionario).asString().trimmed();
         f.situacao = q.field(cf::Situacao).asString();
         f.admissao = q.field(cf::Data_de_admissao).asDate();
         f.demissao = q.field(cf::Data_de_demissao).asDate();
-        if (!f.codigo.isEmpty() && AtivoNaCompetencia(f, competencia))
-            r.push_back(f.codigo);
+        if (f.codigo.isEmpty())
+            continue;
+        for (qsizetype c = 0; c < competencias.size(); ++c)
+            if (AtivoNaCompetencia(f, competencias.at(c)))
+                r[std::size_t(c)].push_back(f.codigo);
     }
-    std::sort(r.begin(), r.end());
-    r.erase(std::unique(r.begin(), r.end()), r.end());
+    for (std::vector<QString> &ativos : r) {
+        std::sort(ativos.begin(), ativos.end());
+        ativos.erase(std::unique(ativos.begin(), ativos.end()), ativos.end());
+    }
     return r;
 }
 
-// As linhas da competência de uma folha da empresa, por funcionário, na ordem do arquivo.
+// As linhas de cada competência de uma folha da empresa, por funcionário, na ordem do
+// arquivo: todas as competências numa leitura só.
 Status lerItens(platform::db::Session &sessao, const OrigemFechamento &origem, const char *prefixo,
-                const QString &competencia, std::map<QString, MovimentoFuncionario> &movimento,
+                const QStringList &competencias, std::vector<std::map<QString, MovimentoFuncionario>> &movimento,
                 std::vector<ItemFechamento> MovimentoFuncionario::*folha)
 {
     auto arquivo = common::tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), origem.codigoEmpresa);
@@ -310,19 +318,40 @@ Status lerItens(platform::db::Session &sessao, const OrigemFechamento &origem, c
         return arquivo.error();
     platform::db::Query q(&sessao);
     q.setDatabaseName(pastaEmpresa(origem));
+    QString condicao = QStringLiteral(" = :Comp");
+    if (competencias.size() == 1) {
+        q.setParam(QStringLiteral("Comp"), competencias.first());
+    } else {
+        QStringList nomes;
+        for (qsizetype c = 0; c < competencias.size(); ++c) {
+            nomes << QStringLiteral(":Comp%1").arg(c);
+            q.setParam(QStringLiteral("Comp%1").arg(c), competencias.at(c));
+        }
+        condicao = QStringLiteral(" IN (") + nomes.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
     q.setSql(QStringLiteral("SELECT * FROM ") + aspas(*arquivo) + QStringLiteral(" T WHERE ")
-             + campoT(cf::Competencia_SemAcento) + QStringLiteral(" = :Comp ORDER BY ") + campoT(cf::ID));
-    q.setParam(QStringLiteral("Comp"), competencia);
+             + campoT(cf::Competencia_SemAcento) + condicao + QStringLiteral(" ORDER BY ") + campoT(cf::ID));
     if (Status s = q.open(); !s)
         return s;
     for (Status s = q.first(); s && !q.eof() && !q.isEmpty(); s = q.next()) {
+        qsizetype c = 0;
+        if (competencias.size() > 1) {
+            const QString daLinha = q.field(cf::Competencia_SemAcento).asString();
+            c = competencias.indexOf(daLinha);
+            for (qsizetype k = 0; c < 0 && k < competencias.size(); ++k)
+                if (platform::db::foldPtBr(competencias.at(k)) == platform::db::foldPtBr(daLinha))
+                    c = k;
+            if (c < 0)
+                continue;
+        }
         ItemFechamento i;
         i.verba = q.field(cf::Codigo_da_verba_SemAcento).asString().trimmed();
         i.referencia = q.field(cf::Referencia).asString();
         // Valor ou base vazios valem zero.
         i.valor = q.field(cf::Valor).asCurrency();
         i.base = q.field(cf::Base_de_Calculo).asCurrency();
-        (movimento[q.field(cf::Codigo_do_funcionario_SemAcento).asString().trimmed()].*folha).push_back(i);
+        (movimento[std::size_t(c)][q.field(cf::Codigo_do_funcionario_SemAcento).asString().trimmed()].*folha)
+            .push_back(i);
     }
     return {};
 }
@@ -345,12 +374,26 @@ platform::Result<std::vector<LinhaFech>> MontarFechamento(platform::db::Session 
                                                          const OrigemFechamento &origem, const QString &competencia,
                                                          const CatalogoVerbas &verbas)
 {
-    if (Status s = conferir(origem, competencia); !s)
-        return s.error();
-    auto ativos = lerAtivos(sessao, origem, competencia);
+    auto r = MontarFechamentos(sessao, origem, {competencia}, verbas);
+    if (!r)
+        return r.error();
+    return std::move(r->front());
+}
+
+platform::Result<std::vector<std::vector<LinhaFech>>> MontarFechamentos(platform::db::Session &sessao,
+                                                                        const OrigemFechamento &origem,
+                                                                        const QStringList &competencias,
+                                                                        const CatalogoVerbas &verbas)
+{
+    if (competencias.isEmpty())
+        return std::vector<std::vector<LinhaFech>>{};
+    for (const QString &competencia : competencias)
+        if (Status s = conferir(origem, competencia); !s)
+            return s.error();
+    auto ativos = lerAtivos(sessao, origem, competencias);
     if (!ativos)
         return ativos.error();
-    std::map<QString, MovimentoFuncionario> movimento;
+    std::vector<std::map<QString, MovimentoFuncionario>> movimento(std::size_t(competencias.size()));
     const struct {
         const char *prefixo;
         std::vector<ItemFechamento> MovimentoFuncionario::*folha;
@@ -360,12 +403,14 @@ platform::Result<std::vector<LinhaFech>> MontarFechamento(platform::db::Session 
                   {"PgD2", &MovimentoFuncionario::segundaParcela},
                   {"PagR", &MovimentoFuncionario::rescisao}};
     for (const auto &f : folhas)
-        if (Status s = lerItens(sessao, origem, f.prefixo, competencia, movimento, f.folha); !s)
+        if (Status s = lerItens(sessao, origem, f.prefixo, competencias, movimento, f.folha); !s)
             return s.error();
-    std::vector<LinhaFech> r;
-    r.reserve(ativos->size());
-    for (const QString &codigo : *ativos)
-        r.push_back(MontarLinhaFech(competencia, codigo, movimento[codigo], verbas));
+    std::vector<std::vector<LinhaFech>> r(std::size_t(competencias.size()));
+    for (std::size_t c = 0; c < r.size(); ++c) {
+        r[c].reserve((*ativos)[c].size());
+        for (const QString &codigo : (*ativos)[c])
+            r[c].push_back(MontarLinhaFech(competencias.at(qsizetype(c)), codigo, movimento[c][codigo], verbas));
+    }
     return r;
 }
 

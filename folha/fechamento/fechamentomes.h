@@ -105,6 +105,14 @@ platform::Result<std::vector<LinhaFech>> MontarFechamento(platform::db::Session 
                                                          const OrigemFechamento &origem, const QString &competencia,
                                                          const CatalogoVerbas &verbas);
 
+/// MontarFechamento de várias competências da mesma empresa, com as mesmas linhas
+/// que cada uma daria sozinha (na ordem das competências pedidas), lendo os
+/// funcionários e cada folha uma vez só. Uma competência malformada recusa todas.
+platform::Result<std::vector<std::vector<LinhaFech>>> MontarFechamentos(platform::db::Session &sessao,
+                                                                        const OrigemFechamento &origem,
+                                                                        const QStringList &competencias,
+                                                                        const CatalogoVerbas &verbas);
+
 /// Troca as linhas da competência pelas de `linhas`, numa transação: todas as
 /// linhas da competência saem, qualquer que seja o funcionário; as de outras
 /// competências ficam.

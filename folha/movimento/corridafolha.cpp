@@ -10,6 +10,8 @@
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 
+#include <QSet>
+
 namespace folha::movimento {
 
 namespace cf = folha::campos;
@@ -72,14 +74,27 @@ Status ParaCadaFuncionario(Table &func, const QStringList &funcionarios, Resulta
 {
     // Os códigos a calcular, lidos antes: o cálculo de um funcionário pode mexer na lista.
     QStringList codigos = funcionarios;
-    if (codigos.isEmpty() && func.isActive() && !func.isEmpty())
+    // Lida a lista inteira, cada código guarda a marca da sua linha: a volta a ela é
+    // direta, sem procurar o código entre os funcionários de todas as empresas. Uma
+    // linha que saiu da lista ou mudou de código, ou um código repetido, é procurado.
+    std::vector<platform::db::Bookmark> marcas;
+    if (codigos.isEmpty() && func.isActive() && !func.isEmpty()) {
         for (Status s = func.first(); !func.eof(); s = func.next()) {
             if (!s)
                 return s;
             codigos << func.field(cf::Codigo_do_funcionario).asString();
+            marcas.push_back(func.bookmark());
         }
-    for (const QString &codigo : codigos) {
-        const auto achou = func.locate(cf::Codigo_do_funcionario, {codigo});
+        if (QSet<QString>(codigos.cbegin(), codigos.cend()).size() != codigos.size())
+            marcas.clear();
+    }
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        const QString &codigo = codigos.at(i);
+        platform::Result<bool> achou = false;
+        if (!marcas.empty() && marcas[std::size_t(i)].isValid() && func.gotoBookmark(marcas[std::size_t(i)]).ok())
+            achou = func.field(cf::Codigo_do_funcionario).asString() == codigo;
+        if (!*achou)
+            achou = func.locate(cf::Codigo_do_funcionario, {codigo});
         if (!achou)
             return achou.error();
         if (!*achou) {
@@ -216,6 +231,8 @@ platform::Result<ResultadoCorrida> CorridaFolhaPagamento(ModulosCorrida &m, cons
             return s.error();
     }
     ResultadoCorrida r;
+    // As taxas da competência são lidas uma vez na corrida (a moldura é só dela).
+    moldura.ManterTaxasDaCorrida(true);
     if (Status s = ParaCadaFuncionario(m.dm2.Func, pedido.funcionarios, r,
                                        [&](const QString &codigo) { return CalcularNaMoldura(moldura, codigo, r); });
         !s)

@@ -151,6 +151,9 @@ public:
     /// As linhas que o último recálculo deixou como estavam (uma tabela de taxas sem a
     /// competência).
     const std::vector<calculo::LinhaDeixada> &LinhasDeixadas() const { return m_motor->LinhasDeixadas(); }
+    /// Numa corrida de vários funcionários: as linhas das tabelas de taxas achadas
+    /// valem até o fim dela (MotorCalculo::ManterTaxasDaCorrida).
+    void ManterTaxasDaCorrida(bool manter) { m_motor->ManterTaxasDaCorrida(manter); }
     /// O texto do rastreamento das bases (a última passagem).
     QString TextoRastreamento() const;
 

@@ -222,29 +222,31 @@ EntradaEmpresaSefip LerEmpresaSefip(platform::db::Session &sessao, const QString
         for (const FechSefip &r : f.fech)
             fechadas.insert(r.competencia);
     const int mesCompetencia = competencia.left(2).toInt();
-    std::optional<fechamento::CatalogoVerbas> verbas;  // lido uma vez, só se faltar um mês
+    QStringList abertos;
     for (int mes = 1; mes <= std::min(mesCompetencia, 12); ++mes) {
         const QString doMes = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')) + competencia.mid(2);
-        if (fechadas.count(doMes))
-            continue;
-        if (!verbas) {
-            auto lidas = fechamento::LerVerbasFechamento(sessao, pastaDados);
-            if (!lidas)
-                break;  // sem o cadastro de verbas, nenhum mês a montar
-            verbas = std::move(*lidas);
-        }
-        auto linhas = fechamento::MontarFechamento(sessao, {pastaDados, codigoEmpresa}, doMes, *verbas);
-        if (!linhas)
-            continue;  // sem as tabelas da folha do mês (nenhum movimento), nada a somar
+        if (!fechadas.count(doMes))
+            abertos << doMes;
+    }
+    // O cadastro de verbas lido uma vez, só se faltar um mês (sem ele, nenhum mês a
+    // montar), e todos os meses que faltam montados numa leitura só de cada folha;
+    // sem as tabelas da folha (nenhum movimento), nada a somar.
+    auto verbas = abertos.isEmpty() ? platform::Result<fechamento::CatalogoVerbas>(fechamento::CatalogoVerbas{})
+                                    : fechamento::LerVerbasFechamento(sessao, pastaDados);
+    auto meses = verbas ? fechamento::MontarFechamentos(sessao, {pastaDados, codigoEmpresa}, abertos, *verbas)
+                        : platform::Result<std::vector<std::vector<fechamento::LinhaFech>>>(
+                              std::vector<std::vector<fechamento::LinhaFech>>{});
+    if (meses) {
         const auto cent = [](const Moeda &m) { return std::optional<Moeda>(m.roundedHalfUp(2)); };
-        for (const fechamento::LinhaFech &l : *linhas) {
-            auto it = porCodigo.find(l.funcionario);
-            if (it == porCodigo.end())
-                continue;
-            it->second->fech.push_back({doMes, cent(l.bcInss), cent(l.bcFgts), cent(l.salarioFamilia),
-                                        cent(l.salarioMaternidade), cent(l.primeiraParcela13),
-                                        cent(l.segundaParcela13)});
-        }
+        for (std::size_t c = 0; c < meses->size(); ++c)
+            for (const fechamento::LinhaFech &l : (*meses)[c]) {
+                auto it = porCodigo.find(l.funcionario);
+                if (it == porCodigo.end())
+                    continue;
+                it->second->fech.push_back({abertos.at(qsizetype(c)), cent(l.bcInss), cent(l.bcFgts),
+                                            cent(l.salarioFamilia), cent(l.salarioMaternidade),
+                                            cent(l.primeiraParcela13), cent(l.segundaParcela13)});
+            }
     }
     s = PercorrerArquivo(sessao, pastaDados, QStringLiteral("AFASTAM.DB"), cf::CodgEmpr, codigoEmpresa, ordemId,
                   [&](platform::db::Dataset &q) {

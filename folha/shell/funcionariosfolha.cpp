@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/regras/calendario.h"
+#include "folha/dados/regrasgravacao.h"
 #include "folha/shell/competencia.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
@@ -175,12 +176,17 @@ platform::Status AtualizarMovimentacaoFuncionario(Dataset &afastamentos, Dataset
         }
     }
     // O cadastro só é gravado quando algum valor muda (uma edição já aberta é gravada
-    // como antes).
+    // como antes). Um campo a limpar não muda quando já está vazio ou quando guarda o
+    // que a gravação do cadastro põe num campo vazio (o lógico vazio vira verdadeiro).
     bool muda = func.state() != DatasetState::Browse;
     for (std::size_t i = 0; i < std::size(destinos) && !muda; ++i) {
         const platform::db::Field &f = func.field(destinos[i]);
         if (valores[i].isNull()) {
-            muda = !f.isNull();
+            if (f.isNull())
+                continue;
+            const QVariant vazio = folha::dados::ValorDoCampoVazio(f.kind());
+            const auto guardado = vazio.isValid() ? platform::db::toStorage(f.definition(), vazio) : std::nullopt;
+            muda = !guardado || *guardado != f.storedValue();
             continue;
         }
         const auto guardado = platform::db::toStorage(f.definition(), valores[i]);

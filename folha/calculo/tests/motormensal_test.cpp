@@ -443,6 +443,39 @@ TEST_F(MotorMensalTest, TabelaSemACompetenciaParaOPassoEDeixaALinha)
     EXPECT_EQ(l.referencia, QStringLiteral("8"));
 }
 
+// Numa corrida, a linha da competência da tabela de INSS é lida uma vez: uma mudança
+// nela no meio da corrida vale na corrida seguinte. Fora de corrida (a janela), cada
+// recálculo lê a tabela de novo.
+TEST_F(MotorMensalTest, TaxasLidasUmaVezNaCorridaENovasDepoisDela)
+{
+    f.funcionario({});
+    f.inss2010(QStringLiteral("01/10"));
+    salarioMes();
+    f.verba({QStringLiteral("0011"), QStringLiteral("INSS"), D, QStringLiteral("11")});
+    for (const char *v : {"0001", "0011"})
+        f.linha(f.Paga, QString::fromLatin1(v), QString());
+    const auto mudarPrimeiraFaixa = [this](const char *percentual) {
+        ASSERT_TRUE(f.INSS.first().ok());
+        ASSERT_TRUE(f.INSS.edit().ok());
+        ASSERT_TRUE(f.INSS.field(cf::Percentual1).setValue(QString::fromLatin1(percentual)));
+        ASSERT_TRUE(f.INSS.field(cf::INSS1).setValue(3500.0));
+        ASSERT_TRUE(f.INSS.post().ok());
+    };
+    const auto inss = [this] {
+        EXPECT_TRUE(f.Paga.first().ok());
+        EXPECT_TRUE(motor.RecalcularVerbas().ok());
+        return f.linhaDe(f.Paga, QStringLiteral("0011")).valor;
+    };
+    motor.ManterTaxasDaCorrida(true);
+    EXPECT_DOUBLE_EQ(inss(), 330.0);
+    mudarPrimeiraFaixa("10");
+    EXPECT_DOUBLE_EQ(inss(), 330.0) << "a linha lida no começo da corrida";
+    motor.ManterTaxasDaCorrida(false);
+    EXPECT_DOUBLE_EQ(inss(), 300.0) << "a corrida acabou: a tabela é lida de novo";
+    mudarPrimeiraFaixa("9");
+    EXPECT_DOUBLE_EQ(inss(), 270.0) << "fora de corrida, cada recálculo lê a tabela";
+}
+
 TEST_F(MotorMensalTest, VerbaForaDoCadastroEAvisadaENaoCalculada)
 {
     f.funcionario({});

@@ -317,6 +317,50 @@ TEST(FechamentoMesTest, RescisaoCom13VemDasLinhasDoProprioFuncionario)
     }
 }
 
+// Vários meses montados juntos dão, mês a mês, as mesmas linhas que cada mês montado
+// sozinho: os ativos de cada mês, só as verbas de cada competência, na ordem pedida.
+TEST(FechamentoMesTest, VariosMesesJuntosComoCadaMesSozinho)
+{
+    EmpresaFechamento e;
+    e.mesDezembro();
+    e.item("PAGA", "10/10", "0005", "0001", 800.00, 0, "30");
+    e.item("PAGF", "11/10", "0002", "0200", 300.00);
+    e.item("PAGA", "11/10", "0001", "0014", 80.00, 1000.00);
+    const auto verbas = LerVerbasFechamento(e.sessao, e.dados);
+    ASSERT_TRUE(verbas.ok());
+    const QStringList meses = {QStringLiteral("12/10"), QStringLiteral("10/10"), QStringLiteral("11/10"),
+                               QStringLiteral("09/10")};
+    const auto juntos = MontarFechamentos(e.sessao, e.origem, meses, *verbas);
+    ASSERT_TRUE(juntos.ok());
+    ASSERT_EQ(juntos->size(), std::size_t(meses.size()));
+    const auto texto = [](const LinhaFech &l) {
+        QStringList v = {l.competencia, l.funcionario, l.mesPrimeiraParcela, l.mesSegundaParcela,
+                         QString::number(l.cotaIr), QString::number(l.cotaSalarioFamilia)};
+        for (const Moeda &m : {l.bcRais, l.bcInss, l.valorInss, l.bcIrrf, l.valorIrrf, l.salarioFamilia, l.bcFgts,
+                               l.valorFgts, l.salarioMaternidade, l.adiantamento13, l.primeiraParcela13,
+                               l.fgtsPrimeiraParcela, l.segundaParcela13, l.fgtsSegundaParcela, l.irrf13, l.inss13})
+            v << QString::number(m.toDouble(), 'f', 4);
+        return v.join(u'|');
+    };
+    int comValores = 0;
+    for (qsizetype c = 0; c < meses.size(); ++c) {
+        SCOPED_TRACE(meses.at(c).toStdString());
+        const auto sozinho = MontarFechamento(e.sessao, e.origem, meses.at(c), *verbas);
+        ASSERT_TRUE(sozinho.ok());
+        QStringList a, b;
+        for (const LinhaFech &l : *sozinho) {
+            a << texto(l);
+            comValores += l.bcFgts != Moeda() || l.bcRais != Moeda();
+        }
+        for (const LinhaFech &l : (*juntos)[std::size_t(c)])
+            b << texto(l);
+        EXPECT_EQ(b, a);
+    }
+    EXPECT_GE(comValores, 4) << "meses com verbas nos dois lados";
+    EXPECT_FALSE(MontarFechamentos(e.sessao, e.origem, {QStringLiteral("11/10"), QStringLiteral("13/10")}, *verbas).ok())
+        << "uma competência malformada recusa todas";
+}
+
 TEST(FechamentoMesTest, DuasEstacoesFechandoAMesmaCompetenciaNaoSomamLinhas)
 {
     EmpresaFechamento e;

@@ -200,4 +200,54 @@ TEST_F(CorridaFolhaTest, PerguntaCanceladaParaACorrida)
     EXPECT_EQ(e.pergunta.propostas.size(), 1) << "o segundo funcionário não foi perguntado";
 }
 
+// A lista dos funcionários é lida antes da corrida; quem o cálculo de um funcionário
+// tirou da lista (outro código, excluído) fica de fora com o motivo, e um código
+// repetido na lista volta sempre à primeira linha dele, como a procura pelo código.
+TEST_F(CorridaFolhaTest, ListaMudadaDuranteACorridaECodigoRepetido)
+{
+    e.funcionario(QStringLiteral("0003"), QStringLiteral("PEDRO ALVES"), 2000);
+    ASSERT_TRUE(PosicionarEmpresa(modulos, QStringLiteral("0001")).ok());
+    platform::db::Table &func = e.dm2->Func;
+    platform::db::Table outra(&e.sessao);
+    outra.setDatabaseName(func.databaseName());
+    outra.setTableName(func.tableName());
+    ASSERT_TRUE(outra.open().ok());
+    const auto naOutra = [&outra](const char *codigo) {
+        auto achou = outra.locate(cf::Codigo_do_funcionario, {QString::fromLatin1(codigo)});
+        return achou.ok() && *achou;
+    };
+    QStringList vistos;
+    ResultadoCorrida r;
+    ASSERT_TRUE(ParaCadaFuncionario(func, {}, r, [&](const QString &codigo) {
+                    vistos << codigo + u':' + func.field(cf::Nome).asString();
+                    if (codigo == u"0001") {
+                        // Outra estação muda o código do segundo e exclui o terceiro.
+                        EXPECT_TRUE(naOutra("0002"));
+                        EXPECT_TRUE(outra.edit().ok());
+                        outra.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0009"));
+                        EXPECT_TRUE(outra.post().ok());
+                        EXPECT_TRUE(naOutra("0003"));
+                        EXPECT_TRUE(outra.deleteRecord().ok());
+                    }
+                    return platform::Status();
+                }).ok());
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("0001:JOSE DA SILVA")});
+    ASSERT_EQ(r.deixados.size(), 2u);
+    EXPECT_EQ(r.deixados[0].funcionario, QStringLiteral("0002"));
+    EXPECT_EQ(r.deixados[1].funcionario, QStringLiteral("0003"));
+    EXPECT_EQ(r.deixados[1].motivo, MensagemFuncionarioForaDaLista());
+
+    // Dois funcionários com o mesmo código: a corrida passa duas vezes pelo primeiro.
+    e.funcionario(QStringLiteral("0009"), QStringLiteral("ZECA REPETIDO"), 2000);
+    ASSERT_TRUE(PosicionarEmpresa(modulos, QStringLiteral("0001")).ok());
+    vistos.clear();
+    r = {};
+    ASSERT_TRUE(ParaCadaFuncionario(func, {}, r, [&](const QString &codigo) {
+                    vistos << codigo + u':' + func.field(cf::Nome).asString();
+                    return platform::Status();
+                }).ok());
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("0001:JOSE DA SILVA"), QStringLiteral("0009:MARIA SOUZA"),
+                                   QStringLiteral("0009:MARIA SOUZA")}));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "folha/shell/funcionariosfolha.h"
 
 #include "common/interacao/tests/interacaogravada.h"
+#include "folha/dados/regrasgravacao.h"
 #include "folha/cadastros/tests/tabelasfolha_fixture.h"
 
 using namespace folha::shell;
@@ -109,6 +110,44 @@ TEST_F(FuncionariosFolhaTest, CadastroSoGravadoQuandoOAfastamentoMuda)
     gravacoes = 0;
     ASSERT_TRUE(AtualizarMovimentacaoFuncionario(*afastamentos, *func, QStringLiteral("09/10"), ui).ok());
     EXPECT_EQ(gravacoes, 0);
+}
+
+// Com as regras de gravação do cadastro (o lógico vazio vira verdadeiro), limpar o
+// indicativo de recolhimento do FGTS de quem não tem afastamento não muda o que está
+// gravado: abrir a folha de novo não grava o cadastro.
+TEST_F(FuncionariosFolhaTest, LogicoLimpoQueAGravacaoPreencheNaoRegrava)
+{
+    auto afastamentos = tabela("AFASTAM.DB");
+    linha(*afastamentos, {{cf::AfastamentoDe, QDate(2010, 5, 3)}, {cf::AfastamentoA, QDate(2010, 5, 30)},
+                          {cf::CodMovFgts, QStringLiteral("P1")}});
+    int gravacoes = 0;
+    func->events().beforePost = [&gravacoes](platform::db::Dataset &ds) {
+        ++gravacoes;
+        folha::dados::ZerarCampos(ds);
+        return platform::Status();
+    };
+    common::testes::InteracaoGravada ui;
+    const struct {
+        const char *competencia;
+        int gravacoes;
+        bool indicativo;  // o indicativo gravado depois
+    } casos[] = {{"05/10", 1, true}, {"09/10", 1, true}, {"09/10", 0, true}, {"10/10", 0, true}, {"05/10", 1, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.competencia);
+        gravacoes = 0;
+        ASSERT_TRUE(AtualizarMovimentacaoFuncionario(*afastamentos, *func, QString::fromLatin1(c.competencia), ui).ok());
+        EXPECT_EQ(gravacoes, c.gravacoes);
+        EXPECT_EQ(func->field(cf::IndicativoRecFgts).asBool(), c.indicativo);
+        EXPECT_EQ(func->field(cf::Afastamento_de).isNull(), c.competencia[1] != '5');
+    }
+    // Gravado falso, limpar muda: a gravação volta a verdadeiro.
+    ASSERT_TRUE(func->edit().ok());
+    func->field(cf::IndicativoRecFgts).setAsBool(false);
+    ASSERT_TRUE(func->post().ok());
+    gravacoes = 0;
+    ASSERT_TRUE(AtualizarMovimentacaoFuncionario(*afastamentos, *func, QStringLiteral("09/10"), ui).ok());
+    EXPECT_EQ(gravacoes, 1);
+    EXPECT_TRUE(func->field(cf::IndicativoRecFgts).asBool());
 }
 
 TEST_F(FuncionariosFolhaTest, RepetidosSeguidosSaem)
