@@ -166,9 +166,8 @@ platform::Result<ConjuntosApuracaoIcms> AbrirTabelasApuracaoIcms(dados::TDM2 &dm
         t.setTableName(*arquivo);
         if (Status s = t.setIndexName(QString::fromLatin1(indice)); !s)
             return s;
-        if (Status s = t.open(); !s)
-            return s;
-        return t.first();
+        // Aberta agora, a tabela já está na primeira linha.
+        return t.open();
     };
     if (Status s = abrir(dm2.Entradas, "Entr", "DIA MES INDEX"); !s)
         return s.error();

@@ -107,11 +107,14 @@ Status FechamentoMensal::AbrirTabelas(const std::function<void(int)> &andamento)
         }
         if (Status s = tabela.setIndexName(QString::fromLatin1(t.indice)); !s)
             return s;
-        if (!tabela.isActive())
+        // Aberta aqui, a tabela já está na primeira linha; aberta para as doze linhas,
+        // a troca de índice a deixou na linha em que estava, e volta à primeira.
+        if (!tabela.isActive()) {
             if (Status s = tabela.open(); !s)
                 return s;
-        if (Status s = tabela.first(); !s)
+        } else if (Status s = tabela.first(); !s) {
             return s;
+        }
         avancar(andamento, t.andamento);
         if (QLatin1String(t.prefixo) == QLatin1String("Serv"))
             if (Status s = carregarLivros(); !s)
