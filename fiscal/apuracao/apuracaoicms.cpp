@@ -166,9 +166,8 @@ platform::Result<ConjuntosApuracaoIcms> AbrirTabelasApuracaoIcms(dados::TDM2 &dm
         t.setTableName(*arquivo);
         if (Status s = t.setIndexName(QString::fromLatin1(indice)); !s)
             return s;
-        if (Status s = t.open(); !s)
-            return s;
-        return t.first();
+        // Aberta agora, a tabela já está na primeira linha.
+        return t.open();
     };
     if (Status s = abrir(dm2.Entradas, "Entr", "DIA MES INDEX"); !s)
         return s.error();
@@ -353,6 +352,11 @@ common::ResultadoRegra<SaldoIcms> ApurarIcms(const ConjuntosApuracaoIcms &c, int
         if (Status s = GravarMes(*c.compensacoes, mes + 1, {{fiscal::campos::ICMS_M_1D, saldo.saldoATransportar}});
             !s)
             return falha(s.error());
+    // O imposto do mês, o a recolher e o acumulado do controle: gravados juntos, de
+    // uma vez (uma gravação no disco em vez de três), ou nenhum.
+    platform::db::Transaction controle(*c.controle);
+    if (!controle.status())
+        return falha(controle.status().error());
     if (Status s = GravarMes(*c.controle, mes,
                              {{fiscal::campos::ICMS, saldo.impostoARecolher},
                               {fiscal::campos::ICMS_a_recolher, saldo.impostoARecolher}});
@@ -361,6 +365,8 @@ common::ResultadoRegra<SaldoIcms> ApurarIcms(const ConjuntosApuracaoIcms &c, int
     if (Status s = CalcularICMSARecolher(*c.controle); !s)
         return falha(s.error());
     if (Status s = CalcularICMSAcumulado(*c.controle); !s)
+        return falha(s.error());
+    if (Status s = controle.commit(); !s)
         return falha(s.error());
     return saldo;
 }

@@ -9,9 +9,14 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/db/transaction.h"
 #include "platform/errors/logfailure.h"
 
 #include <QDate>
+
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace fiscal::apuracao {
 
@@ -107,11 +112,14 @@ Status FechamentoMensal::AbrirTabelas(const std::function<void(int)> &andamento)
         }
         if (Status s = tabela.setIndexName(QString::fromLatin1(t.indice)); !s)
             return s;
-        if (!tabela.isActive())
+        // Aberta aqui, a tabela já está na primeira linha; aberta para as doze linhas,
+        // a troca de índice a deixou na linha em que estava, e volta à primeira.
+        if (!tabela.isActive()) {
             if (Status s = tabela.open(); !s)
                 return s;
-        if (Status s = tabela.first(); !s)
+        } else if (Status s = tabela.first(); !s) {
             return s;
+        }
         avancar(andamento, t.andamento);
         if (QLatin1String(t.prefixo) == QLatin1String("Serv"))
             if (Status s = carregarLivros(); !s)
@@ -234,6 +242,19 @@ Status FechamentoMensal::FecharEmpresa(const std::function<void(int)> &andamento
     if (Status s = AbrirTabelas(andamento); !s)
         return s;
     dados::TDM2 &dm2 = *m_c.dm2;
+    // As tabelas mensais que o fechamento grava: cada uma numa só transação da
+    // empresa, que os passos vão completando (cada passo lê o que o anterior gravou
+    // na mesma conexão) e que vai ao disco uma vez, no fim, em vez de a cada passo.
+    // Um passo que falha desfaz o que a empresa gravou nelas.
+    std::vector<std::unique_ptr<platform::db::Transaction>> transacoes;
+    for (const TabelaFechamento &t : kTabelasFechamento) {
+        if (!t.semear)
+            continue;
+        auto transacao = std::make_unique<platform::db::Transaction>(dm2.*(t.conjunto));
+        if (!transacao->status())
+            return transacao->status();
+        transacoes.push_back(std::move(transacao));
+    }
     const QString periodo = periodoIRPJ();
     struct Passo {
         std::function<Status()> executar;
@@ -269,10 +290,15 @@ Status FechamentoMensal::FecharEmpresa(const std::function<void(int)> &andamento
         {[&] { return CalcularSimplesPaulistaARecolher(dm2.SimplesP); }, 196},
         {[&] { return CalcularSimplesPaulistaAcumulado(dm2.SimplesP); }, 200},
     };
-    for (const Passo &p : passos) {
-        if (Status s = p.executar(); !s)
+    for (size_t i = 0; i < std::size(passos); ++i) {
+        if (Status s = passos[i].executar(); !s)
             return s;
-        avancar(andamento, p.andamento);
+        // A empresa vai ao disco antes de a barra chegar ao fim.
+        if (i + 1 == std::size(passos))
+            for (auto &t : transacoes)
+                if (Status s = t->commit(); !s)
+                    return s;
+        avancar(andamento, passos[i].andamento);
     }
     return {};
 }

@@ -10,6 +10,7 @@
 #include <QMap>
 
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace fiscal::declaracoes {
@@ -92,6 +93,10 @@ platform::Result<std::vector<DocumentoLivro>> lerLivro(Table &t, bool entradas, 
 {
     std::map<QStringList, DocumentoLivro> grupos;
     std::map<QStringList, QStringList> ordem;  // chave de ordenação -> chave do grupo
+    // Uma só leitura do arquivo para o livro todo, como em PercorrerAteOFim.
+    std::optional<platform::db::ReadTogether> juntas;
+    if (const auto conexao = t.connection())
+        juntas.emplace(*conexao);
     for (; !t.eof(); ) {
         const QDate data = t.field(C::Data).asDate();
         const QString uf = txt(t, C::UF);

@@ -66,9 +66,8 @@ Result<MesesAjustados> GarantirDozeMeses(platform::db::Table &tabela, const Tabe
     if (mensal.limparIndice)
         if (Status s = tabela.setIndexName(QString()); !s)
             return s.error();
+    // Aberta agora, a tabela já está na primeira linha.
     if (Status s = tabela.open(); !s)
-        return s.error();
-    if (Status s = tabela.first(); !s)
         return s.error();
     MesesAjustados ajuste;
     if (tabela.recordCount() == 12)

@@ -24,6 +24,12 @@ namespace fiscal::janelas {
 
 using platform::Status;
 
+namespace {
+
+constexpr qint64 kIntervaloPinturaMs = 16;
+
+} // namespace
+
 TFechamentoDados::TFechamentoDados(QWidget *parent, ServicosFechamento servicos, common::Interacao &interacao)
     : QDialog(parent), m_servicos(std::move(servicos)), m_interacao(interacao)
 {
@@ -137,9 +143,19 @@ Status TFechamentoDados::BitBtn1Click()
         QCoreApplication::processEvents();
         return m_cancelado;
     };
+    m_posicao = 0;
+    m_pintura.invalidate();
     r.andamento = [this](int posicao) {
-        m_andamento->setValue(posicao);
-        mostrarEmpresa();
+        // A tela mostra no máximo um quadro a cada 16 ms: entre o início e o fim de cada
+        // empresa, a barra e a empresa em curso são pintadas a essa cadência, não a cada
+        // posição (cada uma repintaria a barra na hora).
+        m_posicao = posicao;
+        const bool marco = posicao == 0 || posicao == m_andamento->maximum();
+        if (marco || !m_pintura.isValid() || m_pintura.elapsed() >= kIntervaloPinturaMs) {
+            m_andamento->setValue(posicao);
+            mostrarEmpresa();
+            m_pintura.start();
+        }
         QCoreApplication::processEvents();
     };
     r.continuarComProxima = [this](const QString &mensagem) {
@@ -159,6 +175,8 @@ Status TFechamentoDados::BitBtn1Click()
     // a barra fica onde a execução parou.
     if (resultado.fim == apuracao::FimFechamento::Concluido && !resultado.erro)
         m_andamento->setValue(m_andamento->maximum());
+    else
+        m_andamento->setValue(m_posicao);
     mostrarEmpresa();
     const QString fim = apuracao::TextoFimFechamento(resultado);
     if (!fim.isEmpty())

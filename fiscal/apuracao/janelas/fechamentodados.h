@@ -6,6 +6,7 @@
 #include "fiscal/apuracao/fechamento.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <functional>
 
@@ -71,6 +72,10 @@ private:
     QProgressBar *m_andamento = nullptr;
     bool m_cancelado = false;
     bool m_rodando = false;
+    // O andamento pintado por último e quando: a barra se repinta na hora a cada
+    // valor, e uma empresa passa por umas trinta posições em poucos milissegundos.
+    int m_posicao = 0;
+    QElapsedTimer m_pintura;
 };
 
 } // namespace fiscal::janelas

@@ -187,6 +187,31 @@ TEST_F(FechamentoTeste, LucroPresumidoMensal)
     EXPECT_EQ(valor(dm2->IRPJ, 3, "IRPJ acumulado no ano"), Reais("6243"));
 }
 
+// Um passo que falha (a alíquota da CS não é um número) não deixa a empresa meio
+// fechada: as tabelas mensais ficam como estavam, sem o IRPJ que o passo anterior
+// calculou; corrigida a alíquota, o mesmo mês fecha inteiro.
+TEST_F(FechamentoTeste, PassoQueFalhaNaoDeixaAEmpresaMeioFechada)
+{
+    empresa({{"Alíq. do Lucro Presumido", QStringLiteral("8")},
+             {"Alíq. do IR", QStringLiteral("15")},
+             {"Alíq. da BC da CS", QStringLiteral("12")},
+             {"Alíq. da CS", QStringLiteral("nove")},
+             {"PrdoAprcIRPJCSSL", QStringLiteral("10")}});
+    nota(dm2->Saidas, "10/01", "5102", "100000");
+    {
+        FechamentoMensal f(conjuntos(), parametros(1));
+        const Status s = f.FecharEmpresa();
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.error().text().contains(QStringLiteral("não é um número"))) << s.error().text().toStdString();
+    }
+    EXPECT_EQ(valor(dm2->IRPJ, 1, "IRPJ"), Reais("0"));
+    EXPECT_EQ(valor(dm2->CSSL, 1, "CSSL"), Reais("0"));
+    empresa({{"Alíq. da CS", QStringLiteral("9")}});
+    fechar(1);
+    EXPECT_EQ(valor(dm2->IRPJ, 1, "IRPJ"), Reais("1200"));
+    EXPECT_EQ(valor(dm2->CSSL, 1, "CSSL"), Reais("1080"));
+}
+
 TEST_F(FechamentoTeste, AdicionalTrimestralNoFimDoTrimestre)
 {
     empresa({{"Alíq. do Lucro Presumido", QStringLiteral("8")},

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace fiscal::declaracoes::janelas {
 
 namespace {
@@ -357,8 +359,29 @@ void MostrarSintegra(QWidget *parent, ServicosSintegra servicos)
 std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, const QString &nome)
 {
     const QString inicial = pasta.isEmpty() ? nome : QDir(pasta).filePath(nome);
-    const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Salvar Sintegra"), inicial,
-                                                           QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
+    // O diálogo fica com a janela dona e volta a cada arquivo do lote: montá-lo
+    // (ícones, configurações gravadas, a listagem da pasta) custa mais que o arquivo.
+    // Ele grava as suas configurações (última pasta, histórico) quando a janela fecha.
+    static const QString kNome = QStringLiteral("SalvarSintegra");
+    QFileDialog *dialogo = dono ? dono->findChild<QFileDialog *>(kNome, Qt::FindDirectChildrenOnly) : nullptr;
+    std::unique_ptr<QFileDialog> semDono;
+    if (!dialogo) {
+        dialogo = new QFileDialog(dono, QStringLiteral("Salvar Sintegra"), inicial,
+                                  QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
+        if (!dono)
+            semDono.reset(dialogo);
+        dialogo->setObjectName(kNome);
+        dialogo->setFileMode(QFileDialog::AnyFile);
+        dialogo->setAcceptMode(QFileDialog::AcceptSave);
+        dialogo->setSupportedSchemes({QStringLiteral("file")});
+    } else {
+        if (!pasta.isEmpty())
+            dialogo->setDirectory(pasta);
+        dialogo->selectFile(nome);
+    }
+    if (dialogo->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString escolhido = dialogo->selectedFiles().value(0);
     if (escolhido.isEmpty())
         return std::nullopt;
     return escolhido;

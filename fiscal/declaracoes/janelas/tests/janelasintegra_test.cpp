@@ -7,6 +7,10 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -193,6 +197,61 @@ TEST_F(JanelaSintegraTest, NotaFiscalPaulistaGravaNFPComItens)
     EXPECT_EQ(f.readAll(), QByteArray("10|1.00\r\n"));
     EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Arquivo da Nota Fiscal Paulista gerado em:\r")
                                            + QDir::toNativeSeparators(pasta.filePath(QStringLiteral("NFP.txt"))));
+}
+
+// Um lote de empresas na mesma janela: o diálogo "Salvar Sintegra" de cada
+// exportação propõe "Sintegra.txt" na pasta da anterior e grava onde o usuário
+// digitou; é o mesmo diálogo a cada vez, da janela, e sai com ela.
+TEST_F(JanelaSintegraTest, DialogoDeSalvarVoltaACadaArquivoDoLote)
+{
+    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
+    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
+    configuracao[QStringLiteral("DirSintegra")] = pasta.path();
+    ServicosSintegra s = servicos();
+    s.salvarComo = &SalvarSintegraComo;
+    QPointer<QFileDialog> primeiro;
+    {
+        TSintegra janela(nullptr, s);
+        janela.show();
+        janela.EditDataInicialEnter();
+        for (const QString &nome : {QStringLiteral("0001.txt"), QStringLiteral("0002.txt")}) {
+            QString proposto;
+            auto *timer = new QTimer;
+            timer->setInterval(5);
+            QObject::connect(timer, &QTimer::timeout, [timer, nome, &proposto] {
+                auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialogo)
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                auto *edicao = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (!edicao) {
+                    dialogo->reject();
+                    return;
+                }
+                proposto = QDir(dialogo->directory().absolutePath()).filePath(edicao->text());
+                edicao->selectAll();
+                QTest::keyClicks(edicao, nome);
+                QTest::keyClick(edicao, Qt::Key_Return);
+            });
+            timer->start();
+            ASSERT_TRUE(janela.ExportarClick()) << qPrintable(nome);
+            EXPECT_EQ(QFileInfo(proposto).absoluteFilePath(),
+                      QFileInfo(pasta.filePath(QStringLiteral("Sintegra.txt"))).absoluteFilePath());
+            QFile f(pasta.filePath(nome));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nome);
+            EXPECT_TRUE(f.readAll().startsWith("10"));
+            ASSERT_FALSE(dialogos.texts().isEmpty());
+            EXPECT_TRUE(dialogos.texts().last().endsWith(u'\r' + QDir::toNativeSeparators(pasta.filePath(nome))))
+                << qPrintable(dialogos.texts().last());
+            const QList<QFileDialog *> dialogosDaJanela = janela.findChildren<QFileDialog *>();
+            ASSERT_EQ(dialogosDaJanela.size(), 1);
+            if (!primeiro)
+                primeiro = dialogosDaJanela.first();
+            EXPECT_EQ(dialogosDaJanela.first(), primeiro.data());
+        }
+    }
+    EXPECT_TRUE(primeiro.isNull());
 }
 
 } // namespace
