@@ -342,13 +342,25 @@ void Connection::endReadGroup()
     if (!m_readGroup)
         return;
     m_readGroup = false;
-    if (inTransaction() && !exec(QStringLiteral("COMMIT")).ok())
+    if (inTransaction() && !runCached(QStringLiteral("COMMIT")).ok())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+Status Connection::runCached(const QString &sql)
+{
+    auto stmt = cached(sql);
+    if (!stmt)
+        return stmt.error();
+    auto r = (*stmt)->step();
+    (*stmt)->reset();
+    if (!r)
+        return r.error();
+    return {};
 }
 
 ReadTogether::ReadTogether(Connection &c) : m_c(c)
 {
-    if (c.inTransaction() || !c.exec(QStringLiteral("BEGIN")).ok())
+    if (c.inTransaction() || !c.runCached(QStringLiteral("BEGIN")).ok())
         return;
     c.m_readGroup = true;
     m_serial = ++c.m_readGroupSerial;

@@ -125,6 +125,8 @@ private:
     Connection(sqlite3 *db, QString path);
     /// Ends the open read group (it wrote nothing): its shared lock goes.
     void endReadGroup();
+    /// Runs a statement without results or parameters, prepared once per connection.
+    Status runCached(const QString &sql);
     static int busyHandler(void *self, int count);
     Status writeCounters();
     sqlite3 *m_db = nullptr;

@@ -103,7 +103,12 @@ Result<std::unique_ptr<Query::Prepared>> Query::prepare(bool forRows)
             return *it;
         if (!QFileInfo::exists(path))
             return std::nullopt;
-        auto def = TableFile(path).definition();
+        // Through the session's connection to the file: the one its open datasets
+        // already have (with the file's schema read), else one opened for this.
+        auto conn = session.connection(path);
+        if (!conn)
+            return std::nullopt;
+        auto def = TableFile::readDefinition(**conn);
         if (!def)
             return std::nullopt;
         defsByPath.insert(path, *def);

@@ -295,6 +295,13 @@ Result<bool> Table::readRows(const QString &sql, const QVariantList &binds, int 
 
 Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vector<Row> &out)
 {
+    // The queries of the key levels run in one read transaction: the file is locked
+    // and its journal checked once for the window instead of once per level, and the
+    // window is read from one state of the file. Not around a filter callback: that is
+    // the program's code, which may write or wait. A window from the start is one query.
+    std::optional<ReadTogether> together;
+    if (anchor && !hasFilterCallback())
+        together.emplace(*m_conn);
     const bool forward = direction == Direction::Forward;
     const QString order = orderBy(direction);
     const QString base = QStringLiteral("SELECT ") + m_select + QStringLiteral(" FROM data WHERE ") + whereClause();
