@@ -4,15 +4,19 @@
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/funcionariosfolha.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/errors/logfailure.h"
 #include "platform/text/brformat.h"
 
 #include <QDir>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace folha::holerites {
 
@@ -229,7 +233,50 @@ Status conferirOrigem(const OrigemHolerites &o, const QString &competencia)
 
 QString texto(platform::db::Dataset &q, const QString &campo) { return q.field(campo).asString(); }
 
+// O salário de um funcionário pela busca no cadastro, com o histórico ligado a ele;
+// o cadastro volta à linha em que estava.
+std::optional<Moeda> salarioPelaBusca(platform::db::Dataset &func, platform::db::Table &historico,
+                                      const QString &competencia, const QString &funcionario)
+{
+    const auto marca = func.bookmark();
+    std::optional<Moeda> r;
+    auto achou = func.locate(cf::Codigo_do_funcionario, {funcionario});
+    if (achou.ok() && *achou) {
+        auto s = shell::SalarioBaseCompetencia(historico, func, competencia);
+        if (s.ok())
+            r = *s;
+    }
+    if (marca.isValid())
+        platform::logFailure(func.gotoBookmark(marca), u"Holerites: funcionário atual");
+    return r;
+}
+
 } // namespace
+
+SalarioBase SalarioBasePeloHistorico(platform::db::Dataset &func, platform::db::Table &historico,
+                                     const QString &competencia)
+{
+    if (!func.isActive() || !historico.isActive())
+        return {};
+    struct Lidos {
+        bool lidos = false;
+        std::optional<QHash<QString, Moeda>> salarios;
+    };
+    auto lidos = std::make_shared<Lidos>();
+    return [&func, &historico, competencia, lidos](const QString &funcionario) -> std::optional<Moeda> {
+        if (!lidos->lidos) {
+            lidos->lidos = true;
+            if (auto r = shell::SalariosBaseCompetencia(historico, func, competencia))
+                lidos->salarios = std::move(*r);
+        }
+        if (!lidos->salarios)
+            return salarioPelaBusca(func, historico, competencia, funcionario);
+        const auto it = lidos->salarios->constFind(funcionario);
+        if (it == lidos->salarios->cend())
+            return std::nullopt;
+        return *it;
+    };
+}
 
 platform::Result<EmpresaHolerite> LerEmpresa(platform::db::Session &sessao, const OrigemHolerites &origem)
 {

@@ -434,6 +434,58 @@ TEST_F(EmpresaHolerites, LeSoACompetenciaEAEmpresaNaOrdemDoNome)
     EXPECT_EQ((*porCodigo)[1].valor[110], rs(1412));
 }
 
+// O salário pelo histórico do cadastro aberto, como a janela monta na empresa atual:
+// cada funcionário com o dele (o reajuste no meio do mês vale, o de outro funcionário
+// ou de outra empresa não), o sem histórico com o do cadastro; uma montagem seguinte
+// vê o reajuste gravado depois da anterior.
+TEST_F(EmpresaHolerites, SalarioPeloHistoricoDeCadaFuncionario)
+{
+    item("03/24", "0001", "0010", "P", 1000);
+    item("03/24", "0002", "0010", "P", 2000);
+    criar(dados, "SALALTR.DB", QStringLiteral("SALALTR.DB"));
+    const auto reajuste = [&](const char *empresa, const char *funcionario, const QDate &data, double salario) {
+        gravar(dados, QStringLiteral("SALALTR.DB"),
+               {{cf::CodgEmpr, QString::fromLatin1(empresa)},
+                {cf::CodgFunc, QString::fromLatin1(funcionario)},
+                {cf::Data, data},
+                {cf::SalarioBase, salario}});
+    };
+    reajuste("0001", "0001", QDate(2024, 1, 1), 1500);
+    reajuste("0001", "0001", QDate(2024, 3, 15), 1600);  // no meio do mês
+    reajuste("0001", "0001", QDate(2024, 4, 1), 1800);   // depois da competência
+    reajuste("0002", "0002", QDate(2024, 2, 1), 9000);   // o 0002 da outra empresa
+    reajuste("0001", "0003", QDate(2024, 2, 1), 7000);   // a Bia é da outra empresa
+
+    platform::db::Table cadastro(&sessao), historico(&sessao);
+    cadastro.setDatabaseName(dados);
+    cadastro.setTableName(QStringLiteral("FUNC.DB"));
+    ASSERT_TRUE(cadastro.open().ok());
+    historico.setDatabaseName(dados);
+    historico.setTableName(QStringLiteral("SALALTR.DB"));
+    ASSERT_TRUE(historico.setIndexName(QStringLiteral("INDEX_DATA")).ok());
+    ASSERT_TRUE(historico.open().ok());
+    ASSERT_TRUE(historico
+                    .setMasterSource(&cadastro, cf::Codigo_da_empresa + QLatin1Char(';') + cf::Codigo_do_funcionario,
+                                     cf::CodgEmpr + QLatin1Char(';') + cf::CodgFunc)
+                    .ok());
+
+    const auto salarios = [&] {
+        auto r = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Codigo,
+                                 SalarioBasePeloHistorico(cadastro, historico, QStringLiteral("03/24")));
+        std::vector<std::pair<QString, std::optional<Moeda>>> v;
+        if (r.ok())
+            for (const Holerite &h : *r)
+                v.emplace_back(h.texto[5], h.valor[110]);
+        return v;
+    };
+    using Esperado = std::vector<std::pair<QString, std::optional<Moeda>>>;
+    EXPECT_EQ(salarios(), (Esperado{{QStringLiteral("0001"), rs(1600)}, {QStringLiteral("0002"), rs(1412)}}));
+
+    reajuste("0001", "0002", QDate(2024, 3, 20), 1700);
+    EXPECT_EQ(salarios(), (Esperado{{QStringLiteral("0001"), rs(1600)}, {QStringLiteral("0002"), rs(1700)}}))
+        << "o reajuste gravado depois da montagem anterior";
+}
+
 TEST_F(EmpresaHolerites, AdiantamentoPelaTabelaDoAdiantamento)
 {
     gravar(dados + QStringLiteral("/0001"), arquivo("PAGN"),
