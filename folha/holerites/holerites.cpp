@@ -219,6 +219,27 @@ QString aspasHol(const QString &nome) { return QLatin1Char('"') + nome + QLatin1
 // Sempre com o apelido: sem ele, um nome entre aspas que não é coluna vira constante.
 QString campoHol(const QString &nome) { return QStringLiteral("T.") + aspasHol(nome); }
 
+// Só as colunas que o recibo lê (a consulta não traduz nem traz as demais); um
+// arquivo de estrutura antiga, sem alguma delas, é lido com todas as que tem, e o
+// campo que falta sai vazio como antes.
+QString colunasHol(std::initializer_list<QString> nomes)
+{
+    QStringList r;
+    for (const QString &n : nomes)
+        r << campoHol(n);
+    return r.join(QStringLiteral(", "));
+}
+
+Status abrirComColunas(platform::db::Query &q, const QString &colunas, const QString &resto)
+{
+    q.setSql(QStringLiteral("SELECT ") + colunas + resto);
+    if (q.open())
+        return {};
+    q.close();
+    q.setSql(QStringLiteral("SELECT *") + resto);
+    return q.open();
+}
+
 QString pastaDaEmpresa(const OrigemHolerites &o) { return QDir(o.pastaDados).filePath(o.codigoEmpresa); }
 
 Status conferirOrigem(const OrigemHolerites &o, const QString &competencia)
@@ -285,10 +306,13 @@ platform::Result<EmpresaHolerite> LerEmpresa(platform::db::Session &sessao, cons
                                    QStringLiteral("Recibos de pagamento"));
     platform::db::Query q(&sessao);
     q.setDatabaseName(origem.pastaDados);
-    q.setSql(QStringLiteral("SELECT * FROM \"EMPRESAS.DB\" T WHERE ") + campoHol(cf::Codigo)
-             + QStringLiteral(" = :CodEmpresa"));
+    const QString colunas =
+        colunasHol({cf::CGC_MF, cf::CEI_INSS, cf::Razao_Social, cf::Endereco, cf::Numero, cf::Bairro});
     q.setParam(QStringLiteral("CodEmpresa"), origem.codigoEmpresa);
-    if (Status s = q.open(); !s)
+    if (Status s = abrirComColunas(q, colunas,
+                                   QStringLiteral(" FROM \"EMPRESAS.DB\" T WHERE ") + campoHol(cf::Codigo)
+                                       + QStringLiteral(" = :CodEmpresa"));
+        !s)
         return s.error();
     EmpresaHolerite e;
     e.codigo = origem.codigoEmpresa;
@@ -318,10 +342,15 @@ platform::Result<std::vector<FuncionarioHolerite>> LerFuncionarios(platform::db:
 
     platform::db::Query qf(&sessao);
     qf.setDatabaseName(origem.pastaDados);
-    qf.setSql(QStringLiteral("SELECT * FROM \"FUNC.DB\" T WHERE ") + campoHol(cf::Codigo_da_empresa)
-              + QStringLiteral(" = :CodEmpresa ORDER BY ") + campoHol(cf::ID));
+    const QString colunas =
+        colunasHol({cf::Codigo_do_funcionario, cf::Situacao, cf::Data_de_admissao, cf::Data_de_demissao, cf::Nome,
+                    cf::NovoCBO, cf::Carteira_Profissional, cf::Serie_da_CTPS, cf::UF_da_CTPS, cf::Cargo,
+                    cf::Centro_Custo, cf::Setor, cf::Data_de_nascimento, cf::Salario_Base});
     qf.setParam(QStringLiteral("CodEmpresa"), origem.codigoEmpresa);
-    if (Status s = qf.open(); !s)
+    if (Status s = abrirComColunas(qf, colunas,
+                                   QStringLiteral(" FROM \"FUNC.DB\" T WHERE ") + campoHol(cf::Codigo_da_empresa)
+                                       + QStringLiteral(" = :CodEmpresa ORDER BY ") + campoHol(cf::ID));
+        !s)
         return s.error();
     std::vector<FuncionarioHolerite> funcionarios;
     for (Status s = qf.first(); s && !qf.eof() && !qf.isEmpty(); s = qf.next()) {

@@ -17,6 +17,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -484,6 +485,27 @@ TEST_F(EmpresaHolerites, SalarioPeloHistoricoDeCadaFuncionario)
     reajuste("0001", "0002", QDate(2024, 3, 20), 1700);
     EXPECT_EQ(salarios(), (Esperado{{QStringLiteral("0001"), rs(1600)}, {QStringLiteral("0002"), rs(1700)}}))
         << "o reajuste gravado depois da montagem anterior";
+}
+
+// Um cadastro de funcionários de estrutura antiga, sem uma coluna que o recibo lê,
+// ainda dá os recibos: o campo que falta sai vazio.
+TEST_F(EmpresaHolerites, CadastroSemColunaDoReciboAindaImprime)
+{
+    platform::db::TableDef antiga =
+        common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha("FUNC.DB"));
+    std::erase_if(antiga.fields, [](const platform::db::FieldDef &f) { return f.name == cf::NovoCBO; });
+    const QString arquivo = QDir(raiz.filePath(QStringLiteral("Antiga"))).filePath(QStringLiteral("FUNC.DB"));
+    QDir().mkpath(raiz.filePath(QStringLiteral("Antiga")));
+    ASSERT_TRUE(platform::db::TableFile(arquivo).create(antiga).ok());
+    ASSERT_TRUE(QFile::remove(QDir(dados).filePath(QStringLiteral("FUNC.DB"))));
+    ASSERT_TRUE(QFile::copy(arquivo, QDir(dados).filePath(QStringLiteral("FUNC.DB"))));
+    func("0001", "Zeca", "0001");
+    item("03/24", "0001", "0010", "P", 1000);
+    auto r = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Nome);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->size(), 1u);
+    EXPECT_EQ((*r)[0].texto[6], QStringLiteral("Zeca"));
+    EXPECT_EQ((*r)[0].texto[7], QStringLiteral("CBO:"));
 }
 
 TEST_F(EmpresaHolerites, AdiantamentoPelaTabelaDoAdiantamento)
