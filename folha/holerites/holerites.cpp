@@ -4,15 +4,19 @@
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/funcionariosfolha.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/errors/logfailure.h"
 #include "platform/text/brformat.h"
 
 #include <QDir>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace folha::holerites {
 
@@ -215,6 +219,27 @@ QString aspasHol(const QString &nome) { return QLatin1Char('"') + nome + QLatin1
 // Sempre com o apelido: sem ele, um nome entre aspas que não é coluna vira constante.
 QString campoHol(const QString &nome) { return QStringLiteral("T.") + aspasHol(nome); }
 
+// Só as colunas que o recibo lê (a consulta não traduz nem traz as demais); um
+// arquivo de estrutura antiga, sem alguma delas, é lido com todas as que tem, e o
+// campo que falta sai vazio como antes.
+QString colunasHol(std::initializer_list<QString> nomes)
+{
+    QStringList r;
+    for (const QString &n : nomes)
+        r << campoHol(n);
+    return r.join(QStringLiteral(", "));
+}
+
+Status abrirComColunas(platform::db::Query &q, const QString &colunas, const QString &resto)
+{
+    q.setSql(QStringLiteral("SELECT ") + colunas + resto);
+    if (q.open())
+        return {};
+    q.close();
+    q.setSql(QStringLiteral("SELECT *") + resto);
+    return q.open();
+}
+
 QString pastaDaEmpresa(const OrigemHolerites &o) { return QDir(o.pastaDados).filePath(o.codigoEmpresa); }
 
 Status conferirOrigem(const OrigemHolerites &o, const QString &competencia)
@@ -229,7 +254,50 @@ Status conferirOrigem(const OrigemHolerites &o, const QString &competencia)
 
 QString texto(platform::db::Dataset &q, const QString &campo) { return q.field(campo).asString(); }
 
+// O salário de um funcionário pela busca no cadastro, com o histórico ligado a ele;
+// o cadastro volta à linha em que estava.
+std::optional<Moeda> salarioPelaBusca(platform::db::Dataset &func, platform::db::Table &historico,
+                                      const QString &competencia, const QString &funcionario)
+{
+    const auto marca = func.bookmark();
+    std::optional<Moeda> r;
+    auto achou = func.locate(cf::Codigo_do_funcionario, {funcionario});
+    if (achou.ok() && *achou) {
+        auto s = shell::SalarioBaseCompetencia(historico, func, competencia);
+        if (s.ok())
+            r = *s;
+    }
+    if (marca.isValid())
+        platform::logFailure(func.gotoBookmark(marca), u"Holerites: funcionário atual");
+    return r;
+}
+
 } // namespace
+
+SalarioBase SalarioBasePeloHistorico(platform::db::Dataset &func, platform::db::Table &historico,
+                                     const QString &competencia)
+{
+    if (!func.isActive() || !historico.isActive())
+        return {};
+    struct Lidos {
+        bool lidos = false;
+        std::optional<QHash<QString, Moeda>> salarios;
+    };
+    auto lidos = std::make_shared<Lidos>();
+    return [&func, &historico, competencia, lidos](const QString &funcionario) -> std::optional<Moeda> {
+        if (!lidos->lidos) {
+            lidos->lidos = true;
+            if (auto r = shell::SalariosBaseCompetencia(historico, func, competencia))
+                lidos->salarios = std::move(*r);
+        }
+        if (!lidos->salarios)
+            return salarioPelaBusca(func, historico, competencia, funcionario);
+        const auto it = lidos->salarios->constFind(funcionario);
+        if (it == lidos->salarios->cend())
+            return std::nullopt;
+        return *it;
+    };
+}
 
 platform::Result<EmpresaHolerite> LerEmpresa(platform::db::Session &sessao, const OrigemHolerites &origem)
 {
@@ -238,10 +306,13 @@ platform::Result<EmpresaHolerite> LerEmpresa(platform::db::Session &sessao, cons
                                    QStringLiteral("Recibos de pagamento"));
     platform::db::Query q(&sessao);
     q.setDatabaseName(origem.pastaDados);
-    q.setSql(QStringLiteral("SELECT * FROM \"EMPRESAS.DB\" T WHERE ") + campoHol(cf::Codigo)
-             + QStringLiteral(" = :CodEmpresa"));
+    const QString colunas =
+        colunasHol({cf::CGC_MF, cf::CEI_INSS, cf::Razao_Social, cf::Endereco, cf::Numero, cf::Bairro});
     q.setParam(QStringLiteral("CodEmpresa"), origem.codigoEmpresa);
-    if (Status s = q.open(); !s)
+    if (Status s = abrirComColunas(q, colunas,
+                                   QStringLiteral(" FROM \"EMPRESAS.DB\" T WHERE ") + campoHol(cf::Codigo)
+                                       + QStringLiteral(" = :CodEmpresa"));
+        !s)
         return s.error();
     EmpresaHolerite e;
     e.codigo = origem.codigoEmpresa;
@@ -271,10 +342,15 @@ platform::Result<std::vector<FuncionarioHolerite>> LerFuncionarios(platform::db:
 
     platform::db::Query qf(&sessao);
     qf.setDatabaseName(origem.pastaDados);
-    qf.setSql(QStringLiteral("SELECT * FROM \"FUNC.DB\" T WHERE ") + campoHol(cf::Codigo_da_empresa)
-              + QStringLiteral(" = :CodEmpresa ORDER BY ") + campoHol(cf::ID));
+    const QString colunas =
+        colunasHol({cf::Codigo_do_funcionario, cf::Situacao, cf::Data_de_admissao, cf::Data_de_demissao, cf::Nome,
+                    cf::NovoCBO, cf::Carteira_Profissional, cf::Serie_da_CTPS, cf::UF_da_CTPS, cf::Cargo,
+                    cf::Centro_Custo, cf::Setor, cf::Data_de_nascimento, cf::Salario_Base});
     qf.setParam(QStringLiteral("CodEmpresa"), origem.codigoEmpresa);
-    if (Status s = qf.open(); !s)
+    if (Status s = abrirComColunas(qf, colunas,
+                                   QStringLiteral(" FROM \"FUNC.DB\" T WHERE ") + campoHol(cf::Codigo_da_empresa)
+                                       + QStringLiteral(" = :CodEmpresa ORDER BY ") + campoHol(cf::ID));
+        !s)
         return s.error();
     std::vector<FuncionarioHolerite> funcionarios;
     for (Status s = qf.first(); s && !qf.eof() && !qf.isEmpty(); s = qf.next()) {

@@ -21,7 +21,9 @@
 #include <vector>
 
 namespace platform::db {
+class Dataset;
 class Session;
+class Table;
 }
 
 namespace folha::holerites {
@@ -124,6 +126,15 @@ enum class OrdemHolerites { Nome, Codigo };
 /// O salário-base do funcionário na competência (pelo histórico dele); nada quando
 /// não se sabe, e então vale o "Salário Base" do cadastro.
 using SalarioBase = std::function<std::optional<Moeda>(const QString &funcionario)>;
+
+/// O salário-base pelo histórico `historico` ligado ao cadastro aberto `func`, como
+/// a janela dos recibos usa na empresa atual: o do funcionário na primeira linha de
+/// `func` com o código, e nada para um código que não está em `func`. Na primeira
+/// chamada lê o de todos (uma passada pelo cadastro, uma leitura do histórico da
+/// empresa), que vale só para a montagem que recebe a função; um histórico que não se
+/// lê assim é lido funcionário a funcionário. Sem os dois abertos, nenhuma função.
+SalarioBase SalarioBasePeloHistorico(platform::db::Dataset &func, platform::db::Table &historico,
+                                     const QString &competencia);
 
 /// "Paga", "PagD", "PgD2" ou "PagN": o prefixo do arquivo da empresa da folha.
 QString PrefixoFolha(TipoHolerite tipo);

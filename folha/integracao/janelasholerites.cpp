@@ -78,20 +78,8 @@ void ProgramaFolha::registrarJanelasHolerites()
                 // O salário-base pelo histórico, quando a empresa é a atual (o
                 // histórico acompanha o cadastro aberto); senão o do cadastro.
                 holerites::SalarioBase salario;
-                if (empresa == m_dm1->CodigoEmpresa() && m_dm2->Func.isActive() && m_dm1->SalAltr.isActive())
-                    salario = [this, comp](const QString &funcionario) -> std::optional<holerites::Moeda> {
-                        const auto marca = m_dm2->Func.bookmark();
-                        std::optional<holerites::Moeda> r;
-                        auto achou = m_dm2->Func.locate(folha::campos::Codigo_do_funcionario, {funcionario});
-                        if (achou.ok() && *achou) {
-                            auto s = shell::SalarioBaseCompetencia(m_dm1->SalAltr, m_dm2->Func, comp);
-                            if (s.ok())
-                                r = *s;
-                        }
-                        if (marca.isValid())
-                            platform::logFailure(m_dm2->Func.gotoBookmark(marca), u"Holerites: funcionário atual");
-                        return r;
-                    };
+                if (empresa == m_dm1->CodigoEmpresa())
+                    salario = holerites::SalarioBasePeloHistorico(m_dm2->Func, m_dm1->SalAltr, comp);
                 return holerites::MontarHolerites(m_sessao, {m_pastas.dados, empresa}, comp, o, ordem, salario);
             };
             c.marcarCopias = [this](const QString &tipo, const QString &periodo) {

@@ -5,10 +5,15 @@
 #include "common/regras/calendario.h"
 #include "folha/dados/regrasgravacao.h"
 #include "folha/shell/competencia.h"
+#include "platform/db/collation.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace folha::shell {
@@ -132,6 +137,123 @@ platform::Result<Currency> SalarioBaseCompetencia(Dataset &historico, Dataset &f
     if (*r != Currency())
         return r;
     return SalarioBaseUltimo(historico, func);
+}
+
+platform::Result<QHash<QString, Currency>> SalariosBaseCompetencia(platform::db::Table &historico, Dataset &func,
+                                                                  const QString &competencia)
+{
+    namespace cf = folha::campos;
+    const QString indice = QStringLiteral("INDEX_DATA");
+    if (!historico.isActive() || !func.isActive() || historico.masterSource() != &func
+        || historico.indexName().compare(indice, Qt::CaseInsensitive) != 0 || historico.isFiltered()
+        || historico.state() != DatasetState::Browse)
+        return platform::makeError(QStringLiteral("Histórico de salários fora da ligação ao cadastro."));
+    const QDate fim = QDate::fromString(DataUltimoDiaMes(competencia), QStringLiteral("dd/MM/yyyy"));
+
+    // A ligação compara a empresa e o funcionário sem caixa nem acento: a chave de
+    // cada histórico é a das duas formas dobradas.
+    const auto chave = [](const QString &empresa, const QString &funcionario) {
+        return platform::db::foldPtBr(empresa) + QChar(0) + platform::db::foldPtBr(funcionario);
+    };
+
+    // O cadastro: a primeira linha de cada código, como a busca por ele acha.
+    struct DoCadastro {
+        QString chave;
+        Currency salario;
+    };
+    QHash<QString, DoCadastro> cadastro;
+    QStringList empresas;
+    QSet<QString> empresasDobradas;
+    {
+        const platform::db::Bookmark marca = func.bookmark();
+        platform::Status erro;
+        for (platform::Status s = func.first();; s = func.next()) {
+            if (!s) {
+                erro = s;
+                break;
+            }
+            if (func.eof() || func.isEmpty())
+                break;
+            const platform::db::Field &empresa = func.field(cf::Codigo_da_empresa);
+            const platform::db::Field &codigo = func.field(cf::Codigo_do_funcionario);
+            if (codigo.isNull() || codigo.storedValue().toString().isEmpty())
+                continue;  // a busca por um código nunca chega a ela
+            const QString textoEmpresa = empresa.isNull() ? QString() : empresa.storedValue().toString();
+            if (textoEmpresa.isEmpty()) {
+                erro = platform::makeError(QStringLiteral("Funcionário sem código de empresa."));
+                break;
+            }
+            const QString textoCodigo = codigo.storedValue().toString();
+            if (cadastro.contains(textoCodigo))
+                continue;
+            cadastro.insert(textoCodigo, {chave(textoEmpresa, textoCodigo), func.field(cf::Salario_Base).asCurrency()});
+            if (!empresasDobradas.contains(platform::db::foldPtBr(textoEmpresa))) {
+                empresasDobradas.insert(platform::db::foldPtBr(textoEmpresa));
+                empresas << textoEmpresa;
+            }
+        }
+        if (marca.isValid())
+            if (platform::Status s = func.gotoBookmark(marca); !s && erro)
+                erro = s;
+        if (!erro)
+            return erro.error();
+    }
+
+    // O histórico de cada empresa do cadastro, na ordem do índice (empresa, funcionário,
+    // data): a última linha com data e salário de cada funcionário vale, como no
+    // percurso do fim para o começo.
+    struct DoHistorico {
+        std::optional<Currency> naCompetencia, ultimo;
+    };
+    QHash<QString, DoHistorico> historicos;
+    for (const QString &empresa : empresas) {
+        platform::db::Table t(&historico.session());
+        t.setDatabaseName(historico.databaseName());
+        t.setTableName(historico.tableName());
+        if (platform::Status s = t.setIndexName(indice); !s)
+            return s.error();
+        if (platform::Status s = t.open(); !s)
+            return s.error();
+        const auto &indices = t.definition().indexes;
+        const auto ix = std::find_if(indices.begin(), indices.end(), [&indice](const platform::db::IndexDef &i) {
+            return i.name.compare(indice, Qt::CaseInsensitive) == 0;
+        });
+        if (ix == indices.end() || !ix->caseInsensitive)
+            return platform::makeError(QStringLiteral("Histórico de salários sem o índice por empresa e funcionário."));
+        if (platform::Status s = t.setRange({empresa}, {empresa}); !s)
+            return s.error();
+        for (platform::Status s = t.first();; s = t.next()) {
+            if (!s)
+                return s.error();
+            if (t.eof() || t.isEmpty())
+                break;
+            const QDate data = dataDe(t, cf::Data);
+            const Currency salario = t.field(cf::SalarioBase).asCurrency();
+            if (!data.isValid() || salario == Currency())
+                continue;
+            const platform::db::Field &e = t.field(cf::CodgEmpr);
+            const platform::db::Field &f = t.field(cf::CodgFunc);
+            if (e.isNull() || f.isNull())
+                continue;  // a ligação com um código gravado não chega a ela
+            DoHistorico &h = historicos[chave(e.storedValue().toString(), f.storedValue().toString())];
+            h.ultimo = salario;
+            if (!fim.isValid() || data <= fim)
+                h.naCompetencia = salario;
+        }
+    }
+
+    QHash<QString, Currency> r;
+    r.reserve(cadastro.size());
+    for (auto it = cadastro.cbegin(); it != cadastro.cend(); ++it) {
+        const auto h = historicos.constFind(it->chave);
+        if (h != historicos.cend() && h->naCompetencia)
+            r.insert(it.key(), *h->naCompetencia);
+        else if (h != historicos.cend() && h->ultimo)
+            r.insert(it.key(), *h->ultimo);
+        else
+            r.insert(it.key(), it->salario);
+    }
+    return r;
 }
 
 QString MensagemAfastamentoSemInicio(const QString &nome)

@@ -16,6 +16,7 @@
 
 namespace platform::db {
 class Session;
+class Table;
 }
 
 namespace folha::shell {
@@ -37,6 +38,18 @@ platform::Result<platform::text::Currency> SalarioBaseUltimo(platform::db::Datas
 platform::Result<platform::text::Currency> SalarioBaseCompetencia(platform::db::Dataset &historico,
                                                                   platform::db::Dataset &func,
                                                                   const QString &competencia);
+
+/// O salário-base na competência de cada funcionário de `func`, pelo código como
+/// gravado: o mesmo que SalarioBaseCompetencia dá com `func` na primeira linha que
+/// tem o código (na ordem e no filtro dele) e `historico` ligado a ele pela empresa e
+/// pelo funcionário, como os módulos de dados ligam. O cadastro é lido numa passada e
+/// o histórico da empresa numa leitura pelo índice "INDEX_DATA"; `func` volta à linha
+/// em que estava. Um histórico que não está assim (sem a ligação a `func`, noutro
+/// índice, filtrado ou em edição) ou um cadastro sem código de empresa dá erro, e
+/// então vale o percurso funcionário a funcionário.
+platform::Result<QHash<QString, platform::text::Currency>> SalariosBaseCompetencia(platform::db::Table &historico,
+                                                                                  platform::db::Dataset &func,
+                                                                                  const QString &competencia);
 
 /// Limpa os afastamentos do funcionário e copia o afastamento que vale na competência
 /// (só os que a cruzam; a demissão encerra o afastamento). Uma linha com fim do

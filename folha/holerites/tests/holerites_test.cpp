@@ -17,6 +17,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -432,6 +433,79 @@ TEST_F(EmpresaHolerites, LeSoACompetenciaEAEmpresaNaOrdemDoNome)
     EXPECT_EQ((*porCodigo)[0].texto[5], QStringLiteral("0001"));
     EXPECT_EQ((*porCodigo)[0].valor[110], rs(1600));
     EXPECT_EQ((*porCodigo)[1].valor[110], rs(1412));
+}
+
+// O salário pelo histórico do cadastro aberto, como a janela monta na empresa atual:
+// cada funcionário com o dele (o reajuste no meio do mês vale, o de outro funcionário
+// ou de outra empresa não), o sem histórico com o do cadastro; uma montagem seguinte
+// vê o reajuste gravado depois da anterior.
+TEST_F(EmpresaHolerites, SalarioPeloHistoricoDeCadaFuncionario)
+{
+    item("03/24", "0001", "0010", "P", 1000);
+    item("03/24", "0002", "0010", "P", 2000);
+    criar(dados, "SALALTR.DB", QStringLiteral("SALALTR.DB"));
+    const auto reajuste = [&](const char *empresa, const char *funcionario, const QDate &data, double salario) {
+        gravar(dados, QStringLiteral("SALALTR.DB"),
+               {{cf::CodgEmpr, QString::fromLatin1(empresa)},
+                {cf::CodgFunc, QString::fromLatin1(funcionario)},
+                {cf::Data, data},
+                {cf::SalarioBase, salario}});
+    };
+    reajuste("0001", "0001", QDate(2024, 1, 1), 1500);
+    reajuste("0001", "0001", QDate(2024, 3, 15), 1600);  // no meio do mês
+    reajuste("0001", "0001", QDate(2024, 4, 1), 1800);   // depois da competência
+    reajuste("0002", "0002", QDate(2024, 2, 1), 9000);   // o 0002 da outra empresa
+    reajuste("0001", "0003", QDate(2024, 2, 1), 7000);   // a Bia é da outra empresa
+
+    platform::db::Table cadastro(&sessao), historico(&sessao);
+    cadastro.setDatabaseName(dados);
+    cadastro.setTableName(QStringLiteral("FUNC.DB"));
+    ASSERT_TRUE(cadastro.open().ok());
+    historico.setDatabaseName(dados);
+    historico.setTableName(QStringLiteral("SALALTR.DB"));
+    ASSERT_TRUE(historico.setIndexName(QStringLiteral("INDEX_DATA")).ok());
+    ASSERT_TRUE(historico.open().ok());
+    ASSERT_TRUE(historico
+                    .setMasterSource(&cadastro, cf::Codigo_da_empresa + QLatin1Char(';') + cf::Codigo_do_funcionario,
+                                     cf::CodgEmpr + QLatin1Char(';') + cf::CodgFunc)
+                    .ok());
+
+    const auto salarios = [&] {
+        auto r = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Codigo,
+                                 SalarioBasePeloHistorico(cadastro, historico, QStringLiteral("03/24")));
+        std::vector<std::pair<QString, std::optional<Moeda>>> v;
+        if (r.ok())
+            for (const Holerite &h : *r)
+                v.emplace_back(h.texto[5], h.valor[110]);
+        return v;
+    };
+    using Esperado = std::vector<std::pair<QString, std::optional<Moeda>>>;
+    EXPECT_EQ(salarios(), (Esperado{{QStringLiteral("0001"), rs(1600)}, {QStringLiteral("0002"), rs(1412)}}));
+
+    reajuste("0001", "0002", QDate(2024, 3, 20), 1700);
+    EXPECT_EQ(salarios(), (Esperado{{QStringLiteral("0001"), rs(1600)}, {QStringLiteral("0002"), rs(1700)}}))
+        << "o reajuste gravado depois da montagem anterior";
+}
+
+// Um cadastro de funcionários de estrutura antiga, sem uma coluna que o recibo lê,
+// ainda dá os recibos: o campo que falta sai vazio.
+TEST_F(EmpresaHolerites, CadastroSemColunaDoReciboAindaImprime)
+{
+    platform::db::TableDef antiga =
+        common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha("FUNC.DB"));
+    std::erase_if(antiga.fields, [](const platform::db::FieldDef &f) { return f.name == cf::NovoCBO; });
+    const QString arquivo = QDir(raiz.filePath(QStringLiteral("Antiga"))).filePath(QStringLiteral("FUNC.DB"));
+    QDir().mkpath(raiz.filePath(QStringLiteral("Antiga")));
+    ASSERT_TRUE(platform::db::TableFile(arquivo).create(antiga).ok());
+    ASSERT_TRUE(QFile::remove(QDir(dados).filePath(QStringLiteral("FUNC.DB"))));
+    ASSERT_TRUE(QFile::copy(arquivo, QDir(dados).filePath(QStringLiteral("FUNC.DB"))));
+    func("0001", "Zeca", "0001");
+    item("03/24", "0001", "0010", "P", 1000);
+    auto r = MontarHolerites(sessao, origem, QStringLiteral("03/24"), {}, OrdemHolerites::Nome);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->size(), 1u);
+    EXPECT_EQ((*r)[0].texto[6], QStringLiteral("Zeca"));
+    EXPECT_EQ((*r)[0].texto[7], QStringLiteral("CBO:"));
 }
 
 TEST_F(EmpresaHolerites, AdiantamentoPelaTabelaDoAdiantamento)

@@ -189,26 +189,7 @@ private:
     }
 
     // O salário-base pelo histórico, como a janela dos recibos faz na empresa atual.
-    hol::SalarioBase salarioBase()
-    {
-        auto &func = m_e.dm2->Func;
-        auto &salarios = m_e.dm1->SalAltr;
-        if (!func.isActive() || !salarios.isActive())
-            return {};
-        return [&func, &salarios](const QString &funcionario) -> std::optional<hol::Moeda> {
-            const auto marca = func.bookmark();
-            std::optional<hol::Moeda> r;
-            auto achou = func.locate(cf::Codigo_do_funcionario, {funcionario});
-            if (achou.ok() && *achou) {
-                auto s = folha::shell::SalarioBaseCompetencia(salarios, func, kCompetencia);
-                if (s.ok())
-                    r = *s;
-            }
-            if (marca.isValid())
-                (void)func.gotoBookmark(marca);
-            return r;
-        };
-    }
+    hol::SalarioBase salarioBase() { return hol::SalarioBasePeloHistorico(m_e.dm2->Func, m_e.dm1->SalAltr, kCompetencia); }
 
     void verbas()
     {

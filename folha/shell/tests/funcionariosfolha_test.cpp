@@ -180,4 +180,81 @@ TEST_F(FuncionariosFolhaTest, FiltroDosFuncionariosDaCompetencia)
     EXPECT_FALSE(func->isFiltered());
 }
 
+// O salário de todos os funcionários lido de uma vez é o de cada um posicionado: o
+// reajuste no meio do mês vale na competência, o de depois não; dois reajustes no
+// mesmo dia, o último gravado; sem reajuste até a competência, o último; sem
+// histórico, o do cadastro; o histórico de outra empresa ou de outro funcionário
+// nunca entra; um código fora do cadastro não tem salário.
+TEST_F(FuncionariosFolhaTest, SalariosDeTodosDeUmaVezIguaisAosDeCadaUm)
+{
+    const auto funcionario = [&](const char *empresa, const char *codigo, const char *nome, double salario) {
+        linha(*func, {{cf::Codigo_da_empresa, QString::fromLatin1(empresa)},
+                      {cf::Codigo_do_funcionario, QString::fromLatin1(codigo)},
+                      {cf::Nome, QString::fromLatin1(nome)},
+                      {cf::Salario_Base, salario}});
+    };
+    funcionario("0001", "0002", "BIA", 1600);
+    funcionario("0001", "0003", "CAIO", 1700);
+    funcionario("0002", "0001", "DORA", 1100);
+    funcionario("0002", "0004", "EVA", 1200);
+    auto historico = tabela("SALALTR.DB");
+    const auto reajuste = [&](const char *empresa, const char *codigo, const QDate &data, double salario) {
+        linha(*historico, {{cf::CodgEmpr, QString::fromLatin1(empresa)},
+                           {cf::CodgFunc, QString::fromLatin1(codigo)},
+                           {cf::Data, data},
+                           {cf::SalarioBase, salario}});
+    };
+    reajuste("0001", "0001", QDate(2010, 6, 1), 2500);
+    reajuste("0001", "0001", QDate(2010, 5, 15), 1900);
+    reajuste("0002", "0001", QDate(2009, 1, 1), 9999);  // DORA, da outra empresa
+    reajuste("0001", "0001", QDate(2010, 1, 1), 1800);
+    reajuste("0001", "0001", QDate(2010, 5, 15), 1950);
+    reajuste("0001", "0002", QDate(2010, 7, 1), 2000);
+    reajuste("0001", "0002", QDate(2010, 8, 1), 0);
+    reajuste("0002", "0004", QDate(2010, 3, 1), 1250);
+    ASSERT_TRUE(historico->setIndexName(QStringLiteral("INDEX_DATA")).ok());
+    ASSERT_TRUE(historico
+                    ->setMasterSource(func.get(), cf::Codigo_da_empresa + QLatin1Char(';') + cf::Codigo_do_funcionario,
+                                      cf::CodgEmpr + QLatin1Char(';') + cf::CodgFunc)
+                    .ok());
+
+    struct Caso {
+        const char *competencia;
+        double ana, bia, caio, eva;
+    };
+    const Caso casos[] = {{"05/10", 1950, 2000, 1700, 1250},
+                          {"04/10", 1800, 2000, 1700, 1250},
+                          {"12/09", 2500, 2000, 1700, 1250},
+                          {"06/10", 2500, 2000, 1700, 1250},
+                          {"02/10", 1800, 2000, 1700, 1250}};
+    for (const Caso &c : casos) {
+        const QString competencia = QString::fromLatin1(c.competencia);
+        SCOPED_TRACE(c.competencia);
+        ASSERT_TRUE(func->first().ok());
+        ASSERT_TRUE(func->next().ok());
+        const auto antes = func->bookmark();
+        auto todos = SalariosBaseCompetencia(*historico, *func, competencia);
+        ASSERT_TRUE(todos.ok()) << todos.error().text().toStdString();
+        EXPECT_EQ(func->bookmark(), antes) << "o cadastro volta à linha em que estava";
+        // "0001" é ANA, a primeira linha com o código (DORA, da outra empresa, vem depois).
+        const std::pair<const char *, double> esperados[] = {
+            {"0001", c.ana}, {"0002", c.bia}, {"0003", c.caio}, {"0004", c.eva}};
+        EXPECT_EQ(todos->size(), 4);
+        for (const auto &[codigo, salario] : esperados) {
+            SCOPED_TRACE(codigo);
+            ASSERT_TRUE(todos->contains(QString::fromLatin1(codigo)));
+            EXPECT_EQ(todos->value(QString::fromLatin1(codigo)), Currency::fromDouble(salario));
+            ASSERT_TRUE(*func->locate(cf::Codigo_do_funcionario, {QString::fromLatin1(codigo)}));
+            EXPECT_EQ(*SalarioBaseCompetencia(*historico, *func, competencia), Currency::fromDouble(salario))
+                << "o percurso funcionário a funcionário dá o mesmo";
+        }
+        EXPECT_FALSE(todos->contains(QStringLiteral("0009")));
+    }
+
+    // Um histórico filtrado não se lê de uma vez: fica o percurso de cada um.
+    ASSERT_TRUE(historico->setFilter(QStringLiteral("SalarioBase > 1900")).ok());
+    ASSERT_TRUE(historico->setFiltered(true).ok());
+    EXPECT_FALSE(SalariosBaseCompetencia(*historico, *func, QStringLiteral("05/10")).ok());
+}
+
 } // namespace
