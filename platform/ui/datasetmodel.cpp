@@ -30,14 +30,22 @@ DatasetModel::DatasetModel(DataSource *source, QObject *parent)
 {
 }
 
-DatasetModel::DatasetModel(DataSource *source, const QList<Column> &columns, QObject *parent)
+DatasetModel::DatasetModel(DataSource *source, const QList<Column> &columns, QObject *parent, bool readNow)
     : QAbstractTableModel(parent)
     , m_source(source)
     , m_columns(columns)
+    , m_unread(!readNow)
 {
     if (m_source)
         connect(m_source, &DataSource::changed, this, &DatasetModel::onChanged);
-    reload();
+    if (readNow)
+        reload();
+}
+
+void DatasetModel::read()
+{
+    if (m_unread)
+        reload();
 }
 
 void DatasetModel::setColumns(const QList<Column> &columns)
@@ -140,6 +148,7 @@ void DatasetModel::reload()
     // Walking would post or drop the row being edited: keep the rows read before.
     if (ds && ds->isEditing())
         return;
+    m_unread = false;
     beginResetModel();
     m_lines.clear();
     m_current = -1;
@@ -274,6 +283,9 @@ void DatasetModel::findCurrent()
 void DatasetModel::onChanged(int change, int)
 {
     if (m_loading || g_walking > 0)
+        return;
+    // Not read yet: nothing shown to follow; a change of the rows is the first read.
+    if (m_unread && static_cast<DatasetChange>(change) != DatasetChange::Data)
         return;
     switch (static_cast<DatasetChange>(change)) {
     case DatasetChange::Data: reload(); break;

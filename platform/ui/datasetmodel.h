@@ -67,7 +67,10 @@ public:
 
     explicit DatasetModel(DataSource *source, QObject *parent = nullptr);
     /// With its columns from the start: the rows are read once, for these columns only.
-    DatasetModel(DataSource *source, const QList<Column> &columns, QObject *parent = nullptr);
+    /// `readNow` false: no row is read yet; the first read comes with the dataset's next
+    /// change of its rows (a refresh, a filter...) or with read(), whichever is first
+    /// (for a window that refreshes its dataset as it appears).
+    DatasetModel(DataSource *source, const QList<Column> &columns, QObject *parent = nullptr, bool readNow = true);
 
     DataSource *dataSource() const { return m_source; }
 
@@ -99,6 +102,10 @@ public:
     Status setCurrentRow(int row);
     /// Reads the rows again.
     void reload();
+    /// Reads the rows when they have not been read yet (see readNow); otherwise nothing.
+    void read();
+    /// True once the rows have been read.
+    bool isRead() const { return !m_unread; }
 
     /// True when the cell can be edited now: the model and its column are not
     /// read-only, the column is a data field and the dataset is editing or lets
@@ -162,6 +169,7 @@ private:
     std::vector<Line> m_lines;
     int m_current = -1;
     bool m_loading = false;
+    bool m_unread = false;          // built with readNow false and not read since
     bool m_complete = true;
     bool m_readAhead = false;       // chosen at each reload
     db::Dataset::Row m_lastRead;    // where reading ahead goes on from

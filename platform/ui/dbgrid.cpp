@@ -178,13 +178,13 @@ DbGrid::DbGrid(QWidget *parent)
     });
 }
 
-void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column> &columns)
+void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column> &columns, bool readNow)
 {
     QAbstractItemModel *old = model();
     // Built with its columns: the rows are read once, and only the fields shown (a
     // model without columns would first read every field of every row, running the
     // dataset's scroll events when one of them is calculated).
-    m_model = new DatasetModel(source, columns, this);
+    m_model = new DatasetModel(source, columns, this, readNow);
     m_model->setReadOnly(m_readOnly);
     // When the model drops the current row (an insert posted or cancelled), the
     // selection model makes a neighbour current before the dataset has said where it

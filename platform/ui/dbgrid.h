@@ -43,8 +43,9 @@ class DbGrid : public QTableView {
 public:
     explicit DbGrid(QWidget *parent = nullptr);
 
-    /// Shows `source`'s dataset with `columns` (every field when empty).
-    void setDataSource(DataSource *source, const QList<DatasetModel::Column> &columns = {});
+    /// Shows `source`'s dataset with `columns` (every field when empty). `readNow`
+    /// false: the rows are read later (DatasetModel::read()).
+    void setDataSource(DataSource *source, const QList<DatasetModel::Column> &columns = {}, bool readNow = true);
     DatasetModel *datasetModel() const { return m_model; }
 
     /// Read-only (the default): the grid only shows and moves.

@@ -44,14 +44,21 @@ void LookupDialog::createButtons(const QString &okText, const QString &cancelTex
 
 LookupDialog::~LookupDialog() { releaseGrid(); }
 
-void LookupDialog::setDataset(db::Dataset &dataset, const QList<DatasetModel::Column> &columns, bool autoEdit)
+void LookupDialog::setDataset(db::Dataset &dataset, const QList<DatasetModel::Column> &columns, bool autoEdit,
+                              bool readNow)
 {
     releaseGrid();
     m_dataset = &dataset;
     m_source = new DataSource(&dataset, this);
     m_source->setAutoEdit(autoEdit);
     m_grid = new DbGrid(this);
-    m_grid->setDataSource(m_source, columns);
+    m_grid->setDataSource(m_source, columns, readNow);
+}
+
+void LookupDialog::readGrid()
+{
+    if (m_grid && m_grid->datasetModel())
+        m_grid->datasetModel()->read();
 }
 
 void LookupDialog::releaseGrid()

@@ -59,7 +59,12 @@ protected:
     void createButtons(const QString &okText, const QString &cancelText);
     /// Shows `dataset` in a new grid with `columns`. The dataset must outlive the
     /// grid: a window that owns its dataset calls releaseGrid() in its destructor.
-    void setDataset(db::Dataset &dataset, const QList<DatasetModel::Column> &columns, bool autoEdit = true);
+    /// `readNow` false: the grid reads its rows at the dataset's next change of rows
+    /// or at readGrid(), for a window that refreshes the dataset as it appears.
+    void setDataset(db::Dataset &dataset, const QList<DatasetModel::Column> &columns, bool autoEdit = true,
+                    bool readNow = true);
+    /// Reads the grid's rows when they have not been read yet.
+    void readGrid();
     /// Deletes the grid and its data source before the dataset goes away.
     void releaseGrid();
     /// A row with a stretch, OK and Cancel, for the bottom of the window.

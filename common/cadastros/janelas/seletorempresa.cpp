@@ -41,7 +41,8 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
     layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      PgDn= "
                                                 "próximo registro      End= último registro"),
                                  this));
-    setDataset(m_empresas, m_definicao.colunas);
+    // A grade lê o cadastro ao aparecer, depois da releitura (showEvent): uma leitura só.
+    setDataset(m_empresas, m_definicao.colunas, true, false);
     grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(grid(), 1);
     createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
@@ -70,10 +71,20 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
 void TPesquisaEmpresa::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
+    // O filtro, a releitura e o índice avisam a grade uma vez só, no fim: a grade lê as
+    // linhas uma vez (com o que outras estações gravaram desde a última leitura).
+    // Editando, nada se adia: o aviso do fim reporia os campos em edição.
+    const bool navegando = m_empresas.state() == platform::db::DatasetState::Browse;
+    if (navegando)
+        m_empresas.disableControls();
     if (m_definicao.aoMostrar)
         m_definicao.aoMostrar(m_empresas);
-    if (const platform::Status s = cadastros::PrepararPesquisa(m_empresas, m_definicao.indice); !s)
-        platform::ui::showError(this, s.error());
+    const platform::Status preparo = cadastros::PrepararPesquisa(m_empresas, m_definicao.indice);
+    if (navegando)
+        m_empresas.enableControls();
+    readGrid();
+    if (!preparo)
+        platform::ui::showError(this, preparo.error());
     m_codigo->setFocus();
     m_timer->start();
 }

@@ -447,3 +447,33 @@ TEST_F(EditableModelTest, UntouchedNewRowIsDroppedWhenLeft)
 }
 
 } // namespace
+
+namespace {
+
+// Built unread (a window that refreshes its dataset as it appears): no row is read
+// and moves are not followed until the rows change (the refresh) or read() asks;
+// then the rows and the current row are the dataset's, read once.
+TEST_F(DatasetModelTest, UnreadModelReadsAtTheFirstChangeOfRowsOrWhenAsked)
+{
+    const QList<DatasetModel::Column> columns{{QStringLiteral("Codigo"), {}}};
+    for (const bool refreshed : {true, false}) {
+        ASSERT_TRUE(table->first().ok());
+        DatasetModel unread(source.get(), columns, nullptr, false);
+        QSignalSpy resets(&unread, &QAbstractItemModel::modelReset);
+        EXPECT_FALSE(unread.isRead());
+        EXPECT_EQ(unread.rowCount(), 0);
+        ASSERT_TRUE(table->next().ok());
+        EXPECT_EQ(unread.rowCount(), 0) << "a move reads nothing";
+        if (refreshed)
+            ASSERT_TRUE(table->refresh().ok());
+        unread.read();
+        unread.read();
+        EXPECT_TRUE(unread.isRead());
+        EXPECT_EQ(resets.count(), 1) << refreshed;
+        ASSERT_EQ(unread.rowCount(), 3);
+        EXPECT_EQ(unread.currentRow(), 1);
+        EXPECT_EQ(unread.data(unread.index(1, 0)).toString(), QStringLiteral("0002"));
+    }
+}
+
+} // namespace

@@ -98,6 +98,91 @@ TEST_F(SeletorEmpresaTest, SemFixarEsperaOUsuario)
     EXPECT_EQ(seletor.result(), QDialog::Rejected);
 }
 
+// Uma outra estação grava no cadastro depois de o seletor ter lido a grade; o seletor
+// mostrado de novo mostra e escolhe o que ela gravou: a empresa nova está na grade e
+// no lugar dela na ordem (PgDn a partir de 0010), e a razão social alterada da empresa
+// atual é a que o cadastro tem.
+TEST_F(SeletorEmpresaTest, MostradoDeNovoVeOQueOutraEstacaoGravou)
+{
+    TPesquisaEmpresa seletor(nullptr, *empresas);
+    seletor.show();
+    QTest::keyClicks(seletor.Edit2(), QStringLiteral("0010"));
+    QTest::keyClick(seletor.Edit2(), Qt::Key_Escape);
+    ASSERT_FALSE(seletor.isVisible());
+    ASSERT_EQ(valor("Código"), QStringLiteral("0010"));
+
+    platform::db::Session outraEstacao;
+    outraEstacao.setAlias(QStringLiteral("JubFisc2"), pasta.path());
+    platform::db::Table outra(&outraEstacao);
+    outra.setDatabaseName(QStringLiteral("JubFisc2"));
+    outra.setTableName(QStringLiteral("EMPRESA2.DB"));
+    ASSERT_TRUE(outra.open().ok());
+    ASSERT_TRUE(outra.append().ok());
+    outra.field(QStringLiteral("Código")).setAsString(QStringLiteral("0050"));
+    outra.field(QStringLiteral("Razão Social")).setAsString(QStringLiteral("Delta Transportes"));
+    ASSERT_TRUE(outra.post().ok());
+    ASSERT_TRUE(outra.locate(QStringLiteral("Código"), {QStringLiteral("0010")}).value());
+    ASSERT_TRUE(outra.edit().ok());
+    outra.field(QStringLiteral("Razão Social")).setAsString(QStringLiteral("Alfa Comércio Ltda"));
+    ASSERT_TRUE(outra.post().ok());
+
+    seletor.show();
+    seletor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&seletor));
+    EXPECT_EQ(valor("Razão Social"), QStringLiteral("Alfa Comércio Ltda"));
+    const QAbstractItemModel *grade = seletor.grid()->model();
+    QStringList codigos;
+    for (int l = 0; l < grade->rowCount(); ++l)
+        codigos << grade->index(l, 0).data().toString();
+    EXPECT_EQ(codigos, (QStringList{QStringLiteral("0010"), QStringLiteral("0050"), QStringLiteral("0100"),
+                                    QStringLiteral("0200")}));
+    QTest::keyClick(seletor.Edit2(), Qt::Key_PageDown);
+    QTest::keyClick(seletor.Edit2(), Qt::Key_Return);
+    EXPECT_EQ(seletor.result(), QDialog::Accepted);
+    EXPECT_EQ(valor("Código"), QStringLiteral("0050"));
+    EXPECT_EQ(valor("Razão Social"), QStringLiteral("Delta Transportes"));
+}
+
+// O cadastro que conta as linhas que as grades leem.
+class EmpresasContadas : public platform::db::Table {
+public:
+    using Table::Table;
+    int linhasLidas = 0;
+
+protected:
+    platform::Status cursorPeek(const Row *depois, int limite, std::vector<Row> &linhas) override
+    {
+        const size_t antes = linhas.size();
+        platform::Status s = Table::cursorPeek(depois, limite, linhas);
+        linhasLidas += static_cast<int>(linhas.size() - antes);
+        return s;
+    }
+};
+
+// Cada vez que aparece, o seletor lê cada linha do cadastro uma vez (a releitura e a
+// grade não leem duas vezes), e a grade mostra a empresa atual.
+TEST_F(SeletorEmpresaTest, LeOCadastroUmaVezACadaVezQueAparece)
+{
+    EmpresasContadas contadas(&sessao);
+    contadas.setDatabaseName(QStringLiteral("JubFisc2"));
+    contadas.setTableName(QStringLiteral("EMPRESA2.DB"));
+    contadas.setIndexName(QStringLiteral("CODIGO INDEX"));
+    ASSERT_TRUE(contadas.open().ok());
+    ASSERT_TRUE(contadas.locate(QStringLiteral("Código"), {QStringLiteral("0100")}).value());
+
+    TPesquisaEmpresa seletor(nullptr, contadas);
+    EXPECT_EQ(contadas.linhasLidas, 0) << "a grade lê ao aparecer, não ao ser montada";
+    for (int vez = 1; vez <= 2; ++vez) {
+        contadas.linhasLidas = 0;
+        seletor.show();
+        EXPECT_EQ(contadas.linhasLidas, 3) << "vez " << vez;
+        EXPECT_EQ(seletor.grid()->currentIndex().row(), 1) << "vez " << vez;
+        QTest::keyClick(seletor.Edit2(), Qt::Key_Return);
+        EXPECT_EQ(seletor.result(), QDialog::Accepted);
+        EXPECT_EQ(contadas.field(QStringLiteral("Código")).asString(), QStringLiteral("0100"));
+    }
+}
+
 class SelEmpresasTest : public testing::Test {
 protected:
     void SetUp() override
