@@ -9,13 +9,12 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
-#include "platform/db/transaction.h"
+#include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
 
 #include <QDate>
 
 #include <iterator>
-#include <memory>
 #include <vector>
 
 namespace fiscal::apuracao {
@@ -242,19 +241,16 @@ Status FechamentoMensal::FecharEmpresa(const std::function<void(int)> &andamento
     if (Status s = AbrirTabelas(andamento); !s)
         return s;
     dados::TDM2 &dm2 = *m_c.dm2;
-    // As tabelas mensais que o fechamento grava: cada uma numa só transação da
-    // empresa, que os passos vão completando (cada passo lê o que o anterior gravou
-    // na mesma conexão) e que vai ao disco uma vez, no fim, em vez de a cada passo.
-    // Um passo que falha desfaz o que a empresa gravou nelas.
-    std::vector<std::unique_ptr<platform::db::Transaction>> transacoes;
-    for (const TabelaFechamento &t : kTabelasFechamento) {
-        if (!t.semear)
-            continue;
-        auto transacao = std::make_unique<platform::db::Transaction>(dm2.*(t.conjunto));
-        if (!transacao->status())
-            return transacao->status();
-        transacoes.push_back(std::move(transacao));
-    }
+    // As tabelas mensais que o fechamento grava: todas numa só gravação da empresa,
+    // que os passos vão completando (cada passo lê o que o anterior gravou na mesma
+    // conexão) e que vai ao disco uma vez, no fim, em todas ou em nenhuma, mesmo se o
+    // programa parar entre os arquivos. Um passo que falha desfaz o que a empresa
+    // gravou nelas.
+    platform::db::TransactionGroup transacao;
+    for (const TabelaFechamento &t : kTabelasFechamento)
+        if (t.semear)
+            if (Status s = transacao.add((dm2.*(t.conjunto)).connection()); !s)
+                return s;
     const QString periodo = periodoIRPJ();
     struct Passo {
         std::function<Status()> executar;
@@ -295,9 +291,8 @@ Status FechamentoMensal::FecharEmpresa(const std::function<void(int)> &andamento
             return s;
         // A empresa vai ao disco antes de a barra chegar ao fim.
         if (i + 1 == std::size(passos))
-            for (auto &t : transacoes)
-                if (Status s = t->commit(); !s)
-                    return s;
+            if (Status s = transacao.commit(); !s)
+                return s;
         avancar(andamento, passos[i].andamento);
     }
     return {};
