@@ -8,6 +8,7 @@
 #include "platform/db/session.h"
 #include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
+#include "platform/report/render.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messagebox.h"
 
@@ -20,6 +21,9 @@ using namespace folha;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // A memória liberada fica para as próximas leituras e relatórios, em vez de voltar
+    // ao sistema a cada janela de linhas lida (o custo que crescia com o escritório).
+    platform::report::keepFreedMemoryForReuse();
     // O nome, o título e os textos do próprio Qt em português.
     integracao::PrepararAplicacaoFolha(app);
 

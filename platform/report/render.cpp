@@ -230,14 +230,20 @@ void drawJustified(TextTransform &out, const TextItem &t)
     }
 }
 
-// The PDF engine compresses each page through two work buffers of several megabytes
-// that it allocates and frees page after page. With the C library's adaptive
-// defaults the heap grows by them and is handed back to the system at every page, and
-// the next page faults the same memory in again: most of the time of a document of
-// many pages. Freed memory is kept for reuse instead (up to 64 MB at the top of the
-// heap, and blocks under 32 MB taken from the heap). Set once, before the first PDF;
-// the bytes written do not change.
-void keepPdfWorkBuffers()
+} // namespace
+
+// Two kinds of work buffers are freed and taken again over and over: the PDF
+// engine compresses each page through two buffers of several megabytes, and the
+// tables read their rows in windows of a few hundred kilobytes (a window of
+// employees of one company) that the next read replaces. With the C library's
+// adaptive defaults the heap grows by them and is handed back to the system at
+// each free once its top is large enough, and the next page or window faults the
+// same memory in again: most of the time of a document of many pages, and a cost
+// that grows with the office (the larger heap of many companies is trimmed where a
+// small one is not). Freed memory is kept for reuse instead (up to 64 MB at the top
+// of the heap, and blocks under 32 MB taken from the heap). Set once; the bytes
+// written do not change.
+void keepFreedMemoryForReuse()
 {
 #if defined(__GLIBC__)
     static const bool set = [] {
@@ -248,6 +254,8 @@ void keepPdfWorkBuffers()
     (void)set;
 #endif
 }
+
+namespace {
 
 QPageLayout layoutFor(const Page &page)
 {
@@ -398,7 +406,7 @@ Status savePagesJpeg(const Document &doc, const std::function<QString(int page)>
 
 Status writePdf(const Document &doc, const QString &path)
 {
-    keepPdfWorkBuffers();
+    keepFreedMemoryForReuse();
     QPdfWriter writer(path);
     writer.setTitle(doc.title);
     writer.setCreator(QStringLiteral("Vorn"));

@@ -30,6 +30,11 @@ Status savePageJpeg(const Document &doc, int index, const QString &path, int qua
 Status savePagesJpeg(const Document &doc, const std::function<QString(int page)> &pathForPage,
                      int quality = 50, double dpi = 96.0);
 
+/// From now on the process keeps the heap memory it frees for reuse instead of
+/// handing it back to the system at each free (glibc). A program calls it at its
+/// start; the first PDF written calls it too.
+void keepFreedMemoryForReuse();
+
 /// Writes every page to a PDF file, each page with its own paper size.
 Status writePdf(const Document &doc, const QString &path);
 

@@ -363,6 +363,8 @@ void guardarSaida(const QString &destino)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);  // as fontes dos recibos
+    // Como o programa da folha faz ao partir.
+    platform::report::keepFreedMemoryForReuse();
     const std::pair<const char *, void (*)(benchmark::State &)> medidas[] = {
         {"BM_Recalculo", BM_Passo<&Escritorio::recalculoMs, &Tempos::recalculo>},
         {"BM_Holerites", BM_Passo<&Escritorio::holeritesMs, &Tempos::holerites>},

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -76,6 +79,21 @@ TEST_F(RenderFixture, PdfPageWorkBuffersStayForReuse)
     const Document doc = report.run();
     ASSERT_TRUE(writePdf(doc, dir.filePath(QStringLiteral("r.pdf"))));
     EXPECT_GE(mallinfo2().keepcost, std::size_t(16) * 1024 * 1024);
+}
+
+// A window of rows read and freed (hundreds of small blocks at the top of the heap)
+// leaves its memory in the process for the next window once the program has asked
+// for it at its start: the heap does not shrink and grow again at each read.
+TEST(HeapPolicy, FreedRowWindowStaysForTheNextRead)
+{
+    keepFreedMemoryForReuse();
+    std::vector<void *> rows;
+    for (int i = 0; i < 800; ++i)
+        rows.push_back(std::malloc(5000));
+    const std::size_t grown = mallinfo2().arena;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        std::free(*it);
+    EXPECT_GE(mallinfo2().arena, grown);
 }
 #endif
 
