@@ -6,6 +6,7 @@
 #include "platform/db/field.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform::ui {
 
@@ -156,10 +157,97 @@ void DatasetModel::reload()
     m_complete = !ds || !ds->isActive() || ds->isEmpty();
     m_hasLastRead = false;
     m_readAhead = !m_complete && columnsAreData();
+    m_atTop = true;
     endResetModel();
-    if (!m_complete)
-        readMore(kBatch, true);
+    if (!m_complete) {
+        if (readsAround() && ds->bookmark().isValid())
+            readAround();
+        else
+            readMore(kBatch, true);
+    }
     findCurrent();
+}
+
+bool DatasetModel::readsAround() const { return m_aroundCurrent && m_readAhead; }
+
+DatasetModel::Line DatasetModel::lineOf(const db::Dataset::Row &row, const std::vector<const db::Field *> &fields) const
+{
+    Line line{db::Bookmark{row.rowId, {}}, {}, {}};
+    line.texts.reserve(qsizetype(fields.size()));
+    line.shown.reserve(qsizetype(fields.size()));
+    for (const db::Field *f : fields) {
+        const QVariant stored = f ? row.values.value(f->index()) : QVariant();
+        line.texts << (f ? f->editString(stored) : QString());
+        line.shown << (f ? f->displayString(stored) : QString());
+    }
+    return line;
+}
+
+std::vector<DatasetModel::Line> DatasetModel::readAbove(const db::Bookmark &from, int count, bool &atTop)
+{
+    db::Dataset *ds = m_source->dataset();
+    const db::Bookmark here = ds->bookmark();
+    std::vector<Line> above;
+    atTop = true;
+    m_loading = true;
+    ++g_walking;
+    ds->disableControls();
+    Status walked = from == here ? Status{} : ds->gotoBookmark(from);
+    const std::vector<const db::Field *> fields = columnFields();
+    while (walked && static_cast<int>(above.size()) < count) {
+        walked = ds->prior();
+        if (!walked || ds->bof())
+            break;
+        above.push_back(currentLine(fields));
+    }
+    // Rows may remain above when the walk stopped at the count.
+    atTop = !walked || ds->bof();
+    (void)ds->gotoBookmark(here);
+    ds->enableControls();
+    --g_walking;
+    m_loading = false;
+    std::reverse(above.begin(), above.end());
+    return above;
+}
+
+void DatasetModel::readAround()
+{
+    db::Dataset *ds = m_source->dataset();
+    const db::Bookmark here = ds->bookmark();
+    const db::Dataset::Row current = ds->currentRowData();
+    bool atTop = true;
+    std::vector<Line> read = readAbove(here, kAbove, atTop);
+    read.push_back(lineOf(current, columnFields()));
+    m_atTop = atTop;
+    m_lastRead = current;
+    m_hasLastRead = true;
+    appendLines(read);
+    readAhead(kAfter, false);
+}
+
+bool DatasetModel::canFetchAbove() const
+{
+    db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
+    return readsAround() && !m_atTop && !m_lines.empty() && m_inserting < 0 && ds && ds->isActive()
+           && !ds->isEditing();
+}
+
+int DatasetModel::fetchAbove(int count)
+{
+    if (!canFetchAbove())
+        return 0;
+    bool atTop = true;
+    std::vector<Line> above = readAbove(m_lines.front().bookmark, count, atTop);
+    m_atTop = atTop;
+    const int added = static_cast<int>(above.size());
+    if (added == 0)
+        return 0;
+    beginInsertRows({}, 0, added - 1);
+    m_lines.insert(m_lines.begin(), std::make_move_iterator(above.begin()), std::make_move_iterator(above.end()));
+    if (m_current >= 0)
+        m_current += added;
+    endInsertRows();
+    return added;
 }
 
 void DatasetModel::readMore(int atLeast, bool untilCurrent)
@@ -180,22 +268,14 @@ void DatasetModel::readAhead(int atLeast, bool untilCurrent)
     const std::vector<const db::Field *> fields = columnFields();
     while (!atEnd && (static_cast<int>(read.size()) < atLeast || !sawCurrent)) {
         std::vector<db::Dataset::Row> rows;
-        const int want = std::max(kBatch, atLeast - static_cast<int>(read.size()));
+        const int want = std::max(readsAround() ? kAfter : kBatch, atLeast - static_cast<int>(read.size()));
         if (!ds->readAhead(m_hasLastRead ? &m_lastRead : nullptr, want, rows)) {
             atEnd = true;
             break;
         }
         atEnd = static_cast<int>(rows.size()) < want;
         for (const db::Dataset::Row &row : rows) {
-            Line line{db::Bookmark{row.rowId, {}}, {}, {}};
-            line.texts.reserve(qsizetype(fields.size()));
-            line.shown.reserve(qsizetype(fields.size()));
-            for (const db::Field *f : fields) {
-                const QVariant stored = f ? row.values.value(f->index()) : QVariant();
-                line.texts << (f ? f->editString(stored) : QString());
-                line.shown << (f ? f->displayString(stored) : QString());
-            }
-            read.push_back(std::move(line));
+            read.push_back(lineOf(row, fields));
             sawCurrent = sawCurrent || read.back().bookmark == here;
         }
         if (!rows.empty()) {
@@ -255,7 +335,7 @@ bool DatasetModel::canFetchMore(const QModelIndex &parent) const
 void DatasetModel::fetchMore(const QModelIndex &parent)
 {
     if (canFetchMore(parent))
-        readMore(kBatch, false);
+        readMore(readsAround() ? kAfter : kBatch, false);
 }
 
 void DatasetModel::findCurrent()
@@ -291,7 +371,10 @@ void DatasetModel::onChanged(int change, int)
     case DatasetChange::Data: reload(); break;
     case DatasetChange::Scroll:
         findCurrent();
-        if (m_current < 0 && !m_complete) {
+        // Outside the rows read around the former row: read around the new one.
+        if (m_current < 0 && readsAround() && (!m_complete || !m_atTop)) {
+            reload();
+        } else if (m_current < 0 && !m_complete) {
             readMore(0, true);
             findCurrent();
         }

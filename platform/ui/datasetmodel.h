@@ -107,6 +107,22 @@ public:
     /// True once the rows have been read.
     bool isRead() const { return !m_unread; }
 
+    /// Reads only around the dataset's current row (for a look-up over a long register
+    /// that opens on the row the user is on): a few rows above it and a page after it,
+    /// more after as the grid scrolls down (fetchMore) and more above as it scrolls up
+    /// (fetchAbove). A move of the dataset outside the rows read reads again around the
+    /// new row. Only when every column is a data field; otherwise the rows are read from
+    /// the first as usual. Set before the first read.
+    void setReadAroundCurrent(bool on) { m_aroundCurrent = on; }
+    /// Rows read above and after the current row when reading around it.
+    static constexpr int kAbove = 16;
+    static constexpr int kAfter = 32;
+    /// True when rows above the first one read may exist (reading around the current row).
+    bool canFetchAbove() const;
+    /// Reads up to `count` rows above the first one read and shows them first; the
+    /// number of rows added.
+    int fetchAbove(int count = kAbove);
+
     /// True when the cell can be edited now: the model and its column are not
     /// read-only, the column is a data field and the dataset is editing or lets
     /// its controls start an edit.
@@ -153,9 +169,18 @@ private:
     QStringList fieldNames() const;
     /// True when every column is a data field of the dataset (rows can be read ahead).
     bool columnsAreData() const;
+    /// Reading around the current row (chosen and possible).
+    bool readsAround() const;
     void readAhead(int atLeast, bool untilCurrent);
     void walk(int atLeast, bool untilCurrent);
     void appendLines(std::vector<Line> &read);
+    Line lineOf(const db::Dataset::Row &row, const std::vector<const db::Field *> &fields) const;
+    /// The rows above the row with `from` (up to `count`), nearest last, walking the
+    /// dataset back with its controls disabled and returning to where it was; `atTop`
+    /// tells whether the first row of the view was reached.
+    std::vector<Line> readAbove(const db::Bookmark &from, int count, bool &atTop);
+    /// Reads the current row, the rows above it and a page after it (reading around it).
+    void readAround();
     void onChanged(int change, int fieldIndex);
     void findCurrent();
     /// Shows or drops the row being inserted as the dataset's state says.
@@ -175,6 +200,8 @@ private:
     db::Dataset::Row m_lastRead;    // where reading ahead goes on from
     bool m_hasLastRead = false;
     bool m_readOnly = true;
+    bool m_aroundCurrent = false;   // setReadAroundCurrent
+    bool m_atTop = true;            // the first row read is the first of the view
     int m_inserting = -1;           // the row shown for the dataset's insert
     bool m_appending = false;       // the next insert shows at the end
     Error m_lastError;

@@ -171,6 +171,12 @@ DbGrid::DbGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new DbGridDelegate(this));
     verticalHeader()->hide();
+    // A model that reads around its current row reads the rows above the first one
+    // shown when the grid is scrolled up to it, keeping the rows on screen in place.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == verticalScrollBar()->minimum())
+            fetchAbove();
+    });
     m_clickEdit.setSingleShot(true);
     connect(&m_clickEdit, &QTimer::timeout, this, [this] {
         if (!m_editor && !m_readOnly && currentIndex().isValid())
@@ -269,6 +275,26 @@ QSize DbGrid::sizeHint() const
         width = std::min(width, s->availableGeometry().width() - 40);
     hint.setWidth(std::max(hint.width(), width));
     return hint;
+}
+
+void DbGrid::fetchAbove()
+{
+    if (!m_model || !m_model->canFetchAbove())
+        return;
+    const int top = verticalScrollBar()->value();
+    const int added = m_model->fetchAbove();
+    if (added <= 0)
+        return;
+    updateGeometries();
+    verticalScrollBar()->setValue(top + (verticalScrollMode() == ScrollPerItem ? added : added * rowHeight(0)));
+}
+
+QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Up from the first row read: the rows above it come first.
+    if ((action == MoveUp || action == MovePageUp) && currentIndex().row() == 0)
+        fetchAbove();
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void DbGrid::setReadOnly(bool on)

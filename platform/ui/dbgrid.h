@@ -21,6 +21,8 @@
 //   - read-only columns, read-only fields and calculated fields are never edited; a pick-list column
 //     edits in a drop-down; a button column shows an ellipsis in its editor (also
 //     Ctrl+Enter), reported by editButtonClicked().
+// With a model that reads around its current row, scrolling up to the first row read
+// (the scroll bar or Up on the first row) reads the rows above it.
 // A column's title is the field's label and its width the field's display width
 // (in digits, or the title's width when wider), set once the fields are known and
 // again when the columns change; the grid asks for the width of all its columns; a
@@ -69,11 +71,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     friend class DbGridDelegate;
 
     void selectCurrent(int row);
+    /// Reads the rows above the first one read (a model reading around its current
+    /// row), keeping the rows on screen where they are.
+    void fetchAbove();
     /// Sizes the columns to their fields' display widths (once per column set).
     void fitColumns();
     QStringList columnFields() const;

@@ -43,6 +43,9 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
                                  this));
     // A grade lê o cadastro ao aparecer, depois da releitura (showEvent): uma leitura só.
     setDataset(m_empresas, m_definicao.colunas, true, false);
+    // Só as linhas em volta da empresa atual: o cadastro de um escritório grande não é
+    // lido inteiro a cada vez que o seletor aparece; as de cima vêm quando a grade sobe.
+    grid()->datasetModel()->setReadAroundCurrent(true);
     grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(grid(), 1);
     createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));

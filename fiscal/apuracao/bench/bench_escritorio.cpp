@@ -23,6 +23,7 @@
 // mes_fiscal_200" (os três passos das 200), "ms primeiro_mes_fiscal_200" (o primeiro,
 // com as doze linhas das tabelas mensais), os tempos de cada passo e "ratio
 // custo_por_empresa_200_20_<passo>" (o custo por empresa com 200 contra o com 20).
+// Cada passo do escritório de 20 é o menor de nove repetições; o de 200, de três.
 // "--guardar=PASTA" grava em PASTA os arquivos do SINTEGRA e as linhas das tabelas
 // mensais do escritório de 20, para comparar byte a byte o que duas versões gravam.
 #include "fiscal/apuracao/apuracaoicms.h"
@@ -752,12 +753,14 @@ void registrar(const std::vector<int> &empresas)
             b->Arg(n);
         b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("BM_MesFiscal", BM_MesFiscal)
-        ->Arg(20)
-        ->Arg(200)
-        ->Iterations(3)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    // O passo de 20 empresas leva meio segundo: o menor de nove repetições, para que a
+    // razão não siga o ruído da máquina; o de 200, o menor de três.
+    for (const auto &[empresas, repeticoes] : {std::pair{20, 9}, std::pair{200, 3}})
+        benchmark::RegisterBenchmark("BM_MesFiscal", BM_MesFiscal)
+            ->Arg(empresas)
+            ->Iterations(repeticoes)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

@@ -135,6 +135,58 @@ TEST_F(LargeDatasetModelTest, ReadsInBatchesAndAlwaysHoldsTheCurrentRow)
     EXPECT_EQ(value("Codigo"), code(rows));
 }
 
+// Reading around the current row: a window of rows around it, more above and after on
+// demand, and a window around the new row when the dataset moves outside the rows read;
+// the rows are always consecutive rows of the index order and the dataset stays put.
+TEST_F(LargeDatasetModelTest, ReadsAroundTheCurrentRow)
+{
+    const int rows = 500;
+    {
+        db::Transaction batch(*table);
+        ASSERT_TRUE(batch.status().ok());
+        for (int i = 1; i <= rows; ++i)
+            add(code(i).toUtf8().constData(), "x");
+        ASSERT_TRUE(batch.commit().ok());
+    }
+    ASSERT_TRUE(table->locate(QStringLiteral("Codigo"), {code(300)}).value());
+    DataSource source(table.get());
+    DatasetModel model(&source, {{QStringLiteral("Codigo"), {}}, {QStringLiteral("Nome"), {}}}, nullptr, false);
+    model.setReadAroundCurrent(true);
+    model.read();
+    constexpr int above = DatasetModel::kAbove, after = DatasetModel::kAfter;
+
+    // What the model shows: first code, rows, current row, more above, more after.
+    struct Shown {
+        int first, count, current;
+        bool above, after;
+    };
+    const auto expectShown = [&](const Shown &e, const char *step) {
+        EXPECT_EQ(model.rowCount(), e.count) << step;
+        EXPECT_EQ(model.currentRow(), e.current) << step;
+        EXPECT_EQ(model.canFetchAbove(), e.above) << step;
+        EXPECT_EQ(model.canFetchMore(), e.after) << step;
+        for (int r = 0; r < model.rowCount(); ++r)
+            ASSERT_EQ(model.index(r, 0).data().toString(), code(e.first + r)) << step << " row " << r;
+    };
+    expectShown({300 - above, above + 1 + after, above, true, true}, "opened on 0300");
+    EXPECT_EQ(value("Codigo"), code(300));
+
+    EXPECT_EQ(model.fetchAbove(), above);
+    expectShown({300 - 2 * above, 2 * above + 1 + after, 2 * above, true, true}, "scrolled up");
+    EXPECT_EQ(value("Codigo"), code(300));
+    model.fetchMore({});
+    expectShown({300 - 2 * above, 2 * above + 1 + 2 * after, 2 * above, true, true}, "scrolled down");
+
+    ASSERT_TRUE(table->first().ok());
+    expectShown({1, 1 + after, 0, false, true}, "first");
+    ASSERT_TRUE(table->moveBy(5).ok());
+    expectShown({1, 1 + after, 5, false, true}, "within the rows read");
+    ASSERT_TRUE(table->last().ok());
+    expectShown({rows - above, above + 1, above, true, false}, "last");
+    ASSERT_TRUE(table->locate(QStringLiteral("Codigo"), {code(3)}).value());
+    expectShown({1, 3 + after, 2, false, true}, "near the top");
+}
+
 TEST_F(LargeDatasetModelTest, TwoGridsOnOneDatasetDoNotBounce)
 {
     add("0001", "Ana");

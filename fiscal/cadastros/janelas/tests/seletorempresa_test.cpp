@@ -4,6 +4,7 @@
 
 #include "fiscal/cadastros/tests/tabelaempresas_fixture.h"
 
+#include "platform/db/transaction.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
@@ -143,7 +144,7 @@ TEST_F(SeletorEmpresaTest, MostradoDeNovoVeOQueOutraEstacaoGravou)
     EXPECT_EQ(valor("Razão Social"), QStringLiteral("Delta Transportes"));
 }
 
-// O cadastro que conta as linhas que as grades leem.
+// O cadastro que conta as linhas que as grades leem, para a frente e para trás.
 class EmpresasContadas : public platform::db::Table {
 public:
     using Table::Table;
@@ -157,10 +158,18 @@ protected:
         linhasLidas += static_cast<int>(linhas.size() - antes);
         return s;
     }
+    platform::Result<bool> cursorPrior(Row &linha) override
+    {
+        platform::Result<bool> r = Table::cursorPrior(linha);
+        if (r && *r)
+            ++linhasLidas;
+        return r;
+    }
 };
 
 // Cada vez que aparece, o seletor lê cada linha do cadastro uma vez (a releitura e a
-// grade não leem duas vezes), e a grade mostra a empresa atual.
+// grade não leem duas vezes; a empresa atual a grade toma do cadastro, sem lê-la de
+// novo), e a grade mostra a empresa atual.
 TEST_F(SeletorEmpresaTest, LeOCadastroUmaVezACadaVezQueAparece)
 {
     EmpresasContadas contadas(&sessao);
@@ -175,12 +184,70 @@ TEST_F(SeletorEmpresaTest, LeOCadastroUmaVezACadaVezQueAparece)
     for (int vez = 1; vez <= 2; ++vez) {
         contadas.linhasLidas = 0;
         seletor.show();
-        EXPECT_EQ(contadas.linhasLidas, 3) << "vez " << vez;
+        EXPECT_EQ(contadas.linhasLidas, 2) << "vez " << vez;
         EXPECT_EQ(seletor.grid()->currentIndex().row(), 1) << "vez " << vez;
         QTest::keyClick(seletor.Edit2(), Qt::Key_Return);
         EXPECT_EQ(seletor.result(), QDialog::Accepted);
         EXPECT_EQ(contadas.field(QStringLiteral("Código")).asString(), QStringLiteral("0100"));
     }
+}
+
+// Um escritório grande: o seletor lê só as linhas em volta da empresa atual, quantas
+// houver antes dela no cadastro; a empresa digitada é a escolhida, e subindo pela grade
+// com as setas aparecem as empresas de cima, na ordem, até a escolhida.
+TEST_F(SeletorEmpresaTest, EscritorioGrandeLeSoEmVoltaDaEmpresaAtual)
+{
+    const auto codigo = [](int n) { return QString::number(n).rightJustified(4, QLatin1Char('0')); };
+    {
+        platform::db::Transaction lote(*empresas);
+        for (int n = 1; n <= 400; ++n) {
+            ASSERT_TRUE(empresas->append().ok());
+            empresas->field(QStringLiteral("Código")).setAsString(codigo(1000 + n));
+            empresas->field(QStringLiteral("Razão Social")).setAsString(QStringLiteral("Empresa %1").arg(n));
+            ASSERT_TRUE(empresas->post().ok());
+        }
+        ASSERT_TRUE(lote.commit().ok());
+    }
+    EmpresasContadas contadas(&sessao);
+    contadas.setDatabaseName(QStringLiteral("JubFisc2"));
+    contadas.setTableName(QStringLiteral("EMPRESA2.DB"));
+    ASSERT_TRUE(contadas.setIndexName(QStringLiteral("CODIGO INDEX")).ok());
+    ASSERT_TRUE(contadas.open().ok());
+    ASSERT_TRUE(contadas.locate(QStringLiteral("Código"), {codigo(1300)}).value());
+
+    // Uma leitura em volta da empresa atual e uma em volta de cada empresa achada
+    // fora dela: bem menos que as centenas de linhas antes da empresa.
+    constexpr int kEmVolta = platform::ui::DatasetModel::kAbove + 1 + platform::ui::DatasetModel::kAfter;
+    TPesquisaEmpresa seletor(nullptr, contadas);
+    seletor.resize(640, 420);
+    seletor.show();
+    EXPECT_LE(contadas.linhasLidas, kEmVolta);
+    EXPECT_EQ(seletor.grid()->currentIndex().data().toString(), codigo(1300));
+    contadas.linhasLidas = 0;
+    QTest::keyClicks(seletor.Edit2(), codigo(1250));
+    EXPECT_LE(contadas.linhasLidas, 4 * kEmVolta);
+    QTest::keyClick(seletor.Edit2(), Qt::Key_Return);
+    ASSERT_EQ(seletor.result(), QDialog::Accepted);
+    EXPECT_EQ(contadas.field(QStringLiteral("Código")).asString(), codigo(1250));
+
+    contadas.linhasLidas = 0;
+    seletor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&seletor));
+    EXPECT_LE(contadas.linhasLidas, kEmVolta);
+    seletor.grid()->setFocus();
+    QStringList vistas;
+    for (int passo = 0; passo < 40; ++passo) {
+        QTest::keyClick(seletor.grid(), Qt::Key_Up);
+        QApplication::processEvents();
+        vistas << seletor.grid()->currentIndex().data().toString();
+    }
+    QStringList esperadas;
+    for (int n = 249; n >= 210; --n)
+        esperadas << codigo(1000 + n);
+    EXPECT_EQ(vistas, esperadas);
+    QTest::keyClick(seletor.grid(), Qt::Key_Return);
+    ASSERT_EQ(seletor.result(), QDialog::Accepted);
+    EXPECT_EQ(contadas.field(QStringLiteral("Código")).asString(), codigo(1210));
 }
 
 class SelEmpresasTest : public testing::Test {

@@ -7,7 +7,9 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -252,6 +254,86 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarVoltaACadaArquivoDoLote)
         }
     }
     EXPECT_TRUE(primeiro.isNull());
+}
+
+// O que o diálogo de salvar lista na pasta a cada exportação de um lote: os arquivos
+// que já estavam lá, os que a janela gravou e o que outra estação gravou entre duas
+// exportações. Cada vez, espera a listagem (até 5 s), guarda os nomes, digita o nome do
+// arquivo e tecla Enter.
+TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
+{
+    for (const char *nome : {"a.txt", "b.txt"}) {
+        QFile f(pasta.filePath(QString::fromUtf8(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
+    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
+    configuracao[QStringLiteral("DirSintegra")] = pasta.path();
+    ServicosSintegra s = servicos();
+    s.salvarComo = &SalvarSintegraComo;
+    TSintegra janela(nullptr, s);
+    janela.show();
+    janela.EditDataInicialEnter();
+    const auto listados = [](QFileDialog *dialogo) {
+        auto *modelo = dialogo->findChild<QFileSystemModel *>();
+        QStringList nomes;
+        const QModelIndex raiz = modelo ? modelo->index(dialogo->directory().absolutePath()) : QModelIndex();
+        for (int l = 0; modelo && l < modelo->rowCount(raiz); ++l)
+            nomes << modelo->index(l, 0, raiz).data().toString();
+        nomes.sort();
+        return nomes;
+    };
+    struct Caso {
+        QString nome;
+        QStringList esperados;  // o que o diálogo lista ao aparecer
+        QString daOutraEstacao; // gravado por outra estação depois desta exportação
+    };
+    const QList<Caso> casos{
+        {QStringLiteral("0001.txt"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")}, {}},
+        {QStringLiteral("0002.txt"), {QStringLiteral("0001.txt"), QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+         QStringLiteral("outra.txt")},
+        {QStringLiteral("0003.txt"),
+         {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("a.txt"), QStringLiteral("b.txt"),
+          QStringLiteral("outra.txt")},
+         {}},
+        {QStringLiteral("0004.txt"),
+         {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("0003.txt"), QStringLiteral("a.txt"),
+          QStringLiteral("b.txt"), QStringLiteral("outra.txt")},
+         {}},
+    };
+    for (const Caso &caso : casos) {
+        QStringList vistos;
+        QElapsedTimer espera;
+        espera.start();
+        auto *timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            vistos = listados(dialogo);
+            if (vistos.size() < caso.esperados.size() && espera.elapsed() < 5000)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            auto *edicao = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!edicao) {
+                dialogo->reject();
+                return;
+            }
+            edicao->selectAll();
+            QTest::keyClicks(edicao, caso.nome);
+            QTest::keyClick(edicao, Qt::Key_Return);
+        });
+        timer->start();
+        ASSERT_TRUE(janela.ExportarClick()) << qPrintable(caso.nome);
+        EXPECT_EQ(vistos, caso.esperados) << qPrintable(caso.nome);
+        EXPECT_TRUE(QFile::exists(pasta.filePath(caso.nome)));
+        if (!caso.daOutraEstacao.isEmpty()) {
+            QFile f(pasta.filePath(caso.daOutraEstacao));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
 }
 
 } // namespace
