@@ -334,6 +334,45 @@ TEST_F(TableTest, KeysetWalkMatchesSortedOrderWithDuplicatesAndBlanks)
     EXPECT_EQ(t->recordCount(), 700);
 }
 
+// Reading on past a window asks for as many rows as the window still lacks, a
+// number that changes from window to window: the statements of each key level are
+// prepared once, whatever that number, both ways.
+TEST_F(TableTest, WalkingOnPreparesEachLevelsStatementOnce)
+{
+    auto t = openTable("PESSOAS.DB", "NOME INDEX");
+    QStringList expected;
+    {
+        Transaction tx(*t);
+        ASSERT_TRUE(tx.status().ok());
+        for (int g = 0; g < 40; ++g)
+            for (int i = 0, n = 20 + (g * 37) % 90; i < n; ++i) {
+                const QString name = QStringLiteral("N%1").arg(g, 2, 10, QLatin1Char('0'));
+                add(*t, {{"Nome", name}});
+                expected << name;
+            }
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    for (const bool backward : {false, true}) {
+        SCOPED_TRACE(backward ? "backward" : "forward");
+        ASSERT_TRUE((backward ? t->last() : t->first()).ok());
+        QStringList seen;
+        int prepared = 0;
+        while (!(backward ? t->bof() : t->eof())) {
+            seen << t->field(QStringLiteral("Nome")).asString();
+            // After two windows read on, and some fifteen windows later (short of the
+            // far end, where a level for blank keys may still come).
+            if (seen.size() == 300)
+                prepared = t->connection()->cachedCount();
+            else if (seen.size() == expected.size() - 300)
+                EXPECT_EQ(t->connection()->cachedCount(), prepared);
+            ASSERT_TRUE((backward ? t->prior() : t->next()).ok());
+        }
+        if (backward)
+            std::reverse(seen.begin(), seen.end());
+        EXPECT_EQ(seen, expected);
+    }
+}
+
 TEST_F(TableTest, FindKeyAndFindNearest)
 {
     auto t = openTable("PESSOAS.DB", "NOME INDEX");
