@@ -3,6 +3,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/db/sqlconnections.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,7 +164,7 @@ Result<QString> checkedTablePath(const QString &folder, const QString &file)
     return tablePath(folder, name);
 }
 
-Session::Session() = default;
+Session::Session() : m_sql(std::make_unique<SqlConnections>()) {}
 
 Session::~Session()
 {
@@ -247,6 +248,7 @@ int Session::closeConnections(const std::function<bool(const QString &folder)> &
         if (!d->isActive())
             ++closed;
     }
+    m_sql->forget(match);
     for (auto it = m_connections.begin(); it != m_connections.end();) {
         if (it->expired() || match(QFileInfo(it.key()).absolutePath()))
             it = m_connections.erase(it);
