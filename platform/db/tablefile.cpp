@@ -3,6 +3,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/filelocks.h"
+#include "platform/db/openconnections.h"
 #include "platform/db/session.h"
 
 #include <QDir>
@@ -413,7 +414,11 @@ Result<TableDef> TableFile::definition() const
 {
     if (m_invalid)
         return *m_invalid;
-    auto c = openExisting(m_path);
+    if (!QFileInfo::exists(m_path))
+        return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), m_path);
+    // Through the connection this thread has to the file; else the one opened here
+    // serves the dataset that opens the file next (a structure check comes first).
+    auto c = readingConnection(m_path);
     if (!c)
         return c.error();
     auto def = readDefinition(**c);

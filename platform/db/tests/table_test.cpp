@@ -5,11 +5,14 @@
 
 #include "dbfixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -213,6 +216,52 @@ TEST_F(TableTest, OpeningLocksTheFileOnceForAllItsReads)
             EXPECT_EQ(t.recordCount(), 3) << index;
             EXPECT_FALSE(t.connection()->inTransaction()) << "the reads of the open end with it";
         }
+    }
+}
+
+// A structure check just before an open (the programs check a company's books
+// before they open them) and the open share one connection, as long as the path
+// still names the file the check read.
+TEST_F(TableTest, AStructureCheckAndTheOpenAfterItShareAConnection)
+{
+    const auto fill = [](const QString &folderPath, const char *name) {
+        Session other;
+        Table t(&other);
+        t.setDatabaseName(folderPath);
+        t.setTableName(QStringLiteral("PESSOAS.DB"));
+        ASSERT_TRUE(t.open().ok());
+        add(t, {{"Nome", name}});
+    };
+    fill(folder(), "Ana");
+    struct Case {
+        const char *what;
+        bool replaced;
+        int locks;  // as for an open on a file the session has open, or on a new connection
+        const char *first;
+    };
+    for (const Case &c : {Case{"the same file", false, 1, "Ana"}, Case{"the file replaced in between", true, 2, "Zeca"}}) {
+        SCOPED_TRACE(c.what);
+        SharedLockCounter counter;
+        auto def = TableFile(folder(), QStringLiteral("PESSOAS.DB")).definition();
+        ASSERT_TRUE(def.ok());
+        EXPECT_EQ(def->fields, peopleDef().fields);
+        if (c.replaced) {
+            const QString elsewhere = folder() + QStringLiteral("/outra");
+            ASSERT_TRUE(QDir().mkpath(elsewhere));
+            ASSERT_TRUE(TableFile(elsewhere, QStringLiteral("PESSOAS.DB")).create(peopleDef()).ok());
+            fill(elsewhere, "Zeca");
+            ASSERT_EQ(std::rename(QFile::encodeName(elsewhere + QStringLiteral("/PESSOAS.DB")).constData(),
+                                  QFile::encodeName(folder() + QStringLiteral("/PESSOAS.DB")).constData()),
+                      0);
+        }
+        counter.reset();
+        Session session;
+        Table t(&session);
+        t.setDatabaseName(folder());
+        t.setTableName(QStringLiteral("PESSOAS.DB"));
+        ASSERT_TRUE(t.open().ok());
+        EXPECT_EQ(counter.count(), c.locks);
+        EXPECT_EQ(t.field(QStringLiteral("Nome")).asString(), S(c.first));
     }
 }
 
