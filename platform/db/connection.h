@@ -76,6 +76,8 @@ public:
     /// A cached prepared statement, reset and unbound; valid until the connection closes.
     Result<Statement *> cached(const QString &sql);
     void clearCache();
+    /// How many prepared statements the cache holds.
+    int cachedCount() const { return int(m_cache.size()); }
 
     /// True while a transaction is open on this connection.
     bool inTransaction() const;

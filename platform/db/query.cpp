@@ -5,6 +5,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/localsql.h"
 #include "platform/db/session.h"
+#include "platform/db/sqlconnections.h"
 #include "platform/db/tablefile.h"
 
 #include <QDir>
@@ -63,10 +64,21 @@ Result<QString> statementTablePath(const Session &session, const QString &base, 
 } // namespace
 
 struct Query::Prepared {
-    std::shared_ptr<Connection> conn;
-    Statement statement;
+    SqlConnections::Lease lease;
+    Statement *statement = nullptr;         // prepared once per connection (its cache)
     QHash<QString, TableDef> defsBySchema;  // schema -> structure of the attached file
     QStringList writtenPaths;
+
+    Prepared() = default;
+    Prepared(const Prepared &) = delete;
+    Prepared &operator=(const Prepared &) = delete;
+    ~Prepared()
+    {
+        // Done with the statement before the connection goes back: a statement left
+        // stepping would keep its files' read locks.
+        if (statement)
+            statement->reset();
+    }
 };
 
 Query::Query(Session *session) : Dataset(session) {}
@@ -97,29 +109,34 @@ Result<std::unique_ptr<Query::Prepared>> Query::prepare(bool forRows)
     auto resolvePath = [&](const SqlTableRef &ref) -> Result<QString> {
         return statementTablePath(session, m_database, ref.database, ref.file);
     };
-    QHash<QString, TableDef> defsByPath;
-    auto definitionOf = [&](const QString &path) -> std::optional<TableDef> {
-        if (auto it = defsByPath.constFind(path); it != defsByPath.constEnd())
-            return *it;
-        if (!QFileInfo::exists(path))
-            return std::nullopt;
-        // Through the session's connection to the file: the one its open datasets
-        // already have (with the file's schema read), else one opened for this.
-        auto conn = session.connection(path);
-        if (!conn)
-            return std::nullopt;
-        auto def = TableFile::readDefinition(**conn);
-        if (!def)
-            return std::nullopt;
-        defsByPath.insert(path, *def);
-        return *def;
+    auto prepared = std::make_unique<Prepared>();
+    QSet<QString> attached;
+    // The connection is taken for the first file the statement names (one that has
+    // it attached already, when there is one); each file is attached as the
+    // translation meets it, and its structure read through that attachment.
+    auto attach = [&](const SqlTableRef &ref, const QString &path) -> Status {
+        if (!prepared->lease) {
+            auto lease = session.sqlConnections().acquire(ref.schema, path);
+            if (!lease)
+                return lease.error();
+            prepared->lease = std::move(*lease);
+        }
+        if (attached.contains(ref.schema))
+            return {};
+        if (Status s = prepared->lease.attach(ref.schema, path); !s)
+            return s;
+        attached.insert(ref.schema);
+        // A structure that cannot be read leaves the columns of that file untyped.
+        if (auto def = TableFile::readDefinition(prepared->lease.connection(), ref.schema))
+            prepared->defsBySchema.insert(ref.schema, *def);
+        return {};
     };
     auto translated = translateLocalSql(m_sql, [&](const SqlTableRef &ref) -> std::optional<QStringList> {
         auto path = resolvePath(ref);
-        if (!path)
+        if (!path || !QFileInfo::exists(*path) || !attach(ref, *path))
             return std::nullopt;
-        auto def = definitionOf(*path);
-        if (!def)
+        const auto def = prepared->defsBySchema.constFind(ref.schema);
+        if (def == prepared->defsBySchema.constEnd())
             return std::nullopt;
         QStringList names;
         for (const FieldDef &f : def->fields)
@@ -131,44 +148,36 @@ Result<std::unique_ptr<Query::Prepared>> Query::prepare(bool forRows)
     if (forRows && !translated->isSelect)
         return dbError(DbErrorCode::SqlError, QStringLiteral("A consulta não devolve registros: use execSql."));
 
-    auto prepared = std::make_unique<Prepared>();
-    auto conn = Connection::open(QStringLiteral(":memory:"), true);
-    if (!conn)
-        return conn.error();
-    prepared->conn = *conn;
-    registerLocalSqlFunctions(prepared->conn->handle());
-    QSet<QString> attached;
+    QSet<QString> seen;
     for (const SqlTableRef &ref : translated->tables) {
-        if (attached.contains(ref.schema))
+        if (seen.contains(ref.schema))
             continue;
+        seen.insert(ref.schema);
         auto path = resolvePath(ref);
         if (!path)
             return path.error();
         if (!QFileInfo::exists(*path))
             return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), *path);
-        auto attach = prepared->conn->prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(ref.schema));
-        if (!attach)
-            return attach.error();
-        attach->bind(1, *path);
-        if (auto r = attach->step(); !r) {
-            Error e = r.error();
-            e.context = *path;
-            return e;
-        }
-        attached.insert(ref.schema);
-        if (auto def = definitionOf(*path))
-            prepared->defsBySchema.insert(ref.schema, *def);
+        if (Status s = attach(ref, *path); !s)
+            return s.error();
         if (ref.written)
             prepared->writtenPaths << *path;
+    }
+    if (!prepared->lease) {
+        // A statement without tables.
+        auto lease = session.sqlConnections().acquire(QString(), QString());
+        if (!lease)
+            return lease.error();
+        prepared->lease = std::move(*lease);
     }
     QString sql = translated->sql;
     if (forRows && m_filterOn && !m_filter.sql.isEmpty())
         sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE ") + m_filter.sql;
-    auto statement = prepared->conn->prepare(sql);
+    auto statement = prepared->lease.connection().cached(sql);
     if (!statement)
         return statement.error();
-    prepared->statement = std::move(*statement);
-    Statement &st = prepared->statement;
+    prepared->statement = *statement;
+    Statement &st = *prepared->statement;
     const int count = st.parameterCount();
     int positional = 0;
     for (int i = 1; i <= count; ++i) {
@@ -205,10 +214,10 @@ Result<qint64> Query::execSql()
     if (!prepared)
         return fail(prepared.error());
     Prepared &p = **prepared;
-    sqlite3 *db = p.conn->handle();
+    sqlite3 *db = p.lease.connection().handle();
     const qint64 before = sqlite3_total_changes64(db);
     while (true) {
-        auto r = p.statement.step();
+        auto r = p.statement->step();
         if (!r)
             return fail(r.error());
         if (!*r)
@@ -223,7 +232,7 @@ Result<qint64> Query::execSql()
 
 std::vector<FieldDef> Query::resultDefs(const Prepared &p)
 {
-    const Statement &st = p.statement;
+    const Statement &st = *p.statement;
     const int columns = st.columnCount();
     std::vector<FieldDef> defs;
     for (int i = 0; i < columns; ++i) {
@@ -254,18 +263,18 @@ Status Query::run()
     if (!prepared)
         return prepared.error();
     Prepared &p = **prepared;
-    Statement &st = p.statement;
+    Statement &st = *p.statement;
     m_rows.clear();
+    // The columns are read after the first step: a statement kept from an earlier
+    // run is prepared again by it when its files changed structure since.
+    auto first = st.step();
+    if (!first)
+        return first.error();
     const int columns = st.columnCount();
     std::vector<FieldDef> defs = resultDefs(p);
     std::vector<bool> inferred(size_t(columns), false);
     qint64 index = 0;
-    while (true) {
-        auto r = st.step();
-        if (!r)
-            return r.error();
-        if (!*r)
-            break;
+    for (bool more = *first; more;) {
         Row row;
         row.rowId = index++;
         row.values.reserve(columns);
@@ -285,6 +294,10 @@ Status Query::run()
             row.values.append(v);
         }
         m_rows.push_back(std::move(row));
+        auto r = st.step();
+        if (!r)
+            return r.error();
+        more = *r;
     }
     m_resultDefs = defs;
     m_visible.clear();
@@ -300,16 +313,21 @@ Status Query::forEachRow(const std::function<bool(const RowReader &row)> &row)
     auto prepared = prepare(true);
     if (!prepared)
         return prepared.error();
+    Statement &st = *(*prepared)->statement;
+    auto first = st.step();
+    if (!first)
+        return first.error();
     const std::vector<FieldDef> defs = resultDefs(**prepared);
-    Statement &st = (*prepared)->statement;
     const RowReader reader(st, defs);
-    while (true) {
+    for (bool more = *first; more;) {
+        if (!row(reader))
+            return {};
         auto r = st.step();
         if (!r)
             return r.error();
-        if (!*r || !row(reader))
-            return {};
+        more = *r;
     }
+    return {};
 }
 
 bool RowReader::isNull(int column) const { return m_st.columnIsNull(column); }

@@ -3,6 +3,9 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/db/openconnections.h"
+#include "platform/db/sqlconnections.h"
+#include "platform/db/transactiongroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,7 +131,83 @@ private:
     quint64 m_listings = 0;
 };
 
+// The connections the sessions of this thread have open, by path, and the one a
+// read without a session opened, kept for the next open of its file.
+struct ThreadConnections {
+    QHash<QString, std::weak_ptr<Connection>> open;
+    QString keptPath;
+    dev_t keptDevice = 0;
+    ino_t keptInode = 0;
+    std::shared_ptr<Connection> kept;
+};
+
+ThreadConnections &threadConnections()
+{
+    thread_local ThreadConnections connections;
+    return connections;
+}
+
+bool fileIdentity(const QString &path, dev_t &device, ino_t &inode)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+
+// The kept connection when it is to `path` and the path still names its file.
+std::shared_ptr<Connection> takeKept(const QString &path)
+{
+    ThreadConnections &c = threadConnections();
+    if (!c.kept || c.keptPath != path)
+        return nullptr;
+    std::shared_ptr<Connection> kept = std::move(c.kept);
+    c.kept.reset();
+    dev_t device = 0;
+    ino_t inode = 0;
+    // It holds its file open, so no other file can have taken that inode.
+    if (!fileIdentity(path, device, inode) || device != c.keptDevice || inode != c.keptInode)
+        return nullptr;
+    // As an open would: a write over several files that stopped between its commits
+    // is finished or undone before the file is read.
+    if (const auto recovered = recoverInterruptedGroup(path))
+        noticeInterruptedWrite(recovered->notice);
+    return kept;
+}
+
 } // namespace
+
+Result<std::shared_ptr<Connection>> readingConnection(const QString &path)
+{
+    const QString key = QDir::cleanPath(path);
+    ThreadConnections &c = threadConnections();
+    if (auto it = c.open.find(key); it != c.open.end()) {
+        if (auto live = it->lock())
+            return live;
+        c.open.erase(it);
+    }
+    if (c.kept && c.keptPath == key)
+        if (auto kept = takeKept(key)) {
+            c.kept = kept;
+            c.keptPath = key;
+            return kept;
+        }
+    // The identity first: a file replaced after it only makes the next open open anew.
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (!fileIdentity(key, device, inode))
+        return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), key);
+    auto opened = Connection::open(key, false);
+    if (!opened)
+        return opened.error();
+    c.kept = *opened;
+    c.keptPath = key;
+    c.keptDevice = device;
+    c.keptInode = inode;
+    return opened;
+}
 
 QString tablePath(const QString &folder, const QString &file)
 {
@@ -163,7 +242,7 @@ Result<QString> checkedTablePath(const QString &folder, const QString &file)
     return tablePath(folder, name);
 }
 
-Session::Session() = default;
+Session::Session() : m_sql(std::make_unique<SqlConnections>()) {}
 
 Session::~Session()
 {
@@ -226,11 +305,19 @@ Result<std::shared_ptr<Connection>> Session::connection(const QString &path)
     const QString key = QDir::cleanPath(path);
     if (auto existing = m_connections.value(key).lock())
         return existing;
-    auto opened = Connection::open(key, false);
-    if (!opened)
-        return opened.error();
-    m_connections.insert(key, *opened);
-    return opened;
+    std::shared_ptr<Connection> conn = takeKept(key);
+    if (!conn) {
+        auto opened = Connection::open(key, false);
+        if (!opened)
+            return opened.error();
+        conn = *opened;
+    }
+    m_connections.insert(key, conn);
+    auto &open = threadConnections().open;
+    if (open.size() >= 256)
+        open.removeIf([](const auto &entry) { return entry.value().expired(); });
+    open.insert(key, conn);
+    return conn;
 }
 
 int Session::closeConnections(const std::function<bool(const QString &folder)> &match)
@@ -247,6 +334,9 @@ int Session::closeConnections(const std::function<bool(const QString &folder)> &
         if (!d->isActive())
             ++closed;
     }
+    m_sql->forget(match);
+    if (ThreadConnections &c = threadConnections(); c.kept && match(QFileInfo(c.keptPath).absolutePath()))
+        c.kept.reset();
     for (auto it = m_connections.begin(); it != m_connections.end();) {
         if (it->expired() || match(QFileInfo(it.key()).absolutePath()))
             it = m_connections.erase(it);

@@ -18,6 +18,7 @@
 namespace platform::db {
 
 class Dataset;
+class SqlConnections;
 
 class Session {
 public:
@@ -47,8 +48,12 @@ public:
     /// The shared connection to the file at `path`, opened on first use.
     Result<std::shared_ptr<Connection>> connection(const QString &path);
 
+    /// The in-memory connections the session's local SQL queries run on.
+    SqlConnections &sqlConnections() { return *m_sql; }
+
     /// Closes every open dataset whose table file lies in a folder for which `match`
-    /// is true, and forgets the connections of those folders. Returns how many
+    /// is true, and forgets the connections of those folders (also the files local
+    /// SQL keeps attached). Returns how many
     /// datasets it closed. A dataset that refuses to close is skipped.
     int closeConnections(const std::function<bool(const QString &folder)> &match);
     /// Closes the datasets of exactly this folder (alias or path).
@@ -69,6 +74,7 @@ private:
     QHash<QString, Alias> m_aliases;  // lower-case alias -> its name and folder
     QHash<QString, std::weak_ptr<Connection>> m_connections;
     std::vector<Dataset *> m_datasets;
+    std::unique_ptr<SqlConnections> m_sql;
 };
 
 /// The path of `file` in `folder`, resolved without regard to case: the name as

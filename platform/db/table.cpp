@@ -327,7 +327,8 @@ Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vect
         std::vector<Row> rows;
         bool full = false;
         if (!from) {
-            auto r = readRows(base + order + QStringLiteral(" LIMIT %1").arg(want), binds, want, rows);
+            // The limit is bound, not written: the statement is prepared once for every window.
+            auto r = readRows(base + order + QStringLiteral(" LIMIT ?"), binds + QVariantList{want}, want, rows);
             if (!r)
                 return r.error();
             full = *r;
@@ -377,9 +378,8 @@ Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vect
             for (int k = 0; k < conditions.size() && static_cast<int>(out.size()) < limit; ++k) {
                 const int left = limit - static_cast<int>(out.size());
                 std::vector<Row> levelRows;
-                auto r = readRows(base + prefix + QStringLiteral(" AND ") + conditions[k] + order
-                                      + QStringLiteral(" LIMIT %1").arg(left),
-                                  binds + prefixBinds + conditionBinds[k], left, levelRows);
+                auto r = readRows(base + prefix + QStringLiteral(" AND ") + conditions[k] + order + QStringLiteral(" LIMIT ?"),
+                                  binds + prefixBinds + conditionBinds[k] + QVariantList{left}, left, levelRows);
                 if (!r)
                     return r.error();
                 collect(levelRows);

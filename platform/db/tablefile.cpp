@@ -3,6 +3,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/filelocks.h"
+#include "platform/db/openconnections.h"
 #include "platform/db/session.h"
 
 #include <QDir>
@@ -333,34 +334,47 @@ Status TableFile::create(const TableDef &def) const
                        m_path);
 }
 
-Result<TableDef> TableFile::readDefinition(Connection &c)
+Result<TableDef> TableFile::readDefinition(Connection &c, const QString &schema)
 {
     const ReadTogether together(c);
+    const QString in = schema.isEmpty() ? QString() : q(schema) + QLatin1Char('.');
+    // Statements prepared once per connection, reset when done (a statement left
+    // stepping would hold the file's read lock).
+    struct Resetting {
+        Statement *st = nullptr;
+        ~Resetting()
+        {
+            if (st)
+                st->reset();
+        }
+    };
     TableDef def;
     bool haveRecords = false;
     {
-        auto stmt = c.prepare(QStringLiteral("SELECT name, kind, size FROM _vorn_fields ORDER BY pos"));
+        auto stmt = c.cached(QStringLiteral("SELECT name, kind, size FROM ") + in + QStringLiteral("_vorn_fields ORDER BY pos"));
         if (stmt) {
+            const Resetting guard{*stmt};
             haveRecords = true;
             while (true) {
-                auto row = stmt->step();
+                auto row = (*stmt)->step();
                 if (!row)
                     return row.error();
                 if (!*row)
                     break;
                 FieldDef f;
-                f.name = stmt->column(0).toString();
-                f.kind = kindFromName(stmt->column(1).toString()).value_or(FieldKind::Memo);
-                f.size = stmt->column(2).toInt();
+                f.name = (*stmt)->column(0).toString();
+                f.kind = kindFromName((*stmt)->column(1).toString()).value_or(FieldKind::Memo);
+                f.size = (*stmt)->column(2).toInt();
                 def.fields.push_back(f);
             }
         }
     }
     if (!haveRecords) {
         // A file without the layer's records (written by other means): take the columns.
-        auto stmt = c.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info('data') ORDER BY cid"));
+        auto stmt = c.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info('data', ?) ORDER BY cid"));
         if (!stmt)
             return stmt.error();
+        stmt->bind(1, schema.isEmpty() ? QStringLiteral("main") : schema);
         while (true) {
             auto row = stmt->step();
             if (!row)
@@ -373,23 +387,24 @@ Result<TableDef> TableFile::readDefinition(Connection &c)
             return dbError(DbErrorCode::CorruptFile, QStringLiteral("Corrupt table/index header."), c.path());
         return def;
     }
-    auto stmt = c.prepare(QStringLiteral("SELECT name, fields, primary_key, unique_key, case_insensitive, descending "
-                                         "FROM _vorn_indexes ORDER BY pos"));
+    auto stmt = c.cached(QStringLiteral("SELECT name, fields, primary_key, unique_key, case_insensitive, descending FROM ")
+                         + in + QStringLiteral("_vorn_indexes ORDER BY pos"));
     if (!stmt)
         return stmt.error();
+    const Resetting guard{*stmt};
     while (true) {
-        auto row = stmt->step();
+        auto row = (*stmt)->step();
         if (!row)
             return row.error();
         if (!*row)
             break;
         IndexDef ix;
-        ix.name = stmt->column(0).toString();
-        ix.fields = IndexDef::splitFields(stmt->column(1).toString());
-        ix.primary = stmt->column(2).toBool();
-        ix.unique = stmt->column(3).toBool();
-        ix.caseInsensitive = stmt->column(4).toBool();
-        ix.descending = stmt->column(5).toBool();
+        ix.name = (*stmt)->column(0).toString();
+        ix.fields = IndexDef::splitFields((*stmt)->column(1).toString());
+        ix.primary = (*stmt)->column(2).toBool();
+        ix.unique = (*stmt)->column(3).toBool();
+        ix.caseInsensitive = (*stmt)->column(4).toBool();
+        ix.descending = (*stmt)->column(5).toBool();
         def.indexes.push_back(ix);
     }
     return def;
@@ -399,7 +414,11 @@ Result<TableDef> TableFile::definition() const
 {
     if (m_invalid)
         return *m_invalid;
-    auto c = openExisting(m_path);
+    if (!QFileInfo::exists(m_path))
+        return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), m_path);
+    // Through the connection this thread has to the file; else the one opened here
+    // serves the dataset that opens the file next (a structure check comes first).
+    auto c = readingConnection(m_path);
     if (!c)
         return c.error();
     auto def = readDefinition(**c);

@@ -95,8 +95,9 @@ public:
     Result<AutoIncrementRepair> repairAutoIncrement() const;
     Result<TableInfo> info() const;
 
-    /// Reads the structure through an open connection (used by datasets).
-    static Result<TableDef> readDefinition(Connection &connection);
+    /// Reads the structure through an open connection (used by datasets): of its
+    /// main file, or of the file attached to it as `schema`.
+    static Result<TableDef> readDefinition(Connection &connection, const QString &schema = QString());
     /// SQL name of the SQLite index that holds `index`.
     static QString sqlIndexName(const IndexDef &index);
     /// True when the primary key is the row id itself (a lone autoincrement field).

@@ -7,6 +7,7 @@
 // "ms open_position_key VALUE" (open it on a secondary index and find a key). Before
 // them, opening a small register (first row, count, close) and reading fields by name.
 #include "platform/db/collation.h"
+#include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -230,6 +231,78 @@ void BM_ours_fields_by_name(benchmark::State &state)
             (void)t.next();
         }
         benchmark::DoNotOptimize(sum);
+    }
+}
+
+// --- local SQL ------------------------------------------------------------------------------
+// What an office's month does for each company: sums of a small table by group, each
+// by a query object of its own; once over the same file with other parameters, once
+// over one file per company in turn (20 companies, a few queries on each file).
+
+constexpr int kCompanies = 20;
+
+QString companyFile(int company) { return QStringLiteral("EMP%1.DB").arg(company, 4, 10, QLatin1Char('0')); }
+
+void ensureCompanyTables()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Session session;
+    for (int c = 0; c < kCompanies; ++c) {
+        if (!TableFile(dir().path(), companyFile(c)).create(benchDef()).ok())
+            std::abort();
+        Table t(&session);
+        t.setDatabaseName(dir().path());
+        t.setTableName(companyFile(c));
+        if (!t.open().ok())
+            std::abort();
+        Transaction tx(t);
+        for (int i = 1; i <= kSmallRows; ++i) {
+            if (!t.append().ok())
+                std::abort();
+            t.field(QStringLiteral("Nome")).setValue(nameFor(i));
+            t.field(QStringLiteral("Valor")).setValue(i / 100.0);
+            t.field(QStringLiteral("Grupo")).setValue(QString::number(i % 50));
+            if (!t.post().ok())
+                std::abort();
+        }
+        if (!tx.commit().ok())
+            std::abort();
+    }
+}
+
+double sumOfGroup(Session &session, const QString &file, int group)
+{
+    Query q(&session);
+    q.setDatabaseName(dir().path());
+    q.setSql(QStringLiteral("SELECT G.Grupo, SUM(G.Valor) AS V FROM \"") + file
+             + QStringLiteral("\" G WHERE G.Grupo = :Grupo GROUP BY G.Grupo"));
+    q.setParam(QStringLiteral("Grupo"), QString::number(group));
+    if (!q.open().ok())
+        std::abort();
+    return q.field(1).asFloat();
+}
+
+void BM_ours_query_again(benchmark::State &state)
+{
+    ensureCompanyTables();
+    Session session;
+    int group = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sumOfGroup(session, companyFile(0), group++ % 50));
+}
+
+void BM_ours_query_companies(benchmark::State &state)
+{
+    ensureCompanyTables();
+    Session session;
+    int company = 0;
+    for (auto _ : state) {
+        const QString file = companyFile(company++ % kCompanies);
+        for (int group = 0; group < 3; ++group)
+            benchmark::DoNotOptimize(sumOfGroup(session, file, group));
     }
 }
 
@@ -540,6 +613,8 @@ void BM_raw_range_leading(benchmark::State &state)
 
 BENCHMARK(BM_ours_open_small)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_ours_fields_by_name)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_ours_query_again)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ours_query_companies)->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK(BM_ours_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_raw_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ours_find_key)->Unit(benchmark::kMicrosecond);

@@ -2,11 +2,16 @@
 // parameters, result kinds, filters on the result, and statements without rows.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlconnections.h"
 #include "platform/db/transaction.h"
 
 #include "dbfixture.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
 
 using namespace platform::db;
 using namespace platform::db::fixtures;
@@ -249,6 +254,148 @@ TEST_F(QueryTest, DetailQueryTakesTheMasterValuesAsParameters)
     ASSERT_TRUE(master->next().ok());
     EXPECT_EQ(detail->recordCount(), 1);
     EXPECT_EQ(detail->field(S("Nota")).asString(), S("3"));
+}
+
+// The same query run twice, its file changed between the runs in each way a file
+// of a shared folder changes under a running program: the second run shows the
+// file as it is now, never what the first run read.
+TEST_F(QueryTest, RunAgainSeesTheFileAsItIsNow)
+{
+    TableDef def;
+    def.fields = {kind("ID", FieldKind::AutoIncrement), text("Nota", 6)};
+    def.indexes = {primary("ID")};
+    TableDef wider = def;
+    wider.fields.push_back(text("Serie", 3));
+    const auto fill = [&](const QString &folderPath, const QString &file, const TableDef &d, QStringList notas) {
+        ASSERT_TRUE(TableFile(folderPath, file).create(d).ok());
+        Session other;
+        Table t(&other);
+        t.setDatabaseName(folderPath);
+        t.setTableName(file);
+        ASSERT_TRUE(t.open().ok());
+        for (const QString &n : notas)
+            add(t, {{"Nota", n}});
+    };
+    struct Case {
+        const char *what;
+        std::function<void(const QString &file)> change;
+        QStringList notas;
+        int fields;
+    };
+    const Case cases[] = {
+        {"another workstation appends a row",
+         [&](const QString &file) {
+             Session other;  // its own connection to the file
+             Table t(&other);
+             t.setDatabaseName(folder());
+             t.setTableName(file);
+             ASSERT_TRUE(t.open().ok());
+             add(t, {{"Nota", "3"}});
+         },
+         L({"1", "2", "3"}), 2},
+        {"the file is replaced by another one",
+         [&](const QString &file) {
+             const QString elsewhere = folder() + S("/outra");
+             ASSERT_TRUE(QDir().mkpath(elsewhere));
+             fill(elsewhere, file, def, L({"7"}));
+             ASSERT_EQ(std::rename(QFile::encodeName(elsewhere + S("/") + file).constData(),
+                                   QFile::encodeName(folder() + S("/") + file).constData()),
+                       0);
+         },
+         L({"7"}), 2},
+        {"the file is removed and created again with another structure",
+         [&](const QString &file) {
+             ASSERT_TRUE(QFile::remove(folder() + S("/") + file));
+             fill(folder(), file, wider, L({"8", "9"}));
+         },
+         L({"8", "9"}), 3},
+        {"a field is added to the file in place",
+         [&](const QString &file) { ASSERT_TRUE(TableFile(folder(), file).addField(text("Serie", 3)).ok()); },
+         L({"1", "2"}), 3},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QStringLiteral("CASO%1.DB").arg(++n);
+        fill(folder(), file, def, L({"1", "2"}));
+        Query q(&m_session);
+        q.setDatabaseName(S("Dados"));
+        q.setSql(S("SELECT * FROM \"") + file + S("\" WHERE ID >= :Primeiro ORDER BY ID"));
+        q.setParam(S("Primeiro"), 1);
+        ASSERT_TRUE(q.open().ok()) << q.lastError().text().toStdString();
+        EXPECT_EQ(q.recordCount(), 2);
+        q.close();
+        c.change(file);
+        ASSERT_TRUE(q.open().ok()) << q.lastError().text().toStdString();
+        QStringList notas;
+        for (; !q.eof(); (void)q.next())
+            notas << q.field(S("Nota")).asString();
+        EXPECT_EQ(notas, c.notas);
+        EXPECT_EQ(q.fieldCount(), c.fields);
+        // Read forward, and by a query object of its own, alike.
+        QStringList forward;
+        Query again(&m_session);
+        again.setDatabaseName(S("Dados"));
+        again.setSql(q.sql());
+        again.setParam(S("Primeiro"), 1);
+        ASSERT_TRUE(again.forEachRow([&](const RowReader &r) {
+                              forward << r.asString(1);
+                              return true;
+                          })
+                        .ok());
+        EXPECT_EQ(forward, c.notas);
+    }
+}
+
+// A query run again, with other parameters or by another query object, uses the
+// connection that already has its files attached; letting the folder go lets the
+// files go too.
+TEST_F(QueryTest, RunAgainAttachesNothingNew)
+{
+    SqlConnections &connections = m_session.sqlConnections();
+    auto notas = [&](const char *sql, const char *cfop) {
+        auto q = query(sql);
+        q->setParam(S("C"), S(cfop));
+        EXPECT_TRUE(q->open().ok()) << q->lastError().text().toStdString();
+        QStringList out;
+        for (; !q->eof(); (void)q->next())
+            out << q->field(0).asString();
+        return out;
+    };
+    const char *byCfop = "SELECT Nota FROM ENTR0001.DB WHERE CFOP = :C ORDER BY Nota";
+    const char *described = "SELECT C.\"Descrição\" FROM \":JubFisc2:CFOP.DB\" C WHERE C.CFOP = :C";
+    EXPECT_EQ(notas(byCfop, "1102"), L({"1", "2"}));
+    const quint64 first = connections.attachCount();
+    EXPECT_EQ(notas(byCfop, "2102"), L({"3"}));
+    EXPECT_EQ(notas(described, "2102"), L({"Compra fora"}));
+    const quint64 afterOther = connections.attachCount();
+    EXPECT_EQ(afterOther, first + 1);
+    EXPECT_EQ(notas(byCfop, "1102"), L({"1", "2"}));
+    EXPECT_EQ(notas(described, "1102"), L({"Compra"}));
+    EXPECT_EQ(connections.attachCount(), afterOther);
+    m_session.closeFolder(S("Dados"));
+    EXPECT_EQ(notas(byCfop, "2102"), L({"3"}));
+    EXPECT_EQ(connections.attachCount(), afterOther + 1);
+}
+
+// A query run while another one hands out its rows, even the same statement, runs
+// on a connection of its own and leaves the outer one reading where it was.
+TEST_F(QueryTest, QueryInsideTheRowsOfAnother)
+{
+    const char *sql = "SELECT Nota, CFOP FROM ENTR0001.DB WHERE Nota >= :N ORDER BY Nota";
+    auto outer = query(sql);
+    outer->setParam(S("N"), S("1"));
+    QStringList seen;
+    const Status s = outer->forEachRow([&](const RowReader &r) {
+        auto inner = query(sql);
+        inner->setParam(S("N"), r.asString(0));
+        int count = 0;
+        EXPECT_TRUE(inner->forEachRow([&](const RowReader &) { return ++count > 0; }).ok());
+        seen << r.asString(0) + S(":") + QString::number(count);
+        return true;
+    });
+    ASSERT_TRUE(s.ok()) << s.error().text().toStdString();
+    EXPECT_EQ(seen, L({"1:3", "2:2", "3:1"}));
 }
 
 } // namespace

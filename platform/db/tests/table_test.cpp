@@ -5,11 +5,14 @@
 
 #include "dbfixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -216,6 +219,52 @@ TEST_F(TableTest, OpeningLocksTheFileOnceForAllItsReads)
     }
 }
 
+// A structure check just before an open (the programs check a company's books
+// before they open them) and the open share one connection, as long as the path
+// still names the file the check read.
+TEST_F(TableTest, AStructureCheckAndTheOpenAfterItShareAConnection)
+{
+    const auto fill = [](const QString &folderPath, const char *name) {
+        Session other;
+        Table t(&other);
+        t.setDatabaseName(folderPath);
+        t.setTableName(QStringLiteral("PESSOAS.DB"));
+        ASSERT_TRUE(t.open().ok());
+        add(t, {{"Nome", name}});
+    };
+    fill(folder(), "Ana");
+    struct Case {
+        const char *what;
+        bool replaced;
+        int locks;  // as for an open on a file the session has open, or on a new connection
+        const char *first;
+    };
+    for (const Case &c : {Case{"the same file", false, 1, "Ana"}, Case{"the file replaced in between", true, 2, "Zeca"}}) {
+        SCOPED_TRACE(c.what);
+        SharedLockCounter counter;
+        auto def = TableFile(folder(), QStringLiteral("PESSOAS.DB")).definition();
+        ASSERT_TRUE(def.ok());
+        EXPECT_EQ(def->fields, peopleDef().fields);
+        if (c.replaced) {
+            const QString elsewhere = folder() + QStringLiteral("/outra");
+            ASSERT_TRUE(QDir().mkpath(elsewhere));
+            ASSERT_TRUE(TableFile(elsewhere, QStringLiteral("PESSOAS.DB")).create(peopleDef()).ok());
+            fill(elsewhere, "Zeca");
+            ASSERT_EQ(std::rename(QFile::encodeName(elsewhere + QStringLiteral("/PESSOAS.DB")).constData(),
+                                  QFile::encodeName(folder() + QStringLiteral("/PESSOAS.DB")).constData()),
+                      0);
+        }
+        counter.reset();
+        Session session;
+        Table t(&session);
+        t.setDatabaseName(folder());
+        t.setTableName(QStringLiteral("PESSOAS.DB"));
+        ASSERT_TRUE(t.open().ok());
+        EXPECT_EQ(counter.count(), c.locks);
+        EXPECT_EQ(t.field(QStringLiteral("Nome")).asString(), S(c.first));
+    }
+}
+
 TEST_F(TableTest, AfterOpeningAnotherWorkstationWritesAndIsSeen)
 {
     auto mine = openTable("PESSOAS.DB", "NOME INDEX");
@@ -332,6 +381,45 @@ TEST_F(TableTest, KeysetWalkMatchesSortedOrderWithDuplicatesAndBlanks)
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(walk(*t, "ID", true), reversed);
     EXPECT_EQ(t->recordCount(), 700);
+}
+
+// Reading on past a window asks for as many rows as the window still lacks, a
+// number that changes from window to window: the statements of each key level are
+// prepared once, whatever that number, both ways.
+TEST_F(TableTest, WalkingOnPreparesEachLevelsStatementOnce)
+{
+    auto t = openTable("PESSOAS.DB", "NOME INDEX");
+    QStringList expected;
+    {
+        Transaction tx(*t);
+        ASSERT_TRUE(tx.status().ok());
+        for (int g = 0; g < 40; ++g)
+            for (int i = 0, n = 20 + (g * 37) % 90; i < n; ++i) {
+                const QString name = QStringLiteral("N%1").arg(g, 2, 10, QLatin1Char('0'));
+                add(*t, {{"Nome", name}});
+                expected << name;
+            }
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    for (const bool backward : {false, true}) {
+        SCOPED_TRACE(backward ? "backward" : "forward");
+        ASSERT_TRUE((backward ? t->last() : t->first()).ok());
+        QStringList seen;
+        int prepared = 0;
+        while (!(backward ? t->bof() : t->eof())) {
+            seen << t->field(QStringLiteral("Nome")).asString();
+            // After two windows read on, and some fifteen windows later (short of the
+            // far end, where a level for blank keys may still come).
+            if (seen.size() == 300)
+                prepared = t->connection()->cachedCount();
+            else if (seen.size() == expected.size() - 300)
+                EXPECT_EQ(t->connection()->cachedCount(), prepared);
+            ASSERT_TRUE((backward ? t->prior() : t->next()).ok());
+        }
+        if (backward)
+            std::reverse(seen.begin(), seen.end());
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_F(TableTest, FindKeyAndFindNearest)
