@@ -3,6 +3,7 @@
 // principal, abre as tabelas do sistema e roda o laço de mensagens.
 #include "fiscal/integracao/janelasfiscais.h"
 #include "platform/errors/logfailure.h"
+#include "platform/report/render.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "fiscal/shell/janelas/janelasplash.h"
@@ -27,6 +28,9 @@ using namespace fiscal;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // A memória liberada fica para as próximas leituras e relatórios, em vez de voltar
+    // ao sistema a cada janela de linhas lida (o custo que crescia com o escritório).
+    platform::report::keepFreedMemoryForReuse();
     QApplication::setApplicationName(QStringLiteral("fiscal"));
     QApplication::setApplicationDisplayName(QString::fromUtf16(shell::kTituloAplicacao));
     // Os textos do próprio Qt (menu de contexto dos campos, seletor de arquivos) em português.

@@ -3,7 +3,6 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/table.h"
-#include "platform/db/tablefile.h"
 
 #include <sqlite3.h>
 
@@ -28,63 +27,7 @@ BulkAppend::BulkAppend(Table &table) : m_conn(table.connection()), m_def(table.d
     m_insertSql = QStringLiteral("INSERT INTO data(") + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
                   + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     m_autoField = m_def.autoIncrementField();
-    if (m_autoField >= 0) {
-        // The counter starts past the highest stored value when the field leads an
-        // index, as the dataset's inserts do.
-        const QString &name = m_def.fields[size_t(m_autoField)].name;
-        m_autoIndexed = TableFile::primaryKeyIsRowId(m_def);
-        for (const IndexDef &ix : m_def.indexes)
-            m_autoIndexed = m_autoIndexed || (!ix.fields.isEmpty() && ix.fields.first().compare(name, Qt::CaseInsensitive) == 0);
-    }
-}
-
-Result<qint64> BulkAppend::nextCounterValue()
-{
-    const FieldDef &f = m_def.fields[size_t(m_autoField)];
-    // Within the write transaction the counter is kept by the connection and
-    // written back by its commit, shared with the datasets on the same file.
-    if (const auto last = m_conn->cachedCounter(f.name)) {
-        m_conn->setCachedCounter(f.name, *last + 1);
-        return *last + 1;
-    }
-    const QString highest =
-        QStringLiteral("coalesce((SELECT max(") + quoteIdentifier(f.name) + QStringLiteral(") FROM data), 0)");
-    auto update = m_conn->cached(QStringLiteral("UPDATE _vorn_counter SET value = ")
-                                 + (m_autoIndexed ? QStringLiteral("max(value, ") + highest + QStringLiteral(")")
-                                                  : QStringLiteral("value"))
-                                 + QStringLiteral(" + 1 WHERE field = ?"));
-    if (!update)
-        return update.error();
-    (*update)->bind(1, f.name);
-    auto updated = (*update)->step();
-    (*update)->reset();
-    if (!updated)
-        return updated.error();
-    if (sqlite3_changes(m_conn->handle()) == 0) {
-        // No counter record yet (a file written by other means): start one.
-        auto insert = m_conn->cached(QStringLiteral("INSERT INTO _vorn_counter(field, value) VALUES (?, ") + highest
-                                     + QStringLiteral(" + 1)"));
-        if (!insert)
-            return insert.error();
-        (*insert)->bind(1, f.name);
-        auto inserted = (*insert)->step();
-        (*insert)->reset();
-        if (!inserted)
-            return inserted.error();
-    }
-    auto select = m_conn->cached(QStringLiteral("SELECT value FROM _vorn_counter WHERE field = ?"));
-    if (!select)
-        return select.error();
-    (*select)->bind(1, f.name);
-    auto row = (*select)->step();
-    if (!row) {
-        (*select)->reset();
-        return row.error();
-    }
-    const qint64 value = (*select)->column(0).toLongLong();
-    (*select)->reset();
-    m_conn->setCachedCounter(f.name, value);
-    return value;
+    m_counterSql = counterSql(m_def);
 }
 
 Status BulkAppend::append(const QVariantList &values)
@@ -108,7 +51,7 @@ Status BulkAppend::append(const QVariantList &values)
     }
     Status written = [&]() -> Status {
         if (m_autoField >= 0 && (!stored.at(m_autoField).isValid() || stored.at(m_autoField).isNull())) {
-            auto next = nextCounterValue();
+            auto next = nextCounterValue(*m_conn, m_def.fields[size_t(m_autoField)].name, m_counterSql);
             if (!next)
                 return next.error();
             stored[m_autoField] = *next;

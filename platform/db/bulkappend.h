@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/table.h"
 #include "platform/db/tabledef.h"
 #include "platform/errors/result.h"
 
@@ -16,9 +17,6 @@
 #include <memory>
 
 namespace platform::db {
-
-class Statement;
-class Table;
 
 class BulkAppend {
 public:
@@ -42,14 +40,12 @@ public:
     int count() const { return m_count; }
 
 private:
-    Result<qint64> nextCounterValue();
-
     std::shared_ptr<Connection> m_conn;
     TableDef m_def;
     QString m_path;
     QString m_insertSql;
     int m_autoField = -1;
-    bool m_autoIndexed = false;
+    CounterSql m_counterSql;
     Status m_status;
     int m_count = 0;
 };

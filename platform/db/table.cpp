@@ -153,21 +153,7 @@ Status Table::cursorOpen(std::vector<FieldDef> &defs)
         marks << QStringLiteral("?");
     m_insertSql = QStringLiteral("INSERT INTO data(") + cols.mid(1).join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
                   + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    m_counterUpdateSql.clear();
-    m_counterInsertSql.clear();
-    if (const int autoField = m_def.autoIncrementField(); autoField >= 0) {
-        const FieldDef &f = m_def.fields[size_t(autoField)];
-        // A counter behind the stored rows (rows written by other means) would hand out
-        // a number already taken; when the field leads an index, start past the highest.
-        bool indexed = TableFile::primaryKeyIsRowId(m_def);
-        for (const IndexDef &ix : m_def.indexes)
-            indexed = indexed || (!ix.fields.isEmpty() && ix.fields.first().compare(f.name, Qt::CaseInsensitive) == 0);
-        const QString highest = QStringLiteral("coalesce((SELECT max(") + quoteIdentifier(f.name) + QStringLiteral(") FROM data), 0)");
-        m_counterUpdateSql = QStringLiteral("UPDATE _vorn_counter SET value = ")
-                             + (indexed ? QStringLiteral("max(value, ") + highest + QStringLiteral(")") : QStringLiteral("value"))
-                             + QStringLiteral(" + 1 WHERE field = ?");
-        m_counterInsertSql = QStringLiteral("INSERT INTO _vorn_counter(field, value) VALUES (?, ") + highest + QStringLiteral(" + 1)");
-    }
+    m_counterSql = counterSql(m_def);
     m_written = Row();
     m_filter = {};
     m_master = {};
@@ -618,49 +604,71 @@ Status Table::cursorApplyMaster(const QStringList &detailFields, const std::opti
 
 // --- writes -------------------------------------------------------------------------
 
-Result<qint64> Table::nextCounterValue(int field)
+CounterSql counterSql(const TableDef &def)
 {
-    const FieldDef &f = m_def.fields[size_t(field)];
-    const bool batch = m_conn->inTransaction();
+    const int autoField = def.autoIncrementField();
+    if (autoField < 0)
+        return {};
+    const FieldDef &f = def.fields[size_t(autoField)];
+    bool indexed = TableFile::primaryKeyIsRowId(def);
+    for (const IndexDef &ix : def.indexes)
+        indexed = indexed || (!ix.fields.isEmpty() && ix.fields.first().compare(f.name, Qt::CaseInsensitive) == 0);
+    const QString highest = QStringLiteral("coalesce((SELECT max(") + quoteIdentifier(f.name) + QStringLiteral(") FROM data), 0)");
+    return {QStringLiteral("UPDATE _vorn_counter SET value = ")
+                + (indexed ? QStringLiteral("max(value, ") + highest + QStringLiteral(")") : QStringLiteral("value"))
+                + QStringLiteral(" + 1 WHERE field = ?"),
+            QStringLiteral("INSERT INTO _vorn_counter(field, value) VALUES (?, ") + highest + QStringLiteral(" + 1)")};
+}
+
+Result<qint64> nextCounterValue(Connection &conn, const QString &field, const CounterSql &sql)
+{
+    const bool batch = conn.inTransaction();
     if (batch) {
         // Written back by Connection::commit().
-        if (const auto last = m_conn->cachedCounter(f.name)) {
-            m_conn->setCachedCounter(f.name, *last + 1);
+        if (const auto last = conn.cachedCounter(field)) {
+            conn.setCachedCounter(field, *last + 1);
             return *last + 1;
         }
     }
     // Plain UPDATE then SELECT: RETURNING would build a temporary table on every insert.
-    auto update = m_conn->cached(m_counterUpdateSql);
+    auto update = conn.cached(sql.update);
     if (!update)
         return update.error();
-    (*update)->bind(1, f.name);
+    (*update)->bind(1, field);
     auto r = (*update)->step();
     (*update)->reset();
     if (!r)
         return r.error();
-    if (sqlite3_changes(m_conn->handle()) == 0) {
+    if (sqlite3_changes(conn.handle()) == 0) {
         // No counter record yet (file written by other means): start one.
-        auto insert = m_conn->cached(m_counterInsertSql);
+        auto insert = conn.cached(sql.insert);
         if (!insert)
             return insert.error();
-        (*insert)->bind(1, f.name);
+        (*insert)->bind(1, field);
         auto step = (*insert)->step();
         (*insert)->reset();
         if (!step)
             return step.error();
     }
-    auto select = m_conn->cached(QStringLiteral("SELECT value FROM _vorn_counter WHERE field = ?"));
+    auto select = conn.cached(QStringLiteral("SELECT value FROM _vorn_counter WHERE field = ?"));
     if (!select)
         return select.error();
-    (*select)->bind(1, f.name);
+    (*select)->bind(1, field);
     auto row = (*select)->step();
-    if (!row)
+    if (!row) {
+        (*select)->reset();
         return row.error();
+    }
     const qint64 value = (*select)->column(0).toLongLong();
     (*select)->reset();
     if (batch)
-        m_conn->setCachedCounter(f.name, value);
+        conn.setCachedCounter(field, value);
     return value;
+}
+
+Result<qint64> Table::nextCounterValue(int field)
+{
+    return db::nextCounterValue(*m_conn, m_def.fields[size_t(field)].name, m_counterSql);
 }
 
 Status Table::runWrite(const std::function<Status()> &work)

@@ -15,6 +15,20 @@
 
 namespace platform::db {
 
+/// The statements that take the next value of a table file's counter for its
+/// autoincrement field (empty when the table has none). A counter behind the stored
+/// rows (rows written by other means) would hand out a number already taken; when
+/// the field leads an index, it starts past the highest stored value.
+struct CounterSql {
+    QString update, insert;
+};
+CounterSql counterSql(const TableDef &def);
+
+/// The next value of `field`'s counter on `conn`. Inside a write transaction the
+/// value is kept by the connection and written back by its commit, shared by every
+/// writer of the file on that connection.
+Result<qint64> nextCounterValue(Connection &conn, const QString &field, const CounterSql &sql);
+
 class TableLocks;
 
 class Table : public Dataset {
@@ -122,7 +136,8 @@ private:
     const IndexDef *m_index = nullptr;
     std::vector<OrderColumn> m_order;
     QString m_select;  // "rowid, "a", "b" ..."
-    QString m_insertSql, m_counterUpdateSql, m_counterInsertSql;
+    QString m_insertSql;
+    CounterSql m_counterSql;
     Row m_written;     // the row the last insert or update wrote, as stored
     std::shared_ptr<TableLocks> m_locks;  // this process's locks on the file
     qint64 m_lockedRow = -1;               // row locked for the current edit

@@ -46,6 +46,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/db/transaction.h"
+#include "platform/report/render.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -771,6 +772,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(argc, argv);
+    // Como o programa fiscal faz ao partir.
+    platform::report::keepFreedMemoryForReuse();
     const QString resultados = pastaResultados(argc, argv);
     registrar(tamanhos(argc, argv));
     benchmark::Initialize(&argc, argv);
