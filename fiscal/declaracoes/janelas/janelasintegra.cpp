@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,53 +39,6 @@ QString semMascara(const QLineEdit *e)
 {
     const QString t = e->text();
     return t.contains(u'_') || t == u"//" ? QString() : t;
-}
-
-// O diálogo "Salvar Sintegra" da janela, montado uma vez e mostrado a cada arquivo.
-const QString kDialogoSalvar = QStringLiteral("SalvarSintegra");
-// A pasta que a listagem do diálogo mostra e o carimbo de modificação dela quando a
-// listagem passou a corresponder a ela (lida, ou com o arquivo que a janela gravou).
-constexpr char kPastaListada[] = "vornPastaListada";
-constexpr char kCarimboListado[] = "vornCarimboListado";
-// As pastas cuja leitura a listagem já terminou de receber.
-constexpr char kPastasLidas[] = "vornPastasLidas";
-
-QFileDialog *dialogoSalvar(QWidget *dono)
-{
-    return dono ? dono->findChild<QFileDialog *>(kDialogoSalvar, Qt::FindDirectChildrenOnly) : nullptr;
-}
-
-QDateTime carimboPasta(const QString &pasta)
-{
-    const QFileInfo info(pasta);
-    return info.exists() ? info.lastModified() : QDateTime();
-}
-
-// O arquivo que a janela acabou de gravar em `caminho` entra na listagem do diálogo
-// (sem ler a pasta de novo); a listagem segue valendo enquanto a pasta não mudar por
-// outro motivo. Um arquivo regravado, ou gravado noutra pasta, faz a pasta ser lida de
-// novo da próxima vez.
-void NotarArquivoGravado(QWidget *dono, const QString &caminho)
-{
-    QFileDialog *dialogo = dialogoSalvar(dono);
-    auto *modelo = dialogo ? dialogo->findChild<QFileSystemModel *>() : nullptr;
-    if (!modelo)
-        return;
-    const QFileInfo arquivo(caminho);
-    const QString pasta = arquivo.absolutePath();
-    const QDateTime carimbo = carimboPasta(pasta);
-    bool listado = false;
-    // Só um arquivo que a listagem mostraria (o filtro do diálogo, não oculto).
-    const bool mostrado = !arquivo.fileName().startsWith(u'.')
-                          && (modelo->nameFilters().isEmpty() || QDir::match(modelo->nameFilters(), arquivo.fileName()));
-    // Uma leitura da pasta ainda em curso não teria o arquivo e o tiraria da listagem.
-    if (mostrado && dialogo->property(kPastaListada).toString() == pasta
-        && dialogo->property(kPastasLidas).toStringList().contains(pasta)) {
-        const QModelIndex raiz = modelo->index(pasta);
-        const int antes = modelo->rowCount(raiz);
-        listado = modelo->index(arquivo.absoluteFilePath()).isValid() && modelo->rowCount(raiz) == antes + 1;
-    }
-    dialogo->setProperty(kCarimboListado, listado ? carimbo : QDateTime());
 }
 
 } // namespace
@@ -358,7 +310,6 @@ bool TSintegra::ExportarClick()
     if (m_s.gravarConfiguracao)
         m_s.gravarConfiguracao(QStringLiteral("DirSintegra"), QFileInfo(*caminho).absolutePath());
     const platform::Status gravado = GravarArquivoDeclaracao(*caminho, arquivo->conteudo());
-    NotarArquivoGravado(this, *caminho);
     if (!gravado) {
         ProgressBar1->setValue(0);
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
@@ -390,9 +341,7 @@ bool TSintegra::exportarNFP(const OpcoesSintegra &opcoes)
     const auto caminho = m_s.salvarComo ? m_s.salvarComo(this, pasta, QStringLiteral("NFP.txt")) : std::nullopt;
     if (!caminho)
         return false;
-    const platform::Status gravado = GravarArquivoDeclaracao(*caminho, *arquivo);
-    NotarArquivoGravado(this, *caminho);
-    if (!gravado) {
+    if (const auto gravado = GravarArquivoDeclaracao(*caminho, *arquivo); !gravado) {
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }
@@ -413,40 +362,18 @@ std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, c
     // O diálogo fica com a janela dona e volta a cada arquivo do lote: montá-lo
     // (ícones, configurações gravadas, a listagem da pasta) custa mais que o arquivo.
     // Ele grava as suas configurações (última pasta, histórico) quando a janela fecha.
-    QFileDialog *dialogo = dialogoSalvar(dono);
-    const QString pastaMostrada = QDir(pasta.isEmpty() ? QDir::currentPath() : pasta).absolutePath();
-    // A listagem não vigia a pasta: cada arquivo gravado a faria ser lida inteira de
-    // novo, e uma pasta de escritório tem um arquivo de cada empresa. Ela é lida quando
-    // o diálogo é montado, recebe os arquivos que a janela grava e, quando a pasta mudou
-    // por outro motivo (outra estação, outro programa), o diálogo é montado de novo.
-    if (dialogo
-        && (dialogo->property(kPastaListada).toString() != pastaMostrada
-            || !dialogo->property(kCarimboListado).toDateTime().isValid()
-            || dialogo->property(kCarimboListado).toDateTime() != carimboPasta(pastaMostrada))) {
-        delete dialogo;
-        dialogo = nullptr;
-    }
+    static const QString kNome = QStringLiteral("SalvarSintegra");
+    QFileDialog *dialogo = dono ? dono->findChild<QFileDialog *>(kNome, Qt::FindDirectChildrenOnly) : nullptr;
     std::unique_ptr<QFileDialog> semDono;
     if (!dialogo) {
-        const QDateTime carimbo = carimboPasta(pastaMostrada);
         dialogo = new QFileDialog(dono, QStringLiteral("Salvar Sintegra"), inicial,
                                   QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
         if (!dono)
             semDono.reset(dialogo);
-        dialogo->setObjectName(kDialogoSalvar);
+        dialogo->setObjectName(kNome);
         dialogo->setFileMode(QFileDialog::AnyFile);
         dialogo->setAcceptMode(QFileDialog::AcceptSave);
         dialogo->setSupportedSchemes({QStringLiteral("file")});
-        if (auto *modelo = dialogo->findChild<QFileSystemModel *>()) {
-            modelo->setOption(QFileSystemModel::DontWatchForChanges);
-            QObject::connect(modelo, &QFileSystemModel::directoryLoaded, dialogo, [dialogo](const QString &lida) {
-                QStringList lidas = dialogo->property(kPastasLidas).toStringList();
-                lidas << QDir(lida).absolutePath();
-                dialogo->setProperty(kPastasLidas, lidas);
-            });
-            dialogo->setProperty(kPastaListada, pastaMostrada);
-            dialogo->setProperty(kCarimboListado, carimbo);
-        }
     } else {
         if (!pasta.isEmpty())
             dialogo->setDirectory(pasta);
