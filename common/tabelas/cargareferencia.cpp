@@ -1,18 +1,14 @@
 // Leitura e carga das tabelas de referência entregues com os programas.
 #include "common/tabelas/cargareferencia.h"
 
-#include "platform/db/bulkappend.h"
-#include "platform/db/errors.h"
-#include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/db/transaction.h"
+#include "platform/errors/logfailure.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QSettings>
-
-#include <optional>
 
 namespace common::tabelas {
 
@@ -38,30 +34,29 @@ QString Chave(const QStringList &valores)
     return valores.join(QChar(0x1F)).toUpper();
 }
 
-// O valor que o arquivo escreve como `valor`, na forma que o campo de tipo `tipo`
-// recebe; nada quando o texto não é um valor desse tipo.
-std::optional<QVariant> Valor(platform::db::FieldKind tipo, const QString &valor)
+// Grava `valor`, como o arquivo o escreve, no campo `campo` da linha em edição.
+bool Gravar(platform::db::Field &campo, platform::db::FieldKind tipo, const QString &valor)
 {
     using platform::db::FieldKind;
     if (valor.isEmpty())
-        return QVariant();
+        return campo.clear();
     switch (tipo) {
     case FieldKind::Number:
     case FieldKind::Money: {
         bool ok = false;
         const double numero = valor.toDouble(&ok);  // ponto decimal, como o arquivo escreve
-        return ok ? std::optional<QVariant>(numero) : std::nullopt;
+        return ok && campo.setAsFloat(numero);
     }
     case FieldKind::Integer:
     case FieldKind::SmallInt: {
         bool ok = false;
         const qint64 numero = valor.toLongLong(&ok);
-        return ok ? std::optional<QVariant>(numero) : std::nullopt;
+        return ok && campo.setAsInteger(numero);
     }
     case FieldKind::Logical:
-        return QVariant(valor == u"S");
+        return campo.setAsBool(valor == u"S");
     default:
-        return QVariant(valor);
+        return campo.setAsString(valor);
     }
 }
 
@@ -151,15 +146,12 @@ Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &cam
     // As colunas do arquivo que a tabela tem, e onde estão os campos da chave.
     struct Coluna {
         int noArquivo;
-        int posicao;  ///< na definição da tabela
         platform::db::FieldDef campo;
     };
     std::vector<Coluna> colunas;
-    for (int i = 0; i < referencia.colunas.size(); ++i) {
-        const int posicao = definicao.fieldIndex(referencia.colunas.at(i));
-        if (posicao >= 0)
-            colunas.push_back({i, posicao, definicao.fields[size_t(posicao)]});
-    }
+    for (int i = 0; i < referencia.colunas.size(); ++i)
+        if (const platform::db::FieldDef *campo = definicao.field(referencia.colunas.at(i)))
+            colunas.push_back({i, *campo});
     std::vector<int> colunasChave;
     for (const QString &campo : chave) {
         const int i = referencia.colunas.indexOf(campo, Qt::CaseInsensitive);
@@ -182,38 +174,20 @@ Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &cam
     if (!transacao.status())
         return transacao.status().error();
     QSet<QString> existentes;
-    {
-        QStringList colunasSql;
-        std::vector<platform::db::FieldKind> tiposChave;
-        for (const QString &campo : chave) {
-            const platform::db::FieldDef *def = definicao.field(campo);
-            if (!def)
-                return platform::makeError(QStringLiteral("A tabela não tem o campo da chave: ") + campo, caminho);
-            colunasSql << platform::db::quoteIdentifier(def->name);
-            tiposChave.push_back(def->kind);
+    if (Status s = tabela.refresh(); !s)
+        return s.error();
+    tabela.disableControls();
+    for (Status s = tabela.first(); !tabela.eof(); s = tabela.next()) {
+        if (!s) {
+            tabela.enableControls();
+            return s.error();
         }
-        auto leitura = transacao.connection()->prepare(QStringLiteral("SELECT ") + colunasSql.join(QLatin1Char(','))
-                                                       + QStringLiteral(" FROM data"));
-        if (!leitura)
-            return leitura.error();
-        while (true) {
-            auto linha = leitura->step();
-            if (!linha)
-                return linha.error();
-            if (!*linha)
-                break;
-            QStringList valores;
-            for (int i = 0; i < int(tiposChave.size()); ++i)
-                valores << platform::db::storedToString(tiposChave[size_t(i)], leitura->column(i));
-            existentes.insert(Chave(valores));
-        }
+        QStringList valores;
+        for (const QString &campo : chave)
+            valores << tabela.field(campo).asString();
+        existentes.insert(Chave(valores));
     }
-    // As linhas entram numa só instrução preparada, sem o trabalho de um post por
-    // linha; os valores são os que os campos receberiam.
-    platform::db::BulkAppend inclusao(tabela);
-    if (!inclusao.status())
-        return inclusao.status().error();
-    QVariantList valores(qsizetype(definicao.fields.size()));
+    tabela.enableControls();
     for (const LinhasReferencia::Linha &linha : referencia.linhas) {
         if (linha.versao <= carregada)
             continue;
@@ -222,23 +196,20 @@ Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &cam
             valoresChave << linha.valores.at(i);
         if (existentes.contains(Chave(valoresChave)))
             continue;
-        valores.fill(QVariant());
-        for (const Coluna &c : colunas) {
-            auto valor = Valor(c.campo.kind, linha.valores.at(c.noArquivo));
-            if (!valor)
-                return platform::db::dbError(
-                    platform::db::DbErrorCode::InvalidValue,
+        if (Status s = tabela.append(); !s)
+            return s.error();
+        for (const Coluna &c : colunas)
+            if (!Gravar(tabela.field(c.campo.name), c.campo.kind, linha.valores.at(c.noArquivo))) {
+                // Um texto que não é número não passa pelo campo: o erro é dito aqui, não
+                // o último que a tabela guardou.
+                platform::logFailure(tabela.cancel(), u"Carga de referência: cancelamento");
+                return platform::makeError(
                     QStringLiteral("'%1' não é um valor válido para o campo %2.").arg(linha.valores.at(c.noArquivo), c.campo.name),
-                    referencia.origem + QStringLiteral(", ") + valoresChave.join(QLatin1Char(' '))
-                        + QStringLiteral(", campo ") + c.campo.name);
-            valores[c.posicao] = *valor;
-        }
-        if (Status s = inclusao.append(valores); !s) {
-            platform::Error erro = s.error();
-            if (platform::db::isError(erro, platform::db::DbErrorCode::InvalidValue))
-                erro.context = referencia.origem + QStringLiteral(", ") + valoresChave.join(QLatin1Char(' '));
-            return erro;
-        }
+                    referencia.origem + QStringLiteral(", ") + valoresChave.join(QLatin1Char(' ')) + QStringLiteral(", campo ")
+                        + c.campo.name);
+            }
+        if (Status s = tabela.post(); !s)
+            return s.error();
         existentes.insert(Chave(valoresChave));
         ++incluidas;
     }

@@ -202,6 +202,7 @@ TEST_F(CargaReferencia, ValorQueOCampoNaoAceitaDesfazTudo)
     auto r = carregar("versao\tCodigo\tFator\n1\tA\t1\n1\tB\tnão é número\n");
     ASSERT_FALSE(r);
     EXPECT_NE(r.error().context.indexOf(QStringLiteral("Fator")), -1) << r.error().text().toStdString();
+    EXPECT_EQ(r.error().message, QStringLiteral("'não é número' não é um valor válido para o campo Fator."));
     EXPECT_TRUE(linhas().isEmpty());
 }
 
