@@ -1003,6 +1003,18 @@ Status Dataset::readAhead(const Row *after, int limit, std::vector<Row> &out)
     return {};
 }
 
+Status Dataset::readBehind(const Row &before, int limit, std::vector<Row> &out)
+{
+    if (!isActive())
+        return fail(notActive());
+    syncMaster();
+    std::vector<Row> rows;
+    if (Status s = cursorPeekBefore(before, limit, rows); !s)
+        return fail(s.error());
+    out.insert(out.end(), std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
+    return {};
+}
+
 Bookmark Dataset::bookmark() const
 {
     syncMaster();

@@ -198,6 +198,9 @@ public:
     /// order and view, without moving the cursor or running events: for views that
     /// show many rows at once.
     Status readAhead(const Row *after, int limit, std::vector<Row> &out);
+    /// Up to `limit` rows just before `before`, in the current order and view (the
+    /// first of the view first), without moving the cursor or running events.
+    Status readBehind(const Row &before, int limit, std::vector<Row> &out);
     /// The current row as read (the last posted values while browsing).
     const Row &currentRowData() const
     {
@@ -279,6 +282,9 @@ protected:
                                       const LocateOptions &options, Row &row);
     /// Rows after `after` (from the start when null), leaving the cursor where it is.
     virtual Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) = 0;
+    /// Up to `limit` rows before `before`, leaving the cursor where it is: the nearest
+    /// first.
+    virtual Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out) = 0;
     /// Bookmark key of a row (the index key values); default none.
     virtual QVariantList rowKey(const Row &row) const;
 

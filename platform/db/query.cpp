@@ -524,6 +524,18 @@ Status Query::cursorPeek(const Row *after, int limit, std::vector<Row> &out)
     return {};
 }
 
+Status Query::cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out)
+{
+    for (size_t i = 0; i < m_visible.size(); ++i) {
+        if (m_rows[m_visible[i]].rowId != before.rowId)
+            continue;
+        for (size_t k = i; k > 0 && static_cast<int>(out.size()) < limit; --k)
+            out.push_back(m_rows[m_visible[k - 1]]);
+        break;
+    }
+    return {};
+}
+
 Result<qint64> Query::cursorCount() { return static_cast<qint64>(m_visible.size()); }
 
 void Query::cursorInvalidate()

@@ -105,6 +105,7 @@ protected:
     Status cursorDelete(const Row &row) override;
     Result<bool> cursorSeekRow(qint64 rowId, Row &row) override;
     Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) override;
+    Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out) override;
 
 private:
     struct Prepared;

@@ -494,6 +494,11 @@ Status Table::cursorPeek(const Row *after, int limit, std::vector<Row> &out)
     return fetch(Direction::Forward, after, limit, out);
 }
 
+Status Table::cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out)
+{
+    return fetch(Direction::Backward, &before, limit, out);
+}
+
 QVariantList Table::rowKey(const Row &row) const
 {
     QVariantList key;

@@ -95,6 +95,7 @@ protected:
     Result<bool> cursorBeginEdit(qint64 rowId, Row &row) override;
     void cursorEndEdit() override;
     Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) override;
+    Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out) override;
     Result<bool> cursorLocate(const QStringList &fields, const QVariantList &values, const LocateOptions &options,
                               Row &row) override;
     QVariantList rowKey(const Row &row) const override;

@@ -183,40 +183,29 @@ DatasetModel::Line DatasetModel::lineOf(const db::Dataset::Row &row, const std::
     return line;
 }
 
-std::vector<DatasetModel::Line> DatasetModel::readAbove(const db::Bookmark &from, int count, bool &atTop)
+std::vector<DatasetModel::Line> DatasetModel::readAbove(const db::Dataset::Row &from, int count, bool &atTop)
 {
-    db::Dataset *ds = m_source->dataset();
-    const db::Bookmark here = ds->bookmark();
-    std::vector<Line> above;
-    atTop = true;
-    m_loading = true;
-    ++g_walking;
-    ds->disableControls();
-    Status walked = from == here ? Status{} : ds->gotoBookmark(from);
+    std::vector<db::Dataset::Row> rows;
+    const Status read = m_source->dataset()->readBehind(from, count, rows);
+    // Rows may remain above when the read stopped at the count.
+    atTop = !read || static_cast<int>(rows.size()) < count;
+    if (!rows.empty())
+        m_firstRead = rows.front();
     const std::vector<const db::Field *> fields = columnFields();
-    while (walked && static_cast<int>(above.size()) < count) {
-        walked = ds->prior();
-        if (!walked || ds->bof())
-            break;
-        above.push_back(currentLine(fields));
-    }
-    // Rows may remain above when the walk stopped at the count.
-    atTop = !walked || ds->bof();
-    (void)ds->gotoBookmark(here);
-    ds->enableControls();
-    --g_walking;
-    m_loading = false;
-    std::reverse(above.begin(), above.end());
+    std::vector<Line> above;
+    above.reserve(rows.size());
+    for (const db::Dataset::Row &row : rows)
+        above.push_back(lineOf(row, fields));
     return above;
 }
 
 void DatasetModel::readAround()
 {
     db::Dataset *ds = m_source->dataset();
-    const db::Bookmark here = ds->bookmark();
     const db::Dataset::Row current = ds->currentRowData();
+    m_firstRead = current;
     bool atTop = true;
-    std::vector<Line> read = readAbove(here, kAbove, atTop);
+    std::vector<Line> read = readAbove(current, kAbove, atTop);
     read.push_back(lineOf(current, columnFields()));
     m_atTop = atTop;
     m_lastRead = current;
@@ -237,7 +226,7 @@ int DatasetModel::fetchAbove(int count)
     if (!canFetchAbove())
         return 0;
     bool atTop = true;
-    std::vector<Line> above = readAbove(m_lines.front().bookmark, count, atTop);
+    std::vector<Line> above = readAbove(m_firstRead, count, atTop);
     m_atTop = atTop;
     const int added = static_cast<int>(above.size());
     if (added == 0)

@@ -175,10 +175,10 @@ private:
     void walk(int atLeast, bool untilCurrent);
     void appendLines(std::vector<Line> &read);
     Line lineOf(const db::Dataset::Row &row, const std::vector<const db::Field *> &fields) const;
-    /// The rows above the row with `from` (up to `count`), nearest last, walking the
-    /// dataset back with its controls disabled and returning to where it was; `atTop`
-    /// tells whether the first row of the view was reached.
-    std::vector<Line> readAbove(const db::Bookmark &from, int count, bool &atTop);
+    /// The rows above `from` (up to `count`), nearest last, read without moving the
+    /// dataset; `atTop` tells whether the first row of the view was reached. The first
+    /// of them becomes the one further reading above goes on from.
+    std::vector<Line> readAbove(const db::Dataset::Row &from, int count, bool &atTop);
     /// Reads the current row, the rows above it and a page after it (reading around it).
     void readAround();
     void onChanged(int change, int fieldIndex);
@@ -198,6 +198,7 @@ private:
     bool m_complete = true;
     bool m_readAhead = false;       // chosen at each reload
     db::Dataset::Row m_lastRead;    // where reading ahead goes on from
+    db::Dataset::Row m_firstRead;   // where reading above goes on from (reading around)
     bool m_hasLastRead = false;
     bool m_readOnly = true;
     bool m_aroundCurrent = false;   // setReadAroundCurrent

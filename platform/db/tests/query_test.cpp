@@ -68,6 +68,10 @@ TEST_F(QueryTest, SelectsWithDateParameterInOrder)
     EXPECT_EQ(q->field(S("Valor Contábil")).kind(), FieldKind::Money);
     ASSERT_TRUE(q->next().ok());
     EXPECT_EQ(q->field(S("Valor Contábil")).asCurrency(), platform::text::Currency::parse("50.05").value());
+    std::vector<Dataset::Row> before;
+    ASSERT_TRUE(q->readBehind(q->currentRowData(), 5, before).ok());
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before.front().values.at(0).toString(), S("3"));
     ASSERT_TRUE(q->next().ok());
     EXPECT_TRUE(q->eof());
 }

@@ -381,6 +381,25 @@ TEST_F(TableTest, KeysetWalkMatchesSortedOrderWithDuplicatesAndBlanks)
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(walk(*t, "ID", true), reversed);
     EXPECT_EQ(t->recordCount(), 700);
+
+    // The rows just before a row, read without moving to them, are the rows walking
+    // gives, across the same boundaries.
+    std::vector<Dataset::Row> all;
+    ASSERT_TRUE(t->readAhead(nullptr, 700, all).ok());
+    ASSERT_EQ(all.size(), 700u);
+    const int id = t->field(QStringLiteral("ID")).index();
+    const auto ids = [id](const std::vector<Dataset::Row> &rows) {
+        QStringList out;
+        for (const Dataset::Row &r : rows)
+            out << QString::number(r.values.at(id).toLongLong());
+        return out;
+    };
+    ASSERT_EQ(ids(all), expected);
+    for (const int at : {0, 1, 150, 699}) {
+        std::vector<Dataset::Row> before;
+        ASSERT_TRUE(t->readBehind(all[size_t(at)], 200, before).ok());
+        EXPECT_EQ(ids(before), expected.mid(std::max(0, at - 200), std::min(at, 200))) << at;
+    }
 }
 
 // Reading on past a window asks for as many rows as the window still lacks, a
@@ -1015,6 +1034,11 @@ TEST_F(TableTest, FilterCallbackSkipsRowsInNavigationAndCount)
     EXPECT_EQ(values.at(1), QStringLiteral("7"));
     EXPECT_EQ(values.last(), QStringLiteral("294"));
     EXPECT_EQ(walk(*t, "Valor", true).size(), 43);
+    std::vector<Dataset::Row> shown, before;
+    ASSERT_TRUE(t->readAhead(nullptr, 43, shown).ok());
+    ASSERT_TRUE(t->readBehind(shown.at(3), 10, before).ok());
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before.at(2).rowId, shown.at(2).rowId);
 }
 
 TEST_F(TableTest, SessionClosesDatasetsOfAFolderGroup)

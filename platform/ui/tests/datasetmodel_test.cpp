@@ -137,7 +137,8 @@ TEST_F(LargeDatasetModelTest, ReadsInBatchesAndAlwaysHoldsTheCurrentRow)
 
 // Reading around the current row: a window of rows around it, more above and after on
 // demand, and a window around the new row when the dataset moves outside the rows read;
-// the rows are always consecutive rows of the index order and the dataset stays put.
+// the rows are always consecutive rows of the index order and the dataset stays put,
+// without running its scroll events (only the dataset's own moves run them).
 TEST_F(LargeDatasetModelTest, ReadsAroundTheCurrentRow)
 {
     const int rows = 500;
@@ -149,6 +150,11 @@ TEST_F(LargeDatasetModelTest, ReadsAroundTheCurrentRow)
         ASSERT_TRUE(batch.commit().ok());
     }
     ASSERT_TRUE(table->locate(QStringLiteral("Codigo"), {code(300)}).value());
+    int scrolls = 0;
+    table->events().afterScroll = [&scrolls](db::Dataset &) -> Status {
+        ++scrolls;
+        return {};
+    };
     DataSource source(table.get());
     DatasetModel model(&source, {{QStringLiteral("Codigo"), {}}, {QStringLiteral("Nome"), {}}}, nullptr, false);
     model.setReadAroundCurrent(true);
@@ -176,6 +182,7 @@ TEST_F(LargeDatasetModelTest, ReadsAroundTheCurrentRow)
     EXPECT_EQ(value("Codigo"), code(300));
     model.fetchMore({});
     expectShown({300 - 2 * above, 2 * above + 1 + 2 * after, 2 * above, true, true}, "scrolled down");
+    EXPECT_EQ(scrolls, 0) << "reading the grid moved the dataset";
 
     ASSERT_TRUE(table->first().ok());
     expectShown({1, 1 + after, 0, false, true}, "first");
@@ -183,8 +190,12 @@ TEST_F(LargeDatasetModelTest, ReadsAroundTheCurrentRow)
     expectShown({1, 1 + after, 5, false, true}, "within the rows read");
     ASSERT_TRUE(table->last().ok());
     expectShown({rows - above, above + 1, above, true, false}, "last");
+    scrolls = 0;
+    EXPECT_EQ(model.fetchAbove(), above);
+    expectShown({rows - 2 * above, 2 * above + 1, 2 * above, true, false}, "up from the last");
     ASSERT_TRUE(table->locate(QStringLiteral("Codigo"), {code(3)}).value());
     expectShown({1, 3 + after, 2, false, true}, "near the top");
+    EXPECT_EQ(scrolls, 1) << "only the dataset's own move scrolls it";
 }
 
 TEST_F(LargeDatasetModelTest, TwoGridsOnOneDatasetDoNotBounce)

@@ -158,6 +158,13 @@ protected:
         linhasLidas += static_cast<int>(linhas.size() - antes);
         return s;
     }
+    platform::Status cursorPeekBefore(const Row &antes, int limite, std::vector<Row> &linhas) override
+    {
+        const size_t lidas = linhas.size();
+        platform::Status s = Table::cursorPeekBefore(antes, limite, linhas);
+        linhasLidas += static_cast<int>(linhas.size() - lidas);
+        return s;
+    }
     platform::Result<bool> cursorPrior(Row &linha) override
     {
         platform::Result<bool> r = Table::cursorPrior(linha);
