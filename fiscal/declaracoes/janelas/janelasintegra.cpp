@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace fiscal::declaracoes::janelas {
 
@@ -356,34 +359,118 @@ void MostrarSintegra(QWidget *parent, ServicosSintegra servicos)
     janela.exec();
 }
 
+namespace {
+
+// O que uma pasta tem, como o diálogo de salvar o mostra: o nome de cada entrada, com
+// o tamanho e a hora da última modificação.
+using EntradasPasta = QHash<QString, std::pair<qint64, qint64>>;
+
+EntradasPasta LerEntradas(const QString &pasta)
+{
+    EntradasPasta entradas;
+    QDirIterator it(pasta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entradas.insert(info.fileName(), {info.size(), info.lastModified().toMSecsSinceEpoch()});
+    }
+    return entradas;
+}
+
+const QString kNomeDialogo = QStringLiteral("SalvarSintegra");
+const QString kNomeListagem = QStringLiteral("ListagemSalvarSintegra");
+
+// O que o diálogo guardado mostra da pasta. O diálogo não vigia a pasta: cada arquivo
+// gravado nela a faria ser lida de novo inteira, e num lote a pasta se enche com um
+// arquivo por empresa. Ao voltar, ele é montado de novo quando a pasta mudou de outro
+// modo que pelo arquivo escolhido da última vez (outra estação, o próprio usuário
+// noutra janela) ou quando o usuário andou por outras pastas; senão recebe só esse
+// arquivo.
+class ListagemDialogo : public QObject {
+public:
+    explicit ListagemDialogo(QFileDialog *dialogo) : QObject(dialogo)
+    {
+        setObjectName(kNomeListagem);
+        connect(dialogo, &QFileDialog::directoryEntered, this, [this](const QString &entrada) {
+            if (QDir(entrada).absolutePath() != pasta)
+                saiuDaPasta = true;
+        });
+    }
+
+    // True quando o diálogo ainda mostra `alvo` como ela está (`agora`), fora o arquivo
+    // escolhido da última vez, se ele foi criado desde então.
+    bool mostraAinda(const QString &alvo, const EntradasPasta &agora) const
+    {
+        if (saiuDaPasta || alvo != pasta)
+            return false;
+        const QFileInfo escolhido(devolvido);
+        const bool escolhidoNaPasta = !devolvido.isEmpty() && escolhido.absolutePath() == pasta
+                                      && escolhido.suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
+        for (auto it = agora.cbegin(); it != agora.cend(); ++it) {
+            const auto antes = entradas.constFind(it.key());
+            if (antes == entradas.cend() ? !(escolhidoNaPasta && it.key() == escolhido.fileName()) : *antes != it.value())
+                return false;
+        }
+        for (auto it = entradas.cbegin(); it != entradas.cend(); ++it)
+            if (!agora.contains(it.key()))
+                return false;
+        return true;
+    }
+
+    QString pasta;             // a pasta mostrada ao aparecer
+    EntradasPasta entradas;    // o que ela tinha então
+    QString devolvido;         // o arquivo escolhido da última vez
+    bool saiuDaPasta = false;  // o usuário entrou noutra pasta
+};
+
+} // namespace
+
 std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, const QString &nome)
 {
     const QString inicial = pasta.isEmpty() ? nome : QDir(pasta).filePath(nome);
     // O diálogo fica com a janela dona e volta a cada arquivo do lote: montá-lo
     // (ícones, configurações gravadas, a listagem da pasta) custa mais que o arquivo.
     // Ele grava as suas configurações (última pasta, histórico) quando a janela fecha.
-    static const QString kNome = QStringLiteral("SalvarSintegra");
-    QFileDialog *dialogo = dono ? dono->findChild<QFileDialog *>(kNome, Qt::FindDirectChildrenOnly) : nullptr;
+    // A pasta é lida antes de o diálogo a listar: o que mudar depois aparece na volta.
+    const QString alvo = QDir(pasta.isEmpty() ? QDir::currentPath() : pasta).absolutePath();
+    const EntradasPasta agora = LerEntradas(alvo);
+    QFileDialog *dialogo = dono ? dono->findChild<QFileDialog *>(kNomeDialogo, Qt::FindDirectChildrenOnly) : nullptr;
+    auto *listagem = dialogo ? static_cast<ListagemDialogo *>(dialogo->findChild<QObject *>(kNomeListagem, Qt::FindDirectChildrenOnly))
+                             : nullptr;
+    if (dialogo && !(listagem && listagem->mostraAinda(alvo, agora))) {
+        delete dialogo;
+        dialogo = nullptr;
+    }
     std::unique_ptr<QFileDialog> semDono;
     if (!dialogo) {
         dialogo = new QFileDialog(dono, QStringLiteral("Salvar Sintegra"), inicial,
                                   QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
         if (!dono)
             semDono.reset(dialogo);
-        dialogo->setObjectName(kNome);
+        dialogo->setObjectName(kNomeDialogo);
         dialogo->setFileMode(QFileDialog::AnyFile);
         dialogo->setAcceptMode(QFileDialog::AcceptSave);
         dialogo->setSupportedSchemes({QStringLiteral("file")});
+        if (auto *modelo = dialogo->findChild<QFileSystemModel *>())
+            modelo->setOption(QFileSystemModel::DontWatchForChanges);
+        listagem = new ListagemDialogo(dialogo);
     } else {
         if (!pasta.isEmpty())
             dialogo->setDirectory(pasta);
+        if (auto *modelo = dialogo->findChild<QFileSystemModel *>(); modelo && QFileInfo::exists(listagem->devolvido))
+            (void)modelo->index(listagem->devolvido);
         dialogo->selectFile(nome);
     }
+    listagem->pasta = alvo;
+    listagem->entradas = agora;
+    listagem->devolvido.clear();
+    listagem->saiuDaPasta = false;
     if (dialogo->exec() != QDialog::Accepted)
         return std::nullopt;
     const QString escolhido = dialogo->selectedFiles().value(0);
     if (escolhido.isEmpty())
         return std::nullopt;
+    listagem->devolvido = escolhido;
     return escolhido;
 }
 

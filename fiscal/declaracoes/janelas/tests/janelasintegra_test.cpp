@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // A biblioteca de fontes guarda memória que só solta ao fim do processo.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
@@ -257,15 +259,19 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarVoltaACadaArquivoDoLote)
 }
 
 // O que o diálogo de salvar lista na pasta a cada exportação de um lote: os arquivos
-// que já estavam lá, os que a janela gravou e o que outra estação gravou entre duas
-// exportações. Cada vez, espera a listagem (até 5 s), guarda os nomes, digita o nome do
-// arquivo e tecla Enter.
+// que já estavam lá, os que a janela gravou e o que outra estação fez entre duas
+// exportações (um arquivo novo, um apagado, um regravado com outro tamanho). Cada vez,
+// espera a listagem (até 5 s), guarda os nomes e tamanhos, digita o nome do arquivo e
+// tecla Enter.
 TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
 {
-    for (const char *nome : {"a.txt", "b.txt"}) {
-        QFile f(pasta.filePath(QString::fromUtf8(nome)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const auto gravar = [this](const QString &nome, qint64 tamanho) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(QByteArray(tamanho, 'x')), tamanho);
+    };
+    gravar(QStringLiteral("a.txt"), 0);
+    gravar(QStringLiteral("b.txt"), 0);
     configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
     configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
     configuracao[QStringLiteral("DirSintegra")] = pasta.path();
@@ -274,31 +280,40 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
     TSintegra janela(nullptr, s);
     janela.show();
     janela.EditDataInicialEnter();
+    // Os nomes listados; os dos arquivos que não são da janela com o tamanho mostrado.
     const auto listados = [](QFileDialog *dialogo) {
         auto *modelo = dialogo->findChild<QFileSystemModel *>();
         QStringList nomes;
         const QModelIndex raiz = modelo ? modelo->index(dialogo->directory().absolutePath()) : QModelIndex();
-        for (int l = 0; modelo && l < modelo->rowCount(raiz); ++l)
-            nomes << modelo->index(l, 0, raiz).data().toString();
+        for (int l = 0; modelo && l < modelo->rowCount(raiz); ++l) {
+            const QModelIndex i = modelo->index(l, 0, raiz);
+            const QString nome = i.data().toString();
+            nomes << (nome.startsWith(u'0') ? nome : nome + QStringLiteral(" ") + QString::number(modelo->size(i)));
+        }
         nomes.sort();
         return nomes;
     };
     struct Caso {
         QString nome;
-        QStringList esperados;  // o que o diálogo lista ao aparecer
-        QString daOutraEstacao; // gravado por outra estação depois desta exportação
+        QStringList esperados;               // o que o diálogo lista ao aparecer
+        std::function<void()> outraEstacao;  // depois desta exportação
     };
     const QList<Caso> casos{
-        {QStringLiteral("0001.txt"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")}, {}},
-        {QStringLiteral("0002.txt"), {QStringLiteral("0001.txt"), QStringLiteral("a.txt"), QStringLiteral("b.txt")},
-         QStringLiteral("outra.txt")},
+        {QStringLiteral("0001.txt"), {QStringLiteral("a.txt 0"), QStringLiteral("b.txt 0")}, {}},
+        {QStringLiteral("0002.txt"),
+         {QStringLiteral("0001.txt"), QStringLiteral("a.txt 0"), QStringLiteral("b.txt 0")},
+         [&] { gravar(QStringLiteral("outra.txt"), 3); }},
         {QStringLiteral("0003.txt"),
-         {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("a.txt"), QStringLiteral("b.txt"),
-          QStringLiteral("outra.txt")},
-         {}},
+         {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("a.txt 0"), QStringLiteral("b.txt 0"),
+          QStringLiteral("outra.txt 3")},
+         [&] { gravar(QStringLiteral("a.txt"), 1000); }},
         {QStringLiteral("0004.txt"),
-         {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("0003.txt"), QStringLiteral("a.txt"),
-          QStringLiteral("b.txt"), QStringLiteral("outra.txt")},
+         {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("0003.txt"), QStringLiteral("a.txt 1000"),
+          QStringLiteral("b.txt 0"), QStringLiteral("outra.txt 3")},
+         [&] { ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("b.txt")))); }},
+        {QStringLiteral("0005.txt"),
+         {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("0003.txt"), QStringLiteral("0004.txt"),
+          QStringLiteral("a.txt 1000"), QStringLiteral("outra.txt 3")},
          {}},
     };
     for (const Caso &caso : casos) {
@@ -312,7 +327,7 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
             if (!dialogo)
                 return;
             vistos = listados(dialogo);
-            if (vistos.size() < caso.esperados.size() && espera.elapsed() < 5000)
+            if (vistos != caso.esperados && espera.elapsed() < 5000)
                 return;
             timer->stop();
             timer->deleteLater();
@@ -329,10 +344,8 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
         ASSERT_TRUE(janela.ExportarClick()) << qPrintable(caso.nome);
         EXPECT_EQ(vistos, caso.esperados) << qPrintable(caso.nome);
         EXPECT_TRUE(QFile::exists(pasta.filePath(caso.nome)));
-        if (!caso.daOutraEstacao.isEmpty()) {
-            QFile f(pasta.filePath(caso.daOutraEstacao));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
+        if (caso.outraEstacao)
+            caso.outraEstacao();
     }
 }
 
