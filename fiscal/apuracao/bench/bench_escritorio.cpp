@@ -23,9 +23,10 @@
 // mes_fiscal_200" (os três passos das 200), "ms primeiro_mes_fiscal_200" (o primeiro,
 // com as doze linhas das tabelas mensais), os tempos de cada passo e "ratio
 // custo_por_empresa_200_20_<passo>" (o custo por empresa com 200 contra o com 20).
-// Os dois escritórios são comparados no mesmo tanto de trabalho: cada tempo do
-// escritório de 20 é a média de dez meses seguidos (200 empresas, como um mês do de
-// 200), e vale o menor de três desses blocos; o de 200, o menor de três meses.
+// Os dois escritórios são comparados no mesmo tanto de trabalho e nas mesmas horas:
+// cada tempo do escritório de 20 é a média de um bloco de dez meses seguidos (200
+// empresas, como um mês do de 200), os blocos e os meses do de 200 se alternam, e vale
+// o menor de quatro de cada (o primeiro cria as linhas mensais).
 // "--guardar=PASTA" grava em PASTA os arquivos do SINTEGRA e as linhas das tabelas
 // mensais do escritório de 20, para comparar byte a byte o que duas versões gravam.
 #include "fiscal/apuracao/apuracaoicms.h"
@@ -221,9 +222,6 @@ struct Tempos {
     quint64 listagensFechamento = 0;
     // O mês fiscal pelas janelas: o menor de cada passo e do total, e o primeiro total.
     double janelaFechamento = 0, janelaIcms = 0, janelaSintegra = 0, mesFiscal = 0, primeiroMesFiscal = 0;
-    // Os passos somados do bloco de meses em curso e quantos meses ele já tem.
-    double blocoFechamento = 0, blocoIcms = 0, blocoSintegra = 0;
-    int mesesNoBloco = 0;
 };
 
 struct PassosMes {
@@ -690,33 +688,37 @@ void BM_PorEmpresa(benchmark::State &state)
     }
 }
 
-// Empresas do maior escritório medido: um escritório menor é medido em blocos de meses
-// que somam tantas empresas quanto um mês dele.
+// Os escritórios do mês fiscal: o menor é medido em blocos de meses que somam tantas
+// empresas quanto um mês do maior.
+constexpr int kEmpresasDoMenor = 20;
 constexpr int kEmpresasDoMaior = 200;
 
-// O mês fiscal pelas janelas: de cada passo e do total, o menor bloco de meses (a
-// média dos meses do bloco). O menor de poucas medidas curtas cai mais fundo no ruído
-// da máquina que o menor de medidas longas: o escritório pequeno sairia favorecido.
+// O mês fiscal pelas janelas, um bloco de cada escritório por repetição: de cada passo
+// e do total, o menor bloco (a média dos seus meses). O menor de poucas medidas curtas
+// cai mais fundo no ruído da máquina que o menor de medidas longas, e medidos um depois
+// do outro os dois escritórios pegariam a máquina (compartilhada) em horas diferentes.
 void BM_MesFiscal(benchmark::State &state)
 {
-    Escritorio &e = escritorio(int(state.range(0)));
-    Tempos &t = tempos()[e.quantidade()];
-    const int mesesPorBloco = std::max(1, kEmpresasDoMaior / e.quantidade());
     for (auto _ : state) {
-        const PassosMes p = e.mesFiscalMs();
-        const double ms = p.fechamento + p.icms + p.sintegra;
-        if (t.primeiroMesFiscal == 0)
-            t.primeiroMesFiscal = ms;
-        t.blocoFechamento += p.fechamento;
-        t.blocoIcms += p.icms;
-        t.blocoSintegra += p.sintegra;
-        if (++t.mesesNoBloco == mesesPorBloco) {
-            guardar(t.janelaFechamento, t.blocoFechamento / mesesPorBloco);
-            guardar(t.janelaIcms, t.blocoIcms / mesesPorBloco);
-            guardar(t.janelaSintegra, t.blocoSintegra / mesesPorBloco);
-            guardar(t.mesFiscal, (t.blocoFechamento + t.blocoIcms + t.blocoSintegra) / mesesPorBloco);
-            t.blocoFechamento = t.blocoIcms = t.blocoSintegra = 0;
-            t.mesesNoBloco = 0;
+        double ms = 0;
+        for (const int empresas : {kEmpresasDoMenor, kEmpresasDoMaior}) {
+            Escritorio &e = escritorio(empresas);
+            Tempos &t = tempos()[empresas];
+            const int meses = kEmpresasDoMaior / empresas;
+            PassosMes bloco;
+            for (int m = 0; m < meses; ++m) {
+                const PassosMes p = e.mesFiscalMs();
+                if (t.primeiroMesFiscal == 0)
+                    t.primeiroMesFiscal = p.fechamento + p.icms + p.sintegra;
+                bloco.fechamento += p.fechamento / meses;
+                bloco.icms += p.icms / meses;
+                bloco.sintegra += p.sintegra / meses;
+            }
+            guardar(t.janelaFechamento, bloco.fechamento);
+            guardar(t.janelaIcms, bloco.icms);
+            guardar(t.janelaSintegra, bloco.sintegra);
+            guardar(t.mesFiscal, bloco.fechamento + bloco.icms + bloco.sintegra);
+            ms += (bloco.fechamento + bloco.icms + bloco.sintegra) * meses;
         }
         state.SetIterationTime(ms / 1000);
     }
@@ -773,13 +775,7 @@ void registrar(const std::vector<int> &empresas)
             b->Arg(n);
         b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
-    // Três blocos de cada escritório: trinta meses do de 20, três do de 200.
-    for (const auto &[empresas, repeticoes] : {std::pair{20, 30}, std::pair{200, 3}})
-        benchmark::RegisterBenchmark("BM_MesFiscal", BM_MesFiscal)
-            ->Arg(empresas)
-            ->Iterations(repeticoes)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MesFiscal", BM_MesFiscal)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
