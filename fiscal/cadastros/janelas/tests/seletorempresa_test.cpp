@@ -182,7 +182,7 @@ TEST_F(SeletorEmpresaTest, LeOCadastroUmaVezACadaVezQueAparece)
     EmpresasContadas contadas(&sessao);
     contadas.setDatabaseName(QStringLiteral("JubFisc2"));
     contadas.setTableName(QStringLiteral("EMPRESA2.DB"));
-    contadas.setIndexName(QStringLiteral("CODIGO INDEX"));
+    ASSERT_TRUE(contadas.setIndexName(QStringLiteral("CODIGO INDEX")).ok());
     ASSERT_TRUE(contadas.open().ok());
     ASSERT_TRUE(contadas.locate(QStringLiteral("Código"), {QStringLiteral("0100")}).value());
 
