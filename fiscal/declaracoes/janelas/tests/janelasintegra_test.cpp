@@ -262,7 +262,8 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarVoltaACadaArquivoDoLote)
 // que já estavam lá, os que a janela gravou e o que outra estação fez entre duas
 // exportações (um arquivo novo, um apagado, um regravado com outro tamanho). Cada vez,
 // espera a listagem (até 5 s), guarda os nomes e tamanhos, digita o nome do arquivo e
-// tecla Enter.
+// tecla Enter. Quando só o arquivo da janela entrou na pasta, o diálogo é o mesmo da
+// vez anterior (não lê a pasta de novo).
 TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
 {
     const auto gravar = [this](const QString &nome, qint64 tamanho) {
@@ -297,27 +298,39 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
         QString nome;
         QStringList esperados;               // o que o diálogo lista ao aparecer
         std::function<void()> outraEstacao;  // depois desta exportação
+        bool mesmoDialogo;                   // o da exportação anterior
     };
     const QList<Caso> casos{
-        {QStringLiteral("0001.txt"), {QStringLiteral("a.txt 0"), QStringLiteral("b.txt 0")}, {}},
+        {QStringLiteral("0001.txt"), {QStringLiteral("a.txt 0"), QStringLiteral("b.txt 0")}, {}, false},
         {QStringLiteral("0002.txt"),
          {QStringLiteral("0001.txt"), QStringLiteral("a.txt 0"), QStringLiteral("b.txt 0")},
-         [&] { gravar(QStringLiteral("outra.txt"), 3); }},
+         [&] { gravar(QStringLiteral("outra.txt"), 3); },
+         true},
         {QStringLiteral("0003.txt"),
          {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("a.txt 0"), QStringLiteral("b.txt 0"),
           QStringLiteral("outra.txt 3")},
-         [&] { gravar(QStringLiteral("a.txt"), 1000); }},
+         [&] { gravar(QStringLiteral("a.txt"), 1000); },
+         false},
         {QStringLiteral("0004.txt"),
          {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("0003.txt"), QStringLiteral("a.txt 1000"),
           QStringLiteral("b.txt 0"), QStringLiteral("outra.txt 3")},
-         [&] { ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("b.txt")))); }},
+         [&] { ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("b.txt")))); },
+         false},
         {QStringLiteral("0005.txt"),
          {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("0003.txt"), QStringLiteral("0004.txt"),
           QStringLiteral("a.txt 1000"), QStringLiteral("outra.txt 3")},
-         {}},
+         {},
+         false},
+        {QStringLiteral("0006.txt"),
+         {QStringLiteral("0001.txt"), QStringLiteral("0002.txt"), QStringLiteral("0003.txt"), QStringLiteral("0004.txt"),
+          QStringLiteral("0005.txt"), QStringLiteral("a.txt 1000"), QStringLiteral("outra.txt 3")},
+         {},
+         true},
     };
+    QPointer<QFileDialog> anterior;
     for (const Caso &caso : casos) {
         QStringList vistos;
+        QPointer<QFileDialog> visto;
         QElapsedTimer espera;
         espera.start();
         auto *timer = new QTimer;
@@ -326,6 +339,7 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
             auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialogo)
                 return;
+            visto = dialogo;
             vistos = listados(dialogo);
             if (vistos != caso.esperados && espera.elapsed() < 5000)
                 return;
@@ -343,6 +357,8 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
         timer->start();
         ASSERT_TRUE(janela.ExportarClick()) << qPrintable(caso.nome);
         EXPECT_EQ(vistos, caso.esperados) << qPrintable(caso.nome);
+        EXPECT_EQ(!anterior.isNull() && anterior == visto, caso.mesmoDialogo) << qPrintable(caso.nome);
+        anterior = visto;
         EXPECT_TRUE(QFile::exists(pasta.filePath(caso.nome)));
         if (caso.outraEstacao)
             caso.outraEstacao();
