@@ -993,23 +993,23 @@ QVariant Dataset::lookup(const QString &keyFields, const QVariantList &values, c
     return result;
 }
 
-Status Dataset::readAhead(const Row *after, int limit, std::vector<Row> &out)
+Status Dataset::readAhead(const Row *after, int limit, std::vector<Row> &out, const QList<int> &fields)
 {
     if (!isActive())
         return fail(notActive());
     syncMaster();
-    if (Status s = cursorPeek(after, limit, out); !s)
+    if (Status s = cursorPeek(after, limit, out, fields); !s)
         return fail(s.error());
     return {};
 }
 
-Status Dataset::readBehind(const Row &before, int limit, std::vector<Row> &out)
+Status Dataset::readBehind(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields)
 {
     if (!isActive())
         return fail(notActive());
     syncMaster();
     std::vector<Row> rows;
-    if (Status s = cursorPeekBefore(before, limit, rows); !s)
+    if (Status s = cursorPeekBefore(before, limit, rows, fields); !s)
         return fail(s.error());
     out.insert(out.end(), std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
     return {};

@@ -196,11 +196,14 @@ public:
 
     /// Up to `limit` rows after `after` (from the first row when null) in the current
     /// order and view, without moving the cursor or running events: for views that
-    /// show many rows at once.
-    Status readAhead(const Row *after, int limit, std::vector<Row> &out);
+    /// show many rows at once. With `fields` (indexes of data fields), a dataset may
+    /// leave the values of the other fields null, except those of its order: the rows
+    /// serve to show those fields and to go on reading from, not as whole rows.
+    Status readAhead(const Row *after, int limit, std::vector<Row> &out, const QList<int> &fields = {});
     /// Up to `limit` rows just before `before`, in the current order and view (the
-    /// first of the view first), without moving the cursor or running events.
-    Status readBehind(const Row &before, int limit, std::vector<Row> &out);
+    /// first of the view first), without moving the cursor or running events;
+    /// `fields` as in readAhead().
+    Status readBehind(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields = {});
     /// The current row as read (the last posted values while browsing).
     const Row &currentRowData() const
     {
@@ -281,10 +284,11 @@ protected:
     virtual Result<bool> cursorLocate(const QStringList &fields, const QVariantList &values,
                                       const LocateOptions &options, Row &row);
     /// Rows after `after` (from the start when null), leaving the cursor where it is.
-    virtual Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) = 0;
+    /// `fields`: the data fields needed (empty: all), as in readAhead().
+    virtual Status cursorPeek(const Row *after, int limit, std::vector<Row> &out, const QList<int> &fields) = 0;
     /// Up to `limit` rows before `before`, leaving the cursor where it is: the nearest
     /// first.
-    virtual Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out) = 0;
+    virtual Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields) = 0;
     /// Bookmark key of a row (the index key values); default none.
     virtual QVariantList rowKey(const Row &row) const;
 

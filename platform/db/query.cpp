@@ -508,7 +508,7 @@ Result<bool> Query::cursorGoto(const Bookmark &bookmark, Row &row)
 
 Result<bool> Query::cursorSeekRow(qint64 rowId, Row &row) { return cursorGoto(Bookmark{rowId, {}}, row); }
 
-Status Query::cursorPeek(const Row *after, int limit, std::vector<Row> &out)
+Status Query::cursorPeek(const Row *after, int limit, std::vector<Row> &out, const QList<int> &)
 {
     size_t start = 0;
     if (after) {
@@ -524,7 +524,7 @@ Status Query::cursorPeek(const Row *after, int limit, std::vector<Row> &out)
     return {};
 }
 
-Status Query::cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out)
+Status Query::cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out, const QList<int> &)
 {
     for (size_t i = 0; i < m_visible.size(); ++i) {
         if (m_rows[m_visible[i]].rowId != before.rowId)

@@ -104,8 +104,8 @@ protected:
     Status cursorUpdate(Row &row, const std::vector<bool> &changed) override;
     Status cursorDelete(const Row &row) override;
     Result<bool> cursorSeekRow(qint64 rowId, Row &row) override;
-    Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) override;
-    Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out) override;
+    Status cursorPeek(const Row *after, int limit, std::vector<Row> &out, const QList<int> &fields) override;
+    Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields) override;
 
 private:
     struct Prepared;

@@ -279,7 +279,7 @@ Result<bool> Table::readRows(const QString &sql, const QVariantList &binds, int 
     return read == limit;
 }
 
-Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vector<Row> &out)
+Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vector<Row> &out, const QString *select)
 {
     // The queries of the key levels run in one read transaction: the file is locked
     // and its journal checked once for the window instead of once per level, and the
@@ -290,7 +290,8 @@ Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vect
         together.emplace(*m_conn);
     const bool forward = direction == Direction::Forward;
     const QString order = orderBy(direction);
-    const QString base = QStringLiteral("SELECT ") + m_select + QStringLiteral(" FROM data WHERE ") + whereClause();
+    const QString base = QStringLiteral("SELECT ") + (select ? *select : m_select) + QStringLiteral(" FROM data WHERE ")
+                         + whereClause();
     const QVariantList binds = whereBinds();
     std::vector<Row> raw;
     Row current;
@@ -489,14 +490,34 @@ Result<bool> Table::cursorSeekRow(qint64 rowId, Row &row)
     return loadRow(rowId, row);
 }
 
-Status Table::cursorPeek(const Row *after, int limit, std::vector<Row> &out)
+std::optional<QString> Table::selectOnly(const QList<int> &fields) const
 {
-    return fetch(Direction::Forward, after, limit, out);
+    if (fields.isEmpty() || hasFilterCallback())
+        return std::nullopt;
+    std::vector<bool> read(m_def.fields.size(), false);
+    for (const int f : fields) {
+        if (f < 0 || f >= static_cast<int>(read.size()))
+            return std::nullopt;
+        read[size_t(f)] = true;
+    }
+    for (const OrderColumn &c : m_order)
+        read[size_t(c.field)] = true;
+    QStringList cols{QStringLiteral("rowid")};
+    for (size_t i = 0; i < read.size(); ++i)
+        cols << (read[i] ? quoteIdentifier(m_def.fields[i].name) : QStringLiteral("NULL"));
+    return cols.join(QStringLiteral(", "));
 }
 
-Status Table::cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out)
+Status Table::cursorPeek(const Row *after, int limit, std::vector<Row> &out, const QList<int> &fields)
 {
-    return fetch(Direction::Backward, &before, limit, out);
+    const std::optional<QString> select = selectOnly(fields);
+    return fetch(Direction::Forward, after, limit, out, select ? &*select : nullptr);
+}
+
+Status Table::cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields)
+{
+    const std::optional<QString> select = selectOnly(fields);
+    return fetch(Direction::Backward, &before, limit, out, select ? &*select : nullptr);
 }
 
 QVariantList Table::rowKey(const Row &row) const

@@ -94,8 +94,8 @@ protected:
     Result<bool> cursorSeekRow(qint64 rowId, Row &row) override;
     Result<bool> cursorBeginEdit(qint64 rowId, Row &row) override;
     void cursorEndEdit() override;
-    Status cursorPeek(const Row *after, int limit, std::vector<Row> &out) override;
-    Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out) override;
+    Status cursorPeek(const Row *after, int limit, std::vector<Row> &out, const QList<int> &fields) override;
+    Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields) override;
     Result<bool> cursorLocate(const QStringList &fields, const QVariantList &values, const LocateOptions &options,
                               Row &row) override;
     QVariantList rowKey(const Row &row) const override;
@@ -118,7 +118,13 @@ private:
     QVariantList whereBinds() const;
     Result<bool> readRows(const QString &sql, const QVariantList &binds, int limit, std::vector<Row> &out);
     /// Rows after (Forward) or before (Backward) `anchor` in index order, nearest first.
-    Status fetch(Direction direction, const Row *anchor, int limit, std::vector<Row> &out);
+    /// `select`: the column list read (m_select when null).
+    Status fetch(Direction direction, const Row *anchor, int limit, std::vector<Row> &out,
+                 const QString *select = nullptr);
+    /// The column list that reads `fields` and the order's fields, the others as null:
+    /// every column keeps its place. Null (read everything) without `fields` or with a
+    /// filter callback, which may look at any field.
+    std::optional<QString> selectOnly(const QList<int> &fields) const;
     Result<bool> loadRow(qint64 rowId, Row &row);
     Result<qint64> nextCounterValue(int field);
     bool stale() const;

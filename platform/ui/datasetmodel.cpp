@@ -170,6 +170,16 @@ void DatasetModel::reload()
 
 bool DatasetModel::readsAround() const { return m_aroundCurrent && m_readAhead; }
 
+QList<int> DatasetModel::indexesOf(const std::vector<const db::Field *> &fields)
+{
+    QList<int> indexes;
+    indexes.reserve(qsizetype(fields.size()));
+    for (const db::Field *f : fields)
+        if (f)
+            indexes << f->index();
+    return indexes;
+}
+
 DatasetModel::Line DatasetModel::lineOf(const db::Dataset::Row &row, const std::vector<const db::Field *> &fields) const
 {
     Line line{db::Bookmark{row.rowId, {}}, {}, {}};
@@ -185,13 +195,13 @@ DatasetModel::Line DatasetModel::lineOf(const db::Dataset::Row &row, const std::
 
 std::vector<DatasetModel::Line> DatasetModel::readAbove(const db::Dataset::Row &from, int count, bool &atTop)
 {
+    const std::vector<const db::Field *> fields = columnFields();
     std::vector<db::Dataset::Row> rows;
-    const Status read = m_source->dataset()->readBehind(from, count, rows);
+    const Status read = m_source->dataset()->readBehind(from, count, rows, indexesOf(fields));
     // Rows may remain above when the read stopped at the count.
     atTop = !read || static_cast<int>(rows.size()) < count;
     if (!rows.empty())
         m_firstRead = rows.front();
-    const std::vector<const db::Field *> fields = columnFields();
     std::vector<Line> above;
     above.reserve(rows.size());
     for (const db::Dataset::Row &row : rows)
@@ -258,7 +268,7 @@ void DatasetModel::readAhead(int atLeast, bool untilCurrent)
     while (!atEnd && (static_cast<int>(read.size()) < atLeast || !sawCurrent)) {
         std::vector<db::Dataset::Row> rows;
         const int want = std::max(readsAround() ? kAfter : kBatch, atLeast - static_cast<int>(read.size()));
-        if (!ds->readAhead(m_hasLastRead ? &m_lastRead : nullptr, want, rows)) {
+        if (!ds->readAhead(m_hasLastRead ? &m_lastRead : nullptr, want, rows, indexesOf(fields))) {
             atEnd = true;
             break;
         }

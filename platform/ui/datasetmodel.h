@@ -164,6 +164,9 @@ private:
     /// The field of each column, looked up by name once for a whole read (null
     /// where the dataset has no such field).
     std::vector<const db::Field *> columnFields() const;
+    /// The data field indexes of `fields`: what reading ahead or behind needs to read
+    /// (the grid's columns).
+    static QList<int> indexesOf(const std::vector<const db::Field *> &fields);
     /// The field shown in `column`; null when absent or the dataset is closed.
     db::Field *fieldAt(int column) const;
     QStringList fieldNames() const;

@@ -400,6 +400,30 @@ TEST_F(TableTest, KeysetWalkMatchesSortedOrderWithDuplicatesAndBlanks)
         ASSERT_TRUE(t->readBehind(all[size_t(at)], 200, before).ok());
         EXPECT_EQ(ids(before), expected.mid(std::max(0, at - 200), std::min(at, 200))) << at;
     }
+
+    // Reading only some fields: those and the order's come, the others stay null, and
+    // such a row is as good as a whole one to read on from, either way.
+    const int nome = t->field(QStringLiteral("Nome")).index();
+    const int grupo = t->field(QStringLiteral("Grupo")).index();
+    const auto rowIds = [](const std::vector<Dataset::Row> &rows, size_t from, size_t count) {
+        std::vector<qint64> out;
+        for (size_t i = from; i < from + count && i < rows.size(); ++i)
+            out.push_back(rows[i].rowId);
+        return out;
+    };
+    std::vector<Dataset::Row> part;
+    while (part.size() < all.size()) {
+        std::vector<Dataset::Row> next;
+        ASSERT_TRUE(t->readAhead(part.empty() ? nullptr : &part.back(), 64, next, {nome}).ok());
+        ASSERT_FALSE(next.empty());
+        part.insert(part.end(), next.begin(), next.end());
+    }
+    EXPECT_EQ(rowIds(part, 0, 700), rowIds(all, 0, 700));
+    EXPECT_TRUE(part[10].values.at(id).isNull()) << "a field not asked for is read";
+    EXPECT_EQ(part[10].values.at(grupo), all[10].values.at(grupo));
+    std::vector<Dataset::Row> before;
+    ASSERT_TRUE(t->readBehind(part[650], 600, before, {nome}).ok());
+    EXPECT_EQ(rowIds(before, 0, 600), rowIds(all, 50, 600));
 }
 
 // Reading on past a window asks for as many rows as the window still lacks, a

@@ -151,17 +151,17 @@ public:
     int linhasLidas = 0;
 
 protected:
-    platform::Status cursorPeek(const Row *depois, int limite, std::vector<Row> &linhas) override
+    platform::Status cursorPeek(const Row *depois, int limite, std::vector<Row> &linhas, const QList<int> &campos) override
     {
         const size_t antes = linhas.size();
-        platform::Status s = Table::cursorPeek(depois, limite, linhas);
+        platform::Status s = Table::cursorPeek(depois, limite, linhas, campos);
         linhasLidas += static_cast<int>(linhas.size() - antes);
         return s;
     }
-    platform::Status cursorPeekBefore(const Row &antes, int limite, std::vector<Row> &linhas) override
+    platform::Status cursorPeekBefore(const Row &antes, int limite, std::vector<Row> &linhas, const QList<int> &campos) override
     {
         const size_t lidas = linhas.size();
-        platform::Status s = Table::cursorPeekBefore(antes, limite, linhas);
+        platform::Status s = Table::cursorPeekBefore(antes, limite, linhas, campos);
         linhasLidas += static_cast<int>(linhas.size() - lidas);
         return s;
     }
