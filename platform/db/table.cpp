@@ -630,12 +630,14 @@ Status Table::cursorApplyMaster(const QStringList &detailFields, const std::opti
 
 // --- writes -------------------------------------------------------------------------
 
-CounterSql counterSql(const TableDef &def)
+Table::CounterSql Table::counterSql(const TableDef &def)
 {
     const int autoField = def.autoIncrementField();
     if (autoField < 0)
         return {};
     const FieldDef &f = def.fields[size_t(autoField)];
+    // A counter behind the stored rows (rows written by other means) would hand out a
+    // number already taken; when the field leads an index, start past the highest.
     bool indexed = TableFile::primaryKeyIsRowId(def);
     for (const IndexDef &ix : def.indexes)
         indexed = indexed || (!ix.fields.isEmpty() && ix.fields.first().compare(f.name, Qt::CaseInsensitive) == 0);
@@ -646,40 +648,41 @@ CounterSql counterSql(const TableDef &def)
             QStringLiteral("INSERT INTO _vorn_counter(field, value) VALUES (?, ") + highest + QStringLiteral(" + 1)")};
 }
 
-Result<qint64> nextCounterValue(Connection &conn, const QString &field, const CounterSql &sql)
+Result<qint64> Table::nextCounterValue(int field)
 {
-    const bool batch = conn.inTransaction();
+    const QString &name = m_def.fields[size_t(field)].name;
+    const bool batch = m_conn->inTransaction();
     if (batch) {
         // Written back by Connection::commit().
-        if (const auto last = conn.cachedCounter(field)) {
-            conn.setCachedCounter(field, *last + 1);
+        if (const auto last = m_conn->cachedCounter(name)) {
+            m_conn->setCachedCounter(name, *last + 1);
             return *last + 1;
         }
     }
     // Plain UPDATE then SELECT: RETURNING would build a temporary table on every insert.
-    auto update = conn.cached(sql.update);
+    auto update = m_conn->cached(m_counterSql.update);
     if (!update)
         return update.error();
-    (*update)->bind(1, field);
+    (*update)->bind(1, name);
     auto r = (*update)->step();
     (*update)->reset();
     if (!r)
         return r.error();
-    if (sqlite3_changes(conn.handle()) == 0) {
+    if (sqlite3_changes(m_conn->handle()) == 0) {
         // No counter record yet (file written by other means): start one.
-        auto insert = conn.cached(sql.insert);
+        auto insert = m_conn->cached(m_counterSql.insert);
         if (!insert)
             return insert.error();
-        (*insert)->bind(1, field);
+        (*insert)->bind(1, name);
         auto step = (*insert)->step();
         (*insert)->reset();
         if (!step)
             return step.error();
     }
-    auto select = conn.cached(QStringLiteral("SELECT value FROM _vorn_counter WHERE field = ?"));
+    auto select = m_conn->cached(QStringLiteral("SELECT value FROM _vorn_counter WHERE field = ?"));
     if (!select)
         return select.error();
-    (*select)->bind(1, field);
+    (*select)->bind(1, name);
     auto row = (*select)->step();
     if (!row) {
         (*select)->reset();
@@ -688,13 +691,8 @@ Result<qint64> nextCounterValue(Connection &conn, const QString &field, const Co
     const qint64 value = (*select)->column(0).toLongLong();
     (*select)->reset();
     if (batch)
-        conn.setCachedCounter(field, value);
+        m_conn->setCachedCounter(name, value);
     return value;
-}
-
-Result<qint64> Table::nextCounterValue(int field)
-{
-    return db::nextCounterValue(*m_conn, m_def.fields[size_t(field)].name, m_counterSql);
 }
 
 Status Table::runWrite(const std::function<Status()> &work)

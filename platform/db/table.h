@@ -15,20 +15,6 @@
 
 namespace platform::db {
 
-/// The statements that take the next value of a table file's counter for its
-/// autoincrement field (empty when the table has none). A counter behind the stored
-/// rows (rows written by other means) would hand out a number already taken; when
-/// the field leads an index, it starts past the highest stored value.
-struct CounterSql {
-    QString update, insert;
-};
-CounterSql counterSql(const TableDef &def);
-
-/// The next value of `field`'s counter on `conn`. Inside a write transaction the
-/// value is kept by the connection and written back by its commit, shared by every
-/// writer of the file on that connection.
-Result<qint64> nextCounterValue(Connection &conn, const QString &field, const CounterSql &sql);
-
 class TableLocks;
 
 class Table : public Dataset {
@@ -126,6 +112,15 @@ private:
     /// filter callback, which may look at any field.
     std::optional<QString> selectOnly(const QList<int> &fields) const;
     Result<bool> loadRow(qint64 rowId, Row &row);
+    /// The statements that take the next value of the file's counter for its
+    /// autoincrement field (empty when the table has none).
+    struct CounterSql {
+        QString update, insert;
+    };
+    static CounterSql counterSql(const TableDef &def);
+    /// The next value of the autoincrement field's counter. Inside a write
+    /// transaction the value is kept by the connection and written back by its
+    /// commit, shared by every writer of the file on that connection.
     Result<qint64> nextCounterValue(int field);
     bool stale() const;
     /// " LIMIT 1" unless a filter callback may reject rows (then rows are read on).

@@ -265,10 +265,11 @@ void DatasetModel::readAhead(int atLeast, bool untilCurrent)
     bool sawCurrent = !untilCurrent || !here.isValid();
     bool atEnd = false;
     const std::vector<const db::Field *> fields = columnFields();
+    const QList<int> indexes = indexesOf(fields);
     while (!atEnd && (static_cast<int>(read.size()) < atLeast || !sawCurrent)) {
         std::vector<db::Dataset::Row> rows;
         const int want = std::max(readsAround() ? kAfter : kBatch, atLeast - static_cast<int>(read.size()));
-        if (!ds->readAhead(m_hasLastRead ? &m_lastRead : nullptr, want, rows, indexesOf(fields))) {
+        if (!ds->readAhead(m_hasLastRead ? &m_lastRead : nullptr, want, rows, indexes)) {
             atEnd = true;
             break;
         }

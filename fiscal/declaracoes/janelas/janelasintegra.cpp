@@ -432,8 +432,9 @@ std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, c
     // (ícones, configurações gravadas, a listagem da pasta) custa mais que o arquivo.
     // Ele grava as suas configurações (última pasta, histórico) quando a janela fecha.
     // A pasta é lida antes de o diálogo a listar: o que mudar depois aparece na volta.
+    // Sem janela dona o diálogo não volta: nada a comparar.
     const QString alvo = QDir(pasta.isEmpty() ? QDir::currentPath() : pasta).absolutePath();
-    const EntradasPasta agora = LerEntradas(alvo);
+    const EntradasPasta agora = dono ? LerEntradas(alvo) : EntradasPasta();
     QFileDialog *dialogo = dono ? dono->findChild<QFileDialog *>(kNomeDialogo, Qt::FindDirectChildrenOnly) : nullptr;
     auto *listagem = dialogo ? static_cast<ListagemDialogo *>(dialogo->findChild<QObject *>(kNomeListagem, Qt::FindDirectChildrenOnly))
                              : nullptr;
