@@ -384,8 +384,8 @@ const QString kNomeListagem = QStringLiteral("ListagemSalvarSintegra");
 // gravado nela a faria ser lida de novo inteira, e num lote a pasta se enche com um
 // arquivo por empresa. Ao voltar, ele é montado de novo quando a pasta mudou de outro
 // modo que pelo arquivo escolhido da última vez (outra estação, o próprio usuário
-// noutra janela) ou quando o usuário andou por outras pastas; senão recebe só esse
-// arquivo.
+// noutra janela), quando o usuário andou por outras pastas ou quando a listagem da
+// pasta ainda não tinha chegado ao diálogo; senão recebe só esse arquivo.
 class ListagemDialogo : public QObject {
 public:
     explicit ListagemDialogo(QFileDialog *dialogo) : QObject(dialogo)
@@ -395,13 +395,21 @@ public:
             if (QDir(entrada).absolutePath() != pasta)
                 saiuDaPasta = true;
         });
+        // A pasta é listada noutra linha de execução, e o que ela acha chega depois ao
+        // diálogo. Uma listagem feita antes de a janela gravar o seu arquivo e chegada
+        // depois tiraria esse arquivo da lista: antes de ela chegar, o diálogo não volta.
+        if (auto *modelo = dialogo->findChild<QFileSystemModel *>())
+            connect(modelo, &QFileSystemModel::directoryLoaded, this, [this](const QString &listada) {
+                if (QDir::cleanPath(listada) == QDir::cleanPath(pasta))
+                    pastaListada = true;
+            });
     }
 
     // True quando o diálogo ainda mostra `alvo` como ela está (`agora`), fora o arquivo
     // escolhido da última vez, se ele foi criado desde então.
     bool mostraAinda(const QString &alvo, const EntradasPasta &agora) const
     {
-        if (saiuDaPasta || alvo != pasta)
+        if (saiuDaPasta || !pastaListada || alvo != pasta)
             return false;
         const QFileInfo escolhido(devolvido);
         const bool escolhidoNaPasta = !devolvido.isEmpty() && escolhido.absolutePath() == pasta
@@ -421,6 +429,7 @@ public:
     EntradasPasta entradas;    // o que ela tinha então
     QString devolvido;         // o arquivo escolhido da última vez
     bool saiuDaPasta = false;  // o usuário entrou noutra pasta
+    bool pastaListada = false; // a listagem da pasta chegou ao diálogo
 };
 
 } // namespace

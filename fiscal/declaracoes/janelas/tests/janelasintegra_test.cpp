@@ -22,12 +22,62 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 // A biblioteca de fontes guarda memória que só solta ao fim do processo.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace fiscal::declaracoes::janelas {
 namespace {
+
+// Os nomes que o diálogo lista na pasta mostrada, em ordem; os dos arquivos que não
+// são da janela (não começam com "0") com o tamanho mostrado.
+QStringList Listados(QFileDialog *dialogo)
+{
+    auto *modelo = dialogo->findChild<QFileSystemModel *>();
+    QStringList nomes;
+    const QModelIndex raiz = modelo ? modelo->index(dialogo->directory().absolutePath()) : QModelIndex();
+    for (int l = 0; modelo && l < modelo->rowCount(raiz); ++l) {
+        const QModelIndex i = modelo->index(l, 0, raiz);
+        const QString nome = i.data().toString();
+        nomes << (nome.startsWith(u'0') ? nome : nome + QStringLiteral(" ") + QString::number(modelo->size(i)));
+    }
+    nomes.sort();
+    return nomes;
+}
+
+// Responde ao próximo diálogo de salvar: quando ele lista `esperados` (ou passados
+// 5 s; sem `esperados`, na hora), guarda o que ele lista em `vistos` e o diálogo em
+// `visto`, digita `nome` e tecla Enter.
+void ResponderSalvar(const QString &nome, std::optional<QStringList> esperados, QStringList &vistos,
+                     QPointer<QFileDialog> &visto)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    auto espera = std::make_shared<QElapsedTimer>();
+    espera->start();
+    QObject::connect(timer, &QTimer::timeout, [=, &vistos, &visto] {
+        auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        visto = dialogo;
+        vistos = Listados(dialogo);
+        if (esperados && vistos != *esperados && espera->elapsed() < 5000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        auto *edicao = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edicao) {
+            dialogo->reject();
+            return;
+        }
+        edicao->selectAll();
+        QTest::keyClicks(edicao, nome);
+        QTest::keyClick(edicao, Qt::Key_Return);
+    });
+    timer->start();
+}
 
 class JanelaSintegraTest : public testing::Test {
 protected:
@@ -205,9 +255,14 @@ TEST_F(JanelaSintegraTest, NotaFiscalPaulistaGravaNFPComItens)
 
 // Um lote de empresas na mesma janela: o diálogo "Salvar Sintegra" de cada
 // exportação propõe "Sintegra.txt" na pasta da anterior e grava onde o usuário
-// digitou; é o mesmo diálogo a cada vez, da janela, e sai com ela.
+// digitou; é o mesmo diálogo a cada vez, da janela, e sai com ela. O usuário digita
+// depois de ver a pasta listada.
 TEST_F(JanelaSintegraTest, DialogoDeSalvarVoltaACadaArquivoDoLote)
 {
+    {
+        QFile f(pasta.filePath(QStringLiteral("a.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
     configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
     configuracao[QStringLiteral("DirSintegra")] = pasta.path();
@@ -222,9 +277,11 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarVoltaACadaArquivoDoLote)
             QString proposto;
             auto *timer = new QTimer;
             timer->setInterval(5);
-            QObject::connect(timer, &QTimer::timeout, [timer, nome, &proposto] {
+            QElapsedTimer espera;
+            espera.start();
+            QObject::connect(timer, &QTimer::timeout, [timer, nome, &proposto, &espera] {
                 auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                if (!dialogo)
+                if (!dialogo || (!Listados(dialogo).contains(QStringLiteral("a.txt 0")) && espera.elapsed() < 5000))
                     return;
                 timer->stop();
                 timer->deleteLater();
@@ -281,19 +338,6 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
     TSintegra janela(nullptr, s);
     janela.show();
     janela.EditDataInicialEnter();
-    // Os nomes listados; os dos arquivos que não são da janela com o tamanho mostrado.
-    const auto listados = [](QFileDialog *dialogo) {
-        auto *modelo = dialogo->findChild<QFileSystemModel *>();
-        QStringList nomes;
-        const QModelIndex raiz = modelo ? modelo->index(dialogo->directory().absolutePath()) : QModelIndex();
-        for (int l = 0; modelo && l < modelo->rowCount(raiz); ++l) {
-            const QModelIndex i = modelo->index(l, 0, raiz);
-            const QString nome = i.data().toString();
-            nomes << (nome.startsWith(u'0') ? nome : nome + QStringLiteral(" ") + QString::number(modelo->size(i)));
-        }
-        nomes.sort();
-        return nomes;
-    };
     struct Caso {
         QString nome;
         QStringList esperados;               // o que o diálogo lista ao aparecer
@@ -331,30 +375,7 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
     for (const Caso &caso : casos) {
         QStringList vistos;
         QPointer<QFileDialog> visto;
-        QElapsedTimer espera;
-        espera.start();
-        auto *timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [&, timer] {
-            auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialogo)
-                return;
-            visto = dialogo;
-            vistos = listados(dialogo);
-            if (vistos != caso.esperados && espera.elapsed() < 5000)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            auto *edicao = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!edicao) {
-                dialogo->reject();
-                return;
-            }
-            edicao->selectAll();
-            QTest::keyClicks(edicao, caso.nome);
-            QTest::keyClick(edicao, Qt::Key_Return);
-        });
-        timer->start();
+        ResponderSalvar(caso.nome, caso.esperados, vistos, visto);
         ASSERT_TRUE(janela.ExportarClick()) << qPrintable(caso.nome);
         EXPECT_EQ(vistos, caso.esperados) << qPrintable(caso.nome);
         EXPECT_EQ(!anterior.isNull() && anterior == visto, caso.mesmoDialogo) << qPrintable(caso.nome);
@@ -363,6 +384,58 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
         if (caso.outraEstacao)
             caso.outraEstacao();
     }
+}
+
+// Some o que chega ao modelo do diálogo vindo da linha de execução que lista as
+// pastas, enquanto ativo: a listagem que ainda não chegou quando o usuário já
+// escolheu o arquivo.
+class SemListagem : public QObject {
+public:
+    bool ativo = true;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        return ativo && evento->type() == QEvent::MetaCall && qobject_cast<QFileSystemModel *>(objeto);
+    }
+};
+
+// O usuário escolheu o arquivo antes de a listagem da pasta chegar ao diálogo: na
+// exportação seguinte o diálogo não é o mesmo, e lista o que há na pasta (o que já
+// estava e o arquivo gravado). O diálogo guardado teria só o arquivo da janela, e a
+// listagem atrasada, feita antes da gravação, o tiraria da lista.
+TEST_F(JanelaSintegraTest, DialogoEscolhidoAntesDaListagemChegarEMontadoDeNovo)
+{
+    {
+        QFile f(pasta.filePath(QStringLiteral("a.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
+    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
+    configuracao[QStringLiteral("DirSintegra")] = pasta.path();
+    ServicosSintegra s = servicos();
+    s.salvarComo = &SalvarSintegraComo;
+    TSintegra janela(nullptr, s);
+    janela.show();
+    janela.EditDataInicialEnter();
+
+    SemListagem semListagem;
+    qApp->installEventFilter(&semListagem);
+    QStringList vistos;
+    QPointer<QFileDialog> primeiro, segundo;
+    ResponderSalvar(QStringLiteral("0001.txt"), std::nullopt, vistos, primeiro);
+    ASSERT_TRUE(janela.ExportarClick());
+    EXPECT_TRUE(vistos.isEmpty()) << qPrintable(vistos.join(u','));
+    semListagem.ativo = false;
+
+    const QStringList naPasta{QStringLiteral("0001.txt"), QStringLiteral("a.txt 0")};
+    ResponderSalvar(QStringLiteral("0002.txt"), naPasta, vistos, segundo);
+    ASSERT_TRUE(janela.ExportarClick());
+    qApp->removeEventFilter(&semListagem);
+    EXPECT_EQ(vistos, naPasta);
+    EXPECT_TRUE(primeiro.isNull());
+    EXPECT_FALSE(segundo.isNull());
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("0002.txt"))));
 }
 
 } // namespace
