@@ -181,9 +181,9 @@ FieldDisplay &Dataset::fieldDisplay(const QString &name)
 
 FieldDisplay Dataset::fieldDisplayOf(const QString &name) const
 {
-    const QString key = name.toLower();
+    // Asked for every cell a grid reads: no lower-case copy of the name.
     for (const auto &[k, d] : m_display)
-        if (k == key)
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
             return d;
     return {};
 }

@@ -247,7 +247,8 @@ QVariantList Table::whereBinds() const
     return binds;
 }
 
-Result<bool> Table::readRows(const QString &sql, const QVariantList &binds, int limit, std::vector<Row> &out)
+Result<bool> Table::readRows(const QString &sql, const QVariantList &binds, int limit, std::vector<Row> &out,
+                             const Projection *only)
 {
     auto stmt = m_conn->cached(sql);
     if (!stmt)
@@ -266,9 +267,15 @@ Result<bool> Table::readRows(const QString &sql, const QVariantList &binds, int 
             break;
         Row row;
         row.rowId = sqlite3_column_int64(st.handle(), 0);
-        row.values.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.values.append(st.column(i + 1));
+        if (only) {
+            row.values.resize(columns);
+            for (size_t i = 0; i < only->fields.size(); ++i)
+                row.values[only->fields[i]] = st.column(int(i) + 1);
+        } else {
+            row.values.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row.values.append(st.column(i + 1));
+        }
         ++read;
         if (acceptRow(row))
             out.push_back(std::move(row));
@@ -279,7 +286,7 @@ Result<bool> Table::readRows(const QString &sql, const QVariantList &binds, int 
     return read == limit;
 }
 
-Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vector<Row> &out, const QString *select)
+Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vector<Row> &out, const Projection *only)
 {
     // The queries of the key levels run in one read transaction: the file is locked
     // and its journal checked once for the window instead of once per level, and the
@@ -290,7 +297,7 @@ Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vect
         together.emplace(*m_conn);
     const bool forward = direction == Direction::Forward;
     const QString order = orderBy(direction);
-    const QString base = QStringLiteral("SELECT ") + (select ? *select : m_select) + QStringLiteral(" FROM data WHERE ")
+    const QString base = QStringLiteral("SELECT ") + (only ? only->select : m_select) + QStringLiteral(" FROM data WHERE ")
                          + whereClause();
     const QVariantList binds = whereBinds();
     std::vector<Row> raw;
@@ -315,7 +322,7 @@ Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vect
         bool full = false;
         if (!from) {
             // The limit is bound, not written: the statement is prepared once for every window.
-            auto r = readRows(base + order + QStringLiteral(" LIMIT ?"), binds + QVariantList{want}, want, rows);
+            auto r = readRows(base + order + QStringLiteral(" LIMIT ?"), binds + QVariantList{want}, want, rows, only);
             if (!r)
                 return r.error();
             full = *r;
@@ -366,7 +373,7 @@ Status Table::fetch(Direction direction, const Row *anchor, int limit, std::vect
                 const int left = limit - static_cast<int>(out.size());
                 std::vector<Row> levelRows;
                 auto r = readRows(base + prefix + QStringLiteral(" AND ") + conditions[k] + order + QStringLiteral(" LIMIT ?"),
-                                  binds + prefixBinds + conditionBinds[k] + QVariantList{left}, left, levelRows);
+                                  binds + prefixBinds + conditionBinds[k] + QVariantList{left}, left, levelRows, only);
                 if (!r)
                     return r.error();
                 collect(levelRows);
@@ -490,7 +497,7 @@ Result<bool> Table::cursorSeekRow(qint64 rowId, Row &row)
     return loadRow(rowId, row);
 }
 
-std::optional<QString> Table::selectOnly(const QList<int> &fields) const
+std::optional<Table::Projection> Table::selectOnly(const QList<int> &fields) const
 {
     if (fields.isEmpty() || hasFilterCallback())
         return std::nullopt;
@@ -502,22 +509,28 @@ std::optional<QString> Table::selectOnly(const QList<int> &fields) const
     }
     for (const OrderColumn &c : m_order)
         read[size_t(c.field)] = true;
+    Projection p;
     QStringList cols{QStringLiteral("rowid")};
-    for (size_t i = 0; i < read.size(); ++i)
-        cols << (read[i] ? quoteIdentifier(m_def.fields[i].name) : QStringLiteral("NULL"));
-    return cols.join(QStringLiteral(", "));
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (!read[i])
+            continue;
+        cols << quoteIdentifier(m_def.fields[i].name);
+        p.fields.push_back(int(i));
+    }
+    p.select = cols.join(QStringLiteral(", "));
+    return p;
 }
 
 Status Table::cursorPeek(const Row *after, int limit, std::vector<Row> &out, const QList<int> &fields)
 {
-    const std::optional<QString> select = selectOnly(fields);
-    return fetch(Direction::Forward, after, limit, out, select ? &*select : nullptr);
+    const std::optional<Projection> only = selectOnly(fields);
+    return fetch(Direction::Forward, after, limit, out, only ? &*only : nullptr);
 }
 
 Status Table::cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields)
 {
-    const std::optional<QString> select = selectOnly(fields);
-    return fetch(Direction::Backward, &before, limit, out, select ? &*select : nullptr);
+    const std::optional<Projection> only = selectOnly(fields);
+    return fetch(Direction::Backward, &before, limit, out, only ? &*only : nullptr);
 }
 
 QVariantList Table::rowKey(const Row &row) const

@@ -102,15 +102,23 @@ private:
     QString orderBy(Direction direction) const;
     QString whereClause() const;
     QVariantList whereBinds() const;
-    Result<bool> readRows(const QString &sql, const QVariantList &binds, int limit, std::vector<Row> &out);
-    /// Rows after (Forward) or before (Backward) `anchor` in index order, nearest first.
-    /// `select`: the column list read (m_select when null).
+    /// Some of the table's fields: the column list that reads them and, in the same
+    /// order, where each goes in a row.
+    struct Projection {
+        QString select;
+        std::vector<int> fields;
+    };
+    /// Rows of `sql`, whose columns are the row id and then every field in order, or
+    /// with `only` the fields it names (the others null).
+    Result<bool> readRows(const QString &sql, const QVariantList &binds, int limit, std::vector<Row> &out,
+                          const Projection *only = nullptr);
+    /// Rows after (Forward) or before (Backward) `anchor` in index order, nearest first,
+    /// every field or `only` its fields.
     Status fetch(Direction direction, const Row *anchor, int limit, std::vector<Row> &out,
-                 const QString *select = nullptr);
-    /// The column list that reads `fields` and the order's fields, the others as null:
-    /// every column keeps its place. Null (read everything) without `fields` or with a
-    /// filter callback, which may look at any field.
-    std::optional<QString> selectOnly(const QList<int> &fields) const;
+                 const Projection *only = nullptr);
+    /// `fields` and the order's fields, the others left null. None (read everything)
+    /// without `fields` or with a filter callback, which may look at any field.
+    std::optional<Projection> selectOnly(const QList<int> &fields) const;
     Result<bool> loadRow(qint64 rowId, Row &row);
     /// The statements that take the next value of the file's counter for its
     /// autoincrement field (empty when the table has none).
