@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -23,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -365,14 +366,20 @@ namespace {
 // o tamanho e a hora da última modificação.
 using EntradasPasta = QHash<QString, std::pair<qint64, qint64>>;
 
+// A hora vem como o sistema a guarda: convertê-la à hora local a cada entrada custaria,
+// numa pasta de um lote grande, mais que ler a pasta.
 EntradasPasta LerEntradas(const QString &pasta)
 {
+    namespace fs = std::filesystem;
     EntradasPasta entradas;
-    QDirIterator it(pasta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        entradas.insert(info.fileName(), {info.size(), info.lastModified().toMSecsSinceEpoch()});
+    std::error_code erro;
+    for (fs::directory_iterator it(QFile::encodeName(pasta).toStdString(), erro), fim; !erro && it != fim;
+         it.increment(erro)) {
+        std::error_code semTamanho, semHora;
+        const std::uintmax_t tamanho = it->is_regular_file(semTamanho) ? it->file_size(semTamanho) : 0;
+        const auto hora = it->last_write_time(semHora);
+        entradas.insert(QFile::decodeName(QByteArray::fromStdString(it->path().filename().native())),
+                        {semTamanho ? -1 : qint64(tamanho), semHora ? -1 : qint64(hora.time_since_epoch().count())});
     }
     return entradas;
 }
