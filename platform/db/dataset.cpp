@@ -1015,6 +1015,28 @@ Status Dataset::readBehind(const Row &before, int limit, std::vector<Row> &out, 
     return {};
 }
 
+Status Dataset::readAround(const Row &row, int before, int after, std::vector<Row> &above, std::vector<Row> &below,
+                           const QList<int> &fields)
+{
+    if (!isActive())
+        return fail(notActive());
+    syncMaster();
+    std::vector<Row> nearestFirst;
+    const Status s = cursorPeekAround(row, before, after, nearestFirst, below, fields);
+    above.insert(above.end(), std::make_move_iterator(nearestFirst.rbegin()), std::make_move_iterator(nearestFirst.rend()));
+    if (!s)
+        return fail(s.error());
+    return {};
+}
+
+Status Dataset::cursorPeekAround(const Row &row, int before, int after, std::vector<Row> &above, std::vector<Row> &below,
+                                 const QList<int> &fields)
+{
+    if (Status s = cursorPeekBefore(row, before, above, fields); !s)
+        return s;
+    return cursorPeek(&row, after, below, fields);
+}
+
 Bookmark Dataset::bookmark() const
 {
     syncMaster();

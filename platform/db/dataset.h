@@ -204,6 +204,10 @@ public:
     /// first of the view first), without moving the cursor or running events;
     /// `fields` as in readAhead().
     Status readBehind(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields = {});
+    /// readBehind(`row`, `before`) into `above` and readAhead(`row`, `after`) into
+    /// `below` in one read of the data: for a view that shows the rows around one.
+    Status readAround(const Row &row, int before, int after, std::vector<Row> &above, std::vector<Row> &below,
+                      const QList<int> &fields = {});
     /// The current row as read (the last posted values while browsing).
     const Row &currentRowData() const
     {
@@ -289,6 +293,10 @@ protected:
     /// Up to `limit` rows before `before`, leaving the cursor where it is: the nearest
     /// first.
     virtual Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields) = 0;
+    /// cursorPeekBefore() into `above` and cursorPeek() into `below`; a dataset that can
+    /// read them from one state of its data at less cost does so.
+    virtual Status cursorPeekAround(const Row &row, int before, int after, std::vector<Row> &above,
+                                    std::vector<Row> &below, const QList<int> &fields);
     /// Bookmark key of a row (the index key values); default none.
     virtual QVariantList rowKey(const Row &row) const;
 

@@ -533,6 +533,17 @@ Status Table::cursorPeekBefore(const Row &before, int limit, std::vector<Row> &o
     return fetch(Direction::Backward, &before, limit, out, only ? &*only : nullptr);
 }
 
+Status Table::cursorPeekAround(const Row &row, int before, int after, std::vector<Row> &above, std::vector<Row> &below,
+                               const QList<int> &fields)
+{
+    // Both sides in one read transaction: the file is locked and its journal checked
+    // once. Not around a filter callback, which is the program's code (see fetch()).
+    std::optional<ReadTogether> together;
+    if (!hasFilterCallback())
+        together.emplace(*m_conn);
+    return Dataset::cursorPeekAround(row, before, after, above, below, fields);
+}
+
 QVariantList Table::rowKey(const Row &row) const
 {
     QVariantList key;

@@ -82,6 +82,8 @@ protected:
     void cursorEndEdit() override;
     Status cursorPeek(const Row *after, int limit, std::vector<Row> &out, const QList<int> &fields) override;
     Status cursorPeekBefore(const Row &before, int limit, std::vector<Row> &out, const QList<int> &fields) override;
+    Status cursorPeekAround(const Row &row, int before, int after, std::vector<Row> &above, std::vector<Row> &below,
+                            const QList<int> &fields) override;
     Result<bool> cursorLocate(const QStringList &fields, const QVariantList &values, const LocateOptions &options,
                               Row &row) override;
     QVariantList rowKey(const Row &row) const override;

@@ -213,15 +213,23 @@ void DatasetModel::readAround()
 {
     db::Dataset *ds = m_source->dataset();
     const db::Dataset::Row current = ds->currentRowData();
-    m_firstRead = current;
-    bool atTop = true;
-    std::vector<Line> read = readAbove(current, kAbove, atTop);
-    read.push_back(lineOf(current, columnFields()));
-    m_atTop = atTop;
-    m_lastRead = current;
+    const std::vector<const db::Field *> fields = columnFields();
+    std::vector<db::Dataset::Row> above, below;
+    const Status read = ds->readAround(current, kAbove, kAfter, above, below, indexesOf(fields));
+    // Rows may remain above or below when a side stopped at its count.
+    m_atTop = !read || static_cast<int>(above.size()) < kAbove;
+    m_complete = !read || static_cast<int>(below.size()) < kAfter;
+    m_firstRead = above.empty() ? current : above.front();
+    m_lastRead = below.empty() ? current : below.back();
     m_hasLastRead = true;
-    appendLines(read);
-    readAhead(kAfter, false);
+    std::vector<Line> lines;
+    lines.reserve(above.size() + 1 + below.size());
+    for (const db::Dataset::Row &row : above)
+        lines.push_back(lineOf(row, fields));
+    lines.push_back(lineOf(current, fields));
+    for (const db::Dataset::Row &row : below)
+        lines.push_back(lineOf(row, fields));
+    appendLines(lines);
 }
 
 bool DatasetModel::canFetchAbove() const
