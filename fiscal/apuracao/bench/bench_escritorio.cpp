@@ -24,9 +24,10 @@
 // com as doze linhas das tabelas mensais), os tempos de cada passo e "ratio
 // custo_por_empresa_200_20_<passo>" (o custo por empresa com 200 contra o com 20).
 // Os dois escritórios são comparados no mesmo tanto de trabalho e nas mesmas horas:
-// cada tempo do escritório de 20 é a média de um bloco de dez meses seguidos (200
-// empresas, como um mês do de 200), os blocos e os meses do de 200 se alternam, e vale
-// o menor de quatro de cada (o primeiro cria as linhas mensais).
+// cada passo do de 200 é medido no meio de um bloco de dez do de 20 (200 empresas), e
+// a razão é a mediana das de quatro repetições ("repeticoes ..." as mostra todas); os
+// tempos, o menor das quatro (a primeira repetição, que cria as linhas mensais, sai à
+// parte; os tempos do de 20 são a média de um mês do bloco).
 // "--guardar=PASTA" grava em PASTA os arquivos do SINTEGRA e as linhas das tabelas
 // mensais do escritório de 20, para comparar byte a byte o que duas versões gravam.
 #include "fiscal/apuracao/apuracaoicms.h"
@@ -70,6 +71,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -224,9 +226,9 @@ struct Tempos {
     double janelaFechamento = 0, janelaIcms = 0, janelaSintegra = 0, mesFiscal = 0, primeiroMesFiscal = 0;
 };
 
-struct PassosMes {
-    double fechamento = 0, icms = 0, sintegra = 0;
-};
+// Os passos do mês fiscal, na ordem do usuário.
+enum class Passo { Fechamento, Icms, Sintegra };
+constexpr Passo kPassos[] = {Passo::Fechamento, Passo::Icms, Passo::Sintegra};
 
 class Escritorio {
 public:
@@ -334,15 +336,16 @@ public:
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
-    // O mês fiscal de todas as empresas pelas janelas, como o usuário o faz.
-    PassosMes mesFiscalMs()
+    // Um passo do mês fiscal de todas as empresas pelas janelas, como o usuário o faz;
+    // cada SINTEGRA grava numa pasta nova.
+    double passoMs(Passo passo)
     {
-        ++m_rodadas;
-        PassosMes passos;
-        passos.fechamento = fechamentoJanelaMs();
-        passos.icms = icmsJanelaMs();
-        passos.sintegra = sintegraJanelaMs();
-        return passos;
+        switch (passo) {
+        case Passo::Fechamento: return fechamentoJanelaMs();
+        case Passo::Icms: return icmsJanelaMs();
+        case Passo::Sintegra: ++m_rodadas; return sintegraJanelaMs();
+        }
+        return 0;
     }
 
     // O que o mês fiscal deixou, para comparar duas versões do programa: os arquivos
@@ -693,35 +696,65 @@ void BM_PorEmpresa(benchmark::State &state)
 constexpr int kEmpresasDoMenor = 20;
 constexpr int kEmpresasDoMaior = 200;
 
-// O mês fiscal pelas janelas, um bloco de cada escritório por repetição: de cada passo
-// e do total, o menor bloco (a média dos seus meses). O menor de poucas medidas curtas
-// cai mais fundo no ruído da máquina que o menor de medidas longas, e medidos um depois
-// do outro os dois escritórios pegariam a máquina (compartilhada) em horas diferentes.
+// As razões do custo por empresa, 200 contra 20, de cada repetição medida do mês
+// fiscal: fechamento, ICMS, SINTEGRA e o mês inteiro.
+std::vector<std::array<double, 4>> &razoesMesFiscal()
+{
+    static std::vector<std::array<double, 4>> r;
+    return r;
+}
+
+// O mês fiscal pelas janelas nos dois escritórios. Cada passo do de 200 é medido entre
+// as duas metades de um bloco de dez do de 20 (200 empresas, o mesmo trabalho): a
+// máquina, compartilhada, muda de velocidade de um minuto para outro, e os dois lados
+// de cada razão a pegam nas mesmas horas (uma deriva lenta se cancela). A razão de
+// cada passo é a mediana das repetições; os tempos são os menores. A primeira
+// repetição, que cria as linhas mensais, sai à parte.
 void BM_MesFiscal(benchmark::State &state)
 {
+    Escritorio &menor = escritorio(kEmpresasDoMenor);
+    Escritorio &maior = escritorio(kEmpresasDoMaior);
+    constexpr int meses = kEmpresasDoMaior / kEmpresasDoMenor;
+    Tempos &t20 = tempos()[kEmpresasDoMenor];
+    Tempos &t200 = tempos()[kEmpresasDoMaior];
     for (auto _ : state) {
-        double ms = 0;
-        for (const int empresas : {kEmpresasDoMenor, kEmpresasDoMaior}) {
-            Escritorio &e = escritorio(empresas);
-            Tempos &t = tempos()[empresas];
-            const int meses = kEmpresasDoMaior / empresas;
-            PassosMes bloco;
+        const bool primeira = t200.primeiroMesFiscal == 0;
+        std::array<double, 3> bloco{}, mes{};
+        for (const Passo passo : kPassos) {
+            const auto i = size_t(passo);
             for (int m = 0; m < meses; ++m) {
-                const PassosMes p = e.mesFiscalMs();
-                if (t.primeiroMesFiscal == 0)
-                    t.primeiroMesFiscal = p.fechamento + p.icms + p.sintegra;
-                bloco.fechamento += p.fechamento / meses;
-                bloco.icms += p.icms / meses;
-                bloco.sintegra += p.sintegra / meses;
+                if (m == meses / 2)
+                    mes[i] = maior.passoMs(passo);
+                const double ms = menor.passoMs(passo);
+                if (primeira && m == 0)
+                    t20.primeiroMesFiscal += ms;
+                bloco[i] += ms;
             }
-            guardar(t.janelaFechamento, bloco.fechamento);
-            guardar(t.janelaIcms, bloco.icms);
-            guardar(t.janelaSintegra, bloco.sintegra);
-            guardar(t.mesFiscal, bloco.fechamento + bloco.icms + bloco.sintegra);
-            ms += (bloco.fechamento + bloco.icms + bloco.sintegra) * meses;
         }
-        state.SetIterationTime(ms / 1000);
+        const double total200 = mes[0] + mes[1] + mes[2];
+        const double total20 = bloco[0] + bloco[1] + bloco[2];
+        state.SetIterationTime((total200 + total20) / 1000);
+        if (primeira) {
+            t200.primeiroMesFiscal = total200;
+            continue;
+        }
+        guardar(t20.janelaFechamento, bloco[0] / meses);
+        guardar(t20.janelaIcms, bloco[1] / meses);
+        guardar(t20.janelaSintegra, bloco[2] / meses);
+        guardar(t20.mesFiscal, total20 / meses);
+        guardar(t200.janelaFechamento, mes[0]);
+        guardar(t200.janelaIcms, mes[1]);
+        guardar(t200.janelaSintegra, mes[2]);
+        guardar(t200.mesFiscal, total200);
+        razoesMesFiscal().push_back({mes[0] / bloco[0], mes[1] / bloco[1], mes[2] / bloco[2], total200 / total20});
     }
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Os escritórios medidos: 10 e 100, mais os tamanhos pedidos com --empresas=N,M.
@@ -775,7 +808,7 @@ void registrar(const std::vector<int> &empresas)
             b->Arg(n);
         b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("BM_MesFiscal", BM_MesFiscal)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MesFiscal", BM_MesFiscal)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -818,16 +851,18 @@ int main(int argc, char **argv)
         std::printf("ms mes_fiscal_fechamento_%d %.0f\nms mes_fiscal_icms_%d %.0f\nms mes_fiscal_sintegra_%d %.0f\n", n,
                     t.janelaFechamento, n, t.janelaIcms, n, t.janelaSintegra);
     }
-    const auto vinte = tempos().find(20), duzentas = tempos().find(200);
-    if (vinte != tempos().end() && duzentas != tempos().end() && vinte->second.mesFiscal > 0
-        && duzentas->second.mesFiscal > 0) {
-        const auto razao = [&](double Tempos::*passo) {
-            return (duzentas->second.*passo / 200) / (vinte->second.*passo / 20);
-        };
-        std::printf("ratio custo_por_empresa_200_20_fechamento %.2f\n", razao(&Tempos::janelaFechamento));
-        std::printf("ratio custo_por_empresa_200_20_icms %.2f\n", razao(&Tempos::janelaIcms));
-        std::printf("ratio custo_por_empresa_200_20_sintegra %.2f\n", razao(&Tempos::janelaSintegra));
-        std::printf("ratio custo_por_empresa_200_20 %.2f\n", razao(&Tempos::mesFiscal));
+    if (!razoesMesFiscal().empty()) {
+        const char *nomes[] = {"_fechamento", "_icms", "_sintegra", ""};
+        for (size_t i = 0; i < 4; ++i) {
+            std::vector<double> r;
+            QStringList texto;
+            for (const auto &razoes : razoesMesFiscal()) {
+                r.push_back(razoes[i]);
+                texto << QString::number(razoes[i], 'f', 2);
+            }
+            std::printf("ratio custo_por_empresa_200_20%s %.2f\n", nomes[i], mediana(r));
+            std::printf("repeticoes custo_por_empresa_200_20%s %s\n", nomes[i], qPrintable(texto.join(u' ')));
+        }
     }
     return 0;
 }
