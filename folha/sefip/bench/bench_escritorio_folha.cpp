@@ -12,8 +12,12 @@
 //
 // Imprime "ms mes_folha_200" (recálculo, recibos em PDF e SEFIP das 200), os tempos de
 // cada passo nos dois escritórios ("ms recalculo_200", ...) e "ratio
-// custo_por_empresa_200_20_<passo>" (o custo por empresa com 200 contra o com 20). Cada
-// tempo é o menor de três. VORN_SAIDA_FOLHA=<pasta> guarda ali os arquivos gravados
+// custo_por_empresa_200_20_<passo>" (o custo por empresa com 200 contra o com 20).
+// Os dois escritórios são comparados no mesmo tanto de trabalho e nas mesmas horas:
+// cada passo do de 200 é medido no meio de um bloco de dez do de 20 (200 empresas), e
+// a razão é a mediana das de quatro repetições ("repeticoes ..." as mostra todas); os
+// tempos são os menores das quatro (os do de 20, a média de uma vez do bloco), e a
+// primeira repetição sai à parte. VORN_SAIDA_FOLHA=<pasta> guarda ali os arquivos gravados
 // (os PDFs e as SEFIPs do escritório de 20) e as linhas da folha calculada, para
 // comparar duas versões do programa.
 #include "common/tabelas/camposfolha.h"
@@ -38,11 +42,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,6 +75,7 @@ QString codigoFuncionario(int i) { return QStringLiteral("%1").arg(i, 4, 10, QLa
 
 struct Tempos {
     double recalculo = 0, holerites = 0, sefip = 0;
+    double mes = 0;  // os três passos de uma mesma repetição
 };
 
 void guardar(double &melhor, double ms) { melhor = melhor > 0 ? std::min(melhor, ms) : ms; }
@@ -328,15 +336,64 @@ Escritorio &escritorio(int empresas)
     return *e;
 }
 
-template <double (Escritorio::*medir)(), double Tempos::*tempo>
-void BM_Passo(benchmark::State &state)
+constexpr int kEmpresasDoMenor = 20;
+constexpr int kEmpresasDoMaior = 200;
+
+// Os passos do mês da folha, na ordem do usuário, e o tempo de cada um.
+struct Passo {
+    const char *nome;
+    double (Escritorio::*medir)();
+    double Tempos::*tempo;
+};
+constexpr Passo kPassos[] = {{"recalculo", &Escritorio::recalculoMs, &Tempos::recalculo},
+                             {"holerites", &Escritorio::holeritesMs, &Tempos::holerites},
+                             {"sefip", &Escritorio::sefipMs, &Tempos::sefip}};
+
+// As razões do custo por empresa, 200 contra 20, de cada repetição medida: um por
+// passo e o mês inteiro.
+std::vector<std::array<double, 4>> &razoes()
 {
-    Escritorio &e = escritorio(int(state.range(0)));
+    static std::vector<std::array<double, 4>> r;
+    return r;
+}
+
+// O mês da folha nos dois escritórios. Cada passo do de 200 é medido entre as duas
+// metades de um bloco de dez do de 20: a máquina, compartilhada, muda de velocidade de
+// um minuto para outro, e os dois lados de cada razão a pegam nas mesmas horas.
+void BM_MesFolha(benchmark::State &state)
+{
+    Escritorio &menor = escritorio(kEmpresasDoMenor);
+    Escritorio &maior = escritorio(kEmpresasDoMaior);
+    constexpr int vezes = kEmpresasDoMaior / kEmpresasDoMenor;
+    bool primeira = true;
     for (auto _ : state) {
-        const double ms = (e.*medir)();
-        guardar(tempos()[e.quantidade()].*tempo, ms);
-        state.SetIterationTime(ms / 1000);
+        std::array<double, 3> bloco{}, mes{};
+        for (size_t i = 0; i < 3; ++i) {
+            for (int v = 0; v < vezes; ++v) {
+                if (v == vezes / 2)
+                    mes[i] = (maior.*kPassos[i].medir)();
+                bloco[i] += (menor.*kPassos[i].medir)();
+            }
+        }
+        const double total200 = mes[0] + mes[1] + mes[2];
+        const double total20 = bloco[0] + bloco[1] + bloco[2];
+        state.SetIterationTime((total200 + total20) / 1000);
+        if (std::exchange(primeira, false))
+            continue;
+        for (size_t i = 0; i < 3; ++i) {
+            guardar(tempos()[kEmpresasDoMenor].*kPassos[i].tempo, bloco[i] / vezes);
+            guardar(tempos()[kEmpresasDoMaior].*kPassos[i].tempo, mes[i]);
+        }
+        guardar(tempos()[kEmpresasDoMaior].mes, total200);
+        razoes().push_back({mes[0] / bloco[0], mes[1] / bloco[1], mes[2] / bloco[2], total200 / total20});
     }
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Os arquivos gravados pelo escritório de 20 e as linhas das folhas dele, copiados
@@ -365,17 +422,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);  // as fontes dos recibos
     // Como o programa da folha faz ao partir.
     platform::report::keepFreedMemoryForReuse();
-    const std::pair<const char *, void (*)(benchmark::State &)> medidas[] = {
-        {"BM_Recalculo", BM_Passo<&Escritorio::recalculoMs, &Tempos::recalculo>},
-        {"BM_Holerites", BM_Passo<&Escritorio::holeritesMs, &Tempos::holerites>},
-        {"BM_Sefip", BM_Passo<&Escritorio::sefipMs, &Tempos::sefip>}};
-    for (const auto &[nome, funcao] : medidas)
-        benchmark::RegisterBenchmark(nome, funcao)
-            ->Arg(20)
-            ->Arg(200)
-            ->Iterations(3)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MesFolha", BM_MesFolha)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -389,18 +436,20 @@ int main(int argc, char **argv)
         if (t.sefip > 0)
             std::printf("ms sefip_%d %.0f\n", n, t.sefip);
     }
-    const auto vinte = tempos().find(20), duzentas = tempos().find(200);
-    if (duzentas != tempos().end() && duzentas->second.recalculo > 0 && duzentas->second.holerites > 0
-        && duzentas->second.sefip > 0)
-        std::printf("ms mes_folha_200 %.0f\n",
-                    duzentas->second.recalculo + duzentas->second.holerites + duzentas->second.sefip);
-    if (vinte != tempos().end() && duzentas != tempos().end()) {
-        const std::pair<const char *, double Tempos::*> passos[] = {
-            {"recalculo", &Tempos::recalculo}, {"holerites", &Tempos::holerites}, {"sefip", &Tempos::sefip}};
-        for (const auto &[nome, tempo] : passos)
-            if (vinte->second.*tempo > 0 && duzentas->second.*tempo > 0)
-                std::printf("ratio custo_por_empresa_200_20_%s %.2f\n", nome,
-                            (duzentas->second.*tempo / 200) / (vinte->second.*tempo / 20));
+    if (const auto duzentas = tempos().find(kEmpresasDoMaior); duzentas != tempos().end() && duzentas->second.mes > 0)
+        std::printf("ms mes_folha_200 %.0f\n", duzentas->second.mes);
+    if (!razoes().empty()) {
+        const char *nomes[] = {"_recalculo", "_holerites", "_sefip", ""};
+        for (size_t i = 0; i < 4; ++i) {
+            std::vector<double> r;
+            QStringList texto;
+            for (const auto &razao : razoes()) {
+                r.push_back(razao[i]);
+                texto << QString::number(razao[i], 'f', 2);
+            }
+            std::printf("ratio custo_por_empresa_200_20%s %.2f\n", nomes[i], mediana(r));
+            std::printf("repeticoes custo_por_empresa_200_20%s %s\n", nomes[i], qPrintable(texto.join(u' ')));
+        }
     }
     return 0;
 }
