@@ -30,6 +30,7 @@
 // parte; os tempos do de 20 são a média de um mês do bloco).
 // "--guardar=PASTA" grava em PASTA os arquivos do SINTEGRA e as linhas das tabelas
 // mensais do escritório de 20, para comparar byte a byte o que duas versões gravam.
+#include "common/desempenho/medidapareada.h"
 #include "fiscal/apuracao/apuracaoicms.h"
 #include "fiscal/apuracao/fechamento.h"
 #include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
@@ -71,13 +72,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -696,65 +697,50 @@ void BM_PorEmpresa(benchmark::State &state)
 constexpr int kEmpresasDoMenor = 20;
 constexpr int kEmpresasDoMaior = 200;
 
-// As razões do custo por empresa, 200 contra 20, de cada repetição medida do mês
-// fiscal: fechamento, ICMS, SINTEGRA e o mês inteiro.
-std::vector<std::array<double, 4>> &razoesMesFiscal()
+// O mês fiscal pelas janelas nos dois escritórios, aos pares (common/desempenho): os
+// tempos são os menores das repetições; a primeira, que cria as linhas mensais, sai à
+// parte.
+common::desempenho::MedidaPareada &medidaMesFiscal()
 {
-    static std::vector<std::array<double, 4>> r;
-    return r;
+    static common::desempenho::MedidaPareada m({QStringLiteral("fechamento"), QStringLiteral("icms"), QStringLiteral("sintegra")},
+                                               kEmpresasDoMaior / kEmpresasDoMenor);
+    return m;
 }
 
-// O mês fiscal pelas janelas nos dois escritórios. Cada passo do de 200 é medido entre
-// as duas metades de um bloco de dez do de 20 (200 empresas, o mesmo trabalho): a
-// máquina, compartilhada, muda de velocidade de um minuto para outro, e os dois lados
-// de cada razão a pegam nas mesmas horas (uma deriva lenta se cancela). A razão de
-// cada passo é a mediana das repetições; os tempos são os menores. A primeira
-// repetição, que cria as linhas mensais, sai à parte.
 void BM_MesFiscal(benchmark::State &state)
 {
     Escritorio &menor = escritorio(kEmpresasDoMenor);
     Escritorio &maior = escritorio(kEmpresasDoMaior);
-    constexpr int meses = kEmpresasDoMaior / kEmpresasDoMenor;
+    common::desempenho::MedidaPareada &medida = medidaMesFiscal();
     Tempos &t20 = tempos()[kEmpresasDoMenor];
     Tempos &t200 = tempos()[kEmpresasDoMaior];
     for (auto _ : state) {
         const bool primeira = t200.primeiroMesFiscal == 0;
-        std::array<double, 3> bloco{}, mes{};
-        for (const Passo passo : kPassos) {
-            const auto i = size_t(passo);
-            for (int m = 0; m < meses; ++m) {
-                if (m == meses / 2)
-                    mes[i] = maior.passoMs(passo);
-                const double ms = menor.passoMs(passo);
-                if (primeira && m == 0)
+        bool primeiraDoMenor[3] = {primeira, primeira, primeira};
+        const auto r = medida.medir(
+            [&](int passo) {
+                const double ms = menor.passoMs(kPassos[passo]);
+                if (std::exchange(primeiraDoMenor[passo], false))
                     t20.primeiroMesFiscal += ms;
-                bloco[i] += ms;
-            }
-        }
-        const double total200 = mes[0] + mes[1] + mes[2];
-        const double total20 = bloco[0] + bloco[1] + bloco[2];
-        state.SetIterationTime((total200 + total20) / 1000);
+                return ms;
+            },
+            [&](int passo) { return maior.passoMs(kPassos[passo]); });
+        state.SetIterationTime((r.totalMaior() + r.totalBloco()) / 1000);
         if (primeira) {
-            t200.primeiroMesFiscal = total200;
+            t200.primeiroMesFiscal = r.totalMaior();
             continue;
         }
-        guardar(t20.janelaFechamento, bloco[0] / meses);
-        guardar(t20.janelaIcms, bloco[1] / meses);
-        guardar(t20.janelaSintegra, bloco[2] / meses);
-        guardar(t20.mesFiscal, total20 / meses);
-        guardar(t200.janelaFechamento, mes[0]);
-        guardar(t200.janelaIcms, mes[1]);
-        guardar(t200.janelaSintegra, mes[2]);
-        guardar(t200.mesFiscal, total200);
-        razoesMesFiscal().push_back({mes[0] / bloco[0], mes[1] / bloco[1], mes[2] / bloco[2], total200 / total20});
+        const int vezes = medida.vezes();
+        guardar(t20.janelaFechamento, r.bloco[0] / vezes);
+        guardar(t20.janelaIcms, r.bloco[1] / vezes);
+        guardar(t20.janelaSintegra, r.bloco[2] / vezes);
+        guardar(t20.mesFiscal, r.totalBloco() / vezes);
+        guardar(t200.janelaFechamento, r.maior[0]);
+        guardar(t200.janelaIcms, r.maior[1]);
+        guardar(t200.janelaSintegra, r.maior[2]);
+        guardar(t200.mesFiscal, r.totalMaior());
+        medida.guardar(r);
     }
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Os escritórios medidos: 10 e 100, mais os tamanhos pedidos com --empresas=N,M.
@@ -851,18 +837,7 @@ int main(int argc, char **argv)
         std::printf("ms mes_fiscal_fechamento_%d %.0f\nms mes_fiscal_icms_%d %.0f\nms mes_fiscal_sintegra_%d %.0f\n", n,
                     t.janelaFechamento, n, t.janelaIcms, n, t.janelaSintegra);
     }
-    if (!razoesMesFiscal().empty()) {
-        const char *nomes[] = {"_fechamento", "_icms", "_sintegra", ""};
-        for (size_t i = 0; i < 4; ++i) {
-            std::vector<double> r;
-            QStringList texto;
-            for (const auto &razoes : razoesMesFiscal()) {
-                r.push_back(razoes[i]);
-                texto << QString::number(razoes[i], 'f', 2);
-            }
-            std::printf("ratio custo_por_empresa_200_20%s %.2f\n", nomes[i], mediana(r));
-            std::printf("repeticoes custo_por_empresa_200_20%s %s\n", nomes[i], qPrintable(texto.join(u' ')));
-        }
-    }
+    for (const QString &linha : medidaMesFiscal().linhasRazoes(QStringLiteral("custo_por_empresa_200_20")))
+        std::printf("%s\n", qPrintable(linha));
     return 0;
 }

@@ -20,6 +20,7 @@
 // primeira repetição sai à parte. VORN_SAIDA_FOLHA=<pasta> guarda ali os arquivos gravados
 // (os PDFs e as SEFIPs do escritório de 20) e as linhas da folha calculada, para
 // comparar duas versões do programa.
+#include "common/desempenho/medidapareada.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
@@ -42,12 +43,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <unistd.h>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -341,59 +342,41 @@ constexpr int kEmpresasDoMaior = 200;
 
 // Os passos do mês da folha, na ordem do usuário, e o tempo de cada um.
 struct Passo {
-    const char *nome;
     double (Escritorio::*medir)();
     double Tempos::*tempo;
 };
-constexpr Passo kPassos[] = {{"recalculo", &Escritorio::recalculoMs, &Tempos::recalculo},
-                             {"holerites", &Escritorio::holeritesMs, &Tempos::holerites},
-                             {"sefip", &Escritorio::sefipMs, &Tempos::sefip}};
+constexpr Passo kPassos[] = {{&Escritorio::recalculoMs, &Tempos::recalculo},
+                             {&Escritorio::holeritesMs, &Tempos::holerites},
+                             {&Escritorio::sefipMs, &Tempos::sefip}};
 
-// As razões do custo por empresa, 200 contra 20, de cada repetição medida: um por
-// passo e o mês inteiro.
-std::vector<std::array<double, 4>> &razoes()
+// O mês da folha nos dois escritórios, aos pares (common/desempenho): os tempos são
+// os menores das repetições; a primeira sai à parte.
+common::desempenho::MedidaPareada &medidaMesFolha()
 {
-    static std::vector<std::array<double, 4>> r;
-    return r;
+    static common::desempenho::MedidaPareada m({QStringLiteral("recalculo"), QStringLiteral("holerites"), QStringLiteral("sefip")},
+                                               kEmpresasDoMaior / kEmpresasDoMenor);
+    return m;
 }
 
-// O mês da folha nos dois escritórios. Cada passo do de 200 é medido entre as duas
-// metades de um bloco de dez do de 20: a máquina, compartilhada, muda de velocidade de
-// um minuto para outro, e os dois lados de cada razão a pegam nas mesmas horas.
 void BM_MesFolha(benchmark::State &state)
 {
     Escritorio &menor = escritorio(kEmpresasDoMenor);
     Escritorio &maior = escritorio(kEmpresasDoMaior);
-    constexpr int vezes = kEmpresasDoMaior / kEmpresasDoMenor;
+    common::desempenho::MedidaPareada &medida = medidaMesFolha();
     bool primeira = true;
     for (auto _ : state) {
-        std::array<double, 3> bloco{}, mes{};
-        for (size_t i = 0; i < 3; ++i) {
-            for (int v = 0; v < vezes; ++v) {
-                if (v == vezes / 2)
-                    mes[i] = (maior.*kPassos[i].medir)();
-                bloco[i] += (menor.*kPassos[i].medir)();
-            }
-        }
-        const double total200 = mes[0] + mes[1] + mes[2];
-        const double total20 = bloco[0] + bloco[1] + bloco[2];
-        state.SetIterationTime((total200 + total20) / 1000);
+        const auto r = medida.medir([&](int passo) { return (menor.*kPassos[passo].medir)(); },
+                                    [&](int passo) { return (maior.*kPassos[passo].medir)(); });
+        state.SetIterationTime((r.totalMaior() + r.totalBloco()) / 1000);
         if (std::exchange(primeira, false))
             continue;
-        for (size_t i = 0; i < 3; ++i) {
-            guardar(tempos()[kEmpresasDoMenor].*kPassos[i].tempo, bloco[i] / vezes);
-            guardar(tempos()[kEmpresasDoMaior].*kPassos[i].tempo, mes[i]);
+        for (size_t i = 0; i < std::size(kPassos); ++i) {
+            guardar(tempos()[kEmpresasDoMenor].*kPassos[i].tempo, r.bloco[i] / medida.vezes());
+            guardar(tempos()[kEmpresasDoMaior].*kPassos[i].tempo, r.maior[i]);
         }
-        guardar(tempos()[kEmpresasDoMaior].mes, total200);
-        razoes().push_back({mes[0] / bloco[0], mes[1] / bloco[1], mes[2] / bloco[2], total200 / total20});
+        guardar(tempos()[kEmpresasDoMaior].mes, r.totalMaior());
+        medida.guardar(r);
     }
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Os arquivos gravados pelo escritório de 20 e as linhas das folhas dele, copiados
@@ -438,18 +421,7 @@ int main(int argc, char **argv)
     }
     if (const auto duzentas = tempos().find(kEmpresasDoMaior); duzentas != tempos().end() && duzentas->second.mes > 0)
         std::printf("ms mes_folha_200 %.0f\n", duzentas->second.mes);
-    if (!razoes().empty()) {
-        const char *nomes[] = {"_recalculo", "_holerites", "_sefip", ""};
-        for (size_t i = 0; i < 4; ++i) {
-            std::vector<double> r;
-            QStringList texto;
-            for (const auto &razao : razoes()) {
-                r.push_back(razao[i]);
-                texto << QString::number(razao[i], 'f', 2);
-            }
-            std::printf("ratio custo_por_empresa_200_20%s %.2f\n", nomes[i], mediana(r));
-            std::printf("repeticoes custo_por_empresa_200_20%s %s\n", nomes[i], qPrintable(texto.join(u' ')));
-        }
-    }
+    for (const QString &linha : medidaMesFolha().linhasRazoes(QStringLiteral("custo_por_empresa_200_20")))
+        std::printf("%s\n", qPrintable(linha));
     return 0;
 }
