@@ -48,10 +48,10 @@ QStringList Listados(QFileDialog *dialogo)
 }
 
 // Responde ao próximo diálogo de salvar: quando ele lista `esperados` (ou passados
-// 5 s; sem `esperados`, na hora), guarda o que ele lista em `vistos` e o diálogo em
-// `visto`, digita `nome` e tecla Enter.
+// 5 s; sem `esperados`, na hora), guarda o que ele lista em `vistos`, o diálogo em
+// `visto` e o arquivo que ele propõe em `proposto`, digita `nome` e tecla Enter.
 void ResponderSalvar(const QString &nome, std::optional<QStringList> esperados, QStringList &vistos,
-                     QPointer<QFileDialog> &visto)
+                     QPointer<QFileDialog> &visto, QString *proposto = nullptr)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -72,6 +72,8 @@ void ResponderSalvar(const QString &nome, std::optional<QStringList> esperados, 
             dialogo->reject();
             return;
         }
+        if (proposto)
+            *proposto = QDir(dialogo->directory().absolutePath()).filePath(edicao->text());
         edicao->selectAll();
         QTest::keyClicks(edicao, nome);
         QTest::keyClick(edicao, Qt::Key_Return);
@@ -116,6 +118,17 @@ protected:
             ultimas = o;
             return QByteArray("10|1.00\r\n");
         };
+        return s;
+    }
+
+    // Um lote de março de 2010 gravado na pasta pelo diálogo de salvar da janela.
+    ServicosSintegra servicosDoLote()
+    {
+        configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
+        configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
+        configuracao[QStringLiteral("DirSintegra")] = pasta.path();
+        ServicosSintegra s = servicos();
+        s.salvarComo = &SalvarSintegraComo;
         return s;
     }
 
@@ -263,39 +276,18 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarVoltaACadaArquivoDoLote)
         QFile f(pasta.filePath(QStringLiteral("a.txt")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
-    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
-    configuracao[QStringLiteral("DirSintegra")] = pasta.path();
-    ServicosSintegra s = servicos();
-    s.salvarComo = &SalvarSintegraComo;
+    ServicosSintegra s = servicosDoLote();
     QPointer<QFileDialog> primeiro;
     {
         TSintegra janela(nullptr, s);
         janela.show();
         janela.EditDataInicialEnter();
+        QStringList naPasta{QStringLiteral("a.txt 0")};
         for (const QString &nome : {QStringLiteral("0001.txt"), QStringLiteral("0002.txt")}) {
             QString proposto;
-            auto *timer = new QTimer;
-            timer->setInterval(5);
-            QElapsedTimer espera;
-            espera.start();
-            QObject::connect(timer, &QTimer::timeout, [timer, nome, &proposto, &espera] {
-                auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                if (!dialogo || (!Listados(dialogo).contains(QStringLiteral("a.txt 0")) && espera.elapsed() < 5000))
-                    return;
-                timer->stop();
-                timer->deleteLater();
-                auto *edicao = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                if (!edicao) {
-                    dialogo->reject();
-                    return;
-                }
-                proposto = QDir(dialogo->directory().absolutePath()).filePath(edicao->text());
-                edicao->selectAll();
-                QTest::keyClicks(edicao, nome);
-                QTest::keyClick(edicao, Qt::Key_Return);
-            });
-            timer->start();
+            QStringList vistos;
+            QPointer<QFileDialog> visto;
+            ResponderSalvar(nome, naPasta, vistos, visto, &proposto);
             ASSERT_TRUE(janela.ExportarClick()) << qPrintable(nome);
             EXPECT_EQ(QFileInfo(proposto).absoluteFilePath(),
                       QFileInfo(pasta.filePath(QStringLiteral("Sintegra.txt"))).absoluteFilePath());
@@ -310,6 +302,8 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarVoltaACadaArquivoDoLote)
             if (!primeiro)
                 primeiro = dialogosDaJanela.first();
             EXPECT_EQ(dialogosDaJanela.first(), primeiro.data());
+            EXPECT_EQ(vistos, naPasta) << qPrintable(nome);
+            naPasta.prepend(nome);
         }
     }
     EXPECT_TRUE(primeiro.isNull());
@@ -330,11 +324,7 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarListaOQueHaNaPastaACadaVez)
     };
     gravar(QStringLiteral("a.txt"), 0);
     gravar(QStringLiteral("b.txt"), 0);
-    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
-    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
-    configuracao[QStringLiteral("DirSintegra")] = pasta.path();
-    ServicosSintegra s = servicos();
-    s.salvarComo = &SalvarSintegraComo;
+    ServicosSintegra s = servicosDoLote();
     TSintegra janela(nullptr, s);
     janela.show();
     janela.EditDataInicialEnter();
@@ -410,11 +400,7 @@ TEST_F(JanelaSintegraTest, DialogoEscolhidoAntesDaListagemChegarEMontadoDeNovo)
         QFile f(pasta.filePath(QStringLiteral("a.txt")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
-    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
-    configuracao[QStringLiteral("DirSintegra")] = pasta.path();
-    ServicosSintegra s = servicos();
-    s.salvarComo = &SalvarSintegraComo;
+    ServicosSintegra s = servicosDoLote();
     TSintegra janela(nullptr, s);
     janela.show();
     janela.EditDataInicialEnter();
