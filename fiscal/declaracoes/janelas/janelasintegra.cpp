@@ -474,8 +474,12 @@ std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, c
     } else {
         if (!pasta.isEmpty())
             dialogo->setDirectory(pasta);
-        if (auto *modelo = dialogo->findChild<QFileSystemModel *>(); modelo && QFileInfo::exists(listagem->devolvido))
+        if (auto *modelo = dialogo->findChild<QFileSystemModel *>(); modelo && QFileInfo::exists(listagem->devolvido)) {
             (void)modelo->index(listagem->devolvido);
+            // O arquivo entra no fim da lista: os filtros dados de novo põem a lista em
+            // ordem antes de ela aparecer.
+            modelo->setNameFilters(modelo->nameFilters());
+        }
         dialogo->selectFile(nome);
     }
     listagem->pasta = alvo;

@@ -31,8 +31,8 @@ extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfi
 namespace fiscal::declaracoes::janelas {
 namespace {
 
-// Os nomes que o diálogo lista na pasta mostrada, em ordem; os dos arquivos que não
-// são da janela (não começam com "0") com o tamanho mostrado.
+// Os nomes que o diálogo lista na pasta mostrada, na ordem em que os mostra; os dos
+// arquivos que não são da janela (não começam com "0") com o tamanho mostrado.
 QStringList Listados(QFileDialog *dialogo)
 {
     auto *modelo = dialogo->findChild<QFileSystemModel *>();
@@ -43,7 +43,6 @@ QStringList Listados(QFileDialog *dialogo)
         const QString nome = i.data().toString();
         nomes << (nome.startsWith(u'0') ? nome : nome + QStringLiteral(" ") + QString::number(modelo->size(i)));
     }
-    nomes.sort();
     return nomes;
 }
 
