@@ -193,6 +193,14 @@ DatasetModel::Line DatasetModel::lineOf(const db::Dataset::Row &row, const std::
     return line;
 }
 
+void DatasetModel::appendLinesOf(const std::vector<db::Dataset::Row> &rows, const std::vector<const db::Field *> &fields,
+                                 std::vector<Line> &lines) const
+{
+    lines.reserve(lines.size() + rows.size());
+    for (const db::Dataset::Row &row : rows)
+        lines.push_back(lineOf(row, fields));
+}
+
 std::vector<DatasetModel::Line> DatasetModel::readAbove(const db::Dataset::Row &from, int count, bool &atTop)
 {
     const std::vector<const db::Field *> fields = columnFields();
@@ -203,9 +211,7 @@ std::vector<DatasetModel::Line> DatasetModel::readAbove(const db::Dataset::Row &
     if (!rows.empty())
         m_firstRead = rows.front();
     std::vector<Line> above;
-    above.reserve(rows.size());
-    for (const db::Dataset::Row &row : rows)
-        above.push_back(lineOf(row, fields));
+    appendLinesOf(rows, fields, above);
     return above;
 }
 
@@ -224,11 +230,9 @@ void DatasetModel::readAround()
     m_hasLastRead = true;
     std::vector<Line> lines;
     lines.reserve(above.size() + 1 + below.size());
-    for (const db::Dataset::Row &row : above)
-        lines.push_back(lineOf(row, fields));
+    appendLinesOf(above, fields, lines);
     lines.push_back(lineOf(current, fields));
-    for (const db::Dataset::Row &row : below)
-        lines.push_back(lineOf(row, fields));
+    appendLinesOf(below, fields, lines);
     appendLines(lines);
 }
 

@@ -178,6 +178,9 @@ private:
     void walk(int atLeast, bool untilCurrent);
     void appendLines(std::vector<Line> &read);
     Line lineOf(const db::Dataset::Row &row, const std::vector<const db::Field *> &fields) const;
+    /// lineOf() each of `rows`, added to `lines`.
+    void appendLinesOf(const std::vector<db::Dataset::Row> &rows, const std::vector<const db::Field *> &fields,
+                       std::vector<Line> &lines) const;
     /// The rows above `from` (up to `count`), nearest last, read without moving the
     /// dataset; `atTop` tells whether the first row of the view was reached. The first
     /// of them becomes the one further reading above goes on from.
