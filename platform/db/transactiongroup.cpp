@@ -32,6 +32,18 @@ TransactionGroup::CommitHook &afterCommitHook()
     return hook;
 }
 
+RecoveryStepHook &recoveryHook()
+{
+    static RecoveryStepHook hook;
+    return hook;
+}
+
+void recoveryStep()
+{
+    if (recoveryHook())
+        recoveryHook()();
+}
+
 InterruptedWriteNotice &noticeReceiver()
 {
     static InterruptedWriteNotice receiver;
@@ -162,13 +174,16 @@ Status writeDurably(const QString &path, const QByteArray &data, const QString &
 void removeRecord(const QStringList &files)
 {
     // The lists first: once one is gone, a stop leaves a group known complete.
-    for (const QString &f : files)
+    for (const QString &f : files) {
         QFile::remove(recordPath(f));
+        recoveryStep();
+    }
     logFailure(syncFolders(files), u"recovery record: removal");
     for (const QString &f : files) {
         QFile::remove(savedJournalPath(f));
         QFile::remove(savedJournalPath(f) + QStringLiteral(".tmp"));
         QFile::remove(recordPath(f) + QStringLiteral(".tmp"));
+        recoveryStep();
     }
 }
 
@@ -404,6 +419,8 @@ TransactionGroup::CommitHook TransactionGroup::setAfterCommitHook(CommitHook hoo
     return std::exchange(afterCommitHook(), std::move(hook));
 }
 
+RecoveryStepHook setRecoveryStepHook(RecoveryStepHook hook) { return std::exchange(recoveryHook(), std::move(hook)); }
+
 InterruptedWriteNotice setInterruptedWriteNotice(InterruptedWriteNotice receiver)
 {
     return std::exchange(noticeReceiver(), std::move(receiver));
@@ -582,6 +599,7 @@ void noticeTold(const InterruptedWrite &write)
     for (const QString &f : write.noticeFiles) {
         QFile::remove(f);
         QFile::remove(f + QStringLiteral(".tmp"));
+        recoveryStep();
     }
 }
 
@@ -592,6 +610,7 @@ bool recoverInterruptedGroupAndNotify(const QString &path)
         return false;
     // Told first, forgotten after: a stop in between tells again, never not at all.
     noticeInterruptedWrite(recovered->notice);
+    recoveryStep();
     noticeTold(*recovered);
     return true;
 }
@@ -644,8 +663,24 @@ std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QFile recordFile(recordPath(absolute));
-    if (!recordFile.open(QIODevice::ReadOnly))
-        return keptNotice(absolute);
+    if (!recordFile.open(QIODevice::ReadOnly)) {
+        auto kept = keptNotice(absolute);
+        // A recovery that stopped while it removed the record: the files that still
+        // have theirs are recovered again (the notice is written anew) before telling.
+        QStringList group{absolute};
+        for (const QString &n : kept ? kept->noticeFiles : QStringList()) {
+            const QString file = n.chopped(noticePath(QString()).size());
+            if (file != absolute && groupRecordPending(file))
+                return recoverInterruptedGroup(file);
+            group << file;
+        }
+        // A kept journal without its record (a stop while the record was removed)
+        // serves nothing any more.
+        for (const QString &file : group)
+            if (!groupRecordPending(file) && QFileInfo::exists(savedJournalPath(file)))
+                QFile::remove(savedJournalPath(file));
+        return kept;
+    }
     // Locked: its writer is still committing, or another recovery runs.
     if (::flock(recordFile.handle(), LOCK_EX | LOCK_NB) != 0)
         return std::nullopt;
@@ -736,9 +771,12 @@ std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
             saved.close();
             const bool ready = !journal.isEmpty() && setRestoredCounter(journal, *s.counter + 1)
                                && writeDurably(savedJournalPath(file), journal, file);
-            if (ready
-                && std::rename(native(savedJournalPath(file)).constData(), native(journalPath(file)).constData())
-                       == 0) {
+            recoveryStep();
+            const bool back = ready && std::rename(native(savedJournalPath(file)).constData(),
+                                                   native(journalPath(file)).constData())
+                                           == 0;
+            recoveryStep();
+            if (back) {
                 restored << file;
                 w.undone << QFileInfo(file).fileName();
                 untouched << QFileInfo(file).fileName();
@@ -760,6 +798,7 @@ std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
             w.noticeFiles << noticePath(file);
         else
             logFailure(s, u"recovery of an interrupted write: notice");
+        recoveryStep();
     }
     logFailure(syncFolders(files), u"recovery of an interrupted write: notice");
     dbs.clear();
@@ -770,6 +809,7 @@ std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
             qCWarning(recoveredCategory()).noquote()
                 << QStringLiteral("recovery of an interrupted write: %1 not rolled back yet").arg(file);
         }
+        recoveryStep();
     }
     removeRecord(files);
     return w;

@@ -117,6 +117,11 @@ bool recoverInterruptedGroupAndNotify(const QString &path);
 /// still committing, or it stopped and awaits its recovery.
 bool groupRecordPending(const QString &path);
 
+/// Tests: called after each step of a recovery that changes the disk, and after its
+/// notice is told (a test stops the process there). Returns the previous hook.
+using RecoveryStepHook = std::function<void()>;
+RecoveryStepHook setRecoveryStepHook(RecoveryStepHook hook);
+
 /// Where the notices of recovered writes go: the programs show them to the user.
 /// Without a receiver they are logged. Returns the previous receiver.
 using InterruptedWriteNotice = std::function<void(const QString &text)>;
