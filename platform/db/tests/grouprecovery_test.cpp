@@ -222,9 +222,20 @@ TEST_F(GroupRecoveryTest, AnotherStationsWriteAfterTheStopIsNeverLostAndTheGroup
                         ready.give();
                         if (!readAfter.await())
                             return 4;
+                        // Its connections read every page as the stop left them.
                         if (thirdFirst)
-                            for (auto &t : tables)
-                                (void)t->recordCount();
+                            for (auto &t : tables) {
+                                auto read = t->connection()->prepare(S("SELECT Nome FROM data ORDER BY Nome"));
+                                if (!read)
+                                    return 5;
+                                while (true) {
+                                    auto row = read->step();
+                                    if (!row)
+                                        return 5;
+                                    if (!*row)
+                                        break;
+                                }
+                            }
                         ready.give();
                         if (!go.await())
                             return 4;
