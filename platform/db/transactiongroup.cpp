@@ -173,7 +173,7 @@ Status writeDurably(const QString &path, const QByteArray &data, const QString &
 
 void removeRecord(const QStringList &files)
 {
-    // The lists first: once one is gone, a stop leaves a group known complete.
+    // The lists first: a kept journal is played back only under its list.
     for (const QString &f : files) {
         QFile::remove(recordPath(f));
         recoveryStep();
