@@ -282,7 +282,7 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
         Band &d = r.detail();
         d.height = mm(kLinha);
         campo(d, 0, 0, 12, QStringLiteral("linhaCodigo"));
-        auto &desc = campo(d, 14, 0, 120, QStringLiteral("linhaDescricao"));
+        auto &desc = campo(d, 14, 0, kCredito - 16, QStringLiteral("linhaDescricao"));
         desc.wordWrap = desc.stretch = true;
         campo(d, kCredito, 0, kValor, QStringLiteral("linhaEntradas"), Align::Right);
         campo(d, kSaldo, 0, kValor, QStringLiteral("linhaSaidas"), Align::Right);
