@@ -398,7 +398,9 @@ class DocumentosDosLivrosTest : public LivroEntradasTest {};
 TEST_F(DocumentosDosLivrosTest, MascarasEProcessadoPorEmTodosOsLivros)
 {
     NotaTeste entrada{QDate(2010, 3, 2), QStringLiteral("1101")};
-    entrada.contabil = 15000; entrada.baseIcms = 15000; entrada.icms = 2700; entrada.baseIpi = 15000; entrada.ipi = 1500;
+    // O maior valor de uma nota de um escritório pequeno ainda cabe na coluna "Valor Contábil".
+    entrada.contabil = 1234567.89; entrada.baseIcms = 1234567.89; entrada.icms = 222222.22;
+    entrada.baseIpi = 15000; entrada.ipi = 1500;
     gravar(entradas, entrada);
     NotaTeste saida{QDate(2010, 3, 5), QStringLiteral("5101")};
     saida.contabil = 15000; saida.baseIcms = 15000; saida.icms = 2700; saida.baseIpi = 15000; saida.ipi = 1500;
@@ -442,6 +444,8 @@ TEST_F(DocumentosDosLivrosTest, MascarasEProcessadoPorEmTodosOsLivros)
             EXPECT_TRUE(t.contains(QStringLiteral("110.042.490.114"))) << t.toStdString();
             EXPECT_FALSE(t.contains(QStringLiteral("11222333000181"))) << t.toStdString();
             EXPECT_TRUE(t.contains(QStringLiteral("15.000,00"))) << t.toStdString();
+            if (QByteArray(nome) == "entradas")
+                EXPECT_TRUE(t.contains(QStringLiteral("1.234.567,89"))) << t.toStdString();
             if (escritorio.isEmpty())
                 EXPECT_FALSE(t.contains(QStringLiteral("Processado por"))) << t.toStdString();
             else
