@@ -13,6 +13,10 @@ Telefone SepararTelefone(const QString &texto)
         digitos.remove(0, 1);
     if (digitos.size() != 10 && digitos.size() != 11)
         return {};
+    // Nenhum DDD tem zero: "0800 123 4567" (ou 0300, 0500, 0900) é um número
+    // nacional sem DDD, não o DDD 80.
+    if (digitos.at(0) == u'0' || digitos.at(1) == u'0')
+        return {};
     return {digitos.left(2), digitos.mid(2)};
 }
 

@@ -19,8 +19,9 @@ struct Telefone {
 
 /// Os algarismos do texto, sem o zero de longa distância da frente, divididos em DDD
 /// (os dois primeiros) e número (os oito ou nove seguintes). Texto que não dá dez ou
-/// onze algarismos volta vazio (`valido()` falso): quem grava o arquivo deixa o campo
-/// em branco e avisa.
+/// onze algarismos, ou cujo DDD teria um zero (os números nacionais "0800 123 4567",
+/// "0300 ..."), volta vazio (`valido()` falso): quem grava o arquivo deixa o campo em
+/// branco e avisa.
 Telefone SepararTelefone(const QString &texto);
 
 /// Se o texto digitado no cadastro é um telefone que os arquivos aceitam (vazio também é).

@@ -391,7 +391,8 @@ Document ImprimirCarta(TipoCarta tipo, const Registro &e, const Registro &f, con
     const auto campo = [&v](const char *nome) { return v.value(QString::fromLatin1(nome)); };
     switch (tipo) {
     case TipoCarta::Advertencia:
-        return vias(QString(), viaAdvertencia);
+        // O título é o assunto do email enviado pela visualização: nenhuma carta sem ele.
+        return vias(QStringLiteral("Advertência"), viaAdvertencia);
     case TipoCarta::AvisoEmpregador:
         return vias(QStringLiteral("Aviso prévio empregador"), viaAvisoEmpregador);
     case TipoCarta::AvisoEmpregado:

@@ -6,6 +6,7 @@
 #include "folha/shell/competencia.h"
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
+#include "platform/settings/paths.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -177,8 +178,14 @@ Status ConferirEmpresaFiscal(platform::db::Session &sessao, const QString &pasta
     platform::db::Table fiscal(&sessao);
     fiscal.setDatabaseName(pastaFiscal);
     fiscal.setTableName(QStringLiteral("Empresa2.DB"));
-    if (!fiscal.exists())
-        return recusar(QStringLiteral("O cadastro de empresas do ") + programa + QStringLiteral(" não foi encontrado."));
+    if (!fiscal.exists()) {
+        // O que fazer: o programa fiscal instalado nesta estação, com a empresa cadastrada.
+        const auto windows = platform::settings::Paths::windowsPath(pastaFiscal);
+        return recusar(QStringLiteral("O cadastro de empresas do ") + programa + QStringLiteral(" não foi encontrado em ")
+                       + (windows ? *windows : pastaFiscal) + QStringLiteral(".\rInstale o ") + programa
+                       + QStringLiteral(" nesta estação (ou ligue a unidade da pasta de dados dele) e cadastre nele a "
+                                        "empresa antes de integrar."));
+    }
     if (Status s = fiscal.open(); !s)
         return s;
     const platform::Result<bool> achou = fiscal.locate(cf::Codigo, {codigoFiscal});

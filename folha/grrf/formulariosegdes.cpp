@@ -1,5 +1,7 @@
 #include "folha/grrf/formulariosegdes.h"
 
+#include "common/regras/telefone.h"
+#include "common/regras/textos.h"
 #include "common/tabelas/camposfolha.h"
 
 #include <QDate>
@@ -54,6 +56,27 @@ void pelaDireita(TextosSegDes &t, int primeiro, int quantos, const QString &valo
     }
 }
 
+/// O telefone como foi digitado ("(11) 3333-4444") só com os algarismos: o DDD nas
+/// duas caixas do DDD e o número nas oito seguintes. O celular de nove algarismos leva
+/// os dois primeiros na primeira caixa do número, para o número sair inteiro; sem DDD,
+/// os algarismos que cabem vão só às caixas do número, alinhados à direita.
+void porTelefone(TextosSegDes &t, int primeiro, const QString &digitado)
+{
+    const comum::Telefone tel = comum::SepararTelefone(digitado);
+    if (!tel.valido()) {
+        const QString digitos = comum::SomenteNumeros(digitado);
+        for (int i = 0; i < 10; ++i)
+            t[primeiro + i].clear();
+        if (digitos.size() <= 8)
+            pelaDireita(t, primeiro + 2, 8, digitos);
+        return;
+    }
+    porCaractere(t, primeiro, 2, tel.ddd);
+    const qsizetype sobra = tel.numero.size() - 8;
+    t[primeiro + 2] = tel.numero.left(sobra + 1);
+    porCaractere(t, primeiro + 3, 7, tel.numero.mid(sobra + 1));
+}
+
 QString cnpjFormatado(const QString &c)
 {
     return c.mid(0, 2) + u'.' + c.mid(2, 3) + u'.' + c.mid(5, 3) + u'/' + c.mid(8, 4) + u'-' + c.mid(12, 2);
@@ -81,7 +104,7 @@ TextosSegDes textosSegDes(const DadosSegDes &dados, const OpcoesSegDes &opcoes, 
     porCaractere(t, 120, 16, texto(f, cf::Cmpl.texto()));
     porCaractere(t, 136, 8, texto(f, cf::Cep.texto()));
     porCaractere(t, 144, 2, texto(f, cf::UF.texto()));
-    porCaractere(t, 146, 10, texto(f, cf::Tlfn.texto()));
+    porTelefone(t, 146, texto(f, cf::Tlfn.texto()));
     porCaractere(t, 156, 11, texto(f, cf::PIS_PASEP.texto()));
     porCaractere(t, 167, 7, texto(f, cf::Carteira_Profissional.texto()));
     pelaDireita(t, 174, 3, texto(f, cf::Serie_da_CTPS.texto()));

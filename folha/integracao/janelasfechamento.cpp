@@ -73,6 +73,9 @@ void ProgramaFolha::registrarJanelasFechamento()
             c.recalcularGps = [this] {
                 return guias::RecalcularGps(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa());
             };
+            c.marcarCopias = [this](const QString &nome, const QString &comp) {
+                MarcarCopiasFolha(m_estado, nome, comp);
+            };
             c.visualizar = [this](const platform::report::Document &doc, const QString &titulo) {
                 comum::ContextoPrevia contexto = ContextoPreviaFolha(m_estado, *m_dm1);
                 comum::JanelaPrevia previa(doc, contexto, QApplication::activeModalWidget());

@@ -159,13 +159,28 @@ ResultadoLote LoteFolhaPessoas(movimento::ModulosCorrida &m, const QStringList &
         const auto achou = empresas.locate(cf::Codigo, {codigo});
         return achou.ok() && *achou;
     };
+    // As pessoas que já estavam na folha da competência (de um lote anterior).
+    const auto jaNaFolha = [&](const QString &codigo) {
+        QStringList nomes;
+        if (!movimento::PosicionarEmpresa(m, codigo) || !folha.isActive())
+            return nomes;
+        for (Status s = folha.first(); s && !folha.eof() && !folha.isEmpty(); s = folha.next())
+            if (folha.field(cf::Competencia_SemAcento).asString() == competencia)
+                nomes << folha.field(cf::Nome).asString();
+        return nomes;
+    };
     const auto umaEmpresa = [&](const QString &codigo) -> platform::Result<QStringList> {
+        const QStringList antes = jaNaFolha(codigo);
         auto r = movimento::CorridaPessoas(m, {codigo, competencia, {}}, tipo, dataPagamento, ui, false);
         if (folha.isEditing())
             platform::logFailure(folha.cancel(), u"Lote: linha da folha deixada pelo erro");
         if (!r.ok())
             return r.error();
-        return r->calculados;
+        // Só as pessoas que este lote calculou contam na lista do fim.
+        QStringList calculados = r->calculados;
+        for (const QString &nome : antes)
+            calculados.removeOne(nome);
+        return calculados;
     };
     ResultadoLote r = ParaCadaEmpresa(linhas, existe, umaEmpresa, MensagemErroLote(tipo), andamento);
     for (EmpresaFeita &f : r.feitas)

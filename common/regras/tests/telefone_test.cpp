@@ -39,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTelefone{"SemDDD", u"3333-4444", u"", u""},
                       CasoTelefone{"Curto", u"(11) 333-444", u"", u""},
                       CasoTelefone{"Longo", u"+55 11 3333-4444", u"", u""},
-                      CasoTelefone{"Vazio", u"", u"", u""}),
+                      CasoTelefone{"Vazio", u"", u"", u""},
+                      CasoTelefone{"ZeroOitocentos", u"0800 123 4567", u"", u""},
+                      CasoTelefone{"ZeroTrezentosDezAlgarismos", u"0300 123 456", u"", u""},
+                      CasoTelefone{"DDDTerminadoEmZero", u"(20) 3333-4444", u"", u""},
+                      CasoTelefone{"DDDNoventaENove", u"(99) 3333-4444", u"99", u"33334444"}),
     [](const ::testing::TestParamInfo<CasoTelefone> &info) { return std::string(info.param.nome); });
 
 TEST(TelefoneAceito, VazioEhAceitoNoCadastro)

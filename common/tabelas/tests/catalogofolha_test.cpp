@@ -280,6 +280,8 @@ const CasoCampo kCampos[] = {
     {"CodigoDaEmpresa", "EMPRESAS.DB", "Código", TipoCampo::Texto, 4},
     {"RazaoSocial", "EMPRESAS.DB", "Razão Social", TipoCampo::Texto, 35},
     {"CorreioAlargado", "EMPRESAS.DB", "Correio Eletrônico", TipoCampo::Texto, 250},
+    {"TelefoneAlargado", "EMPRESAS.DB", "Telefone", TipoCampo::Texto, 20},
+    {"CelularAlargado", "EMPRESAS.DB", "Celular", TipoCampo::Texto, 20},
     {"CapitalEmReais", "EMPRESAS.DB", "Capital Nominal", TipoCampo::Moeda, 0},
     {"CampoAcrescidoNoFim", "EMPRESAS.DB", "EmpresaInativa", TipoCampo::Texto, 1},
     {"CodigoMunicipio", "MUNIC.DB", "CoMunicipio", TipoCampo::Texto, 7},

@@ -90,6 +90,18 @@ TEST(TermoSalarioFamilia, DezPrimeirosComCotaEInativoEmBranco)
     EXPECT_TRUE(t.contains(QStringLiteral("1234567 00012 SP")));
 }
 
+// Toda carta tem título: é a legenda da visualização e o assunto do email que ela envia.
+TEST(TitulosDasCartas, NenhumaCartaSemTitulo)
+{
+    const std::vector<Registro> dependentes{dependente("LUCAS", true, true)};
+    for (int t = static_cast<int>(TipoCarta::Advertencia); t <= static_cast<int>(TipoCarta::AutorizacaoNumerario); ++t) {
+        const auto doc = ImprimirCarta(static_cast<TipoCarta>(t), empresa(), funcionario(), {}, agora, dependentes);
+        EXPECT_FALSE(doc.title.trimmed().isEmpty()) << "carta " << t;
+    }
+    EXPECT_EQ(ImprimirCarta(TipoCarta::Advertencia, empresa(), funcionario(), {}, agora).title,
+              QStringLiteral("Advertência"));
+}
+
 TEST(ReciboCtps, DevolucaoTrazADeclaracaoDoEmpregado)
 {
     std::vector<platform::report::Document> impressos;

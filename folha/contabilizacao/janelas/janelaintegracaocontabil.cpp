@@ -372,9 +372,9 @@ QWidget *TFrmItgrCtbl::abaIntegracao()
     GradeDiario->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(GradeDiario, 2);
     v->addWidget(new QLabel(QStringLiteral("Linhas do lote selecionado:"), aba));
-    GradeLinhasDiario = grade(aba, {QString(cf::CodCta), QString(cf::DebCred), QString(cf::ValorDeb),
-                                    QString(cf::ValorCred), QString(cf::CodgCentroCusto), QString(cf::CodOperacao),
-                                    QString(cf::Hist1)});
+    GradeLinhasDiario = grade(aba, {QStringLiteral("Conta"), QStringLiteral("D/C"), QStringLiteral("Valor Débito"),
+                                    QStringLiteral("Valor Crédito"), QStringLiteral("Centro de Custo"),
+                                    QStringLiteral("Oper."), QStringLiteral("Histórico")});
     GradeLinhasDiario->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(GradeLinhasDiario, 1);
     connect(GradeDiario, &QTableWidget::currentCellChanged, this, [this] { mostrarLinhasDiario(); });

@@ -5,6 +5,8 @@
 #include "folha/contabilizacao/tests/mescontabil_fixture.h"
 #include "platform/errors/abort.h"
 
+#include <QTemporaryDir>
+
 using namespace folha::contabilizacao;
 namespace cf = folha::campos;
 
@@ -105,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEmpresaFiscal{"0001", "", "", false, "Informe o CNPJ ou o CEI"},
                       // Sem CNPJ, vale o CEI: o do fiscal (também sem CNPJ) é outro.
                       CasoEmpresaFiscal{"0001", "", "123456789012", false, "não tem o CNPJ/CEI"}));
+
+// Sem o cadastro de empresas do programa fiscal, a mensagem diz onde ele foi procurado
+// e o que fazer.
+class EmpresaFiscalAusenteTest : public folha::testes::MesContabilTeste {};
+TEST_F(EmpresaFiscalAusenteTest, MensagemDizOndeEOQueFazer)
+{
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(cf::CGC_MF).setAsString(QStringLiteral("12345678000195"));
+    ASSERT_TRUE(empresas->post().ok());
+    QTemporaryDir vazia;
+    ASSERT_TRUE(vazia.isValid());
+    const platform::Status s =
+        ConferirEmpresaFiscal(sessao, vazia.path(), *empresas, QStringLiteral("0001"), QStringLiteral("VornContábil"), ui);
+    EXPECT_FALSE(s.ok());
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    const QString m = ui.mensagens().first();
+    EXPECT_TRUE(m.startsWith(QStringLiteral("O cadastro de empresas do VornContábil não foi encontrado em "))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("Instale o VornContábil nesta estação"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("cadastre nele a empresa antes de integrar"))) << m.toStdString();
+}
 
 // Os rótulos das datas e das opções da integração, como a janela os mostra.
 TEST(RotulosIntegracaoTest, FolhasDoProgramaEAutonomosComAcento)

@@ -261,8 +261,17 @@ TipoFolhaFechamento TFechaMes::tipo() const
     return TipoFolhaFechamento::Mensal;
 }
 
-void TFechaMes::mostrar(const platform::report::Document &doc, const QString &titulo)
+void TFechaMes::mostrar(const platform::report::Document &doc, const QString &titulo, const QString &nome)
 {
+    // As imagens das páginas: "FolhaPgto", "FolhaPgto13a", "FolhaPgto13b" (e o mesmo
+    // no resumo), na competência da impressão.
+    if (m_c.marcarCopias) {
+        const TipoFolhaFechamento t = tipo();
+        const QString sufixo = t == TipoFolhaFechamento::PrimeiraParcela   ? QStringLiteral("13a")
+                               : t == TipoFolhaFechamento::SegundaParcela ? QStringLiteral("13b")
+                                                                          : QString();
+        m_c.marcarCopias(nome + sufixo, m_edit1->text());
+    }
     if (m_visualizar->isChecked() || m_modoDos->isChecked() || !m_c.imprimir) {
         if (m_c.visualizar)
             m_c.visualizar(doc, titulo);
@@ -317,7 +326,7 @@ Status TFechaMes::BttnImprimirClick()
         cabecalho.titulo = folha.titulo;
         mostrar(m_modoDos->isChecked() ? fechamento::FolhaModoTexto(cabecalho, folha).toDocument()
                                        : fechamento::DocumentoFolha(cabecalho, folha),
-                folha.titulo);
+                folha.titulo, QStringLiteral("FolhaPgto"));
         return {};
     }
     // Os percentuais vazios da empresa valem zero e assim ficam gravados.
@@ -336,7 +345,7 @@ Status TFechaMes::BttnImprimirClick()
     }
     mostrar(m_modoDos->isChecked() ? fechamento::ResumoModoTexto(cabecalho, resumo).toDocument()
                                    : fechamento::DocumentoResumo(cabecalho, resumo, m_c.caixaGps),
-            resumo.titulo);
+            resumo.titulo, QStringLiteral("ResumoFolha"));
     return {};
 }
 
@@ -352,6 +361,8 @@ void TFechaMes::BttnImprimirLoteClick()
     platform::db::Table empresas(&m_c.Empresas->session());
     empresas.setDatabaseName(m_c.Empresas->databaseName());
     empresas.setTableName(m_c.Empresas->tableName());
+    // A lista na ordem dos códigos, não na ordem em que as empresas foram cadastradas.
+    platform::logFailure(empresas.setIndexName(QStringLiteral("CODIGO INDEX")), u"Fechamento: lote por código");
     if (Status s = empresas.open(); !s) {
         m_c.ui->erro(MensagemErroAbrirTabela());
         return;

@@ -52,6 +52,9 @@ struct ContextoFechaMes {
     std::function<void()> fechamentoGravado;
     /// O recálculo dos saldos do acúmulo das GPS da empresa atual.
     std::function<platform::Status()> recalcularGps;
+    /// Marca as cópias em imagem do próximo relatório mostrado: a subpasta (o nome do
+    /// relatório, "FolhaPgto", "ResumoFolha13a"...) e a competência "MM/AA".
+    std::function<void(const QString &nome, const QString &competencia)> marcarCopias;
     /// Mostra o documento na visualização (modal) ou o manda para a impressora.
     std::function<void(const platform::report::Document &, const QString &titulo)> visualizar;
     std::function<void(const platform::report::Document &, const QString &titulo)> imprimir;
@@ -94,7 +97,8 @@ protected:
 private:
     void mostrarEmpresa();
     fechamento::TipoFolhaFechamento tipo() const;
-    void mostrar(const platform::report::Document &doc, const QString &titulo);
+    /// `nome` é o das cópias em imagem do relatório (sem o sufixo da parcela do 13º).
+    void mostrar(const platform::report::Document &doc, const QString &titulo, const QString &nome);
 
     ContextoFechaMes m_c;
     QLineEdit *m_codigo = nullptr, *m_razao = nullptr, *m_edit1 = nullptr, *m_centroCusto = nullptr,

@@ -12,11 +12,12 @@
 #include "platform/settings/registry.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/datasource.h"
-#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/duallistdialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -90,82 +91,80 @@ std::optional<QString> CentavosDoValor(const QString &valor, int tamanho)
 
 namespace {
 
-/// As colunas das grades dos registros da GRRF: cada campo com o seu título.
-QList<platform::ui::DatasetModel::Column> ColunasGrrf(platform::db::Dataset &tabela)
-{
-    static const QHash<QString, QString> titulos = {
-        {QString(cf::ID), QStringLiteral("Nº")},
-        {QString(cf::TipoRegistro), QStringLiteral("Tipo de Registro")},
-        {QString(cf::Brancos), QStringLiteral("Brancos")},
-        {QString(cf::Brancos2), QStringLiteral("Brancos")},
-        {QString(cf::Zeros), QStringLiteral("Zeros")},
-        {QString(cf::FinalLinha), QStringLiteral("Final de Linha")},
-        {QString(cf::TipoRemessa), QStringLiteral("Tipo de Remessa")},
-        {QString(cf::TipoInscricaoResp), QStringLiteral("Tipo Inscr. Responsável")},
-        {QString(cf::InscricaoResp), QStringLiteral("Inscrição do Responsável")},
-        {QString(cf::Nome), QStringLiteral("Nome")},
-        {QString(cf::Contato), QStringLiteral("Contato")},
-        {QString(cf::Logradouro), QStringLiteral("Logradouro")},
-        {QString(cf::Bairro), QStringLiteral("Bairro")},
-        {QString(cf::Cep), QStringLiteral("CEP")},
-        {QString(cf::Cidade), QStringLiteral("Cidade")},
-        {QString(cf::UF), QStringLiteral("UF")},
-        {QString(cf::Telefone), QStringLiteral("Telefone")},
-        {QString(cf::EnderecoInternet), QStringLiteral("E-mail")},
-        {QString(cf::DtRecolhimentoGRRF), QStringLiteral("Data do Recolhimento")},
-        {QString(cf::TipoInscricaoEmpr), QStringLiteral("Tipo Inscr. Empresa")},
-        {QString(cf::InscricaoEmpr), QStringLiteral("Inscrição da Empresa")},
-        {QString(cf::NomeEmpresa), QStringLiteral("Nome da Empresa")},
-        {QString(cf::CNAEFiscal), QStringLiteral("CNAE Fiscal")},
-        {QString(cf::Simples), QStringLiteral("Simples")},
-        {QString(cf::FPAS), QStringLiteral("FPAS")},
-        {QString(cf::TipoInscricaoTomador), QStringLiteral("Tipo Inscr. Tomador")},
-        {QString(cf::InscricaoTomador), QStringLiteral("Inscrição do Tomador")},
-        {QString(cf::PisPasep), QStringLiteral("PIS/PASEP")},
-        {QString(cf::DtAdmissao), QStringLiteral("Data de Admissão")},
-        {QString(cf::Categoria), QStringLiteral("Categoria")},
-        {QString(cf::NomeTrabalhador), QStringLiteral("Nome do Trabalhador")},
-        {QString(cf::NumeroCtps), QStringLiteral("Nº da CTPS")},
-        {QString(cf::SerieCtps), QStringLiteral("Série da CTPS")},
-        {QString(cf::Sexo), QStringLiteral("Sexo")},
-        {QString(cf::GrauInstrucao), QStringLiteral("Grau de Instrução")},
-        {QString(cf::DtNasc), QStringLiteral("Data de Nascimento")},
-        {QString(cf::QtdeHsTrabSem), QStringLiteral("Horas Semanais")},
-        {QString(cf::CBO), QStringLiteral("CBO")},
-        {QString(cf::DtOpcao), QStringLiteral("Data de Opção")},
-        {QString(cf::CodMovimentacao), QStringLiteral("Cód. Movimentação")},
-        {QString(cf::DtMovimentacao), QStringLiteral("Data da Movimentação")},
-        {QString(cf::CodSaque), QStringLiteral("Cód. Saque")},
-        {QString(cf::AvisoPrevio), QStringLiteral("Aviso Prévio")},
-        {QString(cf::DtInicioAvisoPrevio), QStringLiteral("Início do Aviso Prévio")},
-        {QString(cf::ReposicaoVaga), QStringLiteral("Reposição de Vaga")},
-        {QString(cf::DtHomolDissColetivo), QStringLiteral("Homologação Dissídio Coletivo")},
-        {QString(cf::VlrDissidio), QStringLiteral("Valor do Dissídio")},
-        {QString(cf::RemunMesAnterior), QStringLiteral("Remuneração Mês Anterior")},
-        {QString(cf::RemunMesRescisao), QStringLiteral("Remuneração Mês da Rescisão")},
-        {QString(cf::AvisoPrevioInden), QStringLiteral("Aviso Prévio Indenizado")},
-        {QString(cf::IndicativoPensao), QStringLiteral("Pensão Alimentícia")},
-        {QString(cf::PercentualPensao), QStringLiteral("% Pensão")},
-        {QString(cf::VlrPensao), QStringLiteral("Valor da Pensão")},
-        {QString(cf::CPF), QStringLiteral("CPF")},
-        {QString(cf::BancoTrab), QStringLiteral("Banco")},
-        {QString(cf::AgenciaTrab), QStringLiteral("Agência")},
-        {QString(cf::ContaTrab), QStringLiteral("Conta")},
-        {QString(cf::SaldoFinsRescisorios), QStringLiteral("Saldo p/ Fins Rescisórios")},
-    };
-    QList<platform::ui::DatasetModel::Column> colunas;
-    if (!tabela.isActive())
-        return colunas;
-    for (int i = 0; i < tabela.fieldCount(); ++i) {
-        const QString nome = tabela.field(i).name();
-        platform::ui::DatasetModel::Column coluna{nome, titulos.value(nome, nome)};
-        // Os valores guardados em centavos aparecem em reais.
-        if (CampoDeValor(nome))
-            coluna.format = &ValorDosCentavos;
-        colunas.append(coluna);
-    }
-    return colunas;
-}
+/// Uma caixa de uma página dos registros preparados: o rótulo e o campo.
+struct CaixaGrrf {
+    const char16_t *rotulo;
+    common::tabelas::NomeCampo campo;
+};
+
+// As caixas de cada página, na ordem da tela. As de valor do registro 40 (kValores40)
+// entram na página 40 no seu lugar, com a ajuda dos centavos.
+constexpr CaixaGrrf kCaixas00[] = {
+    {u"Tipo Remessa", cf::TipoRemessa},
+    {u"Tipo Insc. Responsável", cf::TipoInscricaoResp},
+    {u"Inscrição Responsável", cf::InscricaoResp},
+    {u"Nome", cf::Nome},
+    {u"Contato", cf::Contato},
+    {u"Logradouro", cf::Logradouro},
+    {u"Bairro", cf::Bairro},
+    {u"Cep", cf::Cep},
+    {u"Cidade", cf::Cidade},
+    {u"UF", cf::UF},
+    {u"Telefone", cf::Telefone},
+    {u"Endereço Internet", cf::EnderecoInternet},
+    {u"Data Recolhimento GRRF", cf::DtRecolhimentoGRRF},
+};
+constexpr CaixaGrrf kCaixas10[] = {
+    {u"Tipo Insc. Empresa", cf::TipoInscricaoEmpr},
+    {u"Inscrição Empresa", cf::InscricaoEmpr},
+    {u"Razão Social", cf::NomeEmpresa},
+    {u"Logradouro", cf::Logradouro},
+    {u"Bairro", cf::Bairro},
+    {u"Cep", cf::Cep},
+    {u"Cidade", cf::Cidade},
+    {u"UF", cf::UF},
+    {u"Telefone", cf::Telefone},
+    {u"CNAE Fiscal", cf::CNAEFiscal},
+    {u"Simples", cf::Simples},
+    {u"FPAS", cf::FPAS},
+};
+constexpr CaixaGrrf kCaixas40[] = {
+    {u"Tipo Insc. Empresa", cf::TipoInscricaoEmpr},
+    {u"Inscrição Empresa", cf::InscricaoEmpr},
+    {u"Tipo Insc. Tomador", cf::TipoInscricaoTomador},
+    {u"Inscrição Tomador", cf::InscricaoTomador},
+    {u"Pis/Pasep", cf::PisPasep},
+    {u"Data Admissão", cf::DtAdmissao},
+    {u"Categoria", cf::Categoria},
+    {u"Nome Trabalhador", cf::NomeTrabalhador},
+    {u"Ctps", cf::NumeroCtps},
+    {u"Série", cf::SerieCtps},
+    {u"Sexo", cf::Sexo},
+    {u"Grau Instrução", cf::GrauInstrucao},
+    {u"Dt. Nascimento", cf::DtNasc},
+    {u"Qtde. Hs. Trab. Sem.", cf::QtdeHsTrabSem},
+    {u"CBO", cf::CBO},
+    {u"Data Opção", cf::DtOpcao},
+    {u"Cód. Movimentação", cf::CodMovimentacao},
+    {u"Data Movimentação", cf::DtMovimentacao},
+    {u"Cód. Saque", cf::CodSaque},
+    {u"Aviso Prévio", cf::AvisoPrevio},
+    {u"Data Início Aviso Prévio", cf::DtInicioAvisoPrevio},
+    {u"Reposição de Vaga", cf::ReposicaoVaga},
+    {u"Data Homologação Diss. Coletivo", cf::DtHomolDissColetivo},
+    {u"Valor Dissídio", cf::VlrDissidio},
+    {u"Remun. Mês Anterior", cf::RemunMesAnterior},
+    {u"Remun. Mês Rescisão", cf::RemunMesRescisao},
+    {u"Aviso Prévio Indenizado", cf::AvisoPrevioInden},
+    {u"Indicativo Pensão", cf::IndicativoPensao},
+    {u"Percentual Pensão", cf::PercentualPensao},
+    {u"Vlr. Pensão", cf::VlrPensao},
+    {u"CPF", cf::CPF},
+    {u"Saldo p/ Fins Rescisórios", cf::SaldoFinsRescisorios},
+    {u"Banco", cf::BancoTrab},
+    {u"Agência", cf::AgenciaTrab},
+    {u"Conta Corrente", cf::ContaTrab},
+};
 
 } // namespace
 
@@ -264,44 +263,86 @@ TExportaGrrf::TExportaGrrf(ContextoGrrf contexto, QWidget *parent)
     m_fonte10 = new platform::ui::DataSource(m_r10.get(), this);
     m_fonte40 = new platform::ui::DataSource(m_r40.get(), this);
     auto *paginas = new QTabWidget(this);
-    const auto pagina = [&](platform::ui::DataSource *fonte, const QString &titulo, bool navegador) {
+    // Cada página: o navegador (nas 10 e 40) e as caixas ligadas aos campos do
+    // registro preparado; o que se digita vai para a linha, limpo ao gravar.
+    const auto pagina = [&](platform::ui::DataSource *fonte, const QString &titulo, int registro,
+                            const CaixaGrrf *caixas, size_t quantas) {
         auto *w = new QWidget(paginas);
         auto *l = new QVBoxLayout(w);
-        if (navegador) {
+        if (registro == 40) {
+            // A empresa da página 10 cujos trabalhadores a página mostra.
+            auto *empresa = new QHBoxLayout;
+            for (const auto &campo : {cf::InscricaoEmpr, cf::NomeEmpresa}) {
+                auto *e = new platform::ui::DbLineEdit(w);
+                e->bind(m_fonte10, campo.texto());
+                e->setReadOnly(true);
+                e->setFocusPolicy(Qt::NoFocus);
+                QFont negrito = e->font();
+                negrito.setBold(true);
+                e->setFont(negrito);
+                empresa->addWidget(e, campo == cf::NomeEmpresa ? 1 : 0);
+            }
+            l->addLayout(empresa);
+        }
+        if (registro != 0) {
             auto *nav = new platform::ui::Navigator(w);
+            nav->setObjectName(QStringLiteral("DBNavigator%1").arg(registro));
             nav->setDataSource(fonte);
             using A = platform::ui::Navigator::Action;
             nav->setVisibleActions({A::First, A::Prior, A::Next, A::Last, A::Delete, A::Post, A::Cancel});
+            // O foco vai antes à primeira caixa da página: a caixa de valor que está
+            // sendo deixada grava o que foi digitado antes de o navegador agir.
+            nav->setBeforeAction([this, registro, fonte](platform::ui::Navigator::Action acao) -> Status {
+                if (QLineEdit *primeira = caixa(registro, cf::TipoInscricaoEmpr.texto())) {
+                    if (QWidget *foco = QApplication::focusWidget(); foco && foco != primeira) {
+                        primeira->setFocus();
+                        if (QLineEdit *deixada = qobject_cast<QLineEdit *>(foco))
+                            for (const auto &[valor, campo] : m_valores40)
+                                if (valor == deixada)
+                                    gravarValor40(valor, campo);
+                    }
+                }
+                return platform::ui::Navigator::recordConfirmations(*fonte->dataset(), acao, this);
+            });
             l->addWidget(nav);
         }
-        auto *grade = new platform::ui::DbGrid(w);
-        grade->setDataSource(fonte, ColunasGrrf(*fonte->dataset()));
-        l->addWidget(grade);
+        auto *grupo = new QWidget(w);
+        auto *g = new QGridLayout(grupo);
+        constexpr int kColunas = 3;
+        for (size_t i = 0; i < quantas; ++i) {
+            const QString campo = caixas[i].campo.texto();
+            QLineEdit *e = nullptr;
+            if (registro == 40 && CampoDeValor(campo)) {
+                // Os valores em reais: a caixa mostra "1.234,56" e grava centavos.
+                e = new QLineEdit(grupo);
+                e->setAlignment(Qt::AlignRight);
+                m_valores40.emplace_back(e, campo);
+                connect(e, &QLineEdit::editingFinished, this, [this, e, campo] { gravarValor40(e, campo); });
+            } else {
+                auto *d = new platform::ui::DbLineEdit(grupo);
+                d->bind(fonte, campo);
+                // A chave da empresa liga o registro 10 aos seus trabalhadores: não se muda aqui.
+                if (campo == cf::TipoInscricaoEmpr.texto() || campo == cf::InscricaoEmpr.texto())
+                    d->setReadOnly(true);
+                e = d;
+            }
+            e->setObjectName(campo);
+            auto *rotulo = new QLabel(QString::fromUtf16(caixas[i].rotulo), grupo);
+            rotulo->setBuddy(e);
+            const int linha = static_cast<int>(i) / kColunas, coluna = static_cast<int>(i) % kColunas;
+            g->addWidget(rotulo, linha * 2, coluna);
+            g->addWidget(e, linha * 2 + 1, coluna);
+            m_caixas[registro].append(e);
+        }
+        l->addWidget(grupo);
+        l->addStretch();
         paginas->addTab(w, titulo);
         return l;
     };
-    pagina(m_fonte00, QStringLiteral("00- Responsável"), false);
-    pagina(m_fonte10, QStringLiteral("10- Empresas"), true);
-    QVBoxLayout *p40 = pagina(m_fonte40, QStringLiteral("40- Recolhimento Rescisório"), true);
-    // Os valores do trabalhador em reais: a caixa mostra "1.234,56" e grava centavos.
-    auto *grupoValores = new QWidget(this);
-    auto *gv = new QGridLayout(grupoValores);
-    gv->setContentsMargins(0, 0, 0, 0);
-    int n = 0;
-    for (const CampoValor &v : kValores40) {
-        auto *caixa = new QLineEdit(grupoValores);
-        const QString campo = v.campo.texto();
-        caixa->setObjectName(campo);
-        caixa->setAlignment(Qt::AlignRight);
-        auto *rotulo = new QLabel(QString::fromUtf16(v.rotulo), grupoValores);
-        rotulo->setBuddy(caixa);
-        gv->addWidget(rotulo, (n / 4) * 2, n % 4);
-        gv->addWidget(caixa, (n / 4) * 2 + 1, n % 4);
-        m_valores40.emplace_back(caixa, campo);
-        connect(caixa, &QLineEdit::editingFinished, this, [this, caixa, campo] { gravarValor40(caixa, campo); });
-        ++n;
-    }
-    p40->addWidget(grupoValores);
+    pagina(m_fonte00, QStringLiteral("00- Responsável"), 0, kCaixas00, std::size(kCaixas00));
+    pagina(m_fonte10, QStringLiteral("10- Empresas"), 10, kCaixas10, std::size(kCaixas10));
+    QVBoxLayout *p40 = pagina(m_fonte40, QStringLiteral("40- Recolhimento Rescisório"), 40, kCaixas40,
+                              std::size(kCaixas40));
     connect(m_fonte40, &platform::ui::DataSource::changed, this, [this](int mudanca, int) {
         if (mudanca != static_cast<int>(platform::db::DatasetChange::UpdateRecord))
             mostrarValores40();
@@ -452,6 +493,12 @@ void TExportaGrrf::ExportarClick()
 
 void TExportaGrrf::gravarArquivo()
 {
+    // O que está digitado numa caixa vai para a linha antes da gravação do arquivo.
+    for (platform::ui::DataSource *fonte : {m_fonte00, m_fonte10, m_fonte40})
+        if (Status s = fonte->updateRecord(); !s) {
+            avisar(true, s.error().text());
+            return;
+        }
     for (platform::db::Table *t : {m_r00.get(), m_r10.get(), m_r40.get()})
         if (t->isEditing())
             if (Status s = t->post(); !s) {
@@ -478,6 +525,14 @@ void TExportaGrrf::gravarArquivo()
 }
 
 void TExportaGrrf::BttnRegravarGRRFClick() { gravarArquivo(); }
+
+QLineEdit *TExportaGrrf::caixa(int registro, const QString &campo) const
+{
+    for (QLineEdit *e : m_caixas.value(registro))
+        if (e->objectName().compare(campo, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
 
 QLineEdit *TExportaGrrf::caixaValor40(const QString &campo) const
 {
@@ -562,6 +617,8 @@ void TExportaGrrf::reject() { FecharBtnClick(); }
 
 void TExportaGrrf::closeEvent(QCloseEvent *event)
 {
+    for (platform::ui::DataSource *fonte : {m_fonte00, m_fonte10, m_fonte40})
+        platform::logFailure(fonte->updateRecord(), u"GRRF: caixa ao fechar");
     for (platform::db::Table *t : {m_r40.get(), m_r10.get(), m_r00.get()})
         if (t->isEditing())
             platform::logFailure(t->post(), u"GRRF: alteração ao fechar");

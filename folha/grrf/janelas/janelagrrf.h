@@ -1,13 +1,15 @@
 // A janela da GRRF: o período das demissões, a data de recolhimento e o tipo de
 // remessa, a exportação para as tabelas de preparação e o arquivo, as três páginas
-// que mostram os registros preparados (os valores do trabalhador corrigidos em reais
-// nas caixas da página 40, guardados em centavos), a regravação do arquivo e o
-// programa da Conectividade Social.
+// com as caixas dos registros preparados, onde se corrigem antes da regravação (os
+// valores do trabalhador digitados em reais nas caixas da página 40, guardados em
+// centavos), a regravação do arquivo e o programa da Conectividade Social.
 #pragma once
 
 #include "platform/errors/result.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +77,8 @@ public:
 
     /// Os registros 40 da empresa atual da página 10, como a página os mostra.
     platform::db::Table &registros40() { return *m_r40; }
+    /// A caixa do campo na página do registro 0, 10 ou 40; nula quando a página não a tem.
+    QLineEdit *caixa(int registro, const QString &campo) const;
     /// A caixa de um valor do registro 40 atual (o campo guarda centavos com zeros na
     /// frente; a caixa mostra e recebe o valor em reais, "1.234,56"); nula para outro campo.
     QLineEdit *caixaValor40(const QString &campo) const;
@@ -104,6 +108,7 @@ private:
     platform::ui::DataSource *m_fonte40 = nullptr;
     QProgressBar *m_progresso = nullptr;
     std::vector<std::pair<QLineEdit *, QString>> m_valores40;  ///< caixa e campo
+    QHash<int, QList<QLineEdit *>> m_caixas;  ///< as caixas de cada página (0, 10, 40)
     bool m_gravandoValor = false;
     QString m_ultimoCaminho;
     QString m_arquivoGravado;

@@ -36,6 +36,8 @@ TEST(CamposGrrf, InstrucaoTelefoneEAvisoPrevio)
     EXPECT_EQ(TelefoneGrrf({}), QString());
     EXPECT_EQ(TelefoneGrrf(u"ramal 12"_qs), QString());
     EXPECT_EQ(TelefoneGrrf(u"3333-4444"_qs), QString());
+    // Um número nacional não tem DDD: não é o DDD 80.
+    EXPECT_EQ(TelefoneGrrf(u"0800 123 4567"_qs), QString());
 
     const QDate aviso(2024, 2, 14), afast(2024, 3, 15);
     struct Caso { const char *nome; QDate aviso; bool r77, r78; QString codMov; QString tipo, inicio; };

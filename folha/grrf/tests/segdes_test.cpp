@@ -81,6 +81,28 @@ TEST(FormularioSegDes, QuadrinhosDoFuncionarioEDaEmpresa)
     EXPECT_EQ(t[353], u"CAMPINAS/SP   Cep:13010000"_qs);
 }
 
+// O telefone do trabalhador vai às caixas do DDD e do número só com os algarismos,
+// nunca com os parênteses e o hífen do cadastro.
+TEST(FormularioSegDes, TelefoneSoComOsAlgarismos)
+{
+    const struct {
+        QString digitado, caixas;
+    } casos[] = {{u"(11) 3333-4444"_qs, u"1133334444"_qs},
+                 {u"011 3333-4444"_qs, u"1133334444"_qs},
+                 {u"(11) 93333-4444"_qs, u"11933334444"_qs},
+                 {u"3333-4444"_qs, u"__33334444"_qs},
+                 {u"0800 123 4567"_qs, u"__________"_qs},
+                 {QString(), u"__________"_qs}};
+    for (const auto &c : casos) {
+        DadosSegDes d = pequenaEmpresa();
+        d.funcionario[u"Tlfn"_qs] = c.digitado;
+        LigacaoInscricao lig = LigacaoInscricao::Cnpj;
+        const auto t = textosSegDes(d, {}, lig);
+        EXPECT_EQ(juntos(t, 146, 10), c.caixas) << c.digitado.toStdString();
+        EXPECT_EQ(juntos(t, 156, 11), u"12345678901"_qs) << c.digitado.toStdString();
+    }
+}
+
 TEST(FormularioSegDes, InscricaoCeiFicaLigadaParaOutroTipo)
 {
     DadosSegDes d = pequenaEmpresa();

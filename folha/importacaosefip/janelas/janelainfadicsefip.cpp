@@ -64,7 +64,7 @@ TSefipInfAdic::TSefipInfAdic(platform::db::Table &sefipAdic, platform::db::Table
                                    Column(cf::IndicativoOrigemReceita, QStringLiteral("Ind.Orig.Receita")),
                                    Column(cf::ComercProdRuralPF, QStringLiteral("Com.Prod.Rural PF")),
                                    Column(cf::ComercProdRuralPJ, QStringLiteral("Com.Prod.Rural PJ")),
-                                   Column(cf::Observacoes, QStringLiteral("Obs. (Receitas Ev.Desport.e Com.Prod.Rural)")),
+                                   Column(cf::Observacoes_SemAcento, QStringLiteral("Obs. (Receitas Ev.Desport.e Com.Prod.Rural)")),
                                    Column(cf::OutrasInformProcesso, QStringLiteral("Outras Inform. Processo")),
                                    Column(cf::OutrasInformVaraJCJ, QStringLiteral("Outras Inform. Vara JCJ")),
                                    Column(cf::OutrasInformPerInicio, QStringLiteral("Outras Inf.Per.Início")),
@@ -136,6 +136,12 @@ void TSefipInfAdic::Button3Click()
 
 void TSefipInfAdic::closeEvent(QCloseEvent *event)
 {
+    // A célula que está sendo digitada vai para a linha antes da gravação.
+    if (auto s = m_fonte->updateRecord(); !s) {
+        platform::ui::showError(this, s.error());
+        event->ignore();
+        return;
+    }
     if (m_sefipAdic.isEditing())
         if (auto s = m_sefipAdic.post(); !s) {
             platform::ui::showError(this, s.error());

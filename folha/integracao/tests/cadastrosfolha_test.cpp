@@ -315,7 +315,8 @@ TEST_F(CadastrosFolhaTest, TelefoneDaEmpresaNosJeitosDeSempre)
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
     platform::ui::ScriptedDialogs dialogos;
     const QStringList aceitos = {QStringLiteral("(11) 3333-4444"), QStringLiteral("011 3333-4444"),
-                                 QStringLiteral("11 93333-4444"), QStringLiteral("1133334444")};
+                                 QStringLiteral("11 93333-4444"), QStringLiteral("(11) 93333-4444"),
+                                 QStringLiteral("1133334444")};
     QStringList gravados;
     QString recusa;
     bool saiu = true;

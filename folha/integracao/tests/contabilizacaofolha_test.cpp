@@ -397,7 +397,7 @@ TEST_F(ContabilizacaoFolhaTest, GradesDosLancamentosComTitulos)
 {
     abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
         QStringList titulos;
-        for (QTableWidget *g : {janela->GradeLotes, janela->GradeLinhas, janela->GradeDiario})
+        for (QTableWidget *g : {janela->GradeLotes, janela->GradeLinhas, janela->GradeDiario, janela->GradeLinhasDiario})
             for (int c = 0; c < g->columnCount(); ++c)
                 titulos << g->horizontalHeaderItem(c)->text();
         for (const QString &nome : {QString(cf::TotalDebitos), QString(cf::TotalCreditos), QString(cf::Hist1),

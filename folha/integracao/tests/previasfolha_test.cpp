@@ -11,6 +11,7 @@
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/dados/tests/arquivosteste.h"
+#include "folha/fechamento/janelas/fechames.h"
 #include "folha/guias/janelas/janelasguias.h"
 #include "folha/holerites/janelas/janelaholerites.h"
 #include "folha/pagamentos/janelas/janelaspagamentos.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -170,6 +172,19 @@ protected:
 
 TEST_F(PreviasFolhaTest, CadaRelatorioGravaAsImagensNaSuaPasta)
 {
+    // A janela da impressão da folha: a folha (1 mensal, 2 e 3 as parcelas do 13º) e o
+    // relatório (4 a folha, 5 o resumo), visualizados na tela em março.
+    const auto imprimirFolha = [](int folha, int relatorio) {
+        return [folha, relatorio](QDialog *d) {
+            auto *j = qobject_cast<janelas::TFechaMes *>(d);
+            ASSERT_NE(j, nullptr);
+            j->RadioButton(folha)->click();
+            j->RadioButton(relatorio)->click();
+            j->Edit1()->setText(QStringLiteral("03/24"));
+            j->VisualizacaoNaTela()->setChecked(true);
+            j->BttnImprimir()->click();
+        };
+    };
     struct Caso {
         const char16_t *comando;
         QString tipo;
@@ -213,6 +228,11 @@ TEST_F(PreviasFolhaTest, CadaRelatorioGravaAsImagensNaSuaPasta)
              if (auto *editor = qobject_cast<janelas::TGPSImprimida *>(d))
                  editor->Button1()->click();
          }},
+        // A folha e o resumo da impressão da folha, que fecham o mês antes.
+        {u"PagamentoMensal1Click", QStringLiteral("FolhaPgto"), imprimirFolha(1, 4)},
+        {u"PagamentoMensal1Click", QStringLiteral("ResumoFolha"), imprimirFolha(1, 5)},
+        {u"PagamentoMensal1Click", QStringLiteral("FolhaPgto13a"), imprimirFolha(2, 4)},
+        {u"PagamentoMensal1Click", QStringLiteral("ResumoFolha13b"), imprimirFolha(3, 5)},
         {u"QuadrodeHorrios1Click", QStringLiteral("QuadroHorario"), {}},
         {u"QuadrodeHorriosdeMenores1Click", QStringLiteral("QuadroHorarioMenor18"), {}},
     };

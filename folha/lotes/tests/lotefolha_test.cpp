@@ -267,6 +267,28 @@ TEST_F(LoteProLaboreTest, LoteEFolhaDeUmaEmpresaDaoAsMesmasLinhas)
         << linhas[2].toStdString();
 }
 
+// O lote repetido na mesma competência: a lista do fim conta as pessoas que este
+// lote calculou, não as linhas que o lote anterior já deixou na folha.
+TEST_F(LoteProLaboreTest, LoteRepetidoContaSoAsPessoasDaCorrida)
+{
+    e.taxas2010(QStringLiteral("05/10"));
+    EmpresaMovimento::gravar(e.dm2->TabSalMin,
+                             {{cf::Competencia, QStringLiteral("05/10")}, {cf::Salario_Minimo, 510.0}});
+    ASSERT_TRUE(e.dm2->ApontarEmpresa(QStringLiteral("0001")).ok());
+    e.abrir(folha::movimento::AberturaFolha::ProLabore);
+    socio(QStringLiteral("0001"), QStringLiteral("ANA SOCIA"), 2000.0);
+    socio(QStringLiteral("0001"), QStringLiteral("BIA SOCIA"), 1500.0);
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const auto r = LoteFolhaPessoas(modulos, {QStringLiteral("0001 - PADARIA")}, QStringLiteral("05/10"),
+                                        FolhaPessoas::ProLabore, true, e.ui);
+        ASSERT_EQ(r.feitas.size(), 1u) << RelatorioLote(r, {}).toStdString();
+        EXPECT_EQ(r.feitas[0].itens.size(), 2) << r.feitas[0].itens.join(u'|').toStdString();
+        EXPECT_TRUE(RelatorioLote(r, QStringLiteral("LOTE")).contains(QStringLiteral("  0001 - 2 pessoa(s)")))
+            << RelatorioLote(r, QStringLiteral("LOTE")).toStdString();
+    }
+}
+
 TEST_F(LoteProLaboreTest, ComandoSemCandidatasEEscolhaCancelada)
 {
     e.taxas2010(QStringLiteral("05/10"));

@@ -98,7 +98,8 @@ TEST(ArquivoRaisTest, TelefonesPelosAlgarismos)
                  {u"(016) 3625-1234"_qs, u"16"_qs, u"36251234"_qs, false},
                  {u"16 3625 1234"_qs, u"16"_qs, u"36251234"_qs, false},
                  {u"3625-1234"_qs, u"  "_qs, u"        "_qs, true},
-                 {u"(11) 98765-4321"_qs, u"  "_qs, u"        "_qs, true}};
+                 {u"(11) 98765-4321"_qs, u"  "_qs, u"        "_qs, true},
+                 {u"0800 123 4567"_qs, u"  "_qs, u"        "_qs, true}};
     for (const auto &c : casos) {
         DadosRais d = empresaRais();
         d.contador.telefone = c.digitado;

@@ -2,6 +2,7 @@
 
 #include "folha/sefip/camposarquivo.h"
 #include "folha/sefip/movimentosefip.h"
+#include "common/regras/facilitadigitacao.h"
 #include "folha/shell/competencia.h"
 
 #include <QCheckBox>
@@ -196,9 +197,13 @@ TExportaSefip::TExportaSefip(ContextoSefip contexto, QWidget *parent) : QDialog(
     connect(anterior, &QPushButton::clicked, this, &TExportaSefip::BttnCompAnteriorClick);
     connect(proxima, &QPushButton::clicked, this, &TExportaSefip::BttnCompProximaClick);
     connect(m_editComp, &QLineEdit::textEdited, this, [this](const QString &t) {
-        // A barra depois do mês, como nos outros campos de competência.
-        if (t.size() == 2 && !t.contains(u'/'))
-            m_editComp->setText(t + u'/');
+        // A barra depois do mês, como nos outros campos de competência: a barra
+        // digitada sobre a que o campo pôs não fica dobrada ("11/26", não "11//2").
+        const comum::TextoDigitado novo = comum::FacilitaDigitacaoCampoDiaMes({t, m_editComp->cursorPosition()});
+        if (novo.texto != t) {
+            m_editComp->setText(novo.texto);
+            m_editComp->setCursorPosition(static_cast<int>(novo.cursor));
+        }
     });
     connect(m_editComp, &QLineEdit::editingFinished, this, [this, fechar] {
         // Saindo para fechar a janela, a competência não é conferida.
@@ -354,8 +359,10 @@ void TExportaSefip::ExportarClick()
     }
     if (const QString t = sefip::MensagemEmpresasRecusadas(r); !t.isEmpty())
         ui.mostrar(Tipo::Erro, t);
+    // Os avisos (o responsável pelo arquivo incompleto, um telefone deixado em branco)
+    // não impedem o arquivo: são avisos, não erros.
     for (const QString &a : r.avisos)
-        ui.mostrar(Tipo::Erro, a);
+        ui.mostrar(Tipo::Aviso, a);
     if (!r.linhas.isEmpty()) {
         if (const std::optional<QString> caminho = m_c.escolherArquivo()) {
             auto bytes = sefip::LinhasWindows1252(r.linhas);

@@ -260,7 +260,8 @@ TEST(ArquivoSefipTest, TelefonesPelosAlgarismos)
         bool avisa;
     } casos[] = {{u"011 3333-4444"_qs, u"1133334444"_qs, false},     {u"(16) 3625-1234"_qs, u"1636251234"_qs, false},
                  {u"1636251234"_qs, u"1636251234"_qs, false},         {u"(11) 98765-4321"_qs, u"11987654321"_qs, false},
-                 {u"3625-1234"_qs, QString(), true},                  {QString(), QString(), true}};
+                 {u"3625-1234"_qs, QString(), true},                  {QString(), QString(), true},
+                 {u"0800 123 4567"_qs, QString(), true}};
     for (const auto &c : casos) {
         ContadorSefip k = contador();
         k.telefone = c.digitado;

@@ -125,7 +125,7 @@ TEST_F(FolhaAtualizacaoTest, EmpresasAntigaGanhaCamposECorreioAlargadoComOsValor
               antiga("EMPRESAS.DB",
                      {folha::campos::ExportaDIRF.texto(), folha::campos::Celular.texto(), folha::campos::EmpresaInativa.texto(),
                       folha::campos::RespResc_Nome.texto(), folha::campos::RespResc_CPF.texto(), folha::campos::RespResc_Cargo.texto()},
-                     {{folha::campos::Correio_Eletronico.texto(), 30}}));
+                     {{folha::campos::Correio_Eletronico.texto(), 30}, {folha::campos::Telefone.texto(), 14}}));
     {
         platform::db::Table t(&sessao);
         t.setDatabaseName(raiz.path());
@@ -134,11 +134,16 @@ TEST_F(FolhaAtualizacaoTest, EmpresasAntigaGanhaCamposECorreioAlargadoComOsValor
         ASSERT_TRUE(t.append().ok());
         t.field(folha::campos::Codigo).setAsString(QStringLiteral("0001"));
         t.field(folha::campos::Correio_Eletronico).setAsString(QStringLiteral("dp@padaria.com.br"));
+        t.field(folha::campos::Telefone).setAsString(QStringLiteral("(11) 3333-4444"));
         ASSERT_TRUE(t.post().ok());
     }
     ASSERT_EQ(tamanho(caminho, folha::campos::Correio_Eletronico), 30);
+    ASSERT_EQ(tamanho(caminho, folha::campos::Telefone), 14);
     ASSERT_TRUE(atualizacao.AtualizarArquivo(caminho, QStringLiteral("empresas.db")).ok());
     EXPECT_EQ(tamanho(caminho, folha::campos::Correio_Eletronico), 250);
+    // O celular de nove algarismos com o DDD e a pontuação cabe no telefone e no celular.
+    EXPECT_EQ(tamanho(caminho, folha::campos::Telefone), 20);
+    EXPECT_EQ(tamanho(caminho, folha::campos::Celular), 20);
     for (const auto &campo : {folha::campos::ExportaDIRF, folha::campos::Celular, folha::campos::EmpresaInativa,
                               folha::campos::RespResc_Nome, folha::campos::RespResc_Cargo})
         EXPECT_TRUE(campos(caminho).contains(campo.texto())) << campo.utf8();
@@ -148,6 +153,7 @@ TEST_F(FolhaAtualizacaoTest, EmpresasAntigaGanhaCamposECorreioAlargadoComOsValor
     t.setTableName(QStringLiteral("EMPRESAS.DB"));
     ASSERT_TRUE(t.open().ok());
     EXPECT_EQ(t.field(folha::campos::Correio_Eletronico).asString(), QStringLiteral("dp@padaria.com.br"));
+    EXPECT_EQ(t.field(folha::campos::Telefone).asString(), QStringLiteral("(11) 3333-4444"));
     EXPECT_EQ(t.field(folha::campos::Codigo).asString(), QStringLiteral("0001"));
 }
 

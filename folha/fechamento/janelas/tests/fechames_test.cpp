@@ -173,6 +173,23 @@ TEST_F(EscritorioFechaMes, LoteParaNaEmpresaSemPastaEDeixaAsSeguintes)
     EXPECT_EQ(linhas(dados + QStringLiteral("/0003"), arquivo("FECH", "0003")), 0) << "a terceira fica sem fechar";
 }
 
+// A escolha do lote lista as empresas na ordem dos códigos, mesmo a cadastrada por
+// último com o menor código.
+TEST_F(EscritorioFechaMes, LoteListaAsEmpresasNaOrdemDosCodigos)
+{
+    gravar(dados, QStringLiteral("EMPRESAS.DB"),
+           {{cf::Codigo, QStringLiteral("0000")}, {cf::Razao_Social, QStringLiteral("EMPRESA 0000")}});
+    ASSERT_TRUE(empresas.refresh().ok());
+    TFechaMes janela(contexto());
+    platform::ui::ScriptedDialogs dialogos;
+    janela.BttnImprimirLote()->click();
+    ASSERT_EQ(dialogos.requests().size(), 1u);
+    EXPECT_EQ(dialogos.requests()[0].available,
+              (QStringList{QStringLiteral("0000 EMPRESA 0000"), QStringLiteral("0001 EMPRESA 0001"),
+                           QStringLiteral("0002 EMPRESA 0002"), QStringLiteral("0003 EMPRESA 0003")}));
+    EXPECT_TRUE(impressos.isEmpty());
+}
+
 // Recusar a criação das tabelas da empresa encerra a impressão e o lote: o mês não
 // é fechado e as empresas seguintes ficam sem imprimir.
 TEST_F(EscritorioFechaMes, RecusaDeCriarTabelasEncerraOLote)

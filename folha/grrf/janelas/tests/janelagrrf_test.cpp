@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,6 +31,19 @@ QByteArray lerArquivo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Digita o texto tecla a tecla, acentos inclusive (que o QTest::keyClicks não tem).
+void teclar(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
 }
 
 int argcGrrf = 1;
@@ -98,13 +113,13 @@ TEST_F(JanelaGrrfTest, ExportaCorrigeERegravaEGuardaOPeriodo)
         ASSERT_TRUE(r40.post().ok());
         janela.BttnRegravarGRRF->click();
         EXPECT_TRUE(lerArquivo(m_dir.filePath(u"GRRF.RE"_qs)).contains("Maria Conceicao D Avila   "));
-        // As grades mostram títulos, não os nomes dos campos.
+        // As caixas das páginas têm rótulos, não os nomes dos campos.
         QStringList titulos;
-        for (platform::ui::DbGrid *g : janela.findChildren<platform::ui::DbGrid *>())
-            for (int c = 0; c < g->model()->columnCount(); ++c)
-                titulos << g->model()->headerData(c, Qt::Horizontal).toString();
-        EXPECT_TRUE(titulos.contains(u"Nome do Trabalhador"_qs)) << titulos.join(u'|').toStdString();
+        for (QLabel *l : janela.findChildren<QLabel *>())
+            titulos << l->text();
+        EXPECT_TRUE(titulos.contains(u"Nome Trabalhador"_qs)) << titulos.join(u'|').toStdString();
         EXPECT_TRUE(titulos.contains(u"Saldo p/ Fins Rescisórios"_qs));
+        EXPECT_TRUE(titulos.contains(u"Conta Corrente"_qs));
         EXPECT_FALSE(titulos.contains(u"NomeTrabalhador"_qs));
         EXPECT_FALSE(titulos.contains(u"TipoInscricaoEmpr"_qs));
         janela.FecharBtn->click();
@@ -181,18 +196,73 @@ TEST_F(JanelaGrrfTest, ValoresDoTrabalhadorDigitadosEmReais)
     ASSERT_TRUE(outra.first().ok());
     EXPECT_EQ(outra.field(cf::VlrDissidio).asString(), u"000000000123456"_qs);
 
-    // A grade da página 40 mostra reais e não edita.
-    bool achou = false;
-    for (platform::ui::DbGrid *g : janela.findChildren<platform::ui::DbGrid *>()) {
-        EXPECT_TRUE(g->isReadOnly());
-        auto *modelo = g->model();
-        for (int c = 0; c < modelo->columnCount(); ++c)
-            if (modelo->headerData(c, Qt::Horizontal).toString() == u"Valor do Dissídio"_qs && modelo->rowCount() > 0) {
-                EXPECT_EQ(modelo->index(0, c).data().toString(), u"1.234,56"_qs);
-                achou = true;
-            }
-    }
-    EXPECT_TRUE(achou);
+    // A página 40 é a caixa do valor: nenhuma grade a mais.
+    EXPECT_TRUE(janela.findChildren<platform::ui::DbGrid *>().isEmpty());
+    EXPECT_EQ(janela.caixa(40, cf::VlrDissidio), janela.caixaValor40(cf::VlrDissidio));
+}
+
+// O que a exportação preparou se corrige nas caixas das três páginas, pelo teclado,
+// antes de "Regravar GRRF.RE": o contato do responsável, o endereço da empresa, o
+// nome, o aviso prévio, o CPF e o banco do trabalhador saem corrigidos (e limpos) no
+// arquivo; a chave da empresa não se muda nas páginas.
+TEST_F(JanelaGrrfTest, RegistrosCorrigidosNasCaixasAntesDaRegravacao)
+{
+    TExportaGrrf janela(contexto());
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.EdtDtInic->setText(u"01/03/2024"_qs);
+    janela.EdtDtFinl->setText(u"31/03/2024"_qs);
+    janela.EdtDtRecGRRF->setText(u"25/03/2024"_qs);
+    janela.CmbBxTipoRemessa->setCurrentText(u"2 - GRRF"_qs);
+    janela.Exportar->click();
+    ASSERT_TRUE(m_avisos.isEmpty()) << m_avisos.join(u'|').toStdString();
+
+    auto *paginas = janela.findChild<QTabWidget *>();
+    ASSERT_NE(paginas, nullptr);
+    ASSERT_EQ(paginas->count(), 3);
+    const auto digitar = [&](int pagina, int registro, const QString &campo, const QString &texto, bool sair = true) {
+        paginas->setCurrentIndex(pagina);
+        QLineEdit *caixa = janela.caixa(registro, campo);
+        ASSERT_NE(caixa, nullptr) << campo.toStdString();
+        caixa->setFocus();
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(caixa, Qt::Key_Backspace);
+        teclar(caixa, texto);
+        if (sair)
+            QTest::keyClick(caixa, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    EXPECT_EQ(janela.caixa(0, cf::Contato)->text().trimmed(), u"Jose da Silva"_qs);
+    digitar(0, 0, cf::Contato, u"Ana Paula"_qs);
+    digitar(1, 10, cf::Logradouro, u"Rua São João, 10"_qs);
+    digitar(2, 40, cf::AvisoPrevio, u"2"_qs);
+    digitar(2, 40, cf::CPF, u"98765432100"_qs);
+    digitar(2, 40, cf::BancoTrab, u"237"_qs);
+    // O último fica digitado na caixa: a regravação o leva antes de gravar.
+    digitar(2, 40, cf::NomeTrabalhador, u"Maria Conceição D'Ávila"_qs, false);
+    EXPECT_TRUE(janela.caixa(10, cf::InscricaoEmpr)->isReadOnly());
+    EXPECT_TRUE(janela.caixa(40, cf::InscricaoEmpr)->isReadOnly());
+    janela.BttnRegravarGRRF->click();
+    EXPECT_TRUE(m_avisos.isEmpty()) << m_avisos.join(u'|').toStdString();
+
+    const QList<QByteArray> linhas = lerArquivo(m_dir.filePath(u"GRRF.RE"_qs)).split('\n');
+    ASSERT_GE(linhas.size(), 4);
+    EXPECT_TRUE(linhas[0].contains("Ana Paula           ")) << linhas[0].toStdString();
+    EXPECT_FALSE(linhas[0].contains("Jose da Silva"));
+    EXPECT_TRUE(linhas[1].contains("Rua Sao Joao")) << linhas[1].toStdString();
+    const QByteArray r40 = linhas[2];
+    EXPECT_EQ(r40.mid(53, 70).trimmed(), QByteArray("Maria Conceicao D Avila")) << r40.toStdString();
+    // Os campos do registro 40 pelo leiaute: aviso prévio, CPF e banco.
+    platform::db::Table outra(&m_sessao);
+    outra.setDatabaseName(m_dir.path());
+    outra.setTableName(u"GRFC_R40.DB"_qs);
+    ASSERT_TRUE(outra.open().ok());
+    ASSERT_TRUE(outra.first().ok());
+    EXPECT_EQ(outra.field(cf::AvisoPrevio).asString(), u"2"_qs);
+    EXPECT_EQ(outra.field(cf::CPF).asString(), u"98765432100"_qs);
+    EXPECT_EQ(outra.field(cf::BancoTrab).asString(), u"237"_qs);
+    EXPECT_TRUE(r40.contains("98765432100237")) << r40.toStdString();
 }
 
 } // namespace

@@ -105,5 +105,37 @@ TEST_F(JanelaInfAdicTest, ValoresEditadosNaGradeCompetenciaSoLeitura)
     EXPECT_DOUBLE_EQ(m_adic.field(cf::ReceitaEvento).asFloat(), 25.5);
 }
 
+// A coluna das observações mostra o campo "Observacoes" da tabela e grava nele o
+// que se digita na célula, mesmo com a janela fechada com a célula aberta.
+TEST_F(JanelaInfAdicTest, ObservacoesMostradasEGravadasNaColunaObs)
+{
+    ASSERT_TRUE(m_adic.first().ok());
+    ASSERT_TRUE(m_adic.edit().ok());
+    m_adic.field(cf::Observacoes_SemAcento).setAsString(u"Jogo de 10/02"_qs);
+    ASSERT_TRUE(m_adic.post().ok());
+    ASSERT_TRUE(m_adic.first().ok());
+    TSefipInfAdic janela(m_adic, m_empresas, {});
+    janela.show();
+    platform::ui::DbGrid *grade = janela.Grade;
+    ASSERT_NE(grade, nullptr);
+    int obs = -1;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (grade->model()->headerData(c, Qt::Horizontal).toString().startsWith(u"Obs."_qs))
+            obs = c;
+    ASSERT_GE(obs, 0);
+    EXPECT_EQ(grade->model()->index(0, obs).data().toString(), u"Jogo de 10/02"_qs);
+
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(1, obs));
+    QTest::keyClick(grade, 'R');
+    ASSERT_NE(grade->cellEditor(), nullptr);
+    QTest::keyClicks(grade->cellEditor(), u"odeio rural"_qs);
+    janela.close();
+    ASSERT_TRUE(m_adic.refresh().ok());
+    ASSERT_TRUE(m_adic.last().ok());
+    EXPECT_EQ(m_adic.field(cf::Competencia_SemAcento).asString(), u"03/24"_qs);
+    EXPECT_EQ(m_adic.field(cf::Observacoes_SemAcento).asString(), u"Rodeio rural"_qs);
+}
+
 } // namespace
 } // namespace folha::importacaosefip::janelas

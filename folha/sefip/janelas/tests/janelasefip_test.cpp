@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,43 @@ TEST_F(JanelaSefipTest, ExportaGravaEListaAsEmpresasDeixadas)
     QFile f(m_pasta.filePath(QStringLiteral("SEFIP.RE")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("00linha\r\n90linha\r\n"));
+}
+
+// O responsável pelo arquivo com o cadastro incompleto é um aviso, não um erro: o
+// arquivo é gravado do mesmo jeito.
+TEST_F(JanelaSefipTest, ContabilistaIncompletoEhAvisoEOArquivoSai)
+{
+    m_escolha = QStringList{u"0001 - Padaria"_qs};
+    ContextoSefip c = contexto();
+    c.exportar = [](const QStringList &, const sefip::OpcoesSefip &, const auto &) {
+        sefip::ResultadoSefip r;
+        r.linhas << QStringLiteral("00linha") << QStringLiteral("90linha");
+        r.avisos << QStringLiteral("Os dados do responsável pelo arquivo (Arquivo › Contabilista) estão incompletos; "
+                                   "falta: Bairro.");
+        return r;
+    };
+    TExportaSefip j(std::move(c));
+    j.ExportarClick();
+    using Tipo = common::Interacao::Tipo;
+    EXPECT_TRUE(m_ui.avisos(Tipo::Erro).isEmpty()) << m_ui.textos().join(u'|').toStdString();
+    ASSERT_EQ(m_ui.avisos(Tipo::Aviso).size(), 1) << m_ui.textos().join(u'|').toStdString();
+    EXPECT_TRUE(m_ui.avisos(Tipo::Aviso).front().contains(u"incompletos"_qs));
+    EXPECT_TRUE(QFile::exists(m_pasta.filePath(QStringLiteral("SEFIP.RE"))));
+}
+
+// A competência digitada com a barra: a barra que o campo põe depois do mês não fica
+// dobrada com a digitada.
+TEST_F(JanelaSefipTest, CompetenciaDigitadaComABarra)
+{
+    TExportaSefip j(contexto());
+    j.show();
+    j.EditComp()->setFocus();
+    j.EditComp()->selectAll();
+    QTest::keyClicks(j.EditComp(), QStringLiteral("11/26"));
+    EXPECT_EQ(j.EditComp()->text(), u"11/26"_qs);
+    j.EditComp()->selectAll();
+    QTest::keyClicks(j.EditComp(), QStringLiteral("0326"));
+    EXPECT_EQ(j.EditComp()->text(), u"03/26"_qs);
 }
 
 TEST_F(JanelaSefipTest, CompetenciaInvalidaNaoExporta)
