@@ -83,10 +83,15 @@ protected:
         });
         acao(u"MenuPlanoContasEmpresaClick")->trigger();
     }
-    static void alt(QWidget *janela, Qt::Key tecla)
+    /// Alt+`tecla` na janela ativa; com `fecha`, espera a janela fechar (até 5 s).
+    static void alt(QWidget *janela, Qt::Key tecla, bool fecha = false)
     {
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
         QTest::keyClick(janela, tecla, Qt::AltModifier);
         QTest::qWait(150);
+        for (int i = 0; fecha && i < 50 && janela->isVisible(); ++i)
+            QTest::qWait(100);
     }
 };
 
@@ -116,7 +121,7 @@ TEST_F(PlanoContasMenuTest, ContraPartidaSoContaAnaliticaDoPlano)
         e->ContraPartida()->selectAll();
         QTest::keyClicks(e->ContraPartida(), QStringLiteral("111.001-5"));
         usuario.clearRequests();
-        alt(e, Qt::Key_O);
+        alt(e, Qt::Key_O, true);
         EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
         EXPECT_FALSE(e->isVisible());
     });
@@ -132,7 +137,7 @@ TEST_F(PlanoContasMenuTest, AjusteLalurParteAMostraOCodigoGuardado)
         EXPECT_EQ(e->AjusteLalur()->currentText(), QStringLiteral("02 - Exclusões"));
         e->AjusteLalur()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(e->AjusteLalur(), Qt::Key_Down);
-        alt(e, Qt::Key_O);
+        alt(e, Qt::Key_O, true);
         EXPECT_FALSE(e->isVisible());
     });
     EXPECT_EQ(gravado("411.001-5", campos::IRPJCta), QStringLiteral("03"));
@@ -151,9 +156,7 @@ TEST_F(PlanoContasMenuTest, BotaoPesquisaDaContraPartida)
         });
         e->BotaoContraPartida()->click();
         EXPECT_EQ(e->ContraPartida()->text(), QStringLiteral("111.001-5"));
-        e->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
-        alt(e, Qt::Key_O);
+        alt(e, Qt::Key_O, true);
         EXPECT_FALSE(e->isVisible()) << usuario.texts().join(u'|').toStdString();
     });
     EXPECT_EQ(gravado("411.001-5", campos::ContaContraPartidaPagto), QStringLiteral("111.001-5"));
