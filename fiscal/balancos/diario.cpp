@@ -91,8 +91,8 @@ rpt::Document ImprimirDiario(const std::vector<LinhaDiario> &linhas, const Empre
     dia.footer.height = 14;
     dia.footer.addLabel(QRectF(250, 1, 50, 11), QStringLiteral("Totais de")).font = negrito;
     dia.footer.addField(QRectF(300, 1, 60, 11), QString(cmp::Data)).font = negrito;
-    dia.footer.addSum(QRectF(360, 1, 75, 11), QStringLiteral("Deb"), QStringLiteral("0.00")).font = negrito;
-    dia.footer.addSum(QRectF(440, 1, 75, 11), QStringLiteral("Cred"), QStringLiteral("0.00")).font = negrito;
+    dia.footer.addSum(QRectF(360, 1, 75, 11), QStringLiteral("Deb"), QStringLiteral("#,##0.00")).font = negrito;
+    dia.footer.addSum(QRectF(440, 1, 75, 11), QStringLiteral("Cred"), QStringLiteral("#,##0.00")).font = negrito;
 
     rpt::Band &det = r.detail();
     std::vector<rpt::Element *> historicos, valores;
@@ -116,10 +116,10 @@ rpt::Document ImprimirDiario(const std::vector<LinhaDiario> &linhas, const Empre
     sum.height = 16;
     sum.addLine(QRectF(0, 1, largura, 0));
     sum.addLabel(QRectF(250, 3, 100, 11), QStringLiteral("Totais:")).font = negrito;
-    rpt::Element &td = sum.addSum(QRectF(360, 3, 75, 11), QStringLiteral("Deb"), QStringLiteral("0.00"));
+    rpt::Element &td = sum.addSum(QRectF(360, 3, 75, 11), QStringLiteral("Deb"), QStringLiteral("#,##0.00"));
     td.font = negrito;
     td.resetAfterPrint = false;
-    rpt::Element &tc = sum.addSum(QRectF(440, 3, 75, 11), QStringLiteral("Cred"), QStringLiteral("0.00"));
+    rpt::Element &tc = sum.addSum(QRectF(440, 3, 75, 11), QStringLiteral("Cred"), QStringLiteral("#,##0.00"));
     tc.font = negrito;
     tc.resetAfterPrint = false;
     return r.run();

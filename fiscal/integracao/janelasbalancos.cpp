@@ -29,10 +29,13 @@
 #include "fiscal/integracao/aberturaempresa.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/dialogosrelatorio.h"
+#include "fiscal/regras/regrasitens.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
+#include "platform/text/brdate.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/inputbox.h"
 
@@ -71,7 +74,8 @@ bal::EmpresaContabil empresaContabil(ModulosFiscais &dados)
     r.codigo = dados.empresaAtual().codigoEmpresaAtual();
     r.razaoSocial = c(cpb::Razao_Social);
     r.razaoSocial60 = c(cpb::RazaoSocial60);
-    r.cnpj = c(cpb::CGC_MF);
+    // O cadastro guarda só os algarismos; os cabeçalhos mostram o CNPJ com a máscara.
+    r.cnpj = fiscal::regras::FormatarCnpjCpf(c(cpb::CGC_MF));
     r.nirc = c(cpb::NIRC);
     r.inscricaoEstadual = c(cpb::Inscricao_Estadual);
     if (e.isActive() && !e.isEmpty())
@@ -568,15 +572,45 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
             return r;
         return dm2.Demo.first();
     };
-    s.contas = [janela, &dados, &dm2](const QString &coluna, const bal::PeriodoDemonstracao &periodo,
+    s.pedirImportacao = [janela, &dados](const bal::PeriodoDemonstracao &periodo)
+        -> std::optional<bal::janelas::ImportacaoDemonstracao> {
+        // O diálogo parte das datas do período e traz o centro de custo. Sem mês
+        // gravado o diálogo trocaria as datas pelas do mês do balancete: grava-se o
+        // mesmo mês que ele mostraria.
+        auto &config = dados.configuracao();
+        for (const auto &[chave, d] :
+             {std::pair{cpb::DataInicial, periodo.inicio}, std::pair{cpb::DataFinal, periodo.fim}})
+            platform::logFailure(
+                config.writeString(u"DadosImpressao", QString(chave), platform::text::BrDate::formatDate(d)),
+                u"Demonstrações: datas propostas à importação");
+        if (config.readString(u"DadosImpressao", u"Mes").isEmpty() && !janela->estado().MesBalancete.isEmpty())
+            platform::logFailure(config.writeString(u"DadosImpressao", u"Mes", janela->estado().MesBalancete),
+                                 u"Demonstrações: mês do diálogo da importação");
+        shell::DialogoComando pedidoDialogo;
+        pedidoDialogo.dialogo = QStringLiteral("TDadosImpressao");
+        pedidoDialogo.tipo = QStringLiteral("Data Inicial e Data Final");
+        pedidoDialogo.centroCusto = true;
+        QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : janela.data();
+        if (!MostrarDadosImpressao(dono, janela->estado(), config, pedidoDialogo, {}))
+            return std::nullopt;
+        const auto v = valoresDialogo(janela, dados);
+        const QDate inicio = data(v.DataInicial), fim = data(v.DataFinal);
+        if (!inicio.isValid() || !fim.isValid()) {
+            common::InteracaoJanelas(dono).mostrar(common::Interacao::Tipo::Erro,
+                                                   QStringLiteral("Erro no intervalo de datas."));
+            return std::nullopt;
+        }
+        return bal::janelas::ImportacaoDemonstracao{inicio, fim, v.EdtCodgCentroCusto.trimmed()};
+    };
+    s.contas = [janela, &dados, &dm2](const QString &coluna, const bal::janelas::ImportacaoDemonstracao &importacao,
                                       bool) -> platform::Result<std::vector<bal::ContaVinculada>> {
         // A importação deixa de fora os lançamentos de encerramento do resultado. O
         // plano não guarda saldos entre execuções: os valores são sempre apurados.
-        auto pedido = pedidoSaldos(janela, dados);
+        auto pedido = pedidoSaldos(janela, dados, importacao.centroCusto);
         pedido.apurarSaldoCompleto = false;
         auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
             return bal::FechamentoBalanco(&dados.dm1().Empresas().session())
-                .BalanceteVerificacao(pedido, periodo.inicio, periodo.fim, c);
+                .BalanceteVerificacao(pedido, importacao.inicio, importacao.fim, c);
         });
         if (!saldos)
             return saldos.error();
@@ -842,6 +876,27 @@ void verificarDRE(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dad
     ui.mostrar(common::Interacao::Tipo::Informacao, bal::MensagemConferenciaDRE(erros));
 }
 
+/// "Imprimir Plano de Contas Geral" do plano de contas: o mês no diálogo e a listagem
+/// do plano geral da pasta de dados, com o código referencial ("Ref.").
+Status imprimirPlanoGeral(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
+{
+    if (!janela)
+        return platform::ui::silentAbort();
+    shell::DialogoComando pedidoDialogo;
+    pedidoDialogo.dialogo = QStringLiteral("TDadosImpressao");
+    pedidoDialogo.tipo = QStringLiteral("Mes");
+    pedidoDialogo.textoStatus = QStringLiteral("Listagem de Plano de Contas");
+    if (!MostrarDadosImpressao(dono, janela->estado(), dados.configuracao(), pedidoDialogo, {}))
+        return platform::ui::silentAbort();
+    const auto v = valoresDialogo(janela, dados);
+    auto plano = bal::LerPlano(&dados.dm1().Empresas().session(), nativa(janela->estado().PastaDados),
+                               QStringLiteral("Cont.DB"));
+    if (!plano)
+        return plano.error();
+    bal::PedidoListagemPlano p{ultimoDiaDoMes(janela, v), QDate::currentDate(), v.FolhaInicial.toInt(), true};
+    return mostrar(janela, dados, bal::ImprimirPlanoContas(*plano, empresaContabil(dados), p), {}, {}, dono);
+}
+
 cadastros::ValoresDadosImpressao ValoresDialogoContabil(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
     return valoresDialogo(janela, dados);
@@ -892,6 +947,11 @@ void RegistrarJanelasBalancos(janelas::TEFPrinc &principal, ModulosFiscais &dado
     };
     Ganchos().transportarSaldo = [janela](ModulosFiscais &d, QWidget *dono) { transportarSaldo(janela, d, dono); };
     Ganchos().verificarDRE = [janela](ModulosFiscais &d, QWidget *dono) { verificarDRE(janela, d, dono); };
+    Ganchos().imprimirPlanoGeral = [janela](ModulosFiscais &d, QWidget *dono) {
+        const Status s = imprimirPlanoGeral(janela, d, dono);
+        if (!s && !platform::ui::isSilentAbort(s.error()))
+            common::InteracaoJanelas(dono).mostrar(common::Interacao::Tipo::Erro, s.error().text());
+    };
     registrar("TDemoContab", [janela, &dados](int no) { return demonstracoes(janela, dados, no); });
     registrar("TContabAutom", [janela, &dados](int) { return contabilizacaoAutomatica(janela, dados); });
 }

@@ -126,6 +126,10 @@ janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, Mo
                 return false;
             return Ganchos().apurarSaldos(dados, ate);
         };
+    a.imprimirPlanoGeral = [&dados](QWidget *dono) {
+        if (Ganchos().imprimirPlanoGeral)
+            Ganchos().imprimirPlanoGeral(dados, dono);
+    };
     a.converter = [janela](platform::db::Dataset &tabela, const QString &campo, int quantidade) -> Status {
         if (!janela)
             return {};

@@ -29,6 +29,8 @@ struct GanchosContabeis {
     std::function<void(ModulosFiscais &dados, QWidget *dono)> transportarSaldo;
     /// "Verificar configuração da DRE" do plano da empresa atual. Vazia: o item avisa.
     std::function<void(ModulosFiscais &dados, QWidget *dono)> verificarDRE;
+    /// "Imprimir Plano de Contas Geral" do plano de contas. Vazia: o item avisa.
+    std::function<void(ModulosFiscais &dados, QWidget *dono)> imprimirPlanoGeral;
 };
 GanchosContabeis &Ganchos();
 

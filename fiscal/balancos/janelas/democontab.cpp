@@ -252,10 +252,23 @@ void TDemoContab::mudouDemonstracao()
 
 platform::Status TDemoContab::importarDadosContas()
 {
+    if (m_servicos.informar)
+        m_servicos.informar(QStringLiteral("Obs.: A importação ignora o encerramento das contas para \rapuração do "
+                                           "resultado do exercício."));
     const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
     if (!tipo)
         return platform::makeError(kSelecione);
-    auto contas = m_servicos.contas(tipo->colunaPlano, periodo(), m_refazer->isChecked());
+    // As datas propostas são as do período; o diálogo pode mudá-las e escolher um
+    // centro de custo (a demonstração de um centro de custo). Cancelado: nada muda.
+    const PeriodoDemonstracao p = periodo();
+    ImportacaoDemonstracao importacao{p.inicio, p.fim, {}};
+    if (m_servicos.pedirImportacao) {
+        auto pedida = m_servicos.pedirImportacao(p);
+        if (!pedida)
+            return platform::ui::silentAbort();
+        importacao = *pedida;
+    }
+    auto contas = m_servicos.contas(tipo->colunaPlano, importacao, m_refazer->isChecked());
     if (!contas) {
         if (!platform::ui::isSilentAbort(contas.error()))
             return contas.error();

@@ -6,6 +6,7 @@
 
 #include "fiscal/balancos/demonstracao.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <functional>
@@ -25,6 +26,13 @@ class DbGrid;
 
 namespace fiscal::balancos::janelas {
 
+/// O que a importação dos dados das contas apura: as datas e o centro de custo
+/// (vazio: todos).
+struct ImportacaoDemonstracao {
+    QDate inicio, fim;
+    QString centroCusto;
+};
+
 struct ServicosDemonstracao {
     int exercicio = 0;
     QString razaoSocial;
@@ -32,10 +40,14 @@ struct ServicosDemonstracao {
     platform::db::Dataset *demo = nullptr;  ///< as linhas (DEMO.DB)
     /// Aplica ao conjunto das linhas o filtro da demonstração e do período.
     std::function<platform::Status(const QString &codDemo, const QString &periodo)> selecionar;
-    /// As contas vinculadas pela coluna, com os saldos do período (apurados de novo
-    /// quando `refazer`); o cancelamento da apuração volta como aborto silencioso.
-    std::function<platform::Result<std::vector<ContaVinculada>>(const QString &coluna, const PeriodoDemonstracao &periodo,
-                                                                bool refazer)>
+    /// O diálogo da importação: as datas (propostas as do período) e o centro de
+    /// custo; nada quando cancelado. Vazio: o período, sem centro de custo.
+    std::function<std::optional<ImportacaoDemonstracao>(const PeriodoDemonstracao &periodo)> pedirImportacao;
+    /// As contas vinculadas pela coluna, com os saldos das datas e do centro de custo
+    /// pedidos (apurados de novo quando `refazer`); o cancelamento da apuração volta
+    /// como aborto silencioso.
+    std::function<platform::Result<std::vector<ContaVinculada>>(const QString &coluna,
+                                                                const ImportacaoDemonstracao &importacao, bool refazer)>
         contas;
     /// Imprime as linhas da demonstração.
     std::function<platform::Status(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo)> imprimir;

@@ -33,9 +33,24 @@ TEST_F(DiarioTest, LinhasDoPeriodoComDebitosPrimeiroETotaisPorDiaEDoPeriodo)
     EXPECT_TRUE(texto.contains(QStringLiteral("ALUGUEL JANEIRO 311.101-0 100,00 D")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Totais de 10/01/2010 100,00 100,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Totais de 10/03/2010 425,00 425,00")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Totais: 1025,00 1025,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Totais: 1.025,00 1.025,00")));
     EXPECT_FALSE(texto.contains(QStringLiteral("900.001-0")));
     EXPECT_EQ(DiarioParaPlanilha(*linhas).count(QStringLiteral("\r\n")), 8);
+}
+
+// Os totais do dia e do período com o separador de milhar, como os valores das linhas.
+TEST_F(DiarioTest, TotaisComSeparadorDeMilhar)
+{
+    ex.trimestreExemplo();
+    ex.lote(QDate(2010, 3, 5), {{"111.101-0", 'D', 40920.90, "01", "", "VENDA"}, {"411.101-0", 'C', 40920.90, "01", "", "VENDA"}});
+    const auto linhas = LerDiario(&ex.sessao, ex.pasta.path(), ex.codigo, QDate(2010, 1, 10), QDate(2010, 3, 10), true);
+    ASSERT_TRUE(linhas.ok());
+    EmpresaContabil empresa;
+    empresa.razaoSocial = QStringLiteral("ACME LTDA");
+    const QString texto = TextoDoDocumento(ImprimirDiario(*linhas, empresa, {QDate(2010, 1, 10), QDate(2010, 3, 10), 1}));
+    EXPECT_TRUE(texto.contains(QStringLiteral("VENDA 111.101-0 40.920,90 D"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Totais de 05/03/2010 40.920,90 40.920,90"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Totais: 41.920,90 41.920,90"))) << texto.toStdString();
 }
 
 } // namespace

@@ -44,6 +44,8 @@ struct AmbienteContabil {
     std::function<void(QWidget *dono)> transportarSaldo;
     /// "Verificar configuração da DRE" do plano da empresa. Vazia no plano geral.
     std::function<void(QWidget *dono)> verificarDRE;
+    /// "Imprimir Plano de Contas Geral": a listagem do plano geral com a coluna "Ref.".
+    std::function<void(QWidget *dono)> imprimirPlanoGeral;
 };
 
 } // namespace fiscal::janelas

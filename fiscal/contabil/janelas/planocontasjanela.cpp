@@ -3,6 +3,7 @@
 #include "fiscal/tabelas/campos.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "fiscal/cadastros/janelas/comboprefixo.h"
 #include "fiscal/contabil/codigoconta.h"
 #include "fiscal/contabil/lancamentos.h"
 #include "fiscal/contabil/planocontas.h"
@@ -97,12 +98,24 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
                                {cp::CodDRE, QStringLiteral("Cód. DRE")},
                                {cp::BaseParaIR, QStringLiteral("B.C. Imposto de Renda")},
                                {cp::BaseParaCSL, QStringLiteral("B.C. Contrib. Social")},
+                               {cp::CodCta, QStringLiteral("Conta")},
+                               {cp::DescrCta, QStringLiteral("Descrição da Conta")},
                                {cp::ContabPagtoAutom, QStringLiteral("Contab. Automática de Pagto.")},
-                               {cp::ContaContraPartidaPagto, QStringLiteral("Conta Contra Partida Pagto.")},
-                               {cp::Observacoes_SemAcento, QStringLiteral("Observações")}};
+                               {cp::ContaContraPartidaPagto, QStringLiteral("Conta Contra Partida Pagto.")}};
+    static const char16_t *const kMeses[] = {u"Janeiro", u"Fevereiro", u"Março",    u"Abril",   u"Maio",     u"Junho",
+                                             u"Julho",   u"Agosto",    u"Setembro", u"Outubro", u"Novembro", u"Dezembro"};
+    for (int m = 0; m < 12; ++m)
+        colunas.append({QStringLiteral("Orcamento%1").arg(m + 1, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("Orçamento ") + QString::fromUtf16(kMeses[m])});
+    colunas.append({cp::Observacoes_SemAcento, QStringLiteral("Observações")});
+    // Até um modo de exibição ser escolhido as colunas são digitáveis, menos o código
+    // da conta: ele muda pela correção "Alterar o código da conta atual", que leva
+    // junto as linhas do diário.
     for (auto &c : colunas)
-        c.readOnly = true;
+        c.readOnly = c.field == cp::CodCta;
     m_grade->setDataSource(m_fonte, colunas);
+    m_grade->setReadOnly(false);
+    m_grade->installEventFilter(this);
     corpo()->addWidget(m_grade, 1);
     auto *linha = new QHBoxLayout;
     m_incluir = new QPushButton(QStringLiteral("&Incluir"), this);
@@ -152,6 +165,37 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
     connect(pesquisa, &QComboBox::activated, this, [this](int i) { executar([this, i] { return Pesquisar(i); }); });
     montarMenu();
     resize(950, 600);
+}
+
+bool TPlanoContas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // A grade altera as contas que já existem; conta nova só por "&Incluir", que confere
+    // o código, a natureza, o grau e a conta superior. Nem Insert nem a seta para baixo
+    // na última linha acrescentam uma conta na grade.
+    if (objeto == m_grade && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        const bool ultima = m_grade->currentIndex().row() >= m_grade->model()->rowCount() - 1;
+        if (tecla == Qt::Key_Insert || (tecla == Qt::Key_Down && ultima))
+            return true;
+    }
+    return TModelForm::eventFilter(objeto, evento);
+}
+
+void TPlanoContas::reject()
+{
+    Dataset &plano = m_amb.dm2.PlanCont;
+    if (plano.isEditing()) {
+        if (Status s = m_fonte->updateRecord(); !s) {
+            FalhaPlano(this, s);
+            return;
+        }
+        if (Status s = plano.post(); !s) {
+            // Recusada, a conta fica em edição e a janela aberta.
+            FalhaPlano(this, s);
+            return;
+        }
+    }
+    TModelForm::reject();
 }
 
 void TPlanoContas::executar(const std::function<Status()> &acao)
@@ -283,6 +327,12 @@ void TPlanoContas::montarMenu()
         });
     });
     item(correcoes, QStringLiteral("Apagar contas duplicadas do plano"), &contabil::ApagarContasDuplicadas);
+    QAction *imprimirGeral = menu->addAction(QStringLiteral("Imprimir Plano de Contas Geral"));
+    m_itens << imprimirGeral;
+    connect(imprimirGeral, &QAction::triggered, this, [this] {
+        if (m_amb.imprimirPlanoGeral)
+            m_amb.imprimirPlanoGeral(this);
+    });
 }
 
 Status TPlanoContas::IncluirClick()
@@ -428,10 +478,17 @@ void TPlanoContas::Modo(bool alteracao)
     QList<ColunaPlano> colunas;
     for (int c = 0; c < m_grade->datasetModel()->columnCount(); ++c)
         colunas << m_grade->datasetModel()->column(c);
+    // "Consulta": até "Orçamento Novembro" só leitura, menos a taxa, o encerramento e o
+    // código da DLPA; "Alteração": de "Correção Monetária" até "Orçamento Novembro"
+    // digitáveis. As colunas depois de novembro ficam digitáveis nos dois modos; o
+    // código da conta, em nenhum.
+    const QString novembro = cp::Orcamento11;
+    bool depoisDeNovembro = false;
     for (int i = 0; i < colunas.size(); ++i) {
         const QString campo = colunas[i].field;
         const bool editavelConsulta = campo == cp::TaxaDeprCta || campo == cp::EncerraParaBalanco || campo == cp::CodDLPA;
-        colunas[i].readOnly = alteracao ? i < 5 : !editavelConsulta;
+        colunas[i].readOnly = campo == cp::CodCta || (!depoisDeNovembro && (alteracao ? i < 5 : !editavelConsulta));
+        depoisDeNovembro = depoisDeNovembro || campo == novembro;
     }
     m_grade->setDataSource(m_fonte, colunas);
 }
@@ -498,10 +555,12 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
         m_analiticos << c;
     }
     m_contra = campo(cp::ContaContraPartidaPagto);
-    auto *irpj = new platform::ui::DbComboBox(this);
-    irpj->addItems({QStringLiteral("00 - Não Ajusta"), QStringLiteral("01 - Adições"), QStringLiteral("02 - Exclusões"),
-                    QStringLiteral("03 - Compensações")});
-    irpj->bind(m_fonte, cp::IRPJCta);
+    // O campo guarda o código ("00" a "03"); a lista mostra o item que começa por ele.
+    auto *ajuste = new ComboPrefixo(this, 2);
+    ajuste->addItems({QStringLiteral("00 - Não Ajusta"), QStringLiteral("01 - Adições"), QStringLiteral("02 - Exclusões"),
+                      QStringLiteral("03 - Compensações")});
+    ajuste->bind(m_fonte, cp::IRPJCta);
+    m_ajusteLalur = ajuste;
     m_taxa = campo(cp::TaxaDeprCta);
     m_saldo = new platform::ui::DbCurrencyEdit(this);
     m_saldo->bind(m_fonte, cp::SaldoInicial);
@@ -514,14 +573,35 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
         return {t, static_cast<int>(t.size())};
     });
     m_centro = campo(cp::CodCentroCusto);
-    const std::pair<const char16_t *, QWidget *> outros[] = {
-        {u"Contra Partida", m_contra}, {u"Ajuste Lalur Parte A", irpj}, {u"Taxa Depr./Amort./Ex.", m_taxa},
-        {u"Saldo Inicial - R$", m_saldo}, {u"Cód. Centro Custo", m_centro}};
-    for (const auto &[rotulo, w] : outros) {
+    const auto botaoPesquisa = [this](QWidget *edicao, const std::function<void()> &pesquisar) {
+        auto *b = new QToolButton(this);
+        b->setText(QStringLiteral("..."));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [edicao, pesquisar] {
+            edicao->setFocus(Qt::OtherFocusReason);
+            pesquisar();
+        });
+        return b;
+    };
+    m_pesquisaContra = botaoPesquisa(m_contra, [this] { PesquisarContraPartida(); });
+    m_pesquisaCentro = botaoPesquisa(m_centro, [this] { PesquisarCentro(); });
+    const std::tuple<const char16_t *, QWidget *, QToolButton *> outros[] = {
+        {u"Contra Partida", m_contra, m_pesquisaContra}, {u"Ajuste Lalur Parte A", m_ajusteLalur, nullptr},
+        {u"Taxa Depr./Amort./Ex.", m_taxa, nullptr}, {u"Saldo Inicial - R$", m_saldo, nullptr},
+        {u"Cód. Centro Custo", m_centro, m_pesquisaCentro}};
+    for (const auto &[rotulo, w, botao] : outros) {
         dl->addWidget(new QLabel(QString::fromUtf16(rotulo), this), linha, 0);
-        dl->addWidget(w, linha++, 1);
+        if (botao) {
+            auto *linhaCampo = new QHBoxLayout;
+            linhaCampo->addWidget(w);
+            linhaCampo->addWidget(botao);
+            dl->addLayout(linhaCampo, linha++, 1);
+        } else {
+            dl->addWidget(w, linha++, 1);
+        }
         m_analiticos << w;
     }
+    m_analiticos << m_pesquisaContra;
     const std::tuple<const char16_t *, QString, Demonstracao> demonstracoes[] = {
         {u"Cód. DRE", cp::CodDRE, Demonstracao::DRE},
         {u"Cód. DLPA", cp::CodDLPA, Demonstracao::DLPA},
@@ -559,16 +639,13 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
     pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
     addAction(pesquisar);
     connect(pesquisar, &QAction::triggered, this, [this] {
-        Dataset &plano = m_amb.dm2.PlanCont;
         QWidget *foco = QApplication::focusWidget();
         if (foco == m_grupo) {
             PesquisarGrupo();
         } else if (foco == m_contra) {
-            if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, true))
-                regras::Gravar(plano, cp::ContaContraPartidaPagto, conta->codigo);
+            PesquisarContraPartida();
         } else if (foco == m_centro) {
-            if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
-                regras::Gravar(plano, cp::CodCentroCusto, *centro);
+            PesquisarCentro();
         } else {
             for (size_t i = 0; i < m_demonstracoes.size(); ++i)
                 if (foco == m_demonstracoes[i].first)
@@ -613,6 +690,28 @@ void TEditaConta::seguirGrau(int grau)
         w->setEnabled(grau == 5);
     m_grupo->setEnabled(grau >= 2);
     m_pesquisaGrupo->setEnabled(grau >= 2);
+    // O centro de custo se pesquisa também nas sintéticas dos graus 2 a 4.
+    m_pesquisaCentro->setEnabled(grau >= 2 && grau <= 5);
+}
+
+void TEditaConta::PesquisarContraPartida()
+{
+    if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, true)) {
+        Dataset &plano = m_amb.dm2.PlanCont;
+        if (!plano.isEditing())
+            FalhaPlano(this, plano.edit());
+        regras::Gravar(plano, cp::ContaContraPartidaPagto, conta->codigo);
+    }
+}
+
+void TEditaConta::PesquisarCentro()
+{
+    if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2)) {
+        Dataset &plano = m_amb.dm2.PlanCont;
+        if (!plano.isEditing())
+            FalhaPlano(this, plano.edit());
+        regras::Gravar(plano, cp::CodCentroCusto, *centro);
+    }
 }
 
 int TEditaConta::grau() const { return static_cast<int>(m_amb.dm2.PlanCont.field(cp::GrauCta).asFloat()); }
@@ -669,6 +768,8 @@ bool TEditaConta::eventFilter(QObject *objeto, QEvent *evento)
             erro = SairGrau();
         else if (objeto == m_grupo && QApplication::focusWidget() != m_grau)
             erro = SairGrupo();
+        else if (objeto == m_contra)
+            erro = SairContraPartida();
         if (!erro.isEmpty()) {
             platform::ui::showError(this, erro);
             static_cast<QWidget *>(objeto)->setFocus();
@@ -744,6 +845,19 @@ QString TEditaConta::SairGrupo()
     return {};
 }
 
+QString TEditaConta::SairContraPartida()
+{
+    // Preenchida, a contra partida dos pagamentos é uma conta analítica do plano: é
+    // nela que a contabilização automática lança.
+    const QString conta = m_amb.dm2.PlanCont.field(cp::ContaContraPartidaPagto).asString().trimmed();
+    if (conta.isEmpty())
+        return {};
+    auto achada = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, conta);
+    if (!achada || !*achada || (*achada)->grau != 5)
+        return QStringLiteral("Conta inválida.");
+    return {};
+}
+
 Status TEditaConta::OkClick(bool incluirOutra)
 {
     Dataset &plano = m_amb.dm2.PlanCont;
@@ -753,7 +867,8 @@ Status TEditaConta::OkClick(bool incluirOutra)
         {&TEditaConta::SairCodigo, m_codigo},
         {&TEditaConta::SairNatureza, m_natureza},
         {&TEditaConta::SairGrau, m_grau},
-        {&TEditaConta::SairGrupo, m_grupo}};
+        {&TEditaConta::SairGrupo, m_grupo},
+        {&TEditaConta::SairContraPartida, m_contra}};
     for (const auto &[conferir, campo] : conferencias) {
         m_conferindo = true;
         const QString erro = (this->*conferir)();

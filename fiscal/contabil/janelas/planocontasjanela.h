@@ -53,6 +53,12 @@ public:
     platform::Status Pesquisar(int campo);
     void Modo(bool alteracao);
 
+    /// "&Fechar" (e Esc): grava a conta em edição na grade e fecha.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void executar(const std::function<platform::Status()> &acao);
     void montarMenu();
@@ -78,6 +84,11 @@ public:
     platform::ui::DbLineEdit *Grau() const { return m_grau; }
     platform::ui::DbLineEdit *Grupo() const { return m_grupo; }
     platform::ui::DbLineEdit *SaldoInicial() const { return m_saldo; }
+    platform::ui::DbLineEdit *ContraPartida() const { return m_contra; }
+    platform::ui::DbLineEdit *CentroCusto() const { return m_centro; }
+    QComboBox *AjusteLalur() const { return m_ajusteLalur; }
+    QToolButton *BotaoContraPartida() const { return m_pesquisaContra; }
+    QToolButton *BotaoCentroCusto() const { return m_pesquisaCentro; }
     QLabel *DescricaoGrupo() const { return m_descricaoGrupo; }
 
     /// As conferências de cada campo ao sair: a mensagem da falha, vazia quando serve.
@@ -85,9 +96,14 @@ public:
     QString SairNatureza();
     QString SairGrau();
     QString SairGrupo();
+    QString SairContraPartida();
     /// A pesquisa da conta superior (F2 nela ou o botão ao lado): só as contas do grau
     /// logo acima do da conta.
     void PesquisarGrupo();
+    /// As pesquisas da contra partida (só analíticas) e do centro de custo (F2 no campo
+    /// ou o botão ao lado): o escolhido vai para a conta.
+    void PesquisarContraPartida();
+    void PesquisarCentro();
     platform::Status OkClick(bool incluirOutra);
     /// A pesquisa de item da demonstração (botão ao lado do campo, ou F2 nele): o
     /// código escolhido vai para a conta.
@@ -111,7 +127,8 @@ private:
                              *m_saldo = nullptr, *m_centro = nullptr;
     QList<QWidget *> m_analiticos;
     QLabel *m_descricaoGrupo = nullptr;
-    QToolButton *m_pesquisaGrupo = nullptr;
+    QToolButton *m_pesquisaGrupo = nullptr, *m_pesquisaContra = nullptr, *m_pesquisaCentro = nullptr;
+    QComboBox *m_ajusteLalur = nullptr;
     std::array<std::pair<platform::ui::DbLineEdit *, QToolButton *>, 3> m_demonstracoes{};
     QPushButton *m_incluir = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
     bool m_conferindo = false;

@@ -10,6 +10,7 @@
 #include "platform/db/tablefile.h"
 
 #include <QHash>
+#include <QMap>
 
 namespace fiscal::contabil {
 namespace {
@@ -42,6 +43,7 @@ TEST_F(PlanoGeralEntregue, CodigosComDigitoGrausLigadosEContasDoResumo)
     ASSERT_TRUE(geral.open().ok());
     ASSERT_GE(geral.recordCount(), 100);
     QHash<QString, int> graus;
+    QMap<QString, QString> pais;
     int analiticas = 0;
     for (auto s = geral.first(); s && !geral.eof(); s = geral.next()) {
         const QString codigo = geral.field(QStringLiteral("CodCta")).asString();
@@ -53,12 +55,24 @@ TEST_F(PlanoGeralEntregue, CodigosComDigitoGrausLigadosEContasDoResumo)
         EXPECT_TRUE(natureza == u"D" || natureza == u"C") << codigo.toStdString();
         EXPECT_LE(geral.field(QStringLiteral("DescrCta")).asString().size(), 40);
         graus.insert(codigo, grau);
+        pais.insert(codigo, geral.field(QStringLiteral("CodCtaGrupo")).asString());
         analiticas += grau == 5;
     }
+    // Na ordem dos códigos cada analítica vem depois da sua sintética de grau 4: a
+    // religação pela ordem dos códigos deixa o plano como veio.
+    QString ultimaGrau4;
+    for (const QString &codigo : pais.keys()) {
+        if (graus.value(codigo) == 4)
+            ultimaGrau4 = codigo;
+        else if (graus.value(codigo) == 5)
+            EXPECT_EQ(pais.value(codigo), ultimaGrau4) << codigo.toStdString();
+    }
     EXPECT_GE(analiticas, 50);
-    // As contas do resumo do balancete e do encerramento, no grau 1.
-    for (const char *c : {"100.000-7", "200.000-7", "300.000-7", "400.000-7", "595.000-7"})
+    // Os grupos do plano no grau 1; a conta de resultado do encerramento (o padrão
+    // "595.000-7") é analítica, senão o encerramento a recusa.
+    for (const char *c : {"100.000-7", "200.000-7", "300.000-7", "400.000-7", "500.000-7"})
         EXPECT_EQ(graus.value(QString::fromLatin1(c)), 1) << c;
+    EXPECT_EQ(graus.value(QStringLiteral("595.000-7")), 5);
 
     // Copiado para a empresa, o plano passa na conferência da ligação das contas.
     auto c = plano();

@@ -5,6 +5,9 @@
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
 #include "fiscal/integracaocontabil/janelas/integracaocontabilescrita.h"
 #include "fiscal/contabil/janelas/cadastroscontabeis.h"
+#include "fiscal/contabil/janelas/lancadiario2.h"
+#include "fiscal/contabil/janelas/livrodiario.h"
+#include "fiscal/contabil/janelas/planocontasjanela.h"
 #include "platform/ui/tests/testapplication.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
@@ -192,6 +195,79 @@ TEST_F(IntegracaoContabilMenuTest, IntegracaoAlargaOCodigoDosLivrosAntigos)
     ASSERT_TRUE(t.open().ok());
     ASSERT_TRUE(t.first().ok());
     EXPECT_EQ(t.field(campos::CODCONTA).asString(), QStringLiteral("12"));
+}
+
+// Um escritório novo, sem conta cadastrada à mão: o plano da empresa copiado do plano
+// geral entregue ("&Geral"), uma venda e um salário lançados pela partida dobrada, e
+// o encerramento com a conta de resultado que ele propõe ("595.000-7") leva as duas
+// contas ao resultado.
+class EscritorioNovoTest : public fiscal::testes::ProgramaFiscalTeste {};
+
+TEST_F(EscritorioNovoTest, PlanoEntregueEncerraOResultadoNaContaPadrao)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
+    naJanela([this](QWidget *w) {
+        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+        ASSERT_NE(plano, nullptr) << w->windowTitle().toStdString();
+        usuario.press(platform::ui::Button::Yes);  // "Deseja copiar o plano de contas geral ?"
+        plano->Geral()->click();
+        plano->reject();
+    });
+    acao(u"MenuPlanoContasEmpresaClick")->trigger();
+
+    const QString ano = estado.ExercicioAtual;
+    naJanela([&](QWidget *w) {
+        auto *diario = dynamic_cast<janelas::TLancamentosDiario *>(w);
+        ASSERT_NE(diario, nullptr) << w->windowTitle().toStdString();
+        // Venda à vista de 1.500,00 e salário de 400,00 (conta que a folha sugere).
+        struct Partida {
+            const char *debito, *credito, *valor;
+        };
+        for (const Partida &p : {Partida{"111.101-5", "411.102-3", "1500"}, Partida{"364.001-5", "111.101-5", "400"}}) {
+            whenModalShows([&, p](QWidget *r) {
+                auto *rapido = dynamic_cast<janelas::TLancaDiario2 *>(r);
+                ASSERT_NE(rapido, nullptr);
+                rapido->Data()->setText(QStringLiteral("15/03/") + ano);
+                rapido->Valor()->setText(QString::fromLatin1(p.valor));
+                rapido->Conta(0)->setText(QString::fromLatin1(p.debito));
+                rapido->Conta(1)->setText(QString::fromLatin1(p.credito));
+                rapido->Historico(0)->setText(QStringLiteral("LANCAMENTO DO MES"));
+                usuario.press(platform::ui::Button::Ok);
+                ASSERT_TRUE(rapido->LancarClick().ok());
+                rapido->reject();
+            });
+            diario->Incluir2()->click();
+        }
+        diario->reject();
+    });
+    acao(u"LivroDiarioClick")->trigger();
+
+    QString conta;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<ic::janelas::TApuracaoResultadoExercicio *>(w);
+        ASSERT_NE(janela, nullptr) << w->windowTitle().toStdString();
+        conta = janela->EditConta()->text();
+        janela->EditData()->setText(QStringLiteral("31/03/") + ano);
+        janela->Lalur()->setChecked(false);
+        usuario.clearRequests();
+        janela->ButtonContabilizarClick();
+        janela->reject();
+    });
+    acao(u"EncerrarContasClick")->trigger();
+    EXPECT_EQ(conta, QStringLiteral("595.000-7"));
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas "
+                                                          "encerradas: 2")});
+    platform::db::Table diar(&sessao);
+    diar.setDatabaseName(dados->pastas().exercicio);
+    diar.setTableName(QStringLiteral("Diar0007.DB"));
+    ASSERT_TRUE(diar.open().ok());
+    QStringList resultado;
+    for (auto s = diar.first(); s && !diar.eof(); s = diar.next())
+        if (diar.field(campos::CodCta).asString() == u"595.000-7")
+            resultado << diar.field(campos::DebCred).asString()
+                             + QString::number(diar.field(campos::ValorDeb).asFloat() + diar.field(campos::ValorCred).asFloat());
+    resultado.sort();
+    EXPECT_EQ(resultado, (QStringList{QStringLiteral("C1500"), QStringLiteral("D400")}));
 }
 
 } // namespace

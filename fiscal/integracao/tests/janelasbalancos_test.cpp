@@ -4,6 +4,7 @@
 #include "relatorioscontabeisteste.h"
 #include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
+#include "fiscal/contabil/janelas/planocontasjanela.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -13,6 +14,7 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/errors/abort.h"
 #include "platform/report/exports.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -121,6 +123,64 @@ TEST_F(BalancosMenuTest, BalanceteBalancoEDiarioPeloMenu)
     EXPECT_FALSE(texto().contains(u"120,00"));
 }
 
+// O cadastro guarda o CNPJ só com os algarismos: os cabeçalhos contábeis o mostram
+// com a máscara.
+TEST_F(BalancosMenuTest, CnpjComMascaraNosCabecalhos)
+{
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(campos::CGC_MF).setAsString(QStringLiteral("12345678000195"));
+    ASSERT_TRUE(empresas.post().ok());
+    usuario.clearRequests();
+    responderDialogo(data(1, 1), data(31, 3));
+    acao(u"BalancetedeVerificao1Click")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"CNPJ: 12.345.678/0001-95")) << texto().toStdString();
+
+    paginas.clear();
+    responderDialogo(data(1, 2), data(31, 3));
+    acao(u"DiarioClick")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"INSCR. CNPJ(MF): 12.345.678/0001-95")) << texto().toStdString();
+}
+
+// "Imprimir Plano de Contas Geral" no menu do plano de contas: o mês no diálogo e a
+// listagem do plano geral da pasta de dados com a coluna "Ref." (o código referencial).
+TEST_F(BalancosMenuTest, PlanoGeralImpressoComOCodigoReferencial)
+{
+    {
+        platform::db::Table geral(&sessao);
+        geral.setDatabaseName(*platform::settings::Paths::nativePath(estado.PastaDados));
+        geral.setTableName(QStringLiteral("Cont.DB"));
+        ASSERT_TRUE(geral.open().ok());
+        ASSERT_TRUE(geral.locate(campos::CodCta, {QStringLiteral("111.101-5")}).valueOr(false));
+        ASSERT_TRUE(geral.edit().ok());
+        geral.field(campos::CodCtaRef).setAsString(QStringLiteral("1.01.01.01.01"));
+        ASSERT_TRUE(geral.post().ok());
+    }
+    paginas.clear();
+    naJanela([this](QWidget *w) {
+        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+        ASSERT_NE(plano, nullptr) << w->windowTitle().toStdString();
+        QAction *item = plano->itemPlano(QStringLiteral("Imprimir Plano de Contas Geral"));
+        ASSERT_NE(item, nullptr);
+        whenModalShows<janelas::TDadosImpressao>([](janelas::TDadosImpressao *d) {
+            d->Mes()->setText(QStringLiteral("03"));
+            d->FolhaInicial()->setValue(5);
+            d->ButtonOK()->click();
+        });
+        item->trigger();
+        plano->reject();
+    });
+    acao(u"MenuPlanoContasClick")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"LISTAGEM DO PLANO DE CONTAS")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"Data: " + data(31, 3))) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"Ref.")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"CAIXA D 5 1.01.01.01.01")) << texto().toStdString();
+}
+
 TEST_F(BalancosMenuTest, RazaoPeloMenuComSaldoCorrente)
 {
     usuario.clearRequests();
@@ -200,7 +260,13 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
     bool importou = false;
     QStringList demonstracao;
+    QString propostas;
     whenModalShows<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab *w) {
+        // O diálogo da importação propõe as datas do período (o ano) e fica como está.
+        whenModalShows<janelas::TDadosImpressao>([&propostas](janelas::TDadosImpressao *d) {
+            propostas = d->DataInicial()->text() + u' ' + d->DataFinal()->text();
+            d->ButtonOK()->click();
+        });
         importou = w->importarDadosContas().ok();
         EXPECT_TRUE(w->recalcularDemonstracao().ok());
         // "&Imprimir" pede o mês (junho) e o título (a resposta vazia mantém o padrão).
@@ -217,6 +283,7 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     });
     acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
     EXPECT_TRUE(importou) << semResposta().toStdString();
+    EXPECT_EQ(propostas, data(1, 1) + u' ' + data(31, 12));
     // A configuração: cada linha com as contas vinculadas a ela.
     const QStringList configuracao = paginas;
     EXPECT_TRUE(configuracao.contains(u"Configuração da Demonstração do Resultado do Exercício"))
@@ -233,6 +300,74 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     // A receita do ano: três lançamentos de 120,00, 80,00 e 300,00.
     EXPECT_TRUE(texto().contains(u"0010 Receita de servicos 500,00")) << texto().toStdString();
     EXPECT_TRUE(texto().contains(u"0020 Resultado do periodo 500,00"));
+}
+
+// A importação avisa que ignora o encerramento, pede as datas e o centro de custo, e
+// a demonstração sai só com os lançamentos desse centro de custo.
+TEST_F(BalancosMenuTest, DemonstracaoDeUmCentroDeCusto)
+{
+    {
+        platform::db::Table plano(&sessao), demo(&sessao), lotes(&sessao), linhas(&sessao);
+        abrir(plano, "CONT.DB");
+        ASSERT_TRUE(*plano.locate(QStringLiteral("CodCta"), {QStringLiteral("411.101-0")}));
+        ASSERT_TRUE(plano.edit().ok());
+        plano.field(QStringLiteral("CodDRE")).setAsString(QStringLiteral("0010"));
+        ASSERT_TRUE(plano.post().ok());
+        abrir(demo, "DEMO.DB");
+        ASSERT_TRUE(demo.append().ok());
+        demo.field(QStringLiteral("CodDemo")).setAsString(QStringLiteral("01"));
+        demo.field(QStringLiteral("Operacao")).setAsString(QStringLiteral("01"));
+        demo.field(QStringLiteral("Codigo")).setAsString(QStringLiteral("0010"));
+        demo.field(QStringLiteral("Descricao")).setAsString(QStringLiteral("Receita de servicos"));
+        demo.field(QStringLiteral("TipoValor")).setAsString(QStringLiteral("T"));
+        demo.field(QStringLiteral("VlrConta")).setAsString(QStringLiteral("F"));
+        ASSERT_TRUE(demo.post().ok());
+        // Uma venda de 1.000,00 da filial (centro de custo 0020), além das do ano sem centro.
+        abrir(lotes, "LOTD.DB");
+        abrir(linhas, "DIAR.DB");
+        const QDate dia(ano, 4, 10);
+        ASSERT_TRUE(lotes.append().ok());
+        lotes.field(QStringLiteral("Data")).setAsDate(dia);
+        lotes.field(QStringLiteral("Formula")).setValue(1);
+        lotes.field(QStringLiteral("CodigoRelatorioGerencial")).setValue(4);
+        ASSERT_TRUE(lotes.post().ok());
+        const qint64 lote = lotes.field(QStringLiteral("Lote")).asInteger();
+        for (const auto &[conta, lado] : {std::pair{"111.101-0", "D"}, {"411.101-0", "C"}}) {
+            ASSERT_TRUE(linhas.append().ok());
+            linhas.field(QStringLiteral("Data")).setAsDate(dia);
+            linhas.field(QStringLiteral("Lote")).setValue(lote);
+            linhas.field(QStringLiteral("CodCta")).setValue(QString::fromLatin1(conta));
+            linhas.field(QStringLiteral("DebCred")).setValue(QString::fromLatin1(lado));
+            linhas.field(*lado == 'D' ? QStringLiteral("ValorDeb") : QStringLiteral("ValorCred")).setValue(1000.0);
+            linhas.field(QStringLiteral("CodgCentroCusto")).setValue(QStringLiteral("0020"));
+            ASSERT_TRUE(linhas.post().ok());
+        }
+    }
+    usuario.clearRequests();
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    QString valor, aviso;
+    bool cancelou = false;
+    whenModalShows<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab *w) {
+        // Cancelado o diálogo, nada é importado nem apurado.
+        whenModalShows<janelas::TDadosImpressao>([](janelas::TDadosImpressao *d) { d->ButtonCancelar()->click(); });
+        const platform::Status s = w->importarDadosContas();
+        cancelou = !s.ok() && platform::ui::isSilentAbort(s.error());
+        aviso = usuario.texts().join(u'|');
+        whenModalShows<janelas::TDadosImpressao>([](janelas::TDadosImpressao *d) {
+            QTest::keyClicks(d->EdtCodgCentroCusto(), QStringLiteral("0020"));
+            d->ButtonOK()->click();
+        });
+        EXPECT_TRUE(w->importarDadosContas().ok()) << usuario.texts().join(u'|').toStdString();
+        platform::db::Dataset &d = dados->dm2().Demo;
+        ASSERT_TRUE(d.locate(QStringLiteral("Codigo"), {QStringLiteral("0010")}).valueOr(false));
+        valor = QString::number(d.field(QStringLiteral("ValorTotal")).asFloat());
+        w->accept();
+    });
+    acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
+    EXPECT_TRUE(cancelou);
+    EXPECT_TRUE(aviso.contains(u"Obs.: A importação ignora o encerramento das contas para")) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(u"cancelada")) << aviso.toStdString();
+    EXPECT_EQ(valor, QStringLiteral("1000"));
 }
 
 TEST_F(BalancosMenuTest, ListagensContabeisPeloMenu)

@@ -2,9 +2,16 @@
 // padrão sugerido, e a conferência de que a empresa do fiscal é a mesma da folha.
 #include "folha/contabilizacao/parametrosintegracao.h"
 
+#include "common/tabelas/cargareferencia.h"
+#include "folha/contabilizacao/configuracaoverbas.h"
+#include "folha/contabilizacao/integracaodiario.h"
+#include "folha/contabilizacao/lotesfolha.h"
 #include "folha/contabilizacao/tests/mescontabil_fixture.h"
 #include "platform/errors/abort.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace folha::contabilizacao;
@@ -143,6 +150,74 @@ TEST(RotulosIntegracaoTest, FolhasDoProgramaEAutonomosComAcento)
         EXPECT_FALSE(r.contains(QStringLiteral("Vezav"))) << r.toStdString();
         EXPECT_FALSE(r.contains(QStringLiteral("autonômo"))) << r.toStdString();
     }
+}
+
+// O plano de contas geral que o programa fiscal entrega (o arquivo de linhas do
+// repositório), carregado como o escritório novo o carrega no plano da empresa: as
+// contas que "Sugerir" grava são analíticas dele, e o mês inteiro da empresa do teste
+// entra no diário do fiscal sem conta criada à mão.
+class PlanoEntregueTest : public folha::testes::MesContabilTeste {
+protected:
+    void SetUp() override
+    {
+        MesContabilTeste::SetUp();
+        const QString arquivo = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(
+            QStringLiteral("../../../fiscal/tabelas/referencias/planogeral.tsv"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        auto linhas = common::tabelas::LerLinhasReferencia(f.readAll(), arquivo);
+        ASSERT_TRUE(linhas.ok()) << linhas.error().text().toStdString();
+        const int codigo = static_cast<int>(linhas->colunas.indexOf(QStringLiteral("CodCta")));
+        const int grau = static_cast<int>(linhas->colunas.indexOf(QStringLiteral("GrauCta")));
+        ASSERT_GE(codigo, 0);
+        ASSERT_GE(grau, 0);
+        for (const auto &l : linhas->linhas)
+            if (l.valores[grau] == u"5")
+                analiticas.insert(l.valores[codigo]);
+        ASSERT_TRUE(planoFiscal->emptyTable().ok());
+        planoFiscal->close();
+        auto carga = common::tabelas::CarregarReferencia(sessao, QDir(exercicio).filePath(QStringLiteral("Cont0001.db")),
+                                                         *linhas, {QStringLiteral("CodCta")});
+        ASSERT_TRUE(carga.ok()) << carga.error().text().toStdString();
+        ASSERT_TRUE(planoFiscal->open().ok());
+    }
+    QSet<QString> analiticas;
+};
+
+TEST_F(PlanoEntregueTest, ContasSugeridasSaoAnaliticasEOMesEntraNoDiario)
+{
+    for (const ParContas &p : kParesContas)
+        for (const char16_t *conta : {p.sugeridaDebito, p.sugeridaCredito})
+            if (conta)
+                EXPECT_TRUE(analiticas.contains(QString::fromUtf16(conta))) << QString::fromUtf16(conta).toStdString();
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(cf::CodCtaAdiantSalCred).setAsString(QString());
+    EXPECT_TRUE(analiticas.contains(ContaCaixa(*empresas))) << "a conta de caixa sem a do adiantamento";
+    ASSERT_TRUE(empresas->cancel().ok());
+
+    ContextoPreparacao p;
+    static_cast<ContextoEmpresa &>(p) = contextoEmpresa();
+    p.configuracao = configuracao.get();
+    ASSERT_TRUE(PrepararVerbas(p, ui).ok());
+    ContextoLotes c;
+    static_cast<ContextoEmpresa &>(c) = contextoEmpresa();
+    c.configuracao = configuracao.get();
+    c.salarioBase = [this](platform::db::Dataset &f) { return salarioBase(f); };
+    const auto d = LerDadosLotes(c);
+    ASSERT_TRUE(d.ok()) << d.error().text().toStdString();
+    const ResultadoLotes r = MontarLotes(*d);
+    ASSERT_GE(r.lotes.size(), 10u);
+    for (const LoteFolha &l : r.lotes)
+        for (const QString &conta : {l.debito, l.credito})
+            EXPECT_TRUE(analiticas.contains(conta)) << l.codHist.toStdString() << ": " << conta.toStdString();
+
+    ContextoIntegracaoDiario i;
+    static_cast<ContextoEmpresa &>(i) = contextoEmpresa();
+    i.agora = QDateTime(QDate(2010, 12, 6), QTime(9, 30));
+    ASSERT_TRUE(IntegrarNoDiario(i, r.lotes, ui).ok());
+    EXPECT_EQ(ui.mensagens().last(), QStringLiteral("Integração realizada com sucesso!"));
+    ASSERT_TRUE(lotesFiscal->refresh().ok());
+    EXPECT_GE(lotesFiscal->recordCount(), 10);
 }
 
 } // namespace

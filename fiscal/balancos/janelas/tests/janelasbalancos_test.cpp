@@ -251,7 +251,7 @@ TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
         filtros << cod + u'/' + periodo;
         return FiltrarDemonstracao(demo, cod, periodo);
     };
-    s.contas = [&](const QString &coluna, const PeriodoDemonstracao &p,
+    s.contas = [&](const QString &coluna, const ImportacaoDemonstracao &p,
                    bool) -> platform::Result<std::vector<ContaVinculada>> {
         if (cancelar)
             return platform::ui::silentAbort();
