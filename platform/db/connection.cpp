@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -171,6 +173,40 @@ bool Statement::columnIsNull(int index) const { return sqlite3_column_type(m_stm
 
 // --- Connection ---------------------------------------------------------------
 
+namespace {
+
+/// A journal this user cannot write, left by another user before the table was given
+/// to the office's group, makes every write of this user fail ("disk I/O error")
+/// until its owner opens the table again. The user who may write the table and its
+/// folder takes it over: with every other connection kept out of the table (an
+/// exclusive lock, which SQLite only grants once no journal is left to play back),
+/// the journal holds nothing and is replaced by an empty one with the table's
+/// permissions. A journal with pages to put back is never touched: its owner's next
+/// open plays it back.
+void takeOverForeignJournal(Connection &connection, const QString &table)
+{
+    const QString journal = table + QStringLiteral("-journal");
+    const QByteArray name = QFile::encodeName(journal);
+    if (::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0
+        || ::access(QFile::encodeName(table).constData(), W_OK) != 0)
+        return;
+    if (!connection.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+        return;
+    const QString temp = journal + QStringLiteral(".novo");
+    const QByteArray tempName = QFile::encodeName(temp);
+    ::unlink(tempName.constData());
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        matchTablePermissions(temp, table);
+        if (::rename(tempName.constData(), name.constData()) != 0)
+            ::unlink(tempName.constData());
+    }
+    (void)connection.exec(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace
+
 QString tableFileSettings(const QString &schema)
 {
     // Rollback journal, not WAL: several workstations may share the folder, and WAL
@@ -232,6 +268,8 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
         e.context = path;
         return e;
     }
+    if (onDisk && existed)
+        takeOverForeignJournal(*connection, path);
     return connection;
 }
 
