@@ -225,9 +225,9 @@ RetomadaNaPartida RetomarTrocasNaPartida(const QStringList &pastas)
         // que se gravasse até lá.
         if (existe(real + nomeRegistro())) {
             r.pendente = aviso ? *aviso
-                               : QStringLiteral("A restauração do backup foi interrompida (o programa parou ou "
-                                                "faltou energia) e está sendo desfeita em outra estação. Abra o "
-                                                "sistema de novo em alguns instantes.");
+                               : QStringLiteral("Outra estação está restaurando um backup nesta pasta de dados "
+                                                "(ou desfazendo uma restauração interrompida). Abra o sistema de "
+                                                "novo quando ela terminar.");
             return r;
         }
         if (aviso)
