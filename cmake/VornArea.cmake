@@ -174,12 +174,21 @@ function(vorn_test_support name)
 endfunction()
 
 # vorn_benchmark(name SOURCES ... [LIBS ...] [PCH owner]): measured in a Release build.
+# In a tree with tests too (the optimised test tree of scripts/test.sh) each benchmark
+# is also a CTest that runs it once at its small size (VORN_BENCH_PEQUENO,
+# bench/tamanhobench.h): a benchmark that stops fails the test run. A benchmark that
+# needs a display platform sets it itself.
 function(vorn_benchmark name)
   if(NOT VORN_BENCHMARKS)
     return()
   endif()
   _vorn_declare(${name} executable benchmark core ${ARGN})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  if(VORN_TESTS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS benchmark
+      ENVIRONMENT "VORN_BENCH_PEQUENO=1;VORN_SECRETS=file")
+  endif()
 endfunction()
 
 function(_vorn_kind_links target kind)

@@ -29,14 +29,16 @@ release=${VORN_TEST_RELEASE_BUILD:-build/test-release}
 cmake -S . -B "${VORN_TEST_NOTESTS_BUILD:-build/sem-testes}" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVORN_TESTS=OFF -DVORN_BENCHMARKS=OFF > /dev/null
 
-# The benchmarks are measured in the Release build of the programs (see the README);
-# here they would only add compile time.
+# The benchmarks are measured in the Release build of the programs (see the README).
+# The optimised test tree builds them too and runs each once at its small size
+# (VORN_BENCH_PEQUENO), so that a benchmark that stops fails the run; the sanitizer
+# tree leaves them out.
 for tree in $trees; do
   if [ "$tree" = sanitizers ]; then
     configurar_arvore "$sanitized" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZERS=ON -DVORN_BENCHMARKS=OFF
     cmake --build "$sanitized" -j "$(nproc)"
   else
-    configurar_arvore "$release" "${opcoes_release[@]}"
+    configurar_arvore "$release" "${opcoes_release[@]}" -DVORN_BENCHMARKS=ON
     cmake --build "$release" -j "$(nproc)"
   fi
 done

@@ -1,6 +1,7 @@
 // O livro de apuração do ICMS.
 #include "fiscal/apuracao/livroicms.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/apuracao/mesescontrole.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -164,7 +165,7 @@ void cabecalhoFolhaLivro(Band &b, const DadosLivroIcms &d, const QString &titulo
     rotuloLivro(b, 130, 10, 24, QStringLiteral("INSCR. EST."), Align::Left, 7, true);
     rotuloLivro(b, 156, 10, 38, d.inscricaoEstadual);
     rotuloLivro(b, 2, 16, 30, QStringLiteral("INSCR. CGC(MF):"), Align::Left, 7, true);
-    rotuloLivro(b, 34, 16, 94, d.cnpj);
+    rotuloLivro(b, 34, 16, 94, comum::CnpjCpfImpresso(d.cnpj));
     rotuloLivro(b, 130, 16, 24, QStringLiteral("FOLHA Nº"), Align::Left, 7, true);
     rotuloLivro(b, 156, 16, 38, NumeroFolhaLivro(folha));
     rotuloLivro(b, 2, 22, 40, QStringLiteral("MÊS/ANO             :"), Align::Left, 7, true);

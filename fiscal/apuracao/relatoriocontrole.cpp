@@ -1,6 +1,7 @@
 // O relatório de uma tabela mensal de controle de tributos.
 #include "fiscal/apuracao/relatoriocontrole.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/tabelas/campos.h"
 
 namespace fiscal::apuracao {
@@ -17,12 +18,12 @@ std::unique_ptr<Report> RelatorioControleMensal(platform::report::DataSource &me
 {
     auto r = std::make_unique<Report>();
     r->title = cabecalho.titulo;
-    r->page.paper = platform::report::Paper::Letter;
+    r->page.paper = platform::report::Paper::A4;
     r->page.orientation = platform::report::Orientation::Portrait;
     r->data = &meses;
     r->printIfEmpty = false;
 
-    constexpr double kLargura = 195.9;
+    constexpr double kLargura = 190;  // A4 menos as margens, mm
     constexpr double kMes = 14;
     const double largura = colunas.empty() ? 0 : (kLargura - kMes) / double(colunas.size());
 
@@ -32,7 +33,7 @@ std::unique_ptr<Report> RelatorioControleMensal(platform::report::DataSource &me
     titulo.font.setBold(true);
     topo.addSystem(mmRect(kLargura - 70, 8, 70, 5), SystemField::DateTime, QStringLiteral("DATA/HORA: "), Align::Right);
     topo.addLabel(mmRect(0, 8, 120, 5), cabecalho.empresa);
-    topo.addLabel(mmRect(0, 14, 120, 5), QStringLiteral("CNPJ: ") + cabecalho.cnpj);
+    topo.addLabel(mmRect(0, 14, 120, 5), QStringLiteral("CNPJ: ") + comum::CnpjCpfImpresso(cabecalho.cnpj));
     topo.addLabel(mmRect(kLargura - 70, 14, 70, 5), QStringLiteral("EXERCÍCIO: ") + cabecalho.exercicio, Align::Right);
     auto &mes = topo.addLabel(mmRect(0, 28, kMes, 5), QStringLiteral("MÊS"));
     mes.font.setBold(true);

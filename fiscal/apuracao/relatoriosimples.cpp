@@ -1,6 +1,7 @@
 // A planilha do Simples Nacional e a listagem dos códigos de acesso ao portal.
 #include "fiscal/apuracao/relatoriosimples.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/regras/codigoacesso.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -75,18 +76,18 @@ platform::report::Document ListagemCodigosAcesso(const std::vector<CodigoAcessoE
                              QStringLiteral("codigoLista")};
     platform::report::MemoryDataSource linhas(chaves);
     for (const CodigoAcessoEmpresa &e : empresas)
-        linhas.append({e.cnpj, e.razaoSocial, e.cpfSocio, e.codigoAcesso});
+        linhas.append({comum::CnpjCpfImpresso(e.cnpj), e.razaoSocial, comum::CnpjCpfImpresso(e.cpfSocio), e.codigoAcesso});
 
     platform::report::Report r;
     r.title = QStringLiteral("LISTAGEM DOS CÓDIGOS DE ACESSOS AO PORTAL SIMPLES NACIONAL");
-    r.page.paper = platform::report::Paper::Letter;
+    r.page.paper = platform::report::Paper::A4;
     r.page.orientation = platform::report::Orientation::Portrait;
     r.data = &linhas;
     if (agora.isValid())
         r.setNow(agora);
 
-    constexpr double kLargura = 195.9;
-    constexpr double kColunas[4][2] = {{0, 38}, {40, 92}, {134, 28}, {164, 31.9}};
+    constexpr double kLargura = 190;  // A4 menos as margens, mm
+    constexpr double kColunas[4][2] = {{0, 36}, {38, 90}, {130, 28}, {160, 30}};
     Band &topo = r.pageHeader();
     topo.height = platform::report::mm(24);
     topo.addLabel(mmRect(0, 0, kLargura, 7), r.title, Align::Center).font.setBold(true);

@@ -19,7 +19,7 @@ QString NumeroFolhaContabil(int folhaInicial, int pagina)
 
 QString ValorContabil(Currency valor) { return rpt::formatCurrency(valor, u"0.00"); }
 
-QString ValorColuna(Currency valor) { return rpt::formatCurrency(valor, u"#,##0.00"); }
+QString ValorColuna(Currency valor) { return comum::ValorImpresso(valor); }
 
 QString ColunasLinhaDiarioSql(bool variosHistoricosPorLote)
 {
@@ -31,24 +31,9 @@ QString ColunasLinhaDiarioSql(bool variosHistoricosPorLote)
     return colunas;
 }
 
-void MargemProcessadoPor(rpt::Report &relatorio, const QString &escritorio)
-{
-    if (escritorio.trimmed().isEmpty())
-        return;
-    rpt::Band &margem = relatorio.overlay();
-    const double topo = rpt::mm(4);
-    margem.addLabel(QRectF(rpt::mm(10), topo, rpt::mm(25), 10), QStringLiteral("Processado por:"));
-    margem.addLabel(QRectF(rpt::mm(35), topo, rpt::mm(150), 10), escritorio);
-}
-
 void PaginaContabil(rpt::Report &relatorio, const QString &titulo, const EmpresaContabil &empresa, rpt::DataSource *dados)
 {
-    relatorio.title = titulo;
-    relatorio.data = dados;
-    relatorio.page.paper = rpt::Paper::A4;
-    relatorio.page.orientation = rpt::Orientation::Portrait;
-    relatorio.page.topMm = 14;
-    MargemProcessadoPor(relatorio, empresa.escritorio);
+    comum::PaginaRelatorio(relatorio, titulo, empresa.escritorio, dados);
 }
 
 void CabecalhoEmpresaContabil(rpt::Band &cab, double largura, const QString &titulo, const EmpresaContabil &empresa)

@@ -3,6 +3,7 @@
 // partir da folha inicial e o formato "0.00" dos valores calculados.
 #pragma once
 
+#include "common/relatorios/paginarelatorio.h"
 #include "platform/db/query.h"
 #include "platform/plain/currency.h"
 #include "platform/report/report.h"
@@ -63,7 +64,7 @@ QString ValorColuna(Currency valor);
 
 /// "Processado por:" e o nome do escritório, na margem de cima de toda página; sem
 /// escritório cadastrado, nada (a linha não sai vazia).
-void MargemProcessadoPor(platform::report::Report &relatorio, const QString &escritorio);
+using comum::MargemProcessadoPor;
 
 /// A página de todos os relatórios contábeis, a dos livros fiscais: A4 retrato, a
 /// margem de cima de 14 mm com "Processado por:" e o escritório; o título e os dados.

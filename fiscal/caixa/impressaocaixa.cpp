@@ -1,5 +1,6 @@
 #include "fiscal/caixa/impressaocaixa.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 #include "platform/report/datasource.h"
@@ -47,13 +48,7 @@ Result<QHash<QString, Cadastro>> lerCadastro(Dataset *d, const QString &campoCod
     return mapa;
 }
 
-/// Máscara "0.00": vírgula decimal, sem milhar (o texto simples do valor em centavos).
-QString valor(Currency v)
-{
-    QString t = QString::fromStdString(v.toPlainString(2));
-    t.replace(u'.', u',');
-    return t;
-}
+QString valor(Currency v) { return comum::ValorImpresso(v); }
 
 bool sintetico(LeiauteCaixa l)
 {
@@ -145,6 +140,21 @@ Result<LivroCaixaDoPeriodo> LerLivroCaixa(Table &caixa, Dataset *historicos, Dat
     return livro;
 }
 
+TotaisLivroCaixa TotalizarLivroCaixa(const LivroCaixaDoPeriodo &livro)
+{
+    TotaisLivroCaixa t;
+    t.saldoFinal = livro.linhas.empty() ? livro.saldoAnterior : livro.linhas.back().saldo;
+    for (const LinhaLivroCaixa &l : livro.linhas) {
+        t.entradas += l.entrada;
+        t.saidas += l.saida;
+    }
+    for (const LinhaSinteticaCaixa &l : livro.sinteticas) {
+        t.entradas += l.entradas;
+        t.saidas += l.saidas;
+    }
+    return t;
+}
+
 QString NumeroFolhaCaixa(int vezavInicial, int pagina)
 {
     return QString::number(vezavInicial + pagina - 1).rightJustified(4, u'0');
@@ -174,7 +184,13 @@ QString RotuloLivroCaixa(const PedidoLivroCaixa &p)
 namespace {
 
 constexpr double kLinha = 4.2;     // mm
-constexpr double kLargura = 195.9;  // carta menos as margens, mm
+constexpr double kLargura = 190;  // A4 menos as margens, mm
+
+// As colunas dos valores: débito, crédito e saldo; no sintético, débito e crédito à direita.
+constexpr double kValor = 29;
+constexpr double kDebito = 100;
+constexpr double kCredito = 130;
+constexpr double kSaldo = 161;
 
 QFont fonte(bool negrito = false)
 {
@@ -206,20 +222,20 @@ void cabecalho(platform::report::Report &r, const EmpresaLivroCaixa &e, const Pe
     texto(h, 0, 0, kLargura, QStringLiteral("LIVRO CAIXA"), Align::Center, true);
     texto(h, 0, kLinha, 20, QStringLiteral("EMPRESA:"));
     texto(h, 20, kLinha, 110, e.razaoSocial);
-    texto(h, 140, kLinha, 22, QStringLiteral("FOLHA Nº"));
+    texto(h, 135, kLinha, 22, QStringLiteral("FOLHA Nº"));
     const int inicial = p.vezavInicial;
-    auto &folha = h.addSystem(mmRect(162, kLinha, 30, kLinha), platform::report::SystemField::PageNumber);
+    auto &folha = h.addSystem(mmRect(157, kLinha, 33, kLinha), platform::report::SystemField::PageNumber);
     folha.font = fonte();
     folha.onPrint = [inicial](QString &t) { t = NumeroFolhaCaixa(inicial, t.toInt()); };
     texto(h, 0, 2 * kLinha, 22, QStringLiteral("INSCR. EST.:"));
-    texto(h, 22, 2 * kLinha, 60, e.inscricaoEstadual);
+    texto(h, 22, 2 * kLinha, 60, comum::InscricaoEstadualImpressa(e.inscricaoEstadual, e.uf));
     if (!e.cnpj.isEmpty()) {
-        texto(h, 85, 2 * kLinha, 32, QStringLiteral("INSCR. CNPJ(MF):"));
-        texto(h, 117, 2 * kLinha, 40, e.cnpj);
+        texto(h, 80, 2 * kLinha, 27, QStringLiteral("INSCR. CNPJ(MF):"));
+        texto(h, 107, 2 * kLinha, 33, comum::CnpjCpfImpresso(e.cnpj));
     }
     if (!e.ceiInss.isEmpty() && !sintetico(p.leiaute)) {
-        texto(h, 140, 2 * kLinha, 20, QStringLiteral("CEI/INSS:"));
-        texto(h, 160, 2 * kLinha, 35, e.ceiInss);
+        texto(h, 141, 2 * kLinha, 16, QStringLiteral("CEI/INSS:"));
+        texto(h, 157, 2 * kLinha, 33, e.ceiInss);
     }
     texto(h, 0, 3 * kLinha, 22, QStringLiteral("RELATÓRIO:"));
     texto(h, 22, 3 * kLinha, kLargura - 22, RotuloLivroCaixa(p), Align::Center);
@@ -227,23 +243,19 @@ void cabecalho(platform::report::Report &r, const EmpresaLivroCaixa &e, const Pe
     const double yt = 5 * kLinha;
     if (sintetico(p.leiaute)) {
         texto(h, 0, yt, 12, QStringLiteral("Cód."), Align::Left, true);
-        texto(h, 14, yt, 120, p.leiaute == LeiauteCaixa::SinteticoPorHistorico
+        texto(h, 14, yt, 114, p.leiaute == LeiauteCaixa::SinteticoPorHistorico
                                    ? QStringLiteral("Descrição do Histórico")
                                    : QStringLiteral("Descrição da Conta"), Align::Left, true);
-        texto(h, 135, yt, 30, QStringLiteral("DÉBITO"), Align::Right, true);
-        texto(h, 165, yt, 30, QStringLiteral("CRÉDITO"), Align::Right, true);
+        texto(h, kCredito, yt, kValor, QStringLiteral("DÉBITO"), Align::Right, true);
+        texto(h, kSaldo, yt, kValor, QStringLiteral("CRÉDITO"), Align::Right, true);
     } else {
-        texto(h, 0, yt, 100, QStringLiteral("HISTÓRICO"), Align::Left, true);
-        texto(h, 105, yt, 30, QStringLiteral("DÉBITO"), Align::Right, true);
-        texto(h, 135, yt, 30, QStringLiteral("CRÉDITO"), Align::Right, true);
-        texto(h, 165, yt, 30, QStringLiteral("SALDO"), Align::Right, true);
+        texto(h, 0, yt, 95, QStringLiteral("HISTÓRICO"), Align::Left, true);
+        texto(h, kDebito, yt, kValor, QStringLiteral("DÉBITO"), Align::Right, true);
+        texto(h, kCredito, yt, kValor, QStringLiteral("CRÉDITO"), Align::Right, true);
+        texto(h, kSaldo, yt, kValor, QStringLiteral("SALDO"), Align::Right, true);
     }
     h.addLine(mmRect(0, 6 * kLinha + 1, kLargura, 0));
 
-    // Acima do cabeçalho, na margem de cima: quem processou.
-    Band &o = r.overlay();
-    auto &proc = o.addLabel(mmRect(10, 4, 150, kLinha), QStringLiteral("Processado por: ") + e.processadoPor);
-    proc.font = fonte();
     r.pageFooter().height = mm(2);
     r.pageFooter().addLine(mmRect(0, 0.5, kLargura, 0));
 }
@@ -254,9 +266,8 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
                                               const PedidoLivroCaixa &pedido)
 {
     platform::report::Report r;
-    r.title = QStringLiteral("Livro Caixa");
-    r.page.paper = platform::report::Paper::Letter;
-    r.page.orientation = platform::report::Orientation::Portrait;
+    // A folha dos livros: A4, com quem processou na margem de cima.
+    comum::PaginaRelatorio(r, QStringLiteral("Livro Caixa"), empresa.processadoPor);
     r.printIfEmpty = true;
     r.firstPageHeader = true;
     r.lastPageFooter = true;
@@ -271,10 +282,10 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
         Band &d = r.detail();
         d.height = mm(kLinha);
         campo(d, 0, 0, 12, QStringLiteral("linhaCodigo"));
-        auto &desc = campo(d, 14, 0, 120, QStringLiteral("linhaDescricao"));
+        auto &desc = campo(d, 14, 0, kCredito - 16, QStringLiteral("linhaDescricao"));
         desc.wordWrap = desc.stretch = true;
-        campo(d, 135, 0, 30, QStringLiteral("linhaEntradas"), Align::Right);
-        campo(d, 165, 0, 30, QStringLiteral("linhaSaidas"), Align::Right);
+        campo(d, kCredito, 0, kValor, QStringLiteral("linhaEntradas"), Align::Right);
+        campo(d, kSaldo, 0, kValor, QStringLiteral("linhaSaidas"), Align::Right);
     } else {
         const bool simples = pedido.leiaute == LeiauteCaixa::Simples;
         dados.setFields({QStringLiteral("linhaData"), QStringLiteral("linhaHistorico"), QStringLiteral("linhaComplemento"),
@@ -292,8 +303,8 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
         Band &t = r.titleBand();
         t.height = mm(kLinha + 1);
         t.enabled = livro.saldoAnterior != Currency();
-        texto(t, 105, 0.5, 60, QStringLiteral("Saldo anterior:"), Align::Right, true);
-        texto(t, 165, 0.5, 30, valor(livro.saldoAnterior), Align::Right, true);
+        texto(t, kDebito, 0.5, kSaldo - kDebito, QStringLiteral("Saldo anterior:"), Align::Right, true);
+        texto(t, kSaldo, 0.5, kValor, valor(livro.saldoAnterior), Align::Right, true);
 
         auto &g = r.addGroup(QStringLiteral("linhaData"));
         g.header.height = mm(kLinha + 1);
@@ -305,15 +316,15 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
 
         Band &d = r.detail();
         d.height = mm(kLinha);
-        auto &h1 = campo(d, 0, 0, 103, QStringLiteral("linhaHistorico"));
+        auto &h1 = campo(d, 0, 0, kDebito - 2, QStringLiteral("linhaHistorico"));
         h1.wordWrap = h1.stretch = simples;
-        campo(d, 105, 0, 30, QStringLiteral("linhaEntrada"), Align::Right);
-        campo(d, 135, 0, 30, QStringLiteral("linhaSaida"), Align::Right);
-        campo(d, 165, 0, 30, QStringLiteral("linhaSaldo"), Align::Right);
+        campo(d, kDebito, 0, kValor, QStringLiteral("linhaEntrada"), Align::Right);
+        campo(d, kCredito, 0, kValor, QStringLiteral("linhaSaida"), Align::Right);
+        campo(d, kSaldo, 0, kValor, QStringLiteral("linhaSaldo"), Align::Right);
         if (!simples) {
             // A segunda linha (o complemento e a conta) só quando há o que mostrar.
             Band &seg = d.addChild(mm(kLinha));
-            auto &h2 = campo(seg, 4, 0, 190, QStringLiteral("linhaComplemento"));
+            auto &h2 = campo(seg, 4, 0, kLargura - 4, QStringLiteral("linhaComplemento"));
             // O complemento (82 caracteres) cabe na linha; com a conta ao lado, quebra.
             h2.wordWrap = h2.stretch = pedido.imprimirConta;
             seg.beforePrint = [&dados](platform::report::PrintContext &ctx) {
@@ -322,8 +333,20 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
         }
     }
     r.data = &dados;
-    r.summary().height = mm(2);
-    r.summary().addLine(mmRect(0, 0.5, kLargura, 0));
+    // Os totais do período sob as colunas e, nos analíticos, o saldo final.
+    Band &soma = r.summary();
+    soma.height = mm(kLinha + 2);
+    soma.addLine(mmRect(0, 0.5, kLargura, 0));
+    const TotaisLivroCaixa t = TotalizarLivroCaixa(livro);
+    texto(soma, 0, 1.2, 60, QStringLiteral("Totais:"), Align::Left, true);
+    if (sintetico(pedido.leiaute)) {
+        texto(soma, kCredito, 1.2, kValor, valor(t.entradas), Align::Right, true);
+        texto(soma, kSaldo, 1.2, kValor, valor(t.saidas), Align::Right, true);
+    } else {
+        texto(soma, kDebito, 1.2, kValor, valor(t.entradas), Align::Right, true);
+        texto(soma, kCredito, 1.2, kValor, valor(t.saidas), Align::Right, true);
+        texto(soma, kSaldo, 1.2, kValor, valor(t.saldoFinal), Align::Right, true);
+    }
     return r.run();
 }
 

@@ -1,7 +1,7 @@
 // A impressão do livro caixa de um período: as linhas na ordem do livro com o
 // histórico padrão e a conta de cada uma (uma linha cujo código falta no cadastro
 // sai com a descrição vazia, nunca some do livro), o saldo anterior, o saldo corrido
-// de cada leiaute e os totais do sintético; e as folhas, numeradas a partir da folha
+// de cada leiaute e os totais do período; e as folhas, numeradas a partir da folha
 // inicial (o livro encadernado começa pelo termo de abertura).
 #pragma once
 
@@ -70,6 +70,14 @@ struct LivroCaixaDoPeriodo {
 Result<LivroCaixaDoPeriodo> LerLivroCaixa(platform::db::Table &caixa, platform::db::Dataset *historicos,
                                          platform::db::Dataset *contas, const PedidoLivroCaixa &pedido);
 
+/// Os totais que o livro imprime no fim do período: as entradas e as saídas das
+/// linhas (ou dos grupos do sintético) e o saldo da última linha (sem linhas, o
+/// saldo anterior).
+struct TotaisLivroCaixa {
+    Currency entradas, saidas, saldoFinal;
+};
+TotaisLivroCaixa TotalizarLivroCaixa(const LivroCaixaDoPeriodo &livro);
+
 /// O número da folha: a inicial mais a página menos um, com quatro algarismos.
 QString NumeroFolhaCaixa(int vezavInicial, int pagina);
 
@@ -82,10 +90,13 @@ QString RotuloLivroCaixa(const PedidoLivroCaixa &pedido);
 
 struct EmpresaLivroCaixa {
     QString razaoSocial, cnpj, inscricaoEstadual, ceiInss;
-    QString processadoPor;  ///< o nome que sai após "Processado por:"
+    QString processadoPor;  ///< o nome que sai após "Processado por:"; vazio, a linha não sai
+    QString uf;             ///< o estado, que dá a máscara da inscrição estadual
 };
 
-/// As folhas do livro.
+/// As folhas do livro, em A4: os valores com milhar ("15.000,00"), o CNPJ e a
+/// inscrição estadual com as suas máscaras e, no fim, a linha "Totais:" com as
+/// entradas, as saídas e (nos analíticos) o saldo final.
 platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, const EmpresaLivroCaixa &empresa,
                                               const PedidoLivroCaixa &pedido);
 

@@ -58,7 +58,6 @@ platform::report::Document ImprimirRelacaoCaixa(CadastroCaixa cadastro, const st
 {
     relatorios::TabelaImpressa t;
     t.titulo = TituloRelacaoCaixa(cadastro);
-    t.papel = platform::report::Paper::Letter;
     t.orientacao = platform::report::Orientation::Portrait;
     t.agora = agora;
     t.cabecalho = {LinhaCabecalho(QStringLiteral("Relatório: ") + t.titulo, Align::Left, true,

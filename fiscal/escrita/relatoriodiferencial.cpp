@@ -17,6 +17,8 @@ const QString kColBaseDif = QStringLiteral("BaseDif");
 const QString kColAliqDif = QStringLiteral("AliqDif");
 const QString kColValorDif = QStringLiteral("ValorDif");
 
+constexpr double kLarguraDif = 190;  // A4 menos as margens, mm
+
 void colunaDif(Band &banda, double esquerda, double largura, const QString &texto, Align alinhamento = Align::Left)
 {
     auto &rotulo = banda.addLabel(mmRect(esquerda, 1, largura, 5), texto, alinhamento);
@@ -44,14 +46,14 @@ void cabecalhoEscrita(platform::report::Report &r, const CabecalhoRelatorioEscri
     Band &cab = r.pageHeader();
     cab.height = platform::report::mm(24);
     cab.addLabel(mmRect(0, 0, 60, 4), QStringLiteral("Vorn - Escrita Fiscal"));
-    cab.addLabel(mmRect(135.9, 0, 60, 4), QStringLiteral("Contabilidade e Escrita Fiscal"), Align::Right);
-    auto &titulo = cab.addLabel(mmRect(0, 5, 195.9, 6), r.title, Align::Center);
+    cab.addLabel(mmRect(kLarguraDif - 60, 0, 60, 4), QStringLiteral("Contabilidade e Escrita Fiscal"), Align::Right);
+    auto &titulo = cab.addLabel(mmRect(0, 5, kLarguraDif, 6), r.title, Align::Center);
     titulo.font.setBold(true);
     cab.addLabel(mmRect(0, 12, 150, 5), cabecalho.razaoSocial);
-    cab.addSystem(mmRect(155.9, 12, 40, 5), platform::report::SystemField::PageNumber, QStringLiteral("Pág. "),
+    cab.addSystem(mmRect(kLarguraDif - 40, 12, 40, 5), platform::report::SystemField::PageNumber, QStringLiteral("Pág. "),
                   Align::Right);
-    cab.addLabel(mmRect(0, 17, 195.9, 5), cabecalho.periodo);
-    cab.addLine(mmRect(0, 23, 195.9, 0));
+    cab.addLabel(mmRect(0, 17, kLarguraDif, 5), cabecalho.periodo);
+    cab.addLine(mmRect(0, 23, kLarguraDif, 0));
 }
 
 } // namespace
@@ -73,7 +75,7 @@ std::unique_ptr<platform::report::Report> RelatorioSubstituicao(const ControleSu
     }
     auto r = std::make_unique<platform::report::Report>();
     r->title = titulo;
-    r->page.paper = platform::report::Paper::Letter;
+    r->page.paper = platform::report::Paper::A4;
     r->page.orientation = platform::report::Orientation::Portrait;
     r->data = &fonte;
     r->printIfEmpty = true;
@@ -83,24 +85,24 @@ std::unique_ptr<platform::report::Report> RelatorioSubstituicao(const ControleSu
     colunas.height = platform::report::mm(7);
     colunaDif(colunas, 0, 20, QStringLiteral("Data"));
     colunaDif(colunas, 22, 100, QStringLiteral("Dados da NF"));
-    colunaDif(colunas, 130, 30, QStringLiteral("BC Icms ST"), Align::Right);
-    colunaDif(colunas, 165, 30.9, QStringLiteral("Icms ST"), Align::Right);
-    colunas.addLine(mmRect(0, 6.5, 195.9, 0));
+    colunaDif(colunas, 124, 30, QStringLiteral("BC Icms ST"), Align::Right);
+    colunaDif(colunas, 159, 31, QStringLiteral("Icms ST"), Align::Right);
+    colunas.addLine(mmRect(0, 6.5, kLarguraDif, 0));
 
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(5);
     detalhe.addField(mmRect(0, 0, 20, 5), kColDataDif);
-    detalhe.addField(mmRect(22, 0, 106, 5), kColDadosDif);
-    detalhe.addField(mmRect(130, 0, 30, 5), kColBaseDif, {}, Align::Right);
-    detalhe.addField(mmRect(165, 0, 30.9, 5), kColValorDif, {}, Align::Right);
+    detalhe.addField(mmRect(22, 0, 100, 5), kColDadosDif);
+    detalhe.addField(mmRect(124, 0, 30, 5), kColBaseDif, {}, Align::Right);
+    detalhe.addField(mmRect(159, 0, 31, 5), kColValorDif, {}, Align::Right);
 
     Band &soma = r->summary();
     soma.height = platform::report::mm(8);
-    soma.addLine(mmRect(0, 0.5, 195.9, 0));
+    soma.addLine(mmRect(0, 0.5, kLarguraDif, 0));
     auto &totais = soma.addLabel(mmRect(22, 2, 40, 5), QStringLiteral("Totais:"));
     totais.font.setBold(true);
-    soma.addLabel(mmRect(130, 2, 30, 5), FormatarMilhares(controle.totalBase), Align::Right);
-    soma.addLabel(mmRect(165, 2, 30.9, 5), FormatarMilhares(controle.totalValor), Align::Right);
+    soma.addLabel(mmRect(124, 2, 30, 5), FormatarMilhares(controle.totalBase), Align::Right);
+    soma.addLabel(mmRect(159, 2, 31, 5), FormatarMilhares(controle.totalValor), Align::Right);
     return r;
 }
 
@@ -119,14 +121,14 @@ std::unique_ptr<platform::report::Report> RelatorioDiferencial(const CalculoDife
         linha.emplace_back(dados);
         linha.emplace_back(FormatarMilhares(l.base));
         linha.emplace_back(QString(l.aliquota + u'%'));
-        linha.emplace_back(porEstado ? FormatarMilhares(l.valor) : FormatarDuasCasas(l.valor));
+        linha.emplace_back(FormatarMilhares(l.valor));
         fonte.append(std::move(linha));
     }
 
     auto r = std::make_unique<platform::report::Report>();
     r->title = porEstado ? QStringLiteral("CÁLCULO DO DIFERENCIAL DE ALÍQUOTAS DO ICMS AGRUPADO POR ESTADO")
                          : QStringLiteral("CÁLCULO DO DIFERENCIAL DE ALÍQUOTAS DO ICMS");
-    r->page.paper = platform::report::Paper::Letter;
+    r->page.paper = platform::report::Paper::A4;
     r->page.orientation = platform::report::Orientation::Portrait;
     r->data = &fonte;
     r->printIfEmpty = true;
@@ -134,14 +136,14 @@ std::unique_ptr<platform::report::Report> RelatorioDiferencial(const CalculoDife
     Band &cab = r->pageHeader();
     cab.height = platform::report::mm(24);
     cab.addLabel(mmRect(0, 0, 60, 4), QStringLiteral("Vorn - Escrita Fiscal"));
-    cab.addLabel(mmRect(135.9, 0, 60, 4), QStringLiteral("Contabilidade e Escrita Fiscal"), Align::Right);
-    auto &titulo = cab.addLabel(mmRect(0, 5, 195.9, 6), r->title, Align::Center);
+    cab.addLabel(mmRect(kLarguraDif - 60, 0, 60, 4), QStringLiteral("Contabilidade e Escrita Fiscal"), Align::Right);
+    auto &titulo = cab.addLabel(mmRect(0, 5, kLarguraDif, 6), r->title, Align::Center);
     titulo.font.setBold(true);
     cab.addLabel(mmRect(0, 12, 150, 5), cabecalho.razaoSocial);
-    cab.addSystem(mmRect(155.9, 12, 40, 5), platform::report::SystemField::PageNumber, QStringLiteral("Pág. "),
+    cab.addSystem(mmRect(kLarguraDif - 40, 12, 40, 5), platform::report::SystemField::PageNumber, QStringLiteral("Pág. "),
                   Align::Right);
-    cab.addLabel(mmRect(0, 17, 195.9, 5), cabecalho.periodo);
-    cab.addLine(mmRect(0, 23, 195.9, 0));
+    cab.addLabel(mmRect(0, 17, kLarguraDif, 5), cabecalho.periodo);
+    cab.addLine(mmRect(0, 23, kLarguraDif, 0));
 
     Band &colunas = r->columnHeader();
     colunas.height = platform::report::mm(7);
@@ -150,28 +152,28 @@ std::unique_ptr<platform::report::Report> RelatorioDiferencial(const CalculoDife
         colunaDif(colunas, 0, 20, QStringLiteral("Data"));
         x = 22;
     }
-    colunaDif(colunas, x, porEstado ? 20 : 100, porEstado ? QStringLiteral("UF") : QStringLiteral("Dados da NF"));
-    colunaDif(colunas, 125, 25, QStringLiteral("BC Dif. Alíq."), Align::Right);
-    colunaDif(colunas, 152, 14, QStringLiteral("Alíq."), Align::Right);
-    colunaDif(colunas, 168, 27.9, QStringLiteral("Vlr. Dif. Alíq."), Align::Right);
-    colunas.addLine(mmRect(0, 6.5, 195.9, 0));
+    colunaDif(colunas, x, porEstado ? 20 : 95, porEstado ? QStringLiteral("UF") : QStringLiteral("Dados da NF"));
+    colunaDif(colunas, 119, 25, QStringLiteral("BC Dif. Alíq."), Align::Right);
+    colunaDif(colunas, 146, 14, QStringLiteral("Alíq."), Align::Right);
+    colunaDif(colunas, 162, 28, QStringLiteral("Vlr. Dif. Alíq."), Align::Right);
+    colunas.addLine(mmRect(0, 6.5, kLarguraDif, 0));
 
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(5);
     if (!porEstado)
         detalhe.addField(mmRect(0, 0, 20, 5), kColDataDif);
-    detalhe.addField(mmRect(x, 0, porEstado ? 20 : 100, 5), kColDadosDif);
-    detalhe.addField(mmRect(125, 0, 25, 5), kColBaseDif, {}, Align::Right);
-    detalhe.addField(mmRect(152, 0, 14, 5), kColAliqDif, {}, Align::Right);
-    detalhe.addField(mmRect(168, 0, 27.9, 5), kColValorDif, {}, Align::Right);
+    detalhe.addField(mmRect(x, 0, porEstado ? 20 : 95, 5), kColDadosDif);
+    detalhe.addField(mmRect(119, 0, 25, 5), kColBaseDif, {}, Align::Right);
+    detalhe.addField(mmRect(146, 0, 14, 5), kColAliqDif, {}, Align::Right);
+    detalhe.addField(mmRect(162, 0, 28, 5), kColValorDif, {}, Align::Right);
 
     Band &soma = r->summary();
     soma.height = platform::report::mm(8);
-    soma.addLine(mmRect(0, 0.5, 195.9, 0));
+    soma.addLine(mmRect(0, 0.5, kLarguraDif, 0));
     auto &totais = soma.addLabel(mmRect(x, 2, 40, 5), QStringLiteral("Totais:"));
     totais.font.setBold(true);
-    soma.addLabel(mmRect(125, 2, 25, 5), FormatarMilhares(calculo.totalBase), Align::Right);
-    soma.addLabel(mmRect(168, 2, 27.9, 5), FormatarMilhares(calculo.totalValor), Align::Right);
+    soma.addLabel(mmRect(119, 2, 25, 5), FormatarMilhares(calculo.totalBase), Align::Right);
+    soma.addLabel(mmRect(162, 2, 28, 5), FormatarMilhares(calculo.totalValor), Align::Right);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "fiscal/estoque/livrosestoque.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/estoque/custo.h"
 #include "fiscal/livros/livrosregistro.h"
 #include "fiscal/livros/resumocfop.h"
@@ -54,14 +55,22 @@ Result<std::unique_ptr<Table>> leituraPropria(Table &origem, const QString &indi
 
 QString qtdeRcpe(double v) { return BrFormat::format(v, u"0.#######"); }
 
+// A folha A4 dos livros, com quem processou na margem de cima: as colunas de 195 mm
+// cabem entre margens laterais de 7 mm.
+void paginaEstoque(platform::report::Report &rel, const EmpresaEstoque &e)
+{
+    comum::PaginaRelatorio(rel, rel.title, e.escritorio, rel.data);
+    rel.page.leftMm = rel.page.rightMm = 7;
+}
+
 void cabecalhoEmpresa(Band &h, double y, const EmpresaEstoque &e)
 {
     rotuloEstoque(h, 0, y, 16, QStringLiteral("Empresa:"));
     rotuloEstoque(h, 16, y, 120, e.razaoSocial);
     rotuloEstoque(h, 0, y + kLinhaEstoqueMm, 22, QStringLiteral("Insc. Estadual:"));
-    rotuloEstoque(h, 22, y + kLinhaEstoqueMm, 40, e.inscricaoEstadual);
+    rotuloEstoque(h, 22, y + kLinhaEstoqueMm, 40, comum::InscricaoEstadualImpressa(e.inscricaoEstadual, e.uf));
     rotuloEstoque(h, 64, y + kLinhaEstoqueMm, 10, QStringLiteral("CNPJ:"));
-    rotuloEstoque(h, 74, y + kLinhaEstoqueMm, 40, e.cnpj);
+    rotuloEstoque(h, 74, y + kLinhaEstoqueMm, 40, comum::CnpjCpfImpresso(e.cnpj));
 }
 
 } // namespace
@@ -112,8 +121,8 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
             linhas.append({item, txt(cp::DscrItem), txt(cp::Especie_SemAcento), txt(cp::Serie_SemAcento), txt(cp::Nota),
                            d.toString(QStringLiteral("dd/MM/yyyy")), txt(cp::CCA), txt(cp::CFOP), txt(cp::TipoNF),
                            txt(cp::CodgEtrdSaid), qtdeRcpe(t.field(cp::Qtde).asFloat()), txt(cp::Undd),
-                           BrFormat::format(t.field(cp::VlrContabil).asCurrency(), u"#,##0.00"),
-                           BrFormat::format(t.field(cp::VlrIpi).asCurrency(), u"#,##0.00"), txt(cp::Obsv)});
+                           comum::ValorImpresso(t.field(cp::VlrContabil).asCurrency()),
+                           comum::ValorImpresso(t.field(cp::VlrIpi).asCurrency()), txt(cp::Obsv)});
         }
         if (auto s = t.next(); !s)
             return s.error();
@@ -123,7 +132,7 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
 
     platform::report::Report rel;
     rel.title = QStringLiteral("Livro Reg. Controle Prod. Estoque");
-    rel.page.paper = platform::report::Paper::Letter;
+    paginaEstoque(rel, e);
     rel.data = &linhas;
     const double y = kLinhaEstoqueMm;
     Band &h = rel.pageHeader();
@@ -139,7 +148,6 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
     folha.font = platform::report::defaultFont(6.5);
     folha.onPrint = [vezavInicial](QString &texto) { texto = livros::NumeroFolha(vezavInicial, texto.toInt()); };
     rotuloEstoque(h, 0, 3 * y, 88, TextoPeriodoRcpe(mes, exercicio));
-    rotuloEstoque(h, 0, 6 * y, 100, QStringLiteral("Processado por: ") + e.escritorio);
     struct Coluna {
         double x, w;
         const char16_t *titulo;
@@ -241,7 +249,7 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
             saida.cmv += f(cp::SaidCustTotl).asCurrency();
             const auto q = [&f](const char16_t *c) { return BrFormat::format(f(c).asFloat(), u"0.000"); };
             const auto u = [&f](const char16_t *c) { return BrFormat::format(f(c).asFloat(), u"0.00###"); };
-            const auto m = [&f](const char16_t *c) { return BrFormat::format(f(c).asCurrency(), u"0.00"); };
+            const auto m = [&f](const char16_t *c) { return comum::ValorImpresso(f(c).asCurrency()); };
             linhas.append({item, f(cp::DscrItem).asString(), d.toString(QStringLiteral("dd/MM/yyyy")),
                            q(cp::EtrdQtdeConv), f(cp::EtrdUndd).asString(), u(cp::EtrdCustUntr), m(cp::EtrdCustTotl),
                            q(cp::SaidQtdeConv), f(cp::SaidUndd).asString(), u(cp::SaidCustUntr), m(cp::SaidCustTotl),
@@ -253,7 +261,7 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
 
     platform::report::Report rel;
     rel.title = QStringLiteral("Ficha de Controle de Estoque");
-    rel.page.paper = platform::report::Paper::Letter;
+    paginaEstoque(rel, e);
     rel.page.orientation = platform::report::Orientation::Landscape;
     rel.data = &linhas;
     const double y = kLinhaEstoqueMm;
@@ -267,7 +275,6 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
     rotuloEstoque(h, 0, 3 * y, 120,
                   QStringLiteral("Período: de ") + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
                       + fim.toString(QStringLiteral("dd/MM/yyyy")));
-    rotuloEstoque(h, 130, 3 * y, 129, QStringLiteral("Processado por: ") + e.escritorio);
     const double xs[] = {20, 100, 180};
     const char16_t *grupos[] = {u"ENTRADAS", u"SAÍDAS", u"SALDO"};
     rotuloEstoque(h, 0, 6 * y, 20, QStringLiteral("DATA"), Align::Left, true);
@@ -308,10 +315,10 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
     const std::pair<double, std::function<QString()>> rodapeItem[] = {
         {xs[0], [soma] { return BrFormat::format(soma().entradas, u"0.000"); }},
         {xs[0] + 19, [soma] { return soma().undEntrada; }},
-        {xs[0] + 53, [soma] { return BrFormat::format(soma().compras, u"0.00"); }},
+        {xs[0] + 53, [soma] { return comum::ValorImpresso(soma().compras); }},
         {xs[1], [soma] { return BrFormat::format(soma().saidas, u"0.000"); }},
         {xs[1] + 19, [soma] { return soma().undSaida; }},
-        {xs[1] + 53, [soma] { return BrFormat::format(soma().cmv, u"0.00"); }}};
+        {xs[1] + 53, [soma] { return comum::ValorImpresso(soma().cmv); }}};
     for (const auto &[x, f] : rodapeItem) {
         const bool unidade = x == xs[0] + 19 || x == xs[1] + 19;
         auto &el = g.footer.addExpression(mmRect(x, 0.5, unidade ? 9 : (x == xs[0] || x == xs[1] ? 18 : 25), y), f,
@@ -325,11 +332,11 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
     rotuloEstoque(resumo, 0, 1, 40, QStringLiteral("QTDE. (GERAL)"), Align::Left, true);
     rotuloEstoque(resumo, 40, 1, 30, BrFormat::format(qtdeCompras, u"0.000"), Align::Right);
     rotuloEstoque(resumo, 80, 1, 40, QStringLiteral("COMPRAS GERAL"), Align::Left, true);
-    rotuloEstoque(resumo, 120, 1, 30, BrFormat::format(saida.compras, u"0.00"), Align::Right);
+    rotuloEstoque(resumo, 120, 1, 30, comum::ValorImpresso(saida.compras), Align::Right);
     rotuloEstoque(resumo, 0, 1 + y, 40, QStringLiteral("QTDE. (GERAL)"), Align::Left, true);
     rotuloEstoque(resumo, 40, 1 + y, 30, BrFormat::format(qtdeVendas, u"0.000"), Align::Right);
     rotuloEstoque(resumo, 80, 1 + y, 40, QStringLiteral("CMV GERAL"), Align::Left, true);
-    rotuloEstoque(resumo, 120, 1 + y, 30, BrFormat::format(saida.cmv, u"0.00"), Align::Right);
+    rotuloEstoque(resumo, 120, 1 + y, 30, comum::ValorImpresso(saida.cmv), Align::Right);
     saida.documento = rel.run();
     return saida;
 }
@@ -362,8 +369,8 @@ Result<LivroInventarioImpresso> ImprimirLivroInventario(Table &inventario, Table
             grupos[g].push_back({t.field(cp::Classificacao).asString(), t.field(cp::Discriminacao).asString(),
                                  t.field(cp::AliqTrib).asString(), t.field(cp::Unidade).asString(),
                                  t.field(cp::Qtde_Final).asString(),
-                                 BrFormat::format(t.field(cp::Valor_Unitario).asCurrency(), u"#,##0.00"),
-                                 BrFormat::format(total, u"#,##0.00"), false});
+                                 comum::ValorImpresso(t.field(cp::Valor_Unitario).asCurrency()),
+                                 comum::ValorImpresso(total), false});
         }
         if (auto s = t.next(); !s)
             return s.error();
@@ -390,14 +397,14 @@ Result<LivroInventarioImpresso> ImprimirLivroInventario(Table &inventario, Table
         for (auto &l : grupos[g])
             linhas.append(std::move(l));
         linhas.append({QString(), QString::fromUtf16(rotulos[g]), QString(), QString(), QString(), QString(),
-                       BrFormat::format(*somas[g], u"#,##0.00"), true});
+                       comum::ValorImpresso(*somas[g]), true});
     }
     linhas.append({QString(), QStringLiteral("***   T O T A L   ***"), QString(), QString(), QString(), QString(),
-                   BrFormat::format(saida.totais.total(), u"#,##0.00"), true});
+                   comum::ValorImpresso(saida.totais.total()), true});
 
     platform::report::Report rel;
     rel.title = QStringLiteral("Vorn - Livro Reg. de Inventário");
-    rel.page.paper = platform::report::Paper::Letter;
+    paginaEstoque(rel, e);
     rel.data = &linhas;
     const double y = kLinhaEstoqueMm;
     Band &h = rel.pageHeader();
@@ -407,16 +414,15 @@ Result<LivroInventarioImpresso> ImprimirLivroInventario(Table &inventario, Table
     rotuloEstoque(h, 0, y, 18, QStringLiteral("EMPRESA:"));
     rotuloEstoque(h, 18, y, 110, e.razaoSocial);
     rotuloEstoque(h, 130, y, 20, QStringLiteral("INSCR. EST."));
-    rotuloEstoque(h, 150, y, 45, e.inscricaoEstadual);
+    rotuloEstoque(h, 150, y, 45, comum::InscricaoEstadualImpressa(e.inscricaoEstadual, e.uf));
     rotuloEstoque(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
-    rotuloEstoque(h, 30, 2 * y, 60, e.cnpj);
+    rotuloEstoque(h, 30, 2 * y, 60, comum::CnpjCpfImpresso(e.cnpj));
     rotuloEstoque(h, 130, 2 * y, 20, QStringLiteral("FOLHA Nº"));
     auto &folha = h.addSystem(mmRect(150, 2 * y, 30, y), platform::report::SystemField::PageNumber);
     folha.font = platform::report::defaultFont(6.5);
     folha.onPrint = [vezavInicial](QString &texto) { texto = livros::NumeroFolha(vezavInicial, texto.toInt()); };
     rotuloEstoque(h, 0, 3 * y, 40, QStringLiteral("Estoques existentes em:"));
     rotuloEstoque(h, 40, 3 * y, 40, data.toString(QStringLiteral("dd/MM/yyyy")));
-    rotuloEstoque(h, 100, 3 * y, 95, QStringLiteral("Processado por: ") + e.escritorio);
     const struct {
         double x, w;
         const char16_t *titulo;

@@ -25,7 +25,8 @@ using platform::text::Currency;
 
 struct EmpresaEstoque {
     QString razaoSocial, inscricaoEstadual, cnpj;
-    QString escritorio;  ///< "Processado por:"
+    QString escritorio;  ///< "Processado por:" na margem de cima; vazio, a linha não sai
+    QString uf;          ///< o estado, que dá a máscara da inscrição estadual
 };
 
 /// O primeiro e o último dia do mês do exercício.

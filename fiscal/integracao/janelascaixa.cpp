@@ -91,7 +91,8 @@ platform::Status imprimirLivroCaixa(const QPointer<janelas::TEFPrinc> &janela, M
         return livro.error();
     const caixa::EmpresaLivroCaixa empresa{dados.empresaAtual().razaoSocialAtual(), campoEmpresa(dados, c::CGC_MF),
                                            campoEmpresa(dados, c::Inscricao_Estadual),
-                                           campoEmpresa(dados, c::CEI_INSS), estado.NomeEscritorio};
+                                           campoEmpresa(dados, c::CEI_INSS), estado.NomeEscritorio,
+                                           campoEmpresa(dados, c::UF)};
     auto documento = caixa::ImprimirLivroCaixa(*livro, empresa, pedido);
     // As cópias das páginas: o nome do relatório e o período (nenhuma no analítico por conta).
     switch (pedido.leiaute) {

@@ -63,7 +63,8 @@ est::EmpresaEstoque empresaDoLivro(ModulosFiscais &dados)
     Table &contador = dados.dm1().Contador();
     return {dados.empresaAtual().razaoSocialAtual(), campoEmpresaEst(dados, cp::Inscricao_Estadual),
             campoEmpresaEst(dados, cp::CGC_MF),
-            contador.isActive() && !contador.isEmpty() ? contador.field(cp::Razao_Social).asString() : QString()};
+            contador.isActive() && !contador.isEmpty() ? contador.field(cp::Razao_Social).asString() : QString(),
+            campoEmpresaEst(dados, cp::UF)};
 }
 
 // Abre pela casca a tabela `conjunto` da empresa atual no exercício.

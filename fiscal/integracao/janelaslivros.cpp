@@ -149,7 +149,8 @@ Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         livros::EmpresaLivro empresa{codigo, dados.empresaAtual().razaoSocialAtual(),
                                      campoDaTabela(empresas, fiscal::campos::Inscricao_Estadual),
                                      campoDaTabela(empresas, fiscal::campos::CGC_MF),
-                                     campoDaTabela(empresas, fiscal::campos::Tipo_de_empresa)};
+                                     campoDaTabela(empresas, fiscal::campos::Tipo_de_empresa),
+                                     campoDaTabela(empresas, fiscal::campos::UF)};
         livros::ParametrosLivro p;
         p.mes = dialogo.mes();
         // Um só ano: o do exercício atual, que dá a pasta das tabelas e o período.

@@ -183,6 +183,7 @@ rel::CabecalhoDemonstrativo cabecalhoDemonstrativo(const QPointer<janelas::TEFPr
     c.endereco = campoEmpresaRel(dados, cpr::Endereco) + QStringLiteral(", ") + campoEmpresaRel(dados, cpr::Numero);
     c.cnpj = campoEmpresaRel(dados, cpr::CGC_MF);
     c.inscricaoEstadual = campoEmpresaRel(dados, cpr::Inscricao_Estadual);
+    c.uf = campoEmpresaRel(dados, cpr::UF);
     c.pessoaContato = campoEmpresaRel(dados, cpr::Pessoa_p_Contato);
     c.exercicio = janela->estado().ExercicioAtual;
     return c;

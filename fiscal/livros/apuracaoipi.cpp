@@ -1,6 +1,7 @@
 // A apuração do IPI e o Registro de Apuração do IPI.
 #include "fiscal/livros/apuracaoipi.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/apuracao/calculos.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/displayformat.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr double kIpiLinhaMm = 4.0;
 constexpr double kIpiLarguraMm = 195.9;
 
-QString ipiValor(Currency v) { return platform::report::formatCurrency(v, u"#,##0.00"); }
+QString ipiValor(Currency v) { return comum::ValorImpresso(v); }
 
 void ipiTexto(Band &b, double x, double w, const QString &t, Align a = Align::Left, bool negrito = false)
 {
@@ -252,9 +253,9 @@ Result<ApuracaoIPIImpressa> ApurarIPI(const TabelasIPI &t, const EmpresaLivro &e
     linhaTitulo(kIpiLinhaMm, 0, 18, QStringLiteral("EMPRESA:"));
     linhaTitulo(kIpiLinhaMm, 18, 110, e.razaoSocial);
     linhaTitulo(kIpiLinhaMm, 130, 22, QStringLiteral("INSCR. EST."));
-    linhaTitulo(kIpiLinhaMm, 152, 43.9, e.inscricaoEstadual);
+    linhaTitulo(kIpiLinhaMm, 152, 43.9, comum::InscricaoEstadualImpressa(e.inscricaoEstadual, e.uf));
     linhaTitulo(2 * kIpiLinhaMm, 0, 32, QStringLiteral("INSCR. CGC(MF):"));
-    linhaTitulo(2 * kIpiLinhaMm, 32, 60, e.cnpj);
+    linhaTitulo(2 * kIpiLinhaMm, 32, 60, comum::CnpjCpfImpresso(e.cnpj));
     linhaTitulo(2 * kIpiLinhaMm, 130, 22, QStringLiteral("FOLHA Nº"));
     linhaTitulo(2 * kIpiLinhaMm, 152, 30, NumeroFolha(p.vezavInicial, 1));
     linhaTitulo(3 * kIpiLinhaMm, 0, 40, QStringLiteral("MÊS/ANO             :"));
@@ -300,9 +301,7 @@ Result<ApuracaoIPIImpressa> ApurarIPI(const TabelasIPI &t, const EmpresaLivro &e
         ipiTexto(b, 134, 28,
                  ipiValor(compensar ? saida.saldo.saldoATransportar : saida.saldo.impostoARecolher), Align::Right);
     }
-    Band &rodape = rel.pageFooter();
-    rodape.height = platform::report::mm(kIpiLinhaMm);
-    ipiTexto(rodape, 0, 120, QStringLiteral("Processado por: ") + p.nomeEscritorio);
+    comum::MargemProcessadoPor(rel, p.nomeEscritorio);
     saida.documento = rel.run();
     return saida;
 }

@@ -1,6 +1,7 @@
 // O Livro Registro de Prestação de Serviços.
 #include "fiscal/livros/livroservicos.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/datasource.h"
 #include "platform/report/displayformat.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr double kServLinhaMm = 3.6;
 constexpr double kServLarguraMm = 195.9;
 
-QString servValor(Currency v) { return platform::report::formatCurrency(v, u"#,##0.00"); }
+QString servValor(Currency v) { return comum::ValorImpresso(v); }
 
 Currency servMoeda(const Table &t, const char16_t *campo)
 {
@@ -228,9 +229,7 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
     servTexto(total, 30, 1, 40, servValor(to.base), Align::Right);
     servTexto(total, 120, 1, 40, servValor(to.iss), Align::Right);
 
-    Band &rodape = rel.pageFooter();
-    rodape.height = platform::report::mm(y);
-    servTexto(rodape, 0, 0, 120, QStringLiteral("Processado por: ") + p.nomeEscritorio);
+    comum::MargemProcessadoPor(rel, p.nomeEscritorio);
     saida.documento = rel.run();
     return saida;
 }

@@ -2,6 +2,7 @@
 #include "fiscal/livros/livrosregistro.h"
 #include "platform/errors/logfailure.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/datasource.h"
 #include "platform/report/displayformat.h"
@@ -26,7 +27,7 @@ Currency moedaDe(const Table &t, const char16_t *campo)
     return f && !f->isNull() ? f->asCurrency() : Currency();
 }
 
-QString valorEnt(Currency v) { return platform::report::formatCurrency(v, u"#,##0.00"); }
+QString valorEnt(Currency v) { return comum::ValorImpresso(v); }
 
 constexpr double kFonte = 6.5;
 constexpr double kFonteTituloMenor = 5.5;
@@ -400,9 +401,9 @@ void CabecalhoEmpresaLivro(Band &h, const EmpresaLivro &e, const ParametrosLivro
     texto(h, 0, y, 18, QStringLiteral("EMPRESA:"));
     texto(h, 18, y, 110, e.razaoSocial);
     texto(h, 130, y, 20, QStringLiteral("INSCR. EST."));
-    texto(h, 150, y, 45.9, e.inscricaoEstadual);
+    texto(h, 150, y, 45.9, comum::InscricaoEstadualImpressa(e.inscricaoEstadual, e.uf));
     texto(h, 0, 2 * y, 30, QStringLiteral("INSCR. CGC(MF):"));
-    texto(h, 30, 2 * y, 60, e.cnpj);
+    texto(h, 30, 2 * y, 60, comum::CnpjCpfImpresso(e.cnpj));
     texto(h, 130, 2 * y, 20, QStringLiteral("FOLHA Nº"));
     const int inicial = p.vezavInicial;
     auto &folha = h.addSystem(mmRect(150, 2 * y, 30, kLinhaMm), platform::report::SystemField::PageNumber);
@@ -576,9 +577,7 @@ Result<LivroImpresso> imprimirLivro(const TabelasLivro &t, const EmpresaLivro &e
         linhaValores(novaLinha(atual, kLinhaMm), l.uf, l.valores);
     linhaValores(novaLinha(atual, kLinhaMm + 1), QStringLiteral("TOTAIS"), te);
 
-    Band &rodape = r.pageFooter();
-    rodape.height = platform::report::mm(kLinhaMm);
-    texto(rodape, 0, 0, 120, QStringLiteral("Processado por: ") + p.nomeEscritorio);
+    comum::MargemProcessadoPor(r, p.nomeEscritorio);
 
     saida.documento = r.run();
     return saida;

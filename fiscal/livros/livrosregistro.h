@@ -23,6 +23,7 @@ struct EmpresaLivro {
     QString codigo, razaoSocial, inscricaoEstadual, cnpj;
     /// "2" microempresa (linha do faturamento), "3" comércio/indústria (linha do IPI).
     QString tipo;
+    QString uf;  ///< o estado, que dá a máscara da inscrição estadual
 };
 
 struct ParametrosLivro {
@@ -30,7 +31,7 @@ struct ParametrosLivro {
     int exercicio = 0;       ///< o ano do exercício: o do período e o do cabeçalho
     int vezavInicial = 2;    ///< número da primeira folha
     bool quebrarResumoCFOP = false;
-    QString nomeEscritorio;
+    QString nomeEscritorio;  ///< "Processado por:" na margem de cima; vazio, a linha não sai
 };
 
 /// As tabelas da execução, apontadas pelo chamador para os arquivos da empresa no
@@ -79,7 +80,7 @@ QString ObservacaoImpressa(const QString &observacao, Currency impostoFonte, Cur
 QString NumeroFolha(int vezavInicial, int pagina);
 /// As linhas da empresa no cabeçalho dos livros, da segunda à quarta (a primeira é
 /// o título do livro), em linhas de 3,6 mm: empresa e inscrição estadual, CNPJ e o
-/// número da folha, mês e ano.
+/// número da folha, mês e ano. O CNPJ e a inscrição saem com as suas máscaras.
 void CabecalhoEmpresaLivro(platform::report::Band &cabecalho, const EmpresaLivro &e, const ParametrosLivro &p);
 
 /// Um título de coluna de valores em letra menor (5,5 pontos), para que os títulos

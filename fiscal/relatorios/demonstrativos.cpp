@@ -1,6 +1,7 @@
 // Os demonstrativos mensais e os relatórios do ativo imobilizado.
 #include "fiscal/relatorios/demonstrativos.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/datasource.h"
 #include "platform/report/displayformat.h"
@@ -56,14 +57,14 @@ TabelaImpressa tabelaMensal(const QString &titulo, const QString &rotuloCnpj, co
 {
     TabelaImpressa t;
     t.titulo = titulo;
-    t.papel = platform::report::Paper::Letter;
     t.fonte = 9;
     t.agora = c.agora;
     t.cabecalho = {{titulo.toUpper(), Align::Center, true},
                    {QStringLiteral("EMPRESA: ") + c.razaoSocial},
                    {QStringLiteral("ENDEREÇO ") + c.endereco},
                    {QStringLiteral("EXERCÍCIO: ") + c.exercicio},
-                   {rotuloCnpj + u' ' + c.cnpj + QStringLiteral("     INSCR. EST.: ") + c.inscricaoEstadual}};
+                   {rotuloCnpj + u' ' + FormatarCnpjCpf(c.cnpj) + QStringLiteral("     INSCR. EST.: ")
+                    + comum::InscricaoEstadualImpressa(c.inscricaoEstadual, c.uf)}};
     t.colunas = {{QStringLiteral("MÊS"), 30}, {QStringLiteral("VALOR"), 45, Align::Right},
                  {acumulado, 45, Align::Right}};
     t.fecho = {{declaracao},
@@ -182,7 +183,7 @@ Result<platform::report::Document> ImprimirFichasBens(platform::db::Dataset &ben
 
     platform::report::Report r;
     r.title = QStringLiteral("Ativo Imobilizado - Fichas dos Bens");
-    r.page.paper = platform::report::Paper::Letter;
+    r.page.paper = platform::report::Paper::A4;
     r.page.leftMm = r.page.topMm = r.page.rightMm = r.page.bottomMm = 5;
     r.data = &fonte;
     r.printIfEmpty = true;
@@ -226,7 +227,6 @@ Result<platform::report::Document> ImprimirControleDepreciacao(platform::db::Dat
         &cpd::VlrDeprLegal09, &cpd::VlrDeprLegal10, &cpd::VlrDeprLegal11, &cpd::VlrDeprLegal12};
     TabelaImpressa t;
     t.titulo = QStringLiteral("Controle Depreciação/Amortização/Exaustão");
-    t.papel = platform::report::Paper::Letter;
     t.orientacao = platform::report::Orientation::Landscape;
     t.margemEsquerda = t.margemTopo = t.margemDireita = t.margemBase = 5;
     t.fonte = 6.5;

@@ -16,6 +16,7 @@ struct CabecalhoDemonstrativo {
     QString razaoSocial;
     QString endereco;  ///< "Endereço, Número"
     QString cnpj, inscricaoEstadual, pessoaContato;
+    QString uf;  ///< o estado, que dá a máscara da inscrição estadual
     QString exercicio;
     QDateTime agora;  ///< a data impressa; inválida: a do momento
 };

@@ -97,7 +97,8 @@ platform::report::Document ImprimirListagemNotas(const std::vector<NotaListada> 
                  {QStringLiteral("Espécie"), 16}, {QStringLiteral("Nota"), 34}};
     Currency total;
     for (const NotaListada &n : notas) {
-        t.linhas.push_back({n.diaMes, n.cnpj, n.razaoSocial, n.cfop, Valor(n.valorContabil), n.especie, n.nota});
+        t.linhas.push_back(
+            {n.diaMes, FormatarCnpjCpf(n.cnpj), n.razaoSocial, n.cfop, Valor(n.valorContabil), n.especie, n.nota});
         total += n.valorContabil;
     }
     t.rotuloTotais = QStringLiteral("Total:");

@@ -134,7 +134,6 @@ platform::report::Document ImprimirMapaRetencoes(const std::vector<LinhaRetencao
 {
     TabelaImpressa t;
     t.titulo = QStringLiteral("Mapa para Controle de Retenção de Impostos Federais");
-    t.papel = platform::report::Paper::Letter;
     t.orientacao = platform::report::Orientation::Landscape;
     t.fonte = 7.5;
     t.agora = agora;

@@ -230,7 +230,6 @@ platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal 
 
     TabelaImpressa tab;
     tab.titulo = QStringLiteral("Mapa Fiscal");
-    tab.papel = platform::report::Paper::Letter;
     tab.orientacao = platform::report::Orientation::Landscape;
     tab.fonte = 6.5;
     tab.agora = agora;

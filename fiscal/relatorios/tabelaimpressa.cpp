@@ -1,6 +1,7 @@
 // O molde comum das listagens fiscais.
 #include "fiscal/relatorios/tabelaimpressa.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "platform/report/datasource.h"
 #include "platform/report/displayformat.h"
 
@@ -9,24 +10,11 @@ namespace fiscal::relatorios {
 using platform::report::Band;
 using platform::report::mmRect;
 
-QString Valor(Currency v) { return platform::report::formatCurrency(v, u"0.00"); }
-
-QString ValorMilhar(Currency v) { return platform::report::formatCurrency(v, u"#,##0.00"); }
+QString Valor(Currency v) { return comum::ValorImpresso(v); }
 
 QString DataCurta(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-QString FormatarCnpjCpf(const QString &numero)
-{
-    QString digitos;
-    for (QChar c : numero)
-        if (c.isDigit())
-            digitos += c;
-    if (digitos.size() == 14)
-        return platform::report::applyEditMask(digitos, u"99.999.999/9999-99");
-    if (digitos.size() == 11)
-        return platform::report::applyEditMask(digitos, u"999.999.999-99");
-    return numero;
-}
+QString FormatarCnpjCpf(const QString &numero) { return comum::CnpjCpfImpresso(numero); }
 
 namespace {
 

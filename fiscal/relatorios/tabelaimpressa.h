@@ -22,14 +22,12 @@ namespace fiscal::relatorios {
 using platform::report::Align;
 using platform::text::Currency;
 
-/// Um valor com a máscara "0.00" (vírgula decimal, sem milhar): "1433,33".
+/// Um valor como os relatórios o imprimem, com a máscara "#,##0.00": "1.433,33".
 QString Valor(Currency v);
-/// Um valor com a máscara "#,##0.00": "1.433,33".
-QString ValorMilhar(Currency v);
 /// A data curta "dd/mm/aaaa"; vazia quando inválida.
 QString DataCurta(const QDate &d);
 /// O CNPJ (14 dígitos) ou o CPF (11 dígitos) com a máscara de cada um; outro texto
-/// fica como está.
+/// fica como está, sem os brancos das pontas.
 QString FormatarCnpjCpf(const QString &numero);
 
 struct LinhaCabecalho {
@@ -65,6 +63,7 @@ struct GrupoColunas {
 
 struct TabelaImpressa {
     QString titulo;  ///< o título do relatório (nome das páginas)
+    /// A folha A4 de todos os relatórios (carta só para um formulário que a peça).
     platform::report::Paper papel = platform::report::Paper::A4;
     platform::report::Orientation orientacao = platform::report::Orientation::Portrait;
     double margemEsquerda = 10, margemTopo = 10, margemDireita = 10, margemBase = 10;

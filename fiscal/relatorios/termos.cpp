@@ -1,6 +1,7 @@
 // Os termos de abertura e de encerramento dos livros.
 #include "fiscal/relatorios/termos.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/relatorios/tabelaimpressa.h"
 #include "platform/report/report.h"
 #include "platform/text/brformat.h"
@@ -98,7 +99,7 @@ TextosTermo TextosDoTermo(const EmpresaTermo &e, const PedidoTermo &p)
 
 namespace {
 
-constexpr double kLarguraTermo = 195.9;  // carta menos as margens de 10 mm
+constexpr double kLarguraTermo = 190;  // A4 menos as margens de 10 mm
 constexpr double kLinhaTermo = 6;
 
 struct PaginaTermo {
@@ -115,7 +116,7 @@ struct PaginaTermo {
         }
         y += kLinhaTermo;
     }
-    void rotulo(const QString &r, const QString &v, double x = 0, double wr = 45, double wv = 150.9)
+    void rotulo(const QString &r, const QString &v, double x = 0, double wr = 45, double wv = 145)
     {
         auto &e = b.addLabel(mmRect(x, y, wr, kLinhaTermo), r);
         e.font = platform::report::defaultFont(10);
@@ -140,7 +141,7 @@ platform::report::Document ImprimirTermo(const EmpresaTermo &e, const PedidoTerm
     const TextosTermo t = TextosDoTermo(e, p);
     platform::report::Report r;
     r.title = p.abertura ? QStringLiteral("Termo de Abertura") : QStringLiteral("Termo de Encerramento");
-    r.page.paper = platform::report::Paper::Letter;
+    r.page.paper = platform::report::Paper::A4;
     r.page.leftMm = r.page.topMm = r.page.rightMm = r.page.bottomMm = 10;
     r.data = nullptr;
 
@@ -162,16 +163,16 @@ platform::report::Document ImprimirTermo(const EmpresaTermo &e, const PedidoTerm
     pg.rotulo(QStringLiteral("Endereço:"), t.linhaEndereco);
     pg.y += kLinhaTermo;
     pg.rotulo(QStringLiteral("Município"), e.municipio, 0, 45, 90);
-    pg.rotulo(QStringLiteral("UF:"), e.uf, 140, 15, 40.9);
+    pg.rotulo(QStringLiteral("UF:"), e.uf, 140, 15, 35);
     pg.y += kLinhaTermo;
     pg.rotulo(QStringLiteral("Registro:"), t.linhaRegistro);
     pg.y += kLinhaTermo;
     pg.rotulo(QStringLiteral("NIRE Sob nº"), e.nirc, 0, 45, 50);
-    pg.rotulo(QStringLiteral("Arquivado em:"), DataCurta(e.registroJunta), 100, 30, 65.9);
+    pg.rotulo(QStringLiteral("Arquivado em:"), DataCurta(e.registroJunta), 100, 30, 60);
     pg.y += kLinhaTermo;
     pg.rotulo(QStringLiteral("Inscrição CNPJ (MF):"), t.linhaCnpj);
     pg.y += kLinhaTermo;
-    pg.rotulo(QStringLiteral("Inscrição Estadual:"), e.inscricaoEstadual);
+    pg.rotulo(QStringLiteral("Inscrição Estadual:"), comum::InscricaoEstadualImpressa(e.inscricaoEstadual, e.uf));
     pg.y += kLinhaTermo;
     if (!e.inscricaoMunicipal.trimmed().isEmpty()) {
         pg.rotulo(QStringLiteral("Inscrição Municipal:"), e.inscricaoMunicipal);

@@ -393,8 +393,11 @@ void MotorCalculo::Estado::calcIRRF(const QString &codigo)
     // Sobre o salário (não sobre o 13º, tributado à parte, nem sobre as férias, calculadas
     // à parte do mês), a redução mensal pelos rendimentos tributáveis brutos.
     if (codigo != QStringLiteral("85") && codigo != QStringLiteral("86")) {
-        imposto -= ReducaoIRRFMensal(competencia(), ctx.BaseIRRF, imposto);
-        if (imposto == Moeda()) {
+        // Só a redução que zera o imposto zera a referência: um imposto já nulo (a
+        // base no primeiro limite, na 1A) mostra a alíquota da faixa.
+        const Moeda reducao = ReducaoIRRFMensal(competencia(), ctx.BaseIRRF, imposto);
+        imposto -= reducao;
+        if (reducao > Moeda() && imposto == Moeda()) {
             valor(0.0);
             referenciaLinha(QStringLiteral("0"));
             return;

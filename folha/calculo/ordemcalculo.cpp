@@ -80,7 +80,9 @@ Bits Escritas(Motor motor, const LinhaFolha &l, bool primeira)
         else
             b |= Bit(AcBaseIRRF);
     }
-    if (v.baseFGTS)
+    // Na 2ª parcela e na rescisão a 1ª parcela do 13º já paga sai da base do FGTS (o
+    // que ela depositou), tenha ou não a verba a incidência do FGTS.
+    if (v.baseFGTS || ((rescisao || motor == Motor::CalcDec2) && cod == QStringLiteral("35")))
         b |= Bit(AcBaseFGTS);
     if (v.baseSalarioFamilia)
         b |= Bit(AcBaseSalarioFamilia);

@@ -14,16 +14,16 @@ using platform::Status;
 
 namespace {
 
-using ChaveLinha = std::tuple<QDate, QString, qint64, QString>;
+using ChaveLinha = std::tuple<QDate, QString, QString>;
 
-ChaveLinha chave(const QDate &data, const QString &conta, const Currency &valor, const QString &historico)
+ChaveLinha chave(const QDate &data, const QString &conta, const QString &historico)
 {
-    return {data, conta.trimmed(), valor.roundedHalfUp(2).raw(), historico.trimmed()};
+    return {data, conta.trimmed(), historico.trimmed()};
 }
 
 } // namespace
 
-platform::Result<int> LotesJaNoDiario(platform::db::Table &diar, const std::vector<LoteFolha> &lotes)
+platform::Result<LotesNoDiario> LotesJaNoDiario(platform::db::Table &diar, const std::vector<LoteFolha> &lotes)
 {
     std::multiset<ChaveLinha> noDiario;
     if (Status s = diar.refresh(); !s)
@@ -34,17 +34,21 @@ platform::Result<int> LotesJaNoDiario(platform::db::Table &diar, const std::vect
         if (diar.field(cf::CodOperacao).asString().trimmed() != u"07" || diar.field(cf::DebCred).asString() != u"D")
             continue;
         noDiario.insert(chave(diar.field(cf::Data).asDate(), diar.field(cf::CodCta).asString(),
-                              diar.field(cf::ValorDeb).asCurrency(), diar.field(cf::Hist1).asString()));
+                              diar.field(cf::Hist1).asString()));
     }
-    int achados = 0;
+    LotesNoDiario r;
     for (const LoteFolha &l : lotes) {
-        const auto it = noDiario.find(chave(l.data, l.debito, l.valor, l.historico.value(0)));
+        const auto it = noDiario.find(chave(l.data, l.debito, l.historico.value(0)));
         if (it == noDiario.end())
             continue;
         noDiario.erase(it);
-        ++achados;
+        ++r.lotes;
+        if (!r.inicio.isValid() || l.data < r.inicio)
+            r.inicio = l.data;
+        if (!r.fim.isValid() || l.data > r.fim)
+            r.fim = l.data;
     }
-    return achados;
+    return r;
 }
 
 platform::Result<QStringList> ContasForaDoPlano(platform::db::Session &sessao, const QString &pastaExercicio,

@@ -9,6 +9,7 @@
 #include "platform/db/transactiongroup.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/text/brdate.h"
 
 #include <QDir>
 
@@ -33,13 +34,17 @@ Status ConferirDiarioAntesDeIntegrar(const ContextoIntegracaoDiario &c, const Di
     const auto jaLancados = LotesJaNoDiario(diar, lotes);
     if (!jaLancados)
         return jaLancados.error();
-    if (*jaLancados > 0)
+    if (jaLancados->lotes > 0)
         return Recusar(ui, QStringLiteral("A competência %1 já foi integrada: %2 dos %3 lotes já estão no diário do "
                                           "VornContábil.\rOs lotes não foram lançados de novo. Para integrar a "
-                                          "competência outra vez, exclua antes esses lotes no VornContábil.")
+                                          "competência outra vez, desfaça antes a integração anterior no "
+                                          "VornContábil: \"Desfazer lançamentos automáticos\", \"Integração do "
+                                          "Departamento Pessoal (Cód. 07)\", de %4 a %5.")
                                .arg(c.competencia)
-                               .arg(*jaLancados)
-                               .arg(lotes.size()));
+                               .arg(jaLancados->lotes)
+                               .arg(lotes.size())
+                               .arg(platform::text::BrDate::formatDate(jaLancados->inicio),
+                                    platform::text::BrDate::formatDate(jaLancados->fim)));
     const QString codigo = c.empresa->field(cf::CodgEmprVNEF).asString().trimmed();
     const auto plano = common::tabelas::NomeArquivoEmpresa(u"Cont", codigo);
     if (!plano)

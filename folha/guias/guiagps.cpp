@@ -148,6 +148,10 @@ Moeda valorInss(Moeda segurados, Moeda empresa, Moeda deducoes)
     return deducoes <= base ? base - deducoes : Moeda();
 }
 
+// Um quadro da guia em centavos, como sai impresso (metade para cima): o total soma
+// os valores que a guia mostra, não as quatro casas guardadas.
+Moeda centavos(Moeda v) { return v.roundedHalfUp(2); }
+
 } // namespace
 
 GuiaGps GuiaEmpresa(const EmpresaGps &e, const PedidoGuiaEmpresa &p, const std::optional<LinhaControleGps> &linha)
@@ -166,24 +170,27 @@ GuiaGps GuiaEmpresa(const EmpresaGps &e, const PedidoGuiaEmpresa &p, const std::
         return g;
     const SaldoGps &s = linha->saldo;
     if (!s.acumulado) {
-        g.campo9 = s.sTerceiros;
-        g.campo6 = valorInss(s.sSegurados, s.sEmpresa, s.sDeducoes);
+        g.campo9 = centavos(s.sTerceiros);
+        g.campo6 = centavos(valorInss(s.sSegurados, s.sEmpresa, s.sDeducoes));
         g.observacao1 = comDoisBrancos(s.mesAcumulado, p.observacao);
         // Multa e juros só na guia sem meses acumulados.
         if (g.observacao1.startsWith(TextoSemAcumulo())) {
             const Moeda base = g.campo6 + g.campo7Valor + g.campo8Valor + g.campo9;
             const Moeda percentual = p.multaPercentual + p.jurosPercentual;
-            g.campo10Valor = Moeda::fromDoubleHalfEven(base.toDouble() / 100.0 * percentual.toDouble());
+            g.campo10Valor =
+                centavos(Moeda::fromDoubleHalfEven(base.toDouble() / 100.0 * percentual.toDouble()));
         }
-        g.campo11Valor = g.campo6 + g.campo7Valor + g.campo8Valor + g.campo9 + g.campo10Valor;
     } else {
         const MesGps &m = linha->mes;
-        g.campo9 = m.terceiros;
-        g.campo6 = valorInss(m.segurados, m.empresa, m.deducoes);
-        g.campo10Valor = linha->jurosMulta;
-        g.campo11Valor = m.totalLiquido;
+        g.campo9 = centavos(m.terceiros);
+        g.campo6 = centavos(valorInss(m.segurados, m.empresa, m.deducoes));
+        g.campo10Valor = centavos(linha->jurosMulta);
+        // O mês acumulado mostra o total líquido do mês, sem a multa e os juros.
+        g.campo11Valor = centavos(m.totalLiquido);
         g.observacao1 = comDoisBrancos(s.mesAcumulado, p.observacao);
+        return g;
     }
+    g.campo11Valor = SomaQuadrosGps(g);
     return g;
 }
 

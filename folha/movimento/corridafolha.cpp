@@ -7,6 +7,7 @@
 #include "folha/movimento/adiantamento.h"
 #include "folha/movimento/afastamentosfolha.h"
 #include "folha/shell/competencia.h"
+#include "platform/db/transaction.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 
@@ -233,9 +234,26 @@ platform::Result<ResultadoCorrida> CorridaFolhaPagamento(ModulosCorrida &m, cons
     ResultadoCorrida r;
     // As taxas da competência são lidas uma vez na corrida (a moldura é só dela).
     moldura.ManterTaxasDaCorrida(true);
-    if (Status s = ParaCadaFuncionario(m.dm2.Func, pedido.funcionarios, r,
-                                       [&](const QString &codigo) { return CalcularNaMoldura(moldura, codigo, r); });
-        !s)
+    // As linhas recalculadas da empresa numa transação só: gravadas todas ou nenhuma
+    // (uma parada no meio volta às linhas de antes na abertura seguinte), e uma
+    // gravação no disco por empresa, não uma por linha. O cancelamento pelo usuário
+    // guarda o que já foi calculado, como guardava linha a linha.
+    Table &linhas = tipo == TipoFolha::Mensal ? m.dm2.Paga : m.dm2.PagQ;
+    platform::db::Transaction transacao(linhas);
+    if (!transacao.status())
+        return transacao.status().error();
+    const auto desfazer = [&](const Status &falha) {
+        transacao.rollback();
+        platform::logFailure(linhas.refresh(), u"Corrida da folha: relê as linhas desfeitas");
+        return falha.error();
+    };
+    const Status s = ParaCadaFuncionario(m.dm2.Func, pedido.funcionarios, r,
+                                         [&](const QString &codigo) { return CalcularNaMoldura(moldura, codigo, r); });
+    if (!s && !platform::ui::isSilentAbort(s))
+        return desfazer(s);
+    if (Status gravada = transacao.commit(); !gravada)
+        return desfazer(gravada);
+    if (!s)
         return s.error();
     return r;
 }

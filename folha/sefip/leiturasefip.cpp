@@ -131,8 +131,10 @@ platform::Result<std::vector<EmpresaDoCodigo>> EmpresasDoCodigoSefip(platform::d
                                                                      const QString &pastaDados, const QString &codigo)
 {
     std::vector<EmpresaDoCodigo> r;
-    const Status s = PercorrerArquivo(sessao, pastaDados, QStringLiteral("EMPRESAS.DB"), cf::CodRecSefip, codigo,
-                               CampoT(cf::Codigo), [&](platform::db::Dataset &q) {
+    // Só as colunas da lista: a janela a lê a cada arquivo, e o cadastro tem muitas.
+    const Status s = PercorrerColunas(sessao, pastaDados, QStringLiteral("EMPRESAS.DB"),
+                                      {cf::Codigo, cf::Razao_Social, cf::FGTS_em_disquete}, cf::CodRecSefip, codigo,
+                                      CampoT(cf::Codigo), [&](platform::db::Dataset &q) {
                                    if (q.field(cf::FGTS_em_disquete).asBool())
                                        r.push_back({Texto(q, cf::Codigo), Texto(q, cf::Razao_Social)});
                                });
@@ -371,12 +373,19 @@ Status AcrescentarAdicionalSefip(platform::db::Session &sessao, const QString &p
     t.setTableName(QStringLiteral("SEFIPADI.DB"));
     if (Status s = t.open(); !s)
         return s;
+    // Só as linhas da empresa, pelo índice do código: o arquivo tem as de todas.
+    if (Status s = t.setIndexName(QStringLiteral("CODIGO EMPRESA INDEX")); !s)
+        return s;
+    if (Status s = t.setRange({codigoEmpresa}, {codigoEmpresa}); !s)
+        return s;
     for (Status s = t.first(); !t.eof() && !t.isEmpty(); s = t.next()) {
         if (!s)
             return s;
-        if (t.field(cf::CodigoEmpresa).asString().trimmed() == codigoEmpresa && t.field(cf::DataCompetencia).asDate() == data)
+        if (t.field(cf::DataCompetencia).asDate() == data)
             return {};
     }
+    if (Status s = t.cancelRange(); !s)
+        return s;
     platform::db::Transaction transacao(t);
     if (!transacao.status())
         return transacao.status();

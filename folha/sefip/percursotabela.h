@@ -9,7 +9,10 @@
 #include "platform/errors/result.h"
 #include "platform/plain/currency.h"
 
+#include <QStringList>
+
 #include <optional>
+#include <utility>
 
 namespace folha::sefip {
 
@@ -27,16 +30,22 @@ inline std::optional<platform::text::Currency> ValorOuVazio(platform::db::Datase
     return f.isNull() ? std::nullopt : std::optional<platform::text::Currency>(f.asCurrency());
 }
 
-/// "SELECT * FROM <arquivo> T [WHERE T.<filtro> = :ValorFiltro] [ORDER BY <ordem>]", linha a linha.
+/// "SELECT <colunas> FROM <arquivo> T [WHERE T.<filtro> = :ValorFiltro] [ORDER BY <ordem>]",
+/// linha a linha; sem `colunas`, todas.
 template <typename F>
-platform::Status PercorrerArquivo(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
-                                  const QString &filtro, const QString &valorFiltro, const QString &ordem, F &&linha)
+platform::Status PercorrerColunas(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
+                                  const QStringList &colunas, const QString &filtro, const QString &valorFiltro,
+                                  const QString &ordem, F &&linha)
 {
     if (!platform::db::TableFile(pasta, arquivo).exists())
         return {};
     platform::db::Query q(&sessao);
     q.setDatabaseName(pasta);
-    QString sql = QStringLiteral("SELECT * FROM ") + Aspas(arquivo) + QStringLiteral(" T");
+    QStringList lista;
+    for (const QString &c : colunas)
+        lista << CampoT(c);
+    QString sql = QStringLiteral("SELECT ") + (lista.isEmpty() ? QStringLiteral("*") : lista.join(QStringLiteral(", ")))
+                  + QStringLiteral(" FROM ") + Aspas(arquivo) + QStringLiteral(" T");
     if (!filtro.isEmpty()) {
         sql += QStringLiteral(" WHERE ") + CampoT(filtro) + QStringLiteral(" = :ValorFiltro");
         q.setParam(QStringLiteral("ValorFiltro"), valorFiltro);
@@ -50,6 +59,14 @@ platform::Status PercorrerArquivo(platform::db::Session &sessao, const QString &
         linha(q);
     }
     return {};
+}
+
+/// "SELECT * FROM <arquivo> T [WHERE T.<filtro> = :ValorFiltro] [ORDER BY <ordem>]", linha a linha.
+template <typename F>
+platform::Status PercorrerArquivo(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
+                                  const QString &filtro, const QString &valorFiltro, const QString &ordem, F &&linha)
+{
+    return PercorrerColunas(sessao, pasta, arquivo, {}, filtro, valorFiltro, ordem, std::forward<F>(linha));
 }
 
 } // namespace folha::sefip

@@ -326,6 +326,18 @@ Moeda soma13DoAno(const FuncionarioSefip &f, const QString &competencia, bool so
     return s;
 }
 
+// A 1ª parcela do 13º paga nos meses do ano até a competência, cada uma declarada no
+// 13º do FGTS do arquivo do mês em que foi paga.
+Moeda primeirasParcelasDoAno(const FuncionarioSefip &f, const QString &competencia)
+{
+    Moeda s;
+    const int mes = competencia.left(2).toInt();
+    for (const FechSefip &r : f.fech)
+        if (r.competencia.mid(3, 2) == competencia.mid(3, 2) && r.competencia.left(2).toInt() <= mes)
+            s += r.parcela1.value_or(Moeda());
+    return s;
+}
+
 RegistroSefip registro30Funcionario(const Contexto &c, const FuncionarioSefip &f)
 {
     Montador m(TipoRegistroSefip::R30, {3});
@@ -336,7 +348,18 @@ RegistroSefip registro30Funcionario(const Contexto &c, const FuncionarioSefip &f
     if (c.op.salario13) {
         m.zeros(16).zeros(17);
     } else if (r) {
-        const std::optional<Moeda> F = r->bcFgts, I = r->bcInss;
+        // O 13º da rescisão é o do ano inteiro, e o fechamento o tira inteiro da base do
+        // FGTS; a folha de rescisão pôs na base só o que faltava depositar (o 13º menos a
+        // 1ª parcela paga). Cada parcela é declarada uma vez nos arquivos do ano: a 1ª
+        // parcela (declarada no mês em que foi paga) sai do 13º da rescisão e volta à
+        // remuneração, e o arquivo leva a base das linhas de FGTS da folha do mês.
+        Moeda jaDeclarado;
+        if (noMes && r->parcela2 && *r->parcela2 > Moeda())
+            jaDeclarado = std::min(primeirasParcelasDoAno(f, c.competencia), *r->parcela2);
+        std::optional<Moeda> F = r->bcFgts;
+        const std::optional<Moeda> I = r->bcInss;
+        if (F && jaDeclarado > Moeda())
+            F = *F + jaDeclarado;
         std::optional<Moeda> rem;
         if (F)
             rem = F;
@@ -351,7 +374,7 @@ RegistroSefip registro30Funcionario(const Contexto &c, const FuncionarioSefip &f
         if (rem)
             m.valor(16, *rem);
         if (r->parcela2)
-            m.valor(17, *r->parcela2 + r->parcela1.value_or(Moeda()));
+            m.valor(17, *r->parcela2 + r->parcela1.value_or(Moeda()) - jaDeclarado);
     }
     if (c.op.salario13 || noMes) {
         Moeda base = soma13DoAno(f, c.competencia, f.demissao.isValid());

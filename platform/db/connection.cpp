@@ -235,8 +235,7 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
     // A write over several files that stopped between its commits is finished or
     // undone before the file is read.
     if (existed)
-        if (const auto recovered = recoverInterruptedGroup(path))
-            noticeInterruptedWrite(recovered->notice);
+        recoverInterruptedGroupAndNotify(path);
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -425,13 +424,31 @@ Status Connection::begin()
 {
     endReadGroup();
     ++m_transactionSerial;
-    if (m_turn)
-        if (Status s = m_turn->enterWrite(kBusyTimeoutMs); !s)
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        if (m_turn)
+            if (Status s = m_turn->enterWrite(kBusyTimeoutMs); !s)
+                return s;
+        Status s = exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!s && m_turn)
+            m_turn->leaveWrite();
+        // While this connection holds the file no group can begin committing it: a
+        // recovery record beside it now is a group write over it still committing
+        // elsewhere, or stopped between its commits. Nothing is written over it:
+        // this write waits for the group, or first runs the recovery (the record may
+        // have come after this connection opened the file).
+        if (!s || !m_turn || !groupRecordPending(m_path))
             return s;
-    Status s = exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!s && m_turn)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_turn->leaveWrite();
-    return s;
+        if (recoverInterruptedGroupAndNotify(m_path))
+            continue;
+        if (waited.elapsed() >= kBusyTimeoutMs)
+            return dbError(DbErrorCode::Busy, QStringLiteral("Tabela bloqueada por outro usuário."), m_path);
+        struct timespec ts {0, 20 * 1000 * 1000L};
+        ::nanosleep(&ts, nullptr);
+    }
 }
 
 std::optional<qint64> Connection::cachedCounter(const QString &field) const

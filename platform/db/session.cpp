@@ -172,8 +172,7 @@ std::shared_ptr<Connection> takeKept(const QString &path)
         return nullptr;
     // As an open would: a write over several files that stopped between its commits
     // is finished or undone before the file is read.
-    if (const auto recovered = recoverInterruptedGroup(path))
-        noticeInterruptedWrite(recovered->notice);
+    recoverInterruptedGroupAndNotify(path);
     return kept;
 }
 

@@ -72,8 +72,7 @@ Status SqlConnections::Lease::attach(const QString &schema, const QString &path)
     Pooled &p = *m_pooled;
     // A write over several files that stopped between its commits is finished or
     // undone before the file is read, as when a connection opens it.
-    if (const auto recovered = recoverInterruptedGroup(path))
-        noticeInterruptedWrite(recovered->notice);
+    recoverInterruptedGroupAndNotify(path);
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), path);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
@@ -31,6 +32,18 @@ TransactionGroup::CommitHook &afterCommitHook()
     return hook;
 }
 
+RecoveryStepHook &recoveryHook()
+{
+    static RecoveryStepHook hook;
+    return hook;
+}
+
+void recoveryStep()
+{
+    if (recoveryHook())
+        recoveryHook()();
+}
+
 InterruptedWriteNotice &noticeReceiver()
 {
     static InterruptedWriteNotice receiver;
@@ -40,6 +53,7 @@ InterruptedWriteNotice &noticeReceiver()
 QString recordPath(const QString &file) { return file + QStringLiteral("-grupo"); }
 QString savedJournalPath(const QString &file) { return file + QStringLiteral("-grupo-journal"); }
 QString journalPath(const QString &file) { return file + QStringLiteral("-journal"); }
+QString noticePath(const QString &file) { return file + QStringLiteral("-grupo-aviso"); }
 
 QByteArray native(const QString &path) { return QFile::encodeName(path); }
 
@@ -159,27 +173,31 @@ Status writeDurably(const QString &path, const QByteArray &data, const QString &
 
 void removeRecord(const QStringList &files)
 {
-    // The lists first: once one is gone, a stop leaves a group known complete.
-    for (const QString &f : files)
+    // The lists first: a kept journal is played back only under its list.
+    for (const QString &f : files) {
         QFile::remove(recordPath(f));
+        recoveryStep();
+    }
     logFailure(syncFolders(files), u"recovery record: removal");
     for (const QString &f : files) {
         QFile::remove(savedJournalPath(f));
         QFile::remove(savedJournalPath(f) + QStringLiteral(".tmp"));
         QFile::remove(recordPath(f) + QStringLiteral(".tmp"));
+        recoveryStep();
     }
 }
 
 struct Entry {
     QString file;
     quint32 counter = 0;
+    quint32 mark = 0;  // 0 in a record of the first format: the counter alone tells
 };
 
 QByteArray recordText(const std::vector<Entry> &entries)
 {
-    QByteArray out = "vorn-grupo 1\n";
+    QByteArray out = "vorn-grupo 2\n";
     for (const Entry &e : entries)
-        out += QByteArray::number(e.counter) + '\t' + e.file.toUtf8() + '\n';
+        out += QByteArray::number(e.counter) + '\t' + QByteArray::number(e.mark) + '\t' + e.file.toUtf8() + '\n';
     out += "fim\n";
     return out;
 }
@@ -187,24 +205,120 @@ QByteArray recordText(const std::vector<Entry> &entries)
 std::optional<std::vector<Entry>> parseRecord(const QByteArray &text)
 {
     QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 3 || lines.first() != "vorn-grupo 1")
+    if (lines.size() < 3 || (lines.first() != "vorn-grupo 1" && lines.first() != "vorn-grupo 2"))
         return std::nullopt;
+    const bool marked = lines.first() == "vorn-grupo 2";
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty() || lines.last() != "fim")
         return std::nullopt;
     std::vector<Entry> out;
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
-        const qsizetype tab = lines[i].indexOf('\t');
-        bool ok = false;
-        const quint32 counter = lines[i].left(tab).toUInt(&ok);
-        if (tab <= 0 || !ok)
+        const QList<QByteArray> parts = lines[i].split('\t');
+        if (parts.size() < (marked ? 3 : 2))
             return std::nullopt;
-        out.push_back({QString::fromUtf8(lines[i].mid(tab + 1)), counter});
+        bool counterOk = false, markOk = true;
+        Entry e;
+        e.counter = parts[0].toUInt(&counterOk);
+        e.mark = marked ? parts[1].toUInt(&markOk) : 0;
+        // The name is the rest of the line (it may hold a tab itself).
+        e.file = QString::fromUtf8(lines[i].mid(parts[0].size() + 1 + (marked ? parts[1].size() + 1 : 0)));
+        if (!counterOk || !markOk || e.file.isEmpty() || (marked && e.mark == 0))
+            return std::nullopt;
+        out.push_back(e);
     }
     if (out.empty())
         return std::nullopt;
     return out;
+}
+
+// The kept notice of a recovery: the outcome, the group's files, the text for the user.
+QByteArray noticeText(const InterruptedWrite &w, const QStringList &files)
+{
+    return "vorn-grupo-aviso 1\n" + QByteArray::number(int(w.outcome)) + '\n'
+           + files.join(QLatin1Char('\t')).toUtf8() + '\n' + w.notice.toUtf8();
+}
+
+std::optional<InterruptedWrite> parseNotice(const QByteArray &text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    bool ok = false;
+    const int outcome = lines.size() >= 4 ? lines[1].toInt(&ok) : -1;
+    if (lines.size() < 4 || lines[0] != "vorn-grupo-aviso 1" || !ok || outcome < 0 || outcome > 2)
+        return std::nullopt;
+    InterruptedWrite w;
+    w.outcome = InterruptedWrite::Outcome(outcome);
+    for (const QString &f : QString::fromUtf8(lines[2]).split(QLatin1Char('\t'))) {
+        w.files << QFileInfo(f).fileName();
+        w.noticeFiles << noticePath(f);
+    }
+    w.notice = QString::fromUtf8(text.mid(lines[0].size() + lines[1].size() + lines[2].size() + 3));
+    if (w.notice.isEmpty())
+        return std::nullopt;
+    return w;
+}
+
+quint32 be32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+void putBe32(char *p, quint32 v)
+{
+    p[0] = char(v >> 24);
+    p[1] = char(v >> 16);
+    p[2] = char(v >> 8);
+    p[3] = char(v);
+}
+
+/// Gives the header page kept in `journal` (a rollback journal) the change counter
+/// `counter`, so that the file rolled back from it does not come back with a
+/// counter it had before: a connection that read the file as the group left it
+/// would otherwise take its cached pages for current once another commit brings the
+/// counter there again. Each page's checksum adds the page's bytes at every 200th
+/// offset counted from its end: the changed bytes among them are accounted for.
+/// False when the journal holds no header page.
+bool setRestoredCounter(QByteArray &journal, quint32 counter)
+{
+    bool found = false;
+    qint64 header = 0;
+    const qint64 size = journal.size();
+    while (header + 28 <= size && std::memcmp(journal.constData() + header, kJournalMagic, 8) == 0) {
+        const quint32 records = be32(journal.constData() + header + 8);
+        const quint32 nonce = be32(journal.constData() + header + 12);
+        const qint64 sector = be32(journal.constData() + header + 20);
+        const qint64 page = be32(journal.constData() + header + 24);
+        if (sector < 512 || sector > 65536 || page < 512 || page > 65536)
+            break;
+        qint64 at = header + sector;
+        const qint64 count = records == 0xffffffffu ? (size - at) / (page + 8) : qint64(records);
+        for (qint64 i = 0; i < count && at + page + 8 <= size; ++i, at += page + 8) {
+            char *data = journal.data() + at + 4;
+            quint32 sum = nonce;
+            for (qint64 k = page - 200; k > 0; k -= 200)
+                sum += quint32(static_cast<unsigned char>(data[k]));
+            if (sum != be32(data + page))
+                break;  // the end of what SQLite plays back
+            if (be32(journal.constData() + at) != 1)
+                continue;
+            for (const int offset : {24, 92}) {  // the change counter and the version it is valid for
+                char old[4];
+                std::memcpy(old, data + offset, 4);
+                putBe32(data + offset, counter);
+                for (int b = 0; b < 4; ++b)
+                    if ((page - (offset + b)) % 200 == 0)
+                        sum += quint32(static_cast<unsigned char>(data[offset + b]))
+                               - quint32(static_cast<unsigned char>(old[b]));
+            }
+            putBe32(data + page, sum);
+            found = true;
+        }
+        if (records == 0xffffffffu || records == 0)
+            break;
+        header = (at + sector - 1) / sector * sector;  // the next segment starts on a sector
+    }
+    return found;
 }
 
 /// The record's files held open and locked by the writer while it commits.
@@ -265,6 +379,17 @@ struct RawDb {
         return exec("PRAGMA journal_mode=PERSIST");
     }
     bool exec(const char *sql) { return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    std::optional<qint64> integer(const char *sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (!db || sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        std::optional<qint64> out;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            out = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return out;
+    }
     void close()
     {
         if (db) {
@@ -276,12 +401,15 @@ struct RawDb {
     }
 };
 
-QString names(const QStringList &files)
+/// The application id in the header of the file of `c` (the mark of the last group
+/// that committed it; 0 when none).
+qint64 applicationId(Connection &c)
 {
-    QStringList out;
-    for (const QString &f : files)
-        out << QFileInfo(f).fileName();
-    return out.join(QStringLiteral(", "));
+    auto read = c.prepare(QStringLiteral("PRAGMA application_id"));
+    if (!read)
+        return 0;
+    auto row = read->step();
+    return row && *row ? read->column(0).toLongLong() : 0;
 }
 
 } // namespace
@@ -290,6 +418,8 @@ TransactionGroup::CommitHook TransactionGroup::setAfterCommitHook(CommitHook hoo
 {
     return std::exchange(afterCommitHook(), std::move(hook));
 }
+
+RecoveryStepHook setRecoveryStepHook(RecoveryStepHook hook) { return std::exchange(recoveryHook(), std::move(hook)); }
 
 InterruptedWriteNotice setInterruptedWriteNotice(InterruptedWriteNotice receiver)
 {
@@ -341,6 +471,7 @@ Status TransactionGroup::add(const std::shared_ptr<Connection> &connection)
         return t->status();
     // The file is reserved from here: the counter on the disk is the committed one.
     m_counters.push_back(changeCounter(connection->path()).value_or(0));
+    m_marks.push_back(quint32(applicationId(*connection)));
     m_startChanges.emplace_back(sqlite3_total_changes64(connection->handle()), connection->changeCounter());
     m_transactions.push_back(std::move(t));
     return {};
@@ -366,23 +497,18 @@ Status TransactionGroup::commit()
                           && (sqlite3_total_changes64(c.handle()) != m_startChanges[i].first
                               || c.changeCounter() != m_startChanges[i].second));
     }
-    // Each of them journals the header page too (the same value written back), so
-    // that undoing a committed file also gives back its change counter and every
-    // other connection rereads it.
+    // Each of them gets the group's mark, a value none of the files has, inside its
+    // own transaction: a file carries it only once this group's commit made it
+    // permanent there. Writing it journals the header page too, so that undoing a
+    // committed file also gives back its header.
+    quint32 mark = 0;
+    while (mark == 0 || std::find(m_marks.begin(), m_marks.end(), mark) != m_marks.end())
+        mark = QRandomGenerator::system()->bounded(1u, 0x7fffffffu);
     for (std::size_t i = 0; i < m_transactions.size(); ++i) {
         if (!changed[i])
             continue;
         Connection &c = *m_transactions[i]->connection();
-        auto read = c.prepare(QStringLiteral("PRAGMA user_version"));
-        Status s = read ? Status() : Status(read.error());
-        if (s) {
-            auto row = read->step();
-            if (!row)
-                s = row.error();
-            else if (*row)
-                s = c.exec(QStringLiteral("PRAGMA user_version=%1").arg(read->column(0).toLongLong()));
-        }
-        if (!s) {
+        if (Status s = c.exec(QStringLiteral("PRAGMA application_id=%1").arg(mark)); !s) {
             rollback();
             return s;
         }
@@ -399,7 +525,7 @@ Status TransactionGroup::commit()
     for (std::size_t i = 0; i < m_transactions.size(); ++i) {
         const Transaction &t = *m_transactions[i];
         if (changed[i] && journalIsHot(t.connection()->path()))
-            entries.push_back({QFileInfo(t.connection()->path()).absoluteFilePath(), m_counters[i]});
+            entries.push_back({QFileInfo(t.connection()->path()).absoluteFilePath(), m_counters[i], mark});
     }
     QStringList recorded;
     for (const Entry &e : entries)
@@ -428,6 +554,9 @@ Status TransactionGroup::commit()
             if (!recorded.isEmpty()) {
                 locks.release();
                 const auto undone = recoverInterruptedGroup(recorded.first());
+                // The caller reports the failure: the kept notice is not for a later open.
+                if (undone)
+                    noticeTold(*undone);
                 if (undone && undone->outcome == InterruptedWrite::Outcome::Undone) {
                     m_written.clear();
                     return s;
@@ -463,13 +592,96 @@ void TransactionGroup::rollback()
         (*it)->rollback();
 }
 
+bool groupRecordPending(const QString &path) { return QFileInfo::exists(recordPath(path)); }
+
+void noticeTold(const InterruptedWrite &write)
+{
+    for (const QString &f : write.noticeFiles) {
+        QFile::remove(f);
+        QFile::remove(f + QStringLiteral(".tmp"));
+        recoveryStep();
+    }
+}
+
+bool recoverInterruptedGroupAndNotify(const QString &path)
+{
+    const auto recovered = recoverInterruptedGroup(path);
+    if (!recovered)
+        return false;
+    // Told first, forgotten after: a stop in between tells again, never not at all.
+    noticeInterruptedWrite(recovered->notice);
+    recoveryStep();
+    noticeTold(*recovered);
+    return true;
+}
+
+namespace {
+
+/// The notice a recovery kept beside `file` and did not get to tell.
+std::optional<InterruptedWrite> keptNotice(const QString &file)
+{
+    QFile kept(noticePath(file));
+    if (!kept.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (::flock(kept.handle(), LOCK_EX | LOCK_NB) != 0)
+        return std::nullopt;  // being written or told right now
+    const auto w = parseNotice(kept.readAll());
+    if (!w) {
+        QFile::remove(noticePath(file));
+        return std::nullopt;
+    }
+    return w;
+}
+
+QString recoveryNotice(const InterruptedWrite &w, const QStringList &untouched)
+{
+    const QString list = w.files.join(QStringLiteral(", "));
+    switch (w.outcome) {
+    case InterruptedWrite::Outcome::Completed:
+        return QStringLiteral("A última gravação nas tabelas %1 foi interrompida (o programa parou ou faltou "
+                              "energia) depois de gravada em todas elas: ela está completa e não deve ser feita "
+                              "de novo.")
+            .arg(list);
+    case InterruptedWrite::Outcome::Undone:
+        return QStringLiteral("A última gravação nas tabelas %1 foi interrompida (o programa parou ou faltou "
+                              "energia) e foi desfeita: nada dela ficou gravado. Faça a operação de novo.")
+            .arg(list);
+    case InterruptedWrite::Outcome::NotUndone:
+        break;
+    }
+    QString text = QStringLiteral("A última gravação nas tabelas %1 foi interrompida (o programa parou ou faltou "
+                                  "energia) e não pôde ser desfeita em %2, alterada depois: ali ela ficou gravada.")
+                       .arg(list, w.changed.join(QStringLiteral(", ")));
+    if (!untouched.isEmpty())
+        text += QStringLiteral(" Em %1 nada dela ficou gravado.").arg(untouched.join(QStringLiteral(", ")));
+    return text + QStringLiteral(" Confira os dados dessas tabelas antes de fazer a operação de novo.");
+}
+
+} // namespace
+
 std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QFile recordFile(recordPath(absolute));
-    if (!recordFile.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Locked: its writer is still committing (on this or another workstation).
+    if (!recordFile.open(QIODevice::ReadOnly)) {
+        auto kept = keptNotice(absolute);
+        // A recovery that stopped while it removed the record: the files that still
+        // have theirs are recovered again (the notice is written anew) before telling.
+        QStringList group{absolute};
+        for (const QString &n : kept ? kept->noticeFiles : QStringList()) {
+            const QString file = n.chopped(noticePath(QString()).size());
+            if (file != absolute && groupRecordPending(file))
+                return recoverInterruptedGroup(file);
+            group << file;
+        }
+        // A kept journal without its record (a stop while the record was removed)
+        // serves nothing any more.
+        for (const QString &file : group)
+            if (!groupRecordPending(file) && QFileInfo::exists(savedJournalPath(file)))
+                QFile::remove(savedJournalPath(file));
+        return kept;
+    }
+    // Locked: its writer is still committing, or another recovery runs.
     if (::flock(recordFile.handle(), LOCK_EX | LOCK_NB) != 0)
         return std::nullopt;
     const auto entries = parseRecord(recordFile.readAll());
@@ -482,6 +694,17 @@ std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
     QStringList files;
     for (const Entry &e : *entries)
         files << e.file;
+    // The record beside every file of the group held too: a recovery of the same
+    // group started from another of its files waits for this one.
+    std::vector<std::unique_ptr<QFile>> otherRecords;
+    for (const QString &file : files) {
+        if (file == absolute)
+            continue;
+        auto other = std::make_unique<QFile>(recordPath(file));
+        if (other->open(QIODevice::ReadOnly) && ::flock(other->handle(), LOCK_EX | LOCK_NB) != 0)
+            return std::nullopt;
+        otherRecords.push_back(std::move(other));
+    }
 
     // Every file reserved, in the record's order (as every workstation takes them);
     // a stopped transaction's own journal is rolled back by SQLite on the way.
@@ -498,44 +721,86 @@ std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
     if (!QFileInfo::exists(recordPath(absolute)))
         return std::nullopt;  // another workstation dealt with it meanwhile
 
-    enum class State { Intact, Committed, Changed };
+    // Committed: the group's commit made the file permanent (it carries the group's
+    // mark). Changed: someone else committed the file after the group's commit, or
+    // instead of it; such a file is never rolled back from the kept journal.
+    struct State {
+        bool committed = false;
+        bool changed = false;
+        std::optional<quint32> counter;
+    };
     std::vector<State> states;
-    bool recordGone = false;
-    int committed = 0;
     InterruptedWrite w;
-    w.files = QStringList();
-    for (const Entry &e : *entries) {
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        const Entry &e = (*entries)[i];
         w.files << QFileInfo(e.file).fileName();
-        recordGone = recordGone || !QFileInfo::exists(recordPath(e.file));
-        const auto now = changeCounter(e.file);
-        State s = State::Changed;
-        if (now && *now == e.counter)
-            s = State::Intact;
-        else if (now && *now == e.counter + 1)
-            s = State::Committed;
-        committed += s == State::Committed;
+        State s;
+        s.counter = QFileInfo::exists(e.file) ? changeCounter(e.file) : std::nullopt;
+        if (e.mark != 0) {
+            const auto id = dbs[i]->integer("PRAGMA application_id");
+            s.committed = id && quint32(*id) == e.mark;
+        } else {
+            s.committed = s.counter && *s.counter == e.counter + 1;
+        }
+        s.changed = !s.counter || *s.counter != e.counter + (s.committed ? 1 : 0);
         states.push_back(s);
     }
+    const bool complete = std::all_of(states.begin(), states.end(), [](const State &s) { return s.committed; });
     QStringList restored;
-    if (committed == int(entries->size()) || (recordGone && committed > 0)) {
+    QStringList untouched;  // the files where nothing of the write stays
+    if (complete) {
         w.outcome = InterruptedWrite::Outcome::Completed;
     } else {
         for (std::size_t i = 0; i < entries->size(); ++i) {
             const QString &file = (*entries)[i].file;
-            if (states[i] == State::Changed) {
+            const State &s = states[i];
+            if (!s.committed) {
+                untouched << QFileInfo(file).fileName();
+                continue;
+            }
+            if (s.changed) {
                 w.changed << QFileInfo(file).fileName();
-            } else if (states[i] == State::Committed) {
-                // Its journal back in place: SQLite puts the old pages back.
-                if (std::rename(native(savedJournalPath(file)).constData(), native(journalPath(file)).constData())
-                    == 0)
-                    restored << file;
-                else
-                    w.changed << QFileInfo(file).fileName();
+                continue;
+            }
+            // Its journal back in place, with a counter past the current one: SQLite
+            // puts the old pages back and every connection rereads them.
+            QFile saved(savedJournalPath(file));
+            QByteArray journal;
+            if (saved.open(QIODevice::ReadOnly))
+                journal = saved.readAll();
+            saved.close();
+            const bool ready = !journal.isEmpty() && setRestoredCounter(journal, *s.counter + 1)
+                               && writeDurably(savedJournalPath(file), journal, file);
+            recoveryStep();
+            const bool back = ready && std::rename(native(savedJournalPath(file)).constData(),
+                                                   native(journalPath(file)).constData())
+                                           == 0;
+            recoveryStep();
+            if (back) {
+                restored << file;
+                w.undone << QFileInfo(file).fileName();
+                untouched << QFileInfo(file).fileName();
+            } else {
+                w.changed << QFileInfo(file).fileName();
             }
         }
         logFailure(syncFolders(restored), u"recovery of an interrupted write");
         w.outcome = w.changed.isEmpty() ? InterruptedWrite::Outcome::Undone : InterruptedWrite::Outcome::NotUndone;
     }
+    // What the recovery did is kept beside every file before anything of the record
+    // goes: a stop from here on still tells the user at the next open.
+    w.notice = recoveryNotice(w, untouched);
+    const QByteArray kept = noticeText(w, files);
+    for (const QString &file : files) {
+        if (!QFileInfo::exists(file))
+            continue;
+        if (Status s = writeDurably(noticePath(file), kept, file); s)
+            w.noticeFiles << noticePath(file);
+        else
+            logFailure(s, u"recovery of an interrupted write: notice");
+        recoveryStep();
+    }
+    logFailure(syncFolders(files), u"recovery of an interrupted write: notice");
     dbs.clear();
     for (const QString &file : restored) {
         RawDb db;
@@ -544,29 +809,9 @@ std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path)
             qCWarning(recoveredCategory()).noquote()
                 << QStringLiteral("recovery of an interrupted write: %1 not rolled back yet").arg(file);
         }
+        recoveryStep();
     }
     removeRecord(files);
-
-    const QString list = names(files);
-    switch (w.outcome) {
-    case InterruptedWrite::Outcome::Completed:
-        w.notice = QStringLiteral("A última gravação nas tabelas %1 foi interrompida (o programa parou ou faltou "
-                                  "energia) depois de gravada em todas elas: ela está completa e não deve ser feita "
-                                  "de novo.")
-                       .arg(list);
-        break;
-    case InterruptedWrite::Outcome::Undone:
-        w.notice = QStringLiteral("A última gravação nas tabelas %1 foi interrompida (o programa parou ou faltou "
-                                  "energia) e foi desfeita: nada dela ficou gravado. Faça a operação de novo.")
-                       .arg(list);
-        break;
-    case InterruptedWrite::Outcome::NotUndone:
-        w.notice = QStringLiteral("A última gravação nas tabelas %1 foi interrompida (o programa parou ou faltou "
-                                  "energia) e não pôde ser desfeita em %2, alterada depois. Confira os dados dessas "
-                                  "tabelas antes de fazer a operação de novo.")
-                       .arg(list, w.changed.join(QStringLiteral(", ")));
-        break;
-    }
     return w;
 }
 

@@ -13,15 +13,27 @@
 // process killed, the power gone, an I/O error in the last step) cannot leave part
 // of the work, the group keeps a recovery record before the first commit: beside
 // each file, a copy of its journal (the pages as they were) and a list of the
-// group's files with the change counter each had. The record is removed once every
-// file is committed. A record still there when a file of the group is opened again
-// (recoverInterruptedGroup, called by Connection::open) means the group stopped:
-// when every file was committed the work is complete and the record goes; otherwise
-// the committed files get their journal back, SQLite rolls them back as after any
-// crash, and the user is told that the write was undone. A file changed by someone
-// else after the stop is not rolled back; the notice names it. A commit that fails
-// after an earlier file's commit (an I/O error) is undone the same way at once; only
-// when that undo fails is the failure PartlyWritten, naming what was written.
+// group's files with the change counter each had and the group's mark. The mark is
+// written into every file inside the group's own transaction (the header's
+// application id, a value none of the files has before), so a file carries it only
+// when the group's commit made it permanent: another writer's commit, which can give
+// the file the same change counter, never can. The record is removed once every
+// file is committed.
+//
+// While a record is there, no one else writes the group's files: a write transaction
+// that finds it waits for the group's writer, or runs the recovery first when the
+// writer is gone (Connection::begin), however long ago its connection was opened.
+// The recovery (recoverInterruptedGroup, also called by Connection::open): when
+// every file carries the mark the work is complete and the record goes; otherwise
+// the files that carry it get their journal back and SQLite rolls them back as after
+// any crash, each with a change counter higher than any it had (so that every other
+// connection rereads it). A file changed by someone else after the stop (by a
+// writer outside the layer) is never rolled back: the notice names where the write
+// stayed and where nothing of it stayed. The notice is kept beside the files before
+// anything is removed and goes only once told, so a recovery stopped midway still
+// tells at the next open. A commit that fails after an earlier file's commit (an
+// I/O error) is undone the same way at once; only when that undo fails is the
+// failure PartlyWritten, naming what was written.
 //
 // Why a record of our own and not SQLite's multi-file commit (ATTACHed files with a
 // super-journal): every dataset writes through its own file's connection, so the
@@ -73,6 +85,7 @@ public:
 private:
     std::vector<std::unique_ptr<Transaction>> m_transactions;
     std::vector<quint32> m_counters;  // each file's change counter when its transaction began
+    std::vector<quint32> m_marks;     // each file's application id when its transaction began
     std::vector<std::pair<qint64, quint64>> m_startChanges;  // rows changed, layer writes, then
     QStringList m_written;
     Error m_stoppedBy;
@@ -83,15 +96,31 @@ struct InterruptedWrite {
     enum class Outcome { Completed, Undone, NotUndone };
     Outcome outcome = Outcome::Undone;
     QStringList files;     ///< the group's files (names only)
-    QStringList changed;   ///< NotUndone: the files changed by someone else since
+    QStringList changed;   ///< NotUndone: the files changed by someone else since, where the write stayed
+    QStringList undone;    ///< the files the recovery rolled back
     QString notice;        ///< the text for the user
+    QStringList noticeFiles;  ///< where the notice is kept until told (noticeTold removes them)
 };
 
 /// Finishes or undoes the group write that stopped with `path` among its files,
-/// when its recovery record is there (Connection::open calls it before opening).
-/// Nothing when there is no record, or when another workstation holds one of the
-/// files (the next open tries again).
+/// when its recovery record is there; or, when a recovery stopped after deciding,
+/// hands back the notice it kept. Nothing when there is neither, or when another
+/// workstation holds one of the files or the record (the next open tries again).
+/// The notice stays kept beside the files until noticeTold().
 std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path);
+/// Forgets the kept notice of `write` (it was told, or its failure was reported).
+void noticeTold(const InterruptedWrite &write);
+/// recoverInterruptedGroup, then the notice handed to the user and forgotten.
+/// True when there was something to recover or tell (Connection::open, begin).
+bool recoverInterruptedGroupAndNotify(const QString &path);
+/// True while a recovery record of a group write lies beside `path`: the group is
+/// still committing, or it stopped and awaits its recovery.
+bool groupRecordPending(const QString &path);
+
+/// Tests: called after each step of a recovery that changes the disk, and after its
+/// notice is told (a test stops the process there). Returns the previous hook.
+using RecoveryStepHook = std::function<void()>;
+RecoveryStepHook setRecoveryStepHook(RecoveryStepHook hook);
 
 /// Where the notices of recovered writes go: the programs show them to the user.
 /// Without a receiver they are logged. Returns the previous receiver.

@@ -10,6 +10,7 @@
 // linha, que dá a mesma garantia; a com fwrite em buffer ("ratio
 // sped_write_buffered", o arquivo só fica completo no fim) sai para informação.
 // Um arquivo em ordem não deixa observação no erro.txt: a execução o confere.
+#include "bench/tamanhobench.h"
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int Notas = 100000;
+const int Notas = vorn::bench::Tamanho(100000, 100);
 constexpr int ItensPorNota = 8;
 
 struct Ambiente {
@@ -220,9 +221,9 @@ void BM_FwriteEmBuffer(benchmark::State &estado)
         gravaComFwrite(ambiente().segundosBuffer, false);
 }
 
-BENCHMARK(BM_GravaPelaBiblioteca)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FwriteComFflushPorLinha)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FwriteEmBuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GravaPelaBiblioteca)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_FwriteComFflushPorLinha)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_FwriteEmBuffer)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // O backup de 200 MB de arquivos de tabela no nível padrão, comparado com o gzip -6
 // dos mesmos bytes na mesma execução: imprime "ratio backup_default VALOR" (tempo do
 // backup / tempo do gzip).
+#include "bench/tamanhobench.h"
 #include "common/backup/backupfile.h"
 
 #include "platform/settings/paths.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr qint64 kTotal = 200LL * 1024 * 1024;
+const qint64 kTotal = vorn::bench::Tamanho(200, 2) * 1024LL * 1024;
 constexpr int kArquivos = 40;
 
 /// Páginas parecidas com as de uma tabela: registros com textos, datas, valores e
@@ -104,7 +105,7 @@ void BM_BackupPadrao(benchmark::State &state)
     state.counters["gzip_s"] = gzip;
     std::printf("ratio backup_default %.3f\n", backup / gzip);
 }
-BENCHMARK(BM_BackupPadrao)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackupPadrao)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
 
 } // namespace
 

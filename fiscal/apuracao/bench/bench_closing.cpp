@@ -2,6 +2,7 @@
 // entradas e 10.000 serviços, com CFOP e anexos variados), das tabelas abertas aos
 // doze meses de cada controle gravados. Imprime "ms closing_100k VALUE" (o melhor de
 // três fechamentos, em milissegundos).
+#include "bench/tamanhobench.h"
 #include "fiscal/apuracao/fechamento.h"
 #include "fiscal/dados/tdm2.h"
 #include "fiscal/tabelas/campos.h"
@@ -110,9 +111,9 @@ struct Empresa {
         for (const auto &r : dm2->Tabelas())
             criar(r.catalogo.toUtf8().constData());
         exigir(dm2->ApontarEmpresa(pasta.path(), pasta.path(), QStringLiteral("0001")).ok(), "apontar");
-        notas("Said", 60000, true);
-        notas("Entr", 30000, true);
-        notas("Serv", 10000, false);
+        notas("Said", vorn::bench::Tamanho(60000, 60), true);
+        notas("Entr", vorn::bench::Tamanho(30000, 30), true);
+        notas("Serv", vorn::bench::Tamanho(10000, 10), false);
     }
 
     apuracao::Status fechar()
@@ -144,7 +145,7 @@ void BM_closing_100k(benchmark::State &state)
         exigir(e.fechar().ok(), "fechamento");
 }
 
-BENCHMARK(BM_closing_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_closing_100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
 
 double melhorFechamentoMs()
 {

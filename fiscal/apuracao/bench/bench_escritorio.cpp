@@ -30,6 +30,7 @@
 // parte; os tempos do de 20 são a média de um mês do bloco).
 // "--guardar=PASTA" grava em PASTA os arquivos do SINTEGRA e as linhas das tabelas
 // mensais do escritório de 20, para comparar byte a byte o que duas versões gravam.
+#include "bench/tamanhobench.h"
 #include "common/desempenho/medidapareada.h"
 #include "fiscal/apuracao/apuracaoicms.h"
 #include "fiscal/apuracao/fechamento.h"
@@ -87,7 +88,7 @@ using namespace fiscal;
 namespace c = fiscal::campos;
 using platform::db::Table;
 
-constexpr int kNotasPorLivro = 250;
+const int kNotasPorLivro = vorn::bench::Tamanho(250, 5);
 constexpr int kItensPorNota = 2;
 constexpr int kProdutos = 20;
 constexpr int kMes = 3;
@@ -694,8 +695,8 @@ void BM_PorEmpresa(benchmark::State &state)
 
 // Os escritórios do mês fiscal: o menor é medido em blocos de meses que somam tantas
 // empresas quanto um mês do maior.
-constexpr int kEmpresasDoMenor = 20;
-constexpr int kEmpresasDoMaior = 200;
+const int kEmpresasDoMenor = vorn::bench::Tamanho(20, 2);
+const int kEmpresasDoMaior = vorn::bench::Tamanho(200, 4);
 
 // O mês fiscal pelas janelas nos dois escritórios, aos pares (common/desempenho): os
 // tempos são os menores das repetições; a primeira, que cria as linhas mensais, sai à
@@ -746,7 +747,7 @@ void BM_MesFiscal(benchmark::State &state)
 // Os escritórios medidos: 10 e 100, mais os tamanhos pedidos com --empresas=N,M.
 std::vector<int> tamanhos(int &argc, char **argv)
 {
-    std::vector<int> n{10, 100};
+    std::vector<int> n{vorn::bench::Tamanho(10, 1), vorn::bench::Tamanho(100, 2)};
     int fica = 1;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -792,9 +793,12 @@ void registrar(const std::vector<int> &empresas)
         auto *b = benchmark::RegisterBenchmark(nome, funcao);
         for (const int n : empresas)
             b->Arg(n);
-        b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+        b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
     }
-    benchmark::RegisterBenchmark("BM_MesFiscal", BM_MesFiscal)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MesFiscal", BM_MesFiscal)
+        ->Iterations(vorn::bench::Tamanho(5, 2))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -802,8 +806,7 @@ void registrar(const std::vector<int> &empresas)
 int main(int argc, char **argv)
 {
     // As janelas do mês fiscal, sem tela.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vorn::bench::PlataformaSemTela();
     QApplication aplicacao(argc, argv);
     // Como o programa fiscal faz ao partir.
     platform::report::keepFreedMemoryForReuse();

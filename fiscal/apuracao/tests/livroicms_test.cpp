@@ -71,7 +71,7 @@ DadosLivroIcms mesFeitoAMao()
     DadosLivroIcms d;
     d.razaoSocial = QStringLiteral("COMERCIAL EXEMPLO LTDA");
     d.inscricaoEstadual = QStringLiteral("123.456.789.110");
-    d.cnpj = QStringLiteral("11.222.333/0001-81");
+    d.cnpj = QStringLiteral("11222333000181");  // como o cadastro guarda: só os algarismos
     d.exercicio = QStringLiteral("2026");
     d.mes = 3;
     d.folhaInicial = 7;
@@ -98,6 +98,7 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
     const QStringList falhas = platform::report::checks::documentFaults(doc, QStringLiteral("livroicms"));
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210), 0.5) << "folha A4";
+    EXPECT_TRUE(platform::report::pageTextLines(doc.pages[0]).join(u'\n').contains(QStringLiteral("11.222.333/0001-81")));
     {
         // Os nomes das colunas de valores terminam onde terminam os valores da coluna.
         using platform::report::checks::inkOf;

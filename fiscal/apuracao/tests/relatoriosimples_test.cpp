@@ -1,6 +1,7 @@
 // A planilha do Simples Nacional e a listagem dos códigos de acesso ao portal, pelo
 // texto das folhas.
 #include "fiscal/apuracao/relatoriosimples.h"
+#include "common/relatorios/tests/conferenciarelatorio.h"
 #include "fiscal/apuracao/tests/fechamento_fixture.h"
 #include "fiscal/regras/codigoacesso.h"
 #include "fiscal/tabelas/campos.h"
@@ -42,10 +43,14 @@ TEST(PlanilhaSimplesNacional, DozeMesesSemTotais)
         meses.append({TextoMes(m), m == 3 ? 10000.0 : 0.0, 0.0, m == 3 ? 1234.5 : 0.0, 0.0, 0.0,
                       m == 3 ? 250000.0 : 0.0, m == 3 ? 70000.0 : 0.0, m == 3 ? 28.0 : 0.0});
     CabecalhoRelatorioControle cab{TituloPlanilhaSimplesNacional(), QStringLiteral("COMERCIO TESTE LTDA"),
-                                   QStringLiteral("12.345.678/0001-90"), QStringLiteral("2026")};
+                                   QStringLiteral("12345678000190"), QStringLiteral("2026")};
     auto r = RelatorioControleMensal(meses, cab, ColunasPlanilhaSimplesNacional());
     const auto doc = r->run();
     ASSERT_EQ(doc.pageCount(), 1);
+    // Em A4, nada cortado, e o CNPJ do cadastro (só os algarismos) com a máscara.
+    const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QStringLiteral("planilha"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    EXPECT_TRUE(comum::testes::TextoDoRelatorio(doc).contains(QStringLiteral("CNPJ: 12.345.678/0001-90")));
     const QStringList p = platform::report::pageTextLines(doc.pages[0]);
     EXPECT_GE(linhaComTexto(p, QStringLiteral("PLANILHA DO SIMPLES NACIONAL")), 0);
     EXPECT_GE(linhaComTexto(p, QStringLiteral("EXERCÍCIO: 2026")), 0);
@@ -100,6 +105,8 @@ TEST_F(FechamentoTeste, ListagemDosCodigosDeAcessoEmOrdemDeNome)
 
     const auto doc = ListagemCodigosAcesso(*lista, QDateTime(QDate(2026, 4, 10), QTime(9, 30)));
     ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QStringLiteral("codigosacesso"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     const QStringList p = platform::report::pageTextLines(doc.pages[0]);
     EXPECT_GE(linhaComTexto(p, QStringLiteral("LISTAGEM DOS CÓDIGOS DE ACESSOS AO PORTAL SIMPLES NACIONAL")), 0);
     EXPECT_GE(linhaComTexto(p, QStringLiteral("Data/Hora: 10/04/2026")), 0);
@@ -109,7 +116,7 @@ TEST_F(FechamentoTeste, ListagemDosCodigosDeAcessoEmOrdemDeNome)
     const int comercio = linhaComTexto(p, QStringLiteral("COMERCIO TESTE LTDA"));
     const int zeta = linhaComTexto(p, QStringLiteral("ZETA SERVICOS"));
     ASSERT_TRUE(titulos >= 0 && titulos < beta && beta < comercio && comercio < zeta);
-    EXPECT_TRUE(p[beta].contains(QStringLiteral("98765432100")));
+    EXPECT_TRUE(p[beta].contains(QStringLiteral("987.654.321-00")));
     EXPECT_TRUE(p[beta].contains(QStringLiteral("444455556666")));
     EXPECT_TRUE(p[zeta].contains(QStringLiteral("111122223333")));
 }

@@ -3,6 +3,7 @@
 // "ms balancete_200k VALUE" (o balancete do ano, com a soma pelos graus) e
 // "ms razao_200k VALUE" (o razão do ano: os lotes desdobrados e as páginas), o melhor
 // de três execuções, em milissegundos.
+#include "bench/tamanhobench.h"
 #include "fiscal/balancos/balancete.h"
 #include "fiscal/balancos/razao.h"
 #include "fiscal/tabelas/catalogo.h"
@@ -103,7 +104,7 @@ struct Empresa {
         platform::db::Transaction tl(lotes);
         platform::db::Transaction td(diario);
         const size_t n = analiticas.size();
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0, n = vorn::bench::Tamanho(100000, 200); i < n; ++i) {
             const QDate data = QDate(2010, 1, 1).addDays(i % 365);
             exigir(lotes.append().ok(), "lote");
             lotes.field(QStringLiteral("Data")).setAsDate(data);
@@ -167,14 +168,14 @@ void BM_balancete_200k(benchmark::State &state)
     for (auto _ : state)
         empresa().balancete();
 }
-BENCHMARK(BM_balancete_200k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_balancete_200k)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
 
 void BM_razao_200k(benchmark::State &state)
 {
     for (auto _ : state)
         empresa().razao();
 }
-BENCHMARK(BM_razao_200k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_razao_200k)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
 
 double melhorMs(const std::function<void()> &f)
 {
@@ -192,7 +193,7 @@ double melhorMs(const std::function<void()> &f)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vorn::bench::PlataformaSemTela();
     QGuiApplication app(argc, argv);  // as páginas medem os textos pelas fontes
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,7 @@
 // dias, com histórico e conta): o recálculo total, que regrava todos os saldos, e
 // as folhas do livro analítico do ano inteiro. Imprime "ms livro_caixa_50k VALUE"
 // (o melhor de três, em milissegundos).
+#include "bench/tamanhobench.h"
 #include "fiscal/caixa/impressaocaixa.h"
 #include "fiscal/caixa/livrocaixa.h"
 #include "fiscal/dados/tdm2.h"
@@ -30,7 +31,7 @@ using namespace fiscal;
 namespace c = fiscal::campos;
 using platform::text::Currency;
 
-constexpr int kLinhas = 50000;
+const int kLinhas = vorn::bench::Tamanho(50000, 200);
 
 void exigir(bool ok, const char *oque)
 {
@@ -151,7 +152,7 @@ void BM_livro_caixa_50k(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_livro_caixa_50k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_livro_caixa_50k)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
 
 double melhorMs()
 {
@@ -171,7 +172,7 @@ double melhorMs()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    vorn::bench::PlataformaSemTela();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,14 +1,19 @@
 // A impressão do livro caixa: uma linha cujo histórico ou conta falta no cadastro
 // sai com a descrição vazia; o saldo anterior e o saldo corrido de cada leiaute (o
 // por conta parte do saldo da própria conta); um cabeçalho por dia; as folhas
-// numeradas a partir da inicial; os totais do sintético.
+// numeradas a partir da inicial; os totais do sintético; cada leiaute em A4, com os
+// valores com milhar, o CNPJ e a inscrição mascarados e os totais do período.
 #include "fiscal/caixa/impressaocaixa.h"
+#include "common/relatorios/tests/conferenciarelatorio.h"
 #include "fiscal/caixa/livrocaixa.h"
 #include "fiscal/caixa/tests/caixa_fixture.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <gtest/gtest.h>
+
+// A configuração de fontes guarda caches até o fim do processo; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace fiscal::testes {
 namespace {
@@ -142,6 +147,55 @@ TEST_F(ImpressaoCaixaTest, SinteticoSomaPorContaEPorHistorico)
     EXPECT_TRUE(t.contains(QStringLiteral("Descrição do Histórico")));
     EXPECT_TRUE(t.contains(QStringLiteral("150,00")));
     EXPECT_FALSE(t.contains(QStringLiteral("SALDO")));
+}
+
+// Cada leiaute do livro de uma empresa pequena: A4 sem nada cortado, os valores com
+// milhar, o CNPJ e a inscrição com as máscaras, os totais do período e quem processou
+// (a linha não sai sem escritório).
+TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmA4LegiveisComTotais)
+{
+    lancar(QDate(2010, 2, 10), 2000, 0, "0010", "0100");
+    lancar(QDate(2010, 3, 5), 15000, 0, "0010", "0100", "NF 1");
+    lancar(QDate(2010, 3, 6), 0, 1234.5, "0020", "0200", "NF 2");
+    ASSERT_TRUE(RecalculaSaldoDeTudo(dm2->Caixa));
+    EmpresaLivroCaixa empresa{QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("11222333000181"),
+                              QStringLiteral("110042490114"), QString(), QStringLiteral("ESCRITORIO MODELO"),
+                              QStringLiteral("SP")};
+    struct Caso {
+        LeiauteCaixa leiaute;
+        const char *conta;
+        const char16_t *totalEntradas, *totalSaidas, *saldoFinal;
+    };
+    const Caso casos[] = {
+        {LeiauteCaixa::Simples, "", u"15.000,00", u"1.234,50", u"15.765,50"},
+        {LeiauteCaixa::Analitico, "", u"15.000,00", u"1.234,50", u"15.765,50"},
+        {LeiauteCaixa::AnaliticoPorConta, "0100", u"15.000,00", u"0,00", u"17.000,00"},
+        {LeiauteCaixa::SinteticoPorHistorico, "", u"15.000,00", u"1.234,50", nullptr},
+        {LeiauteCaixa::SinteticoPorConta, "", u"15.000,00", u"1.234,50", nullptr},
+    };
+    for (const Caso &c : casos) {
+        const QString nome = QStringLiteral("caixa %1").arg(int(c.leiaute));
+        SCOPED_TRACE(nome.toStdString());
+        const auto livro = ler(c.leiaute, QString::fromLatin1(c.conta));
+        PedidoLivroCaixa p{c.leiaute, QDate(2010, 3, 1), QDate(2010, 3, 31), QString::fromLatin1(c.conta)};
+        const auto doc = ImprimirLivroCaixa(livro, empresa, p);
+        const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, nome);
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+        const QString texto = comum::testes::TextoDoRelatorio(doc);
+        EXPECT_TRUE(texto.contains(QStringLiteral("11.222.333/0001-81"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("110.042.490.114"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Processado por: ESCRITORIO MODELO"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("15000,00"))) << texto.toStdString();
+        QString totais = QStringLiteral("Totais: ") + QString::fromUtf16(c.totalEntradas) + u' '
+                         + QString::fromUtf16(c.totalSaidas);
+        if (c.saldoFinal)
+            totais += u' ' + QString::fromUtf16(c.saldoFinal);
+        EXPECT_TRUE(texto.split(u'\n').contains(totais)) << totais.toStdString() << "\n" << texto.toStdString();
+    }
+    empresa.processadoPor.clear();
+    const auto semEscritorio = ImprimirLivroCaixa(ler(LeiauteCaixa::Simples), empresa,
+                                                  {LeiauteCaixa::Simples, QDate(2010, 3, 1), QDate(2010, 3, 31)});
+    EXPECT_FALSE(comum::testes::TextoDoRelatorio(semEscritorio).contains(QStringLiteral("Processado por")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // linhas que não cabem numa folha levadas a uma folha de continuação, o número da
 // nota como digitado e o quadro 8 (ganhos menos perdas); o texto das páginas.
 #include "fiscal/combustiveis/livrolmc.h"
+#include "common/relatorios/tests/conferenciarelatorio.h"
 #include "fiscal/combustiveis/tests/postos_fixture.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
@@ -94,6 +95,28 @@ TEST_F(LivroLmcTest, LinhasAlemDaFolhaVaoParaAContinuacao)
     const QString segunda = textoDaFolhaLmc(r->documento.pages[1]);
     EXPECT_TRUE(segunda.contains(u"000124")) << segunda.toStdString();
     EXPECT_TRUE(segunda.contains(u"Continuação da folha de 05/03/2010")) << segunda.toStdString();
+}
+
+// O valor das vendas em reais sai com milhar, como os valores de todos os relatórios,
+// numa folha A4 sem nada cortado.
+TEST_F(LivroLmcTest, ValorDasVendasComMilharEmA4)
+{
+    novoDia(QDate(2010, 3, 5));
+    abertura(1, 1000);
+    bico(1, 1, 1010, 1000, 0, 0);
+    ASSERT_TRUE(TotalizarLMC(dm3->TbLMC1, dm3->TbLMC2, dm3->TbLMC3, dm3->TbLMC4, dm3->TbLMC5));
+    ASSERT_TRUE(dm3->TbLMC1.first().ok());
+    ASSERT_TRUE(dm3->TbLMC1.edit().ok());
+    dm3->TbLMC1.field(fiscal::campos::VlrVendasDia).setValue(15000.0);
+    dm3->TbLMC1.field(fiscal::campos::VlrAcumuladoMes).setValue(1234567.89);
+    ASSERT_TRUE(dm3->TbLMC1.post().ok());
+    auto r = ImprimirLivroLMC(tabelas(), parametros(3, 2010));
+    ASSERT_TRUE(r);
+    const QStringList falhas = comum::testes::FalhasDoRelatorio(r->documento, QStringLiteral("lmc"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    const QString texto = comum::testes::TextoDoRelatorio(r->documento);
+    EXPECT_TRUE(texto.contains(QStringLiteral("15.000,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.234.567,89"))) << texto.toStdString();
 }
 
 TEST(PerdasGanhosTest, GanhosMenosPerdas)

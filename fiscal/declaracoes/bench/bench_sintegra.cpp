@@ -8,6 +8,7 @@
 // compara esse mesmo tempo, dos registros já lidos até o arquivo gravado, com o de
 // fwrite dos mesmos bytes, linha a linha, em buffer. A leitura das tabelas fica de
 // fora: os dados entram prontos na memória.
+#include "bench/tamanhobench.h"
 #include "fiscal/declaracoes/sintegra.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,7 @@ using fiscal::declaracoes::Currency;
 using fiscal::declaracoes::DadosSintegra;
 using fiscal::declaracoes::OpcoesSintegra;
 
-constexpr int kNotasBench = 100000;
+const int kNotasBench = vorn::bench::Tamanho(100000, 100);
 constexpr int kItensPorNotaBench = 10;
 
 struct AmbienteBench {
@@ -165,15 +166,15 @@ void BM_FwriteMesmosBytes(benchmark::State &state)
 
 // Alternados, três vezes cada, sobre o mesmo arquivo: vale o menor tempo de cada um.
 // A gravação sozinha, do arquivo já montado, aparece à parte (só informativa).
-BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
 
 } // namespace
 

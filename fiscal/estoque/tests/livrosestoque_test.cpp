@@ -1,5 +1,6 @@
 // Os livros do estoque pelo texto das páginas montadas.
 #include "fiscal/estoque/livrosestoque.h"
+#include "common/relatorios/tests/conferenciarelatorio.h"
 #include "fiscal/estoque/tests/estoque_fixture.h"
 #include "fiscal/livros/resumocfop.h"
 
@@ -198,6 +199,55 @@ TEST_F(LivroInventarioTest, OutraExecucaoComOResumoTravadoERecusada)
     EXPECT_EQ(resumo.recordCount(), 0);
     outra->reset();
     EXPECT_TRUE(ImprimirLivroInventario(inv, resumo, {}, QDate(2011, 12, 31), true, 2).ok());
+}
+
+// Os três livros do estoque de uma empresa cujo cadastro guarda só os algarismos do
+// CNPJ e da inscrição: folhas A4 sem nada cortado, os documentos com as máscaras,
+// os valores com milhar e "Processado por:" só com o escritório.
+class LivrosEstoqueA4Test : public LivrosEstoqueTest {
+protected:
+    platform::db::Table inv{&ex.sessao}, resumo{&ex.sessao};
+};
+
+TEST_F(LivrosEstoqueA4Test, OsTresLivrosEmA4ComMascarasEProcessadoPor)
+{
+    mov(1, QDate(2011, 3, 1), "1", 1000, 1234567.89);
+    mov(1, QDate(2011, 3, 2), "2", 10);
+    ex.abrir(inv, ex.pasta.path(), "INVE.DB");
+    ex.abrir(resumo, ex.pasta.path(), "INVERESU.DB");
+    testes::ExercicioEstoque::linha(inv, {{cpt::CVF, QStringLiteral("1")}, {cpt::Discriminacao, QStringLiteral("PARAFUSO")},
+                                          {cpt::Unidade, QStringLiteral("UN")}, {cpt::Qtde_Final, QStringLiteral("1000")},
+                                          {cpt::Valor_Unitario, 15.0}, {cpt::Valor_Total, 15000.0}});
+    EmpresaEstoque e{QStringLiteral("COMERCIO ESTOQUE LTDA"), QStringLiteral("110042490114"),
+                     QStringLiteral("11222333000181"), QString(), QStringLiteral("SP")};
+    for (const QString &escritorio : {QStringLiteral("ESCRITORIO MODELO"), QString()}) {
+        e.escritorio = escritorio;
+        std::vector<std::pair<const char *, platform::report::Document>> livros;
+        auto rcpeLivro = ImprimirLivroRcpe(rcpe, e, 3, 2011, 2);
+        ASSERT_TRUE(rcpeLivro.ok()) << rcpeLivro.error().message.toStdString();
+        livros.emplace_back("rcpe", std::move(rcpeLivro->documento));
+        auto ficha = ImprimirFichaEstoque(rcpe, e, QDate(2011, 3, 1), QDate(2011, 3, 31));
+        ASSERT_TRUE(ficha.ok()) << ficha.error().message.toStdString();
+        livros.emplace_back("ficha", std::move(ficha->documento));
+        auto inventario = ImprimirLivroInventario(inv, resumo, e, QDate(2011, 12, 31), true, 2);
+        ASSERT_TRUE(inventario.ok()) << inventario.error().message.toStdString();
+        livros.emplace_back("inventário", std::move(inventario->documento));
+        for (const auto &[nome, doc] : livros) {
+            SCOPED_TRACE(nome);
+            const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QString::fromUtf8(nome));
+            EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+            const QString t = comum::testes::TextoDoRelatorio(doc);
+            EXPECT_TRUE(t.contains(QStringLiteral("11.222.333/0001-81"))) << t.toStdString();
+            EXPECT_TRUE(t.contains(QStringLiteral("110.042.490.114"))) << t.toStdString();
+            EXPECT_TRUE(t.contains(QByteArray(nome) == "inventário" ? QStringLiteral("15.000,00")
+                                                                     : QStringLiteral("1.234.567,89")))
+                << t.toStdString();
+            if (escritorio.isEmpty())
+                EXPECT_FALSE(t.contains(QStringLiteral("Processado por"))) << t.toStdString();
+            else
+                EXPECT_TRUE(t.contains(QStringLiteral("Processado por: ESCRITORIO MODELO"))) << t.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // sem movimento, quebra do resumo, trava dos resumos).
 #include "fiscal/livros/livrosregistro.h"
 
+#include "common/relatorios/tests/conferenciarelatorio.h"
+#include "fiscal/livros/apuracaoipi.h"
+#include "fiscal/livros/livroservicos.h"
 #include "fiscal/livros/tests/livros_fixture.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
@@ -384,6 +387,71 @@ TEST_F(LivroSaidasTest, MicroempresaSemLinhaDeFaturamento)
     const QString t = platform::report::exportText(livro->documento);
     EXPECT_FALSE(t.contains(u"FATURAMENTO"));
     EXPECT_TRUE(t.contains(u"S E M    M O V I M E N T O"));
+}
+
+
+// Os quatro livros de uma empresa cujo cadastro guarda só os algarismos do CNPJ e da
+// inscrição: as folhas A4 sem nada cortado, os documentos com as suas máscaras, os
+// valores com milhar e "Processado por:" só com o escritório cadastrado.
+class DocumentosDosLivrosTest : public LivroEntradasTest {};
+
+TEST_F(DocumentosDosLivrosTest, MascarasEProcessadoPorEmTodosOsLivros)
+{
+    NotaTeste entrada{QDate(2010, 3, 2), QStringLiteral("1101")};
+    // O maior valor de uma nota de um escritório pequeno ainda cabe na coluna "Valor Contábil".
+    entrada.contabil = 1234567.89; entrada.baseIcms = 1234567.89; entrada.icms = 222222.22;
+    entrada.baseIpi = 15000; entrada.ipi = 1500;
+    gravar(entradas, entrada);
+    NotaTeste saida{QDate(2010, 3, 5), QStringLiteral("5101")};
+    saida.contabil = 15000; saida.baseIcms = 15000; saida.icms = 2700; saida.baseIpi = 15000; saida.ipi = 1500;
+    gravar(saidas, saida);
+    ASSERT_TRUE(servicos.append().ok());
+    servicos.field(QString::fromUtf16(cpt::Data)).setValue(QDate(2010, 3, 8));
+    servicos.field(QString::fromUtf16(cpt::Dia_Mes)).setValue(QStringLiteral("08/03"));
+    servicos.field(QString::fromUtf16(cpt::Nota)).setValue(QStringLiteral("7"));
+    servicos.field(QString::fromUtf16(cpt::Aliquota_do_ISS)).setValue(QStringLiteral("5"));
+    servicos.field(QString::fromUtf16(cpt::Valor_Contabil)).setValue(15000.0);
+    servicos.field(QString::fromUtf16(cpt::Base_de_Calculo_do_ISS)).setValue(15000.0);
+    servicos.field(QString::fromUtf16(cpt::ISS)).setValue(750.0);
+    ASSERT_TRUE(servicos.post().ok());
+
+    EmpresaLivro e{codigo, QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("110042490114"),
+                   QStringLiteral("11222333000181"), QStringLiteral("3"), QStringLiteral("SP")};
+    for (const QString &escritorio : {QStringLiteral("ESCRITORIO MODELO"), QString()}) {
+        ParametrosLivro p = parametros();
+        p.nomeEscritorio = escritorio;
+        std::vector<std::pair<const char *, platform::report::Document>> livros;
+        auto ent = ImprimirLivroEntradas(tabelasEntradas(), e, p);
+        ASSERT_TRUE(ent.ok()) << ent.error().text().toStdString();
+        livros.emplace_back("entradas", std::move(ent->documento));
+        TabelasLivro ts = tabelasEntradas();
+        ts.livro = &saidas;
+        auto sai = ImprimirLivroSaidas(ts, e, p);
+        ASSERT_TRUE(sai.ok()) << sai.error().text().toStdString();
+        livros.emplace_back("saídas", std::move(sai->documento));
+        auto serv = ImprimirLivroServicos({&servicos, &issAliquotas, &issResumo}, e, p);
+        ASSERT_TRUE(serv.ok()) << serv.error().text().toStdString();
+        livros.emplace_back("serviços", std::move(serv->documento));
+        auto ipiLivro = ApurarIPI({&entradas, &saidas, &ipi, &ipiResumo, &ripi, &cipi}, e, p, FormaIPI::Mensal);
+        ASSERT_TRUE(ipiLivro.ok()) << ipiLivro.error().text().toStdString();
+        livros.emplace_back("ipi", std::move(ipiLivro->documento));
+        for (const auto &[nome, doc] : livros) {
+            SCOPED_TRACE(nome);
+            const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QString::fromUtf8(nome));
+            EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+            const QString t = comum::testes::TextoDoRelatorio(doc);
+            EXPECT_TRUE(t.contains(QStringLiteral("11.222.333/0001-81"))) << t.toStdString();
+            EXPECT_TRUE(t.contains(QStringLiteral("110.042.490.114"))) << t.toStdString();
+            EXPECT_FALSE(t.contains(QStringLiteral("11222333000181"))) << t.toStdString();
+            EXPECT_TRUE(t.contains(QStringLiteral("15.000,00"))) << t.toStdString();
+            if (QByteArray(nome) == "entradas")
+                EXPECT_TRUE(t.contains(QStringLiteral("1.234.567,89"))) << t.toStdString();
+            if (escritorio.isEmpty())
+                EXPECT_FALSE(t.contains(QStringLiteral("Processado por"))) << t.toStdString();
+            else
+                EXPECT_TRUE(t.contains(QStringLiteral("Processado por: ESCRITORIO MODELO"))) << t.toStdString();
+        }
+    }
 }
 
 } // namespace

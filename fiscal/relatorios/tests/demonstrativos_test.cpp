@@ -85,7 +85,7 @@ TEST_F(DemonstrativosTest, FaturamentoComABaseEAAcumuladaGravadas)
     EXPECT_TRUE(l.contains(u"EXERCÍCIO: 2010"));
     EXPECT_TRUE(l.contains(u"ENDEREÇO Rua das Flores, 120"));
     EXPECT_TRUE(l.contains(u"MÊS VALOR VALOR ACUMULADO"));
-    EXPECT_TRUE(l.contains(u"02 2500,50 3500,50"));
+    EXPECT_TRUE(l.contains(u"02 2.500,50 3.500,50"));
     EXPECT_TRUE(l.contains(
         u"Declaramos que os valores acima representam, mês a mês, o valor do faturamento bruto da empresa."));
 }
@@ -107,7 +107,7 @@ TEST_F(DemonstrativosTest, FichasEControleDaDepreciacao)
     const QString f = linhasDaPagina(*fichas).join(u'\n');
     EXPECT_TRUE(f.contains(u"ATIVO IMOBILIZADO - FICHAS DOS BENS")) << f.toStdString();
     EXPECT_TRUE(f.contains(u"Código: B-01"));
-    EXPECT_TRUE(f.contains(u"Valor Aquisição: 120000,00"));
+    EXPECT_TRUE(f.contains(u"Valor Aquisição: 120.000,00"));
     EXPECT_TRUE(f.contains(u"Taxa anual: 20,00"));
 
     auto controle = ImprimirControleDepreciacao(bens, cabecalho());
@@ -115,7 +115,7 @@ TEST_F(DemonstrativosTest, FichasEControleDaDepreciacao)
     const QStringList c = linhasDaPagina(*controle);
     EXPECT_TRUE(c.contains(u"CONTROLE DEPRECIAÇÃO/AMORTIZAÇÃO/EXAUSTÃO")) << c.join(u'\n').toStdString();
     EXPECT_TRUE(c.contains(
-        u"B-01 CAMINHAO 01/01/2010 20,00 2000,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 2000,00"));
+        u"B-01 CAMINHAO 01/01/2010 20,00 2.000,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 2.000,00"));
 }
 
 TEST_F(DemonstrativosTest, SemBensSoOCabecalho)

@@ -70,7 +70,7 @@ TEST_F(ListagemNotasTest, PeriodoComAsDuasPontasETotalConferido)
     EXPECT_TRUE(l.contains(u"LISTAGEM DE NFs DE ENTRADAS Folha: 1")) << tudo.toStdString();
     EXPECT_TRUE(l.contains(u"Período de 01/03/2010 a 31/03/2010 - Exerc.: 2010"));
     EXPECT_TRUE(tudo.contains(u"Data/Hora: 02/04/2010 09:30"));
-    EXPECT_TRUE(l.contains(u"15/03 44555666000199 PARCEIRO 11 2102 250,55 NF 11"));
+    EXPECT_TRUE(l.contains(u"15/03 44.555.666/0001-99 PARCEIRO 11 2102 250,55 NF 11"));
     EXPECT_TRUE(l.contains(u"Total: 400,00")) << tudo.toStdString();
 }
 

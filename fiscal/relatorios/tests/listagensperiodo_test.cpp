@@ -92,7 +92,7 @@ TEST_F(ListagensPeriodoTest, ResumoUFCFOPComEntradasESaidasSeparadas)
     EXPECT_TRUE(tudo.contains(u"Data: 02/04/2010"));
     EXPECT_TRUE(l.contains(u"UF CFOP Vlr. Contábil BC Icms Icms Isentas Outras"));
     EXPECT_TRUE(l.contains(u"MG 2102 300,00 300,00 36,00 0,00 0,00"));
-    EXPECT_TRUE(l.contains(u"SP 1102 1500,00 1000,00 180,00 500,00 0,00"));
+    EXPECT_TRUE(l.contains(u"SP 1102 1.500,00 1.000,00 180,00 500,00 0,00"));
     EXPECT_TRUE(l.contains(u"SP 1102 200,00 0,00 0,00 0,00 200,00"));
     EXPECT_FALSE(tudo.contains(u"9999"));
 }
@@ -131,8 +131,8 @@ TEST_F(ListagensPeriodoTest, MapaDeRetencoesComOsTotaisDasColunas)
     const QStringList l = linhasDaPagina(doc);
     const QString tudo = l.join(u'\n');
     EXPECT_TRUE(l.contains(u"MAPA PARA CONTROLE DE RETENÇÃO DE IMPOSTOS FEDERAIS")) << tudo.toStdString();
-    EXPECT_TRUE(l.contains(u"01/03 NFS A 10 SP 1000,00 15,00 10,00 30,00 6,50 110,00"));
-    EXPECT_TRUE(l.contains(u"TOTAIS: 3500,50 45,00 30,00 90,00 19,50 165,06"));
+    EXPECT_TRUE(l.contains(u"01/03 NFS A 10 SP 1.000,00 15,00 10,00 30,00 6,50 110,00"));
+    EXPECT_TRUE(l.contains(u"TOTAIS: 3.500,50 45,00 30,00 90,00 19,50 165,06"));
     EXPECT_TRUE(tudo.contains(u"Pág. 1")) << tudo.toStdString();
     EXPECT_TRUE(l.contains(u"Dia/Mês Dados NF Valor Contábil I. Renda Contrib. Social Cofins Pis Inss"))
         << tudo.toStdString();

@@ -133,9 +133,9 @@ TEST_F(MapaFiscalTest, ReducoesComOsTotalizadoresENotasSemRepetir)
     const QString tudo = l.join(u'\n');
     EXPECT_TRUE(tudo.contains(u"MAPA FISCAL DE COMERCIO TESTE LTDA - PERÍODO DE 01/03/2010 A 31/03/2010"))
         << tudo.toStdString();
-    EXPECT_TRUE(l.contains(u"01/03/2010 0101 000100 000180 10000,00 11000,00 1000,00 50,00 20,00 930,00 100,00 80,00 "
+    EXPECT_TRUE(l.contains(u"01/03/2010 0101 000100 000180 10.000,00 11.000,00 1.000,00 50,00 20,00 930,00 100,00 80,00 "
                            u"30,00 720,00 18,00 57,00"));
-    EXPECT_TRUE(l.contains(u"Totais 2450,25 50,00 20,00 2380,25 100,00 180,00 80,00 2020,25 210,00"));
+    EXPECT_TRUE(l.contains(u"Totais 2.450,25 50,00 20,00 2.380,25 100,00 180,00 80,00 2.020,25 210,00"));
     EXPECT_TRUE(tudo.contains(u"Folha: 1")) << tudo.toStdString();
     // Os títulos em dois níveis: o grupo numa linha, as colunas na seguinte.
     const qsizetype grupos = l.indexOf(u"COO - Nr. do Cupom Grande Total");
@@ -177,7 +177,7 @@ TEST_F(MapaFiscalTest, TitulosDeGrupoAlinhadosComAsColunas)
     // Em cada grupo: o título, a sua coluna de início e a de fim, e os valores do dia.
     const struct {
         const char16_t *grupo, *inicio, *fim;
-    } casos[] = {{u"COO - Nr. do Cupom", u"000100", u"000180"}, {u"Grande Total", u"10000,00", u"11000,00"}};
+    } casos[] = {{u"COO - Nr. do Cupom", u"000100", u"000180"}, {u"Grande Total", u"10.000,00", u"11.000,00"}};
     for (size_t i = 0; i < std::size(casos); ++i) {
         SCOPED_TRACE(QString::fromUtf16(casos[i].grupo).toStdString());
         const auto grupo = todos(casos[i].grupo);

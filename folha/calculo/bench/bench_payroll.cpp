@@ -4,6 +4,7 @@
 // Prints "ms payroll_10k VALUE" (recalculating a payroll already computed: every
 // row is dispatched, only changed rows are written) and "ms payroll_10k_first
 // VALUE" (the first computation, writing every row).
+#include "bench/tamanhobench.h"
 #include "common/interacao/interacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/calculo/motorcalculo.h"
@@ -27,7 +28,7 @@ namespace cf = folha::campos;
 using namespace folha::calculo;
 using platform::db::Table;
 
-constexpr int kFuncionarios = 10000;
+const int kFuncionarios = vorn::bench::Tamanho(10000, 20);
 
 class SilentUi : public common::Interacao {
 public:
@@ -242,7 +243,7 @@ void BM_payroll_10k(benchmark::State &state)
     for (auto _ : state)
         state.SetIterationTime(p.recalculate() / 1000.0);
 }
-BENCHMARK(BM_payroll_10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_payroll_10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
 
 } // namespace
 

@@ -101,6 +101,69 @@ TEST(OrdemCalculoTest, RescisaoComINSSEFGTSAntesDoSaldoDeSalario)
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("9999")).valor, 1365.0);
 }
 
+// A dispensa de 15/12/2026 de quem recebeu 3.500,00 de 1ª parcela do 13º em
+// novembro: o FGTS (8 % de 3.500,00 + 9.100,00 + 7.583,33 − 3.500,00 = 1.334,67) e a
+// multa de 40 % sobre ele (533,87) saem iguais qualquer que seja o código da 1ª
+// parcela, antes ou depois do FGTS e da multa.
+struct CasoPrimeiraParcelaRescisao {
+    const char *nome;
+    const char *parcela, *fgts, *multa;
+};
+
+class PrimeiraParcelaRescisaoTest : public ::testing::TestWithParam<CasoPrimeiraParcelaRescisao> {};
+
+TEST_P(PrimeiraParcelaRescisaoTest, MultaDoFGTSSemAParcelaJaDepositada)
+{
+    const auto c = GetParam();
+    FolhaTeste f;
+    FuncionarioTeste func;
+    func.salario = 7000;
+    func.admissao = QDate(2023, 1, 2);
+    func.demissao = QDate(2026, 12, 15);
+    f.funcionario(func);
+    f.janela.PanelCompetencia = QStringLiteral("12/26");
+    f.janela.CalcularSaldoSalario = true;
+    f.janela.DiasSaldoSalario = Moeda::fromUnits(15);
+    FolhaTeste::inserir(f.Resc, {{cf::Codigo_do_Funcionario, QStringLiteral("0001")},
+                                 {cf::Data_do_Aviso_Previo, QDate(2026, 12, 15)},
+                                 {cf::Data_do_Afastamento, QDate(2026, 12, 15)}});
+    const QString parcela = QString::fromLatin1(c.parcela), fgts = QString::fromLatin1(c.fgts),
+                  multa = QString::fromLatin1(c.multa);
+    f.verba({QStringLiteral("4810"), QStringLiteral("13 RESCISAO"), Po, QStringLiteral("70"), {}, {}, {}, {}, false, false,
+             true});
+    f.verba({QStringLiteral("4819"), QStringLiteral("SALDO"), Po, QStringLiteral("75"), {}, {}, {}, {}, false, false, true});
+    f.verba({QStringLiteral("4821"), QStringLiteral("AVISO"), Po, QStringLiteral("78"), {}, {}, {}, {}, false, false, true});
+    f.verba({parcela, QStringLiteral("1A PARC 13"), Do, QStringLiteral("35")});
+    f.verba({fgts, QStringLiteral("FGTS"), Po, QStringLiteral("14")});
+    f.verba({multa, QStringLiteral("MULTA"), Po, QStringLiteral("81")});
+    // As linhas na ordem dos códigos, como a folha as lança.
+    QStringList codigos = {QStringLiteral("4810"), QStringLiteral("4819"), QStringLiteral("4821"), parcela, fgts, multa};
+    codigos.sort();
+    for (const QString &v : codigos)
+        f.linha(f.PagR, v, QString());
+    // A 1ª parcela paga em novembro.
+    f.linha(f.PagD, QStringLiteral("5001"), QStringLiteral("35"), {}, 3500.0, QStringLiteral("0001"),
+            QStringLiteral("11/26"));
+    TabelasCalculo t = f.tabelas();
+    t.Adian13 = &f.PagD;
+    MotorCalculo motor{Motor::CalcResc, f.ctx, t, f.janela, f.ui, f.pergunta};
+    ASSERT_TRUE(f.PagR.first().ok());
+    ASSERT_TRUE(motor.RecalcularVerbas().ok());
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("4810")).valor, 7583.33);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("4819")).valor, 3500.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("4821")).valor, 9100.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, parcela).valor, 3500.0);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, fgts).valor, 1334.67);
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, multa).valor, 533.87);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rescisao, PrimeiraParcelaRescisaoTest,
+    ::testing::Values(CasoPrimeiraParcelaRescisao{"ParcelaDepoisDaMulta", "5003", "8001", "4841"},
+                      CasoPrimeiraParcelaRescisao{"ParcelaAntesDeTudo", "0003", "8001", "4841"},
+                      CasoPrimeiraParcelaRescisao{"MultaEFGTSAntesDeTudo", "5003", "0002", "0001"}),
+    [](const auto &i) { return std::string(i.param.nome); });
+
 /// O mês de 04/10 com salário de 4.000,00 e as tabelas de INSS e de IRRF.
 class TabelaFaltandoTest : public ::testing::Test {
 protected:

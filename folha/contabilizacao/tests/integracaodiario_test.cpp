@@ -120,6 +120,27 @@ TEST_F(IntegracaoDiarioTest, SegundaIntegracaoDaCompetenciaERecusada)
     EXPECT_EQ(contar(*lotesFiscal), 4);
 }
 
+// A folha recalculada depois da integração muda os valores dos lotes, não os lotes: a
+// competência continua reconhecida pelo que marca os seus lotes (data, conta e
+// histórico das linhas da folha), e a recusa diz como desfazer a integração anterior.
+TEST_F(IntegracaoDiarioTest, FolhaRecalculadaDepoisDaIntegracaoNaoDobraOsLotes)
+{
+    ASSERT_TRUE(IntegrarNoDiario(contexto, lotes, ui).ok());
+    std::vector<LoteFolha> recalculados = lotes;
+    recalculados[0].valor = *Currency::parse("3120.55");
+    recalculados[1].valor = *Currency::parse("3612.40");
+    recalculados[2].valor = *Currency::parse("1600.00");
+    const platform::Status s = IntegrarNoDiario(contexto, recalculados, ui);
+    EXPECT_TRUE(platform::ui::isSilentAbort(s));
+    EXPECT_EQ(contar(*lotesFiscal), 4);
+    EXPECT_EQ(contar(*linhasFiscal), 6);
+    EXPECT_EQ(ui.mensagens().last(),
+              QStringLiteral("A competência 11/10 já foi integrada: 3 dos 3 lotes já estão no diário do VornContábil.\r"
+                             "Os lotes não foram lançados de novo. Para integrar a competência outra vez, desfaça antes "
+                             "a integração anterior no VornContábil: \"Desfazer lançamentos automáticos\", "
+                             "\"Integração do Departamento Pessoal (Cód. 07)\", de 30/11/2010 a 05/12/2010."));
+}
+
 // Só o que está no diário agora é recusado: a competência anterior à última integrada
 // entra, e a competência cujos lotes foram excluídos no fiscal entra de novo.
 TEST_F(IntegracaoDiarioTest, CompetenciaForaDoDiarioEntraMesmoDepoisDeOutra)

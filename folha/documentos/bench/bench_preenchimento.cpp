@@ -1,6 +1,7 @@
 // O preenchimento do texto de um documento cujo parágrafo tem milhares de coringas,
 // cada um partido pelo editor em três trechos de formatação. O tempo deve crescer na
 // mesma proporção do número de trechos (compare os argumentos).
+#include "bench/tamanhobench.h"
 #include "folha/documentos/modelodocumento.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@ void BM_paragrafo_com_coringas(benchmark::State &state)
         benchmark::DoNotOptimize(folha::documentos::SubstituirNoXml(xml, subs));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_paragrafo_com_coringas)->RangeMultiplier(2)->Range(5000, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_paragrafo_com_coringas)->RangeMultiplier(2)->Range(vorn::bench::Tamanho(5000, 50), vorn::bench::Tamanho(40000, 100))->Unit(benchmark::kMillisecond)->Complexity()->Apply(vorn::bench::UmaVezNoPequeno);
 
 } // namespace
 

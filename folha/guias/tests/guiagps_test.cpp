@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasoGuia{"pagoComMultaEJuros", pago(QDate(2010, 3, 31), "03/10", "60", "40", "50", "0"), pedido("03/10", "2", "1"),
                  "100", "50", "4,50", "154,50", "---  OBS"},
+        // Valores de quatro casas: cada quadro sai em centavos e o total é a soma do
+        // que a guia mostra (3.854,46 + 699,87), não das quatro casas (4.554,32).
+        CasoGuia{"totalDosQuadrosImpressos", pago(QDate(2026, 11, 30), "11/26", "1354,4550", "2500", "699,8650", "0"),
+                 pedido("11/26"), "3854,46", "699,87", "0", "4554,33", "---  OBS"},
+        CasoGuia{"totalDosQuadrosComMulta", pago(QDate(2026, 11, 30), "11/26", "705,7550", "0", "138,2250", "0"),
+                 pedido("11/26", "2", "0"), "705,76", "138,23", "16,88", "860,87", "---  OBS"},
         CasoGuia{"pagoComAcumuloSemMulta", pago(QDate(2010, 3, 31), "03/10", "60", "40", "50", "0", "01/10 a 03/10"),
                  pedido("03/10", "2", "1"), "100", "50", "0", "150", "01/10 a 03/10  OBS"},
         CasoGuia{"deducaoMaiorQueABase", pago(QDate(2010, 3, 31), "03/10", "10", "20", "50", "30"), pedido("03/10"), "0",

@@ -2,6 +2,7 @@
 // montagem do documento (as duas vias de cada recibo nas faixas), a gravação do PDF
 // e as duas juntas, como a janela faz a cada empresa. Os funcionários têm as linhas
 // de uma folha mensal comum (salário, INSS, IRRF, salário-família, FGTS e os totais).
+#include "bench/tamanhobench.h"
 #include "folha/holerites/holerites.h"
 #include "folha/holerites/impressaoholerites.h"
 #include "platform/report/render.h"
@@ -16,7 +17,7 @@ namespace {
 
 using namespace folha::holerites;
 
-constexpr int kFuncionarios = 50;
+const int kFuncionarios = vorn::bench::Tamanho(50, 5);
 
 Moeda rs(double v) { return Moeda::fromDouble(v); }
 
@@ -96,6 +97,7 @@ void BM_RecibosEmPdf(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    vorn::bench::PlataformaSemTela();
     QGuiApplication app(argc, argv);  // as fontes dos recibos
     // VORN_ITERACOES=n: n voltas exatas (para contar instruções com o callgrind).
     const int voltas = qEnvironmentVariableIntValue("VORN_ITERACOES");
@@ -104,6 +106,7 @@ int main(int argc, char **argv)
         auto *b = benchmark::RegisterBenchmark(nome, funcao)->Unit(benchmark::kMillisecond);
         if (voltas > 0)
             b->Iterations(voltas);
+        b->Apply(vorn::bench::UmaVezNoPequeno);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // O lote da folha de pró-labore em 200 empresas de cinco sócios cada, na competência
 // 01/10, com os módulos de dados e a abertura de tabelas de verdade. Imprime
 // "ms prolabore_lote_200 VALUE" (o melhor de três lotes, em milissegundos).
+#include "bench/tamanhobench.h"
 #include "folha/lotes/lotefolha.h"
 #include "folha/movimento/tests/empresamovimento.h"
 #include "platform/db/transaction.h"
@@ -19,7 +20,7 @@ using folha::movimento::ModulosCorrida;
 using folha::movimento::testes::EmpresaMovimento;
 namespace cf = folha::campos;
 
-constexpr int kEmpresas = 200;
+const int kEmpresas = vorn::bench::Tamanho(200, 3);
 constexpr int kSocios = 5;
 
 void exigir(bool ok, const char *oque)
@@ -82,7 +83,7 @@ void BM_prolabore_lote_200(benchmark::State &state)
     for (auto _ : state)
         c.rodar();
 }
-BENCHMARK(BM_prolabore_lote_200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_prolabore_lote_200)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
 
 double melhorMs()
 {

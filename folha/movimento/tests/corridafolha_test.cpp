@@ -6,6 +6,11 @@
 #include "folha/movimento/tests/empresamovimento.h"
 #include "platform/errors/abort.h"
 
+#include <QFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace folha::movimento;
 using namespace folha::movimento::testes;
 
@@ -198,6 +203,77 @@ TEST_F(CorridaFolhaTest, PerguntaCanceladaParaACorrida)
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(platform::ui::isSilentAbort(r.error()));
     EXPECT_EQ(e.pergunta.propostas.size(), 1) << "o segundo funcionário não foi perguntado";
+}
+
+// O contador de mudanças do cabeçalho do arquivo (uma a cada gravação confirmada).
+quint32 gravacoesDoArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(24))
+        return 0;
+    const QByteArray b = f.read(4);
+    return b.size() == 4 ? (quint32(quint8(b[0])) << 24) | (quint32(quint8(b[1])) << 16) | (quint32(quint8(b[2])) << 8)
+                               | quint32(quint8(b[3]))
+                         : 0;
+}
+
+// As linhas recalculadas de uma empresa vão ao arquivo numa gravação só, não numa
+// por linha.
+TEST_F(CorridaFolhaTest, LinhasDaEmpresaGravadasNumaTransacao)
+{
+    e.taxas2010(QStringLiteral("01/10"));
+    const QString arquivo = QDir(e.ambiente.pastas.dados).filePath(QStringLiteral("0001/PAGA0001.DB"));
+    const quint32 antes = gravacoesDoArquivo(arquivo);
+    const auto r = CorridaFolhaPagamento(modulos, {QStringLiteral("0001"), QStringLiteral("01/10"), {}}, TipoFolha::Mensal,
+                                         e.ui, e.pergunta);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    ASSERT_EQ(r->calculados.size(), 2);
+    EXPECT_EQ(gravacoesDoArquivo(arquivo), antes + 1);
+}
+
+/// Para o processo na enésima pergunta, no meio da corrida.
+class PerguntaQueParaOProcesso : public folha::calculo::PerguntaCalculo {
+public:
+    explicit PerguntaQueParaOProcesso(int n) : m_n(n) {}
+    std::optional<QString> perguntar(const QString &, const QString &, const QString &proposta) override
+    {
+        if (--m_n == 0)
+            ::_exit(0);
+        return proposta;
+    }
+
+private:
+    int m_n;
+};
+
+// O processo para no meio da empresa (o segundo funcionário): a abertura seguinte do
+// arquivo volta às linhas de antes da corrida, nenhuma linha do primeiro fica.
+TEST_F(CorridaFolhaTest, ParadaNoMeioDaEmpresaNaoDeixaMeiaFolha)
+{
+    e.taxas2010(QStringLiteral("01/10"));
+    auto &v = e.dm2->Verbas;
+    ASSERT_TRUE(*v.locate(cf::Codigo_SemAcento, {QStringLiteral("0001")}));
+    ASSERT_TRUE(v.edit().ok());
+    v.field(cf::Verba_padrao).setValue(true);
+    ASSERT_TRUE(v.post().ok());
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        PerguntaQueParaOProcesso pergunta(2);
+        (void)CorridaFolhaPagamento(modulos, {QStringLiteral("0001"), QStringLiteral("01/10"), {}}, TipoFolha::Mensal,
+                                    e.ui, pergunta);
+        ::_exit(3);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    ASSERT_EQ(WEXITSTATUS(estado), 0) << "a corrida não chegou à segunda pergunta";
+    platform::db::Session outra;
+    platform::db::Table paga(&outra);
+    paga.setDatabaseName(QDir(e.ambiente.pastas.dados).filePath(QStringLiteral("0001")));
+    paga.setTableName(QStringLiteral("PAGA0001.DB"));
+    ASSERT_TRUE(paga.open().ok());
+    EXPECT_EQ(paga.recordCount(), 0);
 }
 
 // A lista dos funcionários é lida antes da corrida; quem o cálculo de um funcionário

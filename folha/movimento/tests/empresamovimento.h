@@ -70,7 +70,7 @@ inline QString ModeloPastaMovimento()
 
 class EmpresaMovimento {
 public:
-    QTemporaryDir raiz{ModeloPastaMovimento()};
+    QTemporaryDir raiz;
     dados::AmbienteFolha ambiente;
     common::testes::InteracaoGravada ui;
     JanelasTeste janelas;
@@ -84,7 +84,11 @@ public:
     PerguntaTeste pergunta;
     QString codigoEmpresa = QStringLiteral("0001");
 
-    explicit EmpresaMovimento(const QString &codigo = QStringLiteral("0001")) : codigoEmpresa(codigo)
+    /// `modeloPasta`: o modelo da pasta temporária da raiz (QTemporaryDir); por omissão
+    /// na memória, onde há.
+    explicit EmpresaMovimento(const QString &codigo = QStringLiteral("0001"),
+                              const QString &modeloPasta = ModeloPastaMovimento())
+        : raiz(modeloPasta), codigoEmpresa(codigo)
     {
         ambiente.pastas = {raiz.filePath(QStringLiteral("Vezav")), raiz.filePath(QStringLiteral("Vezav/Dados")),
                            raiz.filePath(QStringLiteral("Fixa"))};

@@ -6,6 +6,7 @@
 #include "folha/rescisao/guiagrfc.h"
 #include "folha/rescisao/termorescisao.h"
 #include "folha/rescisao/tests/empresarescisao.h"
+#include "folha/verbas/dadosinstalados.h"
 #include "platform/errors/abort.h"
 #include "platform/report/exports.h"
 
@@ -483,6 +484,80 @@ TEST_F(FolhaRescisaoTest, RespostaNNNApagaSoALinhaRespondida)
     EXPECT_TRUE(ficaram.contains(QStringLiteral("0015"))) << ficaram.join(u',').toStdString();
     EXPECT_TRUE(ficaram.contains(QStringLiteral("0020"))) << ficaram.join(u',').toStdString();
     EXPECT_FALSE(e.pergunta.propostas.contains(QStringLiteral("NNN")));
+}
+
+} // namespace
+
+namespace {
+
+// A padaria de uma instalação nova, com as verbas, os conjuntos e as tabelas que vêm
+// com o programa: a padeira de R$ 7.000,00 admitida em 02/01/2023 recebeu em novembro
+// de 2026 a 1ª parcela do 13º (3.500,00, depositada no FGTS naquele mês) e é dispensada
+// sem justa causa em 15/12/2026 com o aviso indenizado de 39 dias. "Recalcular verbas"
+// do conjunto 101 inteiro: saldo de salário 3.500,00, aviso 9.100,00, 13º de 13/12 =
+// 7.583,33; FGTS 8 % de (3.500,00 + 9.100,00 + 7.583,33 − 3.500,00) = 1.334,67 e a
+// multa de 40 % dele, 533,87, com a 1ª parcela lançada depois da multa.
+TEST(RescisaoDadosPadraoTest, MultaDoFGTSSemAPrimeiraParcelaJaDepositada)
+{
+    EmpresaMovimento e;
+    auto carga = folha::verbas::CarregarDadosInstalados(e.ambiente.pastas.dados);
+    ASSERT_TRUE(carga.ok()) << carga.error().text().toStdString();
+    e.criar(e.ambiente.pastas.dados, "GRFC.DB");
+    e.criar(e.ambiente.pastas.dados, "RESCCOMP.DB");
+    e.abrir(folha::movimento::AberturaFolha::Mensal);
+    e.funcionario(QStringLiteral("0001"), QStringLiteral("ANA PADEIRA"), 7000.0,
+                  {{cf::Data_de_admissao, QDate(2023, 1, 2)}, {cf::Numero_de_dependentes, 0.0}});
+    // A folha de novembro paga (o saldo de salário é o de dezembro) e a 1ª parcela.
+    EmpresaMovimento::gravar(e.dm2->Paga, {{cf::Competencia_SemAcento, QStringLiteral("11/26")},
+                                           {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")},
+                                           {cf::Codigo_da_verba_SemAcento, QStringLiteral("0001")},
+                                           {cf::Valor, 7000.0}});
+    platform::db::Table pagd(&e.sessao);
+    pagd.setDatabaseName(QDir(e.ambiente.pastas.dados).filePath(QStringLiteral("0001")));
+    pagd.setTableName(QStringLiteral("PAGD0001.DB"));
+    EmpresaMovimento::gravar(pagd, {{cf::Competencia_SemAcento, QStringLiteral("11/26")},
+                                    {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")},
+                                    {cf::Codigo_da_verba_SemAcento, QStringLiteral("5001")},
+                                    {cf::Codigo_rotina_mensal, QStringLiteral("35")},
+                                    {cf::Valor, 3500.0}, {cf::Base_de_Calculo, 7000.0}});
+    pagd.close();
+    folha::rescisao::TabelasPropriasRescisao proprias(e.sessao);
+    ASSERT_TRUE(semErro(AbrirTabelasRescisao(*e.dm1, *e.dm2, *e.abertura, proprias)));
+    ASSERT_TRUE(e.dm2->Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).value());
+    auto &r = e.dm2->Rescisao;
+    ASSERT_TRUE(semErro(r.append()));
+    r.field(cf::Data_do_Aviso_Previo).setValue(QDate(2026, 12, 15));
+    r.field(cf::Data_do_Afastamento).setValue(QDate(2026, 12, 15));
+    r.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("12/26"));
+    r.field(cf::Tipo_Rescisao).setAsString(QStringLiteral("101"));
+    r.field(cf::Causa_Rescisao).setAsString(QStringLiteral("11"));
+    r.field(cf::Codigo_Saque).setAsString(QStringLiteral("01"));
+    r.field(cf::Saldo_40_Multa_FGTS).setValue(20000.0);
+    ASSERT_TRUE(semErro(r.post()));
+
+    folha::movimento::ModulosCorrida modulos{*e.dm1, *e.dm2, *e.abertura, &e.setup, e.ambiente.pastas.dados};
+    const auto corrida = CorridaRescisao(modulos, {QStringLiteral("0001"), QStringLiteral("12/26"), {}}, e.ui, e.pergunta);
+    ASSERT_TRUE(corrida.ok()) << corrida.error().text().toStdString();
+    ASSERT_EQ(corrida->calculados, QStringList{QStringLiteral("0001")}) << e.ui.mensagens().join(u'|').toStdString();
+    std::map<QString, double> valores;
+    platform::db::Table pagr(&e.sessao);
+    pagr.setDatabaseName(e.dm2->PagR.databaseName());
+    pagr.setTableName(e.dm2->PagR.tableName());
+    ASSERT_TRUE(semErro(pagr.open()));
+    QStringList lidas;
+    for (auto s = pagr.first(); !pagr.eof(); s = pagr.next()) {
+        const QString verba = pagr.field(cf::Codigo_da_verba_SemAcento).asString();
+        valores[verba] = pagr.field(cf::Valor).asFloat();
+        lidas << verba + QLatin1Char('=') + QString::number(valores[verba], 'f', 2);
+    }
+    SCOPED_TRACE(lidas.join(u' ').toStdString());
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("4819")], 3500.0);
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("4821")], 9100.0);
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("4810")], 7583.33);
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("5003")], 3500.0);
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("8001")], 1334.67);
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("4840")], 8000.0);
+    EXPECT_DOUBLE_EQ(valores[QStringLiteral("4841")], 533.87);
 }
 
 } // namespace

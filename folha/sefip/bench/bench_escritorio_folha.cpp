@@ -17,9 +17,13 @@
 // cada passo do de 200 é medido no meio de um bloco de dez do de 20 (200 empresas), e
 // a razão é a mediana das de quatro repetições ("repeticoes ..." as mostra todas); os
 // tempos são os menores das quatro (os do de 20, a média de uma vez do bloco), e a
-// primeira repetição sai à parte. VORN_SAIDA_FOLHA=<pasta> guarda ali os arquivos gravados
+// primeira repetição sai à parte. Os escritórios ficam no disco, como a pasta de dados
+// de um escritório (onde cada gravação confirmada custa a ida ao disco), numa pasta ao
+// lado do programa (VORN_PASTA_ESCRITORIO=<pasta> escolhe outra); nunca na memória.
+// VORN_SAIDA_FOLHA=<pasta> guarda ali os arquivos gravados
 // (os PDFs e as SEFIPs do escritório de 20) e as linhas da folha calculada, para
 // comparar duas versões do programa.
+#include "bench/tamanhobench.h"
 #include "common/desempenho/medidapareada.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
@@ -60,7 +64,7 @@ using platform::db::Table;
 namespace cf = folha::campos;
 namespace hol = folha::holerites;
 
-constexpr int kFuncionarios = 50;
+const int kFuncionarios = vorn::bench::Tamanho(50, 5);
 const QString kCompetencia = QStringLiteral("03/10");
 
 void exigir(bool ok, const char *oque, const QString &detalhe = {})
@@ -73,6 +77,15 @@ void exigir(bool ok, const char *oque, const QString &detalhe = {})
 
 QString codigoEmpresa(int i) { return QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')); }
 QString codigoFuncionario(int i) { return QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')); }
+
+// O modelo da pasta de um escritório: no disco, ao lado do programa ou na pasta pedida.
+QString ModeloPastaEscritorio()
+{
+    QString base = qEnvironmentVariable("VORN_PASTA_ESCRITORIO");
+    if (base.isEmpty())
+        base = QCoreApplication::applicationDirPath();
+    return QDir(base).filePath(QStringLiteral("escritorio-XXXXXX"));
+}
 
 struct Tempos {
     double recalculo = 0, holerites = 0, sefip = 0;
@@ -93,6 +106,12 @@ public:
         recalcularEmpresa(codigoEmpresa(1));
         exigir(folha::fechamento::FecharMes(m_e.sessao, {m_e.ambiente.pastas.dados, codigoEmpresa(1)}, kCompetencia).ok(),
                "fechamento do modelo");
+        // A modelo (e as cópias) entre as empresas da SEFIP do código 115.
+        Table &cadastro = m_e.dm1->Empresas;
+        exigir(cadastro.first().ok() && cadastro.edit().ok(), "empresa modelo");
+        cadastro.field(cf::CodRecSefip).setAsString(QStringLiteral("115"));
+        cadastro.field(cf::FGTS_em_disquete).setValue(true);
+        exigir(cadastro.post().ok(), "empresa modelo na SEFIP");
         clonar();
         m_saida = QDir(m_e.raiz.path()).filePath(QStringLiteral("Saida"));
         exigir(QDir().mkpath(m_saida), "pasta de saída");
@@ -149,6 +168,10 @@ public:
             op.codigoRecolhimento = QStringLiteral("115");
             op.modalidade = QStringLiteral("0");
             op.cnpjFornecedor = QStringLiteral("11444777000161");
+            // A lista das empresas do código, que a janela lê a cada arquivo.
+            const auto doCodigo = folha::sefip::EmpresasDoCodigoSefip(m_e.sessao, dados, op.codigoRecolhimento);
+            exigir(doCodigo.ok() && int(doCodigo->size()) == m_quantidade, "sefip: empresas do código",
+                   doCodigo ? QString::number(doCodigo->size()) : doCodigo.error().text());
             const folha::sefip::EntradaEmpresaSefip lida =
                 folha::sefip::LerEmpresaSefip(m_e.sessao, dados, codigo, op.competencia);
             exigir(lida.dados.has_value(), "sefip: empresa lida", lida.motivo);
@@ -312,7 +335,7 @@ private:
     }
 
     int m_quantidade;
-    EmpresaMovimento m_e;
+    EmpresaMovimento m_e{QStringLiteral("0001"), ModeloPastaEscritorio()};
     ModulosCorrida m_modulos{*m_e.dm1, *m_e.dm2, *m_e.abertura, &m_e.setup, m_e.ambiente.pastas.dados};
     QString m_saida;
 };
@@ -337,8 +360,8 @@ Escritorio &escritorio(int empresas)
     return *e;
 }
 
-constexpr int kEmpresasDoMenor = 20;
-constexpr int kEmpresasDoMaior = 200;
+const int kEmpresasDoMenor = vorn::bench::Tamanho(20, 2);
+const int kEmpresasDoMaior = vorn::bench::Tamanho(200, 4);
 
 // Os passos do mês da folha, na ordem do usuário, e o tempo de cada um.
 struct Passo {
@@ -383,7 +406,7 @@ void BM_MesFolha(benchmark::State &state)
 // para a pasta pedida (a comparação entre duas versões do programa).
 void guardarSaida(const QString &destino)
 {
-    auto it = escritorios().find(20);
+    auto it = escritorios().find(kEmpresasDoMenor);
     if (destino.isEmpty() || it == escritorios().end())
         return;
     Escritorio &e = *it->second;
@@ -402,10 +425,15 @@ void guardarSaida(const QString &destino)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);  // as fontes dos recibos
+    // Os recibos sem tela, e as fontes deles.
+    vorn::bench::PlataformaSemTela();
+    QGuiApplication app(argc, argv);
     // Como o programa da folha faz ao partir.
     platform::report::keepFreedMemoryForReuse();
-    benchmark::RegisterBenchmark("BM_MesFolha", BM_MesFolha)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MesFolha", BM_MesFolha)
+        ->Iterations(vorn::bench::Tamanho(5, 2))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 // uma só para as 200 empresas do escritório, com 50 funcionários cada, gravados
 // intercalados como o cadastro os grava: a consulta do fechamento (na ordem gravada)
 // e a dos arquivos do governo (pelo código do funcionário).
+#include "bench/tamanhobench.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
@@ -17,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,8 +27,10 @@ namespace {
 
 namespace cf = folha::campos;
 
-constexpr int kEmpresas = 200;
-constexpr int kPorEmpresa = 50;
+const int kEmpresas = vorn::bench::Tamanho(200, 3);
+const int kPorEmpresa = vorn::bench::Tamanho(50, 5);
+// A empresa lida: uma do meio do escritório.
+const QString kEmpresaLida = QStringLiteral("%1").arg(std::min(137, kEmpresas), 4, 10, QLatin1Char('0'));
 
 void exigir(bool ok, const char *oque)
 {
@@ -76,7 +81,7 @@ void BM_funcionarios_da_empresa(benchmark::State &state)
         platform::db::Query q(&c.sessao);
         q.setDatabaseName(c.pasta.path());
         q.setSql(QStringLiteral(R"(SELECT * FROM "FUNC.DB" T WHERE T."Código da empresa" = :CodEmpresa ORDER BY T."ID")"));
-        q.setParam(QStringLiteral("CodEmpresa"), QStringLiteral("0137"));
+        q.setParam(QStringLiteral("CodEmpresa"), kEmpresaLida);
         exigir(q.open().ok(), "consulta");
         int n = 0;
         for (auto s = q.first(); s && !q.eof() && !q.isEmpty(); s = q.next())
@@ -84,7 +89,7 @@ void BM_funcionarios_da_empresa(benchmark::State &state)
         exigir(n == kPorEmpresa, "linhas");
     }
 }
-BENCHMARK(BM_funcionarios_da_empresa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_funcionarios_da_empresa)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
 
 // A leitura da SEFIP e da RAIS: pelo código do funcionário.
 void BM_funcionarios_da_empresa_sefip(benchmark::State &state)
@@ -93,14 +98,14 @@ void BM_funcionarios_da_empresa_sefip(benchmark::State &state)
     for (auto _ : state) {
         int n = 0;
         exigir(folha::sefip::PercorrerArquivo(c.sessao, c.pasta.path(), QStringLiteral("FUNC.DB"), cf::Codigo_da_empresa,
-                                              QStringLiteral("0137"), folha::sefip::CampoT(cf::Codigo_do_funcionario),
+                                              kEmpresaLida, folha::sefip::CampoT(cf::Codigo_do_funcionario),
                                               [&](platform::db::Dataset &) { ++n; })
                    .ok(),
                "consulta");
         exigir(n == kPorEmpresa, "linhas");
     }
 }
-BENCHMARK(BM_funcionarios_da_empresa_sefip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_funcionarios_da_empresa_sefip)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
 
 } // namespace
 

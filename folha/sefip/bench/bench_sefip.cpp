@@ -2,6 +2,7 @@
 // o fechamento de doze meses, um em cada dez demitido no mês com o seu afastamento),
 // das tabelas da folha ao arquivo gravado. Imprime "ms sefip_10k VALUE" (o melhor de
 // três arquivos, em milissegundos).
+#include "bench/tamanhobench.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
@@ -35,7 +36,7 @@ void exigir(bool ok, const char *oque)
     }
 }
 
-constexpr int kFuncionarios = 10000;
+const int kFuncionarios = vorn::bench::Tamanho(10000, 20);
 
 struct Cenario {
     QTemporaryDir pasta;
@@ -112,11 +113,17 @@ struct Cenario {
         OpcoesSefip op;
         op.competencia = QStringLiteral("03/24");
         op.codigoRecolhimento = QStringLiteral("115");
+        // O escritório do cenário não tem cadastro: o CNPJ do fornecedor vem das
+        // preferências, como no escritório sem contador.
+        op.cnpjFornecedor = QStringLiteral("11444777000161");
         auto contador = LerContadorSefip(sessao, pasta.path());
         exigir(contador.ok(), "contador");
         const ResultadoSefip r = MontarArquivoSefip(
             *contador, {LerEmpresaSefip(sessao, pasta.path(), QStringLiteral("0001"), op.competencia)}, op);
-        exigir(r.recusadas.empty() && r.linhas.size() == 2 + kFuncionarios + kFuncionarios / 10 + 1, "linhas");
+        if (!r.erro.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(r.erro));
+        exigir(r.erro.isEmpty() && r.recusadas.empty() && r.linhas.size() == 2 + kFuncionarios + kFuncionarios / 10 + 1,
+               "linhas");
         auto bytes = LinhasWindows1252(r.linhas);
         exigir(bytes.ok(), "codificação");
         exigir(GravarArquivo(QDir(pasta.path()).filePath(QStringLiteral("SEFIP.RE")), *bytes).ok(), "gravação");
@@ -135,7 +142,7 @@ void BM_sefip_10k(benchmark::State &state)
     for (auto _ : state)
         c.exportar();
 }
-BENCHMARK(BM_sefip_10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_sefip_10k)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
 
 double melhorMs()
 {

@@ -134,6 +134,38 @@ TEST(RegistrosSefipTest, RemuneracaoDoFuncionarioPelaDemissao)
     EXPECT_EQ(r30.campos.at(21), u"000000000030000"_qs);
 }
 
+// A padeira dispensada em 15/12/2026 recebeu a 1ª parcela do 13º (3.500,00) em
+// novembro, declarada no 13º do FGTS do arquivo de novembro. O arquivo de dezembro
+// declara do 13º da rescisão (7.583,33) só o resto, 4.083,33: a base das linhas de
+// FGTS da folha de rescisão (3.500,00 + 9.100,00 + 4.083,33); a remuneração sem o 13º
+// volta a 12.600,00, ou à base do INSS quando fica acima dela.
+TEST(RegistrosSefipTest, CadaParcelaDoDecimoTerceiroDeclaradaUmaVezNoAno)
+{
+    DadosEmpresaSefip d = empresa(u"11/26"_qs);
+    FuncionarioSefip &f = d.funcionarios.front();
+    f.admissao = QDate(2023, 1, 2);
+    f.demissao = QDate(2026, 12, 15);
+    f.fech = {{u"10/26"_qs, reais("7000"), reais("7000"), {}, {}, reais("0"), reais("0")},
+              {u"11/26"_qs, reais("7000"), reais("7000"), {}, {}, reais("3500"), reais("0")},
+              {u"12/26"_qs, reais("3500"), reais("9100"), {}, {}, reais("0"), reais("7583,33")}};
+    const auto campo = [&](const QString &competencia, int n) {
+        const RegistrosEmpresa r = montar(d, opcoes(competencia));
+        return r.r30.empty() ? QString() : r.r30.front().campos.at(n - 1);
+    };
+    EXPECT_EQ(campo(u"10/26"_qs, 17), u"000000000000000"_qs);
+    EXPECT_EQ(campo(u"11/26"_qs, 17), u"000000000350000"_qs);
+    EXPECT_EQ(campo(u"12/26"_qs, 17), u"000000000408333"_qs);
+    // Base do FGTS (12.600,00) acima da do INSS do saldo (3.500,00): a do INSS.
+    EXPECT_EQ(campo(u"12/26"_qs, 16), u"000000000350000"_qs);
+    d.funcionarios.front().fech.back().bcInss = reais("20000");
+    EXPECT_EQ(campo(u"12/26"_qs, 16), u"000000001260000"_qs);
+    // Dispensada em novembro, no mês em que a 1ª parcela foi paga: a 1ª parcela e o
+    // resto do 13º da rescisão, o 13º inteiro uma vez (não 3.500,00 + 6.416,67).
+    f.demissao = QDate(2026, 11, 20);
+    f.fech = {{u"11/26"_qs, reais("3000"), reais("3000"), {}, {}, reais("3500"), reais("6416,67")}};
+    EXPECT_EQ(campo(u"11/26"_qs, 17), u"000000000641667"_qs);
+}
+
 TEST(RegistrosSefipTest, SalarioTrezeSemSociosNemMovimento)
 {
     DadosEmpresaSefip d = empresa(u"12/09"_qs);

@@ -6,6 +6,7 @@
 // "ms open_position VALUE" (open the million-row table and read its first row) and
 // "ms open_position_key VALUE" (open it on a secondary index and find a key). Before
 // them, opening a small register (first row, count, close) and reading fields by name.
+#include "bench/tamanhobench.h"
 #include "platform/db/collation.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -29,8 +30,8 @@ using namespace platform::db;
 
 namespace {
 
-constexpr int kRows = 1000000;
-constexpr int kAppend = 100000;
+const int kRows = vorn::bench::Tamanho(1000000, 2000);
+const int kAppend = vorn::bench::Tamanho(100000, 200);
 
 QString S(const char *s) { return QString::fromUtf8(s); }
 
@@ -164,7 +165,7 @@ void BM_raw_scan_index(benchmark::State &state)
 // What an office's month does for each company: open a small register on an index,
 // read its first rows and its count, close it; then read each row's fields by name.
 
-constexpr int kSmallRows = 200;
+const int kSmallRows = vorn::bench::Tamanho(200, 20);
 
 QString smallPath()
 {
@@ -239,7 +240,7 @@ void BM_ours_fields_by_name(benchmark::State &state)
 // by a query object of its own; once over the same file with other parameters, once
 // over one file per company in turn (20 companies, a few queries on each file).
 
-constexpr int kCompanies = 20;
+const int kCompanies = vorn::bench::Tamanho(20, 3);
 
 QString companyFile(int company) { return QStringLiteral("EMP%1.DB").arg(company, 4, 10, QLatin1Char('0')); }
 
@@ -611,24 +612,24 @@ void BM_raw_range_leading(benchmark::State &state)
     sqlite3_close(db);
 }
 
-BENCHMARK(BM_ours_open_small)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-BENCHMARK(BM_ours_fields_by_name)->Unit(benchmark::kMicrosecond)->Iterations(500);
-BENCHMARK(BM_ours_query_again)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-BENCHMARK(BM_ours_query_companies)->Unit(benchmark::kMicrosecond)->Iterations(400);
-BENCHMARK(BM_ours_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_raw_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ours_find_key)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_raw_find_key)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ours_append_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_raw_append_100k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ours_filtered_scan)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_raw_filtered_scan)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ours_find_nearest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_raw_find_nearest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ours_find_key_partial)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_raw_find_key_partial)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ours_range_leading)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_raw_range_leading)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ours_open_small)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_fields_by_name)->Unit(benchmark::kMicrosecond)->Iterations(500)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_query_again)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_query_companies)->Unit(benchmark::kMicrosecond)->Iterations(400)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_raw_scan_index)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_find_key)->Unit(benchmark::kMicrosecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_raw_find_key)->Unit(benchmark::kMicrosecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_append_100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_raw_append_100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_filtered_scan)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_raw_filtered_scan)->Unit(benchmark::kMillisecond)->Iterations(5)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_find_nearest)->Unit(benchmark::kMicrosecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_raw_find_nearest)->Unit(benchmark::kMicrosecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_find_key_partial)->Unit(benchmark::kMicrosecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_raw_find_key_partial)->Unit(benchmark::kMicrosecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_ours_range_leading)->Unit(benchmark::kMicrosecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_raw_range_leading)->Unit(benchmark::kMicrosecond)->Apply(vorn::bench::UmaVezNoPequeno);
 
 // Keeps each run's time per iteration so the pairs can be compared at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -4,6 +4,7 @@
 // "lost_updates VALUE" (additions that posted but are missing from the counters),
 // "p99_open_ms VALUE" (open and read the first row) and "p99_post_ms VALUE" (one
 // post, waiting for its turn among the workstations included).
+#include "bench/tamanhobench.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kProcesses = 4;
 constexpr int kCounters = 8;
-constexpr qint64 kRunMs = 10000;
+const qint64 kRunMs = vorn::bench::Tamanho(10000, 300);
 
 struct Samples {
     qint64 added = 0;          // successful increments of the counters

@@ -2,6 +2,7 @@
 // a 500-page report of 50 detail lines a page, laid out and written to PDF,
 // against the same texts drawn at the same places with QPainter. Prints
 // "ratio report_pdf VALUE" (report time / direct time).
+#include "bench/tamanhobench.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 
@@ -16,7 +17,7 @@ using namespace platform::report;
 
 namespace {
 
-constexpr int kPages = 500;
+const int kPages = vorn::bench::Tamanho(500, 5);
 constexpr int kLinesPerPage = 50;
 constexpr double kLineHeight = 15.0;  // 750.2 points of body hold 50 lines
 
@@ -113,8 +114,8 @@ void BM_DirectPdf(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -131,7 +132,7 @@ public:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    vorn::bench::PlataformaSemTela();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -1,12 +1,16 @@
 // O relatório do diferencial de alíquotas (montado em fiscal/escrita; aqui porque as
 // fontes das páginas pedem a aplicação gráfica): título, empresa, período, uma linha
-// por documento com o valor calculado e os totais, e o agrupamento por estado.
+// por documento com o valor calculado e os totais, e o agrupamento por estado; cada
+// relatório em A4 com os valores com milhar.
 #include "fiscal/escrita/relatoriodiferencial.h"
 
+#include "common/relatorios/tests/conferenciarelatorio.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -54,7 +58,7 @@ TEST(RelatorioDiferencialTest, PorDocumentoComTotais)
     EXPECT_TRUE(texto.contains(QStringLiteral("COMERCIO TESTE LTDA")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Período: De 01/03/2010 a 31/03/2010")));
     EXPECT_TRUE(texto.contains(QStringLiteral("NF 01 000002")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("2500,00"))) << "por documento, sem milhar";
+    EXPECT_TRUE(texto.contains(QStringLiteral("2.500,00"))) << "por documento, com milhar como o total";
     EXPECT_TRUE(texto.contains(QStringLiteral("2.550,00"))) << "o total com milhar";
     EXPECT_TRUE(texto.contains(QStringLiteral("51.000,00")));
 }
@@ -118,6 +122,57 @@ TEST(RelatorioDiferencialTest, ControleSemNotasSaiComTotaisZerados)
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Totais:")));
     EXPECT_TRUE(texto.contains(QStringLiteral("0,00")));
+}
+
+Moeda reaisA4(double v) { return Moeda::fromDouble(v); }
+
+// Cada relatório de uma empresa pequena em A4, sem nada cortado, e os valores com
+// milhar em todas as colunas (também o valor de cada documento).
+TEST(RelatorioDiferencialTest, CadaRelatorioEmA4ComValoresComMilhar)
+{
+    const CabecalhoRelatorioEscrita cab{QStringLiteral("COMERCIO TESTE LTDA"),
+                                        QStringLiteral("Período: De 01/03/2010 a 31/03/2010")};
+    CalculoDiferencial calculo;
+    calculo.linhas.push_back({QDate(2010, 3, 2), QStringLiteral("NF"), QStringLiteral("1"), QStringLiteral("123456"),
+                              QStringLiteral("11.222.333/0001-81"), QStringLiteral("MG"), QStringLiteral("2551"),
+                              reaisA4(1234567.89), QStringLiteral("6"), reaisA4(74074.07)});
+    calculo.totalBase = reaisA4(1234567.89);
+    calculo.totalValor = reaisA4(74074.07);
+    ControleSubstituicao st;
+    st.linhas.push_back({QDate(2010, 3, 2), QStringLiteral("NF"), QStringLiteral("1"), QStringLiteral("123456"),
+                         QStringLiteral("11.222.333/0001-81"), QStringLiteral("1403"), reaisA4(1234567.89),
+                         reaisA4(15000)});
+    st.totalBase = reaisA4(1234567.89);
+    st.totalValor = reaisA4(15000);
+    struct Caso {
+        const char *nome;
+        std::function<std::unique_ptr<platform::report::Report>(platform::report::MemoryDataSource &)> montar;
+        std::vector<const char16_t *> esperados;
+    };
+    const Caso casos[] = {
+        {"diferencial por documento",
+         [&](platform::report::MemoryDataSource &f) { return RelatorioDiferencial(calculo, false, cab, f); },
+         {u"1.234.567,89", u"74.074,07"}},
+        {"diferencial por estado",
+         [&](platform::report::MemoryDataSource &f) { return RelatorioDiferencial(calculo, true, cab, f); },
+         {u"1.234.567,89", u"74.074,07"}},
+        {"icms retido",
+         [&](platform::report::MemoryDataSource &f) {
+             return RelatorioSubstituicao(st, QStringLiteral("CONTROLE DO ICMS RETIDO"), cab, f);
+         },
+         {u"1.234.567,89", u"15.000,00"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        platform::report::MemoryDataSource fonte;
+        const auto doc = c.montar(fonte)->run();
+        const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QString::fromUtf8(c.nome));
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+        const QString texto = comum::testes::TextoDoRelatorio(doc);
+        for (const char16_t *e : c.esperados)
+            EXPECT_EQ(texto.count(QString::fromUtf16(e)), 2) << QString::fromUtf16(e).toStdString() << "\n"
+                                                             << texto.toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,324 @@
+// A group write over several table files stopped between its commits, on a folder
+// other workstations share: their writes after the stop are never lost or reverted,
+// no index is left out of step with its table, a half write is never called
+// complete, and the user is told what stayed, even when the recovery itself stops.
+#include "platform/db/transactiongroup.h"
+
+#include "platform/db/collation.h"
+
+#include "dbfixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform::db;
+using namespace platform::db::fixtures;
+
+namespace {
+
+const char *const kFiles[] = {"A.DB", "B.DB", "C.DB"};
+
+/// A one-way signal between two processes.
+struct Signal {
+    int fds[2] = {-1, -1};
+    Signal() { EXPECT_EQ(::pipe(fds), 0); }
+    ~Signal()
+    {
+        for (int fd : fds)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    void give() { (void)!::write(fds[1], "x", 1); }
+    bool await()
+    {
+        char c = 0;
+        return ::read(fds[0], &c, 1) == 1;
+    }
+};
+
+class GroupRecoveryTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        ASSERT_TRUE(m_told.isValid());
+        m_previous = setInterruptedWriteNotice([this](const QString &text) { m_notices << text; });
+    }
+    void TearDown() override { setInterruptedWriteNotice(m_previous); }
+
+    /// Three tables with a key and an index on the name, one row "antes" each.
+    void createTables()
+    {
+        TableDef def;
+        def.fields = {kind("ID", FieldKind::AutoIncrement), text("Nome", 20)};
+        def.indexes = {primary("ID"), secondary("PorNome", "Nome")};
+        for (const char *f : kFiles) {
+            create(f, def);
+            auto t = openTable(f);
+            add(*t, {{"Nome", "antes"}});
+        }
+    }
+
+    /// Runs `body` in a child process; its notices go to a file the test reads.
+    pid_t child(const std::function<int()> &body)
+    {
+        const QString told = m_told.path() + QStringLiteral("/avisos");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            setInterruptedWriteNotice([told](const QString &text) {
+                QFile f(told);
+                if (f.open(QIODevice::Append))
+                    f.write(text.toUtf8() + "\n\x1e\n");
+            });
+            ::_exit(body());
+        }
+        return pid;
+    }
+
+    /// One group write of a row "grupo" into A, B and C, stopped after `stopAfter` commits.
+    pid_t stoppedGroup(int stopAfter)
+    {
+        return child([this, stopAfter] {
+            Session own;
+            own.setAlias(QStringLiteral("Dados"), folder());
+            std::vector<std::unique_ptr<Table>> tables;
+            TransactionGroup group;
+            for (const char *f : kFiles) {
+                tables.push_back(std::make_unique<Table>(&own));
+                tables.back()->setDatabaseName(QStringLiteral("Dados"));
+                tables.back()->setTableName(S(f));
+                if (!tables.back()->open() || !group.add(tables.back()->connection()) || !tables.back()->append()
+                    || !tables.back()->field(S("Nome")).setValue(S("grupo")) || !tables.back()->post())
+                    return 4;
+            }
+            TransactionGroup::setAfterCommitHook([stopAfter](int committed) {
+                if (committed == stopAfter)
+                    ::_exit(9);
+            });
+            return group.commit() ? 0 : 5;
+        });
+    }
+
+    static int exitCode(pid_t pid)
+    {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    /// Every notice: the children's, then this process's.
+    QStringList notices()
+    {
+        QStringList out;
+        QFile f(m_told.path() + QStringLiteral("/avisos"));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QString &n : QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\x1e\n"), Qt::SkipEmptyParts))
+                out << n;
+        return out + m_notices;
+    }
+
+    /// The names in `file` as a fresh open of another station reads them.
+    QStringList names(const char *file)
+    {
+        Session other;
+        Table t(&other);
+        t.setDatabaseName(folder());
+        t.setTableName(S(file));
+        EXPECT_TRUE(t.open().ok());
+        return walk(t, "Nome");
+    }
+
+    std::string integrity(const char *file)
+    {
+        sqlite3 *db = nullptr;
+        std::string out = "not opened";
+        if (sqlite3_open_v2(QFile::encodeName(folder() + u'/' + S(file)).constData(), &db, SQLITE_OPEN_READONLY,
+                            nullptr)
+            == SQLITE_OK) {
+            registerCollations(db);  // the index on the name is in the program's order
+            sqlite3_stmt *st = nullptr;
+            out.clear();
+            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    out += reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close_v2(db);
+        return out;
+    }
+
+    /// Nothing of the record or of a notice is left beside any file.
+    void expectNothingLeft()
+    {
+        for (const char *f : kFiles)
+            for (const char *suffix : {"-grupo", "-grupo-journal", "-grupo-aviso"})
+                EXPECT_FALSE(QFileInfo::exists(folder() + u'/' + S(f) + S(suffix))) << f << suffix;
+    }
+
+    QTemporaryDir m_told;
+    QStringList m_notices;
+    InterruptedWriteNotice m_previous;
+};
+
+/// The other station's write: a new row, or an edit of the row "antes" (indexed field).
+enum class Write { Insert, Edit };
+
+Status writeOnce(Table &t, Write how)
+{
+    if (how == Write::Insert) {
+        if (Status s = t.append(); !s)
+            return s;
+        if (!t.field(S("Nome")).setValue(S("outra")))
+            return t.lastError();
+    } else {
+        if (Status s = t.first(); !s)
+            return s;
+        if (Status s = t.edit(); !s)
+            return s;
+        if (!t.field(S("Nome")).setValue(S("editada")))
+            return t.lastError();
+    }
+    return t.post();
+}
+
+TEST_F(GroupRecoveryTest, AnotherStationsWriteAfterTheStopIsNeverLostAndTheGroupIsWholeOrNone)
+{
+    // The group stopped after each of its commits; the other station, with the three
+    // tables open (and read) from before the stop, writes one file: first of anyone,
+    // or after it read the files as the stop left them and a third station wrote
+    // the same file.
+    int cases = 0;
+    for (const int stopAfter : {1, 2, 3})
+        for (const Write how : {Write::Insert, Write::Edit})
+            for (const bool thirdFirst : {false, true})
+                for (const char *target : kFiles) {
+                    SCOPED_TRACE(testing::Message() << "stopped after " << stopAfter << ", "
+                                                    << (how == Write::Insert ? "insert" : "edit") << " into "
+                                                    << target << (thirdFirst ? ", a third station first" : ""));
+                    ++cases;
+                    createTables();
+                    m_notices.clear();
+                    QFile::remove(m_told.path() + QStringLiteral("/avisos"));
+                    Signal ready, readAfter, go;
+                    const pid_t other = child([&]() -> int {
+                        Session own;
+                        own.setAlias(QStringLiteral("Dados"), folder());
+                        std::vector<std::unique_ptr<Table>> tables;
+                        for (const char *f : kFiles) {
+                            tables.push_back(std::make_unique<Table>(&own));
+                            tables.back()->setDatabaseName(QStringLiteral("Dados"));
+                            tables.back()->setTableName(S(f));
+                            if (!tables.back()->open() || tables.back()->recordCount() != 1)
+                                return 3;
+                        }
+                        ready.give();
+                        if (!readAfter.await())
+                            return 4;
+                        // Its connections read every page as the stop left them.
+                        if (thirdFirst)
+                            for (auto &t : tables) {
+                                auto read = t->connection()->prepare(S("SELECT Nome FROM data ORDER BY Nome"));
+                                if (!read)
+                                    return 5;
+                                while (true) {
+                                    auto row = read->step();
+                                    if (!row)
+                                        return 5;
+                                    if (!*row)
+                                        break;
+                                }
+                            }
+                        ready.give();
+                        if (!go.await())
+                            return 4;
+                        Table &t = *tables[std::size_t(std::find_if(std::begin(kFiles), std::end(kFiles),
+                                                                    [&](const char *f) {
+                                                                        return S(f) == S(target);
+                                                                    })
+                                                       - std::begin(kFiles))];
+                        return writeOnce(t, how) ? 0 : 6;
+                    });
+                    ASSERT_TRUE(ready.await());
+                    ASSERT_EQ(exitCode(stoppedGroup(stopAfter)), 9);
+                    readAfter.give();
+                    ASSERT_TRUE(ready.await());
+                    if (thirdFirst) {
+                        auto t = openTable(target);
+                        add(*t, {{"Nome", "terceira"}});
+                    }
+                    go.give();
+                    ASSERT_EQ(exitCode(other), 0);
+
+                    const int group = stopAfter == 3 ? 1 : 0;
+                    for (const char *f : kFiles) {
+                        EXPECT_EQ(integrity(f), "ok") << f;
+                        const QStringList rows = names(f);
+                        EXPECT_EQ(rows.count(S("grupo")), group) << f << ": " << rows.join(u',').toStdString();
+                        const bool written = S(f) == S(target);
+                        EXPECT_EQ(rows.count(S("outra")), written && how == Write::Insert ? 1 : 0) << f;
+                        EXPECT_EQ(rows.count(S("editada")), written && how == Write::Edit ? 1 : 0) << f;
+                        EXPECT_EQ(rows.count(S("antes")), written && how == Write::Edit ? 0 : 1) << f;
+                        EXPECT_EQ(rows.count(S("terceira")), written && thirdFirst ? 1 : 0) << f;
+                    }
+                    const QStringList told = notices();
+                    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+                    EXPECT_TRUE(told[0].contains(S("A.DB, B.DB, C.DB"))) << told[0].toStdString();
+                    EXPECT_TRUE(told[0].contains(group ? S("está completa") : S("foi desfeita: nada dela ficou gravado")))
+                        << told[0].toStdString();
+                    expectNothingLeft();
+                }
+    EXPECT_EQ(cases, 36);
+}
+
+TEST_F(GroupRecoveryTest, ARecoveryStoppedAtAnyStepStillTellsTheUserAtTheNextOpen)
+{
+    for (const int stopAfter : {1, 2, 3}) {
+        bool finished = false;
+        for (int step = 1; !finished && step < 100; ++step) {
+            SCOPED_TRACE(testing::Message() << "group stopped after " << stopAfter << ", recovery at step " << step);
+            createTables();
+            m_notices.clear();
+            QFile::remove(m_told.path() + QStringLiteral("/avisos"));
+            ASSERT_EQ(exitCode(stoppedGroup(stopAfter)), 9);
+            const pid_t recovering = child([this, step] {
+                int steps = 0;
+                setRecoveryStepHook([&steps, step] {
+                    if (++steps == step)
+                        ::_exit(9);
+                });
+                Session own;
+                Table t(&own);
+                t.setDatabaseName(folder());
+                t.setTableName(S("A.DB"));
+                return t.open() ? 0 : 3;
+            });
+            const int code = exitCode(recovering);
+            ASSERT_TRUE(code == 0 || code == 9) << code;
+            finished = code == 0;
+
+            // The next opens: every file whole and the same, the user told.
+            const int group = stopAfter == 3 ? 1 : 0;
+            for (const char *f : kFiles) {
+                EXPECT_EQ(names(f).count(S("grupo")), group) << f;
+                EXPECT_EQ(integrity(f), "ok") << f;
+            }
+            const QStringList told = notices();
+            ASSERT_FALSE(told.isEmpty());
+            for (const QString &n : told)
+                EXPECT_TRUE(n.contains(group ? S("está completa") : S("foi desfeita: nada dela ficou gravado")))
+                    << n.toStdString();
+            expectNothingLeft();
+        }
+        EXPECT_TRUE(finished);
+    }
+}
+
+} // namespace
