@@ -4,6 +4,7 @@
 #include "platform/db/filelocks.h"
 #include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,18 +79,20 @@ const QString &nomeRegistro()
 bool existe(const QString &caminho) { return QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink(); }
 
 /// Grava `texto` em `caminho` inteiro ou nada (nome temporário, fsync, renomeação).
-bool gravarDuravel(const QString &caminho, const QByteArray &texto)
+/// O arquivo fica aberto em `f`, travado desde antes de ter o nome final: quem o
+/// acha enquanto a troca corre não o toma por parado.
+bool gravarDuravel(const QString &caminho, const QByteArray &texto, QFile &f)
 {
     const QString temp = caminho + QStringLiteral(".tmp");
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texto) != texto.size() || !f.flush()
-        || ::fsync(f.handle()) != 0) {
+    f.setFileName(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || ::flock(f.handle(), LOCK_EX | LOCK_NB) != 0
+        || f.write(texto) != texto.size() || !f.flush() || ::fsync(f.handle()) != 0) {
         f.close();
         QFile::remove(temp);
         return false;
     }
-    f.close();
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(caminho).constData()) != 0) {
+        f.close();
         QFile::remove(temp);
         return false;
     }
@@ -207,6 +210,32 @@ std::optional<QString> RetomarTrocaInterrompida(const QString &permitida)
     return aviso;
 }
 
+RetomadaNaPartida RetomarTrocasNaPartida(const QStringList &pastas)
+{
+    RetomadaNaPartida r;
+    QStringList vistas;
+    const QStringList todas = QStringList(pastas) << platform::settings::Paths::root();
+    for (const QString &pasta : todas) {
+        const QString real = QFileInfo(pasta).canonicalFilePath();
+        if (real.isEmpty() || vistas.contains(real))
+            continue;
+        vistas << real;
+        const auto aviso = RetomarTrocaInterrompida(real);
+        // O registro que ficou é uma troca por fazer: desfeita depois, ela levaria o
+        // que se gravasse até lá.
+        if (existe(real + nomeRegistro())) {
+            r.pendente = aviso ? *aviso
+                               : QStringLiteral("Outra estação está restaurando um backup nesta pasta de dados "
+                                                "(ou desfazendo uma restauração interrompida). Abra o sistema de "
+                                                "novo quando ela terminar.");
+            return r;
+        }
+        if (aviso)
+            r.avisos << *aviso;
+    }
+    return r;
+}
+
 platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const QString &permitida,
                                 const Renomear &renomearDado)
 {
@@ -215,8 +244,15 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
     if (raizReal.isEmpty())
         return recusa(QStringLiteral("A pasta de dados não existe."), permitida);
     // Uma troca anterior que parou no meio volta ao lugar antes desta.
-    if (const auto aviso = RetomarTrocaInterrompida(permitida))
-        platform::db::noticeInterruptedWrite(*aviso);
+    // A que ficou por fazer (ou a que outra estação faz agora) não é apagada por esta.
+    const auto anterior = RetomarTrocaInterrompida(permitida);
+    if (existe(raizReal + nomeRegistro()))
+        return recusa(anterior ? *anterior
+                               : QStringLiteral("A restauração foi recusada: outra estação está restaurando um "
+                                                "backup nesta pasta de dados."),
+                      permitida);
+    if (anterior)
+        platform::db::noticeInterruptedWrite(*anterior);
 
     // 1. Tudo conferido antes de qualquer mudança.
     QStringList pastasACriar;
@@ -257,7 +293,8 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
         itens.push_back({existe(t.destino), QFileInfo(t.destino).absoluteFilePath()});
         destinos << t.destino;
     }
-    if (!gravarDuravel(registro, textoRegistro(itens)))
+    QFile registroTravado;
+    if (!gravarDuravel(registro, textoRegistro(itens), registroTravado))
         return recusa(QStringLiteral("Não foi possível gravar o registro da restauração na pasta de dados; nenhum "
                                      "arquivo foi trocado."),
                       registro);

@@ -11,14 +11,19 @@
 //
 // Antes da primeira renomeação fica, na pasta de dados, o registro da troca (cada
 // destino e se ele já existia). Se o programa para no meio (morto, falta de
-// energia), a próxima partida (RetomarTrocaInterrompida) acha o registro: com todos
-// os arquivos já trocados a restauração é concluída; senão cada arquivo volta ao
-// que era antes dela. O registro só sai depois de todas as trocas gravadas no disco.
+// energia), a próxima partida do programa (RetomarTrocasNaPartida, com as pastas de
+// dados dele) acha o registro: com todos os arquivos já trocados a restauração é
+// concluída; senão cada arquivo volta ao que era antes dela. O registro só sai
+// depois de todas as trocas gravadas no disco, e fica travado enquanto a troca
+// corre, para que outra estação não a tome por parada. Uma troca que não pôde ser
+// retomada (uma tabela aberta em outra estação) deixa o programa sem abrir as
+// tabelas: ninguém grava numa pasta metade restaurada, o que a volta desfaria.
 #pragma once
 
 #include "platform/errors/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -44,5 +49,16 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
 /// para o usuário (nada quando não havia troca parada). TrocarArquivos também a
 /// chama antes de começar.
 std::optional<QString> RetomarTrocaInterrompida(const QString &permitida);
+
+/// O que a partida de um programa fez com as trocas paradas.
+struct RetomadaNaPartida {
+    QStringList avisos;               ///< as trocas concluídas ou desfeitas, para o usuário
+    std::optional<QString> pendente;  ///< a troca que ficou parada: o programa não segue
+};
+
+/// A partida de um programa: conclui ou desfaz a troca parada em cada uma das
+/// `pastas` (as pastas de dados, onde a restauração grava o registro) e na raiz de
+/// dados. Com `pendente` o programa mostra o texto e termina sem abrir as tabelas.
+RetomadaNaPartida RetomarTrocasNaPartida(const QStringList &pastas);
 
 } // namespace common::backup

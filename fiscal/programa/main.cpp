@@ -11,7 +11,6 @@
 #include "fiscal/shell/inicializacao.h"
 #include "common/instancia/instanciaunica.h"
 #include "common/interacao/janelas/interacaojanelas.h"
-#include "common/backup/trocaarquivos.h"
 #include "platform/db/session.h"
 #include "platform/db/transactiongroup.h"
 #include "platform/settings/paths.h"
@@ -53,8 +52,15 @@ int main(int argc, char *argv[])
     platform::db::setInterruptedWriteNotice([](const QString &texto) {
         QTimer::singleShot(0, qApp, [texto] { platform::ui::showWarning(nullptr, texto); });
     });
-    if (const auto aviso = common::backup::RetomarTrocaInterrompida(platform::settings::Paths::root()))
-        platform::db::noticeInterruptedWrite(*aviso);
+    // A restauração parada que não pôde ser retomada deixa o programa sem abrir as
+    // tabelas: nada se grava numa pasta metade restaurada.
+    const auto retomada = shell::RetomarRestauracaoInterrompida(aliases);
+    if (retomada.pendente) {
+        platform::ui::showWarning(nullptr, *retomada.pendente);
+        return 1;
+    }
+    for (const QString &aviso : retomada.avisos)
+        platform::db::noticeInterruptedWrite(aviso);
 
     if (shell::AtualizarCampoSetup(sessao) == shell::CampoSetup::Falhou)
         platform::ui::showPlain(nullptr, shell::MensagemFalhaCampoSetup());

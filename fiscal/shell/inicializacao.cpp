@@ -123,6 +123,14 @@ QString DiretorioDadosDP(const TabelaAliases &tabela)
     return tabela.pasta(kJubFolha2).value_or(QStringLiteral("C:\\Jub\\Vezav\\Dados"));
 }
 
+common::backup::RetomadaNaPartida RetomarRestauracaoInterrompida(const TabelaAliases &tabela)
+{
+    QStringList pastas;
+    if (const auto dados = Paths::nativePath(DiretorioDados(tabela)))
+        pastas << *dados;
+    return common::backup::RetomarTrocasNaPartida(pastas);
+}
+
 CampoSetup AtualizarCampoSetup(platform::db::Session &sessao)
 {
     const QString campo = fiscal::campos::VariosHistoricosPorLote;

@@ -3,6 +3,7 @@
 // brasileiros para todo o programa e o campo que a tabela de preferências ganhou.
 #pragma once
 
+#include "common/backup/trocaarquivos.h"
 #include "platform/errors/result.h"
 
 #include <QString>
@@ -70,6 +71,11 @@ void RegistrarAliases(platform::db::Session &sessao, TabelaAliases &tabela);
 QString DiretorioDados(const TabelaAliases &tabela);
 /// A pasta de dados da folha: a do alias JubFolha2, "C:\Jub\Vezav\Dados" quando ele não existe.
 QString DiretorioDadosDP(const TabelaAliases &tabela);
+
+/// A restauração de backup que parou no meio da troca dos arquivos (programa morto,
+/// falta de energia) é concluída ou desfeita antes que alguma tabela abra: o
+/// registro dela fica na pasta de dados (DiretorioDados), que a restauração usa.
+common::backup::RetomadaNaPartida RetomarRestauracaoInterrompida(const TabelaAliases &tabela);
 
 /// Resultado da atualização da tabela de preferências.
 enum class CampoSetup {

@@ -4,7 +4,6 @@
 #include "common/instancia/instanciaunica.h"
 #include "folha/integracao/programafolha.h"
 #include "folha/shell/inicializacao.h"
-#include "common/backup/trocaarquivos.h"
 #include "platform/db/session.h"
 #include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
@@ -42,10 +41,17 @@ int main(int argc, char *argv[])
     platform::db::setInterruptedWriteNotice([](const QString &texto) {
         QTimer::singleShot(0, qApp, [texto] { platform::ui::showWarning(nullptr, texto); });
     });
-    if (const auto aviso = common::backup::RetomarTrocaInterrompida(platform::settings::Paths::root()))
-        platform::db::noticeInterruptedWrite(*aviso);
-
     const shell::PastasWindows pastas = shell::RegistrarAliases(sessao);
+    // A restauração parada que não pôde ser retomada deixa o programa sem abrir as
+    // tabelas: nada se grava numa pasta metade restaurada.
+    const auto retomada = shell::RetomarRestauracaoInterrompida(pastas);
+    if (retomada.pendente) {
+        platform::ui::showWarning(nullptr, *retomada.pendente);
+        return 1;
+    }
+    for (const QString &aviso : retomada.avisos)
+        platform::db::noticeInterruptedWrite(aviso);
+
     const QString parametroInicial = shell::ParametroInicialDe(QApplication::arguments());
     shell::AplicarFormatosBrasileiros();
 

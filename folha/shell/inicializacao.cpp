@@ -72,6 +72,14 @@ QString DiretorioDados(const PastasWindows &pastas)
     return pastas.dados.isEmpty() ? kPastaDadosPadrao : pastas.dados;
 }
 
+common::backup::RetomadaNaPartida RetomarRestauracaoInterrompida(const PastasWindows &pastas)
+{
+    QStringList nativas;
+    if (const auto dados = Paths::nativePath(DiretorioDados(pastas)))
+        nativas << *dados;
+    return common::backup::RetomarTrocasNaPartida(nativas);
+}
+
 QString PastaFixaGrrf()
 {
     return kPastaDadosPadrao;

@@ -6,6 +6,7 @@
 // da pasta de dados, nunca por um segredo escrito no programa.
 #pragma once
 
+#include "common/backup/trocaarquivos.h"
 #include "folha/tabelas/criacaotabelas.h"
 #include "platform/errors/result.h"
 
@@ -57,6 +58,11 @@ PastasWindows RegistrarAliases(platform::db::Session &sessao);
 QString DiretorioDados(const PastasWindows &pastas);
 /// A pasta de dados do programa fiscal (o programa da folha não cria esse apelido).
 QString DiretorioDadosEF();
+
+/// A restauração de backup que parou no meio da troca dos arquivos (programa morto,
+/// falta de energia) é concluída ou desfeita antes que alguma tabela abra: o
+/// registro dela fica na pasta de dados (DiretorioDados), que a restauração usa.
+common::backup::RetomadaNaPartida RetomarRestauracaoInterrompida(const PastasWindows &pastas);
 
 /// A pasta fixa das tabelas de trabalho da GRRF (forma do Windows), "C:\Jub\Vezav\Dados"
 /// qualquer que seja a pasta de dados configurada.

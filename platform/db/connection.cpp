@@ -4,12 +4,15 @@
 #include "platform/db/collation.h"
 #include "platform/db/errors.h"
 #include "platform/db/filelocks.h"
+#include "platform/db/tablefilesettings.h"
 #include "platform/db/transactiongroup.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -170,6 +173,59 @@ bool Statement::columnIsNull(int index) const { return sqlite3_column_type(m_stm
 
 // --- Connection ---------------------------------------------------------------
 
+namespace {
+
+/// A journal this user cannot write, left by another user before the table was given
+/// to the office's group, makes every write of this user fail ("disk I/O error")
+/// until its owner opens the table again. The user who may write the table and its
+/// folder takes it over: with every other connection kept out of the table (an
+/// exclusive lock, which SQLite only grants once no journal is left to play back),
+/// the journal holds nothing and is replaced by an empty one with the table's
+/// permissions. A journal with pages to put back is never touched: its owner's next
+/// open plays it back.
+void takeOverForeignJournal(Connection &connection, const QString &table)
+{
+    const QString journal = table + QStringLiteral("-journal");
+    const QByteArray name = QFile::encodeName(journal);
+    if (::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0
+        || ::access(QFile::encodeName(table).constData(), W_OK) != 0)
+        return;
+    if (!connection.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+        return;
+    const QString temp = journal + QStringLiteral(".novo");
+    const QByteArray tempName = QFile::encodeName(temp);
+    ::unlink(tempName.constData());
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        matchTablePermissions(temp, table);
+        if (::rename(tempName.constData(), name.constData()) != 0)
+            ::unlink(tempName.constData());
+    }
+    (void)connection.exec(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace
+
+QString tableFileSettings(const QString &schema)
+{
+    // Rollback journal, not WAL: several workstations may share the folder, and WAL
+    // needs shared memory that network file systems do not give.
+    // TRUNCATE: the journal file stays (with the permissions the open gave it), and a
+    // commit ends by cutting it to nothing and syncing it, so a commit is on the disk
+    // when COMMIT returns (deleting the journal, the commit would rest on an unsynced
+    // directory entry) and no file is created and removed per post. Nothing of the
+    // pages as they were stays in it after the commit, as it would in a journal kept
+    // whole with only its header zeroed: a secret taken out of a table (a password, an
+    // access code) is not left readable in the journal. secure_delete zeroes what a
+    // write frees inside the table file for the same reason. FULL keeps the journal's
+    // own sync before its header is written: the books of an office are worth the
+    // extra sync per post, whatever file system the shared folder sits on.
+    const QString on = schema.isEmpty() ? QString() : schema + u'.';
+    return QStringLiteral("PRAGMA %1journal_mode=TRUNCATE; PRAGMA %1synchronous=FULL; PRAGMA %1secure_delete=ON;")
+        .arg(on);
+}
+
 Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool create)
 {
     const bool onDisk = !path.isEmpty() && path != QStringLiteral(":memory:");
@@ -206,21 +262,13 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
     registerCollations(db);
     std::shared_ptr<Connection> connection(new Connection(db, path));
     sqlite3_busy_handler(db, &Connection::busyHandler, connection.get());
-    // Rollback journal, not WAL: several workstations may share the folder, and WAL
-    // needs shared memory that network file systems do not give.
-    // PERSIST: the journal stays, and a commit ends by zeroing its header and syncing
-    // it, so a commit is on the disk when COMMIT returns (deleting the journal, the
-    // commit would rest on an unsynced directory entry) and no file is created and
-    // removed per post. FULL keeps the journal's own sync before its header is
-    // written: the books of an office are worth the extra sync per post, whatever
-    // file system the shared folder sits on.
-    if (Status s = connection->exec(QStringLiteral(
-            "PRAGMA journal_mode=PERSIST; PRAGMA synchronous=FULL; PRAGMA journal_size_limit=4194304;"));
-        !s) {
+    if (Status s = connection->exec(tableFileSettings(QString())); !s) {
         Error e = s.error();
         e.context = path;
         return e;
     }
+    if (onDisk && existed)
+        takeOverForeignJournal(*connection, path);
     return connection;
 }
 

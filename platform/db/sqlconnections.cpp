@@ -3,6 +3,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/localsql.h"
+#include "platform/db/tablefilesettings.h"
 #include "platform/db/transactiongroup.h"
 
 #include <QFile>
@@ -98,6 +99,13 @@ Status SqlConnections::Lease::attach(const QString &schema, const QString &path)
     attach->bind(1, path);
     if (auto r = attach->step(); !r) {
         Error e = r.error();
+        e.context = path;
+        return e;
+    }
+    // The attached file is written as through its own connection.
+    if (Status s = p.conn->exec(tableFileSettings(quoteIdentifier(schema))); !s) {
+        p.dropWhenIdle = true;
+        Error e = s.error();
         e.context = path;
         return e;
     }

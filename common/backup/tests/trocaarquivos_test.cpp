@@ -218,4 +218,43 @@ TEST_F(TrocaArquivosTest, RestauradoFicaComAsPermissoesDoArquivoQueSubstitui)
     EXPECT_EQ(modo(m_dados + QStringLiteral("/NOVA.DB")), 0660u);
 }
 
+TEST_F(TrocaArquivosTest, TrocaEmCursoNaoETomadaPorParadaNaPartidaDeOutraEstacao)
+{
+    // Só arquivos que não são tabelas: nenhuma trava de tabela a protege, só o registro.
+    escrever(m_dados + QStringLiteral("/PARAM.INI"), "atual ini");
+    escrever(m_preparo + QStringLiteral("/2"), "restaurado ini");
+    const std::vector<TrocaPreparada> trocas{{m_preparo + QStringLiteral("/2"), m_dados + QStringLiteral("/PARAM.INI")}};
+    int avisa[2], segue[2];
+    ASSERT_EQ(::pipe(avisa), 0);
+    ASSERT_EQ(::pipe(segue), 0);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        int feitas = 0;
+        const bool ok = TrocarArquivos(trocas, m_dados, [&](const QString &de, const QString &para) {
+            const bool r = std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+            if (++feitas == 2) {
+                char c = 'm';
+                (void)!::write(avisa[1], &c, 1);
+                (void)!::read(segue[0], &c, 1);
+            }
+            return r;
+        }).ok();
+        ::_exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(avisa[0], &c, 1), 1);
+    // No meio da troca da outra estação, esta parte: não desfaz nada e não segue.
+    const RetomadaNaPartida partida = RetomarTrocasNaPartida({m_dados});
+    EXPECT_TRUE(partida.pendente.has_value());
+    EXPECT_TRUE(partida.avisos.isEmpty());
+    (void)!::write(segue[1], &c, 1);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_EQ(ler(m_dados + QStringLiteral("/PARAM.INI")), QByteArray("restaurado ini"));
+    EXPECT_EQ(nomes(), "PARAM.INI");
+    for (int fd : {avisa[0], avisa[1], segue[0], segue[1]})
+        ::close(fd);
+}
+
 } // namespace

@@ -220,6 +220,58 @@ TEST_F(TDM1Test, CodigoDeAcessoAoPortalFicaNoCofre)
     EXPECT_TRUE(e.cancel());
 }
 
+// Os códigos em texto de uma versão anterior, levados ao cofre quando a tabela abre,
+// não ficam no arquivo da tabela nem no seu diário, nem logo depois da mudança nem
+// depois das gravações seguintes.
+TEST_F(TDM1Test, CodigoLevadoAoCofreNaoFicaNoArquivoNemNoDiario)
+{
+    platform::secrets::MemorySecretStore cofre;
+    platform::secrets::setSecretStore(&cofre);
+    struct Restaurar {
+        ~Restaurar() { platform::secrets::setSecretStore(nullptr); }
+    } restaurar;
+    const auto codigoAntigo = [](int i) { return QStringLiteral("ANTIGO%1X").arg(i, 4, 10, QLatin1Char('0')); };
+    {
+        Table t(&m_sessao);
+        t.setDatabaseName(QStringLiteral("JubFisc2"));
+        t.setTableName(QStringLiteral("EMPRESA2.DB"));
+        ASSERT_TRUE(t.open());
+        for (int i = 1; i <= 12; ++i) {
+            ASSERT_TRUE(t.append());
+            t.field(QStringLiteral("Código")).setAsString(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')));
+            t.field(QStringLiteral("Razão Social")).setAsString(QStringLiteral("Empresa número %1").arg(i));
+            t.field(QStringLiteral("CodAcessoRFB")).setAsString(codigoAntigo(i));
+            ASSERT_TRUE(t.post());
+        }
+    }
+    // Onde ainda há um código em texto: "EMPRESA2.DB", "EMPRESA2.DB-journal".
+    const auto copias = [&] {
+        QStringList onde;
+        for (const QString &arquivo : {QStringLiteral("EMPRESA2.DB"), QStringLiteral("EMPRESA2.DB-journal")}) {
+            QFile f(m_dados + u'/' + arquivo);
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            for (int i = 1; i <= 12; ++i)
+                if (bytes.contains(codigoAntigo(i).toUtf8()) && !onde.contains(arquivo))
+                    onde << arquivo;
+        }
+        return onde.join(u',').toStdString();
+    };
+    ASSERT_NE(copias(), "");
+
+    Table &e = m_dm1->Empresas();
+    ASSERT_TRUE(e.open());
+    ASSERT_EQ(cofre.values.size(), 12);
+    EXPECT_EQ(copias(), "") << "logo depois de levados ao cofre";
+    for (int i = 1; i <= 6; ++i) {
+        ASSERT_TRUE(e.locate(QStringLiteral("Código"), {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))})
+                        .valueOr(false));
+        ASSERT_TRUE(e.edit());
+        e.field(QStringLiteral("Razão Social")).setAsString(QStringLiteral("Outra %1").arg(i));
+        ASSERT_TRUE(e.post()) << e.lastError().text().toStdString();
+        EXPECT_EQ(copias(), "") << "depois da gravação " << i;
+    }
+}
+
 TEST_F(TDM1Test, EdicaoPreencheOsResponsaveisVazios)
 {
     empresaSemRegras(QStringLiteral("0001"), QStringLiteral("Alfa"));

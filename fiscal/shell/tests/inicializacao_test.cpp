@@ -2,6 +2,8 @@
 // tabela de preferências e argumento de partida.
 #include "fiscal/shell/inicializacao.h"
 
+#include "common/backup/tests/restauracaomorta.h"
+
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -49,6 +51,19 @@ TEST_F(PartidaTest, CriaAPastaTemp)
     ASSERT_TRUE(CriarPastaTemp().ok());
     EXPECT_TRUE(QDir(raiz.path() + QStringLiteral("/C/Jub/DuroDazu/Temp")).exists());
     EXPECT_TRUE(CriarPastaTemp().ok());
+}
+
+TEST_F(PartidaTest, RestauracaoMortaNaTrocaEhConcluidaOuDesfeitaNaPartida)
+{
+    // A pasta de dados numa unidade de rede, como nos escritórios: o registro da
+    // troca fica nela, não na raiz.
+    unidade(QStringLiteral("Software\\Vorn\\VornEscrita"), QStringLiteral("F:"));
+    RegistrarAliases(sessao, aliases);
+    const auto dados = Paths::nativePath(DiretorioDados(aliases));
+    ASSERT_TRUE(dados.ok());
+    ASSERT_TRUE(QDir().mkpath(*dados));
+    common::backup::testes::ConferirRestauracaoMortaEmCadaRenomeacao(
+        *dados, [this] { return RetomarRestauracaoInterrompida(aliases); });
 }
 
 TEST_F(PartidaTest, AliasesVemDaUnidadeDoRegistro)

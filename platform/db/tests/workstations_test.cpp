@@ -614,4 +614,78 @@ TEST_F(DifferentUsersTest, ALockFileTheSecondUserCannotUseIsAnErrorNotASilentPas
     EXPECT_EQ(again.finish(), 0);
 }
 
+TEST_F(DifferentUsersTest, AJournalLeftByTheOtherUserBeforeTheGroupGotTheTableDoesNotStopWrites)
+{
+    // The journal the first user's writes left is still theirs alone (0644, as it was
+    // before the administrator gave the group the table): the second user, who may
+    // write the table, writes at once, without waiting for the first to open it.
+    const QByteArray journal = QFile::encodeName(m_folder + S("/CONTA.DB-journal"));
+    ASSERT_EQ(::access(journal.constData(), F_OK), 0);
+    ASSERT_EQ(::chown(journal.constData(), kFirst, kFirst), 0);
+    ASSERT_EQ(::chmod(journal.constData(), 0644), 0);
+    Child second([&](Child &) {
+        becomeUser(kSecond);
+        Session session;
+        auto t = table(session);
+        add(*t, {{"Nome", "tres"}});
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(second.finish(), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(journal.constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, kGroup);
+    EXPECT_EQ(st.st_mode & 0060, 0060u);
+    Child first([&](Child &) {
+        becomeUser(kFirst);
+        Session session;
+        auto t = table(session);
+        add(*t, {{"Nome", "quatro"}});
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(first.finish(), 0);
+    Session session;
+    auto t = table(session);
+    EXPECT_EQ(walk(*t, "Nome"), L({"um", "dois", "tres", "quatro"}));
+}
+
+TEST_F(DifferentUsersTest, AJournalWithPagesToPutBackIsLeftForItsOwner)
+{
+    // The first user stopped in the middle of a write: their journal holds the pages
+    // as they were. The second user cannot play it back nor take it over; the
+    // first user's next open puts the rows back as they were.
+    Child stopped([&](Child &) {
+        becomeUser(kFirst);
+        Session session;
+        auto t = table(session);
+        Transaction tx(*t);
+        if (!tx.status().ok())
+            return 1;
+        for (int i = 0; i < 50; ++i)
+            add(*t, {{"Nome", "perdido"}});
+        if (!t->connection()->prepareCommit().ok())
+            return 2;
+        _exit(0);  // killed before the commit
+    });
+    ASSERT_EQ(stopped.finish(), 0);
+    const QByteArray journal = QFile::encodeName(m_folder + S("/CONTA.DB-journal"));
+    ASSERT_EQ(::chmod(journal.constData(), 0644), 0);
+    Child second([&](Child &) {
+        becomeUser(kSecond);
+        Session session;
+        Status opened;
+        auto t = table(session, &opened);
+        if (opened.ok() && t->append().ok() && t->post().ok())
+            return 1;
+        return 0;
+    });
+    EXPECT_EQ(second.finish(), 0);
+    Child first([&](Child &) {
+        becomeUser(kFirst);
+        Session session;
+        auto t = table(session);
+        return walk(*t, "Nome") == L({"um", "dois"}) ? 0 : 1;
+    });
+    EXPECT_EQ(first.finish(), 0);
+}
+
 } // namespace
