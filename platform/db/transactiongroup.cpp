@@ -1,6 +1,7 @@
 // One transaction over several table files: prepare every file, keep a recovery
 // record, commit them, remove the record.
 #include "platform/db/transactiongroup.h"
+#include "platform/db/tablefilesettings.h"
 
 #include "platform/db/errors.h"
 #include "platform/errors/logfailure.h"
@@ -376,7 +377,9 @@ struct RawDb {
             != SQLITE_OK)
             return false;
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        return exec("PRAGMA journal_mode=PERSIST");
+        // The same settings as every table connection: the recovery's own rollback
+        // leaves no page of the undone write behind in the journal.
+        return exec(tableFileSettings(QString()).toUtf8().constData());
     }
     bool exec(const char *sql) { return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
     std::optional<qint64> integer(const char *sql)
