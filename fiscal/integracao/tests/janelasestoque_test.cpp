@@ -127,3 +127,47 @@ TEST_F(EstoqueMenuTest, LancamentoDoRcpeAbreAJanelaSobreOLivroDaEmpresa)
 }
 
 } // namespace
+
+namespace {
+
+// O programa sem empresa cadastrada.
+class EstoqueSemEmpresaTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        partir();
+    }
+};
+
+} // namespace
+
+// Sem empresa, os livros do estoque, o CMV, a ficha de estoque e a integração com o
+// inventário param na empresa, como os outros comandos: nenhum diálogo, nenhuma
+// pergunta de criar tabelas "para a empresa" sem código.
+TEST_F(EstoqueSemEmpresaTest, ComandosDoEstoqueParamNaEmpresa)
+{
+    ASSERT_FALSE(dados->empresaAtual().haEmpresas());
+    auto dialogos = std::make_shared<QStringList>();
+    for (const char16_t *item :
+         {u"Impresso6Click", u"LivroRegControleProduoEstoque1Click", u"ApuraodoCustodaMercVendidaCMV1Click",
+          u"ApuraodoCustodaMercVendidaCMV2Click", u"FichadeControledeEstoqueCustoMdio1Click",
+          u"FichadeControledeEstoqueCustoMdio3Click", u"IntegraocomoLivroRegInventrio1Click"}) {
+        const QString nome = QString::fromUtf16(item);
+        SCOPED_TRACE(nome.toStdString());
+        usuario.clearRequests();
+        whenModalShows([dialogos, nome](QWidget *w) {
+            *dialogos << nome + u": " + w->windowTitle();
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        });
+        QAction *a = acao(item);
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Primeiramente, cadastre uma empresa.")});
+    }
+    QTest::qWait(2100);  // as esperas por um diálogo terminam aqui
+    EXPECT_TRUE(dialogos->isEmpty()) << dialogos->join(u'|').toStdString();
+}
