@@ -24,6 +24,9 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -150,24 +153,27 @@ protected:
 TEST_F(EstoqueSemEmpresaTest, ComandosDoEstoqueParamNaEmpresa)
 {
     ASSERT_FALSE(dados->empresaAtual().haEmpresas());
-    auto dialogos = std::make_shared<QStringList>();
+    // Um diálogo que abrisse seria anotado e fechado.
+    QStringList dialogos;
+    QTimer vigia;
+    vigia.callOnTimeout([&dialogos] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialogos << QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        }
+    });
+    vigia.start(20);
     for (const char16_t *item :
          {u"Impresso6Click", u"LivroRegControleProduoEstoque1Click", u"ApuraodoCustodaMercVendidaCMV1Click",
           u"ApuraodoCustodaMercVendidaCMV2Click", u"FichadeControledeEstoqueCustoMdio1Click",
           u"FichadeControledeEstoqueCustoMdio3Click", u"IntegraocomoLivroRegInventrio1Click"}) {
-        const QString nome = QString::fromUtf16(item);
-        SCOPED_TRACE(nome.toStdString());
+        SCOPED_TRACE(QString::fromUtf16(item).toStdString());
         usuario.clearRequests();
-        whenModalShows([dialogos, nome](QWidget *w) {
-            *dialogos << nome + u": " + w->windowTitle();
-            if (auto *d = qobject_cast<QDialog *>(w))
-                d->reject();
-        });
         QAction *a = acao(item);
         ASSERT_NE(a, nullptr);
         a->trigger();
         EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Primeiramente, cadastre uma empresa.")});
     }
-    QTest::qWait(2100);  // as esperas por um diálogo terminam aqui
-    EXPECT_TRUE(dialogos->isEmpty()) << dialogos->join(u'|').toStdString();
+    vigia.stop();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
 }
