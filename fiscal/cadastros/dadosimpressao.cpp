@@ -17,24 +17,32 @@ bool VerificaMes(const QString &mes)
 QString MensagemMesInvalido() { return QStringLiteral("Mês Inválido."); }
 
 ValoresDadosImpressao ValoresIniciaisDadosImpressao(const LerDadosImpressao &ler, const QString &exercicio,
-                                                    const QString &mesBalancete)
+                                                    const QString &mesBalancete, const QDate &hoje)
 {
+    const auto primeiroDia = [&exercicio](const QString &mes) {
+        return QStringLiteral("01/") + mes + QStringLiteral("/") + exercicio;
+    };
+    const auto ultimoDia = [&exercicio](const QString &mes) {
+        return comum::UltimoDiaMes(mes + QStringLiteral("/") + exercicio.right(2)) + QStringLiteral("/") + mes
+               + QStringLiteral("/") + exercicio;
+    };
+    // Sem nada lembrado, o mês de hoje no exercício aberto.
+    const QString mesAtual = QStringLiteral("%1").arg(hoje.isValid() ? hoje.month() : 1, 2, 10, QLatin1Char('0'));
     ValoresDadosImpressao v;
     v.FolhaInicial = ler(QStringLiteral("FolhaInicial"), QStringLiteral("2"));
     v.Mes = ler(QStringLiteral("Mes"), {});
     v.EdtCodgCentroCusto = ler(QStringLiteral("EdtCodgCentroCusto"), {});
-    v.DataInicial = ler(QStringLiteral("DataInicial"), QStringLiteral("01/01/") + exercicio);
-    v.DataFinal = ler(QStringLiteral("DataFinal"), QStringLiteral("31/01/") + exercicio);
+    v.DataInicial = ler(QStringLiteral("DataInicial"), primeiroDia(mesAtual));
+    v.DataFinal = ler(QStringLiteral("DataFinal"), ultimoDia(mesAtual));
     if (!mesBalancete.isEmpty() && v.Mes.isEmpty()) {
         v.Mes = mesBalancete;
-        v.DataInicial = QStringLiteral("01/") + v.Mes + QStringLiteral("/") + exercicio;
-        v.DataFinal = comum::UltimoDiaMes(v.Mes + QStringLiteral("/") + exercicio.right(2)) + QStringLiteral("/")
-                      + v.Mes + QStringLiteral("/") + exercicio;
+        v.DataInicial = primeiroDia(v.Mes);
+        v.DataFinal = ultimoDia(v.Mes);
         if (v.Mes == QStringLiteral("01"))
             v.FolhaInicial = QStringLiteral("2");
     }
     if (v.Mes.isEmpty())
-        v.Mes = QStringLiteral("01");
+        v.Mes = mesAtual;
     return v;
 }
 

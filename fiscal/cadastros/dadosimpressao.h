@@ -6,6 +6,7 @@
 
 #include "platform/errors/result.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -32,11 +33,12 @@ bool VerificaMes(const QString &mes);
 /// "Mês Inválido."
 QString MensagemMesInvalido();
 
-/// Os valores ao abrir: os lembrados (folha "2", datas de janeiro do `exercicio` na
-/// falta); sem mês lembrado e com `mesBalancete`, o mês do balancete com as suas
-/// datas (e folha 2 em janeiro); ainda sem mês, "01".
+/// Os valores ao abrir: os lembrados (folha "2" e as datas do mês de `hoje` no
+/// `exercicio` na falta); sem mês lembrado e com `mesBalancete`, o mês do balancete
+/// com as suas datas (e folha 2 em janeiro); ainda sem mês, o mês de `hoje`.
 ValoresDadosImpressao ValoresIniciaisDadosImpressao(const LerDadosImpressao &ler, const QString &exercicio,
-                                                    const QString &mesBalancete);
+                                                    const QString &mesBalancete,
+                                                    const QDate &hoje = QDate::currentDate());
 
 /// Ao fechar, por qualquer botão: com mês válido ele passa a ser `mesBalancete`;
 /// depois os cinco valores são gravados.

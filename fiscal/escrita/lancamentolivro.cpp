@@ -403,6 +403,12 @@ void LancamentoLivro::SairBaseIcms(bool fechando)
         n.field(cp::Aliquota_do_ICMS).setAsFloat(0);
 }
 
+bool LancamentoLivro::DiferencialAposBase() const
+{
+    const QString cfop = texto(cp::CFOP).trimmed();
+    return m_c.livro == Livro::Saidas && exercicioAntigo() && (cfop == u"5.91" || cfop == u"6.91");
+}
+
 Aliquota LancamentoLivro::ConferirAliquotaIcms() const
 {
     const QString t = notas().field(cp::Aliquota_do_ICMS).asString();
@@ -495,7 +501,11 @@ void LancamentoLivro::guardarMemoria(bool fixar)
     m.nota = texto(cp::Nota);
     m.cfop = texto(cp::CFOP);
     m.codConta = texto(cp::CODCONTA);
-    m.observacoes = texto(cp::Observacoes);
+    // O cancelamento é da nota gravada, nunca da seguinte: a observação que o marca
+    // (o SINTEGRA lê "CANCE..." como nota cancelada) não fica na memória.
+    const QString observacoes = texto(cp::Observacoes);
+    const bool cancelada = texto(cp::NFCanc) == u"S" || observacoes.trimmed().left(5).toUpper() == u"CANCE";
+    m.observacoes = cancelada ? QString() : observacoes;
     m.cgcCpf = texto(cp::CGCCPF);
     m.valorContabil = FormatarDuasCasas(valor(cp::Valor_Contabil));
     m.descricaoCfop = texto(cp::Descricao_CFOP);

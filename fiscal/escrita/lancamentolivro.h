@@ -139,6 +139,9 @@ public:
     /// Zera e arredonda a base; fora do fechamento, o resto nas isentas ou outras e
     /// a alíquota pelo CFOP.
     void SairBaseIcms(bool fechando);
+    /// Depois da base do ICMS, o foco vai à base do diferencial de alíquotas: nas
+    /// saídas dos exercícios até 2002, com os CFOP 5.91 e 6.91.
+    bool DiferencialAposBase() const;
     Aliquota ConferirAliquotaIcms() const;
     Aliquota ConferirAliquotaIpi() const;
     void CalcularIcms();

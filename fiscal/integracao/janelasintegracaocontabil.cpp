@@ -117,8 +117,13 @@ Status abrirIntegracaoEscrita(const QPointer<janelas::TEFPrinc> &janela, Modulos
     s.escolherOrigem = escolhaEmpresaIntegracao(janela, dados, dono, false);
     s.escolherDestino = escolhaEmpresaIntegracao(janela, dados, dono, true);
     shell::EstadoPrincipal &estado = janela->estado();
+    // O período escolhido antes, quando é do exercício aberto; senão o mês atual dele.
+    std::pair<QDate, QDate> proposto{estado.DtInicImpressao, estado.DtFinlImpressao};
+    const int exercicio = estado.ExercicioAtual.toInt();
+    if (proposto.first.year() != exercicio || proposto.second.year() != exercicio)
+        proposto = estado.MesAtualDoExercicio();
     ic::janelas::TIntegracaoContabilEscrita w(janela.data(), atual, dados.empresaAtual().razaoSocialAtual(),
-                                              estado.DtInicImpressao, estado.DtFinlImpressao, std::move(s));
+                                              proposto.first, proposto.second, std::move(s));
     dono = &w;
     w.exec();
     // As datas ficam para as outras janelas de período.

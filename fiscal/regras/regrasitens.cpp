@@ -178,8 +178,10 @@ Status RCPEAposInserir(Conjunto &rcpe, const LivrosOrigem &livros, const Ambient
     rcpe.field(fiscal::campos::Qtde).setAsFloat(1.0);
     Gravar(rcpe, fiscal::campos::Ind_Mov, QStringLiteral("0"));
     Gravar(rcpe, fiscal::campos::CodCta, ambiente.empresa(fiscal::campos::Sped_Cod_Cta_Padr));
-    Gravar(rcpe, fiscal::campos::Especie_SemAcento, ambiente.preferencia(fiscal::campos::Especie_Entradas));
-    Gravar(rcpe, fiscal::campos::Serie_SemAcento, ambiente.preferencia(fiscal::campos::Serie_Entradas));
+    // A linha nova sob uma nota já traz dela a espécie e a série (a ligação ao livro):
+    // as preferências valem só para a linha solta.
+    GravarSeVazio(rcpe, fiscal::campos::Especie_SemAcento, ambiente.preferencia(fiscal::campos::Especie_Entradas));
+    GravarSeVazio(rcpe, fiscal::campos::Serie_SemAcento, ambiente.preferencia(fiscal::campos::Serie_Entradas));
     Gravar(rcpe, fiscal::campos::CodgEtrdSaid, QStringLiteral("1"));
     if (Editando(livros.entradas)) {
         CopiarNota(rcpe, *livros.entradas);

@@ -289,13 +289,13 @@ void menuLancamentosFiscal(Construtor &b)
                                       u"TInventario"),
                                u"Livro Reg. Inventario"),
                     {V::ContribuinteIcms});
-    b.item(u"Integração RCPE com Livro Reg. Inventário", u"", M::Ambos, u"IntegraocomoLivroRegInventrio1Click", kCL,
+    b.item(u"Integração RCPE com Livro Reg. Inventário", u"", M::Ambos, u"IntegraocomoLivroRegInventrio1Click", kCL | Passo::Empresa,
            u"TFrmItgrInventarioRCPE");
     b.sep();
-    b.item(u"Apuração do Custo da Merc. Vendida (CMV)", u"", M::Ambos, u"ApuraodoCustodaMercVendidaCMV2Click", kCL,
+    b.item(u"Apuração do Custo da Merc. Vendida (CMV)", u"", M::Ambos, u"ApuraodoCustodaMercVendidaCMV2Click", kCL | Passo::Empresa,
            u"TFrmApuraCMV");
     b.item(u"Ficha de Controle de Estoque (Custo Médio)", u"", M::Ambos, u"FichadeControledeEstoqueCustoMdio3Click",
-           kCL, u"TFrmFichaEstoque");
+           kCL | Passo::Empresa, u"TFrmFichaEstoque");
     b.sep();
     b.item(u"&Modelos de Nota Fiscal", u"", M::Ambos, u"ModelosdeNotaFiscal1Click", kCL, u"TFormNFMod");
     b.fecha();
@@ -379,10 +379,10 @@ void menuRelatoriosFiscal(Construtor &b)
     b.item(u"&Com Histórico Padrão", u"Ctrl+F12", M::Ambos, u"ComHistricoPadro1Click", kCLEP,
            u"TSelecionaCaixaHist");
     b.fecha();
-    b.item(u"Livro Reg. &Inventário", u"Ctrl+F8", M::Ambos, u"Impresso6Click", kCL, u"TApuraDadosInventario");
+    b.item(u"Livro Reg. &Inventário", u"Ctrl+F8", M::Ambos, u"Impresso6Click", kCL | Passo::Empresa, u"TApuraDadosInventario");
     b.item(u"Apuração de IC&MS", u"Ctrl+F9", M::Ambos, u"ICMS1Click", kCL, u"TApuraDados");
     b.item(u"Apuração de &IPI", u"Ctrl+F10", M::Ambos, u"IPI1Click", kCL, u"TApuraDadosIPI");
-    b.item(u"Livro Reg. Controle Produção Estoque", u"", M::Ambos, u"LivroRegControleProduoEstoque1Click", kCL,
+    b.item(u"Livro Reg. Controle Produção Estoque", u"", M::Ambos, u"LivroRegControleProduoEstoque1Click", kCL | Passo::Empresa,
            u"TApuraDadosRCPE");
     b.item(u"Livro Reg. Movimentação de Combustíveis - LMC", u"", M::Ambos, u"LivroRegMovimentaodeCombustveis1Click",
            kCL | Passo::Empresa, u"TApuraDadosLMC");
@@ -490,10 +490,10 @@ void menuRelatoriosContabeis(Construtor &b)
     b.item(u"Exportar Saldos Balancete de Verificação para Microsoft Excel", u"", M::Ambos,
            u"ExportarBalanceteVerificacaoExcelClick", kCLEP, u"TBalancete");
     b.sep();
-    b.item(u"Apuração do Custo da Merc. Vendida (CMV)", u"", M::Ambos, u"ApuraodoCustodaMercVendidaCMV1Click", kCL,
+    b.item(u"Apuração do Custo da Merc. Vendida (CMV)", u"", M::Ambos, u"ApuraodoCustodaMercVendidaCMV1Click", kCL | Passo::Empresa,
            u"TFrmApuraCMV");
     b.item(u"Ficha de Controle de Estoque (Custo Médio)", u"", M::Ambos, u"FichadeControledeEstoqueCustoMdio1Click",
-           kCL, u"TFrmFichaEstoque");
+           kCL | Passo::Empresa, u"TFrmFichaEstoque");
     b.sep();
     b.item(u"Plano de &Contas", u"", M::Ambos, u"PlanodeContas1Click", kCLEP, u"TImprimePlanoContas");
     b.item(u"Planilha de Lançament&os", u"", M::Ambos, u"PlanilhadeLanamentos1Click", kCEP, u"TImprimeLalur");

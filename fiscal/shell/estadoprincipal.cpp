@@ -50,6 +50,13 @@ EstadoPrincipal EstadoPrincipal::criar(const RegistryIni &cfg, const QString &pa
     return e;
 }
 
+std::pair<QDate, QDate> EstadoPrincipal::MesAtualDoExercicio() const
+{
+    const int mes = DataCalendario.isValid() ? DataCalendario.date().month() : 1;
+    const QDate inicio(ExercicioAtual.toInt(), mes, 1);
+    return {inicio, inicio.addMonths(1).addDays(-1)};
+}
+
 void EstadoPrincipal::definirExercicio(int ano)
 {
     ExercicioAtual = QString::number(ano);

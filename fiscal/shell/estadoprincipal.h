@@ -8,6 +8,8 @@
 // as leva para a pasta desta máquina.
 #pragma once
 
+#include <utility>
+
 #include "fiscal/shell/arvoremenu.h"
 #include "platform/errors/result.h"
 
@@ -52,6 +54,9 @@ public:
     /// Muda o exercício atual e o que dele deriva (pastas, exercício anterior, máscara
     /// do CFOP); não toca em pastas nem na configuração.
     void definirExercicio(int ano);
+    /// O mês de hoje (`DataCalendario`) no exercício aberto: o primeiro e o último dia,
+    /// o período que as janelas de período propõem quando nada do exercício foi escolhido.
+    std::pair<QDate, QDate> MesAtualDoExercicio() const;
 
     /// Grava o que a saída do programa guarda: mês do balancete e datas de impressão
     /// (e, quando dados, o código da última empresa e a identificação do escritório).

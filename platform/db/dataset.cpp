@@ -601,6 +601,7 @@ Status Dataset::insert()
     m_changed.assign(m_defs.size(), false);
     m_state = DatasetState::Insert;
     m_calcValid = false;
+    fillMasterLink();
     if (m_events.onNewRecord) {
         Status s = m_events.onNewRecord(*this);
         if (!s) {
@@ -1089,6 +1090,26 @@ QVariantList Dataset::masterValues() const
         values << (f ? f->storedValue() : QVariant());
     }
     return values;
+}
+
+void Dataset::fillMasterLink()
+{
+    if (!m_master || !m_master->isActive()
+        || !(m_master->hasRow() || m_master->m_state == DatasetState::Insert))
+        return;
+    const QVariantList values = masterValues();
+    for (qsizetype i = 0; i < m_detailFields.size() && i < values.size(); ++i) {
+        if (values[i].isNull())
+            continue;
+        const Field *f = findField(m_detailFields[i]);
+        if (!f || f->index() >= static_cast<int>(m_defs.size()))
+            continue;
+        const auto index = static_cast<size_t>(f->index());
+        if (auto stored = toStorage(m_defs[index], values[i])) {
+            m_buffer.values[f->index()] = *stored;
+            m_changed[index] = true;
+        }
+    }
 }
 
 Status Dataset::setMasterSource(Dataset *master, const QString &masterFields, const QString &detailFields)

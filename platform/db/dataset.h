@@ -226,7 +226,8 @@ public:
     /// when the master's key changes it only notes it, and re-reads its rows the next
     /// time it is used (read, moved, searched, edited); walking the master over many
     /// rows then reads nothing from its details. What the detail shows when used is
-    /// the same as if it had followed each move.
+    /// the same as if it had followed each move. A row inserted in the detail starts
+    /// with the master's values in `detailFields` (onNewRecord may change them).
     Status setMasterSource(Dataset *master, const QString &masterFields, const QString &detailFields);
     Dataset *masterSource() const { return m_master; }
 
@@ -358,6 +359,9 @@ private:
     Status applyFilter();
     QVariantList masterValues() const;
     void applyPendingMaster();
+    /// A row inserted under a master takes the master's link values in its detail
+    /// fields, before onNewRecord: it belongs to the rows the detail shows.
+    void fillMasterLink();
     /// True when following the master can wait until the dataset is used: nothing
     /// watches it or runs on its scroll, and the same holds for its own details.
     bool canFollowLazily() const;

@@ -9,8 +9,11 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messagebox.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QToolTip>
 
 namespace platform::ui {
 
@@ -79,10 +82,10 @@ void DbLineEdit::showValue(db::Field *field)
     const QString qtMask = masked ? db::EditMask(field->editMask()).qtInputMask() : QString();
     if (inputMask() != qtMask)
         setInputMask(qtMask);
-    if (!masked) {
-        const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
+    const bool sized = !masked && field && field->kind() == db::FieldKind::Text && field->size() > 0;
+    m_fieldSize = sized ? field->size() : 0;
+    if (!masked)
         setMaxLength(sized ? field->size() : 32767);
-    }
     if (!field)
         setText(QString());
     else if (masked)
@@ -207,13 +210,37 @@ bool DbLineEdit::event(QEvent *event)
     return QLineEdit::event(event);
 }
 
+QString TextTooLongMessage(int size)
+{
+    return QStringLiteral("Este campo admite no máximo %1 caracteres: o que passa disso não é gravado.").arg(size);
+}
+
+bool DbLineEdit::overflows(const QKeyEvent *event) const
+{
+    if (m_fieldSize <= 0 || isReadOnly() || maxLength() != m_fieldSize)
+        return false;
+    const qsizetype room = maxLength() - (text().size() - selectedText().size());
+    if (event->matches(QKeySequence::Paste)) {
+        // The line edit pastes the first line only.
+        const QString pasted = QGuiApplication::clipboard()->text().section(u'\n', 0, 0);
+        return pasted.size() > room;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return mods == Qt::NoModifier && !event->text().isEmpty() && event->text().at(0).isPrint()
+           && event->text().size() > room;
+}
+
 void DbLineEdit::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasPendingValue()) {
         if (Status s = commit(); !s && !isSilentAbort(s))
             showError(this, s.error());
     }
+    // What does not fit is cut by the line edit: the user is told as it happens.
+    const bool tooLong = overflows(event);
     QLineEdit::keyPressEvent(event);
+    if (tooLong)
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), TextTooLongMessage(m_fieldSize), this);
 }
 
 // --- DbDateEdit -------------------------------------------------------------------

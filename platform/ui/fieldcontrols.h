@@ -32,6 +32,10 @@ using TypingAid = std::function<std::pair<QString, int>(const QString &text, int
 /// Runs `aid` on every change the user makes to a plain (unbound) line edit.
 void installTypingAid(QLineEdit *edit, TypingAid aid);
 
+/// The warning shown, as the user types or pastes, when the text passes the size of
+/// the bound text field (the rest is cut).
+QString TextTooLongMessage(int size);
+
 class DbLineEdit : public QLineEdit, public FieldControl {
     Q_OBJECT
 public:
@@ -72,7 +76,11 @@ private:
     /// Shows the field again when what it shows depends on the focus.
     void refreshForFocus();
     void applyReadOnly();
+    /// True when the key (a character or a paste) brings more text than the text
+    /// field has room for.
+    bool overflows(const QKeyEvent *event) const;
     TypingAid m_aid;
+    int m_fieldSize = 0;            // the bound text field's size (0: none, or masked)
     int m_widthChars = 0;
     bool m_locked = false;          // the window made it read-only
     bool m_editAllowed = true;      // the dataset's state allows editing

@@ -39,9 +39,17 @@ protected:
 
 TEST_F(ValoresDadosImpressaoTest, SemNadaLembradoPropoeJaneiro)
 {
-    const ValoresDadosImpressao v = ValoresIniciaisDadosImpressao(ler, QStringLiteral("2026"), {});
+    const ValoresDadosImpressao v = ValoresIniciaisDadosImpressao(ler, QStringLiteral("2026"), {}, QDate(2026, 1, 20));
     EXPECT_EQ(v, (ValoresDadosImpressao{QStringLiteral("2"), QStringLiteral("01"), {}, QStringLiteral("01/01/2026"),
                                         QStringLiteral("31/01/2026")}));
+}
+
+// Sem nada lembrado, o mês de hoje no exercício aberto (não janeiro, nem o ano de hoje).
+TEST_F(ValoresDadosImpressaoTest, SemNadaLembradoPropoeOMesAtualDoExercicio)
+{
+    const ValoresDadosImpressao v = ValoresIniciaisDadosImpressao(ler, QStringLiteral("2010"), {}, QDate(2026, 4, 9));
+    EXPECT_EQ(v, (ValoresDadosImpressao{QStringLiteral("2"), QStringLiteral("04"), {}, QStringLiteral("01/04/2010"),
+                                        QStringLiteral("30/04/2010")}));
 }
 
 TEST_F(ValoresDadosImpressaoTest, MesDoBalanceteComFevereiroBissexto)

@@ -460,6 +460,14 @@ void TLancaLivro::ligarConferencias()
     anexar(cp::Base_de_Calculo_do_ICMS, [this](ui::FieldExit &) -> Status {
         if (m_lancamento.emEdicao())
             m_lancamento.SairBaseIcms(false);
+        // Até 2002, os CFOP 5.91 e 6.91 levam à base do diferencial (ou, quando ela não
+        // recebe o foco, à alíquota); os outros seguem a ordem do Tab.
+        if (m_lancamento.DiferencialAposBase()) {
+            QWidget *diferencial = controle(cp::BC_Dif_de_Aliquotas);
+            const bool recebe = diferencial && diferencial->isEnabled() && diferencial->isVisible()
+                && (diferencial->focusPolicy() & Qt::TabFocus);
+            focarDepois(recebe ? diferencial : controle(cp::Aliquota_do_ICMS));
+        }
         return {};
     });
     if (!saidas()) {

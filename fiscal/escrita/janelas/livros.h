@@ -106,8 +106,8 @@ public:
 
 protected:
     void done(int resultado) override;
-    /// A exclusão pergunta a questão da janela-modelo e, com "Confirma exclusão"
-    /// marcada, também a confirmação do próprio navegador.
+    /// A exclusão pergunta a questão da janela-modelo só com "Confirma exclusão"
+    /// marcada; desmarcada, exclui sem perguntar.
     platform::Status DBNavigator1BeforeAction(Action acao) override;
 
 private:

@@ -107,6 +107,26 @@ protected:
     }
 };
 
+// Sem período escolhido no exercício aberto, a janela propõe o mês de hoje nesse
+// exercício (não janeiro do ano de hoje, que é de outro exercício).
+TEST_F(IntegracaoContabilMenuTest, JanelaPropoeOMesAtualDoExercicioAberto)
+{
+    const int exercicio = estado.ExercicioAtual.toInt();
+    ASSERT_NE(exercicio, QDate::currentDate().year()) << "o exercício aberto não é o ano de hoje";
+    QString inicio, fim;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<ic::janelas::TIntegracaoContabilEscrita *>(w);
+        ASSERT_NE(janela, nullptr) << w->windowTitle().toStdString();
+        inicio = janela->DataInicial()->text();
+        fim = janela->DataFinal()->text();
+        janela->reject();
+    });
+    acao(u"IntegraodaEscritaFiscal1Click")->trigger();
+    const QDate primeiro(exercicio, QDate::currentDate().month(), 1);
+    EXPECT_EQ(inicio, primeiro.toString(u"dd/MM/yyyy"));
+    EXPECT_EQ(fim, primeiro.addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"));
+}
+
 TEST_F(IntegracaoContabilMenuTest, SaidasDoMesNoDiarioEContasDeResultadoEncerradas)
 {
     integrarMarco();

@@ -4,6 +4,9 @@
 // modelos, o cadastro de participantes e os botões das contas a receber e do livro
 // caixa (janelas de outra área, avisadas enquanto não existem).
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/cadastroitens.h"
+#include "fiscal/declaracoes/exportacaosintegra.h"
+#include "fiscal/estoque/janelas/lancarcpe.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
 #include "fiscal/escrita/janelas/livros.h"
@@ -19,6 +22,7 @@
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/db/session.h"
 #include "platform/settings/registry.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
@@ -26,8 +30,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -266,4 +273,196 @@ TEST_F(ProgramaEscritaTest, BotoesDaSaidaAbremNaEmpresaDaNota)
     EXPECT_TRUE(viuCaixa) << textosEscrita().toStdString();
     EXPECT_EQ(empresaNoCaixa, QStringLiteral("0007"));
     EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0007"));
+}
+
+// Uma saída digitada e o seu item digitado no RCPE aberto pelo botão da própria nota:
+// o item fica ligado à nota (o nº de ordem do lançamento vem dela), a conferência dos
+// totais não acusa diferença, a lista do RCPE aberto de novo pela nota mostra o item e
+// o SINTEGRA leva o item nos registros 54 e 75, com o seu registro 50.
+TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
+{
+    partirEscrita();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.isActive());
+    ASSERT_TRUE(empresas.append().ok());
+    empresas.field(cpe::Codigo).setAsString(QStringLiteral("0007"));
+    empresas.field(cpe::Razao_Social).setAsString(QStringLiteral("Sete Comercio Ltda"));
+    for (const auto &[campo, valor] :
+         {std::pair{cpe::CGC_MF, "11.222.333/0001-81"}, std::pair{cpe::Inscricao_Estadual, "110.042.490.114"},
+          std::pair{cpe::Municipio, "SAO PAULO"}, std::pair{cpe::Endereco, "RUA DAS FLORES"},
+          std::pair{cpe::Numero, "120"}, std::pair{cpe::Bairro, "CENTRO"}, std::pair{cpe::Cep, "01001000"},
+          std::pair{cpe::Pessoa_p_Contato, "JOSE DA SILVA"}, std::pair{cpe::Telefone, "(11) 3333-5555"}})
+        empresas.field(QString(campo)).setAsString(QString::fromLatin1(valor));
+    empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
+    empresas.field(cpe::Tipo_de_empresa).setAsString(QStringLiteral("1"));
+    empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
+    ASSERT_TRUE(empresas.post().ok());
+    usuario.clearRequests();
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([](fiscal::janelas::TPesquisaEmpresa *p) { p->accept(); });
+    usuario.press(Button::Yes);  // as tabelas do ano são criadas
+
+    // Digita no controle (que deve ter o foco, quando `noFoco`) e sai com Tab.
+    const auto digitar = [](QWidget *janela, QWidget *controle, const QString &texto, bool noFoco = true) {
+        auto *e = qobject_cast<QLineEdit *>(controle);
+        ASSERT_NE(e, nullptr);
+        QApplication::processEvents();
+        if (noFoco)
+            ASSERT_EQ(QApplication::focusWidget(), e)
+                << e->objectName().toStdString() << " sem o foco: "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nenhum");
+        else
+            e->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QTest::qWait(20);
+        (void)janela;
+    };
+    const auto passar = [] {
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(20);
+    };
+    qint64 item = -1;
+    bool viuLancamento = false;
+    int viuRcpe = 0;
+    QString rotuloAposItens, nomeNaLista;
+    // A janela do RCPE aberta pela nota, ativa: a pesquisa de itens que a linha nova
+    // abre ao ganhar o foco é fechada, e a janela volta a ser a ativa.
+    const auto abrirSemPesquisa = [](QWidget *r) {
+        whenModalShows<fiscal::janelas::TPesquisaItens>([](fiscal::janelas::TPesquisaItens *p) { p->reject(); });
+        r->activateWindow();
+        QTest::qWait(200);
+        r->activateWindow();
+        (void)QTest::qWaitForWindowActive(r);
+    };
+    // Uma falha no meio não deixa janela modal aberta.
+    const auto fechaSempre = [](QDialog *d) {
+        return qScopeGuard([p = QPointer<QDialog>(d)] {
+            if (p && p->isVisible())
+                p->done(QDialog::Rejected);
+        });
+    };
+    whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+        const auto guarda = fechaSempre(lista);
+        // Um item no cadastro da empresa, aberto pelo comando do livro.
+        platform::db::Table &itens = dados->dm2().Itens;
+        ASSERT_TRUE(itens.isActive());
+        ASSERT_TRUE(itens.append().ok());
+        itens.field(cpe::DscrItem).setAsString(QStringLiteral("PARAFUSO"));
+        itens.field(cpe::Undd).setAsString(QStringLiteral("UN"));
+        for (const char *cvf : {cpe::CVFIcmsCmpr, cpe::CVFIcmsVnda, cpe::CVFIpiCmpr, cpe::CVFIpiVnda})
+            itens.field(QString::fromLatin1(cvf)).setAsString(QStringLiteral("3"));
+        itens.field(cpe::PrcoUntrVnda).setAsFloat(100);
+        ASSERT_TRUE(itens.post().ok()) << itens.lastError().text().toStdString();
+        item = itens.field(cpe::ID).asInteger();
+        whenModalShows<fiscal::janelas::TLancaSaida>([&](fiscal::janelas::TLancaSaida *j) {
+            const auto guarda = fechaSempre(j);
+            viuLancamento = true;
+            j->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(j));
+            // A nota digitada na ordem dos campos.
+            digitar(j, j->controle(cpe::Dia_Mes), QStringLiteral("1503"));
+            digitar(j, j->controle(cpe::Especie), QStringLiteral("NF"));
+            passar();  // o modelo
+            passar();  // a subsérie
+            digitar(j, j->controle(cpe::Nota), QStringLiteral("1"));
+            passar();  // a faixa
+            digitar(j, j->controle(cpe::UF), QStringLiteral("SP"));
+            digitar(j, j->controle(cpe::CFOP), QStringLiteral("5102"));
+            passar();  // o CCA
+            passar();  // as observações
+            passar();  // o participante
+            passar();  // "Lança como"
+            digitar(j, j->controle(cpe::Valor_Contabil), QStringLiteral("1000"));
+            digitar(j, j->controle(cpe::Base_de_Calculo_do_ICMS), QStringLiteral("1000"));
+            passar();  // a base do diferencial
+            digitar(j, j->controle(cpe::Aliquota_do_ICMS), QStringLiteral("18"));
+            platform::db::Table &saidas = dados->dm2().Saidas;
+            EXPECT_EQ(saidas.field(cpe::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("1"));
+            // "&RCPE": o item digitado na janela aberta pela nota.
+            whenModalShows<fiscal::estoque::janelas::TLancaRCPE>([&](fiscal::estoque::janelas::TLancaRCPE *r) {
+                const auto guarda = fechaSempre(r);
+                ++viuRcpe;
+                abrirSemPesquisa(r);
+                ASSERT_TRUE(r->isActiveWindow());
+                digitar(r, r->controle(cpe::IDItem), QString::number(item), false);
+                digitar(r, r->controle(cpe::Qtde), QStringLiteral("10"), false);
+                digitar(r, r->controle(cpe::VlrUntr), QStringLiteral("100"), false);
+                EXPECT_EQ(dados->dm2().RCPE.field(cpe::VlrContabil).asCurrency(),
+                          *platform::text::Currency::parse("1000"))
+                    << textosEscrita().toStdString();
+                r->BitBtn2()->click();  // OK: grava e fecha
+            });
+            ASSERT_NE(j->BttnRcpe(), nullptr);
+            j->BttnRcpe()->click();
+            auto *rotulo = j->findChild<QLabel *>(QStringLiteral("LbelConfereTotaisRCPE"));
+            ASSERT_NE(rotulo, nullptr);
+            rotuloAposItens = rotulo->text();
+            // Aberto de novo pela nota, o RCPE lista o item dela.
+            whenModalShows<fiscal::estoque::janelas::TLancaRCPE>([&](fiscal::estoque::janelas::TLancaRCPE *r) {
+                const auto guarda = fechaSempre(r);
+                ++viuRcpe;
+                abrirSemPesquisa(r);
+                ASSERT_TRUE(r->isActiveWindow());
+                QAbstractItemModel *m = r->Grade()->model();
+                for (int l = 0; l < m->rowCount(); ++l)
+                    for (int c = 0; c < m->columnCount(); ++c)
+                        if (m->index(l, c).data().toString() == u"PARAFUSO")
+                            nomeNaLista = m->index(l, c).data().toString();
+                usuario.press(Button::Yes);  // cancela a linha nova, vazia
+                r->BitBtn3()->click();
+            });
+            j->BttnRcpe()->click();
+            usuario.press(Button::Yes);  // grava a nota
+            j->BttnLancamento()->click();
+            j->reject();
+        });
+        lista->BttnLancamento()->click();
+        lista->reject();
+    });
+    acao(u"Lanamentos2Click")->trigger();
+    ASSERT_TRUE(viuLancamento) << textosEscrita().toStdString();
+    EXPECT_EQ(viuRcpe, 2);
+    EXPECT_EQ(rotuloAposItens, QString()) << "os itens somam o valor contábil";
+    EXPECT_EQ(nomeNaLista, QStringLiteral("PARAFUSO")) << "a lista do RCPE aberta pela nota mostra o item";
+
+    // Gravados: a nota e o item, com o mesmo nº de ordem.
+    platform::db::Table rcpe(&sessao);
+    rcpe.setDatabaseName(dados->pastas().exercicio);
+    rcpe.setTableName(QStringLiteral("RCPE0007.DB"));
+    ASSERT_TRUE(rcpe.open().ok());
+    ASSERT_EQ(rcpe.recordCount(), 1);
+    EXPECT_EQ(rcpe.field(cpe::NrOrdemLancamento).asString(), QStringLiteral("1"));
+    EXPECT_EQ(rcpe.field(cpe::Nota).asString(), QStringLiteral("000001"));
+    rcpe.close();
+
+    // O SINTEGRA de março: o 54 do item com o seu 50, e o 75 do item.
+    ASSERT_TRUE(empresas.locate(cpe::Codigo, {QStringLiteral("0007")}).valueOr(false));
+    fiscal::declaracoes::OpcoesSintegra o;
+    const int ano = estado.ExercicioAtual.toInt();
+    o.inicio = QDate(ano, 3, 1);
+    o.fim = QDate(ano, 3, 31);
+    o.ufArquivo = QStringLiteral("SP");
+    o.itens54e75 = true;
+    const auto arquivo = fiscal::declaracoes::ExportarSintegra(
+        {&sessao, &empresas, dados->pastas().dados, dados->pastas().exercicio, dados->pastas().exercicio}, o);
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    const QList<QByteArray> linhas = arquivo->conteudo().split('\n');
+    QByteArrayList r50, r54, r75;
+    for (const QByteArray &l : linhas) {
+        if (l.startsWith("50"))
+            r50 << l;
+        else if (l.startsWith("54"))
+            r54 << l;
+        else if (l.startsWith("75"))
+            r75 << l;
+    }
+    ASSERT_EQ(r50.size(), 1) << arquivo->conteudo().toStdString();
+    ASSERT_EQ(r54.size(), 1) << arquivo->conteudo().toStdString();
+    EXPECT_EQ(r75.size(), 1) << arquivo->conteudo().toStdString();
+    // Número (45-50) e CFOP (51-54) do 50; número (21-26) e CFOP (27-30) do 54.
+    EXPECT_EQ(r54[0].mid(21, 6) + r54[0].mid(27, 4), r50[0].mid(45, 6) + r50[0].mid(51, 4));
 }

@@ -24,6 +24,9 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -127,3 +130,50 @@ TEST_F(EstoqueMenuTest, LancamentoDoRcpeAbreAJanelaSobreOLivroDaEmpresa)
 }
 
 } // namespace
+
+namespace {
+
+// O programa sem empresa cadastrada.
+class EstoqueSemEmpresaTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        partir();
+    }
+};
+
+} // namespace
+
+// Sem empresa, os livros do estoque, o CMV, a ficha de estoque e a integração com o
+// inventário param na empresa, como os outros comandos: nenhum diálogo, nenhuma
+// pergunta de criar tabelas "para a empresa" sem código.
+TEST_F(EstoqueSemEmpresaTest, ComandosDoEstoqueParamNaEmpresa)
+{
+    ASSERT_FALSE(dados->empresaAtual().haEmpresas());
+    // Um diálogo que abrisse seria anotado e fechado.
+    QStringList dialogos;
+    QTimer vigia;
+    vigia.callOnTimeout([&dialogos] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            dialogos << QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        }
+    });
+    vigia.start(20);
+    for (const char16_t *item :
+         {u"Impresso6Click", u"LivroRegControleProduoEstoque1Click", u"ApuraodoCustodaMercVendidaCMV1Click",
+          u"ApuraodoCustodaMercVendidaCMV2Click", u"FichadeControledeEstoqueCustoMdio1Click",
+          u"FichadeControledeEstoqueCustoMdio3Click", u"IntegraocomoLivroRegInventrio1Click"}) {
+        SCOPED_TRACE(QString::fromUtf16(item).toStdString());
+        usuario.clearRequests();
+        QAction *a = acao(item);
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Primeiramente, cadastre uma empresa.")});
+    }
+    vigia.stop();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u'|').toStdString();
+}

@@ -1017,6 +1017,42 @@ TEST_F(MasterDetailTest, AWatchedDetailFollowsAtOnce)
     }
 }
 
+// A row inserted under a master starts with the master's key in the link fields,
+// already when onNewRecord runs (which may still change them), and stays among the
+// detail's rows once posted; also under a master that is itself a new, unsaved row.
+TEST_F(MasterDetailTest, ARowInsertedUnderTheMasterTakesItsKey)
+{
+    ASSERT_TRUE(master->next().ok());  // 0002, its documents 2a..2c
+    QString vistoNoNovo;
+    grandchild.events().onNewRecord = [&vistoNoNovo](Dataset &d) {
+        vistoNoNovo = d.field(S("Doc")).asString();
+        return Status();
+    };
+    ASSERT_TRUE(detail.insert().ok());
+    EXPECT_EQ(detail.field(S("CodigoEmpresa")).asString(), S("0002"));
+    EXPECT_FALSE(detail.isModified()) << "the link alone does not make the row modified";
+    ASSERT_TRUE(detail.field(S("Doc")).setValue(S("2d")));
+    // The grandchild inserted under the document being inserted takes its number.
+    ASSERT_TRUE(grandchild.insert().ok());
+    EXPECT_EQ(vistoNoNovo, S("2d"));
+    ASSERT_TRUE(grandchild.field(S("Item")).setValue(S("2d-1")));
+    ASSERT_TRUE(grandchild.post().ok());
+    ASSERT_TRUE(detail.post().ok());
+    ASSERT_TRUE(master->first().ok());
+    ASSERT_TRUE(master->next().ok());
+    EXPECT_EQ(walk(detail, "Doc"), L({"2a", "2b", "2c", "2d"}));
+    ASSERT_TRUE(detail.last().ok());
+    EXPECT_EQ(walk(grandchild, "Item"), L({"2d-1"}));
+    // Without a master row there is nothing to take.
+    Table semMestre(&m_session);
+    semMestre.setDatabaseName(QStringLiteral("Dados"));
+    semMestre.setTableName(QStringLiteral("DOCS.DB"));
+    ASSERT_TRUE(semMestre.open().ok());
+    ASSERT_TRUE(semMestre.insert().ok());
+    EXPECT_TRUE(semMestre.field(S("CodigoEmpresa")).isNull());
+    semMestre.close();
+}
+
 TEST_F(TableTest, CalculatedAndLookupFields)
 {
     TableDef grupos;

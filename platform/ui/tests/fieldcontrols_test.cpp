@@ -7,7 +7,9 @@
 #include "qtprint.h"
 #include "tablefixture.h"
 
+#include <QClipboard>
 #include <QFormLayout>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace platform;
@@ -69,6 +71,37 @@ protected:
     DbMemo *notes = nullptr;
     QLineEdit *other = nullptr;
 };
+
+// A text longer than its field is cut as it is typed or pasted, and the user is told
+// so at once; a text that fits says nothing.
+TEST_F(FieldControlsTest, TextPastTheFieldSizeIsSaidAsItIsTyped)
+{
+    ASSERT_EQ(name->maxLength(), 20);
+    for (const bool paste : {false, true}) {
+        SCOPED_TRACE(paste);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        name->setFocus();
+        QApplication::processEvents();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, QStringLiteral("ABCDEFGHIJ0123456789"));
+        EXPECT_FALSE(QToolTip::isVisible()) << "twenty characters fit";
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        const QString longo = QStringLiteral("COMERCIO DE PECAS SAO JOSE");
+        if (paste) {
+            QApplication::clipboard()->setText(longo);
+            QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(name, longo);
+        }
+        EXPECT_EQ(name->text(), longo.left(20));
+        EXPECT_EQ(QToolTip::text(), TextTooLongMessage(20));
+    }
+    leave();
+    EXPECT_EQ(table->field(QStringLiteral("Nome")).asString(), QStringLiteral("COMERCIO DE PECAS SA"));
+}
 
 TEST_F(FieldControlsTest, ShowTheCurrentRowAndFollowMoves)
 {

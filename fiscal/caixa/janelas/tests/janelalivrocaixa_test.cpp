@@ -10,6 +10,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QApplication>
 #include <QRadioButton>
 #include <QTest>
 
@@ -87,6 +88,33 @@ TEST_F(JanelaLivroCaixaTest, LancamentoPeloHistorico)
     EXPECT_EQ(dm2->Caixa.recordCount(), 1);
     ASSERT_TRUE(dm2->Caixa.first().ok());
     EXPECT_EQ(dm2->Caixa.field(c::Entrada_Saida).asString(), QStringLiteral("S"));
+}
+
+// A data deixada em branco falta: a mensagem diz isso (não que é de outro exercício)
+// e o foco fica nela; a de outro ano é de outro exercício.
+TEST_F(JanelaLivroCaixaTest, DataEmBrancoDizQueFalta)
+{
+    ASSERT_TRUE(dm2->Caixa.append().ok());
+    janelas::TLancaCaixa lancamento(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("2010"));
+    platform::ui::ScriptedDialogs roteiro;
+    lancamento.show();
+    lancamento.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lancamento));
+    for (const auto &[digitado, mensagem] :
+         {std::pair{QString(), QStringLiteral("Data não preenchida.")},
+          std::pair{QStringLiteral("10052009"), QStringLiteral("A data informada é de um exercício diferente do atual.")}}) {
+        SCOPED_TRACE(digitado.toStdString());
+        roteiro.clearRequests();
+        lancamento.EdtData()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        lancamento.EdtData()->selectAll();
+        QTest::keyClick(lancamento.EdtData(), Qt::Key_Delete);
+        QTest::keyClicks(lancamento.EdtData(), digitado);
+        QTest::keyClick(lancamento.EdtData(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(roteiro.texts(), QStringList{mensagem});
+        EXPECT_EQ(QApplication::focusWidget(), lancamento.EdtData());
+    }
 }
 
 TEST_F(JanelaLivroCaixaTest, SaidaDigitadaDepoisDeEscolherOTipo)

@@ -170,6 +170,38 @@ TEST_F(LancaLivroTest, SaidaDigitadaGravadaEAProximaComeca)
     EXPECT_EQ(saidas().field(cp::ICMS).asCurrency(), *Moeda::parse("120"));
 }
 
+// "Fixar dados da última NF": a nota seguinte a uma cancelada recebe da memória o dia
+// e o resto, mas nunca o cancelamento ("CANCELADA" nas observações, que o SINTEGRA lê
+// como nota cancelada).
+TEST_F(LancaLivroTest, NotaSeguinteAUmaCanceladaNaoLevaOCancelamento)
+{
+    abrir(Livro::Saidas);
+    digitarSaida("123");
+    seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("1000"));
+    passar();  // a base do diferencial
+    seguir(cp::Aliquota_do_ICMS, QStringLiteral("18"));
+    QCheckBox *cancelada = nullptr;
+    for (QCheckBox *c : janela->findChildren<QCheckBox *>())
+        if (c->text() == u"NF canc.")
+            cancelada = c;
+    ASSERT_NE(cancelada, nullptr);
+    QTest::mouseClick(cancelada, Qt::LeftButton);
+    EXPECT_EQ(saidas().field(cp::Observacoes).asString(), QStringLiteral("CANCELADA"));
+    usuario.press(Button::Yes);
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    ASSERT_EQ(saidas().state(), platform::db::DatasetState::Insert);
+    // A nota seguinte: o dia vem da memória; as observações ficam vazias e a nota não
+    // está cancelada.
+    passar();
+    EXPECT_EQ(saidas().field(cp::Dia_Mes).asString(), QStringLiteral("15/03"));
+    edit(cp::Observacoes)->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(edit(cp::Observacoes)->text(), QString());
+    EXPECT_EQ(saidas().field(cp::Observacoes).asString(), QString());
+    EXPECT_NE(saidas().field(cp::NFCanc).asString(), QStringLiteral("S"));
+    EXPECT_FALSE(cancelada->isChecked());
+}
+
 TEST_F(LancaLivroTest, DiaMesRecusadoFicaNoCampo)
 {
     abrir(Livro::Saidas);
@@ -216,6 +248,47 @@ TEST_F(LancaLivroTest, CfopDeOutroEstadoPerguntaENaoVolta)
     seguir(cp::CFOP, QStringLiteral("6102"));
     EXPECT_EQ(usuario.texts(), QStringList{mensagens::CfopInvalidoContinua()});
     EXPECT_EQ(foco(), janela->controle(cp::CODCONTA)) << "o subitem fica desligado";
+}
+
+// Nos exercícios até 2002, deixada a base do ICMS de uma saída com CFOP 5.91 ou 6.91,
+// o foco vai à base do diferencial de alíquotas, também quando o usuário clicou em
+// outro campo; com os outros códigos ele fica onde o usuário o pôs.
+TEST_F(LancaLivroTest, Ate2002OsCfop91LevamABaseDoDiferencial)
+{
+    ex.exercicio = QStringLiteral("2002");
+    for (const char *c : {"591", "691", "512"})
+        ExercicioEscrita::linha(ex.cfopAntigo, {{cp::CFOP, QString::fromLatin1(c)}});
+    struct Caso {
+        const char *cfop, *uf;
+        bool diferencial;
+    };
+    for (const Caso &caso : {Caso{"5.91", "SP", true}, Caso{"6.91", "RJ", true}, Caso{"5.12", "SP", false}}) {
+        SCOPED_TRACE(caso.cfop);
+        abrir(Livro::Saidas);
+        seguir(cp::Dia_Mes, QStringLiteral("1503"));
+        passar();  // a espécie
+        passar();  // o modelo
+        passar();  // a subsérie
+        seguir(cp::Nota, QStringLiteral("1"));
+        passar();  // a faixa
+        seguir(cp::UF, QString::fromLatin1(caso.uf));
+        seguir(cp::CFOP, QString::fromLatin1(caso.cfop));
+        passar();  // o CCA
+        passar();  // as observações
+        passar();  // o participante
+        passar();  // "Lança como"
+        seguir(cp::Valor_Contabil, QStringLiteral("1000"));
+        ASSERT_EQ(foco(), janela->controle(cp::Base_de_Calculo_do_ICMS));
+        edit(cp::Base_de_Calculo_do_ICMS)->selectAll();
+        QTest::keyClicks(edit(cp::Base_de_Calculo_do_ICMS), QStringLiteral("1000"));
+        QTest::mouseClick(edit(cp::Aliquota_do_ICMS), Qt::LeftButton);
+        QTest::qWait(50);  // a conferência da saída e o foco que ela manda
+        EXPECT_EQ(foco(), janela->controle(caso.diferencial ? cp::BC_Dif_de_Aliquotas : cp::Aliquota_do_ICMS))
+            << (foco() ? foco()->objectName().toStdString() : "nenhum");
+        EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+        ASSERT_TRUE(saidas().cancel().ok());
+        delete janela.data();
+    }
 }
 
 TEST_F(LancaLivroTest, ParticipanteSemCadastroOfereceOCadastro)

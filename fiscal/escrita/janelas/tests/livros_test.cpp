@@ -189,31 +189,40 @@ TEST_F(LivrosTest, CcasPadronizadosPeloMenu)
     EXPECT_EQ(ex.dm2->Saidas.field(cp::CODCONTA).asString(), QStringLiteral("0009"));
 }
 
-// O navegador exclui a nota atual com a questão da janela-modelo e, com "Confirma
-// exclusão" marcada, também a do próprio navegador; desmarcada, só a primeira.
-TEST_F(LivrosTest, ConfirmaExclusaoLigaASegundaPergunta)
+// O navegador exclui a nota atual com uma só pergunta quando "Confirma exclusão" está
+// marcada, e sem pergunta desmarcada; Ctrl+Del, como o rodapé diz, exclui do mesmo modo.
+TEST_F(LivrosTest, ConfirmaExclusaoPerguntaUmaVezECtrlDelApaga)
 {
-    for (const char *nota : {"000001", "000002", "000003"})
+    for (const char *nota : {"000001", "000002", "000003", "000004"})
         ExercicioEscrita::linha(ex.dm2->Entradas, {{cp::Dia_Mes, QStringLiteral("01/02")}, {cp::Nota, QString::fromLatin1(nota)}});
     abrir(Livro::Entradas, {});
     ASSERT_TRUE(janela->CkBxConfirmaExclusao()->isChecked()) << "marcada ao abrir";
     ASSERT_TRUE(ex.dm2->Entradas.first().ok());
-    usuario.press(Button::Yes).press(Button::No);
+    usuario.press(Button::No);
     QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
-    EXPECT_EQ(usuario.texts(), (QStringList{QStringLiteral("Confirma a exclusão destes dados ?"),
-                                            QStringLiteral("Excluir registro?")}));
-    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 3) << "o Não da segunda pergunta não exclui";
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
+    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 4) << "o Não não exclui";
     usuario.clearRequests();
-    usuario.press(Button::Yes).press(Button::Yes);
+    usuario.press(Button::Yes);
     QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
+    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 3);
+
+    // Ctrl+Del na lista: a mesma pergunta, uma vez.
+    usuario.clearRequests();
+    usuario.press(Button::Yes);
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    janela->DBGrid1()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(janela->DBGrid1(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
     EXPECT_EQ(ex.dm2->Entradas.recordCount(), 2);
 
     QTest::mouseClick(janela->CkBxConfirmaExclusao(), Qt::LeftButton);
     ASSERT_FALSE(janela->CkBxConfirmaExclusao()->isChecked());
     usuario.clearRequests();
-    usuario.press(Button::Yes);
     QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
-    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
     EXPECT_EQ(ex.dm2->Entradas.recordCount(), 1);
     EXPECT_TRUE(usuario.unscripted().empty());
 }
