@@ -26,6 +26,9 @@
 #include <memory>
 #include <vector>
 
+// As caches da configuração de fontes vivem até o fim do programa; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 using namespace fiscal;
