@@ -19,7 +19,7 @@ platform::Result<std::vector<LinhaRazaoConta>> LinhasDaConta(platform::db::Sessi
     platform::db::Query q(sessao);
     q.setDatabaseName(pasta);
     q.setSql(QStringLiteral("SELECT UsoVorn, Lote, Data, DebCred, ValorDeb, ValorCred, CodOperacao, CodCta, CodHist, "
-                            "Hist1, CodgCentroCusto FROM \"")
+                            "Hist1, CodgCentroCusto, Usuario, DataLancto, HoraLancto, Hist2, Hist3, Hist4, Hist5 FROM \"")
              + *diario + QStringLiteral("\" WHERE (CodCta = :Conta) ORDER BY CodCta, Data, UsoVorn"));
     q.setParam(QStringLiteral("Conta"), conta.trimmed());
     if (auto s = q.open(); !s)
@@ -40,6 +40,13 @@ platform::Result<std::vector<LinhaRazaoConta>> LinhasDaConta(platform::db::Sessi
         l.CodHist = q.field(8).asString();
         l.Hist1 = q.field(9).asString();
         l.CodgCentroCusto = q.field(10).asString();
+        l.Usuario = q.field(11).asString();
+        l.DataLancto = q.field(12).asDate();
+        l.HoraLancto = q.field(13).asTime();
+        l.Hist2 = q.field(14).asString();
+        l.Hist3 = q.field(15).asString();
+        l.Hist4 = q.field(16).asString();
+        l.Hist5 = q.field(17).asString();
         r.push_back(std::move(l));
     }
     return r;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <vector>
 
@@ -23,6 +24,12 @@ struct LinhaRazaoConta {
     QDate Data;
     QString DebCred, CodOperacao, CodCta, CodHist, Hist1, CodgCentroCusto;
     platform::text::Currency ValorDeb, ValorCred;
+    /// Quem lançou ("Cliente", "Sistema"), quando a linha foi gravada pela última vez
+    /// e as linhas 2 a 5 do histórico.
+    QString Usuario;
+    QDate DataLancto;
+    QTime HoraLancto;
+    QString Hist2, Hist3, Hist4, Hist5;
 };
 
 /// As linhas do diário da empresa com a conta `conta` (parâmetro ligado), por data.

@@ -7,6 +7,8 @@
 #include "platform/text/brdate.h"
 #include "platform/text/brformat.h"
 
+#include <algorithm>
+
 namespace fiscal::contabil {
 
 namespace cp = fiscal::campos;
@@ -62,6 +64,18 @@ platform::Result<std::optional<ContaPlano>> ContaDoPlano(platform::db::Dataset &
 platform::Result<std::optional<ContaPlano>> ContaPorReduzido(platform::db::Dataset &plano, const QString &reduzido)
 {
     return ProcurarConta(plano, cp::CodContaReduzido, reduzido, true);
+}
+
+platform::Result<QString> ConferirContaDaLinha(platform::db::Dataset &plano, const QString &codigo)
+{
+    if (std::none_of(codigo.begin(), codigo.end(), [](QChar c) { return c.isDigit(); }))
+        return QStringLiteral("Conta não informada.");
+    auto conta = ContaDoPlano(plano, codigo);
+    if (!conta)
+        return conta.error();
+    if (!*conta || (*conta)->grau != 5)
+        return QStringLiteral("Conta não encontrada");
+    return QString();
 }
 
 QString TextoRestantes(int quantidade, int posicao)

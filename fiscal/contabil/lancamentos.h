@@ -31,6 +31,12 @@ platform::Result<std::optional<ContaPlano>> ContaDoPlano(platform::db::Dataset &
 /// A conta analítica cujo código reduzido é `reduzido`; nada quando não existe.
 platform::Result<std::optional<ContaPlano>> ContaPorReduzido(platform::db::Dataset &plano, const QString &reduzido);
 
+/// A conta de uma linha do diário tem de ser uma conta analítica do plano aberto em
+/// `plano`: vazio quando serve, senão a mensagem ("Conta não informada." para um
+/// código sem algarismos, "Conta não encontrada" para um que o plano não tem como
+/// analítica).
+platform::Result<QString> ConferirContaDaLinha(platform::db::Dataset &plano, const QString &codigo);
+
 /// O texto do rótulo das linhas que faltam de um código de contabilização: "Faltam n
 /// lançamentos" (n contando a linha atual) ou "Último lançamento" na última.
 QString TextoRestantes(int quantidade, int posicao);

@@ -108,6 +108,8 @@ constexpr AjusteCampo kAjustesTDM2[] = {
     {"PlanCont", fiscal::campos::Orcamento10, "Orçamento Outubro", "", false},
     {"PlanCont", fiscal::campos::Orcamento11, "Orçamento Novembro", "", false},
     {"PlanCont", fiscal::campos::Orcamento12, "Orçamento Dezembro", "", false},
+    // As contas das linhas dos códigos de contabilização, na forma do plano.
+    {"DCCA", fiscal::campos::CodCta, "", kConta, false},
     // Diário e lotes.
     {"Diario", fiscal::campos::Data, "", kData, false},
     {"Diario", fiscal::campos::CodCta, "", kConta, false},

@@ -146,14 +146,18 @@ Status AbrirDiario(janelas::TEFPrinc &janela, ModulosFiscais &dados)
                          QStringLiteral("CODHIST INDEX"));
         !s)
         return s;
-    for (Table *t : {&dm2.LotD, &dm2.Diario, &dm2.CentCust, &dm2.PesqPlanCont, &dm2.PlanCont, &dm2.HCCA, &dm2.DCCA})
+    for (Table *t : {&dm2.LotD, &dm2.Diario, &dm2.DiarioSemEventos, &dm2.CentCust, &dm2.PesqPlanCont, &dm2.PlanCont,
+                     &dm2.HCCA, &dm2.DCCA})
         t->close();
+    // As linhas também sem eventos: é por elas que o lote com a data trocada leva as
+    // suas linhas para a data nova e que o histórico do lote chega às linhas.
     const struct {
         const char16_t *conjunto, *prefixo, *indice;
         F filtro;
         const char16_t *texto;
     } tabelas[] = {{u"DM2.LotD", u"LotD", u"DATA LOTE INDEX", F::Manter, u""},
                    {u"DM2.Diario", u"Diar", u"LOTE INDEX", F::Manter, u""},
+                   {u"DM2.DiarioSemEventos", u"Diar", u"LOTE INDEX", F::Manter, u""},
                    {u"DM2.HCCA", u"HCCA", u"CCA INDEX", F::Manter, u""},
                    {u"DM2.DCCA", u"DCCA", u"CCA INDEX", F::Definir, u"[CodCta] <> ''"},
                    {u"DM2.PlanCont", u"Cont", kIndicePlano, F::Definir, kGrau5Contabil},

@@ -33,11 +33,14 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
     layout->addLayout(topo);
 
     m_grade = new QTableWidget(this);
-    m_grade->setColumnCount(11);
-    m_grade->setHorizontalHeaderLabels({QStringLiteral("DATA"), QStringLiteral("D/C"), QStringLiteral("DÉBITO"),
-                                        QStringLiteral("CRÉDITO"), QStringLiteral("CÓD. OPERAÇÃO"), QStringLiteral("LOTE"),
-                                        QStringLiteral("ID"), QStringLiteral("CONTA"), QStringLiteral("CÓD. HIST."),
-                                        QStringLiteral("HISTÓRICO 1"), QStringLiteral("CÓD. CENTRO CUSTO")});
+    const QStringList titulos{QStringLiteral("DATA"),          QStringLiteral("D/C"),          QStringLiteral("DÉBITO"),
+                              QStringLiteral("CRÉDITO"),       QStringLiteral("CÓD. OPERAÇÃO"), QStringLiteral("LOTE"),
+                              QStringLiteral("ID"),            QStringLiteral("CONTA"),        QStringLiteral("USUÁRIO"),
+                              QStringLiteral("DATA LANCTº"),   QStringLiteral("HORA LANCTº"),  QStringLiteral("CÓD. HIST."),
+                              QStringLiteral("HISTÓRICO 1"),   QStringLiteral("HISTÓRICO 2"),  QStringLiteral("HISTÓRICO 3"),
+                              QStringLiteral("HISTÓRICO 4"),   QStringLiteral("HISTÓRICO 5"),  QStringLiteral("CÓD. CENTRO CUSTO")};
+    m_grade->setColumnCount(int(titulos.size()));
+    m_grade->setHorizontalHeaderLabels(titulos);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -103,7 +106,10 @@ platform::Status TFrmVisualizarRazaoPorConta::Filtrar()
         const LinhaRazaoConta &l = m_linhas[size_t(i)];
         const QStringList textos{l.Data.toString(QStringLiteral("dd/MM/yyyy")), l.DebCred, ValorContabil(l.ValorDeb),
                                  ValorContabil(l.ValorCred), l.CodOperacao, QString::number(l.Lote),
-                                 QString::number(l.UsoVorn), l.CodCta, l.CodHist, l.Hist1, l.CodgCentroCusto};
+                                 QString::number(l.UsoVorn), l.CodCta, l.Usuario,
+                                 l.DataLancto.toString(QStringLiteral("dd/MM/yyyy")),
+                                 l.HoraLancto.toString(QStringLiteral("HH:mm:ss")), l.CodHist, l.Hist1, l.Hist2, l.Hist3,
+                                 l.Hist4, l.Hist5, l.CodgCentroCusto};
         for (int c = 0; c < textos.size(); ++c)
             m_grade->setItem(i, c, new QTableWidgetItem(textos[c]));
     }

@@ -321,6 +321,19 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
     resize(900, 600);
 }
 
+void TCriaCodContabAutom::done(int resultado)
+{
+    Dataset &linha = m_amb.dm2.DCCA;
+    if (linha.isEditing()) {
+        const bool gravar = resultado == QDialog::Accepted && linha.isModified();
+        if (Status s = gravar ? linha.post() : linha.cancel(); !s) {
+            FalhaCadastro(this, s);
+            return;
+        }
+    }
+    TModelForm::done(resultado);
+}
+
 Status TCriaCodContabAutom::CopiarGeralClick()
 {
     if (platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation, QStringLiteral("Deseja copiar o CCA (Geral) ?"),

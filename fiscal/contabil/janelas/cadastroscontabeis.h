@@ -75,6 +75,10 @@ public:
     platform::ui::DbGrid *Grade() const { return m_grade; }
     platform::ui::DbGrid *GradeLinhas() const { return m_gradeLinhas; }
 
+    /// Ao fechar, a linha em digitação não fica pendente: "&Fechar" a grava (recusada,
+    /// a janela fica), Esc a descarta.
+    void done(int resultado) override;
+
 private:
     AmbienteContabil m_amb;
     platform::ui::DbGrid *m_grade = nullptr, *m_gradeLinhas = nullptr;

@@ -42,8 +42,17 @@ TFormDesfazLancto::TFormDesfazLancto(QWidget *parent, AmbienteContabil ambiente,
     auto *periodo = new QGroupBox(QStringLiteral(" Intervalo de Data "), this);
     auto *pl = new QGridLayout(periodo);
     const QString padrao = QStringLiteral("31/12/") + m_amb.exercicio;
-    m_inicio = new QLineEdit(inicio.isEmpty() ? padrao : inicio, this);
-    m_termino = new QLineEdit(inicio.isEmpty() ? padrao : fim, this);
+    // O período lembrado vale no exercício aberto: uma data de outro ano vira o mesmo
+    // dia e mês dele.
+    const auto doExercicio = [this, &padrao](const QString &texto) {
+        const QDate data = platform::text::BrDate::parseDate(texto);
+        if (!data.isValid() || QString::number(data.year()) == m_amb.exercicio)
+            return texto.isEmpty() ? padrao : texto;
+        const QDate noExercicio(m_amb.exercicio.toInt(), data.month(), data.day());
+        return noExercicio.isValid() ? platform::text::BrDate::formatDate(noExercicio) : padrao;
+    };
+    m_inicio = new QLineEdit(inicio.isEmpty() ? padrao : doExercicio(inicio), this);
+    m_termino = new QLineEdit(inicio.isEmpty() ? padrao : doExercicio(fim), this);
     for (QLineEdit *e : {m_inicio, m_termino}) {
         e->setMaxLength(10);
         platform::ui::installTypingAid(e, comum::BarraDaDataNoCampo);

@@ -35,6 +35,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fiscal::janelas {
 
 namespace cp = fiscal::campos;
@@ -126,10 +128,17 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     gerais->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
     gerais->addWidget(m_data, 0, 1);
     gerais->addWidget(m_diaSemana, 0, 2);
+    m_pesquisaCCA = new QPushButton(QStringLiteral("..."), this);
+    m_pesquisaHist = new QPushButton(QStringLiteral("..."), this);
+    for (QPushButton *b : {m_pesquisaCCA, m_pesquisaHist}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
     gerais->addWidget(new QLabel(QStringLiteral("CCA (F2)"), this), 0, 3);
     gerais->addWidget(m_cca, 0, 4);
-    gerais->addWidget(new QLabel(QStringLiteral("Nº lote"), this), 0, 5);
-    gerais->addWidget(numero, 0, 6);
+    gerais->addWidget(m_pesquisaCCA, 0, 5);
+    gerais->addWidget(new QLabel(QStringLiteral("Nº lote"), this), 0, 6);
+    gerais->addWidget(numero, 0, 7);
     layout->addLayout(gerais);
 
     auto *grupo = new QGroupBox(QStringLiteral(" Lançamentos "), this);
@@ -162,7 +171,10 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     auto *historico = new QGroupBox(QStringLiteral("Histórico:"), this);
     auto *hl = new QGridLayout(historico);
     hl->addWidget(new QLabel(QStringLiteral("Hist. (F2)"), this), 0, 0);
-    hl->addWidget(m_codHist, 0, 1);
+    auto *codigoHist = new QHBoxLayout;
+    codigoHist->addWidget(m_codHist);
+    codigoHist->addWidget(m_pesquisaHist);
+    hl->addLayout(codigoHist, 0, 1);
     for (int i = 0; i < 5; ++i) {
         auto *h = new platform::ui::DbLineEdit(this);
         h->bind(m_fonteLote, kHistLanc[i]);
@@ -195,7 +207,12 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     auto *apagar = new QAction(QStringLiteral("&Apagar registro atual"), m_linhas);
     apagar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     auto *recalcular = new QAction(QStringLiteral("&Recalcular Totais"), m_linhas);
-    m_linhas->addActions({apagar, recalcular, AdicionarCalculadoraF9(this, m_amb.calculadora)});
+    auto *plano = new QAction(QStringLiteral("Atalho para Cadastrar &Contas no Plano"), m_linhas);
+    connect(plano, &QAction::triggered, this, [this] {
+        if (m_amb.abrirPlanoContas)
+            m_amb.abrirPlanoContas(this);
+    });
+    m_linhas->addActions({apagar, recalcular, plano, AdicionarCalculadoraF9(this, m_amb.calculadora)});
     m_linhas->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(apagar, &QAction::triggered, this, [this] {
         Dataset &l = m_amb.dm2.Diario;
@@ -223,24 +240,78 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
     addAction(pesquisar);
     connect(pesquisar, &QAction::triggered, this, [this] {
-        Dataset &lote = m_amb.dm2.LotD;
         QWidget *foco = QApplication::focusWidget();
-        if (foco == m_cca) {
-            if (const auto cca = PesquisarCodigoCCA(this, m_amb.dm2)) {
-                if (!lote.isEditing())
-                    MostrarFalha(this, lote.edit());
-                regras::Gravar(lote, cp::CCA, *cca);
-                m_cca->setFocus();
-            }
-        } else if (foco == m_codHist && PesquisarHistoricoPadrao(this, m_amb.dm2)) {
-            if (!lote.isEditing())
-                MostrarFalha(this, lote.edit());
-            regras::Gravar(lote, cp::CodHist, m_amb.dm2.HistCont.field(cp::CodHist).asString());
-        }
+        if (foco == m_cca)
+            pesquisarCCA();
+        else if (foco == m_codHist)
+            pesquisarHistorico();
     });
+    connect(m_pesquisaCCA, &QPushButton::clicked, this, [this] { pesquisarCCA(); });
+    connect(m_pesquisaHist, &QPushButton::clicked, this, [this] { pesquisarHistorico(); });
+    // O Tab segue a digitação do lote: data, CCA, histórico e as suas linhas, os
+    // botões; a grade das linhas fica por último (o CCA de um lote existente leva a ela).
+    QWidget *ordem[] = {m_data, m_cca, m_codHist, m_hist[0], m_hist[1], m_hist[2], m_hist[3], m_hist[4],
+                        m_novo, m_ok, m_cancelar, cadHist, m_linhas};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+
+    // Uma linha só fica numa conta analítica do plano: a digitada na grade é conferida
+    // ao sair da célula (a célula fica aberta nela) e toda linha, antes de gravar.
+    Dataset &linhas = m_amb.dm2.Diario;
+    m_antesGravarLinha = linhas.events().beforePost;
+    linhas.events().beforePost = [this](Dataset &d) -> Status {
+        auto erro = contabil::ConferirContaDaLinha(m_amb.dm2.PesqPlanCont, d.field(cp::CodCta).asString());
+        if (!erro)
+            return erro.error();
+        if (!erro->isEmpty())
+            return platform::makeError(*erro);
+        return m_antesGravarLinha ? m_antesGravarLinha(d) : Status();
+    };
+    if (platform::db::Field *conta = linhas.findField(cp::CodCta))
+        conta->setOnValidate([this](platform::db::Field &campo) -> Status {
+            // Só a conta digitada na grade desta janela (a janela das linhas confere as
+            // suas); a conta em branco fica para a gravação da linha.
+            const QString codigo = campo.asString();
+            if (!isActiveWindow() || std::none_of(codigo.begin(), codigo.end(), [](QChar c) { return c.isDigit(); }))
+                return {};
+            auto erro = contabil::ConferirContaDaLinha(m_amb.dm2.PesqPlanCont, codigo);
+            if (!erro)
+                return erro.error();
+            return erro->isEmpty() ? Status() : Status(platform::makeError(*erro));
+        });
     atualizarFormula();
     mostrarDiaSemana();
     m_data->setFocus();
+}
+
+TLancaDiario::~TLancaDiario()
+{
+    Dataset &linhas = m_amb.dm2.Diario;
+    linhas.events().beforePost = m_antesGravarLinha;
+    if (platform::db::Field *conta = linhas.findField(cp::CodCta))
+        conta->setOnValidate({});
+}
+
+void TLancaDiario::pesquisarCCA()
+{
+    const auto cca = PesquisarCodigoCCA(this, m_amb.dm2);
+    if (!cca)
+        return;
+    Dataset &lote = m_amb.dm2.LotD;
+    if (!lote.isEditing())
+        MostrarFalha(this, lote.edit());
+    regras::Gravar(lote, cp::CCA, *cca);
+    m_cca->setFocus();
+}
+
+void TLancaDiario::pesquisarHistorico()
+{
+    if (!PesquisarHistoricoPadrao(this, m_amb.dm2))
+        return;
+    Dataset &lote = m_amb.dm2.LotD;
+    if (!lote.isEditing())
+        MostrarFalha(this, lote.edit());
+    regras::Gravar(lote, cp::CodHist, m_amb.dm2.HistCont.field(cp::CodHist).asString());
 }
 
 void TLancaDiario::mostrarDiaSemana()
@@ -386,6 +457,11 @@ Status TLancaDiario::OkClick(bool novoLote)
         return s;
     if (lote.isEditing())
         if (Status s = lote.post(); !s)
+            return s;
+    // Uma linha aberta na grade sem conta e sem lado não é uma linha: não fica.
+    if (linha.isEditing() && linha.field(cp::CodCta).asString().isEmpty()
+        && linha.field(cp::DebCred).asString().isEmpty())
+        if (Status s = linha.cancel(); !s)
             return s;
     if (linha.isEditing())
         if (Status s = linha.post(); !s)
@@ -652,9 +728,8 @@ void TLancaContasDiario::proporCCA(bool testarUltima)
     const LinhaCCA &l = m_cca[static_cast<size_t>(m_posicaoCCA)];
     Dataset &linha = m_amb.dm2.Diario;
     regras::Gravar(linha, cp::CodCta, l.conta);
-    regras::Gravar(linha, cp::DebCred, l.debCred);
-    m_debito->setChecked(l.debCred == u"D");
-    m_credito->setChecked(l.debCred != u"D");
+    // O lado da linha do código, com o crédito que equilibra o lote já proposto.
+    ajustarLado(l.debCred == u"D");
     m_instrucao->setText(l.observacoes.isEmpty() ? kDicaConta
                                                  : l.observacoes + QStringLiteral("  (Atalho p/ pesquisa: Tecla F2)"));
     m_ultimaLinhaCCA = m_posicaoCCA == quantidade - 1;
@@ -687,10 +762,18 @@ void TLancaContasDiario::ContaAnteriorCCA()
 void TLancaContasDiario::EscolherLado(bool debito)
 {
     m_ladoEscolhido = true;
+    MostrarFalha(this, m_fonte->updateRecord());
+    ajustarLado(debito);
+    QLineEdit *valor = debito ? m_valorDeb : m_valorCred;
+    valor->setFocus();
+    valor->selectAll();
+}
+
+void TLancaContasDiario::ajustarLado(bool debito)
+{
     m_debito->setChecked(debito);
     m_credito->setChecked(!debito);
     Dataset &linha = m_amb.dm2.Diario;
-    MostrarFalha(this, m_fonte->updateRecord());
     if (!linha.isEditing())
         MostrarFalha(this, linha.edit());
     regras::Gravar(linha, cp::DebCred, debito ? QStringLiteral("D") : QStringLiteral("C"));
@@ -698,20 +781,18 @@ void TLancaContasDiario::EscolherLado(bool debito)
     m_valorCred->setEnabled(!debito);
     if (debito) {
         linha.field(cp::ValorCred).setAsCurrency(Currency());
-        m_valorDeb->setFocus();
-        m_valorDeb->selectAll();
         return;
     }
     linha.field(cp::ValorDeb).setAsCurrency(Currency());
+    // O crédito ainda sem valor vem com o que equilibra as linhas já lançadas.
     if (linha.field(cp::ValorCred).asCurrency() == Currency()) {
         Dataset &lote = m_amb.dm2.LotD;
         linha.field(cp::ValorCred)
             .setAsCurrency(contabil::PropostaCredito(lote.field(cp::TotalDebitos).asCurrency(),
                                                      lote.field(cp::TotalCreditos).asCurrency()));
     }
-    m_valorCred->setFocus();
-    m_valorCred->selectAll();
 }
+
 
 bool TLancaContasDiario::SairReduzido()
 {

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -29,6 +30,7 @@ namespace fiscal::janelas {
 class TLancaDiario : public QDialog {
 public:
     TLancaDiario(QWidget *parent, AmbienteContabil ambiente);
+    ~TLancaDiario() override;
 
     // O que fica de um lote para o seguinte enquanto o programa roda.
     static QDate UltimaDataLote;
@@ -41,6 +43,9 @@ public:
     platform::ui::DbLineEdit *Historico(int i) const { return m_hist[static_cast<size_t>(i)]; }
     platform::ui::DbGrid *Linhas() const { return m_linhas; }
     QLabel *Formula() const { return m_formula; }
+    /// Os botões de pesquisa do CCA e do código do histórico.
+    QPushButton *PesquisaCCA() const { return m_pesquisaCCA; }
+    QPushButton *PesquisaHistorico() const { return m_pesquisaHist; }
 
     /// "&OK" e "&Novo Lote": o teste do equilíbrio; aceito, guarda o lote e fecha ou abre outro.
     platform::Status OkClick(bool novoLote);
@@ -60,6 +65,9 @@ protected:
 private:
     void atualizarFormula();
     void mostrarDiaSemana();
+    /// F2 e os botões de pesquisa: o CCA ou o código do histórico.
+    void pesquisarCCA();
+    void pesquisarHistorico();
 
     AmbienteContabil m_amb;
     platform::ui::DataSource *m_fonteLote = nullptr, *m_fonteLinhas = nullptr;
@@ -68,7 +76,10 @@ private:
     platform::ui::DbGrid *m_linhas = nullptr;
     QLabel *m_diaSemana = nullptr, *m_formula = nullptr;
     QPushButton *m_novo = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
+    QPushButton *m_pesquisaCCA = nullptr, *m_pesquisaHist = nullptr;
     bool m_conferindo = false;
+    /// O passo antes da gravação das linhas que havia antes da janela (volta ao fechar).
+    std::function<platform::Status(platform::db::Dataset &)> m_antesGravarLinha;
 };
 
 class TLancaContasDiario : public QDialog {
@@ -112,6 +123,9 @@ protected:
 
 private:
     void novaLinha();
+    /// O lado da linha e os seus valores: o outro lado zerado, o crédito sem valor
+    /// com a proposta que equilibra o lote.
+    void ajustarLado(bool debito);
     void abrirPlano();
     void proporCCA(bool testarUltima);
     bool conferirLinha();

@@ -4,6 +4,7 @@
 
 #include "fiscal/contabil/lancamentos.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
+#include "platform/db/editmask.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/messagebox.h"
 
@@ -19,10 +20,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fiscal::janelas {
 
 namespace cp = fiscal::campos;
 using platform::Status;
+
+namespace {
+
+/// O código da conta como o campo com a máscara "999.999-9" o mostra; vazio quando
+/// nenhum algarismo foi digitado.
+QString CodigoDigitado(const QLineEdit *conta)
+{
+    const QString texto = conta->text();
+    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); }) ? texto : QString();
+}
+
+} // namespace
 
 TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDialog(parent), m_amb(std::move(ambiente))
 {
@@ -54,6 +69,7 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
         Lado &l = m_lados[static_cast<size_t>(i)];
         l.reduzido = campo(20);
         l.conta = campo(9);
+        l.conta->setInputMask(platform::db::EditMask(u"999.999-9;1;_").qtInputMask());
         l.centro = campo(4);
         l.descricao = new QLabel(QStringLiteral("conta"), this);
         grade->addWidget(new QLabel(QStringLiteral("Cód. Red."), this), 0, 0);
@@ -80,10 +96,20 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
     botoes->addWidget(m_lancar);
     botoes->addWidget(m_cancelar);
     layout->addLayout(botoes);
-    AdicionarCalculadoraF9(this, m_amb.calculadora);
+    QAction *calculadora = AdicionarCalculadoraF9(this, m_amb.calculadora);
     auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
     pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
     addAction(pesquisar);
+    auto *plano = new QAction(QStringLiteral("Atalho para &Cadastrar Contas no Plano"), this);
+    connect(plano, &QAction::triggered, this, [this] {
+        if (m_amb.abrirPlanoContas)
+            m_amb.abrirPlanoContas(this);
+    });
+    // O menu de cada campo (botão direito).
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        e->addActions({pesquisar, plano, calculadora});
+        e->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
     connect(pesquisar, &QAction::triggered, this, [this] {
         QWidget *foco = QApplication::focusWidget();
         if (foco == m_codHist && PesquisarHistoricoPadrao(this, m_amb.dm2))
@@ -170,7 +196,7 @@ bool TLancaDiario2::sairDoCampo(QObject *campo)
             l.conta->setText((*conta)->codigo);
         }
         if (campo == l.conta && QApplication::focusWidget() != l.reduzido) {
-            auto conta = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, l.conta->text());
+            auto conta = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, CodigoDigitado(l.conta));
             if (!conta || !*conta) {
                 l.descricao->setText(QStringLiteral("Conta não encontrada"));
                 return false;
@@ -196,6 +222,14 @@ bool TLancaDiario2::sairDoCampo(QObject *campo)
                 h->setSelection(marca->first, marca->second);
                 return false;
             }
+    // Deixar vazia uma das linhas 2 a 5 do histórico, para a frente, leva a "&Lançar".
+    for (size_t i = 1; i < m_hist.size(); ++i)
+        if (campo == m_hist[i] && m_hist[i]->text().isEmpty())
+            for (size_t j = i + 1; j < m_hist.size(); ++j)
+                if (QApplication::focusWidget() == m_hist[j]) {
+                    m_lancar->setFocus(Qt::TabFocusReason);
+                    break;
+                }
     return true;
 }
 
@@ -204,9 +238,9 @@ Status TLancaDiario2::LancarClick()
     contabil::PartidaDobrada p;
     p.data = m_data->text();
     p.valor = m_valor->text();
-    p.contaDebito = m_lados[0].conta->text();
+    p.contaDebito = CodigoDigitado(m_lados[0].conta);
     p.centroDebito = m_lados[0].centro->text();
-    p.contaCredito = m_lados[1].conta->text();
+    p.contaCredito = CodigoDigitado(m_lados[1].conta);
     p.centroCredito = m_lados[1].centro->text();
     p.codHist = m_codHist->text();
     for (int i = 0; i < 5; ++i)

@@ -5,6 +5,7 @@
 #include "fiscal/contabil/janelas/lancadiario.h"
 #include "fiscal/contabil/janelas/lancadiario2.h"
 #include "fiscal/contabil/janelas/livrodiario.h"
+#include "fiscal/contabil/janelas/tests/quandoabrir.h"
 #include "fiscal/contabil/tests/diarioteste.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
@@ -25,36 +26,7 @@
 namespace fiscal::janelas {
 namespace {
 
-/// Roda `acao` na próxima janela modal da classe `T` que aparecer, de dentro do laço dela.
-template <class T>
-void QuandoAbrir(std::function<void(T &)> acao)
-{
-    auto tentativas = std::make_shared<int>(0);
-    auto sondar = std::make_shared<std::function<void()>>();
-    *sondar = [acao, tentativas, sondar] {
-        if (auto *janela = dynamic_cast<T *>(QApplication::activeModalWidget()); janela && janela->isVisible()) {
-            janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-            acao(*janela);
-            *sondar = nullptr;
-            return;
-        }
-        if (++*tentativas < 500) {
-            auto denovo = *sondar;
-            QTimer::singleShot(10, [denovo] { denovo(); });
-        } else {
-            QWidget *aberta = QApplication::activeModalWidget();
-            ADD_FAILURE() << "a janela esperada não abriu; aberta: "
-                          << (aberta ? aberta->windowTitle().toStdString() : std::string("nenhuma"))
-                          << "; foco: "
-                          << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nenhum");
-            // Não deixa o teste preso na janela que ficou aberta.
-            if (auto *d = qobject_cast<QDialog *>(aberta))
-                d->done(QDialog::Rejected);
-        }
-    };
-    QTimer::singleShot(0, [p = *sondar] { p(); });
-}
+using testes::QuandoAbrir;
 
 class DiarioComLotes : public contabil::testes::DiarioTeste {
 protected:

@@ -1,0 +1,56 @@
+// Para os testes que dirigem as janelas do diário pelo teclado: a próxima janela modal
+// de uma classe (que não precisa declarar Q_OBJECT), dirigida de dentro do laço dela.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fiscal::janelas::testes {
+
+/// Roda `acao` na próxima janela modal da classe `T` que aparecer, de dentro do laço dela;
+/// a janela que `acao` deixou aberta é fechada (e conta como falha).
+template <class T>
+void QuandoAbrir(std::function<void(T &)> acao)
+{
+    auto tentativas = std::make_shared<int>(0);
+    auto sondar = std::make_shared<std::function<void()>>();
+    *sondar = [acao, tentativas, sondar] {
+        if (auto *janela = dynamic_cast<T *>(QApplication::activeModalWidget()); janela && janela->isVisible()) {
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            QPointer<QDialog> dialogo = dynamic_cast<QDialog *>(janela);
+            acao(*janela);
+            // Uma janela que os passos não fecharam (um passo falhou) não prende o teste.
+            if (dialogo && dialogo->isVisible()) {
+                ADD_FAILURE() << "a janela ficou aberta: " << dialogo->windowTitle().toStdString();
+                dialogo->done(QDialog::Rejected);
+            }
+            *sondar = nullptr;
+            return;
+        }
+        if (++*tentativas < 500) {
+            auto denovo = *sondar;
+            QTimer::singleShot(10, [denovo] { denovo(); });
+        } else {
+            QWidget *aberta = QApplication::activeModalWidget();
+            ADD_FAILURE() << "a janela esperada não abriu; aberta: "
+                          << (aberta ? aberta->windowTitle().toStdString() : std::string("nenhuma"))
+                          << "; foco: "
+                          << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nenhum");
+            // Não deixa o teste preso na janela que ficou aberta.
+            if (auto *d = qobject_cast<QDialog *>(aberta))
+                d->done(QDialog::Rejected);
+        }
+    };
+    QTimer::singleShot(0, [p = *sondar] { p(); });
+}
+
+} // namespace fiscal::janelas::testes

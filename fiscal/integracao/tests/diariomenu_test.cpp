@@ -1,0 +1,525 @@
+// O diário de um escritório pelo menu do programa, como o contador o usa: um diário que
+// já tem um lote, o lote escolhido na grade e as janelas dirigidas pelo teclado. As
+// tabelas são as que o item "Livro Diário" abre: o lote com a data trocada leva as suas
+// linhas, o histórico do lote chega às linhas, uma linha só fica numa conta analítica
+// do plano e o código de contabilização propõe os créditos que equilibram o lote.
+#include "programafiscalteste.h"
+#include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
+#include "fiscal/contabil/janelas/cadastroscontabeis.h"
+#include "fiscal/contabil/janelas/desfazlancto.h"
+#include "fiscal/contabil/janelas/lancadiario.h"
+#include "fiscal/contabil/janelas/lancadiario2.h"
+#include "fiscal/contabil/janelas/livrodiario.h"
+#include "fiscal/contabil/janelas/planocontasjanela.h"
+#include "fiscal/contabil/janelas/tests/quandoabrir.h"
+#include "fiscal/tabelas/nomearquivo.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// As caches da configuração de fontes vivem até o fim do programa; não são vazamentos.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+using namespace fiscal;
+using janelas::testes::QuandoAbrir;
+using platform::ui::Button;
+
+class DiarioPeloMenu : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
+        ano = estado.ExercicioAtual.toInt();
+        gravarContas("0007", {{"100.000-7", "ATIVO", 1},
+                              {"111.001-6", "CAIXA"},
+                              {"111.002-4", "BANCOS"},
+                              {"400.000-7", "RECEITAS", 1, "C"},
+                              {"411.001-6", "VENDAS", 5, "C"}});
+        ASSERT_NO_FATAL_FAILURE(gravarLote(QDate(ano, 3, 1), {{"111.001-6", "D", 300}, {"411.001-6", "C", 300}}));
+        janelas::TLancaDiario::UltimaDataLote = {};
+        janelas::TLancaDiario::UltimoCCA.clear();
+        janelas::TLancaDiario::UltimoCodHist.clear();
+    }
+
+    /// A tabela `prefixo` da empresa no exercício, aberta sem os eventos do módulo.
+    std::unique_ptr<platform::db::Table> daEmpresa(const char *prefixo)
+    {
+        auto t = std::make_unique<platform::db::Table>(&sessao);
+        t->setDatabaseName(dados->pastas().exercicio);
+        t->setTableName(QString::fromLatin1(prefixo) + QStringLiteral("0007.DB"));
+        EXPECT_TRUE(t->open().ok()) << prefixo;
+        return t;
+    }
+
+    struct Linha {
+        const char *conta, *lado;
+        double valor;
+    };
+    /// Um lote já lançado, com as suas linhas.
+    void gravarLote(const QDate &data, std::initializer_list<Linha> linhas)
+    {
+        auto lotes = daEmpresa("LotD");
+        ASSERT_TRUE(lotes->append().ok());
+        double total = 0;
+        for (const Linha &l : linhas)
+            total += QByteArray(l.lado) == "D" ? l.valor : 0;
+        lotes->field(campos::Data).setAsDate(data);
+        lotes->field(campos::CodigoRelatorioGerencial).setAsFloat(static_cast<double>(lotes->recordCount() + 1));
+        lotes->field(campos::TotalDebitos).setAsFloat(total);
+        lotes->field(campos::TotalCreditos).setAsFloat(total);
+        lotes->field(campos::Situacao_SemAcento).setAsString(QStringLiteral("CORRETO"));
+        lotes->field(campos::Formula).setAsFloat(1);
+        lotes->field(campos::Ind_Lcto).setAsString(QStringLiteral("N"));
+        ASSERT_TRUE(lotes->post().ok()) << lotes->lastError().text().toStdString();
+        const qint64 lote = lotes->field(campos::Lote).asInteger();
+        auto diario = daEmpresa("Diar");
+        for (const Linha &l : linhas) {
+            ASSERT_TRUE(diario->append().ok());
+            const bool debito = QByteArray(l.lado) == "D";
+            diario->field(campos::Data).setAsDate(data);
+            diario->field(campos::Lote).setAsFloat(static_cast<double>(lote));
+            diario->field(campos::CodCta).setAsString(QString::fromLatin1(l.conta));
+            diario->field(campos::DebCred).setAsString(QString::fromLatin1(l.lado));
+            diario->field(debito ? campos::ValorDeb : campos::ValorCred).setAsFloat(l.valor);
+            diario->field(debito ? campos::ValorCred : campos::ValorDeb).setAsFloat(0);
+            diario->field(campos::CodOperacao).setAsString(QStringLiteral("01"));
+            diario->field(campos::Usuario).setAsString(QStringLiteral("Cliente"));
+            ASSERT_TRUE(diario->post().ok()) << diario->lastError().text().toStdString();
+        }
+    }
+
+    /// As linhas gravadas, na ordem em que entraram: "conta lado valor dd/MM histórico".
+    QStringList linhasGravadas()
+    {
+        QStringList r;
+        auto diario = daEmpresa("Diar");
+        for (auto s = diario->first(); s && !diario->eof(); s = diario->next()) {
+            const bool debito = diario->field(campos::DebCred).asString() == u"D";
+            r << (diario->field(campos::CodCta).asString() + u' ' + diario->field(campos::DebCred).asString() + u' '
+                  + QString::number(diario->field(debito ? campos::ValorDeb : campos::ValorCred).asFloat()) + u' '
+                  + diario->field(campos::Data).asDate().toString(u"dd/MM") + u' '
+                  + diario->field(campos::Hist1).asString())
+                     .trimmed();
+        }
+        return r;
+    }
+
+    static void digitar(QWidget *campo, const QString &texto)
+    {
+        campo->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        if (auto *e = qobject_cast<QLineEdit *>(campo))
+            e->selectAll();
+        QTest::keyClicks(campo, texto);
+    }
+    static void tab(QWidget *campo)
+    {
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    static void alt(QWidget *janela, Qt::Key tecla)
+    {
+        QTest::keyClick(janela, tecla, Qt::AltModifier);
+        // O atalho de um botão aperta-o e solta-o um instante depois.
+        QTest::qWait(150);
+    }
+    /// A janela de baixo volta a ser a ativa quando a de cima fecha (fora da tela isso
+    /// não acontece sozinho).
+    static void reativar(QWidget *janela)
+    {
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+    }
+    QString data(int dia, int mes) const { return QDate(ano, mes, dia).toString(u"dd/MM/yyyy"); }
+
+    /// Abre o diário pelo menu, com o primeiro lote escolhido na grade, e roda `acao` nele.
+    void noDiario(std::function<void(janelas::TLancamentosDiario &)> passos)
+    {
+        bool viu = false;
+        naJanela([&](QWidget *w) {
+            auto *diario = dynamic_cast<janelas::TLancamentosDiario *>(w);
+            ASSERT_NE(diario, nullptr) << w->windowTitle().toStdString();
+            viu = true;
+            reativar(diario);
+            diario->GradeLotes()->setFocus();
+            QTest::keyClick(diario->GradeLotes(), Qt::Key_Home, Qt::ControlModifier);
+            passos(*diario);
+            if (diario->isVisible())
+                diario->reject();
+        });
+        acao(u"LivroDiarioClick")->trigger();
+        EXPECT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    }
+
+    int ano = 0;
+};
+
+// "A&lterar": a data nova do lote vai para as suas linhas; do código do histórico o
+// Tab vai às linhas do histórico, não à grade das linhas.
+TEST_F(DiarioPeloMenu, LoteComOutraDataLevaAsLinhasEOTabSegueOHistorico)
+{
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+            viu = true;
+            digitar(l.Data(), data(10, 3));
+            tab(l.Data());
+            EXPECT_EQ(QApplication::focusWidget(), l.CCA());
+            tab(l.CCA());
+            EXPECT_EQ(QApplication::focusWidget(), l.Linhas());
+            digitar(l.CodHist(), QString());
+            tab(l.CodHist());
+            EXPECT_EQ(QApplication::focusWidget(), l.Historico(0)) << "o Tab do histórico não vai às linhas";
+            alt(&l, Qt::Key_O);
+        });
+        alt(&diario, Qt::Key_L);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_EQ(linhasGravadas(), (QStringList{QStringLiteral("111.001-6 D 300 10/03"), QStringLiteral("411.001-6 C 300 10/03")}))
+        << usuario.texts().join(u'|').toStdString();
+}
+
+// "&Incluir (1)" com a preferência de uma instalação nova: o histórico digitado no
+// lote chega às linhas dele.
+TEST_F(DiarioPeloMenu, HistoricoDoLoteIncluidoChegaAsLinhas)
+{
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+            viu = true;
+            EXPECT_TRUE(l.Historico(0)->isVisibleTo(&l));
+            digitar(l.Data(), data(20, 3));
+            tab(l.Data());
+            QuandoAbrir<janelas::TLancaContasDiario>([&](janelas::TLancaContasDiario &c) {
+                digitar(c.Conta(), QStringLiteral("1110016"));
+                tab(c.Conta());
+                tab(QApplication::focusWidget());
+                digitar(c.ValorDeb(), QStringLiteral("50"));
+                alt(&c, Qt::Key_L);
+                digitar(c.Conta(), QStringLiteral("4110016"));
+                tab(c.Conta());
+                tab(QApplication::focusWidget());
+                alt(&c, Qt::Key_O);
+            });
+            tab(l.CCA());
+            reativar(&l);
+            digitar(l.Historico(0), QStringLiteral("VENDA A VISTA"));
+            alt(&l, Qt::Key_O);
+        });
+        alt(&diario, Qt::Key_I);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_EQ(linhasGravadas(), (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03"),
+                                             QStringLiteral("111.001-6 D 50 20/03 VENDA A VISTA"),
+                                             QStringLiteral("411.001-6 C 50 20/03 VENDA A VISTA")}))
+        << usuario.texts().join(u'|').toStdString();
+}
+
+// Na grade das linhas de um lote que ficou sem linhas, uma conta que o plano não tem
+// (ou não tem como analítica) é recusada com a mensagem e o foco fica na célula.
+TEST_F(DiarioPeloMenu, LinhaDaGradeSoEmContaAnaliticaDoPlano)
+{
+    ASSERT_NO_FATAL_FAILURE(gravarLote(QDate(ano, 3, 5), {}));
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        QTest::keyClick(diario.GradeLotes(), Qt::Key_Down);
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+            viu = true;
+            tab(l.Data());
+            tab(l.CCA());
+            ASSERT_EQ(QApplication::focusWidget(), l.Linhas());
+            for (const char *conta : {"9999999", "2004", "1000007"}) {
+                usuario.clearRequests();
+                QString texto = QString::fromLatin1(conta);
+                if (auto *aberta = qobject_cast<QLineEdit *>(l.Linhas()->cellEditor())) {
+                    aberta->selectAll();  // a célula recusada continua aberta: digita por cima
+                } else {
+                    QTest::keyClicks(l.Linhas(), texto.left(1));  // a primeira tecla abre a célula
+                    texto.remove(0, 1);
+                }
+                QWidget *celula = l.Linhas()->cellEditor();
+                ASSERT_NE(celula, nullptr) << conta;
+                QTest::keyClicks(celula, texto);
+                QTest::keyClick(celula, Qt::Key_Tab);
+                QApplication::processEvents();
+                EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Conta não encontrada")}) << conta;
+                EXPECT_NE(l.Linhas()->cellEditor(), nullptr) << conta << ": o foco fica na conta";
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(l.Linhas(), Qt::Key_Escape);
+            QApplication::processEvents();
+            usuario.clearRequests();
+            usuario.press(Button::Yes);  // o lote continua sem linhas: aceito assim
+            alt(&l, Qt::Key_O);
+            EXPECT_EQ(usuario.texts(),
+                      QStringList{QStringLiteral("O Total de Débitos não confere com o Total de Créditos.\rConfirma ?")});
+        });
+        alt(&diario, Qt::Key_L);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_EQ(linhasGravadas(), (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03")}))
+        << usuario.texts().join(u'|').toStdString();
+}
+
+// O código de contabilização de três linhas (D caixa, C vendas, C bancos): com 300,00 na
+// primeira, a segunda propõe 300,00 e, depois de 100,00 nela, a terceira propõe 200,00.
+TEST_F(DiarioPeloMenu, CodigoDeContabilizacaoPropoeOsCreditos)
+{
+    {
+        auto cabecalhos = daEmpresa("HCCA");
+        ASSERT_TRUE(cabecalhos->append().ok());
+        cabecalhos->field(campos::CCA).setAsString(QStringLiteral("0001"));
+        cabecalhos->field(campos::DescrCCA).setAsString(QStringLiteral("VENDAS"));
+        ASSERT_TRUE(cabecalhos->post().ok());
+        auto linhas = daEmpresa("DCCA");
+        for (const auto &[conta, lado] : {std::pair{"111.001-6", "D"}, std::pair{"411.001-6", "C"}, std::pair{"111.002-4", "C"}}) {
+            ASSERT_TRUE(linhas->append().ok());
+            linhas->field(campos::CCA).setAsString(QStringLiteral("0001"));
+            linhas->field(campos::CodCta).setAsString(QString::fromLatin1(conta));
+            linhas->field(campos::DebCred).setAsString(QString::fromLatin1(lado));
+            linhas->field(campos::Variavel).setAsString(QStringLiteral("00"));
+            ASSERT_TRUE(linhas->post().ok());
+        }
+    }
+    std::vector<double> propostos;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+            viu = true;
+            digitar(l.Data(), data(21, 3));
+            tab(l.Data());
+            digitar(l.CCA(), QStringLiteral("0001"));
+            QuandoAbrir<janelas::TLancaContasDiario>([&](janelas::TLancaContasDiario &c) {
+                platform::db::Table &linha = dados->dm2().Diario;
+                EXPECT_EQ(c.Conta()->text(), QStringLiteral("111.001-6"));
+                c.Conta()->setFocus(Qt::OtherFocusReason);
+                tab(c.Conta());
+                tab(QApplication::focusWidget());
+                digitar(c.ValorDeb(), QStringLiteral("300"));
+                alt(&c, Qt::Key_L);
+                for (const char *valor : std::initializer_list<const char *>{"100", nullptr}) {
+                    // A linha que o código propõe já traz o crédito que equilibra o lote.
+                    propostos.push_back(linha.field(campos::ValorCred).asFloat());
+                    ASSERT_EQ(QApplication::focusWidget(), c.Conta());
+                    tab(c.Conta());
+                    EXPECT_TRUE(c.Credito()->isChecked());
+                    tab(QApplication::focusWidget());
+                    EXPECT_EQ(QApplication::focusWidget(), c.ValorCred());
+                    EXPECT_EQ(linha.field(campos::ValorCred).asFloat(), propostos.back());
+                    if (valor)
+                        digitar(c.ValorCred(), QString::fromLatin1(valor));
+                    alt(&c, valor ? Qt::Key_L : Qt::Key_O);
+                }
+            });
+            tab(l.CCA());
+            reativar(&l);
+            alt(&l, Qt::Key_O);
+        });
+        alt(&diario, Qt::Key_I);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_EQ(propostos, (std::vector<double>{300, 200}));
+    const QStringList linhas = linhasGravadas().mid(2);
+    EXPECT_EQ(linhas.size(), 3) << linhas.join(u'|').toStdString() << " | " << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("111.001-6 D 300 21/03")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("411.001-6 C 100 21/03")) || linhas.contains(QStringLiteral("111.002-4 C 100 21/03")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("411.001-6 C 200 21/03")) || linhas.contains(QStringLiteral("111.002-4 C 200 21/03")));
+}
+
+// O cadastro dos códigos da empresa fechado com uma linha em digitação: "&Fechar" grava
+// a linha (a conta na forma do plano), fechar a janela descarta a que ficou pela
+// metade, e o cadastro abre de novo nos dois casos.
+TEST_F(DiarioPeloMenu, CadastroDeCCAFechadoComLinhaEmDigitacaoAbreDeNovo)
+{
+    {
+        auto cabecalhos = daEmpresa("HCCA");
+        ASSERT_TRUE(cabecalhos->append().ok());
+        cabecalhos->field(campos::CCA).setAsString(QStringLiteral("0001"));
+        cabecalhos->field(campos::DescrCCA).setAsString(QStringLiteral("VENDAS"));
+        ASSERT_TRUE(cabecalhos->post().ok());
+    }
+    const auto noCadastro = [this](std::function<void(janelas::TCriaCodContabAutom &)> passos) {
+        bool viu = false;
+        naJanela([&](QWidget *w) {
+            auto *cca = dynamic_cast<janelas::TCriaCodContabAutom *>(w);
+            ASSERT_NE(cca, nullptr) << w->windowTitle().toStdString();
+            viu = true;
+            reativar(cca);
+            cca->GradeLinhas()->setFocus();
+            QTest::keyClick(cca->GradeLinhas(), Qt::Key_Down);  // uma linha nova
+            passos(*cca);
+            if (cca->isVisible())
+                cca->reject();
+        });
+        acao(u"MenuCCAempresaClick")->trigger();
+        EXPECT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    };
+    noCadastro([](janelas::TCriaCodContabAutom &cca) {
+        QTest::keyClick(cca.GradeLinhas(), Qt::Key_4);  // a primeira tecla abre a célula
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("110016"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        alt(&cca, Qt::Key_F);
+        EXPECT_FALSE(cca.isVisible());
+    });
+    noCadastro([](janelas::TCriaCodContabAutom &cca) {
+        QTest::keyClick(cca.GradeLinhas(), Qt::Key_1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("110016"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        cca.close();
+    });
+    noCadastro([](janelas::TCriaCodContabAutom &cca) { cca.close(); });
+    auto linhas = daEmpresa("DCCA");
+    QStringList gravadas;
+    for (auto s = linhas->first(); s && !linhas->eof(); s = linhas->next())
+        gravadas << linhas->field(campos::CCA).asString() + u' ' + linhas->field(campos::CodCta).asString() + u' '
+                        + linhas->field(campos::DebCred).asString();
+    EXPECT_EQ(gravadas, QStringList{QStringLiteral("0001 411.001-6 C")}) << usuario.texts().join(u'|').toStdString();
+}
+
+// O desfazimento propõe datas do exercício aberto, mesmo quando o período lembrado é
+// de outro ano.
+TEST_F(DiarioPeloMenu, DesfazimentoProponDatasDoExercicio)
+{
+    principal->estado().DtInicImpressao = QDate(ano + 1, 1, 1);
+    principal->estado().DtFinlImpressao = QDate(ano + 1, 1, 31);
+    QString inicio, termino;
+    naJanela([&](QWidget *w) {
+        auto *desfazer = dynamic_cast<janelas::TFormDesfazLancto *>(w);
+        ASSERT_NE(desfazer, nullptr);
+        inicio = desfazer->Inicio()->text();
+        termino = desfazer->Termino()->text();
+        desfazer->reject();
+    });
+    acao(u"DesfazerLanctosAutomaticosClick")->trigger();
+    EXPECT_EQ(inicio, data(1, 1));
+    EXPECT_EQ(termino, data(31, 1));
+}
+
+// A partida dobrada rápida: as contas na máscara do plano, o atalho para o plano no
+// menu dos campos e a linha 2 do histórico deixada vazia levando a "&Lançar".
+TEST_F(DiarioPeloMenu, PartidaDobradaComMascaraEAtalhos)
+{
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario2>([&](janelas::TLancaDiario2 &r) {
+            viu = true;
+            digitar(r.Data(), data(22, 3));
+            digitar(r.Valor(), QStringLiteral("70"));
+            digitar(r.Conta(0), QStringLiteral("1110016"));
+            EXPECT_EQ(r.Conta(0)->text(), QStringLiteral("111.001-6"));
+            digitar(r.Conta(1), QStringLiteral("4110016"));
+            QStringList itens;
+            for (QAction *a : r.Conta(0)->actions())
+                itens << a->text();
+            EXPECT_TRUE(itens.contains(QStringLiteral("Atalho para &Cadastrar Contas no Plano"))) << itens.join(u'|').toStdString();
+            digitar(r.Historico(0), QStringLiteral("VENDA"));
+            tab(r.Historico(0));
+            EXPECT_EQ(QApplication::focusWidget(), r.Historico(1));
+            tab(r.Historico(1));
+            EXPECT_EQ(QApplication::focusWidget(), r.Lancar());
+            QTest::keyClick(r.Lancar(), Qt::Key_Space);
+            QApplication::processEvents();
+            alt(&r, Qt::Key_C);
+        });
+        alt(&diario, Qt::Key_N);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_EQ(linhasGravadas().mid(2),
+              (QStringList{QStringLiteral("111.001-6 D 70 22/03 VENDA"), QStringLiteral("411.001-6 C 70 22/03 VENDA")}))
+        << usuario.texts().join(u'|').toStdString();
+}
+
+// A janela do lote: o atalho para o plano no menu da grade das linhas e os botões de
+// pesquisa do CCA e do histórico.
+TEST_F(DiarioPeloMenu, LoteTemAtalhoDoPlanoNaGradeEPesquisas)
+{
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false, viuPlano = false;
+        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+            viu = true;
+            EXPECT_NE(l.PesquisaCCA(), nullptr);
+            EXPECT_NE(l.PesquisaHistorico(), nullptr);
+            QAction *plano = nullptr;
+            for (QAction *a : l.Linhas()->actions())
+                if (a->text() == u"Atalho para Cadastrar &Contas no Plano")
+                    plano = a;
+            EXPECT_NE(plano, nullptr);
+            if (plano) {
+                QuandoAbrir<janelas::TPlanoContas>([&](janelas::TPlanoContas &p) {
+                    viuPlano = true;
+                    p.reject();
+                });
+                plano->trigger();
+                reativar(&l);
+            }
+            QTest::keyClick(&l, Qt::Key_Escape);
+        });
+        alt(&diario, Qt::Key_L);
+        EXPECT_TRUE(viu);
+        EXPECT_TRUE(viuPlano);
+    });
+}
+
+// "Visualizar Razão por Conta": as linhas da conta com quem as lançou, quando, e as
+// cinco linhas do histórico.
+TEST_F(DiarioPeloMenu, RazaoPorContaMostraUsuarioDataHoraEHistoricos)
+{
+    {
+        auto diario = daEmpresa("Diar");
+        ASSERT_TRUE(diario->first().ok());
+        ASSERT_TRUE(diario->edit().ok());
+        diario->field(campos::DataLancto).setAsDate(QDate(ano, 3, 2));
+        diario->field(campos::HoraLancto).setAsTime(QTime(9, 30));
+        diario->field(campos::Hist1).setAsString(QStringLiteral("VENDA"));
+        diario->field(campos::Hist2).setAsString(QStringLiteral("NF 123"));
+        diario->field(campos::Hist5).setAsString(QStringLiteral("FIM"));
+        ASSERT_TRUE(diario->post().ok());
+    }
+    QStringList titulos, linha;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        whenModalShows<balancos::janelas::TFrmVisualizarRazaoPorConta>([&](balancos::janelas::TFrmVisualizarRazaoPorConta *r) {
+            digitar(r->conta(), QStringLiteral("111.001-6"));
+            EXPECT_TRUE(r->Filtrar().ok());
+            QTableWidget *g = r->grade();
+            for (int c = 0; c < g->columnCount(); ++c) {
+                titulos << g->horizontalHeaderItem(c)->text();
+                if (g->rowCount() > 0)
+                    linha << g->item(0, c)->text();
+            }
+            r->reject();
+        });
+        QAction *item = diario.itemMenuContabil(QStringLiteral("Visualizar Razão por Conta"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    });
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("DATA"), QStringLiteral("D/C"), QStringLiteral("DÉBITO"),
+                                    QStringLiteral("CRÉDITO"), QStringLiteral("CÓD. OPERAÇÃO"), QStringLiteral("LOTE"),
+                                    QStringLiteral("ID"), QStringLiteral("CONTA"), QStringLiteral("USUÁRIO"),
+                                    QStringLiteral("DATA LANCTº"), QStringLiteral("HORA LANCTº"), QStringLiteral("CÓD. HIST."),
+                                    QStringLiteral("HISTÓRICO 1"), QStringLiteral("HISTÓRICO 2"), QStringLiteral("HISTÓRICO 3"),
+                                    QStringLiteral("HISTÓRICO 4"), QStringLiteral("HISTÓRICO 5"),
+                                    QStringLiteral("CÓD. CENTRO CUSTO")}));
+    ASSERT_EQ(linha.size(), 18) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(linha.mid(8, 9), (QStringList{QStringLiteral("Cliente"), data(2, 3), QStringLiteral("09:30:00"), QString(),
+                                            QStringLiteral("VENDA"), QStringLiteral("NF 123"), QString(), QString(),
+                                            QStringLiteral("FIM")}));
+}
+
+} // namespace
