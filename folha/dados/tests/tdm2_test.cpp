@@ -282,12 +282,13 @@ TEST_F(TDM2FolhaTest, LinhasDeItensTomamACompetenciaDaJanelaEFicamEmCentavos)
     EXPECT_EQ(dm2->Paga.field(campos::Referencia).asString(), QStringLiteral("0"));
     dm2->Paga.close();
 
-    // Apontado para os adiantamentos (PagN), a linha nova não recebe nada.
+    // Apontado para os adiantamentos (PagN), a linha nova não recebe a competência;
+    // o código do funcionário vem só da ligação com o mestre (Func).
     dm2->Paga.setTableName(QStringLiteral("PagN0001.DB"));
     ASSERT_TRUE(dm2->Paga.open().ok());
     ASSERT_TRUE(dm2->Paga.append().ok());
     EXPECT_TRUE(dm2->Paga.field(campos::Competencia_SemAcento).isNull());
-    EXPECT_TRUE(dm2->Paga.field(campos::Codigo_do_funcionario_SemAcento).isNull());
+    EXPECT_EQ(dm2->Paga.field(campos::Codigo_do_funcionario_SemAcento).asString(), QStringLiteral("0001"));
     ASSERT_TRUE(dm2->Paga.cancel().ok());
 
     // Sem intervalo de dias não há item semanal.
