@@ -6,10 +6,10 @@
 
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
-#include "platform/db/collation.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/db/tests/stoppedwrite.h"
 #include "platform/db/transactiongroup.h"
 
 #include <QFile>
@@ -17,13 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace fiscal::ecf;
+using namespace platform::db::fixtures;
 
 const char *const kLivros[][2] = {{"ENTR.DB", "ENTR0001.DB"}, {"SAID.DB", "SAID0001.DB"},
                                   {"ECFM.DB", "ECFM0001.DB"}, {"ECFA.DB", "ECFA0001.DB"},
@@ -45,30 +44,6 @@ QByteArray arquivoPequeno()
         texto += linha + "\r\n";
     }
     return texto;
-}
-
-std::string integridadeDoLivro(const QString &arquivo)
-{
-    sqlite3 *db = nullptr;
-    std::string r;
-    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        platform::db::registerCollations(db);
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                r += reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-    return r;
-}
-
-int saidaDoFilho(pid_t pid)
-{
-    int estado = 0;
-    if (::waitpid(pid, &estado, 0) != pid)
-        return -1;
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
 }
 
 class ImportacaoParadaTest : public testing::TestWithParam<int> {
@@ -120,14 +95,7 @@ protected:
     }
 
     /// Os avisos dos processos filhos, depois os deste.
-    QStringList avisos()
-    {
-        QStringList r;
-        QFile f(m_avisos.path() + QStringLiteral("/avisos"));
-        if (f.open(QIODevice::ReadOnly))
-            r = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        return r + m_avisosAqui;
-    }
+    QStringList avisos() { return readNotices(m_avisos.path() + QStringLiteral("/avisos")) + m_avisosAqui; }
 
     QTemporaryDir m_pasta, m_avisos;
     QStringList m_avisosAqui;
@@ -140,24 +108,17 @@ TEST_P(ImportacaoParadaTest, ASaidaDaOutraEstacaoFicaEAImportacaoFicaInteiraOuNa
     auto arquivo = LerArquivoSintegra(arquivoPequeno());
     ASSERT_TRUE(arquivo) << arquivo.error().message.toStdString();
     const QString avisosDaOutra = m_avisos.path() + QStringLiteral("/avisos");
-    int pronta[2], lancar[2];
-    ASSERT_EQ(::pipe(pronta), 0);
-    ASSERT_EQ(::pipe(lancar), 0);
-    char x = 0;
+    ProcessSignal pronta, lancar;
     // A outra estação: os livros abertos antes da parada.
     const pid_t outra = ::fork();
     if (outra == 0) {
-        platform::db::setInterruptedWriteNotice([avisosDaOutra](const QString &texto) {
-            QFile f(avisosDaOutra);
-            if (f.open(QIODevice::Append))
-                f.write(texto.toUtf8() + '\n');
-        });
+        sendNoticesTo(avisosDaOutra);
         platform::db::Session sessao;
         auto livros = abrir(sessao);
         if (livros.empty())
             ::_exit(3);
-        (void)!::write(pronta[1], "x", 1);
-        if (::read(lancar[0], &x, 1) != 1)
+        pronta.give();
+        if (!lancar.await())
             ::_exit(4);
         platform::db::Table &saidas = *livros[1];
         if (!saidas.append() || !saidas.field(QStringLiteral("Data")).setValue(QDate(2010, 3, 31))
@@ -165,14 +126,11 @@ TEST_P(ImportacaoParadaTest, ASaidaDaOutraEstacaoFicaEAImportacaoFicaInteiraOuNa
             ::_exit(5);
         ::_exit(saidas.post() ? 0 : 6);
     }
-    ASSERT_EQ(::read(pronta[0], &x, 1), 1);
+    ASSERT_TRUE(pronta.await());
     // A importação para depois de confirmado o livro `parada`.
     const pid_t importacao = ::fork();
     if (importacao == 0) {
-        platform::db::TransactionGroup::setAfterCommitHook([parada](int confirmados) {
-            if (confirmados == parada)
-                ::_exit(9);
-        });
+        stopAfterCommit(parada);
         platform::db::Session sessao;
         auto livros = abrir(sessao);
         if (livros.empty())
@@ -183,13 +141,11 @@ TEST_P(ImportacaoParadaTest, ASaidaDaOutraEstacaoFicaEAImportacaoFicaInteiraOuNa
                                         livros[3].get(), livros[4].get(), livros[5].get()};
         ::_exit(ImportarSintegra(*arquivo, opcoes, destinos) ? 0 : 1);
     }
-    const int saida = saidaDoFilho(importacao);
+    const int saida = childExitStatus(importacao);
     // Um livro sem nada a gravar não entra na contagem do fim: a importação terminou.
-    ASSERT_TRUE(saida == 9 || saida == 0) << saida;
-    (void)!::write(lancar[1], "x", 1);
-    ASSERT_EQ(saidaDoFilho(outra), 0);
-    for (int fd : {pronta[0], pronta[1], lancar[0], lancar[1]})
-        ::close(fd);
+    ASSERT_TRUE(saida == kStoppedExitCode || saida == 0) << saida;
+    lancar.give();
+    ASSERT_EQ(childExitStatus(outra), 0);
 
     // Inteira em todos os livros, ou nada dela em nenhum; a saída da outra estação fica.
     const QStringList entradas = valores("ENTR0001.DB", "Nota"), saidas = valores("SAID0001.DB", "Nota"),
@@ -200,7 +156,7 @@ TEST_P(ImportacaoParadaTest, ASaidaDaOutraEstacaoFicaEAImportacaoFicaInteiraOuNa
     EXPECT_EQ(saidas.count(QStringLiteral("999999")), 1);
     EXPECT_EQ(participantes.size(), completa ? kEntradasParada : 0);
     for (const auto &l : kLivros)
-        EXPECT_EQ(integridadeDoLivro(m_pasta.path() + u'/' + QString::fromLatin1(l[1])), "ok") << l[1];
+        EXPECT_EQ(integrityCheck(m_pasta.path() + u'/' + QString::fromLatin1(l[1])), "ok") << l[1];
     const QStringList ditos = avisos();
     if (saida == 0) {
         EXPECT_TRUE(completa);

@@ -6,7 +6,7 @@
 #include "fiscal/contabil/tests/diarioteste.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/tests/tabeladocatalogo.h"
-#include "platform/db/collation.h"
+#include "platform/db/tests/stoppedwrite.h"
 #include "platform/db/transactiongroup.h"
 
 #include <QFile>
@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fiscal::integracaocontabil {
@@ -24,49 +22,9 @@ namespace {
 
 namespace c = fiscal::campos;
 using platform::db::Table;
+using namespace platform::db::fixtures;
 
 const QString EmpresaDosLivros = QStringLiteral("0002");
-
-/// Um sinal de um processo para outro.
-struct Sinal {
-    int fds[2] = {-1, -1};
-    Sinal() { EXPECT_EQ(::pipe(fds), 0); }
-    ~Sinal()
-    {
-        for (int fd : fds)
-            ::close(fd);
-    }
-    void dar() { (void)!::write(fds[1], "x", 1); }
-    bool esperar()
-    {
-        char x = 0;
-        return ::read(fds[0], &x, 1) == 1;
-    }
-};
-
-int saida(pid_t pid)
-{
-    int estado = 0;
-    if (::waitpid(pid, &estado, 0) != pid)
-        return -1;
-    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-}
-
-std::string integridade(const QString &arquivo)
-{
-    sqlite3 *db = nullptr;
-    std::string r;
-    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        platform::db::registerCollations(db);
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                r += reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-    return r;
-}
 
 class IntegracaoParadaTest : public contabil::testes::DiarioTeste, public testing::WithParamInterface<int> {
 protected:
@@ -144,15 +102,11 @@ TEST_P(IntegracaoParadaTest, ALinhaDaOutraEstacaoFicaEOLoteFicaInteiroOuNada)
         QStringList avisos;
         const auto anterior =
             platform::db::setInterruptedWriteNotice([&avisos](const QString &texto) { avisos << texto; });
-        Sinal pronta, lancar;
+        ProcessSignal pronta, lancar;
         // A outra estação: as tabelas do diário abertas antes da parada.
         const pid_t outra = ::fork();
         if (outra == 0) {
-            platform::db::setInterruptedWriteNotice([avisosDosFilhos](const QString &texto) {
-                QFile f(avisosDosFilhos);
-                if (f.open(QIODevice::Append))
-                    f.write(texto.toUtf8() + '\n');
-            });
+            sendNoticesTo(avisosDosFilhos);
             platform::db::Session sessao;
             Table diario(&sessao);
             diario.setDatabaseName(QFileInfo(linhas).absolutePath());
@@ -160,8 +114,8 @@ TEST_P(IntegracaoParadaTest, ALinhaDaOutraEstacaoFicaEOLoteFicaInteiroOuNada)
             if (!diario.open())
                 ::_exit(3);
             (void)diario.recordCount();
-            pronta.dar();
-            if (!lancar.esperar())
+            pronta.give();
+            if (!lancar.await())
                 ::_exit(4);
             if (!diario.append() || !diario.field(QStringLiteral("CodCta")).setValue(QStringLiteral("111.002-4"))
                 || !diario.field(QStringLiteral("DebCred")).setValue(QStringLiteral("D"))
@@ -169,19 +123,16 @@ TEST_P(IntegracaoParadaTest, ALinhaDaOutraEstacaoFicaEOLoteFicaInteiroOuNada)
                 ::_exit(5);
             ::_exit(diario.post() ? 0 : 6);
         }
-        ASSERT_TRUE(pronta.esperar());
+        ASSERT_TRUE(pronta.await());
         // O programa para depois de confirmado o arquivo `parada`.
         const pid_t integracao = ::fork();
         if (integracao == 0) {
-            platform::db::TransactionGroup::setAfterCommitHook([parada](int confirmados) {
-                if (confirmados == parada)
-                    ::_exit(9);
-            });
+            stopAfterCommit(parada);
             ::_exit(integrar() ? 0 : 1);
         }
-        ASSERT_EQ(saida(integracao), 9);
-        lancar.dar();
-        ASSERT_EQ(saida(outra), 0);
+        ASSERT_EQ(childExitStatus(integracao), kStoppedExitCode);
+        lancar.give();
+        ASSERT_EQ(childExitStatus(outra), 0);
 
         // Parada depois do último arquivo: a integração está completa; antes, desfeita.
         const bool completa = parada == 2;
@@ -191,11 +142,9 @@ TEST_P(IntegracaoParadaTest, ALinhaDaOutraEstacaoFicaEOLoteFicaInteiroOuNada)
         EXPECT_EQ(quantasLinhas, completa ? 7 : 1);
         EXPECT_DOUBLE_EQ(debitosDosLotes, completa ? 600.0 : 0.0);
         EXPECT_DOUBLE_EQ(debitosDasLinhas, debitosDosLotes + 1.25);
-        EXPECT_EQ(integridade(lotes), "ok");
-        EXPECT_EQ(integridade(linhas), "ok");
-        QFile f(avisosDosFilhos);
-        if (f.open(QIODevice::ReadOnly))
-            avisos += QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(integrityCheck(lotes), "ok");
+        EXPECT_EQ(integrityCheck(linhas), "ok");
+        avisos += readNotices(avisosDosFilhos);
         ASSERT_EQ(avisos.size(), 1) << avisos.join(u'|').toStdString();
         EXPECT_TRUE(avisos[0].contains(completa ? QStringLiteral("está completa")
                                                 : QStringLiteral("foi desfeita: nada dela ficou gravado")))

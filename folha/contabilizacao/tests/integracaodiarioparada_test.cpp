@@ -5,55 +5,20 @@
 #include "folha/contabilizacao/integracaodiario.h"
 
 #include "folha/contabilizacao/tests/mescontabil_fixture.h"
-#include "platform/db/collation.h"
-#include "platform/db/transactiongroup.h"
+#include "platform/db/tests/stoppedwrite.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace folha::contabilizacao;
 namespace cf = folha::campos;
 using platform::text::Currency;
+using namespace platform::db::fixtures;
 
 namespace {
-
-/// Um sinal de um processo para outro.
-struct SinalEntreProcessos {
-    int fds[2] = {-1, -1};
-    SinalEntreProcessos() { EXPECT_EQ(::pipe(fds), 0); }
-    ~SinalEntreProcessos()
-    {
-        for (int fd : fds)
-            ::close(fd);
-    }
-    void dar() { (void)!::write(fds[1], "x", 1); }
-    bool esperar()
-    {
-        char x = 0;
-        return ::read(fds[0], &x, 1) == 1;
-    }
-};
-
-std::string integridadeDoArquivo(const QString &arquivo)
-{
-    sqlite3 *db = nullptr;
-    std::string r;
-    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        platform::db::registerCollations(db);
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                r += reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(db);
-    return r;
-}
 
 class IntegracaoDiarioParadaTest : public folha::testes::MesContabilTeste, public testing::WithParamInterface<int> {
 protected:
@@ -104,45 +69,35 @@ TEST_P(IntegracaoDiarioParadaTest, OLoteDaOutraEstacaoFicaEAIntegracaoFicaInteir
     const QString avisosDaOutra = avisosDosFilhos.path() + QStringLiteral("/avisos");
     QStringList avisos;
     const auto anterior = platform::db::setInterruptedWriteNotice([&avisos](const QString &texto) { avisos << texto; });
-    SinalEntreProcessos pronta, lancar;
+    ProcessSignal pronta, lancar;
     const QString arquivoDosLotes = lotesFiscal->filePath();
     // A outra estação: os lotes do fiscal abertos antes da parada.
     const pid_t outra = ::fork();
     if (outra == 0) {
-        platform::db::setInterruptedWriteNotice([avisosDaOutra](const QString &texto) {
-            QFile f(avisosDaOutra);
-            if (f.open(QIODevice::Append))
-                f.write(texto.toUtf8() + '\n');
-        });
+        sendNoticesTo(avisosDaOutra);
         platform::db::Session sessao;
         platform::db::Table t(&sessao);
         t.setDatabaseName(QFileInfo(arquivoDosLotes).absolutePath());
         t.setTableName(QFileInfo(arquivoDosLotes).fileName());
         if (!t.open() || t.recordCount() != 1)
             ::_exit(3);
-        pronta.dar();
-        if (!lancar.esperar())
+        pronta.give();
+        if (!lancar.await())
             ::_exit(4);
         if (!t.append() || !t.field(cf::Data).setValue(QDate(2010, 12, 20))
             || !t.field(cf::CodigoRelatorioGerencial).setValue(90))
             ::_exit(5);
         ::_exit(t.post() ? 0 : 6);
     }
-    ASSERT_TRUE(pronta.esperar());
+    ASSERT_TRUE(pronta.await());
     const pid_t integracao = ::fork();
     if (integracao == 0) {
-        platform::db::TransactionGroup::setAfterCommitHook([parada](int confirmados) {
-            if (confirmados == parada)
-                ::_exit(9);
-        });
+        stopAfterCommit(parada);
         ::_exit(IntegrarNoDiario(contexto, lotes, ui).ok() ? 0 : 1);
     }
-    int estado = 0;
-    ASSERT_EQ(::waitpid(integracao, &estado, 0), integracao);
-    ASSERT_EQ(WEXITSTATUS(estado), 9);
-    lancar.dar();
-    ASSERT_EQ(::waitpid(outra, &estado, 0), outra);
-    ASSERT_EQ(WEXITSTATUS(estado), 0);
+    ASSERT_EQ(childExitStatus(integracao), kStoppedExitCode);
+    lancar.give();
+    ASSERT_EQ(childExitStatus(outra), 0);
 
     // Parada depois do terceiro arquivo: completa; antes, nada dela.
     const bool completa = parada == 3;
@@ -155,10 +110,8 @@ TEST_P(IntegracaoDiarioParadaTest, OLoteDaOutraEstacaoFicaEAIntegracaoFicaInteir
     ASSERT_EQ(marca.size(), 1);
     EXPECT_EQ(marca[0].isEmpty(), !completa) << marca[0].toStdString();
     for (platform::db::Table *t : {lotesFiscal.get(), linhasFiscal.get(), empresas.get()})
-        EXPECT_EQ(integridadeDoArquivo(t->filePath()), "ok") << t->filePath().toStdString();
-    QFile f(avisosDaOutra);
-    if (f.open(QIODevice::ReadOnly))
-        avisos += QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(integrityCheck(t->filePath()), "ok") << t->filePath().toStdString();
+    avisos += readNotices(avisosDaOutra);
     ASSERT_EQ(avisos.size(), 1) << avisos.join(u'|').toStdString();
     EXPECT_TRUE(avisos[0].contains(completa ? QStringLiteral("está completa")
                                             : QStringLiteral("foi desfeita: nada dela ficou gravado")))

@@ -4,9 +4,8 @@
 // complete, and the user is told what stayed, even when the recovery itself stops.
 #include "platform/db/transactiongroup.h"
 
-#include "platform/db/collation.h"
-
 #include "dbfixture.h"
+#include "stoppedwrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,34 +13,12 @@
 
 #include <functional>
 
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace platform::db;
 using namespace platform::db::fixtures;
 
 namespace {
 
 const char *const kFiles[] = {"A.DB", "B.DB", "C.DB"};
-
-/// A one-way signal between two processes.
-struct Signal {
-    int fds[2] = {-1, -1};
-    Signal() { EXPECT_EQ(::pipe(fds), 0); }
-    ~Signal()
-    {
-        for (int fd : fds)
-            if (fd >= 0)
-                ::close(fd);
-    }
-    void give() { (void)!::write(fds[1], "x", 1); }
-    bool await()
-    {
-        char c = 0;
-        return ::read(fds[0], &c, 1) == 1;
-    }
-};
 
 class GroupRecoveryTest : public DbFixture {
 protected:
@@ -69,14 +46,9 @@ protected:
     /// Runs `body` in a child process; its notices go to a file the test reads.
     pid_t child(const std::function<int()> &body)
     {
-        const QString told = m_told.path() + QStringLiteral("/avisos");
         const pid_t pid = ::fork();
         if (pid == 0) {
-            setInterruptedWriteNotice([told](const QString &text) {
-                QFile f(told);
-                if (f.open(QIODevice::Append))
-                    f.write(text.toUtf8() + "\n\x1e\n");
-            });
+            sendNoticesTo(m_told.path() + QStringLiteral("/avisos"));
             ::_exit(body());
         }
         return pid;
@@ -98,32 +70,13 @@ protected:
                     || !tables.back()->field(S("Nome")).setValue(S("grupo")) || !tables.back()->post())
                     return 4;
             }
-            TransactionGroup::setAfterCommitHook([stopAfter](int committed) {
-                if (committed == stopAfter)
-                    ::_exit(9);
-            });
+            stopAfterCommit(stopAfter);
             return group.commit() ? 0 : 5;
         });
     }
 
-    static int exitCode(pid_t pid)
-    {
-        int status = 0;
-        if (::waitpid(pid, &status, 0) != pid)
-            return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     /// Every notice: the children's, then this process's.
-    QStringList notices()
-    {
-        QStringList out;
-        QFile f(m_told.path() + QStringLiteral("/avisos"));
-        if (f.open(QIODevice::ReadOnly))
-            for (const QString &n : QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\x1e\n"), Qt::SkipEmptyParts))
-                out << n;
-        return out + m_notices;
-    }
+    QStringList notices() { return readNotices(m_told.path() + QStringLiteral("/avisos")) + m_notices; }
 
     /// The names in `file` as a fresh open of another station reads them.
     QStringList names(const char *file)
@@ -136,24 +89,7 @@ protected:
         return walk(t, "Nome");
     }
 
-    std::string integrity(const char *file)
-    {
-        sqlite3 *db = nullptr;
-        std::string out = "not opened";
-        if (sqlite3_open_v2(QFile::encodeName(folder() + u'/' + S(file)).constData(), &db, SQLITE_OPEN_READONLY,
-                            nullptr)
-            == SQLITE_OK) {
-            registerCollations(db);  // the index on the name is in the program's order
-            sqlite3_stmt *st = nullptr;
-            out.clear();
-            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    out += reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-            sqlite3_finalize(st);
-        }
-        sqlite3_close_v2(db);
-        return out;
-    }
+    std::string integrity(const char *file) { return integrityCheck(folder() + u'/' + S(file)); }
 
     /// Nothing of the record or of a notice is left beside any file.
     void expectNothingLeft()
@@ -207,7 +143,7 @@ TEST_F(GroupRecoveryTest, AnotherStationsWriteAfterTheStopIsNeverLostAndTheGroup
                     createTables();
                     m_notices.clear();
                     QFile::remove(m_told.path() + QStringLiteral("/avisos"));
-                    Signal ready, readAfter, go;
+                    ProcessSignal ready, readAfter, go;
                     const pid_t other = child([&]() -> int {
                         Session own;
                         own.setAlias(QStringLiteral("Dados"), folder());
@@ -247,7 +183,7 @@ TEST_F(GroupRecoveryTest, AnotherStationsWriteAfterTheStopIsNeverLostAndTheGroup
                         return writeOnce(t, how) ? 0 : 6;
                     });
                     ASSERT_TRUE(ready.await());
-                    ASSERT_EQ(exitCode(stoppedGroup(stopAfter)), 9);
+                    ASSERT_EQ(childExitStatus(stoppedGroup(stopAfter)), kStoppedExitCode);
                     readAfter.give();
                     ASSERT_TRUE(ready.await());
                     if (thirdFirst) {
@@ -255,7 +191,7 @@ TEST_F(GroupRecoveryTest, AnotherStationsWriteAfterTheStopIsNeverLostAndTheGroup
                         add(*t, {{"Nome", "terceira"}});
                     }
                     go.give();
-                    ASSERT_EQ(exitCode(other), 0);
+                    ASSERT_EQ(childExitStatus(other), 0);
 
                     const int group = stopAfter == 3 ? 1 : 0;
                     for (const char *f : kFiles) {
@@ -287,7 +223,7 @@ TEST_F(GroupRecoveryTest, ARecoveryStoppedAtAnyStepStillTellsTheUserAtTheNextOpe
             createTables();
             m_notices.clear();
             QFile::remove(m_told.path() + QStringLiteral("/avisos"));
-            ASSERT_EQ(exitCode(stoppedGroup(stopAfter)), 9);
+            ASSERT_EQ(childExitStatus(stoppedGroup(stopAfter)), kStoppedExitCode);
             const pid_t recovering = child([this, step] {
                 int steps = 0;
                 setRecoveryStepHook([&steps, step] {
@@ -300,7 +236,7 @@ TEST_F(GroupRecoveryTest, ARecoveryStoppedAtAnyStepStillTellsTheUserAtTheNextOpe
                 t.setTableName(S("A.DB"));
                 return t.open() ? 0 : 3;
             });
-            const int code = exitCode(recovering);
+            const int code = childExitStatus(recovering);
             ASSERT_TRUE(code == 0 || code == 9) << code;
             finished = code == 0;
 
