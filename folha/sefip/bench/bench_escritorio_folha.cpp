@@ -84,6 +84,8 @@ QString ModeloPastaEscritorio()
     QString base = qEnvironmentVariable("VORN_PASTA_ESCRITORIO");
     if (base.isEmpty())
         base = QCoreApplication::applicationDirPath();
+    // A pasta pedida pode ainda não existir: a pasta temporária do escritório nasce nela.
+    QDir().mkpath(base);
     return QDir(base).filePath(QStringLiteral("escritorio-XXXXXX"));
 }
 
