@@ -4,6 +4,7 @@
 #include "common/backup/trocaarquivos.h"
 
 #include "common/backup/tests/estacaocomtabela.h"
+#include "common/backup/tests/restauracaomorta.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,20 +166,7 @@ TEST_F(TrocaArquivosTest, ProgramaMortoNoMeioDaTrocaVoltaTudoOuConcluiNaProximaP
         SCOPED_TRACE(testing::Message() << "morto depois da renomeação " << parada << " de " << total);
         QFile::remove(m_dados + QStringLiteral("/NOVA.DB"));
         auto trocas = preparar();
-        const pid_t filho = ::fork();
-        if (filho == 0) {
-            int feitas = 0;
-            (void)TrocarArquivos(trocas, m_dados, [&](const QString &de, const QString &para) {
-                const bool ok = std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
-                if (++feitas == parada)
-                    ::_exit(9);
-                return ok;
-            });
-            ::_exit(0);
-        }
-        int estado = 0;
-        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-        ASSERT_EQ(WEXITSTATUS(estado), 9);
+        ASSERT_TRUE(testes::TrocaMortaDepoisDa(trocas, m_dados, parada));
 
         // A próxima partida acha a troca parada.
         const auto aviso = RetomarTrocaInterrompida(m_dados);
