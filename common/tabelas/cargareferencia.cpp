@@ -34,8 +34,19 @@ QString Chave(const QStringList &valores)
     return valores.join(QChar(0x1F)).toUpper();
 }
 
-// Grava `valor`, como o arquivo o escreve, no campo `campo` da linha em edição.
-bool Gravar(platform::db::Field &campo, platform::db::FieldKind tipo, const QString &valor)
+QString ArquivoVersoes(const QString &caminhoTabela)
+{
+    return QDir(QFileInfo(caminhoTabela).absolutePath()).filePath(QString::fromUtf16(kArquivoVersoesReferencia));
+}
+
+QString ChaveVersao(const QString &caminhoTabela)
+{
+    return QStringLiteral("Versoes/") + QFileInfo(caminhoTabela).fileName().toUpper();
+}
+
+} // namespace
+
+bool GravarValorReferencia(platform::db::Field &campo, platform::db::FieldKind tipo, const QString &valor)
 {
     using platform::db::FieldKind;
     if (valor.isEmpty())
@@ -59,18 +70,6 @@ bool Gravar(platform::db::Field &campo, platform::db::FieldKind tipo, const QStr
         return campo.setAsString(valor);
     }
 }
-
-QString ArquivoVersoes(const QString &caminhoTabela)
-{
-    return QDir(QFileInfo(caminhoTabela).absolutePath()).filePath(QString::fromUtf16(kArquivoVersoesReferencia));
-}
-
-QString ChaveVersao(const QString &caminhoTabela)
-{
-    return QStringLiteral("Versoes/") + QFileInfo(caminhoTabela).fileName().toUpper();
-}
-
-} // namespace
 
 Result<LinhasReferencia> LerLinhasReferencia(const QByteArray &texto, const QString &origem)
 {
@@ -199,7 +198,7 @@ Result<int> CarregarReferencia(platform::db::Session &sessao, const QString &cam
         if (Status s = tabela.append(); !s)
             return s.error();
         for (const Coluna &c : colunas)
-            if (!Gravar(tabela.field(c.campo.name), c.campo.kind, linha.valores.at(c.noArquivo))) {
+            if (!GravarValorReferencia(tabela.field(c.campo.name), c.campo.kind, linha.valores.at(c.noArquivo))) {
                 // Um texto que não é número não passa pelo campo: o erro é dito aqui, não
                 // o último que a tabela guardou.
                 platform::logFailure(tabela.cancel(), u"Carga de referência: cancelamento");

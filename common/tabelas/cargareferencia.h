@@ -15,6 +15,7 @@
 #pragma once
 
 #include "common/tabelas/arquivoembutido.h"
+#include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/errors/result.h"
 
@@ -49,6 +50,11 @@ platform::Result<LinhasReferencia> LerReferenciaEmbutida(const ArquivoEmbutido *
 
 /// Os arquivos de referência comuns aos dois programas ("municipios.tsv", "ufs.tsv").
 platform::Result<LinhasReferencia> ReferenciaComum(const QString &nome);
+
+/// Grava `valor`, como o arquivo de referência o escreve (número com ponto decimal,
+/// lógico "S"), no campo `campo`, do tipo `tipo`, da linha em edição; false quando o
+/// campo recusa o valor.
+bool GravarValorReferencia(platform::db::Field &campo, platform::db::FieldKind tipo, const QString &valor);
 
 /// Nome do arquivo, na pasta de cada tabela, que guarda a versão carregada.
 inline constexpr char16_t kArquivoVersoesReferencia[] = u"REFERENC.INI";

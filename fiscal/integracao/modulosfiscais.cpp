@@ -124,7 +124,7 @@ ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrinc
     m_preferencia.setTableName(QStringLiteral("SETUP.DB"));
 
     const auto atualizar = [this](platform::db::Table &tabela, const QString &catalogo) {
-        return m_atualizacao.VerificarAlteracoesEstrutura(tabela, catalogo);
+        return m_atualizacao.AtualizarAoAbrir(tabela, catalogo);
     };
     m_dm2.VerificarAlteracoesEstrutura = atualizar;
     m_dm2.Pastas = [this] { return pastas(); };

@@ -29,13 +29,22 @@ public:
     /// título da caixa de falha (na partida, antes de abrir as tabelas do sistema,
     /// o título é outro).
     AtualizacaoEstrutura(platform::db::Session &sessao, common::Interacao &ui, std::function<bool()> empresasAberta = {})
-        : AtualizadorEstrutura(sessao, ui, ListasAtualizacao(), &TextoFalha, std::move(empresasAberta))
+        : AtualizadorEstrutura(sessao, ui, ListasAtualizacao(), &TextoFalha, std::move(empresasAberta)), m_sessao(sessao)
     {
     }
+
+    /// Antes de abrir uma tabela da empresa: a estrutura (VerificarAlteracoesEstrutura)
+    /// e, no plano de contas, as contas do plano entregue que uma versão nova mudou
+    /// (AtualizarContasEntregues). A falha desta segunda parte só fica no registro: o
+    /// plano abre como está.
+    platform::Status AtualizarAoAbrir(platform::db::Table &tabela, const QString &nomeCatalogo);
 
     /// Texto da caixa de falha de um passo.
     static QString TextoFalha(bool empresasAberta, const QString &tabela, const QString &clausula,
                               const QString &mensagem);
+
+private:
+    platform::db::Session &m_sessao;
 };
 
 } // namespace fiscal::tabelas

@@ -5,8 +5,13 @@
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/db/transaction.h"
 
 #include <QFileInfo>
+#include <QHash>
+
+#include <optional>
 
 namespace fiscal::tabelas {
 
@@ -65,6 +70,46 @@ platform::Status GarantirLinhaImpressao(platform::db::Session &sessao, const QSt
         return erro;
     }
     return tabela.post();
+}
+
+/// Uma tabela aberta sobre o arquivo `caminho`.
+platform::Status AbrirArquivo(platform::db::Table &tabela, const QString &caminho)
+{
+    const QFileInfo arquivo(caminho);
+    tabela.setDatabaseName(arquivo.absolutePath());
+    tabela.setTableName(arquivo.fileName());
+    return tabela.open();
+}
+
+/// O diário da empresa do plano `caminho` ("Cont0007.DB" → "Diar0007.DB" da mesma
+/// pasta); nada para o plano geral ("Cont.DB"), que não tem diário.
+std::optional<QString> DiarioDoPlano(const QString &caminho)
+{
+    const QFileInfo arquivo(platform::db::TableFile(caminho).path());
+    const QString nome = arquivo.fileName();
+    if (!nome.startsWith(QStringLiteral("cont"), Qt::CaseInsensitive) || !nome.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive)
+        || nome.size() <= 7)
+        return std::nullopt;
+    return QFileInfo(arquivo.absolutePath(), QStringLiteral("Diar") + nome.mid(4, nome.size() - 7) + QStringLiteral(".DB"))
+        .filePath();
+}
+
+/// Alguma linha do diário `caminho` (quando ele existe) está na conta `codigo`.
+platform::Result<bool> TemLinhasNaConta(platform::db::Session &sessao, const std::optional<QString> &caminho,
+                                        const QString &codigo)
+{
+    if (!caminho || !platform::db::TableFile(*caminho).exists())
+        return false;
+    platform::db::Table diario(&sessao);
+    if (platform::Status s = AbrirArquivo(diario, *caminho); !s)
+        return s.error();
+    return diario.locate(fiscal::campos::CodCta, {codigo});
+}
+
+/// Alguma conta do plano aberto tem `codigo` como conta de nível superior.
+platform::Result<bool> TemContasAbaixo(platform::db::Table &plano, const QString &codigo)
+{
+    return plano.locate(fiscal::campos::CodCtaGrupo, {codigo});
 }
 
 } // namespace
@@ -126,7 +171,154 @@ platform::Status GarantirPlanoGeral(platform::db::Session &sessao, const QString
     auto carga = common::tabelas::CarregarReferencia(sessao, caminho, *linhas, {QString(fiscal::campos::CodCta)});
     if (!carga)
         return carga.error();
+    // A carga não muda as contas que o plano já tem: as que uma versão nova do plano
+    // entregue mudou chegam aos valores novos por aqui.
+    auto atualizadas = AtualizarContasEntregues(sessao, caminho);
+    if (!atualizadas)
+        return atualizadas.error();
     return {};
+}
+
+platform::Result<common::tabelas::LinhasReferencia> LinhasAnterioresDoPlanoGeral()
+{
+    return common::tabelas::LerReferenciaEmbutida(kReferenciasFiscais, kReferenciasFiscaisQuantidade,
+                                                  QStringLiteral("planogeral_anteriores.tsv"));
+}
+
+platform::Result<int> AtualizarContasEntregues(platform::db::Session &sessao, const QString &caminho)
+{
+    namespace cp = fiscal::campos;
+    if (!platform::db::TableFile(caminho).exists())
+        return 0;
+    auto atuais = LinhasDoPlanoGeral();
+    if (!atuais)
+        return atuais.error();
+    auto anteriores = LinhasAnterioresDoPlanoGeral();
+    if (!anteriores)
+        return anteriores.error();
+    // As linhas de cada arquivo pelo código da conta: valor de uma coluna por nome.
+    using Linha = common::tabelas::LinhasReferencia::Linha;
+    const auto valor = [](const common::tabelas::LinhasReferencia &r, const Linha &l, const QString &coluna) {
+        return l.valores.value(r.colunas.indexOf(coluna));
+    };
+    QHash<QString, const Linha *> entregues;
+    for (const Linha &l : atuais->linhas)
+        entregues.insert(valor(*atuais, l, cp::CodCta), &l);
+
+    platform::db::Table plano(&sessao);
+    if (platform::Status s = AbrirArquivo(plano, caminho); !s)
+        return s.error();
+    const std::optional<QString> diario = DiarioDoPlano(caminho);
+    const auto grau = [&plano] { return QString::number(static_cast<int>(plano.field(cp::GrauCta).asFloat())); };
+    // Só a conta que continua como a versão anterior a gravou: o escritório não a mudou.
+    const auto comoEntregue = [&](const Linha &antiga) -> platform::Result<bool> {
+        auto achou = plano.locate(cp::CodCta, {valor(*anteriores, antiga, cp::CodCta)});
+        if (!achou || !*achou)
+            return achou;
+        return grau() == valor(*anteriores, antiga, cp::GrauCta)
+               && plano.field(cp::DescrCta).asString() == valor(*anteriores, antiga, cp::DescrCta);
+    };
+    // O plano que já não tem nenhuma conta antiga abre sem esperar pela escrita.
+    bool alguma = false;
+    for (const Linha &antiga : anteriores->linhas) {
+        auto como = comoEntregue(antiga);
+        if (!como)
+            return como.error();
+        alguma = alguma || *como;
+    }
+    if (!alguma)
+        return 0;
+    // Relidas com a escrita reservada: outra estação que atualize ao mesmo tempo espera.
+    platform::db::Transaction transacao(plano);
+    if (!transacao.status())
+        return transacao.status().error();
+    if (platform::Status s = plano.refresh(); !s)
+        return s.error();
+    int mudadas = 0;
+    for (const Linha &antiga : anteriores->linhas) {
+        const QString codigo = valor(*anteriores, antiga, cp::CodCta);
+        const Linha *nova = entregues.value(codigo);
+        if (!nova)
+            continue;
+        auto como = comoEntregue(antiga);
+        if (!como)
+            return como.error();
+        if (!*como)
+            continue;
+        // Uma conta que passa a analítica não pode ter contas abaixo dela.
+        if (valor(*atuais, *nova, cp::GrauCta) == u"5") {
+            auto abaixo = TemContasAbaixo(plano, codigo);
+            if (!abaixo)
+                return abaixo.error();
+            if (*abaixo)
+                continue;
+        }
+        auto lancada = TemLinhasNaConta(sessao, diario, codigo);
+        if (!lancada)
+            return lancada.error();
+        if (*lancada)
+            continue;
+        // As contas superiores da conta nova: as que faltam entram como no plano entregue;
+        // uma que o plano tem com outro grau deixa a conta como está.
+        std::vector<const Linha *> faltam;
+        bool serve = true;
+        for (QString acima = valor(*atuais, *nova, cp::CodCtaGrupo); !acima.isEmpty();) {
+            const Linha *superior = entregues.value(acima);
+            if (!superior)
+                break;
+            auto existe = plano.locate(cp::CodCta, {acima});
+            if (!existe)
+                return existe.error();
+            if (*existe) {
+                serve = grau() == valor(*atuais, *superior, cp::GrauCta);
+                break;
+            }
+            faltam.push_back(superior);
+            acima = valor(*atuais, *superior, cp::CodCtaGrupo);
+        }
+        if (!serve)
+            continue;
+        const platform::db::TableDef &definicao = plano.definition();
+        for (auto s = faltam.rbegin(); s != faltam.rend(); ++s) {
+            if (platform::Status st = plano.append(); !st)
+                return st.error();
+            for (int i = 0; i < atuais->colunas.size(); ++i)
+                if (const platform::db::FieldDef *campo = definicao.field(atuais->colunas.at(i)))
+                    if (!common::tabelas::GravarValorReferencia(plano.field(campo->name), campo->kind, (*s)->valores.at(i))) {
+                        platform::logFailure(plano.cancel(), u"Plano entregue: cancelamento");
+                        return platform::makeError(QStringLiteral("Valor inválido no plano entregue."),
+                                                   atuais->origem + QStringLiteral(", ") + campo->name);
+                    }
+            if (platform::Status st = plano.post(); !st)
+                return st.error();
+        }
+        // A conta leva só o que a versão nova mudou; o mais que o escritório pôs nela fica.
+        auto volta = plano.locate(cp::CodCta, {codigo});
+        if (!volta || !*volta)
+            return volta ? platform::makeError(QStringLiteral("Conta não encontrada."), codigo) : volta.error();
+        if (platform::Status st = plano.edit(); !st)
+            return st.error();
+        for (int i = 0; i < anteriores->colunas.size(); ++i) {
+            const QString &coluna = anteriores->colunas.at(i);
+            const QString novo = valor(*atuais, *nova, coluna);
+            const platform::db::FieldDef *campo = definicao.field(coluna);
+            if (!campo || novo == antiga.valores.at(i))
+                continue;
+            if (!common::tabelas::GravarValorReferencia(plano.field(campo->name), campo->kind, novo)) {
+                platform::logFailure(plano.cancel(), u"Plano entregue: cancelamento");
+                return platform::makeError(QStringLiteral("Valor inválido no plano entregue."),
+                                           atuais->origem + QStringLiteral(", ") + codigo + QStringLiteral(", ") + coluna);
+            }
+        }
+        if (platform::Status st = plano.post(); !st)
+            return st.error();
+        ++mudadas;
+    }
+    if (mudadas == 0)
+        return 0;  // nada mudou: a transação sai sem gravar
+    if (platform::Status s = transacao.commit(); !s)
+        return s.error();
+    return mudadas;
 }
 
 } // namespace fiscal::tabelas

@@ -42,7 +42,22 @@ platform::Result<common::tabelas::LinhasReferencia> LinhasDoPlanoGeral();
 /// Completa o plano de contas geral da pasta de dados (o arquivo `caminho`, "Cont.DB")
 /// com as contas do plano entregue, pela regra da carga: todas num plano vazio; num
 /// plano com contas, só as de uma versão ainda não carregada e de código que ele não
-/// tem. As contas do escritório nunca mudam.
+/// tem. Depois, as contas que uma versão nova mudou (AtualizarContasEntregues). As
+/// contas que o escritório mudou nunca mudam.
 platform::Status GarantirPlanoGeral(platform::db::Session &sessao, const QString &caminho);
+
+/// As contas do plano entregue que uma versão posterior mudou, como a versão anterior
+/// as gravou (planogeral_anteriores.tsv).
+platform::Result<common::tabelas::LinhasReferencia> LinhasAnterioresDoPlanoGeral();
+
+/// Leva aos valores do plano entregue de agora as contas do plano `caminho` (o geral,
+/// "Cont.DB", ou o de uma empresa, "Cont0007.DB") que continuam exatamente como uma
+/// versão anterior do plano entregue as gravou (mesmo código, grau e descrição), sem
+/// linhas no diário da empresa (o "Diar0007.DB" da mesma pasta) e, quando passam a
+/// analíticas, sem contas abaixo delas. Só mudam os campos que a versão nova mudou;
+/// as contas superiores que a conta nova pede e o plano não tem entram como no plano
+/// entregue (uma que ele tem com outro grau deixa a conta como está). Tudo numa
+/// transação. Devolve quantas contas mudaram; um arquivo que não existe fica como está.
+platform::Result<int> AtualizarContasEntregues(platform::db::Session &sessao, const QString &caminho);
 
 } // namespace fiscal::tabelas

@@ -147,10 +147,17 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     m_linhas->setToolTip(QStringLiteral("Lançamentos  (Ctrl + Del apaga registro)"));
     m_linhas->setReadOnly(false);
     m_linhas->installEventFilter(this);
-    m_linhas->setDataSource(m_fonteLinhas, {{cp::CodCta, QStringLiteral("Conta")},
+    // A conta da linha tem o botão "..." (ou Ctrl+Enter): a pesquisa no plano.
+    platform::ui::DatasetModel::Column contaLinha(cp::CodCta, QStringLiteral("Conta"));
+    contaLinha.button = true;
+    m_linhas->setDataSource(m_fonteLinhas, {contaLinha,
                                             {cp::DebCred, QStringLiteral("D/C")},
                                             {cp::ValorDeb, QStringLiteral("Débito")},
                                             {cp::ValorCred, QStringLiteral("Crédito")}});
+    connect(m_linhas, &platform::ui::DbGrid::editButtonClicked, this, [this](const QString &campo) {
+        if (campo == cp::CodCta)
+            PesquisarContaDaLinha();
+    });
     gl->addWidget(m_linhas);
     auto *totais = new QHBoxLayout;
     totais->addWidget(new QLabel(QStringLiteral("Totais"), this));
@@ -302,6 +309,22 @@ void TLancaDiario::pesquisarCCA()
         MostrarFalha(this, lote.edit());
     regras::Gravar(lote, cp::CCA, *cca);
     m_cca->setFocus();
+}
+
+void TLancaDiario::PesquisarContaDaLinha()
+{
+    // Só uma conta analítica serve; outra escolha não muda a linha.
+    const auto conta = PesquisarContaPlano(this, m_amb.dm2, true);
+    if (!conta)
+        return;
+    Dataset &linha = m_amb.dm2.Diario;
+    if (!linha.isEditing())
+        if (Status s = linha.isEmpty() ? linha.append() : linha.edit(); !s) {
+            MostrarFalha(this, s);
+            return;
+        }
+    regras::Gravar(linha, cp::CodCta, conta->codigo);
+    m_linhas->setFocus(Qt::OtherFocusReason);
 }
 
 void TLancaDiario::pesquisarHistorico()

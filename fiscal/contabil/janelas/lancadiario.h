@@ -47,6 +47,9 @@ public:
     QPushButton *PesquisaCCA() const { return m_pesquisaCCA; }
     QPushButton *PesquisaHistorico() const { return m_pesquisaHist; }
 
+    /// O "..." da conta na grade das linhas (ou Ctrl+Enter nela): a conta analítica
+    /// escolhida no plano vai para a linha atual.
+    void PesquisarContaDaLinha();
     /// "&OK" e "&Novo Lote": o teste do equilíbrio; aceito, guarda o lote e fecha ou abre outro.
     platform::Status OkClick(bool novoLote);
     platform::Status CancelarClick();

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -553,7 +554,12 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
         c->bind(m_fonte, nome);
         dl->addWidget(c, linha++, 0, 1, 2);
         m_analiticos << c;
+        if (nome == cp::ParteBLalurCta)
+            m_parteB = c;
+        else if (nome == cp::ContabPagtoAutom)
+            m_pagtoAutomatico = c;
     }
+    m_pagtoAutomatico->installEventFilter(this);
     m_contra = campo(cp::ContaContraPartidaPagto);
     // O campo guarda o código ("00" a "03"); a lista mostra o item que começa por ele.
     auto *ajuste = new ComboPrefixo(this, 2);
@@ -770,6 +776,8 @@ bool TEditaConta::eventFilter(QObject *objeto, QEvent *evento)
             erro = SairGrupo();
         else if (objeto == m_contra)
             erro = SairContraPartida();
+        else if (objeto == m_pagtoAutomatico)
+            SairPagamentoAutomatico();
         if (!erro.isEmpty()) {
             platform::ui::showError(this, erro);
             static_cast<QWidget *>(objeto)->setFocus();
@@ -843,6 +851,18 @@ QString TEditaConta::SairGrupo()
         return QStringLiteral("Conta de nível superior inválida.");
     m_descricaoGrupo->setText((*conta)->descricao);
     return {};
+}
+
+void TEditaConta::SairPagamentoAutomatico()
+{
+    // Marcada a contabilização automática de pagamento, a digitação segue na contra
+    // partida (sem ela, na parte B do LALUR); um botão apertado fica com o foco.
+    QWidget *destino = QApplication::focusWidget();
+    if (!m_pagtoAutomatico->isChecked() || destino == m_contra || qobject_cast<QPushButton *>(destino))
+        return;
+    QWidget *seguinte = m_contra->isEnabled() && m_contra->isVisible() ? static_cast<QWidget *>(m_contra) : m_parteB;
+    if (seguinte != destino)
+        seguinte->setFocus(Qt::TabFocusReason);
 }
 
 QString TEditaConta::SairContraPartida()

@@ -87,6 +87,8 @@ public:
     platform::ui::DbLineEdit *ContraPartida() const { return m_contra; }
     platform::ui::DbLineEdit *CentroCusto() const { return m_centro; }
     QComboBox *AjusteLalur() const { return m_ajusteLalur; }
+    QCheckBox *ParteBLalur() const { return m_parteB; }
+    QCheckBox *PagamentoAutomatico() const { return m_pagtoAutomatico; }
     QToolButton *BotaoContraPartida() const { return m_pesquisaContra; }
     QToolButton *BotaoCentroCusto() const { return m_pesquisaCentro; }
     QLabel *DescricaoGrupo() const { return m_descricaoGrupo; }
@@ -97,6 +99,9 @@ public:
     QString SairGrau();
     QString SairGrupo();
     QString SairContraPartida();
+    /// Sair de "Contabilização Automática de Pagamento" marcada: o foco vai à contra
+    /// partida (ou, quando ela não o toma, a "Controla na Parte B do Lalur").
+    void SairPagamentoAutomatico();
     /// A pesquisa da conta superior (F2 nela ou o botão ao lado): só as contas do grau
     /// logo acima do da conta.
     void PesquisarGrupo();
@@ -129,6 +134,7 @@ private:
     QLabel *m_descricaoGrupo = nullptr;
     QToolButton *m_pesquisaGrupo = nullptr, *m_pesquisaContra = nullptr, *m_pesquisaCentro = nullptr;
     QComboBox *m_ajusteLalur = nullptr;
+    QCheckBox *m_parteB = nullptr, *m_pagtoAutomatico = nullptr;
     std::array<std::pair<platform::ui::DbLineEdit *, QToolButton *>, 3> m_demonstracoes{};
     QPushButton *m_incluir = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
     bool m_conferindo = false;

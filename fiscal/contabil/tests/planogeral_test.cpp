@@ -1,12 +1,14 @@
 // O plano de contas geral entregue com o programa: carregado no plano geral da pasta
 // de dados, com o dígito de cada código pela regra do programa, as ligações de grau
 // certas e as contas que os relatórios esperam; copiado para a empresa, passa na
-// conferência da ligação das contas.
+// conferência da ligação das contas. Um plano gravado por uma versão anterior chega
+// às contas que a versão nova mudou, sem mexer no que o escritório mudou.
 #include "fiscal/contabil/codigoconta.h"
 #include "fiscal/contabil/planocontas.h"
 #include "fiscal/regras/tests/regras_fixture.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "fiscal/tabelas/linhasiniciais.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/tablefile.h"
 
 #include <QHash>
@@ -103,6 +105,160 @@ TEST_F(PlanoGeralEntregue, RecargaNaoMexeNoQueOEscritorioFez)
     ASSERT_TRUE(*geral.locate(QStringLiteral("CodCta"), {QStringLiteral("111.101-5")}));
     EXPECT_EQ(geral.field(QStringLiteral("DescrCta")).asString(), QStringLiteral("CAIXA GERAL"));
 }
+
+// Uma pasta de dados que carregou a versão 1 do plano entregue (a conta de resultado
+// "595.000-7" no grau 1): a partida seguinte a deixa analítica, sob o grupo novo.
+TEST_F(PlanoGeralEntregue, PastaDaVersaoAntigaChegaAContaDeResultadoAnalitica)
+{
+    auto atuais = tabelas::LinhasDoPlanoGeral();
+    auto anteriores = tabelas::LinhasAnterioresDoPlanoGeral();
+    ASSERT_TRUE(atuais.ok() && anteriores.ok());
+    ASSERT_EQ(anteriores->colunas, atuais->colunas.mid(0, anteriores->colunas.size()));
+    // O plano como a versão 1 o gravava: só as linhas dela, com os valores de então.
+    common::tabelas::LinhasReferencia versao1 = *atuais;
+    versao1.linhas.clear();
+    versao1.versao = 1;
+    for (const auto &l : atuais->linhas) {
+        if (l.versao != 1)
+            continue;
+        auto linha = l;
+        for (const auto &antiga : anteriores->linhas)
+            if (antiga.valores.first() == l.valores.first())
+                for (int i = 0; i < antiga.valores.size(); ++i)
+                    linha.valores[i] = antiga.valores.at(i);
+        versao1.linhas.push_back(linha);
+    }
+    ASSERT_TRUE(common::tabelas::CarregarReferencia(amb.sessao, arquivoGeral(), versao1, {QString(campos::CodCta)}).ok());
+    ASSERT_TRUE(geral.open().ok());
+    ASSERT_TRUE(*geral.locate(campos::CodCta, {QStringLiteral("595.000-7")}));
+    ASSERT_EQ(geral.field(campos::GrauCta).asFloat(), 1);
+    geral.close();
+
+    ASSERT_TRUE(tabelas::GarantirPlanoGeral(amb.sessao, arquivoGeral()).ok());
+    ASSERT_TRUE(geral.open().ok());
+    ASSERT_TRUE(*geral.locate(campos::CodCta, {QStringLiteral("595.000-7")}));
+    EXPECT_EQ(geral.field(campos::GrauCta).asFloat(), 5);
+    EXPECT_EQ(geral.field(campos::CodCtaGrupo).asString(), QStringLiteral("511.100-7"));
+    EXPECT_EQ(geral.recordCount(), static_cast<qint64>(atuais->linhas.size()));
+    geral.close();
+    // Copiado para a empresa, passa na conferência da ligação das contas.
+    auto c = plano();
+    ASSERT_TRUE(CopiarContasQueFaltam(c, arquivoGeral()).ok());
+    ASSERT_TRUE(VerificarLigacaoContas(c).ok());
+    EXPECT_TRUE(dialogos.de(common::testes::InteracaoGravada::Pedido::AreaTransferencia).empty());
+}
+
+// O plano de uma empresa copiado da versão 1: a conta de resultado vira analítica só
+// quando continua como a versão 1 a gravou, sem lançamentos e sem contas abaixo dela.
+struct CasoContaAntiga {
+    const char *nome;
+    const char *descricao;
+    int grau;
+    bool lancada;               // uma linha do diário da empresa na conta
+    const char *abaixo;         // uma conta que tem a de resultado como superior
+    int grauSuperiorExistente;  // o plano já tem "511.100-7" com este grau (0: não tem)
+    bool muda;
+};
+
+class PlanoDaEmpresaAntigo : public PlanoGeralEntregue, public testing::WithParamInterface<CasoContaAntiga> {
+protected:
+    QString arquivo(const char *prefixo) const
+    {
+        return platform::db::tablePath(amb.pasta.path(), QString::fromLatin1(prefixo) + amb.codigo + QStringLiteral(".DB"));
+    }
+    void conta(platform::db::Table &t, const QString &codigo, const QString &descricao, int grau, const QString &superior)
+    {
+        ASSERT_TRUE(t.append().ok());
+        t.field(campos::CodCta).setAsString(codigo);
+        t.field(campos::DescrCta).setAsString(descricao);
+        t.field(campos::GrauCta).setAsFloat(grau);
+        t.field(campos::NatCta).setAsString(QStringLiteral("C"));
+        t.field(campos::CodCtaGrupo).setAsString(superior);
+        ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
+    }
+    /// Grau e conta superior de `codigo`, e quantas vezes ele está no plano.
+    QString noPlano(const QString &codigo)
+    {
+        platform::db::Table t(&amb.sessao);
+        t.setDatabaseName(amb.pasta.path());
+        t.setTableName(QStringLiteral("Cont") + amb.codigo + QStringLiteral(".DB"));
+        EXPECT_TRUE(t.open().ok());
+        QStringList r;
+        for (auto s = t.first(); s && !t.eof(); s = t.next())
+            if (t.field(campos::CodCta).asString() == codigo)
+                r << QString::number(t.field(campos::GrauCta).asFloat()) + u' ' + t.field(campos::CodCtaGrupo).asString() + u' '
+                         + t.field(campos::DescrCta).asString();
+        return r.join(u'|');
+    }
+};
+
+TEST_P(PlanoDaEmpresaAntigo, ContaDeResultadoSoMudaComoEntregue)
+{
+    const CasoContaAntiga &caso = GetParam();
+    const QString resultado = QStringLiteral("595.000-7");
+    const QString descricao = QString::fromUtf8(caso.descricao);
+    {
+        platform::db::Table t(&amb.sessao);
+        t.setDatabaseName(amb.pasta.path());
+        t.setTableName(QStringLiteral("Cont") + amb.codigo + QStringLiteral(".DB"));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_NO_FATAL_FAILURE(conta(t, QStringLiteral("100.000-7"), QStringLiteral("ATIVO"), 1, {}));
+        ASSERT_NO_FATAL_FAILURE(conta(t, resultado, descricao, caso.grau, {}));
+        if (caso.abaixo)
+            ASSERT_NO_FATAL_FAILURE(conta(t, QString::fromLatin1(caso.abaixo), QStringLiteral("LUCROS"), caso.grau + 1, resultado));
+        if (caso.grauSuperiorExistente) {
+            ASSERT_NO_FATAL_FAILURE(conta(t, QStringLiteral("500.000-7"), QStringLiteral("APURAÇÃO DO RESULTADO"), 1, {}));
+            ASSERT_NO_FATAL_FAILURE(conta(t, QStringLiteral("511.100-7"), QStringLiteral("APURAÇÃO DO RESULTADO"),
+                                          caso.grauSuperiorExistente, QStringLiteral("500.000-7")));
+        }
+    }
+    if (caso.lancada) {
+        platform::db::Table diario(&amb.sessao);
+        diario.setDatabaseName(amb.pasta.path());
+        diario.setTableName(QStringLiteral("Diar") + amb.codigo + QStringLiteral(".DB"));
+        ASSERT_TRUE(diario.open().ok());
+        ASSERT_TRUE(diario.append().ok());
+        diario.field(campos::CodCta).setAsString(resultado);
+        diario.field(campos::DebCred).setAsString(QStringLiteral("C"));
+        diario.field(campos::ValorCred).setAsFloat(10);
+        ASSERT_TRUE(diario.post().ok()) << diario.lastError().text().toStdString();
+    }
+    const QString antes = noPlano(resultado);
+    auto mudadas = tabelas::AtualizarContasEntregues(amb.sessao, arquivo("Cont"));
+    ASSERT_TRUE(mudadas.ok()) << mudadas.error().text().toStdString();
+    EXPECT_EQ(*mudadas, caso.muda ? 1 : 0);
+    if (!caso.muda) {
+        EXPECT_EQ(noPlano(resultado), antes);
+        EXPECT_EQ(noPlano(QStringLiteral("510.000-7")), QString()) << "nenhuma conta superior entra";
+        return;
+    }
+    EXPECT_EQ(noPlano(resultado), QStringLiteral("5 511.100-7 ") + descricao);
+    // As contas superiores que faltavam entram como no plano entregue; a que o plano
+    // já tinha não se repete.
+    EXPECT_EQ(noPlano(QStringLiteral("500.000-7")), QStringLiteral("1  APURAÇÃO DO RESULTADO"));
+    if (!caso.grauSuperiorExistente) {
+        EXPECT_EQ(noPlano(QStringLiteral("510.000-7")), QStringLiteral("2 500.000-7 APURAÇÃO DO RESULTADO"));
+        EXPECT_EQ(noPlano(QStringLiteral("511.000-7")), QStringLiteral("3 510.000-7 APURAÇÃO DO RESULTADO"));
+        EXPECT_EQ(noPlano(QStringLiteral("511.100-7")), QStringLiteral("4 511.000-7 APURAÇÃO DO RESULTADO"));
+    } else {
+        EXPECT_EQ(noPlano(QStringLiteral("511.100-7")), QStringLiteral("4 500.000-7 APURAÇÃO DO RESULTADO"));
+    }
+    // Uma segunda abertura não muda mais nada.
+    auto denovo = tabelas::AtualizarContasEntregues(amb.sessao, arquivo("Cont"));
+    ASSERT_TRUE(denovo.ok());
+    EXPECT_EQ(*denovo, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PlanoDaEmpresaAntigo,
+    testing::Values(CasoContaAntiga{"ComoEntregue", "RESULTADO DO EXERCÍCIO", 1, false, nullptr, 0, true},
+                    CasoContaAntiga{"SuperioresJaNoPlano", "RESULTADO DO EXERCÍCIO", 1, false, nullptr, 4, true},
+                    CasoContaAntiga{"DescricaoDoEscritorio", "RESULTADO DA EMPRESA", 1, false, nullptr, 0, false},
+                    CasoContaAntiga{"GrauDoEscritorio", "RESULTADO DO EXERCÍCIO", 2, false, nullptr, 0, false},
+                    CasoContaAntiga{"ComLancamento", "RESULTADO DO EXERCÍCIO", 1, true, nullptr, 0, false},
+                    CasoContaAntiga{"ComContaAbaixo", "RESULTADO DO EXERCÍCIO", 1, false, "595.100-5", 0, false},
+                    CasoContaAntiga{"SuperiorDeOutroGrau", "RESULTADO DO EXERCÍCIO", 1, false, nullptr, 3, false}),
+    [](const testing::TestParamInfo<CasoContaAntiga> &i) { return std::string(i.param.nome); });
 
 } // namespace
 } // namespace fiscal::contabil

@@ -12,6 +12,7 @@
 #include "fiscal/contabil/janelas/livrodiario.h"
 #include "fiscal/contabil/janelas/planocontasjanela.h"
 #include "fiscal/contabil/janelas/tests/quandoabrir.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tests/testapplication.h"
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 #include <vector>
@@ -275,8 +277,9 @@ TEST_F(DiarioPeloMenu, LinhaDaGradeSoEmContaAnaliticaDoPlano)
         << usuario.texts().join(u'|').toStdString();
 }
 
-// O código de contabilização de três linhas (D caixa, C vendas, C bancos): com 300,00 na
-// primeira, a segunda propõe 300,00 e, depois de 100,00 nela, a terceira propõe 200,00.
+// O código de contabilização de três linhas (D caixa, C vendas, C bancos), só pelo
+// teclado a partir do CCA: o Tab do CCA abre as linhas com o foco na conta; com 300,00
+// na primeira, a segunda propõe 300,00 e, depois de 100,00 nela, a terceira 200,00.
 TEST_F(DiarioPeloMenu, CodigoDeContabilizacaoPropoeOsCreditos)
 {
     {
@@ -295,38 +298,52 @@ TEST_F(DiarioPeloMenu, CodigoDeContabilizacaoPropoeOsCreditos)
             ASSERT_TRUE(linhas->post().ok());
         }
     }
+    // O que se digita vai para onde o foco está, como no teclado.
+    const auto teclas = [](const QString &texto) { QTest::keyClicks(QApplication::focusWidget(), texto); };
+    const auto tecla = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
     std::vector<double> propostos;
     noDiario([&](janelas::TLancamentosDiario &diario) {
-        bool viu = false;
+        bool viu = false, viuLinhas = false;
         QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
             viu = true;
             digitar(l.Data(), data(21, 3));
-            tab(l.Data());
-            digitar(l.CCA(), QStringLiteral("0001"));
+            tecla(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), l.CCA());
+            teclas(QStringLiteral("0001"));
             QuandoAbrir<janelas::TLancaContasDiario>([&](janelas::TLancaContasDiario &c) {
+                viuLinhas = true;
                 platform::db::Table &linha = dados->dm2().Diario;
                 EXPECT_EQ(c.Conta()->text(), QStringLiteral("111.001-6"));
-                c.Conta()->setFocus(Qt::OtherFocusReason);
-                tab(c.Conta());
-                tab(QApplication::focusWidget());
-                digitar(c.ValorDeb(), QStringLiteral("300"));
+                // Com o código, a digitação começa na conta que ele propõe.
+                ASSERT_EQ(QApplication::focusWidget(), c.Conta())
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nenhum");
+                tecla(Qt::Key_Tab);
+                tecla(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), c.ValorDeb());
+                teclas(QStringLiteral("300"));
                 alt(&c, Qt::Key_L);
                 for (const char *valor : std::initializer_list<const char *>{"100", nullptr}) {
                     // A linha que o código propõe já traz o crédito que equilibra o lote.
                     propostos.push_back(linha.field(campos::ValorCred).asFloat());
                     ASSERT_EQ(QApplication::focusWidget(), c.Conta());
-                    tab(c.Conta());
+                    tecla(Qt::Key_Tab);
                     EXPECT_TRUE(c.Credito()->isChecked());
-                    tab(QApplication::focusWidget());
-                    EXPECT_EQ(QApplication::focusWidget(), c.ValorCred());
+                    tecla(Qt::Key_Tab);
+                    ASSERT_EQ(QApplication::focusWidget(), c.ValorCred());
                     EXPECT_EQ(linha.field(campos::ValorCred).asFloat(), propostos.back());
                     if (valor)
-                        digitar(c.ValorCred(), QString::fromLatin1(valor));
+                        teclas(QString::fromLatin1(valor));
                     alt(&c, valor ? Qt::Key_L : Qt::Key_O);
                 }
             });
-            tab(l.CCA());
+            tecla(Qt::Key_Tab);
+            EXPECT_TRUE(viuLinhas);
             reativar(&l);
+            // Fechadas as linhas, o foco vai ao código do histórico.
+            EXPECT_EQ(QApplication::focusWidget(), l.CodHist());
             alt(&l, Qt::Key_O);
         });
         alt(&diario, Qt::Key_I);
@@ -338,6 +355,63 @@ TEST_F(DiarioPeloMenu, CodigoDeContabilizacaoPropoeOsCreditos)
     EXPECT_TRUE(linhas.contains(QStringLiteral("111.001-6 D 300 21/03")));
     EXPECT_TRUE(linhas.contains(QStringLiteral("411.001-6 C 100 21/03")) || linhas.contains(QStringLiteral("111.002-4 C 100 21/03")));
     EXPECT_TRUE(linhas.contains(QStringLiteral("411.001-6 C 200 21/03")) || linhas.contains(QStringLiteral("111.002-4 C 200 21/03")));
+}
+
+// "A&lterar": o "..." da conta na grade das linhas (o botão da célula aberta, ou
+// Ctrl+Enter nela) pesquisa o plano; a conta analítica escolhida vai para a linha e é
+// gravada com o lote; uma sintética escolhida não muda nada.
+TEST_F(DiarioPeloMenu, ContaDaGradePeloBotaoDePesquisa)
+{
+    struct Caso {
+        const char *nome;
+        bool botao;  // o "..." da célula aberta; senão Ctrl+Enter
+        const char *pesquisada;
+        const char *fica;
+    };
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+            viu = true;
+            tab(l.Data());
+            tab(l.CCA());
+            ASSERT_EQ(QApplication::focusWidget(), l.Linhas());
+            for (const Caso &caso : {Caso{"Ctrl+Enter, analítica", false, "111.002", "111.002-4"},
+                                     Caso{"botão, sintética", true, "100.000", "411.001-6"}}) {
+                SCOPED_TRACE(caso.nome);
+                if (caso.botao)
+                    QTest::keyClick(l.Linhas(), Qt::Key_Down);
+                ASSERT_EQ(l.Linhas()->currentIndex().column(), 0) << "a célula da conta";
+                bool viuPesquisa = false;
+                QuandoAbrir<janelas::TPesquisaIncremental>([&](janelas::TPesquisaIncremental &p) {
+                    viuPesquisa = true;
+                    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(caso.pesquisada));
+                    alt(&p, Qt::Key_O);
+                });
+                if (caso.botao) {
+                    // O clique na célula atual a abre; o "..." fica nela.
+                    const QRect celula = l.Linhas()->visualRect(l.Linhas()->currentIndex());
+                    QTest::mouseClick(l.Linhas()->viewport(), Qt::LeftButton, {}, celula.center());
+                    QTest::qWait(QApplication::doubleClickInterval() + 100);
+                    QWidget *editor = l.Linhas()->cellEditor();
+                    ASSERT_NE(editor, nullptr);
+                    auto *reticencias = editor->findChild<QToolButton *>();
+                    ASSERT_NE(reticencias, nullptr);
+                    QTest::mouseClick(reticencias, Qt::LeftButton);
+                } else {
+                    QTest::keyClick(l.Linhas(), Qt::Key_Return, Qt::ControlModifier);
+                }
+                QApplication::processEvents();
+                EXPECT_TRUE(viuPesquisa);
+                reativar(&l);
+                EXPECT_EQ(dados->dm2().Diario.field(campos::CodCta).asString(), QString::fromLatin1(caso.fica));
+            }
+            alt(&l, Qt::Key_O);
+        });
+        alt(&diario, Qt::Key_L);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_EQ(linhasGravadas(), (QStringList{QStringLiteral("111.002-4 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03")}))
+        << usuario.texts().join(u'|').toStdString();
 }
 
 // O cadastro dos códigos da empresa fechado com uma linha em digitação: "&Fechar" grava

@@ -154,6 +154,77 @@ TEST_F(IntegracaoContabilMenuTest, SaidasDoMesNoDiarioEContasDeResultadoEncerrad
     EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO "));
 }
 
+// O plano da empresa copiado do plano geral de uma versão anterior, que trazia a conta
+// de resultado "595.000-7" no grau 1, sem conta superior: ao abrir, o plano chega à
+// conta analítica do plano entregue de agora e o encerramento com a conta padrão vai;
+// a conta que o escritório mudou fica como está, e o encerramento a recusa.
+class PlanoDaVersaoAnteriorTest : public IntegracaoContabilMenuTest {
+protected:
+    /// A conta de resultado como a versão anterior a gravava, com a descrição dada.
+    void contaDeResultadoAntiga(const char *descricao)
+    {
+        platform::db::Table plano(&sessao);
+        plano.setDatabaseName(dados->pastas().exercicio);
+        plano.setTableName(QStringLiteral("Cont0007.DB"));
+        ASSERT_TRUE(plano.open().ok());
+        ASSERT_TRUE(plano.locate(campos::CodCta, {QStringLiteral("595.000-7")}).valueOr(false));
+        ASSERT_TRUE(plano.edit().ok());
+        plano.field(campos::DescrCta).setAsString(QString::fromUtf8(descricao));
+        plano.field(campos::GrauCta).setAsFloat(1);
+        plano.field(campos::CodCtaGrupo).clear();
+        ASSERT_TRUE(plano.post().ok());
+    }
+    /// O encerramento de março pelo menu, com a conta que a janela propõe.
+    void encerrarMarco()
+    {
+        naJanela([this](QWidget *w) {
+            auto *janela = dynamic_cast<ic::janelas::TApuracaoResultadoExercicio *>(w);
+            ASSERT_NE(janela, nullptr) << w->windowTitle().toStdString();
+            EXPECT_EQ(janela->EditConta()->text(), QStringLiteral("595.000-7"));
+            janela->EditData()->setText(QStringLiteral("31/03/") + estado.ExercicioAtual);
+            janela->Lalur()->setChecked(false);
+            usuario.clearRequests();
+            janela->ButtonContabilizarClick();
+            janela->reject();
+        });
+        acao(u"EncerrarContasClick")->trigger();
+    }
+    /// Grau, conta superior e descrição de `codigo` no plano da empresa.
+    QString conta(const char *codigo)
+    {
+        platform::db::Table plano(&sessao);
+        plano.setDatabaseName(dados->pastas().exercicio);
+        plano.setTableName(QStringLiteral("Cont0007.DB"));
+        EXPECT_TRUE(plano.open().ok());
+        if (!plano.locate(campos::CodCta, {QString::fromLatin1(codigo)}).valueOr(false))
+            return QStringLiteral("(sem a conta)");
+        return QString::number(plano.field(campos::GrauCta).asFloat()) + u' ' + plano.field(campos::CodCtaGrupo).asString()
+               + u' ' + plano.field(campos::DescrCta).asString();
+    }
+};
+
+TEST_F(PlanoDaVersaoAnteriorTest, ContaComoEntregueEncerraNaContaPadrao)
+{
+    ASSERT_NO_FATAL_FAILURE(contaDeResultadoAntiga("RESULTADO DO EXERCÍCIO"));
+    integrarMarco();
+    encerrarMarco();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas "
+                                                          "encerradas: 1")});
+    EXPECT_EQ(conta("595.000-7"), QStringLiteral("5 511.100-7 RESULTADO DO EXERCÍCIO"));
+    EXPECT_EQ(conta("500.000-7"), QStringLiteral("1  APURAÇÃO DO RESULTADO"));
+    EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO "));
+}
+
+TEST_F(PlanoDaVersaoAnteriorTest, ContaMudadaPeloEscritorioFicaComoEsta)
+{
+    ASSERT_NO_FATAL_FAILURE(contaDeResultadoAntiga("RESULTADO DO EXERCÍCIO DA EMPRESA"));
+    integrarMarco();
+    encerrarMarco();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Conta 595.000-7 não existente.")});
+    EXPECT_EQ(conta("595.000-7"), QStringLiteral("1  RESULTADO DO EXERCÍCIO DA EMPRESA"));
+    EXPECT_EQ(conta("500.000-7"), QStringLiteral("(sem a conta)"));
+}
+
 // F2 no código do histórico do encerramento pesquisa os históricos padrões da
 // contabilidade e traz o escolhido.
 TEST_F(IntegracaoContabilMenuTest, EncerramentoPesquisaOsHistoricosDaContabilidade)

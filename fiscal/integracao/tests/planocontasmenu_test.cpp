@@ -10,6 +10,7 @@
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -126,6 +127,42 @@ TEST_F(PlanoContasMenuTest, ContraPartidaSoContaAnaliticaDoPlano)
         EXPECT_FALSE(e->isVisible());
     });
     EXPECT_EQ(gravado("411.001-5", campos::ContaContraPartidaPagto), QStringLiteral("111.001-5"));
+}
+
+// Marcada "Contabilização Automática de Pagamento" pelo teclado, sair dela (para a
+// frente ou para trás) leva à contra partida; desmarcada, o Tab segue a ordem.
+TEST_F(PlanoContasMenuTest, PagamentoAutomaticoMarcadoSegueNaContraPartida)
+{
+    struct Caso {
+        const char *nome;
+        bool marca;
+        Qt::KeyboardModifiers modificador;
+        bool contraPartida;  // senão, "Controla na Parte B do Lalur"
+    };
+    for (const Caso &caso : {Caso{"marcada, para trás", true, Qt::ShiftModifier, true},
+                             Caso{"marcada, para a frente", true, Qt::NoModifier, true},
+                             Caso{"desmarcada, para trás", false, Qt::ShiftModifier, false}}) {
+        SCOPED_TRACE(caso.nome);
+        gravar("411.001-5", campos::ContabPagtoAutom, QStringLiteral("N"));
+        alterar("411.001-5", [&](janelas::TEditaConta *e) {
+            // Do código da conta até a caixa, pelo Tab.
+            for (int i = 0; i < 20 && QApplication::focusWidget() != e->PagamentoAutomatico(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(QApplication::focusWidget(), e->PagamentoAutomatico());
+            if (caso.marca)
+                QTest::keyClick(e->PagamentoAutomatico(), Qt::Key_Space);
+            EXPECT_EQ(e->PagamentoAutomatico()->isChecked(), caso.marca);
+            QTest::keyClick(e->PagamentoAutomatico(), Qt::Key_Tab, caso.modificador);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(),
+                      caso.contraPartida ? static_cast<QWidget *>(e->ContraPartida()) : e->ParteBLalur());
+            alt(e, Qt::Key_O, true);
+            EXPECT_FALSE(e->isVisible()) << usuario.texts().join(u'|').toStdString();
+        });
+        EXPECT_EQ(gravado("411.001-5", campos::ContabPagtoAutom), caso.marca ? QStringLiteral("S") : QStringLiteral("N"));
+    }
 }
 
 // O ajuste da parte A do LALUR mostra o item do código guardado ("00", "02") e grava

@@ -24,8 +24,11 @@ void QuandoAbrir(std::function<void(T &)> acao)
     auto sondar = std::make_shared<std::function<void()>>();
     *sondar = [acao, tentativas, sondar] {
         if (auto *janela = dynamic_cast<T *>(QApplication::activeModalWidget()); janela && janela->isVisible()) {
+            // Uma janela modal sobre outra conta como ativa para o Qt (QWindow::isActive)
+            // enquanto a de baixo está: espera-se que ela tenha o foco da aplicação.
             janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            EXPECT_TRUE(QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela; }))
+                << "a janela não ficou com o foco: " << janela->windowTitle().toStdString();
             QPointer<QDialog> dialogo = dynamic_cast<QDialog *>(janela);
             acao(*janela);
             // Uma janela que os passos não fecharam (um passo falhou) não prende o teste.
