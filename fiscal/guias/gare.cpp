@@ -187,6 +187,9 @@ DadosGare LerGare(Table &gare)
 
 namespace {
 
+// A largura do formulário inteiro da GARE, em mm.
+constexpr double kLarguraGare = 195.9;
+
 QString dataGare(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
@@ -224,7 +227,7 @@ void preImpressoGare(Band &b, const DadosGare &g)
 
 void viaGare(Band &b, double topo, const DadosGare &g)
 {
-    constexpr double esquerda = 110, coluna = 85.9, alto = 8.5;
+    constexpr double esquerda = 110, coluna = kLarguraGare - esquerda, alto = 8.5;
     b.addBox(platform::report::mmRect(0, topo, esquerda - 1, 26), 0.5);
     TextoGuia(b, 2, topo + 2, esquerda - 5, QStringLiteral("GOVERNO DO ESTADO DE SÃO PAULO"), Align::Left, 8, true);
     TextoGuia(b, 2, topo + 6.5, esquerda - 5, QStringLiteral("SECRETARIA DE ESTADO DOS NEGÓCIOS DA FAZENDA"), Align::Left,
@@ -318,8 +321,7 @@ platform::report::Document ImpressaoGare(const DadosGare &g, bool preImpresso)
         pagina.rightMm = 10;
         pagina.topMm = pagina.bottomMm = 0;
     } else {
-        pagina.paper = platform::report::Paper::Letter;
-        pagina.leftMm = pagina.rightMm = pagina.topMm = pagina.bottomMm = 10;
+        pagina = common::guias::FolhaA4Guia(kLarguraGare, 10, 10);
     }
     return FolhasDeGuias(QStringLiteral("Vorn - Gare"), pagina, 1, [&](Band &b, int) {
         if (preImpresso) {
@@ -327,7 +329,7 @@ platform::report::Document ImpressaoGare(const DadosGare &g, bool preImpresso)
             return;
         }
         viaGare(b, 0, g);
-        LinhaDeCorte(b, 129.5, 195.9);
+        LinhaDeCorte(b, 129.5, kLarguraGare);
         viaGare(b, 132, g);
     });
 }
