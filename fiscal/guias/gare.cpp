@@ -1,6 +1,7 @@
 // A GARE de São Paulo.
 #include "fiscal/guias/gare.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/guias/formularios.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -59,7 +60,9 @@ Status PreencherGareEmpresa(Table &gare, Table &empresas, bool icms)
         {fiscal::campos::UF, deEmpresa(empresas, fiscal::campos::UF)},
         {fiscal::campos::Telefone, deEmpresa(empresas, fiscal::campos::Telefone)},
         {fiscal::campos::Cae, deEmpresa(empresas, fiscal::campos::NovoCNAE)},
-        {fiscal::campos::InscEst, deEmpresa(empresas, fiscal::campos::Inscricao_Estadual)},
+        // A inscrição estadual com a máscara do estado da empresa, como no formulário.
+        {fiscal::campos::InscEst, comum::InscricaoEstadualImpressa(deEmpresa(empresas, fiscal::campos::Inscricao_Estadual),
+                                                                   deEmpresa(empresas, fiscal::campos::UF))},
         // Um CPF sai com a máscara do CPF.
         {fiscal::campos::CNPJ, FormatarCnpjCpfGuia(deEmpresa(empresas, fiscal::campos::CGC_MF))},
     };

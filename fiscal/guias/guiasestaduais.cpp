@@ -1,6 +1,7 @@
 // O DAE de Minas Gerais e o DARJ do Rio de Janeiro.
 #include "fiscal/guias/guiasestaduais.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/guias/formularios.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -96,7 +97,10 @@ std::vector<QString> ValoresImportados(GuiaEstadual guia, platform::db::Table &e
         case O::Telefone: v = E(empresas, fiscal::campos::Telefone); break;
         case O::Cep: v = E(empresas, fiscal::campos::Cep); break;
         case O::Referencia: v = ano.referencia; break;
-        case O::Inscricao: v = E(empresas, fiscal::campos::Inscricao_Estadual); break;
+        case O::Inscricao:
+            v = comum::InscricaoEstadualImpressa(E(empresas, fiscal::campos::Inscricao_Estadual),
+                                                 E(empresas, fiscal::campos::UF));
+            break;
         case O::Cnpj: v = FormatarCnpjCpfGuia(E(empresas, fiscal::campos::CGC_MF)); break;
         case O::Valor:
         case O::Total: v = icms ? TextoReais(*icms) : QString(); break;
